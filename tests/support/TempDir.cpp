@@ -1,0 +1,44 @@
+#include "support/TempDir.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace qvtest {
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::filesystem::path p(path);
+    if (p.has_parent_path())
+        std::filesystem::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void TempDirTest::SetUp()
+{
+    previous_ = std::filesystem::current_path();
+    std::string templ = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
+    char* made = mkdtemp(templ.data());
+    ASSERT_NE(made, nullptr);
+    dir_ = made;
+    std::filesystem::current_path(dir_);
+}
+
+void TempDirTest::TearDown()
+{
+    std::filesystem::current_path(previous_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+}  // namespace qvtest
