@@ -1,0 +1,25 @@
+// The game's logs, the critical-error dialog and the error-reporting globals every loader consults.
+#pragma once
+#include <cstdint>
+
+/** Loaders check and report what they read instead of clamping or stopping silently. */
+extern bool ValidationSwitch;
+/** Problems in external files are also shown in the critical-error dialog. */
+extern bool ErrorDialogSwitch;
+/** Errors found in external files; every reported error adds one. */
+extern int32_t ExternalErrorCount;
+
+#define QV_PRINTF(f, a) __attribute__((format(printf, f, a)))
+
+/** "savedebug.txt": no prefix, no line end added; callers write "\tERROR : " lines. */
+void LogDebug(const char* format, ...) QV_PRINTF(1, 2);
+/** "history.txt", dated "%d-%02d-%02d : " while a started game exists. */
+void LogHistory(const char* format, ...) QV_PRINTF(1, 2);
+/** Dated CSV logs of countries and of the computer opponent. */
+void LogCountry(const char* format, ...) QV_PRINTF(1, 2);
+void LogDiploAI(const char* format, ...) QV_PRINTF(1, 2);
+void LogSpyAI(const char* format, ...) QV_PRINTF(1, 2);
+void LogSwitchAI(const char* format, ...) QV_PRINTF(1, 2);
+
+/** Shows the "Critical error!" dialog; returns unless the player chooses Abort. */
+void CriticalError(const char* format, ...) QV_PRINTF(1, 2);

@@ -1,0 +1,21 @@
+// The player's settings: the 1060-byte block of "config.kv" and the scenario's option list.
+#pragma once
+#include <cstdint>
+
+inline constexpr int kUserConfigSize = 1060;
+inline constexpr int kUserConfigGameSpeedOffset = 874;   // u32, 0..7
+inline constexpr int kUserConfigSoundVolumeOffset = 882; // u32
+inline constexpr int kUserConfigCodePageOffset = 1058;   // u8, written by the text database
+
+class CUserConfig {
+public:
+    CUserConfig();
+    ~CUserConfig();
+    CUserConfig(const CUserConfig&) = delete;
+    CUserConfig& operator=(const CUserConfig&) = delete;
+
+    uint8_t* block;  // the settings block, kUserConfigSize bytes, zeroed at construction
+};
+
+/** Held by start-up until shut-down; null before. */
+extern CUserConfig* UserConfig;
