@@ -69,9 +69,9 @@ TEST(Stopwatch, CountsForward)
 {
     CStopwatch w;
     w.Start();
-    volatile int sink = 0;
+    volatile unsigned sink = 0;
     for (int i = 0; i < 100000; ++i)
-        sink = sink + i;
+        sink = sink + static_cast<unsigned>(i);
     uint32_t e = w.Stop();
     EXPECT_EQ(e, w.elapsed);
     EXPECT_GT(e, 0u);
