@@ -14,6 +14,10 @@ public:
     CUserConfig(const CUserConfig&) = delete;
     CUserConfig& operator=(const CUserConfig&) = delete;
 
+    /** Set: the installed texts use the Cyrillic code page for upper-casing. */
+    uint8_t GetCodePageFlag() const { return block[kUserConfigCodePageOffset]; }
+    void SetCodePageFlag(uint8_t flag) { block[kUserConfigCodePageOffset] = flag; }
+
     uint8_t* block;  // the settings block, kUserConfigSize bytes, zeroed at construction
 };
 
