@@ -1,5 +1,6 @@
 #include "map/GraphNode.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "ai/AINotify.h"

@@ -8,8 +8,10 @@
 #include "country/Diplomacy.h"
 #include "country/ProvinceDistance.h"
 #include "database/GlobalData.h"
+#include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "map/TerrainTypes.h"
+#include "units/Division.h"
 #include "units/Unit.h"
 
 CPathOpenList PathOpenList;

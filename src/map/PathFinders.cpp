@@ -5,6 +5,7 @@
 #include "country/ProvinceDistance.h"
 #include "engine/GameDate.h"
 #include "engine/GameTimer.h"
+#include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "map/TerrainTypes.h"
 #include "units/Unit.h"
