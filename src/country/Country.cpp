@@ -29,17 +29,6 @@ CCountry::~CCountry()
     delete diplomacy;
 }
 
-bool CCountry::IsAtWarWith(uint32_t countryIndex) const
-{
-    if (!CountryAt(countryIndex) || countryIndex == GetIndex())
-        return false;
-    if (countryIndex == 343 || GetIndex() == 343)
-        return true;
-    if (!diplomacy || diplomacy->HasNonAggressionPact(countryIndex))
-        return false;
-    return diplomacy->relations[countryIndex].at_war != 0;
-}
-
 bool CCountry::IsAtWar() const
 {
     return diplomacy && diplomacy->at_war;
@@ -47,6 +36,10 @@ bool CCountry::IsAtWar() const
 
 bool CCountry::IsAlliedWith(uint32_t countryIndex) const
 {
+    // A country's alliance pointer names the alliance whose member list holds it.
+    CCountry* other = CountryAt(countryIndex);
+    if (alliance && other && other->alliance == alliance)
+        return true;
     return diplomacy && diplomacy->GetSharedAlliance(countryIndex);
 }
 

@@ -6,6 +6,7 @@
 #include "core/EventReceiver.h"
 #include "core/LinkedList.h"
 #include "country/CountryTable.h"
+#include "country/Diplomacy.h"
 
 class CAlliance;
 class CConvoy;
@@ -26,7 +27,19 @@ public:
     const CObjectId* GetObjectId() const { return &id; }
     uint32_t GetIndex() const { return id.id; }
 
-    bool IsAtWarWith(uint32_t countryIndex) const;
+    /** No country or itself: false; 343 on either side: true; a non-aggression pact: false; else the mark. */
+    bool IsAtWarWith(uint32_t countryIndex) const
+    {
+        if (countryIndex >= static_cast<uint32_t>(kCountryTableSize) || countryIndex == GetIndex() ||
+            !CountryTable[countryIndex])
+            return false;
+        if (countryIndex == 343 || GetIndex() == 343)
+            return true;
+        // The mark first: the pact only matters where it is set.
+        if (!diplomacy || !diplomacy->relations[countryIndex].at_war)
+            return false;
+        return !diplomacy->HasNonAggressionPact(countryIndex);
+    }
     bool IsAtWar() const;
     bool IsFriendly(uint32_t countryIndex) const;
     /** Both belong to this country's alliance. */
