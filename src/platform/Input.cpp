@@ -1,6 +1,9 @@
 #include "platform/Input.h"
 
 #include <cstdlib>
+#include <string>
+
+#include "platform/CodePage.h"
 
 #include "platform/Backend.h"
 #include "platform/Window.h"
@@ -167,9 +170,16 @@ void InputTranslator::Feed(const RawEvent& e)
     case RawKind::Text: {
         if (!e.text)
             return;
+        // Character by character, so one that CP-1252 lacks drops alone.
         const unsigned char* s = reinterpret_cast<const unsigned char*>(e.text);
         while (*s) {
-            uint8_t c = CodePointToCp1252(NextCodePoint(s));
+            const unsigned char* start = s;
+            NextCodePoint(s);
+            std::string one;
+            if (!Utf8ToCp1252(std::string(reinterpret_cast<const char*>(start), static_cast<size_t>(s - start)), one) ||
+                one.size() != 1)
+                continue;
+            uint8_t c = static_cast<uint8_t>(one[0]);
             if (c >= 32)  // control characters come from their keys
                 PostMessage(kMsgChar, c, 1);
         }

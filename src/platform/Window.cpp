@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "platform/Backend.h"
+#include "platform/CodePage.h"
 #include "platform/Input.h"
 
 namespace plat {
@@ -157,49 +158,5 @@ int CaptionHeight() { return 0; }
 int FixedFrameHeight() { return 0; }
 
 void GetDesktopSize(int* width, int* height) { Backend().GetDesktopSize(width, height); }
-
-namespace {
-// CP-1252 0x80..0x9F; 0 marks the five unassigned bytes.
-constexpr uint16_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-}  // namespace
-
-std::string Cp1252ToUtf8(const std::string& text)
-{
-    std::string out;
-    for (unsigned char c : text) {
-        uint32_t cp = c;
-        if (c >= 0x80 && c < 0xA0)
-            cp = kHighControls[c - 0x80] ? kHighControls[c - 0x80] : 0xFFFD;
-        AppendUtf8(out, cp);
-    }
-    return out;
-}
-
-uint8_t CodePointToCp1252(uint32_t cp)
-{
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-        return static_cast<uint8_t>(cp);
-    for (int i = 0; i < 32; ++i)
-        if (kHighControls[i] && kHighControls[i] == cp)
-            return static_cast<uint8_t>(0x80 + i);
-    return 0;
-}
 
 }  // namespace plat

@@ -90,9 +90,5 @@ int FixedFrameHeight();
 /** The desktop's size (full-screen windows take it). */
 void GetDesktopSize(int* width, int* height);
 
-/** CP-1252 bytes to UTF-8, for titles and dialogs; game texts stay CP-1252 everywhere else. */
-std::string Cp1252ToUtf8(const std::string& text);
-/** One Unicode code point to its CP-1252 byte; 0 when CP-1252 has no such character. */
-uint8_t CodePointToCp1252(uint32_t codePoint);
 
 }  // namespace plat

@@ -109,12 +109,4 @@ TEST_F(WindowTest, FailedWindowLeavesNone)
     EXPECT_FALSE(plat::MainWindowExists());
 }
 
-TEST(Cp1252, ConvertsForTheDesktopAndBack)
-{
-    EXPECT_EQ(plat::Cp1252ToUtf8("Caf\xE9 \x80 \x9F"), "Caf\xC3\xA9 \xE2\x82\xAC \xC5\xB8");
-    EXPECT_EQ(plat::Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");
-    EXPECT_EQ(plat::CodePointToCp1252(0x20AC), 0x80);
-    EXPECT_EQ(plat::CodePointToCp1252(0xE9), 0xE9);
-    EXPECT_EQ(plat::CodePointToCp1252(0x4E2D), 0);
-}
 }  // namespace
