@@ -8,6 +8,8 @@ class CGameTimer {
 public:
     CGameDate date;            // the clock's current date
     int32_t ticksPerHour = 66;  // timer ticks per game hour at the current speed
+    int32_t rawTicks = 0;       // timer ticks counted since the timer started
+    int32_t lastRawTicks = 0;   // rawTicks at the last clock step
 };
 
 /** The one timer; null while no timer exists. */
