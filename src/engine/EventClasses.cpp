@@ -132,7 +132,7 @@ CKVEvent122::CKVEvent122(uint16_t type, const CObjectId& receiver, const CObject
 }
 
 CKVEvent154::CKVEvent154(uint32_t value, const char* text, uint32_t first, uint32_t second)
-    : CKVEvent154(2, kSystemReceiver)
+    : CKVEvent154(2, kSystemReceiverId)
 {
     SetU32(14, value);
     SetText(18, 128, text);
@@ -177,7 +177,7 @@ CKVTextEvent::CKVTextEvent(const char* text, uint32_t sendingPlayer, uint32_t ad
 {
     size_t length = text ? std::strlen(text) : 0;
     uint32_t n = CapCount(static_cast<uint32_t>(length) + 1, 34, 1);
-    data = NewBlock(n + 34, 0, kSystemReceiver);
+    data = NewBlock(n + 34, 0, kSystemReceiverId);
     blockSize = static_cast<uint16_t>(n + 34);
     SetU32(14, sendingPlayer);
     SetU32(18, addressee);

@@ -123,7 +123,7 @@ void PollMouse()
         MouseDelta = CPoint{x - LastRawMousePosition.x, y - LastRawMousePosition.y};
         PostInputEvent(_CKVEVT_MOUSEMOVE_, 0, 0, x, y);
         if (GameTimer)
-            LastMouseMoveTicks = GameTimer->rawTicks;
+            LastMouseMoveTicks = static_cast<int32_t>(GameTimer->rawTicks.load());
     }
     LastRawMousePosition = CPoint{x, y};
     int32_t w = GetScreenWidth(), h = GetScreenHeight();
