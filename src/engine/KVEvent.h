@@ -22,6 +22,9 @@ inline constexpr int32_t kEventNotHandled = 0;
 inline constexpr int32_t kEventDeleteReceiver = 1;
 inline constexpr int32_t kEventConsumed = 3;
 
+/** The system receiver: broadcast in the fixed order of Route. */
+inline constexpr CObjectId kSystemReceiver = kSystemReceiverId;
+
 class CKVEvent {
 public:
     /** Takes the data block (not owned by the bare base); network off, local on. */
