@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "core/LinkedList.h"
+#include "engine/GameDate.h"
 
+class CKVEvent;
 class CTreaty;
 
 /** The mission kinds that have a per-country value: 1, 4, 5, 6 and 33, in that order; -1 for others. */
@@ -19,6 +21,11 @@ class CGlobalData {
 public:
     CGlobalData();
     ~CGlobalData();
+
+    /** Broadcast events once the game has started; the result is not used. */
+    int32_t HandleEvent(CKVEvent* event);
+
+    CGameDate startDate;  // the scenario's start date; the clock's ticks count from it
 
     /** Copied into every new country. */
     float mission_initial_values[kMissionValueCount];

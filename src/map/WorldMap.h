@@ -1,4 +1,4 @@
-// The world map's drawing state that the rest of the game marks.
+// The world map: offers broadcast events to every province record, and its drawing state.
 #pragma once
 #include <cstdint>
 
@@ -8,3 +8,14 @@ extern bool MapDirty;
 extern uint32_t MapGeneration;
 
 void InvalidateMap();
+
+class CKVEvent;
+
+class CWorldMap {
+public:
+    virtual ~CWorldMap() = default;
+    /** Every province in index order; stops at the first that answers 3. */
+    virtual int32_t HandleEvent(CKVEvent* event);
+};
+
+extern CWorldMap* WorldMap;
