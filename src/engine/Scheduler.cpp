@@ -1,38 +1,28 @@
 #include "engine/Scheduler.h"
 
-#include <deque>
-
 #include "engine/KVEvent.h"
 
-namespace {
-std::deque<CKVEvent*>& InputList()
+CScheduler Scheduler;
+
+CScheduler::~CScheduler()
 {
-    static std::deque<CKVEvent*> list;
-    return list;
+    for (CKVEvent* event : input)
+        delete event;
 }
-}  // namespace
 
 void CScheduler::AddInputEvent(CKVEvent* event)
 {
     if (event)
-        InputList().push_back(event);
+        input.push_back(event);
 }
 
 void CScheduler::RunInputEvents()
 {
-    std::deque<CKVEvent*> batch;
-    batch.swap(InputList());
-    for (CKVEvent* event : batch) {
+    // Events added by a handler during the walk are run in the same call.
+    while (!input.empty()) {
+        CKVEvent* event = input.front();
+        input.pop_front();
         event->Route();
         delete event;
     }
-}
-
-size_t CScheduler::InputEventCount() { return InputList().size(); }
-
-void CScheduler::DeleteInputEvents()
-{
-    for (CKVEvent* event : InputList())
-        delete event;
-    InputList().clear();
 }
