@@ -1,6 +1,7 @@
 #include "engine/MainLoop.h"
 
 #include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/InputEvent.h"
@@ -35,8 +36,7 @@ void Trace(const char* step)
 void RouteTickLoop()
 {
     Trace("tick loop");
-    CKVEvent14 tick(_CKVEVT_TIMER_TICK_LOOP_, kSystemReceiverId);
-    tick.Route();
+    RouteEventNow(new CKVEvent14(_CKVEVT_TIMER_TICK_LOOP_, kSystemReceiverId));
 }
 
 int32_t RawTicks() { return GameTimer ? static_cast<int32_t>(GameTimer->rawTicks.load()) : 0; }
@@ -105,6 +105,7 @@ void RunFrontEndFrame()
         GameClockStep(GameTimer);
     }
     Trace("due events");
+    Scheduler.RunDue();
     Trace("draw front end");
     if (FrontEnd)
         FrontEnd->DrawCurrentScreen(0);
@@ -123,6 +124,7 @@ void RunFrontEndFrame()
         }
     }
     Trace("flush outgoing");
+    Scheduler.FlushOutgoing();
 }
 
 void StepNetworkBootup()
@@ -147,6 +149,7 @@ void RunGameFrame()
     Trace("input events");
     Scheduler.RunInputEvents();
     Trace("due events");
+    Scheduler.RunDue();
     Trace("network bootup");
     StepNetworkBootup();
     Trace("map interaction");
@@ -172,6 +175,7 @@ void RunGameFrame()
             LastPingTicks = RawTicks();
     }
     Trace("flush outgoing");
+    Scheduler.FlushOutgoing();
     RouteTickLoop();
     if (GameSession)
         Trace("pending file request");

@@ -20,6 +20,7 @@
 #include "platform/Backend.h"
 #include "platform/Display.h"
 #include "platform/HeadlessBackend.h"
+#include "platform/Input.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "support/TempDir.h"
