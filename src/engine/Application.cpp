@@ -283,7 +283,6 @@ int WinMain(const char* commandLine, int showCommand)
     // 25. A black back buffer.
     CScreen::backBuffer->Fill(0);
     LogDebug("Backbuffer cleared\r\n");
-    LogDebug("Fonts Initialized!\r\n");
     // 31. The loading picture is shown once images can be read; the blank frame is presented.
     PresentFrame();
     // 34.-39. Sound: the object may find no device, then nothing loads.
@@ -305,14 +304,9 @@ int WinMain(const char* commandLine, int showCommand)
     // 40. The network interface: no session until one is created or joined.
     NetworkInterface = new CNetworkInterface(0);
     LogDebug("Network initialized!\r\n");
-    LogDebug("MainPalettes initialized!\r\n");
-    LogDebug("Core GFX initialized!\r\n");
     // 54. The game timer.
     if (!CreateGameTimer(15))
         CriticalError("Fatal error: Could not initialize timer! ");
-    // 57. The map.
-    LogDebug("Initialising Map!\r\n");
-    LogDebug("Map okay.\r\n");
     // 61. The front end's main menu.
     if (!FrontEnd)
         FrontEnd = new CFrontEnd();
