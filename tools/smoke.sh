@@ -10,6 +10,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 for tool in xvfb-run xdotool import python3; do
   command -v "$tool" >/dev/null || { echo "smoke: $tool missing (tools/setup.sh installs it)"; exit 1; }
 done
+# Under the sanitizers no leak check here: the desktop libraries that SDL loads and unloads leave
+# allocations behind that cannot be told apart; the unit tests check the game's own code for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 game=$(mktemp -d)
 trap 'rm -rf "$game"' EXIT
 if [ -d "$here/../data" ]; then cp -r "$here/../data/." "$game/"; fi
