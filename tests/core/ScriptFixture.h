@@ -51,7 +51,7 @@ protected:
         return lines;
     }
     /** A reader over a file holding the text. */
-    static CStatementReader* Reader(const std::string& text, const char* name = "test.txt")
+    static CStatementReader* OpenReader(const std::string& text, const char* name = "test.txt")
     {
         WriteFile(name, text);
         return new CStatementReader(name, "r");
