@@ -7,6 +7,9 @@
 
 #include "core/BinaryFile.h"
 #include "core/Log.h"
+#include "core/ScriptKeywords.h"
+#include "core/ScriptToken.h"
+#include "core/StatementReader.h"
 #include "engine/GameTimer.h"
 #include "engine/InputEvent.h"
 #include "engine/MainLoop.h"
@@ -188,6 +191,43 @@ void ApplyMapNumber(int32_t n)
     CustomMapLoaded = 1;
 }
 
+void ReadMapChoice()
+{
+    CStatementReader reader("db\\misc.txt", "r");
+    const int32_t mapKey = LookupKeywordId("map");
+    float mapNumber = 0.0f;
+    for (;;) {
+        int32_t r = reader.ReadStatement();
+        if (r == -1)
+            break;
+        if (r == 0) {
+            reader.Next();  // a stray closing brace
+            continue;
+        }
+        if (r != 1 || reader.rhs.kind != kTokenOpenBrace)
+            continue;
+        if (reader.lhs.kind == mapKey) {
+            float values[64] = {};
+            int32_t stored = 0;
+            reader.ReadFloatList(values, 64, &stored);
+            mapNumber = stored > 0 ? values[0] : 0.0f;
+            continue;
+        }
+        // Any other list is passed over up to and including its closing brace.
+        for (;;) {
+            int32_t kind = reader.Peek().kind;
+            if (kind == kTokenEnd)
+                break;
+            reader.Next();
+            if (kind == kTokenCloseBrace)
+                break;
+        }
+    }
+    // A number beyond any map folder's range is no map number.
+    if (mapNumber >= 1.0f && mapNumber < 1.0e6f)
+        ApplyMapNumber(static_cast<int32_t>(mapNumber));
+}
+
 void PlayIntroVideos()
 {
     // The player is ours to choose; without one the "cannot be started" path is taken at once.
@@ -227,6 +267,9 @@ int WinMain(const char* commandLine, int showCommand)
     // 5., 6. Defaults and settings.cfg.
     SetStartupDefaults();
     ReadSettingsFile();
+    // 7., 8. The keyword table and the map choice.
+    BuildKeywordMap();
+    ReadMapChoice();
     // 9. The title: the version text, two blanks and the mod folder.
     std::snprintf(WindowTitle, kSettingTextSize, "%s  %.200s", kVersionText, ModFolder);
     // 11. Empty logs.

@@ -13,6 +13,8 @@ void SetStartupDefaults();
 void ReadSettingsFile();
 /** The map number of db\misc.txt: "map\map_N" and the paths under it. */
 void ApplyMapNumber(int32_t mapNumber);
+/** Reads the map number of db\misc.txt (0 or none keeps the default paths). */
+void ReadMapChoice();
 /** Starts the intro player (QV_INTRO_PLAYER, unset by default) and waits for it; returns at once
  *  when it cannot be started. */
 void PlayIntroVideos();

@@ -176,6 +176,20 @@ TEST_F(ShellTest, MapNumberGivesTheMapFolderAndThePathsUnderIt)
     EXPECT_EQ(CustomMapLoaded, 1);
 }
 
+TEST_F(ShellTest, MiscFileMapListGivesTheMapNumber)
+{
+    qvtest::WriteFile("db/misc.txt", "# constants\neconomy = { 1.5 2 3 }\nmap = { 2 0 1 }\ncombat = { 4, 5 }\n");
+    ReadMapChoice();
+    EXPECT_STREQ(MapFolder, "map\\map_2");
+    EXPECT_STREQ(AdjacencyTableFile, "map\\map_2\\adjacent.tbl");
+    std::snprintf(MapFolder, kSettingTextSize, "map\\");
+    CustomMapLoaded = 0;
+    qvtest::WriteFile("db/misc.txt", "map = { 0 }\n");
+    ReadMapChoice();
+    EXPECT_STREQ(MapFolder, "map\\");
+    EXPECT_EQ(CustomMapLoaded, 0);
+}
+
 TEST_F(ShellTest, StartUpEmptiesTheLogsReportsExternalErrorsOnceAndClosingWritesOnlyConfig)
 {
     qvtest::WriteFile("savedebug.txt", "old");
@@ -183,6 +197,7 @@ TEST_F(ShellTest, StartUpEmptiesTheLogsReportsExternalErrorsOnceAndClosingWrites
     qvtest::WriteFile("history.txt", "old");
     fs::create_directories("scenarios/save games");
     fs::create_directories("gfx/skins/arg");
+    qvtest::WriteFile("db/misc.txt", "map = { 0 }\n");
     ExternalErrorCount = 4;
     CloseAfterFrames(3);
     EXPECT_EQ(WinMain("WINDOWED", 1), 0);
