@@ -5,3 +5,4 @@ char ModFolder[kSettingTextSize] = "";
 char ModFilePrefix[kSettingTextSize] = "";
 char ModDisplayName[kSettingTextSize] = "";
 char MapFolder[kSettingTextSize] = "map\\";
+char ProvinceNamesFile[kSettingTextSize] = "config\\province_names.csv";

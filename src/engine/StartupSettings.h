@@ -9,3 +9,4 @@ extern char ModFolder[kSettingTextSize];      // folder whose files take precede
 extern char ModFilePrefix[kSettingTextSize];  // ModFolder and a path separator
 extern char ModDisplayName[kSettingTextSize];
 extern char MapFolder[kSettingTextSize];
+extern char ProvinceNamesFile[kSettingTextSize];  // localised province names of the chosen map

@@ -28,6 +28,9 @@ public:
     /** Filled by the scenario header reader. */
     void AddOption(const char* tag, const char* name, uint8_t status);
     void ClearOptions();
+    /** Set: the installed texts use the Cyrillic code page for upper-casing. */
+    uint8_t GetCodePageFlag() const { return block[kUserConfigCodePageOffset]; }
+    void SetCodePageFlag(uint8_t flag) { block[kUserConfigCodePageOffset] = flag; }
 
     uint8_t* block;  // the settings block, kUserConfigSize bytes, zeroed at construction
     std::vector<CScenarioOption> options;

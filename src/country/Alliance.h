@@ -1,0 +1,15 @@
+// An alliance: its members by country index, the first leading it.
+#pragma once
+#include <cstdint>
+
+#include "core/LinkedList.h"
+
+class CAlliance {
+public:
+    /** The first member's index; 0 without members. */
+    uint32_t GetLeader() const { return members.head ? members.head->value : 0; }
+    bool IsMember(uint32_t countryIndex) const { return members.Contains(countryIndex); }
+
+    CLinkedList<uint32_t> members;
+    uint8_t open = 0;
+};

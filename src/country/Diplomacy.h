@@ -1,0 +1,47 @@
+// A country's diplomacy record: its relation toward every country, its wars and its puppet master.
+#pragma once
+#include <cstdint>
+
+#include "country/CountryTable.h"
+
+class CAlliance;
+
+class CRelation {
+public:
+    float GetValue() const { return Clamp(value); }
+    void SetValue(float v) { value = Clamp(v); }
+    void SetAccess(uint8_t on) { military_access = on ? 1 : 0; }
+
+    uint8_t at_war = 0;
+    uint8_t military_access = 0;
+    uint8_t allied = 0;
+    uint8_t related = 0;
+    float value = 0.0f;
+
+private:
+    static float Clamp(float v) { return v < -200.0f ? -200.0f : (v > 200.0f ? 200.0f : v); }
+};
+
+class CDiplomacy {
+public:
+    explicit CDiplomacy(uint32_t ownerIndex) : owner(ownerIndex) {}
+
+    /** The owner's alliance when the other country belongs to it too; null otherwise. */
+    CAlliance* GetSharedAlliance(uint32_t countryIndex) const;
+    bool HasMilitaryAccess(uint32_t countryIndex) const;
+    bool HasNonAggressionPact(uint32_t countryIndex) const;
+    /** At war with somebody: some existing country carries the at-war mark. */
+    void UpdateAtWarFlag();
+
+    /** The relation toward a country; null for an index outside the table. */
+    CRelation* GetRelation(uint32_t countryIndex)
+    {
+        return countryIndex < static_cast<uint32_t>(kCountryTableSize) ? &relations[countryIndex] : nullptr;
+    }
+
+    uint32_t owner;
+    CRelation relations[kCountryTableSize];
+    uint8_t at_war = 0;
+    /** 0 when the owner is nobody's puppet. */
+    uint32_t puppet_master = 0;
+};

@@ -1,0 +1,9 @@
+// The distance between two provinces.
+#pragma once
+#include <cstdint>
+
+/** The map is this many pixels wide and wraps around east to west. */
+constexpr int32_t kMapWidth = 29952;
+
+/** 0 for the same province or an identifier outside the map. */
+float GetProvinceDistance(uint32_t a, uint32_t b);

@@ -1,0 +1,3 @@
+#include "map/Building.h"
+
+CBuilding EmptyBuilding;

@@ -1,0 +1,384 @@
+#include "map/PathFinders.h"
+
+#include "ai/AIPrefs.h"
+#include "country/Country.h"
+#include "country/ProvinceDistance.h"
+#include "engine/GameDate.h"
+#include "engine/GameTimer.h"
+#include "map/PortUnitHolder.h"
+#include "map/Province.h"
+#include "map/TerrainTypes.h"
+#include "units/Unit.h"
+
+namespace {
+
+CCountry* OwnerOf(CUnit* mover)
+{
+    return mover ? mover->GetOwner() : nullptr;
+}
+
+bool AtWarWithOwner(const CCountry* c, const CCountry* owner)
+{
+    return c && owner && c->IsAtWarWith(owner->GetIndex());
+}
+
+bool FriendlyWithOwner(const CCountry* c, const CCountry* owner)
+{
+    return c && owner && c->IsFriendly(owner->GetIndex());
+}
+
+// Unit-dependent tests pass when there is no mover.
+bool MoverCanMoveTo(CUnit* mover, CProvince* p)
+{
+    return !mover || mover->CanMoveTo(p);
+}
+
+float InfrastructureFactor(const CProvince* p)
+{
+    return static_cast<float>(1.0 + 2.5 * (1.0 - p->GetInfrastructure()));
+}
+
+// The war and enemy terms of the common step cost.
+float AddWarTerms(float c, CUnit* mover, CProvince* nb)
+{
+    CCountry* owner = OwnerOf(mover);
+    if (nb->controller && owner && mover->IsLandUnit() && nb->controller->IsAtWarWith(owner->GetIndex())) {
+        c = static_cast<float>(c + 0.1);
+        if (nb->visible && mover->AsLandUnit()->IsEnemyInProvince(nb))
+            return c + 10.0f;
+    }
+    return c;
+}
+
+bool IsSameProvince(const CProvince* a, const CProvince* b)
+{
+    return a->identifier == b->identifier;
+}
+
+bool NavalStep(CUnit* mover, CProvince* current, CProvince* nb)
+{
+    if (current->port_units && nb->port_units)
+        return false;
+    if (!MoverCanMoveTo(mover, nb))
+        return false;
+    if (current->IsOcean() && nb->IsOcean())
+        return true;
+    if (current->port_units && current->port_units->sea_zone == static_cast<int32_t>(nb->identifier))
+        return true;
+    return nb->port_units && nb->port_units->sea_zone == static_cast<int32_t>(current->identifier);
+}
+
+bool HasEnemyUnitsOnTheWay(CUnit* mover, CProvince* goal, CProvince* nb)
+{
+    CCountry* owner = OwnerOf(mover);
+    return owner && !IsSameProvince(nb, goal) && nb->HasEnemyUnits(owner->GetIndex());
+}
+
+// A land move may end on a coastal sea zone (to embark) but on no other water.
+bool LandRequest(CPathFinder* finder, CUnit* mover, CProvince* start, CProvince* goal)
+{
+    if (!finder->CPathFinder::IsValidRequest(mover, start, goal))
+        return false;
+    if (goal->IsOcean() && goal->touches_land)
+        return true;
+    if (goal->IsWater())
+        return false;
+    return MoverCanMoveTo(mover, goal);
+}
+
+// The common cost times the distance; the computer opponent avoids the sea areas it marked.
+float NavalCost(CPathFinder* finder, CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
+{
+    float c = static_cast<float>(finder->CPathFinder::StepCost(mover, current, nb, record) *
+                                 GetProvinceDistance(current->identifier, nb->identifier));
+    CCountry* owner = OwnerOf(mover);
+    if (owner && owner->IsComputerControlled() && owner->ai_prefs.marked_sea_areas.Contains(nb->area))
+        c = static_cast<float>(c * 3.0);
+    return c;
+}
+
+}  // namespace
+
+// Land units.
+
+bool CLandPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    return LandRequest(this, mover, start, goal);
+}
+
+bool CLandPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                                 const CNeighbourRecord& record)
+{
+    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+        return false;
+    if (IsSameProvince(nb, goal))
+        return true;
+    if (nb->IsWater())
+        return false;
+    return MoverCanMoveTo(mover, nb);
+}
+
+float CLandPathFinder::StepCost(CUnit* mover, CProvince*, CProvince* nb, const CNeighbourRecord& record)
+{
+    float c = static_cast<float>(GetTerrainMovementCost(nb->terrain) * InfrastructureFactor(nb));
+    if (c <= 0.00001f)
+        c = 1.0f;
+    if (record.kind == kConnectionRiver)
+        c = static_cast<float>(c + 0.1);
+    else if (record.kind == kConnectionSea || record.kind == kConnectionCanal)
+        c += 0.75f;
+    return AddWarTerms(c, mover, nb);
+}
+
+bool CLandPathFinder::PathHasNoInfrastructure(int32_t ignored)
+{
+    for (CLinkedListNode<CProvince*>* n = head; n; n = n->next)
+        if (n->value->HasZeroInfrastructure(ignored))
+            return true;
+    return false;
+}
+
+// Naval units.
+
+bool CNavalPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    return CPathFinder::IsValidRequest(mover, start, goal) && MoverCanMoveTo(mover, goal);
+}
+
+bool CNavalPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                                  const CNeighbourRecord& record)
+{
+    return CPathFinder::AcceptStep(mover, goal, current, nb, record) && NavalStep(mover, current, nb);
+}
+
+float CNavalPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
+{
+    return NavalCost(this, mover, current, nb, record);
+}
+
+bool CNavalAttackPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    if (!CPathFinder::IsValidRequest(mover, start, goal))
+        return false;
+    if (MoverCanMoveTo(mover, goal))
+        return true;
+    return goal->port_units && AtWarWithOwner(goal->controller, OwnerOf(mover));
+}
+
+// Air units.
+
+bool CAirPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    return CPathFinder::IsValidRequest(mover, start, goal) && goal->terrain != TERRAIN_RIVER;
+}
+
+bool CAirPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                                const CNeighbourRecord& record)
+{
+    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+        return false;
+    if (IsSameProvince(nb, goal))
+        return true;
+    if (nb->terrain == TERRAIN_RIVER)
+        return false;
+    if (MoverCanMoveTo(mover, nb))
+        return true;
+    // Aircraft fly over enemy territory.
+    return AtWarWithOwner(nb->controller, OwnerOf(mover));
+}
+
+float CAirPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord&)
+{
+    float d = static_cast<float>(GetProvinceDistance(current->identifier, nb->identifier));
+    CCountry* owner = OwnerOf(mover);
+    if (owner && nb->controller) {
+        if (FriendlyWithOwner(nb->controller, owner))
+            return static_cast<float>(d * 0.9);
+        if (AtWarWithOwner(nb->controller, owner))
+            return static_cast<float>(d + 1.5 * nb->GetAALevel());
+    }
+    return d;
+}
+
+float CAirPathFinder::EstimateCost(CUnit*, CProvince* node, CProvince* goal)
+{
+    return static_cast<float>(GetProvinceDistance(node->identifier, goal->identifier) * 0.9);
+}
+
+// Friendly territory.
+
+bool CFriendlyLandPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    return LandRequest(this, mover, start, goal);
+}
+
+bool CFriendlyLandPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                                         const CNeighbourRecord& record)
+{
+    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+        return false;
+    if (IsSameProvince(nb, goal))
+        return true;
+    if (nb->IsWater())
+        return false;
+    CCountry* owner = OwnerOf(mover);
+    if (!owner)
+        return true;
+    // Land without a controller is no friendly territory.
+    return FriendlyWithOwner(nb->controller, owner);
+}
+
+float CFriendlyLandPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb,
+                                        const CNeighbourRecord& record)
+{
+    float c = CPathFinder::StepCost(mover, current, nb, record);
+    CCountry* owner = OwnerOf(mover);
+    if (owner && nb->HasEnemyUnits(owner->GetIndex()))
+        c += 3.0f;
+    c = c * InfrastructureFactor(nb);
+    if (nb->GetInfrastructure() < 0.34f)
+        c = static_cast<float>(c * 3.0);
+    return c;
+}
+
+// Sea routes of the countries.
+
+bool CSeaRoutePathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                                     const CNeighbourRecord& record)
+{
+    if (!IsSameProvince(nb, goal) && !nb->IsWater())
+        return false;
+    return CPathFinder::AcceptStep(mover, goal, current, nb, record);
+}
+
+// The naval distance table.
+
+bool CNavalDistancePathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    if (!CPathFinder::IsValidRequest(mover, start, goal))
+        return false;
+    return goal->IsWater() || goal->sea_zone > 0;
+}
+
+bool CNavalDistancePathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                                          const CNeighbourRecord& record)
+{
+    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+        return false;
+    if (!current->IsWater() && !nb->IsWater())
+        return false;
+    if (!nb->IsWater() && nb->sea_zone <= 0)
+        return false;
+    return nb->area != kLakeArea;
+}
+
+float CNavalDistancePathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb,
+                                         const CNeighbourRecord& record)
+{
+    return NavalCost(this, mover, current, nb, record);
+}
+
+// Convoy routes.
+
+bool CConvoyPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                                   const CNeighbourRecord& record)
+{
+    if (!IsSameProvince(nb, goal) && !nb->IsWater())
+        return false;
+    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+        return false;
+    // A goal without a controller sets no limits of its own.
+    return !goal->controller || goal->controller->CanTraverseProvince(nb, 0);
+}
+
+float CConvoyPathFinder::StepCost(CUnit*, CProvince*, CProvince* nb, const CNeighbourRecord&)
+{
+    float risk = 1.0f;
+    for (CLinkedListNode<CUnit*>* n = nb->units.head; n; n = n->next) {
+        const CUnit* unit = n->value;
+        const CCountry* owner = unit->GetOwner();
+        if (unit->IsNavalUnit() && owner && owner->IsAtWarWith(country) && unit->mission.kind == MISSION_CONVOY_RAIDING)
+            risk += static_cast<float>(unit->divisions.GetCount());
+    }
+    // The days left of a fortnight since the last convoy fight in the sea zone.
+    static const CGameDate kNoClock{};
+    const CGameDate* today = GetCurrentGameDate();
+    if (!today)
+        today = &kNoClock;
+    const CGameDate& last = nb->convoy_date;
+    int32_t days = (last.year - today->year) * 360 + (last.month - today->month) * 30 + (last.day - today->day) + 14;
+    if (days >= 1)
+        return static_cast<float>(5.0 * days + risk);
+    return risk;
+}
+
+// The computer opponent.
+
+bool CAILandPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                                   const CNeighbourRecord& record)
+{
+    return CLandPathFinder::AcceptStep(mover, goal, current, nb, record) && !HasEnemyUnitsOnTheWay(mover, goal, nb);
+}
+
+bool CAINavalPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                                    const CNeighbourRecord& record)
+{
+    return CNavalPathFinder::AcceptStep(mover, goal, current, nb, record) && !HasEnemyUnitsOnTheWay(mover, goal, nb);
+}
+
+bool CAITransportPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    if (!CPathFinder::IsValidRequest(mover, start, goal))
+        return false;
+    if (goal->IsWater())
+        return false;
+    CCountry* owner = OwnerOf(mover);
+    if (!owner)
+        return true;
+    return owner->CanTraverseProvince(goal, 0) || !goal->controller || AtWarWithOwner(goal->controller, owner);
+}
+
+bool CAITransportPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                                        const CNeighbourRecord& record)
+{
+    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+        return false;
+    if (nb->area == kLakeArea)
+        return false;
+    if (IsSameProvince(nb, goal))
+        return true;
+    CCountry* owner = OwnerOf(mover);
+    if (current->IsOcean() && !nb->IsWater() && !nb->beach && AtWarWithOwner(nb->controller, owner))
+        return false;
+    // A transport lands once.
+    if (!current->IsWater() && current->path_by_sea && nb->IsOcean())
+        return false;
+    return MoverCanMoveTo(mover, nb);
+}
+
+float CAITransportPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb,
+                                       const CNeighbourRecord& record)
+{
+    float c = CPathFinder::StepCost(mover, current, nb, record);
+    if (nb->IsOcean())
+        return static_cast<float>(c * 0.05);
+    if (AtWarWithOwner(nb->controller, OwnerOf(mover)))
+        return static_cast<float>(c * 3.0);
+    return c;
+}
+
+float CAITransportPathFinder::EstimateCost(CUnit* mover, CProvince* node, CProvince* goal)
+{
+    float e = CPathFinder::EstimateCost(mover, node, goal);
+    if (!node->IsWater() && !node->path_by_sea)
+        return static_cast<float>(e * (AtWarWithOwner(node->controller, OwnerOf(mover)) ? 5.0 : 0.1));
+    if (node->IsOcean())
+        return static_cast<float>(e * 0.6666667);
+    return e;
+}
+
+void CAITransportPathFinder::OnNodeReached(CProvince* node)
+{
+    if (node->IsOcean() || (node->path_parent && node->path_parent->path_by_sea))
+        node->path_by_sea = 1;
+}

@@ -1,0 +1,97 @@
+// The path finders of each kind of movement: what each may enter and what its steps cost.
+#pragma once
+#include <cstdint>
+
+#include "map/PathFinder.h"
+
+class CLandPathFinder : public CUnitPathFinder {
+public:
+    bool AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                    const CNeighbourRecord& record) override;
+    bool IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal) override;
+    float StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record) override;
+    /** True when a province of the current path has no infrastructure at all. */
+    virtual bool PathHasNoInfrastructure(int32_t ignored);
+};
+
+class CNavalPathFinder : public CUnitPathFinder {
+public:
+    bool AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                    const CNeighbourRecord& record) override;
+    bool IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal) override;
+    float StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record) override;
+};
+
+class CAirPathFinder : public CUnitPathFinder {
+public:
+    bool AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                    const CNeighbourRecord& record) override;
+    bool IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal) override;
+    float StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record) override;
+    float EstimateCost(CUnit* mover, CProvince* node, CProvince* goal) override;
+};
+
+/** Moves that stay in friendly territory. */
+class CFriendlyLandPathFinder : public CUnitPathFinder {
+public:
+    bool AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                    const CNeighbourRecord& record) override;
+    bool IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal) override;
+    float StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record) override;
+};
+
+/** A naval finder that may also head for an enemy port. */
+class CNavalAttackPathFinder : public CNavalPathFinder {
+public:
+    bool IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal) override;
+};
+
+/** A country's sea routes; the country stores its identifier before each search. */
+class CSeaRoutePathFinder : public CUnitPathFinder {
+public:
+    bool AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                    const CNeighbourRecord& record) override;
+    uint32_t country = 0;
+};
+
+/** Sea distances for the naval distance table; never through the lake area. */
+class CNavalDistancePathFinder : public CUnitPathFinder {
+public:
+    bool AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                    const CNeighbourRecord& record) override;
+    bool IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal) override;
+    float StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record) override;
+};
+
+/** Convoy routes; country = the convoy's owner. */
+class CConvoyPathFinder : public CUnitPathFinder {
+public:
+    bool AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                    const CNeighbourRecord& record) override;
+    float StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record) override;
+    uint32_t country = 0;
+};
+
+/** The computer opponent's land finder: also keeps clear of enemy units on the way. */
+class CAILandPathFinder : public CLandPathFinder {
+public:
+    bool AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                    const CNeighbourRecord& record) override;
+};
+
+class CAINavalPathFinder : public CNavalPathFinder {
+public:
+    bool AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                    const CNeighbourRecord& record) override;
+};
+
+/** Sea transport plans: over land, by sea, and ashore once. */
+class CAITransportPathFinder : public CUnitPathFinder {
+public:
+    bool AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                    const CNeighbourRecord& record) override;
+    bool IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal) override;
+    float StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record) override;
+    float EstimateCost(CUnit* mover, CProvince* node, CProvince* goal) override;
+    void OnNodeReached(CProvince* node) override;
+};

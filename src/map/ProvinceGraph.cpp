@@ -1,0 +1,230 @@
+#include "map/ProvinceGraph.h"
+
+#include <vector>
+
+#include "ai/AINotify.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "map/GraphComponent.h"
+#include "map/GraphNode.h"
+#include "map/Province.h"
+
+CLinkedList<CGraphNode*> SeaGraphNodes;
+CLinkedList<CGraphNode*> LakeGraphNodes;
+
+namespace {
+
+CProvince* NeighbourOf(const CNeighbourRecord& record)
+{
+    return IsProvinceIdInMap(record.id) ? GetProvince(static_cast<uint32_t>(record.id)) : nullptr;
+}
+
+// Removes every edge toward a node about to go: from the targets of its own edges, the nodes of all
+// provinces and the nodes of every country's list. Each node is searched once (its mark).
+void RemoveEdgesLeadingTo(CGraphNode* gone)
+{
+    std::vector<CGraphNode*> seen;
+    auto visit = [&](CGraphNode* n) {
+        if (!n || n->mark)
+            return;
+        n->mark = 1;
+        seen.push_back(n);
+    };
+    for (CGraphEdgeList::Node* e = gone->edges.head; e; e = e->next)
+        visit(e->value->target);
+    for (int32_t id = 0; id < ProvinceCount; ++id)
+        visit(GetProvince(static_cast<uint32_t>(id))->graph_node);
+    for (int32_t i = 0; i < kCountryTableSize; ++i)
+        if (CCountry* c = CountryTable[i])
+            for (CLinkedListNode<CLandGraphNode*>* n = c->graph_nodes.head; n; n = n->next)
+                visit(n->value);
+    for (CGraphNode* n : seen) {
+        n->mark = 0;
+        if (n != gone)
+            n->RemoveEdgeTo(gone);
+    }
+}
+
+void LinkAll(CLinkedList<CGraphNode*>& nodes)
+{
+    for (CLinkedListNode<CGraphNode*>* n = nodes.head; n; n = n->next)
+        n->value->LinkEdges();
+}
+
+}  // namespace
+
+void BuildProvinceGraph()
+{
+    for (int32_t i = 0; i < kCountryTableSize; ++i) {
+        CCountry* country = CountryTable[i];
+        if (!country)
+            continue;
+        for (CLinkedListNode<uint32_t>* n = country->controlled_provinces.head; n; n = n->next) {
+            if (!IsProvinceIdInMap(static_cast<int32_t>(n->value)))
+                continue;
+            CProvince* p = GetProvince(n->value);
+            if (p->graph_node)
+                continue;
+            CLandGraphNode* node = new CLandGraphNode;
+            node->FloodProvinces(p);
+            country->AddGraphNode(node);
+        }
+    }
+    for (int32_t id = 1; id < ProvinceCount; ++id) {
+        CProvince* p = GetProvince(static_cast<uint32_t>(id));
+        if (p->graph_node)
+            continue;
+        if (p->IsOcean()) {
+            CGraphNode* node = new CSeaGraphNode;
+            SeaGraphNodes.AddTail(node);
+            node->FloodProvinces(p);
+        } else if (p->area == kLakeArea) {
+            CGraphNode* node = new CLakeGraphNode;
+            LakeGraphNodes.AddTail(node);
+            node->FloodProvinces(p);
+        }
+    }
+    LinkAll(SeaGraphNodes);
+    LinkAll(LakeGraphNodes);
+    for (int32_t i = 1; i < kCountryTableSize; ++i)
+        if (CCountry* country = CountryTable[i])
+            for (CLinkedListNode<CLandGraphNode*>* n = country->graph_nodes.head; n; n = n->next)
+                n->value->LinkEdges();
+    BuildGraphComponents();
+}
+
+void DestroyProvinceGraph()
+{
+    ClearGraphComponents();
+    for (int32_t id = 1; id < ProvinceCount; ++id) {
+        CGraphNode* node = GetProvince(static_cast<uint32_t>(id))->graph_node;
+        if (!node)
+            continue;
+        node->DetachProvinces();
+        delete node;
+    }
+    // Country 0 too: no list may keep a node that is gone.
+    for (int32_t i = 0; i < kCountryTableSize; ++i)
+        if (CCountry* country = CountryTable[i])
+            country->graph_nodes.RemoveAll();
+    SeaGraphNodes.RemoveAll();
+    LakeGraphNodes.RemoveAll();
+}
+
+void OnProvinceControllerChanged(CProvince* province, CCountry* newController, CCountry* oldController)
+{
+    CLandGraphNode* oldNode =
+        oldController && province->graph_node ? province->graph_node->AsLandNode() : nullptr;
+    if (oldController == newController && oldNode)
+        return;
+
+    if (oldNode) {
+        for (const CNeighbourRecord& record : province->neighbours) {
+            CProvince* q = NeighbourOf(record);
+            CGraphNode* m = q ? q->graph_node : nullptr;
+            if (m && m != oldNode) {
+                oldNode->AddEdgeWeight(m, -1);
+                m->AddEdgeWeight(oldNode, -1);
+            }
+        }
+        oldNode->RemoveProvince(province);
+        province->graph_node = nullptr;
+        if (oldNode->provinces.IsEmpty()) {
+            RemoveEdgesLeadingTo(oldNode);
+            oldController->RemoveGraphNode(oldNode);
+            NotifyAIGraphNodeRemoved(oldNode);
+            delete oldNode;
+        } else if (oldNode->provinces.GetCount() >= 2) {
+            oldNode->Split(province, oldController);
+            oldNode->ChooseMainPort();
+        }
+    }
+
+    CLandGraphNode* node = nullptr;
+    if (newController) {
+        int32_t merges = 0;
+        for (const CNeighbourRecord& record : province->neighbours) {
+            CProvince* q = NeighbourOf(record);
+            if (!q || q->controller != newController || !q->graph_node)
+                continue;
+            CLandGraphNode* m = q->graph_node->AsLandNode();
+            if (!m)
+                continue;
+            if (!node || node == m) {
+                node = m;
+                continue;
+            }
+            CLandGraphNode* larger = node->provinces.GetCount() >= m->provinces.GetCount() ? node : m;
+            CLandGraphNode* smaller = larger == node ? m : node;
+            if (++merges >= 2) {
+                smaller->LinkEdges();
+                larger->LinkEdges();
+            }
+            larger->Merge(smaller);
+            for (CGraphEdgeList::Node* e = larger->edges.head; e; e = e->next)
+                e->value->target->RemoveEdgeTo(smaller);
+            larger->RemoveEdgeTo(smaller);
+            newController->RemoveGraphNode(smaller);
+            NotifyAIGraphNodeRemoved(smaller);
+            delete smaller;
+            for (CLinkedListNode<CProvince*>* pn = larger->provinces.head; pn; pn = pn->next)
+                if (!pn->value->IsWater())
+                    pn->value->UpdateSupplySource();
+            node = larger;
+        }
+        if (!node)
+            node = new CLandGraphNode;
+        node->AddProvince(province);
+        node->ChooseMainPort();
+    }
+
+    province->graph_node = node;
+    if (node) {
+        for (const CNeighbourRecord& record : province->neighbours) {
+            CProvince* q = NeighbourOf(record);
+            CGraphNode* m = q ? q->graph_node : nullptr;
+            if (m && m != node) {
+                node->AddEdgeWeight(m, +1);
+                m->AddEdgeWeight(node, +1);
+            }
+        }
+        if (node->provinces.GetCount() == 1)
+            newController->AddGraphNode(node);
+        node->ChooseMainPort();
+    }
+    RecomputeGraphConnectivity();
+}
+
+void RecomputeGraphConnectivity()
+{
+    ClearGraphComponents();
+    BuildGraphComponents();
+}
+
+void ClearGraphComponents()
+{
+    for (int32_t i = 0; i < kCountryTableSize; ++i) {
+        CCountry* country = CountryTable[i];
+        if (!country)
+            continue;
+        for (CLinkedListNode<CLandGraphNode*>* n = country->graph_nodes.head; n; n = n->next)
+            if (n->value->component)
+                n->value->component->Destroy();
+        country->graph_components.RemoveAll();
+    }
+}
+
+void BuildGraphComponents()
+{
+    for (int32_t i = 0; i < kCountryTableSize; ++i) {
+        CCountry* country = CountryTable[i];
+        if (!country)
+            continue;
+        for (CLinkedListNode<CLandGraphNode*>* n = country->graph_nodes.head; n; n = n->next) {
+            if (n->value->component)
+                continue;
+            CGraphComponent* component = new CGraphComponent;
+            component->Flood(n->value);
+        }
+    }
+}

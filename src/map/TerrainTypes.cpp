@@ -1,0 +1,3 @@
+#include "map/TerrainTypes.h"
+
+double TerrainMovementCost[kTerrainKindCount] = {};

@@ -1,0 +1,165 @@
+// A small world built through the province and country classes' own members.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "country/Alliance.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/Diplomacy.h"
+#include "country/Treaty.h"
+#include "database/GlobalData.h"
+#include "map/PathFinder.h"
+#include "map/Province.h"
+#include "map/ProvinceGraph.h"
+#include "map/TerrainTypes.h"
+#include "units/Division.h"
+#include "units/Unit.h"
+
+namespace qvtest {
+
+class MapFixture : public ::testing::Test {
+protected:
+    /** Provinces 0 .. count - 1, plains land, each at (x, y) = (id * 100, 0) unless placed. */
+    void MakeProvinces(int32_t count)
+    {
+        provinces_ = new CProvince[count];
+        for (int32_t i = 0; i < count; ++i) {
+            provinces_[i].SetIdentifier(static_cast<uint32_t>(i));
+            provinces_[i].center_position[0] = i * 100;
+        }
+        ProvinceArray = provinces_;
+        ProvinceCount = count;
+        for (double& cost : TerrainMovementCost)
+            cost = 1.0;
+    }
+
+    void TearDown() override
+    {
+        DestroyProvinceGraph();
+        for (CUnit* unit : units_)
+            delete unit;
+        units_.clear();
+        for (CProvince* p = provinces_; p && p < provinces_ + ProvinceCount; ++p)
+            p->units.RemoveAll();
+        delete[] provinces_;
+        provinces_ = nullptr;
+        ProvinceArray = nullptr;
+        ProvinceCount = 0;
+        for (CCountry*& c : CountryTable) {
+            delete c;
+            c = nullptr;
+        }
+        for (CAlliance* a : alliances_)
+            delete a;
+        alliances_.clear();
+        for (CLinkedListNode<CTreaty*>* n = GlobalData.treaties.head; n; n = n->next)
+            delete n->value;
+        GlobalData.treaties.RemoveAll();
+        for (int32_t i = 0; i < kMissionValueCount; ++i)
+            GlobalData.mission_initial_values[i] = GlobalData.mission_reference_values[i] = 1.0f;
+        GlobalData.no_oil_movement_factor = 1.0f;
+        GlobalData.node_transfer_interval = 0;
+        for (int32_t& kind : GlobalData.controller_kinds)
+            kind = kControllerComputer;
+        PathOpenList.count = 0;
+    }
+
+    CProvince& P(int32_t id) { return provinces_[id]; }
+
+    void Place(int32_t id, int32_t x, int32_t y)
+    {
+        P(id).center_position[0] = x;
+        P(id).center_position[1] = y;
+    }
+
+    /** Records in both directions. */
+    void Link(int32_t a, int32_t b, int32_t kind = kConnectionNormal, int32_t through = 0)
+    {
+        P(a).AddNeighbour(b, kind, through);
+        P(b).AddNeighbour(a, kind, through);
+    }
+
+    void Sea(int32_t id, int32_t area = 500, int32_t region = 0)
+    {
+        P(id).terrain = TERRAIN_OCEAN;
+        P(id).area = area;
+        P(id).region = region;
+    }
+
+    CCountry* Country(uint32_t index, int32_t controllerKind = kControllerComputer)
+    {
+        CCountry* c = new CCountry(index);
+        CountryTable[index] = c;
+        GlobalData.controller_kinds[index] = controllerKind;
+        return c;
+    }
+
+    /** Owner and controller before the graph exists. */
+    void Hold(int32_t id, CCountry* c)
+    {
+        P(id).SetOwner(c, 0);
+        P(id).controller = c;
+        c->controlled_provinces.AddTail(static_cast<uint32_t>(id));
+    }
+
+    void War(CCountry* a, CCountry* b)
+    {
+        a->diplomacy->relations[b->GetIndex()].at_war = 1;
+        b->diplomacy->relations[a->GetIndex()].at_war = 1;
+        a->diplomacy->UpdateAtWarFlag();
+        b->diplomacy->UpdateAtWarFlag();
+    }
+
+    void Ally(std::vector<CCountry*> members)
+    {
+        CAlliance* alliance = new CAlliance;
+        alliances_.push_back(alliance);
+        for (CCountry* c : members) {
+            alliance->members.AddTail(c->GetIndex());
+            c->alliance = alliance;
+        }
+    }
+
+    template <typename T>
+    T* Unit(CCountry* owner, int32_t at, int32_t divisions = 1, int32_t baseType = 0)
+    {
+        T* unit = new T(owner);
+        for (int32_t i = 0; i < divisions; ++i) {
+            CDivision* d = new CDivision;
+            d->base_type = baseType;
+            unit->divisions.AddTail(d);
+        }
+        units_.push_back(unit);
+        if (at > 0)
+            P(at).units.AddTail(unit);
+        return unit;
+    }
+
+    std::vector<int32_t> Path(const CPathFinder& finder) const
+    {
+        std::vector<int32_t> ids;
+        for (CLinkedListNode<CProvince*>* n = finder.head; n; n = n->next)
+            ids.push_back(static_cast<int32_t>(n->value->identifier));
+        return ids;
+    }
+
+    bool SearchFieldsClear() const
+    {
+        for (int32_t i = 0; i < ProvinceCount; ++i) {
+            const CProvince& p = provinces_[i];
+            if (p.path_parent || p.path_cost != 0.0f || p.path_estimate != 0.0f || p.path_in_open || p.path_by_sea)
+                return false;
+        }
+        return PathOpenList.count == 0;
+    }
+
+private:
+    CProvince* provinces_ = nullptr;
+    std::vector<CUnit*> units_;
+    std::vector<CAlliance*> alliances_;
+};
+
+}  // namespace qvtest
