@@ -36,7 +36,7 @@ public:
 private:
     bool ReadToken();
     bool ReadDirective();
-    int Get() { return file ? std::getc(file) : EOF; }
+    int Get() { return file ? getc_unlocked(file) : EOF; }  // one reader per file
     void LogTooLong();
 
     bool ended_ = false;  // a short directive line ends the stream for good, like the end of input
