@@ -21,5 +21,13 @@ void LogDiploAI(const char* format, ...) QV_PRINTF(1, 2);
 void LogSpyAI(const char* format, ...) QV_PRINTF(1, 2);
 void LogSwitchAI(const char* format, ...) QV_PRINTF(1, 2);
 
-/** Shows the "Critical error!" dialog; returns unless the player chooses Abort. */
+/**
+ * Shows the "Critical error!" dialog (message cut to 1023 characters); returns unless the player
+ * chooses Abort, which ends the process with exit code 3.
+ */
 void CriticalError(const char* format, ...) QV_PRINTF(1, 2);
+
+namespace detail {
+/** Tests only: closes the six log files and clears the dialog flags, as at process start. */
+void ResetLogState();
+}  // namespace detail

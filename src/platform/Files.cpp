@@ -1,38 +1,416 @@
-// Provisional lookup until the full path layer lands: separators only, no case folding.
+// Game-path lookup over a case-sensitive file system, and the text-mode reader.
 #include "platform/Files.h"
 
-#include <cstdio>
-#include <filesystem>
+#include "platform/CodePage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace plat {
 namespace {
-std::string Native(const char* gamePath)
+
+struct DirEntry {
+    std::string disk;  // the name as stored
+    std::string game;  // its CP-1252 form
+    bool isFolder = false;
+};
+using Listing = std::shared_ptr<const std::vector<DirEntry>>;
+
+struct CachedListing {
+    timespec mtime{};
+    Listing entries;
+};
+
+std::mutex gCacheMutex;
+std::map<std::pair<dev_t, ino_t>, CachedListing> gCache;
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+std::string Join(const std::string& base, const std::string& name)
 {
-    std::string p = gamePath ? gamePath : "";
-    for (char& c : p)
-        if (c == '\\')
-            c = '/';
-    return p;
+    if (base.empty())
+        return name;
+    if (base.back() == '/')
+        return base + name;
+    return base + "/" + name;
 }
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entries of a folder sorted by their CP-1252 bytes. A folder is cached only once its last
+// change is old enough that a later change must show as a new modification time.
+Listing ListFolder(const std::string& folder)
+{
+    const std::string dir = folder.empty() ? "." : folder;
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::make_shared<const std::vector<DirEntry>>();
+    const std::pair<dev_t, ino_t> key{st.st_dev, st.st_ino};
+    {
+        std::lock_guard<std::mutex> lock(gCacheMutex);
+        auto it = gCache.find(key);
+        if (it != gCache.end() && SameTime(it->second.mtime, st.st_mtim))
+            return it->second.entries;
+    }
+
+    auto entries = std::make_shared<std::vector<DirEntry>>();
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            std::string disk = e->d_name;
+            if (disk == "." || disk == "..")
+                continue;
+            DirEntry entry;
+            if (!Utf8ToCp1252(disk, entry.game)) {
+                if (IsValidUtf8(disk))
+                    continue;  // a character CP-1252 lacks: no game path can name it
+                entry.game = disk;  // not UTF-8: taken as CP-1252 bytes
+            }
+            if (e->d_type == DT_DIR)
+                entry.isFolder = true;
+            else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN)
+                entry.isFolder = IsFolder(Join(dir, disk));
+            entry.disk = std::move(disk);
+            entries->push_back(std::move(entry));
+        }
+        ::closedir(d);
+    }
+    std::sort(entries->begin(), entries->end(), [](const DirEntry& a, const DirEntry& b) {
+        return a.game != b.game ? a.game < b.game : a.disk < b.disk;
+    });
+
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec - st.st_mtim.tv_sec > 2) {
+        std::lock_guard<std::mutex> lock(gCacheMutex);
+        gCache[key] = CachedListing{st.st_mtim, entries};
+    }
+    return entries;
+}
+
+// The first entry (in byte order) whose name equals `name` ignoring case.
+const DirEntry* FindNoCase(const std::vector<DirEntry>& entries, const std::string& name, bool folderOnly)
+{
+    for (const DirEntry& e : entries)
+        if ((!folderOnly || e.isFolder) && Cp1252EqualNoCase(e.game, name))
+            return &e;
+    return nullptr;
+}
+
+std::vector<std::string> SplitGamePath(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : path) {
+        if (c == '\\' || c == '/') {
+            if (!part.empty())
+                parts.push_back(std::move(part));
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty())
+        parts.push_back(std::move(part));
+    return parts;
+}
+
+// Resolves a game path to a native one; empty when it cannot (for reading: when nothing exists).
+std::string Resolve(const char* gamePath, bool forWriting)
+{
+    if (!gamePath || !*gamePath)
+        return {};
+    if (gamePath[0] == '/') {
+        std::string native = gamePath;
+        return (forWriting || Exists(native)) ? native : std::string();
+    }
+    const std::vector<std::string> parts = SplitGamePath(gamePath);
+    if (parts.empty())
+        return {};
+
+    std::string base;
+    bool missing = false;  // a folder on the way does not exist: keep the given spelling
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        const bool last = i + 1 == parts.size();
+        if (part == "." && !last)
+            continue;
+        if (part == "." || part == "..") {
+            base = Join(base.empty() ? "." : base, part);
+            continue;
+        }
+        const std::string exact = Join(base, Cp1252ToUtf8(part));
+        if (missing) {
+            base = exact;
+            continue;
+        }
+        if (last ? Exists(exact) : IsFolder(exact)) {
+            base = exact;
+            continue;
+        }
+        Listing entries = ListFolder(base);
+        if (const DirEntry* e = FindNoCase(*entries, part, !last)) {
+            base = Join(base, e->disk);
+            continue;
+        }
+        if (!forWriting)
+            return {};
+        missing = true;
+        base = exact;
+    }
+    return base;
+}
+
+// Text-mode reading: CR LF arrives as LF; a lone CR stays. Positions count delivered bytes.
+struct TextReader {
+    FILE* raw = nullptr;
+    off64_t pos = 0;
+    int pending = -1;  // a byte read ahead after a CR
+};
+
+ssize_t TextRead(void* cookie, char* buf, size_t size)
+{
+    auto* t = static_cast<TextReader*>(cookie);
+    size_t out = 0;
+    while (out < size) {
+        int ch;
+        if (t->pending >= 0) {
+            ch = t->pending;
+            t->pending = -1;
+        } else {
+            ch = getc_unlocked(t->raw);
+            if (ch == EOF)
+                break;
+        }
+        if (ch == '\r') {
+            int next = getc_unlocked(t->raw);
+            if (next == '\n')
+                ch = '\n';
+            else if (next != EOF)
+                t->pending = next;
+        }
+        buf[out++] = static_cast<char>(ch);
+    }
+    if (out == 0 && ferror(t->raw))
+        return -1;
+    t->pos += static_cast<off64_t>(out);
+    return static_cast<ssize_t>(out);
+}
+
+// Moves forward by up to `count` delivered bytes; stops at the end.
+void TextSkip(TextReader* t, off64_t count)
+{
+    char scratch[4096];
+    while (count > 0) {
+        size_t want = count < static_cast<off64_t>(sizeof scratch) ? static_cast<size_t>(count) : sizeof scratch;
+        ssize_t got = TextRead(t, scratch, want);
+        if (got <= 0)
+            return;
+        count -= got;
+    }
+}
+
+bool TextRewind(TextReader* t)
+{
+    if (std::fseek(t->raw, 0, SEEK_SET) != 0)
+        return false;
+    std::clearerr(t->raw);
+    t->pos = 0;
+    t->pending = -1;
+    return true;
+}
+
+int TextSeek(void* cookie, off64_t* offset, int whence)
+{
+    auto* t = static_cast<TextReader*>(cookie);
+    off64_t target;
+    if (whence == SEEK_SET) {
+        target = *offset;
+    } else if (whence == SEEK_CUR) {
+        target = t->pos + *offset;
+    } else if (whence == SEEK_END) {
+        TextSkip(t, INT64_MAX);
+        target = t->pos + *offset;
+    } else {
+        errno = EINVAL;
+        return -1;
+    }
+    if (target < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (target < t->pos && !TextRewind(t))
+        return -1;
+    TextSkip(t, target - t->pos);
+    *offset = t->pos;
+    return 0;
+}
+
+int TextClose(void* cookie)
+{
+    auto* t = static_cast<TextReader*>(cookie);
+    int rc = std::fclose(t->raw);
+    delete t;
+    return rc;
+}
+
+FILE* OpenTextReader(FILE* raw)
+{
+    auto* t = new TextReader;
+    t->raw = raw;
+    cookie_io_functions_t io{};
+    io.read = TextRead;
+    io.seek = TextSeek;
+    io.close = TextClose;
+    FILE* f = ::fopencookie(t, "r", io);
+    if (!f) {
+        std::fclose(raw);
+        delete t;
+    }
+    return f;
+}
+
 }  // namespace
 
-FILE* OpenFile(const char* gamePath, const char* mode) { return std::fopen(Native(gamePath).c_str(), mode); }
-
-std::string ResolvePath(const char* gamePath, bool forWriting)
+FILE* OpenFile(const char* gamePath, const char* mode)
 {
-    std::string p = Native(gamePath);
-    if (!forWriting && !std::filesystem::exists(p))
-        return {};
-    return p;
+    if (!mode || !*mode) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const bool writing = std::strchr(mode, 'w') || std::strchr(mode, 'a');
+    const bool update = std::strchr(mode, '+') != nullptr;
+    const bool binary = std::strchr(mode, 'b') != nullptr;
+    const std::string path = Resolve(gamePath, writing);
+    if (path.empty()) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    // The C runtime's text marker 't' means nothing here.
+    std::string native;
+    for (const char* c = mode; *c; ++c)
+        if (*c != 't')
+            native += *c;
+    const bool textRead = mode[0] == 'r' && !update && !binary;
+    FILE* f = std::fopen(path.c_str(), textRead ? "rb" : native.c_str());
+    if (writing)
+        InvalidateLookupCache();
+    if (!f)
+        return nullptr;
+    struct stat st;
+    if (::fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return textRead ? OpenTextReader(f) : f;
 }
 
-std::vector<std::string> FindFiles(const char*) { return {}; }
+std::string ResolvePath(const char* gamePath, bool forWriting) { return Resolve(gamePath, forWriting); }
 
-bool RemoveFile(const char* gamePath) { return std::remove(Native(gamePath).c_str()) == 0; }
-
-bool RenameFile(const char* from, const char* to)
+bool MatchesPattern(const std::string& pattern, const std::string& name)
 {
-    return std::rename(Native(from).c_str(), Native(to).c_str()) == 0;
+    size_t p = 0, n = 0, starP = std::string::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || FoldCp1252(static_cast<unsigned char>(pattern[p])) ==
+                                             FoldCp1252(static_cast<unsigned char>(name[n])))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+std::vector<FoundEntry> FindEntries(const char* gamePattern)
+{
+    std::vector<FoundEntry> found;
+    if (!gamePattern || !*gamePattern)
+        return found;
+    const std::string full = gamePattern;
+    const size_t cut = full.find_last_of("\\/");
+    std::string pattern = cut == std::string::npos ? full : full.substr(cut + 1);
+    if (pattern.empty())
+        return found;
+    if (pattern == "*.*")
+        pattern = "*";  // the runtime's "every name", dot or not
+    std::string folder;
+    if (cut != std::string::npos) {
+        folder = Resolve(full.substr(0, cut + 1).c_str(), false);
+        if (folder.empty() || !IsFolder(folder))
+            return found;
+    }
+    Listing entries = ListFolder(folder);
+    for (const DirEntry& e : *entries)
+        if (MatchesPattern(pattern, e.game))
+            found.push_back(FoundEntry{e.game, e.isFolder});
+    std::sort(found.begin(), found.end(),
+              [](const FoundEntry& a, const FoundEntry& b) { return Cp1252LessNoCase(a.name, b.name); });
+    return found;
+}
+
+std::vector<std::string> FindFiles(const char* gamePattern)
+{
+    std::vector<std::string> names;
+    for (FoundEntry& e : FindEntries(gamePattern))
+        if (!e.isFolder)
+            names.push_back(std::move(e.name));
+    return names;
+}
+
+bool RemoveFile(const char* gamePath)
+{
+    const std::string path = Resolve(gamePath, false);
+    if (path.empty())
+        return false;
+    const bool ok = ::unlink(path.c_str()) == 0;
+    InvalidateLookupCache();
+    return ok;
+}
+
+bool RenameFile(const char* fromGamePath, const char* toGamePath)
+{
+    const std::string from = Resolve(fromGamePath, false);
+    const std::string to = Resolve(toGamePath, true);
+    if (from.empty() || to.empty())
+        return false;
+    const bool ok = std::rename(from.c_str(), to.c_str()) == 0;
+    InvalidateLookupCache();
+    return ok;
+}
+
+void InvalidateLookupCache()
+{
+    std::lock_guard<std::mutex> lock(gCacheMutex);
+    gCache.clear();
 }
 
 }  // namespace plat

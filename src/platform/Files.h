@@ -1,4 +1,9 @@
 // Game paths on this system: Windows paths ('\' or '/', any letter case) resolved to real files.
+//
+// A game path is CP-1252 text relative to the current folder (the game folder). Each component
+// matches a folder entry exactly, else ignoring letter case (ASCII and CP-1252 letters); among
+// several such entries the first in byte order wins. Repeated separators count as one. A path
+// starting with '/' is a native absolute path and is used as it stands. On disk, names are UTF-8.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -7,21 +12,40 @@
 namespace plat {
 
 /**
- * Opens a game path with a C-runtime mode ("r", "rb", "w", "wb", "a", ...). Each path component
- * matches exactly, else case-insensitively (first in sorted order); for writing an existing
- * file's spelling is kept and missing folders are not created. Text-mode reads turn CR LF into LF.
- * Returns null when the file cannot be opened.
+ * Opens a game path with a C-runtime mode ("r", "rb", "w", "wb", "a", ...). For writing, an
+ * existing file's spelling (and the existing folders' spellings) is kept and missing folders are
+ * not created. Text-mode reads ("r" or "rt") turn CR LF into LF; seeking still works. Folders
+ * are never opened. Returns null when the file cannot be opened.
  */
 FILE* OpenFile(const char* gamePath, const char* mode);
 
-/** The real path that a game path resolves to (for reading: an existing file, else empty). */
+/** The real path that a game path resolves to (for reading: an existing entry, else empty). */
 std::string ResolvePath(const char* gamePath, bool forWriting);
 
-/** Files of a folder matching a '*'/'?' pattern such as "gfx\\map\\units\\*.spr", sorted case-insensitively. */
+/** One entry of a folder search; the name is CP-1252. */
+struct FoundEntry {
+    std::string name;
+    bool isFolder = false;
+};
+
+/**
+ * Entries of a folder matching a '*'/'?' pattern such as "gfx\\map\\units\\*.spr" (letter case
+ * ignored, "*.*" matches every name), without "." and "..", sorted case-insensitively with ties
+ * in byte order: the same order on every machine.
+ */
+std::vector<FoundEntry> FindEntries(const char* gamePattern);
+
+/** The names of the files (not folders) that FindEntries returns. */
 std::vector<std::string> FindFiles(const char* gamePattern);
 
 /** Removes or renames a game path, keeping the lookup cache right. */
 bool RemoveFile(const char* gamePath);
 bool RenameFile(const char* fromGamePath, const char* toGamePath);
+
+/** Whether a '*'/'?' pattern matches a CP-1252 name, ignoring letter case. */
+bool MatchesPattern(const std::string& pattern, const std::string& name);
+
+/** Forgets every cached folder listing (our own creates, removes and renames call it). */
+void InvalidateLookupCache();
 
 }  // namespace plat

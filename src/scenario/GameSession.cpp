@@ -1,0 +1,3 @@
+#include "scenario/GameSession.h"
+
+CGameSession* GameSession = nullptr;

@@ -1,0 +1,262 @@
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+using qvtest::ReadFile;
+using qvtest::WriteFile;
+namespace fs = std::filesystem;
+
+class Files : public qvtest::TempDirTest {};
+
+std::string ReadAll(FILE* f)
+{
+    std::string s;
+    int c;
+    while ((c = std::fgetc(f)) != EOF)
+        s += static_cast<char>(c);
+    return s;
+}
+
+std::string ReadGame(const char* gamePath, const char* mode)
+{
+    FILE* f = plat::OpenFile(gamePath, mode);
+    if (!f)
+        return "<none>";
+    std::string s = ReadAll(f);
+    std::fclose(f);
+    return s;
+}
+
+// Makes a folder look unchanged for long enough that its listing is cached.
+void AgeFolder(const char* path, time_t seconds)
+{
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = seconds;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(0, ::utimensat(AT_FDCWD, path, times, 0));
+}
+
+TEST_F(Files, ComponentsMatchExactlyElseIgnoringCase)
+{
+    WriteFile("db/Misc.txt", "misc");
+    WriteFile("GFX/Interface/x.bmp", "bmp");
+    WriteFile("map/x", "map");
+    struct Case {
+        const char* game;
+        const char* real;
+    } cases[] = {
+        {"db\\misc.txt", "db/Misc.txt"},
+        {"DB/MISC.TXT", "db/Misc.txt"},
+        {"db\\\\misc.txt", "db/Misc.txt"},
+        {"db//\\Misc.txt", "db/Misc.txt"},
+        {"gfx\\interface\\X.BMP", "GFX/Interface/x.bmp"},
+        {"map\\\\x", "map/x"},
+        {"db\\nothere.txt", ""},
+        {"nodir\\misc.txt", ""},
+        {"db\\misc.txt\\more", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.real, plat::ResolvePath(c.game, false)) << c.game;
+    EXPECT_EQ("misc", ReadGame("DB\\MISC.txt", "rb"));
+    EXPECT_EQ("<none>", ReadGame("db", "rb")) << "folders are not files";
+}
+
+TEST_F(Files, SeveralCandidatesTakeTheFirstInByteOrderUnlessOneIsExact)
+{
+    WriteFile("d/abc", "lower");
+    WriteFile("d/ABC", "upper");
+    WriteFile("d/Abc", "mixed");
+    EXPECT_EQ("d/ABC", plat::ResolvePath("d\\aBc", false));
+    EXPECT_EQ("d/abc", plat::ResolvePath("d\\abc", false));
+    EXPECT_EQ("d/Abc", plat::ResolvePath("D\\Abc", false));
+    // A folder component only matches folders.
+    WriteFile("e/SUB", "a file");
+    WriteFile("e/sub/f.txt", "in folder");
+    EXPECT_EQ("e/sub/f.txt", plat::ResolvePath("e\\Sub\\f.txt", false));
+}
+
+TEST_F(Files, Cp1252NamesMeetUtf8OnDisk)
+{
+    WriteFile("\xC3\x9C" "ber.txt", "u");  // "Über.txt" in UTF-8
+    EXPECT_EQ("\xC3\x9C" "ber.txt", plat::ResolvePath("\xDC" "ber.txt", false));
+    EXPECT_EQ("\xC3\x9C" "ber.txt", plat::ResolvePath("\xFC" "BER.TXT", false));
+    EXPECT_EQ("u", ReadGame("\xFC" "ber.txt", "rb"));
+    std::vector<std::string> names = plat::FindFiles("*.txt");
+    ASSERT_EQ(1u, names.size());
+    EXPECT_EQ("\xDC" "ber.txt", names[0]);
+
+    FILE* f = plat::OpenFile("\x8A" "koda.txt", "wb");  // S caron
+    ASSERT_NE(nullptr, f);
+    std::fclose(f);
+    EXPECT_TRUE(fs::exists("\xC5\xA0" "koda.txt"));
+    EXPECT_EQ("\xC5\xA0" "koda.txt", plat::ResolvePath("\x9A" "KODA.TXT", false));
+}
+
+TEST_F(Files, WritingKeepsExistingSpellings)
+{
+    WriteFile("Config/Settings.CFG", "old");
+    FILE* f = plat::OpenFile("config\\settings.cfg", "w");
+    ASSERT_NE(nullptr, f);
+    std::fputs("new", f);
+    std::fclose(f);
+    EXPECT_EQ("new", ReadFile("Config/Settings.CFG"));
+    EXPECT_FALSE(fs::exists("config"));
+
+    f = plat::OpenFile("CONFIG\\Added.txt", "a");
+    ASSERT_NE(nullptr, f);
+    std::fclose(f);
+    EXPECT_TRUE(fs::exists("Config/Added.txt"));
+    EXPECT_EQ("Config/Added.txt", plat::ResolvePath("config\\added.TXT", true));
+    EXPECT_EQ(nullptr, plat::OpenFile("missing\\x.txt", "w")) << "missing folders are not created";
+    EXPECT_EQ("missing/x.txt", plat::ResolvePath("missing\\x.txt", true));
+}
+
+TEST_F(Files, CachedListingsFollowOurOwnChanges)
+{
+    WriteFile("db/first.txt", "1");
+    AgeFolder("db", 1000000000);
+    EXPECT_EQ("db/first.txt", plat::ResolvePath("db\\FIRST.txt", false));  // lists and caches "db"
+
+    // A change that leaves the folder's time as it was is only seen after an invalidation.
+    WriteFile("db/outside.txt", "x");
+    AgeFolder("db", 1000000000);
+    EXPECT_EQ("", plat::ResolvePath("db\\OUTSIDE.txt", false));
+    plat::InvalidateLookupCache();
+    EXPECT_EQ("db/outside.txt", plat::ResolvePath("db\\OUTSIDE.txt", false));
+
+    // Our own creates, renames and removes are always seen.
+    AgeFolder("db", 1000000000);
+    EXPECT_EQ("db/first.txt", plat::ResolvePath("db\\FIRST.txt", false));
+    FILE* f = plat::OpenFile("db\\Made.txt", "wb");
+    ASSERT_NE(nullptr, f);
+    std::fclose(f);
+    AgeFolder("db", 1000000000);
+    EXPECT_EQ("db/Made.txt", plat::ResolvePath("DB\\MADE.TXT", false));
+    EXPECT_TRUE(plat::RenameFile("db\\MADE.txt", "db\\Renamed.txt"));
+    AgeFolder("db", 1000000000);
+    EXPECT_EQ("", plat::ResolvePath("db\\made.txt", false));
+    EXPECT_EQ("db/Renamed.txt", plat::ResolvePath("db\\RENAMED.txt", false));
+    EXPECT_TRUE(plat::RemoveFile("DB\\renamed.TXT"));
+    AgeFolder("db", 1000000000);
+    EXPECT_EQ("", plat::ResolvePath("db\\renamed.txt", false));
+    EXPECT_FALSE(plat::RemoveFile("db\\renamed.txt"));
+    EXPECT_FALSE(plat::RenameFile("db\\none.txt", "db\\other.txt"));
+}
+
+TEST_F(Files, TextModeReadsCrLfAsLfAndBinaryIsUntouched)
+{
+    const std::string raw = "a\r\nb\rc\r\n\r\nd\r";
+    WriteFile("t.txt", raw);
+    EXPECT_EQ("a\nb\rc\n\nd\r", ReadGame("t.txt", "r"));
+    EXPECT_EQ("a\nb\rc\n\nd\r", ReadGame("t.txt", "rt"));
+    EXPECT_EQ(raw, ReadGame("t.txt", "rb"));
+
+    FILE* f = plat::OpenFile("T.TXT", "r");
+    ASSERT_NE(nullptr, f);
+    char line[16];
+    ASSERT_NE(nullptr, std::fgets(line, sizeof line, f));
+    EXPECT_STREQ("a\n", line);
+    EXPECT_EQ(2, std::ftell(f));
+    std::rewind(f);
+    EXPECT_EQ("a\nb\rc\n\nd\r", ReadAll(f));
+    ASSERT_EQ(0, std::fseek(f, 0, SEEK_SET));
+    EXPECT_EQ('a', std::fgetc(f));
+    ASSERT_EQ(0, std::fseek(f, 0, SEEK_END));
+    EXPECT_EQ(9, std::ftell(f));
+    ASSERT_EQ(0, std::fseek(f, 4, SEEK_SET));
+    EXPECT_EQ('c', std::fgetc(f));
+    std::fclose(f);
+}
+
+TEST_F(Files, TextModeAcrossLargeFiles)
+{
+    std::string raw, expected;
+    for (int i = 0; i < 5000; ++i) {
+        raw += "row;" + std::to_string(i) + "\r\n";
+        expected += "row;" + std::to_string(i) + "\n";
+    }
+    WriteFile("big.csv", raw);
+    FILE* f = plat::OpenFile("big.csv", "r");
+    ASSERT_NE(nullptr, f);
+    EXPECT_EQ(expected, ReadAll(f));
+    std::rewind(f);
+    EXPECT_EQ(expected, ReadAll(f));
+    std::fclose(f);
+}
+
+TEST_F(Files, FolderSearchesAreSortedIgnoringCase)
+{
+    for (const char* name : {"gfx/b.SPR", "gfx/A.spr", "gfx/c.spr", "gfx/a2.spr", "gfx/x.txt", "gfx/noext",
+                             "gfx/a.spr.bak"})
+        WriteFile(name, "");
+    fs::create_directories("gfx/sub.spr");
+    const std::vector<std::string> expected = {"A.spr", "a2.spr", "b.SPR", "c.spr"};
+    EXPECT_EQ(expected, plat::FindFiles("gfx\\*.spr"));
+    EXPECT_EQ(expected, plat::FindFiles("GFX/*.SPR"));
+    EXPECT_EQ((std::vector<std::string>{"A.spr", "b.SPR", "c.spr"}), plat::FindFiles("gfx\\?.Spr"));
+    EXPECT_EQ(8u, plat::FindEntries("gfx\\*.*").size()) << "*.* matches names without a dot";
+    std::vector<plat::FoundEntry> spr = plat::FindEntries("gfx\\*.spr");
+    ASSERT_EQ(5u, spr.size());
+    EXPECT_EQ("sub.spr", spr[4].name);
+    EXPECT_TRUE(spr[4].isFolder);
+    EXPECT_TRUE(plat::FindFiles("nofolder\\*.spr").empty());
+    EXPECT_TRUE(plat::FindFiles("gfx\\").empty());
+}
+
+TEST_F(Files, AbsolutePathsPassThrough)
+{
+    WriteFile("Abs.txt", "abs");
+    const std::string abs = (fs::current_path() / "Abs.txt").string();
+    EXPECT_EQ(abs, plat::ResolvePath(abs.c_str(), false));
+    EXPECT_EQ("abs", ReadGame(abs.c_str(), "rb"));
+    const std::string folded = (fs::current_path() / "abs.txt").string();
+    EXPECT_EQ("", plat::ResolvePath(folded.c_str(), false)) << "native paths are used as they stand";
+    EXPECT_EQ(1u, plat::FindFiles((fs::current_path().string() + "/*.TXT").c_str()).size());
+}
+
+TEST(FilePatterns, WildcardsIgnoreCase)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*", "anything", true},      {"*.spr", "X.SPR", true},   {"*.spr", "x.spr.bak", false},
+        {"?.txt", "a.txt", true},     {"?.txt", "ab.txt", false}, {"a*b*c", "aXbYbZc", true},
+        {"a*b*c", "aXbYbZ", false},   {"", "", true},             {"*", "", true},
+        {"\xC9t\xE9*", "\xE9T\xC9.txt", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.match, plat::MatchesPattern(c.pattern, c.name)) << c.pattern << " / " << c.name;
+}
+
+TEST(CodePage, EveryByteRoundTripsThroughUtf8)
+{
+    std::string all;
+    for (int i = 1; i < 256; ++i)
+        all += static_cast<char>(i);
+    std::string back;
+    ASSERT_TRUE(plat::Utf8ToCp1252(plat::Cp1252ToUtf8(all), back));
+    EXPECT_EQ(all, back);
+    EXPECT_EQ("\xE2\x82\xAC", plat::Cp1252ToUtf8("\x80"));  // euro sign
+    EXPECT_EQ("\xC2\xA7", plat::Cp1252ToUtf8("\xA7"));      // the colour-code sign
+    EXPECT_FALSE(plat::Utf8ToCp1252("\xE4\xB8\xAD", back)) << "a character CP-1252 lacks";
+    EXPECT_FALSE(plat::Utf8ToCp1252("\xC3", back)) << "cut sequence";
+    EXPECT_FALSE(plat::Utf8ToCp1252("\xC0\x80", back)) << "overlong";
+    EXPECT_FALSE(plat::IsValidUtf8("\xFC" "ber"));
+    EXPECT_EQ(0x9A, plat::FoldCp1252(0x8A));
+    EXPECT_EQ(0xFF, plat::FoldCp1252(0x9F));
+    EXPECT_EQ(0xD7, plat::FoldCp1252(0xD7));  // the multiplication sign is no letter
+    EXPECT_EQ(0xDF, plat::FoldCp1252(0xDF));
+}
+
+}  // namespace
