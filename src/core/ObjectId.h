@@ -16,3 +16,40 @@ struct CObjectId {
 };
 #pragma pack(pop)
 static_assert(sizeof(CObjectId) == 6, "CObjectId travels and is saved as 6 bytes");
+
+// Object kinds.
+constexpr uint16_t kKindNone = 0;
+constexpr uint16_t kKindSessionRemoved = 1;
+constexpr uint16_t kKindGameServer = 2;
+constexpr uint16_t kKindCountry = 3;
+constexpr uint16_t kKindProvince = 4;
+constexpr uint16_t kKindLeader = 6;
+constexpr uint16_t kKindScriptedEvent = 7;
+constexpr uint16_t kKindTimeServer = 8;
+constexpr uint16_t kKindDatabaseObject = 17;
+/** Objects numbered at run time by player n have kind kKindDynamicBase + n. */
+constexpr uint16_t kKindDynamicBase = 4712;
+/** A registered receiver that has left its registry. */
+constexpr uint16_t kKindUnregistered = 0xFFFE;
+constexpr uint16_t kKindSystem = 0xFFFF;
+
+// Fixed ids.
+constexpr CObjectId kNullId{0, 0};
+/** Events to it are broadcast. */
+constexpr CObjectId kSystemReceiverId{kKindSystem, 0xFFFFFFFF};
+constexpr CObjectId kSessionRemovedReceiverId{kKindSessionRemoved, 0xFFFFFFFF};
+/** Every sub-server of the game server is offered the event. */
+constexpr CObjectId kAllSubServersId{kKindGameServer, 0xFFFFFFFF};
+constexpr CObjectId kGameServerOwnId{kKindGameServer, 1};
+constexpr CObjectId kBattleReportServerId{kKindGameServer, 2};
+constexpr CObjectId kUnitServerId{kKindGameServer, 3};
+constexpr CObjectId kBattleRequestServerId{kKindGameServer, 5};
+/** Production, investment and policy requests, and province controller changes. */
+constexpr CObjectId kCountryServerId{kKindGameServer, 6};
+/** Requests to execute scripted events; delivered to the time server. */
+constexpr CObjectId kExecuteEventServerId{kKindGameServer, 7};
+constexpr CObjectId kDiplomacyServerId{kKindGameServer, 9};
+constexpr CObjectId kGameWindowsServerId{kKindGameServer, 10};
+constexpr CObjectId kTimeServerId{kKindTimeServer, 1};
+/** Used by the division-kill request. */
+constexpr CObjectId kDivisionKillId{kKindNone, 3};

@@ -1,0 +1,3 @@
+#include "combat/GameServer.h"
+
+CGameServer* GameServer = nullptr;

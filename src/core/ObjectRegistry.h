@@ -1,0 +1,43 @@
+// The static and dynamic registries, the numbering of run-time objects and the receiver lookups.
+#pragma once
+#include <cstdint>
+
+#include "core/IdHashMap.h"
+#include "core/ObjectId.h"
+
+class CEventReceiver;
+class CRegisteredReceiver;
+class CDynamicReceiver;
+
+constexpr uint32_t kRegistryBucketCount = 8191;
+
+extern CIdHashMap<CRegisteredReceiver>* StaticRegistry;
+extern CIdHashMap<CDynamicReceiver>* DynamicRegistry;
+extern bool RegistriesPresent;
+/** {dynamic kind, last number used}; the null id until a game starts. */
+extern CObjectId DynamicIdState;
+
+/** Kinds kept in the static registry: 6, 7, 17 and every kind from 4712 up. */
+inline bool IsRegistrableKind(uint16_t kind)
+{
+    return kind == kKindLeader || kind == kKindScriptedEvent || kind == kKindDatabaseObject ||
+           kind >= kKindDynamicBase;
+}
+
+/** The next number of this player's dynamic kind; the first of a game is 1. */
+CObjectId NewDynamicId();
+
+/** Static registry for registrable kinds, the province record for kind 4, else null. */
+CRegisteredReceiver* FindRegisteredObject(const CObjectId& id);
+CDynamicReceiver* FindDynamicObject(const CObjectId& id);
+/** The game server for kind 2 (any id), the country table entry for kind 3, else null. */
+CEventReceiver* FindPlainReceiver(const CObjectId& id);
+
+/** Null saved id: a new game for that player; otherwise restores this player's counter. */
+void ResetObjectRegistries(const CObjectId& saved, uint32_t playerIndex);
+void FreeObjectRegistries();
+/** ids[i] = {4712 + i, highest number of that kind in either registry}. */
+void CollectHighestDynamicIds(CObjectId* ids, int32_t n);
+
+/** Reports a second registration under one id (carried out anyway). */
+void ReportDuplicateId(const CObjectId& id, bool dynamic);

@@ -1,0 +1,3 @@
+#include "country/CountryTable.h"
+
+CCountry* CountryTable[kCountryTableSize] = {};
