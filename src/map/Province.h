@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/LinkedList.h"
 #include "core/RegisteredReceiver.h"
 
 /** Its registered-receiver part has the id (4, province identifier). */
@@ -14,6 +15,12 @@ public:
 
     /** 0 is no province. */
     uint32_t identifier = 0;
+
+    // --- Used by the global game data's passes. ---
+    bool IsLand() const { return kind != 8 && kind != 9; }
+    int32_t kind = 0;             // 8 and 9 are not land
+    int32_t dayCounters[2] = {};  // reset every night
+    CLinkedList<uint32_t> perDayList;
 };
 
 /** The province records indexed by identifier; valid identifiers are 0 .. ProvinceCount - 1. */

@@ -1,3 +1,10 @@
 #include "scenario/GameSession.h"
 
 CGameSession* GameSession = nullptr;
+
+#include "net/NetworkSession.h"
+
+bool IsHost()
+{
+    return !NetworkSession || !NetworkSession->joined || NetworkSession->host;
+}

@@ -9,3 +9,6 @@ public:
 
 /** The one session; null while no game has been set up. */
 extern CGameSession* GameSession;
+
+/** True without a network session or when it is not joined; else the session's host flag. */
+bool IsHost();

@@ -1,0 +1,38 @@
+// A country's diplomacy record: its relation toward every country and its puppet master.
+#pragma once
+#include <cstdint>
+
+#include "country/CountryTable.h"
+
+class CWar;
+
+class CRelation {
+public:
+    float GetValue() const { return value; }
+    void SetValue(float v) { value = v < -200.0f ? -200.0f : (v > 200.0f ? 200.0f : v); }
+
+    uint8_t at_war = 0;
+    uint8_t trade = 0;
+    uint8_t non_aggression = 0;
+    float value = 0.0f;
+};
+
+class CDiplomacy {
+public:
+    explicit CDiplomacy(uint32_t ownerIndex) : owner(ownerIndex) {}
+
+    /** The relation toward a country; null for an index outside the table. */
+    CRelation* GetRelation(uint32_t countryIndex)
+    {
+        return countryIndex < static_cast<uint32_t>(kCountryTableSize) ? &relations[countryIndex] : nullptr;
+    }
+    uint32_t GetMasterId() const { return puppet_master; }
+    /** The war of the game data in which the owner and that country are on opposite sides, or null. */
+    CWar* FindWarWith(uint32_t countryIndex) const;
+
+    uint32_t owner;
+    CRelation relations[kCountryTableSize];
+    /** 0 when the owner is nobody's puppet. */
+    uint32_t puppet_master = 0;
+    uint8_t master_flag = 0;  // read by the puppet rule
+};

@@ -1,0 +1,137 @@
+// The one global game-data object: world-wide state that belongs to no country, the game
+// constants, and the world's hourly, daily and game-start chores.
+#pragma once
+#include <cstdint>
+
+#include "core/LinkedList.h"
+#include "core/ObjectId.h"
+#include "core/OwningList.h"
+#include "country/CountryTable.h"
+#include "database/MiscConstants.h"
+#include "engine/GameDate.h"
+
+class CAlliance;
+class CEventDatabase;
+class CFlagSet;
+class CKVEvent;
+class CLeader;
+class CMinister;
+class CTechTeam;
+class CTreaty;
+class CWar;
+class ScenarioInfo;
+
+inline constexpr int kEquipmentKindCount = 37;
+
+struct NukedRecord {
+    uint32_t firstCountry = 0;
+    uint32_t secondCountry = 0;
+    uint32_t province = 0;
+    CGameDate date;
+    bool operator==(const NukedRecord& o) const
+    {
+        return firstCountry == o.firstCountry && secondCountry == o.secondCountry && province == o.province;
+    }
+};
+
+/** A scripted event that a saved game had pending. */
+struct QueuedEventRecord {
+    uint32_t country = 0;
+    uint32_t eventId = 0xFFFFFFFFu;  // -1 when not set
+    CGameDate date;
+    bool operator==(const QueuedEventRecord& o) const { return country == o.country && eventId == o.eventId; }
+};
+
+class CGlobalData {
+public:
+    CGlobalData();
+    virtual ~CGlobalData();
+    CGlobalData(const CGlobalData&) = delete;
+    CGlobalData& operator=(const CGlobalData&) = delete;
+
+    virtual int32_t HandleEvent(CKVEvent* event);
+
+    /** Reads db\misc.txt into the blocks and derives every constant (start-up, once). */
+    void LoadMiscConstants();
+    /** Reads db\resource_values.csv (game start). */
+    void LoadResourceValues();
+
+    void RebuildTreatyFlags();
+    void ExecuteTradeAgreements();
+
+    // Per-game services.
+    void CreateGlobalFlags();
+    void DestroyGlobalFlags();
+    void CreateDormantLists();
+    void DestroyDormantLists();
+    void ClearPools();
+    bool AreBlocLeadersAtWar() const;
+    CWar* GetBlocLeadersWar() const;
+    /** Shut-down: releases what the unit database load created. */
+    virtual void FreeUnitDatabase();
+
+    CLinkedList<CObjectId>* GetDormantTeams() const { return dormantTeams; }
+    CLinkedList<CObjectId>* GetDormantMinisters() const { return dormantMinisters; }
+    CLinkedList<CObjectId>* GetDormantLeaders() const { return dormantLeaders; }
+
+    // 1. Dates.
+    CGameDate startDate;
+    CGameDate endDate;
+    // 2. The winner, shown by the end-of-game screen.
+    CObjectId winner;
+    // 3. Scenario texts.
+    char scenarioName[256] = {};
+    char panelName[256] = {};
+    uint32_t savedCountry = 0;
+    // 4. Game-session services (owned by the game session).
+    CEventDatabase* eventDatabase = nullptr;
+    // 5. The faction alliances, also in the alliance list.
+    CAlliance* axis = nullptr;
+    CAlliance* allies = nullptr;
+    CAlliance* comintern = nullptr;
+    // 6. Owning lists.
+    COwningList<CAlliance> alliances;
+    COwningList<CWar> wars;
+    COwningList<CTreaty> treaties;
+    // 7. The scenario header of the running game.
+    ScenarioInfo* scenario = nullptr;
+    // 11. Pools.
+    COwningList<CMinister> ministers;
+    COwningList<CTechTeam> techTeams;
+    COwningList<CLeader> leaders;
+    // 12. Global flags of the running game.
+    CFlagSet* globalFlags = nullptr;
+    // The game constants, between groups 13 and 14.
+    CMiscBlocks misc;
+    // 15. Dormant lists of the running game.
+    CLinkedList<CObjectId>* dormantTeams = nullptr;
+    CLinkedList<CObjectId>* dormantMinisters = nullptr;
+    CLinkedList<CObjectId>* dormantLeaders = nullptr;
+    // 17. Loss statistics [country][equipment kind].
+    uint32_t kills[kCountryTableSize][kEquipmentKindCount] = {};
+    uint32_t losses[kCountryTableSize][kEquipmentKindCount] = {};
+    // 18, 19.
+    CLinkedList<NukedRecord> nuked;
+    CLinkedList<QueuedEventRecord> queuedEvents;
+    /** Value of one unit of each good, in resource order, for weighing trade offers. */
+    float resourceValues[6] = {};
+
+private:
+    void OnHour(CKVEvent* event);
+    void OnDay();
+    void OnGameStarted();
+    void ApplyPuppetRule();
+    void ScheduleScriptedEvents();
+};
+
+extern CGlobalData GlobalData;
+
+/** Game days since the game started. */
+extern int32_t GameDayCounter;
+/** Set on the day of trade position 1. */
+extern bool StartupPeriodFlag;
+/** Cleared from the day of trade position 2. */
+extern bool FirstDaysFlag;
+
+/** Every country computer-led, then 343 gets kind 4 and 163 kind 5. */
+int32_t ResetCountryControllerKinds();

@@ -1,0 +1,3 @@
+#include "net/NetworkSession.h"
+
+CNetworkSession* NetworkSession = nullptr;
