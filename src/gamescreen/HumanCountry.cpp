@@ -1,3 +1,3 @@
 #include "gamescreen/HumanCountry.h"
 
-CHumanCountry* HumanPlayer = nullptr;
+CHumanCountry* HumanCountry = nullptr;

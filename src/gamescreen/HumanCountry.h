@@ -1,5 +1,8 @@
-// The country of the local human player.
+// The human player's country: its pause stops the counting of game ticks.
 #pragma once
+#include <atomic>
+#include <cstdint>
+
 #include "core/LinkedList.h"
 #include "country/Country.h"
 
@@ -7,11 +10,16 @@ class CScriptedEvent;
 
 class CHumanCountry : public CCountry {
 public:
-    explicit CHumanCountry(uint32_t countryIndex) : CCountry(countryIndex) {}
+    using CCountry::CCountry;
 
-    /** Scripted events whose triggers the human player's daily pass checks (not owned). */
+    /** Read by the timer thread, so an atomic. */
+    bool IsPaused() const { return pauseCount.load(std::memory_order_relaxed) > 0; }
+
+    std::atomic<int32_t> pauseCount{0};  // a counted pause
+    uint8_t pauseDialogShowing = 0;      // while set, CGameTimer::Resume does nothing
+    /** Scripted events whose triggers the daily pass checks (not owned). */
     CLinkedList<CScriptedEvent*> eventsToCheck;
 };
 
-/** Null on a machine without a local player. */
-extern CHumanCountry* HumanPlayer;
+/** Null when there is no human player. */
+extern CHumanCountry* HumanCountry;

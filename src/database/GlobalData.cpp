@@ -1,0 +1,3 @@
+#include "database/GlobalData.h"
+
+CGlobalData GlobalData;
