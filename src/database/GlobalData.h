@@ -122,6 +122,11 @@ private:
     void OnGameStarted();
     void ApplyPuppetRule();
     void ScheduleScriptedEvents();
+    void MarkDormantObjects();
+    // Posting through the engine's scheduler.
+    void SendPuppetJoin(uint32_t masterId, uint32_t puppetId, CAlliance* masterAlliance);
+    void ScheduleExecuteEvent(uint32_t eventId, uint32_t countryId, const CGameDate& date);
+    void CleanSchedulerOnFirstDay();
 };
 
 extern CGlobalData GlobalData;

@@ -28,7 +28,7 @@ void ResetInputState()
 
 void PostInputEvent(uint16_t type, int32_t code, int32_t word, int32_t x, int32_t y)
 {
-    CInputEvent* event = new CInputEvent(type, kSystemReceiver);
+    CInputEvent* event = new CInputEvent(type, kSystemReceiverId);
     event->Fill(code, word, x, y);
     CScheduler::AddInputEvent(event);
 }
@@ -37,7 +37,7 @@ namespace {
 void ToggleConsole()
 {
     // Built, offered to the console when one exists, and deleted: never routed or queued.
-    CKVEvent14 toggle(_CKVEVT_TOGGLE_CONSOLE_, kSystemReceiver);
+    CKVEvent14 toggle(_CKVEVT_TOGGLE_CONSOLE_, kSystemReceiverId);
     (void)toggle;
 }
 
