@@ -25,6 +25,9 @@ public:
     bool Save();
     /** The header words and the player's name (the computer's name, else "Player"); then Save. */
     void SetDefaults();
+    /** Set: the installed texts use the Cyrillic code page for upper-casing. */
+    uint8_t GetCodePageFlag() const { return block[kUserConfigCodePageOffset]; }
+    void SetCodePageFlag(uint8_t flag) { block[kUserConfigCodePageOffset] = flag; }
 
     uint8_t* block;  // the settings block, kUserConfigSize bytes, zeroed at construction
 };

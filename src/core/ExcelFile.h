@@ -1,0 +1,51 @@
+// ';'-separated table files read field by field; the mod folder's copy is read first.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+/**
+ * A field runs to the next ';' or line end (both consumed, not stored); reading runs on from one
+ * line into the next. A last field or line without a final line end is still read: the read
+ * returns true, the following one false. Overlong fields are cut to their buffer and the rest of
+ * the field is consumed.
+ */
+class CExcelFile {
+public:
+    explicit CExcelFile(const char* path);
+    virtual ~CExcelFile();
+    CExcelFile(const CExcelFile&) = delete;
+    CExcelFile& operator=(const CExcelFile&) = delete;
+
+    void Reopen(const char* path);
+    bool SkipFields(int count);
+    bool SkipLines(int count);
+    bool ReadInt(int32_t* value);
+    bool ReadShort(int16_t* value);
+    bool ReadDouble(double* value);
+    bool ReadFloat(float* value);
+    /** Reads one field into buffer (size bytes, terminator included). */
+    bool ReadString(char* buffer, size_t size);
+    template <size_t N>
+    bool ReadString(char (&buffer)[N])
+    {
+        return ReadString(buffer, N);
+    }
+    bool Rewind();
+    /** Lines, a last line without a line end included; the position is at the start afterwards. */
+    int CountLines();
+
+    bool IsOpen() const { return file != nullptr; }
+    /** Whether the last field read or skipped ended at a line end or the end of the file. */
+    bool FieldEndedLine() const { return endedLine; }
+
+    static constexpr size_t kFieldBufferSize = 1000;  // numeric fields: 999 characters
+
+private:
+    void Open(const char* path);
+    /** Reads one field (at most size - 1 characters kept); false when no field is left. */
+    bool ReadField(char* buffer, size_t size);
+
+    FILE* file = nullptr;
+    bool endedLine = true;
+};

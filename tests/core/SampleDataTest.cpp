@@ -1,0 +1,63 @@
+// The sample world's texts load cleanly with every check switched on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/Log.h"
+#include "core/TextDB.h"
+#include "frontend/UserConfig.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class SampleDataTest : public qvtest::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        qvtest::TempDirTest::SetUp();
+        std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "config", "config",
+                              std::filesystem::copy_options::recursive);
+        detail::ResetLogState();
+        ExternalErrorCount = 0;
+        ValidationSwitch = true;
+        ErrorDialogSwitch = true;
+    }
+    void TearDown() override
+    {
+        TextDB.Clear();
+        ValidationSwitch = false;
+        ErrorDialogSwitch = false;
+        ExternalErrorCount = 0;
+        detail::ResetLogState();
+        qvtest::TempDirTest::TearDown();
+    }
+};
+
+TEST_F(SampleDataTest, TextsLoadWithoutErrors)
+{
+    CUserConfig config;
+    UserConfig = &config;
+    config.SetCodePageFlag(1);
+    TextDB.LoadAll(0);
+    UserConfig = nullptr;
+    EXPECT_EQ(ExternalErrorCount, 0) << qvtest::ReadFile("savedebug.txt");
+    EXPECT_EQ(TextDB.possibleErrors, 0) << qvtest::ReadFile("savedebug.txt");
+    EXPECT_EQ(config.GetCodePageFlag(), 0);  // English "No" and "January"
+
+    const char* months[][3] = {{"JAN", "JANUARY", "January"}, {"MAYS", "MAY", "May"}, {"DEC", "DECEMBER", "December"}};
+    for (const auto& m : months) {
+        EXPECT_STRNE(TextDB.GetText(m[0]), "UNKNOWN STRING WANTED\n") << m[0];
+        EXPECT_STREQ(TextDB.GetText(m[1]), m[2]);
+    }
+    EXPECT_STREQ(TextDB.GetText("DATE"), "M D, Y");
+    EXPECT_STREQ(TextDB.GetText("TIME"), "H:00 M D, Y");
+    EXPECT_STRNE(TextDB.GetText("NOTENOUGHROOM"), "UNKNOWN STRING WANTED\n");
+    EXPECT_STRNE(TextDB.GetText("GAMESPEED7"), "UNKNOWN STRING WANTED\n");
+
+    TextDB.LoadAll(1);  // the second column holds CP-1252 letters
+    EXPECT_STREQ(TextDB.GetText("FEBRUARY"), "F\xE9vrier");
+    EXPECT_EQ(ExternalErrorCount, 0);
+}
+
+}  // namespace
