@@ -17,7 +17,7 @@ enum class EventSender : uint8_t {
     Country,  // the host, or the player leading the country whose u32 stands at senderOffset
 };
 
-/** textEnd of a type whose text runs to the end of its (counted) block. */
+/** textEnd of the chat text: the counted text at +28, its length (terminator included) at +26. */
 inline constexpr uint8_t kTextEndsWithBlock = 255;
 
 struct EventTypeInfo {

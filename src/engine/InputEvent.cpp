@@ -30,7 +30,7 @@ void PostInputEvent(uint16_t type, int32_t code, int32_t word, int32_t x, int32_
 {
     CInputEvent* event = new CInputEvent(type, kSystemReceiverId);
     event->Fill(code, word, x, y);
-    CScheduler::AddInputEvent(event);
+    Scheduler.AddInputEvent(event);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "net/NetworkInterface.h"
 
+#include "net/DirectPlaySession.h"
+
 CNetworkInterface* NetworkInterface = nullptr;
 
 CNetworkInterface::CNetworkInterface(int32_t) {}
@@ -11,3 +13,10 @@ void CNetworkInterface::StepBootup(int32_t) {}
 bool CNetworkInterface::UpdateLag(int32_t, int32_t) { return false; }
 
 void CNetworkInterface::DestroySession() {}
+
+void CNetworkInterface::SendEvent(CNetworkEvent* event) { DirectPlaySession->SendEventToNetwork(event); }
+
+void CNetworkInterface::SendToPlayer(CNetworkEvent* event, uint32_t player)
+{
+    DirectPlaySession->SendEventToNetworkTo(event, player);
+}

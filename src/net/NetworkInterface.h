@@ -18,6 +18,10 @@ public:
     bool UpdateLag(int32_t lastRawTicks, int32_t rawTicks);
     /** Deletes the session object. */
     void DestroySession();
+    /** Hands a network form to the session's send to all players; the caller checked the session. */
+    void SendEvent(CNetworkEvent* event);
+    /** Hands a network form to the session's send to one player. */
+    void SendToPlayer(CNetworkEvent* event, uint32_t player);
 };
 
 /** The one network interface; null before start-up creates it and after shut-down. */

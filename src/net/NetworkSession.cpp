@@ -1,3 +1,0 @@
-#include "net/NetworkSession.h"
-
-CNetworkSession* NetworkSession = nullptr;
