@@ -23,4 +23,7 @@ public:
     bool IsMember(uint32_t countryIndex) const { return members.Contains(countryIndex); }
 
     CLinkedList<uint32_t> members;
+    /** Its object id: the dynamic id it was created with. */
+    uint16_t allianceKind = 0;
+    uint32_t allianceNumber = 0;
 };
