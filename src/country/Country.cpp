@@ -75,13 +75,13 @@ bool CCountry::CanTraverseProvince(const CProvince* province, uint8_t) const
 bool CCountry::IsHumanControlled() const
 {
     return GetIndex() < static_cast<uint32_t>(kCountryTableSize) &&
-           GlobalData.controller_kinds[GetIndex()] == kControllerLocalHuman;
+           CountryControllerKind[GetIndex()] == kControllerLocalHuman;
 }
 
 bool CCountry::IsComputerControlled() const
 {
     return GetIndex() < static_cast<uint32_t>(kCountryTableSize) &&
-           GlobalData.controller_kinds[GetIndex()] == kControllerComputer;
+           CountryControllerKind[GetIndex()] == kControllerComputer;
 }
 
 bool CCountry::IsMajorPower() const

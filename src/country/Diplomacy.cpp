@@ -3,6 +3,7 @@
 #include "country/Alliance.h"
 #include "country/Country.h"
 #include "country/Treaty.h"
+#include "country/War.h"
 #include "database/GlobalData.h"
 
 CAlliance* CDiplomacy::GetSharedAlliance(uint32_t countryIndex) const
@@ -39,4 +40,12 @@ void CDiplomacy::UpdateAtWarFlag()
     for (int32_t i = 0; i < kCountryTableSize; ++i)
         if (CountryTable[i] && relations[i].at_war)
             at_war = 1;
+}
+
+CWar* CDiplomacy::FindWarWith(uint32_t countryIndex) const
+{
+    for (auto* node = GlobalData.wars.head; node; node = node->next)
+        if (node->value && node->value->OnOppositeSides(owner, countryIndex))
+            return node->value;
+    return nullptr;
 }

@@ -5,6 +5,7 @@
 #include "country/CountryTable.h"
 
 class CAlliance;
+class CWar;
 
 class CRelation {
 public:
@@ -16,6 +17,8 @@ public:
     uint8_t military_access = 0;
     uint8_t allied = 0;
     uint8_t related = 0;
+    uint8_t trade = 0;
+    uint8_t non_aggression = 0;
     float value = 0.0f;
 
 private:
@@ -44,4 +47,9 @@ public:
     uint8_t at_war = 0;
     /** 0 when the owner is nobody's puppet. */
     uint32_t puppet_master = 0;
+    uint32_t GetMasterId() const { return puppet_master; }
+    /** The war of the game data in which the owner and that country are on opposite sides, or null. */
+    CWar* FindWarWith(uint32_t countryIndex) const;
+
+    uint8_t master_flag = 0;  // read by the puppet rule
 };
