@@ -24,36 +24,13 @@ int initResult = -1;  // -1 not yet, 0 failed, 1 ready
 void RegisterSdlBackend(BackendFactory factory) { sdlFactory = factory; }
 
 namespace {
-std::vector<MessageAnswer> Answers(MessageButtons set)
-{
-    switch (set) {
-    case MessageButtons::AbortRetryIgnore: return {MessageAnswer::Abort, MessageAnswer::Retry, MessageAnswer::Ignore};
-    case MessageButtons::YesNo: return {MessageAnswer::Yes, MessageAnswer::No};
-    case MessageButtons::Ok: break;
-    }
-    return {MessageAnswer::Ok};
-}
-
-const char* Label(MessageAnswer a)
-{
-    switch (a) {
-    case MessageAnswer::Ok: return "OK";
-    case MessageAnswer::Abort: return "Abort";
-    case MessageAnswer::Retry: return "Retry";
-    case MessageAnswer::Ignore: return "Ignore";
-    case MessageAnswer::Yes: return "Yes";
-    case MessageAnswer::No: return "No";
-    }
-    return "?";
-}
-
 // The desktop's own dialog; where none can be shown the headless policy answers.
 MessageAnswer DesktopMessageBox(const MessageBoxRequest& request)
 {
-    std::vector<MessageAnswer> answers = Answers(request.buttons);
+    std::vector<MessageAnswer> answers = MessageBoxAnswers(request.buttons);
     std::vector<const char*> labels;
     for (MessageAnswer a : answers)
-        labels.push_back(Label(a));
+        labels.push_back(MessageAnswerName(a));
     std::string caption = Cp1252ToUtf8(request.caption), text = Cp1252ToUtf8(request.text);
     int chosen = Backend().ShowDialog(caption.c_str(), text.c_str(), labels.data(), static_cast<int>(labels.size()),
                                       request.icon == MessageIcon::Error);
@@ -79,7 +56,7 @@ bool QueueScriptedAnswers()
         const MessageAnswer known[] = {MessageAnswer::Ok, MessageAnswer::Abort, MessageAnswer::Retry,
                                        MessageAnswer::Ignore, MessageAnswer::Yes, MessageAnswer::No};
         for (MessageAnswer a : known)
-            if (!word.empty() && strcasecmp(word.c_str(), Label(a)) == 0)
+            if (!word.empty() && strcasecmp(word.c_str(), MessageAnswerName(a)) == 0)
                 QueueMessageBoxAnswer(a);
         start = end + 1;
     }

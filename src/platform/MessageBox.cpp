@@ -12,7 +12,7 @@ MessageBoxHandler gHandler = nullptr;
 std::deque<MessageAnswer> gScripted;
 std::vector<MessageBoxRequest> gShown;
 
-std::vector<MessageAnswer> Buttons(MessageButtons set)
+std::vector<MessageAnswer> ButtonsOf(MessageButtons set)
 {
     switch (set) {
     case MessageButtons::AbortRetryIgnore: return {MessageAnswer::Abort, MessageAnswer::Retry, MessageAnswer::Ignore};
@@ -22,7 +22,7 @@ std::vector<MessageAnswer> Buttons(MessageButtons set)
     return {MessageAnswer::Ok};
 }
 
-const char* Name(MessageAnswer a)
+const char* NameOf(MessageAnswer a)
 {
     switch (a) {
     case MessageAnswer::Ok: return "OK";
@@ -39,9 +39,9 @@ void Record(const MessageBoxRequest& request, MessageAnswer answer, const char* 
 {
     const std::string caption = Cp1252ToUtf8(request.caption);
     const std::string text = Cp1252ToUtf8(request.text);
-    std::fprintf(stderr, "[message box] %s: %s -> %s (%s)\n", caption.c_str(), text.c_str(), Name(answer), how);
+    std::fprintf(stderr, "[message box] %s: %s -> %s (%s)\n", caption.c_str(), text.c_str(), NameOf(answer), how);
     if (FILE* log = std::fopen("messagebox.log", "a")) {
-        std::fprintf(log, "%s: %s -> %s (%s)\n", caption.c_str(), text.c_str(), Name(answer), how);
+        std::fprintf(log, "%s: %s -> %s (%s)\n", caption.c_str(), text.c_str(), NameOf(answer), how);
         std::fclose(log);
     }
 }
@@ -50,7 +50,7 @@ void Record(const MessageBoxRequest& request, MessageAnswer answer, const char* 
 
 MessageAnswer DefaultAnswer(const MessageBoxRequest& request)
 {
-    const std::vector<MessageAnswer> buttons = Buttons(request.buttons);
+    const std::vector<MessageAnswer> buttons = ButtonsOf(request.buttons);
     if (request.defaultButton < 0 || static_cast<size_t>(request.defaultButton) >= buttons.size())
         return buttons[0];
     return buttons[static_cast<size_t>(request.defaultButton)];
@@ -71,7 +71,7 @@ MessageAnswer ShowMessageBoxHeadless(const MessageBoxRequest& request)
     if (!gScripted.empty()) {
         const MessageAnswer scripted = gScripted.front();
         gScripted.pop_front();
-        for (MessageAnswer b : Buttons(request.buttons)) {
+        for (MessageAnswer b : ButtonsOf(request.buttons)) {
             if (b == scripted) {
                 answer = scripted;
                 how = "scripted";
@@ -96,5 +96,9 @@ std::vector<MessageBoxRequest> TakeShownMessageBoxes()
     shown.swap(gShown);
     return shown;
 }
+
+std::vector<MessageAnswer> MessageBoxAnswers(MessageButtons set) { return ButtonsOf(set); }
+
+const char* MessageAnswerName(MessageAnswer answer) { return NameOf(answer); }
 
 }  // namespace plat

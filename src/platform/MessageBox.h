@@ -33,6 +33,11 @@ void SetMessageBoxHandler(MessageBoxHandler handler);
 /** The answer of the default button (a position outside the set counts as the first). */
 MessageAnswer DefaultAnswer(const MessageBoxRequest& request);
 
+/** The answers a button set offers, in button order. */
+std::vector<MessageAnswer> MessageBoxAnswers(MessageButtons set);
+/** The button's label, also the word scripted answers use. */
+const char* MessageAnswerName(MessageAnswer answer);
+
 /** Headless policy: answers given to the next boxes in order. An answer the box lacks is
  * consumed and the default is taken instead. */
 void QueueMessageBoxAnswer(MessageAnswer answer);
