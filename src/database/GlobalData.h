@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "core/LinkedList.h"
+#include "engine/GameDate.h"
 
+class CKVEvent;
 class CTreaty;
 
 /** The mission kinds that have a per-country value: 1, 4, 5, 6 and 33, in that order; -1 for others. */
@@ -20,6 +22,10 @@ public:
     CGlobalData();
     ~CGlobalData();
 
+    /** Broadcast events once the game has started; the result is not used. */
+    int32_t HandleEvent(CKVEvent* event);
+
+    CGameDate startDate;  // the scenario's start date; the clock's ticks count from it
     /** Copied into every new country. */
     float mission_initial_values[kMissionValueCount];
     /** Against which the country's own values scale movement times. */
@@ -33,6 +39,7 @@ public:
     CLinkedList<CTreaty*> treaties;
 };
 
+/** Built by a static initialiser; lives for the whole process. */
 extern CGlobalData GlobalData;
 
 /** Every country computer-controlled, then 343 and 163 get their fixed kinds. */

@@ -1,6 +1,8 @@
-// The world map's drawing state that the rest of the game marks.
+// The world map: offers broadcast events to every province record, and the drawing state others mark.
 #pragma once
 #include <cstdint>
+
+class CKVEvent;
 
 /** Set when the map must be drawn again. */
 extern bool MapDirty;
@@ -8,3 +10,12 @@ extern bool MapDirty;
 extern uint32_t MapGeneration;
 
 void InvalidateMap();
+
+class CWorldMap {
+public:
+    virtual ~CWorldMap() = default;
+    /** Every province in index order; stops at the first that answers 3. */
+    virtual int32_t HandleEvent(CKVEvent* event);
+};
+
+extern CWorldMap* WorldMap;
