@@ -1,11 +1,15 @@
 #include "frontend/UserConfig.h"
 
+<<<<<<< HEAD
 #include <cstring>
 #include <string>
 
 #include "core/BinaryFile.h"
 #include "engine/KVEvent.h"
 #include "platform/Process.h"
+=======
+#include "platform/CodePage.h"
+>>>>>>> h-script
 
 CUserConfig* UserConfig = nullptr;
 
@@ -18,6 +22,7 @@ CUserConfig::CUserConfig() : block(new uint8_t[kUserConfigSize]())
 
 CUserConfig::~CUserConfig() { delete[] block; }
 
+<<<<<<< HEAD
 void CUserConfig::Load()
 {
     if (!FileExists("config.kv")) {
@@ -57,3 +62,22 @@ void CUserConfig::SetDefaults()
     std::strncpy(name, computer.c_str(), kUserConfigNameSize - 1);
     Save();
 }
+=======
+uint8_t CUserConfig::GetOption(const char* tag) const
+{
+    if (!tag)
+        return 0;
+    const std::string wanted(tag);
+    for (const CScenarioOption& option : options)
+        if (plat::Cp1252EqualNoCase(option.tag, wanted))
+            return option.status;
+    return 0;
+}
+
+void CUserConfig::AddOption(const char* tag, const char* name, uint8_t status)
+{
+    options.push_back({tag ? tag : "", name ? name : "", status});
+}
+
+void CUserConfig::ClearOptions() { options.clear(); }
+>>>>>>> h-script

@@ -1,6 +1,8 @@
 // The player's settings: the 1060-byte block of "config.kv" and the scenario's option list.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 inline constexpr int kUserConfigSize = 1060;
 inline constexpr int kUserConfigGameSpeedOffset = 874;   // u32, 0..7
@@ -10,6 +12,13 @@ inline constexpr int kUserConfigNameOffset = 769;        // char[64]
 inline constexpr int kUserConfigNameSize = 64;
 inline constexpr uint32_t kUserConfigTag = 311;
 inline constexpr uint32_t kUserConfigMessageCount = 251;
+
+/** One `option` block of a scenario header. */
+struct CScenarioOption {
+    std::string tag;   // the name directive lines look up
+    std::string name;  // text key
+    uint8_t status = 0;
+};
 
 class CUserConfig {
 public:
@@ -27,8 +36,14 @@ public:
     bool Save();
     /** The header words and the player's name (the computer's name, else "Player"); then Save. */
     void SetDefaults();
+    /** The value stored for the option with that tag (letter case ignored); 0 when there is none. */
+    uint8_t GetOption(const char* tag) const;
+    /** Filled by the scenario header reader. */
+    void AddOption(const char* tag, const char* name, uint8_t status);
+    void ClearOptions();
 
     uint8_t* block;  // the settings block, kUserConfigSize bytes, zeroed at construction
+    std::vector<CScenarioOption> options;
 };
 
 /** Held by start-up until shut-down; null before. */
