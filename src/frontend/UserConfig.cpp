@@ -1,15 +1,13 @@
 #include "frontend/UserConfig.h"
 
-<<<<<<< HEAD
 #include <cstring>
 #include <string>
 
 #include "core/BinaryFile.h"
 #include "engine/KVEvent.h"
 #include "platform/Process.h"
-=======
+
 #include "platform/CodePage.h"
->>>>>>> h-script
 
 CUserConfig* UserConfig = nullptr;
 
@@ -22,7 +20,6 @@ CUserConfig::CUserConfig() : block(new uint8_t[kUserConfigSize]())
 
 CUserConfig::~CUserConfig() { delete[] block; }
 
-<<<<<<< HEAD
 void CUserConfig::Load()
 {
     if (!FileExists("config.kv")) {
@@ -62,7 +59,7 @@ void CUserConfig::SetDefaults()
     std::strncpy(name, computer.c_str(), kUserConfigNameSize - 1);
     Save();
 }
-=======
+
 uint8_t CUserConfig::GetOption(const char* tag) const
 {
     if (!tag)
@@ -80,4 +77,3 @@ void CUserConfig::AddOption(const char* tag, const char* name, uint8_t status)
 }
 
 void CUserConfig::ClearOptions() { options.clear(); }
->>>>>>> h-script
