@@ -40,3 +40,10 @@ void CDiplomacy::UpdateAtWarFlag()
         if (CountryTable[i] && relations[i].at_war)
             at_war = 1;
 }
+
+void UpdatePairRelationState(uint32_t a, uint32_t b)
+{
+    for (uint32_t index : {a, b})
+        if (index < static_cast<uint32_t>(kCountryTableSize) && CountryTable[index] && CountryTable[index]->diplomacy)
+            CountryTable[index]->diplomacy->UpdateAtWarFlag();
+}

@@ -2,14 +2,50 @@
 #pragma once
 #include <cstdint>
 
+#include "core/DynamicReceiver.h"
+#include "engine/GameDate.h"
+
 enum TreatyType : int32_t {
     kTreatyTrade = 0,
     kTreatyNonAggression = 1,
     kTreatyPeace = 2,
 };
 
-class CTreaty {
+class CTreaty : public CDynamicReceiver {
 public:
+    CTreaty() = default;
+    /** A new dynamic identifier, then Init with the type. */
+    explicit CTreaty(int32_t treatyType);
+
+    /** No countries, the type, from today for its term; no amounts, value 1, both marks set. */
+    void Init(int32_t treatyType);
+
+    int32_t GetType() const { return type; }
+    uint32_t GetFirstCountry() const { return countries[0]; }
+    void SetFirstCountry(uint32_t country) { countries[0] = country; }
+    uint32_t GetSecondCountry() const { return countries[1]; }
+    void SetSecondCountry(uint32_t country) { countries[1] = country; }
+    /** Resource 0 to 5; others are ignored. */
+    void SetAmount(int32_t resource, float amount)
+    {
+        if (resource >= 0 && resource < 6)
+            amounts[resource] = amount;
+    }
+    float GetValue() const { return value; }
+    uint8_t GetMarkA() const { return marks[0]; }
+    uint8_t GetMarkB() const { return marks[1]; }
+    void SetMarkB(uint8_t mark) { marks[1] = mark; }
+    /** Between the two, in either order. */
+    bool IsBetween(uint32_t a, uint32_t b) const
+    {
+        return (countries[0] == a && countries[1] == b) || (countries[0] == b && countries[1] == a);
+    }
+
     int32_t type = kTreatyTrade;
     uint32_t countries[2] = {0, 0};
+    CGameDate start_date;
+    CGameDate end_date;
+    float amounts[6] = {};
+    float value = 1.0f;
+    uint8_t marks[2] = {1, 1};
 };

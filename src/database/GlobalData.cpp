@@ -1,6 +1,9 @@
 #include "database/GlobalData.h"
 
 #include "country/Treaty.h"
+#include "country/War.h"
+#include "database/Minister.h"
+#include "units/Leader.h"
 
 CGlobalData GlobalData;
 
@@ -36,6 +39,35 @@ CGlobalData::~CGlobalData()
 {
     for (CLinkedListNode<CTreaty*>* n = treaties.head; n; n = n->next)
         delete n->value;
+    for (CLinkedListNode<CWar*>* n = wars.head; n; n = n->next)
+        delete n->value;
+    for (CLinkedListNode<CMinister*>* n = ministers.head; n; n = n->next)
+        delete n->value;
+    for (CLinkedListNode<CLeader*>* n = leaders.head; n; n = n->next)
+        delete n->value;
+}
+
+int32_t CGlobalData::AddDormantLeader(CLeader* leader)
+{
+    if (!leader || leader_pool.Contains(leader))
+        return 0;
+    leader_pool.AddTail(leader);
+    return 1;
+}
+
+CMinister* CGlobalData::FindMinister(const CObjectId& ministerId) const
+{
+    if (ministerId.IsNull())
+        return nullptr;
+    for (CLinkedListNode<CMinister*>* n = ministers.head; n; n = n->next)
+        if (n->value->id == ministerId)
+            return n->value;
+    return nullptr;
+}
+
+int32_t CGlobalData::GetMaxBrigades(uint32_t divisionType) const
+{
+    return divisionType < 141 ? max_brigades[divisionType] : 0;
 }
 
 void ResetCountryControllerKinds()

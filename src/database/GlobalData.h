@@ -6,7 +6,10 @@
 #include "engine/GameDate.h"
 
 class CKVEvent;
+class CLeader;
+class CMinister;
 class CTreaty;
+class CWar;
 
 /** The mission kinds that have a per-country value: 1, 4, 5, 6 and 33, in that order; -1 for others. */
 int32_t MissionValueSlot(int32_t missionKind);
@@ -37,6 +40,34 @@ public:
     int32_t controller_kinds[344];
     /** Owned. */
     CLinkedList<CTreaty*> treaties;
+
+    // --- Orders, government and leaders ---
+    CLinkedList<CObjectId>* GetDormantMinisters() { return &dormant_ministers; }
+    CLinkedList<CObjectId>* GetDormantLeaders() { return &dormant_leaders; }
+    CLinkedList<CLeader*>* GetLeaderList() { return &leaders; }
+    /** Into the leader pool unless it is there already; 1 when added. */
+    int32_t AddDormantLeader(CLeader* leader);
+    /** Null for an identifier no minister of the global list has. */
+    CMinister* FindMinister(const CObjectId& ministerId) const;
+    /** 0 for a type outside the table. */
+    int32_t GetMaxBrigades(uint32_t divisionType) const;
+
+    /** Days between a dated send and its delivery. */
+    int32_t send_delay_days = 0;
+    /** Scales the supplies and oil an offensive costs. */
+    float offensive_cost_factor = 1.0f;
+    /** Per division type 0 to 140. */
+    int32_t max_brigades[141] = {};
+    /** Owned. */
+    CLinkedList<CWar*> wars;
+    /** Owned: every minister of the game. */
+    CLinkedList<CMinister*> ministers;
+    /** Owned: every leader of the game. */
+    CLinkedList<CLeader*> leaders;
+    /** Leaders without a country, ready to be hired again. */
+    CLinkedList<CLeader*> leader_pool;
+    CLinkedList<CObjectId> dormant_ministers;
+    CLinkedList<CObjectId> dormant_leaders;
 };
 
 /** Built by a static initialiser; lives for the whole process. */
