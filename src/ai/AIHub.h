@@ -12,6 +12,12 @@ extern int32_t AIWarNotificationPasses;
 class CAISubscriber {
 public:
     virtual ~CAISubscriber() = default;
+    virtual void OnAIEvent(int32_t type, uint32_t a, uint32_t b)
+    {
+        (void)type;
+        (void)a;
+        (void)b;
+    }
 };
 using AIEventCallback = void (*)(CAISubscriber* subscriber, uint32_t a, uint32_t b);
 
