@@ -24,6 +24,7 @@
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
 #include "map/Province.h"
+#include "map/ProvinceGraph.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "ui/MessageBox.h"
@@ -113,6 +114,7 @@ protected:
     void TearDown() override
     {
         Scheduler.DeleteAll();
+        DestroyProvinceGraph();
         for (CUnit* unit : units)
             delete unit;
         for (CProvince* p = provinces; p < provinces + 8; ++p)
@@ -422,18 +424,18 @@ TEST_F(CommandsTest, DiplomaticActionDispatch)
     C(2).alliance = alliance;
 
     // Offering an alliance to an ally sends nothing and draws no identifier.
-    const CObjectId before = DynamicIdState;
+    const uint32_t before = DynamicIdState.id;
     C(1).SendDiplomaticAction(1, 0, 2, 0, 0, kNullId);
     EXPECT_TRUE(Heard.empty());
-    EXPECT_EQ(DynamicIdState, before);
+    EXPECT_EQ(uint32_t{DynamicIdState.id}, before);
 
     // The non-aggression offer draws exactly one.
     C(1).SendDiplomaticAction(19, 0, 3, 0, 0, CObjectId(4712, 999));
-    EXPECT_EQ(DynamicIdState.id, before.id + 1);
+    EXPECT_EQ(uint32_t{DynamicIdState.id}, before + 1);
     Scheduler.RunDue();
     ASSERT_EQ(Heard.size(), 1u);
     EXPECT_EQ(Heard[0].Type(), _CKVEVT_DIPLOMATIC_EVENT_);
-    EXPECT_EQ(Heard[0].Id(34), CObjectId(DynamicIdState.kind, DynamicIdState.id));
+    EXPECT_EQ(Heard[0].Id(34), CObjectId(kKindDynamicBase, before + 1));
     EXPECT_EQ(Heard[0].data.size(), 232u);
 
     // A code past the table still becomes the generic request.
@@ -470,7 +472,7 @@ TEST_F(CommandsTest, PeaceTreatiesWarAndAllianceMembers)
     C(2).SignPeaceTreaty(1);
     ASSERT_EQ(GlobalData.treaties.GetCount(), 1);
     EXPECT_EQ(GlobalData.treaties.head->value->GetType(), kTreatyPeace);
-    EXPECT_EQ(C(1).peace_dates[2].year, 1940);
+    EXPECT_EQ(int{C(1).peace_dates[2].year}, 1940);
     for (auto* n = GlobalData.treaties.head; n; n = n->next)
         delete n->value;
     GlobalData.treaties.RemoveAll();
@@ -485,7 +487,7 @@ TEST_F(CommandsTest, PeaceTreatiesWarAndAllianceMembers)
     EXPECT_EQ(GlobalData.treaties.GetCount(), 1);
     EXPECT_EQ(C(1).diplomacy->relations[2].at_war, 1);
     EXPECT_EQ(C(1).diplomacy->relations[2].military_access, 0);
-    EXPECT_EQ(C(1).diplomacy->relations[2].date.year, 1930);
+    EXPECT_EQ(int{C(1).diplomacy->relations[2].date.year}, 1930);
     auto* trade = new CTreaty(kTreatyTrade);
     trade->SetFirstCountry(3);
     trade->SetSecondCountry(1);
