@@ -1,19 +1,27 @@
-// Program entry. The application shell replaces this stub.
-#include <cstdio>
+// Program entry: picks the back end, then runs the application with the process's command line.
+#include <string>
 
+#include "engine/Application.h"
 #include "platform/Backend.h"
 #ifdef QV_HAVE_SDL
 #include "platform/sdl/SdlBackend.h"
 #endif
 
-int main()
+int main(int argc, char** argv)
 {
 #ifdef QV_HAVE_SDL
     plat::RegisterSdlBackend(plat::CreateSdlBackend);
 #endif
     if (!plat::InitBackend())
         return 2;
-    std::puts("Quorvane: the application shell is not built yet.");
+    // The game takes its command line as one text, as typed after the program's name.
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
+    int code = WinMain(commandLine.c_str(), 1);
     plat::ShutdownBackend();
-    return 0;
+    return code;
 }

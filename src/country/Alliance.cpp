@@ -7,7 +7,7 @@ void CAlliance::ChooseNewLeader()
 {
     for (CLinkedListNode<uint32_t>* n = members.head; n; n = n->next) {
         const uint32_t index = n->value;
-        if (index < static_cast<uint32_t>(kCountryTableSize) && GlobalData.controller_kinds[index] != kControllerComputer) {
+        if (index < static_cast<uint32_t>(kCountryTableSize) && CountryControllerKind[index] != kControllerComputer) {
             members.RemoveNode(n);
             members.AddHead(index);
             return;

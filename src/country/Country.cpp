@@ -81,13 +81,13 @@ bool CCountry::CanTraverseProvince(const CProvince* province, uint8_t) const
 bool CCountry::IsHumanControlled() const
 {
     return GetIndex() < static_cast<uint32_t>(kCountryTableSize) &&
-           GlobalData.controller_kinds[GetIndex()] == kControllerLocalHuman;
+           CountryControllerKind[GetIndex()] == kControllerLocalHuman;
 }
 
 bool CCountry::IsComputerControlled() const
 {
     return GetIndex() < static_cast<uint32_t>(kCountryTableSize) &&
-           GlobalData.controller_kinds[GetIndex()] == kControllerComputer;
+           CountryControllerKind[GetIndex()] == kControllerComputer;
 }
 
 bool CCountry::IsMajorPower() const
@@ -172,8 +172,7 @@ void CCountry::SetMinister(uint32_t position, const CObjectId& minister)
     if (position >= 10)
         return;
     ministers[position] = minister;
-    // The government's modifiers belong to the country's politics; count the recomputation.
-    ++government_updates;
+    RecomputeMinisterModifiers();
 }
 
 bool CCountry::CanRedeployUnit(const CUnit* unit) const
@@ -226,7 +225,7 @@ void CCountry::FillVacantMinisters(uint32_t)
             continue;
         for (CLinkedListNode<CMinister*>* n = available_ministers.head; n; n = n->next)
             if (n->value->GetPosition() == static_cast<int32_t>(position) && !n->value->dormant) {
-                SetMinister(position, n->value->id);
+                SetMinister(position, n->value->GetId());
                 break;
             }
     }

@@ -21,6 +21,7 @@ class CKVEvent;
 class CLeader;
 class CMinister;
 class CProvince;
+class CTreaty;
 class CUnit;
 
 /** Its receiver part has the id (3, country index). */
@@ -69,6 +70,34 @@ public:
     }
     void RemoveGraphComponent(CGraphComponent* component) { graph_components.Remove(component); }
 
+    // --- Used by the global game data's passes and the difficulty lookup. ---
+    /** The daily goods tallies, six goods each. */
+    enum Tally {
+        kTallyTradeOut, kTallyTradeIn, kTallyFromPuppets, kTallyTradedVolume, kTallyFurther1, kTallyFurther2,
+        kTallyConvoyedFromPuppets, kTallyCount
+    };
+
+    CAlliance* GetAlliance() const { return alliance; }
+    CDiplomacy* GetDiplomacy() const { return diplomacy; }
+    /** 0 for a good outside 0..5. */
+    float GetStockpile(int good) const { return good >= 0 && good < 6 ? stockpile[good] : 0.0f; }
+    void AddToStockpile(int good, float amount)
+    {
+        if (good >= 0 && good < 6)
+            stockpile[good] += amount;
+    }
+    void SetGoodsTally(int tally, int good, float value)
+    {
+        if (tally >= 0 && tally < kTallyCount && good >= 0 && good < 6)
+            goodsTally[tally][good] = value;
+    }
+
+    /** Run at midnight and at game start. */
+    virtual void DailyEconomicUpdate() {}
+    virtual void RecomputeMinisterModifiers() {}
+    /** Country 343's game-start hook. */
+    virtual void OnGameStart() {}
+
     CAlliance* alliance = nullptr;
     /** Owned. */
     CDiplomacy* diplomacy = nullptr;
@@ -87,6 +116,11 @@ public:
     CAIPrefs ai_prefs;
     /** One byte per country that holds military control of this one. */
     uint8_t military_control[kCountryTableSize] = {};
+    float stockpile[6] = {};
+    float tradeValue[kCountryTableSize] = {};  // toward each other country
+    float goodsTally[kTallyCount][6] = {};
+    CLinkedList<CTreaty*> tradeAgreements;
+    float politicsValue = 0.0f;  // compared with ai position 20 by the puppet rule
 
     // --- Orders, government and shared accessors ---
     /** The dig-in events 517 and 518; everything else is not handled here. */
@@ -102,7 +136,6 @@ public:
     /** After the map was recoloured. */
     virtual void OnMapRefreshed() {}
 
-    CAlliance* GetAlliance() const { return alliance; }
     /** Stores it; unless human-led in a network game, marks the byte of every existing member. */
     void SetAlliance(CAlliance* newAlliance);
     CLinkedList<CObjectId>* GetBlueprints() { return &blueprints; }
@@ -133,8 +166,6 @@ public:
     float victory_points = 0.0f;
     float max_dig_in_level = 0.0f;
     float daily_dig_in_increase = 0.0f;
-    /** Times the government's modifiers were recomputed. */
-    uint32_t government_updates = 0;
     CLinkedList<CObjectId> blueprints;
     CLinkedList<CObjectId> known_technologies;
     CLinkedList<CObjectId> deactivated_technologies;

@@ -3,6 +3,7 @@
 #include "country/Alliance.h"
 #include "country/Country.h"
 #include "country/Treaty.h"
+#include "country/War.h"
 #include "database/GlobalData.h"
 
 CAlliance* CDiplomacy::GetSharedAlliance(uint32_t countryIndex) const
@@ -46,4 +47,12 @@ void UpdatePairRelationState(uint32_t a, uint32_t b)
     for (uint32_t index : {a, b})
         if (index < static_cast<uint32_t>(kCountryTableSize) && CountryTable[index] && CountryTable[index]->diplomacy)
             CountryTable[index]->diplomacy->UpdateAtWarFlag();
+}
+
+CWar* CDiplomacy::FindWarWith(uint32_t countryIndex) const
+{
+    for (auto* node = GlobalData.wars.head; node; node = node->next)
+        if (node->value && node->value->OnOppositeSides(owner, countryIndex))
+            return node->value;
+    return nullptr;
 }

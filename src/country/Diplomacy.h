@@ -6,6 +6,7 @@
 #include "engine/GameDate.h"
 
 class CAlliance;
+class CWar;
 
 class CRelation {
 public:
@@ -17,10 +18,10 @@ public:
     uint8_t military_access = 0;
     uint8_t allied = 0;
     uint8_t related = 0;
+    uint8_t trade = 0;
+    uint8_t non_aggression = 0;
     float value = 0.0f;
     // --- Treaties and wars ---
-    /** A trade agreement joins the two. */
-    uint8_t trade = 0;
     /** When the relation last changed its state (a declaration of war sets it 10 years back). */
     CGameDate date;
 
@@ -52,6 +53,11 @@ public:
     uint32_t puppet_master = 0;
     /** The country the owner means to act against; 0 for none. */
     uint32_t remembered_target = 0;
+    uint32_t GetMasterId() const { return puppet_master; }
+    /** The war of the game data in which the owner and that country are on opposite sides, or null. */
+    CWar* FindWarWith(uint32_t countryIndex) const;
+
+    uint8_t master_flag = 0;  // read by the puppet rule
 };
 
 /** After a pair's at-war marks changed: both records recount whether they are at war. */

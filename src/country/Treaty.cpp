@@ -15,16 +15,16 @@ void CTreaty::Init(int32_t treatyType)
     type = treatyType;
     const CGameDate* now = GetCurrentGameDate();
     start_date = now ? *now : CGameDate();
-    end_date = start_date;
+    expiry = start_date;
     if (treatyType == kTreatyPeace) {
-        end_date.AddYears(1);
-        end_date.AddMonths(6);
+        expiry.AddYears(1);
+        expiry.AddMonths(6);
     } else if (treatyType == kTreatyNonAggression) {
-        end_date.AddYears(2);
+        expiry.AddYears(2);
     } else {
-        end_date.AddYears(100);
+        expiry.AddYears(100);
     }
-    for (float& amount : amounts)
+    for (float& amount : goods)
         amount = 0.0f;
     value = 1.0f;
     marks[0] = marks[1] = 1;

@@ -5,6 +5,8 @@
 #include "core/DynamicReceiver.h"
 #include "engine/GameDate.h"
 
+class CKVEvent;
+
 enum TreatyType : int32_t {
     kTreatyTrade = 0,
     kTreatyNonAggression = 1,
@@ -16,8 +18,10 @@ public:
     CTreaty() = default;
     /** A new dynamic identifier, then Init with the type. */
     explicit CTreaty(int32_t treatyType);
+    CTreaty(const CTreaty&) = delete;
+    CTreaty& operator=(const CTreaty&) = delete;
 
-    /** No countries, the type, from today for its term; no amounts, value 1, both marks set. */
+    /** No countries, the type, from today for its term; no goods, value 1, both marks set. */
     void Init(int32_t treatyType);
 
     int32_t GetType() const { return type; }
@@ -29,7 +33,7 @@ public:
     void SetAmount(int32_t resource, float amount)
     {
         if (resource >= 0 && resource < 6)
-            amounts[resource] = amount;
+            goods[resource] = amount;
     }
     float GetValue() const { return value; }
     uint8_t GetMarkA() const { return marks[0]; }
@@ -44,8 +48,12 @@ public:
     int32_t type = kTreatyTrade;
     uint32_t countries[2] = {0, 0};
     CGameDate start_date;
-    CGameDate end_date;
-    float amounts[6] = {};
+    CGameDate expiry;
+    /** Per good: negative, the first country delivers its magnitude; positive, the second. */
+    float goods[6] = {};
+    float factor = 0.0f;
+    uint8_t executed_today = 0;
+    uint8_t cancel = 0;
     float value = 1.0f;
     uint8_t marks[2] = {1, 1};
 };

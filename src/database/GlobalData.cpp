@@ -1,11 +1,499 @@
 #include "database/GlobalData.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "ai/FlagSet.h"
+#include "core/ObjectRegistry.h"
+#include "country/Alliance.h"
+#include "country/Country.h"
+#include "country/Diplomacy.h"
 #include "country/Treaty.h"
 #include "country/War.h"
 #include "database/Minister.h"
+#include "database/TechTeam.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
+#include "events/EventDatabase.h"
+#include "frontend/UserConfig.h"
+#include "gamescreen/HumanCountry.h"
+#include "map/Province.h"
+#include "map/Weather.h"
+#include "platform/Random.h"
+#include "scenario/GameSession.h"
+#include "scenario/ScenarioInfo.h"
 #include "units/Leader.h"
 
 CGlobalData GlobalData;
+
+int32_t GameDayCounter = 0;
+bool StartupPeriodFlag = false;
+bool FirstDaysFlag = false;
+
+namespace {
+
+/** The hour event's seed: the word after the 14-byte header. */
+constexpr int kHourSeedOffset = CEventData::kHeaderSize;
+/** A flag event: a 64-character name, then a 16-bit value. */
+constexpr int kFlagNameOffset = CEventData::kHeaderSize;
+constexpr int kFlagNameSize = 64;
+constexpr int kFlagValueOffset = kFlagNameOffset + kFlagNameSize;
+
+CGameDate CurrentDate()
+{
+    const CGameDate* date = GetCurrentGameDate();
+    return date ? *date : CGameDate();
+}
+
+void SetConfigWord(int offset, uint32_t value)
+{
+    if (!UserConfig || !UserConfig->block || offset < 0 || offset + 4 > kUserConfigSize)
+        return;
+    WriteLE32(UserConfig->block + offset, value);
+}
+
+template <typename T>
+void DeleteList(CLinkedList<T>*& list)
+{
+    delete list;
+    list = nullptr;
+}
+
+}  // namespace
+
+CGlobalData::CGlobalData()
+{
+    std::memset(&misc, 0, sizeof misc);
+}
+
+CGlobalData::~CGlobalData()
+{
+    delete globalFlags;
+    DestroyDormantLists();
+}
+
+int32_t ResetCountryControllerKinds()
+{
+    for (int32_t& kind : CountryControllerKind)
+        kind = kControllerComputer;
+    CountryControllerKind[343] = 4;
+    CountryControllerKind[163] = 5;
+    return 0;
+}
+
+int32_t CGlobalData::HandleEvent(CKVEvent* event)
+{
+    if (!event)
+        return 0;
+    switch (event->GetType()) {
+        case _CKVEVT_TIMER_HOUR_:
+            OnHour(event);
+            break;
+        case _CKVEVT_TIMER_DAY_:
+            OnDay();
+            break;
+        case _CKVEVT_TIMER_MONTH_:
+            break;  // nothing happens monthly here
+        case _CKVEVT_GAME_STARTED_:
+            OnGameStarted();
+            break;
+        case _CKVEVT_SET_FLAG_:
+        case _CKVEVT_INC_FLAG_:
+            if (globalFlags) {
+                const char* name = event->GetText(kFlagNameOffset, kFlagNameSize);
+                const int32_t value = static_cast<int16_t>(event->GetU16(kFlagValueOffset));
+                if (event->GetType() == _CKVEVT_SET_FLAG_)
+                    globalFlags->SetFlag(name, value);
+                else
+                    globalFlags->IncrementFlag(name, value);
+            }
+            break;
+        default:
+            break;
+    }
+    const int32_t result = treaties.BroadcastEvent(event);
+    if (result != 0)
+        return result;
+    return alliances.BroadcastEvent(event);
+}
+
+void CGlobalData::OnHour(CKVEvent* event)
+{
+    const CGameDate now = CurrentDate();
+    if (now.hour == 23) {
+        for (int32_t p = 0; p < ProvinceCount && ProvinceArray; ++p) {
+            CProvince* province = GetProvince(static_cast<uint32_t>(p));
+            if (province->IsLand()) {
+                province->dayCounters[0] = 0;
+                province->dayCounters[1] = 0;
+            }
+        }
+    }
+    if (now.hour % 6 == 0)
+        StepWeather(event->GetU32(kHourSeedOffset));
+    if (now.hour == 0) {
+        for (uint32_t c = 0; c <= 342; ++c)
+            if (CCountry* country = GetCountry(c))
+                country->DailyEconomicUpdate();
+    }
+    const int32_t period = GameConstants.combat.integer[201];
+    if (period > 0)
+        GameConstants.combat.on[201] = (now.TotalHours() % period) == 0 ? 1 : 0;
+    else
+        GameConstants.combat.on[201] = 0;
+}
+
+void CGlobalData::OnDay()
+{
+    for (uint32_t c = 0; c < static_cast<uint32_t>(kCountryTableSize); ++c)
+        if (CCountry* country = GetCountry(c))
+            for (int t = 0; t < CCountry::kTallyCount; ++t)
+                for (int good = 0; good < 6; ++good)
+                    country->SetGoodsTally(t, good, 0.0f);
+    RebuildTreatyFlags();
+    ExecuteTradeAgreements();
+    for (int32_t p = 0; p < ProvinceCount && ProvinceArray; ++p)
+        GetProvince(static_cast<uint32_t>(p))->perDayList.RemoveAll();
+    ApplyPuppetRule();
+
+    ++GameDayCounter;
+    if (GameDayCounter == GameConstants.trade.integer[1])
+        StartupPeriodFlag = true;
+    if (static_cast<float>(GameDayCounter) >= misc.trade[2])
+        FirstDaysFlag = false;
+    if (GameDayCounter == 1)
+        CleanSchedulerOnFirstDay();
+}
+
+void CGlobalData::RebuildTreatyFlags()
+{
+    for (uint32_t c = 0; c < static_cast<uint32_t>(kCountryTableSize); ++c) {
+        CCountry* country = GetCountry(c);
+        if (!country || !country->diplomacy)
+            continue;
+        country->tradeAgreements.RemoveAll();
+        for (uint32_t d = 0; d < static_cast<uint32_t>(kCountryTableSize); ++d) {
+            CCountry* other = GetCountry(d);
+            if (!other || !other->diplomacy)
+                continue;
+            CRelation* toward = country->diplomacy->GetRelation(d);
+            CRelation* back = other->diplomacy->GetRelation(c);
+            toward->trade = toward->non_aggression = 0;
+            back->trade = back->non_aggression = 0;
+        }
+    }
+    for (auto* node = treaties.head; node;) {
+        auto* next = node->next;
+        CTreaty* treaty = node->value;
+        CCountry* a = treaty ? GetCountry(treaty->countries[0]) : nullptr;
+        CCountry* b = treaty ? GetCountry(treaty->countries[1]) : nullptr;
+        if (!a || !b || !a->diplomacy || !b->diplomacy) {
+            treaties.RemoveAndDelete(treaty);
+            node = next;
+            continue;
+        }
+        CRelation* ab = a->diplomacy->GetRelation(treaty->countries[1]);
+        CRelation* ba = b->diplomacy->GetRelation(treaty->countries[0]);
+        if (treaty->type == kTreatyTrade) {
+            ab->trade = ba->trade = 1;
+            a->tradeAgreements.AddTail(treaty);
+            b->tradeAgreements.AddTail(treaty);
+        } else if (treaty->type == kTreatyNonAggression) {
+            ab->non_aggression = ba->non_aggression = 1;
+        } else if (treaty->type == kTreatyPeace && ab->at_war) {
+            treaties.RemoveAndDelete(treaty);
+        }
+        node = next;
+    }
+}
+
+void CGlobalData::ExecuteTradeAgreements()
+{
+    const float notice = GameConstants.trade.value[16];
+    const bool noticeRule = notice != 1.0f;
+    const int32_t noticeDays = MiscTruncate(notice);
+    const CGameDate now = CurrentDate();
+    for (auto* node = treaties.head; node; node = node->next) {
+        CTreaty* treaty = node->value;
+        if (!treaty || treaty->type != kTreatyTrade)
+            continue;
+        CCountry* a = GetCountry(treaty->countries[0]);
+        CCountry* b = GetCountry(treaty->countries[1]);
+        if (!a || !b || !a->diplomacy || !b->diplomacy)
+            continue;
+        const uint32_t aId = treaty->countries[0];
+        const uint32_t bId = treaty->countries[1];
+        a->diplomacy->GetRelation(bId)->trade = 1;
+        b->diplomacy->GetRelation(aId)->trade = 1;
+
+        bool inNotice = false;
+        if (noticeRule && !treaty->cancel) {
+            const CGameDate& e = treaty->expiry;
+            const int32_t days = 30 * (12 * (e.year - now.year) - now.month + e.month) - now.day + e.day;
+            inNotice = days <= noticeDays;
+        }
+
+        bool canRun = true;
+        for (int good = 0; good < 6; ++good) {
+            const float amount = treaty->goods[good];
+            if (amount == 0.0f)
+                continue;
+            CCountry* deliverer = amount < 0.0f ? a : b;
+            if (deliverer->GetStockpile(good) < static_cast<float>(MiscTruncate(std::fabs(amount))))
+                canRun = false;
+        }
+        if (!canRun) {
+            treaty->executed_today = 0;
+            if (inNotice)
+                treaty->expiry.AddDays(1);
+            continue;
+        }
+
+        treaty->executed_today = 1;
+        const float factor = (a->tradeValue[bId] + b->tradeValue[aId]) * 0.5f;
+        treaty->factor = factor;
+        for (int good = 0; good < 6; ++good) {
+            const float amount = treaty->goods[good];
+            if (amount < 0.0f) {
+                const float magnitude = -amount;
+                a->AddToStockpile(good, amount);
+                b->AddToStockpile(good, magnitude * factor);
+                a->goodsTally[CCountry::kTallyTradedVolume][good] += static_cast<float>(MiscTruncate(magnitude));
+                if (!inNotice) {
+                    a->goodsTally[CCountry::kTallyTradeOut][good] += magnitude;
+                    b->goodsTally[CCountry::kTallyTradeIn][good] += magnitude * factor;
+                }
+            } else if (amount > 0.0f) {
+                b->AddToStockpile(good, -amount);
+                a->AddToStockpile(good, amount * factor);
+                b->goodsTally[CCountry::kTallyTradedVolume][good] += static_cast<float>(MiscTruncate(amount));
+                if (!inNotice) {
+                    b->goodsTally[CCountry::kTallyTradeOut][good] += amount;
+                    a->goodsTally[CCountry::kTallyTradeIn][good] += amount * factor;
+                }
+            }
+        }
+    }
+}
+
+void CGlobalData::ApplyPuppetRule()
+{
+    for (uint32_t c = 0; c <= 342; ++c) {
+        CCountry* puppet = GetCountry(c);
+        if (!puppet || !puppet->diplomacy || puppet->GetAlliance())
+            continue;
+        const uint32_t masterId = puppet->diplomacy->GetMasterId();
+        if (masterId == 0)
+            continue;
+        CCountry* master = GetCountry(masterId);
+        if (!master || !master->diplomacy)
+            continue;
+        const bool joins = GameConstants.diplomacy.on[6] ||
+                           (master->diplomacy->master_flag && puppet->politicsValue < GameConstants.ai.value[20]);
+        if (!joins)
+            continue;
+        SendPuppetJoin(masterId, c, master->GetAlliance());
+    }
+}
+
+void CGlobalData::OnGameStarted()
+{
+    RebuildTreatyFlags();
+    const bool saved = scenario && scenario->saved;
+    if (scenario && !saved) {
+        scenario->startyear = startDate.year;
+        for (auto* node = leaders.head; node;) {
+            auto* next = node->next;
+            CLeader* leader = node->value;
+            leaders.Remove(leader);
+            if (leader && !leader->owner && !leader->commands_unit)
+                delete leader;
+            node = next;
+        }
+        for (int offset : {978, 982, 986, 990, 994, 1006, 1010, 1014})
+            SetConfigWord(offset, 0);
+        SetConfigWord(998, 1);
+        SetConfigWord(1002, 1);
+    }
+    if (saved)
+        MarkDormantObjects();
+    if (GameConstants.mod.on[48])
+        SetConfigWord(914, 1);
+    if (CCountry* last = GetCountry(343))
+        last->OnGameStart();
+
+    for (uint32_t a = 0; a <= 342; ++a) {
+        CCountry* country = GetCountry(a);
+        if (!country || !country->diplomacy)
+            continue;
+        for (uint32_t b = 0; b <= 342; ++b) {
+            CCountry* other = GetCountry(b);
+            if (!other || !other->diplomacy)
+                continue;
+            country->diplomacy->GetRelation(b)->SetValue(other->diplomacy->GetRelation(a)->GetValue());
+        }
+        country->RecomputeMinisterModifiers();
+        country->DailyEconomicUpdate();
+    }
+
+    const CGameDate now = CurrentDate();
+    const uint32_t seed = static_cast<uint32_t>(treaties.GetCount()) + static_cast<uint32_t>(leaders.GetCount()) +
+                          static_cast<uint32_t>(now.TotalHours());
+    InitWeather(seed);
+
+    GameDayCounter = 0;
+    StartupPeriodFlag = false;
+    FirstDaysFlag = true;
+
+    if (IsHost()) {
+        for (auto* node = queuedEvents.head; node; node = node->next) {
+            const QueuedEventRecord& record = node->value;
+            if (!FindRegisteredObject(CObjectId(kKindScriptedEvent, record.eventId)) || !GetCountry(record.country))
+                continue;
+            if (!record.date.IsAtOrAfter(now))
+                continue;
+            ScheduleExecuteEvent(record.eventId, record.country, record.date);
+        }
+    }
+    ScheduleScriptedEvents();
+}
+
+void CGlobalData::ScheduleScriptedEvents()
+{
+    if (!eventDatabase)
+        return;
+    const CGameDate now = CurrentDate();
+    const bool host = IsHost();
+    for (auto* node = eventDatabase->events.head; node; node = node->next) {
+        CScriptedEvent* scripted = node->value;
+        if (!scripted)
+            continue;
+        auto offer = [&](uint32_t countryId) {
+            if (!GetCountry(countryId))
+                return;
+            const int32_t kind = CountryControllerKind[countryId];
+            if (kind == kControllerLocalHuman) {
+                if (HumanCountry)
+                    HumanCountry->eventsToCheck.AddTail(scripted);
+                return;
+            }
+            if (kind == kControllerRemoteHuman || !host)
+                return;
+            CGameDate when = scripted->date;
+            if (!when.IsAfter(now)) {
+                when = now;
+                when.AddDays(scripted->offset > 0 ? plat::Random() % scripted->offset : 1);
+            }
+            ScheduleExecuteEvent(scripted->GetNumber(), countryId, when);
+        };
+        if (scripted->country != 0) {
+            offer(scripted->country);
+        } else if (!scripted->countries.IsEmpty()) {
+            for (auto* c = scripted->countries.head; c; c = c->next)
+                offer(c->value);
+        } else {
+            for (uint32_t c = 1; c <= 342; ++c)
+                offer(c);
+        }
+    }
+}
+
+void CGlobalData::MarkDormantObjects()
+{
+    if (dormantLeaders)
+        for (auto* node = dormantLeaders->head; node; node = node->next)
+            if (auto* leader = dynamic_cast<CLeader*>(FindRegisteredObject(node->value)))
+                leader->dormant = 1;
+    if (dormantMinisters)
+        for (auto* node = dormantMinisters->head; node; node = node->next)
+            if (auto* minister = dynamic_cast<CMinister*>(FindDynamicObject(node->value)))
+                minister->dormant = 1;
+    if (dormantTeams)
+        for (auto* node = dormantTeams->head; node; node = node->next)
+            if (auto* team = dynamic_cast<CTechTeam*>(FindDynamicObject(node->value)))
+                team->dormant = 1;
+}
+
+void CGlobalData::CreateGlobalFlags()
+{
+    delete globalFlags;
+    globalFlags = new CFlagSet();
+}
+
+void CGlobalData::DestroyGlobalFlags()
+{
+    delete globalFlags;
+    globalFlags = nullptr;
+}
+
+void CGlobalData::CreateDormantLists()
+{
+    DestroyDormantLists();
+    dormantTeams = new CLinkedList<CObjectId>();
+    dormantMinisters = new CLinkedList<CObjectId>();
+    dormantLeaders = new CLinkedList<CObjectId>();
+}
+
+void CGlobalData::DestroyDormantLists()
+{
+    DeleteList(dormantTeams);
+    DeleteList(dormantMinisters);
+    DeleteList(dormantLeaders);
+}
+
+void CGlobalData::ClearPools()
+{
+    for (auto* node = ministers.head; node; node = node->next)
+        delete node->value;
+    ministers.RemoveAll();
+    for (auto* node = techTeams.head; node; node = node->next)
+        delete node->value;
+    techTeams.RemoveAll();
+    for (auto* node = leaders.head; node; node = node->next)
+        delete node->value;
+    leaders.RemoveAll();
+}
+
+namespace {
+
+/** The leaders of the Axis and the Allies, when both alliances have members that exist. */
+bool BlocLeaders(const CAlliance* axis, const CAlliance* allies, CCountry*& axisLeader, uint32_t& alliesLeader)
+{
+    if (!axis || !allies || axis->members.IsEmpty() || allies->members.IsEmpty())
+        return false;
+    axisLeader = GetCountry(axis->GetLeader());
+    alliesLeader = allies->GetLeader();
+    return axisLeader && axisLeader->diplomacy && GetCountry(alliesLeader);
+}
+
+}  // namespace
+
+bool CGlobalData::AreBlocLeadersAtWar() const
+{
+    CCountry* axisLeader = nullptr;
+    uint32_t alliesLeader = 0;
+    if (!BlocLeaders(axis, allies, axisLeader, alliesLeader))
+        return false;
+    return axisLeader->diplomacy->GetRelation(alliesLeader)->at_war != 0;
+}
+
+CWar* CGlobalData::GetBlocLeadersWar() const
+{
+    CCountry* axisLeader = nullptr;
+    uint32_t alliesLeader = 0;
+    if (!BlocLeaders(axis, allies, axisLeader, alliesLeader))
+        return nullptr;
+    return axisLeader->diplomacy->FindWarWith(alliesLeader);
+}
+
+void CGlobalData::FreeUnitDatabase()
+{
+    delete scenario;
+    scenario = nullptr;
+    DestroyGlobalFlags();
+    DestroyDormantLists();
+}
 
 int32_t MissionValueSlot(int32_t missionKind)
 {
@@ -25,33 +513,13 @@ int32_t MissionValueSlot(int32_t missionKind)
     }
 }
 
-CGlobalData::CGlobalData()
-{
-    for (int32_t i = 0; i < kMissionValueCount; ++i) {
-        mission_initial_values[i] = 1.0f;
-        mission_reference_values[i] = 1.0f;
-    }
-    for (int32_t& kind : controller_kinds)
-        kind = kControllerComputer;
-}
-
-CGlobalData::~CGlobalData()
-{
-    for (CLinkedListNode<CTreaty*>* n = treaties.head; n; n = n->next)
-        delete n->value;
-    for (CLinkedListNode<CWar*>* n = wars.head; n; n = n->next)
-        delete n->value;
-    for (CLinkedListNode<CMinister*>* n = ministers.head; n; n = n->next)
-        delete n->value;
-    for (CLinkedListNode<CLeader*>* n = leaders.head; n; n = n->next)
-        delete n->value;
-}
+// --- Orders, government and leaders ---
 
 int32_t CGlobalData::AddDormantLeader(CLeader* leader)
 {
-    if (!leader || leader_pool.Contains(leader))
+    if (!leader || leaders.Contains(leader))
         return 0;
-    leader_pool.AddTail(leader);
+    leaders.AddTail(leader);
     return 1;
 }
 
@@ -60,7 +528,7 @@ CMinister* CGlobalData::FindMinister(const CObjectId& ministerId) const
     if (ministerId.IsNull())
         return nullptr;
     for (CLinkedListNode<CMinister*>* n = ministers.head; n; n = n->next)
-        if (n->value->id == ministerId)
+        if (n->value->GetId() == ministerId)
             return n->value;
     return nullptr;
 }
@@ -68,18 +536,4 @@ CMinister* CGlobalData::FindMinister(const CObjectId& ministerId) const
 int32_t CGlobalData::GetMaxBrigades(uint32_t divisionType) const
 {
     return divisionType < 141 ? max_brigades[divisionType] : 0;
-}
-
-void ResetCountryControllerKinds()
-{
-    for (int32_t& kind : GlobalData.controller_kinds)
-        kind = kControllerComputer;
-    GlobalData.controller_kinds[343] = 4;
-    GlobalData.controller_kinds[163] = 5;
-}
-
-int32_t CGlobalData::HandleEvent(CKVEvent* event)
-{
-    (void)event;
-    return 0;
 }

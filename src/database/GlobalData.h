@@ -1,77 +1,172 @@
-// The global game data: the game constants and the per-country settings that the game reads.
+// The one global game-data object: world-wide state that belongs to no country, the game
+// constants, and the world's hourly, daily and game-start chores.
 #pragma once
 #include <cstdint>
 
 #include "core/LinkedList.h"
+#include "core/ObjectId.h"
+#include "core/OwningList.h"
+#include "country/CountryTable.h"
+#include "database/MiscConstants.h"
 #include "engine/GameDate.h"
 
+class CAlliance;
+class CEventDatabase;
+class CFlagSet;
 class CKVEvent;
 class CLeader;
 class CMinister;
+class CTechTeam;
 class CTreaty;
 class CWar;
+class ScenarioInfo;
+
+inline constexpr int kEquipmentKindCount = 37;
+
+struct NukedRecord {
+    uint32_t firstCountry = 0;
+    uint32_t secondCountry = 0;
+    uint32_t province = 0;
+    CGameDate date;
+    bool operator==(const NukedRecord& o) const
+    {
+        return firstCountry == o.firstCountry && secondCountry == o.secondCountry && province == o.province;
+    }
+};
+
+/** A scripted event that a saved game had pending. */
+struct QueuedEventRecord {
+    uint32_t country = 0;
+    uint32_t eventId = 0xFFFFFFFFu;  // -1 when not set
+    CGameDate date;
+    bool operator==(const QueuedEventRecord& o) const { return country == o.country && eventId == o.eventId; }
+};
 
 /** The mission kinds that have a per-country value: 1, 4, 5, 6 and 33, in that order; -1 for others. */
 int32_t MissionValueSlot(int32_t missionKind);
 constexpr int32_t kMissionValueCount = 5;
 
-/** Controller kinds of the countries: 0 computer, 1 local human, 2 remote human. */
-constexpr int32_t kControllerComputer = 0;
-constexpr int32_t kControllerLocalHuman = 1;
-constexpr int32_t kControllerRemoteHuman = 2;
-
 class CGlobalData {
 public:
     CGlobalData();
-    ~CGlobalData();
+    virtual ~CGlobalData();
+    CGlobalData(const CGlobalData&) = delete;
+    CGlobalData& operator=(const CGlobalData&) = delete;
 
-    /** Broadcast events once the game has started; the result is not used. */
-    int32_t HandleEvent(CKVEvent* event);
+    virtual int32_t HandleEvent(CKVEvent* event);
 
-    CGameDate startDate;  // the scenario's start date; the clock's ticks count from it
+    /** Reads db\misc.txt into the blocks and derives every constant (start-up, once). */
+    void LoadMiscConstants();
+    /** Reads db\resource_values.csv (game start). */
+    void LoadResourceValues();
+
+    void RebuildTreatyFlags();
+    void ExecuteTradeAgreements();
+
+    // Per-game services.
+    void CreateGlobalFlags();
+    void DestroyGlobalFlags();
+    void CreateDormantLists();
+    void DestroyDormantLists();
+    void ClearPools();
+    bool AreBlocLeadersAtWar() const;
+    CWar* GetBlocLeadersWar() const;
+    /** Shut-down: releases what the unit database load created. */
+    virtual void FreeUnitDatabase();
+
+    CLinkedList<CObjectId>* GetDormantTeams() const { return dormantTeams; }
+    CLinkedList<CObjectId>* GetDormantMinisters() const { return dormantMinisters; }
+    CLinkedList<CObjectId>* GetDormantLeaders() const { return dormantLeaders; }
+
+    // 1. Dates.
+    CGameDate startDate;
+    CGameDate endDate;
+    // 2. The winner, shown by the end-of-game screen.
+    CObjectId winner;
+    // 3. Scenario texts.
+    char scenarioName[256] = {};
+    char panelName[256] = {};
+    uint32_t savedCountry = 0;
+    // 4. Game-session services (owned by the game session).
+    CEventDatabase* eventDatabase = nullptr;
+    // 5. The faction alliances, also in the alliance list.
+    CAlliance* axis = nullptr;
+    CAlliance* allies = nullptr;
+    CAlliance* comintern = nullptr;
+    // 6. Owning lists.
+    COwningList<CAlliance> alliances;
+    COwningList<CWar> wars;
+    COwningList<CTreaty> treaties;
+    // 7. The scenario header of the running game.
+    ScenarioInfo* scenario = nullptr;
+    // 11. Pools.
+    COwningList<CMinister> ministers;
+    COwningList<CTechTeam> techTeams;
+    COwningList<CLeader> leaders;
+    // 12. Global flags of the running game.
+    CFlagSet* globalFlags = nullptr;
+    // The game constants, between groups 13 and 14.
+    CMiscBlocks misc;
+    // 15. Dormant lists of the running game.
+    CLinkedList<CObjectId>* dormantTeams = nullptr;
+    CLinkedList<CObjectId>* dormantMinisters = nullptr;
+    CLinkedList<CObjectId>* dormantLeaders = nullptr;
+    // 17. Loss statistics [country][equipment kind].
+    uint32_t kills[kCountryTableSize][kEquipmentKindCount] = {};
+    uint32_t losses[kCountryTableSize][kEquipmentKindCount] = {};
+    // 18, 19.
+    CLinkedList<NukedRecord> nuked;
+    CLinkedList<QueuedEventRecord> queuedEvents;
+    /** Value of one unit of each good, in resource order, for weighing trade offers. */
+    float resourceValues[6] = {};
+
+    // Movement and supply figures the path finders and the province graph read.
     /** Copied into every new country. */
-    float mission_initial_values[kMissionValueCount];
+    float mission_initial_values[kMissionValueCount] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
     /** Against which the country's own values scale movement times. */
-    float mission_reference_values[kMissionValueCount];
+    float mission_reference_values[kMissionValueCount] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
     /** Movement times of units that lack oil are multiplied by it. */
     float no_oil_movement_factor = 1.0f;
     /** Days between the per-node steps of resource gathering; above 0 also selects the port scoring. */
     int32_t node_transfer_interval = 0;
-    int32_t controller_kinds[344];
-    /** Owned. */
-    CLinkedList<CTreaty*> treaties;
 
     // --- Orders, government and leaders ---
-    CLinkedList<CObjectId>* GetDormantMinisters() { return &dormant_ministers; }
-    CLinkedList<CObjectId>* GetDormantLeaders() { return &dormant_leaders; }
-    CLinkedList<CLeader*>* GetLeaderList() { return &leaders; }
+    /** The global list of leaders (the pool of leaders without a country). */
+    COwningList<CLeader>* GetLeaderList() { return &leaders; }
     /** Into the leader pool unless it is there already; 1 when added. */
     int32_t AddDormantLeader(CLeader* leader);
     /** Null for an identifier no minister of the global list has. */
     CMinister* FindMinister(const CObjectId& ministerId) const;
     /** 0 for a type outside the table. */
     int32_t GetMaxBrigades(uint32_t divisionType) const;
-
     /** Days between a dated send and its delivery. */
     int32_t send_delay_days = 0;
     /** Scales the supplies and oil an offensive costs. */
     float offensive_cost_factor = 1.0f;
     /** Per division type 0 to 140. */
     int32_t max_brigades[141] = {};
-    /** Owned. */
-    CLinkedList<CWar*> wars;
-    /** Owned: every minister of the game. */
-    CLinkedList<CMinister*> ministers;
-    /** Owned: every leader of the game. */
-    CLinkedList<CLeader*> leaders;
-    /** Leaders without a country, ready to be hired again. */
-    CLinkedList<CLeader*> leader_pool;
-    CLinkedList<CObjectId> dormant_ministers;
-    CLinkedList<CObjectId> dormant_leaders;
+
+private:
+    void OnHour(CKVEvent* event);
+    void OnDay();
+    void OnGameStarted();
+    void ApplyPuppetRule();
+    void ScheduleScriptedEvents();
+    void MarkDormantObjects();
+    // Posting through the engine's scheduler.
+    void SendPuppetJoin(uint32_t masterId, uint32_t puppetId, CAlliance* masterAlliance);
+    void ScheduleExecuteEvent(uint32_t eventId, uint32_t countryId, const CGameDate& date);
+    void CleanSchedulerOnFirstDay();
 };
 
-/** Built by a static initialiser; lives for the whole process. */
 extern CGlobalData GlobalData;
 
-/** Every country computer-controlled, then 343 and 163 get their fixed kinds. */
-void ResetCountryControllerKinds();
+/** Game days since the game started. */
+extern int32_t GameDayCounter;
+/** Set on the day of trade position 1. */
+extern bool StartupPeriodFlag;
+/** Cleared from the day of trade position 2. */
+extern bool FirstDaysFlag;
+
+/** Every country computer-led, then 343 gets kind 4 and 163 kind 5. */
+int32_t ResetCountryControllerKinds();

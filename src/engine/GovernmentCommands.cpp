@@ -127,8 +127,8 @@ void CCountryCommands::RetireMinisters()
         if (!minister->dormant) {
             if (human)
                 CGameMessages::PostSplit2(248, self, minister->name.c_str(), "");
-        } else if (GlobalData.dormant_ministers.Contains(minister->id)) {
-            GlobalData.dormant_ministers.Remove(minister->id);
+        } else if (CLinkedList<CObjectId>* dormant = GlobalData.GetDormantMinisters()) {
+            dormant->Remove(minister->GetId());
         }
         ForgetMinister(minister);
     }
@@ -144,13 +144,14 @@ void CCountryCommands::RetireLeaders()
         CLeader* leader = unit->leader;
         if (!leader || leader->last_year > year)
             continue;
-        if (leader->country && leader->country->IsHumanControlled())
-            CGameMessages::PostSplit2WithIdTarget(249, leader->country, leader->name.c_str(), "", unit->GetId());
+        if (leader->owner && leader->owner->IsHumanControlled())
+            CGameMessages::PostSplit2WithIdTarget(249, leader->owner, leader->name.c_str(), "", unit->GetId());
         unit->SetLeader(nullptr);
+        leader->commands_unit = 0;
         for (CBattle* battle : Snapshot(unit->battles))
             battle->OnLeaderGone(unit, leader);
-        if (leader->country)
-            leader->country->leaders.Remove(leader);
+        if (leader->owner)
+            leader->owner->leaders.Remove(leader);
         PoolLeader(leader);
     }
     for (CLeader* leader : Snapshot(self->leaders)) {
@@ -159,8 +160,8 @@ void CCountryCommands::RetireLeaders()
         if (!leader->dormant) {
             if (self->IsHumanControlled())
                 CGameMessages::PostSplit2WithIdTarget(250, self, leader->name.c_str(), "", leader->GetId());
-        } else if (GlobalData.dormant_leaders.Contains(leader->GetId())) {
-            GlobalData.dormant_leaders.Remove(leader->GetId());
+        } else if (CLinkedList<CObjectId>* dormant = GlobalData.GetDormantLeaders()) {
+            dormant->Remove(leader->GetId());
         }
         PoolLeader(leader);
         self->leaders.Remove(leader);

@@ -5,6 +5,7 @@
 #include "engine/Scheduler.h"
 #include "graphics/Screen.h"
 #include "platform/Input.h"
+#include "ui/WindowManager.h"
 
 CPoint MousePosition, MouseDelta, LastRawMousePosition;
 int32_t LastMouseMoveTicks = 0;
@@ -15,8 +16,7 @@ CInputState::~CInputState() = default;
 
 int32_t CInputEvent::Route()
 {
-    // The window manager's input handler receives it once the widget toolkit exists.
-    return kEventNotHandled;
+    return WindowManager ? WindowManager->HandleInputEvent(this) : kEventNotHandled;
 }
 
 void ResetInputState()
@@ -28,7 +28,7 @@ void ResetInputState()
 
 void PostInputEvent(uint16_t type, int32_t code, int32_t word, int32_t x, int32_t y)
 {
-    CInputEvent* event = new CInputEvent(type, kSystemReceiver);
+    CInputEvent* event = new CInputEvent(type, kSystemReceiverId);
     event->Fill(code, word, x, y);
     Scheduler.AddInputEvent(event);
 }
@@ -37,7 +37,7 @@ namespace {
 void ToggleConsole()
 {
     // Built, offered to the console when one exists, and deleted: never routed or queued.
-    CKVEvent14 toggle(_CKVEVT_TOGGLE_CONSOLE_, kSystemReceiver);
+    CKVEvent14 toggle(_CKVEVT_TOGGLE_CONSOLE_, kSystemReceiverId);
     (void)toggle;
 }
 

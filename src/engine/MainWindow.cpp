@@ -149,8 +149,7 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam)
 void ShutDownApplication()
 {
     // 1. The game timer stops first, so no timer callback runs during the rest.
-    delete GameTimer;
-    GameTimer = nullptr;
+    DestroyGameTimer();
     // 2. The player's settings: the one file written at exit.
     if (UserConfig) {
         UserConfig->Save();

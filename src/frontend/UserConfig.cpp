@@ -6,7 +6,6 @@
 #include "core/BinaryFile.h"
 #include "engine/KVEvent.h"
 #include "platform/Process.h"
-
 #include "platform/CodePage.h"
 
 CUserConfig* UserConfig = nullptr;
@@ -59,7 +58,6 @@ void CUserConfig::SetDefaults()
     std::strncpy(name, computer.c_str(), kUserConfigNameSize - 1);
     Save();
 }
-
 uint8_t CUserConfig::GetOption(const char* tag) const
 {
     if (!tag)

@@ -3,7 +3,10 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/LinkedList.h"
 #include "country/Country.h"
+
+class CScriptedEvent;
 
 class CHumanCountry : public CCountry {
 public:
@@ -14,6 +17,8 @@ public:
 
     std::atomic<int32_t> pauseCount{0};  // a counted pause
     uint8_t pauseDialogShowing = 0;      // while set, CGameTimer::Resume does nothing
+    /** Scripted events whose triggers the daily pass checks (not owned). */
+    CLinkedList<CScriptedEvent*> eventsToCheck;
 };
 
 /** Null when there is no human player. */

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/LinkedList.h"
 #include "core/RegisteredReceiver.h"
 #include "engine/GameDate.h"
 #include "map/Building.h"
@@ -116,6 +117,12 @@ public:
     int32_t supply_entry = 0;
     /** Map point used for distances. */
     int32_t center_position[2] = {0, 0};
+
+    // --- Used by the global game data's passes. ---
+    bool IsLand() const { return kind != 8 && kind != 9; }
+    int32_t kind = 0;             // 8 and 9 are not land
+    int32_t dayCounters[2] = {};  // reset every night
+    CLinkedList<uint32_t> perDayList;
 };
 
 /** The province records indexed by identifier; valid identifiers are 0 .. ProvinceCount - 1. */

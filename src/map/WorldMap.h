@@ -1,8 +1,6 @@
-// The world map: offers broadcast events to every province record, and the drawing state others mark.
+// The world map: offers broadcast events to every province record, and its drawing state.
 #pragma once
 #include <cstdint>
-
-class CKVEvent;
 
 /** Set when the map must be drawn again. */
 extern bool MapDirty;
@@ -19,6 +17,8 @@ extern int32_t CurrentMapModeParameter;
 void RecolorMap(CCountry* viewer, int32_t mapMode);
 /** Recolourings so far. */
 extern int32_t MapRecolorings;
+
+class CKVEvent;
 
 class CWorldMap {
 public:

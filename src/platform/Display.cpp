@@ -144,6 +144,8 @@ bool PresentPrimary()
 
 void ReleaseDisplay()
 {
+    if (!primary)
+        return;
     Backend().ReleaseDisplay();
     primary.reset();
 }

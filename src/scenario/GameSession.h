@@ -11,6 +11,8 @@ public:
     virtual int32_t HandleEvent(CKVEvent* event);
 
     uint8_t gameStarted = 0;  // set when the game-started event reaches the session
+    uint32_t endOfGameRequest = 0;  // the game screen stores the human country's id to end the game
+    uint8_t drawingSuppressed = 0;
     uint8_t gameEnded = 0;
     uint8_t holdClock = 0;    // while set the clock cannot be resumed
 };

@@ -9,14 +9,14 @@ bool CLeader::IsActiveCommander() const
     if (placeholder_owner)
         return true;
     const CGameDate* now = GetCurrentGameDate();
-    if ((now && first_year > now->year) || dormant || !country)
+    if ((now && first_year > now->year) || dormant || !owner)
         return false;
     return !retired;
 }
 
 void CLeader::SetUnit(CCountry* holder)
 {
-    country = holder;
+    owner = holder;
     if (holder)
         country_index = holder->GetIndex();
 }

@@ -20,13 +20,14 @@ public:
     void SetUnit(CCountry* holder);
     void SetPlaceholderOwner(CUnit* unit) { placeholder_owner = unit; }
 
+    CCountry* owner = nullptr;   // the country the leader serves, null while in the pool
+    uint8_t commands_unit = 0;   // set while a unit holds the leader
+    uint8_t dormant = 0;
     std::string name;
     int32_t first_year = 0;
     /** Retires in the yearly pass of this year. */
     int32_t last_year = 9999;
-    uint8_t dormant = 0;
     uint8_t retired = 0;
-    CCountry* country = nullptr;
     uint32_t country_index = 0;
     /** The unit for which it stands in when that unit has no leader. */
     CUnit* placeholder_owner = nullptr;

@@ -129,7 +129,7 @@ protected:
         for (auto* n = GlobalData.treaties.head; n; n = n->next)
             delete n->value;
         GlobalData.treaties.RemoveAll();
-        for (int32_t& kind : GlobalData.controller_kinds)
+        for (int32_t& kind : CountryControllerKind)
             kind = kControllerComputer;
         delete OpenMessageBox;
         OpenMessageBox = nullptr;
@@ -223,7 +223,7 @@ TEST_F(CommandsTest, LoadOnShipSkipsBusyTransportsAndTellsOnlyTheHuman)
     AddDivisions(second, 1, 0);
     EXPECT_EQ(C(1).SendLoadOnShip(second), nullptr);
     EXPECT_EQ(MessageBoxesOpened, 0);  // the computer opponent is not told
-    GlobalData.controller_kinds[1] = kControllerLocalHuman;
+    CountryControllerKind[1] = kControllerLocalHuman;
     EXPECT_EQ(C(1).SendLoadOnShip(second), nullptr);
     EXPECT_EQ(MessageBoxesOpened, 1);
     ASSERT_NE(OpenMessageBox, nullptr);
@@ -539,23 +539,23 @@ TEST_F(CommandsTest, OccupiedProvincesGoBackUnlessTheOwnerBlocksIt)
 
 TEST_F(CommandsTest, YearlyRetirementsInTheLastYear)
 {
-    GlobalData.controller_kinds[1] = kControllerLocalHuman;
+    CountryControllerKind[1] = kControllerLocalHuman;
     auto* retiring = new CMinister;
-    retiring->id = CObjectId(17, 100);
+    retiring->SetId(CObjectId(9, 100));
     retiring->name = "Old Minister";
     retiring->position = 3;
     retiring->last_year = 1940;
     auto* staying = new CMinister;
-    staying->id = CObjectId(17, 101);
+    staying->SetId(CObjectId(9, 101));
     staying->position = 3;
     staying->last_year = 1941;
     GlobalData.ministers.AddTail(retiring);
     GlobalData.ministers.AddTail(staying);
-    C(1).ministers[3] = retiring->id;
+    C(1).ministers[3] = retiring->GetId();
     C(1).available_ministers.AddTail(staying);
     C(1).RetireMinisters();
     EXPECT_EQ(GlobalData.ministers.GetCount(), 1);
-    EXPECT_EQ(C(1).ministers[3], staying->id);  // the vacancy is filled again
+    EXPECT_EQ(C(1).ministers[3], staying->GetId());  // the vacancy is filled again
     ASSERT_EQ(CGameMessages::History.size(), 1u);
     EXPECT_EQ(CGameMessages::History[0].number, 247);
     EXPECT_EQ(CGameMessages::History[0].texts[0], "Old Minister");
@@ -564,7 +564,6 @@ TEST_F(CommandsTest, YearlyRetirementsInTheLastYear)
     leader->name = "General";
     leader->last_year = 1940;
     leader->SetUnit(&C(1));
-    GlobalData.leaders.AddTail(leader);
     C(1).leaders.AddTail(leader);
     CUnit* unit = Unit<CLandUnit>(1, 1);
     unit->SetLeader(leader);
@@ -574,10 +573,10 @@ TEST_F(CommandsTest, YearlyRetirementsInTheLastYear)
     EXPECT_EQ(unit->leader, nullptr);
     EXPECT_TRUE(battle.leaders.IsEmpty());
     EXPECT_TRUE(C(1).leaders.IsEmpty());
-    EXPECT_TRUE(GlobalData.leader_pool.Contains(leader));
-    EXPECT_EQ(GlobalData.leader_pool.GetCount(), 1);
+    EXPECT_TRUE(GlobalData.leaders.Contains(leader));
+    EXPECT_EQ(GlobalData.leaders.GetCount(), 1);
     EXPECT_TRUE(leader->retired);
-    EXPECT_EQ(leader->country, nullptr);
+    EXPECT_EQ(leader->owner, nullptr);
     ASSERT_EQ(CGameMessages::History.size(), 2u);
     EXPECT_EQ(CGameMessages::History[1].number, 249);
     EXPECT_EQ(CGameMessages::History[1].target, unit->GetId());
@@ -586,7 +585,6 @@ TEST_F(CommandsTest, YearlyRetirementsInTheLastYear)
     for (auto* n = GlobalData.ministers.head; n; n = n->next)
         delete n->value;
     GlobalData.ministers.RemoveAll();
-    GlobalData.leader_pool.RemoveAll();
     for (auto* n = GlobalData.leaders.head; n; n = n->next)
         delete n->value;
     GlobalData.leaders.RemoveAll();

@@ -62,7 +62,7 @@ protected:
             GlobalData.mission_initial_values[i] = GlobalData.mission_reference_values[i] = 1.0f;
         GlobalData.no_oil_movement_factor = 1.0f;
         GlobalData.node_transfer_interval = 0;
-        for (int32_t& kind : GlobalData.controller_kinds)
+        for (int32_t& kind : CountryControllerKind)
             kind = kControllerComputer;
         PathOpenList.count = 0;
     }
@@ -93,7 +93,7 @@ protected:
     {
         CCountry* c = new CCountry(index);
         CountryTable[index] = c;
-        GlobalData.controller_kinds[index] = controllerKind;
+        CountryControllerKind[index] = controllerKind;
         return c;
     }
 

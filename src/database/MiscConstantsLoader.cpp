@@ -1,0 +1,61 @@
+// Reading db\misc.txt: eleven sections of numbers, each into its own block.
+#include "core/ScriptKeywords.h"
+#include "core/StatementReader.h"
+#include "database/GlobalData.h"
+
+namespace {
+
+/** Skips a block whose opening brace was read, nested blocks included. */
+void SkipBlock(CStatementReader& reader)
+{
+    int depth = 1;
+    while (depth > 0) {
+        const int32_t kind = reader.Peek().kind;
+        if (kind == kTokenEnd || !reader.Next())
+            return;
+        if (kind == kTokenOpenBrace)
+            ++depth;
+        else if (kind == kTokenCloseBrace)
+            --depth;
+    }
+}
+
+}  // namespace
+
+void CGlobalData::LoadMiscConstants()
+{
+    BuildKeywordMap();
+    int32_t sectionKeyword[kMiscSectionCount];
+    for (int s = 0; s < kMiscSectionCount; ++s)
+        sectionKeyword[s] = LookupKeywordId(MiscSectionName(static_cast<MiscSection>(s)));
+
+    CStatementReader reader("db\\misc.txt", "r");
+    for (;;) {
+        const int32_t result = reader.ReadStatement();
+        if (result == -1)
+            break;
+        if (result == 0) {
+            reader.Next();  // a stray closing brace at the top level
+            continue;
+        }
+        if (result != 1)
+            continue;
+        int section = -1;
+        for (int s = 0; s < kMiscSectionCount; ++s)
+            if (reader.lhs.kind == sectionKeyword[s])
+                section = s;
+        const bool block = reader.rhs.kind == kTokenOpenBrace;
+        if (section < 0) {
+            reader.ReportError("Unknown Type 'misc.txt'");
+            if (block)
+                SkipBlock(reader);
+            continue;
+        }
+        if (block) {
+            // A second list of one section overwrites from position 0; surplus values never reach
+            // the next block.
+            reader.ReadFloatList(misc.Section(static_cast<MiscSection>(section)), kMiscSectionSize[section]);
+        }
+    }
+    DeriveGameConstants(misc, GameConstants);
+}

@@ -1,0 +1,20 @@
+// The process entry of the game: command line, settings.cfg, the start-up order, the main loop.
+#pragma once
+#include <cstdint>
+
+/** Runs the game; the quit message's code, or 1 when the window or the video mode fails. */
+int WinMain(const char* commandLine, int showCommand);
+
+/** The command line: "WINDOWED" first, then "DEBUG" or a mod folder. */
+void ReadCommandLine(const char* commandLine, int showCommand);
+/** Sets the defaults of step 5 of start-up. */
+void SetStartupDefaults();
+/** Reads settings.cfg; a missing file keeps every default. */
+void ReadSettingsFile();
+/** The map number of db\misc.txt: "map\map_N" and the paths under it. */
+void ApplyMapNumber(int32_t mapNumber);
+/** Reads the map number of db\misc.txt (0 or none keeps the default paths). */
+void ReadMapChoice();
+/** Starts the intro player (QV_INTRO_PLAYER, unset by default) and waits for it; returns at once
+ *  when it cannot be started. */
+void PlayIntroVideos();

@@ -1,0 +1,192 @@
+#include "engine/MainLoop.h"
+
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/InputEvent.h"
+#include "engine/MainWindow.h"
+#include "engine/Scheduler.h"
+#include "engine/StartupSettings.h"
+
+#include <cstdlib>
+#include "frontend/FrontEnd.h"
+#include "graphics/Screen.h"
+#include "graphics/VideoPlayer.h"
+#include "net/NetworkInterface.h"
+#include "platform/Process.h"
+#include "platform/Window.h"
+#include "scenario/GameSession.h"
+
+uint8_t InGameFrame = 0;
+int32_t LastPingTicks = 0;
+uint8_t GameFrameStarted = 0;
+std::vector<std::string>* FrameTrace = nullptr;
+uint32_t FrontEndSleepMs = 15;
+
+namespace {
+int quitCode = 0;
+
+void Trace(const char* step)
+{
+    if (FrameTrace)
+        FrameTrace->push_back(step);
+}
+
+void RouteTickLoop()
+{
+    Trace("tick loop");
+    RouteEventNow(new CKVEvent14(_CKVEVT_TIMER_TICK_LOOP_, kSystemReceiverId));
+}
+
+int32_t RawTicks() { return GameTimer ? static_cast<int32_t>(GameTimer->rawTicks.load()) : 0; }
+
+// Only while a multiplayer session exists; none can be joined yet, so no ping is ever due.
+bool InMultiplayerSession() { return false; }
+
+void PrepareNewGame()
+{
+    Trace("prepare new game");
+    if (AppActive && Screen && !Screen->SetVideoMode(ScreenWidth, ScreenHeight, 16, WindowedMode != 0))
+        std::exit(1);
+}
+}  // namespace
+
+bool RunMainLoopTurn()
+{
+    bool running = true;
+    plat::Message msg;
+    while (plat::PeekMessage(&msg, plat::kPeekRemove)) {
+        if (msg.id == plat::kMsgQuit) {
+            running = false;
+            quitCode = static_cast<int>(msg.wParam);
+            continue;
+        }
+        plat::TranslateMessage(msg);
+        plat::DispatchMessage(msg);
+    }
+    // The network session's messages and the music are polled here once they exist.
+    if (ExitRequested)
+        return running;
+    if (VideoPlayer && VideoPlayer->playing)
+        VideoPlayer->playing = VideoPlayer->UpdateFrame() ? 1 : 0;
+    if (FrontEnd && FrontEnd->active) {
+        if (FrontEndSleepMs)
+            plat::SleepMs(FrontEndSleepMs);
+        RunFrontEndFrame();
+        GameFrameStarted = 0;
+    } else if (!GameFrameStarted) {
+        PrepareNewGame();
+        RunGameFrame();
+        GameFrameStarted = 1;
+    } else {
+        RunGameFrame();
+    }
+    return running;
+}
+
+int RunMainLoop()
+{
+    quitCode = 0;
+    while (RunMainLoopTurn()) {
+    }
+    return quitCode;
+}
+
+void RunFrontEndFrame()
+{
+    Trace("mouse");
+    PollMouse();
+    Trace("input events");
+    Scheduler.RunInputEvents();
+    RouteTickLoop();
+    if (GameTimer) {
+        Trace("clock step");
+        GameClockStep(GameTimer);
+    }
+    Trace("due events");
+    Scheduler.RunDue();
+    Trace("draw front end");
+    if (FrontEnd)
+        FrontEnd->DrawCurrentScreen(0);
+    Trace("draw list");
+    Trace("present");
+    PresentFrame();
+    if (InMultiplayerSession() && FrontEnd && (FrontEnd->currentScreen == 6 || FrontEnd->currentScreen == 7)) {
+        Trace("ping");
+        int32_t elapsed = RawTicks() - LastPingTicks;
+        if (elapsed < 0) {
+            LastPingTicks = 0;
+        } else if (elapsed > 100) {
+            LastPingTicks = RawTicks();
+            if (NetworkInterface && GameTimer)
+                NetworkInterface->UpdateLag(static_cast<int32_t>(GameTimer->lastRawTicks), RawTicks());
+        }
+    }
+    Trace("flush outgoing");
+    Scheduler.FlushOutgoing();
+}
+
+void StepNetworkBootup()
+{
+    if (NetworkInterface)
+        NetworkInterface->StepBootup(0);
+}
+
+void RunGameFrame()
+{
+    if (InGameFrame)
+        return;
+    InGameFrame = 1;
+    if (GameTimer) {
+        Trace("clock step");
+        GameClockStep(GameTimer);
+    }
+    Trace("network bootup");
+    StepNetworkBootup();
+    Trace("mouse");
+    PollMouse();
+    Trace("input events");
+    Scheduler.RunInputEvents();
+    Trace("due events");
+    Scheduler.RunDue();
+    Trace("network bootup");
+    StepNetworkBootup();
+    Trace("map interaction");
+    if (!(FrontEnd && FrontEnd->active) && GameSession && GameSession->gameStarted && !GameSession->drawingSuppressed)
+        Trace("draw");
+    if (GameSession && GameSession->endOfGameRequest) {
+        Trace("end of game");
+        if (Screen)
+            Screen->SetVideoMode(ScreenWidth, ScreenHeight, 16, WindowedMode != 0);
+        if (FrontEnd)
+            FrontEnd->SwitchScreen(1);
+        delete GameSession;
+        GameSession = nullptr;
+    }
+    Trace("present");
+    PresentFrame();
+    if (InMultiplayerSession() && FrontEnd && !FrontEnd->HasScreen()) {
+        Trace("ping");
+        int32_t elapsed = RawTicks() - LastPingTicks;
+        if (elapsed < 0)
+            LastPingTicks = 0;
+        else if (elapsed > 100)
+            LastPingTicks = RawTicks();
+    }
+    Trace("flush outgoing");
+    Scheduler.FlushOutgoing();
+    RouteTickLoop();
+    if (GameSession)
+        Trace("pending file request");
+    InGameFrame = 0;
+}
+
+intptr_t PumpOneMessage()
+{
+    plat::Message msg;
+    if (!plat::PeekMessage(&msg, plat::kPeekRemove | plat::kPeekSmallPump))
+        return 0;
+    plat::TranslateMessage(msg);
+    return plat::DispatchMessage(msg);
+}

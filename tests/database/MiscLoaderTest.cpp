@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/Log.h"
+#include "database/Difficulty.h"
+#include "database/GlobalData.h"
+#include "support/TempDir.h"
+
+namespace {
+
+/** A section list of `count` numbers: zero except the given positions. */
+std::string List(const char* section, int count, std::initializer_list<std::pair<int, const char*>> values,
+                 bool commas = false)
+{
+    std::string out = std::string(section) + " = {";
+    for (int p = 0; p < count; ++p) {
+        const char* v = "0";
+        for (auto& pv : values)
+            if (pv.first == p)
+                v = pv.second;
+        out += (p && commas) ? ", " : " ";
+        out += v;
+    }
+    return out + " }\n";
+}
+
+class MiscLoaderTest : public qvtest::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        qvtest::TempDirTest::SetUp();
+        GameConstants = CGameConstants();
+        std::memset(&GlobalData.misc, 0, sizeof GlobalData.misc);
+        ValidationSwitch = true;
+        ExternalErrorCount = 0;
+    }
+    void TearDown() override
+    {
+        ValidationSwitch = false;
+        ExternalErrorCount = 0;
+        GameConstants = CGameConstants();
+        std::memset(&GlobalData.misc, 0, sizeof GlobalData.misc);
+        qvtest::TempDirTest::TearDown();
+    }
+    void Load(const std::string& text)
+    {
+        qvtest::WriteFile("db/misc.txt", text);
+        GlobalData.LoadMiscConstants();
+    }
+};
+
+TEST_F(MiscLoaderTest, ExamplesReadTheSameWithAndWithoutCommas)
+{
+    for (bool commas : {false, true}) {
+        GameConstants = CGameConstants();
+        Load(List("combat", 263, {{54, "42.9"}, {52, "-2.5"}}, commas) +
+             List("research", 15, {{7, "80"}, {8, "60"}}, commas) + List("ai", 37, {{7, "-0.2"}, {24, "-1"}}, commas) +
+             List("mod", 51, {{5, "-3"}}, commas) + List("trade", 25, {{21, "-4"}}, commas) +
+             List("map", 5, {{0, "3"}, {1, "12000"}}, commas));
+        EXPECT_EQ(GameConstants.combat.integer[54], 42) << commas;
+        EXPECT_EQ(GameConstants.combat.integer[52], -2) << commas;
+        EXPECT_EQ(GameConstants.research.integer[7], 50) << commas;
+        EXPECT_EQ(GameConstants.research.integer[8], 50) << commas;
+        EXPECT_EQ(GameConstants.research.on[5], 1) << commas;
+        EXPECT_EQ(GameConstants.ai.value[7], 1.0f) << commas;
+        EXPECT_EQ(GameConstants.ai.integer[24], 10000000) << commas;
+        EXPECT_EQ(GameConstants.mod.integer[5], 3) << commas;
+        EXPECT_EQ(GameConstants.mod.on[5], 0) << commas;
+        EXPECT_EQ(GameConstants.trade.value[21], 4.0f) << commas;
+        EXPECT_EQ(GameConstants.trade.on[21], 1) << commas;
+        EXPECT_EQ(GameConstants.map.integer[1], 10000) << commas;
+        EXPECT_EQ(GlobalData.misc.combat[54], 42.9f) << commas;
+    }
+    EXPECT_EQ(ExternalErrorCount, 0);
+}
+
+TEST_F(MiscLoaderTest, RepeatedSectionOverwritesOnlyItsLength)
+{
+    Load("economy = { 1 2 3 4 }\neconomy = { 9 8 }\n");
+    EXPECT_EQ(GlobalData.misc.economy[0], 9.0f);
+    EXPECT_EQ(GlobalData.misc.economy[1], 8.0f);
+    EXPECT_EQ(GlobalData.misc.economy[2], 3.0f);
+    EXPECT_EQ(GlobalData.misc.economy[3], 4.0f);
+}
+
+TEST_F(MiscLoaderTest, MissingSectionKeepsDefaultsAndLongListNeverSpills)
+{
+    std::string longDiplomacy = "diplomacy = {";
+    for (int i = 0; i < 20; ++i)
+        longDiplomacy += " 7";
+    longDiplomacy += " }\n";
+    Load(longDiplomacy + "combat = { 5 }\n");
+    for (int p = 0; p < 16; ++p)
+        EXPECT_EQ(GlobalData.misc.diplomacy[p], 7.0f);
+    EXPECT_EQ(GlobalData.misc.combat[0], 5.0f);  // the four extra values did not reach combat
+    EXPECT_EQ(GlobalData.misc.combat[1], 0.0f);
+    EXPECT_EQ(ExternalErrorCount, 1);  // the surplus is reported
+    // no trade section: position 19 keeps its built-in value, its switches stay off
+    EXPECT_EQ(GameConstants.trade.value[19], 9999999.0f);
+    EXPECT_EQ(GameConstants.trade.on[19], 0);
+    EXPECT_EQ(GameConstants.trade.on2[19], 0);
+    EXPECT_EQ(GameConstants.trade.integer[1], 0);
+}
+
+TEST_F(MiscLoaderTest, UnknownSectionIsReportedAndSkipped)
+{
+    Load("weather = { 1 2 { 3 } 4 }\n}\ncountry = { 2.5 }\n");
+    EXPECT_EQ(ExternalErrorCount, 1);
+    EXPECT_EQ(GlobalData.misc.country[0], 2.5f);
+}
+
+TEST_F(MiscLoaderTest, MissingFileLeavesZeros)
+{
+    GlobalData.LoadMiscConstants();
+    EXPECT_EQ(GameConstants.combat.integer[90], 1);  // integer + 1 of 0.0
+    EXPECT_EQ(GameConstants.trade.value[19], 9999999.0f);
+}
+
+TEST_F(MiscLoaderTest, SampleWorldLoadsCleanly)
+{
+    std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "db", "db", std::filesystem::copy_options::recursive);
+    GlobalData.LoadMiscConstants();
+    LoadDifficultyTable();
+    GlobalData.LoadResourceValues();
+    EXPECT_EQ(ExternalErrorCount, 0);
+
+    // every position is given
+    std::string text = qvtest::ReadFile("db/misc.txt");
+    for (int s = 0; s < kMiscSectionCount; ++s) {
+        std::string name = std::string(MiscSectionName(static_cast<MiscSection>(s))) + " = {";
+        size_t at = text.find(name);
+        ASSERT_NE(at, std::string::npos) << name;
+        size_t end = text.find('}', at);
+        int numbers = 0;
+        bool inNumber = false;
+        for (size_t i = at + name.size(); i < end; ++i) {
+            const char c = text[i];
+            const bool part = (c >= '0' && c <= '9') || c == '.' || c == '-';
+            if (part && !inNumber)
+                ++numbers;
+            inNumber = part;
+        }
+        EXPECT_EQ(numbers, kMiscSectionSize[s]) << name;
+    }
+    // divisors and moduli are not 0
+    for (int p : {90, 91, 93, 94, 96, 98, 101, 103, 142, 144, 201})
+        EXPECT_GT(GameConstants.combat.integer[p], 0) << p;
+    EXPECT_GE(GameConstants.intelligence.value[9], 1.0f);
+    EXPECT_NE(GameConstants.combat.value[99], 0.0f);
+    EXPECT_NE(GameConstants.combat.value[208], 0.0f);
+    EXPECT_GT(GameConstants.map.integer[1], 0);
+    EXPECT_GT(GameConstants.research.integer[7], 0);
+    EXPECT_EQ(GlobalData.resourceValues[0], 1.5f);
+    EXPECT_EQ(GlobalData.resourceValues[5], 0.8f);
+    EXPECT_EQ(DifficultyTable[((0 * 11) + 5) * 5 + 4], -20);  // HUMAN COMBAT, level 4
+    std::memset(DifficultyTable, 0, sizeof DifficultyTable);
+    for (float& v : GlobalData.resourceValues)
+        v = 0.0f;
+}
+
+}  // namespace

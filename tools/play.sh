@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine, builds the game and starts it on the sample world in data/:
+# in a window where a display exists, otherwise headless for a bounded number of frames.
+# Extra arguments go to the game's command line (default: WINDOWED).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+tools/setup.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/release --target quorvane
+mkdir -p data
+args=("$@")
+[ ${#args[@]} -gt 0 ] || args=(WINDOWED)
+cd data
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Starting Quorvane in a window on the sample world in data/."
+  QV_BACKEND=sdl exec "$root/build/release/quorvane" "${args[@]}"
+fi
+frames=${QV_HEADLESS_FRAMES:-300}
+echo "No display found: running Quorvane headless for $frames frames;"
+echo "the last frame is written to data/last-frame.png."
+QV_BACKEND=headless QV_HEADLESS_FRAMES=$frames QV_HEADLESS_FRAME_FILE="$root/data/last-frame.png" \
+  exec "$root/build/release/quorvane" "${args[@]}"
