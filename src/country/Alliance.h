@@ -1,30 +1,27 @@
-// An alliance: its members by country index, the first leading it.
+// An alliance: its members by country index, the first leading it. Wars use alliances as sides.
 #pragma once
 #include <cstdint>
 
+#include "core/DynamicReceiver.h"
 #include "core/LinkedList.h"
+#include "country/CountryTable.h"
 
-class CKVEvent;
-
-class CAlliance {
+class CAlliance : public CDynamicReceiver {
 public:
     CAlliance() = default;
-    virtual ~CAlliance() = default;
-    CAlliance(const CAlliance&) = delete;
-    CAlliance& operator=(const CAlliance&) = delete;
+    explicit CAlliance(const CObjectId& allianceId) : CDynamicReceiver(allianceId) {}
 
-    virtual int32_t HandleEvent(CKVEvent* event)
-    {
-        (void)event;
-        return 0;
-    }
     /** The first member's index; 0 without members. */
     uint32_t GetLeader() const { return members.head ? members.head->value : 0; }
     bool IsMember(uint32_t countryIndex) const { return members.Contains(countryIndex); }
+    /** The first member not led by the computer moves to the head; without one the order stays. */
+    void ChooseNewLeader();
 
     CLinkedList<uint32_t> members;
     uint8_t open = 0;
-    /** Its object id: the dynamic id it was created with. */
-    uint16_t allianceKind = 0;
-    uint32_t allianceNumber = 0;
+    /** As a war side: one mark per country index still fighting on it. */
+    uint8_t war_table[kCountryTableSize] = {};
 };
+
+/** The alliance registered under the identifier, or null. */
+CAlliance* FindAlliance(const CObjectId& allianceId);

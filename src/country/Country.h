@@ -7,6 +7,8 @@
 #include "core/LinkedList.h"
 #include "country/CountryTable.h"
 #include "country/Diplomacy.h"
+#include "engine/CountryCommands.h"
+#include "engine/GameDate.h"
 
 class CAlliance;
 class CConvoy;
@@ -14,12 +16,16 @@ class CDiplomacy;
 class CGraphComponent;
 class CGraphNode;
 class CLandGraphNode;
+class CDivision;
+class CKVEvent;
+class CLeader;
+class CMinister;
 class CProvince;
-
 class CTreaty;
+class CUnit;
 
 /** Its receiver part has the id (3, country index). */
-class CCountry : public CEventReceiver {
+class CCountry : public CEventReceiver, public CCountryCommands {
 public:
     CCountry() = default;
     /** Starts with its own diplomacy record and the game's initial mission values. */
@@ -72,7 +78,6 @@ public:
     };
 
     CAlliance* GetAlliance() const { return alliance; }
-    void SetAlliance(CAlliance* a) { alliance = a; }
     CDiplomacy* GetDiplomacy() const { return diplomacy; }
     /** 0 for a good outside 0..5. */
     float GetStockpile(int good) const { return good >= 0 && good < 6 ? stockpile[good] : 0.0f; }
@@ -116,4 +121,53 @@ public:
     float goodsTally[kTallyCount][6] = {};
     CLinkedList<CTreaty*> tradeAgreements;
     float politicsValue = 0.0f;  // compared with ai position 20 by the puppet rule
+
+    // --- Orders, government and shared accessors ---
+    /** The dig-in events 517 and 518; everything else is not handled here. */
+    int32_t HandleEvent(CKVEvent* event) override;
+    /** True in the computer-controlled country. */
+    virtual bool IsAI() const { return false; }
+    /** The f32 at +14 (below 0 stored as 0) becomes the maximum dig-in level; answers 0. */
+    virtual int32_t OnDigInMaxLevel(CKVEvent* event);
+    /** The same for the daily dig-in increase. */
+    virtual int32_t OnDigInDailyIncrease(CKVEvent* event);
+    /** A unit given back to a country that the computer does not lead. */
+    virtual void OnUnitReassigned(CUnit* unit) { (void)unit; }
+    /** After the map was recoloured. */
+    virtual void OnMapRefreshed() {}
+
+    /** Stores it; unless human-led in a network game, marks the byte of every existing member. */
+    void SetAlliance(CAlliance* newAlliance);
+    CLinkedList<CObjectId>* GetBlueprints() { return &blueprints; }
+    CLinkedList<CObjectId>* GetKnownTechnologies() { return &known_technologies; }
+    CLinkedList<CObjectId>* GetDeactivatedTechnologies() { return &deactivated_technologies; }
+    CLinkedList<CObjectId>* GetArchivedGameEvents() { return &archived_game_events; }
+    /** Positions 0 to 9; then the government's modifiers are recomputed. */
+    void SetMinister(uint32_t position, const CObjectId& minister);
+    void AddVictoryPoints(float points) { victory_points += points; }
+    bool CanRedeployUnit(const CUnit* unit) const;
+    float GetOffensiveSupplyCost(const CLinkedList<CUnit*>* unitList) const;
+    float GetOffensiveOilCost(const CLinkedList<CUnit*>* unitList) const;
+    /** Every empty position takes the first available minister meant for it. */
+    void FillVacantMinisters(uint32_t value);
+
+    CLinkedList<CUnit*> units;
+    /** Divisions that other countries placed with this one. */
+    CLinkedList<CDivision*> expeditionary_pool;
+    CObjectId ministers[10];
+    /** Ministers the country may appoint (owned by the game data's minister list). */
+    CLinkedList<CMinister*> available_ministers;
+    /** Its own leaders (owned by the game data's leader list). */
+    CLinkedList<CLeader*> leaders;
+    CGameDate peace_dates[kCountryTableSize];
+    uint8_t country_bytes[kCountryTableSize] = {};
+    /** Occupied provinces are not handed back while set. */
+    uint8_t blocks_province_return = 0;
+    float victory_points = 0.0f;
+    float max_dig_in_level = 0.0f;
+    float daily_dig_in_increase = 0.0f;
+    CLinkedList<CObjectId> blueprints;
+    CLinkedList<CObjectId> known_technologies;
+    CLinkedList<CObjectId> deactivated_technologies;
+    CLinkedList<CObjectId> archived_game_events;
 };

@@ -42,6 +42,13 @@ void CDiplomacy::UpdateAtWarFlag()
             at_war = 1;
 }
 
+void UpdatePairRelationState(uint32_t a, uint32_t b)
+{
+    for (uint32_t index : {a, b})
+        if (index < static_cast<uint32_t>(kCountryTableSize) && CountryTable[index] && CountryTable[index]->diplomacy)
+            CountryTable[index]->diplomacy->UpdateAtWarFlag();
+}
+
 CWar* CDiplomacy::FindWarWith(uint32_t countryIndex) const
 {
     for (auto* node = GlobalData.wars.head; node; node = node->next)

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "country/CountryTable.h"
+#include "engine/GameDate.h"
 
 class CAlliance;
 class CWar;
@@ -20,6 +21,9 @@ public:
     uint8_t trade = 0;
     uint8_t non_aggression = 0;
     float value = 0.0f;
+    // --- Treaties and wars ---
+    /** When the relation last changed its state (a declaration of war sets it 10 years back). */
+    CGameDate date;
 
 private:
     static float Clamp(float v) { return v < -200.0f ? -200.0f : (v > 200.0f ? 200.0f : v); }
@@ -47,9 +51,14 @@ public:
     uint8_t at_war = 0;
     /** 0 when the owner is nobody's puppet. */
     uint32_t puppet_master = 0;
+    /** The country the owner means to act against; 0 for none. */
+    uint32_t remembered_target = 0;
     uint32_t GetMasterId() const { return puppet_master; }
     /** The war of the game data in which the owner and that country are on opposite sides, or null. */
     CWar* FindWarWith(uint32_t countryIndex) const;
 
     uint8_t master_flag = 0;  // read by the puppet rule
 };
+
+/** After a pair's at-war marks changed: both records recount whether they are at war. */
+void UpdatePairRelationState(uint32_t a, uint32_t b);

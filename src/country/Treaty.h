@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/DynamicReceiver.h"
 #include "engine/GameDate.h"
 
 class CKVEvent;
@@ -12,26 +13,47 @@ enum TreatyType : int32_t {
     kTreatyPeace = 2,
 };
 
-class CTreaty {
+class CTreaty : public CDynamicReceiver {
 public:
     CTreaty() = default;
-    virtual ~CTreaty() = default;
+    /** A new dynamic identifier, then Init with the type. */
+    explicit CTreaty(int32_t treatyType);
     CTreaty(const CTreaty&) = delete;
     CTreaty& operator=(const CTreaty&) = delete;
 
-    void Init(int32_t treatyType) { type = treatyType; }
-    virtual int32_t HandleEvent(CKVEvent* event)
+    /** No countries, the type, from today for its term; no goods, value 1, both marks set. */
+    void Init(int32_t treatyType);
+
+    int32_t GetType() const { return type; }
+    uint32_t GetFirstCountry() const { return countries[0]; }
+    void SetFirstCountry(uint32_t country) { countries[0] = country; }
+    uint32_t GetSecondCountry() const { return countries[1]; }
+    void SetSecondCountry(uint32_t country) { countries[1] = country; }
+    /** Resource 0 to 5; others are ignored. */
+    void SetAmount(int32_t resource, float amount)
     {
-        (void)event;
-        return 0;
+        if (resource >= 0 && resource < 6)
+            goods[resource] = amount;
+    }
+    float GetValue() const { return value; }
+    uint8_t GetMarkA() const { return marks[0]; }
+    uint8_t GetMarkB() const { return marks[1]; }
+    void SetMarkB(uint8_t mark) { marks[1] = mark; }
+    /** Between the two, in either order. */
+    bool IsBetween(uint32_t a, uint32_t b) const
+    {
+        return (countries[0] == a && countries[1] == b) || (countries[0] == b && countries[1] == a);
     }
 
     int32_t type = kTreatyTrade;
     uint32_t countries[2] = {0, 0};
+    CGameDate start_date;
     CGameDate expiry;
     /** Per good: negative, the first country delivers its magnitude; positive, the second. */
     float goods[6] = {};
     float factor = 0.0f;
     uint8_t executed_today = 0;
     uint8_t cancel = 0;
+    float value = 1.0f;
+    uint8_t marks[2] = {1, 1};
 };

@@ -1,28 +1,23 @@
-// A war: the countries of its two sides.
+// A war: two sides, each an alliance of the countries fighting on it.
 #pragma once
-#include <cstdint>
 
-#include "core/LinkedList.h"
+#include "core/DynamicReceiver.h"
+#include "country/Alliance.h"
 
-class CKVEvent;
-
-class CWar {
+class CWar : public CDynamicReceiver {
 public:
     CWar() = default;
-    virtual ~CWar() = default;
-    CWar(const CWar&) = delete;
-    CWar& operator=(const CWar&) = delete;
+    explicit CWar(const CObjectId& warId) : CDynamicReceiver(warId) {}
 
-    virtual int32_t HandleEvent(CKVEvent* event)
-    {
-        (void)event;
-        return 0;
-    }
+    /** Both countries fight, on opposite sides. */
     bool OnOppositeSides(uint32_t a, uint32_t b) const
     {
-        return (attackers.Contains(a) && defenders.Contains(b)) || (attackers.Contains(b) && defenders.Contains(a));
+        return (attackers.IsMember(a) && defenders.IsMember(b)) || (attackers.IsMember(b) && defenders.IsMember(a));
     }
 
-    CLinkedList<uint32_t> attackers;
-    CLinkedList<uint32_t> defenders;
+    CAlliance attackers;
+    CAlliance defenders;
 };
+
+/** The war registered under the identifier, or null. */
+CWar* FindWar(const CObjectId& warId);

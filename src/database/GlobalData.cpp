@@ -512,3 +512,28 @@ int32_t MissionValueSlot(int32_t missionKind)
         return -1;
     }
 }
+
+// --- Orders, government and leaders ---
+
+int32_t CGlobalData::AddDormantLeader(CLeader* leader)
+{
+    if (!leader || leaders.Contains(leader))
+        return 0;
+    leaders.AddTail(leader);
+    return 1;
+}
+
+CMinister* CGlobalData::FindMinister(const CObjectId& ministerId) const
+{
+    if (ministerId.IsNull())
+        return nullptr;
+    for (CLinkedListNode<CMinister*>* n = ministers.head; n; n = n->next)
+        if (n->value->GetId() == ministerId)
+            return n->value;
+    return nullptr;
+}
+
+int32_t CGlobalData::GetMaxBrigades(uint32_t divisionType) const
+{
+    return divisionType < 141 ? max_brigades[divisionType] : 0;
+}

@@ -130,6 +130,22 @@ public:
     /** Days between the per-node steps of resource gathering; above 0 also selects the port scoring. */
     int32_t node_transfer_interval = 0;
 
+    // --- Orders, government and leaders ---
+    /** The global list of leaders (the pool of leaders without a country). */
+    COwningList<CLeader>* GetLeaderList() { return &leaders; }
+    /** Into the leader pool unless it is there already; 1 when added. */
+    int32_t AddDormantLeader(CLeader* leader);
+    /** Null for an identifier no minister of the global list has. */
+    CMinister* FindMinister(const CObjectId& ministerId) const;
+    /** 0 for a type outside the table. */
+    int32_t GetMaxBrigades(uint32_t divisionType) const;
+    /** Days between a dated send and its delivery. */
+    int32_t send_delay_days = 0;
+    /** Scales the supplies and oil an offensive costs. */
+    float offensive_cost_factor = 1.0f;
+    /** Per division type 0 to 140. */
+    int32_t max_brigades[141] = {};
+
 private:
     void OnHour(CKVEvent* event);
     void OnDay();

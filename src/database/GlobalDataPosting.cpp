@@ -19,7 +19,7 @@ void CGlobalData::SendPuppetJoin(uint32_t masterId, uint32_t puppetId, CAlliance
         SendEventNow(new CKVEvent42B(_CKVEVT_CREATE_ALLIANCE_, master, now ? *now : CGameDate(), allianceId,
                                      masterId, 0, 0));
     } else {
-        allianceId = CObjectId(masterAlliance->allianceKind, masterAlliance->allianceNumber);
+        allianceId = masterAlliance->GetId();
     }
     auto* join = new CKVEvent30(_CKVEVT_EXEC_JOIN_ALLIANCE_, master);
     join->SetCountryAt14(masterId);

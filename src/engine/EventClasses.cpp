@@ -131,6 +131,18 @@ CKVEvent122::CKVEvent122(uint16_t type, const CObjectId& receiver, const CObject
     SetU32(114, d114);
 }
 
+CKVEvent122::CKVEvent122(uint16_t type, const CObjectId& receiver, const CObjectId& item, const CObjectId& second,
+                         uint8_t b26, uint8_t b27, const uint8_t group28[4], uint16_t w32, const char* name, uint8_t b98,
+                         uint8_t b99, const uint8_t group100[4], uint8_t b104, uint32_t d118, uint32_t d106,
+                         uint32_t d110, uint32_t d114)
+    : CKVEvent122(type, receiver, item, second, b26, b27, w32, name, b98, b99, b104, d118, d106, d110, d114)
+{
+    for (int i = 0; i < 4; ++i) {
+        SetU8(28 + i, group28[i]);
+        SetU8(100 + i, group100[i]);
+    }
+}
+
 CKVEvent154::CKVEvent154(uint32_t value, const char* text, uint32_t first, uint32_t second)
     : CKVEvent154(2, kSystemReceiverId)
 {

@@ -824,6 +824,10 @@ public:
     CKVEvent122(uint16_t type, const CObjectId& receiver, const CObjectId& item, const CObjectId& second, uint8_t b26,
                 uint8_t b27, uint16_t w32, const char* name, uint8_t b98, uint8_t b99, uint8_t b104, uint32_t d118,
                 uint32_t d106, uint32_t d110, uint32_t d114);
+    /** The same with +28..+31 and +100..+103 from the two groups (the division form). */
+    CKVEvent122(uint16_t type, const CObjectId& receiver, const CObjectId& item, const CObjectId& second, uint8_t b26,
+                uint8_t b27, const uint8_t group28[4], uint16_t w32, const char* name, uint8_t b98, uint8_t b99,
+                const uint8_t group100[4], uint8_t b104, uint32_t d118, uint32_t d106, uint32_t d110, uint32_t d114);
     CObjectId GetIdAt14() const { return GetId(14); }
     void SetIdAt14(const CObjectId& value) { SetId(14, value); }
     CObjectId GetIdAt20() const { return GetId(20); }

@@ -21,3 +21,14 @@ int32_t CWorldMap::HandleEvent(CKVEvent* event)
             return 3;
     return 0;
 }
+
+int32_t CurrentMapMode = 0;
+int32_t CurrentMapModeParameter = 0;
+int32_t MapRecolorings = 0;
+
+void RecolorMap(CCountry*, int32_t)
+{
+    // The colours themselves belong to the map's drawing; it redraws from the dirty flag.
+    ++MapRecolorings;
+    MapDirty = true;
+}

@@ -9,6 +9,15 @@ extern uint32_t MapGeneration;
 
 void InvalidateMap();
 
+class CCountry;
+/** The map mode the player looks at and its parameter (a country index for the country modes). */
+extern int32_t CurrentMapMode;
+extern int32_t CurrentMapModeParameter;
+/** Province colours for the map mode as the viewing country sees it (the local player's when null). */
+void RecolorMap(CCountry* viewer, int32_t mapMode);
+/** Recolourings so far. */
+extern int32_t MapRecolorings;
+
 class CKVEvent;
 
 class CWorldMap {

@@ -1,17 +1,71 @@
 // A division of a map unit.
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "core/DynamicReceiver.h"
+#include "core/ObjectId.h"
+
+class CBrigade;
+class CCountry;
+struct CDivisionModel;
 
 /** Division base type of transport ships. */
 constexpr int32_t kDivisionBaseTransport = 30;
+/** No division type: a division of this type is a lone brigade. */
+constexpr uint8_t kNoDivisionType = 140;
+constexpr int32_t kBrigadeSlotCount = 5;
 
-class CDivision {
+/** Registered as a dynamic receiver once it has an identifier. */
+class CDivision : public CDynamicReceiver {
 public:
-    virtual ~CDivision() = default;
+    CDivision() = default;
+    /** Deletes its brigades. */
+    ~CDivision() override;
+
+    uint8_t GetType() const { return type; }
+    uint8_t GetModel() const { return model; }
+    void SetFirstRefId(const CObjectId& ref) { unit_id = ref; }
+    void SetSecondRefId(const CObjectId& ref) { redeploy_id = ref; }
+    void SetRedeployUnitName(const char* text) { redeploy_unit_name = text ? text : ""; }
+    /** Land below base type 12, air 12 to 20, naval from 21 (140 is none of them). */
+    bool IsLandDivision() const { return base_type < 12; }
+    bool IsAirDivision() const { return base_type >= 12 && base_type <= 20; }
+    bool IsNavalDivision() const { return base_type >= 21 && base_type != kNoDivisionType; }
+    int32_t CountBrigades() const;
+    bool HasBrigadeOfType(uint8_t brigadeType) const;
+    /** Flag clear: the model's values, then brigade type 1..139 attaches one brigade and 140 keeps
+     *  the present ones. Flag set: a lone brigade of that type and model. */
+    void SetModel(const CDivisionModel* record, uint8_t brigadeType, uint8_t brigadeModel, uint32_t value,
+                  uint8_t loneBrigade);
 
     int32_t base_type = 0;
     /** Its country's oil stock failed to cover its consumption. */
     uint8_t lacks_oil = 0;
     uint8_t immobile = 0;
     uint8_t locked = 0;
+
+    // --- Orders and ownership ---
+    uint8_t type = 0;
+    uint8_t model = 0;
+    uint8_t lone_brigade = 0;
+    uint32_t home_country = 0;
+    /** Country indices: its home, and the country that holds it now (another while it serves abroad). */
+    uint32_t holder = 0;
+    CObjectId unit_id;
+    CObjectId redeploy_id;
+    std::string redeploy_unit_name;
+    float strength = 0.0f;
+    float max_strength = 0.0f;
+    float organisation = 0.0f;
+    float supply_consumption = 0.0f;
+    float fuel_consumption = 0.0f;
+    /** What it can lift as an air transport, and what it weighs as cargo. */
+    float transport_capability = 0.0f;
+    float weight = 0.0f;
+    /** Owned. */
+    CBrigade* brigades[kBrigadeSlotCount] = {};
 };
+
+/** The type's base type is 21 or more and not 140. */
+bool IsNavalDivisionType(uint8_t divisionType);

@@ -2,16 +2,20 @@
 #pragma once
 #include <cstdint>
 
+#include "core/DynamicReceiver.h"
 #include "core/LinkedList.h"
 #include "units/Mission.h"
 
+class CBattle;
 class CCountry;
 class CDivision;
 class CLandUnit;
+class CLeader;
 class CNavalUnit;
 class CProvince;
 
-class CUnit {
+/** Registered as a dynamic receiver once it has an identifier. */
+class CUnit : public CDynamicReceiver {
 public:
     explicit CUnit(CCountry* unitOwner) : owner(unitOwner) {}
     CUnit(const CUnit&) = delete;
@@ -39,6 +43,36 @@ public:
     uint8_t retreating = 0;
     CMission mission;
     float speed = 0.0f;
+
+    // --- Orders, transport and command ---
+    virtual bool IsLand() const { return IsLandUnit(); }
+    virtual bool IsNaval() const { return IsNavalUnit(); }
+    /** The country of the controller index when that slot holds one, else the owner. */
+    CCountry* GetController() const;
+    /** The province it stands in; null for an identifier outside the map. */
+    CProvince* GetProvince() const;
+    void SetLeader(CLeader* commander) { leader = commander; }
+    bool IsMoving() const { return !move_path.IsEmpty(); }
+    bool IsInBattle() const { return !battles.IsEmpty(); }
+    bool IsBusy() const { return busy_marks[0] || busy_marks[1]; }
+    /** Divisions of the units it carries. */
+    int32_t CountCarriedDivisions() const;
+    /** Summed over its divisions; what an air transport must lift. */
+    float GetWeight() const;
+
+    uint32_t province = 0;
+    /** -1: controlled by its owner. */
+    int32_t controller_index = -1;
+    /** Province identifiers still to go; empty when it stands still. */
+    CLinkedList<uint32_t> move_path;
+    CLinkedList<CBattle*> battles;
+    /** The units standing together with it. */
+    CLinkedList<CUnit*> stack;
+    /** Units on board a transport. */
+    CLinkedList<CUnit*> carried;
+    uint8_t busy_marks[2] = {0, 0};
+    /** The commanding leader; null when it has none. */
+    CLeader* leader = nullptr;
 };
 
 class CLandUnit : public CUnit {
@@ -55,10 +89,14 @@ public:
     using CUnit::CUnit;
     bool IsNavalUnit() const override { return true; }
     CNavalUnit* AsNavalUnit() override { return this; }
+    /** One transport division (base type 30) carries one division. */
+    bool CanCarry(const CUnit* landUnit) const;
 };
 
 class CAirUnit : public CUnit {
 public:
     using CUnit::CUnit;
     bool IsAir() const override { return true; }
+    /** A busy land unit never; else the spare transport capability must cover its weight. */
+    bool CanCarry(const CUnit* landUnit) const;
 };

@@ -379,8 +379,8 @@ TEST_F(GlobalDataTest, BlocLeaders)
     EXPECT_TRUE(GlobalData.AreBlocLeadersAtWar());
     EXPECT_EQ(GlobalData.GetBlocLeadersWar(), nullptr);  // separate wars only
     auto* war = new CWar();
-    war->attackers.AddTail(10);
-    war->defenders.AddTail(20);
+    war->attackers.members.AddTail(10);
+    war->defenders.members.AddTail(20);
     GlobalData.wars.AddTail(war);
     EXPECT_EQ(GlobalData.GetBlocLeadersWar(), war);
     GlobalData.wars.RemoveAndDelete(war);

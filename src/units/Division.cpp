@@ -1,0 +1,65 @@
+#include "units/Division.h"
+
+#include "database/UnitDatabase.h"
+#include "units/Brigade.h"
+
+CDivision::~CDivision()
+{
+    for (CBrigade*& brigade : brigades) {
+        delete brigade;
+        brigade = nullptr;
+    }
+}
+
+int32_t CDivision::CountBrigades() const
+{
+    int32_t count = 0;
+    for (const CBrigade* brigade : brigades)
+        if (brigade)
+            ++count;
+    return count;
+}
+
+bool CDivision::HasBrigadeOfType(uint8_t brigadeType) const
+{
+    for (const CBrigade* brigade : brigades)
+        if (brigade && brigade->type == brigadeType)
+            return true;
+    return false;
+}
+
+void CDivision::SetModel(const CDivisionModel* record, uint8_t brigadeType, uint8_t brigadeModel, uint32_t,
+                         uint8_t loneBrigade)
+{
+    if (loneBrigade) {
+        lone_brigade = 1;
+        type = kNoDivisionType;
+        base_type = kNoDivisionType;
+        for (CBrigade*& brigade : brigades) {
+            delete brigade;
+            brigade = nullptr;
+        }
+        brigades[0] = new CBrigade(brigadeType, brigadeModel);
+        return;
+    }
+    if (record) {
+        max_strength = record->max_strength;
+        supply_consumption = record->supply_consumption;
+        fuel_consumption = record->fuel_consumption;
+        transport_capability = record->transport_capability;
+        weight = record->weight;
+    }
+    // 140 keeps the brigades it has; a real type adds one in the first free slot.
+    if (brigadeType >= 1 && brigadeType < kNoDivisionType && !HasBrigadeOfType(brigadeType))
+        for (CBrigade*& brigade : brigades)
+            if (!brigade) {
+                brigade = new CBrigade(brigadeType, brigadeModel);
+                break;
+            }
+}
+
+bool IsNavalDivisionType(uint8_t divisionType)
+{
+    const int32_t base = GetDivisionBaseType(divisionType);
+    return base >= 21 && base != kNoDivisionType;
+}

@@ -1,0 +1,609 @@
+// The command builders, observed where their events go: the game server's and the countries'
+// handlers on this machine, and the messages that leave for the other players.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "combat/Battle.h"
+#include "combat/GameServer.h"
+#include "core/ObjectRegistry.h"
+#include "core/TextDB.h"
+#include "country/Alliance.h"
+#include "country/Country.h"
+#include "country/Treaty.h"
+#include "database/GlobalData.h"
+#include "database/Minister.h"
+#include "database/UnitDatabase.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
+#include "engine/Scheduler.h"
+#include "gamescreen/GameMessages.h"
+#include "map/Province.h"
+#include "map/ProvinceGraph.h"
+#include "net/DirectPlaySession.h"
+#include "net/NetworkInterface.h"
+#include "ui/MessageBox.h"
+#include "units/Brigade.h"
+#include "units/Division.h"
+#include "units/Leader.h"
+#include "units/Unit.h"
+
+namespace {
+
+struct CHeard {
+    std::string where;  // "server", "country<n>" or "net"
+    std::vector<uint8_t> data;
+    uint16_t Type() const { return ReadLE16(data.data()); }
+    CObjectId Receiver() const { return CObjectId(ReadLE16(&data[8]), ReadLE32(&data[10])); }
+    uint8_t U8(int at) const { return data.at(at); }
+    uint16_t U16(int at) const { return ReadLE16(&data.at(at)); }
+    uint32_t U32(int at) const { return ReadLE32(&data.at(at + 3) - 3); }
+    int32_t I32(int at) const { return static_cast<int32_t>(U32(at)); }
+    float F32(int at) const
+    {
+        uint32_t bits = U32(at);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+    CObjectId Id(int at) const { return CObjectId(U16(at), U32(at + 2)); }
+};
+
+std::vector<CHeard> Heard;
+
+void Record(const char* where, CKVEvent* event)
+{
+    Heard.push_back({where, std::vector<uint8_t>(event->data, event->data + event->GetDataSize())});
+}
+
+struct CRecordingServer : CGameServer {
+    int32_t HandleEvent(CKVEvent* event) override
+    {
+        Record("server", event);
+        return 0;
+    }
+};
+
+struct CTestCountry : CCountry {
+    using CCountry::CCountry;
+    int32_t HandleEvent(CKVEvent* event) override
+    {
+        Record(("country" + std::to_string(GetIndex())).c_str(), event);
+        return CCountry::HandleEvent(event);
+    }
+    bool IsAI() const override { return ai; }
+    bool ai = false;
+};
+
+struct CRecordingSession : CDirectPlaySession {
+    bool SendData(uint16_t length, const uint8_t* message) override
+    {
+        sent.emplace_back(message + 2, message + length);
+        return true;
+    }
+    std::vector<std::vector<uint8_t>> sent;
+};
+
+class CommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Heard.clear();
+        ResetObjectRegistries(CObjectId(), 0);
+        GameServer = &server;
+        session.inSession = 1;
+        DirectPlaySession = &session;
+        GameTimer = new CGameTimer;
+        GameTimer->date = CGameDate(0, 0, 0, 1940);
+        provinces = new CProvince[8];
+        for (uint32_t i = 0; i < 8; ++i)
+            provinces[i].SetIdentifier(i);
+        ProvinceArray = provinces;
+        ProvinceCount = 8;
+        for (uint32_t i : {1u, 2u, 3u})
+            CountryTable[i] = new CTestCountry(i);
+        MessageBoxesOpened = 0;
+        CGameMessages::History.clear();
+    }
+
+    void TearDown() override
+    {
+        Scheduler.DeleteAll();
+        DestroyProvinceGraph();
+        for (CUnit* unit : units)
+            delete unit;
+        for (CProvince* p = provinces; p < provinces + 8; ++p)
+            p->units.RemoveAll();
+        delete[] provinces;
+        ProvinceArray = nullptr;
+        ProvinceCount = 0;
+        for (CCountry*& country : CountryTable) {
+            delete country;
+            country = nullptr;
+        }
+        for (auto* n = GlobalData.treaties.head; n; n = n->next)
+            delete n->value;
+        GlobalData.treaties.RemoveAll();
+        for (int32_t& kind : CountryControllerKind)
+            kind = kControllerComputer;
+        delete OpenMessageBox;
+        OpenMessageBox = nullptr;
+        delete GameTimer;
+        GameTimer = nullptr;
+        DirectPlaySession = nullptr;
+        GameServer = nullptr;
+        delete NetworkInterface;
+        NetworkInterface = nullptr;
+        FreeObjectRegistries();
+    }
+
+    CTestCountry& C(uint32_t i) { return *static_cast<CTestCountry*>(CountryTable[i]); }
+
+    // What was delivered here, then what left for the network, in order.
+    std::vector<CHeard> Delivered() { return Heard; }
+    std::vector<CHeard> Network()
+    {
+        Scheduler.FlushOutgoing();
+        std::vector<CHeard> out;
+        for (const auto& m : session.sent)
+            out.push_back({"net", m});
+        session.sent.clear();
+        return out;
+    }
+
+    void BecomeClient()
+    {
+        NetworkInterface = new CNetworkInterface(0);
+        session.playerCount = 2;
+        session.isHost = 0;
+    }
+
+    template <typename T>
+    T* Unit(uint32_t owner, uint32_t province)
+    {
+        T* unit = new T(CountryTable[owner]);
+        unit->AssignNewId();
+        unit->province = province;
+        provinces[province].units.AddTail(unit);
+        CountryTable[owner]->units.AddTail(unit);
+        units.push_back(unit);
+        return unit;
+    }
+
+    static void AddDivisions(CUnit* unit, int32_t count, int32_t baseType)
+    {
+        for (int32_t i = 0; i < count; ++i) {
+            auto* d = new CDivision;
+            d->base_type = baseType;
+            unit->divisions.AddTail(d);
+        }
+    }
+
+    CRecordingServer server;
+    CRecordingSession session;
+    CProvince* provinces = nullptr;
+    std::vector<CUnit*> units;
+};
+
+}  // namespace
+
+TEST_F(CommandsTest, LoadOnShipSkipsBusyTransportsAndTellsOnlyTheHuman)
+{
+    CUnit* army = Unit<CLandUnit>(1, 2);
+    AddDivisions(army, 1, 0);
+    CUnit* moving = Unit<CNavalUnit>(1, 2);
+    AddDivisions(moving, 1, kDivisionBaseTransport);
+    moving->move_path.AddTail(3);
+    CUnit* fighting = Unit<CNavalUnit>(1, 2);
+    AddDivisions(fighting, 1, kDivisionBaseTransport);
+    CBattle battle;
+    battle.AddUnit(fighting);
+    CUnit* free = Unit<CNavalUnit>(1, 2);
+    AddDivisions(free, 1, kDivisionBaseTransport);
+
+    EXPECT_EQ(C(1).SendLoadOnShip(army), free);
+    ASSERT_EQ(Heard.size(), 1u);
+    EXPECT_EQ(Heard[0].where, "server");
+    EXPECT_EQ(Heard[0].Type(), _CKVEVT_LOAD_ON_SHIP_);
+    EXPECT_EQ(Heard[0].Receiver(), kUnitServerId);
+    EXPECT_EQ(Heard[0].data.size(), 26u);
+    EXPECT_EQ(Heard[0].Id(14), army->GetId());
+    EXPECT_EQ(Heard[0].Id(20), free->GetId());
+    EXPECT_TRUE(Network().empty());  // the host decides at once
+
+    // The free ship is full now that it carries the army.
+    free->carried.AddTail(army);
+    Heard.clear();
+    CUnit* second = Unit<CLandUnit>(1, 2);
+    AddDivisions(second, 1, 0);
+    EXPECT_EQ(C(1).SendLoadOnShip(second), nullptr);
+    EXPECT_EQ(MessageBoxesOpened, 0);  // the computer opponent is not told
+    CountryControllerKind[1] = kControllerLocalHuman;
+    EXPECT_EQ(C(1).SendLoadOnShip(second), nullptr);
+    EXPECT_EQ(MessageBoxesOpened, 1);
+    ASSERT_NE(OpenMessageBox, nullptr);
+    EXPECT_EQ(OpenMessageBox->text, TextDB.GetText("NOTENOUGHROOM"));
+    EXPECT_TRUE(Heard.empty());
+    EXPECT_TRUE(Network().empty());
+    battle.RemoveUnit(fighting);
+}
+
+TEST_F(CommandsTest, RefusedOrdersSendNothing)
+{
+    // A brigade type the division already has.
+    DivisionTypes[5].base_type = 3;
+    DivisionTypes[5].allowed_brigades[7] = 1;
+    DivisionTypes[5].allowed_brigades[8] = 1;
+    GlobalData.max_brigades[5] = 2;
+    CDivision division;
+    division.type = 5;
+    division.AssignNewId();
+    division.brigades[0] = new CBrigade(7, 0);
+    CBrigade same(7, 0), other(8, 0), forbidden(9, 0);
+    same.AssignNewId();
+    other.AssignNewId();
+    forbidden.AssignNewId();
+    C(1).SendAddBrigade(division.GetId(), &same);
+    C(1).SendAddBrigade(division.GetId(), &forbidden);
+    C(1).SendAddBrigade(CObjectId(4712, 999), &other);
+    EXPECT_TRUE(Heard.empty());
+    C(1).SendAddBrigade(division.GetId(), &other);
+    ASSERT_EQ(Heard.size(), 1u);
+    EXPECT_EQ(Heard[0].Type(), _CKVEVT_ADD_BRIGADE_);
+    EXPECT_EQ(Heard[0].Id(14), division.GetId());
+    EXPECT_EQ(Heard[0].Id(20), other.GetId());
+    EXPECT_EQ(Heard[0].I32(28), -1);
+    EXPECT_EQ(Network().size(), 1u);
+    division.brigades[1] = new CBrigade(8, 0);  // full now
+    Heard.clear();
+    CBrigade third(8, 1);
+    C(1).SendAddBrigade(division.GetId(), &third);
+    EXPECT_TRUE(Heard.empty());
+    ClearUnitDatabase();
+    GlobalData.max_brigades[5] = 0;
+
+    // A merge stops at the first unit that is not the country's own.
+    CUnit* a = Unit<CLandUnit>(1, 1);
+    CUnit* b = Unit<CLandUnit>(1, 1);
+    CUnit* foreign = Unit<CLandUnit>(2, 1);
+    CUnit* d = Unit<CLandUnit>(1, 1);
+    CLinkedList<CUnit*> merge;
+    for (CUnit* u : {a, b, foreign, d})
+        merge.AddTail(u);
+    Heard.clear();
+    C(1).SendRequestMerge(&merge);
+    ASSERT_EQ(Heard.size(), 1u);
+    EXPECT_EQ(Heard[0].Type(), _CKVEVT_REQUEST_MERGE_);
+    EXPECT_EQ(Heard[0].Receiver(), kAllSubServersId);
+    EXPECT_EQ(Heard[0].Id(14), a->GetId());
+    EXPECT_EQ(Heard[0].Id(20), b->GetId());
+
+    // An offensive without units still costs its two resource events, through the queue.
+    Heard.clear();
+    Network();
+    CLinkedList<CUnit*> none;
+    C(1).SendStartOffensive(&none);
+    EXPECT_TRUE(Heard.empty());
+    Scheduler.RunDue();
+    ASSERT_EQ(Heard.size(), 2u);
+    EXPECT_EQ(Heard[0].Type(), _CKVEVT_SUPPLIES_);
+    EXPECT_EQ(Heard[1].Type(), _CKVEVT_OIL_);
+    for (const CHeard& h : Heard) {
+        EXPECT_EQ(h.where, "country1");
+        EXPECT_EQ(h.F32(14), 0.0f);
+        EXPECT_EQ(h.I32(18), -1);
+    }
+    EXPECT_EQ(Network().size(), 2u);
+}
+
+TEST_F(CommandsTest, IdentifiersOutsideTheirTablesSendNothing)
+{
+    CUnit* unit = Unit<CLandUnit>(1, 1);
+    C(1).SendGiveUnitControl(unit, 344);
+    C(1).SendCreateArmy(CObjectId(4712, 50), 8, kNullId, "First Army");
+    C(1).SendCreateConvoy(CObjectId(4712, 51), 1, 9999, 0, 0, 0, 0, 0);
+    C(1).SendSetupWar(400);
+    C(1).SendDiplomaticAction(21, 0, 0xFFFFFFFFu, 0, 0, kNullId);
+    C(1).SendAnnexationAccept(344);
+    EXPECT_FALSE(C(1).SendRedeployUnit(unit, 8));
+    C(1).SendChangeMinister(10, CObjectId(17, 1), 0);
+    Scheduler.RunDue();
+    EXPECT_TRUE(Heard.empty());
+    EXPECT_TRUE(Network().empty());
+
+    // At war: control is not given away; to the country itself it always goes.
+    C(1).diplomacy->relations[2].at_war = 1;
+    C(1).SendGiveUnitControl(unit, 2);
+    C(1).SendGiveUnitControl(unit, 1);
+    Scheduler.RunDue();
+    ASSERT_EQ(Heard.size(), 1u);
+    EXPECT_EQ(Heard[0].U32(20), 1u);
+    EXPECT_EQ(Heard[0].U8(24), 0);
+}
+
+TEST_F(CommandsTest, NamesAreCutAndTerminatedInTheirFields)
+{
+    const std::string longName(100, 'N');
+    C(1).SendCreateArmy(CObjectId(4712, 50), 3, CObjectId(4712, 7), longName.c_str());
+    C(1).SendCreateDivision(CObjectId(4712, 52), 140, 9, 2, longName.c_str());
+    const std::vector<CHeard> sent = Network();
+    ASSERT_EQ(sent.size(), 2u);
+    const CHeard& army = sent[0];
+    ASSERT_EQ(army.data.size(), 100u);
+    EXPECT_EQ(army.U32(14), 3u);
+    EXPECT_EQ(army.Id(18), kNullId);
+    EXPECT_EQ(army.Id(24), CObjectId(4712, 50));
+    EXPECT_EQ(army.Id(30), CObjectId(4712, 7));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&army.data[36])), std::string(63, 'N'));
+    const CHeard& division = sent[1];
+    ASSERT_EQ(division.data.size(), 88u);
+    EXPECT_EQ(division.U8(20), 140);
+    EXPECT_EQ(division.U8(21), 9);
+    EXPECT_EQ(division.U8(22), 2);
+    EXPECT_EQ(division.U8(87), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&division.data[23])), std::string(64, 'N'));
+    // Both went out at once and were delivered to the country too.
+    EXPECT_EQ(Heard.size(), 2u);
+}
+
+TEST_F(CommandsTest, ConvoyCreationAndInvestmentFields)
+{
+    C(2).SendCreateConvoy(CObjectId(4712, 60), 1, 5, 11, 12, 13, 0, 0);
+    EXPECT_TRUE(Heard.empty());
+    EXPECT_EQ(Scheduler.GetTotalCount(), 2u);
+    Scheduler.RunDue();
+    ASSERT_EQ(Heard.size(), 2u);
+    const CHeard& create = Heard[0];
+    EXPECT_EQ(create.where, "country2");
+    EXPECT_EQ(create.Type(), _CKVEVT_CREATE_CONVOY_);
+    ASSERT_EQ(create.data.size(), 46u);
+    EXPECT_EQ(create.Id(14), CObjectId(4712, 60));
+    EXPECT_EQ(create.U32(20), 11u);
+    EXPECT_EQ(create.U32(24), 12u);
+    EXPECT_EQ(create.U32(28), 1u);
+    EXPECT_EQ(create.U32(32), 5u);
+    EXPECT_EQ(create.U8(36), 13);
+    EXPECT_EQ(create.U32(38), 2u);
+    EXPECT_EQ(create.U32(42), 2u);
+    const CHeard& path = Heard[1];
+    EXPECT_EQ(path.where, "server");
+    EXPECT_EQ(path.Type(), _CKVEVT_CONVOY_REQ_PATH_);
+    EXPECT_EQ(path.Receiver(), kAllSubServersId);
+    EXPECT_EQ(path.Id(14), CObjectId(4712, 60));
+    EXPECT_EQ(path.U32(20), 1u);
+    // The creation travels; the host keeps the path request.
+    const std::vector<CHeard> sent = Network();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Type(), _CKVEVT_CREATE_CONVOY_);
+
+    Heard.clear();
+    C(2).SendInvestmentChange(10, 20, 30, 40, 50);
+    ASSERT_EQ(Heard.size(), 1u);
+    const CHeard& budget = Heard[0];
+    EXPECT_EQ(budget.Receiver(), kCountryServerId);
+    EXPECT_EQ(budget.U32(14), 2u);
+    EXPECT_EQ(budget.U32(18), 10u);
+    EXPECT_EQ(budget.U32(22), 30u);
+    EXPECT_EQ(budget.U32(26), 20u);
+    EXPECT_EQ(budget.U32(30), 40u);
+    EXPECT_EQ(budget.U32(34), 50u);
+}
+
+TEST_F(CommandsTest, AClientSendsRequestsToTheHostOnly)
+{
+    BecomeClient();
+    C(1).SendInvestmentChange(1, 2, 3, 4, 5);
+    C(1).SendSetupWar(2);
+    C(1).SendGodMode(false);
+    ASSERT_EQ(Heard.size(), 1u);  // only the god-mode switch runs here too
+    EXPECT_EQ(Heard[0].Type(), _CKVEVT_DISABLE_GODMODE_);
+    const std::vector<CHeard> sent = Network();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].Type(), _CKVEVT_REQUEST_INVESTMENT_CHANGE_);
+    const CHeard& war = sent[1];
+    EXPECT_EQ(war.Type(), _CKVEVT_REQ_SETUP_WAR_);
+    EXPECT_EQ(war.Receiver(), kDiplomacyServerId);
+    ASSERT_EQ(war.data.size(), 42u);
+    EXPECT_EQ(war.Id(14), kNullId);
+    EXPECT_EQ(war.U32(32), 1u);
+    EXPECT_EQ(war.U32(36), 2u);
+    EXPECT_EQ(sent[2].data.size(), 14u);
+}
+
+TEST_F(CommandsTest, DiplomaticActionDispatch)
+{
+    auto* alliance = new CAlliance(NewDynamicId());
+    alliance->members.AddTail(1);
+    alliance->members.AddTail(2);
+    C(1).alliance = alliance;
+    C(2).alliance = alliance;
+
+    // Offering an alliance to an ally sends nothing and draws no identifier.
+    const uint32_t before = DynamicIdState.id;
+    C(1).SendDiplomaticAction(1, 0, 2, 0, 0, kNullId);
+    EXPECT_TRUE(Heard.empty());
+    EXPECT_EQ(uint32_t{DynamicIdState.id}, before);
+
+    // The non-aggression offer draws exactly one.
+    C(1).SendDiplomaticAction(19, 0, 3, 0, 0, CObjectId(4712, 999));
+    EXPECT_EQ(uint32_t{DynamicIdState.id}, before + 1);
+    Scheduler.RunDue();
+    ASSERT_EQ(Heard.size(), 1u);
+    EXPECT_EQ(Heard[0].Type(), _CKVEVT_DIPLOMATIC_EVENT_);
+    EXPECT_EQ(Heard[0].Id(34), CObjectId(kKindDynamicBase, before + 1));
+    EXPECT_EQ(Heard[0].data.size(), 232u);
+
+    // A code past the table still becomes the generic request.
+    Heard.clear();
+    C(1).SendDiplomaticAction(31, 1, 3, 0, 0, CObjectId(4712, 5));
+    Scheduler.RunDue();
+    ASSERT_EQ(Heard.size(), 1u);
+    const CHeard& request = Heard[0];
+    EXPECT_EQ(request.Receiver(), kDiplomacyServerId);
+    EXPECT_EQ(request.U32(14), 31u);
+    EXPECT_EQ(request.U32(18), 1u);
+    EXPECT_EQ(request.U32(22), 1u);
+    EXPECT_EQ(request.U32(26), 3u);
+    EXPECT_EQ(request.U32(30), 0u);
+    EXPECT_EQ(request.Id(34), CObjectId(4712, 5));
+
+    // Leaving the alliance names it; without an alliance nothing goes.
+    Heard.clear();
+    C(1).SendDiplomaticAction(4, 0, 3, 0, 0, kNullId);
+    C(3).SendDiplomaticAction(4, 0, 1, 0, 0, kNullId);
+    ASSERT_EQ(Heard.size(), 1u);
+    EXPECT_EQ(Heard[0].Type(), _CKVEVT_REQ_LEAVE_ALLIANCE_);
+    EXPECT_EQ(Heard[0].Id(18), alliance->GetId());
+    EXPECT_EQ(Heard[0].U32(24), 1u);
+    EXPECT_EQ(Heard[0].U8(28), 0);
+    C(1).alliance = C(2).alliance = nullptr;
+    delete alliance;
+}
+
+TEST_F(CommandsTest, PeaceTreatiesWarAndAllianceMembers)
+{
+    C(1).SignPeaceTreaty(2);
+    C(1).SignPeaceTreaty(2);
+    C(2).SignPeaceTreaty(1);
+    ASSERT_EQ(GlobalData.treaties.GetCount(), 1);
+    EXPECT_EQ(GlobalData.treaties.head->value->GetType(), kTreatyPeace);
+    EXPECT_EQ(int{C(1).peace_dates[2].year}, 1940);
+    for (auto* n = GlobalData.treaties.head; n; n = n->next)
+        delete n->value;
+    GlobalData.treaties.RemoveAll();
+
+    // A non-aggression pact outlasts the declaration; a trade agreement does not.
+    auto* pact = new CTreaty(kTreatyNonAggression);
+    pact->SetFirstCountry(1);
+    pact->SetSecondCountry(2);
+    GlobalData.treaties.AddTail(pact);
+    C(1).diplomacy->relations[2].military_access = 1;
+    C(1).EnterWarWith(2);
+    EXPECT_EQ(GlobalData.treaties.GetCount(), 1);
+    EXPECT_EQ(C(1).diplomacy->relations[2].at_war, 1);
+    EXPECT_EQ(C(1).diplomacy->relations[2].military_access, 0);
+    EXPECT_EQ(int{C(1).diplomacy->relations[2].date.year}, 1930);
+    auto* trade = new CTreaty(kTreatyTrade);
+    trade->SetFirstCountry(3);
+    trade->SetSecondCountry(1);
+    GlobalData.treaties.AddTail(trade);
+    C(1).diplomacy->relations[3].trade = 1;
+    C(3).diplomacy->relations[1].trade = 1;
+    C(1).EnterWarWith(3);
+    EXPECT_EQ(GlobalData.treaties.GetCount(), 1);
+    EXPECT_EQ(GlobalData.treaties.head->value, pact);
+    EXPECT_EQ(C(1).diplomacy->relations[3].trade, 0);
+    EXPECT_EQ(C(3).diplomacy->relations[1].trade, 0);
+
+    // A new member's relations below the floor come up to it.
+    CAlliance alliance(NewDynamicId());
+    alliance.members.AddTail(2);
+    alliance.members.AddTail(3);
+    C(1).diplomacy->relations[2].SetValue(-180.0f);
+    C(1).diplomacy->relations[3].SetValue(-100.0f);
+    AddAllianceMember(alliance.GetId(), 1, 1);
+    EXPECT_TRUE(alliance.IsMember(1));
+    EXPECT_FLOAT_EQ(C(1).diplomacy->relations[2].GetValue(), -145.0f);
+    EXPECT_FLOAT_EQ(C(1).diplomacy->relations[3].GetValue(), -100.0f);
+    AddAllianceMember(alliance.GetId(), 1, 0);
+    EXPECT_EQ(alliance.members.GetCount(), 3);
+    AddAllianceMember(CObjectId(4712, 4000), 1, 0);  // no such alliance
+    RemoveAllianceMember(alliance.GetId(), 1);
+    EXPECT_FALSE(alliance.IsMember(1));
+}
+
+TEST_F(CommandsTest, OccupiedProvincesGoBackUnlessTheOwnerBlocksIt)
+{
+    for (uint32_t id : {1u, 2u, 3u}) {
+        provinces[id].SetOwner(&C(2), 0);
+        provinces[id].SetController(&C(1), 0);
+    }
+    provinces[4].SetOwner(&C(3), 0);
+    provinces[4].SetController(&C(1), 0);
+    C(2).blocks_province_return = 1;
+    ReturnOccupiedProvinces(1, 2);
+    EXPECT_EQ(provinces[1].controller, &C(1));
+    C(2).blocks_province_return = 0;
+    ReturnOccupiedProvinces(1, 2);
+    for (uint32_t id : {1u, 2u, 3u})
+        EXPECT_EQ(provinces[id].controller, &C(2));
+    EXPECT_EQ(provinces[4].controller, &C(1));
+    CedeOccupiedProvinces(3, 1);
+    EXPECT_EQ(provinces[4].owner, &C(1));
+}
+
+TEST_F(CommandsTest, YearlyRetirementsInTheLastYear)
+{
+    CountryControllerKind[1] = kControllerLocalHuman;
+    auto* retiring = new CMinister;
+    retiring->SetId(CObjectId(9, 100));
+    retiring->name = "Old Minister";
+    retiring->position = 3;
+    retiring->last_year = 1940;
+    auto* staying = new CMinister;
+    staying->SetId(CObjectId(9, 101));
+    staying->position = 3;
+    staying->last_year = 1941;
+    GlobalData.ministers.AddTail(retiring);
+    GlobalData.ministers.AddTail(staying);
+    C(1).ministers[3] = retiring->GetId();
+    C(1).available_ministers.AddTail(staying);
+    C(1).RetireMinisters();
+    EXPECT_EQ(GlobalData.ministers.GetCount(), 1);
+    EXPECT_EQ(C(1).ministers[3], staying->GetId());  // the vacancy is filled again
+    ASSERT_EQ(CGameMessages::History.size(), 1u);
+    EXPECT_EQ(CGameMessages::History[0].number, 247);
+    EXPECT_EQ(CGameMessages::History[0].texts[0], "Old Minister");
+
+    auto* leader = new CLeader(CObjectId(kKindLeader, 9));
+    leader->name = "General";
+    leader->last_year = 1940;
+    leader->SetUnit(&C(1));
+    C(1).leaders.AddTail(leader);
+    CUnit* unit = Unit<CLandUnit>(1, 1);
+    unit->SetLeader(leader);
+    CBattle battle;
+    battle.AddUnit(unit);
+    C(1).RetireLeaders();
+    EXPECT_EQ(unit->leader, nullptr);
+    EXPECT_TRUE(battle.leaders.IsEmpty());
+    EXPECT_TRUE(C(1).leaders.IsEmpty());
+    EXPECT_TRUE(GlobalData.leaders.Contains(leader));
+    EXPECT_EQ(GlobalData.leaders.GetCount(), 1);
+    EXPECT_TRUE(leader->retired);
+    EXPECT_EQ(leader->owner, nullptr);
+    ASSERT_EQ(CGameMessages::History.size(), 2u);
+    EXPECT_EQ(CGameMessages::History[1].number, 249);
+    EXPECT_EQ(CGameMessages::History[1].target, unit->GetId());
+    battle.RemoveUnit(unit);
+
+    for (auto* n = GlobalData.ministers.head; n; n = n->next)
+        delete n->value;
+    GlobalData.ministers.RemoveAll();
+    for (auto* n = GlobalData.leaders.head; n; n = n->next)
+        delete n->value;
+    GlobalData.leaders.RemoveAll();
+}
+
+TEST_F(CommandsTest, DigInLevelsThroughTheCountrysHandler)
+{
+    struct Case {
+        uint16_t type;
+        float value;
+        float stored;
+    };
+    for (const Case& c : {Case{_CKVEVT_DIG_IN_MAX_LEVEL_, -2.5f, 0.0f}, Case{_CKVEVT_DIG_IN_MAX_LEVEL_, 3.0f, 3.0f},
+                          Case{_CKVEVT_DIG_IN_DAILY_INCREASE_, -1.0f, 0.0f},
+                          Case{_CKVEVT_DIG_IN_DAILY_INCREASE_, 0.5f, 0.5f}}) {
+        auto* event = new CKVEvent18E(c.type, CObjectId(kKindCountry, 1));
+        event->SetF32(14, c.value);
+        EXPECT_EQ(RouteEventNow(event), 0);
+        const float stored = c.type == _CKVEVT_DIG_IN_MAX_LEVEL_ ? C(1).max_dig_in_level : C(1).daily_dig_in_increase;
+        EXPECT_EQ(stored, c.stored);
+    }
+}
