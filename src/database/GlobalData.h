@@ -1,8 +1,10 @@
-// The global game data: the game constants and the per-country settings that the game reads.
+// The global game data: the game constants and the per-country settings that the game reads,
+// and what the scenario and the databases set for the whole game.
 #pragma once
 #include <cstdint>
 
 #include "core/LinkedList.h"
+#include "engine/GameDate.h"
 
 class CTreaty;
 
@@ -31,8 +33,10 @@ public:
     int32_t controller_kinds[344];
     /** Owned. */
     CLinkedList<CTreaty*> treaties;
+    CGameDate startDate;  // the scenario's start date; the clock's ticks count from it
 };
 
+/** Built by a static initialiser; lives for the whole process. */
 extern CGlobalData GlobalData;
 
 /** Every country computer-controlled, then 343 and 163 get their fixed kinds. */

@@ -1,11 +1,20 @@
 // The player's settings: the 1060-byte block of "config.kv" and the scenario's option list.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 inline constexpr int kUserConfigSize = 1060;
 inline constexpr int kUserConfigGameSpeedOffset = 874;   // u32, 0..7
 inline constexpr int kUserConfigSoundVolumeOffset = 882; // u32
 inline constexpr int kUserConfigCodePageOffset = 1058;   // u8, written by the text database
+
+/** One `option` block of a scenario header. */
+struct CScenarioOption {
+    std::string tag;   // the name directive lines look up
+    std::string name;  // text key
+    uint8_t status = 0;
+};
 
 class CUserConfig {
 public:
@@ -17,8 +26,14 @@ public:
     /** Set: the installed texts use the Cyrillic code page for upper-casing. */
     uint8_t GetCodePageFlag() const { return block[kUserConfigCodePageOffset]; }
     void SetCodePageFlag(uint8_t flag) { block[kUserConfigCodePageOffset] = flag; }
+    /** The value stored for the option with that tag (letter case ignored); 0 when there is none. */
+    uint8_t GetOption(const char* tag) const;
+    /** Filled by the scenario header reader. */
+    void AddOption(const char* tag, const char* name, uint8_t status);
+    void ClearOptions();
 
     uint8_t* block;  // the settings block, kUserConfigSize bytes, zeroed at construction
+    std::vector<CScenarioOption> options;
 };
 
 /** Held by start-up until shut-down; null before. */

@@ -1,0 +1,115 @@
+#include "core/ScriptKeywords.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "core/ScriptToken.h"
+
+namespace {
+
+TEST(ScriptKeywords, TableHasItsIdsAndGaps)
+{
+    std::set<int32_t> ids;
+    std::set<std::string> lowered;
+    for (const ScriptKeyword& k : KeywordTable) {
+        EXPECT_TRUE(ids.insert(k.id).second) << k.id;
+        std::string low(k.text);
+        for (char& c : low)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(lowered.insert(low).second) << k.text;
+    }
+    EXPECT_EQ(ids.size(), 1669u);
+    EXPECT_EQ(*ids.begin(), 11);
+    EXPECT_EQ(*ids.rbegin(), 1689);
+    std::set<int32_t> missing;
+    for (int32_t id = 11; id <= 1689; ++id)
+        if (!ids.count(id))
+            missing.insert(id);
+    EXPECT_EQ(missing, (std::set<int32_t>{647, 1278, 1316, 1317, 1318, 1319, 1320, 1321, 1322, 1329}));
+}
+
+TEST(ScriptKeywords, SampleIdsAndCaseInsensitiveLookup)
+{
+    BuildKeywordMap();
+    const struct {
+        const char* text;
+        int32_t id;
+    } cases[] = {
+        {"price", 11},      {"yes", 273},          {"YES", 273},           {"Yes", 273},
+        {"no", 274},        {"type", 321},         {"movement", 416},      {"x", 427},
+        {"y", 428},         {"province", 497},     {"option", 600},        {"team_slots", 703},
+        {"HeadOfState", 1000}, {"headofstate", 1000}, {"id", 1315},         {"january", 254},
+        {"december", 265},  {"set_conq_capital", 646}, {"set_basevp", 648}, {"disrupt_techteam", 1277},
+        {"counter_espionage", 1279}, {"remove_claim_region", 1689}, {"year", 249}, {"hour", 252},
+        {"nosuchword", 1319}, {"", 1319},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LookupKeywordId(c.text), c.id) << c.text;
+}
+
+TEST(ScriptKeywords, TokenTexts)
+{
+    EXPECT_STREQ(GetTokenText(1), "=");
+    EXPECT_STREQ(GetTokenText(2), "\"");
+    EXPECT_STREQ(GetTokenText(3), "{");
+    EXPECT_STREQ(GetTokenText(4), "}");
+    EXPECT_STREQ(GetTokenText(8), ",");
+    EXPECT_STREQ(GetTokenText(10), "\xA4");
+    EXPECT_STREQ(GetTokenText(1320), "\n");
+    EXPECT_STREQ(GetTokenText(1321), "\t");
+    EXPECT_STREQ(GetTokenText(1322), " ");
+    EXPECT_STREQ(GetTokenText(1000), "HeadOfState");  // as registered
+    EXPECT_EQ(GetTokenText(647), nullptr);
+    EXPECT_EQ(GetTokenText(1690), nullptr);
+    EXPECT_EQ(GetTokenText(-5), nullptr);
+}
+
+TEST(ScriptToken, WritingConstructors)
+{
+    EXPECT_STREQ(ScriptToken::FromInt(-42).text, "-42");
+    EXPECT_EQ(ScriptToken::FromInt(7).kind, kTokenNumber);
+    const struct {
+        double value;
+        const char* text;
+    } reals[] = {{1.0, "1"}, {-3.0, "-3"}, {2.5, "2.5000"}, {0.1, "0.1000"}, {2.0, "2"},
+                 {3e9, "3000000000.0000"}, {-2147483648.0, "-2147483648"}, {0.00004, "0.0000"},
+                 {1.23456, "1.2346"}};
+    for (const auto& r : reals) {
+        ScriptToken t = ScriptToken::FromReal(r.value);
+        EXPECT_STREQ(t.text, r.text) << r.value;
+        EXPECT_EQ(t.kind, kTokenReal);
+    }
+    EXPECT_STREQ(ScriptToken::FromBool(true).text, "yes");
+    EXPECT_STREQ(ScriptToken::FromBool(false).text, "no");
+    EXPECT_EQ(ScriptToken::FromText("abc").kind, kTokenText);
+    ScriptToken kw = ScriptToken::FromTokenId(1000);
+    EXPECT_EQ(kw.kind, 1000);
+    EXPECT_STREQ(kw.text, "HeadOfState");
+    std::string longText(600, 'q');
+    EXPECT_EQ(std::string(ScriptToken::FromText(longText.c_str()).text).size(), 511u);
+}
+
+TEST(ScriptToken, ConversionsFollowTheCLibraryRules)
+{
+    const struct {
+        const char* text;
+        int32_t value;
+    } ints[] = {{"12", 12}, {"  -7x", -7}, {"+5", 5}, {"abc", 0}, {"", 0}, {"1.9", 1}, {"--5", 0},
+                {"4294967297", 1}, {"-2147483648", INT32_MIN}, {"99999999999999999999", -1}};
+    for (const auto& c : ints)
+        EXPECT_EQ(TextToInt(c.text), c.value) << c.text;
+    const struct {
+        const char* text;
+        double value;
+    } reals[] = {{"2.5", 2.5}, {"-0.25", -0.25}, {"1e3", 1000.0}, {" +4", 4.0}, {".5", 0.5},
+                 {"1.2.3", 1.2}, {"--5", 0.0}, {"-", 0.0}, {".", 0.0}, {"5%", 5.0}, {"0x10", 16.0},
+                 {"1e-400", 0.0}};
+    for (const auto& c : reals)
+        EXPECT_DOUBLE_EQ(TextToReal(c.text), c.value) << c.text;
+    EXPECT_TRUE(std::isinf(TextToReal("1e999")));
+}
+
+}  // namespace
