@@ -6,6 +6,7 @@
 #include "core/LinkedList.h"
 #include "engine/GameDate.h"
 
+class CKVEvent;
 class CTreaty;
 
 /** The mission kinds that have a per-country value: 1, 4, 5, 6 and 33, in that order; -1 for others. */
@@ -33,6 +34,9 @@ public:
     int32_t controller_kinds[344];
     /** Owned. */
     CLinkedList<CTreaty*> treaties;
+
+    /** Broadcast events once the game has started; the result is not used. */
+    int32_t HandleEvent(CKVEvent* event);
     CGameDate startDate;  // the scenario's start date; the clock's ticks count from it
 };
 

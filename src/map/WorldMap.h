@@ -8,3 +8,16 @@ extern bool MapDirty;
 extern uint32_t MapGeneration;
 
 void InvalidateMap();
+
+// The world map: offers broadcast events to every province record.
+
+class CKVEvent;
+
+class CWorldMap {
+public:
+    virtual ~CWorldMap() = default;
+    /** Every province in index order; stops at the first that answers 3. */
+    virtual int32_t HandleEvent(CKVEvent* event);
+};
+
+extern CWorldMap* WorldMap;
