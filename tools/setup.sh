@@ -2,7 +2,7 @@
 # Installs on a Debian machine whatever the build, the tests and the game need and is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev googletest libbenchmark-dev
-          libbz2-dev libpng-dev pkg-config libboost-graph-dev)
+          libbz2-dev libpng-dev pkg-config libboost-graph-dev libsdl2-dev xvfb xauth xdotool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,3 +1,6 @@
 #include "country/CountryTable.h"
 
+#include "country/Country.h"
+
 CCountry* CountryTable[kCountryTableSize] = {};
+COwningList<CCountry> CountryList;

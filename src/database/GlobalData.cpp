@@ -45,3 +45,9 @@ void ResetCountryControllerKinds()
     GlobalData.controller_kinds[343] = 4;
     GlobalData.controller_kinds[163] = 5;
 }
+
+int32_t CGlobalData::HandleEvent(CKVEvent* event)
+{
+    (void)event;
+    return 0;
+}

@@ -5,6 +5,7 @@
 #include "core/LinkedList.h"
 #include "engine/GameDate.h"
 
+class CKVEvent;
 class CTreaty;
 
 /** The mission kinds that have a per-country value: 1, 4, 5, 6 and 33, in that order; -1 for others. */
@@ -20,6 +21,9 @@ class CGlobalData {
 public:
     CGlobalData();
     ~CGlobalData();
+
+    /** Broadcast events once the game has started; the result is not used. */
+    int32_t HandleEvent(CKVEvent* event);
 
     /** Copied into every new country. */
     float mission_initial_values[kMissionValueCount];

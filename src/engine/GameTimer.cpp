@@ -1,5 +1,201 @@
 #include "engine/GameTimer.h"
 
+#include <cstdlib>
+
+#include "core/Log.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/Scheduler.h"
+#include "frontend/UserConfig.h"
+#include "gamescreen/HumanCountry.h"
+#include "graphics/DrawList.h"
+#include "graphics/PatternPlayer.h"
+#include "platform/Random.h"
+#include "platform/Timer.h"
+#include "scenario/GameSession.h"
+
 CGameTimer* GameTimer = nullptr;
 
 CGameDate* GetCurrentGameDate() { return GameTimer ? &GameTimer->date : nullptr; }
+
+namespace {
+// Each start arms a new timer event; a stale one is ignored by the callback.
+std::atomic<uint32_t> NextTimerEventId{1};
+
+/** The animation tick: routed straight to the draw list. */
+class CAnimationTickEvent : public CCatalogueEvent {
+public:
+    explicit CAnimationTickEvent(uint32_t ticks) : CCatalogueEvent(_CKVEVT_TICK_ANIMATIONS_, kSystemReceiverId)
+    {
+        SetU32(14, ticks);
+    }
+    uint16_t GetDataSize() const override { return 18; }
+    int32_t Route() override { return DrawList ? DrawList->HandleEvent(this) : 0; }
+};
+
+/** The clock's calendar events: the new date as payload, local only. */
+void FireDateEvent(uint16_t type, const CGameDate& date)
+{
+    auto* event = new CCatalogueEvent(type, kSystemReceiverId);
+    event->SetDate(14, date);
+    event->network = 0;
+    event->local = 1;
+    RouteEventNow(event);
+}
+
+int32_t SpeedOption()
+{
+    if (!UserConfig || !UserConfig->block)
+        return 0;
+    uint32_t speed = static_cast<uint32_t>(UserConfig->block[kUserConfigGameSpeedOffset]) |
+                     (static_cast<uint32_t>(UserConfig->block[kUserConfigGameSpeedOffset + 1]) << 8) |
+                     (static_cast<uint32_t>(UserConfig->block[kUserConfigGameSpeedOffset + 2]) << 16) |
+                     (static_cast<uint32_t>(UserConfig->block[kUserConfigGameSpeedOffset + 3]) << 24);
+    int32_t value = static_cast<int32_t>(speed);
+    // The settings file is outside input: the table has eight rows.
+    return value < 0 ? 0 : (value > 7 ? 7 : value);
+}
+}  // namespace
+
+CGameTimer::CGameTimer() = default;
+
+CGameTimer::~CGameTimer()
+{
+    if (timer) {
+        timer->Stop();
+        delete timer;
+    }
+}
+
+int32_t CGameTimer::HandleEvent(CKVEvent* event)
+{
+    (void)event;
+    return 0;
+}
+
+bool CGameTimer::Start()
+{
+    if (timer) {
+        timer->Stop();
+        delete timer;
+    }
+    timer = plat::CreateTimer();
+    uint32_t eventId = NextTimerEventId.fetch_add(1);
+    gameTicks = 1;
+    rawTicks = 1;
+    lastRawTicks = 1;
+    timerEventId = eventId;
+    if (!timer->Start(periodMs, [this, eventId] { TimerCallback(eventId); })) {
+        timerEventId = 0;
+        delete timer;
+        timer = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void CGameTimer::TimerCallback(uint32_t eventId)
+{
+    if (eventId != timerEventId.load())
+        return;
+    rawTicks.fetch_add(1);
+    if (running.load() && HumanCountry && !HumanCountry->IsPaused())
+        gameTicks.fetch_add(1);
+    PatternPlayer::Tick();
+}
+
+void CGameTimer::AdvanceHours(int32_t hours)
+{
+    const int8_t oldDay = date.day;
+    const int8_t oldMonth = date.month;
+    const int16_t oldYear = date.year;
+    date.AddHours(hours);
+    const CGameDate last(0, 0, 0, 3001);
+    const CGameDate first(0, 0, 0, 1);
+    if (date.IsAfter(last)) {
+        date = last;
+        return;
+    }
+    if (!date.IsAtOrAfter(first))
+        date = first;
+    if (date.day != oldDay)
+        FireDateEvent(_CKVEVT_TIMER_DAY_, date);
+    if (date.month != oldMonth)
+        FireDateEvent(_CKVEVT_TIMER_MONTH_, date);
+    if (date.year != oldYear) {
+        FireDateEvent(_CKVEVT_TIMER_YEAR_, date);
+        auto* another = new CKVEvent14(_CKVEVT_EYR_ADD_ANOTHER_YEAR_, kSystemReceiverId);
+        RouteEventNow(another);
+    }
+}
+
+void CGameTimer::SetDate(const CGameDate& newDate)
+{
+    date = newDate;
+    gameTicks = static_cast<uint32_t>(date.ToTicks());
+}
+
+void CGameTimer::Resume()
+{
+    if (!IsInGame())
+        return;
+    if (GameSession && GameSession->holdClock)
+        return;
+    if (HumanCountry && HumanCountry->pauseDialogShowing)
+        return;
+    running = true;
+}
+
+bool CreateGameTimer(uint32_t periodMs)
+{
+    auto* timer = new CGameTimer;
+    timer->periodMs = periodMs;
+    if (!timer->Start()) {
+        delete timer;
+        return false;
+    }
+    GameTimer = timer;
+    return true;
+}
+
+void DestroyGameTimer()
+{
+    if (!GameTimer)
+        return;
+    if (GameTimer->timerEventId.load() == 0)
+        CriticalError("Timer didn't shut down properly\r\n");
+    delete GameTimer;  // stops the tick thread first
+    GameTimer = nullptr;
+}
+
+void GameClockStep(CGameTimer* timer)
+{
+    // The clock never reads a timer that does not exist.
+    if (!timer)
+        return;
+    timer->ticksPerHour = kTicksPerHourBySpeed[SpeedOption()];
+    const uint32_t snapshot = timer->gameTicks.load();
+    const uint32_t raw = timer->rawTicks.load();
+    const uint32_t rawElapsed = raw - timer->lastRawTicks;
+    timer->lastRawTicks = raw;
+    if (rawElapsed < 1)
+        return;
+    RouteEventNow(new CAnimationTickEvent(rawElapsed));
+    if (!IsHost())
+        return;
+    CKVEvent* next = Scheduler.PeekNextDated();
+    if (!next || next->GetStamp().IsAfter(timer->date))
+        timer->hourFraction +=
+            static_cast<float>(snapshot - timer->lastGameTicks) / static_cast<float>(timer->ticksPerHour);
+    timer->lastGameTicks = snapshot;
+    int32_t hours = static_cast<int32_t>(timer->hourFraction);
+    if (hours < 1)
+        return;
+    timer->hourFraction -= static_cast<float>(hours);
+    hours = 1;
+    auto* dateEvent = new CCatalogueEvent(_CKVEVT_TIMER_DATE_, kTimeServerId);
+    dateEvent->SetI32(14, hours);
+    dateEvent->SetU32(18, static_cast<uint32_t>(plat::Random()));
+    QueueEventBroadcast(dateEvent);
+}

@@ -1,17 +1,65 @@
-// The game timer and game clock: the one object that holds the clock's current date.
+// The game timer and game clock: the 15 ms tick thread's counters and the clock's current date.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "engine/GameDate.h"
 
+class CKVEvent;
+namespace plat {
+class Timer;
+}
+
+/** Ticks per game hour at the speeds 0 to 7. */
+inline constexpr int32_t kTicksPerHourBySpeed[8] = {500, 250, 100, 50, 25, 10, 5, 2};
+
 class CGameTimer {
 public:
-    CGameDate date;            // the clock's current date
-    int32_t ticksPerHour = 66;  // timer ticks per game hour at the current speed
+    CGameTimer();
+    virtual ~CGameTimer();
+    CGameTimer(const CGameTimer&) = delete;
+    CGameTimer& operator=(const CGameTimer&) = delete;
+
+    /** Handles no event. */
+    virtual int32_t HandleEvent(CKVEvent* event);
+
+    /** Starts the tick thread (or a virtual timer in tests); false when none is obtained. */
+    bool Start();
+    /** Called on the timer's thread for each tick of the timer event it was armed with. */
+    void TimerCallback(uint32_t eventId);
+    /** Advances the date and fires the day, month, year and add-another-year events. */
+    void AdvanceHours(int32_t hours);
+    /** Sets the date and the game ticks that lead to it. */
+    void SetDate(const CGameDate& newDate);
+    /** Runs the clock when a game runs, the session does not hold it and no pause dialog shows. */
+    void Resume();
+    const CGameDate& GetDate() const { return date; }
+
+    int32_t ticksPerHour = 66;               // timer ticks per game hour at the current speed
+    std::atomic<uint32_t> gameTicks{0};      // written by the timer thread
+    uint32_t lastGameTicks = 0;
+    float hourFraction = 0.0f;               // the part of a game hour not yet elapsed
+    CGameDate date;                          // the clock's current date
+    std::atomic<uint32_t> timerEventId{0};   // the armed timer event, 0 when none
+    std::atomic<bool> running{false};        // game ticks are counted
+    std::atomic<uint32_t> rawTicks{0};       // written by the timer thread
+    uint32_t lastRawTicks = 0;
+    uint32_t periodMs = 15;
+
+private:
+    plat::Timer* timer = nullptr;
 };
 
 /** The one timer; null while no timer exists. */
 extern CGameTimer* GameTimer;
+
+/** Builds the timer, stores it in GameTimer and starts it; false (and no timer) on failure. */
+bool CreateGameTimer(uint32_t periodMs);
+/** Stops and frees the timer; no callback runs after it returns. */
+void DestroyGameTimer();
+
+/** The clock step of every frame: the animation tick, and on the host the game hours. */
+void GameClockStep(CGameTimer* timer);
 
 /** The clock's current date, or null while no timer exists. */
 CGameDate* GetCurrentGameDate();

@@ -1,10 +1,21 @@
 #include "frontend/UserConfig.h"
 
+#include <cstring>
+#include <string>
+
+#include "core/BinaryFile.h"
+#include "engine/KVEvent.h"
 #include "platform/CodePage.h"
+#include "platform/Process.h"
 
 CUserConfig* UserConfig = nullptr;
 
-CUserConfig::CUserConfig() : block(new uint8_t[kUserConfigSize]()) {}
+CUserConfig::CUserConfig() : block(new uint8_t[kUserConfigSize]())
+{
+    WriteLE32(block, kUserConfigTag);
+    WriteLE32(block + 4, kUserConfigSize);
+    WriteLE32(block + 8, kUserConfigMessageCount);
+}
 
 CUserConfig::~CUserConfig() { delete[] block; }
 
@@ -25,3 +36,43 @@ void CUserConfig::AddOption(const char* tag, const char* name, uint8_t status)
 }
 
 void CUserConfig::ClearOptions() { options.clear(); }
+
+void CUserConfig::Load()
+{
+    if (!FileExists("config.kv")) {
+        SetDefaults();
+        return;
+    }
+    CBinaryFile file("config.kv");
+    uint8_t header[12] = {};
+    if (file.Read(header, sizeof header) && ReadLE32(header) == kUserConfigTag &&
+        ReadLE32(header + 4) == kUserConfigSize && ReadLE32(header + 8) == kUserConfigMessageCount) {
+        uint8_t copy[kUserConfigSize];
+        if (file.Seek(0) && file.Read(copy, sizeof copy)) {
+            std::memcpy(block, copy, sizeof copy);
+            Save();
+            return;
+        }
+    }
+    SetDefaults();
+}
+
+bool CUserConfig::Save()
+{
+    CBinaryFile file("config.kv", "wb");
+    return file.Write(block, kUserConfigSize) && !file.TakeError();
+}
+
+void CUserConfig::SetDefaults()
+{
+    WriteLE32(block, kUserConfigTag);
+    WriteLE32(block + 4, kUserConfigSize);
+    WriteLE32(block + 8, kUserConfigMessageCount);
+    char* name = reinterpret_cast<char*>(block + kUserConfigNameOffset);
+    std::memset(name, 0, kUserConfigNameSize + 32);  // the name and the network address
+    std::string computer = plat::ComputerName();
+    if (computer.empty())
+        computer = "Player";
+    std::strncpy(name, computer.c_str(), kUserConfigNameSize - 1);
+    Save();
+}

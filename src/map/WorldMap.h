@@ -1,6 +1,18 @@
-// The world map's drawing state that the rest of the game marks.
+// The world map: offers broadcast events to every province record; its drawing state that the rest
+// of the game marks.
 #pragma once
 #include <cstdint>
+
+class CKVEvent;
+
+class CWorldMap {
+public:
+    virtual ~CWorldMap() = default;
+    /** Every province in index order; stops at the first that answers 3. */
+    virtual int32_t HandleEvent(CKVEvent* event);
+};
+
+extern CWorldMap* WorldMap;
 
 /** Set when the map must be drawn again. */
 extern bool MapDirty;

@@ -60,6 +60,11 @@ MessageAnswer ShowMessageBox(const MessageBoxRequest& request)
 {
     if (gHandler)
         return gHandler(request);
+    return ShowMessageBoxHeadless(request);
+}
+
+MessageAnswer ShowMessageBoxHeadless(const MessageBoxRequest& request)
+{
     gShown.push_back(request);
     MessageAnswer answer = DefaultAnswer(request);
     const char* how = "default";

@@ -22,6 +22,10 @@ struct MessageBoxRequest {
 /** Shows a box owned by the active window and returns the button chosen. */
 MessageAnswer ShowMessageBox(const MessageBoxRequest& request);
 
+/** The headless policy itself (scripted answers, else the default button), for a window back end
+ *  whose dialog cannot be shown. */
+MessageAnswer ShowMessageBoxHeadless(const MessageBoxRequest& request);
+
 /** The window back end's dialog; null restores the headless policy. */
 using MessageBoxHandler = MessageAnswer (*)(const MessageBoxRequest& request);
 void SetMessageBoxHandler(MessageBoxHandler handler);

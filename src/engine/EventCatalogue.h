@@ -1,0 +1,43 @@
+// The catalogue of event types: one row per type number 0..518.
+#pragma once
+#include <cstdint>
+
+#include "engine/EventTypes.h"
+
+enum class EventNet : uint8_t {
+    No,    // local only; refused when received
+    Yes,   // travels, built by this program
+    Recv,  // travels, but only the receive side ever builds it
+};
+
+/** Who may send a type to us over the network. */
+enum class EventSender : uint8_t {
+    Anyone,   // any player of the session
+    Host,     // only the host: executions, the clock, kills, game start and end, set-up
+    Country,  // the host, or the player leading the country whose u32 stands at senderOffset
+};
+
+/** textEnd of the chat text: the counted text at +28, its length (terminator included) at +26. */
+inline constexpr uint8_t kTextEndsWithBlock = 255;
+
+struct EventTypeInfo {
+    const char* name;      // null for the 22 numbers without a name
+    uint16_t size;         // data size, header included; for a counted type the size without entries; 0 not fixed
+    uint8_t countOffset;   // counted types: offset of the u16 entry count
+    uint8_t countFactor;   // counted types: bytes per entry; 0 for a fixed size
+    EventNet net;
+    uint16_t classFirst;   // lowest type number served by the same event class
+    const char* record;    // the record class named for the type, or null
+    uint8_t textEnd;       // a fixed text field ends just before this offset (forced to 0 on receipt); 0 none
+    EventSender sender;
+    uint8_t senderOffset;
+};
+
+extern const EventTypeInfo kEventCatalogue[kEventTypeCount];
+
+/** The type's name; "Uknown event %d" in one shared buffer for unnamed and out-of-range numbers. */
+const char* GetEventTypeName(int32_t type);
+
+/** The data size the type's class reports for this block; 0 for an unknown type or a block too
+ *  short to hold its count. */
+uint32_t CataloguedDataSize(uint16_t type, const uint8_t* block, uint32_t blockSize);

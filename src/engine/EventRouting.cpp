@@ -1,0 +1,137 @@
+// CKVEvent::Route: the network copy, then one receiver found by its address, or the system
+// broadcast in its fixed order.
+#include "ai/AIHub.h"
+#include "combat/GameServer.h"
+#include "core/DynamicReceiver.h"
+#include "core/EventReceiver.h"
+#include "core/ObjectRegistry.h"
+#include "core/OwningList.h"
+#include "core/RegisteredReceiver.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/Relations.h"
+#include "database/GlobalData.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
+#include "engine/NetworkEvent.h"
+#include "engine/Scheduler.h"
+#include "engine/TimeServer.h"
+#include "frontend/FrontEnd.h"
+#include "gamescreen/HumanCountry.h"
+#include "gamescreen/InGameMenu.h"
+#include "map/WorldMap.h"
+#include "net/DirectPlaySession.h"
+#include "scenario/GameSession.h"
+#include "ui/WindowManager.h"
+
+int32_t CKVEvent::DispatchToDynamic(CDynamicReceiver* receiver) { return receiver->HandleEvent(this); }
+
+int32_t CKVEvent::DispatchToReceiver(CEventReceiver* receiver) { return receiver->HandleEvent(this); }
+
+int32_t CKVEvent::DispatchToRegistered(CRegisteredReceiver* receiver) { return receiver->HandleEvent(this); }
+
+namespace {
+constexpr int32_t kEndsAtOnce = -1;
+
+// The system broadcast; kEndsAtOnce in `ended` says the routing stops with that result.
+int32_t Broadcast(CKVEvent* event, bool& ended)
+{
+    ended = false;
+    if (InGameMenu) {
+        int32_t result = InGameMenu->HandleEvent(event);
+        if (result != 0) {
+            ended = true;
+            return result;
+        }
+    }
+    if (event->GetType() == _CKVEVT_GAME_WINNER_) {
+        ended = true;
+        return HumanCountry ? HumanCountry->HandleEvent(event) : 0;
+    }
+    if (!IsInGame())
+        return FrontEnd ? FrontEnd->HandleEvent(event) : 0;
+
+    int32_t result = 0;
+    if (GameTimer)
+        GameTimer->HandleEvent(event);
+    if (GameSession)
+        GameSession->HandleEvent(event);
+    if (GameServer)
+        GameServer->HandleEvent(event);
+    if (DirectPlaySession && DirectPlaySession->HandleEvent(event) == 3) {
+        ended = true;
+        return 3;
+    }
+    if (GameSession && GameSession->gameStarted) {
+        if (WorldMap)
+            WorldMap->HandleEvent(event);
+        GlobalData.HandleEvent(event);
+        result = WindowManager ? WindowManager->HandleEvent(event) : 0;
+        if (result == 0)
+            result = CountryList.BroadcastEvent(event);
+    }
+    if (event->GetType() == _CKVEVT_START_GAME_TIMER_ && GameTimer && GameTimer->timerEventId.load() != 0) {
+        if (GameSession)
+            GameSession->holdClock = 0;
+        GameTimer->Resume();
+        ended = true;
+        return 3;
+    }
+    return result;
+}
+}  // namespace
+
+int32_t CKVEvent::Route()
+{
+    const CObjectId receiver = GetReceiver();
+    if (receiver.IsNull())
+        return 0;
+    const uint16_t type = GetType();
+    if (type == _CKVEVT_TIMER_TICK_LOOP_ && WindowManager)
+        WindowManager->pointerFree = 1;
+    if (network)
+        Scheduler.AddOutgoing(new CNetworkEvent(*this));
+    if (!local)
+        return 0;
+
+    int32_t result = 0;
+    if (receiver == kSystemReceiverId) {
+        bool ended = false;
+        result = Broadcast(this, ended);
+        if (ended)
+            return result;
+    } else if (receiver.kind >= kKindDynamicBase) {
+        if (CDynamicReceiver* dynamic = FindDynamicObject(receiver)) {
+            if (type == _CKVEVT_KILL_) {
+                delete dynamic;
+                return 3;
+            }
+            return DispatchToDynamic(dynamic);
+        }
+        if (CRegisteredReceiver* registered = FindRegisteredObject(receiver)) {
+            if (type == _CKVEVT_KILL_) {
+                delete registered;
+                return 3;
+            }
+            return DispatchToRegistered(registered);
+        }
+        result = 0;
+    } else if (receiver.kind == kKindTimeServer || receiver == kExecuteEventServerId) {
+        result = TimeServer ? DispatchToRegistered(TimeServer) : 0;
+    } else if (receiver.kind == kKindProvince || receiver.kind == kKindScriptedEvent) {
+        // Scripted events are named objects whose handler is that of their registered part here.
+        CRegisteredReceiver* registered = FindRegisteredObject(receiver);
+        result = registered ? DispatchToRegistered(registered) : 0;
+    } else {
+        CEventReceiver* plain = FindPlainReceiver(receiver);
+        result = plain ? DispatchToReceiver(plain) : 0;
+    }
+
+    if (type == _CKVEVT_GAME_STARTED_) {
+        UpdateAllRelationFlags();
+        if (IsHost())
+            NotifyAIOfWars();
+    }
+    return result;
+}

@@ -1,0 +1,65 @@
+// Keyboard and mouse input as engine events: the window messages and the per-frame mouse poll
+// become input events that the frames hand straight to the window manager.
+#pragma once
+#include <cstdint>
+
+#include "engine/EventClasses.h"
+
+struct CPoint {
+    int32_t x = 0, y = 0;
+};
+
+class CInputEvent : public CKVEventBlock {
+public:
+    static constexpr uint16_t kSize = 30;
+    static constexpr int kCodeOffset = 14;
+    static constexpr int kWordOffset = 18;
+    static constexpr int kXOffset = 22;
+    static constexpr int kYOffset = 26;
+
+    CInputEvent(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
+    uint16_t GetDataSize() const override { return kSize; }
+    /** Input goes to the window manager's input handler, not through the general routing. */
+    int32_t Route() override;
+
+    void Fill(int32_t code, int32_t word, int32_t x, int32_t y)
+    {
+        SetI32(kCodeOffset, code);
+        SetI32(kWordOffset, word);
+        SetI32(kXOffset, x);
+        SetI32(kYOffset, y);
+    }
+    int32_t Code() const { return GetI32(kCodeOffset); }
+    int32_t Word() const { return GetI32(kWordOffset); }
+    int32_t X() const { return GetI32(kXOffset); }
+    int32_t Y() const { return GetI32(kYOffset); }
+};
+
+/** Input state, kept by the translation and the mouse poll. */
+extern CPoint MousePosition;     // clamped to the screen
+extern CPoint MouseDelta;        // the last movement
+extern CPoint LastRawMousePosition;
+extern int32_t LastMouseMoveTicks;
+extern uint8_t LeftButtonDown, RightButtonDown, ShiftDown, CtrlDown;
+
+/** The input object: answers questions about the mouse from the state above. */
+class CInputState {
+public:
+    CInputState() = default;
+    virtual ~CInputState();
+    CPoint GetMousePosition() const { return MousePosition; }
+    bool IsLeftButtonDown() const { return LeftButtonDown != 0; }
+};
+
+extern CInputState* InputState;
+
+/** Queues an input event of the type with its four fields (a CInputEvent to the system receiver). */
+void PostInputEvent(uint16_t type, int32_t code, int32_t word, int32_t x, int32_t y);
+
+void TranslateKeyMessage(uint32_t virtualKey, uint32_t lParam);
+void TranslateCharMessage(uint32_t code, uint32_t lParam);
+void TranslateKeyUpMessage(uint32_t virtualKey, uint32_t lParam);
+void PollMouse();
+
+/** Clears the input state (tests, and a new window). */
+void ResetInputState();

@@ -1,0 +1,192 @@
+#include "engine/NetworkEvent.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/Log.h"
+#include "engine/EventCatalogue.h"
+#include "engine/EventClasses.h"
+#include "net/DirectPlaySession.h"
+#include "net/NetworkInterface.h"
+#include "platform/Files.h"
+
+CNetworkTraffic NetworkTraffic;
+plat::Mutex NetlogMutex;
+uint32_t DroppedNetworkMessages = 0;
+
+namespace {
+// Data sizes above this do not fit the length word.
+constexpr uint32_t kMaxDataSize = 65533;
+
+uint32_t Padded(uint32_t length) { return (length + 3u) & ~3u; }
+}  // namespace
+
+CNetworkEvent::CNetworkEvent(const CKVEvent& event) : CKVEvent(nullptr, 0)
+{
+    uint32_t size = event.GetDataSize();
+    if (size > kMaxDataSize)
+        size = kMaxDataSize;
+    uint32_t length = size + 2;
+    bufferSize = Padded(length) + 4;
+    buffer = new uint8_t[bufferSize]();
+    WriteLE16(buffer, static_cast<uint16_t>(length));
+    uint32_t copy = size < event.blockSize ? size : event.blockSize;
+    if (copy)
+        std::memcpy(buffer + 2, event.data, copy);
+    data = buffer + 2;
+    blockSize = static_cast<uint16_t>(bufferSize - 2 > 0xFFFF ? 0xFFFF : bufferSize - 2);
+}
+
+CNetworkEvent::CNetworkEvent(const uint8_t* message, uint32_t bytes) : CKVEvent(nullptr, 0), received(bytes)
+{
+    uint32_t length = (message && bytes >= 2) ? ReadLE16(message) : 0;
+    bufferSize = Padded(length) < 4 ? 4 : Padded(length);
+    buffer = new uint8_t[bufferSize]();
+    uint32_t copy = bytes < bufferSize ? bytes : bufferSize;
+    if (message && copy)
+        std::memcpy(buffer, message, copy);
+    if (bytes < 2)
+        WriteLE16(buffer, 0);
+    data = buffer + 2;
+    // The block is what the length word claims, within what arrived.
+    uint32_t usable = copy > 2 ? copy - 2 : 0;
+    uint32_t claimed = length > 2 ? length - 2 : 0;
+    blockSize = static_cast<uint16_t>(usable < claimed ? usable : claimed);
+}
+
+CNetworkEvent::~CNetworkEvent() { delete[] buffer; }
+
+uint16_t CNetworkEvent::GetDataSize() const
+{
+    uint16_t length = GetLength();
+    return length >= 2 ? static_cast<uint16_t>(length - 2) : 0;
+}
+
+int32_t CNetworkEvent::Route()
+{
+    if (DirectPlaySession && DirectPlaySession->inSession) {
+        if (NetworkInterface)
+            NetworkInterface->SendEvent(this);
+        else
+            DirectPlaySession->SendEventToNetwork(this);
+    }
+    return 0;
+}
+
+bool WriteTrafficFile(const CNetworkTraffic& traffic)
+{
+    FILE* f = plat::OpenFile("traffic.csv", "wb");
+    if (!f)
+        return false;
+    for (int type = 0; type < kEventTypeCount; ++type)
+        std::fprintf(f, "%s;%d;%d\n", GetEventTypeName(type), static_cast<int>(traffic.bytesByType[type]),
+                     static_cast<int>(traffic.messagesByType[type]));
+    std::fclose(f);
+    return true;
+}
+
+namespace {
+void Count(const CNetworkEvent& event)
+{
+    uint32_t length = event.GetLength();
+    NetworkTraffic.totalBytes += length;
+    uint16_t type = event.GetType();
+    if (type < kEventTypeCount) {
+        NetworkTraffic.bytesByType[type] += length;
+        NetworkTraffic.messagesByType[type] += 1;
+    }
+}
+}  // namespace
+
+void CDirectPlaySession::SendEventToNetwork(CNetworkEvent* event)
+{
+    plat::MutexLock lock(NetlogMutex);
+    // The outcome is not examined: a lost message still counts.
+    SendData(event->GetLength(), event->GetMessage());
+    Count(*event);
+    if (NetworkTraffic.totalBytes > 1000000) {
+        if (!NetworkTraffic.fileWritten)
+            WriteTrafficFile(NetworkTraffic);
+        NetworkTraffic.fileWritten = true;
+    }
+}
+
+void CDirectPlaySession::SendEventToNetworkTo(CNetworkEvent* event, uint32_t player)
+{
+    plat::MutexLock lock(NetlogMutex);
+    SendDataTo(event->GetLength(), event->GetMessage(), player);
+    Count(*event);
+}
+
+namespace {
+// The first drops are logged one by one, then one line for every 256, so a flooding peer cannot
+// fill the log.
+void LogDrop(const char* why, uint32_t type, uint32_t length)
+{
+    ++DroppedNetworkMessages;
+    if (DroppedNetworkMessages <= 16 || DroppedNetworkMessages % 256 == 0)
+        LogDebug("\tWARNING : network message dropped (%s): type %u, length %u, %u dropped so far\n", why, type,
+                 length, DroppedNetworkMessages);
+}
+
+bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const CNetworkSender& sender)
+{
+    switch (info.sender) {
+    case EventSender::Anyone:
+        return true;
+    case EventSender::Host:
+        return sender.fromHost;
+    case EventSender::Country:
+        return sender.fromHost ||
+               (sender.countryId >= 0 && form.GetU32(info.senderOffset) == static_cast<uint32_t>(sender.countryId));
+    }
+    return false;
+}
+}  // namespace
+
+CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender& sender)
+{
+    plat::MutexLock lock(NetlogMutex);
+    uint32_t length = form.GetLength();
+    uint32_t type = form.GetType();
+    if (length < 16 || (form.ReceivedSize() && length > form.ReceivedSize())) {
+        LogDrop("bad length", type, length);
+        return nullptr;
+    }
+    if (type >= static_cast<uint32_t>(kEventTypeCount) || kEventCatalogue[type].net == EventNet::No) {
+        LogDrop("no network support", type, length);
+        return nullptr;
+    }
+    const EventTypeInfo& info = kEventCatalogue[type];
+    uint32_t blockBytes = length - 2;
+    const uint8_t* block = form.data;
+    uint32_t expected = CataloguedDataSize(static_cast<uint16_t>(type), block, blockBytes);
+    if (expected == 0 || expected != blockBytes) {
+        LogDrop("wrong size", type, length);
+        return nullptr;
+    }
+    if (!SenderMayPost(info, form, sender)) {
+        LogDrop("sender may not send it", type, length);
+        return nullptr;
+    }
+    uint8_t* copy = new uint8_t[blockBytes];
+    std::memcpy(copy, block, blockBytes);
+    if (info.textEnd == kTextEndsWithBlock) {
+        // Chat text: its length at +26 counts the terminator, the text starts at +28.
+        uint32_t n = ReadLE16(copy + 26);
+        if (n > 0)
+            copy[28 + n - 1] = 0;
+    }
+    else if (info.textEnd && info.textEnd <= blockBytes)
+        copy[info.textEnd - 1] = 0;
+    CKVEvent* event = CreateEventOfClass(static_cast<uint16_t>(type), copy, static_cast<uint16_t>(blockBytes));
+    if (!event) {
+        delete[] copy;
+        LogDrop("no class", type, length);
+        return nullptr;
+    }
+    event->network = 0;
+    event->local = 1;
+    event->ownsData = 1;
+    return event;
+}

@@ -1,0 +1,63 @@
+// The network form of an engine event: a 16-bit length (data size + 2) and the data block,
+// padded to a multiple of 4 bytes; and the receive side that turns a message back into an event.
+#pragma once
+#include <cstdint>
+
+#include "engine/KVEvent.h"
+#include "platform/Thread.h"
+
+class CNetworkEvent : public CKVEvent {
+public:
+    /** The outgoing form of an event: one allocation, one copy of its data block. */
+    explicit CNetworkEvent(const CKVEvent& event);
+    /** A received message of `received` bytes; never reads past them. */
+    CNetworkEvent(const uint8_t* message, uint32_t received);
+    ~CNetworkEvent() override;
+
+    /** The length word minus 2. */
+    uint16_t GetDataSize() const override;
+    /** Sends the message to all players when a session is open; never delivers locally. */
+    int32_t Route() override;
+
+    uint16_t GetLength() const { return ReadLE16(buffer); }
+    /** The message as it travels: P = the length rounded up to 4 bytes. */
+    const uint8_t* GetMessage() const { return buffer; }
+    uint32_t GetMessageSize() const { return (GetLength() + 3u) & ~3u; }
+    /** Bytes that arrived (0 for an outgoing form). */
+    uint32_t ReceivedSize() const { return received; }
+
+private:
+    uint8_t* buffer;
+    uint32_t received = 0;
+    uint32_t bufferSize = 0;
+};
+
+/** Who sent a received message, as the session knows it. */
+struct CNetworkSender {
+    bool fromHost = false;
+    int32_t countryId = -1;  // the country the sending player leads; -1 none
+};
+
+/**
+ * The one place where a received message becomes an event. Null (and a rate-limited log line,
+ * never a dialog) unless 16 <= length <= bytes received, the type travels, the length matches
+ * the data size of the type's class, and the sender may send the type. Fixed text fields are
+ * terminated. The network form is not changed; the caller owns the event.
+ */
+CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender& sender);
+
+/** Traffic counters of the sends, for the whole run (received messages are not counted). */
+struct CNetworkTraffic {
+    uint32_t totalBytes = 0;
+    uint32_t bytesByType[519] = {};
+    uint32_t messagesByType[519] = {};
+    bool fileWritten = false;
+};
+extern CNetworkTraffic NetworkTraffic;
+/** "Netlog Mutex": the sends, the counters and the building of received events. */
+extern plat::Mutex NetlogMutex;
+/** Messages dropped by the receive side so far. */
+extern uint32_t DroppedNetworkMessages;
+
+/** Writes traffic.csv from the counters: 519 lines "%s;%d;%d\n". */
+bool WriteTrafficFile(const CNetworkTraffic& traffic);

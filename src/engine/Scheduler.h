@@ -1,0 +1,100 @@
+// The one scheduler: immediate events first in, first out; dated events in a heap by full date;
+// the network copies waiting for the end of the frame; the input events of the frame.
+#pragma once
+#include <cstdint>
+
+#include "core/LinkedList.h"
+#include "core/ObjectId.h"
+
+class CKVEvent;
+class CNetworkEvent;
+
+using EventFunction = void (*)(CKVEvent* event);
+/** Answers 1 for an event to neutralise. */
+using EventPredicate = int32_t (*)(CKVEvent* event);
+
+/** A complete binary tree of dated events without an array: position n is reached from the
+ *  root by the binary digits of n after its leading 1 (0 left, 1 right). */
+class CEventHeap {
+public:
+    struct Node {
+        CKVEvent* event;
+        Node* left;
+        Node* right;
+    };
+
+    CEventHeap() = default;
+    CEventHeap(const CEventHeap&) = delete;
+    CEventHeap& operator=(const CEventHeap&) = delete;
+
+    virtual ~CEventHeap();
+    virtual CKVEvent* PeekMin() const { return root ? root->event : nullptr; }
+    virtual uint32_t GetCount() const { return count; }
+    virtual bool IsEmpty() const { return count == 0; }
+    /** Removes and returns the earliest event, without a due test. */
+    virtual CKVEvent* PopMin();
+    /** Unlinks every node; the events are not deleted. */
+    virtual void RemoveAll();
+    /** Pre-order: a node, its left subtree, its right subtree. */
+    virtual void ForEach(EventFunction function);
+
+    void Insert(CKVEvent* event);
+
+protected:
+    /** The parent of position `position` (> 1) and whether that position is its right child. */
+    Node* ParentOf(uint32_t position, bool& right) const;
+    /** Takes the node at the last position out; returns its event. */
+    CKVEvent* TakeLast();
+
+    Node* root = nullptr;
+    uint32_t count = 0;
+    uint32_t level = 0;  // the highest power of two not above count
+};
+
+class CScheduler : public CEventHeap {
+public:
+    CScheduler() = default;
+    ~CScheduler() override;
+
+    /** The head of the immediate queue, else the earliest dated event once it is due, else null. */
+    virtual CKVEvent* Pop();
+    /** Deletes every immediate, dated and outgoing event; the input list stays. */
+    virtual void DeleteAll();
+    /** Immediate events in queue order, then dated events in heap pre-order. */
+    void ForEach(EventFunction function) override;
+    virtual CKVEvent* Peek() const;
+    virtual CKVEvent* PeekNextDated() const { return PeekMin(); }
+    virtual uint32_t GetTotalCount() const { return GetCount() + static_cast<uint32_t>(queue.GetCount()); }
+    virtual bool IsAllEmpty() const { return IsEmpty() && queue.IsEmpty(); }
+    virtual bool IsQueueEmpty() const { return queue.IsEmpty(); }
+    /** Immediate: to the queue. Dated: day + 30 month + 360 year of the stamp >= 1 to the heap,
+     *  else to the queue. The scheduler owns the event from now on. */
+    virtual void Add(CKVEvent* event, bool immediate);
+
+    /** Routes and deletes what Pop gives until it gives nothing. */
+    void RunDue();
+    /** Neutralises (null receiver) each held event of this type and receiver the predicate accepts. */
+    int32_t RemoveMatching(uint16_t type, const CObjectId& receiver, EventPredicate predicate);
+    /** Runs what is due, then drops the execute-event requests of countries that no longer exist. */
+    void Clean();
+
+    void AddOutgoing(CNetworkEvent* copy);
+    /** Stamps and sends each copy while a session is open; deletes every copy in any case. */
+    void FlushOutgoing();
+    void AddInputEvent(CKVEvent* event);
+    void RunInputEvents();
+
+    int32_t GetOutgoingCount() const { return outgoing.GetCount(); }
+    int32_t GetInputCount() const { return input.GetCount(); }
+
+private:
+    CLinkedList<CKVEvent*> queue;
+    CLinkedList<CNetworkEvent*> outgoing;
+    CLinkedList<CKVEvent*> input;
+};
+
+/** The one scheduler, built by a static initialiser. */
+extern CScheduler Scheduler;
+
+/** The key that decides whether an event is dated: day + 30 month + 360 year of its stamp. */
+int32_t StampKey(const CKVEvent* event);

@@ -1,0 +1,3 @@
+#include "gamescreen/HumanCountry.h"
+
+CHumanCountry* HumanCountry = nullptr;

@@ -1,0 +1,9 @@
+#include "graphics/DrawList.h"
+
+CDrawList* DrawList = nullptr;
+
+int32_t CDrawList::HandleEvent(CKVEvent* event)
+{
+    (void)event;
+    return 0;
+}

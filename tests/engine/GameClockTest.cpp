@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/Scheduler.h"
+#include "engine/TimeServer.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/UserConfig.h"
+#include "gamescreen/HumanCountry.h"
+#include "graphics/DrawList.h"
+#include "net/DirectPlaySession.h"
+#include "net/NetworkInterface.h"
+#include "platform/Timer.h"
+#include "scenario/GameSession.h"
+
+namespace {
+std::vector<uint16_t> Fired;
+uint32_t AnimationTicks = 0;
+
+struct CRecordingDrawList : CDrawList {
+    int32_t HandleEvent(CKVEvent* e) override
+    {
+        AnimationTicks += e->GetU32(14);
+        Fired.push_back(e->GetType());
+        return 0;
+    }
+};
+struct CRecordingFrontEnd : CFrontEnd {
+    int32_t HandleEvent(CKVEvent* e) override
+    {
+        Fired.push_back(e->GetType());
+        return 0;
+    }
+};
+
+class GameClockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Fired.clear();
+        AnimationTicks = 0;
+        plat::UseVirtualTimers(true);
+        ASSERT_TRUE(CreateGameTimer(15));
+        UserConfig = &config;
+        DrawList = &draw;
+        FrontEnd = &front;
+        TimeServer = &time;
+        HumanCountry = &human;
+        SetSpeed(5);
+        GameTimer->running = true;
+        GameTimer->date = CGameDate(0, 0, 0, 1936);
+        // Starting sets the game ticks to 1 and leaves the previous step's count at 0.
+        GameTimer->lastGameTicks = GameTimer->gameTicks;
+        Fired.clear();
+    }
+    void TearDown() override
+    {
+        DestroyGameTimer();
+        plat::UseVirtualTimers(false);
+        Scheduler.DeleteAll();
+        UserConfig = nullptr;
+        DrawList = nullptr;
+        FrontEnd = nullptr;
+        TimeServer = nullptr;
+        HumanCountry = nullptr;
+        DirectPlaySession = nullptr;
+        NetworkInterface = nullptr;
+    }
+    void SetSpeed(uint32_t speed)
+    {
+        for (int i = 0; i < 4; ++i)
+            config.block[kUserConfigGameSpeedOffset + i] = static_cast<uint8_t>(speed >> (8 * i));
+    }
+    CUserConfig config;
+    CRecordingDrawList draw;
+    CRecordingFrontEnd front;
+    CTimeServer time;
+    CHumanCountry human{1};
+};
+}  // namespace
+
+TEST(VirtualTimer, StepsExactly)
+{
+    plat::UseVirtualTimers(true);
+    plat::Timer* timer = plat::CreateTimer();
+    int ticks = 0;
+    ASSERT_TRUE(timer->Start(15, [&ticks] { ++ticks; }));
+    plat::AdvanceVirtualTime(150);
+    EXPECT_EQ(ticks, 10);
+    plat::AdvanceVirtualTime(14);
+    EXPECT_EQ(ticks, 10);
+    plat::AdvanceVirtualTime(1);
+    EXPECT_EQ(ticks, 11);
+    timer->Stop();
+    plat::AdvanceVirtualTime(150);
+    EXPECT_EQ(ticks, 11);
+    delete timer;
+    plat::UseVirtualTimers(false);
+}
+
+TEST(ThreadTimer, TicksAndStopsForGood)
+{
+    plat::ThreadTimer timer;
+    std::atomic<int> ticks{0};
+    ASSERT_TRUE(timer.Start(15, [&ticks] { ++ticks; }));
+    while (ticks.load() < 3)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    timer.Stop();
+    int after = ticks.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(ticks.load(), after);
+}
+
+TEST_F(GameClockTest, HundredTicksAtSpeedFiveAdvanceOneHour)
+{
+    plat::AdvanceVirtualTime(100 * 15);
+    GameClockStep(GameTimer);
+    EXPECT_EQ(AnimationTicks, 100u);
+    Scheduler.RunDue();
+    EXPECT_EQ(GameTimer->date.hour, 1);
+    EXPECT_FLOAT_EQ(GameTimer->hourFraction, 0.0f);
+    // A frame without ticks posts nothing.
+    Fired.clear();
+    GameClockStep(GameTimer);
+    Scheduler.RunDue();
+    EXPECT_TRUE(Fired.empty());
+    // Speed values outside 0..7 are held at 7 (2 ticks an hour).
+    SetSpeed(1000);
+    plat::AdvanceVirtualTime(15);
+    GameClockStep(GameTimer);
+    EXPECT_EQ(GameTimer->ticksPerHour, 2);
+}
+
+TEST_F(GameClockTest, ClientPostsAnimationTicksOnly)
+{
+    CNetworkInterface interface(0);
+    NetworkInterface = &interface;
+    CDirectPlaySession session;
+    session.inSession = 1;
+    session.playerCount = 2;
+    DirectPlaySession = &session;
+    plat::AdvanceVirtualTime(100 * 15);
+    GameClockStep(GameTimer);
+    EXPECT_EQ(AnimationTicks, 100u);
+    EXPECT_TRUE(Scheduler.IsAllEmpty());
+}
+
+TEST_F(GameClockTest, DueDatedEventFreezesTheHostClock)
+{
+    auto* waiting = new CKVEvent18(306, CObjectId());
+    waiting->SetStamp(CGameDate(0, 0, 0, 1936));
+    Scheduler.Add(waiting, false);
+    plat::AdvanceVirtualTime(100 * 15);
+    GameClockStep(GameTimer);
+    EXPECT_FLOAT_EQ(GameTimer->hourFraction, 0.0f);
+    EXPECT_EQ(Scheduler.GetTotalCount(), 1u);  // no date event
+    Scheduler.RunDue();
+    GameClockStep(GameTimer);  // the ticks of the frozen frame are not credited later
+    EXPECT_FLOAT_EQ(GameTimer->hourFraction, 0.0f);
+    EXPECT_EQ(GameTimer->date.hour, 0);
+}
+
+TEST_F(GameClockTest, CalendarEventsInOrder)
+{
+    GameTimer->date = CGameDate(23, 29, 11, 1936);
+    auto* date = new CCatalogueEvent(_CKVEVT_TIMER_DATE_, kTimeServerId);
+    date->SetI32(14, 1);
+    RouteEventNow(date);
+    EXPECT_EQ(Fired, (std::vector<uint16_t>{_CKVEVT_TIMER_DAY_, _CKVEVT_TIMER_MONTH_, _CKVEVT_TIMER_YEAR_,
+                                             _CKVEVT_EYR_ADD_ANOTHER_YEAR_, _CKVEVT_TIMER_HOUR_}));
+    EXPECT_EQ(GameTimer->date.year, 1937);
+
+    Fired.clear();
+    GameTimer->date = CGameDate(5, 3, 3, 1937);
+    GameTimer->AdvanceHours(1);
+    EXPECT_TRUE(Fired.empty());
+
+    GameTimer->date = CGameDate(23, 29, 11, 3000);
+    GameTimer->AdvanceHours(2);
+    EXPECT_TRUE(Fired.empty());
+    EXPECT_EQ(GameTimer->date.year, 3001);
+    EXPECT_EQ(GameTimer->date.hour, 0);
+    EXPECT_EQ(GameTimer->date.day, 0);
+}
+
+TEST_F(GameClockTest, ResumeRespectsHoldAndPauseDialog)
+{
+    CGameSession session;
+    GameSession = &session;
+    GameSetUp = 1;
+    GameTimer->running = false;
+    session.holdClock = 1;
+    GameTimer->Resume();
+    EXPECT_FALSE(GameTimer->running);
+    session.holdClock = 0;
+    human.pauseDialogShowing = 1;
+    GameTimer->Resume();
+    EXPECT_FALSE(GameTimer->running);
+    human.pauseDialogShowing = 0;
+    GameTimer->Resume();
+    EXPECT_TRUE(GameTimer->running);
+    GameSession = nullptr;
+    GameSetUp = 0;
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/Scheduler.h"
+
+namespace {
+CKVEvent* Dated(uint32_t tag, int8_t hour, int8_t day, int8_t month, int16_t year)
+{
+    auto* e = new CKVEvent18(306, CObjectId());
+    e->SetU32(14, tag);
+    e->SetStamp(CGameDate(hour, day, month, year));
+    return e;
+}
+
+uint32_t PopTag(CScheduler& s)
+{
+    CKVEvent* e = s.Pop();
+    if (!e)
+        return 0;
+    uint32_t tag = e->GetU32(14);
+    delete e;
+    return tag;
+}
+
+class SchedulerTest : public ::testing::Test {
+protected:
+    void SetUp() override { GameTimer = new CGameTimer; }
+    void TearDown() override
+    {
+        delete GameTimer;
+        GameTimer = nullptr;
+    }
+};
+}  // namespace
+
+TEST_F(SchedulerTest, ZeroStampImmediateAndDueOrder)
+{
+    CScheduler s;
+    s.Add(Dated(1, 0, 0, 0, 0), false);  // all zero: immediate
+    EXPECT_EQ(s.GetCount(), 0u);
+    EXPECT_FALSE(s.IsQueueEmpty());
+
+    GameTimer->date = CGameDate(9, 3, 2, 1936);
+    s.Add(Dated(10, 10, 3, 2, 1936), false);
+    s.Add(Dated(2, 0, 0, 0, 0), true);
+    EXPECT_EQ(PopTag(s), 1u);
+    EXPECT_EQ(PopTag(s), 2u);
+    EXPECT_EQ(s.Pop(), nullptr);  // hour 10 is not due at hour 9
+    GameTimer->date.hour = 10;
+    EXPECT_EQ(PopTag(s), 10u);
+    EXPECT_TRUE(s.IsAllEmpty());
+}
+
+TEST_F(SchedulerTest, GoldenOrderOfEqualStamps)
+{
+    CScheduler s;
+    GameTimer->date = CGameDate(0, 0, 0, 2000);
+    // Five events dated alike, then one earlier and one later.
+    for (uint32_t tag = 1; tag <= 5; ++tag)
+        s.Add(Dated(tag, 5, 1, 1, 1940), false);
+    s.Add(Dated(9, 6, 1, 1, 1940), false);
+    s.Add(Dated(8, 4, 1, 1, 1940), false);
+    std::vector<uint32_t> order;
+    while (uint32_t tag = PopTag(s))
+        order.push_back(tag);
+    // Worked by hand from the insertion and sift-down rules.
+    EXPECT_EQ(order, (std::vector<uint32_t>{8, 3, 2, 5, 4, 1, 9}));
+}
+
+TEST_F(SchedulerTest, RemoveMatchingCleanAndDeleteAll)
+{
+    CScheduler s;
+    GameTimer->date = CGameDate(0, 0, 0, 1936);
+    auto execute = [](uint32_t country, int16_t year) {
+        auto* e = new CKVEvent30B(_CKVEVT_EXECUTE_EVENT_, CObjectId(2, 7));
+        e->SetU32(22, country);
+        e->SetStamp(CGameDate(0, 0, 0, year));
+        return e;
+    };
+    s.Add(execute(0, 1950), false);
+    s.Add(execute(344, 1950), false);
+    s.Add(execute(5, 1950), false);
+    s.Add(execute(6, 1950), false);
+    CCountry six(6);
+    CountryTable[6] = &six;
+
+    EXPECT_EQ(s.RemoveMatching(_CKVEVT_EXECUTE_EVENT_, CObjectId(2, 7), [](CKVEvent*) { return 0; }), 0);
+    EXPECT_EQ(s.RemoveMatching(_CKVEVT_EXECUTE_EVENT_, CObjectId(2, 7),
+                               [](CKVEvent* e) { return e->GetU32(22) == 344 ? 1 : 0; }),
+              1);
+    EXPECT_EQ(s.GetTotalCount(), 4u);  // neutralised, still held
+
+    s.Clean();  // country 5 has no object: dropped; 0, 344 and 6 kept
+    EXPECT_EQ(s.GetTotalCount(), 3u);
+    EXPECT_EQ(s.GetCount(), 3u);
+    CountryTable[6] = nullptr;
+
+    s.AddInputEvent(new CKVEvent14(13, CObjectId()));
+    s.DeleteAll();
+    EXPECT_TRUE(s.IsAllEmpty());
+    EXPECT_EQ(s.GetInputCount(), 1);
+    s.RunInputEvents();
+    EXPECT_EQ(s.GetInputCount(), 0);
+}
