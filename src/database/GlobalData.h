@@ -1,5 +1,4 @@
-// The global game data: the game constants and the per-country settings that the game reads,
-// and what the scenario and the databases set for the whole game.
+// The global game data: the game constants and the per-country settings that the game reads.
 #pragma once
 #include <cstdint>
 
@@ -23,6 +22,9 @@ public:
     CGlobalData();
     ~CGlobalData();
 
+    /** Broadcast events once the game has started; the result is not used. */
+    int32_t HandleEvent(CKVEvent* event);
+
     /** Copied into every new country. */
     float mission_initial_values[kMissionValueCount];
     /** Against which the country's own values scale movement times. */
@@ -34,13 +36,10 @@ public:
     int32_t controller_kinds[344];
     /** Owned. */
     CLinkedList<CTreaty*> treaties;
-
-    /** Broadcast events once the game has started; the result is not used. */
-    int32_t HandleEvent(CKVEvent* event);
-    CGameDate startDate;  // the scenario's start date; the clock's ticks count from it
+    /** The scenario's start date; the clock's ticks count from it. */
+    CGameDate startDate;
 };
 
-/** Built by a static initialiser; lives for the whole process. */
 extern CGlobalData GlobalData;
 
 /** Every country computer-controlled, then 343 and 163 get their fixed kinds. */

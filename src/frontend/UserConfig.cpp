@@ -1,11 +1,11 @@
 #include "frontend/UserConfig.h"
 
-#include "platform/CodePage.h"
 #include <cstring>
 #include <string>
 
 #include "core/BinaryFile.h"
 #include "engine/KVEvent.h"
+#include "platform/CodePage.h"
 #include "platform/Process.h"
 
 CUserConfig* UserConfig = nullptr;

@@ -27,14 +27,14 @@ public:
     CUserConfig(const CUserConfig&) = delete;
     CUserConfig& operator=(const CUserConfig&) = delete;
 
-    /** Set: the installed texts use the Cyrillic code page for upper-casing. */
-    uint8_t GetCodePageFlag() const { return block[kUserConfigCodePageOffset]; }
-    void SetCodePageFlag(uint8_t flag) { block[kUserConfigCodePageOffset] = flag; }
     /** The value stored for the option with that tag (letter case ignored); 0 when there is none. */
     uint8_t GetOption(const char* tag) const;
     /** Filled by the scenario header reader. */
     void AddOption(const char* tag, const char* name, uint8_t status);
     void ClearOptions();
+    /** Set: the installed texts use the Cyrillic code page for upper-casing. */
+    uint8_t GetCodePageFlag() const { return block[kUserConfigCodePageOffset]; }
+    void SetCodePageFlag(uint8_t flag) { block[kUserConfigCodePageOffset] = flag; }
     /** Reads "config.kv" (the mod folder's copy first) when its header is ours, else the defaults. */
     void Load();
     /** Writes the block to "config.kv" (the mod folder's copy first). */

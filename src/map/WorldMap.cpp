@@ -2,6 +2,7 @@
 
 #include "map/Province.h"
 
+CWorldMap* WorldMap = nullptr;
 bool MapDirty = false;
 uint32_t MapGeneration = 0;
 
@@ -10,9 +11,6 @@ void InvalidateMap()
     MapDirty = true;
     ++MapGeneration;
 }
-
-
-CWorldMap* WorldMap = nullptr;
 
 int32_t CWorldMap::HandleEvent(CKVEvent* event)
 {
