@@ -2,6 +2,10 @@
 #pragma once
 #include <cstdint>
 
+#include "core/ObjectId.h"
+
+class CCountry;
+
 class CConvoy {
 public:
     CConvoy(int32_t fromProvince, int32_t toProvince) : from_province(fromProvince), to_province(toProvince) {}
@@ -12,4 +16,6 @@ public:
 
     int32_t from_province;
     int32_t to_province;
+    CCountry* owner = nullptr;
+    CObjectId id;
 };

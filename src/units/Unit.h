@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/LinkedList.h"
+#include "core/ObjectId.h"
 #include "units/Mission.h"
 
 class CCountry;
@@ -37,6 +38,12 @@ public:
     /** Owned. */
     CLinkedList<CDivision*> divisions;
     uint8_t retreating = 0;
+    /** Set while the unit's country deletes it. */
+    uint8_t being_deleted = 0;
+    /** A destroyed unit takes part in nothing. */
+    uint8_t destroyed = 0;
+    /** The computer agent that commands it; null when none. */
+    CObjectId ai_agent;
     CMission mission;
     float speed = 0.0f;
 };

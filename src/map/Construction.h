@@ -1,0 +1,7 @@
+// A construction order of a province.
+#pragma once
+
+class CConstruction {
+public:
+    virtual ~CConstruction() = default;
+};
