@@ -57,7 +57,7 @@ protected:
     CCountry* Make(uint32_t id)
     {
         CreateCountryObject(id);
-        return CountryTable[id];
+        return id < uint32_t(kCountryTableSize) ? CountryTable[id] : nullptr;
     }
 };
 
