@@ -1,8 +1,10 @@
 #include "country/Country.h"
 
 #include "country/Alliance.h"
+#include "country/CountryTags.h"
 #include "country/Diplomacy.h"
 #include "database/GlobalData.h"
+#include "gamescreen/HumanCountry.h"
 #include "map/Convoy.h"
 #include "map/Province.h"
 
@@ -119,4 +121,15 @@ CGraphNode* CCountry::GetCapitalGraphNode() const
 {
     int32_t id = GetEffectiveCapitalId();
     return IsValidProvinceId(id) ? GetProvince(static_cast<uint32_t>(id))->graph_node : nullptr;
+}
+
+const char* CCountry::GetName() const
+{
+    return name.empty() ? GetCountryTag(GetIndex()) : name.c_str();
+}
+
+bool CCountry::GetPlayerMilitaryControl() const
+{
+    return HumanCountry && HumanCountry->GetIndex() < static_cast<uint32_t>(kCountryTableSize) &&
+           military_control[HumanCountry->GetIndex()] != 0;
 }

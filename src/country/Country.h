@@ -4,9 +4,12 @@
 
 #include "ai/AIPrefs.h"
 #include "core/EventReceiver.h"
+#include <string>
+
 #include "core/LinkedList.h"
 #include "country/CountryTable.h"
 #include "country/Diplomacy.h"
+#include "country/ResourceIndex.h"
 
 class CAlliance;
 class CConvoy;
@@ -80,4 +83,54 @@ public:
     CAIPrefs ai_prefs;
     /** One byte per country that holds military control of this one. */
     uint8_t military_control[kCountryTableSize] = {};
+
+    // --- Stocks, pools and economy figures that buildings and convoys read or move. ---
+    /** The localised name; the tag until one is given. */
+    const char* GetName() const;
+    /** The local human player holds military control of this country. */
+    bool GetPlayerMilitaryControl() const;
+    float GetStockpile(int32_t resource) const
+    {
+        return resource >= 0 && resource < kResourceCount ? stockpile[resource] : 0.0f;
+    }
+    /** A stock never goes below 0. */
+    void AddOil(float amount) { AddToStock(kResourceOil, amount); }
+    void AddEnergy(float amount) { AddToStock(kResourceEnergy, amount); }
+    void AddMetal(float amount) { AddToStock(kResourceMetal, amount); }
+    void AddRareMaterials(float amount) { AddToStock(kResourceRareMaterials, amount); }
+    void AddSupplies(float amount) { AddToStock(kResourceSupplies, amount); }
+
+    std::string name;
+    float stockpile[kResourceCount] = {};
+    /** Below the lower mark a resource is short; between the marks it is low. */
+    float stock_mark_low[kResourceCount] = {};
+    float stock_mark_high[kResourceCount] = {};
+    float daily_supplies_expense = 0.0f;
+    /** Of the units supplied from the home area. */
+    float home_daily_supplies_use = 0.0f;
+    float home_daily_oil_use = 0.0f;
+    /** Per-resource convoy tallies, cleared every hour before the convoys run. */
+    float convoys_in[kResourceCount] = {};
+    float convoys_out[kResourceCount] = {};
+    float convoyed_from_puppets[kResourceCount] = {};
+    float sent_to_master[kResourceCount] = {};
+    /** Set by the hourly handler while the tribute switch is on. */
+    float hourly_surplus[kResourceCount] = {};
+    float war_factor = 1.0f;
+    float peace_factor = 1.0f;
+    float policy_factor = 1.0f;
+    float resource_modifiers[kResourceCount] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    /** Ships not assigned to a convoy; events move them in whole ships. */
+    float transport_pool = 0.0f;
+    float escort_pool = 0.0f;
+    /** Raised by the anti-air batteries events. */
+    float anti_air_batteries = 0.0f;
+
+private:
+    void AddToStock(int32_t resource, float amount)
+    {
+        stockpile[resource] += amount;
+        if (stockpile[resource] < 0.0f)
+            stockpile[resource] = 0.0f;
+    }
 };

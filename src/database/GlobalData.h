@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/LinkedList.h"
+#include "database/MiscConstants.h"
 #include "engine/GameDate.h"
 
 class CKVEvent;
@@ -38,6 +39,12 @@ public:
     CLinkedList<CTreaty*> treaties;
     /** The scenario's start date; the clock's ticks count from it. */
     CGameDate startDate;
+
+    // --- Read by buildings and convoys. ---
+    /** db\misc.txt by section and position. */
+    CMiscBlocks misc{};
+    /** On once the days since the game's start reach trade value 1. */
+    uint8_t tribute_switch = 0;
 };
 
 extern CGlobalData GlobalData;

@@ -2,15 +2,21 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/RegisteredReceiver.h"
 #include "engine/GameDate.h"
+#include "country/TradeOffer.h"
 #include "map/Building.h"
+#include "map/Construction.h"
 #include "map/TerrainTypes.h"
 #include "units/UnitList.h"
 
+class CBlockNode;
+class CConvoy;
 class CCountry;
+class CStatementReader;
 class CGraphNode;
 class CPortUnitHolder;
 
@@ -116,6 +122,48 @@ public:
     int32_t supply_entry = 0;
     /** Map point used for distances. */
     int32_t center_position[2] = {0, 0};
+
+    // --- Buildings, construction orders, convoys and the depot. ---
+    /** Frame and animation ticks go to the orders; an expiry deletes its order. */
+    int32_t HandleEvent(CKVEvent* event) override;
+    /**
+     * For the province block reader: a statement naming a building (costs-file keyword) or a
+     * construction is read here; false for any other statement (left unread).
+     */
+    bool ReadBuildingOrConstruction(CStatementReader& reader, int32_t& result);
+    /** Each building above size 0 in its short form, then each construction order. */
+    void WriteBuildingsAndConstructions(CBlockNode* block) const;
+    /** The province whose depot serves this one: the supply source on the same node, else the node's main port. */
+    int32_t GetDepotProvince() const;
+    /** The province through which the country reaches this one; -1 when none. */
+    int32_t GetSupplyEntryProvince(const CCountry* country) const;
+    /** Each keeps the stock between 0 and the depot cap; with the flag the amount also waits here. */
+    void AddDepotOil(float amount, uint8_t flag);
+    void AddDepotRareMaterials(float amount, uint8_t flag);
+    void AddDepotEnergy(float amount, uint8_t flag);
+    void AddDepotMetal(float amount, uint8_t flag);
+    void AddDepotSupplies(float amount);
+
+    /** The localised name; empty until the names are loaded. */
+    const char* GetName() const { return name.c_str(); }
+    std::string name;
+    CConstructionList constructions;
+    /** The convoys whose path passes here; not owned. */
+    CLinkedList<CConvoy*> convoys;
+    int32_t supply_source = 0;
+    float base_oil = 0.0f;
+    float base_rare_materials = 0.0f;
+    float base_energy = 0.0f;
+    float base_metal = 0.0f;
+    float output_factor = 1.0f;
+    CTradeOffer waiting;
+    float depot_oil = 0.0f;
+    float depot_supplies = 0.0f;
+    float depot_rare_materials = 0.0f;
+    float depot_metal = 0.0f;
+    float depot_energy = 0.0f;
+    float oil_need = 0.0f;
+    float supplies_need = 0.0f;
 };
 
 /** The province records indexed by identifier; valid identifiers are 0 .. ProvinceCount - 1. */
