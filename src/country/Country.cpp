@@ -4,6 +4,7 @@
 
 #include "core/ObjectRegistry.h"
 #include "country/Alliance.h"
+#include "country/CountryTags.h"
 #include "country/Diplomacy.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
@@ -238,6 +239,11 @@ bool CCountry::ClearId()
 {
     id = kNullId;
     return true;
+}
+
+const char* CCountry::GetName() const
+{
+    return name && name[0] ? name : GetCountryTag(GetIndex());
 }
 
 int32_t CCountry::HandleEvent(CKVEvent* event)

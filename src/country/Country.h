@@ -6,6 +6,8 @@
 #include "ai/AIPrefs.h"
 #include "ai/BaseVictoryPoints.h"
 #include "core/EventReceiver.h"
+#include <string>
+
 #include "core/LinkedList.h"
 #include "core/NamedObject.h"
 #include "core/OwningList.h"
@@ -16,6 +18,7 @@
 #include "engine/GameDate.h"
 #include "graphics/Drawable.h"
 #include "units/UnitList.h"
+#include "country/ResourceIndex.h"
 
 class CAlliance;
 class CConvoy;
@@ -370,6 +373,9 @@ public:
     virtual void RefreshInterfaceHook();
     virtual void RebelHook();
 
+    /** The localised name; the tag until one is given. */
+    const char* GetName() const override;
+
     // CScriptWritable and CDrawable parts.
     CScriptNode* Write() override;
     void Draw() override {}
@@ -445,9 +451,6 @@ public:
     double GetDiplomaticActionCostModifier(uint32_t action, uint32_t target) const;
     double GetEspionageModifier(uint32_t action, int32_t mode, uint32_t target) const;
 
-    void AddEnergy(float amount);
-    void AddMetal(float amount);
-    void AddRareMaterials(float amount);
 
     // Pictures and names.
     /** Copies the tag and the borrowed tags, and picks the counter palette. */
@@ -555,11 +558,9 @@ public:
     float tc_breakdown[6] = {};
     /** The first three: energy, rare materials and metal used by industry today. */
     float daily_expense[10] = {};
-    float oil = 0.0f, metal = 0.0f, energy = 0.0f, rare_materials = 0.0f, supplies = 0.0f, money = 0.0f;
     float manpower = 10.0f;
     float monthly_tally = 0.0f;
     float budget_used[6] = {};
-    float transports = 0.0f, escorts = 0.0f;
     /** Twelve figures per resource index; the ninth row holds the amounts set aside. */
     float resource_statistics[12][6] = {};
     float daily_resource_a[6] = {}, daily_resource_b[6] = {};
@@ -668,6 +669,50 @@ public:
     float espionage_factors[12][4] = {};
     float computed_values[23];
 
+
+    // --- Stocks, pools and economy figures that buildings and convoys read or move. ---
+    float GetStockpile(int32_t resource) const
+    {
+        return resource >= 0 && resource < kResourceCount ? stockpile[resource] : 0.0f;
+    }
+    /** A stock never goes below 0. */
+    void AddOil(float amount) { AddToStock(kResourceOil, amount); }
+    void AddEnergy(float amount) { AddToStock(kResourceEnergy, amount); }
+    void AddMetal(float amount) { AddToStock(kResourceMetal, amount); }
+    void AddRareMaterials(float amount) { AddToStock(kResourceRareMaterials, amount); }
+    void AddSupplies(float amount) { AddToStock(kResourceSupplies, amount); }
+
+    float stockpile[kResourceCount] = {};
+    /** Below the lower mark a resource is short; between the marks it is low. */
+    float stock_mark_low[kResourceCount] = {};
+    float stock_mark_high[kResourceCount] = {};
+    float daily_supplies_expense = 0.0f;
+    /** Of the units supplied from the home area. */
+    float home_daily_supplies_use = 0.0f;
+    float home_daily_oil_use = 0.0f;
+    /** Per-resource convoy tallies, cleared every hour before the convoys run. */
+    float convoys_in[kResourceCount] = {};
+    float convoys_out[kResourceCount] = {};
+    float convoyed_from_puppets[kResourceCount] = {};
+    float sent_to_master[kResourceCount] = {};
+    /** Set by the hourly handler while the tribute switch is on. */
+    float hourly_surplus[kResourceCount] = {};
+    float war_factor = 1.0f;
+    float peace_factor = 1.0f;
+    float policy_factor = 1.0f;
+    float resource_modifiers[kResourceCount] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    /** Ships not assigned to a convoy; events move them in whole ships. */
+    float transport_pool = 0.0f;
+    float escort_pool = 0.0f;
+    /** Raised by the anti-air batteries events. */
+    float anti_air_batteries = 0.0f;
+
 private:
     void BuildTypeModifierRecords();
+    void AddToStock(int32_t resource, float amount)
+    {
+        stockpile[resource] += amount;
+        if (stockpile[resource] < 0.0f)
+            stockpile[resource] = 0.0f;
+    }
 };

@@ -71,9 +71,9 @@ int32_t CCountry::GetAvailableIC() const
 double CCountry::GetSupportableIC() const
 {
     // Resource indices: 1 energy, 2 metal, 3 rare materials; row 8 holds what is set aside.
-    const double freeEnergy = double(energy) - resource_statistics[8][1];
-    const double freeMetal = double(metal) - resource_statistics[8][2];
-    const double freeRare = double(rare_materials) - resource_statistics[8][3];
+    const double freeEnergy = double(stockpile[kResourceEnergy]) - resource_statistics[8][kResourceEnergy];
+    const double freeMetal = double(stockpile[kResourceMetal]) - resource_statistics[8][kResourceMetal];
+    const double freeRare = double(stockpile[kResourceRareMaterials]) - resource_statistics[8][kResourceRareMaterials];
     double least = freeEnergy * 0.5;
     if (freeMetal < least)
         least = freeMetal;
@@ -94,12 +94,6 @@ void CCountry::ConsumeICResources(float amount)
     AddRareMaterials(-0.5f * amount);
 }
 
-void CCountry::AddEnergy(float amount) { energy = energy + amount < 0.0f ? 0.0f : energy + amount; }
-void CCountry::AddMetal(float amount) { metal = metal + amount < 0.0f ? 0.0f : metal + amount; }
-void CCountry::AddRareMaterials(float amount)
-{
-    rare_materials = rare_materials + amount < 0.0f ? 0.0f : rare_materials + amount;
-}
 
 double CCountry::GetTransportEfficiency(int32_t extraLoad) const
 {
@@ -112,9 +106,8 @@ double CCountry::GetTransportEfficiency(int32_t extraLoad) const
 
 CConvoy* CCountry::CreateConvoy(const CObjectId& convoyId)
 {
-    CConvoy* convoy = new CConvoy(0, 0);
-    convoy->owner = this;
-    convoy->id = convoyId;
+    CConvoy* convoy = new CConvoy(this);
+    convoy->SetId(convoyId);
     convoys.AddTail(convoy);
     return convoy;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/LinkedList.h"
+#include "database/MiscConstants.h"
 #include "engine/GameDate.h"
 
 class CKVEvent;
@@ -50,6 +51,12 @@ public:
 
     /** Appends a leader unless it is already listed. */
     void AddDormantLeader(CLeader* leader);
+
+    // --- Read by buildings and convoys. ---
+    /** db\misc.txt by section and position. */
+    CMiscBlocks misc{};
+    /** On once the days since the game's start reach trade value 1. */
+    uint8_t tribute_switch = 0;
 };
 
 extern CGlobalData GlobalData;

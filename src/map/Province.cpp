@@ -90,8 +90,6 @@ CProvince::~CProvince()
             delete n->value;
         delete combats;
     }
-    for (CLinkedListNode<CConstruction*>* n = constructions.head; n; n = n->next)
-        delete n->value;
     delete port_units;
 }
 
@@ -138,9 +136,10 @@ void CProvince::Reset()
     ai_mark_a = 0;
     coastal = 0;
     touches_land = 0;
-    supply_pool = rare_materials_pool = metal_pool = energy_pool = oil_pool = 0.0f;
+    supply_pool = 0.0f;
+    depot_oil = depot_supplies = depot_rare_materials = depot_metal = depot_energy = 0.0f;
     oil_need = 0.0f;
-    supply_need = 0.0f;
+    supplies_need = 0.0f;
     revolt_risk = 0.0f;
     partisan_level = 0;
     unrest = 0;
@@ -168,13 +167,6 @@ void CProvince::ReleaseContents()
         port_units->units.RemoveAll();
     delete port_units;
     port_units = nullptr;
-}
-
-int32_t CProvince::HandleEvent(CKVEvent* event)
-{
-    // The province's own handler comes with its event handling.
-    (void)event;
-    return 0;
 }
 
 void CProvince::SetIdentifier(uint32_t provinceId)

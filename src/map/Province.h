@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/LinkedList.h"
@@ -9,16 +10,20 @@
 #include "core/RegisteredReceiver.h"
 #include "country/TradeOffer.h"
 #include "engine/GameDate.h"
+#include "country/TradeOffer.h"
 #include "map/Building.h"
+#include "map/Construction.h"
 #include "map/TerrainTypes.h"
 #include "units/UnitList.h"
 
-class Combat;
+class CBlockNode;
 class CConstruction;
 class CConvoy;
 class CCountry;
 class CDevelopment;
 class CExcelFile;
+class CStatementReader;
+class Combat;
 class CGraphNode;
 class CImageBase;
 class CKVEvent;
@@ -147,15 +152,12 @@ public:
     /** 0 is no province. */
     uint32_t identifier = 0;
     CLinkedList<CDevelopment*> developments;
-    /** Owned. */
-    CLinkedList<CConstruction*> constructions;
     CTradeOffer resource_record;
     int32_t beach_frame = 0;
     int32_t map_shade = 15;
     /** Colour 0..31; 32 is added while the province is not lit. */
     int32_t map_color = 0;
     CLinkedList<uint32_t> convoy_owner_ids;
-    CLinkedList<CConvoy*> province_convoys;
     /** Row in the naval distance table; -1 without one. */
     int32_t naval_index = -1;
     CLinkedList<uint32_t> ai_provinces;
@@ -176,8 +178,9 @@ public:
     /** Owned, except the shared empty building. */
     CBuilding* buildings[kBuildingSlotCount];
     int32_t manpower = 0, max_manpower = 0, defined_manpower = 0;
-    float oil = 0.0f, rare_materials = 0.0f, energy = 0.0f, metal = 0.0f;
     float max_oil = 0.0f, max_rare_materials = 0.0f, max_energy = 0.0f, max_metal = 0.0f;
+    /** The supplies held in the province. */
+    float supply_pool = 0.0f;
     float revolt_risk = 0.0f;
     int32_t partisan_level = 0;
     int32_t unrest = 0;
@@ -187,8 +190,6 @@ public:
     float defined_infrastructure = 0.0f;
     int32_t climate = 0;
     int32_t terrain = TERRAIN_PLAINS;
-    float oil_need = 0.0f, supply_need = 0.0f;
-    float supply_pool = 0.0f, rare_materials_pool = 0.0f, metal_pool = 0.0f, energy_pool = 0.0f, oil_pool = 0.0f;
     int32_t continent = 0;
     int32_t area = 0;
     int32_t region = 0;
@@ -248,6 +249,44 @@ public:
     float ai_value = 0.0f;
     int32_t ai_mark_a = 0, ai_mark_b = 0;
     uint8_t owns_city_sprite = 0;
+
+
+    // --- Buildings, construction orders, convoys and the depot. ---
+    /**
+     * For the province block reader: a statement naming a building (costs-file keyword) or a
+     * construction is read here; false for any other statement (left unread).
+     */
+    bool ReadBuildingOrConstruction(CStatementReader& reader, int32_t& result);
+    /** Each building above size 0 in its short form, then each construction order. */
+    void WriteBuildingsAndConstructions(CBlockNode* block) const;
+    /** The province whose depot serves this one: the supply source on the same node, else the node's main port. */
+    int32_t GetDepotProvince() const;
+    /** The province through which the country reaches this one; -1 when none. */
+    int32_t GetSupplyEntryProvince(const CCountry* country) const;
+    /** Each keeps the stock between 0 and the depot cap; with the flag the amount also waits here. */
+    void AddDepotOil(float amount, uint8_t flag);
+    void AddDepotRareMaterials(float amount, uint8_t flag);
+    void AddDepotEnergy(float amount, uint8_t flag);
+    void AddDepotMetal(float amount, uint8_t flag);
+    void AddDepotSupplies(float amount);
+
+    CConstructionList constructions;
+    /** The convoys whose path passes here; not owned. */
+    CLinkedList<CConvoy*> convoys;
+    int32_t supply_source = 0;
+    float base_oil = 0.0f;
+    float base_rare_materials = 0.0f;
+    float base_energy = 0.0f;
+    float base_metal = 0.0f;
+    float output_factor = 1.0f;
+    CTradeOffer waiting;
+    float depot_oil = 0.0f;
+    float depot_supplies = 0.0f;
+    float depot_rare_materials = 0.0f;
+    float depot_metal = 0.0f;
+    float depot_energy = 0.0f;
+    float oil_need = 0.0f;
+    float supplies_need = 0.0f;
 
 private:
     void DeleteBuildings();

@@ -219,13 +219,13 @@ bool CProvince::ReadDefinition(CExcelFile& file, int32_t row, const char* fileNa
     SetBuilding(kBuildingIndustry, industry);
     defined_industry = industry->size;
     manpower = max_manpower = defined_manpower = f[16];
-    oil = max_oil = static_cast<float>(f[17]);
+    base_oil = max_oil = static_cast<float>(f[17]);
     defined_oil = f[17];
-    metal = max_metal = static_cast<float>(f[18]);
+    base_metal = max_metal = static_cast<float>(f[18]);
     defined_metal = f[18];
-    energy = max_energy = static_cast<float>(f[19]);
+    base_energy = max_energy = static_cast<float>(f[19]);
     defined_energy = f[19];
-    rare_materials = max_rare_materials = static_cast<float>(f[20]);
+    base_rare_materials = max_rare_materials = static_cast<float>(f[20]);
     defined_rare_materials = f[20];
 
     int32_t centre[2];

@@ -263,13 +263,13 @@ TEST_F(Countries, EconomyQueries)
     c.obsolete_brigade_models[2].AddTail(0);
     EXPECT_EQ(c.GetLatestBrigadeModel(2), -1);
 
-    c.energy = 10;
-    c.metal = 10;
-    c.rare_materials = 1;
+    c.stockpile[kResourceEnergy] = 10;
+    c.stockpile[kResourceMetal] = 10;
+    c.stockpile[kResourceRareMaterials] = 1;
     EXPECT_DOUBLE_EQ(c.GetSupportableIC(), 2.0);
     EXPECT_TRUE(c.CanSupportIC(2.0f));
     EXPECT_FALSE(c.CanSupportIC(2.5f));
-    c.resource_statistics[8][3] = 5;  // more set aside than there is
+    c.resource_statistics[8][kResourceRareMaterials] = 5;  // more set aside than there is
     EXPECT_DOUBLE_EQ(c.GetSupportableIC(), 0.0);
 
     EXPECT_DOUBLE_EQ(c.GetTransportEfficiency(0), 0.0);
