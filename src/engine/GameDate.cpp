@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"
 #include "core/StatementReader.h"
+#include "core/TextDB.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
 
@@ -18,8 +19,7 @@ const char* const MonthLongTags[12] = {"JANUARY", "FEBRUARY", "MARCH",     "APRI
                                        "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
 
 namespace {
-// The localised text of a key; the one place the calendar asks the text database.
-const char* GameText(const char* key) { return key; }
+const char* GameText(const char* key) { return TextDB.GetText(key); }
 
 constexpr int32_t kHoursPerDay = 24;
 constexpr int32_t kHoursPerMonth = 720;
