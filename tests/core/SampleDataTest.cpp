@@ -7,6 +7,8 @@
 #include "core/Log.h"
 #include "core/TextDB.h"
 #include "frontend/UserConfig.h"
+#include "core/ScriptKeywords.h"
+#include "map/Building.h"
 #include "map/Geography.h"
 #include "support/TempDir.h"
 
@@ -19,6 +21,7 @@ protected:
         qvtest::TempDirTest::SetUp();
         std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "config", "config",
                               std::filesystem::copy_options::recursive);
+        std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "db", "db", std::filesystem::copy_options::recursive);
         detail::ResetLogState();
         ExternalErrorCount = 0;
         ValidationSwitch = true;
@@ -70,6 +73,22 @@ TEST_F(SampleDataTest, TextsLoadWithoutErrors)
     TextDB.LoadAll(1);  // the second column holds CP-1252 letters
     EXPECT_STREQ(TextDB.GetText("FEBRUARY"), "F\xE9vrier");
     EXPECT_EQ(ExternalErrorCount, 0);
+}
+
+TEST_F(SampleDataTest, BuildingCostsLoadWithoutErrors)
+{
+    BuildKeywordMap();
+    BuildingCosts = CBuildingCostTables();
+    LoadBuildingCosts();
+    EXPECT_EQ(ExternalErrorCount, 0) << qvtest::ReadFile("savedebug.txt");
+    for (int32_t type = 1; type < kBuildingSlotCount; ++type) {
+        EXPECT_GT(BuildingCosts.cost[type], 0.0f) << type;
+        EXPECT_GT(BuildingCosts.buildtime[type], 0) << type;
+        EXPECT_GT(BuildingCosts.size[type], 0.0f) << type;
+    }
+    EXPECT_FLOAT_EQ(BuildingCosts.cost[kBuildingIndustry], 1.5f);
+    EXPECT_EQ(BuildingCosts.buildtime[kBuildingIndustry], 90);
+    BuildingCosts = CBuildingCostTables();
 }
 
 }  // namespace
