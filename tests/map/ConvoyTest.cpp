@@ -235,9 +235,9 @@ protected:
         raider_ = Unit<CNavalUnit>(raiderOwner_, 2);
         raider_->name = "U-47";
         raider_->SetId(CObjectId(4712, 900));
-        P(1).name = "Start";
-        P(4).name = "End";
-        P(2).name = "Sea";
+        P(1).SetName("Start");
+        P(4).SetName("End");
+        P(2).SetName("Sea");
         GameTimer->date = CGameDate(2, 3, 4, 1940);
     }
     void Hit(CConvoy* c, int32_t escorts, int32_t transports)
@@ -256,7 +256,7 @@ protected:
 
 TEST_F(ConvoyLossTest, LossesAreKeptReportedAndCounted)
 {
-    GlobalData.controller_kinds[5] = kControllerLocalHuman;
+    CountryControllerKind[5] = kControllerLocalHuman;
     CConvoy* c = MakeConvoy(10);
     c->escorts = 3;
     Hit(c, 5, 4);
@@ -292,7 +292,7 @@ TEST_F(ConvoyLossTest, LossesAreKeptReportedAndCounted)
 TEST_F(ConvoyLossTest, MessageChoice)
 {
     GlobalData.misc.mod[7] = 2.0f;  // combined reports
-    GlobalData.controller_kinds[7] = kControllerLocalHuman;
+    CountryControllerKind[7] = kControllerLocalHuman;
     raider_->pending_report = {{"held back 0", "held back 1"}, 0, 4, 1};
     CConvoy* c = MakeConvoy(10);
     Hit(c, 0, 2);  // the player's raider sinks ships of a computer convoy
@@ -307,11 +307,11 @@ TEST_F(ConvoyLossTest, MessageChoice)
     EXPECT_EQ(CGameMessages::History.back().number, 112);
     EXPECT_EQ(CGameMessages::History.back().texts[4], "");  // nothing pending any more
 
-    GlobalData.controller_kinds[7] = kControllerComputer;
+    CountryControllerKind[7] = kControllerComputer;
     const size_t before = CGameMessages::History.size();
     Hit(c, 0, 0);  // computer against computer: no message, the date and the request still follow
     EXPECT_EQ(CGameMessages::History.size(), before);
-    GlobalData.controller_kinds[5] = kControllerLocalHuman;
+    CountryControllerKind[5] = kControllerLocalHuman;
     Hit(c, 0, 0);
     EXPECT_EQ(CGameMessages::History.back().number, 113);
     EXPECT_EQ(CGameMessages::History.back().texts[1], "Sea");
