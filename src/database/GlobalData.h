@@ -145,6 +145,12 @@ public:
     float offensive_cost_factor = 1.0f;
     /** Per division type 0 to 140. */
     int32_t max_brigades[141] = {};
+    /** Game constants the country queries read: the last research slot, and how brigade
+     *  modifiers combine with their division's (1 to 5; any other value: the division's alone). */
+    int32_t research_slot_limit = 49;
+    int32_t brigade_modifier_mode = 0;
+    /** On once the days since the game's start reach trade value 1. */
+    uint8_t tribute_switch = 0;
 
 private:
     void OnHour(CKVEvent* event);

@@ -2,25 +2,8 @@
 #include "core/ScriptKeywords.h"
 #include "core/StatementReader.h"
 #include "database/GlobalData.h"
+#include "map/ScriptBlocks.h"
 
-namespace {
-
-/** Skips a block whose opening brace was read, nested blocks included. */
-void SkipBlock(CStatementReader& reader)
-{
-    int depth = 1;
-    while (depth > 0) {
-        const int32_t kind = reader.Peek().kind;
-        if (kind == kTokenEnd || !reader.Next())
-            return;
-        if (kind == kTokenOpenBrace)
-            ++depth;
-        else if (kind == kTokenCloseBrace)
-            --depth;
-    }
-}
-
-}  // namespace
 
 void CGlobalData::LoadMiscConstants()
 {
@@ -48,7 +31,7 @@ void CGlobalData::LoadMiscConstants()
         if (section < 0) {
             reader.ReportError("Unknown Type 'misc.txt'");
             if (block)
-                SkipBlock(reader);
+                SkipBlockValue(reader);
             continue;
         }
         if (block) {

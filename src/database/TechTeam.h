@@ -10,3 +10,8 @@ public:
 
     uint8_t dormant = 0;
 };
+
+class CTechProject {
+public:
+    virtual ~CTechProject() = default;
+};

@@ -420,7 +420,7 @@ void CCountryCommands::EnterWarWith(uint32_t other)
     UpdatePairRelationState(selfIndex, other);
     if (self->diplomacy && self->diplomacy->remembered_target == other)
         self->diplomacy->remembered_target = 0;
-    self->country_bytes[other] = 0;
+    self->country_marks[other] = 0;
 }
 
 // --- Direct operations ---

@@ -19,6 +19,8 @@ public:
     uint8_t pauseDialogShowing = 0;      // while set, CGameTimer::Resume does nothing
     /** Scripted events whose triggers the daily pass checks (not owned). */
     CLinkedList<CScriptedEvent*> eventsToCheck;
+    /** Map layers shown; saved with the player's map settings. Bit 0x10: construction orders. */
+    uint32_t map_layer_mask = 0;
 };
 
 /** Null when there is no human player. */

@@ -23,7 +23,7 @@ public:
     /** Deletes its brigades. */
     ~CDivision() override;
 
-    uint8_t GetType() const { return type; }
+    uint8_t GetType() const { return static_cast<uint8_t>(type); }
     uint8_t GetModel() const { return model; }
     void SetFirstRefId(const CObjectId& ref) { unit_id = ref; }
     void SetSecondRefId(const CObjectId& ref) { redeploy_id = ref; }
@@ -40,13 +40,16 @@ public:
                   uint8_t loneBrigade);
 
     int32_t base_type = 0;
+    /** Division type; 140 for none. */
+    int32_t type = 140;
+    /** Brigade types of the five slots, 140 for an empty slot. */
+    int32_t brigade_types[5] = {140, 140, 140, 140, 140};
     /** Its country's oil stock failed to cover its consumption. */
     uint8_t lacks_oil = 0;
     uint8_t immobile = 0;
     uint8_t locked = 0;
 
     // --- Orders and ownership ---
-    uint8_t type = 0;
     uint8_t model = 0;
     uint8_t lone_brigade = 0;
     uint32_t home_country = 0;

@@ -35,3 +35,9 @@ public:
 
 /** Null when no leader has that identifier. */
 CLeader* FindLeaderById(const CObjectId& leaderId);
+
+/** A country's table of leaders by rank. */
+class CLeaderTable {
+public:
+    virtual ~CLeaderTable() = default;
+};

@@ -2,8 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include <string>
+
 #include "core/DynamicReceiver.h"
 #include "core/LinkedList.h"
+#include "core/ObjectId.h"
 #include "units/Mission.h"
 
 class CBattle;
@@ -13,6 +16,14 @@ class CLandUnit;
 class CLeader;
 class CNavalUnit;
 class CProvince;
+
+/** A report a raider holds back to pass on with the next convoy report (combined reports). */
+struct CPendingReport {
+    std::string texts[2];  // by the argument 0 or 1
+    int32_t data = 0;
+    int32_t kind = 0;
+    uint8_t flag = 0;
+};
 
 /** Registered as a dynamic receiver once it has an identifier. */
 class CUnit : public CDynamicReceiver {
@@ -34,6 +45,12 @@ public:
     virtual bool CanMoveTo(CProvince* province) const;
 
     CCountry* GetOwner() const { return owner; }
+    const char* GetName() const { return name.c_str(); }
+    const char* GetPendingReportText(int32_t argument) const
+    {
+        return pending_report.texts[argument == 1 ? 1 : 0].c_str();
+    }
+    void ClearPendingReport() { pending_report = CPendingReport(); }
     bool HasDivisionWithoutOil() const;
     int32_t CountDivisionsOfBaseType(int32_t baseType) const;
 
@@ -41,6 +58,12 @@ public:
     /** Owned. */
     CLinkedList<CDivision*> divisions;
     uint8_t retreating = 0;
+    /** Set while the unit's country deletes it. */
+    uint8_t being_deleted = 0;
+    /** A destroyed unit takes part in nothing. */
+    uint8_t destroyed = 0;
+    /** The computer agent that commands it; null when none. */
+    CObjectId ai_agent;
     CMission mission;
     float speed = 0.0f;
 
@@ -73,6 +96,8 @@ public:
     uint8_t busy_marks[2] = {0, 0};
     /** The commanding leader; null when it has none. */
     CLeader* leader = nullptr;
+    std::string name;
+    CPendingReport pending_report;
 };
 
 class CLandUnit : public CUnit {

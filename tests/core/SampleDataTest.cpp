@@ -7,6 +7,9 @@
 #include "core/Log.h"
 #include "core/TextDB.h"
 #include "frontend/UserConfig.h"
+#include "core/ScriptKeywords.h"
+#include "map/Building.h"
+#include "map/Geography.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -18,6 +21,7 @@ protected:
         qvtest::TempDirTest::SetUp();
         std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "config", "config",
                               std::filesystem::copy_options::recursive);
+        std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "db", "db", std::filesystem::copy_options::recursive);
         detail::ResetLogState();
         ExternalErrorCount = 0;
         ValidationSwitch = true;
@@ -55,9 +59,36 @@ TEST_F(SampleDataTest, TextsLoadWithoutErrors)
     EXPECT_STRNE(TextDB.GetText("NOTENOUGHROOM"), "UNKNOWN STRING WANTED\n");
     EXPECT_STRNE(TextDB.GetText("GAMESPEED7"), "UNKNOWN STRING WANTED\n");
 
+    for (int32_t i = 0; i < kAreaCount; ++i)
+        EXPECT_STRNE(GetAreaName(i), "UNKNOWN STRING WANTED\n") << kAreaTable[i].key;
+    for (int32_t i = 0; i < kRegionCount; ++i)
+        EXPECT_STRNE(GetRegionName(i), "UNKNOWN STRING WANTED\n") << kRegionTable[i].key;
+    for (int32_t i = 0; i < kContinentCount; ++i)
+        EXPECT_STRNE(GetContinentName(i), "UNKNOWN STRING WANTED\n") << kContinentTable[i].key;
+    for (int32_t i = 0; i < kClimateCount; ++i)
+        EXPECT_STRNE(GetClimateName(i), "UNKNOWN STRING WANTED\n") << kClimateTable[i].key;
+    EXPECT_STREQ(GetAreaName(1), "Adelaide");
+    EXPECT_STREQ(GetRegionName(112), "North Atlatic");
+
     TextDB.LoadAll(1);  // the second column holds CP-1252 letters
     EXPECT_STREQ(TextDB.GetText("FEBRUARY"), "F\xE9vrier");
     EXPECT_EQ(ExternalErrorCount, 0);
+}
+
+TEST_F(SampleDataTest, BuildingCostsLoadWithoutErrors)
+{
+    BuildKeywordMap();
+    BuildingCosts = CBuildingCostTables();
+    LoadBuildingCosts();
+    EXPECT_EQ(ExternalErrorCount, 0) << qvtest::ReadFile("savedebug.txt");
+    for (int32_t type = 1; type < kBuildingSlotCount; ++type) {
+        EXPECT_GT(BuildingCosts.cost[type], 0.0f) << type;
+        EXPECT_GT(BuildingCosts.buildtime[type], 0) << type;
+        EXPECT_GT(BuildingCosts.size[type], 0.0f) << type;
+    }
+    EXPECT_FLOAT_EQ(BuildingCosts.cost[kBuildingIndustry], 1.5f);
+    EXPECT_EQ(BuildingCosts.buildtime[kBuildingIndustry], 90);
+    BuildingCosts = CBuildingCostTables();
 }
 
 }  // namespace

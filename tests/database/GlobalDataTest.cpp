@@ -166,7 +166,7 @@ TEST_F(GlobalDataTest, TreatyFlagsDropPeaceAtWarAndMissingCountries)
 TEST_F(GlobalDataTest, HourlyPass)
 {
     CProvince provinces[3];
-    provinces[2].kind = 8;  // sea
+    provinces[2].terrain = TERRAIN_OCEAN;  // sea
     for (CProvince& p : provinces)
         p.dayCounters[0] = p.dayCounters[1] = 4;
     ProvinceArray = provinces;

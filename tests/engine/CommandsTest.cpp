@@ -115,17 +115,16 @@ protected:
     {
         Scheduler.DeleteAll();
         DestroyProvinceGraph();
-        for (CUnit* unit : units)
-            delete unit;
+        // A country owns its units and deletes them with itself.
+        for (CCountry*& country : CountryTable) {
+            delete country;
+            country = nullptr;
+        }
         for (CProvince* p = provinces; p < provinces + 8; ++p)
             p->units.RemoveAll();
         delete[] provinces;
         ProvinceArray = nullptr;
         ProvinceCount = 0;
-        for (CCountry*& country : CountryTable) {
-            delete country;
-            country = nullptr;
-        }
         for (auto* n = GlobalData.treaties.head; n; n = n->next)
             delete n->value;
         GlobalData.treaties.RemoveAll();
