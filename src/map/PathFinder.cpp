@@ -166,12 +166,67 @@ float CPathFinder::EstimateCost(CUnit*, CProvince* node, CProvince* goal)
     return static_cast<float>(d * (node->IsWater() ? 0.002 : 0.012));
 }
 
+namespace {
+
+// Every province whose search fields the running search wrote, the start first; see ClearTouched.
+std::vector<CProvince*> Touched;
+// Set while an earlier search may have left search fields behind; the walk from the start then
+// stays the only reset.
+bool StaleFieldsPossible = false;
+
+void Touch(CProvince* p)
+{
+    Touched.push_back(p);
+}
+
+bool AllSearchFieldsClear()
+{
+    for (int32_t id = 0; id < GetProvinceCount(); ++id) {
+        const CProvince* p = GetProvince(static_cast<uint32_t>(id));
+        if (p->path_parent || p->path_cost != 0.0f || p->path_estimate != 0.0f || p->path_in_open || p->path_by_sea)
+            return false;
+    }
+    return true;
+}
+
+// The same reset as the walk from the start (ResetSearch), without walking every neighbour.
+// The walk clears the start and every province reached from it over neighbour records through
+// provinces whose estimate is above kNoPathKnown. With all fields zero before the search, the
+// provinces with such an estimate are touched ones, and every touched province hangs by a chain
+// of touched provinces from the start (each was met as a neighbour of one taken from the open
+// list). So when every touched province still has its estimate above kNoPathKnown, the walk
+// clears exactly the touched list, and clearing, which sets constants, does not depend on order.
+// Otherwise (a province reached at an estimate of about 0) the walk itself runs, as before.
+void ClearTouched(CProvince* start)
+{
+    bool exact = !StaleFieldsPossible;
+    for (size_t i = 1; exact && i < Touched.size(); ++i)
+        if (Touched[i] != start && !(Touched[i]->path_estimate > kNoPathKnown))
+            exact = false;
+    if (exact) {
+        for (CProvince* p : Touched)
+            ClearSearchFields(p);
+    } else {
+        CPathFinder::ResetSearch(start);
+        StaleFieldsPossible = !AllSearchFieldsClear();
+    }
+    Touched.clear();
+}
+
+}  // namespace
+
 bool CPathFinder::FindPath(CUnit* mover, CProvince* start, CProvince* goal)
 {
     RemoveAll();
     if (!IsValidRequest(mover, start, goal))
         return false;
 
+    // With no negative step, a neighbour already reached at no more than the current cost cannot
+    // improve (g = cost + step >= its cost): its step is neither tested nor priced. The hooks have
+    // no side effects, so skipping them changes nothing.
+    const bool skipReached = StepCostsNeverNegative();
+    Touched.clear();
+    Touch(start);
     start->path_parent = nullptr;
     OnNodeReached(start);
     start->path_cost = 0.0f;
@@ -187,18 +242,23 @@ bool CPathFinder::FindPath(CUnit* mover, CProvince* start, CProvince* goal)
             int32_t guard = GetProvinceCount();
             for (CProvince* p = current; p->path_parent && p != start && guard-- > 0; p = p->path_parent)
                 AddHead(p);
-            ResetSearch(start);
+            ClearTouched(start);
             PathOpenList.count = 0;
             return true;
         }
         for (const CNeighbourRecord& record : current->neighbours) {
             if (!IsProvinceIdInMap(record.id))
                 continue;
-            CProvince* nb = GetProvince(record.id);
+            CProvince* nb = GetProvince(static_cast<uint32_t>(record.id));
+            const bool known = nb->path_estimate > kNoPathKnown;
+            if (skipReached && known && current->path_cost >= nb->path_cost)
+                continue;
             if (!AcceptStep(mover, goal, current, nb, record))
                 continue;
             float g = current->path_cost + StepCost(mover, current, nb, record);
-            if (nb->path_estimate <= kNoPathKnown || g < nb->path_cost) {
+            if (!known || g < nb->path_cost) {
+                if (!known)
+                    Touch(nb);
                 nb->path_parent = current;
                 OnNodeReached(nb);
                 nb->path_cost = g;
@@ -211,7 +271,7 @@ bool CPathFinder::FindPath(CUnit* mover, CProvince* start, CProvince* goal)
             }
         }
     }
-    ResetSearch(start);
+    ClearTouched(start);
     PathOpenList.count = 0;
     return false;
 }

@@ -48,6 +48,10 @@ public:
     static void ResetSearch(CProvince* start);
 
 protected:
+    /** True when StepCost never returns a negative cost (NaN aside); the search then skips the
+        neighbours that cannot improve. Override together with StepCost. */
+    virtual bool StepCostsNeverNegative() const { return false; }
+
     /** The record of from that makes to one step for the unit, or null. */
     static const CNeighbourRecord* FindStepRecord(CUnit* unit, CProvince* from, CProvince* to);
 };
@@ -56,4 +60,7 @@ protected:
 class CUnitPathFinder : public CPathFinder {
 public:
     CUnitPathFinder() = default;
+
+protected:
+    bool StepCostsNeverNegative() const override { return true; }
 };

@@ -29,6 +29,10 @@ public:
     bool IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal) override;
     float StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record) override;
     float EstimateCost(CUnit* mover, CProvince* node, CProvince* goal) override;
+
+protected:
+    /** Costs below 0 are possible (a negative building size or infrastructure above 1.4). */
+    bool StepCostsNeverNegative() const override { return false; }
 };
 
 /** Moves that stay in friendly territory. */
@@ -38,6 +42,10 @@ public:
                     const CNeighbourRecord& record) override;
     bool IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal) override;
     float StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record) override;
+
+protected:
+    /** Costs below 0 are possible (a negative building size or infrastructure above 1.4). */
+    bool StepCostsNeverNegative() const override { return false; }
 };
 
 /** A naval finder that may also head for an enemy port. */
