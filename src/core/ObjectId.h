@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+class CIdNode;
+class CStatementReader;
+
 #pragma pack(push, 1)
 /** {u16 kind, u32 id}, 6 bytes packed; equal when both fields are equal, no ordering. */
 struct CObjectId {
@@ -13,9 +16,19 @@ struct CObjectId {
     constexpr bool operator==(const CObjectId& o) const { return kind == o.kind && id == o.id; }
     constexpr bool operator!=(const CObjectId& o) const { return !(*this == o); }
     constexpr bool IsNull() const { return kind == 0 && id == 0; }
+
+    /** A new node that writes this id into a script tree; null when out of memory. */
+    CIdNode* MakeNode() const;
 };
 #pragma pack(pop)
 static_assert(sizeof(CObjectId) == 6, "CObjectId travels and is saved as 6 bytes");
+
+/**
+ * Reads an id block ({ type = K id = N }) whose opening brace is consumed, up to and including
+ * its closing brace: 0, -1 at the end of input, -2 for a key other than type and id. Fields the
+ * block leaves out keep their values.
+ */
+int32_t ReadObjectId(CObjectId& id, CStatementReader& reader);
 
 // Object kinds.
 constexpr uint16_t kKindNone = 0;

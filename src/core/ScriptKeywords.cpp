@@ -1,6 +1,6 @@
 #include "core/ScriptKeywords.h"
 
-#include "core/NameTree.h"
+#include "core/TextNode.h"
 #include "core/ScriptToken.h"
 
 const ScriptKeyword KeywordTable[kKeywordCount] = {
@@ -8,7 +8,7 @@ const ScriptKeyword KeywordTable[kKeywordCount] = {
 };
 
 namespace {
-CNameTree<const ScriptKeyword> KeywordMap;
+CTextNode KeywordMap;  // tags compared ignoring letter case
 const char* KeywordIndex[kKeywordIndexSize];
 bool KeywordMapBuilt = false;
 }  // namespace
@@ -19,21 +19,21 @@ void BuildKeywordMap()
         return;
     for (auto& entry : KeywordIndex)
         entry = nullptr;
-    KeywordMap.BeginBulk();
     for (const ScriptKeyword& k : KeywordTable) {
-        KeywordMap.Add(k.text, &k);
+        KeywordMap.Insert(k.text, k.text, k.id);
         if (k.id >= 0 && k.id < kKeywordIndexSize)
             KeywordIndex[k.id] = k.text;
     }
-    KeywordMap.EndBulk();
     KeywordMapBuilt = true;
 }
 
 int32_t LookupKeywordId(const char* text)
 {
     BuildKeywordMap();
-    const ScriptKeyword* k = KeywordMap.Find(text);
-    return k ? k->id : kTokenText;
+    if (!text || !*text)
+        return kTokenText;
+    const int32_t id = KeywordMap.FindId(text);
+    return id < 0 ? kTokenText : id;
 }
 
 const char* GetTokenText(int32_t id)

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "core/ScriptKeywords.h"
+#include "core/StatementReader.h"
+#include "core/TextDB.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
 
@@ -16,8 +19,7 @@ const char* const MonthLongTags[12] = {"JANUARY", "FEBRUARY", "MARCH",     "APRI
                                        "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
 
 namespace {
-// The localised text of a key; the one place the calendar asks the text database.
-const char* GameText(const char* key) { return key; }
+const char* GameText(const char* key) { return TextDB.GetText(key); }
 
 constexpr int32_t kHoursPerDay = 24;
 constexpr int32_t kHoursPerMonth = 720;
@@ -173,3 +175,47 @@ void FormatGameDate(char* out, size_t size, const CGameDate& d) { Format(out, si
 void FormatGameDateShort(char* out, size_t size, const CGameDate& d) { Format(out, size, d, DatePattern, MonthShortTags); }
 void FormatGameDateAlt(char* out, size_t size, const CGameDate& d) { Format(out, size, d, TimePattern, MonthLongTags); }
 void FormatGameDateAltShort(char* out, size_t size, const CGameDate& d) { Format(out, size, d, TimePattern, MonthShortTags); }
+
+namespace {
+int32_t Clamped(CStatementReader& reader, const char* field, int32_t value, int32_t low, int32_t high)
+{
+    const int32_t kept = value < low ? low : (value > high ? high : value);
+    if (kept != value && ValidationSwitch) {
+        LogDebug("\tWARNING : Date : %s %d out of range, set to %d in %s, line %d.\n", field, value, kept,
+                 reader.FileName(), reader.MessageLine());
+    }
+    return kept;
+}
+}  // namespace
+
+int32_t CGameDate::Read(CStatementReader& reader)
+{
+    for (;;) {
+        const int32_t r = reader.ReadStatement();
+        if (r == 1) {
+            const int32_t value = TextToInt(reader.rhs.text);
+            switch (reader.lhs.kind) {
+            case kKeyYear: year = static_cast<int16_t>(Clamped(reader, "year", value, INT16_MIN, INT16_MAX)); break;
+            case kKeyMonth:
+                if (reader.rhs.kind >= kKeyJanuary && reader.rhs.kind < kKeyJanuary + 12)
+                    month = static_cast<int8_t>(reader.rhs.kind - kKeyJanuary);
+                else
+                    month = static_cast<int8_t>(Clamped(reader, "month", value, 0, 11));
+                break;
+            case kKeyDay: day = static_cast<int8_t>(Clamped(reader, "day", value, 0, 29)); break;
+            case kKeyHour: hour = static_cast<int8_t>(Clamped(reader, "hour", value, 0, 23)); break;
+            default: reader.ReportError("Date : Unexpected field"); return -2;
+            }
+            continue;
+        }
+        if (r == -1)
+            return -1;
+        const ScriptToken& next = reader.Peek();
+        if (next.kind == kTokenCloseBrace) {
+            reader.Next();
+            return 0;
+        }
+        if (next.kind == kTokenEnd)
+            return -1;
+    }
+}

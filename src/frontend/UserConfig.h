@@ -1,6 +1,8 @@
 // The player's settings: the 1060-byte block of "config.kv" and the scenario's option list.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 inline constexpr int kUserConfigSize = 1060;
 inline constexpr int kUserConfigGameSpeedOffset = 874;   // u32, 0..7
@@ -11,6 +13,13 @@ inline constexpr int kUserConfigNameSize = 64;
 inline constexpr uint32_t kUserConfigTag = 311;
 inline constexpr uint32_t kUserConfigMessageCount = 251;
 
+/** One `option` block of a scenario header. */
+struct CScenarioOption {
+    std::string tag;   // the name directive lines look up
+    std::string name;  // text key
+    uint8_t status = 0;
+};
+
 class CUserConfig {
 public:
     CUserConfig();
@@ -18,6 +27,11 @@ public:
     CUserConfig(const CUserConfig&) = delete;
     CUserConfig& operator=(const CUserConfig&) = delete;
 
+    /** The value stored for the option with that tag (letter case ignored); 0 when there is none. */
+    uint8_t GetOption(const char* tag) const;
+    /** Filled by the scenario header reader. */
+    void AddOption(const char* tag, const char* name, uint8_t status);
+    void ClearOptions();
     /** Set: the installed texts use the Cyrillic code page for upper-casing. */
     uint8_t GetCodePageFlag() const { return block[kUserConfigCodePageOffset]; }
     void SetCodePageFlag(uint8_t flag) { block[kUserConfigCodePageOffset] = flag; }
@@ -29,6 +43,7 @@ public:
     void SetDefaults();
 
     uint8_t* block;  // the settings block, kUserConfigSize bytes, zeroed at construction
+    std::vector<CScenarioOption> options;
 };
 
 /** Held by start-up until shut-down; null before. */

@@ -7,6 +7,7 @@
 
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
+#include "core/TextDB.h"
 
 namespace {
 
@@ -114,31 +115,54 @@ TEST(GameDate, MonthTags)
     EXPECT_STREQ(MonthShortTags[11], "DEC");
 }
 
+void SetText(const char* tag, const char* text)
+{
+    char* copy = new char[std::strlen(text) + 1];
+    std::strcpy(copy, text);
+    TextDB.Set(tag, copy);
+}
+
 TEST(GameDate, TextsFollowThePatterns)
 {
-    const std::string march = CGameDate(0, 0, 2, 0).GetMonthName();  // text of "MAR"
+    TextDB.Clear();
+    SetText("MARCH", "March");
+    SetText("MAR", "Mar");
+    SetText("MAY", "May");
+    SetText("MAYS", "May.");
+    const CGameDate date(5, 13, 2, 1936);
     char out[kGameDateTextSize];
-    FormatGameDate(out, CGameDate(5, 13, 2, 1936));
-    char expected[kGameDateTextSize];
-    // The long form uses the "MARCH" key, the short form the "MAR" key.
-    FormatGameDateShort(expected, CGameDate(5, 13, 2, 1936));
-    EXPECT_EQ(std::string(expected), march + " 14, 1936");
-    EXPECT_NE(std::string(out), std::string(expected));
-    EXPECT_EQ(std::string(out).substr(std::string(out).size() - 9), " 14, 1936");
+    FormatGameDate(out, date);
+    EXPECT_STREQ(out, "March 14, 1936");
+    FormatGameDateShort(out, date);
+    EXPECT_STREQ(out, "Mar 14, 1936");
+    FormatGameDateAlt(out, date);
+    EXPECT_STREQ(out, "5:00 March 14, 1936");
+    FormatGameDateAltShort(out, date);
+    EXPECT_STREQ(out, "5:00 Mar 14, 1936");
+    EXPECT_STREQ(CGameDate(0, 0, 4, 1936).GetMonthName(), "May.");
+    FormatGameDate(out, CGameDate(0, 0, 4, 1936));
+    EXPECT_STREQ(out, "May 1, 1936");
 
-    FormatGameDateAlt(out, CGameDate(5, 13, 2, 1936));
-    EXPECT_EQ(std::string(out).substr(0, 5), "5:00 ");
-
-    char saved[kDatePatternSize];
-    std::memcpy(saved, DatePattern, sizeof saved);
-    std::strcpy(DatePattern, "d/D-Y x");
-    FormatGameDate(out, CGameDate(0, 0, 0, 1940));
-    EXPECT_STREQ(out, "d/1-1940 x");
+    // Localised patterns replace the defaults; only D, H, M and Y are special.
+    SetText("DATE", "d/D-M-Y x");
+    SetText("TIME", std::string(300, 'H').c_str());
+    LoadDatePatterns();
+    FormatGameDate(out, date);
+    EXPECT_STREQ(out, "d/14-March-1936 x");
+    EXPECT_EQ(std::strlen(TimePattern), 255u);
+    FormatGameDateAlt(out, date);
+    EXPECT_EQ(std::strlen(out), 255u);  // cut to the output buffer
 
     char small[6];
-    FormatGameDate(small, CGameDate(0, 0, 0, 1940));
-    EXPECT_STREQ(small, "d/1-1");
-    std::memcpy(DatePattern, saved, sizeof saved);
+    FormatGameDate(small, date);
+    EXPECT_STREQ(small, "d/14-");
+
+    // A missing key gives the database's missing-key text; a span's negative month stays in the table.
+    TextDB.Clear();
+    std::strcpy(DatePattern, "M D, Y");
+    std::strcpy(TimePattern, "H:00 M D, Y");
+    FormatGameDate(out, CGameDate(0, 0, -1, 0));
+    EXPECT_EQ(std::string(out), "UNKNOWN STRING WANTED\n 1, 0");
 }
 
 }  // namespace

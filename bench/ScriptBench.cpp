@@ -1,0 +1,105 @@
+// Reading and writing a large generated script file, in bytes per second.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/ScriptKeywords.h"
+#include "core/ScriptNode.h"
+#include "core/StatementReader.h"
+#include "scenario/ScriptWriter.h"
+
+namespace {
+
+constexpr int kProvinces = 20000;
+
+CScriptNode* Province(int i)
+{
+    CBlockNode* block = new CBlockNode;
+    block->AddChild(new CPairNode(kKeyId, new CIntNode(i)));
+    block->AddChild(new CPairNode(233, new CStringNode("Province of the generated world")));
+    block->AddChild(new CPairNode(kKeyX, new CFloatNode(float(i) * 0.25f)));
+    block->AddChild(new CPairNode(kKeyYes, new CBoolNode(i % 2 == 0)));
+    CBlockNode* list = new CBlockNode;
+    for (int k = 0; k < 8; ++k)
+        list->AddChild(new CIntNode(i * 8 + k));
+    block->AddChild(new CPairNode(94, list));
+    CBlockNode* date = new CBlockNode;
+    date->AddChild(new CPairNode(kKeyYear, new CIntNode(1936)));
+    date->AddChild(new CPairNode(kKeyMonth, new CTokenNode(254 + i % 12)));
+    date->AddChild(new CPairNode(kKeyDay, new CIntNode(i % 30)));
+    block->AddChild(new CPairNode(1396, date));
+    block->AddChild(new CPairNode(kKeyProvince, CObjectId(4, uint32_t(i)).MakeNode()));
+    return new CPairNode(kKeyProvince, block);
+}
+
+std::string Path(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+
+size_t WriteFile(const std::string& path)
+{
+    {
+        CStatementReader writer(path.c_str(), "w");
+        for (int i = 0; i < kProvinces; ++i) {
+            CScriptNode* tree = Province(i);
+            PrintNodeTree(writer, tree);
+            WriteToken(writer, ScriptToken::FromTokenId(kTokenNewline));
+            delete tree;
+        }
+    }
+    return std::filesystem::file_size(path);
+}
+
+void ReadAll(CStatementReader& r, benchmark::State& state)
+{
+    int depth = 0;
+    for (;;) {
+        const int32_t s = r.ReadStatement();
+        if (s == -1)
+            break;
+        if (s == 0) {
+            r.Next();
+            --depth;
+        } else if (s == 1 && r.rhs.kind == kTokenOpenBrace) {
+            if (r.lhs.kind == 94) {
+                CLinkedList<int32_t> list;
+                r.ReadIntList(list);
+                benchmark::DoNotOptimize(list.count);
+            } else {
+                ++depth;
+            }
+        } else {
+            benchmark::DoNotOptimize(TextToReal(r.rhs.text));
+        }
+    }
+    if (depth != 0)
+        state.SkipWithError("unbalanced");
+}
+
+void BM_WriteScript(benchmark::State& state)
+{
+    BuildKeywordMap();
+    const std::string path = Path("qv-bench-write.txt");
+    size_t bytes = 0;
+    for (auto _ : state)
+        bytes += WriteFile(path);
+    state.SetBytesProcessed(int64_t(bytes));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_WriteScript)->Unit(benchmark::kMillisecond);
+
+void BM_ReadScript(benchmark::State& state)
+{
+    BuildKeywordMap();
+    const std::string path = Path("qv-bench-read.txt");
+    const size_t size = WriteFile(path);
+    for (auto _ : state) {
+        CStatementReader reader(path.c_str(), "r");
+        ReadAll(reader, state);
+    }
+    state.SetBytesProcessed(int64_t(size) * int64_t(state.iterations()));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadScript)->Unit(benchmark::kMillisecond);
+
+}  // namespace

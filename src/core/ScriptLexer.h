@@ -1,0 +1,43 @@
+// Turns a curly-brace script file into tokens; opens it with the mod folder's copy first.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "core/ScriptToken.h"
+
+inline constexpr int kScriptFileNameSize = 256;
+inline constexpr int kDirectiveLineSize = 8192;
+
+class CScriptLexer {
+public:
+    /** Opens the path with a C-runtime mode ("r" or "w"); reports a file that cannot be opened. */
+    CScriptLexer(const char* path, const char* mode);
+    virtual ~CScriptLexer();
+    CScriptLexer(const CScriptLexer&) = delete;
+    CScriptLexer& operator=(const CScriptLexer&) = delete;
+
+    /** Makes the next token current; false at the end of input. */
+    bool NextToken();
+    /** Reads one token ahead unless one is held; kind 1329 at the end of input. */
+    ScriptToken& PeekToken();
+
+    static int32_t CharClass(int c);
+    /** Kind of the word in the token record: keyword id, 1316 for a number, else 1319. */
+    int32_t ClassifyWord() const;
+
+    int32_t lastResult = 0;
+    FILE* file = nullptr;
+    ScriptToken token;
+    uint8_t peeked = 0;
+    uint8_t skipping = 0;
+    int32_t line = 0;
+    char fileName[kScriptFileNameSize] = {};
+
+private:
+    bool ReadToken();
+    bool ReadDirective();
+    int Get() { return file ? getc_unlocked(file) : EOF; }  // one reader per file
+    void LogTooLong();
+
+    bool ended_ = false;  // a short directive line ends the stream for good, like the end of input
+};

@@ -1,0 +1,332 @@
+#include "core/ScriptNode.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "core/ScriptKeywords.h"
+#include "core/ScriptToken.h"
+#include "country/CountryTags.h"
+#include "scenario/ScriptWriter.h"
+
+namespace {
+char* CopyText(const char* text)
+{
+    if (!text)
+        text = "";
+    const size_t n = std::strlen(text);
+    char* copy = new char[n + 1];
+    std::memcpy(copy, text, n + 1);
+    return copy;
+}
+
+const ScriptToken& Punctuation(int32_t id)
+{
+    static const ScriptToken equals = ScriptToken::FromTokenId(kTokenEquals);
+    static const ScriptToken open = ScriptToken::FromTokenId(kTokenOpenBrace);
+    static const ScriptToken close = ScriptToken::FromTokenId(kTokenCloseBrace);
+    static const ScriptToken quote = ScriptToken::FromTokenId(kTokenQuote);
+    static const ScriptToken newline = ScriptToken::FromTokenId(kTokenNewline);
+    static const ScriptToken tab = ScriptToken::FromTokenId(kTokenTab);
+    static const ScriptToken blank = ScriptToken::FromTokenId(kTokenBlank);
+    switch (id) {
+    case kTokenEquals: return equals;
+    case kTokenOpenBrace: return open;
+    case kTokenCloseBrace: return close;
+    case kTokenQuote: return quote;
+    case kTokenNewline: return newline;
+    case kTokenTab: return tab;
+    default: return blank;
+    }
+}
+
+const CObjectId kNoId;
+}  // namespace
+
+// ---- CScriptNode
+
+const char* CScriptNode::GetKeyText()
+{
+    CScriptNode* key = GetKey();
+    return key ? key->GetKeyText() : nullptr;
+}
+
+const CObjectId& CScriptNode::GetId() const { return kNoId; }
+
+// ---- values
+
+bool CIntNode::AssignFrom(CScriptNode* other)
+{
+    value = other ? other->GetInt() : 0;
+    return true;
+}
+
+int32_t CIntNode::Print(CStatementReader& writer, int32_t) { return WriteToken(writer, ScriptToken::FromInt(value)); }
+
+bool CFloatNode::AssignFrom(CScriptNode* other)
+{
+    value = other ? other->GetFloat() : 0.0f;
+    return true;
+}
+
+int32_t CFloatNode::Print(CStatementReader& writer, int32_t)
+{
+    return WriteToken(writer, ScriptToken::FromReal(value));
+}
+
+bool CBoolNode::AssignFrom(CScriptNode* other)
+{
+    value = other && other->GetBool() ? 1 : 0;
+    return true;
+}
+
+int32_t CBoolNode::Print(CStatementReader& writer, int32_t)
+{
+    return WriteToken(writer, ScriptToken::FromBool(value != 0));
+}
+
+CStringNode::CStringNode(const char* t) : CValueNode(kNodeString), text(CopyText(t)) {}
+
+CStringNode::~CStringNode()
+{
+    delete[] text;
+    text = nullptr;
+}
+
+void CStringNode::SetText(const char* t)
+{
+    char* copy = CopyText(t);  // first, so that the node's own text may be given
+    delete[] text;
+    text = copy;
+}
+
+bool CStringNode::AssignFrom(CScriptNode* other)
+{
+    SetText(other ? other->GetString() : "");
+    return true;
+}
+
+int32_t CStringNode::Print(CStatementReader& writer, int32_t)
+{
+    // The format has no escape: a quote inside would end the text early when read back.
+    ScriptToken body = ScriptToken::FromText(text);
+    for (char* p = body.text; *p; ++p)
+        if (*p == '"')
+            *p = '\'';
+    int32_t r = WriteToken(writer, Punctuation(kTokenQuote));
+    if (r == 0)
+        r = WriteToken(writer, body);
+    if (r == 0)
+        r = WriteToken(writer, Punctuation(kTokenQuote));
+    if (r == 0)
+        r = WriteToken(writer, Punctuation(kTokenBlank));
+    return r;
+}
+
+CTokenNode::CTokenNode(const char* t) : CValueNode(kNodeToken), tokenId(0), text(CopyText(t)) {}
+
+CTokenNode::~CTokenNode()
+{
+    delete[] text;
+    text = nullptr;
+}
+
+int32_t CTokenNode::Print(CStatementReader& writer, int32_t)
+{
+    if (tokenId != 0)
+        return WriteTokenText(writer, GetTokenText(tokenId));
+    return WriteTokenText(writer, text);
+}
+
+CScriptNode* CTokenNode::Clone() const
+{
+    if (tokenId != 0)
+        return new CTokenNode(tokenId);
+    return new CTokenNode(text);
+}
+
+CIdNode::CIdNode(const CObjectId& objectId) : CTokenNode(kKeyId), id(objectId) {}
+
+bool CIdNode::AssignFrom(CScriptNode* other)
+{
+    id = other ? other->GetId() : CObjectId();
+    return true;
+}
+
+int32_t CIdNode::Print(CStatementReader& writer, int32_t)
+{
+    if (id.kind == 3)
+        return WriteTokenText(writer, GetCountryTag(id.id));
+    char kindText[16], numberText[16];
+    *std::to_chars(kindText, kindText + 15, unsigned(id.kind)).ptr = 0;
+    *std::to_chars(numberText, numberText + 15, static_cast<int32_t>(id.id)).ptr = 0;
+    int32_t r = WriteToken(writer, Punctuation(kTokenOpenBrace));
+    if (r == 0)
+        r = WriteTokenText(writer, GetTokenText(kKeyType));
+    if (r == 0)
+        r = WriteToken(writer, Punctuation(kTokenEquals));
+    if (r == 0)
+        r = WriteTokenText(writer, kindText);
+    if (r == 0)
+        r = WriteTokenText(writer, GetTokenText(kKeyId));
+    if (r == 0)
+        r = WriteToken(writer, Punctuation(kTokenEquals));
+    if (r == 0)
+        r = WriteTokenText(writer, numberText);
+    if (r == 0)
+        r = WriteToken(writer, Punctuation(kTokenCloseBrace));
+    return r;
+}
+
+// ---- blocks
+
+CBlockNode::~CBlockNode()
+{
+    for (auto* node = children.head; node; node = node->next)
+        Release(node->value);
+    children.RemoveAll();
+}
+
+void CBlockNode::AppendChild(CScriptNode* node)
+{
+    if (!node)
+        return;
+    Hold(node);
+    children.AddTail(node);
+}
+
+void CBlockNode::RemoveChild(CScriptNode* node)
+{
+    if (!node)
+        return;
+    CLinkedList<CScriptNode*>::Node* found = nullptr;
+    children.Find(node, found);
+    if (!found)
+        return;
+    children.RemoveNode(found);
+    Release(node);
+}
+
+void CBlockNode::ApplyKeys(CBlockNode* other)
+{
+    if (!other)
+        return;
+    for (auto* mine = children.head; mine; mine = mine->next) {
+        void* key = mine->value->ReservedPointer2();
+        for (auto* theirs = other->children.head; theirs; theirs = theirs->next)
+            theirs->value->LookupAll(key);
+    }
+}
+
+void CBlockNode::AddChild(CScriptNode* node)
+{
+    if (!node || node == this)
+        return;
+    CBlockNode* block = node->kind == kNodeBlock ? node->AsBlock() : nullptr;
+    if (!block) {
+        AppendChild(node);
+        return;
+    }
+    Hold(block);
+    if (!block->IsClosed()) {
+        // The children keep their references, which now belong to this block.
+        for (auto* entry = block->children.head; entry; entry = entry->next)
+            children.AddTail(entry->value);
+        block->children.RemoveAll();
+    }
+    Release(block);
+}
+
+CScriptNode* CBlockNode::Clone() const
+{
+    CBlockNode* copy = new CBlockNode;
+    for (auto* entry = children.head; entry; entry = entry->next)
+        copy->AppendChild(entry->value);
+    return copy;
+}
+
+int32_t CBlockNode::Print(CStatementReader& writer, int32_t indent)
+{
+    int32_t r = WriteToken(writer, Punctuation(kTokenOpenBrace));
+    if (r != 0)
+        return r;
+    const bool spread = indent < 3 && children.GetCount() > 3 && !children.head->value->IsValue();
+    if (spread) {
+        if ((r = WriteToken(writer, Punctuation(kTokenNewline))) != 0 ||
+            (r = WriteTokenRepeated(writer, Punctuation(kTokenTab), indent + 1)) != 0)
+            return r;
+    }
+    for (auto* entry = children.head; entry; entry = entry->next) {
+        if ((r = entry->value->Print(writer, indent + 1)) != 0)
+            return r;
+        if (spread) {
+            if ((r = WriteToken(writer, Punctuation(kTokenNewline))) != 0 ||
+                (r = WriteTokenRepeated(writer, Punctuation(kTokenTab), indent + 1)) != 0)
+                return r;
+        }
+    }
+    return WriteToken(writer, Punctuation(kTokenCloseBrace));
+}
+
+// ---- pairs
+
+CPairNode::CPairNode(int32_t keyId, CScriptNode* v) : CScriptNode(kNodePair), key(new CTokenNode(keyId)), value(v)
+{
+    Hold(key);
+    Hold(value);
+}
+
+CPairNode::CPairNode(CScriptNode* k, CScriptNode* v) : CScriptNode(kNodePair), key(k), value(v)
+{
+    Hold(key);
+    Hold(value);
+}
+
+CPairNode::~CPairNode()
+{
+    Release(key);
+    Release(value);
+    key = value = nullptr;
+}
+
+CScriptNode* CPairNode::SetValue(CScriptNode* node)
+{
+    if (value && value->AssignFrom(node))
+        return value;
+    Release(value);
+    value = node;
+    Hold(value);
+    return value;
+}
+
+CScriptNode* CPairNode::Clone() const
+{
+    return new CPairNode(key ? key->Clone() : nullptr, value ? value->Clone() : nullptr);
+}
+
+int32_t CPairNode::Print(CStatementReader& writer, int32_t indent)
+{
+    CAssignmentNode holder(key, value);
+    return holder.Print(writer, indent);
+}
+
+CTwoChildNode::CTwoChildNode(CScriptNode* a, CScriptNode* b) : CScriptNode(kNodeTwoChild), first(a), second(b)
+{
+    Hold(first);
+    Hold(second);
+}
+
+CTwoChildNode::~CTwoChildNode()
+{
+    Release(first);
+    Release(second);
+}
+
+int32_t CAssignmentNode::Print(CStatementReader& writer, int32_t indent)
+{
+    int32_t r = first ? first->Print(writer, indent) : 0;
+    if (r == 0)
+        r = WriteToken(writer, Punctuation(kTokenEquals));
+    if (r == 0 && second)
+        r = second->Print(writer, indent);
+    return r;
+}

@@ -1,0 +1,286 @@
+#include "core/StatementReader.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/Log.h"
+#include "core/ScriptKeywords.h"
+#include "country/CountryTags.h"
+#include "engine/GameDate.h"
+#include "scenario/ScenarioReader.h"
+
+char ReportBuffer[kReportBufferSize];
+
+namespace {
+const char* KindName(uint16_t kind)
+{
+    switch (kind) {
+    case 3: return "Country ";
+    case 4: return "Rrovince ";
+    case 6: return "Leader ";
+    case 7: return "Event ";
+    case 9: return "Minister ";
+    case 10: return "Tech Team ";
+    case 17: return "Technology ";
+    default: return "";
+    }
+}
+}  // namespace
+
+CStatementReader::CStatementReader(const char* path, const char* mode) : lexer(new CScriptLexer(path, mode)) {}
+
+CStatementReader::~CStatementReader()
+{
+    delete lexer;
+    lexer = nullptr;
+}
+
+ScriptToken& CStatementReader::Peek()
+{
+    if (lexer)
+        return lexer->PeekToken();
+    endToken_.kind = kTokenEnd;
+    endToken_.text[0] = 0;
+    return endToken_;
+}
+
+int32_t CStatementReader::ReadStatement()
+{
+    const ScriptToken& first = Peek();
+    if (first.kind == kTokenCloseBrace)
+        return 0;
+    if (first.kind == kTokenEnd || !Next())
+        return -1;
+    lhs = lexer->token;
+    if (!Next())
+        return -1;
+    if (lexer->token.kind != kTokenEquals) {
+        equals = lexer->token;
+        rhs = ScriptToken();
+        ReportError("Missing = in statement.");
+        return -2;
+    }
+    equals = lexer->token;
+    if (!Next())
+        return -1;
+    rhs = lexer->token;
+    return 1;
+}
+
+void CStatementReader::ReportError(const char* where)
+{
+    std::snprintf(ReportBuffer, sizeof ReportBuffer, "ERROR : (%s) '%s %s %s' Line = %d file = %s",
+                  where ? where : "", lhs.text, equals.text, rhs.text, MessageLine(), FileName());
+    if (ErrorDialogSwitch)
+        CriticalError("%s", ReportBuffer);
+    ++ExternalErrorCount;
+    LogDebug("\t%s\n", ReportBuffer);
+    // Loading cannot go on past a broken file without validation: stop, and say it failed.
+    if (!ValidationSwitch)
+        std::exit(EXIT_FAILURE);
+}
+
+template <typename Store>
+int32_t CStatementReader::ReadNumbers(Store store)
+{
+    for (;;) {
+        const ScriptToken& t = Peek();
+        if (t.kind == kTokenCloseBrace) {
+            Next();
+            return 0;
+        }
+        if (t.kind == kTokenEnd)
+            return -1;
+        if (t.kind != kTokenComma) {
+            Next();
+            if (lexer->token.kind == kTokenNumber)
+                store(lexer->token);
+        }
+        if (Peek().kind == kTokenComma)
+            Next();
+    }
+}
+
+int32_t CStatementReader::ReadIntList(CLinkedList<int32_t>& list)
+{
+    return ReadNumbers([&](const ScriptToken& t) {
+        const int32_t v = TextToInt(t.text);
+        if (!list.Contains(v)) {
+            list.AddTail(v);
+        } else if (ValidationSwitch && lhs.kind != kKeyMovement) {
+            LogDebug("\tERROR : Duplicated value (%s) [int] in '%s' list in %s, line %d.\n", t.text, lhs.text,
+                     FileName(), MessageLine());
+            ++ExternalErrorCount;
+        }
+    });
+}
+
+int32_t CStatementReader::ReadShortList(CLinkedList<uint16_t>& list)
+{
+    return ReadNumbers([&](const ScriptToken& t) {
+        const uint16_t v = static_cast<uint16_t>(TextToInt(t.text));
+        if (!list.Contains(v)) {
+            list.AddTail(v);
+        } else if (ValidationSwitch) {
+            LogDebug("\tERROR : Duplicated value (%s) [short] in '%s' list in %s, line %d.\n", t.text, lhs.text,
+                     FileName(), MessageLine());
+            ++ExternalErrorCount;
+        }
+    });
+}
+
+void CStatementReader::ReportOverflow(int32_t capacity)
+{
+    if (!ValidationSwitch)
+        return;
+    LogDebug("\tERROR : More than %d values in '%s' list in %s, line %d.\n", capacity, lhs.text, FileName(),
+             MessageLine());
+    ++ExternalErrorCount;
+}
+
+int32_t CStatementReader::ReadIntArray(int32_t* values, int32_t capacity, int32_t* stored)
+{
+    int32_t n = 0;
+    bool reported = false;
+    const int32_t r = ReadNumbers([&](const ScriptToken& t) {
+        if (values && n < capacity) {
+            values[n++] = TextToInt(t.text);
+        } else if (!reported) {
+            reported = true;
+            ReportOverflow(capacity);
+        }
+    });
+    if (stored)
+        *stored = n;
+    return r;
+}
+
+int32_t CStatementReader::ReadFloatList(float* values, int32_t capacity, int32_t* stored)
+{
+    int32_t n = 0;
+    bool reported = false;
+    const int32_t r = ReadNumbers([&](const ScriptToken& t) {
+        if (values && n < capacity) {
+            values[n++] = static_cast<float>(TextToReal(t.text));
+        } else if (!reported) {
+            reported = true;
+            ReportOverflow(capacity);
+        }
+    });
+    if (stored)
+        *stored = n;
+    return r;
+}
+
+int32_t CStatementReader::CollectFloatList(CLinkedList<float>& list)
+{
+    return ReadNumbers([&](const ScriptToken& t) { list.AddTail(static_cast<float>(TextToReal(t.text))); });
+}
+
+int32_t CStatementReader::ReadTagList(CLinkedList<uint32_t>& countryIds)
+{
+    for (;;) {
+        const ScriptToken& t = Peek();
+        if (t.kind == kTokenCloseBrace) {
+            Next();
+            return 0;
+        }
+        if (t.kind == kTokenEnd)
+            return -1;
+        Next();
+        if (lexer->token.kind != kTokenText)
+            continue;
+        const char* tag = lexer->token.text;
+        const uint32_t id = GetCountryIdByTag(tag);
+        if (id == 0) {
+            LogDebug("\tERROR : Invalid country TAG (%s) in '%s' list in %s, line %d.\n", tag, lhs.text, FileName(),
+                     MessageLine());
+            ++ExternalErrorCount;
+            continue;
+        }
+        if (ValidationSwitch && countryIds.Contains(id)) {
+            LogDebug("\tERROR : Duplicated country TAG (%s) in '%s' list in %s, line %d.\n", tag, lhs.text,
+                     FileName(), MessageLine());
+            ++ExternalErrorCount;
+        }
+        countryIds.AddTail(id);
+    }
+}
+
+int32_t CStatementReader::ReadIdList(uint16_t kind, CLinkedList<CObjectId>& list)
+{
+    if (Peek().kind == kTokenCloseBrace) {
+        Next();
+        return 0;
+    }
+    for (;;) {
+        if (Peek().kind != kTokenNumber)
+            return -2;
+        Next();
+        const int32_t value = TextToInt(lexer->token.text);
+        if (value < 0)
+            return -2;
+        list.AddTailId(CObjectId(kind, static_cast<uint32_t>(value)));
+        if (ValidationSwitch) {
+            int32_t count = 0;
+            for (auto* node = list.head; node; node = node->next)
+                if (node->value.id == static_cast<uint32_t>(value))
+                    ++count;
+            if (count >= 2 && !(value == 0 && lhs.kind == kKeyTeamSlots)) {
+                LogDebug("\tERROR : %sID (%d) found %d times in '%s' list in %s, line %d!\n", KindName(kind), value,
+                         count, lhs.text, FileName(), MessageLine());
+                ++ExternalErrorCount;
+            }
+        }
+        if (Peek().kind == kTokenComma)
+            Next();
+        if (Peek().kind == kTokenCloseBrace) {
+            Next();
+            return 0;
+        }
+    }
+}
+
+int32_t CStatementReader::ReadDatedIdList(uint16_t kind, CLinkedList<CDatedObjectId>& list)
+{
+    CGameDate date(0, 0, 0, 0);
+    if (Peek().kind == kTokenCloseBrace) {
+        Next();
+        return 0;
+    }
+    for (;;) {
+        const int32_t r = date.Read(*this);
+        if (r != 0)
+            return r;
+        if (Peek().kind != kTokenNumber)
+            return -2;
+        Next();
+        const int32_t value = TextToInt(lexer->token.text);
+        if (value < 0)
+            return -2;
+        list.AddTail(CDatedObjectId{date, CObjectId(kind, static_cast<uint32_t>(value))});
+        if (Peek().kind == kTokenComma)
+            Next();
+        if (Peek().kind == kTokenCloseBrace) {
+            Next();
+            return 0;
+        }
+    }
+}
+
+int32_t CStatementReader::ReadWholeScenario()
+{
+    for (;;) {
+        const int32_t r = ReadScenarioStatement(*this);
+        if (r == -1 || r == -2)
+            return 0;
+    }
+}
+
+int32_t CStatementReader::ReadScenarioHead()
+{
+    int32_t r = 0;
+    for (int i = 0; i < 3; ++i)
+        r = ReadScenarioStatement(*this);
+    return r;
+}

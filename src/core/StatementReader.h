@@ -1,0 +1,65 @@
+// Reads a script file statement by statement (key = value), with the readers of recurring lists
+// and the error report that every loader shares.
+#pragma once
+#include <cstdint>
+
+#include "core/LinkedList.h"
+#include "core/ObjectId.h"
+#include "core/ScriptLexer.h"
+#include "core/ScriptToken.h"
+
+/** Holds one report at a time: a description, three token texts, a line and a file name. */
+inline constexpr int kReportBufferSize = 4096;
+extern char ReportBuffer[kReportBufferSize];
+
+class CStatementReader {
+public:
+    /** A reader without a file. */
+    CStatementReader() = default;
+    /** Opens the file through a lexer (mode "r" to read, "w" to write). */
+    CStatementReader(const char* path, const char* mode);
+    ~CStatementReader();
+    CStatementReader(const CStatementReader&) = delete;
+    CStatementReader& operator=(const CStatementReader&) = delete;
+
+    /** 1 a statement, 0 a closing brace is next (unread), -1 end of input, -2 no equals sign. */
+    int32_t ReadStatement();
+
+    /** Reports the last statement; without the validation switch the process ends (exit code 1). */
+    void ReportError(const char* where);
+
+    // List readers: called after a statement whose right-hand side is an opening brace, they read
+    // up to and including the list's closing brace.
+    int32_t ReadIntList(CLinkedList<int32_t>& list);
+    int32_t ReadShortList(CLinkedList<uint16_t>& list);
+    /** Stores at most `capacity` values; extra ones are dropped (reported under validation). */
+    int32_t ReadIntArray(int32_t* values, int32_t capacity, int32_t* stored = nullptr);
+    int32_t ReadFloatList(float* values, int32_t capacity, int32_t* stored = nullptr);
+    int32_t CollectFloatList(CLinkedList<float>& list);
+    int32_t ReadTagList(CLinkedList<uint32_t>& countryIds);
+    int32_t ReadIdList(uint16_t kind, CLinkedList<CObjectId>& list);
+    int32_t ReadDatedIdList(uint16_t kind, CLinkedList<CDatedObjectId>& list);
+
+    /** The whole file through the top-level scenario handler; 0. */
+    int32_t ReadWholeScenario();
+    /** The first three top-level statements; the handler's last result. */
+    int32_t ReadScenarioHead();
+
+    /** Line number for messages: the lexer's counter plus one. */
+    int32_t MessageLine() const { return lexer ? lexer->line + 1 : 1; }
+    const char* FileName() const { return lexer ? lexer->fileName : ""; }
+    /** The next token without taking it; kind 1329 at the end or without a file. */
+    ScriptToken& Peek();
+    bool Next() { return lexer && lexer->NextToken(); }
+
+    CScriptLexer* lexer = nullptr;
+    ScriptToken lhs;
+    ScriptToken equals;
+    ScriptToken rhs;
+
+private:
+    template <typename Store>
+    int32_t ReadNumbers(Store store);
+    void ReportOverflow(int32_t capacity);
+    ScriptToken endToken_;
+};

@@ -1,0 +1,240 @@
+#include "core/ScriptNode.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ScriptFixture.h"
+#include "core/NamedObject.h"
+#include "core/Point.h"
+#include "country/CountryTags.h"
+#include "scenario/ScriptWriter.h"
+
+namespace {
+
+using qvtest::ReadFile;
+
+CBlockNode* Pairs(int n)
+{
+    const int32_t keys[] = {kKeyX, kKeyY, kKeyDay, kKeyHour, kKeyYear, kKeyMonth};
+    CBlockNode* block = new CBlockNode;
+    for (int i = 0; i < n; ++i)
+        block->AddChild(new CPairNode(keys[i], new CIntNode(i + 1)));
+    return block;
+}
+
+/** Wraps a value in a pair of the given key, n levels deep. */
+CScriptNode* Nest(int levels, CScriptNode* inner)
+{
+    for (int i = 0; i < levels; ++i) {
+        CBlockNode* block = Pairs(3);
+        block->AddChild(new CPairNode(kKeyProvince, inner));
+        inner = block;
+    }
+    return inner;
+}
+
+class ScriptWriter : public qvtest::ScriptTest {
+protected:
+    /** Prints each tree (deleting it) on a line of its own and returns the file's bytes. */
+    std::string Print(std::initializer_list<CScriptNode*> trees)
+    {
+        {
+            CStatementReader writer("out.txt", "w");
+            for (CScriptNode* tree : trees) {
+                EXPECT_EQ(PrintNodeTree(writer, tree), 0);
+                EXPECT_EQ(WriteToken(writer, ScriptToken::FromTokenId(kTokenNewline)), 0);
+                delete tree;
+            }
+        }
+        return ReadFile("out.txt");
+    }
+    static std::string Golden(const char* name)
+    {
+        return ReadFile(std::string(QV_SOURCE_DIR) + "/tests/core/golden/" + name);
+    }
+};
+
+TEST_F(ScriptWriter, BlockLayout)
+{
+    const std::string out = Print({
+        new CPairNode(kKeyProvince, Pairs(3)),
+        new CPairNode(kKeyProvince, Pairs(4)),
+        new CPairNode(kKeyProvince, Nest(4, new CIntNode(9))),
+    });
+    EXPECT_EQ(out, Golden("layout.txt"));
+}
+
+TEST_F(ScriptWriter, ListsAndValues)
+{
+    ClearCountryTags();
+    SetCountryTag(12, "GER");
+    CBlockNode* list = new CBlockNode;
+    for (int i = 0; i < 6; ++i)
+        list->AddChild(new CIntNode(i * 10));
+    CBlockNode* values = new CBlockNode;
+    values->AddChild(new CPairNode(kKeyX, new CFloatNode(1.0f)));
+    values->AddChild(new CPairNode(kKeyY, new CFloatNode(2.5f)));
+    values->AddChild(new CPairNode(kKeyDay, new CFloatNode(-3.0f)));
+    values->AddChild(new CPairNode(kKeyHour, new CFloatNode(3e9f)));
+    values->AddChild(new CPairNode(kKeyYes, new CBoolNode(true)));
+    values->AddChild(new CPairNode(kKeyNo, new CBoolNode(false)));
+    values->AddChild(new CPairNode(1000, new CStringNode("Say \"hi\"")));
+    values->AddChild(new CPairNode(new CTokenNode("own_word"), new CTokenNode(1000)));
+    values->AddChild(new CPairNode(kKeyId, CObjectId(4, 17).MakeNode()));
+    values->AddChild(new CPairNode(kKeyId, CObjectId(3, 12).MakeNode()));
+    values->AddChild(new CPairNode(kKeyId, CObjectId(3, 300).MakeNode()));
+    values->AddChild(new CPairNode(kKeyId, CObjectId(0xFFFF, 0xFFFFFFFF).MakeNode()));
+    CPoint point{3, -4};
+    values->AddChild(new CPairNode(kKeyProvince, point.Write()));
+    const std::string out = Print({new CPairNode(kKeyProvince, list), values});
+    EXPECT_EQ(out, Golden("values.txt"));
+    ClearCountryTags();
+}
+
+TEST_F(ScriptWriter, WriteReadWriteGivesTheSameBytes)
+{
+    ClearCountryTags();
+    SetCountryTag(12, "GER");
+    const std::string first = Golden("values.txt") + Golden("layout.txt");
+    qvtest::WriteFile("in.txt", first);
+    // Read every statement back into a tree of the same shape and write it again.
+    std::function<CScriptNode*(CStatementReader&)> readBlock = [&](CStatementReader& r) -> CScriptNode* {
+        CBlockNode* block = new CBlockNode;
+        for (;;) {
+            const ScriptToken& next = r.Peek();
+            if (next.kind == kTokenCloseBrace || next.kind == kTokenEnd) {
+                r.Next();
+                return block;
+            }
+            if (next.kind == kTokenOpenBrace) {  // a bare block stays one child
+                r.Next();
+                block->AppendChild(readBlock(r));
+                continue;
+            }
+            if (next.kind == kTokenNumber) {
+                r.Next();
+                block->AddChild(new CIntNode(TextToInt(r.lexer->token.text)));
+                continue;
+            }
+            EXPECT_EQ(r.ReadStatement(), 1);
+            CScriptNode* key = r.lhs.kind == kTokenText ? new CTokenNode(r.lhs.text) : new CTokenNode(r.lhs.kind);
+            CScriptNode* value = nullptr;
+            if (r.rhs.kind == kTokenOpenBrace)
+                value = readBlock(r);
+            else if (r.rhs.kind == kTokenText && std::string(r.rhs.text) != "GER")
+                value = new CStringNode(r.rhs.text);
+            else
+                value = new CTokenNode(r.rhs.text);
+            block->AddChild(new CPairNode(key, value));
+        }
+    };
+    CStatementReader reader("in.txt", "r");
+    CScriptNode* all = readBlock(reader);
+    {
+        CStatementReader writer("again.txt", "w");
+        for (auto* n = all->AsBlock()->children.head; n; n = n->next) {
+            ASSERT_EQ(n->value->Print(writer, 0), 0);
+            WriteToken(writer, ScriptToken::FromTokenId(kTokenNewline));
+        }
+    }
+    delete all;
+    EXPECT_EQ(ReadFile("again.txt"), first);
+    ClearCountryTags();
+}
+
+TEST_F(ScriptWriter, FailedWritesStopThePrinter)
+{
+    CStatementReader fileless;
+    CScriptNode* tree = new CPairNode(kKeyProvince, Pairs(5));
+    EXPECT_EQ(PrintNodeTree(fileless, tree), -2);
+    EXPECT_EQ(WriteTokenText(fileless, "a"), -2);
+    EXPECT_EQ(WriteTokenRepeated(fileless, ScriptToken::FromTokenId(kTokenTab), 2), -2);
+    {
+        CStatementReader full("/dev/full", "w");
+        ASSERT_NE(full.lexer->file, nullptr);
+        std::setvbuf(full.lexer->file, nullptr, _IONBF, 0);
+        EXPECT_EQ(PrintNodeTree(full, tree), -2);
+    }
+    delete tree;
+}
+
+TEST_F(ScriptWriter, ReferencesAndSplicing)
+{
+    CBlockNode* target = new CBlockNode;
+    target->AddChild(new CIntNode(1));
+    CBlockNode* given = new CBlockNode;
+    CIntNode* two = new CIntNode(2);
+    given->AddChild(two);
+    given->AddChild(new CIntNode(3));
+    CScriptNode::Hold(given);  // someone else still holds it
+    target->AddChild(given);
+    EXPECT_EQ(given->GetChildCount(), 0);
+    EXPECT_EQ(target->GetChildCount(), 3);
+    EXPECT_EQ(two->references, 1);
+    EXPECT_TRUE(target->HasChild(two));
+    CScriptNode::Release(given);
+
+    CScriptNode* shared = target->Clone();
+    EXPECT_EQ(two->references, 2);
+    target->RemoveChild(two);
+    EXPECT_EQ(two->references, 1);
+    EXPECT_EQ(target->GetChildCount(), 2);
+    delete target;
+    EXPECT_EQ(shared->AsBlock()->GetChildCount(), 3);
+    delete shared;
+
+    CIntNode* value = new CIntNode(5);
+    CScriptNode::Hold(value);
+    CPairNode* pair = new CPairNode(kKeyX, value);
+    EXPECT_EQ(pair->SetValue(new CIntNode(8)), value);  // assigned in place
+    EXPECT_EQ(value->value, 8);
+    EXPECT_STREQ(pair->GetKeyText(), nullptr);
+    EXPECT_EQ(pair->GetTokenId(), kKeyX);
+    CPairNode* copy = static_cast<CPairNode*>(pair->Clone());
+    delete pair;
+    EXPECT_EQ(value->references, 1);  // ours is left
+    CScriptNode::Release(value);
+    EXPECT_EQ(copy->GetValue()->GetInt(), 8);
+    // A value that can take the new one's value keeps its place; a block cannot, and is replaced.
+    CBlockNode block;
+    EXPECT_EQ(copy->SetValue(&block)->GetInt(), 0);
+    CPairNode* holder = new CPairNode(kKeyX, new CBlockNode);
+    CStringNode* text = new CStringNode("t");
+    EXPECT_EQ(holder->SetValue(text), text);
+    EXPECT_EQ(text->references, 1);
+    delete holder;
+    delete copy;
+
+    CStringNode own("abc");
+    own.SetText(own.text);  // its own text
+    EXPECT_STREQ(own.GetString(), "abc");
+    CIdNode id(CObjectId(4, 2));
+    CIdNode other(CObjectId(6, 9));
+    EXPECT_TRUE(id.AssignFrom(&other));
+    EXPECT_EQ(id.GetId(), CObjectId(6, 9));
+    EXPECT_EQ(id.GetTokenId(), kKeyId);
+}
+
+class Named : public CNamedObject {
+public:
+    using CNamedObject::CNamedObject;
+};
+
+TEST(NamedObject, NamesAndTheBaseReader)
+{
+    Named empty;
+    ASSERT_NE(empty.GetName(), nullptr);
+    EXPECT_STREQ(empty.GetName(), "");
+    Named named("Berlin");
+    named.SetName(named.GetName());
+    EXPECT_STREQ(named.GetName(), "Berlin");
+    named.SetName("Paris");
+    EXPECT_STREQ(named.GetName(), "Paris");
+    EXPECT_EQ(named.HandleEvent(nullptr), 0);
+    CStatementReader reader;
+    EXPECT_EQ(named.LoadFromScript(reader), -2);
+}
+
+}  // namespace
