@@ -44,6 +44,7 @@ void ResetCountryControllerKinds()
         kind = kControllerComputer;
     GlobalData.controller_kinds[343] = 4;
     GlobalData.controller_kinds[163] = 5;
+}
 
 int32_t CGlobalData::HandleEvent(CKVEvent* event)
 {

@@ -38,8 +38,6 @@ public:
     int32_t controller_kinds[344];
     /** Owned. */
     CLinkedList<CTreaty*> treaties;
-    /** The scenario's start date; the clock's ticks count from it. */
-    CGameDate startDate;
 };
 
 extern CGlobalData GlobalData;
