@@ -25,8 +25,6 @@ public:
     /** Broadcast events once the game has started; the result is not used. */
     int32_t HandleEvent(CKVEvent* event);
 
-    CGameDate startDate;  // the scenario's start date; the clock's ticks count from it
-
     /** Copied into every new country. */
     float mission_initial_values[kMissionValueCount];
     /** Against which the country's own values scale movement times. */
@@ -38,6 +36,8 @@ public:
     int32_t controller_kinds[344];
     /** Owned. */
     CLinkedList<CTreaty*> treaties;
+    /** The scenario's start date; the clock's ticks count from it. */
+    CGameDate startDate;
 };
 
 extern CGlobalData GlobalData;

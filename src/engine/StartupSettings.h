@@ -10,7 +10,7 @@ extern char ModFilePrefix[kSettingTextSize];  // ModFolder and a path separator
 extern char ModDisplayName[kSettingTextSize];
 extern char MapFolder[kSettingTextSize];
 extern char ProvinceFile[kSettingTextSize];
-extern char ProvinceNamesFile[kSettingTextSize];
+extern char ProvinceNamesFile[kSettingTextSize];  // localised province names of the chosen map
 extern char AdjacencyTableFile[kSettingTextSize];
 extern char AdjacencyDefinitionsFile[kSettingTextSize];
 extern uint8_t CustomMapLoaded;  // db\misc.txt named a map number

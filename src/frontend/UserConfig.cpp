@@ -5,8 +5,8 @@
 
 #include "core/BinaryFile.h"
 #include "engine/KVEvent.h"
-#include "platform/Process.h"
 #include "platform/CodePage.h"
+#include "platform/Process.h"
 
 CUserConfig* UserConfig = nullptr;
 
@@ -18,6 +18,24 @@ CUserConfig::CUserConfig() : block(new uint8_t[kUserConfigSize]())
 }
 
 CUserConfig::~CUserConfig() { delete[] block; }
+
+uint8_t CUserConfig::GetOption(const char* tag) const
+{
+    if (!tag)
+        return 0;
+    const std::string wanted(tag);
+    for (const CScenarioOption& option : options)
+        if (plat::Cp1252EqualNoCase(option.tag, wanted))
+            return option.status;
+    return 0;
+}
+
+void CUserConfig::AddOption(const char* tag, const char* name, uint8_t status)
+{
+    options.push_back({tag ? tag : "", name ? name : "", status});
+}
+
+void CUserConfig::ClearOptions() { options.clear(); }
 
 void CUserConfig::Load()
 {
@@ -58,20 +76,3 @@ void CUserConfig::SetDefaults()
     std::strncpy(name, computer.c_str(), kUserConfigNameSize - 1);
     Save();
 }
-uint8_t CUserConfig::GetOption(const char* tag) const
-{
-    if (!tag)
-        return 0;
-    const std::string wanted(tag);
-    for (const CScenarioOption& option : options)
-        if (plat::Cp1252EqualNoCase(option.tag, wanted))
-            return option.status;
-    return 0;
-}
-
-void CUserConfig::AddOption(const char* tag, const char* name, uint8_t status)
-{
-    options.push_back({tag ? tag : "", name ? name : "", status});
-}
-
-void CUserConfig::ClearOptions() { options.clear(); }

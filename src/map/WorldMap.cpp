@@ -5,6 +5,14 @@
 bool MapDirty = false;
 uint32_t MapGeneration = 0;
 CWorldMap* WorldMap = nullptr;
+bool MapDirty = false;
+uint32_t MapGeneration = 0;
+
+void InvalidateMap()
+{
+    MapDirty = true;
+    ++MapGeneration;
+}
 
 void InvalidateMap()
 {

@@ -1,13 +1,7 @@
-// The world map: offers broadcast events to every province record, and its drawing state.
+// The world map: offers broadcast events to every province record; its drawing state that the rest
+// of the game marks.
 #pragma once
 #include <cstdint>
-
-/** Set when the map must be drawn again. */
-extern bool MapDirty;
-/** Counts the changes that need a redraw. */
-extern uint32_t MapGeneration;
-
-void InvalidateMap();
 
 class CKVEvent;
 
@@ -19,3 +13,10 @@ public:
 };
 
 extern CWorldMap* WorldMap;
+
+/** Set when the map must be drawn again. */
+extern bool MapDirty;
+/** Counts the changes that need a redraw. */
+extern uint32_t MapGeneration;
+
+void InvalidateMap();

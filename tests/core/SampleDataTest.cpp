@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/TextDB.h"
 #include "frontend/UserConfig.h"
+#include "map/Geography.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -54,6 +55,17 @@ TEST_F(SampleDataTest, TextsLoadWithoutErrors)
     EXPECT_STREQ(TextDB.GetText("TIME"), "H:00 M D, Y");
     EXPECT_STRNE(TextDB.GetText("NOTENOUGHROOM"), "UNKNOWN STRING WANTED\n");
     EXPECT_STRNE(TextDB.GetText("GAMESPEED7"), "UNKNOWN STRING WANTED\n");
+
+    for (int32_t i = 0; i < kAreaCount; ++i)
+        EXPECT_STRNE(GetAreaName(i), "UNKNOWN STRING WANTED\n") << kAreaTable[i].key;
+    for (int32_t i = 0; i < kRegionCount; ++i)
+        EXPECT_STRNE(GetRegionName(i), "UNKNOWN STRING WANTED\n") << kRegionTable[i].key;
+    for (int32_t i = 0; i < kContinentCount; ++i)
+        EXPECT_STRNE(GetContinentName(i), "UNKNOWN STRING WANTED\n") << kContinentTable[i].key;
+    for (int32_t i = 0; i < kClimateCount; ++i)
+        EXPECT_STRNE(GetClimateName(i), "UNKNOWN STRING WANTED\n") << kClimateTable[i].key;
+    EXPECT_STREQ(GetAreaName(1), "Adelaide");
+    EXPECT_STREQ(GetRegionName(112), "North Atlatic");
 
     TextDB.LoadAll(1);  // the second column holds CP-1252 letters
     EXPECT_STREQ(TextDB.GetText("FEBRUARY"), "F\xE9vrier");
