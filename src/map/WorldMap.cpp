@@ -2,17 +2,9 @@
 
 #include "map/Province.h"
 
-bool MapDirty = false;
-uint32_t MapGeneration = 0;
 CWorldMap* WorldMap = nullptr;
 bool MapDirty = false;
 uint32_t MapGeneration = 0;
-
-void InvalidateMap()
-{
-    MapDirty = true;
-    ++MapGeneration;
-}
 
 void InvalidateMap()
 {
