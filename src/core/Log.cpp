@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 bool ValidationSwitch = false;
+bool ReportSwitch = false;
 bool ErrorDialogSwitch = false;
 int32_t ExternalErrorCount = 0;
 
