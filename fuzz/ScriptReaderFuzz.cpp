@@ -58,6 +58,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static unsigned runs = 0;
+    if (++runs % 1000 == 0) {  // keep the debug log small
+        detail::ResetLogState();
+        std::remove("savedebug.txt");
+    }
     FILE* f = std::fopen(InputPath().c_str(), "wb");
     if (!f)
         return 0;

@@ -290,8 +290,12 @@ CPairNode::~CPairNode()
 
 CScriptNode* CPairNode::SetValue(CScriptNode* node)
 {
-    if (value && value->AssignFrom(node))
+    if (value && value->AssignFrom(node)) {
+        // The given node was only a carrier of its value; nobody else holds it, so it would leak.
+        if (node && node != value && node->references <= 0)
+            delete node;
         return value;
+    }
     Release(value);
     value = node;
     Hold(value);

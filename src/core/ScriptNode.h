@@ -219,6 +219,8 @@ public:
     CScriptNode* GetKey() override { return key; }
     const char* GetKeyText() override { return key ? key->GetKeyText() : nullptr; }
     CScriptNode* GetValue() override { return value; }
+    /** Assigns in place when the value can take the node's value (a node nobody holds is then
+     * deleted); otherwise the node replaces the value. Returns the value stored. */
     CScriptNode* SetValue(CScriptNode* node) override;
     bool IsPair() const override { return true; }
     CPairNode* AsPair() override { return this; }

@@ -75,9 +75,10 @@ void CStatementReader::ReportError(const char* where)
         CriticalError("%s", ReportBuffer);
     ++ExternalErrorCount;
     LogDebug("\t%s\n", ReportBuffer);
-    // Loading cannot go on past a broken file without validation: stop, and say it failed.
+    // Loading cannot go on past a broken file without validation: stop at once (the logs are
+    // flushed) and say that it failed.
     if (!ValidationSwitch)
-        std::exit(EXIT_FAILURE);
+        std::_Exit(EXIT_FAILURE);
 }
 
 template <typename Store>

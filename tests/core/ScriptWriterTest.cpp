@@ -198,8 +198,12 @@ TEST_F(ScriptWriter, ReferencesAndSplicing)
     CScriptNode::Release(value);
     EXPECT_EQ(copy->GetValue()->GetInt(), 8);
     // A value that can take the new one's value keeps its place; a block cannot, and is replaced.
-    CBlockNode block;
-    EXPECT_EQ(copy->SetValue(&block)->GetInt(), 0);
+    EXPECT_EQ(copy->SetValue(new CBlockNode)->GetInt(), 0);  // the carrier is deleted
+    CIntNode* kept = new CIntNode(3);
+    CScriptNode::Hold(kept);
+    EXPECT_EQ(copy->SetValue(kept)->GetInt(), 3);
+    EXPECT_EQ(kept->references, 1);  // held elsewhere, so left alive
+    CScriptNode::Release(kept);
     CPairNode* holder = new CPairNode(kKeyX, new CBlockNode);
     CStringNode* text = new CStringNode("t");
     EXPECT_EQ(holder->SetValue(text), text);
