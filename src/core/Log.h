@@ -4,6 +4,8 @@
 
 /** Loaders check and report what they read instead of clamping or stopping silently. */
 extern bool ValidationSwitch;
+/** Debug level 2: the map reports and the informational lines of the loaders as well. */
+extern bool ReportSwitch;
 /** Problems in external files are also shown in the critical-error dialog. */
 extern bool ErrorDialogSwitch;
 /** Errors found in external files; every reported error adds one. */

@@ -1,122 +1,304 @@
 #include "country/Country.h"
 
+#include <cstring>
+
+#include "core/ObjectRegistry.h"
 #include "country/Alliance.h"
+#include "country/CountryTags.h"
 #include "country/Diplomacy.h"
+#include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
+#include "database/TechTeam.h"
+#include "engine/GameTimer.h"
+#include "graphics/Palette.h"
+#include "graphics/Sprite.h"
+#include "graphics/Visual.h"
 #include "map/Convoy.h"
 #include "map/Province.h"
+#include "units/Development.h"
+#include "units/Division.h"
+#include "units/Leader.h"
+#include "units/Unit.h"
 
 namespace {
 
-CCountry* CountryAt(uint32_t index)
+template <class T>
+void DeleteAll(CLinkedList<T*>& list)
 {
-    return index < static_cast<uint32_t>(kCountryTableSize) ? CountryTable[index] : nullptr;
+    for (CLinkedListNode<T*>* n = list.head; n; n = n->next)
+        delete n->value;
+    list.RemoveAll();
 }
 
 }  // namespace
 
-CCountry::CCountry(uint32_t countryIndex)
-    : CEventReceiver(CObjectId(kKindCountry, countryIndex)), diplomacy(new CDiplomacy(countryIndex))
+CCountry::CCountry()
 {
+    for (float& cap : strength_cap)
+        cap = 100.0f;
+    for (uint8_t& v : can_upgrade_brigade_type)
+        v = 1;
+    for (uint8_t& v : can_upgrade_division_type)
+        v = 1;
+    for (float& f : country_factor)
+        f = 1.0f;
+    for (float& f : building_prod_mod)
+        f = 1.0f;
+    for (float& f : mission_efficiency)
+        f = 1.0f;
+    for (float& f : max_positioning)
+        f = 1.0f;
+    for (float& f : min_positioning)
+        f = 0.0f;
     for (int32_t i = 0; i < kMissionValueCount; ++i)
         mission_values[i] = GlobalData.mission_initial_values[i];
+    mission_allowed[0] = 1;
+    for (int32_t i = 1; i < kMissionKindCount; ++i)
+        mission_allowed[i] = 1;
+    if (const CGameDate* today = GetCurrentGameDate())
+        lastpeace = *today;
+    flag_visual = new CVisual;
+
+    BuildTypeModifierRecords();
+    id_pair_list = new CLinkedList<CObjectId>;
+    leader_table = new CLeaderTable;
+    capital = 0;
+
+    for (size_t t = 0; t < UnitDatabase.brigade_types.size() && t < size_t(kUnitTypeSlots); ++t) {
+        brigade_models[t].AddTail(0);
+        std::memcpy(brigade_upgrade_templates[t], UnitDatabase.brigade_types[t].upgrade_template,
+                    sizeof brigade_upgrade_templates[t]);
+    }
+    for (size_t t = 0; t < UnitDatabase.division_types.size() && t < size_t(kUnitTypeSlots); ++t) {
+        division_models[t].AddTail(0);
+        std::memcpy(division_upgrade_templates[t], UnitDatabase.division_types[t].upgrade_template,
+                    sizeof division_upgrade_templates[t]);
+    }
+
+    policy = new CDomesticPolicy(this);
+    diplomacy = new CDiplomacy(0);
+    shield_pictures = new CSpritePair;
+    counter_palette = GetPalette("counter.bmp");
+
+    // Per resource: may export, wants imports; no stockpile flags.
+    for (int i = 0; i < 6; ++i) {
+        export_allowed[i] = 1;
+        import_wanted[i] = 1;
+        stockpile_flags[i] = 0;
+    }
+
+    for (auto& row : research_factors)
+        row[0] = row[1] = 1.0f;
+    for (float& f : resource_factors)
+        f = 1.0f;
+    for (auto& row : building_factors)
+        row[0] = row[1] = 1.0f;
+    for (float& f : production_factors)
+        f = 1.0f;
+    static const float kTypeRow[6] = {1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    for (auto& row : division_type_factors)
+        std::memcpy(row, kTypeRow, sizeof row);
+    for (auto& row : brigade_type_factors)
+        std::memcpy(row, kTypeRow, sizeof row);
+    static const float kComputed[23] = {1, 1, 0, 1, 1, 1, 0, 0, -0.25f, -0.25f, 1, 1, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1};
+    std::memcpy(computed_values, kComputed, sizeof computed_values);
+
+    model_pictures.assign(size_t(UnitDatabase.model_picture_count > 0 ? UnitDatabase.model_picture_count : 0),
+                          nullptr);
+}
+
+CCountry::CCountry(uint32_t countryIndex) : CCountry()
+{
+    SetId(CObjectId(kKindCountry, countryIndex));
+}
+
+void CCountry::BuildTypeModifierRecords()
+{
+    for (size_t t = 0; t < UnitDatabase.brigade_types.size() && t < size_t(kUnitTypeSlots); ++t) {
+        allowed_brigades[t] = 0;
+        const int32_t kind = UnitDatabase.brigade_types[t].kind;
+        if (kind == 0)
+            brigade_type_modifiers[t] = new LandDivision;
+        else if (kind == 1)
+            brigade_type_modifiers[t] = new AirDivision;
+        else
+            brigade_type_modifiers[t] = new NavalDivision;
+    }
+    for (size_t t = 0; t < UnitDatabase.division_types.size() && t < size_t(kUnitTypeSlots); ++t) {
+        const CDivisionTypeInfo& info = UnitDatabase.division_types[t];
+        allowed_divisions[t] = info.allowed_by_default;
+        CUnitModelRecord* record;
+        if (info.base_type < 12)
+            record = new LandDivision;
+        else if (info.base_type <= 20 || info.base_type == kNoUnitType)
+            record = new AirDivision;
+        else
+            record = new NavalDivision;
+        record->type_index = static_cast<int32_t>(t);
+        record->cost = 0.0f;
+        record->build_time = 0;
+        record->manpower = 0.0f;
+        division_type_modifiers[t] = record;
+    }
 }
 
 CCountry::~CCountry()
 {
-    for (CLinkedListNode<CConvoy*>* n = convoys.head; n; n = n->next)
-        delete n->value;
+    delete flag_visual;
+    flag_visual = nullptr;
+    delete id_pair_list;
+    id_pair_list = nullptr;
+    // Out of the table first: whatever the unit deletions look up no longer finds this country.
+    const uint32_t self = GetIndex();
+    if (self < uint32_t(kCountryTableSize) && CountryTable[self] == this)
+        CountryTable[self] = nullptr;
+
+    delete leader_table;
+    leader_table = nullptr;
     delete diplomacy;
-}
+    diplomacy = nullptr;
+    delete shield_pictures;
+    shield_pictures = nullptr;
 
-bool CCountry::IsAtWar() const
-{
-    return diplomacy && diplomacy->at_war;
-}
-
-bool CCountry::IsAlliedWith(uint32_t countryIndex) const
-{
-    // A country's alliance pointer names the alliance whose member list holds it.
-    CCountry* other = CountryAt(countryIndex);
-    if (alliance && other && other->alliance == alliance)
-        return true;
-    return diplomacy && diplomacy->GetSharedAlliance(countryIndex);
-}
-
-bool CCountry::IsFriendly(uint32_t countryIndex) const
-{
-    if (countryIndex == GetIndex())
-        return true;
-    CCountry* other = CountryAt(countryIndex);
-    if (!other)
-        return false;
-    if (!IsAtWarWith(countryIndex) && IsAlliedWith(countryIndex))
-        return true;
-    if (diplomacy && diplomacy->puppet_master == countryIndex)
-        return true;
-    return other->diplomacy && other->diplomacy->puppet_master == GetIndex();
-}
-
-bool CCountry::CanTraverseProvince(const CProvince* province, uint8_t) const
-{
-    const CCountry* c = province->controller;
-    if (province->IsOcean() || !c)
-        return !province->IsStraitClosedTo(this);
-    const uint32_t cId = c->GetIndex();
-    if (c == this || !province->owner)
-        return true;
-    if (diplomacy && diplomacy->HasMilitaryAccess(cId))
-        return true;
-    if (c->diplomacy && c->diplomacy->puppet_master == GetIndex())
-        return true;
-    return alliance && alliance == c->alliance;
-}
-
-bool CCountry::IsHumanControlled() const
-{
-    return GetIndex() < static_cast<uint32_t>(kCountryTableSize) &&
-           GlobalData.controller_kinds[GetIndex()] == kControllerLocalHuman;
-}
-
-bool CCountry::IsComputerControlled() const
-{
-    return GetIndex() < static_cast<uint32_t>(kCountryTableSize) &&
-           GlobalData.controller_kinds[GetIndex()] == kControllerComputer;
-}
-
-bool CCountry::IsMajorPower() const
-{
-    switch (GetIndex()) {
-    case 1:
-    case 2:
-    case 3:
-    case 6:
-    case 7:
-    case 11:
-    case 49:
-        return true;
-    default:
-        return false;
+    // Leaders held for this country go to the countries they serve now.
+    for (int32_t i = 0; i < kCountryTableSize; ++i) {
+        CCountry* other = CountryTable[i];
+        if (!other || other == this)
+            continue;
+        for (CLinkedListNode<CLeader*>* n = other->leaders.head; n; n = n->next)
+            if (n->value && n->value->country == self)
+                n->value->country = other->GetIndex();
     }
+
+    // Land units first, then air units, then the rest.
+    CLinkedList<CUnit*> land, air, rest;
+    for (CLinkedListNode<CUnit*>* n = units.head; n; n = n->next) {
+        CUnit* u = n->value;
+        if (!u)
+            continue;
+        if (u->IsLandUnit())
+            land.AddTail(u);
+        else if (u->IsAir())
+            air.AddTail(u);
+        else
+            rest.AddTail(u);
+    }
+    units.RemoveAll();
+    for (CLinkedList<CUnit*>* group : {&land, &air, &rest})
+        for (CLinkedListNode<CUnit*>* n = group->head; n; n = n->next) {
+            n->value->being_deleted = 1;
+            delete n->value;
+        }
+
+    DeleteAll(minister_pool);
+    for (auto& list : shadow_ministers)
+        DeleteAll(list);
+    DeleteAll(division_pool);
+    DeleteAll(convoys);
+    DeleteAll(production_queue);
+    DeleteAll(research_projects);
+    for (CLinkedListNode<CTechTeam*>* n = tech_teams.head; n; n = n->next)
+        if (!GlobalData.dormant_teams.Contains(n->value))
+            delete n->value;
+    tech_teams.RemoveAll();
+    DeleteAll(trade_refusals);
+
+    for (CUnitModelRecord*& r : division_type_modifiers) {
+        delete r;
+        r = nullptr;
+    }
+    for (CUnitModelRecord*& r : brigade_type_modifiers) {
+        delete r;
+        r = nullptr;
+    }
+    for (CSprite* s : model_pictures)
+        delete s;
+    model_pictures.clear();
+    delete policy;
+    policy = nullptr;
+
+    // Leaders survive as dormant leaders.
+    for (CLinkedListNode<CLeader*>* n = leaders.head; n; n = n->next)
+        if (n->value) {
+            if (!GlobalData.dormant_leaders.Contains(n->value))
+                GlobalData.AddDormantLeader(n->value);
+            n->value->dormant = 1;
+        }
+    leaders.RemoveAll();
 }
 
-bool CCountry::IsUnderMilitaryControl() const
+bool CCountry::SetId(const CObjectId& objectId)
 {
-    for (uint8_t mark : military_control)
-        if (mark)
-            return true;
-    return false;
+    id = objectId;
+    if (diplomacy)
+        diplomacy->owner = objectId.id;
+    return true;
 }
 
-int32_t CCountry::GetEffectiveCapitalId() const
+bool CCountry::ClearId()
 {
-    if (IsValidProvinceId(capital) && GetProvince(static_cast<uint32_t>(capital))->controller == this)
-        return capital;
-    return fallback_capital;
+    id = kNullId;
+    return true;
 }
 
-CGraphNode* CCountry::GetCapitalGraphNode() const
+const char* CCountry::GetName() const
 {
-    int32_t id = GetEffectiveCapitalId();
-    return IsValidProvinceId(id) ? GetProvince(static_cast<uint32_t>(id))->graph_node : nullptr;
+    return name && name[0] ? name : GetCountryTag(GetIndex());
+}
+
+int32_t CCountry::HandleEvent(CKVEvent* event)
+{
+    // The per-type dispatch table belongs to the country's event dispatch.
+    (void)event;
+    return 0;
+}
+
+CScriptNode* CCountry::Write() { return nullptr; }
+
+void CCountry::StopAI() {}
+int32_t CCountry::StartAI() { return 0; }
+
+void CCountry::ReleaseUnitsFromAI()
+{
+    for (CLinkedListNode<CUnit*>* n = units.head; n; n = n->next)
+        if (n->value)
+            n->value->ai_agent = kNullId;
+}
+
+bool CCountry::IsAI() const { return false; }
+void CCountry::OnControllerAttached() {}
+void CCountry::ControllerHookSecond() {}
+
+void CCountry::AddManpower(float amount)
+{
+    manpower += amount;
+    if (manpower < 0.0f)
+        manpower = 0.0f;
+}
+
+int32_t CCountry::DeleteUnit(const CObjectId&, uint32_t, const CObjectId&) { return 0; }
+
+void CCountry::AddGraphNode(CLandGraphNode* node) { graph_nodes.AddTail(node); }
+void CCountry::RemoveGraphNode(CLandGraphNode* node) { graph_nodes.Remove(node); }
+
+void CCountry::AddSecondaryGraphNode(CGraphComponent* component)
+{
+    if (!graph_components.Contains(component))
+        graph_components.AddTail(component);
+}
+
+void CCountry::RemoveSecondaryGraphNode(CGraphComponent* component) { graph_components.Remove(component); }
+
+bool CCountry::CanDeclareWarOn(uint32_t, bool) { return false; }
+bool CCountry::AlwaysFalseHook(uint32_t) { return false; }
+void CCountry::SendSetSendDate() {}
+void CCountry::EmptyHookA(CUnit*) {}
+void CCountry::RefreshInterfaceHook() {}
+void CCountry::RebelHook() {}
+
+void CCountry::SetNameKey(const char* key)
+{
+    std::memset(name_key, 0, sizeof name_key);
+    if (key)
+        std::strncpy(name_key, key, sizeof name_key - 1);
 }

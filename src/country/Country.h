@@ -1,83 +1,718 @@
 // The country object; found through the country table, never through a registry.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "ai/AIPrefs.h"
+#include "ai/BaseVictoryPoints.h"
 #include "core/EventReceiver.h"
+#include <string>
+
 #include "core/LinkedList.h"
+#include "core/NamedObject.h"
+#include "core/OwningList.h"
 #include "country/CountryTable.h"
 #include "country/Diplomacy.h"
+#include "country/TradeOffer.h"
+#include "database/UnitDatabase.h"
+#include "engine/GameDate.h"
+#include "graphics/Drawable.h"
+#include "units/UnitList.h"
+#include "country/ResourceIndex.h"
 
 class CAlliance;
 class CConvoy;
+class CDevelopment;
 class CDiplomacy;
+class CDivision;
+class CDynamicReceiver;
+class CDomesticPolicy;
 class CGraphComponent;
 class CGraphNode;
+class CKVEvent;
 class CLandGraphNode;
+class CLeader;
+class CLeaderTable;
+class CPalette;
 class CProvince;
+class CScriptNode;
+class CSprite;
+class CStatementReader;
+class CTechProject;
+class CTechTeam;
+class CUnit;
+class CVisual;
+struct CSpritePair;
+
+inline constexpr int kMinisterPositions = 10;
+inline constexpr int kResearchSlotCount = 50;
+inline constexpr int kMissionKindCount = 34;
+inline constexpr int kBuildingKindCount = 11;
+inline constexpr int kCountryTextSize = 256;
+
+/** A minister available to the country, with a value (the position it may hold). */
+struct CMinisterRecord {
+    CObjectId minister;
+    uint32_t value = 0;
+};
+
+/** A country whose trade proposals this computer-led country refused. */
+struct CTradeRefusal {
+    uint32_t country = 0;
+    uint32_t counter = 0;
+};
 
 /** Its receiver part has the id (3, country index). */
-class CCountry : public CEventReceiver {
+class CCountry : public CEventReceiver, public CScriptWritable, public CDrawable {
 public:
-    CCountry() = default;
-    /** Starts with its own diplomacy record and the game's initial mission values. */
+    /** The record with its defaults; the factory sets the id, tag, name and pictures afterwards. */
+    CCountry();
+    /** The same with the receiver id (3, index) set. */
     explicit CCountry(uint32_t countryIndex);
+    /** Leaves the country table first, then releases what the country owns. */
     ~CCountry() override;
+
+    bool SetId(const CObjectId& objectId) override;
+    bool ClearId() override;
+    /** The dispatch to the per-type handlers. */
+    int32_t HandleEvent(CKVEvent* event) override;
+    virtual void StopAI();
+    virtual int32_t StartAI();
+    /** Detaches every unit from its computer agent. */
+    virtual void ReleaseUnitsFromAI();
+    /** True only for the computer-led class. */
+    virtual bool IsAI() const;
+    /** Called by the factory once the country is set up; nothing here. */
+    virtual void OnControllerAttached();
+    virtual void ControllerHookSecond();
+    /** The amount may be negative; the pool never falls below 0. */
+    virtual void AddManpower(float amount);
+    virtual int32_t DeleteUnit(const CObjectId& unit, uint32_t value, const CObjectId& other);
+    virtual CScriptNode* WriteUpgradeTemplates();
+    virtual CScriptNode* WriteUnitModels();
+    virtual CScriptNode* WriteDivisionModelList();
+    virtual CScriptNode* WriteBrigadeModelList();
+    virtual CScriptNode* WriteDivisionUpgradeTemplate();
+    virtual CScriptNode* WriteUnitModifiers();
+    virtual CScriptNode* WriteBrigadeUpgradeTemplate();
+    virtual CScriptNode* WriteBrigadeModifiers();
+    virtual int32_t ReadBrigadeUpgradeTemplate(CStatementReader& reader);
+    virtual int32_t ReadBrigadeModifiers(CStatementReader& reader);
+    virtual CScriptNode* WriteDivisionTypesAllowed();
+    virtual CScriptNode* WriteBrigadeTypesAllowed();
+    virtual CScriptNode* WriteBuildingTypesAllowed();
+    virtual CScriptNode* WriteBuildingProductionModifiers();
+    virtual CScriptNode* WriteConvoyProductionModifiers();
+    virtual CScriptNode* WriteMissionEfficiencies();
+    virtual CScriptNode* WriteMaxPositioning();
+    virtual CScriptNode* WriteMinPositioning();
+    virtual int32_t ReadDivisionUpgradeTemplates(CStatementReader& reader);
+    virtual int32_t ReadDivisionTypesAllowed(CStatementReader& reader);
+    virtual int32_t ReadBrigadeTypesAllowed(CStatementReader& reader);
+    virtual int32_t ReadUnitModels(CStatementReader& reader);
+    virtual int32_t ReadDivisionUpgradeTemplate(CStatementReader& reader);
+    virtual int32_t ReadUnitModifiers(CStatementReader& reader);
+    virtual int32_t ReadBuildingTypesAllowed(CStatementReader& reader);
+    virtual int32_t ReadBuildingProductionModifiers(CStatementReader& reader);
+    virtual int32_t ReadConvoyProductionModifiers(CStatementReader& reader);
+    virtual int32_t ReadMissionEfficiencies(CStatementReader& reader);
+    virtual int32_t ReadMaxPositioning(CStatementReader& reader);
+    virtual int32_t ReadMinPositioning(CStatementReader& reader);
+    virtual CScriptNode* WriteStrengthCaps();
+    virtual int32_t ReadStrengthCaps(CStatementReader& reader);
+    virtual void AddGraphNode(CLandGraphNode* node);
+    virtual void RemoveGraphNode(CLandGraphNode* node);
+    /** Only a component not yet listed. */
+    virtual void AddSecondaryGraphNode(CGraphComponent* component);
+    virtual void RemoveSecondaryGraphNode(CGraphComponent* component);
+    virtual int32_t OnTickProgress(CKVEvent* event);
+    virtual int32_t OnSetStockpile(CKVEvent* event);
+    virtual int32_t OnSetExport(CKVEvent* event);
+    virtual int32_t OnSetImport(CKVEvent* event);
+    virtual int32_t OnAutoTradeReset(CKVEvent* event);
+    virtual int32_t OnFlagNameExt(CKVEvent* event);
+    virtual int32_t OnChangeCountryName(CKVEvent* event);
+    virtual int32_t OnSetGodMode(CKVEvent* event);
+    virtual int32_t OnCountryBroken(CKVEvent* event);
+    virtual int32_t OnPrioUnit(CKVEvent* event);
+    virtual int32_t OnCanReinforceUnit(CKVEvent* event);
+    virtual int32_t OnCanUpgradeUnit(CKVEvent* event);
+    virtual int32_t OnCanUpgradeUnitType(CKVEvent* event);
+    virtual int32_t OnCanUpgradeBrigadeType(CKVEvent* event);
+    virtual int32_t OnStartDevelopment(CKVEvent* event);
+    virtual int32_t OnDeployDevelopment(CKVEvent* event);
+    virtual int32_t OnDeployToPool(CKVEvent* event);
+    virtual int32_t OnSendToConvoys(CKVEvent* event);
+    virtual int32_t OnConvoyCancel(CKVEvent* event);
+    virtual int32_t OnDeployToConvoys(CKVEvent* event);
+    virtual int32_t OnRedeployUnit(CKVEvent* event);
+    virtual int32_t OnGetTech(CKVEvent* event);
+    virtual int32_t OnBreakGuarantee(CKVEvent* event);
+    virtual int32_t OnDiplomaticEvent(CKVEvent* event);
+    virtual int32_t OnChangeTag(CKVEvent* event);
+    virtual int32_t OnEndPuppet(CKVEvent* event);
+    virtual int32_t OnEndMastery(CKVEvent* event);
+    virtual int32_t OnExecuteEvent(CKVEvent* event);
+    virtual int32_t OnGameStarted(CKVEvent* event);
+    virtual int32_t OnExecChangePolicy(CKVEvent* event);
+    virtual int32_t OnCreateConvoy(CKVEvent* event);
+    virtual int32_t OnInitMinister(CKVEvent* event);
+    virtual int32_t OnChangeMinister(CKVEvent* event);
+    virtual int32_t OnAddMinister(CKVEvent* event);
+    virtual int32_t OnShadowMinister(CKVEvent* event);
+    virtual int32_t OnExecOfferMilitaryAccess(CKVEvent* event);
+    virtual int32_t OnExecAcceptMilitaryAccess(CKVEvent* event);
+    virtual int32_t OnExecDeclineMilitaryAccess(CKVEvent* event);
+    virtual int32_t OnExecCancelMilitaryAccess(CKVEvent* event);
+    virtual int32_t OnExecRevokeMilitaryAccess(CKVEvent* event);
+    virtual int32_t OnExecGuarantee(CKVEvent* event);
+    virtual int32_t OnExecOfferAnnexation(CKVEvent* event);
+    virtual int32_t OnExecSetAnnexation(CKVEvent* event);
+    virtual int32_t OnExecDeclineAnnexation(CKVEvent* event);
+    virtual int32_t OnOfferPeace(CKVEvent* event);
+    virtual int32_t OnExecAcceptPeace(CKVEvent* event);
+    virtual int32_t OnExecDeclinePeace(CKVEvent* event);
+    virtual int32_t OnExecCreatePeaceOffer(CKVEvent* event);
+    virtual int32_t OnExecDestroyAlliance(CKVEvent* event);
+    virtual int32_t OnExecJoinAlliance(CKVEvent* event);
+    virtual int32_t OnExecLeaveAlliance(CKVEvent* event);
+    virtual int32_t OnExecAllianceLeader(CKVEvent* event);
+    virtual int32_t OnSetAllianceKeys(CKVEvent* event);
+    virtual int32_t OnExecInviteAlliance(CKVEvent* event);
+    virtual int32_t OnExecAskjoinAlliance(CKVEvent* event);
+    virtual int32_t OnExecDeclineAllianceOffer(CKVEvent* event);
+    virtual int32_t OnExecBannedFromAlliance(CKVEvent* event);
+    virtual int32_t OnExecDeclineAllianceJoin(CKVEvent* event);
+    virtual int32_t OnAllianceAddOffer(CKVEvent* event);
+    virtual int32_t OnAllianceSubOffer(CKVEvent* event);
+    virtual int32_t OnCreateAlliance(CKVEvent* event);
+    virtual int32_t OnExecSetupWar(CKVEvent* event);
+    virtual int32_t OnWeDeclareWar(CKVEvent* event);
+    virtual int32_t OnTheyDeclareWar(CKVEvent* event);
+    virtual int32_t OnJoinWar(CKVEvent* event);
+    virtual int32_t OnSplitWar(CKVEvent* event);
+    virtual int32_t OnLeaveWar(CKVEvent* event);
+    virtual int32_t OnWhitePeace(CKVEvent* event);
+    virtual int32_t OnProvChangeControl(CKVEvent* event);
+    virtual int32_t OnProvChangeOwner(CKVEvent* event);
+    virtual int32_t OnProvGiven(CKVEvent* event);
+    virtual int32_t OnProvBattleWon(CKVEvent* event);
+    virtual int32_t OnProvSiegeWon(CKVEvent* event);
+    virtual int32_t OnProvBattleLost(CKVEvent* event);
+    virtual int32_t OnProvSiegeLost(CKVEvent* event);
+    virtual int32_t OnInvestmentChange(CKVEvent* event);
+    virtual int32_t OnPromoteLeader(CKVEvent* event);
+    virtual int32_t OnUnitDelete(CKVEvent* event);
+    virtual int32_t OnDisbandUnit(CKVEvent* event);
+    virtual int32_t OnKillLeader(CKVEvent* event);
+    virtual int32_t OnKillMinister(CKVEvent* event);
+    virtual int32_t OnWakeMinister(CKVEvent* event);
+    virtual int32_t OnSleepTeam(CKVEvent* event);
+    virtual int32_t OnWakeTeam(CKVEvent* event);
+    virtual int32_t OnRenameObject(CKVEvent* event);
+    virtual int32_t OnChangeModifier(CKVEvent* event);
+    virtual int32_t OnActivateLeader(CKVEvent* event);
+    virtual int32_t OnTransferAllArmies(CKVEvent* event);
+    virtual int32_t OnTransferAllLeaders(CKVEvent* event);
+    virtual int32_t OnTransferOneLeader(CKVEvent* event);
+    virtual int32_t OnTimerTickLoop(CKVEvent* event);
+    virtual int32_t OnTimerYear(CKVEvent* event);
+    virtual int32_t OnTimerMonth(CKVEvent* event);
+    virtual int32_t OnTimerDay(CKVEvent* event);
+    virtual int32_t OnTimerHour(CKVEvent* event);
+    virtual int32_t OnCreateLeader(CKVEvent* event);
+    virtual int32_t OnReplaceLeader(CKVEvent* event);
+    virtual int32_t OnActivateTeam(CKVEvent* event);
+    virtual int32_t OnCreateArmy(CKVEvent* event);
+    virtual int32_t OnCreateAir(CKVEvent* event);
+    virtual int32_t OnCreateFleet(CKVEvent* event);
+    virtual int32_t OnCreateArmyOnFleet(CKVEvent* event);
+    virtual int32_t OnCreateDivision(CKVEvent* event);
+    virtual int32_t OnAddDivision(CKVEvent* event);
+    virtual int32_t OnRemoveDivision(CKVEvent* event);
+    virtual int32_t OnKillDivision(CKVEvent* event);
+    virtual int32_t OnAddBrigade(CKVEvent* event);
+    virtual int32_t OnRemoveBrigade(CKVEvent* event);
+    virtual int32_t OnStartProject(CKVEvent* event);
+    virtual int32_t OnPrioProject(CKVEvent* event);
+    virtual int32_t OnPrioDevelopment(CKVEvent* event);
+    virtual int32_t OnUpdateDevelopment(CKVEvent* event);
+    virtual int32_t OnCancelDevelopment(CKVEvent* event);
+    virtual int32_t OnCancelProject(CKVEvent* event);
+    virtual int32_t ReservedHandlerA(CKVEvent* event);
+    virtual int32_t OnCreateCountry(CKVEvent* event);
+    virtual int32_t OnSetSendDate(CKVEvent* event);
+    virtual int32_t OnSetSendTradeDate(CKVEvent* event);
+    virtual int32_t OnSwitchAllegiance(CKVEvent* event);
+    virtual int32_t OnCancelConstruction(CKVEvent* event);
+    virtual int32_t OnAddCore(CKVEvent* event);
+    virtual int32_t OnRemoveCore(CKVEvent* event);
+    virtual int32_t OnAddClaim(CKVEvent* event);
+    virtual int32_t OnRemoveClaim(CKVEvent* event);
+    virtual int32_t OnCheckEcoData(CKVEvent* event);
+    virtual int32_t OnExecRelation(CKVEvent* event);
+    virtual int32_t OnGainManpower(CKVEvent* event);
+    virtual int32_t OnPastElection(CKVEvent* event);
+    virtual int32_t OnUpdateDivisionValue(CKVEvent* event);
+    virtual int32_t OnUpdateExtraValue(CKVEvent* event);
+    virtual int32_t OnNewUnitModel(CKVEvent* event);
+    virtual int32_t OnActivateUnitType(CKVEvent* event);
+    virtual int32_t OnEnableTask(CKVEvent* event);
+    virtual int32_t OnAllowDigIn(CKVEvent* event);
+    virtual int32_t OnNuclearCarrier(CKVEvent* event);
+    virtual int32_t OnMissileCarrier(CKVEvent* event);
+    virtual int32_t OnMaxReactorSize(CKVEvent* event);
+    virtual int32_t OnNukeDamage(CKVEvent* event);
+    virtual int32_t OnAbombAllowed(CKVEvent* event);
+    virtual int32_t OnMinisubBonus(CKVEvent* event);
+    virtual int32_t OnSurprise(CKVEvent* event);
+    virtual int32_t OnArmyDetection(CKVEvent* event);
+    virtual int32_t OnIntelligence(CKVEvent* event);
+    virtual int32_t OnAaBatteries(CKVEvent* event);
+    virtual int32_t OnIndustrialMultiplier(CKVEvent* event);
+    virtual int32_t OnIndustrialModifier(CKVEvent* event);
+    virtual int32_t OnStockpileModifier(CKVEvent* event);
+    virtual int32_t OnUnitModifier(CKVEvent* event);
+    virtual int32_t OnEfficiencyModifier(CKVEvent* event);
+    virtual int32_t OnDeactivateTech(CKVEvent* event);
+    virtual int32_t OnReactivateTech(CKVEvent* event);
+    virtual int32_t OnCarrierLevel(CKVEvent* event);
+    virtual int32_t OnResearchSabotaged(CKVEvent* event);
+    virtual int32_t OnSpyFound(CKVEvent* event);
+    virtual int32_t OnStealTech(CKVEvent* event);
+    virtual int32_t OnRemoveTech(CKVEvent* event);
+    virtual int32_t OnMergeTrade(CKVEvent* event);
+    virtual int32_t OnGainTech(CKVEvent* event);
+    virtual int32_t OnDetectUnits(CKVEvent* event);
+    virtual int32_t OnPurge(CKVEvent* event);
+    virtual int32_t OnRegimeFalls(CKVEvent* event);
+    virtual int32_t OnSetLeaderSkill(CKVEvent* event);
+    virtual int32_t OnSetMinisterSkill(CKVEvent* event);
+    virtual int32_t OnSetLeaderLoyalty(CKVEvent* event);
+    virtual int32_t OnSetMinisterLoyalty(CKVEvent* event);
+    virtual int32_t OnDissent(CKVEvent* event);
+    virtual int32_t OnNukeDissent(CKVEvent* event);
+    virtual int32_t OnRevealLeaderLoyalty(CKVEvent* event);
+    virtual int32_t OnRevealMinisterLoyalty(CKVEvent* event);
+    virtual int32_t OnHoldElection(CKVEvent* event);
+    virtual int32_t OnCivilWar(CKVEvent* event);
+    virtual int32_t OnCivilWarSplit(CKVEvent* event);
+    virtual int32_t OnDoubleNukeProd(CKVEvent* event);
+    virtual int32_t OnTransferDivision(CKVEvent* event);
+    virtual int32_t OnPortTakeover(CKVEvent* event);
+    virtual int32_t OnAddBuilding(CKVEvent* event);
+    virtual int32_t OnChangeResourceStock(CKVEvent* event);
+    virtual int32_t OnProvinceKeypoints(CKVEvent* event);
+    virtual int32_t OnPeace(CKVEvent* event);
+    virtual int32_t OnAccess(CKVEvent* event);
+    virtual int32_t OnConvoyPool(CKVEvent* event);
+    virtual int32_t OnCombatEventChance(CKVEvent* event);
+    virtual int32_t OnExtraTc(CKVEvent* event);
+    virtual int32_t OnAddTransports(CKVEvent* event);
+    virtual int32_t OnAddEscorts(CKVEvent* event);
+    virtual int32_t OnAllowConvoyEscorts(CKVEvent* event);
+    virtual int32_t OnModifierValue(CKVEvent* event);
+    virtual int32_t OnBelligerence(CKVEvent* event);
+    virtual int32_t OnTaskEfficiency(CKVEvent* event);
+    virtual int32_t OnMaxPositioning(CKVEvent* event);
+    virtual int32_t OnMinPositioning(CKVEvent* event);
+    virtual int32_t OnScrapBrigadeModel(CKVEvent* event);
+    virtual int32_t OnScrapDivisionModel(CKVEvent* event);
+    virtual int32_t OnAllowBuilding(CKVEvent* event);
+    virtual int32_t OnBuildingProdMod(CKVEvent* event);
+    virtual int32_t OnConvoyProdMod(CKVEvent* event);
+    virtual int32_t OnManpowerMod(CKVEvent* event);
+    virtual int32_t OnActivateTech(CKVEvent* event);
+    virtual int32_t OnGasAttack(CKVEvent* event);
+    virtual int32_t OnGasProtection(CKVEvent* event);
+    virtual int32_t OnAddProvResource(CKVEvent* event);
+    virtual int32_t OnStartOffensive(CKVEvent* event);
+    virtual int32_t OnEspionageResult450(CKVEvent* event);
+    virtual int32_t OnEspionageResult451(CKVEvent* event);
+    virtual int32_t OnEspionageResult452(CKVEvent* event);
+    virtual int32_t OnEspionageResult454(CKVEvent* event);
+    virtual int32_t OnEspionageResult457(CKVEvent* event);
+    virtual int32_t OnEspionageResult453(CKVEvent* event);
+    virtual int32_t ReservedHandlerB(CKVEvent* event);
+    virtual int32_t OnEspionageResult463(CKVEvent* event);
+    virtual int32_t OnEspionageResult458(CKVEvent* event);
+    virtual int32_t OnEspionageResult455(CKVEvent* event);
+    virtual int32_t OnEspionageResult459(CKVEvent* event);
+    virtual int32_t OnEspionageResult460(CKVEvent* event);
+    virtual int32_t OnEspionageResult461(CKVEvent* event);
+    virtual int32_t OnEspionageResult462(CKVEvent* event);
+    virtual int32_t OnAutoSpyRemoveCountry(CKVEvent* event);
+    virtual int32_t OnAutoSpyEditCountry(CKVEvent* event);
+    virtual int32_t OnCountryNuked(CKVEvent* event);
+    virtual int32_t OnEmbargoChanges(CKVEvent* event);
+    virtual int32_t OnDivisionStrength(CKVEvent* event);
+    virtual int32_t OnDivUpgradePathChange(CKVEvent* event);
+    virtual int32_t OnDemobilize(CKVEvent* event);
+    virtual int32_t OnStrengthCap(CKVEvent* event);
+    virtual int32_t OnLosses(CKVEvent* event);
+    virtual int32_t OnRemoveUnits(CKVEvent* event);
+    virtual int32_t OnDigInMaxLevel(CKVEvent* event);
+    virtual int32_t OnDigInDailyIncrease(CKVEvent* event);
+    virtual bool CanDeclareWarOn(uint32_t target, bool skipRules);
+    virtual bool AlwaysFalseHook(uint32_t value);
+    virtual float AIScoreHook0(uint32_t provinceId);
+    virtual float AIScoreHook1(uint32_t provinceId);
+    virtual float AIScoreHook2(uint32_t provinceId);
+    virtual float AIScoreHook3(uint32_t provinceId);
+    virtual float AIScoreHook4(uint32_t provinceId);
+    virtual float AIScoreHook5(uint32_t provinceId);
+    virtual float AIScoreHook6(uint32_t provinceId);
+    virtual float AIScoreHook7(uint32_t provinceId);
+    virtual float AIScoreHook8(uint32_t provinceId);
+    virtual float AIScoreHook9(uint32_t provinceId);
+    virtual float AIScoreHook10(uint32_t provinceId);
+    virtual float AIScoreHook11(uint32_t provinceId);
+    virtual void SendSetSendDate();
+    /** Before one of the country's units changes sides; empty here. */
+    virtual void EmptyHookA(CUnit* unit);
+    virtual void RefreshInterfaceHook();
+    virtual void RebelHook();
+
+    /** The localised name; the tag until one is given. */
+    const char* GetName() const override;
+
+    // CScriptWritable and CDrawable parts.
+    CScriptNode* Write() override;
+    void Draw() override {}
 
     const CObjectId* GetObjectId() const { return &id; }
     uint32_t GetIndex() const { return id.id; }
 
+    // Relations (country relations).
     /** No country or itself: false; 343 on either side: true; a non-aggression pact: false; else the mark. */
-    bool IsAtWarWith(uint32_t countryIndex) const
-    {
-        if (countryIndex >= static_cast<uint32_t>(kCountryTableSize) || countryIndex == GetIndex() ||
-            !CountryTable[countryIndex])
-            return false;
-        if (countryIndex == 343 || GetIndex() == 343)
-            return true;
-        // The mark first: the pact only matters where it is set.
-        if (!diplomacy || !diplomacy->relations[countryIndex].at_war)
-            return false;
-        return !diplomacy->HasNonAggressionPact(countryIndex);
-    }
+    bool IsAtWarWith(uint32_t countryIndex) const;
     bool IsAtWar() const;
     bool IsFriendly(uint32_t countryIndex) const;
-    /** Both belong to this country's alliance. */
     bool IsAlliedWith(uint32_t countryIndex) const;
-    bool CanTraverseProvince(const CProvince* province, uint8_t ignored) const;
-    bool IsHumanControlled() const;
-    bool IsComputerControlled() const;
-    bool IsMajorPower() const;
-    bool IsUnderMilitaryControl() const;
+    void RebuildEnemyList();
+    void RebuildAllyList();
+    void SetAlliance(CAlliance* newAlliance);
+    uint8_t GetCountryMark(uint32_t countryIndex) const;
+    uint32_t GetSpiesIn(uint32_t countryIndex) const;
+    /** At most 20; returns the new count. */
+    uint32_t AddSpy(uint32_t countryIndex);
+    uint32_t RemoveSpy(uint32_t countryIndex);
+    void InitRelationsFromIdeology();
+    /** Only when the relation value toward the other is exactly 0. */
+    void InitRelationFromIdeology(CCountry* other);
+    void AddBelligerenceForWar(CCountry* target);
+    int32_t GetIdeology() const;
+
+    // Capital and provinces.
+    void EnsureCapital();
+    bool ChooseFallbackCapital();
+    void ComputeCapitalDistances();
+    bool IsProvinceConnectedToCapital(const CProvince* province) const;
+    void RecountProvinceStatistics();
+    void ResetUnitFactors();
+    void ResetMonthlyTally();
     /** The capital when this country controls it, else the fallback capital. */
     int32_t GetEffectiveCapitalId() const;
     CGraphNode* GetCapitalGraphNode() const;
+    CProvince* GetCapitalProvince() const;
 
-    void AddGraphNode(CLandGraphNode* node) { graph_nodes.AddTail(node); }
-    void RemoveGraphNode(CLandGraphNode* node) { graph_nodes.Remove(node); }
-    void AddGraphComponent(CGraphComponent* component)
-    {
-        if (!graph_components.Contains(component))
-            graph_components.AddTail(component);
-    }
-    void RemoveGraphComponent(CGraphComponent* component) { graph_components.Remove(component); }
+    bool CanTraverseProvince(const CProvince* province, uint8_t ignored) const;
+    bool IsHumanControlled() const;
+    bool IsComputerControlled() const;
+    bool IsLocalHuman() const;
+    uint8_t GetPlayerMilitaryControl() const;
+    bool IsMajorPower() const;
+    bool IsUnderMilitaryControl() const;
 
-    CAlliance* alliance = nullptr;
+    // Economy, research and unit models.
+    int32_t GetIC() const { return static_cast<int32_t>(ic); }
+    float GetProductionQueueIC() const;
+    int32_t GetAvailableIC() const;
+    double GetSupportableIC() const;
+    bool CanSupportIC(float amount) const;
+    void ConsumeICResources(float amount);
+    double GetTransportEfficiency(int32_t extraLoad) const;
+    CConvoy* CreateConvoy(const CObjectId& convoyId);
+    float GetMaxPositioning(uint32_t divisionType) const;
+    float GetMinPositioning(uint32_t divisionType) const;
+    void GetResearchSlot(CObjectId* out, int32_t slot) const;
+    void SetResearchSlot(int32_t slot, const CObjectId& value);
+    CDynamicReceiver* GetMinister(uint32_t position) const;
+    int32_t GetLatestDivisionModel(uint32_t type) const;
+    int32_t GetLatestBrigadeModel(uint32_t type) const;
+    void AddDivisionModel(uint32_t type, int32_t model);
+    void AddBrigadeModel(uint32_t type, int32_t model);
+    CUnitModelRecord* GetDivisionModelRecord(uint32_t type, int16_t model) const;
+    CUnitModelRecord* GetBrigadeModelRecord(uint32_t type, int32_t model) const;
+    CUnitModelRecord* GetDivisionTypeModifiers(uint32_t type) const;
+    CUnitModelRecord* GetBrigadeTypeModifiers(uint32_t type) const;
+    double GetDivisionFactor(const CDivision* division, uint32_t k) const;
+    double GetDiplomaticActionBias(uint32_t action, uint32_t target) const;
+    double GetDiplomaticActionCostModifier(uint32_t action, uint32_t target) const;
+    double GetEspionageModifier(uint32_t action, int32_t mode, uint32_t target) const;
+
+
+    // Pictures and names.
+    /** Copies the tag and the borrowed tags, and picks the counter palette. */
+    void LoadCounterImages(const char* tagText);
+    /** Refused (and left as it was) unless it is a plain file-name part. */
+    bool SetFlagSuffix(const char* suffix);
+    void SetNameKey(const char* key);
+    /** The path of a unit model illustration; false when the prefix is not a plain name. */
+    bool GetModelIllustrationFile(char* out, size_t size, const char* prefix, int32_t type, int32_t model) const;
+
+    void AddGraphComponent(CGraphComponent* component) { AddSecondaryGraphNode(component); }
+    void RemoveGraphComponent(CGraphComponent* component) { RemoveSecondaryGraphNode(component); }
+
+    // Identity and pictures.
+    uint8_t exists = 1;
+    char tag[kCountryTextSize] = {};
+    CPalette* counter_palette = nullptr;
+    /** The computer opponent's preferences. */
+    CAIPrefs ai_prefs;
+    char ai_file[kCountryTextSize] = "minor_default.ai";
+    float unit_factor_a = 1.0f, unit_factor_b = 1.0f, unit_factor_c = 1.0f;
+    float coastal_share = 0.0f;
+    float dissent = 0.0f;
+    float peacetime_ic_mod = 1.0f;
+    float wartime_ic_mod = 1.0f;
+    /** Owned. */
+    CDomesticPolicy* policy = nullptr;
+    uint8_t keeps_occupied = 0;
+    CObjectId ministers[kMinisterPositions];
+    CLinkedList<uint32_t> past_elections;
+    /** Owned records. */
+    CLinkedList<CMinisterRecord*> minister_pool;
+    CLinkedList<CMinisterRecord*> shadow_ministers[5];
+    char flag_ext[kCountryTextSize] = {};
+    char name_key[kCountryTextSize] = {};
+    char model_nationality_tag[kCountryTextSize] = {};
+    char icon_nationality_tag[kCountryTextSize] = {};
+    char model_names_tag[kCountryTextSize] = {};
+
+    // Espionage and per-country arrays.
+    uint32_t spies[kCountryTableSize] = {};
+    uint8_t country_marks[kCountryTableSize] = {};
+    uint8_t spy_info[1024] = {};
+    CGameDate lastpeace{};
     /** Owned. */
     CDiplomacy* diplomacy = nullptr;
-    int32_t capital = 0;
-    /** Used while the capital is held by another country. */
-    int32_t fallback_capital = 0;
-    /** In the order the country gained them. */
-    CLinkedList<uint32_t> controlled_provinces;
-    CLinkedList<uint32_t> owned_provinces;
-    CLinkedList<CLandGraphNode*> graph_nodes;
-    CLinkedList<CGraphComponent*> graph_components;
-    /** Owned, in the order of handling. */
-    CLinkedList<CConvoy*> convoys;
-    /** For the mission kinds 1, 4, 5, 6 and 33. */
-    float mission_values[5] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-    CAIPrefs ai_prefs;
+    /** Owned. */
+    CSpritePair* shield_pictures = nullptr;
+    CLinkedList<uint32_t> enemies;
+    CLinkedList<uint32_t> allies;
+    CGameDate diplomatic_dates[kCountryTableSize] = {};
+    CGameDate country_dates[kCountryTableSize] = {};
+    CGameDate trade_dates[kCountryTableSize] = {};
+    CGameDate war_dates[kCountryTableSize] = {};
+    CGameDate tick_date{};
+    float belligerence = 0.0f;
+    /** Not owned. */
+    CAlliance* alliance = nullptr;
+    uint8_t core_claim_marks[kCountryTableSize] = {};
     /** One byte per country that holds military control of this one. */
     uint8_t military_control[kCountryTableSize] = {};
+    /** Owned; 25 frames. */
+    CVisual* flag_visual = nullptr;
+
+    // Research.
+    CLinkedList<CObjectId> known_techs;
+    CLinkedList<CObjectId> blueprints;
+    CLinkedList<CObjectId> deactivated_techs;
+    CLinkedList<CObjectId> tech_applications;
+    /** Owned. */
+    CLinkedList<CTechProject*> research_projects;
+    CLinkedList<CTechTeam*> tech_teams;
+    CObjectId research_slots[kResearchSlotCount];
+
+    // Missions, combat and technology values.
+    uint8_t mission_allowed[kMissionKindCount] = {};
+    /** For the mission kinds 1, 4, 5, 6 and 33 (movement times). */
+    float mission_values[5] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    float army_detection = 0.0f, enemy_army_detection = 0.0f, air_surprise = 0.0f, land_surprise = 0.0f,
+          naval_surprise = 0.0f, intelligence = 0.0f, enemy_intelligence = 0.0f;
+    int32_t max_amphib_mod = 0;
+    float energy_to_oil = 0.0f, oil_to_rare_materials = 0.0f;
+    float industrial_modifier = 1.0f, supply_modifier = 1.0f, oil_modifier = 1.0f, metal_modifier = 1.0f,
+          energy_modifier = 1.0f, rare_materials_modifier = 1.0f, money_modifier = 1.0f, relative_manpower = 1.0f,
+          AA_efficiency = 1.0f;
+    uint32_t minisub_bonus = 1;
+    float peacetime_stockpile_industry = 0.0f, wartime_stockpile_industry = 0.0f,
+          peacetime_stockpile_oil_and_supplies = 0.0f, wartime_stockpile_oil_and_supplies = 0.0f;
+    float dig_in_max = 0.0f, dig_in_daily = 0.0f;
+    uint32_t revolt = 0;
+
+    // Economy.
+    CTradeOffer free_resources;
+    int32_t convoy_transport_need = 0;
+    float consumer = 0.4f, production = 0.2f, supply = 0.4f, reinforcement = 0.0f, upgrading = 0.0f;
+    uint32_t revoltrisk = 0;
+    CGameDate revoltriskdate{};
+    uint32_t ic = 0;
+    float ic_breakdown[10] = {};
+    float money_on_tech = 0.0f;
+    float base_ic = 0.0f;
+    float resource_income[4] = {};
+    int32_t transport_capacity = 0, transport_load = 0;
+    float extra_tc = 0.0f;
+    float tc_breakdown[6] = {};
+    /** The first three: energy, rare materials and metal used by industry today. */
+    float daily_expense[10] = {};
+    float manpower = 10.0f;
+    float monthly_tally = 0.0f;
+    float budget_used[6] = {};
+    /** Twelve figures per resource index; the ninth row holds the amounts set aside. */
+    float resource_statistics[12][6] = {};
+    float daily_resource_a[6] = {}, daily_resource_b[6] = {};
+    /** Owned, in the order of handling. */
+    CLinkedList<CConvoy*> convoys;
+    /** Owned. */
+    CLinkedList<CDevelopment*> production_queue;
+    float desired_correction[6] = {}, desired_stockpile[6] = {}, critical_stockpile[6] = {}, resource_value[6] = {};
+    uint8_t trade_panic[6] = {};
+    uint8_t trade_panic_any = 0;
+    uint8_t export_allowed[6] = {1, 1, 1, 1, 1, 1};
+    uint8_t import_wanted[6] = {1, 1, 1, 1, 1, 1};
+    uint8_t stockpile_flags[6] = {};
+    float military_tally_a = 0.0f, military_tally_b = 0.0f;
+    uint8_t trade_flag = 0, help_allies_flag = 0;
+    /** Owned records. */
+    CLinkedList<CTradeRefusal*> trade_refusals;
+    uint32_t division_tally_a[kUnitTypeSlots] = {}, division_tally_b[kUnitTypeSlots] = {};
+    float military_sums[8] = {};
+    float strength_cap[kUnitTypeSlots];
+    uint8_t god_mode = 0;
+    uint32_t division_count_by_type[kUnitTypeSlots] = {};
+
+    // Units and models.
+    /** Owned. */
+    CUnitList units;
+    /** Owned. */
+    CLinkedList<CDivision*> division_pool;
+    /** Owned. */
+    std::vector<CSprite*> model_pictures;
+    uint8_t can_upgrade_brigade_type[kUnitTypeSlots];
+    uint8_t can_upgrade_division_type[kUnitTypeSlots];
+    uint32_t nuke = 0;
+    CGameDate nukedate{};
+    /** Owned; null past the unit database's types. */
+    CUnitModelRecord* division_type_modifiers[kUnitTypeSlots] = {};
+    CUnitModelRecord* brigade_type_modifiers[kUnitTypeSlots] = {};
+    uint8_t allowed_divisions[kUnitTypeSlots] = {};
+    uint8_t allowed_brigades[kUnitTypeSlots] = {};
+    /** Largest model first. */
+    CLinkedList<uint16_t> division_models[kUnitTypeSlots];
+    CLinkedList<uint16_t> brigade_models[kUnitTypeSlots];
+    CLinkedList<uint16_t> obsolete_division_models[kUnitTypeSlots];
+    CLinkedList<uint16_t> obsolete_brigade_models[kUnitTypeSlots];
+    uint16_t division_upgrade_templates[kUnitTypeSlots][kUpgradeTemplateSize] = {};
+    uint16_t brigade_upgrade_templates[kUnitTypeSlots][kUpgradeTemplateSize] = {};
+    uint8_t unit_modifiers_loaded = 1;
+    float combat_event_chance[7] = {};
+    float hq_supply_eff = 1.0f, sce_frequency = 1.0f, land_fort_eff = 1.0f, coast_fort_eff = 1.0f,
+          convoy_def_eff = 1.0f, ground_def_eff = 1.0f;
+    uint32_t carrier_level = 0;
+    uint8_t allow_dig_in = 0, allow_convoy_escorts = 0, abomb_production = 0;
+    uint32_t max_reactor_size = 1;
+    float nuke_damage = 1.0f;
+    uint8_t missile_carrier = 0, nuclear_carrier = 0, double_nuke_prod = 0;
+    uint8_t allowed_buildings[kBuildingKindCount] = {};
+    float building_prod_mod[kBuildingKindCount];
+    float convoy_prod_mod[2] = {1.0f, 1.0f};
+    float mission_efficiency[kMissionKindCount];
+    float max_positioning[kUnitTypeSlots];
+    float min_positioning[kUnitTypeSlots];
+    float tc_mod = 1.0f, tc_occupied_mod = 1.0f, attrition_mod = 1.0f, trickleback_mod = 1.0f,
+          supply_dist_mod = 1.0f, repair_mod = 1.0f, research_mod = 1.0f, radar_eff = 1.0f;
+    uint8_t gas_attack = 0, gas_protection = 0;
+
+    // Provinces, leaders and the rest.
+    CLinkedList<CLandGraphNode*> graph_nodes;
+    /** The second list of path-graph nodes: the country's graph components. */
+    CLinkedList<CGraphComponent*> graph_components;
+    CLinkedList<uint32_t> owned_provinces;
+    CLinkedList<uint32_t> controlled_provinces;
+    CLinkedList<uint32_t> core_provinces;
+    CLinkedList<uint32_t> claimed_provinces;
+    uint8_t border_countries[kCountryTableSize] = {};
+    float border_share[kCountryTableSize] = {};
+    float capital_distance[kCountryTableSize] = {};
+    float country_factor[kCountryTableSize];
+    int32_t capital = 0;
+    /** Owned ports reachable from the capital, provinces with a naval base, with an air base. */
+    uint32_t province_counters[3] = {};
+    /** Used while the capital is held by another country. */
+    int32_t fallback_capital = 0;
+    /** Not deleted with the country: they go to the dormant leaders. */
+    COwningList<CLeader> leaders;
+    /** Owned. */
+    CLeaderTable* leader_table = nullptr;
+    CBaseVictoryPoints base_vp;
+    CCountry* owner = this;
+    /** Owned. */
+    CLinkedList<CObjectId>* id_pair_list = nullptr;
+    float factor_triple[3] = {0.1f, 0.1f, 0.1f};
+    uint32_t regular_id = 0;
+    uint32_t gov_type = 4;
+    uint8_t per_country_flags[kCountryTableSize] = {};
+
+    // Computed modifiers.
+    float research_factors[9][2];
+    float resource_factors[6];
+    float building_factors[kBuildingKindCount][2];
+    float production_factors[5];
+    float division_type_factors[kUnitTypeSlots][6];
+    float brigade_type_factors[kUnitTypeSlots][6];
+    /** One row per diplomatic action: entries 0 to 7 cost terms, 8 to 14 chance terms. */
+    float diplomacy_factors[28][15] = {};
+    /** Per espionage action: cost abroad, cost at home, chance abroad, chance at home. */
+    float espionage_factors[12][4] = {};
+    float computed_values[23];
+
+
+    // --- Stocks, pools and economy figures that buildings and convoys read or move. ---
+    float GetStockpile(int32_t resource) const
+    {
+        return resource >= 0 && resource < kResourceCount ? stockpile[resource] : 0.0f;
+    }
+    /** A stock never goes below 0. */
+    void AddOil(float amount) { AddToStock(kResourceOil, amount); }
+    void AddEnergy(float amount) { AddToStock(kResourceEnergy, amount); }
+    void AddMetal(float amount) { AddToStock(kResourceMetal, amount); }
+    void AddRareMaterials(float amount) { AddToStock(kResourceRareMaterials, amount); }
+    void AddSupplies(float amount) { AddToStock(kResourceSupplies, amount); }
+
+    float stockpile[kResourceCount] = {};
+    /** Below the lower mark a resource is short; between the marks it is low. */
+    float stock_mark_low[kResourceCount] = {};
+    float stock_mark_high[kResourceCount] = {};
+    float daily_supplies_expense = 0.0f;
+    /** Of the units supplied from the home area. */
+    float home_daily_supplies_use = 0.0f;
+    float home_daily_oil_use = 0.0f;
+    /** Per-resource convoy tallies, cleared every hour before the convoys run. */
+    float convoys_in[kResourceCount] = {};
+    float convoys_out[kResourceCount] = {};
+    float convoyed_from_puppets[kResourceCount] = {};
+    float sent_to_master[kResourceCount] = {};
+    /** Set by the hourly handler while the tribute switch is on. */
+    float hourly_surplus[kResourceCount] = {};
+    float war_factor = 1.0f;
+    float peace_factor = 1.0f;
+    float policy_factor = 1.0f;
+    float resource_modifiers[kResourceCount] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    /** Ships not assigned to a convoy; events move them in whole ships. */
+    float transport_pool = 0.0f;
+    float escort_pool = 0.0f;
+    /** Raised by the anti-air batteries events. */
+    float anti_air_batteries = 0.0f;
+
+private:
+    void BuildTypeModifierRecords();
+    void AddToStock(int32_t resource, float amount)
+    {
+        stockpile[resource] += amount;
+        if (stockpile[resource] < 0.0f)
+            stockpile[resource] = 0.0f;
+    }
 };

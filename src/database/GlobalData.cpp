@@ -1,6 +1,8 @@
 #include "database/GlobalData.h"
 
 #include "country/Treaty.h"
+#include "database/TechTeam.h"
+#include "units/Leader.h"
 
 CGlobalData GlobalData;
 
@@ -36,6 +38,16 @@ CGlobalData::~CGlobalData()
 {
     for (CLinkedListNode<CTreaty*>* n = treaties.head; n; n = n->next)
         delete n->value;
+    for (CLinkedListNode<CLeader*>* n = dormant_leaders.head; n; n = n->next)
+        delete n->value;
+    for (CLinkedListNode<CTechTeam*>* n = dormant_teams.head; n; n = n->next)
+        delete n->value;
+}
+
+void CGlobalData::AddDormantLeader(CLeader* leader)
+{
+    if (leader && !dormant_leaders.Contains(leader))
+        dormant_leaders.AddTail(leader);
 }
 
 void ResetCountryControllerKinds()

@@ -3,9 +3,12 @@
 #include <cstdint>
 
 #include "core/LinkedList.h"
+#include "database/MiscConstants.h"
 #include "engine/GameDate.h"
 
 class CKVEvent;
+class CLeader;
+class CTechTeam;
 class CTreaty;
 
 /** The mission kinds that have a per-country value: 1, 4, 5, 6 and 33, in that order; -1 for others. */
@@ -38,6 +41,22 @@ public:
     CLinkedList<CTreaty*> treaties;
     /** The scenario's start date; the clock's ticks count from it. */
     CGameDate startDate;
+    /** Leaders and tech teams in no country's lists; owned. */
+    CLinkedList<CLeader*> dormant_leaders;
+    CLinkedList<CTechTeam*> dormant_teams;
+    /** Game constants the country queries read: the last research slot, and how brigade
+     *  modifiers combine with their division's (1 to 5; any other value: the division's alone). */
+    int32_t research_slot_limit = 49;
+    int32_t brigade_modifier_mode = 0;
+
+    /** Appends a leader unless it is already listed. */
+    void AddDormantLeader(CLeader* leader);
+
+    // --- Read by buildings and convoys. ---
+    /** db\misc.txt by section and position. */
+    CMiscBlocks misc{};
+    /** On once the days since the game's start reach trade value 1. */
+    uint8_t tribute_switch = 0;
 };
 
 extern CGlobalData GlobalData;

@@ -14,6 +14,8 @@ public:
 
     std::atomic<int32_t> pauseCount{0};  // a counted pause
     uint8_t pauseDialogShowing = 0;      // while set, CGameTimer::Resume does nothing
+    /** Map layers shown; saved with the player's map settings. Bit 0x10: construction orders. */
+    uint32_t map_layer_mask = 0;
 };
 
 /** Null when there is no human player. */

@@ -331,16 +331,8 @@ void LoadAdjacencyOverrides(const char* path)
         }
         if (remove) {
             if (pa->HasNeighbour(b)) {
-                auto drop = [](std::vector<CNeighbourRecord>& list, int32_t id) {
-                    auto it = std::find_if(list.begin(), list.end(), [id](const CNeighbourRecord& r) { return r.id == id; });
-                    if (it == list.end())
-                        return false;
-                    list.erase(it);
-                    return true;
-                };
-                drop(pa->neighbours, b);
-                if (!drop(pb->neighbours, a))
-                    drop(pb->trailing_neighbours, a);
+                pa->RemoveNeighbour(b);
+                pb->RemoveNeighbour(a);
             }
         } else if (pa->HasNeighbour(b)) {
             for (CNeighbourRecord& r : pa->neighbours)

@@ -1,6 +1,13 @@
-// A province's building of one type; empty slots point at one shared empty building.
+// A province's building of one type; empty slots point at one shared empty building. The cost
+// table of db\building_costs.txt.
 #pragma once
 #include <cstdint>
+
+#include "core/LinkedList.h"
+#include "core/NamedObject.h"
+#include "core/ObjectId.h"
+
+class CAIPlan;
 
 enum BuildingType : int32_t {
     kBuildingNone = 0,
@@ -17,29 +24,87 @@ enum BuildingType : int32_t {
 };
 constexpr int32_t kBuildingSlotCount = 11;
 
-class CBuilding {
+class CBuilding : public CNamedObject, public CScriptWritable {
 public:
     CBuilding() = default;
     explicit CBuilding(int32_t buildingType) : type(buildingType) {}
-    virtual ~CBuilding() = default;
+    ~CBuilding() override = default;
 
-    int32_t type = kBuildingNone;
+    /** Reads the inside of a building block (either saved form) up to its closing brace; 0. */
+    int32_t LoadFromScript(CStatementReader& reader) override;
+    /** The short form: size and current_size, empty while size is 0 or below. */
+    virtual CScriptNode* WriteSizes() const;
+    virtual bool IsAirBase() const { return false; }
+    virtual bool IsNavalBase() const { return false; }
+    /** The full form: type, location, size, current_size. */
+    CScriptNode* Write() override;
+
+    /** Nuclear reactors and rocket test sites never work below 0.001. */
+    void SetType(int32_t buildingType);
+    /** Tooltip text in a static buffer that the next call overwrites. */
+    const char* GetDescription() const;
+
+    /** The province that owns the building. */
+    int32_t location = 0;
     /** Built size. */
     float size = 0.0f;
-    /** Working value. */
+    /** Working size; below size while damaged. */
     float current_size = 0.0f;
-    int32_t location = 0;
+    int32_t type = kBuildingNone;
 };
 
 class CAirBase : public CBuilding {
 public:
+    static constexpr int32_t kMaxSortedProvinces = 10000;
+
     CAirBase() : CBuilding(kBuildingAirBase) {}
+    bool IsAirBase() const override { return true; }
+
+    void RecountDivisions();
+    /** The provinces by distance from the base (sorted on the first call); count is about how many lie in range. */
+    const int32_t* GetProvincesInRange(float range, int32_t& count);
+    void AddPlan(CAIPlan* plan) { plans.AddTail(plan); }
+    void RemovePlan(CAIPlan* plan) { plans.Remove(plan); }
+    /** Divisions of the plans using the base per size. */
+    float GetPlanLoad() const;
+
+    CLinkedList<CObjectId> based_units;
+    float division_count = 0.0f;
+    /** Not owned. */
+    CLinkedList<CAIPlan*> plans;
+    uint8_t provinces_sorted = 0;
+    int32_t provinces_by_distance[kMaxSortedProvinces] = {};
 };
 
 class CNavalBase : public CBuilding {
 public:
     CNavalBase() : CBuilding(kBuildingNavalBase) {}
+    bool IsNavalBase() const override { return true; }
+
+    CLinkedList<CObjectId> based_units;
 };
 
 /** Type 0, every value 0: what a slot without a building points at. */
 extern CBuilding EmptyBuilding;
+
+/** The four cost tables by building type; 0 until the costs file is read. */
+struct CBuildingCostTables {
+    float cost[kBuildingSlotCount] = {};
+    int16_t buildtime[kBuildingSlotCount] = {};
+    float manpower[kBuildingSlotCount] = {};
+    float size[kBuildingSlotCount] = {};
+};
+extern CBuildingCostTables BuildingCosts;
+
+/** Reads db\building_costs.txt into BuildingCosts. */
+void LoadBuildingCosts();
+/** 10; 1 for infrastructure; 100 for industry and any other value. */
+float GetBuildingMaxLevel(int32_t type);
+/** The localised name; null outside 1 to 10. */
+const char* GetBuildingTypeName(int32_t type);
+/** The costs-file keyword; none outside 1 to 10. */
+int32_t BuildingCostsToken(int32_t type);
+/** The reverse; 0 for any other keyword. */
+int32_t BuildingTypeFromCostsToken(int32_t keyword);
+/** The class of the type (air base, naval base or plain) with SetType applied. */
+CBuilding* CreateBuilding(int32_t type);

@@ -1,15 +1,89 @@
-// A convoy of a country's convoy list, between two provinces.
+// A standing sea route along which a country's transports carry resources, guarded by escorts.
 #pragma once
 #include <cstdint>
 
-class CConvoy {
+#include "core/DynamicReceiver.h"
+#include "core/LinkedList.h"
+#include "core/NamedObject.h"
+#include "country/TradeOffer.h"
+#include "engine/GameDate.h"
+
+class CCountry;
+class CProvince;
+
+/** Convoys read without an id are numbered in a kind of their own, past every player's kind. */
+inline constexpr uint16_t kKindLoadedWithoutId = 4712 + 4711;
+
+class CConvoy : public CNamedObject, public CDynamicReceiver, public CScriptWritable {
 public:
-    CConvoy(int32_t fromProvince, int32_t toProvince) : from_province(fromProvince), to_province(toProvince) {}
-    virtual ~CConvoy() = default;
+    /** Carries oil, rare materials, metal and energy; both countries are the owner; null id. */
+    explicit CConvoy(CCountry* owner);
+    /** Leaves the convoy lists of its path's provinces, then the dynamic registry. */
+    ~CConvoy() override;
 
-    int32_t GetFromProvince() const { return from_province; }
-    int32_t GetToProvince() const { return to_province; }
+    /** Always 0. */
+    int32_t HandleEvent(CKVEvent* event) override;
+    /** 0, or -2 when the path holds fewer than two provinces. */
+    int32_t LoadFromScript(CStatementReader& reader) override;
+    CScriptNode* Write() override;
 
-    int32_t from_province;
-    int32_t to_province;
+    void MakeSupplyConvoy();
+    /** Null for an end outside the map. */
+    CProvince* GetFromProvince() const;
+    CProvince* GetToProvince() const;
+    bool HasNoRoute() const { return path.GetCount() < 2; }
+    bool IsOnPath(int32_t provinceId) const { return path.Contains(provinceId); }
+    int32_t GetTransportNeed() const;
+    bool CanOperate() const;
+    bool IsRouteBlocked() const;
+    bool IsOutbound() const;
+    float GetEscortStrength() const;
+
+    // Cargo and delivery.
+    void GatherCargo();
+    float GetCargoPriority() const;
+    bool NeedsOil() const;
+    bool NeedsSupplies() const;
+    bool IsDestinationSupplied() const;
+    void ComputeTransportsWanted();
+    int32_t ComputeEscortsWanted();
+    /** The hourly delivery. */
+    void Update();
+
+    /** Replaces the path; the provinces on it keep the convoy in their lists. */
+    void SetPath(const CLinkedList<int32_t>& ids);
+
+    uint8_t carry_oil = 1;
+    uint8_t carry_rare_materials = 1;
+    uint8_t carry_metal = 1;
+    uint8_t carry_supplies = 0;
+    uint8_t carry_energy = 1;
+    CTradeOffer cargo;
+    int32_t transports_wanted = 0;
+    int32_t escorts_wanted = 0;
+    CLinkedList<int32_t> waypoints;
+    /** From the start province to the end province; no id twice. */
+    CLinkedList<int32_t> path;
+    int32_t start_province = 0;
+    int32_t end_province = 0;
+    /** Year 0: never attacked. */
+    CGameDate last_attack;
+    CCountry* country;
+    int32_t transports = 0;
+    int32_t escorts = 0;
+    float delivered_oil = 0.0f;
+    float delivered_rare_materials = 0.0f;
+    float delivered_metal = 0.0f;
+    float delivered_supplies = 0.0f;
+    float delivered_energy = 0.0f;
+    uint32_t from_country = 0;
+    uint32_t to_country = 0;
+
+private:
+    void HandleLosses(CKVEvent* event);
+    void PostLossReport(int32_t escortsLost, int32_t transportsLost, int32_t attackProvince, CDynamicReceiver* attacker);
+    void LeaveProvinceLists();
+    /** The depot capacities of a province. */
+    static float OilCapacity(const CProvince* province);
+    static float SuppliesCapacity(const CProvince* province);
 };

@@ -211,9 +211,9 @@ void CGraphNode::ChooseMainPort()
             sum += p->victory_points;
             if (p->controller) {
                 for (CLinkedListNode<CConvoy*>* cn = p->controller->convoys.head; cn; cn = cn->next) {
-                    if (cn->value->GetFromProvince() == static_cast<int32_t>(p->identifier))
+                    if (cn->value->start_province == static_cast<int32_t>(p->identifier))
                         sum += 250;
-                    if (cn->value->GetToProvince() == static_cast<int32_t>(p->identifier))
+                    if (cn->value->end_province == static_cast<int32_t>(p->identifier))
                         sum += 50;
                 }
             }

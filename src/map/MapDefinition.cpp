@@ -23,12 +23,12 @@ void SetIgnored(const ScriptToken& value, uint8_t flag)
 {
     if (IsAll(value)) {
         for (int32_t i = 0; i < ProvinceCount; ++i)
-            GetProvince(static_cast<uint32_t>(i))->excluded = flag;
+            GetProvince(static_cast<uint32_t>(i))->ignored = flag;
         return;
     }
     const int32_t id = TextToInt(value.text);
     if (IsProvinceIdInMap(id))
-        GetProvince(static_cast<uint32_t>(id))->excluded = flag;
+        GetProvince(static_cast<uint32_t>(id))->ignored = flag;
 }
 
 }  // namespace
@@ -69,16 +69,16 @@ CScriptNode* CMapDefinition::Write() const
     CBlockNode* block = new CBlockNode;
     int32_t ignored = 0;
     for (int32_t i = 0; i < ProvinceCount; ++i)
-        if (GetProvince(static_cast<uint32_t>(i))->excluded)
+        if (GetProvince(static_cast<uint32_t>(i))->ignored)
             ++ignored;
     if (ignored * 2 <= ProvinceCount) {
         for (int32_t i = 0; i < ProvinceCount; ++i)
-            if (GetProvince(static_cast<uint32_t>(i))->excluded)
+            if (GetProvince(static_cast<uint32_t>(i))->ignored)
                 block->AddChild(new CPairNode(kKeyNo, new CIntNode(i)));
     } else {
         block->AddChild(new CPairNode(kKeyNo, new CTokenNode(kMapKeyAll)));
         for (int32_t i = 0; i < ProvinceCount; ++i)
-            if (!GetProvince(static_cast<uint32_t>(i))->excluded)
+            if (!GetProvince(static_cast<uint32_t>(i))->ignored)
                 block->AddChild(new CPairNode(kKeyYes, new CIntNode(i)));
     }
     if (top.x != -1) {

@@ -94,7 +94,7 @@ bool CPathFinder::IsValidRequest(CUnit*, CProvince* start, CProvince* goal)
 {
     if (!start || !goal)
         return false;
-    return !goal->excluded && start->identifier != goal->identifier && start->identifier != 0 && goal->identifier != 0;
+    return !goal->ignored && start->identifier != goal->identifier && start->identifier != 0 && goal->identifier != 0;
 }
 
 bool CPathFinder::IsGoal(CUnit*, CProvince* goal, CProvince* node)
@@ -107,7 +107,7 @@ void CPathFinder::OnNodeReached(CProvince*) {}
 bool CPathFinder::AcceptStep(CUnit* mover, CProvince*, CProvince* current, CProvince* nb,
                              const CNeighbourRecord& record)
 {
-    if (nb == current->path_parent || nb->identifier == 0 || nb->excluded)
+    if (nb == current->path_parent || nb->identifier == 0 || nb->ignored)
         return false;
     CCountry* owner = OwnerOf(mover);
     if (!owner)

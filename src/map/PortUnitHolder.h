@@ -2,10 +2,23 @@
 #pragma once
 #include <cstdint>
 
+#include "units/UnitList.h"
+
 class CPortUnitHolder {
 public:
     explicit CPortUnitHolder(int32_t seaZone) : sea_zone(seaZone) {}
 
+    void AddUnit(CUnit* unit)
+    {
+        if (!units.Contains(unit))
+            units.AddTail(unit);
+    }
+    void RemoveUnit(CUnit* unit) { units.Remove(unit); }
+
     /** The sea province in front of the port. */
     int32_t sea_zone;
+    /** Not owned: the fleets belong to their countries. */
+    CUnitList units;
+    /** Where the port's fleets are drawn. */
+    int32_t position[2] = {0, 0};
 };

@@ -1,6 +1,9 @@
 #include "map/Province.h"
 
+#include "combat/Combat.h"
 #include "core/LinkedList.h"
+#include "graphics/Sprite.h"
+#include "map/Construction.h"
 #include "country/Country.h"
 #include "map/PortUnitHolder.h"
 #include "map/ProvinceGraph.h"
@@ -13,25 +16,158 @@ int32_t ProvinceRecordCount = 0;
 std::vector<float> NavalDistanceTable;
 int32_t NavalDistanceSize = 0;
 
+namespace {
+
+struct SpriteSpec {
+    const char* file;
+    const char* palette;
+    int32_t frames;
+};
+
+const SpriteSpec kWeatherSprites[4] = {
+    {"gfx\\map\\storm.bmp", nullptr, 19},
+    {"gfx\\map\\blizzard.bmp", nullptr, 19},
+    {"gfx\\map\\rain.bmp", nullptr, 19},
+    {"gfx\\map\\snow.bmp", nullptr, 19},
+};
+
+const SpriteSpec kBuildingSprites[9] = {
+    {"gfx\\map\\harbour.bmp", "buildings_palette.bmp", 4},
+    {"gfx\\map\\airfield.bmp", "buildings_palette.bmp", 2},
+    {"gfx\\map\\coastal_fortification.bmp", "buildings_palette.bmp", 1},
+    {"gfx\\map\\fortification.bmp", "buildings_palette.bmp", 1},
+    {"gfx\\map\\victory_point.bmp", "buildings_palette.bmp", 1},
+    {"gfx\\map\\antiair.bmp", "buildings_palette.bmp", 1},
+    {"gfx\\map\\nuke.bmp", "buildings_palette.bmp", 1},
+    {"gfx\\map\\radar.bmp", "buildings_palette.bmp", 1},
+    {"gfx\\map\\rocket.bmp", "buildings_palette.bmp", 1},
+};
+
+CSprite* MakeSprite(const SpriteSpec& spec) { return new CSprite(spec.file, spec.palette, spec.frames); }
+
+}  // namespace
+
 CProvince::CProvince()
 {
     for (CBuilding*& slot : buildings)
         slot = &EmptyBuilding;
+    Reset();
+    terrain = TERRAIN_PLAINS;
+    for (int i = 0; i < 4; ++i) {
+        weather_sprites[i] = MakeSprite(kWeatherSprites[i]);
+        weather_sprites[i]->current_frame = 0;
+        weather_sprites[i]->frame_time = 5;
+        weather_sprites[i]->one_shot = 0;
+    }
+    weather_terrain_sprite = new CSprite("gfx\\map\\weather_terrain.bmp", "weather_terrain_palette.bmp", 3);
+    for (int i = 0; i < 9; ++i)
+        building_sprites[i] = MakeSprite(kBuildingSprites[i]);
+    circle_sprite = new CSprite("gfx\\interface\\map_circle.bmp", "map_circle_palette.bmp", 2);
+    beach_sprite = new CSprite("gfx\\map\\beach.bmp", "beach_palette.bmp", 48);
+    supply_sprite = new CSprite("gfx\\interface\\map_supply.bmp", "production_palette.bmp", 1);
 }
 
 CProvince::~CProvince()
+{
+    delete[] name_key;
+    name_key = nullptr;
+    for (CSprite*& s : weather_sprites) {
+        delete s;
+        s = nullptr;
+    }
+    for (CSprite*& s : building_sprites) {
+        delete s;
+        s = nullptr;
+    }
+    delete circle_sprite;
+    delete weather_terrain_sprite;
+    delete beach_sprite;
+    delete supply_sprite;
+    if (owns_city_sprite)
+        delete city_sprite;
+    DeleteBuildings();
+    if (combats) {
+        for (CLinkedListNode<Combat*>* n = combats->head; n; n = n->next)
+            delete n->value;
+        delete combats;
+    }
+    delete port_units;
+}
+
+void CProvince::DeleteBuildings()
 {
     for (CBuilding*& slot : buildings) {
         if (slot != &EmptyBuilding)
             delete slot;
         slot = &EmptyBuilding;
     }
-    delete port_units;
 }
 
-int32_t CProvince::HandleEvent(CKVEvent* event)
+void CProvince::Reset()
 {
-    return CRegisteredReceiver::HandleEvent(event);
+    convoy_owner_ids.RemoveAll();
+    developments.RemoveAll();
+    ai_target = 0;
+    ai_flag = 0;
+    path_parent = nullptr;
+    path_cost = 0.0f;
+    path_estimate = 0.0f;
+    path_in_open = 0;
+    path_by_sea = 0;
+    victory_points = 0;
+    nationalism_date.year = 0;
+    weather = 0;
+    weather_mark = 0;
+    owner = nullptr;
+    controller = nullptr;
+    // A record reused without ReleaseContents would lose these; free them instead.
+    if (combats) {
+        for (CLinkedListNode<Combat*>* n = combats->head; n; n = n->next)
+            delete n->value;
+        delete combats;
+    }
+    combats = nullptr;
+    beach_frame = 0;
+    beach = 0;
+    port_allowed = 0;
+    supply_entry = 0;
+    unit_mark = 0;
+    delete port_units;
+    port_units = nullptr;
+    ai_mark_a = 0;
+    coastal = 0;
+    touches_land = 0;
+    supply_pool = 0.0f;
+    depot_oil = depot_supplies = depot_rare_materials = depot_metal = depot_energy = 0.0f;
+    oil_need = 0.0f;
+    supplies_need = 0.0f;
+    revolt_risk = 0.0f;
+    partisan_level = 0;
+    unrest = 0;
+    suppression = 0.0f;
+    ignored = 0;
+    delete[] name_key;
+    name_key = nullptr;
+    map_shade = 15;
+    DeleteBuildings();
+}
+
+void CProvince::ReleaseContents()
+{
+    if (combats) {
+        for (CLinkedListNode<Combat*>* n = combats->head; n; n = n->next)
+            delete n->value;
+        delete combats;
+        combats = nullptr;
+    }
+    for (CLinkedListNode<CConstruction*>* n = constructions.head; n; n = n->next)
+        delete n->value;
+    constructions.RemoveAll();
+    units.RemoveAll();
+    if (port_units)
+        port_units->units.RemoveAll();
+    delete port_units;
+    port_units = nullptr;
 }
 
 void CreateProvinceArray(int32_t count)
@@ -68,6 +204,12 @@ bool ProvincesHaveSameId(const CProvince* a, const CProvince* b)
     return a->identifier == b->GetId().id;
 }
 
+void CProvince::GetCenter(int32_t out[2]) const
+{
+    out[0] = (bounding_box[2] - bounding_box[0]) / 2 + bounding_box[0];
+    out[1] = (bounding_box[3] - bounding_box[1]) / 2 + bounding_box[1];
+}
+
 void CProvince::SetPort(int32_t seaZone)
 {
     delete port_units;
@@ -83,24 +225,167 @@ void CProvince::SetBuilding(CBuilding* building)
         delete building;
         return;
     }
-    CBuilding*& slot = buildings[building->type];
+    SetBuilding(building->type, building);
+}
+
+void CProvince::SetBuilding(int32_t type, CBuilding* building)
+{
+    if (type <= kBuildingNone || type >= kBuildingSlotCount || !building) {
+        delete building;
+        return;
+    }
+    CBuilding*& slot = buildings[type];
     if (slot != &EmptyBuilding && slot != building)
         delete slot;
     slot = building;
     building->location = static_cast<int32_t>(identifier);
 }
 
-int32_t CProvince::GetAALevel() const
+float CProvince::GetAALevel() const
 {
     if (!owner)
-        return 0;
-    return static_cast<int32_t>(buildings[kBuildingAntiAir]->size);
+        return 0.0f;
+    return buildings[kBuildingAntiAir]->current_size;
+}
+
+CBuilding* CProvince::GetAirBase() const
+{
+    CBuilding* base = buildings[kBuildingAirBase];
+    return base->type != kBuildingNone ? base : nullptr;
 }
 
 CBuilding* CProvince::GetNavalBase() const
 {
     CBuilding* base = buildings[kBuildingNavalBase];
-    return base->type == kBuildingNavalBase ? base : nullptr;
+    return base->type != kBuildingNone ? base : nullptr;
+}
+
+int32_t CProvince::GetTimeZone() const
+{
+    const int32_t reference = IsProvinceIdInMap(19) ? GetProvince(19)->army_position[0] : 0;
+    return (army_position[0] - reference + 624) / 1248;
+}
+
+bool CProvince::IsCapital() const { return owner && owner->capital == static_cast<int32_t>(identifier); }
+
+bool CProvince::IsCoreOf(const CCountry* country) const
+{
+    return country && country->core_provinces.Contains(identifier);
+}
+
+bool CProvince::IsClaimedBy(const CCountry* country) const
+{
+    return country && country->claimed_provinces.Contains(identifier);
+}
+
+bool CProvince::IsControlledLike(int32_t provinceId) const
+{
+    return IsProvinceIdInMap(provinceId) && controller == GetProvince(uint32_t(provinceId))->controller;
+}
+
+bool CProvince::IsColonial() const
+{
+    if (continent == 6)
+        return true;
+    switch (region) {
+    case 1:
+    case 5:
+    case 8:
+    case 15:
+    case 22:
+    case 26:
+    case 42:
+    case 43:
+    case 44:
+    case 59:
+    case 60:
+    case 68:
+    case 69:
+    case 78:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CProvince::SetMapShade(int32_t value) { map_shade = value < 0 ? 0 : (value > 31 ? 31 : value); }
+
+void CProvince::SetMapLit(uint8_t lit)
+{
+    map_lit = lit;
+    map_color = (map_color & 31) | (lit ? 0 : 32);
+}
+
+void CProvince::SetMapColor(int32_t color) { map_color = map_lit ? (color & 31) : (color | 32); }
+
+void CProvince::AddUnit(CUnit* unit)
+{
+    if (!unit || unit->destroyed || identifier == 0 || units.Contains(unit))
+        return;
+    if (unit->IsNavalUnit()) {
+        if (port_units) {
+            port_units->AddUnit(unit);
+            return;
+        }
+    }
+    if (unit->GetOwner() && unit->GetOwner()->IsHumanControlled())
+        units.AddHead(unit);
+    else
+        units.AddTail(unit);
+}
+
+void CProvince::RemoveUnit(CUnit* unit)
+{
+    if (identifier == 0 || !unit)
+        return;
+    if (unit->IsNavalUnit() && port_units) {
+        port_units->RemoveUnit(unit);
+        return;
+    }
+    units.Remove(unit);
+}
+
+bool CProvince::HasHostileUnits(uint32_t countryId) const
+{
+    for (CLinkedListNode<CUnit*>* n = units.head; n; n = n->next) {
+        const CUnit* u = n->value;
+        if (!u->destroyed && u->GetOwner() && u->GetOwner()->IsAtWarWith(countryId))
+            return true;
+    }
+    return false;
+}
+
+void CProvince::CountDivisionsByStance(const CCountry* country, int32_t* enemy, int32_t* other,
+                                       int32_t* friendly) const
+{
+    *enemy = *other = *friendly = 0;
+    if (!country)
+        return;
+    for (CLinkedListNode<CUnit*>* n = units.head; n; n = n->next) {
+        const CUnit* u = n->value;
+        const CCountry* o = u->GetOwner();
+        const int32_t count = u->divisions.GetCount();
+        if (o && o->IsAtWarWith(country->GetIndex()))
+            *enemy += count;
+        else if (o && o->IsFriendly(country->GetIndex()))
+            *friendly += count;
+        else
+            *other += count;
+    }
+}
+
+int32_t CProvince::CountUnitsInLandNeighbours(const CCountry* country) const
+{
+    int32_t total = 0;
+    for (int32_t k = 0; k < neighbour_count && k < static_cast<int32_t>(neighbours.size()); ++k) {
+        const int32_t nb = neighbours[size_t(k)].id;
+        if (!IsProvinceIdInMap(nb) || !GetProvince(uint32_t(nb))->IsLand())
+            continue;
+        for (CLinkedListNode<CUnit*>* n = GetProvince(uint32_t(nb))->units.head; n; n = n->next)
+            if (n->value->GetOwner() == country)
+                ++total;
+    }
+    return total;
 }
 
 bool CProvince::HasEnemyUnits(uint32_t countryId) const

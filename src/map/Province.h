@@ -2,18 +2,35 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "core/LinkedList.h"
 #include "core/NamedObject.h"
 #include "core/RegisteredReceiver.h"
+#include "country/TradeOffer.h"
 #include "engine/GameDate.h"
+#include "country/TradeOffer.h"
 #include "map/Building.h"
+#include "map/Construction.h"
 #include "map/TerrainTypes.h"
 #include "units/UnitList.h"
 
+class CBlockNode;
+class CConstruction;
+class CConvoy;
 class CCountry;
+class CDevelopment;
+class CExcelFile;
+class CStatementReader;
+class Combat;
 class CGraphNode;
+class CImageBase;
+class CKVEvent;
 class CPortUnitHolder;
+class CScriptNode;
+class CSprite;
+class CUnit;
 
 /** The area of lakes; higher area indices are seas. */
 constexpr int32_t kLakeArea = 453;
@@ -26,32 +43,63 @@ enum ConnectionKind : int32_t {
     kConnectionImpassable = 4,
 };
 
-/** One connection of a province to a neighbour: the 12-byte record of the adjacency table. */
+/** One connection of a province to a neighbour. */
 struct CNeighbourRecord {
     int32_t id;
     int32_t kind;
-    /** The value of the adjacency overrides: the province a river, sea or canal crossing passes;
-     * 0 or out of range when none. */
+    /** The province a river, sea or canal crossing passes; 0 or out of range when none. */
     int32_t through;
 };
 
 /** Its registered-receiver part has the id (4, province identifier). */
-class CProvince : public CNamedObject, public CRegisteredReceiver {
+class CProvince : public CNamedObject, public CRegisteredReceiver, public CScriptWritable {
 public:
+    /** An empty province: Reset, terrain 0, the symbol sprites and an empty unit list. */
     CProvince();
     ~CProvince() override;
 
-    /** Both bases answer events through the province. */
-    int32_t HandleEvent(CKVEvent* event) override;
-
     /** Sets the identifier and the receiver id (4, identifier) together. */
     void SetIdentifier(uint32_t provinceId);
+    int32_t HandleEvent(CKVEvent* event) override;
+    CScriptNode* Write() override { return nullptr; }
+    virtual void Draw() {}
+    /** Deletes the per-game contents: battles, construction orders and the port. */
+    virtual void ReleaseContents();
+    /** Back to an empty province, buildings deleted. */
+    void Reset();
+    /** Reads row i of the open province definition table into this record; true in all cases. */
+    bool ReadDefinition(CExcelFile& file, int32_t row, const char* fileName);
+    /** The centre of the bounding box. */
+    void GetCenter(int32_t out[2]) const;
 
     bool IsOcean() const { return terrain == TERRAIN_OCEAN; }
     /** Ocean or river. */
     bool IsWater() const { return terrain == TERRAIN_OCEAN || terrain == TERRAIN_RIVER; }
+    bool IsLand() const { return !IsWater(); }
+    bool IsForest() const { return terrain == TERRAIN_FOREST; }
+    bool IsMountain() const { return terrain == TERRAIN_MOUNTAIN; }
+    bool IsMarsh() const { return terrain == TERRAIN_MARSH; }
+    bool IsHills() const { return terrain == TERRAIN_HILLS; }
+    bool IsJungle() const { return terrain == TERRAIN_JUNGLE; }
+    bool IsUrban() const { return terrain == TERRAIN_URBAN; }
+    bool HasWinterWeather() const { return weather == 1 || weather == 3 || weather == 5; }
+    bool HasBadWeather() const { return weather >= 2 && weather <= 5; }
+    bool IsNorthern() const { return army_position[1] < 7200; }
+    bool IsSouthern() const { return army_position[1] >= 7200; }
+    /** Hours from the time of province 19, 1248 map pixels an hour. */
+    int32_t GetTimeZone() const;
+    bool IsCapital() const;
+    bool IsCoreOf(const CCountry* country) const;
+    bool IsClaimedBy(const CCountry* country) const;
+    bool IsControlledLike(int32_t provinceId) const;
+    bool IsColonial() const;
     /** The sea group of a sea province: its region. */
     int32_t GetSeaGroup() const { return region; }
+
+    void SetMapShade(int32_t value);
+    void AddMapShade(int32_t delta) { SetMapShade(map_shade + delta); }
+    void SetMapLit(uint8_t lit);
+    void SetMapColor(int32_t color);
 
     /** Inserts a record at the end of the leading records (the neighbour queries' part). */
     void AddNeighbour(int32_t neighbourId, int32_t kind = kConnectionNormal, int32_t through = 0)
@@ -64,6 +112,8 @@ public:
     /** Every record: the leading ones, then the trailing river and lake ones. */
     void SetNeighbours(const CNeighbourRecord* records, int32_t total);
     void ClearNeighbours();
+    /** Removes the first leading record with that id (else the first trailing one); false when none. */
+    bool RemoveNeighbour(int32_t provinceId);
     /** The leading records, which every neighbour query walks. */
     int32_t GetNeighbourCount() const { return static_cast<int32_t>(neighbours.size()); }
     /** Leading and trailing records. */
@@ -83,21 +133,38 @@ public:
     bool HasNeighbourHeldBy(const CCountry* country) const;
     bool HasForeignLandNeighbour() const;
     bool IsIsland() const;
-    bool IsLand() const { return !IsWater(); }
     /** Creates the port toward a sea zone above 0, or removes it. */
     void SetPort(int32_t seaZone);
     /** Takes the building of its type into its slot (the slot's old building is deleted). */
     void SetBuilding(CBuilding* building);
+    void SetBuilding(int32_t type, CBuilding* building);
 
-    /** Size of the anti-aircraft building; 0 without owner. */
-    int32_t GetAALevel() const;
-    float GetCoastalFortLevel() const { return buildings[kBuildingCoastalFort]->size; }
-    float GetIndustrySize() const { return buildings[kBuildingIndustry]->size; }
-    float GetInfrastructure() const { return buildings[kBuildingInfrastructure]->size; }
+    CBuilding* GetAirBase() const;
     CBuilding* GetNavalBase() const;
-    bool HasZeroInfrastructure(int32_t) const { return GetInfrastructure() == 0.0f; }
+    // The working values (what bombing lowers), then the built sizes.
+    float GetIndustrySize() const { return buildings[kBuildingIndustry]->current_size; }
+    float GetCoastalFortLevel() const { return buildings[kBuildingCoastalFort]->current_size; }
+    float GetLandFortLevel() const { return buildings[kBuildingLandFort]->current_size; }
+    float GetInfrastructure() const { return buildings[kBuildingInfrastructure]->current_size; }
+    float GetIndustryCurrent() const { return buildings[kBuildingIndustry]->size; }
+    float GetCoastalFortCurrent() const { return buildings[kBuildingCoastalFort]->size; }
+    float GetLandFortCurrent() const { return buildings[kBuildingLandFort]->size; }
+    float GetInfrastructureCurrent() const { return buildings[kBuildingInfrastructure]->size; }
+    /** Working value of the anti-aircraft building; 0 without owner. */
+    float GetAALevel() const;
+    bool HasZeroInfrastructure(int32_t = 0) const { return GetInfrastructure() == 0.0f; }
+
+    void AddUnit(CUnit* unit);
+    void RemoveUnit(CUnit* unit);
+    bool HasUnits() const { return !units.IsEmpty(); }
+    /** A unit not destroyed whose owner is at war with the country. */
+    bool HasHostileUnits(uint32_t countryId) const;
     /** A unit not retreating whose owner is at war with the country stands here. */
     bool HasEnemyUnits(uint32_t countryId) const;
+    void CountDivisionsByStance(const CCountry* country, int32_t* enemy, int32_t* other, int32_t* friendly) const;
+    int32_t CountUnitsInLandNeighbours(const CCountry* country) const;
+    bool HasCombat() const { return combats && !combats->IsEmpty(); }
+
     float GetNavalDistance(int32_t otherId) const;
     /** For the five strait provinces: whether their guard shuts the country out. */
     bool IsStraitClosedTo(const CCountry* country) const;
@@ -111,56 +178,149 @@ public:
 
     /** 0 is no province. */
     uint32_t identifier = 0;
-    CCountry* owner = nullptr;
-    CCountry* controller = nullptr;
-    /** Left out of the map by its definition. */
-    uint8_t excluded = 0;
-    int32_t terrain = TERRAIN_PLAINS;
+    CLinkedList<CDevelopment*> developments;
+    CTradeOffer resource_record;
+    int32_t beach_frame = 0;
+    int32_t map_shade = 15;
+    /** Colour 0..31; 32 is added while the province is not lit. */
+    int32_t map_color = 0;
+    CLinkedList<uint32_t> convoy_owner_ids;
+    /** Row in the naval distance table; -1 without one. */
+    int32_t naval_index = -1;
+    CLinkedList<uint32_t> ai_provinces;
+    /** Left out of play by its definition or the scenario. */
+    uint8_t ignored = 0;
+    uint8_t ai_flag = 0;
+    int32_t beach = 0;
+    int32_t port_allowed = 0;
+    int32_t supply_entry = 0;
+    int32_t victory_points = 0;
+    /** Owned sprites. */
+    CSprite* circle_sprite = nullptr;
+    CSprite* weather_terrain_sprite = nullptr;
+    /** Owned, made when the first battle starts. */
+    CLinkedList<Combat*>* combats = nullptr;
+    int32_t defined_id = 0;
+    CUnitList units;
+    /** Owned, except the shared empty building. */
+    CBuilding* buildings[kBuildingSlotCount];
+    int32_t manpower = 0, max_manpower = 0, defined_manpower = 0;
+    float max_oil = 0.0f, max_rare_materials = 0.0f, max_energy = 0.0f, max_metal = 0.0f;
+    /** The supplies held in the province. */
+    float supply_pool = 0.0f;
+    float revolt_risk = 0.0f;
+    int32_t partisan_level = 0;
+    int32_t unrest = 0;
+    float suppression = 0.0f;
+    int32_t defined_oil = 0, defined_energy = 0, defined_metal = 0, defined_rare_materials = 0;
+    float defined_industry = 0.0f;
+    float defined_infrastructure = 0.0f;
     int32_t climate = 0;
+    int32_t terrain = TERRAIN_PLAINS;
     int32_t continent = 0;
     int32_t area = 0;
     int32_t region = 0;
-    int32_t beach = 0;
+    /** The leading neighbour records that every neighbour query walks, and all of them. */
+    int32_t neighbour_count = 0;
+    int32_t neighbour_total = 0;
+    /** The leading records (neighbour_count of them), kept apart from the trailing lake and river
+     * records so that every walk over `neighbours` sees only the leading ones. */
+    std::vector<CNeighbourRecord> neighbours;
+    /** The records of neighbouring lake and river provinces that follow the leading ones. */
+    std::vector<CNeighbourRecord> trailing_neighbours;
+    /** Owned; the text key of the name. */
+    char* name_key = nullptr;
+    int32_t weather = 0;
+    uint8_t show_symbols = 0;
+    uint8_t unit_mark = 0;
+    int32_t bounding_box[4] = {0, 0, 0, 0};
+    CGameDate convoy_date{};
+    CGameDate nationalism_date{};
+    CGameDate control_date{};
+    CCountry* owner = nullptr;
+    CCountry* controller = nullptr;
+    /** The sea province of the port; 0 without port. */
+    int32_t sea_zone = 0;
+    int32_t port_position[2] = {0, 0};
+    uint8_t weather_mark = 0;
+    int32_t view_position[2] = {0, 0};
+    int32_t army_position[2] = {0, 0};
+    /** Map point used for distances. */
+    int32_t center_position[2] = {0, 0};
+    int32_t center_position_copy[2] = {0, 0};
+    int32_t beach_position[2] = {0, 0};
+    int32_t fort_position[2] = {0, 0};
+    int32_t aa_position[2] = {0, 0};
+    /** Owned: storm, blizzard, rain, snow. */
+    CSprite* weather_sprites[4] = {};
+    CSprite* city_sprite = nullptr;
+    /** Owned: harbour, airfield, coastal fortification, fortification, victory point, anti-air, nuke,
+     *  radar, rocket. */
+    CSprite* building_sprites[9] = {};
+    CSprite* beach_sprite = nullptr;
+    CSprite* supply_sprite = nullptr;
+    /** Not owned. */
+    CImageBase* view_image = nullptr;
+    /** Owned; exists while the province has a port toward a sea zone. */
+    CPortUnitHolder* port_units = nullptr;
+    uint8_t map_lit = 0;
+    uint8_t coastal = 0;
     /** A sea province with a land neighbour. */
     uint8_t touches_land = 0;
     /** The local player sees the province now. */
     uint8_t visible = 0;
-    /** The leading neighbour records (every record except trailing lake and river provinces). */
-    std::vector<CNeighbourRecord> neighbours;
-    /** The records of neighbouring lake and river provinces that the adjacency builder found after them. */
-    std::vector<CNeighbourRecord> trailing_neighbours;
-    /** A land province with a sea neighbour outside the lake area. */
-    uint8_t coastal = 0;
-    /** x0, y0, x1, y1 in map pixels (x1 the column after the last, y1 the last row). */
-    int32_t bounding_box[4] = {0, 0, 0, 0};
-    /** Weather type 0..6. */
-    int32_t weather = 0;
-    /** Colour index on the map; bit 32 while not lit. */
-    int32_t map_color = 0;
-    uint8_t map_lit = 0;
-    uint8_t show_symbols = 0;
-    /** The sea province of the port; 0 without port. */
-    int32_t sea_zone = 0;
-    /** Owned; exists while the province has a port toward a sea zone. */
-    CPortUnitHolder* port_units = nullptr;
-    /** Owned, except the shared empty building. */
-    CBuilding* buildings[kBuildingSlotCount];
-    CUnitList units;
-    CGraphNode* graph_node = nullptr;
-    /** Row in the naval distance table; -1 without one. */
-    int32_t naval_index = -1;
     /** Search state of the path finder, zero between searches. */
     CProvince* path_parent = nullptr;
     float path_cost = 0.0f;
     float path_estimate = 0.0f;
     uint8_t path_in_open = 0;
     uint8_t path_by_sea = 0;
-    CGameDate convoy_date{};
-    float supply_pool = 0.0f;
-    int32_t victory_points = 0;
-    int32_t supply_entry = 0;
-    /** Map point used for distances. */
-    int32_t center_position[2] = {0, 0};
+    CGraphNode* graph_node = nullptr;
+    int32_t ai_target = 0;
+    float ai_value = 0.0f;
+    int32_t ai_mark_a = 0, ai_mark_b = 0;
+    uint8_t owns_city_sprite = 0;
+
+
+    // --- Buildings, construction orders, convoys and the depot. ---
+    /**
+     * For the province block reader: a statement naming a building (costs-file keyword) or a
+     * construction is read here; false for any other statement (left unread).
+     */
+    bool ReadBuildingOrConstruction(CStatementReader& reader, int32_t& result);
+    /** Each building above size 0 in its short form, then each construction order. */
+    void WriteBuildingsAndConstructions(CBlockNode* block) const;
+    /** The province whose depot serves this one: the supply source on the same node, else the node's main port. */
+    int32_t GetDepotProvince() const;
+    /** The province through which the country reaches this one; -1 when none. */
+    int32_t GetSupplyEntryProvince(const CCountry* country) const;
+    /** Each keeps the stock between 0 and the depot cap; with the flag the amount also waits here. */
+    void AddDepotOil(float amount, uint8_t flag);
+    void AddDepotRareMaterials(float amount, uint8_t flag);
+    void AddDepotEnergy(float amount, uint8_t flag);
+    void AddDepotMetal(float amount, uint8_t flag);
+    void AddDepotSupplies(float amount);
+
+    CConstructionList constructions;
+    /** The convoys whose path passes here; not owned. */
+    CLinkedList<CConvoy*> convoys;
+    int32_t supply_source = 0;
+    float base_oil = 0.0f;
+    float base_rare_materials = 0.0f;
+    float base_energy = 0.0f;
+    float base_metal = 0.0f;
+    float output_factor = 1.0f;
+    CTradeOffer waiting;
+    float depot_oil = 0.0f;
+    float depot_supplies = 0.0f;
+    float depot_rare_materials = 0.0f;
+    float depot_metal = 0.0f;
+    float depot_energy = 0.0f;
+    float oil_need = 0.0f;
+    float supplies_need = 0.0f;
+
+private:
+    void DeleteBuildings();
 };
 
 /** The province records indexed by identifier; valid identifiers are 0 .. ProvinceCount - 1. */
@@ -201,3 +361,6 @@ inline bool IsValidProvinceId(int32_t provinceId)
 /** The naval distances, rows of NavalDistanceSize floats by naval index. */
 extern std::vector<float> NavalDistanceTable;
 extern int32_t NavalDistanceSize;
+
+/** Reads the province definition table (its header line skipped), one row per record 0 .. count - 1. */
+bool ReadProvinceDefinitions(const char* path);

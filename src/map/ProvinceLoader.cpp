@@ -54,6 +54,21 @@ void WriteMapReports()
     LogDebug("\n####### LIST PROVINCES BY AREAS END #######\n}");
 }
 
+bool LoadProvinces()
+{
+    if (!ProvinceArray || ProvinceCount < 1)
+        return true;
+    ClearGeographyLists();
+    ReadProvinceDefinitions(ProvinceFile);
+    // The definitions number the naval provinces 0, 1, ... in row order.
+    NavalIndexCounter = 0;
+    for (int32_t i = 0; i < ProvinceCount; ++i)
+        if (GetProvince(static_cast<uint32_t>(i))->naval_index >= 0)
+            ++NavalIndexCounter;
+    FinishProvinceLoading();
+    return true;
+}
+
 void FinishProvinceLoading()
 {
     if (!ProvinceArray || ProvinceCount < 1)

@@ -12,6 +12,10 @@ extern std::vector<int32_t> ProvinceDrawOrder;
 /** Centre y of a minus centre y of b. */
 int32_t CompareProvinceDrawOrder(const CProvince* a, const CProvince* b);
 
+/** Fills every province for a new game from the definition table (ProvinceFile), then as
+ * FinishProvinceLoading; true. */
+bool LoadProvinces();
+
 /**
  * What follows the reading of the definition rows: the geography lists and colours, the draw
  * order, province 0 and the border pseudo-provinces, the adjacency and its overrides, the naval

@@ -41,6 +41,8 @@ void CProvince::SetNeighbours(const CNeighbourRecord* records, int32_t total)
         }
     neighbours.resize(static_cast<size_t>(lead));
     trailing_neighbours.resize(static_cast<size_t>(total - lead));
+    neighbour_count = lead;
+    neighbour_total = total;
     for (int32_t i = 0; i < total; ++i)
         SetNeighbour(i, records[i]);
 }
@@ -49,11 +51,28 @@ void CProvince::ClearNeighbours()
 {
     neighbours.clear();
     trailing_neighbours.clear();
+    neighbour_count = neighbour_total = 0;
+}
+
+bool CProvince::RemoveNeighbour(int32_t provinceId)
+{
+    for (std::vector<CNeighbourRecord>* list : {&neighbours, &trailing_neighbours}) {
+        auto it = std::find_if(list->begin(), list->end(), [provinceId](const CNeighbourRecord& r) { return r.id == provinceId; });
+        if (it != list->end()) {
+            list->erase(it);
+            neighbour_count = static_cast<int32_t>(neighbours.size());
+            neighbour_total = GetNeighbourTotal();
+            return true;
+        }
+    }
+    return false;
 }
 
 void CProvince::AddNeighbour(const CNeighbourRecord& record)
 {
     neighbours.push_back(record);
+    neighbour_count = static_cast<int32_t>(neighbours.size());
+    neighbour_total = GetNeighbourTotal();
     SetNeighbour(static_cast<int32_t>(neighbours.size()) - 1, record);
 }
 

@@ -5,6 +5,8 @@
 class CKVEvent;
 class CNetworkEvent;
 
+inline constexpr int kSessionPlayerSlots = 32;
+
 class CDirectPlaySession {
 public:
     virtual ~CDirectPlaySession() = default;
@@ -27,6 +29,13 @@ public:
     int32_t localPlayerIndex = 0;  // gives the dynamic kind 4712 + index
     uint32_t localPlayerId = 0;    // the sender of every message
     int32_t playerCount = 0;
+    /** The country each player slot leads; an unused slot holds 0xFFFFFFFF. */
+    uint32_t slotCountries[kSessionPlayerSlots] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+                                                   0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+                                                   0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+                                                   0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+                                                   0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+                                                   0xFFFFFFFF, 0xFFFFFFFF};
 };
 
 /** Created at start-up, also in single-player games; null while none exists. */

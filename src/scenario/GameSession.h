@@ -13,6 +13,11 @@ public:
     uint8_t gameStarted = 0;  // set when the game-started event reaches the session
     uint8_t gameEnded = 0;
     uint8_t holdClock = 0;    // while set the clock cannot be resumed
+    /** The game set-up's flag for human players: their alliances do not mark spied members. */
+    uint8_t humanPlayersFlag = 0;
+    /** The set-up names a tutorial script; empty for "db\tutorial.csv". */
+    uint8_t tutorialGame = 0;
+    char tutorialScript[256] = {};
 };
 
 /** The one session; null while no game has been set up. */

@@ -58,3 +58,10 @@ bool CLandUnit::IsEnemyInProvince(const CProvince* province) const
     }
     return false;
 }
+
+CCountry* CUnit::GetController() const
+{
+    if (controller_index >= 0 && controller_index < kCountryTableSize && CountryTable[controller_index])
+        return CountryTable[controller_index];
+    return owner;
+}

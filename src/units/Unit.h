@@ -2,7 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include <string>
+
+#include "core/DynamicReceiver.h"
 #include "core/LinkedList.h"
+#include "core/ObjectId.h"
 #include "units/Mission.h"
 
 class CCountry;
@@ -11,7 +15,16 @@ class CLandUnit;
 class CNavalUnit;
 class CProvince;
 
-class CUnit {
+/** A report a raider holds back to pass on with the next convoy report (combined reports). */
+struct CPendingReport {
+    std::string texts[2];  // by the argument 0 or 1
+    int32_t data = 0;
+    int32_t kind = 0;
+    uint8_t flag = 0;
+};
+
+/** Numbered at run time: its receiver part sits in the dynamic registry. */
+class CUnit : public CDynamicReceiver {
 public:
     explicit CUnit(CCountry* unitOwner) : owner(unitOwner) {}
     CUnit(const CUnit&) = delete;
@@ -30,6 +43,14 @@ public:
     virtual bool CanMoveTo(CProvince* province) const;
 
     CCountry* GetOwner() const { return owner; }
+    /** The country of the controller slot when it holds one, else the owner. */
+    CCountry* GetController() const;
+    const char* GetName() const { return name.c_str(); }
+    const char* GetPendingReportText(int32_t argument) const
+    {
+        return pending_report.texts[argument == 1 ? 1 : 0].c_str();
+    }
+    void ClearPendingReport() { pending_report = CPendingReport(); }
     bool HasDivisionWithoutOil() const;
     int32_t CountDivisionsOfBaseType(int32_t baseType) const;
 
@@ -37,8 +58,18 @@ public:
     /** Owned. */
     CLinkedList<CDivision*> divisions;
     uint8_t retreating = 0;
+    /** Set while the unit's country deletes it. */
+    uint8_t being_deleted = 0;
+    /** A destroyed unit takes part in nothing. */
+    uint8_t destroyed = 0;
+    /** The computer agent that commands it; null when none. */
+    CObjectId ai_agent;
     CMission mission;
     float speed = 0.0f;
+    std::string name;
+    /** Country index of the controller; -1 for none. */
+    int32_t controller_index = -1;
+    CPendingReport pending_report;
 };
 
 class CLandUnit : public CUnit {

@@ -68,8 +68,6 @@ TEST_F(ScriptWriter, BlockLayout)
 
 TEST_F(ScriptWriter, ListsAndValues)
 {
-    ClearCountryTags();
-    SetCountryTag(12, "GER");
     CBlockNode* list = new CBlockNode;
     for (int i = 0; i < 6; ++i)
         list->AddChild(new CIntNode(i * 10));
@@ -83,20 +81,17 @@ TEST_F(ScriptWriter, ListsAndValues)
     values->AddChild(new CPairNode(1000, new CStringNode("Say \"hi\"")));
     values->AddChild(new CPairNode(new CTokenNode("own_word"), new CTokenNode(1000)));
     values->AddChild(new CPairNode(kKeyId, CObjectId(4, 17).MakeNode()));
-    values->AddChild(new CPairNode(kKeyId, CObjectId(3, 12).MakeNode()));
-    values->AddChild(new CPairNode(kKeyId, CObjectId(3, 300).MakeNode()));
+    values->AddChild(new CPairNode(kKeyId, CObjectId(3, 3).MakeNode()));
+    values->AddChild(new CPairNode(kKeyId, CObjectId(3, 344).MakeNode()));
     values->AddChild(new CPairNode(kKeyId, CObjectId(0xFFFF, 0xFFFFFFFF).MakeNode()));
     CPoint point{3, -4};
     values->AddChild(new CPairNode(kKeyProvince, point.Write()));
     const std::string out = Print({new CPairNode(kKeyProvince, list), values});
     EXPECT_EQ(out, Golden("values.txt"));
-    ClearCountryTags();
 }
 
 TEST_F(ScriptWriter, WriteReadWriteGivesTheSameBytes)
 {
-    ClearCountryTags();
-    SetCountryTag(12, "GER");
     const std::string first = Golden("values.txt") + Golden("layout.txt");
     qvtest::WriteFile("in.txt", first);
     // Read every statement back into a tree of the same shape and write it again.
@@ -141,7 +136,6 @@ TEST_F(ScriptWriter, WriteReadWriteGivesTheSameBytes)
     }
     delete all;
     EXPECT_EQ(ReadFile("again.txt"), first);
-    ClearCountryTags();
 }
 
 TEST_F(ScriptWriter, FailedWritesStopThePrinter)

@@ -163,13 +163,10 @@ TEST_F(StatementReader, ArraysTakeTheCallersCapacity)
 
 TEST_F(StatementReader, TagLists)
 {
-    ClearCountryTags();
-    SetCountryTag(5, "GER");
-    SetCountryTag(7, "ENG");
     Reader r = Block("allies = { GER eng XYZ GER 12 yes }\n");
     CLinkedList<uint32_t> ids;
     EXPECT_EQ(r->ReadTagList(ids), 0);
-    EXPECT_EQ(Values(ids), (std::vector<uint32_t>{5, 7, 5}));
+    EXPECT_EQ(Values(ids), (std::vector<uint32_t>{3, 1, 3}));
     std::vector<std::string> lines = DebugLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "\tERROR : Invalid country TAG (XYZ) in 'allies' list in test.txt, line 1.");
@@ -181,7 +178,6 @@ TEST_F(StatementReader, TagLists)
     EXPECT_EQ(off->ReadTagList(more), 0);
     EXPECT_EQ(DebugLines().size(), 3u);  // the invalid tag is logged anyway
     EXPECT_EQ(ExternalErrorCount, 3);
-    ClearCountryTags();
 }
 
 TEST_F(StatementReader, IdLists)

@@ -60,9 +60,9 @@ struct CHuman : CHumanCountry {
     using CHumanCountry::CHumanCountry;
     int32_t HandleEvent(CKVEvent*) override { Heard.push_back("human"); return 3; }
 };
-struct CUnit : CDynamicReceiver {
-    explicit CUnit(const CObjectId& id, bool* gone) : CDynamicReceiver(id), gone_(gone) {}
-    ~CUnit() override { *gone_ = true; }
+struct CFakeUnit : CDynamicReceiver {
+    explicit CFakeUnit(const CObjectId& id, bool* gone) : CDynamicReceiver(id), gone_(gone) {}
+    ~CFakeUnit() override { *gone_ = true; }
     int32_t HandleEvent(CKVEvent*) override { Heard.push_back("unit"); return 0; }
     bool* gone_;
 };
@@ -132,7 +132,7 @@ TEST_F(RoutingTest, KillDeletesADynamicReceiverWithoutItsHandler)
 {
     bool gone = false;
     CObjectId id(4712, 9);
-    new CUnit(id, &gone);
+    new CFakeUnit(id, &gone);
     EXPECT_EQ(RouteEventNow(new CKVEvent24(_CKVEVT_KILL_, id)), 3);
     EXPECT_TRUE(gone);
     EXPECT_TRUE(Heard.empty());

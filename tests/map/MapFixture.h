@@ -121,6 +121,10 @@ protected:
             alliance->members.AddTail(c->GetIndex());
             c->alliance = alliance;
         }
+        for (CCountry* c : members)
+            for (CCountry* d : members)
+                if (c != d)
+                    c->diplomacy->relations[d->GetIndex()].allied = 1;
     }
 
     template <typename T>

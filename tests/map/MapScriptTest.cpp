@@ -71,7 +71,7 @@ constexpr int32_t kKeyWeather = 394;
 TEST_F(MapScriptTest, MapBlockWritesTheShorterList)
 {
     for (int32_t i : {1, 2, 3, 5, 6, 8})
-        GetProvince(static_cast<uint32_t>(i))->excluded = 1;
+        GetProvince(static_cast<uint32_t>(i))->ignored = 1;
     std::string text = Print(kKeyMap, MapDefinition.Write());
     EXPECT_EQ(1, CountOf(text, "no = all"));
     EXPECT_EQ(4, CountOf(text, "yes = "));
@@ -79,17 +79,17 @@ TEST_F(MapScriptTest, MapBlockWritesTheShorterList)
 
     // Read back into a map where nothing is ignored: the same set.
     for (int32_t i = 0; i < 10; ++i)
-        GetProvince(static_cast<uint32_t>(i))->excluded = 0;
+        GetProvince(static_cast<uint32_t>(i))->ignored = 0;
     {
         CStatementReader reader("out.txt", "r");
         OpenBlock(reader);
         EXPECT_EQ(0, MapDefinition.Read(reader));
     }
     for (int32_t i = 0; i < 10; ++i)
-        EXPECT_EQ(i == 1 || i == 2 || i == 3 || i == 5 || i == 6 || i == 8, GetProvince(static_cast<uint32_t>(i))->excluded != 0) << i;
+        EXPECT_EQ(i == 1 || i == 2 || i == 3 || i == 5 || i == 6 || i == 8, GetProvince(static_cast<uint32_t>(i))->ignored != 0) << i;
 
     for (int32_t i = 0; i < 10; ++i)
-        GetProvince(static_cast<uint32_t>(i))->excluded = 0;
+        GetProvince(static_cast<uint32_t>(i))->ignored = 0;
     MapDefinition.top = {10, 20};
     MapDefinition.bottom = {300, 400};
     text = Print(kKeyMap, MapDefinition.Write());
@@ -109,9 +109,9 @@ TEST_F(MapScriptTest, MapBlockErrorsAndRanges)
     CStatementReader reader("in.txt", "r");
     OpenBlock(reader);
     EXPECT_EQ(-2, MapDefinition.Read(reader));
-    EXPECT_EQ(0, GetProvince(4)->excluded);
-    EXPECT_EQ(1, GetProvince(7)->excluded);
-    EXPECT_EQ(0, GetProvince(2)->excluded);  // after the error: not read
+    EXPECT_EQ(0, GetProvince(4)->ignored);
+    EXPECT_EQ(1, GetProvince(7)->ignored);
+    EXPECT_EQ(0, GetProvince(2)->ignored);  // after the error: not read
     EXPECT_FALSE(MapDefinition.IsSet());
     EXPECT_EQ(1, ExternalErrorCount);
     detail::ResetLogState();
@@ -122,7 +122,7 @@ TEST_F(MapScriptTest, MapBlockErrorsAndRanges)
     CStatementReader cut("cut.txt", "r");
     OpenBlock(cut);
     EXPECT_EQ(-1, MapDefinition.Read(cut));
-    EXPECT_EQ(1, GetProvince(3)->excluded);
+    EXPECT_EQ(1, GetProvince(3)->ignored);
 }
 
 TEST_F(MapScriptTest, WeatherSectionRoundTrip)

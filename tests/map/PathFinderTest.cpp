@@ -17,7 +17,7 @@ TEST_F(PathFinderTest, RefusedRequestsGiveFalseAndAnEmptyPathWithEveryFinder)
     MakeProvinces(6);
     for (int32_t i = 1; i < 5; ++i)
         Link(i, i + 1);
-    P(5).excluded = 1;
+    P(5).ignored = 1;
     std::vector<std::unique_ptr<CPathFinder>> finders;
     finders.emplace_back(new CUnitPathFinder);
     finders.emplace_back(new CLandPathFinder);

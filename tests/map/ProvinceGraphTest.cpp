@@ -232,7 +232,10 @@ TEST_F(ProvinceGraphTest, MainPortScoring)
     EXPECT_EQ(n->main_port, 1) << "no port scores 1; the first province keeps it";
     P(2).SetPort(10);
     P(3).SetPort(10);
-    a->convoys.AddTail(new CConvoy(1, 3));
+    CConvoy* convoy = new CConvoy(a);
+    convoy->start_province = 1;
+    convoy->end_province = 3;
+    a->convoys.AddTail(convoy);
     n->ChooseMainPort();
     EXPECT_EQ(n->main_port, 3) << "a convoy ending there adds 50";
     // With the node-transfer interval: supplies and the naval base count.

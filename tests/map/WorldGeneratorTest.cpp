@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "core/ExcelFile.h"
 #include "core/Log.h"
 #include "engine/StartupSettings.h"
 #include "map/Geography.h"
@@ -23,7 +22,7 @@ namespace {
 
 const char* const kWorldFiles[] = {"map/id.tbl",       "map/boundbox.tbl", "map/idgrid.tbl",           "map/adjacent.tbl",
                                    "map/adj-defs.csv", "map/navaldist.tbl", "db/province.csv",         "db/country.csv",
-                                   "config/province_names.csv", "scenarios/world.inc"};
+                                   "scenarios/world.inc"};
 
 class WorldGeneratorTest : public qvtest::TempDirTest {
 protected:
@@ -73,7 +72,7 @@ TEST_F(WorldGeneratorTest, RemakesTheSampleWorldAndItsTables)
     const std::string boxes = qvtest::ReadFile("map/boundbox.tbl");
     fs::remove("map/idgrid.tbl");
     fs::remove("map/boundbox.tbl");
-    ProvinceCount = 19;
+    ProvinceCount = 21;
     EXPECT_TRUE(BuildIdGridTable());
     EXPECT_TRUE(BuildBoundBoxTable());
     ProvinceCount = 0;
@@ -95,57 +94,18 @@ TEST_F(WorldGeneratorTest, RandomWorldsFollowTheirSeed)
 
 TEST_F(WorldGeneratorTest, SampleWorldLoadsWithoutErrors)
 {
-    for (const char* folder : {"map", "db", "config"})
+    for (const char* folder : {"map", "db"})
         fs::copy(fs::path(QV_DATA_DIR) / folder, folder, fs::copy_options::recursive);
     ValidationSwitch = true;
     ReportSwitch = true;
-    // The rows' geography, terrain, sea zones and centres, numbered as the definitions number them.
-    CExcelFile table("db\\province.csv");
-    const int32_t count = table.CountLines() - 1;
-    ASSERT_EQ(19, count);
-    CreateProvinceArray(count);
-    table.SkipLines(1);
-    NavalIndexCounter = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        CProvince* p = GetProvince(static_cast<uint32_t>(i));
-        int32_t id = -1;
-        char name[64], area[64], region[64], continent[64], climate[64], terrain[64];
-        table.ReadInt(&id);
-        ASSERT_EQ(i, id);
-        table.ReadString(name);
-        table.ReadString(area);
-        table.ReadString(region);
-        table.ReadString(continent);
-        table.ReadString(climate);
-        table.ReadString(terrain);
-        p->SetName(name);
-        p->area = GetAreaIndex(area);
-        p->region = GetRegionIndex(region);
-        p->continent = GetContinentIndex(continent);
-        p->terrain = std::string(terrain) == "sea" ? 8 : std::string(terrain) == "lake" ? 9 : 0;
-        int32_t v[13];
-        for (int32_t& x : v)
-            table.ReadInt(&x);
-        p->sea_zone = v[6];
-        int32_t army[2];
-        table.ReadInt(&army[0]);
-        table.ReadInt(&army[1]);
-        table.ReadInt(&p->center_position[0]);
-        table.ReadInt(&p->center_position[1]);
-        table.SkipLines(1);
-        if (p->sea_zone > 0 || p->area > kLakeArea)
-            p->naval_index = NavalIndexCounter++;
-        if (i > 0) {
-            EXPECT_NE(0, p->area) << i;
-            AreaProvinces[p->area].AddTail(p);
-        }
-    }
+    CreateProvinceArray(21);
+    std::snprintf(ProvinceFile, sizeof ProvinceFile, "db\\province.csv");
     LoadWorldMapTables();
-    FinishProvinceLoading();
+    EXPECT_TRUE(LoadProvinces());
     EXPECT_EQ(0, ExternalErrorCount);
 
     CProvinceIdRaster raster("map\\id.tbl");
-    for (int32_t i = 1; i < count; ++i) {
+    for (int32_t i = 1; i < 21; ++i) {
         const CProvince* p = GetProvince(static_cast<uint32_t>(i));
         EXPECT_EQ(i, raster.GetIdAt(p->center_position[0], p->center_position[1])) << "centre of " << i;
         EXPECT_LT(p->bounding_box[0], p->bounding_box[2]);
@@ -155,16 +115,18 @@ TEST_F(WorldGeneratorTest, SampleWorldLoadsWithoutErrors)
         }
     }
     // The override: a sea crossing over the strait.
-    EXPECT_TRUE(GetProvince(11)->HasRiverOrSeaCrossingTo(17));
-    EXPECT_EQ(13, NavalDistanceSize);
-    EXPECT_GT(GetProvince(1)->GetNavalDistance(2), 0.0f);
+    EXPECT_TRUE(GetProvince(7)->HasRiverOrSeaCrossingTo(6));
+    EXPECT_EQ(17, GetProvince(6)->neighbours.back().through);
+    EXPECT_EQ(10, NavalDistanceSize);
+    EXPECT_GT(GetProvince(16)->GetNavalDistance(20), 0.0f);
+    EXPECT_GT(GetProvince(3)->GetNavalDistance(7), 0.0f);
     detail::ResetLogState();
     const std::string log = qvtest::ReadFile("savedebug.txt");
     EXPECT_EQ(std::string::npos, log.find("Recalculating"));
     EXPECT_NE(std::string::npos, log.find("\n####### ADJACENT PROVINCES REPORT #######\n{\n#0 () - 0:\n"));
-    EXPECT_NE(std::string::npos, log.find("\n#6 (PROV6) - 5:\n\t;1;PROV1\n"));
+    EXPECT_NE(std::string::npos, log.find("\n#14 () - 3:\n\t;8;\n"));
     EXPECT_NE(std::string::npos, log.find("\n####### LIST PROVINCES BY AREAS END #######\n}"));
-    EXPECT_NE(std::string::npos, log.find("\t;4;PROV4\n"));
+    EXPECT_NE(std::string::npos, log.find("\t;14;\n"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Makes a world in the game's own formats: the map tables (id.tbl, boundbox.tbl, idgrid.tbl,
 // adjacent.tbl, adj-defs.csv, navaldist.tbl), db\province.csv, db\country.csv, the province names
-// and the scenario skeleton's country lists.
+// (config\province_names.csv, for rows with a name key) and the scenario skeleton's country lists.
 //
 //   worldgen sample <description> <output folder>
 //   worldgen random <provinces> <countries> <seed> <output folder> [--no-naval]
@@ -59,13 +59,14 @@ struct Override {
 };
 
 struct Country {
-    std::string tag, colour, name;
+    std::string tag, colour, leader, army;
 };
 
 struct World {
     std::string name = "world";
     int32_t originX = 0;
     int32_t originY = 0;
+    int32_t cell = 64;
     int32_t width = 0;
     int32_t height = 0;
     std::vector<ProvinceSpec> provinces;  // index = id, 0 the null province
@@ -107,7 +108,7 @@ bool Fail(const std::string& why)
     return false;
 }
 
-// The sample world: a picture of letters, each cell 64 by 64 pixels.
+// The sample world: a picture of letters, each a square cell of pixels.
 bool ReadDescription(const char* path, World& world)
 {
     std::ifstream in(path);
@@ -126,10 +127,10 @@ bool ReadDescription(const char* path, World& world)
         if (f[0] == "origin" && f.size() >= 3) {
             world.originX = std::atoi(f[1].c_str());
             world.originY = std::atoi(f[2].c_str());
-        } else if (f[0] == "name" && f.size() >= 2) {
-            world.name = f[1];
-        } else if (f[0] == "country" && f.size() >= 4) {
-            world.countries.push_back({f[1], f[2], f[3]});
+        } else if (f[0] == "cell" && f.size() >= 2) {
+            world.cell = std::max(8, std::atoi(f[1].c_str()));
+        } else if (f[0] == "country" && f.size() >= 5) {
+            world.countries.push_back({f[1], f[2], f[3], f[4]});
         } else if (f[0] == "province" && f.size() >= 20) {
             const int32_t id = std::atoi(f[1].c_str());
             if (id != static_cast<int32_t>(world.provinces.size()))
@@ -154,7 +155,7 @@ bool ReadDescription(const char* path, World& world)
             return Fail("bad line: " + line);
         }
     }
-    constexpr int32_t kCell = 64;
+    const int32_t kCell = world.cell;
     size_t columns = 0;
     for (const std::string& row : picture)
         columns = std::max(columns, row.size());
@@ -226,7 +227,7 @@ bool MakeRandomWorld(int32_t provinceCount, int32_t countryCount, uint32_t seed,
         ProvinceSpec p;
         const int32_t x = c % columns;
         const int32_t y = c / columns;
-        p.name = "Province " + std::to_string(c + 1);
+        p.name = "PROV" + std::to_string(c + 1);
         bool isLand = land[static_cast<size_t>(c)] != 0;
         // An inland cell now and then is a lake.
         bool lake = false;
@@ -266,7 +267,7 @@ bool MakeRandomWorld(int32_t provinceCount, int32_t countryCount, uint32_t seed,
     std::vector<int32_t> capitals;
     for (int32_t k = 0; k < countryCount; ++k) {
         char tag[4] = {'U', "0123456789ABCDEF"[k / 10], static_cast<char>('0' + k % 10), 0};
-        world.countries.push_back({tag, kColours[k % (sizeof kColours / sizeof kColours[0])], std::string("Nation ") + tag});
+        world.countries.push_back({tag, kColours[k % (sizeof kColours / sizeof kColours[0])], tag, tag});
         for (int32_t tries = 0; tries < 1000; ++tries) {
             const int32_t c = rnd(cells);
             if (world.provinces[static_cast<size_t>(c) + 1].terrain != "sea" &&
@@ -371,8 +372,15 @@ void NearestPixelOf(const CProvinceIdRaster& raster, int32_t id, const int32_t* 
     }
 }
 
-bool WriteText(const char* path, const std::string& text)
+// The game's tables end their lines with CR LF.
+bool WriteText(const char* path, const std::string& lines)
 {
+    std::string text;
+    for (char c : lines) {
+        if (c == '\n')
+            text += '\r';
+        text += c;
+    }
     FILE* f = plat::OpenFile(path, "wb");
     if (!f)
         return Fail(std::string("cannot write ") + path);
@@ -385,7 +393,7 @@ std::string Points(const int32_t* p) { return std::to_string(p[0]) + ";" + std::
 bool Generate(World& world, bool naval)
 {
     const int32_t count = static_cast<int32_t>(world.provinces.size());
-    for (const char* folder : {"map", "db", "config", "scenarios"})
+    for (const char* folder : {"map", "db", "scenarios"})
         std::filesystem::create_directories(folder);
     std::snprintf(MapFolder, sizeof MapFolder, "map\\");
     std::snprintf(AdjacencyTableFile, sizeof AdjacencyTableFile, "map\\adjacent.tbl");
@@ -491,10 +499,11 @@ bool Generate(World& world, bool naval)
 
     // 6. The text tables.
     std::string rows =
-        "Id;Name;Area;Region;Continent;Climate;Terrain;Unused;Unused;Infrastructure;Unused;Beach;Port allowed;Sea "
-        "zone;Industry;Manpower;Oil;Metal;Energy;Rare materials;Army x;Army y;Center x;Center y;Port x;Port y;Beach "
+        "Id;Name;Area;Region;Continent;Climate;Terrain;Unused1;Unused2;Infrastructure;Unused3;Beach;Port;Sea "
+        "zone;Industry;Manpower;Oil;Metal;Energy;Rare materials;Army x;Army y;Centre x;Centre y;Port x;Port y;Beach "
         "x;Beach y;Beach frame;Fort x;Fort y;AA x;AA y;View x;View y;\n";
     rows += "0;;-;-;-;-;plains;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;\n";
+    bool hasNames = false;
     std::string names = "#TAG;Language 0;Language 1;Language 2;Language 3;Language 4;Language 5;Language 6;Language "
                         "7;Language 8;Language 9;\n";
     for (int32_t i = 1; i < count; ++i) {
@@ -505,28 +514,28 @@ bool Generate(World& world, bool naval)
             const int32_t* z = centre.data() + static_cast<size_t>(s.values[kSeaZone]) * 2;
             NearestPixelOf(raster, i, boxes.data() + static_cast<size_t>(i) * 4, z[0], z[1], coast);
         }
-        const std::string key = "PROV" + std::to_string(i);
+        const std::string& key = s.name;
         rows += std::to_string(i) + ";" + key + ";" + s.area + ";" + s.region + ";" + s.continent + ";" + s.climate +
                 ";" + s.terrain + ";0;0;" + std::to_string(s.values[kInfra]) + ";0;";
         for (int32_t k = kBeach; k <= kRare; ++k)
             rows += std::to_string(s.values[k]) + ";";
         rows += Points(c) + Points(c) + Points(coast) + Points(coast) + "0;" + Points(c) + Points(c) + Points(c) + "\n";
-        names += key;
-        for (int32_t l = 0; l < 10; ++l)
-            names += ";" + s.name;
-        names += ";\n";
+        if (!key.empty()) {
+            names += key;
+            for (int32_t l = 0; l < 10; ++l)
+                names += ";Province " + std::to_string(i);
+            names += ";\n";
+            hasNames = true;
+        }
     }
-    std::string countries = "Tag;Color;Leader language;Army sprites;Model nationality;Icon nationality;Model names;\n";
-    for (const Country& c : world.countries) {
-        countries += c.tag + ";" + c.colour + ";" + c.tag + ";" + c.tag + ";;;;\n";
-        names += c.tag;
-        for (int32_t l = 0; l < 10; ++l)
-            names += ";" + c.name;
-        names += ";\n";
-    }
+    std::string countries = "Tag;Colour;Leader language;Army sprites;Model nationality;Model icons;Model names;\n";
+    for (const Country& c : world.countries)
+        countries += c.tag + ";" + c.colour + ";" + c.leader + ";" + c.army + ";;;;\n";
     countries += "END;;;;;;;\n";
+    if (hasNames)
+        std::filesystem::create_directories("config");
     if (!WriteText("db\\province.csv", rows) || !WriteText("db\\country.csv", countries) ||
-        !WriteText("config\\province_names.csv", names))
+        (hasNames && !WriteText("config\\province_names.csv", names)))
         return false;
 
     // 7. The scenario skeleton: each country's provinces, through the script writer.
@@ -540,6 +549,11 @@ bool Generate(World& world, bool naval)
         constexpr int32_t kKeyControlled = 292;
         constexpr int32_t kKeyNational = 295;
         for (const Country& c : world.countries) {
+            bool owns = false;
+            for (int32_t i = 1; i < count; ++i)
+                owns = owns || world.provinces[static_cast<size_t>(i)].owner == c.tag;
+            if (!owns)
+                continue;
             CBlockNode* block = new CBlockNode;
             block->AddChild(new CPairNode(kKeyTag, new CTokenNode(c.tag.c_str())));
             for (int32_t key : {kKeyOwned, kKeyControlled, kKeyNational}) {

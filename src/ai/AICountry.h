@@ -1,0 +1,21 @@
+// The computer-led country: the country with the computer opponent's King.
+#pragma once
+#include "core/ObjectId.h"
+#include "country/Country.h"
+
+class CAICountry : public CCountry {
+public:
+    using CCountry::CCountry;
+
+    void StopAI() override;
+    bool IsAI() const override { return true; }
+
+    /** The top agent; null while none runs. */
+    CObjectId king;
+};
+
+/** Country 163: the special computer country. */
+class CSpecialAICountry : public CAICountry {
+public:
+    using CAICountry::CAICountry;
+};

@@ -1,0 +1,65 @@
+#include "country/CountryFactory.h"
+
+#include "ai/AICountry.h"
+#include "country/Country.h"
+#include "country/CountryPictures.h"
+#include "country/CountryTags.h"
+#include "country/RebelCountry.h"
+#include "database/GlobalData.h"
+#include "gamescreen/TutorialCountry.h"
+#include "graphics/Palette.h"
+#include "graphics/Sprite.h"
+#include "graphics/Visual.h"
+#include "scenario/GameSession.h"
+
+namespace {
+
+CCountry* NewCountryOfKind(int32_t kind)
+{
+    switch (kind) {
+    case 0:
+        return IsHost() ? new CAICountry : new CCountry;
+    case 1:
+        if (GameSession && GameSession->tutorialGame) {
+            CTutorialCountry* tutorial = new CTutorialCountry;
+            tutorial->LoadTutorial(GameSession->tutorialScript);
+            return tutorial;
+        }
+        return new CHumanCountry;
+    case 4:
+        return new CRebelCountry;
+    case 5:
+        return new CSpecialAICountry;
+    default:
+        return new CCountry;
+    }
+}
+
+}  // namespace
+
+void CreateCountryObject(uint32_t countryId)
+{
+    if (countryId >= uint32_t(kCountryTableSize))
+        return;
+    CCountry* country = NewCountryOfKind(GlobalData.controller_kinds[countryId]);
+    CountryTable[countryId] = country;
+    country->LoadCounterImages(GetCountryTag(countryId));
+    country->SetName(GetCountryName(static_cast<int32_t>(countryId)));
+    country->SetId(CObjectId(kKindCountry, countryId));
+    country->shield_pictures->first.Load(GetCountryShieldFile(countryId), "shield palette.bmp", 4);
+    country->shield_pictures->first.current_frame = 0;
+    country->diplomacy->owner = countryId;
+    country->diplomacy->puppet_master = 0;
+    country->OnControllerAttached();
+    // The unit model pictures are loaded with the model names and pictures.
+    CountryList.AddHead(country);
+    country->flag_visual->SetImageByName(GetCountryFlagFile(countryId));
+    country->flag_visual->SetFrameCount(25);
+    country->flag_visual->SetPalette(GetPalette("flag palette.bmp"));
+}
+
+void ClearCountryTable()
+{
+    for (CCountry*& entry : CountryTable)
+        entry = nullptr;
+}

@@ -1,0 +1,21 @@
+// The file names of a country's flag, shield, icon and unit model illustrations, and its colour.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+/** Longest flag suffix or name prefix that goes into a picture's file name. */
+inline constexpr size_t kMaxNamePart = 64;
+
+/** A part of a file name: no separators, no drive colon, no "..", no control characters, bounded. */
+bool IsPlainNamePart(const char* text, size_t maxLength = kMaxNamePart);
+
+/** The last path of each kind is kept in its own buffer until the next call of that kind. */
+const char* GetCountryShieldFile(uint32_t countryId);
+const char* GetCountryFlagFile(uint32_t countryId);
+const char* GetCountryIconFile(uint32_t countryId);
+
+/** Red in the lowest byte, then green, then blue. */
+uint32_t GetCountryColor(uint32_t countryId);
+
+/** Illustrations only from the mod folder (a game constant). */
+extern bool ModelPicturesFromModOnly;

@@ -1,0 +1,34 @@
+// The game messages of the local player: numbered messages with their texts and an object to show.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/ObjectId.h"
+
+class CCountry;
+
+struct CGameMessage {
+    int32_t number = 0;
+    uint32_t country = 0;
+    std::vector<std::string> texts;
+    CObjectId target;
+};
+
+class CGameMessages {
+public:
+    static void PostSplit2(int32_t number, CCountry* country, const char* a, const char* b);
+    static void PostSplit2WithIdTarget(int32_t number, CCountry* country, const char* a, const char* b,
+                                       const CObjectId& target);
+    static void PostSplit4WithTarget(int32_t number, uint32_t country, const char* a1, const char* a2, const char* a3,
+                                     const char* a4, const CObjectId& target);
+    static void PostSplit5WithTarget(int32_t number, uint32_t country, const char* a1, const char* a2, const char* a3,
+                                     const char* a4, const char* a5, const CObjectId& target);
+
+    /** The messages posted so far, oldest first; the oldest go beyond kHistoryLimit. */
+    static std::vector<CGameMessage> History;
+    static constexpr size_t kHistoryLimit = 500;
+
+private:
+    static void Post(CGameMessage message);
+};

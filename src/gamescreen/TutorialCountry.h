@@ -1,0 +1,18 @@
+// The human player's country in a tutorial game.
+#pragma once
+#include <string>
+
+#include "gamescreen/HumanCountry.h"
+
+class CTutorialCountry : public CHumanCountry {
+public:
+    using CHumanCountry::CHumanCountry;
+
+    /** An empty name means "db\tutorial.csv". */
+    void LoadTutorial(const char* fileName)
+    {
+        tutorialFile = fileName && *fileName ? fileName : "db\\tutorial.csv";
+    }
+
+    std::string tutorialFile;
+};

@@ -1,0 +1,149 @@
+// The province's buildings, construction orders and depot.
+#include <algorithm>
+
+#include "core/DynamicReceiver.h"
+#include "core/Log.h"
+#include "core/ObjectRegistry.h"
+#include "core/ScriptKeywords.h"
+#include "core/ScriptNode.h"
+#include "core/StatementReader.h"
+#include "country/Country.h"
+#include "database/GlobalData.h"
+#include "engine/EventTypes.h"
+#include "engine/KVEvent.h"
+#include "map/Building.h"
+#include "map/Construction.h"
+#include "map/GraphNode.h"
+#include "map/Province.h"
+#include "map/ScriptBlocks.h"
+
+namespace {
+
+constexpr int32_t kKeyConstruction = 498;
+
+float OilCap() { return GlobalData.misc.economy[58]; }
+float OtherCap() { return GlobalData.misc.economy[57]; }
+
+void AddWithin(float& stock, float amount, float cap)
+{
+    stock = std::clamp(stock + amount, 0.0f, std::max(cap, 0.0f));
+}
+
+}  // namespace
+
+int32_t CProvince::HandleEvent(CKVEvent* event)
+{
+    if (!event)
+        return 0;
+    switch (event->GetType()) {
+    case _CKVEVT_TIMER_TICK_LOOP_:
+    case _CKVEVT_TICK_ANIMATIONS_:
+        return constructions.BroadcastEvent(event);
+    case _CKVEVT_EXPIRE_CONSTRUCTION_: {
+        CConstruction* order = dynamic_cast<CConstruction*>(FindDynamicObject(event->GetId(14)));
+        // Only an order of this province's own list is removed; any other id is ignored.
+        if (!order || !constructions.Remove(order))
+            return 0;
+        delete order;
+        return 3;
+    }
+    default:
+        return CRegisteredReceiver::HandleEvent(event);
+    }
+}
+
+bool CProvince::ReadBuildingOrConstruction(CStatementReader& reader, int32_t& result)
+{
+    const int32_t key = reader.lhs.kind;
+    const int32_t type = BuildingTypeFromCostsToken(key);
+    if (type == kBuildingNone && key != kKeyConstruction)
+        return false;
+    if (reader.rhs.kind != kTokenOpenBrace) {
+        reader.ReportError("province: Unexpected field");
+        result = -2;
+        return true;
+    }
+    if (type != kBuildingNone) {
+        CBuilding* building = type == kBuildingAirBase    ? new CAirBase
+                              : type == kBuildingNavalBase ? static_cast<CBuilding*>(new CNavalBase)
+                                                           : new CBuilding;
+        result = building->LoadFromScript(reader);
+        building->SetType(type);
+        building->location = static_cast<int32_t>(identifier);
+        SetBuilding(building);
+        return true;
+    }
+    CConstruction* order = new CConstruction;
+    result = order->LoadFromScript(reader);
+    constructions.AddTail(order);
+    return true;
+}
+
+void CProvince::WriteBuildingsAndConstructions(CBlockNode* block) const
+{
+    for (int32_t type = 1; type < kBuildingSlotCount; ++type) {
+        const CBuilding* building = buildings[type];
+        if (building != &EmptyBuilding && building->size > 0.0f)
+            block->AddChild(new CPairNode(BuildingCostsToken(type), building->WriteSizes()));
+    }
+    for (const CLinkedListNode<CConstruction*>* n = constructions.head; n; n = n->next)
+        block->AddChild(new CPairNode(kKeyConstruction, n->value->Write()));
+}
+
+int32_t CProvince::GetDepotProvince() const
+{
+    if (!graph_node)
+        return 0;
+    if (IsProvinceIdInMap(supply_source) && supply_source > 0 &&
+        GetProvince(static_cast<uint32_t>(supply_source))->graph_node == graph_node)
+        return supply_source;
+    return graph_node->main_port;
+}
+
+int32_t CProvince::GetSupplyEntryProvince(const CCountry* country) const
+{
+    // The supply groups decide the full answer; what is kept here is the province's own entry.
+    if (!country || !controller || !graph_node)
+        return -1;
+    return supply_entry;
+}
+
+void CProvince::AddDepotOil(float amount, uint8_t flag)
+{
+    AddWithin(depot_oil, amount, OilCap());
+    if (flag)
+        waiting.oil = amount;
+}
+
+void CProvince::AddDepotRareMaterials(float amount, uint8_t flag)
+{
+    AddWithin(depot_rare_materials, amount, OtherCap());
+    if (flag)
+        waiting.rare_materials = amount;
+}
+
+void CProvince::AddDepotEnergy(float amount, uint8_t flag)
+{
+    AddWithin(depot_energy, amount, OtherCap());
+    if (flag)
+        waiting.energy = amount;
+}
+
+void CProvince::AddDepotMetal(float amount, uint8_t flag)
+{
+    AddWithin(depot_metal, amount, OtherCap());
+    if (flag)
+        waiting.metal = amount;
+}
+
+void CProvince::AddDepotSupplies(float amount)
+{
+    const bool wasEmpty = depot_supplies <= 0.0f;
+    AddWithin(depot_supplies, amount, OilCap());
+    const bool isEmpty = depot_supplies <= 0.0f;
+    if (wasEmpty == isEmpty || !controller || controller->capital == static_cast<int32_t>(identifier))
+        return;
+    for (int32_t i = 1; i < ProvinceCount; ++i)
+        if (ProvinceArray[i].supply_source == static_cast<int32_t>(identifier))
+            ProvinceArray[i].UpdateSupplySource();
+}

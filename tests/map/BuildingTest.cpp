@@ -1,0 +1,178 @@
+// Buildings: the costs file, the two saved forms, the types and the air base's range query.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "map/Building.h"
+#include "map/MapScriptFixture.h"
+#include "map/Province.h"
+
+namespace {
+
+using qvtest::MapScriptFixture;
+using qvtest::WriteFile;
+
+class BuildingTest : public MapScriptFixture {
+protected:
+    void SetUp() override
+    {
+        MapScriptFixture::SetUp();
+        BuildingCosts = CBuildingCostTables();
+    }
+    void TearDown() override
+    {
+        BuildingCosts = CBuildingCostTables();
+        MapScriptFixture::TearDown();
+    }
+    /** Reads a building block (its opening brace already consumed by the caller's file). */
+    int32_t Load(CBuilding& b, const std::string& inside)
+    {
+        std::unique_ptr<CStatementReader> r(Reader(inside));
+        return b.LoadFromScript(*r);
+    }
+};
+
+TEST_F(BuildingTest, CostsFileWithOneBlockLeavesTheRestZero)
+{
+    WriteFile("db/building_costs.txt", "ic = { cost = 1.5 buildtime = 90 }\n");
+    LoadBuildingCosts();
+    EXPECT_FLOAT_EQ(BuildingCosts.cost[kBuildingIndustry], 1.5f);
+    EXPECT_EQ(BuildingCosts.buildtime[kBuildingIndustry], 90);
+    EXPECT_EQ(BuildingCosts.manpower[kBuildingIndustry], 0.0f);
+    EXPECT_EQ(BuildingCosts.size[kBuildingIndustry], 0.0f);
+    for (int32_t t = 0; t < kBuildingSlotCount; ++t) {
+        if (t == kBuildingIndustry)
+            continue;
+        EXPECT_EQ(BuildingCosts.cost[t], 0.0f) << t;
+        EXPECT_EQ(BuildingCosts.buildtime[t], 0) << t;
+    }
+    EXPECT_EQ(ExternalErrorCount, 0);
+}
+
+TEST_F(BuildingTest, CostsFileUnknownKeyStrayBraceAndOtherBlocks)
+{
+    // A stray closing brace at the top must not stop the reader forever; a second block overwrites.
+    WriteFile("db/building_costs.txt",
+              "}\nanti_air = { cost = 2 speed = { 1 2 } size = 0.5 }\nfoo = { cost = 7 }\n"
+              "rocket_test = { buildtime = -12x manpower = 3 }\nanti_air = { cost = 4 }\n");
+    LoadBuildingCosts();
+    EXPECT_EQ(BuildingCosts.cost[kBuildingAntiAir], 4.0f);
+    EXPECT_EQ(BuildingCosts.size[kBuildingAntiAir], 0.5f);
+    EXPECT_EQ(BuildingCosts.cost[kBuildingNone], 7.0f);  // a block of any other name lands in entry 0
+    EXPECT_EQ(BuildingCosts.buildtime[kBuildingRocketTestSite], -12);
+    EXPECT_EQ(BuildingCosts.manpower[kBuildingRocketTestSite], 3.0f);
+    EXPECT_EQ(ExternalErrorCount, 1);
+    EXPECT_NE(DebugLog().find("Unknown Type in building_costs.txt"), std::string::npos);
+}
+
+TEST_F(BuildingTest, ShortFormWritesWholeSizesAsIntegers)
+{
+    CBuilding b(kBuildingIndustry);
+    b.size = 3.0f;
+    b.current_size = 2.5f;
+    EXPECT_EQ(Print(b.WriteSizes()), "{ size = 3 current_size = 2.5000 } ");
+    b.current_size = 0.0f;
+    EXPECT_EQ(Print(b.WriteSizes()), "{ size = 3 } ");
+    b.size = 0.0f;
+    b.current_size = 2.0f;
+    EXPECT_EQ(Print(b.WriteSizes()), "{ } ");
+}
+
+TEST_F(BuildingTest, BlockReadingRaisesSizeAndReportsBadEntries)
+{
+    MakeProvinces(10);
+    CBuilding b;
+    EXPECT_EQ(Load(b, "size = 2 current_size = 5 }"), 0);
+    EXPECT_EQ(b.size, 5.0f);
+    EXPECT_EQ(b.current_size, 5.0f);
+    EXPECT_EQ(ExternalErrorCount, 0);
+
+    CBuilding c;
+    EXPECT_EQ(Load(c, "type = flak location = 7 id = { type = 4712 id = 3 } other = { x = 1 } size = 1 size = 2 }"), 0);
+    EXPECT_EQ(c.type, kBuildingAntiAir);
+    EXPECT_EQ(c.location, 7);
+    EXPECT_EQ(c.size, 2.0f);
+    EXPECT_EQ(ExternalErrorCount, 1);
+    EXPECT_NE(DebugLog().find("\tERROR : Duplicated section [size] in test.txt, line 1.\n"), std::string::npos);
+
+    CBuilding d;
+    d.location = 3;
+    EXPECT_EQ(Load(d, "type = tank location = 12 location = -1 size = 1"), 0);  // cut off: still 0
+    EXPECT_EQ(d.type, kBuildingNone);
+    EXPECT_EQ(d.location, 3);  // out of range: reported, not taken
+    EXPECT_EQ(d.size, 1.0f);
+    EXPECT_NE(DebugLog().find("\tERROR : Invalid building type [tank] in test.txt, line 1!\n"), std::string::npos);
+    EXPECT_EQ(ExternalErrorCount, 5);  // one before; the duplicate location, the bad type, two bad locations
+
+    CBuilding e;
+    e.size = 2.0f;
+    e.current_size = 1.5f;
+    e.location = 4;
+    e.type = kBuildingNavalBase;
+    EXPECT_EQ(Print(e.Write()), "{ \n\ttype = naval_base \n\tlocation = 4 \n\tsize = 2 \n\tcurrent_size = 1.5000 \n\t} ");
+}
+
+TEST_F(BuildingTest, TypesNamesAndLimits)
+{
+    CBuilding reactor;
+    reactor.SetType(kBuildingNuclearReactor);
+    EXPECT_FLOAT_EQ(reactor.current_size, 0.001f);
+    CBuilding industry;
+    industry.SetType(kBuildingIndustry);
+    EXPECT_EQ(industry.current_size, 0.0f);
+    EXPECT_EQ(GetBuildingMaxLevel(0), 100.0f);
+    EXPECT_EQ(GetBuildingMaxLevel(kBuildingIndustry), 100.0f);
+    EXPECT_EQ(GetBuildingMaxLevel(kBuildingInfrastructure), 1.0f);
+    EXPECT_EQ(GetBuildingMaxLevel(kBuildingRadarStation), 10.0f);
+    EXPECT_EQ(GetBuildingMaxLevel(42), 100.0f);
+    EXPECT_EQ(GetBuildingTypeName(0), nullptr);
+    EXPECT_STREQ(GetBuildingTypeName(kBuildingAirBase), "Air base");
+    EXPECT_STREQ(GetTokenText(BuildingCostsToken(kBuildingCoastalFort)), "coastalfort");
+    EXPECT_STREQ(GetTokenText(BuildingCostsToken(11)), "none");
+    EXPECT_EQ(BuildingTypeFromCostsToken(LookupKeywordId("infra")), kBuildingInfrastructure);
+    EXPECT_EQ(BuildingTypeFromCostsToken(LookupKeywordId("flak")), kBuildingNone);
+}
+
+TEST_F(BuildingTest, ProvinceSlotsAndItsBlocks)
+{
+    MakeProvinces(5);
+    for (CBuilding* slot : P(2).buildings)
+        EXPECT_EQ(slot, &EmptyBuilding);
+    std::unique_ptr<CStatementReader> r(Reader("air_base = { size = 4 } nuclear_reactor = { size = 1 } ic = 3 x = 1"));
+    int32_t result = 0;
+    ASSERT_EQ(r->ReadStatement(), 1);
+    EXPECT_TRUE(P(2).ReadBuildingOrConstruction(*r, result));
+    ASSERT_EQ(r->ReadStatement(), 1);
+    EXPECT_TRUE(P(2).ReadBuildingOrConstruction(*r, result));
+    EXPECT_TRUE(P(2).buildings[kBuildingAirBase]->IsAirBase());
+    EXPECT_EQ(P(2).buildings[kBuildingAirBase]->location, 2);
+    EXPECT_FLOAT_EQ(P(2).buildings[kBuildingNuclearReactor]->current_size, 0.001f);
+    ASSERT_EQ(r->ReadStatement(), 1);
+    EXPECT_TRUE(P(2).ReadBuildingOrConstruction(*r, result));  // a building key without a block
+    EXPECT_EQ(result, -2);
+    ASSERT_EQ(r->ReadStatement(), 1);
+    EXPECT_FALSE(P(2).ReadBuildingOrConstruction(*r, result));
+
+    CBlockNode* block = new CBlockNode;
+    P(2).WriteBuildingsAndConstructions(block);
+    EXPECT_EQ(Print(block), "{ air_base = { size = 4 } nuclear_reactor = { size = 1 current_size = 0.0010 } } ");
+}
+
+TEST_F(BuildingTest, AirBaseRangeQuerySortsOnce)
+{
+    MakeProvinces(4);  // distances from province 1: 2 at 100, 3 at 200
+    CAirBase base;
+    base.location = 3;
+    int32_t count = -1;
+    const int32_t* order = base.GetProvincesInRange(100.0f, count);
+    EXPECT_EQ(count, 2);  // N / 2 with no halving step
+    EXPECT_EQ(order[0], 3);
+    EXPECT_EQ(order[1], 2);
+    EXPECT_EQ(order[2], 1);
+    EXPECT_TRUE(base.provinces_sorted);
+    base.location = 1;  // the order is kept from the first call
+    base.GetProvincesInRange(100.0f, count);
+    EXPECT_EQ(order[0], 3);
+}
+
+}  // namespace
