@@ -10,6 +10,8 @@ extern bool ReportSwitch;
 extern bool ErrorDialogSwitch;
 /** Errors found in external files; every reported error adds one. */
 extern int32_t ExternalErrorCount;
+/** Debug level 2: the map reports and the report lines of the loaders. */
+extern bool ReportSwitch;
 
 #define QV_PRINTF(f, a) __attribute__((format(printf, f, a)))
 

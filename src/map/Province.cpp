@@ -12,6 +12,7 @@
 
 CProvince* ProvinceArray = nullptr;
 int32_t ProvinceCount = 0;
+int32_t ProvinceRecordCount = 0;
 std::vector<float> NavalDistanceTable;
 int32_t NavalDistanceSize = 0;
 
@@ -167,6 +168,27 @@ void CProvince::ReleaseContents()
         port_units->units.RemoveAll();
     delete port_units;
     port_units = nullptr;
+}
+
+void CreateProvinceArray(int32_t count)
+{
+    DestroyProvinceArray();
+    if (count < 1)
+        count = 1;
+    const int32_t records = count + kBorderPseudoProvinces;
+    ProvinceArray = new CProvince[static_cast<size_t>(records)];
+    for (int32_t i = 0; i < records; ++i)
+        ProvinceArray[i].SetIdentifier(static_cast<uint32_t>(i));
+    ProvinceCount = count;
+    ProvinceRecordCount = records;
+}
+
+void DestroyProvinceArray()
+{
+    delete[] ProvinceArray;
+    ProvinceArray = nullptr;
+    ProvinceCount = 0;
+    ProvinceRecordCount = 0;
 }
 
 void CProvince::SetIdentifier(uint32_t provinceId)

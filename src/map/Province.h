@@ -100,11 +100,38 @@ public:
     void SetMapLit(uint8_t lit);
     void SetMapColor(int32_t color);
 
+    /** Inserts a record at the end of the leading records (the neighbour queries' part). */
     void AddNeighbour(int32_t neighbourId, int32_t kind = kConnectionNormal, int32_t through = 0)
     {
-        neighbours.push_back({neighbourId, kind, through});
-        neighbour_count = neighbour_total = static_cast<int32_t>(neighbours.size());
+        AddNeighbour(CNeighbourRecord{neighbourId, kind, through});
     }
+    void AddNeighbour(const CNeighbourRecord& record);
+    /** Stores record `index` of the whole array (leading, then trailing) and sets the flags. */
+    void SetNeighbour(int32_t index, const CNeighbourRecord& record);
+    /** Every record: the leading ones, then the trailing river and lake ones. */
+    void SetNeighbours(const CNeighbourRecord* records, int32_t total);
+    void ClearNeighbours();
+    /** Removes the first leading record with that id (else the first trailing one); false when none. */
+    bool RemoveNeighbour(int32_t provinceId);
+    /** The leading records, which every neighbour query walks. */
+    int32_t GetNeighbourCount() const { return static_cast<int32_t>(neighbours.size()); }
+    /** Leading and trailing records. */
+    int32_t GetNeighbourTotal() const
+    {
+        return static_cast<int32_t>(neighbours.size() + trailing_neighbours.size());
+    }
+    /** Record i of the whole array; i below GetNeighbourTotal. */
+    const CNeighbourRecord& GetNeighbourRecord(int32_t i) const;
+
+    // Neighbour queries over the leading records.
+    bool HasNeighbour(int32_t provinceId) const;
+    bool HasPassableConnectionTo(int32_t provinceId) const;
+    bool HasRiverOrSeaCrossingTo(int32_t provinceId) const;
+    bool HasNeighbourOwnedBy(const CCountry* country) const;
+    bool HasNeighbourControlledBy(const CCountry* country) const;
+    bool HasNeighbourHeldBy(const CCountry* country) const;
+    bool HasForeignLandNeighbour() const;
+    bool IsIsland() const;
     /** Creates the port toward a sea zone above 0, or removes it. */
     void SetPort(int32_t seaZone);
     /** Takes the building of its type into its slot (the slot's old building is deleted). */
@@ -195,7 +222,11 @@ public:
     /** The leading neighbour records that every neighbour query walks, and all of them. */
     int32_t neighbour_count = 0;
     int32_t neighbour_total = 0;
+    /** The leading records (neighbour_count of them), kept apart from the trailing lake and river
+     * records so that every walk over `neighbours` sees only the leading ones. */
     std::vector<CNeighbourRecord> neighbours;
+    /** The records of neighbouring lake and river provinces that follow the leading ones. */
+    std::vector<CNeighbourRecord> trailing_neighbours;
     /** Owned; the text key of the name. */
     char* name_key = nullptr;
     int32_t weather = 0;
@@ -296,6 +327,14 @@ private:
 /** The province records indexed by identifier; valid identifiers are 0 .. ProvinceCount - 1. */
 extern CProvince* ProvinceArray;
 extern int32_t ProvinceCount;
+/** Records in ProvinceArray: the count plus the four border pseudo-provinces when the map made it. */
+extern int32_t ProvinceRecordCount;
+
+/** The border pseudo-provinces after the real ones. */
+constexpr int32_t kBorderPseudoProvinces = 4;
+/** Makes the array of count + 4 records (identifiers set) and makes it the province table. */
+void CreateProvinceArray(int32_t count);
+void DestroyProvinceArray();
 
 /** No range check: callers pass valid identifiers. */
 inline CProvince* GetProvince(uint32_t provinceId)

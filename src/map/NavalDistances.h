@@ -1,0 +1,15 @@
+// The sailing distances between naval provinces: read from "navaldist.tbl" or recalculated.
+#pragma once
+#include <cstdint>
+
+/** Naval numbering counter: the naval indices given by the province definitions (0 .. n - 1). */
+extern int32_t NavalIndexCounter;
+/** Precomputed-distance option of the game constants: selects "navaldist2.tbl". */
+extern uint8_t PrecomputedDistanceOption;
+/** Set once the file has been read in this run. */
+extern bool NavalDistancesLoaded;
+
+/** Reads the table of the map folder, or recalculates and writes it. */
+void LoadNavalDistances();
+/** Fills the table for the current provinces with the naval path finder (the recalculation). */
+void RecalculateNavalDistances(const char* path);

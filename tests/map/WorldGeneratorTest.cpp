@@ -1,0 +1,132 @@
+// The world generator remakes the sample world of data/ exactly, and the world loads cleanly.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/Log.h"
+#include "engine/StartupSettings.h"
+#include "map/Geography.h"
+#include "map/MapTableBuilders.h"
+#include "map/MapTables.h"
+#include "map/NavalDistances.h"
+#include "map/Province.h"
+#include "map/ProvinceIdRaster.h"
+#include "map/ProvinceLoader.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kWorldFiles[] = {"map/id.tbl",       "map/boundbox.tbl", "map/idgrid.tbl",           "map/adjacent.tbl",
+                                   "map/adj-defs.csv", "map/navaldist.tbl", "db/province.csv",         "db/country.csv",
+                                   "scenarios/world.inc"};
+
+class WorldGeneratorTest : public qvtest::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        qvtest::TempDirTest::SetUp();
+        detail::ResetLogState();
+        ExternalErrorCount = 0;
+        std::snprintf(MapFolder, sizeof MapFolder, "map\\");
+        std::snprintf(AdjacencyTableFile, sizeof AdjacencyTableFile, "map\\adjacent.tbl");
+        std::snprintf(AdjacencyDefinitionsFile, sizeof AdjacencyDefinitionsFile, "map\\adj-defs.csv");
+    }
+    void TearDown() override
+    {
+        DestroyProvinceArray();
+        ClearGeographyLists();
+        ValidationSwitch = false;
+        ReportSwitch = false;
+        ExternalErrorCount = 0;
+        NavalDistancesLoaded = false;
+        NavalIndexCounter = 0;
+        NavalDistanceTable.clear();
+        NavalDistanceSize = 0;
+        detail::ResetLogState();
+        qvtest::TempDirTest::TearDown();
+    }
+    static int Run(const std::string& arguments)
+    {
+        const std::string command = std::string("\"") + QV_BINARY_DIR + "/worldgen\" " + arguments + " > worldgen.out";
+        return std::system(command.c_str());
+    }
+};
+
+TEST_F(WorldGeneratorTest, RemakesTheSampleWorldAndItsTables)
+{
+    ASSERT_EQ(0, Run(std::string("sample \"") + QV_SOURCE_DIR + "/tools/worldgen/sample-world.txt\" out"));
+    for (const char* file : kWorldFiles) {
+        const std::string made = qvtest::ReadFile(std::string("out/") + file);
+        EXPECT_FALSE(made.empty()) << file;
+        EXPECT_TRUE(made == qvtest::ReadFile(std::string(QV_DATA_DIR) + "/" + file)) << file << " differs from data/";
+    }
+    EXPECT_FALSE(fs::exists("out/savedebug.txt"));
+
+    // The builders re-derive the id grid and the boxes from id.tbl alone.
+    fs::current_path("out");
+    const std::string grid = qvtest::ReadFile("map/idgrid.tbl");
+    const std::string boxes = qvtest::ReadFile("map/boundbox.tbl");
+    fs::remove("map/idgrid.tbl");
+    fs::remove("map/boundbox.tbl");
+    ProvinceCount = 21;
+    EXPECT_TRUE(BuildIdGridTable());
+    EXPECT_TRUE(BuildBoundBoxTable());
+    ProvinceCount = 0;
+    EXPECT_TRUE(grid == qvtest::ReadFile("map/idgrid.tbl"));
+    EXPECT_TRUE(boxes == qvtest::ReadFile("map/boundbox.tbl"));
+    fs::current_path(dir_);
+}
+
+TEST_F(WorldGeneratorTest, RandomWorldsFollowTheirSeed)
+{
+    ASSERT_EQ(0, Run("random 64 3 11 a"));
+    ASSERT_EQ(0, Run("random 64 3 11 b"));
+    ASSERT_EQ(0, Run("random 64 3 12 c"));
+    for (const char* file : kWorldFiles)
+        EXPECT_TRUE(qvtest::ReadFile(std::string("a/") + file) == qvtest::ReadFile(std::string("b/") + file)) << file;
+    EXPECT_FALSE(qvtest::ReadFile("a/map/id.tbl") == qvtest::ReadFile("c/map/id.tbl"));
+    EXPECT_NE(0, Run("random 3 1 1 d"));
+}
+
+TEST_F(WorldGeneratorTest, SampleWorldLoadsWithoutErrors)
+{
+    for (const char* folder : {"map", "db"})
+        fs::copy(fs::path(QV_DATA_DIR) / folder, folder, fs::copy_options::recursive);
+    ValidationSwitch = true;
+    ReportSwitch = true;
+    CreateProvinceArray(21);
+    std::snprintf(ProvinceFile, sizeof ProvinceFile, "db\\province.csv");
+    LoadWorldMapTables();
+    EXPECT_TRUE(LoadProvinces());
+    EXPECT_EQ(0, ExternalErrorCount);
+
+    CProvinceIdRaster raster("map\\id.tbl");
+    for (int32_t i = 1; i < 21; ++i) {
+        const CProvince* p = GetProvince(static_cast<uint32_t>(i));
+        EXPECT_EQ(i, raster.GetIdAt(p->center_position[0], p->center_position[1])) << "centre of " << i;
+        EXPECT_LT(p->bounding_box[0], p->bounding_box[2]);
+        if (p->sea_zone > 0) {
+            EXPECT_TRUE(p->HasNeighbour(p->sea_zone)) << i;
+            EXPECT_EQ(1, p->coastal) << i;
+        }
+    }
+    // The override: a sea crossing over the strait.
+    EXPECT_TRUE(GetProvince(7)->HasRiverOrSeaCrossingTo(6));
+    EXPECT_EQ(17, GetProvince(6)->neighbours.back().through);
+    EXPECT_EQ(10, NavalDistanceSize);
+    EXPECT_GT(GetProvince(16)->GetNavalDistance(20), 0.0f);
+    EXPECT_GT(GetProvince(3)->GetNavalDistance(7), 0.0f);
+    detail::ResetLogState();
+    const std::string log = qvtest::ReadFile("savedebug.txt");
+    EXPECT_EQ(std::string::npos, log.find("Recalculating"));
+    EXPECT_NE(std::string::npos, log.find("\n####### ADJACENT PROVINCES REPORT #######\n{\n#0 () - 0:\n"));
+    EXPECT_NE(std::string::npos, log.find("\n#14 () - 3:\n\t;8;\n"));
+    EXPECT_NE(std::string::npos, log.find("\n####### LIST PROVINCES BY AREAS END #######\n}"));
+    EXPECT_NE(std::string::npos, log.find("\t;14;\n"));
+}
+
+}  // namespace

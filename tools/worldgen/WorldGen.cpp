@@ -1,0 +1,614 @@
+// Makes a world in the game's own formats: the map tables (id.tbl, boundbox.tbl, idgrid.tbl,
+// adjacent.tbl, adj-defs.csv, navaldist.tbl), db\province.csv, db\country.csv, the province names
+// (config\province_names.csv, for rows with a name key) and the scenario skeleton's country lists.
+//
+//   worldgen sample <description> <output folder>
+//   worldgen random <provinces> <countries> <seed> <output folder> [--no-naval]
+//
+// Without --no-naval the naval distances are recalculated, which takes minutes for thousands of
+// sea zones; the game recalculates a missing table at its first province loading.
+//
+// The sample world of data/ comes from tools/worldgen/sample-world.txt; random worlds are for
+// benchmarks and are never committed.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Log.h"
+#include "core/ScriptKeywords.h"
+#include "core/ScriptNode.h"
+#include "core/StatementReader.h"
+#include "engine/StartupSettings.h"
+#include "map/Adjacency.h"
+#include "map/Geography.h"
+#include "map/MapTableBuilders.h"
+#include "map/NavalDistances.h"
+#include "map/Province.h"
+#include "map/ProvinceIdRaster.h"
+#include "platform/Files.h"
+#include "platform/Random.h"
+#include "scenario/ScriptWriter.h"
+
+namespace {
+
+struct ProvinceSpec {
+    std::string name;
+    std::string area = "-";
+    std::string region = "-";
+    std::string continent = "-";
+    std::string climate = "-";
+    std::string terrain = "plains";
+    int32_t values[10] = {};  // infrastructure, beach, port, sea zone, industry, manpower, oil, metal, energy, rare
+    std::string owner;
+};
+
+enum { kInfra, kBeach, kPort, kSeaZone, kIndustry, kManpower, kOil, kMetal, kEnergy, kRare };
+
+struct Override {
+    int32_t a, b;
+    std::string type;
+    int32_t value;
+};
+
+struct Country {
+    std::string tag, colour, leader, army;
+};
+
+struct World {
+    std::string name = "world";
+    int32_t originX = 0;
+    int32_t originY = 0;
+    int32_t cell = 64;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<ProvinceSpec> provinces;  // index = id, 0 the null province
+    std::vector<Country> countries;
+    std::vector<Override> overrides;
+    /** Owner of each window pixel, row by row; 0 none. */
+    std::vector<int32_t> owners;
+    bool seaZonesFromMap = false;
+};
+
+const char* const kColours[] = {"Blue",  "Red",    "Green",     "Yellow",    "Orange",     "LightBlue",   "Gray",
+                                "Brown", "Purple", "DarkGreen", "LightRed",  "DarkYellow", "LightGreen", "DarkBlue",
+                                "White", "DarkRed", "LightGray", "DarkBrown", "LightOrange", "DarkOrange", "LightBrown"};
+
+int32_t TerrainValue(const std::string& keyword)
+{
+    static const std::map<std::string, int32_t> kTerrain = {
+        {"plains", 0}, {"forest", 1}, {"mountain", 2}, {"desert", 3}, {"marsh", 4}, {"hills", 5},
+        {"jungle", 6}, {"urban", 7},  {"sea", 8},      {"lake", 9},   {"river", 9}};
+    auto it = kTerrain.find(keyword);
+    return it == kTerrain.end() ? 0 : it->second;
+}
+
+std::vector<std::string> Split(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, ';'))
+        fields.push_back(field);
+    if (!line.empty() && line.back() == ';')
+        fields.push_back("");
+    return fields;
+}
+
+bool Fail(const std::string& why)
+{
+    std::fprintf(stderr, "worldgen: %s\n", why.c_str());
+    return false;
+}
+
+// The sample world: a picture of letters, each a square cell of pixels.
+bool ReadDescription(const char* path, World& world)
+{
+    std::ifstream in(path);
+    if (!in)
+        return Fail(std::string("cannot read ") + path);
+    std::map<char, int32_t> letters;
+    std::vector<std::string> picture;
+    world.provinces.resize(1);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> f = Split(line);
+        if (f[0] == "origin" && f.size() >= 3) {
+            world.originX = std::atoi(f[1].c_str());
+            world.originY = std::atoi(f[2].c_str());
+        } else if (f[0] == "cell" && f.size() >= 2) {
+            world.cell = std::max(8, std::atoi(f[1].c_str()));
+        } else if (f[0] == "country" && f.size() >= 5) {
+            world.countries.push_back({f[1], f[2], f[3], f[4]});
+        } else if (f[0] == "province" && f.size() >= 20) {
+            const int32_t id = std::atoi(f[1].c_str());
+            if (id != static_cast<int32_t>(world.provinces.size()))
+                return Fail("province ids must follow their rows: " + f[1]);
+            ProvinceSpec p;
+            p.name = f[3];
+            p.area = f[4];
+            p.region = f[5];
+            p.continent = f[6];
+            p.climate = f[7];
+            p.terrain = f[8];
+            for (int32_t k = 0; k < 10; ++k)
+                p.values[k] = std::atoi(f[9 + static_cast<size_t>(k)].c_str());
+            p.owner = f.size() > 19 ? f[19] : "";
+            letters[f[2][0]] = id;
+            world.provinces.push_back(p);
+        } else if (f[0] == "override" && f.size() >= 5) {
+            world.overrides.push_back({std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), f[3], std::atoi(f[4].c_str())});
+        } else if (f[0] == "picture" && f.size() >= 2) {
+            picture.push_back(f[1]);
+        } else {
+            return Fail("bad line: " + line);
+        }
+    }
+    const int32_t kCell = world.cell;
+    size_t columns = 0;
+    for (const std::string& row : picture)
+        columns = std::max(columns, row.size());
+    world.width = static_cast<int32_t>(columns) * kCell;
+    world.height = static_cast<int32_t>(picture.size()) * kCell;
+    world.owners.assign(static_cast<size_t>(world.width) * static_cast<size_t>(world.height), 0);
+    for (int32_t y = 0; y < world.height; ++y)
+        for (int32_t x = 0; x < world.width; ++x) {
+            const std::string& row = picture[static_cast<size_t>(y / kCell)];
+            const size_t c = static_cast<size_t>(x / kCell);
+            auto it = c < row.size() ? letters.find(row[c]) : letters.end();
+            world.owners[static_cast<size_t>(y) * static_cast<size_t>(world.width) + static_cast<size_t>(x)] =
+                it == letters.end() ? 0 : it->second;
+        }
+    return true;
+}
+
+// Random worlds: one province per cell of a jittered grid, land in blobs around a few centres,
+// owners by the nearest capital.
+bool MakeRandomWorld(int32_t provinceCount, int32_t countryCount, uint32_t seed, World& world)
+{
+    if (provinceCount < 16 || countryCount < 1 || countryCount > 160)
+        return Fail("random worlds need 16 or more provinces and 1 to 160 countries");
+    plat::SeedRandom(seed);
+    auto rnd = [](int32_t m) { return static_cast<int32_t>(plat::Random()) % m; };
+    constexpr int32_t kCell = 48;
+    const int32_t columns = std::max(4, static_cast<int32_t>(std::lround(std::sqrt(provinceCount * 1.6))));
+    const int32_t rows = std::max(4, (provinceCount + columns - 1) / columns);
+    world.name = "random";
+    world.width = columns * kCell;
+    world.height = rows * kCell;
+    if (world.width > kMapPixelWidth - 64 || world.height > kMapPixelHeight - 64)
+        return Fail("the world does not fit the map");
+    world.originX = (kMapPixelWidth - world.width) / 2;
+    world.originY = (kMapPixelHeight - world.height) / 2;
+    const int32_t cells = columns * rows;
+    std::vector<int32_t> seedX(static_cast<size_t>(cells));
+    std::vector<int32_t> seedY(static_cast<size_t>(cells));
+    for (int32_t c = 0; c < cells; ++c) {
+        seedX[static_cast<size_t>(c)] = (c % columns) * kCell + 8 + rnd(kCell - 16);
+        seedY[static_cast<size_t>(c)] = (c / columns) * kCell + 8 + rnd(kCell - 16);
+    }
+    // Land: within the radius of one of the centres, never on the outer ring.
+    const int32_t centres = std::max(2, cells / 300);
+    std::vector<int32_t> cx(static_cast<size_t>(centres)), cy(static_cast<size_t>(centres)), cr(static_cast<size_t>(centres));
+    for (int32_t k = 0; k < centres; ++k) {
+        cx[static_cast<size_t>(k)] = 1 + rnd(std::max(1, columns - 2));
+        cy[static_cast<size_t>(k)] = 1 + rnd(std::max(1, rows - 2));
+        cr[static_cast<size_t>(k)] = 3 + rnd(std::max(2, std::min(columns, rows) / 3));
+    }
+    std::vector<uint8_t> land(static_cast<size_t>(cells), 0);
+    for (int32_t c = 0; c < cells; ++c) {
+        const int32_t x = c % columns;
+        const int32_t y = c / columns;
+        if (x == 0 || y == 0 || x == columns - 1 || y == rows - 1)
+            continue;
+        for (int32_t k = 0; k < centres; ++k) {
+            const int32_t dx = x - cx[static_cast<size_t>(k)];
+            const int32_t dy = y - cy[static_cast<size_t>(k)];
+            if (dx * dx + dy * dy <= cr[static_cast<size_t>(k)] * cr[static_cast<size_t>(k)])
+                land[static_cast<size_t>(c)] = 1;
+        }
+    }
+    static const char* const kLand[] = {"plains", "plains", "forest", "hills", "mountain", "desert", "marsh", "jungle", "urban"};
+    static const char* const kContinents[] = {"North America", "South America", "Europe", "Asia", "Oceania", "Africa"};
+    static const char* const kClimates[] = {"Arctic", "Subarctic", "Temperate", "Muddy", "Mediterranean", "Subtropical", "Tropical", "Arid"};
+    world.provinces.resize(1);
+    for (int32_t c = 0; c < cells; ++c) {
+        ProvinceSpec p;
+        const int32_t x = c % columns;
+        const int32_t y = c / columns;
+        p.name = "PROV" + std::to_string(c + 1);
+        bool isLand = land[static_cast<size_t>(c)] != 0;
+        // An inland cell now and then is a lake.
+        bool lake = false;
+        if (isLand && x > 1 && y > 1 && x < columns - 2 && y < rows - 2 && rnd(60) == 0) {
+            lake = true;
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx)
+                    lake = lake && land[static_cast<size_t>((y + dy) * columns + x + dx)] != 0;
+        }
+        if (lake) {
+            p.area = "Lake";
+            p.region = "Lake";
+            p.climate = "Temperate";
+            p.terrain = "lake";
+        } else if (isLand) {
+            p.area = GetAreaRawName(1 + (c / 3) % 452);
+            p.region = kRegionTable[1 + (c / 40) % 97].name;
+            p.continent = kContinents[std::min(5, x * 6 / columns)];
+            p.climate = kClimates[rnd(8)];
+            p.terrain = kLand[rnd(9)];
+            p.values[kInfra] = 20 + rnd(60);
+            p.values[kIndustry] = rnd(4);
+            p.values[kManpower] = 1 + rnd(10);
+            p.values[kOil] = rnd(3);
+            p.values[kMetal] = rnd(4);
+            p.values[kEnergy] = rnd(5);
+            p.values[kRare] = rnd(2);
+        } else {
+            p.area = GetAreaRawName(454 + (c / 3) % 152);
+            p.region = kRegionTable[104 + (c / 30) % 48].name;
+            p.climate = "Temperate";
+            p.terrain = "sea";
+        }
+        world.provinces.push_back(p);
+    }
+    // Countries: user slots U00.. with capitals on land cells.
+    std::vector<int32_t> capitals;
+    for (int32_t k = 0; k < countryCount; ++k) {
+        char tag[4] = {'U', "0123456789ABCDEF"[k / 10], static_cast<char>('0' + k % 10), 0};
+        world.countries.push_back({tag, kColours[k % (sizeof kColours / sizeof kColours[0])], tag, tag});
+        for (int32_t tries = 0; tries < 1000; ++tries) {
+            const int32_t c = rnd(cells);
+            if (world.provinces[static_cast<size_t>(c) + 1].terrain != "sea" &&
+                world.provinces[static_cast<size_t>(c) + 1].terrain != "lake") {
+                capitals.push_back(c);
+                break;
+            }
+        }
+    }
+    for (int32_t c = 0; c < cells; ++c) {
+        ProvinceSpec& p = world.provinces[static_cast<size_t>(c) + 1];
+        if (p.terrain == "sea" || p.terrain == "lake" || capitals.empty())
+            continue;
+        size_t best = 0;
+        int64_t bestD = -1;
+        for (size_t k = 0; k < capitals.size(); ++k) {
+            const int64_t dx = c % columns - capitals[k] % columns;
+            const int64_t dy = c / columns - capitals[k] / columns;
+            const int64_t d = dx * dx + dy * dy;
+            if (bestD < 0 || d < bestD) {
+                bestD = d;
+                best = k;
+            }
+        }
+        p.owner = world.countries[best].tag;
+    }
+    // Pixels: the nearest seed among the neighbouring cells.
+    world.owners.assign(static_cast<size_t>(world.width) * static_cast<size_t>(world.height), 0);
+    for (int32_t y = 0; y < world.height; ++y)
+        for (int32_t x = 0; x < world.width; ++x) {
+            const int32_t gx = x / kCell;
+            const int32_t gy = y / kCell;
+            int32_t best = 0;
+            int64_t bestD = -1;
+            for (int32_t ny = std::max(0, gy - 1); ny <= std::min(rows - 1, gy + 1); ++ny)
+                for (int32_t nx = std::max(0, gx - 1); nx <= std::min(columns - 1, gx + 1); ++nx) {
+                    const int32_t c = ny * columns + nx;
+                    const int64_t dx = x - seedX[static_cast<size_t>(c)];
+                    const int64_t dy = y - seedY[static_cast<size_t>(c)];
+                    const int64_t d = dx * dx + dy * dy;
+                    if (bestD < 0 || d < bestD) {
+                        bestD = d;
+                        best = c + 1;
+                    }
+                }
+            world.owners[static_cast<size_t>(y) * static_cast<size_t>(world.width) + static_cast<size_t>(x)] = best;
+        }
+    world.seaZonesFromMap = true;
+    return true;
+}
+
+// Borders: a pixel whose right or lower neighbour lies in another province is a border pixel (0).
+void MakeRaster(const World& world, CProvinceIdRaster& raster)
+{
+    std::vector<std::vector<uint32_t>> rows(kMapPixelHeight);
+    auto owner = [&world](int32_t x, int32_t y) {
+        if (x < 0 || y < 0 || x >= world.width || y >= world.height)
+            return 0;
+        return world.owners[static_cast<size_t>(y) * static_cast<size_t>(world.width) + static_cast<size_t>(x)];
+    };
+    for (int32_t y = 0; y < world.height; ++y) {
+        std::vector<uint32_t>& row = rows[static_cast<size_t>(world.originY + y)];
+        row.push_back(MakeRun(0, 0));
+        int32_t last = 0;
+        for (int32_t x = 0; x < world.width; ++x) {
+            int32_t id = owner(x, y);
+            if (id != owner(x + 1, y) || id != owner(x, y + 1))
+                id = 0;
+            if (id != last) {
+                row.push_back(MakeRun(world.originX + x, id));
+                last = id;
+            }
+        }
+        if (last != 0)
+            row.push_back(MakeRun(world.originX + world.width, 0));
+    }
+    raster.SetRows(rows);
+}
+
+// A point of the province near the target: the nearest of its pixels (row order on ties).
+void NearestPixelOf(const CProvinceIdRaster& raster, int32_t id, const int32_t* box, double tx, double ty, int32_t* out)
+{
+    double best = -1;
+    out[0] = out[1] = 0;
+    for (int32_t y = box[1]; y <= box[3]; ++y) {
+        uint32_t first = 0;
+        uint32_t last = 0;
+        raster.GetRowRuns(y, &first, &last);
+        for (uint32_t r = first; r < last; ++r) {
+            if (RunId(raster.runs[r]) != id)
+                continue;
+            const int32_t s = RunStart(raster.runs[r]);
+            const int32_t e = RunStart(raster.runs[r + 1]) - 1;
+            const double x = std::clamp(tx, static_cast<double>(s), static_cast<double>(e));
+            const double d = (x - tx) * (x - tx) + (y - ty) * (y - ty);
+            if (best < 0 || d < best) {
+                best = d;
+                out[0] = static_cast<int32_t>(std::lround(x));
+                out[1] = y;
+            }
+        }
+    }
+}
+
+// The game's tables end their lines with CR LF.
+bool WriteText(const char* path, const std::string& lines)
+{
+    std::string text;
+    for (char c : lines) {
+        if (c == '\n')
+            text += '\r';
+        text += c;
+    }
+    FILE* f = plat::OpenFile(path, "wb");
+    if (!f)
+        return Fail(std::string("cannot write ") + path);
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+std::string Points(const int32_t* p) { return std::to_string(p[0]) + ";" + std::to_string(p[1]) + ";"; }
+
+bool Generate(World& world, bool naval)
+{
+    const int32_t count = static_cast<int32_t>(world.provinces.size());
+    for (const char* folder : {"map", "db", "scenarios"})
+        std::filesystem::create_directories(folder);
+    std::snprintf(MapFolder, sizeof MapFolder, "map\\");
+    std::snprintf(AdjacencyTableFile, sizeof AdjacencyTableFile, "map\\adjacent.tbl");
+    std::snprintf(AdjacencyDefinitionsFile, sizeof AdjacencyDefinitionsFile, "map\\adj-defs.csv");
+
+    // 1. The raster, through its writer; everything after it reads the file back.
+    {
+        CProvinceIdRaster made;
+        MakeRaster(world, made);
+        if (!made.Save("map\\id.tbl"))
+            return Fail("cannot write map\\id.tbl");
+    }
+    CProvinceIdRaster raster("map\\id.tbl");
+    if (!raster.IsValid())
+        return Fail("map\\id.tbl does not read back");
+
+    // 2. Bounding boxes and id grid by the builders.
+    const std::vector<int32_t> boxes = MakeBoundingBoxes(raster, count);
+    const std::vector<uint32_t> grid = MakeIdGrid(raster, count);
+    std::vector<uint32_t> boxWords(boxes.begin(), boxes.end());
+    if (!WriteWords("map\\boundbox.tbl", boxWords.data(), boxWords.size()) ||
+        !WriteWords("map\\idgrid.tbl", grid.data(), grid.size()))
+        return Fail("cannot write the boxes or the id grid");
+
+    // 3. The records the adjacency builder and the naval distances need.
+    CreateProvinceArray(count);
+    std::vector<int32_t> centre(static_cast<size_t>(count) * 2, 0);
+    for (int32_t i = 1; i < count; ++i) {
+        const ProvinceSpec& s = world.provinces[static_cast<size_t>(i)];
+        CProvince* p = GetProvince(static_cast<uint32_t>(i));
+        p->terrain = TerrainValue(s.terrain);
+        p->area = GetAreaIndex(s.area.c_str());
+        p->region = GetRegionIndex(s.region.c_str());
+        if (p->area == 0 || p->region == 0)
+            return Fail("unknown area or region of province " + std::to_string(i));
+        const int32_t* box = boxes.data() + static_cast<size_t>(i) * 4;
+        if (box[2] <= box[0])
+            return Fail("province " + std::to_string(i) + " has no pixel");
+        // The centre of the province's pixels, moved onto the province when it falls outside.
+        double sx = 0;
+        double sy = 0;
+        double n = 0;
+        for (int32_t y = box[1]; y <= box[3]; ++y) {
+            uint32_t first = 0;
+            uint32_t last = 0;
+            raster.GetRowRuns(y, &first, &last);
+            for (uint32_t r = first; r < last; ++r)
+                if (RunId(raster.runs[r]) == i) {
+                    const double s0 = RunStart(raster.runs[r]);
+                    const double len = RunStart(raster.runs[r + 1]) - s0;
+                    sx += len * (s0 + (len - 1) / 2);
+                    sy += len * y;
+                    n += len;
+                }
+        }
+        NearestPixelOf(raster, i, box, sx / n, sy / n, centre.data() + static_cast<size_t>(i) * 2);
+        p->center_position[0] = centre[static_cast<size_t>(i) * 2];
+        p->center_position[1] = centre[static_cast<size_t>(i) * 2 + 1];
+    }
+    if (!BuildAdjacencyTable(raster, ProvinceArray, count, AdjacencyTableFile) || !ReadAdjacencyTable(AdjacencyTableFile))
+        return Fail("cannot build the adjacency table");
+
+    // 4. Sea zones: chosen from the map for random worlds, checked against it for described ones.
+    for (int32_t i = 1; i < count; ++i) {
+        ProvinceSpec& s = world.provinces[static_cast<size_t>(i)];
+        CProvince* p = GetProvince(static_cast<uint32_t>(i));
+        if (p->IsWater())
+            continue;
+        int32_t sea = 0;
+        for (const CNeighbourRecord& r : p->neighbours)
+            if (GetProvince(static_cast<uint32_t>(r.id))->terrain == 8 && GetProvince(static_cast<uint32_t>(r.id))->area != kLakeArea) {
+                sea = r.id;
+                break;
+            }
+        if (world.seaZonesFromMap && sea > 0) {
+            s.values[kSeaZone] = sea;
+            s.values[kPort] = plat::Random() % 3 == 0 ? 1 : 0;
+            s.values[kBeach] = s.values[kPort] ? static_cast<int32_t>(plat::Random() % 2) : 1;
+        }
+        const int32_t zone = s.values[kSeaZone];
+        if (zone > 0 && !p->HasNeighbour(zone))
+            return Fail("province " + std::to_string(i) + " does not touch its sea zone " + std::to_string(zone));
+        p->sea_zone = zone;
+    }
+
+    // 5. The overrides, then the naval numbering and distances on the overridden records.
+    std::string defs = "From;To;Type;Value;\n";
+    for (const Override& o : world.overrides)
+        defs += std::to_string(o.a) + ";" + std::to_string(o.b) + ";" + o.type + ";" + std::to_string(o.value) + ";\n";
+    defs += "-1;-1;;;\n";
+    if (!WriteText("map\\adj-defs.csv", defs))
+        return false;
+    LoadAdjacencyOverrides(AdjacencyDefinitionsFile);
+    NavalIndexCounter = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        CProvince* p = GetProvince(static_cast<uint32_t>(i));
+        p->naval_index = -1;
+        if (p->sea_zone > 0 || p->area > kLakeArea)
+            p->naval_index = NavalIndexCounter++;
+    }
+    if (naval)
+        RecalculateNavalDistances("map\\navaldist.tbl");
+
+    // 6. The text tables.
+    std::string rows =
+        "Id;Name;Area;Region;Continent;Climate;Terrain;Unused1;Unused2;Infrastructure;Unused3;Beach;Port;Sea "
+        "zone;Industry;Manpower;Oil;Metal;Energy;Rare materials;Army x;Army y;Centre x;Centre y;Port x;Port y;Beach "
+        "x;Beach y;Beach frame;Fort x;Fort y;AA x;AA y;View x;View y;\n";
+    rows += "0;;-;-;-;-;plains;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;\n";
+    bool hasNames = false;
+    std::string names = "#TAG;Language 0;Language 1;Language 2;Language 3;Language 4;Language 5;Language 6;Language "
+                        "7;Language 8;Language 9;\n";
+    for (int32_t i = 1; i < count; ++i) {
+        const ProvinceSpec& s = world.provinces[static_cast<size_t>(i)];
+        const int32_t* c = centre.data() + static_cast<size_t>(i) * 2;
+        int32_t coast[2] = {c[0], c[1]};
+        if (s.values[kSeaZone] > 0) {
+            const int32_t* z = centre.data() + static_cast<size_t>(s.values[kSeaZone]) * 2;
+            NearestPixelOf(raster, i, boxes.data() + static_cast<size_t>(i) * 4, z[0], z[1], coast);
+        }
+        const std::string& key = s.name;
+        rows += std::to_string(i) + ";" + key + ";" + s.area + ";" + s.region + ";" + s.continent + ";" + s.climate +
+                ";" + s.terrain + ";0;0;" + std::to_string(s.values[kInfra]) + ";0;";
+        for (int32_t k = kBeach; k <= kRare; ++k)
+            rows += std::to_string(s.values[k]) + ";";
+        rows += Points(c) + Points(c) + Points(coast) + Points(coast) + "0;" + Points(c) + Points(c) + Points(c) + "\n";
+        if (!key.empty()) {
+            names += key;
+            for (int32_t l = 0; l < 10; ++l)
+                names += ";Province " + std::to_string(i);
+            names += ";\n";
+            hasNames = true;
+        }
+    }
+    std::string countries = "Tag;Colour;Leader language;Army sprites;Model nationality;Model icons;Model names;\n";
+    for (const Country& c : world.countries)
+        countries += c.tag + ";" + c.colour + ";" + c.leader + ";" + c.army + ";;;;\n";
+    countries += "END;;;;;;;\n";
+    if (hasNames)
+        std::filesystem::create_directories("config");
+    if (!WriteText("db\\province.csv", rows) || !WriteText("db\\country.csv", countries) ||
+        (hasNames && !WriteText("config\\province_names.csv", names)))
+        return false;
+
+    // 7. The scenario skeleton: each country's provinces, through the script writer.
+    {
+        CStatementReader writer("scenarios\\world.inc", "w");
+        if (!writer.lexer || !writer.lexer->file)
+            return Fail("cannot write scenarios\\world.inc");
+        constexpr int32_t kKeyCountry = 236;
+        constexpr int32_t kKeyTag = 266;
+        constexpr int32_t kKeyOwned = 294;
+        constexpr int32_t kKeyControlled = 292;
+        constexpr int32_t kKeyNational = 295;
+        for (const Country& c : world.countries) {
+            bool owns = false;
+            for (int32_t i = 1; i < count; ++i)
+                owns = owns || world.provinces[static_cast<size_t>(i)].owner == c.tag;
+            if (!owns)
+                continue;
+            CBlockNode* block = new CBlockNode;
+            block->AddChild(new CPairNode(kKeyTag, new CTokenNode(c.tag.c_str())));
+            for (int32_t key : {kKeyOwned, kKeyControlled, kKeyNational}) {
+                CBlockNode* list = new CBlockNode;
+                for (int32_t i = 1; i < count; ++i)
+                    if (world.provinces[static_cast<size_t>(i)].owner == c.tag)
+                        list->AppendChild(new CIntNode(i));
+                block->AddChild(new CPairNode(key, list));
+            }
+            CPairNode* entry = new CPairNode(kKeyCountry, block);
+            CScriptNode::Hold(entry);
+            PrintNodeTree(writer, entry);
+            CScriptNode::Release(entry);
+            WriteToken(writer, ScriptToken::FromTokenId(kTokenNewline));
+        }
+    }
+    DestroyProvinceArray();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    World world;
+    const char* out = nullptr;
+    bool ok = false;
+    bool naval = true;
+    BuildKeywordMap();
+    if (argc == 4 && std::strcmp(argv[1], "sample") == 0) {
+        ok = ReadDescription(argv[2], world);
+        out = argv[3];
+    } else if ((argc == 6 || (argc == 7 && std::strcmp(argv[6], "--no-naval") == 0)) &&
+               std::strcmp(argv[1], "random") == 0) {
+        naval = argc == 6;
+        ok = MakeRandomWorld(std::atoi(argv[2]), std::atoi(argv[3]), static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10)),
+                             world);
+        out = argv[5];
+    } else {
+        std::fprintf(stderr, "usage: worldgen sample <description> <folder>\n"
+                             "       worldgen random <provinces> <countries> <seed> <folder> [--no-naval]\n");
+        return 2;
+    }
+    if (!ok)
+        return 1;
+    std::error_code error;
+    std::filesystem::create_directories(out, error);
+    std::filesystem::current_path(out, error);
+    if (error)
+        return Fail(std::string("cannot enter ") + out) ? 0 : 1;
+    const bool hadLog = std::filesystem::exists("savedebug.txt");
+    ok = Generate(world, naval);
+    detail::ResetLogState();
+    // The recalculation's log lines are of no use beside a made world.
+    if (!hadLog)
+        std::filesystem::remove("savedebug.txt", error);
+    return ok ? 0 : 1;
+}
