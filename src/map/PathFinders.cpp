@@ -1,10 +1,14 @@
 #include "map/PathFinders.h"
 
+#include <typeinfo>
+
 #include "ai/AIPrefs.h"
 #include "country/Country.h"
 #include "country/ProvinceDistance.h"
 #include "engine/GameDate.h"
 #include "engine/GameTimer.h"
+#include "map/PathFinderCache.h"
+#include "map/PathFinderRules.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "map/TerrainTypes.h"
@@ -19,18 +23,18 @@ CCountry* OwnerOf(CUnit* mover)
 
 bool AtWarWithOwner(const CCountry* c, const CCountry* owner)
 {
-    return c && owner && c->IsAtWarWith(owner->GetIndex());
+    return c && owner && PathSearchCache.Ask(owner, c, CPathSearchCache::kTheyAtWar);
 }
 
 bool FriendlyWithOwner(const CCountry* c, const CCountry* owner)
 {
-    return c && owner && c->IsFriendly(owner->GetIndex());
+    return c && owner && PathSearchCache.Ask(owner, c, CPathSearchCache::kTheyFriendly);
 }
 
 // Unit-dependent tests pass when there is no mover.
 bool MoverCanMoveTo(CUnit* mover, CProvince* p)
 {
-    return !mover || mover->CanMoveTo(p);
+    return !mover || PathSearchCache.CanMoveTo(mover, p);
 }
 
 float InfrastructureFactor(const CProvince* p)
@@ -42,7 +46,8 @@ float InfrastructureFactor(const CProvince* p)
 float AddWarTerms(float c, CUnit* mover, CProvince* nb)
 {
     CCountry* owner = OwnerOf(mover);
-    if (nb->controller && owner && mover->IsLandUnit() && nb->controller->IsAtWarWith(owner->GetIndex())) {
+    if (nb->controller && owner && PathSearchCache.IsLandMover(mover) &&
+        PathSearchCache.Ask(owner, nb->controller, CPathSearchCache::kTheyAtWar)) {
         c = static_cast<float>(c + 0.1);
         if (nb->visible && mover->AsLandUnit()->IsEnemyInProvince(nb))
             return c + 10.0f;
@@ -101,6 +106,13 @@ float NavalCost(CPathFinder* finder, CUnit* mover, CProvince* current, CProvince
 
 // Land units.
 
+bool CLandPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    if (typeid(*this) == typeid(CLandPathFinder))
+        return SearchAs<CLandPathFinder, true>(mover, start, goal);
+    return CPathFinder::Search(mover, start, goal);
+}
+
 bool CLandPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
     return LandRequest(this, mover, start, goal);
@@ -109,16 +121,30 @@ bool CLandPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* 
 bool CLandPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
                                  const CNeighbourRecord& record)
 {
+    // The tests have no side effects: the cheap water test first gives the same answer.
+    const bool isGoal = IsSameProvince(nb, goal);
+    if (!isGoal && nb->IsWater())
+        return false;
     if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
         return false;
-    if (IsSameProvince(nb, goal))
-        return true;
-    if (nb->IsWater())
-        return false;
-    return MoverCanMoveTo(mover, nb);
+    return isGoal || MoverCanMoveTo(mover, nb);
 }
 
-float CLandPathFinder::StepCost(CUnit* mover, CProvince*, CProvince* nb, const CNeighbourRecord& record)
+float CLandPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
+{
+    // The cost depends on the province entered and the kind of crossing only: once per search.
+    const int32_t kindClass = record.kind == kConnectionRiver ? 1
+                              : (record.kind == kConnectionSea || record.kind == kConnectionCanal) ? 2
+                                                                                                     : 0;
+    float* slot = PathSearchCache.StepCostSlot(this, mover, nb, kindClass);
+    if (!slot)
+        return LandStepCost(mover, current, nb, record);
+    if (*slot == CPathSearchCache::kNoCost)
+        *slot = LandStepCost(mover, current, nb, record);
+    return *slot;
+}
+
+float CLandPathFinder::LandStepCost(CUnit* mover, CProvince*, CProvince* nb, const CNeighbourRecord& record)
 {
     float c = static_cast<float>(GetTerrainMovementCost(nb->terrain) * InfrastructureFactor(nb));
     if (c <= 0.00001f)
@@ -139,6 +165,13 @@ bool CLandPathFinder::PathHasNoInfrastructure(int32_t ignored)
 }
 
 // Naval units.
+
+bool CNavalPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    if (typeid(*this) == typeid(CNavalPathFinder))
+        return SearchAs<CNavalPathFinder, true>(mover, start, goal);
+    return CPathFinder::Search(mover, start, goal);
+}
 
 bool CNavalPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
@@ -166,6 +199,13 @@ bool CNavalAttackPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CPro
 }
 
 // Air units.
+
+bool CAirPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    if (typeid(*this) == typeid(CAirPathFinder))
+        return SearchAs<CAirPathFinder, true>(mover, start, goal);
+    return CPathFinder::Search(mover, start, goal);
+}
 
 bool CAirPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
