@@ -102,9 +102,9 @@ bool CPathFinder::FindPath(CUnit* mover, CProvince* start, CProvince* goal)
     RemoveAll();
     // Country answers are kept for this search only.
     struct CacheScope {
-        CacheScope(const void* finder, CUnit* mover) { PathSearchCache.Begin(finder, mover); }
+        explicit CacheScope(CUnit* mover) { PathSearchCache.Begin(mover); }
         ~CacheScope() { PathSearchCache.End(); }
-    } cacheScope(this, mover);
+    } cacheScope(mover);
     if (!IsValidRequest(mover, start, goal))
         return false;
     return Search(mover, start, goal);

@@ -1,5 +1,5 @@
-// Answers one search asks again and again: the mover's kind and how the countries it meets stand
-// toward its owner. Filled while a search runs and dropped at the start of the next one, so a
+// Answers one search asks again and again: the mover's kind, whether it may enter a province, and
+// how the countries it meets stand toward its owner. Filled while a search runs and dropped at the start of the next one, so a
 // change of war or friendship between two searches is always seen. Outside a search, and for
 // any other owner, every question goes to the countries themselves.
 #pragma once
@@ -16,16 +16,12 @@ public:
     /** The questions, one bit each; all about the search's owner O and a country C. */
     enum Question : uint8_t {
         kTheyAtWar = 1,      // C->IsAtWarWith(O)
-        kOwnerAtWar = 2,     // O->IsAtWarWith(C)
-        kOwnerFriendly = 4,  // O->IsFriendly(C)
-        kOwnerAccess = 8,    // O has military access to C
-        kTheyFriendly = 16,  // C->IsFriendly(O)
-        kOwnerMayEnter = 32, // O at war with, friendly to or with military access to C
+        kTheyFriendly = 2,   // C->IsFriendly(O)
+        kOwnerMayEnter = 4,  // O at war with, friendly to or with military access to C, in that order
     };
 
-    void Begin(const void* searchFinder, CUnit* searchMover)
+    void Begin(CUnit* searchMover)
     {
-        finder_ = searchFinder;
         mover_ = searchMover;
         if (provinces_.size() != static_cast<size_t>(GetProvinceCount()))
             provinces_.assign(static_cast<size_t>(GetProvinceCount()), ProvinceEntry{});
@@ -61,25 +57,6 @@ public:
         return (e->value & kMemoCanMove) != 0;
     }
 
-    /** A step cost of one finder that depends only on the mover, the province entered and the
-        kind class of the record (0 to 2); null when it cannot be kept. */
-    float* StepCostSlot(const void* finder, CUnit* mover, const CProvince* p, int32_t kindClass)
-    {
-        if (finder != finder_)
-            return nullptr;
-        ProvinceEntry* e = Memo(mover, p);
-        if (!e)
-            return nullptr;
-        const uint8_t bit = static_cast<uint8_t>(kMemoCost << kindClass);
-        if (!(e->known & bit)) {
-            e->known |= bit;
-            e->cost[kindClass] = kNoCost;
-        }
-        return &e->cost[kindClass];
-    }
-    /** What a slot holds before its cost is known. */
-    static constexpr float kNoCost = -1.0f;
-
     /** The answer for owner and country, both non-null. */
     bool Ask(const CCountry* owner, const CCountry* country, Question question)
     {
@@ -107,12 +84,6 @@ private:
         switch (question) {
         case kTheyAtWar:
             return country->IsAtWarWith(owner->GetIndex());
-        case kOwnerAtWar:
-            return owner->IsAtWarWith(country->GetIndex());
-        case kOwnerFriendly:
-            return owner->IsFriendly(country->GetIndex());
-        case kOwnerAccess:
-            return owner->diplomacy && owner->diplomacy->HasMilitaryAccess(country->GetIndex());
         case kTheyFriendly:
             return country->IsFriendly(owner->GetIndex());
         case kOwnerMayEnter: {
@@ -133,10 +104,8 @@ private:
         uint32_t stamp = 0;
         uint8_t known = 0;
         uint8_t value = 0;
-        float cost[3] = {};
     };
     static constexpr uint8_t kMemoCanMove = 1;
-    static constexpr uint8_t kMemoCost = 2;  // and the next two bits
 
     ProvinceEntry* Memo(CUnit* mover, const CProvince* p)
     {
@@ -154,7 +123,6 @@ private:
 
     Entry entries_[kCountryTableSize];
     std::vector<ProvinceEntry> provinces_;
-    const void* finder_ = nullptr;
     uint32_t serial_ = 0;
     bool active_ = false;
     bool moverIsLand_ = false;

@@ -130,21 +130,7 @@ bool CLandPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* curre
     return isGoal || MoverCanMoveTo(mover, nb);
 }
 
-float CLandPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
-{
-    // The cost depends on the province entered and the kind of crossing only: once per search.
-    const int32_t kindClass = record.kind == kConnectionRiver ? 1
-                              : (record.kind == kConnectionSea || record.kind == kConnectionCanal) ? 2
-                                                                                                     : 0;
-    float* slot = PathSearchCache.StepCostSlot(this, mover, nb, kindClass);
-    if (!slot)
-        return LandStepCost(mover, current, nb, record);
-    if (*slot == CPathSearchCache::kNoCost)
-        *slot = LandStepCost(mover, current, nb, record);
-    return *slot;
-}
-
-float CLandPathFinder::LandStepCost(CUnit* mover, CProvince*, CProvince* nb, const CNeighbourRecord& record)
+float CLandPathFinder::StepCost(CUnit* mover, CProvince*, CProvince* nb, const CNeighbourRecord& record)
 {
     float c = static_cast<float>(GetTerrainMovementCost(nb->terrain) * InfrastructureFactor(nb));
     if (c <= 0.00001f)

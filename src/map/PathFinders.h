@@ -13,9 +13,6 @@ public:
     /** True when a province of the current path has no infrastructure at all. */
     virtual bool PathHasNoInfrastructure(int32_t ignored);
 
-private:
-    float LandStepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record);
-
 protected:
     bool Search(CUnit* mover, CProvince* start, CProvince* goal) override;
 };
