@@ -86,6 +86,34 @@ void ClearTouched(std::vector<CProvince*>& Touched, CProvince* start)
 
 std::vector<CProvince*> CPathFinder::touched_;
 
+bool CPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    return pathrules::CommonIsValidRequest(mover, start, goal);
+}
+
+bool CPathFinder::IsGoal(CUnit* mover, CProvince* goal, CProvince* node)
+{
+    return pathrules::CommonIsGoal(mover, goal, node);
+}
+
+void CPathFinder::OnNodeReached(CProvince*) {}
+
+bool CPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                             const CNeighbourRecord& record)
+{
+    return pathrules::CommonAcceptStep(mover, goal, current, nb, record);
+}
+
+float CPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
+{
+    return pathrules::CommonStepCost(mover, current, nb, record);
+}
+
+float CPathFinder::EstimateCost(CUnit* mover, CProvince* node, CProvince* goal)
+{
+    return pathrules::CommonEstimateCost(mover, node, goal);
+}
+
 void CPathFinder::EndSearch(CProvince* start)
 {
     ClearTouched(touched_, start);

@@ -2,6 +2,7 @@
 // a known type can run the loop with its hooks inlined (see CPathFinder::SearchAs).
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "country/Country.h"
 #include "country/ProvinceDistance.h"
@@ -57,28 +58,26 @@ inline bool BlocksCanal(const CUnit* unit, const CCountry* mover)
     return owner && PathSearchCache.Ask(mover, owner, CPathSearchCache::kTheyAtWar) && unit->divisions.GetCount() >= 1;
 }
 
-}  // namespace pathrules
-
-inline bool CPathFinder::IsValidRequest(CUnit*, CProvince* start, CProvince* goal)
+// The common rules; the members of CPathFinder call them, and so do the finders that add to them.
+inline bool CommonIsValidRequest(CUnit*, CProvince* start, CProvince* goal)
 {
     if (!start || !goal)
         return false;
     return !goal->excluded && start->identifier != goal->identifier && start->identifier != 0 && goal->identifier != 0;
 }
 
-inline bool CPathFinder::IsGoal(CUnit*, CProvince* goal, CProvince* node)
+inline bool CommonIsGoal(CUnit*, CProvince* goal, CProvince* node)
 {
     return node->identifier == goal->identifier;
 }
 
-inline void CPathFinder::OnNodeReached(CProvince*) {}
 
-inline bool CPathFinder::AcceptStep(CUnit* mover, CProvince*, CProvince* current, CProvince* nb,
+inline bool CommonAcceptStep(CUnit* mover, CProvince*, CProvince* current, CProvince* nb,
                              const CNeighbourRecord& record)
 {
     if (nb == current->path_parent || nb->identifier == 0 || nb->excluded)
         return false;
-    CCountry* owner = pathrules::OwnerOf(mover);
+    CCountry* owner = OwnerOf(mover);
     if (!owner)
         return true;
     CPathSearchCache& ask = PathSearchCache;
@@ -86,7 +85,7 @@ inline bool CPathFinder::AcceptStep(CUnit* mover, CProvince*, CProvince* current
         return false;
     if ((record.kind == kConnectionRiver || record.kind == kConnectionSea) && IsValidProvinceId(record.through)) {
         for (CLinkedListNode<CUnit*>* n = GetProvince(static_cast<uint32_t>(record.through))->units.head; n; n = n->next)
-            if (pathrules::BlocksCrossing(n->value, owner))
+            if (BlocksCrossing(n->value, owner))
                 return false;
     }
     if (record.kind == kConnectionCanal && IsValidProvinceId(record.through)) {
@@ -94,13 +93,13 @@ inline bool CPathFinder::AcceptStep(CUnit* mover, CProvince*, CProvince* current
         if (through->controller && ask.Ask(owner, through->controller, CPathSearchCache::kTheyAtWar))
             return false;
         for (CLinkedListNode<CUnit*>* n = through->units.head; n; n = n->next)
-            if (pathrules::BlocksCanal(n->value, owner))
+            if (BlocksCanal(n->value, owner))
                 return false;
     }
     CCountry* from = current->controller;
     CCountry* to = nb->controller;
     if (from && to && from != to && ask.Ask(owner, to, CPathSearchCache::kTheyAtWar) &&
-        !ask.Ask(owner, from, CPathSearchCache::kTheyAtWar) && !from->IsAtWarWith(pathrules::IdOf(to)))
+        !ask.Ask(owner, from, CPathSearchCache::kTheyAtWar) && !from->IsAtWarWith(IdOf(to)))
         return false;
     if (to) {
         if (!ask.Ask(owner, to, CPathSearchCache::kOwnerMayEnter))
@@ -109,7 +108,7 @@ inline bool CPathFinder::AcceptStep(CUnit* mover, CProvince*, CProvince* current
     return true;
 }
 
-inline float CPathFinder::StepCost(CUnit* mover, CProvince*, CProvince* nb, const CNeighbourRecord& record)
+inline float CommonStepCost(CUnit* mover, CProvince*, CProvince* nb, const CNeighbourRecord& record)
 {
     float c = static_cast<float>(GetTerrainMovementCost(nb->terrain));
     if (c <= 0.00001f)
@@ -118,7 +117,7 @@ inline float CPathFinder::StepCost(CUnit* mover, CProvince*, CProvince* nb, cons
         c += 0.5f;
     else if (record.kind == kConnectionSea || record.kind == kConnectionCanal)
         c += 0.75f;
-    CCountry* owner = pathrules::OwnerOf(mover);
+    CCountry* owner = OwnerOf(mover);
     if (nb->controller && owner && PathSearchCache.IsLandMover(mover) &&
         PathSearchCache.Ask(owner, nb->controller, CPathSearchCache::kTheyAtWar)) {
         c = static_cast<float>(c + 0.1);
@@ -128,11 +127,13 @@ inline float CPathFinder::StepCost(CUnit* mover, CProvince*, CProvince* nb, cons
     return c;
 }
 
-inline float CPathFinder::EstimateCost(CUnit*, CProvince* node, CProvince* goal)
+inline float CommonEstimateCost(CUnit*, CProvince* node, CProvince* goal)
 {
     double d = GetProvinceDistance(node->identifier, goal->identifier);
     return static_cast<float>(d * (node->IsWater() ? 0.002 : 0.012));
 }
+
+}  // namespace pathrules
 
 // Every province whose search fields the running search wrote, the start first.
 inline void CPathFinder::Touch(CProvince* p)
@@ -143,10 +144,55 @@ inline void CPathFinder::Touch(CProvince* p)
 // The shared search loop. With kExact the finder is known to be exactly a Finder, so its hooks
 // are called directly (and can be inlined); otherwise they go through the virtual table. Both
 // run the same steps in the same order.
+// Whether Finder takes a hook unchanged from CPathFinder: its member then names CPathFinder's.
+#define QV_INHERITS_HOOK(name) std::is_same_v<decltype(&Finder::name), decltype(&CPathFinder::name)>
+
 template <class Finder, bool kExact>
 bool CPathFinder::SearchAs(CUnit* mover, CProvince* start, CProvince* goal)
 {
     Finder* self = static_cast<Finder*>(this);
+    // The hooks, called directly when the type is exact, and as the common rules when the finder
+    // keeps those.
+    auto isGoal = [&](CProvince* node) {
+        if constexpr (kExact && QV_INHERITS_HOOK(IsGoal))
+            return pathrules::CommonIsGoal(mover, goal, node);
+        else if constexpr (kExact)
+            return self->Finder::IsGoal(mover, goal, node);
+        else
+            return self->IsGoal(mover, goal, node);
+    };
+    auto reached = [&](CProvince* node) {
+        if constexpr (kExact && QV_INHERITS_HOOK(OnNodeReached))
+            (void)node;
+        else if constexpr (kExact)
+            self->Finder::OnNodeReached(node);
+        else
+            self->OnNodeReached(node);
+    };
+    auto estimate = [&](CProvince* node) {
+        if constexpr (kExact && QV_INHERITS_HOOK(EstimateCost))
+            return pathrules::CommonEstimateCost(mover, node, goal);
+        else if constexpr (kExact)
+            return self->Finder::EstimateCost(mover, node, goal);
+        else
+            return self->EstimateCost(mover, node, goal);
+    };
+    auto accept = [&](CProvince* current, CProvince* nb, const CNeighbourRecord& record) {
+        if constexpr (kExact && QV_INHERITS_HOOK(AcceptStep))
+            return pathrules::CommonAcceptStep(mover, goal, current, nb, record);
+        else if constexpr (kExact)
+            return self->Finder::AcceptStep(mover, goal, current, nb, record);
+        else
+            return self->AcceptStep(mover, goal, current, nb, record);
+    };
+    auto stepCost = [&](CProvince* current, CProvince* nb, const CNeighbourRecord& record) {
+        if constexpr (kExact && QV_INHERITS_HOOK(StepCost))
+            return pathrules::CommonStepCost(mover, current, nb, record);
+        else if constexpr (kExact)
+            return self->Finder::StepCost(mover, current, nb, record);
+        else
+            return self->StepCost(mover, current, nb, record);
+    };
     // With no negative step, a neighbour already reached at no more than the current cost cannot
     // improve (g = cost + step >= its cost): its step is neither tested nor priced. The hooks have
     // no side effects, so skipping them changes nothing.
@@ -154,12 +200,9 @@ bool CPathFinder::SearchAs(CUnit* mover, CProvince* start, CProvince* goal)
     touched_.clear();
     Touch(start);
     start->path_parent = nullptr;
-    if constexpr (kExact)
-        self->Finder::OnNodeReached(start);
-    else
-        self->OnNodeReached(start);
+    reached(start);
     start->path_cost = 0.0f;
-    start->path_estimate = kExact ? self->Finder::EstimateCost(mover, start, goal) : self->EstimateCost(mover, start, goal);
+    start->path_estimate = estimate(start);
     PathOpenList.Push(start);
     start->path_in_open = 1;
 
@@ -171,7 +214,7 @@ bool CPathFinder::SearchAs(CUnit* mover, CProvince* start, CProvince* goal)
         // The next province to expand is most likely the new top: fetch its records meanwhile.
         if (!PathOpenList.IsEmpty())
             __builtin_prefetch(PathOpenList.entries[1]->neighbours.data());
-        if (kExact ? self->Finder::IsGoal(mover, goal, current) : self->IsGoal(mover, goal, current)) {
+        if (isGoal(current)) {
             // Parents lead back to the start; the bound keeps a bad parent chain from looping.
             int32_t guard = GetProvinceCount();
             for (CProvince* p = current; p->path_parent && p != start && guard-- > 0; p = p->path_parent)
@@ -186,22 +229,16 @@ bool CPathFinder::SearchAs(CUnit* mover, CProvince* start, CProvince* goal)
             const bool known = nb->path_estimate > pathrules::kNoPathKnown;
             if (skipReached && known && current->path_cost >= nb->path_cost)
                 continue;
-            if (!(kExact ? self->Finder::AcceptStep(mover, goal, current, nb, record)
-                         : self->AcceptStep(mover, goal, current, nb, record)))
+            if (!accept(current, nb, record))
                 continue;
-            float g = current->path_cost + (kExact ? self->Finder::StepCost(mover, current, nb, record)
-                                                   : self->StepCost(mover, current, nb, record));
+            float g = current->path_cost + stepCost(current, nb, record);
             if (!known || g < nb->path_cost) {
                 if (!known)
                     Touch(nb);
                 nb->path_parent = current;
-                if constexpr (kExact)
-                    self->Finder::OnNodeReached(nb);
-                else
-                    self->OnNodeReached(nb);
+                reached(nb);
                 nb->path_cost = g;
-                nb->path_estimate =
-                    g + (kExact ? self->Finder::EstimateCost(mover, nb, goal) : self->EstimateCost(mover, nb, goal));
+                nb->path_estimate = g + estimate(nb);
                 // An entry already in the open list keeps its place.
                 if (!nb->path_in_open) {
                     __builtin_prefetch(&nb->neighbours);
@@ -214,3 +251,5 @@ bool CPathFinder::SearchAs(CUnit* mover, CProvince* start, CProvince* goal)
     EndSearch(start);
     return false;
 }
+
+#undef QV_INHERITS_HOOK

@@ -80,9 +80,9 @@ bool HasEnemyUnitsOnTheWay(CUnit* mover, CProvince* goal, CProvince* nb)
 }
 
 // A land move may end on a coastal sea zone (to embark) but on no other water.
-bool LandRequest(CPathFinder* finder, CUnit* mover, CProvince* start, CProvince* goal)
+bool LandRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    if (!finder->CPathFinder::IsValidRequest(mover, start, goal))
+    if (!pathrules::CommonIsValidRequest(mover, start, goal))
         return false;
     if (goal->IsOcean() && goal->touches_land)
         return true;
@@ -92,9 +92,9 @@ bool LandRequest(CPathFinder* finder, CUnit* mover, CProvince* start, CProvince*
 }
 
 // The common cost times the distance; the computer opponent avoids the sea areas it marked.
-float NavalCost(CPathFinder* finder, CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
+float NavalCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
 {
-    float c = static_cast<float>(finder->CPathFinder::StepCost(mover, current, nb, record) *
+    float c = static_cast<float>(pathrules::CommonStepCost(mover, current, nb, record) *
                                  GetProvinceDistance(current->identifier, nb->identifier));
     CCountry* owner = OwnerOf(mover);
     if (owner && owner->IsComputerControlled() && owner->ai_prefs.marked_sea_areas.Contains(nb->area))
@@ -115,7 +115,7 @@ bool CLandPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
 
 bool CLandPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    return LandRequest(this, mover, start, goal);
+    return LandRequest(mover, start, goal);
 }
 
 bool CLandPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
@@ -125,7 +125,7 @@ bool CLandPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* curre
     const bool isGoal = IsSameProvince(nb, goal);
     if (!isGoal && nb->IsWater())
         return false;
-    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+    if (!pathrules::CommonAcceptStep(mover, goal, current, nb, record))
         return false;
     return isGoal || MoverCanMoveTo(mover, nb);
 }
@@ -161,23 +161,23 @@ bool CNavalPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
 
 bool CNavalPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    return CPathFinder::IsValidRequest(mover, start, goal) && MoverCanMoveTo(mover, goal);
+    return pathrules::CommonIsValidRequest(mover, start, goal) && MoverCanMoveTo(mover, goal);
 }
 
 bool CNavalPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
                                   const CNeighbourRecord& record)
 {
-    return CPathFinder::AcceptStep(mover, goal, current, nb, record) && NavalStep(mover, current, nb);
+    return pathrules::CommonAcceptStep(mover, goal, current, nb, record) && NavalStep(mover, current, nb);
 }
 
 float CNavalPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
 {
-    return NavalCost(this, mover, current, nb, record);
+    return NavalCost(mover, current, nb, record);
 }
 
 bool CNavalAttackPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    if (!CPathFinder::IsValidRequest(mover, start, goal))
+    if (!pathrules::CommonIsValidRequest(mover, start, goal))
         return false;
     if (MoverCanMoveTo(mover, goal))
         return true;
@@ -195,13 +195,13 @@ bool CAirPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
 
 bool CAirPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    return CPathFinder::IsValidRequest(mover, start, goal) && goal->terrain != TERRAIN_RIVER;
+    return pathrules::CommonIsValidRequest(mover, start, goal) && goal->terrain != TERRAIN_RIVER;
 }
 
 bool CAirPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
                                 const CNeighbourRecord& record)
 {
-    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+    if (!pathrules::CommonAcceptStep(mover, goal, current, nb, record))
         return false;
     if (IsSameProvince(nb, goal))
         return true;
@@ -235,13 +235,13 @@ float CAirPathFinder::EstimateCost(CUnit*, CProvince* node, CProvince* goal)
 
 bool CFriendlyLandPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    return LandRequest(this, mover, start, goal);
+    return LandRequest(mover, start, goal);
 }
 
 bool CFriendlyLandPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
                                          const CNeighbourRecord& record)
 {
-    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+    if (!pathrules::CommonAcceptStep(mover, goal, current, nb, record))
         return false;
     if (IsSameProvince(nb, goal))
         return true;
@@ -257,7 +257,7 @@ bool CFriendlyLandPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvinc
 float CFriendlyLandPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb,
                                         const CNeighbourRecord& record)
 {
-    float c = CPathFinder::StepCost(mover, current, nb, record);
+    float c = pathrules::CommonStepCost(mover, current, nb, record);
     CCountry* owner = OwnerOf(mover);
     if (owner && nb->HasEnemyUnits(owner->GetIndex()))
         c += 3.0f;
@@ -274,14 +274,14 @@ bool CSeaRoutePathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* c
 {
     if (!IsSameProvince(nb, goal) && !nb->IsWater())
         return false;
-    return CPathFinder::AcceptStep(mover, goal, current, nb, record);
+    return pathrules::CommonAcceptStep(mover, goal, current, nb, record);
 }
 
 // The naval distance table.
 
 bool CNavalDistancePathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    if (!CPathFinder::IsValidRequest(mover, start, goal))
+    if (!pathrules::CommonIsValidRequest(mover, start, goal))
         return false;
     return goal->IsWater() || goal->sea_zone > 0;
 }
@@ -289,7 +289,7 @@ bool CNavalDistancePathFinder::IsValidRequest(CUnit* mover, CProvince* start, CP
 bool CNavalDistancePathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
                                           const CNeighbourRecord& record)
 {
-    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+    if (!pathrules::CommonAcceptStep(mover, goal, current, nb, record))
         return false;
     if (!current->IsWater() && !nb->IsWater())
         return false;
@@ -301,7 +301,7 @@ bool CNavalDistancePathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvin
 float CNavalDistancePathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb,
                                          const CNeighbourRecord& record)
 {
-    return NavalCost(this, mover, current, nb, record);
+    return NavalCost(mover, current, nb, record);
 }
 
 // Convoy routes.
@@ -311,7 +311,7 @@ bool CConvoyPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* cur
 {
     if (!IsSameProvince(nb, goal) && !nb->IsWater())
         return false;
-    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+    if (!pathrules::CommonAcceptStep(mover, goal, current, nb, record))
         return false;
     // A goal without a controller sets no limits of its own.
     return !goal->controller || goal->controller->CanTraverseProvince(nb, 0);
@@ -354,7 +354,7 @@ bool CAINavalPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* cu
 
 bool CAITransportPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    if (!CPathFinder::IsValidRequest(mover, start, goal))
+    if (!pathrules::CommonIsValidRequest(mover, start, goal))
         return false;
     if (goal->IsWater())
         return false;
@@ -367,7 +367,7 @@ bool CAITransportPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CPro
 bool CAITransportPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
                                         const CNeighbourRecord& record)
 {
-    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+    if (!pathrules::CommonAcceptStep(mover, goal, current, nb, record))
         return false;
     if (nb->area == kLakeArea)
         return false;
@@ -385,7 +385,7 @@ bool CAITransportPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince
 float CAITransportPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb,
                                        const CNeighbourRecord& record)
 {
-    float c = CPathFinder::StepCost(mover, current, nb, record);
+    float c = pathrules::CommonStepCost(mover, current, nb, record);
     if (nb->IsOcean())
         return static_cast<float>(c * 0.05);
     if (AtWarWithOwner(nb->controller, OwnerOf(mover)))
@@ -395,7 +395,7 @@ float CAITransportPathFinder::StepCost(CUnit* mover, CProvince* current, CProvin
 
 float CAITransportPathFinder::EstimateCost(CUnit* mover, CProvince* node, CProvince* goal)
 {
-    float e = CPathFinder::EstimateCost(mover, node, goal);
+    float e = pathrules::CommonEstimateCost(mover, node, goal);
     if (!node->IsWater() && !node->path_by_sea)
         return static_cast<float>(e * (AtWarWithOwner(node->controller, OwnerOf(mover)) ? 5.0 : 0.1));
     if (node->IsOcean())
