@@ -141,12 +141,12 @@ inline void CPathFinder::Touch(CProvince* p)
     touched_.push_back(p);
 }
 
-// The shared search loop. With kExact the finder is known to be exactly a Finder, so its hooks
-// are called directly (and can be inlined); otherwise they go through the virtual table. Both
-// run the same steps in the same order.
 // Whether Finder takes a hook unchanged from CPathFinder: its member then names CPathFinder's.
 #define QV_INHERITS_HOOK(name) std::is_same_v<decltype(&Finder::name), decltype(&CPathFinder::name)>
 
+// The shared search loop. With kExact the finder is known to be exactly a Finder, so its hooks
+// are called directly (and can be inlined); otherwise they go through the virtual table. Both
+// run the same steps in the same order.
 template <class Finder, bool kExact>
 bool CPathFinder::SearchAs(CUnit* mover, CProvince* start, CProvince* goal)
 {
