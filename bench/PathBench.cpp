@@ -264,9 +264,12 @@ void BM_BoostLandPaths(benchmark::State& state)
     std::vector<float> dist(static_cast<size_t>(w.size));
     std::vector<float> rank(static_cast<size_t>(w.size));
     std::vector<boost::default_color_type> color(static_cast<size_t>(w.size));
+    // Like our finder, deliver the path as a list from the start's successor to the goal.
+    CLinkedList<CProvince*> path;
     size_t i = 0, found = 0;
     for (auto _ : state) {
         const auto& pr = w.landPairs[i++ % w.landPairs.size()];
+        path.RemoveAll();
         try {
             boost::astar_search(
                 g, static_cast<size_t>(pr.first), DistanceHeuristic(static_cast<uint32_t>(pr.second)),
@@ -277,6 +280,8 @@ void BM_BoostLandPaths(benchmark::State& state)
                     .color_map(boost::make_iterator_property_map(color.begin(), boost::get(boost::vertex_index, g))));
         } catch (const FoundGoal&) {
             ++found;
+            for (size_t v = static_cast<size_t>(pr.second); v != static_cast<size_t>(pr.first); v = parent[v])
+                path.AddHead(GetProvince(static_cast<uint32_t>(v)));
         }
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));

@@ -16,17 +16,30 @@ public:
     /** Never tests the capacity: users keep at most capacity entries. */
     void Push(T entry)
     {
+        PushWith(entry, [this](T a, T b) { return Before(a, b); });
+    }
+
+    /** The heap must not be empty. Equal children: the left one moves up. */
+    T Pop()
+    {
+        return PopWith([this](T a, T b) { return Before(a, b); });
+    }
+
+    /** Push and Pop with an order known to the caller, for a heap whose Before is fixed. */
+    template <class Order>
+    void PushWith(T entry, Order before)
+    {
         ++count;
         int32_t i = count;
-        while (i > 1 && Before(entry, entries[i / 2])) {
+        while (i > 1 && before(entry, entries[i / 2])) {
             entries[i] = entries[i / 2];
             i /= 2;
         }
         entries[i] = entry;
     }
 
-    /** The heap must not be empty. Equal children: the left one moves up. */
-    T Pop()
+    template <class Order>
+    T PopWith(Order before)
     {
         T top = entries[1];
         T last = entries[count];
@@ -34,9 +47,9 @@ public:
         int32_t i = 1;
         while (2 * i <= count) {
             int32_t c = 2 * i;
-            if (c < count && Before(entries[c + 1], entries[c]))
+            if (c < count && before(entries[c + 1], entries[c]))
                 ++c;
-            if (Before(last, entries[c]))
+            if (before(last, entries[c]))
                 break;
             entries[i] = entries[c];
             i = c;

@@ -8,6 +8,8 @@
 #include "country/Diplomacy.h"
 #include "country/ProvinceDistance.h"
 #include "database/GlobalData.h"
+#include "map/PathFinderCache.h"
+#include "map/PathFinderRules.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "map/TerrainTypes.h"
@@ -15,56 +17,10 @@
 #include "units/Unit.h"
 
 CPathOpenList PathOpenList;
+CPathSearchCache PathSearchCache;
 
-bool CPathOpenList::Before(CProvince* a, CProvince* b) const
-{
-    return a->path_estimate < b->path_estimate;
-}
 
 namespace {
-
-// At or below this an estimated total means "no path known yet".
-constexpr double kNoPathKnown = 0.0001;
-
-CCountry* OwnerOf(CUnit* mover)
-{
-    return mover ? mover->GetOwner() : nullptr;
-}
-
-uint32_t IdOf(const CCountry* country)
-{
-    return country->GetIndex();
-}
-
-void ClearSearchFields(CProvince* p)
-{
-    p->path_parent = nullptr;
-    p->path_cost = 0.0f;
-    p->path_estimate = 0.0f;
-    p->path_in_open = 0;
-    p->path_by_sea = 0;
-}
-
-// A naval unit that closes a river or sea crossing: not retreating, at war with the mover's owner,
-// with at least one division and not only transports.
-bool BlocksCrossing(const CUnit* unit, uint32_t ownerId)
-{
-    if (!unit->IsNavalUnit() || unit->retreating)
-        return false;
-    const CCountry* owner = unit->GetOwner();
-    if (!owner || !owner->IsAtWarWith(ownerId))
-        return false;
-    int32_t divisions = unit->divisions.GetCount();
-    return divisions >= 1 && unit->CountDivisionsOfBaseType(kDivisionBaseTransport) < divisions;
-}
-
-bool BlocksCanal(const CUnit* unit, uint32_t ownerId)
-{
-    if (!unit->IsLandUnit() || unit->retreating)
-        return false;
-    const CCountry* owner = unit->GetOwner();
-    return owner && owner->IsAtWarWith(ownerId) && unit->divisions.GetCount() >= 1;
-}
 
 // The ratio of the game's reference value for a mission kind to the owner's own; 1 for an owner
 // value of 0.
@@ -88,96 +44,9 @@ int32_t HoursFrom(double hours)
     return static_cast<int32_t>(hours);  // toward zero
 }
 
-}  // namespace
-
-bool CPathFinder::IsValidRequest(CUnit*, CProvince* start, CProvince* goal)
-{
-    if (!start || !goal)
-        return false;
-    return !goal->ignored && start->identifier != goal->identifier && start->identifier != 0 && goal->identifier != 0;
-}
-
-bool CPathFinder::IsGoal(CUnit*, CProvince* goal, CProvince* node)
-{
-    return node->identifier == goal->identifier;
-}
-
-void CPathFinder::OnNodeReached(CProvince*) {}
-
-bool CPathFinder::AcceptStep(CUnit* mover, CProvince*, CProvince* current, CProvince* nb,
-                             const CNeighbourRecord& record)
-{
-    if (nb == current->path_parent || nb->identifier == 0 || nb->ignored)
-        return false;
-    CCountry* owner = OwnerOf(mover);
-    if (!owner)
-        return true;
-    const uint32_t ownerId = IdOf(owner);
-    if (mover->IsLandUnit() && record.kind == kConnectionImpassable)
-        return false;
-    if ((record.kind == kConnectionRiver || record.kind == kConnectionSea) && IsValidProvinceId(record.through)) {
-        for (CLinkedListNode<CUnit*>* n = GetProvince(record.through)->units.head; n; n = n->next)
-            if (BlocksCrossing(n->value, ownerId))
-                return false;
-    }
-    if (record.kind == kConnectionCanal && IsValidProvinceId(record.through)) {
-        CProvince* through = GetProvince(record.through);
-        if (through->controller && through->controller->IsAtWarWith(ownerId))
-            return false;
-        for (CLinkedListNode<CUnit*>* n = through->units.head; n; n = n->next)
-            if (BlocksCanal(n->value, ownerId))
-                return false;
-    }
-    CCountry* from = current->controller;
-    CCountry* to = nb->controller;
-    if (from && to && to->IsAtWarWith(ownerId) && !from->IsAtWarWith(ownerId) && from != to &&
-        !from->IsAtWarWith(IdOf(to)))
-        return false;
-    if (to) {
-        const uint32_t toId = IdOf(to);
-        if (!owner->IsAtWarWith(toId) && !owner->IsFriendly(toId) &&
-            !(owner->diplomacy && owner->diplomacy->HasMilitaryAccess(toId)))
-            return false;
-    }
-    return true;
-}
-
-float CPathFinder::StepCost(CUnit* mover, CProvince*, CProvince* nb, const CNeighbourRecord& record)
-{
-    float c = static_cast<float>(GetTerrainMovementCost(nb->terrain));
-    if (c <= 0.00001f)
-        c = 1.0f;
-    if (record.kind == kConnectionRiver)
-        c += 0.5f;
-    else if (record.kind == kConnectionSea || record.kind == kConnectionCanal)
-        c += 0.75f;
-    CCountry* owner = OwnerOf(mover);
-    if (nb->controller && owner && mover->IsLandUnit() && nb->controller->IsAtWarWith(IdOf(owner))) {
-        c = static_cast<float>(c + 0.1);
-        if (nb->visible && mover->AsLandUnit()->IsEnemyInProvince(nb))
-            return c + 10.0f;
-    }
-    return c;
-}
-
-float CPathFinder::EstimateCost(CUnit*, CProvince* node, CProvince* goal)
-{
-    double d = GetProvinceDistance(node->identifier, goal->identifier);
-    return static_cast<float>(d * (node->IsWater() ? 0.002 : 0.012));
-}
-
-namespace {
-
-// Every province whose search fields the running search wrote, the start first; see ClearTouched.
-std::vector<CProvince*> Touched;
 // Set while an earlier search may have left search fields behind; the walk from the start then
 // stays the only reset.
 bool StaleFieldsPossible = false;
-
-void Touch(CProvince* p)
-{
-    Touched.push_back(p);
-}
 
 bool AllSearchFieldsClear()
 {
@@ -197,15 +66,15 @@ bool AllSearchFieldsClear()
 // list). So when every touched province still has its estimate above kNoPathKnown, the walk
 // clears exactly the touched list, and clearing, which sets constants, does not depend on order.
 // Otherwise (a province reached at an estimate of about 0) the walk itself runs, as before.
-void ClearTouched(CProvince* start)
+void ClearTouched(std::vector<CProvince*>& Touched, CProvince* start)
 {
     bool exact = !StaleFieldsPossible;
     for (size_t i = 1; exact && i < Touched.size(); ++i)
-        if (Touched[i] != start && !(Touched[i]->path_estimate > kNoPathKnown))
+        if (Touched[i] != start && !(Touched[i]->path_estimate > pathrules::kNoPathKnown))
             exact = false;
     if (exact) {
         for (CProvince* p : Touched)
-            ClearSearchFields(p);
+            pathrules::ClearSearchFields(p);
     } else {
         CPathFinder::ResetSearch(start);
         StaleFieldsPossible = !AllSearchFieldsClear();
@@ -215,65 +84,58 @@ void ClearTouched(CProvince* start)
 
 }  // namespace
 
+std::vector<CProvince*> CPathFinder::touched_;
+
+bool CPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    return pathrules::CommonIsValidRequest(mover, start, goal);
+}
+
+bool CPathFinder::IsGoal(CUnit* mover, CProvince* goal, CProvince* node)
+{
+    return pathrules::CommonIsGoal(mover, goal, node);
+}
+
+void CPathFinder::OnNodeReached(CProvince*) {}
+
+bool CPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                             const CNeighbourRecord& record)
+{
+    return pathrules::CommonAcceptStep(mover, goal, current, nb, record);
+}
+
+float CPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
+{
+    return pathrules::CommonStepCost(mover, current, nb, record);
+}
+
+float CPathFinder::EstimateCost(CUnit* mover, CProvince* node, CProvince* goal)
+{
+    return pathrules::CommonEstimateCost(mover, node, goal);
+}
+
+void CPathFinder::EndSearch(CProvince* start)
+{
+    ClearTouched(touched_, start);
+    PathOpenList.count = 0;
+}
+
+bool CPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    return SearchAs<CPathFinder, false>(mover, start, goal);
+}
+
 bool CPathFinder::FindPath(CUnit* mover, CProvince* start, CProvince* goal)
 {
     RemoveAll();
+    // Country answers are kept for this search only.
+    struct CacheScope {
+        explicit CacheScope(CUnit* mover) { PathSearchCache.Begin(mover); }
+        ~CacheScope() { PathSearchCache.End(); }
+    } cacheScope(mover);
     if (!IsValidRequest(mover, start, goal))
         return false;
-
-    // With no negative step, a neighbour already reached at no more than the current cost cannot
-    // improve (g = cost + step >= its cost): its step is neither tested nor priced. The hooks have
-    // no side effects, so skipping them changes nothing.
-    const bool skipReached = StepCostsNeverNegative();
-    Touched.clear();
-    Touch(start);
-    start->path_parent = nullptr;
-    OnNodeReached(start);
-    start->path_cost = 0.0f;
-    start->path_estimate = EstimateCost(mover, start, goal);
-    PathOpenList.Push(start);
-    start->path_in_open = 1;
-
-    while (!PathOpenList.IsEmpty()) {
-        CProvince* current = PathOpenList.Pop();
-        current->path_in_open = 0;
-        if (IsGoal(mover, goal, current)) {
-            // Parents lead back to the start; the bound keeps a bad parent chain from looping.
-            int32_t guard = GetProvinceCount();
-            for (CProvince* p = current; p->path_parent && p != start && guard-- > 0; p = p->path_parent)
-                AddHead(p);
-            ClearTouched(start);
-            PathOpenList.count = 0;
-            return true;
-        }
-        for (const CNeighbourRecord& record : current->neighbours) {
-            if (!IsProvinceIdInMap(record.id))
-                continue;
-            CProvince* nb = GetProvince(static_cast<uint32_t>(record.id));
-            const bool known = nb->path_estimate > kNoPathKnown;
-            if (skipReached && known && current->path_cost >= nb->path_cost)
-                continue;
-            if (!AcceptStep(mover, goal, current, nb, record))
-                continue;
-            float g = current->path_cost + StepCost(mover, current, nb, record);
-            if (!known || g < nb->path_cost) {
-                if (!known)
-                    Touch(nb);
-                nb->path_parent = current;
-                OnNodeReached(nb);
-                nb->path_cost = g;
-                nb->path_estimate = g + EstimateCost(mover, nb, goal);
-                // An entry already in the open list keeps its place.
-                if (!nb->path_in_open) {
-                    PathOpenList.Push(nb);
-                    nb->path_in_open = 1;
-                }
-            }
-        }
-    }
-    ClearTouched(start);
-    PathOpenList.count = 0;
-    return false;
+    return Search(mover, start, goal);
 }
 
 void CPathFinder::ResetSearch(CProvince* start)
@@ -286,7 +148,7 @@ void CPathFinder::ResetSearch(CProvince* start)
     };
     static std::vector<Frame> stack;
     stack.clear();
-    ClearSearchFields(start);
+    pathrules::ClearSearchFields(start);
     stack.push_back({start, 0});
     while (!stack.empty()) {
         Frame& top = stack.back();
@@ -298,8 +160,8 @@ void CPathFinder::ResetSearch(CProvince* start)
         if (!IsProvinceIdInMap(record.id))
             continue;
         CProvince* q = GetProvince(record.id);
-        if (q->path_estimate > kNoPathKnown) {
-            ClearSearchFields(q);
+        if (q->path_estimate > pathrules::kNoPathKnown) {
+            pathrules::ClearSearchFields(q);
             stack.push_back({q, 0});
         }
     }
@@ -329,7 +191,7 @@ const CNeighbourRecord* CPathFinder::FindStepRecord(CUnit* unit, CProvince* from
 int32_t CPathFinder::GetStepTime(CUnit* unit, CProvince* from, CProvince* to, const CNeighbourRecord& record)
 {
     CCountry* owner = unit->GetOwner();
-    const uint32_t ownerId = owner ? IdOf(owner) : 0;
+    const uint32_t ownerId = owner ? pathrules::IdOf(owner) : 0;
     const bool land = unit->IsLandUnit();
     const bool computer = owner && owner->IsComputerControlled();
     auto atWar = [&](const CCountry* c) { return owner && c && c->IsAtWarWith(ownerId); };

@@ -2,20 +2,26 @@
 // the path; its hooks decide what may be entered, what a step costs and how far the goal seems.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/BinaryHeap.h"
 #include "core/LinkedList.h"
+#include "map/Province.h"
 
-class CProvince;
 class CUnit;
-struct CNeighbourRecord;
 
 /** The search's shared open list: the smallest estimated total on top, the earlier entry on ties. */
-class CPathOpenList : public CBinaryHeap<CProvince*> {
+class CPathOpenList final : public CBinaryHeap<CProvince*> {
 public:
     static constexpr int32_t kCapacity = 10000;
     CPathOpenList() : CBinaryHeap<CProvince*>(kCapacity) {}
-    bool Before(CProvince* a, CProvince* b) const override;
+    bool Before(CProvince* a, CProvince* b) const override { return Earlier(a, b); }
+    // The heap's own steps with the order inlined.
+    void Push(CProvince* entry) { PushWith(entry, Earlier); }
+    CProvince* Pop() { return PopWith(Earlier); }
+
+private:
+    static bool Earlier(CProvince* a, CProvince* b) { return a->path_estimate < b->path_estimate; }
 };
 
 extern CPathOpenList PathOpenList;
@@ -35,6 +41,9 @@ public:
     virtual float StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record);
     virtual float EstimateCost(CUnit* mover, CProvince* node, CProvince* goal);
     virtual void OnNodeReached(CProvince* node);
+    /** True when StepCost never returns a negative cost (NaN aside); the search then skips the
+        neighbours that cannot improve. Override together with StepCost. */
+    virtual bool StepCostsNeverNegative() const { return false; }
 
     /** True with the path from the start's successor to the goal in this list; false and empty otherwise. */
     bool FindPath(CUnit* mover, CProvince* start, CProvince* goal);
@@ -48,19 +57,26 @@ public:
     static void ResetSearch(CProvince* start);
 
 protected:
-    /** True when StepCost never returns a negative cost (NaN aside); the search then skips the
-        neighbours that cannot improve. Override together with StepCost. */
-    virtual bool StepCostsNeverNegative() const { return false; }
+    /** The search after an accepted request; a finder of a known type runs SearchAs itself. */
+    virtual bool Search(CUnit* mover, CProvince* start, CProvince* goal);
+    /** The search loop (map/PathFinderRules.h); kExact when this finder is exactly a Finder. */
+    template <class Finder, bool kExact>
+    bool SearchAs(CUnit* mover, CProvince* start, CProvince* goal);
 
     /** The record of from that makes to one step for the unit, or null. */
     static const CNeighbourRecord* FindStepRecord(CUnit* unit, CProvince* from, CProvince* to);
+
+private:
+    static void Touch(CProvince* p);
+    /** Resets the search fields of the touched provinces and empties the open list. */
+    static void EndSearch(CProvince* start);
+    /** The provinces whose search fields the running search wrote, the start first. */
+    static std::vector<CProvince*> touched_;
 };
 
 /** The unit finder: the common rules without changes. */
 class CUnitPathFinder : public CPathFinder {
 public:
     CUnitPathFinder() = default;
-
-protected:
     bool StepCostsNeverNegative() const override { return true; }
 };

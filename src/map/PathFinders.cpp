@@ -1,10 +1,14 @@
 #include "map/PathFinders.h"
 
+#include <typeinfo>
+
 #include "ai/AIPrefs.h"
 #include "country/Country.h"
 #include "country/ProvinceDistance.h"
 #include "engine/GameDate.h"
 #include "engine/GameTimer.h"
+#include "map/PathFinderCache.h"
+#include "map/PathFinderRules.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "map/TerrainTypes.h"
@@ -19,18 +23,18 @@ CCountry* OwnerOf(CUnit* mover)
 
 bool AtWarWithOwner(const CCountry* c, const CCountry* owner)
 {
-    return c && owner && c->IsAtWarWith(owner->GetIndex());
+    return c && owner && PathSearchCache.Ask(owner, c, CPathSearchCache::kTheyAtWar);
 }
 
 bool FriendlyWithOwner(const CCountry* c, const CCountry* owner)
 {
-    return c && owner && c->IsFriendly(owner->GetIndex());
+    return c && owner && PathSearchCache.Ask(owner, c, CPathSearchCache::kTheyFriendly);
 }
 
 // Unit-dependent tests pass when there is no mover.
 bool MoverCanMoveTo(CUnit* mover, CProvince* p)
 {
-    return !mover || mover->CanMoveTo(p);
+    return !mover || PathSearchCache.CanMoveTo(mover, p);
 }
 
 float InfrastructureFactor(const CProvince* p)
@@ -42,7 +46,8 @@ float InfrastructureFactor(const CProvince* p)
 float AddWarTerms(float c, CUnit* mover, CProvince* nb)
 {
     CCountry* owner = OwnerOf(mover);
-    if (nb->controller && owner && mover->IsLandUnit() && nb->controller->IsAtWarWith(owner->GetIndex())) {
+    if (nb->controller && owner && PathSearchCache.IsLandMover(mover) &&
+        PathSearchCache.Ask(owner, nb->controller, CPathSearchCache::kTheyAtWar)) {
         c = static_cast<float>(c + 0.1);
         if (nb->visible && mover->AsLandUnit()->IsEnemyInProvince(nb))
             return c + 10.0f;
@@ -75,9 +80,9 @@ bool HasEnemyUnitsOnTheWay(CUnit* mover, CProvince* goal, CProvince* nb)
 }
 
 // A land move may end on a coastal sea zone (to embark) but on no other water.
-bool LandRequest(CPathFinder* finder, CUnit* mover, CProvince* start, CProvince* goal)
+bool LandRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    if (!finder->CPathFinder::IsValidRequest(mover, start, goal))
+    if (!pathrules::CommonIsValidRequest(mover, start, goal))
         return false;
     if (goal->IsOcean() && goal->touches_land)
         return true;
@@ -87,9 +92,9 @@ bool LandRequest(CPathFinder* finder, CUnit* mover, CProvince* start, CProvince*
 }
 
 // The common cost times the distance; the computer opponent avoids the sea areas it marked.
-float NavalCost(CPathFinder* finder, CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
+float NavalCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
 {
-    float c = static_cast<float>(finder->CPathFinder::StepCost(mover, current, nb, record) *
+    float c = static_cast<float>(pathrules::CommonStepCost(mover, current, nb, record) *
                                  GetProvinceDistance(current->identifier, nb->identifier));
     CCountry* owner = OwnerOf(mover);
     if (owner && owner->IsComputerControlled() && owner->ai_prefs.marked_sea_areas.Contains(nb->area))
@@ -101,21 +106,28 @@ float NavalCost(CPathFinder* finder, CUnit* mover, CProvince* current, CProvince
 
 // Land units.
 
+bool CLandPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    if (typeid(*this) == typeid(CLandPathFinder))
+        return SearchAs<CLandPathFinder, true>(mover, start, goal);
+    return CPathFinder::Search(mover, start, goal);
+}
+
 bool CLandPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    return LandRequest(this, mover, start, goal);
+    return LandRequest(mover, start, goal);
 }
 
 bool CLandPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
                                  const CNeighbourRecord& record)
 {
-    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+    // The tests have no side effects: the cheap water test first gives the same answer.
+    const bool isGoal = IsSameProvince(nb, goal);
+    if (!isGoal && nb->IsWater())
         return false;
-    if (IsSameProvince(nb, goal))
-        return true;
-    if (nb->IsWater())
+    if (!pathrules::CommonAcceptStep(mover, goal, current, nb, record))
         return false;
-    return MoverCanMoveTo(mover, nb);
+    return isGoal || MoverCanMoveTo(mover, nb);
 }
 
 float CLandPathFinder::StepCost(CUnit* mover, CProvince*, CProvince* nb, const CNeighbourRecord& record)
@@ -140,25 +152,32 @@ bool CLandPathFinder::PathHasNoInfrastructure(int32_t ignored)
 
 // Naval units.
 
+bool CNavalPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    if (typeid(*this) == typeid(CNavalPathFinder))
+        return SearchAs<CNavalPathFinder, true>(mover, start, goal);
+    return CPathFinder::Search(mover, start, goal);
+}
+
 bool CNavalPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    return CPathFinder::IsValidRequest(mover, start, goal) && MoverCanMoveTo(mover, goal);
+    return pathrules::CommonIsValidRequest(mover, start, goal) && MoverCanMoveTo(mover, goal);
 }
 
 bool CNavalPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
                                   const CNeighbourRecord& record)
 {
-    return CPathFinder::AcceptStep(mover, goal, current, nb, record) && NavalStep(mover, current, nb);
+    return pathrules::CommonAcceptStep(mover, goal, current, nb, record) && NavalStep(mover, current, nb);
 }
 
 float CNavalPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
 {
-    return NavalCost(this, mover, current, nb, record);
+    return NavalCost(mover, current, nb, record);
 }
 
 bool CNavalAttackPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    if (!CPathFinder::IsValidRequest(mover, start, goal))
+    if (!pathrules::CommonIsValidRequest(mover, start, goal))
         return false;
     if (MoverCanMoveTo(mover, goal))
         return true;
@@ -167,15 +186,22 @@ bool CNavalAttackPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CPro
 
 // Air units.
 
+bool CAirPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    if (typeid(*this) == typeid(CAirPathFinder))
+        return SearchAs<CAirPathFinder, true>(mover, start, goal);
+    return CPathFinder::Search(mover, start, goal);
+}
+
 bool CAirPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    return CPathFinder::IsValidRequest(mover, start, goal) && goal->terrain != TERRAIN_RIVER;
+    return pathrules::CommonIsValidRequest(mover, start, goal) && goal->terrain != TERRAIN_RIVER;
 }
 
 bool CAirPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
                                 const CNeighbourRecord& record)
 {
-    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+    if (!pathrules::CommonAcceptStep(mover, goal, current, nb, record))
         return false;
     if (IsSameProvince(nb, goal))
         return true;
@@ -209,13 +235,13 @@ float CAirPathFinder::EstimateCost(CUnit*, CProvince* node, CProvince* goal)
 
 bool CFriendlyLandPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    return LandRequest(this, mover, start, goal);
+    return LandRequest(mover, start, goal);
 }
 
 bool CFriendlyLandPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
                                          const CNeighbourRecord& record)
 {
-    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+    if (!pathrules::CommonAcceptStep(mover, goal, current, nb, record))
         return false;
     if (IsSameProvince(nb, goal))
         return true;
@@ -231,7 +257,7 @@ bool CFriendlyLandPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvinc
 float CFriendlyLandPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb,
                                         const CNeighbourRecord& record)
 {
-    float c = CPathFinder::StepCost(mover, current, nb, record);
+    float c = pathrules::CommonStepCost(mover, current, nb, record);
     CCountry* owner = OwnerOf(mover);
     if (owner && nb->HasEnemyUnits(owner->GetIndex()))
         c += 3.0f;
@@ -248,14 +274,14 @@ bool CSeaRoutePathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* c
 {
     if (!IsSameProvince(nb, goal) && !nb->IsWater())
         return false;
-    return CPathFinder::AcceptStep(mover, goal, current, nb, record);
+    return pathrules::CommonAcceptStep(mover, goal, current, nb, record);
 }
 
 // The naval distance table.
 
 bool CNavalDistancePathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    if (!CPathFinder::IsValidRequest(mover, start, goal))
+    if (!pathrules::CommonIsValidRequest(mover, start, goal))
         return false;
     return goal->IsWater() || goal->sea_zone > 0;
 }
@@ -263,7 +289,7 @@ bool CNavalDistancePathFinder::IsValidRequest(CUnit* mover, CProvince* start, CP
 bool CNavalDistancePathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
                                           const CNeighbourRecord& record)
 {
-    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+    if (!pathrules::CommonAcceptStep(mover, goal, current, nb, record))
         return false;
     if (!current->IsWater() && !nb->IsWater())
         return false;
@@ -275,7 +301,7 @@ bool CNavalDistancePathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvin
 float CNavalDistancePathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb,
                                          const CNeighbourRecord& record)
 {
-    return NavalCost(this, mover, current, nb, record);
+    return NavalCost(mover, current, nb, record);
 }
 
 // Convoy routes.
@@ -285,7 +311,7 @@ bool CConvoyPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* cur
 {
     if (!IsSameProvince(nb, goal) && !nb->IsWater())
         return false;
-    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+    if (!pathrules::CommonAcceptStep(mover, goal, current, nb, record))
         return false;
     // A goal without a controller sets no limits of its own.
     return !goal->controller || goal->controller->CanTraverseProvince(nb, 0);
@@ -328,7 +354,7 @@ bool CAINavalPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* cu
 
 bool CAITransportPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    if (!CPathFinder::IsValidRequest(mover, start, goal))
+    if (!pathrules::CommonIsValidRequest(mover, start, goal))
         return false;
     if (goal->IsWater())
         return false;
@@ -341,7 +367,7 @@ bool CAITransportPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CPro
 bool CAITransportPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
                                         const CNeighbourRecord& record)
 {
-    if (!CPathFinder::AcceptStep(mover, goal, current, nb, record))
+    if (!pathrules::CommonAcceptStep(mover, goal, current, nb, record))
         return false;
     if (nb->area == kLakeArea)
         return false;
@@ -359,7 +385,7 @@ bool CAITransportPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince
 float CAITransportPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb,
                                        const CNeighbourRecord& record)
 {
-    float c = CPathFinder::StepCost(mover, current, nb, record);
+    float c = pathrules::CommonStepCost(mover, current, nb, record);
     if (nb->IsOcean())
         return static_cast<float>(c * 0.05);
     if (AtWarWithOwner(nb->controller, OwnerOf(mover)))
@@ -369,7 +395,7 @@ float CAITransportPathFinder::StepCost(CUnit* mover, CProvince* current, CProvin
 
 float CAITransportPathFinder::EstimateCost(CUnit* mover, CProvince* node, CProvince* goal)
 {
-    float e = CPathFinder::EstimateCost(mover, node, goal);
+    float e = pathrules::CommonEstimateCost(mover, node, goal);
     if (!node->IsWater() && !node->path_by_sea)
         return static_cast<float>(e * (AtWarWithOwner(node->controller, OwnerOf(mover)) ? 5.0 : 0.1));
     if (node->IsOcean())

@@ -12,6 +12,9 @@ public:
     float StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record) override;
     /** True when a province of the current path has no infrastructure at all. */
     virtual bool PathHasNoInfrastructure(int32_t ignored);
+
+protected:
+    bool Search(CUnit* mover, CProvince* start, CProvince* goal) override;
 };
 
 class CNavalPathFinder : public CUnitPathFinder {
@@ -20,6 +23,9 @@ public:
                     const CNeighbourRecord& record) override;
     bool IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal) override;
     float StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record) override;
+
+protected:
+    bool Search(CUnit* mover, CProvince* start, CProvince* goal) override;
 };
 
 class CAirPathFinder : public CUnitPathFinder {
@@ -29,10 +35,11 @@ public:
     bool IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal) override;
     float StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record) override;
     float EstimateCost(CUnit* mover, CProvince* node, CProvince* goal) override;
-
-protected:
     /** Costs below 0 are possible (a negative building size or infrastructure above 1.4). */
     bool StepCostsNeverNegative() const override { return false; }
+
+protected:
+    bool Search(CUnit* mover, CProvince* start, CProvince* goal) override;
 };
 
 /** Moves that stay in friendly territory. */
@@ -42,8 +49,6 @@ public:
                     const CNeighbourRecord& record) override;
     bool IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal) override;
     float StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record) override;
-
-protected:
     /** Costs below 0 are possible (a negative building size or infrastructure above 1.4). */
     bool StepCostsNeverNegative() const override { return false; }
 };
