@@ -140,6 +140,23 @@ CScriptNode* ProvinceListNode(const CLinkedList<uint32_t>& list)
     return block;
 }
 
+/** A list of province ids kept as they stand; ids outside the map are reported and left out. */
+void ReadPlainProvinceList(CStatementReader& reader, CLinkedList<uint32_t>& into)
+{
+    CLinkedList<int32_t> ids;
+    reader.ReadIntList(ids);
+    for (auto* n = ids.head; n; n = n->next) {
+        if (!IsValidProvinceId(n->value)) {
+            LogDebug("\tERROR : Illegal province ID  %d in '%s', line %d.\n", n->value, reader.FileName(),
+                     reader.MessageLine());
+            ++ExternalErrorCount;
+            continue;
+        }
+        if (!into.Contains(uint32_t(n->value)))
+            into.AddTail(uint32_t(n->value));
+    }
+}
+
 }  // namespace
 
 int32_t CCountry::LoadFromScript(CStatementReader& reader)
@@ -247,6 +264,9 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
         } else if (key == QV_KW("ownedprovinces") || key == QV_KW("controlledprovinces")) {
             if (ValueIsBlock(reader))
                 ReadProvinceList(this, reader, key == QV_KW("ownedprovinces"));
+        } else if (key == QV_KW("nationalprovinces") || key == QV_KW("claimedprovinces")) {
+            if (ValueIsBlock(reader))
+                ReadPlainProvinceList(reader, key == QV_KW("nationalprovinces") ? core_provinces : claimed_provinces);
         } else {
             reader.ReportError("Country : Unexpected field");
             return -2;
@@ -320,5 +340,7 @@ CScriptNode* CCountry::Write()
         AddBoolPair(b, QV_KW("gas_protection"), true);
     AddNodePair(b, QV_KW("ownedprovinces"), ProvinceListNode(owned_provinces));
     AddNodePair(b, QV_KW("controlledprovinces"), ProvinceListNode(controlled_provinces));
+    AddNodePair(b, QV_KW("nationalprovinces"), ProvinceListNode(core_provinces));
+    AddNodePair(b, QV_KW("claimedprovinces"), ProvinceListNode(claimed_provinces));
     return b;
 }

@@ -7,7 +7,8 @@
 #include "scenario/ScriptHelpers.h"
 
 namespace {
-int32_t ReadMembers(CStatementReader& reader, CLinkedList<uint32_t>& into, const char* listKey)
+int32_t ReadMembers(CStatementReader& reader, CLinkedList<uint32_t>& into, const char* listKey,
+                    CLinkedList<uint32_t>* second = nullptr, const char* secondKey = nullptr)
 {
     for (;;) {
         const int32_t r = reader.ReadStatement();
@@ -25,6 +26,8 @@ int32_t ReadMembers(CStatementReader& reader, CLinkedList<uint32_t>& into, const
         }
         if (reader.lhs.kind == LookupKeywordId(listKey) && ValueIsBlock(reader))
             reader.ReadTagList(into);
+        else if (second && reader.lhs.kind == LookupKeywordId(secondKey) && ValueIsBlock(reader))
+            reader.ReadTagList(*second);
         else if (ValueIsBlock(reader) && !SkipScriptBlock(reader))
             return -2;
     }
@@ -84,7 +87,7 @@ int32_t CGlobalData::Read(CStatementReader& reader)
                 continue;
             }
             auto* w = new CWar();
-            ReadMembers(reader, w->attackers.members, "attackers");
+            ReadMembers(reader, w->attackers.members, "attackers", &w->defenders.members, "defenders");
             wars.AddTail(w);
         } else if (key == QV_KW("rules") || key == QV_KW("desc") || key == QV_KW("treaty") ||
                    key == QV_KW("weather") || key == QV_KW("flags") || key == QV_KW("sunk") ||
@@ -123,6 +126,10 @@ CBlockNode* CGlobalData::Write()
         for (auto* m = n->value->attackers.members.head; m; m = m->next)
             members->AppendChild(new CIdNode(CObjectId(kKindCountry, m->value)));
         AddNodePair(block, QV_KW("attackers"), members);
+        auto* defenders = new CBlockNode();
+        for (auto* m = n->value->defenders.members.head; m; m = m->next)
+            defenders->AppendChild(new CIdNode(CObjectId(kKindCountry, m->value)));
+        AddNodePair(block, QV_KW("defenders"), defenders);
         AddNodePair(b, QV_KW("war"), block);
     }
     return b;
