@@ -208,6 +208,10 @@ bool CGameSession::EndGame()
     GlobalData.scenario = nullptr;
     delete TimeServer;
     TimeServer = nullptr;
+    // A faction the file never named is not in the alliance list, but the session still owns it.
+    for (CAlliance* faction : {GlobalData.axis, GlobalData.allies, GlobalData.comintern})
+        if (faction && !GlobalData.alliances.Contains(faction))
+            delete faction;
     GlobalData.alliances.DeleteAll();
     GlobalData.axis = GlobalData.allies = GlobalData.comintern = nullptr;
     GlobalData.wars.DeleteAll();
