@@ -5,6 +5,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/GlobalData.h"
+#include "engine/Application.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "engine/MainLoop.h"
@@ -45,6 +46,10 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
 {
     HeadlessSummary summary;
     const auto wallStart = std::chrono::steady_clock::now();
+    // The start-up steps that need no window: defaults, settings.cfg, the map choice.
+    SetStartupDefaults();
+    ReadSettingsFile();
+    ReadMapChoice();
     plat::SeedRandom(options.seed);
     plat::UseVirtualTimers(true);
     CUserConfig* previousConfig = UserConfig;
