@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 tools/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release --target quorvane
+cmake --build build/release --target quorvane qvheadless
 mkdir -p data
 args=("$@")
 [ ${#args[@]} -gt 0 ] || args=(WINDOWED)
@@ -16,6 +16,15 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "Starting Quorvane in a window on the sample world in data/."
   QV_BACKEND=sdl exec "$root/build/release/quorvane" "${args[@]}"
 fi
+days=${QV_HEADLESS_DAYS:-360}
+echo "No display found: playing the sample scenario headless for $days game days (on a copy of data/)."
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$root/data/." "$work/"
+"$root/build/release/qvheadless" --data "$work" --scenario 'scenarios\sample.eug' --days "$days" \
+  --save 'scenarios\headless.eug'
+rm -rf "$work"
+trap - EXIT
 frames=${QV_HEADLESS_FRAMES:-300}
 echo "No display found: running Quorvane headless for $frames frames;"
 echo "the last frame is written to data/last-frame.png."

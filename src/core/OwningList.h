@@ -21,6 +21,16 @@ public:
         // The base destructor frees the nodes.
     }
 
+    /** Deletes every element and empties the list. */
+    void DeleteAll()
+    {
+        for (Node* node = this->head; node; node = node->next) {
+            delete node->value;
+            node->value = nullptr;
+        }
+        this->RemoveAll();
+    }
+
     /** From the tail to the head; the first element that answers ends the walk. */
     virtual int32_t BroadcastEvent(CKVEvent* event)
     {

@@ -17,6 +17,10 @@ public:
     /** The first member not led by the computer moves to the head; without one the order stays. */
     void ChooseNewLeader();
 
+    virtual bool IsAxis() const { return false; }
+    virtual bool IsAllies() const { return false; }
+    virtual bool IsComintern() const { return false; }
+
     CLinkedList<uint32_t> members;
     uint8_t open = 0;
     /** As a war side: one mark per country index still fighting on it. */
@@ -25,3 +29,20 @@ public:
 
 /** The alliance registered under the identifier, or null. */
 CAlliance* FindAlliance(const CObjectId& allianceId);
+
+/** The faction alliances each take two dynamic ids at creation, in the order Axis, Comintern, Allies. */
+class CAxisAlliance : public CAlliance {
+public:
+    CAxisAlliance();
+    bool IsAxis() const override { return true; }
+};
+class CCominternAlliance : public CAlliance {
+public:
+    CCominternAlliance();
+    bool IsComintern() const override { return true; }
+};
+class CAlliesAlliance : public CAlliance {
+public:
+    CAlliesAlliance();
+    bool IsAllies() const override { return true; }
+};

@@ -250,7 +250,6 @@ const char* CCountry::GetName() const
 }
 
 
-CScriptNode* CCountry::Write() { return nullptr; }
 
 void CCountry::StopAI() {}
 int32_t CCountry::StartAI() { return 0; }

@@ -392,6 +392,8 @@ public:
 
     // CScriptWritable and CDrawable parts.
     CScriptNode* Write() override;
+    /** The country block after its tag, up to and including the closing brace: 0, or -2 (reported). */
+    virtual int32_t LoadFromScript(CStatementReader& reader);
     void Draw() override {}
 
     const CObjectId* GetObjectId() const { return &id; }
@@ -657,6 +659,8 @@ public:
     uint8_t can_upgrade_division_type[kUnitTypeSlots];
     uint32_t nuke = 0;
     CGameDate nukedate{};
+    /** The date of the last war declared, as the country block's `war` key gives it. */
+    CGameDate war_date{};
     /** Owned; null past the unit database's types. */
     CUnitModelRecord* division_type_modifiers[kUnitTypeSlots] = {};
     CUnitModelRecord* brigade_type_modifiers[kUnitTypeSlots] = {};

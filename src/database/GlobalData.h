@@ -13,7 +13,9 @@
 class CAlliance;
 class CEventDatabase;
 class CFlagSet;
+class CBlockNode;
 class CKVEvent;
+class CStatementReader;
 class CLeader;
 class CMinister;
 class CTechTeam;
@@ -54,6 +56,10 @@ public:
     CGlobalData& operator=(const CGlobalData&) = delete;
 
     virtual int32_t HandleEvent(CKVEvent* event);
+
+    /** The globaldata block of game files. */
+    int32_t Read(CStatementReader& reader);
+    CBlockNode* Write();
 
     /** Reads db\misc.txt into the blocks and derives every constant (start-up, once). */
     void LoadMiscConstants();

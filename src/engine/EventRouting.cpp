@@ -82,8 +82,11 @@ int32_t Broadcast(CKVEvent* event, bool& ended)
 }
 }  // namespace
 
+uint64_t RoutedEventCount = 0;
+
 int32_t CKVEvent::Route()
 {
+    ++RoutedEventCount;
     const CObjectId receiver = GetReceiver();
     if (receiver.IsNull())
         return 0;

@@ -1,5 +1,7 @@
 #include "engine/GameDate.h"
 
+#include "core/ScriptNode.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -218,4 +220,15 @@ int32_t CGameDate::Read(CStatementReader& reader)
         if (next.kind == kTokenEnd)
             return -1;
     }
+}
+
+CBlockNode* CGameDate::Write() const
+{
+    auto* block = new CBlockNode();
+    block->AppendChild(new CPairNode(kKeyYear, new CIntNode(year)));
+    const int32_t m = month >= 0 && month < 12 ? month : 0;
+    block->AppendChild(new CPairNode(kKeyMonth, new CTokenNode(kKeyJanuary + m)));
+    block->AppendChild(new CPairNode(kKeyDay, new CIntNode(day)));
+    block->AppendChild(new CPairNode(kKeyHour, new CIntNode(hour)));
+    return block;
 }

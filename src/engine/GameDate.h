@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class CStatementReader;
+class CBlockNode;
 
 #pragma pack(push, 1)
 /** {i8 hour, i8 day, i8 month, reserved byte, i16 year}: 6 bytes, also the event stamp's layout. */
@@ -49,6 +50,8 @@ struct CGameDate {
      * brace: 0 when read, -1 at the end of input, -2 after an unexpected key (reported).
      */
     int32_t Read(CStatementReader& reader);
+    /** year, month (keyword), day and hour, in that order. */
+    CBlockNode* Write() const;
 };
 #pragma pack(pop)
 static_assert(sizeof(CGameDate) == 6, "CGameDate travels and is saved as 6 bytes");

@@ -99,3 +99,6 @@ inline void WriteLE32(uint8_t* p, uint32_t v)
     p[2] = static_cast<uint8_t>(v >> 16);
     p[3] = static_cast<uint8_t>(v >> 24);
 }
+
+/** Every event routed since start-up (the headless driver's summary). */
+extern uint64_t RoutedEventCount;

@@ -45,6 +45,14 @@ bool CUserConfig::Save()
     return file.Write(block, kUserConfigSize) && !file.TakeError();
 }
 
+bool CUserConfig::SaveAs(const char* path)
+{
+    if (!path || !*path)
+        return false;
+    CBinaryFile file(path, "wb");
+    return file.Write(block, kUserConfigSize) && !file.TakeError();
+}
+
 void CUserConfig::SetDefaults()
 {
     WriteLE32(block, kUserConfigTag);

@@ -35,6 +35,8 @@ public:
     void Load();
     /** Writes the block to "config.kv" (the mod folder's copy first). */
     bool Save();
+    /** The 1060-byte block to that path. */
+    bool SaveAs(const char* path);
     /** The header words and the player's name (the computer's name, else "Player"); then Save. */
     void SetDefaults();
     /** The value stored for the option with that tag (letter case ignored); 0 when there is none. */

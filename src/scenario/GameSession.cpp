@@ -1,13 +1,268 @@
 #include "scenario/GameSession.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "core/Log.h"
+#include "core/ObjectRegistry.h"
+#include "core/StatementReader.h"
+#include "country/Alliance.h"
+#include "country/Country.h"
+#include "country/CountryFactory.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
+#include "country/Treaty.h"
+#include "country/War.h"
+#include "database/GlobalData.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
+#include "engine/Scheduler.h"
+#include "engine/TimeServer.h"
 #include "frontend/FrontEnd.h"
+#include "frontend/UserConfig.h"
+#include "map/Province.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
+#include "scenario/ScenarioInfo.h"
+#include "scenario/ScenarioReader.h"
 
 CGameSession* GameSession = nullptr;
 uint8_t GameSetUp = 0;
+
+namespace {
+
+void StoreFiltered(char* out, size_t size, const char* name)
+{
+    size_t n = 0;
+    for (const char* p = name; *p && n + 1 < size; ++p)
+        if (*p != '+' && *p != '?' && *p != '*')
+            out[n++] = *p;
+    out[n] = '\0';
+}
+
+/** Provinces exist from start-up on; a start without a map gets the records of db\province.csv. */
+void EnsureProvinces()
+{
+    if (ProvinceArray)
+        return;
+    int32_t rows = 0;
+    if (FILE* f = std::fopen("db/province.csv", "rb")) {
+        int c, last = '\n';
+        while ((c = std::fgetc(f)) != EOF) {
+            if (c == '\n')
+                ++rows;
+            last = c;
+        }
+        if (last != '\n')
+            ++rows;
+        std::fclose(f);
+    }
+    if (rows < 2)
+        return;
+    ProvinceCount = rows - 1;
+    ProvinceArray = new CProvince[size_t(ProvinceCount)];
+    for (int32_t i = 0; i < ProvinceCount; ++i)
+        ProvinceArray[i].SetIdentifier(uint32_t(i));
+    ReadProvinceDefinitions("db\\province.csv");
+}
+
+}  // namespace
+
+CGameDate ComputeEndDate(const CGameDate& start, const CGameDate& endIn, int32_t option)
+{
+    CGameDate end = endIn;
+    if (end.year == 0) {
+        end = start;
+        end.year = static_cast<int16_t>(start.year + 4);
+        end.AddDays(1);
+    }
+    if (option < 0) {
+        end.year = static_cast<int16_t>(start.year + 1);
+        end.AddDays(1);
+    } else if (option > 0) {
+        end = start;
+        end.AddDays(1);
+        end.year = static_cast<int16_t>(start.year + 4 * option);
+    }
+    return end;
+}
+
+CGameSession::CGameSession(const char* file, uint32_t creation) : creationWord(creation)
+{
+    StoreFiltered(fileName, sizeof fileName, file ? file : "");
+    StartScenario();
+}
+
+CGameSession::~CGameSession()
+{
+    // A session that never started has nothing to tear down.
+    if (startFlag)
+        EndGame();
+}
+
+uint8_t CGameSession::SetGameFileName(const char* name)
+{
+    if (!name || !*name) {
+        fileName[0] = '\0';
+        return 0;
+    }
+    StoreFiltered(fileName, sizeof fileName, name);
+    return 1;
+}
+
+void CGameSession::RequestScenarioSwitch(const char* name, int32_t newHuman, uint8_t keep)
+{
+    // The name comes from a scripted event: a plain file name under scenarios\ only.
+    if (!name || !*name || std::strpbrk(name, "/\\:") || std::strstr(name, "..")) {
+        LogDebug("\tERROR : Scenario switch to '%s' refused: not a plain file name.\n", name ? name : "");
+        ++ExternalErrorCount;
+        return;
+    }
+    char path[300];
+    std::snprintf(path, sizeof path, "scenarios\\%s", name);
+    StoreFiltered(fileName, sizeof fileName, path);
+    loadRequested = 1;
+    switchCountry = 1;
+    newHumanCountry = newHuman;
+    keepUnits = keep;
+}
+
+bool CGameSession::SaveGame(const char* name)
+{
+    SetGameFileName(name);
+    CStatementReader writer(fileName, "w");
+    if (!writer.lexer || !writer.lexer->file)
+        return false;
+    return WriteSavedGame(writer) == 0;
+}
+
+bool CGameSession::StartScenario()
+{
+    GlobalData.CreateGlobalFlags();
+    GlobalData.CreateDormantLists();
+    startFlag = 1;
+    ResetObjectRegistries(CObjectId(), 0);
+    gameEnded = 0;
+    gameStarted = 0;
+    ClearCountryTable();
+    delete TimeServer;
+    TimeServer = new CTimeServer();
+    // The faction alliances take their dynamic ids in this order.
+    GlobalData.axis = new CAxisAlliance();
+    GlobalData.comintern = new CCominternAlliance();
+    GlobalData.allies = new CAlliesAlliance();
+    EnsureProvinces();
+    LoadDatabaseFiles(fileName);
+    ScenarioInfo* header = GlobalData.scenario;
+    if (header && !header->saved)
+        GlobalData.endDate = ComputeEndDate(GlobalData.startDate, GlobalData.endDate, gameLengthOption);
+    if (IsHost())
+        ScheduleEventLocal(new CKVEvent14(_CKVEVT_GAME_END_, kSystemReceiverId), GlobalData.endDate);
+    if (!GetCountry(kRebelCountryId))
+        CreateCountryObject(kRebelCountryId);
+    for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c) {
+        CCountry* country = GetCountry(c);
+        if (!country)
+            continue;
+        for (auto* n = GlobalData.alliances.head; n; n = n->next)
+            if (n->value && n->value->IsMember(c))
+                country->alliance = n->value;
+    }
+    QueueEvent(new CKVEvent14(_CKVEVT_GAME_STARTED_, kSystemReceiverId));
+    GameSetUp = 1;
+    return true;
+}
+
+bool CGameSession::LoadDatabaseFiles(const char* file)
+{
+    GlobalData.winner = CObjectId();
+    GlobalData.LoadResourceValues();
+    CStatementReader reader(file, "r");
+    reader.ReadWholeScenario();
+    if (!GlobalData.scenario) {
+        // A file without a header: an empty one, so that the rest of the start has one.
+        GlobalData.scenario = new ScenarioInfo();
+        if (!RegistriesPresent)
+            ResetObjectRegistries(CObjectId(), 0);
+    }
+    ValidateScenarioProvinces();
+    return true;
+}
+
+bool CGameSession::EndGame()
+{
+    if (GameTimer) {
+        GameTimer->running = false;
+        GameTimer->gameTicks = 0;
+        GameTimer->lastGameTicks = 0;
+    }
+    GameSetUp = 0;
+    for (CCountry* country : CountryTable)
+        if (country)
+            country->StopAI();
+    Scheduler.DeleteAll();
+    delete GlobalData.scenario;
+    GlobalData.scenario = nullptr;
+    delete TimeServer;
+    TimeServer = nullptr;
+    // A faction the file never named is not in the alliance list, but the session still owns it.
+    for (CAlliance* faction : {GlobalData.axis, GlobalData.allies, GlobalData.comintern})
+        if (faction && !GlobalData.alliances.Contains(faction))
+            delete faction;
+    GlobalData.alliances.DeleteAll();
+    GlobalData.axis = GlobalData.allies = GlobalData.comintern = nullptr;
+    GlobalData.wars.DeleteAll();
+    GlobalData.treaties.DeleteAll();
+    CountryList.DeleteAll();
+    ClearCountryTable();
+    GlobalData.queuedEvents.RemoveAll();
+    GlobalData.DestroyGlobalFlags();
+    GlobalData.DestroyDormantLists();
+    GlobalData.ClearPools();
+    if (ProvinceArray)
+        for (int32_t i = 0; i < ProvinceCount; ++i) {
+            ProvinceArray[i].owner = nullptr;
+            ProvinceArray[i].controller = nullptr;
+        }
+    FreeObjectRegistries();
+    return true;
+}
+
+void CGameSession::RunPendingFileRequest()
+{
+    if (saveRequested || loadRequested)
+        Scheduler.RunDue();
+    if (saveRequested) {
+        if (GameTimer)
+            GameTimer->running = false;
+        {
+            CStatementReader writer(fileName, "w");
+            WriteSavedGame(writer);
+        }
+        if (UserConfig && GlobalData.scenario)
+            UserConfig->SaveAs(GlobalData.scenario->optionfile);
+        if (GameTimer)
+            GameTimer->Resume();
+    }
+    if (loadRequested) {
+        if (switchCountry) {
+            for (int32_t& kind : CountryControllerKind)
+                if (kind == kControllerLocalHuman)
+                    kind = kControllerComputer;
+            if (newHumanCountry >= 0 && newHumanCountry < kCountryTableSize)
+                CountryControllerKind[newHumanCountry] = kControllerLocalHuman;
+        }
+        EndGame();
+        char name[256];
+        StoreFiltered(name, sizeof name, fileName);
+        std::memcpy(fileName, name, sizeof fileName);
+        StartScenario();
+    }
+    saveRequested = loadRequested = switchCountry = 0;
+}
 
 int32_t CGameSession::HandleEvent(CKVEvent* event)
 {
@@ -28,3 +283,6 @@ bool IsHost()
 }
 
 bool IsInGame() { return GameSetUp && !(FrontEnd && FrontEnd->active); }
+
+const CGameDate& GetStartDate() { return GlobalData.startDate; }
+const CGameDate& GetEndDate() { return GlobalData.endDate; }

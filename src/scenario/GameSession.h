@@ -2,11 +2,31 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/GameDate.h"
+
 class CKVEvent;
 
 class CGameSession {
 public:
-    virtual ~CGameSession() = default;
+    /** Not started; the fields cleared. */
+    CGameSession() = default;
+    /** Stores the name and starts the game at once. */
+    CGameSession(const char* file, uint32_t creation);
+    virtual ~CGameSession();
+    CGameSession(const CGameSession&) = delete;
+    CGameSession& operator=(const CGameSession&) = delete;
+
+    /** Drops '+', '?' and '*'; 0 for an empty name. Names longer than the field are cut. */
+    uint8_t SetGameFileName(const char* name);
+    /** A plain name under scenarios\: no separators and no "..". */
+    void RequestScenarioSwitch(const char* name, int32_t newHumanCountry, uint8_t keepUnits);
+    bool SaveGame(const char* name);
+    bool StartScenario();
+    bool LoadDatabaseFiles(const char* file);
+    bool EndGame();
+    /** The game frame's last step: a pending save, then a pending load. */
+    void RunPendingFileRequest();
+
     /** Marks the game started (77) and ended (78); answers 0. */
     virtual int32_t HandleEvent(CKVEvent* event);
 
@@ -20,6 +40,19 @@ public:
     /** The set-up names a tutorial script; empty for "db\tutorial.csv". */
     uint8_t tutorialGame = 0;
     char tutorialScript[256] = {};
+
+    uint32_t readyToken = 0;
+    uint32_t creationWord = 0;
+    char fileName[256] = {};
+    uint8_t switchCountry = 0;
+    int32_t newHumanCountry = 0;
+    uint8_t keepUnits = 0;
+    uint8_t startFlag = 0;
+    uint8_t loadRequested = 0;
+    uint8_t saveRequested = 0;
+    uint8_t endConfirmed = 0;
+    /** The player's game-length option (the header's enddate): 0 keeps the end date. */
+    int32_t gameLengthOption = 0;
 };
 
 /** The one session; null while no game has been set up. */
@@ -34,3 +67,8 @@ bool IsHost();
 bool IsInGame();
 /** A network interface exists and the session holds more than one player. */
 bool IsMultiplayerGame();
+
+/** The end date a new scenario takes from its start and end dates and the game-length option. */
+CGameDate ComputeEndDate(const CGameDate& start, const CGameDate& end, int32_t option);
+const CGameDate& GetStartDate();
+const CGameDate& GetEndDate();

@@ -1,11 +1,16 @@
-// Reading of scenario and saved-game files: one top-level statement at a time.
+// Scenario and saved-game files: the top-level reader and the saved-game writer.
 #pragma once
 #include <cstdint>
 
 class CStatementReader;
 
-/**
- * Reads one top-level statement and handles it: -1 at the end of input, -2 after a statement it
- * rejected (reported), another value after a handled statement.
- */
+/** One top-level statement: -1 at the end of input, -2 after an error, else 0 or the block reader's result. */
 int32_t ReadScenarioStatement(CStatementReader& reader);
+inline int32_t ReadScenarioFile(CStatementReader& reader) { return ReadScenarioStatement(reader); }
+/** Just after the block's opening brace; 0 or -2. */
+int32_t ReadCountryBlock(CStatementReader& reader);
+int32_t ReadProvinceBlock(CStatementReader& reader);
+/** 0 on success, nonzero when a write failed. */
+int32_t WriteSavedGame(CStatementReader& writer);
+/** Logs every province whose owner and controller do not fit it. */
+void ValidateScenarioProvinces();

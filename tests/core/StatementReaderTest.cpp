@@ -303,11 +303,12 @@ TEST_F(StatementReader, Points)
 
 TEST_F(StatementReader, ScenarioLoops)
 {
-    Reader head(OpenReader("a = { b = { c = 1 } }\nd = 2\ne = { }\nf = 3\n"));
-    EXPECT_EQ(head->ReadScenarioHead(), 1);
+    // Known top-level blocks are taken whole; a stray closing brace is dropped.
+    Reader head(OpenReader("eyr = { b = { c = 1 } }\nmap = { }\ninterface = { }\nf = 3\n"));
+    EXPECT_EQ(head->ReadScenarioHead(), 0);
     EXPECT_EQ(head->ReadStatement(), 1);
     EXPECT_STREQ(head->lhs.text, "f");
-    Reader whole(OpenReader("a = { b = 1 }\n}\nc = 2\n"));
+    Reader whole(OpenReader("eyr = { b = 1 }\n}\nmap = { }\n"));
     EXPECT_EQ(whole->ReadWholeScenario(), 0);
     EXPECT_EQ(whole->Peek().kind, kTokenEnd);
 }

@@ -1,0 +1,346 @@
+// The country block's plain keys; owned objects and per-type tables are read by their own readers.
+#include <cstring>
+
+#include "core/Log.h"
+#include "country/Country.h"
+#include "country/CountryTags.h"
+#include "country/ResourceIndex.h"
+#include "map/Province.h"
+#include "scenario/ScriptHelpers.h"
+
+namespace {
+
+struct FloatKey {
+    const char* key;
+    float CCountry::* field;
+};
+
+// Written always, in this order, around the rows with conditions.
+const FloatKey kEfficiencies[] = {
+    {"land_fort_eff", &CCountry::land_fort_eff},   {"coast_fort_eff", &CCountry::coast_fort_eff},
+    {"ground_def_eff", &CCountry::ground_def_eff}, {"convoy_def_eff", &CCountry::convoy_def_eff},
+    {"energy_to_oil", &CCountry::energy_to_oil},   {"oil_to_rare_materials", &CCountry::oil_to_rare_materials},
+};
+const FloatKey kProductionModifiers[] = {
+    {"ic_modifier", &CCountry::industrial_modifier}, {"oil_modifier", &CCountry::oil_modifier},
+    {"metal_modifier", &CCountry::metal_modifier},   {"energy_modifier", &CCountry::energy_modifier},
+    {"rare_materials_modifier", &CCountry::rare_materials_modifier},
+};
+const FloatKey kAfterProduction[] = {
+    {"money_modifier", &CCountry::money_modifier}, {"supply_modifier", &CCountry::supply_modifier},
+};
+const FloatKey kAfterMinisub[] = {
+    {"AA_efficiency", &CCountry::AA_efficiency}, {"dig_in_max", &CCountry::max_dig_in_level},
+    {"dig_in_daily", &CCountry::daily_dig_in_increase},
+};
+const FloatKey kStockpileTargets[] = {
+    {"peacetime_stockpile_industry", &CCountry::peacetime_stockpile_industry},
+    {"wartime_stockpile_industry", &CCountry::wartime_stockpile_industry},
+    {"peacetime_stockpile_oil_and_supplies", &CCountry::peacetime_stockpile_oil_and_supplies},
+    {"wartime_stokckpile_oil_and_supplies", &CCountry::wartime_stockpile_oil_and_supplies},
+};
+const FloatKey kIntelligence[] = {
+    {"intelligence", &CCountry::intelligence},       {"enemy_intelligence", &CCountry::enemy_intelligence},
+    {"army_detection", &CCountry::army_detection},   {"enemy_army_detection", &CCountry::enemy_army_detection},
+    {"land_surprise", &CCountry::land_surprise},     {"naval_surprise", &CCountry::naval_surprise},
+    {"air_surprise", &CCountry::air_surprise},       {"hq_supply_eff", &CCountry::hq_supply_eff},
+    {"sce_frequency", &CCountry::sce_frequency},
+};
+struct GoodKey {
+    const char* key;
+    int32_t resource;
+};
+const GoodKey kGoods[] = {
+    {"oil", kResourceOil},     {"supplies", kResourceSupplies}, {"rare_materials", kResourceRareMaterials},
+    {"metal", kResourceMetal}, {"energy", kResourceEnergy},     {"money", kResourceMoney},
+};
+const FloatKey kShares[] = {
+    {"consumer", &CCountry::consumer},           {"supply", &CCountry::supply},
+    {"production", &CCountry::production},       {"reinforcement", &CCountry::reinforcement},
+    {"upgrading", &CCountry::upgrading},
+};
+const FloatKey kLateModifiers[] = {
+    {"tc_mod", &CCountry::tc_mod},           {"tc_occupied_mod", &CCountry::tc_occupied_mod},
+    {"attrition_mod", &CCountry::attrition_mod}, {"trickleback_mod", &CCountry::trickleback_mod},
+    {"supply_dist_mod", &CCountry::supply_dist_mod}, {"repair_mod", &CCountry::repair_mod},
+    {"research_mod", &CCountry::research_mod},
+};
+
+struct YesKey {
+    const char* key;
+    uint8_t CCountry::* field;
+};
+const YesKey kYesKeys[] = {
+    {"allow_convoy_escorts", &CCountry::allow_convoy_escorts}, {"allow_dig_in", &CCountry::allow_dig_in},
+    {"abomb_production", &CCountry::abomb_production},         {"double_nuke_prod", &CCountry::double_nuke_prod},
+    {"missile_carrier", &CCountry::missile_carrier},           {"nuclear_carrier", &CCountry::nuclear_carrier},
+    {"gas_attack", &CCountry::gas_attack},                     {"gas_protection", &CCountry::gas_protection},
+};
+
+template <size_t N>
+bool ReadFloatKey(CCountry* c, const FloatKey (&table)[N], int32_t key, const CStatementReader& reader)
+{
+    for (const FloatKey& k : table)
+        if (key == LookupKeywordId(k.key)) {
+            c->*k.field = static_cast<float>(TextToReal(reader.rhs.text));
+            return true;
+        }
+    return false;
+}
+
+bool ReadGoodKey(CCountry* c, int32_t key, const CStatementReader& reader)
+{
+    for (const GoodKey& k : kGoods)
+        if (key == LookupKeywordId(k.key)) {
+            c->stockpile[k.resource] = static_cast<float>(TextToReal(reader.rhs.text));
+            return true;
+        }
+    return false;
+}
+
+void WriteGoodKeys(CCountry* c, CBlockNode* block)
+{
+    for (const GoodKey& k : kGoods)
+        AddFloatPair(block, LookupKeywordId(k.key), c->stockpile[k.resource]);
+}
+
+template <size_t N>
+void WriteFloatKeys(CCountry* c, const FloatKey (&table)[N], CBlockNode* block)
+{
+    for (const FloatKey& k : table)
+        AddFloatPair(block, LookupKeywordId(k.key), c->*k.field);
+}
+
+/** A list of province ids; each valid one is given to the country. */
+int32_t ReadProvinceList(CCountry* c, CStatementReader& reader, bool owned)
+{
+    CLinkedList<int32_t> ids;
+    const int32_t r = reader.ReadIntList(ids);
+    for (auto* n = ids.head; n; n = n->next) {
+        if (!IsValidProvinceId(n->value)) {
+            LogDebug("\tERROR : Illegal province ID  %d in '%s', line %d.\n", n->value, reader.FileName(),
+                     reader.MessageLine());
+            ++ExternalErrorCount;
+            continue;
+        }
+        CProvince* p = GetProvince(uint32_t(n->value));
+        CLinkedList<uint32_t>& list = owned ? c->owned_provinces : c->controlled_provinces;
+        if (!list.Contains(uint32_t(n->value)))
+            list.AddTail(uint32_t(n->value));
+        (owned ? p->owner : p->controller) = c;
+    }
+    return r;
+}
+
+CScriptNode* ProvinceListNode(const CLinkedList<uint32_t>& list)
+{
+    auto* block = new CBlockNode();
+    for (auto* n = list.head; n; n = n->next)
+        block->AppendChild(new CIntNode(int32_t(n->value)));
+    return block;
+}
+
+/** A list of province ids kept as they stand; ids outside the map are reported and left out. */
+void ReadPlainProvinceList(CStatementReader& reader, CLinkedList<uint32_t>& into)
+{
+    CLinkedList<int32_t> ids;
+    reader.ReadIntList(ids);
+    for (auto* n = ids.head; n; n = n->next) {
+        if (!IsValidProvinceId(n->value)) {
+            LogDebug("\tERROR : Illegal province ID  %d in '%s', line %d.\n", n->value, reader.FileName(),
+                     reader.MessageLine());
+            ++ExternalErrorCount;
+            continue;
+        }
+        if (!into.Contains(uint32_t(n->value)))
+            into.AddTail(uint32_t(n->value));
+    }
+}
+
+}  // namespace
+
+int32_t CCountry::LoadFromScript(CStatementReader& reader)
+{
+    BuildKeywordMap();
+    for (;;) {
+        const int32_t r = reader.ReadStatement();
+        if (r == -1)
+            return 0;  // the file ended inside the block: no end-of-block actions
+        if (r != 1) {
+            const ScriptToken& next = reader.Peek();
+            if (next.kind == kTokenCloseBrace) {
+                reader.Next();
+                break;
+            }
+            if (next.kind == kTokenEnd)
+                return 0;
+            continue;
+        }
+        const int32_t key = reader.lhs.kind;
+        const bool number = ValueIsNumber(reader);
+        if (ReadFloatKey(this, kEfficiencies, key, reader) || ReadFloatKey(this, kProductionModifiers, key, reader) ||
+            ReadFloatKey(this, kAfterProduction, key, reader) || ReadFloatKey(this, kAfterMinisub, key, reader) ||
+            ReadFloatKey(this, kStockpileTargets, key, reader) || ReadFloatKey(this, kIntelligence, key, reader) ||
+            ReadGoodKey(this, key, reader) || ReadFloatKey(this, kShares, key, reader) ||
+            ReadFloatKey(this, kLateModifiers, key, reader))
+            continue;
+        bool handled = false;
+        for (const YesKey& k : kYesKeys)
+            if (key == LookupKeywordId(k.key)) {
+                this->*k.field = ValueIsYes(reader);
+                handled = true;
+            }
+        if (handled)
+            continue;
+        if (key == QV_KW("flag_ext")) {
+            SetFlagSuffix(reader.rhs.text);
+        } else if (key == QV_KW("name")) {
+            SetNameKey(reader.rhs.text);
+        } else if (key == QV_KW("capital")) {
+            if (number)
+                capital = fallback_capital = TextToInt(reader.rhs.text);
+        } else if (key == QV_KW("regular_id")) {
+            regular_id = GetCountryIdByTag(reader.rhs.text);
+        } else if (key == QV_KW("belligerence")) {
+            if (number)
+                belligerence = float(TextToReal(reader.rhs.text));
+        } else if (key == QV_KW("dissent")) {
+            float d = float(TextToReal(reader.rhs.text));
+            dissent = d < 0.0f ? 0.0f : d > 100.0f ? 100.0f : d;
+        } else if (key == QV_KW("war") || key == QV_KW("nukedate") || key == QV_KW("lastpeace") ||
+                   key == QV_KW("revoltriskdate")) {
+            if (!ValueIsBlock(reader)) {
+                if (key == QV_KW("lastpeace") || key == QV_KW("revoltriskdate"))
+                    reader.ReportError("No Left curly");
+                continue;
+            }
+            CGameDate& d = key == QV_KW("war") ? war_date : key == QV_KW("nukedate") ? nukedate
+                           : key == QV_KW("lastpeace") ? lastpeace : revoltriskdate;
+            d.Read(reader);
+        } else if (key == QV_KW("revolt")) {
+            if (number)
+                revolt = uint32_t(TextToReal(reader.rhs.text));
+        } else if (key == QV_KW("revoltrisk")) {
+            if (number)
+                revoltrisk = uint32_t(TextToInt(reader.rhs.text));
+        } else if (key == QV_KW("industrial_modifier")) {
+            const float v = float(TextToReal(reader.rhs.text));
+            industrial_modifier = oil_modifier = metal_modifier = energy_modifier = rare_materials_modifier = v;
+        } else if (key == QV_KW("max_amphib_mod")) {
+            max_amphib_mod = int32_t(TextToReal(reader.rhs.text));
+        } else if (key == QV_KW("minisub_bonus")) {
+            minisub_bonus = uint32_t(TextToInt(reader.rhs.text));
+        } else if (key == QV_KW("carrier_level")) {
+            carrier_level = uint32_t(TextToInt(reader.rhs.text));
+        } else if (key == QV_KW("nuke")) {
+            nuke = uint32_t(TextToInt(reader.rhs.text));
+        } else if (key == QV_KW("extra_tc")) {
+            extra_tc = float(TextToInt(reader.rhs.text));
+        } else if (key == QV_KW("max_reactor_size")) {
+            max_reactor_size = uint32_t(TextToInt(reader.rhs.text));
+        } else if (key == QV_KW("manpower")) {
+            if (number)
+                manpower = float(TextToReal(reader.rhs.text));
+        } else if (key == QV_KW("transports")) {
+            if (number)
+                transport_pool = float(TextToReal(reader.rhs.text));
+        } else if (key == QV_KW("escorts")) {
+            if (number)
+                escort_pool = float(TextToReal(reader.rhs.text));
+        } else if (key == QV_KW("relative_manpower")) {
+            relative_manpower = float(TextToReal(reader.rhs.text));
+        } else if (key == QV_KW("nuke_damage")) {
+            nuke_damage = float(TextToReal(reader.rhs.text));
+        } else if (key == QV_KW("radar_eff")) {
+            radar_eff = float(TextToReal(reader.rhs.text));
+        } else if (key == QV_KW("peacetime_ic_mod")) {
+            peacetime_ic_mod = float(TextToReal(reader.rhs.text));
+        } else if (key == QV_KW("wartime_ic_mod")) {
+            wartime_ic_mod = float(TextToReal(reader.rhs.text));
+        } else if (key == QV_KW("civil_war")) {
+        } else if (key == QV_KW("techlevels")) {
+            if (ValueIsBlock(reader) && !SkipScriptBlock(reader))
+                return 0;
+        } else if (key == QV_KW("ownedprovinces") || key == QV_KW("controlledprovinces")) {
+            if (ValueIsBlock(reader))
+                ReadProvinceList(this, reader, key == QV_KW("ownedprovinces"));
+        } else if (key == QV_KW("nationalprovinces") || key == QV_KW("claimedprovinces")) {
+            if (ValueIsBlock(reader))
+                ReadPlainProvinceList(reader, key == QV_KW("nationalprovinces") ? core_provinces : claimed_provinces);
+        } else {
+            reader.ReportError("Country : Unexpected field");
+            return -2;
+        }
+    }
+    EnsureCapital();
+    return 0;
+}
+
+CScriptNode* CCountry::Write()
+{
+    BuildKeywordMap();
+    auto* b = new CBlockNode();
+    AddCountryPair(b, QV_KW("tag"), GetIndex());
+    if (flag_ext[0])
+        AddStringPair(b, QV_KW("flag_ext"), flag_ext);
+    if (name_key[0])
+        AddStringPair(b, QV_KW("name"), name_key);
+    AddIntPair(b, QV_KW("capital"), capital);
+    if (regular_id != 0)
+        AddCountryPair(b, QV_KW("regular_id"), regular_id);
+    AddFloatPair(b, QV_KW("belligerence"), belligerence);
+    AddFloatPair(b, QV_KW("dissent"), dissent);
+    AddDatePair(b, QV_KW("war"), war_date);
+    AddDatePair(b, QV_KW("lastpeace"), lastpeace);
+    AddFloatPair(b, QV_KW("revolt"), float(revolt));
+    AddIntPair(b, QV_KW("revoltrisk"), int32_t(revoltrisk));
+    AddDatePair(b, QV_KW("revoltriskdate"), revoltriskdate);
+    WriteFloatKeys(this, kEfficiencies, b);
+    if (industrial_modifier == oil_modifier && industrial_modifier == metal_modifier &&
+        industrial_modifier == energy_modifier && industrial_modifier == rare_materials_modifier)
+        AddFloatPair(b, QV_KW("industrial_modifier"), industrial_modifier);
+    else
+        WriteFloatKeys(this, kProductionModifiers, b);
+    WriteFloatKeys(this, kAfterProduction, b);
+    AddIntPair(b, QV_KW("minisub_bonus"), int32_t(minisub_bonus));
+    WriteFloatKeys(this, kAfterMinisub, b);
+    AddIntPair(b, QV_KW("nuke"), int32_t(nuke));
+    AddDatePair(b, QV_KW("nukedate"), nukedate);
+    AddIntPair(b, QV_KW("carrier_level"), int32_t(carrier_level));
+    WriteFloatKeys(this, kIntelligence, b);
+    if (double_nuke_prod)
+        AddBoolPair(b, QV_KW("double_nuke_prod"), true);
+    AddFloatPair(b, QV_KW("manpower"), manpower);
+    WriteGoodKeys(this, b);
+    WriteFloatKeys(this, kShares, b);
+    if (int32_t(transport_pool) != 0)
+        AddIntPair(b, QV_KW("transports"), int32_t(transport_pool));
+    if (int32_t(escort_pool) != 0)
+        AddIntPair(b, QV_KW("escorts"), int32_t(escort_pool));
+    AddFloatPair(b, QV_KW("relative_manpower"), relative_manpower);
+    if (allow_convoy_escorts)
+        AddBoolPair(b, QV_KW("allow_convoy_escorts"), true);
+    if (allow_dig_in)
+        AddBoolPair(b, QV_KW("allow_dig_in"), true);
+    if (abomb_production)
+        AddBoolPair(b, QV_KW("abomb_production"), true);
+    if (max_reactor_size > 1)
+        AddIntPair(b, QV_KW("max_reactor_size"), int32_t(max_reactor_size));
+    if (nuke_damage != 1.0f)
+        AddFloatPair(b, QV_KW("nuke_damage"), nuke_damage);
+    AddBoolPair(b, QV_KW("missile_carrier"), missile_carrier != 0);
+    AddBoolPair(b, QV_KW("nuclear_carrier"), nuclear_carrier != 0);
+    if (int32_t(extra_tc) != 0)
+        AddIntPair(b, QV_KW("extra_tc"), int32_t(extra_tc));
+    WriteFloatKeys(this, kLateModifiers, b);
+    AddFloatPair(b, QV_KW("max_amphib_mod"), float(max_amphib_mod));
+    if (gas_attack)
+        AddBoolPair(b, QV_KW("gas_attack"), true);
+    if (gas_protection)
+        AddBoolPair(b, QV_KW("gas_protection"), true);
+    AddNodePair(b, QV_KW("ownedprovinces"), ProvinceListNode(owned_provinces));
+    AddNodePair(b, QV_KW("controlledprovinces"), ProvinceListNode(controlled_provinces));
+    AddNodePair(b, QV_KW("nationalprovinces"), ProvinceListNode(core_provinces));
+    AddNodePair(b, QV_KW("claimedprovinces"), ProvinceListNode(claimed_provinces));
+    return b;
+}

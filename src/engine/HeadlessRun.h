@@ -1,0 +1,30 @@
+// Runs a game without a window: the session starts from a scenario, game frames run on the virtual
+// clock at the fastest speed for a number of game days, then a save is requested at a frame's end.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/GameDate.h"
+
+struct HeadlessOptions {
+    std::string scenario = "scenarios\\sample.eug";
+    int32_t days = 30;
+    /** Empty: no save at the end. */
+    std::string saveName;
+    uint32_t seed = 1;
+};
+
+struct HeadlessSummary {
+    bool started = false;
+    bool saved = false;
+    CGameDate startDate;
+    CGameDate dateReached;
+    int32_t countries = 0;
+    int32_t provinces = 0;
+    uint64_t eventsRouted = 0;
+    uint64_t frames = 0;
+    double wallSeconds = 0.0;
+};
+
+/** The game folder is the current folder. Leaves no game set up behind. */
+HeadlessSummary RunHeadless(const HeadlessOptions& options);

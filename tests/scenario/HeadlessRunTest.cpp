@@ -1,0 +1,102 @@
+// End to end: the sample scenario runs headless for a game year, saves, and the save loads again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/HeadlessRun.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class HeadlessRunTest : public qvtest::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        qvtest::TempDirTest::SetUp();
+        // The run writes its saves into the game folder: work on a copy of the sample world.
+        std::filesystem::copy(QV_DATA_DIR, ".", std::filesystem::copy_options::recursive);
+    }
+};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+HeadlessOptions Options(const char* scenario, int32_t days, const char* save)
+{
+    HeadlessOptions o;
+    o.scenario = scenario;
+    o.days = days;
+    o.saveName = save;
+    return o;
+}
+
+TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
+{
+    const HeadlessSummary a = RunHeadless(Options("scenarios\\sample.eug", 360, "scenarios\\a.eug"));
+    ASSERT_TRUE(a.started);
+    EXPECT_TRUE(a.saved);
+    EXPECT_EQ(a.startDate.TotalHours(), CGameDate(0, 0, 0, 1936).TotalHours());
+    EXPECT_EQ(a.dateReached.TotalHours(), CGameDate(0, 0, 0, 1937).TotalHours());
+    EXPECT_EQ(a.countries, 5);  // four from the scenario and the rebels
+    EXPECT_EQ(a.provinces, 14);
+    EXPECT_GE(a.eventsRouted, uint64_t(360 * 24));
+    const std::string saveA = qvtest::ReadFile("scenarios/a.eug");
+    EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
+    EXPECT_NE(saveA.find("alliance = { participant = { U00 U01 } }"), std::string::npos);
+    EXPECT_NE(saveA.find("war = { attackers = { U02 } defenders = { U03 } }"), std::string::npos);
+
+    // The save starts where the run stopped.
+    const HeadlessSummary b = RunHeadless(Options("scenarios\\a.eug", 2, "scenarios\\b.eug"));
+    ASSERT_TRUE(b.started);
+    EXPECT_EQ(b.startDate.TotalHours(), a.dateReached.TotalHours());
+    EXPECT_EQ(b.dateReached.TotalHours(), a.dateReached.TotalHours() + 48);
+    EXPECT_EQ(b.countries, a.countries);
+    EXPECT_EQ(b.provinces, a.provinces);
+}
+
+TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
+{
+    ASSERT_TRUE(RunHeadless(Options("scenarios\\sample.eug", 3, "scenarios\\a.eug")).saved);
+    ASSERT_TRUE(RunHeadless(Options("scenarios\\a.eug", 0, "scenarios\\b.eug")).saved);
+    const std::vector<std::string> a = Lines(qvtest::ReadFile("scenarios/a.eug"));
+    const std::vector<std::string> b = Lines(qvtest::ReadFile("scenarios/b.eug"));
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GT(a.size(), 100u);
+    // What legitimately moves: the option file follows the save's name, the header takes a new
+    // dynamic id, and the rebels (made, not read, on the first start) get a capital when read.
+    std::vector<std::string> moved;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            moved.push_back(a[i] + " | " + b[i]);
+    ASSERT_EQ(moved.size(), 3u) << ::testing::PrintToString(moved);
+    EXPECT_NE(moved[0].find("optionfile"), std::string::npos);
+    EXPECT_NE(moved[1].find("id = { type = 4712"), std::string::npos);
+    EXPECT_EQ(moved[2], "\tcapital = 0  | \tcapital = 1 ");
+
+    // A second load and save changes nothing but the option file and the id.
+    ASSERT_TRUE(RunHeadless(Options("scenarios\\b.eug", 0, "scenarios\\c.eug")).saved);
+    const std::vector<std::string> c = Lines(qvtest::ReadFile("scenarios/c.eug"));
+    ASSERT_EQ(b.size(), c.size());
+    int differing = 0;
+    for (size_t i = 0; i < b.size(); ++i)
+        differing += b[i] != c[i];
+    EXPECT_EQ(differing, 2);
+}
+
+TEST_F(HeadlessRunTest, MissingScenarioStartsAnEmptyGameAndSavesNothingUnasked)
+{
+    const HeadlessSummary s = RunHeadless(Options("scenarios\\none.eug", 1, ""));
+    EXPECT_FALSE(s.saved);
+    EXPECT_EQ(s.provinces, 0);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// qvheadless: runs the game's start-up and game frames without a window and prints a summary.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/HeadlessRun.h"
+
+namespace {
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: qvheadless [--data DIR] [--scenario PATH] [--days N] [--save NAME] [--seed N]\n"
+                 "  PATH and NAME are game paths under DIR (default: data), e.g. scenarios\\sample.eug\n");
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    HeadlessOptions options;
+    std::string dataDir = "data";
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (i + 1 >= argc)
+            return Usage();
+        const char* v = argv[++i];
+        if (!std::strcmp(a, "--data"))
+            dataDir = v;
+        else if (!std::strcmp(a, "--scenario"))
+            options.scenario = v;
+        else if (!std::strcmp(a, "--days"))
+            options.days = std::atoi(v);
+        else if (!std::strcmp(a, "--save"))
+            options.saveName = v;
+        else if (!std::strcmp(a, "--seed"))
+            options.seed = static_cast<uint32_t>(std::strtoul(v, nullptr, 10));
+        else
+            return Usage();
+    }
+    if (options.days < 0)
+        return Usage();
+    std::error_code ec;
+    std::filesystem::current_path(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "qvheadless: cannot enter %s\n", dataDir.c_str());
+        return 1;
+    }
+    const HeadlessSummary s = RunHeadless(options);
+    if (!s.started) {
+        std::printf("qvheadless: the scenario %s did not start\n", options.scenario.c_str());
+        return 1;
+    }
+    std::printf("date reached: %d-%02d-%02d %02d:00 (from %d-%02d-%02d)\n", s.dateReached.year,
+                s.dateReached.month + 1, s.dateReached.day + 1, s.dateReached.hour, s.startDate.year,
+                s.startDate.month + 1, s.startDate.day + 1);
+    std::printf("countries: %d\nprovinces owned: %d\nevents routed: %llu\nframes: %llu\n", s.countries,
+                s.provinces, static_cast<unsigned long long>(s.eventsRouted),
+                static_cast<unsigned long long>(s.frames));
+    if (!options.saveName.empty())
+        std::printf("saved: %s\n", s.saved ? options.saveName.c_str() : "(failed)");
+    std::printf("wall time: %.3f s\n", s.wallSeconds);
+    return 0;
+}
