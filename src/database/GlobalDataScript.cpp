@@ -80,7 +80,9 @@ int32_t CGlobalData::Read(CStatementReader& reader)
                 a->AssignNewId();
             }
             ReadMembers(reader, a->members, "participant");
-            alliances.AddTail(a);
+            // A faction named twice stays one entry, or the list would free it twice.
+            if (!alliances.Contains(a))
+                alliances.AddTail(a);
         } else if (key == QV_KW("war")) {
             if (!ValueIsBlock(reader)) {
                 reader.ReportError("No Left Curly");
