@@ -22,12 +22,12 @@ public:
 
     // printf of one checked conversion straight into the rest of the buffer.
     template <class T>
-    void Print(const char* spec, int width, int precision, T value)
+    void Print(const char* conv_text, int width, int precision, T value)
     {
         if (size_ == 0)
             return;
         size_t room = size_ - pos_;
-        int n = std::snprintf(out_ + pos_, room, spec, width, precision, value);
+        int n = std::snprintf(out_ + pos_, room, conv_text, width, precision, value);
         if (n > 0)
             pos_ += static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room - 1;
         out_[pos_] = '\0';
@@ -76,12 +76,12 @@ int FormatTextArgs(char* out, size_t size, const char* format, const FormatArg* 
         }
         bool ok = true;
         // The conversion rebuilt for snprintf: flags, then "*.*", then our own length.
-        char spec[16];
-        size_t specLen = 0;
-        spec[specLen++] = '%';
+        char conv_text[16];
+        size_t convLen = 0;
+        conv_text[convLen++] = '%';
         while (IsFlag(*p)) {
-            if (specLen < 7)
-                spec[specLen++] = *p;
+            if (convLen < 7)
+                conv_text[convLen++] = *p;
             ++p;
         }
         auto readField = [&](int& value) {
@@ -118,7 +118,7 @@ int FormatTextArgs(char* out, size_t size, const char* format, const FormatArg* 
             if (width < -kMaxFormatField)
                 ok = false;
             width = -width;
-            spec[specLen++] = '-';
+            conv_text[convLen++] = '-';
         }
         if (width > kMaxFormatField)
             ok = false;
@@ -152,8 +152,8 @@ int FormatTextArgs(char* out, size_t size, const char* format, const FormatArg* 
         char conv = *p;
         if (conv)
             ++p;
-        std::memcpy(spec + specLen, "*.*", 3);
-        specLen += 3;
+        std::memcpy(conv_text + convLen, "*.*", 3);
+        convLen += 3;
         const FormatArg* arg = nullptr;
         bool takesArg = std::strchr("diuoxXcfFeEgGaAsp", conv) != nullptr && conv != '\0';
         if (!takesArg)
@@ -177,9 +177,9 @@ int FormatTextArgs(char* out, size_t size, const char* format, const FormatArg* 
                 }
                 unsigned long long bits = arg->kind == FormatArg::Int ? static_cast<unsigned long long>(arg->i) : arg->u;
                 bool isSigned = conv == 'd' || conv == 'i';
-                std::memcpy(spec + specLen, "ll", 2);
-                spec[specLen + 2] = conv;
-                spec[specLen + 3] = '\0';
+                std::memcpy(conv_text + convLen, "ll", 2);
+                conv_text[convLen + 2] = conv;
+                conv_text[convLen + 3] = '\0';
                 if (isSigned) {
                     long long v = static_cast<long long>(bits);
                     if (length == 0)
@@ -188,7 +188,7 @@ int FormatTextArgs(char* out, size_t size, const char* format, const FormatArg* 
                         v = static_cast<signed char>(v);
                     else if (length == 2)
                         v = static_cast<short>(v);
-                    w.Print(spec, width, precision, v);
+                    w.Print(conv_text, width, precision, v);
                 } else {
                     unsigned long long v = bits;
                     if (length == 0)
@@ -197,7 +197,7 @@ int FormatTextArgs(char* out, size_t size, const char* format, const FormatArg* 
                         v = static_cast<unsigned char>(v);
                     else if (length == 2)
                         v = static_cast<unsigned short>(v);
-                    w.Print(spec, width, precision, v);
+                    w.Print(conv_text, width, precision, v);
                 }
                 break;
             }
@@ -206,9 +206,9 @@ int FormatTextArgs(char* out, size_t size, const char* format, const FormatArg* 
                     ok = false;
                     break;
                 }
-                spec[specLen] = 'c';
-                spec[specLen + 1] = '\0';
-                w.Print(spec, width, precision, static_cast<int>(static_cast<unsigned char>(arg->u)));
+                conv_text[convLen] = 'c';
+                conv_text[convLen + 1] = '\0';
+                w.Print(conv_text, width, precision, static_cast<int>(static_cast<unsigned char>(arg->u)));
                 break;
             }
             case 's': {
@@ -216,9 +216,9 @@ int FormatTextArgs(char* out, size_t size, const char* format, const FormatArg* 
                     ok = false;
                     break;
                 }
-                spec[specLen] = 's';
-                spec[specLen + 1] = '\0';
-                w.Print(spec, width, precision, arg->s ? arg->s : "(null)");
+                conv_text[convLen] = 's';
+                conv_text[convLen + 1] = '\0';
+                w.Print(conv_text, width, precision, arg->s ? arg->s : "(null)");
                 break;
             }
             case 'p': {
@@ -226,9 +226,9 @@ int FormatTextArgs(char* out, size_t size, const char* format, const FormatArg* 
                     ok = false;
                     break;
                 }
-                spec[specLen] = 'p';
-                spec[specLen + 1] = '\0';
-                w.Print(spec, width, precision, arg->kind == FormatArg::Text ? static_cast<const void*>(arg->s) : arg->p);
+                conv_text[convLen] = 'p';
+                conv_text[convLen + 1] = '\0';
+                w.Print(conv_text, width, precision, arg->kind == FormatArg::Text ? static_cast<const void*>(arg->s) : arg->p);
                 break;
             }
             default: {  // the floating conversions
@@ -236,9 +236,9 @@ int FormatTextArgs(char* out, size_t size, const char* format, const FormatArg* 
                     ok = false;
                     break;
                 }
-                spec[specLen] = conv;
-                spec[specLen + 1] = '\0';
-                w.Print(spec, width, precision, arg->d);
+                conv_text[convLen] = conv;
+                conv_text[convLen + 1] = '\0';
+                w.Print(conv_text, width, precision, arg->d);
                 break;
             }
             }

@@ -43,7 +43,7 @@ const SpriteSpec kBuildingSprites[9] = {
     {"gfx\\map\\rocket.bmp", "buildings_palette.bmp", 1},
 };
 
-CSprite* MakeSprite(const SpriteSpec& spec) { return new CSprite(spec.file, spec.palette, spec.frames); }
+CSprite* MakeSprite(const SpriteSpec& entry) { return new CSprite(entry.file, entry.palette, entry.frames); }
 
 }  // namespace
 
