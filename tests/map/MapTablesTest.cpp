@@ -16,6 +16,7 @@
 #include "map/NavalDistances.h"
 #include "map/Province.h"
 #include "map/ProvinceIdRaster.h"
+#include "map/MapTablesFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -36,30 +37,8 @@ uint32_t WordAt(const std::string& bytes, size_t i)
     return w;
 }
 
-class MapTablesTest : public qvtest::TempDirTest {
+class MapTablesTest : public MapTablesFixture {
 protected:
-    void SetUp() override
-    {
-        qvtest::TempDirTest::SetUp();
-        detail::ResetLogState();
-        ExternalErrorCount = 0;
-        std::snprintf(MapFolder, sizeof MapFolder, "map\\");
-        std::snprintf(AdjacencyTableFile, sizeof AdjacencyTableFile, "map\\adjacent.tbl");
-        std::snprintf(AdjacencyDefinitionsFile, sizeof AdjacencyDefinitionsFile, "map\\adj-defs.csv");
-    }
-    void TearDown() override
-    {
-        DestroyProvinceArray();
-        ValidationSwitch = false;
-        ReportSwitch = false;
-        ExternalErrorCount = 0;
-        NavalDistancesLoaded = false;
-        NavalIndexCounter = 0;
-        NavalDistanceTable.clear();
-        NavalDistanceSize = 0;
-        detail::ResetLogState();
-        qvtest::TempDirTest::TearDown();
-    }
     /** Provinces 0 .. terrains.size() - 1 with these terrains, each in area 1. */
     void MakeProvinces(const std::vector<int32_t>& terrains)
     {

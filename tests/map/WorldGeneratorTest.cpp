@@ -14,6 +14,7 @@
 #include "map/Province.h"
 #include "map/ProvinceIdRaster.h"
 #include "map/ProvinceLoader.h"
+#include "map/MapTablesFixture.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -24,31 +25,8 @@ const char* const kWorldFiles[] = {"map/id.tbl",       "map/boundbox.tbl", "map/
                                    "map/adj-defs.csv", "map/navaldist.tbl", "db/province.csv",         "db/country.csv",
                                    "scenarios/world.inc"};
 
-class WorldGeneratorTest : public qvtest::TempDirTest {
+class WorldGeneratorTest : public MapTablesFixture {
 protected:
-    void SetUp() override
-    {
-        qvtest::TempDirTest::SetUp();
-        detail::ResetLogState();
-        ExternalErrorCount = 0;
-        std::snprintf(MapFolder, sizeof MapFolder, "map\\");
-        std::snprintf(AdjacencyTableFile, sizeof AdjacencyTableFile, "map\\adjacent.tbl");
-        std::snprintf(AdjacencyDefinitionsFile, sizeof AdjacencyDefinitionsFile, "map\\adj-defs.csv");
-    }
-    void TearDown() override
-    {
-        DestroyProvinceArray();
-        ClearGeographyLists();
-        ValidationSwitch = false;
-        ReportSwitch = false;
-        ExternalErrorCount = 0;
-        NavalDistancesLoaded = false;
-        NavalIndexCounter = 0;
-        NavalDistanceTable.clear();
-        NavalDistanceSize = 0;
-        detail::ResetLogState();
-        qvtest::TempDirTest::TearDown();
-    }
     static int Run(const std::string& arguments)
     {
         const std::string command = std::string("\"") + QV_BINARY_DIR + "/worldgen\" " + arguments + " > worldgen.out";
