@@ -186,6 +186,14 @@ TEST_F(CountryDispatch, UnhandledTypesGoToUnitsThenDiplomacy)
     EXPECT_EQ(c->HandleEvent(chance.get()), 7);
     EXPECT_EQ(Heard, (std::vector<std::string>{"chance 117"}));
     EXPECT_EQ(c->HandleEvent(nullptr), 0);
+
+    // Two handlers only consume their events.
+    Heard.clear();
+    for (uint16_t type : {_CKVEVT_CHECK_ECO_DATA_, _CKVEVT_CREATE_LEADER_}) {
+        auto event = Event(type);
+        EXPECT_EQ(c->HandleEvent(event.get()), 3) << type;
+    }
+    EXPECT_TRUE(Heard.empty());
 }
 
 TEST_F(CountryDispatch, SpyEvent457IsHandedOnAndAnswersZero)
