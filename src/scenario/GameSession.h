@@ -51,8 +51,6 @@ public:
     uint8_t loadRequested = 0;
     uint8_t saveRequested = 0;
     uint8_t endConfirmed = 0;
-    /** The player's game-length option (the header's enddate): 0 keeps the end date. */
-    int32_t gameLengthOption = 0;
 };
 
 /** The one session; null while no game has been set up. */
@@ -65,6 +63,8 @@ extern uint8_t GameSetUp;
 bool IsHost();
 /** A game is set up and the front end is not active. */
 bool IsInGame();
+/** The local player's number in the network session: the offset of this machine's dynamic kind. */
+uint32_t LocalPlayerIndex();
 /** A network interface exists and the session holds more than one player. */
 bool IsMultiplayerGame();
 
