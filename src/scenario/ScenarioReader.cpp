@@ -202,7 +202,13 @@ int32_t WriteSavedGame(CStatementReader& writer)
         if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("country"), country->Write())) != 0)
             return r;
     }
-    return BlankLine(writer);
+    // The ledger's eyr block and the map definition come with their own subsystems; the event
+    // database keeps no history or slept events yet, so both lists are empty.
+    if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("history"), new CBlockNode())) != 0)
+        return r;
+    if ((r = BlankLine(writer)) != 0)
+        return r;
+    return PrintPair(writer, QV_KW("sleepevent"), new CBlockNode());
 }
 
 void ValidateScenarioProvinces()
