@@ -24,6 +24,7 @@
 #include "engine/Scheduler.h"
 #include "engine/TimeServer.h"
 #include "frontend/FrontEnd.h"
+#include "graphics/Visual.h"
 #include "frontend/UserConfig.h"
 #include "events/EventDatabase.h"
 #include "map/Building.h"
@@ -153,6 +154,8 @@ bool CGameSession::StartScenario()
     // The technology files and the loading box come with their own subsystems.
     gameEnded = 0;
     gameStarted = 0;
+    delete closingPicture;
+    closingPicture = new CVisual();
     ClearCountryTable();
     ClearCountryTable();
     delete TimeServer;
@@ -224,6 +227,8 @@ bool CGameSession::EndGame()
         GameTimer->gameTicks = 0;
         GameTimer->lastGameTicks = 0;
     }
+    delete closingPicture;
+    closingPicture = nullptr;
     GameSetUp = 0;
     for (CCountry* country : CountryTable)
         if (country)
@@ -310,12 +315,17 @@ bool IsMultiplayerGame() { return NetworkInterface && DirectPlaySession && Direc
 
 bool IsHost()
 {
+    // A session of one player counts as a game of its own; callers rely on it.
     if (!DirectPlaySession || !DirectPlaySession->inSession || !IsMultiplayerGame())
         return true;
     return DirectPlaySession->isHost != 0;
 }
 
-bool IsInGame() { return GameSetUp && !(FrontEnd && FrontEnd->active); }
+bool IsTutorialGame() { return GlobalData.scenario && GlobalData.scenario->tutorial; }
+
+bool IsFrontEndActive() { return FrontEnd && FrontEnd->active; }
+
+bool IsInGame() { return GameSetUp && !IsFrontEndActive(); }
 
 const CGameDate& GetStartDate() { return GlobalData.startDate; }
 const CGameDate& GetEndDate() { return GlobalData.endDate; }

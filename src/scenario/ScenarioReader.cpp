@@ -225,7 +225,7 @@ void ValidateScenarioProvinces()
     for (int32_t i = 0; i < ProvinceCount && ProvinceArray; ++i) {
         CProvince* p = &ProvinceArray[i];
         const char* name = p->GetName();
-        const char* group = !p->IsLand() ? "not land" : i == 0 ? "reserved" : nullptr;
+        const char* group = p->ignored ? "ignored for scenario" : !p->IsLand() ? "not land" : i == 0 ? "reserved" : nullptr;
         if (group) {
             char line[160];
             if (p->controller) {
@@ -244,5 +244,10 @@ void ValidateScenarioProvinces()
             log("\n\tERROR : Province %d (%s) is a land province without owner and controller.", i, name, nullptr);
         }
     }
-    LogDebug(errors ? "\nScenario Validation End\n\n" : "Done. No errors found.\n\n");
+    if (errors) {
+        CriticalError("Scenario files had errors! Check savedebug.txt (search for 'Scenario Validation') for details.");
+        LogDebug("\nScenario Validation End\n\n");
+    } else {
+        LogDebug("Done. No errors found.\n\n");
+    }
 }
