@@ -10,6 +10,7 @@
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
+#include "map/TerrainTypes.h"
 #include "net/DirectPlaySession.h"
 #include "scenario/ScenarioFixture.h"
 
@@ -227,6 +228,90 @@ TEST_F(GameStartTest, NationErrorLeavesTheRestToTheHeader)
     EXPECT_STREQ(h->nations[GetCountryIdByTag("GER")]->songs, "a");
     EXPECT_STREQ(GlobalData.scenarioName, "after");
     EXPECT_EQ(ExternalErrorCount, 1);
+}
+
+TEST_F(GameStartTest, SaveAndLoadRequestedInOneFrameSaveFirstThenReload)
+{
+    Start(std::string("header = { name = s }\n") + kWorld);
+    GameSession->SetGameFileName("scenarios\\sa+v?e*d.eug");
+    EXPECT_STREQ(GameSession->fileName, "scenarios\\saved.eug");
+    GameSession->saveRequested = 1;
+    GameSession->loadRequested = 1;
+    GameSession->RunPendingFileRequest();
+    EXPECT_NE(ReadFile("scenarios/saved.eug").find("saved = yes"), std::string::npos);
+    EXPECT_EQ(ReadFile("scenarios/saved.eug.cfg").size(), 1060u);
+    ASSERT_NE(GlobalData.scenario, nullptr);
+    EXPECT_EQ(GlobalData.scenario->saved, 1);  // the game runs from the save now
+    EXPECT_EQ(GameSetUp, 1);
+    EXPECT_EQ(GameSession->saveRequested | GameSession->loadRequested, 0);
+    EXPECT_EQ(GameSession->SetGameFileName(""), 0);
+    EXPECT_STREQ(GameSession->fileName, "");
+
+    // A switch names a plain file under scenarios\ and hands the human player's role over.
+    const uint32_t u01 = GetCountryIdByTag("U01");
+    CountryControllerKind[GetCountryIdByTag("U00")] = kControllerLocalHuman;
+    GameSession->RequestScenarioSwitch("..\\outside.eug", int32_t(u01), 0);
+    EXPECT_EQ(GameSession->loadRequested, 0);
+    WriteFile("scenarios/next.eug", std::string("header = { name = next }\n") + kWorld);
+    GameSession->RequestScenarioSwitch("ne*xt.eug", int32_t(u01), 0);
+    EXPECT_STREQ(GameSession->fileName, "scenarios\\next.eug");
+    GameSession->RunPendingFileRequest();
+    EXPECT_STREQ(GlobalData.scenario->name, "next");
+    EXPECT_EQ(CountryControllerKind[GetCountryIdByTag("U00")], kControllerComputer);
+    EXPECT_EQ(CountryControllerKind[u01], kControllerLocalHuman);
+}
+
+TEST_F(GameStartTest, TutorialQueuesTheClockStartAndSkipsTheProvinceReport)
+{
+    int timerStarts = 0;
+    for (const char* header : {"header = { tutorial = yes }\n", "header = { }\n"}) {
+        detail::ResetLogState();
+        std::filesystem::remove("savedebug.txt");
+        Start(std::string(header) + kWorld);
+        Scheduler.ForEach([](CKVEvent* e) { CountedGameStarts += e->GetType() == _CKVEVT_START_GAME_TIMER_ ? 100 : 0; });
+        timerStarts = CountedGameStarts / 100;
+        Stop();
+        detail::ResetLogState();
+        const bool tutorial = std::string(header).find("yes") != std::string::npos;
+        EXPECT_EQ(timerStarts, tutorial ? 1 : 0) << header;
+        EXPECT_EQ(ReadFile("savedebug.txt").find("Scenario Validation") != std::string::npos, !tutorial) << header;
+    }
+}
+
+TEST_F(GameStartTest, ProvinceReportNamesEveryMisfit)
+{
+    delete[] ProvinceArray;
+    MakeProvinces(6);
+    CCountry* u00 = Make(GetCountryIdByTag("U00"));
+    ProvinceArray[0].owner = u00;                  // reserved
+    ProvinceArray[1].owner = ProvinceArray[1].controller = u00;  // fine
+    ProvinceArray[2].owner = u00;                  // no controller
+    ProvinceArray[3].terrain = TERRAIN_OCEAN;      // water with a controller
+    ProvinceArray[3].controller = u00;
+    ProvinceArray[4].ignored = 1;                  // ignored with both
+    ProvinceArray[4].owner = ProvinceArray[4].controller = u00;
+    ExternalErrorCount = 0;
+    ValidateScenarioProvinces();
+    detail::ResetLogState();
+    const std::string log = ReadFile("savedebug.txt");
+    const char* const lines[] = {
+        "\n\tERROR : Invalid (reserved) province 0 (",
+        "\n\tERROR : Province 2 (",
+        "but nobody is specified as controller.",
+        "\n\tERROR : Invalid (not land) province 3 (",
+        "\n\tERROR : Invalid (ignored for scenario) province 4 (",
+        "\n\tERROR : Province 5 (",
+        "is a land province without owner and controller.",
+        "\nScenario Validation End\n\n"};
+    size_t at = 0;
+    for (const char* line : lines) {
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << log;
+        at = found;
+    }
+    EXPECT_EQ(ExternalErrorCount, 6);  // the ignored province logs both lines
+    for (int i = 0; i < 6; ++i)
+        ProvinceArray[i].owner = ProvinceArray[i].controller = nullptr;
 }
 
 using GameFileDeathTest = qvtest::ScenarioFixture;
