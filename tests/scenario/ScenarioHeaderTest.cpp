@@ -8,6 +8,7 @@
 #include "core/ScriptNode.h"
 #include "engine/StartupSettings.h"
 #include "scenario/GameVersion.h"
+#include "units/UnitTypeTokens.h"
 #include "scenario/ScriptHelpers.h"
 #include "scenario/ScenarioFixture.h"
 
@@ -181,6 +182,24 @@ TEST_F(ScenarioHeaderTest, CheckCodeFollowsTheByteSum)
     EXPECT_STREQ(GameVersion.versionText, "Quorvane v 1.05.1 (ABAA)");
     EXPECT_EQ(FileByteSum("db\\missing.txt"), 0u);
     ComputeDatabaseChecksum();
+}
+
+TEST_F(ScenarioHeaderTest, TypeKeywordsNameThePerTypeFiles)
+{
+    const struct {
+        bool division;
+        uint32_t type;
+        const char* word;
+    } cases[] = {{true, 0, "infantry"},   {true, 30, "transport"}, {true, 32, "rocket_interceptor"},
+                 {true, 33, "d_rsv_33"},  {true, 40, "d_rsv_40"},  {true, 41, "d_01"},
+                 {true, 139, "d_99"},     {true, 140, "infantry"}, {false, 0, "none"},
+                 {false, 24, "naval_fire_controll_l"}, {false, 35, "super_heavy_artillery"},
+                 {false, 36, "b_rsv_36"}, {false, 139, "b_99"},    {false, 140, "none"}};
+    for (const auto& c : cases) {
+        const char* word = GetTokenText(c.division ? DivisionTypeToken(c.type) : BrigadeTypeToken(c.type));
+        ASSERT_NE(word, nullptr) << c.type;
+        EXPECT_STREQ(word, c.word) << c.division << " " << c.type;
+    }
 }
 
 }  // namespace
