@@ -12,7 +12,9 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/Treaty.h"
+#include "country/Relations.h"
 #include "country/War.h"
+#include "database/Difficulty.h"
 #include "database/GlobalData.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
@@ -22,8 +24,12 @@
 #include "engine/Scheduler.h"
 #include "engine/TimeServer.h"
 #include "frontend/FrontEnd.h"
+#include "graphics/Visual.h"
 #include "frontend/UserConfig.h"
+#include "events/EventDatabase.h"
+#include "map/Building.h"
 #include "map/Province.h"
+#include "map/ProvinceGraph.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "scenario/ScenarioInfo.h"
@@ -144,34 +150,49 @@ bool CGameSession::StartScenario()
     GlobalData.CreateGlobalFlags();
     GlobalData.CreateDormantLists();
     startFlag = 1;
-    ResetObjectRegistries(CObjectId(), 0);
+    ResetObjectRegistries(CObjectId(), LocalPlayerIndex());
+    // The technology files and the loading box come with their own subsystems.
     gameEnded = 0;
     gameStarted = 0;
+    delete closingPicture;
+    closingPicture = new CVisual();
+    ClearCountryTable();
     ClearCountryTable();
     delete TimeServer;
     TimeServer = new CTimeServer();
+    GlobalData.eventDatabase = new CEventDatabase();
     // The faction alliances take their dynamic ids in this order.
     GlobalData.axis = new CAxisAlliance();
     GlobalData.comintern = new CCominternAlliance();
     GlobalData.allies = new CAlliesAlliance();
     EnsureProvinces();
     LoadDatabaseFiles(fileName);
+    UpdateAllRelationFlags();
     ScenarioInfo* header = GlobalData.scenario;
     if (header && !header->saved)
-        GlobalData.endDate = ComputeEndDate(GlobalData.startDate, GlobalData.endDate, gameLengthOption);
-    if (IsHost())
+        GlobalData.endDate =
+            ComputeEndDate(GlobalData.startDate, GlobalData.endDate, PlayerGameOption(kGameLengthOption));
+    // Other players receive the end from the host.
+    if (!DirectPlaySession || !DirectPlaySession->inSession || DirectPlaySession->isHost)
         ScheduleEventLocal(new CKVEvent14(_CKVEVT_GAME_END_, kSystemReceiverId), GlobalData.endDate);
     if (!GetCountry(kRebelCountryId))
         CreateCountryObject(kRebelCountryId);
+    BuildProvinceGraph();
     for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c) {
         CCountry* country = GetCountry(c);
         if (!country)
             continue;
+        // The last alliance of the list that counts the country wins.
         for (auto* n = GlobalData.alliances.head; n; n = n->next)
             if (n->value && n->value->IsMember(c))
-                country->alliance = n->value;
+                country->SetAlliance(n->value);
     }
-    QueueEvent(new CKVEvent14(_CKVEVT_GAME_STARTED_, kSystemReceiverId));
+    // In a joined session the host broadcasts the start once every player is ready.
+    if (!DirectPlaySession || !DirectPlaySession->inSession)
+        QueueEvent(new CKVEvent14(_CKVEVT_GAME_STARTED_, kSystemReceiverId));
+    RecomputeGraphConnectivity();
+    if (header && header->tutorial)
+        QueueEvent(new CKVEvent14(_CKVEVT_START_GAME_TIMER_, kSystemReceiverId));
     GameSetUp = 1;
     return true;
 }
@@ -179,15 +200,22 @@ bool CGameSession::StartScenario()
 bool CGameSession::LoadDatabaseFiles(const char* file)
 {
     GlobalData.winner = CObjectId();
+    LoadDifficultyTable();
+    LoadBuildingCosts();
     GlobalData.LoadResourceValues();
-    CStatementReader reader(file, "r");
-    reader.ReadWholeScenario();
+    {
+        CStatementReader reader(file, "r");
+        reader.ReadWholeScenario();
+    }
     if (!GlobalData.scenario) {
         // A file without a header: an empty one, so that the rest of the start has one.
         GlobalData.scenario = new ScenarioInfo();
         if (!RegistriesPresent)
-            ResetObjectRegistries(CObjectId(), 0);
+            ResetObjectRegistries(CObjectId(), LocalPlayerIndex());
     }
+    // The temporary game file of a switch is written with the flag and unit blocks, which come
+    // with their own subsystems; nothing is read back until then.
+    keepUnits = 0;
     ValidateScenarioProvinces();
     return true;
 }
@@ -199,10 +227,20 @@ bool CGameSession::EndGame()
         GameTimer->gameTicks = 0;
         GameTimer->lastGameTicks = 0;
     }
+    delete closingPicture;
+    closingPicture = nullptr;
     GameSetUp = 0;
     for (CCountry* country : CountryTable)
         if (country)
             country->StopAI();
+    DestroyProvinceGraph();
+    if (ProvinceArray)
+        for (int32_t i = 0; i < ProvinceCount; ++i) {
+            ProvinceArray[i].owner = nullptr;
+            ProvinceArray[i].controller = nullptr;
+        }
+    delete GlobalData.eventDatabase;
+    GlobalData.eventDatabase = nullptr;
     Scheduler.DeleteAll();
     delete GlobalData.scenario;
     GlobalData.scenario = nullptr;
@@ -222,11 +260,6 @@ bool CGameSession::EndGame()
     GlobalData.DestroyGlobalFlags();
     GlobalData.DestroyDormantLists();
     GlobalData.ClearPools();
-    if (ProvinceArray)
-        for (int32_t i = 0; i < ProvinceCount; ++i) {
-            ProvinceArray[i].owner = nullptr;
-            ProvinceArray[i].controller = nullptr;
-        }
     FreeObjectRegistries();
     return true;
 }
@@ -273,16 +306,26 @@ int32_t CGameSession::HandleEvent(CKVEvent* event)
     return 0;
 }
 
+uint32_t LocalPlayerIndex()
+{
+    return DirectPlaySession && DirectPlaySession->localPlayerIndex > 0 ? uint32_t(DirectPlaySession->localPlayerIndex) : 0;
+}
+
 bool IsMultiplayerGame() { return NetworkInterface && DirectPlaySession && DirectPlaySession->playerCount > 1; }
 
 bool IsHost()
 {
+    // A session of one player counts as a game of its own; callers rely on it.
     if (!DirectPlaySession || !DirectPlaySession->inSession || !IsMultiplayerGame())
         return true;
     return DirectPlaySession->isHost != 0;
 }
 
-bool IsInGame() { return GameSetUp && !(FrontEnd && FrontEnd->active); }
+bool IsTutorialGame() { return GlobalData.scenario && GlobalData.scenario->tutorial; }
+
+bool IsFrontEndActive() { return FrontEnd && FrontEnd->active; }
+
+bool IsInGame() { return GameSetUp && !IsFrontEndActive(); }
 
 const CGameDate& GetStartDate() { return GlobalData.startDate; }
 const CGameDate& GetEndDate() { return GlobalData.endDate; }
