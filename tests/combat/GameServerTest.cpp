@@ -206,9 +206,12 @@ TEST_F(GameServerLifecycleTest, TheSessionCreatesAndEndsTheServers)
     EXPECT_NE(GlobalData.diplomacyServer, nullptr);
     EXPECT_NE(GlobalData.espionageServer, nullptr);
 
-    // A second start replaces them.
+    // Loading another game ends this one and starts again with fresh servers.
+    session->EndGame();
+    EXPECT_EQ(GameServer, nullptr);
     session->StartScenario();
     EXPECT_NE(GameServer, nullptr);
+    EXPECT_NE(GlobalData.espionageServer, nullptr);
 
     session->EndGame();
     EXPECT_EQ(GameServer, nullptr);
