@@ -11,7 +11,13 @@
 #include "engine/GameDate.h"
 
 class CAlliance;
+class CCombatServer;
+class CCountryServer;
+class CDiplomacyServer;
+class CEspionageServer;
 class CEventDatabase;
+class CLeaderServer;
+class UnitServer;
 class CFlagSet;
 class CBlockNode;
 class CKVEvent;
@@ -93,8 +99,14 @@ public:
     char scenarioName[256] = {};
     char panelName[256] = {};
     uint32_t savedCountry = 0;
-    // 4. Game-session services (owned by the game session).
+    // 4. Game-session services (owned by the game session), in slot order.
+    CCountryServer* countryServer = nullptr;
+    CCombatServer* combatServer = nullptr;
+    UnitServer* unitServer = nullptr;
+    CLeaderServer* leaderServer = nullptr;
     CEventDatabase* eventDatabase = nullptr;
+    CDiplomacyServer* diplomacyServer = nullptr;
+    CEspionageServer* espionageServer = nullptr;
     // 5. The faction alliances, also in the alliance list.
     CAlliance* axis = nullptr;
     CAlliance* allies = nullptr;

@@ -3,6 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "combat/CombatServer.h"
+#include "combat/CountryServer.h"
+#include "combat/DiplomacyServer.h"
+#include "combat/EspionageServer.h"
+#include "combat/GameServer.h"
+#include "combat/LeaderServer.h"
+#include "combat/UnitServer.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "core/StatementReader.h"
@@ -23,6 +30,7 @@
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "engine/TimeServer.h"
+#include "events/EventDatabase.h"
 #include "frontend/FrontEnd.h"
 #include "graphics/Visual.h"
 #include "frontend/UserConfig.h"
@@ -73,6 +81,13 @@ void EnsureProvinces()
     for (int32_t i = 0; i < ProvinceCount; ++i)
         ProvinceArray[i].SetIdentifier(uint32_t(i));
     ReadProvinceDefinitions("db\\province.csv");
+}
+
+/** A start replaces what a previous start left. */
+template <typename T> void Renew(T*& slot)
+{
+    delete slot;
+    slot = new T();
 }
 
 }  // namespace
@@ -158,9 +173,15 @@ bool CGameSession::StartScenario()
     closingPicture = new CVisual();
     ClearCountryTable();
     ClearCountryTable();
-    delete TimeServer;
-    TimeServer = new CTimeServer();
-    GlobalData.eventDatabase = new CEventDatabase();
+    Renew(GameServer);
+    Renew(TimeServer);
+    Renew(GlobalData.combatServer);
+    Renew(GlobalData.unitServer);
+    Renew(GlobalData.countryServer);
+    Renew(GlobalData.leaderServer);
+    Renew(GlobalData.eventDatabase);
+    Renew(GlobalData.diplomacyServer);
+    Renew(GlobalData.espionageServer);
     // The faction alliances take their dynamic ids in this order.
     GlobalData.axis = new CAxisAlliance();
     GlobalData.comintern = new CCominternAlliance();
@@ -241,9 +262,21 @@ bool CGameSession::EndGame()
         }
     delete GlobalData.eventDatabase;
     GlobalData.eventDatabase = nullptr;
+    delete GlobalData.diplomacyServer;
+    GlobalData.diplomacyServer = nullptr;
+    delete GlobalData.espionageServer;
+    GlobalData.espionageServer = nullptr;
     Scheduler.DeleteAll();
     delete GlobalData.scenario;
     GlobalData.scenario = nullptr;
+    delete GlobalData.unitServer;
+    GlobalData.unitServer = nullptr;
+    delete GlobalData.countryServer;
+    GlobalData.countryServer = nullptr;
+    delete GlobalData.combatServer;
+    GlobalData.combatServer = nullptr;
+    delete GameServer;
+    GameServer = nullptr;
     delete TimeServer;
     TimeServer = nullptr;
     // A faction the file never named is not in the alliance list, but the session still owns it.
@@ -256,6 +289,8 @@ bool CGameSession::EndGame()
     GlobalData.treaties.DeleteAll();
     CountryList.DeleteAll();
     ClearCountryTable();
+    delete GlobalData.leaderServer;
+    GlobalData.leaderServer = nullptr;
     GlobalData.queuedEvents.RemoveAll();
     GlobalData.DestroyGlobalFlags();
     GlobalData.DestroyDormantLists();
