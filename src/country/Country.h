@@ -773,6 +773,10 @@ public:
     /** Raised by the anti-air batteries events. */
     float anti_air_batteries = 0.0f;
 
+    // --- Companion copies the country block's reader fills beside the stocks and the manpower pool ---
+    float stockpile_companion[kResourceCount] = {};
+    float manpower_companion = 0.0f;
+
 private:
     void BuildTypeModifierRecords();
     void AddToStock(int32_t resource, float amount)
