@@ -322,7 +322,7 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
                 belligerence = float(TextToReal(reader.rhs.text));
         } else if (key == QV_KW("dissent")) {
             const float d = float(TextToReal(reader.rhs.text));
-            dissent = d < 0.0f ? 0.0f : d > 100.0f ? 100.0f : d;
+            dissent = !(d >= 0.0f) ? 0.0f : d > 100.0f ? 100.0f : d;  // "nan" reads as 0 too
         } else if (key == QV_KW("war") || key == QV_KW("nukedate") || key == QV_KW("lastpeace") ||
                    key == QV_KW("revoltriskdate")) {
             if (!ValueIsBlock(reader)) {

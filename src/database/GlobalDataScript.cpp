@@ -288,6 +288,7 @@ int32_t CGlobalData::ReadQueuedEvents(CStatementReader& reader)
             } else if (key == QV_KW("id")) {
                 record.eventId = uint32_t(TextToInt(reader.rhs.text));
             } else if (key == QV_KW("hour")) {
+                record.date = Today();
                 record.date.AddHours(TextToInt(reader.rhs.text));
             } else {
                 reader.ReportError("Unknown string in queued events list!");

@@ -98,6 +98,7 @@ TEST_F(CountryBlockTest, PlainKeysAreConverted)
     const Case cases[] = {
         {"dissent = 150 }", [](const CCountry& c) { return c.dissent == 100.0f; }},
         {"dissent = -3 }", [](const CCountry& c) { return c.dissent == 0.0f; }},
+        {"dissent = nan }", [](const CCountry& c) { return c.dissent == 0.0f; }},
         {"dissent = 42.5 }", [](const CCountry& c) { return c.dissent == 42.5f; }},
         {"capital = \"four\" }", [](const CCountry& c) { return c.capital == 2; }},  // kept from before
         {"capital = 4 }", [](const CCountry& c) { return c.capital == 4 && c.fallback_capital == 4; }},

@@ -158,7 +158,7 @@ TEST_F(GlobalDataBlockTest, LossStatisticsAreWrittenPerKindAndCountry)
 TEST_F(GlobalDataBlockTest, QueuedEventsAreWrittenAsHoursFromTodayAndDroppedOncePast)
 {
     ASSERT_EQ(0, ReadBlock("queued_events = { event = { tag = GER id = 12 hour = 30 }"
-                           " event = { tag = ENG id = 4 } } }"));
+                           " event = { tag = ENG id = 4 hour = 5 hour = 0 } } }"));
     ASSERT_EQ(2, GlobalData.queuedEvents.GetCount());
     const QueuedEventRecord& first = GlobalData.queuedEvents.head->value;
     EXPECT_EQ(kGer, first.country);
@@ -237,8 +237,8 @@ TEST_F(GlobalDataBlockTest, AlliancesFactionsAndTheirIds)
     GlobalData.comintern = new CCominternAlliance();
     GlobalData.allies = new CAlliesAlliance();
     const uint32_t axisId = GlobalData.axis->GetId().id;
-    EXPECT_EQ(axisId + 2, GlobalData.comintern->GetId().id);
-    EXPECT_EQ(axisId + 4, GlobalData.allies->GetId().id);
+    EXPECT_EQ(axisId + 2, uint32_t(GlobalData.comintern->GetId().id));
+    EXPECT_EQ(axisId + 4, uint32_t(GlobalData.allies->GetId().id));
 
     ASSERT_EQ(0, ReadBlock("axis = { participant = { GER } } allies = { participant = { ENG FRA } }"
                            " alliance = { participant = { U00 } } alliance = 3 }"));
@@ -248,7 +248,7 @@ TEST_F(GlobalDataBlockTest, AlliancesFactionsAndTheirIds)
     EXPECT_EQ(kFra, GlobalData.allies->members.tail->value);
     CAlliance* fourth = GlobalData.alliances.tail->value;
     EXPECT_FALSE(fourth->IsAxis() || fourth->IsAllies() || fourth->IsComintern());
-    EXPECT_GE(fourth->GetId().kind, kKindDynamicBase);
+    EXPECT_GE(uint16_t(fourth->GetId().kind), kKindDynamicBase);
     EXPECT_NE(DebugLog().find("No Left Curly"), std::string::npos);
 
     const std::string out = WriteBlock();
