@@ -790,6 +790,9 @@ public:
     float monthly_belligerence_at_peace = 0.0f, monthly_belligerence_at_war = 0.0f;
     /** 1 for the most victory points; equal points share a rank. */
     int32_t victory_point_rank = 1;
+    // --- Companion copies the country block's reader fills beside the stocks and the manpower pool ---
+    float stockpile_companion[kResourceCount] = {};
+    float manpower_companion = 0.0f;
 
 private:
     void BuildTypeModifierRecords();

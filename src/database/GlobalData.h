@@ -170,6 +170,20 @@ public:
     /** On once the days since the game's start reach trade value 1. */
     uint8_t tribute_switch = 0;
 
+    // --- The globaldata block's nested parts ---
+    /** One equipment block after its opening brace: 0 at its closing brace, 1 after an illegal tag
+     *  (the rest is left to the caller), -1 when the input ended. */
+    int32_t ReadLossStatistics(CStatementReader& reader, int32_t kind);
+    CBlockNode* BuildLossStatisticsNode(int32_t kind) const;
+    /** 0 at the record's closing brace, -1 when the input ended. */
+    int32_t ReadNukedRecord(CStatementReader& reader, NukedRecord& record);
+    CBlockNode* BuildNukedRecordNode(const NukedRecord& record) const;
+    /** The queued_events block after its opening brace: 0 at its closing brace, 1 after an entry
+     *  that is no event (the rest is left to the caller), -1 when the input ended. */
+    int32_t ReadQueuedEvents(CStatementReader& reader);
+    /** Null when no queued event lies after today. */
+    CBlockNode* BuildQueuedEventsNode() const;
+
 private:
     void OnHour(CKVEvent* event);
     void OnDay();
@@ -191,6 +205,21 @@ extern int32_t GameDayCounter;
 extern bool StartupPeriodFlag;
 /** Cleared from the day of trade position 2. */
 extern bool FirstDaysFlag;
+
+/** The rule switches of the globaldata block's `rules`, in its order; all on at program start. */
+enum GameRule : int32_t {
+    kRuleProduction,
+    kRuleDiplomacy,
+    kRuleTechnology,
+    kRuleConvoy,
+    kRuleIntelligence,
+    kGameRuleCount,
+};
+extern uint8_t GameRuleSwitches[kGameRuleCount];
+/** Set by `desc`: the province writer treats every province as worth writing. */
+extern bool AllProvincesFlag;
+/** The script keyword of an equipment kind 0..36; null outside. */
+const char* EquipmentKindKeyword(int32_t kind);
 
 /** Every country computer-led, then 343 gets kind 4 and 163 kind 5. */
 int32_t ResetCountryControllerKinds();
