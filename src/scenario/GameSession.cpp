@@ -221,6 +221,12 @@ bool CGameSession::StartScenario()
 bool CGameSession::LoadDatabaseFiles(const char* file)
 {
     GlobalData.winner = CObjectId();
+    // Cleared with the console's switches; a `desc` in the file sets it again.
+    AllProvincesFlag = false;
+    // Every rule but the convoy rule starts on; the file's `rules` block may turn them off.
+    for (int32_t rule = 0; rule < kGameRuleCount; ++rule)
+        if (rule != kRuleConvoy)
+            GameRuleSwitches[rule] = 1;
     LoadDifficultyTable();
     LoadBuildingCosts();
     GlobalData.LoadResourceValues();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Log.h"
+#include "database/GlobalData.h"
 #include "engine/Application.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
@@ -131,6 +132,31 @@ TEST_F(GameStartTest, EndDateOfAScenarioAndOfASavedGame)
         Stop();
         EXPECT_EQ(GameSetUp, 0);
     }
+}
+
+TEST_F(GameStartTest, EveryStartClearsTheAllProvincesFlagAndTurnsOnTheRulesButConvoys)
+{
+    // A previous game left the flag set and every rule off.
+    AllProvincesFlag = true;
+    for (uint8_t& rule : GameRuleSwitches)
+        rule = 0;
+    Start(std::string("header = { name = s }\n") + kWorld);
+    EXPECT_FALSE(AllProvincesFlag);
+    const uint8_t expected[kGameRuleCount] = {1, 1, 1, 0, 1};
+    for (int32_t rule = 0; rule < kGameRuleCount; ++rule)
+        EXPECT_EQ(GameRuleSwitches[rule], expected[rule]) << rule;
+    Stop();
+
+    // What the file says wins over the start's defaults.
+    Start("header = { name = s }\nglobaldata = { desc = \"fantasy\" rules = { diplomacy = no convoy = yes } "
+          "startdate = { year = 1936 month = march day = 3 hour = 0 } }\ninclude = \"scenarios\\world.inc\"\n");
+    EXPECT_TRUE(AllProvincesFlag);
+    EXPECT_EQ(GameRuleSwitches[kRuleDiplomacy], 0);
+    EXPECT_EQ(GameRuleSwitches[kRuleConvoy], 1);
+    Stop();
+    AllProvincesFlag = false;
+    for (uint8_t& rule : GameRuleSwitches)
+        rule = 1;
 }
 
 TEST_F(GameStartTest, OnlyTheHostSchedulesTheEndAndNobodyInASessionQueuesTheStart)
