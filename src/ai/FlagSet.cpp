@@ -196,8 +196,13 @@ void CFlagSet::AppendPairs(CNameTreeNode<FlagEntry>* node, CBlockNode* block)
     if (!node)
         return;
     AppendPairs(node->lower, block);
-    if (node->value && node->value->name[0])
-        block->AppendChild(new CPairNode(new CTokenNode(node->value->name), new CIntNode(node->value->value)));
+    if (node->value && node->value->name[0]) {
+        const char* name = node->value->name;
+        // A name that would not read back as one word (a quoted key of the file) is quoted.
+        CScriptNode* key = std::strpbrk(name, " \t\r\n{}=#") ? static_cast<CScriptNode*>(new CStringNode(name))
+                                                            : new CTokenNode(name);
+        block->AppendChild(new CPairNode(key, new CIntNode(node->value->value)));
+    }
     AppendPairs(node->equal, block);
     AppendPairs(node->higher, block);
 }
