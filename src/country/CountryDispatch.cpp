@@ -81,9 +81,9 @@ void ChangeFlag(CKVEvent* event, bool add)
     if (!flags)
         return;
     if (add)
-        flags->AddToFlag(name, value);
+        flags->AddValue(name, value);
     else
-        flags->SetFlag(name, value);
+        flags->Set(name, value);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "country/Treaty.h"
 
+#include "core/Log.h"
 #include "core/ObjectRegistry.h"
+#include "country/CountryTags.h"
+#include "country/ResourceIndex.h"
 #include "engine/GameTimer.h"
+#include "scenario/ScriptHelpers.h"
 
 CTreaty::CTreaty(int32_t treatyType)
 {
@@ -28,4 +32,120 @@ void CTreaty::Init(int32_t treatyType)
         amount = 0.0f;
     value = 1.0f;
     marks[0] = marks[1] = 1;
+}
+
+namespace {
+
+/** The goods keys by resource index (oil, energy, metal, rare materials, money, supplies). */
+const char* const kGoodsKeys[6] = {"oil", "energy", "metal", "rare_materials", "money", "supplies"};
+/** The order in which the goods are written. */
+const int32_t kGoodsWriteOrder[6] = {kResourceOil,    kResourceSupplies, kResourceRareMaterials,
+                                     kResourceMetal,  kResourceEnergy,   kResourceMoney};
+
+int32_t GoodOf(int32_t key)
+{
+    for (int32_t g = 0; g < 6; ++g)
+        if (key == LookupKeywordId(kGoodsKeys[g]))
+            return g;
+    return -1;
+}
+
+}  // namespace
+
+int32_t CTreaty::Read(CStatementReader& reader)
+{
+    CObjectId readId;
+    int32_t seen[16];
+    int32_t seenCount = 0;
+    for (;;) {
+        const int32_t r = reader.ReadStatement();
+        if (r == -1)
+            return -1;
+        if (r != 1) {
+            const ScriptToken& next = reader.Peek();
+            if (next.kind == kTokenCloseBrace) {
+                reader.Next();
+                break;
+            }
+            if (next.kind == kTokenEnd)
+                return -1;
+            continue;
+        }
+        const int32_t key = reader.lhs.kind;
+        if (ValidationSwitch && key != QV_KW("country")) {
+            bool repeated = false;
+            for (int32_t k = 0; k < seenCount; ++k)
+                repeated = repeated || seen[k] == key;
+            if (repeated) {
+                LogDebug("\tERROR : Duplicated section [%s] in %s, line %d.\n", reader.lhs.text, reader.FileName(),
+                         reader.MessageLine());
+                ++ExternalErrorCount;
+            } else if (seenCount < 16) {
+                seen[seenCount++] = key;
+            }
+        }
+        const int32_t good = GoodOf(key);
+        if (key == QV_KW("id")) {
+            if (ValueIsBlock(reader) && ReadObjectId(readId, reader) == -1)
+                return -1;
+        } else if (key == QV_KW("type")) {
+            const int32_t value = reader.rhs.kind;
+            type = value == QV_KW("trade") ? kTreatyTrade : value == QV_KW("non_aggression") ? kTreatyNonAggression
+                                                                                              : kTreatyPeace;
+        } else if (key == QV_KW("country")) {
+            const uint32_t country = GetCountryIdByTag(reader.rhs.text);
+            if (countries[0] == 0)
+                countries[0] = country;
+            else
+                countries[1] = country;
+        } else if (key == QV_KW("startdate") || key == QV_KW("expirydate")) {
+            if (!ValueIsBlock(reader)) {
+                reader.ReportError("No Left Curly");
+                continue;
+            }
+            CGameDate& date = key == QV_KW("startdate") ? start_date : expiry;
+            date = CGameDate();
+            if (date.Read(reader) == -1)
+                return -1;
+        } else if (good >= 0) {
+            goods[good] = static_cast<float>(TextToReal(reader.rhs.text));
+        } else if (key == QV_KW("efficiency")) {
+            value = static_cast<float>(TextToReal(reader.rhs.text));
+        } else if (key == QV_KW("cancel")) {
+            marks[1] = ValueIsYes(reader) ? 1 : 0;
+        } else {
+            reader.ReportError("Illegal thingie");
+            return -2;
+        }
+        // A block where a plain value belongs is passed over whole.
+        if (ValueIsBlock(reader) && key != QV_KW("id") && !SkipScriptBlock(reader))
+            return -1;
+    }
+    if (readId == kNullId)
+        AssignNewId();
+    else
+        SetId(readId);
+    return 0;
+}
+
+CScriptNode* CTreaty::Write()
+{
+    auto* block = new CBlockNode();
+    AddNodePair(block, QV_KW("id"), new CIdNode(GetId()));
+    AddTokenPair(block, QV_KW("type"), type == kTreatyTrade           ? QV_KW("trade")
+                                       : type == kTreatyNonAggression ? QV_KW("non_aggression")
+                                                                      : QV_KW("peace"));
+    AddCountryPair(block, QV_KW("country"), countries[0]);
+    AddCountryPair(block, QV_KW("country"), countries[1]);
+    // Always written, so that a loaded treaty keeps the day it began.
+    AddDatePair(block, QV_KW("startdate"), start_date);
+    AddDatePair(block, QV_KW("expirydate"), expiry);
+    for (int32_t good : kGoodsWriteOrder)
+        if (goods[good] != 0.0f)
+            AddFloatPair(block, LookupKeywordId(kGoodsKeys[good]), goods[good]);
+    if (value < 1.0f)
+        AddFloatPair(block, QV_KW("efficiency"), value);
+    if (!marks[1])
+        AddTokenPair(block, QV_KW("cancel"), kKeyNo);
+    return block;
 }

@@ -3,9 +3,11 @@
 #include <cstdint>
 
 #include "core/DynamicReceiver.h"
+#include "core/NamedObject.h"
 #include "engine/GameDate.h"
 
 class CKVEvent;
+class CStatementReader;
 
 enum TreatyType : int32_t {
     kTreatyTrade = 0,
@@ -13,7 +15,7 @@ enum TreatyType : int32_t {
     kTreatyPeace = 2,
 };
 
-class CTreaty : public CDynamicReceiver {
+class CTreaty : public CDynamicReceiver, public CScriptWritable {
 public:
     CTreaty() = default;
     /** A new dynamic identifier, then Init with the type. */
@@ -23,6 +25,12 @@ public:
 
     /** No countries, the type, from today for its term; no goods, value 1, both marks set. */
     void Init(int32_t treatyType);
+
+    /** The treaty block, its opening brace taken, up to and including its closing brace: 0, -1 at
+     *  the end of input, -2 after an unexpected key (reported). Without an id it takes a new one. */
+    int32_t Read(CStatementReader& reader);
+    /** The treaty block; the caller owns it. */
+    CScriptNode* Write() override;
 
     int32_t GetType() const { return type; }
     uint32_t GetFirstCountry() const { return countries[0]; }

@@ -102,11 +102,11 @@ int32_t CGlobalData::HandleEvent(CKVEvent* event)
         case _CKVEVT_INC_FLAG_:
             if (globalFlags) {
                 const char* name = event->GetText(kFlagNameOffset, kFlagNameSize);
-                const int32_t value = static_cast<int16_t>(event->GetU16(kFlagValueOffset));
+                const int16_t value = static_cast<int16_t>(event->GetU16(kFlagValueOffset));
                 if (event->GetType() == _CKVEVT_SET_FLAG_)
-                    globalFlags->SetFlag(name, value);
+                    globalFlags->Set(name, value);
                 else
-                    globalFlags->IncrementFlag(name, value);
+                    globalFlags->AddValue(name, value);
             }
             break;
         default:

@@ -1,10 +1,13 @@
-// The globaldata block of game files: dates, rules, alliances and wars, the weather, the dormant
-// lists, the leader states, the loss statistics, nuked provinces and the queued scripted events.
+// The globaldata block of game files: dates, rules, treaties, alliances and wars, the weather, the
+// global flags, the dormant lists, the leader states, the loss statistics, nuked provinces and the
+// queued scripted events.
 #include <cstring>
 
+#include "ai/FlagSet.h"
 #include "core/Log.h"
 #include "country/Alliance.h"
 #include "country/CountryTags.h"
+#include "country/Treaty.h"
 #include "country/War.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
@@ -110,45 +113,6 @@ CScriptNode* DormantListNode(const CLinkedList<CObjectId>* list)
     if (list)
         for (auto* n = list->head; n; n = n->next)
             block->AppendChild(new CIntNode(int32_t(n->value.id)));
-    return block;
-}
-
-/** The leader state block: 0 for a new id, -3 when an existing leader took the values, -2 after
- *  an unexpected field, -1 when the input ended. Only the id is kept: the leader's rank, skill,
- *  experience and traits have no fields yet and are read over. */
-int32_t ReadLeaderState(CStatementReader& reader, CObjectId& leaderId)
-{
-    leaderId = CObjectId();
-    for (;;) {
-        const int32_t r = NextInBlock(reader);
-        if (r == -1)
-            return -1;
-        if (r == 0)
-            break;
-        const int32_t key = reader.lhs.kind;
-        if (key == QV_KW("id")) {
-            if (ValueIsBlock(reader)) {
-                if (ReadObjectId(leaderId, reader) == -1)
-                    return -1;
-            } else {
-                leaderId = CObjectId(kKindLeader, uint32_t(TextToInt(reader.rhs.text)));
-            }
-        } else if (key == QV_KW("trait") || key == QV_KW("rank") || key == QV_KW("skill") ||
-                   key == QV_KW("experience")) {
-            if (!SkipValue(reader))
-                return -1;
-        } else {
-            reader.ReportError("Leader : unexpected field");
-            return -2;
-        }
-    }
-    return FindLeaderById(leaderId) ? -3 : 0;
-}
-
-CBlockNode* LeaderStateNode(const CLeader& leader)
-{
-    auto* block = new CBlockNode();
-    AddNodePair(block, QV_KW("id"), new CIdNode(leader.GetId()));
     return block;
 }
 
@@ -419,12 +383,14 @@ int32_t CGlobalData::Read(CStatementReader& reader)
                 reader.ReportError("No left curly");
                 continue;
             }
-            CObjectId leaderId;
-            const int32_t result = ReadLeaderState(reader, leaderId);
+            auto* leader = new CLeader();
+            const int32_t result = leader->ReadChanges(reader);
+            if (result == -3 || result == -1)
+                delete leader;  // an existing leader took the values, or the input ended
+            else
+                leaders.AddTail(leader);
             if (result == -1)
                 return -2;
-            if (result != -3)
-                leaders.AddTail(leaderId.kind == kKindLeader ? new CLeader(leaderId) : new CLeader());
         } else if (key == QV_KW("nuked")) {
             if (!ValueIsBlock(reader))
                 continue;
@@ -439,15 +405,28 @@ int32_t CGlobalData::Read(CStatementReader& reader)
             if (ReadQueuedEvents(reader) == -1)
                 return -2;
         } else if (key == QV_KW("treaty")) {
-            // The treaty's own reader comes with the treaties; until then the block is passed over.
             if (!ValueIsBlock(reader)) {
                 reader.ReportError("No Left Curly");
                 continue;
             }
-            if (!SkipScriptBlock(reader))
+            auto* treaty = new CTreaty();
+            treaty->Init(kTreatyTrade);
+            const int32_t result = treaty->Read(reader);
+            treaties.AddTail(treaty);
+            if (result == -1)
                 return -2;
-        } else if (key == QV_KW("flags") || key == QV_KW("sunk") || key == QV_KW("minister")) {
-            // Read by the flag set, naval division and minister readers once those exist.
+        } else if (key == QV_KW("flags")) {
+            if (!ValueIsBlock(reader))
+                continue;
+            // Outside a game there is no global set: the block is passed over.
+            if (!globalFlags) {
+                if (!SkipScriptBlock(reader))
+                    return -2;
+                continue;
+            }
+            globalFlags->Read(reader);
+        } else if (key == QV_KW("sunk") || key == QV_KW("minister")) {
+            // Read by the naval division and minister readers once those exist.
             if (!SkipValue(reader))
                 return -2;
         } else {
@@ -470,6 +449,9 @@ CBlockNode* CGlobalData::Write()
     AddNodePair(b, QV_KW("rules"), rules);
     if (AllProvincesFlag)
         AddStringPair(b, QV_KW("desc"), "fantasy");
+    for (auto* n = treaties.head; n; n = n->next)
+        if (n->value)
+            AddNodePair(b, QV_KW("treaty"), n->value->Write());
     for (auto* n = alliances.head; n; n = n->next) {
         CAlliance* a = n->value;
         const int32_t key = a->IsAxis() ? QV_KW("axis") : a->IsAllies() ? QV_KW("allies")
@@ -494,12 +476,16 @@ CBlockNode* CGlobalData::Write()
         AddNodePair(block, QV_KW("defenders"), defenders);
         AddNodePair(b, QV_KW("war"), block);
     }
+    if (globalFlags)
+        AddNodePair(b, QV_KW("flags"), globalFlags->Write());
+    else
+        AddNodePair(b, QV_KW("flags"), new CBlockNode());
     AddNodePair(b, QV_KW("dormant_teams"), DormantListNode(dormantTeams));
     AddNodePair(b, QV_KW("dormant_ministers"), DormantListNode(dormantMinisters));
     AddNodePair(b, QV_KW("dormant_leaders"), DormantListNode(dormantLeaders));
     for (auto* n = leaders.head; n; n = n->next)
-        if (n->value)
-            AddNodePair(b, QV_KW("leader"), LeaderStateNode(*n->value));
+        if (n->value && !n->value->IsExcluded())
+            AddNodePair(b, QV_KW("leader"), n->value->WriteChanges());
     for (int32_t k = 0; k < kEquipmentKindCount; ++k)
         AddNodePair(b, LookupKeywordId(kEquipmentKeywords[k]), BuildLossStatisticsNode(k));
     for (auto* n = nuked.head; n; n = n->next)

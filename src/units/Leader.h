@@ -6,6 +6,8 @@
 #include "core/RegisteredReceiver.h"
 
 class CCountry;
+class CScriptNode;
+class CStatementReader;
 class CUnit;
 
 class CLeader : public CRegisteredReceiver {
@@ -36,7 +38,26 @@ public:
     int32_t rank_year[4] = {9999, 9999, 9999, 9999};
     /** Takes the best rank whose year has come by the current year; a rank never gets worse. */
     void PromoteByYear();
+
+    // Skill, experience and traits, and the short block that saves what a game changed in them.
+    uint32_t traits = 0;  // bits 0 to 30
+    int32_t skill = 0;    // 0 to 10
+    float experience = 0.0f;
+    /** Set by the leader distribution when the leader's years do not fit the game. */
+    uint8_t excluded = 0;
+    bool IsExcluded() const { return excluded != 0; }
+    /** Clamped to 0..10; the experience is raised to the new level's threshold when below it. */
+    void SetSkill(int32_t value);
+    /** id, rank, skill, experience and trait (the whole set) up to and including the closing
+     *  brace: -3 when the id named an existing object (the values went to that leader), 0
+     *  otherwise, -2 after an unexpected key (reported), -1 at the end of input. */
+    int32_t ReadChanges(CStatementReader& reader);
+    /** id always; rank, skill, experience and trait when they differ from a new leader's. */
+    CScriptNode* WriteChanges() const;
 };
+
+/** The experience from which a leader holds the skill level (0 to 11; 11 is out of reach). */
+float LeaderSkillThreshold(int32_t level);
 
 /** Null when no leader has that identifier. */
 CLeader* FindLeaderById(const CObjectId& leaderId);

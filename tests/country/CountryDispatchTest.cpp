@@ -302,25 +302,25 @@ TEST_F(CountryDispatch, FlagsGlobalOrOfTheNamedCountry)
         EXPECT_EQ(Heard, Handed(type));
     };
     flag(_CKVEVT_SET_FLAG_, "war_started", 3, 344);
-    EXPECT_EQ(GlobalData.globalFlags->GetFlag("war_started"), 3);
-    EXPECT_FALSE(receiver->ai_prefs.flags.HasFlag("war_started"));
+    EXPECT_EQ(GlobalData.globalFlags->GetValue("war_started"), 3);
+    EXPECT_FALSE(receiver->ai_prefs.flags.Exists("war_started"));
     flag(_CKVEVT_INC_FLAG_, "war_started", -5, 344);
-    EXPECT_EQ(GlobalData.globalFlags->GetFlag("war_started"), -2);
+    EXPECT_EQ(GlobalData.globalFlags->GetValue("war_started"), -2);
     flag(_CKVEVT_INC_FLAG_, "new_one", 4, 344);  // created with the value
-    EXPECT_EQ(GlobalData.globalFlags->GetFlag("new_one"), 4);
+    EXPECT_EQ(GlobalData.globalFlags->GetValue("new_one"), 4);
 
     flag(_CKVEVT_SET_FLAG_, "ally", 32767, 7);
-    EXPECT_EQ(named->ai_prefs.flags.GetFlag("ally"), 32767);
+    EXPECT_EQ(named->ai_prefs.flags.GetValue("ally"), 32767);
     flag(_CKVEVT_INC_FLAG_, "ally", 1, 7);  // 16 bits, no clamp
-    EXPECT_EQ(named->ai_prefs.flags.GetFlag("ally"), -32768);
-    EXPECT_FALSE(receiver->ai_prefs.flags.HasFlag("ally"));
-    EXPECT_FALSE(GlobalData.globalFlags->HasFlag("ally"));
+    EXPECT_EQ(named->ai_prefs.flags.GetValue("ally"), -32768);
+    EXPECT_FALSE(receiver->ai_prefs.flags.Exists("ally"));
+    EXPECT_FALSE(GlobalData.globalFlags->Exists("ally"));
 
     flag(_CKVEVT_SET_FLAG_, "nobody", 1, 9);  // no country 9
     flag(_CKVEVT_SET_FLAG_, "nobody", 1, 100000);
-    EXPECT_FALSE(GlobalData.globalFlags->HasFlag("nobody"));
-    EXPECT_FALSE(receiver->ai_prefs.flags.HasFlag("nobody"));
-    EXPECT_FALSE(named->ai_prefs.flags.HasFlag("nobody"));
+    EXPECT_FALSE(GlobalData.globalFlags->Exists("nobody"));
+    EXPECT_FALSE(receiver->ai_prefs.flags.Exists("nobody"));
+    EXPECT_FALSE(named->ai_prefs.flags.Exists("nobody"));
 
     // A name that fills its 64 bytes is cut to 63.
     auto event = Event(_CKVEVT_SET_FLAG_);
@@ -328,7 +328,7 @@ TEST_F(CountryDispatch, FlagsGlobalOrOfTheNamedCountry)
     event->SetU16(78, 1);
     event->SetU32(80, 344);
     receiver->HandleEvent(event.get());
-    EXPECT_EQ(GlobalData.globalFlags->GetFlag(std::string(63, 'x').c_str()), 1);
+    EXPECT_EQ(GlobalData.globalFlags->GetValue(std::string(63, 'x').c_str()), 1);
 
     // No global flags between games: nothing happens.
     GlobalData.DestroyGlobalFlags();

@@ -352,7 +352,7 @@ TEST_F(GlobalDataTest, PerGameFlagsAndListsReleaseTwiceSafely)
     inc.SetText(14, 64, "naval_race");
     inc.SetU16(78, 0xFFFF);  // -1
     GlobalData.HandleEvent(&inc);
-    EXPECT_EQ(GlobalData.globalFlags->GetFlag("naval_race"), 2);
+    EXPECT_EQ(GlobalData.globalFlags->GetValue("naval_race"), 2);
     GlobalData.DestroyGlobalFlags();
     GlobalData.DestroyGlobalFlags();
     EXPECT_EQ(GlobalData.globalFlags, nullptr);

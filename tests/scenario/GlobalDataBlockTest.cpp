@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "ai/FlagSet.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "core/ScriptKeywords.h"
@@ -11,6 +12,8 @@
 #include "core/StatementReader.h"
 #include "country/Alliance.h"
 #include "country/CountryTags.h"
+#include "country/ResourceIndex.h"
+#include "country/Treaty.h"
 #include "country/War.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
@@ -60,6 +63,8 @@ protected:
         GlobalData.alliances.DeleteAll();
         GlobalData.wars.DeleteAll();
         GlobalData.leaders.DeleteAll();
+        GlobalData.treaties.DeleteAll();
+        GlobalData.DestroyGlobalFlags();
         GlobalData.nuked.RemoveAll();
         GlobalData.queuedEvents.RemoveAll();
         std::memset(GlobalData.kills, 0, sizeof GlobalData.kills);
@@ -293,6 +298,7 @@ TEST_F(GlobalDataBlockTest, NukedDormantLeadersAndDesc)
 
 TEST_F(GlobalDataBlockTest, ReadWriteReadIsIdentical)
 {
+    GlobalData.CreateGlobalFlags();
     GlobalData.axis = new CAxisAlliance();
     GlobalData.comintern = new CCominternAlliance();
     GlobalData.allies = new CAlliesAlliance();
@@ -305,13 +311,20 @@ TEST_F(GlobalDataBlockTest, ReadWriteReadIsIdentical)
                            " weather = { static = yes }"
                            " war = { attackers = { GER } defenders = { ENG FRA } }"
                            " dormant_teams = { 1 2 } dormant_ministers = { 3 } dormant_leaders = { 4 }"
-                           " leader = { id = { type = 6 id = 77 } }"
+                           " treaty = { id = { type = 4800 id = 31 } type = non_aggression country = GER"
+                           " country = FRA startdate = { year = 1936 month = march } expirydate = { year = 1938 }"
+                           " oil = -2.5 money = 10 efficiency = 0.75 cancel = no }"
+                           " treaty = { type = trade country = ENG country = GER expirydate = { year = 2036 }"
+                           " supplies = 100 }"
+                           " flags = { war_started = 1 Mob2 = yes quiet = -3 }"
+                           " leader = { id = { type = 6 id = 77 } rank = 1 skill = 4 experience = 85.5 trait = 5 }"
+                           " leader = { id = { type = 6 id = 78 } }"
                            " manpower = { GER = 10 ENG = -4 } submarine = { FRA = 2 }"
                            " nuked = { country = \"GER\" country = \"FRA\" date = { year = 1944 } province = 3 }"
                            " queued_events = { event = { tag = ENG id = 5 hour = 100 } } }"));
     const std::string first = WriteBlock();
-    for (const char* key : {"startdate", "enddate", "rules", "desc", "axis", "comintern", "allies", "alliance",
-                            "weather", "war", "dormant_teams", "dormant_ministers", "dormant_leaders", "leader",
+    for (const char* key : {"startdate", "enddate", "rules", "desc", "treaty", "axis", "comintern", "allies",
+                            "alliance", "weather", "war", "flags", "dormant_teams", "dormant_ministers", "dormant_leaders", "leader",
                             "manpower", "submarine", "nuked", "queued_events"})
         EXPECT_NE(first.find(std::string(key) + " = "), std::string::npos) << key;
     // A new game: the factions afresh, every list empty.
@@ -321,12 +334,115 @@ TEST_F(GlobalDataBlockTest, ReadWriteReadIsIdentical)
     GlobalData.allies = new CAlliesAlliance();
     GlobalData.wars.DeleteAll();
     GlobalData.leaders.DeleteAll();
+    GlobalData.treaties.DeleteAll();
+    GlobalData.CreateGlobalFlags();
     GlobalData.DestroyDormantLists();
     GlobalData.CreateDormantLists();
     ClearWeatherPatterns();
     ASSERT_EQ(0, ReadBlock(Body(first)));
     EXPECT_EQ(first, WriteBlock());
+    // What the second read holds, beyond its printing.
+    ASSERT_EQ(2, GlobalData.treaties.GetCount());
+    const CTreaty* nap = GlobalData.treaties.head->value;
+    EXPECT_EQ(CObjectId(4800, 31), nap->GetId());
+    EXPECT_EQ(kTreatyNonAggression, nap->GetType());
+    EXPECT_EQ(kFra, nap->GetSecondCountry());
+    EXPECT_FLOAT_EQ(-2.5f, nap->goods[kResourceOil]);
+    EXPECT_FLOAT_EQ(0.75f, nap->GetValue());
+    EXPECT_EQ(0, nap->GetMarkB());
+    EXPECT_EQ(1936, nap->start_date.year);
+    EXPECT_EQ(3u, GlobalData.globalFlags->GetCount());
+    EXPECT_EQ(-3, GlobalData.globalFlags->GetValue("quiet"));
+    EXPECT_TRUE(GlobalData.globalFlags->IsSet("MOB2"));
+    ASSERT_EQ(2, GlobalData.leaders.GetCount());
+    const CLeader* leader = GlobalData.leaders.head->value;
+    EXPECT_EQ(1, leader->rank);
+    EXPECT_EQ(4, leader->skill);
+    EXPECT_FLOAT_EQ(85.5f, leader->experience);
+    EXPECT_EQ(5u, leader->traits);
     GlobalData.axis = GlobalData.allies = GlobalData.comintern = nullptr;
+}
+
+TEST_F(GlobalDataBlockTest, TreatyBlocksAreReadIntoTradeTreatiesAndWrittenInKeyOrder)
+{
+    ASSERT_EQ(0, ReadBlock("treaty = { country = GER type = war expirydate = { year = 1941 month = may }"
+                           " energy = 3 supplies = -4 metal = 1 money = 2 rare_materials = 5 oil = 6"
+                           " efficiency = 1.5 cancel = yes }"
+                           " treaty = { } }"));
+    ASSERT_EQ(2, GlobalData.treaties.GetCount());
+    CTreaty* peace = GlobalData.treaties.head->value;
+    EXPECT_EQ(kTreatyPeace, peace->GetType());  // any other keyword is a peace treaty
+    EXPECT_EQ(kGer, peace->GetFirstCountry());
+    EXPECT_EQ(0u, peace->GetSecondCountry());  // a single country leaves the second at 0
+    const float goods[6] = {6, 3, 1, 5, 2, -4};
+    for (int32_t g = 0; g < kResourceCount; ++g)
+        EXPECT_FLOAT_EQ(goods[g], peace->goods[g]) << g;
+    EXPECT_EQ(1, peace->GetMarkB());
+    // No id: a new dynamic one each.
+    CTreaty* empty = GlobalData.treaties.tail->value;
+    EXPECT_GE(peace->GetId().kind, kKindDynamicBase);
+    EXPECT_NE(peace->GetId(), empty->GetId());
+    // The block left empty is the trade treaty it was initialised as, from today for 100 years.
+    EXPECT_EQ(kTreatyTrade, empty->GetType());
+    EXPECT_EQ(2036, empty->expiry.year);
+
+    const std::string out = WriteBlock();
+    EXPECT_NE(out.find("type = peace country = GER country = "), std::string::npos) << out;
+    EXPECT_NE(out.find("expirydate = { year = 1941 month = may day = 0 hour = 0 }"
+                       " oil = 6 supplies = -4 rare_materials = 5 metal = 1 energy = 3 money = 2 }"),
+              std::string::npos)
+        << out;
+    // Efficiency only below 1, cancel only when cleared; treaties before the alliances.
+    EXPECT_EQ(out.find("efficiency"), std::string::npos);
+    EXPECT_EQ(out.find("cancel"), std::string::npos);
+    EXPECT_LT(out.find("treaty = "), out.find("weather = "));
+    // The missing second country reads back as none.
+    GlobalData.treaties.DeleteAll();
+    ASSERT_EQ(0, ReadBlock(Body(out)));
+    EXPECT_EQ(0u, GlobalData.treaties.head->value->GetSecondCountry());
+    EXPECT_EQ(out, WriteBlock());
+}
+
+TEST_F(GlobalDataBlockTest, LeaderBlocksChangeTheLeadersThatExist)
+{
+    auto* known = new CLeader(CObjectId(kKindLeader, 900));
+    known->rank = 2;
+    GlobalData.leaders.AddTail(known);
+    ASSERT_EQ(0, ReadBlock("leader = { id = { type = 6 id = 900 } rank = 0 skill = 12 trait = 9 }"
+                           " leader = { id = { type = 6 id = 900 } experience = -4 rank = 7 }"
+                           " leader = { id = { type = 6 id = 901 } skill = 2 }"
+                           " leader = { id = { type = 6 id = 902 } rank = 1 } }"));
+    ASSERT_EQ(3, GlobalData.leaders.GetCount());
+    EXPECT_EQ(0, known->rank);  // rank 7 is refused
+    EXPECT_EQ(10, known->skill);
+    EXPECT_FLOAT_EQ(0.0f, known->experience);  // raised to 600 by the skill, then set to 0
+    EXPECT_EQ(9u, known->traits);
+    EXPECT_NE(DebugLog().find("Leader rank 7 out of range"), std::string::npos) << DebugLog();
+    CLeader* fresh = GlobalData.leaders.head->next->value;
+    EXPECT_EQ(CObjectId(kKindLeader, 901), fresh->GetId());
+    EXPECT_EQ(fresh, FindLeaderById(CObjectId(kKindLeader, 901)));
+    EXPECT_FLOAT_EQ(20.0f, fresh->experience);  // the threshold of level 2
+    // An excluded leader is not written.
+    GlobalData.leaders.tail->value->excluded = 1;
+    const std::string out = WriteBlock();
+    EXPECT_NE(out.find("leader = { id = { type = 6 id = 900 } rank = 0 skill = 10 trait = 9 }"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("leader = { id = { type = 6 id = 901 } skill = 2 }"), std::string::npos) << out;
+    EXPECT_EQ(out.find("id = 902"), std::string::npos) << out;
+}
+
+TEST_F(GlobalDataBlockTest, FlagsAreReadIntoTheGlobalSetAndAlwaysWritten)
+{
+    // Between games there is no set: the block is passed over and an empty one written.
+    ASSERT_EQ(0, ReadBlock("flags = { a = 1 } }"));
+    EXPECT_NE(WriteBlock().find("flags = { }"), std::string::npos);
+    GlobalData.CreateGlobalFlags();
+    ASSERT_EQ(0, ReadBlock("flags = { b = 2 A = 1 } flags = { c = 3 } flags = 4 }"));
+    EXPECT_EQ(3u, GlobalData.globalFlags->GetCount());
+    const std::string out = WriteBlock();
+    EXPECT_NE(out.find("flags = { A = 1 b = 2 c = 3 }"), std::string::npos) << out;
+    EXPECT_LT(out.find("war = ") == std::string::npos ? 0 : out.find("war = "), out.find("flags = "));
+    EXPECT_LT(out.find("flags = "), out.find("dormant_teams = "));
 }
 
 TEST_F(GlobalDataBlockTest, BrokenInputIsReportedAndNeverCrashes)
@@ -353,13 +469,32 @@ TEST_F(GlobalDataBlockTest, BrokenInputIsReportedAndNeverCrashes)
         {"", -2, nullptr},
         {"weather = 3 }", 0, nullptr},
         {"treaty = { country = GER } flags = { a = 1 } sunk = { x = 1 } minister = { id = 1 } }", 0, nullptr},
+        // The treaty reader stops at a key it does not know; the rest is read as globaldata.
+        {"treaty = { country = GER colour = 2 } }", 0, "Illegal thingie"},
+        {"treaty = { colour = 2 oil = 3 } }", -2, "Globals : Unexpected field"},
+        {"treaty = { startdate = 1936 } }", 0, "No Left Curly"},
+        {"treaty = { oil = 1 oil = 2 } }", 0, "Duplicated section [oil] in in.txt, line 2."},
+        {"treaty = { country = GER expirydate = { year = 1940", -2, nullptr},
+        {"treaty = { country = GER", -2, nullptr},
+        {"flags = { a = 1 b", -2, nullptr},
+        {"flags = { a = 1 a = 2 } }", 0, "Flag [a] already present in 'flags' section in in.txt"},
+        {"leader = { id = { type = 6 id = 5 } rank = x skill = 3", -2, nullptr},
+        {"leader = { id = { type = 6 id = 5 } rank = 1 trait = 3 colour = 1 } }", 0, "Leader : unexpected field"},
     };
+    GlobalData.CreateGlobalFlags();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         std::remove("savedebug.txt");
         detail::ResetLogState();
+        GlobalData.treaties.DeleteAll();
+        GlobalData.leaders.DeleteAll();
         const int32_t before = ExternalErrorCount;
         EXPECT_EQ(c.result, ReadBlock(c.body));
+        // Whatever was read before the fault is kept and written again.
+        const std::string out = WriteBlock();
+        if (std::strstr(c.body, "treaty = { country = GER")) {
+            EXPECT_NE(out.find("treaty = {"), std::string::npos) << out;
+        }
         if (c.message) {
             EXPECT_NE(DebugLog().find(c.message), std::string::npos) << DebugLog();
             EXPECT_GT(ExternalErrorCount, before);
