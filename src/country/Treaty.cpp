@@ -30,8 +30,8 @@ void CTreaty::Init(int32_t treatyType)
     }
     for (float& amount : goods)
         amount = 0.0f;
-    value = 1.0f;
-    marks[0] = marks[1] = 1;
+    efficiency = 1.0f;
+    mergeable = cancellable = 1;
 }
 
 namespace {
@@ -110,9 +110,9 @@ int32_t CTreaty::Read(CStatementReader& reader)
         } else if (good >= 0) {
             goods[good] = static_cast<float>(TextToReal(reader.rhs.text));
         } else if (key == QV_KW("efficiency")) {
-            value = static_cast<float>(TextToReal(reader.rhs.text));
+            efficiency = static_cast<float>(TextToReal(reader.rhs.text));
         } else if (key == QV_KW("cancel")) {
-            marks[1] = ValueIsYes(reader) ? 1 : 0;
+            cancellable = ValueIsYes(reader) ? 1 : 0;
         } else {
             reader.ReportError("Illegal thingie");
             return -2;
@@ -143,9 +143,9 @@ CScriptNode* CTreaty::Write()
     for (int32_t good : kGoodsWriteOrder)
         if (goods[good] != 0.0f)
             AddFloatPair(block, LookupKeywordId(kGoodsKeys[good]), goods[good]);
-    if (value < 1.0f)
-        AddFloatPair(block, QV_KW("efficiency"), value);
-    if (!marks[1])
+    if (efficiency < 1.0f)
+        AddFloatPair(block, QV_KW("efficiency"), efficiency);
+    if (!cancellable)
         AddTokenPair(block, QV_KW("cancel"), kKeyNo);
     return block;
 }

@@ -23,7 +23,7 @@ public:
     CTreaty(const CTreaty&) = delete;
     CTreaty& operator=(const CTreaty&) = delete;
 
-    /** No countries, the type, from today for its term; no goods, value 1, both marks set. */
+    /** No countries, the type, from today for its term; no goods, efficiency 1, mergeable and cancellable. */
     void Init(int32_t treatyType);
 
     /** The treaty block, its opening brace taken, up to and including its closing brace: 0, -1 at
@@ -43,10 +43,6 @@ public:
         if (resource >= 0 && resource < 6)
             goods[resource] = amount;
     }
-    float GetValue() const { return value; }
-    uint8_t GetMarkA() const { return marks[0]; }
-    uint8_t GetMarkB() const { return marks[1]; }
-    void SetMarkB(uint8_t mark) { marks[1] = mark; }
     /** Between the two, in either order. */
     bool IsBetween(uint32_t a, uint32_t b) const
     {
@@ -59,9 +55,11 @@ public:
     CGameDate expiry;
     /** Per good: negative, the first country delivers its magnitude; positive, the second. */
     float goods[6] = {};
-    float factor = 0.0f;
+    /** The trade factor: refreshed while a trade agreement runs, applied to what it delivers. */
+    float efficiency = 1.0f;
     uint8_t executed_today = 0;
-    uint8_t cancel = 0;
-    float value = 1.0f;
-    uint8_t marks[2] = {1, 1};
+    /** Only mergeable, cancellable agreements are merged. */
+    uint8_t mergeable = 1;
+    /** Cleared by `cancel = no`; while set the notice period never applies. */
+    uint8_t cancellable = 1;
 };

@@ -228,7 +228,7 @@ void CGlobalData::ExecuteTradeAgreements()
         b->diplomacy->GetRelation(aId)->trade = 1;
 
         bool inNotice = false;
-        if (noticeRule && !treaty->cancel) {
+        if (noticeRule && !treaty->cancellable) {
             const CGameDate& e = treaty->expiry;
             const int32_t days = 30 * (12 * (e.year - now.year) - now.month + e.month) - now.day + e.day;
             inNotice = days <= noticeDays;
@@ -252,7 +252,7 @@ void CGlobalData::ExecuteTradeAgreements()
 
         treaty->executed_today = 1;
         const float factor = (a->tradeValue[bId] + b->tradeValue[aId]) * 0.5f;
-        treaty->factor = factor;
+        treaty->efficiency = factor;
         for (int good = 0; good < 6; ++good) {
             const float amount = treaty->goods[good];
             if (amount < 0.0f) {

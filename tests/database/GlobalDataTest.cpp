@@ -99,13 +99,20 @@ TEST_F(GlobalDataTest, ShortTradeGoodsMoveTheExpiryInTheNoticePeriod)
     CTreaty* inNotice = AddTreaty(kTreatyTrade, 1, 2);
     inNotice->goods[0] = -10.0f;
     inNotice->expiry = CGameDate(0, 24, 5, 1938);  // 10 days ahead
+    inNotice->cancellable = 0;
     CTreaty* later = AddTreaty(kTreatyTrade, 1, 2);
     later->goods[0] = -10.0f;
     later->expiry = CGameDate(0, 25, 5, 1938);  // 11 days ahead
     later->executed_today = 1;
+    later->cancellable = 0;
+    // Only an agreement that cannot be cancelled has a notice period.
+    CTreaty* cancellable = AddTreaty(kTreatyTrade, 1, 2);
+    cancellable->goods[0] = -10.0f;
+    cancellable->expiry = CGameDate(0, 24, 5, 1938);
     Send(_CKVEVT_TIMER_DAY_);
     EXPECT_EQ(inNotice->expiry.day, 25);
     EXPECT_EQ(later->expiry.day, 25);
+    EXPECT_EQ(cancellable->expiry.day, 24);
     EXPECT_EQ(later->executed_today, 0);
     EXPECT_EQ(a->stockpile[0], 9.5f);
     EXPECT_EQ(GameDayCounter, 6);
@@ -132,7 +139,7 @@ TEST_F(GlobalDataTest, TradeMovesStocksByTheMeanTradeValue)
     Send(_CKVEVT_TIMER_DAY_);
     const float factor = (0.8f + 0.6f) * 0.5f;
     EXPECT_EQ(t->executed_today, 1);
-    EXPECT_EQ(t->factor, factor);
+    EXPECT_EQ(t->efficiency, factor);
     EXPECT_EQ(a->stockpile[0], 100.0f - 10.5f);
     EXPECT_EQ(b->stockpile[0], 10.5f * factor);
     EXPECT_EQ(b->stockpile[2], 96.0f);

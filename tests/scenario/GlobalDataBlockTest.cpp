@@ -348,8 +348,8 @@ TEST_F(GlobalDataBlockTest, ReadWriteReadIsIdentical)
     EXPECT_EQ(kTreatyNonAggression, nap->GetType());
     EXPECT_EQ(kFra, nap->GetSecondCountry());
     EXPECT_FLOAT_EQ(-2.5f, nap->goods[kResourceOil]);
-    EXPECT_FLOAT_EQ(0.75f, nap->GetValue());
-    EXPECT_EQ(0, nap->GetMarkB());
+    EXPECT_FLOAT_EQ(0.75f, nap->efficiency);
+    EXPECT_EQ(0, nap->cancellable);
     EXPECT_EQ(1936, nap->start_date.year);
     EXPECT_EQ(3u, GlobalData.globalFlags->GetCount());
     EXPECT_EQ(-3, GlobalData.globalFlags->GetValue("quiet"));
@@ -377,7 +377,7 @@ TEST_F(GlobalDataBlockTest, TreatyBlocksAreReadIntoTradeTreatiesAndWrittenInKeyO
     const float goods[6] = {6, 3, 1, 5, 2, -4};
     for (int32_t g = 0; g < kResourceCount; ++g)
         EXPECT_FLOAT_EQ(goods[g], peace->goods[g]) << g;
-    EXPECT_EQ(1, peace->GetMarkB());
+    EXPECT_EQ(1, peace->cancellable);
     // No id: a new dynamic one each.
     CTreaty* empty = GlobalData.treaties.tail->value;
     EXPECT_GE(peace->GetId().kind, kKindDynamicBase);
