@@ -153,7 +153,8 @@ void BM_SampleWorldGameDays(benchmark::State& state)
 {
     RunGameDays(state, {}, "scenarios\\sample.eug");
 }
-BENCHMARK(BM_SampleWorldGameDays)->Arg(360)->Unit(benchmark::kMillisecond);
+// 0 days: the game's start from the scenario alone; ten game years make the start a small part.
+BENCHMARK(BM_SampleWorldGameDays)->Arg(0)->Arg(3600)->Unit(benchmark::kMillisecond);
 
 void BM_GeneratedWorldGameDays(benchmark::State& state)
 {
@@ -164,6 +165,6 @@ void BM_GeneratedWorldGameDays(benchmark::State& state)
     }
     RunGameDays(state, world, "scenarios\\random.eug");
 }
-BENCHMARK(BM_GeneratedWorldGameDays)->Arg(360)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratedWorldGameDays)->Arg(0)->Arg(3600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
