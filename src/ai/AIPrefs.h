@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "ai/FlagSet.h"
 #include "core/LinkedList.h"
 
 class CAIPrefs {
@@ -11,4 +12,8 @@ public:
     /** Weights of a graph node when choosing who leads a component. */
     int32_t capital_node_weight = 0;
     int32_t other_node_weight = 0;
+    /** The flags of the AI file's `flags` section, the country's own flag set. */
+    CFlagSet flags;
+    /** The file's `switch` key: the country picks its AI file again every new year. */
+    uint8_t switch_flag = 0;
 };

@@ -66,6 +66,7 @@ CCountry::CCountry()
     BuildTypeModifierRecords();
     id_pair_list = new CLinkedList<CObjectId>;
     leader_table = new CLeaderTable;
+    base_vp.owner = this;
     capital = 0;
 
     for (size_t t = 0; t < UnitDatabase.brigade_types.size() && t < size_t(kUnitTypeSlots); ++t) {
@@ -300,20 +301,6 @@ void CCountry::SetNameKey(const char* key)
 }
 
 // --- Orders, government and shared accessors ---
-
-int32_t CCountry::HandleEvent(CKVEvent* event)
-{
-    if (!event)
-        return 0;
-    switch (event->GetType()) {
-    case _CKVEVT_DIG_IN_MAX_LEVEL_:
-        return OnDigInMaxLevel(event);
-    case _CKVEVT_DIG_IN_DAILY_INCREASE_:
-        return OnDigInDailyIncrease(event);
-    default:
-        return 0;
-    }
-}
 
 int32_t CCountry::OnDigInMaxLevel(CKVEvent* event)
 {

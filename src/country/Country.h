@@ -138,10 +138,10 @@ public:
     virtual void AddSecondaryGraphNode(CGraphComponent* component);
     virtual void RemoveSecondaryGraphNode(CGraphComponent* component);
     virtual int32_t OnTickProgress(CKVEvent* event);
-    virtual int32_t OnSetStockpile(CKVEvent* event);
-    virtual int32_t OnSetExport(CKVEvent* event);
-    virtual int32_t OnSetImport(CKVEvent* event);
-    virtual int32_t OnAutoTradeReset(CKVEvent* event);
+    virtual int32_t OnSetStockpile(int32_t good, uint8_t on);
+    virtual int32_t OnSetExport(int32_t good, uint8_t on);
+    virtual int32_t OnSetImport(int32_t good, uint8_t on);
+    virtual int32_t OnAutoTradeReset();
     virtual int32_t OnFlagNameExt(CKVEvent* event);
     virtual int32_t OnChangeCountryName(CKVEvent* event);
     virtual int32_t OnSetGodMode(CKVEvent* event);
@@ -189,7 +189,7 @@ public:
     virtual int32_t OnExecJoinAlliance(CKVEvent* event);
     virtual int32_t OnExecLeaveAlliance(CKVEvent* event);
     virtual int32_t OnExecAllianceLeader(CKVEvent* event);
-    virtual int32_t OnSetAllianceKeys(CKVEvent* event);
+    virtual int32_t OnSetAlliancePicture(CKVEvent* event);
     virtual int32_t OnExecInviteAlliance(CKVEvent* event);
     virtual int32_t OnExecAskjoinAlliance(CKVEvent* event);
     virtual int32_t OnExecDeclineAllianceOffer(CKVEvent* event);
@@ -323,7 +323,7 @@ public:
     virtual int32_t OnAddTransports(CKVEvent* event);
     virtual int32_t OnAddEscorts(CKVEvent* event);
     virtual int32_t OnAllowConvoyEscorts(CKVEvent* event);
-    virtual int32_t OnModifierValue(CKVEvent* event);
+    virtual int32_t OnModifierEvent(CKVEvent* event);
     virtual int32_t OnBelligerence(CKVEvent* event);
     virtual int32_t OnTaskEfficiency(CKVEvent* event);
     virtual int32_t OnMaxPositioning(CKVEvent* event);
@@ -339,20 +339,20 @@ public:
     virtual int32_t OnGasProtection(CKVEvent* event);
     virtual int32_t OnAddProvResource(CKVEvent* event);
     virtual int32_t OnStartOffensive(CKVEvent* event);
-    virtual int32_t OnEspionageResult450(CKVEvent* event);
-    virtual int32_t OnEspionageResult451(CKVEvent* event);
-    virtual int32_t OnEspionageResult452(CKVEvent* event);
-    virtual int32_t OnEspionageResult454(CKVEvent* event);
-    virtual int32_t OnEspionageResult457(CKVEvent* event);
-    virtual int32_t OnEspionageResult453(CKVEvent* event);
+    virtual int32_t OnSpyEvent450(CKVEvent* event);
+    virtual int32_t OnSpyEvent451(CKVEvent* event);
+    virtual int32_t OnSpyEvent452(CKVEvent* event);
+    virtual int32_t OnSpyEvent454(CKVEvent* event);
+    virtual int32_t OnSpyEvent457(CKVEvent* event);
+    virtual int32_t OnSpyEvent453(CKVEvent* event);
     virtual int32_t ReservedHandlerB(CKVEvent* event);
-    virtual int32_t OnEspionageResult463(CKVEvent* event);
-    virtual int32_t OnEspionageResult458(CKVEvent* event);
-    virtual int32_t OnEspionageResult455(CKVEvent* event);
-    virtual int32_t OnEspionageResult459(CKVEvent* event);
-    virtual int32_t OnEspionageResult460(CKVEvent* event);
-    virtual int32_t OnEspionageResult461(CKVEvent* event);
-    virtual int32_t OnEspionageResult462(CKVEvent* event);
+    virtual int32_t OnSpyEvent463(CKVEvent* event);
+    virtual int32_t OnSpyEvent458(CKVEvent* event);
+    virtual int32_t OnSpyEvent455(CKVEvent* event);
+    virtual int32_t OnSpyEvent459(CKVEvent* event);
+    virtual int32_t OnSpyEvent460(CKVEvent* event);
+    virtual int32_t OnSpyEvent461(CKVEvent* event);
+    virtual int32_t OnSpyEvent462(CKVEvent* event);
     virtual int32_t OnAutoSpyRemoveCountry(CKVEvent* event);
     virtual int32_t OnAutoSpyEditCountry(CKVEvent* event);
     virtual int32_t OnCountryNuked(CKVEvent* event);
@@ -772,6 +772,27 @@ public:
     float escort_pool = 0.0f;
     /** Raised by the anti-air batteries events. */
     float anti_air_batteries = 0.0f;
+
+    // --- Event dispatch and the monthly and yearly passes. ---
+    virtual int32_t OnSpyEvent456(CKVEvent* event);
+    virtual int32_t OnDropTech(CKVEvent* event);
+    virtual int32_t OnSetProductionFlag(CKVEvent* event);
+    /** Month, year and game start go to the diplomacy object alone, 75 nowhere; any other event to
+     *  the units in list order until one answers, then to the diplomacy object. */
+    void PassToUnitsAndDiplomacy(CKVEvent* event);
+    /** Makes the named file the country's AI file; an empty name chooses one. */
+    void FindAIFile(const char* fileName);
+    void ChooseAIFile();
+    /** Written by the off-map production event and added every day; `free_resources` holds the
+     *  daily stock modifiers. */
+    float daily_transports_increment = 0.0f, daily_escorts_increment = 0.0f, offmap_ic = 0.0f,
+          daily_manpower_increment = 0.0f;
+    float monthly_belligerence_at_peace = 0.0f, monthly_belligerence_at_war = 0.0f;
+    /** 1 for the most victory points; equal points share a rank. */
+    int32_t victory_point_rank = 1;
+    // --- Companion copies the country block's reader fills beside the stocks and the manpower pool ---
+    float stockpile_companion[kResourceCount] = {};
+    float manpower_companion = 0.0f;
 
 private:
     void BuildTypeModifierRecords();

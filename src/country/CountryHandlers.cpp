@@ -34,10 +34,10 @@ int32_t CCountry::ReadMinPositioning(CStatementReader&) { return -2; }
 CScriptNode* CCountry::WriteStrengthCaps() { return nullptr; }
 int32_t CCountry::ReadStrengthCaps(CStatementReader&) { return -2; }
 int32_t CCountry::OnTickProgress(CKVEvent*) { return 0; }
-int32_t CCountry::OnSetStockpile(CKVEvent*) { return 0; }
-int32_t CCountry::OnSetExport(CKVEvent*) { return 0; }
-int32_t CCountry::OnSetImport(CKVEvent*) { return 0; }
-int32_t CCountry::OnAutoTradeReset(CKVEvent*) { return 0; }
+int32_t CCountry::OnSetStockpile(int32_t, uint8_t) { return 0; }
+int32_t CCountry::OnSetExport(int32_t, uint8_t) { return 0; }
+int32_t CCountry::OnSetImport(int32_t, uint8_t) { return 0; }
+int32_t CCountry::OnAutoTradeReset() { return 0; }
 int32_t CCountry::OnFlagNameExt(CKVEvent*) { return 0; }
 int32_t CCountry::OnChangeCountryName(CKVEvent*) { return 0; }
 int32_t CCountry::OnSetGodMode(CKVEvent*) { return 0; }
@@ -85,7 +85,7 @@ int32_t CCountry::OnExecDestroyAlliance(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecJoinAlliance(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecLeaveAlliance(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecAllianceLeader(CKVEvent*) { return 0; }
-int32_t CCountry::OnSetAllianceKeys(CKVEvent*) { return 0; }
+int32_t CCountry::OnSetAlliancePicture(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecInviteAlliance(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecAskjoinAlliance(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecDeclineAllianceOffer(CKVEvent*) { return 0; }
@@ -124,11 +124,9 @@ int32_t CCountry::OnTransferAllArmies(CKVEvent*) { return 0; }
 int32_t CCountry::OnTransferAllLeaders(CKVEvent*) { return 0; }
 int32_t CCountry::OnTransferOneLeader(CKVEvent*) { return 0; }
 int32_t CCountry::OnTimerTickLoop(CKVEvent*) { return 0; }
-int32_t CCountry::OnTimerYear(CKVEvent*) { return 0; }
-int32_t CCountry::OnTimerMonth(CKVEvent*) { return 0; }
 int32_t CCountry::OnTimerDay(CKVEvent*) { return 0; }
 int32_t CCountry::OnTimerHour(CKVEvent*) { return 0; }
-int32_t CCountry::OnCreateLeader(CKVEvent*) { return 0; }
+int32_t CCountry::OnCreateLeader(CKVEvent*) { return 3; }
 int32_t CCountry::OnReplaceLeader(CKVEvent*) { return 0; }
 int32_t CCountry::OnActivateTeam(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateArmy(CKVEvent*) { return 0; }
@@ -157,7 +155,7 @@ int32_t CCountry::OnAddCore(CKVEvent*) { return 0; }
 int32_t CCountry::OnRemoveCore(CKVEvent*) { return 0; }
 int32_t CCountry::OnAddClaim(CKVEvent*) { return 0; }
 int32_t CCountry::OnRemoveClaim(CKVEvent*) { return 0; }
-int32_t CCountry::OnCheckEcoData(CKVEvent*) { return 0; }
+int32_t CCountry::OnCheckEcoData(CKVEvent*) { return 3; }
 int32_t CCountry::OnExecRelation(CKVEvent*) { return 0; }
 int32_t CCountry::OnGainManpower(CKVEvent*) { return 0; }
 int32_t CCountry::OnPastElection(CKVEvent*) { return 0; }
@@ -219,7 +217,7 @@ int32_t CCountry::OnExtraTc(CKVEvent*) { return 0; }
 int32_t CCountry::OnAddTransports(CKVEvent*) { return 0; }
 int32_t CCountry::OnAddEscorts(CKVEvent*) { return 0; }
 int32_t CCountry::OnAllowConvoyEscorts(CKVEvent*) { return 0; }
-int32_t CCountry::OnModifierValue(CKVEvent*) { return 0; }
+int32_t CCountry::OnModifierEvent(CKVEvent*) { return 0; }
 int32_t CCountry::OnBelligerence(CKVEvent*) { return 0; }
 int32_t CCountry::OnTaskEfficiency(CKVEvent*) { return 0; }
 int32_t CCountry::OnMaxPositioning(CKVEvent*) { return 0; }
@@ -235,20 +233,23 @@ int32_t CCountry::OnGasAttack(CKVEvent*) { return 0; }
 int32_t CCountry::OnGasProtection(CKVEvent*) { return 0; }
 int32_t CCountry::OnAddProvResource(CKVEvent*) { return 0; }
 int32_t CCountry::OnStartOffensive(CKVEvent*) { return 0; }
-int32_t CCountry::OnEspionageResult450(CKVEvent*) { return 0; }
-int32_t CCountry::OnEspionageResult451(CKVEvent*) { return 0; }
-int32_t CCountry::OnEspionageResult452(CKVEvent*) { return 0; }
-int32_t CCountry::OnEspionageResult454(CKVEvent*) { return 0; }
-int32_t CCountry::OnEspionageResult457(CKVEvent*) { return 0; }
-int32_t CCountry::OnEspionageResult453(CKVEvent*) { return 0; }
+int32_t CCountry::OnSpyEvent450(CKVEvent*) { return 0; }
+int32_t CCountry::OnSpyEvent451(CKVEvent*) { return 0; }
+int32_t CCountry::OnSpyEvent452(CKVEvent*) { return 0; }
+int32_t CCountry::OnSpyEvent454(CKVEvent*) { return 0; }
+int32_t CCountry::OnSpyEvent457(CKVEvent*) { return 0; }
+int32_t CCountry::OnSpyEvent453(CKVEvent*) { return 0; }
 int32_t CCountry::ReservedHandlerB(CKVEvent*) { return 3; }
-int32_t CCountry::OnEspionageResult463(CKVEvent*) { return 0; }
-int32_t CCountry::OnEspionageResult458(CKVEvent*) { return 0; }
-int32_t CCountry::OnEspionageResult455(CKVEvent*) { return 0; }
-int32_t CCountry::OnEspionageResult459(CKVEvent*) { return 0; }
-int32_t CCountry::OnEspionageResult460(CKVEvent*) { return 0; }
-int32_t CCountry::OnEspionageResult461(CKVEvent*) { return 0; }
-int32_t CCountry::OnEspionageResult462(CKVEvent*) { return 0; }
+int32_t CCountry::OnSpyEvent463(CKVEvent*) { return 0; }
+int32_t CCountry::OnSpyEvent458(CKVEvent*) { return 0; }
+int32_t CCountry::OnSpyEvent455(CKVEvent*) { return 0; }
+int32_t CCountry::OnSpyEvent459(CKVEvent*) { return 0; }
+int32_t CCountry::OnSpyEvent460(CKVEvent*) { return 0; }
+int32_t CCountry::OnSpyEvent461(CKVEvent*) { return 0; }
+int32_t CCountry::OnSpyEvent462(CKVEvent*) { return 0; }
+int32_t CCountry::OnSpyEvent456(CKVEvent*) { return 0; }
+int32_t CCountry::OnDropTech(CKVEvent*) { return 0; }
+int32_t CCountry::OnSetProductionFlag(CKVEvent*) { return 0; }
 int32_t CCountry::OnAutoSpyRemoveCountry(CKVEvent*) { return 0; }
 int32_t CCountry::OnAutoSpyEditCountry(CKVEvent*) { return 0; }
 int32_t CCountry::OnCountryNuked(CKVEvent*) { return 0; }

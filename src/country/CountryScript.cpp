@@ -1,7 +1,9 @@
 // The country block's plain keys; owned objects and per-type tables are read by their own readers.
 #include <cstring>
+#include <iterator>
 
 #include "core/Log.h"
+#include "database/GlobalData.h"
 #include "country/Country.h"
 #include "country/CountryTags.h"
 #include "country/ResourceIndex.h"
@@ -63,8 +65,96 @@ const FloatKey kLateModifiers[] = {
     {"tc_mod", &CCountry::tc_mod},           {"tc_occupied_mod", &CCountry::tc_occupied_mod},
     {"attrition_mod", &CCountry::attrition_mod}, {"trickleback_mod", &CCountry::trickleback_mod},
     {"supply_dist_mod", &CCountry::supply_dist_mod}, {"repair_mod", &CCountry::repair_mod},
-    {"research_mod", &CCountry::research_mod},
+    {"research_mod", &CCountry::research_mod}, {"radar_eff", &CCountry::radar_eff},
+    {"peacetime_ic_mod", &CCountry::peacetime_ic_mod}, {"wartime_ic_mod", &CCountry::wartime_ic_mod},
+    {"relative_manpower", &CCountry::relative_manpower}, {"nuke_damage", &CCountry::nuke_damage},
 };
+
+// Combat events 0..6.
+const char* const kCombatEventKeys[7] = {"counterattack", "assault", "encirclement", "ambush",
+                                         "delay", "tactical_withdrawal", "breakthrough"};
+// Ideology categories 0..9.
+const char* const kCategoryKeys[10] = {"nazi", "fascist", "paternal_autocrat", "social_conservative",
+                                       "market_liberal", "social_liberal", "social_democrat",
+                                       "left_wing_radical", "leninist", "stalinist"};
+constexpr uint32_t kDefaultCategory = 4;
+// Mission kinds 1..33 (index 0: no mission).
+const char* const kMissionKeys[kMissionKindCount] = {
+    nullptr,
+    "attack", "rebase", "strat_redeploy", "support_attack", "support_defense", "reserves",
+    "anti_partisan_duty", "planned_defense", "air_superiority", "ground_attack", "interdiction",
+    "strategic_bombardment", "logistical_strike", "runway_cratering", "installation_strike", "naval_strike",
+    "port_strike", "convoy_air_raiding", "air_supply", "airborne_assault", "nuke", "air_scramble",
+    "convoy_raiding", "asw", "naval_interdiction", "shore_bombardment", "amphibious_assault",
+    "sea_transport", "naval_combat_patrol", "naval_port_strike", "naval_airbase_strike", "sneak_move",
+    "naval_scramble",
+};
+
+// Written only when they differ from the game constants' country section at these positions.
+struct DefaultedKey {
+    const char* key;
+    float CCountry::* field;
+    int position;
+};
+const DefaultedKey kStockpileTargetDefaults[] = {
+    {"peacetime_stockpile_industry", &CCountry::peacetime_stockpile_industry, 39},
+    {"wartime_stockpile_industry", &CCountry::wartime_stockpile_industry, 40},
+    {"peacetime_stockpile_oil_and_supplies", &CCountry::peacetime_stockpile_oil_and_supplies, 41},
+    {"wartime_stokckpile_oil_and_supplies", &CCountry::wartime_stockpile_oil_and_supplies, 42},
+};
+const DefaultedKey kModifierDefaultsBeforeAmphib[] = {
+    {"tc_mod", &CCountry::tc_mod, 5},
+    {"tc_occupied_mod", &CCountry::tc_occupied_mod, 6},
+    {"attrition_mod", &CCountry::attrition_mod, 7},
+    {"trickleback_mod", &CCountry::trickleback_mod, 8},
+};
+constexpr int kAmphibDefaultPosition = 20;
+const DefaultedKey kModifierDefaultsAfterAmphib[] = {
+    {"supply_dist_mod", &CCountry::supply_dist_mod, 9},
+    {"repair_mod", &CCountry::repair_mod, 10},
+    {"research_mod", &CCountry::research_mod, 11},
+    {"radar_eff", &CCountry::radar_eff, 12},
+    {"peacetime_ic_mod", &CCountry::peacetime_ic_mod, 33},
+    {"wartime_ic_mod", &CCountry::wartime_ic_mod, 34},
+};
+
+// Keys a block may give more than once without a duplicate report.
+const char* const kRepeatableKeys[] = {
+    "convoy", "landdivision", "navaldivision", "airdivision", "landunit", "navalunit", "airunit",
+    "control", "steal_leader", "leader", "division_development", "brigade_development",
+    "province_development", "convoy_development", "minister", "tech_team", "application", "nuke",
+    "SpyInfo",
+};
+
+float CountryDefault(int position) { return GlobalData.misc.At(MiscSection::Country, position); }
+
+template <size_t N>
+void WriteDefaultedKeys(CCountry* c, const DefaultedKey (&table)[N], CBlockNode* block)
+{
+    for (const DefaultedKey& k : table)
+        if (c->*k.field != CountryDefault(k.position))
+            AddFloatPair(block, LookupKeywordId(k.key), c->*k.field);
+}
+
+/** Truncates toward zero; out-of-range values stop at the int bounds, NaN gives 0. */
+int32_t TruncateToInt(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    if (value <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+int32_t IndexOfKey(const char* const* table, int32_t count, int32_t key)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (table[i] && key == LookupKeywordId(table[i]))
+            return i;
+    return -1;
+}
 
 struct YesKey {
     const char* key;
@@ -93,6 +183,7 @@ bool ReadGoodKey(CCountry* c, int32_t key, const CStatementReader& reader)
     for (const GoodKey& k : kGoods)
         if (key == LookupKeywordId(k.key)) {
             c->stockpile[k.resource] = static_cast<float>(TextToReal(reader.rhs.text));
+            c->stockpile_companion[k.resource] = c->stockpile[k.resource];
             return true;
         }
     return false;
@@ -162,6 +253,7 @@ void ReadPlainProvinceList(CStatementReader& reader, CLinkedList<uint32_t>& into
 int32_t CCountry::LoadFromScript(CStatementReader& reader)
 {
     BuildKeywordMap();
+    CLinkedList<int32_t> seen;
     for (;;) {
         const int32_t r = reader.ReadStatement();
         if (r == -1)
@@ -177,6 +269,19 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
             continue;
         }
         const int32_t key = reader.lhs.kind;
+        if (ValidationSwitch && IndexOfKey(kRepeatableKeys, int32_t(std::size(kRepeatableKeys)), key) < 0) {
+            if (seen.Contains(key)) {
+                LogDebug("\tERROR : Duplicated section [%s] in %s, line %d.\n", reader.lhs.text, reader.FileName(),
+                         reader.MessageLine());
+                ++ExternalErrorCount;
+            }
+            seen.AddTail(key);
+        }
+        const int32_t mission = IndexOfKey(kMissionKeys, kMissionKindCount, key);
+        if (mission > 0 && (reader.rhs.kind == kKeyYes || reader.rhs.kind == kKeyNo)) {
+            mission_allowed[mission] = ValueIsYes(reader) ? 1 : 0;
+            continue;
+        }
         const bool number = ValueIsNumber(reader);
         if (ReadFloatKey(this, kEfficiencies, key, reader) || ReadFloatKey(this, kProductionModifiers, key, reader) ||
             ReadFloatKey(this, kAfterProduction, key, reader) || ReadFloatKey(this, kAfterMinisub, key, reader) ||
@@ -184,6 +289,11 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
             ReadGoodKey(this, key, reader) || ReadFloatKey(this, kShares, key, reader) ||
             ReadFloatKey(this, kLateModifiers, key, reader))
             continue;
+        const int32_t combatEvent = IndexOfKey(kCombatEventKeys, 7, key);
+        if (combatEvent >= 0) {
+            combat_event_chance[combatEvent] = float(TextToReal(reader.rhs.text));
+            continue;
+        }
         bool handled = false;
         for (const YesKey& k : kYesKeys)
             if (key == LookupKeywordId(k.key)) {
@@ -195,18 +305,24 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
         if (key == QV_KW("flag_ext")) {
             SetFlagSuffix(reader.rhs.text);
         } else if (key == QV_KW("name")) {
-            SetNameKey(reader.rhs.text);
+            // The name travels in a 64-byte event text: a longer key is cut there.
+            char text[64];
+            CopyText(text, int32_t(sizeof text), reader.rhs.text);
+            SetNameKey(text);
         } else if (key == QV_KW("capital")) {
             if (number)
                 capital = fallback_capital = TextToInt(reader.rhs.text);
         } else if (key == QV_KW("regular_id")) {
             regular_id = GetCountryIdByTag(reader.rhs.text);
+        } else if (key == QV_KW("intrinsic_gov_type")) {
+            const int32_t category = IndexOfKey(kCategoryKeys, 10, reader.rhs.kind);
+            gov_type = category >= 0 ? uint32_t(category) : kDefaultCategory;
         } else if (key == QV_KW("belligerence")) {
             if (number)
                 belligerence = float(TextToReal(reader.rhs.text));
         } else if (key == QV_KW("dissent")) {
-            float d = float(TextToReal(reader.rhs.text));
-            dissent = d < 0.0f ? 0.0f : d > 100.0f ? 100.0f : d;
+            const float d = float(TextToReal(reader.rhs.text));
+            dissent = !(d >= 0.0f) ? 0.0f : d > 100.0f ? 100.0f : d;  // "nan" reads as 0 too
         } else if (key == QV_KW("war") || key == QV_KW("nukedate") || key == QV_KW("lastpeace") ||
                    key == QV_KW("revoltriskdate")) {
             if (!ValueIsBlock(reader)) {
@@ -218,8 +334,11 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
                            : key == QV_KW("lastpeace") ? lastpeace : revoltriskdate;
             d.Read(reader);
         } else if (key == QV_KW("revolt")) {
-            if (number)
-                revolt = uint32_t(TextToReal(reader.rhs.text));
+            // The level is kept whole and never below 0.
+            if (number) {
+                const int32_t v = TruncateToInt(TextToReal(reader.rhs.text));
+                revolt = v < 0 ? 0u : uint32_t(v);
+            }
         } else if (key == QV_KW("revoltrisk")) {
             if (number)
                 revoltrisk = uint32_t(TextToInt(reader.rhs.text));
@@ -227,7 +346,7 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
             const float v = float(TextToReal(reader.rhs.text));
             industrial_modifier = oil_modifier = metal_modifier = energy_modifier = rare_materials_modifier = v;
         } else if (key == QV_KW("max_amphib_mod")) {
-            max_amphib_mod = int32_t(TextToReal(reader.rhs.text));
+            max_amphib_mod = TruncateToInt(TextToReal(reader.rhs.text));
         } else if (key == QV_KW("minisub_bonus")) {
             minisub_bonus = uint32_t(TextToInt(reader.rhs.text));
         } else if (key == QV_KW("carrier_level")) {
@@ -241,26 +360,22 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
         } else if (key == QV_KW("manpower")) {
             if (number)
                 manpower = float(TextToReal(reader.rhs.text));
+            manpower_companion = manpower;
         } else if (key == QV_KW("transports")) {
             if (number)
                 transport_pool = float(TextToReal(reader.rhs.text));
         } else if (key == QV_KW("escorts")) {
             if (number)
                 escort_pool = float(TextToReal(reader.rhs.text));
-        } else if (key == QV_KW("relative_manpower")) {
-            relative_manpower = float(TextToReal(reader.rhs.text));
-        } else if (key == QV_KW("nuke_damage")) {
-            nuke_damage = float(TextToReal(reader.rhs.text));
-        } else if (key == QV_KW("radar_eff")) {
-            radar_eff = float(TextToReal(reader.rhs.text));
-        } else if (key == QV_KW("peacetime_ic_mod")) {
-            peacetime_ic_mod = float(TextToReal(reader.rhs.text));
-        } else if (key == QV_KW("wartime_ic_mod")) {
-            wartime_ic_mod = float(TextToReal(reader.rhs.text));
         } else if (key == QV_KW("civil_war")) {
-        } else if (key == QV_KW("techlevels")) {
             if (ValueIsBlock(reader) && !SkipScriptBlock(reader))
                 return 0;
+        } else if (key == QV_KW("techlevels")) {
+            if (ValueIsBlock(reader)) {
+                CLinkedList<CObjectId> discarded;
+                if (reader.ReadIdList(kKindDatabaseObject, discarded) < 0 && !SkipScriptBlock(reader))
+                    return 0;
+            }
         } else if (key == QV_KW("ownedprovinces") || key == QV_KW("controlledprovinces")) {
             if (ValueIsBlock(reader))
                 ReadProvinceList(this, reader, key == QV_KW("ownedprovinces"));
@@ -288,6 +403,9 @@ CScriptNode* CCountry::Write()
     AddIntPair(b, QV_KW("capital"), capital);
     if (regular_id != 0)
         AddCountryPair(b, QV_KW("regular_id"), regular_id);
+    if (gov_type != kDefaultCategory)
+        AddTokenPair(b, QV_KW("intrinsic_gov_type"),
+                     LookupKeywordId(kCategoryKeys[gov_type < 10 ? gov_type : kDefaultCategory]));
     AddFloatPair(b, QV_KW("belligerence"), belligerence);
     AddFloatPair(b, QV_KW("dissent"), dissent);
     AddDatePair(b, QV_KW("war"), war_date);
@@ -304,19 +422,22 @@ CScriptNode* CCountry::Write()
     WriteFloatKeys(this, kAfterProduction, b);
     AddIntPair(b, QV_KW("minisub_bonus"), int32_t(minisub_bonus));
     WriteFloatKeys(this, kAfterMinisub, b);
+    WriteDefaultedKeys(this, kStockpileTargetDefaults, b);
     AddIntPair(b, QV_KW("nuke"), int32_t(nuke));
     AddDatePair(b, QV_KW("nukedate"), nukedate);
     AddIntPair(b, QV_KW("carrier_level"), int32_t(carrier_level));
     WriteFloatKeys(this, kIntelligence, b);
+    for (int32_t e = 0; e < 7; ++e)
+        AddFloatPair(b, LookupKeywordId(kCombatEventKeys[e]), combat_event_chance[e]);
     if (double_nuke_prod)
         AddBoolPair(b, QV_KW("double_nuke_prod"), true);
     AddFloatPair(b, QV_KW("manpower"), manpower);
     WriteGoodKeys(this, b);
     WriteFloatKeys(this, kShares, b);
-    if (int32_t(transport_pool) != 0)
-        AddIntPair(b, QV_KW("transports"), int32_t(transport_pool));
-    if (int32_t(escort_pool) != 0)
-        AddIntPair(b, QV_KW("escorts"), int32_t(escort_pool));
+    if (TruncateToInt(transport_pool) != 0)
+        AddIntPair(b, QV_KW("transports"), TruncateToInt(transport_pool));
+    if (TruncateToInt(escort_pool) != 0)
+        AddIntPair(b, QV_KW("escorts"), TruncateToInt(escort_pool));
     AddFloatPair(b, QV_KW("relative_manpower"), relative_manpower);
     if (allow_convoy_escorts)
         AddBoolPair(b, QV_KW("allow_convoy_escorts"), true);
@@ -330,14 +451,19 @@ CScriptNode* CCountry::Write()
         AddFloatPair(b, QV_KW("nuke_damage"), nuke_damage);
     AddBoolPair(b, QV_KW("missile_carrier"), missile_carrier != 0);
     AddBoolPair(b, QV_KW("nuclear_carrier"), nuclear_carrier != 0);
-    if (int32_t(extra_tc) != 0)
-        AddIntPair(b, QV_KW("extra_tc"), int32_t(extra_tc));
-    WriteFloatKeys(this, kLateModifiers, b);
-    AddFloatPair(b, QV_KW("max_amphib_mod"), float(max_amphib_mod));
+    if (TruncateToInt(extra_tc) != 0)
+        AddIntPair(b, QV_KW("extra_tc"), TruncateToInt(extra_tc));
+    WriteDefaultedKeys(this, kModifierDefaultsBeforeAmphib, b);
+    if (float(max_amphib_mod) != CountryDefault(kAmphibDefaultPosition))
+        AddFloatPair(b, QV_KW("max_amphib_mod"), float(max_amphib_mod));
+    WriteDefaultedKeys(this, kModifierDefaultsAfterAmphib, b);
     if (gas_attack)
         AddBoolPair(b, QV_KW("gas_attack"), true);
     if (gas_protection)
         AddBoolPair(b, QV_KW("gas_protection"), true);
+    for (int32_t m = 1; m < kMissionKindCount; ++m)
+        if (mission_allowed[m])
+            AddBoolPair(b, LookupKeywordId(kMissionKeys[m]), true);
     AddNodePair(b, QV_KW("ownedprovinces"), ProvinceListNode(owned_provinces));
     AddNodePair(b, QV_KW("controlledprovinces"), ProvinceListNode(controlled_provinces));
     AddNodePair(b, QV_KW("nationalprovinces"), ProvinceListNode(core_provinces));

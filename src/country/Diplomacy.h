@@ -6,6 +6,7 @@
 #include "engine/GameDate.h"
 
 class CAlliance;
+class CKVEvent;
 class CWar;
 
 class CRelation {
@@ -32,6 +33,15 @@ private:
 class CDiplomacy {
 public:
     explicit CDiplomacy(uint32_t ownerIndex) : owner(ownerIndex) {}
+    virtual ~CDiplomacy() = default;
+    CDiplomacy(const CDiplomacy&) = delete;
+    CDiplomacy& operator=(const CDiplomacy&) = delete;
+    /** The country hands it the events that none of its handlers took; answers 0. */
+    virtual int32_t HandleEvent(CKVEvent* event)
+    {
+        (void)event;
+        return 0;
+    }
 
     /** The owner's alliance when the other country belongs to it too; null otherwise. */
     CAlliance* GetSharedAlliance(uint32_t countryIndex) const;

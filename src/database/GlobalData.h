@@ -11,7 +11,13 @@
 #include "engine/GameDate.h"
 
 class CAlliance;
+class CCombatServer;
+class CCountryServer;
+class CDiplomacyServer;
+class CEspionageServer;
 class CEventDatabase;
+class CLeaderServer;
+class UnitServer;
 class CFlagSet;
 class CBlockNode;
 class CKVEvent;
@@ -93,8 +99,14 @@ public:
     char scenarioName[256] = {};
     char panelName[256] = {};
     uint32_t savedCountry = 0;
-    // 4. Game-session services (owned by the game session).
+    // 4. Game-session services (owned by the game session), in slot order.
+    CCountryServer* countryServer = nullptr;
+    CCombatServer* combatServer = nullptr;
+    UnitServer* unitServer = nullptr;
+    CLeaderServer* leaderServer = nullptr;
     CEventDatabase* eventDatabase = nullptr;
+    CDiplomacyServer* diplomacyServer = nullptr;
+    CEspionageServer* espionageServer = nullptr;
     // 5. The faction alliances, also in the alliance list.
     CAlliance* axis = nullptr;
     CAlliance* allies = nullptr;
@@ -158,6 +170,20 @@ public:
     /** On once the days since the game's start reach trade value 1. */
     uint8_t tribute_switch = 0;
 
+    // --- The globaldata block's nested parts ---
+    /** One equipment block after its opening brace: 0 at its closing brace, 1 after an illegal tag
+     *  (the rest is left to the caller), -1 when the input ended. */
+    int32_t ReadLossStatistics(CStatementReader& reader, int32_t kind);
+    CBlockNode* BuildLossStatisticsNode(int32_t kind) const;
+    /** 0 at the record's closing brace, -1 when the input ended. */
+    int32_t ReadNukedRecord(CStatementReader& reader, NukedRecord& record);
+    CBlockNode* BuildNukedRecordNode(const NukedRecord& record) const;
+    /** The queued_events block after its opening brace: 0 at its closing brace, 1 after an entry
+     *  that is no event (the rest is left to the caller), -1 when the input ended. */
+    int32_t ReadQueuedEvents(CStatementReader& reader);
+    /** Null when no queued event lies after today. */
+    CBlockNode* BuildQueuedEventsNode() const;
+
 private:
     void OnHour(CKVEvent* event);
     void OnDay();
@@ -179,6 +205,21 @@ extern int32_t GameDayCounter;
 extern bool StartupPeriodFlag;
 /** Cleared from the day of trade position 2. */
 extern bool FirstDaysFlag;
+
+/** The rule switches of the globaldata block's `rules`, in its order; all on at program start. */
+enum GameRule : int32_t {
+    kRuleProduction,
+    kRuleDiplomacy,
+    kRuleTechnology,
+    kRuleConvoy,
+    kRuleIntelligence,
+    kGameRuleCount,
+};
+extern uint8_t GameRuleSwitches[kGameRuleCount];
+/** Set by `desc`: the province writer treats every province as worth writing. */
+extern bool AllProvincesFlag;
+/** The script keyword of an equipment kind 0..36; null outside. */
+const char* EquipmentKindKeyword(int32_t kind);
 
 /** Every country computer-led, then 343 gets kind 4 and 163 kind 5. */
 int32_t ResetCountryControllerKinds();

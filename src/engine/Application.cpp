@@ -25,9 +25,9 @@
 #include "platform/MessagePump.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
+#include "scenario/GameVersion.h"
 
 namespace {
-constexpr const char* kVersionText = "Quorvane v 1.05.1";
 
 void Copy(char* target, const char* text)
 {
@@ -270,8 +270,10 @@ int WinMain(const char* commandLine, int showCommand)
     // 7., 8. The keyword table and the map choice.
     BuildKeywordMap();
     ReadMapChoice();
+    // The check code of the database files goes into the version text that saves and peers compare.
+    ComputeDatabaseChecksum();
     // 9. The title: the version text, two blanks and the mod folder.
-    std::snprintf(WindowTitle, kSettingTextSize, "%s  %.200s", kVersionText, ModFolder);
+    std::snprintf(WindowTitle, kSettingTextSize, "%.60s  %.190s", GameVersion.versionText, ModFolder);
     // 11. Empty logs.
     OpenEmpty("savedebug.txt");
     OpenEmpty("invasions.txt");

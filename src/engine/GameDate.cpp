@@ -179,14 +179,23 @@ void FormatGameDateAlt(char* out, size_t size, const CGameDate& d) { Format(out,
 void FormatGameDateAltShort(char* out, size_t size, const CGameDate& d) { Format(out, size, d, TimePattern, MonthShortTags); }
 
 namespace {
-int32_t Clamped(CStatementReader& reader, const char* field, int32_t value, int32_t low, int32_t high)
+int32_t Clamp(int32_t value, int32_t low, int32_t high) { return value < low ? low : (value > high ? high : value); }
+
+void ReportDateValue(CStatementReader& reader, const char* format)
 {
-    const int32_t kept = value < low ? low : (value > high ? high : value);
-    if (kept != value && ValidationSwitch) {
-        LogDebug("\tWARNING : Date : %s %d out of range, set to %d in %s, line %d.\n", field, value, kept,
-                 reader.FileName(), reader.MessageLine());
-    }
-    return kept;
+    LogDebug(format, reader.rhs.text, reader.FileName(), reader.MessageLine());
+    ++ExternalErrorCount;
+}
+
+// Day and hour: a number is clamped; another kind of value keeps the field. Both are reported.
+void ReadDayOrHour(CStatementReader& reader, int8_t& field, int32_t high, const char* message)
+{
+    const bool number = reader.rhs.kind == kTokenNumber;
+    const int32_t value = TextToInt(reader.rhs.text);
+    if (ValidationSwitch && (!number || value < 0 || value > high))
+        ReportDateValue(reader, message);
+    if (number)
+        field = static_cast<int8_t>(Clamp(value, 0, high));
 }
 }  // namespace
 
@@ -195,21 +204,39 @@ int32_t CGameDate::Read(CStatementReader& reader)
     for (;;) {
         const int32_t r = reader.ReadStatement();
         if (r == 1) {
-            const int32_t value = TextToInt(reader.rhs.text);
             switch (reader.lhs.kind) {
-            case kKeyYear: year = static_cast<int16_t>(Clamped(reader, "year", value, INT16_MIN, INT16_MAX)); break;
-            case kKeyMonth:
-                if (reader.rhs.kind >= kKeyJanuary && reader.rhs.kind < kKeyJanuary + 12)
-                    month = static_cast<int8_t>(reader.rhs.kind - kKeyJanuary);
-                else
-                    month = static_cast<int8_t>(Clamped(reader, "month", value, 0, 11));
+            case kKeyYear:
+                // Kept to 16 bits as it stands, without a range check.
+                if (reader.rhs.kind == kTokenNumber)
+                    year = static_cast<int16_t>(TextToInt(reader.rhs.text));
                 break;
-            case kKeyDay: day = static_cast<int8_t>(Clamped(reader, "day", value, 0, 29)); break;
-            case kKeyHour: hour = static_cast<int8_t>(Clamped(reader, "hour", value, 0, 23)); break;
+            case kKeyMonth:
+                if (reader.rhs.kind >= kKeyJanuary && reader.rhs.kind < kKeyJanuary + 12) {
+                    month = static_cast<int8_t>(reader.rhs.kind - kKeyJanuary);
+                } else {
+                    // Unlike day and hour, a value that is no number still counts by its digits.
+                    const int32_t value = TextToInt(reader.rhs.text);
+                    if (ValidationSwitch && (reader.rhs.kind != kTokenNumber || value < 0 || value > 11))
+                        ReportDateValue(reader, "\tERROR : Incorrect value [%s] for Month (month name or number "
+                                                "0-11 are accepted) in '%s', line %d.\n");
+                    month = static_cast<int8_t>(Clamp(value, 0, 11));
+                }
+                break;
+            case kKeyDay:
+                ReadDayOrHour(reader, day, 29,
+                              "\tERROR : Incorrect value [%s] for Day (a game month has 30 days, strating from 0, "
+                              "i.e. numbers from 0-29 are accepted) in '%s', line %d.\n");
+                break;
+            case kKeyHour:
+                ReadDayOrHour(reader, hour, 23,
+                              "\tERROR : Incorrect value [%s] for Hour (a game day has 24 hous, strating from 0, "
+                              "i.e. numbers from 0-23 are accepted) in '%s', line %d.\n");
+                break;
             default: reader.ReportError("Date : Unexpected field"); return -2;
             }
             continue;
         }
+        // The end of the file inside the block: stop rather than ask again.
         if (r == -1)
             return -1;
         const ScriptToken& next = reader.Peek();

@@ -16,6 +16,7 @@
 #include "platform/Random.h"
 #include "platform/Timer.h"
 #include "scenario/GameSession.h"
+#include "scenario/GameVersion.h"
 
 namespace {
 constexpr int32_t kFastestSpeed = 7;
@@ -50,6 +51,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     SetStartupDefaults();
     ReadSettingsFile();
     ReadMapChoice();
+    ComputeDatabaseChecksum();
     plat::SeedRandom(options.seed);
     plat::UseVirtualTimers(true);
     CUserConfig* previousConfig = UserConfig;

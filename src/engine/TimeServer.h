@@ -1,4 +1,5 @@
-// The time server (8, 1): turns the host's date events into the clock's hours on every machine.
+// The time server (8, 1): turns the host's date events into the clock's hours on every machine,
+// hands scripted-event requests to the event store, ends the game on a winner and takes pings.
 #pragma once
 #include <cstdint>
 
@@ -7,12 +8,18 @@
 class CTimeServer : public CRegisteredReceiver {
 public:
     CTimeServer();
-    /** `_CKVEVT_TIMER_DATE_`: keeps the random number, then per hour advances the clock and routes
-     *  the hour event. */
+    /** Acts on the date, execute-event, winner and ping events; always answers 0. */
     int32_t HandleEvent(CKVEvent* event) override;
 
-    uint32_t randomNumber = 0;  // the host's number from the last date event
+    /** The end kind of the last winner announcement: 0/1 quit, 3/4 Axis, 5/6 Allies, 7/8 Comintern. */
+    uint32_t GetEndKind() const { return endKind; }
+
+private:
+    void AdvanceClock(CKVEvent* event);
+    void AnnounceWinner(CKVEvent* event);
+
+    uint32_t endKind = 0;
 };
 
-/** Null before start-up creates it. */
+/** Null while no time server exists; events for it are then dropped. */
 extern CTimeServer* TimeServer;

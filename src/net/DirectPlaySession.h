@@ -36,6 +36,8 @@ public:
                                                    0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
                                                    0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
                                                    0xFFFFFFFF, 0xFFFFFFFF};
+    /** Raw ticks since each player's last ping; the lag check counts them up. */
+    uint32_t lagTicks[kSessionPlayerSlots] = {};
 };
 
 /** Created at start-up, also in single-player games; null while none exists. */

@@ -20,3 +20,13 @@ void CNetworkInterface::SendToPlayer(CNetworkEvent* event, uint32_t player)
 {
     DirectPlaySession->SendEventToNetworkTo(event, player);
 }
+
+void CNetworkInterface::PingReceived(uint32_t playerIndex)
+{
+    if (!DirectPlaySession || DirectPlaySession->playerCount <= 0)
+        return;
+    // The index comes from a peer; the table has a fixed number of slots.
+    if (playerIndex >= static_cast<uint32_t>(DirectPlaySession->playerCount) || playerIndex >= kSessionPlayerSlots)
+        return;
+    DirectPlaySession->lagTicks[playerIndex] = 0;
+}

@@ -22,6 +22,9 @@ public:
     void SendEvent(CNetworkEvent* event);
     /** Hands a network form to the session's send to one player. */
     void SendToPlayer(CNetworkEvent* event, uint32_t player);
+    /** A ping from the player of that index: its lag starts again from 0; an index past the
+     *  session's players changes nothing. */
+    void PingReceived(uint32_t playerIndex);
 };
 
 /** The one network interface; null before start-up creates it and after shut-down. */

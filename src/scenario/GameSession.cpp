@@ -3,6 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "combat/CombatServer.h"
+#include "combat/CountryServer.h"
+#include "combat/DiplomacyServer.h"
+#include "combat/EspionageServer.h"
+#include "combat/GameServer.h"
+#include "combat/LeaderServer.h"
+#include "combat/UnitServer.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "core/StatementReader.h"
@@ -12,7 +19,9 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/Treaty.h"
+#include "country/Relations.h"
 #include "country/War.h"
+#include "database/Difficulty.h"
 #include "database/GlobalData.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
@@ -21,9 +30,14 @@
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "engine/TimeServer.h"
+#include "events/EventDatabase.h"
 #include "frontend/FrontEnd.h"
+#include "graphics/Visual.h"
 #include "frontend/UserConfig.h"
+#include "events/EventDatabase.h"
+#include "map/Building.h"
 #include "map/Province.h"
+#include "map/ProvinceGraph.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "scenario/ScenarioInfo.h"
@@ -67,6 +81,13 @@ void EnsureProvinces()
     for (int32_t i = 0; i < ProvinceCount; ++i)
         ProvinceArray[i].SetIdentifier(uint32_t(i));
     ReadProvinceDefinitions("db\\province.csv");
+}
+
+/** A start replaces what a previous start left. */
+template <typename T> void Renew(T*& slot)
+{
+    delete slot;
+    slot = new T();
 }
 
 }  // namespace
@@ -144,34 +165,55 @@ bool CGameSession::StartScenario()
     GlobalData.CreateGlobalFlags();
     GlobalData.CreateDormantLists();
     startFlag = 1;
-    ResetObjectRegistries(CObjectId(), 0);
+    ResetObjectRegistries(CObjectId(), LocalPlayerIndex());
+    // The technology files and the loading box come with their own subsystems.
     gameEnded = 0;
     gameStarted = 0;
+    delete closingPicture;
+    closingPicture = new CVisual();
     ClearCountryTable();
-    delete TimeServer;
-    TimeServer = new CTimeServer();
+    ClearCountryTable();
+    Renew(GameServer);
+    Renew(TimeServer);
+    Renew(GlobalData.combatServer);
+    Renew(GlobalData.unitServer);
+    Renew(GlobalData.countryServer);
+    Renew(GlobalData.leaderServer);
+    Renew(GlobalData.eventDatabase);
+    Renew(GlobalData.diplomacyServer);
+    Renew(GlobalData.espionageServer);
     // The faction alliances take their dynamic ids in this order.
     GlobalData.axis = new CAxisAlliance();
     GlobalData.comintern = new CCominternAlliance();
     GlobalData.allies = new CAlliesAlliance();
     EnsureProvinces();
     LoadDatabaseFiles(fileName);
+    UpdateAllRelationFlags();
     ScenarioInfo* header = GlobalData.scenario;
     if (header && !header->saved)
-        GlobalData.endDate = ComputeEndDate(GlobalData.startDate, GlobalData.endDate, gameLengthOption);
-    if (IsHost())
+        GlobalData.endDate =
+            ComputeEndDate(GlobalData.startDate, GlobalData.endDate, PlayerGameOption(kGameLengthOption));
+    // Other players receive the end from the host.
+    if (!DirectPlaySession || !DirectPlaySession->inSession || DirectPlaySession->isHost)
         ScheduleEventLocal(new CKVEvent14(_CKVEVT_GAME_END_, kSystemReceiverId), GlobalData.endDate);
     if (!GetCountry(kRebelCountryId))
         CreateCountryObject(kRebelCountryId);
+    BuildProvinceGraph();
     for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c) {
         CCountry* country = GetCountry(c);
         if (!country)
             continue;
+        // The last alliance of the list that counts the country wins.
         for (auto* n = GlobalData.alliances.head; n; n = n->next)
             if (n->value && n->value->IsMember(c))
-                country->alliance = n->value;
+                country->SetAlliance(n->value);
     }
-    QueueEvent(new CKVEvent14(_CKVEVT_GAME_STARTED_, kSystemReceiverId));
+    // In a joined session the host broadcasts the start once every player is ready.
+    if (!DirectPlaySession || !DirectPlaySession->inSession)
+        QueueEvent(new CKVEvent14(_CKVEVT_GAME_STARTED_, kSystemReceiverId));
+    RecomputeGraphConnectivity();
+    if (header && header->tutorial)
+        QueueEvent(new CKVEvent14(_CKVEVT_START_GAME_TIMER_, kSystemReceiverId));
     GameSetUp = 1;
     return true;
 }
@@ -179,15 +221,28 @@ bool CGameSession::StartScenario()
 bool CGameSession::LoadDatabaseFiles(const char* file)
 {
     GlobalData.winner = CObjectId();
+    // Cleared with the console's switches; a `desc` in the file sets it again.
+    AllProvincesFlag = false;
+    // Every rule but the convoy rule starts on; the file's `rules` block may turn them off.
+    for (int32_t rule = 0; rule < kGameRuleCount; ++rule)
+        if (rule != kRuleConvoy)
+            GameRuleSwitches[rule] = 1;
+    LoadDifficultyTable();
+    LoadBuildingCosts();
     GlobalData.LoadResourceValues();
-    CStatementReader reader(file, "r");
-    reader.ReadWholeScenario();
+    {
+        CStatementReader reader(file, "r");
+        reader.ReadWholeScenario();
+    }
     if (!GlobalData.scenario) {
         // A file without a header: an empty one, so that the rest of the start has one.
         GlobalData.scenario = new ScenarioInfo();
         if (!RegistriesPresent)
-            ResetObjectRegistries(CObjectId(), 0);
+            ResetObjectRegistries(CObjectId(), LocalPlayerIndex());
     }
+    // The temporary game file of a switch is written with the flag and unit blocks, which come
+    // with their own subsystems; nothing is read back until then.
+    keepUnits = 0;
     ValidateScenarioProvinces();
     return true;
 }
@@ -199,13 +254,35 @@ bool CGameSession::EndGame()
         GameTimer->gameTicks = 0;
         GameTimer->lastGameTicks = 0;
     }
+    delete closingPicture;
+    closingPicture = nullptr;
     GameSetUp = 0;
     for (CCountry* country : CountryTable)
         if (country)
             country->StopAI();
+    DestroyProvinceGraph();
+    if (ProvinceArray)
+        for (int32_t i = 0; i < ProvinceCount; ++i) {
+            ProvinceArray[i].owner = nullptr;
+            ProvinceArray[i].controller = nullptr;
+        }
+    delete GlobalData.eventDatabase;
+    GlobalData.eventDatabase = nullptr;
+    delete GlobalData.diplomacyServer;
+    GlobalData.diplomacyServer = nullptr;
+    delete GlobalData.espionageServer;
+    GlobalData.espionageServer = nullptr;
     Scheduler.DeleteAll();
     delete GlobalData.scenario;
     GlobalData.scenario = nullptr;
+    delete GlobalData.unitServer;
+    GlobalData.unitServer = nullptr;
+    delete GlobalData.countryServer;
+    GlobalData.countryServer = nullptr;
+    delete GlobalData.combatServer;
+    GlobalData.combatServer = nullptr;
+    delete GameServer;
+    GameServer = nullptr;
     delete TimeServer;
     TimeServer = nullptr;
     // A faction the file never named is not in the alliance list, but the session still owns it.
@@ -218,15 +295,12 @@ bool CGameSession::EndGame()
     GlobalData.treaties.DeleteAll();
     CountryList.DeleteAll();
     ClearCountryTable();
+    delete GlobalData.leaderServer;
+    GlobalData.leaderServer = nullptr;
     GlobalData.queuedEvents.RemoveAll();
     GlobalData.DestroyGlobalFlags();
     GlobalData.DestroyDormantLists();
     GlobalData.ClearPools();
-    if (ProvinceArray)
-        for (int32_t i = 0; i < ProvinceCount; ++i) {
-            ProvinceArray[i].owner = nullptr;
-            ProvinceArray[i].controller = nullptr;
-        }
     FreeObjectRegistries();
     return true;
 }
@@ -273,16 +347,26 @@ int32_t CGameSession::HandleEvent(CKVEvent* event)
     return 0;
 }
 
+uint32_t LocalPlayerIndex()
+{
+    return DirectPlaySession && DirectPlaySession->localPlayerIndex > 0 ? uint32_t(DirectPlaySession->localPlayerIndex) : 0;
+}
+
 bool IsMultiplayerGame() { return NetworkInterface && DirectPlaySession && DirectPlaySession->playerCount > 1; }
 
 bool IsHost()
 {
+    // A session of one player counts as a game of its own; callers rely on it.
     if (!DirectPlaySession || !DirectPlaySession->inSession || !IsMultiplayerGame())
         return true;
     return DirectPlaySession->isHost != 0;
 }
 
-bool IsInGame() { return GameSetUp && !(FrontEnd && FrontEnd->active); }
+bool IsTutorialGame() { return GlobalData.scenario && GlobalData.scenario->tutorial; }
+
+bool IsFrontEndActive() { return FrontEnd && FrontEnd->active; }
+
+bool IsInGame() { return GameSetUp && !IsFrontEndActive(); }
 
 const CGameDate& GetStartDate() { return GlobalData.startDate; }
 const CGameDate& GetEndDate() { return GlobalData.endDate; }

@@ -5,6 +5,7 @@
 #include "engine/GameDate.h"
 
 class CKVEvent;
+class CVisual;
 
 class CGameSession {
 public:
@@ -51,8 +52,8 @@ public:
     uint8_t loadRequested = 0;
     uint8_t saveRequested = 0;
     uint8_t endConfirmed = 0;
-    /** The player's game-length option (the header's enddate): 0 keeps the end date. */
-    int32_t gameLengthOption = 0;
+    /** Made by every start, drawn by the closing frame, deleted when the game ends. */
+    CVisual* closingPicture = nullptr;
 };
 
 /** The one session; null while no game has been set up. */
@@ -61,10 +62,15 @@ extern CGameSession* GameSession;
 /** The session module's game flag: set when a scenario starts, cleared when the game ends. */
 extern uint8_t GameSetUp;
 
-/** Single player, or the machine that hosts the multiplayer session. */
+/** No network session, none joined, a session of one player, or this machine hosts it. */
 bool IsHost();
+/** The scenario header's tutorial flag. */
+bool IsTutorialGame();
+bool IsFrontEndActive();
 /** A game is set up and the front end is not active. */
 bool IsInGame();
+/** The local player's number in the network session: the offset of this machine's dynamic kind. */
+uint32_t LocalPlayerIndex();
 /** A network interface exists and the session holds more than one player. */
 bool IsMultiplayerGame();
 

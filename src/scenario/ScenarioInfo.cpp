@@ -5,24 +5,127 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "engine/GameTimer.h"
+#include "frontend/NationReplacementTable.h"
+#include "frontend/UserConfig.h"
 #include "scenario/GameSession.h"
+#include "scenario/GameVersion.h"
+#include "scenario/ScenarioInfoCountry.h"
 #include "scenario/ScriptHelpers.h"
-
-int32_t PlayerGameOptions[kScenarioOptionCount] = {0, 0, 0, 0, 0, 0, 0, 0};
-const char* const GameVersionText = "Quorvane v 1.05.1 (QVQV)";
 
 namespace {
 const char* const kOptionKeys[kScenarioOptionCount] = {"set_ai_aggresive", "set_difficulty", "set_gamespeed",
                                                         "share_country",    "democracy_war",  "enddate",
                                                         "ictakeover",       "teamtakeover"};
+
+int32_t OptionIndexOf(int32_t key)
+{
+    for (int32_t i = 0; i < kScenarioOptionCount; ++i)
+        if (key == LookupKeywordId(kOptionKeys[i]))
+            return i;
+    return -1;
+}
+
+/** An `option` block (`tag`, `name`, `status`) for the player's option list; false at the end of input. */
+bool ReadOptionRecord(CStatementReader& reader)
+{
+    char tag[256] = {};
+    char name[256] = {};
+    uint8_t status = 0;
+    for (;;) {
+        const int32_t r = reader.ReadStatement();
+        if (r == 0) {
+            reader.Next();
+            break;
+        }
+        if (r == -1)
+            return false;
+        if (r != 1)
+            continue;
+        if (reader.lhs.kind == QV_KW("tag"))
+            CopyText(tag, sizeof tag, reader.rhs.text);
+        else if (reader.lhs.kind == QV_KW("name"))
+            CopyText(name, sizeof name, reader.rhs.text);
+        else if (reader.lhs.kind == QV_KW("status"))
+            status = ValueIsYes(reader);
+        else if (ValueIsBlock(reader) && !SkipScriptBlock(reader))
+            return false;
+    }
+    if (UserConfig)
+        UserConfig->AddOption(tag, name, status);
+    return true;
+}
+
+uint32_t LocalPlayer() { return LocalPlayerIndex(); }
 }  // namespace
 
+int32_t PlayerGameOption(int32_t index)
+{
+    if (!UserConfig || !UserConfig->block || index < 0 || index >= kScenarioOptionCount)
+        return 0;
+    const uint8_t* p = UserConfig->block + kGameOptionOffsets[index];
+    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
 ScenarioInfo::ScenarioInfo() = default;
+
+ScenarioInfo::~ScenarioInfo() { ReleaseNations(); }
+
+bool ScenarioInfo::HasNation(uint32_t countryId) const
+{
+    return countryId < uint32_t(kScenarioNationSlots) && nations[countryId] != nullptr;
+}
+
+void ScenarioInfo::ReplaceNation(uint32_t newId, uint32_t oldId)
+{
+    if (newId == oldId || !HasNation(oldId) || newId >= uint32_t(kScenarioNationSlots))
+        return;
+    // A nation already at the new id gives way to the one that moves there.
+    delete nations[newId];
+    nations[newId] = nations[oldId];
+    nations[oldId] = nullptr;
+    nations[newId]->SetDescriptionDefaults(newId, true);
+    for (int32_t i = 0; i < kShownNationCount && i < kScenarioNationSlots; ++i)
+        if (nationOrder[i] == oldId)
+            nationOrder[i] = newId;
+}
+
+void ScenarioInfo::ReleaseNations()
+{
+    for (CScenarioInfoCountry*& nation : nations) {
+        delete nation;
+        nation = nullptr;
+    }
+}
+
+void ScenarioInfo::ReadNation(CStatementReader& reader, uint32_t countryId)
+{
+    auto* nation = new CScenarioInfoCountry(countryId, this);
+    // A nation block returning -2 leaves the rest of its statements to the header.
+    nation->LoadFromScript(reader);
+    if (nationCount >= kScenarioNationSlots) {
+        if (ValidationSwitch)
+            LogDebug("\tWARNING : More than %d nation blocks in %s; %s is left out.\n", kScenarioNationSlots,
+                     reader.FileName(), GetCountryTag(countryId));
+        delete nation;
+        return;
+    }
+    // A tag given twice: the later block takes the country's place.
+    delete nations[countryId];
+    nations[countryId] = nation;
+    const int32_t position = nationCount;
+    nationOrder[position] = countryId;
+    nation->readId = countryId;
+    const uint32_t replacement = NationReplacementTable[position];
+    if (replacement != 0)
+        ReplaceNation(replacement, countryId);
+    ++nationCount;
+}
 
 int32_t ScenarioInfo::Read(CStatementReader& reader)
 {
@@ -36,16 +139,12 @@ int32_t ScenarioInfo::Read(CStatementReader& reader)
         const int32_t r = reader.ReadStatement();
         if (r == -1)
             return -2;  // the file ended inside the header
-        if (r != 1) {
-            const ScriptToken& next = reader.Peek();
-            if (next.kind == kTokenCloseBrace) {
-                reader.Next();
-                break;
-            }
-            if (next.kind == kTokenEnd)
-                return -2;
-            continue;
+        if (r == 0) {
+            reader.Next();
+            break;
         }
+        if (r != 1)
+            continue;
         const int32_t key = reader.lhs.kind;
         if (key == QV_KW("name")) {
             if (ValueIsText(reader))
@@ -63,7 +162,7 @@ int32_t ScenarioInfo::Read(CStatementReader& reader)
         } else if (key == QV_KW("endyear") || key == QV_KW("optionmode")) {
             optionmode = TextToInt(reader.rhs.text);
         } else if (key == QV_KW("saved")) {
-            saved = 1;
+            saved = 1;  // whatever the value
         } else if (key == QV_KW("combat")) {
             combat = ValueIsYes(reader);
         } else if (key == QV_KW("free")) {
@@ -75,33 +174,26 @@ int32_t ScenarioInfo::Read(CStatementReader& reader)
             if (ValueIsText(reader))
                 CopyText(tutorialfile, sizeof tutorialfile, reader.rhs.text);
         } else if (key == QV_KW("id")) {
-            CObjectId saved_id;
+            CObjectId savedId;
             if (ValueIsBlock(reader))
-                ReadObjectId(saved_id, reader);
-            ResetObjectRegistries(saved_id, 0);
+                ReadObjectId(savedId, reader);
+            // A null id would start the registries afresh under the objects already in them.
+            if (!savedId.IsNull())
+                ResetObjectRegistries(savedId, LocalPlayer());
+            else if (!RegistriesPresent)
+                ResetObjectRegistries(CObjectId(), LocalPlayer());
         } else if (key == QV_KW("selectable")) {
             if (ValueIsBlock(reader))
                 reader.ReadTagList(selectable);
         } else if (key == QV_KW("option")) {
-            if (ValueIsBlock(reader) && !SkipScriptBlock(reader))
+            if (ValueIsBlock(reader) && !ReadOptionRecord(reader))
                 return -2;
+        } else if (const int32_t opt = OptionIndexOf(key); opt >= 0 && key != kTokenText) {
+            options[opt] = TextToInt(reader.rhs.text);
         } else {
-            int32_t opt = -1;
-            for (int32_t i = 0; i < kScenarioOptionCount; ++i)
-                if (key == LookupKeywordId(kOptionKeys[i]) && key != kTokenText)
-                    opt = i;
-            // The eight keys are looked up once each; the loop above compares against them.
-            if (opt >= 0) {
-                options[opt] = TextToInt(reader.rhs.text);
-                continue;
-            }
             const uint32_t nation = GetCountryIdByTag(reader.lhs.text);
-            if (nation != 0 && ValueIsBlock(reader)) {
-                // The nation's own block belongs to the selectable-nation reader; kept in file order.
-                if (nationCount < kScenarioNationSlots)
-                    nationOrder[nationCount++] = nation;
-                if (!SkipScriptBlock(reader))
-                    return -2;
+            if (nation != 0 && nation < uint32_t(kScenarioNationSlots) && ValueIsBlock(reader)) {
+                ReadNation(reader, nation);
                 continue;
             }
             reader.ReportError("ScenarioInfo : Unexpected field");
@@ -120,7 +212,7 @@ int32_t ScenarioInfo::Read(CStatementReader& reader)
     for (uint32_t id : ids)
         selectable.AddTail(id);
     if (!RegistriesPresent)
-        ResetObjectRegistries(CObjectId(), 0);
+        ResetObjectRegistries(CObjectId(), LocalPlayer());
     return 0;
 }
 
@@ -128,7 +220,7 @@ CBlockNode* ScenarioInfo::Write()
 {
     auto* block = new CBlockNode();
     AddStringPair(block, QV_KW("name"), name);
-    AddStringPair(block, QV_KW("which"), GameVersionText);
+    AddStringPair(block, QV_KW("which"), GameVersion.versionText);
     AddBoolPair(block, QV_KW("tutorial"), tutorial != 0);
     const CGameDate* now = GetCurrentGameDate();
     AddDatePair(block, QV_KW("startdate"), now ? *now : startdate);
@@ -138,7 +230,7 @@ CBlockNode* ScenarioInfo::Write()
     AddBoolPair(block, QV_KW("free"), free != 0);
     AddIntPair(block, QV_KW("optionmode"), optionmode);
     for (int32_t i = 0; i < kScenarioOptionCount; ++i)
-        AddIntPair(block, LookupKeywordId(kOptionKeys[i]), PlayerGameOptions[i]);
+        AddIntPair(block, LookupKeywordId(kOptionKeys[i]), PlayerGameOption(i));
     char file[512];
     std::snprintf(file, sizeof file, "%s.cfg", GameSession ? GameSession->fileName : "");
     CopyText(optionfile, sizeof optionfile, file);
@@ -153,5 +245,11 @@ CBlockNode* ScenarioInfo::Write()
     for (const CObjectId& id : highest)
         if (id.id != 0)
             AddNodePair(block, QV_KW("id"), new CIdNode(id));
+    for (int32_t i = 0; i < nationCount && i < kScenarioNationSlots; ++i) {
+        const uint32_t c = nationOrder[i];
+        if (c >= uint32_t(kScenarioNationSlots) || !GetCountry(c) || !nations[c])
+            continue;
+        block->AppendChild(new CPairNode(new CIdNode(CObjectId(kKindCountry, c)), nations[c]->Write()));
+    }
     return block;
 }

@@ -6,15 +6,23 @@
 #include "engine/GameDate.h"
 
 class CBlockNode;
+class CScenarioInfoCountry;
 class CStatementReader;
 
 inline constexpr int kScenarioNationSlots = 344;
 inline constexpr int kScenarioOptionCount = 8;
+/** The front end shows at most this many nations; a replacement looks at these positions only. */
+inline constexpr int kShownNationCount = 32;
+/** Byte offsets in the settings block of the player's game options 1, 0, 2, 3, 6, 7, 8 and 9, in the
+ *  order of ScenarioInfo::options. */
+inline constexpr int kGameOptionOffsets[kScenarioOptionCount] = {866, 870, 874, 878, 1018, 1022, 1026, 1030};
+inline constexpr int kGameLengthOption = 5;  // `enddate`
 
 class ScenarioInfo {
 public:
     ScenarioInfo();
-    virtual ~ScenarioInfo() = default;
+    /** Deletes the nation objects. */
+    virtual ~ScenarioInfo();
     ScenarioInfo(const ScenarioInfo&) = delete;
     ScenarioInfo& operator=(const ScenarioInfo&) = delete;
 
@@ -22,6 +30,12 @@ public:
     virtual CBlockNode* Write();
     /** Inside the block: 0 after its closing brace, -2 after an unexpected field or a truncated block. */
     virtual int32_t Read(CStatementReader& reader);
+
+    bool HasNation(uint32_t countryId) const;
+    /** Moves the nation of `oldId` to `newId` with the new country's defaults. */
+    void ReplaceNation(uint32_t newId, uint32_t oldId);
+    /** Deletes every nation object and clears the slots. */
+    void ReleaseNations();
 
     uint32_t nationOrder[kScenarioNationSlots] = {};
     int32_t nationCount = 0;
@@ -32,6 +46,7 @@ public:
     char optionfile[256] = {};
     char tutorialfile[256] = {};
     uint8_t tutorial = 0;
+    CScenarioInfoCountry* nations[kScenarioNationSlots] = {};
     uint8_t saved = 0;    // the file is a saved game
     int32_t optionmode = 0;
     uint8_t free = 1;
@@ -39,9 +54,10 @@ public:
      *  ictakeover, teamtakeover; -1 = not fixed. */
     int32_t options[kScenarioOptionCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int32_t startyear = -1;
+
+private:
+    void ReadNation(CStatementReader& reader, uint32_t countryId);
 };
 
-/** The player's current game options written by the header (same order as ScenarioInfo::options). */
-extern int32_t PlayerGameOptions[kScenarioOptionCount];
-/** The version text of the header's `which`. */
-extern const char* const GameVersionText;
+/** The player's current value of a game option (index as in ScenarioInfo::options); 0 without settings. */
+int32_t PlayerGameOption(int32_t index);

@@ -202,7 +202,13 @@ int32_t WriteSavedGame(CStatementReader& writer)
         if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("country"), country->Write())) != 0)
             return r;
     }
-    return BlankLine(writer);
+    // The ledger's eyr block and the map definition come with their own subsystems; the event
+    // database keeps no history or slept events yet, so both lists are empty.
+    if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("history"), new CBlockNode())) != 0)
+        return r;
+    if ((r = BlankLine(writer)) != 0)
+        return r;
+    return PrintPair(writer, QV_KW("sleepevent"), new CBlockNode());
 }
 
 void ValidateScenarioProvinces()
@@ -219,7 +225,7 @@ void ValidateScenarioProvinces()
     for (int32_t i = 0; i < ProvinceCount && ProvinceArray; ++i) {
         CProvince* p = &ProvinceArray[i];
         const char* name = p->GetName();
-        const char* group = !p->IsLand() ? "not land" : i == 0 ? "reserved" : nullptr;
+        const char* group = p->ignored ? "ignored for scenario" : !p->IsLand() ? "not land" : i == 0 ? "reserved" : nullptr;
         if (group) {
             char line[160];
             if (p->controller) {
@@ -238,5 +244,10 @@ void ValidateScenarioProvinces()
             log("\n\tERROR : Province %d (%s) is a land province without owner and controller.", i, name, nullptr);
         }
     }
-    LogDebug(errors ? "\nScenario Validation End\n\n" : "Done. No errors found.\n\n");
+    if (errors) {
+        CriticalError("Scenario files had errors! Check savedebug.txt (search for 'Scenario Validation') for details.");
+        LogDebug("\nScenario Validation End\n\n");
+    } else {
+        LogDebug("Done. No errors found.\n\n");
+    }
 }

@@ -21,6 +21,18 @@ void CLeader::SetUnit(CCountry* holder)
         country_index = holder->GetIndex();
 }
 
+void CLeader::PromoteByYear()
+{
+    const CGameDate* now = GetCurrentGameDate();
+    if (!now)
+        return;
+    for (int32_t r = 0; r < 4; ++r)
+        if (rank_year[r] <= now->year && r < rank) {
+            rank = r;
+            return;
+        }
+}
+
 CLeader* FindLeaderById(const CObjectId& leaderId)
 {
     if (leaderId.kind != kKindLeader)

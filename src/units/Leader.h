@@ -31,6 +31,11 @@ public:
     uint32_t country_index = 0;
     /** The unit for which it stands in when that unit has no leader. */
     CUnit* placeholder_owner = nullptr;
+    /** 0 the highest to 3; the year from which each rank may be held (`rank_year`). */
+    int32_t rank = 3;
+    int32_t rank_year[4] = {9999, 9999, 9999, 9999};
+    /** Takes the best rank whose year has come by the current year; a rank never gets worse. */
+    void PromoteByYear();
 };
 
 /** Null when no leader has that identifier. */

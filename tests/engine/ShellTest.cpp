@@ -23,6 +23,7 @@
 #include "platform/Input.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
+#include "scenario/GameVersion.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -198,9 +199,13 @@ TEST_F(ShellTest, StartUpEmptiesTheLogsReportsExternalErrorsOnceAndClosingWrites
     fs::create_directories("scenarios/save games");
     fs::create_directories("gfx/skins/arg");
     qvtest::WriteFile("db/misc.txt", "map = { 0 }\n");
+    // One database file: its byte sum changes the check code in the version text and the title.
+    qvtest::WriteFile("db/difficulty.csv", "ab");
     ExternalErrorCount = 4;
     CloseAfterFrames(3);
     EXPECT_EQ(WinMain("WINDOWED", 1), 0);
+    EXPECT_EQ(std::strstr(GameVersion.versionText, "(AAAA)"), nullptr) << GameVersion.versionText;
+    EXPECT_EQ(std::strncmp(WindowTitle, GameVersion.versionText, std::strlen(GameVersion.versionText)), 0);
     EXPECT_EQ(ExternalErrorCount, 0);
     int reports = 0;
     for (const auto& box : plat::TakeShownMessageBoxes())

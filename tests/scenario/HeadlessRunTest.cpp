@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/HeadlessRun.h"
+#include "scenario/GameVersion.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -28,6 +29,25 @@ std::vector<std::string> Lines(const std::string& text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+/** The keys of the top-level statements, in file order. */
+std::vector<std::string> TopLevelKeys(const std::string& text)
+{
+    std::vector<std::string> keys;
+    std::istringstream in(text);
+    int depth = 0;
+    std::string previous;
+    for (std::string word; in >> word;) {
+        if (word == "{")
+            ++depth;
+        else if (word == "}")
+            --depth;
+        else if (word == "=" && depth == 0)
+            keys.push_back(previous);
+        previous = word;
+    }
+    return keys;
 }
 
 HeadlessOptions Options(const char* scenario, int32_t days, const char* save)
@@ -66,7 +86,32 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
 TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
 {
     ASSERT_TRUE(RunHeadless(Options("scenarios\\sample.eug", 3, "scenarios\\a.eug")).saved);
+    const std::string textA = qvtest::ReadFile("scenarios/a.eug");
+    // The top level in its fixed order and spacing.
+    EXPECT_EQ(TopLevelKeys(textA), (std::vector<std::string>{"name", "saved", "header", "globaldata", "country",
+                                                              "country", "country", "country", "country", "history",
+                                                              "sleepevent"}));
+    EXPECT_EQ(textA.rfind("name = \"Sample world\" saved = ", 0), 0u);
+    EXPECT_NE(textA.find("\t} \n\nglobaldata = { \n"), std::string::npos);
+    EXPECT_NE(textA.find("\t} \n\n\ncountry = { \n\ttag = U00 "), std::string::npos);
+    EXPECT_NE(textA.find("\t} \n\ncountry = { \n\ttag = U01 "), std::string::npos);
+    const std::string tail = "\t} \n\nhistory = { } \n\nsleepevent = { } ";
+    ASSERT_GE(textA.size(), tail.size());
+    EXPECT_EQ(textA.substr(textA.size() - tail.size()), tail);
+    // The header: a saved game, the version text with the check code of these database files,
+    // the option file beside the save, and the nations in their file order.
+    EXPECT_STRNE(GameVersion.versionText, "Quorvane v 1.05.1 (AAAA)");
+    EXPECT_NE(textA.find(std::string("\twhich = \"") + GameVersion.versionText + "\" \n"), std::string::npos);
+    EXPECT_NE(textA.find("\tsaved = yes \n"), std::string::npos);
+    EXPECT_NE(textA.find("\toptionfile = \"scenarios\\a.eug.cfg\" \n"), std::string::npos);
+    EXPECT_NE(textA.find("\tselectable = { U01 U00 } \n"), std::string::npos);
+    EXPECT_LT(textA.find("\tU00 = { \n\t\tsongs = \"sample_u00.txt\" "), textA.find("\tU01 = { "));
+    const std::string options = qvtest::ReadFile("scenarios/a.eug.cfg");
+    ASSERT_EQ(options.size(), 1060u);
+    EXPECT_EQ(options[874], 7);  // the run's game speed
+
     ASSERT_TRUE(RunHeadless(Options("scenarios\\a.eug", 0, "scenarios\\b.eug")).saved);
+    EXPECT_EQ(qvtest::ReadFile("scenarios/b.eug.cfg").size(), 1060u);
     const std::vector<std::string> a = Lines(qvtest::ReadFile("scenarios/a.eug"));
     const std::vector<std::string> b = Lines(qvtest::ReadFile("scenarios/b.eug"));
     ASSERT_EQ(a.size(), b.size());

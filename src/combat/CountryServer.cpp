@@ -1,0 +1,7 @@
+#include "combat/CountryServer.h"
+
+int32_t CCountryServer::HandleEvent(CKVEvent* event)
+{
+    (void)event;
+    return 0;
+}

@@ -1,0 +1,9 @@
+#include "combat/LeaderServer.h"
+
+CLeaderServer::CLeaderServer() : CRegisteredReceiver(kLeaderServerId) {}
+
+int32_t CLeaderServer::HandleEvent(CKVEvent* event)
+{
+    (void)event;
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "frontend/NationReplacementTable.h"
+
+uint32_t NationReplacementTable[344] = {};

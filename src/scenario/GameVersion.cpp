@@ -1,0 +1,89 @@
+#include "scenario/GameVersion.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/ScriptKeywords.h"
+#include "engine/StartupSettings.h"
+#include "platform/Files.h"
+#include "units/UnitTypeTokens.h"
+
+CGameVersion GameVersion;
+
+namespace {
+constexpr uint32_t kTypeFileCount = 140;
+
+const char* const kTechFiles[] = {
+    "db\\tech\\air_doctrines_tech.txt", "db\\tech\\aircraft_tech.txt",       "db\\tech\\armor_tech.txt",
+    "db\\tech\\industry_tech.txt",      "db\\tech\\infantry_tech.txt",       "db\\tech\\land_doctrines_tech.txt",
+    "db\\tech\\naval_doctrines_tech.txt", "db\\tech\\naval_tech.txt",       "db\\tech\\secret_weapons_tech.txt"};
+
+uint32_t TypeFilesSum(const char* folder, int32_t (*token)(uint32_t))
+{
+    uint32_t sum = 0;
+    for (uint32_t t = 0; t < kTypeFileCount; ++t) {
+        const char* word = GetTokenText(token(t));
+        char path[300];
+        std::snprintf(path, sizeof path, "db\\units\\%s\\%s.txt", folder, word ? word : "");
+        sum += FileByteSum(path);
+    }
+    return sum;
+}
+}  // namespace
+
+uint32_t FileByteSum(const char* path)
+{
+    if (!path)
+        return 0;
+    FILE* f = nullptr;
+    if (ModFolder[0])
+        f = plat::OpenFile((std::string(ModFolder) + "\\" + path).c_str(), "rb");
+    if (!f)
+        f = plat::OpenFile(path, "rb");
+    if (!f)
+        return 0;
+    uint32_t sum = 0;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        sum += static_cast<uint32_t>(static_cast<unsigned char>(c));
+    std::fclose(f);
+    return sum;
+}
+
+void MakeCheckCode(uint32_t sum, char code[5])
+{
+    const int32_t s = static_cast<int32_t>(sum);
+    for (int k = 0; k < 4; ++k) {
+        const int32_t r = (s >> (4 * k)) % 26;  // truncating: the sign of the dividend
+        code[k] = static_cast<char>('A' + (r < 0 ? -r : r));
+    }
+    code[4] = '\0';
+}
+
+void ComputeDatabaseChecksum()
+{
+    BuildKeywordMap();
+    GameVersion.versionNumber = kGameVersionNumber;
+    uint32_t sum = 0;
+    sum += FileByteSum("db\\building_costs.txt");
+    sum += FileByteSum(ProvinceFile);
+    for (const char* file : {"db\\country.csv", "db\\difficulty.csv", "db\\revolt.txt", "db\\misc.txt",
+                             "db\\events.txt", "db\\diplo_costs.txt", "db\\spy_costs.txt", "db\\convoy_costs.txt",
+                             "db\\resource_values.csv", "db\\ideology_matrix.csv"})
+        sum += FileByteSum(file);
+    for (const char* file : kTechFiles)
+        sum += FileByteSum(file);
+    sum += FileByteSum("db\\units\\modifiers.csv");
+    sum += TypeFilesSum("divisions", DivisionTypeToken);
+    sum += FileByteSum("db\\units\\division_types.txt");
+    sum += TypeFilesSum("brigades", BrigadeTypeToken);
+    sum += FileByteSum("db\\units\\brigade_types.txt");
+    sum += FileByteSum("db\\units\\brigade_modifiers.csv");
+    sum += FileByteSum(AdjacencyDefinitionsFile);
+    sum += FileByteSum(AdjacencyTableFile);
+    for (const char* file : {"db\\policy_effects.csv", "db\\ministers\\minister_personalities.txt", "db\\mission_eff.csv"})
+        sum += FileByteSum(file);
+    GameVersion.databaseSum = sum;
+    char code[5];
+    MakeCheckCode(sum, code);
+    std::snprintf(GameVersion.versionText, sizeof GameVersion.versionText, "Quorvane v 1.05.1 (%s)", code);
+}

@@ -1,0 +1,354 @@
+// Game start: the end date of a new scenario and of a saved game, the events a start schedules in
+// and out of a network session, and game files that are broken or cut short.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/Log.h"
+#include "database/GlobalData.h"
+#include "engine/Application.h"
+#include "engine/EventTypes.h"
+#include "engine/KVEvent.h"
+#include "engine/Scheduler.h"
+#include "map/TerrainTypes.h"
+#include "net/DirectPlaySession.h"
+#include "scenario/ScenarioFixture.h"
+
+namespace {
+
+using qvtest::ReadFile;
+using qvtest::WriteFile;
+
+CGameDate Date(int16_t year, int8_t month, int8_t day, int8_t hour = 0) { return CGameDate(hour, day, month, year); }
+
+TEST(EndDateTest, NewScenarioEndDateFollowsTheGameLengthOption)
+{
+    const CGameDate start = Date(1936, 0, 0, 6);
+    struct Case {
+        CGameDate end;
+        int32_t option;
+        CGameDate expected;
+    };
+    const Case cases[] = {
+        {Date(0, 0, 0), 0, Date(1940, 0, 1, 6)},             // four years and one day
+        {Date(1948, 11, 29, 23), 0, Date(1948, 11, 29, 23)},  // kept
+        {Date(1948, 11, 29, 23), 2, Date(1944, 0, 1, 6)},     // eight years, whatever the end date
+        {Date(0, 0, 0), 1, Date(1940, 0, 1, 6)},
+        {Date(1948, 5, 10, 3), -1, Date(1937, 5, 11, 3)},     // the start year + 1 on the stored day
+        {Date(1948, 11, 29, 23), -1, Date(1938, 0, 0, 23)},   // the added day runs into the next year
+        {Date(0, 0, 0), -3, Date(1937, 0, 2, 6)},
+    };
+    for (const Case& c : cases) {
+        const CGameDate got = ComputeEndDate(start, c.end, c.option);
+        EXPECT_EQ(got.TotalHours(), c.expected.TotalHours())
+            << "option " << c.option << " end " << c.end.year << ": " << got.year << "-" << int(got.month) << "-"
+            << int(got.day) << " " << int(got.hour);
+    }
+}
+
+int CountedGameEnds = 0;
+int CountedGameStarts = 0;
+CGameDate GameEndDate;
+
+void CountStartEvents(CKVEvent* event)
+{
+    if (event->GetType() == _CKVEVT_GAME_END_) {
+        ++CountedGameEnds;
+        GameEndDate = event->GetStamp();
+    } else if (event->GetType() == _CKVEVT_GAME_STARTED_) {
+        ++CountedGameStarts;
+    }
+}
+
+class GameStartTest : public qvtest::ScenarioFixture {
+protected:
+    void SetUp() override
+    {
+        ScenarioFixture::SetUp();
+        std::filesystem::copy(QV_DATA_DIR, ".", std::filesystem::copy_options::recursive);
+        SetStartupDefaults();
+        ReadMapChoice();
+        UserConfig = &config_;
+    }
+    void TearDown() override
+    {
+        delete GameSession;
+        GameSession = nullptr;
+        Scheduler.DeleteAll();
+        DirectPlaySession = previousSession_;
+        ScenarioFixture::TearDown();
+    }
+
+    void Start(const std::string& text)
+    {
+        WriteFile("scenarios/test.eug", text);
+        CountedGameEnds = CountedGameStarts = 0;
+        GameSession = new CGameSession("scenarios\\test.eug", 0);
+        Scheduler.ForEach(CountStartEvents);
+    }
+    void Stop()
+    {
+        delete GameSession;
+        GameSession = nullptr;
+        Scheduler.DeleteAll();
+    }
+
+    CDirectPlaySession* previousSession_ = DirectPlaySession;
+    CDirectPlaySession session_;
+};
+
+const char* const kWorld =
+    "globaldata = { startdate = { year = 1936 month = march day = 3 hour = 0 } "
+    "enddate = { year = 1950 month = january day = 0 hour = 0 } }\ninclude = \"scenarios\\world.inc\"\n";
+const char* const kNoEndWorld =
+    "globaldata = { startdate = { year = 1936 month = march day = 3 hour = 0 } }\n"
+    "include = \"scenarios\\world.inc\"\n";
+
+TEST_F(GameStartTest, EndDateOfAScenarioAndOfASavedGame)
+{
+    struct Case {
+        const char* header;
+        const char* world;
+        int32_t option;
+        CGameDate end;
+    };
+    const Case cases[] = {
+        {"header = { name = s }\n", kNoEndWorld, 0, Date(1940, 2, 4)},
+        {"header = { name = s }\n", kWorld, 0, Date(1950, 0, 0)},
+        {"header = { name = s }\n", kWorld, 2, Date(1944, 2, 4)},
+        {"header = { name = s }\n", kWorld, -1, Date(1937, 0, 1)},
+        {"header = { name = s saved = no }\n", kWorld, 2, Date(1950, 0, 0)},  // a saved game keeps its own
+        {"header = { name = s saved = yes }\n", kNoEndWorld, 2, Date(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SetPlayerOption(kGameLengthOption, c.option);
+        Start(std::string(c.header) + c.world);
+        EXPECT_EQ(GlobalData.endDate.TotalHours(), c.end.TotalHours()) << c.header << c.option;
+        EXPECT_EQ(CountedGameEnds, 1);
+        EXPECT_EQ(GameEndDate.TotalHours(), c.end.TotalHours());
+        EXPECT_EQ(CountedGameStarts, 1);
+        EXPECT_EQ(GameSetUp, 1);
+        Stop();
+        EXPECT_EQ(GameSetUp, 0);
+    }
+}
+
+TEST_F(GameStartTest, EveryStartClearsTheAllProvincesFlagAndTurnsOnTheRulesButConvoys)
+{
+    // A previous game left the flag set and every rule off.
+    AllProvincesFlag = true;
+    for (uint8_t& rule : GameRuleSwitches)
+        rule = 0;
+    Start(std::string("header = { name = s }\n") + kWorld);
+    EXPECT_FALSE(AllProvincesFlag);
+    const uint8_t expected[kGameRuleCount] = {1, 1, 1, 0, 1};
+    for (int32_t rule = 0; rule < kGameRuleCount; ++rule)
+        EXPECT_EQ(GameRuleSwitches[rule], expected[rule]) << rule;
+    Stop();
+
+    // What the file says wins over the start's defaults.
+    Start("header = { name = s }\nglobaldata = { desc = \"fantasy\" rules = { diplomacy = no convoy = yes } "
+          "startdate = { year = 1936 month = march day = 3 hour = 0 } }\ninclude = \"scenarios\\world.inc\"\n");
+    EXPECT_TRUE(AllProvincesFlag);
+    EXPECT_EQ(GameRuleSwitches[kRuleDiplomacy], 0);
+    EXPECT_EQ(GameRuleSwitches[kRuleConvoy], 1);
+    Stop();
+    AllProvincesFlag = false;
+    for (uint8_t& rule : GameRuleSwitches)
+        rule = 1;
+}
+
+TEST_F(GameStartTest, OnlyTheHostSchedulesTheEndAndNobodyInASessionQueuesTheStart)
+{
+    CDirectPlaySession& session = session_;
+    DirectPlaySession = &session_;
+    struct Case {
+        uint8_t inSession, isHost;
+        int32_t players;
+        int ends, starts;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 1, 1},  // set up but not joined
+        {1, 1, 2, 1, 0},  // the host
+        {1, 0, 2, 0, 0},  // a client receives the end from the host
+    };
+    for (const Case& c : cases) {
+        session.inSession = c.inSession;
+        session.isHost = c.isHost;
+        session.playerCount = c.players;
+        Start(std::string("header = { name = s }\n") + kWorld);
+        EXPECT_EQ(CountedGameEnds, c.ends) << int(c.inSession) << int(c.isHost);
+        EXPECT_EQ(CountedGameStarts, c.starts) << int(c.inSession) << int(c.isHost);
+        Stop();
+    }
+}
+
+TEST_F(GameStartTest, TruncatedAndBrokenFilesStartWhatWasRead)
+{
+    ValidationSwitch = true;
+    const char* const files[] = {
+        "header = { name = \"x\" ",
+        "header = { GER = { songs = \"a\"",
+        "header = { selectable = { GER",
+        "header = { startdate = { year = 1936",
+        "header = { option = { tag = a",
+        "header = { id = { type = 4712",
+        "header = { which = { a = {",
+        "country = { tag = U00 ",
+        "country = {",
+        "country = { tag",
+        "province = { id = 3",
+        "globaldata = {",
+        "}\n}\nheader = { name = x }",
+        "name",
+        "name =",
+        "save_date = { 1 = 2",
+        "include = \"scenarios\\missing.inc\"",
+        "header = { free = no } GER = { }",
+    };
+    for (const char* text : files) {
+        Start(text);
+        EXPECT_EQ(GameSetUp, 1) << text;
+        EXPECT_NE(GlobalData.scenario, nullptr) << text;
+        Stop();
+    }
+}
+
+TEST_F(GameStartTest, ReportedErrorsNameTheStatement)
+{
+    ValidationSwitch = true;
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"bogus = 1", "Illegal top level object"},
+        {"header = { bogus = 1 }", "ScenarioInfo : Unexpected field"},
+        {"header = { GER = { bogus = 1 } }", "Selectable Nation : Unexpected field"},
+        {"header = 5", "No left curly"},
+        {"country = { capital = 1 }", "tag HAS to be first in country"},
+        {"country = { tag = ZZZ }", "unknown tag"},
+        {"province = { name = x }", "id HAS to be first in province"},
+        {"province = { id = 9999 }", "illegal province id"},
+    };
+    for (const Case& c : cases) {
+        ExternalErrorCount = 0;
+        detail::ResetLogState();
+        std::filesystem::remove("savedebug.txt");
+        Start(c.text);
+        EXPECT_GE(ExternalErrorCount, 1) << c.text;
+        Stop();
+        detail::ResetLogState();
+        const std::string log = ReadFile("savedebug.txt");
+        EXPECT_NE(log.find(std::string("(") + c.message + ")"), std::string::npos) << c.text << "\n" << log;
+    }
+}
+
+TEST_F(GameStartTest, NationErrorLeavesTheRestToTheHeader)
+{
+    ValidationSwitch = true;
+    ScenarioInfo* h = ReadGame("header = { GER = { songs = \"a\" bogus = 1 tutorial = yes } name = \"after\"\n");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->tutorial, 1);
+    EXPECT_STREQ(h->nations[GetCountryIdByTag("GER")]->songs, "a");
+    EXPECT_STREQ(GlobalData.scenarioName, "after");
+    EXPECT_EQ(ExternalErrorCount, 1);
+}
+
+TEST_F(GameStartTest, SaveAndLoadRequestedInOneFrameSaveFirstThenReload)
+{
+    Start(std::string("header = { name = s }\n") + kWorld);
+    GameSession->SetGameFileName("scenarios\\sa+v?e*d.eug");
+    EXPECT_STREQ(GameSession->fileName, "scenarios\\saved.eug");
+    GameSession->saveRequested = 1;
+    GameSession->loadRequested = 1;
+    GameSession->RunPendingFileRequest();
+    EXPECT_NE(ReadFile("scenarios/saved.eug").find("saved = yes"), std::string::npos);
+    EXPECT_EQ(ReadFile("scenarios/saved.eug.cfg").size(), 1060u);
+    ASSERT_NE(GlobalData.scenario, nullptr);
+    EXPECT_EQ(GlobalData.scenario->saved, 1);  // the game runs from the save now
+    EXPECT_EQ(GameSetUp, 1);
+    EXPECT_EQ(GameSession->saveRequested | GameSession->loadRequested, 0);
+    EXPECT_EQ(GameSession->SetGameFileName(""), 0);
+    EXPECT_STREQ(GameSession->fileName, "");
+
+    // A switch names a plain file under scenarios\ and hands the human player's role over.
+    const uint32_t u01 = GetCountryIdByTag("U01");
+    CountryControllerKind[GetCountryIdByTag("U00")] = kControllerLocalHuman;
+    GameSession->RequestScenarioSwitch("..\\outside.eug", int32_t(u01), 0);
+    EXPECT_EQ(GameSession->loadRequested, 0);
+    WriteFile("scenarios/next.eug", std::string("header = { name = next }\n") + kWorld);
+    GameSession->RequestScenarioSwitch("ne*xt.eug", int32_t(u01), 0);
+    EXPECT_STREQ(GameSession->fileName, "scenarios\\next.eug");
+    GameSession->RunPendingFileRequest();
+    EXPECT_STREQ(GlobalData.scenario->name, "next");
+    EXPECT_EQ(CountryControllerKind[GetCountryIdByTag("U00")], kControllerComputer);
+    EXPECT_EQ(CountryControllerKind[u01], kControllerLocalHuman);
+}
+
+TEST_F(GameStartTest, TutorialQueuesTheClockStartAndSkipsTheProvinceReport)
+{
+    int timerStarts = 0;
+    for (const char* header : {"header = { tutorial = yes }\n", "header = { }\n"}) {
+        detail::ResetLogState();
+        std::filesystem::remove("savedebug.txt");
+        Start(std::string(header) + kWorld);
+        Scheduler.ForEach([](CKVEvent* e) { CountedGameStarts += e->GetType() == _CKVEVT_START_GAME_TIMER_ ? 100 : 0; });
+        timerStarts = CountedGameStarts / 100;
+        Stop();
+        detail::ResetLogState();
+        const bool tutorial = std::string(header).find("yes") != std::string::npos;
+        EXPECT_EQ(timerStarts, tutorial ? 1 : 0) << header;
+        EXPECT_EQ(ReadFile("savedebug.txt").find("Scenario Validation") != std::string::npos, !tutorial) << header;
+    }
+}
+
+TEST_F(GameStartTest, ProvinceReportNamesEveryMisfit)
+{
+    delete[] ProvinceArray;
+    MakeProvinces(6);
+    CCountry* u00 = Make(GetCountryIdByTag("U00"));
+    ProvinceArray[0].owner = u00;                  // reserved
+    ProvinceArray[1].owner = ProvinceArray[1].controller = u00;  // fine
+    ProvinceArray[2].owner = u00;                  // no controller
+    ProvinceArray[3].terrain = TERRAIN_OCEAN;      // water with a controller
+    ProvinceArray[3].controller = u00;
+    ProvinceArray[4].ignored = 1;                  // ignored with both
+    ProvinceArray[4].owner = ProvinceArray[4].controller = u00;
+    ExternalErrorCount = 0;
+    ValidateScenarioProvinces();
+    detail::ResetLogState();
+    const std::string log = ReadFile("savedebug.txt");
+    const char* const lines[] = {
+        "\n\tERROR : Invalid (reserved) province 0 (",
+        "\n\tERROR : Province 2 (",
+        "but nobody is specified as controller.",
+        "\n\tERROR : Invalid (not land) province 3 (",
+        "\n\tERROR : Invalid (ignored for scenario) province 4 (",
+        "\n\tERROR : Province 5 (",
+        "is a land province without owner and controller.",
+        "\nScenario Validation End\n\n"};
+    size_t at = 0;
+    for (const char* line : lines) {
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << log;
+        at = found;
+    }
+    EXPECT_EQ(ExternalErrorCount, 6);  // the ignored province logs both lines
+    for (int i = 0; i < 6; ++i)
+        ProvinceArray[i].owner = ProvinceArray[i].controller = nullptr;
+}
+
+using GameFileDeathTest = qvtest::ScenarioFixture;
+
+TEST_F(GameFileDeathTest, ReportedErrorEndsTheProgramWithoutValidation)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* const texts[] = {"bogus = 1", "header = { bogus = 1 }", "header = { GER = { bogus = 1 } }",
+                                 "country = { tag = ZZZ }"};
+    for (const char* text : texts)
+        EXPECT_EXIT(ReadGame(text), ::testing::ExitedWithCode(1), "") << text;
+}
+
+}  // namespace

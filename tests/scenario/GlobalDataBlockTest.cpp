@@ -1,0 +1,372 @@
+// The globaldata block: what each key reads and writes, a full round trip, and broken input.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/Log.h"
+#include "core/ObjectRegistry.h"
+#include "core/ScriptKeywords.h"
+#include "core/ScriptNode.h"
+#include "core/StatementReader.h"
+#include "country/Alliance.h"
+#include "country/CountryTags.h"
+#include "country/War.h"
+#include "database/GlobalData.h"
+#include "engine/GameTimer.h"
+#include "map/WeatherPattern.h"
+#include "platform/Timer.h"
+#include "scenario/ScriptWriter.h"
+#include "support/TempDir.h"
+#include "units/Leader.h"
+
+namespace {
+
+/** The text with every run of blanks, tabs and newlines as one blank. */
+std::string Flat(const std::string& text)
+{
+    std::string out;
+    for (char ch : text) {
+        const bool blank = ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
+        if (!blank)
+            out += ch;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    return out;
+}
+
+constexpr uint32_t kEng = 1, kFra = 2, kGer = 3;
+
+class GlobalDataBlockTest : public qvtest::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        qvtest::TempDirTest::SetUp();
+        detail::ResetLogState();
+        BuildKeywordMap();
+        ResetCountryTagRecords();
+        ValidationSwitch = true;
+        ErrorDialogSwitch = false;
+        ExternalErrorCount = 0;
+        ResetObjectRegistries(kNullId, 0);
+        plat::UseVirtualTimers(true);
+        ASSERT_TRUE(CreateGameTimer(15));
+        GameTimer->date = CGameDate(0, 0, 0, 1936);
+        GlobalData.CreateDormantLists();
+    }
+    void TearDown() override
+    {
+        GlobalData.alliances.DeleteAll();
+        GlobalData.wars.DeleteAll();
+        GlobalData.leaders.DeleteAll();
+        GlobalData.nuked.RemoveAll();
+        GlobalData.queuedEvents.RemoveAll();
+        std::memset(GlobalData.kills, 0, sizeof GlobalData.kills);
+        std::memset(GlobalData.losses, 0, sizeof GlobalData.losses);
+        GlobalData.DestroyDormantLists();
+        GlobalData.startDate = GlobalData.endDate = CGameDate();
+        for (uint8_t& rule : GameRuleSwitches)
+            rule = 1;
+        AllProvincesFlag = false;
+        ClearWeatherPatterns();
+        StaticWeather = false;
+        FreeObjectRegistries();
+        DestroyGameTimer();
+        plat::UseVirtualTimers(false);
+        ValidationSwitch = false;
+        ExternalErrorCount = 0;
+        detail::ResetLogState();
+        qvtest::TempDirTest::TearDown();
+    }
+
+    /** Reads "globaldata = { <body>" from a file; the reader's result. */
+    static int32_t ReadBlock(const std::string& body)
+    {
+        qvtest::WriteFile("in.txt", "globaldata = {\n" + body + "\n");
+        CStatementReader reader("in.txt", "r");
+        EXPECT_EQ(1, reader.ReadStatement());
+        return GlobalData.Read(reader);
+    }
+    /** The printed globaldata block. */
+    static std::string WriteBlock()
+    {
+        {
+            CStatementReader writer("out.txt", "w");
+            auto* pair = new CPairNode(LookupKeywordId("globaldata"), GlobalData.Write());
+            CScriptNode::Hold(pair);
+            pair->Print(writer, 0);
+            CScriptNode::Release(pair);
+        }
+        return Flat(qvtest::ReadFile("out.txt"));
+    }
+    /** The printed block without its first key and brace, ready for ReadBlock. */
+    static std::string Body(const std::string& printed)
+    {
+        const size_t brace = printed.find('{');
+        return brace == std::string::npos ? printed : printed.substr(brace + 1);
+    }
+    static std::string DebugLog() { return qvtest::ReadFile("savedebug.txt"); }
+};
+
+TEST_F(GlobalDataBlockTest, LossStatisticsEntries)
+{
+    struct Case {
+        const char* body;
+        int32_t result;
+        uint32_t kills, losses;  // of GER, manpower
+        const char* message;
+    };
+    const Case cases[] = {
+        {"manpower = { GER = 7 } }", 0, 7, 0, nullptr},
+        {"manpower = { GER = -5 } }", 0, 0, 5, nullptr},
+        {"manpower = { GER = 4 GER = 0 GER = -2 } }", 0, 0, 2, nullptr},
+        // Keys that are no text are passed over.
+        {"manpower = { 12 = 3 GER = 1 } }", 0, 1, 0, nullptr},
+        // An unknown tag ends the entries; the rest is read as globaldata statements.
+        {"manpower = { XYZ = 3 GER = 9 } }", -2, 0, 0, "illegal tag"},
+        {"manpower = 5 }", 0, 0, 0, "no left curly"},
+        {"manpower = { GER = 1", -2, 1, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        detail::ResetLogState();
+        std::remove("savedebug.txt");
+        GlobalData.kills[kGer][0] = 99;  // the reader starts from empty tables
+        EXPECT_EQ(c.result, ReadBlock(c.body));
+        EXPECT_EQ(c.kills, GlobalData.kills[kGer][0]);
+        EXPECT_EQ(c.losses, GlobalData.losses[kGer][0]);
+        if (c.message) {
+            EXPECT_NE(DebugLog().find(c.message), std::string::npos) << DebugLog();
+        }
+    }
+}
+
+TEST_F(GlobalDataBlockTest, LossStatisticsAreWrittenPerKindAndCountry)
+{
+    GlobalData.kills[kGer][0] = 7;
+    GlobalData.losses[kGer][0] = 5;
+    GlobalData.losses[kEng][36] = 3;
+    const std::string out = WriteBlock();
+    EXPECT_NE(out.find("manpower = { GER = 7 GER = -5 }"), std::string::npos) << out;
+    EXPECT_NE(out.find("nuclear_submarine = { ENG = -3 }"), std::string::npos) << out;
+    EXPECT_NE(out.find("heavy_armor = { }"), std::string::npos) << out;
+    for (int32_t k = 0; k < kEquipmentKindCount; ++k)
+        EXPECT_NE(out.find(std::string(EquipmentKindKeyword(k)) + " = {"), std::string::npos) << k;
+}
+
+TEST_F(GlobalDataBlockTest, QueuedEventsAreWrittenAsHoursFromTodayAndDroppedOncePast)
+{
+    ASSERT_EQ(0, ReadBlock("queued_events = { event = { tag = GER id = 12 hour = 30 }"
+                           " event = { tag = ENG id = 4 hour = 5 hour = 0 } } }"));
+    ASSERT_EQ(2, GlobalData.queuedEvents.GetCount());
+    const QueuedEventRecord& first = GlobalData.queuedEvents.head->value;
+    EXPECT_EQ(kGer, first.country);
+    EXPECT_EQ(12u, first.eventId);
+    EXPECT_EQ(CGameDate(0, 0, 0, 1936).TotalHours() + 30, first.date.TotalHours());
+
+    // The event dated today is not written; the other is 30, then 20 hours away.
+    std::string out = WriteBlock();
+    EXPECT_NE(out.find("queued_events = { event = { tag = GER id = 12 hour = 30 } }"), std::string::npos) << out;
+    EXPECT_EQ(out.find("ENG id = 4"), std::string::npos);
+    GameTimer->date.AddHours(10);
+    out = WriteBlock();
+    EXPECT_NE(out.find("hour = 20"), std::string::npos) << out;
+    GameTimer->date.AddHours(20);
+    EXPECT_EQ(WriteBlock().find("queued_events"), std::string::npos);
+
+    // A file without the key loads with an empty queue.
+    ASSERT_EQ(0, ReadBlock("}"));
+    EXPECT_TRUE(GlobalData.queuedEvents.IsEmpty());
+}
+
+TEST_F(GlobalDataBlockTest, QueuedEventsReportTheirBadEntries)
+{
+    struct Case {
+        const char* body;
+        int32_t result;
+        int32_t records;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"queued_events = { event = { tag = GER colour = 3 id = 2 } } }", 0, 1,
+         "Unknown string in queued events list!"},
+        // The entry after the bad one is read as a globaldata statement.
+        {"queued_events = { event = { tag = GER } bogus = 1 event = { } } }", -2, 1,
+         "Invalid entry in Queued Events list"},
+        {"queued_events = { event = 4 event = { id = 1 } } }", 0, 1, "No Left Curly"},
+        {"queued_events = 4 }", 0, 0, "no left curly"},
+        {"queued_events = { event = { tag = GER", -2, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        std::remove("savedebug.txt");
+        detail::ResetLogState();
+        EXPECT_EQ(c.result, ReadBlock(c.body));
+        EXPECT_EQ(c.records, GlobalData.queuedEvents.GetCount());
+        if (c.message) {
+            EXPECT_NE(DebugLog().find(c.message), std::string::npos) << DebugLog();
+        }
+    }
+}
+
+TEST_F(GlobalDataBlockTest, SavedStartDateMovesTheClockAndRulesAreSwitched)
+{
+    ASSERT_EQ(0, ReadBlock("startdate = { year = 1940 month = march day = 4 hour = 5 }"
+                           " enddate = { year = 1950 }"
+                           " rules = { production = no technology = no colour = yes intelligence = maybe } }"));
+    EXPECT_EQ(CGameDate(5, 4, 2, 1940).TotalHours(), GameTimer->date.TotalHours());
+    EXPECT_EQ(CGameDate(5, 4, 2, 1940).TotalHours(), GlobalData.startDate.TotalHours());
+    EXPECT_EQ(1950, GlobalData.endDate.year);
+    const uint8_t expected[kGameRuleCount] = {0, 1, 0, 1, 0};
+    for (int32_t r = 0; r < kGameRuleCount; ++r)
+        EXPECT_EQ(expected[r], GameRuleSwitches[r]) << r;
+    const std::string out = WriteBlock();
+    EXPECT_NE(out.find("rules = { production = no diplomacy = yes technology = no convoy = yes intelligence = no }"),
+              std::string::npos)
+        << out;
+    // The end date is cleared by every read.
+    ASSERT_EQ(0, ReadBlock("}"));
+    EXPECT_EQ(0, GlobalData.endDate.TotalHours());
+}
+
+TEST_F(GlobalDataBlockTest, AlliancesFactionsAndTheirIds)
+{
+    // The session creates the factions in this order; each takes two dynamic ids.
+    GlobalData.axis = new CAxisAlliance();
+    GlobalData.comintern = new CCominternAlliance();
+    GlobalData.allies = new CAlliesAlliance();
+    const uint32_t axisId = GlobalData.axis->GetId().id;
+    EXPECT_EQ(axisId + 2, uint32_t(GlobalData.comintern->GetId().id));
+    EXPECT_EQ(axisId + 4, uint32_t(GlobalData.allies->GetId().id));
+
+    ASSERT_EQ(0, ReadBlock("axis = { participant = { GER } } allies = { participant = { ENG FRA } }"
+                           " alliance = { participant = { U00 } } alliance = 3 }"));
+    ASSERT_EQ(3, GlobalData.alliances.GetCount());
+    EXPECT_EQ(GlobalData.axis, GlobalData.alliances.head->value);
+    EXPECT_EQ(kGer, GlobalData.axis->GetLeader());
+    EXPECT_EQ(kFra, GlobalData.allies->members.tail->value);
+    CAlliance* fourth = GlobalData.alliances.tail->value;
+    EXPECT_FALSE(fourth->IsAxis() || fourth->IsAllies() || fourth->IsComintern());
+    EXPECT_GE(uint16_t(fourth->GetId().kind), kKindDynamicBase);
+    EXPECT_NE(DebugLog().find("No Left Curly"), std::string::npos);
+
+    const std::string out = WriteBlock();
+    EXPECT_NE(out.find("axis = { participant = { GER } }"), std::string::npos) << out;
+    EXPECT_NE(out.find("allies = { participant = { ENG FRA } }"), std::string::npos) << out;
+    EXPECT_NE(out.find("alliance = { participant"), std::string::npos) << out;
+    // Comintern was never read: it is not in the list and not written.
+    EXPECT_EQ(out.find("comintern"), std::string::npos);
+    if (!GlobalData.alliances.Contains(GlobalData.comintern))
+        delete GlobalData.comintern;
+    GlobalData.axis = GlobalData.allies = GlobalData.comintern = nullptr;
+}
+
+TEST_F(GlobalDataBlockTest, NukedDormantLeadersAndDesc)
+{
+    ASSERT_EQ(0, ReadBlock("nuked = { country = \"GER\" country = \"ENG\" date = { year = 1945 month = july }"
+                           " province = 17 colour = 2 }"
+                           " dormant_teams = { 5 6 } dormant_ministers = { 9 } dormant_leaders = { }"
+                           " leader = { id = { type = 6 id = 900 } rank = 2 skill = 3 }"
+                           " leader = { id = { type = 6 id = 900 } }"
+                           " desc = whatever }"));
+    ASSERT_EQ(1, GlobalData.nuked.GetCount());
+    const NukedRecord& n = GlobalData.nuked.head->value;
+    EXPECT_EQ(kGer, n.firstCountry);
+    EXPECT_EQ(kEng, n.secondCountry);
+    EXPECT_EQ(17u, n.province);
+    EXPECT_EQ(1945, n.date.year);
+    EXPECT_EQ(6, n.date.month);
+    EXPECT_EQ(2, GlobalData.GetDormantTeams()->GetCount());
+    EXPECT_EQ(CObjectId(10, 6), GlobalData.GetDormantTeams()->tail->value);
+    EXPECT_EQ(CObjectId(9, 9), GlobalData.GetDormantMinisters()->head->value);
+    // The second block names a leader that exists: no second one.
+    ASSERT_EQ(1, GlobalData.leaders.GetCount());
+    EXPECT_EQ(CObjectId(6, 900), GlobalData.leaders.head->value->GetId());
+    EXPECT_TRUE(AllProvincesFlag);
+
+    const std::string out = WriteBlock();
+    EXPECT_NE(out.find("nuked = { country = \"GER\" country = \"ENG\" date = {"), std::string::npos) << out;
+    EXPECT_NE(out.find("dormant_teams = { 5 6 }"), std::string::npos) << out;
+    EXPECT_NE(out.find("desc = \"fantasy\""), std::string::npos) << out;
+}
+
+TEST_F(GlobalDataBlockTest, ReadWriteReadIsIdentical)
+{
+    GlobalData.axis = new CAxisAlliance();
+    GlobalData.comintern = new CCominternAlliance();
+    GlobalData.allies = new CAlliesAlliance();
+    ASSERT_EQ(0, ReadBlock("startdate = { year = 1937 month = may day = 3 hour = 2 }"
+                           " enddate = { year = 1947 }"
+                           " rules = { diplomacy = no convoy = no }"
+                           " desc = \"fantasy\""
+                           " axis = { participant = { GER } } comintern = { participant = { FRA } }"
+                           " allies = { participant = { ENG } } alliance = { participant = { U00 U01 } }"
+                           " weather = { static = yes }"
+                           " war = { attackers = { GER } defenders = { ENG FRA } }"
+                           " dormant_teams = { 1 2 } dormant_ministers = { 3 } dormant_leaders = { 4 }"
+                           " leader = { id = { type = 6 id = 77 } }"
+                           " manpower = { GER = 10 ENG = -4 } submarine = { FRA = 2 }"
+                           " nuked = { country = \"GER\" country = \"FRA\" date = { year = 1944 } province = 3 }"
+                           " queued_events = { event = { tag = ENG id = 5 hour = 100 } } }"));
+    const std::string first = WriteBlock();
+    for (const char* key : {"startdate", "enddate", "rules", "desc", "axis", "comintern", "allies", "alliance",
+                            "weather", "war", "dormant_teams", "dormant_ministers", "dormant_leaders", "leader",
+                            "manpower", "submarine", "nuked", "queued_events"})
+        EXPECT_NE(first.find(std::string(key) + " = "), std::string::npos) << key;
+    // A new game: the factions afresh, every list empty.
+    GlobalData.alliances.DeleteAll();  // the three factions were read, so the list holds them
+    GlobalData.axis = new CAxisAlliance();
+    GlobalData.comintern = new CCominternAlliance();
+    GlobalData.allies = new CAlliesAlliance();
+    GlobalData.wars.DeleteAll();
+    GlobalData.leaders.DeleteAll();
+    GlobalData.DestroyDormantLists();
+    GlobalData.CreateDormantLists();
+    ClearWeatherPatterns();
+    ASSERT_EQ(0, ReadBlock(Body(first)));
+    EXPECT_EQ(first, WriteBlock());
+    GlobalData.axis = GlobalData.allies = GlobalData.comintern = nullptr;
+}
+
+TEST_F(GlobalDataBlockTest, BrokenInputIsReportedAndNeverCrashes)
+{
+    struct Case {
+        const char* body;
+        int32_t result;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"startdate = 1936 }", 0, "No Left Curly"},
+        {"enddate = \"x\" }", 0, "No Left Curly"},
+        {"war = 2 }", 0, "No Left Curly"},
+        {"treaty = 2 }", 0, "No Left Curly"},
+        {"leader = 2 }", 0, "No left curly"},
+        {"leader = { id = 5 colour = 1 } }", 0, "Leader : unexpected field"},
+        {"nuked = { date = 3 } }", 0, "No Left Curly"},
+        {"bogus = 1 startdate = { year = 1999 } }", -2, "Globals : Unexpected field"},
+        {"rules = { production = no", -2, nullptr},
+        {"nuked = { country = \"GER\"", -2, nullptr},
+        {"dormant_teams = { 1 x 2 } }", 0, nullptr},
+        {"dormant_leaders = { 1 2", -2, nullptr},
+        {"startdate = { year = 1936 }", -2, nullptr},
+        {"", -2, nullptr},
+        {"weather = 3 }", 0, nullptr},
+        {"treaty = { country = GER } flags = { a = 1 } sunk = { x = 1 } minister = { id = 1 } }", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        std::remove("savedebug.txt");
+        detail::ResetLogState();
+        const int32_t before = ExternalErrorCount;
+        EXPECT_EQ(c.result, ReadBlock(c.body));
+        if (c.message) {
+            EXPECT_NE(DebugLog().find(c.message), std::string::npos) << DebugLog();
+            EXPECT_GT(ExternalErrorCount, before);
+        }
+    }
+    // The unexpected field stopped the block before the date that follows it.
+    EXPECT_NE(GameTimer->date.year, 1999);
+}
+
+}  // namespace
