@@ -25,6 +25,7 @@
 #include "platform/Random.h"
 #include "platform/Timer.h"
 #include "scenario/GameSession.h"
+#include "scenario/GameVersion.h"
 #include "scenario/ScenarioReader.h"
 
 #ifndef QV_DATA_DIR
@@ -69,6 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SetStartupDefaults();
     ReadSettingsFile();
     ReadMapChoice();
+    ComputeDatabaseChecksum();
     plat::SeedRandom(1);
     plat::UseVirtualTimers(true);
     static CUserConfig config;
