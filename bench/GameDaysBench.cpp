@@ -1,60 +1,170 @@
-// Game days per second of wall time, headless, on the sample world; the original ran at most one
-// game hour per 30 ms at its fastest speed (1.39 game days per second).
+// Game days per second of wall time, headless, on the sample world and on a generated world of
+// about 2,600 provinces and 100 countries; the original ran at most one game hour per 30 ms at its
+// fastest speed (1.39 game days per second).
+//
+// The generated world is made once by the world generator beside this program (naval distances
+// included, a minute or more) and kept in QV_BENCH_CACHE, else bench-cache/ beside this program.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 #include "engine/HeadlessRun.h"
+#include "map/Geography.h"
+#include "map/Province.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr double kOriginalDaysPerSecond = 1000.0 / 30.0 / 24.0;
+constexpr int kBigProvinces = 2600;
+constexpr int kBigCountries = 100;
+constexpr unsigned kBigSeed = 1;
 
-/** A copy of the sample world to run in: the run writes its saves into the game folder. */
-class SampleWorldCopy {
+/** A copy of the sample world to run in (the run writes its saves into the game folder), with
+    the files of a generated world over it when one is given. */
+class GameFolder {
 public:
-    SampleWorldCopy()
+    explicit GameFolder(const fs::path& world = {})
     {
-        previous_ = std::filesystem::current_path();
-        std::string templ = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
-        if (char* made = mkdtemp(templ.data())) {
-            dir_ = made;
-            std::filesystem::copy(QV_DATA_DIR, dir_, std::filesystem::copy_options::recursive);
-            std::filesystem::current_path(dir_);
-        }
-    }
-    ~SampleWorldCopy()
-    {
-        std::filesystem::current_path(previous_);
+        previous_ = fs::current_path();
+        std::string templ = (fs::temp_directory_path() / "qvbench-XXXXXX").string();
+        char* made = mkdtemp(templ.data());
+        if (!made)
+            return;
+        dir_ = made;
         std::error_code ec;
-        if (!dir_.empty())
-            std::filesystem::remove_all(dir_, ec);
+        fs::copy(QV_DATA_DIR, dir_, fs::copy_options::recursive, ec);
+        if (!ec && !world.empty())
+            fs::copy(world, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        if (!ec)
+            fs::current_path(dir_, ec);
+        ready_ = !ec;
     }
+    ~GameFolder()
+    {
+        // The provinces stay from a game's start on, as for the program's one map: the next folder
+        // may hold another world.
+        ClearGeographyLists();
+        DestroyProvinceArray();
+        std::error_code ec;
+        fs::current_path(previous_, ec);
+        if (!dir_.empty())
+            fs::remove_all(dir_, ec);
+    }
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+
+    bool ready() const { return ready_; }
 
 private:
-    std::filesystem::path previous_, dir_;
+    fs::path previous_, dir_;
+    bool ready_ = false;
 };
 
-void BM_SampleWorldGameDays(benchmark::State& state)
+fs::path ProgramFolder()
 {
-    SampleWorldCopy world;
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : self.parent_path();
+}
+
+/** The generated world's folder, made on first use; empty when it cannot be made. */
+fs::path GeneratedWorld()
+{
+    const char* cache = std::getenv("QV_BENCH_CACHE");
+    const fs::path root = cache && *cache ? fs::path(cache) : ProgramFolder() / "bench-cache";
+    const std::string name = "random-" + std::to_string(kBigProvinces) + "-" + std::to_string(kBigCountries) + "-" +
+                             std::to_string(kBigSeed);
+    const fs::path world = root / name;
+    if (fs::exists(world / "complete"))
+        return world;
+    std::error_code ec;
+    const fs::path making = root / (name + ".making");
+    fs::remove_all(making, ec);
+    fs::create_directories(making, ec);
+    const std::string command = "\"" + (ProgramFolder() / "worldgen").string() + "\" random " +
+                                std::to_string(kBigProvinces) + " " + std::to_string(kBigCountries) + " " +
+                                std::to_string(kBigSeed) + " \"" + making.string() + "\" > /dev/null";
+    std::fprintf(stderr, "Generating the benchmark world in %s (once; a minute or more)...\n", world.c_str());
+    if (std::system(command.c_str()) != 0)
+        return {};
+    fs::remove(making / "savedebug.txt", ec);
+    // The scenario: the sample's dates, one alliance and one war, and the generated countries.
+    std::ofstream scenario(making / "scenarios" / "random.eug", std::ios::binary);
+    scenario << "name = \"Random world\"\n"
+                "header = {\n"
+                "\tname = \"Random world\"\n"
+                "\tstartyear = 1936\n"
+                "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
+                "}\n"
+                "globaldata = {\n"
+                "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
+                "\tenddate = { year = 1948 month = december day = 29 hour = 23 }\n"
+                "\talliance = { participant = { U00 U01 } }\n"
+                "\twar = { attackers = { U02 } defenders = { U03 } }\n"
+                "}\n"
+                "include = \"scenarios\\world.inc\"\n";
+    scenario.close();
+    if (!scenario)
+        return {};
+    fs::remove_all(world, ec);
+    fs::rename(making, world, ec);
+    if (ec)
+        return {};
+    std::ofstream(world / "complete") << "done\n";
+    return world;
+}
+
+void RunGameDays(benchmark::State& state, const fs::path& world, const char* scenario)
+{
+    GameFolder folder(world);
+    if (!folder.ready()) {
+        state.SkipWithError("the game folder could not be made");
+        return;
+    }
     HeadlessOptions options;
+    options.scenario = scenario;
     options.days = static_cast<int32_t>(state.range(0));
     double days = 0;
+    HeadlessSummary summary;
     for (auto _ : state) {
-        HeadlessSummary summary = RunHeadless(options);
-        if (!summary.started) {
-            state.SkipWithError("the sample scenario did not start");
+        summary = RunHeadless(options);
+        if (!summary.started || summary.provinces == 0) {
+            state.SkipWithError("the scenario did not start");
             return;
         }
         days += options.days;
     }
+    state.counters["provinces_owned"] = summary.provinces;
+    state.counters["countries"] = summary.countries;
     state.counters["game_days_per_s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
     state.counters["x_original_speed"] =
         benchmark::Counter(days / kOriginalDaysPerSecond, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SampleWorldGameDays)->Arg(360)->Unit(benchmark::kMillisecond);
+
+void BM_SampleWorldGameDays(benchmark::State& state)
+{
+    RunGameDays(state, {}, "scenarios\\sample.eug");
+}
+// 0 days: the game's start from the scenario alone; ten game years make the start a small part.
+BENCHMARK(BM_SampleWorldGameDays)->Arg(0)->Arg(3600)->Unit(benchmark::kMillisecond);
+
+void BM_GeneratedWorldGameDays(benchmark::State& state)
+{
+    static const fs::path world = GeneratedWorld();
+    if (world.empty()) {
+        state.SkipWithError("the world generator failed");
+        return;
+    }
+    RunGameDays(state, world, "scenarios\\random.eug");
+}
+BENCHMARK(BM_GeneratedWorldGameDays)->Arg(0)->Arg(3600)->Unit(benchmark::kMillisecond);
 
 }  // namespace

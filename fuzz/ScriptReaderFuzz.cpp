@@ -46,8 +46,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (mkdtemp(folder))
         (void)chdir(folder);  // the debug log goes here
     BuildKeywordMap();
-    SetCountryTag(1, "GER");
-    SetCountryTag(2, "ENG");
     static CUserConfig config;
     config.AddOption("on", "OPT", 1);
     UserConfig = &config;

@@ -46,6 +46,7 @@ void RecalculateNavalDistances(const char* path)
     NavalDistanceTable.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0f);
     NavalDistanceSize = n;
     CNavalDistancePathFinder finder;
+    finder.KeepFixedAnswers(n);
     LogDebug("Done!\n");
     if (ReportSwitch)
         LogDebug("Calculating distances for Province(Naval Index):");

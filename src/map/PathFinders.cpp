@@ -279,15 +279,9 @@ bool CSeaRoutePathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* c
 
 // The naval distance table.
 
-bool CNavalDistancePathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
-{
-    if (!pathrules::CommonIsValidRequest(mover, start, goal))
-        return false;
-    return goal->IsWater() || goal->sea_zone > 0;
-}
+namespace {
 
-bool CNavalDistancePathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
-                                          const CNeighbourRecord& record)
+bool NavalDistanceStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
 {
     if (!pathrules::CommonAcceptStep(mover, goal, current, nb, record))
         return false;
@@ -298,10 +292,115 @@ bool CNavalDistancePathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvin
     return nb->area != kLakeArea;
 }
 
+}  // namespace
+
+void CNavalDistancePathFinder::KeepFixedAnswers(int32_t navalCount)
+{
+    kept_ = false;
+    const int32_t count = GetProvinceCount() > 0 ? GetProvinceCount() : 0;
+    firstStep_.assign(static_cast<size_t>(count) + 1, 0);
+    stepCost_.clear();
+    stepOpen_.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        CProvince* current = GetProvince(static_cast<uint32_t>(i));
+        firstStep_[static_cast<size_t>(i)] = stepCost_.size();
+        // Outside a search no province has a parent; the step back to it is tested at each step.
+        CProvince* parent = current->path_parent;
+        current->path_parent = nullptr;
+        for (const CNeighbourRecord& record : current->neighbours) {
+            const bool inMap = record.id >= 0 && record.id < ProvinceCount;
+            CProvince* nb = inMap ? &ProvinceArray[record.id] : nullptr;
+            stepOpen_.push_back(inMap && NavalDistanceStep(nullptr, nullptr, current, nb, record) ? 1 : 0);
+            stepCost_.push_back(inMap ? NavalCost(nullptr, current, nb, record) : 0.0f);
+        }
+        current->path_parent = parent;
+    }
+    firstStep_[static_cast<size_t>(count)] = stepCost_.size();
+
+    // The estimates between naval provinces, when each naval index belongs to one province; a
+    // goal's row is contiguous, as one search asks for one goal only.
+    const size_t n = static_cast<size_t>(navalCount > 0 ? navalCount : 0);
+    std::vector<CProvince*> provinceOf(n, nullptr);
+    bool unique = true;
+    for (int32_t i = 0; i < count && unique; ++i) {
+        CProvince* p = GetProvince(static_cast<uint32_t>(i));
+        if (p->naval_index < 0 || static_cast<size_t>(p->naval_index) >= n)
+            continue;
+        CProvince*& slot = provinceOf[static_cast<size_t>(p->naval_index)];
+        unique = !slot;
+        slot = p;
+    }
+    for (size_t k = 0; k < n && unique; ++k)
+        unique = provinceOf[k] != nullptr;
+    navalCount_ = unique ? static_cast<int32_t>(n) : 0;
+    navalEstimate_.assign(unique ? n * n : 0, 0.0f);
+    for (size_t goal = 0; goal < static_cast<size_t>(navalCount_); ++goal)
+        for (size_t node = 0; node < n; ++node)
+            navalEstimate_[goal * n + node] = pathrules::CommonEstimateCost(nullptr, provinceOf[node], provinceOf[goal]);
+    kept_ = true;
+}
+
+int64_t CNavalDistancePathFinder::KeptStep(CUnit* mover, const CProvince* current, const CNeighbourRecord& record) const
+{
+    if (!kept_ || mover)
+        return -1;
+    const size_t id = current->identifier;
+    if (id + 1 >= firstStep_.size())
+        return -1;
+    const CNeighbourRecord* first = current->neighbours.data();
+    if (&record < first || &record >= first + current->neighbours.size())
+        return -1;
+    const size_t k = firstStep_[id] + static_cast<size_t>(&record - first);
+    // Records added since the answers were kept.
+    if (k >= firstStep_[id + 1] || firstStep_[id + 1] - firstStep_[id] != current->neighbours.size())
+        return -1;
+    return static_cast<int64_t>(k);
+}
+
+int32_t CNavalDistancePathFinder::KeptNavalIndex(const CProvince* p) const
+{
+    return p->naval_index >= 0 && p->naval_index < navalCount_ ? p->naval_index : -1;
+}
+
+bool CNavalDistancePathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    if (typeid(*this) == typeid(CNavalDistancePathFinder))
+        return SearchAs<CNavalDistancePathFinder, true>(mover, start, goal);
+    return CPathFinder::Search(mover, start, goal);
+}
+
+bool CNavalDistancePathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    if (!pathrules::CommonIsValidRequest(mover, start, goal))
+        return false;
+    return goal->IsWater() || goal->sea_zone > 0;
+}
+
+bool CNavalDistancePathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
+                                          const CNeighbourRecord& record)
+{
+    const int64_t k = KeptStep(mover, current, record);
+    if (k >= 0)
+        return stepOpen_[static_cast<size_t>(k)] && nb != current->path_parent;
+    return NavalDistanceStep(mover, goal, current, nb, record);
+}
+
 float CNavalDistancePathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb,
                                          const CNeighbourRecord& record)
 {
+    const int64_t k = KeptStep(mover, current, record);
+    if (k >= 0)
+        return stepCost_[static_cast<size_t>(k)];
     return NavalCost(mover, current, nb, record);
+}
+
+float CNavalDistancePathFinder::EstimateCost(CUnit* mover, CProvince* node, CProvince* goal)
+{
+    const int32_t a = kept_ && !mover ? KeptNavalIndex(node) : -1;
+    const int32_t b = a >= 0 ? KeptNavalIndex(goal) : -1;
+    if (b < 0)
+        return pathrules::CommonEstimateCost(mover, node, goal);
+    return navalEstimate_[static_cast<size_t>(b) * static_cast<size_t>(navalCount_) + static_cast<size_t>(a)];
 }
 
 // Convoy routes.

@@ -1,6 +1,8 @@
 // The path finders of each kind of movement: what each may enter and what its steps cost.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "map/PathFinder.h"
 
@@ -74,6 +76,30 @@ public:
                     const CNeighbourRecord& record) override;
     bool IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal) override;
     float StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record) override;
+    float EstimateCost(CUnit* mover, CProvince* node, CProvince* goal) override;
+
+    /**
+     * Keeps what the searches without a mover would compute again and again: each neighbour
+     * record's step and the estimate between every two naval provinces. Only while the provinces'
+     * terrain, records and centres stay as they are (the table's recalculation); the answers are
+     * the same as without it.
+     */
+    void KeepFixedAnswers(int32_t navalCount);
+
+protected:
+    bool Search(CUnit* mover, CProvince* start, CProvince* goal) override;
+
+private:
+    /** The index of the record among the kept steps, or -1. */
+    int64_t KeptStep(CUnit* mover, const CProvince* current, const CNeighbourRecord& record) const;
+    int32_t KeptNavalIndex(const CProvince* p) const;
+
+    std::vector<size_t> firstStep_;  // per province, its first record's kept step
+    std::vector<float> stepCost_;
+    std::vector<uint8_t> stepOpen_;  // the step test apart from the step back to the parent
+    std::vector<float> navalEstimate_;  // row: the goal's naval index; column: the node's
+    int32_t navalCount_ = 0;
+    bool kept_ = false;
 };
 
 /** Convoy routes; country = the convoy's owner. */
