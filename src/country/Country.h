@@ -393,7 +393,7 @@ public:
     // CScriptWritable and CDrawable parts.
     CScriptNode* Write() override;
     /** The country block after its tag, up to and including the closing brace: 0, or -2 (reported). */
-    virtual int32_t LoadFromScript(CStatementReader& reader);
+    int32_t LoadFromScript(CStatementReader& reader) override;
     void Draw() override {}
 
     const CObjectId* GetObjectId() const { return &id; }

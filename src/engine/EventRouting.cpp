@@ -32,9 +32,8 @@ int32_t CKVEvent::DispatchToReceiver(CEventReceiver* receiver) { return receiver
 int32_t CKVEvent::DispatchToRegistered(CRegisteredReceiver* receiver) { return receiver->HandleEvent(this); }
 
 namespace {
-constexpr int32_t kEndsAtOnce = -1;
 
-// The system broadcast; kEndsAtOnce in `ended` says the routing stops with that result.
+// The system broadcast; `ended` says the routing stops with that result.
 int32_t Broadcast(CKVEvent* event, bool& ended)
 {
     ended = false;
