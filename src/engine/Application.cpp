@@ -10,6 +10,7 @@
 #include "core/ScriptKeywords.h"
 #include "core/ScriptToken.h"
 #include "core/StatementReader.h"
+#include "database/GlobalData.h"
 #include "engine/GameTimer.h"
 #include "engine/InputEvent.h"
 #include "engine/MainLoop.h"
@@ -20,6 +21,7 @@
 #include "graphics/DirectSound.h"
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
+#include "map/WorldMap.h"
 #include "net/NetworkInterface.h"
 #include "platform/Files.h"
 #include "platform/MessagePump.h"
@@ -352,6 +354,14 @@ int WinMain(const char* commandLine, int showCommand)
     // 54. The game timer.
     if (!CreateGameTimer(15))
         CriticalError("Fatal error: Could not initialize timer! ");
+    // 56., 57. The game constants, then the map.
+    GlobalData.LoadMiscConstants();
+    LogDebug("Initialising Map!\r\n");
+    if (!WorldMap)
+        WorldMap = new CWorldMap();
+    if (!LoadWorldMap())
+        LogDebug("MainInit failed!\r\n");
+    LogDebug("Map okay.\r\n");
     // 61. The front end's main menu.
     if (!FrontEnd)
         FrontEnd = new CFrontEnd();

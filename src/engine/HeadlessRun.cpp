@@ -13,6 +13,7 @@
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/Province.h"
+#include "map/WorldMap.h"
 #include "platform/Random.h"
 #include "platform/Timer.h"
 #include "scenario/GameSession.h"
@@ -52,6 +53,12 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     ReadSettingsFile();
     ReadMapChoice();
     ComputeDatabaseChecksum();
+    // The game constants, then the map, as start-up loads them before the front end.
+    GlobalData.LoadMiscConstants();
+    const bool ownMap = !WorldMap;
+    if (ownMap)
+        WorldMap = new CWorldMap();
+    LoadWorldMap();
     plat::SeedRandom(options.seed);
     plat::UseVirtualTimers(true);
     CUserConfig* previousConfig = UserConfig;
@@ -102,6 +109,11 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     Scheduler.DeleteAll();
     if (ownTimer)
         DestroyGameTimer();
+    DestroyWorldMap();
+    if (ownMap) {
+        delete WorldMap;
+        WorldMap = nullptr;
+    }
     UserConfig = previousConfig;
     HumanCountry = previousHuman;
     plat::UseVirtualTimers(false);

@@ -3,11 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Point.h"
 #include "engine/EventClasses.h"
-
-struct CPoint {
-    int32_t x = 0, y = 0;
-};
 
 class CInputEvent : public CKVEventBlock {
 public:

@@ -9,6 +9,7 @@
 #include "graphics/DirectSound.h"
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
+#include "map/WorldMap.h"
 #include "net/NetworkInterface.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
@@ -165,6 +166,10 @@ void ShutDownApplication()
     // 12. Sound.
     delete DirectSound;
     DirectSound = nullptr;
+    // 14. The map.
+    DestroyWorldMap();
+    delete WorldMap;
+    WorldMap = nullptr;
     // 24. The screen.
     if (Screen) {
         Screen->Release();

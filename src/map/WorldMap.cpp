@@ -1,5 +1,9 @@
 #include "map/WorldMap.h"
 
+#include "core/ExcelFile.h"
+#include "core/Log.h"
+#include "engine/StartupSettings.h"
+#include "map/MapTables.h"
 #include "map/Province.h"
 
 bool MapDirty = false;
@@ -32,3 +36,22 @@ void RecolorMap(CCountry*, int32_t)
     ++MapRecolorings;
     MapDirty = true;
 }
+
+bool LoadWorldMap()
+{
+    // The definition table has a header line, then one row per province from id 0 on.
+    int32_t rows = 0;
+    {
+        CExcelFile table(ProvinceFile);
+        rows = table.CountLines();
+    }
+    if (rows < 2) {
+        LogDebug("\tERROR : %s holds no provinces!\n", ProvinceFile);
+        ++ExternalErrorCount;
+    }
+    CreateProvinceArray(rows - 1);
+    LoadWorldMapTables();
+    return true;
+}
+
+void DestroyWorldMap() { DestroyProvinceArray(); }

@@ -28,3 +28,10 @@ public:
 };
 
 extern CWorldMap* WorldMap;
+
+/** Start-up's map: the province array, one record per row of the province definition table, and
+ *  the tables read from the map folder (bounding boxes, adjacency, id grid). Never fails: what is
+ *  missing is logged. */
+bool LoadWorldMap();
+/** Frees what LoadWorldMap made. */
+void DestroyWorldMap();

@@ -38,6 +38,8 @@
 #include "map/Building.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
+#include "map/ProvinceLoader.h"
+#include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "scenario/ScenarioInfo.h"
@@ -60,27 +62,10 @@ void StoreFiltered(char* out, size_t size, const char* name)
 /** Provinces exist from start-up on; a start without a map gets the records of db\province.csv. */
 void EnsureProvinces()
 {
-    if (ProvinceArray)
-        return;
-    int32_t rows = 0;
-    if (FILE* f = std::fopen("db/province.csv", "rb")) {
-        int c, last = '\n';
-        while ((c = std::fgetc(f)) != EOF) {
-            if (c == '\n')
-                ++rows;
-            last = c;
-        }
-        if (last != '\n')
-            ++rows;
-        std::fclose(f);
-    }
-    if (rows < 2)
-        return;
-    ProvinceCount = rows - 1;
-    ProvinceArray = new CProvince[size_t(ProvinceCount)];
-    for (int32_t i = 0; i < ProvinceCount; ++i)
-        ProvinceArray[i].SetIdentifier(uint32_t(i));
-    ReadProvinceDefinitions("db\\province.csv");
+    // Start-up loads the map; a session made without it (a tool, a test) loads it here.
+    if (!ProvinceArray)
+        LoadWorldMap();
+    LoadProvinces();
 }
 
 /** A start replaces what a previous start left. */

@@ -17,6 +17,7 @@
 #include "engine/GameTimer.h"
 #include "ui/WindowManager.h"
 #include "frontend/UserConfig.h"
+#include "map/Province.h"
 #include "platform/Backend.h"
 #include "platform/Display.h"
 #include "platform/HeadlessBackend.h"
@@ -199,6 +200,9 @@ TEST_F(ShellTest, StartUpEmptiesTheLogsReportsExternalErrorsOnceAndClosingWrites
     fs::create_directories("scenarios/save games");
     fs::create_directories("gfx/skins/arg");
     qvtest::WriteFile("db/misc.txt", "map = { 0 }\n");
+    // The sample world's map, so that loading the map adds no errors of its own.
+    fs::copy(fs::path(QV_DATA_DIR) / "map", "map", fs::copy_options::recursive);
+    fs::copy_file(fs::path(QV_DATA_DIR) / "db" / "province.csv", "db/province.csv");
     // One database file: its byte sum changes the check code in the version text and the title.
     qvtest::WriteFile("db/difficulty.csv", "ab");
     ExternalErrorCount = 4;
@@ -215,6 +219,13 @@ TEST_F(ShellTest, StartUpEmptiesTheLogsReportsExternalErrorsOnceAndClosingWrites
     EXPECT_EQ(qvtest::ReadFile("invasions.txt"), "");
     EXPECT_EQ(qvtest::ReadFile("history.txt"), "");
     EXPECT_EQ(qvtest::ReadFile("savedebug.txt").find("old"), std::string::npos);
+    // The map is loaded between its two log lines, and shut-down freed it.
+    const std::string log = qvtest::ReadFile("savedebug.txt");
+    const size_t mapStart = log.find("Initialising Map!\r\n");
+    ASSERT_NE(mapStart, std::string::npos) << log;
+    EXPECT_EQ(log.find("not found! Rebuilding"), std::string::npos) << log;  // the adjacency table was read
+    EXPECT_NE(log.find("Map okay.\r\n", mapStart), std::string::npos) << log;
+    EXPECT_EQ(ProvinceArray, nullptr);
     EXPECT_EQ(fs::file_size("config.kv"), 1060u);
 
     // Shut-down on its own writes config.kv and nothing else.

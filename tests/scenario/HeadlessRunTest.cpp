@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "database/GlobalData.h"
 #include "engine/HeadlessRun.h"
+#include "map/Province.h"
 #include "scenario/GameVersion.h"
 #include "support/TempDir.h"
 
@@ -81,6 +83,12 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_EQ(b.dateReached.TotalHours(), a.dateReached.TotalHours() + 48);
     EXPECT_EQ(b.countries, a.countries);
     EXPECT_EQ(b.provinces, a.provinces);
+
+    // Start-up loaded the game constants and the map tables; the run freed the map again.
+    EXPECT_EQ(GlobalData.misc.map[1], 64.0f);
+    const std::string log = qvtest::ReadFile("savedebug.txt");
+    EXPECT_NE(log.find("Reading map\\navaldist.tbl... Done!"), std::string::npos) << log;
+    EXPECT_EQ(ProvinceArray, nullptr);
 }
 
 TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
