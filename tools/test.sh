@@ -19,11 +19,13 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQV_FUZZ=ON -DQV_SANITIZE=ON -DQV_TESTS=OFF -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 cmake --build build/fuzz -j "$jobs"
+mkdir -p build/fuzz-logs
 for target in build/fuzz/fuzz_*; do
+  [ -f "$target" ] && [ -x "$target" ] || continue
+  log="build/fuzz-logs/$(basename "$target").log"
   corpus=$(mktemp -d)
   ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time=20 -print_final_stats=0 "$corpus" \
-    "$PWD/data/scenarios" "$PWD/data/db" > "build/fuzz/$(basename "$target").log" 2>&1 \
-    || { tail -40 "build/fuzz/$(basename "$target").log"; rm -rf "$corpus"; exit 1; }
+    "$PWD/data/scenarios" "$PWD/data/db" > "$log" 2>&1 || { tail -40 "$log"; rm -rf "$corpus"; exit 1; }
   rm -rf "$corpus"
 done
 echo "all tests passed"
