@@ -23,13 +23,7 @@ const char* const kOptionKeys[kScenarioOptionCount] = {"set_ai_aggresive", "set_
                                                         "share_country",    "democracy_war",  "enddate",
                                                         "ictakeover",       "teamtakeover"};
 
-int32_t OptionIndexOf(int32_t key)
-{
-    for (int32_t i = 0; i < kScenarioOptionCount; ++i)
-        if (key == LookupKeywordId(kOptionKeys[i]))
-            return i;
-    return -1;
-}
+int32_t OptionIndexOf(int32_t key) { return IndexOfKeyword(kOptionKeys, kScenarioOptionCount, key); }
 
 /** An `option` block (`tag`, `name`, `status`) for the player's option list; false at the end of input. */
 bool ReadOptionRecord(CStatementReader& reader)
