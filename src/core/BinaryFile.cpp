@@ -206,15 +206,21 @@ char* CBinaryFile::GetPathCopy() const
     return copy;
 }
 
+FILE* OpenModFirst(const char* path, const char* mode)
+{
+    FILE* f = nullptr;
+    if (ModFolder[0])
+        f = plat::OpenFile((std::string(ModFolder) + "\\" + path).c_str(), mode);
+    if (!f)
+        f = plat::OpenFile(path, mode);
+    return f;
+}
+
 bool FileExists(const char* path)
 {
     if (!path)
         return false;
-    FILE* f = nullptr;
-    if (ModFolder[0])
-        f = plat::OpenFile((std::string(ModFolder) + "\\" + path).c_str(), "rb");
-    if (!f)
-        f = plat::OpenFile(path, "rb");
+    FILE* f = OpenModFirst(path, "rb");
     if (!f)
         return false;
     std::fclose(f);

@@ -66,3 +66,5 @@ private:
 
 /** Whether a data file can be opened with "rb", in the mod folder first. */
 bool FileExists(const char* path);
+/** A data file opened in the mod folder first, then as it stands; null when neither opens. */
+FILE* OpenModFirst(const char* path, const char* mode);

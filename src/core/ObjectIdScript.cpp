@@ -12,26 +12,18 @@ CIdNode* CObjectId::MakeNode() const { return new (std::nothrow) CIdNode(*this);
 int32_t ReadObjectId(CObjectId& id, CStatementReader& reader)
 {
     for (;;) {
-        const int32_t r = reader.ReadStatement();
-        if (r == 1) {
-            const int32_t value = TextToInt(reader.rhs.text);
-            if (reader.lhs.kind == kKeyType) {
-                if (value > 32760)
-                    CriticalError("Illegal id-type %d", value);
-                id.kind = static_cast<uint16_t>(value);
-            } else if (reader.lhs.kind == kKeyId) {
-                id.id = static_cast<uint32_t>(value);
-            } else {
-                return -2;
-            }
-            continue;
+        const int32_t r = NextInBlock(reader);
+        if (r != 1)
+            return r;
+        const int32_t value = TextToInt(reader.rhs.text);
+        if (reader.lhs.kind == kKeyType) {
+            if (value > 32760)
+                CriticalError("Illegal id-type %d", value);
+            id.kind = static_cast<uint16_t>(value);
+        } else if (reader.lhs.kind == kKeyId) {
+            id.id = static_cast<uint32_t>(value);
+        } else {
+            return -2;
         }
-        const ScriptToken& next = reader.Peek();
-        if (next.kind == kTokenCloseBrace) {
-            reader.Next();
-            return 0;
-        }
-        if (next.kind == kTokenEnd)
-            return -1;
     }
 }

@@ -7,21 +7,13 @@
 int32_t CPoint::Read(CStatementReader& reader)
 {
     for (;;) {
-        const int32_t r = reader.ReadStatement();
-        if (r == 1) {
-            if (reader.lhs.kind == kKeyX)
-                x = TextToInt(reader.rhs.text);
-            else if (reader.lhs.kind == kKeyY)
-                y = TextToInt(reader.rhs.text);
-            continue;
-        }
-        const ScriptToken& next = reader.Peek();
-        if (next.kind == kTokenCloseBrace) {
-            reader.Next();
-            return 0;
-        }
-        if (next.kind == kTokenEnd)
-            return -1;
+        const int32_t r = NextInBlock(reader);
+        if (r != 1)
+            return r;
+        if (reader.lhs.kind == kKeyX)
+            x = TextToInt(reader.rhs.text);
+        else if (reader.lhs.kind == kKeyY)
+            y = TextToInt(reader.rhs.text);
     }
 }
 

@@ -36,6 +36,14 @@ int32_t LookupKeywordId(const char* text)
     return id < 0 ? kTokenText : id;
 }
 
+int32_t IndexOfKeyword(const char* const* table, int32_t count, int32_t key)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (table[i] && key == LookupKeywordId(table[i]))
+            return i;
+    return -1;
+}
+
 const char* GetTokenText(int32_t id)
 {
     switch (id) {

@@ -67,6 +67,25 @@ int32_t CStatementReader::ReadStatement()
     return 1;
 }
 
+int32_t NextInBlock(CStatementReader& reader)
+{
+    for (;;) {
+        const int32_t r = reader.ReadStatement();
+        if (r == 1)
+            return 1;
+        // The end of the file inside the block: stop rather than ask again.
+        if (r == -1)
+            return -1;
+        const ScriptToken& next = reader.Peek();
+        if (next.kind == kTokenCloseBrace) {
+            reader.Next();
+            return 0;
+        }
+        if (next.kind == kTokenEnd)
+            return -1;
+    }
+}
+
 void CStatementReader::ReportError(const char* where)
 {
     std::snprintf(ReportBuffer, sizeof ReportBuffer, "ERROR : (%s) '%s %s %s' Line = %d file = %s",

@@ -63,3 +63,8 @@ private:
     void ReportOverflow(int32_t capacity);
     ScriptToken endToken_;
 };
+
+/** The next statement inside a block whose opening brace was read: 1 a statement; 0 the closing
+ *  brace, consumed; -1 the end of input. A statement without "=" has been reported by the reader
+ *  and is passed over. */
+int32_t NextInBlock(CStatementReader& reader);

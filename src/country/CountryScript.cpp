@@ -148,14 +148,6 @@ int32_t TruncateToInt(double value)
     return static_cast<int32_t>(value);
 }
 
-int32_t IndexOfKey(const char* const* table, int32_t count, int32_t key)
-{
-    for (int32_t i = 0; i < count; ++i)
-        if (table[i] && key == LookupKeywordId(table[i]))
-            return i;
-    return -1;
-}
-
 struct YesKey {
     const char* key;
     uint8_t CCountry::* field;
@@ -255,21 +247,13 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
     BuildKeywordMap();
     CLinkedList<int32_t> seen;
     for (;;) {
-        const int32_t r = reader.ReadStatement();
+        const int32_t r = NextInBlock(reader);
         if (r == -1)
             return 0;  // the file ended inside the block: no end-of-block actions
-        if (r != 1) {
-            const ScriptToken& next = reader.Peek();
-            if (next.kind == kTokenCloseBrace) {
-                reader.Next();
-                break;
-            }
-            if (next.kind == kTokenEnd)
-                return 0;
-            continue;
-        }
+        if (r == 0)
+            break;
         const int32_t key = reader.lhs.kind;
-        if (ValidationSwitch && IndexOfKey(kRepeatableKeys, int32_t(std::size(kRepeatableKeys)), key) < 0) {
+        if (ValidationSwitch && IndexOfKeyword(kRepeatableKeys, int32_t(std::size(kRepeatableKeys)), key) < 0) {
             if (seen.Contains(key)) {
                 LogDebug("\tERROR : Duplicated section [%s] in %s, line %d.\n", reader.lhs.text, reader.FileName(),
                          reader.MessageLine());
@@ -277,7 +261,7 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
             }
             seen.AddTail(key);
         }
-        const int32_t mission = IndexOfKey(kMissionKeys, kMissionKindCount, key);
+        const int32_t mission = IndexOfKeyword(kMissionKeys, kMissionKindCount, key);
         if (mission > 0 && (reader.rhs.kind == kKeyYes || reader.rhs.kind == kKeyNo)) {
             mission_allowed[mission] = ValueIsYes(reader) ? 1 : 0;
             continue;
@@ -289,7 +273,7 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
             ReadGoodKey(this, key, reader) || ReadFloatKey(this, kShares, key, reader) ||
             ReadFloatKey(this, kLateModifiers, key, reader))
             continue;
-        const int32_t combatEvent = IndexOfKey(kCombatEventKeys, 7, key);
+        const int32_t combatEvent = IndexOfKeyword(kCombatEventKeys, 7, key);
         if (combatEvent >= 0) {
             combat_event_chance[combatEvent] = float(TextToReal(reader.rhs.text));
             continue;
@@ -315,7 +299,7 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
         } else if (key == QV_KW("regular_id")) {
             regular_id = GetCountryIdByTag(reader.rhs.text);
         } else if (key == QV_KW("intrinsic_gov_type")) {
-            const int32_t category = IndexOfKey(kCategoryKeys, 10, reader.rhs.kind);
+            const int32_t category = IndexOfKeyword(kCategoryKeys, 10, reader.rhs.kind);
             gov_type = category >= 0 ? uint32_t(category) : kDefaultCategory;
         } else if (key == QV_KW("belligerence")) {
             if (number)

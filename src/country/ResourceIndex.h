@@ -11,3 +11,8 @@ enum ResourceIndex : int32_t {
     kResourceSupplies = 5,
 };
 inline constexpr int32_t kResourceCount = 6;
+
+/** The goods' keywords in script files, by resource index. */
+extern const char* const kResourceKeys[kResourceCount];
+/** The resource index of a good's keyword id, -1 for any other. */
+int32_t ResourceOfKeyword(int32_t keyword);

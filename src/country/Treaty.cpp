@@ -36,19 +36,9 @@ void CTreaty::Init(int32_t treatyType)
 
 namespace {
 
-/** The goods keys by resource index (oil, energy, metal, rare materials, money, supplies). */
-const char* const kGoodsKeys[6] = {"oil", "energy", "metal", "rare_materials", "money", "supplies"};
 /** The order in which the goods are written. */
 const int32_t kGoodsWriteOrder[6] = {kResourceOil,    kResourceSupplies, kResourceRareMaterials,
                                      kResourceMetal,  kResourceEnergy,   kResourceMoney};
-
-int32_t GoodOf(int32_t key)
-{
-    for (int32_t g = 0; g < 6; ++g)
-        if (key == LookupKeywordId(kGoodsKeys[g]))
-            return g;
-    return -1;
-}
 
 }  // namespace
 
@@ -58,19 +48,11 @@ int32_t CTreaty::Read(CStatementReader& reader)
     int32_t seen[16];
     int32_t seenCount = 0;
     for (;;) {
-        const int32_t r = reader.ReadStatement();
+        const int32_t r = NextInBlock(reader);
         if (r == -1)
             return -1;
-        if (r != 1) {
-            const ScriptToken& next = reader.Peek();
-            if (next.kind == kTokenCloseBrace) {
-                reader.Next();
-                break;
-            }
-            if (next.kind == kTokenEnd)
-                return -1;
-            continue;
-        }
+        if (r == 0)
+            break;
         const int32_t key = reader.lhs.kind;
         if (ValidationSwitch && key != QV_KW("country")) {
             bool repeated = false;
@@ -84,7 +66,7 @@ int32_t CTreaty::Read(CStatementReader& reader)
                 seen[seenCount++] = key;
             }
         }
-        const int32_t good = GoodOf(key);
+        const int32_t good = ResourceOfKeyword(key);
         if (key == QV_KW("id")) {
             if (ValueIsBlock(reader) && ReadObjectId(readId, reader) == -1)
                 return -1;
@@ -142,7 +124,7 @@ CScriptNode* CTreaty::Write()
     AddDatePair(block, QV_KW("expirydate"), expiry);
     for (int32_t good : kGoodsWriteOrder)
         if (goods[good] != 0.0f)
-            AddFloatPair(block, LookupKeywordId(kGoodsKeys[good]), goods[good]);
+            AddFloatPair(block, LookupKeywordId(kResourceKeys[good]), goods[good]);
     if (efficiency < 1.0f)
         AddFloatPair(block, QV_KW("efficiency"), efficiency);
     if (!cancellable)

@@ -37,41 +37,9 @@ const char* const kRuleKeywords[kGameRuleCount] = {"production", "diplomacy", "t
 constexpr uint16_t kKindTechTeam = 10;
 constexpr uint16_t kKindMinister = 9;
 
-int32_t EquipmentKindOf(int32_t key)
-{
-    for (int32_t k = 0; k < kEquipmentKindCount; ++k)
-        if (key == LookupKeywordId(kEquipmentKeywords[k]))
-            return k;
-    return -1;
-}
+int32_t EquipmentKindOf(int32_t key) { return IndexOfKeyword(kEquipmentKeywords, kEquipmentKindCount, key); }
 
-int32_t RuleOf(int32_t key)
-{
-    for (int32_t k = 0; k < kGameRuleCount; ++k)
-        if (key == LookupKeywordId(kRuleKeywords[k]))
-            return k;
-    return -1;
-}
-
-/** 1 a statement; 0 the closing brace, consumed; -1 the end of input. A statement without "="
- *  has been reported by the reader and is passed over. */
-int32_t NextInBlock(CStatementReader& reader)
-{
-    for (;;) {
-        const int32_t r = reader.ReadStatement();
-        if (r == 1)
-            return 1;
-        if (r == -1)
-            return -1;
-        const ScriptToken& next = reader.Peek();
-        if (next.kind == kTokenCloseBrace) {
-            reader.Next();
-            return 0;
-        }
-        if (next.kind == kTokenEnd)
-            return -1;
-    }
-}
+int32_t RuleOf(int32_t key) { return IndexOfKeyword(kRuleKeywords, kGameRuleCount, key); }
 
 /** Passes over a block value; false when the input ended inside it. */
 bool SkipValue(CStatementReader& reader) { return !ValueIsBlock(reader) || SkipScriptBlock(reader); }

@@ -4,21 +4,8 @@
 #include "core/ExcelFile.h"
 #include "core/ScriptKeywords.h"
 #include "core/ScriptToken.h"
+#include "country/ResourceIndex.h"
 #include "database/GlobalData.h"
-
-namespace {
-
-/** The resource index of a good's keyword id, -1 for any other. */
-int GoodOfKeyword(int32_t keyword)
-{
-    static const char* const kGoods[6] = {"oil", "energy", "metal", "rare_materials", "money", "supplies"};
-    for (int good = 0; good < 6; ++good)
-        if (keyword == LookupKeywordId(kGoods[good]))
-            return good;
-    return -1;
-}
-
-}  // namespace
 
 void CGlobalData::LoadResourceValues()
 {
@@ -40,7 +27,7 @@ void CGlobalData::LoadResourceValues()
         const int32_t keyword = LookupKeywordId(field);
         char value[CExcelFile::kFieldBufferSize] = {};
         const bool hasValue = !file.FieldEndedLine() && file.ReadString(value);
-        const int good = GoodOfKeyword(keyword);
+        const int good = ResourceOfKeyword(keyword);
         if (good >= 0 && hasValue)
             resourceValues[good] = static_cast<float>(TextToReal(value));
         if (hasValue && !file.FieldEndedLine())

@@ -202,50 +202,39 @@ void ReadDayOrHour(CStatementReader& reader, int8_t& field, int32_t high, const 
 int32_t CGameDate::Read(CStatementReader& reader)
 {
     for (;;) {
-        const int32_t r = reader.ReadStatement();
-        if (r == 1) {
-            switch (reader.lhs.kind) {
-            case kKeyYear:
-                // Kept to 16 bits as it stands, without a range check.
-                if (reader.rhs.kind == kTokenNumber)
-                    year = static_cast<int16_t>(TextToInt(reader.rhs.text));
-                break;
-            case kKeyMonth:
-                if (reader.rhs.kind >= kKeyJanuary && reader.rhs.kind < kKeyJanuary + 12) {
-                    month = static_cast<int8_t>(reader.rhs.kind - kKeyJanuary);
-                } else {
-                    // Unlike day and hour, a value that is no number still counts by its digits.
-                    const int32_t value = TextToInt(reader.rhs.text);
-                    if (ValidationSwitch && (reader.rhs.kind != kTokenNumber || value < 0 || value > 11))
-                        ReportDateValue(reader, "\tERROR : Incorrect value [%s] for Month (month name or number "
-                                                "0-11 are accepted) in '%s', line %d.\n");
-                    month = static_cast<int8_t>(Clamp(value, 0, 11));
-                }
-                break;
-            case kKeyDay:
-                ReadDayOrHour(reader, day, 29,
-                              "\tERROR : Incorrect value [%s] for Day (a game month has 30 days, strating from 0, "
-                              "i.e. numbers from 0-29 are accepted) in '%s', line %d.\n");
-                break;
-            case kKeyHour:
-                ReadDayOrHour(reader, hour, 23,
-                              "\tERROR : Incorrect value [%s] for Hour (a game day has 24 hous, strating from 0, "
-                              "i.e. numbers from 0-23 are accepted) in '%s', line %d.\n");
-                break;
-            default: reader.ReportError("Date : Unexpected field"); return -2;
+        const int32_t r = NextInBlock(reader);
+        if (r != 1)
+            return r;
+        switch (reader.lhs.kind) {
+        case kKeyYear:
+            // Kept to 16 bits as it stands, without a range check.
+            if (reader.rhs.kind == kTokenNumber)
+                year = static_cast<int16_t>(TextToInt(reader.rhs.text));
+            break;
+        case kKeyMonth:
+            if (reader.rhs.kind >= kKeyJanuary && reader.rhs.kind < kKeyJanuary + 12) {
+                month = static_cast<int8_t>(reader.rhs.kind - kKeyJanuary);
+            } else {
+                // Unlike day and hour, a value that is no number still counts by its digits.
+                const int32_t value = TextToInt(reader.rhs.text);
+                if (ValidationSwitch && (reader.rhs.kind != kTokenNumber || value < 0 || value > 11))
+                    ReportDateValue(reader, "\tERROR : Incorrect value [%s] for Month (month name or number "
+                                            "0-11 are accepted) in '%s', line %d.\n");
+                month = static_cast<int8_t>(Clamp(value, 0, 11));
             }
-            continue;
+            break;
+        case kKeyDay:
+            ReadDayOrHour(reader, day, 29,
+                          "\tERROR : Incorrect value [%s] for Day (a game month has 30 days, strating from 0, "
+                          "i.e. numbers from 0-29 are accepted) in '%s', line %d.\n");
+            break;
+        case kKeyHour:
+            ReadDayOrHour(reader, hour, 23,
+                          "\tERROR : Incorrect value [%s] for Hour (a game day has 24 hous, strating from 0, "
+                          "i.e. numbers from 0-23 are accepted) in '%s', line %d.\n");
+            break;
+        default: reader.ReportError("Date : Unexpected field"); return -2;
         }
-        // The end of the file inside the block: stop rather than ask again.
-        if (r == -1)
-            return -1;
-        const ScriptToken& next = reader.Peek();
-        if (next.kind == kTokenCloseBrace) {
-            reader.Next();
-            return 0;
-        }
-        if (next.kind == kTokenEnd)
-            return -1;
     }
 }
 

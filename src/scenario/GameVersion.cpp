@@ -1,11 +1,11 @@
 #include "scenario/GameVersion.h"
 
 #include <cstdio>
-#include <string>
+#include <initializer_list>
 
+#include "core/BinaryFile.h"
 #include "core/ScriptKeywords.h"
 #include "engine/StartupSettings.h"
-#include "platform/Files.h"
 #include "units/UnitTypeTokens.h"
 
 CGameVersion GameVersion;
@@ -35,11 +35,7 @@ uint32_t FileByteSum(const char* path)
 {
     if (!path)
         return 0;
-    FILE* f = nullptr;
-    if (ModFolder[0])
-        f = plat::OpenFile((std::string(ModFolder) + "\\" + path).c_str(), "rb");
-    if (!f)
-        f = plat::OpenFile(path, "rb");
+    FILE* f = OpenModFirst(path, "rb");
     if (!f)
         return 0;
     uint32_t sum = 0;

@@ -23,13 +23,7 @@ const char* const kOptionKeys[kScenarioOptionCount] = {"set_ai_aggresive", "set_
                                                         "share_country",    "democracy_war",  "enddate",
                                                         "ictakeover",       "teamtakeover"};
 
-int32_t OptionIndexOf(int32_t key)
-{
-    for (int32_t i = 0; i < kScenarioOptionCount; ++i)
-        if (key == LookupKeywordId(kOptionKeys[i]))
-            return i;
-    return -1;
-}
+int32_t OptionIndexOf(int32_t key) { return IndexOfKeyword(kOptionKeys, kScenarioOptionCount, key); }
 
 /** An `option` block (`tag`, `name`, `status`) for the player's option list; false at the end of input. */
 bool ReadOptionRecord(CStatementReader& reader)
@@ -38,15 +32,11 @@ bool ReadOptionRecord(CStatementReader& reader)
     char name[256] = {};
     uint8_t status = 0;
     for (;;) {
-        const int32_t r = reader.ReadStatement();
-        if (r == 0) {
-            reader.Next();
+        const int32_t r = NextInBlock(reader);
+        if (r == 0)
             break;
-        }
         if (r == -1)
             return false;
-        if (r != 1)
-            continue;
         if (reader.lhs.kind == QV_KW("tag"))
             CopyText(tag, sizeof tag, reader.rhs.text);
         else if (reader.lhs.kind == QV_KW("name"))
@@ -136,15 +126,11 @@ int32_t ScenarioInfo::Read(CStatementReader& reader)
     startyear = -1;
     tutorialfile[0] = '\0';
     for (;;) {
-        const int32_t r = reader.ReadStatement();
+        const int32_t r = NextInBlock(reader);
         if (r == -1)
             return -2;  // the file ended inside the header
-        if (r == 0) {
-            reader.Next();
+        if (r == 0)
             break;
-        }
-        if (r != 1)
-            continue;
         const int32_t key = reader.lhs.kind;
         if (key == QV_KW("name")) {
             if (ValueIsText(reader))

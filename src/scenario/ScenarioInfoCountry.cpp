@@ -96,15 +96,11 @@ int32_t CScenarioInfoCountry::LoadFromScript(CStatementReader& reader)
     vpconditionCount = 0;
     SetDescriptionDefaults(GetIndex(), false);
     for (;;) {
-        const int32_t r = reader.ReadStatement();
-        if (r == 0) {
-            reader.Next();
+        const int32_t r = NextInBlock(reader);
+        if (r == 0)
             return 0;
-        }
         if (r == -1)
             return -2;  // the file ended inside the block
-        if (r != 1)
-            continue;
         const int32_t key = reader.lhs.kind;
         const char* value = reader.rhs.text;
         if (key == QV_KW("avi")) {

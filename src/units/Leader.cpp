@@ -61,19 +61,11 @@ int32_t CLeader::ReadChanges(CStatementReader& reader)
     CLeader* target = this;
     bool taken = false;
     for (;;) {
-        const int32_t r = reader.ReadStatement();
+        const int32_t r = NextInBlock(reader);
         if (r == -1)
             return -1;
-        if (r != 1) {
-            const ScriptToken& next = reader.Peek();
-            if (next.kind == kTokenCloseBrace) {
-                reader.Next();
-                return taken ? -3 : 0;
-            }
-            if (next.kind == kTokenEnd)
-                return -1;
-            continue;
-        }
+        if (r == 0)
+            return taken ? -3 : 0;
         const int32_t key = reader.lhs.kind;
         if (key == QV_KW("id")) {
             CObjectId named;

@@ -10,41 +10,21 @@
 #include "core/ScriptKeywords.h"
 #include "core/ScriptNode.h"
 #include "core/StatementReader.h"
+#include "support/ScriptBlock.h"
 #include "support/TempDir.h"
 
 namespace {
-
-std::string Flat(const std::string& text)
-{
-    std::string out;
-    for (char ch : text) {
-        const bool blank = ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
-        if (!blank)
-            out += ch;
-        else if (!out.empty() && out.back() != ' ')
-            out += ' ';
-    }
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    return out;
-}
 
 class FlagSetTest : public qvtest::TempDirTest {
 protected:
     void SetUp() override
     {
         qvtest::TempDirTest::SetUp();
-        detail::ResetLogState();
-        BuildKeywordMap();
-        ValidationSwitch = true;
-        ErrorDialogSwitch = false;
-        ExternalErrorCount = 0;
+        qvtest::StartValidatedLogs();
     }
     void TearDown() override
     {
-        ValidationSwitch = false;
-        ExternalErrorCount = 0;
-        detail::ResetLogState();
+        qvtest::EndValidatedLogs();
         qvtest::TempDirTest::TearDown();
     }
 
@@ -60,14 +40,7 @@ protected:
     }
     static std::string Printed(CFlagSet& set)
     {
-        {
-            CStatementReader writer("out.txt", "w");
-            auto* pair = new CPairNode(LookupKeywordId("flags"), set.Write());
-            CScriptNode::Hold(pair);
-            pair->Print(writer, 0);
-            CScriptNode::Release(pair);
-        }
-        return Flat(qvtest::ReadFile("out.txt"));
+        return qvtest::Flat(qvtest::PrintedPair("flags", set.Write()), true);
     }
     static std::string DebugLog() { return qvtest::ReadFile("savedebug.txt"); }
 };

@@ -16,21 +16,8 @@
 
 namespace {
 
-std::vector<std::string> Heard;
-
-struct CRecordingUnit : CLandUnit {
-    CRecordingUnit(CCountry* owner, std::string unitName, int32_t result)
-        : CLandUnit(owner), label(std::move(unitName)), answer(result)
-    {
-    }
-    int32_t HandleEvent(CKVEvent*) override
-    {
-        Heard.push_back(label);
-        return answer;
-    }
-    std::string label;
-    int32_t answer;
-};
+using qvtest::CAnsweringUnit;
+using qvtest::Heard;
 
 struct CRecordingDiplomacy : CDiplomacy {
     using CDiplomacy::CDiplomacy;
@@ -90,19 +77,14 @@ protected:
     /** In the table and the country list, with a recording diplomacy object. */
     CRecordingCountry* Add(uint32_t id)
     {
-        auto* country = new CRecordingCountry(id);
-        delete country->diplomacy;
-        country->diplomacy = new CRecordingDiplomacy(id);
-        CountryTable[id] = country;
-        CountryList.AddHead(country);
-        return country;
+        return Enlist<CRecordingDiplomacy>(id, new CRecordingCountry(id));
     }
     /** Units answering 0, 3 and 0. */
     void AddUnits(CCountry* country)
     {
-        country->units.AddTail(new CRecordingUnit(country, "unit 1", 0));
-        country->units.AddTail(new CRecordingUnit(country, "unit 2", 3));
-        country->units.AddTail(new CRecordingUnit(country, "unit 3", 0));
+        country->units.AddTail(new CAnsweringUnit(country, "unit 1", 0));
+        country->units.AddTail(new CAnsweringUnit(country, "unit 2", 3));
+        country->units.AddTail(new CAnsweringUnit(country, "unit 3", 0));
     }
     static std::unique_ptr<CKVEvent> Event(uint16_t type, uint16_t size = 96)
     {

@@ -2,17 +2,40 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/Log.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryFactory.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "country/Diplomacy.h"
 #include "database/GlobalData.h"
 #include "map/Province.h"
 #include "support/TempDir.h"
+#include "units/Unit.h"
 
 namespace qvtest {
+
+/** What the recording stand-ins were handed, in order; the fixtures that use them clear it. */
+inline std::vector<std::string> Heard;
+
+/** A land unit that notes its label when handed an event and answers with a fixed result. */
+struct CAnsweringUnit : CLandUnit {
+    CAnsweringUnit(CCountry* owner, std::string unitName, int32_t result)
+        : CLandUnit(owner), label(std::move(unitName)), answer(result)
+    {
+    }
+    int32_t HandleEvent(CKVEvent*) override
+    {
+        Heard.push_back(label);
+        return answer;
+    }
+    std::string label;
+    int32_t answer;
+};
 
 class CountryFixture : public TempDirTest {
 protected:
@@ -52,6 +75,18 @@ protected:
         ProvinceCount = count;
         for (int32_t i = 0; i < count; ++i)
             ProvinceArray[i].SetIdentifier(uint32_t(i));
+    }
+
+    /** Puts a country at `id` in the table and the country list, with a diplomacy object of the
+     *  given kind in place of its own. */
+    template <typename Diplomacy, typename Country>
+    static Country* Enlist(uint32_t id, Country* country)
+    {
+        delete country->diplomacy;
+        country->diplomacy = new Diplomacy(id);
+        CountryTable[id] = country;
+        CountryList.AddHead(country);
+        return country;
     }
 
     CCountry* Make(uint32_t id)

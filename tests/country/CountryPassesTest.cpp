@@ -20,21 +20,8 @@
 
 namespace {
 
-std::vector<std::string> Heard;
-
-struct CAnsweringUnit : CLandUnit {
-    CAnsweringUnit(CCountry* owner, std::string unitName, int32_t result)
-        : CLandUnit(owner), label(std::move(unitName)), answer(result)
-    {
-    }
-    int32_t HandleEvent(CKVEvent*) override
-    {
-        Heard.push_back(label);
-        return answer;
-    }
-    std::string label;
-    int32_t answer;
-};
+using qvtest::CAnsweringUnit;
+using qvtest::Heard;
 
 struct CListeningDiplomacy : CDiplomacy {
     using CDiplomacy::CDiplomacy;
@@ -70,12 +57,7 @@ protected:
     CCountry* Add(uint32_t id, int32_t controller = kControllerComputer)
     {
         CountryControllerKind[id] = controller;
-        auto* country = new CCountry(id);
-        delete country->diplomacy;
-        country->diplomacy = new CListeningDiplomacy(id);
-        CountryTable[id] = country;
-        CountryList.AddHead(country);
-        return country;
+        return Enlist<CListeningDiplomacy>(id, new CCountry(id));
     }
     static void AddUnits(CCountry* country)
     {

@@ -14,6 +14,7 @@
 #include "map/MapFixture.h"
 #include "platform/Timer.h"
 #include "scenario/ScriptWriter.h"
+#include "support/ScriptBlock.h"
 #include "support/TempDir.h"
 
 namespace qvtest {
@@ -29,15 +30,9 @@ protected:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         std::filesystem::current_path(dir_);
-        detail::ResetLogState();
-        BuildKeywordMap();
-        ValidationSwitch = true;
-        ErrorDialogSwitch = false;
-        ExternalErrorCount = 0;
+        StartValidatedLogs();
         ResetObjectRegistries(kNullId, 0);
-        plat::UseVirtualTimers(true);
-        ASSERT_TRUE(CreateGameTimer(15));
-        GameTimer->date = CGameDate(0, 0, 0, 1936);
+        ASSERT_NO_FATAL_FAILURE(StartStoppedClock());
         TextDB.LoadTextFile((std::string(QV_DATA_DIR) + "/config/text.csv").c_str(), 0);
     }
     void TearDown() override
@@ -45,14 +40,11 @@ protected:
         Scheduler.DeleteAll();
         MapFixture::TearDown();
         FreeObjectRegistries();
-        DestroyGameTimer();
-        plat::UseVirtualTimers(false);
+        EndStoppedClock();
         TextDB.Clear();
         GlobalData.misc = CMiscBlocks{};
         GlobalData.tribute_switch = 0;
-        ValidationSwitch = false;
-        ExternalErrorCount = 0;
-        detail::ResetLogState();
+        EndValidatedLogs();
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(dir_);
     }

@@ -10,24 +10,13 @@
 #include "core/ScriptNode.h"
 #include "core/StatementReader.h"
 #include "country/CountryFixture.h"
+#include "support/ScriptBlock.h"
 #include "engine/GameTimer.h"
 #include "platform/Timer.h"
 
 namespace {
 
-/** The text with every run of blanks, tabs and newlines as one blank. */
-std::string Flat(const std::string& text)
-{
-    std::string out;
-    for (char ch : text) {
-        const bool blank = ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
-        if (!blank)
-            out += ch;
-        else if (!out.empty() && out.back() != ' ')
-            out += ' ';
-    }
-    return out;
-}
+using qvtest::Flat;
 
 constexpr uint32_t kGer = 3;
 
@@ -36,19 +25,14 @@ protected:
     void SetUp() override
     {
         qvtest::CountryFixture::SetUp();
-        BuildKeywordMap();
-        ValidationSwitch = true;
-        ErrorDialogSwitch = false;
-        plat::UseVirtualTimers(true);
-        ASSERT_TRUE(CreateGameTimer(15));
-        GameTimer->date = CGameDate(0, 0, 0, 1936);
+        qvtest::StartValidatedLogs();
+        ASSERT_NO_FATAL_FAILURE(qvtest::StartStoppedClock());
         MakeProvinces(6);
     }
     void TearDown() override
     {
         GlobalData.misc = CMiscBlocks{};
-        DestroyGameTimer();
-        plat::UseVirtualTimers(false);
+        qvtest::EndStoppedClock();
         qvtest::CountryFixture::TearDown();
     }
 
@@ -63,14 +47,7 @@ protected:
     }
     static std::string Written(CCountry* country)
     {
-        {
-            CStatementReader writer("out.txt", "w");
-            auto* pair = new CPairNode(LookupKeywordId("country"), country->Write());
-            CScriptNode::Hold(pair);
-            pair->Print(writer, 0);
-            CScriptNode::Release(pair);
-        }
-        return Flat(qvtest::ReadFile("out.txt"));
+        return Flat(qvtest::PrintedPair("country", country->Write()));
     }
     /** The written block after its tag, ready for ReadInto. */
     static std::string Body(const std::string& printed)

@@ -20,24 +20,13 @@
 #include "map/WeatherPattern.h"
 #include "platform/Timer.h"
 #include "scenario/ScriptWriter.h"
+#include "support/ScriptBlock.h"
 #include "support/TempDir.h"
 #include "units/Leader.h"
 
 namespace {
 
-/** The text with every run of blanks, tabs and newlines as one blank. */
-std::string Flat(const std::string& text)
-{
-    std::string out;
-    for (char ch : text) {
-        const bool blank = ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
-        if (!blank)
-            out += ch;
-        else if (!out.empty() && out.back() != ' ')
-            out += ' ';
-    }
-    return out;
-}
+using qvtest::Flat;
 
 constexpr uint32_t kEng = 1, kFra = 2, kGer = 3;
 
@@ -46,16 +35,10 @@ protected:
     void SetUp() override
     {
         qvtest::TempDirTest::SetUp();
-        detail::ResetLogState();
-        BuildKeywordMap();
+        qvtest::StartValidatedLogs();
         ResetCountryTagRecords();
-        ValidationSwitch = true;
-        ErrorDialogSwitch = false;
-        ExternalErrorCount = 0;
         ResetObjectRegistries(kNullId, 0);
-        plat::UseVirtualTimers(true);
-        ASSERT_TRUE(CreateGameTimer(15));
-        GameTimer->date = CGameDate(0, 0, 0, 1936);
+        ASSERT_NO_FATAL_FAILURE(qvtest::StartStoppedClock());
         GlobalData.CreateDormantLists();
     }
     void TearDown() override
@@ -77,11 +60,8 @@ protected:
         ClearWeatherPatterns();
         StaticWeather = false;
         FreeObjectRegistries();
-        DestroyGameTimer();
-        plat::UseVirtualTimers(false);
-        ValidationSwitch = false;
-        ExternalErrorCount = 0;
-        detail::ResetLogState();
+        qvtest::EndStoppedClock();
+        qvtest::EndValidatedLogs();
         qvtest::TempDirTest::TearDown();
     }
 
@@ -96,14 +76,7 @@ protected:
     /** The printed globaldata block. */
     static std::string WriteBlock()
     {
-        {
-            CStatementReader writer("out.txt", "w");
-            auto* pair = new CPairNode(LookupKeywordId("globaldata"), GlobalData.Write());
-            CScriptNode::Hold(pair);
-            pair->Print(writer, 0);
-            CScriptNode::Release(pair);
-        }
-        return Flat(qvtest::ReadFile("out.txt"));
+        return Flat(qvtest::PrintedPair("globaldata", GlobalData.Write()));
     }
     /** The printed block without its first key and brace, ready for ReadBlock. */
     static std::string Body(const std::string& printed)
