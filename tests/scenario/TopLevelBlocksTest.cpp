@@ -47,8 +47,9 @@ std::vector<uint32_t> Ids(const CLinkedList<CObjectId>& list)
 {
     std::vector<uint32_t> ids;
     for (auto* node = list.head; node; node = node->next) {
-        EXPECT_EQ(node->value.kind, kKindScriptedEvent);
-        ids.push_back(node->value.id);
+        const CObjectId id = node->value;  // the list's ids are packed
+        EXPECT_EQ(id.kind, kKindScriptedEvent);
+        ids.push_back(id.id);
     }
     return ids;
 }
