@@ -47,9 +47,11 @@ std::vector<uint32_t> Ids(const CLinkedList<CObjectId>& list)
 {
     std::vector<uint32_t> ids;
     for (auto* node = list.head; node; node = node->next) {
-        const CObjectId id = node->value;  // the list's ids are packed
-        EXPECT_EQ(id.kind, kKindScriptedEvent);
-        ids.push_back(id.id);
+        // Ids are packed: copy the fields out rather than bind to them.
+        const uint16_t kind = node->value.kind;
+        const uint32_t number = node->value.id;
+        EXPECT_EQ(kind, kKindScriptedEvent);
+        ids.push_back(number);
     }
     return ids;
 }
