@@ -1,7 +1,37 @@
 #include "events/EventDatabase.h"
 
+#include <cstring>
+
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
+
+CEventDatabase::~CEventDatabase()
+{
+    for (auto* node = events.head; node; node = node->next)
+        delete node->value;
+    ClearDates();
+    for (auto* node = parsedFiles.head; node; node = node->next)
+        delete[] node->value;
+    parsedFiles.RemoveAll();
+}
+
+void CEventDatabase::Parse(const char* path)
+{
+    // Reading the events themselves comes with the events-file parser.
+    const char* text = path ? path : "";
+    const size_t length = strnlen(text, kEventFilePathSize - 1);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    parsedFiles.AddTail(copy);
+}
+
+void CEventDatabase::ClearDates()
+{
+    for (auto* node = dates.head; node; node = node->next)
+        delete node->value;
+    dates.RemoveAll();
+}
 
 int32_t CEventDatabase::ExecuteRequest(CKVEvent* event)
 {

@@ -8,14 +8,19 @@
 
 class CKVEvent;
 
+/** When an event last happened: its value plus the day counter is the days since then. */
+struct EventDateRecord {
+    int32_t eventId = 0;
+    int32_t value = 0;
+};
+
+/** Longest events file path kept, with its terminator. */
+inline constexpr int kEventFilePathSize = 256;
+
 class CEventDatabase {
 public:
     CEventDatabase() = default;
-    ~CEventDatabase()
-    {
-        for (auto* node = events.head; node; node = node->next)
-            delete node->value;
-    }
+    ~CEventDatabase();
     CEventDatabase(const CEventDatabase&) = delete;
     CEventDatabase& operator=(const CEventDatabase&) = delete;
 
@@ -27,9 +32,20 @@ public:
     int32_t ExecuteRequest(CKVEvent* event);
     /** The event of that number, or null. */
     CScriptedEvent* FindEvent(uint32_t number) const;
+    /** Parses an events file and remembers its path (cut to kEventFilePathSize - 1 bytes). */
+    void Parse(const char* path);
+    /** Frees the date records. */
+    void ClearDates();
 
     /** Owned, in reading order. */
     CLinkedList<CScriptedEvent*> events;
+    /** Event ids (kind 7) of the events that happened, and of those put to sleep. */
+    CLinkedList<CObjectId> history;
+    CLinkedList<CObjectId> sleptEvents;
+    /** Owned, in file order; one event may have several. */
+    CLinkedList<EventDateRecord*> dates;
+    /** Owned copies of the paths given to Parse, in order. */
+    CLinkedList<char*> parsedFiles;
     /** Requests taken so far and the last one; firing them is the event engine's. */
     uint32_t requestsTaken = 0;
     uint32_t lastEvent = 0;

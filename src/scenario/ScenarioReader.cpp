@@ -10,7 +10,9 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
+#include "events/EventDatabase.h"
 #include "gamescreen/HumanCountry.h"
+#include "map/MapDefinition.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
 #include "scenario/ScenarioInfo.h"
@@ -24,6 +26,29 @@ int includeDepth = 0;
 
 /** Any value of a statement: a block is passed over; false at the end of input. */
 bool SkipValue(CStatementReader& reader) { return !ValueIsBlock(reader) || SkipScriptBlock(reader); }
+
+/** The body of a save_date block: replaces the date list; -1 when the file ends inside it. */
+int32_t ReadSaveDateBlock(CStatementReader& reader, CEventDatabase& events)
+{
+    events.ClearDates();
+    for (;;) {
+        const int32_t r = NextInBlock(reader);
+        if (r == 0)
+            return 0;
+        if (r != 1)
+            return -1;
+        // A nested block holds no number; it is passed over whole so that it cannot end this one.
+        if (ValueIsBlock(reader)) {
+            if (!SkipScriptBlock(reader))
+                return -1;
+            continue;
+        }
+        auto* record = new EventDateRecord;
+        record->eventId = TextToInt(reader.lhs.text);
+        record->value = TextToInt(reader.rhs.text);
+        events.dates.AddTail(record);
+    }
+}
 
 }  // namespace
 
@@ -60,6 +85,8 @@ int32_t ReadScenarioStatement(CStatementReader& reader)
             GlobalData.scenario = new ScenarioInfo();
             return GlobalData.scenario->Read(reader);
         }
+        if (key == QV_KW("map"))
+            return MapDefinition.Read(reader);
         // Blocks whose readers come with their own subsystems.
         return SkipScriptBlock(reader) ? 0 : -1;
     }
@@ -97,9 +124,30 @@ int32_t ReadScenarioStatement(CStatementReader& reader)
         --includeDepth;
         return 0;
     }
-    if (key == QV_KW("combat") || key == QV_KW("battlehistory") || key == QV_KW("event") ||
-        key == QV_KW("history") || key == QV_KW("sleepevent") || key == QV_KW("save_date")) {
-        // Read by the combat and event subsystems once they exist.
+    CEventDatabase* events = GlobalData.eventDatabase;
+    if (key == QV_KW("event")) {
+        if (events && ValueIsText(reader)) {
+            events->Parse(reader.rhs.text);
+            return 0;
+        }
+        return SkipValue(reader) ? 0 : -1;
+    }
+    if (key == QV_KW("history") || key == QV_KW("sleepevent")) {
+        // Without a game there is no event store to fill.
+        if (!events || !ValueIsBlock(reader))
+            return SkipValue(reader) ? 0 : -1;
+        const bool history = key == QV_KW("history");
+        if (ValidationSwitch)
+            LogDebug(history ? "\nParsing events history ...\n" : "Parsing slept events ...\n");
+        return reader.ReadIdList(kKindScriptedEvent, history ? events->history : events->sleptEvents);
+    }
+    if (key == QV_KW("save_date")) {
+        if (!events || !ValueIsBlock(reader))
+            return SkipValue(reader) ? 0 : -1;
+        return ReadSaveDateBlock(reader, *events);
+    }
+    if (key == QV_KW("combat") || key == QV_KW("battlehistory")) {
+        // Read by the combat subsystem once it exists.
         return SkipValue(reader) ? 0 : -1;
     }
     reader.ReportError("Illegal top level object");
@@ -202,13 +250,47 @@ int32_t WriteSavedGame(CStatementReader& writer)
         if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("country"), country->Write())) != 0)
             return r;
     }
-    // The ledger's eyr block and the map definition come with their own subsystems; the event
-    // database keeps no history or slept events yet, so both lists are empty.
-    if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("history"), new CBlockNode())) != 0)
+    // The ledger's eyr block comes with the ledger.
+    if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("map"), MapDefinition.Write())) != 0)
         return r;
-    if ((r = BlankLine(writer)) != 0)
+    const CEventDatabase* events = GlobalData.eventDatabase;
+    auto idBlock = [](const CLinkedList<CObjectId>* ids) {
+        auto* block = new CBlockNode();
+        for (auto* node = ids ? ids->head : nullptr; node; node = node->next)
+            block->AddChild(new CIntNode(static_cast<int32_t>(node->value.id)));
+        return block;
+    };
+    if ((r = BlankLine(writer)) != 0 ||
+        (r = PrintPair(writer, QV_KW("history"), idBlock(events ? &events->history : nullptr))) != 0)
         return r;
-    return PrintPair(writer, QV_KW("sleepevent"), new CBlockNode());
+    if ((r = BlankLine(writer)) != 0 ||
+        (r = PrintPair(writer, QV_KW("sleepevent"), idBlock(events ? &events->sleptEvents : nullptr))) != 0)
+        return r;
+    if (!events)
+        return r;
+    if (!events->dates.IsEmpty()) {
+        if ((r = BlankLine(writer)) != 0)
+            return r;
+        auto* block = new CBlockNode();
+        for (auto* node = events->dates.head; node; node = node->next) {
+            char key[16];
+            std::snprintf(key, sizeof key, "%d", static_cast<int>(node->value->eventId));
+            // Wraps like the game's 32-bit sum rather than overflowing.
+            const auto days = static_cast<int32_t>(static_cast<uint32_t>(node->value->value) +
+                                                   static_cast<uint32_t>(GameDayCounter));
+            block->AddChild(new CPairNode(new CTokenNode(key), new CIntNode(days)));
+        }
+        if ((r = PrintPair(writer, QV_KW("save_date"), block)) != 0)
+            return r;
+    }
+    // Every events file is attempted; the last one's result counts.
+    for (auto* node = events->parsedFiles.head; node; node = node->next) {
+        r = BlankLine(writer);
+        if (r == 0)
+            r = PrintPair(writer, QV_KW("event"), new CStringNode(node->value));
+    }
+    // The interface, combat and battle-history blocks come with their own subsystems.
+    return r;
 }
 
 void ValidateScenarioProvinces()

@@ -97,13 +97,13 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     const std::string textA = qvtest::ReadFile("scenarios/a.eug");
     // The top level in its fixed order and spacing.
     EXPECT_EQ(TopLevelKeys(textA), (std::vector<std::string>{"name", "saved", "header", "globaldata", "country",
-                                                              "country", "country", "country", "country", "history",
-                                                              "sleepevent"}));
+                                                              "country", "country", "country", "country", "map",
+                                                              "history", "sleepevent"}));
     EXPECT_EQ(textA.rfind("name = \"Sample world\" saved = ", 0), 0u);
     EXPECT_NE(textA.find("\t} \n\nglobaldata = { \n"), std::string::npos);
     EXPECT_NE(textA.find("\t} \n\n\ncountry = { \n\ttag = U00 "), std::string::npos);
     EXPECT_NE(textA.find("\t} \n\ncountry = { \n\ttag = U01 "), std::string::npos);
-    const std::string tail = "\t} \n\nhistory = { } \n\nsleepevent = { } ";
+    const std::string tail = "\t} \n\nmap = { } \n\nhistory = { } \n\nsleepevent = { } ";
     ASSERT_GE(textA.size(), tail.size());
     EXPECT_EQ(textA.substr(textA.size() - tail.size()), tail);
     // The header: a saved game, the version text with the check code of these database files,
