@@ -36,6 +36,7 @@
 #include "frontend/UserConfig.h"
 #include "events/EventDatabase.h"
 #include "map/Building.h"
+#include "map/MapDefinition.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
 #include "map/ProvinceLoader.h"
@@ -212,6 +213,8 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
     for (int32_t rule = 0; rule < kGameRuleCount; ++rule)
         if (rule != kRuleConvoy)
             GameRuleSwitches[rule] = 1;
+    // A scroll window comes only from this file's `map` block.
+    MapDefinition.Reset();
     LoadDifficultyTable();
     LoadBuildingCosts();
     GlobalData.LoadResourceValues();

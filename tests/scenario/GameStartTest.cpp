@@ -11,6 +11,7 @@
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
+#include "map/MapDefinition.h"
 #include "map/TerrainTypes.h"
 #include "net/DirectPlaySession.h"
 #include "scenario/ScenarioFixture.h"
@@ -136,12 +137,14 @@ TEST_F(GameStartTest, EndDateOfAScenarioAndOfASavedGame)
 
 TEST_F(GameStartTest, EveryStartClearsTheAllProvincesFlagAndTurnsOnTheRulesButConvoys)
 {
-    // A previous game left the flag set and every rule off.
+    // A previous game left the flag set, every rule off and a scroll window.
     AllProvincesFlag = true;
     for (uint8_t& rule : GameRuleSwitches)
         rule = 0;
+    MapDefinition.top = {10, 20};
     Start(std::string("header = { name = s }\n") + kWorld);
     EXPECT_FALSE(AllProvincesFlag);
+    EXPECT_FALSE(MapDefinition.IsSet());
     const uint8_t expected[kGameRuleCount] = {1, 1, 1, 0, 1};
     for (int32_t rule = 0; rule < kGameRuleCount; ++rule)
         EXPECT_EQ(GameRuleSwitches[rule], expected[rule]) << rule;
