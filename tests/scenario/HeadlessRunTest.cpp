@@ -10,6 +10,7 @@
 #include "engine/HeadlessRun.h"
 #include "map/Province.h"
 #include "scenario/GameVersion.h"
+#include "scenario/SavedGameText.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -33,24 +34,6 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-/** The keys of the top-level statements, in file order. */
-std::vector<std::string> TopLevelKeys(const std::string& text)
-{
-    std::vector<std::string> keys;
-    std::istringstream in(text);
-    int depth = 0;
-    std::string previous;
-    for (std::string word; in >> word;) {
-        if (word == "{")
-            ++depth;
-        else if (word == "}")
-            --depth;
-        else if (word == "=" && depth == 0)
-            keys.push_back(previous);
-        previous = word;
-    }
-    return keys;
-}
 
 HeadlessOptions Options(const char* scenario, int32_t days, const char* save)
 {
@@ -96,7 +79,7 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     ASSERT_TRUE(RunHeadless(Options("scenarios\\sample.eug", 3, "scenarios\\a.eug")).saved);
     const std::string textA = qvtest::ReadFile("scenarios/a.eug");
     // The top level in its fixed order and spacing.
-    EXPECT_EQ(TopLevelKeys(textA), (std::vector<std::string>{"name", "saved", "header", "globaldata", "country",
+    EXPECT_EQ(qvtest::TopLevelKeys(textA), (std::vector<std::string>{"name", "saved", "header", "globaldata", "country",
                                                               "country", "country", "country", "country", "map",
                                                               "history", "sleepevent"}));
     EXPECT_EQ(textA.rfind("name = \"Sample world\" saved = ", 0), 0u);

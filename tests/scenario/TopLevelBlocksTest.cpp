@@ -15,6 +15,7 @@
 #include "events/EventDatabase.h"
 #include "map/MapDefinition.h"
 #include "map/Province.h"
+#include "scenario/SavedGameText.h"
 #include "scenario/ScenarioFixture.h"
 
 namespace {
@@ -24,24 +25,6 @@ using qvtest::WriteFile;
 
 using Dates = std::vector<std::pair<int32_t, int32_t>>;
 
-/** The keys of the top-level statements, in file order. */
-std::vector<std::string> TopLevelKeys(const std::string& text)
-{
-    std::vector<std::string> keys;
-    std::istringstream in(text);
-    int depth = 0;
-    std::string previous;
-    for (std::string word; in >> word;) {
-        if (word == "{")
-            ++depth;
-        else if (word == "}")
-            --depth;
-        else if (word == "=" && depth == 0)
-            keys.push_back(previous);
-        previous = word;
-    }
-    return keys;
-}
 
 std::vector<uint32_t> Ids(const CLinkedList<CObjectId>& list)
 {
@@ -163,7 +146,7 @@ TEST_F(TopLevelBlocksTest, SaveKeepsTheBlocksInTheirPlaceAndReadsBackTheSame)
     // Ten days later: the written values carry the elapsed days.
     GameDayCounter = 10;
     const std::string a = Save("scenarios\\a.eug");
-    std::vector<std::string> keys = TopLevelKeys(a);
+    std::vector<std::string> keys = qvtest::TopLevelKeys(a);
     const size_t countries = keys.size();
     keys.erase(keys.begin() + 4, keys.begin() + 4 + 5);  // the five countries
     ASSERT_EQ(countries, 4u + 5u + 6u);
