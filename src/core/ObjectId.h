@@ -60,9 +60,9 @@ constexpr CObjectId kBattleRequestServerId{kKindGameServer, 5};
 /** Production, investment and policy requests, and province controller changes. */
 constexpr CObjectId kCountryServerId{kKindGameServer, 6};
 /** Requests to execute scripted events; delivered to the time server. */
-constexpr CObjectId kExecuteEventServerId{kKindGameServer, 7};
+constexpr CObjectId EventEngineAddress{kKindGameServer, 7};
 constexpr CObjectId kDiplomacyServerId{kKindGameServer, 9};
 constexpr CObjectId kGameWindowsServerId{kKindGameServer, 10};
-constexpr CObjectId kTimeServerId{kKindTimeServer, 1};
+constexpr CObjectId TimeServerAddress{kKindTimeServer, 1};
 /** Used by the division-kill request. */
 constexpr CObjectId kDivisionKillId{kKindNone, 3};

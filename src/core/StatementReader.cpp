@@ -288,10 +288,10 @@ int32_t CStatementReader::ReadDatedIdList(uint16_t kind, CLinkedList<CDatedObjec
     }
 }
 
-int32_t CStatementReader::ReadWholeScenario()
+int32_t CStatementReader::ReadGameFile()
 {
     for (;;) {
-        const int32_t r = ReadScenarioStatement(*this);
+        const int32_t r = ReadScenarioFile(*this);
         if (r == -1 || r == -2)
             return 0;
     }
@@ -301,6 +301,6 @@ int32_t CStatementReader::ReadScenarioHead()
 {
     int32_t r = 0;
     for (int i = 0; i < 3; ++i)
-        r = ReadScenarioStatement(*this);
+        r = ReadScenarioFile(*this);
     return r;
 }

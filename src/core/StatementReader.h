@@ -41,7 +41,7 @@ public:
     int32_t ReadDatedIdList(uint16_t kind, CLinkedList<CDatedObjectId>& list);
 
     /** The whole file through the top-level scenario handler; 0. */
-    int32_t ReadWholeScenario();
+    int32_t ReadGameFile();
     /** The first three top-level statements; the handler's last result. */
     int32_t ReadScenarioHead();
 

@@ -30,7 +30,7 @@ void CGlobalData::SendPuppetJoin(uint32_t masterId, uint32_t puppetId, CAlliance
 
 void CGlobalData::ScheduleExecuteEvent(uint32_t eventId, uint32_t countryId, const CGameDate& date)
 {
-    auto* request = new CKVEvent30B(_CKVEVT_EXECUTE_EVENT_, kExecuteEventServerId);
+    auto* request = new CKVEvent30B(_CKVEVT_EXECUTE_EVENT_, EventEngineAddress);
     request->SetId(14, CObjectId(kKindScriptedEvent, eventId));
     request->SetId(20, CObjectId(kKindCountry, countryId));
     request->SetU32(26, static_cast<uint32_t>(plat::Random()));

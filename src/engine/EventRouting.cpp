@@ -119,7 +119,7 @@ int32_t CKVEvent::Route()
             return DispatchToRegistered(registered);
         }
         result = 0;
-    } else if (receiver.kind == kKindTimeServer || receiver == kExecuteEventServerId) {
+    } else if (receiver.kind == kKindTimeServer || receiver == EventEngineAddress) {
         result = TimeServer ? DispatchToRegistered(TimeServer) : 0;
     } else if (receiver.kind == kKindProvince || receiver.kind == kKindScriptedEvent) {
         // Scripted events are named objects whose handler is that of their registered part here.

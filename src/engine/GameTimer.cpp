@@ -194,7 +194,7 @@ void GameClockStep(CGameTimer* timer)
         return;
     timer->hourFraction -= static_cast<float>(hours);
     hours = 1;
-    auto* dateEvent = new CCatalogueEvent(_CKVEVT_TIMER_DATE_, kTimeServerId);
+    auto* dateEvent = new CCatalogueEvent(_CKVEVT_TIMER_DATE_, TimeServerAddress);
     dateEvent->SetI32(14, hours);
     dateEvent->SetU32(18, static_cast<uint32_t>(plat::Random()));
     QueueEventBroadcast(dateEvent);

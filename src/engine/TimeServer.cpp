@@ -21,7 +21,7 @@ constexpr int32_t kMaxHoursPerDateEvent = 24 * 30 * 12;
 uint32_t LocalHumanCountryId() { return HumanCountry ? HumanCountry->GetId().id : 0; }
 }  // namespace
 
-CTimeServer::CTimeServer() : CRegisteredReceiver(kTimeServerId) {}
+CTimeServer::CTimeServer() : CRegisteredReceiver(TimeServerAddress) {}
 
 int32_t CTimeServer::HandleEvent(CKVEvent* event)
 {

@@ -35,7 +35,7 @@ void CEventDatabase::ClearDates()
 
 int32_t CEventDatabase::ExecuteRequest(CKVEvent* event)
 {
-    if (!event || event->GetType() != _CKVEVT_EXECUTE_EVENT_ || event->GetReceiver() != kExecuteEventServerId)
+    if (!event || event->GetType() != _CKVEVT_EXECUTE_EVENT_ || event->GetReceiver() != EventEngineAddress)
         return 0;
     const CObjectId scripted = event->GetId(14);
     const CObjectId country = event->GetId(20);

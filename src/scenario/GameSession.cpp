@@ -61,7 +61,7 @@ void StoreFiltered(char* out, size_t size, const char* name)
 }
 
 /** Provinces exist from start-up on; a start without a map gets the records of db\province.csv. */
-void EnsureProvinces()
+void LoadProvinceDefinitions()
 {
     // Start-up loads the map; a session made without it (a tool, a test) loads it here.
     if (!ProvinceArray)
@@ -172,7 +172,7 @@ bool CGameSession::StartScenario()
     GlobalData.axis = new CAxisAlliance();
     GlobalData.comintern = new CCominternAlliance();
     GlobalData.allies = new CAlliesAlliance();
-    EnsureProvinces();
+    LoadProvinceDefinitions();
     LoadDatabaseFiles(fileName);
     UpdateAllRelationFlags();
     ScenarioInfo* header = GlobalData.scenario;
@@ -220,7 +220,7 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
     GlobalData.LoadResourceValues();
     {
         CStatementReader reader(file, "r");
-        reader.ReadWholeScenario();
+        reader.ReadGameFile();
     }
     if (!GlobalData.scenario) {
         // A file without a header: an empty one, so that the rest of the start has one.

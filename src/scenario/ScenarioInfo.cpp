@@ -19,6 +19,12 @@
 #include "scenario/ScriptHelpers.h"
 
 namespace {
+
+/** By the countries' localised names, byte by byte: the order follows the player's language. */
+bool CompareNationsByName(uint32_t a, uint32_t b)
+{
+    return std::strcmp(GetCountryName(int32_t(a)), GetCountryName(int32_t(b))) < 0;
+}
 const char* const kOptionKeys[kScenarioOptionCount] = {"set_ai_aggresive", "set_difficulty", "set_gamespeed",
                                                         "share_country",    "democracy_war",  "enddate",
                                                         "ictakeover",       "teamtakeover"};
@@ -191,9 +197,7 @@ int32_t ScenarioInfo::Read(CStatementReader& reader)
     for (auto* n = selectable.head; n && ids.size() < size_t(kScenarioNationSlots); n = n->next)
         if (n->value != 0)
             ids.push_back(n->value);
-    std::stable_sort(ids.begin(), ids.end(), [](uint32_t a, uint32_t b) {
-        return std::strcmp(GetCountryName(int32_t(a)), GetCountryName(int32_t(b))) < 0;
-    });
+    std::stable_sort(ids.begin(), ids.end(), CompareNationsByName);
     selectable.RemoveAll();
     for (uint32_t id : ids)
         selectable.AddTail(id);

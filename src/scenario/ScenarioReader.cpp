@@ -52,7 +52,7 @@ int32_t ReadSaveDateBlock(CStatementReader& reader, CEventDatabase& events)
 
 }  // namespace
 
-int32_t ReadScenarioStatement(CStatementReader& reader)
+int32_t ReadScenarioFile(CStatementReader& reader)
 {
     const int32_t r = reader.ReadStatement();
     if (r == -1 || r == -2)
@@ -117,7 +117,7 @@ int32_t ReadScenarioStatement(CStatementReader& reader)
         ++includeDepth;
         CStatementReader inner(reader.rhs.text, "r");
         for (;;) {
-            const int32_t ir = ReadScenarioStatement(inner);
+            const int32_t ir = ReadScenarioFile(inner);
             if (ir == -1 || ir == -2)
                 break;
         }

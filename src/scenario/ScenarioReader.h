@@ -5,8 +5,7 @@
 class CStatementReader;
 
 /** One top-level statement: -1 at the end of input, -2 after an error, else 0 or the block reader's result. */
-int32_t ReadScenarioStatement(CStatementReader& reader);
-inline int32_t ReadScenarioFile(CStatementReader& reader) { return ReadScenarioStatement(reader); }
+int32_t ReadScenarioFile(CStatementReader& reader);
 /** Just after the block's opening brace; 0 or -2. */
 int32_t ReadCountryBlock(CStatementReader& reader);
 int32_t ReadProvinceBlock(CStatementReader& reader);

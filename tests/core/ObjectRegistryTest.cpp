@@ -70,8 +70,8 @@ TEST_F(ObjectRegistryTest, RegisteredReceiversByKind)
     EXPECT_EQ(StaticRegistry->GetCount(), 3u);
 
     // A kind that is not registrable is only stored; unregistering it marks it once.
-    CRegisteredReceiver server(kTimeServerId);
-    EXPECT_EQ(FindRegisteredObject(kTimeServerId), nullptr);
+    CRegisteredReceiver server(TimeServerAddress);
+    EXPECT_EQ(FindRegisteredObject(TimeServerAddress), nullptr);
     EXPECT_TRUE(server.Unregister());
     EXPECT_EQ(server.GetId().kind, kKindUnregistered);
     EXPECT_FALSE(server.Unregister());
@@ -199,7 +199,7 @@ TEST(ObjectIdTest, FixedIds)
     EXPECT_TRUE(kNullId.IsNull());
     EXPECT_EQ(kSystemReceiverId, CObjectId(0xFFFF, 0xFFFFFFFF));
     EXPECT_NE(kSessionRemovedReceiverId, kAllSubServersId);
-    EXPECT_EQ(kTimeServerId, CObjectId(8, 1));
+    EXPECT_EQ(TimeServerAddress, CObjectId(8, 1));
     EXPECT_EQ(kUnitServerId, CObjectId(2, 3));
     EXPECT_EQ(kDivisionKillId, CObjectId(0, 3));
 }

@@ -309,7 +309,7 @@ TEST_F(StatementReader, ScenarioLoops)
     EXPECT_EQ(head->ReadStatement(), 1);
     EXPECT_STREQ(head->lhs.text, "f");
     Reader whole(OpenReader("eyr = { b = 1 }\n}\nmap = { }\n"));
-    EXPECT_EQ(whole->ReadWholeScenario(), 0);
+    EXPECT_EQ(whole->ReadGameFile(), 0);
     EXPECT_EQ(whole->Peek().kind, kTokenEnd);
 }
 

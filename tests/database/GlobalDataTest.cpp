@@ -291,7 +291,7 @@ TEST_F(GlobalDataTest, GameStartOfANewScenario)
     bool sawDue = false, sawSpread = false;
     while (CKVEvent* e = Scheduler.PopMin()) {
         EXPECT_EQ(e->GetType(), _CKVEVT_EXECUTE_EVENT_);
-        EXPECT_EQ(e->GetReceiver(), kExecuteEventServerId);
+        EXPECT_EQ(e->GetReceiver(), EventEngineAddress);
         EXPECT_EQ(e->GetId(20), CObjectId(kKindCountry, 1));
         const CGameDate stamp = e->GetStamp();
         if (e->GetId(14) == due->GetId()) {

@@ -168,7 +168,7 @@ TEST_F(GameClockTest, DueDatedEventFreezesTheHostClock)
 TEST_F(GameClockTest, CalendarEventsInOrder)
 {
     GameTimer->date = CGameDate(23, 29, 11, 1936);
-    auto* date = new CCatalogueEvent(_CKVEVT_TIMER_DATE_, kTimeServerId);
+    auto* date = new CCatalogueEvent(_CKVEVT_TIMER_DATE_, TimeServerAddress);
     date->SetI32(14, 1);
     RouteEventNow(date);
     EXPECT_EQ(Fired, (std::vector<uint16_t>{_CKVEVT_TIMER_DAY_, _CKVEVT_TIMER_MONTH_, _CKVEVT_TIMER_YEAR_,

@@ -195,7 +195,7 @@ TEST_F(TrafficTest, TrafficFileIsWrittenOnceAfterTheMark)
     DirectPlaySession = &session;
     NetworkTraffic = CNetworkTraffic();
 
-    CCatalogueEvent date(_CKVEVT_TIMER_DATE_, kTimeServerId);  // L = 24
+    CCatalogueEvent date(_CKVEVT_TIMER_DATE_, TimeServerAddress);  // L = 24
     CNetworkEvent form(date);
     NetworkTraffic.totalBytes = 1000000 - 24;
     session.SendEventToNetwork(&form);  // exactly 1,000,000: nothing

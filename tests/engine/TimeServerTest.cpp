@@ -80,14 +80,14 @@ protected:
     }
     static int32_t SendDate(int32_t hours, uint32_t random)
     {
-        auto* date = new CCatalogueEvent(_CKVEVT_TIMER_DATE_, kTimeServerId);
+        auto* date = new CCatalogueEvent(_CKVEVT_TIMER_DATE_, TimeServerAddress);
         date->SetI32(14, hours);
         date->SetU32(18, random);
         return RouteEventNow(date);
     }
     static void SendWinner(uint32_t winner, uint32_t endKind, const CObjectId& endObject)
     {
-        auto* event = new CCatalogueEvent(_CKVEVT_WE_HAVE_A_WINNER_, kTimeServerId);
+        auto* event = new CCatalogueEvent(_CKVEVT_WE_HAVE_A_WINNER_, TimeServerAddress);
         event->SetU32(14, winner);
         event->SetU32(18, endKind);
         event->SetId(22, endObject);
@@ -241,16 +241,16 @@ TEST_F(TimeServerTest, ExecuteRequestsOnlyAtTheEventEngineAddress)
         event->SetId(20, CObjectId(kKindCountry, 7));
         return RouteEventNow(event);
     };
-    EXPECT_EQ(request(kTimeServerId, 1205), 0);
+    EXPECT_EQ(request(TimeServerAddress, 1205), 0);
     EXPECT_EQ(store.requestsTaken, 0u);
-    EXPECT_EQ(request(kExecuteEventServerId, 999), 0);  // not in the store
+    EXPECT_EQ(request(EventEngineAddress, 999), 0);  // not in the store
     EXPECT_EQ(store.requestsTaken, 0u);
-    EXPECT_EQ(request(kExecuteEventServerId, 1205), 0);
+    EXPECT_EQ(request(EventEngineAddress, 1205), 0);
     EXPECT_EQ(store.requestsTaken, 1u);
     EXPECT_EQ(store.lastEvent, 1205u);
     EXPECT_EQ(store.lastCountry, 7u);
     // Another type at the right address does nothing either.
-    CKVEvent18 other(_CKVEVT_PING_, kExecuteEventServerId);
+    CKVEvent18 other(_CKVEVT_PING_, EventEngineAddress);
     EXPECT_EQ(store.ExecuteRequest(&other), 0);
     EXPECT_EQ(store.requestsTaken, 1u);
 }
@@ -265,7 +265,7 @@ TEST_F(TimeServerTest, PingResetsOnlyAKnownPlayer)
     for (uint32_t& lag : session.lagTicks)
         lag = 500;
     auto ping = [](uint32_t index) {
-        auto* event = new CKVEvent18(_CKVEVT_PING_, kTimeServerId);
+        auto* event = new CKVEvent18(_CKVEVT_PING_, TimeServerAddress);
         event->SetU32(14, index);
         RouteEventNow(event);
     };

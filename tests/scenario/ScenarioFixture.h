@@ -43,7 +43,7 @@ protected:
     {
         WriteFile("game.eug", text);
         CStatementReader reader("game.eug", "r");
-        reader.ReadWholeScenario();
+        reader.ReadGameFile();
         return GlobalData.scenario;
     }
     ScenarioInfo* ReadHeader(const std::string& body) { return ReadGame("header = { " + body + " }\n"); }
