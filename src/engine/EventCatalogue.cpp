@@ -68,7 +68,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_UNITMOVEPATH_", 28, 22, 2, Y, 51, "CKVEvent26H", 0, A, 0},  // 51
     {"_CKVEVT_UNITMOVE_ADD_DEST_", 30, 0, 0, Y, 52, nullptr, 0, A, 0},  // 52
     {"_CKVEVT_UNITDELETE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 53
-    {"_CKVEVT_REDEPLOY_UNIT_", 22, 0, 0, Y, 54, "CKVEvent22B", 0, A, 0},  // 54
+    {"_CKVEVT_REDEPLOY_UNIT_", 22, 0, 0, Y, 54, "CKVEvent22B", 0, EventSender::Addressee, 0},  // 54
     {"_CKVEVT_SET_RETREAT_MORALE_", 18, 0, 0, R, 55, nullptr, 0, A, 0},  // 55
     {"_CKVEVT_GOTO_FRIENDLY_PROVINCE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 56
     {"_CKVEVT_SET_IN_PROVINCE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 57
@@ -111,23 +111,23 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_DECREASE_STABILITY_", 24, 0, 0, R, 90, nullptr, 0, A, 0},  // 94
     {"_CKVEVT_REQ_BOOST_INVESTMENT_", 26, 0, 0, R, 95, nullptr, 0, A, 0},  // 95
     {"_CKVEVT_EXEC_BOOST_INVESTMENT_", 26, 0, 0, R, 95, nullptr, 0, H, 0},  // 96
-    {"_CKVEVT_REQ_CHANGE_POLICY_", 28, 0, 0, Y, 97, "CKVEvent28", 0, A, 0},  // 97
+    {"_CKVEVT_REQ_CHANGE_POLICY_", 28, 0, 0, Y, 97, "CKVEvent28", 0, C, 22},  // 97
     {"_CKVEVT_EXEC_CHANGE_POLICY_", 28, 0, 0, Y, 97, "CKVEvent28", 0, H, 0},  // 98
     {"_CKVEVT_GAIN_MANPOWER_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 99
     {"_CKVEVT_LAND_INVESTMENT_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 100
     {"_CKVEVT_NAVAL_INVESTMENT_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 101
-    {"_CKVEVT_CREATE_ARMY_", 100, 0, 0, Y, 102, "CKVEvent100", 100, A, 0},  // 102
-    {"_CKVEVT_CREATE_AIR_", 100, 0, 0, Y, 103, "CKVEvent100B", 100, A, 0},  // 103
+    {"_CKVEVT_CREATE_ARMY_", 100, 0, 0, Y, 102, "CKVEvent100", 100, EventSender::Addressee, 0},  // 102
+    {"_CKVEVT_CREATE_AIR_", 100, 0, 0, Y, 103, "CKVEvent100B", 100, EventSender::Addressee, 0},  // 103
     {"_CKVEVT_CREATE_ARMY_ON_FLEET_", 36, 0, 0, R, 104, nullptr, 0, A, 0},  // 104
-    {"_CKVEVT_CREATE_FLEET_", 100, 0, 0, Y, 105, "CKVEvent100C", 100, A, 0},  // 105
-    {"_CKVEVT_CREATE_DIVISION_", 88, 0, 0, Y, 106, "CKVEvent88", 88, A, 0},  // 106
-    {"_CKVEVT_ADD_DIVISION_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, A, 0},  // 107
-    {"_CKVEVT_KILL_DIVISION_", 32, 0, 0, Y, 108, "CKVEvent32B", 0, A, 0},  // 108
-    {"_CKVEVT_REMOVE_DIVISION_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, A, 0},  // 109
+    {"_CKVEVT_CREATE_FLEET_", 100, 0, 0, Y, 105, "CKVEvent100C", 100, EventSender::Addressee, 0},  // 105
+    {"_CKVEVT_CREATE_DIVISION_", 88, 0, 0, Y, 106, "CKVEvent88", 88, EventSender::Addressee, 0},  // 106
+    {"_CKVEVT_ADD_DIVISION_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, EventSender::Addressee, 0},  // 107
+    {"_CKVEVT_KILL_DIVISION_", 32, 0, 0, Y, 108, "CKVEvent32B", 0, EventSender::Addressee, 0},  // 108
+    {"_CKVEVT_REMOVE_DIVISION_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, EventSender::Addressee, 0},  // 109
     {"_CKVEVT_UPGRADE_DIVISION_", 24, 0, 0, R, 110, nullptr, 0, A, 0},  // 110
     {"_CKVEVT_REINFORCE_DIVISION_", 24, 0, 0, R, 111, nullptr, 0, A, 0},  // 111
-    {"_CKVEVT_ADD_BRIGADE_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, A, 0},  // 112
-    {"_CKVEVT_REMOVE_BRIGADE_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, A, 0},  // 113
+    {"_CKVEVT_ADD_BRIGADE_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, EventSender::Addressee, 0},  // 112
+    {"_CKVEVT_REMOVE_BRIGADE_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, EventSender::Addressee, 0},  // 113
     {"_CKVEVT_COUNTERATTACK_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 114
     {"_CKVEVT_ASSAULT_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 115
     {"_CKVEVT_ENCIRCLEMENT_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 116
@@ -149,9 +149,9 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_SET_EVENTSELECTION_", 30, 0, 0, Y, 132, "CKVEvent30B", 0, A, 0},  // 132
     {"_CKVEVT_SET_TASK_", 18, 0, 0, Y, 133, nullptr, 0, A, 0},  // 133
     {"_CKVEVT_SET_MISSION_", 56, 0, 0, Y, 134, nullptr, 0, A, 0},  // 134
-    {"_CKVEVT_CREATE_CONVOY_", 46, 0, 0, Y, 135, "CKVEvent46", 0, A, 0},  // 135
-    {"_CKVEVT_SET_UNIT_CONTROL_", 26, 0, 0, Y, 136, "CKVEvent26E", 0, A, 0},  // 136
-    {"_CKVEVT_DIPLOMATIC_EVENT_", 232, 0, 0, Y, 137, "CKVEvent232", 0, A, 0},  // 137
+    {"_CKVEVT_CREATE_CONVOY_", 46, 0, 0, Y, 135, "CKVEvent46", 0, EventSender::Addressee, 0},  // 135
+    {"_CKVEVT_SET_UNIT_CONTROL_", 26, 0, 0, Y, 136, "CKVEvent26E", 0, EventSender::UnitControl, 0},  // 136
+    {"_CKVEVT_DIPLOMATIC_EVENT_", 232, 0, 0, Y, 137, "CKVEvent232", 0, EventSender::Diplomatic, 0},  // 137
     {"_CKVEVT_DETORIATE_WAR_SCORE_", 18, 0, 0, R, 138, nullptr, 0, A, 0},  // 138
     {"_CKVEVT_EXPIRE_CONSTRUCTION_", 24, 0, 0, Y, 139, "CKVEvent24E", 0, A, 0},  // 139
     {"_CKVEVT_CHANGE_MODIFIER_", 24, 0, 0, Y, 140, nullptr, 0, A, 0},  // 140
@@ -168,7 +168,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_SET_TECH_GROUP_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 151
     {"_CKVEVT_REQUEST_REPLACEMENT_MONARCH_", 24, 0, 0, R, 152, nullptr, 0, A, 0},  // 152
     {"_CKVEVT_ACTIVATE_MONARCH_", 24, 0, 0, R, 152, nullptr, 0, A, 0},  // 153
-    {"_CKVEVT_REQUEST_INVESTMENT_CHANGE_", 38, 0, 0, Y, 154, "CKVEvent38", 0, A, 0},  // 154
+    {"_CKVEVT_REQUEST_INVESTMENT_CHANGE_", 38, 0, 0, Y, 154, "CKVEvent38", 0, C, 14},  // 154
     {"_CKVEVT_INVESTMENT_CHANGE_", 38, 0, 0, Y, 154, "CKVEvent38", 0, A, 0},  // 155
     {"_CKVEVT_EYR_ADD_ANOTHER_YEAR_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 156
     {"_CKVEVT_EYR_REPORT_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 157
@@ -181,11 +181,11 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_REQUEST_NATIVE_ATTACK_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 164
     {"_CKVEVT_REQUEST_PERHAPS_NATIVE_ATTACK_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 165
     {"_CKVEVT_PACIFY_NATIVE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 166
-    {"_CKVEVT_SET_SEND_DATE_", 24, 0, 0, Y, 167, "CKVEvent24F", 0, A, 0},  // 167
+    {"_CKVEVT_SET_SEND_DATE_", 24, 0, 0, Y, 167, "CKVEvent24F", 0, EventSender::Addressee, 0},  // 167
     {"_CKVEVT_SWITCH_ALLEGIANCE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 168
     {"_CKVEVT_SET_ORIGINAL_OWNER_", 26, 0, 0, Y, 136, "CKVEvent26E", 0, A, 0},  // 169
-    {"_CKVEVT_ENABLE_GODMODE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 170
-    {"_CKVEVT_DISABLE_GODMODE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 171
+    {"_CKVEVT_ENABLE_GODMODE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 170
+    {"_CKVEVT_DISABLE_GODMODE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 171
     {"_CKVEVT_AI_TICK_", 0, 0, 0, N, 172, nullptr, 0, A, 0},  // 172
     {"_CKVEVT_KILL_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 173
     {"_CKVEVT_PAUSE_", 18, 0, 0, Y, 174, nullptr, 0, A, 0},  // 174
@@ -197,7 +197,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_TICK_RESOURCE_", 18, 0, 0, Y, 180, nullptr, 0, A, 0},  // 180
     {"_CKVEVT_REQUEST_SET_MAINTENANCE_", 26, 0, 0, Y, 181, nullptr, 0, A, 0},  // 181
     {"_CKVEVT_SET_MAINTENANCE_", 26, 0, 0, Y, 181, nullptr, 0, A, 0},  // 182
-    {"_CKVEVT_CREATE_ALLIANCE_", 42, 0, 0, Y, 183, "CKVEvent42B", 0, A, 0},  // 183
+    {"_CKVEVT_CREATE_ALLIANCE_", 42, 0, 0, Y, 183, "CKVEvent42B", 0, EventSender::Addressee, 0},  // 183
     {"_CKVEVT_ALLIANCE_ADD_OFFER_", 30, 0, 0, Y, 184, "CKVEvent30", 0, A, 0},  // 184
     {"_CKVEVT_ALLIANCE_SUB_OFFER_", 30, 0, 0, Y, 184, "CKVEvent30", 0, A, 0},  // 185
     {"_CKVEVT_REQUEST_SPLIT_WAR_", 28, 0, 0, Y, 186, "CKVEvent28C", 0, A, 0},  // 186
@@ -208,21 +208,21 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_JOIN_WAR_", 42, 0, 0, Y, 189, "CKVEvent42", 0, A, 0},  // 191
     {"_CKVEVT_OFFER_PEACE_", 28, 0, 0, Y, 192, "CKVEvent28B", 0, A, 0},  // 192
     {"_CKVEVT_REQ_OFFER_ANNEXATION_", 24, 0, 0, Y, 193, "CKVEvent24D", 0, C, 14},  // 193
-    {"_CKVEVT_REQ_SET_ANNEXATION_", 24, 0, 0, Y, 193, "CKVEvent24D", 0, C, 14},  // 194
-    {"_CKVEVT_REQ_DECLINE_ANNEXATION_", 24, 0, 0, Y, 193, "CKVEvent24D", 0, C, 14},  // 195
+    {"_CKVEVT_REQ_SET_ANNEXATION_", 24, 0, 0, Y, 193, "CKVEvent24D", 0, C, 18},  // 194
+    {"_CKVEVT_REQ_DECLINE_ANNEXATION_", 24, 0, 0, Y, 193, "CKVEvent24D", 0, C, 18},  // 195
     {"_CKVEVT_REQ_DESTROY_ALLIANCE_", 30, 0, 0, Y, 196, "CKVEvent30", 0, C, 24},  // 196
-    {"_CKVEVT_REQ_JOIN_ALLIANCE_", 30, 0, 0, Y, 196, "CKVEvent30", 0, C, 24},  // 197
+    {"_CKVEVT_REQ_JOIN_ALLIANCE_", 30, 0, 0, Y, 196, "CKVEvent30", 0, EventSender::AllianceJoin, 0},  // 197
     {"_CKVEVT_REQ_LEAVE_ALLIANCE_", 30, 0, 0, Y, 196, "CKVEvent30", 0, C, 24},  // 198
     {"_CKVEVT_REQ_INVITE_ALLIANCE_", 30, 0, 0, Y, 196, "CKVEvent30", 0, C, 24},  // 199
-    {"_CKVEVT_REQ_ASKJOIN_ALLIANCE_", 30, 0, 0, Y, 196, "CKVEvent30", 0, C, 24},  // 200
+    {"_CKVEVT_REQ_ASKJOIN_ALLIANCE_", 30, 0, 0, Y, 196, "CKVEvent30", 0, C, 14},  // 200
     {"_CKVEVT_REQ_BANNED_FROM_ALLIANCE_", 30, 0, 0, Y, 196, "CKVEvent30", 0, C, 24},  // 201
     {"_CKVEVT_REQ_DECLINE_ALLIANCE_OFFER_", 30, 0, 0, Y, 196, "CKVEvent30", 0, C, 24},  // 202
     {"_CKVEVT_REQ_DECLINE_ALLIANCE_JOIN_", 30, 0, 0, Y, 196, "CKVEvent30", 0, C, 24},  // 203
     {"_CKVEVT_REQ_ACCEPT_PEACE_", 28, 0, 0, Y, 204, "CKVEvent28B", 0, C, 24},  // 204
     {"_CKVEVT_REQ_DECLINE_PEACE_", 28, 0, 0, Y, 204, "CKVEvent28B", 0, C, 24},  // 205
-    {"_CKVEVT_REQ_CREATE_PEACE_OFFER_", 78, 66, 8, Y, 206, "CKVEvent76", 0, A, 0},  // 206
+    {"_CKVEVT_REQ_CREATE_PEACE_OFFER_", 78, 66, 8, Y, 206, "CKVEvent76", 0, C, 14},  // 206
     {"_CKVEVT_REQ_SETUP_WAR_", 42, 0, 0, Y, 207, "CKVEvent42", 0, C, 32},  // 207
-    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 208
+    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 208
     {"_CKVEVT_EXEC_OFFER_ANNEXATION_", 24, 0, 0, Y, 209, "CKVEvent24D", 0, H, 0},  // 209
     {"_CKVEVT_EXEC_SET_ANNEXATION_", 24, 0, 0, Y, 209, "CKVEvent24D", 0, H, 0},  // 210
     {"_CKVEVT_EXEC_DECLINE_ANNEXATION_", 24, 0, 0, Y, 209, "CKVEvent24D", 0, H, 0},  // 211
@@ -245,7 +245,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_SENDGIFT_", 22, 0, 0, R, 228, nullptr, 0, A, 0},  // 228
     {"_CKVEVT_COUNTRY_BROKEN_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 229
     {"_CKVEVT_CONVOY_SPOTTED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 230
-    {"_CKVEVT_SEND_TO_CONVOYS_", 20, 0, 0, Y, 231, "CKVEvent20B", 0, A, 0},  // 231
+    {"_CKVEVT_SEND_TO_CONVOYS_", 20, 0, 0, Y, 231, "CKVEvent20B", 0, EventSender::Addressee, 0},  // 231
     {"_CKVEVT_LOAD_ON_SHIP_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, A, 0},  // 232
     {"_CKVEVT_LOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, A, 0},  // 233
     {"_CKVEVT_UNLOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, A, 0},  // 234
@@ -260,16 +260,16 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CONVOY_REQ_PATH_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 243
     {"_CKVEVT_CONVOY_PATH_", 28, 22, 2, Y, 244, "CKVEvent26I", 0, A, 0},  // 244
     {"_CKVEVT_CONVOY_LOSSES_", 38, 0, 0, Y, 245, nullptr, 0, A, 0},  // 245
-    {"_CKVEVT_ACTIVATE_TEAM_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 246
+    {"_CKVEVT_ACTIVATE_TEAM_", 24, 0, 0, Y, 173, "CKVEvent24", 0, EventSender::Addressee, 0},  // 246
     {"_CKVEVT_LOAD_NUKE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 247
     {"_CKVEVT_UNLOAD_NUKE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 248
     {"_CKVEVT_REQ_INSULT_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 249
     {"_CKVEVT_REQ_CLAIM_THRONE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 250
-    {"_CKVEVT_REQ_OFFER_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 251
-    {"_CKVEVT_REQ_ACCEPT_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 252
-    {"_CKVEVT_REQ_DECLINE_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 253
-    {"_CKVEVT_REQ_CANCEL_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 254
-    {"_CKVEVT_REQ_REVOKE_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 255
+    {"_CKVEVT_REQ_OFFER_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 251
+    {"_CKVEVT_REQ_ACCEPT_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 252
+    {"_CKVEVT_REQ_DECLINE_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 253
+    {"_CKVEVT_REQ_CANCEL_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 254
+    {"_CKVEVT_REQ_REVOKE_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 255
     {"_CKVEVT_REQ_WARNING_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 256
     {"_CKVEVT_EXEC_INSULT_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 257
     {"_CKVEVT_EXEC_CLAIM_THRONE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 258
@@ -279,9 +279,9 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_EXEC_CANCEL_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 262
     {"_CKVEVT_EXEC_REVOKE_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 263
     {"_CKVEVT_EXEC_WARNING_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 264
-    {"_CKVEVT_LIBERATE_VASSAL_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 265
+    {"_CKVEVT_LIBERATE_VASSAL_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 265
     {"_CKVEVT_CHANGE_TAG_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, A, 0},  // 266
-    {"_CKVEVT_REPLACE_LEADER_", 26, 0, 0, Y, 142, "CKVEvent26C", 0, A, 0},  // 267
+    {"_CKVEVT_REPLACE_LEADER_", 26, 0, 0, Y, 142, "CKVEvent26C", 0, EventSender::Addressee, 0},  // 267
     {"_CKVEVT_BOMBARD_DAMAGE_", 80, 0, 0, Y, 268, nullptr, 0, A, 0},  // 268
     {"_CKVEVT_REQUEST_CANCEL_CONSTRUCTION_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 269
     {"_CKVEVT_CANCEL_CONSTRUCTION_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 270
@@ -309,9 +309,9 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_REQ_RELATION_", 30, 0, 0, Y, 292, nullptr, 0, A, 0},  // 292
     {"_CKVEVT_EXEC_RELATION_", 30, 0, 0, Y, 292, nullptr, 0, H, 0},  // 293
     {"_CKVEVT_SHADOW_MINISTER_", 28, 0, 0, R, 294, nullptr, 0, A, 0},  // 294
-    {"_CKVEVT_CHANGE_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, A, 0},  // 295
+    {"_CKVEVT_CHANGE_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, EventSender::Addressee, 0},  // 295
     {"_CKVEVT_INIT_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, A, 0},  // 296
-    {"_CKVEVT_ADD_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, A, 0},  // 297
+    {"_CKVEVT_ADD_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, EventSender::Addressee, 0},  // 297
     {"_CKVEVT_START_GAME_TIMER_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 298
     {"_CKVEVT_PLAYER_START_", 22, 0, 0, Y, 11, nullptr, 0, A, 0},  // 299
     {"_CKVEVT_WE_HAVE_A_WINNER_", 28, 0, 0, Y, 300, nullptr, 0, H, 0},  // 300
@@ -329,13 +329,13 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CHECK_ECO_DATA_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 312
     {"_CKVEVT_SET_OPTIONS_", 20, 14, 1, Y, 313, nullptr, 0, H, 0},  // 313
     {"_CKVEVT_UNITSIZELOSSES_", 48, 0, 0, R, 314, nullptr, 0, A, 0},  // 314
-    {"_CKVEVT_START_DEVELOPMENT_", 122, 0, 0, Y, 315, "CKVEvent122", 98, A, 0},  // 315
-    {"_CKVEVT_DEPLOY_DEVELOPMENT_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, A, 0},  // 316
+    {"_CKVEVT_START_DEVELOPMENT_", 122, 0, 0, Y, 315, "CKVEvent122", 98, C, 16},  // 315
+    {"_CKVEVT_DEPLOY_DEVELOPMENT_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, C, 16},  // 316
     {"_CKVEVT_CANCEL_DEVELOPMENT_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 317
     {"_CKVEVT_DIVISION_LOSSES_", 24, 0, 0, Y, 318, "CKVEvent24J", 0, A, 0},  // 318
     {"_CKVEVT_DEPLOY_TO_CONVOYS_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, A, 0},  // 319
-    {"_CKVEVT_DEPLOY_TO_POOL_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, A, 0},  // 320
-    {"_CKVEVT_PROMOTE_LEADER_", 22, 0, 0, Y, 321, "CKVEvent22", 0, A, 0},  // 321
+    {"_CKVEVT_DEPLOY_TO_POOL_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, C, 16},  // 320
+    {"_CKVEVT_PROMOTE_LEADER_", 22, 0, 0, Y, 321, "CKVEvent22", 0, EventSender::Addressee, 0},  // 321
     {"_CKVEVT_CONVOY_TOGGLE_OIL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 322
     {"_CKVEVT_CONVOY_TOGGLE_METAL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 323
     {"_CKVEVT_CONVOY_TOGGLE_RARE_MATERIALS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 324
@@ -363,8 +363,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_REVEAL_LEADER_LOYALTY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 346
     {"_CKVEVT_REVEAL_MINISTER_LOYALTY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 347
     {"_CKVEVT_ADD_BUILDING_", 26, 0, 0, Y, 348, nullptr, 0, A, 0},  // 348
-    {"_CKVEVT_SUPPLIES_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, A, 0},  // 349
-    {"_CKVEVT_OIL_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, A, 0},  // 350
+    {"_CKVEVT_SUPPLIES_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, EventSender::Addressee, 0},  // 349
+    {"_CKVEVT_OIL_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, EventSender::Addressee, 0},  // 350
     {"_CKVEVT_ENERGY_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, A, 0},  // 351
     {"_CKVEVT_METAL_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, A, 0},  // 352
     {"_CKVEVT_RARE_MATERIALS_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, A, 0},  // 353
@@ -404,7 +404,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_PRIO_DEVELOPMENT_", 24, 0, 0, Y, 387, "CKVEvent24C", 0, A, 0},  // 387
     {"_CKVEVT_UPDATE_DEVELOPMENT_", 30, 0, 0, Y, 388, "CKVEvent30C", 0, A, 0},  // 388
     {"_CKVEVT_PRIO_PROJECT_", 26, 0, 0, Y, 389, "CKVEvent26F", 0, A, 0},  // 389
-    {"_CKVEVT_START_PROJECT_", 38, 0, 0, Y, 390, "CKVEvent38C", 0, A, 0},  // 390
+    {"_CKVEVT_START_PROJECT_", 38, 0, 0, Y, 390, "CKVEvent38C", 0, C, 16},  // 390
     {"_CKVEVT_CANCEL_PROJECT_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 391
     {"_CKVEVT_UNIT_MODIFIER_", 26, 0, 0, Y, 392, nullptr, 0, A, 0},  // 392
     {"_CKVEVT_DOUBLE_NUKE_PROD_", 14, 0, 0, Y, 393, nullptr, 0, A, 0},  // 393
@@ -444,9 +444,9 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_GAS_ATTACK_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 427
     {"_CKVEVT_GAS_PROTECTION_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 428
     {"_CKVEVT_ADD_PROV_RESOURCE_", 26, 0, 0, Y, 429, nullptr, 0, A, 0},  // 429
-    {"_CKVEVT_PRIO_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 430
-    {"_CKVEVT_CAN_REINFORCE_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 431
-    {"_CKVEVT_CAN_UPGRADE_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 432
+    {"_CKVEVT_PRIO_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::Addressee, 0},  // 430
+    {"_CKVEVT_CAN_REINFORCE_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::Addressee, 0},  // 431
+    {"_CKVEVT_CAN_UPGRADE_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::Addressee, 0},  // 432
     {"_CKVEVT_CAN_UPGRADE_UNIT_TYPE_", 20, 0, 0, Y, 433, nullptr, 0, A, 0},  // 433
     {"_CKVEVT_CAN_UPGRADE_BRIGADE_TYPE_", 20, 0, 0, Y, 433, nullptr, 0, A, 0},  // 434
     {"_CKVEVT_LOCK_DIVISION_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 435
@@ -456,7 +456,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_END_PATTERN_", 28, 0, 0, Y, 437, nullptr, 0, A, 0},  // 439
     {"_CKVEVT_SET_GROUND_", 22, 0, 0, Y, 278, nullptr, 0, A, 0},  // 440
     {"_CKVEVT_BELLIGERENCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 441
-    {"_CKVEVT_START_OFFENSIVE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 442
+    {"_CKVEVT_START_OFFENSIVE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::Addressee, 0},  // 442
     {"_CKVEVT_MAX_REACTOR_SIZE_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 443
     {"_CKVEVT_NUKE_DAMAGE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 444
     {"_CKVEVT_ABOMB_ALLOWED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 445
@@ -524,7 +524,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_EMBARGO_CHANGES_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 507
     {"_CKVEVT_CHANGE_COUNTRY_NAME_", 78, 0, 0, Y, 506, nullptr, 78, A, 0},  // 508
     {"_CKVEVT_DIVISION_STRENGTH_", 28, 0, 0, Y, 509, nullptr, 0, A, 0},  // 509
-    {"_CKVEVT_DIV_UPGRADE_PATH_CHANGE_", 38, 0, 0, Y, 510, "CKVEvent38B", 0, A, 0},  // 510
+    {"_CKVEVT_DIV_UPGRADE_PATH_CHANGE_", 38, 0, 0, Y, 510, "CKVEvent38B", 0, EventSender::Addressee, 0},  // 510
     {"_CKVEVT_DEMOBILIZE_", 24, 0, 0, Y, 511, nullptr, 0, A, 0},  // 511
     {"_CKVEVT_STRENGTH_CAP_", 24, 0, 0, Y, 512, nullptr, 0, A, 0},  // 512
     {"_CKVEVT_DIVISION_STRENGTH_CAP_", 22, 0, 0, Y, 513, "CKVEvent22D", 0, A, 0},  // 513

@@ -129,16 +129,38 @@ void LogDrop(const char* why, uint32_t type, uint32_t length)
                  length, DroppedNetworkMessages);
 }
 
+bool Leads(const CNetworkSender& sender, uint32_t country)
+{
+    return sender.countryId >= 0 && country == static_cast<uint32_t>(sender.countryId);
+}
+
+// The country that acts in the form the message has.
 bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const CNetworkSender& sender)
 {
+    if (info.sender == EventSender::Anyone)
+        return true;
+    if (sender.fromHost)
+        return true;
     switch (info.sender) {
     case EventSender::Anyone:
         return true;
     case EventSender::Host:
-        return sender.fromHost;
+        return false;
     case EventSender::Country:
-        return sender.fromHost ||
-               (sender.countryId >= 0 && form.GetU32(info.senderOffset) == static_cast<uint32_t>(sender.countryId));
+        return Leads(sender, form.GetU32(info.senderOffset));
+    case EventSender::Addressee:
+        return form.GetU16(8) == kKindCountry && Leads(sender, form.GetU32(10));
+    case EventSender::Diplomatic: {
+        const uint32_t code = form.GetU32(14);
+        const bool reply = form.GetU32(18) != 0 && (code == 18 || code == 19);
+        return Leads(sender, form.GetU32(reply ? 26 : 22));
+    }
+    case EventSender::AllianceJoin:
+        // Both forms carry the same fields; the joiner accepts an invitation, the member admits an asker.
+        return Leads(sender, form.GetU32(24)) || Leads(sender, form.GetU32(14));
+    case EventSender::UnitControl:
+        // Handing a unit's control to another country names only the unit; its owner is not in the form.
+        return form.GetU8(24) == 0 || Leads(sender, form.GetU32(20));
     }
     return false;
 }

@@ -146,6 +146,18 @@ bool CGameSession::SaveGame(const char* name)
     return WriteSavedGame(writer) == 0;
 }
 
+namespace {
+void ReleaseAlliances()
+{
+    // A faction the file never named is not in the alliance list, but the session still owns it.
+    for (CAlliance* faction : {GlobalData.axis, GlobalData.allies, GlobalData.comintern})
+        if (faction && !GlobalData.alliances.Contains(faction))
+            delete faction;
+    GlobalData.alliances.DeleteAll();
+    GlobalData.axis = GlobalData.allies = GlobalData.comintern = nullptr;
+}
+}  // namespace
+
 bool CGameSession::StartScenario()
 {
     GlobalData.CreateGlobalFlags();
@@ -168,6 +180,8 @@ bool CGameSession::StartScenario()
     Renew(GlobalData.eventDatabase);
     Renew(GlobalData.diplomacyServer);
     Renew(GlobalData.espionageServer);
+    // A start without an end before it still frees the last game's alliances.
+    ReleaseAlliances();
     // The faction alliances take their dynamic ids in this order.
     GlobalData.axis = new CAxisAlliance();
     GlobalData.comintern = new CCominternAlliance();
@@ -249,8 +263,11 @@ bool CGameSession::EndGame()
         if (country)
             country->StopAI();
     DestroyProvinceGraph();
+    // Nothing of this game may survive into the next: constructions, battles and unit lists go,
+    // and the owners, about to be deleted, are forgotten.
     if (ProvinceArray)
-        for (int32_t i = 0; i < ProvinceCount; ++i) {
+        for (int32_t i = 0; i < ProvinceRecordCount; ++i) {
+            ProvinceArray[i].ReleaseContents();
             ProvinceArray[i].owner = nullptr;
             ProvinceArray[i].controller = nullptr;
         }
@@ -273,12 +290,7 @@ bool CGameSession::EndGame()
     GameServer = nullptr;
     delete TimeServer;
     TimeServer = nullptr;
-    // A faction the file never named is not in the alliance list, but the session still owns it.
-    for (CAlliance* faction : {GlobalData.axis, GlobalData.allies, GlobalData.comintern})
-        if (faction && !GlobalData.alliances.Contains(faction))
-            delete faction;
-    GlobalData.alliances.DeleteAll();
-    GlobalData.axis = GlobalData.allies = GlobalData.comintern = nullptr;
+    ReleaseAlliances();
     GlobalData.wars.DeleteAll();
     GlobalData.treaties.DeleteAll();
     CountryList.DeleteAll();
@@ -344,8 +356,7 @@ bool IsMultiplayerGame() { return NetworkInterface && DirectPlaySession && Direc
 
 bool IsHost()
 {
-    // A session of one player counts as a game of its own; callers rely on it.
-    if (!DirectPlaySession || !DirectPlaySession->inSession || !IsMultiplayerGame())
+    if (!DirectPlaySession || !DirectPlaySession->inSession)
         return true;
     return DirectPlaySession->isHost != 0;
 }

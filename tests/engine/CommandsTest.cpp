@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
+#include "engine/NetworkEvent.h"
+#include "country/War.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
 #include "map/Province.h"
@@ -97,6 +101,7 @@ protected:
         ResetObjectRegistries(CObjectId(), 0);
         GameServer = &server;
         session.inSession = 1;
+        session.isHost = 1;
         DirectPlaySession = &session;
         GameTimer = new CGameTimer;
         GameTimer->date = CGameDate(0, 0, 0, 1940);
@@ -605,4 +610,196 @@ TEST_F(CommandsTest, DigInLevelsThroughTheCountrysHandler)
         const float stored = c.type == _CKVEVT_DIG_IN_MAX_LEVEL_ ? C(1).max_dig_in_level : C(1).daily_dig_in_increase;
         EXPECT_EQ(stored, c.stored);
     }
+}
+
+namespace {
+// Whether the host takes a message from a client that leads `country`.
+bool HostTakes(const std::vector<uint8_t>& block, int32_t country)
+{
+    std::vector<uint8_t> message(2 + block.size() + 3, 0);
+    const uint16_t length = static_cast<uint16_t>(block.size() + 2);
+    message[0] = static_cast<uint8_t>(length);
+    message[1] = static_cast<uint8_t>(length >> 8);
+    std::memcpy(message.data() + 2, block.data(), block.size());
+    CNetworkEvent form(message.data(), static_cast<uint32_t>(message.size()));
+    CKVEvent* event = CreateEventFromNetwork(form, CNetworkSender{false, country});
+    delete event;
+    return event != nullptr;
+}
+}  // namespace
+
+TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
+{
+    BecomeClient();
+    auto* alliance = new CAlliance(NewDynamicId());
+    alliance->members.AddTail(1);
+    C(1).alliance = alliance;
+    auto* theirs = new CAlliance(NewDynamicId());
+    theirs->members.AddTail(3);
+    C(3).alliance = theirs;
+    CUnit* army = Unit<CLandUnit>(1, 1);
+    CUnit* fleet = Unit<CNavalUnit>(1, 1);
+    auto* air = Unit<CAirUnit>(1, 1);
+    air->carried.AddTail(army);
+    CUnit* second = Unit<CLandUnit>(1, 1);
+    CLinkedList<CUnit*> both;
+    both.AddTail(army);
+    both.AddTail(second);
+    auto* division = new CDivision;
+    division->AssignNewId();
+    division->type = 5;
+    DivisionTypes[5].allowed_brigades[7] = 1;
+    GlobalData.max_brigades[5] = 2;
+    army->divisions.AddTail(division);
+    provinces[1].controller = &C(1);
+    CBrigade brigade(7, 0);
+    brigade.AssignNewId();
+    CLeader leader;
+    leader.AssignNewId();
+    CDevelopmentOrder order;
+    order.item = CObjectId(4712, 70);
+    CDiplomaticOffer offer;
+    CPeaceOffer peace;
+    auto* war = new CWar(NewDynamicId());
+    war->attackers.members.AddTail(1);
+    war->defenders.members.AddTail(2);
+    GlobalData.wars.AddTail(war);
+    peace.war = war->GetId();
+    peace.target = 2;
+    const CObjectId item(4712, 71);
+
+    struct Order {
+        const char* builder;
+        std::function<void(CTestCountry&)> send;
+    };
+    const std::vector<Order> orders = {
+        {"SendLoadOnShipInto", [&](CTestCountry& c) { c.SendLoadOnShipInto(fleet, army); }},
+        {"SendLoadParatrooperInto", [&](CTestCountry& c) { c.SendLoadParatrooperInto(air, army); }},
+        {"SendUnloadParatrooper", [&](CTestCountry& c) { c.SendUnloadParatrooper(air); }},
+        {"SendSetUnitControl", [&](CTestCountry& c) { c.SendSetUnitControl(army); }},
+        {"SendGiveUnitControl", [&](CTestCountry& c) { c.SendGiveUnitControl(army, 2); }},
+        {"SendPrioUnit", [&](CTestCountry& c) { c.SendPrioUnit(army); }},
+        {"SendCanUpgradeUnit", [&](CTestCountry& c) { c.SendCanUpgradeUnit(army); }},
+        {"SendCanReinforceUnit", [&](CTestCountry& c) { c.SendCanReinforceUnit(army); }},
+        {"SendRequestDisbandUnit", [&](CTestCountry& c) { c.SendRequestDisbandUnit(army); }},
+        {"SendStartOffensive", [&](CTestCountry& c) { c.SendStartOffensive(&both); }},
+        {"SendRedeployUnit", [&](CTestCountry& c) { c.SendRedeployUnit(army, 2); }},
+        {"SendRequestMerge", [&](CTestCountry& c) { c.SendRequestMerge(&both); }},
+        {"SendLoadNuke", [&](CTestCountry& c) { c.SendLoadNuke(division); }},
+        {"SendUnloadNuke", [&](CTestCountry& c) { c.SendUnloadNuke(division); }},
+        {"SendCreateArmy", [&](CTestCountry& c) { c.SendCreateArmy(item, 1, kNullId, "A"); }},
+        {"SendCreateAir", [&](CTestCountry& c) { c.SendCreateAir(item, 1, kNullId, "B"); }},
+        {"SendCreateFleet", [&](CTestCountry& c) { c.SendCreateFleet(item, 1, kNullId, "C"); }},
+        {"SendCreateDivision", [&](CTestCountry& c) { c.SendCreateDivision(item, 0, 0, 0, "D"); }},
+        {"SendAddDivision", [&](CTestCountry& c) { c.SendAddDivision(army->GetId(), division); }},
+        {"SendAddDivisionById", [&](CTestCountry& c) { c.SendAddDivisionById(division, army); }},
+        {"SendRemoveDivision", [&](CTestCountry& c) { c.SendRemoveDivision(division, 0); }},
+        {"SendAddBrigade", [&](CTestCountry& c) { c.SendAddBrigade(division->GetId(), &brigade); }},
+        {"SendRemoveBrigade", [&](CTestCountry& c) { c.SendRemoveBrigade(&brigade, 0); }},
+        {"SendKillDivision", [&](CTestCountry& c) { c.SendKillDivision(division, nullptr, 0, 0); }},
+        {"SendToConvoys", [&](CTestCountry& c) { c.SendToConvoys(division); }},
+        {"SendDivisionUpgradePath",
+         [&](CTestCountry& c) { c.SendDivisionUpgradePath(division->GetId(), 0, -1, 0, 0, 0); }},
+        {"SendStartDevelopmentGeneral", [&](CTestCountry& c) { c.SendStartDevelopmentGeneral(order); }},
+        {"SendStartDivisionDevelopment", [&](CTestCountry& c) { c.SendStartDivisionDevelopment(order); }},
+        {"SendStartBrigadeDevelopment", [&](CTestCountry& c) { c.SendStartBrigadeDevelopment(order); }},
+        {"SendStartDevelopment", [&](CTestCountry& c) { c.SendStartDevelopment(order, 1, 1); }},
+        {"SendStartConvoyDevelopment", [&](CTestCountry& c) { c.SendStartConvoyDevelopment(order); }},
+        {"SendPrioDevelopment", [&](CTestCountry& c) { c.SendPrioDevelopment(item, 1); }},
+        {"SendUpdateDevelopment", [&](CTestCountry& c) { c.SendUpdateDevelopment(item, 1, 1, 1); }},
+        {"SendCancelDevelopment", [&](CTestCountry& c) { c.SendCancelDevelopment(item); }},
+        {"SendDeployToPool", [&](CTestCountry& c) { c.SendDeployToPool(item); }},
+        {"SendDeployDevelopment", [&](CTestCountry& c) { c.SendDeployDevelopment(item, kNullId, nullptr, 1); }},
+        {"SendStartProject", [&](CTestCountry& c) { c.SendStartProject(item, item); }},
+        {"SendPrioProject", [&](CTestCountry& c) { c.SendPrioProject(item); }},
+        {"SendCancelProject", [&](CTestCountry& c) { c.SendCancelProject(item); }},
+        {"SendActivateTeam", [&](CTestCountry& c) { c.SendActivateTeam(item, 1); }},
+        {"SendInvestmentChange", [&](CTestCountry& c) { c.SendInvestmentChange(1, 2, 3, 4, 5); }},
+        {"SendCancelConstruction", [&](CTestCountry& c) { c.SendCancelConstruction(item); }},
+        {"SendCreateConvoy", [&](CTestCountry& c) { c.SendCreateConvoy(item, 1, 2, 0, 0, 0, 0, 0); }},
+        {"SendDiplomaticAction 6", [&](CTestCountry& c) { c.SendDiplomaticAction(6, 0, 2, 0, 0, kNullId); }},
+        {"SendDiplomaticAction 0", [&](CTestCountry& c) { c.SendDiplomaticAction(0, 0, 2, 0, 0, kNullId); }},
+        {"SendDiplomaticAction 1", [&](CTestCountry& c) { c.SendDiplomaticAction(1, 0, 2, 0, 0, kNullId); }},
+        {"SendDiplomaticAction 2", [&](CTestCountry& c) { c.SendDiplomaticAction(2, 0, 2, 0, 0, kNullId); }},
+        {"SendDiplomaticAction 3", [&](CTestCountry& c) { c.SendDiplomaticAction(3, 0, 3, 0, 0, kNullId); }},
+        {"SendDiplomaticAction 4", [&](CTestCountry& c) { c.SendDiplomaticAction(4, 0, 2, 0, 0, kNullId); }},
+        {"SendDiplomaticAction 5", [&](CTestCountry& c) { c.SendDiplomaticAction(5, 0, 2, 0, 0, kNullId); }},
+        {"SendDiplomaticAction 8", [&](CTestCountry& c) { c.SendDiplomaticAction(8, 0, 2, 0, 0, kNullId); }},
+        {"SendDiplomaticAction 19", [&](CTestCountry& c) { c.SendDiplomaticAction(19, 0, 2, 0, 0, kNullId); }},
+        {"SendAcceptMilitaryControl", [&](CTestCountry& c) { c.SendAcceptMilitaryControl(2); }},
+        {"SendDeclineMilitaryControl", [&](CTestCountry& c) { c.SendDeclineMilitaryControl(2); }},
+        {"SendAcceptTerritoryDemand", [&](CTestCountry& c) { c.SendAcceptTerritoryDemand(&C(2)); }},
+        {"SendDeclineTerritoryDemand", [&](CTestCountry& c) { c.SendDeclineTerritoryDemand(&C(2)); }},
+        {"SendDiplomaticEvent", [&](CTestCountry& c) { c.SendDiplomaticEvent(2, 18, offer); }},
+        {"SendAcceptTrade", [&](CTestCountry& c) { c.SendAcceptTrade(2, offer); }},
+        {"SendDeclineTrade", [&](CTestCountry& c) { c.SendDeclineTrade(2, offer); }},
+        {"SendAcceptNonAggression", [&](CTestCountry& c) { c.SendAcceptNonAggression(2); }},
+        {"SendDeclineNonAggression", [&](CTestCountry& c) { c.SendDeclineNonAggression(2); }},
+        {"SendMilitaryAccessOffer", [&](CTestCountry& c) { c.SendMilitaryAccessOffer(2); }},
+        {"SendMilitaryAccessAccept", [&](CTestCountry& c) { c.SendMilitaryAccessAccept(2); }},
+        {"SendMilitaryAccessDecline", [&](CTestCountry& c) { c.SendMilitaryAccessDecline(2); }},
+        {"SendMilitaryAccessCancel", [&](CTestCountry& c) { c.SendMilitaryAccessCancel(2); }},
+        {"SendMilitaryAccessRequest", [&](CTestCountry& c) { c.SendMilitaryAccessRequest(2); }},
+        {"SendGuaranteeRequest", [&](CTestCountry& c) { c.SendGuaranteeRequest(2); }},
+        {"SendLiberateVassal", [&](CTestCountry& c) { c.SendLiberateVassal(2, 0, 0, 0); }},
+        {"SendAnnexationAccept", [&](CTestCountry& c) { c.SendAnnexationAccept(2); }},
+        {"SendAnnexationDecline", [&](CTestCountry& c) { c.SendAnnexationDecline(2); }},
+        {"SendDestroyAlliance", [&](CTestCountry& c) { c.SendDestroyAlliance(alliance->GetId(), 0); }},
+        {"SendAllianceRequest", [&](CTestCountry& c) { c.SendAllianceRequest(theirs->GetId(), 3); }},
+        {"SendAcceptJoinAlliance", [&](CTestCountry& c) { c.SendAcceptJoinAlliance(alliance->GetId(), 3); }},
+        {"SendLeaveAlliance", [&](CTestCountry& c) { c.SendLeaveAlliance(alliance->GetId(), 0); }},
+        {"SendInviteToAlliance", [&](CTestCountry& c) { c.SendInviteToAlliance(alliance->GetId(), 2); }},
+        {"SendAskJoinAlliance", [&](CTestCountry& c) { c.SendAskJoinAlliance(theirs->GetId()); }},
+        {"SendBanFromAlliance", [&](CTestCountry& c) { c.SendBanFromAlliance(alliance->GetId(), 2); }},
+        {"SendDeclineAllianceOffer", [&](CTestCountry& c) { c.SendDeclineAllianceOffer(theirs->GetId(), 3); }},
+        {"SendDeclineAllianceJoin", [&](CTestCountry& c) { c.SendDeclineAllianceJoin(alliance->GetId(), 2); }},
+        {"SendCreateAlliance", [&](CTestCountry& c) { c.SendCreateAlliance(2, 0, 0); }},
+        {"SendSetupWar", [&](CTestCountry& c) { c.SendSetupWar(2); }},
+        {"SendPeaceOffer", [&](CTestCountry& c) { c.SendPeaceOffer(peace); }},
+        {"SendAcceptPeace", [&](CTestCountry& c) { c.SendAcceptPeace(2, item); }},
+        {"SendDeclinePeace", [&](CTestCountry& c) { c.SendDeclinePeace(2, item); }},
+        {"SendChangePolicyRequest", [&](CTestCountry& c) { c.SendChangePolicyRequest(1, 2); }},
+        {"SendChangeMinister", [&](CTestCountry& c) { c.SendChangeMinister(1, item, 0); }},
+        {"SendAddMinister", [&](CTestCountry& c) { c.SendAddMinister(1, item); }},
+        {"SendPromoteLeader", [&](CTestCountry& c) { c.SendPromoteLeader(&leader, 1); }},
+        {"SendReplaceLeader", [&](CTestCountry& c) { c.SendReplaceLeader(item, leader.GetId()); }},
+        {"SendSetSendDate", [&](CTestCountry& c) { c.CCountryCommands::SendSetSendDate(2, nullptr); }},
+        {"SendGodMode", [&](CTestCountry& c) { c.SendGodMode(true); }},
+    };
+    // These forms name only an object (a unit, division, order, project or construction), never a
+    // country: the host cannot tell who acts, so any player's message is taken.
+    const std::set<uint16_t> noCountry = {
+        _CKVEVT_LOAD_ON_SHIP_,       _CKVEVT_LOAD_PARATROOPER_,   _CKVEVT_UNLOAD_PARATROOPER_,
+        _CKVEVT_REQUEST_DISBAND_UNIT_, _CKVEVT_REQUEST_MERGE_,    _CKVEVT_LOAD_NUKE_,
+        _CKVEVT_UNLOAD_NUKE_,        _CKVEVT_PRIO_DEVELOPMENT_,   _CKVEVT_UPDATE_DEVELOPMENT_,
+        _CKVEVT_CANCEL_DEVELOPMENT_, _CKVEVT_PRIO_PROJECT_,       _CKVEVT_CANCEL_PROJECT_,
+        _CKVEVT_REQUEST_CANCEL_CONSTRUCTION_, _CKVEVT_CONVOY_REQ_PATH_};
+    std::set<uint16_t> seen;
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.builder);
+        o.send(C(1));
+        Scheduler.RunDue();
+        const std::vector<CHeard> sent = Network();
+        EXPECT_FALSE(sent.empty());
+        for (const CHeard& m : sent) {
+            SCOPED_TRACE(m.Type());
+            seen.insert(m.Type());
+            EXPECT_TRUE(HostTakes(m.data, 1));
+            const bool giveControl = m.Type() == _CKVEVT_SET_UNIT_CONTROL_ && m.U8(24) == 0;
+            const bool anyone = noCountry.count(m.Type()) > 0 || giveControl;
+            EXPECT_EQ(HostTakes(m.data, 2), anyone);
+            EXPECT_EQ(HostTakes(m.data, -1), anyone);
+        }
+    }
+    for (uint16_t type : {194, 195, 197, 200, 137})
+        EXPECT_EQ(seen.count(type), 1u) << type;
+
+    GlobalData.wars.Remove(war);
+    delete war;
+    ClearUnitDatabase();
+    GlobalData.max_brigades[5] = 0;
+    C(1).alliance = nullptr;
+    C(3).alliance = nullptr;
+    delete alliance;
+    delete theirs;
 }
