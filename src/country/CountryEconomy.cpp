@@ -13,11 +13,6 @@ namespace {
 
 int32_t IdeologyGroup(int32_t ideology) { return ideology <= 2 ? 0 : (ideology <= 6 ? 1 : 2); }
 
-const CCountry* CountryAt(uint32_t index)
-{
-    return index < static_cast<uint32_t>(kCountryTableSize) ? CountryTable[index] : nullptr;
-}
-
 int32_t LatestModel(const CLinkedList<uint16_t>& models, const CLinkedList<uint16_t>& obsolete)
 {
     int32_t best = -1;
@@ -259,7 +254,7 @@ double CCountry::GetDivisionFactor(const CDivision* division, uint32_t k) const
 
 double CCountry::GetDiplomaticActionBias(uint32_t action, uint32_t target) const
 {
-    const CCountry* t = CountryAt(target);
+    const CCountry* t = GetCountry(target);
     if (!t || action >= 28)
         return 0.0;
     switch (action) {
@@ -289,7 +284,7 @@ double CCountry::GetDiplomaticActionBias(uint32_t action, uint32_t target) const
 
 double CCountry::GetDiplomaticActionCostModifier(uint32_t action, uint32_t target) const
 {
-    const CCountry* t = CountryAt(target);
+    const CCountry* t = GetCountry(target);
     if (!t || action >= 28)
         return 0.0;
     const float* row = diplomacy_factors[action];
@@ -308,7 +303,7 @@ double CCountry::GetEspionageModifier(uint32_t action, int32_t mode, uint32_t ta
 {
     if (action >= 12)
         return 0.0;
-    const CCountry* t = CountryAt(target);
+    const CCountry* t = GetCountry(target);
     if (mode < 2) {
         double value = espionage_factors[action][0] + 1.0;
         if (action < 9 && t)

@@ -17,11 +17,6 @@
 
 namespace {
 
-CCountry* CountryAt(uint32_t index)
-{
-    return index < static_cast<uint32_t>(kCountryTableSize) ? CountryTable[index] : nullptr;
-}
-
 bool IsSea(const CProvince* p) { return p->terrain == TERRAIN_OCEAN || p->terrain == TERRAIN_RIVER; }
 
 int32_t IdeologyGroup(int32_t ideology) { return ideology <= 2 ? 0 : (ideology <= 6 ? 1 : 2); }
@@ -30,7 +25,7 @@ int32_t IdeologyGroup(int32_t ideology) { return ideology <= 2 ? 0 : (ideology <
 
 bool CCountry::IsAtWarWith(uint32_t countryIndex) const
 {
-    if (!CountryAt(countryIndex) || countryIndex == GetIndex())
+    if (!GetCountry(countryIndex) || countryIndex == GetIndex())
         return false;
     if (countryIndex == kRebelCountryId || GetIndex() == kRebelCountryId)
         return true;
@@ -46,7 +41,7 @@ bool CCountry::IsAtWar() const { return diplomacy && diplomacy->at_war; }
 
 bool CCountry::IsAlliedWith(uint32_t countryIndex) const
 {
-    if (!CountryAt(countryIndex) || !diplomacy)
+    if (!GetCountry(countryIndex) || !diplomacy)
         return false;
     return diplomacy->relations[countryIndex].allied != 0;
 }
@@ -62,7 +57,7 @@ bool CCountry::IsFriendly(uint32_t countryIndex) const
         return false;
     if (r.related || diplomacy->puppet_master == countryIndex)
         return true;
-    CCountry* other = CountryAt(countryIndex);
+    CCountry* other = GetCountry(countryIndex);
     if (!other)
         return r.allied != 0;
     if (other->diplomacy && other->diplomacy->puppet_master == GetIndex())
@@ -74,7 +69,7 @@ void CCountry::RebuildEnemyList()
 {
     enemies.RemoveAll();
     for (uint32_t i = 1; i < kRebelCountryId; ++i)
-        if (i != GetIndex() && CountryAt(i) && IsAtWarWith(i))
+        if (i != GetIndex() && GetCountry(i) && IsAtWarWith(i))
             enemies.AddTail(i);
 }
 
@@ -82,7 +77,7 @@ void CCountry::RebuildAllyList()
 {
     allies.RemoveAll();
     for (uint32_t i = 1; i < kRebelCountryId; ++i)
-        if (i != GetIndex() && CountryAt(i) && IsAlliedWith(i))
+        if (i != GetIndex() && GetCountry(i) && IsAlliedWith(i))
             allies.AddTail(i);
 }
 

@@ -1,4 +1,5 @@
 // The country block's plain keys; owned objects and per-type tables are read by their own readers.
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -194,25 +195,48 @@ void WriteFloatKeys(CCountry* c, const FloatKey (&table)[N], CBlockNode* block)
         AddFloatPair(block, LookupKeywordId(k.key), c->*k.field);
 }
 
-/** A list of province ids; each valid one is given to the country. */
-int32_t ReadProvinceList(CCountry* c, CStatementReader& reader, bool owned)
+const char* NameOr(const char* name) { return name ? name : ""; }
+
+/** Every id must lie in the map; "Illegal province ID  %d" ends the country block. */
+bool ProvinceIdInMap(CStatementReader& reader, int32_t id)
+{
+    if (IsValidProvinceId(id))
+        return true;
+    char text[64];
+    std::snprintf(text, sizeof text, "Illegal province ID  %d", id);
+    reader.ReportError(text);
+    return false;
+}
+
+/** The owned or controlled list: each province passes to this country, leaving its present
+ *  owner's (or controller's) list; false after an illegal id. */
+bool ReadProvinceList(CCountry* c, CStatementReader& reader, bool owned)
 {
     CLinkedList<int32_t> ids;
-    const int32_t r = reader.ReadIntList(ids);
+    reader.ReadIntList(ids);
+    CLinkedList<uint32_t>& list = owned ? c->owned_provinces : c->controlled_provinces;
     for (auto* n = ids.head; n; n = n->next) {
-        if (!IsValidProvinceId(n->value)) {
-            LogDebug("\tERROR : Illegal province ID  %d in '%s', line %d.\n", n->value, reader.FileName(),
-                     reader.MessageLine());
-            ++ExternalErrorCount;
-            continue;
-        }
-        CProvince* p = GetProvince(uint32_t(n->value));
-        CLinkedList<uint32_t>& list = owned ? c->owned_provinces : c->controlled_provinces;
+        // The list keeps only the provinces that passed to the country before an illegal id.
+        if (!ProvinceIdInMap(reader, n->value))
+            return false;
         if (!list.Contains(uint32_t(n->value)))
             list.AddTail(uint32_t(n->value));
-        (owned ? p->owner : p->controller) = c;
+        CProvince* p = GetProvince(uint32_t(n->value));
+        CCountry*& holder = owned ? p->owner : p->controller;
+        if (holder && holder != c) {
+            const char* verb = owned ? "owned" : "controlled";
+            if (ErrorDialogSwitch)
+                CriticalError("%s (%d) is already %s by %s when %s wants it.", NameOr(p->GetName()), n->value, verb,
+                              NameOr(holder->GetName()), NameOr(c->GetName()));
+            LogDebug("\tERROR : %s (%d) is already %s by %s when %s wants it.[%s, line %d]\n", NameOr(p->GetName()),
+                     n->value, verb, NameOr(holder->GetName()), NameOr(c->GetName()), reader.FileName(),
+                     reader.MessageLine());
+            ++ExternalErrorCount;
+            (owned ? holder->owned_provinces : holder->controlled_provinces).Remove(uint32_t(n->value));
+        }
+        holder = c;
     }
-    return r;
+    return true;
 }
 
 CScriptNode* ProvinceListNode(const CLinkedList<uint32_t>& list)
@@ -223,21 +247,38 @@ CScriptNode* ProvinceListNode(const CLinkedList<uint32_t>& list)
     return block;
 }
 
-/** A list of province ids kept as they stand; ids outside the map are reported and left out. */
-void ReadPlainProvinceList(CStatementReader& reader, CLinkedList<uint32_t>& into)
+/** The national or claimed list; false after an illegal id. Under validation a water province
+ *  or one left out of the scenario is reported and counted, and stays in the list. */
+bool ReadPlainProvinceList(CCountry* c, CStatementReader& reader, bool national)
 {
     CLinkedList<int32_t> ids;
     reader.ReadIntList(ids);
+    CLinkedList<uint32_t>& into = national ? c->core_provinces : c->claimed_provinces;
+    for (auto* n = ids.head; n; n = n->next)
+        if (!ProvinceIdInMap(reader, n->value))
+            return false;
+    const char* what = national ? "national" : "claimed";
     for (auto* n = ids.head; n; n = n->next) {
-        if (!IsValidProvinceId(n->value)) {
-            LogDebug("\tERROR : Illegal province ID  %d in '%s', line %d.\n", n->value, reader.FileName(),
-                     reader.MessageLine());
-            ++ExternalErrorCount;
-            continue;
-        }
         if (!into.Contains(uint32_t(n->value)))
             into.AddTail(uint32_t(n->value));
+        if (!ValidationSwitch)
+            continue;
+        const CProvince* p = GetProvince(uint32_t(n->value));
+        if (p->IsWater()) {
+            LogDebug("\tERROR : Province %s (%d) defined as %s province for %s is not land province.[%s, line %d]\n",
+                     NameOr(p->GetName()), n->value, what, NameOr(c->GetName()), reader.FileName(),
+                     reader.MessageLine());
+            ++ExternalErrorCount;
+        }
+        if (p->ignored) {
+            LogDebug("\tERROR : Province %s (%d) defined as %s province for %s is not available (ignored) for this "
+                     "scenario.[%s, line %d]\n",
+                     NameOr(p->GetName()), n->value, what, NameOr(c->GetName()), reader.FileName(),
+                     reader.MessageLine());
+            ++ExternalErrorCount;
+        }
     }
+    return true;
 }
 
 }  // namespace
@@ -361,11 +402,11 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
                     return 0;
             }
         } else if (key == QV_KW("ownedprovinces") || key == QV_KW("controlledprovinces")) {
-            if (ValueIsBlock(reader))
-                ReadProvinceList(this, reader, key == QV_KW("ownedprovinces"));
+            if (ValueIsBlock(reader) && !ReadProvinceList(this, reader, key == QV_KW("ownedprovinces")))
+                return -2;
         } else if (key == QV_KW("nationalprovinces") || key == QV_KW("claimedprovinces")) {
-            if (ValueIsBlock(reader))
-                ReadPlainProvinceList(reader, key == QV_KW("nationalprovinces") ? core_provinces : claimed_provinces);
+            if (ValueIsBlock(reader) && !ReadPlainProvinceList(this, reader, key == QV_KW("nationalprovinces")))
+                return -2;
         } else {
             reader.ReportError("Country : Unexpected field");
             return -2;

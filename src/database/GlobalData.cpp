@@ -130,6 +130,7 @@ void CGlobalData::OnHour(CKVEvent* event)
             }
         }
     }
+    RebuildConvoyLists();
     if (now.hour % 6 == 0)
         StepWeather(event->GetU32(kHourSeedOffset));
     if (now.hour == 0) {

@@ -73,6 +73,9 @@ public:
     void LoadResourceValues();
 
     void RebuildTreatyFlags();
+    /** Every hour: the provinces' convoy-owner and passing-convoy lists and the ports' departure
+     *  and arrival lists, emptied and filled again from every country's convoys. */
+    void RebuildConvoyLists();
     void ExecuteTradeAgreements();
 
     // Per-game services.

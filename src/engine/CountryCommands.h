@@ -196,5 +196,3 @@ void CedeOccupiedProvinces(uint32_t oldOwner, uint32_t occupier);
 /** The participant makes peace with every member of the opposing side and leaves its own side. */
 void ConcludePeaceWithSide(uint32_t participant, CAlliance* side, CAlliance* opposing);
 
-/** The country of a caller's index; null outside the table or for an empty slot. */
-CCountry* CountryFromIndex(uint32_t index);

@@ -69,7 +69,7 @@ void CCountryCommands::SendDiplomaticAction(uint32_t code, uint32_t answer, uint
             SendInviteToAlliance(own->GetId(), target);
         return;
     case 3:
-        if (CCountry* other = CountryFromIndex(target); other && other->alliance)
+        if (CCountry* other = GetCountry(target); other && other->alliance)
             SendAskJoinAlliance(other->alliance->GetId());
         return;
     case 4:
@@ -310,7 +310,7 @@ void CCountryCommands::SendPeaceOffer(const CPeaceOffer& offer)
     for (const CPeaceOffer::Province& p : offer.provinces) {
         const CProvince* province = GetProvince(p.province);
         if (self->IsAI() && province->controller != province->owner &&
-            province->controller != CountryFromIndex(p.receiver))
+            province->controller != GetCountry(p.receiver))
             continue;
         provinces.push_back(p.province);
         receivers.push_back(p.receiver);
@@ -376,7 +376,7 @@ void CCountryCommands::SignPeaceTreaty(uint32_t other)
     CCountry* self = Self();
     const uint32_t selfIndex = self->GetIndex();
     self->peace_dates[other] = Today();
-    if (CountryFromIndex(other) && !FindTreaty(selfIndex, other, true)) {
+    if (GetCountry(other) && !FindTreaty(selfIndex, other, true)) {
         auto* treaty = new CTreaty(kTreatyPeace);
         treaty->SetFirstCountry(selfIndex);
         treaty->SetSecondCountry(other);
@@ -395,7 +395,7 @@ void CCountryCommands::EnterWarWith(uint32_t other)
     const uint32_t selfIndex = self->GetIndex();
     CGameDate longAgo = Today();
     longAgo.year = static_cast<int16_t>(longAgo.year - 10);
-    CCountry* enemy = CountryFromIndex(other);
+    CCountry* enemy = GetCountry(other);
     CRelation* toEnemy = self->diplomacy ? &self->diplomacy->relations[other] : nullptr;
     CRelation* fromEnemy = enemy && enemy->diplomacy ? enemy->diplomacy->GetRelation(selfIndex) : nullptr;
     for (CRelation* relation : {toEnemy, fromEnemy})
@@ -428,7 +428,7 @@ void CCountryCommands::EnterWarWith(uint32_t other)
 void AddAllianceMember(const CObjectId& allianceId, uint32_t country, uint8_t updateFlags)
 {
     CAlliance* alliance = FindAlliance(allianceId);
-    CCountry* member = CountryFromIndex(country);
+    CCountry* member = GetCountry(country);
     if (alliance && member) {
         if (member->alliance == alliance)
             member->SetAlliance(nullptr);
@@ -456,8 +456,8 @@ void RemoveAllianceMember(const CObjectId& allianceId, uint32_t country)
 
 void ReturnOccupiedProvinces(uint32_t occupier, uint32_t owner)
 {
-    CCountry* occupying = CountryFromIndex(occupier);
-    CCountry* owning = CountryFromIndex(owner);
+    CCountry* occupying = GetCountry(occupier);
+    CCountry* owning = GetCountry(owner);
     if (!occupying || !owning || owning->blocks_province_return)
         return;
     // Handing a province back takes it out of the list we walk.
@@ -468,8 +468,8 @@ void ReturnOccupiedProvinces(uint32_t occupier, uint32_t owner)
 
 void CedeOccupiedProvinces(uint32_t oldOwner, uint32_t occupier)
 {
-    CCountry* owning = CountryFromIndex(oldOwner);
-    CCountry* occupying = CountryFromIndex(occupier);
+    CCountry* owning = GetCountry(oldOwner);
+    CCountry* occupying = GetCountry(occupier);
     if (!occupying || !owning || owning->blocks_province_return)
         return;
     for (uint32_t id : Snapshot(occupying->controlled_provinces))
@@ -479,12 +479,12 @@ void CedeOccupiedProvinces(uint32_t oldOwner, uint32_t occupier)
 
 void ConcludePeaceWithSide(uint32_t participant, CAlliance* side, CAlliance* opposing)
 {
-    CCountry* leaving = CountryFromIndex(participant);
+    CCountry* leaving = GetCountry(participant);
     if (!leaving || !side || !opposing)
         return;
     for (uint32_t member : Snapshot(opposing->members)) {
         leaving->SignPeaceTreaty(member);
-        if (CCountry* other = CountryFromIndex(member))
+        if (CCountry* other = GetCountry(member))
             other->SignPeaceTreaty(participant);
         opposing->war_table[participant] = 0;
         ReturnOccupiedProvinces(participant, member);

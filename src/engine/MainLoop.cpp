@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include "frontend/FrontEnd.h"
+#include "gamescreen/HumanCountry.h"
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
 #include "net/NetworkInterface.h"
@@ -159,8 +160,12 @@ void RunGameFrame()
         Trace("end of game");
         if (Screen)
             Screen->SetVideoMode(ScreenWidth, ScreenHeight, 16, WindowedMode != 0);
-        if (FrontEnd)
+        if (!IsTutorialGame()) {
+            if (HumanCountry)
+                HumanCountry->ShowGameEnd();
+        } else if (FrontEnd) {
             FrontEnd->SwitchScreen(1);
+        }
         delete GameSession;
         GameSession = nullptr;
     }
@@ -177,8 +182,10 @@ void RunGameFrame()
     Trace("flush outgoing");
     Scheduler.FlushOutgoing();
     RouteTickLoop();
-    if (GameSession)
+    if (GameSession) {
         Trace("pending file request");
+        GameSession->RunPendingFileRequest();
+    }
     InGameFrame = 0;
 }
 

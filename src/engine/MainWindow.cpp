@@ -67,8 +67,15 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam)
         return 0;
     case plat::kMsgActivateApp:
         AppActive = static_cast<int32_t>(wParam);
-        // Pausing and resuming the clock, and restoring a full-screen display, belong to the
-        // game timer and the screen once they offer it.
+        if (timer) {
+            if (wParam) {
+                // Restoring a full-screen display comes with the screen's drawing.
+                GameTimer->Resume();
+            } else if (!WindowedMode) {
+                // Game time stops while a full screen is in the background.
+                GameTimer->running = false;
+            }
+        }
         return 0;
     case plat::kMsgKeyDown:
     case plat::kMsgSysKeyDown:

@@ -16,11 +16,6 @@
 #include "units/Division.h"
 #include "units/Unit.h"
 
-CCountry* CountryFromIndex(uint32_t index)
-{
-    return index < static_cast<uint32_t>(kCountryTableSize) ? CountryTable[index] : nullptr;
-}
-
 CCountry* CCountryCommands::Self() { return static_cast<CCountry*>(this); }
 const CCountry* CCountryCommands::Self() const { return static_cast<const CCountry*>(this); }
 
@@ -238,7 +233,7 @@ void CCountryCommands::SendSwitchAllegiance()
             if (division->home_country == selfIndex)
                 continue;
             self->expeditionary_pool.Remove(division);
-            if (CCountry* home = CountryFromIndex(division->home_country))
+            if (CCountry* home = GetCountry(division->home_country))
                 GiveDivisionBack(division, home);
             else
                 delete division;

@@ -1,3 +1,31 @@
 #include "gamescreen/HumanCountry.h"
 
+#include "core/TextDB.h"
+#include "country/Alliance.h"
+#include "database/GlobalData.h"
+#include "engine/TimeServer.h"
+#include "frontend/FrontEnd.h"
+
 CHumanCountry* HumanCountry = nullptr;
+
+void CHumanCountry::ShowGameEnd()
+{
+    if (!FrontEnd)
+        return;
+    const uint32_t kind = TimeServer ? TimeServer->GetEndKind() : 0;
+    CAlliance* winner = nullptr;
+    if (kind == 3 || kind == 4)
+        winner = GlobalData.axis;
+    else if (kind == 5 || kind == 6)
+        winner = GlobalData.allies;
+    else if (kind == 7 || kind == 8)
+        winner = GlobalData.comintern;
+    // Kind 2 and the victory kinds keep the text set last; the alliances' own texts come with
+    // their windows.
+    if (kind == 0)
+        FrontEnd->gameEndText = TextDB.GetText("GAME_END_QUIT");
+    else if (kind == 1)
+        FrontEnd->gameEndText = TextDB.GetText("GAME_END_ELIMINATED");
+    FrontEnd->gameEndCountry = GetIndex();
+    FrontEnd->SwitchScreen(winner && winner->IsMember(GetIndex()) ? 8 : 9);
+}

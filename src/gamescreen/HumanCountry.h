@@ -12,6 +12,10 @@ class CHumanCountry : public CCountry {
 public:
     using CCountry::CCountry;
 
+    /** The end of a game that is not a tutorial: the front end's victory screen (8) when the
+     *  winning alliance counts this country, else its defeat screen (9), with the end text. */
+    void ShowGameEnd();
+
     /** Read by the timer thread, so an atomic. */
     bool IsPaused() const { return pauseCount.load(std::memory_order_relaxed) > 0; }
 

@@ -25,6 +25,7 @@
 #include "map/Construction.h"
 #include "map/GraphComponent.h"
 #include "map/GraphNode.h"
+#include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "map/ScriptBlocks.h"
 #include "scenario/GameSession.h"
@@ -47,13 +48,6 @@ constexpr int32_t kKeySupplies = 898;
 const CMiscBlocks& Misc() { return GlobalData.misc; }
 float DepotCap() { return Misc().economy[58]; }
 float NeedFactor() { return Misc().economy[59]; }
-
-CCountry* CountryAt(uint32_t index)
-{
-    return index < static_cast<uint32_t>(kCountryTableSize) ? CountryTable[index] : nullptr;
-}
-
-CProvince* ProvinceAt(int32_t id) { return IsValidProvinceId(id) ? GetProvince(static_cast<uint32_t>(id)) : nullptr; }
 
 CGameDate CurrentDate()
 {
@@ -91,6 +85,11 @@ void CConvoy::LeaveProvinceLists()
     for (CLinkedListNode<int32_t>* n = path.head; n; n = n->next)
         if (CProvince* p = ProvinceAt(n->value))
             p->convoys.Remove(this);
+    // The ports hold the convoy until the next hourly rebuild; a deleted one must not stay.
+    if (CProvince* from = ProvinceAt(start_province); from && from->port_units)
+        from->port_units->departures.Remove(this);
+    if (CProvince* to = ProvinceAt(end_province); to && to->port_units)
+        to->port_units->arrivals.Remove(this);
 }
 
 void CConvoy::SetPath(const CLinkedList<int32_t>& ids)
@@ -153,8 +152,8 @@ bool CConvoy::CanOperate() const
     const uint32_t ownerId = country->GetIndex();
     if (!end->controller->IsFriendly(ownerId) || !start->controller->IsFriendly(ownerId))
         return false;
-    const CCountry* s = CountryAt(from_country);
-    const CCountry* t = CountryAt(to_country);
+    const CCountry* s = GetCountry(from_country);
+    const CCountry* t = GetCountry(to_country);
     if (!s || !t || !s->IsFriendly(to_country))
         return false;
     for (const CLinkedListNode<int32_t>* n = path.head; n; n = n->next) {

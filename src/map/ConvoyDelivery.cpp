@@ -23,13 +23,6 @@ bool DepotSwitch() { return Misc().economy[85] >= 0.0f; }
 float KeepFactor() { return Misc().economy[85] + 1.0f; }
 bool RegionalSwitch() { return Misc().mod[9] > 0.0f; }
 
-CCountry* CountryAt(uint32_t index)
-{
-    return index < static_cast<uint32_t>(kCountryTableSize) ? CountryTable[index] : nullptr;
-}
-
-CProvince* ProvinceAt(int32_t id) { return IsValidProvinceId(id) ? GetProvince(static_cast<uint32_t>(id)) : nullptr; }
-
 CGraphComponent* ComponentOf(CGraphNode* node)
 {
     CLandGraphNode* land = node ? node->AsLandNode() : nullptr;
@@ -120,7 +113,7 @@ void CConvoy::GatherCargo()
             }
     } else {
         const int32_t sourceId = outbound ? end_province : start_province;
-        const CCountry* source = CountryAt(outbound ? to_country : from_country);
+        const CCountry* source = GetCountry(outbound ? to_country : from_country);
         CProvince* sourceProvince = ProvinceAt(sourceId);
         CGraphComponent* component = sourceProvince ? ComponentOf(sourceProvince->graph_node) : nullptr;
         if (source && component) {
@@ -229,8 +222,8 @@ void CConvoy::ComputeTransportsWanted()
     const float f = NeedFactor(), m = DepotCap();
     CProvince* start = ProvinceAt(start_province);
     CProvince* end = ProvinceAt(end_province);
-    const CCountry* s = CountryAt(from_country);
-    const CCountry* t = CountryAt(to_country);
+    const CCountry* s = GetCountry(from_country);
+    const CCountry* t = GetCountry(to_country);
     float x = 0.0f;
     if (IsOutbound() && end) {
         CProvince* e = end->graph_node ? ProvinceAt(end->graph_node->main_port) : nullptr;
@@ -303,8 +296,8 @@ void CConvoy::Update()
 {
     if (!CanOperate())
         return;
-    CCountry* s = CountryAt(from_country);
-    CCountry* t = CountryAt(to_country);
+    CCountry* s = GetCountry(from_country);
+    CCountry* t = GetCountry(to_country);
     const bool tribute = s->diplomacy && to_country != 0 && s->diplomacy->puppet_master == to_country;
     const bool fromHome = InHomeArea(s, start_province);
     const bool toHome = InHomeArea(t, end_province);

@@ -2,7 +2,10 @@
 #pragma once
 #include <cstdint>
 
+#include "core/LinkedList.h"
 #include "units/UnitList.h"
+
+class CConvoy;
 
 class CPortUnitHolder {
 public:
@@ -19,6 +22,9 @@ public:
     int32_t sea_zone;
     /** Not owned: the fleets belong to their countries. */
     CUnitList units;
+    /** The convoys that start here and those that end here; rebuilt every hour, not owned. */
+    CLinkedList<CConvoy*> departures;
+    CLinkedList<CConvoy*> arrivals;
     /** Where the port's fleets are drawn. */
     int32_t position[2] = {0, 0};
 };

@@ -359,6 +359,12 @@ inline bool IsValidProvinceId(int32_t provinceId)
     return provinceId >= 1 && provinceId < ProvinceCount;
 }
 
+/** The province of an id from anywhere (a file, a peer, a path); null outside 1 .. count - 1. */
+inline CProvince* ProvinceAt(int32_t provinceId)
+{
+    return IsValidProvinceId(provinceId) ? GetProvince(static_cast<uint32_t>(provinceId)) : nullptr;
+}
+
 /** The naval distances, rows of NavalDistanceSize floats by naval index. */
 extern std::vector<float> NavalDistanceTable;
 extern int32_t NavalDistanceSize;
