@@ -20,6 +20,8 @@
 #include "events/EventDatabase.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
+#include "map/Convoy.h"
+#include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "map/Weather.h"
 #include "platform/Random.h"
@@ -210,6 +212,55 @@ TEST_F(GlobalDataTest, HourlyPass)
     EXPECT_EQ(WeatherSteps, steps + 2);
     EXPECT_EQ(c->updates, 1);
     EXPECT_EQ(provinces[2].dayCounters[0], 4);
+    ProvinceArray = nullptr;
+    ProvinceCount = 0;
+}
+
+TEST_F(GlobalDataTest, HourlyPassRebuildsTheConvoyLists)
+{
+    CProvince provinces[6];
+    for (uint32_t i = 0; i < 6; ++i)
+        provinces[i].SetIdentifier(i);
+    provinces[1].port_units = new CPortUnitHolder(3);
+    provinces[5].port_units = new CPortUnitHolder(4);
+    ProvinceArray = provinces;
+    ProvinceCount = 6;
+    CountingCountry* c = Add(3);
+    auto* convoy = new CConvoy(c);
+    convoy->start_province = 1;
+    convoy->end_province = 5;
+    convoy->path.AddTail(1);
+    convoy->path.AddTail(3);
+    convoy->path.AddTail(5);
+    c->convoys.AddTail(convoy);
+    // Left over from the hour before: a stale owner and a convoy that no longer passes.
+    provinces[2].convoy_owner_ids.AddTail(9);
+    provinces[2].convoys.AddTail(convoy);
+    provinces[1].port_units->arrivals.AddTail(convoy);
+
+    timer->date = CGameDate(5, 0, 0, 1938);
+    CKVEvent22 hour(_CKVEVT_TIMER_HOUR_, kSystemReceiverId);
+    for (int twice = 0; twice < 2; ++twice)
+        GlobalData.HandleEvent(&hour);
+    for (int32_t i : {1, 3, 5}) {
+        EXPECT_EQ(provinces[i].convoy_owner_ids.GetCount(), 1) << i;
+        EXPECT_TRUE(provinces[i].convoy_owner_ids.Contains(3u)) << i;
+        EXPECT_EQ(provinces[i].convoys.GetCount(), 1) << i;
+    }
+    EXPECT_TRUE(provinces[2].convoy_owner_ids.IsEmpty());
+    EXPECT_TRUE(provinces[2].convoys.IsEmpty());
+    EXPECT_EQ(provinces[1].port_units->departures.GetCount(), 1);
+    EXPECT_TRUE(provinces[1].port_units->arrivals.IsEmpty());
+    EXPECT_EQ(provinces[5].port_units->arrivals.GetCount(), 1);
+
+    // A convoy deleted between two hours leaves its ports too.
+    c->convoys.Remove(convoy);
+    delete convoy;
+    EXPECT_TRUE(provinces[1].port_units->departures.IsEmpty());
+    EXPECT_TRUE(provinces[5].port_units->arrivals.IsEmpty());
+    EXPECT_TRUE(provinces[3].convoys.IsEmpty());
+    for (CProvince& p : provinces)
+        p.ReleaseContents();
     ProvinceArray = nullptr;
     ProvinceCount = 0;
 }

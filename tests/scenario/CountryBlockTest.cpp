@@ -12,6 +12,8 @@
 #include "country/CountryFixture.h"
 #include "support/ScriptBlock.h"
 #include "engine/GameTimer.h"
+#include "map/Province.h"
+#include "map/TerrainTypes.h"
 #include "platform/Timer.h"
 
 namespace {
@@ -251,6 +253,60 @@ TEST_F(CountryBlockTest, BrokenInputIsReportedAndNeverCrashes)
         }
         Drop(country);
     }
+}
+
+TEST_F(CountryBlockTest, IllegalProvinceIdsEndTheBlockAndWaterIsNoNationalLand)
+{
+    struct Case {
+        const char* body;
+        int32_t result;
+        const char* message;
+        uint32_t kept;  // the owned list afterwards
+    };
+    const Case cases[] = {
+        {"ownedprovinces = { 1 0 2 } dissent = 4 }", -2, "Illegal province ID  0", 1},
+        {"ownedprovinces = { 1 6 } }", -2, "Illegal province ID  6", 1},
+        {"controlledprovinces = { -3 } }", -2, "Illegal province ID  -3", 0},
+        {"nationalprovinces = { 2 9 } }", -2, "Illegal province ID  9", 0},
+        {"claimedprovinces = { 0 } }", -2, "Illegal province ID  0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        std::remove("savedebug.txt");
+        detail::ResetLogState();
+        CCountry* country = Make(kGer);
+        ASSERT_NE(nullptr, country);
+        EXPECT_EQ(c.result, ReadInto(country, c.body));
+        EXPECT_TRUE(Has(DebugLog(), c.message)) << DebugLog();
+        EXPECT_EQ(c.kept, country->owned_provinces.GetCount());
+        EXPECT_EQ(0.0f, country->dissent);  // nothing after the illegal id is read
+        for (int32_t i = 0; i < ProvinceCount; ++i)
+            ProvinceArray[i].owner = ProvinceArray[i].controller = nullptr;
+        Drop(country);
+    }
+
+    // Under validation sea, lake and ignored provinces are no national or claimed land; each
+    // is counted and stays in its list.
+    GetProvince(2)->terrain = TERRAIN_OCEAN;
+    GetProvince(3)->terrain = TERRAIN_RIVER;
+    GetProvince(4)->ignored = 1;
+    std::remove("savedebug.txt");
+    detail::ResetLogState();
+    CCountry* country = Make(kGer);
+    const int32_t before = ExternalErrorCount;
+    EXPECT_EQ(0, ReadInto(country, "nationalprovinces = { 1 2 3 } claimedprovinces = { 2 4 } }"));
+    EXPECT_EQ(before + 4, ExternalErrorCount);
+    EXPECT_EQ(3u, country->core_provinces.GetCount());
+    EXPECT_EQ(2u, country->claimed_provinces.GetCount());
+    const std::string log = DebugLog();
+    EXPECT_TRUE(Has(log, "defined as national province for")) << log;
+    EXPECT_TRUE(Has(log, "(2) defined as national province for ")) << log;
+    EXPECT_TRUE(Has(log, "(3) defined as national province for ")) << log;
+    EXPECT_TRUE(Has(log, "is not land province.[in.txt, line ")) << log;
+    EXPECT_TRUE(Has(log, "(2) defined as claimed province for ")) << log;
+    EXPECT_TRUE(Has(log, "(4) defined as claimed province for ")) << log;
+    EXPECT_TRUE(Has(log, "is not available (ignored) for this scenario.")) << log;
+    Drop(country);
 }
 
 TEST_F(CountryBlockTest, EndOfBlockGivesACapitalButTheEndOfFileDoesNot)

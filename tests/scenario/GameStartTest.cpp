@@ -6,15 +6,28 @@
 #include <string>
 
 #include "core/Log.h"
+#include "core/TextDB.h"
 #include "database/GlobalData.h"
 #include "engine/Application.h"
 #include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/MainLoop.h"
+#include "engine/MainWindow.h"
+#include "engine/StartupSettings.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
+#include "combat/Combat.h"
+#include "country/Country.h"
+#include "frontend/FrontEnd.h"
+#include "gamescreen/HumanCountry.h"
+#include "map/Construction.h"
 #include "map/MapDefinition.h"
+#include "map/Province.h"
 #include "map/TerrainTypes.h"
 #include "net/DirectPlaySession.h"
+#include "platform/Window.h"
 #include "scenario/ScenarioFixture.h"
+#include "units/Unit.h"
 
 namespace {
 
@@ -341,6 +354,119 @@ TEST_F(GameStartTest, ProvinceReportNamesEveryMisfit)
     EXPECT_EQ(ExternalErrorCount, 6);  // the ignored province logs both lines
     for (int i = 0; i < 6; ++i)
         ProvinceArray[i].owner = ProvinceArray[i].controller = nullptr;
+}
+
+TEST_F(GameStartTest, ASecondStartAfterTheEndKeepsNothingOfTheFirst)
+{
+    Start(std::string("header = { name = first }\n") + kWorld);
+    CCountry* owner = GetCountry(GetCountryIdByTag("U00"));
+    ASSERT_NE(owner, nullptr);
+    CProvince* p = GetProvince(2);
+    p->constructions.AddTail(new CConstruction());
+    auto* unit = new CLandUnit(owner);
+    owner->units.AddTail(unit);
+    p->units.AddTail(unit);
+    p->combats = new CLinkedList<Combat*>;
+    p->combats->AddTail(new Combat);
+    GameSession->EndGame();
+    // The countries and their units are gone; no province points at them.
+    for (int32_t i = 0; i < ProvinceRecordCount; ++i) {
+        EXPECT_TRUE(ProvinceArray[i].constructions.IsEmpty()) << i;
+        EXPECT_TRUE(ProvinceArray[i].units.IsEmpty()) << i;
+        EXPECT_EQ(ProvinceArray[i].combats, nullptr) << i;
+    }
+    GameSession->StartScenario();
+    EXPECT_TRUE(GetProvince(2)->constructions.IsEmpty());
+    EXPECT_TRUE(GetProvince(2)->units.IsEmpty());
+    EXPECT_EQ(GetProvince(2)->owner, GetCountry(GetCountryIdByTag("U00")));
+    // A start straight after another frees the first one's faction alliances (the sanitizer
+    // build sees any leak).
+    GameSession->StartScenario();
+    ASSERT_NE(GlobalData.axis, nullptr);
+}
+
+TEST_F(GameStartTest, ProvinceListsGiveEachProvinceOneOwner)
+{
+    ValidationSwitch = true;
+    Start(std::string("header = { name = lists }\n") + kWorld +
+          "country = { tag = U01 ownedprovinces = { 2 7 } controlledprovinces = { 2 } }\n");
+    CCountry* first = GetCountry(GetCountryIdByTag("U00"));
+    CCountry* second = GetCountry(GetCountryIdByTag("U01"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetProvince(2)->owner, second);
+    EXPECT_EQ(GetProvince(2)->controller, second);
+    EXPECT_FALSE(first->owned_provinces.Contains(2u));
+    EXPECT_FALSE(first->controlled_provinces.Contains(2u));
+    EXPECT_TRUE(second->owned_provinces.Contains(2u));
+    const std::string log = ReadFile("savedebug.txt");
+    EXPECT_NE(log.find("is already owned by"), std::string::npos) << log;
+    EXPECT_NE(log.find("is already controlled by"), std::string::npos) << log;
+    ASSERT_TRUE(GameSession->SaveGame("scenarios\\lists.kvg"));
+    const std::string saved = ReadFile("scenarios/lists.kvg");
+    // Province 2 appears in one owned list only.
+    size_t owners = 0;
+    for (size_t at = saved.find("ownedprovinces"); at != std::string::npos; at = saved.find("ownedprovinces", at + 1)) {
+        const std::string list = saved.substr(at, saved.find('}', at) - at);
+        owners += list.find(" 2 ") != std::string::npos || list.find("\t2 ") != std::string::npos ||
+                  list.find(" 2\n") != std::string::npos || list.find("\t2\n") != std::string::npos;
+    }
+    EXPECT_EQ(owners, 1u) << saved;
+}
+
+TEST_F(GameStartTest, TheGameFrameSavesEndsTheGameAndFollowsTheFocus)
+{
+    GameTimer = new CGameTimer;
+    CFrontEnd frontEnd;
+    FrontEnd = &frontEnd;
+    CHumanCountry* previousHuman = HumanCountry;
+    CHumanCountry player;
+    HumanCountry = &player;
+    const int32_t previousWindowed = WindowedMode;
+
+    // A save asked for during a frame is written at its end.
+    Start(std::string("header = { name = framed }\n") + kWorld);
+    GameSession->holdClock = 0;
+    GameSession->SetGameFileName("scenarios\\framed.kvg");
+    GameSession->saveRequested = 1;
+    RunGameFrame();
+    EXPECT_NE(ReadFile("scenarios/framed.kvg").find("saved = yes"), std::string::npos);
+    EXPECT_EQ(GameSession->saveRequested, 0);
+
+    // Losing the focus stops game time in full screen only; getting it back resumes it.
+    WindowedMode = 0;
+    GameTimer->running = true;
+    MainWindowProc(plat::kMsgActivateApp, 0, 0);
+    EXPECT_FALSE(GameTimer->running);
+    MainWindowProc(plat::kMsgActivateApp, 1, 0);
+    EXPECT_TRUE(GameTimer->running);
+    WindowedMode = 1;
+    MainWindowProc(plat::kMsgActivateApp, 0, 0);
+    EXPECT_TRUE(GameTimer->running);
+    EXPECT_EQ(AppActive, 0);
+    MainWindowProc(plat::kMsgActivateApp, 1, 0);
+
+    // The end of an ordinary game opens the defeat screen, not the tutorial chapters.
+    GameSession->endOfGameRequest = 1;
+    RunGameFrame();
+    EXPECT_EQ(GameSession, nullptr);
+    EXPECT_EQ(frontEnd.active, 1);
+    EXPECT_EQ(frontEnd.currentScreen, 9);
+    EXPECT_STREQ(frontEnd.gameEndText.c_str(), TextDB.GetText("GAME_END_QUIT"));
+
+    // The end of a tutorial goes back to its chapters.
+    frontEnd.Close();
+    Start(std::string("header = { tutorial = yes }\n") + kWorld);
+    GameSession->endOfGameRequest = 1;
+    RunGameFrame();
+    EXPECT_EQ(GameSession, nullptr);
+    EXPECT_EQ(frontEnd.currentScreen, 1);
+
+    WindowedMode = previousWindowed;
+    HumanCountry = previousHuman;
+    FrontEnd = nullptr;
+    delete GameTimer;
+    GameTimer = nullptr;
 }
 
 using GameFileDeathTest = qvtest::ScenarioFixture;
