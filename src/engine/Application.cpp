@@ -123,6 +123,10 @@ void ReadSettingsFile()
     auto next = [&] {
         line[0] = 0;
         file.ReadLine(line, sizeof line);
+        // A file saved with CR LF line ends keeps no CR in its values.
+        const size_t n = std::strlen(line);
+        if (n > 0 && line[n - 1] == '\r')
+            line[n - 1] = 0;
         return LineNumber(line);
     };
     int32_t v = next();

@@ -154,6 +154,11 @@ TEST_F(ShellTest, SettingsFile)
     EXPECT_EQ(LanguageIndex, 0);
     EXPECT_EQ(MusicDisabled, 1);
     EXPECT_STREQ(LobbyServerHost, "lobby.example.org");
+    ResetSettings();
+    qvtest::WriteFile("settings.cfg", "1\r\n1\r\nlobby.example.org\r\n");
+    ReadSettingsFile();
+    EXPECT_EQ(LanguageIndex, 1);
+    EXPECT_STREQ(LobbyServerHost, "lobby.example.org");
     // A missing file keeps every default.
     ResetSettings();
     fs::remove("settings.cfg");
