@@ -5,7 +5,6 @@
 #include "platform/Debugger.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
-#include "scenario/GameSession.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -16,6 +15,8 @@ bool ValidationSwitch = false;
 bool ReportSwitch = false;
 bool ErrorDialogSwitch = false;
 int32_t ExternalErrorCount = 0;
+
+bool (*HistoryGameStarted)() = nullptr;
 
 namespace {
 
@@ -83,7 +84,7 @@ void LogHistory(const char* format, ...)
     if (!f)
         return;
     // Month and day as stored (0-based), unlike the other dated logs.
-    if (GameSession && GameSession->gameStarted) {
+    if (HistoryGameStarted && HistoryGameStarted()) {
         if (const CGameDate* date = GetCurrentGameDate())
             std::fprintf(f, "%d-%02d-%02d : ", date->year, date->month, date->day);
     }

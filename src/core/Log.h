@@ -19,6 +19,9 @@ extern bool ReportSwitch;
 void LogDebug(const char* format, ...) QV_PRINTF(1, 2);
 /** "history.txt", dated "%d-%02d-%02d : " while a started game exists. */
 void LogHistory(const char* format, ...) QV_PRINTF(1, 2);
+/** Whether a game has started, for the history log's date; installed by the game session.
+ *  Null: no date. */
+extern bool (*HistoryGameStarted)();
 /** Dated CSV logs of countries and of the computer opponent. */
 void LogCountry(const char* format, ...) QV_PRINTF(1, 2);
 void LogDiploAI(const char* format, ...) QV_PRINTF(1, 2);

@@ -5,8 +5,9 @@
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"
 #include "engine/StartupSettings.h"
-#include "frontend/UserConfig.h"
 #include "platform/Files.h"
+
+ScriptOptionLookup ScriptOptionValue = nullptr;
 
 namespace {
 constexpr int kDirectiveChar = 0xA4;
@@ -216,7 +217,7 @@ bool CScriptLexer::ReadDirective()
         while (end < length && !IsBlank(static_cast<unsigned char>(buffer[end])))
             ++end;
         buffer[end] = 0;
-        skipping = UserConfig ? UserConfig->GetOption(buffer + i) : 0;
+        skipping = ScriptOptionValue ? ScriptOptionValue(buffer + i) : 0;
     } else if (buffer[0] == 'E' || buffer[1] == 'L') {
         skipping = !skipping;
     }

@@ -8,6 +8,11 @@
 inline constexpr int kScriptFileNameSize = 256;
 inline constexpr int kDirectiveLineSize = 8192;
 
+/** The value of the game option with that tag, for the lexer's directive lines; installed by the
+ *  player's settings. Null: every option is 0. */
+using ScriptOptionLookup = uint8_t (*)(const char* tag);
+extern ScriptOptionLookup ScriptOptionValue;
+
 class CScriptLexer {
 public:
     /** Opens the path with a C-runtime mode ("r" or "w"); reports a file that cannot be opened. */

@@ -6,7 +6,7 @@
 #include "core/ScriptKeywords.h"
 #include "core/ScriptToken.h"
 #include "country/CountryTags.h"
-#include "scenario/ScriptWriter.h"
+#include "core/ScriptOutput.h"
 
 namespace {
 char* CopyText(const char* text)

@@ -7,7 +7,6 @@
 #include "core/ScriptKeywords.h"
 #include "country/CountryTags.h"
 #include "engine/GameDate.h"
-#include "scenario/ScenarioReader.h"
 
 char ReportBuffer[kReportBufferSize];
 
@@ -288,10 +287,14 @@ int32_t CStatementReader::ReadDatedIdList(uint16_t kind, CLinkedList<CDatedObjec
     }
 }
 
+CStatementReader::TopLevelReader CStatementReader::topLevelReader = nullptr;
+
 int32_t CStatementReader::ReadGameFile()
 {
+    if (!topLevelReader)
+        return 0;
     for (;;) {
-        const int32_t r = ReadScenarioFile(*this);
+        const int32_t r = topLevelReader(*this);
         if (r == -1 || r == -2)
             return 0;
     }
@@ -300,7 +303,7 @@ int32_t CStatementReader::ReadGameFile()
 int32_t CStatementReader::ReadScenarioHead()
 {
     int32_t r = 0;
-    for (int i = 0; i < 3; ++i)
-        r = ReadScenarioFile(*this);
+    for (int i = 0; i < 3 && topLevelReader; ++i)
+        r = topLevelReader(*this);
     return r;
 }

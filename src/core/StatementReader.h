@@ -40,6 +40,11 @@ public:
     int32_t ReadIdList(uint16_t kind, CLinkedList<CObjectId>& list);
     int32_t ReadDatedIdList(uint16_t kind, CLinkedList<CDatedObjectId>& list);
 
+    /** Reads one top-level statement of a game file: installed by the scenario reader.
+     *  Null: nothing is read. */
+    using TopLevelReader = int32_t (*)(CStatementReader& reader);
+    static TopLevelReader topLevelReader;
+
     /** The whole file through the top-level scenario handler; 0. */
     int32_t ReadGameFile();
     /** The first three top-level statements; the handler's last result. */

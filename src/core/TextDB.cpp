@@ -7,8 +7,8 @@
 
 #include "core/ExcelFile.h"
 #include "core/Log.h"
+#include "core/TextUtilities.h"
 #include "engine/StartupSettings.h"
-#include "frontend/UserConfig.h"
 #include "platform/Files.h"
 
 CTextDB TextDB;
@@ -192,9 +192,9 @@ bool CTextDB::LoadAll(int32_t language)
     }
     for (const char* file : kTextFiles)
         LoadTextFile(file ? file : ProvinceNamesFile, language);
-    if (language == 0 && UserConfig) {
+    if (language == 0 && StoreCodePageFlag) {
         bool other = std::strcmp(GetText("NO"), "No") != 0 || std::strcmp(GetText("JANUARY"), "January") != 0;
-        UserConfig->SetCodePageFlag(other ? 1 : 0);
+        StoreCodePageFlag(other ? 1 : 0);
     }
     if (ValidationSwitch) {
         if (possibleErrors == 0) {

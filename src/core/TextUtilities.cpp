@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frontend/UserConfig.h"
+
+unsigned char (*ReadCodePageFlag)() = nullptr;
+void (*StoreCodePageFlag)(unsigned char flag) = nullptr;
 
 namespace {
 
@@ -37,7 +39,7 @@ unsigned char UpperCp1251(unsigned char c)
 void ToUpperText(const char* source, char* destination, size_t size)
 {
     CopyString(source, destination, size);
-    bool cyrillic = UserConfig && UserConfig->GetCodePageFlag() != 0;
+    bool cyrillic = ReadCodePageFlag && ReadCodePageFlag() != 0;
     for (char* p = destination; size > 0 && *p; ++p) {
         auto c = static_cast<unsigned char>(*p);
         *p = static_cast<char>(cyrillic ? UpperCp1251(c) : UpperCp1252(c));

@@ -8,6 +8,11 @@
  * Cyrillic letters of Windows-1251 (ASCII letters then stay as they are).
  */
 void ToUpperText(const char* source, char* destination, size_t size);
+
+/** The code-page flag of the player's settings, read and set through these; installed by the
+ *  settings. Null: the flag is clear and setting it does nothing. */
+extern unsigned char (*ReadCodePageFlag)();
+extern void (*StoreCodePageFlag)(unsigned char flag);
 template <size_t N>
 void ToUpperText(const char* source, char (&destination)[N])
 {

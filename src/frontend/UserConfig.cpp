@@ -4,11 +4,27 @@
 #include <string>
 
 #include "core/BinaryFile.h"
+#include "core/ScriptLexer.h"
+#include "core/TextUtilities.h"
 #include "engine/KVEvent.h"
 #include "platform/Process.h"
 #include "platform/CodePage.h"
 
 CUserConfig* UserConfig = nullptr;
+
+namespace {
+// The script lexer and the text routines sit below the settings: the settings hand them the
+// option values and the code-page flag once, when the program starts.
+const bool kSettingsHandedDown = [] {
+    ScriptOptionValue = [](const char* tag) -> uint8_t { return UserConfig ? UserConfig->GetOption(tag) : 0; };
+    ReadCodePageFlag = []() -> unsigned char { return UserConfig ? UserConfig->GetCodePageFlag() : 0; };
+    StoreCodePageFlag = [](unsigned char flag) {
+        if (UserConfig)
+            UserConfig->SetCodePageFlag(flag);
+    };
+    return true;
+}();
+}  // namespace
 
 CUserConfig::CUserConfig() : block(new uint8_t[kUserConfigSize]())
 {

@@ -47,6 +47,16 @@
 #include "scenario/ScenarioReader.h"
 
 CGameSession* GameSession = nullptr;
+
+namespace {
+// The statement reader and the logs sit below the game session: the session hands them the
+// top-level reader of game files and whether a game has started, once, when the program starts.
+const bool kSessionHandedDown = [] {
+    CStatementReader::topLevelReader = ReadScenarioFile;
+    HistoryGameStarted = [] { return GameSession && GameSession->gameStarted; };
+    return true;
+}();
+}  // namespace
 uint8_t GameSetUp = 0;
 
 namespace {

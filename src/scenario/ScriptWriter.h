@@ -1,18 +1,4 @@
-// Token output of the script writer: the writer is a statement reader whose lexer holds a file
-// opened for writing.
+// The script writer of scenario and saved-game files; its token output is declared in core, where
+// the node tree prints through it.
 #pragma once
-#include <cstdint>
-
-#include "core/ScriptToken.h"
-
-class CStatementReader;
-class CScriptNode;
-
-/** The token's text and one blank (texts, quotes, newlines, tabs and blanks alone); 0 or -2. */
-int32_t WriteToken(CStatementReader& writer, const ScriptToken& token);
-/** The token count times; -2 at the first failure. */
-int32_t WriteTokenRepeated(CStatementReader& writer, const ScriptToken& token, int32_t count);
-/** The text and one blank; 0 or -2. */
-int32_t WriteTokenText(CStatementReader& writer, const char* text);
-/** The node's Print at indent 0. */
-int32_t PrintNodeTree(CStatementReader& writer, CScriptNode* node);
+#include "core/ScriptOutput.h"
