@@ -53,64 +53,28 @@ public:
     void SetF32At14(float value) { SetF32(14, value); }
 };
 
-class CKVEvent18B : public CKVEventBlock {
+/** The layout of CKVEvent18, a class of its own. */
+class CKVEvent18B : public CKVEvent18 {
 public:
-    static constexpr uint16_t kSize = 18;
-    CKVEvent18B(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
-    CKVEvent18B(uint8_t* block, uint16_t blockSize) : CKVEventBlock(block, blockSize) {}
-    explicit CKVEvent18B(const CKVEvent& source) : CKVEventBlock(source) {}
-    uint16_t GetDataSize() const override { return kSize; }
-    uint32_t GetU32At14() const { return GetU32(14); }
-    void SetU32At14(uint32_t value) { SetU32(14, value); }
-    int32_t GetI32At14() const { return GetI32(14); }
-    void SetI32At14(int32_t value) { SetI32(14, value); }
-    float GetF32At14() const { return GetF32(14); }
-    void SetF32At14(float value) { SetF32(14, value); }
+    using CKVEvent18::CKVEvent18;
 };
 
-class CKVEvent18C : public CKVEventBlock {
+/** The layout of CKVEvent18, a class of its own. */
+class CKVEvent18C : public CKVEvent18 {
 public:
-    static constexpr uint16_t kSize = 18;
-    CKVEvent18C(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
-    CKVEvent18C(uint8_t* block, uint16_t blockSize) : CKVEventBlock(block, blockSize) {}
-    explicit CKVEvent18C(const CKVEvent& source) : CKVEventBlock(source) {}
-    uint16_t GetDataSize() const override { return kSize; }
-    uint32_t GetU32At14() const { return GetU32(14); }
-    void SetU32At14(uint32_t value) { SetU32(14, value); }
-    int32_t GetI32At14() const { return GetI32(14); }
-    void SetI32At14(int32_t value) { SetI32(14, value); }
-    float GetF32At14() const { return GetF32(14); }
-    void SetF32At14(float value) { SetF32(14, value); }
+    using CKVEvent18::CKVEvent18;
 };
 
-class CKVEvent18D : public CKVEventBlock {
+/** The layout of CKVEvent18, a class of its own. */
+class CKVEvent18D : public CKVEvent18 {
 public:
-    static constexpr uint16_t kSize = 18;
-    CKVEvent18D(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
-    CKVEvent18D(uint8_t* block, uint16_t blockSize) : CKVEventBlock(block, blockSize) {}
-    explicit CKVEvent18D(const CKVEvent& source) : CKVEventBlock(source) {}
-    uint16_t GetDataSize() const override { return kSize; }
-    uint32_t GetU32At14() const { return GetU32(14); }
-    void SetU32At14(uint32_t value) { SetU32(14, value); }
-    int32_t GetI32At14() const { return GetI32(14); }
-    void SetI32At14(int32_t value) { SetI32(14, value); }
-    float GetF32At14() const { return GetF32(14); }
-    void SetF32At14(float value) { SetF32(14, value); }
+    using CKVEvent18::CKVEvent18;
 };
 
-class CKVEvent18E : public CKVEventBlock {
+/** The layout of CKVEvent18, a class of its own. */
+class CKVEvent18E : public CKVEvent18 {
 public:
-    static constexpr uint16_t kSize = 18;
-    CKVEvent18E(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
-    CKVEvent18E(uint8_t* block, uint16_t blockSize) : CKVEventBlock(block, blockSize) {}
-    explicit CKVEvent18E(const CKVEvent& source) : CKVEventBlock(source) {}
-    uint16_t GetDataSize() const override { return kSize; }
-    uint32_t GetU32At14() const { return GetU32(14); }
-    void SetU32At14(uint32_t value) { SetU32(14, value); }
-    int32_t GetI32At14() const { return GetI32(14); }
-    void SetI32At14(int32_t value) { SetI32(14, value); }
-    float GetF32At14() const { return GetF32(14); }
-    void SetF32At14(float value) { SetF32(14, value); }
+    using CKVEvent18::CKVEvent18;
 };
 
 class CKVEvent20 : public CKVEventBlock {
@@ -148,15 +112,10 @@ public:
     void SetU32At14(uint32_t value) { SetU32(14, value); }
 };
 
-class CKVEvent20D : public CKVEventBlock {
+/** The layout of CKVEvent20C, a class of its own. */
+class CKVEvent20D : public CKVEvent20C {
 public:
-    static constexpr uint16_t kSize = 20;
-    CKVEvent20D(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
-    CKVEvent20D(uint8_t* block, uint16_t blockSize) : CKVEventBlock(block, blockSize) {}
-    explicit CKVEvent20D(const CKVEvent& source) : CKVEventBlock(source) {}
-    uint16_t GetDataSize() const override { return kSize; }
-    uint32_t GetU32At14() const { return GetU32(14); }
-    void SetU32At14(uint32_t value) { SetU32(14, value); }
+    using CKVEvent20C::CKVEvent20C;
 };
 
 class CKVEvent22 : public CKVEventBlock {
@@ -224,30 +183,16 @@ public:
     void SetU32At20(uint32_t value) { SetU32(20, value); }
 };
 
-class CKVEvent24B : public CKVEventBlock {
+/** The layout of CKVEvent24, a class of its own. */
+class CKVEvent24B : public CKVEvent24 {
 public:
-    static constexpr uint16_t kSize = 24;
-    CKVEvent24B(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
-    CKVEvent24B(uint8_t* block, uint16_t blockSize) : CKVEventBlock(block, blockSize) {}
-    explicit CKVEvent24B(const CKVEvent& source) : CKVEventBlock(source) {}
-    uint16_t GetDataSize() const override { return kSize; }
-    CObjectId GetIdAt14() const { return GetId(14); }
-    void SetIdAt14(const CObjectId& value) { SetId(14, value); }
-    uint32_t GetU32At20() const { return GetU32(20); }
-    void SetU32At20(uint32_t value) { SetU32(20, value); }
+    using CKVEvent24::CKVEvent24;
 };
 
-class CKVEvent24C : public CKVEventBlock {
+/** The layout of CKVEvent24, a class of its own. */
+class CKVEvent24C : public CKVEvent24 {
 public:
-    static constexpr uint16_t kSize = 24;
-    CKVEvent24C(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
-    CKVEvent24C(uint8_t* block, uint16_t blockSize) : CKVEventBlock(block, blockSize) {}
-    explicit CKVEvent24C(const CKVEvent& source) : CKVEventBlock(source) {}
-    uint16_t GetDataSize() const override { return kSize; }
-    CObjectId GetIdAt14() const { return GetId(14); }
-    void SetIdAt14(const CObjectId& value) { SetId(14, value); }
-    uint32_t GetU32At20() const { return GetU32(20); }
-    void SetU32At20(uint32_t value) { SetU32(20, value); }
+    using CKVEvent24::CKVEvent24;
 };
 
 class CKVEvent24D : public CKVEventBlock {
@@ -315,26 +260,16 @@ public:
     void SetIdAt14(const CObjectId& value) { SetId(14, value); }
 };
 
-class CKVEvent24I : public CKVEventBlock {
+/** The layout of CKVEvent24, a class of its own. */
+class CKVEvent24I : public CKVEvent24 {
 public:
-    static constexpr uint16_t kSize = 24;
-    CKVEvent24I(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
-    CKVEvent24I(uint8_t* block, uint16_t blockSize) : CKVEventBlock(block, blockSize) {}
-    explicit CKVEvent24I(const CKVEvent& source) : CKVEventBlock(source) {}
-    uint16_t GetDataSize() const override { return kSize; }
-    CObjectId GetIdAt14() const { return GetId(14); }
-    void SetIdAt14(const CObjectId& value) { SetId(14, value); }
-    uint32_t GetU32At20() const { return GetU32(20); }
-    void SetU32At20(uint32_t value) { SetU32(20, value); }
+    using CKVEvent24::CKVEvent24;
 };
 
-class CKVEvent24J : public CKVEventBlock {
+/** The layout of CKVEvent24G, a class of its own. */
+class CKVEvent24J : public CKVEvent24G {
 public:
-    static constexpr uint16_t kSize = 24;
-    CKVEvent24J(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
-    CKVEvent24J(uint8_t* block, uint16_t blockSize) : CKVEventBlock(block, blockSize) {}
-    explicit CKVEvent24J(const CKVEvent& source) : CKVEventBlock(source) {}
-    uint16_t GetDataSize() const override { return kSize; }
+    using CKVEvent24G::CKVEvent24G;
 };
 
 class CKVEvent26 : public CKVEventBlock {
@@ -385,17 +320,10 @@ public:
     void SetIdAt20(const CObjectId& value) { SetId(20, value); }
 };
 
-class CKVEvent26D : public CKVEventBlock {
+/** The layout of CKVEvent26C, a class of its own. */
+class CKVEvent26D : public CKVEvent26C {
 public:
-    static constexpr uint16_t kSize = 26;
-    CKVEvent26D(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
-    CKVEvent26D(uint8_t* block, uint16_t blockSize) : CKVEventBlock(block, blockSize) {}
-    explicit CKVEvent26D(const CKVEvent& source) : CKVEventBlock(source) {}
-    uint16_t GetDataSize() const override { return kSize; }
-    CObjectId GetIdAt14() const { return GetId(14); }
-    void SetIdAt14(const CObjectId& value) { SetId(14, value); }
-    CObjectId GetIdAt20() const { return GetId(20); }
-    void SetIdAt20(const CObjectId& value) { SetId(20, value); }
+    using CKVEvent26C::CKVEvent26C;
 };
 
 class CKVEvent26E : public CKVEventBlock {
@@ -413,30 +341,16 @@ public:
     void SetU8At24(uint8_t value) { SetU8(24, value); }
 };
 
-class CKVEvent26F : public CKVEventBlock {
+/** The layout of CKVEvent26C, a class of its own. */
+class CKVEvent26F : public CKVEvent26C {
 public:
-    static constexpr uint16_t kSize = 26;
-    CKVEvent26F(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
-    CKVEvent26F(uint8_t* block, uint16_t blockSize) : CKVEventBlock(block, blockSize) {}
-    explicit CKVEvent26F(const CKVEvent& source) : CKVEventBlock(source) {}
-    uint16_t GetDataSize() const override { return kSize; }
-    CObjectId GetIdAt14() const { return GetId(14); }
-    void SetIdAt14(const CObjectId& value) { SetId(14, value); }
-    CObjectId GetIdAt20() const { return GetId(20); }
-    void SetIdAt20(const CObjectId& value) { SetId(20, value); }
+    using CKVEvent26C::CKVEvent26C;
 };
 
-class CKVEvent26G : public CKVEventBlock {
+/** The layout of CKVEvent26C, a class of its own. */
+class CKVEvent26G : public CKVEvent26C {
 public:
-    static constexpr uint16_t kSize = 26;
-    CKVEvent26G(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
-    CKVEvent26G(uint8_t* block, uint16_t blockSize) : CKVEventBlock(block, blockSize) {}
-    explicit CKVEvent26G(const CKVEvent& source) : CKVEventBlock(source) {}
-    uint16_t GetDataSize() const override { return kSize; }
-    CObjectId GetIdAt14() const { return GetId(14); }
-    void SetIdAt14(const CObjectId& value) { SetId(14, value); }
-    CObjectId GetIdAt20() const { return GetId(20); }
-    void SetIdAt20(const CObjectId& value) { SetId(20, value); }
+    using CKVEvent26C::CKVEvent26C;
 };
 
 class CKVEvent28 : public CKVEventBlock {
@@ -775,42 +689,16 @@ public:
     void SetTextAt36(const char* text) { SetText(36, 64, text); }
 };
 
-class CKVEvent100B : public CKVEventBlock {
+/** The layout of CKVEvent100, a class of its own. */
+class CKVEvent100B : public CKVEvent100 {
 public:
-    static constexpr uint16_t kSize = 100;
-    CKVEvent100B(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
-    CKVEvent100B(uint8_t* block, uint16_t blockSize) : CKVEventBlock(block, blockSize) {}
-    explicit CKVEvent100B(const CKVEvent& source) : CKVEventBlock(source) {}
-    uint16_t GetDataSize() const override { return kSize; }
-    uint32_t GetU32At14() const { return GetU32(14); }
-    void SetU32At14(uint32_t value) { SetU32(14, value); }
-    CObjectId GetIdAt18() const { return GetId(18); }
-    void SetIdAt18(const CObjectId& value) { SetId(18, value); }
-    CObjectId GetIdAt24() const { return GetId(24); }
-    void SetIdAt24(const CObjectId& value) { SetId(24, value); }
-    CObjectId GetIdAt30() const { return GetId(30); }
-    void SetIdAt30(const CObjectId& value) { SetId(30, value); }
-    const char* GetTextAt36() const { return GetText(36, 64); }
-    void SetTextAt36(const char* text) { SetText(36, 64, text); }
+    using CKVEvent100::CKVEvent100;
 };
 
-class CKVEvent100C : public CKVEventBlock {
+/** The layout of CKVEvent100, a class of its own. */
+class CKVEvent100C : public CKVEvent100 {
 public:
-    static constexpr uint16_t kSize = 100;
-    CKVEvent100C(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
-    CKVEvent100C(uint8_t* block, uint16_t blockSize) : CKVEventBlock(block, blockSize) {}
-    explicit CKVEvent100C(const CKVEvent& source) : CKVEventBlock(source) {}
-    uint16_t GetDataSize() const override { return kSize; }
-    uint32_t GetU32At14() const { return GetU32(14); }
-    void SetU32At14(uint32_t value) { SetU32(14, value); }
-    CObjectId GetIdAt18() const { return GetId(18); }
-    void SetIdAt18(const CObjectId& value) { SetId(18, value); }
-    CObjectId GetIdAt24() const { return GetId(24); }
-    void SetIdAt24(const CObjectId& value) { SetId(24, value); }
-    CObjectId GetIdAt30() const { return GetId(30); }
-    void SetIdAt30(const CObjectId& value) { SetId(30, value); }
-    const char* GetTextAt36() const { return GetText(36, 64); }
-    void SetTextAt36(const char* text) { SetText(36, 64, text); }
+    using CKVEvent100::CKVEvent100;
 };
 
 class CKVEvent122 : public CKVEventBlock {
@@ -976,17 +864,10 @@ public:
     void SetU16At22(uint16_t value) { SetU16(22, value); }
 };
 
-class CKVEvent26I : public CKVEventBlock {
+/** The layout of CKVEvent26H, a class of its own. */
+class CKVEvent26I : public CKVEvent26H {
 public:
-    static constexpr uint16_t kSize = 26;
-    CKVEvent26I(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
-    CKVEvent26I(uint8_t* block, uint16_t blockSize) : CKVEventBlock(block, blockSize) {}
-    explicit CKVEvent26I(const CKVEvent& source) : CKVEventBlock(source) {}
-    uint16_t GetDataSize() const override { return kSize; }
-    uint16_t GetU16At20() const { return GetU16(20); }
-    void SetU16At20(uint16_t value) { SetU16(20, value); }
-    uint16_t GetU16At22() const { return GetU16(22); }
-    void SetU16At22(uint16_t value) { SetU16(22, value); }
+    using CKVEvent26H::CKVEvent26H;
 };
 
 class CKVEvent32D : public CKVEventBlock {
