@@ -1,24 +1,40 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds the game twice (optimised, and with the address and
-# undefined-behaviour sanitizers) and runs the whole test suite in both builds.
+# Sets up a fresh machine and tests the game: one build with the address and undefined-behaviour
+# sanitizers runs the whole suite (and compiles the benchmarks); an optimised build makes the
+# programs and runs the test that needs them at speed (the window smoke test); the fuzz targets
+# are built with clang and each runs briefly from the sample world's files. The game library
+# compiles in unity batches to keep cold builds short. Each stage's minutes are printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BENCH=ON
-cmake --build build/release -j "$jobs"
-ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 600
+stage_start=$SECONDS
+stage() {
+  local elapsed=$((SECONDS - stage_start))
+  printf 'stage %s: %d min %02d s\n' "$1" $((elapsed / 60)) $((elapsed % 60))
+  stage_start=$SECONDS
+}
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_UNITY=ON -DQV_BENCH=ON
 cmake --build build/asan -j "$jobs"
+stage "sanitizer build"
+# The window smoke test runs the real program under X; its libraries are not ours to check.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 900
+  ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 900 -E '^smoke\.'
+stage "sanitizer tests"
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_UNITY=ON
+cmake --build build/release -j "$jobs" --target quorvane qvheadless worldgen
+ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 600 -R '^smoke\.'
+stage "optimised programs and smoke test"
+
 # The fuzz targets with clang and libFuzzer: they must build, and a short run from the sample
 # world's files must find nothing (a find ends the script with libFuzzer's non-zero code).
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQV_FUZZ=ON -DQV_SANITIZE=ON -DQV_TESTS=OFF -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+  -DQV_FUZZ=ON -DQV_SANITIZE=ON -DQV_TESTS=OFF -DQV_UNITY=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 cmake --build build/fuzz -j "$jobs"
+stage "fuzz build"
 mkdir -p build/fuzz-logs
 for target in build/fuzz/fuzz_*; do
   [ -f "$target" ] && [ -x "$target" ] || continue
@@ -28,4 +44,5 @@ for target in build/fuzz/fuzz_*; do
     "$PWD/data/scenarios" "$PWD/data/db" > "$log" 2>&1 || { tail -40 "$log"; rm -rf "$corpus"; exit 1; }
   rm -rf "$corpus"
 done
+stage "fuzz runs"
 echo "all tests passed"
