@@ -24,7 +24,7 @@ char IconPath[256];
 /** The country's suffix when it is a plain name part; an unsafe one is left out (and logged). */
 const char* SafeSuffix(uint32_t countryId)
 {
-    const CCountry* c = countryId < uint32_t(kCountryTableSize) ? CountryTable[countryId] : nullptr;
+    const CCountry* c = GetCountry(countryId);
     if (!c || !c->flag_ext[0])
         return "";
     if (!IsPlainNamePart(c->flag_ext)) {

@@ -305,7 +305,7 @@ void CCountry::RecountProvinceStatistics()
     coastal_share = 0.0f;
     float total = 0.0f;
     const int32_t effective = GetEffectiveCapitalId();
-    const CProvince* capitalProvince = IsValidProvinceId(capital) ? GetProvince(uint32_t(capital)) : nullptr;
+    const CProvince* capitalProvince = ProvinceAt(capital);
     const CGraphNode* capitalNode =
         IsValidProvinceId(effective) ? GetProvince(uint32_t(effective))->graph_node : nullptr;
     for (CLinkedListNode<uint32_t>* n = owned_provinces.head; n; n = n->next) {
@@ -358,7 +358,7 @@ CGraphNode* CCountry::GetCapitalGraphNode() const
 
 CProvince* CCountry::GetCapitalProvince() const
 {
-    return IsValidProvinceId(capital) ? GetProvince(uint32_t(capital)) : nullptr;
+    return ProvinceAt(capital);
 }
 
 bool CCountry::CanTraverseProvince(const CProvince* province, uint8_t) const

@@ -30,11 +30,6 @@ int32_t Truncate(double value)
     return static_cast<int32_t>(value);
 }
 
-CProvince* NeighbourOf(const CNeighbourRecord& record)
-{
-    return IsProvinceIdInMap(record.id) ? GetProvince(static_cast<uint32_t>(record.id)) : nullptr;
-}
-
 }  // namespace
 
 CGraphEdgeList::~CGraphEdgeList()

@@ -365,6 +365,12 @@ inline CProvince* ProvinceAt(int32_t provinceId)
     return IsValidProvinceId(provinceId) ? GetProvince(static_cast<uint32_t>(provinceId)) : nullptr;
 }
 
+/** The province a neighbour record leads to; null when its id lies outside the map. */
+inline CProvince* NeighbourOf(const CNeighbourRecord& record)
+{
+    return IsProvinceIdInMap(record.id) ? GetProvince(static_cast<uint32_t>(record.id)) : nullptr;
+}
+
 /** The naval distances, rows of NavalDistanceSize floats by naval index. */
 extern std::vector<float> NavalDistanceTable;
 extern int32_t NavalDistanceSize;

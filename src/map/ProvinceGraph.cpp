@@ -14,11 +14,6 @@ CLinkedList<CGraphNode*> LakeGraphNodes;
 
 namespace {
 
-CProvince* NeighbourOf(const CNeighbourRecord& record)
-{
-    return IsProvinceIdInMap(record.id) ? GetProvince(static_cast<uint32_t>(record.id)) : nullptr;
-}
-
 // Removes every edge toward a node about to go: from the targets of its own edges, the nodes of all
 // provinces and the nodes of every country's list. Each node is searched once (its mark).
 void RemoveEdgesLeadingTo(CGraphNode* gone)
