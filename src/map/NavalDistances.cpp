@@ -1,6 +1,7 @@
 #include "map/NavalDistances.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -267,13 +268,19 @@ void LoadNavalDistances()
                 // The table is read only as far as the file holds it.
                 if (c * c <= floats && c <= 46340) {
                     LogDebug("Reading %s... ", path);
-                    std::vector<uint8_t> bytes(static_cast<size_t>(c * c) * 4);
-                    if (bytes.empty() || file.Read(bytes.data(), bytes.size())) {
-                        NavalDistanceTable.assign(static_cast<size_t>(c * c), 0.0f);
-                        for (size_t i = 0; i < NavalDistanceTable.size(); ++i) {
-                            const uint32_t bits = GetLE32(bytes.data() + i * 4);
-                            std::memcpy(&NavalDistanceTable[i], &bits, 4);
+                    // In one block straight into the table; the file is little-endian like
+                    // the machine, so only another byte order converts float by float.
+                    std::vector<float> table(static_cast<size_t>(c * c));
+                    if (table.empty() || file.Read(table.data(), table.size() * 4)) {
+                        if constexpr (std::endian::native != std::endian::little) {
+                            for (float& f : table) {
+                                uint8_t raw[4];
+                                std::memcpy(raw, &f, 4);
+                                const uint32_t bits = GetLE32(raw);
+                                std::memcpy(&f, &bits, 4);
+                            }
                         }
+                        NavalDistanceTable.swap(table);
                         NavalDistanceSize = static_cast<int32_t>(c);
                         NavalDistancesLoaded = true;
                         LogDebug("Done! (%d naval provinces, Read distances = %d)\n\n", static_cast<int32_t>(c),
