@@ -1,6 +1,7 @@
 #include "core/ScriptKeywords.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "core/TextNode.h"
 #include "core/ScriptToken.h"
@@ -19,6 +20,8 @@ bool KeywordMapBuilt = false;
 // two equal keywords) by one hash probe.
 constexpr size_t kSlots = 4096;  // a power of two well above the keyword count
 int16_t KeywordSlot[kSlots];     // index into KeywordTable, -1 empty
+bool KeywordFirstByte[256];      // folded first bytes that some keyword has (numbers never match)
+size_t KeywordLongest = 0;
 
 inline unsigned char Fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
 
@@ -43,6 +46,10 @@ inline bool FoldedEqual(const char* a, const char* b)
 void IndexKeyword(int16_t k)
 {
     const char* text = KeywordTable[k].text;
+    KeywordFirstByte[Fold(static_cast<unsigned char>(text[0]))] = true;
+    const size_t length = std::strlen(text);
+    if (length > KeywordLongest)
+        KeywordLongest = length;
     for (size_t i = FoldedHash(text) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
         if (KeywordSlot[i] < 0) {
             KeywordSlot[i] = k;
@@ -55,7 +62,16 @@ void IndexKeyword(int16_t k)
 
 int32_t FindIndexed(const char* text)
 {
-    for (size_t i = FoldedHash(text) & (kSlots - 1); KeywordSlot[i] >= 0; i = (i + 1) & (kSlots - 1))
+    if (!KeywordFirstByte[Fold(static_cast<unsigned char>(*text))])
+        return -1;
+    uint32_t h = 2166136261u;
+    size_t length = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p, ++length) {
+        if (length >= KeywordLongest)
+            return -1;
+        h = (h ^ Fold(*p)) * 16777619u;
+    }
+    for (size_t i = h & (kSlots - 1); KeywordSlot[i] >= 0; i = (i + 1) & (kSlots - 1))
         if (FoldedEqual(KeywordTable[KeywordSlot[i]].text, text))
             return KeywordTable[KeywordSlot[i]].id;
     return -1;

@@ -1,6 +1,7 @@
 #include "scenario/ScriptWriter.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/ScriptNode.h"
 #include "core/StatementReader.h"
@@ -8,11 +9,14 @@
 namespace {
 FILE* OpenFileOf(CStatementReader& writer) { return writer.lexer ? writer.lexer->file : nullptr; }
 
+// One writer per file: the file's own buffer without its lock. A failed write shows here or,
+// once buffered, in the stream's error flag at flush and close.
 bool Put(FILE* f, const char* text, bool blank)
 {
-    if (std::fputs(text, f) < 0)
+    const size_t n = std::strlen(text);
+    if (n > 0 && fwrite_unlocked(text, 1, n, f) != n)
         return false;
-    return !blank || std::fputc(' ', f) != EOF;
+    return !blank || putc_unlocked(' ', f) != EOF;
 }
 }  // namespace
 
