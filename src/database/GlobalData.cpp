@@ -183,10 +183,11 @@ void CGlobalData::RebuildTreatyFlags()
         for (uint32_t k = 0; k < presentCount; ++k) {
             const uint32_t d = present[k];
             CCountry* other = GetCountry(d);
-            CRelation* toward = country->diplomacy->GetRelation(d);
-            CRelation* back = other->diplomacy->GetRelation(c);
-            toward->trade = toward->non_aggression = 0;
-            back->trade = back->non_aggression = 0;
+            // Both indices are table slots, so the relations are there.
+            CRelation& toward = country->diplomacy->relations[d];
+            CRelation& back = other->diplomacy->relations[c];
+            toward.trade = toward.non_aggression = 0;
+            back.trade = back.non_aggression = 0;
         }
     }
     for (auto* node = treaties.head; node;) {
