@@ -1,7 +1,6 @@
 #include "scenario/ScriptWriter.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "core/ScriptNode.h"
 #include "core/StatementReader.h"
@@ -13,9 +12,10 @@ FILE* OpenFileOf(CStatementReader& writer) { return writer.lexer ? writer.lexer-
 // once buffered, in the stream's error flag at flush and close.
 bool Put(FILE* f, const char* text, bool blank)
 {
-    const size_t n = std::strlen(text);
-    if (n > 0 && fwrite_unlocked(text, 1, n, f) != n)
-        return false;
+    // Tokens are short: byte by byte into the buffer beats measuring and copying each one.
+    for (const char* p = text; *p; ++p)
+        if (putc_unlocked(static_cast<unsigned char>(*p), f) == EOF)
+            return false;
     return !blank || putc_unlocked(' ', f) != EOF;
 }
 }  // namespace
