@@ -63,6 +63,15 @@ struct World {
             CountryTable[i + 1]->alliance = &alliance;
             alliance.members.AddTail(static_cast<uint32_t>(i + 1));
         }
+        // The relations of a real alliance: every member allied with every other, so that each
+        // may enter the others' land.
+        for (int32_t i = 1; i <= kCountries; ++i) {
+            CCountry* c = CountryTable[i];
+            c->diplomacy = new CDiplomacy(static_cast<uint32_t>(i));
+            for (int32_t j = 1; j <= kCountries; ++j)
+                if (j != i)
+                    c->diplomacy->relations[j].allied = 1;
+        }
         auto at = [&](int32_t x, int32_t y) { return 1 + y * width + x; };
         for (int32_t id = 0; id < n; ++id) {
             CProvince& p = *GetProvince(static_cast<uint32_t>(id));
@@ -133,7 +142,11 @@ struct World {
             if (s2 >= n || s2 == s1)
                 s2 = s1 + width < n ? s1 + width : s1 - width;
             seaPairs.push_back({s1, s2});
-            airPairs.push_back({1 + Next(n - 1), 1 + Next(n - 1)});
+            int32_t f1 = 1 + Next(n - 1);
+            int32_t f2 = 1 + Next(n - 1);
+            while (f2 == f1)
+                f2 = 1 + Next(n - 1);
+            airPairs.push_back({f1, f2});
         }
     }
 
@@ -172,10 +185,28 @@ World& GetWorld(int32_t n)
     return world;
 }
 
+// Before anything is timed: every request the loop will make finds its path.
+template <class Finder>
+bool FindsEveryPath(benchmark::State& state, Finder& finder, CUnit* mover,
+                    const std::vector<std::pair<int32_t, int32_t>>& pairs)
+{
+    size_t found = 0;
+    for (const auto& pr : pairs)
+        found += finder.FindPath(mover, GetProvince(static_cast<uint32_t>(pr.first)),
+                                 GetProvince(static_cast<uint32_t>(pr.second)));
+    finder.RemoveAll();
+    if (found == pairs.size())
+        return true;
+    state.SkipWithError("a timed request finds no path");
+    return false;
+}
+
 void BM_LandPaths(benchmark::State& state)
 {
     World& w = GetWorld(static_cast<int32_t>(state.range(0)));
     CLandPathFinder finder;
+    if (!FindsEveryPath(state, finder, w.army, w.landPairs))
+        return;
     size_t i = 0, found = 0;
     for (auto _ : state) {
         const auto& pr = w.landPairs[i++ % w.landPairs.size()];
@@ -190,6 +221,8 @@ void BM_NavalPaths(benchmark::State& state)
 {
     World& w = GetWorld(static_cast<int32_t>(state.range(0)));
     CNavalPathFinder finder;
+    if (!FindsEveryPath(state, finder, w.fleet, w.seaPairs))
+        return;
     size_t i = 0, found = 0;
     for (auto _ : state) {
         const auto& pr = w.seaPairs[i++ % w.seaPairs.size()];
@@ -204,6 +237,8 @@ void BM_AirPaths(benchmark::State& state)
 {
     World& w = GetWorld(static_cast<int32_t>(state.range(0)));
     CAirPathFinder finder;
+    if (!FindsEveryPath(state, finder, w.plane, w.airPairs))
+        return;
     size_t i = 0, found = 0;
     for (auto _ : state) {
         const auto& pr = w.airPairs[i++ % w.airPairs.size()];
@@ -266,9 +301,7 @@ void BM_BoostLandPaths(benchmark::State& state)
     std::vector<boost::default_color_type> color(static_cast<size_t>(w.size));
     // Like our finder, deliver the path as a list from the start's successor to the goal.
     CLinkedList<CProvince*> path;
-    size_t i = 0, found = 0;
-    for (auto _ : state) {
-        const auto& pr = w.landPairs[i++ % w.landPairs.size()];
+    auto search = [&](const std::pair<int32_t, int32_t>& pr) {
         path.RemoveAll();
         try {
             boost::astar_search(
@@ -279,11 +312,23 @@ void BM_BoostLandPaths(benchmark::State& state)
                     .rank_map(boost::make_iterator_property_map(rank.begin(), boost::get(boost::vertex_index, g)))
                     .color_map(boost::make_iterator_property_map(color.begin(), boost::get(boost::vertex_index, g))));
         } catch (const FoundGoal&) {
-            ++found;
             for (size_t v = static_cast<size_t>(pr.second); v != static_cast<size_t>(pr.first); v = parent[v])
                 path.AddHead(GetProvince(static_cast<uint32_t>(v)));
+            return true;
         }
+        return false;
+    };
+    size_t found = 0;
+    for (const auto& pr : w.landPairs)
+        found += search(pr);
+    if (found != w.landPairs.size()) {
+        state.SkipWithError("a timed request finds no path");
+        return;
     }
+    size_t i = 0;
+    found = 0;
+    for (auto _ : state)
+        found += search(w.landPairs[i++ % w.landPairs.size()]);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }

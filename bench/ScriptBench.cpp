@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/ScriptKeywords.h"
 #include "core/ScriptNode.h"
@@ -50,9 +51,11 @@ size_t WriteFile(const std::string& path)
     return std::filesystem::file_size(path);
 }
 
-void ReadAll(CStatementReader& r, benchmark::State& state)
+// The statements read; -1 when the blocks do not balance.
+int64_t ReadAll(CStatementReader& r)
 {
     int depth = 0;
+    int64_t statements = 0;
     for (;;) {
         const int32_t s = r.ReadStatement();
         if (s == -1)
@@ -61,6 +64,7 @@ void ReadAll(CStatementReader& r, benchmark::State& state)
             r.Next();
             --depth;
         } else if (s == 1 && r.rhs.kind == kTokenOpenBrace) {
+            ++statements;
             if (r.lhs.kind == 94) {
                 CLinkedList<int32_t> list;
                 r.ReadIntList(list);
@@ -69,17 +73,28 @@ void ReadAll(CStatementReader& r, benchmark::State& state)
                 ++depth;
             }
         } else {
+            ++statements;
             benchmark::DoNotOptimize(TextToReal(r.rhs.text));
         }
     }
-    if (depth != 0)
-        state.SkipWithError("unbalanced");
+    return depth == 0 ? statements : -1;
 }
+
+// Every province block holds the same number of statements.
+constexpr int64_t kStatementsPerProvince = 13;
 
 void BM_WriteScript(benchmark::State& state)
 {
     BuildKeywordMap();
     const std::string path = Path("qv-bench-write.txt");
+    const size_t once = WriteFile(path);
+    {
+        CStatementReader reader(path.c_str(), "r");
+        if (once == 0 || ReadAll(reader) != kStatementsPerProvince * kProvinces) {
+            state.SkipWithError("the written file does not read back whole");
+            return;
+        }
+    }
     size_t bytes = 0;
     for (auto _ : state)
         bytes += WriteFile(path);
@@ -95,11 +110,46 @@ void BM_ReadScript(benchmark::State& state)
     const size_t size = WriteFile(path);
     for (auto _ : state) {
         CStatementReader reader(path.c_str(), "r");
-        ReadAll(reader, state);
+        if (ReadAll(reader) != kStatementsPerProvince * kProvinces) {
+            state.SkipWithError("the file did not read whole");
+            break;
+        }
     }
     state.SetBytesProcessed(int64_t(size) * int64_t(state.iterations()));
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadScript)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the same bytes read and written again as a plain block copy.
+void BM_PlainCopyOfTheSameBytes(benchmark::State& state)
+{
+    BuildKeywordMap();
+    const std::string from = Path("qv-bench-copy-from.txt");
+    const std::string to = Path("qv-bench-copy-to.txt");
+    const size_t size = WriteFile(from);
+    std::vector<char> block(1 << 16);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        FILE* in = std::fopen(from.c_str(), "rb");
+        FILE* out = std::fopen(to.c_str(), "wb");
+        size_t copied = 0;
+        if (in && out)
+            for (size_t n; (n = std::fread(block.data(), 1, block.size(), in)) > 0;)
+                copied += std::fwrite(block.data(), 1, n, out);
+        if (in)
+            std::fclose(in);
+        if (out)
+            std::fclose(out);
+        if (copied != size) {
+            state.SkipWithError("the copy is short");
+            break;
+        }
+        bytes += copied;
+    }
+    state.SetBytesProcessed(int64_t(bytes));
+    std::filesystem::remove(from);
+    std::filesystem::remove(to);
+}
+BENCHMARK(BM_PlainCopyOfTheSameBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "core/ScriptKeywords.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "core/TextNode.h"
 #include "core/ScriptToken.h"
 
@@ -11,6 +14,68 @@ namespace {
 CTextNode KeywordMap;  // tags compared ignoring letter case
 const char* KeywordIndex[kKeywordIndexSize];
 bool KeywordMapBuilt = false;
+
+// The tree answers every word the lexer reads by a walk of some twenty string comparisons; this
+// index answers the same (ASCII letters folded as the tree's comparison folds them, the first of
+// two equal keywords) by one hash probe.
+constexpr size_t kSlots = 4096;  // a power of two well above the keyword count
+int16_t KeywordSlot[kSlots];     // index into KeywordTable, -1 empty
+bool KeywordFirstByte[256];      // folded first bytes that some keyword has (numbers never match)
+size_t KeywordLongest = 0;
+
+inline unsigned char Fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+
+inline uint32_t FoldedHash(const char* text)
+{
+    uint32_t h = 2166136261u;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+        h = (h ^ Fold(*p)) * 16777619u;
+    return h;
+}
+
+inline bool FoldedEqual(const char* a, const char* b)
+{
+    const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
+    const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
+    for (; Fold(*x) == Fold(*y); ++x, ++y)
+        if (*x == 0)
+            return true;
+    return false;
+}
+
+void IndexKeyword(int16_t k)
+{
+    const char* text = KeywordTable[k].text;
+    KeywordFirstByte[Fold(static_cast<unsigned char>(text[0]))] = true;
+    const size_t length = std::strlen(text);
+    if (length > KeywordLongest)
+        KeywordLongest = length;
+    for (size_t i = FoldedHash(text) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+        if (KeywordSlot[i] < 0) {
+            KeywordSlot[i] = k;
+            return;
+        }
+        if (FoldedEqual(KeywordTable[KeywordSlot[i]].text, text))
+            return;  // the first inserted keeps the key
+    }
+}
+
+int32_t FindIndexed(const char* text)
+{
+    if (!KeywordFirstByte[Fold(static_cast<unsigned char>(*text))])
+        return -1;
+    uint32_t h = 2166136261u;
+    size_t length = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p, ++length) {
+        if (length >= KeywordLongest)
+            return -1;
+        h = (h ^ Fold(*p)) * 16777619u;
+    }
+    for (size_t i = h & (kSlots - 1); KeywordSlot[i] >= 0; i = (i + 1) & (kSlots - 1))
+        if (FoldedEqual(KeywordTable[KeywordSlot[i]].text, text))
+            return KeywordTable[KeywordSlot[i]].id;
+    return -1;
+}
 }  // namespace
 
 void BuildKeywordMap()
@@ -19,8 +84,13 @@ void BuildKeywordMap()
         return;
     for (auto& entry : KeywordIndex)
         entry = nullptr;
-    for (const ScriptKeyword& k : KeywordTable) {
+    for (auto& slot : KeywordSlot)
+        slot = -1;
+    for (int16_t i = 0; i < kKeywordCount; ++i) {
+        const ScriptKeyword& k = KeywordTable[i];
         KeywordMap.Insert(k.text, k.text, k.id);
+        if (k.text && *k.text)
+            IndexKeyword(i);
         if (k.id >= 0 && k.id < kKeywordIndexSize)
             KeywordIndex[k.id] = k.text;
     }
@@ -28,6 +98,15 @@ void BuildKeywordMap()
 }
 
 int32_t LookupKeywordId(const char* text)
+{
+    BuildKeywordMap();
+    if (!text || !*text)
+        return kTokenText;
+    const int32_t id = FindIndexed(text);
+    return id < 0 ? kTokenText : id;
+}
+
+int32_t LookupKeywordIdInTree(const char* text)
 {
     BuildKeywordMap();
     if (!text || !*text)

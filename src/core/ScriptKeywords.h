@@ -17,6 +17,8 @@ extern const ScriptKeyword KeywordTable[kKeywordCount];
 void BuildKeywordMap();
 /** The keyword id of a text (letter case ignored), or 1319 when it is no keyword. */
 int32_t LookupKeywordId(const char* text);
+/** The same answer from the keyword tree itself (the index above must agree with it). */
+int32_t LookupKeywordIdInTree(const char* text);
 /** The index in a table of keyword texts of the one whose id is `key`, or -1; null entries match nothing. */
 int32_t IndexOfKeyword(const char* const* table, int32_t count, int32_t key);
 /**

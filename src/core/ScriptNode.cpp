@@ -60,7 +60,15 @@ bool CIntNode::AssignFrom(CScriptNode* other)
     return true;
 }
 
-int32_t CIntNode::Print(CStatementReader& writer, int32_t) { return WriteToken(writer, ScriptToken::FromInt(value)); }
+// Numbers and booleans are written as their token's text and one blank, formatted in place: a
+// whole token record would be cleared for every value.
+int32_t CIntNode::Print(CStatementReader& writer, int32_t)
+{
+    char text[16];
+    auto r = std::to_chars(text, text + sizeof text - 1, value);
+    *r.ptr = 0;
+    return WriteTokenText(writer, text);
+}
 
 bool CFloatNode::AssignFrom(CScriptNode* other)
 {
@@ -70,7 +78,9 @@ bool CFloatNode::AssignFrom(CScriptNode* other)
 
 int32_t CFloatNode::Print(CStatementReader& writer, int32_t)
 {
-    return WriteToken(writer, ScriptToken::FromReal(value));
+    char text[kTokenTextSize];
+    FormatScriptReal(text, kTokenTextSize, value);
+    return WriteTokenText(writer, text);
 }
 
 bool CBoolNode::AssignFrom(CScriptNode* other)
@@ -81,7 +91,7 @@ bool CBoolNode::AssignFrom(CScriptNode* other)
 
 int32_t CBoolNode::Print(CStatementReader& writer, int32_t)
 {
-    return WriteToken(writer, ScriptToken::FromBool(value != 0));
+    return WriteTokenText(writer, value != 0 ? "yes" : "no");
 }
 
 CStringNode::CStringNode(const char* t) : CValueNode(kNodeString), text(CopyText(t)) {}

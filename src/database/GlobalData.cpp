@@ -169,19 +169,26 @@ void CGlobalData::OnDay()
 
 void CGlobalData::RebuildTreatyFlags()
 {
+    // Only the pairs of existing countries with a diplomacy record change: find them once.
+    uint32_t present[kCountryTableSize];
+    uint32_t presentCount = 0;
     for (uint32_t c = 0; c < static_cast<uint32_t>(kCountryTableSize); ++c) {
         CCountry* country = GetCountry(c);
-        if (!country || !country->diplomacy)
-            continue;
+        if (country && country->diplomacy)
+            present[presentCount++] = c;
+    }
+    for (uint32_t i = 0; i < presentCount; ++i) {
+        const uint32_t c = present[i];
+        CCountry* country = GetCountry(c);
         country->tradeAgreements.RemoveAll();
-        for (uint32_t d = 0; d < static_cast<uint32_t>(kCountryTableSize); ++d) {
+        for (uint32_t k = 0; k < presentCount; ++k) {
+            const uint32_t d = present[k];
             CCountry* other = GetCountry(d);
-            if (!other || !other->diplomacy)
-                continue;
-            CRelation* toward = country->diplomacy->GetRelation(d);
-            CRelation* back = other->diplomacy->GetRelation(c);
-            toward->trade = toward->non_aggression = 0;
-            back->trade = back->non_aggression = 0;
+            // Both indices are table slots, so the relations are there.
+            CRelation& toward = country->diplomacy->relations[d];
+            CRelation& back = other->diplomacy->relations[c];
+            toward.trade = toward.non_aggression = 0;
+            back.trade = back.non_aggression = 0;
         }
     }
     for (auto* node = treaties.head; node;) {

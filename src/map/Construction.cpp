@@ -221,6 +221,8 @@ void CConstructionList::DrawAll(CImage* target)
 
 int32_t CConstructionList::BroadcastEvent(CKVEvent* event)
 {
+    if (!head)
+        return 0;
     for (Node* n = head; n; n = n->next)
         n->value->HandleEvent(event);
     return 0;

@@ -1,5 +1,7 @@
 #include "map/NavalDistances.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -9,6 +11,7 @@
 #include "core/Log.h"
 #include "country/ProvinceDistance.h"
 #include "map/MapTableBuilders.h"
+#include "map/PathFinderRules.h"
 #include "map/PathFinders.h"
 #include "map/Province.h"
 
@@ -37,7 +40,128 @@ float FloatAt(const std::vector<float>& table, int64_t i)
     return i >= 0 && static_cast<size_t>(i) < table.size() ? table[static_cast<size_t>(i)] : 0.0f;
 }
 
+// Every search of one source asks the same steps and costs with an estimate far below them, so
+// each is nearly a whole single-source search. One such search per source gives the same path to
+// every province that has one cheapest path; a province reached by two paths of equal cost (which
+// of them a search keeps depends on its goal), or anything beyond it, is left to the search per
+// pair, and so is a whole source with a step of about no cost.
+class CSourceTree {
+public:
+    explicit CSourceTree(int32_t count)
+        : cost_(static_cast<size_t>(count), 0.0f), parent_(static_cast<size_t>(count), -1),
+          reached_(static_cast<size_t>(count), 0), unsure_(static_cast<size_t>(count), 0)
+    {
+    }
+
+    /** False when no path of the tree can be trusted (a step of about no cost). */
+    bool Build(CNavalDistancePathFinder& finder, CProvince* start)
+    {
+        std::fill(reached_.begin(), reached_.end(), 0);
+        std::fill(unsure_.begin(), unsure_.end(), 0);
+        heap_.clear();
+        order_.clear();
+        const int32_t count = static_cast<int32_t>(cost_.size());
+        const int32_t s = static_cast<int32_t>(start->identifier);
+        if (s < 0 || s >= count)
+            return false;
+        cost_[static_cast<size_t>(s)] = 0.0f;
+        parent_[static_cast<size_t>(s)] = -1;
+        reached_[static_cast<size_t>(s)] = 1;
+        Push({0.0f, s});
+        while (!heap_.empty()) {
+            const Entry top = Pop();
+            if (top.cost != cost_[static_cast<size_t>(top.id)])
+                continue;  // a stale entry
+            order_.push_back(top.id);
+            CProvince* current = GetProvince(static_cast<uint32_t>(top.id));
+            for (const CNeighbourRecord& record : current->neighbours) {
+                if (record.id < 0 || record.id >= count)
+                    continue;
+                CProvince* nb = GetProvince(static_cast<uint32_t>(record.id));
+                if (!finder.AcceptStep(nullptr, start, current, nb, record))
+                    continue;
+                const float step = finder.StepCost(nullptr, current, nb, record);
+                // The search takes a total of about 0 as "not reached yet".
+                if (!(step > static_cast<float>(pathrules::kNoPathKnown)))
+                    return false;
+                const float g = top.cost + step;
+                const size_t k = static_cast<size_t>(record.id);
+                if (reached_[k]) {
+                    if (g == cost_[k] && parent_[k] != top.id)
+                        unsure_[k] = 1;
+                    if (!(g < cost_[k]))
+                        continue;
+                }
+                reached_[k] = 1;
+                cost_[k] = g;
+                parent_[k] = top.id;
+                unsure_[k] = 0;
+                Push({g, record.id});
+            }
+        }
+        // Parents come first in the order taken: a province beyond an unsure one is unsure too.
+        for (int32_t id : order_) {
+            const int32_t parent = parent_[static_cast<size_t>(id)];
+            if (parent >= 0 && unsure_[static_cast<size_t>(parent)])
+                unsure_[static_cast<size_t>(id)] = 1;
+        }
+        return true;
+    }
+
+    /**
+     * The path as CPathFinder::FindPath leaves it, from the start's successor to the goal; false
+     * when only the goal's own search can tell it.
+     */
+    bool PathTo(CNavalDistancePathFinder& finder, CProvince* start, CProvince* goal, std::vector<CProvince*>& path)
+    {
+        path.clear();
+        if (!finder.IsValidRequest(nullptr, start, goal))
+            return true;
+        const size_t g = goal->identifier;
+        if (g >= reached_.size() || !reached_[g])
+            return true;
+        if (unsure_[g])
+            return false;
+        int32_t guard = GetProvinceCount();
+        for (int32_t p = static_cast<int32_t>(g); p >= 0 && p != static_cast<int32_t>(start->identifier) && guard-- > 0;
+             p = parent_[static_cast<size_t>(p)])
+            path.push_back(GetProvince(static_cast<uint32_t>(p)));
+        std::reverse(path.begin(), path.end());
+        return true;
+    }
+
+private:
+    struct Entry {
+        float cost;
+        int32_t id;
+    };
+    static bool Later(const Entry& a, const Entry& b) { return a.cost > b.cost; }
+    void Push(Entry e)
+    {
+        heap_.push_back(e);
+        std::push_heap(heap_.begin(), heap_.end(), Later);
+    }
+    Entry Pop()
+    {
+        std::pop_heap(heap_.begin(), heap_.end(), Later);
+        const Entry e = heap_.back();
+        heap_.pop_back();
+        return e;
+    }
+
+    std::vector<float> cost_;
+    std::vector<int32_t> parent_;
+    std::vector<uint8_t> reached_;
+    std::vector<uint8_t> unsure_;
+    std::vector<int32_t> order_;
+    std::vector<Entry> heap_;
+};
+
 }  // namespace
+
+bool NavalTableBySourceSearch = true;
+int32_t NavalTableSourcesByPair = 0;
+int64_t NavalTableSearchesByPair = 0;
 
 void RecalculateNavalDistances(const char* path)
 {
@@ -54,11 +178,17 @@ void RecalculateNavalDistances(const char* path)
         return NavalDistanceTable[static_cast<size_t>(r) * static_cast<size_t>(n) + static_cast<size_t>(c)];
     };
     auto index = [n](const CProvince* p) { return p->naval_index >= 0 && p->naval_index < n ? p->naval_index : -1; };
+    NavalTableSourcesByPair = 0;
+    NavalTableSearchesByPair = 0;
+    CSourceTree tree(ProvinceCount);
+    std::vector<CProvince*> steps;
     for (int32_t i = 0; i < ProvinceCount; ++i) {
         CProvince* from = GetProvince(static_cast<uint32_t>(i));
         const int32_t a = index(from);
         if (a < 0)
             continue;
+        const bool byTree = NavalTableBySourceSearch && tree.Build(finder, from);
+        NavalTableSourcesByPair += byTree ? 0 : 1;
         if (ReportSwitch)
             LogDebug("\n%d(%d) dist. to: ", i, a);
         for (int32_t j = 0; j < ProvinceCount; ++j) {
@@ -69,13 +199,20 @@ void RecalculateNavalDistances(const char* path)
             if (ReportSwitch)
                 LogDebug(" %d(%d):", j, b);
             if (cell(a, b) == 0.0f) {
-                finder.FindPath(nullptr, from, to);
+                if (!byTree || !tree.PathTo(finder, from, to, steps)) {
+                    ++NavalTableSearchesByPair;
+                    finder.FindPath(nullptr, from, to);
+                    steps.clear();
+                    for (CLinkedListNode<CProvince*>* s = finder.head; s; s = s->next)
+                        steps.push_back(s->value);
+                    finder.RemoveAll();
+                }
                 float d = 0.0f;
                 const CProvince* before = from;
-                for (CLinkedListNode<CProvince*>* s = finder.head; s; s = s->next) {
-                    d += GetProvinceDistance(before->identifier, s->value->identifier);
-                    before = s->value;
-                    const int32_t k = index(s->value);
+                for (CProvince* step : steps) {
+                    d += GetProvinceDistance(before->identifier, step->identifier);
+                    before = step;
+                    const int32_t k = index(step);
                     if (k >= 0) {
                         cell(a, k) = d;
                         cell(k, a) = d;
@@ -83,7 +220,6 @@ void RecalculateNavalDistances(const char* path)
                 }
                 cell(a, b) = d;
                 cell(b, a) = d;
-                finder.RemoveAll();
             }
             if (ReportSwitch)
                 LogDebug(" %.0fkm |", static_cast<double>(cell(a, b)) * 100.0);
@@ -132,13 +268,19 @@ void LoadNavalDistances()
                 // The table is read only as far as the file holds it.
                 if (c * c <= floats && c <= 46340) {
                     LogDebug("Reading %s... ", path);
-                    std::vector<uint8_t> bytes(static_cast<size_t>(c * c) * 4);
-                    if (bytes.empty() || file.Read(bytes.data(), bytes.size())) {
-                        NavalDistanceTable.assign(static_cast<size_t>(c * c), 0.0f);
-                        for (size_t i = 0; i < NavalDistanceTable.size(); ++i) {
-                            const uint32_t bits = GetLE32(bytes.data() + i * 4);
-                            std::memcpy(&NavalDistanceTable[i], &bits, 4);
+                    // In one block straight into the table; the file is little-endian like
+                    // the machine, so only another byte order converts float by float.
+                    std::vector<float> table(static_cast<size_t>(c * c));
+                    if (table.empty() || file.Read(table.data(), table.size() * 4)) {
+                        if constexpr (std::endian::native != std::endian::little) {
+                            for (float& f : table) {
+                                uint8_t raw[4];
+                                std::memcpy(raw, &f, 4);
+                                const uint32_t bits = GetLE32(raw);
+                                std::memcpy(&f, &bits, 4);
+                            }
                         }
+                        NavalDistanceTable.swap(table);
                         NavalDistanceSize = static_cast<int32_t>(c);
                         NavalDistancesLoaded = true;
                         LogDebug("Done! (%d naval provinces, Read distances = %d)\n\n", static_cast<int32_t>(c),

@@ -9,6 +9,13 @@ extern uint8_t PrecomputedDistanceOption;
 /** Set once the file has been read in this run. */
 extern bool NavalDistancesLoaded;
 
+/** The recalculation's searches run once per source (false: once per pair); the same table. */
+extern bool NavalTableBySourceSearch;
+/** Sources of the last recalculation that were searched once per pair. */
+extern int32_t NavalTableSourcesByPair;
+/** Searches per pair the last recalculation ran. */
+extern int64_t NavalTableSearchesByPair;
+
 /** Reads the table of the map folder, or recalculates and writes it. */
 void LoadNavalDistances();
 /** Fills the table for the current provinces with the naval path finder (the recalculation). */

@@ -60,6 +60,8 @@ public:
     /** Sets the identifier and the receiver id (4, identifier) together. */
     void SetIdentifier(uint32_t provinceId);
     int32_t HandleEvent(CKVEvent* event) override;
+    /** HandleEvent with the event's type already read (the world map's broadcast reads it once). */
+    int32_t HandleEventOfType(CKVEvent* event, uint16_t type);
     CScriptNode* Write() override { return nullptr; }
     virtual void Draw() {}
     /** Deletes the per-game contents: battles, construction orders and the port. */

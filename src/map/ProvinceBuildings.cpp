@@ -35,10 +35,16 @@ int32_t CProvince::HandleEvent(CKVEvent* event)
 {
     if (!event)
         return 0;
-    switch (event->GetType()) {
+    return HandleEventOfType(event, event->GetType());
+}
+
+int32_t CProvince::HandleEventOfType(CKVEvent* event, uint16_t type)
+{
+    switch (type) {
     case _CKVEVT_TIMER_TICK_LOOP_:
     case _CKVEVT_TICK_ANIMATIONS_:
-        return constructions.BroadcastEvent(event);
+        // Most provinces have no orders: nothing to walk.
+        return constructions.head ? constructions.BroadcastEvent(event) : 0;
     case _CKVEVT_EXPIRE_CONSTRUCTION_: {
         CConstruction* order = dynamic_cast<CConstruction*>(FindDynamicObject(event->GetId(14)));
         // Only an order of this province's own list is removed; any other id is ignored.

@@ -39,6 +39,18 @@ void CProvinceIdRaster::Clear()
     runs.clear();
     std::memset(rowStart, 0, sizeof rowStart);
     valid_ = false;
+    rowEmpty_.clear();
+}
+
+void CProvinceIdRaster::NoteEmptyRows()
+{
+    rowEmpty_.assign(kMapPixelHeight, 1);
+    for (int32_t y = 0; y < kMapPixelHeight; ++y) {
+        uint32_t first = 0;
+        uint32_t last = 0;
+        GetRowRuns(y, &first, &last);
+        rowEmpty_[static_cast<size_t>(y)] = last - first <= 1 && (last == first || RunId(runs[first]) == 0);
+    }
 }
 
 bool CProvinceIdRaster::Load(const char* path)
@@ -97,6 +109,7 @@ bool CProvinceIdRaster::Load(const char* path)
         }
     }
     valid_ = true;
+    NoteEmptyRows();
     return true;
 }
 
@@ -136,6 +149,7 @@ void CProvinceIdRaster::SetRows(const std::vector<std::vector<uint32_t>>& rows)
     }
     runCount = static_cast<uint32_t>(runs.size());
     valid_ = true;
+    NoteEmptyRows();
 }
 
 void CProvinceIdRaster::GetRowRuns(int32_t y, uint32_t* first, uint32_t* last) const
@@ -152,10 +166,9 @@ void CProvinceIdRaster::GetRowRuns(int32_t y, uint32_t* first, uint32_t* last) c
 
 bool CProvinceIdRaster::IsRowEmpty(int32_t y) const
 {
-    uint32_t first = 0;
-    uint32_t last = 0;
-    GetRowRuns(y, &first, &last);
-    return last - first <= 1 && (last == first || RunId(runs[first]) == 0);
+    if (!valid_ || y < 0 || y >= kMapPixelHeight || rowEmpty_.empty())
+        return true;
+    return rowEmpty_[static_cast<size_t>(y)] != 0;
 }
 
 uint32_t CProvinceIdRaster::FindRun(int32_t x, int32_t y) const

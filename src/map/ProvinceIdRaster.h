@@ -58,7 +58,10 @@ private:
     /** Index of the run holding column x (0..29951) of row y. */
     uint32_t FindRun(int32_t x, int32_t y) const;
     void Clear();
+    /** Fills rowEmpty_ from the runs; called whenever the runs change. */
+    void NoteEmptyRows();
 
     std::vector<int32_t> scratch_;
+    std::vector<uint8_t> rowEmpty_;  // per row: one run of id 0 (the builders ask per pixel)
     bool valid_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/ExcelFile.h"
 #include "core/Log.h"
+#include "engine/KVEvent.h"
 #include "engine/StartupSettings.h"
 #include "map/MapTables.h"
 #include "map/Province.h"
@@ -18,10 +19,12 @@ void InvalidateMap()
 
 int32_t CWorldMap::HandleEvent(CKVEvent* event)
 {
-    if (!ProvinceArray)
+    if (!ProvinceArray || !event)
         return 0;
+    // Every province in id order, as always; the type is read once for all of them.
+    const uint16_t type = event->GetType();
     for (int32_t i = 0; i < ProvinceCount; ++i)
-        if (ProvinceArray[i].HandleEvent(event) == 3)
+        if (ProvinceArray[i].HandleEventOfType(event, type) == 3)
             return 3;
     return 0;
 }

@@ -8,11 +8,15 @@
 namespace {
 FILE* OpenFileOf(CStatementReader& writer) { return writer.lexer ? writer.lexer->file : nullptr; }
 
+// One writer per file: the file's own buffer without its lock. A failed write shows here or,
+// once buffered, in the stream's error flag at flush and close.
 bool Put(FILE* f, const char* text, bool blank)
 {
-    if (std::fputs(text, f) < 0)
-        return false;
-    return !blank || std::fputc(' ', f) != EOF;
+    // Tokens are short: byte by byte into the buffer beats measuring and copying each one.
+    for (const char* p = text; *p; ++p)
+        if (putc_unlocked(static_cast<unsigned char>(*p), f) == EOF)
+            return false;
+    return !blank || putc_unlocked(' ', f) != EOF;
 }
 }  // namespace
 

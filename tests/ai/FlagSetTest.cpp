@@ -109,13 +109,19 @@ TEST_F(FlagSetTest, ValuesOfTheBlock)
         int16_t value;
     } cases[] = {{"yes", 1}, {"no", 0}, {"-5", -5}, {"abc", 0}, {"70000", 4464}, {"1.5", 1},
                  {"\"  12x\"", 12}, {"-32769", 32767}, {"65535", -1}};
+    // Names built by appending: GCC 12 at -O3 takes "f" + std::to_string(i) for an overlapping copy.
+    auto name = [](size_t i) {
+        std::string n = "f";
+        n += std::to_string(i);
+        return n;
+    };
     std::string body;
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
-        body += "f" + std::to_string(i) + " = " + cases[i].text + "\n";
+        body += name(i) + " = " + cases[i].text + "\n";
     CFlagSet set;
     EXPECT_EQ("", ReadInto(set, body + "}"));
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
-        EXPECT_EQ(cases[i].value, set.GetValue(("f" + std::to_string(i)).c_str())) << cases[i].text;
+        EXPECT_EQ(cases[i].value, set.GetValue(name(i).c_str())) << cases[i].text;
     EXPECT_EQ(0, ExternalErrorCount);
     // Every value is written as a number, never as yes or no.
     const std::string out = Printed(set);

@@ -50,6 +50,31 @@ TEST(ScriptKeywords, SampleIdsAndCaseInsensitiveLookup)
         EXPECT_EQ(LookupKeywordId(c.text), c.id) << c.text;
 }
 
+// The index the lexer asks answers as the keyword tree does: every keyword in lower, upper and
+// mixed case, near misses, and bytes above 0x7F that only the tree's own folding could match.
+TEST(ScriptKeywords, IndexAnswersAsTheTree)
+{
+    BuildKeywordMap();
+    auto check = [](const std::string& text) {
+        EXPECT_EQ(LookupKeywordId(text.c_str()), LookupKeywordIdInTree(text.c_str())) << text;
+    };
+    for (const ScriptKeyword& k : KeywordTable) {
+        std::string lower(k.text), upper(k.text), mixed(k.text);
+        for (size_t i = 0; i < lower.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(k.text[i]);
+            lower[i] = static_cast<char>(std::tolower(c));
+            upper[i] = static_cast<char>(std::toupper(c));
+            mixed[i] = static_cast<char>(i % 2 ? std::toupper(c) : std::tolower(c));
+        }
+        for (const std::string& t : {std::string(k.text), lower, upper, mixed, lower + "s", lower.substr(1),
+                                     lower.substr(0, lower.size() - 1), "_" + upper})
+            check(t);
+        EXPECT_EQ(LookupKeywordId(upper.c_str()), k.id) << k.text;
+    }
+    for (const char* t : {"", "\xC9tat", "\xE9tat", "price\xA0", "1936", "-0.5", "\"", "="})
+        check(t);
+}
+
 TEST(ScriptKeywords, TokenTexts)
 {
     EXPECT_STREQ(GetTokenText(1), "=");

@@ -27,8 +27,11 @@ std::string Row(int id, const char* area, const char* region, const char* contin
     for (auto [field, value] : numbers)
         f[field] = value;
     std::string row = std::to_string(id) + ";;" + area + ";" + region + ";" + continent + ";Temperate;" + terrain;
-    for (int n = 8; n <= 35; ++n)
-        row += ";" + std::to_string(f[n]);
+    // Appended in two steps: GCC 12 at -O3 takes ";" + std::to_string(..) for an overlapping copy.
+    for (int n = 8; n <= 35; ++n) {
+        row += ';';
+        row += std::to_string(f[n]);
+    }
     return row + ";\n";
 }
 

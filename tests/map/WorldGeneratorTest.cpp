@@ -70,6 +70,21 @@ TEST_F(WorldGeneratorTest, RandomWorldsFollowTheirSeed)
     EXPECT_NE(0, Run("random 3 1 1 d"));
 }
 
+// A game folder without adjacent.tbl: the map load rebuilds it from the raster, and the rebuilt
+// table is the one the generator wrote.
+TEST_F(WorldGeneratorTest, TheMapLoadRebuildsTheGeneratedAdjacencyTable)
+{
+    for (const char* folder : {"map", "db"})
+        fs::copy(fs::path(QV_DATA_DIR) / folder, folder, fs::copy_options::recursive);
+    fs::remove("map/adjacent.tbl");
+    CreateProvinceArray(21);
+    LoadWorldMapTables();
+    const std::string rebuilt = qvtest::ReadFile("map/adjacent.tbl");
+    const std::string generated = qvtest::ReadFile(std::string(QV_DATA_DIR) + "/map/adjacent.tbl");
+    EXPECT_EQ(rebuilt.size(), generated.size());
+    EXPECT_TRUE(rebuilt == generated);
+}
+
 TEST_F(WorldGeneratorTest, SampleWorldLoadsWithoutErrors)
 {
     for (const char* folder : {"map", "db"})

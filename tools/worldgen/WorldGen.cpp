@@ -418,8 +418,14 @@ bool Generate(World& world, bool naval)
         !WriteWords("map\\idgrid.tbl", grid.data(), grid.size()))
         return Fail("cannot write the boxes or the id grid");
 
-    // 3. The records the adjacency builder and the naval distances need.
+    // 3. The adjacency table as the game rebuilds it when the file is missing: at map load, from
+    //    records the province constructor has just made (no terrain read yet), so that the table
+    //    made here and the game's own rebuild agree byte for byte.
     CreateProvinceArray(count);
+    if (!BuildAdjacencyTable(raster, ProvinceArray, count, AdjacencyTableFile))
+        return Fail("cannot build the adjacency table");
+
+    // The records the naval distances and the sea zones need.
     std::vector<int32_t> centre(static_cast<size_t>(count) * 2, 0);
     for (int32_t i = 1; i < count; ++i) {
         const ProvinceSpec& s = world.provinces[static_cast<size_t>(i)];
@@ -453,8 +459,8 @@ bool Generate(World& world, bool naval)
         p->center_position[0] = centre[static_cast<size_t>(i) * 2];
         p->center_position[1] = centre[static_cast<size_t>(i) * 2 + 1];
     }
-    if (!BuildAdjacencyTable(raster, ProvinceArray, count, AdjacencyTableFile) || !ReadAdjacencyTable(AdjacencyTableFile))
-        return Fail("cannot build the adjacency table");
+    if (!ReadAdjacencyTable(AdjacencyTableFile))
+        return Fail("cannot read the adjacency table");
 
     // 4. Sea zones: chosen from the map for random worlds, checked against it for described ones.
     for (int32_t i = 1; i < count; ++i) {
