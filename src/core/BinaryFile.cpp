@@ -4,6 +4,9 @@
 #include "platform/Files.h"
 #include "platform/MessagePump.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -224,5 +227,43 @@ bool FileExists(const char* path)
     if (!f)
         return false;
     std::fclose(f);
+    return true;
+}
+
+bool SaveFileSafely(const char* path, const std::function<bool(FILE*)>& write, std::string* error)
+{
+    if (!path || !*path) {
+        if (error)
+            *error = "no file name";
+        return false;
+    }
+    std::string modForm;
+    if (ModFolder[0]) {
+        modForm = std::string(ModFolder) + "\\" + path;
+        // The mod folder's copy only when the folder is there, as opening for writing does.
+        const size_t cut = modForm.find_last_of("\\/");
+        const std::string folder = plat::ResolvePath(modForm.substr(0, cut + 1).c_str(), false);
+        struct stat st;
+        if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            modForm.clear();
+    }
+    plat::ReplacingFile out(modForm.empty() ? path : modForm.c_str());
+    if (!out.Stream()) {
+        if (error)
+            *error = out.Error();
+        return false;
+    }
+    errno = 0;
+    if (!write(out.Stream())) {
+        const int err = errno;
+        if (error)
+            *error = err ? std::string("write failed (") + std::strerror(err) + ")" : std::string("write failed");
+        return false;  // the temporary file goes with `out`
+    }
+    if (!out.Commit()) {
+        if (error)
+            *error = out.Error();
+        return false;
+    }
     return true;
 }

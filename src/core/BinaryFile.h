@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <string>
 
 /**
  * A thin wrapper over a C-runtime file keeping the path, the size, a position count and a sticky
@@ -68,3 +70,11 @@ private:
 bool FileExists(const char* path);
 /** A data file opened in the mod folder first, then as it stands; null when neither opens. */
 FILE* OpenModFirst(const char* path, const char* mode);
+
+/**
+ * Writes a data file so that a failure never costs the earlier one: `write` fills a temporary file
+ * in the target's folder (the mod folder's copy when that folder exists, else the plain path),
+ * which replaces the target only when `write` and every write, flush, fsync and close succeeded.
+ * On failure the earlier file stays, the temporary one is removed and the reason is put in `error`.
+ */
+bool SaveFileSafely(const char* path, const std::function<bool(FILE*)>& write, std::string* error = nullptr);

@@ -29,6 +29,8 @@ const char* KindName(uint16_t kind)
 
 CStatementReader::CStatementReader(const char* path, const char* mode) : lexer(new CScriptLexer(path, mode)) {}
 
+CStatementReader::CStatementReader(FILE* stream, const char* name) : lexer(new CScriptLexer(stream, name)) {}
+
 CStatementReader::~CStatementReader()
 {
     delete lexer;

@@ -18,6 +18,8 @@ public:
     CStatementReader() = default;
     /** Opens the file through a lexer (mode "r" to read, "w" to write). */
     CStatementReader(const char* path, const char* mode);
+    /** A writer on a stream that its owner closes. */
+    CStatementReader(FILE* stream, const char* name);
     ~CStatementReader();
     CStatementReader(const CStatementReader&) = delete;
     CStatementReader& operator=(const CStatementReader&) = delete;
@@ -53,6 +55,9 @@ public:
     bool Next() { return lexer && lexer->NextToken(); }
 
     CScriptLexer* lexer = nullptr;
+    /** Set when the file (or one it includes) ended inside a block: what was read is not the
+     *  whole file. */
+    uint8_t cut = 0;
     ScriptToken lhs;
     ScriptToken equals;
     ScriptToken rhs;

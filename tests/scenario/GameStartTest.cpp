@@ -187,10 +187,12 @@ TEST_F(GameStartTest, OnlyTheHostSchedulesTheEndAndNobodyInASessionQueuesTheStar
     }
 }
 
-TEST_F(GameStartTest, TruncatedAndBrokenFilesStartWhatWasRead)
+TEST_F(GameStartTest, FilesCutInsideABlockStartNoGameAndSayWhere)
 {
     ValidationSwitch = true;
-    const char* const files[] = {
+    // Cut inside the header, a country, a province and the other blocks: the load fails with the
+    // file and the line of the cut; nothing starts.
+    const char* const cut[] = {
         "header = { name = \"x\" ",
         "header = { GER = { songs = \"a\"",
         "header = { selectable = { GER",
@@ -198,22 +200,54 @@ TEST_F(GameStartTest, TruncatedAndBrokenFilesStartWhatWasRead)
         "header = { option = { tag = a",
         "header = { id = { type = 4712",
         "header = { which = { a = {",
-        "country = { tag = U00 ",
-        "country = {",
-        "country = { tag",
-        "province = { id = 3",
+        "header = { name = s }\ncountry = { tag = U00 ",
+        "header = { name = s }\ncountry = {",
+        "header = { name = s }\ncountry = { tag",
+        "header = { name = s }\nprovince = { id = 3",
+        "header = { name = s }\nprovince = {\n id = 3\n owner = U00",
         "globaldata = {",
+        "header = { name = s }\nsave_date = { 1 = 2",
+    };
+    for (const char* text : cut) {
+        const std::string log = ReadFile("savedebug.txt");
+        Start(text);
+        EXPECT_EQ(GameSetUp, 0) << text;
+        EXPECT_EQ(GameSession->startError, "ends inside a block") << text;
+        const std::string added = ReadFile("savedebug.txt").substr(log.size());
+        EXPECT_NE(added.find("End of file inside a block"), std::string::npos) << text;
+        EXPECT_NE(added.find("file = scenarios\\test.eug"), std::string::npos) << text << added;
+        Stop();
+    }
+    // An included file cut short fails the load that includes it.
+    WriteFile("scenarios/cut.inc", "country = { tag = U00 capital = 1");
+    Start("header = { name = s }\ninclude = \"scenarios\\cut.inc\"\n");
+    EXPECT_EQ(GameSetUp, 0);
+    EXPECT_NE(ReadFile("savedebug.txt").find("file = scenarios\\cut.inc"), std::string::npos);
+    Stop();
+
+    // Broken but whole files start with what was read.
+    const char* const whole[] = {
         "}\n}\nheader = { name = x }",
         "name",
         "name =",
-        "save_date = { 1 = 2",
         "include = \"scenarios\\missing.inc\"",
         "header = { free = no } GER = { }",
     };
-    for (const char* text : files) {
+    for (const char* text : whole) {
         Start(text);
         EXPECT_EQ(GameSetUp, 1) << text;
         EXPECT_NE(GlobalData.scenario, nullptr) << text;
+        Stop();
+    }
+}
+
+TEST_F(GameStartTest, AMissingGameFileOrAFolderStartsNoGame)
+{
+    std::filesystem::create_directories("scenarios/folder.eug");
+    for (const char* path : {"scenarios\\absent.eug", "scenarios\\folder.eug"}) {
+        GameSession = new CGameSession(path, 0);
+        EXPECT_EQ(GameSetUp, 0) << path;
+        EXPECT_EQ(GameSession->startError, "cannot be opened") << path;
         Stop();
     }
 }
@@ -251,7 +285,8 @@ TEST_F(GameStartTest, ReportedErrorsNameTheStatement)
 TEST_F(GameStartTest, NationErrorLeavesTheRestToTheHeader)
 {
     ValidationSwitch = true;
-    ScenarioInfo* h = ReadGame("header = { GER = { songs = \"a\" bogus = 1 tutorial = yes } name = \"after\"\n");
+    // The nation's closing brace ends the header; the last one stands alone at the top level.
+    ScenarioInfo* h = ReadGame("header = { GER = { songs = \"a\" bogus = 1 tutorial = yes } name = \"after\" }\n");
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->tutorial, 1);
     EXPECT_STREQ(h->nations[GetCountryIdByTag("GER")]->songs, "a");
