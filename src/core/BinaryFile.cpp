@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -264,6 +265,43 @@ bool SaveFileSafely(const char* path, const std::function<bool(FILE*)>& write, s
         if (error)
             *error = out.Error();
         return false;
+    }
+    return true;
+}
+
+bool CheckGivenPath(const char* path, int64_t maxBytes, std::string* why)
+{
+    auto refuse = [&](const char* reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (!path || !*path)
+        return refuse("no file name");
+    if (path[0] == '/' || path[0] == '\\' || (std::strlen(path) >= 2 && path[1] == ':'))
+        return refuse("an absolute path");
+    const char* part = path;
+    for (const char* c = path;; ++c) {
+        if (*c == '/' || *c == '\\' || *c == '\0') {
+            if (c - part == 2 && part[0] == '.' && part[1] == '.')
+                return refuse("a path out of the game folder");
+            if (!*c)
+                break;
+            part = c + 1;
+        }
+    }
+    std::vector<std::string> candidates;
+    if (ModFolder[0])
+        candidates.push_back(std::string(ModFolder) + "\\" + path);
+    candidates.emplace_back(path);
+    for (const std::string& candidate : candidates) {
+        const plat::FileInfo info = plat::GetFileInfo(candidate.c_str());
+        if (!info.exists)
+            continue;
+        if (!info.regular)
+            return refuse("not a regular file");
+        if (info.size > maxBytes)
+            return refuse("too large");
     }
     return true;
 }

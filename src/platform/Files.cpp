@@ -497,6 +497,19 @@ FILE* OpenFile(const char* gamePath, const char* mode)
 
 std::string ResolvePath(const char* gamePath, bool forWriting) { return Resolve(gamePath, forWriting); }
 
+FileInfo GetFileInfo(const char* gamePath)
+{
+    FileInfo info;
+    const std::string path = Resolve(gamePath, false);
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return info;
+    info.exists = true;
+    info.regular = S_ISREG(st.st_mode);
+    info.size = info.regular ? static_cast<int64_t>(st.st_size) : 0;
+    return info;
+}
+
 bool MatchesPattern(const std::string& pattern, const std::string& name)
 {
     size_t p = 0, n = 0, starP = std::string::npos, starN = 0;

@@ -20,6 +20,14 @@ namespace plat {
  */
 FILE* OpenFile(const char* gamePath, const char* mode);
 
+/** What a game path names, following links. */
+struct FileInfo {
+    bool exists = false;
+    bool regular = false;  // a plain file: not a folder, device, pipe or socket
+    int64_t size = 0;
+};
+FileInfo GetFileInfo(const char* gamePath);
+
 /** The real path that a game path resolves to (for reading: an existing entry, else empty). */
 std::string ResolvePath(const char* gamePath, bool forWriting);
 

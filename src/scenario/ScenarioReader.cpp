@@ -1,7 +1,9 @@
 #include "scenario/ScenarioReader.h"
 
 #include <cstring>
+#include <string>
 
+#include "core/BinaryFile.h"
 #include "core/Log.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
@@ -127,6 +129,14 @@ int32_t ReadTopLevelStatement(CStatementReader& reader)
     if (key == QV_KW("include")) {
         if (includeDepth >= kMaxIncludeDepth) {
             reader.ReportError("Include nested too deep");
+            return 0;
+        }
+        // The path comes from the file: only a plain file inside the game folder is read.
+        std::string why;
+        if (!CheckGivenPath(reader.rhs.text, kGivenFileMaxBytes, &why)) {
+            LogDebug("\tERROR : Refused to include '%s' (%s) in %s, line %d.\n", reader.rhs.text, why.c_str(),
+                     reader.FileName(), reader.MessageLine());
+            ++ExternalErrorCount;
             return 0;
         }
         if (ValidationSwitch)

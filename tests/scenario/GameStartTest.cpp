@@ -252,6 +252,49 @@ TEST_F(GameStartTest, AMissingGameFileOrAFolderStartsNoGame)
     }
 }
 
+TEST_F(GameStartTest, IncludeReadsOnlyPlainFilesInsideTheGameFolder)
+{
+    ValidationSwitch = true;
+    WriteFile("../outside.inc", "name = \"outside\"\n");
+    std::filesystem::create_directories("scenarios/folder.inc");
+    const std::string outside = (std::filesystem::current_path().parent_path() / "outside.inc").string();
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/etc/passwd", "an absolute path"},
+        {"/dev/zero", "an absolute path"},
+        {"\\etc\\passwd", "an absolute path"},
+        {"C:\\boot.ini", "an absolute path"},
+        {outside, "an absolute path"},
+        {"..\\outside.inc", "a path out of the game folder"},
+        {"scenarios\\..\\..\\outside.inc", "a path out of the game folder"},
+        {"scenarios\\folder.inc", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const std::string log = ReadFile("savedebug.txt");
+        const int32_t errors = ExternalErrorCount;
+        ReadGame("name = \"inside\"\ninclude = \"" + c.path + "\"\n");
+        EXPECT_STREQ(GlobalData.scenarioName, "inside") << c.path;
+        EXPECT_EQ(ExternalErrorCount, errors + 1) << c.path;
+        const std::string added = ReadFile("savedebug.txt").substr(log.size());
+        EXPECT_NE(added.find("ERROR : Refused to include '" + c.path + "' (" + c.why + ") in game.eug, line 2."),
+                  std::string::npos)
+            << added;
+        EXPECT_EQ(added.find("root:"), std::string::npos);
+    }
+    // A device in the game folder is not read either, and nothing waits for its end.
+    if (std::filesystem::exists("/dev/zero")) {
+        std::filesystem::create_symlink("/dev/zero", "scenarios/zero.inc");
+        ReadGame("include = \"scenarios\\zero.inc\"\n");
+        EXPECT_NE(ReadFile("savedebug.txt").find("(not a regular file)"), std::string::npos);
+    }
+    WriteFile("scenarios/ok.inc", "name = \"included\"\n");
+    ReadGame("include = \"scenarios\\OK.inc\"\n");
+    EXPECT_STREQ(GlobalData.scenarioName, "included");
+}
+
 TEST_F(GameStartTest, ReportedErrorsNameTheStatement)
 {
     ValidationSwitch = true;
