@@ -66,6 +66,8 @@ private:
     template <typename Store>
     int32_t ReadNumbers(Store store);
     void ReportOverflow(int32_t capacity);
+    /** Logs an id-list entry that is no id number (with the file and line); -2. */
+    int32_t ReportBadEntry(const ScriptToken& token, const char* listName = nullptr);
     ScriptToken endToken_;
 };
 
