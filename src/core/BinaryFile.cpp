@@ -4,9 +4,13 @@
 #include "platform/Files.h"
 #include "platform/MessagePump.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -224,5 +228,80 @@ bool FileExists(const char* path)
     if (!f)
         return false;
     std::fclose(f);
+    return true;
+}
+
+bool SaveFileSafely(const char* path, const std::function<bool(FILE*)>& write, std::string* error)
+{
+    if (!path || !*path) {
+        if (error)
+            *error = "no file name";
+        return false;
+    }
+    std::string modForm;
+    if (ModFolder[0]) {
+        modForm = std::string(ModFolder) + "\\" + path;
+        // The mod folder's copy only when the folder is there, as opening for writing does.
+        const size_t cut = modForm.find_last_of("\\/");
+        const std::string folder = plat::ResolvePath(modForm.substr(0, cut + 1).c_str(), false);
+        struct stat st;
+        if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            modForm.clear();
+    }
+    plat::ReplacingFile out(modForm.empty() ? path : modForm.c_str());
+    if (!out.Stream()) {
+        if (error)
+            *error = out.Error();
+        return false;
+    }
+    errno = 0;
+    if (!write(out.Stream())) {
+        const int err = errno;
+        if (error)
+            *error = err ? std::string("write failed (") + std::strerror(err) + ")" : std::string("write failed");
+        return false;  // the temporary file goes with `out`
+    }
+    if (!out.Commit()) {
+        if (error)
+            *error = out.Error();
+        return false;
+    }
+    return true;
+}
+
+bool CheckGivenPath(const char* path, int64_t maxBytes, std::string* why)
+{
+    auto refuse = [&](const char* reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (!path || !*path)
+        return refuse("no file name");
+    if (path[0] == '/' || path[0] == '\\' || (std::strlen(path) >= 2 && path[1] == ':'))
+        return refuse("an absolute path");
+    const char* part = path;
+    for (const char* c = path;; ++c) {
+        if (*c == '/' || *c == '\\' || *c == '\0') {
+            if (c - part == 2 && part[0] == '.' && part[1] == '.')
+                return refuse("a path out of the game folder");
+            if (!*c)
+                break;
+            part = c + 1;
+        }
+    }
+    std::vector<std::string> candidates;
+    if (ModFolder[0])
+        candidates.push_back(std::string(ModFolder) + "\\" + path);
+    candidates.emplace_back(path);
+    for (const std::string& candidate : candidates) {
+        const plat::FileInfo info = plat::GetFileInfo(candidate.c_str());
+        if (!info.exists)
+            continue;
+        if (!info.regular)
+            return refuse("not a regular file");
+        if (info.size > maxBytes)
+            return refuse("too large");
+    }
     return true;
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <string>
 
 /**
  * A thin wrapper over a C-runtime file keeping the path, the size, a position count and a sticky
@@ -68,3 +70,22 @@ private:
 bool FileExists(const char* path);
 /** A data file opened in the mod folder first, then as it stands; null when neither opens. */
 FILE* OpenModFirst(const char* path, const char* mode);
+
+/** The largest file that a path given by another file may name. */
+inline constexpr int64_t kGivenFileMaxBytes = int64_t(256) << 20;
+
+/**
+ * Whether a path that a file gives (an `include`, say) may be read: relative to the game folder
+ * (and so to the mod folder), without a ".." component, and naming a regular file of at most
+ * maxBytes in the mod folder and in the game folder wherever it exists. A path that names nothing
+ * passes: opening it reports it. On refusal `why` says why.
+ */
+bool CheckGivenPath(const char* path, int64_t maxBytes, std::string* why);
+
+/**
+ * Writes a data file so that a failure never costs the earlier one: `write` fills a temporary file
+ * in the target's folder (the mod folder's copy when that folder exists, else the plain path),
+ * which replaces the target only when `write` and every write, flush, fsync and close succeeded.
+ * On failure the earlier file stays, the temporary one is removed and the reason is put in `error`.
+ */
+bool SaveFileSafely(const char* path, const std::function<bool(FILE*)>& write, std::string* error = nullptr);

@@ -45,9 +45,14 @@ CScriptLexer::CScriptLexer(const char* path, const char* mode)
         CriticalError("Couldn't open file:%s\n", path);
 }
 
+CScriptLexer::CScriptLexer(FILE* stream, const char* name) : file(stream), ownsFile_(false)
+{
+    CopyBounded(fileName, sizeof fileName, name ? name : "");
+}
+
 CScriptLexer::~CScriptLexer()
 {
-    if (file)
+    if (file && ownsFile_)
         std::fclose(file);
     file = nullptr;
 }
@@ -90,18 +95,27 @@ void CScriptLexer::LogTooLong()
 
 bool CScriptLexer::NextToken()
 {
+    bool ok;
     if (peeked) {
         peeked = 0;
-        return lastResult != 0;
+        ok = lastResult != 0;
+    } else {
+        ok = ReadToken();
     }
-    return ReadToken();
+    if (ok) {
+        if (token.kind == kTokenOpenBrace)
+            ++depth;
+        else if (token.kind == kTokenCloseBrace && depth > 0)
+            --depth;
+    }
+    return ok;
 }
 
 ScriptToken& CScriptLexer::PeekToken()
 {
     if (peeked)
         return token;
-    lastResult = NextToken() ? 1 : 0;
+    lastResult = ReadToken() ? 1 : 0;
     if (!lastResult)
         token.kind = kTokenEnd;
     peeked = 1;

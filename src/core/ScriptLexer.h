@@ -17,6 +17,8 @@ class CScriptLexer {
 public:
     /** Opens the path with a C-runtime mode ("r" or "w"); reports a file that cannot be opened. */
     CScriptLexer(const char* path, const char* mode);
+    /** Writes to a stream that its owner closes; the name is for messages. */
+    CScriptLexer(FILE* stream, const char* name);
     virtual ~CScriptLexer();
     CScriptLexer(const CScriptLexer&) = delete;
     CScriptLexer& operator=(const CScriptLexer&) = delete;
@@ -36,6 +38,8 @@ public:
     uint8_t peeked = 0;
     uint8_t skipping = 0;
     int32_t line = 0;
+    /** Opening braces taken and not yet closed: above 0 at the end, the file was cut in a block. */
+    int32_t depth = 0;
     char fileName[kScriptFileNameSize] = {};
 
 private:
@@ -44,5 +48,6 @@ private:
     int Get() { return file ? getc_unlocked(file) : EOF; }  // one reader per file
     void LogTooLong();
 
+    bool ownsFile_ = true;
     bool ended_ = false;  // a short directive line ends the stream for good, like the end of input
 };

@@ -28,6 +28,8 @@ const char* KindName(uint16_t kind)
 
 CStatementReader::CStatementReader(const char* path, const char* mode) : lexer(new CScriptLexer(path, mode)) {}
 
+CStatementReader::CStatementReader(FILE* stream, const char* name) : lexer(new CScriptLexer(stream, name)) {}
+
 CStatementReader::~CStatementReader()
 {
     delete lexer;
@@ -226,6 +228,17 @@ int32_t CStatementReader::ReadTagList(CLinkedList<uint32_t>& countryIds)
     }
 }
 
+int32_t CStatementReader::ReportBadEntry(const ScriptToken& token, const char* listName)
+{
+    // The rest of the list is lost to the caller: say where, so that it is not lost silently.
+    if (token.kind != kTokenEnd) {
+        LogDebug("\tERROR : Invalid entry (%s) in '%s' list in %s, line %d; the rest of the list is not read.\n",
+                 token.text, listName ? listName : lhs.text, FileName(), MessageLine());
+        ++ExternalErrorCount;
+    }
+    return -2;
+}
+
 int32_t CStatementReader::ReadIdList(uint16_t kind, CLinkedList<CObjectId>& list)
 {
     if (Peek().kind == kTokenCloseBrace) {
@@ -234,11 +247,11 @@ int32_t CStatementReader::ReadIdList(uint16_t kind, CLinkedList<CObjectId>& list
     }
     for (;;) {
         if (Peek().kind != kTokenNumber)
-            return -2;
+            return ReportBadEntry(Peek());
         Next();
         const int32_t value = TextToInt(lexer->token.text);
         if (value < 0)
-            return -2;
+            return ReportBadEntry(lexer->token);
         list.AddTailId(CObjectId(kind, static_cast<uint32_t>(value)));
         if (ValidationSwitch) {
             int32_t count = 0;
@@ -263,6 +276,9 @@ int32_t CStatementReader::ReadIdList(uint16_t kind, CLinkedList<CObjectId>& list
 int32_t CStatementReader::ReadDatedIdList(uint16_t kind, CLinkedList<CDatedObjectId>& list)
 {
     CGameDate date(0, 0, 0, 0);
+    // The date statements overwrite lhs; messages name the list.
+    char listName[sizeof lhs.text];
+    std::memcpy(listName, lhs.text, sizeof listName);
     if (Peek().kind == kTokenCloseBrace) {
         Next();
         return 0;
@@ -272,11 +288,11 @@ int32_t CStatementReader::ReadDatedIdList(uint16_t kind, CLinkedList<CDatedObjec
         if (r != 0)
             return r;
         if (Peek().kind != kTokenNumber)
-            return -2;
+            return ReportBadEntry(Peek(), listName);
         Next();
         const int32_t value = TextToInt(lexer->token.text);
         if (value < 0)
-            return -2;
+            return ReportBadEntry(lexer->token, listName);
         list.AddTail(CDatedObjectId{date, CObjectId(kind, static_cast<uint32_t>(value))});
         if (Peek().kind == kTokenComma)
             Next();

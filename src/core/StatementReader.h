@@ -18,6 +18,8 @@ public:
     CStatementReader() = default;
     /** Opens the file through a lexer (mode "r" to read, "w" to write). */
     CStatementReader(const char* path, const char* mode);
+    /** A writer on a stream that its owner closes. */
+    CStatementReader(FILE* stream, const char* name);
     ~CStatementReader();
     CStatementReader(const CStatementReader&) = delete;
     CStatementReader& operator=(const CStatementReader&) = delete;
@@ -58,6 +60,9 @@ public:
     bool Next() { return lexer && lexer->NextToken(); }
 
     CScriptLexer* lexer = nullptr;
+    /** Set when the file (or one it includes) ended inside a block: what was read is not the
+     *  whole file. */
+    uint8_t cut = 0;
     ScriptToken lhs;
     ScriptToken equals;
     ScriptToken rhs;
@@ -66,6 +71,8 @@ private:
     template <typename Store>
     int32_t ReadNumbers(Store store);
     void ReportOverflow(int32_t capacity);
+    /** Logs an id-list entry that is no id number (with the file and line); -2. */
+    int32_t ReportBadEntry(const ScriptToken& token, const char* listName = nullptr);
     ScriptToken endToken_;
 };
 

@@ -1,8 +1,11 @@
 #include "database/MiscConstants.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
+#include "core/Log.h"
 #include "platform/Random.h"
 
 CGameConstants GameConstants;
@@ -159,7 +162,12 @@ void DeriveGameConstants(const CMiscBlocks& blocks, CGameConstants& out) {
     const float* combat = blocks.combat;
     out.combat.integer[155] = MiscTruncate(combat[155]);
     out.combat.integer[156] = MiscTruncate(combat[156]);
-    out.combatTargetChanceSum = out.combat.integer[155] + out.combat.integer[156];
+    // Two large values would overflow the 32-bit sum: summed wide and clamped instead.
+    const int64_t chanceSum = int64_t(out.combat.integer[155]) + int64_t(out.combat.integer[156]);
+    out.combatTargetChanceSum = static_cast<int32_t>(std::clamp<int64_t>(chanceSum, INT32_MIN, INT32_MAX));
+    if (out.combatTargetChanceSum != chanceSum)
+        LogDebug("\tWARNING : combat values 155 and 156 of db\\misc.txt sum to %lld; %d is used.\n",
+                 static_cast<long long>(chanceSum), out.combatTargetChanceSum);
     out.combat.value[205] = combat[205];
     out.combat.value[206] = combat[206];
     out.combat.on[205] = (combat[205] == 1.0f && combat[206] == 1.0f) ? 0 : 1;

@@ -1,4 +1,5 @@
 // Reading db\misc.txt: eleven sections of numbers, each into its own block.
+#include "core/Log.h"
 #include "core/ScriptKeywords.h"
 #include "core/StatementReader.h"
 #include "database/GlobalData.h"
@@ -12,6 +13,8 @@ void CGlobalData::LoadMiscConstants()
     for (int s = 0; s < kMiscSectionCount; ++s)
         sectionKeyword[s] = LookupKeywordId(MiscSectionName(static_cast<MiscSection>(s)));
 
+    // The most values any list of each section gave: a short section is told of, not silent.
+    int32_t given[kMiscSectionCount] = {};
     CStatementReader reader("db\\misc.txt", "r");
     for (;;) {
         const int32_t result = reader.ReadStatement();
@@ -37,8 +40,16 @@ void CGlobalData::LoadMiscConstants()
         if (block) {
             // A second list of one section overwrites from position 0; surplus values never reach
             // the next block.
-            reader.ReadFloatList(misc.Section(static_cast<MiscSection>(section)), kMiscSectionSize[section]);
+            int32_t stored = 0;
+            reader.ReadFloatList(misc.Section(static_cast<MiscSection>(section)), kMiscSectionSize[section], &stored);
+            if (stored > given[section])
+                given[section] = stored;
         }
     }
+    if (reader.lexer && reader.lexer->file)
+        for (int s = 0; s < kMiscSectionCount; ++s)
+            if (given[s] < kMiscSectionSize[s])
+                LogDebug("\tWARNING : Section '%s' of db\\misc.txt gives %d of its %d values; the others are 0.\n",
+                         MiscSectionName(static_cast<MiscSection>(s)), given[s], kMiscSectionSize[s]);
     DeriveGameConstants(misc, GameConstants);
 }

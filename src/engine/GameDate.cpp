@@ -207,9 +207,15 @@ int32_t CGameDate::Read(CStatementReader& reader)
             return r;
         switch (reader.lhs.kind) {
         case kKeyYear:
-            // Kept to 16 bits as it stands, without a range check.
-            if (reader.rhs.kind == kTokenNumber)
-                year = static_cast<int16_t>(TextToInt(reader.rhs.text));
+            // The calendar's year is 16 bits and never before year 0: a value outside is clamped
+            // rather than wrapped into some other year.
+            if (reader.rhs.kind == kTokenNumber) {
+                const int32_t value = TextToInt(reader.rhs.text);
+                if (ValidationSwitch && (value < 0 || value > INT16_MAX))
+                    ReportDateValue(reader, "\tERROR : Incorrect value [%s] for Year (numbers from 0-32767 are "
+                                            "accepted) in '%s', line %d.\n");
+                year = static_cast<int16_t>(Clamp(value, 0, int32_t(INT16_MAX)));
+            }
             break;
         case kKeyMonth:
             if (reader.rhs.kind >= kKeyJanuary && reader.rhs.kind < kKeyJanuary + 12) {

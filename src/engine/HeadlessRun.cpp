@@ -78,6 +78,8 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     // As the front end does when it starts a game.
     GameSession = new CGameSession(options.scenario.c_str(), 0);
     summary.started = GameSetUp != 0;
+    if (!summary.started)
+        summary.startError = GameSession->startError.empty() ? "did not start" : GameSession->startError;
     if (GameTimer) {
         GameTimer->date = GlobalData.startDate;
         GameTimer->running = true;
@@ -97,11 +99,11 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         summary.dateReached = GameTimer->date;
     summary.countries = CountCountries();
     summary.provinces = CountOwnedProvinces();
-    if (GameSession && !options.saveName.empty()) {
+    // A game that never started is not saved: it would write an empty world.
+    if (summary.started && GameSession && !options.saveName.empty()) {
         GameSession->SetGameFileName(options.saveName.c_str());
         GameSession->saveRequested = 1;
-        GameSession->RunPendingFileRequest();
-        summary.saved = true;
+        summary.saved = GameSession->RunPendingFileRequest();
     }
     summary.eventsRouted = RoutedEventCount - routedBefore;
     delete GameSession;

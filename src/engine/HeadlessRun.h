@@ -17,6 +17,8 @@ struct HeadlessOptions {
 struct HeadlessSummary {
     bool started = false;
     bool saved = false;
+    /** Why the game did not start. */
+    std::string startError;
     CGameDate startDate;
     CGameDate dateReached;
     int32_t countries = 0;

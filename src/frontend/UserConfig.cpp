@@ -1,9 +1,11 @@
 #include "frontend/UserConfig.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/BinaryFile.h"
+#include "core/Log.h"
 #include "core/ScriptLexer.h"
 #include "core/TextUtilities.h"
 #include "engine/KVEvent.h"
@@ -57,16 +59,22 @@ void CUserConfig::Load()
 
 bool CUserConfig::Save()
 {
-    CBinaryFile file("config.kv", "wb");
-    return file.Write(block, kUserConfigSize) && !file.TakeError();
+    if (SaveAs("config.kv"))
+        return true;
+    LogDebug("\tERROR : Could not save config.kv: %s; the earlier file is kept.\n", lastError.c_str());
+    return false;
 }
 
 bool CUserConfig::SaveAs(const char* path)
 {
-    if (!path || !*path)
+    lastError.clear();
+    if (!path || !*path) {
+        lastError = "no file name";
         return false;
-    CBinaryFile file(path, "wb");
-    return file.Write(block, kUserConfigSize) && !file.TakeError();
+    }
+    return SaveFileSafely(
+        path, [&](FILE* f) { return std::fwrite(block, 1, kUserConfigSize, f) == size_t(kUserConfigSize); },
+        &lastError);
 }
 
 void CUserConfig::SetDefaults()

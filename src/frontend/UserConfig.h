@@ -37,6 +37,8 @@ public:
     bool Save();
     /** The 1060-byte block to that path. */
     bool SaveAs(const char* path);
+    /** Why the last Save or SaveAs failed. */
+    std::string lastError;
     /** The header words and the player's name (the computer's name, else "Player"); then Save. */
     void SetDefaults();
     /** The value stored for the option with that tag (letter case ignored); 0 when there is none. */

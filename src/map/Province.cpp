@@ -206,8 +206,9 @@ bool ProvincesHaveSameId(const CProvince* a, const CProvince* b)
 
 void CProvince::GetCenter(int32_t out[2]) const
 {
-    out[0] = (bounding_box[2] - bounding_box[0]) / 2 + bounding_box[0];
-    out[1] = (bounding_box[3] - bounding_box[1]) / 2 + bounding_box[1];
+    // Wide, so that no box can overflow; the centre lies between the edges and fits again.
+    out[0] = static_cast<int32_t>((int64_t(bounding_box[2]) - bounding_box[0]) / 2 + bounding_box[0]);
+    out[1] = static_cast<int32_t>((int64_t(bounding_box[3]) - bounding_box[1]) / 2 + bounding_box[1]);
 }
 
 void CProvince::SetPort(int32_t seaZone)

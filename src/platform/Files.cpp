@@ -4,10 +4,13 @@
 #include "platform/CodePage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -288,7 +291,175 @@ FILE* OpenTextReader(FILE* raw)
     return f;
 }
 
+// Bytes that writes of a replacing file may still put out; negative: no limit (the test hook).
+std::atomic<int64_t> gWriteBudget{-1};
+
+// Writes everything or fails; a short write of the disk is retried, a refused one reported.
+ssize_t ReplacingWrite(void* cookie, const char* buf, size_t size)
+{
+    const int fd = *static_cast<int*>(cookie);
+    size_t done = 0;
+    while (done < size) {
+        size_t want = size - done;
+        const int64_t budget = gWriteBudget.load();
+        if (budget >= 0) {
+            if (budget == 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            if (static_cast<uint64_t>(budget) < want)
+                want = static_cast<size_t>(budget);
+        }
+        const ssize_t n = ::write(fd, buf + done, want);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return -1;
+        }
+        if (budget >= 0)
+            gWriteBudget.fetch_sub(n);
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(size);
+}
+
+// The descriptor stays open: Commit syncs it before closing it itself.
+int ReplacingClose(void*) { return 0; }
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t cut = path.find_last_of('/');
+    if (cut == std::string::npos)
+        return ".";
+    return cut == 0 ? "/" : path.substr(0, cut);
+}
+
 }  // namespace
+
+ReplacingFile::ReplacingFile(const char* gamePath)
+{
+    // A file-size limit must fail the write (EFBIG) like a full disk, not kill the game mid-save.
+    static std::once_flag ignoreSizeSignal;
+    std::call_once(ignoreSizeSignal, [] { std::signal(SIGXFSZ, SIG_IGN); });
+    target_ = Resolve(gamePath, true);
+    if (target_.empty()) {
+        Fail("no file name", ENOENT);
+        return;
+    }
+    struct stat st;
+    const bool existed = ::stat(target_.c_str(), &st) == 0;
+    if (existed && !S_ISREG(st.st_mode)) {
+        Fail("not a regular file", S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        return;
+    }
+    const size_t cut = target_.find_last_of('/');
+    const std::string name = cut == std::string::npos ? target_ : target_.substr(cut + 1);
+    temp_ = (cut == std::string::npos ? std::string() : target_.substr(0, cut + 1)) + "." + name + ".XXXXXX";
+    std::vector<char> pattern(temp_.begin(), temp_.end());
+    pattern.push_back('\0');
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ < 0) {
+        temp_.clear();
+        Fail("cannot create a temporary file", errno);
+        return;
+    }
+    temp_ = pattern.data();
+    // The saved file keeps the earlier one's permissions, or gets the usual ones for a new file.
+    mode_t mode;
+    if (existed) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd_, mode);
+    cookie_io_functions_t io{};
+    io.write = ReplacingWrite;
+    io.close = ReplacingClose;
+    stream_ = ::fopencookie(&fd_, "w", io);
+    if (!stream_) {
+        Fail("cannot open a stream", errno);
+        Abandon();
+        return;
+    }
+    std::setvbuf(stream_, nullptr, _IOFBF, 1 << 16);
+    InvalidateLookupCache();
+}
+
+ReplacingFile::~ReplacingFile() { Abandon(); }
+
+void ReplacingFile::Fail(const char* what, int err)
+{
+    if (!error_.empty())
+        return;
+    error_ = std::string(what) + " (" + std::strerror(err) + ")";
+}
+
+bool ReplacingFile::Commit()
+{
+    if (!stream_) {
+        Fail("not open", EBADF);
+        Abandon();
+        return false;
+    }
+    bool ok = true;
+    if (std::fflush(stream_) != 0 || std::ferror(stream_)) {
+        Fail("write failed", errno ? errno : EIO);
+        ok = false;
+    }
+    std::fclose(stream_);
+    stream_ = nullptr;
+    if (ok && ::fsync(fd_) != 0) {
+        Fail("fsync failed", errno);
+        ok = false;
+    }
+    if (::close(fd_) != 0 && ok) {
+        Fail("close failed", errno);
+        ok = false;
+    }
+    fd_ = -1;
+    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) {
+        Fail("rename failed", errno);
+        ok = false;
+    }
+    if (!ok) {
+        Abandon();
+        return false;
+    }
+    temp_.clear();
+    // The new name must survive a crash as well as the contents.
+    const int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    InvalidateLookupCache();
+    return true;
+}
+
+void ReplacingFile::Abandon()
+{
+    if (stream_) {
+        std::fclose(stream_);
+        stream_ = nullptr;
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        InvalidateLookupCache();
+    }
+}
+
+void FailWritesAfter(int64_t bytes) { gWriteBudget.store(bytes < 0 ? -1 : bytes); }
 
 FILE* OpenFile(const char* gamePath, const char* mode)
 {
@@ -325,6 +496,19 @@ FILE* OpenFile(const char* gamePath, const char* mode)
 }
 
 std::string ResolvePath(const char* gamePath, bool forWriting) { return Resolve(gamePath, forWriting); }
+
+FileInfo GetFileInfo(const char* gamePath)
+{
+    FileInfo info;
+    const std::string path = Resolve(gamePath, false);
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return info;
+    info.exists = true;
+    info.regular = S_ISREG(st.st_mode);
+    info.size = info.regular ? static_cast<int64_t>(st.st_size) : 0;
+    return info;
+}
 
 bool MatchesPattern(const std::string& pattern, const std::string& name)
 {

@@ -5,6 +5,7 @@
 // several such entries the first in byte order wins. Repeated separators count as one. A path
 // starting with '/' is a native absolute path and is used as it stands. On disk, names are UTF-8.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +19,14 @@ namespace plat {
  * are never opened. Returns null when the file cannot be opened.
  */
 FILE* OpenFile(const char* gamePath, const char* mode);
+
+/** What a game path names, following links. */
+struct FileInfo {
+    bool exists = false;
+    bool regular = false;  // a plain file: not a folder, device, pipe or socket
+    int64_t size = 0;
+};
+FileInfo GetFileInfo(const char* gamePath);
 
 /** The real path that a game path resolves to (for reading: an existing entry, else empty). */
 std::string ResolvePath(const char* gamePath, bool forWriting);
@@ -41,6 +50,45 @@ std::vector<std::string> FindFiles(const char* gamePattern);
 /** Removes or renames a game path, keeping the lookup cache right. */
 bool RemoveFile(const char* gamePath);
 bool RenameFile(const char* fromGamePath, const char* toGamePath);
+
+/**
+ * A file written under a temporary name in its target's folder and put in place by a rename only
+ * when every write, the flush, fsync and close succeeded, so that a failed, full or interrupted
+ * save never touches the earlier file. Whatever is not committed is removed.
+ */
+class ReplacingFile {
+public:
+    /** Opens a temporary file beside the game path's target for binary writing. */
+    explicit ReplacingFile(const char* gamePath);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    /** The stream to write to; null when the temporary file could not be made. */
+    FILE* Stream() const { return stream_; }
+    /** Flushes, syncs and closes the stream and renames it over the target; false (the earlier
+     *  file kept, the temporary one gone) when anything failed. */
+    bool Commit();
+    /** Closes and removes the temporary file. */
+    void Abandon();
+    /** What failed, with the system's reason; empty while nothing has. */
+    const std::string& Error() const { return error_; }
+
+private:
+    void Fail(const char* what, int err);
+
+    FILE* stream_ = nullptr;
+    int fd_ = -1;
+    std::string target_;
+    std::string temp_;
+    std::string error_;
+};
+
+/**
+ * Test hook: writes through ReplacingFile fail as a full disk does (ENOSPC) once this many bytes
+ * went out since the call; a negative count turns the hook off.
+ */
+void FailWritesAfter(int64_t bytes);
 
 /** Whether a '*'/'?' pattern matches a CP-1252 name, ignoring letter case. */
 bool MatchesPattern(const std::string& pattern, const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "combat/CombatServer.h"
 #include "combat/CountryServer.h"
@@ -10,9 +11,11 @@
 #include "combat/GameServer.h"
 #include "combat/LeaderServer.h"
 #include "combat/UnitServer.h"
+#include "core/BinaryFile.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "core/StatementReader.h"
+#include "platform/MessageBox.h"
 #include "country/Alliance.h"
 #include "country/Country.h"
 #include "country/CountryFactory.h"
@@ -130,6 +133,31 @@ uint8_t CGameSession::SetGameFileName(const char* name)
     return 1;
 }
 
+void ReportSaveFailure(const char* path, const std::string& reason)
+{
+    LogDebug("\tERROR : Could not save %s: %s; the earlier file is kept.\n", path ? path : "", reason.c_str());
+    plat::MessageBoxRequest box;
+    box.caption = "Error";
+    box.text = std::string("Could not save ") + (path ? path : "") + ": " + reason + ".";
+    box.icon = plat::MessageIcon::Error;
+    plat::ShowMessageBox(box);
+}
+
+bool CGameSession::WriteGameFile(const char* path)
+{
+    std::string reason;
+    const bool ok = SaveFileSafely(
+        path,
+        [&](FILE* stream) {
+            CStatementReader writer(stream, path);
+            return WriteSavedGame(writer) == 0;
+        },
+        &reason);
+    if (!ok)
+        ReportSaveFailure(path, reason);
+    return ok;
+}
+
 void CGameSession::RequestScenarioSwitch(const char* name, int32_t newHuman, uint8_t keep)
 {
     // The name comes from a scripted event: a plain file name under scenarios\ only.
@@ -150,10 +178,7 @@ void CGameSession::RequestScenarioSwitch(const char* name, int32_t newHuman, uin
 bool CGameSession::SaveGame(const char* name)
 {
     SetGameFileName(name);
-    CStatementReader writer(fileName, "w");
-    if (!writer.lexer || !writer.lexer->file)
-        return false;
-    return WriteSavedGame(writer) == 0;
+    return WriteGameFile(fileName);
 }
 
 namespace {
@@ -197,7 +222,12 @@ bool CGameSession::StartScenario()
     GlobalData.comintern = new CCominternAlliance();
     GlobalData.allies = new CAlliesAlliance();
     LoadProvinceDefinitions();
-    LoadDatabaseFiles(fileName);
+    // A game file that is missing, a folder, or cut short starts no game: saving it would write
+    // an empty or partial world over a good one.
+    if (!LoadDatabaseFiles(fileName)) {
+        LogDebug("\tERROR : The game file %s %s; the game does not start.\n", fileName, startError.c_str());
+        return false;
+    }
     UpdateAllRelationFlags();
     ScenarioInfo* header = GlobalData.scenario;
     if (header && !header->saved)
@@ -242,9 +272,14 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
     LoadDifficultyTable();
     LoadBuildingCosts();
     GlobalData.LoadResourceValues();
+    startError.clear();
     {
         CStatementReader reader(file, "r");
+        if (!reader.lexer || !reader.lexer->file)
+            startError = "cannot be opened";
         reader.ReadGameFile();
+        if (reader.cut)
+            startError = "ends inside a block";
     }
     if (!GlobalData.scenario) {
         // A file without a header: an empty one, so that the rest of the start has one.
@@ -255,6 +290,8 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
     // The temporary game file of a switch is written with the flag and unit blocks, which come
     // with their own subsystems; nothing is read back until then.
     keepUnits = 0;
+    if (!startError.empty())
+        return false;
     ValidateScenarioProvinces();
     return true;
 }
@@ -315,19 +352,22 @@ bool CGameSession::EndGame()
     return true;
 }
 
-void CGameSession::RunPendingFileRequest()
+bool CGameSession::RunPendingFileRequest()
 {
+    bool ok = true;
     if (saveRequested || loadRequested)
         Scheduler.RunDue();
     if (saveRequested) {
         if (GameTimer)
             GameTimer->running = false;
-        {
-            CStatementReader writer(fileName, "w");
-            WriteSavedGame(writer);
+        // A save that failed leaves the earlier game and its option file as they were.
+        if (!WriteGameFile(fileName))
+            ok = false;
+        else if (UserConfig && GlobalData.scenario && GlobalData.scenario->optionfile[0] &&
+                 !UserConfig->SaveAs(GlobalData.scenario->optionfile)) {
+            ReportSaveFailure(GlobalData.scenario->optionfile, UserConfig->lastError);
+            ok = false;
         }
-        if (UserConfig && GlobalData.scenario)
-            UserConfig->SaveAs(GlobalData.scenario->optionfile);
         if (GameTimer)
             GameTimer->Resume();
     }
@@ -343,9 +383,11 @@ void CGameSession::RunPendingFileRequest()
         char name[256];
         StoreFiltered(name, sizeof name, fileName);
         std::memcpy(fileName, name, sizeof fileName);
-        StartScenario();
+        if (!StartScenario())
+            ok = false;
     }
     saveRequested = loadRequested = switchCountry = 0;
+    return ok;
 }
 
 int32_t CGameSession::HandleEvent(CKVEvent* event)

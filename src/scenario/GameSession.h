@@ -1,5 +1,6 @@
 // The game session: carries one game from its file into the running world and out again.
 #pragma once
+#include <string>
 #include <cstdint>
 
 #include "engine/GameDate.h"
@@ -22,11 +23,15 @@ public:
     /** A plain name under scenarios\: no separators and no "..". */
     void RequestScenarioSwitch(const char* name, int32_t newHumanCountry, uint8_t keepUnits);
     bool SaveGame(const char* name);
+    /** Writes the saved game to a path the safe way; a failure is logged and shown. */
+    bool WriteGameFile(const char* path);
+    /** False when the game file could not be read whole (startError says why): no game runs. */
     bool StartScenario();
     bool LoadDatabaseFiles(const char* file);
     bool EndGame();
-    /** The game frame's last step: a pending save, then a pending load. */
-    void RunPendingFileRequest();
+    /** The game frame's last step: a pending save, then a pending load. False when a requested
+     *  save failed (the earlier file kept, the player told) or a requested load started no game. */
+    bool RunPendingFileRequest();
 
     /** Marks the game started (77) and ended (78); answers 0. */
     virtual int32_t HandleEvent(CKVEvent* event);
@@ -52,6 +57,8 @@ public:
     uint8_t loadRequested = 0;
     uint8_t saveRequested = 0;
     uint8_t endConfirmed = 0;
+    /** Why the last start read no game file (empty when it did). */
+    std::string startError;
     /** Made by every start, drawn by the closing frame, deleted when the game ends. */
     CVisual* closingPicture = nullptr;
 };
@@ -61,6 +68,9 @@ extern CGameSession* GameSession;
 
 /** The session module's game flag: set when a scenario starts, cleared when the game ends. */
 extern uint8_t GameSetUp;
+
+/** Tells of a save that failed: a debug-log error and a message box. */
+void ReportSaveFailure(const char* path, const std::string& reason);
 
 /** No network session, none joined, a session of one player, or this machine hosts it. */
 bool IsHost();

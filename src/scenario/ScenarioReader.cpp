@@ -1,7 +1,9 @@
 #include "scenario/ScenarioReader.h"
 
 #include <cstring>
+#include <string>
 
+#include "core/BinaryFile.h"
 #include "core/Log.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
@@ -50,9 +52,26 @@ int32_t ReadSaveDateBlock(CStatementReader& reader, CEventDatabase& events)
     }
 }
 
+int32_t ReadTopLevelStatement(CStatementReader& reader);
+
 }  // namespace
 
 int32_t ReadScenarioFile(CStatementReader& reader)
+{
+    const int32_t r = ReadTopLevelStatement(reader);
+    // A file that ends inside a block is broken, not a smaller game: the load must fail.
+    if ((r == -1 || r == -2) && !reader.cut && reader.lexer && reader.lexer->depth > 0 &&
+        reader.Peek().kind == kTokenEnd) {
+        reader.cut = 1;
+        reader.ReportError("End of file inside a block");
+        return -2;
+    }
+    return reader.cut ? -2 : r;
+}
+
+namespace {
+
+int32_t ReadTopLevelStatement(CStatementReader& reader)
 {
     const int32_t r = reader.ReadStatement();
     if (r == -1 || r == -2)
@@ -112,6 +131,14 @@ int32_t ReadScenarioFile(CStatementReader& reader)
             reader.ReportError("Include nested too deep");
             return 0;
         }
+        // The path comes from the file: only a plain file inside the game folder is read.
+        std::string why;
+        if (!CheckGivenPath(reader.rhs.text, kGivenFileMaxBytes, &why)) {
+            LogDebug("\tERROR : Refused to include '%s' (%s) in %s, line %d.\n", reader.rhs.text, why.c_str(),
+                     reader.FileName(), reader.MessageLine());
+            ++ExternalErrorCount;
+            return 0;
+        }
         if (ValidationSwitch)
             LogDebug("Parsing %s ...\n", reader.rhs.text);
         ++includeDepth;
@@ -122,6 +149,10 @@ int32_t ReadScenarioFile(CStatementReader& reader)
                 break;
         }
         --includeDepth;
+        if (inner.cut) {
+            reader.cut = 1;
+            return -2;
+        }
         return 0;
     }
     CEventDatabase* events = GlobalData.eventDatabase;
@@ -153,6 +184,8 @@ int32_t ReadScenarioFile(CStatementReader& reader)
     reader.ReportError("Illegal top level object");
     return -2;
 }
+
+}  // namespace
 
 int32_t ReadCountryBlock(CStatementReader& reader)
 {

@@ -206,10 +206,23 @@ TEST_F(StatementReader, IdLists)
     EXPECT_STREQ(word->Peek().text, "abc");
     EXPECT_EQ(some.GetCount(), 1);
 
-    Reader negative = Block("l = { -4 }\n");
+    // The entry that ends the list early is logged with its file and line; the end of input is not
+    // an entry.
+    EXPECT_EQ(DebugLines().back(),
+              "\tERROR : Invalid entry (abc) in 'l' list in test.txt, line 1; the rest of the list is not read.");
+    Reader quoted = Block("ids = { 1 2 3 \"x\" 5 }\n");
+    EXPECT_EQ(quoted->ReadIdList(7, some), -2);
+    EXPECT_EQ(DebugLines().back(),
+              "\tERROR : Invalid entry (x) in 'ids' list in test.txt, line 1; the rest of the list is not read.");
+    Reader negative = Block("l = {\n 2\n -4 }\n");
     EXPECT_EQ(negative->ReadIdList(17, some), -2);
+    EXPECT_EQ(DebugLines().back(),
+              "\tERROR : Invalid entry (-4) in 'l' list in test.txt, line 3; the rest of the list is not read.");
+    const size_t logged = DebugLines().size();
     Reader ended = Block("l = { 1");
-    EXPECT_EQ(ended->ReadIdList(17, some), -2);
+    CLinkedList<CObjectId> cut;
+    EXPECT_EQ(ended->ReadIdList(17, cut), -2);
+    EXPECT_EQ(DebugLines().size(), logged) << DebugLines().back();
     Reader empty = Block("l = { }");
     EXPECT_EQ(empty->ReadIdList(17, some), 0);
 }
@@ -233,6 +246,8 @@ TEST_F(StatementReader, DatedIdLists)
 
     Reader bad = Block("l = { year = 1936 } word }\n");
     EXPECT_EQ(bad->ReadDatedIdList(6, list), -2);
+    EXPECT_EQ(DebugLines().back(),
+              "\tERROR : Invalid entry (word) in 'l' list in test.txt, line 1; the rest of the list is not read.");
 }
 
 TEST_F(StatementReader, DateBlocks)

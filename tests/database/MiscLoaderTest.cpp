@@ -105,6 +105,45 @@ TEST_F(MiscLoaderTest, MissingSectionKeepsDefaultsAndLongListNeverSpills)
     EXPECT_EQ(GameConstants.trade.integer[1], 0);
 }
 
+TEST_F(MiscLoaderTest, ShortAndEmptySectionsAreLoggedWithTheirCounts)
+{
+    detail::ResetLogState();
+    Load("combat = { 5 6 }\neconomy = { }\ncombat = { 1 2 3 }\n" + List("map", 5, {}));
+    const std::string log = qvtest::ReadFile("savedebug.txt");
+    EXPECT_NE(log.find("WARNING : Section 'combat' of db\\misc.txt gives 3 of its 263 values; the others are 0."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Section 'economy' of db\\misc.txt gives 0 of its 87 values"), std::string::npos);
+    EXPECT_NE(log.find("Section 'country' of db\\misc.txt gives 0 of its 45 values"), std::string::npos);
+    EXPECT_EQ(log.find("Section 'map'"), std::string::npos);
+    EXPECT_EQ(GlobalData.misc.combat[3], 0.0f);
+    EXPECT_EQ(ExternalErrorCount, 0);  // a warning, not an error of the file
+}
+
+TEST_F(MiscLoaderTest, TargetChanceSumOfHugeValuesIsClampedNotOverflowed)
+{
+    struct Case {
+        const char *a, *b;
+        int32_t sum;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"2147483648", "2147483648", INT32_MAX, true},
+        {"2147483647", "1", INT32_MAX, true},
+        {"-2147483648", "-5", INT32_MIN, true},
+        {"30", "12", 42, false},
+    };
+    for (const Case& c : cases) {
+        detail::ResetLogState();
+        std::filesystem::remove("savedebug.txt");
+        Load(List("combat", 263, {{155, c.a}, {156, c.b}}));
+        EXPECT_EQ(GameConstants.combatTargetChanceSum, c.sum) << c.a << " " << c.b;
+        const std::string log = qvtest::ReadFile("savedebug.txt");
+        EXPECT_EQ(log.find("combat values 155 and 156 of db\\misc.txt sum to") != std::string::npos, c.logged)
+            << c.a << " " << c.b << log;
+    }
+}
+
 TEST_F(MiscLoaderTest, UnknownSectionIsReportedAndSkipped)
 {
     Load("weather = { 1 2 { 3 } 4 }\n}\ncountry = { 2.5 }\n");

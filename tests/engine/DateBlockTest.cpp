@@ -60,7 +60,9 @@ TEST_F(DateBlock, ValuesAreClampedAndReportedUnderValidation)
         {"hour = 24", 23, 10, 6, 1939, true},
         {"hour = \"2\"", 4, 10, 6, 1939, true},
         {"year = abc", 4, 10, 6, 1939, false},
-        {"year = 70000", 4, 10, 6, 4464, false},  // kept to 16 bits, no range check
+        {"year = 70000", 4, 10, 6, 32767, true},  // clamped to the calendar, not wrapped
+        {"year = -1", 4, 10, 6, 0, true},
+        {"year = 32767", 4, 10, 6, 32767, false},
         {"day = 3 day = 5 hour = 1 year = 1944", 1, 5, 6, 1944, false},
     };
     for (bool validation : {true, false}) {

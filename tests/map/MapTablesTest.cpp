@@ -11,6 +11,7 @@
 #include "country/ProvinceDistance.h"
 #include "engine/StartupSettings.h"
 #include "map/Adjacency.h"
+#include "map/MapTables.h"
 #include "map/MapTableBuilders.h"
 #include "map/MapTileDecoder.h"
 #include "map/NavalDistances.h"
@@ -158,6 +159,36 @@ TEST_F(MapTablesTest, BoundingBoxesAndIdGridFromTheRaster)
     EXPECT_EQ(0, MapTileDecoder.FindInIdGridCell(0, 0, 7));  // searched as 0
     EXPECT_EQ(2, MapTileDecoder.GetIdGridEntry(29952 + 5, 0, 2));
     ProvinceCount = 0;
+}
+
+TEST_F(MapTablesTest, BoundingBoxesOutsideTheMapAreClampedAndCentresNeverOverflow)
+{
+    MakeProvinces({0, 1, 1});
+    const std::vector<uint32_t> boxes = {29952, 11520, 0, 0,                      // the empty box, as made
+                                         0x7FFFFFF0u, 0x80000000u, 0x7FFFFFFFu, 0x7FFFFFFFu,  // far out
+                                         29900, 100, 29957, 109};                 // across the right edge
+    std::filesystem::create_directories("map");
+    ASSERT_TRUE(WriteWords("map/boundbox.tbl", boxes.data(), boxes.size()));
+    EXPECT_TRUE(LoadBoundingBoxes("map\\boundbox.tbl"));
+    const std::string log = Log();
+    EXPECT_NE(log.find("the bounding box of province 1 lies outside the map; clamped to 59904 0 59904 11520."),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("province 0 "), std::string::npos);
+    EXPECT_EQ(log.find("province 2 "), std::string::npos);
+    EXPECT_EQ(ExternalErrorCount, 1);
+    int32_t centre[2];
+    ProvinceArray[2].GetCenter(centre);
+    EXPECT_EQ(centre[0], 29928);
+    EXPECT_EQ(centre[1], 104);
+    // A box set by other means still has a centre between its edges.
+    ProvinceArray[1].bounding_box[0] = INT32_MIN;
+    ProvinceArray[1].bounding_box[2] = INT32_MAX;
+    ProvinceArray[1].bounding_box[1] = INT32_MAX;
+    ProvinceArray[1].bounding_box[3] = INT32_MAX;
+    ProvinceArray[1].GetCenter(centre);
+    EXPECT_EQ(centre[0], -1);  // half the width, truncated, from the left edge
+    EXPECT_EQ(centre[1], INT32_MAX);
 }
 
 TEST_F(MapTablesTest, NineContactsMakeNeighboursBothWays)

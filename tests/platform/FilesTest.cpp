@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -221,6 +223,59 @@ TEST_F(Files, AbsolutePathsPassThrough)
     const std::string folded = (fs::current_path() / "abs.txt").string();
     EXPECT_EQ("", plat::ResolvePath(folded.c_str(), false)) << "native paths are used as they stand";
     EXPECT_EQ(1u, plat::FindFiles((fs::current_path().string() + "/*.TXT").c_str()).size());
+}
+
+TEST_F(Files, ReplacingFileKeepsTheEarlierFileUnlessEveryWriteSucceeded)
+{
+    auto entries = [] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator("saves"))
+            names.push_back(e.path().filename().string());
+        return names;
+    };
+    fs::create_directories("saves");
+    WriteFile("saves/Game.kvg", "the earlier game");
+    ::chmod("saves/Game.kvg", 0640);
+    const std::string big(200000, 'x');
+    // Failures at the start, inside the stdio buffer and past it: each shows at the commit.
+    for (int64_t limit : {int64_t(0), int64_t(10), int64_t(70000), int64_t(199999)}) {
+        plat::ReplacingFile out("saves\\game.kvg");
+        ASSERT_NE(out.Stream(), nullptr);
+        plat::FailWritesAfter(limit);
+        std::fwrite(big.data(), 1, big.size(), out.Stream());
+        EXPECT_FALSE(out.Commit()) << limit;
+        plat::FailWritesAfter(-1);
+        EXPECT_NE(out.Error().find("No space left"), std::string::npos) << out.Error();
+        EXPECT_EQ(ReadFile("saves/Game.kvg"), "the earlier game") << limit;
+        EXPECT_EQ(entries(), std::vector<std::string>{"Game.kvg"}) << limit;
+    }
+    {
+        plat::ReplacingFile out("saves\\game.kvg");
+        std::fputs("a new game", out.Stream());
+        // Dropped without a commit, as a failed writer does.
+    }
+    EXPECT_EQ(ReadFile("saves/Game.kvg"), "the earlier game");
+    EXPECT_EQ(entries().size(), 1u);
+    {
+        plat::ReplacingFile out("saves\\game.kvg");
+        std::fwrite(big.data(), 1, big.size(), out.Stream());
+        EXPECT_TRUE(out.Commit()) << out.Error();
+    }
+    // The earlier file's spelling and permissions are kept.
+    EXPECT_EQ(ReadFile("saves/Game.kvg"), big);
+    struct stat st;
+    ASSERT_EQ(::stat("saves/Game.kvg", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(entries().size(), 1u);
+
+    // A folder in the target's place, or a missing folder on the way, is refused.
+    fs::create_directories("saves/folder.kvg");
+    plat::ReplacingFile onFolder("saves\\folder.kvg");
+    EXPECT_EQ(onFolder.Stream(), nullptr);
+    EXPECT_FALSE(onFolder.Commit());
+    plat::ReplacingFile nowhere("absent\\game.kvg");
+    EXPECT_EQ(nowhere.Stream(), nullptr);
+    EXPECT_FALSE(nowhere.Error().empty());
 }
 
 TEST(FilePatterns, WildcardsIgnoreCase)

@@ -200,10 +200,12 @@ TEST_F(GameStartTest, OnlyTheHostSchedulesTheEndAndNobodyInASessionQueuesTheStar
     }
 }
 
-TEST_F(GameStartTest, TruncatedAndBrokenFilesStartWhatWasRead)
+TEST_F(GameStartTest, FilesCutInsideABlockStartNoGameAndSayWhere)
 {
     ValidationSwitch = true;
-    const char* const files[] = {
+    // Cut inside the header, a country, a province and the other blocks: the load fails with the
+    // file and the line of the cut; nothing starts.
+    const char* const cut[] = {
         "header = { name = \"x\" ",
         "header = { GER = { songs = \"a\"",
         "header = { selectable = { GER",
@@ -211,24 +213,99 @@ TEST_F(GameStartTest, TruncatedAndBrokenFilesStartWhatWasRead)
         "header = { option = { tag = a",
         "header = { id = { type = 4712",
         "header = { which = { a = {",
-        "country = { tag = U00 ",
-        "country = {",
-        "country = { tag",
-        "province = { id = 3",
+        "header = { name = s }\ncountry = { tag = U00 ",
+        "header = { name = s }\ncountry = {",
+        "header = { name = s }\ncountry = { tag",
+        "header = { name = s }\nprovince = { id = 3",
+        "header = { name = s }\nprovince = {\n id = 3\n owner = U00",
         "globaldata = {",
+        "header = { name = s }\nsave_date = { 1 = 2",
+    };
+    for (const char* text : cut) {
+        const std::string log = ReadFile("savedebug.txt");
+        Start(text);
+        EXPECT_EQ(GameSetUp, 0) << text;
+        EXPECT_EQ(GameSession->startError, "ends inside a block") << text;
+        const std::string added = ReadFile("savedebug.txt").substr(log.size());
+        EXPECT_NE(added.find("End of file inside a block"), std::string::npos) << text;
+        EXPECT_NE(added.find("file = scenarios\\test.eug"), std::string::npos) << text << added;
+        Stop();
+    }
+    // An included file cut short fails the load that includes it.
+    WriteFile("scenarios/cut.inc", "country = { tag = U00 capital = 1");
+    Start("header = { name = s }\ninclude = \"scenarios\\cut.inc\"\n");
+    EXPECT_EQ(GameSetUp, 0);
+    EXPECT_NE(ReadFile("savedebug.txt").find("file = scenarios\\cut.inc"), std::string::npos);
+    Stop();
+
+    // Broken but whole files start with what was read.
+    const char* const whole[] = {
         "}\n}\nheader = { name = x }",
         "name",
         "name =",
-        "save_date = { 1 = 2",
         "include = \"scenarios\\missing.inc\"",
         "header = { free = no } GER = { }",
     };
-    for (const char* text : files) {
+    for (const char* text : whole) {
         Start(text);
         EXPECT_EQ(GameSetUp, 1) << text;
         EXPECT_NE(GlobalData.scenario, nullptr) << text;
         Stop();
     }
+}
+
+TEST_F(GameStartTest, AMissingGameFileOrAFolderStartsNoGame)
+{
+    std::filesystem::create_directories("scenarios/folder.eug");
+    for (const char* path : {"scenarios\\absent.eug", "scenarios\\folder.eug"}) {
+        GameSession = new CGameSession(path, 0);
+        EXPECT_EQ(GameSetUp, 0) << path;
+        EXPECT_EQ(GameSession->startError, "cannot be opened") << path;
+        Stop();
+    }
+}
+
+TEST_F(GameStartTest, IncludeReadsOnlyPlainFilesInsideTheGameFolder)
+{
+    ValidationSwitch = true;
+    WriteFile("../outside.inc", "name = \"outside\"\n");
+    std::filesystem::create_directories("scenarios/folder.inc");
+    const std::string outside = (std::filesystem::current_path().parent_path() / "outside.inc").string();
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/etc/passwd", "an absolute path"},
+        {"/dev/zero", "an absolute path"},
+        {"\\etc\\passwd", "an absolute path"},
+        {"C:\\boot.ini", "an absolute path"},
+        {outside, "an absolute path"},
+        {"..\\outside.inc", "a path out of the game folder"},
+        {"scenarios\\..\\..\\outside.inc", "a path out of the game folder"},
+        {"scenarios\\folder.inc", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const std::string log = ReadFile("savedebug.txt");
+        const int32_t errors = ExternalErrorCount;
+        ReadGame("name = \"inside\"\ninclude = \"" + c.path + "\"\n");
+        EXPECT_STREQ(GlobalData.scenarioName, "inside") << c.path;
+        EXPECT_EQ(ExternalErrorCount, errors + 1) << c.path;
+        const std::string added = ReadFile("savedebug.txt").substr(log.size());
+        EXPECT_NE(added.find("ERROR : Refused to include '" + c.path + "' (" + c.why + ") in game.eug, line 2."),
+                  std::string::npos)
+            << added;
+        EXPECT_EQ(added.find("root:"), std::string::npos);
+    }
+    // A device in the game folder is not read either, and nothing waits for its end.
+    if (std::filesystem::exists("/dev/zero")) {
+        std::filesystem::create_symlink("/dev/zero", "scenarios/zero.inc");
+        ReadGame("include = \"scenarios\\zero.inc\"\n");
+        EXPECT_NE(ReadFile("savedebug.txt").find("(not a regular file)"), std::string::npos);
+    }
+    WriteFile("scenarios/ok.inc", "name = \"included\"\n");
+    ReadGame("include = \"scenarios\\OK.inc\"\n");
+    EXPECT_STREQ(GlobalData.scenarioName, "included");
 }
 
 TEST_F(GameStartTest, ReportedErrorsNameTheStatement)
@@ -264,7 +341,8 @@ TEST_F(GameStartTest, ReportedErrorsNameTheStatement)
 TEST_F(GameStartTest, NationErrorLeavesTheRestToTheHeader)
 {
     ValidationSwitch = true;
-    ScenarioInfo* h = ReadGame("header = { GER = { songs = \"a\" bogus = 1 tutorial = yes } name = \"after\"\n");
+    // The nation's closing brace ends the header; the last one stands alone at the top level.
+    ScenarioInfo* h = ReadGame("header = { GER = { songs = \"a\" bogus = 1 tutorial = yes } name = \"after\" }\n");
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->tutorial, 1);
     EXPECT_STREQ(h->nations[GetCountryIdByTag("GER")]->songs, "a");

@@ -9,6 +9,8 @@
 #include "database/GlobalData.h"
 #include "engine/HeadlessRun.h"
 #include "map/Province.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
 #include "scenario/GameVersion.h"
 #include "scenario/SavedGameText.h"
 #include "support/TempDir.h"
@@ -128,11 +130,48 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     EXPECT_EQ(differing, 2);
 }
 
-TEST_F(HeadlessRunTest, MissingScenarioStartsAnEmptyGameAndSavesNothingUnasked)
+TEST_F(HeadlessRunTest, AMissingScenarioOrAFolderStartsNoGameAndSavesNothing)
 {
-    const HeadlessSummary s = RunHeadless(Options("scenarios\\none.eug", 1, ""));
+    std::filesystem::create_directories("scenarios/folder.eug");
+    for (const char* path : {"scenarios\\none.eug", "scenarios\\folder.eug"}) {
+        const HeadlessSummary s = RunHeadless(Options(path, 1, "scenarios\\empty.eug"));
+        EXPECT_FALSE(s.started) << path;
+        EXPECT_EQ(s.startError, "cannot be opened") << path;
+        EXPECT_FALSE(s.saved) << path;
+        EXPECT_FALSE(std::filesystem::exists("scenarios/empty.eug")) << path;
+    }
+}
+
+TEST_F(HeadlessRunTest, ASaveThatFailsPartWayKeepsTheEarlierSaveAndSaysSo)
+{
+    ASSERT_TRUE(RunHeadless(Options("scenarios\\sample.eug", 3, "scenarios\\a.eug")).saved);
+    const std::string game = qvtest::ReadFile("scenarios/a.eug");
+    const std::string options = qvtest::ReadFile("scenarios/a.eug.cfg");
+    plat::TakeShownMessageBoxes();
+    // A disk that fills inside the game file: both files stay as they were.
+    plat::FailWritesAfter(4000);
+    HeadlessSummary s = RunHeadless(Options("scenarios\\sample.eug", 5, "scenarios\\a.eug"));
+    plat::FailWritesAfter(-1);
+    EXPECT_TRUE(s.started);
     EXPECT_FALSE(s.saved);
-    EXPECT_EQ(s.provinces, 0);
+    EXPECT_EQ(qvtest::ReadFile("scenarios/a.eug"), game);
+    EXPECT_EQ(qvtest::ReadFile("scenarios/a.eug.cfg"), options);
+    auto boxes = plat::TakeShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Could not save scenarios\\a.eug: write failed (No space left on device).");
+
+    // One that fills inside the option file: the new game is whole, the earlier option file stays.
+    plat::FailWritesAfter(int64_t(game.size() + 500));
+    s = RunHeadless(Options("scenarios\\sample.eug", 5, "scenarios\\a.eug"));
+    plat::FailWritesAfter(-1);
+    EXPECT_FALSE(s.saved);
+    EXPECT_NE(qvtest::ReadFile("scenarios/a.eug"), game);
+    EXPECT_EQ(qvtest::ReadFile("scenarios/a.eug.cfg"), options);
+    boxes = plat::TakeShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Could not save scenarios\\a.eug.cfg: write failed (No space left on device).");
+    for (const auto& e : std::filesystem::directory_iterator("scenarios"))
+        EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary file stayed behind";
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     }
     const HeadlessSummary s = RunHeadless(options);
     if (!s.started) {
-        std::printf("qvheadless: the scenario %s did not start\n", options.scenario.c_str());
+        std::fprintf(stderr, "qvheadless: the scenario %s %s\n", options.scenario.c_str(), s.startError.c_str());
         return 1;
     }
     std::printf("date reached: %d-%02d-%02d %02d:00 (from %d-%02d-%02d)\n", s.dateReached.year,
@@ -61,5 +61,9 @@ int main(int argc, char** argv)
     if (!options.saveName.empty())
         std::printf("saved: %s\n", s.saved ? options.saveName.c_str() : "(failed)");
     std::printf("wall time: %.3f s\n", s.wallSeconds);
+    if (!options.saveName.empty() && !s.saved) {
+        std::fprintf(stderr, "qvheadless: saving %s failed; see savedebug.txt\n", options.saveName.c_str());
+        return 1;
+    }
     return 0;
 }
