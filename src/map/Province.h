@@ -89,6 +89,10 @@ public:
     int32_t GetTimeZone() const;
     bool IsCapital() const;
     bool IsCoreOf(const CCountry* country) const;
+    /** The province's worth for a country (war scores, peace points): at least 1; 0 without a country.
+     *  Counts the victory points and the core rule so far; industry, resources, fortification
+     *  and port terms come with the map's economy. */
+    float EstimateValue(const CCountry* country) const;
     bool IsClaimedBy(const CCountry* country) const;
     bool IsControlledLike(int32_t provinceId) const;
     bool IsColonial() const;

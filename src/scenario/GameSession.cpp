@@ -14,6 +14,8 @@
 #include "core/ObjectRegistry.h"
 #include "core/StatementReader.h"
 #include "country/Alliance.h"
+#include "country/DiplomaticCosts.h"
+#include "country/Peace.h"
 #include "country/Country.h"
 #include "country/CountryFactory.h"
 #include "country/CountryTable.h"
@@ -217,6 +219,9 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
     MapDefinition.Reset();
     LoadDifficultyTable();
     LoadBuildingCosts();
+    // Appended every time: the first loading's values stay in front.
+    LoadDiploCosts();
+    LoadSpyCosts();
     GlobalData.LoadResourceValues();
     {
         CStatementReader reader(file, "r");
@@ -281,6 +286,7 @@ bool CGameSession::EndGame()
     GlobalData.axis = GlobalData.allies = GlobalData.comintern = nullptr;
     GlobalData.wars.DeleteAll();
     GlobalData.treaties.DeleteAll();
+    GlobalData.peaceOffers.DeleteAll();
     CountryList.DeleteAll();
     ClearCountryTable();
     delete GlobalData.leaderServer;
