@@ -77,8 +77,9 @@ void AppendCostNumbers(CStatementReader& reader, CLinkedList<float>& list, const
             continue;
         }
         reader.ReportError(report);
-        if (t.kind != kTokenEnd && t.kind != kTokenOpenBrace)
-            reader.Next();
+        // The rest of the list goes unread.
+        if (t.kind != kTokenEnd)
+            SkipScriptBlock(reader);
         return;
     }
 }

@@ -212,6 +212,8 @@ public:
     /** The supplies held in the province. */
     float supply_pool = 0.0f;
     float revolt_risk = 0.0f;
+    /** Countries whose revolt definition needs this province. */
+    CLinkedList<uint32_t> revolt_candidates;
     int32_t partisan_level = 0;
     int32_t unrest = 0;
     float suppression = 0.0f;
