@@ -61,7 +61,12 @@ int32_t CCountry::OnChangeTag(CKVEvent*) { return 0; }
 int32_t CCountry::OnEndPuppet(CKVEvent*) { return 0; }
 int32_t CCountry::OnEndMastery(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecuteEvent(CKVEvent*) { return 0; }
-int32_t CCountry::OnGameStarted(CKVEvent*) { return 0; }
+// The set-up steps come with the game-start set-up of a country; its last step hands the event on.
+int32_t CCountry::OnGameStarted(CKVEvent* event)
+{
+    PassToUnitsAndDiplomacy(event);
+    return 0;
+}
 int32_t CCountry::OnExecChangePolicy(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateConvoy(CKVEvent*) { return 0; }
 int32_t CCountry::OnInitMinister(CKVEvent*) { return 0; }

@@ -57,6 +57,26 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     const std::string saveA = qvtest::ReadFile("scenarios/a.eug");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 } }"), std::string::npos);
+    // The pact ran out in 1936; the trade agreement runs on.
+    EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
+    EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
+    // Relations above their target (80 between equal ideologies) fell by one at the start; the
+    // frustrations by three.
+    EXPECT_NE(saveA.find("diplomacy = { relation = { tag = U01 value = 119 trade = yes } relation = { tag = U02 "
+                         "value = -40 frustration = 3 } } "),
+              std::string::npos)
+        << saveA;
+    // The war block in its order, with its scores.
+    const size_t war = saveA.find("\twar = { \n\t\tid = { type = 4712 ");
+    ASSERT_NE(war, std::string::npos);
+    const size_t date = saveA.find("\t\tdate = { \n\t\t\tyear = 1935 ", war);
+    const size_t end = saveA.find("\t\tenddate = ", war);
+    const size_t sides = saveA.find("\t\tattackers = { id = ", war);
+    EXPECT_LT(war, date);
+    EXPECT_LT(date, end);
+    EXPECT_LT(end, saveA.find("defenderscore", war));
+    EXPECT_LT(saveA.find("attackerscore", war), sides);
+    EXPECT_LT(sides, saveA.find("\t\tdefenders = { id = ", war));
     EXPECT_NE(saveA.find("defenderscore = { U03 = { U02 = 4 } } \n\t\tattackerscore = { U02 = { U03 = 12 } } "),
               std::string::npos);
 
