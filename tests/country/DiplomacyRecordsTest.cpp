@@ -534,6 +534,20 @@ TEST_F(WarScores, ManyCheapProvincesOutweighASmallShare)
     EXPECT_LT(100.0f * war->breakdown_values[0] / war->breakdown_values[1], 1.0f);
 }
 
+TEST_F(WarScores, TheSummaryFillsItsTextsAndLeavesAMismatchAsItStands)
+{
+    std::string rows;
+    for (const char* row : {"WS_1;Held %d of %d: %d", "WS_2;Lost %d of %d: %d", "WS_3;Capitals %d: %d",
+                            "WS_4;Lost capitals %s", "WS_SUM;Sum %d"})
+        rows += std::string(row) + ";;;;;;;;;;\n";  // the other nine languages empty
+    qvtest::WriteFile("texts.csv", rows);
+    TextDB.LoadTextFile("texts.csv", 0);
+    for (uint32_t p = 3; p <= 7; ++p)
+        ProvinceArray[p].controller = ger;
+    const std::string text = war->FormatScoreSummary(kGer, 0, 0);
+    EXPECT_EQ("Held 5 of 10: 50\nLost 0 of 2: 0\nCapitals 1: 20\nLost capitals %s\nSum 70", text);
+}
+
 TEST_F(WarScores, WarBlocksKeepTheirOrderAndScores)
 {
     war->attacker_scores.records[kGer].score[kEng] = 94;
