@@ -108,7 +108,7 @@ fs::path GeneratedWorld()
                 "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
                 "\tenddate = { year = 1948 month = december day = 29 hour = 23 }\n"
                 "\talliance = { participant = { U00 U01 } }\n"
-                "\twar = { attackers = { U02 } defenders = { U03 } }\n"
+                "\twar = { attackers = { participant = { U02 } } defenders = { participant = { U03 } } }\n"
                 "}\n"
                 "include = \"scenarios\\world.inc\"\n";
     scenario.close();

@@ -235,7 +235,7 @@ bool CCountry::SetId(const CObjectId& objectId)
 {
     id = objectId;
     if (diplomacy)
-        diplomacy->owner = objectId.id;
+        diplomacy->SetOwner(objectId.id);
     return true;
 }
 

@@ -721,6 +721,8 @@ public:
     uint32_t regular_id = 0;
     uint32_t gov_type = 4;
     uint8_t per_country_flags[kCountryTableSize] = {};
+    /** Per country id: that country does not want this one's expeditionary forces. */
+    uint8_t expeditionary_refusals[kCountryTableSize] = {};
 
     // Computed modifiers.
     float research_factors[9][2];

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/ObjectRegistry.h"
+#include "core/Rounding.h"
 #include "country/Country.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
@@ -60,7 +61,7 @@ int32_t CCountry::GetAvailableIC() const
     const float upgrade = total * upgrading - budget_used[3];
     if (upgrade > 0.0f)
         free += upgrade;
-    return static_cast<int32_t>(std::nearbyint(free));
+    return RoundHalfEven(free);
 }
 
 double CCountry::GetSupportableIC() const

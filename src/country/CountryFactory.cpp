@@ -48,7 +48,7 @@ void CreateCountryObject(uint32_t countryId)
     country->SetId(CObjectId(kKindCountry, countryId));
     country->shield_pictures->first.Load(GetCountryShieldFile(countryId), "shield palette.bmp", 4);
     country->shield_pictures->first.current_frame = 0;
-    country->diplomacy->owner = countryId;
+    country->diplomacy->SetOwner(countryId);
     country->diplomacy->puppet_master = 0;
     country->OnControllerAttached();
     // The unit model pictures are loaded with the model names and pictures.

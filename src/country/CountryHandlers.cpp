@@ -61,7 +61,12 @@ int32_t CCountry::OnChangeTag(CKVEvent*) { return 0; }
 int32_t CCountry::OnEndPuppet(CKVEvent*) { return 0; }
 int32_t CCountry::OnEndMastery(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecuteEvent(CKVEvent*) { return 0; }
-int32_t CCountry::OnGameStarted(CKVEvent*) { return 0; }
+// The set-up steps come with the game-start set-up of a country; its last step hands the event on.
+int32_t CCountry::OnGameStarted(CKVEvent* event)
+{
+    PassToUnitsAndDiplomacy(event);
+    return 0;
+}
 int32_t CCountry::OnExecChangePolicy(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateConvoy(CKVEvent*) { return 0; }
 int32_t CCountry::OnInitMinister(CKVEvent*) { return 0; }
@@ -84,8 +89,6 @@ int32_t CCountry::OnExecCreatePeaceOffer(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecDestroyAlliance(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecJoinAlliance(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecLeaveAlliance(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecAllianceLeader(CKVEvent*) { return 0; }
-int32_t CCountry::OnSetAlliancePicture(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecInviteAlliance(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecAskjoinAlliance(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecDeclineAllianceOffer(CKVEvent*) { return 0; }
@@ -104,9 +107,6 @@ int32_t CCountry::OnWhitePeace(CKVEvent*) { return 0; }
 int32_t CCountry::OnProvChangeControl(CKVEvent*) { return 0; }
 int32_t CCountry::OnProvChangeOwner(CKVEvent*) { return 0; }
 int32_t CCountry::OnProvGiven(CKVEvent*) { return 0; }
-int32_t CCountry::OnProvBattleWon(CKVEvent*) { return 0; }
-int32_t CCountry::OnProvSiegeWon(CKVEvent*) { return 0; }
-int32_t CCountry::OnProvBattleLost(CKVEvent*) { return 0; }
 int32_t CCountry::OnProvSiegeLost(CKVEvent*) { return 0; }
 int32_t CCountry::OnInvestmentChange(CKVEvent*) { return 0; }
 int32_t CCountry::OnPromoteLeader(CKVEvent*) { return 0; }
@@ -156,7 +156,6 @@ int32_t CCountry::OnRemoveCore(CKVEvent*) { return 0; }
 int32_t CCountry::OnAddClaim(CKVEvent*) { return 0; }
 int32_t CCountry::OnRemoveClaim(CKVEvent*) { return 0; }
 int32_t CCountry::OnCheckEcoData(CKVEvent*) { return 3; }
-int32_t CCountry::OnExecRelation(CKVEvent*) { return 0; }
 int32_t CCountry::OnGainManpower(CKVEvent*) { return 0; }
 int32_t CCountry::OnPastElection(CKVEvent*) { return 0; }
 int32_t CCountry::OnUpdateDivisionValue(CKVEvent*) { return 0; }
@@ -187,7 +186,6 @@ int32_t CCountry::OnResearchSabotaged(CKVEvent*) { return 0; }
 int32_t CCountry::OnSpyFound(CKVEvent*) { return 0; }
 int32_t CCountry::OnStealTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnRemoveTech(CKVEvent*) { return 0; }
-int32_t CCountry::OnMergeTrade(CKVEvent*) { return 0; }
 int32_t CCountry::OnGainTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnDetectUnits(CKVEvent*) { return 0; }
 int32_t CCountry::OnPurge(CKVEvent*) { return 0; }

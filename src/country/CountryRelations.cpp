@@ -55,7 +55,7 @@ bool CCountry::IsFriendly(uint32_t countryIndex) const
     const CRelation& r = diplomacy->relations[countryIndex];
     if (r.at_war)
         return false;
-    if (r.related || diplomacy->puppet_master == countryIndex)
+    if (diplomacy->puppet_master == countryIndex)
         return true;
     CCountry* other = GetCountry(countryIndex);
     if (!other)

@@ -407,6 +407,11 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
         } else if (key == QV_KW("nationalprovinces") || key == QV_KW("claimedprovinces")) {
             if (ValueIsBlock(reader) && !ReadPlainProvinceList(this, reader, key == QV_KW("nationalprovinces")))
                 return -2;
+        } else if (key == QV_KW("diplomacy")) {
+            if (ValueIsBlock(reader) && diplomacy)
+                diplomacy->Read(reader);
+            else if (ValueIsBlock(reader) && !SkipScriptBlock(reader))
+                return 0;
         } else {
             reader.ReportError("Country : Unexpected field");
             return -2;
@@ -493,5 +498,7 @@ CScriptNode* CCountry::Write()
     AddNodePair(b, QV_KW("controlledprovinces"), ProvinceListNode(controlled_provinces));
     AddNodePair(b, QV_KW("nationalprovinces"), ProvinceListNode(core_provinces));
     AddNodePair(b, QV_KW("claimedprovinces"), ProvinceListNode(claimed_provinces));
+    if (diplomacy)
+        AddNodePair(b, QV_KW("diplomacy"), diplomacy->Write());
     return b;
 }

@@ -1,6 +1,15 @@
 #include "country/Treaty.h"
 
 #include "core/Log.h"
+#include "core/TextDB.h"
+#include "country/Country.h"
+#include "database/GlobalData.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "gamescreen/GameMessages.h"
+#include "gamescreen/HumanCountry.h"
+#include "ui/CountryNameList.h"
 #include "core/ObjectRegistry.h"
 #include "country/CountryTags.h"
 #include "country/ResourceIndex.h"
@@ -32,6 +41,47 @@ void CTreaty::Init(int32_t treatyType)
         amount = 0.0f;
     efficiency = 1.0f;
     mergeable = cancellable = 1;
+}
+
+int32_t CTreaty::HandleEvent(CKVEvent* event)
+{
+    if (!event || event->GetType() != _CKVEVT_TIMER_TICK_LOOP_)
+        return 0;
+    const CGameDate* now = GetCurrentGameDate();
+    const CGameDate today = now ? *now : CGameDate();
+    auto countryOf = [](uint32_t id) {
+        return id < static_cast<uint32_t>(kCountryTableSize) ? CountryTable[id] : nullptr;
+    };
+    CCountry* a = countryOf(countries[0]);
+    CCountry* b = countryOf(countries[1]);
+    if (!today.IsAfter(expiry)) {
+        if (type == kTreatyTrade && a && b)
+            efficiency = (b->tradeValue[countries[0]] + a->tradeValue[countries[1]]) * 0.5f;
+        return 0;
+    }
+    CCountry* player = HumanCountry;
+    if (player && player->GetIndex() < static_cast<uint32_t>(kCountryTableSize) &&
+        (player->GetIndex() == countries[0] || player->GetIndex() == countries[1])) {
+        CLinkedList<uint32_t> parties;
+        parties.AddTail(countries[0]);
+        parties.AddTail(countries[1]);
+        std::string names;
+        AppendCountryNameList(names, parties, player->GetIndex(), player->GetIndex());
+        const int32_t message = type == kTreatyTrade ? 33 : type == kTreatyNonAggression ? 34 : 32;
+        CGameMessages::PostSplit2(message, player, names.c_str(), names.c_str());
+    }
+    QueueEvent(new CKVEvent14(_CKVEVT_REFRESHWINDOWS_, kSystemReceiverId));
+    GlobalData.treaties.Remove(this);
+    delete this;
+    GlobalData.RebuildTreatyFlags();
+    return 0;
+}
+
+void CTreaty::MergeFrom(const CTreaty& other)
+{
+    const float sign = other.countries[0] == countries[0] ? 1.0f : -1.0f;
+    for (int32_t good = 0; good < 6; ++good)
+        goods[good] += sign * other.goods[good];
 }
 
 namespace {

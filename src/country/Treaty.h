@@ -26,6 +26,13 @@ public:
     /** No countries, the type, from today for its term; no goods, efficiency 1, mergeable and cancellable. */
     void Init(int32_t treatyType);
 
+    /** On the tick loop: a running trade agreement refreshes its efficiency; an expired treaty
+     *  tells the player if a party, leaves the game data's list, deletes itself and has the
+     *  treaty flags rebuilt. Always 0. */
+    int32_t HandleEvent(CKVEvent* event) override;
+    /** Adds the other's goods when both have the same first country, else subtracts them. */
+    void MergeFrom(const CTreaty& other);
+
     /** The treaty block, its opening brace taken, up to and including its closing brace: 0, -1 at
      *  the end of input, -2 after an unexpected key (reported). Without an id it takes a new one. */
     int32_t Read(CStatementReader& reader);

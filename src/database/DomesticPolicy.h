@@ -5,6 +5,8 @@
 class CCountry;
 
 inline constexpr int kPolicySliderCount = 7;
+/** The rows of db\policy_effects.csv. */
+inline constexpr int kPolicyEffectCount = 36;
 
 /** db\ideology_matrix.csv: the ideology category 0..9 at the first two sliders. */
 extern uint8_t IdeologyMatrix[10][10];
@@ -20,4 +22,9 @@ public:
 
     CCountry* owner;
     uint8_t sliders[kPolicySliderCount] = {};
+    /** The derived values of the sliders, by row; zero until the government tables compute them. */
+    float effects[kPolicyEffectCount] = {};
+
+    /** 0 for a row outside the table. */
+    float GetEffect(int32_t row) const { return row >= 0 && row < kPolicyEffectCount ? effects[row] : 0.0f; }
 };

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "ai/FlagSet.h"
 #include "core/ObjectRegistry.h"
 #include "country/Alliance.h"
 #include "country/Country.h"
 #include "country/Diplomacy.h"
+#include "country/Peace.h"
 #include "country/Treaty.h"
 #include "country/War.h"
 #include "database/Minister.h"
@@ -112,9 +114,14 @@ int32_t CGlobalData::HandleEvent(CKVEvent* event)
         default:
             break;
     }
-    const int32_t result = treaties.BroadcastEvent(event);
-    if (result != 0)
-        return result;
+    // In list order. An expiring treaty deletes itself and rebuilds the flags, which may delete
+    // others: each one is offered the event only while it is still listed.
+    std::vector<CTreaty*> walk;
+    for (auto* node = treaties.head; node; node = node->next)
+        walk.push_back(node->value);
+    for (CTreaty* treaty : walk)
+        if (treaty && treaties.Contains(treaty))
+            treaty->HandleEvent(event);
     return alliances.BroadcastEvent(event);
 }
 
@@ -209,7 +216,7 @@ void CGlobalData::RebuildTreatyFlags()
             b->tradeAgreements.AddTail(treaty);
         } else if (treaty->type == kTreatyNonAggression) {
             ab->non_aggression = ba->non_aggression = 1;
-        } else if (treaty->type == kTreatyPeace && ab->at_war) {
+        } else if (treaty->type == kTreatyPeace && ba->at_war) {
             treaties.RemoveAndDelete(treaty);
         }
         node = next;

@@ -25,6 +25,7 @@ class CStatementReader;
 class CLeader;
 class CMinister;
 class CTechTeam;
+class CPeace;
 class CTreaty;
 class CWar;
 class ScenarioInfo;
@@ -118,6 +119,8 @@ public:
     COwningList<CAlliance> alliances;
     COwningList<CWar> wars;
     COwningList<CTreaty> treaties;
+    /** Pending peace offers. */
+    COwningList<CPeace> peaceOffers;
     // 7. The scenario header of the running game.
     ScenarioInfo* scenario = nullptr;
     // 11. Pools.

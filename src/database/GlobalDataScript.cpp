@@ -50,22 +50,6 @@ CGameDate Today()
     return now ? *now : CGameDate();
 }
 
-int32_t ReadMembers(CStatementReader& reader, CLinkedList<uint32_t>& into, const char* listKey,
-                    CLinkedList<uint32_t>* second = nullptr, const char* secondKey = nullptr)
-{
-    for (;;) {
-        const int32_t r = NextInBlock(reader);
-        if (r != 1)
-            return r == 0 ? 0 : -2;
-        if (reader.lhs.kind == LookupKeywordId(listKey) && ValueIsBlock(reader))
-            reader.ReadTagList(into);
-        else if (second && reader.lhs.kind == LookupKeywordId(secondKey) && ValueIsBlock(reader))
-            reader.ReadTagList(*second);
-        else if (!SkipValue(reader))
-            return -2;
-    }
-}
-
 /** A dormant list; ids that are no number end it. -1 when the input ended. */
 int32_t ReadDormantList(CStatementReader& reader, uint16_t kind, CLinkedList<CObjectId>* list)
 {
@@ -318,22 +302,28 @@ int32_t CGlobalData::Read(CStatementReader& reader)
             }
             CAlliance* a = key == QV_KW("axis") ? axis : key == QV_KW("allies") ? allies
                            : key == QV_KW("comintern") ? comintern : nullptr;
-            if (!a) {
+            if (!a)
                 a = new CAlliance();
-                a->AssignNewId();
-            }
-            ReadMembers(reader, a->members, "participant");
+            const int32_t result = a->Read(reader);
             // A faction named twice stays one entry, or the list would free it twice.
             if (!alliances.Contains(a))
                 alliances.AddTail(a);
+            if (result == -1)
+                return -2;
         } else if (key == QV_KW("war")) {
             if (!ValueIsBlock(reader)) {
                 reader.ReportError("No Left Curly");
                 continue;
             }
             auto* w = new CWar();
-            ReadMembers(reader, w->attackers.members, "attackers", &w->defenders.members, "defenders");
-            wars.AddTail(w);
+            const int32_t result = w->Read(reader);
+            // Every reader of wars needs both sides: one without them has been reported and goes.
+            if (w->HasBothSides())
+                wars.AddTail(w);
+            else
+                delete w;
+            if (result == -1)
+                return -2;
         } else if (key == QV_KW("weather")) {
             if (ValueIsBlock(reader))
                 ReadWeatherSection(reader);
@@ -424,26 +414,12 @@ CBlockNode* CGlobalData::Write()
         CAlliance* a = n->value;
         const int32_t key = a->IsAxis() ? QV_KW("axis") : a->IsAllies() ? QV_KW("allies")
                             : a->IsComintern() ? QV_KW("comintern") : QV_KW("alliance");
-        auto* block = new CBlockNode();
-        auto* members = new CBlockNode();
-        for (auto* m = a->members.head; m; m = m->next)
-            members->AppendChild(new CIdNode(CObjectId(kKindCountry, m->value)));
-        AddNodePair(block, QV_KW("participant"), members);
-        AddNodePair(b, key, block);
+        AddNodePair(b, key, a->Write());
     }
     AddNodePair(b, QV_KW("weather"), WriteWeatherSection());
-    for (auto* n = wars.head; n; n = n->next) {
-        auto* block = new CBlockNode();
-        auto* members = new CBlockNode();
-        for (auto* m = n->value->attackers.members.head; m; m = m->next)
-            members->AppendChild(new CIdNode(CObjectId(kKindCountry, m->value)));
-        AddNodePair(block, QV_KW("attackers"), members);
-        auto* defenders = new CBlockNode();
-        for (auto* m = n->value->defenders.members.head; m; m = m->next)
-            defenders->AppendChild(new CIdNode(CObjectId(kKindCountry, m->value)));
-        AddNodePair(block, QV_KW("defenders"), defenders);
-        AddNodePair(b, QV_KW("war"), block);
-    }
+    for (auto* n = wars.head; n; n = n->next)
+        if (n->value)
+            AddNodePair(b, QV_KW("war"), n->value->Write());
     if (globalFlags)
         AddNodePair(b, QV_KW("flags"), globalFlags->Write());
     else

@@ -21,6 +21,7 @@
 #include "graphics/DirectSound.h"
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
+#include "country/RevoltDefinition.h"
 #include "map/WorldMap.h"
 #include "net/NetworkInterface.h"
 #include "platform/Files.h"
@@ -366,6 +367,8 @@ int WinMain(const char* commandLine, int showCommand)
     if (!LoadWorldMap())
         LogDebug("MainInit failed!\r\n");
     LogDebug("Map okay.\r\n");
+    // The revolt definitions name provinces: after the map.
+    LoadRevoltDefinitions();
     // 61. The front end's main menu.
     if (!FrontEnd)
         FrontEnd = new CFrontEnd();

@@ -297,7 +297,7 @@ void CCountryCommands::SendSetupWar(uint32_t target)
 void CCountryCommands::SendPeaceOffer(const CPeaceOffer& offer)
 {
     CWar* war = FindWar(offer.war);
-    if (!war || !IsCountryIndex(offer.target))
+    if (!war || !war->HasBothSides() || !IsCountryIndex(offer.target))
         return;
     for (const CPeaceOffer::Province& p : offer.provinces)
         if (!IsProvinceIdInMap(static_cast<int32_t>(p.province)) || !IsCountryIndex(p.receiver))
@@ -320,8 +320,8 @@ void CCountryCommands::SendPeaceOffer(const CPeaceOffer& offer)
     event->SetU32(14, selfIndex);
     event->SetU32(38, offer.term38);
     event->SetU32(42, offer.term42);
-    const CAlliance& ownSide = war->attackers.IsMember(selfIndex) ? war->attackers : war->defenders;
-    const CAlliance& targetSide = &ownSide == &war->attackers ? war->defenders : war->attackers;
+    const CAlliance& ownSide = war->attackers->IsMember(selfIndex) ? *war->attackers : *war->defenders;
+    const CAlliance& targetSide = &ownSide == war->attackers ? *war->defenders : *war->attackers;
     uint8_t ownFlag = offer.whole_own_side;
     if (ownSide.members.GetCount() < 2)
         ownFlag = 0;

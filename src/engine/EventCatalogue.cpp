@@ -141,10 +141,10 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_PROVCHANGECONTROL_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 124
     {"_CKVEVT_PROVCHANGEOWNER_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 125
     {"_CKVEVT_PROVGIVEN_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 126
-    {"_CKVEVT_PROVBATTLEWON_", 38, 28, 4, Y, 127, nullptr, 0, A, 0},  // 127
-    {"_CKVEVT_PROVBATTLELOST_", 38, 28, 4, Y, 127, nullptr, 0, A, 0},  // 128
-    {"_CKVEVT_PROVSIEGEWON_", 38, 28, 4, Y, 127, nullptr, 0, A, 0},  // 129
-    {"_CKVEVT_PROVSIEGELOST_", 38, 28, 4, Y, 127, nullptr, 0, A, 0},  // 130
+    {"_CKVEVT_PROVBATTLEWON_", 38, 28, 4, Y, 127, nullptr, 0, H, 0},  // 127
+    {"_CKVEVT_PROVBATTLELOST_", 38, 28, 4, Y, 127, nullptr, 0, H, 0},  // 128
+    {"_CKVEVT_PROVSIEGEWON_", 38, 28, 4, Y, 127, nullptr, 0, H, 0},  // 129
+    {"_CKVEVT_PROVSIEGELOST_", 38, 28, 4, Y, 127, nullptr, 0, H, 0},  // 130
     {"_CKVEVT_DISCOVERPROVINCE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 131
     {"_CKVEVT_SET_EVENTSELECTION_", 30, 0, 0, Y, 132, "CKVEvent30B", 0, A, 0},  // 132
     {"_CKVEVT_SET_TASK_", 18, 0, 0, Y, 133, nullptr, 0, A, 0},  // 133
@@ -230,7 +230,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_EXEC_JOIN_ALLIANCE_", 30, 0, 0, Y, 184, "CKVEvent30", 0, H, 0},  // 213
     {"_CKVEVT_EXEC_LEAVE_ALLIANCE_", 30, 0, 0, Y, 184, "CKVEvent30", 0, H, 0},  // 214
     {"_CKVEVT_EXEC_ALLIANCE_LEADER_", 28, 0, 0, Y, 215, nullptr, 0, H, 0},  // 215
-    {nullptr, 84, 0, 0, Y, 216, nullptr, 0, A, 0},  // 216
+    {nullptr, 84, 0, 0, Y, 216, nullptr, 0, H, 0},  // 216
     {"_CKVEVT_EXEC_INVITE_ALLIANCE_", 30, 0, 0, Y, 184, "CKVEvent30", 0, H, 0},  // 217
     {"_CKVEVT_EXEC_ASKJOIN_ALLIANCE_", 30, 0, 0, Y, 184, "CKVEvent30", 0, H, 0},  // 218
     {"_CKVEVT_EXEC_BANNED_FROM_ALLIANCE_", 30, 0, 0, Y, 184, "CKVEvent30", 0, H, 0},  // 219
@@ -399,7 +399,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_DEACTIVATE_TECH_", 18, 0, 0, Y, 382, "CKVEvent18C", 0, A, 0},  // 382
     {nullptr, 18, 0, 0, Y, 382, "CKVEvent18C", 0, A, 0},  // 383
     {"_CKVEVT_REMOVE_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 384
-    {"_CKVEVT_MERGE_TRADE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 385
+    {"_CKVEVT_MERGE_TRADE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 385
     {"_CKVEVT_EFFICIENCY_MODIFIER_", 22, 0, 0, Y, 386, nullptr, 0, A, 0},  // 386
     {"_CKVEVT_PRIO_DEVELOPMENT_", 24, 0, 0, Y, 387, "CKVEvent24C", 0, A, 0},  // 387
     {"_CKVEVT_UPDATE_DEVELOPMENT_", 30, 0, 0, Y, 388, "CKVEvent30C", 0, A, 0},  // 388

@@ -13,6 +13,7 @@
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/Province.h"
+#include "country/RevoltDefinition.h"
 #include "map/WorldMap.h"
 #include "platform/Random.h"
 #include "platform/Timer.h"
@@ -59,6 +60,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     if (ownMap)
         WorldMap = new CWorldMap();
     LoadWorldMap();
+    LoadRevoltDefinitions();
     plat::SeedRandom(options.seed);
     plat::UseVirtualTimers(true);
     CUserConfig* previousConfig = UserConfig;

@@ -274,6 +274,17 @@ bool CProvince::IsCoreOf(const CCountry* country) const
     return country && country->core_provinces.Contains(identifier);
 }
 
+float CProvince::EstimateValue(const CCountry* country) const
+{
+    if (!country)
+        return 0.0f;
+    float v = static_cast<float>(victory_points) * 2.0f + 5.0f;
+    if (!IsCoreOf(country))
+        v *= 0.5f;
+    const float value = (v > 1.0f ? v : 1.0f) * 0.33333334f;
+    return value > 1.0f ? value : 1.0f;
+}
+
 bool CProvince::IsClaimedBy(const CCountry* country) const
 {
     return country && country->claimed_provinces.Contains(identifier);

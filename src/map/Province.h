@@ -91,6 +91,10 @@ public:
     int32_t GetTimeZone() const;
     bool IsCapital() const;
     bool IsCoreOf(const CCountry* country) const;
+    /** The province's worth for a country (war scores, peace points): at least 1; 0 without a country.
+     *  Counts the victory points and the core rule so far; industry, resources, fortification
+     *  and port terms come with the map's economy. */
+    float EstimateValue(const CCountry* country) const;
     bool IsClaimedBy(const CCountry* country) const;
     bool IsControlledLike(int32_t provinceId) const;
     bool IsColonial() const;
@@ -210,6 +214,8 @@ public:
     /** The supplies held in the province. */
     float supply_pool = 0.0f;
     float revolt_risk = 0.0f;
+    /** Countries whose revolt definition needs this province. */
+    CLinkedList<uint32_t> revolt_candidates;
     int32_t partisan_level = 0;
     int32_t unrest = 0;
     float suppression = 0.0f;

@@ -17,6 +17,8 @@
 #include "core/StatementReader.h"
 #include "platform/MessageBox.h"
 #include "country/Alliance.h"
+#include "country/DiplomaticCosts.h"
+#include "country/Peace.h"
 #include "country/Country.h"
 #include "country/CountryFactory.h"
 #include "country/CountryTable.h"
@@ -271,6 +273,9 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
     MapDefinition.Reset();
     LoadDifficultyTable();
     LoadBuildingCosts();
+    // Appended every time: the first loading's values stay in front.
+    LoadDiploCosts();
+    LoadSpyCosts();
     GlobalData.LoadResourceValues();
     startError.clear();
     {
@@ -340,6 +345,7 @@ bool CGameSession::EndGame()
     ReleaseAlliances();
     GlobalData.wars.DeleteAll();
     GlobalData.treaties.DeleteAll();
+    GlobalData.peaceOffers.DeleteAll();
     CountryList.DeleteAll();
     ClearCountryTable();
     delete GlobalData.leaderServer;

@@ -165,9 +165,10 @@ TEST_F(Countries, RelationsAndSpies)
     pact->countries[0] = 6;
     pact->countries[1] = 3;
     GlobalData.treaties.AddTail(pact);
+    GlobalData.RebuildTreatyFlags();  // the pact's mark is what counts
     EXPECT_FALSE(ger->IsAtWarWith(6));
-    delete pact;
-    GlobalData.treaties.RemoveAll();
+    GlobalData.treaties.RemoveAndDelete(pact);
+    GlobalData.RebuildTreatyFlags();
     ger->RebuildEnemyList();
     EXPECT_EQ(ger->enemies.GetCount(), 1);  // 6; the rebels are skipped
     for (int i = 0; i < 25; ++i)

@@ -160,7 +160,7 @@ TEST_F(GlobalDataTest, TreatyFlagsDropPeaceAtWarAndMissingCountries)
 {
     CountingCountry* a = Add(1);
     CountingCountry* b = Add(2);
-    a->diplomacy->GetRelation(2)->at_war = 1;
+    b->diplomacy->GetRelation(1)->at_war = 1;  // the second party's record toward the first decides
     a->diplomacy->GetRelation(2)->non_aggression = 1;  // stale, cleared
     AddTreaty(kTreatyPeace, 1, 2);
     AddTreaty(kTreatyTrade, 1, 7);  // country 7 does not exist
@@ -437,8 +437,9 @@ TEST_F(GlobalDataTest, BlocLeaders)
     EXPECT_TRUE(GlobalData.AreBlocLeadersAtWar());
     EXPECT_EQ(GlobalData.GetBlocLeadersWar(), nullptr);  // separate wars only
     auto* war = new CWar();
-    war->attackers.members.AddTail(10);
-    war->defenders.members.AddTail(20);
+    war->CreateSides();
+    war->attackers->members.AddTail(10);
+    war->defenders->members.AddTail(20);
     GlobalData.wars.AddTail(war);
     EXPECT_EQ(GlobalData.GetBlocLeadersWar(), war);
     GlobalData.wars.RemoveAndDelete(war);

@@ -210,6 +210,7 @@ TEST_F(ShellTest, StartUpEmptiesTheLogsReportsExternalErrorsOnceAndClosingWrites
     fs::copy_file(fs::path(QV_DATA_DIR) / "db" / "province.csv", "db/province.csv");
     // One database file: its byte sum changes the check code in the version text and the title.
     qvtest::WriteFile("db/difficulty.csv", "ab");
+    qvtest::WriteFile("db/revolt.txt", "");  // read after the map; missing, it would be one more error
     ExternalErrorCount = 4;
     CloseAfterFrames(3);
     EXPECT_EQ(WinMain("WINDOWED", 1), 0);

@@ -62,6 +62,9 @@ protected:
         pact->countries[0] = 3;
         pact->countries[1] = 5;
         GlobalData.treaties.AddTail(pact);
+        // The treaty flags as the game data's rebuild sets them.
+        c_[3]->diplomacy->relations[c_[5]->GetIndex()].non_aggression = 1;
+        c_[5]->diplomacy->relations[c_[3]->GetIndex()].non_aggression = 1;
         War(c_[3], c_[5]);  // marked, but the pact holds
         CountryControllerKind[2] = kControllerLocalHuman;
         c_[1]->ai_prefs.marked_sea_areas.AddTail(456);

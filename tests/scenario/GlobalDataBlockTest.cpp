@@ -230,9 +230,16 @@ TEST_F(GlobalDataBlockTest, AlliancesFactionsAndTheirIds)
     EXPECT_NE(DebugLog().find("No Left Curly"), std::string::npos);
 
     const std::string out = WriteBlock();
-    EXPECT_NE(out.find("axis = { participant = { GER } }"), std::string::npos) << out;
-    EXPECT_NE(out.find("allies = { participant = { ENG FRA } }"), std::string::npos) << out;
-    EXPECT_NE(out.find("alliance = { participant"), std::string::npos) << out;
+    // Each with its id first; the factions keep an empty name.
+    EXPECT_NE(out.find("axis = { id = { type = 4712 id = " + std::to_string(axisId) +
+                       " } defensive = no participant = { GER } }"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("defensive = no participant = { ENG FRA } }"), std::string::npos) << out;
+    EXPECT_NE(out.find("alliance = { id = { type = 4712 id = " + std::to_string(fourth->GetId().id) +
+                       " } defensive = no participant = { U00 } }"),
+              std::string::npos)
+        << out;
     // Comintern was never read: it is not in the list and not written.
     EXPECT_EQ(out.find("comintern"), std::string::npos);
     if (!GlobalData.alliances.Contains(GlobalData.comintern))
@@ -282,7 +289,7 @@ TEST_F(GlobalDataBlockTest, ReadWriteReadIsIdentical)
                            " axis = { participant = { GER } } comintern = { participant = { FRA } }"
                            " allies = { participant = { ENG } } alliance = { participant = { U00 U01 } }"
                            " weather = { static = yes }"
-                           " war = { attackers = { GER } defenders = { ENG FRA } }"
+                           " war = { attackers = { participant = { GER } } defenders = { participant = { ENG FRA } } }"
                            " dormant_teams = { 1 2 } dormant_ministers = { 3 } dormant_leaders = { 4 }"
                            " treaty = { id = { type = 4800 id = 31 } type = non_aggression country = GER"
                            " country = FRA startdate = { year = 1936 month = march } expirydate = { year = 1938 }"

@@ -58,8 +58,29 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_GE(a.eventsRouted, uint64_t(360 * 24));
     const std::string saveA = qvtest::ReadFile("scenarios/a.eug");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
-    EXPECT_NE(saveA.find("alliance = { participant = { U00 U01 } }"), std::string::npos);
-    EXPECT_NE(saveA.find("war = { attackers = { U02 } defenders = { U03 } }"), std::string::npos);
+    EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 } }"), std::string::npos);
+    // The pact ran out in 1936; the trade agreement runs on.
+    EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
+    EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
+    // Relations above their target (80 between equal ideologies) fell by one at the start; the
+    // frustrations by three.
+    EXPECT_NE(saveA.find("diplomacy = { relation = { tag = U01 value = 119 trade = yes } relation = { tag = U02 "
+                         "value = -40 frustration = 3 } } "),
+              std::string::npos)
+        << saveA;
+    // The war block in its order, with its scores.
+    const size_t war = saveA.find("\twar = { \n\t\tid = { type = 4712 ");
+    ASSERT_NE(war, std::string::npos);
+    const size_t date = saveA.find("\t\tdate = { \n\t\t\tyear = 1935 ", war);
+    const size_t end = saveA.find("\t\tenddate = ", war);
+    const size_t sides = saveA.find("\t\tattackers = { id = ", war);
+    EXPECT_LT(war, date);
+    EXPECT_LT(date, end);
+    EXPECT_LT(end, saveA.find("defenderscore", war));
+    EXPECT_LT(saveA.find("attackerscore", war), sides);
+    EXPECT_LT(sides, saveA.find("\t\tdefenders = { id = ", war));
+    EXPECT_NE(saveA.find("defenderscore = { U03 = { U02 = 4 } } \n\t\tattackerscore = { U02 = { U03 = 12 } } "),
+              std::string::npos);
 
     // The save starts where the run stopped.
     const HeadlessSummary b = RunHeadless(Options("scenarios\\a.eug", 2, "scenarios\\b.eug"));
@@ -109,25 +130,25 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     const std::vector<std::string> b = Lines(qvtest::ReadFile("scenarios/b.eug"));
     ASSERT_EQ(a.size(), b.size());
     ASSERT_GT(a.size(), 100u);
-    // What legitimately moves: the option file follows the save's name, the header takes a new
-    // dynamic id, and the rebels (made, not read, on the first start) get a capital when read.
+    // What legitimately moves: the option file follows the save's name and the rebels (made, not
+    // read, on the first start) get a capital when read. The header's new dynamic id comes out the
+    // same, as the alliances and wars keep the ids they were saved with.
     std::vector<std::string> moved;
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i])
             moved.push_back(a[i] + " | " + b[i]);
-    ASSERT_EQ(moved.size(), 3u) << ::testing::PrintToString(moved);
+    ASSERT_EQ(moved.size(), 2u) << ::testing::PrintToString(moved);
     EXPECT_NE(moved[0].find("optionfile"), std::string::npos);
-    EXPECT_NE(moved[1].find("id = { type = 4712"), std::string::npos);
-    EXPECT_EQ(moved[2], "\tcapital = 0  | \tcapital = 1 ");
+    EXPECT_EQ(moved[1], "\tcapital = 0  | \tcapital = 1 ");
 
-    // A second load and save changes nothing but the option file and the id.
+    // A second load and save changes nothing but the option file.
     ASSERT_TRUE(RunHeadless(Options("scenarios\\b.eug", 0, "scenarios\\c.eug")).saved);
     const std::vector<std::string> c = Lines(qvtest::ReadFile("scenarios/c.eug"));
     ASSERT_EQ(b.size(), c.size());
     int differing = 0;
     for (size_t i = 0; i < b.size(); ++i)
         differing += b[i] != c[i];
-    EXPECT_EQ(differing, 2);
+    EXPECT_EQ(differing, 1);  // the option file
 }
 
 TEST_F(HeadlessRunTest, AMissingScenarioOrAFolderStartsNoGameAndSavesNothing)

@@ -62,8 +62,28 @@ struct Country {
     std::string tag, colour, leader, army;
 };
 
+/** A stored relation of one country toward another, for the country's diplomacy block. */
+struct RelationSpec {
+    std::string owner, other;
+    int32_t value = 0;
+    int32_t frustration = 0;
+    bool trade = false;
+};
+
+/** A revolt section: the minimum provinces, and a regular id or a minimum count when given. */
+struct RevoltSpec {
+    std::string tag;
+    std::vector<int32_t> minimum;
+    std::string regularId;
+    std::string minCount;
+};
+
 struct World {
     std::string name = "world";
+    std::vector<RelationSpec> relations;
+    std::vector<RevoltSpec> revolts;
+    std::string diploCosts;
+    std::string spyCosts;
     int32_t originX = 0;
     int32_t originY = 0;
     int32_t cell = 64;
@@ -149,6 +169,19 @@ bool ReadDescription(const char* path, World& world)
             world.provinces.push_back(p);
         } else if (f[0] == "override" && f.size() >= 5) {
             world.overrides.push_back({std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), f[3], std::atoi(f[4].c_str())});
+        } else if (f[0] == "relation" && f.size() >= 6) {
+            world.relations.push_back(
+                {f[1], f[2], std::atoi(f[3].c_str()), std::atoi(f[4].c_str()), f[5] == "yes"});
+        } else if (f[0] == "revolt" && f.size() >= 5) {
+            RevoltSpec r{f[1], {}, f[3], f[4]};
+            std::istringstream ids(f[2]);
+            for (int32_t id; ids >> id;)
+                r.minimum.push_back(id);
+            world.revolts.push_back(r);
+        } else if (f[0] == "diplocosts" && f.size() >= 2) {
+            world.diploCosts = f[1];
+        } else if (f[0] == "spycosts" && f.size() >= 2) {
+            world.spyCosts = f[1];
         } else if (f[0] == "picture" && f.size() >= 2) {
             picture.push_back(f[1]);
         } else {
@@ -390,6 +423,56 @@ bool WriteText(const char* path, const std::string& lines)
 
 std::string Points(const int32_t* p) { return std::to_string(p[0]) + ";" + std::to_string(p[1]) + ";"; }
 
+/** db\diplo_costs.txt, db\spy_costs.txt and db\revolt.txt, when the description gives them. */
+bool WriteDiplomaticFiles(const World& world)
+{
+    if (!world.diploCosts.empty() &&
+        !WriteText("db\\diplo_costs.txt", "# Base costs of the diplomatic actions 0 to 27.\ndiplomacy = { " +
+                                               world.diploCosts + " }\n"))
+        return false;
+    if (!world.spyCosts.empty() &&
+        !WriteText("db\\spy_costs.txt", "# Costs of the espionage actions 0 to 11, then their base chances.\n"
+                                          "intelligence = { " + world.spyCosts + " }\n"))
+        return false;
+    if (world.revolts.empty())
+        return true;
+    std::string text = "# What the countries absent at the start are made of when they come into being.\n";
+    for (const RevoltSpec& r : world.revolts) {
+        text += r.tag + " = {\n\tminimum = {";
+        for (int32_t id : r.minimum)
+            text += " " + std::to_string(id);
+        text += " }\n";
+        if (!r.regularId.empty())
+            text += "\tregular_id = " + r.regularId + "\n";
+        if (!r.minCount.empty())
+            text += "\tmin = " + r.minCount + "\n";
+        text += "}\n";
+    }
+    return WriteText("db\\revolt.txt", text);
+}
+
+/** The country's diplomacy block of the description's relations, or null without any. */
+CBlockNode* DiplomacyNode(const World& world, const std::string& tag)
+{
+    CBlockNode* block = nullptr;
+    for (const RelationSpec& r : world.relations) {
+        if (r.owner != tag)
+            continue;
+        if (!block)
+            block = new CBlockNode;
+        CBlockNode* relation = new CBlockNode;
+        relation->AddChild(new CPairNode(LookupKeywordId("tag"), new CTokenNode(r.other.c_str())));
+        if (r.value != 0)
+            relation->AddChild(new CPairNode(LookupKeywordId("value"), new CIntNode(r.value)));
+        if (r.frustration != 0)
+            relation->AddChild(new CPairNode(LookupKeywordId("frustration"), new CIntNode(r.frustration)));
+        if (r.trade)
+            relation->AddChild(new CPairNode(LookupKeywordId("trade"), new CTokenNode(LookupKeywordId("yes"))));
+        block->AddChild(new CPairNode(LookupKeywordId("relation"), relation));
+    }
+    return block;
+}
+
 bool Generate(World& world, bool naval)
 {
     const int32_t count = static_cast<int32_t>(world.provinces.size());
@@ -541,7 +624,7 @@ bool Generate(World& world, bool naval)
     if (hasNames)
         std::filesystem::create_directories("config");
     if (!WriteText("db\\province.csv", rows) || !WriteText("db\\country.csv", countries) ||
-        (hasNames && !WriteText("config\\province_names.csv", names)))
+        (hasNames && !WriteText("config\\province_names.csv", names)) || !WriteDiplomaticFiles(world))
         return false;
 
     // 7. The scenario skeleton: each country's provinces, through the script writer.
@@ -569,6 +652,8 @@ bool Generate(World& world, bool naval)
                         list->AppendChild(new CIntNode(i));
                 block->AddChild(new CPairNode(key, list));
             }
+            if (CBlockNode* diplomacy = DiplomacyNode(world, c.tag))
+                block->AddChild(new CPairNode(LookupKeywordId("diplomacy"), diplomacy));
             CPairNode* entry = new CPairNode(kKeyCountry, block);
             CScriptNode::Hold(entry);
             PrintNodeTree(writer, entry);
