@@ -661,8 +661,10 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
     CDiplomaticOffer offer;
     CPeaceOffer peace;
     auto* war = new CWar(NewDynamicId());
-    war->attackers.members.AddTail(1);
-    war->defenders.members.AddTail(2);
+    war->attackers = new CAlliance();
+    war->defenders = new CAlliance();
+    war->attackers->members.AddTail(1);
+    war->defenders->members.AddTail(2);
     GlobalData.wars.AddTail(war);
     peace.war = war->GetId();
     peace.target = 2;
