@@ -18,6 +18,8 @@ public:
     uint8_t at_war = 0;
     uint8_t military_access = 0;
     uint8_t allied = 0;
+    /** Both fight on the same side of a war; computed by the diplomatic records. */
+    uint8_t same_side = 0;
     uint8_t related = 0;
     uint8_t trade = 0;
     uint8_t non_aggression = 0;

@@ -13,6 +13,7 @@
 #include "frontend/FrontEnd.h"
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
+#include "map/WorldMap.h"
 #include "net/NetworkInterface.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
@@ -157,8 +158,8 @@ void RunGameFrame()
         Trace("draw");
     if (GameSession && GameSession->endOfGameRequest) {
         Trace("end of game");
-        if (Screen)
-            Screen->SetVideoMode(ScreenWidth, ScreenHeight, 16, WindowedMode != 0);
+        if (Screen && Screen->SetVideoMode(ScreenWidth, ScreenHeight, 16, WindowedMode != 0))
+            RecreateMapViewImage();
         if (FrontEnd)
             FrontEnd->SwitchScreen(1);
         delete GameSession;
