@@ -341,12 +341,13 @@ int32_t CMapTileDecoder::GetIdAt(int32_t x, int32_t y, int32_t zoom)
 {
     if (zoom < 0 || zoom >= kMapZoomLevels)
         return 0;
+    // Rows 0 and past the map answer 0 even inside the cached tile, which stays as it was.
+    if (y < 1 || y > kMapPixelHeight - 1)
+        return 0;
     const int32_t mask = (32 << zoom) - 1;
     if (!cache_invalid && cachedZoom == zoom && (x & ~mask) == cachedX && (y & ~mask) == cachedY)
         return static_cast<int32_t>(slots[slotBuffer[(y & mask) >> zoom][(x & mask) >> zoom]]);
     x = WrapX(x);
-    if (y < 1 || y > kMapPixelHeight - 1)
-        return 0;
     OpenTile(x, y, zoom);
     FillTileIndexes(0, 0, 5);
     cachedX = x & ~mask;
