@@ -18,6 +18,7 @@
 #include "map/MapRenderer.h"
 #include "map/MapTileDecoder.h"
 #include "map/Province.h"
+#include "map/ProvinceLoader.h"
 #include "map/ProvinceIdRaster.h"
 #include "map/WorldMap.h"
 
@@ -69,6 +70,9 @@ bool LoadedWorld()
         ReadMapChoice();
         WorldMap = new CWorldMap();
         LoadWorldMap();
+        // The terrain map of the definitions.
+        LoadProvinces();
+        RecolorMap(0, 1);
         SetMapViewRect(0, 0, 1024, 768);
         CenterMapView(14976, 5760);
         return MapViewImage && MapTileDecoder.levels[0].loaded && ProvinceCount > 2000;
@@ -100,27 +104,27 @@ void BM_FullRedraw(benchmark::State& state)
         state.SkipWithError("the render drew no world");
         return;
     }
+    const auto frameStart = std::chrono::steady_clock::now();
     for (auto _ : state) {
         FlagAllMapTiles();
         RenderMapTiles(MapOriginX, MapOriginY);
         benchmark::ClobberMemory();
     }
+    const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count() /
+                         static_cast<double>(state.iterations());
     // The same pixels copied plainly, for the ratio.
     std::vector<uint16_t> from(1024 * 768, 1), to(1024 * 768);
-    const auto start = std::chrono::steady_clock::now();
     constexpr int kCopies = 200;
+    const auto copyStart = std::chrono::steady_clock::now();
     for (int i = 0; i < kCopies; ++i) {
         std::memcpy(to.data(), from.data(), from.size() * 2);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    const double copy = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kCopies;
-    state.counters["frame_ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double copy = std::chrono::duration<double>(std::chrono::steady_clock::now() - copyStart).count() / kCopies;
+    state.counters["frame_ms"] = frame * 1e3;
     state.counters["copy_us"] = copy * 1e6;
-    state.counters["ratio_to_copy"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * copy,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ratio_to_copy"] = frame / copy;
 }
 BENCHMARK(BM_FullRedraw)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
@@ -134,9 +138,16 @@ void BM_OneTileScroll(benchmark::State& state)
     CenterMapView(14976, 5760);
     FlagAllMapTiles();
     RenderMapTiles(MapOriginX, MapOriginY);
+    if (!DrewTheWorld()) {
+        state.SkipWithError("the render drew no world");
+        return;
+    }
+    // Right and back, a tile at a time, over the world.
+    int32_t step = 32;
     for (auto _ : state) {
-        ScrollMapBy(32, 0);
-        ScrollMapImage(32, 0);
+        ScrollMapBy(step, 0);
+        ScrollMapImage(step, 0);
+        step = -step;
         benchmark::ClobberMemory();
     }
     if (!DrewTheWorld())
