@@ -286,29 +286,52 @@ bool CMapTileDecoder::OpenTile(int32_t x, int32_t y, int32_t zoom)
     return true;
 }
 
+// Both walk the subtree's structure bits without recursion: blocks still to read per level.
 void CMapTileDecoder::CountLeaves(int32_t level)
 {
-    if (!ReadBit())
-        ++leafCount;
-    else if (level >= 2)
-        for (int32_t q = 0; q < 4; ++q)
-            CountLeaves(level - 1);
-    else
-        leafCount += 4;
+    int32_t pending[7] = {};
+    int32_t at = level;
+    pending[at] = 1;
+    while (at <= level) {
+        if (pending[at] == 0) {
+            ++at;
+            continue;
+        }
+        --pending[at];
+        if (!ReadBit()) {
+            ++leafCount;
+        } else if (at >= 2) {
+            --at;
+            pending[at] = 4;
+        } else {
+            leafCount += 4;
+        }
+    }
 }
 
 void CMapTileDecoder::SkipLeaves(int32_t level)
 {
-    if (!ReadBit()) {
-        ++slotCursor;
-        ++shadeCursor;
-    } else if (level >= 2) {
-        for (int32_t q = 0; q < 4; ++q)
-            SkipLeaves(level - 1);
-    } else {
-        slotCursor += 4;
-        shadeCursor += 4;
+    int32_t pending[7] = {};
+    int32_t at = level;
+    pending[at] = 1;
+    int32_t leaves = 0;
+    while (at <= level) {
+        if (pending[at] == 0) {
+            ++at;
+            continue;
+        }
+        --pending[at];
+        if (!ReadBit()) {
+            ++leaves;
+        } else if (at >= 2) {
+            --at;
+            pending[at] = 4;
+        } else {
+            leaves += 4;
+        }
     }
+    slotCursor += leaves;
+    shadeCursor += leaves;
 }
 
 void CMapTileDecoder::FillTileIndexes(int32_t x, int32_t y, int32_t level) { SlotPass(x, y, level); }
