@@ -36,7 +36,6 @@ int32_t BitmapShade(int32_t x, int32_t y, void* context)
 
 class TileWriter {
 public:
-    explicit TileWriter(int32_t provinceCount) : count(provinceCount) {}
 
     // codes[34][34] of the tile pixels (-1..32 margins excluded: index 1..32), border marks,
     // shades[33][33].
@@ -149,7 +148,6 @@ private:
         }
     }
 
-    int32_t count;
     const uint32_t (*code)[32] = nullptr;
     const uint8_t (*borders)[32] = nullptr;
     const int32_t (*shade)[33] = nullptr;
@@ -215,7 +213,7 @@ std::vector<uint8_t> MakeLightMapTable(const CProvinceIdRaster& raster, int32_t 
     std::vector<uint32_t> offsets(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
     std::string data;
     std::unordered_map<std::string, uint32_t> shared;
-    TileWriter writer(count);
+    TileWriter writer;
     std::vector<std::vector<int32_t>> lines(34);
     std::vector<int32_t> scratch;
     auto isProvince = [count](int32_t id) { return id >= 1 && id < count; };
