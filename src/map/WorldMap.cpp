@@ -222,7 +222,11 @@ int32_t CWorldMap::Draw(int32_t pass)
     } else if (pass == 2) {
         if (MapViewImage && CScreen::backBuffer)
             MapViewImage->CopyUnrolled(*CScreen::backBuffer, MapViewRect.x0, MapViewRect.y0);
-        // The provinces' map symbols draw here with the clip rectangle (a later part of the map).
+        for (size_t i = 0; i < ProvinceDrawOrder.size(); ++i) {
+            const int32_t id = ProvinceDrawOrder[i];
+            if (id >= 0 && id < ProvinceCount && IsProvinceOnScreen(id))
+                ProvinceArray[id].DrawMapSymbols();
+        }
     } else if (pass == 4) {
         for (size_t i = 0; i < ProvinceDrawOrder.size(); ++i) {
             const int32_t id = ProvinceDrawOrder[i];
