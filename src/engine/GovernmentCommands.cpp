@@ -170,7 +170,7 @@ void CCountryCommands::RetireLeaders()
 
 void CCountryCommands::RefreshMapColours()
 {
-    RecolorMap(GetCountry(static_cast<uint32_t>(CurrentMapModeParameter)), CurrentMapMode);
+    RecolorMap(MapViewerId, CurrentMapMode);
     Self()->OnMapRefreshed();
     InvalidateMap();
 }

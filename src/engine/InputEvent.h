@@ -1,6 +1,7 @@
 // Keyboard and mouse input as engine events: the window messages and the per-frame mouse poll
 // become input events that the frames hand straight to the window manager.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "core/Point.h"
@@ -46,6 +47,16 @@ public:
     virtual ~CInputState();
     CPoint GetMousePosition() const { return MousePosition; }
     bool IsLeftButtonDown() const { return LeftButtonDown != 0; }
+    /** Adds cursor movement to the locked-cursor axes, each held in -100..100. */
+    void AddAxisMovement(int32_t dx, int32_t dy)
+    {
+        axis_x = std::clamp(axis_x + dx, -100, 100);
+        axis_y = std::clamp(axis_y + dy, -100, 100);
+    }
+
+    uint8_t locked_cursor = 0;
+    int32_t axis_x = 0;
+    int32_t axis_y = 0;
 };
 
 extern CInputState* InputState;

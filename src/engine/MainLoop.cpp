@@ -14,6 +14,7 @@
 #include "gamescreen/HumanCountry.h"
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
+#include "map/WorldMap.h"
 #include "net/NetworkInterface.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
@@ -158,8 +159,8 @@ void RunGameFrame()
         Trace("draw");
     if (GameSession && GameSession->endOfGameRequest) {
         Trace("end of game");
-        if (Screen)
-            Screen->SetVideoMode(ScreenWidth, ScreenHeight, 16, WindowedMode != 0);
+        if (Screen && Screen->SetVideoMode(ScreenWidth, ScreenHeight, 16, WindowedMode != 0))
+            RecreateMapViewImage();
         if (!IsTutorialGame()) {
             if (HumanCountry)
                 HumanCountry->ShowGameEnd();

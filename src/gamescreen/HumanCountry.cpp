@@ -5,6 +5,7 @@
 #include "database/GlobalData.h"
 #include "engine/TimeServer.h"
 #include "frontend/FrontEnd.h"
+#include "map/Province.h"
 
 CHumanCountry* HumanCountry = nullptr;
 
@@ -28,4 +29,12 @@ void CHumanCountry::ShowGameEnd()
         FrontEnd->gameEndText = TextDB.GetText("GAME_END_ELIMINATED");
     FrontEnd->gameEndCountry = GetIndex();
     FrontEnd->SwitchScreen(winner && winner->IsMember(GetIndex()) ? 8 : 9);
+}
+
+void CHumanCountry::UpdateMapVisibility()
+{
+    // Until the game screen decides what the player sees, every province is lit.
+    if (ProvinceArray)
+        for (int32_t i = 0; i < ProvinceCount; ++i)
+            ProvinceArray[i].SetMapLit(1);
 }

@@ -25,6 +25,16 @@ public:
     CLinkedList<CScriptedEvent*> eventsToCheck;
     /** Map layers shown; saved with the player's map settings. Bit 0x10: construction orders. */
     uint32_t map_layer_mask = 0;
+    /** The sidebar shows one of its standard pages (the map is drawn behind it). */
+    uint8_t sidebar_standard_page = 1;
+    /** The two map-scroll locks; the second also blocks the arrow keys. */
+    uint8_t map_scroll_lock = 0;
+    uint8_t arrow_scroll_lock = 0;
+    /** Scroll steps the tutorial counts. */
+    int32_t tutorial_scroll_count = 0;
+
+    /** After a recolouring: whether each province is lit. */
+    void UpdateMapVisibility();
 };
 
 /** Null when there is no human player. */

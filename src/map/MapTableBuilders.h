@@ -20,3 +20,15 @@ bool WriteWords(const char* path, const uint32_t* words, size_t n);
 
 /** "%s\<name>" of the map folder. */
 std::string MapFolderPath(const char* name);
+
+/** The shade (0..63) of a map pixel, for building light maps without the source bitmap. */
+using LightMapShadeFunction = int32_t (*)(int32_t x, int32_t y, void* context);
+
+/** One light-map table (zoom shift `level`) from the raster, the provinces' neighbour records
+ * and the shades, in the tile decoder's format. Identical tiles share one record. */
+std::vector<uint8_t> MakeLightMapTable(const CProvinceIdRaster& raster, int32_t count, int32_t level,
+                                       LightMapShadeFunction shade, void* context);
+/** Writes one light-map table from "map\id.tbl": the shades come from "..\..\build files\bordermap.bmp"
+ * when it exists, else from the shade function. */
+bool BuildLightMapTable(int32_t level, const char* outputPath, LightMapShadeFunction shade = nullptr,
+                        void* context = nullptr);

@@ -64,6 +64,9 @@ public:
     int32_t HandleEventOfType(CKVEvent* event, uint16_t type);
     CScriptNode* Write() override { return nullptr; }
     virtual void Draw() {}
+    /** The province's map symbols into the view image, inside the clip rectangle; drawn by the
+     * symbols of a later part of the map. */
+    void DrawMapSymbols() const {}
     /** Deletes the per-game contents: battles, construction orders and the port. */
     virtual void ReleaseContents();
     /** Back to an empty province, buildings deleted. */

@@ -45,6 +45,7 @@
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
 #include "map/ProvinceLoader.h"
+#include "graphics/DrawList.h"
 #include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
@@ -256,6 +257,14 @@ bool CGameSession::StartScenario()
     RecomputeGraphConnectivity();
     if (header && header->tutorial)
         QueueEvent(new CKVEvent14(_CKVEVT_START_GAME_TIMER_, kSystemReceiverId));
+    // The map draws in four passes: render, blit and symbols, overlays, end of frame.
+    if (DrawList && WorldMap) {
+        DrawList->Remove(WorldMap);
+        DrawList->Insert(WorldMap, 100, 0);
+        DrawList->Insert(WorldMap, 250, 2);
+        DrawList->Insert(WorldMap, 500, 4);
+        DrawList->Insert(WorldMap, 2150, 3);
+    }
     GameSetUp = 1;
     return true;
 }
@@ -310,6 +319,8 @@ bool CGameSession::EndGame()
     }
     delete closingPicture;
     closingPicture = nullptr;
+    if (DrawList && WorldMap)
+        DrawList->Remove(WorldMap);
     GameSetUp = 0;
     for (CCountry* country : CountryTable)
         if (country)

@@ -1,5 +1,9 @@
 #include "ui/WindowManager.h"
 
+#include "engine/EventTypes.h"
+#include "engine/KVEvent.h"
+#include "map/WorldMap.h"
+
 CWindowManager* WindowManager = nullptr;
 
 int32_t CWindowManager::HandleEvent(CKVEvent* event)
@@ -10,6 +14,8 @@ int32_t CWindowManager::HandleEvent(CKVEvent* event)
 
 int32_t CWindowManager::HandleInputEvent(CKVEvent* event)
 {
-    (void)event;
+    // Key releases no window took reach the world map last.
+    if (event && event->GetType() == _CKVEVT_KEYUP_ && WorldMap)
+        return WorldMap->OnKeyUp(event);
     return 0;
 }

@@ -1,5 +1,5 @@
 // Makes a world in the game's own formats: the map tables (id.tbl, boundbox.tbl, idgrid.tbl,
-// adjacent.tbl, adj-defs.csv, navaldist.tbl), db\province.csv, db\country.csv, the province names
+// adjacent.tbl, adj-defs.csv, navaldist.tbl, lightmap1.tbl to lightmap4.tbl, colorscales.csv), db\province.csv, db\country.csv, the province names
 // (config\province_names.csv, for rows with a name key) and the scenario skeleton's country lists.
 //
 //   worldgen sample <description> <output folder>
@@ -36,6 +36,7 @@
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "scenario/ScriptWriter.h"
+#include "MapPicture.h"
 
 namespace {
 
@@ -576,6 +577,9 @@ bool Generate(World& world, bool naval)
     if (!WriteText("map\\adj-defs.csv", defs))
         return false;
     LoadAdjacencyOverrides(AdjacencyDefinitionsFile);
+    // The map picture: light maps over the neighbour records as the game reads them.
+    if (!WriteLightMaps() || !WriteText("map\\colorscales.csv", ColorScalesText()))
+        return Fail("cannot write the light maps or the colour scales");
     NavalIndexCounter = 0;
     for (int32_t i = 0; i < count; ++i) {
         CProvince* p = GetProvince(static_cast<uint32_t>(i));
