@@ -51,13 +51,16 @@ CGameDate Today()
 }
 
 int32_t ReadMembers(CStatementReader& reader, CLinkedList<uint32_t>& into, const char* listKey,
-                    CLinkedList<uint32_t>* second = nullptr, const char* secondKey = nullptr)
+                    CLinkedList<uint32_t>* second = nullptr, const char* secondKey = nullptr,
+                    CObjectId* id = nullptr)
 {
     for (;;) {
         const int32_t r = NextInBlock(reader);
         if (r != 1)
             return r == 0 ? 0 : -2;
-        if (reader.lhs.kind == LookupKeywordId(listKey) && ValueIsBlock(reader))
+        if (id && reader.lhs.kind == QV_KW("id") && ValueIsBlock(reader))
+            ReadObjectId(*id, reader);
+        else if (reader.lhs.kind == LookupKeywordId(listKey) && ValueIsBlock(reader))
             reader.ReadTagList(into);
         else if (second && reader.lhs.kind == LookupKeywordId(secondKey) && ValueIsBlock(reader))
             reader.ReadTagList(*second);
@@ -318,11 +321,17 @@ int32_t CGlobalData::Read(CStatementReader& reader)
             }
             CAlliance* a = key == QV_KW("axis") ? axis : key == QV_KW("allies") ? allies
                            : key == QV_KW("comintern") ? comintern : nullptr;
-            if (!a) {
+            const bool made = !a;
+            if (made)
                 a = new CAlliance();
+            // The saved id keeps the alliance's number, and the counter of new ids, from one
+            // load to the next; without one the alliance takes a new id once read.
+            CObjectId savedId;
+            ReadMembers(reader, a->members, "participant", nullptr, nullptr, &savedId);
+            if (!savedId.IsNull() && savedId != a->GetId())
+                a->SetId(savedId);
+            else if (made && savedId.IsNull())
                 a->AssignNewId();
-            }
-            ReadMembers(reader, a->members, "participant");
             // A faction named twice stays one entry, or the list would free it twice.
             if (!alliances.Contains(a))
                 alliances.AddTail(a);
@@ -425,6 +434,8 @@ CBlockNode* CGlobalData::Write()
         const int32_t key = a->IsAxis() ? QV_KW("axis") : a->IsAllies() ? QV_KW("allies")
                             : a->IsComintern() ? QV_KW("comintern") : QV_KW("alliance");
         auto* block = new CBlockNode();
+        if (!a->GetId().IsNull())
+            AddNodePair(block, QV_KW("id"), new CIdNode(a->GetId()));
         auto* members = new CBlockNode();
         for (auto* m = a->members.head; m; m = m->next)
             members->AppendChild(new CIdNode(CObjectId(kKindCountry, m->value)));

@@ -230,9 +230,13 @@ TEST_F(GlobalDataBlockTest, AlliancesFactionsAndTheirIds)
     EXPECT_NE(DebugLog().find("No Left Curly"), std::string::npos);
 
     const std::string out = WriteBlock();
-    EXPECT_NE(out.find("axis = { participant = { GER } }"), std::string::npos) << out;
-    EXPECT_NE(out.find("allies = { participant = { ENG FRA } }"), std::string::npos) << out;
-    EXPECT_NE(out.find("alliance = { participant"), std::string::npos) << out;
+    // Each alliance block starts with its id, so that a load keeps the alliance's number.
+    EXPECT_NE(out.find("axis = { id = { type = 4712 id = 2 } participant = { GER } }"), std::string::npos) << out;
+    EXPECT_NE(out.find("allies = { id = { type = 4712 id = 6 } participant = { ENG FRA } }"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("alliance = { id = { type = 4712 id = " + std::to_string(fourth->GetId().id) + " } participant"),
+              std::string::npos)
+        << out;
     // Comintern was never read: it is not in the list and not written.
     EXPECT_EQ(out.find("comintern"), std::string::npos);
     if (!GlobalData.alliances.Contains(GlobalData.comintern))

@@ -58,7 +58,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_GE(a.eventsRouted, uint64_t(360 * 24));
     const std::string saveA = qvtest::ReadFile("scenarios/a.eug");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
-    EXPECT_NE(saveA.find("alliance = { participant = { U00 U01 } }"), std::string::npos);
+    EXPECT_NE(saveA.find("alliance = { id = { type = 4712 id = 7 } participant = { U00 U01 } }"), std::string::npos);
     EXPECT_NE(saveA.find("war = { attackers = { U02 } defenders = { U03 } }"), std::string::npos);
 
     // The save starts where the run stopped.
@@ -109,25 +109,31 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     const std::vector<std::string> b = Lines(qvtest::ReadFile("scenarios/b.eug"));
     ASSERT_EQ(a.size(), b.size());
     ASSERT_GT(a.size(), 100u);
-    // What legitimately moves: the option file follows the save's name, the header takes a new
-    // dynamic id, and the rebels (made, not read, on the first start) get a capital when read.
+    // What legitimately moves: the option file follows the save's name, and the rebels (made, not
+    // read, on the first start) get a capital when read. The alliances keep their ids, and so
+    // the header's highest id stays.
     std::vector<std::string> moved;
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i])
             moved.push_back(a[i] + " | " + b[i]);
-    ASSERT_EQ(moved.size(), 3u) << ::testing::PrintToString(moved);
+    ASSERT_EQ(moved.size(), 2u) << ::testing::PrintToString(moved);
     EXPECT_NE(moved[0].find("optionfile"), std::string::npos);
-    EXPECT_NE(moved[1].find("id = { type = 4712"), std::string::npos);
-    EXPECT_EQ(moved[2], "\tcapital = 0  | \tcapital = 1 ");
+    EXPECT_EQ(moved[1], "\tcapital = 0  | \tcapital = 1 ");
 
-    // A second load and save changes nothing but the option file and the id.
+    // A second load and save changes nothing but the option file's name; saved under the same
+    // name again, the game and its option file are the same bytes.
     ASSERT_TRUE(RunHeadless(Options("scenarios\\b.eug", 0, "scenarios\\c.eug")).saved);
     const std::vector<std::string> c = Lines(qvtest::ReadFile("scenarios/c.eug"));
     ASSERT_EQ(b.size(), c.size());
     int differing = 0;
     for (size_t i = 0; i < b.size(); ++i)
         differing += b[i] != c[i];
-    EXPECT_EQ(differing, 2);
+    EXPECT_EQ(differing, 1);
+    const std::string gameB = qvtest::ReadFile("scenarios/b.eug");
+    const std::string optionsB = qvtest::ReadFile("scenarios/b.eug.cfg");
+    ASSERT_TRUE(RunHeadless(Options("scenarios\\b.eug", 0, "scenarios\\b.eug")).saved);
+    EXPECT_EQ(qvtest::ReadFile("scenarios/b.eug"), gameB);
+    EXPECT_EQ(qvtest::ReadFile("scenarios/b.eug.cfg"), optionsB);
 }
 
 TEST_F(HeadlessRunTest, AMissingScenarioOrAFolderStartsNoGameAndSavesNothing)
