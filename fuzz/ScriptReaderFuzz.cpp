@@ -13,13 +13,11 @@
 #include "country/CountryTags.h"
 #include "engine/GameDate.h"
 #include "frontend/UserConfig.h"
+#include "FuzzGameFolder.h"
 
 namespace {
-std::string InputPath()
-{
-    static const std::string path = "/tmp/qv-script-fuzz-" + std::to_string(getpid()) + ".txt";
-    return path;
-}
+// Inside the process's own folder, which goes at exit.
+std::string InputPath() { return "input.txt"; }
 
 void ReadBlock(CStatementReader& r, unsigned choice)
 {
@@ -42,9 +40,7 @@ void ReadBlock(CStatementReader& r, unsigned choice)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static char folder[] = "/tmp/qv-script-fuzz-XXXXXX";
-    if (mkdtemp(folder))
-        (void)chdir(folder);  // the debug log goes here
+    qvfuzz::EnterFolder("script-fuzz", false);  // the debug log goes here
     BuildKeywordMap();
     static CUserConfig config;
     config.AddOption("on", "OPT", 1);

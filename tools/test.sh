@@ -41,7 +41,7 @@ for target in build/fuzz/fuzz_*; do
   log="build/fuzz-logs/$(basename "$target").log"
   corpus=$(mktemp -d)
   ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time=20 -print_final_stats=0 "$corpus" \
-    "$PWD/data/scenarios" "$PWD/data/db" > "$log" 2>&1 || { tail -40 "$log"; rm -rf "$corpus"; exit 1; }
+    "$PWD/data/scenarios" "$PWD/data/db" "$PWD/data/map" > "$log" 2>&1 || { tail -40 "$log"; rm -rf "$corpus"; exit 1; }
   rm -rf "$corpus"
 done
 stage "fuzz runs"

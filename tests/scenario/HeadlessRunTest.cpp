@@ -148,7 +148,12 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     int differing = 0;
     for (size_t i = 0; i < b.size(); ++i)
         differing += b[i] != c[i];
-    EXPECT_EQ(differing, 1);  // the option file
+    EXPECT_EQ(differing, 1);
+    const std::string gameB = qvtest::ReadFile("scenarios/b.eug");
+    const std::string optionsB = qvtest::ReadFile("scenarios/b.eug.cfg");
+    ASSERT_TRUE(RunHeadless(Options("scenarios\\b.eug", 0, "scenarios\\b.eug")).saved);
+    EXPECT_EQ(qvtest::ReadFile("scenarios/b.eug"), gameB);
+    EXPECT_EQ(qvtest::ReadFile("scenarios/b.eug.cfg"), optionsB);
 }
 
 TEST_F(HeadlessRunTest, AMissingScenarioOrAFolderStartsNoGameAndSavesNothing)

@@ -1,0 +1,85 @@
+// Feeds arbitrary bytes as received network messages to the receive side: the network form read
+// from the bytes, and the one intake where a message becomes an event. Half the inputs are taken
+// as they arrive; the other half are shaped into a message of a networked type of the right size,
+// so that every such type is reached from the first run and its fields are mutated.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/EventCatalogue.h"
+#include "engine/KVEvent.h"
+#include "engine/NetworkEvent.h"
+#include "FuzzGameFolder.h"
+
+namespace {
+std::vector<uint16_t> NetworkedTypes()
+{
+    std::vector<uint16_t> types;
+    for (int t = 0; t < kEventTypeCount; ++t)
+        if (kEventCatalogue[t].net != EventNet::No)
+            types.push_back(static_cast<uint16_t>(t));
+    return types;
+}
+
+void Receive(const uint8_t* message, uint32_t size, const CNetworkSender& sender)
+{
+    CNetworkEvent form(message, size);
+    CKVEvent* event = CreateEventFromNetwork(form, sender);
+    if (!event)
+        return;
+    // What the handlers read first: the header and the block as the class sizes it.
+    (void)event->GetType();
+    (void)event->GetStamp();
+    (void)event->GetReceiver();
+    (void)event->GetDataSize();
+    delete event;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qvfuzz::EnterFolder("net-fuzz", false);  // the dropped-message log goes here
+    ErrorDialogSwitch = false;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::vector<uint16_t> types = NetworkedTypes();
+    qvfuzz::TrimLogEvery(2000);
+    if (size < 4 || types.empty())
+        return 0;
+    CNetworkSender sender;
+    sender.fromHost = data[0] & 1;
+    sender.countryId = static_cast<int32_t>(data[1]) - 1;
+    const bool shaped = data[0] & 2;
+    const uint16_t pick = static_cast<uint16_t>(data[2] | (data[3] << 8));
+    data += 4;
+    size -= 4;
+    if (!shaped) {
+        Receive(data, static_cast<uint32_t>(size), sender);
+        return 0;
+    }
+    const uint16_t type = types[pick % types.size()];
+    const EventTypeInfo& info = kEventCatalogue[type];
+    uint32_t blockSize = info.size ? info.size : 14;
+    uint16_t count = 0;
+    if (info.countFactor && size >= 2) {
+        count = static_cast<uint16_t>((data[0] | (data[1] << 8)) % 64);
+        blockSize += uint32_t(count) * info.countFactor;
+    }
+    if (blockSize > 65533)
+        return 0;
+    std::vector<uint8_t> message(2 + blockSize, 0);
+    message[0] = static_cast<uint8_t>((blockSize + 2) & 0xFF);
+    message[1] = static_cast<uint8_t>((blockSize + 2) >> 8);
+    std::memcpy(message.data() + 2, data, size < blockSize ? size : blockSize);
+    message[2] = static_cast<uint8_t>(type & 0xFF);
+    message[3] = static_cast<uint8_t>(type >> 8);
+    if (info.countFactor && info.countOffset + 2u <= blockSize) {
+        message[2 + info.countOffset] = static_cast<uint8_t>(count & 0xFF);
+        message[2 + info.countOffset + 1] = static_cast<uint8_t>(count >> 8);
+    }
+    Receive(message.data(), static_cast<uint32_t>(message.size()), sender);
+    return 0;
+}
