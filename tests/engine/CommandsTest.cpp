@@ -15,6 +15,7 @@
 #include "country/Alliance.h"
 #include "country/Country.h"
 #include "country/Treaty.h"
+#include "country/War.h"
 #include "database/GlobalData.h"
 #include "database/Minister.h"
 #include "database/UnitDatabase.h"
@@ -24,7 +25,6 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "engine/NetworkEvent.h"
-#include "country/War.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
 #include "map/Province.h"
@@ -623,8 +623,9 @@ bool HostTakes(const std::vector<uint8_t>& block, int32_t country)
     std::memcpy(message.data() + 2, block.data(), block.size());
     CNetworkEvent form(message.data(), static_cast<uint32_t>(message.size()));
     CKVEvent* event = CreateEventFromNetwork(form, CNetworkSender{false, country});
+    const bool taken = event != nullptr;
     delete event;
-    return event != nullptr;
+    return taken;
 }
 }  // namespace
 
