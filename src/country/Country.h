@@ -394,7 +394,7 @@ public:
     CScriptNode* Write() override;
     /** The country block after its tag, up to and including the closing brace: 0, or -2 (reported). */
     int32_t LoadFromScript(CStatementReader& reader) override;
-    void Draw() override {}
+    void Draw(int32_t) override {}
 
     const CObjectId* GetObjectId() const { return &id; }
     uint32_t GetIndex() const { return id.id; }

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include "frontend/FrontEnd.h"
+#include "graphics/DrawList.h"
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
 #include "net/NetworkInterface.h"
@@ -110,6 +111,8 @@ void RunFrontEndFrame()
     if (FrontEnd)
         FrontEnd->DrawCurrentScreen(0);
     Trace("draw list");
+    if (DrawList)
+        DrawList->DrawAll();
     Trace("present");
     PresentFrame();
     if (InMultiplayerSession() && FrontEnd && (FrontEnd->currentScreen == 6 || FrontEnd->currentScreen == 7)) {
@@ -153,12 +156,15 @@ void RunGameFrame()
     Trace("network bootup");
     StepNetworkBootup();
     Trace("map interaction");
-    if (!(FrontEnd && FrontEnd->active) && GameSession && GameSession->gameStarted && !GameSession->drawingSuppressed)
+    if (!(FrontEnd && FrontEnd->active) && GameSession && GameSession->gameStarted && !GameSession->drawingSuppressed) {
         Trace("draw");
+        if (DrawList)
+            DrawList->DrawAll();
+    }
     if (GameSession && GameSession->endOfGameRequest) {
         Trace("end of game");
         if (Screen)
-            Screen->SetVideoMode(ScreenWidth, ScreenHeight, 16, WindowedMode != 0);
+            Screen->ResetVideoMode();
         if (FrontEnd)
             FrontEnd->SwitchScreen(1);
         delete GameSession;
