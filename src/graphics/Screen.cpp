@@ -141,6 +141,9 @@ void CScreen::Release()
     wrapperReady = 0;
     delete frontImage;  // wraps the platform's surface, which ReleaseAll gave back
     frontImage = nullptr;
+    // Earlier back buffers stay alive for whoever kept them; the last one goes with the screen.
+    delete backBuffer;
+    backBuffer = nullptr;
 }
 
 void CScreen::SetScreenRect(const plat::Rect& rect) { screenRect = rect; }
