@@ -168,7 +168,7 @@ bool WritePictures()
     ok = WriteColourTable("dialogue.act", {160, 140, 100}) && ok;
     static const char* const kBitmapPalettes[] = {
         "counter.bmp",           "flag palette.bmp",       "buildings_palette.bmp", "weather_terrain_palette.bmp",
-        "map_circle_palette.bmp", "beach_palette.bmp",     "production_palette.bmp",
+        "map_circle_palette.bmp", "beach_palette.bmp",     "production_palette.bmp", "shield palette.bmp",
     };
     uint8_t shift = 0;
     for (const char* name : kBitmapPalettes) {
