@@ -89,6 +89,9 @@ bool CScreen::SetVideoMode(int32_t width, int32_t height, int32_t bits, bool win
         return false;
     windowed = windowedMode;
     backBuffer = new CImage(width, height, bits, CImageBase::kSystem);
+    // Nothing keeps the front image but the screen: the old one goes.
+    delete frontImage;
+    frontImage = nullptr;
     if (!MakeFrontImage(width, height, bits, windowedMode))
         return false;
     screenRect = plat::Rect{0, 0, wrapper->surface_desc.width, wrapper->surface_desc.height};

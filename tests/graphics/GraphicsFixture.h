@@ -35,7 +35,7 @@ struct BmpSpec {
     uint32_t offset = 0;
 };
 
-inline void PutLe(std::string& out, uint32_t v, int n)
+inline void PutLe(std::string& out, uint64_t v, int n)
 {
     for (int i = 0; i < n; ++i)
         out.push_back(static_cast<char>(v >> (8 * i)));
