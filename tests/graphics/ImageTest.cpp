@@ -173,6 +173,31 @@ TEST_F(ScreenTest, TheCursorTableAndTheCursorAtPresentation)
     EXPECT_EQ(CScreen::cursorCount, CScreen::kCursorSlots);
 }
 
+TEST_F(ScreenTest, ResetReloadsTheCursorAndPresentRectShowsOneRectangle)
+{
+    qvtest::WriteFile("gfx/interface/cursor_active.bmp", qvtest::MakeBmp24(16, 16, 0xFFFFFF));
+    std::unique_ptr<CImage> earlier(CScreen::backBuffer);
+    screen_->ResetVideoMode();
+    EXPECT_NE(CScreen::backBuffer, earlier.get());
+    EXPECT_EQ(CScreen::backBuffer->width, 1024);
+    EXPECT_EQ(CScreen::cursorCount, 2);
+    EXPECT_EQ(CScreen::currentCursor, 1);
+    CImage* kept = CScreen::backBuffer;
+    screen_->RestoreVideoMode();
+    EXPECT_EQ(CScreen::backBuffer, kept);
+    EXPECT_EQ(CScreen::cursorCount, 2);
+
+    CScreen::backBuffer->Fill(0x00FF);
+    plat::PrimarySurface()->Fill(0);
+    PresentRect(plat::Rect{10, 20, 30, 40});
+    const plat::Surface* frame = plat::LastPresentedFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->PixelAt(10, 20), 0x00FF);
+    EXPECT_EQ(frame->PixelAt(29, 39), 0x00FF);
+    EXPECT_EQ(frame->PixelAt(30, 39), 0);
+    EXPECT_EQ(frame->PixelAt(9, 20), 0);
+}
+
 TEST_F(ScreenTest, AnUnknownDesktopFormatFailsTheModeSet)
 {
     plat::Headless().format = plat::kFormatUnknown;
