@@ -19,6 +19,9 @@
 #include "frontend/FrontEnd.h"
 #include "frontend/UserConfig.h"
 #include "graphics/DirectSound.h"
+#include "graphics/DrawList.h"
+#include "graphics/Image.h"
+#include "graphics/RunLength.h"
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
 #include "country/RevoltDefinition.h"
@@ -299,6 +302,8 @@ int WinMain(const char* commandLine, int showCommand)
         UserConfig = nullptr;
         return 1;
     }
+    // 20. The blend tables, before anything is drawn.
+    BuildBlendTables();
     // 21. Screen, video player, input object.
     Screen = new CScreen(false);
     VideoPlayer = new CVideoPlayer();
@@ -328,7 +333,7 @@ int WinMain(const char* commandLine, int showCommand)
             rect.left += 4;
             rect.right = rect.left + ScreenWidth;
             rect.bottom = rect.top + ScreenHeight;
-            Screen->SetWindowRect(rect);
+            Screen->SetScreenRect(rect);
         }
         LogDebug("Windorect set!\r\n");
     }
@@ -353,6 +358,10 @@ int WinMain(const char* commandLine, int showCommand)
     }
     DirectSound->SetVolume(static_cast<int32_t>(ReadLE32(UserConfig->block + kUserConfigSoundVolumeOffset)));
     LogDebug("Sound fully initialized!\r\n");
+    // 45. The draw list, then the cursor.
+    if (!DrawList)
+        DrawList = new CDrawList();
+    SetCurrentCursor(LoadCursorImage("gfx\\interface\\cursor_active.bmp"));
     // 40. The network interface: no session until one is created or joined.
     NetworkInterface = new CNetworkInterface(0);
     LogDebug("Network initialized!\r\n");

@@ -116,7 +116,7 @@ void PollMouse()
 {
     int sx = 0, sy = 0;
     plat::GetCursorPos(&sx, &sy);
-    int32_t x = sx - CScreen::windowRect.left, y = sy - CScreen::windowRect.top;
+    int32_t x = sx - CScreen::screenRect.left, y = sy - CScreen::screenRect.top;
     if (x < 0) x = 0;
     if (y < 0) y = 0;
     if (x != LastRawMousePosition.x || y != LastRawMousePosition.y) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include "frontend/FrontEnd.h"
 #include "gamescreen/HumanCountry.h"
+#include "graphics/DrawList.h"
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
 #include "map/WorldMap.h"
@@ -112,6 +113,8 @@ void RunFrontEndFrame()
     if (FrontEnd)
         FrontEnd->DrawCurrentScreen(0);
     Trace("draw list");
+    if (DrawList)
+        DrawList->DrawAll();
     Trace("present");
     PresentFrame();
     if (InMultiplayerSession() && FrontEnd && (FrontEnd->currentScreen == 6 || FrontEnd->currentScreen == 7)) {
@@ -155,12 +158,17 @@ void RunGameFrame()
     Trace("network bootup");
     StepNetworkBootup();
     Trace("map interaction");
-    if (!(FrontEnd && FrontEnd->active) && GameSession && GameSession->gameStarted && !GameSession->drawingSuppressed)
+    if (!(FrontEnd && FrontEnd->active) && GameSession && GameSession->gameStarted && !GameSession->drawingSuppressed) {
         Trace("draw");
+        if (DrawList)
+            DrawList->DrawAll();
+    }
     if (GameSession && GameSession->endOfGameRequest) {
         Trace("end of game");
-        if (Screen && Screen->SetVideoMode(ScreenWidth, ScreenHeight, 16, WindowedMode != 0))
+        if (Screen) {
+            Screen->ResetVideoMode();
             RecreateMapViewImage();
+        }
         if (!IsTutorialGame()) {
             if (HumanCountry)
                 HumanCountry->ShowGameEnd();

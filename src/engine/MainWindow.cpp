@@ -7,6 +7,7 @@
 #include "engine/StartupSettings.h"
 #include "frontend/UserConfig.h"
 #include "graphics/DirectSound.h"
+#include "graphics/DrawList.h"
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
 #include "map/WorldMap.h"
@@ -139,14 +140,14 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam)
     case plat::kMsgMouseWheel:
         if (timer) {
             int32_t notches = static_cast<int16_t>(static_cast<uint32_t>(wParam) >> 16) / 120;
-            PostInputEvent(_CKVEVT_MOUSEWHEEL_, 0, notches, static_cast<int32_t>(l & 0xFFFF) - CScreen::windowRect.left,
-                           static_cast<int32_t>(l >> 16) - CScreen::windowRect.top);
+            PostInputEvent(_CKVEVT_MOUSEWHEEL_, 0, notches, static_cast<int32_t>(l & 0xFFFF) - CScreen::screenRect.left,
+                           static_cast<int32_t>(l >> 16) - CScreen::screenRect.top);
         }
         return 0;
     case plat::kMsgMoving: {
         plat::Rect rect;
         if (Screen && plat::GetWindowRect(&rect))
-            Screen->SetWindowRect(rect);
+            Screen->SetScreenRect(rect);
         return 0;
     }
     default:
@@ -177,6 +178,9 @@ void ShutDownApplication()
     DestroyWorldMap();
     delete WorldMap;
     WorldMap = nullptr;
+    // 23. The draw list.
+    delete DrawList;
+    DrawList = nullptr;
     // 24. The screen.
     if (Screen) {
         Screen->Release();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "graphics/Drawable.h"
+
 CDrawList* DrawList = nullptr;
 
 int32_t CDrawList::HandleEvent(CKVEvent* event)
@@ -10,10 +12,28 @@ int32_t CDrawList::HandleEvent(CKVEvent* event)
     return 0;
 }
 
-void CDrawList::Insert(CDrawable* drawable, int32_t depth, int32_t pass)
+int32_t CDrawList::DrawAll()
+{
+    // By index: a drawable may enter or leave the list while it draws.
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i].drawable->Draw(entries[i].argument);
+    return 0;
+}
+
+void CDrawList::Insert(CDrawable* drawable, int32_t depth, int32_t argument)
 {
     auto at = std::find_if(entries.begin(), entries.end(), [depth](const Entry& e) { return e.depth >= depth; });
-    entries.insert(at, Entry{drawable, pass, depth});
+    entries.insert(at, Entry{drawable, argument, depth});
+}
+
+bool CDrawList::Remove(CDrawable* drawable, int32_t argument)
+{
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const Entry& e) { return e.drawable == drawable && e.argument == argument; });
+    if (it == entries.end())
+        return false;
+    entries.erase(it);
+    return true;
 }
 
 void CDrawList::Remove(CDrawable* drawable)

@@ -1,4 +1,5 @@
-// The depth-sorted draw list; the clock's animation tick goes straight to it.
+// The depth-sorted list of drawables the frame draws into the back buffer, lowest depth first;
+// the clock's animation tick goes straight to it. The list owns its entries, not the drawables.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -10,18 +11,21 @@ class CDrawList {
 public:
     virtual ~CDrawList() = default;
     virtual int32_t HandleEvent(CKVEvent* event);
+    /** Draws every entry from the lowest depth up, each with its argument; answers 0. */
+    virtual int32_t DrawAll();
 
-    /** Enters the drawable before the first entry of a depth at least as great. */
-    void Insert(CDrawable* drawable, int32_t depth, int32_t pass);
-    /** Takes out every entry of the drawable, which is not deleted. */
+    /** Before the first entry whose depth is not below the new one: equal depths put the newest first. */
+    void Insert(CDrawable* drawable, int32_t depth, int32_t argument);
+    /** The first entry of the pair; false when there is none. The drawable is not deleted. */
+    bool Remove(CDrawable* drawable, int32_t argument);
+    /** Every entry of the drawable. */
     void Remove(CDrawable* drawable);
 
     struct Entry {
         CDrawable* drawable;
-        int32_t pass;
+        int32_t argument;
         int32_t depth;
     };
-    /** Ascending depth; the latest of equal depths first. */
     std::vector<Entry> entries;
 };
 

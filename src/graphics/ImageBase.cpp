@@ -1,108 +1,441 @@
 #include "graphics/ImageBase.h"
 
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 
-#include "engine/StartupSettings.h"
-#include "platform/Files.h"
+#include "core/BinaryFile.h"
+#include "core/Format.h"
+#include "core/Log.h"
+#include "graphics/DirectDraw.h"
+#include "graphics/Image.h"
+#include "graphics/RunLength.h"
+#include "platform/Display.h"
 
 namespace {
 
-constexpr int32_t kMaxSide = 16384;
+constexpr const char* kDummyPath = "gfx\\dummy.bmp";
 
-std::map<std::string, std::unique_ptr<CImageBase>>& Cache()
-{
-    static std::map<std::string, std::unique_ptr<CImageBase>> cache;
-    return cache;
-}
+/** The debug trace: texts of failures nobody reads. */
+void Trace(const char*) {}
 
-uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-FILE* OpenModFirst(const char* path)
-{
-    if (ModFolder[0]) {
-        std::string modPath = std::string(ModFilePrefix) + path;
-        if (FILE* f = plat::OpenFile(modPath.c_str(), "rb"))
-            return f;
-    }
-    return plat::OpenFile(path, "rb");
-}
+int FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : static_cast<unsigned char>(c); }
 
 }  // namespace
 
-bool CImageBase::Load(const char* path)
+bool ImageNamesEqual(const char* a, const char* b)
 {
-    FILE* f = path ? OpenModFirst(path) : nullptr;
-    if (!f)
-        return false;
-    uint8_t header[54];
-    bool ok = std::fread(header, 1, sizeof header, f) == sizeof header && header[0] == 'B' && header[1] == 'M';
-    int32_t w = 0, h = 0, bpp = 0;
-    uint32_t offset = 0;
-    if (ok) {
-        offset = Le32(header + 10);
-        w = static_cast<int32_t>(Le32(header + 18));
-        h = static_cast<int32_t>(Le32(header + 22));
-        bpp = header[28] | header[29] << 8;
-        const uint32_t compression = Le32(header + 30);
-        ok = compression == 0 && (bpp == 8 || bpp == 16 || bpp == 24) && w > 0 && w <= kMaxSide && h != 0 &&
-             h >= -kMaxSide && h <= kMaxSide;
+    for (;; ++a, ++b) {
+        if (FoldCase(*a) != FoldCase(*b))
+            return false;
+        if (!*a)
+            return true;
     }
-    std::vector<uint8_t> table;
-    if (ok && bpp == 8) {
-        table.resize(1024);
-        const uint32_t headerSize = Le32(header + 14);
-        ok = headerSize >= 40 && headerSize < 1024 && std::fseek(f, long(14 + headerSize), SEEK_SET) == 0;
-        if (ok) {
-            size_t n = std::fread(table.data(), 1, table.size(), f);
-            table.resize(n - n % 4);
+}
+
+uint32_t HashImageName(const char* name, uint32_t buckets)
+{
+    if (!name || !*name || buckets == 0)
+        return 0;
+    int32_t sum = 0;
+    for (const char* p = name; *p; ++p)
+        sum += static_cast<signed char>(*p);
+    return static_cast<uint32_t>(sum) % buckets;
+}
+
+void CopyImageName(char* buffer, size_t size, const char* name)
+{
+    if (!buffer || size == 0)
+        return;
+    std::strncpy(buffer, name ? name : "", size - 1);
+    buffer[size - 1] = 0;
+}
+
+CImageBase::CImageBase() = default;
+
+CImageBase::CImageBase(const char* path, int32_t placement, bool compressedFlag)
+{
+    alpha = 31;
+    SetName(path);
+    origin_x = origin_y = 0;
+    shade = 0;
+    palette = CScreen::defaultPalette;
+    compressed = compressedFlag ? 1 : 0;
+    bool loaded = false;
+    if (placement == kVideo) {
+        loaded = LoadVideo(path) || LoadSystem(path);
+        if (!loaded)
+            Trace("VideoImage could not be allocated!!!");
+    } else if (placement == kSystem) {
+        loaded = LoadSystem(path);
+    } else {
+        if (placement == kAttached)
+            mode = kAttached;
+        return;
+    }
+    if (loaded)
+        return;
+    if (placement == kVideo) {
+        if (!LoadVideo(kDummyPath) && !LoadSystem(kDummyPath))
+            Trace("VideoImage could not be allocated!!!");
+    } else {
+        LoadSystem(kDummyPath);
+    }
+    char text[600];
+    FormatText(text, sizeof text, " \nCImageBase FAILED to created surface %s \n", name);
+    Trace(text);
+    SetName(kDummyPath);
+}
+
+CImageBase::CImageBase(int32_t newWidth, int32_t newHeight, int32_t bits, int32_t placement)
+{
+    alpha = 31;
+    SetName("sized image");
+    palette = CScreen::defaultPalette;
+    width = newWidth;
+    height = newHeight;
+    bits_per_pixel = bits;
+    bytes_per_pixel = bits / 8;
+    colour_count = (bits >= 0 && bits < 31) ? (1 << bits) : 0;
+    if (placement == kAttached) {
+        mode = kAttached;
+        return;
+    }
+    if (placement != kVideo && placement != kSystem && placement != kVideoSoftware)
+        return;
+    SurfaceDesc desc;
+    desc.height = newHeight;
+    desc.width = newWidth;
+    desc.caps = kCapsOffscreenPlain;
+    if (placement == kSystem) {
+        desc.caps |= kCapsSystemMemory;
+        if (bits == 8)
+            desc.width = (newWidth + 1) / 2;  // rounded up: rounding down overruns odd widths
+    }
+    if (newWidth > 0 && newHeight > 0 && int64_t(newHeight) * ((int64_t(desc.width) * 2 + 7) & ~7) <= kMaxBitmapBytes &&
+        CScreen::wrapper)
+        surface = CScreen::wrapper->CreateOffscreenSurface(desc);
+    if (surface) {
+        if (uint8_t* p = LockSurfaceLoop(true)) {
+            std::memset(p, 0, size_t(surface->Pitch()) * size_t(surface->Height()));
+            surface->Unlock();
+        }
+        pitch = surface->Pitch();
+        mode = placement;
+        return;
+    }
+    if (placement == kVideo) {
+        LoadSystem(kDummyPath);
+        Trace(" \nCImageBase FAILED to created sized surface \n");
+        SetName(kDummyPath);
+    } else if (placement == kVideoSoftware) {
+        mode = kVideoSoftware;
+    }
+}
+
+CImageBase::~CImageBase()
+{
+    if (rle) {
+        FreeRunLength(rle);
+        rle = nullptr;
+    } else if (mode != kAttached) {
+        if (lock_count && surface)
+            surface->Unlock();
+        delete surface;
+    }
+    surface = nullptr;
+}
+
+void CImageBase::SetName(const char* text) { CopyImageName(name, sizeof name, text); }
+
+bool CImageBase::IsDummy() const { return std::strcmp(name, kDummyPath) == 0; }
+
+uint8_t* CImageBase::LockSurfaceLoop(bool writeOnly)
+{
+    (void)writeOnly;
+    if (!surface)
+        return nullptr;
+    for (int attempt = 0; attempt < kDisplayAttempts; ++attempt) {
+        plat::LockStatus status;
+        if (uint8_t* p = surface->Lock(&status))
+            return p;
+        uint32_t code = ReportDirectXError("imagebase", __LINE__, LockStatusCode(status));
+        if (code == DDERR_SURFACELOST) {
+            if (surface->Restore())
+                Trace(" Image Restored\n");
+        } else if (code == DDERR_INVALIDOBJECT || code == DDERR_INVALIDPARAMS || code == DDERR_OUTOFMEMORY) {
+            Trace(" Surface lock failed! ");
+            return nullptr;
         }
     }
-    const bool bottomUp = h > 0;
-    const int32_t rows = bottomUp ? h : -h;
-    const size_t rowBytes = size_t(w) * size_t(bpp / 8);
-    const size_t stride = (rowBytes + 3) & ~size_t(3);
-    std::vector<uint8_t> data;
-    if (ok) {
-        data.resize(rowBytes * size_t(rows));
-        ok = std::fseek(f, long(offset), SEEK_SET) == 0;
-        std::vector<uint8_t> row(stride);
-        for (int32_t y = 0; ok && y < rows; ++y) {
-            ok = std::fread(row.data(), 1, stride, f) == stride;
-            const int32_t target = bottomUp ? rows - 1 - y : y;
-            if (ok)
-                std::memcpy(data.data() + size_t(target) * rowBytes, row.data(), rowBytes);
-        }
-    }
-    std::fclose(f);
-    if (!ok)
+    Trace(" Surface lock failed! ");
+    return nullptr;
+}
+
+bool CImageBase::LoadVideo(const char* path)
+{
+    CBinaryFile file(path);
+    BmpInfoHeader info;
+    if (!ReadBmpHeaders(file, &info))
         return false;
-    name = path;
+    int32_t w = info.width, h = info.height;
+    if (w <= 0 || h <= 0 || int64_t(h) * ((int64_t(w) * 2 + 7) & ~7) > kMaxBitmapBytes || !CScreen::wrapper)
+        return false;
+    SurfaceDesc desc;
+    desc.width = w;
+    desc.height = h;
+    desc.caps = kCapsOffscreenPlain;
+    plat::Surface* created = CScreen::wrapper->CreateOffscreenSurface(desc);
+    if (!created)
+        return false;
+    delete surface;
+    surface = created;
+    uint8_t* p = LockSurfaceLoop(true);
+    if (!p) {
+        delete surface;
+        surface = nullptr;
+        return false;
+    }
     width = w;
-    height = rows;
-    bits = bpp;
-    pixels = std::move(data);
-    colours = std::move(table);
-    dummy = false;
+    height = h;
+    pitch = surface->Pitch();
+    ReadBmpPixels(this, file, p, surface->Pitch(), size_t(surface->Pitch()) * size_t(surface->Height()));
+    surface->Unlock();
+    bits_per_pixel = 16;
+    bytes_per_pixel = 2;
+    mode = kVideo;
     return true;
 }
+
+bool CImageBase::LoadSystem(const char* path)
+{
+    width = height = pitch = 0;
+    CBinaryFile file(path);
+    BmpInfoHeader info;
+    if (!ReadBmpHeaders(file, &info))
+        return false;
+    const int32_t w = info.width, h = info.height;
+    const int bitCount = info.bit_count;
+    if (ValidationSwitch && bitCount != 1 && bitCount != 8 && bitCount != 16 && bitCount != 24) {
+        LogDebug("ERROR : Unsupported image bit count (%d) for [%s]!\n", bitCount, path);
+        ++ExternalErrorCount;
+    }
+    SurfaceDesc desc;
+    desc.caps = kCapsOffscreenPlain | kCapsSystemMemory;
+    desc.height = h;
+    if (bitCount == 24 || bitCount == 16) {
+        desc.width = w;
+        bits_per_pixel = 16;
+        bytes_per_pixel = 2;
+    } else {
+        bits_per_pixel = bitCount;
+        bytes_per_pixel = bitCount < 8 ? 1 : bitCount / 8;
+        // Bytes in a 16-bit surface half as wide, rounded up so that odd widths fit.
+        desc.width = int32_t((int64_t(w) * bytes_per_pixel + 1) / 2);
+    }
+    if (w <= 0 || h <= 0 || w > (1 << 24) ||
+        int64_t(h) * ((int64_t(desc.width) * 2 + 7) & ~7) > kMaxBitmapBytes || !CScreen::wrapper)
+        return false;
+    plat::Surface* created = CScreen::wrapper->CreateOffscreenSurface(desc);
+    if (!created)
+        return false;
+    if (lock_count)
+        Unlock();
+    if (mode != kAttached)
+        delete surface;
+    surface = created;
+    width = w;
+    height = h;
+    if (uint8_t* p = Lock()) {
+        ReadBmpPixels(this, file, p, surface->Pitch(), size_t(surface->Pitch()) * size_t(surface->Height()));
+        pitch = surface->Pitch();
+        Unlock();
+    }
+    pitch = surface->Pitch();
+    mode = kSystem;
+    has_key = 0;
+    if (bytes_per_pixel == 2) {
+        const uint16_t key = CScreen::pixelFormat == 1 ? 0x03E0 : 0x07E0;
+        if (uint8_t* p = Lock()) {
+            size_t count = size_t(pitch) * size_t(height) / 2;
+            for (size_t i = 0; i < count; ++i) {
+                uint16_t v;
+                std::memcpy(&v, p + i * 2, 2);
+                if (v == key) {
+                    has_key = 1;
+                    break;
+                }
+            }
+            Unlock();
+        }
+    }
+    return true;
+}
+
+uint8_t* CImageBase::Lock()
+{
+    if (lock_count != 0)
+        return pixels;
+    if (!surface || rle)
+        return nullptr;
+    uint8_t* p = LockSurfaceLoop(false);
+    if (!p)
+        return nullptr;
+    lock_count = 1;
+    pixels = p;
+    return p;
+}
+
+void CImageBase::Unlock()
+{
+    if (lock_count == 0)
+        return;
+    if (surface && !surface->Unlock())
+        Trace(" Surface unlock failed! ");
+    pixels = nullptr;
+    --lock_count;
+}
+
+uint8_t* CImageBase::GetPixelAddress(int32_t x, int32_t y)
+{
+    uint8_t* base = Lock();
+    return base ? base + ptrdiff_t(x) * bytes_per_pixel + ptrdiff_t(y) * pitch : nullptr;
+}
+
+void CImageBase::AttachSurface(plat::Surface* newSurface, const SurfaceDesc& desc)
+{
+    surface = newSurface;
+    pitch = desc.pitch;
+}
+
+uint8_t* CImageBase::LockThroughWrapper()
+{
+    wrapper_lock = 1;
+    return CScreen::wrapper ? CScreen::wrapper->LockSurface(surface) : nullptr;
+}
+
+void CImageBase::UnlockThroughWrapper()
+{
+    wrapper_lock = 0;
+    if (CScreen::wrapper)
+        CScreen::wrapper->UnlockSurface(surface);
+}
+
+bool CImageBase::IsTransparentAt(int32_t x, int32_t y)
+{
+    if (rle || x < 0 || y < 0 || x >= width || y >= height)
+        return false;
+    uint8_t* p = Lock();
+    if (!p)
+        return false;
+    bool transparent;
+    if (bytes_per_pixel == 1) {
+        uint8_t v = p[ptrdiff_t(y) * pitch + x];
+        transparent = v == 0 || v == 1;
+    } else {
+        uint16_t v;
+        std::memcpy(&v, p + ptrdiff_t(y) * pitch + ptrdiff_t(x) * 2, 2);
+        transparent = v == CScreen::colorKey;
+    }
+    Unlock();
+    return transparent;
+}
+
+void CImageBase::SetRingOrigin(int32_t x, int32_t y)
+{
+    if (x < 0)
+        x += width;
+    else if (x >= width)
+        x -= width;
+    if (y < 0)
+        y += height;
+    else if (y >= height)
+        y -= height;
+    origin_x = x;
+    origin_y = y;
+}
+
+void CImageBase::ScrollRingOrigin(int32_t dx, int32_t dy) { SetRingOrigin(origin_x + dx, origin_y + dy); }
+
+void CImageBase::CopyUnrolled(int32_t x, int32_t y, int32_t originX, int32_t originY, CImageBase* destination)
+{
+    if (!destination || destination == this || bytes_per_pixel != 2 || destination->bytes_per_pixel != 2)
+        return;
+    if (originX < 0 || originX >= width || originY < 0 || originY >= height || x < 0 || y < 0)
+        return;
+    uint8_t* src = Lock();
+    uint8_t* dst = destination->Lock();
+    if (src && dst) {
+        // Cut to the destination: the copy never leaves its rows.
+        const int32_t columns = std::min(width, destination->width - x);
+        const int32_t rows = std::min(height, destination->height - y);
+        for (int32_t i = 0; i < rows; ++i) {
+            const int32_t sy = (originY + i) % height;
+            const uint8_t* in = src + ptrdiff_t(sy) * pitch;
+            uint8_t* out = dst + ptrdiff_t(y + i) * destination->pitch + ptrdiff_t(x) * 2;
+            const int32_t first = std::min(width - originX, columns);
+            std::memcpy(out, in + ptrdiff_t(originX) * 2, size_t(first) * 2);
+            if (columns > first)
+                std::memcpy(out + ptrdiff_t(first) * 2, in, size_t(columns - first) * 2);
+        }
+    }
+    if (dst)
+        destination->Unlock();
+    if (src)
+        Unlock();
+}
+
+void CImageBase::ClearToColorKey()
+{
+    if (bytes_per_pixel == 1)
+        Fill8(0);
+    else
+        Fill(static_cast<uint16_t>(CScreen::colorKey));
+}
+
+void CImageBase::Fill(uint16_t colour)
+{
+    if (bytes_per_pixel != 2)
+        return;
+    uint8_t* p = Lock();
+    if (!p)
+        return;
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = p + ptrdiff_t(y) * pitch;
+        for (int32_t x = 0; x < width; ++x)
+            std::memcpy(row + ptrdiff_t(x) * 2, &colour, 2);
+    }
+    Unlock();
+}
+
+void CImageBase::Fill8(uint8_t value)
+{
+    if (bytes_per_pixel != 1)
+        return;
+    uint8_t* p = Lock();
+    if (!p)
+        return;
+    for (int32_t y = 0; y < height; ++y)
+        std::memset(p + ptrdiff_t(y) * pitch, value, size_t(width));
+    Unlock();
+}
+
+namespace {
+std::map<std::string, std::unique_ptr<CImage>>& Cache()
+{
+    static std::map<std::string, std::unique_ptr<CImage>> cache;
+    return cache;
+}
+}  // namespace
 
 CImageBase* CImageBase::GetDummy()
 {
     auto& cache = Cache();
-    auto it = cache.find("\x01dummy");
+    auto it = cache.find(kDummyPath);
     if (it != cache.end())
         return it->second.get();
-    auto image = std::make_unique<CImageBase>();
-    if (!image->Load("gfx\\dummy.bmp"))
-        image->name = "gfx\\dummy.bmp";
-    image->dummy = true;
-    return cache.emplace("\x01dummy", std::move(image)).first->second.get();
+    return cache.emplace(kDummyPath, std::make_unique<CImage>(kDummyPath, kSystem, false)).first->second.get();
 }
 
 CImageBase* CImageBase::Get(const char* path)
@@ -112,13 +445,8 @@ CImageBase* CImageBase::Get(const char* path)
     auto& cache = Cache();
     auto it = cache.find(path);
     if (it != cache.end())
-        return it->second ? it->second.get() : GetDummy();
-    auto image = std::make_unique<CImageBase>();
-    if (!image->Load(path)) {
-        cache.emplace(path, nullptr);  // remembered, so a missing file is looked for once
-        return GetDummy();
-    }
-    return cache.emplace(path, std::move(image)).first->second.get();
+        return it->second.get();
+    return cache.emplace(path, std::make_unique<CImage>(path, kSystem, false)).first->second.get();
 }
 
 void CImageBase::FreeAll() { Cache().clear(); }

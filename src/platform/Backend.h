@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Display.h"
 #include "platform/Window.h"
 
 namespace plat {
@@ -27,6 +28,8 @@ public:
     virtual void GetDesktopSize(int* width, int* height) = 0;
     virtual bool SetDisplayMode(int width, int height, bool fullScreen) = 0;
     virtual bool Present(const Surface& frame) = 0;
+    /** The 16-bit layout of the display's pixels. */
+    virtual PixelFormat DisplayFormat() const { return PixelFormat{}; }
     virtual void ReleaseDisplay() = 0;
     /** A native dialog; returns the index of the chosen button, or -1 when none could be shown. */
     virtual int ShowDialog(const char* utf8Caption, const char* utf8Text, const char* const* buttons,

@@ -18,11 +18,20 @@ Surface::Surface(int width, int height)
 {
 }
 
-uint8_t* Surface::Lock()
+uint8_t* Surface::Lock(LockStatus* status)
 {
     std::thread::id self = std::this_thread::get_id();
-    if (lockCount_ > 0 && locker_ != self)
+    LockStatus dummy;
+    LockStatus& result = status ? *status : dummy;
+    if (lost_) {
+        result = LockStatus::Lost;
         return nullptr;
+    }
+    if (lockCount_ > 0 && locker_ != self) {
+        result = LockStatus::Busy;
+        return nullptr;
+    }
+    result = LockStatus::Ok;
     locker_ = self;
     ++lockCount_;
     return pixels_.data();
@@ -34,6 +43,14 @@ bool Surface::Unlock()
         return false;
     if (--lockCount_ == 0)
         locker_ = std::thread::id();
+    return true;
+}
+
+bool Surface::Restore()
+{
+    if (lostForever_)
+        return false;
+    lost_ = false;
     return true;
 }
 
@@ -103,6 +120,13 @@ uint64_t presented = 0;
 
 void ToRgb(uint16_t p, uint8_t* rgb)
 {
+    if (DisplayFormat().greenMask == kGreenMask555) {
+        uint8_t r = (p >> 10) & 0x1F, g = (p >> 5) & 0x1F, b = p & 0x1F;
+        rgb[0] = static_cast<uint8_t>((r << 3) | (r >> 2));
+        rgb[1] = static_cast<uint8_t>((g << 3) | (g >> 2));
+        rgb[2] = static_cast<uint8_t>((b << 3) | (b >> 2));
+        return;
+    }
     uint8_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
     rgb[0] = static_cast<uint8_t>((r << 3) | (r >> 2));
     rgb[1] = static_cast<uint8_t>((g << 2) | (g >> 4));
@@ -128,7 +152,7 @@ bool SetDisplayMode(int width, int height, int bits, bool fullScreen)
 
 Surface* PrimarySurface() { return primary.get(); }
 
-PixelFormat DisplayFormat() { return {}; }
+PixelFormat DisplayFormat() { return Backend().DisplayFormat(); }
 
 bool PresentPrimary()
 {

@@ -60,6 +60,7 @@ public:
     bool SetDisplayMode(int, int, bool) override { return !Headless().failDisplayMode; }
 
     bool Present(const Surface&) override { return true; }
+    PixelFormat DisplayFormat() const override { return Headless().format; }
 
     void ReleaseDisplay() override
     {

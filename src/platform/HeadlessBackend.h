@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/Display.h"
 
 namespace plat {
 
@@ -13,6 +14,8 @@ struct HeadlessSettings {
     bool failWindow = false;       // CreateWindow fails (tests of the start-up failure paths)
     bool failDisplayMode = false;  // SetDisplayMode fails
     int desktopWidth = 1024, desktopHeight = 768;
+    /** The display's pixel format: 5-6-5 unless a test asks for 5-5-5 or an unknown one. */
+    PixelFormat format{};
     /** After this many presented frames a close request is queued, as if the player closed the
      *  window (QV_HEADLESS_FRAMES); 0 for none. */
     uint64_t frameLimit = 0;

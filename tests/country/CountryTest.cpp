@@ -88,9 +88,9 @@ TEST_F(Countries, PicturePathsAndCreationOrder)
     EXPECT_STREQ(GetCountryFlagFile(3), "gfx\\map\\flags\\flag_GER.bmp");
     // Headless: the pictures are the dummy picture, the counter palette stays "counter.bmp".
     EXPECT_STREQ(ger->tag, "GER");
-    EXPECT_TRUE(ger->flag_visual->image->dummy);
+    EXPECT_TRUE(ger->flag_visual->image->IsDummy());
     EXPECT_EQ(ger->flag_visual->frame_count, 25);
-    EXPECT_EQ(ger->counter_palette->name, "counter.bmp");
+    EXPECT_STREQ(ger->counter_palette->name, "counter.bmp");
     EXPECT_EQ(ger->shield_pictures->first.frame_count, 4);
     // The broadcast walks from the tail: the order of creation.
     std::vector<CCountry*> order;

@@ -38,6 +38,8 @@
 #include "scenario/ScriptWriter.h"
 #include "MapPicture.h"
 
+bool WritePictures();
+
 namespace {
 
 struct ProvinceSpec {
@@ -700,7 +702,8 @@ int main(int argc, char** argv)
     if (error)
         return Fail(std::string("cannot enter ") + out) ? 0 : 1;
     const bool hadLog = std::filesystem::exists("savedebug.txt");
-    ok = Generate(world, naval);
+    // The pictures first: the provinces made while generating ask for their palettes.
+    ok = WritePictures() && Generate(world, naval);
     detail::ResetLogState();
     // The recalculation's log lines are of no use beside a made world.
     if (!hadLog)
