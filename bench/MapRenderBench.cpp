@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Display.h"
 #include "engine/Application.h"
 #include "graphics/Image.h"
 #include "map/MapRenderer.h"
@@ -86,7 +87,7 @@ bool DrewTheWorld()
     std::set<uint16_t> colours;
     for (int32_t y = 0; y < 768; y += 16)
         for (int32_t x = 0; x < 1024; x += 16)
-            colours.insert(MapViewImage->surface.PixelAt(x, y));
+            colours.insert(MapViewImage->surface->PixelAt(x, y));
     return colours.size() > 20;
 }
 

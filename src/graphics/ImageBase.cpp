@@ -113,9 +113,12 @@ CImageBase::CImageBase(int32_t newWidth, int32_t newHeight, int32_t bits, int32_
         if (bits == 8)
             desc.width = (newWidth + 1) / 2;  // rounded up: rounding down overruns odd widths
     }
-    if (newWidth > 0 && newHeight > 0 && int64_t(newHeight) * ((int64_t(desc.width) * 2 + 7) & ~7) <= kMaxBitmapBytes &&
-        CScreen::wrapper)
+    const bool sane =
+        newWidth > 0 && newHeight > 0 && int64_t(newHeight) * ((int64_t(desc.width) * 2 + 7) & ~7) <= kMaxBitmapBytes;
+    if (sane && CScreen::wrapper)
         surface = CScreen::wrapper->CreateOffscreenSurface(desc);
+    else if (sane && placement == kSystem)
+        surface = new plat::Surface(desc.width, desc.height);  // no display (headless, tests): memory is memory
     if (surface) {
         if (uint8_t* p = LockSurfaceLoop(true)) {
             std::memset(p, 0, size_t(surface->Pitch()) * size_t(surface->Height()));

@@ -20,17 +20,17 @@ constexpr uint32_t kBorderCodeBit = 0x4000;
 
 // The shades of the source bitmap: 63 - min(63, (p + 2) >> 2).
 struct BitmapShades {
-    const CImageBase* image;
+    const CBitmap* image;
 };
 
 int32_t BitmapShade(int32_t x, int32_t y, void* context)
 {
-    const CImageBase* image = static_cast<BitmapShades*>(context)->image;
+    const CBitmap* image = static_cast<BitmapShades*>(context)->image;
     if (image->width <= 0 || image->height <= 0)
         return 0;
     x = std::clamp(x, 0, image->width - 1);
     y = std::clamp(y, 0, image->height - 1);
-    const int32_t p = image->pixels[static_cast<size_t>(y) * static_cast<size_t>(image->width) + static_cast<size_t>(x)];
+    const int32_t p = image->pixels[static_cast<size_t>(y) * static_cast<size_t>(image->pitch) + static_cast<size_t>(x)];
     return 63 - std::min(63, (p + 2) >> 2);
 }
 
@@ -360,10 +360,10 @@ bool BuildLightMapTable(int32_t level, const char* outputPath, LightMapShadeFunc
     if (level < 0 || level >= kMapZoomLevels || !ProvinceArray)
         return false;
     CProvinceIdRaster raster("map\\id.tbl");
-    CImageBase bitmap;
+    CBitmap bitmap;
     BitmapShades source{&bitmap};
     const char* bitmapPath = "..\\..\\build files\\bordermap.bmp";
-    if (FileExists(bitmapPath) && bitmap.Load(bitmapPath) && bitmap.bits == 8) {
+    if (FileExists(bitmapPath) && bitmap.Load(bitmapPath) && bitmap.bits_per_pixel == 8 && bitmap.pixels) {
         shade = BitmapShade;
         context = &source;
     }

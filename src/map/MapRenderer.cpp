@@ -19,7 +19,7 @@ CImage* MapViewImage = nullptr;
 std::vector<uint8_t> MapTileFlags;
 int32_t MapTileColumns = 0;
 int32_t MapTileRows = 0;
-CImageBase* MapTileSheet = nullptr;
+CBitmap* MapTileSheet = nullptr;
 CPalette* MapTilePalette = nullptr;
 std::vector<uint32_t> MapTilePlacement;
 
@@ -146,12 +146,12 @@ bool IsReservedColor(uint16_t pixel)
 // The symbol sheet over one rendered screen tile at map origin (x, y).
 void LayTileSheet(int32_t x, int32_t y, int32_t zoom, uint16_t* pixels, int32_t pitch)
 {
-    const CImageBase* sheet = MapTileSheet;
-    if (!sheet || sheet->bits != 8 || MapTilePlacement.size() < kMapTilePlacementEntries || !MapTilePalette)
+    const CBitmap* sheet = MapTileSheet;
+    if (!sheet || sheet->bits_per_pixel != 8 || !sheet->pixels || MapTilePlacement.size() < kMapTilePlacementEntries || !MapTilePalette)
         return;
     const int32_t cells = 1 << zoom;
     const int32_t side = 32 >> zoom;
-    const size_t sheetPitch = static_cast<size_t>(sheet->width);
+    const size_t sheetPitch = static_cast<size_t>(sheet->pitch);
     for (int32_t j = 0; j < cells; ++j) {
         int32_t c = x / 32 + j;
         if (c >= 936)
@@ -166,7 +166,7 @@ void LayTileSheet(int32_t x, int32_t y, int32_t zoom, uint16_t* pixels, int32_t 
                 continue;
             for (int32_t py = 0; py < side; ++py) {
                 const int32_t sy = m * side + py;
-                const uint8_t* src = sheet->pixels.data() + static_cast<size_t>(cellY + (py << zoom)) * sheetPitch +
+                const uint8_t* src = sheet->pixels + static_cast<size_t>(cellY + (py << zoom)) * sheetPitch +
                                      static_cast<size_t>(cellX);
                 for (int32_t px = 0; px < side; ++px) {
                     const int32_t sx = j * side + px;
@@ -174,7 +174,8 @@ void LayTileSheet(int32_t x, int32_t y, int32_t zoom, uint16_t* pixels, int32_t 
                     uint16_t& out = pixels[sy * pitch + sx];
                     if (v == 0 || IsReservedColor(out))
                         continue;
-                    out = MapTileDecoder.litBuffer[sy][sx] <= 31 ? MapTilePalette->full[v] : MapTilePalette->half[v];
+                    out = MapTileDecoder.litBuffer[sy][sx] <= 31 ? static_cast<uint16_t>(MapTilePalette->normal[v])
+                                                                : static_cast<uint16_t>(MapTilePalette->dark[v]);
                 }
             }
         }
@@ -187,22 +188,23 @@ void RenderMapTiles(int32_t originX, int32_t originY)
 {
     if (!MapViewImage || MapTileColumns <= 0 || MapTileRows <= 0)
         return;
-    int32_t pitch = 0;
-    uint16_t* base = MapViewImage->Lock(&pitch);
-    if (!base)
+    uint8_t* locked = MapViewImage->Lock();
+    if (!locked)
         return;
+    uint16_t* base = reinterpret_cast<uint16_t*>(locked);
+    const int32_t pitch = MapViewImage->pitch / 2;
     CMapTileDecoder& d = MapTileDecoder;
     const int32_t zoom = MapZoom;
     const int32_t step = 32 << zoom;
-    const int32_t w = MapViewImage->Width(), h = MapViewImage->Height();
+    const int32_t w = MapViewImage->width, h = MapViewImage->height;
     for (int32_t row = 0; row < MapTileRows; ++row) {
         for (int32_t col = 0; col < MapTileColumns; ++col) {
             uint8_t& flag = MapTileFlags[static_cast<size_t>(row * MapTileColumns + col)];
             if (!flag)
                 continue;
             flag = 0;
-            const int32_t ix = (col * 32 + MapViewImage->RingX()) % w;
-            const int32_t iy = (row * 32 + MapViewImage->RingY()) % h;
+            const int32_t ix = (col * 32 + MapViewImage->origin_x) % w;
+            const int32_t iy = (row * 32 + MapViewImage->origin_y) % h;
             uint16_t* dest = base + static_cast<ptrdiff_t>(iy) * pitch + ix;
             int32_t x = (originX + col * step) % kMapPixelWidth;
             if (x < 0)

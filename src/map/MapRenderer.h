@@ -7,6 +7,7 @@
 
 class CImage;
 class CImageBase;
+class CBitmap;
 class CPalette;
 
 struct MapColorStop {
@@ -34,7 +35,7 @@ extern int32_t MapTileColumns;
 extern int32_t MapTileRows;
 
 /** The tile sheet (8-bit cells of 32 by 32), its palette and the placement of zoom-0 tiles. */
-extern CImageBase* MapTileSheet;
+extern CBitmap* MapTileSheet;
 extern CPalette* MapTilePalette;
 extern std::vector<uint32_t> MapTilePlacement;
 inline constexpr size_t kMapTilePlacementEntries = 936 * 360;

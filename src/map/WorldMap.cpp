@@ -221,7 +221,8 @@ int32_t CWorldMap::Draw(int32_t pass)
         }
     } else if (pass == 2) {
         if (MapViewImage && CScreen::backBuffer)
-            MapViewImage->CopyUnrolled(*CScreen::backBuffer, MapViewRect.x0, MapViewRect.y0);
+            MapViewImage->CopyUnrolled(MapViewRect.x0, MapViewRect.y0, MapViewImage->origin_x, MapViewImage->origin_y,
+                                       CScreen::backBuffer);
         for (size_t i = 0; i < ProvinceDrawOrder.size(); ++i) {
             const int32_t id = ProvinceDrawOrder[i];
             if (id >= 0 && id < ProvinceCount && IsProvinceOnScreen(id))
@@ -258,7 +259,7 @@ void CreateMapViewImage()
     }
     SetMapViewRect(0, 0, ViewImageWidth, ViewImageHeight);
     FreeViewImage();
-    MapViewImage = new CImage(ViewImageWidth, ViewImageHeight);
+    MapViewImage = new CImage(ViewImageWidth, ViewImageHeight, 16, CImageBase::kSystem);
     MapTileColumns = ViewImageWidth / 32;
     MapTileRows = ViewImageHeight / 32;
     MapTileFlags.assign(static_cast<size_t>(MapTileColumns) * static_cast<size_t>(MapTileRows), 0);
@@ -462,8 +463,8 @@ void LoadTileSheet()
     const std::string sheet = MapFolderPath("tiles.bmp");
     if (!FileExists(sheet.c_str()))
         return;
-    MapTileSheet = new CImageBase();
-    if (!MapTileSheet->Load(sheet.c_str()) || MapTileSheet->bits != 8) {
+    MapTileSheet = new CBitmap();
+    if (!MapTileSheet->Load(sheet.c_str()) || MapTileSheet->bits_per_pixel != 8 || !MapTileSheet->pixels) {
         LogDebug("\tERROR : %s is not an 8-bit bitmap; the map is drawn without it.\n", sheet.c_str());
         ++ExternalErrorCount;
         FreeTileSheet();

@@ -15,18 +15,18 @@ namespace {
 
 using qvtest::ScreenTest;
 
-/** Stands in for the world map's passes and puts one of each kind of drawing over them. */
+/** A picture over the world map and one of each kind of drawing over it. */
 class CFrameContents : public CDrawable {
 public:
     CFrameContents() : CDrawable("frame contents") {}
 
-    void Draw(int32_t argument) override
+    int32_t Draw(int32_t argument) override
     {
         CImage* back = CScreen::backBuffer;
         if (argument == 0) {
             view->Blit(viewRect.left, viewRect.top, plat::Rect{0, 0, view->width, view->height}, &viewRect, back,
                        nullptr);
-            return;
+            return 0;
         }
         sprite->BlitAt(100, 100, back);
         translucent->BlitAt(301, 200, back);
@@ -34,6 +34,7 @@ public:
         back->DrawLine(400, 50, 500, 50);
         back->DarkenRect(plat::Rect{600, 400, 700, 500});
         ++frames;
+        return 0;
     }
 
     std::unique_ptr<CImage> view, sprite, translucent;
@@ -85,8 +86,9 @@ TEST_F(FrameTest, AGameFrameDrawsTheListPresentsItAndWritesItAsPng)
     contents.translucent->alpha = 16;
 
     DrawList = new CDrawList();
-    DrawList->Insert(&contents, 100, 0);
-    DrawList->Insert(&contents, 500, 4);
+    // Above the world map's picture (depth 250), which the game start enters too.
+    DrawList->Insert(&contents, 260, 0);
+    DrawList->Insert(&contents, 510, 4);
 
     HeadlessOptions options;
     options.days = 1;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/Log.h"
+#include "graphics/Screen.h"
 #include "graphics/Image.h"
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
@@ -17,6 +20,7 @@
 #include "map/Province.h"
 #include "map/ProvinceIdRaster.h"
 #include "map/WorldMap.h"
+#include "platform/Display.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -34,6 +38,9 @@ protected:
     void SetUp() override
     {
         MapTablesFixture::SetUp();
+        // The colours of a 5-6-5 screen: without a mode every colour is 0.
+        CScreen::pixelFormat = 0;
+        CScreen::colorKey = 0x07E0;
         saved_ = MapColorScales[0];
         CreateProvinceArray(10);
         MapZoom = 0;
@@ -51,6 +58,8 @@ protected:
         MapTilePalette = nullptr;
         MapTilePlacement.clear();
         MapOriginX = MapOriginY = 0;
+        CScreen::pixelFormat = 2;
+        CScreen::colorKey = 0;
         MapTablesFixture::TearDown();
     }
 
@@ -79,7 +88,7 @@ protected:
     static void MakeView(int columns, int rows)
     {
         delete MapViewImage;
-        MapViewImage = new CImage(columns * 32, rows * 32);
+        MapViewImage = new CImage(columns * 32, rows * 32, 16, CImageBase::kSystem);
         MapTileColumns = columns;
         MapTileRows = rows;
         MapTileFlags.assign(size_t(columns * rows), 1);
@@ -87,7 +96,7 @@ protected:
     static uint16_t Pixel(int vx, int vy)
     {
         const CImage& image = *MapViewImage;
-        return image.surface.PixelAt((vx + image.RingX()) % image.Width(), (vy + image.RingY()) % image.Height());
+        return image.surface->PixelAt((vx + image.origin_x) % image.width, (vy + image.origin_y) % image.height);
     }
     static void RenderAt(int x, int y)
     {
@@ -186,19 +195,23 @@ TEST_F(MapRendererTest, SymbolSheetSkipsTheReservedColours)
     ProvinceArray[2].map_color = 6;
     ProvinceArray[3].map_color = 38;  // dark: the sheet's half brightness
     MakeTable({Leaf(1, 0), Leaf(2, 0), Leaf(3, 0)}, [](int col, int) { return col % 3; });
-    MapTileSheet = new CImageBase();
+    MapTileSheet = new CBitmap();
     MapTileSheet->width = 64;
     MapTileSheet->height = 32;
-    MapTileSheet->bits = 8;
-    MapTileSheet->pixels.assign(64 * 32, 7);
+    MapTileSheet->bits_per_pixel = 8;
+    MapTileSheet->bytes_per_pixel = 1;
+    MapTileSheet->pitch = 64;
+    MapTileSheet->storage = static_cast<uint8_t*>(std::malloc(64 * 32));
+    std::memset(MapTileSheet->storage, 7, 64 * 32);
+    MapTileSheet->pixels = MapTileSheet->storage;
     MapTilePalette = GetPalette("");
     MapTilePlacement.assign(kMapTilePlacementEntries, 0);
     MapTilePlacement[3 * 360 + 1] = 5;  // a cell outside the sheet: nothing laid
     MakeView(4, 1);
     RenderAt(0, 32);
     EXPECT_EQ(Pixel(3, 3), reserved);
-    EXPECT_EQ(Pixel(32 + 3, 3), MapTilePalette->full[7]);
-    EXPECT_EQ(Pixel(64 + 3, 3), MapTilePalette->half[7]);
+    EXPECT_EQ(Pixel(32 + 3, 3), static_cast<uint16_t>(MapTilePalette->normal[7]));
+    EXPECT_EQ(Pixel(64 + 3, 3), static_cast<uint16_t>(MapTilePalette->dark[7]));
     EXPECT_EQ(Pixel(96 + 3, 3), reserved);
 }
 
@@ -220,7 +233,7 @@ TEST_F(MapRendererTest, ScrollingRendersOnlyWhatTheMoveUncovers)
     ScrollMapImage(32, 0);
     for (int ty = 0; ty < 4; ++ty)
         for (int tx = 0; tx < 6; ++tx)
-            EXPECT_EQ(Pixel(tx * 32 + 4, ty * 32 + 4) != plat::kColorKey565, tx == 5) << tx << "," << ty;
+            EXPECT_EQ(Pixel(tx * 32 + 4, ty * 32 + 4) != static_cast<uint16_t>(CScreen::colorKey), tx == 5) << tx << "," << ty;
 
     // Three tiles right and one down after a full render equal a full render there.
     RenderAt(320, 320);

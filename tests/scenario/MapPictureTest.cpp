@@ -11,6 +11,7 @@
 #include "engine/Scheduler.h"
 #include "engine/StartupSettings.h"
 #include "gamescreen/HumanCountry.h"
+#include "graphics/Screen.h"
 #include "graphics/Image.h"
 #include "map/MapRenderer.h"
 #include "map/MapTileDecoder.h"
@@ -27,6 +28,9 @@ protected:
     void SetUp() override
     {
         ScenarioFixture::SetUp();
+        // The colours of a 5-6-5 screen: without a mode every colour is 0.
+        CScreen::pixelFormat = 0;
+        CScreen::colorKey = 0x07E0;
         std::filesystem::copy(QV_DATA_DIR, ".", std::filesystem::copy_options::recursive);
         SetStartupDefaults();
         ReadMapChoice();
@@ -42,6 +46,8 @@ protected:
         DestroyWorldMap();
         delete WorldMap;
         WorldMap = nullptr;
+        CScreen::pixelFormat = 2;
+        CScreen::colorKey = 0;
         ScenarioFixture::TearDown();
     }
 
@@ -49,7 +55,7 @@ protected:
     static uint16_t ViewPixel(int32_t vx, int32_t vy)
     {
         const CImage& image = *MapViewImage;
-        return image.surface.PixelAt((vx + image.RingX()) % image.Width(), (vy + image.RingY()) % image.Height());
+        return image.surface->PixelAt((vx + image.origin_x) % image.width, (vy + image.origin_y) % image.height);
     }
     /** The colour-table column that holds the pixel at some level, or -1. */
     static std::set<int32_t> ColumnsOf(uint16_t pixel)
@@ -93,7 +99,7 @@ TEST_F(MapPictureTest, SampleScenarioDrawsThePoliticalMap)
         CenterMapView(hannover.center_position[0], hannover.center_position[1]);
         Render();
         const std::string png = std::string(QV_BINARY_DIR) + "/map-zoom" + std::to_string(zoom) + ".png";
-        EXPECT_TRUE(plat::SaveSurfacePng(MapViewImage->surface, png.c_str()));
+        EXPECT_TRUE(plat::SaveSurfacePng(*MapViewImage->surface, png.c_str()));
 
         // Interiors: the controller's tag colour; sea the sea column.
         struct Case {
