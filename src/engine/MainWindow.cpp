@@ -70,8 +70,10 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam)
         AppActive = static_cast<int32_t>(wParam);
         if (timer) {
             if (wParam) {
-                // Restoring a full-screen display comes with the screen's drawing.
                 GameTimer->Resume();
+                // A full screen lost its display mode while in the background.
+                if (!WindowedMode && Screen)
+                    Screen->RestoreVideoMode();
             } else if (!WindowedMode) {
                 // Game time stops while a full screen is in the background.
                 GameTimer->running = false;

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "engine/GameTimer.h"
+#include "engine/MainWindow.h"
+#include "engine/StartupSettings.h"
 #include "graphics/GraphicsFixture.h"
 #include "platform/Input.h"
 #include "platform/MessageBox.h"
@@ -215,3 +218,28 @@ TEST_F(ScreenTest, AnUnknownDesktopFormatFailsTheModeSet)
 }
 
 }  // namespace
+
+TEST_F(ScreenTest, ActivationInFullScreenRestoresTheModeAndItsCursor)
+{
+    qvtest::WriteFile("gfx/interface/cursor_active.bmp", qvtest::MakeBmp24(16, 16, 0xFFFFFF));
+    CGameTimer timer;
+    CGameTimer* previousTimer = GameTimer;
+    GameTimer = &timer;
+    const int32_t previousWindowed = WindowedMode;
+
+    WindowedMode = 1;
+    FreeCursorImages();
+    MainWindowProc(plat::kMsgActivateApp, 1, 0);
+    EXPECT_EQ(CScreen::cursorCount, 0);  // windowed: nothing to restore
+
+    WindowedMode = 0;
+    MainWindowProc(plat::kMsgActivateApp, 0, 0);
+    EXPECT_EQ(CScreen::cursorCount, 0);
+    MainWindowProc(plat::kMsgActivateApp, 1, 0);
+    EXPECT_EQ(CScreen::cursorCount, 2);
+    EXPECT_EQ(CScreen::currentCursor, 1);
+    EXPECT_EQ(AppActive, 1);
+
+    WindowedMode = previousWindowed;
+    GameTimer = previousTimer;
+}
