@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "country/CountryTable.h"
 #include "combat/Combat.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -28,7 +29,6 @@ constexpr uint32_t kBattleWonScore = 3;
 CObjectId ReportedBattle;
 int32_t ReportedHour = -1;
 
-CCountry* CountryOf(uint32_t id) { return id < static_cast<uint32_t>(kCountryTableSize) ? CountryTable[id] : nullptr; }
 
 bool CountsAsHuman(const CCountry* country)
 {
@@ -147,17 +147,17 @@ int32_t CCountry::OnProvBattleWon(CKVEvent* event)
     if (battle && extended && battle->kind == kCombatAir && !battle->sides[0].defeated && !battle->sides[1].defeated) {
         if (!reported && CountsAsHuman(this)) {
             const uint32_t enemy = EnemyIn(*battle, self);
-            if (CountryOf(enemy))
+            if (GetCountry(enemy))
                 CGameMessages::PostSplit4WithTarget(125, self, "", NameOf(enemy), P, R.c_str(), target);
         }
         if (firstWinner && anyDefeated) {
             for (uint32_t d : defeated) {
-                CCountry* loser = CountryOf(d);
+                CCountry* loser = GetCountry(d);
                 if (!loser || reported || !CountsAsHuman(loser))
                     continue;
                 reported = true;
                 const uint32_t enemy = EnemyIn(*battle, d);
-                if (CountryOf(enemy))
+                if (GetCountry(enemy))
                     CGameMessages::PostSplit4WithTarget(125, self, "", NameOf(enemy), P, R.c_str(), target);
             }
         }
@@ -170,7 +170,7 @@ int32_t CCountry::OnProvBattleWon(CKVEvent* event)
     const char* detail = row.sunkText ? T.c_str() : R.c_str();
     const bool fourTexts = extended || row.sunkText;
     for (uint32_t d : defeated) {
-        CCountry* loser = CountryOf(d);
+        CCountry* loser = GetCountry(d);
         if (!loser)
             continue;
         if (firstWinner && CountsAsHuman(loser) && battle && reportAllowed && !reported && row.loser >= 0) {
@@ -189,7 +189,7 @@ int32_t CCountry::OnProvBattleWon(CKVEvent* event)
                 war->GetParticipantRecord(self).AddScore(d, kBattleWonScore);
             }
     }
-    if (anyDefeated && CountryOf(first) && battle && reportAllowed && row.winner >= 0) {
+    if (anyDefeated && GetCountry(first) && battle && reportAllowed && row.winner >= 0) {
         if (!reported && CountsAsHuman(this)) {
             if (fourTexts)
                 CGameMessages::PostSplit4WithTarget(row.winner, self, "", F, P, detail, target);

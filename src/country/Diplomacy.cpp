@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "country/CountryTable.h"
+#include "country/DiplomaticCosts.h"
 #include "core/Log.h"
 #include "core/StatementReader.h"
 #include "country/Alliance.h"
@@ -17,12 +19,6 @@
 
 namespace {
 
-CCountry* CountryOf(uint32_t id) { return id < static_cast<uint32_t>(kCountryTableSize) ? CountryTable[id] : nullptr; }
-
-float PolicyEffect(const CCountry* country, int32_t row)
-{
-    return country && country->policy ? country->policy->GetEffect(row) : 0.0f;
-}
 
 }  // namespace
 
@@ -96,7 +92,7 @@ int32_t CRelation::Read(CStatementReader& reader)
                 continue;
             }
         } else if (key == QV_KW("dont_want_exp_forces")) {
-            if (CCountry* self = CountryOf(owner); self && other_country < static_cast<uint32_t>(kCountryTableSize))
+            if (CCountry* self = GetCountry(owner); self && other_country < static_cast<uint32_t>(kCountryTableSize))
                 self->expeditionary_refusals[other_country] = ValueIsYes(reader) ? 1 : 0;
         } else {
             reader.ReportError("Relation : Unexpected field");
@@ -124,7 +120,7 @@ CScriptNode* CRelation::Write() const
         AddDatePair(block, QV_KW("warned"), warned_date);
     if (date.year > 0 && DateCounts(date))
         AddDatePair(block, QV_KW("guaranteed"), date);
-    const CCountry* self = CountryOf(owner);
+    const CCountry* self = GetCountry(owner);
     if (self && other_country < static_cast<uint32_t>(kCountryTableSize) && self->expeditionary_refusals[other_country])
         AddBoolPair(block, QV_KW("dont_want_exp_forces"), true);
     return block;
@@ -202,7 +198,7 @@ int32_t CDiplomacy::HandleEvent(CKVEvent* event)
 
 void CDiplomacy::RunStartDrift()
 {
-    const CCountry* self = CountryOf(owner);
+    const CCountry* self = GetCountry(owner);
     const float ownStep = PolicyEffect(self, 28);
     const int32_t ownCategory = self ? self->GetIdeology() : 0;
     for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryTableSize); ++i) {
@@ -230,7 +226,7 @@ void CDiplomacy::RunStartDrift()
 
 CAlliance* CDiplomacy::GetAllianceIfMember(uint32_t countryIndex) const
 {
-    CCountry* self = CountryOf(owner);
+    CCountry* self = GetCountry(owner);
     if (!self || !self->alliance || !self->alliance->IsMember(countryIndex))
         return nullptr;
     return self->alliance;
@@ -238,13 +234,13 @@ CAlliance* CDiplomacy::GetAllianceIfMember(uint32_t countryIndex) const
 
 bool CDiplomacy::IsInAlliance() const
 {
-    const CCountry* self = CountryOf(owner);
+    const CCountry* self = GetCountry(owner);
     return self && self->alliance;
 }
 
 CObjectId CDiplomacy::GetAllianceId() const
 {
-    const CCountry* self = CountryOf(owner);
+    const CCountry* self = GetCountry(owner);
     return self && self->alliance ? self->alliance->GetId() : kNullId;
 }
 
@@ -279,7 +275,7 @@ void CDiplomacy::UpdateAtWarFlag()
 void UpdatePairRelationState(uint32_t a, uint32_t b)
 {
     for (uint32_t index : {a, b})
-        if (CCountry* c = CountryOf(index); c && c->diplomacy)
+        if (CCountry* c = GetCountry(index); c && c->diplomacy)
             c->diplomacy->UpdateAtWarFlag();
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "country/Alliance.h"
+#include "country/CountryTable.h"
 #include "country/Country.h"
 #include "country/Treaty.h"
 #include "database/GlobalData.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-CCountry* CountryOf(uint32_t id) { return id < static_cast<uint32_t>(kCountryTableSize) ? CountryTable[id] : nullptr; }
 
 }  // namespace
 
@@ -17,7 +17,7 @@ int32_t CCountry::OnExecRelation(CKVEvent* event)
 {
     const float change = event->GetF32(14);
     const uint32_t otherId = event->GetU32(26);
-    CCountry* other = CountryOf(otherId);
+    CCountry* other = GetCountry(otherId);
     // Both records are written: a country that is not there changes nothing.
     if (!other || !diplomacy || !other->diplomacy)
         return 3;
@@ -31,7 +31,7 @@ int32_t CCountry::OnMergeTrade(CKVEvent* event)
 {
     const uint32_t partnerId = event->GetU32(14);
     const uint32_t firstId = event->GetU32(18);
-    const CCountry* partner = CountryOf(partnerId);
+    const CCountry* partner = GetCountry(partnerId);
     const uint32_t self = GetIndex();
     CTreaty* kept[kCountryTableSize] = {};
     std::vector<CTreaty*> removals;
@@ -62,7 +62,7 @@ int32_t CCountry::OnExecAllianceLeader(CKVEvent* event)
 {
     CAlliance* alliance = FindAlliance(event->GetId(18));
     const uint32_t leader = event->GetU32(24);
-    if (alliance && CountryOf(leader))
+    if (alliance && GetCountry(leader))
         alliance->SetLeader(leader);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "country/DiplomaticCosts.h"
 
+#include "country/CountryTable.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -115,10 +116,6 @@ float ListEntry(const CLinkedList<float>& list, int32_t index)
     return 0.0f;
 }
 
-float PolicyEffect(const CCountry* country, int32_t row)
-{
-    return country && country->policy ? country->policy->GetEffect(row) : 0.0f;
-}
 
 /** Truncation toward zero, saturated at the 32-bit range. */
 int32_t TruncateCost(double value)
@@ -132,9 +129,13 @@ int32_t TruncateCost(double value)
     return static_cast<int32_t>(value);
 }
 
-CCountry* CountryOf(uint32_t id) { return id < static_cast<uint32_t>(kCountryTableSize) ? CountryTable[id] : nullptr; }
 
 }  // namespace
+
+float PolicyEffect(const CCountry* country, int32_t row)
+{
+    return country && country->policy ? country->policy->GetEffect(row) : 0.0f;
+}
 
 const char* GetDiploActionName(int32_t index)
 {
@@ -167,8 +168,8 @@ float GetSpyActionSecondValue(int32_t index) { return index < 0 ? 0.0f : ListEnt
 int32_t CDiplomacy::GetDiploActionCost(uint32_t action, uint32_t ignored, uint32_t target) const
 {
     (void)ignored;
-    CCountry* self = CountryOf(owner);
-    if (!CountryOf(target) || !self)
+    CCountry* self = GetCountry(owner);
+    if (!GetCountry(target) || !self)
         return 0;
     const double base = GetDiploActionBaseCost(static_cast<int32_t>(action));
     const double m = self->GetDiplomaticActionCostModifier(action, target);
@@ -183,8 +184,8 @@ int32_t CDiplomacy::GetDiploActionCost(uint32_t action, uint32_t ignored, uint32
 float CDiplomacy::GetSpyActionCost(uint32_t action, uint32_t ignored, uint32_t target) const
 {
     (void)ignored;
-    CCountry* self = CountryOf(owner);
-    CCountry* other = CountryOf(target);
+    CCountry* self = GetCountry(owner);
+    CCountry* other = GetCountry(target);
     if (!other || !self)
         return 0.0f;
     double base = ListEntry(SpyCostList, static_cast<int32_t>(action));

@@ -5,6 +5,8 @@
 
 #include "core/LinkedList.h"
 
+class CCountry;
+
 inline constexpr int kDiploActionCount = 28;
 inline constexpr int kSpyActionCount = 12;
 
@@ -27,3 +29,6 @@ void LoadSpyCosts();
 float GetDiploActionBaseCost(int32_t index);
 /** Entry index + 12 of the espionage list; 0 when there is none. */
 float GetSpyActionSecondValue(int32_t index);
+
+/** Row of the country's domestic-policy effects; 0 without a country or policy. */
+float PolicyEffect(const CCountry* country, int32_t row);

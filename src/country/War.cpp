@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "country/CountryTable.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-CCountry* CountryOf(uint32_t id) { return id < static_cast<uint32_t>(kCountryTableSize) ? CountryTable[id] : nullptr; }
 
 /** A statement's key as a country: the id, 0 for a tag not in the registry, -1 for no tag text. */
 int64_t KeyCountry(const CStatementReader& reader)
@@ -56,7 +56,7 @@ struct ProvinceTally {
 void TallyProvinces(ProvinceTally& tally, const CLinkedList<uint32_t>& owners, const CLinkedList<uint32_t>& holders)
 {
     for (const CLinkedListNode<uint32_t>* x = owners.head; x; x = x->next) {
-        CCountry* owner = CountryOf(x->value);
+        CCountry* owner = GetCountry(x->value);
         if (!owner)
             continue;
         for (const CLinkedListNode<uint32_t>* p = owner->owned_provinces.head; p; p = p->next) {
@@ -235,7 +235,7 @@ int32_t CWar::ComputeWarScore(uint32_t country, uint32_t own, uint32_t enemy, ui
     ProvinceTally enemyTally;
     ProvinceTally ownTally;
     // List B counts only once list A's first country is there to hold anything.
-    if (listA.head && CountryOf(listA.head->value))
+    if (listA.head && GetCountry(listA.head->value))
         TallyProvinces(enemyTally, listB, listA);
     TallyProvinces(ownTally, listA, listB);
     if (enemyTally.total < 1.0)

@@ -44,12 +44,6 @@ int32_t RuleOf(int32_t key) { return IndexOfKeyword(kRuleKeywords, kGameRuleCoun
 /** Passes over a block value; false when the input ended inside it. */
 bool SkipValue(CStatementReader& reader) { return !ValueIsBlock(reader) || SkipScriptBlock(reader); }
 
-CGameDate Today()
-{
-    const CGameDate* now = GetCurrentGameDate();
-    return now ? *now : CGameDate();
-}
-
 /** A dormant list; ids that are no number end it. -1 when the input ended. */
 int32_t ReadDormantList(CStatementReader& reader, uint16_t kind, CLinkedList<CObjectId>* list)
 {

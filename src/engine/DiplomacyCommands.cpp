@@ -21,12 +21,6 @@
 namespace {
 bool IsCountryIndex(uint32_t index) { return index < static_cast<uint32_t>(kCountryTableSize); }
 
-CGameDate Today()
-{
-    const CGameDate* now = GetCurrentGameDate();
-    return now ? *now : CGameDate();
-}
-
 std::vector<uint32_t> Snapshot(const CLinkedList<uint32_t>& list)
 {
     std::vector<uint32_t> out;

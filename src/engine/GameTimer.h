@@ -63,3 +63,9 @@ void GameClockStep(CGameTimer* timer);
 
 /** The clock's current date, or null while no timer exists. */
 CGameDate* GetCurrentGameDate();
+/** The running clock's date, or the zero date without one. */
+inline CGameDate Today()
+{
+    const CGameDate* now = GetCurrentGameDate();
+    return now ? *now : CGameDate();
+}

@@ -24,12 +24,6 @@ uint32_t ReadU32(const uint8_t* p)
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
-int32_t WrapX(int32_t x)
-{
-    x %= kMapPixelWidth;
-    return x < 0 ? x + kMapPixelWidth : x;
-}
-
 // The record a slot names; ids past the records (a bad table) fall back to province 0.
 const CProvince* SlotProvince(uint32_t id)
 {
@@ -73,7 +67,7 @@ bool CMapTileDecoder::LoadIdGrid(const char* path)
 
 int32_t CMapTileDecoder::CellOf(int32_t x, int32_t y)
 {
-    x = WrapX(x);
+    x = WrapMapX(x);
     y = std::clamp(y, 0, kMapPixelHeight - 1);
     return (x / kIdGridCellSize) * kIdGridRows + y / kIdGridCellSize;
 }
@@ -177,7 +171,7 @@ void CMapTileDecoder::MakeInvalidTile()
 
 bool CMapTileDecoder::OpenTile(int32_t x, int32_t y, int32_t zoom)
 {
-    x = WrapX(x);
+    x = WrapMapX(x);
     const CLightMapLevel* level = zoom >= 0 && zoom < kMapZoomLevels ? &levels[zoom] : nullptr;
     if (!level || !level->loaded || y < 0 || y >= kMapPixelHeight) {
         MakeInvalidTile();
@@ -370,7 +364,7 @@ int32_t CMapTileDecoder::GetIdAt(int32_t x, int32_t y, int32_t zoom)
     const int32_t mask = (32 << zoom) - 1;
     if (!cache_invalid && cachedZoom == zoom && (x & ~mask) == cachedX && (y & ~mask) == cachedY)
         return static_cast<int32_t>(slots[slotBuffer[(y & mask) >> zoom][(x & mask) >> zoom]]);
-    x = WrapX(x);
+    x = WrapMapX(x);
     OpenTile(x, y, zoom);
     FillTileIndexes(0, 0, 5);
     cachedX = x & ~mask;

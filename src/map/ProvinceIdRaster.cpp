@@ -13,12 +13,6 @@ constexpr int32_t kWindow = 32;
 constexpr size_t kScratchInts = (1u << 20) / sizeof(int32_t);
 constexpr int32_t kHeaderBytes = 4 + 4 * kMapPixelHeight;
 
-int32_t WrapX(int32_t x)
-{
-    x %= kMapPixelWidth;
-    return x < 0 ? x + kMapPixelWidth : x;
-}
-
 }  // namespace
 
 CProvinceIdRaster::CProvinceIdRaster() : scratch_(kScratchInts, 0)
@@ -193,7 +187,7 @@ int32_t CProvinceIdRaster::GetIdAt(int32_t x, int32_t y) const
 {
     if (!valid_ || y < 0 || y >= kMapPixelHeight)
         return 0;
-    return RunId(runs[FindRun(WrapX(x), y)]);
+    return RunId(runs[FindRun(WrapMapX(x), y)]);
 }
 
 void CProvinceIdRaster::ReadRow(int32_t x, int32_t y, int32_t* out, int32_t n) const
@@ -205,7 +199,7 @@ void CProvinceIdRaster::ReadRow(int32_t x, int32_t y, int32_t* out, int32_t n) c
         return;
     }
     y = std::clamp(y, 0, kMapPixelHeight - 1);
-    x = WrapX(x);
+    x = WrapMapX(x);
     uint32_t first = 0;
     uint32_t last = 0;
     GetRowRuns(y, &first, &last);

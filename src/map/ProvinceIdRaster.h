@@ -6,6 +6,12 @@
 class CProvince;
 
 inline constexpr int32_t kMapPixelWidth = 29952;
+/** An x position taken round the date line into 0..kMapPixelWidth - 1. */
+inline int32_t WrapMapX(int32_t x)
+{
+    x %= kMapPixelWidth;
+    return x < 0 ? x + kMapPixelWidth : x;
+}
 inline constexpr int32_t kMapPixelHeight = 11520;
 
 /** A run record: start column in the low 16 bits, province id in the high 16 bits. */

@@ -44,12 +44,6 @@ namespace {
 
 constexpr int32_t kHalfMapWidth = kMapPixelWidth / 2;
 
-int32_t WrapX(int32_t x)
-{
-    x %= kMapPixelWidth;
-    return x < 0 ? x + kMapPixelWidth : x;
-}
-
 // The view image's size: the screen's, each raised to a multiple of 32, fixed at first use.
 int32_t ViewImageWidth = 0;
 int32_t ViewImageHeight = 0;
@@ -303,7 +297,7 @@ bool CenterMapView(int32_t x, int32_t y)
             x = std::clamp(x, x0, x1);
         } else {
             // A window across the date line: the gap snaps to the nearer edge.
-            x = WrapX(x);
+            x = WrapMapX(x);
             if (x > x1 && x < x0 - 1000)
                 x = x1;
             if (x > x1 + 1000 && x < x0)
@@ -311,13 +305,13 @@ bool CenterMapView(int32_t x, int32_t y)
         }
         y = y < y0 ? y0 : (y > y1 ? y1 : y);
     } else {
-        x = WrapX(x);
+        x = WrapMapX(x);
         y = y < MapAllowedRect.y0 ? MapAllowedRect.y0 : (y > MapAllowedRect.y1 ? MapAllowedRect.y1 : y);
     }
     MapCenterX = x;
     MapCenterY = y;
     const int32_t mask = ~((32 << MapZoom) - 1);
-    MapOriginX = WrapX(x - ((ViewWidth() >> 1) << MapZoom)) & mask;
+    MapOriginX = WrapMapX(x - ((ViewWidth() >> 1) << MapZoom)) & mask;
     MapOriginY = (y - ((ViewHeight() >> 1) << MapZoom)) & mask;
     return true;
 }
@@ -329,7 +323,7 @@ void ScreenToMapPosition(CPoint* out, int32_t sx, int32_t sy)
     RefreshOrigin();
     int32_t x = ((sx - MapViewRect.x0) << MapZoom) + MapOriginX;
     int32_t y = ((sy - MapViewRect.y0) << MapZoom) + MapOriginY;
-    x = WrapX(x);
+    x = WrapMapX(x);
     if (y < 0)
         y = 0;
     if (y >= kMapPixelHeight)
