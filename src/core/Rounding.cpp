@@ -22,3 +22,14 @@ int32_t RoundHalfEven(double value)
         return INT32_MAX;
     return static_cast<int32_t>(result);
 }
+
+int32_t TruncateToInt(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    if (value <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}

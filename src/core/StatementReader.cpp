@@ -323,3 +323,15 @@ int32_t CStatementReader::ReadScenarioHead()
         r = topLevelReader(*this);
     return r;
 }
+
+void CStatementReader::NoteSection(CLinkedList<int32_t>& seen)
+{
+    if (!ValidationSwitch)
+        return;
+    const int32_t key = lhs.kind;
+    if (seen.Contains(key)) {
+        LogDebug("\tERROR : Duplicated section [%s] in %s, line %d.\n", lhs.text, FileName(), MessageLine());
+        ++ExternalErrorCount;
+    }
+    seen.AddTail(key);
+}

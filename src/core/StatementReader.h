@@ -33,6 +33,9 @@ public:
     // List readers: called after a statement whose right-hand side is an opening brace, they read
     // up to and including the list's closing brace.
     int32_t ReadIntList(CLinkedList<int32_t>& list);
+    /** Under validation: the key of the statement just read, logged and counted when it is
+     *  already among the seen keys, then added to them. */
+    void NoteSection(CLinkedList<int32_t>& seen);
     int32_t ReadShortList(CLinkedList<uint16_t>& list);
     /** Stores at most `capacity` values; extra ones are dropped (reported under validation). */
     int32_t ReadIntArray(int32_t* values, int32_t capacity, int32_t* stored = nullptr);

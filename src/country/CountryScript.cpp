@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/Rounding.h"
 #include "core/Log.h"
 #include "database/GlobalData.h"
 #include "country/Country.h"
@@ -135,18 +136,6 @@ void WriteDefaultedKeys(CCountry* c, const DefaultedKey (&table)[N], CBlockNode*
     for (const DefaultedKey& k : table)
         if (c->*k.field != CountryDefault(k.position))
             AddFloatPair(block, LookupKeywordId(k.key), c->*k.field);
-}
-
-/** Truncates toward zero; out-of-range values stop at the int bounds, NaN gives 0. */
-int32_t TruncateToInt(double value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483647.0)
-        return INT32_MAX;
-    if (value <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
 }
 
 struct YesKey {
@@ -294,14 +283,8 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
         if (r == 0)
             break;
         const int32_t key = reader.lhs.kind;
-        if (ValidationSwitch && IndexOfKeyword(kRepeatableKeys, int32_t(std::size(kRepeatableKeys)), key) < 0) {
-            if (seen.Contains(key)) {
-                LogDebug("\tERROR : Duplicated section [%s] in %s, line %d.\n", reader.lhs.text, reader.FileName(),
-                         reader.MessageLine());
-                ++ExternalErrorCount;
-            }
-            seen.AddTail(key);
-        }
+        if (IndexOfKeyword(kRepeatableKeys, int32_t(std::size(kRepeatableKeys)), key) < 0)
+            reader.NoteSection(seen);
         const int32_t mission = IndexOfKeyword(kMissionKeys, kMissionKindCount, key);
         if (mission > 0 && (reader.rhs.kind == kKeyYes || reader.rhs.kind == kKeyNo)) {
             mission_allowed[mission] = ValueIsYes(reader) ? 1 : 0;

@@ -50,14 +50,7 @@ int32_t CRelation::Read(CStatementReader& reader)
         if (r == 0)
             return 0;
         const int32_t key = reader.lhs.kind;
-        if (ValidationSwitch) {
-            if (seen.Contains(key)) {
-                LogDebug("\tERROR : Duplicated section [%s] in %s, line %d.\n", reader.lhs.text, reader.FileName(),
-                         reader.MessageLine());
-                ++ExternalErrorCount;
-            }
-            seen.AddTail(key);
-        }
+        reader.NoteSection(seen);
         const bool number = ValueIsNumber(reader);
         if (key == QV_KW("tag")) {
             other_country = GetCountryIdByTag(reader.rhs.text);

@@ -1,6 +1,7 @@
 #include "country/DiplomaticCosts.h"
 
 #include "country/CountryTable.h"
+#include "core/Rounding.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -117,18 +118,6 @@ float ListEntry(const CLinkedList<float>& list, int32_t index)
 }
 
 
-/** Truncation toward zero, saturated at the 32-bit range. */
-int32_t TruncateCost(double value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483647.0)
-        return INT32_MAX;
-    if (value <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
 
 }  // namespace
 
@@ -175,10 +164,10 @@ int32_t CDiplomacy::GetDiploActionCost(uint32_t action, uint32_t ignored, uint32
     const double m = self->GetDiplomaticActionCostModifier(action, target);
     const double cost = m * base * static_cast<double>(PolicyEffect(self, 25));
     if (CountryControllerKind[owner] != kControllerComputer)
-        return TruncateCost(cost);
+        return TruncateToInt(cost);
     if (action == 17 || action == 18 || action == 21 || action == 22)
         return 0;
-    return TruncateCost(cost * static_cast<double>(GameConstants.ai.value[17]));
+    return TruncateToInt(cost * static_cast<double>(GameConstants.ai.value[17]));
 }
 
 float CDiplomacy::GetSpyActionCost(uint32_t action, uint32_t ignored, uint32_t target) const

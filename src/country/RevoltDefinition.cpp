@@ -54,14 +54,7 @@ int32_t CRevoltDefinition::Read(CStatementReader& reader)
         if (r == 0)
             break;
         const int32_t key = reader.lhs.kind;
-        if (ValidationSwitch) {
-            if (seen.Contains(key)) {
-                LogDebug("\tERROR : Duplicated section [%s] in %s, line %d.\n", reader.lhs.text, reader.FileName(),
-                         reader.MessageLine());
-                ++ExternalErrorCount;
-            }
-            seen.AddTail(key);
-        }
+        reader.NoteSection(seen);
         const bool block = ValueIsBlock(reader);
         if (key == QV_KW("minimum") || key == QV_KW("extra") || key == QV_KW("claims")) {
             if (block) {

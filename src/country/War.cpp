@@ -315,14 +315,7 @@ int32_t CWar::Read(CStatementReader& reader)
         if (r == 0)
             break;
         const int32_t key = reader.lhs.kind;
-        if (ValidationSwitch) {
-            if (seen.Contains(key)) {
-                LogDebug("\tERROR : Duplicated section [%s] in %s, line %d.\n", reader.lhs.text, reader.FileName(),
-                         reader.MessageLine());
-                ++ExternalErrorCount;
-            }
-            seen.AddTail(key);
-        }
+        reader.NoteSection(seen);
         const bool side = key == QV_KW("attackers") || key == QV_KW("defenders");
         const bool scores = key == QV_KW("attackerscore") || key == QV_KW("defenderscore");
         if (key == QV_KW("id")) {
