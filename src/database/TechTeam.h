@@ -11,7 +11,9 @@ public:
     uint8_t dormant = 0;
 };
 
-class CTechProject {
+/** A running research project, registered under its dynamic id. */
+class CTechProject : public CDynamicReceiver {
 public:
-    virtual ~CTechProject() = default;
+    CTechProject() = default;
+    ~CTechProject() override = default;
 };

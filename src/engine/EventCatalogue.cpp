@@ -10,6 +10,7 @@ constexpr EventNet R = EventNet::Recv;
 constexpr EventSender A = EventSender::Anyone;
 constexpr EventSender H = EventSender::Host;
 constexpr EventSender C = EventSender::Country;
+constexpr EventSender O = EventSender::Owner;
 }  // namespace
 
 const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
@@ -78,7 +79,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_PROVDISC_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 61
     {"_CKVEVT_FINISHED_BUILD_FACILITY_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 62
     {"_CKVEVT_REQUEST_SPLIT_ARMY_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 63
-    {"_CKVEVT_REQUEST_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 64
+    {"_CKVEVT_REQUEST_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, O, 14},  // 64
     {"_CKVEVT_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 65
     {"_CKVEVT_UNIT_SET_BLITZ_DEST_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 66
     {"_CKVEVT_UNIT_HALT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 67
@@ -87,7 +88,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_UNIT_UNLOADONARRIVAL_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 70
     {"_CKVEVT_UNIT_REMAINONBOARD_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 71
     {"_CKVEVT_UNIT_FINISH_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 72
-    {"_CKVEVT_REQUEST_MERGE_", 26, 0, 0, Y, 73, "CKVEvent26G", 0, A, 0},  // 73
+    {"_CKVEVT_REQUEST_MERGE_", 26, 0, 0, Y, 73, "CKVEvent26G", 0, O, 20},  // 73
     {"_CKVEVT_REFRESHMAP_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 74
     {"_CKVEVT_REFRESHWINDOWS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 75
     {"_CKVEVT_CLOSEALLWINDOWS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 76
@@ -246,9 +247,9 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_COUNTRY_BROKEN_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 229
     {"_CKVEVT_CONVOY_SPOTTED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 230
     {"_CKVEVT_SEND_TO_CONVOYS_", 20, 0, 0, Y, 231, "CKVEvent20B", 0, EventSender::Addressee, 0},  // 231
-    {"_CKVEVT_LOAD_ON_SHIP_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, A, 0},  // 232
-    {"_CKVEVT_LOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, A, 0},  // 233
-    {"_CKVEVT_UNLOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, A, 0},  // 234
+    {"_CKVEVT_LOAD_ON_SHIP_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, O, 14},  // 232
+    {"_CKVEVT_LOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, O, 14},  // 233
+    {"_CKVEVT_UNLOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, O, 14},  // 234
     {"_CKVEVT_ADD_ESCORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 235
     {"_CKVEVT_ADD_TRANSPORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 236
     {"_CKVEVT_REM_ESCORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 237
@@ -257,12 +258,12 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CONVOY_SET_END_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 240
     {"_CKVEVT_CONVOY_ADD_WAYPOINT_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 241
     {"_CKVEVT_CONVOY_REM_WAYPOINT_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 242
-    {"_CKVEVT_CONVOY_REQ_PATH_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 243
+    {"_CKVEVT_CONVOY_REQ_PATH_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 243
     {"_CKVEVT_CONVOY_PATH_", 28, 22, 2, Y, 244, "CKVEvent26I", 0, A, 0},  // 244
     {"_CKVEVT_CONVOY_LOSSES_", 38, 0, 0, Y, 245, nullptr, 0, A, 0},  // 245
     {"_CKVEVT_ACTIVATE_TEAM_", 24, 0, 0, Y, 173, "CKVEvent24", 0, EventSender::Addressee, 0},  // 246
-    {"_CKVEVT_LOAD_NUKE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 247
-    {"_CKVEVT_UNLOAD_NUKE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 248
+    {"_CKVEVT_LOAD_NUKE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, O, 8},  // 247
+    {"_CKVEVT_UNLOAD_NUKE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, O, 8},  // 248
     {"_CKVEVT_REQ_INSULT_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 249
     {"_CKVEVT_REQ_CLAIM_THRONE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 250
     {"_CKVEVT_REQ_OFFER_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 251
@@ -283,7 +284,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CHANGE_TAG_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, A, 0},  // 266
     {"_CKVEVT_REPLACE_LEADER_", 26, 0, 0, Y, 142, "CKVEvent26C", 0, EventSender::Addressee, 0},  // 267
     {"_CKVEVT_BOMBARD_DAMAGE_", 80, 0, 0, Y, 268, nullptr, 0, A, 0},  // 268
-    {"_CKVEVT_REQUEST_CANCEL_CONSTRUCTION_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 269
+    {"_CKVEVT_REQUEST_CANCEL_CONSTRUCTION_", 24, 0, 0, Y, 173, "CKVEvent24", 0, O, 14},  // 269
     {"_CKVEVT_CANCEL_CONSTRUCTION_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 270
     {"_CKVEVT_CHANGE_INCOME_PROVINCE_", 18, 0, 0, Y, 271, nullptr, 0, A, 0},  // 271
     {"_CKVEVT_CHANGE_MANPOWER_PROVINCE_", 18, 0, 0, Y, 271, nullptr, 0, A, 0},  // 272
@@ -331,7 +332,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_UNITSIZELOSSES_", 48, 0, 0, R, 314, nullptr, 0, A, 0},  // 314
     {"_CKVEVT_START_DEVELOPMENT_", 122, 0, 0, Y, 315, "CKVEvent122", 98, C, 16},  // 315
     {"_CKVEVT_DEPLOY_DEVELOPMENT_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, C, 16},  // 316
-    {"_CKVEVT_CANCEL_DEVELOPMENT_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 317
+    {"_CKVEVT_CANCEL_DEVELOPMENT_", 24, 0, 0, Y, 173, "CKVEvent24", 0, O, 14},  // 317
     {"_CKVEVT_DIVISION_LOSSES_", 24, 0, 0, Y, 318, "CKVEvent24J", 0, A, 0},  // 318
     {"_CKVEVT_DEPLOY_TO_CONVOYS_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, A, 0},  // 319
     {"_CKVEVT_DEPLOY_TO_POOL_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, C, 16},  // 320
@@ -401,11 +402,11 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_REMOVE_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 384
     {"_CKVEVT_MERGE_TRADE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 385
     {"_CKVEVT_EFFICIENCY_MODIFIER_", 22, 0, 0, Y, 386, nullptr, 0, A, 0},  // 386
-    {"_CKVEVT_PRIO_DEVELOPMENT_", 24, 0, 0, Y, 387, "CKVEvent24C", 0, A, 0},  // 387
-    {"_CKVEVT_UPDATE_DEVELOPMENT_", 30, 0, 0, Y, 388, "CKVEvent30C", 0, A, 0},  // 388
-    {"_CKVEVT_PRIO_PROJECT_", 26, 0, 0, Y, 389, "CKVEvent26F", 0, A, 0},  // 389
+    {"_CKVEVT_PRIO_DEVELOPMENT_", 24, 0, 0, Y, 387, "CKVEvent24C", 0, O, 14},  // 387
+    {"_CKVEVT_UPDATE_DEVELOPMENT_", 30, 0, 0, Y, 388, "CKVEvent30C", 0, O, 14},  // 388
+    {"_CKVEVT_PRIO_PROJECT_", 26, 0, 0, Y, 389, "CKVEvent26F", 0, O, 20},  // 389
     {"_CKVEVT_START_PROJECT_", 38, 0, 0, Y, 390, "CKVEvent38C", 0, C, 16},  // 390
-    {"_CKVEVT_CANCEL_PROJECT_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 391
+    {"_CKVEVT_CANCEL_PROJECT_", 24, 0, 0, Y, 173, "CKVEvent24", 0, O, 14},  // 391
     {"_CKVEVT_UNIT_MODIFIER_", 26, 0, 0, Y, 392, nullptr, 0, A, 0},  // 392
     {"_CKVEVT_DOUBLE_NUKE_PROD_", 14, 0, 0, Y, 393, nullptr, 0, A, 0},  // 393
     {"_CKVEVT_PORT_TAKEOVER_", 24, 0, 0, Y, 394, "CKVEvent24G", 0, A, 0},  // 394

@@ -16,10 +16,11 @@ enum class EventSender : uint8_t {
     Host,     // only the host: executions, the clock, kills, game start and end, set-up
     Country,    // the host, or the player leading the country whose u32 stands at senderOffset
     Addressee,  // the host, or the player leading the country the event is addressed to
+    Owner,      // the host, or the player leading the owner of the object whose id stands at senderOffset
     // Types whose forms carry the acting country at different places:
     Diplomatic,   // 137: the answers of a trade (18) or non-aggression (19) offer act at +26, the rest at +22
     AllianceJoin, // 197: the joining country at +24, or the member at +14 that admits it
-    UnitControl,  // 136: the flag at +24 set: the country taking control at +20
+    UnitControl,  // 136: the flag at +24 set: the country taking control at +20; clear: the unit's owner
 };
 
 /** textEnd of the chat text: the counted text at +28, its length (terminator included) at +26. */

@@ -4,11 +4,20 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "database/TechTeam.h"
 #include "engine/EventCatalogue.h"
 #include "engine/EventClasses.h"
+#include "map/Construction.h"
+#include "map/Convoy.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "platform/Files.h"
+#include "units/Development.h"
+#include "units/Division.h"
+#include "units/Unit.h"
 
 CNetworkTraffic NetworkTraffic;
 plat::Mutex NetlogMutex;
@@ -134,6 +143,58 @@ bool Leads(const CNetworkSender& sender, uint32_t country)
     return sender.countryId >= 0 && country == static_cast<uint32_t>(sender.countryId);
 }
 
+// The country owning the run-time object registered under the id at `offset`: a unit's owner, the
+// country holding a division, a construction's or convoy's country, the country whose production
+// queue or research holds the order or project. False when nothing of those kinds has that id.
+bool FindObjectOwner(const CNetworkEvent& form, uint32_t offset, uint32_t& country)
+{
+    const CObjectId id(form.GetU16(offset), form.GetU32(offset + 2));
+    if (id.IsNull())
+        return false;
+    CDynamicReceiver* object = FindDynamicObject(id);
+    if (!object)
+        return false;
+    if (const auto* unit = dynamic_cast<const CUnit*>(object)) {
+        if (!unit->GetOwner())
+            return false;
+        country = unit->GetOwner()->GetIndex();
+        return true;
+    }
+    if (const auto* division = dynamic_cast<const CDivision*>(object)) {
+        country = division->holder;
+        return true;
+    }
+    if (const auto* construction = dynamic_cast<const CConstruction*>(object)) {
+        country = construction->country;
+        return true;
+    }
+    if (const auto* convoy = dynamic_cast<const CConvoy*>(object)) {
+        if (!convoy->country)
+            return false;
+        country = convoy->country->GetIndex();
+        return true;
+    }
+    auto* development = dynamic_cast<CDevelopment*>(object);
+    auto* project = dynamic_cast<CTechProject*>(object);
+    if (!development && !project)
+        return false;
+    for (int32_t i = 0; i < kCountryTableSize; ++i) {
+        const CCountry* c = CountryTable[i];
+        if (c && ((development && c->production_queue.Contains(development)) ||
+                  (project && c->research_projects.Contains(project)))) {
+            country = c->GetIndex();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LeadsOwnerOf(const CNetworkSender& sender, const CNetworkEvent& form, uint32_t offset)
+{
+    uint32_t country = 0;
+    return FindObjectOwner(form, offset, country) && Leads(sender, country);
+}
+
 // The country that acts in the form the message has.
 bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const CNetworkSender& sender)
 {
@@ -148,6 +209,8 @@ bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const C
         return false;
     case EventSender::Country:
         return Leads(sender, form.GetU32(info.senderOffset));
+    case EventSender::Owner:
+        return LeadsOwnerOf(sender, form, info.senderOffset);
     case EventSender::Addressee:
         return form.GetU16(8) == kKindCountry && Leads(sender, form.GetU32(10));
     case EventSender::Diplomatic: {
@@ -159,8 +222,8 @@ bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const C
         // Both forms carry the same fields; the joiner accepts an invitation, the member admits an asker.
         return Leads(sender, form.GetU32(24)) || Leads(sender, form.GetU32(14));
     case EventSender::UnitControl:
-        // Handing a unit's control to another country names only the unit; its owner is not in the form.
-        return form.GetU8(24) == 0 || Leads(sender, form.GetU32(20));
+        // Handing a unit's control to another country names the unit and the receiver: its owner acts.
+        return form.GetU8(24) == 0 ? LeadsOwnerOf(sender, form, 14) : Leads(sender, form.GetU32(20));
     }
     return false;
 }

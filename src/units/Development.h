@@ -2,9 +2,13 @@
 #pragma once
 #include <cstdint>
 
-class CDevelopment {
+#include "core/DynamicReceiver.h"
+
+// Orders about an item (priority, update, cancel) name it by its id in the dynamic registry.
+class CDevelopment : public CDynamicReceiver {
 public:
-    virtual ~CDevelopment() = default;
+    CDevelopment() = default;
+    ~CDevelopment() override = default;
     virtual bool IsFinished() const { return finished != 0; }
 
     float daily_ic = 0.0f;

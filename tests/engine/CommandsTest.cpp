@@ -18,6 +18,7 @@
 #include "country/War.h"
 #include "database/GlobalData.h"
 #include "database/Minister.h"
+#include "database/TechTeam.h"
 #include "database/UnitDatabase.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
@@ -27,12 +28,15 @@
 #include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "map/Construction.h"
+#include "map/Convoy.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "ui/MessageBox.h"
 #include "units/Brigade.h"
+#include "units/Development.h"
 #include "units/Division.h"
 #include "units/Leader.h"
 #include "units/Unit.h"
@@ -670,6 +674,19 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
     peace.war = war->GetId();
     peace.target = 2;
     const CObjectId item(4712, 71);
+    // The objects that orders name by id alone, all of country 1.
+    division->holder = 1;
+    CDevelopment development;
+    development.SetId(NewDynamicId());
+    C(1).production_queue.AddTail(&development);
+    CTechProject project;
+    project.SetId(NewDynamicId());
+    C(1).research_projects.AddTail(&project);
+    CConstruction construction;
+    construction.country = 1;
+    construction.SetId(NewDynamicId());
+    CConvoy convoy(&C(1));
+    convoy.SetId(NewDynamicId());
 
     struct Order {
         const char* builder;
@@ -708,18 +725,18 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
         {"SendStartBrigadeDevelopment", [&](CTestCountry& c) { c.SendStartBrigadeDevelopment(order); }},
         {"SendStartDevelopment", [&](CTestCountry& c) { c.SendStartDevelopment(order, 1, 1); }},
         {"SendStartConvoyDevelopment", [&](CTestCountry& c) { c.SendStartConvoyDevelopment(order); }},
-        {"SendPrioDevelopment", [&](CTestCountry& c) { c.SendPrioDevelopment(item, 1); }},
-        {"SendUpdateDevelopment", [&](CTestCountry& c) { c.SendUpdateDevelopment(item, 1, 1, 1); }},
-        {"SendCancelDevelopment", [&](CTestCountry& c) { c.SendCancelDevelopment(item); }},
+        {"SendPrioDevelopment", [&](CTestCountry& c) { c.SendPrioDevelopment(development.GetId(), 1); }},
+        {"SendUpdateDevelopment", [&](CTestCountry& c) { c.SendUpdateDevelopment(development.GetId(), 1, 1, 1); }},
+        {"SendCancelDevelopment", [&](CTestCountry& c) { c.SendCancelDevelopment(development.GetId()); }},
         {"SendDeployToPool", [&](CTestCountry& c) { c.SendDeployToPool(item); }},
         {"SendDeployDevelopment", [&](CTestCountry& c) { c.SendDeployDevelopment(item, kNullId, nullptr, 1); }},
         {"SendStartProject", [&](CTestCountry& c) { c.SendStartProject(item, item); }},
-        {"SendPrioProject", [&](CTestCountry& c) { c.SendPrioProject(item); }},
-        {"SendCancelProject", [&](CTestCountry& c) { c.SendCancelProject(item); }},
+        {"SendPrioProject", [&](CTestCountry& c) { c.SendPrioProject(project.GetId()); }},
+        {"SendCancelProject", [&](CTestCountry& c) { c.SendCancelProject(project.GetId()); }},
         {"SendActivateTeam", [&](CTestCountry& c) { c.SendActivateTeam(item, 1); }},
         {"SendInvestmentChange", [&](CTestCountry& c) { c.SendInvestmentChange(1, 2, 3, 4, 5); }},
-        {"SendCancelConstruction", [&](CTestCountry& c) { c.SendCancelConstruction(item); }},
-        {"SendCreateConvoy", [&](CTestCountry& c) { c.SendCreateConvoy(item, 1, 2, 0, 0, 0, 0, 0); }},
+        {"SendCancelConstruction", [&](CTestCountry& c) { c.SendCancelConstruction(construction.GetId()); }},
+        {"SendCreateConvoy", [&](CTestCountry& c) { c.SendCreateConvoy(convoy.GetId(), 1, 2, 0, 0, 0, 0, 0); }},
         {"SendDiplomaticAction 6", [&](CTestCountry& c) { c.SendDiplomaticAction(6, 0, 2, 0, 0, kNullId); }},
         {"SendDiplomaticAction 0", [&](CTestCountry& c) { c.SendDiplomaticAction(0, 0, 2, 0, 0, kNullId); }},
         {"SendDiplomaticAction 1", [&](CTestCountry& c) { c.SendDiplomaticAction(1, 0, 2, 0, 0, kNullId); }},
@@ -769,15 +786,16 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
         {"SendSetSendDate", [&](CTestCountry& c) { c.CCountryCommands::SendSetSendDate(2, nullptr); }},
         {"SendGodMode", [&](CTestCountry& c) { c.SendGodMode(true); }},
     };
-    // These forms name only an object (a unit, division, order, project or construction), never a
-    // country: the host cannot tell who acts, so any player's message is taken.
-    const std::set<uint16_t> noCountry = {
+    // These forms name only an object (a unit, division, order, project, construction or convoy):
+    // the host takes them from the player leading the object's owner.
+    const std::set<uint16_t> byObject = {
         _CKVEVT_LOAD_ON_SHIP_,       _CKVEVT_LOAD_PARATROOPER_,   _CKVEVT_UNLOAD_PARATROOPER_,
         _CKVEVT_REQUEST_DISBAND_UNIT_, _CKVEVT_REQUEST_MERGE_,    _CKVEVT_LOAD_NUKE_,
         _CKVEVT_UNLOAD_NUKE_,        _CKVEVT_PRIO_DEVELOPMENT_,   _CKVEVT_UPDATE_DEVELOPMENT_,
         _CKVEVT_CANCEL_DEVELOPMENT_, _CKVEVT_PRIO_PROJECT_,       _CKVEVT_CANCEL_PROJECT_,
         _CKVEVT_REQUEST_CANCEL_CONSTRUCTION_, _CKVEVT_CONVOY_REQ_PATH_};
     std::set<uint16_t> seen;
+    std::vector<CHeard> objectOrders;
     for (const Order& o : orders) {
         SCOPED_TRACE(o.builder);
         o.send(C(1));
@@ -788,14 +806,29 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
             SCOPED_TRACE(m.Type());
             seen.insert(m.Type());
             EXPECT_TRUE(HostTakes(m.data, 1));
+            EXPECT_FALSE(HostTakes(m.data, 2));
+            EXPECT_FALSE(HostTakes(m.data, -1));
             const bool giveControl = m.Type() == _CKVEVT_SET_UNIT_CONTROL_ && m.U8(24) == 0;
-            const bool anyone = noCountry.count(m.Type()) > 0 || giveControl;
-            EXPECT_EQ(HostTakes(m.data, 2), anyone);
-            EXPECT_EQ(HostTakes(m.data, -1), anyone);
+            if (byObject.count(m.Type()) || giveControl)
+                objectOrders.push_back(m);
         }
     }
     for (uint16_t type : {194, 195, 197, 200, 137})
         EXPECT_EQ(seen.count(type), 1u) << type;
+    for (uint16_t type : byObject)
+        EXPECT_EQ(seen.count(type), 1u) << type;
+
+    // Once the objects are gone nobody but the host may name them.
+    for (CDynamicReceiver* object : std::initializer_list<CDynamicReceiver*>{
+             army, fleet, air, second, division, &development, &project, &construction, &convoy})
+        object->Unregister();
+    ASSERT_FALSE(objectOrders.empty());
+    for (const CHeard& m : objectOrders) {
+        SCOPED_TRACE(m.Type());
+        EXPECT_FALSE(HostTakes(m.data, 1));
+    }
+    C(1).production_queue.RemoveAll();
+    C(1).research_projects.RemoveAll();
 
     GlobalData.wars.Remove(war);
     delete war;
