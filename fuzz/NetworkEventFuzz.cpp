@@ -1,14 +1,32 @@
 // Feeds arbitrary bytes as received network messages to the receive side: the network form read
 // from the bytes, and the one intake where a message becomes an event. Half the inputs are taken
 // as they arrive; the other half are shaped into a message of a networked type of the right size,
-// so that every such type is reached from the first run and its fields are mutated.
+// so that every such type is reached from the first run and its fields are mutated. Each accepted
+// event then goes on as a received one does: into the immediate queue of a running sample game,
+// whose due events run as a frame runs them. The game is started once per process.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "core/ScriptKeywords.h"
+#include "database/GlobalData.h"
+#include "engine/Application.h"
 #include "engine/EventCatalogue.h"
+#include "engine/EventPosting.h"
+#include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "engine/NetworkEvent.h"
+#include "engine/Scheduler.h"
+#include "frontend/UserConfig.h"
+#include "gamescreen/HumanCountry.h"
+#include "map/WorldMap.h"
+#include "country/RevoltDefinition.h"
+#include "platform/Random.h"
+#include "platform/Timer.h"
+#include "scenario/GameSession.h"
+#include "scenario/GameVersion.h"
 #include "FuzzGameFolder.h"
 
 namespace {
@@ -27,19 +45,50 @@ void Receive(const uint8_t* message, uint32_t size, const CNetworkSender& sender
     CKVEvent* event = CreateEventFromNetwork(form, sender);
     if (!event)
         return;
-    // What the handlers read first: the header and the block as the class sizes it.
-    (void)event->GetType();
-    (void)event->GetStamp();
-    (void)event->GetReceiver();
-    (void)event->GetDataSize();
-    delete event;
+    // As the session's receive loop does: the wrapper goes, the event waits in the immediate queue.
+    QueueEvent(event);
+    Scheduler.RunDue();
+    Scheduler.FlushOutgoing();  // as a frame ends; without a session the copies are only dropped
+}
+
+// The sample scenario, started as the headless driver starts it: no window, no player.
+void StartSampleGame()
+{
+    BuildKeywordMap();
+    SetStartupDefaults();
+    ReadSettingsFile();
+    ReadMapChoice();
+    ComputeDatabaseChecksum();
+    GlobalData.LoadMiscConstants();
+    WorldMap = new CWorldMap();
+    LoadWorldMap();
+    LoadRevoltDefinitions();
+    plat::SeedRandom(1);
+    plat::UseVirtualTimers(true);
+    static CUserConfig config;
+    UserConfig = &config;
+    static CHumanCountry observer;
+    HumanCountry = &observer;
+    CreateGameTimer(15);
+    ValidationSwitch = true;  // report and go on; without it a report ends the process
+    GameSession = new CGameSession("scenarios\\sample.eug", 0);
+    if (!GameSetUp) {
+        std::fprintf(stderr, "the sample scenario did not start\n");
+        std::abort();
+    }
+    if (GameTimer) {
+        GameTimer->date = GlobalData.startDate;
+        GameTimer->running = true;
+        GameTimer->lastGameTicks = GameTimer->gameTicks;
+    }
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qvfuzz::EnterFolder("net-fuzz", false);  // the dropped-message log goes here
+    qvfuzz::EnterFolder("net-fuzz", true);  // the dropped-message log goes here too
     ErrorDialogSwitch = false;
+    StartSampleGame();
     return 0;
 }
 

@@ -1,6 +1,8 @@
 // The default handlers of the country's per-type event operations: not handled (0).
 #include "country/Country.h"
 
+#include "core/Log.h"
+
 CScriptNode* CCountry::WriteUpgradeTemplates() { return nullptr; }
 CScriptNode* CCountry::WriteUnitModels() { return nullptr; }
 CScriptNode* CCountry::WriteDivisionModelList() { return nullptr; }
@@ -61,9 +63,16 @@ int32_t CCountry::OnChangeTag(CKVEvent*) { return 0; }
 int32_t CCountry::OnEndPuppet(CKVEvent*) { return 0; }
 int32_t CCountry::OnEndMastery(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecuteEvent(CKVEvent*) { return 0; }
-// The set-up steps come with the game-start set-up of a country; its last step hands the event on.
+// The first set-up steps of a started or loaded game: a country the game file gave no capital (the
+// rebels, made at the start and never read) gets one now, so that it is saved as it is read back.
+// The later set-up steps come with the rest of the game-start set-up; its last step hands the
+// event on.
 int32_t CCountry::OnGameStarted(CKVEvent* event)
 {
+    const char* name = GetName() ? GetName() : "";
+    LogDebug("{Setting up %s\n", name);
+    LogDebug("Setting Capital %s\n", name);
+    EnsureCapital();
     PassToUnitsAndDiplomacy(event);
     return 0;
 }

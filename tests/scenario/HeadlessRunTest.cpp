@@ -125,21 +125,31 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     EXPECT_EQ(options[874], 7);  // the run's game speed
 
     ASSERT_TRUE(RunHeadless(Options("scenarios\\a.eug", 0, "scenarios\\b.eug")).saved);
-    EXPECT_EQ(qvtest::ReadFile("scenarios/b.eug.cfg").size(), 1060u);
+    const std::string optionsB = qvtest::ReadFile("scenarios/b.eug.cfg");
+    ASSERT_EQ(optionsB.size(), 1060u);
+    // The policy reminder and the energy-to-oil switch get their defaults only when a new scenario
+    // starts; a saved game takes them from its option file, which the set-up screens read and this
+    // run, without them, does not. Every other byte comes back as saved.
+    std::vector<size_t> movedBytes;
+    for (size_t i = 0; i < options.size(); ++i)
+        if (options[i] != optionsB[i])
+            movedBytes.push_back(i);
+    EXPECT_EQ(movedBytes, (std::vector<size_t>{998, 1002}));
+    EXPECT_EQ(options[998], 1);
+    EXPECT_EQ(options[1002], 1);
     const std::vector<std::string> a = Lines(qvtest::ReadFile("scenarios/a.eug"));
     const std::vector<std::string> b = Lines(qvtest::ReadFile("scenarios/b.eug"));
     ASSERT_EQ(a.size(), b.size());
     ASSERT_GT(a.size(), 100u);
-    // What legitimately moves: the option file follows the save's name and the rebels (made, not
-    // read, on the first start) get a capital when read. The header's new dynamic id comes out the
-    // same, as the alliances and wars keep the ids they were saved with.
+    // Only the option file's name follows the save's name. The rebels, made rather than read on
+    // the first start, get their capital when the game starts, so they are saved as they load;
+    // the header's new dynamic id comes out the same, as the alliances and wars keep their ids.
     std::vector<std::string> moved;
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i])
             moved.push_back(a[i] + " | " + b[i]);
-    ASSERT_EQ(moved.size(), 2u) << ::testing::PrintToString(moved);
+    ASSERT_EQ(moved.size(), 1u) << ::testing::PrintToString(moved);
     EXPECT_NE(moved[0].find("optionfile"), std::string::npos);
-    EXPECT_EQ(moved[1], "\tcapital = 0  | \tcapital = 1 ");
 
     // A second load and save changes nothing but the option file.
     ASSERT_TRUE(RunHeadless(Options("scenarios\\b.eug", 0, "scenarios\\c.eug")).saved);
@@ -149,8 +159,8 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     for (size_t i = 0; i < b.size(); ++i)
         differing += b[i] != c[i];
     EXPECT_EQ(differing, 1);
+    EXPECT_EQ(qvtest::ReadFile("scenarios/c.eug.cfg"), optionsB);
     const std::string gameB = qvtest::ReadFile("scenarios/b.eug");
-    const std::string optionsB = qvtest::ReadFile("scenarios/b.eug.cfg");
     ASSERT_TRUE(RunHeadless(Options("scenarios\\b.eug", 0, "scenarios\\b.eug")).saved);
     EXPECT_EQ(qvtest::ReadFile("scenarios/b.eug"), gameB);
     EXPECT_EQ(qvtest::ReadFile("scenarios/b.eug.cfg"), optionsB);
