@@ -12,11 +12,24 @@ CExcelFile::~CExcelFile()
 {
     if (file)
         std::fclose(file);
+    delete[] block;
+}
+
+bool CExcelFile::FillBlock()
+{
+    blockPos = blockEnd = 0;
+    if (!file)
+        return false;
+    if (!block)
+        block = new char[kBlockSize];
+    blockEnd = std::fread(block, 1, kBlockSize, file);
+    return blockEnd > 0;
 }
 
 void CExcelFile::Open(const char* path)
 {
     endedLine = true;
+    blockPos = blockEnd = 0;
     if (ModFolder[0] != '\0') {
         char modPath[512];
         int n = std::snprintf(modPath, sizeof modPath, "%s\\%s", ModFolder, path);
@@ -45,7 +58,7 @@ bool CExcelFile::ReadField(char* buffer, size_t size)
     bool ok = false;
     if (file) {
         for (;;) {
-            int c = std::fgetc(file);
+            int c = NextByte();
             if (c == EOF) {
                 // A last field without a line end still counts when it holds a character.
                 endedLine = true;
@@ -80,11 +93,11 @@ bool CExcelFile::SkipLines(int count)
     for (int i = 0; i < count; ++i) {
         if (!file)
             return false;
-        int c = std::fgetc(file);
+        int c = NextByte();
         if (c == EOF)
             return false;
         while (c != '\n') {
-            c = std::fgetc(file);
+            c = NextByte();
             if (c == EOF)
                 break;  // a last line without a line end is still a line
         }
@@ -134,6 +147,7 @@ bool CExcelFile::ReadString(char* buffer, size_t size) { return ReadField(buffer
 bool CExcelFile::Rewind()
 {
     endedLine = true;
+    blockPos = blockEnd = 0;
     return file && std::fseek(file, 0, SEEK_SET) == 0;
 }
 

@@ -46,6 +46,20 @@ private:
     /** Reads one field (at most size - 1 characters kept); false when no field is left. */
     bool ReadField(char* buffer, size_t size);
 
+    /** The next byte of the file, or EOF; the file is read in blocks. */
+    int NextByte()
+    {
+        if (blockPos == blockEnd && !FillBlock())
+            return EOF;
+        return static_cast<unsigned char>(block[blockPos++]);
+    }
+    bool FillBlock();
+
+    static constexpr size_t kBlockSize = 65536;
+
     FILE* file = nullptr;
     bool endedLine = true;
+    char* block = nullptr;
+    size_t blockPos = 0;
+    size_t blockEnd = 0;
 };

@@ -8,8 +8,6 @@ CKVEvent::~CKVEvent() = default;
 
 uint16_t CKVEvent::GetDataSize() const { return CEventData::kHeaderSize; }
 
-uint16_t CKVEvent::GetType() const { return GetU16(CEventData::kTypeOffset); }
-
 void CKVEvent::GetSenderId(CObjectId& out) const { out = CObjectId(); }
 
 uint8_t CKVEvent::GetU8(int offset) const { return Fits(offset, 1) ? data[offset] : 0; }

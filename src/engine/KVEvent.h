@@ -25,6 +25,26 @@ inline constexpr int32_t kEventConsumed = 3;
 /** The system receiver: broadcast in the fixed order of Route. */
 inline constexpr CObjectId kSystemReceiver = kSystemReceiverId;
 
+/** Little-endian helpers over plain byte buffers (wire and saved forms). */
+inline uint16_t ReadLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint32_t ReadLE32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+inline void WriteLE16(uint8_t* p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void WriteLE32(uint8_t* p, uint32_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
+}
+
 class CKVEvent {
 public:
     /** Takes the data block (not owned by the bare base); network off, local on. */
@@ -35,7 +55,11 @@ public:
 
     // Virtual operations, in slot order.
     virtual uint16_t GetDataSize() const;
-    virtual uint16_t GetType() const;
+    // No event kind decodes its type differently; final lets every caller read it in place.
+    virtual uint16_t GetType() const final
+    {
+        return Fits(CEventData::kTypeOffset, 2) ? ReadLE16(data + CEventData::kTypeOffset) : 0;
+    }
     virtual void GetSenderId(CObjectId& out) const;
     virtual int32_t DispatchToDynamic(CDynamicReceiver* receiver);
     virtual int32_t DispatchToReceiver(CEventReceiver* receiver);
@@ -79,26 +103,6 @@ public:
 protected:
     bool Fits(int offset, int size) const { return offset >= 0 && size >= 0 && offset + size <= blockSize; }
 };
-
-/** Little-endian helpers over plain byte buffers (wire and saved forms). */
-inline uint16_t ReadLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t ReadLE32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-inline void WriteLE16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void WriteLE32(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
 
 /** Every event routed since start-up (the headless driver's summary). */
 extern uint64_t RoutedEventCount;

@@ -1,6 +1,7 @@
 #include "map/Geography.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "core/TextDB.h"
 #include "map/Province.h"
@@ -50,6 +51,31 @@ int32_t FindEntry(const CGeographyEntry* table, int32_t count, const char* name)
     return 0;
 }
 
+std::string FoldName(const char* name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        c = static_cast<char>(plat::FoldCp1252(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+// Every province names its area at start-up; the folded names are indexed once. The first entry
+// of equal folded names keeps its place, as the search from the top finds it first.
+int32_t FindAreaEntry(const char* name)
+{
+    static const std::unordered_map<std::string, int32_t> index = [] {
+        std::unordered_map<std::string, int32_t> built;
+        built.reserve(kAreaCount);
+        for (int32_t i = 0; i < kAreaCount; ++i)
+            built.emplace(FoldName(kAreaTable[i].name), i);
+        return built;
+    }();
+    if (!name)
+        return 0;
+    const auto found = index.find(FoldName(name));
+    return found == index.end() ? 0 : found->second;
+}
+
 void AddMissingNeighbours(CLinkedList<int32_t>& list, int32_t own, int32_t other)
 {
     if (other != own && !list.Contains(other))
@@ -78,7 +104,7 @@ void ColourGreedily(const CLinkedList<int32_t>* neighbours, uint32_t* colours, i
 
 }  // namespace
 
-int32_t GetAreaIndex(const char* name) { return FindEntry(kAreaTable, kAreaCount, name); }
+int32_t GetAreaIndex(const char* name) { return FindAreaEntry(name); }
 int32_t GetRegionIndex(const char* name) { return FindEntry(kRegionTable, kRegionCount, name); }
 int32_t GetContinentIndex(const char* name) { return FindEntry(kContinentTable, kContinentCount, name); }
 int32_t GetClimateIndex(const char* name) { return FindEntry(kClimateTable, kClimateCount, name); }

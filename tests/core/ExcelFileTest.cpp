@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -165,6 +166,37 @@ TEST_F(ExcelFileTest, MissingFileReadsNothing)
     t.Reopen("later.csv");
     EXPECT_TRUE(t.ReadInt(&i));
     EXPECT_EQ(i, 5);
+}
+
+// A file larger than the reader's blocks: fields and lines that straddle a block's end read whole,
+// and a rewind after a partial read starts again at the first byte.
+TEST_F(ExcelFileTest, FieldsAcrossBlockEndsAndRewindReadTheSameBytes)
+{
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int i = 0; bytes.size() < 300000; ++i) {
+        const std::string field(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26));
+        expected.push_back(field);
+        bytes += field;
+        bytes += i % 7 ? ';' : '\n';
+    }
+    WriteFile("big.csv", bytes);
+    CExcelFile t("big.csv");
+    char buf[128];
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<std::string> fields;
+        while (t.ReadString(buf))
+            fields.push_back(buf);
+        EXPECT_EQ(fields, expected);
+        EXPECT_FALSE(t.ReadString(buf));
+        ASSERT_TRUE(t.Rewind());
+        ASSERT_TRUE(t.SkipFields(3));
+        ASSERT_TRUE(t.Rewind());
+    }
+    const int lines = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+    EXPECT_EQ(t.CountLines(), lines + (bytes.back() == '\n' ? 0 : 1));
+    ASSERT_TRUE(t.ReadString(buf));
+    EXPECT_EQ(std::string(buf), expected[0]);
 }
 
 }  // namespace

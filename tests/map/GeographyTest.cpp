@@ -7,10 +7,39 @@
 
 #include "map/Geography.h"
 #include "map/MapFixture.h"
+#include "platform/CodePage.h"
 
 namespace {
 
 using qvtest::MapFixture;
+
+// The area lookup answers as a search from the table's top does, whatever the letter case: the
+// first of equal names wins, an unknown name is 0.
+TEST(GeographyTablesTest, AreaLookupMatchesSearchFromTopInEveryCase)
+{
+    auto searchFromTop = [](const std::string& name) {
+        for (int32_t i = 0; i < kAreaCount; ++i)
+            if (plat::Cp1252EqualNoCase(kAreaTable[i].name, name))
+                return i;
+        return 0;
+    };
+    for (int32_t i = 0; i < kAreaCount; ++i) {
+        const std::string name = kAreaTable[i].name;
+        std::string upper = name, lower = name, mixed = name;
+        for (size_t k = 0; k < name.size(); ++k) {
+            const unsigned char c = static_cast<unsigned char>(name[k]);
+            const unsigned char folded = plat::FoldCp1252(c);
+            const unsigned char raised = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
+            upper[k] = static_cast<char>(raised);
+            lower[k] = static_cast<char>(folded);
+            mixed[k] = static_cast<char>(k % 2 ? raised : folded);
+        }
+        for (const std::string& asked : {name, upper, lower, mixed, name + "x", name.substr(0, name.size() / 2)})
+            EXPECT_EQ(GetAreaIndex(asked.c_str()), searchFromTop(asked)) << asked;
+    }
+    EXPECT_EQ(GetAreaIndex(""), searchFromTop(""));
+    EXPECT_EQ(GetAreaIndex("\xC9\xE9"), 0);
+}
 
 TEST(GeographyTablesTest, CountsLookupsAndSampleEntries)
 {
