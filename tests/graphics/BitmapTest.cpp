@@ -5,7 +5,7 @@
 
 namespace {
 
-using qvtest::BmpSpec;
+using qvtest::BmpLayout;
 using qvtest::ScreenTest;
 
 std::string Bytes(std::initializer_list<int> values)
@@ -20,12 +20,12 @@ TEST_F(ScreenTest, BitmapFilesAreReadExactlyAndUntrustedOnesStayInBounds)
 {
     struct Case {
         const char* what;
-        BmpSpec spec;
+        BmpLayout layout;
         bool ok;
         int32_t width, height, bits, pitch;
         std::vector<std::pair<int32_t, std::string>> rows;  // row, expected leading bytes
     };
-    BmpSpec b24;
+    BmpLayout b24;
     b24.width = 5;
     b24.height = 2;
     // Bottom row: blue pixels then padding; top row: red. 16 bytes a row; offset field ignored.
@@ -36,14 +36,14 @@ TEST_F(ScreenTest, BitmapFilesAreReadExactlyAndUntrustedOnesStayInBounds)
     }
     b24.offset = 0;
 
-    BmpSpec b1;
+    BmpLayout b1;
     b1.width = 8;
     b1.height = 2;
     b1.bits = 1;
     b1.table = std::string(8, '\0');
     b1.data = Bytes({0xA5, 1, 2, 3, 0x5A, 4, 5, 6});
 
-    BmpSpec rle;
+    BmpLayout rle;
     rle.width = 8;
     rle.height = 2;
     rle.bits = 8;
@@ -52,26 +52,26 @@ TEST_F(ScreenTest, BitmapFilesAreReadExactlyAndUntrustedOnesStayInBounds)
     // Bottom row: absolute run of 3 (one pad byte) and a run of 2 x 9; top row: absolute run of 4.
     rle.data = Bytes({0, 3, 11, 12, 13, 0, 2, 9, 0, 0, 0, 4, 21, 22, 23, 24, 0, 1});
 
-    BmpSpec rleWild = rle;
+    BmpLayout rleWild = rle;
     // Runs past the right edge, a delta far above the image, literal bytes beyond the end.
     rleWild.data = Bytes({200, 7, 0, 2, 255, 255, 100, 8, 0, 0, 0, 0, 0, 0, 0, 0, 255, 1, 0, 1});
 
-    BmpSpec rle2 = rle;
+    BmpLayout rle2 = rle;
     rle2.compression = 2;
 
-    BmpSpec used0 = b1;
+    BmpLayout used0 = b1;
     used0.bits = 8;
     used0.table = std::string(1024, '\0');
     used0.data = std::string(16, '\x05');
 
-    BmpSpec negative = used0;
+    BmpLayout negative = used0;
     negative.height = -2;
 
-    BmpSpec huge = used0;
+    BmpLayout huge = used0;
     huge.width = 100000;
     huge.height = 100000;
 
-    BmpSpec zero = used0;
+    BmpLayout zero = used0;
     zero.width = 0;
 
     std::vector<Case> cases = {
@@ -88,8 +88,8 @@ TEST_F(ScreenTest, BitmapFilesAreReadExactlyAndUntrustedOnesStayInBounds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string file = qvtest::MakeBmp(c.spec);
-        if (c.spec.bits == 24)
+        std::string file = qvtest::MakeBmp(c.layout);
+        if (c.layout.bits == 24)
             file[10] = char(200);  // 24-bit pixels follow the headers whatever the offset says
         qvtest::WriteFile("case.bmp", file);
         CBitmap bitmap;
@@ -108,12 +108,12 @@ TEST_F(ScreenTest, BitmapFilesAreReadExactlyAndUntrustedOnesStayInBounds)
         }
     }
     // The 24-bit rows are 16 bytes: the second row was read from the right place.
-    EXPECT_EQ(cases[0].spec.data.size(), 32u);
+    EXPECT_EQ(cases[0].layout.data.size(), 32u);
 }
 
 TEST_F(ScreenTest, PaletteReaderSkipsALongerHeaderAndFailsShort)
 {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 1;
     s.height = 1;
     s.bits = 8;

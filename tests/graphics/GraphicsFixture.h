@@ -20,7 +20,7 @@
 
 namespace qvtest {
 
-struct BmpSpec {
+struct BmpLayout {
     int32_t width = 1;
     int32_t height = 1;
     int bits = 24;
@@ -41,7 +41,7 @@ inline void PutLe(std::string& out, uint64_t v, int n)
         out.push_back(static_cast<char>(v >> (8 * i)));
 }
 
-inline std::string MakeBmp(const BmpSpec& s)
+inline std::string MakeBmp(const BmpLayout& s)
 {
     const uint32_t offset = s.offset ? s.offset : 14 + s.infoSize + uint32_t(s.table.size());
     std::string out = "BM";
@@ -70,7 +70,7 @@ inline std::string MakeBmp(const BmpSpec& s)
 inline std::string MakeBmp8(int32_t width, const std::vector<std::vector<uint8_t>>& rowsTopFirst,
                             const std::vector<uint32_t>& rgbTable = {})
 {
-    BmpSpec s;
+    BmpLayout s;
     s.width = width;
     s.height = int32_t(rowsTopFirst.size());
     s.bits = 8;
@@ -94,7 +94,7 @@ inline std::string MakeBmp8(int32_t width, const std::vector<std::vector<uint8_t
 /** A 24-bit file of one colour (0xRRGGBB). */
 inline std::string MakeBmp24(int32_t width, int32_t height, uint32_t rgb)
 {
-    BmpSpec s;
+    BmpLayout s;
     s.width = width;
     s.height = height;
     const size_t rowBytes = (size_t(width) * 3 + 3) & ~size_t(3);

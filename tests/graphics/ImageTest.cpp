@@ -59,7 +59,7 @@ TEST_F(ScreenTest, AFourBitFileUnderValidationIsReportedOnceAndLoaded)
     detail::ResetLogState();
     ValidationSwitch = true;
     ExternalErrorCount = 0;
-    qvtest::BmpSpec s;
+    qvtest::BmpLayout s;
     s.width = 4;
     s.height = 1;
     s.bits = 4;
