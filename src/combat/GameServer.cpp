@@ -1,5 +1,6 @@
 #include "combat/GameServer.h"
 
+#include "core/KindResolvers.h"
 #include "combat/CombatServer.h"
 #include "combat/CountryServer.h"
 #include "combat/DiplomacyServer.h"
@@ -12,6 +13,14 @@
 #include "scenario/GameSession.h"
 
 CGameServer* GameServer = nullptr;
+
+namespace {
+// The object registry sits below the game server: it hands the registry its lookup at start-up.
+const bool kGameServerHandedDown = [] {
+    SetPlainResolver(kKindGameServer, [](uint32_t) -> CEventReceiver* { return GameServer; });
+    return true;
+}();
+}  // namespace
 
 namespace {
 constexpr uint32_t kEverySubServer = 0xFFFFFFFF;

@@ -1,6 +1,6 @@
 #include "core/BinaryFile.h"
 
-#include "engine/StartupSettings.h"
+#include "core/ModFolder.h"
 #include "platform/Files.h"
 #include "platform/MessagePump.h"
 

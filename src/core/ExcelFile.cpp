@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "core/Log.h"
-#include "engine/StartupSettings.h"
+#include "core/ModFolder.h"
 #include "platform/Files.h"
 
 CExcelFile::CExcelFile(const char* path) { Open(path); }

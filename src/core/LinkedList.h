@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/ObjectId.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 class CProvince;
 

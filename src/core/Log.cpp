@@ -1,7 +1,8 @@
 // The six log writers and the critical-error dialog.
 #include "core/Log.h"
 
-#include "engine/GameTimer.h"
+#include "core/GameDate.h"
+#include "core/LogClock.h"
 #include "platform/Debugger.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -17,6 +18,7 @@ bool ErrorDialogSwitch = false;
 int32_t ExternalErrorCount = 0;
 
 bool (*HistoryGameStarted)() = nullptr;
+CGameDate* (*LogClockDate)() = nullptr;
 
 namespace {
 
@@ -46,8 +48,8 @@ void WriteClockDated(Writer w, const char* format, va_list args)
     FILE* f = LogFile(w);
     if (!f)
         return;
-    if (GameTimer)
-        std::fprintf(f, "%d-%02d-%02d", GameTimer->date.year, GameTimer->date.month + 1, GameTimer->date.day + 1);
+    if (const CGameDate* date = LogClockDate ? LogClockDate() : nullptr)
+        std::fprintf(f, "%d-%02d-%02d", date->year, date->month + 1, date->day + 1);
     std::vfprintf(f, format, args);
     std::fputc('\n', f);
     std::fflush(f);
@@ -85,7 +87,7 @@ void LogHistory(const char* format, ...)
         return;
     // Month and day as stored (0-based), unlike the other dated logs.
     if (HistoryGameStarted && HistoryGameStarted()) {
-        if (const CGameDate* date = GetCurrentGameDate())
+        if (const CGameDate* date = LogClockDate ? LogClockDate() : nullptr)
             std::fprintf(f, "%d-%02d-%02d : ", date->year, date->month, date->day);
     }
     va_list args;

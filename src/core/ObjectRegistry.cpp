@@ -1,18 +1,56 @@
 #include "core/ObjectRegistry.h"
 
-#include "combat/GameServer.h"
 #include "core/DynamicReceiver.h"
 #include "core/EventReceiver.h"
+#include "core/KindResolvers.h"
 #include "core/Log.h"
 #include "core/RegisteredReceiver.h"
-#include "country/Country.h"
-#include "country/CountryTable.h"
-#include "map/Province.h"
 
 CIdHashMap<CRegisteredReceiver>* StaticRegistry = nullptr;
 CIdHashMap<CDynamicReceiver>* DynamicRegistry = nullptr;
 bool RegistriesPresent = false;
 CObjectId DynamicIdState;
+
+namespace {
+// A handful of kinds at most; a kind without a resolver finds nothing.
+constexpr int kResolverSlots = 8;
+struct RegisteredSlot {
+    uint16_t kind;
+    RegisteredResolver resolve;
+};
+struct PlainSlot {
+    uint16_t kind;
+    PlainResolver resolve;
+};
+RegisteredSlot gRegisteredResolvers[kResolverSlots] = {};
+PlainSlot gPlainResolvers[kResolverSlots] = {};
+
+template <typename Slot, typename Fn> void Install(Slot (&slots)[kResolverSlots], uint16_t kind, Fn resolve)
+{
+    for (Slot& slot : slots)
+        if (slot.resolve && slot.kind == kind) {
+            slot.resolve = resolve;
+            return;
+        }
+    for (Slot& slot : slots)
+        if (!slot.resolve) {
+            slot = Slot{kind, resolve};
+            return;
+        }
+}
+
+template <typename Slot> auto Resolve(const Slot (&slots)[kResolverSlots], const CObjectId& id)
+    -> decltype(slots[0].resolve(0))
+{
+    for (const Slot& slot : slots)
+        if (slot.resolve && slot.kind == id.kind)
+            return slot.resolve(id.id);
+    return nullptr;
+}
+}  // namespace
+
+void SetRegisteredResolver(uint16_t kind, RegisteredResolver resolver) { Install(gRegisteredResolvers, kind, resolver); }
+void SetPlainResolver(uint16_t kind, PlainResolver resolver) { Install(gPlainResolvers, kind, resolver); }
 
 CObjectId NewDynamicId()
 {
@@ -24,12 +62,7 @@ CRegisteredReceiver* FindRegisteredObject(const CObjectId& id)
 {
     if (IsRegistrableKind(id.kind))
         return StaticRegistry ? StaticRegistry->Find(id) : nullptr;
-    if (id.kind == kKindProvince) {
-        if (!ProvinceArray || ProvinceCount <= 0 || id.id >= static_cast<uint32_t>(ProvinceCount))
-            return nullptr;
-        return &ProvinceArray[id.id];
-    }
-    return nullptr;
+    return Resolve(gRegisteredResolvers, id);
 }
 
 CDynamicReceiver* FindDynamicObject(const CObjectId& id)
@@ -39,11 +72,7 @@ CDynamicReceiver* FindDynamicObject(const CObjectId& id)
 
 CEventReceiver* FindPlainReceiver(const CObjectId& id)
 {
-    if (id.kind == kKindGameServer)
-        return GameServer;
-    if (id.kind == kKindCountry)
-        return id.id < static_cast<uint32_t>(kCountryTableSize) ? CountryTable[id.id] : nullptr;
-    return nullptr;
+    return Resolve(gPlainResolvers, id);
 }
 
 namespace {

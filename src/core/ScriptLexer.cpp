@@ -4,7 +4,7 @@
 
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"
-#include "engine/StartupSettings.h"
+#include "core/ModFolder.h"
 #include "platform/Files.h"
 
 ScriptOptionLookup ScriptOptionValue = nullptr;

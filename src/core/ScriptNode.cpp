@@ -5,7 +5,7 @@
 
 #include "core/ScriptKeywords.h"
 #include "core/ScriptToken.h"
-#include "country/CountryTags.h"
+#include "core/CountryTagHooks.h"
 #include "core/ScriptOutput.h"
 
 namespace {
@@ -165,7 +165,7 @@ bool CIdNode::AssignFrom(CScriptNode* other)
 int32_t CIdNode::Print(CStatementReader& writer, int32_t)
 {
     if (id.kind == 3)
-        return WriteTokenText(writer, GetCountryTag(id.id));
+        return WriteTokenText(writer, ScriptCountryTag(id.id));
     char kindText[16], numberText[16];
     *std::to_chars(kindText, kindText + 15, unsigned(id.kind)).ptr = 0;
     *std::to_chars(numberText, numberText + 15, static_cast<int32_t>(id.id)).ptr = 0;

@@ -5,8 +5,8 @@
 
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"
-#include "country/CountryTags.h"
-#include "engine/GameDate.h"
+#include "core/CountryTagHooks.h"
+#include "core/GameDate.h"
 
 char ReportBuffer[kReportBufferSize];
 
@@ -212,7 +212,7 @@ int32_t CStatementReader::ReadTagList(CLinkedList<uint32_t>& countryIds)
         if (lexer->token.kind != kTokenText)
             continue;
         const char* tag = lexer->token.text;
-        const uint32_t id = GetCountryIdByTag(tag);
+        const uint32_t id = ScriptCountryIdByTag(tag);
         if (id == 0) {
             LogDebug("\tERROR : Invalid country TAG (%s) in '%s' list in %s, line %d.\n", tag, lhs.text, FileName(),
                      MessageLine());

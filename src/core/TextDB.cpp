@@ -8,7 +8,7 @@
 #include "core/ExcelFile.h"
 #include "core/Log.h"
 #include "core/TextUtilities.h"
-#include "engine/StartupSettings.h"
+#include "core/ModFolder.h"
 #include "platform/Files.h"
 
 CTextDB TextDB;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/CountryTagHooks.h"
 #include "core/ExcelFile.h"
 #include "core/Log.h"
 #include "core/TextDB.h"
@@ -103,6 +104,13 @@ void ReportTag(const char* dialogFormat, const char* logFormat, const char* text
     ++ExternalErrorCount;
 }
 
+// The script reader and writer sit below the country table: it hands them tag <-> id once, when
+// the program starts.
+const bool kTagsHandedDown = [] {
+    CountryIdOfTag = GetCountryIdByTag;
+    CountryTagOfId = GetCountryTag;
+    return true;
+}();
 }  // namespace
 
 CountryTagRecord CountryTagRegistry[kCountryTagSlots];

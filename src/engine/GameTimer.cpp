@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "core/Log.h"
+#include "core/LogClock.h"
+#include "database/GlobalData.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
@@ -18,6 +20,14 @@
 CGameTimer* GameTimer = nullptr;
 
 CGameDate* GetCurrentGameDate() { return GameTimer ? &GameTimer->date : nullptr; }
+
+namespace {
+// The logs sit below the clock: the clock hands them its date once, when the program starts.
+const bool kClockHandedDown = [] {
+    LogClockDate = GetCurrentGameDate;
+    return true;
+}();
+}  // namespace
 
 namespace {
 // Each start arms a new timer event; a stale one is ignored by the callback.
@@ -198,4 +208,12 @@ void GameClockStep(CGameTimer* timer)
     dateEvent->SetI32(14, hours);
     dateEvent->SetU32(18, static_cast<uint32_t>(plat::Random()));
     QueueEventBroadcast(dateEvent);
+}
+
+// Defined beside the clock it reads: the date type itself knows nothing of the timer.
+int32_t CGameDate::ToTicks() const
+{
+    const int32_t rate = GameTimer ? GameTimer->ticksPerHour : 66;
+    const int64_t ticks = (int64_t(TotalHours()) - GlobalData.startDate.TotalHours()) * rate;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ticks)));
 }

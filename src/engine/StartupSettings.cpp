@@ -1,12 +1,10 @@
 #include "engine/StartupSettings.h"
 
 int32_t LanguageIndex = 0;
-char ModFolder[kSettingTextSize] = "";
 char ModFilePrefix[kSettingTextSize] = "";
 char ModDisplayName[kSettingTextSize] = "";
 char MapFolder[kSettingTextSize] = "map\\";
 char ProvinceFile[kSettingTextSize] = "db\\province.csv";
-char ProvinceNamesFile[kSettingTextSize] = "config\\province_names.csv";
 char AdjacencyTableFile[kSettingTextSize] = "map\\adjacent.tbl";
 char AdjacencyDefinitionsFile[kSettingTextSize] = "map\\adj-defs.csv";
 uint8_t CustomMapLoaded = 0;

@@ -2,15 +2,13 @@
 #pragma once
 #include <cstdint>
 
-inline constexpr int kSettingTextSize = 256;
+#include "core/ModFolder.h"
 
 extern int32_t LanguageIndex;
-extern char ModFolder[kSettingTextSize];      // folder whose files take precedence; empty for none
 extern char ModFilePrefix[kSettingTextSize];  // ModFolder and a path separator
 extern char ModDisplayName[kSettingTextSize];
 extern char MapFolder[kSettingTextSize];
 extern char ProvinceFile[kSettingTextSize];
-extern char ProvinceNamesFile[kSettingTextSize];  // localised province names of the chosen map
 extern char AdjacencyTableFile[kSettingTextSize];
 extern char AdjacencyDefinitionsFile[kSettingTextSize];
 extern uint8_t CustomMapLoaded;  // db\misc.txt named a map number

@@ -1,5 +1,6 @@
 #include "map/Province.h"
 
+#include "core/KindResolvers.h"
 #include "combat/Combat.h"
 #include "core/LinkedList.h"
 #include "graphics/Sprite.h"
@@ -12,6 +13,18 @@
 
 CProvince* ProvinceArray = nullptr;
 int32_t ProvinceCount = 0;
+
+namespace {
+// The object registry sits below the map: the map hands it the province lookup at start-up.
+const bool kProvincesHandedDown = [] {
+    SetRegisteredResolver(kKindProvince, [](uint32_t id) -> CRegisteredReceiver* {
+        if (!ProvinceArray || ProvinceCount <= 0 || id >= static_cast<uint32_t>(ProvinceCount))
+            return nullptr;
+        return &ProvinceArray[id];
+    });
+    return true;
+}();
+}  // namespace
 int32_t ProvinceRecordCount = 0;
 std::vector<float> NavalDistanceTable;
 int32_t NavalDistanceSize = 0;

@@ -1,4 +1,4 @@
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 #include "core/ScriptNode.h"
 
@@ -9,8 +9,6 @@
 #include "core/ScriptKeywords.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
-#include "database/GlobalData.h"
-#include "engine/GameTimer.h"
 
 char DatePattern[kDatePatternSize] = "M D, Y";
 char TimePattern[kDatePatternSize] = "H:00 M D, Y";
@@ -152,12 +150,6 @@ bool CGameDate::IsAfter(const CGameDate& o) const
 }
 
 bool CGameDate::IsAtOrAfter(const CGameDate& o) const { return !o.IsAfter(*this); }
-
-int32_t CGameDate::ToTicks() const
-{
-    const int32_t rate = GameTimer ? GameTimer->ticksPerHour : 66;
-    return Wrap((int64_t(TotalHours()) - GlobalData.startDate.TotalHours()) * rate);
-}
 
 const char* CGameDate::GetMonthName() const
 {

@@ -1,0 +1,4 @@
+#include "core/ModFolder.h"
+
+char ModFolder[kSettingTextSize] = "";
+char ProvinceNamesFile[kSettingTextSize] = "config\\province_names.csv";
