@@ -16,6 +16,7 @@
 #include "platform/Display.h"
 #include "engine/Application.h"
 #include "graphics/Image.h"
+#include "graphics/Screen.h"
 #include "map/MapRenderer.h"
 #include "map/MapTileDecoder.h"
 #include "map/Province.h"
@@ -67,6 +68,9 @@ bool LoadedWorld()
         fs::current_path(world, ec);
         if (ec)
             return false;
+        // The colours of a 5-6-5 screen: without a display mode every colour is 0.
+        CScreen::pixelFormat = 0;
+        CScreen::colorKey = 0x07E0;
         SetStartupDefaults();
         ReadMapChoice();
         WorldMap = new CWorldMap();

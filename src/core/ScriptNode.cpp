@@ -19,24 +19,28 @@ char* CopyText(const char* text)
     return copy;
 }
 
-const ScriptToken& Punctuation(int32_t id)
+// The punctuation as the writer puts it: equals and braces with their blank, the rest alone.
+const char* Punctuation(int32_t id)
 {
-    static const ScriptToken equals = ScriptToken::FromTokenId(kTokenEquals);
-    static const ScriptToken open = ScriptToken::FromTokenId(kTokenOpenBrace);
-    static const ScriptToken close = ScriptToken::FromTokenId(kTokenCloseBrace);
-    static const ScriptToken quote = ScriptToken::FromTokenId(kTokenQuote);
-    static const ScriptToken newline = ScriptToken::FromTokenId(kTokenNewline);
-    static const ScriptToken tab = ScriptToken::FromTokenId(kTokenTab);
-    static const ScriptToken blank = ScriptToken::FromTokenId(kTokenBlank);
     switch (id) {
-    case kTokenEquals: return equals;
-    case kTokenOpenBrace: return open;
-    case kTokenCloseBrace: return close;
-    case kTokenQuote: return quote;
-    case kTokenNewline: return newline;
-    case kTokenTab: return tab;
-    default: return blank;
+    case kTokenEquals: return "= ";
+    case kTokenOpenBrace: return "{ ";
+    case kTokenCloseBrace: return "} ";
+    case kTokenQuote: return "\"";
+    case kTokenNewline: return "\n";
+    case kTokenTab: return "\t";
+    default: return " ";
     }
+}
+
+int32_t Mark(CStatementReader& writer, int32_t id) { return WriteTokenBare(writer, Punctuation(id)); }
+
+int32_t Tabs(CStatementReader& writer, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (Mark(writer, kTokenTab) != 0)
+            return -2;
+    return 0;
 }
 
 const CObjectId kNoId;
@@ -115,22 +119,7 @@ bool CStringNode::AssignFrom(CScriptNode* other)
     return true;
 }
 
-int32_t CStringNode::Print(CStatementReader& writer, int32_t)
-{
-    // The format has no escape: a quote inside would end the text early when read back.
-    ScriptToken body = ScriptToken::FromText(text);
-    for (char* p = body.text; *p; ++p)
-        if (*p == '"')
-            *p = '\'';
-    int32_t r = WriteToken(writer, Punctuation(kTokenQuote));
-    if (r == 0)
-        r = WriteToken(writer, body);
-    if (r == 0)
-        r = WriteToken(writer, Punctuation(kTokenQuote));
-    if (r == 0)
-        r = WriteToken(writer, Punctuation(kTokenBlank));
-    return r;
-}
+int32_t CStringNode::Print(CStatementReader& writer, int32_t) { return WriteQuotedText(writer, text); }
 
 CTokenNode::CTokenNode(const char* t) : CValueNode(kNodeToken), tokenId(0), text(CopyText(t)) {}
 
@@ -169,21 +158,21 @@ int32_t CIdNode::Print(CStatementReader& writer, int32_t)
     char kindText[16], numberText[16];
     *std::to_chars(kindText, kindText + 15, unsigned(id.kind)).ptr = 0;
     *std::to_chars(numberText, numberText + 15, static_cast<int32_t>(id.id)).ptr = 0;
-    int32_t r = WriteToken(writer, Punctuation(kTokenOpenBrace));
+    int32_t r = Mark(writer, kTokenOpenBrace);
     if (r == 0)
         r = WriteTokenText(writer, GetTokenText(kKeyType));
     if (r == 0)
-        r = WriteToken(writer, Punctuation(kTokenEquals));
+        r = Mark(writer, kTokenEquals);
     if (r == 0)
         r = WriteTokenText(writer, kindText);
     if (r == 0)
         r = WriteTokenText(writer, GetTokenText(kKeyId));
     if (r == 0)
-        r = WriteToken(writer, Punctuation(kTokenEquals));
+        r = Mark(writer, kTokenEquals);
     if (r == 0)
         r = WriteTokenText(writer, numberText);
     if (r == 0)
-        r = WriteToken(writer, Punctuation(kTokenCloseBrace));
+        r = Mark(writer, kTokenCloseBrace);
     return r;
 }
 
@@ -256,25 +245,25 @@ CScriptNode* CBlockNode::Clone() const
 
 int32_t CBlockNode::Print(CStatementReader& writer, int32_t indent)
 {
-    int32_t r = WriteToken(writer, Punctuation(kTokenOpenBrace));
+    int32_t r = Mark(writer, kTokenOpenBrace);
     if (r != 0)
         return r;
     const bool spread = indent < 3 && children.GetCount() > 3 && !children.head->value->IsValue();
     if (spread) {
-        if ((r = WriteToken(writer, Punctuation(kTokenNewline))) != 0 ||
-            (r = WriteTokenRepeated(writer, Punctuation(kTokenTab), indent + 1)) != 0)
+        if ((r = Mark(writer, kTokenNewline)) != 0 ||
+            (r = Tabs(writer, indent + 1)) != 0)
             return r;
     }
     for (auto* entry = children.head; entry; entry = entry->next) {
         if ((r = entry->value->Print(writer, indent + 1)) != 0)
             return r;
         if (spread) {
-            if ((r = WriteToken(writer, Punctuation(kTokenNewline))) != 0 ||
-                (r = WriteTokenRepeated(writer, Punctuation(kTokenTab), indent + 1)) != 0)
+            if ((r = Mark(writer, kTokenNewline)) != 0 ||
+                (r = Tabs(writer, indent + 1)) != 0)
                 return r;
         }
     }
-    return WriteToken(writer, Punctuation(kTokenCloseBrace));
+    return Mark(writer, kTokenCloseBrace);
 }
 
 // ---- pairs
@@ -339,7 +328,7 @@ int32_t CAssignmentNode::Print(CStatementReader& writer, int32_t indent)
 {
     int32_t r = first ? first->Print(writer, indent) : 0;
     if (r == 0)
-        r = WriteToken(writer, Punctuation(kTokenEquals));
+        r = Mark(writer, kTokenEquals);
     if (r == 0 && second)
         r = second->Print(writer, indent);
     return r;

@@ -14,5 +14,10 @@ int32_t WriteToken(CStatementReader& writer, const ScriptToken& token);
 int32_t WriteTokenRepeated(CStatementReader& writer, const ScriptToken& token, int32_t count);
 /** The text and one blank; 0 or -2. */
 int32_t WriteTokenText(CStatementReader& writer, const char* text);
+/** The text alone; 0 or -2. */
+int32_t WriteTokenBare(CStatementReader& writer, const char* text);
+/** A quote, the text cut to 511 characters with each quote made an apostrophe, a quote and one
+ *  blank; 0 or -2. */
+int32_t WriteQuotedText(CStatementReader& writer, const char* text);
 /** The node's Print at indent 0. */
 int32_t PrintNodeTree(CStatementReader& writer, CScriptNode* node);

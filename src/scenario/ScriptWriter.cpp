@@ -48,4 +48,27 @@ int32_t WriteTokenText(CStatementReader& writer, const char* text)
     return Put(f, text ? text : "", true) ? 0 : -2;
 }
 
+int32_t WriteTokenBare(CStatementReader& writer, const char* text)
+{
+    FILE* f = OpenFileOf(writer);
+    if (!f)
+        return -2;
+    return Put(f, text ? text : "", false) ? 0 : -2;
+}
+
+int32_t WriteQuotedText(CStatementReader& writer, const char* text)
+{
+    FILE* f = OpenFileOf(writer);
+    if (!f)
+        return -2;
+    if (putc_unlocked('"', f) == EOF)
+        return -2;
+    // The format has no escape: a quote inside would end the text early when read back.
+    const char* p = text ? text : "";
+    for (int32_t n = 0; *p && n < kTokenTextSize - 1; ++p, ++n)
+        if (putc_unlocked(*p == '"' ? '\'' : static_cast<unsigned char>(*p), f) == EOF)
+            return -2;
+    return putc_unlocked('"', f) != EOF && putc_unlocked(' ', f) != EOF ? 0 : -2;
+}
+
 int32_t PrintNodeTree(CStatementReader& writer, CScriptNode* node) { return node ? node->Print(writer, 0) : 0; }

@@ -30,12 +30,13 @@ protected:
     }
 
     // Generates a world without its naval table, loads it (the load recalculates the table one
-    // search per source) and recalculates it again one search per pair.
+    // search per source) and recalculates it again one search per pair. The light maps play no
+    // part in the table and are left out.
     void CompareBothWays(int provinces, int countries, int seed)
     {
         const std::string command = std::string("\"") + QV_BINARY_DIR + "/worldgen\" random " +
                                     std::to_string(provinces) + " " + std::to_string(countries) + " " +
-                                    std::to_string(seed) + " world --no-naval > worldgen.out";
+                                    std::to_string(seed) + " world --no-naval --no-light-maps > worldgen.out";
         ASSERT_EQ(0, std::system(command.c_str()));
         for (const char* folder : {"map", "db"})
             fs::copy(fs::path("world") / folder, folder, fs::copy_options::recursive);

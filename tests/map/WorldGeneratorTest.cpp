@@ -61,13 +61,16 @@ TEST_F(WorldGeneratorTest, RemakesTheSampleWorldAndItsTables)
 
 TEST_F(WorldGeneratorTest, RandomWorldsFollowTheirSeed)
 {
-    ASSERT_EQ(0, Run("random 64 3 11 a"));
-    ASSERT_EQ(0, Run("random 64 3 11 b"));
-    ASSERT_EQ(0, Run("random 64 3 12 c"));
+    // The light maps are compared nowhere here and cost the most: the tables are made without them.
+    ASSERT_EQ(0, Run("random 64 3 11 a --no-light-maps"));
+    ASSERT_EQ(0, Run("random 64 3 11 b --no-light-maps"));
+    ASSERT_EQ(0, Run("random 64 3 12 c --no-light-maps"));
     for (const char* file : kWorldFiles)
         EXPECT_TRUE(qvtest::ReadFile(std::string("a/") + file) == qvtest::ReadFile(std::string("b/") + file)) << file;
     EXPECT_FALSE(qvtest::ReadFile("a/map/id.tbl") == qvtest::ReadFile("c/map/id.tbl"));
+    EXPECT_FALSE(fs::exists("a/map/lightmap1.tbl"));
     EXPECT_NE(0, Run("random 3 1 1 d"));
+    EXPECT_NE(0, Run("random 64 3 11 e --no-such-option"));
 }
 
 // A game folder without adjacent.tbl: the map load rebuilds it from the raster, and the rebuilt

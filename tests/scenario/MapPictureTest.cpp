@@ -151,4 +151,35 @@ TEST_F(MapPictureTest, SampleScenarioDrawsThePoliticalMap)
     EXPECT_EQ(ViewPixel(0, 0), MapColorTable[4][0]);
 }
 
+// Whole frames at every zoom, hashed in view order: a faster renderer must draw the same pixels.
+TEST_F(MapPictureTest, FullFramesKeepTheirPixelsAtEveryZoom)
+{
+    const uint32_t u00 = GetCountryIdByTag("U00");
+    ASSERT_NE(u00, 0u);
+    CountryControllerKind[u00] = 1;
+    WorldMap = new CWorldMap();
+    GameSession = new CGameSession("scenarios\\sample.eug", 0);
+    ASSERT_NE(ProvinceArray, nullptr);
+    HumanCountry = dynamic_cast<CHumanCountry*>(CountryTable[u00]);
+    ASSERT_NE(HumanCountry, nullptr);
+    RecolorMap(u00, 0);
+    const CProvince& hannover = ProvinceArray[3];
+    const uint64_t expected[4] = {255214009707076966ull, 10915438344051220063ull, 16577499738629603840ull,
+                                  10130029111401361296ull};
+    for (int32_t zoom = 0; zoom < 4; ++zoom) {
+        SetMapZoom(zoom);
+        CenterMapView(hannover.center_position[0] + 37, hannover.center_position[1] - 21);
+        Render();
+        uint64_t hash = 14695981039346656037ull;
+        const int32_t width = MapViewImage->width, height = MapViewImage->height;
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) {
+                const uint16_t pixel = ViewPixel(x, y);
+                hash = (hash ^ (pixel & 0xFFu)) * 1099511628211ull;
+                hash = (hash ^ (pixel >> 8)) * 1099511628211ull;
+            }
+        EXPECT_EQ(expected[zoom], hash) << "zoom " << zoom << " " << width << "x" << height;
+    }
+}
+
 }  // namespace

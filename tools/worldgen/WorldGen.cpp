@@ -3,10 +3,12 @@
 // (config\province_names.csv, for rows with a name key) and the scenario skeleton's country lists.
 //
 //   worldgen sample <description> <output folder>
-//   worldgen random <provinces> <countries> <seed> <output folder> [--no-naval]
+//   worldgen random <provinces> <countries> <seed> <output folder> [--no-naval] [--no-light-maps]
 //
 // Without --no-naval the naval distances are recalculated, which takes minutes for thousands of
-// sea zones; the game recalculates a missing table at its first province loading.
+// sea zones; the game recalculates a missing table at its first province loading. The light maps
+// cover the whole map whatever the world's size: --no-light-maps leaves them out where only the
+// tables are wanted.
 //
 // The sample world of data/ comes from tools/worldgen/sample-world.txt; random worlds are for
 // benchmarks and are never committed.
@@ -476,7 +478,7 @@ CBlockNode* DiplomacyNode(const World& world, const std::string& tag)
     return block;
 }
 
-bool Generate(World& world, bool naval)
+bool Generate(World& world, bool naval, bool lightMaps)
 {
     const int32_t count = static_cast<int32_t>(world.provinces.size());
     for (const char* folder : {"map", "db", "scenarios"})
@@ -580,7 +582,7 @@ bool Generate(World& world, bool naval)
         return false;
     LoadAdjacencyOverrides(AdjacencyDefinitionsFile);
     // The map picture: light maps over the neighbour records as the game reads them.
-    if (!WriteLightMaps() || !WriteText("map\\colorscales.csv", ColorScalesText()))
+    if ((lightMaps && !WriteLightMaps()) || !WriteText("map\\colorscales.csv", ColorScalesText()))
         return Fail("cannot write the light maps or the colour scales");
     NavalIndexCounter = 0;
     for (int32_t i = 0; i < count; ++i) {
@@ -679,19 +681,27 @@ int main(int argc, char** argv)
     const char* out = nullptr;
     bool ok = false;
     bool naval = true;
+    bool lightMaps = true;
+    bool optionsKnown = true;
+    for (int i = 6; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-naval") == 0)
+            naval = false;
+        else if (std::strcmp(argv[i], "--no-light-maps") == 0)
+            lightMaps = false;
+        else
+            optionsKnown = false;
+    }
     BuildKeywordMap();
     if (argc == 4 && std::strcmp(argv[1], "sample") == 0) {
         ok = ReadDescription(argv[2], world);
         out = argv[3];
-    } else if ((argc == 6 || (argc == 7 && std::strcmp(argv[6], "--no-naval") == 0)) &&
-               std::strcmp(argv[1], "random") == 0) {
-        naval = argc == 6;
+    } else if (argc >= 6 && argc <= 8 && optionsKnown && std::strcmp(argv[1], "random") == 0) {
         ok = MakeRandomWorld(std::atoi(argv[2]), std::atoi(argv[3]), static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10)),
                              world);
         out = argv[5];
     } else {
         std::fprintf(stderr, "usage: worldgen sample <description> <folder>\n"
-                             "       worldgen random <provinces> <countries> <seed> <folder> [--no-naval]\n");
+                             "       worldgen random <provinces> <countries> <seed> <folder> [--no-naval] [--no-light-maps]\n");
         return 2;
     }
     if (!ok)
@@ -703,7 +713,7 @@ int main(int argc, char** argv)
         return Fail(std::string("cannot enter ") + out) ? 0 : 1;
     const bool hadLog = std::filesystem::exists("savedebug.txt");
     // The pictures first: the provinces made while generating ask for their palettes.
-    ok = WritePictures() && Generate(world, naval);
+    ok = WritePictures() && Generate(world, naval, lightMaps);
     detail::ResetLogState();
     // The recalculation's log lines are of no use beside a made world.
     if (!hadLog)
