@@ -124,8 +124,10 @@ void RunFrontEndFrame()
             LastPingTicks = 0;
         } else if (elapsed > 100) {
             LastPingTicks = RawTicks();
+            // The lag watch counts milliseconds; a raw tick is 15 ms.
             if (NetworkInterface && GameTimer)
-                NetworkInterface->UpdateLag(static_cast<int32_t>(GameTimer->lastRawTicks), RawTicks());
+                NetAddLag(static_cast<uint32_t>(GameTimer->lastRawTicks) * 15u,
+                          static_cast<uint32_t>(RawTicks()) * 15u);
         }
     }
     Trace("flush outgoing");
@@ -135,7 +137,7 @@ void RunFrontEndFrame()
 void StepNetworkBootup()
 {
     if (NetworkInterface)
-        NetworkInterface->StepBootup(0);
+        NetPollReadiness();
 }
 
 void RunGameFrame()

@@ -73,7 +73,7 @@ uint16_t CNetworkEvent::GetDataSize() const
 
 int32_t CNetworkEvent::Route()
 {
-    if (DirectPlaySession && DirectPlaySession->inSession) {
+    if (DirectPlaySession && DirectPlaySession->isOpen) {
         if (NetworkInterface)
             NetworkInterface->SendEvent(this);
         else
@@ -111,7 +111,7 @@ void CDirectPlaySession::SendEventToNetwork(CNetworkEvent* event)
 {
     plat::MutexLock lock(NetlogMutex);
     // The outcome is not examined: a lost message still counts.
-    SendData(event->GetLength(), event->GetMessage());
+    SendToAll(event->GetLength(), event->GetMessage());
     Count(*event);
     if (NetworkTraffic.totalBytes > 1000000) {
         if (!NetworkTraffic.fileWritten)
@@ -123,7 +123,7 @@ void CDirectPlaySession::SendEventToNetwork(CNetworkEvent* event)
 void CDirectPlaySession::SendEventToNetworkTo(CNetworkEvent* event, uint32_t player)
 {
     plat::MutexLock lock(NetlogMutex);
-    SendDataTo(event->GetLength(), event->GetMessage(), player);
+    SendToPlayer(event->GetLength(), event->GetMessage(), player);
     Count(*event);
 }
 

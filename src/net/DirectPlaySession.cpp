@@ -9,6 +9,6 @@ int32_t CDirectPlaySession::HandleEvent(CKVEvent* event)
 }
 
 // No transport is attached yet: what would go out is dropped, as a failed send is.
-bool CDirectPlaySession::SendData(uint16_t, const uint8_t*) { return false; }
+bool CDirectPlaySession::SendToAll(uint16_t, const uint8_t*) { return false; }
 
-bool CDirectPlaySession::SendDataTo(uint16_t, const uint8_t*, uint32_t) { return false; }
+bool CDirectPlaySession::SendToPlayer(uint16_t, const uint8_t*, uint32_t) { return false; }

@@ -8,9 +8,9 @@ CNetworkInterface::CNetworkInterface(int32_t) {}
 
 CNetworkInterface::~CNetworkInterface() = default;
 
-void CNetworkInterface::StepBootup(int32_t) {}
+bool NetPollReadiness() { return false; }
 
-bool CNetworkInterface::UpdateLag(int32_t, int32_t) { return false; }
+bool NetAddLag(uint32_t, uint32_t) { return false; }
 
 void CNetworkInterface::DestroySession() {}
 
@@ -21,12 +21,12 @@ void CNetworkInterface::SendToPlayer(CNetworkEvent* event, uint32_t player)
     DirectPlaySession->SendEventToNetworkTo(event, player);
 }
 
-void CNetworkInterface::PingReceived(uint32_t playerIndex)
+void NetResetLag(uint32_t slot)
 {
     if (!DirectPlaySession || DirectPlaySession->playerCount <= 0)
         return;
-    // The index comes from a peer; the table has a fixed number of slots.
-    if (playerIndex >= static_cast<uint32_t>(DirectPlaySession->playerCount) || playerIndex >= kSessionPlayerSlots)
+    // The slot comes from a peer; the table has a fixed number of slots.
+    if (slot >= static_cast<uint32_t>(DirectPlaySession->playerCount) || slot >= kSessionPlayerSlots)
         return;
-    DirectPlaySession->lagTicks[playerIndex] = 0;
+    DirectPlaySession->players[slot].lagMs = 0;
 }
