@@ -224,6 +224,10 @@ bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const C
     case EventSender::UnitControl:
         // Handing a unit's control to another country names the unit and the receiver: its owner acts.
         return form.GetU8(24) == 0 ? LeadsOwnerOf(sender, form, 14) : Leads(sender, form.GetU32(20));
+    case EventSender::PlayerId:
+        return sender.playerId != 0 && form.GetU32(info.senderOffset) == sender.playerId;
+    case EventSender::PlayerSlot:
+        return sender.slot >= 0 && form.GetU32(info.senderOffset) == static_cast<uint32_t>(sender.slot);
     }
     return false;
 }

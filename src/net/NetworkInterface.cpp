@@ -8,9 +8,26 @@ CNetworkInterface::CNetworkInterface(int32_t) {}
 
 CNetworkInterface::~CNetworkInterface() = default;
 
-bool NetPollReadiness() { return false; }
+bool NetPollReadiness() { return DirectPlaySession ? DirectPlaySession->PollReadiness() : false; }
 
-bool NetAddLag(uint32_t, uint32_t) { return false; }
+bool NetAddLag(uint32_t previousMs, uint32_t currentMs)
+{
+    return DirectPlaySession ? DirectPlaySession->AddLag(previousMs, currentMs) : false;
+}
+
+void NetBeginWaitingForPlayers()
+{
+    if (!DirectPlaySession)
+        return;
+    DirectPlaySession->waitingForPlayers = 1;
+    DirectPlaySession->readyReported = false;
+}
+
+void NetEndWaitingForPlayers()
+{
+    if (DirectPlaySession)
+        DirectPlaySession->waitingForPlayers = 0;
+}
 
 void CNetworkInterface::DestroySession() {}
 
@@ -26,7 +43,5 @@ void NetResetLag(uint32_t slot)
     if (!DirectPlaySession || DirectPlaySession->playerCount <= 0)
         return;
     // The slot comes from a peer; the table has a fixed number of slots.
-    if (slot >= static_cast<uint32_t>(DirectPlaySession->playerCount) || slot >= kSessionPlayerSlots)
-        return;
-    DirectPlaySession->players[slot].lagMs = 0;
+    DirectPlaySession->ResetLag(slot);
 }

@@ -23,6 +23,9 @@ public:
 /** The one network interface; null before start-up creates it and after shut-down. */
 extern CNetworkInterface* NetworkInterface;
 
+/** The scenario start waits for every player's ready report; the end stops waiting early. */
+void NetBeginWaitingForPlayers();
+void NetEndWaitingForPlayers();
 /** One step of the start handshake while the players of a session get ready. */
 bool NetPollReadiness();
 /** Adds the milliseconds between the two times to every other player's lag; true when one lags. */
