@@ -16,6 +16,7 @@
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
 #include "map/WorldMap.h"
+#include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
@@ -68,7 +69,9 @@ bool RunMainLoopTurn()
         plat::TranslateMessage(msg);
         plat::DispatchMessage(msg);
     }
-    // The network session's messages and the music are polled here once they exist.
+    // The network session's messages; the music is polled here once it exists.
+    if (DirectPlaySession)
+        DirectPlaySession->PollMessages();
     if (ExitRequested)
         return running;
     if (VideoPlayer && VideoPlayer->playing)

@@ -33,3 +33,22 @@ bool NetAddLag(uint32_t previousMs, uint32_t currentMs);
 /** A ping from the player of that slot: its lag starts again from 0; a slot past the session's
  *  players changes nothing. */
 void NetResetLag(uint32_t slot);
+
+/** Creates the session object when none exists; always true. */
+bool CreateNetworkSession();
+void DeleteNetworkSession();
+bool NetIsHost();
+bool NetEnumerateConnections();
+bool NetInitializeConnection(int32_t provider, uint32_t command, const char* address);
+void NetSetSessionsFound(int32_t count);
+int32_t NetGetSessionsFound();
+int32_t NetEnumerateSessions();
+bool NetHostSession(const char* playerName);
+int32_t NetJoinSession(const char* playerName, int32_t index);
+void NetResetPlayers();
+bool NetRefreshPlayers();
+bool NetDestroyPlayer(uint32_t playerId);
+void NetSendCountryOfPlayer(uint32_t playerId);
+void NetAnnounceLoadGame();
+bool NetSendScenarioInfo(const char* name, uint32_t number);
+void NetCloseSessionToNewPlayers();
