@@ -393,11 +393,11 @@ bool CCountry::IsLocalHuman() const
     if (!IsHumanControlled())
         return false;
     const CDirectPlaySession* session = DirectPlaySession;
-    if (!session || !session->inSession)
+    if (!session || !session->isOpen)
         return true;
     for (int32_t slot = 0; slot < kSessionPlayerSlots; ++slot)
-        if (session->slotCountries[slot] == GetIndex())
-            return slot == session->localPlayerIndex;
+        if (session->players[slot].country == int32_t(GetIndex()))
+            return slot == session->localSlot;
     return true;
 }
 

@@ -11,6 +11,8 @@ constexpr EventSender A = EventSender::Anyone;
 constexpr EventSender H = EventSender::Host;
 constexpr EventSender C = EventSender::Country;
 constexpr EventSender O = EventSender::Owner;
+constexpr EventSender P = EventSender::PlayerId;
+constexpr EventSender S = EventSender::PlayerSlot;
 }  // namespace
 
 const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
@@ -18,15 +20,15 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"APPMSG_CHATSTRING", 32, 26, 1, Y, 0, "CKVTextEvent", 255, A, 0},  // 0
     {"APPMSG_LOADGAME", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 1
     {"APPMSG_SCENARIO", 154, 0, 0, Y, 2, "CKVEvent154", 146, H, 0},  // 2
-    {"APPMSG_COUNTRY", 24, 0, 0, Y, 3, nullptr, 0, A, 0},  // 3
+    {"APPMSG_COUNTRY", 24, 0, 0, Y, 3, nullptr, 0, P, 14},  // 3
     {"APPMSG_NETSPEECH", 24, 18, 1, N, 4, nullptr, 0, A, 0},  // 4
     {"APPSET_VICTORY", 18, 0, 0, R, 5, nullptr, 0, H, 0},  // 5
     {"APPSET_OPTIONS", 208, 0, 0, Y, 6, nullptr, 0, H, 0},  // 6
     {"_CKVEVT_UPDATE_PLAYERS_", 0, 0, 0, N, 7, nullptr, 0, A, 0},  // 7
-    {"_CKVEVT_PLAYER_DATA_", 102, 0, 0, Y, 8, nullptr, 0, A, 0},  // 8
+    {"_CKVEVT_PLAYER_DATA_", 102, 0, 0, Y, 8, nullptr, 90, H, 0},  // 8
     {"_CKVEVT_PLAYER_REMOVE_", 18, 0, 0, R, 9, nullptr, 0, A, 0},  // 9
     {"_CKVEVT_SESSION_REMOVED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 10
-    {"_CKVEVT_BOOTUP_READY_", 22, 0, 0, Y, 11, nullptr, 0, A, 0},  // 11
+    {"_CKVEVT_BOOTUP_READY_", 22, 0, 0, Y, 11, nullptr, 0, P, 14},  // 11
     {"_CKVEVT_MOUSEWHEEL_", 30, 0, 0, N, 12, nullptr, 0, A, 0},  // 12
     {"_CKVEVT_MOUSEMOVE_", 30, 0, 0, N, 13, nullptr, 0, A, 0},  // 13
     {"_CKVEVT_MOUSELBUP_", 30, 0, 0, N, 14, nullptr, 0, A, 0},  // 14
@@ -314,14 +316,14 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_INIT_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, A, 0},  // 296
     {"_CKVEVT_ADD_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, EventSender::Addressee, 0},  // 297
     {"_CKVEVT_START_GAME_TIMER_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 298
-    {"_CKVEVT_PLAYER_START_", 22, 0, 0, Y, 11, nullptr, 0, A, 0},  // 299
+    {"_CKVEVT_PLAYER_START_", 22, 0, 0, Y, 11, nullptr, 0, S, 14},  // 299
     {"_CKVEVT_WE_HAVE_A_WINNER_", 28, 0, 0, Y, 300, nullptr, 0, H, 0},  // 300
     {"_CKVEVT_WHITE_PEACE_", 20, 0, 0, R, 301, nullptr, 0, A, 0},  // 301
     {"_CKVEVT_QUESTIONBOX_OK_", 0, 0, 0, N, 302, nullptr, 0, A, 0},  // 302
     {"_CKVEVT_QUESTIONBOX_CANCEL_", 0, 0, 0, N, 303, nullptr, 0, A, 0},  // 303
     {"_CKVEVT_KICKOUT_PLAYER_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 304
     {"_CKVEVT_TIMER_DATE_", 22, 0, 0, Y, 23, nullptr, 0, H, 0},  // 305
-    {"_CKVEVT_PING_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 306
+    {"_CKVEVT_PING_", 18, 0, 0, Y, 66, "CKVEvent18", 0, S, 14},  // 306
     {"_CKVEVT_I_WANT_SCENARIO_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 307
     {"_CKVEVT_INIT_PACKET_", 22, 0, 0, Y, 308, nullptr, 0, H, 0},  // 308
     {"_CKVEVT_PACKET_", 2070, 0, 0, Y, 309, nullptr, 0, H, 0},  // 309

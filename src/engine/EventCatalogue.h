@@ -21,6 +21,8 @@ enum class EventSender : uint8_t {
     Diplomatic,   // 137: the answers of a trade (18) or non-aggression (19) offer act at +26, the rest at +22
     AllianceJoin, // 197: the joining country at +24, or the member at +14 that admits it
     UnitControl,  // 136: the flag at +24 set: the country taking control at +20; clear: the unit's owner
+    PlayerId,     // the host, or the player whose own session id stands at senderOffset
+    PlayerSlot,   // the host, or the player whose own slot index stands at senderOffset
 };
 
 /** textEnd of the chat text: the counted text at +28, its length (terminator included) at +26. */

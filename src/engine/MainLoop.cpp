@@ -16,6 +16,7 @@
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
 #include "map/WorldMap.h"
+#include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
@@ -68,7 +69,9 @@ bool RunMainLoopTurn()
         plat::TranslateMessage(msg);
         plat::DispatchMessage(msg);
     }
-    // The network session's messages and the music are polled here once they exist.
+    // The network session's messages; the music is polled here once it exists.
+    if (DirectPlaySession)
+        DirectPlaySession->PollMessages();
     if (ExitRequested)
         return running;
     if (VideoPlayer && VideoPlayer->playing)
@@ -124,8 +127,10 @@ void RunFrontEndFrame()
             LastPingTicks = 0;
         } else if (elapsed > 100) {
             LastPingTicks = RawTicks();
+            // The lag watch counts milliseconds; a raw tick is 15 ms.
             if (NetworkInterface && GameTimer)
-                NetworkInterface->UpdateLag(static_cast<int32_t>(GameTimer->lastRawTicks), RawTicks());
+                NetAddLag(static_cast<uint32_t>(GameTimer->lastRawTicks) * 15u,
+                          static_cast<uint32_t>(RawTicks()) * 15u);
         }
     }
     Trace("flush outgoing");
@@ -135,7 +140,7 @@ void RunFrontEndFrame()
 void StepNetworkBootup()
 {
     if (NetworkInterface)
-        NetworkInterface->StepBootup(0);
+        NetPollReadiness();
 }
 
 void RunGameFrame()

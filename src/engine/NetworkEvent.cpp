@@ -73,7 +73,7 @@ uint16_t CNetworkEvent::GetDataSize() const
 
 int32_t CNetworkEvent::Route()
 {
-    if (DirectPlaySession && DirectPlaySession->inSession) {
+    if (DirectPlaySession && DirectPlaySession->isOpen) {
         if (NetworkInterface)
             NetworkInterface->SendEvent(this);
         else
@@ -111,7 +111,7 @@ void CDirectPlaySession::SendEventToNetwork(CNetworkEvent* event)
 {
     plat::MutexLock lock(NetlogMutex);
     // The outcome is not examined: a lost message still counts.
-    SendData(event->GetLength(), event->GetMessage());
+    SendToAll(event->GetLength(), event->GetMessage());
     Count(*event);
     if (NetworkTraffic.totalBytes > 1000000) {
         if (!NetworkTraffic.fileWritten)
@@ -123,7 +123,7 @@ void CDirectPlaySession::SendEventToNetwork(CNetworkEvent* event)
 void CDirectPlaySession::SendEventToNetworkTo(CNetworkEvent* event, uint32_t player)
 {
     plat::MutexLock lock(NetlogMutex);
-    SendDataTo(event->GetLength(), event->GetMessage(), player);
+    SendToPlayer(event->GetLength(), event->GetMessage(), player);
     Count(*event);
 }
 
@@ -224,6 +224,10 @@ bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const C
     case EventSender::UnitControl:
         // Handing a unit's control to another country names the unit and the receiver: its owner acts.
         return form.GetU8(24) == 0 ? LeadsOwnerOf(sender, form, 14) : Leads(sender, form.GetU32(20));
+    case EventSender::PlayerId:
+        return sender.playerId != 0 && form.GetU32(info.senderOffset) == sender.playerId;
+    case EventSender::PlayerSlot:
+        return sender.slot >= 0 && form.GetU32(info.senderOffset) == static_cast<uint32_t>(sender.slot);
     }
     return false;
 }

@@ -36,6 +36,8 @@ private:
 struct CNetworkSender {
     bool fromHost = false;
     int32_t countryId = -1;  // the country the sending player leads; -1 none
+    uint32_t playerId = 0;   // the session id the host stamped on the message
+    int32_t slot = -1;       // the sender's slot in the player table; -1 none
 };
 
 /**

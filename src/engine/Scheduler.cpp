@@ -306,7 +306,7 @@ void CScheduler::FlushOutgoing()
 {
     for (auto* n = outgoing.head; n; n = n->next) {
         CNetworkEvent* copy = n->value;
-        if (DirectPlaySession && DirectPlaySession->inSession)
+        if (DirectPlaySession && DirectPlaySession->isOpen)
             RouteEventStampedNow(copy);
         delete copy;
         n->value = nullptr;

@@ -34,7 +34,7 @@ int32_t CTimeServer::HandleEvent(CKVEvent* event)
     case _CKVEVT_WE_HAVE_A_WINNER_: AnnounceWinner(event); break;
     case _CKVEVT_PING_:
         if (NetworkInterface)
-            NetworkInterface->PingReceived(event->GetU32(14));
+            NetResetLag(event->GetU32(14));
         break;
     default: break;
     }

@@ -1,44 +1,128 @@
 // The multiplayer session: the players of a network game and the sending of event messages.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/NetSession.h"
 
 class CKVEvent;
 class CNetworkEvent;
 
 inline constexpr int kSessionPlayerSlots = 32;
 
+/** One player of the session's table. */
+struct CPlayerSlot {
+    uint32_t playerId = 0;
+    uint32_t playerWord = 0;  // carried in the player data; 0 for slots the host's enumeration added
+    std::string name;         // the player's short name
+    uint32_t playerFlags = 0;
+    int32_t country = -1;     // the country the player leads, -1 none
+    uint8_t left = 0;         // left during a running game
+    uint8_t ready = 0;
+    uint32_t readyValue = 0;
+    uint8_t started = 0;
+    uint8_t valid = 0;
+    uint32_t lagMs = 0;       // milliseconds since the player's last ping
+};
+
+inline constexpr int kStoredSessions = 8;
+inline constexpr int kSessionGroups = 10;
+inline constexpr uint32_t kCheckVersionWord = 60405;
+inline constexpr int32_t kJoinFailed = 645;
+/** The session flags once the game starts: keep-alive, no joining, no new players. */
+inline constexpr uint32_t kSessionClosedFlags = 0x61;
+
+/** A session found by the enumeration, as the join screen offers it. */
+struct CFoundSession {
+    plat::NetSessionDesc desc;
+    bool selectable = false;  // same database check sum and version word
+};
+
 class CDirectPlaySession {
 public:
-    virtual ~CDirectPlaySession() = default;
+    /** Opens no session; the peer is the platform's unless one is given. */
+    explicit CDirectPlaySession(std::unique_ptr<plat::NetPeer> peer = nullptr);
+    virtual ~CDirectPlaySession();
+    CDirectPlaySession(const CDirectPlaySession&) = delete;
+    CDirectPlaySession& operator=(const CDirectPlaySession&) = delete;
+
+    bool EnumerateConnections();
+    bool InitializeConnection(int32_t provider, uint32_t command, const char* address);
+    int32_t EnumerateSessions();
+    bool HostSession(const char* playerName);
+    int32_t JoinSession(const char* playerName, int32_t index);
+    void CloseSession();
+    bool DestroyPlayer(uint32_t playerId);
+    void ResetPlayers();
+    void ClearPlayerCountries();
+    bool RefreshPlayers();
+    void PollMessages();
+    void ReceiveMessages();
+    void RemovePlayerSlot(int32_t slot, bool resend);
+    void CloseSessionToNewPlayers();
+
+    void SendPlayerData(int32_t slot);
+    /** The payload of a received player data message (the whole data block). */
+    void ApplyPlayerData(const CKVEvent& event);
+    void SendMyCountry();
+    void SendCountryOfPlayer(uint32_t playerId);
+    void AnnounceLoadGame();
+    bool SendScenarioInfo(const char* name, uint32_t number);
+    bool PollReadiness();
+    bool AddLag(uint32_t previousMs, uint32_t currentMs);
+    void ResetLag(uint32_t slot);
+    /** The slot holding that player, -1 none. */
+    int32_t FindSlot(uint32_t playerId) const;
+    /** A received event, built by the one intake; the game queues it. */
+    virtual void Deliver(CKVEvent* event);
+    /** A session message that goes to the other players only. */
+    virtual void Send(CKVEvent* event);
+    /** The same sent and executed here. */
+    virtual void Broadcast(CKVEvent* event);
 
     /** Hears the system broadcasts while a game runs; 3 ends the broadcast. */
     virtual int32_t HandleEvent(CKVEvent* event);
 
     /** Sends the first P bytes (the length rounded up to 4) to all players, guaranteed. */
-    virtual bool SendData(uint16_t length, const uint8_t* message);
+    virtual bool SendToAll(uint16_t length, const uint8_t* message);
     /** The same to one player. */
-    virtual bool SendDataTo(uint16_t length, const uint8_t* message, uint32_t player);
+    virtual bool SendToPlayer(uint16_t length, const uint8_t* message, uint32_t player);
 
     /** Sends a network form to all players and counts it; may write traffic.csv once. */
     void SendEventToNetwork(CNetworkEvent* event);
     /** Sends a network form to one player and counts it; never writes traffic.csv. */
     void SendEventToNetworkTo(CNetworkEvent* event, uint32_t player);
 
-    uint8_t inSession = 0;         // a session was created or joined
+    int32_t sessionsFound = 0;
+    CFoundSession sessions[kStoredSessions];
+    uint32_t groups[kSessionGroups] = {};  // 0: no group at that index
+    uint8_t waitingForPlayers = 0;
+    uint8_t isOpen = 0;            // a session was created or joined
     uint8_t isHost = 0;
-    int32_t localPlayerIndex = 0;  // gives the dynamic kind 4712 + index
     uint32_t localPlayerId = 0;    // the sender of every message
+    int32_t localSlot = 0;         // gives the dynamic kind 4712 + slot
+    CPlayerSlot players[kSessionPlayerSlots];
     int32_t playerCount = 0;
-    /** The country each player slot leads; an unused slot holds 0xFFFFFFFF. */
-    uint32_t slotCountries[kSessionPlayerSlots] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
-                                                   0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
-                                                   0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
-                                                   0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
-                                                   0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
-                                                   0xFFFFFFFF, 0xFFFFFFFF};
-    /** Raw ticks since each player's last ping; the lag check counts them up. */
-    uint32_t lagTicks[kSessionPlayerSlots] = {};
+    uint32_t providers = 0;
+    int32_t lastResult = 0;
+    plat::NetSessionDesc sessionDesc;
+    std::unique_ptr<plat::NetPeer> directPlay;
+    uint32_t databaseCheckSum = 0;  // dwUser1 of hosted and joined sessions
+    uint32_t hostPlayerId = 0;      // known from the join
+    bool gameRunning = false;       // leaves mark a slot instead of removing it
+    bool readyReported = false;
+    uint32_t lastReadyTick = 0;
+    std::vector<std::string> texts;  // leave and join lines for the chat
+
+private:
+    void HandleSystemMessage(const plat::NetMessage& message);
+    std::vector<uint8_t> padded;
 };
+
+/** The application's fixed id: sessions of other programs are never listed. */
+extern const plat::NetGuid kApplicationGuid;
 
 /** Created at start-up, also in single-player games; null while none exists. */
 extern CDirectPlaySession* DirectPlaySession;

@@ -237,7 +237,7 @@ bool CGameSession::StartScenario()
         GlobalData.endDate =
             ComputeEndDate(GlobalData.startDate, GlobalData.endDate, PlayerGameOption(kGameLengthOption));
     // Other players receive the end from the host.
-    if (!DirectPlaySession || !DirectPlaySession->inSession || DirectPlaySession->isHost)
+    if (!DirectPlaySession || !DirectPlaySession->isOpen || DirectPlaySession->isHost)
         ScheduleEventLocal(new CKVEvent14(_CKVEVT_GAME_END_, kSystemReceiverId), GlobalData.endDate);
     if (!GetCountry(kRebelCountryId))
         CreateCountryObject(kRebelCountryId);
@@ -252,7 +252,7 @@ bool CGameSession::StartScenario()
                 country->SetAlliance(n->value);
     }
     // In a joined session the host broadcasts the start once every player is ready.
-    if (!DirectPlaySession || !DirectPlaySession->inSession)
+    if (!DirectPlaySession || !DirectPlaySession->isOpen)
         QueueEvent(new CKVEvent14(_CKVEVT_GAME_STARTED_, kSystemReceiverId));
     RecomputeGraphConnectivity();
     if (header && header->tutorial)
@@ -418,14 +418,14 @@ int32_t CGameSession::HandleEvent(CKVEvent* event)
 
 uint32_t LocalPlayerIndex()
 {
-    return DirectPlaySession && DirectPlaySession->localPlayerIndex > 0 ? uint32_t(DirectPlaySession->localPlayerIndex) : 0;
+    return DirectPlaySession && DirectPlaySession->localSlot > 0 ? uint32_t(DirectPlaySession->localSlot) : 0;
 }
 
 bool IsMultiplayerGame() { return NetworkInterface && DirectPlaySession && DirectPlaySession->playerCount > 1; }
 
 bool IsHost()
 {
-    if (!DirectPlaySession || !DirectPlaySession->inSession)
+    if (!DirectPlaySession || !DirectPlaySession->isOpen)
         return true;
     return DirectPlaySession->isHost != 0;
 }

@@ -136,7 +136,7 @@ TEST_F(GameServerTest, AClientNeverActs)
     CNetworkInterface interface(0);
     NetworkInterface = &interface;
     CDirectPlaySession session;
-    session.inSession = 1;
+    session.isOpen = 1;
     session.playerCount = 2;
     session.isHost = 0;
     DirectPlaySession = &session;

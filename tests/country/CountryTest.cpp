@@ -41,7 +41,7 @@ TEST_F(Countries, FactoryClassesByControllerKind)
     CDirectPlaySession session;
     CNetworkInterface* savedInterface = NetworkInterface;
     for (const Case& c : cases) {
-        session.inSession = 1;
+        session.isOpen = 1;
         session.playerCount = 2;
         session.isHost = c.host ? 1 : 0;
         DirectPlaySession = &session;

@@ -89,7 +89,7 @@ struct CTestCountry : CCountry {
 };
 
 struct CRecordingSession : CDirectPlaySession {
-    bool SendData(uint16_t length, const uint8_t* message) override
+    bool SendToAll(uint16_t length, const uint8_t* message) override
     {
         sent.emplace_back(message + 2, message + length);
         return true;
@@ -104,7 +104,7 @@ protected:
         Heard.clear();
         ResetObjectRegistries(CObjectId(), 0);
         GameServer = &server;
-        session.inSession = 1;
+        session.isOpen = 1;
         session.isHost = 1;
         DirectPlaySession = &session;
         GameTimer = new CGameTimer;

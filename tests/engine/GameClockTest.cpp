@@ -141,7 +141,7 @@ TEST_F(GameClockTest, ClientPostsAnimationTicksOnly)
     CNetworkInterface interface(0);
     NetworkInterface = &interface;
     CDirectPlaySession session;
-    session.inSession = 1;
+    session.isOpen = 1;
     session.playerCount = 2;
     DirectPlaySession = &session;
     plat::AdvanceVirtualTime(100 * 15);

@@ -16,13 +16,13 @@
 namespace {
 class CRecordingSession : public CDirectPlaySession {
 public:
-    bool SendData(uint16_t length, const uint8_t* message) override
+    bool SendToAll(uint16_t length, const uint8_t* message) override
     {
         uint32_t padded = (length + 3u) & ~3u;
         sent.emplace_back(message, message + padded);
         return true;
     }
-    bool SendDataTo(uint16_t length, const uint8_t* message, uint32_t) override { return SendData(length, message); }
+    bool SendToPlayer(uint16_t length, const uint8_t* message, uint32_t) override { return SendToAll(length, message); }
     std::vector<std::vector<uint8_t>> sent;
 };
 
@@ -64,7 +64,7 @@ TEST(NetworkEvent, LengthWordAndPadding)
 TEST(NetworkEvent, StampIsWrittenAtFlushTime)
 {
     CRecordingSession session;
-    session.inSession = 1;
+    session.isOpen = 1;
     DirectPlaySession = &session;
     GameTimer = new CGameTimer;
     GameTimer->date = CGameDate(3, 4, 5, 1936);
@@ -85,7 +85,7 @@ TEST(NetworkEvent, StampIsWrittenAtFlushTime)
     EXPECT_EQ(m[8] | (m[9] << 8), 1937);
 
     // Outside a session the copy is deleted unsent.
-    session.inSession = 0;
+    session.isOpen = 0;
     SendEventToNetworkNow(new CKVEvent18(306, CObjectId(3, 2)));
     Scheduler.FlushOutgoing();
     EXPECT_EQ(session.sent.size(), 1u);
@@ -191,7 +191,7 @@ class TrafficTest : public qvtest::TempDirTest {};
 TEST_F(TrafficTest, TrafficFileIsWrittenOnceAfterTheMark)
 {
     CRecordingSession session;
-    session.inSession = 1;
+    session.isOpen = 1;
     DirectPlaySession = &session;
     NetworkTraffic = CNetworkTraffic();
 

@@ -201,7 +201,7 @@ TEST_F(RoutingTest, NotStartedThenGameStarted)
     // A client of a network game recomputes the flags but does not tell the opponent.
     CNetworkInterface interface(0);
     NetworkInterface = &interface;
-    net.inSession = 1;
+    net.isOpen = 1;
     net.playerCount = 2;
     net.isHost = 0;
     Broadcast(_CKVEVT_GAME_STARTED_);

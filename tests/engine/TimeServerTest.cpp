@@ -262,26 +262,26 @@ TEST_F(TimeServerTest, PingResetsOnlyAKnownPlayer)
     CDirectPlaySession session;
     session.playerCount = 2;
     DirectPlaySession = &session;
-    for (uint32_t& lag : session.lagTicks)
-        lag = 500;
+    for (CPlayerSlot& slot : session.players)
+        slot.lagMs = 500;
     auto ping = [](uint32_t index) {
         auto* event = new CKVEvent18(_CKVEVT_PING_, TimeServerAddress);
         event->SetU32(14, index);
         RouteEventNow(event);
     };
     ping(1);
-    EXPECT_EQ(session.lagTicks[1], 0u);
-    EXPECT_EQ(session.lagTicks[0], 500u);
+    EXPECT_EQ(session.players[1].lagMs, 0u);
+    EXPECT_EQ(session.players[0].lagMs, 500u);
     for (uint32_t index : {2u, 31u, 32u, 0xFFFFFFFFu})
         ping(index);
     for (int i = 2; i < kSessionPlayerSlots; ++i)
-        EXPECT_EQ(session.lagTicks[i], 500u);
+        EXPECT_EQ(session.players[i].lagMs, 500u);
     // A player count beyond the table does not open it up.
     session.playerCount = 1000;
     ping(40);
     DirectPlaySession = nullptr;
     ping(0);  // no session: nothing to reset
-    EXPECT_EQ(session.lagTicks[0], 500u);
+    EXPECT_EQ(session.players[0].lagMs, 500u);
 }
 
 TEST_F(TimeServerTest, EventsAreDroppedWithoutATimeServer)

@@ -180,7 +180,7 @@ TEST_F(GameStartTest, OnlyTheHostSchedulesTheEndAndNobodyInASessionQueuesTheStar
     CDirectPlaySession& session = session_;
     DirectPlaySession = &session_;
     struct Case {
-        uint8_t inSession, isHost;
+        uint8_t isOpen, isHost;
         int32_t players;
         int ends, starts;
     };
@@ -190,12 +190,12 @@ TEST_F(GameStartTest, OnlyTheHostSchedulesTheEndAndNobodyInASessionQueuesTheStar
         {1, 0, 2, 0, 0},  // a client receives the end from the host
     };
     for (const Case& c : cases) {
-        session.inSession = c.inSession;
+        session.isOpen = c.isOpen;
         session.isHost = c.isHost;
         session.playerCount = c.players;
         Start(std::string("header = { name = s }\n") + kWorld);
-        EXPECT_EQ(CountedGameEnds, c.ends) << int(c.inSession) << int(c.isHost);
-        EXPECT_EQ(CountedGameStarts, c.starts) << int(c.inSession) << int(c.isHost);
+        EXPECT_EQ(CountedGameEnds, c.ends) << int(c.isOpen) << int(c.isHost);
+        EXPECT_EQ(CountedGameStarts, c.starts) << int(c.isOpen) << int(c.isHost);
         Stop();
     }
 }

@@ -1,0 +1,98 @@
+// The session layer under a network game: players of one session exchanging messages. Peers are
+// always this build. The loopback fabric keeps hosts and joiners of one process in queues with a
+// fixed order, so what a test sees is deterministic.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+inline constexpr uint32_t kNetAllPlayers = 0;         // the addressee "every other player"
+inline constexpr uint32_t kNetSystemSender = 0;       // the sender of system messages
+inline constexpr uint32_t kNetMaxMessage = 1u << 20;  // larger sends are refused
+inline constexpr uint32_t kNetProviderTcp = 1u << 1;  // the only provider
+
+inline constexpr uint32_t kSessionNewPlayersDisabled = 0x01;
+inline constexpr uint32_t kSessionJoinDisabled = 0x20;
+inline constexpr uint32_t kSessionKeepAlive = 0x40;
+
+using NetGuid = std::array<uint8_t, 16>;
+
+struct NetSessionDesc {
+    uint32_t flags = 0;
+    NetGuid instance{};     // set by the layer when the session is created
+    NetGuid application{};
+    uint32_t maxPlayers = 0;
+    uint32_t currentPlayers = 0;
+    std::string name;
+    uint32_t user1 = 0;
+    uint32_t user2 = 0;
+};
+
+enum class NetSystem : uint8_t { None, CreatePlayer, DestroyPlayer, CreateGroup, DestroyGroup, SessionLost };
+
+/** A received message: data {from, to, bytes}, or a system message (from 0) about a player or group. */
+struct NetMessage {
+    uint32_t from = 0;
+    uint32_t to = 0;
+    std::vector<uint8_t> bytes;
+    NetSystem system = NetSystem::None;
+    uint32_t playerId = 0;  // the player or group a system message is about
+    std::string name;       // its short name
+};
+
+struct NetPlayerInfo {
+    uint32_t id = 0;
+    std::string name;
+    bool local = false;
+};
+
+enum class NetJoinResult : uint8_t { Joined, NoSuchSession, Closed, Full, NotConnected };
+
+/** One machine's end of a session. */
+class NetPeer {
+public:
+    virtual ~NetPeer() = default;
+    /** The providers this build offers (bits). */
+    virtual uint32_t Providers() const { return kNetProviderTcp; }
+    /** Sets the address to look for sessions at; empty searches the local network. */
+    virtual bool InitializeConnection(const std::string& address) = 0;
+    /** Non-blocking: the sessions known so far, closed ones included. */
+    virtual std::vector<NetSessionDesc> EnumerateSessions(const NetGuid& application) = 0;
+    virtual bool Host(const NetSessionDesc& desc) = 0;
+    virtual NetJoinResult Join(const NetGuid& instance) = 0;
+    /** A player of this machine; its id comes from the host. */
+    virtual bool CreatePlayer(const std::string& name, uint32_t& id) = 0;
+    /** The host may destroy any player (a kick); others only their own. */
+    virtual bool DestroyPlayer(uint32_t id) = 0;
+    /** The session's players, this machine's first when both kinds are asked for. */
+    virtual std::vector<NetPlayerInfo> EnumeratePlayers(bool local, bool remote) = 0;
+    /** Reliable, ordered per sender, never echoed; to = kNetAllPlayers or a player id. */
+    virtual bool Send(uint32_t from, uint32_t to, const uint8_t* data, uint32_t size) = 0;
+    /** The next message, false when none waits. */
+    virtual bool Receive(NetMessage& message) = 0;
+    virtual bool GetSessionDesc(NetSessionDesc& desc) = 0;
+    virtual bool SetSessionDesc(const NetSessionDesc& desc) = 0;
+    virtual bool CreateGroup(const std::string& name, uint32_t& id) = 0;
+    virtual bool AddPlayerToGroup(uint32_t group, uint32_t player) = 0;
+    virtual bool RemovePlayerFromGroup(uint32_t group, uint32_t player) = 0;
+    virtual bool DestroyGroup(uint32_t group) = 0;
+    virtual void Close() = 0;
+};
+
+class LoopbackFabric;
+
+/** The fabric every peer of this process joins unless a test gives its own. */
+LoopbackFabric& DefaultLoopbackFabric();
+/** A peer on a fabric. */
+std::unique_ptr<NetPeer> CreateLoopbackPeer(LoopbackFabric& fabric);
+/** A new fabric, for a test. */
+std::shared_ptr<LoopbackFabric> CreateLoopbackFabric();
+/** The peer a session uses: a loopback peer on the default fabric. */
+std::unique_ptr<NetPeer> CreateNetPeer();
+
+}  // namespace plat
