@@ -213,7 +213,11 @@ TEST_F(HeadlessRunTest, ASaveThatFailsPartWayKeepsTheEarlierSaveAndSaysSo)
     EXPECT_EQ(boxes[0].text, "Could not save scenarios\\a.eug: write failed (No space left on device).");
 
     // One that fills inside the option file: the new game is whole, the earlier option file stays.
-    plat::FailWritesAfter(int64_t(game.size() + 500));
+    // The weather grows the game file day by day, so the limit comes from a whole save of five days.
+    ASSERT_TRUE(RunHeadless(Options("scenarios\\sample.eug", 5, "scenarios\\five.eug")).saved);
+    const size_t fiveDays = qvtest::ReadFile("scenarios/five.eug").size();
+    plat::TakeShownMessageBoxes();
+    plat::FailWritesAfter(int64_t(fiveDays + 500));
     s = RunHeadless(Options("scenarios\\sample.eug", 5, "scenarios\\a.eug"));
     plat::FailWritesAfter(-1);
     EXPECT_FALSE(s.saved);
