@@ -21,6 +21,7 @@
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/Province.h"
+#include "map/WorldMap.h"
 #include "map/Weather.h"
 #include "platform/Random.h"
 #include "scenario/GameSession.h"
@@ -34,6 +35,14 @@ bool StartupPeriodFlag = false;
 bool FirstDaysFlag = false;
 
 namespace {
+
+// The weather map mode shows the new weather at once.
+constexpr int32_t kWeatherMapMode = 2;
+void RedrawWeatherMap()
+{
+    if (CurrentMapMode == kWeatherMapMode)
+        RecolorMap(MapViewerId, kWeatherMapMode);
+}
 
 /** The hour event's seed: the word after the 14-byte header. */
 constexpr int kHourSeedOffset = CEventData::kHeaderSize;
@@ -138,8 +147,10 @@ void CGlobalData::OnHour(CKVEvent* event)
         }
     }
     RebuildConvoyLists();
-    if (now.hour % 6 == 0)
-        StepWeather(event->GetU32(kHourSeedOffset));
+    if (now.hour % 6 == 0) {
+        UpdateWeather(event->GetU32(kHourSeedOffset));
+        RedrawWeatherMap();
+    }
     if (now.hour == 0) {
         for (uint32_t c = 0; c <= 342; ++c)
             if (CCountry* country = GetCountry(c))
@@ -355,7 +366,8 @@ void CGlobalData::OnGameStarted()
     const CGameDate now = CurrentDate();
     const uint32_t seed = static_cast<uint32_t>(treaties.GetCount()) + static_cast<uint32_t>(leaders.GetCount()) +
                           static_cast<uint32_t>(now.TotalHours());
-    InitWeather(seed);
+    UpdateWeather(seed);
+    RedrawWeatherMap();
 
     GameDayCounter = 0;
     StartupPeriodFlag = false;

@@ -1,11 +1,21 @@
 #include "map/Province.h"
 
+#include <cmath>
+
 #include "core/KindResolvers.h"
 #include "combat/Combat.h"
 #include "core/LinkedList.h"
 #include "graphics/Sprite.h"
 #include "map/Construction.h"
+#include "core/Rounding.h"
 #include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/Diplomacy.h"
+#include "database/Difficulty.h"
+#include "database/DomesticPolicy.h"
+#include "database/MiscConstants.h"
+#include "engine/GameTimer.h"
+#include "map/Building.h"
 #include "map/PortUnitHolder.h"
 #include "map/ProvinceGraph.h"
 #include "map/WorldMap.h"
@@ -287,16 +297,115 @@ bool CProvince::IsCoreOf(const CCountry* country) const
     return country && country->core_provinces.Contains(identifier);
 }
 
+float CProvince::EstimateRawValue(const CCountry* country) const
+{
+    if (!country)
+        return 0.0f;
+    float v = buildings[kBuildingIndustry]->size + base_oil + base_rare_materials * 0.5f + base_energy * 0.25f +
+              base_metal * 0.33333334f + (static_cast<float>(victory_points) * 2.0f + 5.0f) +
+              GetLandFortLevel() * 0.5f;
+    if (port_units)
+        v += 2.0f;
+    if (!IsCoreOf(country))
+        v *= 0.5f;
+    return v > 1.0f ? v : 1.0f;
+}
+
 float CProvince::EstimateValue(const CCountry* country) const
 {
     if (!country)
         return 0.0f;
-    float v = static_cast<float>(victory_points) * 2.0f + 5.0f;
-    if (!IsCoreOf(country))
-        v *= 0.5f;
-    const float value = (v > 1.0f ? v : 1.0f) * 0.33333334f;
+    const float value = EstimateRawValue(country) * 0.33333334f;
     return value > 1.0f ? value : 1.0f;
 }
+
+float CProvince::GetCoreValue() const
+{
+    if (!controller || !IsCoreOf(controller))
+        return 0.0f;
+    return GetIndustrySize() * 0.5f + static_cast<float>(manpower);
+}
+
+float CProvince::GetResourceFactor() const
+{
+    const CCountry* c = controller;
+    if (!c)
+        return 0.0f;
+    const float d = static_cast<float>(GetDifficultyModifier(c, 1)) + 1.0f;
+    const float* economy = GameConstants.economy.value;
+    float f;
+    // A computer-led country is controller kind 0 on every machine; a per-machine marker of the
+    // player's country would part them.
+    const bool computer = c->GetIndex() < 344 && CountryControllerKind[c->GetIndex()] == kControllerComputer;
+    if (IsCoreOf(c))
+        f = d;
+    else if (economy[14] != 0.0f && economy[14] != -1.0f && computer)
+        f = economy[14] * d;
+    else
+        f = (owner != c ? economy[13] : economy[12]) * d;
+    if (economy[15] != 1.0f && c->diplomacy && c->diplomacy->GetMasterId() != 0)
+        f *= economy[15];
+    return f;
+}
+
+namespace {
+
+float OutputFor(const CProvince& p, float amount, float modifier, int32_t resource)
+{
+    const CCountry* c = p.controller;
+    if (!c)
+        return 0.0f;
+    const float policy = c->policy ? c->policy->GetEffect(17) : 1.0f;
+    const float ic = c->IsAtWar() ? c->wartime_ic_mod : c->peacetime_ic_mod;
+    const float v = policy * amount * modifier * c->resource_factors[resource] * ic;
+    return p.GetResourceFactor() * v;
+}
+
+}  // namespace
+
+float CProvince::GetOilOutputFor(float amount) const
+{
+    return controller ? OutputFor(*this, amount, controller->oil_modifier, 0) : 0.0f;
+}
+
+float CProvince::GetEnergyOutputFor(float amount) const
+{
+    return controller ? OutputFor(*this, amount, controller->energy_modifier, 1) : 0.0f;
+}
+
+float CProvince::GetMetalOutputFor(float amount) const
+{
+    return controller ? OutputFor(*this, amount, controller->metal_modifier, 2) : 0.0f;
+}
+
+float CProvince::GetRareMaterialsOutputFor(float amount) const
+{
+    return controller ? OutputFor(*this, amount, controller->rare_materials_modifier, 3) : 0.0f;
+}
+
+bool CProvince::DaylightTest(const CGameDate& date) const
+{
+    int32_t refYear = date.year;
+    // Before day 19 of month 2 the season counts from the previous year's reference.
+    if (date.month < 2 || (date.month == 2 && date.day < 19))
+        --refYear;
+    int32_t d = ((int32_t(date.year) - refYear) * 12 - 2 + date.month) * 30 - 19 + date.day;
+    if (d >= 271)
+        d -= 360;
+    else if (d > 90)
+        d = 180 - d;
+    const bool north = d >= 0;
+    const int32_t a = d < 0 ? -d : d;
+    const double s = std::sin(center_position[0] * 0.00020977515047409192 + 2.0 * date.hour * 0.13089969389583334 -
+                              1.5707963705062866) *
+                     (20760.0 - 172.0 * a);
+    const double rounded = RoundHalfEven(s);
+    if (north)
+        return center_position[1] >= 5760.0 - rounded;
+    return center_position[1] < 5760.0 + rounded;
+}
+
+bool CProvince::DaylightTestNow() const { return DaylightTest(Today()); }
 
 bool CProvince::IsClaimedBy(const CCountry* country) const
 {

@@ -51,6 +51,8 @@ struct CNeighbourRecord {
 };
 
 /** Its registered-receiver part has the id (4, province identifier). */
+struct CGameDate;
+
 class CProvince : public CNamedObject, public CRegisteredReceiver, public CScriptWritable {
 public:
     /** An empty province: Reset, terrain 0, the symbol sprites and an empty unit list. */
@@ -94,10 +96,26 @@ public:
     int32_t GetTimeZone() const;
     bool IsCapital() const;
     bool IsCoreOf(const CCountry* country) const;
-    /** The province's worth for a country (war scores, peace points): at least 1; 0 without a country.
-     *  Counts the victory points and the core rule so far; industry, resources, fortification
-     *  and port terms come with the map's economy. */
+    /** The province's worth for a country (war scores, peace points): at least 1; 0 without a country. */
     float EstimateValue(const CCountry* country) const;
+    /** The worth before the division by 3, at least 1. */
+    float EstimateRawValue(const CCountry* country) const;
+    /** Working industry x 0.5 + manpower on a core of the controller, else 0. */
+    float GetCoreValue() const;
+    /** The controller factor of the outputs; 0 without a controller. */
+    float GetResourceFactor() const;
+    /** The daily output of the base value (or of an amount) for the controller; 0 without one. */
+    float GetOilOutput() const { return GetOilOutputFor(base_oil); }
+    float GetRareMaterialsOutput() const { return GetRareMaterialsOutputFor(base_rare_materials); }
+    float GetMetalOutput() const { return GetMetalOutputFor(base_metal); }
+    float GetEnergyOutput() const { return GetEnergyOutputFor(base_energy); }
+    float GetOilOutputFor(float amount) const;
+    float GetRareMaterialsOutputFor(float amount) const;
+    float GetMetalOutputFor(float amount) const;
+    float GetEnergyOutputFor(float amount) const;
+    /** True means daylight on this province's part of the map at the date. */
+    bool DaylightTest(const CGameDate& date) const;
+    bool DaylightTestNow() const;
     bool IsClaimedBy(const CCountry* country) const;
     bool IsControlledLike(int32_t provinceId) const;
     bool IsColonial() const;

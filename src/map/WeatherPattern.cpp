@@ -59,6 +59,8 @@ const char* GetWeatherTypeName(int32_t type)
 
 CWeatherPattern::CWeatherPattern() { CDynamicReceiver::SetId(NewDynamicId()); }
 
+CWeatherPattern::CWeatherPattern(const CObjectId& id) { CDynamicReceiver::SetId(id); }
+
 CWeatherPattern::~CWeatherPattern() = default;
 
 int32_t CWeatherPattern::HandleEvent(CKVEvent* event)

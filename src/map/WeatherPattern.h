@@ -34,6 +34,8 @@ class CWeatherPattern : public CNamedObject, public CDynamicReceiver, public CSc
 public:
     /** A fresh dynamic id. */
     CWeatherPattern();
+    /** A pattern under an id every machine chose alike. */
+    explicit CWeatherPattern(const CObjectId& id);
     ~CWeatherPattern() override;
 
     /** Handles nothing. */

@@ -46,6 +46,7 @@
 #include "map/ProvinceGraph.h"
 #include "map/ProvinceLoader.h"
 #include "graphics/DrawList.h"
+#include "map/WeatherPattern.h"
 #include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
@@ -326,6 +327,8 @@ bool CGameSession::EndGame()
         if (country)
             country->StopAI();
     DestroyProvinceGraph();
+    // The next game starts without this one's weather patterns.
+    ClearWeatherPatterns();
     // Nothing of this game may survive into the next: constructions, battles and unit lists go,
     // and the owners, about to be deleted, are forgotten.
     if (ProvinceArray)

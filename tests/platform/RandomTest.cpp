@@ -1,4 +1,5 @@
 #include "platform/Random.h"
+#include "platform/SharedRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -32,4 +33,27 @@ TEST(Random, OtherThreadsDoNotMoveThisThreadsState)
             plat::Random();
     }).join();
     EXPECT_EQ(before, plat::RandomState());
+}
+
+TEST(SharedRandom, SameHoursAndIdsGiveTheSameDrawsWhateverTheThreadDid)
+{
+    EXPECT_EQ(plat::SharedSeed(0, 0, 0), 0u);
+    EXPECT_EQ(plat::SharedSeed(1, 0, 0), 0x9E3779B1u);
+    EXPECT_EQ(plat::SharedSeed(2, 3, 5), (2u * 0x9E3779B1u) ^ (3u * 0x85EBCA77u) ^ (5u * 0xC2B2AE3Du));
+
+    plat::SeedRandom(3);
+    plat::CSharedRandom a(1000, 4, 7);
+    const int first[3] = {a.Next(), a.Next(), a.Next()};
+    const uint32_t thread = plat::RandomState();
+    for (int i = 0; i < 50; ++i)
+        plat::Random();
+    plat::CSharedRandom b(1000, 4, 7);
+    for (int v : first)
+        EXPECT_EQ(v, b.Next());
+    EXPECT_NE(thread, plat::RandomState());
+
+    // From seed 1 it is the runtime's sequence.
+    plat::CSharedRandom one(1u);
+    EXPECT_EQ(one.Next(), 41);
+    EXPECT_EQ(one.Next(), 18467);
 }

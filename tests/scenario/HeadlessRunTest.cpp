@@ -36,6 +36,22 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+/** The lines without the global data's weather section: every game start moves the weather once. */
+std::vector<std::string> LinesBesideWeather(const std::string& text)
+{
+    std::vector<std::string> lines;
+    bool inWeather = false;
+    for (std::string& line : Lines(text)) {
+        if (line == "\tweather = { ")
+            inWeather = true;
+        else if (inWeather && line.size() > 1 && line[0] == '\t' && line[1] != '\t')
+            inWeather = false;
+        if (!inWeather)
+            lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 
 HeadlessOptions Options(const char* scenario, int32_t days, const char* save)
 {
@@ -137,8 +153,8 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     EXPECT_EQ(movedBytes, (std::vector<size_t>{998, 1002}));
     EXPECT_EQ(options[998], 1);
     EXPECT_EQ(options[1002], 1);
-    const std::vector<std::string> a = Lines(qvtest::ReadFile("scenarios/a.eug"));
-    const std::vector<std::string> b = Lines(qvtest::ReadFile("scenarios/b.eug"));
+    const std::vector<std::string> a = LinesBesideWeather(qvtest::ReadFile("scenarios/a.eug"));
+    const std::vector<std::string> b = LinesBesideWeather(qvtest::ReadFile("scenarios/b.eug"));
     ASSERT_EQ(a.size(), b.size());
     ASSERT_GT(a.size(), 100u);
     // Only the option file's name follows the save's name. The rebels, made rather than read on
@@ -153,16 +169,16 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
 
     // A second load and save changes nothing but the option file.
     ASSERT_TRUE(RunHeadless(Options("scenarios\\b.eug", 0, "scenarios\\c.eug")).saved);
-    const std::vector<std::string> c = Lines(qvtest::ReadFile("scenarios/c.eug"));
+    const std::vector<std::string> c = LinesBesideWeather(qvtest::ReadFile("scenarios/c.eug"));
     ASSERT_EQ(b.size(), c.size());
     int differing = 0;
     for (size_t i = 0; i < b.size(); ++i)
         differing += b[i] != c[i];
     EXPECT_EQ(differing, 1);
     EXPECT_EQ(qvtest::ReadFile("scenarios/c.eug.cfg"), optionsB);
-    const std::string gameB = qvtest::ReadFile("scenarios/b.eug");
+    const std::vector<std::string> gameB = LinesBesideWeather(qvtest::ReadFile("scenarios/b.eug"));
     ASSERT_TRUE(RunHeadless(Options("scenarios\\b.eug", 0, "scenarios\\b.eug")).saved);
-    EXPECT_EQ(qvtest::ReadFile("scenarios/b.eug"), gameB);
+    EXPECT_EQ(LinesBesideWeather(qvtest::ReadFile("scenarios/b.eug")), gameB);
     EXPECT_EQ(qvtest::ReadFile("scenarios/b.eug.cfg"), optionsB);
 }
 
@@ -197,7 +213,11 @@ TEST_F(HeadlessRunTest, ASaveThatFailsPartWayKeepsTheEarlierSaveAndSaysSo)
     EXPECT_EQ(boxes[0].text, "Could not save scenarios\\a.eug: write failed (No space left on device).");
 
     // One that fills inside the option file: the new game is whole, the earlier option file stays.
-    plat::FailWritesAfter(int64_t(game.size() + 500));
+    // The weather grows the game file day by day, so the limit comes from a whole save of five days.
+    ASSERT_TRUE(RunHeadless(Options("scenarios\\sample.eug", 5, "scenarios\\five.eug")).saved);
+    const size_t fiveDays = qvtest::ReadFile("scenarios/five.eug").size();
+    plat::TakeShownMessageBoxes();
+    plat::FailWritesAfter(int64_t(fiveDays + 500));
     s = RunHeadless(Options("scenarios\\sample.eug", 5, "scenarios\\a.eug"));
     plat::FailWritesAfter(-1);
     EXPECT_FALSE(s.saved);
@@ -208,6 +228,26 @@ TEST_F(HeadlessRunTest, ASaveThatFailsPartWayKeepsTheEarlierSaveAndSaysSo)
     EXPECT_EQ(boxes[0].text, "Could not save scenarios\\a.eug.cfg: write failed (No space left on device).");
     for (const auto& e : std::filesystem::directory_iterator("scenarios"))
         EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary file stayed behind";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
+{
+    HeadlessOptions options = Options("scenarios\\sample.eug", 360, "scenarios\\same.eug");
+    options.seed = 7;
+    ASSERT_TRUE(RunHeadless(options).saved);
+    const std::string one = qvtest::ReadFile("scenarios/same.eug");
+    ASSERT_TRUE(RunHeadless(options).saved);
+    const std::vector<std::string> a = Lines(one);
+    const std::vector<std::string> b = Lines(qvtest::ReadFile("scenarios/same.eug"));
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(a[i], b[i]) << "line " << i;
+    // The weather update made patterns under the kind every machine numbers alike.
+    EXPECT_NE(one.find("\tweather = { \n\t\tpattern = { \n\t\t\tid = { type = 9424 id = 1 } "), std::string::npos);
 }
 
 }  // namespace
