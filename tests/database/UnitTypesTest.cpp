@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/Log.h"
+#include "core/ScriptKeywords.h"
+#include "core/StatementReader.h"
+#include "database/GlobalData.h"
+#include "database/UnitDatabase.h"
+#include "support/TempDir.h"
+#include "units/UnitTypeTokens.h"
+
+class UnitTypesTest : public qvtest::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        qvtest::TempDirTest::SetUp();
+        BuildKeywordMap();
+        ValidationSwitch = true;
+        ClearUnitDatabase();
+    }
+    void TearDown() override
+    {
+        ClearUnitDatabase();
+        ValidationSwitch = false;
+        ExternalErrorCount = 0;
+        qvtest::TempDirTest::TearDown();
+    }
+
+    /** Reads one block (the text after its opening brace) into the record. */
+    template <class Record>
+    void ReadBlock(Record& record, const char* body)
+    {
+        std::string text = std::string("x = {\n") + body + "\n}\n";
+        qvtest::WriteFile("block.txt", text.c_str());
+        CStatementReader reader("block.txt", "r");
+        ASSERT_EQ(1, reader.ReadStatement());
+        record.ReadSection(reader);
+    }
+};
+
+TEST_F(UnitTypesTest, KeywordsMapToTypesBothWays)
+{
+    struct Case {
+        const char* word;
+        uint32_t division;
+        uint32_t brigade;
+    };
+    const Case cases[] = {{"transports", 30, 140}, {"transport", 30, 140}, {"d_07", 47, 140},
+                          {"b_07", 140, 47},       {"none", 140, 0},       {"d_rsv_36", 36, 140},
+                          {"b_rsv_40", 140, 40},   {"infantry", 0, 140},   {"yes", 140, 140}};
+    for (const Case& c : cases) {
+        const int32_t id = LookupKeywordId(c.word);
+        EXPECT_EQ(c.division, DivisionTypeFromToken(id)) << c.word;
+        EXPECT_EQ(c.brigade, BrigadeTypeFromToken(id)) << c.word;
+    }
+    EXPECT_STREQ("transport", GetTokenText(DivisionTypeToken(30)));
+    EXPECT_STREQ("infantry", GetTokenText(DivisionTypeToken(140)));
+    EXPECT_STREQ("none", GetTokenText(BrigadeTypeToken(140)));
+}
+
+TEST_F(UnitTypesTest, NamesOnlyBelowTheCount)
+{
+    DivisionTypeRecords[0] = new UnitTypeRecord;
+    ReadBlock(*DivisionTypeRecords[0], "name = Foot");
+    DivisionTypeRecords[1] = new UnitTypeRecord;
+    DivisionTypeCount = 1;
+    EXPECT_STREQ("Foot", GetDivisionTypeName(0));
+    EXPECT_EQ(nullptr, GetDivisionTypeName(1));
+    EXPECT_EQ(nullptr, GetDivisionTypeName(-1));
+}
+
+TEST_F(UnitTypesTest, DivisionSectionFieldsAndRedirect)
+{
+    UnitTypeRecord armor;
+    armor.index = 45;
+    ReadBlock(armor, "type = armor\nsprite = panzer\neyr = 1\ngfx_prio = 2.5\nvalue = 2.5\ninfantry = 1");
+    EXPECT_EQ(5, armor.base_type);
+    EXPECT_EQ(5, armor.sprite_type);
+    EXPECT_EQ(0, armor.eyr_priority);
+    EXPECT_EQ(0, armor.gfx_priority);  // refused: no whole number
+    EXPECT_FLOAT_EQ(2.5f, armor.military_value);
+    EXPECT_EQ(45, AIProductionClasses[0]);
+    EXPECT_EQ(1, ExternalErrorCount);
+
+    UnitTypeRecord other;
+    other.index = 46;
+    ReadBlock(other, "sprite = armor\ninfantry = 1\nlist_prio = 3\nlist_prio = 4");
+    EXPECT_EQ(140, other.sprite_type);  // a division keyword is no sprite name
+    EXPECT_EQ(45, AIProductionClasses[0]);
+    EXPECT_EQ(4, other.list_priority);
+    EXPECT_EQ(3, ExternalErrorCount);  // the sprite and the repeated key
+}
+
+TEST_F(UnitTypesTest, BrigadeRolesShareOneField)
+{
+    struct Case {
+        const char* body;
+        int32_t role;
+    };
+    const Case cases[] = {{"engineer = yes\ncag = no", 0}, {"cag = yes", 1}, {"cag = yes\nescort = yes", 2},
+                          {"engineer = yes", 3}};
+    for (const Case& c : cases) {
+        BrigadeTypeRecord record;
+        ReadBlock(record, c.body);
+        EXPECT_EQ(c.role, record.role) << c.body;
+    }
+}
+
+TEST_F(UnitTypesTest, ModelBlocksByKind)
+{
+    LandDivision land;
+    ReadBlock(land, "cost = 2\nbuildtime = 90\narmor = 2\nseaattack = 3\n"
+                    "equipment = { artillery = 3 trucks = 2.5 }");
+    EXPECT_FLOAT_EQ(2.0f, land.cost);
+    EXPECT_EQ(90, land.build_time);
+    EXPECT_EQ(5, land.upgrade_target_type);
+    EXPECT_EQ(2, land.upgrade_target_model);
+    EXPECT_FLOAT_EQ(0.0f, land.sea_attack);
+    EXPECT_EQ(3, land.equipment[2]);
+    EXPECT_EQ(0, land.equipment[7]);
+    EXPECT_EQ(1936, land.year);
+    EXPECT_EQ(2, ExternalErrorCount);  // the naval key and the decimal count
+
+    NavalDivision ship;
+    ReadBlock(ship, "seaattack = 3\nequipment = { destroyer = 1 bogus = 2 cost = 4 }");
+    EXPECT_FLOAT_EQ(3.0f, ship.sea_attack);
+    EXPECT_EQ(1, ship.equipment[34]);
+    EXPECT_FLOAT_EQ(4.0f, ship.cost);  // read as a model statement after the bad slot
+}
+
+TEST_F(UnitTypesTest, ModelLookups)
+{
+    DivisionTypeCount = 1;
+    for (int i = 0; i < 3; ++i) {
+        auto* m = new LandDivision;
+        m->model_number = i;
+        DivisionModels[0].AddTail(m);
+    }
+    EXPECT_EQ(2, GlobalData.GetDivisionModel(0, 2)->model_number);
+    EXPECT_EQ(0, GlobalData.GetDivisionModel(0, 7)->model_number);
+    EXPECT_EQ(0, GlobalData.GetDivisionModel(0, -1)->model_number);
+    EXPECT_EQ(nullptr, GlobalData.GetDivisionModel(1, 0));
+    EXPECT_EQ(nullptr, GlobalData.GetBrigadeModel(140, 0));
+}
