@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/ExcelFile.h"
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"
 #include "core/StatementReader.h"
@@ -367,3 +368,36 @@ namespace {
 // Static tables start as the undefined state, not as zeros.
 const bool kTablesReset = (ClearUnitDatabase(), true);
 }  // namespace
+
+void LoadModifierTable(const char* path, ModifierRecord* records, int32_t columns)
+{
+    CExcelFile table(path);
+    if (!table.IsOpen())
+        return;
+    const int32_t rows = table.CountLines() - 1;
+    table.SkipLines(1);
+    if (columns > kUnitTypeSlots)
+        columns = kUnitTypeSlots;
+    char field[CExcelFile::kFieldBufferSize];
+    for (int32_t k = 0; k < rows; ++k) {
+        if (k >= kModifierSlots) {
+            LogDebug("\tWARNING : %s has %d modifier rows; the rows past %d are ignored.\n", path, rows,
+                     kModifierSlots);
+            break;
+        }
+        if (!table.ReadString(field))
+            break;
+        if (std::strcmp(field, "#") == 0 || std::strcmp(field, "EOF") == 0) {
+            if (!table.FieldEndedLine())
+                table.SkipLines(1);
+            continue;
+        }
+        for (int32_t t = 0; t < columns; ++t) {
+            field[0] = '\0';
+            table.ReadString(field);
+            records[t].slots[k] = static_cast<int16_t>(static_cast<uint16_t>(TextToInt(field) & 0xFFFF));
+        }
+        // Skipped from after the last column: a row ending right there swallows the next line.
+        table.SkipLines(1);
+    }
+}

@@ -143,3 +143,7 @@ bool IsBrigadeAllowedForDivisionType(uint32_t brigadeType, uint32_t divisionType
 
 /** Resets every table to its undefined state; records and models are freed. */
 void ClearUnitDatabase();
+
+/** Reads one ';'-table of modifiers: row k after the header fills slot k of the first `columns`
+ *  records; a "#" or "EOF" row keeps its slot at 0; rows past slot 50 are ignored with one warning. */
+void LoadModifierTable(const char* path, ModifierRecord* records, int32_t columns);

@@ -144,3 +144,24 @@ TEST_F(UnitTypesTest, ModelLookups)
     EXPECT_EQ(nullptr, GlobalData.GetDivisionModel(1, 0));
     EXPECT_EQ(nullptr, GlobalData.GetBrigadeModel(140, 0));
 }
+
+TEST_F(UnitTypesTest, ModifierRowsBySlot)
+{
+    qvtest::WriteFile("mods.csv", "label;infantry;cavalry;\nsoft;1;2;\n#;9;9;\nhard;70000;-5;x\nEOF;7;7;\nlast;3;\n");
+    ModifierRecord records[3];
+    LoadModifierTable("mods.csv", records, 2);
+    const int16_t expected[2][5] = {{1, 0, 4464, 0, 3}, {2, 0, -5, 0, 0}};
+    for (int t = 0; t < 2; ++t)
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(expected[t][k], records[t].slots[k]) << t << " " << k;
+    EXPECT_EQ(0, records[2].slots[0]);  // past the column count
+
+    std::string many = "header;\n";
+    for (int k = 0; k < 53; ++k)
+        many += "row;" + std::to_string(k + 1) + ";\n";
+    qvtest::WriteFile("many.csv", many.c_str());
+    ModifierRecord one[1];
+    LoadModifierTable("many.csv", one, 1);
+    EXPECT_EQ(51, one[0].slots[50]);
+    EXPECT_EQ(1, one[0].slots[0]);
+}
