@@ -8,6 +8,7 @@
 #include "core/ScriptKeywords.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
+#include "database/GlobalData.h"
 #include "graphics/UnitSpriteTypes.h"
 #include "units/UnitTypeTokens.h"
 
@@ -400,4 +401,74 @@ void LoadModifierTable(const char* path, ModifierRecord* records, int32_t column
         // Skipped from after the last column: a row ending right there swallows the next line.
         table.SkipLines(1);
     }
+}
+
+namespace {
+/** 0 land, 1 air, 2 naval, by the type's base type. */
+int32_t ClassOf(int32_t type)
+{
+    const int32_t base = GetDivisionBaseType(uint32_t(type));
+    return IsLandBaseType(base) ? 0 : IsNavalBaseType(base) ? 2 : 1;
+}
+
+const char* Keyword(int32_t type)
+{
+    return GetTokenText(DivisionTypeToken(uint32_t(type)));
+}
+}  // namespace
+
+void ResolveDivisionUpgrades()
+{
+    if (ValidationSwitch)
+        LogDebug("\nUPGRADE PATHS\n");
+    for (int32_t t = 0; t < DivisionTypeCount && t < kUnitTypeSlots; ++t) {
+        const int32_t n = DivisionModelCounts[t];
+        if (ValidationSwitch)
+            LogDebug("\n%s (%d models)\n", Keyword(t), n);
+        int32_t m = 0;
+        for (auto* node = DivisionModels[t].head; node; node = node->next, ++m) {
+            CDivisionModel* model = node->value;
+            if (model->upgrade_target_model == -1 && !model->IsNaval()) {
+                if (model->IsLand() && t == 4 && m == 2) {
+                    model->upgrade_target_type = 5;
+                    model->upgrade_target_model = 2;
+                } else if (m < n - 1) {
+                    model->upgrade_target_type = t;
+                    model->upgrade_target_model = m + 1;
+                } else {
+                    model->upgrade_target_type = 140;
+                }
+            } else if (model->upgrade_target_model < 0) {
+                model->upgrade_target_type = 140;
+                model->upgrade_target_model = -1;
+            }
+            const int32_t tt = model->upgrade_target_type;
+            const int32_t tm = model->upgrade_target_model;
+            if (tm < 0) {
+                if (ValidationSwitch)
+                    LogDebug("\t%s-%d does not upgrade\n", Keyword(t), m);
+                continue;
+            }
+            if (ClassOf(t) != ClassOf(tt)) {
+                if (ErrorDialogSwitch)
+                    CriticalError("Invalid upgrade path - change of unit class (land/air/naval) for %s-%d : %s-%d!",
+                                  Keyword(t), m, Keyword(tt), tm);
+                LogDebug("\tERROR : Invalid upgrade path - change of unit class (land/air/naval) for %s-%d : %s-%d!\n",
+                         Keyword(t), m, Keyword(tt), tm);
+                ++ExternalErrorCount;
+            }
+            const bool valid = tt >= 0 && tt < kUnitTypeSlots && GlobalData.GetDivisionModel(uint32_t(tt), tm) &&
+                               tm < DivisionModelCounts[tt];
+            if (valid) {
+                if (ValidationSwitch)
+                    LogDebug("\t%s-%d upgrades to %s-%d\n", Keyword(t), m, Keyword(tt), tm);
+            } else {
+                if (ErrorDialogSwitch)
+                    CriticalError("Invalid upgrade model for %s-%d : %s-%d!", Keyword(t), m, Keyword(tt), tm);
+                LogDebug("\tERROR : Invalid upgrade model for %s-%d : %s-%d!\n", Keyword(t), m, Keyword(tt), tm);
+                ++ExternalErrorCount;
+            }
+        }
+    }
+    LogDebug("\n}\n");
 }

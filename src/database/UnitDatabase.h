@@ -147,3 +147,7 @@ void ClearUnitDatabase();
 /** Reads one ';'-table of modifiers: row k after the header fills slot k of the first `columns`
  *  records; a "#" or "EOF" row keeps its slot at 0; rows past slot 50 are ignored with one warning. */
 void LoadModifierTable(const char* path, ModifierRecord* records, int32_t columns);
+
+/** Fills the missing upgrade targets of the division models into the default chains and checks
+ *  every target (class changes and missing models are logged and counted; targets stay). */
+void ResolveDivisionUpgrades();

@@ -165,3 +165,42 @@ TEST_F(UnitTypesTest, ModifierRowsBySlot)
     EXPECT_EQ(51, one[0].slots[50]);
     EXPECT_EQ(1, one[0].slots[0]);
 }
+
+TEST_F(UnitTypesTest, UpgradeChains)
+{
+    DivisionTypeCount = 26;
+    for (int t = 0; t < 26; ++t)
+        DivisionBaseTypes[t] = t;
+    auto add = [](int type, int count) {
+        for (int i = 0; i < count; ++i) {
+            CDivisionModel* m = type >= 21 ? static_cast<CDivisionModel*>(new NavalDivision) : new LandDivision;
+            m->type = type;
+            m->model_number = i;
+            DivisionModels[type].AddTail(m);
+        }
+        DivisionModelCounts[type] = count;
+    };
+    add(0, 3);
+    add(4, 3);
+    add(5, 3);
+    add(25, 2);
+    add(1, 1);
+    DivisionModels[25].tail->value->upgrade_target_type = 25;
+    DivisionModels[25].tail->value->upgrade_target_model = 3;  // destroyer has two models only
+    DivisionModels[1].head->value->upgrade_target_type = 13;
+    DivisionModels[1].head->value->upgrade_target_model = 0;  // a land model to an air type
+    ResolveDivisionUpgrades();
+
+    struct Case {
+        int type, model, target_type, target_model;
+    };
+    const Case cases[] = {{0, 0, 0, 1}, {0, 1, 0, 2}, {0, 2, 140, -1}, {4, 1, 4, 2}, {4, 2, 5, 2},
+                          {25, 0, 140, -1}, {25, 1, 25, 3}, {1, 0, 13, 0}};
+    for (const Case& c : cases) {
+        const CDivisionModel* m = GlobalData.GetDivisionModel(uint32_t(c.type), c.model);
+        EXPECT_EQ(c.target_type, m->upgrade_target_type) << c.type << "-" << c.model;
+        EXPECT_EQ(c.target_model, m->upgrade_target_model) << c.type << "-" << c.model;
+    }
+    // destroyer 3 missing; the class change, then interceptor without models.
+    EXPECT_EQ(3, ExternalErrorCount);
+}
