@@ -69,15 +69,13 @@ CCountry::CCountry()
     base_vp.owner = this;
     capital = 0;
 
-    for (size_t t = 0; t < UnitDatabase.brigade_types.size() && t < size_t(kUnitTypeSlots); ++t) {
+    for (int32_t t = 0; t < BrigadeTypeCount && t < kUnitTypeSlots; ++t) {
         brigade_models[t].AddTail(0);
-        std::memcpy(brigade_upgrade_templates[t], UnitDatabase.brigade_types[t].upgrade_template,
-                    sizeof brigade_upgrade_templates[t]);
+        std::memcpy(brigade_upgrade_templates[t], BrigadeModifiers[t].slots, sizeof brigade_upgrade_templates[t]);
     }
-    for (size_t t = 0; t < UnitDatabase.division_types.size() && t < size_t(kUnitTypeSlots); ++t) {
+    for (int32_t t = 0; t < DivisionTypeCount && t < kUnitTypeSlots; ++t) {
         division_models[t].AddTail(0);
-        std::memcpy(division_upgrade_templates[t], UnitDatabase.division_types[t].upgrade_template,
-                    sizeof division_upgrade_templates[t]);
+        std::memcpy(division_upgrade_templates[t], DivisionModifiers[t].slots, sizeof division_upgrade_templates[t]);
     }
 
     policy = new CDomesticPolicy(this);
@@ -108,7 +106,7 @@ CCountry::CCountry()
     static const float kComputed[23] = {1, 1, 0, 1, 1, 1, 0, 0, -0.25f, -0.25f, 1, 1, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1};
     std::memcpy(computed_values, kComputed, sizeof computed_values);
 
-    model_pictures.assign(size_t(UnitDatabase.model_picture_count > 0 ? UnitDatabase.model_picture_count : 0),
+    model_pictures.assign(size_t(DivisionModelTotal > 0 ? DivisionModelTotal : 0),
                           nullptr);
 }
 
@@ -119,9 +117,9 @@ CCountry::CCountry(uint32_t countryIndex) : CCountry()
 
 void CCountry::BuildTypeModifierRecords()
 {
-    for (size_t t = 0; t < UnitDatabase.brigade_types.size() && t < size_t(kUnitTypeSlots); ++t) {
+    for (int32_t t = 0; t < BrigadeTypeCount && t < kUnitTypeSlots; ++t) {
         allowed_brigades[t] = 0;
-        const int32_t kind = UnitDatabase.brigade_types[t].kind;
+        const int32_t kind = BrigadeKinds[t];
         if (kind == 0)
             brigade_type_modifiers[t] = new LandDivision;
         else if (kind == 1)
@@ -129,17 +127,17 @@ void CCountry::BuildTypeModifierRecords()
         else
             brigade_type_modifiers[t] = new NavalDivision;
     }
-    for (size_t t = 0; t < UnitDatabase.division_types.size() && t < size_t(kUnitTypeSlots); ++t) {
-        const CDivisionTypeInfo& info = UnitDatabase.division_types[t];
-        allowed_divisions[t] = info.allowed_by_default;
-        CUnitModelRecord* record;
-        if (info.base_type < 12)
+    for (int32_t t = 0; t < DivisionTypeCount && t < kUnitTypeSlots; ++t) {
+        allowed_divisions[t] = DivisionProductionFlags[t];
+        const int32_t base = DivisionBaseTypes[t];
+        CDivisionModel* record;
+        if (IsLandBaseType(base))
             record = new LandDivision;
-        else if (info.base_type <= 20 || info.base_type == kNoUnitType)
-            record = new AirDivision;
-        else
+        else if (IsNavalBaseType(base))
             record = new NavalDivision;
-        record->type_index = static_cast<int32_t>(t);
+        else
+            record = new AirDivision;
+        record->type = t;
         record->cost = 0.0f;
         record->build_time = 0;
         record->manpower = 0.0f;
@@ -208,11 +206,11 @@ CCountry::~CCountry()
     tech_teams.RemoveAll();
     DeleteAll(trade_refusals);
 
-    for (CUnitModelRecord*& r : division_type_modifiers) {
+    for (CDivisionModel*& r : division_type_modifiers) {
         delete r;
         r = nullptr;
     }
-    for (CUnitModelRecord*& r : brigade_type_modifiers) {
+    for (CDivisionModel*& r : brigade_type_modifiers) {
         delete r;
         r = nullptr;
     }

@@ -461,10 +461,10 @@ public:
     int32_t GetLatestBrigadeModel(uint32_t type) const;
     void AddDivisionModel(uint32_t type, int32_t model);
     void AddBrigadeModel(uint32_t type, int32_t model);
-    CUnitModelRecord* GetDivisionModelRecord(uint32_t type, int16_t model) const;
-    CUnitModelRecord* GetBrigadeModelRecord(uint32_t type, int32_t model) const;
-    CUnitModelRecord* GetDivisionTypeModifiers(uint32_t type) const;
-    CUnitModelRecord* GetBrigadeTypeModifiers(uint32_t type) const;
+    CDivisionModel* GetDivisionModelRecord(uint32_t type, int16_t model) const;
+    CDivisionModel* GetBrigadeModelRecord(uint32_t type, int32_t model) const;
+    CDivisionModel* GetDivisionTypeModifiers(uint32_t type) const;
+    CDivisionModel* GetBrigadeTypeModifiers(uint32_t type) const;
     double GetDivisionFactor(const CDivision* division, uint32_t k) const;
     double GetDiplomaticActionBias(uint32_t action, uint32_t target) const;
     double GetDiplomaticActionCostModifier(uint32_t action, uint32_t target) const;
@@ -662,8 +662,8 @@ public:
     /** The date of the last war declared, as the country block's `war` key gives it. */
     CGameDate war_date{};
     /** Owned; null past the unit database's types. */
-    CUnitModelRecord* division_type_modifiers[kUnitTypeSlots] = {};
-    CUnitModelRecord* brigade_type_modifiers[kUnitTypeSlots] = {};
+    CDivisionModel* division_type_modifiers[kUnitTypeSlots] = {};
+    CDivisionModel* brigade_type_modifiers[kUnitTypeSlots] = {};
     uint8_t allowed_divisions[kUnitTypeSlots] = {};
     uint8_t allowed_brigades[kUnitTypeSlots] = {};
     /** Largest model first. */
@@ -671,8 +671,8 @@ public:
     CLinkedList<uint16_t> brigade_models[kUnitTypeSlots];
     CLinkedList<uint16_t> obsolete_division_models[kUnitTypeSlots];
     CLinkedList<uint16_t> obsolete_brigade_models[kUnitTypeSlots];
-    uint16_t division_upgrade_templates[kUnitTypeSlots][kUpgradeTemplateSize] = {};
-    uint16_t brigade_upgrade_templates[kUnitTypeSlots][kUpgradeTemplateSize] = {};
+    int16_t division_upgrade_templates[kUnitTypeSlots][kModifierSlots] = {};
+    int16_t brigade_upgrade_templates[kUnitTypeSlots][kModifierSlots] = {};
     uint8_t unit_modifiers_loaded = 1;
     float combat_event_chance[7] = {};
     float hq_supply_eff = 1.0f, sce_frequency = 1.0f, land_fort_eff = 1.0f, coast_fort_eff = 1.0f,

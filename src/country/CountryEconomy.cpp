@@ -174,24 +174,24 @@ void CCountry::AddBrigadeModel(uint32_t type, int32_t model)
         AddModel(brigade_models[type], model);
 }
 
-CUnitModelRecord* CCountry::GetDivisionModelRecord(uint32_t type, int16_t model) const
+CDivisionModel* CCountry::GetDivisionModelRecord(uint32_t type, int16_t model) const
 {
-    return UnitDatabase.GetDivisionModel(type, model);
+    return GlobalData.GetDivisionModel(type, model);
 }
 
-CUnitModelRecord* CCountry::GetBrigadeModelRecord(uint32_t type, int32_t model) const
+CDivisionModel* CCountry::GetBrigadeModelRecord(uint32_t type, int32_t model) const
 {
     if (model >= 65535)
         model = GetLatestBrigadeModel(type);
-    return UnitDatabase.GetBrigadeModel(type, model);
+    return GlobalData.GetBrigadeModel(type, model);
 }
 
-CUnitModelRecord* CCountry::GetDivisionTypeModifiers(uint32_t type) const
+CDivisionModel* CCountry::GetDivisionTypeModifiers(uint32_t type) const
 {
     return type < uint32_t(kUnitTypeSlots) ? division_type_modifiers[type] : nullptr;
 }
 
-CUnitModelRecord* CCountry::GetBrigadeTypeModifiers(uint32_t type) const
+CDivisionModel* CCountry::GetBrigadeTypeModifiers(uint32_t type) const
 {
     return type < uint32_t(kUnitTypeSlots) ? brigade_type_modifiers[type] : nullptr;
 }

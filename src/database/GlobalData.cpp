@@ -10,6 +10,7 @@
 #include "country/Country.h"
 #include "country/Diplomacy.h"
 #include "country/Peace.h"
+#include "database/UnitDatabase.h"
 #include "country/Treaty.h"
 #include "country/War.h"
 #include "database/Minister.h"
@@ -562,5 +563,32 @@ CMinister* CGlobalData::FindMinister(const CObjectId& ministerId) const
 
 int32_t CGlobalData::GetMaxBrigades(uint32_t divisionType) const
 {
-    return divisionType < 141 ? max_brigades[divisionType] : 0;
+    return divisionType < uint32_t(kUnitTypeSlots) ? MaxAllowedBrigades[divisionType] : 0;
+}
+
+namespace {
+CDivisionModel* ModelAt(const CLinkedList<CDivisionModel*>& list, int32_t model)
+{
+    if (!list.head)
+        return nullptr;
+    int32_t i = 0;
+    for (auto* n = list.head; n; n = n->next, ++i)
+        if (i == model)
+            return n->value;
+    return list.head->value;
+}
+}  // namespace
+
+CDivisionModel* CGlobalData::GetDivisionModel(uint32_t type, int32_t model) const
+{
+    if (type >= uint32_t(DivisionTypeCount) || type >= uint32_t(kUnitTypeSlots))
+        return nullptr;
+    return ModelAt(DivisionModels[type], model);
+}
+
+CDivisionModel* CGlobalData::GetBrigadeModel(uint32_t type, int32_t model) const
+{
+    if (type >= uint32_t(kUnitTypeSlots))
+        return nullptr;
+    return ModelAt(BrigadeModels[type], model);
 }

@@ -11,6 +11,7 @@
 #include "engine/GameDate.h"
 
 class CAlliance;
+class CDivisionModel;
 class CCombatServer;
 class CCountryServer;
 class CDiplomacyServer;
@@ -163,12 +164,14 @@ public:
     CMinister* FindMinister(const CObjectId& ministerId) const;
     /** 0 for a type outside the table. */
     int32_t GetMaxBrigades(uint32_t divisionType) const;
+    /** Null at or past DivisionTypeCount or without models; the first model for a number out of range. */
+    CDivisionModel* GetDivisionModel(uint32_t type, int32_t model) const;
+    /** Null outside 0..139 or without models; the first model for a number out of range. */
+    CDivisionModel* GetBrigadeModel(uint32_t type, int32_t model) const;
     /** Days between a dated send and its delivery. */
     int32_t send_delay_days = 0;
     /** Scales the supplies and oil an offensive costs. */
     float offensive_cost_factor = 1.0f;
-    /** Per division type 0 to 140. */
-    int32_t max_brigades[141] = {};
     /** Game constants the country queries read: the last research slot, and how brigade
      *  modifiers combine with their division's (1 to 5; any other value: the division's alone). */
     int32_t research_slot_limit = 49;

@@ -195,7 +195,7 @@ void GiveDivisionBack(CDivision* division, CCountry* home)
 {
     division->holder = home->GetIndex();
     if (!division->lone_brigade)
-        division->SetModel(GetDivisionModelRecord(division->type, division->model), kNoDivisionType, 0, 0, 0);
+        division->SetModel(GlobalData.GetDivisionModel(division->type, division->model), kNoDivisionType, 0, 0, 0);
     if (division->strength > division->max_strength)
         division->strength = division->max_strength;
     if (division->organisation < 0.0f)

@@ -43,11 +43,10 @@ void CDivision::SetModel(const CDivisionModel* record, uint8_t brigadeType, uint
         return;
     }
     if (record) {
-        max_strength = record->max_strength;
         supply_consumption = record->supply_consumption;
         fuel_consumption = record->fuel_consumption;
         transport_capability = record->transport_capability;
-        weight = record->weight;
+        weight = record->transport_weight;
     }
     // 140 keeps the brigades it has; a real type adds one in the first free slot.
     if (brigadeType >= 1 && brigadeType < kNoDivisionType && !HasBrigadeOfType(brigadeType))

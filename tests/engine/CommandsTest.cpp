@@ -244,10 +244,10 @@ TEST_F(CommandsTest, LoadOnShipSkipsBusyTransportsAndTellsOnlyTheHuman)
 TEST_F(CommandsTest, RefusedOrdersSendNothing)
 {
     // A brigade type the division already has.
-    DivisionTypes[5].base_type = 3;
-    DivisionTypes[5].allowed_brigades[7] = 1;
-    DivisionTypes[5].allowed_brigades[8] = 1;
-    GlobalData.max_brigades[5] = 2;
+    DivisionBaseTypes[5] = 3;
+    AllowedBrigades[5][7] = 1;
+    AllowedBrigades[5][8] = 1;
+    MaxAllowedBrigades[5] = 2;
     CDivision division;
     division.type = 5;
     division.AssignNewId();
@@ -273,7 +273,7 @@ TEST_F(CommandsTest, RefusedOrdersSendNothing)
     C(1).SendAddBrigade(division.GetId(), &third);
     EXPECT_TRUE(Heard.empty());
     ClearUnitDatabase();
-    GlobalData.max_brigades[5] = 0;
+    MaxAllowedBrigades[5] = 0;
 
     // A merge stops at the first unit that is not the country's own.
     CUnit* a = Unit<CLandUnit>(1, 1);
@@ -653,8 +653,8 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
     auto* division = new CDivision;
     division->AssignNewId();
     division->type = 5;
-    DivisionTypes[5].allowed_brigades[7] = 1;
-    GlobalData.max_brigades[5] = 2;
+    AllowedBrigades[5][7] = 1;
+    MaxAllowedBrigades[5] = 2;
     army->divisions.AddTail(division);
     provinces[1].controller = &C(1);
     CBrigade brigade(7, 0);
@@ -833,7 +833,7 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
     GlobalData.wars.Remove(war);
     delete war;
     ClearUnitDatabase();
-    GlobalData.max_brigades[5] = 0;
+    MaxAllowedBrigades[5] = 0;
     C(1).alliance = nullptr;
     C(3).alliance = nullptr;
     delete alliance;
