@@ -23,6 +23,7 @@
 #include "map/Convoy.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
+#include "map/WeatherPattern.h"
 #include "map/Weather.h"
 #include "platform/Random.h"
 #include "scenario/ScenarioInfo.h"
@@ -56,6 +57,7 @@ protected:
         for (auto* node = GlobalData.treaties.head; node; node = node->next)
             delete node->value;
         GlobalData.treaties.RemoveAll();
+        ClearWeatherPatterns();  // the hourly pass may have made some
         for (CCountry*& c : CountryTable)
             c = nullptr;
         for (int32_t& kind : CountryControllerKind)
