@@ -7,6 +7,7 @@
 #include "core/Format.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "database/GlobalData.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
@@ -174,6 +175,21 @@ void CDirectPlaySession::ResetPlayers()
         slot.started = 0;
     }
     playerCount = isOpen ? 0 : 1;
+}
+
+void CDirectPlaySession::AssignControllerKinds()
+{
+    ResetCountryControllerKinds();
+    for (int32_t i = 0; i < std::clamp(playerCount, 0, kSessionPlayerSlots); ++i) {
+        int32_t country = players[i].country;
+        // A slot's country comes from a peer's player data: only ids inside the table count.
+        if (country < 0 || country >= kCountryTableSize)
+            continue;
+        if (i == localSlot)
+            CountryControllerKind[country] = kControllerLocalHuman;
+        else if (CountryControllerKind[country] != kControllerLocalHuman)
+            CountryControllerKind[country] = kControllerRemoteHuman;
+    }
 }
 
 void CDirectPlaySession::ClearPlayerCountries()

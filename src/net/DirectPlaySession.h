@@ -57,6 +57,9 @@ public:
     bool DestroyPlayer(uint32_t playerId);
     void ResetPlayers();
     void ClearPlayerCountries();
+    /** Every country back to its start-up controller; then the local slot's country is led here,
+     *  every other slot's country from afar unless it is led here already. */
+    void AssignControllerKinds();
     bool RefreshPlayers();
     void PollMessages();
     void ReceiveMessages();

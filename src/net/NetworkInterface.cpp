@@ -98,6 +98,12 @@ bool NetSendScenarioInfo(const char* name, uint32_t number)
 {
     return DirectPlaySession && DirectPlaySession->SendScenarioInfo(name, number);
 }
+void NetAssignControllerKinds()
+{
+    if (DirectPlaySession)
+        DirectPlaySession->AssignControllerKinds();
+}
+
 void NetCloseSessionToNewPlayers()
 {
     if (DirectPlaySession)

@@ -52,3 +52,4 @@ void NetSendCountryOfPlayer(uint32_t playerId);
 void NetAnnounceLoadGame();
 bool NetSendScenarioInfo(const char* name, uint32_t number);
 void NetCloseSessionToNewPlayers();
+void NetAssignControllerKinds();

@@ -82,6 +82,8 @@ public:
     virtual bool RemovePlayerFromGroup(uint32_t group, uint32_t player) = 0;
     virtual bool DestroyGroup(uint32_t group) = 0;
     virtual void Close() = 0;
+    /** The port a TCP host listens on once hosting, 0 for other layers. */
+    virtual uint16_t BoundPort() const { return 0; }
 };
 
 class LoopbackFabric;
@@ -92,6 +94,22 @@ LoopbackFabric& DefaultLoopbackFabric();
 std::unique_ptr<NetPeer> CreateLoopbackPeer(LoopbackFabric& fabric);
 /** A new fabric, for a test. */
 std::shared_ptr<LoopbackFabric> CreateLoopbackFabric();
+inline constexpr uint16_t kNetDefaultPort = 47811;  // TCP for the session, UDP for discovery
+
+/** The TCP provider: a star in which the host listens, relays and decides every id. */
+struct TcpOptions {
+    uint16_t port = kNetDefaultPort;  // hosting: 0 takes any free port; joining: where to ask
+    uint32_t heartbeatMs = 1000;      // the host's heartbeat
+    uint32_t hostSilenceMs = 10000;   // a client loses the session after this long without one
+    uint32_t waitMs = 5000;           // bound of every wait on the host's answer
+};
+std::unique_ptr<NetPeer> CreateTcpPeer(const TcpOptions& options = {});
+
+/** Refuses every address outside 127.0.0.0/8; on in tests and CI. Off only when the environment has
+    QV_NET_LAN=1 and no CI. */
+void SetNetLoopbackOnly(bool on);
+bool NetLoopbackOnly();
+
 /** The peer a session uses: a loopback peer on the default fabric. */
 std::unique_ptr<NetPeer> CreateNetPeer();
 

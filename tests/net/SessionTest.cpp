@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "country/CountryTable.h"
+#include "database/GlobalData.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
@@ -482,3 +484,60 @@ TEST_F(SessionTest, TheStartHandshakeAndTheLagWatch)
     GameTimer = saved;
 }
 }  // namespace
+
+TEST_F(SessionTest, TheReadyReportHasItsBytesAndSlotsGiveTheirCountriesControllers)
+{
+    CGameTimer timer;
+    CGameTimer* saved = GameTimer;
+    GameTimer = &timer;
+    CMachine host(*fabric), client(*fabric);
+    ASSERT_TRUE(host.Host("Host"));
+    ASSERT_TRUE(client.JoinFirst("Guest"));
+    auto ear = plat::CreateLoopbackPeer(*fabric);
+    auto found = ear->EnumerateSessions(kApplicationGuid);
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(ear->Join(found[0].instance), plat::NetJoinResult::Joined);
+    uint32_t earId = 0;
+    ASSERT_TRUE(ear->CreatePlayer("Ear", earId));
+    client.waitingForPlayers = 1;
+    client.PollReadiness();
+    plat::NetMessage m;
+    std::vector<uint8_t> got;
+    while (ear->Receive(m))
+        if (m.system == plat::NetSystem::None)
+            got = m.bytes;
+    // The form's length, the block's type, its receiver, the sender's id, the second word of a game
+    // session (none here).
+    const uint32_t id = client.localPlayerId;
+    const std::vector<uint8_t> want = {
+        24, 0, 11, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24), 0, 0, 0, 0,
+    };
+    EXPECT_EQ(got, want);
+
+    // Controller kinds from the slots: the local slot's country is led here, the others' from afar
+    // unless led here already; countries outside the table are skipped.
+    struct Case {
+        int32_t localSlot;
+        std::vector<int32_t> countries;
+        std::vector<std::pair<int32_t, int32_t>> kinds;  // country, kind
+    };
+    const Case cases[] = {
+        {0, {5, 9, -1}, {{5, kControllerLocalHuman}, {9, kControllerRemoteHuman}, {7, kControllerComputer}}},
+        {1, {5, 5}, {{5, kControllerLocalHuman}}},
+        {1, {5, 5, 5}, {{5, kControllerLocalHuman}}},
+        {0, {400, 343}, {{343, kControllerRemoteHuman}, {163, 5}}},
+    };
+    for (const Case& c : cases) {
+        CountryControllerKind[7] = kControllerRemoteHuman;  // left from an earlier game
+        client.playerCount = static_cast<int32_t>(c.countries.size());
+        client.localSlot = c.localSlot;
+        for (size_t i = 0; i < c.countries.size(); ++i)
+            client.players[i].country = c.countries[i];
+        client.AssignControllerKinds();
+        for (auto [country, kind] : c.kinds)
+            EXPECT_EQ(CountryControllerKind[country], kind) << country;
+    }
+    ResetCountryControllerKinds();
+    GameTimer = saved;
+}
