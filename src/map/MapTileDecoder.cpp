@@ -39,38 +39,55 @@ const CProvince* SlotProvince(uint32_t id)
 
 // The structure walk in reading order: a 1 bit splits a block into its quadrants (bottom right,
 // bottom left, top right, top left); a split 2 by 2 block is four pixel leaves in that order.
+// The leaves' slot numbers at a fixed width; false when one names no slot.
+template <int32_t kWidth>
+bool UnpackLeafSlots(const uint8_t* q, int32_t leafCount, int32_t slotCount, uint8_t* out)
+{
+    uint32_t highest = 0;
+    for (int32_t i = 0; i < leafCount; ++i) {
+        const int32_t bit = i * kWidth;
+        const uint32_t s = (static_cast<uint32_t>(q[bit >> 3]) >> (bit & 7)) & ((1u << kWidth) - 1u);
+        highest = std::max(highest, s);
+        out[i] = static_cast<uint8_t>(s);
+    }
+    return highest < static_cast<uint32_t>(slotCount);
+}
+
 struct LeafWalk {
     const uint8_t* bits;
     int32_t bit;
     CMapTileDecoder* d;
 
+    // Whether a leaf lies on the top row or in the left column is known from its path.
+    template <bool kTop, bool kLeft>
     void Leaf(int32_t x, int32_t y, int32_t level)
     {
         const int32_t i = d->leafCount++;
         d->leafPlaces[i] = static_cast<uint16_t>(x | (y << 5) | (level << 10));
-        if (y == 0)
+        if (kTop)
             d->topLeaves[d->topLeafCount++] = static_cast<uint16_t>(i);
-        if (x == 0)
+        if (kLeft)
             d->leftLeaves[d->leftLeafCount++] = static_cast<uint16_t>(i);
     }
 
-    void Walk(int32_t x, int32_t y, int32_t level)
+    template <int32_t kLevel, bool kTop, bool kLeft>
+    void Walk(int32_t x, int32_t y)
     {
         const bool split = ((bits[bit >> 3] >> (bit & 7)) & 1) != 0;
         ++bit;
         if (!split) {
-            Leaf(x, y, level);
-        } else if (level >= 2) {
-            const int32_t h = 1 << (level - 1);
-            Walk(x + h, y + h, level - 1);
-            Walk(x, y + h, level - 1);
-            Walk(x + h, y, level - 1);
-            Walk(x, y, level - 1);
+            Leaf<kTop, kLeft>(x, y, kLevel);
+        } else if constexpr (kLevel >= 2) {
+            constexpr int32_t h = 1 << (kLevel - 1);
+            Walk<kLevel - 1, false, false>(x + h, y + h);
+            Walk<kLevel - 1, false, kLeft>(x, y + h);
+            Walk<kLevel - 1, kTop, false>(x + h, y);
+            Walk<kLevel - 1, kTop, kLeft>(x, y);
         } else {
-            Leaf(x + 1, y + 1, 0);
-            Leaf(x, y + 1, 0);
-            Leaf(x + 1, y, 0);
-            Leaf(x, y, 0);
+            Leaf<false, false>(x + 1, y + 1, 0);
+            Leaf<false, kLeft>(x, y + 1, 0);
+            Leaf<kTop, false>(x + 1, y, 0);
+            Leaf<kTop, kLeft>(x, y, 0);
         }
     }
 };
@@ -360,7 +377,7 @@ bool CMapTileDecoder::DecodeTile(const CLightMapLevel& levelData, size_t tile)
     leafCount = 0;
     topLeafCount = 0;
     leftLeafCount = 0;
-    walk.Walk(0, 0, 5);
+    walk.Walk<5, true, true>(0, 0);
     if (walk.bit > static_cast<int32_t>(available) * 8)
         return invalid();
     structureBits = walk.bit;
@@ -372,16 +389,26 @@ bool CMapTileDecoder::DecodeTile(const CLightMapLevel& levelData, size_t tile)
     const int64_t shadeBytes = (static_cast<int64_t>(leafCount) + 3) / 4 * 3;
     if (end - q < slotBytes + shadeBytes)
         return invalid();
-    for (int32_t i = 0; i < leafCount; ++i) {
-        uint32_t s = 0;
-        if (width > 0) {
-            const int32_t bit = i * width;
-            s = (static_cast<uint32_t>(q[bit >> 3]) >> (bit & 7)) & ((1u << width) - 1u);
-        }
-        if (s >= static_cast<uint32_t>(slotCount))
-            return invalid();
-        leafSlots[i] = static_cast<uint8_t>(s);
+    bool slotsValid = true;
+    switch (width) {
+    case 0:
+        std::memset(leafSlots, 0, static_cast<size_t>(leafCount));
+        break;
+    case 1:
+        slotsValid = UnpackLeafSlots<1>(q, leafCount, slotCount, leafSlots);
+        break;
+    case 2:
+        slotsValid = UnpackLeafSlots<2>(q, leafCount, slotCount, leafSlots);
+        break;
+    case 4:
+        slotsValid = UnpackLeafSlots<4>(q, leafCount, slotCount, leafSlots);
+        break;
+    default:
+        slotsValid = UnpackLeafSlots<8>(q, leafCount, slotCount, leafSlots);
+        break;
     }
+    if (!slotsValid)
+        return invalid();
     q += slotBytes;
 
     // 5. The 6-bit shades, four in each group of three bytes (the last group read whole).
