@@ -306,10 +306,15 @@ CScriptNode* CPairNode::Clone() const
     return new CPairNode(key ? key->Clone() : nullptr, value ? value->Clone() : nullptr);
 }
 
+// As an assignment of the key and the value prints, without making one for each pair.
 int32_t CPairNode::Print(CStatementReader& writer, int32_t indent)
 {
-    CAssignmentNode holder(key, value);
-    return holder.Print(writer, indent);
+    int32_t r = key ? key->Print(writer, indent) : 0;
+    if (r == 0)
+        r = Mark(writer, kTokenEquals);
+    if (r == 0 && value)
+        r = value->Print(writer, indent);
+    return r;
 }
 
 CTwoChildNode::CTwoChildNode(CScriptNode* a, CScriptNode* b) : CScriptNode(kNodeTwoChild), first(a), second(b)

@@ -197,6 +197,7 @@ void RenderMapTiles(int32_t originX, int32_t originY)
     const int32_t zoom = MapZoom;
     const int32_t step = 32 << zoom;
     const int32_t w = MapViewImage->width, h = MapViewImage->height;
+    d.BeginTileCache();
     for (int32_t row = 0; row < MapTileRows; ++row) {
         for (int32_t col = 0; col < MapTileColumns; ++col) {
             uint8_t& flag = MapTileFlags[static_cast<size_t>(row * MapTileColumns + col)];
@@ -236,6 +237,7 @@ void RenderMapTiles(int32_t originX, int32_t originY)
             d.cache_invalid = 1;
         }
     }
+    d.EndTileCache();
     d.cache_invalid = 1;
     MapViewImage->Unlock();
 }

@@ -37,9 +37,64 @@ const CProvince* SlotProvince(uint32_t id)
     return fallback;
 }
 
+// The structure walk in reading order: a 1 bit splits a block into its quadrants (bottom right,
+// bottom left, top right, top left); a split 2 by 2 block is four pixel leaves in that order.
+// The leaves' slot numbers at a fixed width; false when one names no slot.
+template <int32_t kWidth>
+bool UnpackLeafSlots(const uint8_t* q, int32_t leafCount, int32_t slotCount, uint8_t* out)
+{
+    uint32_t highest = 0;
+    for (int32_t i = 0; i < leafCount; ++i) {
+        const int32_t bit = i * kWidth;
+        const uint32_t s = (static_cast<uint32_t>(q[bit >> 3]) >> (bit & 7)) & ((1u << kWidth) - 1u);
+        highest = std::max(highest, s);
+        out[i] = static_cast<uint8_t>(s);
+    }
+    return highest < static_cast<uint32_t>(slotCount);
+}
+
+struct LeafWalk {
+    const uint8_t* bits;
+    int32_t bit;
+    CMapTileDecoder* d;
+
+    // Whether a leaf lies on the top row or in the left column is known from its path.
+    template <bool kTop, bool kLeft>
+    void Leaf(int32_t x, int32_t y, int32_t level)
+    {
+        const int32_t i = d->leafCount++;
+        d->leafPlaces[i] = static_cast<uint16_t>(x | (y << 5) | (level << 10));
+        if (kTop)
+            d->topLeaves[d->topLeafCount++] = static_cast<uint16_t>(i);
+        if (kLeft)
+            d->leftLeaves[d->leftLeafCount++] = static_cast<uint16_t>(i);
+    }
+
+    template <int32_t kLevel, bool kTop, bool kLeft>
+    void Walk(int32_t x, int32_t y)
+    {
+        const bool split = ((bits[bit >> 3] >> (bit & 7)) & 1) != 0;
+        ++bit;
+        if (!split) {
+            Leaf<kTop, kLeft>(x, y, kLevel);
+        } else if constexpr (kLevel >= 2) {
+            constexpr int32_t h = 1 << (kLevel - 1);
+            Walk<kLevel - 1, false, false>(x + h, y + h);
+            Walk<kLevel - 1, false, kLeft>(x, y + h);
+            Walk<kLevel - 1, kTop, false>(x + h, y);
+            Walk<kLevel - 1, kTop, kLeft>(x, y);
+        } else {
+            Leaf<false, false>(x + 1, y + 1, 0);
+            Leaf<false, kLeft>(x, y + 1, 0);
+            Leaf<kTop, false>(x + 1, y, 0);
+            Leaf<kTop, kLeft>(x, y, 0);
+        }
+    }
+};
+
 }  // namespace
 
-CMapTileDecoder::CMapTileDecoder()
+CMapTileDecoder::CMapTileDecoder() : tileCache(128)
 {
     for (int32_t i = 0; i < 512; ++i)
         levelTable[i] = static_cast<uint8_t>(i < 132 ? 4 : (i < 256 ? i - 128 : 127));
@@ -160,6 +215,12 @@ void CMapTileDecoder::MakeInvalidTile()
     leafCount = 1;
     leafSlots[0] = 0;
     leafShades[0] = 0;
+    leafPlaces[0] = 5 << 10;
+    topLeaves[0] = 0;
+    leftLeaves[0] = 0;
+    topLeafCount = 1;
+    leftLeafCount = 1;
+    structureBits = 1;
     bitBytes = kInvalidTileBits;
     bitEnd = kInvalidTileBits + 1;
     bitIndex = 0;
@@ -177,6 +238,76 @@ bool CMapTileDecoder::OpenTile(int32_t x, int32_t y, int32_t zoom)
         MakeInvalidTile();
         return false;
     }
+    const size_t tile = static_cast<size_t>(TileNumber(x, y, zoom));
+    if (!tileCacheOn)
+        return DecodeTile(*level, tile);
+    // Neighbouring screen tiles open the same tiles: two tile rows of 64 columns are kept.
+    CachedTile& cached = tileCache[static_cast<size_t>((((x >> zoom) >> 5) & 63) | ((((y >> zoom) >> 5) & 1) << 6))];
+    if (cached.zoom == zoom && cached.tile == tile) {
+        RestoreTile(cached);
+        if (!cached.valid)
+            ++invalidTiles;
+        return cached.valid;
+    }
+    const bool valid = DecodeTile(*level, tile);
+    KeepTile(cached, zoom, tile, valid);
+    return valid;
+}
+
+void CMapTileDecoder::BeginTileCache()
+{
+    for (CachedTile& c : tileCache)
+        c.zoom = -1;
+    tileCacheOn = true;
+}
+
+void CMapTileDecoder::EndTileCache() { tileCacheOn = false; }
+
+void CMapTileDecoder::KeepTile(CachedTile& c, int32_t zoom, size_t tile, bool valid) const
+{
+    c.zoom = zoom;
+    c.tile = tile;
+    c.valid = valid;
+    c.slotCount = slotCount;
+    c.leafCount = leafCount;
+    c.topLeafCount = topLeafCount;
+    c.leftLeafCount = leftLeafCount;
+    c.structureBits = structureBits;
+    c.bitBytes = bitBytes;
+    c.bitEnd = bitEnd;
+    std::memcpy(c.slots, slots, static_cast<size_t>(slotCount) * sizeof slots[0]);
+    std::memcpy(c.leafSlots, leafSlots, static_cast<size_t>(leafCount));
+    std::memcpy(c.leafShades, leafShades, static_cast<size_t>((leafCount + 3) / 4 * 4));
+    std::memcpy(c.leafPlaces, leafPlaces, static_cast<size_t>(leafCount) * sizeof leafPlaces[0]);
+    std::memcpy(c.topLeaves, topLeaves, static_cast<size_t>(topLeafCount) * sizeof topLeaves[0]);
+    std::memcpy(c.leftLeaves, leftLeaves, static_cast<size_t>(leftLeafCount) * sizeof leftLeaves[0]);
+}
+
+void CMapTileDecoder::RestoreTile(const CachedTile& c)
+{
+    slotCount = c.slotCount;
+    leafCount = c.leafCount;
+    topLeafCount = c.topLeafCount;
+    leftLeafCount = c.leftLeafCount;
+    structureBits = c.structureBits;
+    bitBytes = c.bitBytes;
+    bitEnd = c.bitEnd;
+    bitIndex = 0;
+    bitMask = 1;
+    bitOverrun = false;
+    slotCursor = 0;
+    shadeCursor = 0;
+    std::memcpy(slots, c.slots, static_cast<size_t>(slotCount) * sizeof slots[0]);
+    std::memcpy(leafSlots, c.leafSlots, static_cast<size_t>(leafCount));
+    std::memcpy(leafShades, c.leafShades, static_cast<size_t>((leafCount + 3) / 4 * 4));
+    std::memcpy(leafPlaces, c.leafPlaces, static_cast<size_t>(leafCount) * sizeof leafPlaces[0]);
+    std::memcpy(topLeaves, c.topLeaves, static_cast<size_t>(topLeafCount) * sizeof topLeaves[0]);
+    std::memcpy(leftLeaves, c.leftLeaves, static_cast<size_t>(leftLeafCount) * sizeof leftLeaves[0]);
+}
+
+bool CMapTileDecoder::DecodeTile(const CLightMapLevel& levelData, size_t tile)
+{
+    const CLightMapLevel* level = &levelData;
     auto invalid = [this]() {
         if (invalidTiles++ == 0) {
             LogDebug("\tERROR : A light-map tile runs past its table; it is drawn as no province.\n");
@@ -185,7 +316,6 @@ bool CMapTileDecoder::OpenTile(int32_t x, int32_t y, int32_t zoom)
         MakeInvalidTile();
         return false;
     };
-    const size_t tile = static_cast<size_t>(TileNumber(x, y, zoom));
     if (tile >= level->offsets.size() || level->offsets[tile] >= level->data.size())
         return invalid();
     const uint8_t* p = level->data.data() + level->offsets[tile];
@@ -233,17 +363,25 @@ bool CMapTileDecoder::OpenTile(int32_t x, int32_t y, int32_t zoom)
         slots[i] = resolved;
     }
 
-    // 3. The structure bits, counted.
+    // 3. The structure bits, walked once into the leaves' places: at most 341 bits (every node down
+    // to the 2 by 2 blocks), read from a zero-padded copy so that no read passes the block.
     bitBytes = p;
     bitEnd = end;
     bitIndex = 0;
     bitMask = 1;
     bitOverrun = false;
+    uint8_t bits[48] = {};
+    const size_t available = std::min<size_t>(static_cast<size_t>(end - p), 43);
+    std::memcpy(bits, p, available);
+    LeafWalk walk{bits, 0, this};
     leafCount = 0;
-    CountLeaves(5);
-    if (bitOverrun)
+    topLeafCount = 0;
+    leftLeafCount = 0;
+    walk.Walk<5, true, true>(0, 0);
+    if (walk.bit > static_cast<int32_t>(available) * 8)
         return invalid();
-    const uint8_t* q = p + bitIndex + (bitMask != 1 ? 1 : 0);
+    structureBits = walk.bit;
+    const uint8_t* q = p + (walk.bit + 7) / 8;
 
     // 4. The leaves' slot numbers, packed by the slot count.
     const int32_t width = slotCount == 1 ? 0 : slotCount == 2 ? 1 : slotCount <= 4 ? 2 : slotCount <= 16 ? 4 : 8;
@@ -251,16 +389,26 @@ bool CMapTileDecoder::OpenTile(int32_t x, int32_t y, int32_t zoom)
     const int64_t shadeBytes = (static_cast<int64_t>(leafCount) + 3) / 4 * 3;
     if (end - q < slotBytes + shadeBytes)
         return invalid();
-    for (int32_t i = 0; i < leafCount; ++i) {
-        uint32_t s = 0;
-        if (width > 0) {
-            const int32_t bit = i * width;
-            s = (static_cast<uint32_t>(q[bit >> 3]) >> (bit & 7)) & ((1u << width) - 1u);
-        }
-        if (s >= static_cast<uint32_t>(slotCount))
-            return invalid();
-        leafSlots[i] = static_cast<uint8_t>(s);
+    bool slotsValid = true;
+    switch (width) {
+    case 0:
+        std::memset(leafSlots, 0, static_cast<size_t>(leafCount));
+        break;
+    case 1:
+        slotsValid = UnpackLeafSlots<1>(q, leafCount, slotCount, leafSlots);
+        break;
+    case 2:
+        slotsValid = UnpackLeafSlots<2>(q, leafCount, slotCount, leafSlots);
+        break;
+    case 4:
+        slotsValid = UnpackLeafSlots<4>(q, leafCount, slotCount, leafSlots);
+        break;
+    default:
+        slotsValid = UnpackLeafSlots<8>(q, leafCount, slotCount, leafSlots);
+        break;
     }
+    if (!slotsValid)
+        return invalid();
     q += slotBytes;
 
     // 5. The 6-bit shades, four in each group of three bytes (the last group read whole).
@@ -380,101 +528,62 @@ void CMapTileDecoder::ReadCornerSample()
     shadeBuffer[32][32] = leafShades[leafCount > 0 ? leafCount - 1 : 0];
 }
 
-void CMapTileDecoder::ReadLeftColumn()
+// The passes take the leaves' places from the opening walk; cursors and bits end where a walk of
+// the structure bits would leave them.
+void CMapTileDecoder::EndPass()
 {
-    bitIndex = 0;
-    bitMask = 1;
-    slotCursor = 0;
-    shadeCursor = 0;
-    LeftColumnPass(0, 5);
+    slotCursor = leafCount;
+    shadeCursor = leafCount;
+    bitIndex = structureBits >> 3;
+    bitMask = static_cast<uint8_t>(1u << (structureBits & 7));
 }
 
-void CMapTileDecoder::LeftColumnPass(int32_t y, int32_t level)
+void CMapTileDecoder::ReadLeftColumn()
 {
-    if (ReadBit()) {
-        if (level >= 2) {
-            const int32_t h = 1 << (level - 1);
-            SkipLeaves(level - 1);
-            LeftColumnPass(y + h, level - 1);
-            SkipLeaves(level - 1);
-            LeftColumnPass(y, level - 1);
-        } else {
-            shadeBuffer[y + 1][32] = leafShades[shadeCursor + 1];
-            shadeBuffer[y][32] = leafShades[shadeCursor + 3];
-            shadeCursor += 4;
-            slotCursor += 4;
-        }
-        return;
+    // Bottom up: each leaf slides from its shade to the sample below it.
+    for (int32_t n = 0; n < leftLeafCount; ++n) {
+        const int32_t i = leftLeaves[n];
+        const int32_t place = leafPlaces[i];
+        const int32_t level = place >> 10;
+        const int32_t y = (place >> 5) & 31;
+        const int32_t s = 1 << level;
+        const int32_t v = leafShades[i];
+        const int32_t step = ((static_cast<int32_t>(shadeBuffer[y + s][32]) << 24) - (v << 24)) >> level;
+        for (int32_t k = 0; k < s; ++k)
+            shadeBuffer[y + k][32] = static_cast<uint8_t>(((v << 24) + k * step) >> 24);
     }
-    const int32_t s = 1 << level;
-    const int32_t v = leafShades[shadeCursor++];
-    ++slotCursor;
-    const int32_t step = ((static_cast<int32_t>(shadeBuffer[y + s][32]) << 24) - (v << 24)) >> level;
-    for (int32_t i = 0; i < s; ++i)
-        shadeBuffer[y + i][32] = static_cast<uint8_t>(((v << 24) + i * step) >> 24);
+    EndPass();
 }
 
 void CMapTileDecoder::ReadTopRow()
 {
-    bitIndex = 0;
-    bitMask = 1;
-    slotCursor = 0;
-    shadeCursor = 0;
-    TopRowPass(0, 5);
-}
-
-void CMapTileDecoder::TopRowPass(int32_t x, int32_t level)
-{
-    if (ReadBit()) {
-        if (level >= 2) {
-            const int32_t h = 1 << (level - 1);
-            SkipLeaves(level - 1);
-            SkipLeaves(level - 1);
-            TopRowPass(x + h, level - 1);
-            TopRowPass(x, level - 1);
-        } else {
-            shadeBuffer[32][x + 1] = leafShades[shadeCursor + 2];
-            shadeBuffer[32][x] = leafShades[shadeCursor + 3];
-            shadeCursor += 4;
-            slotCursor += 4;
-        }
-        return;
+    for (int32_t n = 0; n < topLeafCount; ++n) {
+        const int32_t i = topLeaves[n];
+        const int32_t place = leafPlaces[i];
+        const int32_t level = place >> 10;
+        const int32_t x = place & 31;
+        const int32_t s = 1 << level;
+        const int32_t v = leafShades[i];
+        const int32_t step = ((static_cast<int32_t>(shadeBuffer[32][x + s]) << 24) - (v << 24)) >> level;
+        for (int32_t k = 0; k < s; ++k)
+            shadeBuffer[32][x + k] = static_cast<uint8_t>(((v << 24) + k * step) >> 24);
     }
-    const int32_t s = 1 << level;
-    const int32_t v = leafShades[shadeCursor++];
-    ++slotCursor;
-    const int32_t step = ((static_cast<int32_t>(shadeBuffer[32][x + s]) << 24) - (v << 24)) >> level;
-    for (int32_t i = 0; i < s; ++i)
-        shadeBuffer[32][x + i] = static_cast<uint8_t>(((v << 24) + i * step) >> 24);
+    EndPass();
 }
 
 void CMapTileDecoder::RasterizeTile()
 {
-    bitIndex = 0;
-    bitMask = 1;
     slotCursor = 0;
     shadeCursor = 0;
-    RasterPass(0, 0, 5);
-}
-
-void CMapTileDecoder::RasterPass(int32_t x, int32_t y, int32_t level)
-{
-    if (!ReadBit()) {
-        DrawLeaf(x, y, level);
-        return;
+    for (int32_t i = 0; i < leafCount; ++i) {
+        const int32_t place = leafPlaces[i];
+        const int32_t level = place >> 10;
+        if (level == 0)
+            DrawPixelLeaf(place & 31, (place >> 5) & 31);
+        else
+            DrawLeaf(place & 31, (place >> 5) & 31, level);
     }
-    if (level >= 2) {
-        const int32_t h = 1 << (level - 1);
-        RasterPass(x + h, y + h, level - 1);
-        RasterPass(x, y + h, level - 1);
-        RasterPass(x + h, y, level - 1);
-        RasterPass(x, y, level - 1);
-        return;
-    }
-    DrawPixelLeaf(x + 1, y + 1);
-    DrawPixelLeaf(x, y + 1);
-    DrawPixelLeaf(x + 1, y);
-    DrawPixelLeaf(x, y);
+    EndPass();
 }
 
 void CMapTileDecoder::DrawPixelLeaf(int32_t x, int32_t y)
@@ -487,36 +596,57 @@ void CMapTileDecoder::DrawPixelLeaf(int32_t x, int32_t y)
     pixels[y * pitch + x] = MapColorTable[levelTable[175 + v - p->map_shade]][color];
 }
 
-void CMapTileDecoder::DrawLeaf(int32_t x, int32_t y, int32_t level)
+// One leaf's shades slide from its corner to its right and lower neighbours' samples. The size is
+// a constant per instance so that the short rows unroll.
+template <int32_t kLevel>
+void CMapTileDecoder::DrawLeafOf(int32_t x, int32_t y)
 {
+    constexpr int32_t s = 1 << kLevel;
     const CProvince* p = SlotProvince(slots[leafSlots[slotCursor++]]);
     const int32_t v = leafShades[shadeCursor++];
     const int32_t color = p->map_color & 63;
     const uint8_t lit = static_cast<uint8_t>((p->map_color & 32) + p->map_shade);
     const uint8_t* levels = levelTable + 175 - p->map_shade;
-    const int32_t s = 1 << level;
     const int32_t V = v << 16;
     const int32_t a = static_cast<int32_t>(shadeBuffer[y][x + s]) << 16;
     const int32_t b = static_cast<int32_t>(shadeBuffer[y + s][x]) << 16;
     const int32_t c = static_cast<int32_t>(shadeBuffer[y + s][x + s]) << 16;
-    const int32_t topStep = (a - V) >> level;
-    for (int32_t i = 0; i < s; ++i) {
+    const int32_t topStep = (a - V) >> kLevel;
+    for (int32_t i = 0; i < s; ++i)
         shadeBuffer[y][x + i] = static_cast<uint8_t>((V + 32768 + i * topStep) >> 16);
-        litBuffer[y][x + i] = lit;
-    }
-    const int32_t leftStep = (b - V) >> level;
-    const int32_t rightStep = (c - a) >> level;
+    const int32_t leftStep = (b - V) >> kLevel;
+    const int32_t rightStep = (c - a) >> kLevel;
     for (int32_t r = 0; r < s; ++r) {
         const int32_t left = V + r * leftStep;
         const int32_t right = a + r * rightStep;
         shadeBuffer[y + r][x] = static_cast<uint8_t>((left + 32768) >> 16);
-        const int32_t across = (left - right) >> level;
+        const int32_t across = (left - right) >> kLevel;
         uint16_t* row = pixels + (y + r) * pitch + x;
-        uint8_t* litRow = &litBuffer[y + r][x];
         for (int32_t i = s - 1; i >= 0; --i) {
             const int32_t u = (right + 32768 + (s - 1 - i) * across) >> 16;
             row[i] = MapColorTable[levels[u]][color];
-            litRow[i] = lit;
         }
+        std::memset(&litBuffer[y + r][x], lit, s);
+    }
+}
+
+void CMapTileDecoder::DrawLeaf(int32_t x, int32_t y, int32_t level)
+{
+    switch (level) {
+    case 1:
+        DrawLeafOf<1>(x, y);
+        break;
+    case 2:
+        DrawLeafOf<2>(x, y);
+        break;
+    case 3:
+        DrawLeafOf<3>(x, y);
+        break;
+    case 4:
+        DrawLeafOf<4>(x, y);
+        break;
+    default:
+        DrawLeafOf<5>(x, y);
+        break;
     }
 }

@@ -1,6 +1,7 @@
 // The light-map tiles of the four zoom levels, their decoder, and the id grid: which province ids
 // occur in each 2048 by 2048 cell of the map. One global decoder with one shared decoding state.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
     /** One level from a file; false when missing or refused. */
     bool LoadLightMap(int32_t zoom, const char* path);
     void FreeLightMaps();
+
+    /** Between these two, a tile opened again is restored, not decoded again: only while the
+     * provinces and display flags stay as they are (one render). */
+    void BeginTileCache();
+    void EndTileCache();
 
     /** Reads "%s\idgrid.tbl" of the map folder; a missing or short file leaves the grid at zero. */
     bool LoadIdGrid(const char* path);
@@ -84,6 +90,15 @@ public:
     uint8_t leafShades[kTileLeaves + 4] = {};
     int32_t slotCursor = 0;
     int32_t shadeCursor = 0;
+    /** The opened tile's leaves in reading order: x | y << 5 | level << 10 (level 0: one pixel of a
+     * split 2 by 2 block). The leaves on the top row and in the left column, in the same order. */
+    uint16_t leafPlaces[kTileLeaves] = {};
+    uint16_t topLeaves[32] = {};
+    uint16_t leftLeaves[32] = {};
+    int32_t topLeafCount = 0;
+    int32_t leftLeafCount = 0;
+    /** The structure bits the opened tile uses. */
+    int32_t structureBits = 0;
 
     uint8_t slotBuffer[32][64] = {};
     uint8_t shadeBuffer[64][64] = {};
@@ -102,15 +117,36 @@ public:
     CMapTileDecoder();
 
 private:
+    /** A decoded tile as OpenTile leaves it. */
+    struct CachedTile {
+        int32_t zoom = -1;
+        size_t tile = 0;
+        bool valid = false;
+        int32_t slotCount = 0, leafCount = 0, topLeafCount = 0, leftLeafCount = 0, structureBits = 0;
+        const uint8_t* bitBytes = nullptr;
+        const uint8_t* bitEnd = nullptr;
+        uint32_t slots[kTileSlots];
+        uint8_t leafSlots[kTileLeaves];
+        uint8_t leafShades[kTileLeaves + 4];
+        uint16_t leafPlaces[kTileLeaves];
+        uint16_t topLeaves[32];
+        uint16_t leftLeaves[32];
+    };
+    std::vector<CachedTile> tileCache;
+    bool tileCacheOn = false;
+
+    bool DecodeTile(const CLightMapLevel& level, size_t tile);
+    void KeepTile(CachedTile& c, int32_t zoom, size_t tile, bool valid) const;
+    void RestoreTile(const CachedTile& c);
     static int32_t CellOf(int32_t x, int32_t y);
     int32_t ReadBit();
+    void EndPass();
     void MakeInvalidTile();
     void SlotPass(int32_t x, int32_t y, int32_t level);
-    void LeftColumnPass(int32_t y, int32_t level);
-    void TopRowPass(int32_t x, int32_t level);
-    void RasterPass(int32_t x, int32_t y, int32_t level);
     void DrawPixelLeaf(int32_t x, int32_t y);
     void DrawLeaf(int32_t x, int32_t y, int32_t level);
+    template <int32_t kLevel>
+    void DrawLeafOf(int32_t x, int32_t y);
 };
 
 extern CMapTileDecoder MapTileDecoder;

@@ -444,8 +444,11 @@ bool WriteDiplomaticFiles(const World& world)
     std::string text = "# What the countries absent at the start are made of when they come into being.\n";
     for (const RevoltSpec& r : world.revolts) {
         text += r.tag + " = {\n\tminimum = {";
-        for (int32_t id : r.minimum)
-            text += " " + std::to_string(id);
+        // Two appends: GCC 12 at -O3 warns falsely (restrict) on a literal plus a temporary.
+        for (int32_t id : r.minimum) {
+            text += ' ';
+            text += std::to_string(id);
+        }
         text += " }\n";
         if (!r.regularId.empty())
             text += "\tregular_id = " + r.regularId + "\n";
