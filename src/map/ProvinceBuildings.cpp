@@ -96,13 +96,13 @@ void CProvince::WriteBuildingsAndConstructions(CBlockNode* block) const
         block->AddChild(new CPairNode(kKeyConstruction, n->value->Write()));
 }
 
-int32_t CProvince::GetDepotProvince() const
+int32_t CProvince::GetLocalSupplyEntry() const
 {
     if (!graph_node)
         return 0;
-    if (IsProvinceIdInMap(supply_source) && supply_source > 0 &&
-        GetProvince(static_cast<uint32_t>(supply_source))->graph_node == graph_node)
-        return supply_source;
+    if (IsProvinceIdInMap(supply_entry) && supply_entry > 0 &&
+        GetProvince(static_cast<uint32_t>(supply_entry))->graph_node == graph_node)
+        return supply_entry;
     return graph_node->main_port;
 }
 
@@ -114,42 +114,42 @@ int32_t CProvince::GetSupplyEntryProvince(const CCountry* country) const
     return supply_entry;
 }
 
-void CProvince::AddDepotOil(float amount, uint8_t flag)
+void CProvince::AddOilPool(float amount, uint8_t flag)
 {
-    AddWithin(depot_oil, amount, OilCap());
+    AddWithin(oil_pool, amount, OilCap());
     if (flag)
-        waiting.oil = amount;
+        resource_record.oil = amount;
 }
 
-void CProvince::AddDepotRareMaterials(float amount, uint8_t flag)
+void CProvince::AddRareMaterialsPool(float amount, uint8_t flag)
 {
-    AddWithin(depot_rare_materials, amount, OtherCap());
+    AddWithin(rare_materials_pool, amount, OtherCap());
     if (flag)
-        waiting.rare_materials = amount;
+        resource_record.rare_materials = amount;
 }
 
-void CProvince::AddDepotEnergy(float amount, uint8_t flag)
+void CProvince::AddEnergyPool(float amount, uint8_t flag)
 {
-    AddWithin(depot_energy, amount, OtherCap());
+    AddWithin(energy_pool, amount, OtherCap());
     if (flag)
-        waiting.energy = amount;
+        resource_record.energy = amount;
 }
 
-void CProvince::AddDepotMetal(float amount, uint8_t flag)
+void CProvince::AddMetalPool(float amount, uint8_t flag)
 {
-    AddWithin(depot_metal, amount, OtherCap());
+    AddWithin(metal_pool, amount, OtherCap());
     if (flag)
-        waiting.metal = amount;
+        resource_record.metal = amount;
 }
 
-void CProvince::AddDepotSupplies(float amount)
+void CProvince::AddSupplyPool(float amount)
 {
-    const bool wasEmpty = depot_supplies <= 0.0f;
-    AddWithin(depot_supplies, amount, OilCap());
-    const bool isEmpty = depot_supplies <= 0.0f;
+    const bool wasEmpty = supply_pool <= 0.0f;
+    AddWithin(supply_pool, amount, OilCap());
+    const bool isEmpty = supply_pool <= 0.0f;
     if (wasEmpty == isEmpty || !controller || controller->capital == static_cast<int32_t>(identifier))
         return;
     for (int32_t i = 1; i < ProvinceCount; ++i)
-        if (ProvinceArray[i].supply_source == static_cast<int32_t>(identifier))
-            ProvinceArray[i].UpdateSupplySource();
+        if (ProvinceArray[i].supply_entry == static_cast<int32_t>(identifier))
+            ProvinceArray[i].RecomputeSupplyEntry();
 }
