@@ -651,9 +651,4 @@ void CProvince::SetOwner(CCountry* newOwner, uint8_t)
         newOwner->owned_provinces.AddTail(identifier);
 }
 
-void CProvince::RecomputeSupplyEntry()
-{
-    // The supply search belongs to the supply system; without it the source stays as it is.
-    if (IsWater() || !controller)
-        return;
-}
+

@@ -324,6 +324,8 @@ public:
     int32_t GetLocalSupplyEntry() const;
     /** The province through which the country reaches this one; -1 when none. */
     int32_t GetSupplyEntryProvince(const CCountry* country) const;
+    /** Whether the country's supplies reach this province through its entry. */
+    bool CanBeSuppliedBy(const CCountry* country) const;
     /** Each keeps the pool between 0 and its ceiling; with the flag the amount is also recorded. */
     void AddOilPool(float amount, uint8_t flag);
     void AddRareMaterialsPool(float amount, uint8_t flag);

@@ -47,9 +47,12 @@ int32_t CProvince::HandleEventOfType(CKVEvent* event, uint16_t type)
         return constructions.head ? constructions.BroadcastEvent(event) : 0;
     case _CKVEVT_EXPIRE_CONSTRUCTION_: {
         CConstruction* order = dynamic_cast<CConstruction*>(FindDynamicObject(event->GetId(14)));
-        // Only an order of this province's own list is removed; any other id is ignored.
-        if (!order || !constructions.Remove(order))
-            return 0;
+        // Only an order of this province's own list is removed; any other id is logged and ignored.
+        // Handled either way, so the expiry goes no further.
+        if (!order || !constructions.Remove(order)) {
+            LogDebug("Province %u: no construction order to expire.", identifier);
+            return 3;
+        }
         delete order;
         return 3;
     }
@@ -96,24 +99,6 @@ void CProvince::WriteBuildingsAndConstructions(CBlockNode* block) const
         block->AddChild(new CPairNode(kKeyConstruction, n->value->Write()));
 }
 
-int32_t CProvince::GetLocalSupplyEntry() const
-{
-    if (!graph_node)
-        return 0;
-    if (IsProvinceIdInMap(supply_entry) && supply_entry > 0 &&
-        GetProvince(static_cast<uint32_t>(supply_entry))->graph_node == graph_node)
-        return supply_entry;
-    return graph_node->main_port;
-}
-
-int32_t CProvince::GetSupplyEntryProvince(const CCountry* country) const
-{
-    // The supply groups decide the full answer; what is kept here is the province's own entry.
-    if (!country || !controller || !graph_node)
-        return -1;
-    return supply_entry;
-}
-
 void CProvince::AddOilPool(float amount, uint8_t flag)
 {
     AddWithin(oil_pool, amount, OilCap());
@@ -144,12 +129,22 @@ void CProvince::AddMetalPool(float amount, uint8_t flag)
 
 void CProvince::AddSupplyPool(float amount)
 {
-    const bool wasEmpty = supply_pool <= 0.0f;
+    const float before = supply_pool;
     AddWithin(supply_pool, amount, OilCap());
-    const bool isEmpty = supply_pool <= 0.0f;
-    if (wasEmpty == isEmpty || !controller || controller->capital == static_cast<int32_t>(identifier))
+    if (!controller || controller->capital == static_cast<int32_t>(identifier))
         return;
-    for (int32_t i = 1; i < ProvinceCount; ++i)
-        if (ProvinceArray[i].supply_entry == static_cast<int32_t>(identifier))
-            ProvinceArray[i].RecomputeSupplyEntry();
+    if (before > 0.0f && supply_pool == 0.0f) {
+        // Those that drew on this pool look elsewhere.
+        for (int32_t i = 1; i < ProvinceCount; ++i)
+            if (ProvinceArray[i].IsLand() && ProvinceArray[i].supply_entry == static_cast<int32_t>(identifier))
+                ProvinceArray[i].RecomputeSupplyEntry();
+    } else if (before == 0.0f && supply_pool > 0.0f) {
+        // A new pool may serve every friendly province better.
+        for (int32_t i = 1; i < ProvinceCount; ++i) {
+            CProvince& p = ProvinceArray[i];
+            if (p.IsLand() && p.controller &&
+                (p.controller == controller || controller->IsAlliedWith(p.controller->GetIndex())))
+                p.RecomputeSupplyEntry();
+        }
+    }
 }
