@@ -3,6 +3,7 @@
 
 #include <unordered_set>
 
+#include "database/DomesticPolicy.h"
 #include "database/MiscConstants.h"
 #include "map/Building.h"
 #include "map/MapFixture.h"
@@ -185,6 +186,35 @@ TEST_F(ProvinceSupply, NextNuclearBombAndInstallations)
     CountryControllerKind[1] = kControllerRemoteHuman;
     EXPECT_TRUE(a->IsPlayerControlled());
     EXPECT_FALSE(a->IsHumanControlled());
+}
+
+TEST_F(ProvinceSupply, IdeologyGroupsAndSliders)
+{
+    ASSERT_NE(a->policy, nullptr);
+    a->policy->SetSlider(0, 4);
+    a->policy->SetSlider(1, 7);
+    a->policy->SetSlider(6, 9);
+    struct Row {
+        uint8_t category;
+        bool right, centre, left;
+        uint32_t group;
+    };
+    const Row rows[] = {
+        {0, true, false, false, 1}, {2, true, false, false, 1}, {3, false, true, false, 2},
+        {6, false, true, false, 2}, {7, false, false, true, 0}, {9, false, false, true, 0},
+    };
+    const uint8_t saved = IdeologyMatrix[4][7];
+    for (const Row& r : rows) {
+        IdeologyMatrix[4][7] = r.category;
+        EXPECT_EQ(a->GetIdeologyCategory(), r.category);
+        EXPECT_EQ(a->IsIdeologyRight(), r.right) << int(r.category);
+        EXPECT_EQ(a->IsIdeologyCentre(), r.centre) << int(r.category);
+        EXPECT_EQ(a->IsIdeologyLeft(), r.left) << int(r.category);
+        EXPECT_EQ(a->GetIdeologyGroup(), r.group) << int(r.category);
+    }
+    IdeologyMatrix[4][7] = saved;
+    EXPECT_EQ(a->GetPolicySlider(6), 9u);
+    EXPECT_EQ(a->GetPolicySlider(7), 0u);
 }
 
 }  // namespace
