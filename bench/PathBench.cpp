@@ -274,7 +274,7 @@ public:
     explicit DistanceHeuristic(uint32_t goal) : goal_(goal) {}
     float operator()(size_t u) const
     {
-        return static_cast<float>(GetProvinceDistance(static_cast<uint32_t>(u), goal_) * 0.012);
+        return static_cast<float>(static_cast<float>(GetProvinceDistance(static_cast<uint32_t>(u), goal_)) * 0.012);
     }
 
 private:

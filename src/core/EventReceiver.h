@@ -32,6 +32,7 @@ public:
     }
 
     const CObjectId& GetId() const { return id; }
+    CObjectId* GetIdRef() { return &id; }
 
 protected:
     CObjectId id;

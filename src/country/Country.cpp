@@ -291,12 +291,6 @@ void CCountry::EmptyHookA(CUnit*) {}
 void CCountry::RefreshInterfaceHook() {}
 void CCountry::RebelHook() {}
 
-void CCountry::SetNameKey(const char* key)
-{
-    std::memset(name_key, 0, sizeof name_key);
-    if (key)
-        std::strncpy(name_key, key, sizeof name_key - 1);
-}
 
 // --- Orders, government and shared accessors ---
 

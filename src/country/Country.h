@@ -1,6 +1,7 @@
 // The country object; found through the country table, never through a registry.
 #pragma once
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "ai/AIPrefs.h"
@@ -435,6 +436,37 @@ public:
     CGraphNode* GetCapitalGraphNode() const;
     CProvince* GetCapitalProvince() const;
 
+    // Supply entry, supply draw and redeployment time.
+    /** The province that serves p as its pool, 0 when none; visited starts empty, origin null means this country. */
+    int32_t FindDepotProvince(const CProvince* p, std::unordered_set<const CGraphNode*>& visited, CCountry* origin);
+    /** Whether the hourly share of the daily amount is there for a unit in the province; with apply it is taken. */
+    bool DrawSupplies(float dailyAmount, CProvince* province, bool apply);
+    /** Days; 100000 when the time cannot be computed. */
+    int32_t GetStrategicRedeploymentTime(CUnit* unit, uint32_t targetProvince);
+
+    // Government, technology and production queries.
+    int32_t GetIdeologyCategory() const;
+    bool IsIdeologyRight() const;
+    bool IsIdeologyCentre() const;
+    bool IsIdeologyLeft() const;
+    /** 1 right, 2 centre, 0 left. */
+    uint32_t GetIdeologyGroup() const;
+    /** 0 for a slider past the last. */
+    uint32_t GetPolicySlider(uint32_t i) const;
+    /** Of the first owned province, in list order, whose installation has a size (a current value) above 0. */
+    float GetNuclearReactorSize() const;
+    float GetRocketTestSiteSize() const;
+    int32_t GetNuclearReactorCurrent() const;
+    int32_t GetRocketTestSiteCurrent() const;
+    /** All zeros when no bomb is coming. */
+    CGameDate GetNextNuclearBombDate() const;
+    void ResetMilitaryTallies();
+    /** At most 255 characters are kept. */
+    void SetFlagExt(const char* text);
+    void SetNameKey(const char* key);
+    /** A human player of this machine or another. */
+    bool IsPlayerControlled() const;
+
     bool CanTraverseProvince(const CProvince* province, uint8_t ignored) const;
     bool IsHumanControlled() const;
     bool IsComputerControlled() const;
@@ -513,7 +545,6 @@ public:
     void LoadCounterImages(const char* tagText);
     /** Refused (and left as it was) unless it is a plain file-name part. */
     bool SetFlagSuffix(const char* suffix);
-    void SetNameKey(const char* key);
     /** The path of a unit model illustration; false when the prefix is not a plain name. */
     bool GetModelIllustrationFile(char* out, size_t size, const char* prefix, int32_t type, int32_t model) const;
 

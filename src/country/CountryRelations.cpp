@@ -249,7 +249,7 @@ bool CCountry::ChooseFallbackCapital()
         if (p->graph_node)
             score += p->graph_node->provinces.GetCount();
         score += p->victory_points;
-        score = static_cast<int32_t>(score - GetProvinceDistance(uint32_t(capital), n->value));
+        score = static_cast<int32_t>(score - static_cast<float>(GetProvinceDistance(uint32_t(capital), n->value)));
         if (score < 1)
             score = 1;
         if (score > best) {
@@ -265,7 +265,7 @@ void CCountry::ComputeCapitalDistances()
     for (int32_t i = 0; i < kCountryTableSize; ++i) {
         const CCountry* other = CountryTable[i];
         if (other && capital != 0 && other->capital != 0)
-            capital_distance[i] = GetProvinceDistance(uint32_t(capital), uint32_t(other->capital));
+            capital_distance[i] = static_cast<float>(GetProvinceDistance(uint32_t(capital), uint32_t(other->capital)));
         else
             capital_distance[i] = 9999.0f;
     }

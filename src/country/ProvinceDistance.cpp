@@ -4,10 +4,10 @@
 
 #include "map/Province.h"
 
-float GetProvinceDistance(uint32_t a, uint32_t b)
+double GetProvinceDistance(uint32_t a, uint32_t b)
 {
     if (a == b || !IsProvinceIdInMap(static_cast<int32_t>(a)) || !IsProvinceIdInMap(static_cast<int32_t>(b)))
-        return 0.0f;
+        return 0.0;
     const CProvince* p = GetProvince(a);
     const CProvince* q = GetProvince(b);
     double dx = std::fabs(static_cast<double>(p->center_position[0]) - q->center_position[0]);
@@ -15,5 +15,5 @@ float GetProvinceDistance(uint32_t a, uint32_t b)
     if (dx > kMapWidth / 2)
         dx = kMapWidth - dx;
     double dy = static_cast<double>(p->center_position[1]) - q->center_position[1];
-    return static_cast<float>(std::sqrt(dx * dx + dy * dy) * 0.01 * 0.66);
+    return std::sqrt(dx * dx + dy * dy) * 0.01 * 0.66;
 }

@@ -6,4 +6,4 @@
 constexpr int32_t kMapWidth = 29952;
 
 /** 0 for the same province or an identifier outside the map. */
-float GetProvinceDistance(uint32_t a, uint32_t b);
+double GetProvinceDistance(uint32_t a, uint32_t b);

@@ -272,7 +272,7 @@ const int32_t* CAirBase::GetProvincesInRange(float range, int32_t& count)
 {
     const int32_t n = std::min(ProvinceCount, kMaxSortedProvinces + 1);
     const uint32_t from = static_cast<uint32_t>(location);
-    auto distance = [from](int32_t id) { return GetProvinceDistance(from, static_cast<uint32_t>(id)); };
+    auto distance = [from](int32_t id) { return static_cast<float>(GetProvinceDistance(from, static_cast<uint32_t>(id))); };
     if (!provinces_sorted) {
         for (int32_t i = 1; i < n; ++i)
             provinces_by_distance[i - 1] = i;

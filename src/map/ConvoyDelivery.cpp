@@ -50,7 +50,7 @@ CProvince* EndDepot(int32_t endProvince)
     CProvince* end = ProvinceAt(endProvince);
     if (!end)
         return nullptr;
-    CProvince* depot = ProvinceAt(end->GetDepotProvince());
+    CProvince* depot = ProvinceAt(end->GetLocalSupplyEntry());
     return depot ? depot : end;
 }
 
@@ -88,7 +88,7 @@ CProvince* ControlledEnd(const CCountry* c, int32_t provinceId)
     CProvince* p = ProvinceAt(provinceId);
     if (!c || !p)
         return nullptr;
-    int32_t candidate = p->controller == c ? p->GetDepotProvince() : p->GetSupplyEntryProvince(c);
+    int32_t candidate = p->controller == c ? p->GetLocalSupplyEntry() : p->GetSupplyEntryProvince(c);
     if (candidate == 0)
         candidate = provinceId;
     CProvince* chosen = candidate > 0 ? ProvinceAt(candidate) : nullptr;
@@ -106,10 +106,10 @@ void CConvoy::GatherCargo()
         if (from && from->graph_node)
             for (const CLinkedListNode<CProvince*>* n = from->graph_node->provinces.head; n; n = n->next) {
                 const CProvince* p = n->value;
-                cargo.oil += p->base_oil + p->waiting.oil;
-                cargo.rare_materials += p->base_rare_materials + p->waiting.rare_materials;
-                cargo.energy += p->base_energy + p->waiting.energy;
-                cargo.metal += p->base_metal + p->waiting.metal;
+                cargo.oil += p->base_oil + p->resource_record.oil;
+                cargo.rare_materials += p->base_rare_materials + p->resource_record.rare_materials;
+                cargo.energy += p->base_energy + p->resource_record.energy;
+                cargo.metal += p->base_metal + p->resource_record.metal;
             }
     } else {
         const int32_t sourceId = outbound ? end_province : start_province;
@@ -123,11 +123,11 @@ void CConvoy::GatherCargo()
                     continue;
                 for (const CLinkedListNode<CProvince*>* n = m->value->provinces.head; n; n = n->next) {
                     const CProvince* p = n->value;
-                    cargo.oil += p->waiting.oil;
-                    cargo.rare_materials += p->waiting.rare_materials;
-                    cargo.energy += p->waiting.energy;
-                    cargo.metal += p->waiting.metal;
-                    cargo.supplies += p->waiting.supplies;
+                    cargo.oil += p->resource_record.oil;
+                    cargo.rare_materials += p->resource_record.rare_materials;
+                    cargo.energy += p->resource_record.energy;
+                    cargo.metal += p->resource_record.metal;
+                    cargo.supplies += p->resource_record.supplies;
                     oil += p->base_oil * p->output_factor;
                     rare += p->base_rare_materials * p->output_factor;
                     energy += p->base_energy * p->output_factor;
@@ -144,17 +144,17 @@ void CConvoy::GatherCargo()
     if (outbound || !DepotSwitch())
         return;
     const CProvince* start = ProvinceAt(start_province);
-    const CProvince* depot = start ? ProvinceAt(start->GetDepotProvince()) : nullptr;
+    const CProvince* depot = start ? ProvinceAt(start->GetLocalSupplyEntry()) : nullptr;
     if (!depot || !depot->controller || depot->controller->GetIndex() != from_country)
         return;
     const float k = KeepFactor(), f = NeedFactor(), m = DepotCap();
-    if (depot->depot_oil > 0.0f) {
-        const float excess = depot->depot_oil - std::min(depot->oil_need * k * f, m);
+    if (depot->oil_pool > 0.0f) {
+        const float excess = depot->oil_pool - std::min(depot->oil_need * k * f, m);
         if (excess > 0.0f)
             cargo.oil += excess;
     }
-    if (depot->depot_supplies > 0.0f) {
-        const float excess = depot->depot_supplies - std::min(depot->supplies_need * k * f, m);
+    if (depot->supply_pool > 0.0f) {
+        const float excess = depot->supply_pool - std::min(depot->supplies_need * k * f, m);
         if (excess > 0.0f)
             cargo.supplies += excess;
     }
@@ -189,7 +189,7 @@ bool CConvoy::NeedsOil() const
     if (OnCapitalNode(country, end_province))
         return true;
     const CProvince* e = EndDepot(end_province);
-    return e && e->depot_oil + cargo.oil - OilCapacity(e) <= kNeedEpsilon;
+    return e && e->oil_pool + cargo.oil - OilCapacity(e) <= kNeedEpsilon;
 }
 
 bool CConvoy::NeedsSupplies() const
@@ -197,7 +197,7 @@ bool CConvoy::NeedsSupplies() const
     if (!carry_supplies)
         return false;
     const CProvince* e = EndDepot(end_province);
-    return e && e->depot_supplies - SuppliesCapacity(e) <= kNeedEpsilon;
+    return e && e->supply_pool - SuppliesCapacity(e) <= kNeedEpsilon;
 }
 
 bool CConvoy::IsDestinationSupplied() const
@@ -208,9 +208,9 @@ bool CConvoy::IsDestinationSupplied() const
     if (!e)
         return false;
     if (carry_oil &&
-        (OnCapitalNode(country, end_province) || e->depot_oil + cargo.oil - OilCapacity(e) <= kNeedEpsilon))
+        (OnCapitalNode(country, end_province) || e->oil_pool + cargo.oil - OilCapacity(e) <= kNeedEpsilon))
         return false;
-    if (carry_supplies && e->depot_supplies - SuppliesCapacity(e) <= kNeedEpsilon)
+    if (carry_supplies && e->supply_pool - SuppliesCapacity(e) <= kNeedEpsilon)
         return false;
     return true;
 }
@@ -231,9 +231,9 @@ void CConvoy::ComputeTransportsWanted()
             e = end;
         const bool other = e != end;
         const float addSupNeed = other ? end->supplies_need : 0.0f, addOilNeed = other ? end->oil_need : 0.0f;
-        const float addSup = other ? end->depot_supplies : 0.0f, addOil = other ? end->depot_oil : 0.0f;
-        const float supGap = std::min((e->supplies_need + addSupNeed) * f, m) - (e->depot_supplies + addSup);
-        const float oilGap = std::min(f * (e->oil_need + addOilNeed), m) - (e->depot_oil + addOil);
+        const float addSup = other ? end->supply_pool : 0.0f, addOil = other ? end->oil_pool : 0.0f;
+        const float supGap = std::min((e->supplies_need + addSupNeed) * f, m) - (e->supply_pool + addSup);
+        const float oilGap = std::min(f * (e->oil_need + addOilNeed), m) - (e->oil_pool + addOil);
         x = std::max(supGap, oilGap);
         // Without a controller at the start there is nothing to draw on: 0 available.
         const CCountry* startController = start ? start->controller : nullptr;
@@ -253,10 +253,10 @@ void CConvoy::ComputeTransportsWanted()
     } else if (DepotSwitch()) {
         x = std::max(cargo.oil, cargo.supplies);
         if (start)
-            x = std::max({x, start->depot_rare_materials, start->depot_metal, start->depot_energy});
+            x = std::max({x, start->rare_materials_pool, start->metal_pool, start->energy_pool});
     } else if (start) {
-        x = 0.1f * std::max(start->depot_oil - OilCapacity(start), 0.0f);
-        x = std::max({x, start->depot_rare_materials, start->depot_metal, start->depot_energy});
+        x = 0.1f * std::max(start->oil_pool - OilCapacity(start), 0.0f);
+        x = std::max({x, start->rare_materials_pool, start->metal_pool, start->energy_pool});
     }
     const float u = CargoUnit();
     // A cargo unit of 0 in db\misc.txt would divide by zero: no cargo-driven extra ships then.
@@ -323,11 +323,11 @@ void CConvoy::Update()
     } else {
         source = ControlledEnd(s, start_province);
         if (source) {
-            a.oil = source->depot_oil;
-            a.supplies = source->depot_supplies;
-            a.rare = source->depot_rare_materials;
-            a.metal = source->depot_metal;
-            a.energy = source->depot_energy;
+            a.oil = source->oil_pool;
+            a.supplies = source->supply_pool;
+            a.rare = source->rare_materials_pool;
+            a.metal = source->metal_pool;
+            a.energy = source->energy_pool;
         }
     }
 
@@ -343,22 +343,22 @@ void CConvoy::Update()
     if (a.oil > 0.0f) {
         if (!toHome && destination) {
             const float room = OilCapacity(destination);
-            if (destination->depot_oil + a.oil > room)
-                a.oil = room - destination->depot_oil;
+            if (destination->oil_pool + a.oil > room)
+                a.oil = room - destination->oil_pool;
         }
         if (toHome && !tribute && source) {
             float keep = OilCapacity(source);
             if (depotSwitch)
                 keep = std::min(keep * k, m);
-            a.oil = source->depot_oil > keep ? source->depot_oil - keep : 0.0f;
+            a.oil = source->oil_pool > keep ? source->oil_pool - keep : 0.0f;
         }
         a.oil = std::min(std::max(a.oil, 0.0f), c);
     }
     if (!toHome) {
         if (destination && destination->controller == t) {
             const float room = SuppliesCapacity(destination);
-            if (destination->depot_supplies + a.supplies > room)
-                a.supplies = room - destination->depot_supplies;
+            if (destination->supply_pool + a.supplies > room)
+                a.supplies = room - destination->supply_pool;
         }
     } else if (!carry_supplies && !tribute && !depotSwitch) {
         a.supplies = 0.0f;
@@ -366,7 +366,7 @@ void CConvoy::Update()
         float keep = SuppliesCapacity(source);
         if (depotSwitch)
             keep = std::min(keep * k, m);
-        a.supplies = source->depot_supplies > keep ? source->depot_supplies - keep : 0.0f;
+        a.supplies = source->supply_pool > keep ? source->supply_pool - keep : 0.0f;
     }
     a.supplies = std::min(std::max(a.supplies, 0.0f), c);
 
@@ -378,13 +378,13 @@ void CConvoy::Update()
             s->AddRareMaterials(-a.rare);
             s->AddMetal(-a.metal);
         } else {
-            source->AddDepotOil(-a.oil, 0);
-            source->AddDepotSupplies(-a.supplies);
-            source->AddDepotEnergy(-a.energy, 0);
-            source->AddDepotRareMaterials(-a.rare, 0);
-            source->AddDepotMetal(-a.metal, 0);
-            source->waiting.supplies = source->waiting.oil = source->waiting.energy = 0.0f;
-            source->waiting.rare_materials = source->waiting.metal = 0.0f;
+            source->AddOilPool(-a.oil, 0);
+            source->AddSupplyPool(-a.supplies);
+            source->AddEnergyPool(-a.energy, 0);
+            source->AddRareMaterialsPool(-a.rare, 0);
+            source->AddMetalPool(-a.metal, 0);
+            source->resource_record.supplies = source->resource_record.oil = source->resource_record.energy = 0.0f;
+            source->resource_record.rare_materials = source->resource_record.metal = 0.0f;
         }
         if (toHome) {
             t->AddOil(a.oil);
@@ -393,11 +393,11 @@ void CConvoy::Update()
             t->AddRareMaterials(a.rare);
             t->AddMetal(a.metal);
         } else {
-            destination->AddDepotOil(a.oil, 0);
-            destination->AddDepotSupplies(a.supplies);
-            destination->AddDepotEnergy(a.energy, 0);
-            destination->AddDepotRareMaterials(a.rare, 0);
-            destination->AddDepotMetal(a.metal, 0);
+            destination->AddOilPool(a.oil, 0);
+            destination->AddSupplyPool(a.supplies);
+            destination->AddEnergyPool(a.energy, 0);
+            destination->AddRareMaterialsPool(a.rare, 0);
+            destination->AddMetalPool(a.metal, 0);
         }
         const float goods[kResourceCount] = {a.oil, a.energy, a.metal, a.rare, 0.0f, a.supplies};
         for (int32_t g = 0; g < kResourceCount; ++g) {

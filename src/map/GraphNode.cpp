@@ -389,7 +389,7 @@ void CLandGraphNode::Split(CProvince*, CCountry* old)
     }
     if (created)
         for (CProvince* p : copy)
-            p->UpdateSupplySource();
+            p->RecomputeSupplyEntry();
 }
 
 void CLandGraphNode::Merge(CLandGraphNode* other)

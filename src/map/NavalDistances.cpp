@@ -210,7 +210,7 @@ void RecalculateNavalDistances(const char* path)
                 float d = 0.0f;
                 const CProvince* before = from;
                 for (CProvince* step : steps) {
-                    d += GetProvinceDistance(before->identifier, step->identifier);
+                    d += static_cast<float>(GetProvinceDistance(before->identifier, step->identifier));
                     before = step;
                     const int32_t k = index(step);
                     if (k >= 0) {

@@ -209,7 +209,7 @@ int32_t CPathFinder::GetStepTime(CUnit* unit, CProvince* from, CProvince* to, co
         if (from->IsOcean() && !to->IsWater() && friendly(to->controller))
             return 1;
     }
-    float d = static_cast<float>(GetProvinceDistance(from->identifier, to->identifier) * 100.0);
+    float d = static_cast<float>(static_cast<float>(GetProvinceDistance(from->identifier, to->identifier)) * 100.0);
     if (land && !to->IsWater()) {
         d = static_cast<float>(d * (2.4 - to->GetInfrastructure()));
         if (record.kind == kConnectionRiver)

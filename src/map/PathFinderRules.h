@@ -129,7 +129,7 @@ inline float CommonStepCost(CUnit* mover, CProvince*, CProvince* nb, const CNeig
 
 inline float CommonEstimateCost(CUnit*, CProvince* node, CProvince* goal)
 {
-    double d = GetProvinceDistance(node->identifier, goal->identifier);
+    double d = static_cast<float>(GetProvinceDistance(node->identifier, goal->identifier));
     return static_cast<float>(d * (node->IsWater() ? 0.002 : 0.012));
 }
 

@@ -95,7 +95,7 @@ bool LandRequest(CUnit* mover, CProvince* start, CProvince* goal)
 float NavalCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
 {
     float c = static_cast<float>(pathrules::CommonStepCost(mover, current, nb, record) *
-                                 GetProvinceDistance(current->identifier, nb->identifier));
+                                 static_cast<float>(GetProvinceDistance(current->identifier, nb->identifier)));
     CCountry* owner = OwnerOf(mover);
     if (owner && owner->IsComputerControlled() && owner->ai_prefs.marked_sea_areas.Contains(nb->area))
         c = static_cast<float>(c * 3.0);
@@ -228,7 +228,7 @@ float CAirPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb, 
 
 float CAirPathFinder::EstimateCost(CUnit*, CProvince* node, CProvince* goal)
 {
-    return static_cast<float>(GetProvinceDistance(node->identifier, goal->identifier) * 0.9);
+    return static_cast<float>(static_cast<float>(GetProvinceDistance(node->identifier, goal->identifier)) * 0.9);
 }
 
 // Friendly territory.

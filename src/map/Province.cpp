@@ -160,8 +160,7 @@ void CProvince::Reset()
     ai_mark_a = 0;
     coastal = 0;
     touches_land = 0;
-    supply_pool = 0.0f;
-    depot_oil = depot_supplies = depot_rare_materials = depot_metal = depot_energy = 0.0f;
+    oil_pool = supply_pool = rare_materials_pool = metal_pool = energy_pool = 0.0f;
     oil_need = 0.0f;
     supplies_need = 0.0f;
     revolt_risk = 0.0f;
@@ -652,9 +651,4 @@ void CProvince::SetOwner(CCountry* newOwner, uint8_t)
         newOwner->owned_provinces.AddTail(identifier);
 }
 
-void CProvince::UpdateSupplySource()
-{
-    // The supply search belongs to the supply system; without it the source stays as it is.
-    if (IsWater() || !controller)
-        return;
-}
+

@@ -200,7 +200,7 @@ public:
     uint32_t SetController(CCountry* newController, uint8_t flag);
     void SetOwner(CCountry* newOwner, uint8_t flag);
     /** Land with a controller recomputes where its supplies come from. */
-    void UpdateSupplySource();
+    void RecomputeSupplyEntry();
 
     /** 0 is no province. */
     uint32_t identifier = 0;
@@ -312,7 +312,7 @@ public:
     uint8_t owns_city_sprite = 0;
 
 
-    // --- Buildings, construction orders, convoys and the depot. ---
+    // --- Buildings, construction orders, convoys and the pools. ---
     /**
      * For the province block reader: a statement naming a building (costs-file keyword) or a
      * construction is read here; false for any other statement (left unread).
@@ -320,32 +320,31 @@ public:
     bool ReadBuildingOrConstruction(CStatementReader& reader, int32_t& result);
     /** Each building above size 0 in its short form, then each construction order. */
     void WriteBuildingsAndConstructions(CBlockNode* block) const;
-    /** The province whose depot serves this one: the supply source on the same node, else the node's main port. */
-    int32_t GetDepotProvince() const;
+    /** The province whose pools serve this one: the supply entry on the same node, else the node's main port. */
+    int32_t GetLocalSupplyEntry() const;
     /** The province through which the country reaches this one; -1 when none. */
     int32_t GetSupplyEntryProvince(const CCountry* country) const;
-    /** Each keeps the stock between 0 and the depot cap; with the flag the amount also waits here. */
-    void AddDepotOil(float amount, uint8_t flag);
-    void AddDepotRareMaterials(float amount, uint8_t flag);
-    void AddDepotEnergy(float amount, uint8_t flag);
-    void AddDepotMetal(float amount, uint8_t flag);
-    void AddDepotSupplies(float amount);
+    /** Whether the country's supplies reach this province through its entry. */
+    bool CanBeSuppliedBy(const CCountry* country) const;
+    /** Each keeps the pool between 0 and its ceiling; with the flag the amount is also recorded. */
+    void AddOilPool(float amount, uint8_t flag);
+    void AddRareMaterialsPool(float amount, uint8_t flag);
+    void AddEnergyPool(float amount, uint8_t flag);
+    void AddMetalPool(float amount, uint8_t flag);
+    void AddSupplyPool(float amount);
 
     CConstructionList constructions;
     /** The convoys whose path passes here; not owned. */
     CLinkedList<CConvoy*> convoys;
-    int32_t supply_source = 0;
     float base_oil = 0.0f;
     float base_rare_materials = 0.0f;
     float base_energy = 0.0f;
     float base_metal = 0.0f;
     float output_factor = 1.0f;
-    CTradeOffer waiting;
-    float depot_oil = 0.0f;
-    float depot_supplies = 0.0f;
-    float depot_rare_materials = 0.0f;
-    float depot_metal = 0.0f;
-    float depot_energy = 0.0f;
+    float oil_pool = 0.0f;
+    float rare_materials_pool = 0.0f;
+    float metal_pool = 0.0f;
+    float energy_pool = 0.0f;
     float oil_need = 0.0f;
     float supplies_need = 0.0f;
 

@@ -47,9 +47,12 @@ int32_t CProvince::HandleEventOfType(CKVEvent* event, uint16_t type)
         return constructions.head ? constructions.BroadcastEvent(event) : 0;
     case _CKVEVT_EXPIRE_CONSTRUCTION_: {
         CConstruction* order = dynamic_cast<CConstruction*>(FindDynamicObject(event->GetId(14)));
-        // Only an order of this province's own list is removed; any other id is ignored.
-        if (!order || !constructions.Remove(order))
-            return 0;
+        // Only an order of this province's own list is removed; any other id is logged and ignored.
+        // Handled either way, so the expiry goes no further.
+        if (!order || !constructions.Remove(order)) {
+            LogDebug("Province %u: no construction order to expire.", identifier);
+            return 3;
+        }
         delete order;
         return 3;
     }
@@ -96,60 +99,52 @@ void CProvince::WriteBuildingsAndConstructions(CBlockNode* block) const
         block->AddChild(new CPairNode(kKeyConstruction, n->value->Write()));
 }
 
-int32_t CProvince::GetDepotProvince() const
+void CProvince::AddOilPool(float amount, uint8_t flag)
 {
-    if (!graph_node)
-        return 0;
-    if (IsProvinceIdInMap(supply_source) && supply_source > 0 &&
-        GetProvince(static_cast<uint32_t>(supply_source))->graph_node == graph_node)
-        return supply_source;
-    return graph_node->main_port;
-}
-
-int32_t CProvince::GetSupplyEntryProvince(const CCountry* country) const
-{
-    // The supply groups decide the full answer; what is kept here is the province's own entry.
-    if (!country || !controller || !graph_node)
-        return -1;
-    return supply_entry;
-}
-
-void CProvince::AddDepotOil(float amount, uint8_t flag)
-{
-    AddWithin(depot_oil, amount, OilCap());
+    AddWithin(oil_pool, amount, OilCap());
     if (flag)
-        waiting.oil = amount;
+        resource_record.oil = amount;
 }
 
-void CProvince::AddDepotRareMaterials(float amount, uint8_t flag)
+void CProvince::AddRareMaterialsPool(float amount, uint8_t flag)
 {
-    AddWithin(depot_rare_materials, amount, OtherCap());
+    AddWithin(rare_materials_pool, amount, OtherCap());
     if (flag)
-        waiting.rare_materials = amount;
+        resource_record.rare_materials = amount;
 }
 
-void CProvince::AddDepotEnergy(float amount, uint8_t flag)
+void CProvince::AddEnergyPool(float amount, uint8_t flag)
 {
-    AddWithin(depot_energy, amount, OtherCap());
+    AddWithin(energy_pool, amount, OtherCap());
     if (flag)
-        waiting.energy = amount;
+        resource_record.energy = amount;
 }
 
-void CProvince::AddDepotMetal(float amount, uint8_t flag)
+void CProvince::AddMetalPool(float amount, uint8_t flag)
 {
-    AddWithin(depot_metal, amount, OtherCap());
+    AddWithin(metal_pool, amount, OtherCap());
     if (flag)
-        waiting.metal = amount;
+        resource_record.metal = amount;
 }
 
-void CProvince::AddDepotSupplies(float amount)
+void CProvince::AddSupplyPool(float amount)
 {
-    const bool wasEmpty = depot_supplies <= 0.0f;
-    AddWithin(depot_supplies, amount, OilCap());
-    const bool isEmpty = depot_supplies <= 0.0f;
-    if (wasEmpty == isEmpty || !controller || controller->capital == static_cast<int32_t>(identifier))
+    const float before = supply_pool;
+    AddWithin(supply_pool, amount, OilCap());
+    if (!controller || controller->capital == static_cast<int32_t>(identifier))
         return;
-    for (int32_t i = 1; i < ProvinceCount; ++i)
-        if (ProvinceArray[i].supply_source == static_cast<int32_t>(identifier))
-            ProvinceArray[i].UpdateSupplySource();
+    if (before > 0.0f && supply_pool == 0.0f) {
+        // Those that drew on this pool look elsewhere.
+        for (int32_t i = 1; i < ProvinceCount; ++i)
+            if (ProvinceArray[i].IsLand() && ProvinceArray[i].supply_entry == static_cast<int32_t>(identifier))
+                ProvinceArray[i].RecomputeSupplyEntry();
+    } else if (before == 0.0f && supply_pool > 0.0f) {
+        // A new pool may serve every friendly province better.
+        for (int32_t i = 1; i < ProvinceCount; ++i) {
+            CProvince& p = ProvinceArray[i];
+            if (p.IsLand() && p.controller &&
+                (p.controller == controller || controller->IsAlliedWith(p.controller->GetIndex())))
+                p.RecomputeSupplyEntry();
+        }
+    }
 }

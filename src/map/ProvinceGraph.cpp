@@ -164,7 +164,7 @@ void OnProvinceControllerChanged(CProvince* province, CCountry* newController, C
             delete smaller;
             for (CLinkedListNode<CProvince*>* pn = larger->provinces.head; pn; pn = pn->next)
                 if (!pn->value->IsWater())
-                    pn->value->UpdateSupplySource();
+                    pn->value->RecomputeSupplyEntry();
             node = larger;
         }
         if (!node)

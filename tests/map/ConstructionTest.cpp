@@ -106,14 +106,14 @@ TEST_F(ConstructionTest, ReadingSchedulesOneExpiryThatDeletesTheOrder)
     // The saved form leaves out success and level.
     EXPECT_EQ(Print(order->Write()).find("level"), std::string::npos);
 
-    // An expiry for an order of another province is ignored; the right one deletes it.
+    // An expiry for an order of another province is ignored but still handled; the right one deletes it.
     auto expire = [](uint32_t province) {
         CKVEvent24E* e = new CKVEvent24E(_CKVEVT_EXPIRE_CONSTRUCTION_, CObjectId(kKindProvince, province));
         e->SetIdAt14(CObjectId(4712, 77));
         e->SetU32At20(province);
         return RouteEventNow(e);
     };
-    EXPECT_EQ(expire(2), 0);
+    EXPECT_EQ(expire(2), 3);
     EXPECT_EQ(P(4).constructions.GetCount(), 1);
     EXPECT_EQ(expire(4), 3);
     EXPECT_TRUE(P(4).constructions.IsEmpty());

@@ -192,20 +192,20 @@ TEST_F(ConvoyTest, DeliveryCapacity)
     GlobalData.misc.economy[58] = 1000.0f;
     GlobalData.misc.economy[59] = 10.0f;
     GlobalData.misc.economy[61] = 1.0f;     // cargo unit
-    P(1).depot_metal = 100.0f;
+    P(1).metal_pool = 100.0f;
     P(4).oil_need = 50.0f;
     CConvoy* c = MakeConvoy(5);
     c->delivered_energy = 9.0f;
     c->Update();
     EXPECT_EQ(c->delivered_metal, 0.0f);  // exactly the need: capacity 0
     EXPECT_EQ(c->delivered_energy, 0.0f);
-    EXPECT_EQ(P(1).depot_metal, 100.0f);
+    EXPECT_EQ(P(1).metal_pool, 100.0f);
 
     c->transports = 8;  // three spare: (2 * 3 + 5) * 1
     c->Update();
     EXPECT_EQ(c->delivered_metal, 11.0f);
-    EXPECT_EQ(P(1).depot_metal, 89.0f);
-    EXPECT_EQ(P(4).depot_metal, 11.0f);
+    EXPECT_EQ(P(1).metal_pool, 89.0f);
+    EXPECT_EQ(P(4).metal_pool, 11.0f);
     EXPECT_EQ(owner_->convoys_out[kResourceMetal], 11.0f);
 
     c->ComputeTransportsWanted();

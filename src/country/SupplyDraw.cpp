@@ -1,0 +1,121 @@
+// Drawing a unit's supplies, from the national stock when the province reaches the capital, else
+// from the pool of its supply entry; and the days a strategic redeployment takes.
+#include <algorithm>
+#include <cmath>
+
+#include "core/Rounding.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/ProvinceDistance.h"
+#include "database/MiscConstants.h"
+#include "engine/GameTimer.h"
+#include "map/GraphComponent.h"
+#include "map/GraphNode.h"
+#include "map/Province.h"
+#include "scenario/GameSession.h"
+#include "units/Unit.h"
+
+namespace {
+
+constexpr int32_t kUncomputableDays = 100000;
+
+CProvince* ProvinceById(int32_t id)
+{
+    return id > 0 && IsProvinceIdInMap(id) ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
+}
+
+}  // namespace
+
+bool CCountry::DrawSupplies(float dailyAmount, CProvince* p, bool apply)
+{
+    if (!(dailyAmount > 0.0f) || !p || p->identifier == 0)
+        return true;
+    const float h = dailyAmount * 0.041666668f;
+    const CGameDate* now = GetCurrentGameDate();
+    const bool record = (now && now->hour == 23) || (GameSession && GameSession->startFlag);
+    const bool book = apply && record;
+
+    bool fromCapital = p->IsWater() || !p->graph_node;
+    CProvince* e = nullptr;
+    if (!fromCapital) {
+        e = ProvinceById(p->GetSupplyEntryProvince(this));
+        if (!e || !e->controller)
+            return false;
+        const CGraphNode* capitalNode = GetCapitalGraphNode();
+        if (e->graph_node && e->graph_node == capitalNode) {
+            fromCapital = true;
+        } else if (e != p && e->graph_node && capitalNode) {
+            const CProvince* cap = GetCapitalProvince();
+            CLandGraphNode* a = e->graph_node->AsLandNode();
+            CLandGraphNode* b = p->graph_node->AsLandNode();
+            CLandGraphNode* c = cap && cap->graph_node ? cap->graph_node->AsLandNode() : nullptr;
+            for (const CLinkedListNode<CGraphComponent*>* n = graph_components.head; n && a && b && c; n = n->next)
+                if (n->value->Contains(a) && n->value->Contains(b) && n->value->Contains(c)) {
+                    fromCapital = true;
+                    break;
+                }
+        }
+    }
+
+    if (fromCapital) {
+        if (book)
+            if (CProvince* cap = GetCapitalProvince())
+                cap->supplies_need += dailyAmount;
+        const bool enough = GetStockpile(kResourceSupplies) >= h;
+        if (apply) {
+            daily_expense[9] += h;
+            AddSupplies(-h);
+        }
+        return enough;
+    }
+
+    CCountry* c = e->controller;
+    CProvince* local = p->controller == this ? ProvinceById(p->GetLocalSupplyEntry()) : nullptr;
+    if (c != this && c->GetEffectiveCapitalId() == static_cast<int32_t>(e->identifier)) {
+        if (book) {
+            e->supplies_need += dailyAmount;
+            if (local)
+                local->supplies_need += dailyAmount;
+        }
+        const bool enough = c->GetStockpile(kResourceSupplies) >= h;
+        if (apply && enough)
+            c->AddSupplies(-h);
+        return enough;
+    }
+    if (book) {
+        if (e->controller != this && local)
+            local->supplies_need += dailyAmount;
+        e->supplies_need += dailyAmount;
+    }
+    if (e->supply_pool < h) {
+        // Even a look without taking empties a pool too short for the hour.
+        e->supply_pool = 0.0f;
+        return false;
+    }
+    if (apply)
+        e->AddSupplyPool(-h);
+    return true;
+}
+
+int32_t CCountry::GetStrategicRedeploymentTime(CUnit* unit, uint32_t targetProvince)
+{
+    if (!unit)
+        return 0;
+    const double d = GetProvinceDistance(unit->province, targetProvince);
+    float n = static_cast<float>(unit->divisions.GetCount()) + static_cast<float>(transport_load);
+    if (n < 0.001f)
+        n = 0.001f;
+    const float r = std::clamp(static_cast<float>(transport_capacity) / n, 0.05f, 1.0f);
+    const float c0 = GameConstants.mission.value[8], c1 = GameConstants.mission.value[9];
+    const double t = (c1 * d + c0) / r / mission_efficiency[3];
+    if (!std::isfinite(t) || std::fabs(t) > 2.0e9)
+        return kUncomputableDays;
+    int32_t days = RoundHalfEven(t);
+    // Computer-led is controller kind 0 on every machine alike.
+    const uint32_t i = GetIndex();
+    const bool computer = i < static_cast<uint32_t>(kCountryTableSize) && CountryControllerKind[i] == kControllerComputer;
+    const float cap = GameConstants.ai.value[25];
+    if (computer && cap > 0.0f)
+        days = std::min(days, MiscTruncate(cap));
+    return days;
+}

@@ -1,0 +1,220 @@
+// Supply pools and the supply entry, the supply draw, redeployment time and the nuclear queries.
+#include <gtest/gtest.h>
+
+#include <unordered_set>
+
+#include "database/DomesticPolicy.h"
+#include "database/MiscConstants.h"
+#include "map/Building.h"
+#include "map/MapFixture.h"
+
+namespace {
+
+class ProvinceSupply : public qvtest::MapFixture {
+protected:
+    /** 1 - 2 - 3 - 4 - 5: a holds 1, 2, 4 and 5 (capital 1), b holds 3 and is at war with a. */
+    void SetUp() override
+    {
+        MakeProvinces(6);
+        for (int32_t i = 1; i < 5; ++i)
+            Link(i, i + 1);
+        a = Country(1);
+        b = Country(2);
+        War(a, b);
+        for (int32_t id : {1, 2, 4, 5})
+            Hold(id, a);
+        Hold(3, b);
+        a->capital = 1;
+        b->capital = 3;
+        GlobalData.misc.economy[57] = GlobalData.misc.economy[58] = 50.0f;
+        BuildProvinceGraph();
+    }
+    void TearDown() override
+    {
+        GlobalData.misc.economy[57] = GlobalData.misc.economy[58] = 0.0f;
+        GameConstants.economy.value[83] = 0.0f;
+        GameConstants.mission.value[8] = GameConstants.mission.value[9] = 0.0f;
+        GameConstants.ai.value[25] = 0.0f;
+        MapFixture::TearDown();
+    }
+    CCountry* a = nullptr;
+    CCountry* b = nullptr;
+};
+
+TEST_F(ProvinceSupply, PoolsKeepTheirCeilingsAndTheEntryFollowsThePools)
+{
+    // The cut-off block 4 - 5 has no pool: the node's main port, its first province.
+    std::unordered_set<const CGraphNode*> visited;
+    EXPECT_EQ(a->FindDepotProvince(&P(5), visited, nullptr), 4);
+    visited.clear();
+    EXPECT_EQ(a->FindDepotProvince(&P(2), visited, nullptr), 1) << "the capital's network answers the capital";
+    visited.clear();
+    EXPECT_EQ(a->FindDepotProvince(&P(3), visited, nullptr), 3) << "another's province: its node's main port";
+
+    // Entries preset before each step show which provinces searched again.
+    struct Step {
+        int32_t province;
+        float amount;
+        float pool;
+        int32_t preset2, preset5;
+        int32_t entry2, entry5;
+    };
+    const Step steps[] = {
+        {1, 80.0f, 50.0f, 77, 77, 77, 77},  // the capital's pool triggers nothing, and stops at its ceiling
+        {4, 10.0f, 10.0f, 77, 77, 1, 4},    // a first pool: every friendly province looks again
+        {4, 5.0f, 15.0f, 77, 77, 77, 77},   // no change of state, no search
+        {4, -40.0f, 0.0f, 4, 77, 1, 77},    // emptied: only those that drew on it look elsewhere
+    };
+    for (const Step& s : steps) {
+        P(2).supply_entry = s.preset2;
+        P(5).supply_entry = s.preset5;
+        P(s.province).AddSupplyPool(s.amount);
+        EXPECT_FLOAT_EQ(P(s.province).supply_pool, s.pool) << s.province << " " << s.amount;
+        EXPECT_EQ(P(2).supply_entry, s.entry2) << s.province << " " << s.amount;
+        EXPECT_EQ(P(5).supply_entry, s.entry5) << s.province << " " << s.amount;
+    }
+    P(2).AddMetalPool(70.0f, 1);
+    EXPECT_FLOAT_EQ(P(2).metal_pool, 50.0f);
+    EXPECT_FLOAT_EQ(P(2).resource_record.metal, 70.0f);
+    P(2).AddOilPool(-5.0f, 0);
+    EXPECT_FLOAT_EQ(P(2).oil_pool, 0.0f);
+    EXPECT_EQ(P(3).GetSupplyEntryProvince(nullptr), -1);
+}
+
+TEST_F(ProvinceSupply, DrawFromTheStockOrTheEntryPool)
+{
+    P(4).AddSupplyPool(1.0f);
+    ASSERT_EQ(P(5).GetSupplyEntryProvince(a), 4);
+    a->AddSupplies(10.0f);
+
+    struct Row {
+        const char* what;
+        float pool;       // set on province 4 before the draw
+        int32_t at;
+        float daily;
+        bool apply;
+        bool result;
+        float poolAfter;
+        float stockAfter;
+    };
+    const Row rows[] = {
+        {"nothing to draw", 1.0f, 5, 0.0f, true, true, 1.0f, 10.0f},
+        {"a look at a short pool empties it", 0.01f, 5, 1.0f, false, false, 0.0f, 10.0f},
+        {"the hour's share from the pool", 1.0f, 5, 12.0f, true, true, 0.5f, 10.0f},
+        {"the capital's network draws on the stock", 1.0f, 2, 24.0f, true, true, 1.0f, 9.0f},
+        {"the stock is short: taken anyway, answered false", 1.0f, 2, 240.0f, true, false, 1.0f, 0.0f},
+    };
+    for (const Row& r : rows) {
+        P(4).supply_pool = r.pool;
+        EXPECT_EQ(a->DrawSupplies(r.daily, &P(r.at), r.apply), r.result) << r.what;
+        EXPECT_FLOAT_EQ(P(4).supply_pool, r.poolAfter) << r.what;
+        EXPECT_FLOAT_EQ(a->GetStockpile(kResourceSupplies), r.stockAfter) << r.what;
+    }
+    EXPECT_FLOAT_EQ(a->daily_expense[9], 11.0f);
+}
+
+TEST_F(ProvinceSupply, RedeploymentDays)
+{
+    GameConstants.mission.value[8] = 1.0f;  // c0
+    GameConstants.mission.value[9] = 1.0f;  // c1
+    CUnit* unit = Unit<CLandUnit>(a, 1);
+    unit->province = 1;
+    // Province 5 lies 400 pixels east: 2.64.
+    struct Row {
+        int32_t capacity;
+        float efficiency;
+        int32_t controllerKind;
+        float aiCap;
+        int32_t days;
+    };
+    const Row rows[] = {
+        {10, 1.0f, kControllerComputer, 0.0f, 4},        // 3.64
+        {0, 1.0f, kControllerLocalHuman, 0.0f, 73},      // r = 0.05: 72.8
+        {0, 1.0f, kControllerComputer, 50.5f, 50},       // the computer's cap
+        {10, 0.0f, kControllerLocalHuman, 0.0f, 100000}, // no efficiency
+    };
+    for (const Row& r : rows) {
+        a->transport_capacity = r.capacity;
+        a->mission_efficiency[3] = r.efficiency;
+        CountryControllerKind[1] = r.controllerKind;
+        GameConstants.ai.value[25] = r.aiCap;
+        EXPECT_EQ(a->GetStrategicRedeploymentTime(unit, 5), r.days) << r.capacity << " " << r.efficiency;
+    }
+    EXPECT_EQ(a->GetStrategicRedeploymentTime(nullptr, 5), 0);
+}
+
+TEST_F(ProvinceSupply, NextNuclearBombAndInstallations)
+{
+    GameConstants.economy.value[83] = 30.0f;
+    auto reactor = [this](int32_t id, float size) {
+        CBuilding* r = new CBuilding;
+        r->SetType(kBuildingNuclearReactor);
+        r->size = r->current_size = size;
+        P(id).SetBuilding(kBuildingNuclearReactor, r);
+    };
+    a->abomb_production = 1;
+    a->nukedate = CGameDate(0, 0, 0, 1940);
+    struct Row {
+        float first, second;
+        uint8_t doubled;
+        CGameDate expected;
+    };
+    const Row rows[] = {
+        {6.0f, 0.0f, 0, CGameDate(0, 0, 5, 1940)},  // 150 days
+        {6.0f, 0.0f, 1, CGameDate(0, 15, 2, 1940)}, // 75 days
+        {5.0f, 9.0f, 0, CGameDate()},               // only the first reactor counts
+    };
+    for (const Row& r : rows) {
+        reactor(1, r.first);
+        reactor(2, r.second);
+        a->double_nuke_prod = r.doubled;
+        const CGameDate d = a->GetNextNuclearBombDate();
+        EXPECT_EQ(d.TotalHours(), r.expected.TotalHours()) << r.first << " " << int(r.doubled);
+    }
+    EXPECT_FLOAT_EQ(a->GetNuclearReactorSize(), 5.0f);
+    EXPECT_EQ(a->GetNuclearReactorCurrent(), 5);
+    EXPECT_FLOAT_EQ(a->GetRocketTestSiteSize(), 0.0f);
+    a->abomb_production = 0;
+    reactor(1, 7.0f);
+    EXPECT_EQ(a->GetNextNuclearBombDate().TotalHours(), 0);
+
+    const std::string longText(300, 'x');
+    a->SetNameKey(longText.c_str());
+    a->SetFlagExt(longText.c_str());
+    EXPECT_EQ(std::string(a->name_key), std::string(255, 'x'));
+    EXPECT_EQ(std::string(a->flag_ext), std::string(255, 'x'));
+    CountryControllerKind[1] = kControllerRemoteHuman;
+    EXPECT_TRUE(a->IsPlayerControlled());
+    EXPECT_FALSE(a->IsHumanControlled());
+}
+
+TEST_F(ProvinceSupply, IdeologyGroupsAndSliders)
+{
+    ASSERT_NE(a->policy, nullptr);
+    a->policy->SetSlider(0, 4);
+    a->policy->SetSlider(1, 7);
+    a->policy->SetSlider(6, 9);
+    struct Row {
+        uint8_t category;
+        bool right, centre, left;
+        uint32_t group;
+    };
+    const Row rows[] = {
+        {0, true, false, false, 1}, {2, true, false, false, 1}, {3, false, true, false, 2},
+        {6, false, true, false, 2}, {7, false, false, true, 0}, {9, false, false, true, 0},
+    };
+    const uint8_t saved = IdeologyMatrix[4][7];
+    for (const Row& r : rows) {
+        IdeologyMatrix[4][7] = r.category;
+        EXPECT_EQ(a->GetIdeologyCategory(), r.category);
+        EXPECT_EQ(a->IsIdeologyRight(), r.right) << int(r.category);
+        EXPECT_EQ(a->IsIdeologyCentre(), r.centre) << int(r.category);
+        EXPECT_EQ(a->IsIdeologyLeft(), r.left) << int(r.category);
+        EXPECT_EQ(a->GetIdeologyGroup(), r.group) << int(r.category);
+    }
+    IdeologyMatrix[4][7] = saved;
+    EXPECT_EQ(a->GetPolicySlider(6), 9u);
+    EXPECT_EQ(a->GetPolicySlider(7), 0u);
+}
+
+}  // namespace
