@@ -262,10 +262,13 @@ TEST_F(HeadlessRunTest, SampleUnitDatabaseLogMatchesTheRecordedOne)
     ValidationSwitch = true;
     ExternalErrorCount = 0;
     const HeadlessSummary s = RunHeadless(Options("scenarios\\sample.eug", 0, ""));
+    const int32_t errors = ExternalErrorCount;
     ValidationSwitch = false;
+    ExternalErrorCount = 0;
     detail::ResetLogState();
     EXPECT_TRUE(s.started);
     const std::string log = qvtest::ReadFile("savedebug.txt");
+    EXPECT_EQ(0, errors) << log;
     const size_t begin = log.find("\nParsing division_types.txt{\n");
     ASSERT_NE(std::string::npos, begin) << log;
     // The brigades' chains are the last step that logs.
