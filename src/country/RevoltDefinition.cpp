@@ -1,5 +1,7 @@
 #include "country/RevoltDefinition.h"
 
+#include <initializer_list>
+
 #include "core/Log.h"
 #include "core/StatementReader.h"
 #include "country/CountryTags.h"
@@ -185,6 +187,21 @@ void CRevoltDefinition::DropOffMapProvinces()
 
 void LoadRevoltDefinitions()
 {
+    // A second load (another start in one process) starts from empty records, not doubled lists.
+    for (CRevoltDefinition& r : RevoltDefinitions) {
+        r.date = r.expiry_date = CGameDate();
+        for (CLinkedList<int32_t>* list : {&r.minimum, &r.extra, &r.claims})
+            list->RemoveAll();
+        for (CLinkedList<uint32_t>* list : {&r.countries, &r.not_list, &r.no_list, &r.coup_list})
+            list->RemoveAll();
+        r.min_count = -1;
+        r.min_extra = 0;
+        r.value = 0.51f;
+        r.capital = 0;
+        r.may_revolt = r.may_liberate = true;
+        r.regular_id = 0;
+        r.intrinsic_gov = 4;
+    }
     const char* path = "db\\revolt.txt";
     CStatementReader reader(path, "r");
     if (ValidationSwitch)

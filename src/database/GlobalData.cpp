@@ -519,6 +519,8 @@ void CGlobalData::FreeUnitDatabase()
 {
     delete scenario;
     scenario = nullptr;
+    // Models, type records and the statistics groups' texts.
+    ClearUnitDatabase();
     DestroyGlobalFlags();
     DestroyDormantLists();
 }

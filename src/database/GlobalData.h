@@ -88,8 +88,14 @@ public:
     void ClearPools();
     bool AreBlocLeadersAtWar() const;
     CWar* GetBlocLeadersWar() const;
+    /** Start-up: the unit database in its twenty steps, after the game constants and the map. */
+    virtual void LoadUnitDatabase();
     /** Shut-down: releases what the unit database load created. */
     virtual void FreeUnitDatabase();
+    /** The `eyr` block of the division type file, after its opening brace. */
+    void LoadEyrDefinitions(CStatementReader& reader);
+    /** An `upgrade` block of a division model file: one custom path from `source`. */
+    void LoadUpgradePaths(CStatementReader& reader, int32_t source);
 
     CLinkedList<CObjectId>* GetDormantTeams() const { return dormantTeams; }
     CLinkedList<CObjectId>* GetDormantMinisters() const { return dormantMinisters; }

@@ -151,3 +151,6 @@ void LoadModifierTable(const char* path, ModifierRecord* records, int32_t column
 /** Fills the missing upgrade targets of the division models into the default chains and checks
  *  every target (class changes and missing models are logged and counted; targets stay). */
 void ResolveDivisionUpgrades();
+
+/** Brigade models without a target upgrade to the next model of their type; targets are checked. */
+void ResolveBrigadeUpgrades();

@@ -376,8 +376,8 @@ int WinMain(const char* commandLine, int showCommand)
     if (!LoadWorldMap())
         LogDebug("MainInit failed!\r\n");
     LogDebug("Map okay.\r\n");
-    // The revolt definitions name provinces: after the map.
-    LoadRevoltDefinitions();
+    // 59. The unit database (the revolt definitions among its steps).
+    GlobalData.LoadUnitDatabase();
     // 61. The front end's main menu.
     if (!FrontEnd)
         FrontEnd = new CFrontEnd();

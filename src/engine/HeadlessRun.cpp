@@ -60,7 +60,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     if (ownMap)
         WorldMap = new CWorldMap();
     LoadWorldMap();
-    LoadRevoltDefinitions();
+    GlobalData.LoadUnitDatabase();
     plat::SeedRandom(options.seed);
     plat::UseVirtualTimers(true);
     CUserConfig* previousConfig = UserConfig;
@@ -111,6 +111,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     delete GameSession;
     GameSession = nullptr;
     Scheduler.DeleteAll();
+    GlobalData.FreeUnitDatabase();
     if (ownTimer)
         DestroyGameTimer();
     DestroyWorldMap();

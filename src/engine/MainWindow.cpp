@@ -1,6 +1,7 @@
 #include "engine/MainWindow.h"
 
 #include "core/Log.h"
+#include "database/GlobalData.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/InputEvent.h"
@@ -176,6 +177,8 @@ void ShutDownApplication()
     // 12. Sound.
     delete DirectSound;
     DirectSound = nullptr;
+    // 13. The unit database, after the last game has ended.
+    GlobalData.FreeUnitDatabase();
     // 14. The map.
     DestroyWorldMap();
     delete WorldMap;

@@ -213,6 +213,8 @@ TEST_F(ShellTest, StartUpEmptiesTheLogsReportsExternalErrorsOnceAndClosingWrites
     // One database file: its byte sum changes the check code in the version text and the title.
     qvtest::WriteFile("db/difficulty.csv", "ab");
     qvtest::WriteFile("db/revolt.txt", "");  // read after the map; missing, it would be one more error
+    // The sample world's unit database, read with the revolt file after the map.
+    fs::copy(fs::path(QV_DATA_DIR) / "db" / "units", "db/units", fs::copy_options::recursive);
     ExternalErrorCount = 4;
     CloseAfterFrames(3);
     EXPECT_EQ(WinMain("WINDOWED", 1), 0);

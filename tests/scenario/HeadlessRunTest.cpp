@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Log.h"
 #include "database/GlobalData.h"
 #include "engine/HeadlessRun.h"
 #include "map/Province.h"
@@ -251,3 +252,39 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
 }
 
 }  // namespace
+
+// The unit database of the sample world under validation: the log of its steps, byte for byte, and no
+// error counted by them.
+TEST_F(HeadlessRunTest, SampleUnitDatabaseLogMatchesTheRecordedOne)
+{
+    std::filesystem::remove("savedebug.txt");
+    detail::ResetLogState();
+    ValidationSwitch = true;
+    ExternalErrorCount = 0;
+    const HeadlessSummary s = RunHeadless(Options("scenarios\\sample.eug", 0, ""));
+    const int32_t errors = ExternalErrorCount;
+    ValidationSwitch = false;
+    ExternalErrorCount = 0;
+    detail::ResetLogState();
+    EXPECT_TRUE(s.started);
+    const std::string log = qvtest::ReadFile("savedebug.txt");
+    EXPECT_EQ(0, errors) << log;
+    const size_t begin = log.find("\nParsing division_types.txt{\n");
+    ASSERT_NE(std::string::npos, begin) << log;
+    // The brigades' chains are the last step that logs.
+    size_t end = log.find("\nReading brigade model files...{\n", begin);
+    ASSERT_NE(std::string::npos, end);
+    end = log.find("\nUPGRADE PATHS\n", end);
+    ASSERT_NE(std::string::npos, end);
+    end = log.find("\n}\n", end);
+    ASSERT_NE(std::string::npos, end);
+    const std::string part = log.substr(begin, end + 3 - begin);
+    EXPECT_EQ(std::string::npos, part.find("ERROR")) << part;
+    const std::string golden = qvtest::ReadFile(std::string(QV_SOURCE_DIR) + "/tests/scenario/UnitDatabaseGolden.txt");
+    if (part != golden) {
+        // The temporary folder goes with the test: the new log is kept beside it.
+        const auto now = std::filesystem::temp_directory_path() / "UnitDatabaseGolden.now.txt";
+        qvtest::WriteFile(now.string(), part);
+        ADD_FAILURE() << "the log differs from tests/scenario/UnitDatabaseGolden.txt; the new one is " << now.string();
+    }
+}

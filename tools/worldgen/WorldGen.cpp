@@ -1,6 +1,7 @@
 // Makes a world in the game's own formats: the map tables (id.tbl, boundbox.tbl, idgrid.tbl,
 // adjacent.tbl, adj-defs.csv, navaldist.tbl, lightmap1.tbl to lightmap4.tbl, colorscales.csv), db\province.csv, db\country.csv, the province names
-// (config\province_names.csv, for rows with a name key) and the scenario skeleton's country lists.
+// (config\province_names.csv, for rows with a name key), the unit database files (db\units) and the
+// scenario skeleton's country lists.
 //
 //   worldgen sample <description> <output folder>
 //   worldgen random <provinces> <countries> <seed> <output folder> [--no-naval] [--no-light-maps]
@@ -38,6 +39,7 @@
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "scenario/ScriptWriter.h"
+#include "UnitFiles.h"
 #include "MapPicture.h"
 
 bool WritePictures();
@@ -637,6 +639,11 @@ bool Generate(World& world, bool naval, bool lightMaps)
     if (!WriteText("db\\province.csv", rows) || !WriteText("db\\country.csv", countries) ||
         (hasNames && !WriteText("config\\province_names.csv", names)) || !WriteDiplomaticFiles(world))
         return false;
+    std::filesystem::create_directories("db/units/divisions");
+    std::filesystem::create_directories("db/units/brigades");
+    for (const auto& [path, text] : UnitFileTexts())
+        if (!WriteText(path.c_str(), text))
+            return false;
 
     // 7. The scenario skeleton: each country's provinces, through the script writer.
     {

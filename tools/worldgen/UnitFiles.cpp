@@ -1,0 +1,174 @@
+// The sample unit database: type lists, one model file per type and the two modifier tables.
+#include "UnitFiles.h"
+
+#include <cctype>
+#include <string>
+
+namespace {
+
+const char* const kDivisions[] = {
+    "infantry",       "cavalry",        "motorized",       "mechanized",      "light_armor",
+    "armor",          "paratrooper",    "marine",          "bergsjaeger",     "garrison",
+    "hq",             "militia",        "multi_role",      "interceptor",     "strategic_bomber",
+    "tactical_bomber", "naval_bomber",  "cas",             "transport_plane", "flying_bomb",
+    "flying_rocket",  "battleship",     "light_cruiser",   "heavy_cruiser",   "battlecruiser",
+    "destroyer",      "carrier",        "escort_carrier",  "submarine",       "nuclear_submarine",
+    "transport",      "light_carrier",  "rocket_interceptor"};
+
+// The map's unit pictures by division type.
+const char* const kSprites[] = {
+    "infantry",   "cavalry",       "motorized",     "mechanized",    "l_panzer",
+    "panzer",     "paratrooper",   "marine",        "bergsjaeger",   "garrison",
+    "hq",         "militia",       "fighter",       "interceptor",   "bomber",
+    "tactical",   "naval",         "cas",           "transportplane", "flying_bomb",
+    "rocket",     "battleship",    "light_cruiser", "heavy_cruiser", "battlecruiser",
+    "destroyer",  "carrier",       "escort_carrier", "submarine",    "nuclear_submarine",
+    "transport",  "light_carrier", "rocket_interceptor"};
+
+const char* const kBrigades[] = {
+    "none",                  "artillery",             "sp_artillery",          "rocket_artillery",
+    "sp_rct_artillery",      "anti_tank",             "tank_destroyer",        "light_armor_brigade",
+    "heavy_armor",           "super_heavy_armor",     "armored_car",           "anti_air",
+    "police",                "engineer",              "cag",                   "escort",
+    "naval_asw",             "naval_anti_air_s",      "naval_radar_s",         "naval_fire_controll_s",
+    "naval_improved_hull_s", "naval_torpedoes_s",     "naval_anti_air_l",      "naval_radar_l",
+    "naval_fire_controll_l", "naval_improved_hull_l", "naval_torpedoes_l",     "cavalry_brigade",
+    "sp_anti_air",           "medium_armor",          "floatplane",            "light_cag",
+    "amph_armor",            "glider_armor",          "glider_artillery",      "super_heavy_artillery"};
+
+constexpr int kDivisionCount = sizeof kDivisions / sizeof kDivisions[0];
+constexpr int kBrigadeCount = sizeof kBrigades / sizeof kBrigades[0];
+
+/** "light_armor" reads "Light armor". */
+std::string Title(const char* keyword)
+{
+    std::string s = keyword;
+    for (char& c : s)
+        if (c == '_')
+            c = ' ';
+    s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+    return s;
+}
+
+// The class is taken from the base type: the last two types belong to the carrier and interceptor classes.
+int BaseType(int type) { return type == 31 ? 26 : type == 32 ? 13 : type; }
+bool IsLand(int type) { return BaseType(type) < 12; }
+bool IsNaval(int type) { return BaseType(type) >= 21; }
+
+int ModelCount(int type)
+{
+    switch (type) {
+    case 0: case 5: case 13: case 25: return 2;
+    case 4: return 3;
+    default: return 1;
+    }
+}
+
+// 0 land, 1 air, 2 naval.
+int BrigadeKind(int type)
+{
+    if (type == 14 || type == 15 || type == 31)
+        return 1;
+    if ((type >= 16 && type <= 26) || type == 30)
+        return 2;
+    return 0;
+}
+
+std::string Num(int v) { return std::to_string(v); }
+
+std::string ModelBlock(int kind, int type, int model)
+{
+    const int step = model + 1;
+    std::string s = "model = {\n";
+    s += "\tcost = " + Num(2 + type % 5 + step) + "\n\tbuildtime = " + Num(60 + 10 * step) + "\n";
+    s += "\tmanpower = " + Num(kind == 2 ? 1 : 2 + step) + "\n\tmaxspeed = " + Num(kind == 1 ? 300 + 20 * step : kind == 2 ? 25 : 4 + step) + "\n";
+    s += "\tdefaultorganisation = " + Num(20 + 5 * step) + "\n\tmorale = " + Num(30 + 5 * step) + "\n";
+    s += "\tsupplyconsumption = 1\n\tfuelconsumption = " + Num(kind == 0 ? 0 : 1) + "\n";
+    if (kind == 0)
+        s += "\tdefensiveness = " + Num(4 + step) + "\n\ttoughness = " + Num(3 + step) + "\n\tsoftness = 80\n"
+             "\tsoftattack = " + Num(3 + step) + "\n\thardattack = " + Num(step) + "\n\tairdefence = 2\n"
+             "\ttransportweight = 10\n\tspeed_cap_art = 4\n";
+    else if (kind == 1)
+        s += "\tairattack = " + Num(4 + step) + "\n\tairdefence = " + Num(5 + step) + "\n\tsurfacedefence = 3\n"
+             "\tsoftattack = 1\n\trange = " + Num(600 + 100 * step) + "\n\tairdetectioncapability = 2\n";
+    else
+        s += "\tseaattack = " + Num(4 + step) + "\n\tseadefence = " + Num(5 + step) + "\n\tairdefence = 2\n"
+             "\tvisibility = 40\n\trange = " + Num(2000 + 500 * step) + "\n\tdistance = 1\n";
+    if (kind == 0)
+        s += "\tequipment = {\n\t\tmanpower = " + Num(100 * step) + "\n\t\tequipment = " + Num(50 * step) +
+             "\n\t\tartillery = " + Num(step) + "\n\t}\n";
+    // The only default chain that crosses types would reach a third armor model, which there is not.
+    if (type == 4 && model == 2)
+        s += "\tarmor = 1\n";
+    return s + "}\n";
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> UnitFileTexts()
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string types = "# Division types: class, picture, list order, production at the start and names.\n";
+    types += "eyr = {\n\tarmy = \"Infantry\"\n\tarmy = \"Armor\"\n\tnavy = \"Ships\"\n\tair = \"Aircraft\"\n}\n";
+    for (int t = 0; t < kDivisionCount; ++t) {
+        const bool produced = t == 0 || t == 5 || t == 13 || t == 25 || t == 30;
+        types += std::string(kDivisions[t]) + " = {\n\ttype = " + kDivisions[BaseType(t)] + "\n\tsprite = " + kSprites[t] +
+                 "\n\tlist_prio = " + Num(t) + "\n\tgfx_prio = " + Num(t) + "\n\tproduction = " + (produced ? "yes" : "no") +
+                 "\n\tname = \"" + Title(kDivisions[t]) + "\"\n\tshort_name = \"" + Title(kDivisions[t]) + "\"\n}\n";
+    }
+    files.emplace_back("db\\units\\division_types.txt", types);
+
+    std::string brigades = "# Brigade types: kind, list order, role and names.\n";
+    static const char* const kKinds[] = {"land", "air", "naval"};
+    for (int b = 0; b < kBrigadeCount; ++b) {
+        brigades += std::string(kBrigades[b]) + " = {\n\ttype = " + kKinds[BrigadeKind(b)] + "\n\tlist_prio = " +
+                    Num(b == 0 ? -1 : b) + "\n";
+        if (b == 13)
+            brigades += "\tengineer = yes\n";
+        if (b == 14)
+            brigades += "\tcag = yes\n";
+        if (b == 15)
+            brigades += "\tescort = yes\n";
+        brigades += "\tname = \"" + Title(kBrigades[b]) + "\"\n}\n";
+    }
+    files.emplace_back("db\\units\\brigade_types.txt", brigades);
+
+    for (int t = 0; t < kDivisionCount; ++t) {
+        const int kind = IsLand(t) ? 0 : IsNaval(t) ? 2 : 1;
+        std::string text;
+        for (int m = 0; m < ModelCount(t); ++m)
+            text += ModelBlock(kind, t, m);
+        if (kind == 0) {
+            text += "allowed_brigades = artillery\nallowed_brigades = engineer\n";
+            text += "max_allowed_brigades = " + Num(t == 0 ? 2 : 1) + "\n";
+        } else if (t == 21) {
+            text += "allowed_brigades = naval_radar_l\n";
+        }
+        if (t == 0)
+            text += "upgrade = {\n\ttype = motorized\n\tupgrade_cost_factor = 0.5\n\tupgrade_time_factor = 0.8\n}\n";
+        files.emplace_back(std::string("db\\units\\divisions\\") + kDivisions[t] + ".txt", text);
+    }
+    for (int b = 0; b < kBrigadeCount; ++b) {
+        std::string text = ModelBlock(BrigadeKind(b), b + 100, 0);
+        if (b == 1)
+            text += "detachable = yes\n";
+        files.emplace_back(std::string("db\\units\\brigades\\") + kBrigades[b] + ".txt", text);
+    }
+
+    // 51 rows of modifiers, one column per type; all start at 0 but the first.
+    for (int table = 0; table < 2; ++table) {
+        const int columns = table == 0 ? kDivisionCount : kBrigadeCount;
+        std::string csv = "Modifier;";
+        for (int c = 0; c < columns; ++c)
+            csv += std::string(table == 0 ? kDivisions[c] : kBrigades[c]) + ";";
+        csv += "\n";
+        for (int row = 0; row < 51; ++row) {
+            csv += "slot_" + Num(row) + ";";
+            for (int c = 0; c < columns; ++c)
+                csv += Num(row == 0 ? 1 : 0) + ";";
+            csv += "\n";
+        }
+        files.emplace_back(table == 0 ? "db\\units\\modifiers.csv" : "db\\units\\brigade_modifiers.csv", csv);
+    }
+    return files;
+}
