@@ -56,8 +56,8 @@ struct World {
         width = static_cast<int32_t>(std::sqrt(static_cast<double>(n)));
         ProvinceArray = new CProvince[n];
         ProvinceCount = n;
-        for (double& c : TerrainMovementCost)
-            c = 1.0;
+        for (TerrainTypeRow& row : TerrainTypesTable)
+            row.cost = 1.0;
         for (int32_t i = 0; i < kCountries; ++i) {
             CountryTable[i + 1] = new CCountry(static_cast<uint32_t>(i + 1));
             CountryTable[i + 1]->alliance = &alliance;

@@ -5,5 +5,6 @@
 /** The map is this many pixels wide and wraps around east to west. */
 constexpr int32_t kMapWidth = 29952;
 
-/** 0 for the same province or an identifier outside the map. */
+/** From the air distance table while it is in use (identifier 0 gives 0); otherwise the straight
+ *  line between the map positions, 0 for the same province or an identifier outside the map. */
 double GetProvinceDistance(uint32_t a, uint32_t b);

@@ -2,6 +2,7 @@
 // constants, and the world's hourly, daily and game-start chores.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
@@ -55,6 +56,9 @@ struct QueuedEventRecord {
 /** The mission kinds that have a per-country value: 1, 4, 5, 6 and 33, in that order; -1 for others. */
 int32_t MissionValueSlot(int32_t missionKind);
 constexpr int32_t kMissionValueCount = 5;
+constexpr int32_t kMissionEfficiencyRows = 54;
+/** The row of the mission efficiency table for a unit category and mission kind; -1 for none. */
+int32_t MissionEfficiencyRow(int32_t category, int32_t missionKind, bool flag);
 
 class CGlobalData {
 public:
@@ -73,6 +77,21 @@ public:
     void LoadMiscConstants();
     /** Reads db\resource_values.csv (game start). */
     void LoadResourceValues();
+    /** Reads db\mission_eff.csv into the mission efficiency table; rows the file does not reach
+     *  keep their values (the unit database clears the table first). */
+    void LoadMissionEfficiency();
+    /** What a unit's mission efficiency is worth for its category (1..8) and mission kind; the
+     *  flag picks category 1's second set of rows. 0 for a pair without a row. */
+    float GetMissionEfficiencyEffect(int32_t category, int32_t missionKind, float efficiency, bool flag) const;
+    /** While the air-distance switch (map 2) is 1: reads airdist.tbl of the map folder, rebuilding it
+     *  from distances.csv when missing. Any failure clears the switch and leaves no table in use. */
+    void LoadAirDistances();
+    /** Whether the table is loaded and the switch is on. */
+    bool HasAirDistances() const;
+    /** In hundreds of kilometres; 0 for the same province or identifier 0. Both identifiers must
+     *  lie in 1..airDistanceProvinces. */
+    float GetAirDistance(uint32_t a, uint32_t b) const;
+    void FreeAirDistances();
 
     void RebuildTreatyFlags();
     /** Every hour: the provinces' convoy-owner and passing-convoy lists and the ports' departure
@@ -150,6 +169,14 @@ public:
     CLinkedList<QueuedEventRecord> queuedEvents;
     /** Value of one unit of each good, in resource order, for weighing trade offers. */
     float resourceValues[6] = {};
+    /** {add, floor, factor} per row of db\mission_eff.csv. */
+    float missionEfficiency[kMissionEfficiencyRows][3] = {};
+    /** One distance per pair (a, b), 1 <= a < b <= N, ordered by a then b. */
+    std::vector<float> airDistances;
+    /** N entries: where row a starts, less a + 1 (entry 1 is -1; entry 0 unused). */
+    std::vector<int32_t> airDistanceRows;
+    /** N of the loaded table; 0 when none is loaded. */
+    int32_t airDistanceProvinces = 0;
 
     // Movement and supply figures the path finders and the province graph read.
     /** Copied into every new country. */

@@ -25,6 +25,7 @@
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
 #include "country/RevoltDefinition.h"
+#include "map/TerrainTypes.h"
 #include "map/WorldMap.h"
 #include "net/NetworkInterface.h"
 #include "platform/Files.h"
@@ -291,6 +292,8 @@ int WinMain(const char* commandLine, int showCommand)
     // 13. The player's settings.
     UserConfig = new CUserConfig();
     UserConfig->Load();
+    // 17. The terrain kinds' names and movement costs.
+    LoadTerrainTypes();
     // 18. The loop's state.
     ExitRequested = 0;
     AppActive = 1;

@@ -12,6 +12,7 @@
 #include "engine/Scheduler.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
+#include "map/TerrainTypes.h"
 #include "map/Province.h"
 #include "country/RevoltDefinition.h"
 #include "map/WorldMap.h"
@@ -54,6 +55,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     ReadSettingsFile();
     ReadMapChoice();
     ComputeDatabaseChecksum();
+    LoadTerrainTypes();
     // The game constants, then the map, as start-up loads them before the front end.
     GlobalData.LoadMiscConstants();
     const bool ownMap = !WorldMap;

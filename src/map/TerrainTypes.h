@@ -1,4 +1,4 @@
-// The eleven terrain kinds and their movement costs.
+// The eleven terrain kinds: their localised names and movement costs, read from the map folder.
 #pragma once
 #include <cstdint>
 
@@ -17,11 +17,30 @@ enum TerrainKind : int32_t {
 };
 constexpr int32_t kTerrainKindCount = 11;
 
-/** From the terrain table, one per kind. */
-extern double TerrainMovementCost[kTerrainKindCount];
+struct TerrainTypeRow {
+    /** Owned by the text database. */
+    const char* name = "";
+    /** The land speed divides a division's speed by it. */
+    double cost = 0.0;
+};
+
+/** Indexed by the kind. */
+extern TerrainTypeRow TerrainTypesTable[kTerrainKindCount];
+extern uint8_t TerrainTypesLoaded;
+
+/** The text key of a kind's name; null outside the table. */
+const char* TerrainNameKey(int32_t kind);
+
+/**
+ * Reads "terrain types.csv" of the map folder (the mod folder's copy first): a header line, then
+ * one line of three fields per kind. A line with another field count is reported and counted and
+ * its row keeps its value; a cost of 0 or less is reported and 1 is used.
+ */
+void LoadTerrainTypes();
+void EnsureTerrainTypesLoaded();
 
 /** 0 for a kind outside the table. */
 inline double GetTerrainMovementCost(int32_t kind)
 {
-    return kind >= 0 && kind < kTerrainKindCount ? TerrainMovementCost[kind] : 0.0;
+    return kind >= 0 && kind < kTerrainKindCount ? TerrainTypesTable[kind].cost : 0.0;
 }

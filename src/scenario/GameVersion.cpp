@@ -1,6 +1,7 @@
 #include "scenario/GameVersion.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "core/BinaryFile.h"
@@ -53,6 +54,34 @@ void MakeCheckCode(uint32_t sum, char code[5])
         code[k] = static_cast<char>('A' + (r < 0 ? -r : r));
     }
     code[4] = '\0';
+}
+
+void WriteGameVersion(const CGameVersion& version, uint8_t out[kGameVersionRecordSize])
+{
+    for (int i = 0; i < 4; ++i) {
+        out[i] = static_cast<uint8_t>(version.versionNumber >> (8 * i));
+        out[4 + i] = static_cast<uint8_t>(version.databaseSum >> (8 * i));
+    }
+    // Zeros after the text, so that two machines with one text send the same bytes.
+    const size_t length = strnlen(version.versionText, kGameVersionTextSize - 1);
+    std::memset(out + 8, 0, kGameVersionTextSize);
+    std::memcpy(out + 8, version.versionText, length);
+}
+
+bool ReadGameVersion(const uint8_t in[kGameVersionRecordSize], CGameVersion& version)
+{
+    const uint8_t* text = in + 8;
+    if (!std::memchr(text, 0, kGameVersionTextSize))
+        return false;
+    uint32_t number = 0, sum = 0;
+    for (int i = 0; i < 4; ++i) {
+        number |= static_cast<uint32_t>(in[i]) << (8 * i);
+        sum |= static_cast<uint32_t>(in[4 + i]) << (8 * i);
+    }
+    version.versionNumber = number;
+    version.databaseSum = sum;
+    std::memcpy(version.versionText, text, kGameVersionTextSize);
+    return true;
 }
 
 void ComputeDatabaseChecksum()

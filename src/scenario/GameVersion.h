@@ -15,6 +15,12 @@ struct CGameVersion {
 
 extern CGameVersion GameVersion;
 
+/** The record as peers and the lobby exchange it: number, sum, then the text, little-endian. */
+inline constexpr int kGameVersionRecordSize = 264;
+void WriteGameVersion(const CGameVersion& version, uint8_t out[kGameVersionRecordSize]);
+/** False when the text has no terminator within its 256 bytes; the record is left as it was. */
+bool ReadGameVersion(const uint8_t in[kGameVersionRecordSize], CGameVersion& version);
+
 /** The sum of the bytes of one file, the mod folder's copy first; 0 when it cannot be opened. */
 uint32_t FileByteSum(const char* path);
 /** Four capital letters and a terminator, from the sum taken as a signed number. */

@@ -1,5 +1,6 @@
 #include "units/Division.h"
 
+#include "core/Rounding.h"
 #include "database/UnitDatabase.h"
 #include "units/Brigade.h"
 
@@ -61,4 +62,29 @@ bool IsNavalDivisionType(uint8_t divisionType)
 {
     const int32_t base = GetDivisionBaseType(divisionType);
     return base >= 21 && base != kNoDivisionType;
+}
+
+int32_t CeilEquipment(float x) { return TruncateToInt(x + 0.99999988f); }
+
+int32_t CDivision::GetEquipment(int32_t kind) const
+{
+    if (kind < 0 || kind >= kEquipmentKinds || equipment[kind] < 1)
+        return 0;
+    return CeilEquipment(strength * static_cast<float>(equipment[kind]) * 0.01f);
+}
+
+int32_t CDivision::GetFullEquipment(int32_t kind) const
+{
+    if (kind < 0 || kind >= kEquipmentKinds)
+        return 0;
+    if (max_strength == 100.0f)
+        return equipment[kind];
+    return CeilEquipment(max_strength * static_cast<float>(equipment[kind]) * 0.01f);
+}
+
+int32_t CDivision::GetMissingEquipment(int32_t kind) const
+{
+    if (kind < 0 || kind >= kEquipmentKinds || equipment[kind] < 1)
+        return 0;
+    return GetFullEquipment(kind) - CeilEquipment(strength * static_cast<float>(equipment[kind]) * 0.01f);
 }

@@ -5,10 +5,11 @@
 
 #include "core/DynamicReceiver.h"
 #include "core/ObjectId.h"
+#include "units/Equipment.h"
 
 class CBrigade;
 class CCountry;
-struct CDivisionModel;
+class CDivisionModel;
 
 /** Division base type of transport ships. */
 constexpr int32_t kDivisionBaseTransport = 30;
@@ -68,7 +69,19 @@ public:
     float weight = 0.0f;
     /** Owned. */
     CBrigade* brigades[kBrigadeSlotCount] = {};
+
+    // --- Equipment, counted at full strength ---
+    /** 0 for a kind outside 0..36 or a count below 1; else the count at the present strength,
+     *  rounded up. */
+    int32_t GetEquipment(int32_t kind) const;
+    /** The count at the maximum strength (the count itself at exactly 100). */
+    int32_t GetFullEquipment(int32_t kind) const;
+    int32_t GetMissingEquipment(int32_t kind) const;
+    int32_t equipment[kEquipmentKinds] = {};
 };
+
+/** (x + 0.99999988) truncated, in single precision: rounds up all but the last bit of a fraction. */
+int32_t CeilEquipment(float x);
 
 /** The type's base type is 21 or more and not 140. */
 bool IsNavalDivisionType(uint8_t divisionType);

@@ -32,8 +32,8 @@ protected:
         }
         ProvinceArray = provinces_;
         ProvinceCount = count;
-        for (double& cost : TerrainMovementCost)
-            cost = 1.0;
+        for (TerrainTypeRow& row : TerrainTypesTable)
+            row.cost = 1.0;
     }
 
     void TearDown() override

@@ -44,7 +44,7 @@ protected:
         // Whole costs so that ties are common; terrain 9 is river water.
         const double costs[kTerrainKindCount] = {1, 2, 3, 1, 2, 2, 3, 1, 1, 1, 1};
         for (int32_t i = 0; i < kTerrainKindCount; ++i)
-            TerrainMovementCost[i] = costs[i];
+            TerrainTypesTable[i].cost = costs[i];
         for (uint32_t i = 1; i <= 8; ++i)
             c_[i] = Country(i);
         CCountry* rogue = Country(343);

@@ -1,7 +1,7 @@
 // Makes a world in the game's own formats: the map tables (id.tbl, boundbox.tbl, idgrid.tbl,
-// adjacent.tbl, adj-defs.csv, navaldist.tbl, lightmap1.tbl to lightmap4.tbl, colorscales.csv), db\province.csv, db\country.csv, the province names
-// (config\province_names.csv, for rows with a name key), the unit database files (db\units) and the
-// scenario skeleton's country lists.
+// adjacent.tbl, adj-defs.csv, navaldist.tbl, lightmap1.tbl to lightmap4.tbl, colorscales.csv, terrain types.csv,
+// distances.csv), db\province.csv, db\country.csv, db\mission_eff.csv, the province names (config\province_names.csv,
+// for rows with a name key), the unit database files (db\units) and the scenario skeleton's country lists.
 //
 //   worldgen sample <description> <output folder>
 //   worldgen random <provinces> <countries> <seed> <output folder> [--no-naval] [--no-light-maps]
@@ -430,6 +430,74 @@ bool WriteText(const char* path, const std::string& lines)
 
 std::string Points(const int32_t* p) { return std::to_string(p[0]) + ";" + std::to_string(p[1]) + ";"; }
 
+/** map\terrain types.csv: a header, then per terrain kind an index, a name and a positive cost. */
+bool WriteTerrainTypes()
+{
+    static const char* const kNames[11] = {"Plains", "Forest", "Mountain", "Desert", "Marsh", "Hills",
+                                           "Jungle", "Urban",  "Ocean",    "River",  "None"};
+    static const char* const kCosts[11] = {"1", "1.5", "2.5", "1.25", "2", "1.5", "2", "1", "1", "1.5", "1"};
+    std::string text = "Id;Name;Movement cost\n";
+    for (int32_t i = 0; i < 11; ++i)
+        text += std::to_string(i) + ";" + kNames[i] + ";" + kCosts[i] + "\n";
+    return WriteText("map\\terrain types.csv", text);
+}
+
+/** db\mission_eff.csv: 17 lines of introduction, then eight groups of two heading lines and their
+ *  rows of name, add, floor and factor. */
+bool WriteMissionEfficiency()
+{
+    struct Group {
+        const char* title;
+        std::vector<const char*> rows;
+    };
+    const std::vector<const char*> land = {"None", "Attack", "Support attack", "Support defense", "Reserves",
+                                           "Anti-partisan duty", "Planned defense"};
+    std::vector<const char*> category1 = land;
+    category1.insert(category1.end(), land.begin(), land.end());
+    const Group groups[8] = {
+        {"Land units", category1},
+        {"Naval units", {"None", "Rebase", "Attack", "Convoy raiding", "ASW", "Naval interdiction",
+                         "Shore bombardment", "Amphibious assault", "Sea transport", "Naval combat patrol",
+                         "Naval port strike", "Naval airbase strike", "Sneak move", "Naval scramble"}},
+        {"Fighters", {"Rebase", "Air superiority", "Ground attack", "Runway cratering", "Installation strike",
+                      "Interdiction", "Naval strike", "Port strike", "Logistical strike", "Strategic bombardment",
+                      "Air supply", "Airborne assault", "Convoy air raiding", "Air scramble", "Nuke"}},
+        {"Tactical bombers", {"Ground attack", "Interdiction"}},
+        {"Naval bombers", {"Naval strike", "Port strike"}},
+        {"Strategic bombers", {"Runway cratering", "Installation strike", "Logistical strike",
+                               "Strategic bombardment", "Nuke"}},
+        {"Carrier groups, port strikes", {"Naval port strike"}},
+        {"Carrier groups, airbase strikes", {"Naval airbase strike"}},
+    };
+    std::string text = "Mission efficiency;;;;\n";
+    for (int32_t i = 1; i < 17; ++i)
+        text += ";;;;\n";
+    for (const Group& g : groups) {
+        text += std::string(g.title) + ";;;;\n";
+        text += "Mission;Add;Floor;Factor;\n";
+        for (const char* row : g.rows)
+            text += std::string(row) + ";-0.2;0.1;1;\n";
+    }
+    return WriteText("db\\mission_eff.csv", text);
+}
+
+/** map\distances.csv: the province count with identifier 0, two ignored lines, then each province's
+ *  centre as latitude and longitude. The map spans the whole longitude and 80 degrees either side of
+ *  the equator. */
+bool WriteDistances(int32_t count, const std::vector<int32_t>& centre)
+{
+    std::string text = std::to_string(count) + ";Provinces;\nLatitude;Longitude;\n;;\n";
+    for (int32_t i = 1; i < count; ++i) {
+        const double x = centre[static_cast<size_t>(i) * 2];
+        const double y = centre[static_cast<size_t>(i) * 2 + 1];
+        char line[96];
+        std::snprintf(line, sizeof line, "%.6f;%.6f;%d;\n", 80.0 - y * 160.0 / kMapPixelHeight,
+                      x * 360.0 / kMapPixelWidth - 180.0, i);
+        text += line;
+    }
+    return WriteText("map\\distances.csv", text);
+}
+
 /** db\diplo_costs.txt, db\spy_costs.txt and db\revolt.txt, when the description gives them. */
 bool WriteDiplomaticFiles(const World& world)
 {
@@ -637,7 +705,8 @@ bool Generate(World& world, bool naval, bool lightMaps)
     if (hasNames)
         std::filesystem::create_directories("config");
     if (!WriteText("db\\province.csv", rows) || !WriteText("db\\country.csv", countries) ||
-        (hasNames && !WriteText("config\\province_names.csv", names)) || !WriteDiplomaticFiles(world))
+        (hasNames && !WriteText("config\\province_names.csv", names)) || !WriteDiplomaticFiles(world) ||
+        !WriteTerrainTypes() || !WriteMissionEfficiency() || !WriteDistances(count, centre))
         return false;
     std::filesystem::create_directories("db/units/divisions");
     std::filesystem::create_directories("db/units/brigades");

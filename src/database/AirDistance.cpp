@@ -1,0 +1,190 @@
+#include "database/AirDistance.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/BinaryFile.h"
+#include "core/ExcelFile.h"
+#include "core/Log.h"
+#include "core/Rounding.h"
+#include "database/GlobalData.h"
+#include "engine/StartupSettings.h"
+#include "map/MapTableBuilders.h"
+#include "map/Province.h"
+
+namespace {
+constexpr double kEarthRadiusKm = 6378.7998046875;
+constexpr double kRadiansPerDegree = 0.017453292520882225;
+constexpr int32_t kMaxTableProvinces = 65535;  // the file's count is 16 bits
+
+int32_t ElapsedMs(std::chrono::steady_clock::time_point start)
+{
+    return static_cast<int32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+std::string MapFolderName()
+{
+    std::string folder = MapFolder;
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    return folder;
+}
+
+/** The mod folder's copy first, then the game's; the path last tried when neither opens. */
+bool FindTable(std::string& found)
+{
+    const std::string plain = MapFolderPath("airdist.tbl");
+    found = plain;
+    return FileExists(plain.c_str());
+}
+
+int32_t& AirSwitch() { return GameConstants.map.integer[2]; }
+}  // namespace
+
+uint16_t GreatCircleKilometres(double latitude1, double longitude1, double latitude2, double longitude2)
+{
+    const double p1 = latitude1 * kRadiansPerDegree;
+    const double p2 = latitude2 * kRadiansPerDegree;
+    const double l1 = longitude1 * kRadiansPerDegree;
+    const double l2 = longitude2 * kRadiansPerDegree;
+    double x = std::cos(p1) * std::cos(p2) * std::cos(l2 - l1) + std::sin(p1) * std::sin(p2);
+    // Rounding can carry coincident points just past 1, where acos has no value.
+    x = std::clamp(x, -1.0, 1.0);
+    const float d = static_cast<float>(std::acos(x) * kEarthRadiusKm);
+    return static_cast<uint16_t>(static_cast<uint32_t>(RoundHalfEven(d)) & 0xFFFFu);
+}
+
+bool RebuildAirDistanceFile()
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::string folder = MapFolderName();
+    LogDebug("airdist.tbl not found! Recalculating from %s\\distances.csv... ", folder.c_str());
+    CExcelFile table(MapFolderPath("distances.csv").c_str());
+    if (!table.IsOpen())
+        return false;
+    const int32_t lines = table.CountLines();
+    int32_t p = 0;
+    if (!table.ReadInt(&p))
+        p = 0;
+    if (p != ProvinceCount || lines - 2 != ProvinceCount || p - 1 > kMaxTableProvinces || p < 1) {
+        LogDebug("\tERROR : Incorrect number of provinces/lines!\n\tExpected provinces (misc.txt): %d\n\tProvinces "
+                 "(%s\\distances.csv): %d\n\tProvince lines in %s\\distances.csv: %d\n\n",
+                 ProvinceCount, folder.c_str(), p, folder.c_str(), lines - 2);
+        ++ExternalErrorCount;
+        return false;
+    }
+    const int32_t n = p - 1;
+    if (!table.FieldEndedLine())
+        table.SkipLines(1);
+    table.SkipLines(2);
+    std::vector<double> latitude(static_cast<size_t>(n)), longitude(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        table.ReadDouble(&latitude[i]);
+        // A line that ends at its longitude is not run on into the next.
+        if (!table.FieldEndedLine() && table.ReadDouble(&longitude[i]) && !table.FieldEndedLine())
+            table.SkipLines(1);
+    }
+    const int64_t pairs = int64_t(n) * (n - 1) / 2;
+    std::vector<uint8_t> bytes(static_cast<size_t>(2 * pairs + 2));
+    bytes[0] = static_cast<uint8_t>(n & 0xFF);
+    bytes[1] = static_cast<uint8_t>(n >> 8);
+    size_t at = 2;
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = i + 1; j < n; ++j) {
+            const uint16_t d = GreatCircleKilometres(latitude[i], longitude[i], latitude[j], longitude[j]);
+            bytes[at++] = static_cast<uint8_t>(d & 0xFF);
+            bytes[at++] = static_cast<uint8_t>(d >> 8);
+        }
+    {
+        CBinaryFile out(MapFolderPath("airdist.tbl").c_str(), "wb");
+        if (!out.TakeError())
+            out.Write(bytes.data(), bytes.size());
+    }
+    LogDebug("Done! (%d calculations for %d provinces in %d ms)\n", static_cast<int32_t>(pairs), n, ElapsedMs(start));
+    if (ValidationSwitch && n > 0)
+        LogDebug("\tLat 0 = %.10f\n\tLon 0 = %.10f\n\tLat %d = %.10f\n\tLon %d = %.10f\n\n", latitude[0], longitude[0], n,
+                 latitude[n - 1], n, longitude[n - 1]);
+    return true;
+}
+
+void CGlobalData::LoadAirDistances()
+{
+    if (AirSwitch() != 1)
+        return;
+    FreeAirDistances();
+    const auto start = std::chrono::steady_clock::now();
+    std::string path;
+    bool found = FindTable(path);
+    if (!found) {
+        RebuildAirDistanceFile();
+        found = FindTable(path);
+    }
+    LogDebug("Reading distances");
+    if (!found) {
+        AirSwitch() = 0;
+        LogDebug("%s not found! Switching to old distance calculation!\n\n", path.c_str());
+        return;
+    }
+    LogDebug(" from %s... ", path.c_str());
+    CBinaryFile file(path.c_str(), "rb");
+    uint8_t head[2] = {};
+    const bool readCount = !file.TakeError() && file.Read(head, 2);
+    const int32_t count = head[0] | (head[1] << 8);
+    if (!readCount || count + 1 != ProvinceCount) {
+        LogDebug("\tERROR in provinces (expected: %d, found: %d)! Switching to old distance calculation!\n\n",
+                 ProvinceCount - 1, count);
+        AirSwitch() = 0;
+        ++ExternalErrorCount;
+        return;
+    }
+    const int64_t pairs = int64_t(count) * (count - 1) / 2;
+    if (int64_t(file.size) != 2 * pairs + 2) {
+        LogDebug("\tERROR in file size! Switching to old distance calculation!\n\tExpected: %lld\n\tCurrent: %d\n\n",
+                 static_cast<long long>(2 * pairs + 2), file.size);
+        AirSwitch() = 0;
+        ++ExternalErrorCount;
+        return;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(2 * pairs));
+    if (pairs > 0 && (!file.Read(bytes.data(), bytes.size()) || file.TakeError())) {
+        LogDebug("\tERROR reading file! Switching to old distance calculation!\n\n");
+        AirSwitch() = 0;
+        ++ExternalErrorCount;
+        return;
+    }
+    airDistances.resize(static_cast<size_t>(pairs));
+    for (int64_t i = 0; i < pairs; ++i)
+        airDistances[i] = static_cast<float>(bytes[2 * i] | (bytes[2 * i + 1] << 8)) * 0.01f;
+    airDistanceRows.assign(static_cast<size_t>(count), 0);
+    if (count > 1)
+        airDistanceRows[1] = -1;
+    for (int32_t i = 2; i < count; ++i)
+        airDistanceRows[i] = airDistanceRows[i - 1] + count - i + 1;
+    airDistanceProvinces = count;
+    LogDebug("Done! (%d provinces read in %d ms)\n\n", count, ElapsedMs(start));
+}
+
+bool CGlobalData::HasAirDistances() const { return airDistanceProvinces > 0 && GameConstants.map.integer[2] == 1; }
+
+float CGlobalData::GetAirDistance(uint32_t a, uint32_t b) const
+{
+    if (a == b || a == 0 || b == 0)
+        return 0.0f;
+    if (a > b)
+        std::swap(a, b);
+    if (b > static_cast<uint32_t>(airDistanceProvinces))
+        return 0.0f;
+    return airDistances[static_cast<size_t>(airDistanceRows[a] - static_cast<int32_t>(a) + static_cast<int32_t>(b))];
+}
+
+void CGlobalData::FreeAirDistances()
+{
+    airDistances.clear();
+    airDistances.shrink_to_fit();
+    airDistanceRows.clear();
+    airDistanceProvinces = 0;
+}

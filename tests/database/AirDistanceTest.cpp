@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "core/Log.h"
+#include "core/ModFolder.h"
+#include "country/ProvinceDistance.h"
+#include "database/AirDistance.h"
+#include "database/GlobalData.h"
+#include "map/Province.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class AirDistanceTest : public qvtest::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        qvtest::TempDirTest::SetUp();
+        detail::ResetLogState();
+        ModFolder[0] = '\0';
+        ExternalErrorCount = 0;
+        SetProvinces(5);
+    }
+    void TearDown() override
+    {
+        GlobalData.FreeAirDistances();
+        GameConstants.map.integer[2] = 0;
+        ExternalErrorCount = 0;
+        ModFolder[0] = '\0';
+        ProvinceArray = nullptr;
+        ProvinceCount = 0;
+        delete[] provinces_;
+        provinces_ = nullptr;
+        qvtest::TempDirTest::TearDown();
+    }
+    /** Identifiers 0 .. count - 1 at (id * 100, 0). */
+    void SetProvinces(int32_t count)
+    {
+        delete[] provinces_;
+        provinces_ = new CProvince[count];
+        for (int32_t i = 0; i < count; ++i) {
+            provinces_[i].SetIdentifier(static_cast<uint32_t>(i));
+            provinces_[i].center_position[0] = i * 100;
+        }
+        ProvinceArray = provinces_;
+        ProvinceCount = count;
+    }
+    /** The count, then the 16-bit values. */
+    static std::string Table(uint16_t count, std::initializer_list<uint16_t> values)
+    {
+        std::string bytes;
+        bytes += static_cast<char>(count & 0xFF);
+        bytes += static_cast<char>(count >> 8);
+        for (uint16_t v : values) {
+            bytes += static_cast<char>(v & 0xFF);
+            bytes += static_cast<char>(v >> 8);
+        }
+        return bytes;
+    }
+    /** Province count on line 1, two ignored lines, then latitude;longitude; per province. */
+    static std::string Csv(int32_t count, const std::vector<std::pair<double, double>>& points)
+    {
+        std::string text = std::to_string(count) + ";provinces\nlat;lon;\n;;\n";
+        for (auto& p : points)
+            text += std::to_string(p.first) + ";" + std::to_string(p.second) + ";name\n";
+        return text;
+    }
+    static void Load()
+    {
+        GameConstants.map.integer[2] = 1;
+        GlobalData.LoadAirDistances();
+    }
+    static std::string DebugLog()
+    {
+        detail::ResetLogState();
+        return qvtest::ReadFile("savedebug.txt");
+    }
+    CProvince* provinces_ = nullptr;
+};
+
+TEST_F(AirDistanceTest, PairsAreOrderedByTheFirstProvinceThenTheSecond)
+{
+    qvtest::WriteFile("map/airdist.tbl", Table(4, {100, 200, 300, 400, 500, 600}));
+    Load();
+    ASSERT_TRUE(GlobalData.HasAirDistances());
+    struct Case {
+        uint32_t a, b;
+        float distance;
+    };
+    const Case cases[] = {{1, 2, 1.0f}, {1, 4, 3.0f}, {2, 3, 4.0f}, {3, 2, 4.0f}, {2, 4, 5.0f},
+                          {4, 3, 6.0f}, {3, 3, 0.0f}, {0, 2, 0.0f}, {2, 0, 0.0f}};
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(GlobalData.GetAirDistance(c.a, c.b), c.distance) << c.a << "," << c.b;
+        EXPECT_FLOAT_EQ(GetProvinceDistance(c.a, c.b), c.distance) << c.a << "," << c.b;
+    }
+    // Outside 1..N the straight form answers; with the switch off as well.
+    SetProvinces(7);
+    EXPECT_FLOAT_EQ(GetProvinceDistance(2, 6), 400 * 0.01f * 0.66f);
+    GameConstants.map.integer[2] = 0;
+    EXPECT_FLOAT_EQ(GetProvinceDistance(2, 3), 100 * 0.01f * 0.66f);
+    EXPECT_NE(DebugLog().find("Done! (4 provinces read in "), std::string::npos);
+}
+
+TEST_F(AirDistanceTest, GreatCircleDistancesRoundToWholeKilometres)
+{
+    EXPECT_EQ(GreatCircleKilometres(10.0, 20.0, 11.0, 20.0), 111);
+    EXPECT_EQ(GreatCircleKilometres(-45.5, 120.25, -45.5, 120.25), 0);
+    EXPECT_EQ(GreatCircleKilometres(0.0, 0.0, 0.0, 180.0), 20040);  // half the circumference
+    EXPECT_EQ(GreatCircleKilometres(89.0, 0.0, -89.0, 0.0), 19817);
+    EXPECT_EQ(GreatCircleKilometres(0.0, 0.0, 0.0, 90.0), GreatCircleKilometres(0.0, 0.0, 0.0, -90.0));
+}
+
+TEST_F(AirDistanceTest, AMissingTableIsRebuiltFromTheCsvAndRead)
+{
+    SetProvinces(4);
+    qvtest::WriteFile("map/distances.csv", Csv(4, {{50.0, 8.0}, {51.0, 8.0}, {50.0, 8.0}}));
+    Load();
+    ASSERT_TRUE(GlobalData.HasAirDistances());
+    EXPECT_EQ(qvtest::ReadFile("map/airdist.tbl"), Table(3, {111, 0, 111}));
+    EXPECT_FLOAT_EQ(GlobalData.GetAirDistance(1, 2), 1.11f);
+    EXPECT_FLOAT_EQ(GlobalData.GetAirDistance(3, 1), 0.0f);
+    EXPECT_EQ(ExternalErrorCount, 0);
+    // Into the mod folder when one is set.
+    std::filesystem::remove("map/airdist.tbl");
+    std::filesystem::create_directories("Mod/map");
+    std::snprintf(ModFolder, sizeof ModFolder, "%s", "Mod");
+    Load();
+    EXPECT_TRUE(GlobalData.HasAirDistances());
+    EXPECT_EQ(qvtest::ReadFile("Mod/map/airdist.tbl"), Table(3, {111, 0, 111}));
+    EXPECT_FALSE(std::filesystem::exists("map/airdist.tbl"));
+}
+
+TEST_F(AirDistanceTest, EveryBadFileTurnsTheSwitchOffAndLeavesNoTable)
+{
+    struct Case {
+        const char* what;
+        int32_t provinces;
+        std::string table;
+        std::string csv;
+        const char* message;
+        int errors;
+    };
+    const Case cases[] = {
+        {"a count of 100 on a map of 199", 200, Table(100, {}), "", "(expected: 199, found: 100)", 1},
+        {"a wrong size", 5, Table(4, {1, 2, 3, 4, 5}), "", "ERROR in file size", 1},
+        {"a truncated count", 5, std::string(1, '\4'), "", "ERROR in provinces (expected: 4, found: ", 1},
+        {"a count of 65535 in a tiny file", 65536, Table(65535, {1}), "", "ERROR in file size", 1},
+        {"a csv for another map", 5, "", Csv(4, {{1, 1}, {2, 2}, {3, 3}}), "Incorrect number of provinces/lines", 1},
+        {"a csv with a line too few", 5, "", Csv(5, {{1, 1}, {2, 2}, {3, 3}}), "Province lines in map\\distances.csv: 4", 1},
+        {"neither file", 5, "", "", "map\\airdist.tbl not found! Switching", 0},
+    };
+    for (const Case& c : cases) {
+        GlobalData.FreeAirDistances();
+        ExternalErrorCount = 0;
+        std::filesystem::remove("map/airdist.tbl");
+        std::filesystem::remove("map/distances.csv");
+        std::filesystem::remove("savedebug.txt");
+        // A huge map needs no records here: the count check comes first.
+        SetProvinces(c.provinces > 1000 ? 5 : c.provinces);
+        ProvinceCount = c.provinces;
+        if (!c.table.empty())
+            qvtest::WriteFile("map/airdist.tbl", c.table);
+        if (!c.csv.empty())
+            qvtest::WriteFile("map/distances.csv", c.csv);
+        Load();
+        EXPECT_EQ(GameConstants.map.integer[2], 0) << c.what;
+        EXPECT_FALSE(GlobalData.HasAirDistances()) << c.what;
+        EXPECT_EQ(GlobalData.airDistanceProvinces, 0) << c.what;
+        EXPECT_EQ(ExternalErrorCount, c.errors) << c.what;
+        EXPECT_NE(DebugLog().find(c.message), std::string::npos) << c.what << "\n" << DebugLog();
+    }
+}
+
+}  // namespace
