@@ -197,8 +197,20 @@ public:
     bool CanSailTo(const CCountry* country, int32_t targetId) const;
     bool IsSeaPassageOpen(const CCountry* country, int32_t otherId) const;
 
-    uint32_t SetController(CCountry* newController, uint8_t flag);
+    /** Full change of controller; with the conquest flag belligerence, stocks and buildings suffer.
+     *  1 when it changed, 0 when the controller already held it. */
+    uint32_t SetController(CCountry* newController, uint8_t conquest);
+    /** Full change of owner (no shortcut for the same owner). */
     void SetOwner(CCountry* newOwner, uint8_t flag);
+    /** Only the field and the two countries' lists (scenario reading). */
+    void SetOwnerQuiet(CCountry* newOwner);
+    void SetControllerQuiet(CCountry* newController);
+    /** Who actually receives control when the country takes the province; null without owner. */
+    CCountry* DetermineCapturer(CCountry* taker) const;
+    /** Recomputes unrest, suppression and the partisan level; returns the partisan level. */
+    int32_t UpdateUnrest();
+    /** "PARTISAN_EXPL" with unrest and suppression, recomputed first. */
+    std::string GetPartisanText();
     /** Land with a controller recomputes where its supplies come from. */
     void UpdateSupplySource();
 

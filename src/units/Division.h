@@ -61,6 +61,8 @@ public:
     float strength = 0.0f;
     float max_strength = 0.0f;
     float organisation = 0.0f;
+    /** How much unrest it holds down, per point of strength. */
+    float suppression = 0.0f;
     float supply_consumption = 0.0f;
     float fuel_consumption = 0.0f;
     /** What it can lift as an air transport, and what it weighs as cargo. */
