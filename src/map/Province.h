@@ -20,6 +20,7 @@ class CConstruction;
 class CConvoy;
 class CCountry;
 class CDevelopment;
+class CDivision;
 class CExcelFile;
 class CStatementReader;
 class Combat;
@@ -207,6 +208,10 @@ public:
     void SetControllerQuiet(CCountry* newController);
     /** Who actually receives control when the country takes the province; null without owner. */
     CCountry* DetermineCapturer(CCountry* taker) const;
+    /** Attrition rate of a land division here; 0 when nothing applies. */
+    float GetAttrition(const CDivision* division) const;
+    /** The mean over a land unit's divisions; 0 for other units or none. */
+    float GetUnitAttrition(const CUnit* unit) const;
     /** Recomputes unrest, suppression and the partisan level; returns the partisan level. */
     int32_t UpdateUnrest();
     /** "PARTISAN_EXPL" with unrest and suppression, recomputed first. */
