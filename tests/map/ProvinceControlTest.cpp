@@ -92,41 +92,45 @@ TEST_F(ProvinceControl, ControllerChangeBelligerenceBuildingsAndCapitalStocks)
 
 TEST_F(ProvinceControl, OwnerChangeSetsRevoltRiskAndCarriesTheController)
 {
-    MakeProvinces(3);
+    MakeProvinces(5);
     CCountry* a = Country(1);
     CCountry* b = Country(2);
     GameConstants.economy.value[41] = 5.0f;
     GameConstants.economy.value[42] = 0.5f;
     struct Row {
+        int32_t id;
         float ceiling;
         bool core;
         float risk;
     };
-    const Row rows[] = {{20.0f, false, 15.0f}, {10.0f, false, 10.0f}, {20.0f, true, 2.0f}};
+    const Row rows[] = {{1, 20.0f, false, 15.0f}, {2, 10.0f, false, 10.0f}, {3, 20.0f, true, 2.0f}};
     for (const Row& r : rows) {
-        Hold(1, a);
-        P(1).manpower = 20;
-        P(1).revolt_risk = 2.0f;
+        // Each row a province of its own: the graph follows only the full setters.
+        Hold(r.id, a);
+        P(r.id).manpower = 20;
+        P(r.id).revolt_risk = 2.0f;
         GameConstants.economy.value[43] = r.ceiling;
-        b->core_provinces.RemoveAll();
         if (r.core)
-            b->core_provinces.AddTail(1);
-        P(1).SetOwner(b, 0);
-        EXPECT_FLOAT_EQ(P(1).revolt_risk, r.risk);
+            b->core_provinces.AddTail(uint32_t(r.id));
+        P(r.id).SetOwner(b, 0);
+        SCOPED_TRACE(r.id);
+        EXPECT_FLOAT_EQ(P(r.id).revolt_risk, r.risk);
         // The old owner held it too: the new owner takes control.
-        EXPECT_EQ(P(1).controller, b);
-        EXPECT_EQ(b->owned_provinces.GetCount(), 1);
-        EXPECT_EQ(a->owned_provinces.GetCount(), 0);
-        P(1).SetOwnerQuiet(nullptr);
-        P(1).SetControllerQuiet(nullptr);
-        EXPECT_EQ(b->owned_provinces.GetCount() + b->controlled_provinces.GetCount(), 0);
+        EXPECT_EQ(P(r.id).controller, b);
+        EXPECT_TRUE(b->owned_provinces.Contains(uint32_t(r.id)));
+        EXPECT_TRUE(b->controlled_provinces.Contains(uint32_t(r.id)));
+        EXPECT_FALSE(a->owned_provinces.Contains(uint32_t(r.id)));
     }
     // The same owner again still takes the full path (no shortcut): the date is set.
-    Hold(2, a);
-    P(2).nationalism_date.day = 9;
-    P(2).SetOwner(a, 0);
-    EXPECT_EQ(P(2).nationalism_date.day, 0);
+    Hold(4, a);
+    P(4).nationalism_date.day = 9;
+    P(4).SetOwner(a, 0);
+    EXPECT_EQ(P(4).nationalism_date.day, 0);
     EXPECT_EQ(a->owned_provinces.GetCount(), 1);
+    // The quiet setters touch only the fields and the lists.
+    P(4).SetOwnerQuiet(nullptr);
+    P(4).SetControllerQuiet(nullptr);
+    EXPECT_EQ(a->owned_provinces.GetCount() + a->controlled_provinces.GetCount(), 0);
 }
 
 // Four countries: owner O holds its capital 1; the province 2 is held by enemy C; X attacks.
