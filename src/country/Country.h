@@ -561,6 +561,8 @@ public:
     float unit_factor_a = 1.0f, unit_factor_b = 1.0f, unit_factor_c = 1.0f;
     float coastal_share = 0.0f;
     float dissent = 0.0f;
+    /** Weight of divisions on garrison duty in the unrest rules. */
+    float garrison_mission_factor = 1.0f;
     float peacetime_ic_mod = 1.0f;
     float wartime_ic_mod = 1.0f;
     /** Owned. */

@@ -46,8 +46,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_TIMER_YEAR_", 20, 0, 0, Y, 24, nullptr, 0, H, 0},  // 26
     {"_CKVEVT_TIMER_TICK_LOOP_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 27
     {"_CKVEVT_TICK_ANIMATIONS_", 18, 0, 0, N, 28, nullptr, 0, A, 0},  // 28
-    {"_CKVEVT_COMBAT_CREATE_", 30, 0, 0, Y, 29, nullptr, 0, A, 0},  // 29
-    {"_CKVEVT_COMBAT_DELETE_", 30, 0, 0, Y, 29, nullptr, 0, A, 0},  // 30
+    {"_CKVEVT_COMBAT_CREATE_", 30, 0, 0, Y, 29, nullptr, 0, H, 0},  // 29
+    {"_CKVEVT_COMBAT_DELETE_", 30, 0, 0, Y, 29, nullptr, 0, H, 0},  // 30
     {"_CKVEVT_COMBAT_ADD_UNIT_", 30, 0, 0, Y, 29, nullptr, 0, A, 0},  // 31
     {"_CKVEVT_COMBAT_DELETE_UNIT_", 30, 0, 0, Y, 29, nullptr, 0, A, 0},  // 32
     {"_CKVEVT_COMBAT_REMOVE_UNIT_", 30, 0, 0, Y, 29, nullptr, 0, A, 0},  // 33
@@ -58,7 +58,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_COMBAT_RETREAT_NOW_", 26, 0, 0, Y, 37, nullptr, 0, A, 0},  // 38
     {"_CKVEVT_SIEGE_RESULT_", 28, 0, 0, R, 39, nullptr, 0, A, 0},  // 39
     {"_CKVEVT_CREATE_FORTRESS_UNIT_", 48, 0, 0, R, 40, nullptr, 0, A, 0},  // 40
-    {"_CKVEVT_FORTRESS_DAMAGE_", 22, 0, 0, Y, 41, nullptr, 0, A, 0},  // 41
+    {"_CKVEVT_FORTRESS_DAMAGE_", 22, 0, 0, Y, 41, nullptr, 0, H, 0},  // 41
     {"_CKVEVT_CITY_DAMAGE_", 18, 0, 0, R, 42, nullptr, 0, A, 0},  // 42
     {"_CKVEVT_UNIT_ADD_DESTINATION_", 22, 0, 0, Y, 43, nullptr, 0, A, 0},  // 43
     {"_CKVEVT_UNIT_PATROL_", 22, 0, 0, Y, 44, nullptr, 0, A, 0},  // 44
@@ -141,7 +141,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_ENABLE_TASK_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 121
     {"_CKVEVT_SET_COMBAT_EVENT_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 122
     {"_CKVEVT_START_PROVINCE_PROJECT_", 28, 0, 0, R, 123, nullptr, 0, A, 0},  // 123
-    {"_CKVEVT_PROVCHANGECONTROL_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 124
+    {"_CKVEVT_PROVCHANGECONTROL_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 124
     {"_CKVEVT_PROVCHANGEOWNER_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 125
     {"_CKVEVT_PROVGIVEN_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 126
     {"_CKVEVT_PROVBATTLEWON_", 38, 28, 4, Y, 127, nullptr, 0, H, 0},  // 127
@@ -156,7 +156,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_SET_UNIT_CONTROL_", 26, 0, 0, Y, 136, "CKVEvent26E", 0, EventSender::UnitControl, 0},  // 136
     {"_CKVEVT_DIPLOMATIC_EVENT_", 232, 0, 0, Y, 137, "CKVEvent232", 0, EventSender::Diplomatic, 0},  // 137
     {"_CKVEVT_DETORIATE_WAR_SCORE_", 18, 0, 0, R, 138, nullptr, 0, A, 0},  // 138
-    {"_CKVEVT_EXPIRE_CONSTRUCTION_", 24, 0, 0, Y, 139, "CKVEvent24E", 0, A, 0},  // 139
+    {"_CKVEVT_EXPIRE_CONSTRUCTION_", 24, 0, 0, Y, 139, "CKVEvent24E", 0, H, 0},  // 139
     {"_CKVEVT_CHANGE_MODIFIER_", 24, 0, 0, Y, 140, nullptr, 0, A, 0},  // 140
     {"_CKVEVT_CREATE_LEADER_", 128, 0, 0, Y, 141, "CKVEvent128", 116, A, 0},  // 141
     {"_CKVEVT_ACTIVATE_LEADER_", 26, 0, 0, Y, 142, "CKVEvent26C", 0, A, 0},  // 142
@@ -285,15 +285,15 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_LIBERATE_VASSAL_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 265
     {"_CKVEVT_CHANGE_TAG_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, A, 0},  // 266
     {"_CKVEVT_REPLACE_LEADER_", 26, 0, 0, Y, 142, "CKVEvent26C", 0, EventSender::Addressee, 0},  // 267
-    {"_CKVEVT_BOMBARD_DAMAGE_", 80, 0, 0, Y, 268, nullptr, 0, A, 0},  // 268
+    {"_CKVEVT_BOMBARD_DAMAGE_", 80, 0, 0, Y, 268, nullptr, 0, H, 0},  // 268
     {"_CKVEVT_REQUEST_CANCEL_CONSTRUCTION_", 24, 0, 0, Y, 173, "CKVEvent24", 0, O, 14},  // 269
     {"_CKVEVT_CANCEL_CONSTRUCTION_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 270
     {"_CKVEVT_CHANGE_INCOME_PROVINCE_", 18, 0, 0, Y, 271, nullptr, 0, A, 0},  // 271
-    {"_CKVEVT_CHANGE_MANPOWER_PROVINCE_", 18, 0, 0, Y, 271, nullptr, 0, A, 0},  // 272
+    {"_CKVEVT_CHANGE_MANPOWER_PROVINCE_", 18, 0, 0, Y, 271, nullptr, 0, H, 0},  // 272
     {"_CKVEVT_CHANGE_MINE_PROVINCE_", 18, 0, 0, Y, 271, nullptr, 0, A, 0},  // 273
     {"_CKVEVT_CHANGE_NATIVE_AGRESSIVE_", 18, 0, 0, Y, 271, nullptr, 0, A, 0},  // 274
-    {"_CKVEVT_CHANGE_PROVINCE_RRISK_", 18, 0, 0, Y, 271, nullptr, 0, A, 0},  // 275
-    {"_CKVEVT_SET_CAPITAL_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 276
+    {"_CKVEVT_CHANGE_PROVINCE_RRISK_", 18, 0, 0, Y, 271, nullptr, 0, H, 0},  // 275
+    {"_CKVEVT_SET_CAPITAL_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 276
     {"_CKVEVT_CREATE_PRODUCTION_FACILITY_", 18, 0, 0, R, 277, nullptr, 0, A, 0},  // 277
     {"_CKVEVT_CHANGE_OFFMAP_PRODUCTION_", 22, 0, 0, Y, 278, nullptr, 0, A, 0},  // 278
     {"_CKVEVT_CANCEL_SHOWDOT_", 0, 0, 0, N, 279, nullptr, 0, A, 0},  // 279
@@ -454,10 +454,10 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CAN_UPGRADE_BRIGADE_TYPE_", 20, 0, 0, Y, 433, nullptr, 0, A, 0},  // 434
     {"_CKVEVT_LOCK_DIVISION_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 435
     {"_CKVEVT_PRIO_CONVOY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 436
-    {"_CKVEVT_START_PATTERN_", 28, 0, 0, Y, 437, nullptr, 0, A, 0},  // 437
-    {"_CKVEVT_ADD_TO_PATTERN_", 28, 0, 0, Y, 437, nullptr, 0, A, 0},  // 438
-    {"_CKVEVT_END_PATTERN_", 28, 0, 0, Y, 437, nullptr, 0, A, 0},  // 439
-    {"_CKVEVT_SET_GROUND_", 22, 0, 0, Y, 278, nullptr, 0, A, 0},  // 440
+    {"_CKVEVT_START_PATTERN_", 28, 0, 0, Y, 437, nullptr, 0, H, 0},  // 437
+    {"_CKVEVT_ADD_TO_PATTERN_", 28, 0, 0, Y, 437, nullptr, 0, H, 0},  // 438
+    {"_CKVEVT_END_PATTERN_", 28, 0, 0, Y, 437, nullptr, 0, H, 0},  // 439
+    {"_CKVEVT_SET_GROUND_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 440
     {"_CKVEVT_BELLIGERENCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 441
     {"_CKVEVT_START_OFFENSIVE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::Addressee, 0},  // 442
     {"_CKVEVT_MAX_REACTOR_SIZE_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 443

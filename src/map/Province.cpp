@@ -624,31 +624,3 @@ bool CProvince::IsSeaPassageOpen(const CCountry* country, int32_t otherId) const
     return other->CanSailTo(country, static_cast<int32_t>(identifier)) && CanSailTo(country, otherId);
 }
 
-uint32_t CProvince::SetController(CCountry* newController, uint8_t)
-{
-    CCountry* old = controller;
-    if (old == newController)
-        return 0;
-    controller = newController;
-    if (old)
-        old->controlled_provinces.Remove(identifier);
-    if (newController)
-        newController->controlled_provinces.AddTail(identifier);
-    InvalidateMap();
-    OnProvinceControllerChanged(this, newController, old);
-    return 1;
-}
-
-void CProvince::SetOwner(CCountry* newOwner, uint8_t)
-{
-    CCountry* old = owner;
-    if (old == newOwner)
-        return;
-    owner = newOwner;
-    if (old)
-        old->owned_provinces.Remove(identifier);
-    if (newOwner)
-        newOwner->owned_provinces.AddTail(identifier);
-}
-
-

@@ -20,6 +20,7 @@ class CConstruction;
 class CConvoy;
 class CCountry;
 class CDevelopment;
+class CDivision;
 class CExcelFile;
 class CStatementReader;
 class Combat;
@@ -197,8 +198,24 @@ public:
     bool CanSailTo(const CCountry* country, int32_t targetId) const;
     bool IsSeaPassageOpen(const CCountry* country, int32_t otherId) const;
 
-    uint32_t SetController(CCountry* newController, uint8_t flag);
+    /** Full change of controller; with the conquest flag belligerence, stocks and buildings suffer.
+     *  1 when it changed, 0 when the controller already held it. */
+    uint32_t SetController(CCountry* newController, uint8_t conquest);
+    /** Full change of owner (no shortcut for the same owner). */
     void SetOwner(CCountry* newOwner, uint8_t flag);
+    /** Only the field and the two countries' lists (scenario reading). */
+    void SetOwnerQuiet(CCountry* newOwner);
+    void SetControllerQuiet(CCountry* newController);
+    /** Who actually receives control when the country takes the province; null without owner. */
+    CCountry* DetermineCapturer(CCountry* taker) const;
+    /** Attrition rate of a land division here; 0 when nothing applies. */
+    float GetAttrition(const CDivision* division) const;
+    /** The mean over a land unit's divisions; 0 for other units or none. */
+    float GetUnitAttrition(const CUnit* unit) const;
+    /** Recomputes unrest, suppression and the partisan level; returns the partisan level. */
+    int32_t UpdateUnrest();
+    /** "PARTISAN_EXPL" with unrest and suppression, recomputed first. */
+    std::string GetPartisanText();
     /** Land with a controller recomputes where its supplies come from. */
     void RecomputeSupplyEntry();
 

@@ -62,8 +62,12 @@ public:
     float strength = 0.0f;
     float max_strength = 0.0f;
     float organisation = 0.0f;
+    /** How much unrest it holds down, per point of strength. */
+    float suppression = 0.0f;
     float supply_consumption = 0.0f;
     float fuel_consumption = 0.0f;
+    /** Fuel in hand, in percent of a full load. */
+    float fuel = 100.0f;
     /** What it can lift as an air transport, and what it weighs as cargo. */
     float transport_capability = 0.0f;
     float weight = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
+#include "database/MiscConstants.h"
 #include "country/Country.h"
 #include "engine/GameTimer.h"
 #include "scenario/ScriptHelpers.h"
@@ -126,4 +127,14 @@ CScriptNode* CLeader::WriteChanges() const
     if (traits != 0)
         AddIntPair(block, QV_KW("trait"), int32_t(traits));
     return block;
+}
+
+int32_t CLeader::GetCommandLimit() const
+{
+    if (rank < 0 || rank > 3)
+        return 1;
+    static constexpr int32_t kFirst[3] = {38, 46, 42};
+    if (category < 0 || category > 2)
+        return 1;
+    return GameConstants.combat.integer[kFirst[category] + rank];
 }

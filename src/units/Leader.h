@@ -41,6 +41,10 @@ public:
 
     // Skill, experience and traits, and the short block that saves what a game changed in them.
     uint32_t traits = 0;  // bits 0 to 30
+    /** 0 land, 1 sea, 2 air. */
+    int32_t category = 0;
+    /** Divisions it may command, by category and rank. */
+    int32_t GetCommandLimit() const;
     int32_t skill = 0;    // 0 to 10
     float experience = 0.0f;
     /** Set by the leader distribution when the leader's years do not fit the game. */

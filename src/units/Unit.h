@@ -94,6 +94,8 @@ public:
     /** Units on board a transport. */
     CLinkedList<CUnit*> carried;
     uint8_t busy_marks[2] = {0, 0};
+    /** The transport carrying it; null while it moves by itself. */
+    CUnit* carrier = nullptr;
     /** The commanding leader; null when it has none. */
     CLeader* leader = nullptr;
     std::string name;

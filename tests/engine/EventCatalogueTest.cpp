@@ -147,3 +147,12 @@ TEST(EventClasses, SenderOverridesAndFieldOffsets)
     bare.SetU32(12, 0xFFFFFFFFu);
     EXPECT_EQ(bare.GetU32(12), 0u);
 }
+
+TEST(EventCatalogue, ProvinceAndBattleResultsComeOnlyFromTheHost)
+{
+    // Battles, damage, control, manpower, revolt risk, capitals and weather patterns are decided
+    // by the host; a client's copy of any of them is refused at intake.
+    for (int type : {29, 30, 41, 124, 139, 268, 272, 275, 276, 437, 438, 439, 440})
+        EXPECT_EQ(kEventCatalogue[type].sender, EventSender::Host) << type;
+    EXPECT_EQ(kEventCatalogue[0].sender, EventSender::Anyone);
+}

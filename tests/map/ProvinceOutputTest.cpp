@@ -55,8 +55,8 @@ TEST_F(ProvinceOutput, ControllerFactorByCoreKindAndPuppet)
     // Economy 14 at -1 is off: the owner's factor applies.
     GameConstants.economy.value[14] = -1.0f;
     EXPECT_FLOAT_EQ(P(2).GetResourceFactor(), 0.8f * da);
-    // Occupied: economy 13.
-    P(2).SetOwner(b, 0);
+    // Occupied: economy 13. (A full owner change would hand over control too.)
+    P(2).SetOwnerQuiet(b);
     EXPECT_FLOAT_EQ(P(2).GetResourceFactor(), 0.3f * da);
 }
 
