@@ -521,6 +521,7 @@ void CGlobalData::FreeUnitDatabase()
     scenario = nullptr;
     // Models, type records and the statistics groups' texts.
     ClearUnitDatabase();
+    FreeAirDistances();
     DestroyGlobalFlags();
     DestroyDormantLists();
 }

@@ -802,6 +802,9 @@ void CGlobalData::LoadUnitDatabase()
         ListAttributes();
     // 17. The computer opponent's per-province table: its entries belong to the opponent's issue.
     // 18. Minister personalities: the government issue reads them here.
-    // 19. The air distance table: LoadAirDistances() goes here.
-    // 20. The mission efficiency table: cleared, then LoadMissionEfficiency() goes here.
+    // 19. The air distance table.
+    LoadAirDistances();
+    // 20. The mission efficiency table, from a clean slate: a short file leaves the rest at 0.
+    std::memset(missionEfficiency, 0, sizeof missionEfficiency);
+    LoadMissionEfficiency();
 }

@@ -215,6 +215,7 @@ TEST_F(ShellTest, StartUpEmptiesTheLogsReportsExternalErrorsOnceAndClosingWrites
     qvtest::WriteFile("db/revolt.txt", "");  // read after the map; missing, it would be one more error
     // The sample world's unit database, read with the revolt file after the map.
     fs::copy(fs::path(QV_DATA_DIR) / "db" / "units", "db/units", fs::copy_options::recursive);
+    fs::copy_file(fs::path(QV_DATA_DIR) / "db" / "mission_eff.csv", "db/mission_eff.csv");
     ExternalErrorCount = 4;
     CloseAfterFrames(3);
     EXPECT_EQ(WinMain("WINDOWED", 1), 0);
