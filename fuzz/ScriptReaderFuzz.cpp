@@ -11,7 +11,7 @@
 #include "core/ScriptKeywords.h"
 #include "core/StatementReader.h"
 #include "country/CountryTags.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 #include "frontend/UserConfig.h"
 #include "FuzzGameFolder.h"
 

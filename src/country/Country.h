@@ -18,7 +18,7 @@
 #include "country/TradeOffer.h"
 #include "database/UnitDatabase.h"
 #include "engine/CountryCommands.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 #include "graphics/Drawable.h"
 #include "units/UnitList.h"
 

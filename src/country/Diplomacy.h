@@ -4,7 +4,7 @@
 
 #include "core/ObjectId.h"
 #include "country/CountryTable.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 class CAlliance;
 class CKVEvent;

@@ -5,7 +5,7 @@
 
 #include "core/LinkedList.h"
 #include "country/CountryTable.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 class CStatementReader;
 

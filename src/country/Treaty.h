@@ -4,7 +4,7 @@
 
 #include "core/DynamicReceiver.h"
 #include "core/NamedObject.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 class CKVEvent;
 class CStatementReader;

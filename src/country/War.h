@@ -7,7 +7,7 @@
 #include "core/LinkedList.h"
 #include "core/NamedObject.h"
 #include "country/Alliance.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 class CStatementReader;
 class CScriptNode;

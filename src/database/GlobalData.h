@@ -9,7 +9,7 @@
 #include "core/OwningList.h"
 #include "country/CountryTable.h"
 #include "database/MiscConstants.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 class CAlliance;
 class CDivisionModel;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 class CKVEvent;
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 class CKVEvent;
 namespace plat {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 struct HeadlessOptions {
     std::string scenario = "scenarios\\sample.eug";

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/ObjectId.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 class CEventReceiver;
 class CRegisteredReceiver;

@@ -4,7 +4,7 @@
 
 #include "core/LinkedList.h"
 #include "core/RegisteredReceiver.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 class CScriptedEvent : public CRegisteredReceiver {
 public:

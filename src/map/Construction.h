@@ -5,7 +5,7 @@
 #include "core/DynamicReceiver.h"
 #include "core/NamedObject.h"
 #include "core/OwningList.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 #include "units/MapBar.h"
 
 class CImage;

@@ -6,7 +6,7 @@
 #include "core/LinkedList.h"
 #include "core/NamedObject.h"
 #include "country/TradeOffer.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 class CCountry;
 class CProvince;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/LinkedList.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 class CCountry;
 class CProvince;

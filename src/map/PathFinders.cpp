@@ -5,7 +5,7 @@
 #include "ai/AIPrefs.h"
 #include "country/Country.h"
 #include "country/ProvinceDistance.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 #include "engine/GameTimer.h"
 #include "map/PathFinderCache.h"
 #include "map/PathFinderRules.h"

@@ -9,7 +9,7 @@
 #include "core/NamedObject.h"
 #include "core/RegisteredReceiver.h"
 #include "country/TradeOffer.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 #include "map/Building.h"
 #include "map/Construction.h"
 #include "map/TerrainTypes.h"

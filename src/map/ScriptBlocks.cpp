@@ -3,7 +3,7 @@
 #include "core/ScriptKeywords.h"
 #include "core/ScriptNode.h"
 #include "core/StatementReader.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 void SkipBlockValue(CStatementReader& reader)
 {

@@ -3,7 +3,7 @@
 #include <string>
 #include <cstdint>
 
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 class CKVEvent;
 class CVisual;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/LinkedList.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 class CBlockNode;
 class CScenarioInfoCountry;

@@ -6,7 +6,7 @@
 #include "core/ScriptNode.h"
 #include "core/ScriptToken.h"
 #include "core/StatementReader.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 /** The keyword id of a word, looked up once per call site through a static. */
 #define QV_KW(word)                                                     \

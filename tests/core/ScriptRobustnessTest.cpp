@@ -3,7 +3,7 @@
 
 #include "ScriptFixture.h"
 #include "core/Point.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 namespace {
 

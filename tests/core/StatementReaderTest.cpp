@@ -7,7 +7,7 @@
 #include "ScriptFixture.h"
 #include "core/Point.h"
 #include "country/CountryTags.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "core/ScriptFixture.h"
 #include "core/ScriptNode.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 #include "scenario/ScriptHelpers.h"
 #include "scenario/ScriptWriter.h"
 

@@ -1,4 +1,4 @@
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "database/Difficulty.h"
 #include "database/DomesticPolicy.h"
 #include "database/MiscConstants.h"
-#include "engine/GameDate.h"
+#include "core/GameDate.h"
 #include "map/MapFixture.h"
 
 namespace {
