@@ -28,6 +28,7 @@
 #include "scenario/GameSession.h"
 #include "scenario/GameVersion.h"
 #include "FuzzGameFolder.h"
+#include "FuzzHeadless.h"
 
 namespace {
 std::vector<uint16_t> NetworkedTypes()
@@ -54,23 +55,12 @@ void Receive(const uint8_t* message, uint32_t size, const CNetworkSender& sender
 // The sample scenario, started as the headless driver starts it: no window, no player.
 void StartSampleGame()
 {
-    BuildKeywordMap();
-    SetStartupDefaults();
-    ReadSettingsFile();
-    ReadMapChoice();
-    ComputeDatabaseChecksum();
+    qvfuzz::StartHeadlessProcess();
     GlobalData.LoadMiscConstants();
     WorldMap = new CWorldMap();
     LoadWorldMap();
     LoadRevoltDefinitions();
-    plat::SeedRandom(1);
-    plat::UseVirtualTimers(true);
-    static CUserConfig config;
-    UserConfig = &config;
-    static CHumanCountry observer;
-    HumanCountry = &observer;
-    CreateGameTimer(15);
-    ValidationSwitch = true;  // report and go on; without it a report ends the process
+    qvfuzz::EnterHeadlessGameState();
     GameSession = new CGameSession("scenarios\\sample.eug", 0);
     if (!GameSetUp) {
         std::fprintf(stderr, "the sample scenario did not start\n");
