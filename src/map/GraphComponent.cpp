@@ -112,7 +112,8 @@ uint32_t CGraphComponent::ChooseLeadCountry(const CCountry* country) const
         if (!c || c->IsUnderMilitaryControl() || country->IsAtWarWith(c->GetIndex()) || !c->IsComputerControlled())
             continue;
         int32_t score = node->provinces.GetCount();
-        score += c->GetCapitalGraphNode() == node ? c->ai_prefs.capital_node_weight : c->ai_prefs.other_node_weight;
+        const CAIFrontPrefs& front = c->ai_prefs.front;
+        score += c->GetCapitalGraphNode() == node ? front.front_leader_home : front.front_leader_overseas;
         if (node->BordersEnemy())
             score += 7;
         if (c->IsMajorPower())

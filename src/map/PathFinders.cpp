@@ -97,7 +97,8 @@ float NavalCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbou
     float c = static_cast<float>(pathrules::CommonStepCost(mover, current, nb, record) *
                                  static_cast<float>(GetProvinceDistance(current->identifier, nb->identifier)));
     CCountry* owner = OwnerOf(mover);
-    if (owner && owner->IsComputerControlled() && owner->ai_prefs.marked_sea_areas.Contains(nb->area))
+    if (owner && owner->IsComputerControlled() &&
+        owner->ai_prefs.admiral.ignore.Contains(static_cast<uint32_t>(nb->area)))
         c = static_cast<float>(c * 3.0);
     return c;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-uint32_t MasterOf(const CCountry* c) { return c && c->diplomacy ? c->diplomacy->GetMasterId() : 0; }
+uint32_t MasterIdOf(const CCountry* c) { return c && c->diplomacy ? c->diplomacy->GetMasterId() : 0; }
 
 bool HasAccess(const CCountry* x, const CCountry* c) { return x->diplomacy && x->diplomacy->HasMilitaryAccess(c->GetIndex()); }
 
@@ -59,8 +59,8 @@ int32_t CProvince::GetSupplyEntryProvince(const CCountry* x) const
     }
     const CCountry* c = controller;
     const uint32_t xId = x->GetIndex(), cId = c->GetIndex();
-    if (c == x || (x->alliance && x->alliance == c->alliance) || HasAccess(x, c) || MasterOf(c) == xId ||
-        MasterOf(x) == cId)
+    if (c == x || (x->alliance && x->alliance == c->alliance) || HasAccess(x, c) || MasterIdOf(c) == xId ||
+        MasterIdOf(x) == cId)
         return supply_entry;
     for (int32_t i = 0; i < GetNeighbourCount(); ++i) {
         const CProvince* nb = EntryAt(GetNeighbourRecord(i).id);
@@ -68,8 +68,8 @@ int32_t CProvince::GetSupplyEntryProvince(const CCountry* x) const
         if (!d || d == c)
             continue;
         const uint32_t dId = d->GetIndex();
-        if (d == x || (x->alliance && x->alliance == d->alliance) || HasAccess(x, d) || MasterOf(d) == xId ||
-            MasterOf(x) == dId)
+        if (d == x || (x->alliance && x->alliance == d->alliance) || HasAccess(x, d) || MasterIdOf(d) == xId ||
+            MasterIdOf(x) == dId)
             return nb->supply_entry;
     }
     return -1;

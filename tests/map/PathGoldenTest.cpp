@@ -67,8 +67,8 @@ protected:
         c_[5]->diplomacy->relations[c_[3]->GetIndex()].non_aggression = 1;
         War(c_[3], c_[5]);  // marked, but the pact holds
         CountryControllerKind[2] = kControllerLocalHuman;
-        c_[1]->ai_prefs.marked_sea_areas.AddTail(456);
-        c_[1]->ai_prefs.marked_sea_areas.AddTail(460);
+        c_[1]->ai_prefs.admiral.ignore.AddTail(456);
+        c_[1]->ai_prefs.admiral.ignore.AddTail(460);
 
         for (int32_t id = 1; id < kCount; ++id) {
             CProvince& p = P(id);

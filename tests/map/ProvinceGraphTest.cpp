@@ -327,12 +327,12 @@ TEST_F(ProvinceGraphTest, ChooseLeadCountryTies)
     BuildProvinceGraph();
     CGraphComponent* comp = NodeOf(1)->component;
     ASSERT_EQ(comp->GetCount(), 3);
-    // a and c both score 1 (one province, weights 0); the larger identifier wins; the human is skipped.
+    // a and c both score 1 (one province, no capital: the overseas weights, 0); the larger identifier wins; the human is skipped.
     EXPECT_EQ(comp->ChooseLeadCountry(a), 5u);
-    a->ai_prefs.other_node_weight = 1;
+    a->ai_prefs.front.front_leader_overseas = 1;
     EXPECT_EQ(comp->ChooseLeadCountry(a), 4u);
     c->military_control[9] = 1;
-    a->ai_prefs.other_node_weight = -5;
+    a->ai_prefs.front.front_leader_overseas = -5;
     EXPECT_EQ(comp->ChooseLeadCountry(a), 4u) << "nobody qualifies: the asking country itself";
 }
 
