@@ -415,8 +415,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_PAST_ELECTION_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 395
     {"_CKVEVT_END_PUPPET_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, A, 0},  // 396
     {"_CKVEVT_END_MASTERY_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, A, 0},  // 397
-    {"_CKVEVT_SET_FLAG_", 86, 0, 0, Y, 398, nullptr, 78, A, 0},  // 398
-    {"_CKVEVT_INC_FLAG_", 86, 0, 0, Y, 398, nullptr, 78, A, 0},  // 399
+    {"_CKVEVT_SET_FLAG_", 86, 0, 0, Y, 398, nullptr, 78, H, 0},  // 398
+    {"_CKVEVT_INC_FLAG_", 86, 0, 0, Y, 398, nullptr, 78, H, 0},  // 399
     {"_CKVEVT_TICK_PROGRESS_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 400
     {"_CKVEVT_GAIN_UNIT_EXP_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 401
     {"_CKVEVT_EXTRA_TC_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 402

@@ -38,11 +38,15 @@ class AIPrefsFixture : public TempDirTest {
 protected:
     static constexpr int32_t kProvinces = 15;
     static constexpr int32_t kDivisionTypes = 31;
+    uint32_t (*savedIdOfTag_)(const char*) = nullptr;
+    const char* (*savedTagOfId_)(uint32_t) = nullptr;
 
     void SetUp() override
     {
         TempDirTest::SetUp();
         StartValidatedLogs();
+        savedIdOfTag_ = CountryIdOfTag;
+        savedTagOfId_ = CountryTagOfId;
         CountryIdOfTag = FixtureIdOfTag;
         CountryTagOfId = FixtureTagOfId;
         CreateProvinceArray(kProvinces);
@@ -67,8 +71,9 @@ protected:
     {
         ClearUnitDatabase();
         DestroyProvinceArray();
-        CountryIdOfTag = nullptr;
-        CountryTagOfId = nullptr;
+        // The country table installs its hooks once per process: they are given back.
+        CountryIdOfTag = savedIdOfTag_;
+        CountryTagOfId = savedTagOfId_;
         CAIPrefs::nestedPrefs = false;
         EndValidatedLogs();
         TempDirTest::TearDown();

@@ -156,3 +156,10 @@ TEST(EventCatalogue, ProvinceAndBattleResultsComeOnlyFromTheHost)
         EXPECT_EQ(kEventCatalogue[type].sender, EventSender::Host) << type;
     EXPECT_EQ(kEventCatalogue[0].sender, EventSender::Anyone);
 }
+
+TEST(EventCatalogue, FlagChangesComeOnlyFromTheHost)
+{
+    // Setting and adding to a named flag follow commands the host has executed.
+    for (int type : {398, 399})
+        EXPECT_EQ(kEventCatalogue[type].sender, EventSender::Host) << type;
+}

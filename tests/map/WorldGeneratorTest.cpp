@@ -42,6 +42,12 @@ TEST_F(WorldGeneratorTest, RemakesTheSampleWorldAndItsTables)
         EXPECT_FALSE(made.empty()) << file;
         EXPECT_TRUE(made == qvtest::ReadFile(std::string(QV_DATA_DIR) + "/" + file)) << file << " differs from data/";
     }
+    for (const char* file : {"ai/U00.ai", "ai/U00_1936.ai", "ai/default.ai", "ai/minor_default.ai",
+                             "SampleMod/ai/U01.ai"}) {
+        const std::string made = qvtest::ReadFile(std::string("out/") + file);
+        EXPECT_FALSE(made.empty()) << file;
+        EXPECT_TRUE(made == qvtest::ReadFile(std::string(QV_DATA_DIR) + "/" + file)) << file << " differs from data/";
+    }
     EXPECT_FALSE(fs::exists("out/savedebug.txt"));
 
     // The builders re-derive the id grid and the boxes from id.tbl alone.

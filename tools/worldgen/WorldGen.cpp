@@ -1,7 +1,8 @@
 // Makes a world in the game's own formats: the map tables (id.tbl, boundbox.tbl, idgrid.tbl,
 // adjacent.tbl, adj-defs.csv, navaldist.tbl, lightmap1.tbl to lightmap4.tbl, colorscales.csv, terrain types.csv,
 // distances.csv), db\province.csv, db\country.csv, db\mission_eff.csv, the province names (config\province_names.csv,
-// for rows with a name key), the unit database files (db\units) and the scenario skeleton's country lists.
+// for rows with a name key), the unit database files (db\units) and the scenario skeleton's country lists; the
+// sample world also gets its AI files (ai, and the mod folder SampleMod).
 //
 //   worldgen sample <description> <output folder>
 //   worldgen random <provinces> <countries> <seed> <output folder> [--no-naval] [--no-light-maps]
@@ -39,6 +40,7 @@
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "scenario/ScriptWriter.h"
+#include "AIFiles.h"
 #include "UnitFiles.h"
 #include "MapPicture.h"
 
@@ -793,6 +795,13 @@ int main(int argc, char** argv)
     const bool hadLog = std::filesystem::exists("savedebug.txt");
     // The pictures first: the provinces made while generating ask for their palettes.
     ok = WritePictures() && Generate(world, naval, lightMaps);
+    // The AI files name the sample world's provinces, areas and tags: random worlds get none.
+    if (ok && std::strcmp(argv[1], "sample") == 0) {
+        std::filesystem::create_directories("ai", error);
+        std::filesystem::create_directories("SampleMod/ai", error);
+        for (const auto& [path, text] : AIFileTexts())
+            ok = ok && WriteText(path.c_str(), text);
+    }
     detail::ResetLogState();
     // The recalculation's log lines are of no use beside a made world.
     if (!hadLog)
