@@ -33,13 +33,16 @@ void SetText(const char* tag, const char* text)
     TextDB.Set(tag, copy);
 }
 
-/** A (1) owns 1 to 4; 2 is held by its ally B, 3 by its enemy E; 4 is A's own. No province touches another. */
+/** A (1) owns 1 to 4 and 6; 2 is held by its ally B, 3 by its enemy E; E holds 5 (with roads). Only 6
+ *  touches others: 4 and 5. */
 class ProvinceEvents : public qvtest::MapScriptFixture {
 protected:
     void SetUp() override
     {
         MapScriptFixture::SetUp();
-        MakeProvinces(6);
+        MakeProvinces(7);
+        Link(6, 4);
+        Link(6, 5);
         a = Country(1);
         b = Country(2);
         e = Country(3);
@@ -48,6 +51,8 @@ protected:
         for (int32_t id = 1; id <= 4; ++id)
             Hold(id, a);
         Hold(5, e);
+        Hold(6, a);
+        Build(5, kBuildingInfrastructure, 1.0f, 1.0f);
         a->capital = 4;
         e->capital = 5;
         BuildProvinceGraph();
@@ -59,7 +64,7 @@ protected:
     }
     void TearDown() override
     {
-        for (CProvince* p = &P(0); p <= &P(5); ++p)
+        for (CProvince* p = &P(0); p <= &P(6); ++p)
             p->ReleaseContents();
         for (int32_t i : {43, 45, 52, 53})
             GameConstants.economy.value[i] = 0.0f;
@@ -205,6 +210,29 @@ TEST_F(ProvinceEvents, OccupiedProvincesReturnOnTheFirstMultipleOfThePeriod)
         EXPECT_EQ(P(2).controller, d.returned ? a : b) << d.period << " " << int(d.day);
         EXPECT_EQ(P(3).controller, e) << d.period << " " << int(d.day);
     }
+}
+
+TEST_F(ProvinceEvents, HourlyControl)
+{
+    // The ally gives its province back at once, the enemy keeps its own; 6, without roads, no unit
+    // and no friend with roads next to it, falls to the enemy next door.
+    TestEvent hour(_CKVEVT_TIMER_HOUR_);
+    for (int32_t id = 1; id <= 6; ++id)
+        Send(id, hour);
+    EXPECT_EQ(P(2).controller, a);
+    EXPECT_EQ(P(3).controller, e);
+    EXPECT_EQ(P(6).controller, e);
+    EXPECT_EQ(P(6).owner, a);
+
+    // With a friend's roads next door, or a unit of its own, it stays.
+    P(6).SetController(a, 0);
+    Build(4, kBuildingInfrastructure, 1.0f, 1.0f);
+    Send(6, hour);
+    EXPECT_EQ(P(6).controller, a);
+    Build(4, kBuildingInfrastructure, 0.01f, 0.01f);
+    Unit<CLandUnit>(a, 6);
+    Send(6, hour);
+    EXPECT_EQ(P(6).controller, a);
 }
 
 TEST_F(ProvinceEvents, NoRecoveryDuringALandBattle)
