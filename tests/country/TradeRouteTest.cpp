@@ -3,9 +3,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "country/TradeRoutes.h"
 #include "database/MiscConstants.h"
+#include "engine/EventTypes.h"
+#include "engine/KVEvent.h"
 #include "map/GraphNode.h"
 #include "map/MapFixture.h"
 #include "map/PortUnitHolder.h"
@@ -153,6 +156,20 @@ TEST_F(TradeRoutes, TheSeaRouteIsKeptWhileItsEndsStay)
     a->UpdateTradeRouteFactors();
     EXPECT_EQ(kept.GetCount(), 3);
     EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 1.0f * (1.0f - 1.0f / 3.0f));
+}
+
+TEST_F(TradeRoutes, EveryDayAndAtTheStart)
+{
+    for (uint16_t type : {uint16_t(_CKVEVT_TIMER_DAY_), uint16_t(_CKVEVT_GAME_STARTED_)}) {
+        for (float& f : a->country_factor)
+            f = 0.5f;
+        std::vector<uint8_t> block(64);
+        CKVEvent event(block.data(), uint16_t(block.size()));
+        event.SetType(type);
+        a->HandleEvent(&event);
+        EXPECT_EQ(a->country_factor[d->GetIndex()], 1.0f) << type;
+        EXPECT_EQ(a->country_factor[0], 0.0f) << type;
+    }
 }
 
 }  // namespace
