@@ -338,6 +338,31 @@ TEST_F(ProvinceEvents, BombingAppliesOrReports)
     none.event.SetU32(14, 200);
     Send(4, none);
     EXPECT_EQ(CGameMessages::History.size(), 2u);
+
+    // Who hears of it: the attacking player first, then the bombed one, then one who sees the province.
+    none.event.SetU32(14, e->GetIndex());
+    const struct {
+        int32_t humanCountry;
+        uint8_t lit;
+        int32_t message;  // 0: none
+        size_t texts;
+    } hearers[] = {{3, 0, 174, 3}, {1, 1, 176, 4}, {0, 1, 175, 4}, {0, 0, 0, 0}};
+    for (const auto& h : hearers) {
+        CountryControllerKind[1] = CountryControllerKind[3] = kControllerComputer;
+        if (h.humanCountry)
+            CountryControllerKind[h.humanCountry] = kControllerLocalHuman;
+        P(4).map_lit = h.lit;
+        CGameMessages::History.clear();
+        Send(4, none);
+        if (h.message == 0) {
+            EXPECT_TRUE(CGameMessages::History.empty());
+            continue;
+        }
+        ASSERT_EQ(CGameMessages::History.size(), 1u) << h.message;
+        EXPECT_EQ(CGameMessages::History[0].number, h.message);
+        EXPECT_EQ(CGameMessages::History[0].texts.size(), h.texts) << h.message;
+        EXPECT_EQ(CGameMessages::History[0].texts.back(), "no damage") << h.message;
+    }
 }
 
 TEST_F(ProvinceEvents, GameStartCompletesOwnerAndController)
