@@ -2,6 +2,9 @@
 // goods by sea when enemy fleets lie on the route, nothing without a route.
 #include "country/TradeRoutes.h"
 
+#include <unordered_set>
+#include <vector>
+
 #include "country/Alliance.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -178,6 +181,53 @@ float SeaRouteFactor(const CCountry* self, const CCountryPath& route, int32_t sc
     return factor < 0.0f ? 0.0f : (factor > 1.0f ? 1.0f : factor);
 }
 
+/**
+ * The goals the land route search from the capital's node would find, gathered once for every
+ * partner: the nodes it may enter (cost not negative) reached from the start, and the land nodes
+ * next to those past the start (the search enters its goal at no cost). A goal next to the start
+ * itself is answered before the search.
+ */
+class LandRouteGoals {
+public:
+    LandRouteGoals(CGraphNode* start, AllianceRouteCost& cost) : start_(start), cost_(cost) {}
+
+    bool Finds(const CGraphNode* goal)
+    {
+        if (!gathered_)
+            Gather();
+        return goal == start_ || found_.count(goal) != 0;
+    }
+
+private:
+    void Gather()
+    {
+        gathered_ = true;
+        std::unordered_set<const CGraphNode*> entered{start_};
+        std::vector<CGraphNode*> open{start_};
+        while (!open.empty()) {
+            CGraphNode* x = open.back();
+            open.pop_back();
+            for (CGraphEdgeList::Node* e = x->edges.head; e; e = e->next) {
+                CGraphNode* t = e->value->target;
+                if (!t->AsLandNode())
+                    continue;
+                if (x != start_)
+                    found_.insert(t);
+                if (!entered.count(t) && cost_.Cost(t) >= 0.0f) {
+                    entered.insert(t);
+                    found_.insert(t);
+                    open.push_back(t);
+                }
+            }
+        }
+    }
+
+    CGraphNode* start_;
+    AllianceRouteCost& cost_;
+    bool gathered_ = false;
+    std::unordered_set<const CGraphNode*> found_;
+};
+
 }  // namespace
 
 float AllianceRouteCost::Cost(CGraphNode* node)
@@ -206,6 +256,8 @@ void CCountry::UpdateTradeRouteFactors()
         scale = 2;
     const uint32_t self = GetIndex();
     const uint32_t master = MasterOf(this);
+    AllianceRouteCost cost(this);
+    LandRouteGoals landRoutes(k, cost);
 
     for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryTableSize); ++i) {
         float& factor = country_factor[i];
@@ -222,9 +274,7 @@ void CCountry::UpdateTradeRouteFactors()
             factor = 1.0f;
             continue;
         }
-        AllianceRouteCost cost(this);
-        CLinkedList<CGraphNode*> chain;
-        if (SearchProvinceGraph(k, n, cost, chain)) {
+        if (landRoutes.Finds(n)) {
             factor = 1.0f;
             continue;
         }
