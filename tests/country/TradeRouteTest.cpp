@@ -86,6 +86,12 @@ TEST_F(TradeRoutes, FactorsByLandSeaPeaceAndMastery)
              War(a, e);
          },
          'a', 'c', 1.0f},
+        {"at war, the land path ends in a country outside the alliance",
+         [this] {
+             Ally({a, b});
+             War(a, e);
+         },
+         'a', 'c', 1.0f},
         {"at war, the land path crosses a country outside the alliance",
          [this] {
              Ally({a, c});
