@@ -6,6 +6,7 @@
 // included, a minute or more) and kept in QV_BENCH_CACHE, else bench-cache/ beside this program.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,9 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/TradeRoutes.h"
 #include "engine/HeadlessRun.h"
 #include "map/Geography.h"
 #include "map/Province.h"
@@ -166,5 +170,66 @@ void BM_GeneratedWorldGameDays(benchmark::State& state)
     RunGameDays(state, world, "scenarios\\random.eug");
 }
 BENCHMARK(BM_GeneratedWorldGameDays)->Arg(0)->Arg(3600)->Unit(benchmark::kMillisecond);
+
+// Every country's daily trade route factors on the generated world at war, after ten game days,
+// as a share of the wall time of one of those game days.
+void BM_GeneratedWorldTradeRoutes(benchmark::State& state)
+{
+    static const fs::path world = GeneratedWorld();
+    if (world.empty()) {
+        state.SkipWithError("the world generator failed");
+        return;
+    }
+    GameFolder folder(world);
+    if (!folder.ready()) {
+        state.SkipWithError("the game folder could not be made");
+        return;
+    }
+    HeadlessOptions options;
+    options.scenario = "scenarios\\random.eug";
+    options.days = 10;
+    bool measured = false;
+    options.afterDays = [&](const HeadlessSummary& summary) {
+        // The work is real: countries at war whose factors need the route searches, and routes found.
+        int32_t atWar = 0, searched = 0, seaRoutes = 0;
+        for (CCountry* c : CountryTable) {
+            if (!c || !c->IsAtWar())
+                continue;
+            ++atWar;
+            c->UpdateTradeRouteFactors();
+            for (uint32_t i = 0; i < uint32_t(kCountryTableSize); ++i) {
+                if (c->country_factor[i] > 0.0f && GetCountry(i) && i != c->GetIndex())
+                    ++searched;
+                if (c->country_paths && !c->country_paths[i].IsEmpty())
+                    ++seaRoutes;
+            }
+        }
+        measured = true;
+        if (atWar == 0 || searched == 0) {
+            state.SkipWithError("no country at war traded with anybody");
+            return;
+        }
+        double seconds = 0.0;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            for (CCountry* c : CountryTable)
+                if (c)
+                    c->UpdateTradeRouteFactors();
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        const double perDay = summary.daysWallSeconds / options.days;
+        state.counters["countries_at_war"] = atWar;
+        state.counters["partners_at_war"] = searched;
+        state.counters["sea_routes"] = seaRoutes;
+        if (state.iterations() > 0 && perDay > 0.0)
+            state.counters["share_of_game_day"] = seconds / double(state.iterations()) / perDay;
+    };
+    const HeadlessSummary summary = RunHeadless(options);
+    if (!summary.started || summary.provinces == 0)
+        state.SkipWithError("the scenario did not start");
+    else if (!measured)
+        state.SkipWithError("the game was not measured");
+}
+BENCHMARK(BM_GeneratedWorldTradeRoutes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

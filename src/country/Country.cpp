@@ -6,6 +6,7 @@
 #include "country/Alliance.h"
 #include "country/CountryTags.h"
 #include "country/Diplomacy.h"
+#include "country/TradeRoutes.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
 #include "database/TechTeam.h"

@@ -1,6 +1,7 @@
 // The country object; found through the country table, never through a registry.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -24,6 +25,7 @@
 
 class CAlliance;
 class CConvoy;
+class CCountryPath;
 class CDevelopment;
 class CDiplomacy;
 class CDivision;
@@ -443,6 +445,8 @@ public:
     bool DrawSupplies(float dailyAmount, CProvince* province, bool apply);
     /** Days; 100000 when the time cannot be computed. */
     int32_t GetStrategicRedeploymentTime(CUnit* unit, uint32_t targetProvince);
+    /** Recomputes the trade route factor toward every country (at game start and every day). */
+    void UpdateTradeRouteFactors();
 
     // Government, technology and production queries.
     int32_t GetIdeologyCategory() const;
@@ -737,6 +741,8 @@ public:
     float border_share[kCountryTableSize] = {};
     float capital_distance[kCountryTableSize] = {};
     float country_factor[kCountryTableSize];
+    /** The sea route toward each country, made on first use; owned. */
+    std::unique_ptr<CCountryPath[]> country_paths;
     int32_t capital = 0;
     /** Owned ports reachable from the capital, provinces with a naval base, with an air base. */
     uint32_t province_counters[3] = {};

@@ -73,6 +73,7 @@ int32_t CCountry::OnGameStarted(CKVEvent* event)
     LogDebug("{Setting up %s\n", name);
     LogDebug("Setting Capital %s\n", name);
     EnsureCapital();
+    UpdateTradeRouteFactors();
     PassToUnitsAndDiplomacy(event);
     return 0;
 }
@@ -133,7 +134,12 @@ int32_t CCountry::OnTransferAllArmies(CKVEvent*) { return 0; }
 int32_t CCountry::OnTransferAllLeaders(CKVEvent*) { return 0; }
 int32_t CCountry::OnTransferOneLeader(CKVEvent*) { return 0; }
 int32_t CCountry::OnTimerTickLoop(CKVEvent*) { return 0; }
-int32_t CCountry::OnTimerDay(CKVEvent*) { return 0; }
+// The rest of the day's work comes with the country's daily update.
+int32_t CCountry::OnTimerDay(CKVEvent*)
+{
+    UpdateTradeRouteFactors();
+    return 0;
+}
 int32_t CCountry::OnTimerHour(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateLeader(CKVEvent*) { return 3; }
 int32_t CCountry::OnReplaceLeader(CKVEvent*) { return 0; }

@@ -93,16 +93,20 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     const int32_t target = GlobalData.startDate.TotalHours() + options.days * 24;
     // A cap, so that a clock that stops moving cannot hang the run.
     const uint64_t maxFrames = uint64_t(options.days > 0 ? options.days : 0) * 24 * 4 + 16;
+    const auto daysStart = std::chrono::steady_clock::now();
     while (summary.started && GameSession && GameTimer && GameTimer->date.TotalHours() < target &&
            summary.frames < maxFrames) {
         plat::AdvanceVirtualTime(kFrameMs);
         RunGameFrame();
         ++summary.frames;
     }
+    summary.daysWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - daysStart).count();
     if (GameTimer)
         summary.dateReached = GameTimer->date;
     summary.countries = CountCountries();
     summary.provinces = CountOwnedProvinces();
+    if (summary.started && GameSession && options.afterDays)
+        options.afterDays(summary);
     // A game that never started is not saved: it would write an empty world.
     if (summary.started && GameSession && !options.saveName.empty()) {
         GameSession->SetGameFileName(options.saveName.c_str());

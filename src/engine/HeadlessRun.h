@@ -2,17 +2,10 @@
 // clock at the fastest speed for a number of game days, then a save is requested at a frame's end.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/GameDate.h"
-
-struct HeadlessOptions {
-    std::string scenario = "scenarios\\sample.eug";
-    int32_t days = 30;
-    /** Empty: no save at the end. */
-    std::string saveName;
-    uint32_t seed = 1;
-};
 
 struct HeadlessSummary {
     bool started = false;
@@ -26,6 +19,18 @@ struct HeadlessSummary {
     uint64_t eventsRouted = 0;
     uint64_t frames = 0;
     double wallSeconds = 0.0;
+    /** Of the game days alone, without the start and the end. */
+    double daysWallSeconds = 0.0;
+};
+
+struct HeadlessOptions {
+    std::string scenario = "scenarios\\sample.eug";
+    int32_t days = 30;
+    /** Empty: no save at the end. */
+    std::string saveName;
+    uint32_t seed = 1;
+    /** Run on the started game after its days, before the save (benchmarks measure the game here). */
+    std::function<void(const HeadlessSummary&)> afterDays;
 };
 
 /** The game folder is the current folder. Leaves no game set up behind. */

@@ -367,6 +367,17 @@ public:
 
 private:
     void DeleteBuildings();
+
+    // --- The event handler's cases. ---
+    /** Control goes back to the owner, or an isolated province to the enemy; the air base recounts. */
+    void OnHour();
+    /** Recovery, supply entry, unrest, isolation, weather overlay and the return of occupied land. */
+    void OnDay();
+    /** A battle of kind 1..8 under the id; any other kind makes nothing. */
+    void CreateCombat(const CObjectId& battleId, int32_t battleKind, const uint8_t* startData);
+    void DeleteCombat(const CObjectId& battleId);
+    /** Applies the damage, or reports it to the players concerned. */
+    void OnBombingDamage(CKVEvent* event);
 };
 
 /** The province records indexed by identifier; valid identifiers are 0 .. ProvinceCount - 1. */

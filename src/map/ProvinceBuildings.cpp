@@ -38,29 +38,6 @@ int32_t CProvince::HandleEvent(CKVEvent* event)
     return HandleEventOfType(event, event->GetType());
 }
 
-int32_t CProvince::HandleEventOfType(CKVEvent* event, uint16_t type)
-{
-    switch (type) {
-    case _CKVEVT_TIMER_TICK_LOOP_:
-    case _CKVEVT_TICK_ANIMATIONS_:
-        // Most provinces have no orders: nothing to walk.
-        return constructions.head ? constructions.BroadcastEvent(event) : 0;
-    case _CKVEVT_EXPIRE_CONSTRUCTION_: {
-        CConstruction* order = dynamic_cast<CConstruction*>(FindDynamicObject(event->GetId(14)));
-        // Only an order of this province's own list is removed; any other id is logged and ignored.
-        // Handled either way, so the expiry goes no further.
-        if (!order || !constructions.Remove(order)) {
-            LogDebug("Province %u: no construction order to expire.", identifier);
-            return 3;
-        }
-        delete order;
-        return 3;
-    }
-    default:
-        return CRegisteredReceiver::HandleEvent(event);
-    }
-}
-
 bool CProvince::ReadBuildingOrConstruction(CStatementReader& reader, int32_t& result)
 {
     const int32_t key = reader.lhs.kind;
