@@ -1,6 +1,7 @@
 #include "graphics/MapSprite.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -233,4 +234,28 @@ void FreeSpriteCache()
 {
     delete SpriteCache;
     SpriteCache = nullptr;
+}
+
+int32_t DirectionFromVector(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    double angle = std::atan2(double(y1 - y2), double(x2 - x1));
+    if (angle < 0.0)
+        angle += double(6.2831855f);
+    // Eighths of a half turn, kept in single precision.
+    const float s = static_cast<float>(angle * double(2.546479f));
+    if (s >= 1.0f && s <= 3.0f)
+        return 1;
+    if (s > 3.0f && s <= 5.0f)
+        return 0;
+    if (s > 5.0f && s <= 7.0f)
+        return 7;
+    if (s > 7.0f && s <= 9.0f)
+        return 6;
+    if (s > 9.0f && s <= 11.0f)
+        return 5;
+    if (s > 11.0f && s <= 13.0f)
+        return 4;
+    if (s > 13.0f && s <= 15.0f)
+        return 3;
+    return 2;
 }

@@ -107,6 +107,9 @@ extern CSpriteCache* SpriteCache;
 /** Settings hand these down at start-up: unit sprites at all, and only from the mod folder. */
 extern bool UnitSpriteFilesEnabled;
 extern bool UnitSpritesFromModOnly;
+/** The facing (0 n, 1 ne .. 7 nw) of a move from the first screen point to the second; screen y grows
+ *  downward. */
+int32_t DirectionFromVector(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 /** Reads every gfx\map\units\*.spr (the mod folder's first, which win on equal keys); true. */
 bool LoadUnitSprites();
 /** Deletes every cache entry and the cache. */

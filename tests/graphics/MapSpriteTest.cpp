@@ -42,6 +42,18 @@ TEST(MapSpriteKeys, TakenFromTheFileName)
     EXPECT_EQ((5u + 8u * (3u + 4u * (1u + 4u * (10u + 4u)))) % 1023u, SpriteCacheHash({3, 5, 1, 10, 1}));
 }
 
+TEST(MapSpriteDirection, FromAScreenVector)
+{
+    struct Case {
+        int32_t x2, y2, direction;
+    };
+    // From (0, 0); up the screen is north. Exactly 45 degrees is the first eighth's upper edge.
+    const Case cases[] = {{10, 0, 2}, {0, -10, 0}, {-10, 0, 6}, {10, -10, 1}, {0, 10, 4},
+                          {-10, 10, 5}, {10, 10, 3}, {-10, -10, 7}, {0, 0, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.direction, DirectionFromVector(0, 0, c.x2, c.y2)) << c.x2 << " " << c.y2;
+}
+
 class MapSpriteTest : public qvtest::TempDirTest {
 protected:
     void SetUp() override
