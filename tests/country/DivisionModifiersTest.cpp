@@ -78,6 +78,10 @@ TEST_F(DivisionModifiersTest, TablesOfTheControllerAndEquipmentOfModelAndBrigade
     EXPECT_EQ(8, d.equipment[7]);
     EXPECT_EQ(0, d.equipment[5]);
     EXPECT_EQ(0, d.modifiers_stale);
+    // A new model or brigade makes them stale again.
+    d.SetModel(GlobalData.GetDivisionModel(0, 0), 140, 0, 0, 0);
+    EXPECT_EQ(1, d.modifiers_stale);
+    d.RecalculateModifiers();
 
     // The controller's own copy of the tables counts, not the database's.
     country->division_upgrade_templates[0][0] = 100;
