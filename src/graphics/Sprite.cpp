@@ -23,7 +23,7 @@ void CSprite::Load(const char* file, const char* paletteName, int32_t frames)
 }
 
 namespace {
-bool Is(int32_t kind, const char* word) { return kind == LookupKeywordId(word); }
+bool IsSpriteKey(int32_t kind, const char* word) { return kind == LookupKeywordId(word); }
 }  // namespace
 
 int32_t CSprite::LoadFromScript(CStatementReader& reader)
@@ -32,7 +32,7 @@ int32_t CSprite::LoadFromScript(CStatementReader& reader)
     std::string bitmap;
     CPalette* named = nullptr;
     is_static = 0;
-    if (reader.ReadStatement() != 1 || !Is(reader.lhs.kind, "sprite")) {
+    if (reader.ReadStatement() != 1 || !IsSpriteKey(reader.lhs.kind, "sprite")) {
         reader.ReportError("Sprite keyword not found..");
         return 0;
     }
@@ -52,9 +52,9 @@ int32_t CSprite::LoadFromScript(CStatementReader& reader)
             continue;
         reader.NoteSection(seen);
         const int32_t key = reader.lhs.kind;
-        if (Is(key, "bitmap")) {
+        if (IsSpriteKey(key, "bitmap")) {
             bitmap = reader.rhs.text;
-        } else if (Is(key, "origin")) {
+        } else if (IsSpriteKey(key, "origin")) {
             if (reader.rhs.kind != kTokenOpenBrace) {
                 reader.ReportError("No left curly");
                 continue;
@@ -63,23 +63,23 @@ int32_t CSprite::LoadFromScript(CStatementReader& reader)
                 const int32_t p = NextInBlock(reader);
                 if (p != 1)
                     break;
-                if (Is(reader.lhs.kind, "x"))
+                if (IsSpriteKey(reader.lhs.kind, "x"))
                     ox = TextToInt(reader.rhs.text);
-                else if (Is(reader.lhs.kind, "y"))
+                else if (IsSpriteKey(reader.lhs.kind, "y"))
                     oy = TextToInt(reader.rhs.text);
             }
-        } else if (Is(key, "frames")) {
+        } else if (IsSpriteKey(key, "frames")) {
             frames = TextToInt(reader.rhs.text);
-        } else if (Is(key, "speed")) {
+        } else if (IsSpriteKey(key, "speed")) {
             readSpeed = TextToInt(reader.rhs.text);
-        } else if (Is(key, "transparency")) {
+        } else if (IsSpriteKey(key, "transparency")) {
             transparency = TextToInt(reader.rhs.text);
-        } else if (Is(key, "opacity")) {
+        } else if (IsSpriteKey(key, "opacity")) {
             opacity = TextToInt(reader.rhs.text);
-        } else if (Is(key, "static")) {
+        } else if (IsSpriteKey(key, "static")) {
             if (reader.rhs.kind == LookupKeywordId("yes"))
                 is_static = 1;
-        } else if (Is(key, "palette")) {
+        } else if (IsSpriteKey(key, "palette")) {
             named = GetPalette(reader.rhs.text);
         } else {
             reader.ReportError("SpriteWorld : Unexpected field");

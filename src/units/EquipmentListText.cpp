@@ -11,29 +11,29 @@
 #include "units/Equipment.h"
 
 namespace {
-int32_t ListStyle = 0;
-char ListText[8192];
+int32_t EquipmentStyle = 0;
+char EquipmentText[8192];
 
-void Append(size_t& used, const char* text)
+void AppendListText(size_t& used, const char* text)
 {
     const size_t n = std::strlen(text);
-    const size_t room = sizeof ListText - 1 - used;
+    const size_t room = sizeof EquipmentText - 1 - used;
     const size_t take = n < room ? n : room;
-    std::memcpy(ListText + used, text, take);
+    std::memcpy(EquipmentText + used, text, take);
     used += take;
-    ListText[used] = 0;
+    EquipmentText[used] = 0;
 }
 }  // namespace
 
-void SetEquipmentListStyle(int32_t style) { ListStyle = style; }
-int32_t GetEquipmentListStyle() { return ListStyle; }
+void SetEquipmentListStyle(int32_t style) { EquipmentStyle = style; }
+int32_t GetEquipmentListStyle() { return EquipmentStyle; }
 
 const char* GetModelEquipmentListText(int32_t divisionType, int32_t divisionModel, float strength,
                                       const EquipmentListBrigade (&brigades)[5])
 {
-    ListText[0] = 0;
+    EquipmentText[0] = 0;
     if (!GameConstants.mod.on2[7])
-        return ListText;
+        return EquipmentText;
     int32_t total[kEquipmentKinds] = {};
     auto add = [&total](const CDivisionModel* record) {
         if (!record)
@@ -56,9 +56,9 @@ const char* GetModelEquipmentListText(int32_t divisionType, int32_t divisionMode
             missing[k] = total[k] - present[k];
         }
     }
-    const int32_t s = ListStyle;
+    const int32_t s = EquipmentStyle;
     if (s < 0 || s > 2)
-        return ListText;
+        return EquipmentText;
     char key[40];
     FormatText(key, sizeof key, "EQUIPMENT_LIST_TEXT_STYLE_%d", s);
     const char* line = TextDB.GetText(key);
@@ -71,8 +71,8 @@ const char* GetModelEquipmentListText(int32_t divisionType, int32_t divisionMode
             first = false;
             char header[40];
             FormatText(header, sizeof header, "EQUIPMENT_LIST_HEADER_STYLE_%d", s);
-            Append(used, "\n--------------------------\n");
-            Append(used, TextDB.GetText(header));
+            AppendListText(used, "\n--------------------------\n");
+            AppendListText(used, TextDB.GetText(header));
         }
         const char* name = GetEquipmentName(k);
         char out[512];
@@ -82,7 +82,7 @@ const char* GetModelEquipmentListText(int32_t divisionType, int32_t divisionMode
             FormatText(out, sizeof out, line, name, present[k], total[k]);
         else
             FormatText(out, sizeof out, line, name, present[k], total[k], missing[k]);
-        Append(used, out);
+        AppendListText(used, out);
     }
-    return ListText;
+    return EquipmentText;
 }
