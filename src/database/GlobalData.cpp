@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ai/AIProvinceTable.h"
 #include "ai/FlagSet.h"
 #include "core/ObjectRegistry.h"
 #include "country/Alliance.h"
@@ -21,6 +22,7 @@
 #include "events/EventDatabase.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
+#include "graphics/MapSprite.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "map/Weather.h"
@@ -517,12 +519,17 @@ CWar* CGlobalData::GetBlocLeadersWar() const
 
 void CGlobalData::FreeUnitDatabase()
 {
+    FreeSpriteCache();
+    delete mapSprite;
+    mapSprite = nullptr;
     delete scenario;
     scenario = nullptr;
     // Models, type records and the statistics groups' texts.
     ClearUnitDatabase();
     FreeAirDistances();
     DestroyGlobalFlags();
+    FreeAIProvinceTable(aiProvinceTable);
+    aiProvinceTable = nullptr;
     DestroyDormantLists();
 }
 

@@ -11,7 +11,9 @@
 #include "database/MiscConstants.h"
 #include "core/GameDate.h"
 
+class CAIProvinceEntry;
 class CAlliance;
+class CMapSprite;
 class CDivisionModel;
 class CCombatServer;
 class CCountryServer;
@@ -147,6 +149,8 @@ public:
     COwningList<CTreaty> treaties;
     /** Pending peace offers. */
     COwningList<CPeace> peaceOffers;
+    /** Made by the unit database load; the first map sprite of the run fills the sprite cache. */
+    CMapSprite* mapSprite = nullptr;
     // 7. The scenario header of the running game.
     ScenarioInfo* scenario = nullptr;
     // 11. Pools.
@@ -157,6 +161,9 @@ public:
     CFlagSet* globalFlags = nullptr;
     // The game constants, between groups 13 and 14.
     CMiscBlocks misc;
+    // 14. The computer opponent's per-province table, from the unit database load to its release.
+    CAIProvinceEntry* aiProvinceTable = nullptr;
+    CAIProvinceEntry* GetAIProvinceTable() const { return aiProvinceTable; }
     // 15. Dormant lists of the running game.
     CLinkedList<CObjectId>* dormantTeams = nullptr;
     CLinkedList<CObjectId>* dormantMinisters = nullptr;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ai/AIProvinceTable.h"
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"
 #include "core/StatementReader.h"
@@ -13,6 +14,7 @@
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
+#include "graphics/MapSprite.h"
 #include "scenario/ScenarioInfo.h"
 #include "units/UnitTypeTokens.h"
 
@@ -775,7 +777,9 @@ void CGlobalData::LoadUpgradePaths(CStatementReader& reader, int32_t source)
 
 void CGlobalData::LoadUnitDatabase()
 {
-    // 1. The map sprite and its cache belong to the drawing issue; the tables start undefined.
+    // 1. The first map sprite of the run reads the sprite cache; the tables start undefined.
+    if (!mapSprite)
+        mapSprite = new CMapSprite();
     ClearUnitDatabase();
     // 2.-8. Division types.
     ReadDivisionTypes();
@@ -800,7 +804,9 @@ void CGlobalData::LoadUnitDatabase()
     ResolveBrigadeUpgrades();
     if (ErrorDialogSwitch)
         ListAttributes();
-    // 17. The computer opponent's per-province table: its entries belong to the opponent's issue.
+    // 17. The computer opponent's per-province table.
+    FreeAIProvinceTable(aiProvinceTable);
+    aiProvinceTable = CreateAIProvinceTable();
     // 18. Minister personalities: the government issue reads them here.
     // 19. The air distance table.
     LoadAirDistances();

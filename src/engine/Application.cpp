@@ -15,6 +15,7 @@
 #include "engine/InputEvent.h"
 #include "engine/MainLoop.h"
 #include "engine/MainWindow.h"
+#include "core/TextDB.h"
 #include "engine/StartupSettings.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/UserConfig.h"
@@ -32,7 +33,9 @@
 #include "platform/MessagePump.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
+#include "graphics/MapSprite.h"
 #include "scenario/GameVersion.h"
+#include "units/EquipmentListText.h"
 
 namespace {
 
@@ -278,6 +281,7 @@ int WinMain(const char* commandLine, int showCommand)
     // 5., 6. Defaults and settings.cfg.
     SetStartupDefaults();
     ReadSettingsFile();
+    UnitSpriteFilesEnabled = UnitSpritesEnabled != 0;
     // 7., 8. The keyword table and the map choice.
     BuildKeywordMap();
     ReadMapChoice();
@@ -292,6 +296,11 @@ int WinMain(const char* commandLine, int showCommand)
     // 13. The player's settings.
     UserConfig = new CUserConfig();
     UserConfig->Load();
+    // The unit texts read the equipment report style without knowing the settings block.
+    SetEquipmentListStyle(static_cast<int32_t>(ReadLE32(UserConfig->block + kUserConfigEquipmentStyleOffset)));
+    // 15. The texts of the chosen language.
+    if (!TextDB.LoadAll(LanguageIndex))
+        CriticalError("TextDB Error");
     // 17. The terrain kinds' names and movement costs.
     LoadTerrainTypes();
     // 18. The loop's state.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/GlobalData.h"
@@ -10,8 +11,10 @@
 #include "engine/KVEvent.h"
 #include "engine/MainLoop.h"
 #include "engine/Scheduler.h"
+#include "engine/StartupSettings.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
+#include "graphics/MapSprite.h"
 #include "map/TerrainTypes.h"
 #include "map/Province.h"
 #include "country/RevoltDefinition.h"
@@ -20,6 +23,7 @@
 #include "platform/Timer.h"
 #include "scenario/GameSession.h"
 #include "scenario/GameVersion.h"
+#include "units/EquipmentListText.h"
 
 namespace {
 constexpr int32_t kFastestSpeed = 7;
@@ -53,8 +57,10 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     // The start-up steps that need no window: defaults, settings.cfg, the map choice.
     SetStartupDefaults();
     ReadSettingsFile();
+    UnitSpriteFilesEnabled = UnitSpritesEnabled != 0;
     ReadMapChoice();
     ComputeDatabaseChecksum();
+    TextDB.LoadAll(LanguageIndex);
     LoadTerrainTypes();
     // The game constants, then the map, as start-up loads them before the front end.
     GlobalData.LoadMiscConstants();
@@ -70,6 +76,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     for (int i = 0; i < 4; ++i)
         config.block[kUserConfigGameSpeedOffset + i] = static_cast<uint8_t>(kFastestSpeed >> (8 * i));
     UserConfig = &config;
+    SetEquipmentListStyle(static_cast<int32_t>(ReadLE32(config.block + kUserConfigEquipmentStyleOffset)));
     // No player: an observer outside the country table, never paused, lets the clock count.
     CHumanCountry* previousHuman = HumanCountry;
     CHumanCountry observer;

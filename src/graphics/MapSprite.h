@@ -1,4 +1,5 @@
-// A picture on the map chosen by an action key and a level key, animated by the frame ticks.
+// A picture on the map chosen by five keys (country, unit type, action, direction, level), whose
+// definition comes from the sprite cache that the first map sprite of the run fills.
 #pragma once
 #include <cstdint>
 
@@ -6,13 +7,25 @@
 
 class CImage;
 class CKVEvent;
+class CSprite;
 
 class CMapSprite {
 public:
-    virtual ~CMapSprite() = default;
+    /** The first map sprite of the run creates the sprite cache and reads every unit sprite file. */
+    CMapSprite();
+    virtual ~CMapSprite();
+    CMapSprite(const CMapSprite&) = delete;
+    CMapSprite& operator=(const CMapSprite&) = delete;
 
-    void SetAction(int32_t key) { action = key; }
-    void SetLevel(int32_t key) { level = key; }
+    void SetKey(int32_t newCountry, int32_t newType, int32_t newAction, int32_t newDirection, int32_t newLevel);
+    void SetCountry(int32_t key);
+    void SetType(int32_t key);
+    void SetAction(int32_t key);
+    void SetDirection(int32_t key);
+    void SetLevel(int32_t key);
+    /** The cache entry for the current keys, or null. */
+    const CMapSprite* FindSprite() const;
+
     void SetPosition(int32_t x, int32_t y) { position = {x, y}; }
     void GetScreenPosition(CPoint& out) const { out = position; }
     /** Inside the current picture. */
@@ -32,9 +45,72 @@ public:
     int32_t GetAction() const { return action; }
     int32_t GetLevel() const { return level; }
 
-    int32_t action = 0;
-    int32_t level = 0;
+    /** Owned. */
+    CSprite* sprite = nullptr;
+    /** Division type; 140 none. */
+    int32_t type = 140;
+    int32_t country = 0;
+    /** 0 stand, 1 walk, 2 fire, 3 die; 4 none. */
+    int32_t action = 4;
+    /** 0 n .. 7 nw, 8 l, 9 r; 10 none. */
+    int32_t direction = 10;
+    int32_t level = 1;
     CPoint position;
     int32_t width = 0;
     int32_t height = 0;
+
+private:
+    /** Copies the cached definition for the keys into the own sprite; none found changes nothing. */
+    void ApplyDefinition();
 };
+
+/** Live map sprites, cache entries included. */
+extern int32_t MapSpriteCount;
+
+/** The keys a sprite file's name carries ("c-", "t-", "a-", "d-", "l-" fields, letter case aside). */
+struct SpriteKeys {
+    int32_t country = 0;
+    int32_t type = 140;
+    int32_t action = 4;
+    int32_t direction = 10;
+    int32_t level = 1;
+};
+SpriteKeys SpriteKeysFromFileName(const char* fileName, uint32_t (*countryOfTag)(const char* tag));
+/** (type + 8 (country + 4 (action + 4 (direction + 4 level)))) mod 1023, in unsigned 32 bits. */
+uint32_t SpriteCacheHash(const SpriteKeys& keys);
+
+/** The unit sprite definitions by their keys: a hash table of 1023 buckets, newest first. */
+class CSpriteCache {
+public:
+    static constexpr uint32_t kBuckets = 1023;
+    CSpriteCache() = default;
+    ~CSpriteCache();
+    CSpriteCache(const CSpriteCache&) = delete;
+    CSpriteCache& operator=(const CSpriteCache&) = delete;
+
+    const CMapSprite* Find(const SpriteKeys& keys) const;
+    /** Takes ownership; the entry goes to the head of its bucket. */
+    void Add(CMapSprite* entry);
+
+    uint32_t count = 0;
+
+private:
+    struct Node {
+        CMapSprite* entry;
+        Node* next;
+    };
+    Node* buckets_[kBuckets] = {};
+};
+
+/** Null before the first map sprite and after FreeSpriteCache. */
+extern CSpriteCache* SpriteCache;
+/** Settings hand these down at start-up: unit sprites at all, and only from the mod folder. */
+extern bool UnitSpriteFilesEnabled;
+extern bool UnitSpritesFromModOnly;
+/** The facing (0 n, 1 ne .. 7 nw) of a move from the first screen point to the second; screen y grows
+ *  downward. */
+int32_t DirectionFromVector(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+/** Reads every gfx\map\units\*.spr (the mod folder's first, which win on equal keys); true. */
+bool LoadUnitSprites();
+/** Deletes every cache entry and the cache. */
+void FreeSpriteCache();

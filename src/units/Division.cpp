@@ -32,6 +32,7 @@ bool CDivision::HasBrigadeOfType(uint8_t brigadeType) const
 void CDivision::SetModel(const CDivisionModel* record, uint8_t brigadeType, uint8_t brigadeModel, uint32_t,
                          uint8_t loneBrigade)
 {
+    modifiers_stale = 1;
     if (loneBrigade) {
         lone_brigade = 1;
         type = kNoDivisionType;

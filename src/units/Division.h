@@ -16,6 +16,8 @@ constexpr int32_t kDivisionBaseTransport = 30;
 /** No division type: a division of this type is a lone brigade. */
 constexpr uint8_t kNoDivisionType = 140;
 constexpr int32_t kBrigadeSlotCount = 5;
+/** One per combat condition, as the modifier tables' rows. */
+constexpr int32_t kCombatModifierCount = 51;
 
 /** Registered as a dynamic receiver once it has an identifier. */
 class CDivision : public CDynamicReceiver {
@@ -82,6 +84,16 @@ public:
     int32_t GetFullEquipment(int32_t kind) const;
     int32_t GetMissingEquipment(int32_t kind) const;
     int32_t equipment[kEquipmentKinds] = {};
+
+    // --- Combat modifiers ---
+    /** The controller of its unit; else the country it is held by, else its home; else the player's. */
+    CCountry* GetController() const;
+    /** The controller's modifier tables for its type and brigades (as fractions) and, under the
+     *  equipment rules, the equipment of its model and brigades. */
+    void RecalculateModifiers();
+    float combat_modifiers[kCombatModifierCount] = {};
+    /** Set whenever the model or the brigades change. */
+    uint8_t modifiers_stale = 1;
 };
 
 /** (x + 0.99999988) truncated, in single precision: rounds up all but the last bit of a fraction. */

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIProvinceTable.h"
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"
 #include "database/GlobalData.h"
@@ -290,8 +291,19 @@ TEST_F(UnitDatabaseLoadTest, EyrGroupsAndRelease)
         << log;
     EXPECT_NE(std::string::npos, log.find("\tERROR: Too many unit types defined in EYR section of db\\units\\division_types.txt!\n"));
     ASSERT_NE(nullptr, GlobalData.scenario);
+    // The opponent's table has an entry for every possible province identifier, each fresh.
+    const CAIProvinceEntry* table = GlobalData.GetAIProvinceTable();
+    ASSERT_NE(nullptr, table);
+    for (int32_t i : {0, 1, kAIProvinceTableSize - 1}) {
+        EXPECT_TRUE(table[i].entries.IsEmpty());
+        EXPECT_EQ(0, table[i].value0);
+        EXPECT_EQ(164, table[i].value1);
+        EXPECT_EQ(0, table[i].bytes[59]);
+        EXPECT_EQ(0, table[i].word);
+    }
     GlobalData.FreeUnitDatabase();
     EXPECT_EQ(nullptr, GlobalData.scenario);
+    EXPECT_EQ(nullptr, GlobalData.GetAIProvinceTable());
     EXPECT_EQ(nullptr, DivisionTypeRecords[0]);
     EXPECT_EQ(nullptr, EyrGroupTexts[1][0]);
     EXPECT_EQ(nullptr, GlobalData.GetDivisionModel(0, 0));

@@ -23,7 +23,8 @@ namespace {
 
 const char* const kWorldFiles[] = {"map/id.tbl",       "map/boundbox.tbl", "map/idgrid.tbl",           "map/adjacent.tbl",
                                    "map/adj-defs.csv", "map/navaldist.tbl", "db/province.csv",         "db/country.csv",
-                                   "scenarios/world.inc"};
+                                   "scenarios/world.inc",  "config/models.csv", "gfx/map/units/t-panzer a-stand.spr",
+                                   "gfx/map/units/bmp/unit.bmp"};
 
 class WorldGeneratorTest : public MapTablesFixture {
 protected:

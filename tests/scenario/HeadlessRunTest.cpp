@@ -288,3 +288,32 @@ TEST_F(HeadlessRunTest, SampleUnitDatabaseLogMatchesTheRecordedOne)
         ADD_FAILURE() << "the log differs from tests/scenario/UnitDatabaseGolden.txt; the new one is " << now.string();
     }
 }
+
+namespace {
+
+// The first run in a fresh copy rebuilds the air distance table from distances.csv; the second reads
+// the file it left, and both leave no message box behind (the unit sprites are found).
+TEST_F(HeadlessRunTest, FirstRunRebuildsTheAirDistancesAndTheSecondReadsThem)
+{
+    std::filesystem::remove("map/airdist.tbl");
+    plat::TakeShownMessageBoxes();
+    for (int run = 0; run < 2; ++run) {
+        std::filesystem::remove("savedebug.txt");
+        detail::ResetLogState();
+        ExternalErrorCount = 0;
+        EXPECT_TRUE(RunHeadless(Options("scenarios\\sample.eug", 0, "")).started);
+        const std::string log = qvtest::ReadFile("savedebug.txt");
+        const bool rebuilt = log.find("airdist.tbl not found! Recalculating from map\\distances.csv... Done! "
+                                      "(190 calculations for 20 provinces in ") != std::string::npos;
+        EXPECT_EQ(run == 0, rebuilt) << log;
+        EXPECT_NE(std::string::npos, log.find("Reading distances from map\\airdist.tbl... Done! (20 provinces read in "))
+            << log;
+        EXPECT_EQ(0, ExternalErrorCount) << log;
+        EXPECT_EQ(382u, qvtest::ReadFile("map/airdist.tbl").size());
+        EXPECT_TRUE(plat::TakeShownMessageBoxes().empty());
+    }
+    ExternalErrorCount = 0;
+    detail::ResetLogState();
+}
+
+}  // namespace

@@ -157,11 +157,42 @@ bool WriteDummy()
     return Save("gfx/dummy.bmp", Bmp(16, 16, 24, pixels, {}));
 }
 
+/** The map's unit pictures: one strip of four 16 x 16 frames on pure green, and a sprite file for
+ *  the standing picture of every named unit sprite type. */
+bool WriteUnitSprites()
+{
+    std::vector<uint8_t> pixels(64 * 16 * 3);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = &pixels[size_t(y * 64 + x) * 3];
+            const int frame = x / 16, fx = x % 16;
+            const bool body = fx >= 3 && fx <= 12 && y >= 4 + (frame % 2) && y <= 13;
+            const Rgb c = body ? Rgb{uint8_t(80 + 40 * frame), 60, 40} : Rgb{0, 255, 0};
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+        }
+    bool ok = Save("gfx/map/units/bmp/unit.bmp", Bmp(64, 16, 24, pixels, {}));
+    static const char* const kNames[] = {
+        "infantry", "cavalry", "motorized", "mechanized", "l_panzer", "panzer", "paratrooper", "marine",
+        "bergsjaeger", "fighter", "interceptor", "bomber", "tactical", "cas", "naval", "transportplane",
+        "battleship", "battlecruiser", "heavy_cruiser", "light_cruiser", "destroyer", "carrier", "submarine",
+        "transport", "militia", "garrison", "hq", "rocket", "nuclear_submarine", "escort_carrier", "flying_bomb",
+        "light_carrier", "rocket_interceptor"};
+    const std::string text = "sprite = {\n\tbitmap = \"unit.bmp\"\n\tframes = 4\n\tspeed = 25\n"
+                             "\torigin = { x = 8 y = 14 }\n}\n";
+    for (const char* name : kNames)
+        ok = Save(std::string("gfx/map/units/t-") + name + " a-stand.spr", std::vector<uint8_t>(text.begin(), text.end())) &&
+             ok;
+    return ok;
+}
+
 }  // namespace
 
 bool WritePictures()
 {
     bool ok = WriteDummy();
+    ok = WriteUnitSprites() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;
     ok = WriteCursor("gfx/interface/cursor_inactive.bmp", false) && ok;
     ok = WriteColourTable("palette.act", {128, 128, 128}) && ok;

@@ -76,6 +76,23 @@ int BrigadeKind(int type)
 
 std::string Num(int v) { return std::to_string(v); }
 
+std::string Upper(const char* keyword)
+{
+    std::string s = keyword;
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+/** One text row: the key, then the same English text in all ten language columns. */
+std::string TextRow(const std::string& key, const std::string& text)
+{
+    std::string row = key;
+    for (int language = 0; language < 10; ++language)
+        row += ";" + text;
+    return row + ";\n";
+}
+
 std::string ModelBlock(int kind, int type, int model)
 {
     const int step = model + 1;
@@ -109,12 +126,22 @@ std::vector<std::pair<std::string, std::string>> UnitFileTexts()
 {
     std::vector<std::pair<std::string, std::string>> files;
     std::string types = "# Division types: class, picture, list order, production at the start and names.\n";
-    types += "eyr = {\n\tarmy = \"Infantry\"\n\tarmy = \"Armor\"\n\tnavy = \"Ships\"\n\tair = \"Aircraft\"\n}\n";
+    types += "eyr = {\n\tarmy = \"EYR_INFANTRY\"\n\tarmy = \"EYR_ARMOR\"\n\tnavy = \"EYR_SHIPS\"\n\tair = \"EYR_AIRCRAFT\"\n}\n";
+    // The names are keys of the text table written below.
+    std::string texts = "#TAG;Language 0;Language 1;Language 2;Language 3;Language 4;Language 5;Language 6;Language "
+                        "7;Language 8;Language 9;\n";
+    texts += TextRow("EYR_INFANTRY", "Infantry") + TextRow("EYR_ARMOR", "Armor") + TextRow("EYR_SHIPS", "Ships") +
+             TextRow("EYR_AIRCRAFT", "Aircraft");
     for (int t = 0; t < kDivisionCount; ++t) {
         const bool produced = t == 0 || t == 5 || t == 13 || t == 25 || t == 30;
         types += std::string(kDivisions[t]) + " = {\n\ttype = " + kDivisions[BaseType(t)] + "\n\tsprite = " + kSprites[t] +
                  "\n\tlist_prio = " + Num(t) + "\n\tgfx_prio = " + Num(t) + "\n\tproduction = " + (produced ? "yes" : "no") +
-                 "\n\tname = \"" + Title(kDivisions[t]) + "\"\n\tshort_name = \"" + Title(kDivisions[t]) + "\"\n}\n";
+                 "\n\tname = \"NAME_" + Upper(kDivisions[t]) + "\"\n\tshort_name = \"SHORT_NAME_" + Upper(kDivisions[t]) +
+                 "\"\n}\n";
+        texts += TextRow("NAME_" + Upper(kDivisions[t]), Title(kDivisions[t])) +
+                 TextRow("SHORT_NAME_" + Upper(kDivisions[t]), Title(kDivisions[t]));
+        for (int m = 0; m < ModelCount(t); ++m)
+            texts += TextRow("MODEL_" + Num(t) + "_" + Num(m), Title(kDivisions[t]) + " " + Num(m + 1));
     }
     files.emplace_back("db\\units\\division_types.txt", types);
 
@@ -129,7 +156,9 @@ std::vector<std::pair<std::string, std::string>> UnitFileTexts()
             brigades += "\tcag = yes\n";
         if (b == 15)
             brigades += "\tescort = yes\n";
-        brigades += "\tname = \"" + Title(kBrigades[b]) + "\"\n}\n";
+        brigades += "\tname = \"BRIG_NAME_" + Upper(kBrigades[b]) + "\"\n}\n";
+        texts += TextRow("BRIG_NAME_" + Upper(kBrigades[b]), Title(kBrigades[b])) +
+                 TextRow("BRIG_MODEL_" + Num(b) + "_0", Title(kBrigades[b]) + " 1");
     }
     files.emplace_back("db\\units\\brigade_types.txt", brigades);
 
@@ -170,5 +199,6 @@ std::vector<std::pair<std::string, std::string>> UnitFileTexts()
         }
         files.emplace_back(table == 0 ? "db\\units\\modifiers.csv" : "db\\units\\brigade_modifiers.csv", csv);
     }
+    files.emplace_back("config\\models.csv", texts + "#EOF;;;;;;;;;;;\n");
     return files;
 }

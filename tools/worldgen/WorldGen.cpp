@@ -30,6 +30,8 @@
 #include "core/ScriptKeywords.h"
 #include "core/ScriptNode.h"
 #include "core/StatementReader.h"
+#include "database/GlobalData.h"
+#include "database/MiscConstants.h"
 #include "engine/StartupSettings.h"
 #include "map/Adjacency.h"
 #include "map/Geography.h"
@@ -666,8 +668,20 @@ bool Generate(World& world, bool naval, bool lightMaps)
         if (p->sea_zone > 0 || p->area > kLakeArea)
             p->naval_index = NavalIndexCounter++;
     }
+    // The game measures sea routes with the air distance table while db\\misc.txt's switch (map 2)
+    // is on, as the sample's is: the naval table is made from the same distances, through the
+    // game's own rebuild of the air table, which is left for the game to make again.
+    if (!WriteDistances(count, centre))
+        return false;
+    GameConstants.map.integer[2] = 1;
+    GlobalData.LoadAirDistances();
+    if (!GlobalData.HasAirDistances())
+        return Fail("cannot make the air distance table from map\\distances.csv");
     if (naval)
         RecalculateNavalDistances("map\\navaldist.tbl");
+    GlobalData.FreeAirDistances();
+    GameConstants.map.integer[2] = 0;
+    std::filesystem::remove("map/airdist.tbl");
 
     // 6. The text tables.
     std::string rows =
@@ -708,10 +722,11 @@ bool Generate(World& world, bool naval, bool lightMaps)
         std::filesystem::create_directories("config");
     if (!WriteText("db\\province.csv", rows) || !WriteText("db\\country.csv", countries) ||
         (hasNames && !WriteText("config\\province_names.csv", names)) || !WriteDiplomaticFiles(world) ||
-        !WriteTerrainTypes() || !WriteMissionEfficiency() || !WriteDistances(count, centre))
+        !WriteTerrainTypes() || !WriteMissionEfficiency())
         return false;
     std::filesystem::create_directories("db/units/divisions");
     std::filesystem::create_directories("db/units/brigades");
+    std::filesystem::create_directories("config");
     for (const auto& [path, text] : UnitFileTexts())
         if (!WriteText(path.c_str(), text))
             return false;

@@ -1,0 +1,5 @@
+#include "ai/AIProvinceTable.h"
+
+CAIProvinceEntry* CreateAIProvinceTable() { return new CAIProvinceEntry[kAIProvinceTableSize]; }
+
+void FreeAIProvinceTable(CAIProvinceEntry* table) { delete[] table; }
