@@ -107,7 +107,7 @@ int32_t CAIAdmiralPrefs::Read(CStatementReader& reader)
                     aiprefs::LogError("\tERROR : Invalid Province ID [%d] (%s) in admiral 'core' section [not a sea province] in "
                              "%s, line ~ %d!\n",
                              id, aiprefs::ProvinceName(id), reader.FileName(), reader.MessageLine());
-                else if (!isCore && GetProvince(uint32_t(id))->sea_zone <= 0)
+                else if (!isCore && !GetProvince(uint32_t(id))->port_units)
                     aiprefs::LogError("\tERROR : Province ID [%d] (%s) in admiral 'base' section has no port in %s, line ~ %d!\n",
                              id, aiprefs::ProvinceName(id), reader.FileName(), reader.MessageLine());
             }

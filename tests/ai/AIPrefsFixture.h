@@ -55,7 +55,8 @@ protected:
             p->SetName(("P" + std::to_string(i)).c_str());
             p->terrain = i < 10 ? TERRAIN_PLAINS : TERRAIN_OCEAN;
         }
-        GetProvince(2)->sea_zone = 10;  // a port
+        GetProvince(2)->SetPort(10);
+        GetProvince(3)->sea_zone = 10;  // on the coast, without a port
         GetProvince(3)->beach = 1;
         // Division types up to transports (30), so that the default mix sums to 100; three brigade
         // types: none, artillery, sp_artillery.
