@@ -58,41 +58,54 @@ CAIMilitaryPrefs::CAIMilitaryPrefs()
 void CAIMilitaryPrefs::CheckSum(const CStatementReader& reader)
 {
     const int32_t count = HeldCount(DivisionTypeCount);
-    float sum = 0.0f;
-    for (int32_t t = 0; t < count; ++t)
-        sum += division_shares[t];
+    // Sums in double: f32 shares never overflow it, and the check below stays exact while the
+    // whole percents it counts fit its mantissa.
+    double suffix[kAIUnitTypeSlots + 1] = {};
+    for (int32_t t = count - 1; t >= 0; --t)
+        suffix[t] = suffix[t + 1] + double(division_shares[t]);
+    const double sum = suffix[0];
     auto report = [&](const char* listing) {
         if (!ValidationSwitch)
             return;
         LogDebug("\tERROR : Wrong sum [%.4f] [should be exactly 100] for unit types in 'military' section in %s, "
                  "line ~ %d\n",
-                 double(sum), reader.FileName(), reader.MessageLine());
-        float running = 0.0f;
+                 sum, reader.FileName(), reader.MessageLine());
+        double running = 0.0;
         for (int32_t t = 0; t < count; ++t) {
             if (division_shares[t] == 0.0f)
                 continue;
-            running += division_shares[t];
-            LogDebug(listing, double(division_shares[t]), double(running), DivisionNameOrEmpty(t));
+            running += double(division_shares[t]);
+            LogDebug(listing, double(division_shares[t]), running, DivisionNameOrEmpty(t));
         }
         ++ExternalErrorCount;
     };
     bool reported = false;
     double left = sum;
-    if (sum > 100.0f) {
+    if (sum > 100.0) {
         report("\t[%.4f][%.4f] : %s\n");
         reported = true;
-        // One whole percent per step from the lowest type that still holds one, until the sum is
-        // no longer above 100: counted out at once, so that no sum makes it run long.
-        double steps = std::ceil(double(sum) - 100.0);
-        left = double(sum) - steps;
-        for (int32_t t = 0; t < count && steps > 0.0; ++t) {
+        // The loop takes one whole percent per step from the lowest type that still holds one
+        // while the sum is above 100. Counted out type by type from what is left at and after
+        // each type, so that no sum makes it run long and a huge sum does not swallow the 100.
+        double kept = 0.0;  // the shares before t, as they are left
+        int32_t t = 0;
+        for (; t < count; ++t) {
+            const double current = kept + suffix[t];
+            if (!(current > 100.0))
+                break;
             const double share = division_shares[t];
-            if (share < 1.0)
-                continue;
-            const double taken = std::fmin(steps, std::floor(share));
-            division_shares[t] = static_cast<float>(share - taken);
-            steps -= taken;
+            if (share >= 1.0) {
+                // With share = whole + part, the steps still due are whole + ceil(part + rest): the
+                // type keeps part less that ceiling while it is negative, else part alone. The
+                // whole percents never meet the 100, which a huge share would swallow.
+                const double part = share - std::floor(share);
+                const double due = std::ceil(part + (kept + suffix[t + 1] - 100.0));
+                division_shares[t] = static_cast<float>(due < 0.0 ? part - due : part);
+            }
+            kept += double(division_shares[t]);
         }
+        // Steps past the last whole percent change no share; each still lowers the sum by one.
+        left = t < count ? kept + suffix[t] : kept > 100.0 ? kept - std::ceil(kept - 100.0) : kept;
     }
     if (left < 100.0) {
         if (!reported)

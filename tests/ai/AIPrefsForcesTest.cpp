@@ -44,14 +44,20 @@ TEST_F(AIPrefsForcesTest, TheMilitaryMixSumsToExactlyAHundred)
          // 13 steps: two from infantry, eleven from cavalry; 99.5 is then topped up on infantry.
          1.0f, 99, 0},
         {"a share that is no number", "infantry = 100 armor = 1e999", "", 100, 0, 0},
+        // The f32 sum of these overflows; the whole percents still end on armor's last 100.
+        {"a sum past the f32 range", "infantry = 3e38 armor = 3e38", nullptr, 0, 0, 100},
+        {"cut from a later type, then topped up", "infantry = 0.5 cavalry = 0.75 armor = 0.5 motorized = 99.5",
+         nullptr, 1.25f, 0.75f, 0.5f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FreshLog();
         CAIPrefs prefs;
         ReadText(prefs, std::string("military = { ") + c.block + " }");
-        EXPECT_EQ(c.log, DebugLog());
-        EXPECT_EQ(c.log[0] ? 1 : 0, ExternalErrorCount);
+        if (c.log) {
+            EXPECT_EQ(c.log, DebugLog());
+        }
+        EXPECT_EQ(!c.log || c.log[0] ? 1 : 0, ExternalErrorCount);
         EXPECT_FLOAT_EQ(c.infantry, prefs.military.division_shares[0]);
         EXPECT_FLOAT_EQ(c.cavalry, prefs.military.division_shares[1]);
         EXPECT_FLOAT_EQ(c.armor, prefs.military.division_shares[5]);
