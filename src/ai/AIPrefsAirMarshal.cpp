@@ -144,6 +144,21 @@ int32_t CAIMissionTypePrefs::Read(CStatementReader& reader)
     }
 }
 
+float CAIMissionTypePrefs::Score(const CCombatValues& v, float range, float) const
+{
+    // Summed in f32 in this order: another order rounds differently.
+    float score = v.air_attack * airkillpowerweight;
+    score += range * rangeweight;
+    score += v.hard_attack * hardkillpowerweight;
+    score += v.soft_attack * softkillpowerweight;
+    score += v.naval_attack * navalkillpowerweight;
+    score += v.strategic_attack * strategickillpowerweight;
+    score += v.transport_capacity * transportcapacityweight;
+    score += v.air_vulnerability * airvulnurabilityweight;
+    score += v.surface_vulnerability * surfacevulnurabilityweight;
+    return score;
+}
+
 CScriptNode* CAIMissionTypePrefs::Write()
 {
     auto* block = new CBlockNode();

@@ -6,6 +6,7 @@
 #include "core/LinkedList.h"
 #include "core/GameDate.h"
 #include "core/NamedObject.h"
+#include "units/CombatValues.h"
 
 class CStatementReader;
 
@@ -337,6 +338,9 @@ public:
     int32_t Read(CStatementReader& reader);
     CScriptNode* Write() override;
     const char* GetName() const { return name; }
+    /** How well a division with these values suits the type; range is the whole group's. The
+     *  speed counts for nothing. */
+    float Score(const CCombatValues& values, float range, float speed) const;
     bool AllowsPlanType(int32_t planType) const
     {
         return planType >= kFirstPlanType && planType < kFirstPlanType + kPlanTypeCount &&

@@ -155,4 +155,29 @@ TEST_F(AIPrefsForcesTest, AirMissionsAndTheirTaskForceTypes)
     qvtest::EndStoppedClock();
 }
 
+TEST_F(AIPrefsForcesTest, ATaskForceTypeScoresADivisionInItsOwnOrder)
+{
+    CAIPrefs prefs;
+    const CAIMissionTypePrefs* superiority = prefs.air_marshal.types.head->value;
+    CCombatValues v;
+    v.air_attack = 3.0f;
+    v.transport_capacity = 0.5f;
+    v.air_vulnerability = 2.0f;
+    // 3 x 2000 + 8 x 10 - 0.5 x 1000000 - 2 x 1.
+    EXPECT_FLOAT_EQ(-493922.0f, superiority->Score(v, 8.0f, 123.0f));
+    EXPECT_EQ(superiority->Score(v, 8.0f, 0.0f), superiority->Score(v, 8.0f, 99.0f)) << "speed counts for nothing";
+
+    // The air attack and the range are added before the hard attack takes the air attack away
+    // again: in f32 the 4 of the range is lost next to 1e8.
+    ReadText(prefs, "air_marshal = { taskforcetype = { name = Test airkillpowerweight = 1 rangeweight = 1 "
+                    "hardkillpowerweight = -1 } }");
+    const CAIMissionTypePrefs* test = prefs.air_marshal.types.head->value;
+    CCombatValues big;
+    big.air_attack = 1e8f;
+    big.hard_attack = 1e8f;
+    EXPECT_EQ(0.0f, test->Score(big, 4.0f, 0.0f));
+    CAIMissionTypePrefs unnamed;
+    EXPECT_EQ(0.0f, unnamed.Score(big, 4.0f, 0.0f)) << "a type without weights scores every division 0";
+}
+
 }  // namespace
