@@ -251,6 +251,9 @@ TEST_F(AIPrefsFixture, ALaterFileChangesOnlyTheKeysItHolds)
 {
     CAIPrefs prefs;
     ReadText(prefs, "war = 20\nferocity = yes\ncombat = { AAA }\n");
+    const std::string before = Printed(prefs);
+    EXPECT_EQ(0, ReadText(prefs, ""));
+    EXPECT_EQ(before, Printed(prefs)) << "an empty file changes nothing";
     ReadText(prefs, "war = 80\n");
     EXPECT_EQ(80, prefs.war);
     EXPECT_EQ(1, prefs.ferocity);
