@@ -234,6 +234,37 @@ TEST_F(AIPrefsFixture, ASectionEndsAtTheEndOfTheFileAndAtAStatementWithoutEquals
     EXPECT_EQ(1, other.front.passivity.GetCount());
     EXPECT_EQ(50, other.war);
     EXPECT_NE(std::string::npos, DebugLog().find("An extra '}' in AI file found"));
+
+    // The sections that skip such a statement read on past it, and so do a task force type and
+    // a spy entry; every section and list ends at the end of the file, whatever it was reading.
+    const struct {
+        const char* text;
+        float (*read)(const CAIPrefs&);
+    } skipped[] = {
+        {"admiral = { foo bar min_org = 5 }\nwar = 9\n", [](const CAIPrefs& p) { return p.admiral.min_org; }},
+        {"air_marshal = { taskforcetype = { foo bar rangeweight = 5 } }\nwar = 9\n",
+         [](const CAIPrefs& p) { return p.air_marshal.types.head->value->rangeweight; }},
+        {"spyprefs = { spyprefsdata = { foo bar coup = 5 } }\nwar = 9\n",
+         [](const CAIPrefs& p) { return p.spyprefs.entries.head->value->coup; }},
+    };
+    for (const auto& c : skipped) {
+        SCOPED_TRACE(c.text);
+        FreshLog();
+        CAIPrefs p;
+        EXPECT_EQ(0, ReadText(p, c.text));
+        EXPECT_EQ(9, p.war);
+        EXPECT_FLOAT_EQ(5.0f, c.read(p));
+    }
+    for (const char* cut : {"admiral = { ignore = { Kattegat", "combat = { AAA = ", "technology = { endgoal = { 5",
+                            "construction = { AA_provs = { 4", "air_marshal = { taskforcetype = { name = ",
+                            "spyprefs = { spyprefsdata = { country = AAA", "military = { infantry = 20",
+                            "front = { province_priorities = { 4 = 2", "invasion = { target = { 3 ="}) {
+        SCOPED_TRACE(cut);
+        FreshLog();
+        CAIPrefs p;
+        EXPECT_EQ(0, ReadText(p, std::string("war = 7\n") + cut));
+        EXPECT_EQ(7, p.war);
+    }
 }
 
 }  // namespace
