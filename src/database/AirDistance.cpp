@@ -9,11 +9,13 @@
 #include "core/BinaryFile.h"
 #include "core/ExcelFile.h"
 #include "core/Log.h"
+#include "core/ModFolder.h"
 #include "core/Rounding.h"
 #include "database/GlobalData.h"
 #include "engine/StartupSettings.h"
 #include "map/MapTableBuilders.h"
 #include "map/Province.h"
+#include "platform/Files.h"
 
 namespace {
 constexpr double kEarthRadiusKm = 6378.7998046875;
@@ -38,8 +40,15 @@ std::string MapFolderName()
 bool FindTable(std::string& found)
 {
     const std::string plain = MapFolderPath("airdist.tbl");
+    if (ModFolder[0]) {
+        const std::string mod = std::string(ModFolder) + "\\" + plain;
+        if (plat::GetFileInfo(mod.c_str()).regular) {
+            found = mod;
+            return true;
+        }
+    }
     found = plain;
-    return FileExists(plain.c_str());
+    return plat::GetFileInfo(plain.c_str()).regular;
 }
 
 int32_t& AirSwitch() { return GameConstants.map.integer[2]; }

@@ -133,6 +133,24 @@ TEST_F(AirDistanceTest, AMissingTableIsRebuiltFromTheCsvAndRead)
     EXPECT_FALSE(std::filesystem::exists("map/airdist.tbl"));
 }
 
+TEST_F(AirDistanceTest, TheModFoldersTableComesFirstAndTheLogNamesIt)
+{
+    SetProvinces(4);
+    qvtest::WriteFile("map/airdist.tbl", Table(3, {100, 200, 300}));
+    qvtest::WriteFile("Mod/map/airdist.tbl", Table(3, {400, 500, 600}));
+    std::snprintf(ModFolder, sizeof ModFolder, "%s", "Mod");
+    Load();
+    ASSERT_TRUE(GlobalData.HasAirDistances());
+    EXPECT_FLOAT_EQ(GlobalData.GetAirDistance(1, 2), 4.0f);
+    EXPECT_NE(DebugLog().find("Reading distances from Mod\\map\\airdist.tbl... "), std::string::npos) << DebugLog();
+    // Without a copy in the mod folder, the game's own.
+    std::filesystem::remove("Mod/map/airdist.tbl");
+    Load();
+    ASSERT_TRUE(GlobalData.HasAirDistances());
+    EXPECT_FLOAT_EQ(GlobalData.GetAirDistance(1, 2), 1.0f);
+    EXPECT_NE(DebugLog().find("Reading distances from map\\airdist.tbl... "), std::string::npos) << DebugLog();
+}
+
 TEST_F(AirDistanceTest, EveryBadFileTurnsTheSwitchOffAndLeavesNoTable)
 {
     struct Case {
