@@ -119,7 +119,6 @@ TEST_F(SampleAIPrefsTest, TheFileOfU00SteersItsFleetsAndItsFronts)
     EXPECT_EQ(0, ExternalErrorCount) << qvtest::ReadFile("savedebug.txt");
 
     GetProvince(3)->units.RemoveAll();
-    u00->units.RemoveAll();
     delete fleet;
 }
 
