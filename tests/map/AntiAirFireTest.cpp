@@ -90,6 +90,8 @@ TEST_F(AntiAirFire, ShotsAreTheBatteryTimesEfficiencyAndAFractionIsAWholeShot)
         {"radar without its factor", 2.0f, 1.0f, 2.0f, 0.0f, true, 2},
         {"infinite efficiency", 1.0f, std::numeric_limits<float>::infinity(), 0, 0, true, 0},
         {"not a number", 1.0f, std::numeric_limits<float>::quiet_NaN(), 0, 0, true, 0},
+        // A file's huge factor is cut to a bounded number of shots.
+        {"huge efficiency", 1.0f, 1e30f, 0, 0, true, 100000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

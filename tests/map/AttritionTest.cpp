@@ -8,6 +8,7 @@
 #include "core/TextDB.h"
 
 #include "database/MiscConstants.h"
+#include "map/Building.h"
 #include "map/MapFixture.h"
 
 namespace {
@@ -107,6 +108,16 @@ TEST_F(Attrition, ModifierAndNonFiniteRates)
         GameConstants.combat.value[6] = c.combat6;
         EXPECT_FLOAT_EQ(P(1).GetUnitAttrition(unit), c.rate);
     }
+    // Full transport and infrastructure 1: a blizzard takes nothing, the desert only its extra.
+    x->attrition_mod = 1.0f;
+    GameConstants.combat.value[6] = 1.0f;
+    x->transport_capacity = 10;
+    x->transport_load = 1;
+    CBuilding* roads = new CBuilding(kBuildingInfrastructure);
+    roads->current_size = 1.0f;
+    P(1).SetBuilding(kBuildingInfrastructure, roads);
+    P(1).weather = 5;
+    EXPECT_FLOAT_EQ(P(1).GetUnitAttrition(unit), 0.12f);
 }
 
 TEST_F(Attrition, TextExplainsEachTermThatApplies)
