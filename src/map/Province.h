@@ -212,6 +212,16 @@ public:
     float GetAttrition(const CDivision* division) const;
     /** The mean over a land unit's divisions; 0 for other units or none. */
     float GetUnitAttrition(const CUnit* unit) const;
+    /** The sea takes nothing from fleets: 0 and no explanation. */
+    int32_t GetNavalAttrition(const CCountry*, bool = false) const { return 0; }
+    std::string GetNavalAttritionText(const CCountry*) const { return std::string(); }
+    /** The "ATTR_" lines that explain the rate, one a line; empty when nothing applies. */
+    std::string GetAttritionText(const CDivision* division) const;
+    /** The guns of the province fire at up to 1024 of the targets, into their pending losses; on the
+     *  host only, inside battle phases. The flag spares strength (strikes by ships' aircraft). */
+    void FireAntiAir(const CLinkedList<CDivision*>& targets, bool organisationOnly);
+    /** One hit of the fire, which the division may evade or the gunners miss. */
+    void ApplyAntiAirHit(CDivision* division, bool organisationOnly);
     /** Recomputes unrest, suppression and the partisan level; returns the partisan level. */
     int32_t UpdateUnrest();
     /** "PARTISAN_EXPL" with unrest and suppression, recomputed first. */

@@ -40,6 +40,28 @@ void RemoveEdgesLeadingTo(CGraphNode* gone)
     }
 }
 
+// The country whose list holds the node; a quiet controller change may have left it elsewhere
+// than with the province's last controller.
+CCountry* NodeListHolder(CLandGraphNode* node, CCountry* likely)
+{
+    if (likely && likely->graph_nodes.Contains(node))
+        return likely;
+    for (int32_t i = 0; i < kCountryTableSize; ++i)
+        if (CCountry* c = CountryTable[i]; c && c->graph_nodes.Contains(node))
+            return c;
+    return likely;
+}
+
+// A land node about to be freed leaves every country's list, not just the one it should be in.
+void ForgetLandNode(CLandGraphNode* node)
+{
+    for (int32_t i = 0; i < kCountryTableSize; ++i)
+        if (CCountry* c = CountryTable[i])
+            while (c->graph_nodes.Contains(node))
+                c->RemoveGraphNode(node);
+    NotifyAIGraphNodeRemoved(node);
+}
+
 void LinkAll(CLinkedList<CGraphNode*>& nodes)
 {
     for (CLinkedListNode<CGraphNode*>* n = nodes.head; n; n = n->next)
@@ -108,8 +130,9 @@ void DestroyProvinceGraph()
 
 void OnProvinceControllerChanged(CProvince* province, CCountry* newController, CCountry* oldController)
 {
-    CLandGraphNode* oldNode =
-        oldController && province->graph_node ? province->graph_node->AsLandNode() : nullptr;
+    // The node is taken from the province even without an old controller: a quiet setter may have
+    // cleared it while the node still counts the province.
+    CLandGraphNode* oldNode = province->graph_node ? province->graph_node->AsLandNode() : nullptr;
     if (oldController == newController && oldNode)
         return;
 
@@ -126,11 +149,10 @@ void OnProvinceControllerChanged(CProvince* province, CCountry* newController, C
         province->graph_node = nullptr;
         if (oldNode->provinces.IsEmpty()) {
             RemoveEdgesLeadingTo(oldNode);
-            oldController->RemoveGraphNode(oldNode);
-            NotifyAIGraphNodeRemoved(oldNode);
+            ForgetLandNode(oldNode);
             delete oldNode;
         } else if (oldNode->provinces.GetCount() >= 2) {
-            oldNode->Split(province, oldController);
+            oldNode->Split(province, NodeListHolder(oldNode, oldController));
             oldNode->ChooseMainPort();
         }
     }
@@ -159,8 +181,7 @@ void OnProvinceControllerChanged(CProvince* province, CCountry* newController, C
             for (CGraphEdgeList::Node* e = larger->edges.head; e; e = e->next)
                 e->value->target->RemoveEdgeTo(smaller);
             larger->RemoveEdgeTo(smaller);
-            newController->RemoveGraphNode(smaller);
-            NotifyAIGraphNodeRemoved(smaller);
+            ForgetLandNode(smaller);
             delete smaller;
             for (CLinkedListNode<CProvince*>* pn = larger->provinces.head; pn; pn = pn->next)
                 if (!pn->value->IsWater())

@@ -12,6 +12,16 @@ CDivision::~CDivision()
     }
 }
 
+void CDivision::AddDamageBy(uint32_t countryId, float amount)
+{
+    for (DamageRecord& record : damage_list)
+        if (record.country_id == countryId) {
+            record.strength += amount;
+            return;
+        }
+    damage_list.push_back({countryId, amount});
+}
+
 int32_t CDivision::CountBrigades() const
 {
     int32_t count = 0;

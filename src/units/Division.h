@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/DynamicReceiver.h"
 #include "core/ObjectId.h"
@@ -75,6 +76,24 @@ public:
     float weight = 0.0f;
     /** Owned. */
     CBrigade* brigades[kBrigadeSlotCount] = {};
+    /** Its defence against fire from the air: shots it may evade in a round. */
+    float air_defence = 0.0f;
+
+    // --- The current combat round, committed by the battle ---
+    /** Strength lost to one country's fire. */
+    struct DamageRecord {
+        uint32_t country_id;
+        float strength;
+    };
+    float pending_strength_loss = 0.0f;
+    float pending_organisation_loss = 0.0f;
+    /** Defence points used up by hits this round. */
+    int32_t hit_counter = 0;
+    /** Who caused the pending strength loss, one record a country. */
+    std::vector<DamageRecord> damage_list;
+    void AddDamageBy(uint32_t countryId, float strength);
+    /** Whether organisation-only fire must leave it a floor of organisation; ships keep one. */
+    virtual bool KeepsOrganisationFloor() const { return IsNavalDivision(); }
 
     // --- Equipment, counted at full strength ---
     /** 0 for a kind outside 0..36 or a count below 1; else the count at the present strength,

@@ -176,6 +176,46 @@ TEST_F(ProvinceGraphTest, IsolatedCaptureGetsANewNodeAndAnEmptiedNodeVanishes)
     EXPECT_TRUE(EdgesLeadToLiveNodes());
 }
 
+// A quiet setter changes the controller behind the graph's back; the next real change must still
+// take the province's node out of the list that holds it, whoever that is.
+TEST_F(ProvinceGraphTest, NodeLeavesEveryListAfterAQuietControllerChange)
+{
+    const struct {
+        int32_t quiet;  // country index the quiet setter gives, 0 for none
+    } cases[] = {{3}, {0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quiet);
+        Line(5);
+        CCountry* a = Country(1);
+        CCountry* b = Country(2);
+        CCountry* q = Country(3);
+        Hold(1, a);
+        Hold(2, a);
+        Hold(3, b);
+        Hold(4, b);
+        BuildProvinceGraph();
+        CLandGraphNode* held = NodeOf(3);
+        ASSERT_EQ(held, NodeOf(4));
+        P(3).SetControllerQuiet(c.quiet ? q : nullptr);
+        P(4).SetControllerQuiet(c.quiet ? q : nullptr);
+        // Both provinces go to a; b's node empties and must leave b's list before it is freed.
+        P(3).SetController(a, 0);
+        P(4).SetController(a, 0);
+        for (CCountry* country : {a, b, q})
+            for (CLinkedListNode<CLandGraphNode*>* n = country->graph_nodes.head; n; n = n->next)
+                EXPECT_FALSE(n->value->provinces.IsEmpty());
+        EXPECT_TRUE(b->graph_nodes.IsEmpty());
+        EXPECT_TRUE(q->graph_nodes.IsEmpty());
+        EXPECT_EQ(NodeOf(1), NodeOf(4));
+        EXPECT_EQ(Ids(NodeOf(1)), (std::vector<int32_t>{1, 2, 3, 4}));
+        EXPECT_TRUE(EdgesLeadToLiveNodes());
+        // Walks every list again: a freed node left in one is read here.
+        RecomputeGraphConnectivity();
+        EXPECT_EQ(a->graph_components.GetCount(), 1);
+        TearDown();
+    }
+}
+
 TEST_F(ProvinceGraphTest, AlliesShareAComponentUntilAnEnemyStandsBetween)
 {
     Line(5);
