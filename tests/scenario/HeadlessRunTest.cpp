@@ -247,8 +247,14 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i)
         EXPECT_EQ(a[i], b[i]) << "line " << i;
-    // The weather update made patterns under the kind every machine numbers alike.
+    // The scenario's rain front and the patterns the weather update made, under the kind every machine
+    // numbers alike.
     EXPECT_NE(one.find("\tweather = { \n\t\tpattern = { \n\t\t\tid = { type = 9424 id = 1 } "), std::string::npos);
+    EXPECT_NE(one.find("\t\tpattern = { \n\t\t\tid = { type = 9424 id = 2 } "), std::string::npos);
+    // Croatia stays occupied through the war, and the occupier's dissent is kept.
+    EXPECT_NE(one.find("\tcontrolledprovinces = { 8 9 11 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\tcontrolledprovinces = { 10 13 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\tdissent = 12 \n"), std::string::npos);
 }
 
 }  // namespace
