@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "country/Country.h"
 #include "database/GlobalData.h"
 #include "engine/HeadlessRun.h"
 #include "map/Province.h"
@@ -234,6 +235,30 @@ TEST_F(HeadlessRunTest, ASaveThatFailsPartWayKeepsTheEarlierSaveAndSaysSo)
 }  // namespace
 
 namespace {
+
+// What the sample world gives the province rules to work on: an occupied province under a discontented
+// occupier, and a colony reached only by sea.
+TEST_F(HeadlessRunTest, TheSampleWorldHasOccupiedLandAndAColony)
+{
+    HeadlessOptions options = Options("scenarios\\sample.eug", 2, "scenarios\\a.eug");
+    bool looked = false;
+    options.afterDays = [&](const HeadlessSummary&) {
+        looked = true;
+        const CProvince* croatia = GetProvince(11);
+        ASSERT_TRUE(croatia->owner && croatia->controller);
+        EXPECT_STREQ(croatia->owner->tag, "U03");
+        EXPECT_STREQ(croatia->controller->tag, "U02");
+        EXPECT_FLOAT_EQ(croatia->controller->dissent, 12.0f);
+        const CProvince* albania = GetProvince(12);
+        ASSERT_TRUE(albania->owner);
+        EXPECT_STREQ(albania->owner->tag, "U00");
+        EXPECT_TRUE(albania->IsColonial());
+        EXPECT_NE(albania->port_units, nullptr);
+        EXPECT_NE(albania->graph_node, GetProvince(3)->graph_node);  // no land road home
+    };
+    ASSERT_TRUE(RunHeadless(options).started);
+    EXPECT_TRUE(looked);
+}
 
 TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
 {
