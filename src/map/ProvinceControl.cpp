@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "ai/AIHub.h"
-
 #include "core/Format.h"
 #include "core/LinkedList.h"
 #include "core/Rounding.h"
@@ -104,7 +103,9 @@ void CProvince::SetOwner(CCountry* newOwner, uint8_t)
     if (old)
         NotifyAISubscribers(
             kAIEventProvinceLost,
-            [](CAISubscriber* s, uint32_t country, uint32_t province) { s->OnAIEvent(kAIEventProvinceLost, country, province); },
+            [](CAISubscriber* s, uint32_t country, uint32_t province) {
+                s->OnAIEvent(kAIEventProvinceLost, country, province);
+            },
             old->GetIndex(), identifier);
 }
 
@@ -278,14 +279,14 @@ void CProvince::CaptureBy(CCountry* taker)
     announce->SetU8(18, 0);
     SendEventNow(announce);
 
-    // The announcement has run its handler: walk a copy, a deletion may leave the list.
+    // The handlers run now and may delete units: walk a copy, touching only those still standing here.
     std::vector<CUnit*> standing;
     for (const CLinkedListNode<CUnit*>* n = units.head; n; n = n->next)
         standing.push_back(n->value);
     const bool namesCapturer = GameConstants.mod.value[7] >= 3.0f;
     for (CUnit* unit : standing) {
-        if (!unit || !unit->IsAir() || unit->base != identifier || unit->IsInBattle() || unit->IsBusy() ||
-            unit->IsMoving())
+        if (!unit || !units.Contains(unit) || !unit->IsAir() || unit->base != identifier || unit->IsInBattle() ||
+            unit->IsBusy() || unit->IsMoving())
             continue;
         const CCountry* unitController = unit->GetController();
         if (unitController && unitController->SharesMasterWith(taker->GetIndex())) {
