@@ -766,7 +766,8 @@ bool Generate(World& world, bool naval, bool lightMaps)
                 block->AddChild(new CPairNode(key, list));
             }
             if (!c.dissent.empty())
-                block->AddChild(new CPairNode(LookupKeywordId("dissent"), new CFloatNode(std::strtof(c.dissent.c_str(), nullptr))));
+                block->AddChild(
+                    new CPairNode(LookupKeywordId("dissent"), new CFloatNode(std::strtof(c.dissent.c_str(), nullptr))));
             if (CBlockNode* diplomacy = DiplomacyNode(world, c.tag))
                 block->AddChild(new CPairNode(LookupKeywordId("diplomacy"), diplomacy));
             CPairNode* entry = new CPairNode(kKeyCountry, block);
