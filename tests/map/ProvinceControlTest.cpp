@@ -258,11 +258,11 @@ TEST_F(ProvinceControl, UnrestAndGarrisons)
 // The loser's building orders for the province: the host asks for each to be cancelled, a client for none.
 TEST_F(ProvinceControl, ConquestCancelsTheLosersBuildingOrdersOnTheHostOnly)
 {
-    MakeProvinces(4);
+    MakeProvinces(6);
     CCountry* a = Country(1);
     CCountry* b = Country(2);
-    Hold(1, a);
-    Hold(2, a);
+    for (int32_t id = 1; id <= 5; ++id)
+        Hold(id, a);
     CProvinceDevelopment here[2];
     CProvinceDevelopment elsewhere;
     CDevelopment division;
@@ -270,8 +270,7 @@ TEST_F(ProvinceControl, ConquestCancelsTheLosersBuildingOrdersOnTheHostOnly)
     here[1].SetId(CObjectId(4712, 802));
     elsewhere.SetId(CObjectId(4712, 803));
     division.SetId(CObjectId(4712, 804));
-    here[0].location = here[1].location = 1;
-    elsewhere.location = 2;
+    elsewhere.location = 5;
     for (CDevelopment* d : {static_cast<CDevelopment*>(&here[0]), static_cast<CDevelopment*>(&division),
                             static_cast<CDevelopment*>(&elsewhere), static_cast<CDevelopment*>(&here[1])})
         a->production_queue.AddTail(d);
@@ -279,6 +278,8 @@ TEST_F(ProvinceControl, ConquestCancelsTheLosersBuildingOrdersOnTheHostOnly)
     CDirectPlaySession session;
     session.isOpen = 1;
     session.playerCount = 2;
+    // Each row a province of its own: the graph follows only the full setters.
+    int32_t province = 0;
     const struct {
         const char* machine;
         bool open;
@@ -295,8 +296,9 @@ TEST_F(ProvinceControl, ConquestCancelsTheLosersBuildingOrdersOnTheHostOnly)
         SCOPED_TRACE(r.machine);
         session.isHost = r.host;
         DirectPlaySession = r.open ? &session : nullptr;
-        P(1).SetControllerQuiet(a);
-        P(1).SetController(b, r.conquest);
+        ++province;
+        here[0].location = here[1].location = uint32_t(province);
+        P(province).SetController(b, r.conquest);
         std::vector<uint32_t> cancelled;
         while (CKVEvent* e = Scheduler.Pop()) {
             EXPECT_EQ(e->GetType(), _CKVEVT_CANCEL_DEVELOPMENT_);
@@ -305,7 +307,8 @@ TEST_F(ProvinceControl, ConquestCancelsTheLosersBuildingOrdersOnTheHostOnly)
             EXPECT_EQ(e->GetU32(20), 0u);
             EXPECT_EQ(e->local, 1);
             EXPECT_EQ(e->network, 0);
-            cancelled.push_back(e->GetId(14).id);
+            const uint32_t item = e->GetId(14).id;  // copied out of the packed id
+            cancelled.push_back(item);
             delete e;
         }
         EXPECT_EQ(cancelled, r.cancelled);
