@@ -23,6 +23,8 @@ using AIEventCallback = void (*)(CAISubscriber* subscriber, uint32_t a, uint32_t
 
 /** Opponent event type 22: two countries made peace. */
 inline constexpr int32_t kAIEventPeace = 22;
+/** Opponent event type 26: a country lost a province it owned (country, province). */
+inline constexpr int32_t kAIEventProvinceLost = 26;
 
 void SubscribeAI(int32_t type, CAISubscriber* subscriber);
 void UnsubscribeAI(CAISubscriber* subscriber);

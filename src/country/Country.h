@@ -407,6 +407,8 @@ public:
     bool IsAtWarWith(uint32_t countryIndex) const;
     bool IsAtWar() const;
     bool IsFriendly(uint32_t countryIndex) const;
+    /** Both are variants of one regular country (their regular ids); false for itself. */
+    bool SharesMasterWith(uint32_t countryIndex) const;
     bool IsAlliedWith(uint32_t countryIndex) const;
     void RebuildEnemyList();
     void RebuildAllyList();

@@ -5,6 +5,7 @@
 #include "country/Country.h"
 #include "country/CountryTags.h"
 #include "country/ProvinceDistance.h"
+#include "country/RevoltDefinition.h"
 #include "country/Treaty.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
@@ -63,6 +64,18 @@ bool CCountry::IsFriendly(uint32_t countryIndex) const
     if (other->diplomacy && other->diplomacy->puppet_master == GetIndex())
         return true;
     return r.allied != 0;
+}
+
+bool CCountry::SharesMasterWith(uint32_t countryIndex) const
+{
+    // Variants of one regular country: a slot not in play answers by its revolt definition.
+    if (countryIndex == GetIndex() || countryIndex >= uint32_t(kCountryTableSize))
+        return false;
+    const CCountry* other = GetCountry(countryIndex);
+    const uint32_t otherRegular = other ? other->regular_id : RevoltDefinitions[countryIndex].regular_id;
+    if (otherRegular != 0 && (otherRegular == GetIndex() || otherRegular == regular_id))
+        return true;
+    return regular_id != 0 && regular_id == countryIndex;
 }
 
 void CCountry::RebuildEnemyList()

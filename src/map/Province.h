@@ -208,6 +208,8 @@ public:
     void SetControllerQuiet(CCountry* newController);
     /** Who actually receives control when the country takes the province; null without owner. */
     CCountry* DetermineCapturer(CCountry* taker) const;
+    /** On the host, when the country takes the province: announces it and settles the air units based here. */
+    void CaptureBy(CCountry* taker);
     /** Attrition rate of a land division here; 0 when nothing applies. */
     float GetAttrition(const CDivision* division) const;
     /** The mean over a land unit's divisions; 0 for other units or none. */

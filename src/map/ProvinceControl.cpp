@@ -1,6 +1,8 @@
 // Who owns and who holds a province, and who receives it when a country takes it.
 #include <string>
+#include <vector>
 
+#include "ai/AIHub.h"
 #include "core/Format.h"
 #include "core/LinkedList.h"
 #include "core/Rounding.h"
@@ -10,12 +12,18 @@
 #include "country/CountryTable.h"
 #include "country/Diplomacy.h"
 #include "database/MiscConstants.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "map/Building.h"
 #include "map/GraphNode.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
 #include "map/WorldMap.h"
+#include "scenario/GameSession.h"
+#include "units/Development.h"
+#include "units/Unit.h"
 
 namespace {
 
@@ -92,6 +100,13 @@ void CProvince::SetOwner(CCountry* newOwner, uint8_t)
     if (old && old == controller)
         SetController(newOwner, 0);
     nationalism_date = Today();
+    if (old)
+        NotifyAISubscribers(
+            kAIEventProvinceLost,
+            [](CAISubscriber* s, uint32_t country, uint32_t province) {
+                s->OnAIEvent(kAIEventProvinceLost, country, province);
+            },
+            old->GetIndex(), identifier);
 }
 
 uint32_t CProvince::SetController(CCountry* newController, uint8_t conquest)
@@ -130,7 +145,18 @@ uint32_t CProvince::SetController(CCountry* newController, uint8_t conquest)
                 value = 0.0f;
             building->current_size = value;
         }
-        // Building orders of the loser for this province are cancelled by the production queue.
+        // The host asks for the loser's building orders here to be cancelled; a client waits for the result.
+        if (old && IsHost())
+            for (const CLinkedListNode<CDevelopment*>* n = old->production_queue.head; n; n = n->next) {
+                const CDevelopment* item = n->value;
+                if (!item || !item->IsProvinceOrder() ||
+                    static_cast<const CProvinceDevelopment*>(item)->location != identifier)
+                    continue;
+                auto* request = new CKVEvent24(_CKVEVT_CANCEL_DEVELOPMENT_, kCountryServerId);
+                request->SetId(14, item->GetId());
+                request->SetU32(20, 0);
+                QueueEventHostOrClient(request);
+            }
     }
     for (int32_t slot : {int32_t(kBuildingNuclearReactor), int32_t(kBuildingRocketTestSite)}) {
         CBuilding* building = buildings[slot];
@@ -241,4 +267,46 @@ CCountry* CProvince::DetermineCapturer(CCountry* taker) const
             r = x;
     }
     return r;
+}
+
+void CProvince::CaptureBy(CCountry* taker)
+{
+    if (!IsLand() || !owner || !controller || !taker || taker == controller)
+        return;
+    const CObjectId takerId(kKindCountry, taker->GetIndex());
+    auto* announce = new CKVEvent20(_CKVEVT_PROVCHANGECONTROL_, takerId);
+    announce->SetU32(14, identifier);
+    announce->SetU8(18, 0);
+    SendEventNow(announce);
+
+    // The handlers run now and may delete units: walk a copy, touching only those still standing here.
+    std::vector<CUnit*> standing;
+    for (const CLinkedListNode<CUnit*>* n = units.head; n; n = n->next)
+        standing.push_back(n->value);
+    const bool namesCapturer = GameConstants.mod.value[7] >= 3.0f;
+    for (CUnit* unit : standing) {
+        if (!unit || !units.Contains(unit) || !unit->IsAir() || unit->base != identifier || unit->IsInBattle() ||
+            unit->IsBusy() || unit->IsMoving())
+            continue;
+        const CCountry* unitController = unit->GetController();
+        if (unitController && unitController->SharesMasterWith(taker->GetIndex())) {
+            auto* change = new CKVEvent32(_CKVEVT_SWITCH_ALLEGIANCE_, takerId);
+            change->SetId(14, unit->GetId());
+            change->SetU8(20, 0);
+            change->SetU8(21, 1);
+            change->SetU32(22, 0);
+            change->SetId(26, kNullId);
+            QueueEventBroadcast(change);
+        } else if (unit->owner && !unit->owner->IsFriendly(taker->GetIndex())) {
+            auto* loss = new CKVEvent32(_CKVEVT_UNITDELETE_, CObjectId(kKindCountry, unit->owner->GetIndex()));
+            loss->SetId(14, unit->GetId());
+            loss->SetU8(20, 1);
+            loss->SetU8(21, 0);
+            loss->SetU32(22, namesCapturer ? taker->GetIndex() : 0u);
+            loss->SetId(26, kNullId);
+            if (namesCapturer)
+                loss->SetStamp(Today());
+            SendEventNow(loss);
+        }
+    }
 }

@@ -84,6 +84,8 @@ public:
     float GetWeight() const;
 
     uint32_t province = 0;
+    /** Air units: the air base's province; fleets: the home port; 0 when none. */
+    uint32_t base = 0;
     /** -1: controlled by its owner. */
     int32_t controller_index = -1;
     /** Province identifiers still to go; empty when it stands still. */

@@ -376,4 +376,49 @@ TEST_F(ProvinceEvents, GameStartCompletesOwnerAndController)
     EXPECT_EQ(P(5).owner, e);
 }
 
+// Land without working roads, without a unit and without a friend next door falls to the first enemy
+// neighbour's side on a day; the tick loop pulls a control date from the future back to today.
+TEST_F(ProvinceEvents, IsolatedLandAndTheControlDate)
+{
+    const struct {
+        const char* why;
+        bool enemyNextDoor;  // 4 held by the enemy too
+        float roads;         // working infrastructure of 6
+        bool unit;
+        bool falls;
+    } rows[] = {
+        {"a friend next door", false, 0.0f, false, false},
+        {"enemies all round", true, 0.0f, false, true},
+        {"working roads", true, 0.5f, false, false},
+        {"a unit of its own", true, 0.0f, true, false},
+    };
+    GameTimer->date = CGameDate(0, 3, 3, 1940);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.why);
+        P(6).SetOwner(a, 0);
+        P(6).SetController(a, 0);
+        P(4).SetController(r.enemyNextDoor ? e : a, 0);
+        Build(6, kBuildingInfrastructure, 1.0f, r.roads);
+        CUnit* unit = r.unit ? Unit<CLandUnit>(a, 6) : nullptr;
+        TestEvent day(_CKVEVT_TIMER_DAY_);
+        Send(6, day);
+        EXPECT_EQ(P(6).owner, r.falls ? e : a);
+        EXPECT_EQ(P(6).controller, r.falls ? e : a);
+        if (unit)
+            P(6).units.Remove(unit);
+    }
+
+    const struct {
+        CGameDate control, expected;
+    } dates[] = {{CGameDate(0, 4, 3, 1940), CGameDate(0, 3, 3, 1940)},
+                 {CGameDate(0, 2, 3, 1940), CGameDate(0, 2, 3, 1940)},
+                 {CGameDate(0, 3, 3, 1941), CGameDate(0, 3, 3, 1940)}};
+    for (const auto& d : dates) {
+        P(4).control_date = d.control;
+        TestEvent tick(_CKVEVT_TIMER_TICK_LOOP_);
+        Send(4, tick);
+        EXPECT_EQ(P(4).control_date.TotalHours(), d.expected.TotalHours()) << d.control.TotalHours();
+    }
+}
+
 }  // namespace

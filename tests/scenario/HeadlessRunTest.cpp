@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "country/Country.h"
 #include "database/GlobalData.h"
 #include "engine/HeadlessRun.h"
 #include "map/Province.h"
@@ -235,6 +236,30 @@ TEST_F(HeadlessRunTest, ASaveThatFailsPartWayKeepsTheEarlierSaveAndSaysSo)
 
 namespace {
 
+// What the sample world gives the province rules to work on: an occupied province under a discontented
+// occupier, and a colony reached only by sea.
+TEST_F(HeadlessRunTest, TheSampleWorldHasOccupiedLandAndAColony)
+{
+    HeadlessOptions options = Options("scenarios\\sample.eug", 2, "scenarios\\a.eug");
+    bool looked = false;
+    options.afterDays = [&](const HeadlessSummary&) {
+        looked = true;
+        const CProvince* croatia = GetProvince(11);
+        ASSERT_TRUE(croatia->owner && croatia->controller);
+        EXPECT_STREQ(croatia->owner->tag, "U03");
+        EXPECT_STREQ(croatia->controller->tag, "U02");
+        EXPECT_FLOAT_EQ(croatia->controller->dissent, 12.0f);
+        const CProvince* albania = GetProvince(12);
+        ASSERT_TRUE(albania->owner);
+        EXPECT_STREQ(albania->owner->tag, "U00");
+        EXPECT_TRUE(albania->IsColonial());
+        EXPECT_NE(albania->port_units, nullptr);
+        EXPECT_NE(albania->graph_node, GetProvince(3)->graph_node);  // no land road home
+    };
+    ASSERT_TRUE(RunHeadless(options).started);
+    EXPECT_TRUE(looked);
+}
+
 TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
 {
     HeadlessOptions options = Options("scenarios\\sample.eug", 360, "scenarios\\same.eug");
@@ -247,8 +272,14 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i)
         EXPECT_EQ(a[i], b[i]) << "line " << i;
-    // The weather update made patterns under the kind every machine numbers alike.
+    // The scenario's rain front and the patterns the weather update made, under the kind every machine
+    // numbers alike.
     EXPECT_NE(one.find("\tweather = { \n\t\tpattern = { \n\t\t\tid = { type = 9424 id = 1 } "), std::string::npos);
+    EXPECT_NE(one.find("\t\tpattern = { \n\t\t\tid = { type = 9424 id = 2 } "), std::string::npos);
+    // Croatia stays occupied through the war, and the occupier's dissent is kept.
+    EXPECT_NE(one.find("\tcontrolledprovinces = { 8 9 11 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\tcontrolledprovinces = { 10 13 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\tdissent = 12 \n"), std::string::npos);
 }
 
 }  // namespace

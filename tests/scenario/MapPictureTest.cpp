@@ -164,8 +164,9 @@ TEST_F(MapPictureTest, FullFramesKeepTheirPixelsAtEveryZoom)
     ASSERT_NE(HumanCountry, nullptr);
     RecolorMap(u00, 0);
     const CProvince& hannover = ProvinceArray[3];
-    const uint64_t expected[4] = {255214009707076966ull, 10915438344051220063ull, 16577499738629603840ull,
-                                  10130029111401361296ull};
+    // The sample's Albania is U00's colony and Croatia is held by U02.
+    const uint64_t expected[4] = {255214009707076966ull, 17918927138207019427ull, 6701944134724586474ull,
+                                  10570754524091013952ull};
     for (int32_t zoom = 0; zoom < 4; ++zoom) {
         SetMapZoom(zoom);
         CenterMapView(hannover.center_position[0] + 37, hannover.center_position[1] - 21);

@@ -59,6 +59,9 @@ struct ProvinceSpec {
     std::string terrain = "plains";
     int32_t values[10] = {};  // infrastructure, beach, port, sea zone, industry, manpower, oil, metal, energy, rare
     std::string owner;
+    /** Who holds it at the start; empty: the owner. */
+    std::string controller;
+    const std::string& Holder() const { return controller.empty() ? owner : controller; }
 };
 
 enum { kInfra, kBeach, kPort, kSeaZone, kIndustry, kManpower, kOil, kMetal, kEnergy, kRare };
@@ -71,6 +74,8 @@ struct Override {
 
 struct Country {
     std::string tag, colour, leader, army;
+    /** The scenario's dissent; empty: none written. */
+    std::string dissent;
 };
 
 /** A stored relation of one country toward another, for the country's diplomacy block. */
@@ -161,7 +166,7 @@ bool ReadDescription(const char* path, World& world)
         } else if (f[0] == "cell" && f.size() >= 2) {
             world.cell = std::max(8, std::atoi(f[1].c_str()));
         } else if (f[0] == "country" && f.size() >= 5) {
-            world.countries.push_back({f[1], f[2], f[3], f[4]});
+            world.countries.push_back({f[1], f[2], f[3], f[4], f.size() > 5 ? f[5] : ""});
         } else if (f[0] == "province" && f.size() >= 20) {
             const int32_t id = std::atoi(f[1].c_str());
             if (id != static_cast<int32_t>(world.provinces.size()))
@@ -176,6 +181,7 @@ bool ReadDescription(const char* path, World& world)
             for (int32_t k = 0; k < 10; ++k)
                 p.values[k] = std::atoi(f[9 + static_cast<size_t>(k)].c_str());
             p.owner = f.size() > 19 ? f[19] : "";
+            p.controller = f.size() > 20 ? f[20] : "";
             letters[f[2][0]] = id;
             world.provinces.push_back(p);
         } else if (f[0] == "override" && f.size() >= 5) {
@@ -744,18 +750,24 @@ bool Generate(World& world, bool naval, bool lightMaps)
         for (const Country& c : world.countries) {
             bool owns = false;
             for (int32_t i = 1; i < count; ++i)
-                owns = owns || world.provinces[static_cast<size_t>(i)].owner == c.tag;
+                owns = owns || world.provinces[static_cast<size_t>(i)].owner == c.tag ||
+                       world.provinces[static_cast<size_t>(i)].Holder() == c.tag;
             if (!owns)
                 continue;
             CBlockNode* block = new CBlockNode;
             block->AddChild(new CPairNode(kKeyTag, new CTokenNode(c.tag.c_str())));
             for (int32_t key : {kKeyOwned, kKeyControlled, kKeyNational}) {
                 CBlockNode* list = new CBlockNode;
-                for (int32_t i = 1; i < count; ++i)
-                    if (world.provinces[static_cast<size_t>(i)].owner == c.tag)
+                for (int32_t i = 1; i < count; ++i) {
+                    const ProvinceSpec& s = world.provinces[static_cast<size_t>(i)];
+                    if ((key == kKeyControlled ? s.Holder() : s.owner) == c.tag)
                         list->AppendChild(new CIntNode(i));
+                }
                 block->AddChild(new CPairNode(key, list));
             }
+            if (!c.dissent.empty())
+                block->AddChild(
+                    new CPairNode(LookupKeywordId("dissent"), new CFloatNode(std::strtof(c.dissent.c_str(), nullptr))));
             if (CBlockNode* diplomacy = DiplomacyNode(world, c.tag))
                 block->AddChild(new CPairNode(LookupKeywordId("diplomacy"), diplomacy));
             CPairNode* entry = new CPairNode(kKeyCountry, block);
