@@ -11,6 +11,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "net/DirectPlaySession.h"
@@ -317,7 +318,8 @@ void CHeadlessNetGame::AfterFrame()
     if (startReported || !GameSession || !GameSession->gameStarted)
         return;
     startReported = true;
-    Log("game started");
+    const CGameDate* now = GetCurrentGameDate();
+    Log("game started at hour " + std::to_string(now ? now->TotalHours() : 0));
     // As the scenario box does when it closes: the host tells itself, a client everyone.
     auto* start = new CCatalogueEvent(_CKVEVT_PLAYER_START_, kSystemReceiverId);
     start->SetU32(14, static_cast<uint32_t>(std::max(session->localSlot, 0)));
