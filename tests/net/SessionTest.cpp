@@ -14,6 +14,7 @@
 #include "engine/NetworkEvent.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
+#include "net/WinnerEvent.h"
 #include "platform/NetSession.h"
 #include "support/TempDir.h"
 
@@ -540,4 +541,20 @@ TEST_F(SessionTest, TheReadyReportHasItsBytesAndSlotsGiveTheirCountriesControlle
     }
     ResetCountryControllerKinds();
     GameTimer = saved;
+}
+
+TEST(WinnerEventTest, GoldenBytesOfTheGameOverMessage)
+{
+    CWinnerEvent event(_CKVEVT_WE_HAVE_A_WINNER_, CObjectId(0x0102, 0x03040506u), 0x11223344u, 0x55667788u,
+                       0x99AABBCCu, 0xDDEEu);
+    ASSERT_EQ(event.GetDataSize(), 28);
+    const std::vector<uint8_t> head(event.data, event.data + 2);
+    EXPECT_EQ(head, (std::vector<uint8_t>{0x2C, 0x01}));
+    const std::vector<uint8_t> tail(event.data + 8, event.data + 28);
+    EXPECT_EQ(tail, (std::vector<uint8_t>{0x02, 0x01, 0x06, 0x05, 0x04, 0x03, 0x44, 0x33, 0x22, 0x11,
+                                          0x88, 0x77, 0x66, 0x55, 0xCC, 0xBB, 0xAA, 0x99, 0xEE, 0xDD}));
+    // On the wire: the length word, then the block, padded to a multiple of 4.
+    CNetworkEvent form(event);
+    EXPECT_EQ(form.GetLength(), 30);
+    EXPECT_EQ(form.GetType(), _CKVEVT_WE_HAVE_A_WINNER_);
 }
