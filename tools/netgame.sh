@@ -57,19 +57,10 @@ client_date=$(grep "^date reached:" "$work/client.log")
 [ "$host_date" = "$client_date" ] || fail "the machines reached different dates"
 [ -s "$work/host/mp" ] && [ -s "$work/client/mp" ] || fail "a save is missing"
 
-# The saving country is the first line's "saved" field; everything else must match byte for byte,
-# except, for now, the weather patterns: they still drift apart between the machines now and then
-# (a known fault, reported; the two files are compared whole first and any drift is shown).
-strip() {
-  sed '1s/ saved = [^ ]* / saved = - /' "$1" |
-    awk '/^\t\tpattern = \{/ { skip = 1 } skip && /^\t\t\t\} *$/ { skip = 0; next } !skip { print }'
-}
-if ! cmp -s "$work/host/mp" "$work/client/mp"; then
-  echo "netgame: the saves differ in:"
-  diff "$work/host/mp" "$work/client/mp" | head -20 || true
-fi
+# The saving country is the first line's "saved" field; everything else must match byte for byte.
+strip() { sed '1s/ saved = [^ ]* / saved = - /' "$1"; }
 if ! cmp -s <(strip "$work/host/mp") <(strip "$work/client/mp"); then
   diff <(strip "$work/host/mp") <(strip "$work/client/mp") | head -40 || true
-  fail "the two saves differ outside the weather patterns"
+  fail "the two saves differ"
 fi
 echo "netgame: host and client saved the same game after $days days ($client_date)"
