@@ -1,6 +1,7 @@
 #include "engine/HeadlessRun.h"
 
 #include <chrono>
+#include <memory>
 
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -19,6 +20,8 @@
 #include "map/Province.h"
 #include "country/RevoltDefinition.h"
 #include "map/WorldMap.h"
+#include "net/DirectPlaySession.h"
+#include "platform/Process.h"
 #include "platform/Random.h"
 #include "platform/Timer.h"
 #include "scenario/GameSession.h"
@@ -86,14 +89,28 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         CreateGameTimer(15);
 
     const uint64_t routedBefore = RoutedEventCount;
+    std::unique_ptr<CHeadlessNetGame> net;
+    bool setUp = true;
+    if (options.net.role != HeadlessNetRole::None) {
+        net = std::make_unique<CHeadlessNetGame>(options.net);
+        setUp = net->SetUp(options.scenario);
+        if (!setUp)
+            summary.netError = net->error;
+    }
     // As the front end does when it starts a game.
-    GameSession = new CGameSession(options.scenario.c_str(), 0);
-    summary.started = GameSetUp != 0;
-    if (!summary.started)
-        summary.startError = GameSession->startError.empty() ? "did not start" : GameSession->startError;
+    if (setUp) {
+        GameSession = new CGameSession(options.scenario.c_str(), 0);
+        summary.started = GameSetUp != 0;
+        if (!summary.started)
+            summary.startError = GameSession->startError.empty() ? "did not start" : GameSession->startError;
+    }
+    if (net && summary.started)
+        if (CHumanCountry* human = net->AfterScenarioStart())
+            HumanCountry = human;
     if (GameTimer) {
         GameTimer->date = GlobalData.startDate;
-        GameTimer->running = true;
+        // A network game's clock waits for every player's start.
+        GameTimer->running = !net;
         GameTimer->lastGameTicks = GameTimer->gameTicks;
     }
     summary.startDate = GlobalData.startDate;
@@ -101,11 +118,39 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     // A cap, so that a clock that stops moving cannot hang the run.
     const uint64_t maxFrames = uint64_t(options.days > 0 ? options.days : 0) * 24 * 4 + 16;
     const auto daysStart = std::chrono::steady_clock::now();
-    while (summary.started && GameSession && GameTimer && GameTimer->date.TotalHours() < target &&
-           summary.frames < maxFrames) {
+    auto frame = [&] {
         plat::AdvanceVirtualTime(kFrameMs);
         RunGameFrame();
         ++summary.frames;
+    };
+    if (!net) {
+        while (summary.started && GameSession && GameTimer && GameTimer->date.TotalHours() < target &&
+               summary.frames < maxFrames)
+            frame();
+    } else {
+        // The host's hours come over the network: a clock that stands still for the whole bound ends the run.
+        auto lastHour = std::chrono::steady_clock::now();
+        int32_t lastHours = GameTimer ? GameTimer->date.TotalHours() : 0;
+        while (summary.started && GameSession && GameTimer && GameTimer->date.TotalHours() < target) {
+            if (!net->BeforeFrame()) {
+                summary.netError = "the session was lost";
+                break;
+            }
+            frame();
+            net->AfterFrame();
+            const auto now = std::chrono::steady_clock::now();
+            if (GameTimer->date.TotalHours() != lastHours) {
+                lastHours = GameTimer->date.TotalHours();
+                lastHour = now;
+            } else if (now - lastHour > std::chrono::milliseconds(options.net.timeoutMs)) {
+                summary.netError = "no game hour came in time";
+                break;
+            } else if (!net->IsHost()) {
+                plat::SleepMs(1);
+            }
+        }
+        if (!net->IsHost() && summary.netError.empty() && GameSession)
+            net->Settle(frame);
     }
     summary.daysWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - daysStart).count();
     if (GameTimer)
@@ -121,6 +166,12 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         summary.saved = GameSession->RunPendingFileRequest();
     }
     summary.eventsRouted = RoutedEventCount - routedBefore;
+    if (net) {
+        net->Finish();
+        net.reset();
+    }
+    // The countries go with the session; the observer stands in until the end.
+    HumanCountry = &observer;
     delete GameSession;
     GameSession = nullptr;
     Scheduler.DeleteAll();

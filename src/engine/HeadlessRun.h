@@ -6,12 +6,15 @@
 #include <string>
 
 #include "core/GameDate.h"
+#include "engine/HeadlessNet.h"
 
 struct HeadlessSummary {
     bool started = false;
     bool saved = false;
     /** Why the game did not start. */
     std::string startError;
+    /** What went wrong in the network game once it started; empty when nothing did. */
+    std::string netError;
     CGameDate startDate;
     CGameDate dateReached;
     int32_t countries = 0;
@@ -31,6 +34,8 @@ struct HeadlessOptions {
     uint32_t seed = 1;
     /** Run on the started game after its days, before the save (benchmarks measure the game here). */
     std::function<void(const HeadlessSummary&)> afterDays;
+    /** A network game: the scenario starts once the players are set up, the host keeps the time. */
+    HeadlessNetOptions net;
 };
 
 /** The game folder is the current folder. Leaves no game set up behind. */

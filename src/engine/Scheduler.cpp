@@ -244,8 +244,14 @@ void CScheduler::DeleteAll()
 
 void CScheduler::RunDue()
 {
+    ++runDepth;
     while (CKVEvent* event = Pop())
         RouteEventNow(event);
+    --runDepth;
+    if (runDepth == 0 && cleanPending) {
+        cleanPending = false;
+        CleanNow();
+    }
 }
 
 int32_t CScheduler::RemoveMatching(uint16_t type, const CObjectId& receiver, EventPredicate predicate)
@@ -259,6 +265,17 @@ int32_t CScheduler::RemoveMatching(uint16_t type, const CObjectId& receiver, Eve
 }
 
 void CScheduler::Clean()
+{
+    // A nested run would route the events queued behind the one being handled before that one's
+    // own follow-ups: on a client the host's next hours, which then overtake this hour's event.
+    if (runDepth > 0) {
+        cleanPending = true;
+        return;
+    }
+    CleanNow();
+}
+
+void CScheduler::CleanNow()
 {
     RunDue();
     if (ValidationSwitch)

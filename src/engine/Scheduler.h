@@ -75,7 +75,8 @@ public:
     void RunDue();
     /** Neutralises (null receiver) each held event of this type and receiver the predicate accepts. */
     int32_t RemoveMatching(uint16_t type, const CObjectId& receiver, EventPredicate predicate);
-    /** Runs what is due, then drops the execute-event requests of countries that no longer exist. */
+    /** Runs what is due, then drops the execute-event requests of countries that no longer exist.
+     *  Asked from a handler while RunDue runs, it waits until that RunDue has run out. */
     void Clean();
 
     void AddOutgoing(CNetworkEvent* copy);
@@ -88,6 +89,9 @@ public:
     int32_t GetInputCount() const { return input.GetCount(); }
 
 private:
+    void CleanNow();
+    int32_t runDepth = 0;
+    bool cleanPending = false;
     CLinkedList<CKVEvent*> queue;
     CLinkedList<CNetworkEvent*> outgoing;
     CLinkedList<CKVEvent*> input;

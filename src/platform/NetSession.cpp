@@ -313,6 +313,5 @@ std::unique_ptr<NetPeer> CreateLoopbackPeer(LoopbackFabric& fabric) { return std
 
 std::shared_ptr<LoopbackFabric> CreateLoopbackFabric() { return std::make_shared<LoopbackFabric>(); }
 
-std::unique_ptr<NetPeer> CreateNetPeer() { return CreateLoopbackPeer(DefaultLoopbackFabric()); }
 
 }  // namespace plat

@@ -110,7 +110,10 @@ std::unique_ptr<NetPeer> CreateTcpPeer(const TcpOptions& options = {});
 void SetNetLoopbackOnly(bool on);
 bool NetLoopbackOnly();
 
-/** The peer a session uses: a loopback peer on the default fabric. */
+/** The port the game's sessions host on and ask at (0 when hosting takes any free port). */
+void SetNetGamePort(uint16_t port);
+uint16_t NetGamePort();
+/** The peer a game session uses: TCP on the game's port. Tests give their sessions fabric peers. */
 std::unique_ptr<NetPeer> CreateNetPeer();
 
 }  // namespace plat

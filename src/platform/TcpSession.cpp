@@ -1162,4 +1162,18 @@ private:
 
 std::unique_ptr<NetPeer> CreateTcpPeer(const TcpOptions& options) { return std::make_unique<TcpPeer>(options); }
 
+namespace {
+std::atomic<uint32_t> gamePort{kNetDefaultPort};
+}  // namespace
+
+void SetNetGamePort(uint16_t port) { gamePort = port; }
+uint16_t NetGamePort() { return static_cast<uint16_t>(gamePort.load()); }
+
+std::unique_ptr<NetPeer> CreateNetPeer()
+{
+    TcpOptions options;
+    options.port = NetGamePort();
+    return CreateTcpPeer(options);
+}
+
 }  // namespace plat

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include "combat/CombatServer.h"
@@ -197,12 +198,27 @@ void ReleaseAlliances()
 }
 }  // namespace
 
+namespace {
+// What this player makes from now on takes its own kind, past any object of that kind the file made.
+void TakeLocalDynamicKind()
+{
+    const uint32_t local = LocalPlayerIndex();
+    if (local == 0)
+        return;
+    std::vector<CObjectId> highest(local + 1);
+    CollectHighestDynamicIds(highest.data(), static_cast<int32_t>(local + 1));
+    DynamicIdState = highest[local];
+}
+}  // namespace
+
 bool CGameSession::StartScenario()
 {
     GlobalData.CreateGlobalFlags();
     GlobalData.CreateDormantLists();
     startFlag = 1;
-    ResetObjectRegistries(CObjectId(), LocalPlayerIndex());
+    // Every machine reads the game file under the host's kind of ids, so that what the file makes
+    // has the same ids everywhere; a player's own kind is taken once the file is read.
+    ResetObjectRegistries(CObjectId(), 0);
     // The technology files and the loading box come with their own subsystems.
     gameEnded = 0;
     gameStarted = 0;
@@ -255,6 +271,8 @@ bool CGameSession::StartScenario()
     // In a joined session the host broadcasts the start once every player is ready.
     if (!DirectPlaySession || !DirectPlaySession->isOpen)
         QueueEvent(new CKVEvent14(_CKVEVT_GAME_STARTED_, kSystemReceiverId));
+    else
+        NetBeginWaitingForPlayers();
     RecomputeGraphConnectivity();
     if (header && header->tutorial)
         QueueEvent(new CKVEvent14(_CKVEVT_START_GAME_TIMER_, kSystemReceiverId));
@@ -266,6 +284,7 @@ bool CGameSession::StartScenario()
         DrawList->Insert(WorldMap, 500, 4);
         DrawList->Insert(WorldMap, 2150, 3);
     }
+    TakeLocalDynamicKind();
     GameSetUp = 1;
     return true;
 }
@@ -300,7 +319,7 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
         // A file without a header: an empty one, so that the rest of the start has one.
         GlobalData.scenario = new ScenarioInfo();
         if (!RegistriesPresent)
-            ResetObjectRegistries(CObjectId(), LocalPlayerIndex());
+            ResetObjectRegistries(CObjectId(), 0);
     }
     // The temporary game file of a switch is written with the flag and unit blocks, which come
     // with their own subsystems; nothing is read back until then.

@@ -57,7 +57,8 @@ bool ReadOptionRecord(CStatementReader& reader)
     return true;
 }
 
-uint32_t LocalPlayer() { return LocalPlayerIndex(); }
+// Every machine reads a game file under the host's kind of ids (see CGameSession::StartScenario).
+constexpr uint32_t kLoadPlayerIndex = 0;
 }  // namespace
 
 int32_t PlayerGameOption(int32_t index)
@@ -171,9 +172,9 @@ int32_t ScenarioInfo::Read(CStatementReader& reader)
                 ReadObjectId(savedId, reader);
             // A null id would start the registries afresh under the objects already in them.
             if (!savedId.IsNull())
-                ResetObjectRegistries(savedId, LocalPlayer());
+                ResetObjectRegistries(savedId, kLoadPlayerIndex);
             else if (!RegistriesPresent)
-                ResetObjectRegistries(CObjectId(), LocalPlayer());
+                ResetObjectRegistries(CObjectId(), kLoadPlayerIndex);
         } else if (key == QV_KW("selectable")) {
             if (ValueIsBlock(reader))
                 reader.ReadTagList(selectable);
@@ -202,7 +203,7 @@ int32_t ScenarioInfo::Read(CStatementReader& reader)
     for (uint32_t id : ids)
         selectable.AddTail(id);
     if (!RegistriesPresent)
-        ResetObjectRegistries(CObjectId(), LocalPlayer());
+        ResetObjectRegistries(CObjectId(), kLoadPlayerIndex);
     return 0;
 }
 

@@ -108,3 +108,45 @@ TEST_F(SchedulerTest, RemoveMatchingCleanAndDeleteAll)
     s.RunInputEvents();
     EXPECT_EQ(s.GetInputCount(), 0);
 }
+
+namespace {
+// Records its tag when routed; one of them asks the scheduler to clean in the middle of its handling.
+class CTracingEvent : public CKVEvent18 {
+public:
+    CTracingEvent(uint32_t tag, CScheduler* cleaner, std::vector<uint32_t>& trace)
+        : CKVEvent18(306, CObjectId()), tag(tag), cleaner(cleaner), trace(trace)
+    {
+    }
+    int32_t Route() override
+    {
+        trace.push_back(tag);
+        if (cleaner)
+            cleaner->Clean();
+        trace.push_back(tag + 100);
+        return 0;
+    }
+
+private:
+    uint32_t tag;
+    CScheduler* cleaner;
+    std::vector<uint32_t>& trace;
+};
+}  // namespace
+
+TEST_F(SchedulerTest, ACleanAskedByAHandlerWaitsUntilTheRunIsOver)
+{
+    // A client holds the host's next hours in the queue: none may overtake the hour being handled.
+    CScheduler s;
+    std::vector<uint32_t> trace;
+    s.Add(new CTracingEvent(1, &s, trace), true);
+    s.Add(new CTracingEvent(2, nullptr, trace), true);
+    s.Add(new CTracingEvent(3, nullptr, trace), true);
+    s.RunDue();
+    EXPECT_EQ(trace, (std::vector<uint32_t>{1, 101, 2, 102, 3, 103}));
+    EXPECT_TRUE(s.IsAllEmpty());
+    // Outside a run it cleans at once.
+    trace.clear();
+    s.Add(new CTracingEvent(4, nullptr, trace), true);
+    s.Clean();
+    EXPECT_EQ(trace, (std::vector<uint32_t>{4, 104}));
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/NetworkEvent.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
+#include "net/WinnerEvent.h"
 #include "platform/NetSession.h"
 #include "support/TempDir.h"
 
@@ -540,4 +543,106 @@ TEST_F(SessionTest, TheReadyReportHasItsBytesAndSlotsGiveTheirCountriesControlle
     }
     ResetCountryControllerKinds();
     GameTimer = saved;
+}
+
+TEST(WinnerEventTest, GoldenBytesOfTheGameOverMessage)
+{
+    CWinnerEvent event(_CKVEVT_WE_HAVE_A_WINNER_, CObjectId(0x0102, 0x03040506u), 0x11223344u, 0x55667788u,
+                       0x99AABBCCu, 0xDDEEu);
+    ASSERT_EQ(event.GetDataSize(), 28);
+    const std::vector<uint8_t> head(event.data, event.data + 2);
+    EXPECT_EQ(head, (std::vector<uint8_t>{0x2C, 0x01}));
+    const std::vector<uint8_t> tail(event.data + 8, event.data + 28);
+    EXPECT_EQ(tail, (std::vector<uint8_t>{0x02, 0x01, 0x06, 0x05, 0x04, 0x03, 0x44, 0x33, 0x22, 0x11,
+                                          0x88, 0x77, 0x66, 0x55, 0xCC, 0xBB, 0xAA, 0x99, 0xEE, 0xDD}));
+    // On the wire: the length word, then the block, padded to a multiple of 4.
+    CNetworkEvent form(event);
+    EXPECT_EQ(form.GetLength(), 30);
+    EXPECT_EQ(form.GetType(), _CKVEVT_WE_HAVE_A_WINNER_);
+}
+
+namespace {
+// A message as it travels: the form's length word, the block's type, a zero stamp, the system
+// receiver, the payload, zeros up to a multiple of 4.
+std::vector<uint8_t> Wire(uint16_t type, uint16_t blockSize, const std::vector<std::pair<int, std::vector<uint8_t>>>& fields)
+{
+    std::vector<uint8_t> block(blockSize, 0);
+    block[0] = uint8_t(type);
+    block[1] = uint8_t(type >> 8);
+    for (int i = 8; i < 14; ++i)
+        block[i] = 0xFF;
+    for (const auto& [offset, bytes] : fields)
+        std::copy(bytes.begin(), bytes.end(), block.begin() + offset);
+    const size_t length = size_t(blockSize) + 2;
+    std::vector<uint8_t> wire((length + 3) & ~size_t(3), 0);
+    wire[0] = uint8_t(length);
+    wire[1] = uint8_t(length >> 8);
+    for (size_t i = 0; i < block.size(); ++i)
+        wire[2 + i] = block[i];
+    return wire;
+}
+
+std::vector<uint8_t> Le32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+
+std::vector<uint8_t> Text(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+}  // namespace
+
+TEST_F(SessionTest, GoldenBytesOfTheSessionMessages)
+{
+    CMachine host(*fabric);
+    ASSERT_TRUE(host.Host("Host"));
+    host.RefreshPlayers();
+    auto ear = plat::CreateLoopbackPeer(*fabric);
+    auto found = ear->EnumerateSessions(kApplicationGuid);
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(ear->Join(found[0].instance), plat::NetJoinResult::Joined);
+    uint32_t earId = 0;
+    ASSERT_TRUE(ear->CreatePlayer("Ear", earId));
+    auto heard = [&ear] {
+        std::vector<std::vector<uint8_t>> got;
+        plat::NetMessage m;
+        while (ear->Receive(m))
+            if (m.system == plat::NetSystem::None)
+                got.push_back(m.bytes);
+        return got;
+    };
+    heard();
+    const uint32_t hostId = host.localPlayerId;
+    const std::string longName(200, 's');
+    qvtest::WriteFile(longName + ".kvg", std::string("\x01\x02\x03", 3));
+    host.players[0].name = std::string(80, 'n');
+    host.players[0].playerWord = 0x0A0B0C0D;
+    host.players[0].playerFlags = 8;
+    host.players[0].country = 12;
+
+    struct Case {
+        const char* what;
+        std::function<void()> send;
+        std::vector<uint8_t> want;
+    };
+    const Case cases[] = {
+        {"1 load game", [&] { host.AnnounceLoadGame(); }, Wire(APPMSG_LOADGAME, 14, {})},
+        {"2 scenario, name cut to 127", [&] { EXPECT_TRUE(host.SendScenarioInfo(longName.c_str(), 10)); },
+         Wire(APPMSG_SCENARIO, 154, {{14, Le32(10)}, {18, Text(longName.substr(0, 127))}, {146, Le32(3)}, {150, Le32(16)}})},
+        {"3 country", [&] { host.SendMyCountry(); },
+         Wire(APPMSG_COUNTRY, 24, {{14, Le32(hostId)}, {18, Le32(12)}, {22, {1, 0}}})},
+        {"8 player data, name cut to 63", [&] { host.SendPlayerData(0); },
+         Wire(_CKVEVT_PLAYER_DATA_, 102,
+              {{14, Le32(0)}, {18, Le32(hostId)}, {22, Le32(0x0A0B0C0D)}, {26, Text(std::string(63, 'n'))},
+               {90, Le32(8)}, {94, Le32(12)}, {98, Le32(1)}})},
+        {"299 player start", [&] {
+             auto* e = new CCatalogueEvent(_CKVEVT_PLAYER_START_, kSystemReceiver);
+             e->SetU32(14, 0);
+             host.Send(e);
+         }, Wire(_CKVEVT_PLAYER_START_, 22, {{14, Le32(0)}})},
+        {"300 winner", [&] {
+             host.Send(new CWinnerEvent(_CKVEVT_WE_HAVE_A_WINNER_, kSystemReceiver, 5, 2, 0x01020304u, 0xBEEF));
+         }, Wire(_CKVEVT_WE_HAVE_A_WINNER_, 28, {{14, Le32(5)}, {18, Le32(2)}, {22, Le32(0x01020304u)}, {26, {0xEF, 0xBE}}})},
+    };
+    for (const Case& c : cases) {
+        c.send();
+        const auto got = heard();
+        ASSERT_EQ(got.size(), 1u) << c.what;
+        EXPECT_EQ(got[0], c.want) << c.what;
+    }
 }

@@ -12,8 +12,22 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: qvheadless [--data DIR] [--scenario PATH] [--days N] [--save NAME] [--seed N]\n"
-                 "  PATH and NAME are game paths under DIR (default: data), e.g. scenarios\\sample.eug\n");
+                 "                  [--host PORT | --join ADDRESS:PORT] [--country TAG] [--players N] [--timeout S]\n"
+                 "  PATH and NAME are game paths under DIR (default: data), e.g. scenarios\\sample.eug\n"
+                 "  --host PORT hosts a network game (PORT 0: any free port, printed), --join joins one;\n"
+                 "  TAG is the country this player leads; the host starts once N players (default 2) chose;\n"
+                 "  every wait of a network game ends after S seconds (default 30)\n");
     return 2;
+}
+
+bool ParsePort(const char* text, uint16_t& port)
+{
+    char* end = nullptr;
+    unsigned long p = std::strtoul(text, &end, 10);
+    if (!end || end == text || *end || p > 65535)
+        return false;
+    port = static_cast<uint16_t>(p);
+    return true;
 }
 }  // namespace
 
@@ -36,11 +50,31 @@ int main(int argc, char** argv)
             options.saveName = v;
         else if (!std::strcmp(a, "--seed"))
             options.seed = static_cast<uint32_t>(std::strtoul(v, nullptr, 10));
+        else if (!std::strcmp(a, "--host") && ParsePort(v, options.net.port))
+            options.net.role = HeadlessNetRole::Host;
+        else if (!std::strcmp(a, "--join")) {
+            options.net.role = HeadlessNetRole::Join;
+            options.net.address = v;
+        } else if (!std::strcmp(a, "--country"))
+            options.net.countryTag = v;
+        else if (!std::strcmp(a, "--players"))
+            options.net.players = std::atoi(v);
+        else if (!std::strcmp(a, "--timeout"))
+            options.net.timeoutMs = static_cast<uint32_t>(std::strtoul(v, nullptr, 10)) * 1000u;
         else
             return Usage();
     }
     if (options.days < 0)
         return Usage();
+    if (options.net.role != HeadlessNetRole::None &&
+        (options.net.countryTag.empty() || options.net.players < 1 || options.net.players > 32 ||
+         options.net.timeoutMs == 0))
+        return Usage();
+    // Progress lines of a network game, at once: the test that runs two machines reads the port.
+    options.net.log = [](const std::string& line) {
+        std::printf("net: %s\n", line.c_str());
+        std::fflush(stdout);
+    };
     std::error_code ec;
     std::filesystem::current_path(dataDir, ec);
     if (ec) {
@@ -49,7 +83,10 @@ int main(int argc, char** argv)
     }
     const HeadlessSummary s = RunHeadless(options);
     if (!s.started) {
-        std::fprintf(stderr, "qvheadless: the scenario %s %s\n", options.scenario.c_str(), s.startError.c_str());
+        if (!s.netError.empty())
+            std::fprintf(stderr, "qvheadless: network game: %s\n", s.netError.c_str());
+        else
+            std::fprintf(stderr, "qvheadless: the scenario %s %s\n", options.scenario.c_str(), s.startError.c_str());
         return 1;
     }
     std::printf("date reached: %d-%02d-%02d %02d:00 (from %d-%02d-%02d)\n", s.dateReached.year,
@@ -61,6 +98,10 @@ int main(int argc, char** argv)
     if (!options.saveName.empty())
         std::printf("saved: %s\n", s.saved ? options.saveName.c_str() : "(failed)");
     std::printf("wall time: %.3f s\n", s.wallSeconds);
+    if (!s.netError.empty()) {
+        std::fprintf(stderr, "qvheadless: network game: %s\n", s.netError.c_str());
+        return 1;
+    }
     if (!options.saveName.empty() && !s.saved) {
         std::fprintf(stderr, "qvheadless: saving %s failed; see savedebug.txt\n", options.saveName.c_str());
         return 1;

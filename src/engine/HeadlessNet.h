@@ -1,0 +1,77 @@
+// A network game without a window: what the multiplayer set-up screens do (host or join, the
+// player table, the countries, the scenario information, the load and the start), and the waits of
+// a running game, every one of them bounded.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+enum class HeadlessNetRole : uint8_t { None, Host, Join };
+
+struct HeadlessNetOptions {
+    HeadlessNetRole role = HeadlessNetRole::None;
+    /** Hosting: the port to listen on, 0 for any free one. */
+    uint16_t port = 0;
+    /** Joining: "ADDRESS:PORT". */
+    std::string address;
+    /** The country this machine's player leads. */
+    std::string countryTag;
+    /** Hosting: the game starts once this many players chose their countries. */
+    int32_t players = 2;
+    /** Bound of every wait: for the others, for the next game hour, for the leaving. */
+    uint32_t timeoutMs = 30000;
+    /** Progress lines; the port the host listens on among them. */
+    std::function<void(const std::string&)> log;
+};
+
+class CHeadlessSession;
+class CKVEvent;
+class CHumanCountry;
+
+/** One machine of the game; creates the network interface and the session, deletes both. */
+class CHeadlessNetGame {
+public:
+    explicit CHeadlessNetGame(const HeadlessNetOptions& options);
+    ~CHeadlessNetGame();
+    CHeadlessNetGame(const CHeadlessNetGame&) = delete;
+    CHeadlessNetGame& operator=(const CHeadlessNetGame&) = delete;
+
+    /** Up to the announced load: every player in the table with a country, controllers assigned. */
+    bool SetUp(const std::string& scenario);
+    /** Once the scenario started: the local country, the human player of this machine. */
+    CHumanCountry* AfterScenarioStart();
+    /** Before each game frame: the session's messages; false once the session is lost. */
+    bool BeforeFrame();
+    /** After each game frame: reports the start once the game started (as the scenario box does). */
+    void AfterFrame();
+    /** A client, its days played: takes in what the host still sends until the line is quiet. */
+    void Settle(const std::function<void()>& frame);
+    /** After the save: the host waits until every client left; a client leaves. */
+    void Finish();
+
+    const HeadlessNetOptions& Options() const { return options; }
+    bool IsHost() const { return options.role == HeadlessNetRole::Host; }
+    uint32_t country = 0;
+    std::string error;
+
+private:
+    friend class CHeadlessSession;
+    void Log(const std::string& line) const;
+    /** True when the event was a set-up message and was taken here. */
+    bool OnSetUpEvent(CKVEvent* event);
+    bool HostSetUp();
+    bool JoinSetUp();
+    void AnnounceLoad(const std::string& scenario);
+    bool AllChose() const;
+
+    HeadlessNetOptions options;
+    CHeadlessSession* session = nullptr;
+    bool ownInterface = false;
+    bool countrySent = false;
+    bool loadAnnounced = false;
+    bool sessionLost = false;
+    bool startReported = false;
+    bool inGame = false;
+    uint64_t lastMessageMs = 0;
+};

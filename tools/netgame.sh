@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Two machines of one network game over TCP on 127.0.0.1: a host on a free port and a client start
+# the scenario through the ready handshake, play the days, save, and the two saves must be the same
+# apart from the saving player's country. Each machine runs on its own copy of the sample world.
+# Every wait is bounded: the game's own waits by --timeout, each process by timeout(1).
+# Usage: tools/netgame.sh <qvheadless binary> <data folder> [days] [scenario]
+set -euo pipefail
+binary=$(realpath "$1")
+data=$(realpath "$2")
+days=${3:-60}
+scenario=${4:-'scenarios\sample.eug'}
+work=$(mktemp -d)
+host_pid=""
+cleanup() {
+  if [ -n "$host_pid" ]; then kill "$host_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/host" "$work/client"
+cp -r "$data/." "$work/host/"
+cp -r "$data/." "$work/client/"
+
+show() {
+  echo "--- host"; cat "$work/host.log" || true
+  echo "--- client"; cat "$work/client.log" || true
+}
+fail() { echo "netgame: $*"; show; exit 1; }
+
+# The host binds any free port and prints it, so parallel runs never clash.
+timeout 120 "$binary" --data "$work/host" --scenario "$scenario" --days "$days" --save mp --seed 1 \
+  --host 0 --country U00 --timeout 30 >"$work/host.log" 2>&1 &
+host_pid=$!
+port=""
+for _ in $(seq 1 200); do
+  port=$(sed -n 's/^net: hosting on port \([0-9]*\)$/\1/p' "$work/host.log")
+  [ -n "$port" ] && break
+  kill -0 "$host_pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ -n "$port" ] || fail "the host printed no port"
+
+client_rc=0
+timeout 120 "$binary" --data "$work/client" --scenario "$scenario" --days "$days" --save mp --seed 2 \
+  --join "127.0.0.1:$port" --country U01 --timeout 30 >"$work/client.log" 2>&1 || client_rc=$?
+host_rc=0
+wait "$host_pid" || host_rc=$?
+host_pid=""
+[ "$client_rc" -eq 0 ] || fail "the client ended with $client_rc"
+[ "$host_rc" -eq 0 ] || fail "the host ended with $host_rc"
+
+grep -qx "net: player 1 U01 leads U01" "$work/host.log" || fail "the host's table lacks the client's country"
+grep -q "^net: game started" "$work/host.log" || fail "the host's game did not start"
+grep -q "^net: game started" "$work/client.log" || fail "the client's game did not start"
+grep -qx "net: every client left" "$work/host.log" || fail "the host did not see the client leave"
+host_date=$(grep "^date reached:" "$work/host.log")
+client_date=$(grep "^date reached:" "$work/client.log")
+[ "$host_date" = "$client_date" ] || fail "the machines reached different dates"
+[ -s "$work/host/mp" ] && [ -s "$work/client/mp" ] || fail "a save is missing"
+
+# The saving country is the first line's "saved" field; everything else must match byte for byte.
+strip() { sed '1s/ saved = [^ ]* / saved = - /' "$1"; }
+if ! cmp -s <(strip "$work/host/mp") <(strip "$work/client/mp"); then
+  diff <(strip "$work/host/mp") <(strip "$work/client/mp") | head -40 || true
+  fail "the two saves differ"
+fi
+echo "netgame: host and client saved the same game after $days days ($client_date)"
