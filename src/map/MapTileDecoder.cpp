@@ -259,6 +259,7 @@ void CMapTileDecoder::BeginTileCache()
     for (CachedTile& c : tileCache)
         c.zoom = -1;
     tileCacheOn = true;
+    NextColorGeneration();
 }
 
 void CMapTileDecoder::EndTileCache() { tileCacheOn = false; }
@@ -571,42 +572,86 @@ void CMapTileDecoder::ReadTopRow()
     EndPass();
 }
 
+void CMapTileDecoder::NextColorGeneration()
+{
+    if (++colorGeneration == 0) {
+        std::memset(colorRowStamps, 0, sizeof colorRowStamps);
+        colorGeneration = 1;
+    }
+}
+
+const uint16_t* CMapTileDecoder::ColorRow(int32_t color, int32_t shade, int32_t slot)
+{
+    uint16_t* row;
+    if (shade >= 0 && shade < 32) {
+        const int32_t key = color * 32 + shade;
+        row = colorRows[key];
+        if (colorRowStamps[key] == colorGeneration)
+            return row;
+        colorRowStamps[key] = colorGeneration;
+    } else {
+        row = slotColorRows[slot];
+    }
+    for (int32_t u = 0; u < 64; ++u)
+        row[u] = MapColorTable[levelTable[std::clamp(175 + u - shade, 0, 511)]][color];
+    return row;
+}
+
 void CMapTileDecoder::RasterizeTile()
 {
-    slotCursor = 0;
-    shadeCursor = 0;
+    // Colours hold still through a render; a tile drawn on its own looks them up afresh.
+    if (!tileCacheOn)
+        NextColorGeneration();
+    const uint16_t* colors[kTileSlots];
+    uint8_t lits[kTileSlots];
+    for (int32_t s = 0; s < slotCount; ++s) {
+        const CProvince* p = SlotProvince(slots[s]);
+        colors[s] = ColorRow(p->map_color & 63, p->map_shade, s);
+        lits[s] = static_cast<uint8_t>((p->map_color & 32) + p->map_shade);
+    }
     for (int32_t i = 0; i < leafCount; ++i) {
         const int32_t place = leafPlaces[i];
-        const int32_t level = place >> 10;
-        if (level == 0)
-            DrawPixelLeaf(place & 31, (place >> 5) & 31);
-        else
-            DrawLeaf(place & 31, (place >> 5) & 31, level);
+        const int32_t x = place & 31, y = (place >> 5) & 31;
+        const int32_t v = leafShades[i];
+        const uint16_t* c = colors[leafSlots[i]];
+        const uint8_t lit = lits[leafSlots[i]];
+        switch (place >> 10) {
+        case 0:
+            DrawPixelLeaf(x, y, v, c, lit);
+            break;
+        case 1:
+            DrawLeafOf<1>(x, y, v, c, lit);
+            break;
+        case 2:
+            DrawLeafOf<2>(x, y, v, c, lit);
+            break;
+        case 3:
+            DrawLeafOf<3>(x, y, v, c, lit);
+            break;
+        case 4:
+            DrawLeafOf<4>(x, y, v, c, lit);
+            break;
+        default:
+            DrawLeafOf<5>(x, y, v, c, lit);
+            break;
+        }
     }
     EndPass();
 }
 
-void CMapTileDecoder::DrawPixelLeaf(int32_t x, int32_t y)
+void CMapTileDecoder::DrawPixelLeaf(int32_t x, int32_t y, int32_t v, const uint16_t* colors, uint8_t lit)
 {
-    const CProvince* p = SlotProvince(slots[leafSlots[slotCursor++]]);
-    const int32_t v = leafShades[shadeCursor++];
-    const int32_t color = p->map_color & 63;
     shadeBuffer[y][x] = static_cast<uint8_t>(v);
-    litBuffer[y][x] = static_cast<uint8_t>((p->map_color & 32) + p->map_shade);
-    pixels[y * pitch + x] = MapColorTable[levelTable[175 + v - p->map_shade]][color];
+    litBuffer[y][x] = lit;
+    pixels[y * pitch + x] = colors[v];
 }
 
 // One leaf's shades slide from its corner to its right and lower neighbours' samples. The size is
 // a constant per instance so that the short rows unroll.
 template <int32_t kLevel>
-void CMapTileDecoder::DrawLeafOf(int32_t x, int32_t y)
+void CMapTileDecoder::DrawLeafOf(int32_t x, int32_t y, int32_t v, const uint16_t* colors, uint8_t lit)
 {
     constexpr int32_t s = 1 << kLevel;
-    const CProvince* p = SlotProvince(slots[leafSlots[slotCursor++]]);
-    const int32_t v = leafShades[shadeCursor++];
-    const int32_t color = p->map_color & 63;
-    const uint8_t lit = static_cast<uint8_t>((p->map_color & 32) + p->map_shade);
-    const uint8_t* levels = levelTable + 175 - p->map_shade;
     const int32_t V = v << 16;
     const int32_t a = static_cast<int32_t>(shadeBuffer[y][x + s]) << 16;
     const int32_t b = static_cast<int32_t>(shadeBuffer[y + s][x]) << 16;
@@ -622,31 +667,8 @@ void CMapTileDecoder::DrawLeafOf(int32_t x, int32_t y)
         shadeBuffer[y + r][x] = static_cast<uint8_t>((left + 32768) >> 16);
         const int32_t across = (left - right) >> kLevel;
         uint16_t* row = pixels + (y + r) * pitch + x;
-        for (int32_t i = s - 1; i >= 0; --i) {
-            const int32_t u = (right + 32768 + (s - 1 - i) * across) >> 16;
-            row[i] = MapColorTable[levels[u]][color];
-        }
+        for (int32_t i = s - 1; i >= 0; --i)
+            row[i] = colors[(right + 32768 + (s - 1 - i) * across) >> 16];
         std::memset(&litBuffer[y + r][x], lit, s);
-    }
-}
-
-void CMapTileDecoder::DrawLeaf(int32_t x, int32_t y, int32_t level)
-{
-    switch (level) {
-    case 1:
-        DrawLeafOf<1>(x, y);
-        break;
-    case 2:
-        DrawLeafOf<2>(x, y);
-        break;
-    case 3:
-        DrawLeafOf<3>(x, y);
-        break;
-    case 4:
-        DrawLeafOf<4>(x, y);
-        break;
-    default:
-        DrawLeafOf<5>(x, y);
-        break;
     }
 }
