@@ -612,13 +612,20 @@ void CMapTileDecoder::RasterizeTile()
     for (int32_t i = 0; i < leafCount; ++i) {
         const int32_t place = leafPlaces[i];
         const int32_t x = place & 31, y = (place >> 5) & 31;
+        const int32_t level = place >> 10;
+        if (level == 0) {
+            // A split 2 by 2 block: its four pixels follow each other, bottom right first.
+            DrawPixelLeaf(x, y, leafShades[i], colors[leafSlots[i]], lits[leafSlots[i]]);
+            DrawPixelLeaf(x - 1, y, leafShades[i + 1], colors[leafSlots[i + 1]], lits[leafSlots[i + 1]]);
+            DrawPixelLeaf(x, y - 1, leafShades[i + 2], colors[leafSlots[i + 2]], lits[leafSlots[i + 2]]);
+            DrawPixelLeaf(x - 1, y - 1, leafShades[i + 3], colors[leafSlots[i + 3]], lits[leafSlots[i + 3]]);
+            i += 3;
+            continue;
+        }
         const int32_t v = leafShades[i];
         const uint16_t* c = colors[leafSlots[i]];
         const uint8_t lit = lits[leafSlots[i]];
-        switch (place >> 10) {
-        case 0:
-            DrawPixelLeaf(x, y, v, c, lit);
-            break;
+        switch (level) {
         case 1:
             DrawLeafOf<1>(x, y, v, c, lit);
             break;
@@ -661,12 +668,14 @@ void CMapTileDecoder::DrawLeafOf(int32_t x, int32_t y, int32_t v, const uint16_t
         shadeBuffer[y][x + i] = static_cast<uint8_t>((V + 32768 + i * topStep) >> 16);
     const int32_t leftStep = (b - V) >> kLevel;
     const int32_t rightStep = (c - a) >> kLevel;
+#pragma GCC unroll 8
     for (int32_t r = 0; r < s; ++r) {
         const int32_t left = V + r * leftStep;
         const int32_t right = a + r * rightStep;
         shadeBuffer[y + r][x] = static_cast<uint8_t>((left + 32768) >> 16);
         const int32_t across = (left - right) >> kLevel;
         uint16_t* row = pixels + (y + r) * pitch + x;
+#pragma GCC unroll 8
         for (int32_t i = s - 1; i >= 0; --i)
             row[i] = colors[(right + 32768 + (s - 1 - i) * across) >> 16];
         std::memset(&litBuffer[y + r][x], lit, s);
