@@ -43,14 +43,21 @@ const CProvince* SlotProvince(uint32_t id)
 template <int32_t kWidth>
 bool UnpackLeafSlots(const uint8_t* q, int32_t leafCount, int32_t slotCount, uint8_t* out)
 {
-    uint32_t highest = 0;
-    for (int32_t i = 0; i < leafCount; ++i) {
-        const int32_t bit = i * kWidth;
-        const uint32_t s = (static_cast<uint32_t>(q[bit >> 3]) >> (bit & 7)) & ((1u << kWidth) - 1u);
-        highest = std::max(highest, s);
-        out[i] = static_cast<uint8_t>(s);
+    // Byte by byte; the last byte's spare numbers land past the leaves, inside the buffer.
+    constexpr int32_t kPerByte = 8 / kWidth;
+    constexpr uint32_t kMask = (1u << kWidth) - 1u;
+    const int32_t bytes = (leafCount * kWidth + 7) / 8;
+    for (int32_t b = 0; b < bytes; ++b) {
+        const uint32_t v = q[b];
+        for (int32_t k = 0; k < kPerByte; ++k)
+            out[b * kPerByte + k] = static_cast<uint8_t>((v >> (k * kWidth)) & kMask);
     }
-    return highest < static_cast<uint32_t>(slotCount);
+    if (slotCount > static_cast<int32_t>(kMask))
+        return true;
+    uint8_t highest = 0;
+    for (int32_t i = 0; i < leafCount; ++i)
+        highest = std::max(highest, out[i]);
+    return highest < slotCount;
 }
 
 struct LeafWalk {
@@ -414,11 +421,12 @@ bool CMapTileDecoder::DecodeTile(const CLightMapLevel& levelData, size_t tile)
 
     // 5. The 6-bit shades, four in each group of three bytes (the last group read whole).
     for (int32_t g = 0; g * 4 < leafCount; ++g) {
-        const uint8_t b0 = q[g * 3], b1 = q[g * 3 + 1], b2 = q[g * 3 + 2];
-        leafShades[g * 4] = b0 & 63;
-        leafShades[g * 4 + 1] = static_cast<uint8_t>((b0 >> 6) | ((b1 & 15) << 2));
-        leafShades[g * 4 + 2] = static_cast<uint8_t>((b1 >> 4) | ((b2 & 3) << 4));
-        leafShades[g * 4 + 3] = static_cast<uint8_t>(b2 >> 2);
+        const uint32_t v = static_cast<uint32_t>(q[g * 3]) | (static_cast<uint32_t>(q[g * 3 + 1]) << 8) |
+                           (static_cast<uint32_t>(q[g * 3 + 2]) << 16);
+        leafShades[g * 4] = static_cast<uint8_t>(v & 63);
+        leafShades[g * 4 + 1] = static_cast<uint8_t>((v >> 6) & 63);
+        leafShades[g * 4 + 2] = static_cast<uint8_t>((v >> 12) & 63);
+        leafShades[g * 4 + 3] = static_cast<uint8_t>(v >> 18);
     }
 
     // 6. Rewound for the passes.
