@@ -437,30 +437,9 @@ bool CMapTileDecoder::DecodeTile(const CLightMapLevel& levelData, size_t tile)
     return true;
 }
 
-// Both walk the subtree's structure bits without recursion: blocks still to read per level.
-void CMapTileDecoder::CountLeaves(int32_t level)
-{
-    int32_t pending[7] = {};
-    int32_t at = level;
-    pending[at] = 1;
-    while (at <= level) {
-        if (pending[at] == 0) {
-            ++at;
-            continue;
-        }
-        --pending[at];
-        if (!ReadBit()) {
-            ++leafCount;
-        } else if (at >= 2) {
-            --at;
-            pending[at] = 4;
-        } else {
-            leafCount += 4;
-        }
-    }
-}
-
-void CMapTileDecoder::SkipLeaves(int32_t level)
+// The leaves of one subtree, its structure bits read without recursion: blocks still to read per
+// level.
+int32_t CMapTileDecoder::WalkLeaves(int32_t level)
 {
     int32_t pending[7] = {};
     int32_t at = level;
@@ -481,6 +460,14 @@ void CMapTileDecoder::SkipLeaves(int32_t level)
             leaves += 4;
         }
     }
+    return leaves;
+}
+
+void CMapTileDecoder::CountLeaves(int32_t level) { leafCount += WalkLeaves(level); }
+
+void CMapTileDecoder::SkipLeaves(int32_t level)
+{
+    const int32_t leaves = WalkLeaves(level);
     slotCursor += leaves;
     shadeCursor += leaves;
 }
@@ -547,38 +534,29 @@ void CMapTileDecoder::EndPass()
     bitMask = static_cast<uint8_t>(1u << (structureBits & 7));
 }
 
-void CMapTileDecoder::ReadLeftColumn()
+// Along one edge of the tile, each edge leaf's shades slide from its own to the sample just past
+// it: the top row (positions in x, stride 1) or the left column (positions in y, stride 64).
+template <int32_t kPositionShift, int32_t kStride>
+void CMapTileDecoder::SlideEdgeShades(const uint16_t* edgeLeaves, int32_t edgeCount, uint8_t* line)
 {
-    // Bottom up: each leaf slides from its shade to the sample below it.
-    for (int32_t n = 0; n < leftLeafCount; ++n) {
-        const int32_t i = leftLeaves[n];
+    for (int32_t n = 0; n < edgeCount; ++n) {
+        const int32_t i = edgeLeaves[n];
         const int32_t place = leafPlaces[i];
         const int32_t level = place >> 10;
-        const int32_t y = (place >> 5) & 31;
+        const int32_t at = (place >> kPositionShift) & 31;
         const int32_t s = 1 << level;
         const int32_t v = leafShades[i];
-        const int32_t step = ((static_cast<int32_t>(shadeBuffer[y + s][32]) << 24) - (v << 24)) >> level;
+        const int32_t step = ((static_cast<int32_t>(line[(at + s) * kStride]) << 24) - (v << 24)) >> level;
         for (int32_t k = 0; k < s; ++k)
-            shadeBuffer[y + k][32] = static_cast<uint8_t>(((v << 24) + k * step) >> 24);
+            line[(at + k) * kStride] = static_cast<uint8_t>(((v << 24) + k * step) >> 24);
     }
     EndPass();
 }
 
-void CMapTileDecoder::ReadTopRow()
-{
-    for (int32_t n = 0; n < topLeafCount; ++n) {
-        const int32_t i = topLeaves[n];
-        const int32_t place = leafPlaces[i];
-        const int32_t level = place >> 10;
-        const int32_t x = place & 31;
-        const int32_t s = 1 << level;
-        const int32_t v = leafShades[i];
-        const int32_t step = ((static_cast<int32_t>(shadeBuffer[32][x + s]) << 24) - (v << 24)) >> level;
-        for (int32_t k = 0; k < s; ++k)
-            shadeBuffer[32][x + k] = static_cast<uint8_t>(((v << 24) + k * step) >> 24);
-    }
-    EndPass();
-}
+// Bottom up: each leaf slides from its shade to the sample below it.
+void CMapTileDecoder::ReadLeftColumn() { SlideEdgeShades<5, 64>(leftLeaves, leftLeafCount, &shadeBuffer[0][32]); }
+
+void CMapTileDecoder::ReadTopRow() { SlideEdgeShades<0, 1>(topLeaves, topLeafCount, &shadeBuffer[32][0]); }
 
 void CMapTileDecoder::NextColorGeneration()
 {

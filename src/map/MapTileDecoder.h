@@ -151,9 +151,12 @@ private:
     void RestoreTile(const CachedTile& c);
     static int32_t CellOf(int32_t x, int32_t y);
     int32_t ReadBit();
+    int32_t WalkLeaves(int32_t level);
     void EndPass();
     void MakeInvalidTile();
     void SlotPass(int32_t x, int32_t y, int32_t level);
+    template <int32_t kPositionShift, int32_t kStride>
+    void SlideEdgeShades(const uint16_t* edgeLeaves, int32_t edgeCount, uint8_t* line);
     void DrawPixelLeaf(int32_t x, int32_t y, int32_t v, const uint16_t* colors, uint8_t lit);
     template <int32_t kLevel>
     void DrawLeafOf(int32_t x, int32_t y, int32_t v, const uint16_t* colors, uint8_t lit);
