@@ -43,14 +43,21 @@ const CProvince* SlotProvince(uint32_t id)
 template <int32_t kWidth>
 bool UnpackLeafSlots(const uint8_t* q, int32_t leafCount, int32_t slotCount, uint8_t* out)
 {
-    uint32_t highest = 0;
-    for (int32_t i = 0; i < leafCount; ++i) {
-        const int32_t bit = i * kWidth;
-        const uint32_t s = (static_cast<uint32_t>(q[bit >> 3]) >> (bit & 7)) & ((1u << kWidth) - 1u);
-        highest = std::max(highest, s);
-        out[i] = static_cast<uint8_t>(s);
+    // Byte by byte; the last byte's spare numbers land past the leaves, inside the buffer.
+    constexpr int32_t kPerByte = 8 / kWidth;
+    constexpr uint32_t kMask = (1u << kWidth) - 1u;
+    const int32_t bytes = (leafCount * kWidth + 7) / 8;
+    for (int32_t b = 0; b < bytes; ++b) {
+        const uint32_t v = q[b];
+        for (int32_t k = 0; k < kPerByte; ++k)
+            out[b * kPerByte + k] = static_cast<uint8_t>((v >> (k * kWidth)) & kMask);
     }
-    return highest < static_cast<uint32_t>(slotCount);
+    if (slotCount > static_cast<int32_t>(kMask))
+        return true;
+    uint8_t highest = 0;
+    for (int32_t i = 0; i < leafCount; ++i)
+        highest = std::max(highest, out[i]);
+    return highest < slotCount;
 }
 
 struct LeafWalk {
@@ -259,6 +266,7 @@ void CMapTileDecoder::BeginTileCache()
     for (CachedTile& c : tileCache)
         c.zoom = -1;
     tileCacheOn = true;
+    NextColorGeneration();
 }
 
 void CMapTileDecoder::EndTileCache() { tileCacheOn = false; }
@@ -413,11 +421,12 @@ bool CMapTileDecoder::DecodeTile(const CLightMapLevel& levelData, size_t tile)
 
     // 5. The 6-bit shades, four in each group of three bytes (the last group read whole).
     for (int32_t g = 0; g * 4 < leafCount; ++g) {
-        const uint8_t b0 = q[g * 3], b1 = q[g * 3 + 1], b2 = q[g * 3 + 2];
-        leafShades[g * 4] = b0 & 63;
-        leafShades[g * 4 + 1] = static_cast<uint8_t>((b0 >> 6) | ((b1 & 15) << 2));
-        leafShades[g * 4 + 2] = static_cast<uint8_t>((b1 >> 4) | ((b2 & 3) << 4));
-        leafShades[g * 4 + 3] = static_cast<uint8_t>(b2 >> 2);
+        const uint32_t v = static_cast<uint32_t>(q[g * 3]) | (static_cast<uint32_t>(q[g * 3 + 1]) << 8) |
+                           (static_cast<uint32_t>(q[g * 3 + 2]) << 16);
+        leafShades[g * 4] = static_cast<uint8_t>(v & 63);
+        leafShades[g * 4 + 1] = static_cast<uint8_t>((v >> 6) & 63);
+        leafShades[g * 4 + 2] = static_cast<uint8_t>((v >> 12) & 63);
+        leafShades[g * 4 + 3] = static_cast<uint8_t>(v >> 18);
     }
 
     // 6. Rewound for the passes.
@@ -428,30 +437,9 @@ bool CMapTileDecoder::DecodeTile(const CLightMapLevel& levelData, size_t tile)
     return true;
 }
 
-// Both walk the subtree's structure bits without recursion: blocks still to read per level.
-void CMapTileDecoder::CountLeaves(int32_t level)
-{
-    int32_t pending[7] = {};
-    int32_t at = level;
-    pending[at] = 1;
-    while (at <= level) {
-        if (pending[at] == 0) {
-            ++at;
-            continue;
-        }
-        --pending[at];
-        if (!ReadBit()) {
-            ++leafCount;
-        } else if (at >= 2) {
-            --at;
-            pending[at] = 4;
-        } else {
-            leafCount += 4;
-        }
-    }
-}
-
-void CMapTileDecoder::SkipLeaves(int32_t level)
+// The leaves of one subtree, its structure bits read without recursion: blocks still to read per
+// level.
+int32_t CMapTileDecoder::WalkLeaves(int32_t level)
 {
     int32_t pending[7] = {};
     int32_t at = level;
@@ -472,6 +460,14 @@ void CMapTileDecoder::SkipLeaves(int32_t level)
             leaves += 4;
         }
     }
+    return leaves;
+}
+
+void CMapTileDecoder::CountLeaves(int32_t level) { leafCount += WalkLeaves(level); }
+
+void CMapTileDecoder::SkipLeaves(int32_t level)
+{
+    const int32_t leaves = WalkLeaves(level);
     slotCursor += leaves;
     shadeCursor += leaves;
 }
@@ -538,75 +534,117 @@ void CMapTileDecoder::EndPass()
     bitMask = static_cast<uint8_t>(1u << (structureBits & 7));
 }
 
-void CMapTileDecoder::ReadLeftColumn()
+// Along one edge of the tile, each edge leaf's shades slide from its own to the sample just past
+// it: the top row (positions in x, stride 1) or the left column (positions in y, stride 64).
+template <int32_t kPositionShift, int32_t kStride>
+void CMapTileDecoder::SlideEdgeShades(const uint16_t* edgeLeaves, int32_t edgeCount, uint8_t* line)
 {
-    // Bottom up: each leaf slides from its shade to the sample below it.
-    for (int32_t n = 0; n < leftLeafCount; ++n) {
-        const int32_t i = leftLeaves[n];
+    for (int32_t n = 0; n < edgeCount; ++n) {
+        const int32_t i = edgeLeaves[n];
         const int32_t place = leafPlaces[i];
         const int32_t level = place >> 10;
-        const int32_t y = (place >> 5) & 31;
+        const int32_t at = (place >> kPositionShift) & 31;
         const int32_t s = 1 << level;
         const int32_t v = leafShades[i];
-        const int32_t step = ((static_cast<int32_t>(shadeBuffer[y + s][32]) << 24) - (v << 24)) >> level;
+        const int32_t step = ((static_cast<int32_t>(line[(at + s) * kStride]) << 24) - (v << 24)) >> level;
         for (int32_t k = 0; k < s; ++k)
-            shadeBuffer[y + k][32] = static_cast<uint8_t>(((v << 24) + k * step) >> 24);
+            line[(at + k) * kStride] = static_cast<uint8_t>(((v << 24) + k * step) >> 24);
     }
     EndPass();
 }
 
-void CMapTileDecoder::ReadTopRow()
+// Bottom up: each leaf slides from its shade to the sample below it.
+void CMapTileDecoder::ReadLeftColumn() { SlideEdgeShades<5, 64>(leftLeaves, leftLeafCount, &shadeBuffer[0][32]); }
+
+void CMapTileDecoder::ReadTopRow() { SlideEdgeShades<0, 1>(topLeaves, topLeafCount, &shadeBuffer[32][0]); }
+
+void CMapTileDecoder::NextColorGeneration()
 {
-    for (int32_t n = 0; n < topLeafCount; ++n) {
-        const int32_t i = topLeaves[n];
-        const int32_t place = leafPlaces[i];
-        const int32_t level = place >> 10;
-        const int32_t x = place & 31;
-        const int32_t s = 1 << level;
-        const int32_t v = leafShades[i];
-        const int32_t step = ((static_cast<int32_t>(shadeBuffer[32][x + s]) << 24) - (v << 24)) >> level;
-        for (int32_t k = 0; k < s; ++k)
-            shadeBuffer[32][x + k] = static_cast<uint8_t>(((v << 24) + k * step) >> 24);
+    if (++colorGeneration == 0) {
+        std::memset(colorRowStamps, 0, sizeof colorRowStamps);
+        colorGeneration = 1;
     }
-    EndPass();
+}
+
+const uint16_t* CMapTileDecoder::ColorRow(int32_t color, int32_t shade, int32_t slot)
+{
+    uint16_t* row;
+    if (shade >= 0 && shade < 32) {
+        const int32_t key = color * 32 + shade;
+        row = colorRows[key];
+        if (colorRowStamps[key] == colorGeneration)
+            return row;
+        colorRowStamps[key] = colorGeneration;
+    } else {
+        row = slotColorRows[slot];
+    }
+    for (int32_t u = 0; u < 64; ++u)
+        row[u] = MapColorTable[levelTable[std::clamp(175 + u - shade, 0, 511)]][color];
+    return row;
 }
 
 void CMapTileDecoder::RasterizeTile()
 {
-    slotCursor = 0;
-    shadeCursor = 0;
+    // Colours hold still through a render; a tile drawn on its own looks them up afresh.
+    if (!tileCacheOn)
+        NextColorGeneration();
+    const uint16_t* colors[kTileSlots];
+    uint8_t lits[kTileSlots];
+    for (int32_t s = 0; s < slotCount; ++s) {
+        const CProvince* p = SlotProvince(slots[s]);
+        colors[s] = ColorRow(p->map_color & 63, p->map_shade, s);
+        lits[s] = static_cast<uint8_t>((p->map_color & 32) + p->map_shade);
+    }
     for (int32_t i = 0; i < leafCount; ++i) {
         const int32_t place = leafPlaces[i];
+        const int32_t x = place & 31, y = (place >> 5) & 31;
         const int32_t level = place >> 10;
-        if (level == 0)
-            DrawPixelLeaf(place & 31, (place >> 5) & 31);
-        else
-            DrawLeaf(place & 31, (place >> 5) & 31, level);
+        if (level == 0) {
+            // A split 2 by 2 block: its four pixels follow each other, bottom right first.
+            DrawPixelLeaf(x, y, leafShades[i], colors[leafSlots[i]], lits[leafSlots[i]]);
+            DrawPixelLeaf(x - 1, y, leafShades[i + 1], colors[leafSlots[i + 1]], lits[leafSlots[i + 1]]);
+            DrawPixelLeaf(x, y - 1, leafShades[i + 2], colors[leafSlots[i + 2]], lits[leafSlots[i + 2]]);
+            DrawPixelLeaf(x - 1, y - 1, leafShades[i + 3], colors[leafSlots[i + 3]], lits[leafSlots[i + 3]]);
+            i += 3;
+            continue;
+        }
+        const int32_t v = leafShades[i];
+        const uint16_t* c = colors[leafSlots[i]];
+        const uint8_t lit = lits[leafSlots[i]];
+        switch (level) {
+        case 1:
+            DrawLeafOf<1>(x, y, v, c, lit);
+            break;
+        case 2:
+            DrawLeafOf<2>(x, y, v, c, lit);
+            break;
+        case 3:
+            DrawLeafOf<3>(x, y, v, c, lit);
+            break;
+        case 4:
+            DrawLeafOf<4>(x, y, v, c, lit);
+            break;
+        default:
+            DrawLeafOf<5>(x, y, v, c, lit);
+            break;
+        }
     }
     EndPass();
 }
 
-void CMapTileDecoder::DrawPixelLeaf(int32_t x, int32_t y)
+void CMapTileDecoder::DrawPixelLeaf(int32_t x, int32_t y, int32_t v, const uint16_t* colors, uint8_t lit)
 {
-    const CProvince* p = SlotProvince(slots[leafSlots[slotCursor++]]);
-    const int32_t v = leafShades[shadeCursor++];
-    const int32_t color = p->map_color & 63;
     shadeBuffer[y][x] = static_cast<uint8_t>(v);
-    litBuffer[y][x] = static_cast<uint8_t>((p->map_color & 32) + p->map_shade);
-    pixels[y * pitch + x] = MapColorTable[levelTable[175 + v - p->map_shade]][color];
+    litBuffer[y][x] = lit;
+    pixels[y * pitch + x] = colors[v];
 }
 
 // One leaf's shades slide from its corner to its right and lower neighbours' samples. The size is
 // a constant per instance so that the short rows unroll.
 template <int32_t kLevel>
-void CMapTileDecoder::DrawLeafOf(int32_t x, int32_t y)
+void CMapTileDecoder::DrawLeafOf(int32_t x, int32_t y, int32_t v, const uint16_t* colors, uint8_t lit)
 {
     constexpr int32_t s = 1 << kLevel;
-    const CProvince* p = SlotProvince(slots[leafSlots[slotCursor++]]);
-    const int32_t v = leafShades[shadeCursor++];
-    const int32_t color = p->map_color & 63;
-    const uint8_t lit = static_cast<uint8_t>((p->map_color & 32) + p->map_shade);
-    const uint8_t* levels = levelTable + 175 - p->map_shade;
     const int32_t V = v << 16;
     const int32_t a = static_cast<int32_t>(shadeBuffer[y][x + s]) << 16;
     const int32_t b = static_cast<int32_t>(shadeBuffer[y + s][x]) << 16;
@@ -616,37 +654,16 @@ void CMapTileDecoder::DrawLeafOf(int32_t x, int32_t y)
         shadeBuffer[y][x + i] = static_cast<uint8_t>((V + 32768 + i * topStep) >> 16);
     const int32_t leftStep = (b - V) >> kLevel;
     const int32_t rightStep = (c - a) >> kLevel;
+#pragma GCC unroll 8
     for (int32_t r = 0; r < s; ++r) {
         const int32_t left = V + r * leftStep;
         const int32_t right = a + r * rightStep;
         shadeBuffer[y + r][x] = static_cast<uint8_t>((left + 32768) >> 16);
         const int32_t across = (left - right) >> kLevel;
         uint16_t* row = pixels + (y + r) * pitch + x;
-        for (int32_t i = s - 1; i >= 0; --i) {
-            const int32_t u = (right + 32768 + (s - 1 - i) * across) >> 16;
-            row[i] = MapColorTable[levels[u]][color];
-        }
+#pragma GCC unroll 8
+        for (int32_t i = s - 1; i >= 0; --i)
+            row[i] = colors[(right + 32768 + (s - 1 - i) * across) >> 16];
         std::memset(&litBuffer[y + r][x], lit, s);
-    }
-}
-
-void CMapTileDecoder::DrawLeaf(int32_t x, int32_t y, int32_t level)
-{
-    switch (level) {
-    case 1:
-        DrawLeafOf<1>(x, y);
-        break;
-    case 2:
-        DrawLeafOf<2>(x, y);
-        break;
-    case 3:
-        DrawLeafOf<3>(x, y);
-        break;
-    case 4:
-        DrawLeafOf<4>(x, y);
-        break;
-    default:
-        DrawLeafOf<5>(x, y);
-        break;
     }
 }

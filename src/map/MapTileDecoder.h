@@ -135,18 +135,31 @@ private:
     std::vector<CachedTile> tileCache;
     bool tileCacheOn = false;
 
+    /** The pixels of every shade for one colour index and province shade (0..31), filled the
+     * first time a render meets the pair: a province's colour is looked up once, not per pixel. */
+    static constexpr int32_t kColorRowKeys = 64 * 32;
+    uint16_t colorRows[kColorRowKeys][64] = {};
+    uint32_t colorRowStamps[kColorRowKeys] = {};
+    uint32_t colorGeneration = 0;
+    /** Rows for a province shade outside 0..31, which no pair holds; one per slot. */
+    uint16_t slotColorRows[kTileSlots][64] = {};
+    void NextColorGeneration();
+    const uint16_t* ColorRow(int32_t color, int32_t shade, int32_t slot);
+
     bool DecodeTile(const CLightMapLevel& level, size_t tile);
     void KeepTile(CachedTile& c, int32_t zoom, size_t tile, bool valid) const;
     void RestoreTile(const CachedTile& c);
     static int32_t CellOf(int32_t x, int32_t y);
     int32_t ReadBit();
+    int32_t WalkLeaves(int32_t level);
     void EndPass();
     void MakeInvalidTile();
     void SlotPass(int32_t x, int32_t y, int32_t level);
-    void DrawPixelLeaf(int32_t x, int32_t y);
-    void DrawLeaf(int32_t x, int32_t y, int32_t level);
+    template <int32_t kPositionShift, int32_t kStride>
+    void SlideEdgeShades(const uint16_t* edgeLeaves, int32_t edgeCount, uint8_t* line);
+    void DrawPixelLeaf(int32_t x, int32_t y, int32_t v, const uint16_t* colors, uint8_t lit);
     template <int32_t kLevel>
-    void DrawLeafOf(int32_t x, int32_t y);
+    void DrawLeafOf(int32_t x, int32_t y, int32_t v, const uint16_t* colors, uint8_t lit);
 };
 
 extern CMapTileDecoder MapTileDecoder;

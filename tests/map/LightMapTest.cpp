@@ -174,6 +174,9 @@ TEST_F(LightMapTest, HandWrittenTiles)
          0x4000, {{{3, 3, 30}}}, 1},
         {"border code, lines off: the base", Bytes({0x02, 0x00, border & 255, (border >> 8) | 0x80, 0x00, 0x01, 0, 0, 0}),
          0, {{{3, 3, 2}}}, 1},
+        {"three slots: spare bits past the leaves are not read", Bytes({5, 0, 6, 0, 7, 0x80, 0x00, 0xFE, 0, 0, 0}), 0,
+         {{{3, 3, 7}}}, 1},
+        {"three slots: a number naming no slot", Bytes({5, 0, 6, 0, 7, 0x80, 0x00, 0x03, 0, 0, 0}), 0, {{{3, 3, 0}}}, 1},
         {"truncated: no province", Bytes({0x05, 0x80, 0x00, 42, 0}), 0, {{{3, 3, 0}}}, 1},
         {"slot list without an end", Bytes({0x05, 0x00, 0x06}), 0, {{{3, 3, 0}}}, 1},
     };
@@ -202,6 +205,17 @@ TEST_F(LightMapTest, HandWrittenTiles)
     EXPECT_EQ(MapTileDecoder.GetIdAt(8, 200, 3), 3);
     EXPECT_EQ(MapTileDecoder.GetIdAt(-1, 100, 3), MapTileDecoder.GetIdAt(29951, 100, 3));
     EXPECT_EQ(MapTileDecoder.GetIdAt(-1, 100, 3), 4);
+
+    // The subtree walks read the structure bits as the opening did.
+    MapTileDecoder.OpenTile(0, 8, 3);
+    MapTileDecoder.leafCount = 0;
+    MapTileDecoder.CountLeaves(5);
+    EXPECT_EQ(MapTileDecoder.leafCount, 4);
+    MapTileDecoder.OpenTile(0, 8, 3);
+    MapTileDecoder.SkipLeaves(5);
+    EXPECT_EQ(MapTileDecoder.slotCursor, 4);
+    EXPECT_EQ(MapTileDecoder.shadeCursor, 4);
+    MapTileDecoder.cache_invalid = 1;
 
     // A table whose size does not match its offsets is refused for its level.
     ExternalErrorCount = 0;
