@@ -47,8 +47,8 @@ void RedrawWeatherMap()
         RecolorMap(MapViewerId, kWeatherMapMode);
 }
 
-/** The hour event's seed: the word after the 14-byte header. */
-constexpr int kHourSeedOffset = CEventData::kHeaderSize;
+/** The hour event's seed: its second payload word (the hour count comes first). */
+constexpr int kHourSeedOffset = CEventData::kHeaderSize + 4;
 /** A flag event: a 64-character name, then a 16-bit value. */
 constexpr int kFlagNameOffset = CEventData::kHeaderSize;
 constexpr int kFlagNameSize = 64;

@@ -188,7 +188,8 @@ TEST_F(GlobalDataTest, HourlyPass)
     const int32_t steps = WeatherSteps;
     timer->date = CGameDate(6, 0, 0, 1938);
     CKVEvent22 hour(_CKVEVT_TIMER_HOUR_, kSystemReceiverId);
-    hour.SetU32(14, 0xC0FFEEu);
+    hour.SetI32(14, 1);  // the hour count, which must not seed the weather
+    hour.SetU32(18, 0xC0FFEEu);
     GlobalData.HandleEvent(&hour);
     EXPECT_EQ(WeatherSteps, steps + 1);
     EXPECT_EQ(WeatherSeed, 0xC0FFEEu);
