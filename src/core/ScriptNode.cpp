@@ -1,6 +1,5 @@
 #include "core/ScriptNode.h"
 
-#include <charconv>
 #include <cstring>
 
 #include "core/ScriptKeywords.h"
@@ -64,15 +63,9 @@ bool CIntNode::AssignFrom(CScriptNode* other)
     return true;
 }
 
-// Numbers and booleans are written as their token's text and one blank, formatted in place: a
-// whole token record would be cleared for every value.
-int32_t CIntNode::Print(CStatementReader& writer, int32_t)
-{
-    char text[16];
-    auto r = std::to_chars(text, text + sizeof text - 1, value);
-    *r.ptr = 0;
-    return WriteTokenText(writer, text);
-}
+// Numbers and booleans are written as their token's text and one blank, numbers formatted
+// straight into the writer's block: a whole token record would be cleared for every value.
+int32_t CIntNode::Print(CStatementReader& writer, int32_t) { return WriteIntText(writer, value); }
 
 bool CFloatNode::AssignFrom(CScriptNode* other)
 {
@@ -82,9 +75,7 @@ bool CFloatNode::AssignFrom(CScriptNode* other)
 
 int32_t CFloatNode::Print(CStatementReader& writer, int32_t)
 {
-    char text[kTokenTextSize];
-    FormatScriptReal(text, kTokenTextSize, value);
-    return WriteTokenText(writer, text);
+    return WriteRealText(writer, value);
 }
 
 bool CBoolNode::AssignFrom(CScriptNode* other)
@@ -155,22 +146,19 @@ int32_t CIdNode::Print(CStatementReader& writer, int32_t)
 {
     if (id.kind == 3)
         return WriteTokenText(writer, ScriptCountryTag(id.id));
-    char kindText[16], numberText[16];
-    *std::to_chars(kindText, kindText + 15, unsigned(id.kind)).ptr = 0;
-    *std::to_chars(numberText, numberText + 15, static_cast<int32_t>(id.id)).ptr = 0;
     int32_t r = Mark(writer, kTokenOpenBrace);
     if (r == 0)
         r = WriteTokenText(writer, GetTokenText(kKeyType));
     if (r == 0)
         r = Mark(writer, kTokenEquals);
     if (r == 0)
-        r = WriteTokenText(writer, kindText);
+        r = WriteIntText(writer, int32_t(id.kind));
     if (r == 0)
         r = WriteTokenText(writer, GetTokenText(kKeyId));
     if (r == 0)
         r = Mark(writer, kTokenEquals);
     if (r == 0)
-        r = WriteTokenText(writer, numberText);
+        r = WriteIntText(writer, static_cast<int32_t>(id.id));
     if (r == 0)
         r = Mark(writer, kTokenCloseBrace);
     return r;

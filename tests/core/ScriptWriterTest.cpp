@@ -241,12 +241,23 @@ TEST_F(ScriptWriter, FailedWritesStopThePrinter)
     EXPECT_EQ(PrintNodeTree(fileless, tree), -2);
     EXPECT_EQ(WriteTokenText(fileless, "a"), -2);
     EXPECT_EQ(WriteTokenRepeated(fileless, ScriptToken::FromTokenId(kTokenTab), 2), -2);
+    // The writer's block reaches the file in large writes: a tree longer than the block meets
+    // the failure while printing, and every write after it fails too.
+    CBlockNode* big = new CBlockNode;
+    for (int i = 0; i < 40000; ++i)
+        big->AddChild(new CIntNode(i));
     {
         CStatementReader full("/dev/full", "w");
         ASSERT_NE(full.lexer->file, nullptr);
-        std::setvbuf(full.lexer->file, nullptr, _IONBF, 0);
+        EXPECT_EQ(PrintNodeTree(full, tree), 0);  // still in the block
+        EXPECT_EQ(PrintNodeTree(full, big), -2);
         EXPECT_EQ(PrintNodeTree(full, tree), -2);
+        EXPECT_EQ(WriteTokenText(full, "a"), -2);
+        EXPECT_EQ(WriteIntText(full, 1), -2);
+        EXPECT_EQ(WriteRealText(full, 1.5), -2);
+        EXPECT_EQ(WriteQuotedText(full, "a"), -2);
     }
+    delete big;
     delete tree;
 }
 
