@@ -34,12 +34,17 @@ const char* Punctuation(int32_t id)
 
 int32_t Mark(CStatementReader& writer, int32_t id) { return WriteTokenBare(writer, Punctuation(id)); }
 
-int32_t Tabs(CStatementReader& writer, int32_t count)
+// A newline and the tabs of a spread block's children (a block spreads below level 3 only),
+// in one write: the same bytes as one token each.
+int32_t NewLine(CStatementReader& writer, int32_t tabs)
 {
-    for (int32_t i = 0; i < count; ++i)
-        if (Mark(writer, kTokenTab) != 0)
-            return -2;
-    return 0;
+    static const char* const kLines[] = {"\n", "\n\t", "\n\t\t", "\n\t\t\t"};
+    if (tabs >= 0 && tabs <= 3)
+        return WriteTokenBare(writer, kLines[tabs]);
+    int32_t r = Mark(writer, kTokenNewline);
+    for (int32_t i = 0; r == 0 && i < tabs; ++i)
+        r = Mark(writer, kTokenTab);
+    return r;
 }
 
 const CObjectId kNoId;
@@ -237,19 +242,13 @@ int32_t CBlockNode::Print(CStatementReader& writer, int32_t indent)
     if (r != 0)
         return r;
     const bool spread = indent < 3 && children.GetCount() > 3 && !children.head->value->IsValue();
-    if (spread) {
-        if ((r = Mark(writer, kTokenNewline)) != 0 ||
-            (r = Tabs(writer, indent + 1)) != 0)
-            return r;
-    }
+    if (spread && (r = NewLine(writer, indent + 1)) != 0)
+        return r;
     for (auto* entry = children.head; entry; entry = entry->next) {
         if ((r = entry->value->Print(writer, indent + 1)) != 0)
             return r;
-        if (spread) {
-            if ((r = Mark(writer, kTokenNewline)) != 0 ||
-                (r = Tabs(writer, indent + 1)) != 0)
-                return r;
-        }
+        if (spread && (r = NewLine(writer, indent + 1)) != 0)
+            return r;
     }
     return Mark(writer, kTokenCloseBrace);
 }
