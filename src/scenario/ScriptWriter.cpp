@@ -12,34 +12,33 @@ CScriptLexer* OutputOf(CStatementReader& writer)
 }
 
 // Tokens are short: byte by byte into the lexer's block, with its ends held in registers, beats
-// measuring and copying each one. False once a block write failed.
-bool PutText(CScriptLexer& out, const char* text)
+// measuring and copying each one. One byte of the block is kept for the blank.
+int32_t Put(CStatementReader& writer, const char* text, bool blank)
 {
-    char* p = out.outPos;
-    char* end = out.outEnd;
+    CScriptLexer* out = OutputOf(writer);
+    if (!out)
+        return -2;
+    if (!text)
+        text = "";
+    char* p = out->outPos;
+    char* end = out->outEnd;
     for (;;) {
-        for (; p != end; ++p, ++text) {
+        for (; end - p > 1; ++p, ++text) {
             const char c = *text;
             if (!c) {
-                out.outPos = p;
-                return true;
+                if (blank)
+                    *p++ = ' ';
+                out->outPos = p;
+                return 0;
             }
             *p = c;
         }
-        out.outPos = p;
-        if (!out.FlushOutput())
-            return false;
-        p = out.outPos;
-        end = out.outEnd;
+        out->outPos = p;
+        if (!out->FlushOutput())
+            return -2;
+        p = out->outPos;
+        end = out->outEnd;
     }
-}
-
-bool PutChar(CScriptLexer& out, char c)
-{
-    if (out.outPos == out.outEnd && !out.FlushOutput())
-        return false;
-    *out.outPos++ = c;
-    return true;
 }
 
 // Room for n bytes in one piece (n is far below the block's size); null once a write failed.
@@ -50,13 +49,6 @@ char* Room(CScriptLexer& out, size_t n)
     return out.outPos;
 }
 
-int32_t Put(CStatementReader& writer, const char* text, bool blank)
-{
-    CScriptLexer* out = OutputOf(writer);
-    if (!out)
-        return -2;
-    return PutText(*out, text ? text : "") && (!blank || PutChar(*out, ' ')) ? 0 : -2;
-}
 }  // namespace
 
 int32_t WriteToken(CStatementReader& writer, const ScriptToken& token)
@@ -82,15 +74,20 @@ int32_t WriteTokenBare(CStatementReader& writer, const char* text) { return Put(
 
 int32_t WriteQuotedText(CStatementReader& writer, const char* text)
 {
+    // At most 511 characters between the quotes: the whole token fits in one piece of the block.
     CScriptLexer* out = OutputOf(writer);
-    if (!out || !PutChar(*out, '"'))
+    char* p = out ? Room(*out, kTokenTextSize + 2) : nullptr;
+    if (!p)
         return -2;
+    *p++ = '"';
     // The format has no escape: a quote inside would end the text early when read back.
-    const char* p = text ? text : "";
-    for (int32_t n = 0; *p && n < kTokenTextSize - 1; ++p, ++n)
-        if (!PutChar(*out, *p == '"' ? '\'' : *p))
-            return -2;
-    return PutChar(*out, '"') && PutChar(*out, ' ') ? 0 : -2;
+    const char* t = text ? text : "";
+    for (const char* const last = p + (kTokenTextSize - 1); *t && p != last; ++t, ++p)
+        *p = *t == '"' ? '\'' : *t;
+    *p++ = '"';
+    *p++ = ' ';
+    out->outPos = p;
+    return 0;
 }
 
 int32_t WriteIntText(CStatementReader& writer, int32_t value)
