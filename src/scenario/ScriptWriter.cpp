@@ -21,9 +21,9 @@ int32_t Put(CStatementReader& writer, const char* text, bool blank)
     if (!text)
         text = "";
     char* p = out->outPos;
-    char* end = out->outEnd;
     for (;;) {
-        for (; end - p > 1; ++p, ++text) {
+        char* const stop = out->outEnd == p ? p : out->outEnd - 1;
+        for (; p != stop; ++p, ++text) {
             const char c = *text;
             if (!c) {
                 if (blank)
@@ -37,7 +37,6 @@ int32_t Put(CStatementReader& writer, const char* text, bool blank)
         if (!out->FlushOutput())
             return -2;
         p = out->outPos;
-        end = out->outEnd;
     }
 }
 
