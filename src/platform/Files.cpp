@@ -213,9 +213,12 @@ ssize_t TextRead(void* cookie, char* buf, size_t size)
         const size_t got = std::fread(buf + out, 1, want, t->raw);
         if (got == 0)
             break;
-        const char* r = buf + out;
-        const char* const end = r + got;
-        char* w = buf + out;
+        // Bytes before the first CR stay where they are.
+        const char* r = static_cast<const char*>(std::memchr(buf + out, '\r', got));
+        const char* const end = buf + out + got;
+        if (!r)
+            r = end;
+        char* w = buf + (r - buf);
         for (; r != end; ++r) {
             char c = *r;
             if (c == '\r') {
