@@ -52,9 +52,35 @@ CScriptLexer::CScriptLexer(FILE* stream, const char* name) : file(stream), ownsF
 
 CScriptLexer::~CScriptLexer()
 {
+    // What a writer left in the block goes out before the file is closed or given back; a
+    // failure stays in the stream's error flag for whoever checks it.
+    if (outBlock_)
+        FlushOutput();
     if (file && ownsFile_)
         std::fclose(file);
     file = nullptr;
+}
+
+bool CScriptLexer::FlushOutput()
+{
+    if (outFailed_ || !file) {
+        outFailed_ = true;
+        outPos = outEnd;
+        return false;
+    }
+    if (!outBlock_) {
+        outBlock_ = std::make_unique<char[]>(kOutputBlockSize);
+    } else {
+        const size_t n = static_cast<size_t>(outPos - outBlock_.get());
+        if (n && std::fwrite(outBlock_.get(), 1, n, file) != n) {
+            outFailed_ = true;
+            outPos = outEnd = outBlock_.get();
+            return false;
+        }
+    }
+    outPos = outBlock_.get();
+    outEnd = outPos + kOutputBlockSize;
+    return true;
 }
 
 int32_t CScriptLexer::CharClass(int c)

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "core/ScriptToken.h"
 
@@ -42,12 +43,24 @@ public:
     int32_t depth = 0;
     char fileName[kScriptFileNameSize] = {};
 
+    // Writing: the text waits in a block of the lexer's own and reaches the file in large writes
+    // (a stdio call per token cost more than making the tokens). The writer fills the block
+    // between outPos and outEnd; both are equal while it is full, not made yet, or failed.
+    static constexpr size_t kOutputBlockSize = size_t(1) << 16;
+    char* outPos = nullptr;
+    char* outEnd = nullptr;
+    /** Writes out what the block holds and makes it empty (the first call makes it); false, then
+     *  and from then on, once the file took less than it was given. */
+    bool FlushOutput();
+
 private:
     bool ReadToken();
     bool ReadDirective();
     int Get() { return file ? getc_unlocked(file) : EOF; }  // one reader per file
     void LogTooLong();
 
+    std::unique_ptr<char[]> outBlock_;
+    bool outFailed_ = false;
     bool ownsFile_ = true;
     bool ended_ = false;  // a short directive line ends the stream for good, like the end of input
 };

@@ -1,6 +1,5 @@
 #include "core/ScriptNode.h"
 
-#include <charconv>
 #include <cstring>
 
 #include "core/ScriptKeywords.h"
@@ -35,12 +34,17 @@ const char* Punctuation(int32_t id)
 
 int32_t Mark(CStatementReader& writer, int32_t id) { return WriteTokenBare(writer, Punctuation(id)); }
 
-int32_t Tabs(CStatementReader& writer, int32_t count)
+// A newline and the tabs of a spread block's children (a block spreads below level 3 only),
+// in one write: the same bytes as one token each.
+int32_t NewLine(CStatementReader& writer, int32_t tabs)
 {
-    for (int32_t i = 0; i < count; ++i)
-        if (Mark(writer, kTokenTab) != 0)
-            return -2;
-    return 0;
+    static const char* const kLines[] = {"\n", "\n\t", "\n\t\t", "\n\t\t\t"};
+    if (tabs >= 0 && tabs <= 3)
+        return WriteTokenBare(writer, kLines[tabs]);
+    int32_t r = Mark(writer, kTokenNewline);
+    for (int32_t i = 0; r == 0 && i < tabs; ++i)
+        r = Mark(writer, kTokenTab);
+    return r;
 }
 
 const CObjectId kNoId;
@@ -64,15 +68,9 @@ bool CIntNode::AssignFrom(CScriptNode* other)
     return true;
 }
 
-// Numbers and booleans are written as their token's text and one blank, formatted in place: a
-// whole token record would be cleared for every value.
-int32_t CIntNode::Print(CStatementReader& writer, int32_t)
-{
-    char text[16];
-    auto r = std::to_chars(text, text + sizeof text - 1, value);
-    *r.ptr = 0;
-    return WriteTokenText(writer, text);
-}
+// Numbers and booleans are written as their token's text and one blank, numbers formatted
+// straight into the writer's block: a whole token record would be cleared for every value.
+int32_t CIntNode::Print(CStatementReader& writer, int32_t) { return WriteIntText(writer, value); }
 
 bool CFloatNode::AssignFrom(CScriptNode* other)
 {
@@ -82,9 +80,7 @@ bool CFloatNode::AssignFrom(CScriptNode* other)
 
 int32_t CFloatNode::Print(CStatementReader& writer, int32_t)
 {
-    char text[kTokenTextSize];
-    FormatScriptReal(text, kTokenTextSize, value);
-    return WriteTokenText(writer, text);
+    return WriteRealText(writer, value);
 }
 
 bool CBoolNode::AssignFrom(CScriptNode* other)
@@ -155,22 +151,19 @@ int32_t CIdNode::Print(CStatementReader& writer, int32_t)
 {
     if (id.kind == 3)
         return WriteTokenText(writer, ScriptCountryTag(id.id));
-    char kindText[16], numberText[16];
-    *std::to_chars(kindText, kindText + 15, unsigned(id.kind)).ptr = 0;
-    *std::to_chars(numberText, numberText + 15, static_cast<int32_t>(id.id)).ptr = 0;
     int32_t r = Mark(writer, kTokenOpenBrace);
     if (r == 0)
         r = WriteTokenText(writer, GetTokenText(kKeyType));
     if (r == 0)
         r = Mark(writer, kTokenEquals);
     if (r == 0)
-        r = WriteTokenText(writer, kindText);
+        r = WriteIntText(writer, int32_t(id.kind));
     if (r == 0)
         r = WriteTokenText(writer, GetTokenText(kKeyId));
     if (r == 0)
         r = Mark(writer, kTokenEquals);
     if (r == 0)
-        r = WriteTokenText(writer, numberText);
+        r = WriteIntText(writer, static_cast<int32_t>(id.id));
     if (r == 0)
         r = Mark(writer, kTokenCloseBrace);
     return r;
@@ -249,19 +242,13 @@ int32_t CBlockNode::Print(CStatementReader& writer, int32_t indent)
     if (r != 0)
         return r;
     const bool spread = indent < 3 && children.GetCount() > 3 && !children.head->value->IsValue();
-    if (spread) {
-        if ((r = Mark(writer, kTokenNewline)) != 0 ||
-            (r = Tabs(writer, indent + 1)) != 0)
-            return r;
-    }
+    if (spread && (r = NewLine(writer, indent + 1)) != 0)
+        return r;
     for (auto* entry = children.head; entry; entry = entry->next) {
         if ((r = entry->value->Print(writer, indent + 1)) != 0)
             return r;
-        if (spread) {
-            if ((r = Mark(writer, kTokenNewline)) != 0 ||
-                (r = Tabs(writer, indent + 1)) != 0)
-                return r;
-        }
+        if (spread && (r = NewLine(writer, indent + 1)) != 0)
+            return r;
     }
     return Mark(writer, kTokenCloseBrace);
 }

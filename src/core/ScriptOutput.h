@@ -19,5 +19,9 @@ int32_t WriteTokenBare(CStatementReader& writer, const char* text);
 /** A quote, the text cut to 511 characters with each quote made an apostrophe, a quote and one
  *  blank; 0 or -2. */
 int32_t WriteQuotedText(CStatementReader& writer, const char* text);
+/** The number in "%d" and one blank; 0 or -2. */
+int32_t WriteIntText(CStatementReader& writer, int32_t value);
+/** The number by the writer's rule for reals ("%.f" or "%.4f") and one blank; 0 or -2. */
+int32_t WriteRealText(CStatementReader& writer, double value);
 /** The node's Print at indent 0. */
 int32_t PrintNodeTree(CStatementReader& writer, CScriptNode* node);

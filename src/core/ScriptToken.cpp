@@ -1,5 +1,6 @@
 #include "core/ScriptToken.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -105,12 +106,72 @@ double TextToReal(const char* text)
     return negative ? -value : value;
 }
 
+namespace {
+// "%.4f" from integers for a value that is m / 2^k with m * 10000 within 64 bits: the exact
+// quotient rounded half to even, as the library rounds the exact binary value. The library is
+// slow at this (it is general); every other value goes to it. Writes at most 26 characters.
+bool FormatFourPlaces(char* out, double value, int& length)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
+    uint64_t m = bits & ((uint64_t(1) << 52) - 1);
+    if (exponent == 0x7FF || (m == 0 && exponent == 0))
+        return false;
+    int k;
+    if (exponent == 0) {
+        k = 1074;
+    } else {
+        m |= uint64_t(1) << 52;
+        k = 1075 - exponent;
+    }
+    const int zeros = std::countr_zero(m);
+    m >>= zeros;
+    k -= zeros;
+    if (k <= 0 || k > 63 || m > UINT64_MAX / 10000)
+        return false;
+    const uint64_t scaled = m * 10000;
+    uint64_t q = scaled >> k;
+    const uint64_t rest = scaled & ((uint64_t(1) << k) - 1);
+    const uint64_t half = uint64_t(1) << (k - 1);
+    if (rest > half || (rest == half && (q & 1)))
+        ++q;
+    char* p = out;
+    if (bits >> 63)
+        *p++ = '-';
+    p = std::to_chars(p, p + 21, q / 10000).ptr;
+    unsigned fraction = static_cast<unsigned>(q % 10000);
+    p[0] = '.';
+    for (int i = 4; i >= 1; --i) {
+        p[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    p[5] = 0;
+    length = static_cast<int>(p + 5 - out);
+    return true;
+}
+}  // namespace
+
 int FormatScriptReal(char* out, int size, double value)
 {
     if (size <= 0)
         return 0;
     const bool whole = value >= -2147483648.0 && value < 2147483648.0 &&
                        static_cast<double>(static_cast<int32_t>(value)) == value;
+    if (size >= 32) {
+        int length = 0;
+        if (whole) {
+            // "%.f" of a whole value is its integer's digits; a negative zero keeps its sign.
+            char* p = out;
+            const int32_t i = static_cast<int32_t>(value);
+            if (i == 0 && std::signbit(value))
+                *p++ = '-';
+            p = std::to_chars(p, p + 12, i).ptr;
+            *p = 0;
+            return static_cast<int>(p - out);
+        }
+        if (FormatFourPlaces(out, value, length))
+            return length;
+    }
     auto r = std::to_chars(out, out + size - 1, value, std::chars_format::fixed, whole ? 0 : 4);
     if (r.ec != std::errc()) {
         out[0] = 0;

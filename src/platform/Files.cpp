@@ -194,23 +194,52 @@ ssize_t TextRead(void* cookie, char* buf, size_t size)
     auto* t = static_cast<TextReader*>(cookie);
     size_t out = 0;
     while (out < size) {
-        int ch;
         if (t->pending >= 0) {
-            ch = t->pending;
+            int ch = t->pending;
             t->pending = -1;
-        } else {
-            ch = getc_unlocked(t->raw);
-            if (ch == EOF)
-                break;
+            if (ch == '\r') {
+                const int next = getc_unlocked(t->raw);
+                if (next == '\n')
+                    ch = '\n';
+                else if (next != EOF)
+                    t->pending = next;
+            }
+            buf[out++] = static_cast<char>(ch);
+            continue;
         }
-        if (ch == '\r') {
-            int next = getc_unlocked(t->raw);
-            if (next == '\n')
-                ch = '\n';
-            else if (next != EOF)
-                t->pending = next;
+        // The raw bytes come a block at a time and shrink in place; only a CR at the block's end
+        // needs the byte after it from the file.
+        const size_t want = size - out;
+        const size_t got = std::fread(buf + out, 1, want, t->raw);
+        if (got == 0)
+            break;
+        // Bytes before the first CR stay where they are.
+        const char* r = static_cast<const char*>(std::memchr(buf + out, '\r', got));
+        const char* const end = buf + out + got;
+        if (!r)
+            r = end;
+        char* w = buf + (r - buf);
+        for (; r != end; ++r) {
+            char c = *r;
+            if (c == '\r') {
+                if (r + 1 != end) {
+                    if (r[1] == '\n') {
+                        c = '\n';
+                        ++r;
+                    }
+                } else {
+                    const int next = getc_unlocked(t->raw);
+                    if (next == '\n')
+                        c = '\n';
+                    else if (next != EOF)
+                        t->pending = next;
+                }
+            }
+            *w++ = c;
         }
-        buf[out++] = static_cast<char>(ch);
+        out = static_cast<size_t>(w - buf);
+        if (got < want && t->pending < 0)
+            break;
     }
     if (out == 0 && ferror(t->raw))
         return -1;

@@ -1,38 +1,65 @@
 #include "scenario/ScriptWriter.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "core/ScriptNode.h"
 #include "core/StatementReader.h"
 
 namespace {
-FILE* OpenFileOf(CStatementReader& writer) { return writer.lexer ? writer.lexer->file : nullptr; }
-
-// One writer per file: the file's own buffer without its lock. A failed write shows here or,
-// once buffered, in the stream's error flag at flush and close.
-bool Put(FILE* f, const char* text, bool blank)
+CScriptLexer* OutputOf(CStatementReader& writer)
 {
-    // Tokens are short: byte by byte into the buffer beats measuring and copying each one.
-    for (const char* p = text; *p; ++p)
-        if (putc_unlocked(static_cast<unsigned char>(*p), f) == EOF)
-            return false;
-    return !blank || putc_unlocked(' ', f) != EOF;
+    return writer.lexer && writer.lexer->file ? writer.lexer : nullptr;
 }
+
+// Tokens are short: byte by byte into the lexer's block, with its ends held in registers, beats
+// measuring and copying each one. One byte of the block is kept for the blank.
+int32_t Put(CStatementReader& writer, const char* text, bool blank)
+{
+    CScriptLexer* out = OutputOf(writer);
+    if (!out)
+        return -2;
+    if (!text)
+        text = "";
+    char* p = out->outPos;
+    for (;;) {
+        char* const stop = out->outEnd == p ? p : out->outEnd - 1;
+        for (; p != stop; ++p, ++text) {
+            const char c = *text;
+            if (!c) {
+                if (blank)
+                    *p++ = ' ';
+                out->outPos = p;
+                return 0;
+            }
+            *p = c;
+        }
+        out->outPos = p;
+        if (!out->FlushOutput())
+            return -2;
+        p = out->outPos;
+    }
+}
+
+// Room for n bytes in one piece (n is far below the block's size); null once a write failed.
+char* Room(CScriptLexer& out, size_t n)
+{
+    if (static_cast<size_t>(out.outEnd - out.outPos) < n && !out.FlushOutput())
+        return nullptr;
+    return out.outPos;
+}
+
 }  // namespace
 
 int32_t WriteToken(CStatementReader& writer, const ScriptToken& token)
 {
-    FILE* f = OpenFileOf(writer);
-    if (!f)
-        return -2;
     const bool alone = token.kind == kTokenQuote || token.kind == kTokenText || token.kind == kTokenNewline ||
                        token.kind == kTokenTab || token.kind == kTokenBlank;
-    return Put(f, token.text, !alone) ? 0 : -2;
+    return Put(writer, token.text, !alone);
 }
 
 int32_t WriteTokenRepeated(CStatementReader& writer, const ScriptToken& token, int32_t count)
 {
-    if (!OpenFileOf(writer))
+    if (!OutputOf(writer))
         return -2;
     for (int32_t i = 0; i < count; ++i)
         if (WriteToken(writer, token) != 0)
@@ -40,35 +67,50 @@ int32_t WriteTokenRepeated(CStatementReader& writer, const ScriptToken& token, i
     return 0;
 }
 
-int32_t WriteTokenText(CStatementReader& writer, const char* text)
-{
-    FILE* f = OpenFileOf(writer);
-    if (!f)
-        return -2;
-    return Put(f, text ? text : "", true) ? 0 : -2;
-}
+int32_t WriteTokenText(CStatementReader& writer, const char* text) { return Put(writer, text, true); }
 
-int32_t WriteTokenBare(CStatementReader& writer, const char* text)
-{
-    FILE* f = OpenFileOf(writer);
-    if (!f)
-        return -2;
-    return Put(f, text ? text : "", false) ? 0 : -2;
-}
+int32_t WriteTokenBare(CStatementReader& writer, const char* text) { return Put(writer, text, false); }
 
 int32_t WriteQuotedText(CStatementReader& writer, const char* text)
 {
-    FILE* f = OpenFileOf(writer);
-    if (!f)
+    // At most 511 characters between the quotes: the whole token fits in one piece of the block.
+    CScriptLexer* out = OutputOf(writer);
+    char* p = out ? Room(*out, kTokenTextSize + 2) : nullptr;
+    if (!p)
         return -2;
-    if (putc_unlocked('"', f) == EOF)
-        return -2;
+    *p++ = '"';
     // The format has no escape: a quote inside would end the text early when read back.
-    const char* p = text ? text : "";
-    for (int32_t n = 0; *p && n < kTokenTextSize - 1; ++p, ++n)
-        if (putc_unlocked(*p == '"' ? '\'' : static_cast<unsigned char>(*p), f) == EOF)
-            return -2;
-    return putc_unlocked('"', f) != EOF && putc_unlocked(' ', f) != EOF ? 0 : -2;
+    const char* t = text ? text : "";
+    for (const char* const last = p + (kTokenTextSize - 1); *t && p != last; ++t, ++p)
+        *p = *t == '"' ? '\'' : *t;
+    *p++ = '"';
+    *p++ = ' ';
+    out->outPos = p;
+    return 0;
+}
+
+int32_t WriteIntText(CStatementReader& writer, int32_t value)
+{
+    CScriptLexer* out = OutputOf(writer);
+    char* p = out ? Room(*out, 12) : nullptr;
+    if (!p)
+        return -2;
+    p = std::to_chars(p, p + 11, value).ptr;
+    *p++ = ' ';
+    out->outPos = p;
+    return 0;
+}
+
+int32_t WriteRealText(CStatementReader& writer, double value)
+{
+    CScriptLexer* out = OutputOf(writer);
+    char* p = out ? Room(*out, kTokenTextSize + 1) : nullptr;
+    if (!p)
+        return -2;
+    p += FormatScriptReal(p, kTokenTextSize, value);
+    *p++ = ' ';
+    out->outPos = p;
+    return 0;
 }
 
 int32_t PrintNodeTree(CStatementReader& writer, CScriptNode* node) { return node ? node->Print(writer, 0) : 0; }

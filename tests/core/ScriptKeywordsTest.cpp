@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <set>
 #include <string>
@@ -115,6 +117,58 @@ TEST(ScriptToken, WritingConstructors)
     EXPECT_STREQ(kw.text, "HeadOfState");
     std::string longText(600, 'q');
     EXPECT_EQ(std::string(ScriptToken::FromText(longText.c_str()).text).size(), 511u);
+}
+
+// The library's "%.f" / "%.4f" digits: what the writer's own formatting must equal.
+std::string LibraryReal(double value)
+{
+    char text[kTokenTextSize];
+    const bool whole = value >= -2147483648.0 && value < 2147483648.0 &&
+                       static_cast<double>(static_cast<int32_t>(value)) == value;
+    auto r = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, whole ? 0 : 4);
+    return r.ec == std::errc() ? std::string(text, r.ptr) : std::string();
+}
+
+TEST(ScriptToken, RealsFormatAsTheLibraryDoes)
+{
+    size_t checked = 0;
+    auto check = [&](double v) {
+        char text[kTokenTextSize];
+        const int n = FormatScriptReal(text, kTokenTextSize, v);
+        const std::string expected = LibraryReal(v);
+        ASSERT_EQ(std::string(text), expected) << std::hexfloat << v;
+        ASSERT_EQ(n, int(expected.size()));
+        ++checked;
+    };
+    // Exact halves of the fourth place (ties go to the even digit) and their neighbours.
+    for (int64_t i = -40000; i <= 40000; ++i) {
+        const double tie = (double(i) + 0.5) / 10000.0;
+        check(tie);
+        check(std::nextafter(tie, 1e9));
+        check(std::nextafter(tie, -1e9));
+        check(double(i) / 32.0);
+        check(double(i) / 4096.0 + 0.00005);
+    }
+    // Floats over the whole range (as the float nodes hold them), then doubles of every size.
+    for (uint64_t bits = 0; bits < (uint64_t(1) << 32); bits += 4093)
+        check(double(std::bit_cast<float>(uint32_t(bits))));
+    uint64_t x = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 300000; ++i) {
+        x = x * 6364136223846793005u + 1442695040888963407u;
+        const int shift = int(x >> 58);
+        check(std::bit_cast<double>(x >> shift | (x & (uint64_t(1) << 63))));
+        check(std::ldexp(double(x >> 11), -int(x % 80)));
+    }
+    for (double v : {0.0, -0.0, 0.00005, -0.00005, 0.00015, 1e-300, -1e-320, 2147483647.5, -2147483648.5,
+                     9.2e14 + 0.25, 1.8e15 + 0.5, 4.5e15 + 0.5, HUGE_VAL, -HUGE_VAL, double(NAN)})
+        check(v);
+    EXPECT_GT(checked, 1000000u);
+    char small[8];
+    FormatScriptReal(small, sizeof small, 2.5);
+    EXPECT_STREQ(small, "2.5000");
+    FormatScriptReal(small, 4, 2.5);
+    EXPECT_STREQ(small, "");  // does not fit: nothing
+    EXPECT_EQ(FormatScriptReal(small, 0, 2.5), 0);
 }
 
 TEST(ScriptToken, ConversionsFollowTheCLibraryRules)

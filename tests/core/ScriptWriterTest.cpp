@@ -138,6 +138,102 @@ TEST_F(ScriptWriter, WriteReadWriteGivesTheSameBytes)
     EXPECT_EQ(ReadFile("again.txt"), first);
 }
 
+namespace {
+// Every token kind through every output call, numbers at their edges, texts beyond a token's
+// 511 characters, and every printer class.
+void WriteEveryKind(CStatementReader& w)
+{
+    const ScriptToken tokens[] = {
+        ScriptToken::FromInt(0), ScriptToken::FromInt(-2147483647 - 1), ScriptToken::FromInt(2147483647),
+        ScriptToken::FromReal(0.1), ScriptToken::FromReal(-0.0), ScriptToken::FromReal(2.0),
+        ScriptToken::FromReal(-3.99995), ScriptToken::FromReal(1e10), ScriptToken::FromReal(-2147483648.0),
+        ScriptToken::FromReal(2147483648.0), ScriptToken::FromReal(3e300), ScriptToken::FromBool(true),
+        ScriptToken::FromBool(false), ScriptToken::FromText("text alone"), ScriptToken::FromText(""),
+        ScriptToken(1000, "own"), ScriptToken::FromTokenId(kKeyProvince), ScriptToken::FromTokenId(1689),
+    };
+    for (const ScriptToken& t : tokens)
+        EXPECT_EQ(WriteToken(w, t), 0);
+    for (int32_t id = 0; id <= 12; ++id)
+        EXPECT_EQ(WriteToken(w, ScriptToken::FromTokenId(id)), 0);
+    for (int32_t id = kTokenNumber; id <= kTokenEnd; ++id)
+        EXPECT_EQ(WriteToken(w, ScriptToken(id, "k")), 0);
+    EXPECT_EQ(WriteTokenRepeated(w, ScriptToken::FromTokenId(kTokenTab), 3), 0);
+    EXPECT_EQ(WriteTokenRepeated(w, ScriptToken::FromInt(7), 2), 0);
+    EXPECT_EQ(WriteTokenRepeated(w, ScriptToken::FromInt(8), 0), 0);
+    EXPECT_EQ(WriteTokenRepeated(w, ScriptToken::FromInt(9), -1), 0);
+    EXPECT_EQ(WriteTokenText(w, nullptr), 0);
+    EXPECT_EQ(WriteTokenText(w, "word"), 0);
+    EXPECT_EQ(WriteTokenBare(w, nullptr), 0);
+    EXPECT_EQ(WriteTokenBare(w, "bare"), 0);
+    EXPECT_EQ(WriteQuotedText(w, nullptr), 0);
+    EXPECT_EQ(WriteQuotedText(w, "a \"b\" c"), 0);
+    std::string longText(700, 'x');
+    for (size_t i = 0; i < longText.size(); i += 37)
+        longText[i] = '"';
+    EXPECT_EQ(WriteQuotedText(w, longText.c_str()), 0);
+    EXPECT_EQ(WriteToken(w, ScriptToken::FromTokenId(kTokenNewline)), 0);
+
+    CBlockNode* block = new CBlockNode;
+    for (int32_t v : {0, -1, 2147483647, -2147483647 - 1})
+        block->AddChild(new CPairNode(kKeyX, new CIntNode(v)));
+    for (float v : {0.0f, -0.0f, 0.1f, -0.5f, 1e-5f, 2.5f, 3e9f, -3e38f, 16777217.0f})
+        block->AddChild(new CPairNode(kKeyY, new CFloatNode(v)));
+    block->AddChild(new CPairNode(kKeyYes, new CBoolNode(true)));
+    block->AddChild(new CPairNode(kKeyNo, new CBoolNode(false)));
+    block->AddChild(new CPairNode(1000, new CStringNode(longText.c_str())));
+    block->AddChild(new CPairNode(1000, new CStringNode("")));
+    block->AddChild(new CPairNode(new CTokenNode(longText.c_str()), new CTokenNode("")));
+    block->AddChild(new CPairNode(new CTokenNode(1689), new CTokenNode(kKeyJanuary)));
+    block->AddChild(new CPairNode(kKeyId, CObjectId(0, 0).MakeNode()));
+    block->AddChild(new CPairNode(kKeyId, CObjectId(3, 0).MakeNode()));
+    block->AddChild(new CPairNode(kKeyId, CObjectId(7, 0x80000000u).MakeNode()));
+    block->AddChild(new CAssignmentNode(new CTokenNode(kKeyDay), new CIntNode(3)));
+    block->AddChild(new CAssignmentNode(nullptr, nullptr));
+    block->AddChild(new CPairNode(kKeyHour, nullptr));
+    CBlockNode* list = new CBlockNode;
+    for (int i = 0; i < 5; ++i)
+        list->AddChild(new CIntNode(i));
+    block->AddChild(new CPairNode(kKeyProvince, list));
+    block->AddChild(new CPairNode(kKeyProvince, Nest(5, Pairs(6))));
+    block->AddChild(new CBlockNode);
+    CScriptNode* tree = new CPairNode(kKeyProvince, block);
+    EXPECT_EQ(PrintNodeTree(w, tree), 0);
+    EXPECT_EQ(PrintNodeTree(w, nullptr), 0);
+    EXPECT_EQ(WriteToken(w, ScriptToken::FromTokenId(kTokenNewline)), 0);
+    delete tree;
+}
+}  // namespace
+
+TEST_F(ScriptWriter, EveryTokenKindKeepsItsBytes)
+{
+    {
+        CStatementReader writer("kinds.txt", "w");
+        WriteEveryKind(writer);
+    }
+    const std::string once = ReadFile("kinds.txt");
+    EXPECT_EQ(once, Golden("kinds.txt"));
+    // Many times over, the file's blocks are written at every offset: the bytes are only repeated.
+    {
+        CStatementReader writer("many.txt", "w");
+        for (int i = 0; i < 97; ++i)
+            WriteEveryKind(writer);
+    }
+    std::string many;
+    for (int i = 0; i < 97; ++i)
+        many += once;
+    EXPECT_EQ(ReadFile("many.txt"), many);
+    // A stream that its owner closes has every byte once the writer is gone.
+    FILE* stream = std::fopen("stream.txt", "wb");
+    ASSERT_NE(stream, nullptr);
+    {
+        CStatementReader writer(stream, "stream.txt");
+        WriteEveryKind(writer);
+    }
+    std::fputs("after", stream);
+    std::fclose(stream);
+    EXPECT_EQ(ReadFile("stream.txt"), once + "after");
+}
+
 TEST_F(ScriptWriter, FailedWritesStopThePrinter)
 {
     CStatementReader fileless;
@@ -145,12 +241,23 @@ TEST_F(ScriptWriter, FailedWritesStopThePrinter)
     EXPECT_EQ(PrintNodeTree(fileless, tree), -2);
     EXPECT_EQ(WriteTokenText(fileless, "a"), -2);
     EXPECT_EQ(WriteTokenRepeated(fileless, ScriptToken::FromTokenId(kTokenTab), 2), -2);
+    // The writer's block reaches the file in large writes: a tree longer than the block meets
+    // the failure while printing, and every write after it fails too.
+    CBlockNode* big = new CBlockNode;
+    for (int i = 0; i < 40000; ++i)
+        big->AddChild(new CIntNode(i));
     {
         CStatementReader full("/dev/full", "w");
         ASSERT_NE(full.lexer->file, nullptr);
-        std::setvbuf(full.lexer->file, nullptr, _IONBF, 0);
+        EXPECT_EQ(PrintNodeTree(full, tree), 0);  // still in the block
+        EXPECT_EQ(PrintNodeTree(full, big), -2);
         EXPECT_EQ(PrintNodeTree(full, tree), -2);
+        EXPECT_EQ(WriteTokenText(full, "a"), -2);
+        EXPECT_EQ(WriteIntText(full, 1), -2);
+        EXPECT_EQ(WriteRealText(full, 1.5), -2);
+        EXPECT_EQ(WriteQuotedText(full, "a"), -2);
     }
+    delete big;
     delete tree;
 }
 

@@ -195,6 +195,39 @@ TEST_F(Files, TextModeAcrossLargeFiles)
     std::fclose(f);
 }
 
+TEST_F(Files, TextModeCarriageReturnsAtEveryOffset)
+{
+    // Runs of CRs, lone ones and CR LF pairs at every position of the stream's blocks; a CR LF
+    // pair is one LF, any other CR stays.
+    std::string raw;
+    uint32_t x = 7;
+    while (raw.size() < 70000) {
+        x = x * 1103515245u + 12345u;
+        const uint32_t pick = (x >> 16) % 6;
+        raw += pick == 0 ? "\r" : pick == 1 ? "\r\n" : pick == 2 ? "\r\r\n" : pick == 3 ? "\n" : "ab";
+    }
+    raw += "\r";
+    std::string expected;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
+            continue;
+        expected += raw[i];
+    }
+    WriteFile("cr.txt", raw);
+    EXPECT_EQ(expected, ReadGame("cr.txt", "r"));
+    FILE* f = plat::OpenFile("cr.txt", "r");
+    ASSERT_NE(nullptr, f);
+    std::string byByte;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        byByte += static_cast<char>(c);
+    EXPECT_EQ(expected, byByte);
+    ASSERT_EQ(0, std::fseek(f, 0, SEEK_END));
+    EXPECT_EQ(long(expected.size()), std::ftell(f));
+    ASSERT_EQ(0, std::fseek(f, 40001, SEEK_SET));
+    EXPECT_EQ(static_cast<unsigned char>(expected[40001]), std::fgetc(f));
+    std::fclose(f);
+}
+
 TEST_F(Files, FolderSearchesAreSortedIgnoringCase)
 {
     for (const char* name : {"gfx/b.SPR", "gfx/A.spr", "gfx/c.spr", "gfx/a2.spr", "gfx/x.txt", "gfx/noext",
