@@ -6,6 +6,7 @@
 #include "engine/GameTimer.h"
 #include "engine/InputEvent.h"
 #include "engine/MainWindow.h"
+#include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
 #include "engine/StartupSettings.h"
 
@@ -45,8 +46,26 @@ void RouteTickLoop()
 
 int32_t RawTicks() { return GameTimer ? static_cast<int32_t>(GameTimer->rawTicks.load()) : 0; }
 
-// Only while a multiplayer session exists; none can be joined yet, so no ping is ever due.
-bool InMultiplayerSession() { return false; }
+bool InMultiplayerSession() { return DirectPlaySession && DirectPlaySession->isOpen; }
+
+// A ping to the session's first player tells it this machine is still there.
+void SendPing()
+{
+    if (!NetworkInterface || DirectPlaySession->playerCount < 1)
+        return;
+    CKVEvent18 ping(_CKVEVT_PING_, TimeServerAddress);
+    ping.SetU32At14(static_cast<uint32_t>(DirectPlaySession->localSlot));
+    CNetworkEvent message(ping);
+    NetworkInterface->SendToPlayer(&message, DirectPlaySession->players[0].playerId);
+}
+
+// The lag watch counts milliseconds; a raw tick is 15 ms.
+bool AddFrameLag()
+{
+    if (!NetworkInterface || !GameTimer)
+        return false;
+    return NetAddLag(static_cast<uint32_t>(GameTimer->lastRawTicks) * 15u, static_cast<uint32_t>(RawTicks()) * 15u);
+}
 
 void PrepareNewGame()
 {
@@ -126,11 +145,9 @@ void RunFrontEndFrame()
         if (elapsed < 0) {
             LastPingTicks = 0;
         } else if (elapsed > 100) {
+            SendPing();
             LastPingTicks = RawTicks();
-            // The lag watch counts milliseconds; a raw tick is 15 ms.
-            if (NetworkInterface && GameTimer)
-                NetAddLag(static_cast<uint32_t>(GameTimer->lastRawTicks) * 15u,
-                          static_cast<uint32_t>(RawTicks()) * 15u);
+            AddFrameLag();
         }
     }
     Trace("flush outgoing");
@@ -188,10 +205,15 @@ void RunGameFrame()
     if (InMultiplayerSession() && FrontEnd && !FrontEnd->HasScreen()) {
         Trace("ping");
         int32_t elapsed = RawTicks() - LastPingTicks;
-        if (elapsed < 0)
+        if (elapsed < 0) {
             LastPingTicks = 0;
-        else if (elapsed > 100)
+        } else if (elapsed > 100) {
+            SendPing();
             LastPingTicks = RawTicks();
+        }
+        // The player-lag window has no class yet: the host keeps the lag counts going.
+        if (IsHost())
+            AddFrameLag();
     }
     Trace("flush outgoing");
     Scheduler.FlushOutgoing();
