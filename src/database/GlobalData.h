@@ -240,6 +240,9 @@ private:
     void ApplyPuppetRule();
     void ScheduleScriptedEvents();
     void MarkDormantObjects();
+    /** Every pooled tech team joins its country's team list (dormant when listed so). */
+    void AssignTechTeams();
+    void AssignTechTeamsOfCountry(uint32_t countryId);
     // Posting through the engine's scheduler.
     void SendPuppetJoin(uint32_t masterId, uint32_t puppetId, CAlliance* masterAlliance);
     void ScheduleExecuteEvent(uint32_t eventId, uint32_t countryId, const CGameDate& date);

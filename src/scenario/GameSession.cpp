@@ -28,6 +28,8 @@
 #include "country/War.h"
 #include "database/Difficulty.h"
 #include "database/GlobalData.h"
+#include "database/TechTeam.h"
+#include "database/Technology.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
@@ -203,7 +205,8 @@ bool CGameSession::StartScenario()
     GlobalData.CreateDormantLists();
     startFlag = 1;
     ResetObjectRegistries(CObjectId(), LocalPlayerIndex());
-    // The technology files and the loading box come with their own subsystems.
+    // Technologies register under the fresh registries; the loading box comes with its own subsystem.
+    LoadTechnologyFiles();
     gameEnded = 0;
     gameStarted = 0;
     delete closingPicture;
@@ -302,6 +305,9 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
         if (!RegistriesPresent)
             ResetObjectRegistries(CObjectId(), LocalPlayerIndex());
     }
+    // A saved game brings its teams in its country blocks.
+    if (GlobalData.techTeams.IsEmpty() && GlobalData.scenario && !GlobalData.scenario->saved)
+        LoadTechTeams();
     // The temporary game file of a switch is written with the flag and unit blocks, which come
     // with their own subsystems; nothing is read back until then.
     keepUnits = 0;
@@ -368,6 +374,8 @@ bool CGameSession::EndGame()
     GlobalData.DestroyGlobalFlags();
     GlobalData.DestroyDormantLists();
     GlobalData.ClearPools();
+    // After the countries: their projects point at the technologies.
+    ClearTechnologies();
     FreeObjectRegistries();
     return true;
 }
