@@ -46,7 +46,6 @@ constexpr int32_t kTeamKeyActive = 1068;
 
 constexpr int32_t kTeamFieldCount = 38;
 constexpr int32_t kTeamTypesTaken = 6;
-constexpr int32_t kDifficultyResearch = 3;
 constexpr int32_t kPolicyTeamSalary = 11;
 constexpr int32_t kPolicyResearchTime = 12;
 

@@ -43,6 +43,9 @@ protected:
         qvtest::StartStoppedClock();
         ResetObjectRegistries(kNullId, 0);
         GlobalData.CreateDormantLists();
+        // An area keeps its category from game to game: start each test from none.
+        for (CTechArea& area : TechAreaTable)
+            area.category = 0;
         GameConstants = CGameConstants();
         GameConstants.research.value[0] = 2.0f;
         GameConstants.research.value[3] = 1.0f;
@@ -225,8 +228,9 @@ TEST_F(TechnologyTest, ResearchDay)
         project.AdvanceDay();
         EXPECT_FLOAT_EQ(project.progress[0], c.expected);
         EXPECT_EQ(project.funded, c.human && !c.money ? 0 : 1);
-        if (c.money)
+        if (c.money) {
             EXPECT_FLOAT_EQ(country->GetStockpile(kResourceMoney), 95.0f);  // skill 5 x 1.0
+        }
         CountryControllerKind[3] = kControllerComputer;
         CountryTable[3] = nullptr;
     }
@@ -296,6 +300,7 @@ TEST_F(TechnologyTest, ProjectBlockRoundTripsAndRefusesOtherObjects)
     ClearTechnologies();
     LoadInfantry();
     team->SetId(CObjectId(kKindTechTeam, 301));
+    ExternalErrorCount = 0;  // the fixture's file has no pictures
     qvtest::WriteFile("project.txt", text);
     {
         CStatementReader reader("project.txt", "r");
