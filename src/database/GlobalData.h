@@ -119,6 +119,9 @@ public:
     void LoadUpgradePaths(CStatementReader& reader, int32_t source);
 
     CLinkedList<CObjectId>* GetDormantTeams() const { return dormantTeams; }
+    /** Every pooled tech team joins its country's team list (dormant when listed so). */
+    void AssignTechTeams();
+    void AssignTechTeamsOfCountry(uint32_t countryId);
     CLinkedList<CObjectId>* GetDormantMinisters() const { return dormantMinisters; }
     CLinkedList<CObjectId>* GetDormantLeaders() const { return dormantLeaders; }
 
@@ -240,9 +243,6 @@ private:
     void ApplyPuppetRule();
     void ScheduleScriptedEvents();
     void MarkDormantObjects();
-    /** Every pooled tech team joins its country's team list (dormant when listed so). */
-    void AssignTechTeams();
-    void AssignTechTeamsOfCountry(uint32_t countryId);
     // Posting through the engine's scheduler.
     void SendPuppetJoin(uint32_t masterId, uint32_t puppetId, CAlliance* masterAlliance);
     void ScheduleExecuteEvent(uint32_t eventId, uint32_t countryId, const CGameDate& date);
