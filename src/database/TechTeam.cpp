@@ -54,6 +54,9 @@ bool IsTextValue(const ScriptToken& token) { return token.kind == kTokenText; }
 
 float ResearchConstant(int32_t position) { return GameConstants.research.value[position]; }
 
+/** The maximum team skill is read in place from the misc.txt block. */
+float MaximumTeamSkill() { return GlobalData.misc.research[14]; }
+
 /** Whole days of a date-shaped span on the 30-day calendar. */
 int32_t SpanDays(const CGameDate& span) { return span.day + 30 * span.month + 360 * span.year; }
 
@@ -174,7 +177,7 @@ float CTechTeam::GetSalary() const
 void CTechTeam::SetSkill(float value)
 {
     skill = value;
-    const float maximum = ResearchConstant(14);
+    const float maximum = MaximumTeamSkill();
     if (value > maximum)
         skill = maximum;
     else if (value < 1.0f)
@@ -356,7 +359,7 @@ void ReadTechTeamFile(const char* path, int32_t filter)
         team->SetName(values[0]);
         team->SetPicture(values[1]);
         const float skill = static_cast<float>(std::atof(values[2]));
-        if (ValidationSwitch && (values[2][0] == '\0' || skill > ResearchConstant(14) || skill < 1.0f)) {
+        if (ValidationSwitch && (values[2][0] == '\0' || skill > MaximumTeamSkill() || skill < 1.0f)) {
             LogDebug("\tERROR : Missing or invalid  skill level [%s] for '%s' [%d] in %s!\n", values[2],
                      team->GetName(), static_cast<int32_t>(teamId.id), path);
             ++ExternalErrorCount;

@@ -26,7 +26,7 @@ protected:
         ResetObjectRegistries(kNullId, 0);
         GlobalData.CreateDormantLists();
         GameConstants = CGameConstants();
-        GameConstants.research.value[14] = 9.0f;
+        GlobalData.misc.research[14] = 9.0f;
         tag = GetCountryTag(3);
     }
     void TearDown() override
@@ -38,6 +38,7 @@ protected:
         GlobalData.DestroyDormantLists();
         FreeObjectRegistries();
         GameConstants = CGameConstants();
+        GlobalData.misc.research[14] = 0.0f;
         qvtest::EndStoppedClock();
         qvtest::EndValidatedLogs();
         qvtest::TempDirTest::TearDown();

@@ -49,7 +49,7 @@ protected:
         GameConstants = CGameConstants();
         GameConstants.research.value[0] = 2.0f;
         GameConstants.research.value[3] = 1.0f;
-        GameConstants.research.value[14] = 10.0f;
+        GlobalData.misc.research[14] = 10.0f;
     }
     void TearDown() override
     {
@@ -61,6 +61,7 @@ protected:
         ClearTechnologies();
         FreeObjectRegistries();
         GameConstants = CGameConstants();
+        GlobalData.misc.research[14] = 0.0f;
         qvtest::EndStoppedClock();
         qvtest::EndValidatedLogs();
         qvtest::TempDirTest::TearDown();
