@@ -135,10 +135,12 @@ void DiscoverTeamFiles(int32_t filter, bool logFrame)
     } else {
         if (logFrame && ValidationSwitch)
             LogDebug("\n\nLoading Tech Teams\n{\n");
+        // The mod's folder when one is set, else the game's.
         char pattern[512];
-        std::snprintf(pattern, sizeof pattern, "%sdb\\tech\\teams\\*.csv", ModFolder[0] ? ModFolder : "");
         if (ModFolder[0])
             std::snprintf(pattern, sizeof pattern, "%s\\db\\tech\\teams\\*.csv", ModFolder);
+        else
+            std::snprintf(pattern, sizeof pattern, "db\\tech\\teams\\*.csv");
         std::string folder = pattern;
         folder.resize(folder.size() - 5);  // without "*.csv"
         for (const std::string& name : plat::FindFiles(pattern))

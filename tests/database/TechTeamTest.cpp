@@ -104,17 +104,23 @@ TEST_F(TechTeamTest, TeamFileLines)
     EXPECT_FALSE(Team(1)->IsAvailable());
 }
 
-TEST_F(TechTeamTest, ListFileAndCountryFilter)
+TEST_F(TechTeamTest, FolderSearchListFileAndCountryFilter)
 {
     qvtest::WriteFile("db/tech/teams/a.csv", tag + ";\n" + Line("1;A;;5;36;45;", 1));
     qvtest::WriteFile("db/tech/teams/b.csv", std::string(GetCountryTag(4)) + ";\n" + Line("2;B;;5;36;45;", 1));
-    qvtest::WriteFile("db/teams.txt", "# the teams\nb.csv\r\n\nx\na.csv\n");
+    // Without a list file the folder is searched.
     LoadTechTeamsForCountry(3);
     EXPECT_EQ(GlobalData.techTeams.GetCount(), 1);
     LoadTechTeams();
     LoadTechTeamsForCountry(3);
     ASSERT_EQ(GlobalData.techTeams.GetCount(), 2);
     EXPECT_EQ(GlobalData.techTeams.head->value, Team(1));
+    // The list file names the files; comments, short lines and line ends are passed over.
+    qvtest::WriteFile("db/tech/teams/c.txt", tag + ";\n" + Line("3;C;;5;36;45;", 1));
+    qvtest::WriteFile("db/teams.txt", "# the teams\nb.csv\r\n\nx\nc.txt\n");
+    LoadTechTeams();
+    ASSERT_EQ(GlobalData.techTeams.GetCount(), 3);
+    EXPECT_EQ(Team(3)->country, 3);
 }
 
 TEST_F(TechTeamTest, TeamBlockRoundTripsAndRefusesATakenId)

@@ -13,7 +13,9 @@
 #include "database/MiscConstants.h"
 #include "database/TechTeam.h"
 #include "database/Technology.h"
+#include "database/UnitDatabase.h"
 #include "engine/GameTimer.h"
+#include "units/DivisionModel.h"
 #include "support/ScriptBlock.h"
 #include "support/TempDir.h"
 
@@ -176,6 +178,53 @@ TEST_F(TechnologyTest, ValidationChecksYearAndPicture)
     EXPECT_NE(log.find("Missing tech picture for B (2020, 2020.bmp)"), std::string::npos);
 }
 
+TEST_F(TechnologyTest, NewModelGivesAnExistingDivisionModelTheYear)
+{
+    // One division type with two models; the commands name it by number.
+    const int32_t savedCount = DivisionTypeCount;
+    DivisionTypeCount = 1;
+    CDivisionModel first, second;
+    DivisionModels[0].AddTail(&first);
+    DivisionModels[0].AddTail(&second);
+    qvtest::WriteFile("db/tech/infantry_tech.txt",
+                      "technology = { id = 1000\n"
+                      "  application = { id = 1010 year = 1939 effects = {\n"
+                      "    command = { type = new_model which = 0 value = 5 }\n"   // no sixth model
+                      "    command = { type = new_model which = 1 value = 0 }\n"   // past the types
+                      "    command = { type = new_model which = 0 value = 1 } } }\n"
+                      "}\n");
+    LoadTechnologyFiles();
+    EXPECT_EQ(first.year, 1936);
+    EXPECT_EQ(second.year, 1939);
+    EXPECT_EQ(Tech(1010)->effects.commands.GetCount(), 3);
+    EXPECT_STREQ(Tech(1010)->DescribeEffects(), "");
+    DivisionModels[0].RemoveAll();
+    DivisionTypeCount = savedCount;
+}
+
+TEST_F(TechnologyTest, SalaryAndSkill)
+{
+    LoadInfantry();
+    CCountry* country = AddCountry(3);
+    country->policy->effects[11] = 1.5f;
+    country->research_factors[0][1] = 2.0f;
+    GameConstants.research.value[3] = 0.5f;
+    CTechTeam team;
+    team.SetSkill(0.0f);
+    EXPECT_FLOAT_EQ(team.skill, 1.0f);
+    team.SetSkill(12.0f);
+    EXPECT_FLOAT_EQ(team.skill, 10.0f);
+    team.SetSkill(4.0f);
+    EXPECT_FLOAT_EQ(team.GetSalary(), 2.0f);  // no country: skill x 0.5
+    team.country = 3;
+    EXPECT_FLOAT_EQ(team.GetSalary(), 3.0f);  // x the policy's 1.5
+    CTechProject project(country);
+    project.application = Tech(1010);
+    team.project = &project;
+    project.team = &team;
+    EXPECT_FLOAT_EQ(team.GetSalary(), 6.0f);  // x the category's cost factor
+}
+
 struct DayCase {
     const char* what;
     int32_t skill, difficulty, year;
@@ -321,7 +370,8 @@ TEST_F(TechnologyTest, ProjectBlockRoundTripsAndRefusesOtherObjects)
     EXPECT_EQ(ExternalErrorCount, 0);
 
     // An area or a component shares the numbering but is no technology; no id gives a fresh one.
-    qvtest::WriteFile("bad.txt", "project = { project = { type = 17 id = 1011 } progress = 5 status = halted }\n");
+    qvtest::WriteFile("bad.txt", "project = { project = { type = 17 id = 1011 } progress = 5 status = halted }\n"
+                                 "project = { project = { type = 10 id = 301 } }\n");
     CStatementReader reader("bad.txt", "r");
     ASSERT_EQ(reader.ReadStatement(), 1);
     CTechProject bad(country);
@@ -329,7 +379,11 @@ TEST_F(TechnologyTest, ProjectBlockRoundTripsAndRefusesOtherObjects)
     EXPECT_EQ(bad.application, nullptr);
     EXPECT_EQ(bad.ongoing, 0);
     EXPECT_EQ(bad.GetId().kind, kKindTechnology);
-    EXPECT_EQ(ExternalErrorCount, 1);
+    ASSERT_EQ(reader.ReadStatement(), 1);
+    CTechProject named(country);
+    EXPECT_EQ(named.LoadFromScript(reader), 0);
+    EXPECT_EQ(named.application, nullptr);  // a team is no technology either
+    EXPECT_EQ(ExternalErrorCount, 2);
     EXPECT_NE(qvtest::ReadFile("savedebug.txt").find("Invalid Tech project ID: type = 17 id = 1011"),
               std::string::npos);
 }
