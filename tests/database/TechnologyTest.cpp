@@ -73,7 +73,6 @@ protected:
         countries.push_back(std::make_unique<CCountry>(id));
         CCountry* country = countries.back().get();
         CountryTable[id] = country;
-        country->policy = new CDomesticPolicy(country);
         country->policy->effects[11] = 1.0f;
         country->policy->effects[12] = 1.0f;
         return country;
