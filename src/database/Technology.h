@@ -25,6 +25,9 @@ inline constexpr int32_t kResearchNuclearEngineering = 10;
 inline constexpr int kTechComponentSlots = 7;
 inline constexpr int kTechPictureSize = 64;
 
+/** A kind of expertise, 0..108: 49 named ones, then the user types rt_user_1 .. rt_user_60. */
+using ResearchType = int32_t;
+
 /** An area's `category`; not its table slot (slots 7 and 8 hold naval and air doctrines). */
 enum TechCategory : int32_t {
     kTechInfantry = 0,
