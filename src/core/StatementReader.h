@@ -66,6 +66,8 @@ public:
     /** Set when the file (or one it includes) ended inside a block: what was read is not the
      *  whole file. */
     uint8_t cut = 0;
+    /** The id of the country whose block is being read; 0 outside one. */
+    uint32_t currentCountry = 0;
     ScriptToken lhs;
     ScriptToken equals;
     ScriptToken rhs;

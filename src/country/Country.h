@@ -790,6 +790,7 @@ public:
     void AddMetal(float amount) { AddToStock(kResourceMetal, amount); }
     void AddRareMaterials(float amount) { AddToStock(kResourceRareMaterials, amount); }
     void AddSupplies(float amount) { AddToStock(kResourceSupplies, amount); }
+    void AddMoney(float amount) { AddToStock(kResourceMoney, amount); }
 
     float stockpile[kResourceCount] = {};
     /** Below the lower mark a resource is short; between the marks it is low. */

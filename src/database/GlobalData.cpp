@@ -340,6 +340,7 @@ void CGlobalData::OnGameStarted()
                 delete leader;
             node = next;
         }
+        AssignTechTeams();
         for (int offset : {978, 982, 986, 990, 994, 1006, 1010, 1014})
             SetConfigWord(offset, 0);
         SetConfigWord(998, 1);

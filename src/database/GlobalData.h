@@ -119,6 +119,9 @@ public:
     void LoadUpgradePaths(CStatementReader& reader, int32_t source);
 
     CLinkedList<CObjectId>* GetDormantTeams() const { return dormantTeams; }
+    /** Every pooled tech team joins its country's team list (dormant when listed so). */
+    void AssignTechTeams();
+    void AssignTechTeamsOfCountry(uint32_t countryId);
     CLinkedList<CObjectId>* GetDormantMinisters() const { return dormantMinisters; }
     CLinkedList<CObjectId>* GetDormantLeaders() const { return dormantLeaders; }
 

@@ -401,7 +401,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CARRIER_LEVEL_", 18, 0, 0, Y, 381, nullptr, 0, A, 0},  // 381
     {"_CKVEVT_DEACTIVATE_TECH_", 18, 0, 0, Y, 382, "CKVEvent18C", 0, A, 0},  // 382
     {nullptr, 18, 0, 0, Y, 382, "CKVEvent18C", 0, A, 0},  // 383
-    {"_CKVEVT_REMOVE_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 384
+    {"_CKVEVT_REMOVE_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, EventSender::Addressee, 0},  // 384
     {"_CKVEVT_MERGE_TRADE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 385
     {"_CKVEVT_EFFICIENCY_MODIFIER_", 22, 0, 0, Y, 386, nullptr, 0, A, 0},  // 386
     {"_CKVEVT_PRIO_DEVELOPMENT_", 24, 0, 0, Y, 387, "CKVEvent24C", 0, O, 14},  // 387

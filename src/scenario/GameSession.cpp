@@ -29,6 +29,8 @@
 #include "country/War.h"
 #include "database/Difficulty.h"
 #include "database/GlobalData.h"
+#include "database/TechTeam.h"
+#include "database/Technology.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
@@ -219,7 +221,8 @@ bool CGameSession::StartScenario()
     // Every machine reads the game file under the host's kind of ids, so that what the file makes
     // has the same ids everywhere; a player's own kind is taken once the file is read.
     ResetObjectRegistries(CObjectId(), 0);
-    // The technology files and the loading box come with their own subsystems.
+    // Technologies register under the fresh registries; the loading box comes with its own subsystem.
+    LoadTechnologyFiles();
     gameEnded = 0;
     gameStarted = 0;
     delete closingPicture;
@@ -321,6 +324,9 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
         if (!RegistriesPresent)
             ResetObjectRegistries(CObjectId(), 0);
     }
+    // A saved game brings its teams in its country blocks.
+    if (GlobalData.techTeams.IsEmpty() && GlobalData.scenario && !GlobalData.scenario->saved)
+        LoadTechTeams();
     // The temporary game file of a switch is written with the flag and unit blocks, which come
     // with their own subsystems; nothing is read back until then.
     keepUnits = 0;
@@ -387,6 +393,8 @@ bool CGameSession::EndGame()
     GlobalData.DestroyGlobalFlags();
     GlobalData.DestroyDormantLists();
     GlobalData.ClearPools();
+    // After the countries: their projects point at the technologies.
+    ClearTechnologies();
     FreeObjectRegistries();
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/EventCatalogue.h"
 #include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
 
 TEST(EventCatalogue, CountsOfTheTable)
 {
@@ -162,4 +163,10 @@ TEST(EventCatalogue, FlagChangesComeOnlyFromTheHost)
     // Setting and adding to a named flag follow commands the host has executed.
     for (int type : {398, 399})
         EXPECT_EQ(kEventCatalogue[type].sender, EventSender::Host) << type;
+}
+
+TEST(EventCatalogue, ATechnologyIsRemovedOnlyByTheHostOrTheCountrysPlayer)
+{
+    EXPECT_EQ(kEventCatalogue[_CKVEVT_REMOVE_TECH_].sender, EventSender::Addressee);
+    EXPECT_EQ(kEventCatalogue[_CKVEVT_REMOVE_TECH_].size, 18);
 }

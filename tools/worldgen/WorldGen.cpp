@@ -43,6 +43,7 @@
 #include "platform/Random.h"
 #include "scenario/ScriptWriter.h"
 #include "AIFiles.h"
+#include "TechFiles.h"
 #include "UnitFiles.h"
 #include "MapPicture.h"
 
@@ -736,6 +737,16 @@ bool Generate(World& world, bool naval, bool lightMaps)
     for (const auto& [path, text] : UnitFileTexts())
         if (!WriteText(path.c_str(), text))
             return false;
+    std::filesystem::create_directories("db/tech/teams");
+    std::vector<std::string> teamTags;
+    for (const Country& c : world.countries)
+        if (c.tag != "REB")
+            teamTags.push_back(c.tag);
+    for (const auto& [path, text] : TechFileTexts(teamTags))
+        if (!WriteText(path.c_str(), text))
+            return false;
+    if (!WriteTechPictures())
+        return Fail("cannot write the technology pictures");
 
     // 7. The scenario skeleton: each country's provinces, through the script writer.
     {

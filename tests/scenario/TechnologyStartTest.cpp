@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/Log.h"
+#include "core/ObjectRegistry.h"
+#include "core/ScriptKeywords.h"
+#include "core/TextDB.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
+#include "database/GlobalData.h"
+#include "database/MiscConstants.h"
+#include "database/TechTeam.h"
+#include "database/Technology.h"
+#include "engine/Application.h"
+#include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
+#include "engine/Scheduler.h"
+#include "engine/StartupSettings.h"
+#include "frontend/FrontEnd.h"
+#include "database/UnitDatabase.h"
+#include "scenario/GameSession.h"
+#include "scenario/ScenarioFixture.h"
+#include "units/DivisionModel.h"
+
+namespace {
+
+class TechnologyStartTest : public qvtest::ScenarioFixture {
+protected:
+    void SetUp() override
+    {
+        ScenarioFixture::SetUp();
+        std::filesystem::copy(QV_DATA_DIR, ".", std::filesystem::copy_options::recursive);
+        SetStartupDefaults();
+        ReadMapChoice();
+        UserConfig = &config_;
+        TextDB.LoadAll(0);
+        GlobalData.LoadMiscConstants();
+    }
+    void TearDown() override
+    {
+        delete GameSession;
+        GameSession = nullptr;
+        Scheduler.DeleteAll();
+        ValidationSwitch = false;
+        ExternalErrorCount = 0;
+        GameConstants = CGameConstants();
+        GlobalData.misc = CMiscBlocks();
+        ScenarioFixture::TearDown();
+    }
+};
+
+TEST_F(TechnologyStartTest, TheSampleScenarioReadsItsTechnologiesAndTeamsAtEveryStart)
+{
+    ValidationSwitch = true;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ExternalErrorCount = 0;
+        GameSession = new CGameSession("scenarios\\sample.eug", 0);
+        CKVEvent14 started(_CKVEVT_GAME_STARTED_, kSystemReceiverId);
+        GlobalData.HandleEvent(&started);
+        EXPECT_EQ(ExternalErrorCount, 0) << qvtest::ReadFile("savedebug.txt");
+        for (const CTechArea& area : TechAreaTable) {
+            EXPECT_EQ(area.applications.GetCount(), 3);
+            EXPECT_EQ(area.labels.GetCount(), 1);
+            for (auto* n = area.applications.head; n; n = n->next)
+                EXPECT_EQ(FindRegisteredObject(n->value->CRegisteredReceiver::GetId()), n->value);
+        }
+        EXPECT_EQ(TechAreaTable[7].category, kTechNavalDoctrines);
+        EXPECT_EQ(TechAreaTable[8].category, kTechAirDoctrines);
+        for (const char* tag : {"U00", "U01", "U02", "U03"}) {
+            const CCountry* country = GetCountry(GetCountryIdByTag(tag));
+            ASSERT_NE(country, nullptr) << tag;
+            EXPECT_EQ(country->tech_teams.GetCount(), 3) << tag;
+            for (auto* n = country->tech_teams.head; n; n = n->next)
+                EXPECT_TRUE(GlobalData.techTeams.Contains(n->value));
+        }
+        delete GameSession;
+        GameSession = nullptr;
+        Scheduler.DeleteAll();
+        for (const CTechArea& area : TechAreaTable)
+            EXPECT_TRUE(area.applications.IsEmpty());
+        EXPECT_TRUE(GlobalData.techTeams.IsEmpty());
+    }
+}
+
+}  // namespace
