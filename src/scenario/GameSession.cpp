@@ -27,6 +27,8 @@
 #include "country/Relations.h"
 #include "country/War.h"
 #include "database/Difficulty.h"
+#include "database/DomesticPolicy.h"
+#include "database/Minister.h"
 #include "database/GlobalData.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
@@ -282,6 +284,8 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
     // A scroll window comes only from this file's `map` block.
     MapDefinition.Reset();
     LoadDifficultyTable();
+    LoadIdeologyMatrix();
+    LoadPolicyEffects();
     LoadBuildingCosts();
     // Appended every time: the first loading's values stay in front.
     LoadDiploCosts();
@@ -308,6 +312,8 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
     if (!startError.empty())
         return false;
     ValidateScenarioProvinces();
+    if (GlobalData.ministers.IsEmpty() && !GlobalData.scenario->saved)
+        LoadMinisters();
     return true;
 }
 

@@ -44,6 +44,7 @@
 #include "scenario/ScriptWriter.h"
 #include "AIFiles.h"
 #include "UnitFiles.h"
+#include "GovernmentFiles.h"
 #include "MapPicture.h"
 
 bool WritePictures();
@@ -730,6 +731,15 @@ bool Generate(World& world, bool naval, bool lightMaps)
     for (const auto& [path, text] : UnitFileTexts())
         if (!WriteText(path.c_str(), text))
             return false;
+    std::filesystem::create_directories("db/ministers");
+    {
+        std::vector<std::string> tags;
+        for (const Country& c : world.countries)
+            tags.push_back(c.tag);
+        for (const auto& [path, text] : GovernmentFileTexts(tags))
+            if (!WriteText(path.c_str(), text))
+                return false;
+    }
 
     // 7. The scenario skeleton: each country's provinces, through the script writer.
     {
