@@ -86,7 +86,6 @@ CGlobalData::~CGlobalData()
 {
     delete globalFlags;
     DestroyDormantLists();
-    FreeMinisterPersonalities();
 }
 
 int32_t ResetCountryControllerKinds()
@@ -536,6 +535,7 @@ void CGlobalData::FreeUnitDatabase()
     FreeAIProvinceTable(aiProvinceTable);
     aiProvinceTable = nullptr;
     DestroyDormantLists();
+    FreeMinisterPersonalities();
 }
 
 int32_t MissionValueSlot(int32_t missionKind)

@@ -234,7 +234,7 @@ TEST_F(GovernmentTest, MinisterBlockReadsAndWritesInItsOrder)
                            "cabinet = cabinet_a trait = 0 year = 1931 a_years = { 1936 1937 }"),
               std::string::npos)
         << printed;
-    EXPECT_EQ(printed.find("ry ="), std::string::npos);
+    EXPECT_EQ(printed.find(" ry ="), std::string::npos);
     m->SetLoyalty(-1);
     EXPECT_EQ(m->loyalty, 0u);
     EXPECT_EQ(GetIdeologyGroup(10), 2u);

@@ -51,8 +51,9 @@ TEST_F(GovernmentSampleTest, BothStartsHaveEveryCountrysMinistersAndEveryEffects
             }
             EXPECT_GE(GlobalData.personalities.GetCount(), 11);
             for (auto* n = GlobalData.personalities.head; n; n = n->next)
-                if (!n->value->commands.IsEmpty())
+                if (!n->value->commands.IsEmpty()) {
                     EXPECT_STRNE(n->value->GetEffectsText(), "") << n->value->GetKeyName();
+                }
             EXPECT_EQ(FindPersonalityById(2)->value, 150);  // the file's own value
             EXPECT_GT(FindPersonalityById(3)->value, 0);
             ++checked;
