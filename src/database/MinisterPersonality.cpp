@@ -3,15 +3,18 @@
 #include <strings.h>
 
 #include <cstring>
+#include <string>
 
 #include "core/Format.h"
 #include "core/Log.h"
+#include "core/ModFolder.h"
 #include "core/Rounding.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
 #include "country/DiplomaticCosts.h"
 #include "database/GlobalData.h"
 #include "database/UnitDatabase.h"
+#include "platform/Files.h"
 #include "scenario/ScriptHelpers.h"
 
 namespace {
@@ -385,8 +388,12 @@ void LoadMinisterPersonalities()
 {
     LogDebug("\nLoading minister personalities...\n");
     int32_t count = 0;
-    {
-        CStatementReader reader("db\\ministers\\minister_personalities.txt", "r");
+    const char* const path = "db\\ministers\\minister_personalities.txt";
+    // A missing file is an empty list, not an error.
+    const std::string modPath = std::string(ModFolder) + "\\" + path;
+    const bool present = (ModFolder[0] && plat::GetFileInfo(modPath.c_str()).regular) || plat::GetFileInfo(path).regular;
+    if (present) {
+        CStatementReader reader(path, "r");
         if (reader.lexer && reader.lexer->file) {
             for (;;) {
                 const int32_t r = reader.ReadStatement();
