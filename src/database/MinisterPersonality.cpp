@@ -114,7 +114,7 @@ int32_t NextPersonalityStatement(CStatementReader& reader)
 MinisterPersonality DefaultGenericPersonality;
 MinisterPersonality* GenericPersonality = &DefaultGenericPersonality;
 
-bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+bool CodeInRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 }  // namespace
 
@@ -243,32 +243,32 @@ bool MinisterCommand::IsValid() const
     const int32_t n = when;
     switch (type) {
     case 0:
-        return (w == kWAll || InRange(w, kWNaval, kWAirDoctrines) || w == kWInfantry || w == kWArmor) &&
+        return (w == kWAll || CodeInRange(w, kWNaval, kWAirDoctrines) || w == kWInfantry || w == kWArmor) &&
                (n == kNTime || n == kNCost);
     case 1:
-        return (w == kWAll || InRange(w, kWOil, kWMoney)) && n == kNUnset;
+        return (w == kWAll || CodeInRange(w, kWOil, kWMoney)) && n == kNUnset;
     case 2:
         if (w == kWProduction)
             return n == kNNonNational || n == kNNational;
         return (w == kWConsumer || w == kWSupplies || w == kWReinforcement || w == kWUpgrading) && n == kNUnset;
     case 3:
-        return (w == kWAll || InRange(w, kWIc, kWRocketTest)) && (n == kNAll || n == kNTime || n == kNCost);
+        return (w == kWAll || CodeInRange(w, kWIc, kWRocketTest)) && (n == kNAll || n == kNTime || n == kNCost);
     case 4:
         if (w == kWUnset)
             return n == kNSpeed;
-        return (InRange(w, kWAll, kWAir) || InRange(w, kWInfantry, kWLastDivision)) &&
-               (n == kNAll || InRange(n, kNTime, kNDefence));
+        return (CodeInRange(w, kWAll, kWAir) || CodeInRange(w, kWInfantry, kWLastDivision)) &&
+               (n == kNAll || CodeInRange(n, kNTime, kNDefence));
     case 5:
-        return (InRange(w, kWAll, kWAir) || InRange(w, kWFirstBrigade, kWLastBrigade)) && InRange(n, kNAll, kNDefence);
+        return (CodeInRange(w, kWAll, kWAir) || CodeInRange(w, kWFirstBrigade, kWLastBrigade)) && CodeInRange(n, kNAll, kNDefence);
     case 6:
         return (w == kWAlliance || w == kWInfluence || w == kWAskAccess || w == kWAssumeControl ||
                 w == kWDemandTerritory || w == kWTrade || w == kWOfferNap || w == kWSueForPeace) &&
-               (InRange(n, 0, 5) || n == kNAll);
+               (CodeInRange(n, 0, 5) || n == kNAll);
     case 7:
-        return (w == kWAll || InRange(w, kWDeclareWar, kWLastDiplo)) && (InRange(n, 0, 5) || n == kNNational || n == kNAll);
+        return (w == kWAll || CodeInRange(w, kWDeclareWar, kWLastDiplo)) && (CodeInRange(n, 0, 5) || n == kNNational || n == kNAll);
     case 8:
     case 9:
-        return (w == kWAll || InRange(w, kWFirstSpy, kWLastSpy)) && (n == kNNonNational || n == kNNational);
+        return (w == kWAll || CodeInRange(w, kWFirstSpy, kWLastSpy)) && (n == kNNonNational || n == kNNational);
     case 10:
         return (w == kWAll || w == kWLand || w == kWNavy || w == kWProduction) && n == kNUnset && value >= -10.0f &&
                value <= 10.0f;
@@ -551,13 +551,13 @@ static double CommandValueTerm(const MinisterCommand& c)
             s *= 1.0 / 6.0;
         if (w == kWAll)
             return 10.0 * s;
-        if (InRange(w, 315, 318))
+        if (CodeInRange(w, 315, 318))
             return 2.0 * s;
         if (w == kWInfluence)
             return 4.0 * s;
         if (w == kWTrade)
             return 3.0 * s;
-        if (InRange(w, 319, kWLastDiplo))
+        if (CodeInRange(w, 319, kWLastDiplo))
             return s;
         return 0.0;
     }
@@ -568,7 +568,7 @@ static double CommandValueTerm(const MinisterCommand& c)
             s = -2.0 * s;
         if (w == kWAll)
             return 9.0 * s;
-        if (InRange(w, kWFirstSpy, kWLastSpy))
+        if (CodeInRange(w, kWFirstSpy, kWLastSpy))
             return s;
         return 0.0;
     }
@@ -643,11 +643,11 @@ void ComputePersonalityValues()
 
 int32_t GetDiplomaticActionIndex(int32_t which)
 {
-    if (InRange(which, 315, 321))
+    if (CodeInRange(which, 315, 321))
         return which - 315;
-    if (InRange(which, 322, 329))
+    if (CodeInRange(which, 322, 329))
         return which - 314;
-    if (InRange(which, 330, 340))
+    if (CodeInRange(which, 330, 340))
         return which - 313;
     return 28;
 }
@@ -658,7 +658,7 @@ const char* GetResearchAreaName(int32_t w)
 {
     static const char* const keys[] = {"TECH_NAVAL_NAME", "TECH_AIRCRAFT_NAME", "TECH_INDUSTRY_NAME", "TECH_LD_NAME",
                                        "TECH_SW_NAME",    "TECH_ND_NAME",       "TECH_AD_NAME"};
-    if (InRange(w, 8, 14))
+    if (CodeInRange(w, 8, 14))
         return TextDB.GetText(keys[w - 8]);
     if (w == kWInfantry)
         return TextDB.GetText("TECH_INFANTRY_NAME");
@@ -671,13 +671,13 @@ const char* GetResourceName(int32_t w)
 {
     static const char* const keys[] = {"RESOURCE_OIL", "RESOURCE_ENERGY", "RESOURCE_METAL", "RESOURCE_RARE_MATERIALS",
                                        "RESOURCE_MONEY"};
-    return InRange(w, 15, 19) ? TextDB.GetText(keys[w - 15]) : nullptr;
+    return CodeInRange(w, 15, 19) ? TextDB.GetText(keys[w - 15]) : nullptr;
 }
 
 const char* GetProductionShareName(int32_t w)
 {
     static const char* const keys[] = {"CG_NEED", "T_IC", "SUPPLY_IRO", "PRODUCTION_REINFORCEMENT", "PRODUCTION_UPGRADE"};
-    return InRange(w, 20, 24) ? TextDB.GetText(keys[w - 20]) : nullptr;
+    return CodeInRange(w, 20, 24) ? TextDB.GetText(keys[w - 20]) : nullptr;
 }
 
 const char* GetProvinceBuildingName(int32_t w)
@@ -688,7 +688,7 @@ const char* GetProvinceBuildingName(int32_t w)
                                        "ORVPP_ROCKET_TEST"};
     if (w == 0)
         return TextDB.GetText("MIN_PROVINCE_CONSTRUCTIONS");
-    return InRange(w, 25, 34) ? TextDB.GetText(keys[w - 25]) : nullptr;
+    return CodeInRange(w, 25, 34) ? TextDB.GetText(keys[w - 25]) : nullptr;
 }
 
 const char* ArmsName(int32_t w)
@@ -700,18 +700,18 @@ const char* GetUnitTargetName(int32_t w)
 {
     if (w == 0)
         return TextDB.GetText("MIN_ALL_UNITS_STRING");
-    if (InRange(w, 1, 3))
+    if (CodeInRange(w, 1, 3))
         return ArmsName(w);
-    return InRange(w, 35, 174) ? GetDivisionTypeName(w - 35) : nullptr;
+    return CodeInRange(w, 35, 174) ? GetDivisionTypeName(w - 35) : nullptr;
 }
 
 const char* GetBrigadeTargetName(int32_t w)
 {
     if (w == 0)
         return TextDB.GetText("MIN_ALL_BRIGADES_STRING");
-    if (InRange(w, 1, 3))
+    if (CodeInRange(w, 1, 3))
         return ArmsName(w);
-    return InRange(w, 175, 313) ? GetBrigadeTypeName(w - 174) : nullptr;
+    return CodeInRange(w, 175, 313) ? GetBrigadeTypeName(w - 174) : nullptr;
 }
 
 const char* GetDiplomaticActionName(int32_t w)
@@ -724,7 +724,7 @@ const char* GetDiplomaticActionName(int32_t w)
         "DIP_ANNEX_NATION", "DIP_DEMAND_TERRITORY", "DIP_TRADE", "DIP_OFFER_NON_AGGRESSION", "DIP_CANCEL_NA",
         "DIP_OFFER_TA", "DIP_CANCEL_TA", "DIP_CANCEL_PT", "DIP_SUE_FOR_PEACE", "DIP_RELEASE_PUPPET",
         "LIBERATE_NATION", "DONTSENDFORCES"};
-    return InRange(w, 314, 340) ? TextDB.GetText(keys[w - 314]) : nullptr;
+    return CodeInRange(w, 314, 340) ? TextDB.GetText(keys[w - 314]) : nullptr;
 }
 
 const char* GetEspionageActionName(int32_t w)
@@ -733,7 +733,7 @@ const char* GetEspionageActionName(int32_t w)
         "SPY_STEAL_TECH", "SPY_MINISTER_ASSASSINATION", "SPY_SMEAR_CAMPAIGN", "SPY_COUP", "SPY_SABOTAGE_INDUSTRY",
         "SPY_NUCLEAR_SABOTAGE", "SPY_FOUND_PARTISANS", "SPY_MASSMEDIA", "SPY_DISRUPT_TECHTEAM",
         "SPY_INCREASE_INTELLIGENCE_FOUNDING", "SPY_COUNTER_ESPIONAGE", "MIN_SPY_DAILY_MAINTENANCE"};
-    return InRange(w, 341, 352) ? TextDB.GetText(keys[w - 341]) : nullptr;
+    return CodeInRange(w, 341, 352) ? TextDB.GetText(keys[w - 341]) : nullptr;
 }
 
 const char* GetEspionageAgainstUsText(int32_t w)
@@ -744,14 +744,14 @@ const char* GetEspionageAgainstUsText(int32_t w)
         "MIN_SPY_MASSMEDIA_US", "MIN_SPY_DISRUPT_TECHTEAM_US"};
     if (w == 0)
         return TextDB.GetText("MIN_SPY_ALL_AGAINST_US");
-    return InRange(w, 341, 349) ? TextDB.GetText(keys[w - 341]) : nullptr;
+    return CodeInRange(w, 341, 349) ? TextDB.GetText(keys[w - 341]) : nullptr;
 }
 
 const char* GetCommandConditionText(int32_t n)
 {
     static const char* const keys[] = {"EPERSONALITY_BIGGER_COUNTRY", "EPERSONALITY_SAME_GOV", "EPERSONALITY_OTHER_GOV",
                                        "MIN_DIPLO_DEMOCRACIES", "MIN_DIPLO_DICTATORSHIPS", "MIN_DIPLO_CLOSE_IDEOLOGY"};
-    if (InRange(n, 0, 5))
+    if (CodeInRange(n, 0, 5))
         return TextDB.GetText(keys[n]);
     return n == kNNational ? TextDB.GetText("MIN_DIPLO_HOME_COUNTRY") : nullptr;
 }
