@@ -333,6 +333,19 @@ TEST_F(GovernmentTest, MinisterFilesReadCabinetsAndASecondFileUpdatesOnly)
     EXPECT_EQ(ExternalErrorCount, 3) << log;
 }
 
+TEST_F(GovernmentTest, ListFileNamesTheFilesAndACountryFilterSkipsOthers)
+{
+    WriteFile("db/ministers.txt", "# not this\r\nx\n\na.csv\r\n");
+    WriteFile("db/ministers/a.csv", MinisterFile("7;Chief of Air;Al;1936;ML;;NA;;\n"));
+    WriteFile("db/ministers/b.csv", MinisterFile("8;Chief of Air;Bo;1936;ML;;NA;;\n"));
+    LoadMinistersOfCountry(5);  // no file names country 5
+    EXPECT_TRUE(GlobalData.ministers.IsEmpty());
+    LoadMinisters();
+    ASSERT_EQ(GlobalData.ministers.GetCount(), 1);
+    EXPECT_STREQ(GlobalData.ministers.head->value->GetName(), "Al");
+    EXPECT_NE(Log().find("\n\nLoading Ministers (db\\ministers.txt)\n{\n"), std::string::npos) << Log();
+}
+
 // --- Personalities ---
 
 TEST_F(GovernmentTest, CommandChecksAfterTheDefaults)
