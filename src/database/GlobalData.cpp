@@ -15,6 +15,7 @@
 #include "country/Treaty.h"
 #include "country/War.h"
 #include "database/Minister.h"
+#include "database/MinisterPersonality.h"
 #include "database/TechTeam.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
@@ -350,6 +351,9 @@ void CGlobalData::OnGameStarted()
         MarkDormantObjects();
     if (GameConstants.mod.on[48])
         SetConfigWord(914, 1);
+    for (auto* node = personalities.head; node; node = node->next)
+        if (node->value)
+            BuildPersonalityEffectsText(*node->value);
     if (CCountry* last = GetCountry(343))
         last->OnGameStart();
 
@@ -532,6 +536,7 @@ void CGlobalData::FreeUnitDatabase()
     FreeAIProvinceTable(aiProvinceTable);
     aiProvinceTable = nullptr;
     DestroyDormantLists();
+    FreeMinisterPersonalities();
 }
 
 int32_t MissionValueSlot(int32_t missionKind)

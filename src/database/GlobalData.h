@@ -28,6 +28,7 @@ class CKVEvent;
 class CStatementReader;
 class CLeader;
 class CMinister;
+class MinisterPersonality;
 class CTechTeam;
 class CPeace;
 class CTreaty;
@@ -160,6 +161,8 @@ public:
     COwningList<CMinister> ministers;
     COwningList<CTechTeam> techTeams;
     COwningList<CLeader> leaders;
+    // 16. Minister personalities, loaded once with the unit database; freed with it.
+    CLinkedList<MinisterPersonality*> personalities;
     // 12. Global flags of the running game.
     CFlagSet* globalFlags = nullptr;
     // The game constants, between groups 13 and 14.

@@ -14,6 +14,8 @@
 #include "map/WeatherPattern.h"
 #include "scenario/ScriptHelpers.h"
 #include "units/Leader.h"
+#include "database/Minister.h"
+#include "scenario/ScenarioInfo.h"
 
 uint8_t GameRuleSwitches[kGameRuleCount] = {1, 1, 1, 1, 1};
 bool AllProvincesFlag = false;
@@ -377,8 +379,14 @@ int32_t CGlobalData::Read(CStatementReader& reader)
                 continue;
             }
             globalFlags->Read(reader);
-        } else if (key == QV_KW("sunk") || key == QV_KW("minister")) {
-            // Read by the naval division and minister readers once those exist.
+        } else if (key == QV_KW("minister")) {
+            if (!ValueIsBlock(reader))
+                continue;
+            auto* minister = new CMinister();
+            ministers.AddTail(minister);
+            minister->Read(reader);
+        } else if (key == QV_KW("sunk")) {
+            // Read by the naval division reader once that exists.
             if (!SkipValue(reader))
                 return -2;
         } else {
@@ -386,6 +394,8 @@ int32_t CGlobalData::Read(CStatementReader& reader)
             return -2;
         }
     }
+    if (ministers.IsEmpty() && !(scenario && scenario->saved))
+        LoadMinisters();
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
+#include "database/MinisterPersonality.h"
 #include "graphics/MapSprite.h"
 #include "scenario/ScenarioInfo.h"
 #include "units/UnitTypeTokens.h"
@@ -807,7 +808,9 @@ void CGlobalData::LoadUnitDatabase()
     // 17. The computer opponent's per-province table.
     FreeAIProvinceTable(aiProvinceTable);
     aiProvinceTable = CreateAIProvinceTable();
-    // 18. Minister personalities: the government issue reads them here.
+    // 18. Minister personalities, then the values the file leaves open.
+    LoadMinisterPersonalities();
+    ComputePersonalityValues();
     // 19. The air distance table.
     LoadAirDistances();
     // 20. The mission efficiency table, from a clean slate: a short file leaves the rest at 0.

@@ -116,7 +116,7 @@ void CCountryCommands::RetireMinisters()
         if (!minister || minister->last_year > year)
             continue;
         if (human)
-            CGameMessages::PostSplit2(247, self, minister->name.c_str(), "");
+            CGameMessages::PostSplit2(247, self, minister->GetName(), "");
         self->SetMinister(position, kNullId);
         ForgetMinister(minister);
         emptied = true;
@@ -126,7 +126,7 @@ void CCountryCommands::RetireMinisters()
             continue;
         if (!minister->dormant) {
             if (human)
-                CGameMessages::PostSplit2(248, self, minister->name.c_str(), "");
+                CGameMessages::PostSplit2(248, self, minister->GetName(), "");
         } else if (CLinkedList<CObjectId>* dormant = GlobalData.GetDormantMinisters()) {
             dormant->Remove(minister->GetId());
         }

@@ -28,6 +28,8 @@
 #include "country/Relations.h"
 #include "country/War.h"
 #include "database/Difficulty.h"
+#include "database/DomesticPolicy.h"
+#include "database/Minister.h"
 #include "database/GlobalData.h"
 #include "database/TechTeam.h"
 #include "database/Technology.h"
@@ -304,6 +306,8 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
     // A scroll window comes only from this file's `map` block.
     MapDefinition.Reset();
     LoadDifficultyTable();
+    LoadIdeologyMatrix();
+    LoadPolicyEffects();
     LoadBuildingCosts();
     // Appended every time: the first loading's values stay in front.
     LoadDiploCosts();
@@ -333,6 +337,8 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
     if (!startError.empty())
         return false;
     ValidateScenarioProvinces();
+    if (GlobalData.ministers.IsEmpty() && !GlobalData.scenario->saved)
+        LoadMinisters();
     return true;
 }
 

@@ -184,7 +184,9 @@ TEST_F(Countries, IdeologyStartRelations)
     CCountry* b = Make(6);
     // Ideology = the matrix at the first two sliders; slider pairs (i, 0) give ideology i here.
     for (int i = 0; i < 10; ++i)
-        IdeologyMatrix[i][0] = uint8_t(i);
+        IdeologyMatrix[i * 10] = i;
+    a->policy->SetSlider(1, 0);
+    b->policy->SetSlider(1, 0);
     struct Case {
         int i, j;
         float value;
@@ -209,9 +211,8 @@ TEST_F(Countries, IdeologyStartRelations)
     b->policy->SetSlider(0, 3);
     a->InitRelationFromIdeology(b);  // the same ideology even at war
     EXPECT_EQ(a->diplomacy->relations[6].GetValue(), 25.0f);
-    for (auto& row : IdeologyMatrix)
-        for (uint8_t& v : row)
-            v = 0;
+    for (int32_t& v : IdeologyMatrix)
+        v = 0;
 }
 
 TEST_F(Countries, CapitalChoices)

@@ -550,7 +550,7 @@ TEST_F(CommandsTest, YearlyRetirementsInTheLastYear)
     CountryControllerKind[1] = kControllerLocalHuman;
     auto* retiring = new CMinister;
     retiring->SetId(CObjectId(9, 100));
-    retiring->name = "Old Minister";
+    retiring->SetName("Old Minister");
     retiring->position = 3;
     retiring->last_year = 1940;
     auto* staying = new CMinister;

@@ -203,16 +203,16 @@ TEST_F(ProvinceSupply, IdeologyGroupsAndSliders)
         {0, true, false, false, 1}, {2, true, false, false, 1}, {3, false, true, false, 2},
         {6, false, true, false, 2}, {7, false, false, true, 0}, {9, false, false, true, 0},
     };
-    const uint8_t saved = IdeologyMatrix[4][7];
+    const int32_t saved = IdeologyMatrix[4 * 10 + 7];
     for (const Row& r : rows) {
-        IdeologyMatrix[4][7] = r.category;
+        IdeologyMatrix[4 * 10 + 7] = static_cast<int32_t>(r.category);
         EXPECT_EQ(a->GetIdeologyCategory(), r.category);
         EXPECT_EQ(a->IsIdeologyRight(), r.right) << int(r.category);
         EXPECT_EQ(a->IsIdeologyCentre(), r.centre) << int(r.category);
         EXPECT_EQ(a->IsIdeologyLeft(), r.left) << int(r.category);
         EXPECT_EQ(a->GetIdeologyGroup(), r.group) << int(r.category);
     }
-    IdeologyMatrix[4][7] = saved;
+    IdeologyMatrix[4 * 10 + 7] = saved;
     EXPECT_EQ(a->GetPolicySlider(6), 9u);
     EXPECT_EQ(a->GetPolicySlider(7), 0u);
 }

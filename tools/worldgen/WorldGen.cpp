@@ -45,6 +45,7 @@
 #include "AIFiles.h"
 #include "TechFiles.h"
 #include "UnitFiles.h"
+#include "GovernmentFiles.h"
 #include "MapPicture.h"
 
 bool WritePictures();
@@ -747,6 +748,15 @@ bool Generate(World& world, bool naval, bool lightMaps)
             return false;
     if (!WriteTechPictures())
         return Fail("cannot write the technology pictures");
+    std::filesystem::create_directories("db/ministers");
+    {
+        std::vector<std::string> tags;
+        for (const Country& c : world.countries)
+            tags.push_back(c.tag);
+        for (const auto& [path, text] : GovernmentFileTexts(tags))
+            if (!WriteText(path.c_str(), text))
+                return false;
+    }
 
     // 7. The scenario skeleton: each country's provinces, through the script writer.
     {
