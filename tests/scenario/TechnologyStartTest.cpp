@@ -11,6 +11,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
+#include "database/MinisterPersonality.h"
 #include "database/MiscConstants.h"
 #include "database/TechTeam.h"
 #include "database/Technology.h"
@@ -38,12 +39,15 @@ protected:
         UserConfig = &config_;
         TextDB.LoadAll(0);
         GlobalData.LoadMiscConstants();
+        // Start-up reads the personalities that the ministers of the game file name.
+        LoadMinisterPersonalities();
     }
     void TearDown() override
     {
         delete GameSession;
         GameSession = nullptr;
         Scheduler.DeleteAll();
+        FreeMinisterPersonalities();
         ValidationSwitch = false;
         ExternalErrorCount = 0;
         GameConstants = CGameConstants();
