@@ -33,6 +33,7 @@ class CDynamicReceiver;
 class CDomesticPolicy;
 class CGraphComponent;
 class CGraphNode;
+class CTechApplication;
 class CKVEvent;
 class CLandGraphNode;
 class CLeader;
@@ -466,6 +467,8 @@ public:
     int32_t GetRocketTestSiteCurrent() const;
     /** All zeros when no bomb is coming. */
     CGameDate GetNextNuclearBombDate() const;
+    /** A new list, the caller's, of this country's technologies the target could take over. */
+    CLinkedList<CTechApplication*>* GetTransferableTechnologies(uint32_t target) const;
     void ResetMilitaryTallies();
     /** At most 255 characters are kept. */
     void SetFlagExt(const char* text);

@@ -2,11 +2,13 @@
 // nuclear and rocket installations, the daily military tallies and two texts.
 #include <cstring>
 
+#include "core/ObjectRegistry.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/DomesticPolicy.h"
 #include "database/MiscConstants.h"
+#include "database/Technology.h"
 #include "database/UnitDatabase.h"
 #include "map/Building.h"
 #include "map/Province.h"
@@ -25,6 +27,19 @@ const CBuilding* FirstInstallation(const CCountry& c, int32_t slot, Test test)
             return b;
     }
     return nullptr;
+}
+
+bool HoldsId(const CLinkedList<CObjectId>& list, const CObjectId& id)
+{
+    for (const CLinkedListNode<CObjectId>* n = list.head; n; n = n->next)
+        if (n->value == id)
+            return true;
+    return false;
+}
+
+bool KnowsActive(const CCountry& c, const CObjectId& id)
+{
+    return HoldsId(c.known_technologies, id) && !HoldsId(c.deactivated_technologies, id);
 }
 
 void CopyText(char (&out)[kCountryTextSize], const char* text)
@@ -128,4 +143,32 @@ bool CCountry::IsPlayerControlled() const
     const uint32_t i = GetIndex();
     return i < static_cast<uint32_t>(kCountryTableSize) &&
            (CountryControllerKind[i] == kControllerLocalHuman || CountryControllerKind[i] == kControllerRemoteHuman);
+}
+
+CLinkedList<CTechApplication*>* CCountry::GetTransferableTechnologies(uint32_t target) const
+{
+    auto* list = new CLinkedList<CTechApplication*>();
+    const CCountry* t = GetCountry(target);
+    if (!t)
+        return list;
+    for (const CLinkedListNode<CObjectId>* n = known_technologies.head; n; n = n->next) {
+        auto* tech = dynamic_cast<CTechApplication*>(FindRegisteredObject(n->value));
+        if (!tech)
+            continue;
+        const CObjectId& id = n->value;
+        if (HoldsId(t->deactivated_technologies, id) || HoldsId(t->blueprints, id) || HoldsId(t->known_technologies, id))
+            continue;
+        bool ok = true;
+        for (const CLinkedListNode<CObjectId>* r = tech->required.head; r && ok; r = r->next)
+            ok = KnowsActive(*t, r->value);
+        if (ok && tech->orRequired.head) {
+            bool any = false;
+            for (const CLinkedListNode<CObjectId>* r = tech->orRequired.head; r && !any; r = r->next)
+                any = KnowsActive(*t, r->value);
+            ok = any;
+        }
+        if (ok)
+            list->AddTail(tech);
+    }
+    return list;
 }

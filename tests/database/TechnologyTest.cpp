@@ -160,6 +160,40 @@ TEST_F(TechnologyTest, ResearchStatesAndAbandoning)
     EXPECT_FALSE(t3->CanAbandon(country));  // a known technology builds on it
 }
 
+TEST_F(TechnologyTest, TransferableTechnologies)
+{
+    LoadInfantry();
+    CCountry* giver = AddCountry(3);
+    CCountry* taker = AddCountry(4);
+    auto id = [&](int32_t n) { return Tech(n)->CRegisteredReceiver::GetId(); };
+    for (int32_t n : {1040, 1030, 1020, 1010})
+        giver->known_technologies.AddTail(id(n));
+    giver->known_technologies.AddTail(CObjectId(kKindTechnology, 9999));  // no such technology
+    auto names = [&](uint32_t target) {
+        std::unique_ptr<CLinkedList<CTechApplication*>> list(giver->GetTransferableTechnologies(target));
+        std::string out;
+        for (auto* n = list->head; n; n = n->next)
+            out += n->value->GetName() + std::string(" ");
+        return out;
+    };
+    // Only what needs nothing: the giver's list order stands.
+    EXPECT_EQ(names(4), "T1 ");
+    taker->known_technologies.AddTail(id(1010));
+    EXPECT_EQ(names(4), "T3 T2 ");
+    // A requirement the taker has deactivated counts as missing, for either kind of list.
+    taker->deactivated_technologies.AddTail(id(1010));
+    EXPECT_EQ(names(4), "");
+    taker->deactivated_technologies.RemoveAll();
+    // A blueprint is not handed over again.
+    taker->blueprints.AddTail(id(1020));
+    EXPECT_EQ(names(4), "T3 ");
+    // The alternatives hold only technologies the taker lacks: not transferable.
+    taker->known_technologies.RemoveAll();
+    taker->known_technologies.AddTail(id(1040));
+    EXPECT_EQ(names(4), "T1 ");
+    EXPECT_EQ(names(200), "");  // no such country
+}
+
 TEST_F(TechnologyTest, ValidationChecksYearAndPicture)
 {
     qvtest::WriteFile("gfx/interface/tech/pic.bmp", "BM");
