@@ -477,6 +477,8 @@ public:
     bool IsPlayerControlled() const;
 
     bool CanTraverseProvince(const CProvince* province, uint8_t ignored) const;
+    /** Whether the province can supply this country's units. */
+    bool HasSupplyIn(const CProvince* province) const;
     bool IsHumanControlled() const;
     bool IsComputerControlled() const;
     bool IsLocalHuman() const;

@@ -445,3 +445,5 @@ bool CCountry::IsUnderMilitaryControl() const
             return true;
     return false;
 }
+
+bool CCountry::HasSupplyIn(const CProvince* province) const { return province && province->CanBeSuppliedBy(this); }

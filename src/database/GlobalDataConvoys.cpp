@@ -11,7 +11,7 @@ void CGlobalData::RebuildConvoyLists()
     for (int32_t p = 0; p < ProvinceCount; ++p) {
         CProvince* province = GetProvince(static_cast<uint32_t>(p));
         province->convoy_owner_ids.RemoveAll();
-        province->convoys.RemoveAll();
+        province->ClearConvoys();
         if (province->port_units) {
             province->port_units->departures.RemoveAll();
             province->port_units->arrivals.RemoveAll();

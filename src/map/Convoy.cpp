@@ -84,7 +84,7 @@ void CConvoy::LeaveProvinceLists()
 {
     for (CLinkedListNode<int32_t>* n = path.head; n; n = n->next)
         if (CProvince* p = ProvinceAt(n->value))
-            p->convoys.Remove(this);
+            p->RemoveConvoy(this);
     // The ports hold the convoy until the next hourly rebuild; a deleted one must not stay.
     if (CProvince* from = ProvinceAt(start_province); from && from->port_units)
         from->port_units->departures.Remove(this);

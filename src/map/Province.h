@@ -361,6 +361,15 @@ public:
     void AddEnergyPool(float amount, uint8_t flag);
     void AddMetalPool(float amount, uint8_t flag);
     void AddSupplyPool(float amount);
+    /** A resource event adds to the base output and its ceiling, neither below 0. */
+    void AddOilOutput(float v);
+    void AddRareMaterialsOutput(float v);
+    void AddMetalOutput(float v);
+    void AddEnergyOutput(float v);
+    /** A convoy read from a saved game: its owner and itself join this province's lists. */
+    void AddConvoy(CConvoy* convoy);
+    void ClearConvoys() { convoys.RemoveAll(); }
+    void RemoveConvoy(CConvoy* convoy) { convoys.Remove(convoy); }
 
     CConstructionList constructions;
     /** The convoys whose path passes here; not owned. */

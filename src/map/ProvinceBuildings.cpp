@@ -13,6 +13,7 @@
 #include "engine/KVEvent.h"
 #include "map/Building.h"
 #include "map/Construction.h"
+#include "map/Convoy.h"
 #include "map/GraphNode.h"
 #include "map/Province.h"
 #include "map/ScriptBlocks.h"
@@ -124,4 +125,25 @@ void CProvince::AddSupplyPool(float amount)
                 p.RecomputeSupplyEntry();
         }
     }
+}
+
+namespace {
+void AddOutputAndCeiling(float& base, float& ceiling, float v)
+{
+    base = std::max(base + v, 0.0f);
+    ceiling = std::max(ceiling + v, 0.0f);
+}
+}  // namespace
+
+void CProvince::AddOilOutput(float v) { AddOutputAndCeiling(base_oil, max_oil, v); }
+void CProvince::AddRareMaterialsOutput(float v) { AddOutputAndCeiling(base_rare_materials, max_rare_materials, v); }
+void CProvince::AddMetalOutput(float v) { AddOutputAndCeiling(base_metal, max_metal, v); }
+void CProvince::AddEnergyOutput(float v) { AddOutputAndCeiling(base_energy, max_energy, v); }
+
+void CProvince::AddConvoy(CConvoy* convoy)
+{
+    if (!convoy)
+        return;
+    convoy_owner_ids.AddTail(convoy->country ? convoy->country->GetIndex() : 0u);
+    convoys.AddTail(convoy);
 }

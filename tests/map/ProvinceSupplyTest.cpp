@@ -6,6 +6,7 @@
 #include "database/DomesticPolicy.h"
 #include "database/MiscConstants.h"
 #include "map/Building.h"
+#include "map/Convoy.h"
 #include "map/MapFixture.h"
 
 namespace {
@@ -215,6 +216,37 @@ TEST_F(ProvinceSupply, IdeologyGroupsAndSliders)
     IdeologyMatrix[4 * 10 + 7] = saved;
     EXPECT_EQ(a->GetPolicySlider(6), 9u);
     EXPECT_EQ(a->GetPolicySlider(7), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProvinceSupply, ResourceEventsMoveOutputAndCeilingAndConvoysJoinTheLists)
+{
+    CProvince& p = P(2);
+    p.base_oil = 3.0f;
+    p.max_oil = 5.0f;
+    p.AddOilOutput(-4.0f);
+    EXPECT_EQ(p.base_oil, 0.0f);  // raised to 0
+    EXPECT_EQ(p.max_oil, 1.0f);
+    p.AddMetalOutput(2.5f);
+    EXPECT_EQ(p.base_metal, 2.5f);
+    EXPECT_EQ(p.max_metal, 2.5f);
+
+    CConvoy convoy(a);
+    p.AddConvoy(&convoy);
+    ASSERT_EQ(p.convoys.GetCount(), 1);
+    EXPECT_EQ(p.convoy_owner_ids.head->value, a->GetIndex());
+    p.RemoveConvoy(&convoy);
+    EXPECT_TRUE(p.convoys.IsEmpty());
+    p.AddConvoy(&convoy);
+    p.ClearConvoys();
+    EXPECT_TRUE(p.convoys.IsEmpty());
+
+    // The country side of the supply check is the province's.
+    EXPECT_EQ(a->HasSupplyIn(&P(2)), P(2).CanBeSuppliedBy(a));
+    EXPECT_FALSE(a->HasSupplyIn(nullptr));
 }
 
 }  // namespace
