@@ -342,28 +342,39 @@ std::vector<uint8_t> MakeLightMapTable(const CProvinceIdRaster& raster, int32_t 
             int32_t column[34];
             for (int32_t i = 0; i < 34; ++i)
                 column[i] = ((tx * 32 + i - 1) % width + width) % width;
+            const bool inside = tx > 0 && tx * 32 + 32 < width;
             int32_t window[34][34];
             for (int32_t r = 0; r < 34; ++r) {
                 const int32_t* line = lines[static_cast<size_t>(r)].data();
+                if (inside) {
+                    std::memcpy(window[r], line + column[0], sizeof window[r]);
+                    continue;
+                }
                 for (int32_t i = 0; i < 34; ++i)
                     window[r][i] = line[column[i]];
             }
             for (int32_t j = 0; j < 33; ++j) {
                 const uint8_t* row = shadeRows[static_cast<size_t>(j)].data();
-                for (int32_t i = 0; i < 33; ++i)
-                    shades[j][i] = row[column[i + 1]];
+                if (inside)
+                    std::copy(row + column[1], row + column[1] + 33, shades[j]);
+                else
+                    for (int32_t i = 0; i < 33; ++i)
+                        shades[j][i] = row[column[i + 1]];
             }
             const int32_t firstId = window[1][1];
-            bool single = firstId != 0 && firstId != count;
+            bool single = true;
             for (int32_t j = 0; j < 32 && single; ++j)
                 for (int32_t i = 0; i < 32; ++i)
-                    if (window[j + 1][i + 1] != firstId) {
-                        single = false;
-                        break;
-                    }
+                    single &= window[j + 1][i + 1] == firstId;
+            if (single && (firstId == 0 || firstId == count)) {
+                // Border candidates all through: none has a province beside it.
+                for (int32_t k = 1; k < 33 && single; ++k)
+                    single = !isProvince(window[0][k]) && !isProvince(window[33][k]) && !isProvince(window[k][0]) &&
+                             !isProvince(window[k][33]);
+            }
             std::vector<uint32_t> order;
             if (single) {
-                // One id that is no border: no neighbour to look at.
+                // One id and no border: no neighbour to look at.
                 const uint32_t code = isProvince(firstId) ? static_cast<uint32_t>(firstId) : 0u;
                 for (int32_t j = 0; j < 32; ++j)
                     for (int32_t i = 0; i < 32; ++i) {
