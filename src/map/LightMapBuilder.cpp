@@ -37,9 +37,9 @@ int32_t BitmapShade(int32_t x, int32_t y, void* context)
 class TileWriter {
 public:
 
-    // codes[34][34] of the tile pixels (-1..32 margins excluded: index 1..32), border marks,
-    // shades[33][33].
-    std::string Encode(const uint32_t (*codes)[32], const uint8_t (*border)[32], const int32_t (*shades)[33],
+    // The 32 by 32 codes of the tile pixels, their border marks, and 33 rows of 33 shades (the
+    // next tile's first column and row included).
+    std::string Encode(const uint32_t (*codes)[32], const uint8_t (*border)[32], const uint8_t* const* shades,
                        const std::vector<uint32_t>& slots)
     {
         code = codes;
@@ -110,19 +110,28 @@ private:
     {
         const int32_t s = 1 << level;
         const uint32_t first = code[y][x];
+        for (int32_t j = 0; j < s; ++j) {
+            bool same = true;
+            for (int32_t i = 0; i < s; ++i)
+                same &= (code[y + j][x + i] == first) & (borders[y + j][x + i] == 0);
+            if (!same)
+                return false;
+        }
         const int32_t a = shade[y][x], b = shade[y][x + s], c = shade[y + s][x], d = shade[y + s][x + s];
-        for (int32_t j = 0; j < s; ++j)
+        const int32_t limit = kThreshold[level] * s * s;
+        for (int32_t j = 0; j < s; ++j) {
+            const uint8_t* row = shade[y + j] + x;
+            bool near = true;
             for (int32_t i = 0; i < s; ++i) {
-                if (code[y + j][x + i] != first || borders[y + j][x + i])
-                    return false;
                 // The value interpolated from the block's four corners, in 1/(s*s) units.
                 const int32_t top = a * (s - i) + b * i;
                 const int32_t bottom = c * (s - i) + d * i;
                 const int32_t v = top * (s - j) + bottom * j;
-                const int32_t diff = std::abs(shade[y + j][x + i] * s * s - v);
-                if (diff > kThreshold[level] * s * s)
-                    return false;
+                near &= std::abs(row[i] * s * s - v) <= limit;
             }
+            if (!near)
+                return false;
+        }
         return true;
     }
 
@@ -150,7 +159,7 @@ private:
 
     const uint32_t (*code)[32] = nullptr;
     const uint8_t (*borders)[32] = nullptr;
-    const int32_t (*shade)[33] = nullptr;
+    const uint8_t* const* shade = nullptr;
     std::vector<uint8_t> bits;
     int32_t bitCount = 0;
     std::vector<uint8_t> leafSlots;
@@ -210,12 +219,15 @@ public:
             return false;
         bool illegal = false;
         if (level == 0) {
-            raster.ReadRow(0, row, out.data(), kMapPixelWidth);
-            for (int32_t& id : out)
+            RowRunsOf(raster, row, starts[0], ids[0], pixels);
+            for (size_t k = 0; k + 1 < starts[0].size(); ++k) {
+                int32_t id = ids[0][k];
                 if (id < 0 || id > count + 3) {
                     illegal = true;
                     id = 0;
                 }
+                std::fill(out.begin() + starts[0][k], out.begin() + starts[0][k + 1], id);
+            }
             return illegal;
         }
         for (int32_t r = 0; r < side; ++r) {
@@ -337,29 +349,35 @@ std::vector<uint8_t> MakeLightMapTable(const CProvinceIdRaster& raster, int32_t 
         for (int32_t tx = 0; tx < columns; ++tx) {
             uint32_t codes[32][32];
             uint8_t border[32][32];
-            int32_t shades[33][33];
-            // The tile's ids with one pixel of margin, wrapping across.
+            // The tile's ids with one pixel of margin, wrapping across; inner tiles read the rows
+            // in place.
             int32_t column[34];
             for (int32_t i = 0; i < 34; ++i)
                 column[i] = ((tx * 32 + i - 1) % width + width) % width;
             const bool inside = tx > 0 && tx * 32 + 32 < width;
-            int32_t window[34][34];
+            int32_t wrapped[34][34];
+            const int32_t* window[34];
+            uint8_t wrappedShades[33][33];
+            const uint8_t* shades[33];
             for (int32_t r = 0; r < 34; ++r) {
                 const int32_t* line = lines[static_cast<size_t>(r)].data();
                 if (inside) {
-                    std::memcpy(window[r], line + column[0], sizeof window[r]);
+                    window[r] = line + column[0];
                     continue;
                 }
                 for (int32_t i = 0; i < 34; ++i)
-                    window[r][i] = line[column[i]];
+                    wrapped[r][i] = line[column[i]];
+                window[r] = wrapped[r];
             }
             for (int32_t j = 0; j < 33; ++j) {
                 const uint8_t* row = shadeRows[static_cast<size_t>(j)].data();
-                if (inside)
-                    std::copy(row + column[1], row + column[1] + 33, shades[j]);
-                else
-                    for (int32_t i = 0; i < 33; ++i)
-                        shades[j][i] = row[column[i + 1]];
+                if (inside) {
+                    shades[j] = row + column[1];
+                    continue;
+                }
+                for (int32_t i = 0; i < 33; ++i)
+                    wrappedShades[j][i] = row[column[i + 1]];
+                shades[j] = wrappedShades[j];
             }
             const int32_t firstId = window[1][1];
             bool single = true;
