@@ -111,10 +111,13 @@ private:
         const int32_t s = 1 << level;
         const uint32_t first = code[y][x];
         for (int32_t j = 0; j < s; ++j) {
-            bool same = true;
-            for (int32_t i = 0; i < s; ++i)
-                same &= (code[y + j][x + i] == first) & (borders[y + j][x + i] == 0);
-            if (!same)
+            uint32_t differs = 0;
+            uint32_t marked = 0;
+            for (int32_t i = 0; i < s; ++i) {
+                differs |= code[y + j][x + i] ^ first;
+                marked |= borders[y + j][x + i];
+            }
+            if (differs | marked)
                 return false;
         }
         const int32_t a = shade[y][x], b = shade[y][x + s], c = shade[y + s][x], d = shade[y + s][x + s];
@@ -381,9 +384,12 @@ std::vector<uint8_t> MakeLightMapTable(const CProvinceIdRaster& raster, int32_t 
             }
             const int32_t firstId = window[1][1];
             bool single = true;
-            for (int32_t j = 0; j < 32 && single; ++j)
+            for (int32_t j = 0; j < 32 && single; ++j) {
+                uint32_t differs = 0;
                 for (int32_t i = 0; i < 32; ++i)
-                    single &= window[j + 1][i + 1] == firstId;
+                    differs |= static_cast<uint32_t>(window[j + 1][i + 1] ^ firstId);
+                single = differs == 0;
+            }
             if (single && (firstId == 0 || firstId == count)) {
                 // Border candidates all through: none has a province beside it.
                 for (int32_t k = 1; k < 33 && single; ++k)
