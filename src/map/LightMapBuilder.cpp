@@ -325,7 +325,8 @@ std::vector<uint8_t> MakeLightMapTable(const CProvinceIdRaster& raster, int32_t 
         const int32_t y = std::min(ty * 32 + j, height - 1) << level;
         std::vector<uint8_t>& row = shadeRows[static_cast<size_t>(j)];
         for (int32_t x = 0; x < width; ++x)
-            row[static_cast<size_t>(x)] = static_cast<uint8_t>(shadeOf ? std::clamp(shadeOf(x << level, y, context), 0, 63) : 0);
+            row[static_cast<size_t>(x)] =
+                static_cast<uint8_t>(shadeOf ? std::clamp(shadeOf(x << level, y, context), 0, 63) : 0);
     };
     auto isProvince = [count](int32_t id) { return id >= 1 && id < count; };
     for (int32_t ty = 0; ty < rows; ++ty) {
@@ -407,97 +408,98 @@ std::vector<uint8_t> MakeLightMapTable(const CProvinceIdRaster& raster, int32_t 
                     }
                 order.push_back(code);
             } else {
-            for (int32_t j = 0; j < 32; ++j)
-                for (int32_t i = 0; i < 32; ++i) {
-                    auto at = [&](int32_t di, int32_t dj) { return window[j + 1 + dj][i + 1 + di]; };
-                    const int32_t id = at(0, 0);
-                    border[j][i] = 0;
-                    // Pseudo ids never reach the table.
-                    codes[j][i] = isProvince(id) ? static_cast<uint32_t>(id) : 0;
-                    if (id != 0 && id != count)
-                        continue;
-                    // A border pixel touches two provinces: left, up, right, down.
-                    const int32_t around[4] = {at(-1, 0), at(0, -1), at(1, 0), at(0, 1)};
-                    int32_t base = 0, other = 0;
-                    for (int32_t n : around) {
-                        if (!isProvince(n))
-                            continue;
-                        if (base == 0)
-                            base = n;
-                        else if (n != base && other == 0)
-                            other = n;
-                    }
-                    if (other == 0)
-                        continue;
-                    const CProvince& b = ProvinceArray[base];
-                    int32_t k = -1;
-                    for (int32_t r = 0; r < b.GetNeighbourCount(); ++r)
-                        if (b.neighbours[static_cast<size_t>(r)].id == other) {
-                            k = r;
-                            break;
-                        }
-                    codes[j][i] = static_cast<uint32_t>(base);
-                    if (k < 0 || k > 15)
-                        continue;
-                    border[j][i] = 1;
-                }
-            // Border pixels name the slot of their base province; the slots of the bases come first.
-            auto slot = [&order](uint32_t c) {
-                for (size_t s = 0; s < order.size(); ++s)
-                    if (order[s] == c)
-                        return static_cast<int32_t>(s);
-                order.push_back(c);
-                return static_cast<int32_t>(order.size() - 1);
-            };
-            for (int32_t j = 0; j < 32; ++j)
-                for (int32_t i = 0; i < 32; ++i) {
-                    if (!border[j][i]) {
-                        slot(codes[j][i]);
-                        continue;
-                    }
-                    const uint32_t base = codes[j][i];
-                    const int32_t s = slot(base);
-                    // The other province, found again as above.
-                    int32_t other = 0;
-                    const int32_t around[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
-                    for (const auto& d : around) {
-                        const int32_t n = window[j + 1 + d[1]][i + 1 + d[0]];
-                        if (isProvince(n) && static_cast<uint32_t>(n) != base) {
-                            other = n;
-                            break;
-                        }
-                    }
-                    const CProvince& b = ProvinceArray[base];
-                    int32_t k = 0;
-                    while (k < b.GetNeighbourCount() && b.neighbours[static_cast<size_t>(k)].id != other)
-                        ++k;
-                    if (s + 4 > 63) {
+                for (int32_t j = 0; j < 32; ++j)
+                    for (int32_t i = 0; i < 32; ++i) {
+                        auto at = [&](int32_t di, int32_t dj) { return window[j + 1 + dj][i + 1 + di]; };
+                        const int32_t id = at(0, 0);
                         border[j][i] = 0;
-                        continue;
+                        // Pseudo ids never reach the table.
+                        codes[j][i] = isProvince(id) ? static_cast<uint32_t>(id) : 0;
+                        if (id != 0 && id != count)
+                            continue;
+                        // A border pixel touches two provinces: left, up, right, down.
+                        const int32_t around[4] = {at(-1, 0), at(0, -1), at(1, 0), at(0, 1)};
+                        int32_t base = 0, other = 0;
+                        for (int32_t n : around) {
+                            if (!isProvince(n))
+                                continue;
+                            if (base == 0)
+                                base = n;
+                            else if (n != base && other == 0)
+                                other = n;
+                        }
+                        if (other == 0)
+                            continue;
+                        const CProvince& b = ProvinceArray[base];
+                        int32_t k = -1;
+                        for (int32_t r = 0; r < b.GetNeighbourCount(); ++r)
+                            if (b.neighbours[static_cast<size_t>(r)].id == other) {
+                                k = r;
+                                break;
+                            }
+                        codes[j][i] = static_cast<uint32_t>(base);
+                        if (k < 0 || k > 15)
+                            continue;
+                        border[j][i] = 1;
                     }
-                    const uint32_t flag = base < static_cast<uint32_t>(other) ? 1u : 0u;
-                    codes[j][i] = kBorderCodeBit | (static_cast<uint32_t>(s + 4) << 8) | (static_cast<uint32_t>(k) << 1) | flag;
-                    slot(codes[j][i]);
-                }
-            if (order.size() > static_cast<size_t>(kTileSlots)) {
-                // More than a tile can name: the borders give way to their bases, and ids past the
-                // last slot to no province.
+                // Border pixels name the slot of their base province; the slots of the bases come first.
+                auto slot = [&order](uint32_t c) {
+                    for (size_t s = 0; s < order.size(); ++s)
+                        if (order[s] == c)
+                            return static_cast<int32_t>(s);
+                    order.push_back(c);
+                    return static_cast<int32_t>(order.size() - 1);
+                };
                 for (int32_t j = 0; j < 32; ++j)
-                    for (int32_t i = 0; i < 32; ++i)
-                        if (border[j][i]) {
-                            const uint32_t s = ((codes[j][i] >> 8) & 63u) - 4u;
-                            codes[j][i] = order[s];
+                    for (int32_t i = 0; i < 32; ++i) {
+                        if (!border[j][i]) {
+                            slot(codes[j][i]);
+                            continue;
+                        }
+                        const uint32_t base = codes[j][i];
+                        const int32_t s = slot(base);
+                        // The other province, found again as above.
+                        int32_t other = 0;
+                        const int32_t around[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+                        for (const auto& d : around) {
+                            const int32_t n = window[j + 1 + d[1]][i + 1 + d[0]];
+                            if (isProvince(n) && static_cast<uint32_t>(n) != base) {
+                                other = n;
+                                break;
+                            }
+                        }
+                        const CProvince& b = ProvinceArray[base];
+                        int32_t k = 0;
+                        while (k < b.GetNeighbourCount() && b.neighbours[static_cast<size_t>(k)].id != other)
+                            ++k;
+                        if (s + 4 > 63) {
                             border[j][i] = 0;
+                            continue;
                         }
-                order.clear();
-                slot(0);
-                for (int32_t j = 0; j < 32; ++j)
-                    for (int32_t i = 0; i < 32; ++i)
-                        if (slot(codes[j][i]) >= kTileSlots) {
-                            order.pop_back();
-                            codes[j][i] = 0;
-                        }
-            }
+                        const uint32_t flag = base < static_cast<uint32_t>(other) ? 1u : 0u;
+                        codes[j][i] = kBorderCodeBit | (static_cast<uint32_t>(s + 4) << 8) |
+                                      (static_cast<uint32_t>(k) << 1) | flag;
+                        slot(codes[j][i]);
+                    }
+                if (order.size() > static_cast<size_t>(kTileSlots)) {
+                    // More than a tile can name: the borders give way to their bases, and ids past the
+                    // last slot to no province.
+                    for (int32_t j = 0; j < 32; ++j)
+                        for (int32_t i = 0; i < 32; ++i)
+                            if (border[j][i]) {
+                                const uint32_t s = ((codes[j][i] >> 8) & 63u) - 4u;
+                                codes[j][i] = order[s];
+                                border[j][i] = 0;
+                            }
+                    order.clear();
+                    slot(0);
+                    for (int32_t j = 0; j < 32; ++j)
+                        for (int32_t i = 0; i < 32; ++i)
+                            if (slot(codes[j][i]) >= kTileSlots) {
+                                order.pop_back();
+                                codes[j][i] = 0;
+                            }
+                }
             }
             const std::string record = writer.Encode(codes, border, shades, order);
             auto found = shared.find(record);
