@@ -12,6 +12,7 @@
 #include "core/Log.h"
 #include "country/Country.h"
 #include "map/Adjacency.h"
+#include "map/MapTableBuilders.h"
 #include "map/MapTablesFixture.h"
 #include "map/MapTileDecoder.h"
 #include "map/Province.h"
@@ -234,6 +235,97 @@ TEST_F(LightMapTest, HandWrittenTiles)
     EXPECT_EQ(MapTileDecoder.GetIdAt(10, 10, 3), 0);
     EXPECT_EQ(MapTileDecoder.GetIdAt(300, 10, 3), 5);
     ProvinceArray[2].controller = ProvinceArray[5].controller = ProvinceArray[6].controller = nullptr;
+}
+
+// Shades that leave the 0..63 range on both sides and change every few pixels.
+int32_t RoughShade(int32_t x, int32_t y, void*) { return (x / 16 + y / 8 + (x * y) % 7) % 80 - 5; }
+
+// The tables built from a raster that has the corners the builder's shortcuts must get right,
+// against digests of the bytes the plain pixel-by-pixel builder made: rows whose runs do not rise
+// (read as ReadRow reads them), illegal and pseudo ids, ties in the blocks of zooms 1 to 3,
+// borders in the tile margins and across the date line, a tile naming more ids than it can.
+TEST_F(LightMapTest, BuiltTablesKeepTheirBytes)
+{
+    const int32_t count = 400;
+    CreateProvinceArray(count);
+    for (int32_t i = 1; i < count; ++i) {
+        if (i > 1)
+            ProvinceArray[i].AddNeighbour(i - 1);
+        if (i + 1 < count)
+            ProvinceArray[i].AddNeighbour(i + 1);
+    }
+    ProvinceArray[7].AddNeighbour(9);
+    ProvinceArray[9].AddNeighbour(7);
+    std::vector<std::vector<uint32_t>> rows(kMapPixelHeight);
+    // Across the date line: 7 | border 0 | 8, and 9 beyond a border of the count's id.
+    for (int32_t y = 96; y < 160; ++y)
+        rows[size_t(y)] = {MakeRun(0, 7), MakeRun(20 + y % 3, 0), MakeRun(21 + y % 3, 8), MakeRun(60, count),
+                           MakeRun(61, 9), MakeRun(29900, 9), MakeRun(29930, 0), MakeRun(29931, 7)};
+    // A tile of a thousand ids and border pixels between them.
+    for (int32_t y = 192; y < 232; ++y) {
+        std::vector<uint32_t>& row = rows[size_t(y)];
+        row.push_back(MakeRun(0, 3));
+        for (int32_t x = 316; x < 356; ++x)
+            row.push_back(MakeRun(x, x % 5 == 0 ? 0 : 1 + (y * 40 + x) % (count - 1)));
+        row.push_back(MakeRun(356, 3));
+    }
+    // Runs that fall back and repeat a start, and a start past the map's width.
+    for (int32_t y = 288; y < 304; ++y)
+        rows[size_t(y)] = {MakeRun(0, 5), MakeRun(10, 6), MakeRun(10, 7), MakeRun(5, 8), MakeRun(40, 0),
+                           MakeRun(41 + y % 4, 6), MakeRun(29960, 9)};
+    // Ids past the count's pseudo ids, negative ids, pseudo ids and the count itself.
+    for (int32_t y = 384; y < 416; ++y)
+        rows[size_t(y)] = {MakeRun(0, 0),         MakeRun(100, count + 5), MakeRun(120, -3),
+                           MakeRun(140, count + 2), MakeRun(160, count), MakeRun(170, 0),
+                           MakeRun(200 + y % 8, 11)};
+    // Two ids checkered, and three in stripes: ties in every block.
+    for (int32_t y = 512; y < 544; ++y) {
+        std::vector<uint32_t>& row = rows[size_t(y)];
+        row.push_back(MakeRun(0, 0));
+        for (int32_t x = 640; x < 704; ++x)
+            row.push_back(MakeRun(x, (x + y) % 2 ? 11 : 12));
+        for (int32_t x = 704; x < 768; ++x)
+            row.push_back(MakeRun(x, 20 + (x + y / 3) % 3));
+        row.push_back(MakeRun(768, 0));
+    }
+    CProvinceIdRaster raster;
+    raster.SetRows(rows);
+    CProvinceIdRaster empty;
+
+    struct Expected {
+        size_t size;
+        uint64_t digest;
+        int32_t illegalLines;
+    };
+    // The plain builder's tables of the raster with rough shades, then of the empty raster unshaded;
+    // the lines with an illegal id are said once for every read of them.
+    const Expected expected[2][kMapZoomLevels] = {
+        {{2189713, 0xcc0cbb23751f903aull, 34},
+         {747145, 0x551a9817dcd0b61cull, 17},
+         {284993, 0xf3d0fe2600f48b46ull, 9},
+         {112917, 0x742d93d670c61524ull, 4}},
+        {{1347850, 0xb96c02dda2a1ed7bull, 0},
+         {336970, 0xdac2c13e1b9e167bull, 0},
+         {84250, 0xd0e6b62f0d20cbbbull, 0},
+         {21070, 0x0413cd918fde89cbull, 0}},
+    };
+    for (int32_t which = 0; which < 2; ++which)
+        for (int32_t zoom = 0; zoom < kMapZoomLevels; ++zoom) {
+            testing::internal::CaptureStdout();
+            const std::vector<uint8_t> table =
+                which == 0 ? MakeLightMapTable(raster, count, zoom, RoughShade, nullptr)
+                           : MakeLightMapTable(empty, count, zoom, nullptr, nullptr);
+            const std::string said = testing::internal::GetCapturedStdout();
+            uint64_t digest = 14695981039346656037ull;
+            for (uint8_t b : table)
+                digest = (digest ^ b) * 1099511628211ull;
+            int32_t illegal = 0;
+            for (size_t at = said.find("Illegal ID!\n"); at != std::string::npos; at = said.find("Illegal ID!\n", at + 1))
+                ++illegal;
+            EXPECT_EQ(table.size(), expected[which][zoom].size) << which << " zoom " << zoom;
+            EXPECT_EQ(digest, expected[which][zoom].digest) << which << " zoom " << zoom;
+            EXPECT_EQ(illegal, expected[which][zoom].illegalLines) << which << " zoom " << zoom;
+        }
 }
 
 }  // namespace
