@@ -10,10 +10,7 @@ namespace {
 
 using MissionType = CAIMissionTypePrefs;
 
-struct MissionWeightKey {
-    const char* key;
-    float MissionType::*member;
-};
+using MissionWeightKey = aiprefs::MemberKey<MissionType, float>;
 const MissionWeightKey kMissionWeightKeys[] = {
     {"desiredratio", &MissionType::desiredratio},
     {"rangeweight", &MissionType::rangeweight},
@@ -33,10 +30,7 @@ const char* const kPlanKeys[MissionType::kPlanTypeCount] = {
     "logistical_strike", "runway_cratering", "strategic_bombardment", nullptr, "installation_strike",
     "naval_strike",   "port_strike", "convoy_air_raiding", "airborne_assault", "air_supply"};
 
-struct MarshalValueKey {
-    const char* key;
-    float CAIAirMarshalPrefs::*member;
-};
+using MarshalValueKey = aiprefs::MemberKey<CAIAirMarshalPrefs, float>;
 // In the writer's order.
 const MarshalValueKey kMarshalValueKeys[] = {
     {"icxdayscostfactor", &CAIAirMarshalPrefs::icxdayscostfactor},

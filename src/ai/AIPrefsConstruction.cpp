@@ -13,10 +13,7 @@ using Prefs = CAIConstructionPrefs;
 
 const char* const kSettingWords[] = {"yes", "no", "atwar", "not_atwar"};
 
-struct SettingKey {
-    const char* key;
-    int32_t Prefs::*member;
-};
+using SettingKey = aiprefs::MemberKey<Prefs, int32_t>;
 const SettingKey kSettingKeys[] = {
     {"AA_batteries", &Prefs::AA_batteries}, {"coastal_fort", &Prefs::coastal_fort},
     {"radar_station", &Prefs::radar_station}, {"air_base", &Prefs::air_base},
@@ -24,10 +21,7 @@ const SettingKey kSettingKeys[] = {
     {"rocket_test", &Prefs::rocket_test},   {"land_fort", &Prefs::land_fort},
 };
 
-struct NumberKey {
-    const char* key;
-    int32_t Prefs::*member;
-};
+using NumberKey = aiprefs::MemberKey<Prefs, int32_t>;
 const NumberKey kNumberKeys[] = {
     {"transports", &Prefs::transports},         {"escorts", &Prefs::escorts},
     {"max_AA_level", &Prefs::max_AA_level},     {"max_coastal_level", &Prefs::max_coastal_level},
@@ -37,10 +31,7 @@ const NumberKey kNumberKeys[] = {
     {"force_ic_until", &Prefs::force_ic_until}, {"ic_end_year", &Prefs::ic_end_year},
 };
 
-struct ProvinceListKey {
-    const char* key;
-    CLinkedList<int32_t> Prefs::*member;
-};
+using ProvinceListKey = aiprefs::MemberKey<Prefs, CLinkedList<int32_t>>;
 const ProvinceListKey kProvinceListKeys[] = {
     {"AA_provs", &Prefs::AA_provs},           {"coastal_fort_provs", &Prefs::coastal_fort_provs},
     {"radar_provs", &Prefs::radar_provs},     {"air_base_provs", &Prefs::air_base_provs},

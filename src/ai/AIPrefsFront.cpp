@@ -8,10 +8,7 @@
 
 namespace {
 
-struct FrontFloatKey {
-    const char* key;
-    float CAIFrontPrefs::*member;
-};
+using FrontFloatKey = aiprefs::MemberKey<CAIFrontPrefs, float>;
 
 // In the writer's order.
 const FrontFloatKey kFrontFloatKeys[] = {

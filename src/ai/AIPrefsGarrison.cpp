@@ -7,10 +7,7 @@
 
 namespace {
 
-struct GarrisonIntKey {
-    const char* key;
-    int32_t CAIGarrisonPrefs::*member;
-};
+using GarrisonIntKey = aiprefs::MemberKey<CAIGarrisonPrefs, int32_t>;
 
 // In the writer's order: beach before reserves.
 const GarrisonIntKey kGarrisonIntKeys[] = {
@@ -25,10 +22,7 @@ const GarrisonIntKey kGarrisonIntKeys[] = {
     {"home_peace_cap", &CAIGarrisonPrefs::home_peace_cap},
 };
 
-struct GarrisonFloatKey {
-    const char* key;
-    float CAIGarrisonPrefs::*member;
-};
+using GarrisonFloatKey = aiprefs::MemberKey<CAIGarrisonPrefs, float>;
 
 const GarrisonFloatKey kGarrisonFloatKeys[] = {
     {"key_point_prio_mult", &CAIGarrisonPrefs::key_point_prio_mult},

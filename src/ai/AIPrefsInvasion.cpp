@@ -5,10 +5,7 @@
 
 namespace {
 
-struct InvasionFloatKey {
-    const char* key;
-    float CAIInvasionPrefs::*member;
-};
+using InvasionFloatKey = aiprefs::MemberKey<CAIInvasionPrefs, float>;
 
 // In the writer's order.
 const InvasionFloatKey kInvasionFloatKeys[] = {

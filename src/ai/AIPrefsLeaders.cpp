@@ -4,10 +4,7 @@
 
 namespace {
 
-struct LeaderRatioKey {
-    const char* key;
-    float CAILeaderRatioPrefs::*member;
-};
+using LeaderRatioKey = aiprefs::MemberKey<CAILeaderRatioPrefs, float>;
 
 const LeaderRatioKey kLeaderRatioKeys[] = {
     {"land_field_marshal", &CAILeaderRatioPrefs::land_field_marshal},

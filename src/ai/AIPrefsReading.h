@@ -13,6 +13,13 @@ class CProvince;
 
 namespace aiprefs {
 
+/** A key of a section and the member it reads into and writes from. */
+template <typename Section, typename Value>
+struct MemberKey {
+    const char* key;
+    Value Section::*member;
+};
+
 /** The statement's key is this word, letter case ignored. */
 bool KeyIs(const ScriptToken& token, const char* word);
 inline bool KeyIs(const CStatementReader& reader, const char* word) { return KeyIs(reader.lhs, word); }

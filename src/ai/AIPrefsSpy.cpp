@@ -7,10 +7,7 @@
 
 namespace {
 
-struct SpyValueKey {
-    const char* key;
-    float CAISpyPrefsEntry::*member;
-};
+using SpyValueKey = aiprefs::MemberKey<CAISpyPrefsEntry, float>;
 
 // In the writer's order.
 const SpyValueKey kSpyValueKeys[] = {
