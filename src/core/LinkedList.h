@@ -219,3 +219,12 @@ private:
         count = 0;
     }
 };
+
+/** Deletes every element of a list that owns them, then empties it. */
+template <typename T>
+void DeleteElements(CLinkedList<T*>& list)
+{
+    for (CLinkedListNode<T*>* n = list.head; n; n = n->next)
+        delete n->value;
+    list.RemoveAll();
+}

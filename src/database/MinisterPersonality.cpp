@@ -426,9 +426,7 @@ void LoadMinisterPersonalities()
 void FreeMinisterPersonalities()
 {
     SetGenericPersonality(nullptr);
-    for (auto* n = GlobalData.personalities.head; n; n = n->next)
-        delete n->value;
-    GlobalData.personalities.RemoveAll();
+    DeleteElements(GlobalData.personalities);
 }
 
 MinisterPersonality* FindPersonalityById(int32_t number)

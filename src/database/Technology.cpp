@@ -495,16 +495,21 @@ CTechArea::~CTechArea()
 
 void CTechArea::Clear()
 {
-    for (auto* n = applications.head; n; n = n->next)
-        delete n->value;
-    applications.RemoveAll();
-    for (auto* n = labels.head; n; n = n->next)
-        delete n->value;
-    labels.RemoveAll();
-    for (auto* n = eventMarkers.head; n; n = n->next)
-        delete n->value;
-    eventMarkers.RemoveAll();
+    DeleteElements(applications);
+    DeleteElements(labels);
+    DeleteElements(eventMarkers);
 }
+
+namespace {
+// The list keeps the element even when its block reads badly.
+template <typename T>
+int32_t ReadAppended(CLinkedList<T*>& list, CStatementReader& reader)
+{
+    auto* element = new T;
+    list.AddTail(element);
+    return element->Read(reader);
+}
+}  // namespace
 
 int32_t CTechArea::LoadFromScript(CStatementReader& reader)
 {
@@ -528,20 +533,12 @@ int32_t CTechArea::LoadFromScript(CStatementReader& reader)
                     category = c;
             break;
         case kTechKeyLabel:
-            if (reader.rhs.kind == kTokenOpenBrace) {
-                auto* label = new CTechLabel;
-                labels.AddTail(label);
-                if (label->Read(reader) == -1)
-                    return -2;
-            }
+            if (reader.rhs.kind == kTokenOpenBrace && ReadAppended(labels, reader) == -1)
+                return -2;
             break;
         case kTechKeyEvent:
-            if (reader.rhs.kind == kTokenOpenBrace) {
-                auto* marker = new CTechEventMarker;
-                eventMarkers.AddTail(marker);
-                if (marker->Read(reader) == -1)
-                    return -2;
-            }
+            if (reader.rhs.kind == kTokenOpenBrace && ReadAppended(eventMarkers, reader) == -1)
+                return -2;
             break;
         case kTechKeyApplication:
             if (reader.rhs.kind == kTokenOpenBrace) {

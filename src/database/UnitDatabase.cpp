@@ -104,13 +104,6 @@ const char* TextOf(Record* const* records, int32_t count, int32_t type, char* Re
     return records[type]->*field;
 }
 
-template <class T>
-void FreeModels(CLinkedList<T*>& list)
-{
-    for (auto* n = list.head; n; n = n->next)
-        delete n->value;
-    list.RemoveAll();
-}
 
 }  // namespace
 
@@ -324,8 +317,8 @@ void ClearUnitDatabase()
         DivisionTypeRecords[t] = nullptr;
         delete BrigadeTypeRecords[t];
         BrigadeTypeRecords[t] = nullptr;
-        FreeModels(DivisionModels[t]);
-        FreeModels(BrigadeModels[t]);
+        DeleteElements(DivisionModels[t]);
+        DeleteElements(BrigadeModels[t]);
         DivisionBaseTypes[t] = DivisionTransmuteTypes[t] = AIProductionClasses[t] = 140;
         DivisionGfxPriorities[t] = 0;
         DivisionMilitaryValues[t] = 0.0f;

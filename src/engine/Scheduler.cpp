@@ -172,16 +172,10 @@ void CEventHeap::ForEach(EventFunction function) { Visit(root, function); }
 
 CScheduler::~CScheduler()
 {
-    for (auto* n = input.head; n; n = n->next)
-        delete n->value;
-    input.RemoveAll();
+    DeleteElements(input);
     // Events still held at exit are simply dropped with the process.
-    for (auto* n = queue.head; n; n = n->next)
-        delete n->value;
-    queue.RemoveAll();
-    for (auto* n = outgoing.head; n; n = n->next)
-        delete n->value;
-    outgoing.RemoveAll();
+    DeleteElements(queue);
+    DeleteElements(outgoing);
     while (count)
         delete TakeLast();
 }
@@ -237,9 +231,7 @@ void CScheduler::DeleteAll()
     }
     while (count)
         delete TakeLast();
-    for (auto* n = outgoing.head; n; n = n->next)
-        delete n->value;
-    outgoing.RemoveAll();
+    DeleteElements(outgoing);
 }
 
 void CScheduler::RunDue()
