@@ -61,7 +61,8 @@ CWeatherPattern::CWeatherPattern() { CDynamicReceiver::SetId(NewDynamicId()); }
 
 CWeatherPattern::CWeatherPattern(const CObjectId& id) { CDynamicReceiver::SetId(id); }
 
-CWeatherPattern::~CWeatherPattern() = default;
+// A pattern killed by an event addressed to it must not stay behind in the weather's list.
+CWeatherPattern::~CWeatherPattern() { WeatherPatterns.Remove(this); }
 
 int32_t CWeatherPattern::HandleEvent(CKVEvent* event)
 {

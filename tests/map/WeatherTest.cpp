@@ -296,3 +296,24 @@ TEST_F(WeatherTest, PatternMovesSpreadsAndLosesItsCentre)
 }
 
 }  // namespace
+
+namespace {
+
+// An event may kill a pattern by its id, as it kills any object: the weather's list must let it go.
+TEST_F(WeatherTest, AKilledPatternLeavesTheList)
+{
+    Make(4);
+    Link(1, 2);
+    Link(2, 3);
+    auto* killed = new CWeatherPattern;
+    auto* kept = new CWeatherPattern;
+    WeatherPatterns.AddTail(killed);
+    WeatherPatterns.AddTail(kept);
+    killed->provinces.AddTail(2);
+    delete killed;
+    ASSERT_EQ(WeatherPatterns.GetCount(), 1);
+    EXPECT_EQ(WeatherPatterns.head->value, kept);
+    UpdateWeather(7);
+}
+
+}  // namespace
