@@ -16,8 +16,7 @@ bool CDynamicReceiver::SetId(const CObjectId& objectId)
 {
     if (DynamicRegistry && DynamicRegistry->Find(objectId))
         ReportDuplicateId(objectId, true);
-    if (!id.IsNull() && id.kind != kKindUnregistered)
-        CDynamicReceiver::Unregister();
+    CDynamicReceiver::Unregister();
     id = objectId;
     if (DynamicRegistry)
         DynamicRegistry->Insert(this);
@@ -29,13 +28,15 @@ bool CDynamicReceiver::AssignNewId()
     return SetId(NewDynamicId());
 }
 
+// SetId files every id, a peer's null or unregistered kind included, so leaving goes by the
+// pointer whatever the id: a node left behind would point at a freed receiver.
 bool CDynamicReceiver::Unregister()
 {
-    if (!DynamicRegistry || id.IsNull() || id.kind == kKindUnregistered)
+    if (!DynamicRegistry)
         return false;
-    DynamicRegistry->Remove(this);
+    const bool removed = DynamicRegistry->Remove(this);
     id = kNullId;
-    return true;
+    return removed;
 }
 
 int32_t CDynamicReceiver::HandleEvent(CKVEvent* event)

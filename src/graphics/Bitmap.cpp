@@ -94,7 +94,8 @@ bool CBitmap::Load(const char* path)
     if (info.bit_count == 1)
         rowPitch /= 8;
     int64_t rows = info.height > 0 ? info.height : 0;
-    if (rows * rowPitch > kMaxBitmapBytes)
+    // Each factor is bounded first so the product cannot overflow.
+    if (rowPitch > kMaxBitmapBytes || rows > kMaxBitmapBytes || rows * rowPitch > kMaxBitmapBytes)
         return false;
     width = info.width;
     height = info.height;

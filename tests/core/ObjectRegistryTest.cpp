@@ -136,6 +136,17 @@ TEST_F(ObjectRegistryTest, DynamicReceiversRegisterAndLeave)
     CDynamicReceiver odd(CObjectId(3, 1));
     EXPECT_EQ(FindDynamicObject(CObjectId(3, 1)), &odd);
 
+    // A peer may name the unregistered kind or the null id: such a receiver leaves too when it goes.
+    for (const CObjectId& named : {CObjectId(kKindUnregistered, 4), kNullId}) {
+        auto stray = std::make_unique<CDynamicReceiver>();
+        stray->AssignNewId();
+        stray->SetId(named);
+        EXPECT_EQ(FindDynamicObject(named), stray.get());
+        stray.reset();
+        EXPECT_EQ(FindDynamicObject(named), nullptr);
+    }
+    EXPECT_EQ(DynamicRegistry->GetCount(), 1u);
+
     // Receivers that outlive the registries keep their ids and leave quietly.
     CDynamicReceiver survivor(CObjectId(4712, 77));
     CRegisteredReceiver agent(CObjectId(4712, 78));

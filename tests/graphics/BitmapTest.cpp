@@ -71,6 +71,11 @@ TEST_F(ScreenTest, BitmapFilesAreReadExactlyAndUntrustedOnesStayInBounds)
     huge.width = 100000;
     huge.height = 100000;
 
+    BmpLayout vast = used0;  // its row size times its height overflows 64 bits
+    vast.bits = 65000;
+    vast.width = 1 << 24;
+    vast.height = 0x7FFFFFFF;
+
     BmpLayout zero = used0;
     zero.width = 0;
 
@@ -84,6 +89,7 @@ TEST_F(ScreenTest, BitmapFilesAreReadExactlyAndUntrustedOnesStayInBounds)
         {"colours used 0", used0, true, 8, 2, 8, 8, {{0, Bytes({5, 5, 5, 5, 5, 5, 5, 5})}}},
         {"negative height reads no rows", negative, true, 8, -2, 8, 8, {}},
         {"100000 x 100000 refused", huge, false, 0, 0, 8, 0, {}},
+        {"65000 bits, 2^24 x 2^31 - 1 refused", vast, false, 0, 0, 8, 0, {}},
         {"width 0 allocates nothing", zero, false, 0, 0, 8, 0, {}},
     };
     for (const Case& c : cases) {
