@@ -3,8 +3,6 @@
 
 #include "core/Log.h"
 
-#include <algorithm>
-
 CScriptNode* CCountry::WriteUpgradeTemplates() { return nullptr; }
 CScriptNode* CCountry::WriteUnitModels() { return nullptr; }
 CScriptNode* CCountry::WriteDivisionModelList() { return nullptr; }
@@ -139,7 +137,6 @@ int32_t CCountry::OnTimerDay(CKVEvent*)
     ComputeIC();
     ComputeTransportCapacity();
     ConsumeICResources(float(GetIC()) * consumer);
-    dissent = std::clamp(dissent + GetDailyDissentChange(), 0.0f, 100.0f);
     daily_supplies_expense = GetDailyExpense(kResourceSupplies);
     return 0;
 }

@@ -366,8 +366,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_REVEAL_LEADER_LOYALTY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 346
     {"_CKVEVT_REVEAL_MINISTER_LOYALTY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 347
     {"_CKVEVT_ADD_BUILDING_", 26, 0, 0, Y, 348, nullptr, 0, A, 0},  // 348
-    {"_CKVEVT_SUPPLIES_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, H, 0},  // 349
-    {"_CKVEVT_OIL_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, H, 0},  // 350
+    {"_CKVEVT_SUPPLIES_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, EventSender::Addressee, 0},  // 349
+    {"_CKVEVT_OIL_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, EventSender::Addressee, 0},  // 350
     {"_CKVEVT_ENERGY_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, H, 0},  // 351
     {"_CKVEVT_METAL_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, H, 0},  // 352
     {"_CKVEVT_RARE_MATERIALS_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, H, 0},  // 353

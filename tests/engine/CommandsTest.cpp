@@ -805,6 +805,11 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
         for (const CHeard& m : sent) {
             SCOPED_TRACE(m.Type());
             seen.insert(m.Type());
+            // The offer waits are the host's to set: a client must not shorten its own.
+            if (m.Type() == _CKVEVT_SET_SEND_DATE_) {
+                EXPECT_FALSE(HostTakes(m.data, 1));
+                continue;
+            }
             EXPECT_TRUE(HostTakes(m.data, 1));
             EXPECT_FALSE(HostTakes(m.data, 2));
             EXPECT_FALSE(HostTakes(m.data, -1));
