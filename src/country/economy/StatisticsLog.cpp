@@ -38,14 +38,21 @@ public:
     void Add(const char* format, ...) QV_PRINTF(2, 3)
     {
         const locale_t previous = c_locale_ ? uselocale(c_locale_) : locale_t(0);
-        char buffer[1024];
-        va_list args;
+        va_list args, again;
         va_start(args, format);
-        std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_copy(again, args);
+        // A name given by an event may be long: the text is sized to it.
+        const int needed = std::vsnprintf(nullptr, 0, format, args);
+        if (needed > 0) {
+            const size_t used = text.size();
+            text.resize(used + size_t(needed) + 1);
+            std::vsnprintf(&text[used], size_t(needed) + 1, format, again);
+            text.resize(used + size_t(needed));
+        }
+        va_end(again);
         va_end(args);
         if (previous)
             uselocale(previous);
-        text += buffer;
     }
     std::string text;
 
@@ -79,7 +86,7 @@ void OilSuppliesRow(CLogText& out, const char* label, float oil, float supplies)
     out.Add("%s;;;;%.02f;%.02f;;\n", label, double(oil), double(supplies));
 }
 
-int32_t DayNumber(const CGameDate& d) { return (int32_t(d.year) * 12 + d.month) * 30 + d.day; }
+int32_t LogDayNumber(const CGameDate& d) { return (int32_t(d.year) * 12 + d.month) * 30 + d.day; }
 
 }  // namespace
 
@@ -119,7 +126,7 @@ void CCountry::DailyEconomicUpdate()
         return;
     }
     const CGameDate* now = GetCurrentGameDate();
-    if (period > 0 && now && DayNumber(*now) % period == 0)
+    if (period > 0 && now && LogDayNumber(*now) % period == 0)
         WriteStatisticsLog();
 }
 
