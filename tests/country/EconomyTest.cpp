@@ -240,7 +240,6 @@ TEST_F(EconomyTest, IndustrialAndTransportCapacity)
     EXPECT_EQ(a->GetConsumerGoodsDemand(), 0.01f);
     GlobalData.misc.economy[6] = 0.0f;
     a->policy->effects[8] = 0.0f;
-    ValidationSwitch = true;
     const float change = a->GetDissentChangeForShare(0.5f);
     EXPECT_TRUE(std::isfinite(change));
     EXPECT_EQ(change, -(0.5f - 0.01f));

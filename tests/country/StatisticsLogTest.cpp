@@ -11,6 +11,7 @@
 #include "CountryFixture.h"
 #include "core/LogClock.h"
 #include "country/CountryPictures.h"
+#include "database/DomesticPolicy.h"
 #include "database/UnitDatabase.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
@@ -191,6 +192,24 @@ TEST_F(StatisticsLogTest, TheDailyCadenceOfTheLog)
     EXPECT_FALSE(Log().empty());
     delete GameTimer;
     GameTimer = nullptr;
+}
+
+TEST_F(StatisticsLogTest, AZeroDivisorFromDataCountsAsOneAndIsReportedOnce)
+{
+    CCountry* c = Make(1);
+    ASSERT_NE(c, nullptr);
+    GlobalData.misc.economy[2] = 0.0f;
+    c->policy->effects[7] = 1.0f;
+    ValidationSwitch = true;
+    EXPECT_EQ(c->GetConsumerGoodsDemand(), 0.2f);
+    EXPECT_EQ(c->GetConsumerGoodsDemand(), 0.2f);
+    detail::ResetLogState();
+    const std::string log = qvtest::ReadFile("savedebug.txt");
+    const std::string line = "\tERROR : economy 2 (consumer goods demand) is 0; 1 is used in its place.\n";
+    const size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos);
+    EXPECT_EQ(ExternalErrorCount, 1);
 }
 
 TEST_F(StatisticsLogTest, ShieldFlagAndNameEvents)

@@ -45,8 +45,8 @@ float DataDivisor(float value, bool& reported, const char* what)
     if (!reported && ValidationSwitch) {
         LogDebug("\tERROR : %s is 0; 1 is used in its place.\n", what);
         ++ExternalErrorCount;
+        reported = true;
     }
-    reported = true;
     return 1.0f;
 }
 
@@ -270,7 +270,8 @@ float CCountry::GetDissentChangeForShare(float share) const
         const float need = StartupPeriodFlag ? supplies_need : daily_supplies_expense;
         if (stockpile[kResourceSupplies] + in + made < need) {
             const float full = icf * (1.0f - demand) * economy[1] * factors;
-            if (in + made < full)
+            // Without IC there is no full output to measure the shortfall by.
+            if (in + made < full && full > 0.0f)
                 d -= std::min((1.0f - made / full) * 0.5f, economy[82]);
         }
     }
