@@ -81,7 +81,7 @@ CCountry::CCountry()
 
     policy = new CDomesticPolicy(this);
     diplomacy = new CDiplomacy(0);
-    shield_pictures = new CSpritePair;
+    InitShieldImages();
     counter_palette = GetPalette("counter.bmp");
 
     // Per resource: may export, wants imports; no stockpile flags.
@@ -161,8 +161,7 @@ CCountry::~CCountry()
     leader_table = nullptr;
     delete diplomacy;
     diplomacy = nullptr;
-    delete shield_pictures;
-    shield_pictures = nullptr;
+    FreeShieldImages();
 
     // Leaders held for this country go to the countries they serve now.
     for (int32_t i = 0; i < kCountryTableSize; ++i) {

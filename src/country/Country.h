@@ -93,8 +93,9 @@ public:
     virtual void OnUnitReassigned(CUnit* unit) { (void)unit; }
     /** After the map was recoloured. */
     virtual void OnMapRefreshed() {}
-    /** Run at midnight and at game start. */
-    virtual void DailyEconomicUpdate() {}
+    /** Run at midnight and at game start: the daily trade management, which writes the country log
+     *  every `mod` 1 days. */
+    virtual void DailyEconomicUpdate();
     virtual void RecomputeMinisterModifiers() {}
     /** Country 343's game-start hook. */
     virtual void OnGameStart() {}
@@ -528,25 +529,29 @@ public:
     /** Every empty position takes the first available minister meant for it. */
     void FillVacantMinisters(uint32_t value);
 
-    // Trade passes of the global game data.
-    /** The daily goods tallies, six goods each. */
-    enum Tally {
-        kTallyTradeOut, kTallyTradeIn, kTallyFromPuppets, kTallyTradedVolume, kTallyFurther1, kTallyFurther2,
-        kTallyConvoyedFromPuppets, kTallyCount
+    // The day's balance lines (six goods each, by resource index) and the stocks' rules.
+    enum BalanceLine {
+        kLineProduction, kLineConvoyIn, kLineConvoyOut, kLineTradeOut, kLineTradeIn, kLineConverted,
+        kLineFromPuppets, kLineToMaster, kLineFullICNeed, kLineStockpileLimit, kLineOverLimitLoss,
+        kLinePuppetToDepots, kLineConvoyedFromPuppets, kLineDesiredStockpile, kLineCriticalStockpile,
+        kBalanceLineCount
     };
-    /** Unclamped: the trade passes move goods both ways. */
-    void AddToStockpile(int good, float amount)
+    /** 0 outside the lines or the goods. */
+    float GetLine(int32_t line, int32_t good) const
     {
-        if (good >= 0 && good < kResourceCount)
-            stockpile[good] += amount;
+        return line >= 0 && line < kBalanceLineCount && good >= 0 && good < kResourceCount ? balance[line][good] : 0.0f;
     }
-    void SetGoodsTally(int tally, int good, float value)
+    void SetLine(int32_t line, int32_t good, float value)
     {
-        if (tally >= 0 && tally < kTallyCount && good >= 0 && good < kResourceCount)
-            goodsTally[tally][good] = value;
+        if (line >= 0 && line < kBalanceLineCount && good >= 0 && good < kResourceCount)
+            balance[line][good] = value;
     }
+    float balance[kBalanceLineCount][kResourceCount] = {};
+    /** What trade agreements moved today, whole units; kept beside the lines. */
+    float traded_volume[kResourceCount] = {};
+    /** Money by the money rule, the other goods floored at 0; an index past the goods does nothing. */
+    void AddToStockpile(int32_t good, float amount);
     float tradeValue[kCountryTableSize] = {};  // toward each other country
-    float goodsTally[kTallyCount][kResourceCount] = {};
     CLinkedList<CTreaty*> tradeAgreements;
     float politicsValue = 0.0f;  // compared with ai position 20 by the puppet rule
     float victory_points = 0.0f;
@@ -605,8 +610,11 @@ public:
     CSpritePair* shield_pictures = nullptr;
     CLinkedList<uint32_t> enemies;
     CLinkedList<uint32_t> allies;
+    /** From when the next diplomatic offer to each country may go. */
     CGameDate diplomatic_dates[kCountryTableSize] = {};
+    /** The next espionage date against each country (its own id: the spies at home). */
     CGameDate country_dates[kCountryTableSize] = {};
+    /** From when the next trade offer to each country may go. */
     CGameDate trade_dates[kCountryTableSize] = {};
     CGameDate war_dates[kCountryTableSize] = {};
     CGameDate tick_date{};
@@ -654,13 +662,19 @@ public:
     float consumer = 0.4f, production = 0.2f, supply = 0.4f, reinforcement = 0.0f, upgrading = 0.0f;
     uint32_t revoltrisk = 0;
     CGameDate revoltriskdate{};
-    uint32_t ic = 0;
+    int32_t ic = 0;
+    enum ICBreakdown {
+        kICMinister, kICDissent, kICPolicy, kICResource, kICTechnology, kICDifficulty, kICPeacetime, kICWartime,
+        kICFree, kICPuppet
+    };
     float ic_breakdown[10] = {};
     float money_on_tech = 0.0f;
     float base_ic = 0.0f;
     float resource_income[4] = {};
     int32_t transport_capacity = 0, transport_load = 0;
     float extra_tc = 0.0f;
+    /** The transport load's parts. */
+    enum TransportLoadPart { kLoadUnits, kLoadOccupied, kLoadUndeployed, kLoadPartisans, kLoadBases, kLoadDevelopments };
     float tc_breakdown[6] = {};
     /** The first three: energy, rare materials and metal used by industry today. */
     float daily_expense[10] = {};
@@ -674,7 +688,7 @@ public:
     CLinkedList<CConvoy*> convoys;
     /** Owned. */
     CLinkedList<CDevelopment*> production_queue;
-    float desired_correction[6] = {}, desired_stockpile[6] = {}, critical_stockpile[6] = {}, resource_value[6] = {};
+    float desired_correction[6] = {}, resource_value[6] = {};
     uint8_t trade_panic[6] = {};
     uint8_t trade_panic_any = 0;
     uint8_t export_allowed[6] = {1, 1, 1, 1, 1, 1};
@@ -795,7 +809,8 @@ public:
     void AddMetal(float amount) { AddToStock(kResourceMetal, amount); }
     void AddRareMaterials(float amount) { AddToStock(kResourceRareMaterials, amount); }
     void AddSupplies(float amount) { AddToStock(kResourceSupplies, amount); }
-    void AddMoney(float amount) { AddToStock(kResourceMoney, amount); }
+    /** Floored at 0 only for a computer-led country (controller kind 0, alike on every machine). */
+    void AddMoney(float amount);
 
     float stockpile[kResourceCount] = {};
     /** Below the lower mark a resource is short; between the marks it is low. */
@@ -805,11 +820,6 @@ public:
     /** Of the units supplied from the home area. */
     float home_daily_supplies_use = 0.0f;
     float home_daily_oil_use = 0.0f;
-    /** Per-resource convoy tallies, cleared every hour before the convoys run. */
-    float convoys_in[kResourceCount] = {};
-    float convoys_out[kResourceCount] = {};
-    float convoyed_from_puppets[kResourceCount] = {};
-    float sent_to_master[kResourceCount] = {};
     /** Set by the hourly handler while the tribute switch is on. */
     float hourly_surplus[kResourceCount] = {};
     float war_factor = 1.0f;
@@ -821,6 +831,79 @@ public:
     float escort_pool = 0.0f;
     /** Raised by the anti-air batteries events. */
     float anti_air_batteries = 0.0f;
+
+    // --- The daily economy: balance queries, IC and TC, gathering, the statistics log. ---
+    /** The goods' index past 5 gives the common part only (or 0 for the income). */
+    float GetDailyIncome(int32_t good) const;
+    float GetDailyExpense(int32_t good) const;
+    float GetDailyNet(int32_t good) const { return GetDailyIncome(good) - GetDailyExpense(good); }
+    float GetSuppliesExpenseForecast() const;
+    /** 0 while the money stock is 0 or less. */
+    float GetSpyUpkeep() const;
+    /** What the stocks can feed: max(0, min(energy / 2, metal, 2 x rare materials)). */
+    float GetFeedableIC() const;
+    void ComputeIC();
+    float GetSuppliesFromIC(float share, bool apply);
+    float GetConsumerGoodsOutput(float share) const;
+    /** The share of IC consumer goods need, within 0.01..0.9. */
+    float GetConsumerGoodsDemand() const;
+    float GetDailyManpowerGrowth() const;
+    float GetDailyDissentChange() const;
+    float GetDissentChangeForShare(float share) const;
+    void ComputeTransportCapacity();
+    /** The first economy step of the day. */
+    void GatherResources();
+    bool WantsMoreHomeSpies() const;
+    /** Appends the country's block to the country log, whatever the cadence. */
+    void WriteStatisticsLog();
+    void InitShieldImages();
+    void FreeShieldImages();
+    void LoadShieldImage(uint32_t countryId);
+    /** The capital as stored, whoever controls it. */
+    int32_t GetCapitalId() const { return capital; }
+    CLinkedList<CDevelopment*>* GetProductionQueue() { return &production_queue; }
+    CLinkedList<CTradeRefusal*>* GetPartnerCounters() { return &trade_refusals; }
+    CUnitList* GetUnitList() { return &units; }
+    /** A good past 5 reads 0 and writes nothing. */
+    void SetTradeValue(uint32_t good, float value)
+    {
+        if (good < uint32_t(kResourceCount))
+            resource_value[good] = value;
+    }
+    float GetTradeValue(uint32_t good) const { return good < uint32_t(kResourceCount) ? resource_value[good] : 0.0f; }
+    int8_t IsExportAllowed(uint32_t good) const { return good < 6u ? int8_t(export_allowed[good]) : int8_t(0); }
+    int8_t IsImportAllowed(uint32_t good) const { return good < 6u ? int8_t(import_wanted[good]) : int8_t(0); }
+    float GetTradeEfficiency(uint32_t countryId) const
+    {
+        return countryId < uint32_t(kCountryTableSize) ? tradeValue[countryId] : 0.0f;
+    }
+
+    /** Oil, metal, energy, rare materials, supplies, money, manpower, as gathering found them. */
+    float previous_stocks[7] = {};
+    /** Oil, metal, energy and rare materials the controlled provinces produced today. */
+    float province_output_totals[4] = {};
+    /** The units' consumption sums of the day for oil (0) and supplies (1). */
+    enum UnitConsumption { kUsedByOwnTroops, kUsedByAlliedTroops, kDrawnFromHome, kDrawnFromDepots, kConsumptionKinds };
+    float unit_consumption[2][kConsumptionKinds] = {};
+    float oil_usage = 0.0f, supplies_usage = 0.0f, oil_allied_usage = 0.0f, supplies_allied_usage = 0.0f;
+    float oil_need = 0.0f, supplies_need = 0.0f;
+    /** The largest daily needs the supply code has seen. */
+    float max_daily_oil_need = 0.0f, max_daily_supplies_need = 0.0f;
+    uint8_t spies_paid = 0;
+    /** The sum of the provinces' industry after their unrest, before the country's factors. */
+    float province_ic_sum = 0.0f;
+    /** The IC factors, and the ones of supplies, consumer goods, dissent, manpower and TC. */
+    float minister_ic_factor = 1.0f, noncore_ic_modifier = 0.0f;
+    float supplies_factors[2] = {1.0f, 1.0f};
+    float consumer_goods_factors[2] = {1.0f, 1.0f};
+    float consumer_goods_demand_factor = 1.0f;
+    float dissent_sensitivity = 1.0f;
+    float manpower_all_factor = 1.0f, manpower_noncore_factor = 0.0f, manpower_final_factor = 1.0f;
+    float tc_minister_factor = 1.0f;
+    /** The daily reinforcement and upgrade accounting the log prints. */
+    float reinforce_ic_need = 0.0f, reinforce_manpower_need = 0.0f, reinforce_manpower_used = 0.0f,
+          upgrade_ic_need = 0.0f;
+    int32_t upgrade_divisions = 0, upgrade_brigades = 0;
 
     // --- Event dispatch and the monthly and yearly passes. ---
     virtual int32_t OnSpyEvent456(CKVEvent* event);
@@ -845,6 +928,9 @@ public:
 
 private:
     void BuildTypeModifierRecords();
+    /** Gathering's depot consolidation and a puppet's transfers to its master. */
+    void ConsolidateDepots(const CGraphNode* capitalNode);
+    void TransferToMaster();
     void AddToStock(int32_t resource, float amount)
     {
         stockpile[resource] += amount;
@@ -852,3 +938,7 @@ private:
             stockpile[resource] = 0.0f;
     }
 };
+
+/** 0 for an empty slot; else the pool truncated plus the ships of every convoy of the country. */
+int32_t GetTotalTransports(uint32_t countryId);
+int32_t GetTotalEscorts(uint32_t countryId);

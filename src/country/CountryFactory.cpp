@@ -46,8 +46,7 @@ void CreateCountryObject(uint32_t countryId)
     country->LoadCounterImages(GetCountryTag(countryId));
     country->SetName(GetCountryName(static_cast<int32_t>(countryId)));
     country->SetId(CObjectId(kKindCountry, countryId));
-    country->shield_pictures->first.Load(GetCountryShieldFile(countryId), "shield palette.bmp", 4);
-    country->shield_pictures->first.current_frame = 0;
+    country->LoadShieldImage(countryId);
     country->diplomacy->SetOwner(countryId);
     country->diplomacy->puppet_master = 0;
     country->OnControllerAttached();

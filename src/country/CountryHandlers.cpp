@@ -36,12 +36,6 @@ int32_t CCountry::ReadMinPositioning(CStatementReader&) { return -2; }
 CScriptNode* CCountry::WriteStrengthCaps() { return nullptr; }
 int32_t CCountry::ReadStrengthCaps(CStatementReader&) { return -2; }
 int32_t CCountry::OnTickProgress(CKVEvent*) { return 0; }
-int32_t CCountry::OnSetStockpile(int32_t, uint8_t) { return 0; }
-int32_t CCountry::OnSetExport(int32_t, uint8_t) { return 0; }
-int32_t CCountry::OnSetImport(int32_t, uint8_t) { return 0; }
-int32_t CCountry::OnAutoTradeReset() { return 0; }
-int32_t CCountry::OnFlagNameExt(CKVEvent*) { return 0; }
-int32_t CCountry::OnChangeCountryName(CKVEvent*) { return 0; }
 int32_t CCountry::OnSetGodMode(CKVEvent*) { return 0; }
 int32_t CCountry::OnCountryBroken(CKVEvent*) { return 0; }
 int32_t CCountry::OnPrioUnit(CKVEvent*) { return 0; }
@@ -134,10 +128,16 @@ int32_t CCountry::OnTransferAllArmies(CKVEvent*) { return 0; }
 int32_t CCountry::OnTransferAllLeaders(CKVEvent*) { return 0; }
 int32_t CCountry::OnTransferOneLeader(CKVEvent*) { return 0; }
 int32_t CCountry::OnTimerTickLoop(CKVEvent*) { return 0; }
-// The rest of the day's work comes with the country's daily update.
+// The day's economy in its order; the rest of the daily pass comes with the country's passes.
 int32_t CCountry::OnTimerDay(CKVEvent*)
 {
+    daily_expense[0] = daily_expense[1] = daily_expense[2] = 0.0f;
     UpdateTradeRouteFactors();
+    GatherResources();
+    ComputeIC();
+    ComputeTransportCapacity();
+    ConsumeICResources(float(GetIC()) * consumer);
+    daily_supplies_expense = GetDailyExpense(kResourceSupplies);
     return 0;
 }
 int32_t CCountry::OnTimerHour(CKVEvent*) { return 0; }
@@ -162,8 +162,6 @@ int32_t CCountry::OnCancelDevelopment(CKVEvent*) { return 0; }
 int32_t CCountry::OnCancelProject(CKVEvent*) { return 0; }
 int32_t CCountry::ReservedHandlerA(CKVEvent*) { return 3; }
 int32_t CCountry::OnCreateCountry(CKVEvent*) { return 0; }
-int32_t CCountry::OnSetSendDate(CKVEvent*) { return 0; }
-int32_t CCountry::OnSetSendTradeDate(CKVEvent*) { return 0; }
 int32_t CCountry::OnSwitchAllegiance(CKVEvent*) { return 0; }
 int32_t CCountry::OnCancelConstruction(CKVEvent*) { return 0; }
 int32_t CCountry::OnAddCore(CKVEvent*) { return 0; }
@@ -220,13 +218,10 @@ int32_t CCountry::OnDoubleNukeProd(CKVEvent*) { return 0; }
 int32_t CCountry::OnTransferDivision(CKVEvent*) { return 0; }
 int32_t CCountry::OnPortTakeover(CKVEvent*) { return 0; }
 int32_t CCountry::OnAddBuilding(CKVEvent*) { return 0; }
-int32_t CCountry::OnChangeResourceStock(CKVEvent*) { return 0; }
 int32_t CCountry::OnProvinceKeypoints(CKVEvent*) { return 0; }
 int32_t CCountry::OnPeace(CKVEvent*) { return 0; }
 int32_t CCountry::OnAccess(CKVEvent*) { return 0; }
-int32_t CCountry::OnConvoyPool(CKVEvent*) { return 0; }
 int32_t CCountry::OnCombatEventChance(CKVEvent*) { return 0; }
-int32_t CCountry::OnExtraTc(CKVEvent*) { return 0; }
 int32_t CCountry::OnAddTransports(CKVEvent*) { return 0; }
 int32_t CCountry::OnAddEscorts(CKVEvent*) { return 0; }
 int32_t CCountry::OnAllowConvoyEscorts(CKVEvent*) { return 0; }
@@ -238,13 +233,10 @@ int32_t CCountry::OnMinPositioning(CKVEvent*) { return 0; }
 int32_t CCountry::OnScrapBrigadeModel(CKVEvent*) { return 0; }
 int32_t CCountry::OnScrapDivisionModel(CKVEvent*) { return 0; }
 int32_t CCountry::OnAllowBuilding(CKVEvent*) { return 0; }
-int32_t CCountry::OnBuildingProdMod(CKVEvent*) { return 0; }
-int32_t CCountry::OnConvoyProdMod(CKVEvent*) { return 0; }
 int32_t CCountry::OnManpowerMod(CKVEvent*) { return 0; }
 int32_t CCountry::OnActivateTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnGasAttack(CKVEvent*) { return 0; }
 int32_t CCountry::OnGasProtection(CKVEvent*) { return 0; }
-int32_t CCountry::OnAddProvResource(CKVEvent*) { return 0; }
 int32_t CCountry::OnStartOffensive(CKVEvent*) { return 0; }
 int32_t CCountry::OnSpyEvent450(CKVEvent*) { return 0; }
 int32_t CCountry::OnSpyEvent451(CKVEvent*) { return 0; }

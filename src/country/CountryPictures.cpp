@@ -102,7 +102,7 @@ uint32_t GetCountryColor(uint32_t countryId)
 
 bool CCountry::SetFlagSuffix(const char* suffix)
 {
-    if (!suffix || !IsPlainNamePart(suffix))
+    if (!IsFlagSuffixText(suffix))
         return false;
     std::memset(flag_ext, 0, sizeof flag_ext);
     std::strncpy(flag_ext, suffix, sizeof flag_ext - 1);

@@ -6,6 +6,11 @@
 /** Longest flag suffix or name prefix that goes into a picture's file name. */
 inline constexpr size_t kMaxNamePart = 64;
 
+/** Longest flag suffix: it travels in a 64-byte event text. */
+inline constexpr size_t kMaxFlagSuffix = 63;
+/** Empty, or at most 63 of A-Z a-z 0-9 _ -: a flag suffix enters picture paths. */
+bool IsFlagSuffixText(const char* text);
+
 /** A part of a file name: no separators, no drive colon, no "..", no control characters, bounded. */
 bool IsPlainNamePart(const char* text, size_t maxLength = kMaxNamePart);
 

@@ -390,6 +390,9 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
         } else if (key == QV_KW("nationalprovinces") || key == QV_KW("claimedprovinces")) {
             if (ValueIsBlock(reader) && !ReadPlainProvinceList(this, reader, key == QV_KW("nationalprovinces")))
                 return -2;
+        } else if (key == QV_KW("puppet")) {
+            if (diplomacy)
+                diplomacy->puppet_master = GetCountryIdByTag(reader.rhs.text);
         } else if (key == QV_KW("diplomacy")) {
             if (ValueIsBlock(reader) && diplomacy)
                 diplomacy->Read(reader);
@@ -483,5 +486,7 @@ CScriptNode* CCountry::Write()
     AddNodePair(b, QV_KW("claimedprovinces"), ProvinceListNode(claimed_provinces));
     if (diplomacy)
         AddNodePair(b, QV_KW("diplomacy"), diplomacy->Write());
+    if (diplomacy && diplomacy->GetMasterId() != 0)
+        AddCountryPair(b, QV_KW("puppet"), diplomacy->GetMasterId());
     return b;
 }

@@ -171,9 +171,13 @@ void CGlobalData::OnDay()
 {
     for (uint32_t c = 0; c < static_cast<uint32_t>(kCountryTableSize); ++c)
         if (CCountry* country = GetCountry(c))
-            for (int t = 0; t < CCountry::kTallyCount; ++t)
-                for (int good = 0; good < 6; ++good)
-                    country->SetGoodsTally(t, good, 0.0f);
+            for (int good = 0; good < 6; ++good) {
+                for (int line : {CCountry::kLineTradeOut, CCountry::kLineTradeIn, CCountry::kLineFromPuppets,
+                                 CCountry::kLineToMaster, CCountry::kLinePuppetToDepots,
+                                 CCountry::kLineConvoyedFromPuppets})
+                    country->SetLine(line, good, 0.0f);
+                country->traded_volume[good] = 0.0f;
+            }
     RebuildTreatyFlags();
     ExecuteTradeAgreements();
     for (int32_t p = 0; p < ProvinceCount && ProvinceArray; ++p)
@@ -289,18 +293,18 @@ void CGlobalData::ExecuteTradeAgreements()
                 const float magnitude = -amount;
                 a->AddToStockpile(good, amount);
                 b->AddToStockpile(good, magnitude * factor);
-                a->goodsTally[CCountry::kTallyTradedVolume][good] += static_cast<float>(MiscTruncate(magnitude));
+                a->traded_volume[good] += static_cast<float>(MiscTruncate(magnitude));
                 if (!inNotice) {
-                    a->goodsTally[CCountry::kTallyTradeOut][good] += magnitude;
-                    b->goodsTally[CCountry::kTallyTradeIn][good] += magnitude * factor;
+                    a->balance[CCountry::kLineTradeOut][good] += magnitude;
+                    b->balance[CCountry::kLineTradeIn][good] += magnitude * factor;
                 }
             } else if (amount > 0.0f) {
                 b->AddToStockpile(good, -amount);
                 a->AddToStockpile(good, amount * factor);
-                b->goodsTally[CCountry::kTallyTradedVolume][good] += static_cast<float>(MiscTruncate(amount));
+                b->traded_volume[good] += static_cast<float>(MiscTruncate(amount));
                 if (!inNotice) {
-                    b->goodsTally[CCountry::kTallyTradeOut][good] += amount;
-                    a->goodsTally[CCountry::kTallyTradeIn][good] += amount * factor;
+                    b->balance[CCountry::kLineTradeOut][good] += amount;
+                    a->balance[CCountry::kLineTradeIn][good] += amount * factor;
                 }
             }
         }

@@ -120,6 +120,11 @@ public:
     void LoadUpgradePaths(CStatementReader& reader, int32_t source);
 
     CLinkedList<CObjectId>* GetDormantTeams() const { return dormantTeams; }
+    /** `economy` n of db\misc.txt; 0 past the block. */
+    float GetEconomyConstant(uint32_t index) const
+    {
+        return index < sizeof misc.economy / sizeof misc.economy[0] ? misc.economy[index] : 0.0f;
+    }
     /** Every pooled tech team joins its country's team list (dormant when listed so). */
     void AssignTechTeams();
     void AssignTechTeamsOfCountry(uint32_t countryId);

@@ -177,14 +177,14 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_EYR_REPORT_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 157
     {"_CKVEVT_EYR_CLOSE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 158
     {"_CKVEVT_REMOVE_PLAYER_INFO_", 0, 0, 0, N, 159, nullptr, 0, A, 0},  // 159
-    {"_CKVEVT_EXECUTE_EVENT_", 30, 0, 0, Y, 132, "CKVEvent30B", 0, A, 0},  // 160
+    {"_CKVEVT_EXECUTE_EVENT_", 30, 0, 0, Y, 132, "CKVEvent30B", 0, C, 22},  // 160
     {"_CKVEVT_CREATE_COUNTRY_", 34, 26, 4, Y, 161, "CKVEvent32D", 0, A, 0},  // 161
     {"_CKVEVT_INFLATION_", 18, 0, 0, R, 162, nullptr, 0, A, 0},  // 162
     {"_CKVEVT_REQUEST_CONQUISTADOR_TEST_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 163
     {"_CKVEVT_REQUEST_NATIVE_ATTACK_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 164
     {"_CKVEVT_REQUEST_PERHAPS_NATIVE_ATTACK_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 165
     {"_CKVEVT_PACIFY_NATIVE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 166
-    {"_CKVEVT_SET_SEND_DATE_", 24, 0, 0, Y, 167, "CKVEvent24F", 0, EventSender::Addressee, 0},  // 167
+    {"_CKVEVT_SET_SEND_DATE_", 24, 0, 0, Y, 167, "CKVEvent24F", 0, H, 0},  // 167
     {"_CKVEVT_SWITCH_ALLEGIANCE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 168
     {"_CKVEVT_SET_ORIGINAL_OWNER_", 26, 0, 0, Y, 136, "CKVEvent26E", 0, A, 0},  // 169
     {"_CKVEVT_ENABLE_GODMODE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 170
@@ -368,12 +368,12 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_ADD_BUILDING_", 26, 0, 0, Y, 348, nullptr, 0, A, 0},  // 348
     {"_CKVEVT_SUPPLIES_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, EventSender::Addressee, 0},  // 349
     {"_CKVEVT_OIL_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, EventSender::Addressee, 0},  // 350
-    {"_CKVEVT_ENERGY_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, A, 0},  // 351
-    {"_CKVEVT_METAL_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, A, 0},  // 352
-    {"_CKVEVT_RARE_MATERIALS_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, A, 0},  // 353
-    {"_CKVEVT_CONVOYPOOL_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 354
+    {"_CKVEVT_ENERGY_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, H, 0},  // 351
+    {"_CKVEVT_METAL_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, H, 0},  // 352
+    {"_CKVEVT_RARE_MATERIALS_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, H, 0},  // 353
+    {"_CKVEVT_CONVOYPOOL_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 354
     {"_CKVEVT_PROVINCE_KEYPOINTS_", 22, 0, 0, Y, 355, nullptr, 0, A, 0},  // 355
-    {"_CKVEVT_MONEY_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, A, 0},  // 356
+    {"_CKVEVT_MONEY_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, H, 0},  // 356
     {"_CKVEVT_PEACE_", 20, 0, 0, Y, 357, "CKVEvent20D", 0, A, 0},  // 357
     {"_CKVEVT_ACCESS_", 20, 0, 0, Y, 357, "CKVEvent20D", 0, A, 0},  // 358
     {"_CKVEVT_KILL_MINISTER_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 359
@@ -419,7 +419,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_INC_FLAG_", 86, 0, 0, Y, 398, nullptr, 78, H, 0},  // 399
     {"_CKVEVT_TICK_PROGRESS_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 400
     {"_CKVEVT_GAIN_UNIT_EXP_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 401
-    {"_CKVEVT_EXTRA_TC_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 402
+    {"_CKVEVT_EXTRA_TC_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 402
     {"_CKVEVT_TC_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 403
     {"_CKVEVT_TC_OCCUPIED_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 404
     {"_CKVEVT_ATTRITION_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 405
@@ -441,12 +441,12 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {nullptr, 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 421
     {nullptr, 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 422
     {"_CKVEVT_MANPOWER_MOD_", 22, 0, 0, Y, 278, nullptr, 0, A, 0},  // 423
-    {"_CKVEVT_BUILDING_PROD_MOD_", 22, 0, 0, Y, 278, nullptr, 0, A, 0},  // 424
-    {"_CKVEVT_CONVOY_PROD_MOD_", 22, 0, 0, Y, 278, nullptr, 0, A, 0},  // 425
+    {"_CKVEVT_BUILDING_PROD_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 424
+    {"_CKVEVT_CONVOY_PROD_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 425
     {"_CKVEVT_ACTIVATE_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 426
     {"_CKVEVT_GAS_ATTACK_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 427
     {"_CKVEVT_GAS_PROTECTION_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 428
-    {"_CKVEVT_ADD_PROV_RESOURCE_", 26, 0, 0, Y, 429, nullptr, 0, A, 0},  // 429
+    {"_CKVEVT_ADD_PROV_RESOURCE_", 26, 0, 0, Y, 429, nullptr, 0, H, 0},  // 429
     {"_CKVEVT_PRIO_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::Addressee, 0},  // 430
     {"_CKVEVT_CAN_REINFORCE_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::Addressee, 0},  // 431
     {"_CKVEVT_CAN_UPGRADE_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::Addressee, 0},  // 432
@@ -481,51 +481,51 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 461
     {nullptr, 28, 0, 0, Y, 460, nullptr, 0, A, 0},  // 462
     {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 463
-    {"_CKVEVT_SET_SEND_TRADE_DATE_", 24, 0, 0, Y, 167, "CKVEvent24F", 0, A, 0},  // 464
-    {"_CKVEVT_SET_STOCKPILE_OIL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 465
-    {"_CKVEVT_SET_STOCKPILE_ENERGY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 466
-    {"_CKVEVT_SET_STOCKPILE_METAL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 467
-    {"_CKVEVT_SET_STOCKPILE_RARE_MATERIALS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 468
-    {"_CKVEVT_SET_STOCKPILE_MONEY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 469
-    {"_CKVEVT_SET_STOCKPILE_SUPPLIES_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 470
-    {"_CKVEVT_SET_EXPORT_OIL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 471
-    {"_CKVEVT_SET_EXPORT_ENERGY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 472
-    {"_CKVEVT_SET_EXPORT_METAL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 473
-    {"_CKVEVT_SET_EXPORT_RARE_MATERIALS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 474
-    {"_CKVEVT_SET_EXPORT_MONEY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 475
-    {"_CKVEVT_SET_EXPORT_SUPPLIES_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 476
-    {"_CKVEVT_SET_IMPORT_OIL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 477
-    {"_CKVEVT_SET_IMPORT_ENERGY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 478
-    {"_CKVEVT_SET_IMPORT_METAL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 479
-    {"_CKVEVT_SET_IMPORT_RARE_MATERIALS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 480
-    {"_CKVEVT_SET_IMPORT_MONEY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 481
-    {"_CKVEVT_SET_IMPORT_SUPPLIES_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 482
-    {"_CKVEVT_CLEAR_STOCKPILE_OIL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 483
-    {"_CKVEVT_CLEAR_STOCKPILE_ENERGY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 484
-    {"_CKVEVT_CLEAR_STOCKPILE_METAL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 485
-    {"_CKVEVT_CLEAR_STOCKPILE_RARE_MATERIALS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 486
-    {"_CKVEVT_CLEAR_STOCKPILE_MONEY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 487
-    {"_CKVEVT_CLEAR_STOCKPILE_SUPPLIES_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 488
-    {"_CKVEVT_CLEAR_EXPORT_OIL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 489
-    {"_CKVEVT_CLEAR_EXPORT_ENERGY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 490
-    {"_CKVEVT_CLEAR_EXPORT_METAL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 491
-    {"_CKVEVT_CLEAR_EXPORT_RARE_MATERIALS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 492
-    {"_CKVEVT_CLEAR_EXPORT_MONEY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 493
-    {"_CKVEVT_CLEAR_EXPORT_SUPPLIES_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 494
-    {"_CKVEVT_CLEAR_IMPORT_OIL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 495
-    {"_CKVEVT_CLEAR_IMPORT_ENERGY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 496
-    {"_CKVEVT_CLEAR_IMPORT_METAL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 497
-    {"_CKVEVT_CLEAR_IMPORT_RARE_MATERIALS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 498
-    {"_CKVEVT_CLEAR_IMPORT_MONEY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 499
-    {"_CKVEVT_CLEAR_IMPORT_SUPPLIES_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 500
+    {"_CKVEVT_SET_SEND_TRADE_DATE_", 24, 0, 0, Y, 167, "CKVEvent24F", 0, H, 0},  // 464
+    {"_CKVEVT_SET_STOCKPILE_OIL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 465
+    {"_CKVEVT_SET_STOCKPILE_ENERGY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 466
+    {"_CKVEVT_SET_STOCKPILE_METAL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 467
+    {"_CKVEVT_SET_STOCKPILE_RARE_MATERIALS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 468
+    {"_CKVEVT_SET_STOCKPILE_MONEY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 469
+    {"_CKVEVT_SET_STOCKPILE_SUPPLIES_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 470
+    {"_CKVEVT_SET_EXPORT_OIL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 471
+    {"_CKVEVT_SET_EXPORT_ENERGY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 472
+    {"_CKVEVT_SET_EXPORT_METAL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 473
+    {"_CKVEVT_SET_EXPORT_RARE_MATERIALS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 474
+    {"_CKVEVT_SET_EXPORT_MONEY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 475
+    {"_CKVEVT_SET_EXPORT_SUPPLIES_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 476
+    {"_CKVEVT_SET_IMPORT_OIL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 477
+    {"_CKVEVT_SET_IMPORT_ENERGY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 478
+    {"_CKVEVT_SET_IMPORT_METAL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 479
+    {"_CKVEVT_SET_IMPORT_RARE_MATERIALS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 480
+    {"_CKVEVT_SET_IMPORT_MONEY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 481
+    {"_CKVEVT_SET_IMPORT_SUPPLIES_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 482
+    {"_CKVEVT_CLEAR_STOCKPILE_OIL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 483
+    {"_CKVEVT_CLEAR_STOCKPILE_ENERGY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 484
+    {"_CKVEVT_CLEAR_STOCKPILE_METAL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 485
+    {"_CKVEVT_CLEAR_STOCKPILE_RARE_MATERIALS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 486
+    {"_CKVEVT_CLEAR_STOCKPILE_MONEY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 487
+    {"_CKVEVT_CLEAR_STOCKPILE_SUPPLIES_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 488
+    {"_CKVEVT_CLEAR_EXPORT_OIL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 489
+    {"_CKVEVT_CLEAR_EXPORT_ENERGY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 490
+    {"_CKVEVT_CLEAR_EXPORT_METAL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 491
+    {"_CKVEVT_CLEAR_EXPORT_RARE_MATERIALS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 492
+    {"_CKVEVT_CLEAR_EXPORT_MONEY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 493
+    {"_CKVEVT_CLEAR_EXPORT_SUPPLIES_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 494
+    {"_CKVEVT_CLEAR_IMPORT_OIL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 495
+    {"_CKVEVT_CLEAR_IMPORT_ENERGY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 496
+    {"_CKVEVT_CLEAR_IMPORT_METAL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 497
+    {"_CKVEVT_CLEAR_IMPORT_RARE_MATERIALS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 498
+    {"_CKVEVT_CLEAR_IMPORT_MONEY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 499
+    {"_CKVEVT_CLEAR_IMPORT_SUPPLIES_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 500
     {"_CKVEVT_STOCKPILE_MODIFIER_", 26, 0, 0, Y, 501, nullptr, 0, A, 0},  // 501
-    {"_CKVEVT_AUTO_TRADE_RESET_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 502
+    {"_CKVEVT_AUTO_TRADE_RESET_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 502
     {"_CKVEVT_AUTO_SPY_REMOVE_COUNTRY_", 22, 0, 0, Y, 503, nullptr, 0, A, 0},  // 503
     {"_CKVEVT_AUTO_SPY_EDIT_COUNTRY_", 86, 0, 0, Y, 504, nullptr, 0, A, 0},  // 504
     {"_CKVEVT_COUNTRY_NUKED_", 38, 0, 0, Y, 505, nullptr, 0, A, 0},  // 505
-    {"_CKVEVT_FLAG_NAME_EXT_", 78, 0, 0, Y, 506, nullptr, 78, A, 0},  // 506
+    {"_CKVEVT_FLAG_NAME_EXT_", 78, 0, 0, Y, 506, nullptr, 78, H, 0},  // 506
     {"_CKVEVT_EMBARGO_CHANGES_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 507
-    {"_CKVEVT_CHANGE_COUNTRY_NAME_", 78, 0, 0, Y, 506, nullptr, 78, A, 0},  // 508
+    {"_CKVEVT_CHANGE_COUNTRY_NAME_", 78, 0, 0, Y, 506, nullptr, 78, H, 0},  // 508
     {"_CKVEVT_DIVISION_STRENGTH_", 28, 0, 0, Y, 509, nullptr, 0, A, 0},  // 509
     {"_CKVEVT_DIV_UPGRADE_PATH_CHANGE_", 38, 0, 0, Y, 510, "CKVEvent38B", 0, EventSender::Addressee, 0},  // 510
     {"_CKVEVT_DEMOBILIZE_", 24, 0, 0, Y, 511, nullptr, 0, A, 0},  // 511

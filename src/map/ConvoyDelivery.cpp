@@ -402,12 +402,12 @@ void CConvoy::Update()
         const float goods[kResourceCount] = {a.oil, a.energy, a.metal, a.rare, 0.0f, a.supplies};
         for (int32_t g = 0; g < kResourceCount; ++g) {
             if (tribute) {
-                s->sent_to_master[g] -= goods[g];
-                t->convoyed_from_puppets[g] += goods[g];
+                s->balance[CCountry::kLineToMaster][g] -= goods[g];
+                t->balance[CCountry::kLineConvoyedFromPuppets][g] += goods[g];
             } else if (toHome) {
-                t->convoys_in[g] += goods[g];
+                t->balance[CCountry::kLineConvoyIn][g] += goods[g];
             } else {
-                s->convoys_out[g] += goods[g];
+                s->balance[CCountry::kLineConvoyOut][g] += goods[g];
             }
         }
     }

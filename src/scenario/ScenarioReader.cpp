@@ -214,7 +214,10 @@ int32_t ReadCountryBlock(CStatementReader& reader)
     CCountry* country = GetCountry(id);
     if (!country)
         return SkipScriptBlock(reader) ? 0 : -2;
-    return country->LoadFromScript(reader);
+    const int32_t result = country->LoadFromScript(reader);
+    // The block may have given a flag suffix.
+    country->LoadShieldImage(id);
+    return result;
 }
 
 int32_t ReadProvinceBlock(CStatementReader& reader)

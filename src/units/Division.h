@@ -29,6 +29,13 @@ public:
 
     uint8_t GetType() const { return static_cast<uint8_t>(type); }
     uint8_t GetModel() const { return model; }
+    float GetStrength() const { return strength; }
+    /** At most the maximum strength; no lower bound. */
+    void SetStrength(float value) { strength = value > max_strength ? max_strength : value; }
+    /** A negative value stores 0; no upper bound. */
+    void SetOrganisation(float value) { organisation = value < 0.0f ? 0.0f : value; }
+    uint32_t GetHomeCountry() const { return home_country; }
+    void SetHomeCountry(uint32_t countryId) { home_country = countryId; }
     void SetFirstRefId(const CObjectId& ref) { unit_id = ref; }
     void SetSecondRefId(const CObjectId& ref) { redeploy_id = ref; }
     void SetRedeployUnitName(const char* text) { redeploy_unit_name = text ? text : ""; }

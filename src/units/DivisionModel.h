@@ -20,6 +20,7 @@ public:
     float cost = 0.0f;
     int32_t build_time = 0;
     float manpower = 0.0f;
+    float GetManpower() const { return manpower; }
     float max_speed = 0.0f;
     float supply_consumption = 0.0f;
     float fuel_consumption = 0.0f;

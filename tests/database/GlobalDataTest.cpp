@@ -148,11 +148,11 @@ TEST_F(GlobalDataTest, TradeMovesStocksByTheMeanTradeValue)
     EXPECT_EQ(b->stockpile[0], 10.5f * factor);
     EXPECT_EQ(b->stockpile[2], 96.0f);
     EXPECT_EQ(a->stockpile[2], 4.0f * factor);
-    EXPECT_EQ(a->goodsTally[CCountry::kTallyTradedVolume][0], 10.0f);
-    EXPECT_EQ(a->goodsTally[CCountry::kTallyTradeOut][0], 10.5f);
-    EXPECT_EQ(b->goodsTally[CCountry::kTallyTradeIn][0], 10.5f * factor);
-    EXPECT_EQ(b->goodsTally[CCountry::kTallyTradeOut][2], 4.0f);
-    EXPECT_EQ(a->goodsTally[CCountry::kTallyTradeIn][2], 4.0f * factor);
+    EXPECT_EQ(a->traded_volume[0], 10.0f);
+    EXPECT_EQ(a->balance[CCountry::kLineTradeOut][0], 10.5f);
+    EXPECT_EQ(b->balance[CCountry::kLineTradeIn][0], 10.5f * factor);
+    EXPECT_EQ(b->balance[CCountry::kLineTradeOut][2], 4.0f);
+    EXPECT_EQ(a->balance[CCountry::kLineTradeIn][2], 4.0f * factor);
     EXPECT_EQ(a->diplomacy->GetRelation(2)->trade, 1);
     EXPECT_EQ(b->diplomacy->GetRelation(1)->trade, 1);
     EXPECT_EQ(a->tradeAgreements.GetCount(), 1);

@@ -805,6 +805,11 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
         for (const CHeard& m : sent) {
             SCOPED_TRACE(m.Type());
             seen.insert(m.Type());
+            // The offer waits are the host's to set: a client must not shorten its own.
+            if (m.Type() == _CKVEVT_SET_SEND_DATE_) {
+                EXPECT_FALSE(HostTakes(m.data, 1));
+                continue;
+            }
             EXPECT_TRUE(HostTakes(m.data, 1));
             EXPECT_FALSE(HostTakes(m.data, 2));
             EXPECT_FALSE(HostTakes(m.data, -1));
@@ -838,4 +843,41 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
     C(3).alliance = nullptr;
     delete alliance;
     delete theirs;
+}
+
+// The economy's scripted events come only from the host; a trade switch from the player leading the
+// receiving country; a decision from the player of its country.
+TEST_F(CommandsTest, TheHostTakesTheEconomysEventsOnlyFromTheirSenders)
+{
+    BecomeClient();
+    struct Row {
+        uint16_t type;
+        uint16_t size;
+        bool fromItsPlayer;
+    };
+    const Row rows[] = {
+        {_CKVEVT_SUPPLIES_, 22, true},  {_CKVEVT_OIL_, 22, true},          {_CKVEVT_ENERGY_, 22, false},
+        {_CKVEVT_MONEY_, 22, false},    {_CKVEVT_CONVOYPOOL_, 18, false},  {_CKVEVT_EXTRA_TC_, 18, false},
+        {_CKVEVT_BUILDING_PROD_MOD_, 22, false}, {_CKVEVT_ADD_PROV_RESOURCE_, 26, false},
+        {_CKVEVT_FLAG_NAME_EXT_, 78, false},     {_CKVEVT_CHANGE_COUNTRY_NAME_, 78, false},
+        {_CKVEVT_SET_SEND_DATE_, 24, false},     {_CKVEVT_SET_SEND_TRADE_DATE_, 24, false},
+        {_CKVEVT_SET_STOCKPILE_OIL_, 14, true},  {_CKVEVT_CLEAR_IMPORT_SUPPLIES_, 14, true},
+        {_CKVEVT_AUTO_TRADE_RESET_, 14, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.type);
+        std::vector<uint8_t> block(r.size, 0);
+        block[0] = uint8_t(r.type);
+        block[1] = uint8_t(r.type >> 8);
+        block[8] = uint8_t(kKindCountry);
+        block[10] = 1;  // addressed to country 1
+        EXPECT_EQ(HostTakes(block, 1), r.fromItsPlayer);
+        EXPECT_FALSE(HostTakes(block, 2));
+    }
+    std::vector<uint8_t> decision(30, 0);
+    decision[0] = uint8_t(_CKVEVT_EXECUTE_EVENT_);
+    decision[1] = uint8_t(_CKVEVT_EXECUTE_EVENT_ >> 8);
+    decision[22] = 2;
+    EXPECT_TRUE(HostTakes(decision, 2));
+    EXPECT_FALSE(HostTakes(decision, 1));
 }

@@ -206,7 +206,7 @@ TEST_F(ConvoyTest, DeliveryCapacity)
     EXPECT_EQ(c->delivered_metal, 11.0f);
     EXPECT_EQ(P(1).metal_pool, 89.0f);
     EXPECT_EQ(P(4).metal_pool, 11.0f);
-    EXPECT_EQ(owner_->convoys_out[kResourceMetal], 11.0f);
+    EXPECT_EQ(owner_->balance[CCountry::kLineConvoyOut][kResourceMetal], 11.0f);
 
     c->ComputeTransportsWanted();
     EXPECT_GE(c->transports_wanted, c->GetTransportNeed() + 1);

@@ -1,0 +1,85 @@
+// A year of the sample world's economy: stocks and manpower move, the cut-off colony's depot fills,
+// the puppet's surplus reaches its master, the country log follows its cadence, and two runs agree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "core/Log.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
+#include "engine/HeadlessRun.h"
+#include "map/Province.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class EconomyYearTest : public qvtest::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        qvtest::TempDirTest::SetUp();
+        std::filesystem::copy(QV_DATA_DIR, ".", std::filesystem::copy_options::recursive);
+    }
+    struct Look {
+        float oil = 0.0f, money = 0.0f, manpower = 0.0f, colonyOil = 0.0f, fromPuppet = 0.0f;
+        int32_t ic = 0;
+    };
+    Look Run(int32_t days, const char* save = "")
+    {
+        HeadlessOptions o;
+        o.scenario = "scenarios\\sample.eug";
+        o.days = days;
+        o.saveName = save;
+        Look look;
+        o.afterDays = [&look](const HeadlessSummary&) {
+            const CCountry* master = GetCountry(GetCountryIdByTag("U00"));
+            ASSERT_NE(master, nullptr);
+            look.oil = master->GetStockpile(kResourceSupplies);
+            look.money = master->GetStockpile(kResourceMoney);
+            look.manpower = master->manpower;
+            look.ic = master->GetIC();
+            look.colonyOil = GetProvince(12)->oil_pool;
+            for (int32_t g = 0; g < kResourceCount; ++g)
+                look.fromPuppet += master->GetLine(CCountry::kLineFromPuppets, g);
+        };
+        EXPECT_TRUE(RunHeadless(o).started);
+        detail::ResetLogState();
+        return look;
+    }
+};
+
+TEST_F(EconomyYearTest, TheSampleWorldsEconomyRunsAYearAlikeTwice)
+{
+    const Look one = Run(1), two = Run(2), three = Run(3);
+    EXPECT_GT(one.ic, 0);
+    EXPECT_NE(one.money, two.money);
+    EXPECT_NE(two.money, three.money);
+    EXPECT_NE(one.manpower, two.manpower);
+    EXPECT_NE(two.manpower, three.manpower);
+    EXPECT_NE(two.oil, three.oil);
+    // Albania is joined to no land of its owner: what it makes waits in its depot.
+    EXPECT_GT(two.colonyOil, one.colonyOil);
+    std::filesystem::remove("LogCountry.csv");
+
+    const Look year = Run(360, "scenarios\\same.eug");
+    EXPECT_GT(year.fromPuppet, 0.0f);
+    const std::string save = qvtest::ReadFile("scenarios/same.eug");
+    const std::string log = qvtest::ReadFile("LogCountry.csv");
+    // Days 0, 30, ... 360 (months of 30 days) for the four countries of the scenario.
+    size_t blocks = 0;
+    for (size_t at = log.find("IC Distribution;"); at != std::string::npos; at = log.find("IC Distribution;", at + 1))
+        ++blocks;
+    EXPECT_EQ(blocks, 13u * 4u);
+    EXPECT_NE(log.find("1936-02-01;"), std::string::npos);
+    EXPECT_EQ(log.find("1936-01-02;"), std::string::npos);
+    std::filesystem::remove("LogCountry.csv");
+
+    Run(360, "scenarios\\same.eug");
+    EXPECT_TRUE(qvtest::ReadFile("scenarios/same.eug") == save);
+    EXPECT_TRUE(qvtest::ReadFile("LogCountry.csv") == log);
+}
+
+}  // namespace
