@@ -24,7 +24,7 @@
 namespace {
 int32_t LiveLeaders = 0;
 
-const char* const kTraitKeys[kLeaderTraitCount] = {
+const char* const kLeaderTraitKeys[kLeaderTraitCount] = {
     "TRAIT_LOGWIZ", "TRAIT_DEFDOC", "TRAIT_OFFDOC", "TRAIT_WINSPE", "TRAIT_TRICKS", "TRAIT_ENGINE",
     "TRAIT_FORBUS", "TRAIT_PNZLED", "TRAIT_COMMAN", "TRAIT_OLDGRD", "TRAIT_SEAWOL", "TRAIT_BLKRUN",
     "TRAIT_SUPTAC", "TRAIT_SPOTTE", "TRAIT_TNKBUS", "TRAIT_CRPBOM", "TRAIT_NGHTFL", "TRAIT_FLTDES",
@@ -32,7 +32,7 @@ const char* const kTraitKeys[kLeaderTraitCount] = {
     "TRAIT_COUNTER", "TRAIT_ASSAULT", "TRAIT_ENCIRCL", "TRAIT_AMBUSH", "TRAIT_DELAY", "TRAIT_TATICAL",
     "TRAIT_BREAK",
 };
-const char* const kTraitKeywords[kLeaderTraitCount] = {
+const char* const kLeaderTraitKeywords[kLeaderTraitCount] = {
     "logistics_wizard", "defensive_doctrine", "offensive_doctrine", "winter_specialist", "trickster",
     "engineer", "fortress_buster", "panzer_leader", "commando", "old_guard", "seawolf", "blockade_runner",
     "superior_tactician", "spotter", "tank_buster", "carpet_bomber", "night_flyer", "fleet_destroyer",
@@ -40,8 +40,8 @@ const char* const kTraitKeywords[kLeaderTraitCount] = {
     "counterattack_expert", "assault_expert", "encirclement_expert", "ambush_expert", "delay_expert",
     "tactical_withdrawal_expert", "breakthrough_expert",
 };
-const char* const kCategoryKeywords[3] = {"general", "admiral", "commander"};
-const char* const kCategoryKeys[3] = {"GENERAL", "ADMIRAL", "COMMANDER"};
+const char* const kLeaderCategoryKeywords[3] = {"general", "admiral", "commander"};
+const char* const kLeaderCategoryKeys[3] = {"GENERAL", "ADMIRAL", "COMMANDER"};
 
 int32_t LeaderYear() { return Today().year; }
 
@@ -206,25 +206,25 @@ const char* CLeader::GetRankName() const { return GetLeaderRankName(category, ra
 
 const char* CLeader::GetCategoryName() const
 {
-    return TextDB.GetText(kCategoryKeys[category == 1 || category == 2 ? category : 0]);
+    return TextDB.GetText(kLeaderCategoryKeys[category == 1 || category == 2 ? category : 0]);
 }
 
 const char* GetLeaderTraitName(int32_t trait)
 {
-    return trait >= 0 && trait < kLeaderTraitCount ? TextDB.GetText(kTraitKeys[trait]) : "";
+    return trait >= 0 && trait < kLeaderTraitCount ? TextDB.GetText(kLeaderTraitKeys[trait]) : "";
 }
 
 int32_t TraitToToken(int32_t trait)
 {
     BuildKeywordMap();
-    return LookupKeywordId(kTraitKeywords[trait >= 0 && trait < kLeaderTraitCount ? trait : 5]);
+    return LookupKeywordId(kLeaderTraitKeywords[trait >= 0 && trait < kLeaderTraitCount ? trait : 5]);
 }
 
 int32_t TraitFromToken(int32_t token)
 {
     BuildKeywordMap();
     for (int32_t t = 0; t < kLeaderTraitCount; ++t)
-        if (LookupKeywordId(kTraitKeywords[t]) == token)
+        if (LookupKeywordId(kLeaderTraitKeywords[t]) == token)
             return t;
     return 13;
 }
@@ -321,7 +321,7 @@ int32_t CLeader::LoadFromScript(CStatementReader& reader)
         } else if (key == QV_KW("category") || key == kKeyType) {
             int32_t found = -1;
             for (int32_t c = 0; c < 3; ++c)
-                if (reader.rhs.kind == LookupKeywordId(kCategoryKeywords[c]))
+                if (reader.rhs.kind == LookupKeywordId(kLeaderCategoryKeywords[c]))
                     found = c;
             if (found >= 0)
                 target->SetCategory(found);
@@ -411,7 +411,7 @@ CScriptNode* CLeader::Write() const
         AddCountryPair(block, QV_KW("tag"), static_cast<uint32_t>(tagCountryId));
     if (!picture.empty())
         AddStringPair(block, QV_KW("picture"), picture.c_str());
-    AddTokenPair(block, QV_KW("category"), LookupKeywordId(kCategoryKeywords[category >= 0 && category <= 2 ? category : 0]));
+    AddTokenPair(block, QV_KW("category"), LookupKeywordId(kLeaderCategoryKeywords[category >= 0 && category <= 2 ? category : 0]));
     if (location != 0)
         AddIntPair(block, QV_KW("location"), location);
     if (rank != 3)

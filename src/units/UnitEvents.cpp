@@ -38,7 +38,7 @@ CGameDate UnitToday() { return Today(); }
 
 // The map wraps horizontally at 29952 pixels.
 constexpr int32_t kMapWrapWidth = 29952;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kUnitPi = 3.14159265358979323846;
 
 int32_t CountLiveUnits = 0;
 }  // namespace
@@ -54,8 +54,8 @@ int32_t MapDirection(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY)
     // Clockwise from north, in [0, 2 pi), cut into eight sectors centred on the compass points.
     double angle = std::atan2(dx, dy);
     if (angle < 0.0)
-        angle += 2.0 * kPi;
-    const int32_t sector = static_cast<int32_t>(std::floor((angle + kPi / 8.0) / (kPi / 4.0)));
+        angle += 2.0 * kUnitPi;
+    const int32_t sector = static_cast<int32_t>(std::floor((angle + kUnitPi / 8.0) / (kUnitPi / 4.0)));
     return sector % 8;
 }
 
