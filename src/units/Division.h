@@ -61,6 +61,8 @@ public:
     uint32_t holder = 0;
     CObjectId unit_id;
     CObjectId redeploy_id;
+    /** What it fires at in its combat; null when none. */
+    CObjectId target;
     std::string redeploy_unit_name;
     float strength = 0.0f;
     float max_strength = 0.0f;

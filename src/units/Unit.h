@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <string>
+#include <vector>
 
 #include "core/DynamicReceiver.h"
 #include "core/LinkedList.h"
@@ -130,6 +131,24 @@ public:
     void FinishSetUp();
     void CancelMissionAndHalt();
     void CancelMissionAndHaltIfAny();
+    /** `home`, computed first when 0. */
+    uint32_t GetHome();
+    /** The location when it is own or allied ground, else the nearest such province (the
+     *  earliest id on a tie), else the controller's capital. */
+    void ComputeHome();
+    void SetMorale(float value) { morale = value; }
+    /** `retreating` and the retreat flag. */
+    void ShowRetreatFlag() { retreating = 1; }
+    /** The hourly update; its steps come with the hourly update of a unit. */
+    void OnHour() {}
+    /** The equipment-loss report; it comes with the loss reports. */
+    void ReportEquipmentLosses(uint32_t argument) { (void)argument; }
+    /** The trait a leader may gain in this unit's combats; none is chosen until the unit queries exist. */
+    bool ChooseCombatTrait(int32_t& trait) const
+    {
+        (void)trait;
+        return false;
+    }
 
     // --- Movement ---
     /** 0; a fresh path installs the moving handler, an extension only adds to it. */
@@ -214,6 +233,7 @@ public:
     int32_t arrowFrame = 0;
 
 private:
+    std::vector<CUnit*> CarriedSnapshot() const;
     void TickLoop();
     void OnMoveDate(CKVEvent* event);
     void OnFinish(CKVEvent* event);

@@ -16,6 +16,7 @@
 #include "engine/GameTimer.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "gamescreen/HumanCountry.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
 #include "units/Division.h"
@@ -167,6 +168,41 @@ void CUnit::CancelMissionAndHaltIfAny()
 {
     if (mission.type != MISSION_NONE)
         CancelMissionAndHalt();
+}
+
+uint32_t CUnit::GetHome()
+{
+    if (home == 0)
+        ComputeHome();
+    return home;
+}
+
+void CUnit::ComputeHome()
+{
+    const CCountry* controller = GetController();
+    auto friendly = [&](const CCountry* holder) {
+        return holder && (holder == owner || (controller && controller->IsAlliedWith(holder->GetIndex())));
+    };
+    if (IsProvinceIdInMap(static_cast<int32_t>(province)) && friendly(::GetProvince(province)->owner)) {
+        home = province;
+        return;
+    }
+    if (home != 0)
+        return;
+    int32_t answer = controller ? controller->GetEffectiveCapitalId() : 0;
+    double best = 1000000.0;
+    const int32_t count = GetProvinceCount();
+    for (int32_t p = 0; p < count; ++p) {
+        if (!friendly(::GetProvince(static_cast<uint32_t>(p))->owner))
+            continue;
+        const double distance = GetProvinceDistance(province, static_cast<uint32_t>(p));
+        // Strictly better only: the earliest province keeps a tie.
+        if (distance < best) {
+            answer = p;
+            best = static_cast<double>(static_cast<int64_t>(distance));
+        }
+    }
+    home = answer > 0 ? static_cast<uint32_t>(answer) : 0;
 }
 
 void CUnit::SetLocation(uint32_t provinceId)
@@ -389,6 +425,9 @@ void CUnit::CombatEnded(const CObjectId& combatId)
         combats.Remove(battle);
     if (!currentCombat || currentCombat == battle)
         currentCombat = nullptr;
+    for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
+        if (n->value)
+            n->value->target = kNullId;
     if (currentCombat) {
         PlaceCounter(combatSide ? 1 : 2);
     } else if (combats.IsEmpty()) {
@@ -444,6 +483,9 @@ int32_t CUnit::HandleEvent(CKVEvent* event)
     if (IsAirUnit() && !combats.IsEmpty())
         lastActiveDate = UnitToday();
     switch (event->GetType()) {
+    case _CKVEVT_TIMER_HOUR_:
+        OnHour();
+        break;
     case _CKVEVT_TIMER_TICK_LOOP_:
         TickLoop();
         break;
@@ -451,13 +493,22 @@ int32_t CUnit::HandleEvent(CKVEvent* event)
         patrol = event->GetU8(20);
         return 3;
     case _CKVEVT_UNIT_RETREAT_NOW_:
-        retreating = 1;
+        ShowRetreatFlag();
         break;
     case _CKVEVT_UNITMOVEDATE_:
         OnMoveDate(event);
         return 3;
     case _CKVEVT_SET_RETREAT_MORALE_:
-        morale = event->GetF32(14);
+        SetMorale(event->GetF32(14));
+        return 3;
+    case _CKVEVT_CONVOY_SPOTTED_:
+        if (owner && (owner->IsHumanControlled() || owner->GetPlayerMilitaryControl()) &&
+            IsProvinceIdInMap(static_cast<int32_t>(province)))
+            CGameMessages::PostSplit3WithTarget(108, ownerId, "", GetName(), ::GetProvince(province)->GetName(),
+                                                CObjectId(kKindProvince, province));
+        break;
+    case _CKVEVT_LOSSES_:
+        ReportEquipmentLosses(event->GetU32(14));
         return 3;
     case _CKVEVT_SET_IN_PROVINCE_:
         return OnSetInProvince(event);
@@ -541,6 +592,11 @@ int32_t CUnit::CommonTail(CKVEvent* event)
 
 void CUnit::TickLoop()
 {
+    // A fleet under way takes its cargo's own orders away.
+    if (IsNavalUnit() && IsMoving() && IsHost())
+        for (CUnit* cargo : std::vector<CUnit*>(CarriedSnapshot()))
+            if (cargo->mission.type != MISSION_NONE || cargo->IsMoving())
+                cargo->CancelMissionAndHalt();
     if (IsLandUnit() && IsMoving() && !combats.IsEmpty())
         lastActiveDate = UnitToday();
     if (pendingOwnerId != 0 && GetCountry(pendingOwnerId)) {
@@ -552,6 +608,15 @@ void CUnit::TickLoop()
         change->SetU8(21, 1);
         RouteEventNow(change);
     }
+}
+
+std::vector<CUnit*> CUnit::CarriedSnapshot() const
+{
+    std::vector<CUnit*> out;
+    for (const CLinkedListNode<CUnit*>* n = carried.head; n; n = n->next)
+        if (n->value && !n->removed && n->value->IsLandUnit())
+            out.push_back(n->value);
+    return out;
 }
 
 void CUnit::OnMoveDate(CKVEvent* event)
@@ -652,16 +717,24 @@ void CUnit::OnUnitControl(CKVEvent* event)
         return;
     const CObjectId at(kKindProvince, province);
     const char* unitName = GetName();
+    // The validation switch also shows other countries' changes, unless the player fights both.
+    const CCountry* player = HumanCountry;
+    const bool observed = ValidationSwitch && !(player && player->IsAtWarWith(x->GetIndex()) &&
+                                                player->IsAtWarWith(o->GetIndex()));
     if (o == c) {
         if (x->IsHumanControlled())
             CGameMessages::PostSplit3WithTarget(58, x->GetIndex(), "", unitName, o->GetName(), at);
         else if (o->IsHumanControlled())
             CGameMessages::PostSplit3WithTarget(56, x->GetIndex(), "", x->GetName(), unitName, at);
+        else if (observed)
+            CGameMessages::PostSplit4WithTarget(57, x->GetIndex(), "", x->GetName(), unitName, o->GetName(), at);
     } else {
         if (x->IsHumanControlled())
             CGameMessages::PostSplit3WithTarget(53, o->GetIndex(), "", o->GetName(), unitName, at);
         else if (o->IsHumanControlled())
             CGameMessages::PostSplit3WithTarget(55, x->GetIndex(), "", x->GetName(), unitName, at);
+        else if (observed)
+            CGameMessages::PostSplit4WithTarget(54, x->GetIndex(), "", x->GetName(), unitName, o->GetName(), at);
     }
     UpdateFlagSprite();
 }
@@ -726,7 +799,8 @@ void CUnit::OnGainExperience(CKVEvent* event)
     const int32_t d = static_cast<int32_t>((leader->GetId().id + static_cast<uint32_t>(now.TotalHours()) +
                                             static_cast<uint32_t>(b) + 1u) %
                                            static_cast<uint32_t>(limit));
-    if (static_cast<int32_t>(leader->GetEffectiveSkill() + static_cast<float>(d)) > limit - 2) {
-        // The trait choice of the unit queries comes with them; until then no trait is picked.
-    }
+    int32_t trait = 31;
+    if (static_cast<int32_t>(leader->GetEffectiveSkill() + static_cast<float>(d)) > limit - 2 &&
+        ChooseCombatTrait(trait))
+        leader->AddTrait(trait, true);
 }

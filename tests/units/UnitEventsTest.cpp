@@ -313,6 +313,31 @@ TEST_F(UnitEventsTest, HandlerCases)
              EXPECT_EQ(held[0]->GetId(14), u->GetId());
              t.provinces[6].controller = nullptr;
          }},
+        {"home: the nearest own province, the earliest on a tie",
+         [](UnitEventsTest& t) {
+             CUnit* u = t.Unit<CLandUnit>(4);
+             for (uint32_t p : {3u, 5u})
+                 t.provinces[p].owner = CountryTable[1];
+             t.provinces[4].owner = CountryTable[2];
+             t.provinces[3].center_position[0] = 0;
+             t.provinces[4].center_position[0] = 1000;
+             t.provinces[5].center_position[0] = 2000;
+             EXPECT_EQ(u->GetHome(), 3u);
+             u->home = 0;
+             t.provinces[4].owner = CountryTable[1];
+             EXPECT_EQ(u->GetHome(), 4u);
+             for (uint32_t p : {3u, 4u, 5u})
+                 t.provinces[p].owner = nullptr;
+         }},
+        {"experience from opponents without organisation gives nothing",
+         [](UnitEventsTest& t) {
+             CUnit* u = t.Unit<CLandUnit>(1);
+             auto* d = new CDivision;
+             u->divisions.AddTail(d);
+             CKVEvent* e = Event(_CKVEVT_GAIN_UNIT_EXP_, u);
+             EXPECT_EQ(Deliver(u, e), 3);
+             EXPECT_EQ(d->experience, 0.0f);
+         }},
         {"control for a missing country is none and tells nobody",
          [](UnitEventsTest& t) {
              CUnit* u = t.Unit<CLandUnit>(1);
