@@ -17,6 +17,7 @@
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
+#include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
 #include "units/Division.h"
@@ -99,8 +100,13 @@ CUnit::~CUnit()
         leader->SetUnit(nullptr);
     leader = nullptr;
     const int32_t count = GetProvinceCount();
-    for (int32_t p = 0; p < count; ++p)
-        ::GetProvince(static_cast<uint32_t>(p))->units.Remove(this);
+    for (int32_t p = 0; p < count; ++p) {
+        CProvince* record = ::GetProvince(static_cast<uint32_t>(p));
+        // The kind is gone by now: a fleet in port may stand in the port's list.
+        if (record->port_units)
+            record->port_units->RemoveUnit(this);
+        record->units.Remove(this);
+    }
     while (combats.head)
         combats.head->value->RemoveUnit(this);
     if (currentCombat)
