@@ -40,11 +40,13 @@ protected:
     }
     void TearDown() override
     {
+        // The countries' lists only point at the pool's leaders.
+        for (CCountry* country : CountryTable)
+            if (country)
+                country->leaders.RemoveAll();
         GlobalData.leaders.DeleteAll();
         GlobalData.ministers.DeleteAll();
         for (CCountry*& country : CountryTable) {
-            if (country)
-                country->leaders.RemoveAll();
             delete country;
             country = nullptr;
         }
