@@ -169,6 +169,12 @@ public:
         moveHandler = handler;
         return 0;
     }
+    void Select() { selected = 1; }
+    void Deselect() { selected = 0; }
+    /** The path line comes with the map's drawing of units; nothing to show yet. */
+    void ShowPath() {}
+    /** Under way on its current step. */
+    bool IsNextStepDue() const;
     uint32_t GetNextProvince() const { return movePath.head ? movePath.head->value : 0; }
     uint32_t GetDestination() const { return movePath.tail ? movePath.tail->value : province; }
     /** The step event goes to the null receiver: it reaches nobody. */

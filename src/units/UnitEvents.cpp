@@ -153,6 +153,8 @@ void CUnit::FinishSetUp()
     development = 0;
 }
 
+bool CUnit::IsNextStepDue() const { return IsMoving() && UnitToday().IsAtOrAfter(stepStartDate); }
+
 void CUnit::CancelPendingStep()
 {
     if (!pendingMoveEvent)

@@ -11,6 +11,7 @@
 #include "database/MiscConstants.h"
 #include "database/Minister.h"
 #include "engine/GameTimer.h"
+#include "platform/Random.h"
 #include "support/ScriptBlock.h"
 #include "units/Leader.h"
 
@@ -106,6 +107,15 @@ TEST_F(LeaderTest, ExperienceSkillRanksAndTraits)
     std::copy(years, years + 4, byYear.rank_year);
     byYear.UpdateRankByYear();
     EXPECT_EQ(byYear.rank, 1);
+
+    // One draw of the game's generator; the first weight that takes the draw below 0 wins.
+    plat::SeedRandom(7);
+    const int32_t draw = plat::Random() % 100;
+    plat::SeedRandom(7);
+    const int32_t weights[6] = {draw, 1, 0, 0, 0, 0};
+    EXPECT_EQ(PickWeightedIndex(weights), 1);
+    const int32_t none[6] = {0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(PickWeightedIndex(none), 0);
 
     EXPECT_EQ(TraitFromToken(LookupKeywordId("banana")), 13);
     EXPECT_EQ(TraitToToken(40), LookupKeywordId("engineer"));
