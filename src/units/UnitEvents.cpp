@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ai/AIHub.h"
 #include "combat/Battle.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -43,6 +44,26 @@ constexpr int32_t kMapWrapWidth = 29952;
 constexpr double kUnitPi = 3.14159265358979323846;
 
 int32_t CountLiveUnits = 0;
+
+template <int32_t Type>
+void TellUnitSubscriber(CAISubscriber* subscriber, uint32_t a, uint32_t b)
+{
+    subscriber->OnAIEvent(Type, a, b);
+}
+
+// The opponent's unit events come in threes: army, fleet, air group.
+template <int32_t ArmyType>
+void NotifyUnitAI(const CUnit* unit)
+{
+    const uint32_t id = unit->GetId().id;
+    const uint32_t owner = unit->ownerId;
+    if (unit->IsNavalUnit())
+        NotifyAISubscribers(ArmyType + 1, TellUnitSubscriber<ArmyType + 1>, id, owner);
+    else if (unit->IsAirUnit())
+        NotifyAISubscribers(ArmyType + 2, TellUnitSubscriber<ArmyType + 2>, id, owner);
+    else
+        NotifyAISubscribers(ArmyType, TellUnitSubscriber<ArmyType>, id, owner);
+}
 }  // namespace
 
 int32_t MapDirection(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY)
@@ -226,6 +247,7 @@ void CUnit::StopAllMovement()
 {
     if (combats.IsEmpty())
         mission.SetTask(0, static_cast<int32_t>(province));
+    const bool wasMoving = IsMoving();
     if (IsHost())
         CancelPendingStep();
     retreating = 0;
@@ -235,6 +257,8 @@ void CUnit::StopAllMovement()
     PlaceCounter(0);
     moveHandler = &CUnit::IdleEventHandler;
     movePath.RemoveAll();
+    if (province != 0 && wasMoving && IsHost())
+        NotifyUnitAI<3>(this);
 }
 
 void CUnit::PlaceCounter(int32_t mode) { counterMode = static_cast<uint32_t>(mode); }
@@ -423,6 +447,8 @@ void CUnit::CombatStarted(const CObjectId& combatId, uint8_t side)
     PlaceCounter(side ? 1 : 2);
     spriteAction = 2;
     moveHandler = &CUnit::CombatEventHandler;
+    if (!wasFighting)
+        NotifyUnitAI<15>(this);
 }
 
 void CUnit::CombatEnded(const CObjectId& combatId)
@@ -448,6 +474,8 @@ void CUnit::CombatEnded(const CObjectId& combatId)
         }
         PlaceCounter(0);
     }
+    if (combats.IsEmpty())
+        NotifyUnitAI<18>(this);
 }
 
 void CUnit::BombardStarted(const CObjectId& combatId, uint8_t side)
