@@ -578,8 +578,18 @@ int32_t CUnit::HandleEvent(CKVEvent* event)
     case _CKVEVT_UNLOAD_PARATROOPER_: {
         // Embarking and dropping belong to the carriers; the unit named must be a land unit.
         auto* named = dynamic_cast<CUnit*>(FindDynamicObject(event->GetId(14)));
-        if (!named || !named->IsLandUnit())
+        if (!named || !named->IsLandUnit()) {
             LogBadUnitEvent("no land unit to load", event->GetType(), GetId());
+            break;
+        }
+        if (event->GetType() == _CKVEVT_UNLOAD_PARATROOPER_ && IsAirUnit()) {
+            // The drop itself belongs to the air group; the lift costs its transports all organisation.
+            named->paratrooper = 1;
+            named->lastActiveDate = UnitToday();
+            for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
+                if (n->value && n->value->transport_capability > 0.0f)
+                    n->value->organisation = 0.0f;
+        }
         break;
     }
     default:
