@@ -7,7 +7,7 @@ void CBattle::AddUnit(CUnit* unit)
     if (!unit || units.Contains(unit))
         return;
     units.AddTail(unit);
-    unit->battles.AddTail(this);
+    unit->combats.AddTail(this);
     if (unit->leader && !leaders.Contains(unit->leader))
         leaders.AddTail(unit->leader);
 }
@@ -16,7 +16,7 @@ void CBattle::RemoveUnit(CUnit* unit)
 {
     units.Remove(unit);
     if (unit)
-        unit->battles.Remove(this);
+        unit->combats.Remove(this);
 }
 
 void CBattle::OnLeaderGone(CUnit*, CLeader* leader)
@@ -28,6 +28,6 @@ void TakeUnitOutOfBattles(CUnit* unit)
 {
     if (!unit)
         return;
-    while (unit->battles.head)
-        unit->battles.head->value->RemoveUnit(unit);
+    while (unit->combats.head)
+        unit->combats.head->value->RemoveUnit(unit);
 }

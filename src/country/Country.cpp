@@ -66,7 +66,7 @@ CCountry::CCountry()
 
     BuildTypeModifierRecords();
     id_pair_list = new CLinkedList<CObjectId>;
-    leader_table = new CLeaderTable;
+    leader_table = new LeaderTable;
     base_vp.owner = this;
     capital = 0;
 
@@ -169,8 +169,8 @@ CCountry::~CCountry()
         if (!other || other == this)
             continue;
         for (CLinkedListNode<CLeader*>* n = other->leaders.head; n; n = n->next)
-            if (n->value && n->value->country_index == self)
-                n->value->country_index = other->GetIndex();
+            if (n->value && n->value->countryId == int32_t(self))
+                n->value->countryId = int32_t(other->GetIndex());
     }
 
     // Land units first, then air units, then the rest.
@@ -181,7 +181,7 @@ CCountry::~CCountry()
             continue;
         if (u->IsLandUnit())
             land.AddTail(u);
-        else if (u->IsAir())
+        else if (u->IsAirUnit())
             air.AddTail(u);
         else
             rest.AddTail(u);
@@ -189,7 +189,7 @@ CCountry::~CCountry()
     units.RemoveAll();
     for (CLinkedList<CUnit*>* group : {&land, &air, &rest})
         for (CLinkedListNode<CUnit*>* n = group->head; n; n = n->next) {
-            n->value->being_deleted = 1;
+            n->value->deleting = 1;
             delete n->value;
         }
 

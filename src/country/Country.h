@@ -21,6 +21,7 @@
 #include "engine/CountryCommands.h"
 #include "core/GameDate.h"
 #include "graphics/Drawable.h"
+#include "units/Mission.h"
 #include "units/UnitList.h"
 
 class CAlliance;
@@ -37,7 +38,7 @@ class CTechApplication;
 class CKVEvent;
 class CLandGraphNode;
 class CLeader;
-class CLeaderTable;
+class LeaderTable;
 class CMinister;
 class CPalette;
 class CProvince;
@@ -53,7 +54,6 @@ struct CSpritePair;
 
 inline constexpr int kMinisterPositions = 10;
 inline constexpr int kResearchSlotCount = 50;
-inline constexpr int kMissionKindCount = 34;
 inline constexpr int kBuildingKindCount = 11;
 inline constexpr int kCountryTextSize = 256;
 
@@ -772,7 +772,7 @@ public:
     /** Its own leaders; not deleted with the country: they go to the game data's leader pool. */
     CLinkedList<CLeader*> leaders;
     /** Owned. */
-    CLeaderTable* leader_table = nullptr;
+    LeaderTable* leader_table = nullptr;
     CBaseVictoryPoints base_vp;
     CCountry* owner = this;
     /** Owned. */

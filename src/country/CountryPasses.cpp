@@ -55,10 +55,10 @@ int32_t CCountry::OnTimerYear(CKVEvent* event)
     if (IsComputerControlled()) {
         for (CLinkedListNode<CLeader*>* n = leaders.head; n; n = n->next)
             if (n->value)
-                n->value->PromoteByYear();
+                n->value->UpdateRankByYear();
         for (CLinkedListNode<CUnit*>* n = units.head; n; n = n->next)
             if (n->value && n->value->leader)
-                n->value->leader->PromoteByYear();
+                n->value->leader->UpdateRankByYear();
         if (ai_prefs.switch_flag)
             ChooseAIFile();
     }

@@ -337,11 +337,18 @@ void CGlobalData::OnGameStarted()
     const bool saved = scenario && scenario->saved;
     if (scenario && !saved) {
         scenario->startyear = startDate.year;
+        if (scenario->combat) {
+            for (int32_t i = 0; i < kCountryTableSize; ++i)
+                if (CountryTable[i] && CountryTable[i]->leaders.IsEmpty())
+                    DistributeLeadersOfCountry(static_cast<uint32_t>(i));
+        } else {
+            DistributeLeaders();
+        }
         for (auto* node = leaders.head; node;) {
             auto* next = node->next;
             CLeader* leader = node->value;
             leaders.Remove(leader);
-            if (leader && !leader->owner && !leader->commands_unit)
+            if (leader && !leader->GetCountry() && !leader->unit)
                 delete leader;
             node = next;
         }

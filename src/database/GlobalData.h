@@ -211,6 +211,13 @@ public:
     COwningList<CLeader>* GetLeaderList() { return &leaders; }
     /** Into the leader pool unless it is there already; 1 when added. */
     int32_t AddDormantLeader(CLeader* leader);
+    /** The country's ministers of the pool into `out`; with the end-year switch on, those whose
+     *  years miss the game are deleted instead. */
+    void DistributeMinisters(uint32_t countryId, CLinkedList<CMinister*>& out);
+    /** Every fitting leader of the pool to its country (the pool keeps them); the others excluded. */
+    void DistributeLeaders();
+    /** The fitting leaders of one country leave the pool for its list; the others are excluded. */
+    void DistributeLeadersOfCountry(uint32_t countryId);
     /** Null for an identifier no minister of the global list has. */
     CMinister* FindMinister(const CObjectId& ministerId) const;
     /** 0 for a type outside the table. */
@@ -283,3 +290,10 @@ const char* EquipmentKindKeyword(int32_t kind);
 
 /** Every country computer-led, then 343 gets kind 4 and 163 kind 5. */
 int32_t ResetCountryControllerKinds();
+
+/** Every leader file into the game data's leader pool. */
+void LoadLeaders();
+/** The leader files again for one country, refreshing the leaders that exist; no log lines. */
+void LoadCountryLeaders(uint32_t countryId);
+/** One leader file; a positive filter stops at the first leader of another country. */
+void ReadLeaderFile(const char* path, int32_t filter);

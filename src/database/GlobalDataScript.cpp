@@ -396,6 +396,8 @@ int32_t CGlobalData::Read(CStatementReader& reader)
     }
     if (ministers.IsEmpty() && !(scenario && scenario->saved))
         LoadMinisters();
+    if (leaders.IsEmpty() && !(scenario && scenario->saved))
+        LoadLeaders();
     return 0;
 }
 

@@ -13,6 +13,7 @@ constexpr EventSender C = EventSender::Country;
 constexpr EventSender O = EventSender::Owner;
 constexpr EventSender P = EventSender::PlayerId;
 constexpr EventSender S = EventSender::PlayerSlot;
+constexpr EventSender U = EventSender::UnitOrder;
 }  // namespace
 
 const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
@@ -62,22 +63,22 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CITY_DAMAGE_", 18, 0, 0, R, 42, nullptr, 0, A, 0},  // 42
     {"_CKVEVT_UNIT_ADD_DESTINATION_", 22, 0, 0, Y, 43, nullptr, 0, A, 0},  // 43
     {"_CKVEVT_UNIT_PATROL_", 22, 0, 0, Y, 44, nullptr, 0, A, 0},  // 44
-    {"_CKVEVT_UNIT_RETREAT_NOW_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 45
-    {"_CKVEVT_UNITMOVE_", 22, 0, 0, Y, 43, nullptr, 0, A, 0},  // 46
-    {"_CKVEVT_UNITMOVEDATE_", 26, 0, 0, Y, 47, nullptr, 0, A, 0},  // 47
-    {"_CKVEVT_UNITMOVECANCEL_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 48
+    {"_CKVEVT_UNIT_RETREAT_NOW_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 45
+    {"_CKVEVT_UNITMOVE_", 22, 0, 0, Y, 43, nullptr, 0, H, 0},  // 46
+    {"_CKVEVT_UNITMOVEDATE_", 26, 0, 0, Y, 47, nullptr, 0, H, 0},  // 47
+    {"_CKVEVT_UNITMOVECANCEL_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 48
     {"_CKVEVT_UNITMOVE_INVALID_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 49
     {"_CKVEVT_UNITCONTINUE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 50
-    {"_CKVEVT_UNITMOVEPATH_", 28, 22, 2, Y, 51, "CKVEvent26H", 0, A, 0},  // 51
+    {"_CKVEVT_UNITMOVEPATH_", 28, 22, 2, Y, 51, "CKVEvent26H", 0, H, 0},  // 51
     {"_CKVEVT_UNITMOVE_ADD_DEST_", 30, 0, 0, Y, 52, nullptr, 0, A, 0},  // 52
     {"_CKVEVT_UNITDELETE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 53
     {"_CKVEVT_REDEPLOY_UNIT_", 22, 0, 0, Y, 54, "CKVEvent22B", 0, EventSender::Addressee, 0},  // 54
-    {"_CKVEVT_SET_RETREAT_MORALE_", 18, 0, 0, R, 55, nullptr, 0, A, 0},  // 55
+    {"_CKVEVT_SET_RETREAT_MORALE_", 18, 0, 0, R, 55, nullptr, 0, H, 0},  // 55
     {"_CKVEVT_GOTO_FRIENDLY_PROVINCE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 56
-    {"_CKVEVT_SET_IN_PROVINCE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 57
+    {"_CKVEVT_SET_IN_PROVINCE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 57
     {"_CKVEVT_RENAME_OBJECT_", 84, 0, 0, Y, 58, nullptr, 84, A, 0},  // 58
     {"_CKVEVT_CHANGE_SONGS_", 84, 0, 0, Y, 58, nullptr, 84, A, 0},  // 59
-    {"_CKVEVT_UNITSERVERUPDATE_", 22, 0, 0, Y, 60, nullptr, 0, A, 0},  // 60
+    {"_CKVEVT_UNITSERVERUPDATE_", 22, 0, 0, Y, 60, nullptr, 0, H, 0},  // 60
     {"_CKVEVT_PROVDISC_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 61
     {"_CKVEVT_FINISHED_BUILD_FACILITY_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 62
     {"_CKVEVT_REQUEST_SPLIT_ARMY_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 63
@@ -89,7 +90,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_ACTIVATE_DIVISION_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 69
     {"_CKVEVT_UNIT_UNLOADONARRIVAL_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 70
     {"_CKVEVT_UNIT_REMAINONBOARD_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 71
-    {"_CKVEVT_UNIT_FINISH_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 72
+    {"_CKVEVT_UNIT_FINISH_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 72
     {"_CKVEVT_REQUEST_MERGE_", 26, 0, 0, Y, 73, "CKVEvent26G", 0, O, 20},  // 73
     {"_CKVEVT_REFRESHMAP_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 74
     {"_CKVEVT_REFRESHWINDOWS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 75
@@ -150,8 +151,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_PROVSIEGELOST_", 38, 28, 4, Y, 127, nullptr, 0, H, 0},  // 130
     {"_CKVEVT_DISCOVERPROVINCE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 131
     {"_CKVEVT_SET_EVENTSELECTION_", 30, 0, 0, Y, 132, "CKVEvent30B", 0, A, 0},  // 132
-    {"_CKVEVT_SET_TASK_", 18, 0, 0, Y, 133, nullptr, 0, A, 0},  // 133
-    {"_CKVEVT_SET_MISSION_", 56, 0, 0, Y, 134, nullptr, 0, A, 0},  // 134
+    {"_CKVEVT_SET_TASK_", 18, 0, 0, Y, 133, nullptr, 0, U, 8},  // 133
+    {"_CKVEVT_SET_MISSION_", 56, 0, 0, Y, 134, nullptr, 0, U, 8},  // 134
     {"_CKVEVT_CREATE_CONVOY_", 46, 0, 0, Y, 135, "CKVEvent46", 0, EventSender::Addressee, 0},  // 135
     {"_CKVEVT_SET_UNIT_CONTROL_", 26, 0, 0, Y, 136, "CKVEvent26E", 0, EventSender::UnitControl, 0},  // 136
     {"_CKVEVT_DIPLOMATIC_EVENT_", 232, 0, 0, Y, 137, "CKVEvent232", 0, EventSender::Diplomatic, 0},  // 137
@@ -162,7 +163,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_ACTIVATE_LEADER_", 26, 0, 0, Y, 142, "CKVEvent26C", 0, A, 0},  // 142
     {"_CKVEVT_REQUEST_REPLACEMENT_LEADER_", 30, 0, 0, Y, 143, nullptr, 0, A, 0},  // 143
     {"_CKVEVT_REQUEST_NEW_LEADER_", 24, 0, 0, R, 144, nullptr, 0, A, 0},  // 144
-    {"_CKVEVT_KILL_LEADER_", 20, 0, 0, Y, 145, nullptr, 0, A, 0},  // 145
+    {"_CKVEVT_KILL_LEADER_", 20, 0, 0, Y, 145, nullptr, 0, H, 0},  // 145
     {"_CKVEVT_ARRIVE_LEADER_", 20, 0, 0, Y, 145, nullptr, 0, A, 0},  // 146
     {"_CKVEVT_CREATE_MONARCH_", 80, 0, 0, R, 147, nullptr, 0, A, 0},  // 147
     {"_CKVEVT_SET_ADM_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 148
@@ -186,7 +187,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_PACIFY_NATIVE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 166
     {"_CKVEVT_SET_SEND_DATE_", 24, 0, 0, Y, 167, "CKVEvent24F", 0, H, 0},  // 167
     {"_CKVEVT_SWITCH_ALLEGIANCE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 168
-    {"_CKVEVT_SET_ORIGINAL_OWNER_", 26, 0, 0, Y, 136, "CKVEvent26E", 0, A, 0},  // 169
+    {"_CKVEVT_SET_ORIGINAL_OWNER_", 26, 0, 0, Y, 136, "CKVEvent26E", 0, H, 0},  // 169
     {"_CKVEVT_ENABLE_GODMODE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 170
     {"_CKVEVT_DISABLE_GODMODE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 171
     {"_CKVEVT_AI_TICK_", 0, 0, 0, N, 172, nullptr, 0, A, 0},  // 172
@@ -247,7 +248,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_BREAK_GUARANTEE_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, A, 0},  // 227
     {"_CKVEVT_SENDGIFT_", 22, 0, 0, R, 228, nullptr, 0, A, 0},  // 228
     {"_CKVEVT_COUNTRY_BROKEN_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 229
-    {"_CKVEVT_CONVOY_SPOTTED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 230
+    {"_CKVEVT_CONVOY_SPOTTED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 230
     {"_CKVEVT_SEND_TO_CONVOYS_", 20, 0, 0, Y, 231, "CKVEvent20B", 0, EventSender::Addressee, 0},  // 231
     {"_CKVEVT_LOAD_ON_SHIP_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, O, 14},  // 232
     {"_CKVEVT_LOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, O, 14},  // 233
@@ -418,7 +419,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_SET_FLAG_", 86, 0, 0, Y, 398, nullptr, 78, H, 0},  // 398
     {"_CKVEVT_INC_FLAG_", 86, 0, 0, Y, 398, nullptr, 78, H, 0},  // 399
     {"_CKVEVT_TICK_PROGRESS_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 400
-    {"_CKVEVT_GAIN_UNIT_EXP_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 401
+    {"_CKVEVT_GAIN_UNIT_EXP_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 401
     {"_CKVEVT_EXTRA_TC_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 402
     {"_CKVEVT_TC_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 403
     {"_CKVEVT_TC_OCCUPIED_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 404
@@ -531,7 +532,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_DEMOBILIZE_", 24, 0, 0, Y, 511, nullptr, 0, A, 0},  // 511
     {"_CKVEVT_STRENGTH_CAP_", 24, 0, 0, Y, 512, nullptr, 0, A, 0},  // 512
     {"_CKVEVT_DIVISION_STRENGTH_CAP_", 22, 0, 0, Y, 513, "CKVEvent22D", 0, A, 0},  // 513
-    {"_CKVEVT_LOSSES_", 176, 0, 0, Y, 514, "CKVEvent176", 0, A, 0},  // 514
+    {"_CKVEVT_LOSSES_", 176, 0, 0, Y, 514, "CKVEvent176", 0, H, 0},  // 514
     {"_CKVEVT_AI_FILE_SWITCH_", 82, 0, 0, Y, 515, nullptr, 78, A, 0},  // 515
     {"_CKVEVT_REMOVE_UNITS_", 30, 0, 0, Y, 516, nullptr, 0, A, 0},  // 516
     {"_CKVEVT_DIG_IN_MAX_LEVEL_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 517

@@ -86,6 +86,7 @@ uint64_t RoutedEventCount = 0;
 int32_t CKVEvent::Route()
 {
     ++RoutedEventCount;
+    Unwatch();
     const CObjectId receiver = GetReceiver();
     if (receiver.IsNull())
         return 0;

@@ -46,9 +46,9 @@ void ForgetMinister(CMinister* minister)
 void PoolLeader(CLeader* leader)
 {
     GlobalData.AddDormantLeader(leader);
+    leader->SetCountry(nullptr);
     leader->SetUnit(nullptr);
-    leader->SetPlaceholderOwner(nullptr);
-    leader->retired = 1;
+    leader->inactive = 1;
 }
 }  // namespace
 
@@ -142,20 +142,20 @@ void CCountryCommands::RetireLeaders()
     const int32_t year = CurrentYear();
     for (CUnit* unit : Snapshot(self->units)) {
         CLeader* leader = unit->leader;
-        if (!leader || leader->last_year > year)
+        if (!leader || leader->ry > year)
             continue;
-        if (leader->owner && leader->owner->IsHumanControlled())
-            CGameMessages::PostSplit2WithIdTarget(249, leader->owner, leader->name.c_str(), "", unit->GetId());
+        if (leader->country && leader->country->IsHumanControlled())
+            CGameMessages::PostSplit2WithIdTarget(249, leader->country, leader->name.c_str(), "", unit->GetId());
         unit->SetLeader(nullptr);
-        leader->commands_unit = 0;
-        for (CBattle* battle : Snapshot(unit->battles))
+        leader->SetUnit(nullptr);
+        for (CBattle* battle : Snapshot(unit->combats))
             battle->OnLeaderGone(unit, leader);
-        if (leader->owner)
-            leader->owner->leaders.Remove(leader);
+        if (leader->country)
+            leader->country->leaders.Remove(leader);
         PoolLeader(leader);
     }
     for (CLeader* leader : Snapshot(self->leaders)) {
-        if (leader->last_year > year)
+        if (leader->ry > year)
             continue;
         if (!leader->dormant) {
             if (self->IsHumanControlled())

@@ -4,7 +4,7 @@
 
 CKVEvent::CKVEvent(uint8_t* block, uint16_t size) : data(block), blockSize(block ? size : 0) {}
 
-CKVEvent::~CKVEvent() = default;
+CKVEvent::~CKVEvent() { Unwatch(); }
 
 uint16_t CKVEvent::GetDataSize() const { return CEventData::kHeaderSize; }
 

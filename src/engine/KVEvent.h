@@ -99,6 +99,15 @@ public:
     uint8_t local = 1;     // deliver on this machine
     uint8_t ownsData = 0;  // the classes free their block whatever this says
     uint16_t blockSize;    // bytes allocated for the block; accessors stay inside it
+    /** A holder's pointer to this event, nulled once the event is routed or freed, so that the
+     *  holder never reaches a spent event. */
+    CKVEvent** watcher = nullptr;
+    void Unwatch()
+    {
+        if (watcher)
+            *watcher = nullptr;
+        watcher = nullptr;
+    }
 
 protected:
     bool Fits(int offset, int size) const { return offset >= 0 && size >= 0 && offset + size <= blockSize; }

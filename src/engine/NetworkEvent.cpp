@@ -195,6 +195,20 @@ bool LeadsOwnerOf(const CNetworkSender& sender, const CNetworkEvent& form, uint3
     return FindObjectOwner(form, offset, country) && Leads(sender, country);
 }
 
+// The unit's owner, its controller, or whoever holds the owner's military control may order it.
+bool MayOrderUnit(const CNetworkSender& sender, const CNetworkEvent& form, uint32_t offset)
+{
+    const CObjectId id(form.GetU16(offset), form.GetU32(offset + 2));
+    const auto* unit = dynamic_cast<const CUnit*>(FindDynamicObject(id));
+    if (!unit || sender.countryId < 0 || !unit->GetOwner())
+        return false;
+    const CCountry* owner = unit->GetOwner();
+    const CCountry* controller = unit->GetController();
+    if (Leads(sender, owner->GetIndex()) || (controller && Leads(sender, controller->GetIndex())))
+        return true;
+    return sender.countryId < kCountryTableSize && owner->military_control[sender.countryId] != 0;
+}
+
 // The country that acts in the form the message has.
 bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const CNetworkSender& sender)
 {
@@ -211,6 +225,8 @@ bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const C
         return Leads(sender, form.GetU32(info.senderOffset));
     case EventSender::Owner:
         return LeadsOwnerOf(sender, form, info.senderOffset);
+    case EventSender::UnitOrder:
+        return MayOrderUnit(sender, form, info.senderOffset);
     case EventSender::Addressee:
         return form.GetU16(8) == kKindCountry && Leads(sender, form.GetU32(10));
     case EventSender::Diplomatic: {

@@ -55,7 +55,7 @@ CUnit* CCountryCommands::SendLoadOnShip(CUnit* landUnit)
         return nullptr;
     if (const CProvince* province = landUnit->GetProvince())
         for (CUnit* unit : Snapshot(province->units)) {
-            if (unit == landUnit || !unit->IsNaval() || !unit->AsNavalUnit())
+            if (unit == landUnit || !unit->IsNavalUnit() || !unit->AsNavalUnit())
                 continue;
             if (unit->AsNavalUnit()->CanCarry(landUnit) && IsReady(unit)) {
                 SendCarrier(_CKVEVT_LOAD_ON_SHIP_, unit, landUnit);
@@ -72,7 +72,7 @@ CUnit* CCountryCommands::SendLoadParatrooper(CUnit* landUnit)
     if (!landUnit)
         return nullptr;
     for (CUnit* unit : Snapshot(landUnit->stack)) {
-        auto* air = unit->IsAir() ? dynamic_cast<CAirUnit*>(unit) : nullptr;
+        auto* air = unit->IsAirUnit() ? dynamic_cast<CAirUnit*>(unit) : nullptr;
         if (air && air->CanCarry(landUnit) && IsReady(air)) {
             SendCarrier(_CKVEVT_LOAD_PARATROOPER_, air, landUnit);
             return air;
@@ -98,7 +98,7 @@ void CCountryCommands::SendUnloadParatrooper(CUnit* airUnit)
     if (!airUnit)
         return;
     for (CUnit* unit : Snapshot(airUnit->carried))
-        if (unit && unit->IsLand())
+        if (unit && unit->IsLandUnit())
             SendCarrier(_CKVEVT_UNLOAD_PARATROOPER_, airUnit, unit);
 }
 

@@ -49,7 +49,7 @@ AttritionTerms AttritionTermsOf(const CProvince& p, const CDivision* d, const CU
 {
     AttritionTerms terms;
     const CCountry* x = u ? u->owner : nullptr;
-    if (!d || !u || !x || !u->IsLand() || !p.owner || u->carrier || p.IsWater() || p.area >= kLakeArea ||
+    if (!d || !u || !x || !u->IsLandUnit() || !p.owner || u->carrier || p.IsWater() || p.area >= kLakeArea ||
         x->GetIndex() == kRebelCountry)
         return terms;
     const uint32_t owner = p.owner->GetIndex();
@@ -138,7 +138,7 @@ float CProvince::GetAttrition(const CDivision* division) const
 
 float CProvince::GetUnitAttrition(const CUnit* unit) const
 {
-    if (!unit || !unit->IsLand() || unit->divisions.IsEmpty())
+    if (!unit || !unit->IsLandUnit() || unit->divisions.IsEmpty())
         return 0.0f;
     float sum = 0.0f;
     for (CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)

@@ -237,7 +237,7 @@ int32_t CPathFinder::GetStepTime(CUnit* unit, CProvince* from, CProvince* to, co
     }
     if (land && !from->IsWater() && !to->IsWater() && atWar(to->controller))
         d = static_cast<float>(d * 1.25);
-    const int32_t mission = unit->mission.kind;
+    const int32_t mission = unit->mission.type;
     if (owner) {
         if (!unit->retreating && (mission == MISSION_RESERVES || mission == MISSION_SUPPORT_DEFENSE) &&
             to->controller && !to->controller->IsAtWarWith(ownerId))

@@ -423,7 +423,7 @@ float CConvoyPathFinder::StepCost(CUnit*, CProvince*, CProvince* nb, const CNeig
     for (CLinkedListNode<CUnit*>* n = nb->units.head; n; n = n->next) {
         const CUnit* unit = n->value;
         const CCountry* owner = unit->GetOwner();
-        if (unit->IsNavalUnit() && owner && owner->IsAtWarWith(country) && unit->mission.kind == MISSION_CONVOY_RAIDING)
+        if (unit->IsNavalUnit() && owner && owner->IsAtWarWith(country) && unit->mission.type == MISSION_CONVOY_RAIDING)
             risk += static_cast<float>(unit->divisions.GetCount());
     }
     // The days left of a fortnight since the last convoy fight in the sea zone.

@@ -285,7 +285,7 @@ void CProvince::CaptureBy(CCountry* taker)
         standing.push_back(n->value);
     const bool namesCapturer = GameConstants.mod.value[7] >= 3.0f;
     for (CUnit* unit : standing) {
-        if (!unit || !units.Contains(unit) || !unit->IsAir() || unit->base != identifier || unit->IsInBattle() ||
+        if (!unit || !units.Contains(unit) || !unit->IsAirUnit() || unit->base != identifier || unit->IsInBattle() ||
             unit->IsBusy() || unit->IsMoving())
             continue;
         const CCountry* unitController = unit->GetController();

@@ -34,7 +34,7 @@ float GarrisonSuppression(const CProvince& province, const CCountry* holder, boo
         if (!country || (country != holder && !holder->IsAlliedWith(country->GetIndex())))
             continue;
         float f = 1.0f;
-        if (unit->mission.kind == kGarrisonMission)
+        if (unit->mission.type == kGarrisonMission)
             f = neighbour ? country->garrison_mission_factor * 2.0f
                           : country->garrison_mission_factor * GameConstants.mission.value[21];
         for (CLinkedListNode<CDivision*>* d = unit->divisions.head; d; d = d->next) {

@@ -68,6 +68,8 @@ public:
     uint32_t holder = 0;
     CObjectId unit_id;
     CObjectId redeploy_id;
+    /** What it fires at in its combat; null when none. */
+    CObjectId target;
     std::string redeploy_unit_name;
     float strength = 0.0f;
     float max_strength = 0.0f;
@@ -78,6 +80,10 @@ public:
     float fuel_consumption = 0.0f;
     /** Fuel in hand, in percent of a full load. */
     float fuel = 100.0f;
+    float experience = 0.0f;
+    /** Air: the two range values (a rebase is measured by the smaller); naval: the first. */
+    float range[2] = {0.0f, 0.0f};
+    void AddExperience(float amount) { experience += amount; }
     /** What it can lift as an air transport, and what it weighs as cargo. */
     float transport_capability = 0.0f;
     float weight = 0.0f;

@@ -1,6 +1,9 @@
-// A unit's mission.
+// A unit's mission: its kind and target, the break-off thresholds, the dates, the current task and
+// the options, and the orders that travel as events to every machine.
 #pragma once
 #include <cstdint>
+
+#include "core/GameDate.h"
 
 enum MissionKind : int32_t {
     MISSION_NONE = 0,
@@ -39,7 +42,88 @@ enum MissionKind : int32_t {
     MISSION_NAVAL_SCRAMBLE = 33,
 };
 
+inline constexpr int32_t kMissionKindCount = 34;
+/** Travels in _CKVEVT_SET_MISSION_ only: a mission ended by its checks; stored as none. */
+inline constexpr int32_t kMissionTerminated = 34;
+
+class CBlockNode;
+class CProvince;
+class CStatementReader;
+class CUnit;
+
 class CMission {
 public:
-    int32_t kind = MISSION_NONE;
+    CMission() = default;
+    virtual ~CMission() = default;
+    CMission(const CMission&) = default;
+    CMission& operator=(const CMission&) = default;
+
+    /** The saved block up to and including its closing brace: 0, -2 after an unknown key
+     *  (reported), -1 at the end of input. */
+    virtual int32_t Read(CStatementReader& reader);
+    virtual CBlockNode* Write() const;
+
+    /** Posts the mission to the unit at once, then the task and the move it needs. */
+    static void Order(CUnit* unit, int32_t kind, int32_t target, float percentage, uint8_t day, uint8_t night,
+                      const CGameDate& start, const CGameDate& end, uint8_t firstMove, int32_t tz, uint8_t ac,
+                      uint8_t rb, uint8_t dc, float org, uint8_t unitFlag);
+    /** Orders no mission at the unit's location. */
+    static void Cancel(CUnit* unit);
+    /** Every field at once; the task is cleared and its location becomes the target. */
+    void Set(int32_t kind, int32_t newTarget, float newPercentage, uint8_t newDay, uint8_t newNight,
+             const CGameDate& start, const CGameDate& end, int32_t newTz, uint8_t newAc, uint8_t newRb,
+             uint8_t newDc, float newOrg, uint8_t newUnitFlag);
+    void SetTask(int32_t newTask, int32_t newLocation)
+    {
+        task = newTask;
+        location = newLocation;
+    }
+
+    int32_t GetKind() const { return type; }
+    CProvince* GetTargetProvince() const;
+    int32_t GetTargetZone() const { return tz; }
+    bool HasStarted() const;
+    bool HasExpired() const;
+    bool IsStrategicMission() const;
+    bool IsStrikeMission() const;
+    bool IsAirborneAssaultOn(const CUnit* unit) const;
+    bool IsMovingTo(const CUnit* unit) const;
+
+    int32_t type = MISSION_NONE;
+    int32_t target = 0;
+    float percentage = 0.25f;
+    uint8_t night = 0;
+    uint8_t day = 1;
+    CGameDate startdate;
+    CGameDate enddate;
+    /** 0 none, 1 on the way to `location`. */
+    int32_t task = 0;
+    int32_t location = 0;
+    /** -1 the kind's own zone; 1 the target, 2 its area, 3 its region. */
+    int32_t tz = -1;
+    uint8_t ac = 0;
+    uint8_t rb = 1;
+    uint8_t dc = 0;
+    /** Negative: the same as `percentage`. */
+    float org = -1.0f;
+    /** Handed through with every order; not saved. */
+    uint8_t unitFlag = 1;
 };
+
+/** The localised name of a kind; null outside 0..33. */
+const char* GetMissionKindName(int32_t kind);
+/** The keyword id of a kind; `none` for 0 and anything outside 1..33. */
+int32_t MissionKindToToken(int32_t kind);
+/** 0 for a keyword that names no kind. */
+int32_t MissionKindFromToken(int32_t token);
+
+/** _CKVEVT_SET_TASK_ to the unit, sent at once. */
+void SendSetTask(CUnit* unit, int32_t task, int32_t location);
+/** Task 1 toward the province, then the move to it, both at once. */
+void SendMissionMove(CUnit* unit, uint32_t province);
+/** Back to the base when the unit stands idle elsewhere. */
+void ReturnToBaseIfIdle(CUnit* unit);
+/** Task 0 at the location, then the move cancel, both at once. */
+void SendClearTask(CUnit* unit);
+/** _CKVEVT_UNITMOVE_ADD_DEST_ to the unit server, on the host or to it. */
+void SendAddDestination(CUnit* unit, uint32_t destination, uint8_t replace, const CGameDate& start, bool now);

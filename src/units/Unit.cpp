@@ -4,12 +4,8 @@
 #include "map/Province.h"
 #include "units/Brigade.h"
 #include "units/Division.h"
+#include "units/UnitList.h"
 
-CUnit::~CUnit()
-{
-    for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
-        delete n->value;
-}
 
 float CUnit::GetSpeed(CProvince*) const
 {
@@ -62,8 +58,8 @@ bool CLandUnit::IsEnemyInProvince(const CProvince* province) const
 
 CCountry* CUnit::GetController() const
 {
-    if (controller_index >= 0 && controller_index < kCountryTableSize && CountryTable[controller_index])
-        return CountryTable[controller_index];
+    if (controllerId < static_cast<uint32_t>(kCountryTableSize) && CountryTable[controllerId])
+        return CountryTable[controllerId];
     return owner;
 }
 

@@ -3,15 +3,19 @@
 #include <cstdint>
 
 #include <string>
+#include <vector>
 
 #include "core/DynamicReceiver.h"
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
+#include "units/Leader.h"
 #include "units/Mission.h"
 
+class CAirUnit;
 class CBattle;
 class CCountry;
 class CDivision;
+class CKVEvent;
 class CLandUnit;
 class CLeader;
 class CNavalUnit;
@@ -25,24 +29,41 @@ struct CPendingReport {
     uint8_t flag = 0;
 };
 
+/** Country id 164: no country (a unit's controller is then its owner). */
+inline constexpr uint32_t kNoCountryId = 164;
+/** The highest country id an event or block may name. */
+inline constexpr uint32_t kHighestCountryId = 343;
+
+class CUnit;
+/** The movement state: idle, moving or in combat; answers 0 (go on) or 3 (consumed). */
+using CUnitMoveHandler = int32_t (CUnit::*)(CKVEvent* event);
+
 /** Registered as a dynamic receiver once it has an identifier. */
 class CUnit : public CDynamicReceiver {
 public:
-    explicit CUnit(CCountry* unitOwner) : owner(unitOwner) {}
+    explicit CUnit(CCountry* unitOwner);
     CUnit(const CUnit&) = delete;
     CUnit& operator=(const CUnit&) = delete;
-    /** Deletes its divisions. */
-    virtual ~CUnit();
+    /** Unlinks it from provinces, battles, its leader and its pending step; deletes its divisions. */
+    ~CUnit() override;
+
+    int32_t HandleEvent(CKVEvent* event) override;
 
     virtual bool IsLandUnit() const { return false; }
     virtual bool IsNavalUnit() const { return false; }
-    virtual bool IsAir() const { return false; }
+    virtual bool IsAirUnit() const { return false; }
     virtual CLandUnit* AsLandUnit() { return nullptr; }
     virtual CNavalUnit* AsNavalUnit() { return nullptr; }
+    virtual CAirUnit* AsAirUnit() { return nullptr; }
     /** Speed toward a province. */
     virtual float GetSpeed(CProvince* destination) const;
     /** May the unit enter the province as one step. */
     virtual bool CanMoveTo(CProvince* province) const;
+    /** Ends every movement: path, pending step, retreat mark; the idle handler again. */
+    virtual void StopAllMovement();
+    /** Moves the counter between the provinces' unit lists. */
+    virtual void SetLocation(uint32_t provinceId);
+    virtual void SetBase(uint32_t provinceId) { base = provinceId; }
 
     CCountry* GetOwner() const { return owner; }
     const char* GetName() const { return name.c_str(); }
@@ -55,42 +76,144 @@ public:
     int32_t CountDivisionsOfBaseType(int32_t baseType) const;
 
     CCountry* owner;
+    uint32_t ownerId = 0;
     /** Owned. */
     CLinkedList<CDivision*> divisions;
     uint8_t retreating = 0;
-    /** Set while the unit's country deletes it. */
-    uint8_t being_deleted = 0;
+    uint8_t exiled = 0;
+    /** Set while the unit's country deletes it: the unit then answers no event. */
+    uint8_t deleting = 0;
     /** A destroyed unit takes part in nothing. */
     uint8_t destroyed = 0;
+    uint8_t selected = 0;
+    uint8_t patrol = 0;
+    uint8_t paratrooper = 0;
+    uint8_t prioritized = 0;
+    uint8_t can_upgrade = 1;
+    uint8_t can_reinforce = 1;
+    /** Copied from the last mission order. */
+    uint8_t missionFlag = 1;
+    /** Set until _CKVEVT_UNIT_FINISH_: the unit is still being set up. */
+    uint8_t development = 1;
+    uint8_t quietRemoval = 0;
+    uint8_t lostToAttrition = 0;
+    float morale = 0.0f;
     /** The computer agent that commands it; null when none. */
     CObjectId ai_agent;
     CMission mission;
     float speed = 0.0f;
+    CGameDate date;
+    /** An owner read from a saved game, applied at the next tick; 0 none. */
+    uint32_t pendingOwnerId = 0;
+    uint32_t sizePoints = 0;
 
     // --- Orders, transport and command ---
-    virtual bool IsLand() const { return IsLandUnit(); }
-    virtual bool IsNaval() const { return IsNavalUnit(); }
-    /** The country of the controller index when that slot holds one, else the owner. */
+    /** The country of `controllerId` when it exists, else the owner. */
     CCountry* GetController() const;
+    /** The id when that country exists, else 164. */
+    void SetControllerId(uint32_t countryId);
     /** The province it stands in; null for an identifier outside the map. */
     CProvince* GetProvince() const;
     void SetLeader(CLeader* commander) { leader = commander; }
-    bool IsMoving() const { return !move_path.IsEmpty(); }
-    bool IsInBattle() const { return !battles.IsEmpty(); }
+    /** The commanding leader, or the built-in one. */
+    CLeader* GetLeader() { return leader ? leader : &defaultLeader; }
+    /** Binds the leader of that id to the unit; null (nothing changed) when there is none. */
+    CLeader* SetLeaderById(const CObjectId& leaderId);
+    CLeader* ClearLeaderIfId(const CObjectId& leaderId);
+    bool IsMoving() const { return !movePath.IsEmpty(); }
+    bool IsInBattle() const { return !combats.IsEmpty(); }
     bool IsBusy() const { return busy_marks[0] || busy_marks[1]; }
     /** Divisions of the units it carries. */
     int32_t CountCarriedDivisions() const;
     /** Summed over its divisions; what an air transport must lift. */
     float GetWeight() const;
+    /** Idle handler, out of development. */
+    void FinishSetUp();
+    void CancelMissionAndHalt();
+    void CancelMissionAndHaltIfAny();
+    /** `home`, computed first when 0. */
+    uint32_t GetHome();
+    /** The location when it is own or allied ground, else the nearest such province (the
+     *  earliest id on a tie), else the controller's capital. */
+    void ComputeHome();
+    void SetMorale(float value) { morale = value; }
+    /** `retreating` and the retreat flag. */
+    void ShowRetreatFlag() { retreating = 1; }
+    /** The hourly update; its steps come with the hourly update of a unit. */
+    void OnHour() {}
+    /** The equipment-loss report; it comes with the loss reports. */
+    void ReportEquipmentLosses(uint32_t argument) { (void)argument; }
+    /** The trait a leader may gain in this unit's combats; none is chosen until the unit queries exist. */
+    bool ChooseCombatTrait(int32_t& trait) const
+    {
+        (void)trait;
+        return false;
+    }
+
+    // --- Movement ---
+    /** 0; a fresh path installs the moving handler, an extension only adds to it. */
+    int32_t SetMovePath(bool replace, const CLinkedList<uint32_t>& list);
+    int32_t OnMovePath(CKVEvent* event);
+    int32_t OnUnitMove(CKVEvent* event);
+    int32_t OnSetInProvince(CKVEvent* event);
+    int32_t MoveCancelEvent()
+    {
+        StopAllMovement();
+        return 0;
+    }
+    int32_t IdleEventHandler(CKVEvent* event);
+    int32_t MovingEventHandler(CKVEvent* event);
+    int32_t CombatEventHandler(CKVEvent* event);
+    int32_t SetMoveHandler(CUnitMoveHandler handler)
+    {
+        moveHandler = handler;
+        return 0;
+    }
+    void Select() { selected = 1; }
+    void Deselect() { selected = 0; }
+    /** The path line comes with the map's drawing of units; nothing to show yet. */
+    void ShowPath() {}
+    /** Under way on its current step. */
+    bool IsNextStepDue() const;
+    uint32_t GetNextProvince() const { return movePath.head ? movePath.head->value : 0; }
+    uint32_t GetDestination() const { return movePath.tail ? movePath.tail->value : province; }
+    /** The step event goes to the null receiver: it reaches nobody. */
+    void CancelPendingStep();
+    void UpdateDirectionArrow();
+    void PlaceCounter(int32_t mode);
+    void UpdateFlagSprite() {}
+
+    // --- Combat notices ---
+    void CombatStarted(const CObjectId& combatId, uint8_t side);
+    void CombatEnded(const CObjectId& combatId);
+    void BombardStarted(const CObjectId& combatId, uint8_t side);
+    void BombardEnded(const CObjectId& combatId);
+    uint8_t GetBombardSide() const { return currentCombat ? combatSide : 0; }
 
     uint32_t province = 0;
     /** Air units: the air base's province; fleets: the home port; 0 when none. */
     uint32_t base = 0;
-    /** -1: controlled by its owner. */
-    int32_t controller_index = -1;
+    /** 0 until computed. */
+    uint32_t home = 0;
+    /** The country controlling it when not its owner; 164 none. */
+    uint32_t controllerId = kNoCountryId;
     /** Province identifiers still to go; empty when it stands still. */
-    CLinkedList<uint32_t> move_path;
-    CLinkedList<CBattle*> battles;
+    CLinkedList<uint32_t> movePath;
+    CLinkedList<CBattle*> combats;
+    /** The bombardment it takes part in from outside; null none. */
+    CBattle* currentCombat = nullptr;
+    uint8_t combatSide = 0;
+    CGameDate lastCombatDate;
+    CGameDate lastActiveDate;
+    /** The step the first combat interrupted and the hours spent on it. */
+    uint32_t blockedStep = 0;
+    int32_t blockedStepHours = 0;
+    CUnitMoveHandler moveHandler = &CUnit::IdleEventHandler;
+    CGameDate nextStepDate;
+    CGameDate stepStartDate;
+    uint32_t prevProvince = 0;
+    /** The step event scheduled for it, on the host; nulled by the scheduler once routed or freed. */
+    CKVEvent* pendingMoveEvent = nullptr;
     /** The units standing together with it. */
     CLinkedList<CUnit*> stack;
     /** Units on board a transport. */
@@ -100,9 +223,37 @@ public:
     CUnit* carrier = nullptr;
     /** The commanding leader; null when it has none. */
     CLeader* leader = nullptr;
+    /** Stands in while `leader` is null; bound to the unit. */
+    CLeader defaultLeader;
     std::string name;
     CPendingReport pending_report;
+
+    // The counter's presentation: what the map draws from.
+    uint32_t counterMode = 0;
+    /** Frame of the stack size marker: 0 a weak lone division, 1 one, 2 two or three, 3 more. */
+    int32_t sizeMarkerFrame = 1;
+    /** The map sprite's action (0 stand, 1 walk, 2 fire) and direction (0 north .. 7, 10 none). */
+    int32_t spriteAction = 0;
+    int32_t spriteDirection = 10;
+    /** Frame of the direction, battle and retreat arrows. */
+    int32_t arrowFrame = 0;
+
+private:
+    std::vector<CUnit*> CarriedSnapshot() const;
+    void TickLoop();
+    void OnMoveDate(CKVEvent* event);
+    void OnFinish(CKVEvent* event);
+    void OnSetMission(CKVEvent* event);
+    void OnUnitControl(CKVEvent* event);
+    void OnGainExperience(CKVEvent* event);
+    int32_t CommonTail(CKVEvent* event);
+    bool RequestDisbandIfStacked();
 };
+
+/** The _CKVEVT_UNITMOVEPATH_ block for a path (the unit server's form). */
+CKVEvent* CreateMovePathEvent(const CObjectId& unitId, bool replace, const CLinkedList<uint32_t>& path);
+/** Direction index 0 (north) .. 7 (north-west) from one map point to another, across the wrap. */
+int32_t MapDirection(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
 
 class CLandUnit : public CUnit {
 public:
@@ -125,7 +276,8 @@ public:
 class CAirUnit : public CUnit {
 public:
     using CUnit::CUnit;
-    bool IsAir() const override { return true; }
+    bool IsAirUnit() const override { return true; }
+    CAirUnit* AsAirUnit() override { return this; }
     /** A busy land unit never; else the spare transport capability must cover its weight. */
     bool CanCarry(const CUnit* landUnit) const;
 };

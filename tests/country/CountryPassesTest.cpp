@@ -72,7 +72,7 @@ protected:
     static CLeader* Leader(uint32_t number, CCountry* country)
     {
         auto* leader = new CLeader(CObjectId(kKindLeader, number));
-        leader->SetUnit(country);
+        leader->SetCountry(country);
         country->leaders.AddTail(leader);
         return leader;
     }
@@ -171,7 +171,7 @@ TEST_F(CountryPasses, YearlyPromotionOnlyForComputerCountries)
     CLeader* listed = Leader(1, computer);
     CLeader* commanding = new CLeader(CObjectId(kKindLeader, 2));
     GlobalData.leaders.AddTail(commanding);  // the game data deletes it
-    commanding->SetUnit(computer);
+    commanding->SetCountry(computer);
     auto* unit = new CLandUnit(computer);
     unit->SetLeader(commanding);
     computer->units.AddTail(unit);
@@ -219,14 +219,14 @@ TEST_F(CountryPasses, YearlyRetirementFollowsTheSwitches)
         GlobalData.ministers.AddTail(minister);
         c->ministers[3] = minister->GetId();
         CLeader* leader = Leader(number, c);
-        leader->last_year = 1940;
+        leader->ry = 1940;
         SetRetirementSwitches(k.ministers, k.leaders);
 
         auto year = Event(_CKVEVT_TIMER_YEAR_);
         c->HandleEvent(year.get());
         EXPECT_EQ(c->ministers[3].IsNull(), k.retire) << k.ministers;
         EXPECT_EQ(c->leaders.IsEmpty(), k.retire) << k.leaders;
-        EXPECT_EQ(leader->retired != 0, k.retire) << k.leaders;
+        EXPECT_EQ(leader->inactive != 0, k.retire) << k.leaders;
 
         // The game data keeps the minister and the leader (a retired minister is gone).
         CountryList.Remove(c);

@@ -206,7 +206,7 @@ TEST_F(CommandsTest, LoadOnShipSkipsBusyTransportsAndTellsOnlyTheHuman)
     AddDivisions(army, 1, 0);
     CUnit* moving = Unit<CNavalUnit>(1, 2);
     AddDivisions(moving, 1, kDivisionBaseTransport);
-    moving->move_path.AddTail(3);
+    moving->movePath.AddTail(3);
     CUnit* fighting = Unit<CNavalUnit>(1, 2);
     AddDivisions(fighting, 1, kDivisionBaseTransport);
     CBattle battle;
@@ -570,8 +570,8 @@ TEST_F(CommandsTest, YearlyRetirementsInTheLastYear)
 
     auto* leader = new CLeader(CObjectId(kKindLeader, 9));
     leader->name = "General";
-    leader->last_year = 1940;
-    leader->SetUnit(&C(1));
+    leader->ry = 1940;
+    leader->SetCountry(&C(1));
     C(1).leaders.AddTail(leader);
     CUnit* unit = Unit<CLandUnit>(1, 1);
     unit->SetLeader(leader);
@@ -583,8 +583,8 @@ TEST_F(CommandsTest, YearlyRetirementsInTheLastYear)
     EXPECT_TRUE(C(1).leaders.IsEmpty());
     EXPECT_TRUE(GlobalData.leaders.Contains(leader));
     EXPECT_EQ(GlobalData.leaders.GetCount(), 1);
-    EXPECT_TRUE(leader->retired);
-    EXPECT_EQ(leader->owner, nullptr);
+    EXPECT_TRUE(leader->inactive);
+    EXPECT_EQ(leader->country, nullptr);
     ASSERT_EQ(CGameMessages::History.size(), 2u);
     EXPECT_EQ(CGameMessages::History[1].number, 249);
     EXPECT_EQ(CGameMessages::History[1].target, unit->GetId());

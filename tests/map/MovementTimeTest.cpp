@@ -73,7 +73,7 @@ TEST_F(MovementTimeTest, ZeroSpeedAndZeroOwnerValuesAreGuarded)
     army->speed = 4.0f;
     int32_t plain = Step(land, army, 3, 6);
     EXPECT_EQ(plain, 158);
-    army->mission.kind = MISSION_ATTACK;
+    army->mission.type = MISSION_ATTACK;
     human->mission_values[MissionValueSlot(MISSION_ATTACK)] = 0.0f;
     EXPECT_EQ(Step(land, army, 3, 6), plain) << "an owner value of 0 gives a factor of 1";
     human->mission_values[MissionValueSlot(MISSION_ATTACK)] = 2.0f;

@@ -317,7 +317,7 @@ TEST_F(PathFinderTest, ConvoyCostCountsRaidersAndTheDaysSinceTheLastFight)
     CCountry* enemy = Country(2);
     War(a, enemy);
     CNavalUnit* raider = Unit<CNavalUnit>(enemy, 2, 3);
-    raider->mission.kind = MISSION_CONVOY_RAIDING;
+    raider->mission.type = MISSION_CONVOY_RAIDING;
     Unit<CNavalUnit>(enemy, 2, 5);  // not raiding
     CConvoyPathFinder finder;
     finder.country = 1;

@@ -159,7 +159,7 @@ protected:
             CUnit* u = Unit<CNavalUnit>(enemy, at, 1 + Next(2), Next(3) == 0 ? kDivisionBaseTransport : 0);
             u->retreating = static_cast<uint8_t>(Next(6) == 0);
             if (Next(3) == 0)
-                u->mission.kind = MISSION_CONVOY_RAIDING;
+                u->mission.type = MISSION_CONVOY_RAIDING;
         }
     }
 

@@ -510,9 +510,9 @@ TEST_F(ProvinceControl, ACaptureAnnouncesItselfAndSettlesTheAirUnitsBasedThere)
     air(x, 902, 1);
     air(enemy, 903, 1);
     air(enemy, 904, 2);
-    air(enemy, 905, 1)->battles.AddTail(nullptr);
+    air(enemy, 905, 1)->combats.AddTail(nullptr);
     air(enemy, 906, 1)->busy_marks[1] = 1;
-    air(enemy, 907, 1)->move_path.AddTail(2);
+    air(enemy, 907, 1)->movePath.AddTail(2);
     Unit<CLandUnit>(enemy, 1)->base = 1;
 
     const struct {
@@ -559,7 +559,7 @@ TEST_F(ProvinceControl, ACaptureAnnouncesItselfAndSettlesTheAirUnitsBasedThere)
     }
     for (CProvince* p = &P(0); p <= &P(3); ++p)
         for (CLinkedListNode<CUnit*>* n = p->units.head; n; n = n->next)
-            n->value->battles.RemoveAll();
+            n->value->combats.RemoveAll();
 }
 
 TEST_F(ProvinceControl, VariantsOfOneRegularCountryShareAMaster)

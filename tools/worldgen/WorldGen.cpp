@@ -46,6 +46,7 @@
 #include "TechFiles.h"
 #include "UnitFiles.h"
 #include "GovernmentFiles.h"
+#include "LeaderFiles.h"
 #include "MapPicture.h"
 
 bool WritePictures();
@@ -754,6 +755,10 @@ bool Generate(World& world, bool naval, bool lightMaps)
         for (const Country& c : world.countries)
             tags.push_back(c.tag);
         for (const auto& [path, text] : GovernmentFileTexts(tags))
+            if (!WriteText(path.c_str(), text))
+                return false;
+        std::filesystem::create_directories("db/leaders");
+        for (const auto& [path, text] : LeaderFileTexts(tags))
             if (!WriteText(path.c_str(), text))
                 return false;
     }

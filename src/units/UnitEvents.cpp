@@ -1,0 +1,852 @@
+// The map unit's record, its event handler, its movement on the unit server's events and its
+// combat notices.
+#include <cmath>
+#include <vector>
+
+#include "ai/AIHub.h"
+#include "combat/Battle.h"
+#include "core/Log.h"
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/ProvinceDistance.h"
+#include "database/MiscConstants.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/Scheduler.h"
+#include "gamescreen/GameMessages.h"
+#include "gamescreen/HumanCountry.h"
+#include "map/PortUnitHolder.h"
+#include "map/Province.h"
+#include "scenario/GameSession.h"
+#include "units/Division.h"
+#include "units/Unit.h"
+
+namespace {
+// A peer's bad event is dropped; the first few are logged one by one, then one line in 256.
+void LogBadUnitEvent(const char* why, uint16_t type, const CObjectId& unit)
+{
+    static uint32_t dropped = 0;
+    ++dropped;
+    if (dropped <= 16 || dropped % 256 == 0)
+        LogDebug("\tWARNING : unit event dropped (%s): type %u for unit %u, %u dropped so far\n", why, type,
+                 unit.id, dropped);
+}
+
+bool IsProvinceOfMap(uint32_t provinceId) { return provinceId < static_cast<uint32_t>(GetProvinceCount()); }
+
+CGameDate UnitToday() { return Today(); }
+
+// The map wraps horizontally at 29952 pixels.
+constexpr int32_t kMapWrapWidth = 29952;
+constexpr double kUnitPi = 3.14159265358979323846;
+
+int32_t CountLiveUnits = 0;
+
+template <int32_t Type>
+void TellUnitSubscriber(CAISubscriber* subscriber, uint32_t a, uint32_t b)
+{
+    subscriber->OnAIEvent(Type, a, b);
+}
+
+// The opponent's unit events come in threes: army, fleet, air group.
+template <int32_t ArmyType>
+void NotifyUnitAI(const CUnit* unit)
+{
+    const uint32_t id = unit->GetId().id;
+    const uint32_t owner = unit->ownerId;
+    if (unit->IsNavalUnit())
+        NotifyAISubscribers(ArmyType + 1, TellUnitSubscriber<ArmyType + 1>, id, owner);
+    else if (unit->IsAirUnit())
+        NotifyAISubscribers(ArmyType + 2, TellUnitSubscriber<ArmyType + 2>, id, owner);
+    else
+        NotifyAISubscribers(ArmyType, TellUnitSubscriber<ArmyType>, id, owner);
+}
+}  // namespace
+
+int32_t MapDirection(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY)
+{
+    if (fromX - toX > 15000)
+        toX += kMapWrapWidth;
+    if (fromX - toX < -15000)
+        toX -= kMapWrapWidth;
+    const double dx = static_cast<double>(toX - fromX);
+    const double dy = static_cast<double>(fromY - toY);
+    // Clockwise from north, in [0, 2 pi), cut into eight sectors centred on the compass points.
+    double angle = std::atan2(dx, dy);
+    if (angle < 0.0)
+        angle += 2.0 * kUnitPi;
+    const int32_t sector = static_cast<int32_t>(std::floor((angle + kUnitPi / 8.0) / (kUnitPi / 4.0)));
+    return sector % 8;
+}
+
+CKVEvent* CreateMovePathEvent(const CObjectId& unitId, bool replace, const CLinkedList<uint32_t>& path)
+{
+    const int32_t n = path.GetCount();
+    const uint16_t size = static_cast<uint16_t>(28 + 2 * n);
+    auto* event = new CKVEventBlock(size, _CKVEVT_UNITMOVEPATH_, unitId);
+    event->SetU16(20, replace ? 1 : 0);
+    event->SetU16(22, static_cast<uint16_t>(n));
+    int32_t at = 24;
+    for (const CLinkedListNode<uint32_t>* node = path.head; node; node = node->next, at += 2)
+        event->SetU16(at, static_cast<uint16_t>(node->value));
+    return event;
+}
+
+// --- Construction and destruction ---
+
+CUnit::CUnit(CCountry* unitOwner) : owner(unitOwner)
+{
+    if (owner)
+        ownerId = owner->GetIndex();
+    date = UnitToday();
+    // This machine's own number: no event ever names the built-in leader.
+    defaultLeader.AssignNewId();
+    defaultLeader.SetUnit(this);
+    ++CountLiveUnits;
+}
+
+CUnit::~CUnit()
+{
+    if (owner && GetCountry(ownerId) == owner)
+        owner->units.Remove(this);
+    --CountLiveUnits;
+    CancelPendingStep();
+    if (pendingMoveEvent)
+        pendingMoveEvent->Unwatch();
+    defaultLeader.SetUnit(nullptr);
+    if (leader && leader->unit == this)
+        leader->SetUnit(nullptr);
+    leader = nullptr;
+    const int32_t count = GetProvinceCount();
+    for (int32_t p = 0; p < count; ++p) {
+        CProvince* record = ::GetProvince(static_cast<uint32_t>(p));
+        // The kind is gone by now: a fleet in port may stand in the port's list.
+        if (record->port_units)
+            record->port_units->RemoveUnit(this);
+        record->units.Remove(this);
+    }
+    while (combats.head)
+        combats.head->value->RemoveUnit(this);
+    if (currentCombat)
+        currentCombat->units.Remove(this);
+    currentCombat = nullptr;
+    province = 0;
+    for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
+        delete n->value;
+    divisions.RemoveAll();
+}
+
+// --- Small operations ---
+
+void CUnit::SetControllerId(uint32_t countryId)
+{
+    controllerId = countryId <= kHighestCountryId && GetCountry(countryId) ? countryId : kNoCountryId;
+}
+
+CLeader* CUnit::SetLeaderById(const CObjectId& leaderId)
+{
+    CLeader* found = FindLeaderById(leaderId);
+    if (!found)
+        return nullptr;
+    found->SetCountry(owner);
+    if (owner)
+        owner->leaders.Remove(found);
+    found->SetUnit(this);
+    found->dormant = 0;
+    leader = found;
+    return found;
+}
+
+CLeader* CUnit::ClearLeaderIfId(const CObjectId& leaderId)
+{
+    CLeader* found = FindLeaderById(leaderId);
+    if (found && leader == found)
+        leader = nullptr;
+    return found;
+}
+
+void CUnit::FinishSetUp()
+{
+    moveHandler = &CUnit::IdleEventHandler;
+    development = 0;
+}
+
+bool CUnit::IsNextStepDue() const { return IsMoving() && UnitToday().IsAtOrAfter(stepStartDate); }
+
+void CUnit::CancelPendingStep()
+{
+    if (!pendingMoveEvent)
+        return;
+    CKVEvent* step = pendingMoveEvent;
+    step->Unwatch();
+    // Left in the scheduler: it is routed at its date and reaches nobody.
+    step->SetReceiver(kNullId);
+}
+
+void CUnit::CancelMissionAndHalt()
+{
+    CMission::Cancel(this);
+    SendSetTask(this, 1, static_cast<int32_t>(province));
+    SendAddDestination(this, province, 1, CGameDate(), true);
+}
+
+void CUnit::CancelMissionAndHaltIfAny()
+{
+    if (mission.type != MISSION_NONE)
+        CancelMissionAndHalt();
+}
+
+uint32_t CUnit::GetHome()
+{
+    if (home == 0)
+        ComputeHome();
+    return home;
+}
+
+void CUnit::ComputeHome()
+{
+    const CCountry* controller = GetController();
+    auto friendly = [&](const CCountry* holder) {
+        return holder && (holder == owner || (controller && controller->IsAlliedWith(holder->GetIndex())));
+    };
+    if (IsProvinceIdInMap(static_cast<int32_t>(province)) && friendly(::GetProvince(province)->owner)) {
+        home = province;
+        return;
+    }
+    if (home != 0)
+        return;
+    int32_t answer = controller ? controller->GetEffectiveCapitalId() : 0;
+    double best = 1000000.0;
+    const int32_t count = GetProvinceCount();
+    for (int32_t p = 0; p < count; ++p) {
+        if (!friendly(::GetProvince(static_cast<uint32_t>(p))->owner))
+            continue;
+        const double distance = GetProvinceDistance(province, static_cast<uint32_t>(p));
+        // Strictly better only: the earliest province keeps a tie.
+        if (distance < best) {
+            answer = p;
+            best = static_cast<double>(static_cast<int64_t>(distance));
+        }
+    }
+    home = answer > 0 ? static_cast<uint32_t>(answer) : 0;
+}
+
+void CUnit::SetLocation(uint32_t provinceId)
+{
+    if (IsProvinceIdInMap(static_cast<int32_t>(province)))
+        ::GetProvince(province)->RemoveUnit(this);
+    province = provinceId;
+    if (provinceId != 0 && IsProvinceIdInMap(static_cast<int32_t>(provinceId)))
+        ::GetProvince(provinceId)->AddUnit(this);
+}
+
+void CUnit::StopAllMovement()
+{
+    if (combats.IsEmpty())
+        mission.SetTask(0, static_cast<int32_t>(province));
+    const bool wasMoving = IsMoving();
+    if (IsHost())
+        CancelPendingStep();
+    retreating = 0;
+    UpdateFlagSprite();
+    spriteAction = 0;
+    spriteDirection = 10;
+    PlaceCounter(0);
+    moveHandler = &CUnit::IdleEventHandler;
+    movePath.RemoveAll();
+    if (province != 0 && wasMoving && IsHost())
+        NotifyUnitAI<3>(this);
+}
+
+void CUnit::PlaceCounter(int32_t mode) { counterMode = static_cast<uint32_t>(mode); }
+
+void CUnit::UpdateDirectionArrow()
+{
+    if (movePath.IsEmpty() && combats.IsEmpty()) {
+        if (!currentCombat) {
+            spriteAction = 0;
+            spriteDirection = 10;
+        }
+        return;
+    }
+    const uint32_t from = carrier && IsLandUnit() ? carrier->province : province;
+    if (!IsProvinceIdInMap(static_cast<int32_t>(from)))
+        return;
+    const CProvince* fromProvince = ::GetProvince(from);
+    uint32_t to = GetNextProvince();
+    if (movePath.IsEmpty()) {
+        to = from;
+        const CBattle* battle = combats.head ? combats.head->value : nullptr;
+        if (battle)
+            for (const CLinkedListNode<CUnit*>* n = battle->units.head; n; n = n->next)
+                if (n->value && n->value != this && n->value->owner != owner) {
+                    to = n->value->province;
+                    break;
+                }
+    }
+    if (!IsProvinceIdInMap(static_cast<int32_t>(to)))
+        return;
+    const CProvince* toProvince = ::GetProvince(to);
+    spriteAction = 1;
+    spriteDirection = MapDirection(fromProvince->army_position[0], fromProvince->army_position[1],
+                                   toProvince->army_position[0], toProvince->army_position[1]);
+    static const int32_t kArrowFrames[8] = {6, 7, 0, 1, 2, 3, 4, 5};
+    arrowFrame = kArrowFrames[MapDirection(fromProvince->view_position[0], fromProvince->view_position[1],
+                                           toProvince->view_position[0], toProvince->view_position[1])];
+}
+
+// --- Movement ---
+
+int32_t CUnit::SetMovePath(bool replace, const CLinkedList<uint32_t>& list)
+{
+    const bool wasEmpty = movePath.IsEmpty();
+    if (!wasEmpty && replace)
+        movePath.RemoveAll();
+    for (const CLinkedListNode<uint32_t>* n = list.head; n; n = n->next)
+        if (!n->removed)
+            movePath.AddTail(n->value);
+    if (!wasEmpty && !replace)
+        return 0;
+    UpdateDirectionArrow();
+    PlaceCounter(0);
+    moveHandler = &CUnit::MovingEventHandler;
+    return 0;
+}
+
+int32_t CUnit::OnMovePath(CKVEvent* event)
+{
+    const uint32_t n = event->GetU16(22);
+    // The count must fit the block the event came in; a short one is dropped whole.
+    if (24u + 2u * n > event->blockSize) {
+        LogBadUnitEvent("path count beyond its block", event->GetType(), GetId());
+        return 0;
+    }
+    CLinkedList<uint32_t> list;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t p = event->GetU16(static_cast<int>(24 + 2 * i));
+        if (!IsProvinceOfMap(p)) {
+            LogBadUnitEvent("path province outside the map", event->GetType(), GetId());
+            return 0;
+        }
+        list.AddTail(p);
+    }
+    return SetMovePath(event->GetU16(20) != 0, list);
+}
+
+int32_t CUnit::OnUnitMove(CKVEvent* event)
+{
+    const uint32_t p = event->GetU16(14);
+    if (!IsProvinceOfMap(p)) {
+        LogBadUnitEvent("step outside the map", event->GetType(), GetId());
+        return 0;
+    }
+    blockedStep = 0;
+    const uint32_t left = province;
+    prevProvince = province;
+    if (movePath.head && movePath.head->value == p) {
+        movePath.RemoveNode(movePath.head);
+        if (patrol)
+            SendAddDestination(this, left, 0, CGameDate(), false);
+    }
+    if (movePath.IsEmpty()) {
+        moveHandler = &CUnit::IdleEventHandler;
+        if (retreating) {
+            retreating = 0;
+            UpdateFlagSprite();
+        }
+        if (mission.type == MISSION_REBASE && static_cast<uint32_t>(mission.target) == p &&
+            (IsAirUnit() || IsNavalUnit()))
+            SetBase(p);
+    }
+    const CProvince* entered = ::GetProvince(p);
+    if (exiled && owner && owner->CanTraverseProvince(entered, 0)) {
+        exiled = 0;
+        retreating = 0;
+        UpdateFlagSprite();
+    }
+    SetLocation(p);
+    if (combats.IsEmpty() || IsLandUnit())
+        UpdateDirectionArrow();
+    return 0;
+}
+
+int32_t CUnit::OnSetInProvince(CKVEvent* event)
+{
+    const uint32_t p = event->GetU32(14);
+    if (!IsProvinceOfMap(p)) {
+        LogBadUnitEvent("placement outside the map", event->GetType(), GetId());
+        return 0;
+    }
+    const int32_t task = mission.task;
+    const int32_t location = mission.location;
+    StopAllMovement();
+    mission.task = task;
+    mission.location = location;
+    SetLocation(p);
+    return 0;
+}
+
+int32_t CUnit::IdleEventHandler(CKVEvent* event)
+{
+    switch (event->GetType()) {
+    case _CKVEVT_UNITMOVE_: OnUnitMove(event); return 0;
+    case _CKVEVT_UNITMOVECANCEL_: StopAllMovement(); return 0;
+    case _CKVEVT_UNITMOVEPATH_: OnMovePath(event); return 0;
+    case _CKVEVT_SET_IN_PROVINCE_: return OnSetInProvince(event);
+    default: return 0;
+    }
+}
+
+int32_t CUnit::MovingEventHandler(CKVEvent* event)
+{
+    switch (event->GetType()) {
+    case _CKVEVT_UNITMOVE_: OnUnitMove(event); return 3;
+    case _CKVEVT_UNITMOVECANCEL_: StopAllMovement(); return 3;
+    case _CKVEVT_UNITMOVEPATH_: OnMovePath(event); return 3;
+    case _CKVEVT_SET_IN_PROVINCE_: return OnSetInProvince(event);
+    default: return 0;
+    }
+}
+
+int32_t CUnit::CombatEventHandler(CKVEvent* event)
+{
+    switch (event->GetType()) {
+    case _CKVEVT_UNITMOVE_: OnUnitMove(event); return 0;
+    case _CKVEVT_UNITMOVECANCEL_: StopAllMovement(); return 3;
+    case _CKVEVT_UNITMOVEPATH_: OnMovePath(event); return 0;
+    case _CKVEVT_SET_IN_PROVINCE_: return OnSetInProvince(event);
+    default: return 0;
+    }
+}
+
+// --- Combat notices ---
+
+void CUnit::CombatStarted(const CObjectId& combatId, uint8_t side)
+{
+    retreating = 0;
+    UpdateFlagSprite();
+    const bool wasFighting = !combats.IsEmpty();
+    patrol = 0;
+    auto* battle = dynamic_cast<CBattle*>(FindDynamicObject(combatId));
+    if (!battle)
+        return;
+    if (!combats.Contains(battle))
+        combats.AddTail(battle);
+    if (!wasFighting) {
+        if (IsMoving()) {
+            blockedStep = GetNextProvince();
+            const CGameDate now = UnitToday();
+            blockedStepHours = now.IsAfter(stepStartDate) ? now.TotalHours() - stepStartDate.TotalHours() : 0;
+        } else {
+            blockedStep = 0;
+        }
+    }
+    PlaceCounter(side ? 1 : 2);
+    spriteAction = 2;
+    moveHandler = &CUnit::CombatEventHandler;
+    if (!wasFighting)
+        NotifyUnitAI<15>(this);
+}
+
+void CUnit::CombatEnded(const CObjectId& combatId)
+{
+    paratrooper = 0;
+    auto* battle = dynamic_cast<CBattle*>(FindDynamicObject(combatId));
+    if (battle)
+        combats.Remove(battle);
+    if (!currentCombat || currentCombat == battle)
+        currentCombat = nullptr;
+    for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
+        if (n->value)
+            n->value->target = kNullId;
+    if (currentCombat) {
+        PlaceCounter(combatSide ? 1 : 2);
+    } else if (combats.IsEmpty()) {
+        moveHandler = &CUnit::IdleEventHandler;
+        if (IsMoving()) {
+            UpdateDirectionArrow();
+        } else {
+            spriteAction = 0;
+            spriteDirection = 10;
+        }
+        PlaceCounter(0);
+    }
+    if (combats.IsEmpty())
+        NotifyUnitAI<18>(this);
+}
+
+void CUnit::BombardStarted(const CObjectId& combatId, uint8_t side)
+{
+    patrol = 0;
+    currentCombat = dynamic_cast<CBattle*>(FindDynamicObject(combatId));
+    combatSide = side;
+    PlaceCounter(side ? 4 : 2);
+    spriteAction = 2;
+    moveHandler = &CUnit::CombatEventHandler;
+}
+
+void CUnit::BombardEnded(const CObjectId& combatId)
+{
+    if (currentCombat && currentCombat->GetId() == combatId) {
+        currentCombat = nullptr;
+        combatSide = 0;
+    }
+    if (combats.IsEmpty()) {
+        moveHandler = &CUnit::IdleEventHandler;
+        if (IsMoving()) {
+            UpdateDirectionArrow();
+        } else {
+            spriteAction = 0;
+            spriteDirection = 10;
+        }
+        PlaceCounter(0);
+    } else if (IsMoving()) {
+        UpdateDirectionArrow();
+        spriteAction = 2;
+        PlaceCounter(0);
+    }
+}
+
+// --- The event handler ---
+
+int32_t CUnit::HandleEvent(CKVEvent* event)
+{
+    if (deleting || !event)
+        return 0;
+    if (IsAirUnit() && !combats.IsEmpty())
+        lastActiveDate = UnitToday();
+    switch (event->GetType()) {
+    case _CKVEVT_TIMER_HOUR_:
+        OnHour();
+        break;
+    case _CKVEVT_TIMER_TICK_LOOP_:
+        TickLoop();
+        break;
+    case _CKVEVT_UNIT_PATROL_:
+        patrol = event->GetU8(20);
+        return 3;
+    case _CKVEVT_UNIT_RETREAT_NOW_:
+        ShowRetreatFlag();
+        break;
+    case _CKVEVT_UNITMOVEDATE_:
+        OnMoveDate(event);
+        return 3;
+    case _CKVEVT_SET_RETREAT_MORALE_:
+        SetMorale(event->GetF32(14));
+        return 3;
+    case _CKVEVT_CONVOY_SPOTTED_:
+        if (owner && (owner->IsHumanControlled() || owner->GetPlayerMilitaryControl()) &&
+            IsProvinceIdInMap(static_cast<int32_t>(province)))
+            CGameMessages::PostSplit3WithTarget(108, ownerId, "", GetName(), ::GetProvince(province)->GetName(),
+                                                CObjectId(kKindProvince, province));
+        break;
+    case _CKVEVT_LOSSES_:
+        ReportEquipmentLosses(event->GetU32(14));
+        return 3;
+    case _CKVEVT_SET_IN_PROVINCE_:
+        return OnSetInProvince(event);
+    case _CKVEVT_UNIT_FINISH_:
+        OnFinish(event);
+        return 3;
+    case _CKVEVT_SET_TASK_: {
+        const uint32_t location = event->GetU16(16);
+        if (!IsProvinceOfMap(location)) {
+            LogBadUnitEvent("task province outside the map", event->GetType(), GetId());
+            return 3;
+        }
+        mission.SetTask(event->GetU16(14), static_cast<int32_t>(location));
+        return 3;
+    }
+    case _CKVEVT_SET_MISSION_:
+        OnSetMission(event);
+        return 3;
+    case _CKVEVT_SET_UNIT_CONTROL_:
+        OnUnitControl(event);
+        return 3;
+    case _CKVEVT_SET_ORIGINAL_OWNER_:
+        SetControllerId(event->GetU32(20));
+        UpdateFlagSprite();
+        break;
+    case _CKVEVT_GAIN_UNIT_EXP_:
+        OnGainExperience(event);
+        return 3;
+    case _CKVEVT_LOAD_ON_SHIP_:
+    case _CKVEVT_LOAD_PARATROOPER_:
+    case _CKVEVT_UNLOAD_PARATROOPER_: {
+        // Embarking and dropping belong to the carriers; the unit named must be a land unit.
+        auto* named = dynamic_cast<CUnit*>(FindDynamicObject(event->GetId(14)));
+        if (!named || !named->IsLandUnit()) {
+            LogBadUnitEvent("no land unit to load", event->GetType(), GetId());
+            break;
+        }
+        if (event->GetType() == _CKVEVT_UNLOAD_PARATROOPER_ && IsAirUnit()) {
+            // The drop itself belongs to the air group; the lift costs its transports all organisation.
+            named->paratrooper = 1;
+            named->lastActiveDate = UnitToday();
+            for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
+                if (n->value && n->value->transport_capability > 0.0f)
+                    n->value->organisation = 0.0f;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return CommonTail(event);
+}
+
+int32_t CUnit::CommonTail(CKVEvent* event)
+{
+    const int32_t count = divisions.GetCount();
+    if (count < 2)
+        sizeMarkerFrame = count == 1 && divisions.head->value && divisions.head->value->max_strength < 0.4f ? 0 : 1;
+    else
+        sizeMarkerFrame = count <= 3 ? 2 : 3;
+    if (!combats.IsEmpty())
+        lastCombatDate = UnitToday();
+    if (moveHandler) {
+        const int32_t result = (this->*moveHandler)(event);
+        if (result != 0)
+            return result;
+    }
+    if (IsHost() && IsAirUnit() && combats.IsEmpty() && !currentCombat && province != 0 && province == base &&
+        !deleting && IsProvinceIdInMap(static_cast<int32_t>(province))) {
+        CCountry* holder = ::GetProvince(province)->controller;
+        CCountry* controller = GetController();
+        if (holder && controller && controller->IsAtWarWith(holder->GetIndex())) {
+            // The base fell to the enemy: the group goes over or is lost.
+            if (controller->SharesMasterWith(holder->GetIndex())) {
+                auto* change = new CKVEvent32(_CKVEVT_SWITCH_ALLEGIANCE_, holder->GetId());
+                change->SetId(14, GetId());
+                change->SetU8(20, 0);
+                change->SetU8(21, 1);
+                QueueEventBroadcast(change);
+            } else if (owner) {
+                auto* loss = new CKVEvent32(_CKVEVT_UNITDELETE_, owner->GetId());
+                loss->SetId(14, GetId());
+                loss->SetU8(20, 1);
+                loss->SetI32(22, GameConstants.mod.integer[7] >= 3 ? static_cast<int32_t>(holder->GetIndex()) : 0);
+                QueueEventBroadcast(loss);
+            }
+        }
+    }
+    return 0;
+}
+
+void CUnit::TickLoop()
+{
+    // A fleet under way takes its cargo's own orders away.
+    if (IsNavalUnit() && IsMoving() && IsHost())
+        for (CUnit* cargo : std::vector<CUnit*>(CarriedSnapshot()))
+            if (cargo->mission.type != MISSION_NONE || cargo->IsMoving())
+                cargo->CancelMissionAndHalt();
+    if (IsLandUnit() && IsMoving() && !combats.IsEmpty())
+        lastActiveDate = UnitToday();
+    if (pendingOwnerId != 0 && GetCountry(pendingOwnerId)) {
+        CCountry* newOwner = GetCountry(pendingOwnerId);
+        pendingOwnerId = 0;
+        auto* change = new CKVEvent32(_CKVEVT_SWITCH_ALLEGIANCE_, newOwner->GetId());
+        change->SetId(14, GetId());
+        change->SetU8(20, 1);
+        change->SetU8(21, 1);
+        RouteEventNow(change);
+    }
+}
+
+std::vector<CUnit*> CUnit::CarriedSnapshot() const
+{
+    std::vector<CUnit*> out;
+    for (const CLinkedListNode<CUnit*>* n = carried.head; n; n = n->next)
+        if (n->value && !n->removed && n->value->IsLandUnit())
+            out.push_back(n->value);
+    return out;
+}
+
+void CUnit::OnMoveDate(CKVEvent* event)
+{
+    if (IsHost() && IsMoving()) {
+        CancelPendingStep();
+        auto* step = new CCatalogueEvent(_CKVEVT_UNITSERVERUPDATE_, kUnitServerId);
+        step->SetId(14, GetId());
+        step->SetU16(20, static_cast<uint16_t>(GetNextProvince()));
+        pendingMoveEvent = step;
+        step->watcher = &pendingMoveEvent;
+        ScheduleEventLocal(step, event->GetDate(20));
+    }
+    stepStartDate = event->GetDate(14);
+    nextStepDate = event->GetDate(20);
+}
+
+void CUnit::OnFinish(CKVEvent* event)
+{
+    if (!deleting)
+        FinishSetUp();
+    if (event->GetU8(14) == 0 && owner && !owner->IsAI())
+        RequestDisbandIfStacked();
+}
+
+bool CUnit::RequestDisbandIfStacked()
+{
+    if (!GameSession || !IsHost() || !owner || !IsProvinceIdInMap(static_cast<int32_t>(province)))
+        return false;
+    const CProvince* here = ::GetProvince(province);
+    int32_t same = 0;
+    for (const CLinkedListNode<CUnit*>* n = here->units.head; n; n = n->next) {
+        const CUnit* other = n->value;
+        if (!other || other == this || other->owner != owner || other->IsMoving())
+            continue;
+        if (other->IsLandUnit() == IsLandUnit() && other->IsNavalUnit() == IsNavalUnit() &&
+            other->IsAirUnit() == IsAirUnit())
+            ++same;
+    }
+    if (same < 1)
+        return false;
+    owner->SendRequestDisbandUnit(this);
+    return true;
+}
+
+void CUnit::OnSetMission(CKVEvent* event)
+{
+    int32_t kind = event->GetU16(14);
+    const uint32_t target = event->GetU16(16);
+    if (kind > kMissionTerminated || !IsProvinceOfMap(target)) {
+        LogBadUnitEvent(kind > kMissionTerminated ? "mission kind out of range" : "mission target outside the map",
+                        event->GetType(), GetId());
+        return;
+    }
+    const bool playerView = owner && (owner->IsHumanControlled() || owner->GetPlayerMilitaryControl());
+    if (kind == MISSION_NONE && mission.type != MISSION_NONE && owner && mission.HasExpired() && playerView &&
+        (IsAirUnit() || IsNavalUnit()))
+        CGameMessages::PostSplit3WithTarget(IsAirUnit() ? 102 : 103, ownerId, "", GetName(),
+                                            GetMissionKindName(mission.type), GetId());
+    if (kind == kMissionTerminated) {
+        if (playerView)
+            CGameMessages::PostSplit3WithTarget(IsAirUnit() ? 105 : IsNavalUnit() ? 106 : 104, ownerId, "",
+                                                GetName(), GetMissionKindName(mission.type), GetId());
+        kind = MISSION_NONE;
+    }
+    if (kind == MISSION_ATTACK && target == province)
+        kind = MISSION_NONE;
+    if (kind == MISSION_REBASE && (IsAirUnit() || IsNavalUnit())) {
+        // The move costs organisation in proportion to how far beyond its range the group goes.
+        const double d = GetProvinceDistance(base, target) * 100.0;
+        for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next) {
+            CDivision* division = n->value;
+            if (!division)
+                continue;
+            const double r = IsAirUnit() ? std::min(division->range[0], division->range[1]) : division->range[0];
+            const double f = d <= r ? 1.0 : r / d;
+            division->organisation = static_cast<float>(std::max(0.0, f * 0.9 * division->organisation));
+        }
+    }
+    missionFlag = event->GetU8(54);
+    mission.Set(kind, static_cast<int32_t>(target), event->GetF32(24), event->GetU8(28), event->GetU8(29),
+                event->GetDate(30), event->GetDate(36), event->GetI32(42), event->GetU8(46), event->GetU8(47),
+                event->GetU8(48), event->GetF32(50), event->GetU8(54));
+}
+
+void CUnit::OnUnitControl(CKVEvent* event)
+{
+    const uint32_t countryId = event->GetU32(20);
+    CCountry* x = countryId <= kHighestCountryId ? GetCountry(countryId) : nullptr;
+    if (!x) {
+        // A country that does not exist takes nothing; the owner keeps control.
+        controllerId = kNoCountryId;
+        return;
+    }
+    CCountry* o = owner;
+    CCountry* c = GetController();
+    if (!o)
+        return;
+    const CObjectId at(kKindProvince, province);
+    const char* unitName = GetName();
+    // The validation switch also shows other countries' changes, unless the player fights both.
+    const CCountry* player = HumanCountry;
+    const bool observed = ValidationSwitch && !(player && player->IsAtWarWith(x->GetIndex()) &&
+                                                player->IsAtWarWith(o->GetIndex()));
+    if (o == c) {
+        if (x->IsHumanControlled())
+            CGameMessages::PostSplit3WithTarget(58, x->GetIndex(), "", unitName, o->GetName(), at);
+        else if (o->IsHumanControlled())
+            CGameMessages::PostSplit3WithTarget(56, x->GetIndex(), "", x->GetName(), unitName, at);
+        else if (observed)
+            CGameMessages::PostSplit4WithTarget(57, x->GetIndex(), "", x->GetName(), unitName, o->GetName(), at);
+    } else {
+        if (x->IsHumanControlled())
+            CGameMessages::PostSplit3WithTarget(53, o->GetIndex(), "", o->GetName(), unitName, at);
+        else if (o->IsHumanControlled())
+            CGameMessages::PostSplit3WithTarget(55, x->GetIndex(), "", x->GetName(), unitName, at);
+        else if (observed)
+            CGameMessages::PostSplit4WithTarget(54, x->GetIndex(), "", x->GetName(), unitName, o->GetName(), at);
+    }
+    UpdateFlagSprite();
+}
+
+void CUnit::OnGainExperience(CKVEvent* event)
+{
+    int32_t n = static_cast<int32_t>(event->GetU32(14));
+    if (n == 0) {
+        double s = 0.0;
+        for (const CLinkedListNode<CBattle*>* b = combats.head; b; b = b->next) {
+            if (!b->value)
+                continue;
+            int32_t opposing = 0;
+            double organisation = 0.0;
+            int32_t units = 0;
+            for (const CLinkedListNode<CUnit*>* u = b->value->units.head; u; u = u->next) {
+                const CUnit* other = u->value;
+                if (!other || other->owner == owner)
+                    continue;
+                opposing += other->divisions.GetCount();
+                double sum = 0.0;
+                for (const CLinkedListNode<CDivision*>* d = other->divisions.head; d; d = d->next)
+                    sum += d->value ? d->value->organisation : 0.0f;
+                organisation += other->divisions.IsEmpty() ? 0.0 : sum / other->divisions.GetCount();
+                ++units;
+            }
+            if (units > 0)
+                s += opposing * (organisation / units) * 0.01;
+        }
+        if (s == 0.0)
+            return;
+        n = static_cast<int32_t>(std::max(0.0, s * 0.25));
+    }
+    n = std::min(n, 12);
+    const int32_t b = n / 3;
+    const CGameDate now = UnitToday();
+    // No draw: the hour count and the ids decide, the same on every machine.
+    const int32_t x = ((now.TotalHours() + divisions.GetCount()) % 6) + b + 1;
+    int32_t k = 0;
+    if (IsNavalUnit())
+        k = 1;
+    else if (IsAirUnit())
+        k = !combats.IsEmpty() && !currentCombat ? 3 : 2;
+    const float g = static_cast<float>(x) * 0.01f * GameConstants.combat.value[k];
+    for (CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next)
+        if (d->value)
+            d->value->AddExperience(g * GameConstants.combat.value[4]);
+    if (!leader)
+        return;
+    float gain = g * GameConstants.combat.value[5];
+    if (leader->traits & (1u << 9))
+        gain *= 0.3333333f;
+    leader->GainExperience(gain);
+    bool commands = false;
+    for (const CLinkedListNode<CBattle*>* battle = combats.head; battle; battle = battle->next)
+        if (battle->value && battle->value->leaders.Contains(leader))
+            commands = true;
+    const int32_t limit = GameConstants.combat.integer[81];
+    // No roll without a positive limit: the modulo would divide by zero.
+    if (!commands || limit <= 0)
+        return;
+    const int32_t d = static_cast<int32_t>((leader->GetId().id + static_cast<uint32_t>(now.TotalHours()) +
+                                            static_cast<uint32_t>(b) + 1u) %
+                                           static_cast<uint32_t>(limit));
+    int32_t trait = 31;
+    if (static_cast<int32_t>(leader->GetEffectiveSkill() + static_cast<float>(d)) > limit - 2 &&
+        ChooseCombatTrait(trait))
+        leader->AddTrait(trait, true);
+}
