@@ -530,7 +530,8 @@ public:
     float GetOffensiveSupplyCost(const CLinkedList<CUnit*>* unitList) const;
     float GetOffensiveOilCost(const CLinkedList<CUnit*>* unitList) const;
     // Cabinet, modifiers and what the ideology allows.
-    /** Keeps each fitting holder, else appoints the closest pool minister; candidates count at least minimumDistance. */
+    /** Keeps each fitting holder, else appoints the closest pool minister; a candidate counts at least
+     *  minimumDistance. */
     void ReviewCabinet(float minimumDistance);
     /** Rebuilds the modifier block from its defaults and the ten ministers' personalities; the only writer. */
     void RecalculateMinisterModifiers();
