@@ -566,12 +566,19 @@ void CCountry::ReviewCabinet(float minimumDistance)
 
 void CCountry::TakeUpMinisters()
 {
+    const bool saved = GlobalData.scenario && GlobalData.scenario->saved;
+    const CLinkedList<CObjectId>* dormant = GlobalData.GetDormantMinisters();
     for (const CLinkedListNode<CMinister*>* n = GlobalData.ministers.head; n; n = n->next) {
-        const CMinister* m = n->value;
-        if (!n->removed && m && m->country == GetIndex() && !FindPoolRecord(m->GetId()))
+        CMinister* m = n->value;
+        if (n->removed || !m || m->country != GetIndex())
+            continue;
+        // A saved game marks its dormant objects itself.
+        if (!saved && dormant && dormant->Contains(m->GetId()))
+            m->dormant = 1;
+        if (!FindPoolRecord(m->GetId()))
             minister_pool.AddTail(new CMinisterRecord{m->GetId(), m->position});
     }
-    if (!(GlobalData.scenario && GlobalData.scenario->saved))
+    if (!saved)
         ReviewCabinet(4.0f);
 }
 
