@@ -435,7 +435,8 @@ TEST_F(GovernmentWorkTest, GovernmentEventsChangeThePostsThePoolAndTheDissent)
     // An unknown new minister is stored; the post reads vacant.
     auto unknown = ChangeMinister(4, CObjectId(kMinisterKind, 999), 0);
     country->HandleEvent(&unknown);
-    EXPECT_EQ(country->ministers[4].id, 999u);
+    const uint32_t stored = country->ministers[4].id;  // a packed field: read by value
+    EXPECT_EQ(stored, 999u);
     EXPECT_EQ(country->GetMinister(4), nullptr);
 
     // Initial appointments: not for a post that is held, nor for a minister of next year.
@@ -522,8 +523,10 @@ TEST_F(GovernmentWorkTest, PolicyEventsClampReviewAndDateTheNextChange)
         EXPECT_EQ(country->HandleEvent(&event), 3);
         EXPECT_EQ(country->policy->sliders[c.slider], c.stored);
         EXPECT_EQ(!country->ministers[3].IsNull(), c.reviews);
-        EXPECT_EQ(country->policy->nextChange.year, c.dated ? 1936 : 1900);
-        EXPECT_EQ(country->policy->nextChange.month, c.dated ? 1 : 0);
+        const CGameDate next = country->policy->nextChange;
+        const int32_t year = next.year, month = next.month;
+        EXPECT_EQ(year, c.dated ? 1936 : 1900);
+        EXPECT_EQ(month, c.dated ? 1 : 0);
     }
     CKVEvent38 budget(_CKVEVT_INVESTMENT_CHANGE_, CObjectId(3, 1));
     const float shares[5] = {0.5f, 0.5f, 0.5f, 0.0f, 0.0f};

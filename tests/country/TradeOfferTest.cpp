@@ -183,9 +183,10 @@ TEST_F(TradeOfferTest, ThePolicyDateLiesWholeDaysAhead)
     GlobalData.misc.diplomacy[1] = 30.7f;
     CPolicyChangeDate date;
     date.SetFromNow();
-    EXPECT_EQ(date.year, 1936);
-    EXPECT_EQ(date.month, 1);
-    EXPECT_EQ(date.day, 0);
+    const int32_t year = date.year, month = date.month, day = date.day;
+    EXPECT_EQ(year, 1936);
+    EXPECT_EQ(month, 1);
+    EXPECT_EQ(day, 0);
     EXPECT_FALSE(date.HasPassed());
     GameTimer->date.AddDays(30);
     EXPECT_TRUE(date.HasPassed());
