@@ -132,16 +132,16 @@ TEST_F(GovernmentWorkTest, TheReviewFillsAndKeepsPostsByDistance)
         country->minister_pool.RemoveAll();
         for (CObjectId& id : country->ministers)
             id = kNullId;
-        for (const ReviewMinister& spec : c.ministers) {
-            if (CDynamicReceiver* old = FindDynamicObject(CObjectId(kMinisterKind, spec.id))) {
+        for (const ReviewMinister& given : c.ministers) {
+            if (CDynamicReceiver* old = FindDynamicObject(CObjectId(kMinisterKind, given.id))) {
                 GlobalData.ministers.Remove(dynamic_cast<CMinister*>(old));
                 delete old;
             }
-            CMinister* m = Minister(spec.id, spec.post, spec.category, spec.start, spec.ruling,
-                                    spec.untied ? &untied : nullptr);
-            m->dormant = spec.dormant ? 1 : 0;
-            if (spec.pooled)
-                Pool(m, spec.post);
+            CMinister* m = Minister(given.id, given.post, given.category, given.start, given.ruling,
+                                    given.untied ? &untied : nullptr);
+            m->dormant = given.dormant ? 1 : 0;
+            if (given.pooled)
+                Pool(m, given.post);
         }
         if (c.holder)
             country->ministers[3] = CObjectId(kMinisterKind, c.holder);
