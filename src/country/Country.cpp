@@ -91,21 +91,7 @@ CCountry::CCountry()
         stockpile_flags[i] = 0;
     }
 
-    for (auto& row : research_factors)
-        row[0] = row[1] = 1.0f;
-    for (float& f : resource_factors)
-        f = 1.0f;
-    for (auto& row : building_factors)
-        row[0] = row[1] = 1.0f;
-    for (float& f : production_factors)
-        f = 1.0f;
-    static const float kTypeRow[6] = {1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-    for (auto& row : division_type_factors)
-        std::memcpy(row, kTypeRow, sizeof row);
-    for (auto& row : brigade_type_factors)
-        std::memcpy(row, kTypeRow, sizeof row);
-    static const float kComputed[23] = {1, 1, 0, 1, 1, 1, 0, 0, -0.25f, -0.25f, 1, 1, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1};
-    std::memcpy(computed_values, kComputed, sizeof computed_values);
+    ResetMinisterModifiers();
 
     model_pictures.assign(size_t(DivisionModelTotal > 0 ? DivisionModelTotal : 0),
                           nullptr);
@@ -313,7 +299,7 @@ void CCountry::SetMinister(uint32_t position, const CObjectId& minister)
     if (position >= 10)
         return;
     ministers[position] = minister;
-    RecomputeMinisterModifiers();
+    RecalculateMinisterModifiers();
 }
 
 bool CCountry::CanRedeployUnit(const CUnit* unit) const
@@ -357,17 +343,4 @@ float CCountry::GetOffensiveOilCost(const CLinkedList<CUnit*>* unitList) const
             return 0.0f;
         return d->strength / d->max_strength * d->fuel_consumption * d->max_strength * 0.01f;
     });
-}
-
-void CCountry::FillVacantMinisters(uint32_t)
-{
-    for (uint32_t position = 0; position < 10; ++position) {
-        if (!ministers[position].IsNull())
-            continue;
-        for (CLinkedListNode<CMinister*>* n = available_ministers.head; n; n = n->next)
-            if (n->value->GetPosition() == static_cast<int32_t>(position) && !n->value->dormant) {
-                SetMinister(position, n->value->GetId());
-                break;
-            }
-    }
 }

@@ -63,6 +63,11 @@ struct CMinisterRecord {
     uint32_t value = 0;
 };
 
+/** Out of the game for good: no pool, shadow list, office, dormant list or the game data keeps it. */
+void DestroyMinister(CMinister* minister);
+/** The same for a leader: lists, units (their battles are told) and the game data's pools. */
+void DestroyLeader(CLeader* leader);
+
 /** A country whose trade proposals this computer-led country refused. */
 struct CTradeRefusal {
     uint32_t country = 0;
@@ -96,7 +101,6 @@ public:
     /** Run at midnight and at game start: the daily trade management, which writes the country log
      *  every `mod` 1 days. */
     virtual void DailyEconomicUpdate();
-    virtual void RecomputeMinisterModifiers() {}
     /** Country 343's game-start hook. */
     virtual void OnGameStart() {}
     /** Called by the factory once the country is set up; nothing here. */
@@ -526,8 +530,23 @@ public:
     bool CanRedeployUnit(const CUnit* unit) const;
     float GetOffensiveSupplyCost(const CLinkedList<CUnit*>* unitList) const;
     float GetOffensiveOilCost(const CLinkedList<CUnit*>* unitList) const;
-    /** Every empty position takes the first available minister meant for it. */
-    void FillVacantMinisters(uint32_t value);
+    // Cabinet, modifiers and what the ideology allows.
+    /** Keeps each fitting holder, else appoints the closest pool minister; a candidate counts at least
+     *  minimumDistance. */
+    void ReviewCabinet(float minimumDistance);
+    /** Rebuilds the modifier block from its defaults and the ten ministers' personalities; the only writer. */
+    void RecalculateMinisterModifiers();
+    /** The holder of the position as a minister; null when vacant or unknown. */
+    CMinister* GetMinisterRecord(uint32_t position) const;
+    bool HoldsPosition(const CMinister* minister) const;
+    /** The pool record naming the minister, or null. */
+    CMinisterRecord* FindPoolRecord(const CObjectId& minister) const;
+    bool CanSetPolicySlider(int32_t slider, int32_t position) const;
+    /** Game start: the game data's ministers of this country join the pool; a new game reviews the cabinet (4). */
+    void TakeUpMinisters();
+    /** A pool record for the position (any record when untied), then the serve tests. */
+    bool CanMinisterStay(const CMinister* minister, uint32_t position) const;
+    bool CanMinisterServe(const CMinister* minister, uint32_t position) const;
 
     // The day's balance lines (six goods each, by resource index) and the stocks' rules.
     enum BalanceLine {
@@ -577,6 +596,8 @@ public:
     float unit_factor_a = 1.0f, unit_factor_b = 1.0f, unit_factor_c = 1.0f;
     float coastal_share = 0.0f;
     float dissent = 0.0f;
+    /** The part of the dissent that nuclear strikes brought. */
+    float nuclear_dissent = 0.0f;
     /** Weight of divisions on garrison duty in the unrest rules. */
     float garrison_mission_factor = 1.0f;
     float peacetime_ic_mod = 1.0f;
@@ -587,9 +608,7 @@ public:
     uint8_t blocks_province_return = 0;
     CObjectId ministers[kMinisterPositions];
     CLinkedList<uint32_t> past_elections;
-    /** Ministers the country may appoint (owned by the game data's minister list). */
-    CLinkedList<CMinister*> available_ministers;
-    /** Owned records. */
+    /** Owned records: the ministers available to the country, office holders included. */
     CLinkedList<CMinisterRecord*> minister_pool;
     CLinkedList<CMinisterRecord*> shadow_ministers[5];
     char flag_ext[kCountryTextSize] = {};
@@ -795,7 +814,31 @@ public:
     float diplomacy_factors[28][15] = {};
     /** Per espionage action: cost abroad, cost at home, chance abroad, chance at home. */
     float espionage_factors[12][4] = {};
-    float computed_values[23];
+    float leader_skill_factor;
+    float speed_factor;
+    float foreign_production_bonus;
+    float dissent_factor;
+    float tc_factor;
+    float supply_consumption_factor;
+    float national_network_bonus;
+    float foreign_network_bonus;
+    float peace_belligerence_change;
+    float war_belligerence_change;
+    float war_declaration_belligerence_factor;
+    float national_growth_factor;
+    float foreign_growth_bonus;
+    float land_detection;
+    float naval_detection;
+    float convoy_detection;
+    float land_report;
+    float naval_report;
+    float production_report;
+    float war_industry_stockpile;
+    float peace_industry_stockpile;
+    float war_supply_stockpile;
+    float peace_supply_stockpile;
+    /** The block's defaults; the recalculation starts from them. */
+    void ResetMinisterModifiers();
 
 
     // --- Stocks, pools and economy figures that buildings and convoys read or move. ---

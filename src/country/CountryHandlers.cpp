@@ -68,15 +68,11 @@ int32_t CCountry::OnGameStarted(CKVEvent* event)
     LogDebug("Setting Capital %s\n", name);
     EnsureCapital();
     UpdateTradeRouteFactors();
+    TakeUpMinisters();
     PassToUnitsAndDiplomacy(event);
     return 0;
 }
-int32_t CCountry::OnExecChangePolicy(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateConvoy(CKVEvent*) { return 0; }
-int32_t CCountry::OnInitMinister(CKVEvent*) { return 0; }
-int32_t CCountry::OnChangeMinister(CKVEvent*) { return 0; }
-int32_t CCountry::OnAddMinister(CKVEvent*) { return 0; }
-int32_t CCountry::OnShadowMinister(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecOfferMilitaryAccess(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecAcceptMilitaryAccess(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecDeclineMilitaryAccess(CKVEvent*) { return 0; }
@@ -112,7 +108,6 @@ int32_t CCountry::OnProvChangeControl(CKVEvent*) { return 0; }
 int32_t CCountry::OnProvChangeOwner(CKVEvent*) { return 0; }
 int32_t CCountry::OnProvGiven(CKVEvent*) { return 0; }
 int32_t CCountry::OnProvSiegeLost(CKVEvent*) { return 0; }
-int32_t CCountry::OnInvestmentChange(CKVEvent*) { return 0; }
 int32_t CCountry::OnPromoteLeader(CKVEvent*) { return 0; }
 int32_t CCountry::OnUnitDelete(CKVEvent*) { return 0; }
 int32_t CCountry::OnDisbandUnit(CKVEvent*) { return 0; }
@@ -170,7 +165,6 @@ int32_t CCountry::OnAddClaim(CKVEvent*) { return 0; }
 int32_t CCountry::OnRemoveClaim(CKVEvent*) { return 0; }
 int32_t CCountry::OnCheckEcoData(CKVEvent*) { return 3; }
 int32_t CCountry::OnGainManpower(CKVEvent*) { return 0; }
-int32_t CCountry::OnPastElection(CKVEvent*) { return 0; }
 int32_t CCountry::OnUpdateDivisionValue(CKVEvent*) { return 0; }
 int32_t CCountry::OnUpdateExtraValue(CKVEvent*) { return 0; }
 int32_t CCountry::OnNewUnitModel(CKVEvent*) { return 0; }
@@ -201,23 +195,10 @@ int32_t CCountry::OnStealTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnRemoveTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnGainTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnDetectUnits(CKVEvent*) { return 0; }
-int32_t CCountry::OnPurge(CKVEvent*) { return 0; }
-int32_t CCountry::OnRegimeFalls(CKVEvent*) { return 0; }
-int32_t CCountry::OnSetLeaderSkill(CKVEvent*) { return 0; }
-int32_t CCountry::OnSetMinisterSkill(CKVEvent*) { return 0; }
-int32_t CCountry::OnSetLeaderLoyalty(CKVEvent*) { return 0; }
-int32_t CCountry::OnSetMinisterLoyalty(CKVEvent*) { return 0; }
-int32_t CCountry::OnDissent(CKVEvent*) { return 0; }
-int32_t CCountry::OnNukeDissent(CKVEvent*) { return 0; }
-int32_t CCountry::OnRevealLeaderLoyalty(CKVEvent*) { return 0; }
-int32_t CCountry::OnRevealMinisterLoyalty(CKVEvent*) { return 0; }
-int32_t CCountry::OnHoldElection(CKVEvent*) { return 0; }
 int32_t CCountry::OnCivilWar(CKVEvent*) { return 0; }
 int32_t CCountry::OnCivilWarSplit(CKVEvent*) { return 0; }
-int32_t CCountry::OnDoubleNukeProd(CKVEvent*) { return 0; }
 int32_t CCountry::OnTransferDivision(CKVEvent*) { return 0; }
 int32_t CCountry::OnPortTakeover(CKVEvent*) { return 0; }
-int32_t CCountry::OnAddBuilding(CKVEvent*) { return 0; }
 int32_t CCountry::OnProvinceKeypoints(CKVEvent*) { return 0; }
 int32_t CCountry::OnPeace(CKVEvent*) { return 0; }
 int32_t CCountry::OnAccess(CKVEvent*) { return 0; }

@@ -6,6 +6,7 @@
 #include "core/Rounding.h"
 #include "core/Log.h"
 #include "database/GlobalData.h"
+#include "database/Minister.h"
 #include "country/Country.h"
 #include "country/CountryTags.h"
 #include "country/ResourceIndex.h"
@@ -365,6 +366,11 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
             extra_tc = float(TextToInt(reader.rhs.text));
         } else if (key == QV_KW("max_reactor_size")) {
             max_reactor_size = uint32_t(TextToInt(reader.rhs.text));
+        } else if (GetPositionFromKeyword(key) < uint32_t(kMinisterPositions)) {
+            // A minister in office: the post's keyword and the minister's id block.
+            CObjectId holder;
+            if (ValueIsBlock(reader) && ReadObjectId(holder, reader) == 0)
+                ministers[GetPositionFromKeyword(key)] = holder;
         } else if (key == QV_KW("manpower")) {
             if (number)
                 manpower = float(TextToReal(reader.rhs.text));
@@ -447,6 +453,9 @@ CScriptNode* CCountry::Write()
         AddFloatPair(b, LookupKeywordId(kCombatEventKeys[e]), combat_event_chance[e]);
     if (double_nuke_prod)
         AddBoolPair(b, QV_KW("double_nuke_prod"), true);
+    for (uint32_t post = 0; post < uint32_t(kMinisterPositions); ++post)
+        if (!ministers[post].IsNull())
+            AddNodePair(b, LookupKeywordId(GetPositionKeyword(post)), ministers[post].MakeNode());
     AddFloatPair(b, QV_KW("manpower"), manpower);
     WriteGoodKeys(this, b);
     WriteFloatKeys(this, kShares, b);

@@ -5,6 +5,7 @@
 
 #include "core/GameDate.h"
 #include "core/NamedObject.h"
+#include "country/TradeOffer.h"
 
 class CCountry;
 class CStatementReader;
@@ -54,7 +55,7 @@ public:
     /** The politics window's preview of moving slider s by d steps (a shared buffer). */
     const char* DescribeSliderMove(int32_t slider, int32_t step) const;
 
-    CGameDate nextChange;
+    CPolicyChangeDate nextChange;
     CCountry* owner;
     uint32_t sliders[kPolicySliderCount] = {4, 4, 4, 4, 4, 4, 4};
     float effects[kPolicyEffectCount] = {};

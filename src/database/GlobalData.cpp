@@ -378,7 +378,7 @@ void CGlobalData::OnGameStarted()
                 continue;
             country->diplomacy->GetRelation(b)->SetValue(other->diplomacy->GetRelation(a)->GetValue());
         }
-        country->RecomputeMinisterModifiers();
+        country->RecalculateMinisterModifiers();
         country->DailyEconomicUpdate();
     }
 

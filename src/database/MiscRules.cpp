@@ -158,7 +158,7 @@ const MiscRuleRow kMiscRules[] = {
     {MiscSection::Mod, 16, 17, MiscRule::Int, 0, 0},
     {MiscSection::Mod, 18, 20, MiscRule::Float, 0, 0},
     {MiscSection::Mod, 21, 32, MiscRule::Int, 0, 0},
-    {MiscSection::Mod, 34, 40, MiscRule::SwEq, 1, 0},
+    {MiscSection::Mod, 33, 40, MiscRule::SwEq, 1, 0},
     {MiscSection::Mod, 41, 41, MiscRule::SwEq, 0, 0},
     {MiscSection::Mod, 44, 44, MiscRule::SwEq, 1, 0},
     {MiscSection::Mod, 46, 46, MiscRule::Int, 0, 0},

@@ -116,7 +116,9 @@ public:
     void SendPrioProject(const CObjectId& project);
     void SendCancelProject(const CObjectId& project);
     void SendActivateTeam(const CObjectId& team, uint32_t value);
-    void SendInvestmentChange(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e);
+    /** The shares of consumer goods, supplies, production, reinforcement and upgrade. */
+    void SendInvestmentChange(float consumerGoods, float supplies, float productionShare, float reinforcementShare,
+                              float upgrade);
     void SendCancelConstruction(const CObjectId& construction);
     void SendCreateConvoy(const CObjectId& convoy, uint32_t fromProvince, uint32_t toProvince, uint32_t a, uint32_t b,
                           uint8_t c, uint32_t countryA, uint32_t countryB);

@@ -173,7 +173,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_REQUEST_REPLACEMENT_MONARCH_", 24, 0, 0, R, 152, nullptr, 0, A, 0},  // 152
     {"_CKVEVT_ACTIVATE_MONARCH_", 24, 0, 0, R, 152, nullptr, 0, A, 0},  // 153
     {"_CKVEVT_REQUEST_INVESTMENT_CHANGE_", 38, 0, 0, Y, 154, "CKVEvent38", 0, C, 14},  // 154
-    {"_CKVEVT_INVESTMENT_CHANGE_", 38, 0, 0, Y, 154, "CKVEvent38", 0, A, 0},  // 155
+    {"_CKVEVT_INVESTMENT_CHANGE_", 38, 0, 0, Y, 154, "CKVEvent38", 0, H, 0},  // 155
     {"_CKVEVT_EYR_ADD_ANOTHER_YEAR_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 156
     {"_CKVEVT_EYR_REPORT_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 157
     {"_CKVEVT_EYR_CLOSE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 158
@@ -312,9 +312,9 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_ADD_OWNERAREA_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 291
     {"_CKVEVT_REQ_RELATION_", 30, 0, 0, Y, 292, nullptr, 0, A, 0},  // 292
     {"_CKVEVT_EXEC_RELATION_", 30, 0, 0, Y, 292, nullptr, 0, H, 0},  // 293
-    {"_CKVEVT_SHADOW_MINISTER_", 28, 0, 0, R, 294, nullptr, 0, A, 0},  // 294
+    {"_CKVEVT_SHADOW_MINISTER_", 28, 0, 0, R, 294, nullptr, 0, H, 0},  // 294
     {"_CKVEVT_CHANGE_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, EventSender::Addressee, 0},  // 295
-    {"_CKVEVT_INIT_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, A, 0},  // 296
+    {"_CKVEVT_INIT_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, H, 0},  // 296
     {"_CKVEVT_ADD_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, EventSender::Addressee, 0},  // 297
     {"_CKVEVT_START_GAME_TIMER_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 298
     {"_CKVEVT_PLAYER_START_", 22, 0, 0, Y, 11, nullptr, 0, S, 14},  // 299
@@ -347,25 +347,25 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CONVOY_TOGGLE_SUPPLIES_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 326
     {"_CKVEVT_CONVOY_CANCEL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 327
     {"_CKVEVT_GET_TECH_", 28, 0, 0, Y, 328, nullptr, 0, A, 0},  // 328
-    {"_CKVEVT_PURGE_", 22, 0, 0, Y, 329, nullptr, 0, A, 0},  // 329
-    {"_CKVEVT_DISSENT_", 18, 0, 0, Y, 330, nullptr, 0, A, 0},  // 330
+    {"_CKVEVT_PURGE_", 22, 0, 0, Y, 329, nullptr, 0, H, 0},  // 329
+    {"_CKVEVT_DISSENT_", 18, 0, 0, Y, 330, nullptr, 0, H, 0},  // 330
     {"_CKVEVT_NUKEDISSENT_", 18, 0, 0, Y, 330, nullptr, 0, A, 0},  // 331
-    {"_CKVEVT_REGIME_FALLS_", 18, 0, 0, Y, 332, nullptr, 0, A, 0},  // 332
-    {"_CKVEVT_SET_LEADER_SKILL_", 24, 0, 0, Y, 333, nullptr, 0, A, 0},  // 333
-    {"_CKVEVT_SET_MINISTER_SKILL_", 24, 0, 0, Y, 334, nullptr, 0, A, 0},  // 334
-    {"_CKVEVT_SET_LEADER_LOYALTY_", 24, 0, 0, Y, 335, nullptr, 0, A, 0},  // 335
-    {"_CKVEVT_SET_MINISTER_LOYALTY_", 24, 0, 0, Y, 336, nullptr, 0, A, 0},  // 336
+    {"_CKVEVT_REGIME_FALLS_", 18, 0, 0, Y, 332, nullptr, 0, H, 0},  // 332
+    {"_CKVEVT_SET_LEADER_SKILL_", 24, 0, 0, Y, 333, nullptr, 0, H, 0},  // 333
+    {"_CKVEVT_SET_MINISTER_SKILL_", 24, 0, 0, Y, 334, nullptr, 0, H, 0},  // 334
+    {"_CKVEVT_SET_LEADER_LOYALTY_", 24, 0, 0, Y, 335, nullptr, 0, H, 0},  // 335
+    {"_CKVEVT_SET_MINISTER_LOYALTY_", 24, 0, 0, Y, 336, nullptr, 0, H, 0},  // 336
     {"_CKVEVT_RESISTANCE_", 0, 0, 0, N, 337, nullptr, 0, A, 0},  // 337
     {"_CKVEVT_CIVIL_WAR_", 18, 0, 0, Y, 338, nullptr, 0, A, 0},  // 338
     {"_CKVEVT_CIVIL_WAR_SPLIT_", 18, 0, 0, Y, 339, "CKVEvent18D", 0, A, 0},  // 339
     {"_CKVEVT_TRANSFER_DIVISION_", 24, 0, 0, Y, 340, "CKVEvent24H", 0, A, 0},  // 340
-    {"_CKVEVT_HOLD_ELECTION_", 14, 0, 0, Y, 341, nullptr, 0, A, 0},  // 341
+    {"_CKVEVT_HOLD_ELECTION_", 14, 0, 0, Y, 341, nullptr, 0, H, 0},  // 341
     {"_CKVEVT_STEAL_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 342
     {"_CKVEVT_GAIN_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 343
     {"_CKVEVT_RESEARCH_SABOTAGED_", 14, 0, 0, Y, 344, nullptr, 0, A, 0},  // 344
     {"_CKVEVT_DETECT_UNITS_", 22, 0, 0, Y, 345, nullptr, 0, A, 0},  // 345
-    {"_CKVEVT_REVEAL_LEADER_LOYALTY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 346
-    {"_CKVEVT_REVEAL_MINISTER_LOYALTY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 347
+    {"_CKVEVT_REVEAL_LEADER_LOYALTY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 346
+    {"_CKVEVT_REVEAL_MINISTER_LOYALTY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 347
     {"_CKVEVT_ADD_BUILDING_", 26, 0, 0, Y, 348, nullptr, 0, A, 0},  // 348
     {"_CKVEVT_SUPPLIES_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, EventSender::Addressee, 0},  // 349
     {"_CKVEVT_OIL_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, EventSender::Addressee, 0},  // 350
@@ -411,9 +411,9 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_START_PROJECT_", 38, 0, 0, Y, 390, "CKVEvent38C", 0, C, 16},  // 390
     {"_CKVEVT_CANCEL_PROJECT_", 24, 0, 0, Y, 173, "CKVEvent24", 0, O, 14},  // 391
     {"_CKVEVT_UNIT_MODIFIER_", 26, 0, 0, Y, 392, nullptr, 0, A, 0},  // 392
-    {"_CKVEVT_DOUBLE_NUKE_PROD_", 14, 0, 0, Y, 393, nullptr, 0, A, 0},  // 393
+    {"_CKVEVT_DOUBLE_NUKE_PROD_", 14, 0, 0, Y, 393, nullptr, 0, H, 0},  // 393
     {"_CKVEVT_PORT_TAKEOVER_", 24, 0, 0, Y, 394, "CKVEvent24G", 0, A, 0},  // 394
-    {"_CKVEVT_PAST_ELECTION_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 395
+    {"_CKVEVT_PAST_ELECTION_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 395
     {"_CKVEVT_END_PUPPET_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, A, 0},  // 396
     {"_CKVEVT_END_MASTERY_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, A, 0},  // 397
     {"_CKVEVT_SET_FLAG_", 86, 0, 0, Y, 398, nullptr, 78, H, 0},  // 398

@@ -33,15 +33,7 @@ int32_t CurrentYear()
 }
 
 // Gone from the game: no country may still offer it.
-void ForgetMinister(CMinister* minister)
-{
-    GlobalData.ministers.Remove(minister);
-    for (CCountry* country : CountryTable)
-        if (country)
-            while (country->available_ministers.Remove(minister)) {
-            }
-    delete minister;
-}
+void ForgetMinister(CMinister* minister) { DestroyMinister(minister); }
 
 void PoolLeader(CLeader* leader)
 {
@@ -121,8 +113,11 @@ void CCountryCommands::RetireMinisters()
         ForgetMinister(minister);
         emptied = true;
     }
-    for (CMinister* minister : Snapshot(self->available_ministers)) {
-        if (!self->available_ministers.Contains(minister) || minister->last_year > year)
+    for (CMinisterRecord* record : Snapshot(self->minister_pool)) {
+        if (!self->minister_pool.Contains(record))
+            continue;
+        CMinister* minister = GlobalData.FindMinister(record->minister);
+        if (!minister || minister->last_year > year)
             continue;
         if (!minister->dormant) {
             if (human)
@@ -133,7 +128,7 @@ void CCountryCommands::RetireMinisters()
         ForgetMinister(minister);
     }
     if (emptied)
-        self->FillVacantMinisters(0);
+        self->ReviewCabinet(4.0f);
 }
 
 void CCountryCommands::RetireLeaders()

@@ -146,15 +146,16 @@ void CCountryCommands::SendActivateTeam(const CObjectId& team, uint32_t value)
 
 // --- Budget, constructions and convoys ---
 
-void CCountryCommands::SendInvestmentChange(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e)
+void CCountryCommands::SendInvestmentChange(float consumerGoods, float supplies, float productionShare,
+                                            float reinforcementShare, float upgrade)
 {
     auto* event = new CKVEvent38(_CKVEVT_REQUEST_INVESTMENT_CHANGE_, kCountryServerId);
     event->SetU32(14, Self()->GetIndex());
-    event->SetU32(18, a);
-    event->SetU32(22, c);
-    event->SetU32(26, b);
-    event->SetU32(30, d);
-    event->SetU32(34, e);
+    event->SetF32(18, consumerGoods);
+    event->SetF32(22, productionShare);
+    event->SetF32(26, supplies);
+    event->SetF32(30, reinforcementShare);
+    event->SetF32(34, upgrade);
     SendEventNowHostOrClient(event);
 }
 

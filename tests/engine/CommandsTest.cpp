@@ -390,16 +390,28 @@ TEST_F(CommandsTest, ConvoyCreationAndInvestmentFields)
     EXPECT_EQ(sent[0].Type(), _CKVEVT_CREATE_CONVOY_);
 
     Heard.clear();
-    C(2).SendInvestmentChange(10, 20, 30, 40, 50);
+    // Consumer goods, supplies, production, reinforcement, upgrade: the shares travel as floats in
+    // the handler's order consumer, production, supply.
+    C(2).SendInvestmentChange(0.4f, 0.2f, 0.3f, 0.1f, 0.0f);
     ASSERT_EQ(Heard.size(), 1u);
     const CHeard& budget = Heard[0];
     EXPECT_EQ(budget.Receiver(), kCountryServerId);
     EXPECT_EQ(budget.U32(14), 2u);
-    EXPECT_EQ(budget.U32(18), 10u);
-    EXPECT_EQ(budget.U32(22), 30u);
-    EXPECT_EQ(budget.U32(26), 20u);
-    EXPECT_EQ(budget.U32(30), 40u);
-    EXPECT_EQ(budget.U32(34), 50u);
+    EXPECT_EQ(budget.F32(18), 0.4f);
+    EXPECT_EQ(budget.F32(22), 0.3f);
+    EXPECT_EQ(budget.F32(26), 0.2f);
+    EXPECT_EQ(budget.F32(30), 0.1f);
+    EXPECT_EQ(budget.F32(34), 0.0f);
+    // The country server hands the same block on as 155: the country stores the shares as they came.
+    CKVEvent38 arrived(_CKVEVT_INVESTMENT_CHANGE_, C(2).GetId());
+    for (int at = 14; at < 38; at += 4)
+        arrived.SetU32(at, budget.U32(at));
+    EXPECT_EQ(C(2).OnInvestmentChange(&arrived), 3);
+    EXPECT_EQ(C(2).consumer, 0.4f);
+    EXPECT_EQ(C(2).production, 0.3f);
+    EXPECT_EQ(C(2).supply, 0.2f);
+    EXPECT_EQ(C(2).reinforcement, 0.1f);
+    EXPECT_EQ(C(2).upgrading, 0.0f);
 }
 
 TEST_F(CommandsTest, AClientSendsRequestsToTheHostOnly)
@@ -557,10 +569,11 @@ TEST_F(CommandsTest, YearlyRetirementsInTheLastYear)
     staying->SetId(CObjectId(9, 101));
     staying->position = 3;
     staying->last_year = 1941;
+    staying->personality = nullptr;  // tied to its own post: the generic one would serve in any
     GlobalData.ministers.AddTail(retiring);
     GlobalData.ministers.AddTail(staying);
     C(1).ministers[3] = retiring->GetId();
-    C(1).available_ministers.AddTail(staying);
+    C(1).minister_pool.AddTail(new CMinisterRecord{staying->GetId(), 3});
     C(1).RetireMinisters();
     EXPECT_EQ(GlobalData.ministers.GetCount(), 1);
     EXPECT_EQ(C(1).ministers[3], staying->GetId());  // the vacancy is filled again

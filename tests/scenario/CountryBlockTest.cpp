@@ -179,7 +179,8 @@ TEST_F(CountryBlockTest, ReadWriteReadWithEveryPlainKeyIsIdentical)
         army_detection = 0.3 enemy_army_detection = 0.4 land_surprise = 0.5 naval_surprise = 0.6
         air_surprise = 0.7 hq_supply_eff = 0.8 sce_frequency = 0.9 counterattack = 1 assault = 2
         encirclement = 3 ambush = 4 delay = 5 tactical_withdrawal = 6 breakthrough = 7
-        double_nuke_prod = yes manpower = 300 oil = 1 supplies = 2 rare_materials = 3 metal = 4
+        double_nuke_prod = yes HeadOfState = { type = 9 id = 3 } ChiefOfAir = { type = 9 id = 12 }
+        manpower = 300 oil = 1 supplies = 2 rare_materials = 3 metal = 4
         energy = 5 money = 6 consumer = 0.3 supply = 0.3 production = 0.2 reinforcement = 0.1
         upgrading = 0.1 transports = 7 escorts = 8 relative_manpower = 0.8 allow_convoy_escorts = yes
         allow_dig_in = yes abomb_production = yes max_reactor_size = 4 nuke_damage = 1.5
@@ -194,6 +195,10 @@ TEST_F(CountryBlockTest, ReadWriteReadWithEveryPlainKeyIsIdentical)
         << first;
     EXPECT_TRUE(Has(first, "peacetime_ic_mod = 1.9000"));
     EXPECT_FALSE(Has(first, "sneak_move"));
+    // The offices, in post order, just before the manpower; a vacant post is not written.
+    EXPECT_TRUE(Has(first, "HeadOfState = { type = 9 id = 3 } ChiefOfAir = { type = 9 id = 12 } manpower = "))
+        << first;
+    EXPECT_EQ(c->ministers[9], CObjectId(9, 12));
     Drop(c);
     for (int32_t p = 0; p < ProvinceCount; ++p)
         ProvinceArray[p].owner = ProvinceArray[p].controller = nullptr;
@@ -234,7 +239,7 @@ TEST_F(CountryBlockTest, BrokenInputIsReportedAndNeverCrashes)
         {"revoltriskdate = \"x\" }", 0, "No Left curly"},
         // Keys of the owned objects and per-type tables are not read here.
         {"policy = { } }", -2, "Country : Unexpected field"},
-        {"HeadOfState = { type = 9 id = 3 } }", -2, "Country : Unexpected field"},
+        {"minister = { id = { type = 9 id = 3 } } }", -2, "Country : Unexpected field"},
         {"colour = 3 }", -2, "Country : Unexpected field"},
         {"dissent 5 }", 0, "Missing = in statement."},
         {"dissent = 5 war = { year = 1936", 0, nullptr},

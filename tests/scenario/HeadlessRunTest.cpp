@@ -248,7 +248,11 @@ TEST_F(HeadlessRunTest, TheSampleWorldHasOccupiedLandAndAColony)
         ASSERT_TRUE(croatia->owner && croatia->controller);
         EXPECT_STREQ(croatia->owner->tag, "U03");
         EXPECT_STREQ(croatia->controller->tag, "U02");
-        EXPECT_FLOAT_EQ(croatia->controller->dissent, 12.0f);
+        // The scenario's 12, less 5 percent for each of the ten posts the start filled.
+        float dissent = 12.0f;
+        for (int appointment = 0; appointment < 10; ++appointment)
+            dissent -= dissent * 0.05f;
+        EXPECT_FLOAT_EQ(croatia->controller->dissent, dissent);
         const CProvince* albania = GetProvince(12);
         ASSERT_TRUE(albania->owner);
         EXPECT_STREQ(albania->owner->tag, "U00");
@@ -276,10 +280,19 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     // numbers alike.
     EXPECT_NE(one.find("\tweather = { \n\t\tpattern = { \n\t\t\tid = { type = 9424 id = 1 } "), std::string::npos);
     EXPECT_NE(one.find("\t\tpattern = { \n\t\t\tid = { type = 9424 id = 2 } "), std::string::npos);
-    // Croatia stays occupied through the war, and the occupier's dissent is kept.
+    // Croatia stays occupied through the war, and the occupier's dissent is kept: the 12 of the
+    // scenario less 5 percent for each of the ten posts its cabinet filled at the start.
     EXPECT_NE(one.find("\tcontrolledprovinces = { 8 9 11 } \n"), std::string::npos);
     EXPECT_NE(one.find("\tcontrolledprovinces = { 10 13 } \n"), std::string::npos);
-    EXPECT_NE(one.find("\tdissent = 12 \n"), std::string::npos);
+    EXPECT_NE(one.find("\tdissent = 7.1848 \n"), std::string::npos);
+    // The game start filled every post; the minister whose last year was 1936 retired in the yearly
+    // pass and the review gave his post to the replacement.
+    for (const char* post : {"HeadOfState", "HeadOfGovernment", "ForeignMinister", "ArmamentMinister",
+                             "MinisterOfSecurity", "MinisterOfIntelligence", "ChiefOfStaff", "ChiefOfArmy",
+                             "ChiefOfNavy", "ChiefOfAir"})
+        EXPECT_NE(one.find(std::string("\t") + post + " = { type = 9 id = 1"), std::string::npos) << post;
+    EXPECT_NE(one.find("\tMinisterOfSecurity = { type = 9 id = 1081 } \n"), std::string::npos);
+    EXPECT_EQ(one.find("id = 1004 }"), std::string::npos);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "country/CountryTags.h"
+#include "database/GlobalData.h"
+#include "database/MiscConstants.h"
 #include "engine/Application.h"
 #include "engine/Scheduler.h"
 #include "engine/StartupSettings.h"
@@ -35,6 +37,8 @@ protected:
         SetStartupDefaults();
         ReadMapChoice();
         LoadCountryTable();
+        // Start-up reads the game constants before any game: the minister files' columns follow them.
+        GlobalData.LoadMiscConstants();
         UserConfig = &config_;
     }
     void TearDown() override
@@ -43,6 +47,8 @@ protected:
         delete GameSession;
         GameSession = nullptr;
         Scheduler.DeleteAll();
+        GameConstants = CGameConstants();
+        GlobalData.misc = CMiscBlocks();
         DestroyWorldMap();
         delete WorldMap;
         WorldMap = nullptr;

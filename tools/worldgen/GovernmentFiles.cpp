@@ -148,21 +148,30 @@ std::string MinisterFileText(const std::string& tag, int index)
 {
     static const char* const ideologies[] = {"FA", "SD", "PA", "ST", "ML", "SC"};
     const char* ideology = ideologies[index % 6];
-    std::string text = tag + ";Ruling Cabinet - Start;;;;;;;\n";
+    // Rows: id; post; name; start, end and retirement years (both switches are on); ideology;
+    // personality; loyalty; picture.
+    std::string text = tag + ";Ruling Cabinet - Start;;;;;;;;;\n";
     const int base = 1000 + index * 100;
-    for (int post = 0; post < 10; ++post)
+    for (int post = 0; post < 10; ++post) {
+        // The first country's minister of security serves to the end of 1936: the yearly pass of 1937
+        // retires him.
+        const char* retires = index == 0 && post == 4 ? "1937;1937" : "3000;3000";
         text += std::to_string(base + post) + ";" + kPosts[post] + ";" + tag + " Minister " + std::to_string(post + 1) +
-                ";1930;" + ideology + ";" + kPostTraits[post] + ";" + (post % 2 ? "High" : "Medium") + ";M" +
-                std::to_string(base + post) + ";\n";
+                ";1930;" + retires + ";" + ideology + ";" + kPostTraits[post] + ";" + (post % 2 ? "High" : "Medium") +
+                ";M" + std::to_string(base + post) + ";\n";
+    }
     // A later cabinet: its rows are not read as ministers.
-    text += "0;A Cabinet - 1938;;;;;;;\n";
-    text += std::to_string(base + 50) + ";Head of State;" + tag + " Successor;1938;" + ideology +
+    text += "0;A Cabinet - 1938;;;;;;;;;\n";
+    text += std::to_string(base + 50) + ";Head of State;" + tag + " Successor;1938;3000;3000;" + ideology +
             ";powerhungry demagogue;Low;M" + std::to_string(base + 50) + ";\n";
-    text += "0;Replacements;;;;;;;\n";
-    text += std::to_string(base + 80) + ";Minister of Armament;" + tag + " Replacement 1;1935;" + ideology +
+    text += "0;Replacements;;;;;;;;;\n";
+    text += std::to_string(base + 80) + ";Minister of Armament;" + tag + " Replacement 1;1935;3000;3000;" + ideology +
             ";military entrepreneur;Very High;M" + std::to_string(base + 80) + ";\n";
-    text += std::to_string(base + 81) + ";Minister of Security;" + tag + " Replacement 2;1936;" + ideology +
+    text += std::to_string(base + 81) + ";Minister of Security;" + tag + " Replacement 2;1936;3000;3000;" + ideology +
             ";Iron-Fisted Brute;Undying;M" + std::to_string(base + 81) + ";\n";
+    // Not in play before 1938.
+    text += std::to_string(base + 82) + ";Chief of Navy;" + tag + " Replacement 3;1938;3000;3000;" + ideology +
+            ";decisive naval battle doctrine;Low;M" + std::to_string(base + 82) + ";\n";
     return text;
 }
 
@@ -211,7 +220,6 @@ std::string GovernmentTexts()
         {"T_COST", "cost"},
         {"MIN_RESEARCH_TIME_ALL", "%sResearch time: %+.0f%%\\n"},
         {"MIN_RESOURCE_ONE", "%s: %s%+.0f%%\\n"},
-        {"RESOURCE_MONEY", "Money"},
         {"MIN_STOCKPILE_MODIFIER", "%s%sStockpiles: %s%+.0f%%\\n"},
         {"MIN_STOCKPILE_WAR", "In war: "},
         {"MIN_STOCKPILE_PEACE", "In peace: "},
