@@ -642,7 +642,7 @@ void DestroyLeader(CLeader* leader)
             CUnit* unit = n->value;
             if (!unit || unit->leader != leader)
                 continue;
-            for (CBattle* battle : GovernmentSnapshot(unit->battles))
+            for (CBattle* battle : GovernmentSnapshot(unit->combats))
                 if (battle)
                     battle->OnLeaderGone(unit, leader);
             unit->SetLeader(nullptr);
@@ -757,7 +757,7 @@ int32_t CCountry::OnPurge(CKVEvent* event)
         if (!chosen)
             continue;
         if (holder)
-            chosen->commands_unit = 0;
+            chosen->unit = nullptr;
         DestroyLeader(chosen);
     }
     for (int32_t k = 0; k < ministerCount; ++k) {

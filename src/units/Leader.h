@@ -75,8 +75,6 @@ public:
     /** Divisions it may command, by category and rank. */
     int32_t GetCommandLimit() const;
     int32_t skill = 0;    // 0 to 10
-    /** Never below 0; the purge takes the least loyal first. */
-    int32_t loyalty = 0;
     float experience = 0.0f;
     /** Set by the leader distribution when the leader's years do not fit the game. */
     uint8_t excluded = 0;

@@ -641,7 +641,7 @@ TEST_F(GovernmentWorkTest, APurgeTakesTheLeastLoyalAndLeavesNoReference)
     auto* unit = new CLandUnit(country);
     country->units.AddTail(unit);
     unit->SetLeader(commanding);
-    commanding->commands_unit = 1;
+    commanding->unit = unit;
     GlobalData.leaders.AddTail(commanding);
     CBattle battle;
     battle.AddUnit(unit);
@@ -655,7 +655,7 @@ TEST_F(GovernmentWorkTest, APurgeTakesTheLeastLoyalAndLeavesNoReference)
     EXPECT_FALSE(GlobalData.leaders.Contains(commanding));
     EXPECT_FALSE(battle.leaders.Contains(commanding));
     battle.units.RemoveAll();
-    unit->battles.RemoveAll();
+    unit->combats.RemoveAll();
 
     // Ministers: posts 2..9, then the pool; the two heads stay.
     CMinister* head = Minister(200, 0, 4);
