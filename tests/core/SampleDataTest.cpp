@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/Log.h"
@@ -68,6 +69,23 @@ TEST_F(SampleDataTest, TextsLoadWithoutErrors)
     for (int32_t i = 0; i < kClimateCount; ++i)
         EXPECT_STRNE(GetClimateName(i), "UNKNOWN STRING WANTED\n") << kClimateTable[i].key;
     EXPECT_STREQ(GetAreaName(1), "Adelaide");
+
+    // Every row of every text file is read: an end marker left in the middle hides the rows after it.
+    int rows = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("config")) {
+        if (entry.path().extension() != ".csv")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::string tag = line.substr(0, line.find(';'));
+            if (tag.size() < 2 || tag[0] == '#')
+                continue;
+            ++rows;
+            EXPECT_STRNE(TextDB.GetText(tag.c_str()), "UNKNOWN STRING WANTED\n") << entry.path() << ": " << tag;
+        }
+    }
+    EXPECT_GT(rows, 1000);
     EXPECT_STREQ(GetRegionName(112), "North Atlatic");
 
     TextDB.LoadAll(1);  // the second column holds CP-1252 letters
