@@ -298,6 +298,7 @@ bool NavalDistanceStep(CUnit* mover, CProvince* goal, CProvince* current, CProvi
 void CNavalDistancePathFinder::KeepFixedAnswers(int32_t navalCount)
 {
     kept_ = false;
+    keptSearchable_ = false;
     const int32_t count = GetProvinceCount() > 0 ? GetProvinceCount() : 0;
     firstStep_.assign(static_cast<size_t>(count) + 1, 0);
     stepCost_.clear();
@@ -339,6 +340,144 @@ void CNavalDistancePathFinder::KeepFixedAnswers(int32_t navalCount)
         for (size_t node = 0; node < n; ++node)
             navalEstimate_[goal * n + node] = pathrules::CommonEstimateCost(nullptr, provinceOf[node], provinceOf[goal]);
     kept_ = true;
+
+    // The search on kept answers reads them by place in the array, so each province's identifier
+    // must be its place; a step closed for good is left out.
+    keptFirst_.assign(static_cast<size_t>(count) + 1, 0);
+    keptSteps_.clear();
+    keptNaval_.assign(static_cast<size_t>(count), -1);
+    bool searchable = true;
+    for (int32_t i = 0; i < count; ++i) {
+        const CProvince* p = GetProvince(static_cast<uint32_t>(i));
+        searchable = searchable && p->identifier == static_cast<uint32_t>(i);
+        keptFirst_[static_cast<size_t>(i)] = static_cast<uint32_t>(keptSteps_.size());
+        keptNaval_[static_cast<size_t>(i)] = KeptNavalIndex(p);
+        for (size_t r = 0; r < p->neighbours.size(); ++r) {
+            const size_t k = firstStep_[static_cast<size_t>(i)] + r;
+            if (stepOpen_[k])
+                keptSteps_.push_back({p->neighbours[r].id, stepCost_[k]});
+        }
+    }
+    keptFirst_[static_cast<size_t>(count)] = static_cast<uint32_t>(keptSteps_.size());
+    keptEstimate_.assign(static_cast<size_t>(count), 0.0f);
+    keptNodes_.assign(static_cast<size_t>(count), KeptNode{0.0f, -1, 0});
+    // One slot beyond the last entry, so the child test may read it.
+    keptHeap_.assign(static_cast<size_t>(count) + 2, 0);
+    keptTouched_.clear();
+    keptTouched_.reserve(static_cast<size_t>(count));
+    keptArray_ = ProvinceArray;
+    keptSearchable_ = searchable;
+}
+
+int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
+{
+    const int32_t count = static_cast<int32_t>(keptNaval_.size());
+    if (!keptSearchable_ || ProvinceArray != keptArray_ || ProvinceCount != count || !SearchFieldsClear())
+        return -1;
+    const int32_t s = static_cast<int32_t>(start->identifier);
+    if (s < 0 || s >= count || &ProvinceArray[s] != start)
+        return -1;
+    // The goal test compares identifiers, and here an identifier is a place.
+    const int64_t goalId = goal->identifier;
+    const int32_t goalNaval = KeptNavalIndex(goal);
+    const float* row = goalNaval >= 0 ? &navalEstimate_[static_cast<size_t>(goalNaval) * static_cast<size_t>(navalCount_)]
+                                      : nullptr;
+    const int32_t* const naval = keptNaval_.data();
+    auto estimateOf = [&](int32_t id) {
+        const int32_t a = naval[id];
+        if (row && a >= 0) [[likely]]
+            return row[a];
+        return pathrules::CommonEstimateCost(nullptr, &ProvinceArray[id], goal);
+    };
+
+    float* const estimate = keptEstimate_.data();
+    KeptNode* const nodes = keptNodes_.data();
+    int32_t* const heap = keptHeap_.data();
+    const KeptStepTo* const steps = keptSteps_.data();
+    const uint32_t* const first = keptFirst_.data();
+    int32_t open = 0;
+    // The shared open list's steps and tie order (CBinaryHeap with CPathOpenList's order); an
+    // entry whose estimate drops keeps its place there too.
+    auto push = [&](int32_t entry) {
+        const float key = estimate[entry];
+        int32_t i = ++open;
+        while (i > 1 && key < estimate[heap[i / 2]]) {
+            heap[i] = heap[i / 2];
+            i /= 2;
+        }
+        heap[i] = entry;
+    };
+    auto pop = [&]() {
+        const int32_t top = heap[1];
+        const int32_t last = heap[open--];
+        const float key = estimate[last];
+        int32_t i = 1;
+        while (2 * i <= open) {
+            int32_t c = 2 * i;
+            // The right child only when strictly earlier; heap[open + 1] is a stale, valid entry.
+            c += static_cast<int32_t>((c < open) & (estimate[heap[c + 1]] < estimate[heap[c]]));
+            const int32_t child = heap[c];
+            if (key < estimate[child])
+                break;
+            heap[i] = child;
+            i = c;
+        }
+        heap[i] = last;
+        return top;
+    };
+    auto finish = [&](int result) {
+        for (int32_t id : keptTouched_) {
+            estimate[id] = 0.0f;
+            nodes[id] = KeptNode{0.0f, -1, 0};
+        }
+        keptTouched_.clear();
+        return result;
+    };
+
+    keptTouched_.push_back(s);
+    nodes[s].parent = -1;
+    nodes[s].cost = 0.0f;
+    estimate[s] = estimateOf(s);
+    push(s);
+    nodes[s].in_open = 1;
+    while (open > 0) {
+        const int32_t current = pop();
+        KeptNode& at = nodes[current];
+        at.in_open = 0;
+        if (current == goalId) {
+            int32_t guard = GetProvinceCount();
+            for (int32_t p = current; nodes[p].parent >= 0 && p != s && guard-- > 0; p = nodes[p].parent)
+                AddHead(&ProvinceArray[p]);
+            return finish(1);
+        }
+        for (uint32_t k = first[current]; k < first[current + 1]; ++k) {
+            const int32_t nb = steps[k].to;
+            KeptNode& next = nodes[nb];
+            const bool known = estimate[nb] > pathrules::kNoPathKnown;
+            // Steps are never negative: a neighbour reached at no more cannot improve.
+            if (known && at.cost >= next.cost)
+                continue;
+            if (nb == at.parent)
+                continue;
+            const float g = at.cost + steps[k].cost;
+            if (!known || g < next.cost) {
+                if (!known)
+                    keptTouched_.push_back(nb);
+                next.parent = current;
+                next.cost = g;
+                const float f = g + estimateOf(nb);
+                estimate[nb] = f;
+                // Such a province makes the shared loop reset its fields by a walk of its own.
+                if (!(f > pathrules::kNoPathKnown) && nb != s) [[unlikely]]
+                    return finish(-1);
+                if (!next.in_open) {
+                    push(nb);
+                    next.in_open = 1;
+                }
+            }
+        }
+    }
+    return finish(0);
 }
 
 int64_t CNavalDistancePathFinder::KeptStep(CUnit* mover, const CProvince* current, const CNeighbourRecord& record) const
@@ -365,8 +504,14 @@ int32_t CNavalDistancePathFinder::KeptNavalIndex(const CProvince* p) const
 
 bool CNavalDistancePathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    if (typeid(*this) == typeid(CNavalDistancePathFinder))
+    if (typeid(*this) == typeid(CNavalDistancePathFinder)) {
+        if (kept_search && kept_ && !mover) {
+            const int found = KeptSearch(start, goal);
+            if (found >= 0)
+                return found == 1;
+        }
         return SearchAs<CNavalDistancePathFinder, true>(mover, start, goal);
+    }
     return CPathFinder::Search(mover, start, goal);
 }
 

@@ -86,6 +86,10 @@ public:
      */
     void KeepFixedAnswers(int32_t navalCount);
 
+    /** With kept answers and no mover, the search runs on arrays of its own (the same paths);
+        false runs the shared loop over the provinces. */
+    bool kept_search = true;
+
 protected:
     bool Search(CUnit* mover, CProvince* start, CProvince* goal) override;
 
@@ -93,6 +97,29 @@ private:
     /** The index of the record among the kept steps, or -1. */
     int64_t KeptStep(CUnit* mover, const CProvince* current, const CNeighbourRecord& record) const;
     int32_t KeptNavalIndex(const CProvince* p) const;
+    /** The shared loop's steps on the kept answers: 1 found, 0 not found, -1 when only the
+        shared loop can tell (then nothing was written). */
+    int KeptSearch(CProvince* start, CProvince* goal);
+
+    // The steps open apart from the step back to the parent, per province from keptFirst_[i].
+    struct KeptStepTo {
+        int32_t to;
+        float cost;
+    };
+    struct KeptNode {
+        float cost;
+        int32_t parent;
+        int32_t in_open;
+    };
+    std::vector<uint32_t> keptFirst_;
+    std::vector<KeptStepTo> keptSteps_;
+    std::vector<int32_t> keptNaval_;  // per province, KeptNavalIndex
+    std::vector<float> keptEstimate_;  // per province, the search's estimated total
+    std::vector<KeptNode> keptNodes_;
+    std::vector<int32_t> keptHeap_;  // open list, entries from 1
+    std::vector<int32_t> keptTouched_;
+    const CProvince* keptArray_ = nullptr;
+    bool keptSearchable_ = false;
 
     std::vector<size_t> firstStep_;  // per province, its first record's kept step
     std::vector<float> stepCost_;
