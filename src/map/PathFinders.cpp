@@ -362,7 +362,7 @@ void CNavalDistancePathFinder::KeepFixedAnswers(int32_t navalCount)
     keptEstimate_.assign(static_cast<size_t>(count), 0.0f);
     keptNodes_.assign(static_cast<size_t>(count), KeptNode{0.0f, -1, 0});
     // One slot beyond the last entry, so the child test may read it.
-    keptHeap_.assign(static_cast<size_t>(count) + 2, 0);
+    keptHeap_.assign(static_cast<size_t>(count) + 2, KeptOpenEntry{0.0f, 0});
     keptTouched_.clear();
     keptTouched_.reserve(static_cast<size_t>(count));
     keptArray_ = ProvinceArray;
@@ -392,37 +392,39 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
 
     float* const estimate = keptEstimate_.data();
     KeptNode* const nodes = keptNodes_.data();
-    int32_t* const heap = keptHeap_.data();
+    KeptOpenEntry* const heap = keptHeap_.data();
     const KeptStepTo* const steps = keptSteps_.data();
     const uint32_t* const first = keptFirst_.data();
     int32_t open = 0;
-    // The shared open list's steps and tie order (CBinaryHeap with CPathOpenList's order); an
-    // entry whose estimate drops keeps its place there too.
-    auto push = [&](int32_t entry) {
-        const float key = estimate[entry];
+    // The shared open list's steps and tie order (CBinaryHeap with CPathOpenList's order). Each
+    // entry carries its province's estimate, kept equal to it, and each province its place.
+    auto place = [&](int32_t i, KeptOpenEntry entry) {
+        heap[i] = entry;
+        nodes[entry.id].place = i;
+    };
+    auto push = [&](int32_t id, float key) {
         int32_t i = ++open;
-        while (i > 1 && key < estimate[heap[i / 2]]) {
-            heap[i] = heap[i / 2];
+        while (i > 1 && key < heap[i / 2].key) {
+            place(i, heap[i / 2]);
             i /= 2;
         }
-        heap[i] = entry;
+        place(i, KeptOpenEntry{key, id});
     };
     auto pop = [&]() {
-        const int32_t top = heap[1];
-        const int32_t last = heap[open--];
-        const float key = estimate[last];
+        const int32_t top = heap[1].id;
+        const KeptOpenEntry last = heap[open--];
         int32_t i = 1;
         while (2 * i <= open) {
             int32_t c = 2 * i;
-            // The right child only when strictly earlier; heap[open + 1] is a stale, valid entry.
-            c += static_cast<int32_t>((c < open) & (estimate[heap[c + 1]] < estimate[heap[c]]));
-            const int32_t child = heap[c];
-            if (key < estimate[child])
+            // The right child only when strictly earlier; heap[open + 1] is a stale entry.
+            c += static_cast<int32_t>((c < open) & (heap[c + 1].key < heap[c].key));
+            if (last.key < heap[c].key)
                 break;
-            heap[i] = child;
+            place(i, heap[c]);
             i = c;
         }
-        heap[i] = last;
+        place(i, last);
+        nodes[top].place = 0;
         return top;
     };
     auto finish = [&](int result) {
@@ -438,12 +440,10 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
     nodes[s].parent = -1;
     nodes[s].cost = 0.0f;
     estimate[s] = estimateOf(s);
-    push(s);
-    nodes[s].in_open = 1;
+    push(s, estimate[s]);
     while (open > 0) {
         const int32_t current = pop();
         KeptNode& at = nodes[current];
-        at.in_open = 0;
         if (current == goalId) {
             int32_t guard = GetProvinceCount();
             for (int32_t p = current; nodes[p].parent >= 0 && p != s && guard-- > 0; p = nodes[p].parent)
@@ -470,10 +470,11 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
                 // Such a province makes the shared loop reset its fields by a walk of its own.
                 if (!(f > pathrules::kNoPathKnown) && nb != s) [[unlikely]]
                     return finish(-1);
-                if (!next.in_open) {
-                    push(nb);
-                    next.in_open = 1;
-                }
+                // An entry already in the open list keeps its place, with the new estimate.
+                if (next.place)
+                    heap[next.place].key = f;
+                else
+                    push(nb, f);
             }
         }
     }

@@ -109,14 +109,18 @@ private:
     struct KeptNode {
         float cost;
         int32_t parent;
-        int32_t in_open;
+        int32_t place;  // in the open list, from 1; 0 when not in it
+    };
+    struct KeptOpenEntry {
+        float key;
+        int32_t id;
     };
     std::vector<uint32_t> keptFirst_;
     std::vector<KeptStepTo> keptSteps_;
     std::vector<int32_t> keptNaval_;  // per province, KeptNavalIndex
     std::vector<float> keptEstimate_;  // per province, the search's estimated total
     std::vector<KeptNode> keptNodes_;
-    std::vector<int32_t> keptHeap_;  // open list, entries from 1
+    std::vector<KeptOpenEntry> keptHeap_;  // open list, entries from 1
     std::vector<int32_t> keptTouched_;
     const CProvince* keptArray_ = nullptr;
     bool keptSearchable_ = false;
