@@ -354,13 +354,16 @@ void CNavalDistancePathFinder::KeepFixedAnswers(int32_t navalCount)
         keptNaval_[static_cast<size_t>(i)] = KeptNavalIndex(p);
         for (size_t r = 0; r < p->neighbours.size(); ++r) {
             const size_t k = firstStep_[static_cast<size_t>(i)] + r;
-            if (stepOpen_[k])
-                keptSteps_.push_back({p->neighbours[r].id, stepCost_[k]});
+            if (!stepOpen_[k])
+                continue;
+            keptSteps_.push_back({p->neighbours[r].id, stepCost_[k]});
+            // The loop below leaves out the shared loop's test of a neighbour reached at no more,
+            // which a step of no negative cost makes the same as the test of improvement.
+            searchable = searchable && !(stepCost_[k] < 0.0f);
         }
     }
     keptFirst_[static_cast<size_t>(count)] = static_cast<uint32_t>(keptSteps_.size());
-    keptEstimate_.assign(static_cast<size_t>(count), 0.0f);
-    keptNodes_.assign(static_cast<size_t>(count), KeptNode{0.0f, -1, 0});
+    keptNodes_.assign(static_cast<size_t>(count), KeptNode{0.0f, 0.0f, -1, 0});
     // One slot beyond the last entry, so the child test may read it.
     keptHeap_.assign(static_cast<size_t>(count) + 2, KeptOpenEntry{0.0f, 0});
     keptTouched_.clear();
@@ -390,7 +393,6 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
         return pathrules::CommonEstimateCost(nullptr, &ProvinceArray[id], goal);
     };
 
-    float* const estimate = keptEstimate_.data();
     KeptNode* const nodes = keptNodes_.data();
     KeptOpenEntry* const heap = keptHeap_.data();
     const KeptStepTo* const steps = keptSteps_.data();
@@ -428,10 +430,8 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
         return top;
     };
     auto finish = [&](int result) {
-        for (int32_t id : keptTouched_) {
-            estimate[id] = 0.0f;
-            nodes[id] = KeptNode{0.0f, -1, 0};
-        }
+        for (int32_t id : keptTouched_)
+            nodes[id] = KeptNode{0.0f, 0.0f, -1, 0};
         keptTouched_.clear();
         return result;
     };
@@ -439,8 +439,8 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
     keptTouched_.push_back(s);
     nodes[s].parent = -1;
     nodes[s].cost = 0.0f;
-    estimate[s] = estimateOf(s);
-    push(s, estimate[s]);
+    nodes[s].estimate = estimateOf(s);
+    push(s, nodes[s].estimate);
     while (open > 0) {
         const int32_t current = pop();
         KeptNode& at = nodes[current];
@@ -453,29 +453,24 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
         for (uint32_t k = first[current]; k < first[current + 1]; ++k) {
             const int32_t nb = steps[k].to;
             KeptNode& next = nodes[nb];
-            const bool known = estimate[nb] > pathrules::kNoPathKnown;
-            // Steps are never negative: a neighbour reached at no more cannot improve.
-            if (known && at.cost >= next.cost)
-                continue;
-            if (nb == at.parent)
-                continue;
+            const bool known = next.estimate > pathrules::kNoPathKnown;
             const float g = at.cost + steps[k].cost;
-            if (!known || g < next.cost) {
-                if (!known)
-                    keptTouched_.push_back(nb);
-                next.parent = current;
-                next.cost = g;
-                const float f = g + estimateOf(nb);
-                estimate[nb] = f;
-                // Such a province makes the shared loop reset its fields by a walk of its own.
-                if (!(f > pathrules::kNoPathKnown) && nb != s) [[unlikely]]
-                    return finish(-1);
-                // An entry already in the open list keeps its place, with the new estimate.
-                if (next.place)
-                    heap[next.place].key = f;
-                else
-                    push(nb, f);
-            }
+            if (nb == at.parent || (known && !(g < next.cost)))
+                continue;
+            if (!known)
+                keptTouched_.push_back(nb);
+            next.parent = current;
+            next.cost = g;
+            const float f = g + estimateOf(nb);
+            next.estimate = f;
+            // Such a province makes the shared loop reset its fields by a walk of its own.
+            if (!(f > pathrules::kNoPathKnown) && nb != s) [[unlikely]]
+                return finish(-1);
+            // An entry already in the open list keeps its place, with the new estimate.
+            if (next.place)
+                heap[next.place].key = f;
+            else
+                push(nb, f);
         }
     }
     return finish(0);

@@ -108,6 +108,7 @@ private:
     };
     struct KeptNode {
         float cost;
+        float estimate;
         int32_t parent;
         int32_t place;  // in the open list, from 1; 0 when not in it
     };
@@ -118,7 +119,6 @@ private:
     std::vector<uint32_t> keptFirst_;
     std::vector<KeptStepTo> keptSteps_;
     std::vector<int32_t> keptNaval_;  // per province, KeptNavalIndex
-    std::vector<float> keptEstimate_;  // per province, the search's estimated total
     std::vector<KeptNode> keptNodes_;
     std::vector<KeptOpenEntry> keptHeap_;  // open list, entries from 1
     std::vector<int32_t> keptTouched_;
