@@ -91,10 +91,12 @@ void BM_NavalDistanceTable(benchmark::State& state)
         state.SkipWithError("the table has no way by sea between most naval provinces");
         return;
     }
+    NavalTableKeptSearch = state.range(0) != 0;
     for (auto _ : state) {
         RecalculateNavalDistances(path.c_str());
         benchmark::ClobberMemory();
     }
+    NavalTableKeptSearch = true;
     std::error_code ec;
     fs::remove(path, ec);
     if (NavalDistanceTable.size() != loaded->size() ||
@@ -108,4 +110,5 @@ void BM_NavalDistanceTable(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_NavalDistanceTable)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+// 1: the searches per pair on the kept answers' arrays, as the game runs them; 0: on the shared loop.
+BENCHMARK(BM_NavalDistanceTable)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(2);

@@ -173,6 +173,7 @@ private:
 }  // namespace
 
 bool NavalTableBySourceSearch = true;
+bool NavalTableKeptSearch = true;
 int32_t NavalTableSourcesByPair = 0;
 int64_t NavalTableSearchesByPair = 0;
 
@@ -184,6 +185,7 @@ void RecalculateNavalDistances(const char* path)
     NavalDistanceSize = n;
     CNavalDistancePathFinder finder;
     finder.KeepFixedAnswers(n);
+    finder.kept_search = NavalTableKeptSearch;
     LogDebug("Done!\n");
     if (ReportSwitch)
         LogDebug("Calculating distances for Province(Naval Index):");
