@@ -1,5 +1,6 @@
 #include "map/PathFinders.h"
 
+#include <limits>
 #include <typeinfo>
 
 #include "ai/AIPrefs.h"
@@ -282,6 +283,8 @@ bool CSeaRoutePathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* c
 
 namespace {
 
+constexpr float kKeptPastTheEnd = std::numeric_limits<float>::infinity();
+
 bool NavalDistanceStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
 {
     if (!pathrules::CommonAcceptStep(mover, goal, current, nb, record))
@@ -364,8 +367,8 @@ void CNavalDistancePathFinder::KeepFixedAnswers(int32_t navalCount)
     }
     keptFirst_[static_cast<size_t>(count)] = static_cast<uint32_t>(keptSteps_.size());
     keptNodes_.assign(static_cast<size_t>(count), KeptNode{0.0f, 0.0f, -1, 0});
-    // One slot beyond the last entry, so the child test may read it.
-    keptHeap_.assign(static_cast<size_t>(count) + 2, KeptOpenEntry{0.0f, 0});
+    // Every slot a child of an entry can have, past the last entry holding a key no entry has.
+    keptHeap_.assign(2 * static_cast<size_t>(count) + 2, KeptOpenEntry{kKeptPastTheEnd, 0});
     keptTouched_.clear();
     keptTouched_.reserve(static_cast<size_t>(count));
     keptArray_ = ProvinceArray;
@@ -399,7 +402,9 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
     const uint32_t* const first = keptFirst_.data();
     int32_t open = 0;
     // The shared open list's steps and tie order (CBinaryHeap with CPathOpenList's order). Each
-    // entry carries its province's estimate, kept equal to it, and each province its place.
+    // entry carries its province's estimate, kept equal to it, and each province its place. The
+    // slots past the last entry hold an infinite key, above every key of an entry (each is
+    // finite), so that a missing child is never earlier and no count need be tested.
     auto place = [&](int32_t i, KeptOpenEntry entry) {
         heap[i] = entry;
         nodes[entry.id].place = i;
@@ -414,12 +419,13 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
     };
     auto pop = [&]() {
         const int32_t top = heap[1].id;
-        const KeptOpenEntry last = heap[open--];
+        const KeptOpenEntry last = heap[open];
+        heap[open--].key = kKeptPastTheEnd;
         int32_t i = 1;
-        while (2 * i <= open) {
+        for (;;) {
             int32_t c = 2 * i;
-            // The right child only when strictly earlier; heap[open + 1] is a stale entry.
-            c += static_cast<int32_t>((c < open) & (heap[c + 1].key < heap[c].key));
+            // The right child only when strictly earlier.
+            c += static_cast<int32_t>(heap[c + 1].key < heap[c].key);
             if (last.key < heap[c].key)
                 break;
             place(i, heap[c]);
@@ -433,6 +439,8 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
         for (int32_t id : keptTouched_)
             nodes[id] = KeptNode{0.0f, 0.0f, -1, 0};
         keptTouched_.clear();
+        for (int32_t i = 1; i <= open; ++i)
+            heap[i].key = kKeptPastTheEnd;
         return result;
     };
 
@@ -440,6 +448,8 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
     nodes[s].parent = -1;
     nodes[s].cost = 0.0f;
     nodes[s].estimate = estimateOf(s);
+    if (!(nodes[s].estimate < kKeptPastTheEnd)) [[unlikely]]
+        return finish(-1);
     push(s, nodes[s].estimate);
     while (open > 0) {
         const int32_t current = pop();
@@ -463,8 +473,9 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
             next.cost = g;
             const float f = g + estimateOf(nb);
             next.estimate = f;
-            // Such a province makes the shared loop reset its fields by a walk of its own.
-            if (!(f > pathrules::kNoPathKnown) && nb != s) [[unlikely]]
+            // Such a province makes the shared loop reset its fields by a walk of its own; an
+            // infinite key has no place among the open list's.
+            if ((!(f > pathrules::kNoPathKnown) && nb != s) || !(f < kKeptPastTheEnd)) [[unlikely]]
                 return finish(-1);
             // An entry already in the open list keeps its place, with the new estimate.
             if (next.place)
