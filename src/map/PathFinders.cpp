@@ -366,7 +366,8 @@ void CNavalDistancePathFinder::KeepFixedAnswers(int32_t navalCount)
         }
     }
     keptFirst_[static_cast<size_t>(count)] = static_cast<uint32_t>(keptSteps_.size());
-    keptNodes_.assign(static_cast<size_t>(count), KeptNode{0.0f, 0.0f, -1, 0});
+    keptNodes_.assign(static_cast<size_t>(count), KeptNode{0.0f, 0.0f});
+    keptLinks_.assign(static_cast<size_t>(count), KeptLink{-1, 0});
     // Every slot a child of an entry can have, past the last entry holding a key no entry has.
     keptHeap_.assign(2 * static_cast<size_t>(count) + 2, KeptOpenEntry{kKeptPastTheEnd, 0});
     keptTouched_.clear();
@@ -397,6 +398,7 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
     };
 
     KeptNode* const nodes = keptNodes_.data();
+    KeptLink* const links = keptLinks_.data();
     KeptOpenEntry* const heap = keptHeap_.data();
     const KeptStepTo* const steps = keptSteps_.data();
     const uint32_t* const first = keptFirst_.data();
@@ -407,7 +409,7 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
     // finite), so that a missing child is never earlier and no count need be tested.
     auto place = [&](int32_t i, KeptOpenEntry entry) {
         heap[i] = entry;
-        nodes[entry.id].place = i;
+        links[entry.id].place = i;
     };
     auto push = [&](int32_t id, float key) {
         int32_t i = ++open;
@@ -432,12 +434,14 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
             i = c;
         }
         place(i, last);
-        nodes[top].place = 0;
+        links[top].place = 0;
         return top;
     };
     auto finish = [&](int result) {
-        for (int32_t id : keptTouched_)
-            nodes[id] = KeptNode{0.0f, 0.0f, -1, 0};
+        for (int32_t id : keptTouched_) {
+            nodes[id] = KeptNode{0.0f, 0.0f};
+            links[id] = KeptLink{-1, 0};
+        }
         keptTouched_.clear();
         for (int32_t i = 1; i <= open; ++i)
             heap[i].key = kKeptPastTheEnd;
@@ -445,7 +449,7 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
     };
 
     keptTouched_.push_back(s);
-    nodes[s].parent = -1;
+    links[s].parent = -1;
     nodes[s].cost = 0.0f;
     nodes[s].estimate = estimateOf(s);
     if (!(nodes[s].estimate < kKeptPastTheEnd)) [[unlikely]]
@@ -454,9 +458,10 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
     while (open > 0) {
         const int32_t current = pop();
         KeptNode& at = nodes[current];
+        const int32_t atParent = links[current].parent;
         if (current == goalId) {
             int32_t guard = GetProvinceCount();
-            for (int32_t p = current; nodes[p].parent >= 0 && p != s && guard-- > 0; p = nodes[p].parent)
+            for (int32_t p = current; links[p].parent >= 0 && p != s && guard-- > 0; p = links[p].parent)
                 AddHead(&ProvinceArray[p]);
             return finish(1);
         }
@@ -465,11 +470,11 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
             KeptNode& next = nodes[nb];
             const bool known = next.estimate > pathrules::kNoPathKnown;
             const float g = at.cost + steps[k].cost;
-            if (nb == at.parent || (known && !(g < next.cost)))
+            if (nb == atParent || (known && !(g < next.cost)))
                 continue;
             if (!known)
                 keptTouched_.push_back(nb);
-            next.parent = current;
+            links[nb].parent = current;
             next.cost = g;
             const float f = g + estimateOf(nb);
             next.estimate = f;
@@ -478,8 +483,8 @@ int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
             if ((!(f > pathrules::kNoPathKnown) && nb != s) || !(f < kKeptPastTheEnd)) [[unlikely]]
                 return finish(-1);
             // An entry already in the open list keeps its place, with the new estimate.
-            if (next.place)
-                heap[next.place].key = f;
+            if (const int32_t place = links[nb].place)
+                heap[place].key = f;
             else
                 push(nb, f);
         }

@@ -106,9 +106,12 @@ private:
         int32_t to;
         float cost;
     };
+    // What a search reads of every neighbour, apart from what it reads on a change.
     struct KeptNode {
         float cost;
         float estimate;
+    };
+    struct KeptLink {
         int32_t parent;
         int32_t place;  // in the open list, from 1; 0 when not in it
     };
@@ -120,6 +123,7 @@ private:
     std::vector<KeptStepTo> keptSteps_;
     std::vector<int32_t> keptNaval_;  // per province, KeptNavalIndex
     std::vector<KeptNode> keptNodes_;
+    std::vector<KeptLink> keptLinks_;
     std::vector<KeptOpenEntry> keptHeap_;  // open list, entries from 1
     std::vector<int32_t> keptTouched_;
     const CProvince* keptArray_ = nullptr;
