@@ -74,30 +74,41 @@ public:
             if (top.cost != cost_[static_cast<size_t>(top.id)])
                 continue;  // a stale entry
             order_.push_back(top.id);
-            CProvince* current = GetProvince(static_cast<uint32_t>(top.id));
-            for (const CNeighbourRecord& record : current->neighbours) {
-                if (record.id < 0 || record.id >= count)
-                    continue;
-                CProvince* nb = GetProvince(static_cast<uint32_t>(record.id));
-                if (!finder.AcceptStep(nullptr, start, current, nb, record))
-                    continue;
-                const float step = finder.StepCost(nullptr, current, nb, record);
-                // The search takes a total of about 0 as "not reached yet".
+            // The search takes a total of about 0 as "not reached yet".
+            auto relax = [&](int32_t to, float step) {
                 if (!(step > static_cast<float>(pathrules::kNoPathKnown)))
                     return false;
                 const float g = top.cost + step;
-                const size_t k = static_cast<size_t>(record.id);
+                const size_t k = static_cast<size_t>(to);
                 if (reached_[k]) {
                     if (g == cost_[k] && parent_[k] != top.id)
                         unsure_[k] = 1;
                     if (!(g < cost_[k]))
-                        continue;
+                        return true;
                 }
                 reached_[k] = 1;
                 cost_[k] = g;
                 parent_[k] = top.id;
                 unsure_[k] = 0;
-                Push({g, record.id});
+                Push({g, to});
+                return true;
+            };
+            const CNavalDistancePathFinder::KeptStepTo* step = nullptr;
+            const CNavalDistancePathFinder::KeptStepTo* end = nullptr;
+            if (finder.KeptStepsFrom(top.id, step, end)) {
+                for (; step < end; ++step)
+                    if (!relax(step->to, step->cost))
+                        return false;
+                continue;
+            }
+            CProvince* current = GetProvince(static_cast<uint32_t>(top.id));
+            for (const CNeighbourRecord& record : current->neighbours) {
+                if (record.id < 0 || record.id >= count)
+                    continue;
+                CProvince* nb = GetProvince(static_cast<uint32_t>(record.id));
+                if (finder.AcceptStep(nullptr, start, current, nb, record) &&
+                    !relax(record.id, finder.StepCost(nullptr, current, nb, record)))
+                    return false;
             }
         }
         // Parents come first in the order taken: a province beyond an unsure one is unsure too.

@@ -376,6 +376,18 @@ void CNavalDistancePathFinder::KeepFixedAnswers(int32_t navalCount)
     keptSearchable_ = searchable;
 }
 
+bool CNavalDistancePathFinder::KeptStepsFrom(int32_t province, const KeptStepTo*& begin, const KeptStepTo*& end) const
+{
+    const int32_t count = static_cast<int32_t>(keptNaval_.size());
+    // Outside a search no province has a parent, when no search left its fields behind.
+    if (!kept_ || !keptSearchable_ || ProvinceArray != keptArray_ || ProvinceCount != count || !SearchFieldsClear() ||
+        province < 0 || province >= count)
+        return false;
+    begin = keptSteps_.data() + keptFirst_[static_cast<size_t>(province)];
+    end = keptSteps_.data() + keptFirst_[static_cast<size_t>(province) + 1];
+    return true;
+}
+
 int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
 {
     const int32_t count = static_cast<int32_t>(keptNaval_.size());

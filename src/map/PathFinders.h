@@ -90,6 +90,15 @@ public:
         false runs the shared loop over the provinces. */
     bool kept_search = true;
 
+    /** A step the kept answers open: to a province, at a cost. */
+    struct KeptStepTo {
+        int32_t to;
+        float cost;
+    };
+    /** The steps a search without a mover may take from a province, in record order and apart from
+        the step back to its parent, while the kept answers hold them and no search runs. */
+    bool KeptStepsFrom(int32_t province, const KeptStepTo*& begin, const KeptStepTo*& end) const;
+
 protected:
     bool Search(CUnit* mover, CProvince* start, CProvince* goal) override;
 
@@ -102,10 +111,6 @@ private:
     int KeptSearch(CProvince* start, CProvince* goal);
 
     // The steps open apart from the step back to the parent, per province from keptFirst_[i].
-    struct KeptStepTo {
-        int32_t to;
-        float cost;
-    };
     // What a search reads of every neighbour, apart from what it reads on a change.
     struct KeptNode {
         float cost;
