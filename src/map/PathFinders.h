@@ -110,7 +110,6 @@ private:
         shared loop can tell (then nothing was written). */
     int KeptSearch(CProvince* start, CProvince* goal);
 
-    // The steps open apart from the step back to the parent, per province from keptFirst_[i].
     // What a search reads of every neighbour, apart from what it reads on a change.
     struct KeptNode {
         float cost;
@@ -124,8 +123,8 @@ private:
         float key;
         int32_t id;
     };
-    std::vector<uint32_t> keptFirst_;
-    std::vector<KeptStepTo> keptSteps_;
+    std::vector<uint32_t> keptFirst_;    // per province, its first open step in keptSteps_
+    std::vector<KeptStepTo> keptSteps_;  // the open steps, apart from the step back to the parent
     std::vector<int32_t> keptNaval_;  // per province, KeptNavalIndex
     std::vector<KeptNode> keptNodes_;
     std::vector<KeptLink> keptLinks_;
