@@ -49,7 +49,8 @@ class CSourceTree {
 public:
     explicit CSourceTree(int32_t count)
         : cost_(static_cast<size_t>(count), 0.0f), parent_(static_cast<size_t>(count), -1),
-          reached_(static_cast<size_t>(count), 0), unsure_(static_cast<size_t>(count), 0)
+          reached_(static_cast<size_t>(count), 0), unsure_(static_cast<size_t>(count), 0),
+          distance_(static_cast<size_t>(count), 0.0f)
     {
     }
 
@@ -73,40 +74,62 @@ public:
             if (top.cost != cost_[static_cast<size_t>(top.id)])
                 continue;  // a stale entry
             order_.push_back(top.id);
-            CProvince* current = GetProvince(static_cast<uint32_t>(top.id));
-            for (const CNeighbourRecord& record : current->neighbours) {
-                if (record.id < 0 || record.id >= count)
-                    continue;
-                CProvince* nb = GetProvince(static_cast<uint32_t>(record.id));
-                if (!finder.AcceptStep(nullptr, start, current, nb, record))
-                    continue;
-                const float step = finder.StepCost(nullptr, current, nb, record);
-                // The search takes a total of about 0 as "not reached yet".
+            // The search takes a total of about 0 as "not reached yet".
+            auto relax = [&](int32_t to, float step) {
                 if (!(step > static_cast<float>(pathrules::kNoPathKnown)))
                     return false;
                 const float g = top.cost + step;
-                const size_t k = static_cast<size_t>(record.id);
+                const size_t k = static_cast<size_t>(to);
                 if (reached_[k]) {
                     if (g == cost_[k] && parent_[k] != top.id)
                         unsure_[k] = 1;
                     if (!(g < cost_[k]))
-                        continue;
+                        return true;
                 }
                 reached_[k] = 1;
                 cost_[k] = g;
                 parent_[k] = top.id;
                 unsure_[k] = 0;
-                Push({g, record.id});
+                Push({g, to});
+                return true;
+            };
+            const CNavalDistancePathFinder::KeptStepTo* step = nullptr;
+            const CNavalDistancePathFinder::KeptStepTo* end = nullptr;
+            if (finder.KeptStepsFrom(top.id, step, end)) {
+                for (; step < end; ++step)
+                    if (!relax(step->to, step->cost))
+                        return false;
+                continue;
+            }
+            CProvince* current = GetProvince(static_cast<uint32_t>(top.id));
+            for (const CNeighbourRecord& record : current->neighbours) {
+                if (record.id < 0 || record.id >= count)
+                    continue;
+                CProvince* nb = GetProvince(static_cast<uint32_t>(record.id));
+                if (finder.AcceptStep(nullptr, start, current, nb, record) &&
+                    !relax(record.id, finder.StepCost(nullptr, current, nb, record)))
+                    return false;
             }
         }
         // Parents come first in the order taken: a province beyond an unsure one is unsure too.
+        // The sailing distance along the path is the parent's plus the last step, the same sum
+        // in the same order as the table's walk along the path.
+        distance_[static_cast<size_t>(s)] = 0.0f;
         for (int32_t id : order_) {
             const int32_t parent = parent_[static_cast<size_t>(id)];
-            if (parent >= 0 && unsure_[static_cast<size_t>(parent)])
+            if (parent < 0)
+                continue;
+            if (unsure_[static_cast<size_t>(parent)])
                 unsure_[static_cast<size_t>(id)] = 1;
+            distance_[static_cast<size_t>(id)] =
+                distance_[static_cast<size_t>(parent)] +
+                static_cast<float>(GetProvinceDistance(static_cast<uint32_t>(parent), static_cast<uint32_t>(id)));
         }
         return true;
     }
+
+    /** The sailing distance from the start to a province of a path PathTo gave. */
+    float DistanceTo(const CProvince* p) const { return distance_[p->identifier]; }
 
     /**
      * The path as CPathFinder::FindPath leaves it, from the start's successor to the goal; false
@@ -153,6 +176,7 @@ private:
     std::vector<int32_t> parent_;
     std::vector<uint8_t> reached_;
     std::vector<uint8_t> unsure_;
+    std::vector<float> distance_;
     std::vector<int32_t> order_;
     std::vector<Entry> heap_;
 };
@@ -160,6 +184,7 @@ private:
 }  // namespace
 
 bool NavalTableBySourceSearch = true;
+bool NavalTableKeptSearch = true;
 int32_t NavalTableSourcesByPair = 0;
 int64_t NavalTableSearchesByPair = 0;
 
@@ -171,6 +196,7 @@ void RecalculateNavalDistances(const char* path)
     NavalDistanceSize = n;
     CNavalDistancePathFinder finder;
     finder.KeepFixedAnswers(n);
+    finder.kept_search = NavalTableKeptSearch;
     LogDebug("Done!\n");
     if (ReportSwitch)
         LogDebug("Calculating distances for Province(Naval Index):");
@@ -182,6 +208,18 @@ void RecalculateNavalDistances(const char* path)
     NavalTableSearchesByPair = 0;
     CSourceTree tree(ProvinceCount);
     std::vector<CProvince*> steps;
+    // Each write of the table is a pair, cell (a, k) and cell (k, a), and a source's walk reads
+    // its own row only; so its column is written once at its end, from the row, in place of a
+    // write far apart in memory for every step.
+    std::vector<uint8_t> written(static_cast<size_t>(n), 0);
+    std::vector<int32_t> writtenList;
+    auto write = [&](int32_t a, int32_t k, float d) {
+        cell(a, k) = d;
+        if (!written[static_cast<size_t>(k)]) {
+            written[static_cast<size_t>(k)] = 1;
+            writtenList.push_back(k);
+        }
+    };
     for (int32_t i = 0; i < ProvinceCount; ++i) {
         CProvince* from = GetProvince(static_cast<uint32_t>(i));
         const int32_t a = index(from);
@@ -199,7 +237,8 @@ void RecalculateNavalDistances(const char* path)
             if (ReportSwitch)
                 LogDebug(" %d(%d):", j, b);
             if (cell(a, b) == 0.0f) {
-                if (!byTree || !tree.PathTo(finder, from, to, steps)) {
+                const bool byPair = !byTree || !tree.PathTo(finder, from, to, steps);
+                if (byPair) {
                     ++NavalTableSearchesByPair;
                     finder.FindPath(nullptr, from, to);
                     steps.clear();
@@ -210,20 +249,25 @@ void RecalculateNavalDistances(const char* path)
                 float d = 0.0f;
                 const CProvince* before = from;
                 for (CProvince* step : steps) {
-                    d += static_cast<float>(GetProvinceDistance(before->identifier, step->identifier));
+                    if (byPair)
+                        d += static_cast<float>(GetProvinceDistance(before->identifier, step->identifier));
+                    else
+                        d = tree.DistanceTo(step);
                     before = step;
                     const int32_t k = index(step);
-                    if (k >= 0) {
-                        cell(a, k) = d;
-                        cell(k, a) = d;
-                    }
+                    if (k >= 0)
+                        write(a, k, d);
                 }
-                cell(a, b) = d;
-                cell(b, a) = d;
+                write(a, b, d);
             }
             if (ReportSwitch)
                 LogDebug(" %.0fkm |", static_cast<double>(cell(a, b)) * 100.0);
         }
+        for (int32_t k : writtenList) {
+            cell(k, a) = cell(a, k);
+            written[static_cast<size_t>(k)] = 0;
+        }
+        writtenList.clear();
     }
     LogDebug("\nRecalculation complete. Writing %s...", path);
     CBinaryFile file(path, "wb");

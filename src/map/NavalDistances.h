@@ -11,6 +11,8 @@ extern bool NavalDistancesLoaded;
 
 /** The recalculation's searches run once per source (false: once per pair); the same table. */
 extern bool NavalTableBySourceSearch;
+/** The searches per pair run on arrays of the kept answers (false: the shared search loop); the same table. */
+extern bool NavalTableKeptSearch;
 /** Sources of the last recalculation that were searched once per pair. */
 extern int32_t NavalTableSourcesByPair;
 /** Searches per pair the last recalculation ran. */

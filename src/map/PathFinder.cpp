@@ -86,6 +86,11 @@ void ClearTouched(std::vector<CProvince*>& Touched, CProvince* start)
 
 std::vector<CProvince*> CPathFinder::touched_;
 
+bool CPathFinder::SearchFieldsClear()
+{
+    return !StaleFieldsPossible;
+}
+
 bool CPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
 {
     return pathrules::CommonIsValidRequest(mover, start, goal);

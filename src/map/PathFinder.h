@@ -65,6 +65,8 @@ protected:
 
     /** The record of from that makes to one step for the unit, or null. */
     static const CNeighbourRecord* FindStepRecord(CUnit* unit, CProvince* from, CProvince* to);
+    /** False while an earlier search may have left search fields behind. */
+    static bool SearchFieldsClear();
 
 private:
     static void Touch(CProvince* p);

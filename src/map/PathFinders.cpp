@@ -1,5 +1,6 @@
 #include "map/PathFinders.h"
 
+#include <limits>
 #include <typeinfo>
 
 #include "ai/AIPrefs.h"
@@ -282,6 +283,8 @@ bool CSeaRoutePathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* c
 
 namespace {
 
+constexpr float kKeptPastTheEnd = std::numeric_limits<float>::infinity();
+
 bool NavalDistanceStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
 {
     if (!pathrules::CommonAcceptStep(mover, goal, current, nb, record))
@@ -298,6 +301,7 @@ bool NavalDistanceStep(CUnit* mover, CProvince* goal, CProvince* current, CProvi
 void CNavalDistancePathFinder::KeepFixedAnswers(int32_t navalCount)
 {
     kept_ = false;
+    keptSearchable_ = false;
     const int32_t count = GetProvinceCount() > 0 ? GetProvinceCount() : 0;
     firstStep_.assign(static_cast<size_t>(count) + 1, 0);
     stepCost_.clear();
@@ -339,6 +343,165 @@ void CNavalDistancePathFinder::KeepFixedAnswers(int32_t navalCount)
         for (size_t node = 0; node < n; ++node)
             navalEstimate_[goal * n + node] = pathrules::CommonEstimateCost(nullptr, provinceOf[node], provinceOf[goal]);
     kept_ = true;
+
+    // The search on kept answers reads them by place in the array, so each province's identifier
+    // must be its place; a step closed for good is left out.
+    keptFirst_.assign(static_cast<size_t>(count) + 1, 0);
+    keptSteps_.clear();
+    keptNaval_.assign(static_cast<size_t>(count), -1);
+    bool searchable = true;
+    for (int32_t i = 0; i < count; ++i) {
+        const CProvince* p = GetProvince(static_cast<uint32_t>(i));
+        searchable = searchable && p->identifier == static_cast<uint32_t>(i);
+        keptFirst_[static_cast<size_t>(i)] = static_cast<uint32_t>(keptSteps_.size());
+        keptNaval_[static_cast<size_t>(i)] = KeptNavalIndex(p);
+        for (size_t r = 0; r < p->neighbours.size(); ++r) {
+            const size_t k = firstStep_[static_cast<size_t>(i)] + r;
+            if (!stepOpen_[k])
+                continue;
+            keptSteps_.push_back({p->neighbours[r].id, stepCost_[k]});
+            // The loop below leaves out the shared loop's test of a neighbour reached at no more,
+            // which a step of no negative cost makes the same as the test of improvement.
+            searchable = searchable && !(stepCost_[k] < 0.0f);
+        }
+    }
+    keptFirst_[static_cast<size_t>(count)] = static_cast<uint32_t>(keptSteps_.size());
+    keptNodes_.assign(static_cast<size_t>(count), KeptNode{0.0f, 0.0f});
+    keptLinks_.assign(static_cast<size_t>(count), KeptLink{-1, 0});
+    // Every slot a child of an entry can have, past the last entry holding a key no entry has.
+    keptHeap_.assign(2 * static_cast<size_t>(count) + 2, KeptOpenEntry{kKeptPastTheEnd, 0});
+    keptTouched_.clear();
+    keptTouched_.reserve(static_cast<size_t>(count));
+    keptArray_ = ProvinceArray;
+    keptSearchable_ = searchable;
+}
+
+bool CNavalDistancePathFinder::KeptStepsFrom(int32_t province, const KeptStepTo*& begin, const KeptStepTo*& end) const
+{
+    const int32_t count = static_cast<int32_t>(keptNaval_.size());
+    // Outside a search no province has a parent, when no search left its fields behind.
+    if (!kept_ || !keptSearchable_ || ProvinceArray != keptArray_ || ProvinceCount != count || !SearchFieldsClear() ||
+        province < 0 || province >= count)
+        return false;
+    begin = keptSteps_.data() + keptFirst_[static_cast<size_t>(province)];
+    end = keptSteps_.data() + keptFirst_[static_cast<size_t>(province) + 1];
+    return true;
+}
+
+int CNavalDistancePathFinder::KeptSearch(CProvince* start, CProvince* goal)
+{
+    const int32_t count = static_cast<int32_t>(keptNaval_.size());
+    if (!keptSearchable_ || ProvinceArray != keptArray_ || ProvinceCount != count || !SearchFieldsClear())
+        return -1;
+    const int32_t s = static_cast<int32_t>(start->identifier);
+    if (s < 0 || s >= count || &ProvinceArray[s] != start)
+        return -1;
+    // The goal test compares identifiers, and here an identifier is a place.
+    const int64_t goalId = goal->identifier;
+    const int32_t goalNaval = KeptNavalIndex(goal);
+    const float* row = goalNaval >= 0 ? &navalEstimate_[static_cast<size_t>(goalNaval) * static_cast<size_t>(navalCount_)]
+                                      : nullptr;
+    const int32_t* const naval = keptNaval_.data();
+    auto estimateOf = [&](int32_t id) {
+        const int32_t a = naval[id];
+        if (row && a >= 0) [[likely]]
+            return row[a];
+        return pathrules::CommonEstimateCost(nullptr, &ProvinceArray[id], goal);
+    };
+
+    KeptNode* const nodes = keptNodes_.data();
+    KeptLink* const links = keptLinks_.data();
+    KeptOpenEntry* const heap = keptHeap_.data();
+    const KeptStepTo* const steps = keptSteps_.data();
+    const uint32_t* const first = keptFirst_.data();
+    int32_t open = 0;
+    // The shared open list's steps and tie order (CBinaryHeap with CPathOpenList's order). Each
+    // entry carries its province's estimate, kept equal to it, and each province its place. The
+    // slots past the last entry hold an infinite key, above every key of an entry (each is
+    // finite), so that a missing child is never earlier and no count need be tested.
+    auto place = [&](int32_t i, KeptOpenEntry entry) {
+        heap[i] = entry;
+        links[entry.id].place = i;
+    };
+    auto push = [&](int32_t id, float key) {
+        int32_t i = ++open;
+        while (i > 1 && key < heap[i / 2].key) {
+            place(i, heap[i / 2]);
+            i /= 2;
+        }
+        place(i, KeptOpenEntry{key, id});
+    };
+    auto pop = [&]() {
+        const int32_t top = heap[1].id;
+        const KeptOpenEntry last = heap[open];
+        heap[open--].key = kKeptPastTheEnd;
+        int32_t i = 1;
+        for (;;) {
+            int32_t c = 2 * i;
+            // The right child only when strictly earlier.
+            c += static_cast<int32_t>(heap[c + 1].key < heap[c].key);
+            if (last.key < heap[c].key)
+                break;
+            place(i, heap[c]);
+            i = c;
+        }
+        place(i, last);
+        links[top].place = 0;
+        return top;
+    };
+    auto finish = [&](int result) {
+        for (int32_t id : keptTouched_) {
+            nodes[id] = KeptNode{0.0f, 0.0f};
+            links[id] = KeptLink{-1, 0};
+        }
+        keptTouched_.clear();
+        for (int32_t i = 1; i <= open; ++i)
+            heap[i].key = kKeptPastTheEnd;
+        return result;
+    };
+
+    keptTouched_.push_back(s);
+    links[s].parent = -1;
+    nodes[s].cost = 0.0f;
+    nodes[s].estimate = estimateOf(s);
+    if (!(nodes[s].estimate < kKeptPastTheEnd)) [[unlikely]]
+        return finish(-1);
+    push(s, nodes[s].estimate);
+    while (open > 0) {
+        const int32_t current = pop();
+        KeptNode& at = nodes[current];
+        const int32_t atParent = links[current].parent;
+        if (current == goalId) {
+            int32_t guard = GetProvinceCount();
+            for (int32_t p = current; links[p].parent >= 0 && p != s && guard-- > 0; p = links[p].parent)
+                AddHead(&ProvinceArray[p]);
+            return finish(1);
+        }
+        for (uint32_t k = first[current]; k < first[current + 1]; ++k) {
+            const int32_t nb = steps[k].to;
+            KeptNode& next = nodes[nb];
+            const bool known = next.estimate > pathrules::kNoPathKnown;
+            const float g = at.cost + steps[k].cost;
+            if (nb == atParent || (known && !(g < next.cost)))
+                continue;
+            if (!known)
+                keptTouched_.push_back(nb);
+            links[nb].parent = current;
+            next.cost = g;
+            const float f = g + estimateOf(nb);
+            next.estimate = f;
+            // Such a province makes the shared loop reset its fields by a walk of its own; an
+            // infinite key has no place among the open list's.
+            if ((!(f > pathrules::kNoPathKnown) && nb != s) || !(f < kKeptPastTheEnd)) [[unlikely]]
+                return finish(-1);
+            // An entry already in the open list keeps its place, with the new estimate.
+            if (const int32_t place = links[nb].place)
+                heap[place].key = f;
+            else
+                push(nb, f);
+        }
+    }
+    return finish(0);
 }
 
 int64_t CNavalDistancePathFinder::KeptStep(CUnit* mover, const CProvince* current, const CNeighbourRecord& record) const
@@ -365,8 +528,14 @@ int32_t CNavalDistancePathFinder::KeptNavalIndex(const CProvince* p) const
 
 bool CNavalDistancePathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    if (typeid(*this) == typeid(CNavalDistancePathFinder))
+    if (typeid(*this) == typeid(CNavalDistancePathFinder)) {
+        if (kept_search && kept_ && !mover) {
+            const int found = KeptSearch(start, goal);
+            if (found >= 0)
+                return found == 1;
+        }
         return SearchAs<CNavalDistancePathFinder, true>(mover, start, goal);
+    }
     return CPathFinder::Search(mover, start, goal);
 }
 

@@ -86,6 +86,19 @@ public:
      */
     void KeepFixedAnswers(int32_t navalCount);
 
+    /** With kept answers and no mover, the search runs on arrays of its own (the same paths);
+        false runs the shared loop over the provinces. */
+    bool kept_search = true;
+
+    /** A step the kept answers open: to a province, at a cost. */
+    struct KeptStepTo {
+        int32_t to;
+        float cost;
+    };
+    /** The steps a search without a mover may take from a province, in record order and apart from
+        the step back to its parent, while the kept answers hold them and no search runs. */
+    bool KeptStepsFrom(int32_t province, const KeptStepTo*& begin, const KeptStepTo*& end) const;
+
 protected:
     bool Search(CUnit* mover, CProvince* start, CProvince* goal) override;
 
@@ -93,6 +106,32 @@ private:
     /** The index of the record among the kept steps, or -1. */
     int64_t KeptStep(CUnit* mover, const CProvince* current, const CNeighbourRecord& record) const;
     int32_t KeptNavalIndex(const CProvince* p) const;
+    /** The shared loop's steps on the kept answers: 1 found, 0 not found, -1 when only the
+        shared loop can tell (then nothing was written). */
+    int KeptSearch(CProvince* start, CProvince* goal);
+
+    // What a search reads of every neighbour, apart from what it reads on a change.
+    struct KeptNode {
+        float cost;
+        float estimate;
+    };
+    struct KeptLink {
+        int32_t parent;
+        int32_t place;  // in the open list, from 1; 0 when not in it
+    };
+    struct KeptOpenEntry {
+        float key;
+        int32_t id;
+    };
+    std::vector<uint32_t> keptFirst_;    // per province, its first open step in keptSteps_
+    std::vector<KeptStepTo> keptSteps_;  // the open steps, apart from the step back to the parent
+    std::vector<int32_t> keptNaval_;  // per province, KeptNavalIndex
+    std::vector<KeptNode> keptNodes_;
+    std::vector<KeptLink> keptLinks_;
+    std::vector<KeptOpenEntry> keptHeap_;  // open list, entries from 1
+    std::vector<int32_t> keptTouched_;
+    const CProvince* keptArray_ = nullptr;
+    bool keptSearchable_ = false;
 
     std::vector<size_t> firstStep_;  // per province, its first record's kept step
     std::vector<float> stepCost_;

@@ -1,5 +1,7 @@
 // The naval distance table made with one search per source is the table of one search per pair,
-// cell for cell, on generated worlds.
+// cell for cell, on generated worlds, with the distances from the province centres and with the
+// air distance table the world generator makes the table with; the searches per pair on the kept
+// answers' arrays give the shared search loop's table.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "database/GlobalData.h"
+#include "database/MiscConstants.h"
 #include "engine/StartupSettings.h"
 #include "map/MapTables.h"
 #include "map/MapTablesFixture.h"
@@ -26,13 +30,29 @@ protected:
     void TearDown() override
     {
         NavalTableBySourceSearch = true;
+        NavalTableKeptSearch = true;
+        GlobalData.FreeAirDistances();
+        GameConstants.map.integer[2] = 0;
         MapTablesFixture::TearDown();
+    }
+
+    // Every cell bit for bit; the first differing ones are named.
+    static void ExpectSameTable(const std::vector<float>& expected, const std::vector<float>& actual, const char* what)
+    {
+        ASSERT_EQ(expected.size(), actual.size()) << what;
+        const size_t n = static_cast<size_t>(NavalIndexCounter);
+        size_t differing = 0;
+        for (size_t i = 0; i < actual.size(); ++i)
+            if (std::memcmp(&expected[i], &actual[i], sizeof(float)) != 0 && differing++ < 10)
+                ADD_FAILURE() << what << ", cell " << i / n << "," << i % n << ": " << expected[i] << " against "
+                              << actual[i];
+        EXPECT_EQ(0u, differing) << what;
     }
 
     // Generates a world without its naval table, loads it (the load recalculates the table one
     // search per source) and recalculates it again one search per pair. The light maps play no
     // part in the table and are left out.
-    void CompareBothWays(int provinces, int countries, int seed)
+    void CompareBothWays(int provinces, int countries, int seed, bool airDistances, bool sharedLoopToo)
     {
         const std::string command = std::string("\"") + QV_BINARY_DIR + "/worldgen\" random " +
                                     std::to_string(provinces) + " " + std::to_string(countries) + " " +
@@ -45,6 +65,13 @@ protected:
         ASSERT_TRUE(LoadWorldMap());
         ASSERT_TRUE(LoadProvinces());
         ASSERT_GT(NavalIndexCounter, 1);
+        if (airDistances) {
+            // As the generator makes the table: over the air distances of map\distances.csv.
+            GameConstants.map.integer[2] = 1;
+            GlobalData.LoadAirDistances();
+            ASSERT_TRUE(GlobalData.HasAirDistances());
+            RecalculateNavalDistances("map\\navaldist.tbl");
+        }
         const std::vector<float> bySource = NavalDistanceTable;
         const int64_t searches = NavalTableSearchesByPair;
         std::printf("%d of %d sources and %lld pairs left to the search per pair\n", NavalTableSourcesByPair,
@@ -55,26 +82,34 @@ protected:
         NavalTableBySourceSearch = false;
         RecalculateNavalDistances("map\\navaldist.tbl");
         EXPECT_EQ(NavalTableSourcesByPair, NavalIndexCounter);
-        const std::vector<float>& byPair = NavalDistanceTable;
-        ASSERT_EQ(bySource.size(), byPair.size());
+        const std::vector<float> byPair = NavalDistanceTable;
         const size_t n = static_cast<size_t>(NavalIndexCounter);
         ASSERT_EQ(n * n, byPair.size());
-        size_t differing = 0;
+        ExpectSameTable(bySource, byPair, "by source against by pair");
         size_t filled = 0;
-        for (size_t i = 0; i < byPair.size(); ++i) {
-            filled += byPair[i] != 0.0f;
-            if (std::memcmp(&bySource[i], &byPair[i], sizeof(float)) != 0 && differing++ < 10)
-                ADD_FAILURE() << "cell " << i / n << "," << i % n << ": " << bySource[i] << " against " << byPair[i];
-        }
-        EXPECT_EQ(0u, differing);
+        for (float d : byPair)
+            filled += d != 0.0f;
         EXPECT_GT(filled, n * n / 2);  // most pairs have a way by sea
         EXPECT_TRUE(fileBySource == qvtest::ReadFile("map/navaldist.tbl"));
+        if (sharedLoopToo) {
+            NavalTableKeptSearch = false;
+            RecalculateNavalDistances("map\\navaldist.tbl");
+            ExpectSameTable(byPair, NavalDistanceTable, "by pair on the kept answers against the shared loop");
+            NavalTableBySourceSearch = true;
+            RecalculateNavalDistances("map\\navaldist.tbl");
+            ExpectSameTable(bySource, NavalDistanceTable, "by source, the shared loop for the rest");
+        }
     }
 };
 
 TEST_F(NavalTableTest, BySourceEqualsByPairOnThreeHundredProvinces)
 {
-    CompareBothWays(300, 20, 7);
+    CompareBothWays(300, 20, 7, false, true);
+}
+
+TEST_F(NavalTableTest, BySourceEqualsByPairOverAirDistancesOnThreeHundredProvinces)
+{
+    CompareBothWays(300, 20, 7, true, true);
 }
 
 TEST_F(NavalTableTest, BySourceEqualsByPairOnTwoThousandSixHundredProvinces)
@@ -83,7 +118,15 @@ TEST_F(NavalTableTest, BySourceEqualsByPairOnTwoThousandSixHundredProvinces)
     // Some 700,000 searches per pair: minutes in an optimised build, far more with the sanitizers.
     GTEST_SKIP() << "runs in the optimised build";
 #endif
-    CompareBothWays(2600, 100, 1);
+    CompareBothWays(2600, 100, 1, false, false);
+}
+
+TEST_F(NavalTableTest, BySourceEqualsByPairOverAirDistancesOnTwoThousandSixHundredProvinces)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "runs in the optimised build";
+#endif
+    CompareBothWays(2600, 100, 1, true, false);
 }
 
 }  // namespace
