@@ -7,6 +7,7 @@
 
 #include "country/Alliance.h"
 #include "country/Country.h"
+#include "core/Rounding.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/Diplomacy.h"
@@ -251,7 +252,7 @@ void CCountry::UpdateTradeRouteFactors()
     if (!country_paths)
         country_paths = std::make_unique<CCountryPath[]>(kCountryTableSize);
     CProvince* home = FindHomePort(this, k);
-    int32_t scale = static_cast<int32_t>(transport_pool) / 10 + static_cast<int32_t>(province_counters[0] / 6);
+    int32_t scale = TruncateToInt(transport_pool) / 10 + static_cast<int32_t>(province_counters[0] / 6);
     if (scale < 2)
         scale = 2;
     const uint32_t self = GetIndex();

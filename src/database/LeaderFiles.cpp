@@ -13,6 +13,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
+#include "database/ListedFiles.h"
 #include "database/MiscConstants.h"
 #include "database/Minister.h"
 #include "engine/GameTimer.h"
@@ -25,14 +26,6 @@ namespace {
 constexpr size_t kLeaderField = 256;
 
 bool LeaderGameRunning() { return GameSession && GameSession->gameStarted; }
-
-// A list-file line names a file inside db\leaders: no drive, no leading separator, no way up.
-bool IsPlainLeaderFileName(const char* name)
-{
-    if (!name[0] || name[0] == '\\' || name[0] == '/' || std::strchr(name, ':') || std::strstr(name, ".."))
-        return false;
-    return std::strlen(name) < kLeaderField;
-}
 
 void ReadLeaderYearsChecked(CLeader* leader, CExcelFile& file, const char* path, int32_t id, bool retirement,
                             char* field)
@@ -83,45 +76,8 @@ void RaiseToThreshold(CLeader* leader)
 
 void LoadLeaderFiles(int32_t filter, bool logged)
 {
-    FILE* list = nullptr;
-    std::string listPath;
-    if (ModFolder[0]) {
-        listPath = std::string(ModFolder) + "\\db\\leaders.txt";
-        list = plat::OpenFile(listPath.c_str(), "r");
-    }
-    if (!list) {
-        listPath = "db\\leaders.txt";
-        list = plat::OpenFile(listPath.c_str(), "r");
-    }
-    if (list) {
-        if (logged && ValidationSwitch)
-            LogDebug("\n\nLoading Leaders (%s)\n{\n", listPath.c_str());
-        char line[1024];
-        while (std::fgets(line, sizeof line, list)) {
-            if (std::strlen(line) <= 2 || line[0] == '#')
-                continue;
-            size_t n = std::strlen(line);
-            while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r'))
-                line[--n] = '\0';
-            if (!IsPlainLeaderFileName(line)) {
-                LogDebug("\tERROR : Leader list names no plain file [%.64s] in %s\n", line, listPath.c_str());
-                ++ExternalErrorCount;
-                continue;
-            }
-            const std::string path = std::string("db\\leaders\\") + line;
-            ReadLeaderFile(path.c_str(), filter);
-        }
-        std::fclose(list);
-    } else {
-        if (logged && ValidationSwitch)
-            LogDebug("\n\nLoading Leaders\n{\n");
-        for (const std::string& name : plat::FindFiles("db\\leaders\\*.csv")) {
-            const std::string path = "db\\leaders\\" + name;
-            ReadLeaderFile(path.c_str(), filter);
-        }
-    }
-    if (logged && ValidationSwitch)
-        LogDebug("}\n");
+    ForEachListedFile("leaders", logged, {"Leaders", "\n\nLoading Leaders\n{\n", "}\n", "Leader"},
+                      [filter](const std::string& path) { ReadLeaderFile(path.c_str(), filter); });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "country/CountryTags.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
+#include "database/ListedFiles.h"
 #include "database/Minister.h"
 #include "database/MinisterPersonality.h"
 #include "platform/Files.h"
@@ -94,41 +95,8 @@ bool YearBelow(int32_t low, int32_t high, const char* lowKind, const char* highK
 
 void LoadMinisterFiles(int32_t country, bool logged)
 {
-    FILE* list = nullptr;
-    std::string listPath;
-    if (ModFolder[0]) {
-        listPath = std::string(ModFolder) + "\\db\\ministers.txt";
-        list = plat::OpenFile(listPath.c_str(), "r");
-    }
-    if (!list) {
-        listPath = "db\\ministers.txt";
-        list = plat::OpenFile(listPath.c_str(), "r");
-    }
-    if (list) {
-        if (logged && ValidationSwitch)
-            LogDebug("\n\nLoading Ministers (%s)\n{\n", listPath.c_str());
-        char line[1024];
-        while (std::fgets(line, sizeof line, list)) {
-            if (std::strlen(line) <= 2 || line[0] == '#')
-                continue;
-            size_t n = std::strlen(line);
-            while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r'))
-                line[--n] = '\0';
-            const std::string path = std::string("db\\ministers\\") + line;
-            LoadMinisterFile(path.c_str(), country);
-        }
-        std::fclose(list);
-    } else {
-        if (logged && ValidationSwitch)
-            LogDebug("\n\nLoading Ministers \n{\n");
-        // The game folder is the current folder: its prefix is empty.
-        for (const std::string& name : plat::FindFiles("db\\ministers\\*.csv")) {
-            const std::string path = "db\\ministers\\" + name;
-            LoadMinisterFile(path.c_str(), country);
-        }
-    }
-    if (logged && ValidationSwitch)
-        LogDebug("}");
+    ForEachListedFile("ministers", logged, {"Ministers", "\n\nLoading Ministers \n{\n", "}", "Minister"},
+                      [country](const std::string& path) { LoadMinisterFile(path.c_str(), country); });
 }
 
 }  // namespace

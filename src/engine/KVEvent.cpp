@@ -1,5 +1,6 @@
 #include "engine/KVEvent.h"
 
+#include <cmath>
 #include <cstring>
 
 CKVEvent::CKVEvent(uint8_t* block, uint16_t size) : data(block), blockSize(block ? size : 0) {}
@@ -21,7 +22,9 @@ float CKVEvent::GetF32(int offset) const
     uint32_t bits = GetU32(offset);
     float value;
     std::memcpy(&value, &bits, sizeof value);
-    return value;
+    // No handler has a meaning for a peer's NaN or infinity; read as 0 they change nothing that adds
+    // them and reach no float-to-integer conversion.
+    return std::isfinite(value) ? value : 0.0f;
 }
 
 CObjectId CKVEvent::GetId(int offset) const

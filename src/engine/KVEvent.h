@@ -79,6 +79,7 @@ public:
     uint16_t GetU16(int offset) const;
     uint32_t GetU32(int offset) const;
     int32_t GetI32(int offset) const { return static_cast<int32_t>(GetU32(offset)); }
+    /** A non-finite value reads as 0. */
     float GetF32(int offset) const;
     CObjectId GetId(int offset) const;
     CGameDate GetDate(int offset) const;

@@ -335,7 +335,8 @@ TEST_F(GovernmentTest, MinisterFilesReadCabinetsAndASecondFileUpdatesOnly)
 
 TEST_F(GovernmentTest, ListFileNamesTheFilesAndACountryFilterSkipsOthers)
 {
-    WriteFile("db/ministers.txt", "# not this\r\nx\n\na.csv\r\n");
+    // A list line that would leave the folder is refused before it becomes a path.
+    WriteFile("db/ministers.txt", "# not this\r\nx\n\na.csv\r\n..\\b.csv\n");
     WriteFile("db/ministers/a.csv", MinisterFile("7;Chief of Air;Al;1936;ML;;NA;;\n"));
     WriteFile("db/ministers/b.csv", MinisterFile("8;Chief of Air;Bo;1936;ML;;NA;;\n"));
     LoadMinistersOfCountry(5);  // no file names country 5
@@ -344,6 +345,8 @@ TEST_F(GovernmentTest, ListFileNamesTheFilesAndACountryFilterSkipsOthers)
     ASSERT_EQ(GlobalData.ministers.GetCount(), 1);
     EXPECT_STREQ(GlobalData.ministers.head->value->GetName(), "Al");
     EXPECT_NE(Log().find("\n\nLoading Ministers (db\\ministers.txt)\n{\n"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("Minister list names no plain file [..\\b.csv] in db\\ministers.txt"), std::string::npos)
+        << Log();
 }
 
 // --- Personalities ---

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -216,4 +218,23 @@ TEST_F(TrafficTest, TrafficFileIsWrittenOnceAfterTheMark)
     session.SendEventToNetwork(&form);
     EXPECT_TRUE(qvtest::ReadFile("traffic.csv").empty());  // once a run
     DirectPlaySession = nullptr;
+}
+
+// A peer's NaN or infinity reaches no handler: each reads as 0; finite values, -0 and the
+// smallest ones are read as sent.
+TEST(NetworkEvent, NonFiniteFloatsReadAsZero)
+{
+    const struct {
+        uint32_t bits;
+        float read;
+    } cases[] = {
+        {0x7FC00000u, 0.0f}, {0xFFC00001u, 0.0f}, {0x7F800000u, 0.0f}, {0xFF800000u, 0.0f},
+        {0x3F800000u, 1.0f}, {0x80000000u, -0.0f}, {0x00000001u, 1.401298464e-45f}, {0x7F7FFFFFu, 3.402823466e38f},
+    };
+    for (const auto& c : cases) {
+        CKVEvent30 event(197, CObjectId(2, 9));
+        event.SetU32(14, c.bits);
+        EXPECT_EQ(event.GetF32(14), c.read) << std::hex << c.bits;
+        EXPECT_EQ(std::signbit(event.GetF32(14)), std::signbit(c.read)) << std::hex << c.bits;
+    }
 }
