@@ -755,7 +755,7 @@ int32_t CCountry::OnPurge(CKVEvent* event)
             }
         }
         if (!chosen)
-            continue;
+            break;  // nobody is left: a peer's count of two billion must not spin here
         if (holder)
             chosen->unit = nullptr;
         DestroyLeader(chosen);
@@ -784,7 +784,7 @@ int32_t CCountry::OnPurge(CKVEvent* event)
             }
         }
         if (!chosen)
-            continue;
+            break;
         if (!fromPool) {
             // With an empty pool the post is handed the null minister and stays vacant.
             const CObjectId successor = minister_pool.head && minister_pool.head->value

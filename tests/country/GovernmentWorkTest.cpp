@@ -2,6 +2,8 @@
 // and domestic events of a country.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -684,6 +686,11 @@ TEST_F(GovernmentWorkTest, APurgeTakesTheLeastLoyalAndLeavesNoReference)
     EXPECT_EQ(country->GetMinister(4), nullptr);
     EXPECT_EQ(country->ministers[0], head->GetId());
     purge(3, 0);  // only the heads are left: nothing more goes
+    EXPECT_EQ(country->ministers[0], head->GetId());
+    // A peer's largest counts end as soon as nobody is left, not two billion turns later.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(purge(INT32_MAX, INT32_MAX), 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(country->ministers[0], head->GetId());
 }
 
