@@ -31,7 +31,7 @@ stage "optimised programs and smoke test"
 
 # The fuzz targets with clang and libFuzzer: they must build, and a short run from the sample
 # world's files must find nothing (a find ends the script with libFuzzer's non-zero code).
-# The seed is fixed so that a find in CI can be replayed here.
+# The seed is fixed so that a find in CI can be replayed here; an input that runs 30 s is a find too.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQV_FUZZ=ON -DQV_SANITIZE=ON -DQV_TESTS=OFF -DQV_UNITY=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 cmake --build build/fuzz -j "$jobs"
@@ -41,7 +41,7 @@ for target in build/fuzz/fuzz_*; do
   [ -f "$target" ] && [ -x "$target" ] || continue
   log="build/fuzz-logs/$(basename "$target").log"
   corpus=$(mktemp -d)
-  ASAN_OPTIONS=detect_leaks=1 "$target" -seed=1 -max_total_time=20 -print_final_stats=0 "$corpus" \
+  ASAN_OPTIONS=detect_leaks=1 "$target" -seed=1 -max_total_time=20 -timeout=30 -print_final_stats=0 "$corpus" \
     "$PWD/data/scenarios" "$PWD/data/db" "$PWD/data/map" > "$log" 2>&1 || { tail -40 "$log"; rm -rf "$corpus"; exit 1; }
   rm -rf "$corpus"
 done
