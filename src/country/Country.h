@@ -528,6 +528,11 @@ public:
     void SetMinister(uint32_t position, const CObjectId& minister);
     void AddVictoryPoints(float points) { victory_points += points; }
     bool CanRedeployUnit(const CUnit* unit) const;
+    /** Both sides of the relation get this side's clamped value; an absent other keeps its side. */
+    void AddRelationValue(uint32_t otherId, float delta);
+    void AddFrustration(uint32_t otherId, float delta);
+    /** Entry set: that country holds military control over this one; ids outside the table are ignored. */
+    void SetMilitaryControl(uint32_t countryId, uint8_t value);
     float GetOffensiveSupplyCost(const CLinkedList<CUnit*>* unitList) const;
     float GetOffensiveOilCost(const CLinkedList<CUnit*>* unitList) const;
     // Cabinet, modifiers and what the ideology allows.
