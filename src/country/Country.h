@@ -531,6 +531,29 @@ public:
     /** Both sides of the relation get this side's clamped value; an absent other keeps its side. */
     void AddRelationValue(uint32_t otherId, float delta);
     void AddFrustration(uint32_t otherId, float delta);
+    // Diplomatic action rules: pure tests that change nothing.
+    /** Action 26 alone tests liberation; otherwise the target, the cost, then the action's conditions. */
+    bool CanPerformDiploAction(uint32_t action, uint32_t costArgument, uint32_t target, const CObjectId& treatyId);
+    /** A real id of an existing country other than this one, and the offer waiting date has passed. */
+    bool CanReachCountry(uint32_t target) const;
+    bool CanSendTradeOffer(uint32_t target) const;
+    bool CanOfferAlliance(uint32_t target);
+    bool CanInviteToAlliance(CAlliance* allianceToJoin, uint32_t target);
+    bool CanJoinAlliance(CAlliance* allianceToJoin);
+    bool CanLeaveAlliance(CAlliance* allianceToLeave);
+    bool CanBanFromAlliance(CAlliance* allianceOf, uint32_t target);
+    bool CanAnnex(uint32_t target) const;
+    bool CanPuppet(uint32_t target) const;
+    bool CanOfferAnnexation(uint32_t target) const;
+    bool CanLiberate();
+    /** Appends the ids of the countries this one could set free, in id order. */
+    void GetLiberationCandidates(CLinkedList<uint32_t>& out);
+    bool IsInSameAlliance(uint32_t target) const;
+    bool IsAtWarWithAnyOf(const CLinkedList<uint32_t>& countries) const;
+    bool IsNotAtWarWith(uint32_t target, uint32_t ignored) const;
+    bool HasGivenMilitaryControl() const;
+    /** On the country declared upon: what the aggressor's dissent grows by. */
+    float GetWarDeclarationDissent(uint32_t aggressor) const;
     /** Entry set: that country holds military control over this one; ids outside the table are ignored. */
     void SetMilitaryControl(uint32_t countryId, uint8_t value);
     float GetOffensiveSupplyCost(const CLinkedList<CUnit*>* unitList) const;
