@@ -554,6 +554,10 @@ public:
     bool HasGivenMilitaryControl() const;
     /** On the country declared upon: what the aggressor's dissent grows by. */
     float GetWarDeclarationDissent(uint32_t aggressor) const;
+    /** True when a new peace proposal in that war must be refused (s or r 0: the whole side). */
+    bool IsPeaceProposalPending(uint32_t s, uint32_t r, CAlliance* ownSide, CAlliance* otherSide, const CObjectId& warId);
+    bool CanSendPeaceProposal(uint32_t s, uint32_t r, CAlliance* ownSide, CAlliance* otherSide, const CObjectId& warId);
+    bool CanSueForPeace(uint32_t target);
     /** Entry set: that country holds military control over this one; ids outside the table are ignored. */
     void SetMilitaryControl(uint32_t countryId, uint8_t value);
     float GetOffensiveSupplyCost(const CLinkedList<CUnit*>* unitList) const;
