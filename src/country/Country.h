@@ -528,6 +528,9 @@ public:
     void SetMinister(uint32_t position, const CObjectId& minister);
     void AddVictoryPoints(float points) { victory_points += points; }
     bool CanRedeployUnit(const CUnit* unit) const;
+    bool CanRedeployUnitTo(const CUnit* unit, int32_t provinceId) const;
+    /** The country exists and both stand on one side of a war. */
+    bool HasAlliedRelation(uint32_t countryIndex) const;
     /** Both sides of the relation get this side's clamped value; an absent other keeps its side. */
     void AddRelationValue(uint32_t otherId, float delta);
     void AddFrustration(uint32_t otherId, float delta);
