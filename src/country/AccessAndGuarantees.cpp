@@ -26,7 +26,8 @@ CRelation* AccessRecord(CCountry* from, uint32_t to)
     return from->diplomacy->GetRelation(to);
 }
 
-CGameDate Today() { return GameTimer ? GameTimer->GetDate() : CGameDate(); }
+
+
 
 }  // namespace
 

@@ -270,7 +270,6 @@ void CCountry::AddSecondaryGraphNode(CGraphComponent* component)
 
 void CCountry::RemoveSecondaryGraphNode(CGraphComponent* component) { graph_components.Remove(component); }
 
-bool CCountry::CanDeclareWarOn(uint32_t, bool) { return false; }
 bool CCountry::AlwaysFalseHook(uint32_t) { return false; }
 void CCountry::SendSetSendDate() {}
 void CCountry::EmptyHookA(CUnit*) {}

@@ -25,9 +25,9 @@ namespace {
 
 constexpr int32_t kOptionDemocracyWar = 4;
 
-CGameDate RulesToday() { return GameTimer ? GameTimer->GetDate() : CGameDate(); }
 
-bool NotBefore(const CGameDate& waitUntil) { return RulesToday().TotalHours() >= waitUntil.TotalHours(); }
+
+bool NotBefore(const CGameDate& waitUntil) { return Today().TotalHours() >= waitUntil.TotalHours(); }
 
 const CRelation* RecordOf(const CCountry* from, uint32_t to)
 {
@@ -323,7 +323,7 @@ bool CCountry::CanLiberate()
 
 void CCountry::GetLiberationCandidates(CLinkedList<uint32_t>& out)
 {
-    const CGameDate today = RulesToday();
+    const CGameDate today = Today();
     CGameDate cutoff = today;
     cutoff.AddDays(-TruncateToInt(double(GameConstants.ai.value[29])));
     const bool ignoreBorders = GameConstants.ai.value[28] != 0.0f;

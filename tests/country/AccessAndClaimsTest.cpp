@@ -181,8 +181,8 @@ TEST_F(AccessAndClaims, CoresAndClaimsMoveBelligerenceOnlyAgainstAPeacefulOwner)
     ProvinceArray[2].owner = eng;
     ProvinceArray[3].owner = ger;
     ger->owned_provinces.AddTail(3);
-    ProvinceArray[5].owner = eng;
-    Rel(kEng, kGer)->at_war = 1;  // only the owner's side is read
+    ProvinceArray[5].owner = C(kFra);
+    Rel(kFra, kGer)->at_war = 1;  // only the owner's side is read
 
     Block core(_CKVEVT_ADD_CORE_, 20);
     core.U32(14, 4);
