@@ -561,6 +561,13 @@ public:
     bool IsPeaceProposalPending(uint32_t s, uint32_t r, CAlliance* ownSide, CAlliance* otherSide, const CObjectId& warId);
     bool CanSendPeaceProposal(uint32_t s, uint32_t r, CAlliance* ownSide, CAlliance* otherSide, const CObjectId& warId);
     bool CanSueForPeace(uint32_t target);
+    /** Province 0 asks only whether the type may be built at all. */
+    bool CanBuildBuilding(int32_t type, int32_t provinceId) const;
+    /** Enough supplies and oil (need + 100 each), and every unit a land unit of this country, not retreating. */
+    bool CanStartOffensive(const CLinkedList<CUnit*>* unitList) const;
+    /** In the type's model list and not among its scrapped ones; a type outside 0..139 has none. */
+    bool IsDivisionModelAvailable(uint32_t type, int32_t model) const;
+    bool IsBrigadeModelAvailable(uint32_t type, int32_t model) const;
     /** Entry set: that country holds military control over this one; ids outside the table are ignored. */
     void SetMilitaryControl(uint32_t countryId, uint8_t value);
     float GetOffensiveSupplyCost(const CLinkedList<CUnit*>* unitList) const;
