@@ -9,6 +9,7 @@
 #include "country/DiplomaticCosts.h"
 #include "database/DomesticPolicy.h"
 #include "database/MiscConstants.h"
+#include "engine/EventCatalogue.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
@@ -245,6 +246,12 @@ TEST_F(AccessAndClaims, RelationChangesReachBothSidesClamped)
     C(kGer)->AddRelationValue(77, 10.0f);  // absent other: this side only
     EXPECT_EQ(10.0f, Rel(kGer, 77)->GetValue());
     C(kGer)->AddRelationValue(900, 10.0f);
+}
+
+TEST(AccessAndClaimsIntake, TheseExecutionsComeFromTheHostOnly)
+{
+    for (int type : {226, 227, 259, 260, 261, 262, 263, 270, 283, 284, 285, 286, 355, 358, 396, 397})
+        EXPECT_EQ(EventSender::Host, kEventCatalogue[type].sender) << type;
 }
 
 }  // namespace
