@@ -29,20 +29,20 @@ constexpr int32_t kOptionDemocracyWar = 4;
 
 bool NotBefore(const CGameDate& waitUntil) { return Today().TotalHours() >= waitUntil.TotalHours(); }
 
-const CRelation* RecordOf(const CCountry* from, uint32_t to)
+const CRelation* RuleRecordOf(const CCountry* from, uint32_t to)
 {
     return from && from->diplomacy ? from->diplomacy->GetRelation(to) : nullptr;
 }
 
 bool AtWarFlag(const CCountry* from, uint32_t to)
 {
-    const CRelation* r = RecordOf(from, to);
+    const CRelation* r = RuleRecordOf(from, to);
     return r && r->at_war;
 }
 
 bool AtWarWithAnybody(const CCountry* c) { return c && c->diplomacy && c->diplomacy->at_war; }
 
-uint32_t MasterOf(const CCountry* c) { return c && c->diplomacy ? c->diplomacy->puppet_master : 0; }
+uint32_t RuleMasterOf(const CCountry* c) { return c && c->diplomacy ? c->diplomacy->puppet_master : 0; }
 
 /** The policy's war threshold; the owner's war declaration factor scales it. */
 float WarThreshold(const CCountry* c, float extra)
@@ -139,7 +139,7 @@ bool CCountry::CanDeclareWarOn(uint32_t target, bool skipRules)
     const uint32_t self = GetIndex();
     if (target == 0 || target == 343)
         return false;
-    const CRelation* r = RecordOf(this, target);
+    const CRelation* r = RuleRecordOf(this, target);
     if (!r || r->allied || r->military_access || target == self || r->at_war || r->same_side)
         return false;
     if (skipRules)
@@ -147,7 +147,7 @@ bool CCountry::CanDeclareWarOn(uint32_t target, bool skipRules)
     if (r->non_aggression)
         return false;
     CCountry* other = GetCountry(target);
-    if (!other || MasterOf(other) == self)
+    if (!other || RuleMasterOf(other) == self)
         return false;
     if (PlayerGameOption(kOptionDemocracyWar) == 0) {
         if (WarThreshold(this, 0.0f) > other->belligerence)
@@ -158,14 +158,14 @@ bool CCountry::CanDeclareWarOn(uint32_t target, bool skipRules)
     const float restriction = GameConstants.ai.value[19];
     // Every machine must agree: a player-led country on any machine is spared, not just this one's.
     if (restriction >= 1.0f && (restriction == 2.0f || !IsPlayerControlled())) {
-        if (MasterOf(this) != 0)
+        if (RuleMasterOf(this) != 0)
             return false;
-        const uint32_t master = MasterOf(other);
+        const uint32_t master = RuleMasterOf(other);
         if (master != 0 && !AtWarFlag(this, master))
             return false;
         const uint32_t leader = SideLeader(this, self);
         const uint32_t defender = SideLeader(other, target);
-        const CRelation* pact = RecordOf(GetCountry(leader), defender);
+        const CRelation* pact = RuleRecordOf(GetCountry(leader), defender);
         if (pact && pact->non_aggression)
             return false;
     }
@@ -178,7 +178,7 @@ bool CCountry::CanOfferAlliance(uint32_t target)
 {
     if (!AtWarWithAnybody(this) && PolicyEffect(this, 0) < 1.0f)
         return false;
-    if (target == MasterOf(this) || AtWarFlag(this, target))
+    if (target == RuleMasterOf(this) || AtWarFlag(this, target))
         return false;
     CCountry* other = GetCountry(target);
     if (!other)
@@ -203,7 +203,7 @@ bool CCountry::CanOfferAlliance(uint32_t target)
 bool CCountry::CanInviteToAlliance(CAlliance* a, uint32_t target)
 {
     CCountry* other = GetCountry(target);
-    if (!a || a->GetLeader() != GetIndex() || !other || MasterOf(this) != 0)
+    if (!a || a->GetLeader() != GetIndex() || !other || RuleMasterOf(this) != 0)
         return false;
     if (other->GetAlliance() && (!a->IsFaction() || other->GetAlliance()->IsFaction()))
         return false;
@@ -243,13 +243,13 @@ bool CCountry::CanLeaveAlliance(CAlliance* a)
         return false;
     if (a->open_offers > 0 && leads)
         return false;
-    const uint32_t master = MasterOf(this);
+    const uint32_t master = RuleMasterOf(this);
     return !(master != 0 && a->IsMember(master));
 }
 
 bool CCountry::CanBanFromAlliance(CAlliance* a, uint32_t target)
 {
-    const CRelation* r = RecordOf(this, target);
+    const CRelation* r = RuleRecordOf(this, target);
     return a && a->IsMember(target) && a->GetLeader() == GetIndex() && r && !r->same_side && CanReachCountry(target);
 }
 
@@ -433,13 +433,13 @@ bool CCountry::CanPerformDiploAction(uint32_t action, uint32_t costArgument, uin
     const int32_t cost = diplomacy->GetDiploActionCost(action, costArgument, target);
     if (cost > 0 && cost > TruncateToInt(double(stockpile[kResourceMoney])))
         return false;
-    const CRelation* r = RecordOf(this, target);
-    const CRelation* theirs = RecordOf(other, GetIndex());
+    const CRelation* r = RuleRecordOf(this, target);
+    const CRelation* theirs = RuleRecordOf(other, GetIndex());
     if (!r || !theirs)
         return false;
     const uint32_t self = GetIndex();
     const auto mastersAllowTrade = [&] {
-        const uint32_t theirMaster = MasterOf(other), ownMaster = MasterOf(this);
+        const uint32_t theirMaster = RuleMasterOf(other), ownMaster = RuleMasterOf(this);
         return (theirMaster == 0 || theirMaster == self) && (ownMaster == 0 || ownMaster == target);
     };
     switch (action) {
@@ -492,7 +492,7 @@ bool CCountry::CanPerformDiploAction(uint32_t action, uint32_t costArgument, uin
         return treaty && (treaty->countries[0] == self || treaty->countries[1] == self) && CanReachCountry(target);
     }
     case 24: return r->at_war && CanReachCountry(target);
-    case 25: return MasterOf(other) == self && CanReachCountry(target);
+    case 25: return RuleMasterOf(other) == self && CanReachCountry(target);
     case 27: return SameAllianceAs(this, other);
     default: return true;
     }
