@@ -270,7 +270,6 @@ void CCountry::AddSecondaryGraphNode(CGraphComponent* component)
 
 void CCountry::RemoveSecondaryGraphNode(CGraphComponent* component) { graph_components.Remove(component); }
 
-bool CCountry::CanDeclareWarOn(uint32_t, bool) { return false; }
 bool CCountry::AlwaysFalseHook(uint32_t) { return false; }
 void CCountry::SendSetSendDate() {}
 void CCountry::EmptyHookA(CUnit*) {}
@@ -304,15 +303,41 @@ void CCountry::SetMinister(uint32_t position, const CObjectId& minister)
 
 bool CCountry::CanRedeployUnit(const CUnit* unit) const
 {
-    if (!unit || unit->divisions.IsEmpty() || unit->IsMoving() || unit->GetController() != this || unit->IsBusy())
+    if (!unit || unit->divisions.IsEmpty() || unit->retreating || unit->IsInBattle() || unit->GetController() != this ||
+        unit->currentCombat)
         return false;
-    if (unit->IsNavalUnit() && !unit->carried.IsEmpty())
+    // Fleets never go by strategic redeployment, nor an air unit with troops on board.
+    if (unit->IsNavalUnit() || (unit->IsAirUnit() && !unit->carried.IsEmpty()))
         return false;
-    // The supply-route test: the unit must stand on ground this country or a friend holds.
     const CProvince* province = unit->GetProvince();
-    if (!province || !province->controller)
+    if (!province)
         return false;
-    return IsFriendly(province->controller->GetIndex());
+    if (const CCountry* holder = province->controller)
+        if (!holder->IsFriendly(GetIndex()) && !(diplomacy && diplomacy->HasMilitaryAccess(holder->GetIndex())))
+            return false;
+    return province->GetSupplyEntryProvince(this) >= 1;
+}
+
+bool CCountry::CanRedeployUnitTo(const CUnit* unit, int32_t provinceId) const
+{
+    if (!CanRedeployUnit(unit))
+        return false;
+    const CProvince* target = ProvinceAt(provinceId);
+    const CCountry* holder = target ? target->controller : nullptr;
+    if (!holder)
+        return false;
+    if (!holder->IsFriendly(GetIndex()) && !(diplomacy && diplomacy->HasMilitaryAccess(holder->GetIndex())))
+        return false;
+    return target->GetSupplyEntryProvince(this) >= 1;
+}
+
+bool CCountry::HasAlliedRelation(uint32_t countryIndex) const
+{
+    // The second of the two allied marks: both on one side of a war.
+    if (!GetCountry(countryIndex) || !diplomacy)
+        return false;
+    const CRelation* r = diplomacy->GetRelation(countryIndex);
+    return r && r->same_side;
 }
 
 namespace {

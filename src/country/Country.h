@@ -528,6 +528,48 @@ public:
     void SetMinister(uint32_t position, const CObjectId& minister);
     void AddVictoryPoints(float points) { victory_points += points; }
     bool CanRedeployUnit(const CUnit* unit) const;
+    bool CanRedeployUnitTo(const CUnit* unit, int32_t provinceId) const;
+    /** The country exists and both stand on one side of a war. */
+    bool HasAlliedRelation(uint32_t countryIndex) const;
+    /** Both sides of the relation get this side's clamped value; an absent other keeps its side. */
+    void AddRelationValue(uint32_t otherId, float delta);
+    void AddFrustration(uint32_t otherId, float delta);
+    // Diplomatic action rules: pure tests that change nothing.
+    /** Action 26 alone tests liberation; otherwise the target, the cost, then the action's conditions. */
+    bool CanPerformDiploAction(uint32_t action, uint32_t costArgument, uint32_t target, const CObjectId& treatyId);
+    /** A real id of an existing country other than this one, and the offer waiting date has passed. */
+    bool CanReachCountry(uint32_t target) const;
+    bool CanSendTradeOffer(uint32_t target) const;
+    bool CanOfferAlliance(uint32_t target);
+    bool CanInviteToAlliance(CAlliance* allianceToJoin, uint32_t target);
+    bool CanJoinAlliance(CAlliance* allianceToJoin);
+    bool CanLeaveAlliance(CAlliance* allianceToLeave);
+    bool CanBanFromAlliance(CAlliance* allianceOf, uint32_t target);
+    bool CanAnnex(uint32_t target) const;
+    bool CanPuppet(uint32_t target) const;
+    bool CanOfferAnnexation(uint32_t target) const;
+    bool CanLiberate();
+    /** Appends the ids of the countries this one could set free, in id order. */
+    void GetLiberationCandidates(CLinkedList<uint32_t>& out);
+    bool IsInSameAlliance(uint32_t target) const;
+    bool IsAtWarWithAnyOf(const CLinkedList<uint32_t>& countries) const;
+    bool IsNotAtWarWith(uint32_t target, uint32_t ignored) const;
+    bool HasGivenMilitaryControl() const;
+    /** On the country declared upon: what the aggressor's dissent grows by. */
+    float GetWarDeclarationDissent(uint32_t aggressor) const;
+    /** True when a new peace proposal in that war must be refused (s or r 0: the whole side). */
+    bool IsPeaceProposalPending(uint32_t s, uint32_t r, CAlliance* ownSide, CAlliance* otherSide, const CObjectId& warId);
+    bool CanSendPeaceProposal(uint32_t s, uint32_t r, CAlliance* ownSide, CAlliance* otherSide, const CObjectId& warId);
+    bool CanSueForPeace(uint32_t target);
+    /** Province 0 asks only whether the type may be built at all. */
+    bool CanBuildBuilding(int32_t type, int32_t provinceId) const;
+    /** Enough supplies and oil (need + 100 each), and every unit a land unit of this country, not retreating. */
+    bool CanStartOffensive(const CLinkedList<CUnit*>* unitList) const;
+    /** In the type's model list and not among its scrapped ones; a type outside 0..139 has none. */
+    bool IsDivisionModelAvailable(uint32_t type, int32_t model) const;
+    bool IsBrigadeModelAvailable(uint32_t type, int32_t model) const;
+    /** Entry set: that country holds military control over this one; ids outside the table are ignored. */
+    void SetMilitaryControl(uint32_t countryId, uint8_t value);
     float GetOffensiveSupplyCost(const CLinkedList<CUnit*>* unitList) const;
     float GetOffensiveOilCost(const CLinkedList<CUnit*>* unitList) const;
     // Cabinet, modifiers and what the ideology allows.

@@ -51,11 +51,8 @@ int32_t CCountry::OnConvoyCancel(CKVEvent*) { return 0; }
 int32_t CCountry::OnDeployToConvoys(CKVEvent*) { return 0; }
 int32_t CCountry::OnRedeployUnit(CKVEvent*) { return 0; }
 int32_t CCountry::OnGetTech(CKVEvent*) { return 0; }
-int32_t CCountry::OnBreakGuarantee(CKVEvent*) { return 0; }
 int32_t CCountry::OnDiplomaticEvent(CKVEvent*) { return 0; }
 int32_t CCountry::OnChangeTag(CKVEvent*) { return 0; }
-int32_t CCountry::OnEndPuppet(CKVEvent*) { return 0; }
-int32_t CCountry::OnEndMastery(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecuteEvent(CKVEvent*) { return 0; }
 // The first set-up steps of a started or loaded game: a country the game file gave no capital (the
 // rebels, made at the start and never read) gets one now, so that it is saved as it is read back.
@@ -73,12 +70,6 @@ int32_t CCountry::OnGameStarted(CKVEvent* event)
     return 0;
 }
 int32_t CCountry::OnCreateConvoy(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecOfferMilitaryAccess(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecAcceptMilitaryAccess(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecDeclineMilitaryAccess(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecCancelMilitaryAccess(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecRevokeMilitaryAccess(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecGuarantee(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecOfferAnnexation(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecSetAnnexation(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecDeclineAnnexation(CKVEvent*) { return 0; }
@@ -158,11 +149,6 @@ int32_t CCountry::OnCancelProject(CKVEvent*) { return 0; }
 int32_t CCountry::ReservedHandlerA(CKVEvent*) { return 3; }
 int32_t CCountry::OnCreateCountry(CKVEvent*) { return 0; }
 int32_t CCountry::OnSwitchAllegiance(CKVEvent*) { return 0; }
-int32_t CCountry::OnCancelConstruction(CKVEvent*) { return 0; }
-int32_t CCountry::OnAddCore(CKVEvent*) { return 0; }
-int32_t CCountry::OnRemoveCore(CKVEvent*) { return 0; }
-int32_t CCountry::OnAddClaim(CKVEvent*) { return 0; }
-int32_t CCountry::OnRemoveClaim(CKVEvent*) { return 0; }
 int32_t CCountry::OnCheckEcoData(CKVEvent*) { return 3; }
 int32_t CCountry::OnGainManpower(CKVEvent*) { return 0; }
 int32_t CCountry::OnUpdateDivisionValue(CKVEvent*) { return 0; }
@@ -199,9 +185,7 @@ int32_t CCountry::OnCivilWar(CKVEvent*) { return 0; }
 int32_t CCountry::OnCivilWarSplit(CKVEvent*) { return 0; }
 int32_t CCountry::OnTransferDivision(CKVEvent*) { return 0; }
 int32_t CCountry::OnPortTakeover(CKVEvent*) { return 0; }
-int32_t CCountry::OnProvinceKeypoints(CKVEvent*) { return 0; }
 int32_t CCountry::OnPeace(CKVEvent*) { return 0; }
-int32_t CCountry::OnAccess(CKVEvent*) { return 0; }
 int32_t CCountry::OnCombatEventChance(CKVEvent*) { return 0; }
 int32_t CCountry::OnAddTransports(CKVEvent*) { return 0; }
 int32_t CCountry::OnAddEscorts(CKVEvent*) { return 0; }

@@ -1,14 +1,27 @@
 // A peace offer between two countries of a war, kept by the game data until it is answered.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/DynamicReceiver.h"
+#include "core/LinkedList.h"
 #include "core/ObjectId.h"
+
+class CAlliance;
+
+inline constexpr int32_t kPeaceProvinceLimit = 10000;
 
 class CPeace : public CDynamicReceiver {
 public:
     CPeace() = default;
     explicit CPeace(const CObjectId& offerId) : CDynamicReceiver(offerId) {}
+
+    /** False once the proposal holds its 10000 provinces. */
+    bool AddProvince(uint32_t province, uint32_t newOwner);
+    int32_t GetProvinceCount() const { return static_cast<int32_t>(provinces.size()); }
+    /** Each province's worth truncated, then the terms; provinces off the map add nothing. */
+    void ComputePoints();
+    bool HasNoPoints() const { return points == 0; }
 
     uint32_t type = 0;
     CObjectId war;
@@ -16,4 +29,28 @@ public:
     uint32_t from = 0;
     /** The asked country. */
     uint32_t to = 0;
+    std::vector<uint32_t> provinces;
+    std::vector<uint32_t> new_owners;
+    /** Set: that country acts for itself alone; clear: for its whole war side. */
+    uint8_t separate_from = 0;
+    uint8_t separate_to = 0;
+    int32_t asked_count = 0;
+    int32_t accepted_count = 0;
+    int32_t declined_count = 0;
+    uint8_t annexation_term = 0;
+    /** The points count the provinces' present owner. */
+    uint8_t demanding = 0;
+    float value = 0.0f;
+    int32_t points = 0;
+    int32_t continent = 0;
+    uint8_t puppet_term = 0;
+    uint8_t access_term = 0;
+    uint8_t disarm_term = 0;
 };
+
+/** A pending proposal of the war between the leaders of the two sides, both acting for their sides. */
+bool FindSidesPeace(CAlliance* sideA, CAlliance* sideB, const CObjectId& warId);
+/** A pending proposal of the war between one of the listed countries alone and the side's leader. */
+bool FindCountrySidePeace(const CLinkedList<uint32_t>& countries, CAlliance* side, const CObjectId& warId);
+/** A pending separate proposal of the war between a country of each list. */
+bool FindSeparatePeace(const CLinkedList<uint32_t>& listA, const CLinkedList<uint32_t>& listB, const CObjectId& warId);

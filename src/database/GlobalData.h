@@ -158,6 +158,8 @@ public:
     COwningList<CTreaty> treaties;
     /** Pending peace offers. */
     COwningList<CPeace> peaceOffers;
+    /** Trade agreements may be offered; nothing closes it yet, so it stays on. */
+    uint8_t trade_agreements_available = 1;
     /** Made by the unit database load; the first map sprite of the run fills the sprite cache. */
     CMapSprite* mapSprite = nullptr;
     // 7. The scenario header of the running game.

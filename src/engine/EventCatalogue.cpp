@@ -245,7 +245,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_EXEC_CREATE_PEACE_OFFER_", 78, 66, 8, Y, 206, "CKVEvent76", 0, H, 0},  // 224
     {"_CKVEVT_EXEC_SETUP_WAR_", 42, 0, 0, Y, 189, "CKVEvent42", 0, H, 0},  // 225
     {"_CKVEVT_EXEC_GUARANTEE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 226
-    {"_CKVEVT_BREAK_GUARANTEE_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, A, 0},  // 227
+    {"_CKVEVT_BREAK_GUARANTEE_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, H, 0},  // 227
     {"_CKVEVT_SENDGIFT_", 22, 0, 0, R, 228, nullptr, 0, A, 0},  // 228
     {"_CKVEVT_COUNTRY_BROKEN_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 229
     {"_CKVEVT_CONVOY_SPOTTED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 230
@@ -288,7 +288,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_REPLACE_LEADER_", 26, 0, 0, Y, 142, "CKVEvent26C", 0, EventSender::Addressee, 0},  // 267
     {"_CKVEVT_BOMBARD_DAMAGE_", 80, 0, 0, Y, 268, nullptr, 0, H, 0},  // 268
     {"_CKVEVT_REQUEST_CANCEL_CONSTRUCTION_", 24, 0, 0, Y, 173, "CKVEvent24", 0, O, 14},  // 269
-    {"_CKVEVT_CANCEL_CONSTRUCTION_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 270
+    {"_CKVEVT_CANCEL_CONSTRUCTION_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 270
     {"_CKVEVT_CHANGE_INCOME_PROVINCE_", 18, 0, 0, Y, 271, nullptr, 0, A, 0},  // 271
     {"_CKVEVT_CHANGE_MANPOWER_PROVINCE_", 18, 0, 0, Y, 271, nullptr, 0, H, 0},  // 272
     {"_CKVEVT_CHANGE_MINE_PROVINCE_", 18, 0, 0, Y, 271, nullptr, 0, A, 0},  // 273
@@ -301,10 +301,10 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CHANGE_TE_", 18, 0, 0, R, 280, nullptr, 0, A, 0},  // 280
     {"_CKVEVT_CHANGE_PE_", 18, 0, 0, R, 280, nullptr, 0, A, 0},  // 281
     {"_CKVEVT_TRADE_RESTRICTIONS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 282
-    {"_CKVEVT_ADD_CORE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 283
-    {"_CKVEVT_REMOVE_CORE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 284
-    {"_CKVEVT_ADD_CLAIM_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 285
-    {"_CKVEVT_REMOVE_CLAIM_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 286
+    {"_CKVEVT_ADD_CORE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 283
+    {"_CKVEVT_REMOVE_CORE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 284
+    {"_CKVEVT_ADD_CLAIM_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 285
+    {"_CKVEVT_REMOVE_CLAIM_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 286
     {"_CKVEVT_CREATE_COT_", 18, 0, 0, R, 287, nullptr, 0, A, 0},  // 287
     {"_CKVEVT_CREATE_BANK_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 288
     {"_CKVEVT_CREATE_STOCK_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 289
@@ -373,10 +373,10 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_METAL_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, H, 0},  // 352
     {"_CKVEVT_RARE_MATERIALS_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, H, 0},  // 353
     {"_CKVEVT_CONVOYPOOL_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 354
-    {"_CKVEVT_PROVINCE_KEYPOINTS_", 22, 0, 0, Y, 355, nullptr, 0, A, 0},  // 355
+    {"_CKVEVT_PROVINCE_KEYPOINTS_", 22, 0, 0, Y, 355, nullptr, 0, H, 0},  // 355
     {"_CKVEVT_MONEY_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, H, 0},  // 356
     {"_CKVEVT_PEACE_", 20, 0, 0, Y, 357, "CKVEvent20D", 0, A, 0},  // 357
-    {"_CKVEVT_ACCESS_", 20, 0, 0, Y, 357, "CKVEvent20D", 0, A, 0},  // 358
+    {"_CKVEVT_ACCESS_", 20, 0, 0, Y, 357, "CKVEvent20D", 0, H, 0},  // 358
     {"_CKVEVT_KILL_MINISTER_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 359
     {"_CKVEVT_WAKE_MINISTER_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 360
     {"_CKVEVT_HQ_SUPPLY_EFF_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 361
@@ -414,8 +414,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_DOUBLE_NUKE_PROD_", 14, 0, 0, Y, 393, nullptr, 0, H, 0},  // 393
     {"_CKVEVT_PORT_TAKEOVER_", 24, 0, 0, Y, 394, "CKVEvent24G", 0, A, 0},  // 394
     {"_CKVEVT_PAST_ELECTION_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 395
-    {"_CKVEVT_END_PUPPET_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, A, 0},  // 396
-    {"_CKVEVT_END_MASTERY_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, A, 0},  // 397
+    {"_CKVEVT_END_PUPPET_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, H, 0},  // 396
+    {"_CKVEVT_END_MASTERY_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, H, 0},  // 397
     {"_CKVEVT_SET_FLAG_", 86, 0, 0, Y, 398, nullptr, 78, H, 0},  // 398
     {"_CKVEVT_INC_FLAG_", 86, 0, 0, Y, 398, nullptr, 78, H, 0},  // 399
     {"_CKVEVT_TICK_PROGRESS_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 400

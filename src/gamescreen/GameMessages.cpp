@@ -29,6 +29,11 @@ void CGameMessages::PostSplit2WithIdTarget(int32_t number, CCountry* country, co
     Post({number, IndexOf(country), {Text(a), Text(b)}, target});
 }
 
+void CGameMessages::PostSplit3(int32_t number, CCountry* country, const char* a1, const char* a2, const char* a3)
+{
+    Post({number, IndexOf(country), {Text(a1), Text(a2), Text(a3)}, kNullId});
+}
+
 void CGameMessages::PostSplit3WithTarget(int32_t number, uint32_t country, const char* a1, const char* a2,
                                          const char* a3, const CObjectId& target)
 {

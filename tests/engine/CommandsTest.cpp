@@ -670,6 +670,12 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
     MaxAllowedBrigades[5] = 2;
     army->divisions.AddTail(division);
     provinces[1].controller = &C(1);
+    // Strategic redeployment needs a supply entry: the capital's own network gives one.
+    provinces[1].owner = &C(1);
+    provinces[1].supply_entry = 1;
+    C(1).controlled_provinces.AddTail(1);
+    C(1).capital = 1;
+    BuildProvinceGraph();
     CBrigade brigade(7, 0);
     brigade.AssignNewId();
     CLeader leader;
