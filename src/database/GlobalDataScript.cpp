@@ -15,6 +15,7 @@
 #include "scenario/ScriptHelpers.h"
 #include "units/Leader.h"
 #include "database/Minister.h"
+#include "database/TechTeam.h"
 #include "scenario/ScenarioInfo.h"
 
 uint8_t GameRuleSwitches[kGameRuleCount] = {1, 1, 1, 1, 1};
@@ -36,7 +37,6 @@ const char* const kEquipmentKeywords[kEquipmentKindCount] = {
 const char* const kRuleKeywords[kGameRuleCount] = {"production", "diplomacy", "technology", "convoy",
                                                     "intelligence"};
 
-constexpr uint16_t kKindTechTeam = 10;
 constexpr uint16_t kKindMinister = 9;
 
 int32_t EquipmentKindOf(int32_t key) { return IndexOfKeyword(kEquipmentKeywords, kEquipmentKindCount, key); }
