@@ -161,7 +161,7 @@ bool FindObjectOwner(const CNetworkEvent& form, uint32_t offset, uint32_t& count
         return true;
     }
     if (const auto* division = dynamic_cast<const CDivision*>(object)) {
-        country = division->holder;
+        country = division->GetOwnerIndex();
         return true;
     }
     if (const auto* construction = dynamic_cast<const CConstruction*>(object)) {

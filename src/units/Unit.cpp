@@ -2,7 +2,6 @@
 
 #include "country/Country.h"
 #include "map/Province.h"
-#include "units/Brigade.h"
 #include "units/Division.h"
 #include "units/UnitList.h"
 
@@ -15,7 +14,7 @@ float CUnit::GetSpeed(CProvince*) const
 bool CUnit::CanMoveTo(CProvince* province) const
 {
     for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
-        if (n->value->immobile || n->value->locked)
+        if (n->value->IsLocked())
             return false;
     if (IsLandUnit() && province->IsWater())
         return false;
@@ -30,7 +29,7 @@ bool CUnit::CanMoveTo(CProvince* province) const
 bool CUnit::HasDivisionWithoutOil() const
 {
     for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
-        if (n->value->lacks_oil)
+        if (n->value->LacksFuel())
             return true;
     return false;
 }
