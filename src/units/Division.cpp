@@ -418,8 +418,9 @@ void CDivision::ApplyLosses(bool inCombat, const CBattle* combat, int32_t mode)
     pending_organisation_loss = 0.0f;
 }
 
-void CDivision::SendEquipmentLosses(float s, bool inCombat, const CBattle* combat, int32_t mode)
+std::vector<CDivision::LossShare> CDivision::SplitEquipmentLosses(float s) const
 {
+    std::vector<LossShare> shares;
     float l = s;
     float ratio = 1.0f;
     const bool allLost = strength <= s;
@@ -434,6 +435,40 @@ void CDivision::SendEquipmentLosses(float s, bool inCombat, const CBattle* comba
         const float p = static_cast<float>(equipment[i]) * 0.01f;
         lost[i] = allLost ? Ceil1(strength * p) : Ceil1(strength * p) - Ceil1((strength - s) * p);
     }
+    l *= 0.01f;
+    for (size_t r = 0; r < damage_list.size() && l > 0.0f; ++r) {
+        float share = damage_list[r].strength * 0.01f;
+        if (allLost)
+            share *= ratio;
+        LossShare part{damage_list[r].country_id, {}};
+        bool any = false;
+        if (r + 1 < damage_list.size() && share < l) {
+            for (int32_t i = 0; i < kEquipmentKinds; ++i) {
+                if (lost[i] <= 0)
+                    continue;
+                const int32_t keep = Ceil1((l - share) * static_cast<float>(lost[i]));
+                if (lost[i] - keep > 0) {
+                    part.lost[i] = lost[i] - keep;
+                    lost[i] = keep;
+                    any = true;
+                }
+            }
+            l -= share;
+        } else {
+            for (int32_t i = 0; i < kEquipmentKinds; ++i) {
+                part.lost[i] = lost[i];
+                any = any || lost[i] > 0;
+            }
+            l = 0.0f;
+        }
+        if (any)
+            shares.push_back(part);
+    }
+    return shares;
+}
+
+void CDivision::SendEquipmentLosses(float s, bool inCombat, const CBattle* combat, int32_t mode)
+{
     // Side: a unit's place in the combat is not kept yet, so the mode decides.
     int32_t side = 0;
     if (combat && unit) {
@@ -446,39 +481,12 @@ void CDivision::SendEquipmentLosses(float s, bool inCombat, const CBattle* comba
             side = 2;
         }
     }
-    l *= 0.01f;
-    for (size_t r = 0; r < damage_list.size() && l > 0.0f; ++r) {
-        float share = damage_list[r].strength * 0.01f;
-        if (allLost)
-            share *= ratio;
-        int32_t part[kEquipmentKinds] = {};
-        bool any = false;
-        if (r + 1 < damage_list.size() && share < l) {
-            for (int32_t i = 0; i < kEquipmentKinds; ++i) {
-                if (lost[i] <= 0)
-                    continue;
-                const int32_t keep = Ceil1((l - share) * static_cast<float>(lost[i]));
-                if (lost[i] - keep > 0) {
-                    part[i] = lost[i] - keep;
-                    lost[i] = keep;
-                    any = true;
-                }
-            }
-            l -= share;
-        } else {
-            for (int32_t i = 0; i < kEquipmentKinds; ++i) {
-                part[i] = lost[i];
-                any = any || lost[i] > 0;
-            }
-            l = 0.0f;
-        }
-        if (!any)
-            continue;
-        CCountry* to = GetCountry(damage_list[r].country_id);
+    for (const LossShare& part : SplitEquipmentLosses(s)) {
+        CCountry* to = GetCountry(part.country_id);
         if (!to)
             continue;
         auto* event = new CKVEvent176(_CKVEVT_LOSSES_, to->GetId());
-        FillLossesPayload(*event, combat, mode, side, damage_list[r].country_id, part);
+        FillLossesPayload(*event, combat, mode, side, part.country_id, part.lost);
         SendEventNow(event);
     }
 }
@@ -603,4 +611,105 @@ int32_t CDivision::GetMissingEquipment(int32_t kind) const
     if (kind < 0 || kind >= kEquipmentKinds || equipment[kind] < 1)
         return 0;
     return GetFullEquipment(kind) - CeilEquipment(strength * static_cast<float>(equipment[kind]) * 0.01f);
+}
+
+void CLandDivision::RecalculateValues(const CDivisionModel* record)
+{
+    if (!record)
+        return;
+    CDivision::RecalculateValues(record);
+    defensiveness = FloorAt(record->defensiveness, 0.0f);
+    toughness = FloorAt(record->toughness, 0.0f);
+    softness = FloorAt(record->softness, GameConstants.combat.value[226]);
+    soft_attack = FloorAt(record->soft_attack, 0.0f);
+    hard_attack = FloorAt(record->hard_attack, 0.0f);
+    speed_cap_art = FloorAt(record->speed_cap_art, 0.0f);
+    speed_cap_at = FloorAt(record->speed_cap_at, 0.0f);
+    speed_cap_aa = FloorAt(record->speed_cap_aa, 0.0f);
+    speed_cap_eng = FloorAt(record->speed_cap_eng, 0.0f);
+}
+
+void CLandDivision::AddBrigadeValues(const CDivisionModel* record, float sign)
+{
+    if (!record)
+        return;
+    CDivision::AddBrigadeValues(record, sign);
+    defensiveness = FloorAt(defensiveness + sign * record->defensiveness, 0.0f);
+    toughness = FloorAt(toughness + sign * record->toughness, 0.0f);
+    softness = FloorAt(softness + sign * record->softness, GameConstants.combat.value[226]);
+    suppression = FloorAt(suppression + sign * record->suppression, 0.0f);
+    soft_attack = FloorAt(soft_attack + sign * record->soft_attack, 0.0f);
+    hard_attack = FloorAt(hard_attack + sign * record->hard_attack, 0.0f);
+    weight = FloorAt(weight + sign * record->transport_weight, 0.0f);
+    speed_cap_art = FloorAt(speed_cap_art + sign * record->speed_cap_art, 0.0f);
+    speed_cap_at = FloorAt(speed_cap_at + sign * record->speed_cap_at, 0.0f);
+    speed_cap_aa = FloorAt(speed_cap_aa + sign * record->speed_cap_aa, 0.0f);
+    speed_cap_eng = FloorAt(speed_cap_eng + sign * record->speed_cap_eng, 0.0f);
+}
+
+float CLandDivision::GetMaxSpeed() const
+{
+    float v = max_speed;
+    auto cap = [&v](float c) {
+        if (c > 0.0f && c < v)
+            v = c;
+    };
+    for (int32_t i = 0; i < brigade_count && i < kBrigadeSlotCount; ++i) {
+        switch (brigade_types[i]) {
+        case 1:
+            cap(speed_cap_art);
+            break;
+        case 5:
+            cap(speed_cap_at);
+            break;
+        case 11:
+            cap(speed_cap_aa);
+            break;
+        case 13:
+            cap(speed_cap_eng);
+            break;
+        default:
+            break;
+        }
+    }
+    cap(brigade_speed_cap);
+    if (v < 1.0f) {
+        if (IsStandAloneBrigade()) {
+            const int32_t bt = brigade_types[0];
+            const CDivisionModel* m = bt > 0 && bt < kNoDivisionType
+                                          ? GlobalData.GetBrigadeModel(static_cast<uint32_t>(bt), brigade_models[0])
+                                          : nullptr;
+            return m ? m->max_speed : 0.0f;
+        }
+        return max_speed > 0.0f ? 1.0f : 0.0f;
+    }
+    return v;
+}
+
+void CNavalDivision::OnBrigadesChanged()
+{
+    CDivision::OnBrigadesChanged();
+    cag = 0.0f;
+    for (int32_t i = 0; i < brigade_count && i < kBrigadeSlotCount; ++i)
+        if (brigade_types[i] > 0 && brigade_types[i] < kNoDivisionType && BrigadeRoles[brigade_types[i]] == 1)
+            cag = 1.0f;
+}
+
+void CAirDivision::OnBrigadesChanged()
+{
+    CDivision::OnBrigadesChanged();
+    escort = 0.0f;
+    air_limit = kFloatMax;
+    for (int32_t i = 0; i < brigade_count && i < kBrigadeSlotCount; ++i) {
+        const int32_t t = brigade_types[i];
+        if (t <= 0 || t >= kNoDivisionType)
+            continue;
+        if (BrigadeRoles[t] == 2)
+            escort = 1.0f;
+        const CDivisionModel* m = GlobalData.GetBrigadeModel(static_cast<uint32_t>(t), brigade_models[i]);
+        const CDivisionModel* mods = owner ? owner->GetBrigadeTypeModifiers(static_cast<uint32_t>(t)) : nullptr;
+        const float range = (m ? m->range : 0.0f) + (mods ? mods->range : 0.0f);
+        if (range < air_limit)
+            air_limit = range < 0.0f ? 0.0f : range;
+    }
 }

@@ -80,6 +80,12 @@ public:
     /** The shooter's share of the equipment losses, filled for one damage record. */
     void FillLossesPayload(CKVEvent& event, const CBattle* combat, int32_t mode, int32_t side, uint32_t countryId,
                            const int32_t* lost) const;
+    /** One damage record's part of the equipment a strength loss of s takes. */
+    struct LossShare {
+        uint32_t country_id;
+        int32_t lost[kEquipmentKinds];
+    };
+    std::vector<LossShare> SplitEquipmentLosses(float s) const;
     bool IsStandAloneBrigade() const { return flags[kFlagStandAlone] != 0; }
     bool IsLocked() const { return flags[kFlagLocked] != 0; }
     bool LacksFuel() const { return flags[kFlagNoFuel] != 0; }
@@ -222,3 +228,49 @@ int32_t CeilEquipment(float x);
 
 /** The type's base type is 21 or more and not 140. */
 bool IsNavalDivisionType(uint8_t divisionType);
+
+class CLandDivision : public CDivision {
+public:
+    CLandDivision() { flags[kFlagLand] = 1; }
+    /** The model's speed under the caps of its artillery, anti-tank, anti-air and engineer
+     *  brigades and the brigades' own cap; below 1, 1 while it can move at all. */
+    float GetMaxSpeed() const;
+    void RecalculateValues(const CDivisionModel* record) override;
+
+    float defensiveness = 0.0f;
+    float toughness = 0.0f;
+    float softness = 0.0f;
+    float soft_attack = 0.0f;
+    float hard_attack = 0.0f;
+    float speed_cap_art = 0.0f;
+    float speed_cap_at = 0.0f;
+    float speed_cap_aa = 0.0f;
+    float speed_cap_eng = 0.0f;
+
+protected:
+    void AddBrigadeValues(const CDivisionModel* record, float sign) override;
+};
+
+class CNavalDivision : public CDivision {
+public:
+    CNavalDivision() { flags[kFlagNaval] = 1; }
+    /** 1 while a carrier-air-group brigade is attached. */
+    float cag = 0.0f;
+    bool HasCarrierAirGroup() const { return cag != 0.0f; }
+
+protected:
+    void OnBrigadesChanged() override;
+};
+
+class CAirDivision : public CDivision {
+public:
+    CAirDivision() { flags[kFlagAir] = 1; }
+    void SetAirLimit(float limit) override { air_limit = limit; }
+    /** 1 while an escort brigade is attached. */
+    float escort = 0.0f;
+    /** The smallest range of its brigades. */
+    float air_limit = 3.4028235e38f;
+
+protected:
+    void OnBrigadesChanged() override;
+};
