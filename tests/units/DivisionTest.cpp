@@ -4,6 +4,10 @@
 #include <memory>
 
 #include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "engine/NetworkEvent.h"
+#include "units/Unit.h"
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
 #include "engine/EventClasses.h"
@@ -269,6 +273,56 @@ TEST_F(DivisionTest, RollHitCapsTheChanceAndQueriesByBaseType)
         EXPECT_EQ(r.role, d.GetNavalRole()) << r.base;
         EXPECT_EQ(r.armour, d.GetArmourClass()) << r.base;
     }
+}
+
+}  // namespace
+
+namespace {
+
+bool Accepted(const CKVEvent& event, const CNetworkSender& sender)
+{
+    CNetworkEvent form(event);
+    std::vector<uint8_t> m(form.GetMessage(), form.GetMessage() + form.GetMessageSize());
+    CNetworkEvent received(m.data(), static_cast<uint32_t>(m.size()));
+    CKVEvent* built = CreateEventFromNetwork(received, sender);
+    delete built;
+    return built != nullptr;
+}
+
+TEST_F(DivisionTest, IntakeOfDivisionEvents)
+{
+    CCountry* own = new CCountry(1);
+    CountryTable[1] = own;
+    CLandDivision d;
+    d.AssignNewId();
+    d.owner = own;
+    CKVEvent14 lock(_CKVEVT_LOCK_DIVISION_, d.GetId());
+    CKVEvent14 nuke(_CKVEVT_LOAD_NUKE_, d.GetId());
+    CKVEvent24J losses(_CKVEVT_DIVISION_LOSSES_, d.GetId());
+    const struct {
+        const CKVEvent* event;
+        CNetworkSender sender;
+        bool accepted;
+    } cases[] = {
+        {&lock, {true, -1}, true},      {&lock, {false, 1}, false},   {&losses, {false, 1}, false},
+        {&losses, {true, -1}, true},    {&nuke, {false, 1}, true},    {&nuke, {false, 2}, false},
+        {&nuke, {false, -1}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.accepted, Accepted(*c.event, c.sender))
+            << c.event->GetType() << " from " << c.sender.countryId;
+    // A division ordered through its unit: the unit's owner decides.
+    CCountry* other = new CCountry(2);
+    CountryTable[2] = other;
+    CLandUnit unit(other);
+    unit.AssignNewId();
+    d.unit = &unit;
+    EXPECT_TRUE(Accepted(nuke, {false, 2}));
+    EXPECT_FALSE(Accepted(nuke, {false, 1}));
+    d.unit = nullptr;
+    CountryTable[1] = CountryTable[2] = nullptr;
+    delete own;
+    delete other;
 }
 
 }  // namespace
