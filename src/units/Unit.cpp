@@ -11,21 +11,6 @@ float CUnit::GetSpeed(CProvince*) const
     return speed;
 }
 
-bool CUnit::CanMoveTo(CProvince* province) const
-{
-    for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
-        if (n->value->IsLocked())
-            return false;
-    if (IsLandUnit() && province->IsWater())
-        return false;
-    const CCountry* controller = province->controller;
-    // Sea zones and other land without a controller stand open.
-    if (!controller || !owner)
-        return true;
-    const uint32_t id = controller->GetIndex();
-    return controller == owner || owner->IsAlliedWith(id) || owner->IsAtWarWith(id);
-}
-
 bool CUnit::HasDivisionWithoutOil() const
 {
     for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
