@@ -713,3 +713,90 @@ void CAirDivision::OnBrigadesChanged()
             air_limit = range < 0.0f ? 0.0f : range;
     }
 }
+
+void CLandDivision::Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
+                         const CBattle* combat)
+{
+    (void)combat;
+    if (!target)
+        return;
+    const auto& c = GameConstants.combat;
+    auto* landTarget = dynamic_cast<CLandDivision*>(target);
+    auto* airTarget = dynamic_cast<CAirDivision*>(target);
+    float a = 0.0f;
+    if (airTarget)
+        a = air_attack;
+    else if (landTarget)
+        a = ((100.0f - landTarget->softness) * hard_attack + soft_attack * landTarget->softness) * 0.01f;
+    a *= shotFactor;
+    int32_t n = RoundStochastically(a);
+    const float before = target->pending_strength_loss;
+    auto range = [](int32_t r) { return r > 0 ? r : 1; };
+    while (n > 0 && (target->strength - target->pending_strength_loss > 0.0f ||
+                     target->organisation - target->pending_organisation_loss > 0.0f)) {
+        int32_t ro = range(c.integer[90]);
+        int32_t rs = range(c.integer[93]);
+        if (softness < 50.0f && (airTarget || (landTarget && landTarget->softness >= 50.0f))) {
+            ro = range(c.integer[91]);
+            rs = range(c.integer[94]);
+        }
+        float d = airTarget ? airTarget->surface_defence
+                            : landTarget ? (targetDefends ? landTarget->defensiveness : landTarget->toughness) : 0.0f;
+        if (c.on[262])
+            d = defenceFactor != 0.0f ? d / defenceFactor : d;
+        else
+            d *= defenceFactor;
+        if (!target->RollHit(d)) {
+            --n;
+            continue;
+        }
+        float o = static_cast<float>(plat::Random() % ro) + c.value[89];
+        float s = static_cast<float>(plat::Random() % rs) + c.value[92];
+        const bool hqProtected = !c.on[261];
+        // The combat events' factors and the fortifications enter with the combat's own records.
+        const float f = GetStrengthFactor();
+        s *= f;
+        o *= f;
+        if (target->base_type == 10 && hqProtected)
+            s = 0.0f;
+        const float r = target->strength - target->pending_strength_loss;
+        if (r > 0.0f) {
+            if (airTarget) {
+                const float k = c.value[117];
+                if (k > 0.0f)
+                    s *= organisation * c.value[119] / k;
+                else if (k == 0.0f)
+                    s *= c.value[119];
+                else if (k == -1.0f) {
+                    const float maxOrg = GetMaxOrganisation();
+                    if (organisation > 0.0f && maxOrg > 0.0f)
+                        s *= organisation * c.value[119] / maxOrg;
+                    else
+                        s = o = 0.0f;
+                }
+                o *= c.value[118];
+            } else {
+                s *= c.value[124];
+                o *= c.value[120];
+                const float floor = c.value[125];
+                if (r - s < floor && target->GetOwnerIndex() != 343) {
+                    s = r <= floor ? 0.0f : r - floor;
+                    o = target->organisation - target->pending_organisation_loss;
+                }
+            }
+            if (r - s < 0.1f) {
+                s = r;
+                o = target->organisation - target->pending_organisation_loss;
+            }
+            target->pending_strength_loss += s;
+            target->pending_organisation_loss += o;
+        }
+        target->hit_by.push_back(GetId());
+        --n;
+    }
+    if (GameConstants.mod.integer[7] >= 2) {
+        const float inflicted = target->pending_strength_loss - before;
+        if (inflicted > 0.0f)
+            target->AddDamageBy(GetController() ? GetController()->GetIndex() : GetOwnerIndex(), inflicted);
+    }
+}

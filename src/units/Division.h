@@ -61,6 +61,12 @@ public:
     virtual bool AttachBrigade(int32_t brigadeType, int32_t brigadeModel, int32_t slot);
     /** Slot s, or -1: the first holding exactly (type, model), else the last filled one. */
     virtual bool DetachBrigade(int32_t brigadeType, int32_t brigadeModel, int32_t slot);
+    /** This division's shots at one target in a round: adds to the target's pending losses. */
+    virtual void Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
+                      const CBattle* combat)
+    {
+        (void)shotFactor, (void)defenceFactor, (void)target, (void)targetDefends, (void)combat;
+    }
     /** Commits the pending losses on the host; a client keeps them for the host's event. */
     void ApplyLosses(bool inCombat, const CBattle* combat, int32_t mode);
     /** Stochastic rounding of the hit value, then the hit draw against the target's defence left. */
@@ -186,6 +192,8 @@ public:
     int32_t hit_counter = 0;
     /** Who caused the pending strength loss, one record a country. */
     std::vector<DamageRecord> damage_list;
+    /** Divisions whose shots hit it in the current combat. */
+    std::vector<CObjectId> hit_by;
     void AddDamageBy(uint32_t countryId, float strength);
 protected:
     /** Adds (sign 1) or takes off (-1) one record's values, floored at 0 but for morale. */
@@ -236,6 +244,8 @@ public:
      *  brigades and the brigades' own cap; below 1, 1 while it can move at all. */
     float GetMaxSpeed() const;
     void RecalculateValues(const CDivisionModel* record) override;
+    void Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
+              const CBattle* combat) override;
 
     float defensiveness = 0.0f;
     float toughness = 0.0f;
@@ -265,6 +275,8 @@ protected:
 class CAirDivision : public CDivision {
 public:
     CAirDivision() { flags[kFlagAir] = 1; }
+    /** Its defence against fire from the ground and the sea. */
+    float surface_defence = 0.0f;
     void SetAirLimit(float limit) override { air_limit = limit; }
     /** 1 while an escort brigade is attached. */
     float escort = 0.0f;

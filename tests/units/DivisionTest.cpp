@@ -326,3 +326,57 @@ TEST_F(DivisionTest, IntakeOfDivisionEvents)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DivisionTest, LandFireShotsAndLosses)
+{
+    GameConstants.combat.value[124] = 1.0f;
+    GameConstants.combat.value[120] = 1.0f;
+    GameConstants.combat.integer[90] = 5;
+    GameConstants.combat.integer[93] = 5;
+    GameConstants.combat.value[92] = 1.0f;
+    GameConstants.combat.value[89] = 1.0f;
+    plat::SeedRandom(11);
+    CLandDivision shooter;
+    shooter.AssignNewId();
+    shooter.soft_attack = 2.3f;
+    shooter.hard_attack = 0.0f;
+    int threes = 0;
+    for (int i = 0; i < 1000; ++i) {
+        CLandDivision t;
+        t.softness = 100.0f;
+        t.strength = t.max_strength = 1000.0f;
+        shooter.Fire(1.0f, 1.0f, &t, true, nullptr);
+        ASSERT_TRUE(t.hit_by.size() == 2 || t.hit_by.size() == 3);
+        threes += t.hit_by.size() == 3 ? 1 : 0;
+    }
+    EXPECT_NEAR(300, threes, 60);
+    // Softness 0 fires the hard attack: none here.
+    CLandDivision hard;
+    hard.softness = 0.0f;
+    shooter.Fire(1.0f, 1.0f, &hard, true, nullptr);
+    EXPECT_TRUE(hard.hit_by.empty());
+
+    // An HQ takes no strength loss while combat[261] is 1.
+    GameConstants.combat.value[261] = 1.0f;
+    GameConstants.combat.on[261] = 0;
+    CLandDivision hq;
+    hq.softness = 100.0f;
+    hq.base_type = 10;
+    hq.organisation = 50.0f;
+    shooter.Fire(1.0f, 1.0f, &hq, true, nullptr);
+    EXPECT_EQ(0.0f, hq.pending_strength_loss);
+    EXPECT_GT(hq.pending_organisation_loss, 0.0f);
+
+    // 0.05 left: exactly that, and all the organisation.
+    CLandDivision weak;
+    weak.softness = 100.0f;
+    weak.strength = 0.05f;
+    weak.organisation = 20.0f;
+    shooter.Fire(1.0f, 1.0f, &weak, true, nullptr);
+    EXPECT_FLOAT_EQ(0.05f, weak.pending_strength_loss);
+    EXPECT_FLOAT_EQ(20.0f, weak.pending_organisation_loss);
+}
+
+}  // namespace
