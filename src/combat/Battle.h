@@ -16,6 +16,8 @@ public:
 
     CLinkedList<CUnit*> units;
     CLinkedList<CLeader*> leaders;
+    /** The combat's kind: 4, 5 and 6 set the air floors of organisation. */
+    int32_t kind = 0;
 };
 
 /** Removes the unit from every battle it takes part in. */

@@ -209,7 +209,7 @@ double CCountry::GetDivisionFactor(const CDivision* division, uint32_t k) const
     int32_t count = 0;
     for (int32_t slot = 0; slot < 5; ++slot) {
         const int32_t t = division->brigade_types[slot];
-        if (t >= 0 && t < kUnitTypeSlots)
+        if (t > 0 && t < kUnitTypeSlots)
             b[count++] = brigade_type_factors[t][k];
     }
     switch (GlobalData.brigade_modifier_mode) {

@@ -9,7 +9,6 @@
 #include "core/ObjectId.h"
 
 class CAlliance;
-class CBrigade;
 class CCountry;
 class CDivision;
 class CKVEvent;
@@ -94,8 +93,9 @@ public:
     void SendAddDivision(const CObjectId& unitId, CDivision* division);
     void SendAddDivisionById(CDivision* division, CUnit* unit);
     void SendRemoveDivision(CDivision* division, uint16_t value);
-    void SendAddBrigade(const CObjectId& divisionId, CBrigade* brigade);
-    void SendRemoveBrigade(CBrigade* brigade, uint16_t value);
+    /** The brigade is a stand-alone-brigade division of the country's pool. */
+    void SendAddBrigade(const CObjectId& divisionId, CDivision* brigade);
+    void SendRemoveBrigade(CDivision* brigade, uint16_t value);
     void SendKillDivision(CDivision* division, CDivision* cause, uint8_t flag, uint32_t value);
     void SendToConvoys(CDivision* division);
     void SendDivisionUpgradePath(const CObjectId& divisionId, uint32_t divisionType, int32_t value, uint32_t a,

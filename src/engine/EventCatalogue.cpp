@@ -76,7 +76,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_SET_RETREAT_MORALE_", 18, 0, 0, R, 55, nullptr, 0, H, 0},  // 55
     {"_CKVEVT_GOTO_FRIENDLY_PROVINCE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 56
     {"_CKVEVT_SET_IN_PROVINCE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 57
-    {"_CKVEVT_RENAME_OBJECT_", 84, 0, 0, Y, 58, nullptr, 84, A, 0},  // 58
+    {"_CKVEVT_RENAME_OBJECT_", 84, 0, 0, Y, 58, nullptr, 84, EventSender::AddressedOrder, 0},  // 58
     {"_CKVEVT_CHANGE_SONGS_", 84, 0, 0, Y, 58, nullptr, 84, A, 0},  // 59
     {"_CKVEVT_UNITSERVERUPDATE_", 22, 0, 0, Y, 60, nullptr, 0, H, 0},  // 60
     {"_CKVEVT_PROVDISC_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 61
@@ -87,9 +87,9 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_UNIT_SET_BLITZ_DEST_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 66
     {"_CKVEVT_UNIT_HALT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 67
     {"_CKVEVT_UNIT_ASSAULT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 68
-    {"_CKVEVT_ACTIVATE_DIVISION_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 69
-    {"_CKVEVT_UNIT_UNLOADONARRIVAL_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 70
-    {"_CKVEVT_UNIT_REMAINONBOARD_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 71
+    {"_CKVEVT_ACTIVATE_DIVISION_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 69
+    {"_CKVEVT_UNIT_UNLOADONARRIVAL_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::AddressedOrder, 0},  // 70
+    {"_CKVEVT_UNIT_REMAINONBOARD_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::AddressedOrder, 0},  // 71
     {"_CKVEVT_UNIT_FINISH_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 72
     {"_CKVEVT_REQUEST_MERGE_", 26, 0, 0, Y, 73, "CKVEvent26G", 0, O, 20},  // 73
     {"_CKVEVT_REFRESHMAP_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 74
@@ -265,8 +265,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CONVOY_PATH_", 28, 22, 2, Y, 244, "CKVEvent26I", 0, A, 0},  // 244
     {"_CKVEVT_CONVOY_LOSSES_", 38, 0, 0, Y, 245, nullptr, 0, A, 0},  // 245
     {"_CKVEVT_ACTIVATE_TEAM_", 24, 0, 0, Y, 173, "CKVEvent24", 0, EventSender::Addressee, 0},  // 246
-    {"_CKVEVT_LOAD_NUKE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, O, 8},  // 247
-    {"_CKVEVT_UNLOAD_NUKE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, O, 8},  // 248
+    {"_CKVEVT_LOAD_NUKE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::AddressedOrder, 0},  // 247
+    {"_CKVEVT_UNLOAD_NUKE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::AddressedOrder, 0},  // 248
     {"_CKVEVT_REQ_INSULT_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 249
     {"_CKVEVT_REQ_CLAIM_THRONE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 250
     {"_CKVEVT_REQ_OFFER_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 251
@@ -336,7 +336,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_START_DEVELOPMENT_", 122, 0, 0, Y, 315, "CKVEvent122", 98, C, 16},  // 315
     {"_CKVEVT_DEPLOY_DEVELOPMENT_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, C, 16},  // 316
     {"_CKVEVT_CANCEL_DEVELOPMENT_", 24, 0, 0, Y, 173, "CKVEvent24", 0, O, 14},  // 317
-    {"_CKVEVT_DIVISION_LOSSES_", 24, 0, 0, Y, 318, "CKVEvent24J", 0, A, 0},  // 318
+    {"_CKVEVT_DIVISION_LOSSES_", 24, 0, 0, Y, 318, "CKVEvent24J", 0, H, 0},  // 318
     {"_CKVEVT_DEPLOY_TO_CONVOYS_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, A, 0},  // 319
     {"_CKVEVT_DEPLOY_TO_POOL_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, C, 16},  // 320
     {"_CKVEVT_PROMOTE_LEADER_", 22, 0, 0, Y, 321, "CKVEvent22", 0, EventSender::Addressee, 0},  // 321
@@ -453,7 +453,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CAN_UPGRADE_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::Addressee, 0},  // 432
     {"_CKVEVT_CAN_UPGRADE_UNIT_TYPE_", 20, 0, 0, Y, 433, nullptr, 0, A, 0},  // 433
     {"_CKVEVT_CAN_UPGRADE_BRIGADE_TYPE_", 20, 0, 0, Y, 433, nullptr, 0, A, 0},  // 434
-    {"_CKVEVT_LOCK_DIVISION_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 435
+    {"_CKVEVT_LOCK_DIVISION_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 435
     {"_CKVEVT_PRIO_CONVOY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 436
     {"_CKVEVT_START_PATTERN_", 28, 0, 0, Y, 437, nullptr, 0, H, 0},  // 437
     {"_CKVEVT_ADD_TO_PATTERN_", 28, 0, 0, Y, 437, nullptr, 0, H, 0},  // 438
@@ -466,7 +466,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_ABOMB_ALLOWED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 445
     {"_CKVEVT_SLEEP_TEAM_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 446
     {"_CKVEVT_WAKE_TEAM_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 447
-    {"_CKVEVT_SET_LAST_TARGET_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 448
+    {"_CKVEVT_SET_LAST_TARGET_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 448
     {"_CKVEVT_NAVAL_COMBAT_STAT_", 26, 0, 0, Y, 449, nullptr, 0, A, 0},  // 449
     {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 450
     {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 451
@@ -531,7 +531,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_DIV_UPGRADE_PATH_CHANGE_", 38, 0, 0, Y, 510, "CKVEvent38B", 0, EventSender::Addressee, 0},  // 510
     {"_CKVEVT_DEMOBILIZE_", 24, 0, 0, Y, 511, nullptr, 0, A, 0},  // 511
     {"_CKVEVT_STRENGTH_CAP_", 24, 0, 0, Y, 512, nullptr, 0, A, 0},  // 512
-    {"_CKVEVT_DIVISION_STRENGTH_CAP_", 22, 0, 0, Y, 513, "CKVEvent22D", 0, A, 0},  // 513
+    {"_CKVEVT_DIVISION_STRENGTH_CAP_", 22, 0, 0, Y, 513, "CKVEvent22D", 0, H, 0},  // 513
     {"_CKVEVT_LOSSES_", 176, 0, 0, Y, 514, "CKVEvent176", 0, H, 0},  // 514
     {"_CKVEVT_AI_FILE_SWITCH_", 82, 0, 0, Y, 515, nullptr, 78, A, 0},  // 515
     {"_CKVEVT_REMOVE_UNITS_", 30, 0, 0, Y, 516, nullptr, 0, A, 0},  // 516

@@ -19,6 +19,8 @@ enum class EventSender : uint8_t {
     Owner,      // the host, or the player leading the owner of the object whose id stands at senderOffset
     UnitOrder,  // the host, or a player who may order the unit whose id stands at senderOffset: its
                 // owner, its controller, or the holder of the owner's military control
+    AddressedOrder,  // the host, or a player who may order the addressed unit, or the division's unit
+                     // (its owner while it has no unit)
     // Types whose forms carry the acting country at different places:
     Diplomatic,   // 137: the answers of a trade (18) or non-aggression (19) offer act at +26, the rest at +22
     AllianceJoin, // 197: the joining country at +24, or the member at +14 that admits it

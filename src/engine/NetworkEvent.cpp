@@ -161,7 +161,7 @@ bool FindObjectOwner(const CNetworkEvent& form, uint32_t offset, uint32_t& count
         return true;
     }
     if (const auto* division = dynamic_cast<const CDivision*>(object)) {
-        country = division->holder;
+        country = division->GetOwnerIndex();
         return true;
     }
     if (const auto* construction = dynamic_cast<const CConstruction*>(object)) {
@@ -196,10 +196,8 @@ bool LeadsOwnerOf(const CNetworkSender& sender, const CNetworkEvent& form, uint3
 }
 
 // The unit's owner, its controller, or whoever holds the owner's military control may order it.
-bool MayOrderUnit(const CNetworkSender& sender, const CNetworkEvent& form, uint32_t offset)
+bool MayOrderThisUnit(const CNetworkSender& sender, const CUnit* unit)
 {
-    const CObjectId id(form.GetU16(offset), form.GetU32(offset + 2));
-    const auto* unit = dynamic_cast<const CUnit*>(FindDynamicObject(id));
     if (!unit || sender.countryId < 0 || !unit->GetOwner())
         return false;
     const CCountry* owner = unit->GetOwner();
@@ -207,6 +205,24 @@ bool MayOrderUnit(const CNetworkSender& sender, const CNetworkEvent& form, uint3
     if (Leads(sender, owner->GetIndex()) || (controller && Leads(sender, controller->GetIndex())))
         return true;
     return sender.countryId < kCountryTableSize && owner->military_control[sender.countryId] != 0;
+}
+
+bool MayOrderUnit(const CNetworkSender& sender, const CNetworkEvent& form, uint32_t offset)
+{
+    const CObjectId id(form.GetU16(offset), form.GetU32(offset + 2));
+    return MayOrderThisUnit(sender, dynamic_cast<const CUnit*>(FindDynamicObject(id)));
+}
+
+// The addressed unit, or a division through its unit, or through its owner while it has none.
+bool MayOrderAddressed(const CNetworkSender& sender, const CNetworkEvent& form)
+{
+    const CObjectId id(form.GetU16(8), form.GetU32(10));
+    CDynamicReceiver* object = id.IsNull() ? nullptr : FindDynamicObject(id);
+    if (const auto* unit = dynamic_cast<const CUnit*>(object))
+        return MayOrderThisUnit(sender, unit);
+    if (const auto* division = dynamic_cast<const CDivision*>(object))
+        return division->unit ? MayOrderThisUnit(sender, division->unit) : Leads(sender, division->GetOwnerIndex());
+    return false;
 }
 
 // The country that acts in the form the message has.
@@ -227,6 +243,8 @@ bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const C
         return LeadsOwnerOf(sender, form, info.senderOffset);
     case EventSender::UnitOrder:
         return MayOrderUnit(sender, form, info.senderOffset);
+    case EventSender::AddressedOrder:
+        return MayOrderAddressed(sender, form);
     case EventSender::Addressee:
         return form.GetU16(8) == kKindCountry && Leads(sender, form.GetU32(10));
     case EventSender::Diplomatic: {

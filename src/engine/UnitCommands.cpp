@@ -12,7 +12,6 @@
 #include "engine/EventTypes.h"
 #include "map/Province.h"
 #include "ui/MessageBox.h"
-#include "units/Brigade.h"
 #include "units/Division.h"
 #include "units/Unit.h"
 
@@ -193,14 +192,15 @@ namespace {
 // within bounds, no unit, no redeployment.
 void GiveDivisionBack(CDivision* division, CCountry* home)
 {
-    division->holder = home->GetIndex();
-    if (!division->lone_brigade)
-        division->SetModel(GlobalData.GetDivisionModel(division->type, division->model), kNoDivisionType, 0, 0, 0);
+    division->owner = home;
+    if (!division->IsStandAloneBrigade())
+        division->SetModel(GlobalData.GetDivisionModel(uint32_t(division->type), division->model), kNoDivisionType, 0,
+                           false, false);
     if (division->strength > division->max_strength)
         division->strength = division->max_strength;
     if (division->organisation < 0.0f)
         division->organisation = 0.0f;
-    division->SetFirstRefId(kNullId);
+    division->unit = nullptr;
     division->SetSecondRefId(kNullId);
     division->SetRedeployUnitName("");
     home->expeditionary_pool.AddTail(division);
@@ -224,16 +224,16 @@ void CCountryCommands::SendSwitchAllegiance()
             continue;
         for (CDivision* division : Snapshot(country->expeditionary_pool)) {
             if (country != self) {
-                if (division->home_country == selfIndex && division->holder != selfIndex) {
+                if (division->country_id == selfIndex && division->GetOwnerIndex() != selfIndex) {
                     country->expeditionary_pool.Remove(division);
                     GiveDivisionBack(division, self);
                 }
                 continue;
             }
-            if (division->home_country == selfIndex)
+            if (division->country_id == selfIndex)
                 continue;
             self->expeditionary_pool.Remove(division);
-            if (CCountry* home = GetCountry(division->home_country))
+            if (CCountry* home = GetCountry(division->country_id))
                 GiveDivisionBack(division, home);
             else
                 delete division;
@@ -386,21 +386,22 @@ void CCountryCommands::SendRemoveDivision(CDivision* division, uint16_t value)
         SendDivisionChange(_CKVEVT_REMOVE_DIVISION_, Self()->GetId(), division->GetId(), division->GetId(), value);
 }
 
-void CCountryCommands::SendAddBrigade(const CObjectId& divisionId, CBrigade* brigade)
+void CCountryCommands::SendAddBrigade(const CObjectId& divisionId, CDivision* brigade)
 {
     CDivision* division = FindDivision(divisionId);
-    if (!division || !brigade)
+    if (!division || !brigade || !brigade->IsStandAloneBrigade())
         return;
     if (division->CountBrigades() >= GlobalData.GetMaxBrigades(division->GetType()))
         return;
-    if (division->HasBrigadeOfType(brigade->type))
+    const int32_t brigadeType = brigade->brigade_types[0];
+    if (brigadeType <= 0 || brigadeType >= kNoDivisionType || division->HasBrigadeOfType(uint8_t(brigadeType)))
         return;
-    if (!IsBrigadeAllowedForDivisionType(brigade->type, division->GetType()))
+    if (!IsBrigadeAllowedForDivisionType(uint32_t(brigadeType), division->GetType()))
         return;
     SendDivisionChange(_CKVEVT_ADD_BRIGADE_, Self()->GetId(), divisionId, brigade->GetId(), 0);
 }
 
-void CCountryCommands::SendRemoveBrigade(CBrigade* brigade, uint16_t value)
+void CCountryCommands::SendRemoveBrigade(CDivision* brigade, uint16_t value)
 {
     if (brigade)
         SendDivisionChange(_CKVEVT_REMOVE_BRIGADE_, Self()->GetId(), NewDynamicId(), brigade->GetId(), value);
@@ -412,7 +413,7 @@ void CCountryCommands::SendKillDivision(CDivision* division, CDivision* cause, u
         return;
     CObjectId killer = kNullId;
     if (cause)
-        killer = IsNavalDivisionType(cause->GetType()) ? cause->GetId() : CObjectId(kKindCountry, cause->holder);
+        killer = IsNavalDivisionType(cause->GetType()) ? cause->GetId() : CObjectId(kKindCountry, cause->GetOwnerIndex());
     else if (flag == 0)
         killer = kDivisionKillId;
     auto* event = new CKVEvent32B(_CKVEVT_KILL_DIVISION_, Self()->GetId());

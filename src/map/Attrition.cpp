@@ -21,7 +21,7 @@ constexpr uint32_t kRebelCountry = 343;
 
 const CUnit* AttritionUnitOf(const CDivision* division)
 {
-    return dynamic_cast<const CUnit*>(FindDynamicObject(division->unit_id));
+    return division->unit;
 }
 
 bool LeaderQualifies(const CUnit* unit, uint32_t traitBit)

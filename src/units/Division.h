@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "core/DynamicReceiver.h"
+#include "core/GameDate.h"
 #include "core/ObjectId.h"
 #include "units/Equipment.h"
 
-class CBrigade;
+class CBattle;
 class CCountry;
 class CDivisionModel;
+class CKVEvent;
+class CUnit;
 
 /** Division base type of transport ships. */
 constexpr int32_t kDivisionBaseTransport = 30;
@@ -20,12 +23,78 @@ constexpr int32_t kBrigadeSlotCount = 5;
 /** One per combat condition, as the modifier tables' rows. */
 constexpr int32_t kCombatModifierCount = 51;
 
+/** The sixteen division flags, by bit of the saved `flag` value. */
+enum DivisionFlag : int32_t {
+    kFlagDormant = 0,
+    kFlagLocked = 1,
+    kFlagNoSupplies = 2,
+    kFlagNoFuel = 3,
+    kFlagCanUpgrade = 4,
+    kFlagCanReinforce = 5,
+    kFlagPrioritized = 6,
+    kFlagCarriesNuke = 7,
+    kFlagRocket = 8,
+    kFlagCarrier = 9,
+    kFlagSubmarine = 10,
+    kFlagLand = 11,
+    kFlagAir = 12,
+    kFlagNaval = 13,
+    kFlagStandAlone = 14,
+    kFlagUpgradeBoost = 15,
+    kDivisionFlagCount = 16,
+};
+
+/** The equipment-loss event's payload: 176 bytes in all. */
+inline constexpr uint32_t kLossesSourceOffset = 14;
+inline constexpr uint32_t kLossesCountryOffset = 20;
+inline constexpr uint32_t kLossesEquipmentOffset = 24;
+inline constexpr uint32_t kLossesSideOffset = 172;
+
 /** Registered as a dynamic receiver once it has an identifier. */
 class CDivision : public CDynamicReceiver {
 public:
     CDivision() = default;
-    /** Deletes its brigades. */
-    ~CDivision() override;
+    ~CDivision() override = default;
+
+    int32_t HandleEvent(CKVEvent* event) override;
+    /** Brigade slot s (-1 the next free one); false at or past the type's limit. */
+    virtual bool AttachBrigade(int32_t brigadeType, int32_t brigadeModel, int32_t slot);
+    /** Slot s, or -1: the first holding exactly (type, model), else the last filled one. */
+    virtual bool DetachBrigade(int32_t brigadeType, int32_t brigadeModel, int32_t slot);
+    /** This division's shots at one target in a round: adds to the target's pending losses. */
+    virtual void Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
+                      const CBattle* combat)
+    {
+        (void)shotFactor, (void)defenceFactor, (void)target, (void)targetDefends, (void)combat;
+    }
+    /** Commits the pending losses on the host; a client keeps them for the host's event. */
+    void ApplyLosses(bool inCombat, const CBattle* combat, int32_t mode);
+    /** Stochastic rounding of the hit value, then the hit draw against the target's defence left. */
+    bool RollHit(float value);
+    float GetStrengthFactor() const;
+    bool IsOnOffensive() const;
+    int32_t GetArmourClass() const;
+    int32_t GetNavalRole() const;
+    int32_t GetShipSizeClass() const;
+    float GetMaxOrganisation() const;
+    /** Air kind: the smallest range of its brigades. */
+    virtual void SetAirLimit(float limit) { (void)limit; }
+    /** The kind's combat values from a model record. */
+    virtual void RecalculateValues(const CDivisionModel* record);
+    /** The floor combat leaves organisation at: by kind, and for air by the combat's kind. */
+    float GetOrganisationFloor(const CBattle* combat) const;
+    /** The shooter's share of the equipment losses, filled for one damage record. */
+    void FillLossesPayload(CKVEvent& event, const CBattle* combat, int32_t mode, int32_t side, uint32_t countryId,
+                           const int32_t* lost) const;
+    /** One damage record's part of the equipment a strength loss of s takes. */
+    struct LossShare {
+        uint32_t country_id;
+        int32_t lost[kEquipmentKinds];
+    };
+    std::vector<LossShare> SplitEquipmentLosses(float s) const;
+    bool IsStandAloneBrigade() const { return flags[kFlagStandAlone] != 0; }
+    bool IsLocked() const { return flags[kFlagLocked] != 0; }
+    bool LacksFuel() const { return flags[kFlagNoFuel] != 0; }
 
     uint8_t GetType() const { return static_cast<uint8_t>(type); }
     uint8_t GetModel() const { return model; }
@@ -34,9 +103,6 @@ public:
     void SetStrength(float value) { strength = value > max_strength ? max_strength : value; }
     /** A negative value stores 0; no upper bound. */
     void SetOrganisation(float value) { organisation = value < 0.0f ? 0.0f : value; }
-    uint32_t GetHomeCountry() const { return home_country; }
-    void SetHomeCountry(uint32_t countryId) { home_country = countryId; }
-    void SetFirstRefId(const CObjectId& ref) { unit_id = ref; }
     void SetSecondRefId(const CObjectId& ref) { redeploy_id = ref; }
     void SetRedeployUnitName(const char* text) { redeploy_unit_name = text ? text : ""; }
     /** Land below base type 12, air 12 to 20, naval from 21 (140 is none of them). */
@@ -45,34 +111,57 @@ public:
     bool IsNavalDivision() const { return base_type >= 21 && base_type != kNoDivisionType; }
     int32_t CountBrigades() const;
     bool HasBrigadeOfType(uint8_t brigadeType) const;
-    /** Flag clear: the model's values, then brigade type 1..139 attaches one brigade and 140 keeps
-     *  the present ones. Flag set: a lone brigade of that type and model. */
-    void SetModel(const CDivisionModel* record, uint8_t brigadeType, uint8_t brigadeModel, uint32_t value,
-                  uint8_t loneBrigade);
+    /** A stand-alone brigade of (bt, bm); else the record's type and model, then bt of 140 or more
+     *  re-attaches the present brigades and another bt above 0 attaches one. */
+    void SetModel(const CDivisionModel* record, int32_t brigadeType, int32_t brigadeModel, bool takeUpgradeTarget,
+                  bool standAloneBrigade);
+    /** The record's values plus the owner's modifiers (none here yet). */
+    void ApplyModel(const CDivisionModel* record, bool takeUpgradeTarget);
+    /** The owner's index, else the recorded country id. */
+    uint32_t GetOwnerIndex() const;
 
-    int32_t base_type = 0;
+    std::string name;
+    int32_t base_type = 140;
     /** Division type; 140 for none. */
     int32_t type = 140;
-    /** Brigade types of the five slots, 140 for an empty slot. */
-    int32_t brigade_types[5] = {140, 140, 140, 140, 140};
-    /** Its country's oil stock failed to cover its consumption. */
-    uint8_t lacks_oil = 0;
-    uint8_t immobile = 0;
-    uint8_t locked = 0;
+    /** The five brigade slots, filled from the first; type 0 = empty. */
+    int32_t brigade_types[kBrigadeSlotCount] = {};
+    int32_t brigade_models[kBrigadeSlotCount] = {};
+    float brigade_progress[kBrigadeSlotCount] = {};
+    int32_t brigade_count = 0;
+    uint8_t flags[kDivisionFlagCount] = {0, 0, 0, 0, 1, 1};
+    /** The smallest positive speed cap of its brigades' models; 0 none. */
+    float brigade_speed_cap = 0.0f;
+    /** 1 while an engineer-role brigade is attached. */
+    float engineer_attached = 0.0f;
+    float out_of_fuel_speed = 0.0f;
+    float no_fuel_combat_factor = 0.0f;
+    float no_supplies_combat_factor = 0.0f;
+    float air_attack = 0.0f;
+    float upgrade_cost_factor = 1.0f;
+    float upgrade_time_factor = 1.0f;
+    int32_t upgrade_target_type = 140;
+    int32_t upgrade_target_model = -1;
+    float default_organisation = 30.0f;
+    float morale = 30.0f;
+    float max_speed = 0.0f;
+    CGameDate offensive_until;
+    int32_t location = 0;
 
     // --- Orders and ownership ---
     uint8_t model = 0;
-    uint8_t lone_brigade = 0;
-    uint32_t home_country = 0;
-    /** Country indices: its home, and the country that holds it now (another while it serves abroad). */
-    uint32_t holder = 0;
-    CObjectId unit_id;
+    /** The country recorded for it, used when it has no unit; 0 none. */
+    uint32_t country_id = 0;
+    /** Set by whoever adds it to a country. */
+    CCountry* owner = nullptr;
+    /** The map unit carrying it; null none. */
+    CUnit* unit = nullptr;
     CObjectId redeploy_id;
     /** What it fires at in its combat; null when none. */
     CObjectId target;
     std::string redeploy_unit_name;
-    float strength = 0.0f;
-    float max_strength = 0.0f;
+    float strength = 100.0f;
+    float max_strength = 100.0f;
     float organisation = 0.0f;
     /** How much unrest it holds down, per point of strength. */
     float suppression = 0.0f;
@@ -83,12 +172,11 @@ public:
     float experience = 0.0f;
     /** Air: the two range values (a rebase is measured by the smaller); naval: the first. */
     float range[2] = {0.0f, 0.0f};
-    void AddExperience(float amount) { experience += amount; }
+    /** Kept within 0..100. */
+    void AddExperience(float amount);
     /** What it can lift as an air transport, and what it weighs as cargo. */
     float transport_capability = 0.0f;
     float weight = 0.0f;
-    /** Owned. */
-    CBrigade* brigades[kBrigadeSlotCount] = {};
     /** Its defence against fire from the air: shots it may evade in a round. */
     float air_defence = 0.0f;
 
@@ -104,7 +192,22 @@ public:
     int32_t hit_counter = 0;
     /** Who caused the pending strength loss, one record a country. */
     std::vector<DamageRecord> damage_list;
+    /** Divisions whose shots hit it in the current combat. */
+    std::vector<CObjectId> hit_by;
     void AddDamageBy(uint32_t countryId, float strength);
+protected:
+    /** Adds (sign 1) or takes off (-1) one record's values, floored at 0 but for morale. */
+    virtual void AddBrigadeValues(const CDivisionModel* record, float sign);
+    /** The brigade model's values and the owner's modifiers for its type. */
+    void AddBrigade(int32_t brigadeType, int32_t brigadeModel, float sign);
+    /** The type's brigade limit; one for a stand-alone brigade. */
+    int32_t GetBrigadeLimit() const;
+    /** The kind's markers over the filled slots. */
+    virtual void OnBrigadesChanged();
+    float GetLandCombatFactor() const;
+    void SendEquipmentLosses(float s, bool inCombat, const CBattle* combat, int32_t mode);
+
+public:
     /** Whether organisation-only fire must leave it a floor of organisation; ships keep one. */
     virtual bool KeepsOrganisationFloor() const { return IsNavalDivision(); }
 
@@ -133,3 +236,53 @@ int32_t CeilEquipment(float x);
 
 /** The type's base type is 21 or more and not 140. */
 bool IsNavalDivisionType(uint8_t divisionType);
+
+class CLandDivision : public CDivision {
+public:
+    CLandDivision() { flags[kFlagLand] = 1; }
+    /** The model's speed under the caps of its artillery, anti-tank, anti-air and engineer
+     *  brigades and the brigades' own cap; below 1, 1 while it can move at all. */
+    float GetMaxSpeed() const;
+    void RecalculateValues(const CDivisionModel* record) override;
+    void Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
+              const CBattle* combat) override;
+
+    float defensiveness = 0.0f;
+    float toughness = 0.0f;
+    float softness = 0.0f;
+    float soft_attack = 0.0f;
+    float hard_attack = 0.0f;
+    float speed_cap_art = 0.0f;
+    float speed_cap_at = 0.0f;
+    float speed_cap_aa = 0.0f;
+    float speed_cap_eng = 0.0f;
+
+protected:
+    void AddBrigadeValues(const CDivisionModel* record, float sign) override;
+};
+
+class CNavalDivision : public CDivision {
+public:
+    CNavalDivision() { flags[kFlagNaval] = 1; }
+    /** 1 while a carrier-air-group brigade is attached. */
+    float cag = 0.0f;
+    bool HasCarrierAirGroup() const { return cag != 0.0f; }
+
+protected:
+    void OnBrigadesChanged() override;
+};
+
+class CAirDivision : public CDivision {
+public:
+    CAirDivision() { flags[kFlagAir] = 1; }
+    /** Its defence against fire from the ground and the sea. */
+    float surface_defence = 0.0f;
+    void SetAirLimit(float limit) override { air_limit = limit; }
+    /** 1 while an escort brigade is attached. */
+    float escort = 0.0f;
+    /** The smallest range of its brigades. */
+    float air_limit = 3.4028235e38f;
+
+protected:
+    void OnBrigadesChanged() override;
+};

@@ -5,7 +5,6 @@
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
 #include "gamescreen/HumanCountry.h"
-#include "units/Brigade.h"
 #include "units/Division.h"
 #include "units/DivisionModel.h"
 #include "units/Unit.h"
@@ -14,11 +13,12 @@ static_assert(kCombatModifierCount == kModifierSlots, "one modifier per table ro
 
 CCountry* CDivision::GetController() const
 {
-    if (const auto* unit = dynamic_cast<const CUnit*>(FindDynamicObject(unit_id)))
+    if (unit)
         if (CCountry* c = unit->GetController())
             return c;
-    CCountry* c = GetCountry(holder != 0 ? holder : home_country);
-    return c ? c : HumanCountry;
+    if (CCountry* c = country_id != 0 ? GetCountry(country_id) : nullptr)
+        return c;
+    return owner ? owner : HumanCountry;
 }
 
 void CDivision::RecalculateModifiers()
@@ -33,14 +33,15 @@ void CDivision::RecalculateModifiers()
         for (int32_t k = 0; k < kEquipmentKinds; ++k)
             equipment[k] = record ? record->equipment[k] : 0;
     }
-    for (const CBrigade* brigade : brigades) {
-        if (!brigade || !c || brigade->type >= kUnitTypeSlots)
+    for (int32_t slot = 0; slot < brigade_count && slot < kBrigadeSlotCount; ++slot) {
+        const int32_t bt = brigade_types[slot];
+        if (!c || bt <= 0 || bt >= kUnitTypeSlots)
             continue;
         for (int32_t k = 0; k < kCombatModifierCount; ++k)
-            combat_modifiers[k] += float(c->brigade_upgrade_templates[brigade->type][k]);
+            combat_modifiers[k] += float(c->brigade_upgrade_templates[bt][k]);
         if (!rules)
             continue;
-        if (const CDivisionModel* record = c->GetBrigadeModelRecord(brigade->type, brigade->model))
+        if (const CDivisionModel* record = c->GetBrigadeModelRecord(uint32_t(bt), int16_t(brigade_models[slot])))
             for (int32_t k = 0; k < kEquipmentKinds; ++k) {
                 equipment[k] += record->equipment[k];
                 if (equipment[k] < 0)

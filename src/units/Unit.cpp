@@ -2,7 +2,6 @@
 
 #include "country/Country.h"
 #include "map/Province.h"
-#include "units/Brigade.h"
 #include "units/Division.h"
 #include "units/UnitList.h"
 
@@ -12,25 +11,10 @@ float CUnit::GetSpeed(CProvince*) const
     return speed;
 }
 
-bool CUnit::CanMoveTo(CProvince* province) const
-{
-    for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
-        if (n->value->immobile || n->value->locked)
-            return false;
-    if (IsLandUnit() && province->IsWater())
-        return false;
-    const CCountry* controller = province->controller;
-    // Sea zones and other land without a controller stand open.
-    if (!controller || !owner)
-        return true;
-    const uint32_t id = controller->GetIndex();
-    return controller == owner || owner->IsAlliedWith(id) || owner->IsAtWarWith(id);
-}
-
 bool CUnit::HasDivisionWithoutOil() const
 {
     for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
-        if (n->value->lacks_oil)
+        if (n->value->LacksFuel())
             return true;
     return false;
 }

@@ -59,6 +59,16 @@ public:
     virtual float GetSpeed(CProvince* destination) const;
     /** May the unit enter the province as one step. */
     virtual bool CanMoveTo(CProvince* province) const;
+    bool CanMoveToProvinceId(uint32_t provinceId) const;
+    /** Own, controlled, unowned or open ground; never a sea zone. */
+    bool IsFriendlyGround(const CProvince* province) const;
+    /** Land whose controller is at war with the owner. */
+    bool IsEnemyProvince(const CProvince* province) const;
+    /** Through the owners' and the controllers' wars. */
+    bool IsHostileTo(const CUnit* other) const;
+    /** A division that cannot move: no speed under mod[40], else a garrison. */
+    bool IsImmobile() const;
+    bool IsLocked() const;
     /** Ends every movement: path, pending step, retreat mark; the idle handler again. */
     virtual void StopAllMovement();
     /** Moves the counter between the provinces' unit lists. */

@@ -9,7 +9,6 @@
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
 #include "support/TempDir.h"
-#include "units/Brigade.h"
 #include "units/Division.h"
 #include "units/DivisionModel.h"
 #include "units/EquipmentListText.h"
@@ -30,6 +29,7 @@ protected:
         for (int m = 0; m < 2; ++m) {
             auto* model = new LandDivision;
             model->model_number = m;
+            model->type = 0;
             model->equipment[0] = 1000 + m;  // manpower
             model->equipment[2] = 3;         // artillery
             DivisionModels[0].AddTail(model);
@@ -40,6 +40,7 @@ protected:
             model->equipment[7] = 4;                // trucks
             BrigadeModels[b].AddTail(model);
         }
+        MaxAllowedBrigades[0] = 5;
         DivisionModifiers[0].slots[0] = 10;
         DivisionModifiers[0].slots[50] = -20;
         BrigadeModifiers[1].slots[0] = 5;
@@ -63,11 +64,12 @@ protected:
 TEST_F(DivisionModifiersTest, TablesOfTheControllerAndEquipmentOfModelAndBrigades)
 {
     CDivision d;
-    d.holder = kHolder;
+    d.country_id = kHolder;
     d.type = 0;
     d.model = 1;
-    d.brigades[0] = new CBrigade(1, 0);
-    d.brigades[2] = new CBrigade(2, 0);  // a gap between filled slots
+    d.brigade_types[0] = 1;
+    d.brigade_types[1] = 2;
+    d.brigade_count = 2;
     d.equipment[5] = 99;                 // replaced, not added to
     d.RecalculateModifiers();
     EXPECT_FLOAT_EQ(0.15f, d.combat_modifiers[0]);
@@ -79,7 +81,7 @@ TEST_F(DivisionModifiersTest, TablesOfTheControllerAndEquipmentOfModelAndBrigade
     EXPECT_EQ(0, d.equipment[5]);
     EXPECT_EQ(0, d.modifiers_stale);
     // A new model or brigade makes them stale again.
-    d.SetModel(GlobalData.GetDivisionModel(0, 0), 140, 0, 0, 0);
+    d.SetModel(GlobalData.GetDivisionModel(0, 0), 140, 0, false, false);
     EXPECT_EQ(1, d.modifiers_stale);
     d.RecalculateModifiers();
 
@@ -96,9 +98,10 @@ TEST_F(DivisionModifiersTest, TablesOfTheControllerAndEquipmentOfModelAndBrigade
 TEST_F(DivisionModifiersTest, LoneBrigadeHasOnlyItsBrigadeValues)
 {
     CDivision d;
-    d.holder = kHolder;
+    d.country_id = kHolder;
     d.type = 140;
-    d.brigades[0] = new CBrigade(1, 0);
+    d.brigade_types[0] = 1;
+    d.brigade_count = 1;
     d.equipment[0] = 5;
     d.RecalculateModifiers();
     EXPECT_FLOAT_EQ(0.05f, d.combat_modifiers[0]);

@@ -388,8 +388,6 @@ TEST_F(EconomyTest, AccessorsStoreAsTheyAreAndClampWhereSaid)
     EXPECT_EQ(d.GetStrength(), -5.0f);
     d.SetOrganisation(-1.0f);
     EXPECT_EQ(d.organisation, 0.0f);
-    d.SetHomeCountry(7);
-    EXPECT_EQ(d.GetHomeCountry(), 7u);
     CDivisionModel model;
     model.manpower = 3.0f;
     EXPECT_EQ(model.GetManpower(), 3.0f);

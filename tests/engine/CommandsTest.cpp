@@ -1,5 +1,6 @@
 // The command builders, observed where their events go: the game server's and the countries'
 // handlers on this machine, and the messages that leave for the other players.
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -35,7 +36,6 @@
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "ui/MessageBox.h"
-#include "units/Brigade.h"
 #include "units/Development.h"
 #include "units/Division.h"
 #include "units/Leader.h"
@@ -251,8 +251,15 @@ TEST_F(CommandsTest, RefusedOrdersSendNothing)
     CDivision division;
     division.type = 5;
     division.AssignNewId();
-    division.brigades[0] = new CBrigade(7, 0);
-    CBrigade same(7, 0), other(8, 0), forbidden(9, 0);
+    division.brigade_types[0] = 7;
+    division.brigade_count = 1;
+    auto brigade = [](int32_t type, int32_t model) {
+        auto d = std::make_unique<CDivision>();
+        d->SetModel(nullptr, type, model, false, true);
+        return d;
+    };
+    auto sameP = brigade(7, 0), otherP = brigade(8, 0), forbiddenP = brigade(9, 0);
+    CDivision &same = *sameP, &other = *otherP, &forbidden = *forbiddenP;
     same.AssignNewId();
     other.AssignNewId();
     forbidden.AssignNewId();
@@ -267,10 +274,11 @@ TEST_F(CommandsTest, RefusedOrdersSendNothing)
     EXPECT_EQ(Heard[0].Id(20), other.GetId());
     EXPECT_EQ(Heard[0].I32(28), -1);
     EXPECT_EQ(Network().size(), 1u);
-    division.brigades[1] = new CBrigade(8, 0);  // full now
+    division.brigade_types[1] = 8;  // full now
+    division.brigade_count = 2;
     Heard.clear();
-    CBrigade third(8, 1);
-    C(1).SendAddBrigade(division.GetId(), &third);
+    auto third = brigade(8, 1);
+    C(1).SendAddBrigade(division.GetId(), third.get());
     EXPECT_TRUE(Heard.empty());
     ClearUnitDatabase();
     MaxAllowedBrigades[5] = 0;
@@ -676,7 +684,8 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
     C(1).controlled_provinces.AddTail(1);
     C(1).capital = 1;
     BuildProvinceGraph();
-    CBrigade brigade(7, 0);
+    CDivision brigade;
+    brigade.SetModel(nullptr, 7, 0, false, true);
     brigade.AssignNewId();
     CLeader leader;
     leader.AssignNewId();
@@ -694,7 +703,7 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
     peace.target = 2;
     const CObjectId item(4712, 71);
     // The objects that orders name by id alone, all of country 1.
-    division->holder = 1;
+    division->country_id = 1;
     CDevelopment development;
     development.SetId(NewDynamicId());
     C(1).production_queue.AddTail(&development);

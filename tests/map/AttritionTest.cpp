@@ -146,7 +146,7 @@ TEST_F(Attrition, TextExplainsEachTermThatApplies)
     CUnit* unit = Unit<CLandUnit>(x, 1);
     ASSERT_TRUE(unit->AssignNewId());
     CDivision* d = unit->divisions.head->value;
-    d->unit_id = unit->GetId();
+    d->unit = unit;
     d->max_strength = 100.0f;
     x->attrition_mod = 2.0f;
 

@@ -277,7 +277,7 @@ TEST_F(PathFinderTest, AirFinderCrossesEnemyLandButNeverRivers)
     P(4).terrain = TERRAIN_RIVER;
     CAirUnit* air = Unit<CAirUnit>(a, 1);
     CDivision* locked = new CDivision;
-    locked->locked = 1;  // refuses every move of its own
+    locked->flags[kFlagLocked] = 1;  // refuses every move of its own
     air->divisions.AddTail(locked);
     CAirPathFinder finder;
     ASSERT_TRUE(finder.FindPath(air, &P(1), &P(3)));

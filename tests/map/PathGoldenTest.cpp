@@ -211,7 +211,7 @@ TEST_F(PathGoldenTest, EveryFinderFindsTheRecordedPaths)
     CLandUnit* enemyArmy = Unit<CLandUnit>(c_[5], 0);
     CLandUnit* puppetArmy = Unit<CLandUnit>(c_[8], 0);
     CLandUnit* stuck = Unit<CLandUnit>(c_[1], 0, 2);
-    stuck->divisions.tail->value->locked = 1;
+    stuck->divisions.tail->value->flags[kFlagLocked] = 1;
     CNavalUnit* fleet = Unit<CNavalUnit>(c_[1], 0, 2);
     CNavalUnit* enemyFleet = Unit<CNavalUnit>(c_[7], 0);
     CAirUnit* plane = Unit<CAirUnit>(c_[1], 0);
@@ -283,7 +283,7 @@ TEST_F(PathGoldenTest, EveryFinderFindsTheRecordedPaths)
             }
             for (int32_t i = 0; i < 20; ++i)
                 Unit<CLandUnit>(c_[7], Pick(land_));
-            stuck->divisions.tail->value->locked = 0;
+            stuck->divisions.tail->value->flags[kFlagLocked] = 0;
         }
         for (size_t r = 0; r < runs.size(); ++r) {
             for (const Query& q : queries[r]) {

@@ -305,7 +305,7 @@ void CCountry::ComputeTransportCapacity()
         if (!d)
             continue;
         tc_breakdown[kLoadUnits] += (d->fuel_consumption + d->supply_consumption) * weight(d);
-        tc_breakdown[kLoadUndeployed] += d->lone_brigade ? economy[16] * economy[47] : economy[16];
+        tc_breakdown[kLoadUndeployed] += d->IsStandAloneBrigade() ? economy[16] * economy[47] : economy[16];
     }
     for (const CLinkedListNode<uint32_t>* n = controlled_provinces.head; n; n = n->next) {
         const CProvince* province = ControlledProvince(n->value);

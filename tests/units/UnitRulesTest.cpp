@@ -1,0 +1,105 @@
+// A unit's step rules and hostility.
+#include <gtest/gtest.h>
+
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/Diplomacy.h"
+#include "database/MiscConstants.h"
+#include "map/Province.h"
+#include "units/Division.h"
+#include "units/Unit.h"
+
+namespace {
+
+class UnitRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetObjectRegistries(CObjectId(), 0);
+        provinces = new CProvince[6];
+        for (uint32_t i = 0; i < 6; ++i)
+            provinces[i].SetIdentifier(i);
+        ProvinceArray = provinces;
+        ProvinceCount = 6;
+        for (uint32_t i = 1; i <= 3; ++i)
+            CountryTable[i] = new CCountry(i);
+        // 1 own, 2 a neutral's, 3 an ally's without access, 4 a sea zone, 5 the neutral's too.
+        provinces[1].owner = provinces[1].controller = CountryTable[1];
+        provinces[2].owner = provinces[2].controller = CountryTable[2];
+        provinces[3].owner = provinces[3].controller = CountryTable[3];
+        provinces[4].terrain = TERRAIN_OCEAN;
+        provinces[5].owner = provinces[5].controller = CountryTable[2];
+        CountryTable[3]->GetDiplomacy()->GetRelation(1)->allied = 1;
+    }
+    void TearDown() override
+    {
+        for (CProvince* p = provinces; p < provinces + 6; ++p)
+            p->units.RemoveAll();
+        delete[] provinces;
+        ProvinceArray = nullptr;
+        ProvinceCount = 0;
+        for (CCountry*& c : CountryTable) {
+            delete c;
+            c = nullptr;
+        }
+        GameConstants = CGameConstants();
+    }
+    static void War(uint32_t a, uint32_t b)
+    {
+        CountryTable[a]->GetDiplomacy()->GetRelation(b)->at_war = 1;
+        CountryTable[b]->GetDiplomacy()->GetRelation(a)->at_war = 1;
+    }
+    CProvince* provinces = nullptr;
+};
+
+TEST_F(UnitRulesTest, StepRules)
+{
+    CLandUnit army(CountryTable[1]);
+    army.province = 1;
+    EXPECT_TRUE(army.CanMoveTo(&provinces[1]));
+    EXPECT_FALSE(army.CanMoveTo(&provinces[3]));  // allied ground without access or common alliance
+    army.exiled = 1;
+    EXPECT_TRUE(army.CanMoveTo(&provinces[3]));  // exiled and allied
+    army.exiled = 0;
+    EXPECT_FALSE(army.CanMoveTo(&provinces[2]));  // into a neutral from outside
+    army.province = 2;
+    EXPECT_TRUE(army.CanMoveTo(&provinces[5]));  // on within it
+    War(1, 2);
+    EXPECT_TRUE(army.CanMoveTo(&provinces[2]));
+
+    // mod[40] = 1 lets speed decide immobility; else the garrison does. A sea zone stays open.
+    auto* garrison = new CDivision;
+    garrison->base_type = 9;
+    garrison->max_speed = 2.0f;
+    army.divisions.AddTail(garrison);
+    army.province = 1;
+    EXPECT_FALSE(army.CanMoveTo(&provinces[1]));
+    EXPECT_TRUE(army.CanMoveTo(&provinces[4]));
+    GameConstants.mod.integer[40] = 1;
+    EXPECT_TRUE(army.CanMoveTo(&provinces[1]));
+    garrison->max_speed = 0.0f;
+    EXPECT_FALSE(army.CanMoveTo(&provinces[1]));
+    garrison->flags[kFlagLocked] = 1;
+    EXPECT_FALSE(army.CanMoveTo(&provinces[4]));
+    EXPECT_FALSE(army.CanMoveToProvinceId(99));
+}
+
+TEST_F(UnitRulesTest, HostilityThroughControllers)
+{
+    CLandUnit a(CountryTable[1]), b(CountryTable[2]), c(CountryTable[1]);
+    EXPECT_FALSE(a.IsHostileTo(&b));
+    EXPECT_FALSE(a.IsHostileTo(&c));  // the same owner never
+    b.SetControllerId(3);
+    War(3, 1);
+    EXPECT_TRUE(a.IsHostileTo(&b));  // through b's controller's war
+    b.SetControllerId(kNoCountryId);
+    EXPECT_FALSE(a.IsHostileTo(&b));
+    // Land owned but not controlled is not friendly ground.
+    provinces[1].controller = nullptr;
+    EXPECT_FALSE(a.IsFriendlyGround(&provinces[1]));
+    provinces[1].owner = nullptr;
+    EXPECT_TRUE(a.IsFriendlyGround(&provinces[1]));
+}
+
+}  // namespace
