@@ -1,10 +1,18 @@
 #include "combat/Battles.h"
 
+#include "map/Province.h"
+
 ProvinceBattle::ProvinceBattle(int32_t battleKind, CProvince* where, const uint8_t* startData) : province(where)
 {
     kind = battleKind;
     if (startData)
         std::memcpy(start_data, startData, kStartDataSize);
+}
+
+ProvinceBattle::~ProvinceBattle()
+{
+    if (province && province->combats)
+        province->combats->Remove(this);
 }
 
 Combat* CreateBattle(int32_t battleKind, CProvince* where, const uint8_t* startData)

@@ -12,6 +12,8 @@ class ProvinceBattle : public Combat {
 public:
     static constexpr int kStartDataSize = 6;
     ProvinceBattle(int32_t battleKind, CProvince* where, const uint8_t* startData);
+    /** Leaves its province's list: a kill event may delete a battle that the province still lists. */
+    ~ProvinceBattle() override;
 
     CProvince* province = nullptr;
     uint8_t start_data[kStartDataSize] = {};

@@ -1,5 +1,8 @@
 // The country's handlers of cores, claims, construction cancels and key points, and the two-sided
 // relation adjustments.
+#include <algorithm>
+#include <cstdint>
+
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/Diplomacy.h"
@@ -97,8 +100,10 @@ int32_t CCountry::OnCancelConstruction(CKVEvent* event)
 
 int32_t CCountry::OnProvinceKeypoints(CKVEvent* event)
 {
+    // Saturated: a peer's amount must not overflow the points.
     if (CProvince* province = ProvinceAt(event->GetI32(14)))
-        province->victory_points += event->GetI32(18);
+        province->victory_points = static_cast<int32_t>(
+            std::clamp<int64_t>(int64_t(province->victory_points) + event->GetI32(18), INT32_MIN, INT32_MAX));
     return 3;
 }
 

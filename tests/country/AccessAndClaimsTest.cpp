@@ -232,6 +232,12 @@ TEST_F(AccessAndClaims, CoresAndClaimsMoveBelligerenceOnlyAgainstAPeacefulOwner)
     keys.U32(14, 5).U32(18, uint32_t(-4));
     ger->HandleEvent(&keys.event);
     EXPECT_EQ(-4, ProvinceArray[5].victory_points);
+    // A peer's amounts saturate instead of overflowing.
+    for (uint32_t add : {0x7FFFFFFFu, 0x7FFFFFFFu}) {
+        keys.U32(18, add);
+        ger->HandleEvent(&keys.event);
+    }
+    EXPECT_EQ(INT32_MAX, ProvinceArray[5].victory_points);
 }
 
 TEST_F(AccessAndClaims, RelationChangesReachBothSidesClamped)

@@ -293,6 +293,11 @@ TEST_F(ProvinceEvents, BattleKinds)
         }
     }
     EXPECT_EQ(P(4).combats->GetCount(), 8);
+    // A battle deleted by other means (a kill event addressed to it) leaves the province's list.
+    delete FindCombat(CObjectId(30, 101));
+    EXPECT_EQ(P(4).combats->GetCount(), 7);
+    for (const CLinkedListNode<Combat*>* n = P(4).combats->head; n; n = n->next)
+        EXPECT_NE(n->value->kind, int32_t(kCombatLand));
 }
 
 TEST_F(ProvinceEvents, BombingAppliesOrReports)
