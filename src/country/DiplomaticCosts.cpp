@@ -182,14 +182,14 @@ float CDiplomacy::GetSpyActionCost(uint32_t action, uint32_t ignored, uint32_t t
     if (divisor > 0.0) {
         double f;
         if (action <= 8) {
-            double n = static_cast<double>(static_cast<int32_t>(other->base_ic));
+            double n = static_cast<double>(TruncateToInt(other->base_ic));
             if (n > GameConstants.intelligence.value[11])
-                n = static_cast<double>(static_cast<int32_t>(GameConstants.intelligence.value[11]));
+                n = static_cast<double>(TruncateToInt(GameConstants.intelligence.value[11]));
             else if (n < GameConstants.intelligence.value[10])
-                n = static_cast<double>(static_cast<int32_t>(GameConstants.intelligence.value[10]));
+                n = static_cast<double>(TruncateToInt(GameConstants.intelligence.value[10]));
             f = divisor > 1.0 ? n / divisor + 1.0 : n;
         } else {
-            f = static_cast<double>(static_cast<int32_t>(other->base_ic));
+            f = static_cast<double>(TruncateToInt(other->base_ic));
         }
         base *= f;
     }
