@@ -109,12 +109,20 @@ CProvince::~CProvince()
     if (owns_city_sprite)
         delete city_sprite;
     DeleteBuildings();
-    if (combats) {
-        for (CLinkedListNode<Combat*>* n = combats->head; n; n = n->next)
-            delete n->value;
-        delete combats;
-    }
+    DeleteCombats();
     delete port_units;
+}
+
+void CProvince::DeleteCombats()
+{
+    if (!combats)
+        return;
+    // Detached first: a battle that goes leaves its province's list, which must not be this walk's.
+    CLinkedList<Combat*>* list = combats;
+    combats = nullptr;
+    for (CLinkedListNode<Combat*>* n = list->head; n; n = n->next)
+        delete n->value;
+    delete list;
 }
 
 void CProvince::DeleteBuildings()
@@ -144,12 +152,7 @@ void CProvince::Reset()
     owner = nullptr;
     controller = nullptr;
     // A record reused without ReleaseContents would lose these; free them instead.
-    if (combats) {
-        for (CLinkedListNode<Combat*>* n = combats->head; n; n = n->next)
-            delete n->value;
-        delete combats;
-    }
-    combats = nullptr;
+    DeleteCombats();
     beach_frame = 0;
     beach = 0;
     port_allowed = 0;
@@ -176,12 +179,7 @@ void CProvince::Reset()
 
 void CProvince::ReleaseContents()
 {
-    if (combats) {
-        for (CLinkedListNode<Combat*>* n = combats->head; n; n = n->next)
-            delete n->value;
-        delete combats;
-        combats = nullptr;
-    }
+    DeleteCombats();
     for (CLinkedListNode<CConstruction*>* n = constructions.head; n; n = n->next)
         delete n->value;
     constructions.RemoveAll();

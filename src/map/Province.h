@@ -387,6 +387,7 @@ public:
     float supplies_need = 0.0f;
 
 private:
+    void DeleteCombats();
     void DeleteBuildings();
 
     // --- The event handler's cases. ---
