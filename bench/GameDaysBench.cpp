@@ -6,6 +6,8 @@
 // included, a minute or more) and kept in QV_BENCH_CACHE, else bench-cache/ beside this program.
 #include <benchmark/benchmark.h>
 
+#include "BenchWorld.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -72,18 +74,12 @@ private:
     bool ready_ = false;
 };
 
-fs::path ProgramFolder()
-{
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : self.parent_path();
-}
+using qvbench::ProgramFolder;
 
 /** The generated world's folder, made on first use; empty when it cannot be made. */
 fs::path GeneratedWorld()
 {
-    const char* cache = std::getenv("QV_BENCH_CACHE");
-    const fs::path root = cache && *cache ? fs::path(cache) : ProgramFolder() / "bench-cache";
+    const fs::path root = qvbench::CacheRoot();
     const std::string name = "random-" + std::to_string(kBigProvinces) + "-" + std::to_string(kBigCountries) + "-" +
                              std::to_string(kBigSeed);
     const fs::path world = root / name;

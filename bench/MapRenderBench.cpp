@@ -4,6 +4,8 @@
 // included) into QV_BENCH_CACHE, else bench-cache/ beside this program.
 #include <benchmark/benchmark.h>
 
+#include "BenchWorld.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -28,34 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ProgramFolder()
-{
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : self.parent_path();
-}
-
-fs::path GeneratedWorld()
-{
-    const char* cache = std::getenv("QV_BENCH_CACHE");
-    const fs::path root = cache && *cache ? fs::path(cache) : ProgramFolder() / "bench-cache";
-    const fs::path world = root / "map-random-2600-100-1";
-    if (fs::exists(world / "complete"))
-        return world;
-    std::error_code ec;
-    fs::remove_all(world, ec);
-    fs::create_directories(world, ec);
-    std::string command = "\"";
-    command += (ProgramFolder() / "worldgen").string();
-    command += "\" random 2600 100 1 \"";
-    command += world.string();
-    command += "\" --no-naval > /dev/null";
-    std::fprintf(stderr, "Generating the map benchmark world in %s (once)...\n", world.c_str());
-    if (std::system(command.c_str()) != 0)
-        return {};
-    std::ofstream(world / "complete") << "done\n";
-    return world;
-}
+fs::path GeneratedWorld() { return qvbench::GeneratedMapWorld("map-random-2600-100-1", "--no-naval", "map"); }
 
 // Loaded once for all benchmarks of the program.
 bool LoadedWorld()

@@ -4,6 +4,8 @@
 // program, and every timed recalculation must give the generator's table again, byte for byte.
 #include <benchmark/benchmark.h>
 
+#include "BenchWorld.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,31 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ProgramFolder()
-{
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : self.parent_path();
-}
-
-fs::path GeneratedWorld()
-{
-    const char* cache = std::getenv("QV_BENCH_CACHE");
-    const fs::path root = cache && *cache ? fs::path(cache) : ProgramFolder() / "bench-cache";
-    const fs::path world = root / "naval-random-2600-100-1";
-    if (fs::exists(world / "complete"))
-        return world;
-    std::error_code ec;
-    fs::remove_all(world, ec);
-    fs::create_directories(world, ec);
-    const std::string command = "\"" + (ProgramFolder() / "worldgen").string() + "\" random 2600 100 1 \"" +
-                                world.string() + "\" --no-light-maps > /dev/null";
-    std::fprintf(stderr, "Generating the naval table benchmark world in %s (once)...\n", world.c_str());
-    if (std::system(command.c_str()) != 0)
-        return {};
-    std::ofstream(world / "complete") << "done\n";
-    return world;
-}
+fs::path GeneratedWorld() { return qvbench::GeneratedMapWorld("naval-random-2600-100-1", "--no-light-maps", "naval table"); }
 
 // Loaded once: the generator's table, and the air distances switched on as the generator has them.
 const std::vector<float>* LoadedTable()
