@@ -7,6 +7,7 @@
 #include "core/DynamicReceiver.h"
 #include "core/GameDate.h"
 #include "core/ObjectId.h"
+#include "units/DivisionValueSummary.h"
 #include "units/Equipment.h"
 
 class CBattle;
@@ -229,7 +230,40 @@ public:
     float combat_modifiers[kCombatModifierCount] = {};
     /** Set whenever the model or the brigades change. */
     uint8_t modifiers_stale = 1;
+
+    // --- Speed, strength estimate, value summary, supply and upkeep figures ---
+    /** The maximum speed; the land kind applies its brigades' caps. */
+    virtual float GetMaxSpeed() const { return max_speed; }
+    /** The computer opponent's estimate of its strength; 0 for a kind without one. */
+    virtual float GetCombatValue(bool attacking, bool byOrganisation, int32_t provinceId, bool withModifier16) const;
+    /** Fills the shared `DivisionValueSummary` and returns it; the next call overwrites it. */
+    virtual CDivisionValueSummary* GetValueSummary();
+    /** The owner's transport efficiency, the offensive bonus and, at the unit's location, the
+     *  province's infrastructure, the leader's and the headquarters' help. */
+    float GetSupplyEfficiency(bool atLocation) const;
+    /** The fuel it uses in its present state; busy counts only with `countCombat`. */
+    float GetFuelUse(bool countCombat) const;
+    /** The supplies it uses in its present state. */
+    float GetSupplyUse(bool countCombat) const;
+    /** Its manpower as the responsible country counts it. */
+    float GetManpowerValue() const;
+    /** The first two production figures, computed on the first request. */
+    float GetBuildCostRate();
+    float GetBuildTime();
+    /** Computes the six figures once; the owner is required. */
+    void UpdateProductionFigures();
+    /** Cost rate, build time, manpower, then the same scaled by the owner's factors. */
+    float production_figures[6] = {};
+    uint8_t production_figures_stale = 1;
+
+protected:
+    /** The summary's worth W: the AI's weights over the plain or the owner-scaled figures. */
+    float GetSummaryWorth();
 };
+
+/** trunc(x), plus 1 when a draw mod 100 falls below the rounded fraction x 100; the draw is made
+ *  even for a whole number. */
+int32_t RoundStochastically(float x);
 
 /** (x + 0.99999988) truncated, in single precision: rounds up all but the last bit of a fraction. */
 int32_t CeilEquipment(float x);
@@ -242,7 +276,7 @@ public:
     CLandDivision() { flags[kFlagLand] = 1; }
     /** The model's speed under the caps of its artillery, anti-tank, anti-air and engineer
      *  brigades and the brigades' own cap; below 1, 1 while it can move at all. */
-    float GetMaxSpeed() const;
+    float GetMaxSpeed() const override;
     void RecalculateValues(const CDivisionModel* record) override;
     void Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
               const CBattle* combat) override;
@@ -256,6 +290,16 @@ public:
     float speed_cap_at = 0.0f;
     float speed_cap_aa = 0.0f;
     float speed_cap_eng = 0.0f;
+
+
+    // --- Land strength estimate, value summary and the brigade arithmetic ---
+    float GetCombatValue(bool attacking, bool byOrganisation, int32_t provinceId,
+                         bool withModifier16) const override;
+    CDivisionValueSummary* GetValueSummary() override;
+    /** Adds a brigade record's values, each floored (morale not). */
+    void AddModelValues(const CDivisionModel* record) { AddBrigadeValues(record, 1.0f); }
+    /** Takes a brigade record's values off, each floored (morale not). */
+    void SubtractModelValues(const CDivisionModel* record) { AddBrigadeValues(record, -1.0f); }
 
 protected:
     void AddBrigadeValues(const CDivisionModel* record, float sign) override;

@@ -200,6 +200,14 @@ public:
     void BombardEnded(const CObjectId& combatId);
     uint8_t GetBombardSide() const { return currentCombat ? combatSide : 0; }
 
+    // --- Headquarters, read by the divisions' supply efficiency ---
+    /** A division of base type hq (10). */
+    bool HasHQDivision() const;
+    /** Its leader ranks below 2 and it holds an hq division. */
+    bool IsHQUnit();
+    /** It is an HQ unit, or an HQ unit of its owner stands in its location or a neighbouring province. */
+    bool IsHQInReach();
+
     uint32_t province = 0;
     /** Air units: the air base's province; fleets: the home port; 0 when none. */
     uint32_t base = 0;
@@ -272,6 +280,10 @@ public:
     CLandUnit* AsLandUnit() override { return this; }
     /** A land unit stands there, not retreating, whose owner is at war with this unit's owner. */
     bool IsEnemyInProvince(const CProvince* province) const;
+
+    // --- Entrenchment, read by the divisions' strength estimate ---
+    /** The entrenchment gained by standing still; 0 or more. */
+    float dig_in = 0.0f;
 };
 
 class CNavalUnit : public CUnit {
