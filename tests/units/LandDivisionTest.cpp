@@ -102,6 +102,23 @@ TEST_F(LandDivisionTest, ValuesTakeTheOwnersModifiersFloored)
     EXPECT_EQ(4.0f, owned.soft_attack);
 }
 
+TEST_F(LandDivisionTest, StandAloneBrigadeBelowOneMovesAtItsBrigadesSpeed)
+{
+    BrigadeTypeCount = 2;
+    auto* brigade = new LandDivision;
+    brigade->type = 1;
+    brigade->max_speed = 3.0f;
+    BrigadeModels[1].AddTail(brigade);
+    CLandDivision lone;
+    lone.owner = CountryTable[1];
+    lone.SetModel(nullptr, 1, 0, false, true);
+    EXPECT_EQ(3.0f, lone.max_speed);
+    lone.max_speed = 0.5f;
+    EXPECT_EQ(3.0f, lone.GetMaxSpeed());  // the model record as the responsible country sees it
+    CDivision& base = lone;
+    EXPECT_EQ(3.0f, base.GetMaxSpeed());
+}
+
 TEST_F(LandDivisionTest, FireUnderCombatEventsAndFortifications)
 {
     // One shot that always hits, 10 of each loss before the factors.
