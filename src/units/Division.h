@@ -7,7 +7,6 @@
 #include "core/DynamicReceiver.h"
 #include "core/GameDate.h"
 #include "core/ObjectId.h"
-#include "units/DivisionValueSummary.h"
 #include "units/Equipment.h"
 
 class CBattle;
@@ -50,6 +49,22 @@ inline constexpr uint32_t kLossesSourceOffset = 14;
 inline constexpr uint32_t kLossesCountryOffset = 20;
 inline constexpr uint32_t kLossesEquipmentOffset = 24;
 inline constexpr uint32_t kLossesSideOffset = 172;
+
+// Division value summary
+/** What one division brings, as the computer opponent weighs it; one static record rebuilt by
+ *  every `GetValueSummary` call (copy what you keep before the next). */
+struct DivisionValueSummary {
+    uint32_t lead = 0;
+    /** 164: no country. */
+    uint32_t country = 164;
+    /** V0..V4 air attacks, V5 anti-air, V6 V7 air losses, V8 hard, V9 soft, V10 naval, V11 transport. */
+    float values[12] = {};
+    /** Air, land, naval: 1 for the kind that built it. */
+    uint32_t marks[3] = {};
+    CGameDate date;
+};
+/** Cleared, with its country word 164. */
+DivisionValueSummary* ResetDivisionValueSummary();
 
 /** Registered as a dynamic receiver once it has an identifier. */
 class CDivision : public CDynamicReceiver {
@@ -231,13 +246,24 @@ public:
     /** Set whenever the model or the brigades change. */
     uint8_t modifiers_stale = 1;
 
-    // --- Speed, strength estimate, value summary, supply and upkeep figures ---
+    // --- Speed, manpower and build figures ---
     /** The maximum speed; the land kind applies its brigades' caps. */
     virtual float GetMaxSpeed() const { return max_speed; }
-    /** The computer opponent's estimate of its strength; 0 for a kind without one. */
-    virtual float GetCombatValue(bool attacking, bool byOrganisation, int32_t provinceId, bool withModifier16) const;
-    /** Fills the shared `DivisionValueSummary` and returns it; the next call overwrites it. */
-    virtual CDivisionValueSummary* GetValueSummary();
+    /** Its manpower as the responsible country counts it. */
+    float GetManpowerValue() const;
+    /** The first two production figures, computed on the first request. */
+    float GetBuildCostRate();
+    float GetBuildTime();
+
+    // --- Strength estimate, value summary, supply and production figures ---
+    /** The strength estimate; the kinds read what they need of the four arguments. */
+    virtual float GetCombatValue(bool attacking, bool byOrganisation, uint32_t provinceId, bool withModifier16)
+    {
+        (void)attacking, (void)byOrganisation, (void)provinceId, (void)withModifier16;
+        return 0.0f;
+    }
+    /** The static summary, rebuilt; the base kind leaves it cleared. */
+    virtual const DivisionValueSummary* GetValueSummary();
     /** The owner's transport efficiency, the offensive bonus and, at the unit's location, the
      *  province's infrastructure, the leader's and the headquarters' help. */
     float GetSupplyEfficiency(bool atLocation) const;
@@ -245,18 +271,11 @@ public:
     float GetFuelUse(bool countCombat) const;
     /** The supplies it uses in its present state. */
     float GetSupplyUse(bool countCombat) const;
-    /** Its manpower as the responsible country counts it. */
-    float GetManpowerValue() const;
-    /** The first two production figures, computed on the first request. */
-    float GetBuildCostRate();
-    float GetBuildTime();
     /** Computes the six figures once; the owner is required. */
     void UpdateProductionFigures();
     /** Cost rate, build time, manpower, then the same scaled by the owner's factors. */
     float production_figures[6] = {};
     uint8_t production_figures_stale = 1;
-
-protected:
     /** The summary's worth W: the AI's weights over the plain or the owner-scaled figures. */
     float GetSummaryWorth();
 };
@@ -291,11 +310,9 @@ public:
     float speed_cap_aa = 0.0f;
     float speed_cap_eng = 0.0f;
 
-
     // --- Land strength estimate, value summary and the brigade arithmetic ---
-    float GetCombatValue(bool attacking, bool byOrganisation, int32_t provinceId,
-                         bool withModifier16) const override;
-    CDivisionValueSummary* GetValueSummary() override;
+    float GetCombatValue(bool attacking, bool byOrganisation, uint32_t provinceId, bool withModifier16) override;
+    const DivisionValueSummary* GetValueSummary() override;
     /** Adds a brigade record's values, each floored (morale not). */
     void AddModelValues(const CDivisionModel* record) { AddBrigadeValues(record, 1.0f); }
     /** Takes a brigade record's values off, each floored (morale not). */

@@ -10,11 +10,9 @@
 #include "units/Leader.h"
 #include "units/Unit.h"
 
-CDivisionValueSummary DivisionValueSummary;
-
-void ResetDivisionValueSummary() { DivisionValueSummary = CDivisionValueSummary(); }
-
 namespace {
+
+DivisionValueSummary SharedValueSummary;
 
 // A leader with trait bit 0 within its command limit eases supply and fuel.
 bool HasLogisticsLeader(CUnit* unit)
@@ -32,31 +30,32 @@ bool StandsInPort(const CUnit* unit)
 }
 
 // An HQ unit of the owner among a province's units.
+// A leader below rank 2 over a division of base type hq (10).
+bool LeadsHQForSupply(CUnit* unit)
+{
+    if (unit->GetLeader()->rank >= 2)
+        return false;
+    for (CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
+        if (n->value && n->value->base_type == 10)
+            return true;
+    return false;
+}
+
 bool HoldsHQUnitOf(const CProvince* p, const CCountry* owner)
 {
     if (!p)
         return false;
     for (CLinkedListNode<CUnit*>* n = p->units.head; n; n = n->next)
-        if (n->value && n->value->owner == owner && n->value->IsHQUnit())
+        if (n->value && n->value->owner == owner && LeadsHQForSupply(n->value))
             return true;
     return false;
 }
 
 }  // namespace
 
-bool CUnit::HasHQDivision() const
-{
-    for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
-        if (n->value && n->value->base_type == 10)
-            return true;
-    return false;
-}
-
-bool CUnit::IsHQUnit() { return GetLeader()->rank < 2 && HasHQDivision(); }
-
 bool CUnit::IsHQInReach()
 {
-    if (IsHQUnit())
+    if (LeadsHQForSupply(this))
         return true;
     const CProvince* p = ProvinceAt(static_cast<int32_t>(province));
     if (!p)
@@ -233,22 +232,22 @@ float CDivision::GetBuildTime()
     return production_figures[1];
 }
 
+// --- The value summary's shared record and worth, and the base kind's answers ---
+
+DivisionValueSummary* ResetDivisionValueSummary()
+{
+    SharedValueSummary = DivisionValueSummary();
+    return &SharedValueSummary;
+}
+
+const DivisionValueSummary* CDivision::GetValueSummary() { return ResetDivisionValueSummary(); }
+
 float CDivision::GetSummaryWorth()
 {
     if (!owner)
         return 0.0f;
-    UpdateProductionFigures();
     const CAIAirMarshalPrefs& prefs = owner->ai_prefs.air_marshal;
-    const float costTimeWeight = prefs.icxdayscostfactor;
-    const float manpowerWeight = prefs.manpowercostfactor;
+    UpdateProductionFigures();
     const float* f = strength < prefs.destructionriskthreashold ? production_figures : production_figures + 3;
-    return (f[1] * costTimeWeight * f[0] + f[2] * manpowerWeight) * 0.001f;
-}
-
-float CDivision::GetCombatValue(bool, bool, int32_t, bool) const { return 0.0f; }
-
-CDivisionValueSummary* CDivision::GetValueSummary()
-{
-    ResetDivisionValueSummary();
-    return &DivisionValueSummary;
+    return (f[1] * prefs.icxdayscostfactor * f[0] + f[2] * prefs.manpowercostfactor) * 0.001f;
 }

@@ -228,8 +228,7 @@ void CLandDivision::Fire(float shotFactor, float defenceFactor, CDivision* targe
     }
 }
 
-float CLandDivision::GetCombatValue(bool attacking, bool byOrganisation, int32_t provinceId,
-                                    bool withModifier16) const
+float CLandDivision::GetCombatValue(bool attacking, bool byOrganisation, uint32_t provinceId, bool withModifier16)
 {
     const auto& c = GameConstants.combat.value;
     const auto& ai = GameConstants.ai;
@@ -272,7 +271,7 @@ float CLandDivision::GetCombatValue(bool attacking, bool byOrganisation, int32_t
             m *= army->dig_in * c[37] + 1.0f;
     if (unit && LeaderWithinLimit(unit, leader))
         m *= leader->GetEffectiveSkill() * c[85] + 1.0f;
-    const CProvince* p = provinceId > 0 ? ProvinceAt(provinceId) : nullptr;
+    const CProvince* p = provinceId > 0 ? ProvinceAt(static_cast<int32_t>(provinceId)) : nullptr;
     if (p && !p->IsWater()) {
         const int32_t side = attacking ? 0 : 1;
         if (p->weather >= 0 && p->weather < 7)
@@ -300,15 +299,14 @@ float CLandDivision::GetCombatValue(bool attacking, bool byOrganisation, int32_t
     return m * v;
 }
 
-CDivisionValueSummary* CLandDivision::GetValueSummary()
+const DivisionValueSummary* CLandDivision::GetValueSummary()
 {
-    ResetDivisionValueSummary();
-    CDivisionValueSummary& r = DivisionValueSummary;
-    r.values[5] = air_attack * GetStrengthFactor();
+    DivisionValueSummary* r = ResetDivisionValueSummary();
+    r->values[5] = air_attack * GetStrengthFactor();
     const float w = GetSummaryWorth() * (1.0f / (air_defence + 1.0f) + 1.0f);
-    r.land_mark = 1;
-    r.values[9] = softness * 0.01f * w;
-    r.values[8] = (1.0f - softness * 0.01f) * w;
-    r.date = Today();
-    return &r;
+    r->marks[1] = 1;
+    r->values[9] = softness * 0.01f * w;
+    r->values[8] = (1.0f - softness * 0.01f) * w;
+    r->date = Today();
+    return r;
 }

@@ -200,12 +200,9 @@ public:
     void BombardEnded(const CObjectId& combatId);
     uint8_t GetBombardSide() const { return currentCombat ? combatSide : 0; }
 
-    // --- Headquarters, read by the divisions' supply efficiency ---
-    /** A division of base type hq (10). */
-    bool HasHQDivision() const;
-    /** Its leader ranks below 2 and it holds an hq division. */
-    bool IsHQUnit();
-    /** It is an HQ unit, or an HQ unit of its owner stands in its location or a neighbouring province. */
+    // --- Headquarters support, read by the divisions' supply efficiency ---
+    /** It is an HQ unit (leader below rank 2, an hq division), or an HQ unit of its owner stands
+     *  in its location or a neighbouring province. */
     bool IsHQInReach();
 
     uint32_t province = 0;

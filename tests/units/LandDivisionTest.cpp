@@ -269,12 +269,12 @@ TEST_F(LandDivisionTest, ValueSummaryWeighsTheProductionFigures)
     d.air_defence = 1.0f;
     d.air_attack = 2.0f;
     d.strength = 55.0f;
-    const CDivisionValueSummary* r = d.GetValueSummary();
-    ASSERT_EQ(&DivisionValueSummary, r);
-    EXPECT_EQ(0u, r->zero);
+    const DivisionValueSummary* r = d.GetValueSummary();
+    EXPECT_EQ(0u, r->lead);
     EXPECT_EQ(164u, r->country);
-    EXPECT_EQ(1u, r->land_mark);
-    EXPECT_EQ(0u, r->air_mark);
+    EXPECT_EQ(0u, r->marks[0]);
+    EXPECT_EQ(1u, r->marks[1]);
+    EXPECT_EQ(0u, r->marks[2]);
     EXPECT_FLOAT_EQ(2.0f * 0.5f, r->values[5]);
     // Owner-scaled: cost 3, time 20, manpower 1: (20 x 10 x 3 + 1 x 50) x 0.001 x 1.5.
     const float scaled = 0.65f * 1.5f;
@@ -282,9 +282,9 @@ TEST_F(LandDivisionTest, ValueSummaryWeighsTheProductionFigures)
     EXPECT_FLOAT_EQ(0.4f * scaled, r->values[8]);
     // Below the strength threshold the plain figures: (10 x 10 x 2 + 50) x 0.001 x 1.5.
     d.strength = 10.0f;
-    d.GetValueSummary();
-    EXPECT_FLOAT_EQ(0.6f * 0.25f * 1.5f, DivisionValueSummary.values[9]);
-    EXPECT_EQ(0.0f, DivisionValueSummary.values[0]);
+    EXPECT_EQ(r, d.GetValueSummary());  // one shared record
+    EXPECT_FLOAT_EQ(0.6f * 0.25f * 1.5f, r->values[9]);
+    EXPECT_EQ(0.0f, r->values[0]);
 }
 
 }  // namespace
