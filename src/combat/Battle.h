@@ -27,7 +27,7 @@ public:
         float strength_factor[2] = {1.0f, 1.0f};
         float organisation_factor[2] = {1.0f, 1.0f};
     };
-    uint32_t province = 0;
+    uint32_t province_id = 0;
     /** Null while the round has no combat event. */
     const CombatEvent* current_event = nullptr;
 };

@@ -140,7 +140,7 @@ void CLandDivision::Fire(float shotFactor, float defenceFactor, CDivision* targe
     int32_t n = RoundStochastically(a);
     const float before = target->pending_strength_loss;
     auto range = [](int32_t r) { return r > 0 ? r : 1; };
-    const CProvince* where = combat ? ProvinceAt(static_cast<int32_t>(combat->province)) : nullptr;
+    const CProvince* where = combat ? ProvinceAt(static_cast<int32_t>(combat->province_id)) : nullptr;
     const CBattle::CombatEvent* event = combat ? combat->current_event : nullptr;
     while (n > 0 && (target->strength - target->pending_strength_loss > 0.0f ||
                      target->organisation - target->pending_organisation_loss > 0.0f)) {

@@ -170,7 +170,7 @@ TEST_F(LandDivisionTest, FireUnderCombatEventsAndFortifications)
         c.value[123] = k.c123;
         c.on[261] = k.protection ? 0 : 1;
         CBattle battle;
-        battle.province = k.province;
+        battle.province_id = k.province;
         battle.current_event = k.event;
         CLandDivision shooter;
         shooter.soft_attack = 1.0f;
