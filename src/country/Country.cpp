@@ -9,6 +9,7 @@
 #include "country/TradeRoutes.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
+#include "database/MiscConstants.h"
 #include "database/TechTeam.h"
 #include "engine/GameTimer.h"
 #include "graphics/Palette.h"
@@ -352,7 +353,7 @@ float OffensiveCost(const CLinkedList<CUnit*>* unitList, Need need)
     for (CLinkedListNode<CUnit*>* u = unitList->head; u; u = u->next)
         for (CLinkedListNode<CDivision*>* d = u->value->divisions.head; d; d = d->next)
             sum += need(d->value) / kOffensiveDivisor;
-    return sum * GlobalData.offensive_cost_factor * 2.0f;
+    return 2.0f * float(GameConstants.combat.integer[162]) * sum;
 }
 }  // namespace
 

@@ -229,6 +229,16 @@ public:
     float combat_modifiers[kCombatModifierCount] = {};
     /** Set whenever the model or the brigades change. */
     uint8_t modifiers_stale = 1;
+
+    // Pool and upgrade marks the country's organisation rules read
+    /** Waiting in the pool: may be reinforced there. */
+    uint8_t pool_ready = 0;
+    /** Without a unit: may be upgraded there. */
+    uint8_t upgrade_ready = 0;
+    /** On its way by strategic redeployment: not yet placeable. */
+    uint8_t in_transit = 0;
+    /** The province it is redeployed to; 0 none. */
+    int32_t redeploy_target = 0;
 };
 
 /** (x + 0.99999988) truncated, in single precision: rounds up all but the last bit of a fraction. */

@@ -101,6 +101,7 @@ TEST_F(BuildingRules, OffensiveNeedsAHundredSparedAndLandUnitsOfItsOwn)
     CLinkedList<CUnit*> none;
     EXPECT_TRUE(ger->CanStartOffensive(&none));
     auto* army = new CLandUnit(ger);
+    army->province = 1;  // supplied from the capital
     auto* division = new CDivision;
     division->supply_consumption = 1.0f;
     division->max_strength = 0.0f;  // adds nothing to the oil need
