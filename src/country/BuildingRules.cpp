@@ -94,8 +94,8 @@ bool CCountry::CanStartOffensive(const CLinkedList<CUnit*>* unitList) const
 {
     if (!unitList || unitList->IsEmpty())
         return true;
-    if (GetStockpile(kResourceSupplies) < GetOffensiveSupplyCost(unitList) + 100.0f ||
-        GetStockpile(kResourceOil) < GetOffensiveOilCost(unitList) + 100.0f)
+    if (GetStockpile(kResourceSupplies) < GetOffensiveSuppliesNeed(unitList) + 100.0f ||
+        GetStockpile(kResourceOil) < GetOffensiveOilNeed(unitList) + 100.0f)
         return false;
     for (const CLinkedListNode<CUnit*>* n = unitList->head; n; n = n->next) {
         const CUnit* u = n->value;

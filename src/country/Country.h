@@ -571,8 +571,8 @@ public:
     bool IsBrigadeModelAvailable(uint32_t type, int32_t model) const;
     /** Entry set: that country holds military control over this one; ids outside the table are ignored. */
     void SetMilitaryControl(uint32_t countryId, uint8_t value);
-    float GetOffensiveSupplyCost(const CLinkedList<CUnit*>* unitList) const;
-    float GetOffensiveOilCost(const CLinkedList<CUnit*>* unitList) const;
+    float GetOffensiveSuppliesNeed(const CLinkedList<CUnit*>* unitList) const;
+    float GetOffensiveOilNeed(const CLinkedList<CUnit*>* unitList) const;
     // Cabinet, modifiers and what the ideology allows.
     /** Keeps each fitting holder, else appoints the closest pool minister; a candidate counts at least
      *  minimumDistance. */

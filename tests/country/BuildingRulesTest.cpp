@@ -108,8 +108,8 @@ TEST_F(BuildingRules, OffensiveNeedsAHundredSparedAndLandUnitsOfItsOwn)
     army->divisions.AddTail(division);
     CLinkedList<CUnit*> units;
     units.AddTail(army);
-    const float supplies = ger->GetOffensiveSupplyCost(&units);
-    const float oil = ger->GetOffensiveOilCost(&units);
+    const float supplies = ger->GetOffensiveSuppliesNeed(&units);
+    const float oil = ger->GetOffensiveOilNeed(&units);
     EXPECT_EQ(0.0f, oil);
     struct Case {
         float spareSupplies, spareOil;

@@ -297,8 +297,8 @@ TEST_F(DivisionRules, FixedRatesAndOffensiveNeeds)
     division->strength = 50.0f;
     CLinkedList<CUnit*> units;
     units.AddTail(army);
-    EXPECT_FLOAT_EQ(9.0f, ger->GetOffensiveSupplyCost(&units));  // 2 x 3 x 1.5
-    EXPECT_FLOAT_EQ(6.0f, ger->GetOffensiveOilCost(&units));     // 2 x 3 x (0.5 x 2 x 100 x 0.01)
+    EXPECT_FLOAT_EQ(9.0f, ger->GetOffensiveSuppliesNeed(&units));  // 2 x 3 x 1.5
+    EXPECT_FLOAT_EQ(6.0f, ger->GetOffensiveOilNeed(&units));     // 2 x 3 x (0.5 x 2 x 100 x 0.01)
     ger->stockpile[kResourceSupplies] = ger->stockpile[kResourceOil] = 1000.0f;
     EXPECT_TRUE(ger->CanStartOffensive(&units));
     division->offensive_until = CGameDate(0, 1, 1, 2100);
