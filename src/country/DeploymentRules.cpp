@@ -30,7 +30,7 @@ float DeployControlledSize(const CCountry* c, int32_t type)
     return total;
 }
 
-const CGraphComponent* NetworkOf(const CGraphNode* node)
+const CGraphComponent* DeployNetworkOf(const CGraphNode* node)
 {
     CGraphNode* n = const_cast<CGraphNode*>(node);
     const CLandGraphNode* land = n ? n->AsLandNode() : nullptr;
@@ -38,14 +38,14 @@ const CGraphComponent* NetworkOf(const CGraphNode* node)
 }
 
 /** The same node, or two land nodes of one component. */
-bool SameNetwork(const CGraphNode* a, const CGraphNode* b)
+bool DeploySameNetwork(const CGraphNode* a, const CGraphNode* b)
 {
     if (!a || !b)
         return false;
     if (a == b)
         return true;
-    const CGraphComponent* ca = NetworkOf(a);
-    return ca && ca == NetworkOf(b);
+    const CGraphComponent* ca = DeployNetworkOf(a);
+    return ca && ca == DeployNetworkOf(b);
 }
 
 bool DeployDivisionTypeIs(uint32_t type, bool naval)
@@ -144,9 +144,9 @@ bool CCountry::CanDeployDivisionAt(CDivision* division, int32_t provinceId, cons
     }
     if (!(brigade && GameConstants.mod.on[8])) {
         if (target) {
-            if (!SameNetwork(p->graph_node, target->graph_node))
+            if (!DeploySameNetwork(p->graph_node, target->graph_node))
                 return false;
-        } else if (!SameNetwork(p->graph_node, GetCapitalGraphNode()) || p->owner != this) {
+        } else if (!DeploySameNetwork(p->graph_node, GetCapitalGraphNode()) || p->owner != this) {
             return false;
         }
     }
@@ -185,7 +185,8 @@ bool CCountry::HasItemsToDeploy() const
             return true;
     for (const CLinkedListNode<CDevelopment*>* n = production_queue.head; n; n = n->next) {
         const CDevelopment* d = n->value;
-        if (!d || d->IsProvinceOrder() || d->IsConvoyOrder())
+        if (!d || d->IsConvoyOrder() ||
+            (d->IsProvinceOrder() && static_cast<const CProvinceDevelopment*>(d)->location != 0))
             continue;
         if (d->ready > 0 || d->IsFinished())
             return true;

@@ -25,7 +25,7 @@ bool DivisionRulesModelListed(const CLinkedList<uint16_t>& models, int32_t model
     return model >= 0 && model <= 0xFFFF && models.Contains(uint16_t(model));
 }
 
-bool HoldsRocket(const CUnit* unit)
+bool DivisionRulesHoldsRocket(const CUnit* unit)
 {
     for (const CLinkedListNode<CDivision*>* d = unit->divisions.head; d; d = d->next)
         if (d->value && (d->value->type == kFlyingBombType || d->value->type == kFlyingRocketType))
@@ -34,7 +34,7 @@ bool HoldsRocket(const CUnit* unit)
 }
 
 /** The air unit stands at its air base. */
-bool AtItsBase(const CUnit* unit) { return unit->base != 0 && unit->base == unit->province; }
+bool DivisionRulesAtBase(const CUnit* unit) { return unit->base != 0 && unit->base == unit->province; }
 
 /** Supply, battle, retreat and map tests shared by reinforcement and upgrade. */
 bool DivisionRulesUnitSettled(const CUnit* unit)
@@ -151,7 +151,7 @@ bool CCountry::CanMergeUnits(const CLinkedList<CUnit*>* unitList) const
         where = u->province;
         first = false;
         anyAir = anyAir || u->IsAirUnit();
-        allRockets = allRockets && HoldsRocket(u);
+        allRockets = allRockets && DivisionRulesHoldsRocket(u);
         divisions += int32_t(u->divisions.GetCount());
     }
     if (anyAir && divisions > GameConstants.combat.integer[57])
@@ -165,7 +165,7 @@ bool CCountry::CanMergeUnits(const CLinkedList<CUnit*>* unitList) const
         if ((u->IsNavalUnit() || u->IsAirUnit()) && !u->carried.IsEmpty())
             return false;
         // Rockets merge only with rockets.
-        if (u->IsAirUnit() && HoldsRocket(u) && !allRockets)
+        if (u->IsAirUnit() && DivisionRulesHoldsRocket(u) && !allRockets)
             return false;
         if (u->IsMoving() || u->GetController() != this || !u->IsReadyToMerge())
             return false;
@@ -189,7 +189,7 @@ bool CCountry::CanReinforceDivision(const CDivision* division) const
         return false;
     const CProvince* at = unit->GetProvince();
     if (division->IsAirDivision())
-        return AtItsBase(unit) && !unit->IsMoving();
+        return DivisionRulesAtBase(unit) && !unit->IsMoving();
     if (division->IsNavalDivision()) {
         if (!at || at->IsWater())
             return false;
@@ -207,7 +207,7 @@ bool CCountry::CanUpgradeDivision(const CDivision* division) const
     if (const CUnit* unit = division->unit) {
         if (!DivisionRulesUnitSettled(unit) || unit->GetController() != this || !unit->can_upgrade)
             return false;
-        if (division->IsAirDivision() && (!AtItsBase(unit) || unit->IsMoving()))
+        if (division->IsAirDivision() && (!DivisionRulesAtBase(unit) || unit->IsMoving()))
             return false;
     } else {
         if (division->country_id != 0 && division->country_id != GetIndex())
