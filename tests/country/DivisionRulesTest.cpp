@@ -103,6 +103,20 @@ TEST_F(DivisionRules, BrigadesFitOnlyTheirKindOfDivision)
     EXPECT_FALSE(IsBrigadeAllowedForDivisionType(kArtillery, kInfantry));
     EXPECT_EQ(2, ger->GetMaxBrigades(kInfantry));
     EXPECT_EQ(0, ger->GetMaxBrigades(500));
+
+    // Free slots of the armies, less one for each naval brigade ordered.
+    ger->units.AddTail(army);
+    division->brigade_types[0] = kArtillery, division->brigade_count = 1;
+    EXPECT_EQ(1, ger->GetFreeBrigadeSlots(0));
+    EXPECT_EQ(0, ger->GetFreeBrigadeSlots(2));
+    auto* naval = new CBrigadeDevelopment;
+    naval->brigade_type = kRadar;
+    ger->production_queue.AddTail(naval);
+    EXPECT_EQ(0, ger->GetFreeBrigadeSlots(0));
+    EXPECT_EQ(-1, ger->GetFreeBrigadeSlots(2));
+    ger->production_queue.RemoveAll();
+    delete naval;
+    ger->units.RemoveAll();
 }
 
 TEST_F(DivisionRules, AttachingABrigadeRunsItsTestsInOrder)
