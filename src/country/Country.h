@@ -1020,7 +1020,7 @@ public:
     float manpower_divisor = 1.0f;
     /** Whether a and b are joined over land that this country may pass. */
     bool IsConnectedByLand(const CProvince* a, const CProvince* b) const;
-    /** Province id 0 or a finished item's deployment; the allow flag admits brigade orders. */
+    /** Whether a finished item may be placed in the province; the allow flag admits brigade orders. */
     bool CanDeployItemAt(const CDevelopment* item, int32_t provinceId, bool allow) const;
     /** A pool division into a province, a brigade into one of the unit's divisions. */
     bool CanDeployDivisionAt(CDivision* division, int32_t provinceId, const CUnit* unit) const;
