@@ -2,6 +2,9 @@
 #include "country/Country.h"
 #include "map/Building.h"
 #include "map/Province.h"
+#include "database/MiscConstants.h"
+#include "units/Development.h"
+#include "units/Division.h"
 #include "units/Unit.h"
 
 namespace {
@@ -15,6 +18,21 @@ float ControlledSize(const CCountry* c, int32_t type)
     for (const CLinkedListNode<uint32_t>* n = c->controlled_provinces.head; n; n = n->next)
         if (const CProvince* p = ProvinceAt(int32_t(n->value)))
             total += SizeOf(p, type);
+    return total;
+}
+
+/** Parts still to build of the queued orders of a type, for one province or (0) all. */
+int32_t QueuedBuildingQuantity(const CCountry* c, int32_t type, int32_t provinceId)
+{
+    int32_t total = 0;
+    for (const CLinkedListNode<CDevelopment*>* n = c->production_queue.head; n; n = n->next) {
+        const CDevelopment* d = n->value;
+        if (!d || !d->IsProvinceOrder())
+            continue;
+        const CProvinceDevelopment* order = static_cast<const CProvinceDevelopment*>(d);
+        if (order->building_type == type && (provinceId == 0 || int32_t(order->location) == provinceId))
+            total += order->quantity;
+    }
     return total;
 }
 
@@ -34,12 +52,14 @@ bool CCountry::CanBuildBuilding(int32_t type, int32_t provinceId) const
     const CProvince* p = provinceId ? ProvinceAt(provinceId) : nullptr;
     if (provinceId && (!p || !p->CanBeSuppliedBy(this)))
         return false;
-    // Queued reactor and test site orders carry no quantity yet, so only the built ones count.
+    // The limits count what is queued as well as what stands.
     const float reactors = ControlledSize(this, kBuildingNuclearReactor);
     const float sites = ControlledSize(this, kBuildingRocketTestSite);
-    if (type == kBuildingNuclearReactor && reactors >= float(max_reactor_size))
+    if (type == kBuildingNuclearReactor &&
+        float(QueuedBuildingQuantity(this, kBuildingNuclearReactor, 0)) + reactors >= float(max_reactor_size))
         return false;
-    if (type == kBuildingRocketTestSite && !(GetBuildingMaxLevel(kBuildingRocketTestSite) > sites))
+    if (type == kBuildingRocketTestSite &&
+        !(GetBuildingMaxLevel(kBuildingRocketTestSite) > float(QueuedBuildingQuantity(this, kBuildingRocketTestSite, 0)) + sites))
         return false;
     if (!p)
         return allowed_buildings[type] != 0;
@@ -55,6 +75,16 @@ bool CCountry::CanBuildBuilding(int32_t type, int32_t provinceId) const
         return false;
     const float step = BuildingCosts.size[type];
     const float maximum = GetBuildingMaxLevel(type);
+    // Each queued order for the province will add its remaining parts and one more step.
+    for (const CLinkedListNode<CDevelopment*>* n = production_queue.head; n; n = n->next) {
+        const CDevelopment* d = n->value;
+        if (!d || !d->IsProvinceOrder())
+            continue;
+        const CProvinceDevelopment* order = static_cast<const CProvinceDevelopment*>(d);
+        if (order->building_type == type && int32_t(order->location) == provinceId &&
+            float(order->quantity + 1) * step + SizeOf(p, type) > maximum)
+            return false;
+    }
     if (SizeOf(p, type) + step - maximum > 0.00001f)
         return false;
     return allowed_buildings[type] != 0;
@@ -64,13 +94,16 @@ bool CCountry::CanStartOffensive(const CLinkedList<CUnit*>* unitList) const
 {
     if (!unitList || unitList->IsEmpty())
         return true;
-    if (GetStockpile(kResourceSupplies) < GetOffensiveSupplyCost(unitList) + 100.0f ||
-        GetStockpile(kResourceOil) < GetOffensiveOilCost(unitList) + 100.0f)
+    if (GetStockpile(kResourceSupplies) < GetOffensiveSuppliesNeed(unitList) + 100.0f ||
+        GetStockpile(kResourceOil) < GetOffensiveOilNeed(unitList) + 100.0f)
         return false;
     for (const CLinkedListNode<CUnit*>* n = unitList->head; n; n = n->next) {
         const CUnit* u = n->value;
-        if (!u || !u->IsLandUnit() || u->retreating)
+        if (!u || !u->IsLandUnit() || u->retreating || !u->IsInSupply())
             return false;
+        for (const CLinkedListNode<CDivision*>* d = u->divisions.head; d; d = d->next)
+            if (d->value && d->value->IsOnOffensive())
+                return false;
         const CCountry* owner = u->GetOwner();
         if (owner != this) {
             // Another owner's units only for the local player it gave command to.

@@ -9,6 +9,7 @@
 #include "country/TradeRoutes.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
+#include "database/MiscConstants.h"
 #include "database/TechTeam.h"
 #include "engine/GameTimer.h"
 #include "graphics/Palette.h"
@@ -341,7 +342,8 @@ bool CCountry::HasAlliedRelation(uint32_t countryIndex) const
 }
 
 namespace {
-constexpr float kOffensiveDivisor = 1.0f;
+/** The division's supply delivery efficiency with its bonuses at its unit's location. */
+float OffensiveSupplyEfficiency(const CDivision* d) { return d->GetSupplyEfficiency(true); }
 
 template <typename Need>
 float OffensiveCost(const CLinkedList<CUnit*>* unitList, Need need)
@@ -349,19 +351,26 @@ float OffensiveCost(const CLinkedList<CUnit*>* unitList, Need need)
     if (!unitList)
         return 0.0f;
     float sum = 0.0f;
-    for (CLinkedListNode<CUnit*>* u = unitList->head; u; u = u->next)
-        for (CLinkedListNode<CDivision*>* d = u->value->divisions.head; d; d = d->next)
-            sum += need(d->value) / kOffensiveDivisor;
-    return sum * GlobalData.offensive_cost_factor * 2.0f;
+    for (CLinkedListNode<CUnit*>* u = unitList->head; u; u = u->next) {
+        if (!u->value)
+            continue;
+        for (CLinkedListNode<CDivision*>* d = u->value->divisions.head; d; d = d->next) {
+            // An efficiency of 0 from data adds nothing rather than infinity.
+            const float efficiency = OffensiveSupplyEfficiency(d->value);
+            if (efficiency != 0.0f)
+                sum += need(d->value) / efficiency;
+        }
+    }
+    return 2.0f * float(GameConstants.combat.integer[162]) * sum;
 }
 }  // namespace
 
-float CCountry::GetOffensiveSupplyCost(const CLinkedList<CUnit*>* unitList) const
+float CCountry::GetOffensiveSuppliesNeed(const CLinkedList<CUnit*>* unitList) const
 {
     return OffensiveCost(unitList, [](const CDivision* d) { return d->supply_consumption; });
 }
 
-float CCountry::GetOffensiveOilCost(const CLinkedList<CUnit*>* unitList) const
+float CCountry::GetOffensiveOilNeed(const CLinkedList<CUnit*>* unitList) const
 {
     return OffensiveCost(unitList, [](const CDivision* d) {
         if (d->max_strength <= 0.0f)

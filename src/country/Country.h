@@ -25,6 +25,7 @@
 #include "units/UnitList.h"
 
 class CAlliance;
+class CBrigadeDevelopment;
 class CConvoy;
 class CCountryPath;
 class CDevelopment;
@@ -585,8 +586,8 @@ public:
     bool IsBrigadeModelAvailable(uint32_t type, int32_t model) const;
     /** Entry set: that country holds military control over this one; ids outside the table are ignored. */
     void SetMilitaryControl(uint32_t countryId, uint8_t value);
-    float GetOffensiveSupplyCost(const CLinkedList<CUnit*>* unitList) const;
-    float GetOffensiveOilCost(const CLinkedList<CUnit*>* unitList) const;
+    float GetOffensiveSuppliesNeed(const CLinkedList<CUnit*>* unitList) const;
+    float GetOffensiveOilNeed(const CLinkedList<CUnit*>* unitList) const;
     // Cabinet, modifiers and what the ideology allows.
     /** Keeps each fitting holder, else appoints the closest pool minister; a candidate counts at least
      *  minimumDistance. */
@@ -1025,6 +1026,35 @@ public:
     // --- Companion copies the country block's reader fills beside the stocks and the manpower pool ---
     float stockpile_companion[kResourceCount] = {};
     float manpower_companion = 0.0f;
+
+    // Deployment, division organisation and peace conference rules
+    /** Set by technology: flying bombs and rockets may bomb strategically. */
+    uint8_t strategic_rockets = 0;
+    /** Scale the fixed reinforcement rates. */
+    float reinforcement_factor = 1.0f;
+    float manpower_divisor = 1.0f;
+    /** Whether a and b are joined over land that this country may pass. */
+    bool IsConnectedByLand(const CProvince* a, const CProvince* b) const;
+    /** Whether a finished item may be placed in the province; the allow flag admits brigade orders. */
+    bool CanDeployItemAt(const CDevelopment* item, int32_t provinceId, bool allow) const;
+    /** A pool division into a province, a brigade into one of the unit's divisions. */
+    bool CanDeployDivisionAt(CDivision* division, int32_t provinceId, const CUnit* unit) const;
+    bool HasItemsToDeploy() const;
+    /** Ready to take a brigade of the order's type; tests in their order, the first refusal decides. */
+    bool CanAttachBrigade(const CDivision* division, const CBrigadeDevelopment* order) const;
+    /** 0 for a type outside the table. */
+    int32_t GetMaxBrigades(uint32_t divisionType) const;
+    /** Brigade room left in the map units of that kind, less the queued naval brigade orders. */
+    int32_t GetFreeBrigadeSlots(int32_t unitKind) const;
+    bool CanMergeUnits(const CLinkedList<CUnit*>* unitList) const;
+    bool CanAddToAirUnit(const CUnit* unit) const;
+    bool CanReinforceDivision(const CDivision* division) const;
+    bool CanUpgradeDivision(const CDivision* division) const;
+    float GetReinforcementIcRate() const;
+    float GetReinforcementManpowerRate() const;
+    float GetReinforcementBase() const;
+    bool CanStrategicallyBomb(const CDivision* division) const;
+    bool CanStartStrategicBombing(const CDivision* division) const;
 
 private:
     void BuildTypeModifierRecords();

@@ -307,6 +307,11 @@ bool IsBrigadeAllowedForDivisionType(uint32_t brigadeType, uint32_t divisionType
 {
     if (brigadeType >= uint32_t(kUnitTypeSlots) || divisionType >= uint32_t(kUnitTypeSlots))
         return false;
+    // Land types take land brigades, air types air ones, naval types naval ones, whatever the table says.
+    const int32_t base = DivisionBaseTypes[divisionType];
+    const int32_t kind = IsLandBaseType(base) ? 0 : IsNavalBaseType(base) ? 2 : 1;
+    if (BrigadeKinds[brigadeType] != kind)
+        return false;
     return AllowedBrigades[divisionType][brigadeType] != 0;
 }
 

@@ -174,11 +174,11 @@ void CCountryCommands::SendStartOffensive(CLinkedList<CUnit*>* units)
 {
     CCountry* self = Self();
     auto* supplies = new CKVEvent22C(_CKVEVT_SUPPLIES_, self->GetId());
-    supplies->SetF32(14, -self->GetOffensiveSupplyCost(units));
+    supplies->SetF32(14, -self->GetOffensiveSuppliesNeed(units));
     supplies->SetI32(18, -1);
     QueueEventBroadcast(supplies);
     auto* oil = new CKVEvent22C(_CKVEVT_OIL_, self->GetId());
-    oil->SetF32(14, -self->GetOffensiveOilCost(units));
+    oil->SetF32(14, -self->GetOffensiveOilNeed(units));
     oil->SetI32(18, -1);
     QueueEventBroadcast(oil);
     if (!units)

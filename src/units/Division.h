@@ -278,6 +278,16 @@ public:
     uint8_t production_figures_stale = 1;
     /** The summary's worth W: the AI's weights over the plain or the owner-scaled figures. */
     float GetSummaryWorth();
+
+    // Pool and upgrade marks the country's organisation rules read
+    /** Waiting in the pool: may be reinforced there. */
+    uint8_t pool_ready = 0;
+    /** Without a unit: may be upgraded there. */
+    uint8_t upgrade_ready = 0;
+    /** On its way by strategic redeployment: not yet placeable. */
+    uint8_t in_transit = 0;
+    /** The province it is redeployed to; 0 none. */
+    int32_t redeploy_target = 0;
 };
 
 /** trunc(x), plus 1 when a draw mod 100 falls below the rounded fraction x 100; the draw is made

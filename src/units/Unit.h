@@ -243,6 +243,12 @@ public:
     std::string name;
     CPendingReport pending_report;
 
+    // Unit queries the country's organisation rules read
+    /** Whether its supplies reach it where it stands (air and naval: at the base). */
+    bool IsInSupply() const;
+    /** Whether it may take part in a merge: set up, not being deleted or destroyed, not busy. */
+    bool IsReadyToMerge() const;
+
     // The counter's presentation: what the map draws from.
     uint32_t counterMode = 0;
     /** Frame of the stack size marker: 0 a weak lone division, 1 one, 2 two or three, 3 more. */

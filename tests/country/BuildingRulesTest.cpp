@@ -101,14 +101,15 @@ TEST_F(BuildingRules, OffensiveNeedsAHundredSparedAndLandUnitsOfItsOwn)
     CLinkedList<CUnit*> none;
     EXPECT_TRUE(ger->CanStartOffensive(&none));
     auto* army = new CLandUnit(ger);
+    army->province = 1;  // supplied from the capital
     auto* division = new CDivision;
     division->supply_consumption = 1.0f;
     division->max_strength = 0.0f;  // adds nothing to the oil need
     army->divisions.AddTail(division);
     CLinkedList<CUnit*> units;
     units.AddTail(army);
-    const float supplies = ger->GetOffensiveSupplyCost(&units);
-    const float oil = ger->GetOffensiveOilCost(&units);
+    const float supplies = ger->GetOffensiveSuppliesNeed(&units);
+    const float oil = ger->GetOffensiveOilNeed(&units);
     EXPECT_EQ(0.0f, oil);
     struct Case {
         float spareSupplies, spareOil;

@@ -247,6 +247,7 @@ TEST_F(CommandsTest, RefusedOrdersSendNothing)
     DivisionBaseTypes[5] = 3;
     AllowedBrigades[5][7] = 1;
     AllowedBrigades[5][8] = 1;
+    BrigadeKinds[7] = BrigadeKinds[8] = 0;  // land brigades for a land division
     MaxAllowedBrigades[5] = 2;
     CDivision division;
     division.type = 5;
@@ -675,6 +676,8 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
     division->AssignNewId();
     division->type = 5;
     AllowedBrigades[5][7] = 1;
+    DivisionBaseTypes[5] = 3;
+    BrigadeKinds[7] = 0;  // a land brigade for a land division
     MaxAllowedBrigades[5] = 2;
     army->divisions.AddTail(division);
     provinces[1].controller = &C(1);

@@ -34,6 +34,7 @@
 #include "database/MiscConstants.h"
 #include "engine/StartupSettings.h"
 #include "map/Adjacency.h"
+#include "map/Building.h"
 #include "map/Geography.h"
 #include "map/MapTableBuilders.h"
 #include "map/NavalDistances.h"
@@ -97,7 +98,16 @@ struct RevoltSpec {
     std::string minCount;
 };
 
+/** A building of one province that the scenario starts below its full size. */
+struct DamageSpec {
+    int32_t province = 0;
+    int32_t building = 0;
+    float size = 0.0f;
+    float current = 0.0f;
+};
+
 struct World {
+    std::vector<DamageSpec> damage;
     std::string name = "world";
     std::vector<RelationSpec> relations;
     std::vector<RevoltSpec> revolts;
@@ -198,6 +208,9 @@ bool ReadDescription(const char* path, World& world)
             for (int32_t id; ids >> id;)
                 r.minimum.push_back(id);
             world.revolts.push_back(r);
+        } else if (f[0] == "damage" && f.size() >= 5) {
+            world.damage.push_back({std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), std::strtof(f[3].c_str(), nullptr),
+                                    std::strtof(f[4].c_str(), nullptr)});
         } else if (f[0] == "diplocosts" && f.size() >= 2) {
             world.diploCosts = f[1];
         } else if (f[0] == "spycosts" && f.size() >= 2) {
@@ -797,6 +810,29 @@ bool Generate(World& world, bool naval, bool lightMaps)
             if (CBlockNode* diplomacy = DiplomacyNode(world, c.tag))
                 block->AddChild(new CPairNode(LookupKeywordId("diplomacy"), diplomacy));
             CPairNode* entry = new CPairNode(kKeyCountry, block);
+            CScriptNode::Hold(entry);
+            PrintNodeTree(writer, entry);
+            CScriptNode::Release(entry);
+            WriteToken(writer, ScriptToken::FromTokenId(kTokenNewline));
+        }
+        // Buildings that start damaged: a province block each, its buildings' full and current sizes.
+        std::map<int32_t, CBlockNode*> damaged;
+        for (const DamageSpec& d : world.damage) {
+            const int32_t token = BuildingCostsToken(d.building);
+            if (d.province < 1 || d.province >= count || d.building < 1 || d.building >= kBuildingSlotCount)
+                return Fail("bad damage line for province " + std::to_string(d.province));
+            CBlockNode*& block = damaged[d.province];
+            if (!block) {
+                block = new CBlockNode;
+                block->AddChild(new CPairNode(LookupKeywordId("id"), new CIntNode(d.province)));
+            }
+            CBlockNode* sizes = new CBlockNode;
+            sizes->AddChild(new CPairNode(LookupKeywordId("size"), new CFloatNode(d.size)));
+            sizes->AddChild(new CPairNode(LookupKeywordId("current_size"), new CFloatNode(d.current)));
+            block->AddChild(new CPairNode(token, sizes));
+        }
+        for (const auto& [id, block] : damaged) {
+            CPairNode* entry = new CPairNode(LookupKeywordId("province"), block);
             CScriptNode::Hold(entry);
             PrintNodeTree(writer, entry);
             CScriptNode::Release(entry);
