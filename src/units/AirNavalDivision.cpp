@@ -45,12 +45,13 @@ int32_t AirNavalDraw(int32_t range) { return plat::Random() % (range > 0 ? range
 bool IsKind78(const CBattle* combat) { return combat && (combat->kind == 7 || combat->kind == 8); }
 
 // The owner's modifier record that a model record's values take: the record's division type, or for
-// a stand-alone brigade the type of its one brigade.
+// a stand-alone brigade the type of its one brigade. The stand-alone mark decides, not the type: a
+// model is applied before the division takes the model's type, so a new division still reads 140.
 const CDivisionModel* ModifiersFor(const CDivision& d, const CDivisionModel* record)
 {
     if (!d.owner)
         return nullptr;
-    if (d.type == kNoDivisionType) {
+    if (d.IsStandAloneBrigade()) {
         const int32_t bt = d.brigade_types[0];
         return bt > 0 && bt < kNoDivisionType ? d.owner->GetBrigadeTypeModifiers(static_cast<uint32_t>(bt)) : nullptr;
     }
