@@ -19,9 +19,7 @@
 
 namespace {
 
-constexpr float kLargestRange = 3.4028235e38f;
-
-DivisionValueSummary TheValueSummary;
+DivisionValueSummary AirNavalValueSummary;
 
 float AirNavalFloor(float value) { return value < 0.0f ? 0.0f : value; }
 
@@ -42,12 +40,12 @@ int32_t AirNavalShotCount(float y)
 // A random range from data: a held range of 0 or less draws from one value.
 int32_t AirNavalDraw(int32_t range) { return plat::Random() % (range > 0 ? range : 1); }
 
-bool IsKind78(const CBattle* combat) { return combat && (combat->kind == 7 || combat->kind == 8); }
+bool AirNavalIsKind78(const CBattle* combat) { return combat && (combat->kind == 7 || combat->kind == 8); }
 
 // The owner's modifier record that a model record's values take: the record's division type, or for
 // a stand-alone brigade the type of its one brigade. The stand-alone mark decides, not the type: a
 // model is applied before the division takes the model's type, so a new division still reads 140.
-const CDivisionModel* ModifiersFor(const CDivision& d, const CDivisionModel* record)
+const CDivisionModel* AirNavalModifiersFor(const CDivision& d, const CDivisionModel* record)
 {
     if (!d.owner)
         return nullptr;
@@ -102,7 +100,7 @@ float AirNavalCombatValue(const CDivision& d, bool byOrganisation, float attack,
 
 // Under the equipment rules the growth of the target's pending strength loss is booked to the
 // shooter's responsible country.
-void BookInflicted(const CDivision& shooter, CDivision* target, float before)
+void AirNavalBookInflicted(const CDivision& shooter, CDivision* target, float before)
 {
     if (!GameConstants.mod.on2[7])
         return;
@@ -114,7 +112,7 @@ void BookInflicted(const CDivision& shooter, CDivision* target, float before)
 }
 
 // Both kinds' tail of a hit: the reserve rule of the last 0.1, the carrier-group rule, the losses.
-void AddHitDamage(CDivision* target, float k, float g, float kFactor, float gFactor, bool carrierRule)
+void AirNavalAddHitDamage(CDivision* target, float k, float g, float kFactor, float gFactor, bool carrierRule)
 {
     const float left = target->strength - target->pending_strength_loss;
     if (!(left > 0.0f))
@@ -136,14 +134,14 @@ void AddHitDamage(CDivision* target, float k, float g, float kFactor, float gFac
     target->pending_organisation_loss += g;
 }
 
-std::string AttachmentText;
+std::string AirNavalAttachmentText;
 
 }  // namespace
 
 DivisionValueSummary* ResetDivisionValueSummary()
 {
-    TheValueSummary = DivisionValueSummary();
-    return &TheValueSummary;
+    AirNavalValueSummary = DivisionValueSummary();
+    return &AirNavalValueSummary;
 }
 
 const DivisionValueSummary* CDivision::GetValueSummary() { return ResetDivisionValueSummary(); }
@@ -202,7 +200,7 @@ void CAirDivision::RecalculateValues(const CDivisionModel* record)
 {
     if (!record)
         return;
-    const CDivisionModel* m = ModifiersFor(*this, record);
+    const CDivisionModel* m = AirNavalModifiersFor(*this, record);
     surface_detection = AirNavalSum(record->surface_detection, m, &CDivisionModel::surface_detection);
     air_detection = AirNavalSum(record->air_detection, m, &CDivisionModel::air_detection);
     surface_defence = AirNavalSum(record->surface_defence, m, &CDivisionModel::surface_defence);
@@ -251,7 +249,7 @@ void CAirDivision::Fire(float shotFactor, float defenceFactor, CDivision* target
     auto* airTarget = dynamic_cast<CAirDivision*>(target);
     auto* navalTarget = dynamic_cast<CNavalDivision*>(target);
     const bool sub = target->flags[kFlagSubmarine] != 0;
-    const bool kind78 = IsKind78(combat);
+    const bool kind78 = AirNavalIsKind78(combat);
     const bool carrierTarget = !targetDefends && kind78 && target->HasCarrierAirGroup();
 
     float x = 0.0f;
@@ -305,7 +303,7 @@ void CAirDivision::Fire(float shotFactor, float defenceFactor, CDivision* target
         g *= strengthFactor;
         k *= strengthFactor;
         if (airTarget) {
-            AddHitDamage(target, k, g, c.value[127], c.value[126], false);
+            AirNavalAddHitDamage(target, k, g, c.value[127], c.value[126], false);
         } else if (landTarget) {
             // Entrenched troops are harder to hurt from the air; a divisor of 0 or less from data is skipped.
             if (c.value[99] > 0.0f)
@@ -315,13 +313,13 @@ void CAirDivision::Fire(float shotFactor, float defenceFactor, CDivision* target
                         if (q >= 1.0f)
                             k /= q;
                     }
-            AddHitDamage(target, k, g, c.value[129], c.value[128], false);
+            AirNavalAddHitDamage(target, k, g, c.value[129], c.value[128], false);
         } else {
-            AddHitDamage(target, k, g, c.value[131], c.value[130], carrierTarget);
+            AirNavalAddHitDamage(target, k, g, c.value[131], c.value[130], carrierTarget);
         }
         target->hit_by.push_back(GetId());
     }
-    BookInflicted(*this, target, before);
+    AirNavalBookInflicted(*this, target, before);
 }
 
 // --- Ship groups ---
@@ -349,7 +347,7 @@ void CNavalDivision::RecalculateValues(const CDivisionModel* record)
 {
     if (!record)
         return;
-    const CDivisionModel* m = ModifiersFor(*this, record);
+    const CDivisionModel* m = AirNavalModifiersFor(*this, record);
     surface_detection = AirNavalSum(record->surface_detection, m, &CDivisionModel::surface_detection);
     air_detection = AirNavalSum(record->air_detection, m, &CDivisionModel::air_detection);
     sub_detection = AirNavalSum(record->sub_detection, m, &CDivisionModel::sub_detection);
@@ -392,7 +390,7 @@ void CNavalDivision::Fire(float shotFactor, float defenceFactor, CDivision* targ
     auto* airTarget = dynamic_cast<CAirDivision*>(target);
     auto* navalTarget = dynamic_cast<CNavalDivision*>(target);
     const bool sub = target->flags[kFlagSubmarine] != 0;
-    const bool kind78 = IsKind78(combat);
+    const bool kind78 = AirNavalIsKind78(combat);
     const bool ownCag = HasCarrierAirGroup();
     const bool carrierTarget = !targetDefends && kind78 && target->HasCarrierAirGroup();
 
@@ -436,44 +434,44 @@ void CNavalDivision::Fire(float shotFactor, float defenceFactor, CDivision* targ
         else if (kind78 && targetDefends && ownCag)
             k *= c.value[112];
         if (airTarget)
-            AddHitDamage(target, k, g, c.value[135], c.value[134], false);
+            AirNavalAddHitDamage(target, k, g, c.value[135], c.value[134], false);
         else
-            AddHitDamage(target, k, g, c.value[137], c.value[136], carrierTarget);
+            AirNavalAddHitDamage(target, k, g, c.value[137], c.value[136], carrierTarget);
         target->hit_by.push_back(GetId());
     }
-    BookInflicted(*this, target, before);
+    AirNavalBookInflicted(*this, target, before);
 }
 
 // --- Brigade attachment texts ---
 
 const char* GetAttachableBrigadesText(int32_t divisionType)
 {
-    AttachmentText = TextDB.GetText("ATTACHTOTHIS");
+    AirNavalAttachmentText = TextDB.GetText("ATTACHTOTHIS");
     bool any = false;
     if (divisionType >= 0 && divisionType < kUnitTypeSlots)
         for (int32_t b = 1; b < BrigadeTypeCount && b < kUnitTypeSlots; ++b)
             if (AllowedBrigades[divisionType][b]) {
                 const char* name = GetBrigadeTypeName(b);
-                AttachmentText += " - ";
-                AttachmentText += name ? name : "";
-                AttachmentText += "\n";
+                AirNavalAttachmentText += " - ";
+                AirNavalAttachmentText += name ? name : "";
+                AirNavalAttachmentText += "\n";
                 any = true;
             }
     if (!any)
-        AttachmentText = TextDB.GetText("NOPOSSBRIGADE");
-    return AttachmentText.c_str();
+        AirNavalAttachmentText = TextDB.GetText("NOPOSSBRIGADE");
+    return AirNavalAttachmentText.c_str();
 }
 
 const char* GetDivisionsForBrigadeText(int32_t brigadeType)
 {
-    AttachmentText = TextDB.GetText("ATTACHTHIS");
+    AirNavalAttachmentText = TextDB.GetText("ATTACHTHIS");
     if (brigadeType >= 0 && brigadeType < kUnitTypeSlots)
         for (int32_t d = 0; d < DivisionTypeCount && d < kUnitTypeSlots; ++d)
             if (AllowedBrigades[d][brigadeType]) {
                 const char* name = GetDivisionTypeName(d);
-                AttachmentText += " - ";
-                AttachmentText += name ? name : "";
-                AttachmentText += "\n";
+                AirNavalAttachmentText += " - ";
+                AirNavalAttachmentText += name ? name : "";
+                AirNavalAttachmentText += "\n";
             }
-    return AttachmentText.c_str();
+    return AirNavalAttachmentText.c_str();
 }

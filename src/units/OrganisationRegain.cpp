@@ -20,7 +20,7 @@ namespace {
 
 enum class RegainKind { None, Land, Air, Naval };
 
-RegainKind KindOf(const CDivision& d)
+RegainKind RegainKindOf(const CDivision& d)
 {
     if (dynamic_cast<const CLandDivision*>(&d))
         return RegainKind::Land;
@@ -34,24 +34,24 @@ RegainKind KindOf(const CDivision& d)
 // A carried unit has location 0: no province.
 CProvince* RegainProvince(uint32_t id) { return ProvinceAt(static_cast<int32_t>(id)); }
 
-bool IsSeaProvince(const CProvince* p) { return p && p->IsWater(); }
+bool RegainIsSea(const CProvince* p) { return p && p->IsWater(); }
 
 // An air base's size over its full size, within 0.01 .. 1.
-float AirBaseShare(const CBuilding* base)
+float RegainAirBaseShare(const CBuilding* base)
 {
     const float full = std::max(base->size, 1.0f);
     return std::clamp(base->current_size / full, 0.01f, 1.0f);
 }
 
-bool HasAccessTo(const CCountry* from, const CCountry* to)
+bool RegainHasAccess(const CCountry* from, const CCountry* to)
 {
     return from && to && from->GetDiplomacy() && from->GetDiplomacy()->HasMilitaryAccess(to->GetIndex());
 }
 
 // The hour's draws and the flags they set; a division's country pays.
-class CUpkeepDraw {
+class CRegainUpkeepDraw {
 public:
-    CUpkeepDraw(CDivision& division, bool applyDraw)
+    CRegainUpkeepDraw(CDivision& division, bool applyDraw)
         : d(division), payer(division.owner ? division.owner : division.unit->owner), apply(applyDraw)
     {
     }
@@ -68,7 +68,7 @@ private:
     bool apply;
 };
 
-float OrganisationDifficulty(const CDivision& d)
+float RegainDifficulty(const CDivision& d)
 {
     return static_cast<float>(GetDifficultyModifier(d.owner ? d.owner : d.unit->owner, kDifficultyOrganisation));
 }
@@ -80,10 +80,10 @@ float RegainRatio(const CDivision& d)
     return maxOrg > 0.0f ? d.organisation / maxOrg : 0.0f;
 }
 
-bool InBattle(const CUnit& u) { return !u.combats.IsEmpty() || (u.currentCombat && !u.retreating); }
+bool RegainInBattle(const CUnit& u) { return !u.combats.IsEmpty() || (u.currentCombat && !u.retreating); }
 
-float RuleSetA(CDivision& d, bool apply);
-float RuleSetB(CDivision& d, bool apply);
+float RegainRuleSetA(CDivision& d, bool apply);
+float RegainRuleSetB(CDivision& d, bool apply);
 
 }  // namespace
 
@@ -97,16 +97,16 @@ float CDivision::GetOrganisationChange(bool apply)
             flags[kFlagNoFuel] = flags[kFlagNoSupplies] = 0;
         return GameConstants.mod.value[20];
     }
-    return ruleA ? RuleSetA(*this, apply) : RuleSetB(*this, apply);
+    return ruleA ? RegainRuleSetA(*this, apply) : RegainRuleSetB(*this, apply);
 }
 
 namespace {
 
-float RuleSetA(CDivision& d, bool apply)
+float RegainRuleSetA(CDivision& d, bool apply)
 {
     const auto& c = GameConstants.combat.value;
     CUnit& u = *d.unit;
-    const RegainKind kind = KindOf(d);
+    const RegainKind kind = RegainKindOf(d);
     CProvince* q = RegainProvince(u.province);
     CProvince* b = q;
     if (kind == RegainKind::Land && !q && u.carrier) {
@@ -116,14 +116,14 @@ float RuleSetA(CDivision& d, bool apply)
         b = RegainProvince(u.base);
     }
 
-    CUpkeepDraw draw(d, apply);
+    CRegainUpkeepDraw draw(d, apply);
     const float f = d.fuel_consumption * d.max_strength * 0.01f;
     const float s = d.supply_consumption * d.max_strength * 0.01f;
     const bool noFuel = f > 0.0f && !draw.Fuel(b);
     const bool noSupplies = s > 0.0f && !draw.Supplies(b);
     d.flags[kFlagNoFuel] = noFuel ? 1 : 0;
     d.flags[kFlagNoSupplies] = noSupplies ? 1 : 0;
-    if (InBattle(u))
+    if (RegainInBattle(u))
         return 0.0f;
 
     float v = (1.0f + d.morale * c[167]) * u.GetFirstDivisionValue();
@@ -161,7 +161,7 @@ float RuleSetA(CDivision& d, bool apply)
             v *= 1.0f + (1.0f - r) * e;
 
         if (kind == RegainKind::Naval) {
-            if (u.IsNextStepDue() || IsSeaProvince(q)) {
+            if (u.IsNextStepDue() || RegainIsSea(q)) {
                 v *= c[180];
             } else if (q && q->sea_zone != 0) {
                 if (const CBuilding* base = q->GetNavalBase())
@@ -171,16 +171,16 @@ float RuleSetA(CDivision& d, bool apply)
             CAirUnit* air = u.AsAirUnit();
             if (air && air->IsAtBaseIdle()) {
                 if (const CBuilding* base = b ? b->GetAirBase() : nullptr)
-                    v *= 1.0f + c[185] * AirBaseShare(base);
+                    v *= 1.0f + c[185] * RegainAirBaseShare(base);
             } else {
                 v *= c[186];
             }
         } else {
             if (u.province == 0) {
                 v *= c[192];
-            } else if (q && !IsSeaProvince(q) && q->owner) {
+            } else if (q && !RegainIsSea(q) && q->owner) {
                 const CCountry* own = u.owner;
-                if ((own && own->IsFriendly(q->owner->GetIndex())) || HasAccessTo(own, q->owner))
+                if ((own && own->IsFriendly(q->owner->GetIndex())) || RegainHasAccess(own, q->owner))
                     v *= c[191];
                 else if (CLandUnit* land = u.AsLandUnit())
                     v *= land->GetSupplyDistanceFactor();
@@ -200,26 +200,26 @@ float RuleSetA(CDivision& d, bool apply)
             v *= c[168 + q->weather];
         if (CCountry* controller = u.GetController())
             v *= static_cast<float>(controller->GetDivisionFactor(&d, 3));
-        v = v * (1.0f + OrganisationDifficulty(d)) / 24.0f;
+        v = v * (1.0f + RegainDifficulty(d)) / 24.0f;
     }
     return v;
 }
 
-float RuleSetB(CDivision& d, bool apply)
+float RegainRuleSetB(CDivision& d, bool apply)
 {
     const auto& c = GameConstants.combat.value;
     CUnit& u = *d.unit;
-    const RegainKind kind = KindOf(d);
+    const RegainKind kind = RegainKindOf(d);
     CProvince* p = RegainProvince(u.province);
     if (kind == RegainKind::Land && u.carrier)
         p = RegainProvince(u.carrier->base);
-    CUpkeepDraw draw(d, apply);
+    CRegainUpkeepDraw draw(d, apply);
     auto setFlags = [&d](bool noFuel, bool noSupplies) {
         d.flags[kFlagNoFuel] = noFuel ? 1 : 0;
         d.flags[kFlagNoSupplies] = noSupplies ? 1 : 0;
     };
 
-    if (InBattle(u)) {
+    if (RegainInBattle(u)) {
         CProvince* x = (kind == RegainKind::Naval || kind == RegainKind::Air) ? RegainProvince(u.base) : p;
         const bool noFuel = !draw.Fuel(x);
         const bool noSupplies = !draw.Supplies(x);
@@ -246,7 +246,7 @@ float RuleSetB(CDivision& d, bool apply)
             addMorale = false;
         }
     } else if (kind == RegainKind::Land) {
-        if (u.province != 0 && p && !IsSeaProvince(p)) {
+        if (u.province != 0 && p && !RegainIsSea(p)) {
             const float infra = p->GetInfrastructure();
             const CCountry* pOwner = p->owner;
             const CCountry* own = d.owner ? d.owner : u.owner;
@@ -254,7 +254,7 @@ float RuleSetB(CDivision& d, bool apply)
             if (pOwner && own) {
                 const CAlliance* a = own->GetAlliance();
                 friendly = pOwner == own || pOwner == u.GetController() || a == pOwner->GetAlliance() ||
-                           HasAccessTo(own, pOwner);
+                           RegainHasAccess(own, pOwner);
             }
             v *= friendly ? std::min(2.0f * infra + c[164], c[165]) : infra;
         } else {
@@ -290,7 +290,7 @@ float RuleSetB(CDivision& d, bool apply)
         CAirUnit* air = u.AsAirUnit();
         if (air && air->IsAtBaseIdle()) {
             if (const CBuilding* base = p ? p->GetAirBase() : nullptr)
-                v = AirBaseShare(base) * v * p->GetInfrastructure();
+                v = RegainAirBaseShare(base) * v * p->GetInfrastructure();
         } else {
             v = 0.0f;
         }
@@ -317,7 +317,7 @@ float RuleSetB(CDivision& d, bool apply)
         if (CCountry* controller = u.GetController())
             v *= static_cast<float>(controller->GetDivisionFactor(&d, 3));
     }
-    const float diff = OrganisationDifficulty(d);
+    const float diff = RegainDifficulty(d);
     return v >= 0.0f ? v * (1.0f + diff) * 0.1f : v * (1.0f - diff) * 0.1f;
 }
 
