@@ -13,6 +13,7 @@
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
 #include "platform/Random.h"
+#include "units/Unit.h"
 #include "units/Division.h"
 #include "units/DivisionModel.h"
 
@@ -366,6 +367,73 @@ TEST_F(AirNavalDivisionTest, AttachmentTextsShipsSunkAndModifierNotes)
     ASSERT_EQ(1u, hunter.combat_modifier_list.size());
     EXPECT_EQ(16, hunter.combat_modifier_list[0].code);
     EXPECT_EQ(-0.25f, hunter.combat_modifier_list[0].value);
+}
+
+
+TEST_F(AirNavalDivisionTest, AirDamageByTargetMissionAndDigIn)
+{
+    auto& c = GameConstants.combat.value;
+    c[97] = 8.0f;  // strength damage 8, organisation damage 1 (ranges of one value)
+    c[99] = 2.0f;
+    c[129] = 0.5f;
+    GameConstants.mission.value[30] = 3.0f;
+    GameConstants.mission.value[31] = 2.0f;
+    CCountry owner(1);
+    CLandUnit army(&owner);
+    CAirUnit group(&owner);
+    CAirDivision wing;
+    wing.AssignNewId();
+    wing.unit = &group;
+    wing.soft_attack = 1.0f;
+    const struct {
+        int32_t mission;
+        float digIn, strength, organisation;
+    } rows[] = {
+        {MISSION_NONE, 0.0f, 4.0f, 1.0f},           // mission[34], [35] of 1, then combat[129]
+        {MISSION_GROUND_ATTACK, 0.0f, 8.0f, 3.0f},  // mission[31], [30]
+        {MISSION_NONE, 4.0f, 2.0f, 1.0f},           // dig-in 4 / combat[99] 2: strength halved
+        {MISSION_NONE, 1.0f, 4.0f, 1.0f},           // a quotient below 1 divides nothing
+    };
+    for (const auto& r : rows) {
+        group.mission.type = r.mission;
+        army.dig_in = r.digIn;
+        CLandDivision t;
+        t.softness = 100.0f;
+        t.organisation = 50.0f;
+        t.unit = &army;
+        wing.Fire(1.0f, 1.0f, &t, true, nullptr);
+        EXPECT_FLOAT_EQ(r.strength, t.pending_strength_loss) << r.mission << " " << r.digIn;
+        EXPECT_FLOAT_EQ(r.organisation, t.pending_organisation_loss) << r.mission << " " << r.digIn;
+    }
+    // A weak wing hits with its strength factor.
+    wing.strength = 25.0f;
+    group.mission.type = MISSION_NONE;
+    army.dig_in = 0.0f;
+    CLandDivision t;
+    t.softness = 100.0f;
+    t.organisation = 50.0f;
+    wing.Fire(1.0f, 1.0f, &t, true, nullptr);
+    EXPECT_FLOAT_EQ(4.0f * 0.2f, t.pending_strength_loss);
+
+    // Against a submarine the shot is lost when r mod 100 is above twice its visibility (at least 2).
+    plat::SeedRandom(3);
+    wing.strength = 100.0f;
+    wing.naval_attack = 1.0f;
+    int seenLow = 0, seenHigh = 0;
+    for (int i = 0; i < 400; ++i) {
+        CNavalDivision sub;
+        sub.flags[kFlagSubmarine] = 1;
+        sub.visibility = 0.0f;
+        wing.Fire(1.0f, 1.0f, &sub, true, nullptr);
+        seenLow += static_cast<int>(sub.hit_by.size());
+        CNavalDivision shown;
+        shown.flags[kFlagSubmarine] = 1;
+        shown.visibility = 50.0f;
+        wing.Fire(1.0f, 1.0f, &shown, true, nullptr);
+        seenHigh += static_cast<int>(shown.hit_by.size());
+    }
+    EXPECT_LT(seenLow, 40);  // about 3 in 100
+    EXPECT_EQ(400, seenHigh);
 }
 
 }  // namespace
