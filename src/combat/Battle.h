@@ -20,6 +20,18 @@ public:
     int32_t kind = 0;
     /** A naval combat over a convoy: ships fire their convoy attack at defending targets. */
     uint8_t convoy = 0;
+
+    // --- Where it is fought and its current combat event, as the divisions' fire reads them ---
+    /** A combat event of the round: its kind and, by whether the target does not defend (index
+     *  1) or defends (0), its strength-loss and organisation-loss factors. */
+    struct CombatEvent {
+        int32_t kind = 0;
+        float strength_factor[2] = {1.0f, 1.0f};
+        float organisation_factor[2] = {1.0f, 1.0f};
+    };
+    uint32_t province_id = 0;
+    /** Null while the round has no combat event. */
+    const CombatEvent* current_event = nullptr;
 };
 
 /** Removes the unit from every battle it takes part in. */

@@ -19,22 +19,12 @@
 
 namespace {
 
-DivisionValueSummary AirNavalValueSummary;
-
 float AirNavalFloor(float value) { return value < 0.0f ? 0.0f : value; }
 
 // The model value plus the modifier's, never below 0.
 float AirNavalSum(float model, const CDivisionModel* mods, float CDivisionModel::*field)
 {
     return AirNavalFloor(model + (mods ? mods->*field : 0.0f));
-}
-
-// Y truncated, plus one when r mod 100 falls below the rounded fraction (drawn even for a whole Y).
-int32_t AirNavalShotCount(float y)
-{
-    const int32_t n = TruncateToInt(y);
-    const int32_t p = static_cast<int32_t>(RoundHalfEven((y - static_cast<float>(n)) * 100.0f));
-    return n + ((plat::Random() % 100) < p ? 1 : 0);
 }
 
 // A random range from data: a held range of 0 or less draws from one value.
@@ -137,24 +127,6 @@ void AirNavalAddHitDamage(CDivision* target, float k, float g, float kFactor, fl
 std::string AirNavalAttachmentText;
 
 }  // namespace
-
-DivisionValueSummary* ResetDivisionValueSummary()
-{
-    AirNavalValueSummary = DivisionValueSummary();
-    return &AirNavalValueSummary;
-}
-
-const DivisionValueSummary* CDivision::GetValueSummary() { return ResetDivisionValueSummary(); }
-
-float CDivision::GetSummaryWorth()
-{
-    if (!owner)
-        return 0.0f;
-    const CAIAirMarshalPrefs& prefs = owner->ai_prefs.air_marshal;
-    UpdateProductionFigures();
-    const float* f = strength < prefs.destructionriskthreashold ? production_figures : production_figures + 3;
-    return (f[1] * prefs.icxdayscostfactor * f[0] + f[2] * prefs.manpowercostfactor) * 0.001f;
-}
 
 bool CDivision::CanFight(int32_t mode) const
 {
@@ -266,7 +238,7 @@ void CAirDivision::Fire(float shotFactor, float defenceFactor, CDivision* target
     } else if (navalTarget) {
         x = carrierTarget ? air_attack : naval_attack;
     }
-    int32_t n = AirNavalShotCount(x * shotFactor);
+    int32_t n = RoundStochastically(x * shotFactor);
     const float before = target->pending_strength_loss;
     const float strengthFactor = GetStrengthFactor();
     while (n > 0 && (target->strength - target->pending_strength_loss > 0.0f ||
@@ -407,7 +379,7 @@ void CNavalDivision::Fire(float shotFactor, float defenceFactor, CDivision* targ
         x = air_attack;
     else
         x = sea_attack;
-    int32_t n = AirNavalShotCount(x * shotFactor);
+    int32_t n = RoundStochastically(x * shotFactor);
     const float before = target->pending_strength_loss;
     while (n > 0 && (target->strength - target->pending_strength_loss > 0.0f ||
                      target->organisation - target->pending_organisation_loss > 0.0f)) {

@@ -337,48 +337,6 @@ bool CCountry::DrawFuel(float dailyUse, float referenceAmount, CProvince* provin
     return enough;
 }
 
-float CDivision::GetSupplyEfficiency(bool atLocation) const
-{
-    float e = owner ? static_cast<float>(owner->GetTransportEfficiency(0)) : 1.0f;
-    const float bonus = IsOnOffensive() ? GameConstants.combat.value[161] : 0.0f;
-    e += bonus;
-    if (atLocation && unit)
-        if (const CProvince* p = RegainProvince(unit->province))
-            if (!p->IsWater())
-                e = (p->GetInfrastructure() + bonus + e) * 0.5f;
-    return e;
-}
-
-float CDivision::GetFuelUse(bool countCombat) const
-{
-    (void)countCombat;
-    return unit ? fuel_consumption * max_strength * 0.01f : 0.0f;
-}
-
-float CDivision::GetSupplyUse(bool countCombat) const
-{
-    (void)countCombat;
-    return supply_consumption * max_strength * 0.01f;
-}
-
-void CDivision::UpdateProductionFigures()
-{
-    if (!production_figures_stale)
-        return;
-    production_figures_stale = 0;
-    const CDivisionModel* record =
-        type >= 0 && type < kNoDivisionType ? GlobalData.GetDivisionModel(static_cast<uint32_t>(type), model) : nullptr;
-    const CDivisionModel* mods =
-        owner && type >= 0 && type < kNoDivisionType ? owner->GetDivisionTypeModifiers(static_cast<uint32_t>(type)) : nullptr;
-    if (!record)
-        return;
-    const float cost = std::max(0.0f, record->cost + (mods ? mods->cost : 0.0f));
-    const float days = static_cast<float>(record->build_time);
-    const float men = record->manpower + (mods ? mods->manpower : 0.0f);
-    const float figures[6] = {cost, days, men, cost, days, men};
-    std::copy(figures, figures + 6, production_figures);
-}
-
 float CUnit::GetFirstDivisionValue() const
 {
     return divisions.head && divisions.head->value ? divisions.head->value->GetSupplyEfficiency(true) : 0.0f;

@@ -204,6 +204,11 @@ public:
     void BombardEnded(const CObjectId& combatId);
     uint8_t GetBombardSide() const { return currentCombat ? combatSide : 0; }
 
+    // --- Headquarters support, read by the divisions' supply efficiency ---
+    /** It is an HQ unit (leader below rank 2, an hq division), or an HQ unit of its owner stands
+     *  in its location or a neighbouring province. */
+    bool IsHQInReach();
+
     uint32_t province = 0;
     /** Air units: the air base's province; fleets: the home port; 0 when none. */
     uint32_t base = 0;
@@ -276,9 +281,11 @@ public:
     CLandUnit* AsLandUnit() override { return this; }
     /** A land unit stands there, not retreating, whose owner is at war with this unit's owner. */
     bool IsEnemyInProvince(const CProvince* province) const;
-    // Land unit figures the division fire and regain read
-    /** Entrenchment gained by standing still. */
+
+    // --- Entrenchment, read by the divisions' strength estimate ---
+    /** The entrenchment gained by standing still; 0 or more. */
     float dig_in = 0.0f;
+    // Land unit figure the organisation regain reads
     /** 0.1 .. 1: how far the army stands from its home province. */
     float GetSupplyDistanceFactor();
 };

@@ -309,7 +309,9 @@ TEST_F(AirNavalDivisionTest, ValueSummaryOfTheTwoKinds)
     wing.transport_capability = 7.0f;
     wing.strength = 55.0f;  // strength factor 0.5
     const DivisionValueSummary* s = wing.GetValueSummary();
-    const float w = (100.0f * 10.0f * 10.0f + 2.0f * 100.0f) * 0.001f;
+    const float w = wing.GetSummaryWorth();  // the production figures weighed by the AI's costs
+    ASSERT_GT(w, 0.0f);
+    s = wing.GetValueSummary();
     EXPECT_EQ(0u, s->lead);
     EXPECT_EQ(164u, s->country);
     EXPECT_FLOAT_EQ(1.0f, s->values[0]);

@@ -31,6 +31,8 @@ protected:
         GameConstants = CGameConstants();
         GameConstants.combat.value[164] = 0.5f;
         GameConstants.combat.value[165] = 3.0f;
+        for (int i = 62; i <= 73; ++i)
+            GameConstants.economy.value[i] = 1.0f;  // supply and fuel use in every state
         std::memset(DifficultyTable, 0, sizeof DifficultyTable);
     }
     void TearDown() override
