@@ -18,6 +18,8 @@ public:
     CLinkedList<CLeader*> leaders;
     /** The combat's kind: 4, 5 and 6 set the air floors of organisation. */
     int32_t kind = 0;
+    /** A naval combat over a convoy: ships fire their convoy attack at defending targets. */
+    uint8_t convoy = 0;
 
     // --- Where it is fought and its current combat event, as the divisions' fire reads them ---
     /** A combat event of the round: its kind and, by whether the target does not defend (index

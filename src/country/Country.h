@@ -452,6 +452,10 @@ public:
     int32_t FindDepotProvince(const CProvince* p, std::unordered_set<const CGraphNode*>& visited, CCountry* origin);
     /** Whether the hourly share of the daily amount is there for a unit in the province; with apply it is taken. */
     bool DrawSupplies(float dailyAmount, CProvince* province, bool apply);
+    // Fuel draw of the divisions' hourly upkeep
+    /** Whether the hourly share of the daily fuel use is in the oil stock; with apply it is taken.
+     *  A province of id 0 always succeeds. */
+    bool DrawFuel(float dailyUse, float referenceAmount, CProvince* province, bool apply);
     /** Days; 100000 when the time cannot be computed. */
     int32_t GetStrategicRedeploymentTime(CUnit* unit, uint32_t targetProvince);
     /** Recomputes the trade route factor toward every country (at game start and every day). */

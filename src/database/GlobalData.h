@@ -15,6 +15,7 @@ class CAIProvinceEntry;
 class CAlliance;
 class CMapSprite;
 class CDivisionModel;
+class CDivision;
 class CCombatServer;
 class CCountryServer;
 class CDiplomacyServer;
@@ -181,6 +182,8 @@ public:
     CLinkedList<CObjectId>* dormantTeams = nullptr;
     CLinkedList<CObjectId>* dormantMinisters = nullptr;
     CLinkedList<CObjectId>* dormantLeaders = nullptr;
+    /** Ships recorded as sunk, each with what sank it; filled by the save blocks and the battles. */
+    CLinkedList<CDivision*> sunk_ships;
     // 17. Loss statistics [country][equipment kind].
     uint32_t kills[kCountryTableSize][kEquipmentKindCount] = {};
     uint32_t losses[kCountryTableSize][kEquipmentKindCount] = {};

@@ -184,6 +184,8 @@ void DeriveGameConstants(const CMiscBlocks& blocks, CGameConstants& out) {
     out.mod.on2[7] = mod[7] >= 2.0f ? 1 : 0;
     out.modLevel3 = mod[7] >= 3.0f ? 1 : 0;
     out.modLevel4 = mod[7] == 4.0f ? 1 : 0;
+    // The level itself too: the equipment and crediting rules compare it with 2 and 3.
+    out.mod.integer[7] = MiscTruncate(mod[7]);
     out.mod.on[43] = mod[43] == 1.0f ? 1 : 0;
     out.mod.on[42] = (mod[42] == 1.0f || mod[43] == 1.0f) ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 #include "core/ObjectId.h"
 #include "units/Equipment.h"
 
+class CAIAgent;
 class CBattle;
 class CCountry;
 class CDivisionModel;
@@ -87,7 +88,7 @@ public:
     void ApplyLosses(bool inCombat, const CBattle* combat, int32_t mode);
     /** Stochastic rounding of the hit value, then the hit draw against the target's defence left. */
     bool RollHit(float value);
-    float GetStrengthFactor() const;
+    virtual float GetStrengthFactor() const;
     bool IsOnOffensive() const;
     int32_t GetArmourClass() const;
     int32_t GetNavalRole() const;
@@ -236,6 +237,29 @@ public:
     int32_t GetMissingEquipment(int32_t kind) const;
     int32_t equipment[kEquipmentKinds] = {};
 
+    // --- Air and naval division operations shared by the kinds ---
+    virtual bool HasCarrierAirGroup() const { return false; }
+    /** False below organisation 0.5; a ship needs air attack (mode 1) or sea attack. */
+    bool CanFight(int32_t mode) const;
+    /** Entries of the global sunk list sunk by this division. */
+    int32_t CountShipsSunk() const;
+    /** A note for the current combat round; the battle empties the list. */
+    void AddCombatModifier(int32_t code, float value);
+    struct CombatModifierNote {
+        int32_t code;
+        float value;
+    };
+    std::vector<CombatModifierNote> combat_modifier_list;
+    /** What sank it: a division, or a country address. */
+    CObjectId sunk_by;
+
+    // --- Organisation regain and hourly upkeep ---
+    /** One hour's organisation change; with apply the hour's fuel and supplies are drawn. Sets the
+     *  out-of-fuel and out-of-supplies flags either way. */
+    float GetOrganisationChange(bool apply);
+    /** Reinforcement state, kept for the production and reinforcement code. */
+    int32_t reinforcing = 0;
+
     // --- Combat modifiers ---
     /** The controller of its unit; else the country it is held by, else its home; else the player's. */
     CCountry* GetController() const;
@@ -337,10 +361,33 @@ public:
     CNavalDivision() { flags[kFlagNaval] = 1; }
     /** 1 while a carrier-air-group brigade is attached. */
     float cag = 0.0f;
-    bool HasCarrierAirGroup() const { return cag != 0.0f; }
+    bool HasCarrierAirGroup() const override { return cag > 0.0f; }
+
+    // --- Naval division values and fire ---
+    float surface_detection = 0.0f;
+    float air_detection = 0.0f;
+    float sub_detection = 0.0f;
+    /** May be negative. */
+    float distance = 0.0f;
+    float visibility = 0.0f;
+    float sea_defence = 0.0f;
+    float sea_attack = 0.0f;
+    float sub_attack = 0.0f;
+    float convoy_attack = 0.0f;
+    float shore_bombardment = 0.0f;
+    /** Ships fight at full strength. */
+    float GetStrengthFactor() const override { return 1.0f; }
+    /** Distance - amount > -0.0001. */
+    bool HasDistance(float amount) const { return distance - amount > -0.0001f; }
+    void RecalculateValues(const CDivisionModel* record) override;
+    void Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
+              const CBattle* combat) override;
+    float GetCombatValue(bool attacking, bool byOrganisation, uint32_t provinceId, bool withModifier16) override;
+    const DivisionValueSummary* GetValueSummary() override;
 
 protected:
     void OnBrigadesChanged() override;
+    void AddBrigadeValues(const CDivisionModel* record, float sign) override;
 };
 
 class CAirDivision : public CDivision {
@@ -348,12 +395,36 @@ public:
     CAirDivision() { flags[kFlagAir] = 1; }
     /** Its defence against fire from the ground and the sea. */
     float surface_defence = 0.0f;
-    void SetAirLimit(float limit) override { air_limit = limit; }
+    void SetAirLimit(float limit) override;
     /** 1 while an escort brigade is attached. */
     float escort = 0.0f;
     /** The smallest range of its brigades. */
     float air_limit = 3.4028235e38f;
 
+    // --- Air division values and fire ---
+    /** The computer opponent's agent in charge of the wing; not saved. */
+    CAIAgent* GetAIAgent() const { return ai_agent; }
+    void SetAIAgent(CAIAgent* agent) { ai_agent = agent; }
+    CAIAgent* ai_agent = nullptr;
+    float surface_detection = 0.0f;
+    float air_detection = 0.0f;
+    float strategic_attack = 0.0f;
+    float soft_attack = 0.0f;
+    float hard_attack = 0.0f;
+    float naval_attack = 0.0f;
+    void RecalculateValues(const CDivisionModel* record) override;
+    void Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
+              const CBattle* combat) override;
+    float GetCombatValue(bool attacking, bool byOrganisation, uint32_t provinceId, bool withModifier16) override;
+    const DivisionValueSummary* GetValueSummary() override;
+
 protected:
     void OnBrigadesChanged() override;
+    void AddBrigadeValues(const CDivisionModel* record, float sign) override;
 };
+
+// Brigade attachment texts
+/** The heading and one line per brigade type the division type takes, or "NOPOSSBRIGADE". */
+const char* GetAttachableBrigadesText(int32_t divisionType);
+/** The heading and one line per division type that takes the brigade type. */
+const char* GetDivisionsForBrigadeText(int32_t brigadeType);

@@ -84,6 +84,10 @@ public:
     void ClearPendingReport() { pending_report = CPendingReport(); }
     bool HasDivisionWithoutOil() const;
     int32_t CountDivisionsOfBaseType(int32_t baseType) const;
+    // Unit queries the organisation regain calls
+    /** The supply efficiency of the first division at its location; 0 without divisions. */
+    float GetFirstDivisionValue() const;
+    bool IsInSupply() const;
 
     CCountry* owner;
     uint32_t ownerId = 0;
@@ -287,6 +291,9 @@ public:
     // --- Entrenchment, read by the divisions' strength estimate ---
     /** The entrenchment gained by standing still; 0 or more. */
     float dig_in = 0.0f;
+    // Land unit figure the organisation regain reads
+    /** 0.1 .. 1: how far the army stands from its home province. */
+    float GetSupplyDistanceFactor();
 };
 
 class CNavalUnit : public CUnit {
@@ -305,4 +312,7 @@ public:
     CAirUnit* AsAirUnit() override { return this; }
     /** A busy land unit never; else the spare transport capability must cover its weight. */
     bool CanCarry(const CUnit* landUnit) const;
+    // Air unit test the organisation regain reads
+    /** At its base, in no combat, with no path. */
+    bool IsAtBaseIdle() const;
 };

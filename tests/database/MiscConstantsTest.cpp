@@ -75,6 +75,7 @@ TEST(MiscConstants, ClampsAndSubstitutions) {
     c = Derive({{MiscSection::Mod, 7, 3}});
     EXPECT_EQ(c.mod.on[7] + c.mod.on2[7] + c.modLevel3, 3);
     EXPECT_EQ(c.modLevel4, 0);
+    EXPECT_EQ(c.mod.integer[7], 3);
     EXPECT_EQ(Derive({{MiscSection::Mod, 7, 4}}).modLevel4, 1);
 
     c = Derive({{MiscSection::Trade, 21, -4}});

@@ -1,0 +1,373 @@
+// A division's hourly upkeep: the hour's fuel and supplies drawn from its owner, and the
+// organisation it regains (or loses) for the hour, by one of two rule sets.
+#include <algorithm>
+
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/Diplomacy.h"
+#include "country/ProvinceDistance.h"
+#include "country/ResourceIndex.h"
+#include "database/Difficulty.h"
+#include "database/GlobalData.h"
+#include "database/MiscConstants.h"
+#include "map/Building.h"
+#include "map/Province.h"
+#include "units/Division.h"
+#include "units/DivisionModel.h"
+#include "units/Unit.h"
+
+namespace {
+
+enum class RegainKind { None, Land, Air, Naval };
+
+RegainKind RegainKindOf(const CDivision& d)
+{
+    if (dynamic_cast<const CLandDivision*>(&d))
+        return RegainKind::Land;
+    if (dynamic_cast<const CAirDivision*>(&d))
+        return RegainKind::Air;
+    if (dynamic_cast<const CNavalDivision*>(&d))
+        return RegainKind::Naval;
+    return RegainKind::None;
+}
+
+// A carried unit has location 0: no province.
+CProvince* RegainProvince(uint32_t id) { return ProvinceAt(static_cast<int32_t>(id)); }
+
+bool RegainIsSea(const CProvince* p) { return p && p->IsWater(); }
+
+// An air base's size over its full size, within 0.01 .. 1.
+float RegainAirBaseShare(const CBuilding* base)
+{
+    const float full = std::max(base->size, 1.0f);
+    return std::clamp(base->current_size / full, 0.01f, 1.0f);
+}
+
+bool RegainHasAccess(const CCountry* from, const CCountry* to)
+{
+    return from && to && from->GetDiplomacy() && from->GetDiplomacy()->HasMilitaryAccess(to->GetIndex());
+}
+
+// The hour's draws and the flags they set; a division's country pays.
+class CRegainUpkeepDraw {
+public:
+    CRegainUpkeepDraw(CDivision& division, bool applyDraw)
+        : d(division), payer(division.owner ? division.owner : division.unit->owner), apply(applyDraw)
+    {
+    }
+    bool Fuel(CProvince* at)
+    {
+        const float f = d.fuel_consumption * d.max_strength * 0.01f;
+        return !payer || payer->DrawFuel(d.GetFuelUse(true), f, at, apply);
+    }
+    bool Supplies(CProvince* at) { return !payer || payer->DrawSupplies(d.GetSupplyUse(true), at, apply); }
+
+private:
+    CDivision& d;
+    CCountry* payer;
+    bool apply;
+};
+
+float RegainDifficulty(const CDivision& d)
+{
+    return static_cast<float>(GetDifficultyModifier(d.owner ? d.owner : d.unit->owner, kDifficultyOrganisation));
+}
+
+float RegainRatio(const CDivision& d)
+{
+    // A maximum of 0 from data counts as no organisation at all.
+    const float maxOrg = d.GetMaxOrganisation();
+    return maxOrg > 0.0f ? d.organisation / maxOrg : 0.0f;
+}
+
+bool RegainInBattle(const CUnit& u) { return !u.combats.IsEmpty() || (u.currentCombat && !u.retreating); }
+
+float RegainRuleSetA(CDivision& d, bool apply);
+float RegainRuleSetB(CDivision& d, bool apply);
+
+}  // namespace
+
+float CDivision::GetOrganisationChange(bool apply)
+{
+    if (!unit)
+        return 0.0f;
+    const bool ruleA = GameConstants.combat.on[166] != 0;
+    if (GetOwnerIndex() == kHighestCountryId) {
+        if (ruleA)
+            flags[kFlagNoFuel] = flags[kFlagNoSupplies] = 0;
+        return GameConstants.mod.value[20];
+    }
+    return ruleA ? RegainRuleSetA(*this, apply) : RegainRuleSetB(*this, apply);
+}
+
+namespace {
+
+float RegainRuleSetA(CDivision& d, bool apply)
+{
+    const auto& c = GameConstants.combat.value;
+    CUnit& u = *d.unit;
+    const RegainKind kind = RegainKindOf(d);
+    CProvince* q = RegainProvince(u.province);
+    CProvince* b = q;
+    if (kind == RegainKind::Land && !q && u.carrier) {
+        q = RegainProvince(u.carrier->province);
+        b = RegainProvince(u.carrier->base);
+    } else if (kind == RegainKind::Naval || kind == RegainKind::Air) {
+        b = RegainProvince(u.base);
+    }
+
+    CRegainUpkeepDraw draw(d, apply);
+    const float f = d.fuel_consumption * d.max_strength * 0.01f;
+    const float s = d.supply_consumption * d.max_strength * 0.01f;
+    const bool noFuel = f > 0.0f && !draw.Fuel(b);
+    const bool noSupplies = s > 0.0f && !draw.Supplies(b);
+    d.flags[kFlagNoFuel] = noFuel ? 1 : 0;
+    d.flags[kFlagNoSupplies] = noSupplies ? 1 : 0;
+    if (RegainInBattle(u))
+        return 0.0f;
+
+    float v = (1.0f + d.morale * c[167]) * u.GetFirstDivisionValue();
+    if (kind != RegainKind::None) {
+        float e;
+        if (kind == RegainKind::Naval) {
+            v *= c[175];
+            if (noFuel)
+                v *= c[176];
+            if (noSupplies)
+                v *= c[177];
+            e = c[178];
+        } else if (kind == RegainKind::Air) {
+            v *= c[181];
+            if (noFuel)
+                v *= c[182];
+            if (noSupplies)
+                v *= c[183];
+            e = c[184];
+        } else {
+            v *= c[187];
+            if (noFuel)
+                v *= c[188];
+            if (noSupplies) {
+                if (c[189] < 0.0f)
+                    return c[189];
+                v *= c[189];
+            }
+            e = c[190];
+        }
+        if (v == 0.0f)
+            return 0.0f;
+        const float r = RegainRatio(d);
+        if (e > 0.0f && r < 1.0f)
+            v *= 1.0f + (1.0f - r) * e;
+
+        if (kind == RegainKind::Naval) {
+            if (u.IsNextStepDue() || RegainIsSea(q)) {
+                v *= c[180];
+            } else if (q && q->sea_zone != 0) {
+                if (const CBuilding* base = q->GetNavalBase())
+                    v *= 1.0f + base->current_size * c[179];
+            }
+        } else if (kind == RegainKind::Air) {
+            CAirUnit* air = u.AsAirUnit();
+            if (air && air->IsAtBaseIdle()) {
+                if (const CBuilding* base = b ? b->GetAirBase() : nullptr)
+                    v *= 1.0f + c[185] * RegainAirBaseShare(base);
+            } else {
+                v *= c[186];
+            }
+        } else {
+            if (u.province == 0) {
+                v *= c[192];
+            } else if (q && !RegainIsSea(q) && q->owner) {
+                const CCountry* own = u.owner;
+                if ((own && own->IsFriendly(q->owner->GetIndex())) || RegainHasAccess(own, q->owner))
+                    v *= c[191];
+                else if (CLandUnit* land = u.AsLandUnit())
+                    v *= land->GetSupplyDistanceFactor();
+            }
+            if (u.IsNextStepDue()) {
+                if (u.retreating)
+                    v *= c[194];
+                else if (c[193] < 0.0f)
+                    return c[193];
+                else
+                    v *= c[193];
+            }
+        }
+    }
+    if (v > 0.0f) {
+        if (q && q->weather >= 0 && q->weather <= 6)
+            v *= c[168 + q->weather];
+        if (CCountry* controller = u.GetController())
+            v *= static_cast<float>(controller->GetDivisionFactor(&d, 3));
+        v = v * (1.0f + RegainDifficulty(d)) / 24.0f;
+    }
+    return v;
+}
+
+float RegainRuleSetB(CDivision& d, bool apply)
+{
+    const auto& c = GameConstants.combat.value;
+    CUnit& u = *d.unit;
+    const RegainKind kind = RegainKindOf(d);
+    CProvince* p = RegainProvince(u.province);
+    if (kind == RegainKind::Land && u.carrier)
+        p = RegainProvince(u.carrier->base);
+    CRegainUpkeepDraw draw(d, apply);
+    auto setFlags = [&d](bool noFuel, bool noSupplies) {
+        d.flags[kFlagNoFuel] = noFuel ? 1 : 0;
+        d.flags[kFlagNoSupplies] = noSupplies ? 1 : 0;
+    };
+
+    if (RegainInBattle(u)) {
+        CProvince* x = (kind == RegainKind::Naval || kind == RegainKind::Air) ? RegainProvince(u.base) : p;
+        const bool noFuel = !draw.Fuel(x);
+        const bool noSupplies = !draw.Supplies(x);
+        setFlags(noFuel, noSupplies);
+        return 0.0f;
+    }
+
+    float v = (1.0f + (d.morale - 30.0f) * 0.01f) * u.GetFirstDivisionValue();
+    bool addMorale = true;
+    if (kind == RegainKind::Naval) {
+        if (p && p->sea_zone != 0) {
+            v *= 0.5f;
+            if (const CBuilding* base = p->GetNavalBase())
+                v += 0.2f * base->current_size;
+        } else {
+            v = 0.0f;
+        }
+        CProvince* home = RegainProvince(u.base);
+        const bool noFuel = !draw.Fuel(home);
+        const bool noSupplies = !draw.Supplies(home);
+        setFlags(noFuel, noSupplies);
+        if (noSupplies) {
+            v = -0.2f;
+            addMorale = false;
+        }
+    } else if (kind == RegainKind::Land) {
+        if (u.province != 0 && p && !RegainIsSea(p)) {
+            const float infra = p->GetInfrastructure();
+            const CCountry* pOwner = p->owner;
+            const CCountry* own = d.owner ? d.owner : u.owner;
+            bool friendly = false;
+            if (pOwner && own) {
+                const CAlliance* a = own->GetAlliance();
+                friendly = pOwner == own || pOwner == u.GetController() || a == pOwner->GetAlliance() ||
+                           RegainHasAccess(own, pOwner);
+            }
+            v *= friendly ? std::min(2.0f * infra + c[164], c[165]) : infra;
+        } else {
+            v = 0.0f;
+        }
+        if (d.reinforcing > 0)
+            v *= 0.5f;
+        bool noFuel = false;
+        if (d.GetFuelUse(true) > 0.0f && !draw.Fuel(p)) {
+            v *= 0.5f;
+            noFuel = true;
+        }
+        if (CLandUnit* land = u.AsLandUnit())
+            v *= land->GetSupplyDistanceFactor();
+        const float r = RegainRatio(d);
+        if (r < 0.25f)
+            v *= 3.0f;
+        else if (r < 0.5f)
+            v *= 2.0f;
+        else if (!(r < 0.75f))
+            v *= 0.5f;
+        if (u.IsNextStepDue() && !u.retreating)
+            v = -0.2f;
+        const bool noSupplies = !draw.Supplies(p);
+        setFlags(noFuel, noSupplies);
+        if (noSupplies) {
+            v = -0.5f;
+            addMorale = false;
+        }
+    } else if (kind == RegainKind::Air) {
+        if (d.reinforcing > 0)
+            v *= 0.5f;
+        CAirUnit* air = u.AsAirUnit();
+        if (air && air->IsAtBaseIdle()) {
+            if (const CBuilding* base = p ? p->GetAirBase() : nullptr)
+                v = RegainAirBaseShare(base) * v * p->GetInfrastructure();
+        } else {
+            v = 0.0f;
+        }
+        CProvince* home = RegainProvince(u.base);
+        const bool noFuel = !draw.Fuel(home);
+        const bool noSupplies = !draw.Supplies(home);
+        setFlags(noFuel, noSupplies);
+        if (noSupplies)
+            v = 0.0f;
+    }
+    if (addMorale && !(v < 0.0f))
+        v += (d.morale - 30.0f) * 0.01f;
+    if (p) {
+        if (p->weather == 3 || p->weather == 4)
+            v -= 0.2f;
+        else if (p->weather == 5)
+            v -= 0.4f;
+        else if (p->weather == 6)
+            v -= 0.3f;
+    }
+    if (!u.IsInSupply()) {
+        v = kind == RegainKind::Naval ? -0.1f : -0.5f;
+    } else if (v > 0.0f) {
+        if (CCountry* controller = u.GetController())
+            v *= static_cast<float>(controller->GetDivisionFactor(&d, 3));
+    }
+    const float diff = RegainDifficulty(d);
+    return v >= 0.0f ? v * (1.0f + diff) * 0.1f : v * (1.0f - diff) * 0.1f;
+}
+
+}  // namespace
+
+// --- Stand-ins: minimal forms of figures and queries other parts of the unit code own ---
+
+bool CCountry::DrawFuel(float dailyUse, float referenceAmount, CProvince* province, bool apply)
+{
+    (void)referenceAmount;
+    if (!province || province->identifier == 0 || !(dailyUse > 0.0f))
+        return true;
+    const float h = dailyUse * 0.041666668f;
+    const bool enough = GetStockpile(kResourceOil) >= h;
+    if (apply)
+        AddOil(-h);
+    return enough;
+}
+
+float CUnit::GetFirstDivisionValue() const
+{
+    return divisions.head && divisions.head->value ? divisions.head->value->GetSupplyEfficiency(true) : 0.0f;
+}
+
+bool CUnit::IsInSupply() const
+{
+    if (!owner || owner->GetIndex() == kHighestCountryId)
+        return owner != nullptr;
+    if (carrier && IsLandUnit())
+        return true;
+    if (carrier && IsAirUnit() && carrier->IsNavalUnit())
+        return true;
+    const CProvince* p = RegainProvince(IsLandUnit() ? province : base);
+    if (p && owner->HasSupplyIn(p))
+        return true;
+    const CCountry* controller = GetController();
+    return p && controller && controller != owner && controller->HasSupplyIn(p);
+}
+
+float CLandUnit::GetSupplyDistanceFactor()
+{
+    const uint32_t h = GetHome();
+    const double d = province == h ? 0.0 : GetProvinceDistance(province, h);
+    float scaled = static_cast<float>(d) * GameConstants.economy.value[86];
+    if (scaled > 100.0f)
+        scaled = 100.0f;
+    float f = (100.0f - scaled) * 0.01f;
+    if (owner)
+        f *= owner->supply_dist_mod;
+    return std::clamp(f, 0.1f, 1.0f);
+}
+
+bool CAirUnit::IsAtBaseIdle() const { return province == base && combats.IsEmpty() && movePath.IsEmpty(); }

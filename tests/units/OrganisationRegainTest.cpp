@@ -1,0 +1,187 @@
+// A division's hourly upkeep: the fuel and supplies it draws and the organisation it regains.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "combat/Battle.h"
+#include "country/ResourceIndex.h"
+#include "database/Difficulty.h"
+#include "database/MiscConstants.h"
+#include "map/Building.h"
+#include "map/MapFixture.h"
+
+namespace {
+
+class OrganisationRegain : public qvtest::MapFixture {
+protected:
+    /** 1 - 2 held by a (capital 1); 3 a sea zone. */
+    void SetUp() override
+    {
+        MakeProvinces(4);
+        Link(1, 2);
+        Sea(3);
+        a = Country(1);
+        Hold(1, a);
+        Hold(2, a);
+        a->capital = 1;
+        BuildProvinceGraph();
+        P(1).buildings[kBuildingInfrastructure]->current_size = 0.5f;
+        a->stockpile[kResourceSupplies] = 1000.0f;
+        a->stockpile[kResourceOil] = 1000.0f;
+        GameConstants = CGameConstants();
+        GameConstants.combat.value[164] = 0.5f;
+        GameConstants.combat.value[165] = 3.0f;
+        for (int i = 62; i <= 73; ++i)
+            GameConstants.economy.value[i] = 1.0f;  // supply and fuel use in every state
+        std::memset(DifficultyTable, 0, sizeof DifficultyTable);
+    }
+    void TearDown() override
+    {
+        GameConstants = CGameConstants();
+        std::memset(DifficultyTable, 0, sizeof DifficultyTable);
+        MapFixture::TearDown();
+    }
+
+    /** A land division of the owner's army at the province; the army owns it. */
+    CLandDivision* Army(CCountry* owner, int32_t at, float organisation)
+    {
+        CLandUnit* unit = Unit<CLandUnit>(owner, at, 0);
+        unit->province = static_cast<uint32_t>(at);
+        auto* d = new CLandDivision;
+        d->owner = owner;
+        d->unit = unit;
+        d->organisation = organisation;
+        d->default_organisation = 30.0f;
+        d->supply_consumption = 1.0f;
+        d->fuel_consumption = 1.0f;
+        unit->divisions.AddTail(d);
+        return d;
+    }
+
+    float Oil() const { return a->stockpile[kResourceOil]; }
+    float Supplies() const { return a->stockpile[kResourceSupplies]; }
+
+    CCountry* a = nullptr;
+};
+
+TEST_F(OrganisationRegain, ThePlaceholderCountryGainsItsConstantAndDrawsNothing)
+{
+    GameConstants.mod.value[20] = 0.7f;
+    CCountry* placeholder = Country(kHighestCountryId);
+    for (uint8_t ruleA : {0, 1}) {
+        GameConstants.combat.on[166] = ruleA;
+        CLandDivision* d = Army(placeholder, 1, 10.0f);
+        d->flags[kFlagNoFuel] = d->flags[kFlagNoSupplies] = 1;
+        EXPECT_EQ(0.7f, d->GetOrganisationChange(true));
+        EXPECT_EQ(ruleA ? 0 : 1, d->flags[kFlagNoFuel]) << "rule A clears the flags, rule B keeps them";
+        EXPECT_EQ(ruleA ? 0 : 1, d->flags[kFlagNoSupplies]);
+    }
+    CLandDivision lone;
+    EXPECT_EQ(0.0f, lone.GetOrganisationChange(true));  // no unit: nothing
+}
+
+TEST_F(OrganisationRegain, RuleBScalesByOrganisationLeftAndDifficulty)
+{
+    // Morale 30 adds nothing: the ratio shows the organisation steps alone.
+    CLandDivision* low = Army(a, 1, 7.0f);    // below a quarter of 30: x 3
+    CLandDivision* high = Army(a, 1, 24.0f);  // 80 percent: x 0.5
+    const float gainLow = low->GetOrganisationChange(false);
+    const float gainHigh = high->GetOrganisationChange(false);
+    ASSERT_GT(gainHigh, 0.0f);
+    EXPECT_FLOAT_EQ(6.0f, gainLow / gainHigh);
+    EXPECT_EQ(0, low->flags[kFlagNoSupplies]);
+
+    // A failed supply draw: -0.5 whatever the organisation, then x 0.1.
+    a->stockpile[kResourceSupplies] = 0.0f;
+    EXPECT_FLOAT_EQ(-0.05f, low->GetOrganisationChange(true));
+    EXPECT_FLOAT_EQ(-0.05f, high->GetOrganisationChange(true));
+    EXPECT_EQ(1, low->flags[kFlagNoSupplies]);
+
+    // D = 0.2 for computer countries: a loss shrinks by (1 - D), a gain grows by (1 + D).
+    DifficultyTable[(1 * kDifficultyModifiers + kDifficultyOrganisation) * kDifficultyLevels] = 20;
+    const float d = static_cast<float>(GetDifficultyModifier(a, kDifficultyOrganisation));
+    EXPECT_FLOAT_EQ(-0.5f * (1.0f - d) * 0.1f, low->GetOrganisationChange(false));
+    a->stockpile[kResourceSupplies] = 1000.0f;
+    EXPECT_FLOAT_EQ(gainHigh * (1.0f + d), high->GetOrganisationChange(false));
+}
+
+TEST_F(OrganisationRegain, RuleADividesByTwentyFour)
+{
+    GameConstants.combat.on[166] = 1;
+    auto& c = GameConstants.combat.value;
+    c[187] = c[191] = c[168] = 1.0f;  // land base, friendly ground and clear weather: no factor
+    CLandDivision* d = Army(a, 1, 10.0f);
+    const float value = d->unit->GetFirstDivisionValue();
+    ASSERT_GT(value, 0.0f);
+    EXPECT_FLOAT_EQ(value / 24.0f, d->GetOrganisationChange(false));
+    // With the shortage factor E the regain grows as organisation is missing: R = 1/3 here.
+    c[190] = 0.6f;
+    EXPECT_FLOAT_EQ(value * (1.0f + (2.0f / 3.0f) * 0.6f) / 24.0f, d->GetOrganisationChange(false));
+    // Out of supplies with a negative combat[189]: that value at once.
+    c[189] = -0.25f;
+    a->stockpile[kResourceSupplies] = 0.0f;
+    EXPECT_EQ(-0.25f, d->GetOrganisationChange(false));
+    EXPECT_EQ(1, d->flags[kFlagNoSupplies]);
+}
+
+TEST_F(OrganisationRegain, InBattleItDrawsButGainsNothingAndALookTakesNothing)
+{
+    CBattle battle;
+    for (uint8_t ruleA : {0, 1}) {
+        GameConstants.combat.on[166] = ruleA;
+        CLandDivision* d = Army(a, 1, 10.0f);
+        d->unit->combats.AddTail(&battle);
+        const float oil = Oil(), supplies = Supplies();
+        EXPECT_EQ(0.0f, d->GetOrganisationChange(true)) << int(ruleA);
+        EXPECT_LT(Oil(), oil);
+        EXPECT_LT(Supplies(), supplies);
+        d->unit->combats.RemoveAll();
+    }
+
+    // Apply off: the flags as if drawn, the stocks untouched.
+    a->stockpile[kResourceSupplies] = 0.01f;
+    a->stockpile[kResourceOil] = 0.01f;
+    for (uint8_t ruleA : {0, 1}) {
+        GameConstants.combat.on[166] = ruleA;
+        CLandDivision* d = Army(a, 1, 10.0f);
+        d->GetOrganisationChange(false);
+        EXPECT_EQ(1, d->flags[kFlagNoSupplies]) << int(ruleA);
+        EXPECT_EQ(1, d->flags[kFlagNoFuel]) << int(ruleA);
+        EXPECT_EQ(0.01f, Supplies());
+        EXPECT_EQ(0.01f, Oil());
+    }
+}
+
+TEST_F(OrganisationRegain, ShipsAndWingsByTheirPlaces)
+{
+    // Rule B: a fleet in a port regains half its value plus 0.2 a naval-base level; at sea nothing.
+    P(2).sea_zone = 3;
+    auto* base = new CNavalBase;
+    base->size = base->current_size = 2.0f;
+    P(2).SetBuilding(base);
+    CNavalUnit* fleet = Unit<CNavalUnit>(a, 2, 0);
+    fleet->province = fleet->base = 2;
+    auto* ship = new CNavalDivision;
+    ship->owner = a;
+    ship->unit = fleet;
+    ship->organisation = 10.0f;
+    fleet->divisions.AddTail(ship);
+    const float value = fleet->GetFirstDivisionValue();
+    EXPECT_FLOAT_EQ((value * 0.5f + 0.4f) * 0.1f, ship->GetOrganisationChange(false));
+    fleet->province = 3;
+    EXPECT_EQ(0.0f, ship->GetOrganisationChange(false));
+
+    // Rule B: a wing away from its base regains nothing; at a base without an air base, its value.
+    CAirUnit* group = Unit<CAirUnit>(a, 1, 0);
+    group->province = 1;
+    group->base = 2;
+    auto* wing = new CAirDivision;
+    wing->owner = a;
+    wing->unit = group;
+    group->divisions.AddTail(wing);
+    EXPECT_EQ(0.0f, wing->GetOrganisationChange(false));
+    group->base = 1;
+    EXPECT_FLOAT_EQ(group->GetFirstDivisionValue() * 0.1f, wing->GetOrganisationChange(false));
+}
+
+}  // namespace
