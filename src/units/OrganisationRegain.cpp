@@ -342,21 +342,6 @@ float CUnit::GetFirstDivisionValue() const
     return divisions.head && divisions.head->value ? divisions.head->value->GetSupplyEfficiency(true) : 0.0f;
 }
 
-bool CUnit::IsInSupply() const
-{
-    if (!owner || owner->GetIndex() == kHighestCountryId)
-        return owner != nullptr;
-    if (carrier && IsLandUnit())
-        return true;
-    if (carrier && IsAirUnit() && carrier->IsNavalUnit())
-        return true;
-    const CProvince* p = RegainProvince(IsLandUnit() ? province : base);
-    if (p && owner->HasSupplyIn(p))
-        return true;
-    const CCountry* controller = GetController();
-    return p && controller && controller != owner && controller->HasSupplyIn(p);
-}
-
 float CLandUnit::GetSupplyDistanceFactor()
 {
     const uint32_t h = GetHome();

@@ -87,7 +87,6 @@ public:
     // Unit queries the organisation regain calls
     /** The supply efficiency of the first division at its location; 0 without divisions. */
     float GetFirstDivisionValue() const;
-    bool IsInSupply() const;
 
     CCountry* owner;
     uint32_t ownerId = 0;
