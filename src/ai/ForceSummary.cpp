@@ -10,7 +10,7 @@
 namespace {
 
 // The mean of two weighted values in the order the opponent has always computed it.
-void MergeMean(float& mine, float theirs, int32_t mineCount, int32_t total)
+void ForceMergeMean(float& mine, float theirs, int32_t mineCount, int32_t total)
 {
     if (total == 0)
         return;
@@ -18,7 +18,7 @@ void MergeMean(float& mine, float theirs, int32_t mineCount, int32_t total)
     mine = (1.0f - w) * theirs + w * mine;
 }
 
-const CAIAirMarshalPrefs& MarshalOf(const CDivision& d)
+const CAIAirMarshalPrefs& ForceMarshalOf(const CDivision& d)
 {
     static const CAIAirMarshalPrefs defaults;
     return d.owner ? d.owner->ai_prefs.air_marshal : defaults;
@@ -30,7 +30,7 @@ float ForceLossValue(const CDivision& d, const CDivisionModel* model, float defe
 {
     if (!model)
         return 0.0f;
-    const CAIAirMarshalPrefs& prefs = MarshalOf(d);
+    const CAIAirMarshalPrefs& prefs = ForceMarshalOf(d);
     const float cost = model->manpower * prefs.manpowercostfactor +
                        model->cost * static_cast<float>(model->build_time) * prefs.icxdayscostfactor;
     // A negative defence from a file would divide by zero or turn the factor around.
@@ -52,15 +52,15 @@ CForceSummary& CForceSummary::Add(const CForceSummary& o)
     anti_air_fire += o.anti_air_fire;
     transport_capacity += o.transport_capacity;
     int32_t n = air_count + o.air_count;
-    MergeMean(air_loss_value, o.air_loss_value, air_count, n);
-    MergeMean(ground_fire_loss_value, o.ground_fire_loss_value, air_count, n);
+    ForceMergeMean(air_loss_value, o.air_loss_value, air_count, n);
+    ForceMergeMean(ground_fire_loss_value, o.ground_fire_loss_value, air_count, n);
     air_count = n;
     n = land_count + o.land_count;
-    MergeMean(hard_loss_value, o.hard_loss_value, land_count, n);
-    MergeMean(soft_loss_value, o.soft_loss_value, land_count, n);
+    ForceMergeMean(hard_loss_value, o.hard_loss_value, land_count, n);
+    ForceMergeMean(soft_loss_value, o.soft_loss_value, land_count, n);
     land_count = n;
     n = naval_count + o.naval_count;
-    MergeMean(naval_loss_value, o.naval_loss_value, naval_count, n);
+    ForceMergeMean(naval_loss_value, o.naval_loss_value, naval_count, n);
     naval_count = n;
     return *this;
 }
