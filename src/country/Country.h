@@ -52,6 +52,8 @@ class CTreaty;
 class CUnit;
 class CVisual;
 struct CSpritePair;
+// The air mission scores' force records
+struct CForceSummary;
 
 inline constexpr int kMinisterPositions = 10;
 inline constexpr int kResearchSlotCount = 50;
@@ -379,18 +381,20 @@ public:
     virtual int32_t OnDigInDailyIncrease(CKVEvent* event);
     virtual bool CanDeclareWarOn(uint32_t target, bool skipRules);
     virtual bool AlwaysFalseHook(uint32_t value);
-    virtual float AIScoreHook0(uint32_t provinceId);
-    virtual float AIScoreHook1(uint32_t provinceId);
-    virtual float AIScoreHook2(uint32_t provinceId);
-    virtual float AIScoreHook3(uint32_t provinceId);
-    virtual float AIScoreHook4(uint32_t provinceId);
-    virtual float AIScoreHook5(uint32_t provinceId);
-    virtual float AIScoreHook6(uint32_t provinceId);
-    virtual float AIScoreHook7(uint32_t provinceId);
-    virtual float AIScoreHook8(uint32_t provinceId);
-    virtual float AIScoreHook9(uint32_t provinceId);
-    virtual float AIScoreHook10(uint32_t provinceId);
-    virtual float AIScoreHook11(uint32_t provinceId);
+    // Air mission target scores: (attacking summary, defending summary, target); above 0 worth flying.
+    /** The naval and port strikes merge the enemy fleets they find into the defending summary. */
+    virtual float ScoreAirSupremacy(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
+    virtual float ScoreGroundAttack(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
+    virtual float ScoreInterdiction(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
+    virtual float ScoreLogisticalStrike(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
+    virtual float ScoreRunwayCratering(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
+    virtual float ScoreStrategicStrike(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
+    virtual float ScoreNukeStrike(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
+    virtual float ScoreInstallationStrike(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
+    virtual float ScoreNavalStrike(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
+    virtual float ScorePortStrike(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
+    virtual float ScoreBombConvoys(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
+    virtual float ScoreAirSupply(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
     virtual void SendSetSendDate();
     /** Before one of the country's units changes sides; empty here. */
     virtual void EmptyHookA(CUnit* unit);

@@ -230,15 +230,3 @@ int32_t CCountry::OnDemobilize(CKVEvent*) { return 0; }
 int32_t CCountry::OnStrengthCap(CKVEvent*) { return 0; }
 int32_t CCountry::OnLosses(CKVEvent*) { return 0; }
 int32_t CCountry::OnRemoveUnits(CKVEvent*) { return 0; }
-float CCountry::AIScoreHook0(uint32_t) { return 0.0f; }
-float CCountry::AIScoreHook1(uint32_t) { return 0.0f; }
-float CCountry::AIScoreHook2(uint32_t) { return 0.0f; }
-float CCountry::AIScoreHook3(uint32_t) { return 0.0f; }
-float CCountry::AIScoreHook4(uint32_t) { return 0.0f; }
-float CCountry::AIScoreHook5(uint32_t) { return 0.0f; }
-float CCountry::AIScoreHook6(uint32_t) { return 0.0f; }
-float CCountry::AIScoreHook7(uint32_t) { return 0.0f; }
-float CCountry::AIScoreHook8(uint32_t) { return 0.0f; }
-float CCountry::AIScoreHook9(uint32_t) { return 0.0f; }
-float CCountry::AIScoreHook10(uint32_t) { return 0.0f; }
-float CCountry::AIScoreHook11(uint32_t) { return 0.0f; }

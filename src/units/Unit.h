@@ -8,6 +8,7 @@
 #include "core/DynamicReceiver.h"
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
+#include "ai/ForceSummary.h"
 #include "units/Leader.h"
 #include "units/Mission.h"
 
@@ -261,6 +262,12 @@ public:
     int32_t spriteDirection = 10;
     /** Frame of the direction, battle and retreat arrows. */
     int32_t arrowFrame = 0;
+
+    // The computer opponent's force summary of the unit
+    /** Its divisions' records added up, kept while its date, hour included, is the current one. */
+    const CForceSummary& GetForceSummary();
+    CForceSummary force_summary;
+    uint8_t force_summary_built = 0;
 
 private:
     std::vector<CUnit*> CarriedSnapshot() const;

@@ -30,7 +30,7 @@ TEST_F(SampleWorld, CountryAndProvinceTablesLoadCleanly)
     ProvinceCount = 21;
     ASSERT_TRUE(ReadProvinceDefinitions("db\\province.csv"));
     EXPECT_EQ(ExternalErrorCount, 0) << qvtest::ReadFile("savedebug.txt");
-    int land = 0, sea = 0, lakes = 0, ports = 0, beaches = 0;
+    int land = 0, sea = 0, lakes = 0, ports = 0, beaches = 0, openSea = 0;
     for (int i = 1; i < 21; ++i) {
         const CProvince* p = GetProvince(uint32_t(i));
         EXPECT_EQ(p->GetId(), CObjectId(4, uint32_t(i)));
@@ -39,6 +39,8 @@ TEST_F(SampleWorld, CountryAndProvinceTablesLoadCleanly)
         lakes += p->area == kLakeAreaIndex;
         ports += p->port_units != nullptr;
         beaches += p->beach != 0;
+        // The air scores strike ships only past the lakes' area.
+        openSea += p->terrain == TERRAIN_OCEAN && p->area > kLakeArea;
         if (p->sea_zone) {
             EXPECT_EQ(GetProvince(uint32_t(p->sea_zone))->terrain, TERRAIN_OCEAN) << i;
         }
@@ -48,6 +50,7 @@ TEST_F(SampleWorld, CountryAndProvinceTablesLoadCleanly)
     EXPECT_EQ(lakes, 1);
     EXPECT_EQ(ports, 4);
     EXPECT_EQ(beaches, 5);
+    EXPECT_EQ(openSea, 5);
     delete[] ProvinceArray;
     ProvinceArray = nullptr;
     ProvinceCount = 0;

@@ -1,0 +1,44 @@
+// What the computer opponent knows of the forces at a place: one record that adds up the fighting
+// values of a unit's divisions, merged unit by unit when it weighs a target.
+#pragma once
+#include <cstdint>
+
+#include "core/GameDate.h"
+
+class CDivision;
+
+/** A plain record, copied by value; the air mission scores read and merge it. */
+struct CForceSummary {
+    /** Adds the other's sums and counts; the means are weighted by the counts (single precision). */
+    CForceSummary& Add(const CForceSummary& other);
+    uint32_t GetCountryId() const { return country_id; }
+    const CGameDate& GetDate() const { return date; }
+
+    uint32_t province_id = 0;
+    /** 164: not set; an accumulator takes the first country merged into it. */
+    uint32_t country_id = 164;
+    // Sums: air divisions' attacks, then the anti-air fire of land and naval divisions.
+    float air_attack = 0.0f;
+    float soft_attack = 0.0f;
+    float hard_attack = 0.0f;
+    float strategic_attack = 0.0f;
+    float naval_attack = 0.0f;
+    float anti_air_fire = 0.0f;
+    // Means by the air count: what an air division costs when hit by aircraft or from the ground.
+    float air_loss_value = 0.0f;
+    float ground_fire_loss_value = 0.0f;
+    // Means by the land count.
+    float hard_loss_value = 0.0f;
+    float soft_loss_value = 0.0f;
+    // Mean by the naval count.
+    float naval_loss_value = 0.0f;
+    /** Sum over air divisions. */
+    float transport_capacity = 0.0f;
+    int32_t air_count = 0;
+    int32_t land_count = 0;
+    int32_t naval_count = 0;
+    CGameDate date{};
+};
+
+/** One division's part of its unit's summary, by its class (a division of no class adds nothing). */
+CForceSummary GetDivisionForceRecord(const CDivision& division);

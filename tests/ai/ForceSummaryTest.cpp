@@ -1,0 +1,85 @@
+// Merging force summaries and what a division adds to its unit's summary.
+#include <gtest/gtest.h>
+
+#include "ai/ForceSummary.h"
+#include "units/Division.h"
+#include "units/Unit.h"
+
+namespace {
+
+CForceSummary Summary(uint32_t country, int32_t airCount, float airLoss, int32_t navalCount, float navalLoss)
+{
+    CForceSummary s;
+    s.country_id = country;
+    s.air_attack = 1.0f;
+    s.transport_capacity = 0.5f;
+    s.air_count = airCount;
+    s.air_loss_value = airLoss;
+    s.ground_fire_loss_value = airLoss * 2.0f;
+    s.naval_count = navalCount;
+    s.naval_loss_value = navalLoss;
+    return s;
+}
+
+TEST(ForceSummary, MergeAddsSumsAndWeighsTheMeansByTheirCounts)
+{
+    struct Case {
+        const char* what;
+        CForceSummary into, other;
+        uint32_t country;
+        int32_t airCount;
+        float airLoss, navalLoss;
+    };
+    const Case cases[] = {
+        {"an empty accumulator takes the other's id and means", CForceSummary(), Summary(5, 2, 4.0f, 1, 8.0f), 5, 2,
+         4.0f, 8.0f},
+        {"a set id stays", Summary(3, 1, 1.0f, 0, 0.0f), Summary(5, 3, 5.0f, 0, 0.0f), 3, 4, 4.0f, 0.0f},
+        {"no counts on either side leave the mean", Summary(3, 0, 7.0f, 0, 2.0f), Summary(5, 0, 1.0f, 0, 9.0f), 3,
+         0, 7.0f, 2.0f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CForceSummary s = k.into;
+        s.Add(k.other);
+        EXPECT_EQ(k.country, s.GetCountryId());
+        EXPECT_EQ(k.airCount, s.air_count);
+        EXPECT_FLOAT_EQ(k.airLoss, s.air_loss_value);
+        EXPECT_FLOAT_EQ(k.airLoss * 2.0f, s.ground_fire_loss_value);
+        EXPECT_FLOAT_EQ(k.navalLoss, s.naval_loss_value);
+        EXPECT_FLOAT_EQ(k.into.air_attack + k.other.air_attack, s.air_attack);
+        EXPECT_FLOAT_EQ(k.into.transport_capacity + k.other.transport_capacity, s.transport_capacity);
+    }
+}
+
+TEST(ForceSummary, DivisionsAddTheirClassesValues)
+{
+    CLandDivision land;
+    land.base_type = 0;
+    land.air_attack = 3.0f;
+    land.strength = 55.0f;  // strength factor 0.5
+    CNavalDivision ship;
+    ship.base_type = 21;
+    ship.air_attack = 2.0f;
+    CAirDivision plane;
+    plane.base_type = 12;
+    plane.air_attack = 4.0f;
+    plane.transport_capability = 6.0f;
+    CDivision none;  // base type 140: no class
+
+    const CForceSummary l = GetDivisionForceRecord(land);
+    EXPECT_EQ(1, l.land_count);
+    EXPECT_FLOAT_EQ(1.5f, l.anti_air_fire);
+    EXPECT_EQ(0.0f, l.air_attack);
+    const CForceSummary n = GetDivisionForceRecord(ship);
+    EXPECT_EQ(1, n.naval_count);
+    EXPECT_FLOAT_EQ(2.0f, n.anti_air_fire);
+    const CForceSummary a = GetDivisionForceRecord(plane);
+    EXPECT_EQ(1, a.air_count);
+    EXPECT_FLOAT_EQ(4.0f, a.air_attack);
+    EXPECT_FLOAT_EQ(6.0f, a.transport_capacity);
+    EXPECT_EQ(0.0f, a.anti_air_fire);
+    const CForceSummary z = GetDivisionForceRecord(none);
+    EXPECT_EQ(0, z.air_count + z.land_count + z.naval_count);
+}
+
+}  // namespace
