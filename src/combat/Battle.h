@@ -18,6 +18,10 @@ public:
     CLinkedList<CLeader*> leaders;
     /** The combat's kind: 4, 5 and 6 set the air floors of organisation. */
     int32_t kind = 0;
+    // Where and for whom it is fought (retreat, attack and engagement tests of units)
+    uint32_t province_id = 0;
+    /** The countries of its first side. */
+    CLinkedList<uint32_t> first_side_countries;
 };
 
 /** Removes the unit from every battle it takes part in. */

@@ -1010,6 +1010,11 @@ public:
     // --- Companion copies the country block's reader fills beside the stocks and the manpower pool ---
     float stockpile_companion[kResourceCount] = {};
     float manpower_companion = 0.0f;
+    // Land movement, supply reach and sea transport of its units
+    float land_movement_modifier = 1.0f;
+    float supply_distance_factor = 1.0f;
+    uint8_t can_sea_transport = 1;
+    uint8_t can_invade = 0;
 
 private:
     void BuildTypeModifierRecords();
