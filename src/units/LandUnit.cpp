@@ -39,7 +39,7 @@ float LandCombat(int i)
 }
 
 // Hours of darkness by climate, hemisphere and month (0 = the first month).
-float NightLength(const CProvince* p, int32_t m)
+float LandNightLength(const CProvince* p, int32_t m)
 {
     const float winter = LandCombat(198), mid = LandCombat(199), summer = LandCombat(200);
     const bool north = p->IsNorthern();
@@ -83,38 +83,38 @@ int32_t WeatherMoveModifierIndex(int32_t weather)
     return weather >= 0 && weather < 7 ? kIndex[weather] : -1;
 }
 
-bool HasTrait(const CLeader* l, int32_t trait)
+bool LandLeaderHasTrait(const CLeader* l, int32_t trait)
 {
     return (l->traits >> trait) & 1u;
 }
 
 // Leader traits by index.
-constexpr int32_t kTraitWinter = 3, kTraitDesert = 18, kTraitJungle = 19, kTraitUrban = 20, kTraitForest = 21,
-                  kTraitMountain = 22, kTraitHills = 23;
+constexpr int32_t kLandTraitWinter = 3, kLandTraitDesert = 18, kLandTraitJungle = 19, kLandTraitUrban = 20, kLandTraitForest = 21,
+                  kLandTraitMountain = 22, kLandTraitHills = 23;
 
 float LeaderSpeedBonus(const CLeader* l, const CProvince* p)
 {
     int32_t full = -1, partial = -1;
     switch (p->terrain) {
-    case TERRAIN_FOREST: full = kTraitForest, partial = kTraitJungle; break;
-    case TERRAIN_MOUNTAIN: full = kTraitMountain, partial = kTraitHills; break;
-    case TERRAIN_DESERT: full = kTraitDesert; break;
-    case TERRAIN_MARSH: full = kTraitJungle, partial = kTraitForest; break;
-    case TERRAIN_HILLS: full = kTraitHills, partial = kTraitMountain; break;
-    case TERRAIN_JUNGLE: full = kTraitJungle, partial = kTraitForest; break;
-    case TERRAIN_URBAN: full = kTraitUrban; break;
+    case TERRAIN_FOREST: full = kLandTraitForest, partial = kLandTraitJungle; break;
+    case TERRAIN_MOUNTAIN: full = kLandTraitMountain, partial = kLandTraitHills; break;
+    case TERRAIN_DESERT: full = kLandTraitDesert; break;
+    case TERRAIN_MARSH: full = kLandTraitJungle, partial = kLandTraitForest; break;
+    case TERRAIN_HILLS: full = kLandTraitHills, partial = kLandTraitMountain; break;
+    case TERRAIN_JUNGLE: full = kLandTraitJungle, partial = kLandTraitForest; break;
+    case TERRAIN_URBAN: full = kLandTraitUrban; break;
     default: break;
     }
     float f = 1.0f;
-    if (full >= 0 && HasTrait(l, full))
+    if (full >= 0 && LandLeaderHasTrait(l, full))
         f = 1.0f + LandCombat(158);
-    else if (partial >= 0 && HasTrait(l, partial))
+    else if (partial >= 0 && LandLeaderHasTrait(l, partial))
         f = 1.0f + LandCombat(159);
     return f;
 }
 
 // Combined-arms classes of a division's base type.
-struct ArmsCount {
+struct LandArmsCount {
     int32_t mech = 0, armour = 0, statics = 0;
     void Add(int32_t baseType)
     {
@@ -127,12 +127,12 @@ struct ArmsCount {
     }
 };
 
-bool InMix(float share)
+bool LandInArmsMix(float share)
 {
     return share > 0.332f && share < 0.667f;
 }
 
-bool HasWar(const CCountry* c)
+bool LandOwnerHasWar(const CCountry* c)
 {
     if (!c || !c->GetDiplomacy())
         return false;
@@ -204,7 +204,7 @@ float CLandUnit::GetSpeed(CProvince* p) const
     if (divisions.IsEmpty() || !p)
         return 1.0f;
     const CGameDate* now = GetCurrentGameDate();
-    const float night = NightLength(p, now ? now->month : 0);
+    const float night = LandNightLength(p, now ? now->month : 0);
     const float day = (24.0f - night) * (1.0f / 24.0f);
     const float dark = 1.0f - day;
     const bool nightMove = night > 0.0f;
@@ -253,7 +253,7 @@ float CLandUnit::GetSpeed(CProvince* p) const
     s *= 0.75f;
     if (leader && leader->GetCommandLimit() >= divisions.GetCount()) {
         s *= LeaderSpeedBonus(leader, p);
-        if ((p->weather == 1 || p->weather == 3 || p->weather == 5) && HasTrait(leader, kTraitWinter))
+        if ((p->weather == 1 || p->weather == 3 || p->weather == 5) && LandLeaderHasTrait(leader, kLandTraitWinter))
             s *= 1.0f + LandCombat(158);
     }
     return s;
@@ -408,13 +408,13 @@ bool CLandUnit::CanTakeDivision(int32_t divisionType, const CDivision* replaced)
     const CLeader* l = leader ? leader : &defaultLeader;
     if (n > l->GetCommandLimit())
         return false;
-    ArmsCount c;
+    LandArmsCount c;
     if (divisionType != kNoDivisionType)
         c.Add(divisionType);
     for (const CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next)
         if (d->value != replaced)
             c.Add(d->value->base_type);
-    return c.statics == 0 && InMix(static_cast<float>(c.mech + c.armour) / static_cast<float>(n));
+    return c.statics == 0 && LandInArmsMix(static_cast<float>(c.mech + c.armour) / static_cast<float>(n));
 }
 
 int32_t CLandUnit::GetCombinedArmsAddType() const
@@ -422,7 +422,7 @@ int32_t CLandUnit::GetCombinedArmsAddType() const
     const int32_t n = divisions.GetCount();
     if (n == 0)
         return kNoDivisionType;
-    ArmsCount c;
+    LandArmsCount c;
     for (const CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next)
         c.Add(d->value->base_type);
     if (c.statics)
@@ -434,9 +434,9 @@ int32_t CLandUnit::GetCombinedArmsAddType() const
         return scarcer;
     if (f > 0.666f)
         return 0;
-    if (InMix(static_cast<float>(armoured + 1) / static_cast<float>(n)))
+    if (LandInArmsMix(static_cast<float>(armoured + 1) / static_cast<float>(n)))
         return scarcer;
-    if (InMix(static_cast<float>(armoured) / static_cast<float>(n + 1)))
+    if (LandInArmsMix(static_cast<float>(armoured) / static_cast<float>(n + 1)))
         return 0;
     return kNoDivisionType;
 }
@@ -446,7 +446,7 @@ CDivision* CLandUnit::GetCombinedArmsSurplusDivision() const
     const int32_t n = divisions.GetCount();
     if (n == 0)
         return nullptr;
-    ArmsCount c;
+    LandArmsCount c;
     for (const CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next)
         c.Add(d->value->base_type);
     const int32_t armoured = c.mech + c.armour;
@@ -459,11 +459,11 @@ CDivision* CLandUnit::GetCombinedArmsSurplusDivision() const
         cls = 0;
     else if (f > 0.666f)
         cls = numerous;
-    else if (InMix(static_cast<float>(armoured - 1) / static_cast<float>(n)))
+    else if (LandInArmsMix(static_cast<float>(armoured - 1) / static_cast<float>(n)))
         cls = numerous;
     else if (n <= 1)
         return nullptr;
-    else if (InMix(static_cast<float>(armoured) / static_cast<float>(n - 1)))
+    else if (LandInArmsMix(static_cast<float>(armoured) / static_cast<float>(n - 1)))
         cls = 0;
     else
         return nullptr;
@@ -567,7 +567,7 @@ void CLandUnit::DisembarkAt(uint32_t provinceId, CNavalUnit* fleet)
 
 void CLandUnit::DigIn()
 {
-    if (IsMoving() || province == 0 || carrier || retreating || !combats.IsEmpty() || currentCombat || !HasWar(owner))
+    if (IsMoving() || province == 0 || carrier || retreating || !combats.IsEmpty() || currentCombat || !LandOwnerHasWar(owner))
         return;
     const CCountry* c = GetController();
     if (!c)

@@ -12,7 +12,7 @@
 
 namespace {
 
-using UnitNode = CLinkedListNode<CUnit*>;
+using UnitListNode = CLinkedListNode<CUnit*>;
 
 // Whether a ship can take part in a surface fight; until the division's own fight test comes with
 // the naval divisions, any ship with strength left counts.
@@ -24,7 +24,7 @@ bool UnitListShipCanFight(const CDivision* d)
 int32_t UnitListCountKind(const CUnitList& list, bool controlledOnly, bool (CUnit::*isKind)() const)
 {
     float sum = 0.0f;
-    for (const UnitNode* n = list.head; n; n = n->next) {
+    for (const UnitListNode* n = list.head; n; n = n->next) {
         const CUnit* u = n->value;
         if (!(u->*isKind)())
             continue;
@@ -51,7 +51,7 @@ float ScreeningFactor = 0.0f;
 float CUnitList::GetScreeningRatio() const
 {
     int32_t capitals = 0, screens = 0;
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         for (const CLinkedListNode<CDivision*>* d = n->value->divisions.head; d; d = d->next) {
             if (d->value->base_type == kDivisionBaseTransport)
                 continue;
@@ -73,7 +73,7 @@ float CUnitList::GetScreeningRatio() const
 
 bool CUnitList::AreAllSubmarineGroups() const
 {
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         if (!n->value->IsSubmarineGroup())
             return false;
     return true;
@@ -81,7 +81,7 @@ bool CUnitList::AreAllSubmarineGroups() const
 
 bool CUnitList::HasNoSurfaceCombatant() const
 {
-    for (const UnitNode* n = head; n; n = n->next) {
+    for (const UnitListNode* n = head; n; n = n->next) {
         if (n->value->IsSubmarineGroup())
             continue;
         for (const CLinkedListNode<CDivision*>* d = n->value->divisions.head; d; d = d->next)
@@ -93,7 +93,7 @@ bool CUnitList::HasNoSurfaceCombatant() const
 
 bool CUnitList::HasImmobileUnit() const
 {
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         if (n->value->HasImmobileDivision())
             return true;
     return false;
@@ -101,7 +101,7 @@ bool CUnitList::HasImmobileUnit() const
 
 bool CUnitList::HasLockedUnit() const
 {
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         if (n->value->HasLockedDivision())
             return true;
     return false;
@@ -125,7 +125,7 @@ int32_t CUnitList::CountNavalDivisions(bool controlledOnly) const
 int32_t CUnitList::CountStackingDivisions() const
 {
     int32_t sum = 0;
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         if (CLandUnit* land = n->value->AsLandUnit())
             sum += land->GetCountedDivisions();
     return sum;
@@ -134,7 +134,7 @@ int32_t CUnitList::CountStackingDivisions() const
 int32_t CUnitList::GetDivisionCount() const
 {
     int32_t sum = 0;
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         sum += n->value->GetDivisionCount();
     return sum;
 }
@@ -142,7 +142,7 @@ int32_t CUnitList::GetDivisionCount() const
 int32_t CUnitList::SumDivisionCounts() const
 {
     int32_t sum = 0;
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         sum += n->value->GetCountedDivisions();
     return sum;
 }
@@ -152,7 +152,7 @@ int32_t CUnitList::CountDivisionsAtWarWith(const CCountry* country) const
     int32_t sum = 0;
     if (!country)
         return 0;
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         if (n->value->GetOwner() && country->IsAtWarWith(n->value->GetOwner()->GetIndex()))
             sum += n->value->divisions.GetCount();
     return sum;
@@ -161,7 +161,7 @@ int32_t CUnitList::CountDivisionsAtWarWith(const CCountry* country) const
 int32_t CUnitList::CountTransports() const
 {
     int32_t sum = 0;
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         if (const CNavalUnit* fleet = n->value->AsNavalUnit())
             sum += fleet->CountDivisionsOfBaseType(kDivisionBaseTransport);
     return sum;
@@ -170,7 +170,7 @@ int32_t CUnitList::CountTransports() const
 int32_t CUnitList::GetFreeTransportCapacity(const CCountry* country) const
 {
     int32_t sum = 0;
-    for (const UnitNode* n = head; n; n = n->next) {
+    for (const UnitListNode* n = head; n; n = n->next) {
         const CNavalUnit* fleet = n->value->AsNavalUnit();
         if (fleet && fleet->GetOwner() == country)
             sum += fleet->CountDivisionsOfBaseType(kDivisionBaseTransport) - fleet->CountCarriedDivisions();
@@ -189,7 +189,7 @@ int32_t CUnitList::CountIncomingDivisions(const CCountry* country, const CProvin
         const CProvince* nb = ::GetProvince(static_cast<uint32_t>(r.id));
         if (nb->IsWater())
             continue;
-        for (const UnitNode* n = nb->units.head; n; n = n->next) {
+        for (const UnitListNode* n = nb->units.head; n; n = n->next) {
             const CUnit* u = n->value;
             if (u->GetOwner() == country && u->IsLandUnit() && u->GetNextProvince() == province->identifier)
                 sum += u->GetCountedDivisions();
@@ -203,7 +203,7 @@ float CUnitList::GetAverageOrganisation() const
     if (count == 0)
         return 0.0f;
     float sum = 0.0f;
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         sum += n->value->GetAverageOrganisation();
     return sum / static_cast<float>(count);
 }
@@ -213,7 +213,7 @@ float CUnitList::GetAverageSpeed() const
     if (count == 0)
         return 0.0f;
     float sum = 0.0f;
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         sum += n->value->GetAverageSpeed();
     return sum / static_cast<float>(count);
 }
@@ -221,7 +221,7 @@ float CUnitList::GetAverageSpeed() const
 float CUnitList::GetTotalStrength() const
 {
     float sum = 0.0f;
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         sum += n->value->GetTotalStrength();
     return sum;
 }
@@ -229,7 +229,7 @@ float CUnitList::GetTotalStrength() const
 float CUnitList::SumKindFactor2() const
 {
     float sum = 0.0f;
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         sum += n->value->GetKindFactor2();
     return sum;
 }
@@ -237,7 +237,7 @@ float CUnitList::SumKindFactor2() const
 CLeader* CUnitList::GetHighestRankingLeader(const CLeader* excluded) const
 {
     CLeader* best = nullptr;
-    for (const UnitNode* n = head; n; n = n->next) {
+    for (const UnitListNode* n = head; n; n = n->next) {
         CLeader* l = n->value->GetLeader();
         if (l == excluded)
             continue;
@@ -250,7 +250,7 @@ CLeader* CUnitList::GetHighestRankingLeader(const CLeader* excluded) const
 CProvince* CUnitList::GetCommonProvince() const
 {
     uint32_t common = 0;
-    for (const UnitNode* n = head; n; n = n->next) {
+    for (const UnitListNode* n = head; n; n = n->next) {
         const uint32_t at = n->value->province;
         if (common == 0) {
             common = at;
@@ -266,7 +266,7 @@ CProvince* CUnitList::GetCommonProvince() const
 
 bool CUnitList::HasUnitOfCountry(const CCountry* country) const
 {
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         if (n->value->GetOwner() == country)
             return true;
     return false;
@@ -274,7 +274,7 @@ bool CUnitList::HasUnitOfCountry(const CCountry* country) const
 
 bool CUnitList::HasHQUnitOf(const CCountry* country) const
 {
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         if (n->value->GetOwner() == country && n->value->IsHQUnit())
             return true;
     return false;
@@ -282,7 +282,7 @@ bool CUnitList::HasHQUnitOf(const CCountry* country) const
 
 bool CUnitList::HasUnitInCombat() const
 {
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         if (!n->value->combats.IsEmpty())
             return true;
     return false;
@@ -290,7 +290,7 @@ bool CUnitList::HasUnitInCombat() const
 
 bool CUnitList::HasRetreatingUnit() const
 {
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         if (n->value->retreating == 1)
             return true;
     return false;
@@ -298,7 +298,7 @@ bool CUnitList::HasRetreatingUnit() const
 
 bool CUnitList::HasLandUnit() const
 {
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         if (n->value->IsLandUnit())
             return true;
     return false;
@@ -306,7 +306,7 @@ bool CUnitList::HasLandUnit() const
 
 bool CUnitList::HasAirUnit() const
 {
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         if (n->value->IsAirUnit())
             return true;
     return false;
@@ -314,7 +314,7 @@ bool CUnitList::HasAirUnit() const
 
 bool CUnitList::HasNavalUnit() const
 {
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         if (n->value->IsNavalUnit())
             return true;
     return false;
@@ -324,7 +324,7 @@ bool CUnitList::HasHostileUnit(const CUnit* unit) const
 {
     if (!unit)
         return false;
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         if (n->value->IsHostileTo(unit))
             return true;
     return false;
@@ -334,7 +334,7 @@ bool CUnitList::CanAllEngage(const CUnit* unit, const CBattle* combat) const
 {
     if (!unit || count == 0)
         return false;
-    for (const UnitNode* n = head; n; n = n->next)
+    for (const UnitListNode* n = head; n; n = n->next)
         if (!n->value->CanFight(unit, combat))
             return false;
     return true;
@@ -346,7 +346,7 @@ bool CUnitList::HasFleetRoomFor(const CUnit* landUnit) const
         return false;
     const int32_t n = landUnit->GetCountedDivisions();
     const CProvince* at = landUnit->GetProvince();
-    for (const UnitNode* node = head; node; node = node->next) {
+    for (const UnitListNode* node = head; node; node = node->next) {
         const CNavalUnit* fleet = node->value->AsNavalUnit();
         if (!fleet || !fleet->combats.IsEmpty())
             continue;
@@ -369,8 +369,8 @@ bool CUnitList::HasFleetRoomFor(const CUnit* landUnit) const
 void CUnitList::OrderMission(int32_t kind, int32_t target, int32_t percentage, uint8_t day, uint8_t night,
                              const CGameDate& start, const CGameDate& end, uint8_t firstMove) const
 {
-    for (UnitNode* n = head; n;) {
-        UnitNode* next = n->next;
+    for (UnitListNode* n = head; n;) {
+        UnitListNode* next = n->next;
         if (!n->value->retreating)
             CMission::Order(n->value, kind, target, static_cast<float>(percentage), day, night, start, end, firstMove,
                             -1, 0, 1, 0, -1.0f, 1);
@@ -380,7 +380,7 @@ void CUnitList::OrderMission(int32_t kind, int32_t target, int32_t percentage, u
 
 void CUnitList::RefreshFlags()
 {
-    for (UnitNode* n = head; n; n = n->next) {
+    for (UnitListNode* n = head; n; n = n->next) {
         CUnit* u = n->value;
         if (u->province == 0)
             continue;
@@ -399,8 +399,8 @@ void CUnitList::RemoveUnit(CUnit* unit)
 
 void CUnitList::DeselectAll()
 {
-    for (UnitNode* n = head; n;) {
-        UnitNode* next = n->next;
+    for (UnitListNode* n = head; n;) {
+        UnitListNode* next = n->next;
         n->value->Deselect();
         n = next;
     }

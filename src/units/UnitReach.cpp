@@ -35,7 +35,7 @@ bool ReachSecondAlliance(const CCountry* from, const CCountry* toward)
     return r && r->same_side;
 }
 
-bool IsBombardKind(int32_t kind)
+bool ReachIsBombardKind(int32_t kind)
 {
     return kind == 4 || kind == 5 || kind == 6;
 }
@@ -220,7 +220,7 @@ bool CUnit::CanFight(const CUnit* other, const CBattle* combat) const
     if (!other || exiled || other->exiled || other == this || other->owner == owner || deleting || other->deleting ||
         divisions.IsEmpty())
         return false;
-    if (retreating && !(combat && IsBombardKind(combat->kind)))
+    if (retreating && !(combat && ReachIsBombardKind(combat->kind)))
         return false;
     if (other->retreating)
         return false;
@@ -231,14 +231,14 @@ bool CUnit::CanFight(const CUnit* other, const CBattle* combat) const
     bool sameKindTest = true;
     if (combat) {
         if (IsAirUnit() && !other->IsAirUnit()) {
-            if (!IsBombardKind(combat->kind))
+            if (!ReachIsBombardKind(combat->kind))
                 return false;
             sameKindTest = false;
         } else if (other->IsAirUnit() && !IsAirUnit()) {
             if ((combat->kind == 7 || combat->kind == 8) && owner &&
                 combat->first_side_countries.Contains(owner->GetIndex()))
                 return true;
-            if (!IsBombardKind(combat->kind))
+            if (!ReachIsBombardKind(combat->kind))
                 return false;
             sameKindTest = false;
         }

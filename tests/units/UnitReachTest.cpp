@@ -156,4 +156,18 @@ TEST_F(UnitReachTest, MoveOrderTargets)
     EXPECT_TRUE(army.CanReach(1));
 }
 
+TEST_F(UnitReachTest, AFleetEntersAForeignPortOnlyWhenLetIn)
+{
+    provinces[2].SetPort(4);
+    CNavalUnit fleet(CountryTable[1]);
+    fleet.province = 4;
+    EXPECT_FALSE(fleet.CanMoveTo(&provinces[2]));
+    CountryTable[2]->GetDiplomacy()->GetRelation(1)->same_side = 1;
+    EXPECT_TRUE(fleet.CanMoveTo(&provinces[2]));
+    CountryTable[2]->GetDiplomacy()->GetRelation(1)->same_side = 0;
+    CountryTable[2]->GetDiplomacy()->GetRelation(1)->allied = 1;
+    EXPECT_TRUE(fleet.CanMoveTo(&provinces[2]));
+    provinces[2].SetPort(0);
+}
+
 }  // namespace
