@@ -1,6 +1,7 @@
 // The army: which provinces it may enter, its speed, where it falls back, and its make-up.
 #include <cmath>
 
+#include "core/Log.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/ProvinceDistance.h"
@@ -509,8 +510,13 @@ void CLandUnit::DisembarkAt(uint32_t provinceId, CNavalUnit* fleet)
     if (!fleet) {
         if (provinceId != 0) {
             const CProvince* p = LandProvinceById(provinceId);
-            if (!p || p->IsWater())
-                return;  // no army stands at sea without a fleet
+            if (!p || p->IsWater()) {
+                // No army stands at sea without a fleet; it stays where it was.
+                if (ValidationSwitch && p)
+                    LogDebug("Wrong province (%s #%d) for %s (%s)\n", p->GetName(), static_cast<int32_t>(provinceId),
+                             GetName(), owner ? owner->GetName() : "");
+                return;
+            }
         }
         if (prevProvince)
             paratrooper = 0;
