@@ -243,4 +243,71 @@ TEST_F(LandUnitTest, RetreatPrefersQuietFriendlyGround)
     army.SetLocation(0);
 }
 
+TEST_F(LandUnitTest, DigInGrowsOnlyWhileItStandsStillAtWar)
+{
+    CCountry* own = CountryTable[1];
+    own->daily_dig_in_increase = 2.0f;
+    own->max_dig_in_level = 5.0f;
+    CLandUnit army(own);
+    AddDivision(army, 0);
+    army.SetLocation(1);
+    army.DigIn();
+    EXPECT_FLOAT_EQ(army.digIn, 0.0f);  // at no war
+    War(1, 2);
+    army.DigIn();
+    army.DigIn();
+    EXPECT_FLOAT_EQ(army.digIn, 4.0f);
+    army.DigIn();
+    EXPECT_FLOAT_EQ(army.digIn, 5.0f);  // capped
+    army.movePath.AddTail(6);
+    army.DigIn();
+    army.movePath.RemoveAll();
+    army.retreating = 1;
+    army.DigIn();
+    EXPECT_FLOAT_EQ(army.digIn, 5.0f);
+    army.SetLocation(0);
+}
+
+TEST_F(LandUnitTest, SupplyDistanceFactor)
+{
+    GameConstants.economy.value[86] = 1.0f;
+    CLandUnit army(CountryTable[1]);
+    army.home = 1;
+    army.province = 1;
+    EXPECT_FLOAT_EQ(army.GetSupplyDistanceFactor(), 1.0f);
+    // 5000 pixels: 5000 x 0.01 x 0.66 = 33 away, so 0.67, times the owner's factor.
+    provinces[6].center_position[0] = 5000;
+    army.province = 6;
+    EXPECT_NEAR(army.GetSupplyDistanceFactor(), 0.67f, 1e-5f);
+    CountryTable[1]->supply_distance_factor = 0.5f;
+    EXPECT_NEAR(army.GetSupplyDistanceFactor(), 0.335f, 1e-5f);
+    provinces[6].center_position[1] = 20000;  // far beyond: never below 0.1
+    EXPECT_FLOAT_EQ(army.GetSupplyDistanceFactor(), 0.1f);
+}
+
+TEST_F(LandUnitTest, AHumanArmyRetreatsOntoItsFleetsOnlyWithRoom)
+{
+    CountryControllerKind[1] = 1;
+    provinces[1].sea_zone = 4;
+    Link(provinces[1], provinces[4]);
+    CNavalUnit fleet(CountryTable[1]);
+    AddDivision(fleet, kDivisionBaseTransport);
+    fleet.SetLocation(4);
+    CLandUnit army(CountryTable[1]);
+    AddDivision(army, 0);
+    army.SetLocation(1);
+    EXPECT_TRUE(army.CanEmbarkForRetreat(&provinces[4]));
+    EXPECT_EQ(army.FindRetreatProvince(true), 4u);
+    AddDivision(army, 0);  // two divisions, one transport
+    EXPECT_FALSE(army.CanEmbarkForRetreat(&provinces[4]));
+    EXPECT_EQ(army.FindRetreatProvince(true), 0u);
+    CountryControllerKind[1] = 0;  // the computer's armies never do
+    CDivision* extra = army.divisions.tail->value;
+    army.divisions.RemoveNode(army.divisions.tail);
+    delete extra;
+    EXPECT_FALSE(army.CanEmbarkForRetreat(&provinces[4]));
+    army.SetLocation(0);
+    fleet.SetLocation(0);
+}
+
 }  // namespace
