@@ -304,6 +304,8 @@ public:
     /** Morale moves 0.3 toward 1.0; whether it changed. */
     virtual bool AdjustMorale();
     virtual int32_t GetUnitClass() const { return 140; }
+    /** On the host: a battle goes on in its province; false elsewhere. */
+    virtual bool IsInCombat() const;
     float GetTotalStrength() const;
     float GetAverageOrganisation() const;
     float GetAverageSpeed() const;

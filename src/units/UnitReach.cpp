@@ -8,6 +8,7 @@
 #include "map/GraphNode.h"
 #include "map/PathFinders.h"
 #include "map/Province.h"
+#include "scenario/GameSession.h"
 #include "units/Division.h"
 #include "units/Leader.h"
 #include "units/Unit.h"
@@ -123,6 +124,12 @@ bool CUnit::AdjustMorale()
             morale = 1.0f;
     }
     return morale != before;
+}
+
+bool CUnit::IsInCombat() const
+{
+    const CProvince* p = ReachProvince(province);
+    return IsHost() && p && p->HasCombat();
 }
 
 bool CUnit::CanTargetProvince(uint32_t provinceId) const
