@@ -18,9 +18,19 @@ public:
     CLinkedList<CLeader*> leaders;
     /** The combat's kind: 4, 5 and 6 set the air floors of organisation. */
     int32_t kind = 0;
-    // Where and for whom it is fought (retreat, attack and engagement tests of units)
+
+    // --- Where it is fought and its current combat event, as the divisions' fire reads them ---
+    /** A combat event of the round: its kind and, by whether the target does not defend (index
+     *  1) or defends (0), its strength-loss and organisation-loss factors. */
+    struct CombatEvent {
+        int32_t kind = 0;
+        float strength_factor[2] = {1.0f, 1.0f};
+        float organisation_factor[2] = {1.0f, 1.0f};
+    };
     uint32_t province_id = 0;
-    /** The countries of its first side. */
+    /** Null while the round has no combat event. */
+    const CombatEvent* current_event = nullptr;
+    /** The countries of its first side, which the engagement rules read. */
     CLinkedList<uint32_t> first_side_countries;
 };
 

@@ -514,6 +514,21 @@ public:
     CDivisionModel* GetDivisionTypeModifiers(uint32_t type) const;
     CDivisionModel* GetBrigadeTypeModifiers(uint32_t type) const;
     double GetDivisionFactor(const CDivision* division, uint32_t k) const;
+
+    // --- Division production time, cost and manpower ---
+    /** max(0, (modifier cost + model cost) x the type's cost factor x policy effect 19); the
+     *  brigade arguments do not enter. */
+    float GetDivisionCostRate(uint32_t type, uint32_t brigadeType, int32_t model, int32_t brigadeModel) const;
+    /** Whole days for `count` divisions, with the serial-production discount. */
+    int32_t GetDivisionBuildTime(uint32_t type, uint32_t brigadeType, int32_t model, int32_t brigadeModel,
+                                 int32_t count) const;
+    /** The manpower of one division with one brigade, times the type's strength cap in percent. */
+    float GetDivisionManpower(uint32_t type, uint32_t brigadeType, int32_t model, int32_t brigadeModel) const;
+    /** The country's factor on production costs and times; economy[45] and economy[52] are the
+     *  callers'. */
+    float GetProductionScale() const { return 1.0f; }
+    /** Divides the scaled build time. */
+    float GetProductionDivisor() const { return 1.0f; }
     double GetDiplomaticActionBias(uint32_t action, uint32_t target) const;
     double GetDiplomaticActionCostModifier(uint32_t action, uint32_t target) const;
     double GetEspionageModifier(uint32_t action, int32_t mode, uint32_t target) const;

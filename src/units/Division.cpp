@@ -18,17 +18,15 @@
 #include "units/DivisionModel.h"
 #include "units/Unit.h"
 
-namespace {
-constexpr float kFloatMax = 3.4028235e38f;
-
-// trunc(x), plus 1 when the draw falls below the rounded fraction; the draw is made even for a
-// whole number.
 int32_t RoundStochastically(float x)
 {
     const int32_t whole = TruncateToInt(x);
     const int32_t fraction = static_cast<int32_t>(RoundHalfEven((x - static_cast<float>(whole)) * 100.0f));
     return whole + ((plat::Random() % 100) < fraction ? 1 : 0);
 }
+
+namespace {
+constexpr float kFloatMax = 3.4028235e38f;
 
 float FloorAt(float value, float floor) { return value < floor ? floor : value; }
 
@@ -613,79 +611,6 @@ int32_t CDivision::GetMissingEquipment(int32_t kind) const
     return GetFullEquipment(kind) - CeilEquipment(strength * static_cast<float>(equipment[kind]) * 0.01f);
 }
 
-void CLandDivision::RecalculateValues(const CDivisionModel* record)
-{
-    if (!record)
-        return;
-    CDivision::RecalculateValues(record);
-    defensiveness = FloorAt(record->defensiveness, 0.0f);
-    toughness = FloorAt(record->toughness, 0.0f);
-    softness = FloorAt(record->softness, GameConstants.combat.value[226]);
-    soft_attack = FloorAt(record->soft_attack, 0.0f);
-    hard_attack = FloorAt(record->hard_attack, 0.0f);
-    speed_cap_art = FloorAt(record->speed_cap_art, 0.0f);
-    speed_cap_at = FloorAt(record->speed_cap_at, 0.0f);
-    speed_cap_aa = FloorAt(record->speed_cap_aa, 0.0f);
-    speed_cap_eng = FloorAt(record->speed_cap_eng, 0.0f);
-}
-
-void CLandDivision::AddBrigadeValues(const CDivisionModel* record, float sign)
-{
-    if (!record)
-        return;
-    CDivision::AddBrigadeValues(record, sign);
-    defensiveness = FloorAt(defensiveness + sign * record->defensiveness, 0.0f);
-    toughness = FloorAt(toughness + sign * record->toughness, 0.0f);
-    softness = FloorAt(softness + sign * record->softness, GameConstants.combat.value[226]);
-    suppression = FloorAt(suppression + sign * record->suppression, 0.0f);
-    soft_attack = FloorAt(soft_attack + sign * record->soft_attack, 0.0f);
-    hard_attack = FloorAt(hard_attack + sign * record->hard_attack, 0.0f);
-    weight = FloorAt(weight + sign * record->transport_weight, 0.0f);
-    speed_cap_art = FloorAt(speed_cap_art + sign * record->speed_cap_art, 0.0f);
-    speed_cap_at = FloorAt(speed_cap_at + sign * record->speed_cap_at, 0.0f);
-    speed_cap_aa = FloorAt(speed_cap_aa + sign * record->speed_cap_aa, 0.0f);
-    speed_cap_eng = FloorAt(speed_cap_eng + sign * record->speed_cap_eng, 0.0f);
-}
-
-float CLandDivision::GetMaxSpeed() const
-{
-    float v = max_speed;
-    auto cap = [&v](float c) {
-        if (c > 0.0f && c < v)
-            v = c;
-    };
-    for (int32_t i = 0; i < brigade_count && i < kBrigadeSlotCount; ++i) {
-        switch (brigade_types[i]) {
-        case 1:
-            cap(speed_cap_art);
-            break;
-        case 5:
-            cap(speed_cap_at);
-            break;
-        case 11:
-            cap(speed_cap_aa);
-            break;
-        case 13:
-            cap(speed_cap_eng);
-            break;
-        default:
-            break;
-        }
-    }
-    cap(brigade_speed_cap);
-    if (v < 1.0f) {
-        if (IsStandAloneBrigade()) {
-            const int32_t bt = brigade_types[0];
-            const CDivisionModel* m = bt > 0 && bt < kNoDivisionType
-                                          ? GlobalData.GetBrigadeModel(static_cast<uint32_t>(bt), brigade_models[0])
-                                          : nullptr;
-            return m ? m->max_speed : 0.0f;
-        }
-        return max_speed > 0.0f ? 1.0f : 0.0f;
-    }
-    return v;
-}
-
 void CNavalDivision::OnBrigadesChanged()
 {
     CDivision::OnBrigadesChanged();
@@ -711,92 +636,5 @@ void CAirDivision::OnBrigadesChanged()
         const float range = (m ? m->range : 0.0f) + (mods ? mods->range : 0.0f);
         if (range < air_limit)
             air_limit = range < 0.0f ? 0.0f : range;
-    }
-}
-
-void CLandDivision::Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
-                         const CBattle* combat)
-{
-    (void)combat;
-    if (!target)
-        return;
-    const auto& c = GameConstants.combat;
-    auto* landTarget = dynamic_cast<CLandDivision*>(target);
-    auto* airTarget = dynamic_cast<CAirDivision*>(target);
-    float a = 0.0f;
-    if (airTarget)
-        a = air_attack;
-    else if (landTarget)
-        a = ((100.0f - landTarget->softness) * hard_attack + soft_attack * landTarget->softness) * 0.01f;
-    a *= shotFactor;
-    int32_t n = RoundStochastically(a);
-    const float before = target->pending_strength_loss;
-    auto range = [](int32_t r) { return r > 0 ? r : 1; };
-    while (n > 0 && (target->strength - target->pending_strength_loss > 0.0f ||
-                     target->organisation - target->pending_organisation_loss > 0.0f)) {
-        int32_t ro = range(c.integer[90]);
-        int32_t rs = range(c.integer[93]);
-        if (softness < 50.0f && (airTarget || (landTarget && landTarget->softness >= 50.0f))) {
-            ro = range(c.integer[91]);
-            rs = range(c.integer[94]);
-        }
-        float d = airTarget ? airTarget->surface_defence
-                            : landTarget ? (targetDefends ? landTarget->defensiveness : landTarget->toughness) : 0.0f;
-        if (c.on[262])
-            d = defenceFactor != 0.0f ? d / defenceFactor : d;
-        else
-            d *= defenceFactor;
-        if (!target->RollHit(d)) {
-            --n;
-            continue;
-        }
-        float o = static_cast<float>(plat::Random() % ro) + c.value[89];
-        float s = static_cast<float>(plat::Random() % rs) + c.value[92];
-        const bool hqProtected = !c.on[261];
-        // The combat events' factors and the fortifications enter with the combat's own records.
-        const float f = GetStrengthFactor();
-        s *= f;
-        o *= f;
-        if (target->base_type == 10 && hqProtected)
-            s = 0.0f;
-        const float r = target->strength - target->pending_strength_loss;
-        if (r > 0.0f) {
-            if (airTarget) {
-                const float k = c.value[117];
-                if (k > 0.0f)
-                    s *= organisation * c.value[119] / k;
-                else if (k == 0.0f)
-                    s *= c.value[119];
-                else if (k == -1.0f) {
-                    const float maxOrg = GetMaxOrganisation();
-                    if (organisation > 0.0f && maxOrg > 0.0f)
-                        s *= organisation * c.value[119] / maxOrg;
-                    else
-                        s = o = 0.0f;
-                }
-                o *= c.value[118];
-            } else {
-                s *= c.value[124];
-                o *= c.value[120];
-                const float floor = c.value[125];
-                if (r - s < floor && target->GetOwnerIndex() != 343) {
-                    s = r <= floor ? 0.0f : r - floor;
-                    o = target->organisation - target->pending_organisation_loss;
-                }
-            }
-            if (r - s < 0.1f) {
-                s = r;
-                o = target->organisation - target->pending_organisation_loss;
-            }
-            target->pending_strength_loss += s;
-            target->pending_organisation_loss += o;
-        }
-        target->hit_by.push_back(GetId());
-        --n;
-    }
-    if (GameConstants.mod.integer[7] >= 2) {
-        const float inflicted = target->pending_strength_loss - before;
-        if (inflicted > 0.0f)
-            target->AddDamageBy(GetController() ? GetController()->GetIndex() : GetOwnerIndex(), inflicted);
     }
 }

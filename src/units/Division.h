@@ -50,6 +50,22 @@ inline constexpr uint32_t kLossesCountryOffset = 20;
 inline constexpr uint32_t kLossesEquipmentOffset = 24;
 inline constexpr uint32_t kLossesSideOffset = 172;
 
+// Division value summary
+/** What one division brings, as the computer opponent weighs it; one static record rebuilt by
+ *  every `GetValueSummary` call (copy what you keep before the next). */
+struct DivisionValueSummary {
+    uint32_t lead = 0;
+    /** 164: no country. */
+    uint32_t country = 164;
+    /** V0..V4 air attacks, V5 anti-air, V6 V7 air losses, V8 hard, V9 soft, V10 naval, V11 transport. */
+    float values[12] = {};
+    /** Air, land, naval: 1 for the kind that built it. */
+    uint32_t marks[3] = {};
+    CGameDate date;
+};
+/** Cleared, with its country word 164. */
+DivisionValueSummary* ResetDivisionValueSummary();
+
 /** Registered as a dynamic receiver once it has an identifier. */
 class CDivision : public CDynamicReceiver {
 public:
@@ -229,7 +245,44 @@ public:
     float combat_modifiers[kCombatModifierCount] = {};
     /** Set whenever the model or the brigades change. */
     uint8_t modifiers_stale = 1;
+
+    // --- Speed, manpower and build figures ---
+    /** The maximum speed; the land kind applies its brigades' caps. */
+    virtual float GetMaxSpeed() const { return max_speed; }
+    /** Its manpower as the responsible country counts it. */
+    float GetManpowerValue() const;
+    /** The first two production figures, computed on the first request. */
+    float GetBuildCostRate();
+    float GetBuildTime();
+
+    // --- Strength estimate, value summary, supply and production figures ---
+    /** The strength estimate; the kinds read what they need of the four arguments. */
+    virtual float GetCombatValue(bool attacking, bool byOrganisation, uint32_t provinceId, bool withModifier16)
+    {
+        (void)attacking, (void)byOrganisation, (void)provinceId, (void)withModifier16;
+        return 0.0f;
+    }
+    /** The static summary, rebuilt; the base kind leaves it cleared. */
+    virtual const DivisionValueSummary* GetValueSummary();
+    /** The owner's transport efficiency, the offensive bonus and, at the unit's location, the
+     *  province's infrastructure, the leader's and the headquarters' help. */
+    float GetSupplyEfficiency(bool atLocation) const;
+    /** The fuel it uses in its present state; busy counts only with `countCombat`. */
+    float GetFuelUse(bool countCombat) const;
+    /** The supplies it uses in its present state. */
+    float GetSupplyUse(bool countCombat) const;
+    /** Computes the six figures once; the owner is required. */
+    void UpdateProductionFigures();
+    /** Cost rate, build time, manpower, then the same scaled by the owner's factors. */
+    float production_figures[6] = {};
+    uint8_t production_figures_stale = 1;
+    /** The summary's worth W: the AI's weights over the plain or the owner-scaled figures. */
+    float GetSummaryWorth();
 };
+
+/** trunc(x), plus 1 when a draw mod 100 falls below the rounded fraction x 100; the draw is made
+ *  even for a whole number. */
+int32_t RoundStochastically(float x);
 
 /** (x + 0.99999988) truncated, in single precision: rounds up all but the last bit of a fraction. */
 int32_t CeilEquipment(float x);
@@ -242,7 +295,7 @@ public:
     CLandDivision() { flags[kFlagLand] = 1; }
     /** The model's speed under the caps of its artillery, anti-tank, anti-air and engineer
      *  brigades and the brigades' own cap; below 1, 1 while it can move at all. */
-    float GetMaxSpeed() const;
+    float GetMaxSpeed() const override;
     void RecalculateValues(const CDivisionModel* record) override;
     void Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
               const CBattle* combat) override;
@@ -256,6 +309,14 @@ public:
     float speed_cap_at = 0.0f;
     float speed_cap_aa = 0.0f;
     float speed_cap_eng = 0.0f;
+
+    // --- Land strength estimate, value summary and the brigade arithmetic ---
+    float GetCombatValue(bool attacking, bool byOrganisation, uint32_t provinceId, bool withModifier16) override;
+    const DivisionValueSummary* GetValueSummary() override;
+    /** Adds a brigade record's values, each floored (morale not). */
+    void AddModelValues(const CDivisionModel* record) { AddBrigadeValues(record, 1.0f); }
+    /** Takes a brigade record's values off, each floored (morale not). */
+    void SubtractModelValues(const CDivisionModel* record) { AddBrigadeValues(record, -1.0f); }
 
 protected:
     void AddBrigadeValues(const CDivisionModel* record, float sign) override;

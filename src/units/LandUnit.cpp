@@ -578,9 +578,9 @@ void CLandUnit::DigIn()
     const CCountry* c = GetController();
     if (!c)
         return;
-    digIn += c->daily_dig_in_increase;
-    if (digIn > c->max_dig_in_level)
-        digIn = c->max_dig_in_level;
+    dig_in += c->daily_dig_in_increase;
+    if (dig_in > c->max_dig_in_level)
+        dig_in = c->max_dig_in_level;
 }
 
 float CLandUnit::GetSupplyDistanceFactor()

@@ -201,6 +201,11 @@ public:
     void BombardEnded(const CObjectId& combatId);
     uint8_t GetBombardSide() const { return currentCombat ? combatSide : 0; }
 
+    // --- Headquarters support, read by the divisions' supply efficiency ---
+    /** It is an HQ unit (leader below rank 2, an hq division), or an HQ unit of its owner stands
+     *  in its location or a neighbouring province. */
+    bool IsHQInReach();
+
     uint32_t province = 0;
     /** Air units: the air base's province; fleets: the home port; 0 when none. */
     uint32_t base = 0;
@@ -388,7 +393,9 @@ public:
     int32_t stagingProvince = 0;
     int32_t target = 0;
     uint8_t invasion = 0;
-    float digIn = 0.0f;
+    // --- Entrenchment, read by the divisions' strength estimate ---
+    /** The entrenchment gained by standing still; 0 or more. */
+    float dig_in = 0.0f;
 };
 
 class CNavalUnit : public CUnit {

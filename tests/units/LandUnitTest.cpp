@@ -252,19 +252,19 @@ TEST_F(LandUnitTest, DigInGrowsOnlyWhileItStandsStillAtWar)
     AddDivision(army, 0);
     army.SetLocation(1);
     army.DigIn();
-    EXPECT_FLOAT_EQ(army.digIn, 0.0f);  // at no war
+    EXPECT_FLOAT_EQ(army.dig_in, 0.0f);  // at no war
     War(1, 2);
     army.DigIn();
     army.DigIn();
-    EXPECT_FLOAT_EQ(army.digIn, 4.0f);
+    EXPECT_FLOAT_EQ(army.dig_in, 4.0f);
     army.DigIn();
-    EXPECT_FLOAT_EQ(army.digIn, 5.0f);  // capped
+    EXPECT_FLOAT_EQ(army.dig_in, 5.0f);  // capped
     army.movePath.AddTail(6);
     army.DigIn();
     army.movePath.RemoveAll();
     army.retreating = 1;
     army.DigIn();
-    EXPECT_FLOAT_EQ(army.digIn, 5.0f);
+    EXPECT_FLOAT_EQ(army.dig_in, 5.0f);
     army.SetLocation(0);
 }
 
