@@ -32,6 +32,8 @@ public:
     uint32_t province_id = 0;
     /** Null while the round has no combat event. */
     const CombatEvent* current_event = nullptr;
+    /** The countries of its first side, which the engagement rules read. */
+    CLinkedList<uint32_t> first_side_countries;
 };
 
 /** Removes the unit from every battle it takes part in. */

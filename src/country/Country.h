@@ -1034,6 +1034,10 @@ public:
     // --- Companion copies the country block's reader fills beside the stocks and the manpower pool ---
     float stockpile_companion[kResourceCount] = {};
     float manpower_companion = 0.0f;
+    // Land movement, supply reach and sea transport of its units
+    float land_movement_modifier = 1.0f;
+    uint8_t can_sea_transport = 1;
+    uint8_t can_invade = 0;
 
     // Deployment, division organisation and peace conference rules
     /** Set by technology: flying bombs and rockets may bomb strategically. */

@@ -342,17 +342,4 @@ float CUnit::GetFirstDivisionValue() const
     return divisions.head && divisions.head->value ? divisions.head->value->GetSupplyEfficiency(true) : 0.0f;
 }
 
-float CLandUnit::GetSupplyDistanceFactor()
-{
-    const uint32_t h = GetHome();
-    const double d = province == h ? 0.0 : GetProvinceDistance(province, h);
-    float scaled = static_cast<float>(d) * GameConstants.economy.value[86];
-    if (scaled > 100.0f)
-        scaled = 100.0f;
-    float f = (100.0f - scaled) * 0.01f;
-    if (owner)
-        f *= owner->supply_dist_mod;
-    return std::clamp(f, 0.1f, 1.0f);
-}
-
 bool CAirUnit::IsAtBaseIdle() const { return province == base && combats.IsEmpty() && movePath.IsEmpty(); }

@@ -11,6 +11,7 @@
 #include "ai/ForceSummary.h"
 #include "units/Leader.h"
 #include "units/Mission.h"
+#include "units/UnitList.h"
 
 class CAirUnit;
 class CBattle;
@@ -236,7 +237,7 @@ public:
     /** The units standing together with it. */
     CLinkedList<CUnit*> stack;
     /** Units on board a transport. */
-    CLinkedList<CUnit*> carried;
+    CUnitList carried;
     uint8_t busy_marks[2] = {0, 0};
     /** The transport carrying it; null while it moves by itself. */
     CUnit* carrier = nullptr;
@@ -268,6 +269,81 @@ public:
     const CForceSummary& GetForceSummary();
     CForceSummary force_summary;
     uint8_t force_summary_built = 0;
+    // --- Kind operations, queries and reach rules (land unit, unit lists, engagement) ---
+    virtual bool CanTakeDivision(int32_t divisionType, const CDivision* replaced) const
+    {
+        (void)divisionType, (void)replaced;
+        return false;
+    }
+    virtual int32_t GetCombinedArmsAddType() const { return 140; }
+    virtual CDivision* GetCombinedArmsSurplusDivision() const { return nullptr; }
+    virtual int32_t IsMapUnit() const { return 0; }
+    /** Whether a move order may take it into the province. */
+    virtual bool CanEnterProvince(uint32_t provinceId) const
+    {
+        (void)provinceId;
+        return false;
+    }
+    /** The province to fall back into; 0 none. With stayPut clear an attacker keeps its ground. */
+    virtual uint32_t FindRetreatProvince(bool stayPut)
+    {
+        (void)stayPut;
+        return 0;
+    }
+    virtual float GetAttrition() const { return 0.0f; }
+    virtual float GetAttritionIn(const CProvince* where) const
+    {
+        (void)where;
+        return 0.0f;
+    }
+    virtual float GetAttritionLoss() const { return 0.0f; }
+    virtual float GetDivisionAffinity(const CDivision* division) const
+    {
+        (void)division;
+        return 0.01f;
+    }
+    virtual bool CanEngage(CUnit* target, int32_t flag) const
+    {
+        (void)target, (void)flag;
+        return false;
+    }
+    virtual bool CanAttackTarget(CUnit* target) const
+    {
+        (void)target;
+        return true;
+    }
+    virtual bool IsSubmarineGroup() const { return false; }
+    /** The units it stands with: its province's list. */
+    virtual CUnitList* GetStackList();
+    virtual void UpdateCounterPicture() {}
+    virtual void RefreshCounter() { UpdateCounterPicture(); }
+    virtual bool IsReadyToAttack() const { return true; }
+    virtual int32_t GetDivisionCount() const { return 0; }
+    virtual int32_t GetCountedDivisions() const { return GetDivisionCount(); }
+    virtual float GetKindFactor2() const { return 1.0f; }
+    /** Morale moves 0.3 toward 1.0; whether it changed. */
+    virtual bool AdjustMorale();
+    virtual int32_t GetUnitClass() const { return 140; }
+    /** On the host: a battle goes on in its province; false elsewhere. */
+    virtual bool IsInCombat() const;
+    float GetTotalStrength() const;
+    float GetAverageOrganisation() const;
+    float GetAverageSpeed() const;
+    bool HasImmobileDivision() const { return IsImmobile(); }
+    bool HasLockedDivision() const { return IsLocked(); }
+    /** A division of base type hq under a leader ranked below 2. */
+    bool IsHQUnit();
+    /** A division with the flying-bomb flag. */
+    bool HasFlyingBombDivision() const;
+    /** The first test of a move order. */
+    bool CanTargetProvince(uint32_t provinceId) const;
+    /** The full test of a move order, with a path search. */
+    bool CanReach(uint32_t provinceId);
+    /** Whether this unit engages the other, in the combat when one is given. */
+    bool CanFight(const CUnit* other, const CBattle* combat) const;
+    /** Whether a fleet is shown to the country; every other unit always is. */
+    bool IsVisibleTo(const CCountry* country) const;
+    bool IsExposedTo(const CCountry* country, bool ignoreCombats) const;
 
 private:
     std::vector<CUnit*> CarriedSnapshot() const;
@@ -280,6 +356,9 @@ private:
     int32_t CommonTail(CKVEvent* event);
     bool RequestDisbandIfStacked();
 };
+
+/** The fog of war; the console's nofog clears it and every unit is shown. */
+extern bool FogOfWar;
 
 /** The _CKVEVT_UNITMOVEPATH_ block for a path (the unit server's form). */
 CKVEvent* CreateMovePathEvent(const CObjectId& unitId, bool replace, const CLinkedList<uint32_t>& path);
@@ -294,12 +373,44 @@ public:
     /** A land unit stands there, not retreating, whose owner is at war with this unit's owner. */
     bool IsEnemyInProvince(const CProvince* province) const;
 
+    // --- Land unit ---
+    /** Leaves its carrier's list first. */
+    ~CLandUnit() override;
+    bool CanEnterProvince(uint32_t provinceId) const override;
+    uint32_t FindRetreatProvince(bool stayPut) override;
+    float GetSpeed(CProvince* destination) const override;
+    float GetAttrition() const override;
+    float GetAttritionIn(const CProvince* where) const override;
+    float GetAttritionLoss() const override;
+    CUnitList* GetStackList() override;
+    bool CanTakeDivision(int32_t divisionType, const CDivision* replaced) const override;
+    int32_t GetCombinedArmsAddType() const override;
+    CDivision* GetCombinedArmsSurplusDivision() const override;
+    float GetDivisionAffinity(const CDivision* division) const override;
+    int32_t GetUnitClass() const override;
+    bool IsReadyToAttack() const override;
+    int32_t GetDivisionCount() const override { return divisions.GetCount(); }
+    int32_t IsMapUnit() const override { return 1; }
+    virtual float GetLandFactor1() const { return 1.0f; }
+    virtual float GetLandFactor2() const { return 1.0f; }
+    /** 1 mechanised or armoured, 2 with a garrison, else 0. */
+    int32_t GetLandArmourClass() const;
+    bool IsFightingIn(const CProvince* where) const;
+    /** Lands from the fleet, goes aboard it, or is simply placed (no fleet). */
+    void DisembarkAt(uint32_t provinceId, CNavalUnit* fleet);
+    bool CanEmbarkForRetreat(const CProvince* sea) const;
+    /** A day's entrenchment while it stands still at war. */
+    void DigIn();
+    float GetSupplyDistanceFactor();
+    CNavalUnit* GetCarryingFleet() const;
+    CAirUnit* GetCarryingAirUnit() const;
+
+    int32_t stagingProvince = 0;
+    int32_t target = 0;
+    uint8_t invasion = 0;
     // --- Entrenchment, read by the divisions' strength estimate ---
     /** The entrenchment gained by standing still; 0 or more. */
     float dig_in = 0.0f;
-    // Land unit figure the organisation regain reads
-    /** 0.1 .. 1: how far the army stands from its home province. */
-    float GetSupplyDistanceFactor();
 };
 
 class CNavalUnit : public CUnit {
@@ -307,6 +418,9 @@ public:
     using CUnit::CUnit;
     bool IsNavalUnit() const override { return true; }
     CNavalUnit* AsNavalUnit() override { return this; }
+    // Division counts for the unit lists
+    int32_t GetDivisionCount() const override { return divisions.GetCount(); }
+    int32_t IsMapUnit() const override { return 1; }
     /** One transport division (base type 30) carries one division. */
     bool CanCarry(const CUnit* landUnit) const;
 };
@@ -316,6 +430,9 @@ public:
     using CUnit::CUnit;
     bool IsAirUnit() const override { return true; }
     CAirUnit* AsAirUnit() override { return this; }
+    // Division counts for the unit lists
+    int32_t GetDivisionCount() const override { return divisions.GetCount(); }
+    int32_t IsMapUnit() const override { return 1; }
     /** A busy land unit never; else the spare transport capability must cover its weight. */
     bool CanCarry(const CUnit* landUnit) const;
     // Air unit test the organisation regain reads

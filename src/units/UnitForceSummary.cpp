@@ -24,22 +24,3 @@ const CForceSummary& CUnit::GetForceSummary()
     return force_summary;
 }
 
-int32_t CUnitList::CountDivisionsAtWarWith(const CCountry* country) const
-{
-    if (!country)
-        return 0;
-    int32_t count = 0;
-    for (const Node* n = head; n; n = n->next)
-        if (n->value && n->value->owner && n->value->owner->IsAtWarWith(country->GetIndex()))
-            count += n->value->divisions.GetCount();
-    return count;
-}
-
-int32_t CUnitList::SumDivisionCounts() const
-{
-    int32_t count = 0;
-    for (const Node* n = head; n; n = n->next)
-        if (n->value)
-            count += n->value->divisions.GetCount();
-    return count;
-}

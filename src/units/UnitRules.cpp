@@ -124,7 +124,11 @@ bool CUnit::CanMoveTo(CProvince* p) const
                 return true;
             if (owner && owner->GetDiplomacy() && owner->GetDiplomacy()->HasMilitaryAccess(c->GetIndex()))
                 return true;
-            return RelationAllied(c, owner);
+            if (RelationAllied(c, owner))
+                return true;
+            // Partners on the same side of a war open their ports too.
+            const CRelation* r = owner && c->GetDiplomacy() ? c->GetDiplomacy()->GetRelation(owner->GetIndex()) : nullptr;
+            return r && r->same_side;
         }
     }
     return true;

@@ -127,6 +127,14 @@ protected:
                     c->diplomacy->relations[d->GetIndex()].allied = 1;
     }
 
+    /** An army that moves at its `speed` field, so that the finders' tests keep clear of the
+     *  army's own speed rules. */
+    class FixedSpeedArmy : public CLandUnit {
+    public:
+        using CLandUnit::CLandUnit;
+        float GetSpeed(CProvince*) const override { return speed; }
+    };
+
     template <typename T>
     T* Unit(CCountry* owner, int32_t at, int32_t divisions = 1, int32_t baseType = 0)
     {

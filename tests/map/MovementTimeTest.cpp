@@ -67,7 +67,7 @@ TEST_F(MovementTimeTest, ZeroSpeedAndZeroOwnerValuesAreGuarded)
     Link(3, 6);
     Hold(6, human);
     Place(6, 300, 400);  // 400 pixels: 2.64 * 100 * (2.4 - 0) / 4 = 158
-    CLandUnit* army = Unit<CLandUnit>(human, 3);
+    CLandUnit* army = Unit<FixedSpeedArmy>(human, 3);
     CLandPathFinder land;
     EXPECT_EQ(Step(land, army, 3, 6), CPathFinder::kNoSpeedHours);
     army->speed = 4.0f;

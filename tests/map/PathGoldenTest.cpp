@@ -207,10 +207,10 @@ TEST_F(PathGoldenTest, EveryFinderFindsTheRecordedPaths)
     for (int32_t id = 1; id < kCount; ++id)
         all.push_back(id);
 
-    CLandUnit* army = Unit<CLandUnit>(c_[1], 0);
-    CLandUnit* enemyArmy = Unit<CLandUnit>(c_[5], 0);
-    CLandUnit* puppetArmy = Unit<CLandUnit>(c_[8], 0);
-    CLandUnit* stuck = Unit<CLandUnit>(c_[1], 0, 2);
+    CLandUnit* army = Unit<FixedSpeedArmy>(c_[1], 0);
+    CLandUnit* enemyArmy = Unit<FixedSpeedArmy>(c_[5], 0);
+    CLandUnit* puppetArmy = Unit<FixedSpeedArmy>(c_[8], 0);
+    CLandUnit* stuck = Unit<FixedSpeedArmy>(c_[1], 0, 2);
     stuck->divisions.tail->value->flags[kFlagLocked] = 1;
     CNavalUnit* fleet = Unit<CNavalUnit>(c_[1], 0, 2);
     CNavalUnit* enemyFleet = Unit<CNavalUnit>(c_[7], 0);
