@@ -176,13 +176,14 @@ float CAirUnit::GetAirSupplyAmount() const
 
 void CAirUnit::LandAt(uint32_t provinceId, CNavalUnit* fleet)
 {
+    // Taking it off the fleet clears prevProvince, so the fleet's location is set after it.
     if (fleet && province == 0) {
-        prevProvince = fleet->province;
         fleet->RemoveAirUnit(this);
+        prevProvince = fleet->province;
     } else if (!fleet && provinceId != 0 && province == 0) {
         if (CNavalUnit* carrying = GetCarryingFleet()) {
-            prevProvince = carrying->province;
             carrying->RemoveAirUnit(this);
+            prevProvince = carrying->province;
         }
     }
     SetLocation(provinceId);
