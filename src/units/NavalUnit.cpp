@@ -41,13 +41,13 @@ int32_t CountFleetBaseTypes(const CUnit& unit, int32_t low, int32_t high)
 }
 
 /** The mission reset a unit gets when it goes aboard: none, at the carrier's location. */
-void ResetMissionAboard(CUnit* unit, uint32_t location)
+void FleetResetMissionAboard(CUnit* unit, uint32_t location)
 {
     unit->mission.Set(MISSION_NONE, static_cast<int32_t>(location), 0.02f, 1, 0, CGameDate(), CGameDate(), -1, 0, 1, 0,
                       -1.0f, 1);
 }
 
-int64_t SquaredMapDistance(const int32_t (&a)[2], const int32_t (&b)[2])
+int64_t FleetSquaredDistance(const int32_t (&a)[2], const int32_t (&b)[2])
 {
     const int64_t dx = int64_t(a[0]) - b[0];
     const int64_t dy = int64_t(a[1]) - b[1];
@@ -331,7 +331,7 @@ bool CNavalUnit::EmbarkLandUnit(CUnit* landUnit)
     landUnit->retreating = 0;
     landUnit->UpdateFlagSprite();
     landUnit->province = 0;
-    ResetMissionAboard(landUnit, province);
+    FleetResetMissionAboard(landUnit, province);
     if (IsHost())
         while (landUnit->combats.head)
             landUnit->combats.head->value->RemoveUnit(landUnit);
@@ -496,7 +496,7 @@ uint32_t CNavalUnit::FindRetreatProvince(bool)
             const CProvince* p = FleetProvinceAt(n->value);
             if (!p || !p->port_units)
                 continue;
-            double d = static_cast<double>(SquaredMapDistance(p->port_position, here->center_position));
+            double d = static_cast<double>(FleetSquaredDistance(p->port_position, here->center_position));
             if (const CBuilding* base = p->GetNavalBase())
                 d /= base->size + 2.0;
             if (!port || d < best) {
@@ -507,9 +507,9 @@ uint32_t CNavalUnit::FindRetreatProvince(bool)
     if (!port)
         return open[static_cast<size_t>(plat::Random()) % open.size()]->identifier;
     const CProvince* answer = open[0];
-    int64_t nearest = SquaredMapDistance(open[0]->center_position, port->port_position);
+    int64_t nearest = FleetSquaredDistance(open[0]->center_position, port->port_position);
     for (size_t i = 1; i < open.size(); ++i) {
-        const int64_t d = SquaredMapDistance(open[i]->center_position, port->port_position);
+        const int64_t d = FleetSquaredDistance(open[i]->center_position, port->port_position);
         if (d < nearest) {
             nearest = d;
             answer = open[i];

@@ -8,6 +8,10 @@
 #include "core/ObjectRegistry.h"
 #include "database/Difficulty.h"
 #include "database/MiscConstants.h"
+#include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "platform/Random.h"
 #include "map/Building.h"
 #include "map/MapFixture.h"
 #include "map/PortUnitHolder.h"
@@ -393,6 +397,109 @@ TEST_F(FleetAndAirGroupTest, ParatroopersAndTheAirGroupsRetreat)
     // At its base: own held ground beats the sea.
     lift->base = 1;
     EXPECT_EQ(lift->FindRetreatProvince(false), 6u);
+}
+
+TEST_F(FleetAndAirGroupTest, FleetEventsTheRaidClockAndTheCargoChoice)
+{
+    CNavalUnit* empty = Fleet(5, {});
+    empty->development = 0;
+    CCatalogueEvent tick(_CKVEVT_TIMER_TICK_LOOP_, empty->GetId());
+    EXPECT_EQ(empty->HandleEvent(&tick), 0) << "no ships: the tick goes no further";
+
+    CNavalUnit* fleet = Fleet(5, {21, 30});
+    CCatalogueEvent unload(_CKVEVT_UNIT_UNLOADONARRIVAL_, fleet->GetId());
+    fleet->HandleEvent(&unload);
+    EXPECT_FALSE(fleet->IsRemainingOnBoard());
+    CCatalogueEvent remain(_CKVEVT_UNIT_REMAINONBOARD_, fleet->GetId());
+    fleet->HandleEvent(&remain);
+    EXPECT_TRUE(fleet->IsRemainingOnBoard());
+
+    // A raid is due at sea, out of combat, after the raid time, on a raiding order, with a warship.
+    fleet->mission.type = MISSION_CONVOY_RAIDING;
+    fleet->raidTime = Today();
+    fleet->raidTime.AddHours(-1);
+    EXPECT_TRUE(fleet->IsRaidDue());
+    fleet->raidTime = Today();
+    EXPECT_FALSE(fleet->IsRaidDue()) << "strictly after the raid time";
+    fleet->raidTime.AddHours(-1);
+    fleet->mission.type = MISSION_NONE;
+    EXPECT_FALSE(fleet->IsRaidDue());
+    fleet->mission.ac = 1;
+    EXPECT_TRUE(fleet->IsRaidDue()) << "the attack-convoys flag";
+    CNavalUnit* convoy = Fleet(5, {30});
+    convoy->mission.ac = 1;
+    EXPECT_FALSE(convoy->IsRaidDue()) << "transports alone never raid";
+    CNavalUnit* inPort = Fleet(1, {21});
+    inPort->mission.ac = 1;
+    EXPECT_FALSE(inPort->IsRaidDue());
+
+    // The due raid sets the next raid time by the host's draw.
+    plat::SeedRandom(5);
+    const int32_t draw = plat::Random() % 5;
+    plat::SeedRandom(5);
+    fleet->development = 0;
+    fleet->HandleEvent(&tick);
+    CGameDate expected = Today();
+    expected.AddHours(24 + draw - fleet->GetLeader()->skill);
+    EXPECT_EQ(fleet->raidTime.TotalHours(), expected.TotalHours());
+}
+
+TEST_F(FleetAndAirGroupTest, WhereFleetsAndAirGroupsMayGo)
+{
+    CNavalUnit* fleet = Fleet(4, {21});
+    struct Case {
+        const char* what;
+        uint32_t province;
+        bool can;
+    } fleetCases[] = {
+        {"the open sea beside it", 5, true},
+        {"its own port", 1, true},
+        {"a neutral's coast without port", 2, false},
+        {"its own province is never entered", 4, false},
+        {"a sea that is not beside it", 7, false},
+    };
+    for (const Case& c : fleetCases)
+        EXPECT_EQ(fleet->CanEnterProvince(c.province), c.can) << c.what;
+    P(2).SetPort(4);
+    EXPECT_FALSE(fleet->CanEnterProvince(2)) << "a neutral's port without access";
+    neutral->diplomacy->relations[1].military_access = 1;
+    own->diplomacy->relations[2].military_access = 1;
+    EXPECT_TRUE(fleet->CanEnterProvince(2)) << "a port with military access";
+
+    CAirUnit* wing = Air(6, {13});
+    struct Case air[] = {
+        {"no province", 0, false},
+        {"own ground", 6, true},
+        {"an enemy's ground", 3, true},
+        {"a sea zone without owner", 7, true},
+    };
+    for (const Case& c : air)
+        EXPECT_EQ(wing->CanEnterProvince(c.province), c.can) << c.what;
+    Hold(8, neutral);
+    own->diplomacy->relations[2].military_access = 0;
+    EXPECT_FALSE(wing->CanEnterProvince(8)) << "a neutral's ground";
+}
+
+TEST_F(FleetAndAirGroupTest, AFleetRetreatsTowardTheNearestPortOrAtRandom)
+{
+    Place(1, 0, 0);
+    P(1).port_position[0] = 0;
+    P(1).port_position[1] = 0;
+    Place(4, 100, 0);
+    Place(5, 200, 0);
+    Place(7, 300, 0);
+    CNavalUnit* fleet = Fleet(5, {21});
+    EXPECT_EQ(fleet->FindRetreatProvince(false), 4u) << "the enterable neighbour nearest the own port";
+
+    // Without a port of its own: a random enterable neighbour, by the host's draw.
+    CNavalUnit* foreign = Fleet(5, {21}, neutral);
+    neutral->controlled_provinces.RemoveAll();
+    plat::SeedRandom(9);
+    const int32_t draw = plat::Random();
+    plat::SeedRandom(9);
+    const uint32_t picked = foreign->FindRetreatProvince(false);
+    const uint32_t options[2] = {4, 7};
+    EXPECT_EQ(picked, options[draw % 2]);
 }
 
 }  // namespace
