@@ -8,6 +8,7 @@
 #include "country/CountryTable.h"
 #include "country/Diplomacy.h"
 #include "database/MiscConstants.h"
+#include "gamescreen/GameMessages.h"
 #include "map/GraphNode.h"
 #include "map/Province.h"
 #include "units/Division.h"
@@ -26,6 +27,32 @@ CProvince* OwnershipProvinceAt(uint32_t id)
 bool IsWatchedCountry(const CCountry* country)
 {
     return country && (country->IsLocalHuman() || country->IsUnderMilitaryControl());
+}
+
+const char* OwnershipName(const CCountry* country)
+{
+    const char* name = country ? country->GetName() : nullptr;
+    return name ? name : "";
+}
+
+const char* OwnershipName(const CProvince* province)
+{
+    const char* name = province ? province->GetName() : nullptr;
+    return name ? name : "";
+}
+
+/** The pending counts under a header key, one line key per kind. */
+std::string OwnershipLossSummary(const int32_t (&counts)[kEquipmentKinds], const char* headerKey, const char* lineKey)
+{
+    std::string text = TextDB.GetText(headerKey);
+    const std::string line = TextDB.GetText(lineKey);
+    for (int32_t k = 0; k < kEquipmentKinds; ++k)
+        if (counts[k] > 0) {
+            char out[512];
+            FormatText(out, sizeof out, line.c_str(), GetEquipmentName(k), counts[k]);
+            text += out;
+        }
+    return text;
 }
 
 }  // namespace
@@ -259,8 +286,43 @@ void CUnit::ReportEquipmentLosses(uint32_t argument)
 {
     if (!GameConstants.mod.on2[7] || !lossReportPending)
         return;
-    // The message itself is posted once the game messages exist; the report is spent either way.
-    (void)GetLossReportMessage(argument);
+    const int32_t number = GetLossReportMessage(argument);
+    // A carried army is lost where its carrier is.
+    const CProvince* p = OwnershipProvinceAt(carrier && province == 0 ? carrier->province : province);
+    const CCountry* holder = p ? p->controller : nullptr;
+    const CObjectId target(4, p ? p->identifier : 0);
+    const std::string taken = OwnershipLossSummary(equipmentLosses, "LOSSES_TAKEN_HEADER", "LOSSES_TAKEN_LINE");
+    switch (number) {
+    case 133:
+        CGameMessages::PostSplit5WithTarget(number, ownerId, "", GetName(), OwnershipName(holder), OwnershipName(p),
+                                            taken.c_str(), target);
+        break;
+    case 134:
+        CGameMessages::PostSplit4WithTarget(
+            number, holder->GetIndex(), "", OwnershipName(p), OwnershipName(owner),
+            OwnershipLossSummary(equipmentLosses, "LOSSES_NEUTRAL_HEADER", "LOSSES_NEUTRAL_LINE").c_str(), target);
+        break;
+    case 151:
+        if (holder)
+            CGameMessages::PostSplit5WithTarget(
+                number, holder->GetIndex(), "", OwnershipName(holder), OwnershipName(p), OwnershipName(owner),
+                OwnershipLossSummary(equipmentLosses, "LOSSES_INFLICTED_HEADER", "LOSSES_INFLICTED_LINE").c_str(), target);
+        break;
+    case 144:
+        CGameMessages::PostSplit5WithTarget(number, ownerId, "", GetName(), OwnershipName(p), OwnershipName(holder),
+                                            taken.c_str(), target);
+        break;
+    case 137:
+    case 138:
+        CGameMessages::PostSplit4WithTarget(number, ownerId, "", GetName(), OwnershipName(p),
+                                            GameConstants.modLevel4 ? taken.c_str() : "", target);
+        break;
+    case 139:
+        CGameMessages::PostSplit4WithTarget(number, ownerId, "", GetName(), OwnershipName(p),
+                                            GameConstants.modLevel3 ? taken.c_str() : "", target);
+        break;
+    default: break;
+    }
     std::fill(std::begin(equipmentLosses), std::end(equipmentLosses), 0);
     lossReportKind = 0;
     lossReportPending = 0;

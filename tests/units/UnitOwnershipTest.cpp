@@ -4,6 +4,7 @@
 #include "combat/Battle.h"
 #include "core/ObjectRegistry.h"
 #include "database/MiscConstants.h"
+#include "gamescreen/GameMessages.h"
 #include "map/MapFixture.h"
 #include "units/Division.h"
 #include "units/Unit.h"
@@ -198,9 +199,19 @@ TEST_F(UnitOwnershipTest, LossReportsNeedTheEquipmentRules)
     army.lossReportKind = 3;
     EXPECT_EQ(army.GetLossReportMessage(0), 133) << "anti-aircraft fire on a watched owner";
     army.lossReportKind = 6;
+    CGameMessages::History.clear();
+    army.ReportEquipmentLosses(61);
+    ASSERT_EQ(CGameMessages::History.size(), 1u);
+    EXPECT_EQ(CGameMessages::History[0].number, 138);
+    EXPECT_EQ(CGameMessages::History[0].country, 1u);
+    EXPECT_EQ(army.equipmentLosses[2], 0);
+    army.AddEquipmentLosses(lost);
+    army.lossReportKind = 6;
     CountryControllerKind[1] = kControllerComputer;
     EXPECT_EQ(army.GetLossReportMessage(0), 0) << "the owner is not watched";
     army.ReportEquipmentLosses(0);
+    EXPECT_EQ(CGameMessages::History.size(), 1u) << "dropped silently";
+    CGameMessages::History.clear();
     EXPECT_EQ(army.equipmentLosses[2], 0);
     EXPECT_EQ(army.lossReportKind, 0);
     EXPECT_FALSE(army.lossReportPending);
