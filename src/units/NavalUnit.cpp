@@ -97,7 +97,15 @@ int32_t CNavalUnit::HandleEvent(CKVEvent* event)
 {
     if (deleting || !event)
         return 0;
-    switch (event->GetType()) {
+    const uint16_t type = event->GetType();
+    // The attack delay runs from the last tick or hour at which an army aboard fought on the move.
+    if (type == _CKVEVT_TIMER_TICK_LOOP_ || type == _CKVEVT_TIMER_HOUR_)
+        for (const CLinkedListNode<CUnit*>* n = carriedLand.head; n; n = n->next)
+            if (n->value && n->value->IsMoving() && !n->value->combats.IsEmpty()) {
+                navalAttackDate = Today();
+                break;
+            }
+    switch (type) {
     case _CKVEVT_TIMER_TICK_LOOP_:
         if (IsHost() && IsRaidDue()) {
             CGameDate next = Today();

@@ -1,6 +1,7 @@
 // Who owns and controls a unit, its retreat and exile flags, its supply and the marks of its counter.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/Format.h"
 #include "core/TextDB.h"
@@ -206,25 +207,28 @@ void CUnit::UpdateStatusBars()
 
 // --- Equipment texts and loss reports ---
 
-const char* CUnit::GetEquipmentListText() const
+namespace {
+
+/** The equipment lines over the divisions of some units, in the player's style. */
+void OwnershipEquipmentText(std::string& text, const CUnit* const* units, size_t count)
 {
-    static std::string text;
     text.clear();
     if (!GameConstants.mod.on2[7])
-        return text.c_str();
+        return;
     int32_t present[kEquipmentKinds] = {}, nominal[kEquipmentKinds] = {}, missing[kEquipmentKinds] = {};
-    for (const CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next)
-        if (d->value)
-            for (int32_t k = 0; k < kEquipmentKinds; ++k) {
-                if (d->value->equipment[k] <= 0)
-                    continue;
-                present[k] += d->value->GetEquipment(k);
-                nominal[k] += d->value->GetFullEquipment(k);
-                missing[k] += d->value->GetMissingEquipment(k);
-            }
+    for (size_t i = 0; i < count; ++i)
+        for (const CLinkedListNode<CDivision*>* d = units[i] ? units[i]->divisions.head : nullptr; d; d = d->next)
+            if (d->value)
+                for (int32_t k = 0; k < kEquipmentKinds; ++k) {
+                    if (d->value->equipment[k] <= 0)
+                        continue;
+                    present[k] += d->value->GetEquipment(k);
+                    nominal[k] += d->value->GetFullEquipment(k);
+                    missing[k] += d->value->GetMissingEquipment(k);
+                }
     const int32_t s = GetEquipmentListStyle();
     if (s < 0 || s > 2)
-        return text.c_str();
+        return;
     char key[40];
     FormatText(key, sizeof key, "EQUIPMENT_LIST_TEXT_STYLE_%d", s);
     const std::string line = TextDB.GetText(key);
@@ -247,6 +251,26 @@ const char* CUnit::GetEquipmentListText() const
             FormatText(out, sizeof out, line.c_str(), GetEquipmentName(k), present[k], nominal[k], missing[k]);
         text += out;
     }
+}
+
+}  // namespace
+
+const char* CUnit::GetEquipmentListText() const
+{
+    static std::string text;
+    const CUnit* self = this;
+    OwnershipEquipmentText(text, &self, 1);
+    return text.c_str();
+}
+
+const char* CUnitList::GetEquipmentListText() const
+{
+    static std::string text;
+    std::vector<const CUnit*> units;
+    for (const CLinkedListNode<CUnit*>* n = head; n; n = n->next)
+        if (n->value && !n->removed)
+            units.push_back(n->value);
+    OwnershipEquipmentText(text, units.data(), units.size());
     return text.c_str();
 }
 

@@ -1,12 +1,17 @@
 // Who owns and controls a unit, its flags, its supply, its status bar and its loss reports.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "combat/Battle.h"
 #include "core/ObjectRegistry.h"
+#include "core/TextDB.h"
 #include "database/MiscConstants.h"
 #include "gamescreen/GameMessages.h"
 #include "map/MapFixture.h"
 #include "units/Division.h"
+#include "units/EquipmentListText.h"
 #include "units/Unit.h"
 
 namespace {
@@ -215,6 +220,41 @@ TEST_F(UnitOwnershipTest, LossReportsNeedTheEquipmentRules)
     EXPECT_EQ(army.equipmentLosses[2], 0);
     EXPECT_EQ(army.lossReportKind, 0);
     EXPECT_FALSE(army.lossReportPending);
+}
+
+void SetOwnershipText(const char* tag, const char* text)
+{
+    char* copy = new char[std::strlen(text) + 1];
+    std::strcpy(copy, text);
+    TextDB.Set(tag, copy);
+}
+
+TEST_F(UnitOwnershipTest, EquipmentListsSumTheDivisionsOfAUnitAndOfAStack)
+{
+    SetOwnershipText("EQUIPMENT_LIST_HEADER_STYLE_1", "H|");
+    SetOwnershipText("EQUIPMENT_LIST_TEXT_STYLE_1", "%s %d/%d|");
+    SetEquipmentListStyle(1);
+    CLandUnit army(first), other(first);
+    CDivision* a = AddDivision(army, 50.0f, 0.0f, 10.0f);
+    a->max_strength = 100.0f;
+    a->equipment[3] = 10;
+    CDivision* b = AddDivision(other, 100.0f, 0.0f, 10.0f);
+    b->max_strength = 100.0f;
+    b->equipment[3] = 4;
+    EXPECT_STREQ(army.GetEquipmentListText(), "") << "the equipment rules are off";
+    GameConstants.mod.on2[7] = 1;
+    const std::string name = GetEquipmentName(3);
+    const int32_t present = a->GetEquipment(3);  // the division's own rounding
+    EXPECT_EQ(std::string(army.GetEquipmentListText()), "H|" + name + " " + std::to_string(present) + "/10|");
+    CUnitList stack;
+    stack.AddTail(&army);
+    stack.AddTail(&other);
+    EXPECT_EQ(std::string(stack.GetEquipmentListText()), "H|" + name + " " + std::to_string(present + b->GetEquipment(3)) + "/14|");
+    SetEquipmentListStyle(3);
+    EXPECT_STREQ(stack.GetEquipmentListText(), "") << "no such style";
+    stack.RemoveAll();
+    SetEquipmentListStyle(0);
+    TextDB.Clear();
 }
 
 }  // namespace
