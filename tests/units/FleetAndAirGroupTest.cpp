@@ -502,4 +502,50 @@ TEST_F(FleetAndAirGroupTest, AFleetRetreatsTowardTheNearestPortOrAtRandom)
     EXPECT_EQ(picked, options[draw % 2]);
 }
 
+TEST_F(FleetAndAirGroupTest, FleetRangeShrinksWithItsSizeAndNewBasesAreTheNearest)
+{
+    CNavalUnit* fleet = Fleet(4, {21, 21, 21, 21});
+    for (CLinkedListNode<CDivision*>* n = fleet->divisions.head; n; n = n->next)
+        n->value->range[0] = 1000.0f;
+    fleet->divisions.tail->value->range[0] = 800.0f;
+    GameConstants.mission.value[62] = 2.0f;
+    GameConstants.combat.value[212] = -1.0f;
+    GameConstants.combat.integer[212] = -1;
+    EXPECT_FLOAT_EQ(fleet->GetRange(MISSION_NONE), 8.0f) << "the shortest ship, switched off";
+    EXPECT_FLOAT_EQ(fleet->GetRange(MISSION_CONVOY_RAIDING), 16.0f);
+    GameConstants.combat.value[212] = 2.0f;
+    GameConstants.combat.integer[212] = 2;
+    GameConstants.combat.value[211] = 0.1f;
+    GameConstants.combat.value[213] = 0.5f;
+    EXPECT_FLOAT_EQ(fleet->GetRange(MISSION_NONE), 800.0f * (1.0f - 2.0f * 0.1f) * 0.01f) << "two ships over";
+    GameConstants.combat.value[211] = 0.4f;
+    EXPECT_FLOAT_EQ(fleet->GetRange(MISSION_NONE), 4.0f) << "the floor";
+    EXPECT_FLOAT_EQ(Fleet(5, {})->GetRange(MISSION_NONE), 1000.0f) << "no ships: 100000, under the size limit";
+
+    // A fleet with no base takes the naval base in its own port first.
+    auto* far = new CNavalBase;
+    P(3).SetBuilding(far);
+    P(3).SetPort(4);
+    auto* home = new CNavalBase;
+    P(1).SetBuilding(home);
+    CNavalUnit* docked = Fleet(1, {21});
+    docked->FindNewBase();
+    EXPECT_EQ(docked->base, 1u);
+    EXPECT_TRUE(home->based_units.Contains(docked->GetId()));
+    docked->FindNewBase();
+    EXPECT_EQ(home->based_units.GetCount(), 1) << "a good base stays";
+
+    // An air group whose base went over to the enemy moves to the nearest own air base.
+    auto* lost = new CAirBase;
+    auto* near = new CAirBase;
+    P(3).SetBuilding(lost);
+    P(6).SetBuilding(near);
+    CAirUnit* wing = Air(1, {13});
+    wing->SetBase(3);
+    wing->FindNewBase();
+    EXPECT_EQ(wing->base, 6u);
+    EXPECT_FALSE(lost->based_units.Contains(wing->GetId()));
+    EXPECT_TRUE(near->based_units.Contains(wing->GetId()));
+}
+
 }  // namespace
