@@ -375,7 +375,17 @@ int32_t CUnit::OnUnitMove(CKVEvent* event)
         retreating = 0;
         UpdateFlagSprite();
     }
-    SetLocation(p);
+    // Cargo goes ashore, boards or lands through its carrier, so it stands in one place only.
+    auto* named = dynamic_cast<CUnit*>(FindDynamicObject(event->GetId(16)));
+    CNavalUnit* boarded = named ? named->AsNavalUnit() : nullptr;
+    if (CLandUnit* army = AsLandUnit(); army && left == 0 && GetCarryingFleet())
+        army->DisembarkAt(p, GetCarryingFleet());
+    else if (army && entered->IsOcean())
+        army->DisembarkAt(p, boarded);
+    else if (CAirUnit* air = AsAirUnit(); air && (entered->IsOcean() || left == 0))
+        air->LandAt(p, entered->IsOcean() ? boarded : GetCarryingFleet());
+    else
+        SetLocation(p);
     if (combats.IsEmpty() || IsLandUnit())
         UpdateDirectionArrow();
     return 0;
@@ -393,7 +403,12 @@ int32_t CUnit::OnSetInProvince(CKVEvent* event)
     StopAllMovement();
     mission.task = task;
     mission.location = location;
-    SetLocation(p);
+    if (CLandUnit* army = AsLandUnit(); army && province == 0 && GetCarryingFleet())
+        army->DisembarkAt(p, GetCarryingFleet());
+    else if (CAirUnit* air = AsAirUnit(); air && province == 0)
+        air->LandAt(p, nullptr);
+    else
+        SetLocation(p);
     return 0;
 }
 

@@ -548,4 +548,26 @@ TEST_F(FleetAndAirGroupTest, FleetRangeShrinksWithItsSizeAndNewBasesAreTheNeares
     EXPECT_TRUE(near->based_units.Contains(wing->GetId()));
 }
 
+TEST_F(FleetAndAirGroupTest, ASteppingArmyBoardsAtSeaAndGoesAshoreThroughItsFleet)
+{
+    CNavalUnit* fleet = Fleet(4, {30});
+    CLandUnit* army = Army(1, 1);
+    army->development = 0;
+    CCatalogueEvent board(_CKVEVT_UNITMOVE_, army->GetId());
+    board.SetU16(14, 4);
+    board.SetId(16, fleet->GetId());
+    army->HandleEvent(&board);
+    EXPECT_EQ(army->GetCarryingFleet(), fleet) << "a step into the sea boards the named fleet";
+    EXPECT_EQ(army->province, 0u);
+    EXPECT_FALSE(P(1).units.Contains(army));
+
+    CCatalogueEvent ashore(_CKVEVT_UNITMOVE_, army->GetId());
+    ashore.SetU16(14, 3);
+    army->HandleEvent(&ashore);
+    EXPECT_EQ(army->province, 3u);
+    EXPECT_FALSE(fleet->HasLandUnitsAboard()) << "ashore through the fleet, off its list";
+    EXPECT_EQ(army->carrier, nullptr);
+    EXPECT_TRUE(P(3).units.Contains(army));
+}
+
 }  // namespace
