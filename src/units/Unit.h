@@ -155,8 +155,7 @@ public:
     void ShowRetreatFlag();
     /** The hourly update; its steps come with the hourly update of a unit. */
     void OnHour() {}
-    /** Under the equipment rules, the pending report's message (its posting comes with the game
-     *  messages), then the counts are cleared. */
+    /** Under the equipment rules, posts the pending report's message, then clears the counts. */
     void ReportEquipmentLosses(uint32_t argument);
     /** The trait a leader may gain in this unit's combats; none is chosen until the unit queries exist. */
     bool ChooseCombatTrait(int32_t& trait) const
