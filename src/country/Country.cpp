@@ -308,7 +308,7 @@ bool CCountry::CanRedeployUnit(const CUnit* unit) const
         unit->currentCombat)
         return false;
     // Fleets never go by strategic redeployment, nor an air unit with troops on board.
-    if (unit->IsNavalUnit() || (unit->IsAirUnit() && !unit->carried.IsEmpty()))
+    if (unit->IsNavalUnit() || (unit->IsAirUnit() && !const_cast<CUnit*>(unit)->AsAirUnit()->carriedLand.IsEmpty()))
         return false;
     const CProvince* province = unit->GetProvince();
     if (!province)

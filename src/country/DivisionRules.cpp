@@ -44,26 +44,6 @@ bool DivisionRulesUnitSettled(const CUnit* unit)
 
 }  // namespace
 
-bool CUnit::IsInSupply() const
-{
-    const CCountry* holder = GetOwner();
-    if (!holder)
-        return false;
-    if (holder->GetIndex() == kRebelCountryId)
-        return true;
-    if (IsLandUnit() && carrier)
-        return true;
-    if (IsAirUnit() && carrier && carrier->IsNavalUnit())
-        return true;
-    const uint32_t where = (IsNavalUnit() || IsAirUnit()) ? base : province;
-    const CProvince* p = ProvinceAt(int32_t(where));
-    if (!p)
-        return false;
-    if (holder->HasSupplyIn(p))
-        return true;
-    const CCountry* commander = GetController();
-    return commander && commander != holder && commander->HasSupplyIn(p);
-}
 
 bool CUnit::IsReadyToMerge() const { return !development && !deleting && !destroyed && !IsBusy(); }
 
@@ -162,7 +142,10 @@ bool CCountry::CanMergeUnits(const CLinkedList<CUnit*>* unitList) const
             return false;
         if (u->GetOwner() != this)
             return false;
-        if ((u->IsNavalUnit() || u->IsAirUnit()) && !u->carried.IsEmpty())
+        const CNavalUnit* fleet = const_cast<CUnit*>(u)->AsNavalUnit();
+        const CAirUnit* wing = const_cast<CUnit*>(u)->AsAirUnit();
+        if ((fleet && (!fleet->carriedLand.IsEmpty() || !fleet->carriedAir.IsEmpty())) ||
+            (wing && !wing->carriedLand.IsEmpty()))
             return false;
         // Rockets merge only with rockets.
         if (u->IsAirUnit() && DivisionRulesHoldsRocket(u) && !allRockets)

@@ -56,7 +56,7 @@ CUnit* CCountryCommands::SendLoadOnShip(CUnit* landUnit)
         for (CUnit* unit : Snapshot(province->units)) {
             if (unit == landUnit || !unit->IsNavalUnit() || !unit->AsNavalUnit())
                 continue;
-            if (unit->AsNavalUnit()->CanCarry(landUnit) && IsReady(unit)) {
+            if (unit->AsNavalUnit()->CanTakeAboard(landUnit) && IsReady(unit)) {
                 SendCarrier(_CKVEVT_LOAD_ON_SHIP_, unit, landUnit);
                 return unit;
             }
@@ -96,7 +96,10 @@ void CCountryCommands::SendUnloadParatrooper(CUnit* airUnit)
 {
     if (!airUnit)
         return;
-    for (CUnit* unit : Snapshot(airUnit->carried))
+    CAirUnit* air = airUnit->AsAirUnit();
+    if (!air)
+        return;
+    for (CUnit* unit : Snapshot(air->carriedLand))
         if (unit && unit->IsLandUnit())
             SendCarrier(_CKVEVT_UNLOAD_PARATROOPER_, airUnit, unit);
 }

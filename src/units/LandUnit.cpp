@@ -145,24 +145,6 @@ bool LandOwnerHasWar(const CCountry* c)
 
 }  // namespace
 
-CLandUnit::~CLandUnit()
-{
-    if (carrier) {
-        carrier->carried.Remove(this);
-        carrier = nullptr;
-    }
-}
-
-CNavalUnit* CLandUnit::GetCarryingFleet() const
-{
-    return carrier ? carrier->AsNavalUnit() : nullptr;
-}
-
-CAirUnit* CLandUnit::GetCarryingAirUnit() const
-{
-    return carrier ? carrier->AsAirUnit() : nullptr;
-}
-
 bool CLandUnit::CanEnterProvince(uint32_t provinceId) const
 {
     if (provinceId == 0 || !owner || owner->GetIndex() == kHighestCountryId)
@@ -287,7 +269,7 @@ float CLandUnit::GetAttritionLoss() const
 CUnitList* CLandUnit::GetStackList()
 {
     if (CNavalUnit* fleet = GetCarryingFleet())
-        return &fleet->carried;
+        return &fleet->carriedLand;
     return CUnit::GetStackList();
 }
 
@@ -505,72 +487,6 @@ int32_t CLandUnit::GetUnitClass() const
     if (all([](int32_t b) { return b == 0; }))
         return 0;
     return 140;
-}
-
-void CLandUnit::DisembarkAt(uint32_t provinceId, CNavalUnit* fleet)
-{
-    if (!fleet) {
-        if (provinceId != 0) {
-            const CProvince* p = LandProvinceById(provinceId);
-            if (!p || p->IsWater()) {
-                // No army stands at sea without a fleet; it stays where it was.
-                if (ValidationSwitch && p)
-                    LogDebug("Wrong province (%s #%d) for %s (%s)\n", p->GetName(), static_cast<int32_t>(provinceId),
-                             GetName(), owner ? owner->GetName() : "");
-                return;
-            }
-        }
-        if (prevProvince)
-            paratrooper = 0;
-        SetLocation(provinceId);
-        return;
-    }
-    if (province == 0 && carrier == fleet) {
-        prevProvince = fleet->province;
-        fleet->carried.Remove(this);
-        carrier = nullptr;
-        paratrooper = 0;
-        float fuel = 0.0f, supplies = 0.0f;
-        const bool assault = fleet->mission.GetKind() == MISSION_AMPHIBOUS_ASSAULT;
-        for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next) {
-            CDivision* d = n->value;
-            fuel += d->fuel_consumption * d->max_strength * 0.07f;
-            supplies += d->supply_consumption * d->max_strength * 0.07f;
-            if (!assault)
-                d->SetOrganisation(d->organisation * LandCombat(228));
-        }
-        if (owner) {
-            fuel = std::fmin(fuel, owner->GetStockpile(kResourceOil));
-            supplies = std::fmin(supplies, owner->GetStockpile(kResourceSupplies));
-        }
-        if (CProvince* p = LandProvinceById(provinceId)) {
-            p->AddOilPool(fuel, 0);
-            p->AddSupplyPool(supplies);
-        }
-        if (owner) {
-            owner->AddToStockpile(kResourceOil, -fuel);
-            owner->AddToStockpile(kResourceSupplies, -supplies);
-        }
-        if (const CGameDate* now = GetCurrentGameDate())
-            lastActiveDate = *now;
-        SetLocation(provinceId);
-        return;
-    }
-    if (province != 0 && fleet->carried.Contains(this)) {
-        fleet->carried.Remove(this);
-        carrier = nullptr;
-        return;
-    }
-    if (province != 0) {
-        // Going aboard: off any other carrier and off the map first.
-        paratrooper = 0;
-        prevProvince = province;
-        if (carrier)
-            carrier->carried.Remove(this);
-        SetLocation(0);
-        fleet->carried.AddTail(this);
-        carrier = fleet;
-    }
 }
 
 void CLandUnit::DigIn()

@@ -342,4 +342,3 @@ float CUnit::GetFirstDivisionValue() const
     return divisions.head && divisions.head->value ? divisions.head->value->GetSupplyEfficiency(true) : 0.0f;
 }
 
-bool CAirUnit::IsAtBaseIdle() const { return province == base && combats.IsEmpty() && movePath.IsEmpty(); }

@@ -51,39 +51,3 @@ CProvince* CUnit::GetProvince() const
 {
     return IsProvinceIdInMap(static_cast<int32_t>(province)) ? ::GetProvince(province) : nullptr;
 }
-
-int32_t CUnit::CountCarriedDivisions() const
-{
-    int32_t count = 0;
-    for (CLinkedListNode<CUnit*>* n = carried.head; n; n = n->next)
-        count += n->value->divisions.GetCount();
-    return count;
-}
-
-bool CNavalUnit::CanCarry(const CUnit* landUnit) const
-{
-    if (!landUnit)
-        return false;
-    return CountDivisionsOfBaseType(kDivisionBaseTransport) - CountCarriedDivisions() >= landUnit->divisions.GetCount();
-}
-
-bool CAirUnit::CanCarry(const CUnit* landUnit) const
-{
-    if (!landUnit || landUnit->IsBusy())
-        return false;
-    float capability = 0.0f;
-    for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
-        capability += n->value->transport_capability;
-    float carriedWeight = 0.0f;
-    for (CLinkedListNode<CUnit*>* n = carried.head; n; n = n->next)
-        carriedWeight += n->value->GetWeight();
-    return capability - carriedWeight >= landUnit->GetWeight();
-}
-
-float CUnit::GetWeight() const
-{
-    float weight = 0.0f;
-    for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
-        weight += n->value->weight;
-    return weight;
-}

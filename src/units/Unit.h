@@ -9,10 +9,12 @@
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
 #include "ai/ForceSummary.h"
+#include "units/Equipment.h"
 #include "units/Leader.h"
 #include "units/Mission.h"
 #include "units/UnitList.h"
 
+class CAirBase;
 class CAirUnit;
 class CBattle;
 class CCountry;
@@ -20,6 +22,7 @@ class CDivision;
 class CKVEvent;
 class CLandUnit;
 class CLeader;
+class CNavalBase;
 class CNavalUnit;
 class CProvince;
 
@@ -138,10 +141,6 @@ public:
     bool IsMoving() const { return !movePath.IsEmpty(); }
     bool IsInBattle() const { return !combats.IsEmpty(); }
     bool IsBusy() const { return busy_marks[0] || busy_marks[1]; }
-    /** Divisions of the units it carries. */
-    int32_t CountCarriedDivisions() const;
-    /** Summed over its divisions; what an air transport must lift. */
-    float GetWeight() const;
     /** Idle handler, out of development. */
     void FinishSetUp();
     void CancelMissionAndHalt();
@@ -151,13 +150,17 @@ public:
     /** The location when it is own or allied ground, else the nearest such province (the
      *  earliest id on a tie), else the controller's capital. */
     void ComputeHome();
-    void SetMorale(float value) { morale = value; }
+    void SetMorale(float value)
+    {
+        morale = value;
+        UpdateStatusBars();
+    }
     /** `retreating` and the retreat flag. */
-    void ShowRetreatFlag() { retreating = 1; }
+    void ShowRetreatFlag();
     /** The hourly update; its steps come with the hourly update of a unit. */
     void OnHour() {}
-    /** The equipment-loss report; it comes with the loss reports. */
-    void ReportEquipmentLosses(uint32_t argument) { (void)argument; }
+    /** Under the equipment rules, posts the pending report's message, then clears the counts. */
+    void ReportEquipmentLosses(uint32_t argument);
     /** The trait a leader may gain in this unit's combats; none is chosen until the unit queries exist. */
     bool ChooseCombatTrait(int32_t& trait) const
     {
@@ -196,7 +199,7 @@ public:
     void CancelPendingStep();
     void UpdateDirectionArrow();
     void PlaceCounter(int32_t mode);
-    void UpdateFlagSprite() {}
+    void UpdateFlagSprite();
 
     // --- Combat notices ---
     void CombatStarted(const CObjectId& combatId, uint8_t side);
@@ -236,10 +239,8 @@ public:
     CKVEvent* pendingMoveEvent = nullptr;
     /** The units standing together with it. */
     CLinkedList<CUnit*> stack;
-    /** Units on board a transport. */
-    CUnitList carried;
     uint8_t busy_marks[2] = {0, 0};
-    /** The transport carrying it; null while it moves by itself. */
+    /** The fleet or air group whose cargo list holds it; null while it moves by itself. */
     CUnit* carrier = nullptr;
     /** The commanding leader; null when it has none. */
     CLeader* leader = nullptr;
@@ -307,7 +308,7 @@ public:
         (void)target, (void)flag;
         return false;
     }
-    virtual bool CanAttackTarget(CUnit* target) const
+    virtual bool CanAttackTarget(const CUnit* target) const
     {
         (void)target;
         return true;
@@ -345,6 +346,39 @@ public:
     bool IsVisibleTo(const CCountry* country) const;
     bool IsExposedTo(const CCountry* country, bool ignoreCombats) const;
 
+    // --- Cargo links and ownership (fleets, air groups, owner and supply) ---
+    /** Owner, owner id and the divisions' owner; a given owner also names the default leader and
+     *  shows the flag. A controller id without a country becomes 164 first. */
+    virtual CCountry* SetOwner(CCountry* country);
+    virtual bool CarriesNuclearBomb() const { return false; }
+    /** The fleet carrying it; null otherwise. */
+    CNavalUnit* GetCarryingFleet() const;
+    /** The air group carrying it; null otherwise. */
+    CAirUnit* GetCarryingAirUnit() const;
+    bool HasHQDivision() const;
+    /** Sets `retreating` and shows the retreat flag; a land unit (or one attacking) drops its mission. */
+    void StartRetreat(uint32_t provinceId);
+    bool IsShowingExiledFlag() const;
+    /** Mean strength (at most 100) and an organisation step 0 (above 0.8) .. 4. */
+    void UpdateStatusBars();
+    /** Adds the positive counts to the pending report. */
+    void AddEquipmentLosses(const int32_t (&counts)[kEquipmentKinds]);
+    /** The message type the pending report gives (0 none) for the reason code. */
+    int32_t GetLossReportMessage(uint32_t reason) const;
+    /** The equipment lines of its divisions in the player's style; empty with the equipment rules
+     *  off. A buffer that the next call overwrites. */
+    const char* GetEquipmentListText() const;
+    /** The flag picture: 0 the controller's, 1 retreat, 2 exiled. */
+    enum FlagPicture : uint8_t { kFlagOfController = 0, kFlagRetreat = 1, kFlagExiled = 2 };
+    uint8_t flagPicture = kFlagOfController;
+    /** The country whose flag is shown; 164 none. */
+    uint32_t flagCountryId = kNoCountryId;
+    int32_t statusBarValue = 0;
+    int32_t statusBarStep = 4;
+    int32_t equipmentLosses[kEquipmentKinds] = {};
+    int32_t lossReportKind = 0;
+    uint8_t lossReportPending = 0;
+
 private:
     std::vector<CUnit*> CarriedSnapshot() const;
     void TickLoop();
@@ -374,8 +408,6 @@ public:
     bool IsEnemyInProvince(const CProvince* province) const;
 
     // --- Land unit ---
-    /** Leaves its carrier's list first. */
-    ~CLandUnit() override;
     bool CanEnterProvince(uint32_t provinceId) const override;
     uint32_t FindRetreatProvince(bool stayPut) override;
     float GetSpeed(CProvince* destination) const override;
@@ -402,8 +434,6 @@ public:
     /** A day's entrenchment while it stands still at war. */
     void DigIn();
     float GetSupplyDistanceFactor();
-    CNavalUnit* GetCarryingFleet() const;
-    CAirUnit* GetCarryingAirUnit() const;
 
     int32_t stagingProvince = 0;
     int32_t target = 0;
@@ -415,27 +445,121 @@ public:
 
 class CNavalUnit : public CUnit {
 public:
-    using CUnit::CUnit;
+    explicit CNavalUnit(CCountry* unitOwner);
+    /** Deletes everything aboard; a foreign army leaves its owner's list first. */
+    ~CNavalUnit() override;
+    int32_t HandleEvent(CKVEvent* event) override;
     bool IsNavalUnit() const override { return true; }
     CNavalUnit* AsNavalUnit() override { return this; }
-    // Division counts for the unit lists
-    int32_t GetDivisionCount() const override { return divisions.GetCount(); }
     int32_t IsMapUnit() const override { return 1; }
-    /** One transport division (base type 30) carries one division. */
-    bool CanCarry(const CUnit* landUnit) const;
+    CCountry* SetOwner(CCountry* country) override;
+    /** The balanced-fleet test. */
+    bool CanTakeDivision(int32_t divisionType, const CDivision* replaced) const override;
+    bool CanEnterProvince(uint32_t provinceId) const override;
+    uint32_t FindRetreatProvince(bool flag) override;
+    float GetAttrition() const override;
+    float GetAttritionIn(const CProvince* where) const override;
+    float GetAttritionLoss() const override;
+    /** Entering a port at the end of the path puts the troops aboard ashore. */
+    void SetLocation(uint32_t provinceId) override;
+    bool CanAttackTarget(const CUnit* target) const override;
+    bool IsSubmarineGroup() const override;
+    /** In port the troops go ashore first. */
+    void StopAllMovement() override;
+    /** The slowest ship, 200 without ships. */
+    float GetSpeed(CProvince* destination) const override;
+    CUnitList* GetStackList() override;
+    void SetBase(uint32_t provinceId) override;
+    bool IsReadyToAttack() const override;
+    int32_t GetDivisionCount() const override { return divisions.GetCount(); }
+    bool AdjustMorale() override;
+    /** 30 transports, 26 carriers, 28 submarines, 25 destroyers, 21 surface ships, else 140. */
+    int32_t GetUnitClass() const override;
+    /** The attrition lines for the fleet's province; a buffer that the next call overwrites. */
+    const char* GetAttritionText() const;
+    const char* GetAttritionDescription() const;
+
+    int32_t GetTransportCount() const { return CountTransports(); }
+    bool IsRemainingOnBoard() const { return remainOnBoard != 0; }
+    int32_t CountTransports() const;
+    int32_t CountTransportedDivisions() const;
+    bool HasLandUnitsAboard() const { return !carriedLand.IsEmpty(); }
+    bool HasAirUnitsAboard() const { return !carriedAir.IsEmpty(); }
+    int32_t GetCarriedLandUnitCount() const { return carriedLand.GetCount(); }
+    bool HasCarrier() const;
+    bool HasCarrierAirGroup() const;
+    /** Beside or at the army's province, friendly, in its harbour sea or port, with room. */
+    bool CanTakeAboard(const CUnit* landUnit) const;
+    bool EmbarkLandUnit(CUnit* landUnit);
+    void RemoveLandUnit(CUnit* landUnit);
+    void EmbarkAirUnit(CAirUnit* airUnit);
+    void RemoveAirUnit(CAirUnit* airUnit);
+    bool CanUnloadInto(const CProvince* land) const;
+    bool CanUnloadNearby() const;
+    float GetRange(int32_t missionKind) const;
+    bool IsInRangeFromBase(uint32_t provinceId, int32_t missionKind) const;
+    CNavalBase* GetBaseNavalBase() const;
+    void FindNewBase();
+    bool IsRaidDue() const;
+
+    /** The earliest date of the next convoy raid. */
+    CGameDate raidTime;
+    /** Armies aboard, in boarding order; owned. */
+    CUnitList carriedLand;
+    /** Air groups on the carriers; owned. */
+    CUnitList carriedAir;
+    uint8_t remainOnBoard = 1;
+    /** Start of the attack delay, renewed while its cargo fights on the move. */
+    CGameDate navalAttackDate;
 };
 
 class CAirUnit : public CUnit {
 public:
-    using CUnit::CUnit;
+    explicit CAirUnit(CCountry* unitOwner);
+    /** Deletes its paratroopers; leaves its fleet's list and its air base's. */
+    ~CAirUnit() override;
     bool IsAirUnit() const override { return true; }
     CAirUnit* AsAirUnit() override { return this; }
-    // Division counts for the unit lists
-    int32_t GetDivisionCount() const override { return divisions.GetCount(); }
     int32_t IsMapUnit() const override { return 1; }
-    /** A busy land unit never; else the spare transport capability must cover its weight. */
+    CCountry* SetOwner(CCountry* country) override;
+    bool CanEnterProvince(uint32_t provinceId) const override;
+    uint32_t FindRetreatProvince(bool flag) override;
+    float GetAttrition() const override;
+    float GetAttritionIn(const CProvince* where) const override;
+    float GetAttritionLoss() const override;
+    /** The slowest wing, 200000 without wings. */
+    float GetSpeed(CProvince* destination) const override;
+    bool CarriesNuclearBomb() const override;
+    CUnitList* GetStackList() override;
+    /** Leaves the old air base's list before joining the new one's. */
+    void SetBase(uint32_t provinceId) override;
+    int32_t GetDivisionCount() const override { return divisions.GetCount(); }
+    bool AdjustMorale() override;
+
+    void SetCarrierId(const CObjectId& fleetId) { carrierId = fleetId; }
+    CNavalUnit* GetCarrierById() const;
+    int32_t GetFreeTransportCapacity() const;
+    /** Not aboard any carrier, and room for its divisions. */
     bool CanCarry(const CUnit* landUnit) const;
-    // Air unit test the organisation regain reads
-    /** At its base, in no combat, with no path. */
+    void LoadParatroopers(CUnit* landUnit);
+    void DropParatroopers(CUnit* landUnit);
+    bool AreTransportsReady() const;
+    float GetAirSupplyAmount() const;
+    /** Placement on arrival: off the fleet first when it came from one. */
+    void LandAt(uint32_t provinceId, CNavalUnit* fleet);
+    float GetRange() const;
+    bool IsInRange(uint32_t provinceId) const;
+    bool IsWithinThirdRange(uint32_t provinceId) const;
+    CAirBase* GetBaseAirBase() const;
     bool IsAtBaseIdle() const;
+    void FindNewBase();
+    bool IsStrategicStrikeGroup() const;
+    bool IsFighterGroup() const;
+    bool HasNavalBomber() const;
+    bool HasTacticalBomber() const;
+
+    /** Paratroopers aboard, in boarding order; owned. */
+    CUnitList carriedLand;
+    /** The fleet whose carriers hold it; null id when none. */
+    CObjectId carrierId;
 };

@@ -110,6 +110,14 @@ CUnit::CUnit(CCountry* unitOwner) : owner(unitOwner)
 
 CUnit::~CUnit()
 {
+    // A carried unit leaves its carrier's cargo list.
+    if (CNavalUnit* fleet = GetCarryingFleet()) {
+        fleet->carriedLand.Remove(this);
+        fleet->carriedAir.Remove(this);
+    } else if (CAirUnit* air = GetCarryingAirUnit()) {
+        air->carriedLand.Remove(this);
+    }
+    carrier = nullptr;
     if (owner && GetCountry(ownerId) == owner)
         owner->units.Remove(this);
     --CountLiveUnits;
@@ -367,7 +375,17 @@ int32_t CUnit::OnUnitMove(CKVEvent* event)
         retreating = 0;
         UpdateFlagSprite();
     }
-    SetLocation(p);
+    // Cargo goes ashore, boards or lands through its carrier, so it stands in one place only.
+    auto* named = dynamic_cast<CUnit*>(FindDynamicObject(event->GetId(16)));
+    CNavalUnit* boarded = named ? named->AsNavalUnit() : nullptr;
+    if (CLandUnit* army = AsLandUnit(); army && left == 0 && GetCarryingFleet())
+        army->DisembarkAt(p, GetCarryingFleet());
+    else if (army && entered->IsOcean())
+        army->DisembarkAt(p, boarded);
+    else if (CAirUnit* air = AsAirUnit(); air && (entered->IsOcean() || left == 0))
+        air->LandAt(p, entered->IsOcean() ? boarded : GetCarryingFleet());
+    else
+        SetLocation(p);
     if (combats.IsEmpty() || IsLandUnit())
         UpdateDirectionArrow();
     return 0;
@@ -385,7 +403,12 @@ int32_t CUnit::OnSetInProvince(CKVEvent* event)
     StopAllMovement();
     mission.task = task;
     mission.location = location;
-    SetLocation(p);
+    if (CLandUnit* army = AsLandUnit(); army && province == 0 && GetCarryingFleet())
+        army->DisembarkAt(p, GetCarryingFleet());
+    else if (CAirUnit* air = AsAirUnit(); air && province == 0)
+        air->LandAt(p, nullptr);
+    else
+        SetLocation(p);
     return 0;
 }
 
@@ -582,8 +605,14 @@ int32_t CUnit::HandleEvent(CKVEvent* event)
             LogBadUnitEvent("no land unit to load", event->GetType(), GetId());
             break;
         }
+        if (event->GetType() == _CKVEVT_LOAD_ON_SHIP_ && IsNavalUnit())
+            AsNavalUnit()->EmbarkLandUnit(named);
+        if (event->GetType() == _CKVEVT_LOAD_PARATROOPER_ && IsAirUnit())
+            AsAirUnit()->LoadParatroopers(named);
         if (event->GetType() == _CKVEVT_UNLOAD_PARATROOPER_ && IsAirUnit()) {
-            // The drop itself belongs to the air group; the lift costs its transports all organisation.
+            // The lift costs its transports all organisation.
+            named->paratrooper = 1;
+            AsAirUnit()->DropParatroopers(named);
             named->paratrooper = 1;
             named->lastActiveDate = UnitToday();
             for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
@@ -659,7 +688,10 @@ void CUnit::TickLoop()
 std::vector<CUnit*> CUnit::CarriedSnapshot() const
 {
     std::vector<CUnit*> out;
-    for (const CLinkedListNode<CUnit*>* n = carried.head; n; n = n->next)
+    const CNavalUnit* fleet = const_cast<CUnit*>(this)->AsNavalUnit();
+    if (!fleet)
+        return out;
+    for (const CLinkedListNode<CUnit*>* n = fleet->carriedLand.head; n; n = n->next)
         if (n->value && !n->removed && n->value->IsLandUnit())
             out.push_back(n->value);
     return out;

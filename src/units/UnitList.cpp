@@ -14,11 +14,10 @@ namespace {
 
 using UnitListNode = CLinkedListNode<CUnit*>;
 
-// Whether a ship can take part in a surface fight; until the division's own fight test comes with
-// the naval divisions, any ship with strength left counts.
+// Whether a ship can take part in a surface fight.
 bool UnitListShipCanFight(const CDivision* d)
 {
-    return d->strength > 0.0f;
+    return d->CanFight(0);
 }
 
 int32_t UnitListCountKind(const CUnitList& list, bool controlledOnly, bool (CUnit::*isKind)() const)
@@ -173,7 +172,7 @@ int32_t CUnitList::GetFreeTransportCapacity(const CCountry* country) const
     for (const UnitListNode* n = head; n; n = n->next) {
         const CNavalUnit* fleet = n->value->AsNavalUnit();
         if (fleet && fleet->GetOwner() == country)
-            sum += fleet->CountDivisionsOfBaseType(kDivisionBaseTransport) - fleet->CountCarriedDivisions();
+            sum += fleet->CountDivisionsOfBaseType(kDivisionBaseTransport) - fleet->CountTransportedDivisions();
     }
     return sum;
 }
@@ -360,7 +359,7 @@ bool CUnitList::HasFleetRoomFor(const CUnit* landUnit) const
                           (at && at->sea_zone != 0 && fleet->province == static_cast<uint32_t>(at->sea_zone));
         if (!here)
             continue;
-        if (fleet->CountDivisionsOfBaseType(kDivisionBaseTransport) - fleet->CountCarriedDivisions() >= n)
+        if (fleet->CountDivisionsOfBaseType(kDivisionBaseTransport) - fleet->CountTransportedDivisions() >= n)
             return true;
     }
     return false;

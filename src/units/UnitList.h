@@ -65,4 +65,7 @@ public:
     /** Deselects every unit, then empties the list; the units stay. */
     void DeselectAll();
     void OnNotify(int32_t argument) { (void)argument; }
+    // Equipment list text of the whole stack
+    /** The equipment lines over every unit's divisions; a buffer that the next call overwrites. */
+    const char* GetEquipmentListText() const;
 };

@@ -23,11 +23,6 @@ CProvince* ReachProvince(uint32_t id)
     return IsProvinceIdInMap(static_cast<int32_t>(id)) ? GetProvince(id) : nullptr;
 }
 
-bool ReachAtWar(const CCountry* a, const CCountry* b)
-{
-    return a && b && a->IsAtWarWith(b->GetIndex());
-}
-
 bool ReachSecondAlliance(const CCountry* from, const CCountry* toward)
 {
     if (!from || !toward || !from->GetDiplomacy())
@@ -39,25 +34,6 @@ bool ReachSecondAlliance(const CCountry* from, const CCountry* toward)
 bool ReachIsBombardKind(int32_t kind)
 {
     return kind == 4 || kind == 5 || kind == 6;
-}
-
-// The fleet's unload test for a land province, as the naval kind answers it.
-bool ReachFleetCanUnloadInto(const CUnit* fleet, const CProvince* p)
-{
-    if (!fleet || !p || p->IsWater() || fleet->carried.IsEmpty())
-        return false;
-    const CProvince* at = ReachProvince(fleet->province);
-    if (!at || !at->HasNeighbour(static_cast<int32_t>(p->identifier)))
-        return false;
-    if (!p->port_units && !p->beach)
-        return false;
-    const CCountry* owner = fleet->GetOwner();
-    if (!p->controller || p->controller == owner)
-        return true;
-    if (ReachAtWar(owner, p->controller))
-        return p->beach != 0;
-    return owner && owner->IsFriendly(p->controller->GetIndex()) &&
-           p->sea_zone == static_cast<int32_t>(fleet->province);
 }
 
 }  // namespace
@@ -105,12 +81,6 @@ bool CUnit::HasFlyingBombDivision() const
     return false;
 }
 
-CUnitList* CUnit::GetStackList()
-{
-    CProvince* p = GetProvince();
-    return p ? &p->units : nullptr;
-}
-
 bool CUnit::AdjustMorale()
 {
     const float before = morale;
@@ -156,7 +126,7 @@ bool CUnit::CanTargetProvince(uint32_t provinceId) const
         if (province == 0) {
             if (!carrier || carrier->IsAirUnit())
                 return false;
-            return ReachFleetCanUnloadInto(carrier, p);
+            return carrier->IsNavalUnit() && carrier->AsNavalUnit()->CanUnloadInto(p);
         }
         if (IsFriendlyGround(p))
             return true;
@@ -301,10 +271,11 @@ bool CUnit::IsExposedTo(const CCountry* country, bool ignoreCombats) const
         return true;
     if (country->GetAlliance() && country->GetAlliance() == owner->GetAlliance())
         return true;
-    if (!movePath.IsEmpty() || carried.IsEmpty() || !country->IsAtWarWith(owner->GetIndex()))
+    const CNavalUnit* fleet = const_cast<CUnit*>(this)->AsNavalUnit();
+    if (!fleet || !movePath.IsEmpty() || fleet->carriedLand.IsEmpty() || !country->IsAtWarWith(owner->GetIndex()))
         return false;
     const CGameDate* now = GetCurrentGameDate();
-    for (const CLinkedListNode<CUnit*>* n = carried.head; n; n = n->next) {
+    for (const CLinkedListNode<CUnit*>* n = fleet->carriedLand.head; n; n = n->next) {
         const CUnit* u = n->value;
         if (!u->IsLandUnit() || u->retreating || u->movePath.IsEmpty())
             continue;

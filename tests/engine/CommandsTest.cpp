@@ -225,7 +225,8 @@ TEST_F(CommandsTest, LoadOnShipSkipsBusyTransportsAndTellsOnlyTheHuman)
     EXPECT_TRUE(Network().empty());  // the host decides at once
 
     // The free ship is full now that it carries the army.
-    free->carried.AddTail(army);
+    free->AsNavalUnit()->carriedLand.AddTail(army);
+    army->carrier = free;
     Heard.clear();
     CUnit* second = Unit<CLandUnit>(1, 2);
     AddDivisions(second, 1, 0);
@@ -667,7 +668,8 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
     CUnit* army = Unit<CLandUnit>(1, 1);
     CUnit* fleet = Unit<CNavalUnit>(1, 1);
     auto* air = Unit<CAirUnit>(1, 1);
-    air->carried.AddTail(army);
+    air->carriedLand.AddTail(army);
+    army->carrier = air;
     CUnit* second = Unit<CLandUnit>(1, 1);
     CLinkedList<CUnit*> both;
     both.AddTail(army);

@@ -37,7 +37,7 @@ protected:
 TEST_F(MovementTimeTest, TheFixedTimesOfPortsLandingsAndMissingPaths)
 {
     CNavalUnit* fleet = Unit<CNavalUnit>(human, 1);
-    fleet->speed = 8.0f;
+    fleet->divisions.head->value->max_speed = 8.0f;  // a fleet goes at its slowest ship
     CLandUnit* army = Unit<CLandUnit>(human, 1, 5);
     CLandUnit* aiArmy = Unit<CLandUnit>(computer, 1);
     CNavalPathFinder naval;

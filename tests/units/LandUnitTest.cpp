@@ -28,6 +28,7 @@ TEST_F(LandUnitTest, AnArmyWithoutDivisions)
 
 TEST_F(LandUnitTest, NightLengthFollowsClimateHemisphereAndMonth)
 {
+    GameConstants.combat.value[207] = 1.0f;   // out of supply, not slowed
     GameConstants.combat.value[198] = 20.0f;  // winter nights
     GameConstants.combat.value[199] = 8.0f;
     GameConstants.combat.value[200] = 4.0f;   // summer nights
@@ -57,6 +58,15 @@ TEST_F(LandUnitTest, SpeedFactorsAndLeaderBonus)
     GameConstants.combat.value[158] = 0.5f;
     GameConstants.combat.value[159] = 0.25f;
     GameConstants.combat.value[208] = 2.0f;
+    // The army stands outside any supply network: the out-of-supply factor replaces the efficiency.
+    GameConstants.combat.value[207] = 0.5f;
+    {
+        CLandUnit slow(CountryTable[1]);
+        AddDivision(slow, 0, 8.0f);
+        EXPECT_FALSE(slow.IsInSupply());
+        EXPECT_FLOAT_EQ(slow.GetSpeed(&provinces[1]), 8.0f * 0.5f * 0.75f);
+    }
+    GameConstants.combat.value[207] = 1.0f;
     GameConstants.combat.integer[38] = 12;
     CLandUnit army(CountryTable[1]);
     CDivision* d = AddDivision(army, 0, 8.0f);
@@ -169,9 +179,9 @@ TEST_F(LandUnitTest, LandingKeepsOrganisationOnlyFromAnAssault)
     army.DisembarkAt(1, &fleet);  // aboard
     EXPECT_EQ(army.province, 0u);
     EXPECT_EQ(army.carrier, &fleet);
-    EXPECT_TRUE(fleet.carried.Contains(&army));
+    EXPECT_TRUE(fleet.carriedLand.Contains(&army));
     EXPECT_FALSE(provinces[1].units.Contains(&army));
-    EXPECT_EQ(army.GetStackList(), &fleet.carried);
+    EXPECT_EQ(army.GetStackList(), &fleet.carriedLand);
 
     fleet.mission.type = MISSION_AMPHIBOUS_ASSAULT;
     GameTimer->date = CGameDate(5, 3, 2, 1940);
@@ -180,7 +190,7 @@ TEST_F(LandUnitTest, LandingKeepsOrganisationOnlyFromAnAssault)
     EXPECT_EQ(army.province, 1u);
     EXPECT_EQ(army.prevProvince, 4u);
     EXPECT_EQ(army.carrier, nullptr);
-    EXPECT_TRUE(fleet.carried.IsEmpty());
+    EXPECT_TRUE(fleet.carriedLand.IsEmpty());
     EXPECT_EQ(army.lastActiveDate.TotalHours(), GameTimer->date.TotalHours());
     // Fuel 1 x 100 x 0.07 = 7 is capped at the 1 held; supplies 7 are taken in full.
     EXPECT_FLOAT_EQ(CountryTable[1]->GetStockpile(kResourceOil), 0.0f);
@@ -204,9 +214,9 @@ TEST_F(LandUnitTest, ADestroyedArmyLeavesItsCarrier)
     auto* army = new CLandUnit(CountryTable[1]);
     army->SetLocation(1);
     army->DisembarkAt(1, &fleet);
-    ASSERT_TRUE(fleet.carried.Contains(army));
+    ASSERT_TRUE(fleet.carriedLand.Contains(army));
     delete army;
-    EXPECT_TRUE(fleet.carried.IsEmpty());
+    EXPECT_TRUE(fleet.carriedLand.IsEmpty());
 }
 
 TEST_F(LandUnitTest, EnteringAProvince)

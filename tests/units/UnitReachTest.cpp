@@ -107,14 +107,14 @@ TEST_F(UnitReachTest, AFleetCarryingAnArmyIntoEnemyLandIsExposed)
     CLandUnit army(CountryTable[2]);
     fleet.province = 4;
     army.carrier = &fleet;
-    fleet.carried.AddTail(&army);
+    fleet.carriedLand.AddTail(&army);
     EXPECT_FALSE(fleet.IsExposedTo(CountryTable[1], false));
     army.movePath.AddTail(1);  // heading for land of its enemy
     army.stepStartDate = CGameDate(0, 0, 0, 1939);
     EXPECT_TRUE(fleet.IsExposedTo(CountryTable[1], false));
     army.stepStartDate = CGameDate(0, 0, 0, 1941);  // not under way yet
     EXPECT_FALSE(fleet.IsExposedTo(CountryTable[1], false));
-    fleet.carried.RemoveAll();
+    fleet.carriedLand.RemoveAll();
     army.carrier = nullptr;
 }
 
@@ -141,12 +141,12 @@ TEST_F(UnitReachTest, MoveOrderTargets)
     army.carrier = &wing;
     EXPECT_FALSE(army.CanTargetProvince(6));
     army.carrier = &fleet;
-    fleet.carried.AddTail(&army);
+    fleet.carriedLand.AddTail(&army);
     Link(provinces[4], provinces[6]);
     EXPECT_FALSE(army.CanTargetProvince(6));  // no port or beach
     provinces[6].beach = 1;
     EXPECT_TRUE(army.CanTargetProvince(6));
-    fleet.carried.RemoveAll();
+    fleet.carriedLand.RemoveAll();
     army.carrier = nullptr;
 
     // Reach needs divisions.
