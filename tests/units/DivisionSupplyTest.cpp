@@ -2,6 +2,8 @@
 // production figures a country computes for them.
 #include <gtest/gtest.h>
 
+#include "support/TestProvinces.h"
+
 #include "combat/Battle.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
@@ -23,11 +25,7 @@ protected:
     {
         ResetObjectRegistries(CObjectId(), 0);
         GameConstants = CGameConstants();
-        provinces = new CProvince[5];
-        for (uint32_t i = 0; i < 5; ++i)
-            provinces[i].SetIdentifier(i);
-        ProvinceArray = provinces;
-        ProvinceCount = 5;
+        provinces = qvtest::InstallTestProvinces(5);
         CountryTable[1] = new CCountry(1);
         owner = CountryTable[1];
         owner->transport_capacity = 8;
@@ -44,15 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        for (CProvince* p = provinces; p < provinces + 5; ++p)
-            p->units.RemoveAll();
-        delete[] provinces;
-        ProvinceArray = nullptr;
-        ProvinceCount = 0;
-        for (CCountry*& c : CountryTable) {
-            delete c;
-            c = nullptr;
-        }
+        qvtest::RemoveTestWorld(provinces, 5);
         GameConstants = CGameConstants();
         ClearUnitDatabase();
     }

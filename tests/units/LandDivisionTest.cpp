@@ -2,6 +2,8 @@
 // the strength estimate and the value summary.
 #include <gtest/gtest.h>
 
+#include "support/TestProvinces.h"
+
 #include "combat/Battle.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
@@ -23,24 +25,12 @@ protected:
     {
         ResetObjectRegistries(CObjectId(), 0);
         GameConstants = CGameConstants();
-        provinces = new CProvince[4];
-        for (uint32_t i = 0; i < 4; ++i)
-            provinces[i].SetIdentifier(i);
-        ProvinceArray = provinces;
-        ProvinceCount = 4;
+        provinces = qvtest::InstallTestProvinces(4);
         CountryTable[1] = new CCountry(1);
     }
     void TearDown() override
     {
-        for (CProvince* p = provinces; p < provinces + 4; ++p)
-            p->units.RemoveAll();
-        delete[] provinces;
-        ProvinceArray = nullptr;
-        ProvinceCount = 0;
-        for (CCountry*& c : CountryTable) {
-            delete c;
-            c = nullptr;
-        }
+        qvtest::RemoveTestWorld(provinces, 4);
         GameConstants = CGameConstants();
         ClearUnitDatabase();
     }

@@ -9,6 +9,7 @@
 #include "database/MiscConstants.h"
 #include "engine/GameTimer.h"
 #include "map/Province.h"
+#include "support/TestProvinces.h"
 #include "units/Division.h"
 #include "units/Unit.h"
 
@@ -20,11 +21,7 @@ protected:
     void SetUp() override
     {
         ResetObjectRegistries(CObjectId(), 0);
-        provinces = new CProvince[kProvinces];
-        for (uint32_t i = 0; i < kProvinces; ++i)
-            provinces[i].SetIdentifier(i);
-        ProvinceArray = provinces;
-        ProvinceCount = kProvinces;
+        provinces = InstallTestProvinces(kProvinces);
         for (uint32_t i = 1; i <= 3; ++i)
             CountryTable[i] = new CCountry(i);
         // 1 and 6 own, 2 and 5 a neutral's, 3 an ally's without access, 4 a sea zone, 7 own too.
@@ -40,15 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        for (CProvince* p = provinces; p < provinces + kProvinces; ++p)
-            p->units.RemoveAll();
-        delete[] provinces;
-        ProvinceArray = nullptr;
-        ProvinceCount = 0;
-        for (CCountry*& c : CountryTable) {
-            delete c;
-            c = nullptr;
-        }
+        RemoveTestWorld(provinces, kProvinces);
         GameConstants = CGameConstants();
         delete GameTimer;
         GameTimer = nullptr;

@@ -1,6 +1,8 @@
 // A unit's step rules and hostility.
 #include <gtest/gtest.h>
 
+#include "support/TestProvinces.h"
+
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -17,11 +19,7 @@ protected:
     void SetUp() override
     {
         ResetObjectRegistries(CObjectId(), 0);
-        provinces = new CProvince[6];
-        for (uint32_t i = 0; i < 6; ++i)
-            provinces[i].SetIdentifier(i);
-        ProvinceArray = provinces;
-        ProvinceCount = 6;
+        provinces = qvtest::InstallTestProvinces(6);
         for (uint32_t i = 1; i <= 3; ++i)
             CountryTable[i] = new CCountry(i);
         // 1 own, 2 a neutral's, 3 an ally's without access, 4 a sea zone, 5 the neutral's too.
@@ -34,15 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        for (CProvince* p = provinces; p < provinces + 6; ++p)
-            p->units.RemoveAll();
-        delete[] provinces;
-        ProvinceArray = nullptr;
-        ProvinceCount = 0;
-        for (CCountry*& c : CountryTable) {
-            delete c;
-            c = nullptr;
-        }
+        qvtest::RemoveTestWorld(provinces, 6);
         GameConstants = CGameConstants();
     }
     static void War(uint32_t a, uint32_t b)
