@@ -543,7 +543,8 @@ int32_t CUnit::HandleEvent(CKVEvent* event)
         lastActiveDate = UnitToday();
     switch (event->GetType()) {
     case _CKVEVT_TIMER_HOUR_:
-        OnHour();
+        if (!OnHour())
+            return 0;
         break;
     case _CKVEVT_TIMER_TICK_LOOP_:
         TickLoop();
