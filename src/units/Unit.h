@@ -384,8 +384,6 @@ public:
     uint32_t FindNearestOwnAirBase() const;
     /** On the host, once a day: supply and terrain attrition of the divisions. */
     void ApplyDailyAttrition();
-    /** The supply-efficiency breakdown; a shared buffer that the next call rebuilds. */
-    const char* GetSupplyEfficiencyText() const;
     bool HasOnlyFlyingBombs() const;
     bool HasDivisionOutOfSupplies() const;
     bool HasAnyParatrooperDivision() const;
@@ -400,6 +398,10 @@ public:
     double GetMeanStrengthLoss() const;
     int32_t GetOffensiveDaysLeft() const;
     void GetReadyDate(CGameDate& out) const;
+    /** A hostile province's flak at an air unit that entered it. */
+    void ApplyFlak(CProvince* where);
+    /** Times the flak animation was due; the effect sprite is the map's. */
+    uint32_t flakShown = 0;
 
 private:
     std::vector<CUnit*> CarriedSnapshot() const;

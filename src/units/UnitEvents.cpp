@@ -242,15 +242,6 @@ void CUnit::ComputeHome()
     home = answer > 0 ? static_cast<uint32_t>(answer) : 0;
 }
 
-void CUnit::SetLocation(uint32_t provinceId)
-{
-    if (IsProvinceIdInMap(static_cast<int32_t>(province)))
-        ::GetProvince(province)->RemoveUnit(this);
-    province = provinceId;
-    if (provinceId != 0 && IsProvinceIdInMap(static_cast<int32_t>(provinceId)))
-        ::GetProvince(provinceId)->AddUnit(this);
-}
-
 void CUnit::StopAllMovement()
 {
     if (combats.IsEmpty())
