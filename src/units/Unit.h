@@ -384,6 +384,9 @@ public:
     uint32_t FindNearestOwnAirBase() const;
     /** On the host, once a day: supply and terrain attrition of the divisions. */
     void ApplyDailyAttrition();
+    /** The supply-efficiency breakdown; a shared buffer that the next call rebuilds. IsHQInReach
+     *  is not const, so neither is this. */
+    const char* GetSupplyEfficiencyText();
     bool HasOnlyFlyingBombs() const;
     bool HasDivisionOutOfSupplies() const;
     bool HasAnyParatrooperDivision() const;

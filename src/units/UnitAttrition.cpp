@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/Format.h"
+#include "core/TextDB.h"
+#include "units/Leader.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/MiscConstants.h"
@@ -122,4 +124,62 @@ void CUnit::ApplyDailyAttrition()
         event->SetI32(22, -6);
         QueueEventBroadcast(event);
     }
+}
+
+namespace {
+
+std::string SupplyEfficiencyBuffer;
+
+template <typename... Args>
+void AppendSupplyLine(const char* key, Args... values)
+{
+    char line[512];
+    FormatText(line, sizeof line, TextDB.GetText(key), values...);
+    SupplyEfficiencyBuffer += line;
+    SupplyEfficiencyBuffer += '\n';
+}
+
+}  // namespace
+
+const char* CUnit::GetSupplyEfficiencyText()
+{
+    SupplyEfficiencyBuffer.clear();
+    const uint32_t where = IsNavalUnit() ? base : province;
+    const CProvince* p = where != 0 && IsProvinceIdInMap(static_cast<int32_t>(where)) ? ::GetProvince(where) : nullptr;
+    if (divisions.IsEmpty() || !divisions.head->value || !p || !p->IsLand() || !owner)
+        return SupplyEfficiencyBuffer.c_str();
+    const double e = owner->GetTransportEfficiency(0) * 100.0;
+    const double i = static_cast<double>(p->GetInfrastructure()) * 100.0;
+    const double o =
+        divisions.head->value->IsOnOffensive() ? static_cast<double>(GameConstants.combat.value[161]) * 100.0 : 0.0;
+    double l = 0.0;
+    const CLeader* commander = leader ? leader : &defaultLeader;
+    const bool wizard = IsLandUnit() && (commander->traits & 1u) != 0 &&
+                        divisions.GetCount() <= commander->GetCommandLimit();
+    if (wizard) {
+        l = static_cast<double>(GameConstants.combat.value[160]) * 100.0;
+        const double b = (e + i) * 0.5 + o;
+        if (b >= 100.0)
+            l = 0.0;
+        else if (b + l > 100.0)
+            l = 100.0 - b;
+    }
+    const bool hq = IsHQInReach();
+    const double h = hq ? static_cast<double>(owner->hq_supply_eff) * 100.0 : 0.0;
+    AppendSupplyLine("ESE_SUPPLY_EFFICIENCY", e);
+    AppendSupplyLine("ESE_INFRA", i);
+    if (divisions.head->value->IsOnOffensive())
+        AppendSupplyLine("ESE_OFFENSIVE", o);
+    if (wizard)
+        AppendSupplyLine("ESE_LW", l);
+    if (hq)
+        AppendSupplyLine("ESE_HQ", h);
+    AppendSupplyLine("ESE_TOTAL_BASE", e, i);
+    if (o != 0.0)
+        AppendSupplyLine("ESE_TOTAL_OFFENSIVE_BONUS", o);
+    if (l != 0.0)
+        AppendSupplyLine("ESE_TOTAL_LOGISTIC_WIZARD_BONUS", l);
+    if (h != 0.0)
+        AppendSupplyLine("ESE_TOTAL_HQ_BONUS", h);
+    return SupplyEfficiencyBuffer.c_str();
 }
