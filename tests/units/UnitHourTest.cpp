@@ -18,7 +18,10 @@
 #include "engine/Scheduler.h"
 #include "map/Province.h"
 #include "net/DirectPlaySession.h"
+#include "scenario/GameSession.h"
+#include "map/Building.h"
 #include "units/Division.h"
+#include "units/Mission.h"
 #include "units/Unit.h"
 
 namespace {
@@ -310,6 +313,35 @@ TEST_F(UnitHourTest, DivisionQueries)
     worn->ownerId = kHighestCountryId;
     worn->divisions.head->value->flags[kFlagNoSupplies] = 1;
     EXPECT_FALSE(worn->HasDivisionOutOfSupplies());
+}
+
+TEST_F(UnitHourTest, FlakFiresAtStrikesEnteringHostileGround)
+{
+    War();
+    GameSetUp = 1;
+    provinces[2].buildings[kBuildingAntiAir]->current_size = 1.0f;
+    struct Case {
+        int32_t mission;
+        float combat148;
+        uint32_t shown;
+    };
+    const Case cases[] = {{MISSION_GROUND_ATTACK, 0.0f, 1}, {MISSION_REBASE, 0.0f, 0}, {MISSION_REBASE, 1.0f, 1}};
+    for (const Case& c : cases) {
+        GameConstants.combat.value[148] = c.combat148;
+        auto* air = Unit<CAirUnit>(1, 2, 13);
+        air->mission.type = c.mission;
+        air->prevProvince = 1;
+        air->SetLocation(2);
+        EXPECT_EQ(c.shown, air->flakShown) << c.mission;
+        CLinkedListNode<CUnit*>* node = nullptr;
+        provinces[2].units.Find(air, node);
+        EXPECT_NE(nullptr, node);
+        // Placing it where it already is fires nothing.
+        air->prevProvince = 2;
+        air->SetLocation(2);
+        EXPECT_EQ(c.shown, air->flakShown) << c.mission;
+    }
+    GameSetUp = 0;
 }
 
 }  // namespace
