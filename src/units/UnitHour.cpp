@@ -179,9 +179,13 @@ bool CUnit::OnHour()
     // 9. Armies left at sea.
     if (host && hour == 23 && IsLandUnit() && !deleting && IsSeaTerrain(HourProvince(province)) &&
         movePath.IsEmpty() && !retreating && combats.IsEmpty() && !currentCombat && !divisions.IsEmpty()) {
-        // Each kill is executed at once and unlinks the division: read the head again.
-        for (int32_t guard = divisions.GetCount(); guard > 0 && divisions.head; --guard)
-            HourKillDivision(ControllerOrOwner(this), divisions.head->value, -8);
+        // Each kill is executed at once and unlinks its division: walk a copy.
+        std::vector<CDivision*> walk;
+        for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
+            if (n->value && !n->removed)
+                walk.push_back(n->value);
+        for (CDivision* d : walk)
+            HourKillDivision(ControllerOrOwner(this), d, -8);
         if (divisions.IsEmpty())
             HourQueueUnitEvent(_CKVEVT_DISBAND_UNIT_, owner, this, 0);
     }
