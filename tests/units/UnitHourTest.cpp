@@ -197,6 +197,22 @@ TEST_F(UnitHourTest, HourlyRules)
     session.isHost = 1;
 }
 
+TEST_F(UnitHourTest, TheCountryHandsTheHourToItsUnits)
+{
+    auto* first = Unit<CLandUnit>(1, 1);
+    auto* condemned = Unit<CLandUnit>(1, 1);
+    auto* last = Unit<CLandUnit>(1, 1);
+    condemned->deleting = 1;
+    CCatalogueEvent hour(_CKVEVT_TIMER_HOUR_, CountryTable[1]->GetId());
+    EXPECT_EQ(0, CountryTable[1]->OnTimerHour(&hour));
+    // The first province is noted by the hour itself.
+    EXPECT_EQ(1u, first->prevProvince);
+    EXPECT_EQ(0u, condemned->prevProvince);
+    EXPECT_EQ(1u, last->prevProvince);
+    EXPECT_EQ(0, CountryTable[1]->units.iterating);
+    EXPECT_EQ(3, CountryTable[1]->units.GetCount());
+}
+
 TEST_F(UnitHourTest, RetreatEndsOrTheBeatenArmyIsDeleted)
 {
     War();
