@@ -283,7 +283,7 @@ bool CUnit::OnHour()
     }
     // 19. Return to base.
     if (host && (mission.IsStrikeMission() || mission.type == MISSION_CONVOY_AIR_RAIDING) && !currentCombat &&
-        combats.IsEmpty() && movePath.IsEmpty() && province != base)
+        combats.IsEmpty() && movePath.IsEmpty() && base != 0 && province != base)
         SendMissionMove(this, base);
     // 20. Retreat into safety; 21. contact and overdue steps.
     bool retreatStep = false;
