@@ -2,6 +2,7 @@
 #include "country/Country.h"
 
 #include "core/Log.h"
+#include "units/Unit.h"
 
 CScriptNode* CCountry::WriteUpgradeTemplates() { return nullptr; }
 CScriptNode* CCountry::WriteUnitModels() { return nullptr; }
@@ -113,7 +114,17 @@ int32_t CCountry::OnActivateLeader(CKVEvent*) { return 0; }
 int32_t CCountry::OnTransferAllArmies(CKVEvent*) { return 0; }
 int32_t CCountry::OnTransferAllLeaders(CKVEvent*) { return 0; }
 int32_t CCountry::OnTransferOneLeader(CKVEvent*) { return 0; }
-int32_t CCountry::OnTimerTickLoop(CKVEvent*) { return 0; }
+// Hands the tick to the units in list order; the first that answers ends the walk.
+int32_t CCountry::OnTimerTickLoop(CKVEvent* event)
+{
+    for (CLinkedListNode<CUnit*>* node = units.head; node;) {
+        CLinkedListNode<CUnit*>* next = node->next;
+        if (node->value && !node->removed && node->value->HandleEvent(event) != 0)
+            break;
+        node = next;
+    }
+    return 0;
+}
 // The day's economy in its order; the rest of the daily pass comes with the country's passes.
 int32_t CCountry::OnTimerDay(CKVEvent*)
 {
@@ -126,7 +137,20 @@ int32_t CCountry::OnTimerDay(CKVEvent*)
     daily_supplies_expense = GetDailyExpense(kResourceSupplies);
     return 0;
 }
-int32_t CCountry::OnTimerHour(CKVEvent*) { return 0; }
+// Every unit not being deleted gets the hour. A unit condemned by an event sent at once leaves
+// the list during the walk: its node is only marked and unlinked afterwards.
+int32_t CCountry::OnTimerHour(CKVEvent* event)
+{
+    const uint8_t outer = units.iterating;
+    units.iterating = 1;
+    for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next)
+        if (node->value && !node->removed && !node->value->deleting)
+            node->value->HandleEvent(event);
+    units.iterating = outer;
+    if (!outer)
+        units.RemoveMarkedNodes();
+    return 0;
+}
 int32_t CCountry::OnCreateLeader(CKVEvent*) { return 3; }
 int32_t CCountry::OnReplaceLeader(CKVEvent*) { return 0; }
 int32_t CCountry::OnActivateTeam(CKVEvent*) { return 0; }

@@ -157,8 +157,8 @@ public:
     }
     /** `retreating` and the retreat flag. */
     void ShowRetreatFlag();
-    /** The hourly update; its steps come with the hourly update of a unit. */
-    void OnHour() {}
+    /** The hourly update; false when the unit was sent home and the common tail is skipped. */
+    bool OnHour();
     /** Under the equipment rules, posts the pending report's message, then clears the counts. */
     void ReportEquipmentLosses(uint32_t argument);
     /** The trait a leader may gain in this unit's combats; none is chosen until the unit queries exist. */
@@ -378,6 +378,33 @@ public:
     int32_t equipmentLosses[kEquipmentKinds] = {};
     int32_t lossReportKind = 0;
     uint8_t lossReportPending = 0;
+
+    // --- Hourly update, placement, daily attrition and unit queries ---
+    /** Among the owner's own controlled air bases, the one nearest to `base`; 0 when none. */
+    uint32_t FindNearestOwnAirBase() const;
+    /** On the host, once a day: supply and terrain attrition of the divisions. */
+    void ApplyDailyAttrition();
+    /** The supply-efficiency breakdown; a shared buffer that the next call rebuilds. IsHQInReach
+     *  is not const, so neither is this. */
+    const char* GetSupplyEfficiencyText();
+    bool HasOnlyFlyingBombs() const;
+    bool HasDivisionOutOfSupplies() const;
+    bool HasAnyParatrooperDivision() const;
+    bool HasBomberDivision() const;
+    bool IsMechanisedForce() const;
+    bool IsSuitedForASW() const;
+    int32_t CountDivisionsOfType(uint32_t value, bool byBaseType) const;
+    int32_t GetSizePoints() const;
+    int32_t GetPathAttrition() const;
+    CDivision* GetMostDisorganisedDivision() const;
+    double GetMeanDisorganisation() const;
+    double GetMeanStrengthLoss() const;
+    int32_t GetOffensiveDaysLeft() const;
+    void GetReadyDate(CGameDate& out) const;
+    /** A hostile province's flak at an air unit that entered it. */
+    void ApplyFlak(CProvince* where);
+    /** Times the flak animation was due; the effect sprite is the map's. */
+    uint32_t flakShown = 0;
 
 private:
     std::vector<CUnit*> CarriedSnapshot() const;

@@ -242,15 +242,6 @@ void CUnit::ComputeHome()
     home = answer > 0 ? static_cast<uint32_t>(answer) : 0;
 }
 
-void CUnit::SetLocation(uint32_t provinceId)
-{
-    if (IsProvinceIdInMap(static_cast<int32_t>(province)))
-        ::GetProvince(province)->RemoveUnit(this);
-    province = provinceId;
-    if (provinceId != 0 && IsProvinceIdInMap(static_cast<int32_t>(provinceId)))
-        ::GetProvince(provinceId)->AddUnit(this);
-}
-
 void CUnit::StopAllMovement()
 {
     if (combats.IsEmpty())
@@ -543,7 +534,8 @@ int32_t CUnit::HandleEvent(CKVEvent* event)
         lastActiveDate = UnitToday();
     switch (event->GetType()) {
     case _CKVEVT_TIMER_HOUR_:
-        OnHour();
+        if (!OnHour())
+            return 0;
         break;
     case _CKVEVT_TIMER_TICK_LOOP_:
         TickLoop();

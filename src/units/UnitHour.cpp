@@ -1,0 +1,387 @@
+// The hourly update of a map unit: transport capacity, stranded and beaten armies, step costs,
+// organisation, the daily step, retreat, exile and forbidden ground. The host decides through
+// events, so a unit the host condemned still runs the rest of its hour.
+#include <cmath>
+#include <vector>
+
+#include "core/Rounding.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/ProvinceDistance.h"
+#include "database/MiscConstants.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/Scheduler.h"
+#include "map/PathFinder.h"
+#include "map/Province.h"
+#include "scenario/GameSession.h"
+#include "units/Division.h"
+#include "units/Mission.h"
+#include "units/Unit.h"
+
+namespace {
+
+CProvince* HourProvince(uint32_t id)
+{
+    return id != 0 && IsProvinceIdInMap(static_cast<int32_t>(id)) ? ::GetProvince(id) : nullptr;
+}
+
+/** The unit's own kill of a division: null killer, the reason at 28. */
+void HourKillDivision(CCountry* to, CDivision* division, int32_t reason)
+{
+    if (!to || !division)
+        return;
+    auto* event = new CKVEvent32B(_CKVEVT_KILL_DIVISION_, to->GetId());
+    event->SetId(14, division->GetId());
+    event->SetId(20, kNullId);
+    event->SetU8(26, 0);
+    event->SetI32(28, reason);
+    SendEventNow(event);
+}
+
+/** The unit event payload (unit, 1, 0, credited, null) queued for all players. */
+void HourQueueUnitEvent(uint16_t type, CCountry* to, CUnit* unit, int32_t credited)
+{
+    if (!to || !unit)
+        return;
+    auto* event = new CKVEvent32(type, to->GetId());
+    event->SetId(14, unit->GetId());
+    event->SetU8(20, 1);
+    event->SetU8(21, 0);
+    event->SetI32(22, credited);
+    QueueEventBroadcast(event);
+}
+
+CCountry* ControllerOrOwner(CUnit* unit)
+{
+    CCountry* c = GetCountry(unit->controllerId);
+    return c ? c : unit->owner;
+}
+
+bool AtWarWithOwner(const CCountry* holder, const CUnit* unit)
+{
+    return holder && unit->owner && unit->owner->IsAtWarWith(holder->GetIndex());
+}
+
+/** Mean organisation / maximum organisation; a maximum of 0 adds nothing. */
+float HourMeanOrganisationRatio(const CUnit& unit)
+{
+    const int32_t n = unit.divisions.GetCount();
+    if (n < 1)
+        return 0.0f;
+    float sum = 0.0f;
+    for (const CLinkedListNode<CDivision*>* d = unit.divisions.head; d; d = d->next) {
+        if (!d->value)
+            continue;
+        const float most = d->value->GetMaxOrganisation();
+        if (most > 0.0f)
+            sum += d->value->organisation / most;
+    }
+    return sum / static_cast<float>(n);
+}
+
+bool IsSeaTerrain(const CProvince* p) { return p && (p->terrain == 8 || p->terrain == 9); }
+
+}  // namespace
+
+bool CUnit::OnHour()
+{
+    const CGameDate now = Today();
+    const int32_t hour = now.hour;
+    const bool host = IsHost();
+    const bool inCombat = !combats.IsEmpty();
+
+    // 1. Loss report.
+    if (GameConstants.mod.integer[7] >= 2 && lossReportPending)
+        ReportEquipmentLosses(0);
+    // 2. Combat experience; the handler works out the points.
+    if (inCombat || currentCombat) {
+        auto* gain = new CKVEvent18(_CKVEVT_GAIN_UNIT_EXP_, GetId());
+        gain->SetU32(14, 0);
+        QueueEvent(gain);
+    }
+    // 3. Fleet transport capacity.
+    if (host && IsNavalUnit()) {
+        CNavalUnit* fleet = AsNavalUnit();
+        if (!fleet->carriedLand.IsEmpty()) {
+            if (fleet->CountTransportedDivisions() > fleet->CountTransports()) {
+                CUnit* cargo = fleet->carriedLand.head ? fleet->carriedLand.head->value : nullptr;
+                if (cargo) {
+                    if (cargo->divisions.head && cargo->divisions.head->value)
+                        HourKillDivision(ControllerOrOwner(cargo), cargo->divisions.head->value, -8);
+                    if (cargo->divisions.IsEmpty())
+                        HourQueueUnitEvent(_CKVEVT_UNITDELETE_, owner, cargo, 0);
+                }
+            }
+        } else if (divisions.IsEmpty()) {
+            const CProvince* here = HourProvince(province);
+            if (here && AtWarWithOwner(here->controller, this))
+                HourQueueUnitEvent(_CKVEVT_UNITDELETE_, owner, this, 0);
+        }
+    }
+    // 4. Planned defence: the combat side's request is not built yet.
+    // 5. Status bars.
+    if (owner && (owner->IsHumanControlled() || owner->GetPlayerMilitaryControl()))
+        UpdateStatusBars();
+    // 6. First province.
+    if (prevProvince == 0 && combats.IsEmpty() && province != 0 && IsLandUnit())
+        prevProvince = province;
+    // 7. Paratrooper flag.
+    if (IsLandUnit() && combats.IsEmpty())
+        paratrooper = 0;
+    // 8. Step adjustment.
+    if (IsLandUnit() && IsMoving()) {
+        CProvince* from = HourProvince(province);
+        CProvince* next = HourProvince(GetNextProvince());
+        if (GameConstants.combat.value[201] >= 1.0f && missionFlag && combats.IsEmpty() && !currentCombat &&
+            nextStepDate.IsAfter(now) && from && next) {
+            const int32_t d = nextStepDate.TotalHours() - stepStartDate.TotalHours();
+            CUnitPathFinder finder;
+            const int32_t n = finder.GetTravelTime(this, from, next);
+            if (n != d && d != 0) {
+                const int32_t e = now.TotalHours() - stepStartDate.TotalHours();
+                const int32_t r = static_cast<int32_t>(
+                    RoundHalfEven(static_cast<double>(d - e) / static_cast<double>(d) * static_cast<double>(n)));
+                const int32_t done = n - r;
+                if (done > 0) {
+                    CGameDate arrival = now;
+                    arrival.AddHours(r);
+                    CGameDate start = now;
+                    start.AddHours(-done);
+                    if (host) {
+                        CancelPendingStep();
+                        auto* step = new CCatalogueEvent(_CKVEVT_UNITSERVERUPDATE_, kUnitServerId);
+                        step->SetId(14, GetId());
+                        step->SetU16(20, static_cast<uint16_t>(GetNextProvince()));
+                        pendingMoveEvent = step;
+                        step->watcher = &pendingMoveEvent;
+                        ScheduleEventLocal(step, arrival);
+                    }
+                    nextStepDate = arrival;
+                    stepStartDate = start;
+                }
+            }
+        }
+        if (host && from && next) {
+            const CNeighbourRecord* found = nullptr;
+            for (const CNeighbourRecord& record : from->neighbours)
+                if (static_cast<uint32_t>(record.id) == GetNextProvince())
+                    found = &record;
+            CUnitPathFinder finder;
+            if (found && !finder.AcceptStep(this, next, from, next, *found)) {
+                CMission::Cancel(this);
+                StopAllMovement();
+            }
+        }
+    }
+    // 9. Armies left at sea.
+    if (host && hour == 23 && IsLandUnit() && !deleting && IsSeaTerrain(HourProvince(province)) &&
+        movePath.IsEmpty() && !retreating && combats.IsEmpty() && !currentCombat && !divisions.IsEmpty()) {
+        // Each kill is executed at once and unlinks its division: walk a copy.
+        std::vector<CDivision*> walk;
+        for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
+            if (n->value && !n->removed)
+                walk.push_back(n->value);
+        for (CDivision* d : walk)
+            HourKillDivision(ControllerOrOwner(this), d, -8);
+        if (divisions.IsEmpty())
+            HourQueueUnitEvent(_CKVEVT_DISBAND_UNIT_, owner, this, 0);
+    }
+    // 10. Engagement date.
+    if (IsMoving() && !combats.IsEmpty()) {
+        lastActiveDate = now;
+        if (IsLandUnit())
+            if (CNavalUnit* fleet = GetCarryingFleet())
+                fleet->navalAttackDate = now;
+    }
+    // 11. Mission: CMission::Execute is not built yet.
+    // 12. Controller.
+    if (!GetCountry(controllerId) && !owner)
+        controllerId = kNoCountryId;
+    // 13. Organisation.
+    for (CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next) {
+        CDivision* division = d->value;
+        if (!division)
+            continue;
+        float o = division->organisation + division->GetOrganisationChange(true);
+        if (o < 0.0f)
+            o = 0.0f;
+        const float most = division->GetMaxOrganisation();
+        if (o > most)
+            o = most;
+        if (o < 0.0f)
+            o = 0.0f;
+        division->organisation = o;
+    }
+    // 14. Home.
+    ComputeHome();
+    // 15. Dig-in lost.
+    if (IsLandUnit() && IsMoving() && now.IsAtOrAfter(stepStartDate))
+        AsLandUnit()->dig_in = 0.0f;
+    // 16. Daily step.
+    if (hour == 1) {
+        ApplyDailyAttrition();
+        if (IsLandUnit() && owner && owner->allow_dig_in) {
+            AsLandUnit()->DigIn();
+        } else if (IsNavalUnit()) {
+            std::vector<CUnit*> aboard;
+            for (auto* n = AsNavalUnit()->carriedLand.head; n; n = n->next)
+                if (n->value && !n->removed)
+                    aboard.push_back(n->value);
+            for (auto* n = AsNavalUnit()->carriedAir.head; n; n = n->next)
+                if (n->value && !n->removed)
+                    aboard.push_back(n->value);
+            for (CUnit* u : aboard)
+                u->ApplyDailyAttrition();
+        } else if (IsAirUnit()) {
+            std::vector<CUnit*> aboard;
+            for (auto* n = AsAirUnit()->carriedLand.head; n; n = n->next)
+                if (n->value && !n->removed)
+                    aboard.push_back(n->value);
+            for (CUnit* u : aboard)
+                u->ApplyDailyAttrition();
+        }
+    }
+    // 17. End of retreat; 18. exile.
+    if (retreating && combats.IsEmpty() && !currentCombat) {
+        if (movePath.IsEmpty()) {
+            const CProvince* here = HourProvince(province);
+            CCountry* holder = here ? here->controller : nullptr;
+            if (AtWarWithOwner(holder, this)) {
+                if (IsLandUnit()) {
+                    if (!divisions.IsEmpty() && HourMeanOrganisationRatio(*this) >= 0.5f) {
+                        retreating = 0;
+                        UpdateFlagSprite();
+                    } else if (host) {
+                        const int32_t credited =
+                            GameConstants.mod.integer[7] >= 3 ? static_cast<int32_t>(holder->GetIndex()) : 0;
+                        HourQueueUnitEvent(_CKVEVT_UNITDELETE_, owner, this, credited);
+                    }
+                }
+            } else {
+                retreating = 0;
+                UpdateFlagSprite();
+            }
+        }
+    } else if (!deleting) {
+        const CProvince* here = HourProvince(province);
+        if (movePath.IsEmpty() && combats.IsEmpty() && !currentCombat && here &&
+            AtWarWithOwner(here->controller, this)) {
+            if (!divisions.IsEmpty()) {
+                exiled = 0;
+                retreating = 0;
+                UpdateFlagSprite();
+            } else if (IsLandUnit()) {
+                if (host)
+                    HourQueueUnitEvent(_CKVEVT_UNITDELETE_, owner, this, 0);
+                return true;
+            }
+        }
+        // 18.2: the unit server's engagement check is not built yet.
+    }
+    // 19. Return to base.
+    if (host && (mission.IsStrikeMission() || mission.type == MISSION_CONVOY_AIR_RAIDING) && !currentCombat &&
+        combats.IsEmpty() && movePath.IsEmpty() && base != 0 && province != base)
+        SendMissionMove(this, base);
+    // 20. Retreat into safety; 21. contact and overdue steps.
+    bool retreatStep = false;
+    if (IsLandUnit() && retreating && IsMoving() && !divisions.IsEmpty() &&
+        HourMeanOrganisationRatio(*this) > 0.499f) {
+        retreatStep = true;
+        CLandUnit* land = AsLandUnit();
+        const CProvince* next = HourProvince(GetNextProvince());
+        if (next && land->IsEnemyInProvince(next) && !land->IsFightingIn(next)) {
+            const CProvince* here = HourProvince(province);
+            const bool friendlyNext =
+                next->controller && owner && owner->IsFriendly(next->controller->GetIndex());
+            if (here && land->IsEnemyInProvince(here) && !friendlyNext) {
+                if (host) {
+                    const int32_t credited = GameConstants.mod.integer[7] >= 3 && next->controller
+                                                 ? static_cast<int32_t>(next->controller->GetIndex())
+                                                 : 0;
+                    HourQueueUnitEvent(_CKVEVT_UNITDELETE_, owner, this, credited);
+                }
+            } else {
+                retreating = 0;
+                UpdateFlagSprite();
+                // The engagement check at next belongs to the unit server, not built yet.
+            }
+        }
+    }
+    if (!retreatStep && host) {
+        if (IsLandUnit() && !retreating && IsMoving()) {
+            // 21.1: the engagement check at next belongs to the unit server, not built yet.
+        } else if (retreating && IsMoving() && now.IsAfter(nextStepDate)) {
+            const uint32_t next = GetNextProvince();
+            if (next != 0) {
+                blockedStep = next;
+                blockedStepHours = 99999;
+                // The unit server's re-planning of the path is not built yet.
+            } else if (province == 0) {
+                StopAllMovement();
+            }
+        }
+    }
+    // 22. Fleet ports, at hour 1.
+    if (host && hour == 1 && IsNavalUnit()) {
+        const int32_t kind = mission.type;
+        const bool keeps = kind == MISSION_ATTACK || kind == MISSION_REBASE || kind == 3 || kind == 27 ||
+                           kind == 28 || kind == 32;
+        const CProvince* here = HourProvince(province);
+        if (!keeps && here && here->IsLand() && here->controller && owner && !owner->CanTraverseProvince(here, 1)) {
+            CGameDate noEnd{};
+            CMission::Order(this, 1, here->sea_zone, 0.0f, 1, 1, now, noEnd, 1, -1, 0, 1, 0, -1.0f, 1);
+        }
+        // 22.2, the mid-month rebase search, is left for the naval base rules.
+    }
+    // 23. Forbidden territory.
+    if (host && (IsLandUnit() || IsAirUnit()) && owner) {
+        const CProvince* here = HourProvince(province);
+        if (here && here->IsLand() && here->controller && !owner->IsAtWarWith(here->controller->GetIndex()) &&
+            !(here->owner && owner->IsAtWarWith(here->owner->GetIndex())) && !owner->CanTraverseProvince(here, 0)) {
+            CCountry* controller = GetController();
+            uint32_t target = 0;
+            if (IsLandUnit()) {
+                target = controller ? static_cast<uint32_t>(controller->GetCapitalId()) : 0;
+            } else {
+                target = FindNearestOwnAirBase();
+            }
+            if (controller) {
+                // The target sits where the player's redeploy order puts it.
+                auto* redeploy = new CKVEvent32(_CKVEVT_REDEPLOY_UNIT_, controller->GetId());
+                redeploy->SetId(14, GetId());
+                redeploy->SetU16(20, static_cast<uint16_t>(target));
+                SendEventNow(redeploy);
+            }
+            return false;
+        }
+    }
+    // 24. Empty armies.
+    if (IsLandUnit() && divisions.IsEmpty() && !deleting && combats.IsEmpty() && !currentCombat && owner) {
+        const bool human = owner->IsPlayerControlled();
+        if (!human || (owner->IsLocalHuman() && !selected && !IsMultiplayerGame()))
+            owner->SendRequestDisbandUnit(this);
+    }
+    return true;
+}
+
+uint32_t CUnit::FindNearestOwnAirBase() const
+{
+    const CProvince* from = HourProvince(base);
+    uint32_t best = 0;
+    double bestDistance = 0.0;
+    const int32_t count = GetProvinceCount();
+    for (int32_t id = 1; id < count; ++id) {
+        const CProvince* p = ::GetProvince(static_cast<uint32_t>(id));
+        if (!p || p->owner != owner || p->controller != owner || !p->GetAirBase())
+            continue;
+        const double distance = from ? GetProvinceDistance(static_cast<uint32_t>(id), base) : 0.0;
+        if (best == 0 || distance < bestDistance) {
+            best = static_cast<uint32_t>(id);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}

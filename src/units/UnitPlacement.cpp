@@ -1,0 +1,162 @@
+// The one place where a unit's counter changes province: it leaves the combats behind, delivers
+// air-supply drops, announces arrivals and lets a hostile province's flak fire at air units.
+#include <vector>
+
+#include "ai/AIHub.h"
+#include "combat/Battle.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "database/MiscConstants.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "gamescreen/GameMessages.h"
+#include "map/Province.h"
+#include "scenario/GameSession.h"
+#include "units/Division.h"
+#include "units/Mission.h"
+#include "units/Unit.h"
+
+namespace {
+
+CProvince* PlacementProvince(uint32_t id)
+{
+    return id != 0 && IsProvinceIdInMap(static_cast<int32_t>(id)) ? ::GetProvince(id) : nullptr;
+}
+
+template <int32_t Type>
+void TellPlacementSubscriber(CAISubscriber* subscriber, uint32_t a, uint32_t b)
+{
+    subscriber->OnAIEvent(Type, a, b);
+}
+
+// Message numbers of the arrival notices.
+constexpr int32_t kMessageAirArrive = 163;
+constexpr int32_t kMessageFleetArrive = 164;
+constexpr int32_t kMessageArmyArrive = 165;
+
+}  // namespace
+
+void CUnit::SetLocation(uint32_t provinceId)
+{
+    const uint32_t from = prevProvince;
+    CProvince* oldRecord = PlacementProvince(province);
+    CProvince* newRecord = PlacementProvince(provinceId);
+    const bool moved = from != provinceId;
+
+    // 1. Leaving the combats fought where it stood.
+    if (moved) {
+        std::vector<CBattle*> left;
+        for (CLinkedListNode<CBattle*>* n = combats.head; n; n = n->next)
+            if (n->value && !n->removed && n->value->province_id == from)
+                left.push_back(n->value);
+        for (CBattle* battle : left)
+            battle->RemoveUnit(this);
+    }
+    UpdateCounterPicture();
+    // 3. The provinces' unit lists.
+    if (oldRecord)
+        oldRecord->RemoveUnit(this);
+    province = provinceId;
+    if (newRecord)
+        newRecord->AddUnit(this);
+    // 4. Air supply over the task province.
+    if (mission.type == MISSION_AIR_SUPPLY && static_cast<uint32_t>(mission.location) == provinceId && IsAirUnit() &&
+        !AsAirUnit()->IsAtBaseIdle() && owner && newRecord) {
+        // The owner's air-supply factor is not kept yet: the load flies as it is.
+        float amount = AsAirUnit()->GetAirSupplyAmount();
+        const float stock = owner->GetStockpile(kResourceSupplies);
+        if (amount > stock)
+            amount = stock;
+        owner->AddSupplies(-amount);
+        newRecord->AddSupplyPool(amount);
+    }
+    // 5. Arrival at the mission's target.
+    if (movePath.IsEmpty() && !patrol && from != 0 && from != provinceId &&
+        static_cast<uint32_t>(mission.target) == provinceId) {
+        CCountry* controller = GetCountry(controllerId);
+        const bool shown = owner && (owner->IsLocalHuman() || (controller && controller->IsLocalHuman()) ||
+                                     owner->GetPlayerMilitaryControl());
+        if (provinceId != 0 && IsInGame() && shown && newRecord) {
+            int32_t message = 0;
+            const int32_t kind = mission.type;
+            if (IsNavalUnit()) {
+                if (kind == MISSION_ATTACK || kind == MISSION_REBASE || kind == 27 || kind == 32 ||
+                    (kind == 28 && provinceId != base))
+                    message = kMessageFleetArrive;
+            } else if (IsAirUnit()) {
+                if (kind == MISSION_REBASE || kind == 20)
+                    message = kMessageAirArrive;
+            } else if (IsLandUnit()) {
+                message = kMessageArmyArrive;
+            }
+            if (message != 0)
+                CGameMessages::PostSplit3WithTarget(message, ownerId, "", GetName(), newRecord->GetName(),
+                                                    CObjectId(kKindProvince, provinceId));
+        }
+        if (IsAirUnit() && mission.IsAirborneAssaultOn(this) && IsHost() && owner)
+            owner->SendUnloadParatrooper(this);
+        // The mission's placement step (CMission::ExecuteByKind) is not built yet.
+    }
+    // 6. The counter and the home.
+    if (!(patrol && movePath.IsEmpty()))
+        PlaceCounter(0);
+    ComputeHome();
+    if (!IsAirUnit() && currentCombat && currentCombat->province_id != provinceId)
+        currentCombat->RemoveUnit(this);
+    // 7. A new place on the host.
+    if (IsHost() && IsInGame() && moved && development == 0) {
+        // The unit server's engagement check is not built yet.
+        if (!deleting) {
+            if (IsNavalUnit())
+                NotifyAISubscribers(1, TellPlacementSubscriber<1>, GetId().id, ownerId);
+            else if (IsAirUnit())
+                NotifyAISubscribers(2, TellPlacementSubscriber<2>, GetId().id, ownerId);
+            else
+                NotifyAISubscribers(0, TellPlacementSubscriber<0>, GetId().id, ownerId);
+        }
+        ApplyFlak(newRecord);
+    }
+    if (owner)
+        UpdateCounterPicture();
+}
+
+void CUnit::ApplyFlak(CProvince* where)
+{
+    if (!IsAirUnit() || !where || !combats.IsEmpty() || currentCombat || !owner)
+        return;
+    bool realAircraft = false;
+    for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
+        if (n->value && !n->value->flags[kFlagRocket])
+            realAircraft = true;
+    if (!realAircraft || !(where->GetAALevel() > 0.0f) || !where->controller ||
+        !owner->IsAtWarWith(where->controller->GetIndex()))
+        return;
+    if (GameConstants.combat.value[148] == 0.0f && !mission.IsStrikeMission())
+        return;
+    // The flak animation is presentation: the effect sprite comes with the map effects.
+    ++flakShown;
+    where->FireAntiAir(divisions, false);
+    std::vector<CDivision*> walk;
+    for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
+        if (n->value && !n->removed)
+            walk.push_back(n->value);
+    for (CDivision* d : walk) {
+        d->ApplyLosses(false, nullptr, 3);
+        d->pending_strength_loss = 0.0f;
+        d->pending_organisation_loss = 0.0f;
+        if (d->strength < 0.1f)
+            owner->SendKillDivision(d, nullptr, 0, where->controller->GetIndex());
+    }
+    if (lossReportPending && GameConstants.mod.integer[7] >= 2 && lossReportKind == 3) {
+        auto* report = new CKVEvent176(_CKVEVT_LOSSES_, GetId());
+        report->SetU32(14, 3);
+        SendEventNow(report);
+    }
+    if (divisions.IsEmpty()) {
+        auto* event = new CKVEvent32(_CKVEVT_UNITDELETE_, owner->GetId());
+        event->SetId(14, GetId());
+        event->SetU8(20, 1);
+        QueueEventBroadcast(event);
+    }
+}

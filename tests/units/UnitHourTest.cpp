@@ -1,0 +1,363 @@
+// The hourly update, the daily attrition and the division queries of a map unit, observed at a
+// recording country and the scheduler.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "combat/GameServer.h"
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/Diplomacy.h"
+#include "database/MiscConstants.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
+#include "engine/Scheduler.h"
+#include "map/Province.h"
+#include "net/DirectPlaySession.h"
+#include "scenario/GameSession.h"
+#include "map/Building.h"
+#include "units/Division.h"
+#include "units/Mission.h"
+#include "units/Unit.h"
+
+namespace {
+
+struct CSeen {
+    uint16_t type;
+    int32_t reason;
+    CObjectId subject;
+};
+
+/** Keeps what reaches it instead of acting on it. */
+class CRecordingCountry : public CCountry {
+public:
+    using CCountry::CCountry;
+    int32_t OnKillDivision(CKVEvent* event) override
+    {
+        seen.push_back({event->GetType(), event->GetI32(28), event->GetId(14)});
+        return 0;
+    }
+    int32_t OnRedeployUnit(CKVEvent* event) override
+    {
+        seen.push_back({event->GetType(), event->GetU16(20), event->GetId(14)});
+        return 0;
+    }
+    std::vector<CSeen> seen;
+};
+
+struct CQuietServer : CGameServer {
+    int32_t HandleEvent(CKVEvent*) override { return 0; }
+};
+struct CQuietSession : CDirectPlaySession {
+    bool SendToAll(uint16_t, const uint8_t*) override { return true; }
+};
+
+std::vector<CKVEvent*> HourHeld;
+void CollectHourHeld(CKVEvent* event) { HourHeld.push_back(event); }
+
+class UnitHourTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ResetObjectRegistries(CObjectId(), 0);
+        GameServer = &server;
+        session.isOpen = 1;
+        session.isHost = 1;
+        DirectPlaySession = &session;
+        GameTimer = new CGameTimer;
+        GameTimer->date = CGameDate(5, 1, 0, 1940);
+        provinces = new CProvince[8];
+        for (uint32_t i = 0; i < 8; ++i)
+            provinces[i].SetIdentifier(i);
+        ProvinceArray = provinces;
+        ProvinceCount = 8;
+        for (uint32_t i : {1u, 2u}) {
+            countries[i] = new CRecordingCountry(i);
+            CountryTable[i] = countries[i];
+        }
+        provinces[1].owner = provinces[1].controller = CountryTable[1];
+        provinces[2].owner = provinces[2].controller = CountryTable[2];
+        provinces[4].terrain = 8;
+    }
+    void TearDown() override
+    {
+        Scheduler.DeleteAll();
+        for (CCountry*& country : CountryTable) {
+            delete country;
+            country = nullptr;
+        }
+        for (CProvince* p = provinces; p < provinces + 8; ++p)
+            p->units.RemoveAll();
+        delete[] provinces;
+        ProvinceArray = nullptr;
+        ProvinceCount = 0;
+        for (int32_t& kind : CountryControllerKind)
+            kind = kControllerComputer;
+        GameConstants = CGameConstants();
+        delete GameTimer;
+        GameTimer = nullptr;
+        DirectPlaySession = nullptr;
+        GameServer = nullptr;
+        FreeObjectRegistries();
+    }
+
+    template <typename T>
+    T* Unit(uint32_t province, int32_t divisions, int32_t baseType = 0)
+    {
+        T* unit = new T(CountryTable[1]);
+        unit->AssignNewId();
+        unit->FinishSetUp();
+        unit->ownerId = 1;
+        unit->province = province;
+        provinces[province].units.AddTail(unit);
+        CountryTable[1]->units.AddTail(unit);
+        for (int32_t i = 0; i < divisions; ++i)
+            AddDivision(*unit, baseType);
+        return unit;
+    }
+    static CDivision* AddDivision(CUnit& unit, int32_t baseType)
+    {
+        CDivision* d = new CNavalDivision;
+        d->AssignNewId();
+        d->base_type = baseType;
+        d->default_organisation = 50.0f;
+        d->organisation = 50.0f;
+        unit.divisions.AddTail(d);
+        return d;
+    }
+    static void Hour(CUnit* unit, int8_t hour)
+    {
+        GameTimer->date.hour = hour;
+        CCatalogueEvent event(_CKVEVT_TIMER_HOUR_, unit->GetId());
+        unit->HandleEvent(&event);
+    }
+    static std::vector<CKVEvent*> Queued(uint16_t type)
+    {
+        HourHeld.clear();
+        Scheduler.ForEach(CollectHourHeld);
+        std::vector<CKVEvent*> out;
+        for (CKVEvent* e : HourHeld)
+            if (e->GetType() == type)
+                out.push_back(e);
+        return out;
+    }
+    static void War()
+    {
+        CountryTable[1]->GetDiplomacy()->GetRelation(2)->at_war = 1;
+        CountryTable[2]->GetDiplomacy()->GetRelation(1)->at_war = 1;
+    }
+    size_t Kills(uint32_t country) const
+    {
+        size_t n = 0;
+        for (const CSeen& s : countries[country]->seen)
+            n += s.type == _CKVEVT_KILL_DIVISION_ && s.reason == -8;
+        return n;
+    }
+
+    CQuietServer server;
+    CQuietSession session;
+    CProvince* provinces = nullptr;
+    CRecordingCountry* countries[3] = {};
+};
+
+TEST_F(UnitHourTest, HourlyRules)
+{
+    // An overloaded fleet: 3 transports, an army of 5 aboard; one division lost per hour.
+    auto* fleet = Unit<CNavalUnit>(4, 3, 30);
+    auto* army = Unit<CLandUnit>(4, 5);
+    fleet->carriedLand.AddTail(army);
+    army->carrier = fleet;
+    Hour(fleet, 5);
+    EXPECT_EQ(1u, Kills(1));
+    EXPECT_EQ(army->divisions.head->value->GetId(), countries[1]->seen.back().subject);
+    Hour(fleet, 6);
+    EXPECT_EQ(2u, Kills(1));
+    fleet->carriedLand.RemoveAll();
+    army->carrier = nullptr;
+    countries[1]->seen.clear();
+
+    // Standing on a sea zone with an empty path: nothing at 22, every division and a disband at 23.
+    Hour(army, 22);
+    EXPECT_EQ(0u, Kills(1));
+    Hour(army, 23);
+    EXPECT_EQ(5u, Kills(1));
+    // The country keeps the divisions here, so no disband is due yet.
+    EXPECT_TRUE(Queued(_CKVEVT_DISBAND_UNIT_).empty());
+    countries[1]->seen.clear();
+
+    // A client decides nothing: no kill leaves it.
+    session.isHost = 0;
+    Hour(army, 23);
+    Hour(fleet, 5);
+    EXPECT_EQ(0u, Kills(1));
+    session.isHost = 1;
+}
+
+TEST_F(UnitHourTest, TheCountryHandsTheHourToItsUnits)
+{
+    auto* first = Unit<CLandUnit>(1, 1);
+    auto* condemned = Unit<CLandUnit>(1, 1);
+    auto* last = Unit<CLandUnit>(1, 1);
+    condemned->deleting = 1;
+    CCatalogueEvent hour(_CKVEVT_TIMER_HOUR_, CountryTable[1]->GetId());
+    EXPECT_EQ(0, CountryTable[1]->OnTimerHour(&hour));
+    // The first province is noted by the hour itself.
+    EXPECT_EQ(1u, first->prevProvince);
+    EXPECT_EQ(0u, condemned->prevProvince);
+    EXPECT_EQ(1u, last->prevProvince);
+    EXPECT_EQ(0, CountryTable[1]->units.iterating);
+    EXPECT_EQ(3, CountryTable[1]->units.GetCount());
+}
+
+TEST_F(UnitHourTest, RetreatEndsOrTheBeatenArmyIsDeleted)
+{
+    War();
+    struct Case {
+        float organisation;
+        int32_t mod7;
+        bool stillRetreating;
+        size_t deletes;
+        int32_t credited;
+    };
+    const Case cases[] = {
+        {25.0f, 2, false, 0, 0},  // mean ratio 0.5: stops retreating
+        {24.5f, 2, true, 1, 0},   // 0.49: deleted, nobody credited
+        {24.5f, 3, true, 1, 2},   // under mod[7] 3 the enemy is credited
+    };
+    for (const Case& c : cases) {
+        Scheduler.DeleteAll();
+        GameConstants.mod.integer[7] = c.mod7;
+        auto* army = Unit<CLandUnit>(2, 2);
+        for (auto* n = army->divisions.head; n; n = n->next)
+            n->value->organisation = c.organisation;
+        army->retreating = 1;
+        Hour(army, 5);
+        EXPECT_EQ(c.stillRetreating, army->retreating != 0) << c.organisation;
+        const auto deletes = Queued(_CKVEVT_UNITDELETE_);
+        ASSERT_EQ(c.deletes, deletes.size()) << c.organisation;
+        if (!deletes.empty()) {
+            EXPECT_EQ(army->GetId(), deletes[0]->GetId(14));
+            EXPECT_EQ(c.credited, deletes[0]->GetI32(22));
+        }
+    }
+}
+
+TEST_F(UnitHourTest, ForbiddenGroundSendsTheArmyHome)
+{
+    // A neutral's land the owner may not pass: home to the controller's capital, sent at once.
+    CountryTable[1]->capital = 1;
+    auto* army = Unit<CLandUnit>(2, 1);
+    Hour(army, 5);
+    ASSERT_FALSE(countries[1]->seen.empty());
+    EXPECT_EQ(_CKVEVT_REDEPLOY_UNIT_, countries[1]->seen.back().type);
+    EXPECT_EQ(1, countries[1]->seen.back().reason);
+}
+
+TEST_F(UnitHourTest, DailyAttrition)
+{
+    GameConstants.combat.value[7] = 2.0f;
+    GameConstants.combat.value[8] = 3.0f;
+    GameConstants.combat.value[10] = 20.0f;
+    CountryControllerKind[1] = kControllerLocalHuman;
+    struct Case {
+        const char* what;
+        bool naval;
+        bool computer;
+        float strength;
+        float expected;
+    };
+    const Case cases[] = {
+        {"army out of supply", false, false, 50.0f, 48.0f},
+        {"at the minimum", false, false, 20.0f, 20.0f},
+        {"just above it", false, false, 21.0f, 20.0f},
+        {"a player's fleet", true, false, 50.0f, 47.0f},
+        {"a computer player's fleet", true, true, 50.0f, 50.0f},
+    };
+    for (const Case& c : cases) {
+        CountryControllerKind[1] = c.computer ? kControllerComputer : kControllerLocalHuman;
+        CUnit* unit = c.naval ? static_cast<CUnit*>(Unit<CNavalUnit>(3, 1, 21)) : Unit<CLandUnit>(3, 1);
+        unit->divisions.head->value->strength = c.strength;
+        unit->ApplyDailyAttrition();
+        EXPECT_FLOAT_EQ(c.expected, unit->divisions.head->value->strength) << c.what;
+    }
+}
+
+TEST_F(UnitHourTest, DivisionQueries)
+{
+    auto* army = Unit<CLandUnit>(1, 4, 5);
+    AddDivision(*army, 0);
+    EXPECT_TRUE(army->IsMechanisedForce());  // 1/4
+    AddDivision(*army, 0);
+    EXPECT_FALSE(army->IsMechanisedForce());  // 2/4
+
+    auto* carrierFleet = Unit<CNavalUnit>(4, 1, 26);
+    carrierFleet->divisions.head->value->brigade_count = 2;
+    carrierFleet->divisions.head->value->flags[kFlagNaval] = 1;
+    EXPECT_EQ(66, carrierFleet->GetSizePoints());
+    auto* infantry = Unit<CLandUnit>(1, 1, 0);
+    infantry->divisions.head->value->brigade_count = 1;
+    EXPECT_EQ(3, infantry->GetSizePoints());
+
+    // Three battleships and three destroyers with sub attack: c0 = 3, unfit; two and two with a
+    // submarine are fit; a carrier spoils it.
+    auto asw = [&](std::initializer_list<int32_t> types) {
+        auto* f = Unit<CNavalUnit>(4, 0);
+        for (int32_t t : types) {
+            auto* d = static_cast<CNavalDivision*>(AddDivision(*f, t));
+            d->sub_attack = t == 25 ? 2.0f : 0.0f;
+        }
+        return f->IsSuitedForASW();
+    };
+    EXPECT_FALSE(asw({21, 21, 21, 25, 25, 25}));
+    EXPECT_TRUE(asw({21, 21, 25, 25, 28}));
+    EXPECT_FALSE(asw({26, 25, 25}));
+
+    auto* empty = Unit<CLandUnit>(1, 0);
+    EXPECT_FALSE(empty->HasOnlyFlyingBombs());
+    EXPECT_EQ(nullptr, empty->GetMostDisorganisedDivision());
+    EXPECT_EQ(0.0, empty->GetMeanDisorganisation());
+    // A maximum of 0 counts 0 in the means.
+    auto* worn = Unit<CLandUnit>(1, 2);
+    worn->divisions.head->value->default_organisation = 0.0f;
+    worn->divisions.tail->value->organisation = 25.0f;
+    EXPECT_DOUBLE_EQ(25.0, worn->GetMeanDisorganisation());
+    EXPECT_EQ(worn->divisions.tail->value, worn->GetMostDisorganisedDivision());
+    worn->ownerId = kHighestCountryId;
+    worn->divisions.head->value->flags[kFlagNoSupplies] = 1;
+    EXPECT_FALSE(worn->HasDivisionOutOfSupplies());
+}
+
+TEST_F(UnitHourTest, FlakFiresAtStrikesEnteringHostileGround)
+{
+    War();
+    GameSetUp = 1;
+    provinces[2].buildings[kBuildingAntiAir]->current_size = 1.0f;
+    struct Case {
+        int32_t mission;
+        float combat148;
+        uint32_t shown;
+    };
+    const Case cases[] = {{MISSION_GROUND_ATTACK, 0.0f, 1}, {MISSION_REBASE, 0.0f, 0}, {MISSION_REBASE, 1.0f, 1}};
+    for (const Case& c : cases) {
+        GameConstants.combat.value[148] = c.combat148;
+        auto* air = Unit<CAirUnit>(1, 2, 13);
+        air->mission.type = c.mission;
+        air->prevProvince = 1;
+        air->SetLocation(2);
+        EXPECT_EQ(c.shown, air->flakShown) << c.mission;
+        CLinkedListNode<CUnit*>* node = nullptr;
+        provinces[2].units.Find(air, node);
+        EXPECT_NE(nullptr, node);
+        // Placing it where it already is fires nothing.
+        air->prevProvince = 2;
+        air->SetLocation(2);
+        EXPECT_EQ(c.shown, air->flakShown) << c.mission;
+    }
+    GameSetUp = 0;
+}
+
+}  // namespace
