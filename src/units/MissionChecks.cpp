@@ -401,11 +401,12 @@ bool CheckMissionOrder(CUnit* unit, int32_t kind, int32_t target)
     const int32_t current = unit->mission.type;
     if (AnyMissile(unit) && current != MISSION_NONE && !(current >= 9 && current <= 21))
         return false;
+    // No mission is always open, also toward a province out of play.
+    if (kind == MISSION_NONE)
+        return true;
     CProvince* p = IsProvinceIdInMap(target) ? GetProvince(static_cast<uint32_t>(target)) : nullptr;
     if (target != 0 && (!p || p->ignored))
         return false;
-    if (kind == MISSION_NONE)
-        return true;
     const CCheckContext context{unit, owner, kind, target, p, p ? p->controller : nullptr};
     return CheckByKind(context);
 }

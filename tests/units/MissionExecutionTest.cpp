@@ -70,6 +70,7 @@ protected:
             allowed = 1;
         CountryTable[1]->GetDiplomacy()->GetRelation(2)->at_war = 1;
         CountryTable[2]->GetDiplomacy()->GetRelation(1)->at_war = 1;
+        CountryTable[1]->GetDiplomacy()->at_war = CountryTable[2]->GetDiplomacy()->at_war = 1;
         for (uint32_t p = 1; p < kCount; ++p)
             provinces[p].owner = provinces[p].controller = CountryTable[p % 2 ? 1 : 2];
         CGameMessages::History.clear();
@@ -209,6 +210,7 @@ TEST_F(MissionExecutionTest, GuardsAndThresholds)
     // Without any war an aggressive kind acts only against partisans.
     CountryTable[1]->GetDiplomacy()->GetRelation(2)->at_war = 0;
     CountryTable[2]->GetDiplomacy()->GetRelation(1)->at_war = 0;
+    CountryTable[1]->GetDiplomacy()->at_war = CountryTable[2]->GetDiplomacy()->at_war = 0;
     Give(army, MISSION_AIR_SUPERIORITY, 3);
     EXPECT_FALSE(army->mission.CanExecute(army));
     Give(army, MISSION_ATTACK, 3);
