@@ -251,6 +251,40 @@ TEST_F(MissionExecutionTest, ReservesJoinTheLastFailingNeighbourBattle)
     }
 }
 
+TEST_F(MissionExecutionTest, LandMissionsEndThemselves)
+{
+    struct Case {
+        int32_t kind;
+        uint32_t target;
+        CCountry* controller;  // of the target
+        bool retreating;
+        int32_t expected;
+    };
+    // Province 1 is ours, 2 the enemy's.
+    const Case cases[] = {
+        {MISSION_PLANNED_DEFENSE, 1, CountryTable[1], false, MISSION_NONE},    // ordered to its own province
+        {MISSION_PLANNED_DEFENSE, 3, CountryTable[1], false, MISSION_PLANNED_DEFENSE},
+        {MISSION_PLANNED_DEFENSE, 3, CountryTable[2], false, MISSION_NONE},    // the target fell
+        {MISSION_SUPPORT_ATTACK, 2, CountryTable[2], false, MISSION_SUPPORT_ATTACK},
+        {MISSION_SUPPORT_ATTACK, 2, CountryTable[1], false, MISSION_NONE},     // taken by our side
+        {MISSION_SUPPORT_ATTACK, 2, nullptr, false, MISSION_NONE},             // no controller: not at war
+        {MISSION_SUPPORT_DEFENSE, 3, nullptr, false, MISSION_SUPPORT_DEFENSE},
+        {MISSION_RESERVES, 1, CountryTable[1], true, MISSION_NONE},            // in retreat
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.target);
+        auto* army = Place<CLandUnit>(1);
+        AddDivision(army, 0);
+        const CCountry* old = provinces[c.target].controller;
+        provinces[c.target].controller = c.controller;
+        Give(army, c.kind, static_cast<int32_t>(c.target));
+        army->retreating = c.retreating ? 1 : 0;
+        army->mission.ExecuteByKind(army);
+        EXPECT_EQ(c.expected, army->mission.type);
+        provinces[c.target].controller = const_cast<CCountry*>(old);
+    }
+}
+
 TEST_F(MissionExecutionTest, NavalScrambleSpotsRecentFightersWithoutARoll)
 {
     for (const int32_t hoursAgo : {3, 4}) {
