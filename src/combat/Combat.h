@@ -7,11 +7,16 @@
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
 
+class CUnit;
+
 /** One side of a battle. */
 class CCombatSide {
 public:
     CLinkedList<uint32_t> countries;
     uint8_t defeated = 0;
+    // What the land mission execution reads of a side
+    /** The units fighting on this side; not owned. */
+    CLinkedList<CUnit*> units;
 };
 
 enum CombatKind : int32_t {
@@ -43,6 +48,10 @@ public:
     uint8_t report_suppressed = 0;
     /** One entry per result of a strategic bombing. */
     CLinkedList<int32_t> results;
+    // What the land mission execution reads of a battle
+    /** The first side's share 0..1 of both sides' strength. */
+    float balance = 0.5f;
+    float GetBalance() const { return balance; }
 };
 
 /** The battle registered under the id, or null. */

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include <vector>
+
 #include "core/GameDate.h"
 
 enum MissionKind : int32_t {
@@ -46,7 +48,10 @@ inline constexpr int32_t kMissionKindCount = 34;
 /** Travels in _CKVEVT_SET_MISSION_ only: a mission ended by its checks; stored as none. */
 inline constexpr int32_t kMissionTerminated = 34;
 
+class CAirUnit;
 class CBlockNode;
+class CLandUnit;
+class CNavalUnit;
 class CProvince;
 class CStatementReader;
 class CUnit;
@@ -89,6 +94,18 @@ public:
     bool IsAirborneAssaultOn(const CUnit* unit) const;
     bool IsMovingTo(const CUnit* unit) const;
 
+    // Hourly execution on the host and the tests it acts on
+    /** The hourly mission step: host only, not in combat or retreat; lost means end the mission. */
+    void Execute(CUnit* unit);
+    /** The dispatch by unit kind without the hourly guards. */
+    void ExecuteByKind(CUnit* unit);
+    void ExecuteLand(CLandUnit* unit);
+    void ExecuteNaval(CNavalUnit* unit);
+    void ExecuteAir(CAirUnit* unit);
+    bool CanExecute(CUnit* unit) const;
+    bool IsBelowThresholds(const CUnit* unit) const;
+    bool AllowsCombatNow(const CUnit* unit, const CProvince* province) const;
+
     int32_t type = MISSION_NONE;
     int32_t target = 0;
     float percentage = 0.25f;
@@ -127,3 +144,15 @@ void ReturnToBaseIfIdle(CUnit* unit);
 void SendClearTask(CUnit* unit);
 /** _CKVEVT_UNITMOVE_ADD_DEST_ to the unit server, on the host or to it. */
 void SendAddDestination(CUnit* unit, uint32_t destination, uint8_t replace, const CGameDate& start, bool now);
+
+// Mission execution helpers and order checks
+bool IsAggressiveMissionKind(int32_t kind);
+bool IsBadFlyingWeather(const CProvince* province);
+/** Whether the owner's range limit applies to the unit's mission searches. */
+bool IsMissionRangeLimited(const CUnit* unit);
+/** The provinces a patrol-type search visits, in list order; `kind` picks the default zone. */
+void GetMissionZone(int32_t tz, int32_t target, int32_t kind, std::vector<CProvince*>& out);
+/** The map order's check: a few target rules, then CheckMissionOrder. */
+bool IsMissionAllowed(CUnit* unit, int32_t kind, int32_t target);
+/** May the unit take the kind against the target (0: no target chosen yet). */
+bool CheckMissionOrder(CUnit* unit, int32_t kind, int32_t target);

@@ -1,0 +1,189 @@
+#include "combat/Combat.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "engine/GameTimer.h"
+#include "map/Province.h"
+#include "scenario/GameSession.h"
+#include "units/Mission.h"
+#include "units/Unit.h"
+
+namespace {
+constexpr uint32_t kLandPartisanId = 343;
+// Our share of a neighbouring battle must fall below this before a reserve joins it.
+constexpr float kReserveShare = 0.4f;
+
+bool IsSideOurs(const CCombatSide& side, const CCountry* owner)
+{
+    if (!owner)
+        return false;
+    for (auto* n = side.countries.head; n; n = n->next) {
+        const CCountry* c = GetCountry(n->value);
+        if (!c)
+            continue;
+        if (c == owner || (c->GetAlliance() && c->GetAlliance() == owner->GetAlliance()))
+            return true;
+    }
+    return false;
+}
+
+bool SideHasUnitOf(const CCombatSide& side, const CCountry* owner)
+{
+    for (auto* n = side.units.head; n; n = n->next)
+        if (n->value && n->value->GetOwner() == owner)
+            return true;
+    return false;
+}
+
+// The last land battle of the province whose given side is ours.
+Combat* LastOwnLandCombat(const CProvince* province, int32_t sideIndex, const CCountry* owner)
+{
+    Combat* kept = nullptr;
+    if (!province || !province->combats)
+        return nullptr;
+    for (auto* n = province->combats->head; n; n = n->next)
+        if (n->value && n->value->kind == kCombatLand && IsSideOurs(n->value->sides[sideIndex], owner))
+            kept = n->value;
+    return kept;
+}
+
+// A controller-less target is neither at war nor friendly.
+bool IsControllerAtWarWith(const CProvince* province, const CUnit* unit)
+{
+    return province && province->controller && province->controller->IsAtWarWith(unit->ownerId);
+}
+
+bool HasCombatIn(int32_t provinceId)
+{
+    return IsProvinceIdInMap(provinceId) && GetProvince(static_cast<uint32_t>(provinceId))->HasCombat();
+}
+
+uint32_t FindPartisanNeighbour(const CProvince* here)
+{
+    for (const CNeighbourRecord& record : here->neighbours) {
+        if (!IsProvinceIdInMap(record.id))
+            continue;
+        const CProvince* p = GetProvince(static_cast<uint32_t>(record.id));
+        if (p->IsWater())
+            continue;
+        for (auto* n = p->units.head; n; n = n->next)
+            if (n->value && n->value->ownerId == kLandPartisanId)
+                return static_cast<uint32_t>(record.id);
+    }
+    return 0;
+}
+
+// The last neighbouring land battle of ours where our share is below the threshold.
+uint32_t FindFailingNeighbourBattle(const CProvince* here, const CCountry* owner)
+{
+    uint32_t kept = 0;
+    for (const CNeighbourRecord& record : here->neighbours) {
+        if (!IsProvinceIdInMap(record.id))
+            continue;
+        const CProvince* p = GetProvince(static_cast<uint32_t>(record.id));
+        if (p->IsWater() || !p->HasCombat())
+            continue;
+        for (auto* n = p->combats->head; n; n = n->next) {
+            const Combat* c = n->value;
+            if (!c || c->kind != kCombatLand)
+                continue;
+            const bool first = SideHasUnitOf(c->sides[0], owner);
+            if (!first && !SideHasUnitOf(c->sides[1], owner))
+                continue;
+            const float share = first ? c->GetBalance() : 1.0f - c->GetBalance();
+            if (share < kReserveShare)
+                kept = static_cast<uint32_t>(record.id);
+        }
+    }
+    return kept;
+}
+}  // namespace
+
+void CMission::ExecuteLand(CLandUnit* landUnit)
+{
+    CUnit* unit = landUnit;
+    if (!unit || !IsHost())
+        return;
+    if (unit->retreating) {
+        Cancel(unit);
+        return;
+    }
+    CCountry* owner = unit->GetOwner();
+    const CProvince* targetProvince = GetTargetProvince();
+    const bool ready = unit->combats.IsEmpty() && !unit->IsMoving() && !unit->retreating;
+    const bool started = Today().IsAtOrAfter(startdate);
+    const bool atTarget = static_cast<int32_t>(unit->province) == target;
+    switch (type) {
+    case MISSION_ATTACK:
+        if (started && ready)
+            SendMissionMove(unit, static_cast<uint32_t>(target));
+        if (atTarget)
+            Cancel(unit);
+        break;
+    case MISSION_SUPPORT_ATTACK:
+        if (ready && started) {
+            if (LastOwnLandCombat(targetProvince, 0, owner))
+                SendMissionMove(unit, static_cast<uint32_t>(target));
+        } else if (unit->IsMoving() && !unit->retreating && location == target && !HasCombatIn(target)) {
+            SendClearTask(unit);
+        }
+        if (!IsControllerAtWarWith(targetProvince, unit))
+            Cancel(unit);
+        break;
+    case MISSION_SUPPORT_DEFENSE:
+        if (ready && started) {
+            if (LastOwnLandCombat(targetProvince, 1, owner))
+                SendMissionMove(unit, static_cast<uint32_t>(target));
+            else if (atTarget)
+                Cancel(unit);
+            return;
+        }
+        if (unit->IsMoving() && !unit->retreating) {
+            if (location == target && !HasCombatIn(target))
+                SendClearTask(unit);
+            return;
+        }
+        if (IsControllerAtWarWith(targetProvince, unit))
+            Cancel(unit);
+        break;
+    case MISSION_RESERVES:
+        if (ready && started) {
+            const CProvince* here = unit->GetProvince();
+            if (!here)
+                return;
+            if (!atTarget) {
+                if (!here->HasCombat())
+                    SendMissionMove(unit, static_cast<uint32_t>(target));
+                return;
+            }
+            if (const uint32_t battle = FindFailingNeighbourBattle(here, owner))
+                SendMissionMove(unit, battle);
+        } else if (unit->IsMoving() && !unit->retreating && location != target && !HasCombatIn(location)) {
+            SendClearTask(unit);
+        }
+        break;
+    case MISSION_ANTI_PARTISAN_DUTY: {
+        if (!unit->combats.IsEmpty())
+            return;
+        if (unit->IsMoving()) {
+            if (atTarget)
+                SendMissionMove(unit, unit->province);
+            return;
+        }
+        const CProvince* here = unit->GetProvince();
+        const uint32_t partisans = here ? FindPartisanNeighbour(here) : 0;
+        if (partisans)
+            SendMissionMove(unit, partisans);
+        else if (!atTarget)
+            SendMissionMove(unit, static_cast<uint32_t>(target));
+        break;
+    }
+    case MISSION_PLANNED_DEFENSE:
+        if (atTarget)
+            Cancel(unit);
+        if (IsControllerAtWarWith(targetProvince, unit))
+            Cancel(unit);
+        break;
+    default:
+        break;
+    }
+}

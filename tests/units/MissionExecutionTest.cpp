@@ -1,0 +1,398 @@
+// Missions carried out on the host and the checks before an order, observed at a recording
+// game server and in the units' records.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "combat/Battle.h"
+#include "combat/Combat.h"
+#include "combat/GameServer.h"
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/Diplomacy.h"
+#include "database/MiscConstants.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
+#include "engine/Scheduler.h"
+#include "gamescreen/GameMessages.h"
+#include "map/Geography.h"
+#include "map/Province.h"
+#include "map/TerrainTypes.h"
+#include "net/DirectPlaySession.h"
+#include "platform/Random.h"
+#include "units/Division.h"
+#include "units/Mission.h"
+#include "units/Unit.h"
+
+namespace {
+
+struct CServerMove {
+    uint16_t type;
+    uint16_t destination;
+};
+std::vector<CServerMove> ServerMoves;
+
+struct CMoveRecorder : CGameServer {
+    int32_t HandleEvent(CKVEvent* event) override
+    {
+        ServerMoves.push_back({ReadLE16(event->data), ReadLE16(event->data + 20)});
+        return 0;
+    }
+};
+
+struct CQuietHost : CDirectPlaySession {
+    bool SendToAll(uint16_t, const uint8_t*) override { return true; }
+};
+
+class MissionExecutionTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t kCount = 10;
+    void SetUp() override
+    {
+        ServerMoves.clear();
+        ResetObjectRegistries(CObjectId(), 0);
+        GameServer = &server;
+        session.isOpen = 1;
+        session.isHost = 1;
+        DirectPlaySession = &session;
+        GameTimer = new CGameTimer;
+        GameTimer->date = CGameDate(12, 1, 0, 1940);
+        provinces = new CProvince[kCount];
+        for (uint32_t i = 0; i < kCount; ++i)
+            provinces[i].SetIdentifier(i);
+        ProvinceArray = provinces;
+        ProvinceCount = kCount;
+        for (uint32_t i : {1u, 2u})
+            CountryTable[i] = new CCountry(i);
+        for (uint8_t& allowed : CountryTable[1]->mission_allowed)
+            allowed = 1;
+        CountryTable[1]->GetDiplomacy()->GetRelation(2)->at_war = 1;
+        CountryTable[2]->GetDiplomacy()->GetRelation(1)->at_war = 1;
+        CountryTable[1]->GetDiplomacy()->at_war = CountryTable[2]->GetDiplomacy()->at_war = 1;
+        for (uint32_t p = 1; p < kCount; ++p)
+            provinces[p].owner = provinces[p].controller = CountryTable[p % 2 ? 1 : 2];
+        CGameMessages::History.clear();
+        plat::SeedRandom(7);
+    }
+    void TearDown() override
+    {
+        Scheduler.DeleteAll();
+        for (Combat* c : combats)
+            delete c;
+        combats.clear();
+        for (CProvince* p = provinces; p < provinces + kCount; ++p) {
+            p->units.RemoveAll();
+            delete p->combats;
+            p->combats = nullptr;
+        }
+        for (auto& list : AreaProvinces)
+            list.RemoveAll();
+        for (auto& list : AreaNeighbours)
+            list.RemoveAll();
+        for (CUnit* u : made)
+            delete u;
+        made.clear();
+        for (CCountry*& c : CountryTable) {
+            delete c;
+            c = nullptr;
+        }
+        delete[] provinces;
+        ProvinceArray = nullptr;
+        ProvinceCount = 0;
+        for (int32_t& kind : CountryControllerKind)
+            kind = kControllerComputer;
+        GameConstants = CGameConstants();
+        delete GameTimer;
+        GameTimer = nullptr;
+        DirectPlaySession = nullptr;
+        GameServer = nullptr;
+        FreeObjectRegistries();
+    }
+
+    template <typename T>
+    T* Place(uint32_t province, uint32_t owner = 1)
+    {
+        T* unit = new T(CountryTable[owner]);
+        unit->ownerId = owner;
+        unit->AssignNewId();
+        unit->FinishSetUp();
+        unit->province = province;
+        provinces[province].units.AddTail(unit);
+        made.push_back(unit);
+        return unit;
+    }
+    template <typename D = CDivision>
+    static D* AddDivision(CUnit* unit, int32_t baseType)
+    {
+        auto* d = new D;
+        d->base_type = baseType;
+        d->organisation = d->GetMaxOrganisation();
+        unit->divisions.AddTail(d);
+        return d;
+    }
+    static void Give(CUnit* unit, int32_t kind, int32_t target, int32_t tz = -1)
+    {
+        unit->mission.Set(kind, target, 0.0f, 1, 1, CGameDate(), CGameDate(), tz, 0, 1, 0, 0.0f, 1);
+    }
+    static void Link(CProvince& a, CProvince& b)
+    {
+        a.AddNeighbour(static_cast<int32_t>(b.identifier));
+        b.AddNeighbour(static_cast<int32_t>(a.identifier));
+    }
+    static std::vector<uint16_t> Destinations()
+    {
+        std::vector<uint16_t> out;
+        for (const CServerMove& m : ServerMoves)
+            if (m.type == _CKVEVT_UNITMOVE_ADD_DEST_)
+                out.push_back(m.destination);
+        return out;
+    }
+    Combat* AddLandCombat(uint32_t province, CUnit* ours, float balance, bool oursAttack)
+    {
+        if (!provinces[province].combats)
+            provinces[province].combats = new CLinkedList<Combat*>;
+        auto* c = new Combat;
+        c->kind = kCombatLand;
+        c->balance = balance;
+        c->sides[oursAttack ? 0 : 1].units.AddTail(ours);
+        c->sides[oursAttack ? 0 : 1].countries.AddTail(ours->ownerId);
+        provinces[province].combats->AddTail(c);
+        combats.push_back(c);
+        return c;
+    }
+
+    CMoveRecorder server;
+    CQuietHost session;
+    CProvince* provinces = nullptr;
+    std::vector<CUnit*> made;
+    std::vector<Combat*> combats;
+};
+
+TEST_F(MissionExecutionTest, LostMeansEndOnlyAHumanPlayersMission)
+{
+    for (const int32_t controller : {kControllerComputer, kControllerLocalHuman, 2}) {
+        SCOPED_TRACE(controller);
+        CountryControllerKind[1] = controller;
+        auto* air = Place<CAirUnit>(1);
+        AddDivision<CAirDivision>(air, 12);  // no transport capacity
+        auto* paratroopers = Place<CLandUnit>(1);
+        air->carriedLand.AddTail(paratroopers);
+        Give(air, MISSION_AIRBORNE_ASSAULT, 3);
+        air->mission.Execute(air);
+        EXPECT_EQ(controller == kControllerComputer ? MISSION_AIRBORNE_ASSAULT : MISSION_NONE, air->mission.type);
+        air->carriedLand.RemoveAll();
+    }
+}
+
+TEST_F(MissionExecutionTest, GuardsAndThresholds)
+{
+    auto* army = Place<CLandUnit>(1);
+    CDivision* d = AddDivision(army, 0);
+    d->max_strength = 100.0f;
+    Give(army, MISSION_ATTACK, 3);
+    army->mission.percentage = 0.25f;
+    army->mission.org = 0.0f;
+    d->strength = 25.0f;
+    EXPECT_FALSE(army->mission.IsBelowThresholds(army));  // equal is not below
+    d->strength = 24.9f;
+    EXPECT_TRUE(army->mission.IsBelowThresholds(army));
+    d->strength = 100.0f;
+
+    army->retreating = 1;  // untouched in retreat
+    army->mission.Execute(army);
+    EXPECT_TRUE(Destinations().empty());
+    army->retreating = 0;
+    army->mission.Execute(army);
+    EXPECT_EQ(std::vector<uint16_t>{3}, Destinations());
+
+    // Without any war an aggressive kind acts only against partisans.
+    CountryTable[1]->GetDiplomacy()->GetRelation(2)->at_war = 0;
+    CountryTable[2]->GetDiplomacy()->GetRelation(1)->at_war = 0;
+    CountryTable[1]->GetDiplomacy()->at_war = CountryTable[2]->GetDiplomacy()->at_war = 0;
+    Give(army, MISSION_AIR_SUPERIORITY, 3);
+    EXPECT_FALSE(army->mission.CanExecute(army));
+    Give(army, MISSION_ATTACK, 3);
+    EXPECT_TRUE(army->mission.CanExecute(army));
+
+    // A fleet on a port strike without a carrier air group never allows combat.
+    auto* fleet = Place<CNavalUnit>(4);
+    AddDivision<CNavalDivision>(fleet, 21);
+    Give(fleet, MISSION_NAVAL_PORT_STRIKE, 3);
+    EXPECT_FALSE(fleet->mission.AllowsCombatNow(fleet, nullptr));
+}
+
+TEST_F(MissionExecutionTest, ReservesJoinTheLastFailingNeighbourBattle)
+{
+    struct Case {
+        float first, second;
+        int expected;  // neighbour index joined, -1 none
+    };
+    // The first battle our side attacks in (share = balance), the second it defends (share = 1 - balance).
+    for (const Case& c : {Case{0.3f, 0.39f, 1}, Case{0.39f, 0.3f, 1}, Case{0.4f, 0.3f, 1}, Case{0.3f, 0.5f, 0},
+                          Case{0.4f, 0.6f, -1}}) {
+        SCOPED_TRACE(c.first);
+        TearDown();
+        SetUp();
+        auto* army = Place<CLandUnit>(1);
+        AddDivision(army, 0);
+        Link(provinces[1], provinces[3]);
+        Link(provinces[1], provinces[5]);
+        auto* friend1 = Place<CLandUnit>(3);
+        auto* friend2 = Place<CLandUnit>(5);
+        AddLandCombat(3, friend1, c.first, true);
+        AddLandCombat(5, friend2, 1.0f - c.second, false);  // defending: our share is 1 - balance
+        Give(army, MISSION_RESERVES, 1);
+        army->mission.ExecuteLand(army);
+        const std::vector<uint16_t> expected =
+            c.expected < 0 ? std::vector<uint16_t>{} : std::vector<uint16_t>{c.expected == 0 ? uint16_t(3) : uint16_t(5)};
+        EXPECT_EQ(expected, Destinations());
+    }
+}
+
+TEST_F(MissionExecutionTest, LandMissionsEndThemselves)
+{
+    struct Case {
+        int32_t kind;
+        uint32_t target;
+        CCountry* controller;  // of the target
+        bool retreating;
+        int32_t expected;
+    };
+    // Province 1 is ours, 2 the enemy's.
+    const Case cases[] = {
+        {MISSION_PLANNED_DEFENSE, 1, CountryTable[1], false, MISSION_NONE},    // ordered to its own province
+        {MISSION_PLANNED_DEFENSE, 3, CountryTable[1], false, MISSION_PLANNED_DEFENSE},
+        {MISSION_PLANNED_DEFENSE, 3, CountryTable[2], false, MISSION_NONE},    // the target fell
+        {MISSION_SUPPORT_ATTACK, 2, CountryTable[2], false, MISSION_SUPPORT_ATTACK},
+        {MISSION_SUPPORT_ATTACK, 2, CountryTable[1], false, MISSION_NONE},     // taken by our side
+        {MISSION_SUPPORT_ATTACK, 2, nullptr, false, MISSION_NONE},             // no controller: not at war
+        {MISSION_SUPPORT_DEFENSE, 3, nullptr, false, MISSION_SUPPORT_DEFENSE},
+        {MISSION_RESERVES, 1, CountryTable[1], true, MISSION_NONE},            // in retreat
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.target);
+        auto* army = Place<CLandUnit>(1);
+        AddDivision(army, 0);
+        const CCountry* old = provinces[c.target].controller;
+        provinces[c.target].controller = c.controller;
+        Give(army, c.kind, static_cast<int32_t>(c.target));
+        army->retreating = c.retreating ? 1 : 0;
+        army->mission.ExecuteByKind(army);
+        EXPECT_EQ(c.expected, army->mission.type);
+        provinces[c.target].controller = const_cast<CCountry*>(old);
+    }
+}
+
+TEST_F(MissionExecutionTest, NavalScrambleSpotsRecentFightersWithoutARoll)
+{
+    for (const int32_t hoursAgo : {3, 4}) {
+        SCOPED_TRACE(hoursAgo);
+        TearDown();
+        SetUp();
+        provinces[1].area = 10;
+        provinces[4].area = 460;
+        provinces[4].terrain = TERRAIN_OCEAN;
+        provinces[4].controller = provinces[4].owner = nullptr;
+        AreaNeighbours[10].AddTail(460);
+        AreaProvinces[460].AddTail(&provinces[4]);
+        auto* fleet = Place<CNavalUnit>(1);
+        fleet->base = 1;
+        AddDivision<CNavalDivision>(fleet, 21);
+        Give(fleet, MISSION_NAVAL_SCRAMBLE, 1);
+        auto* enemy = Place<CNavalUnit>(4, 2);
+        AddDivision<CNavalDivision>(enemy, 21);
+        enemy->lastCombatDate = Today();
+        enemy->lastCombatDate.AddHours(-hoursAgo);
+        CountryTable[1]->mission_efficiency[MISSION_NAVAL_SCRAMBLE] = 0.0f;  // the roll needs r mod 101 = 0
+        plat::SeedRandom(1);
+        const uint32_t before = plat::RandomState();
+        fleet->mission.ExecuteNaval(fleet);
+        if (hoursAgo == 3) {
+            EXPECT_EQ(before, plat::RandomState());
+            EXPECT_EQ(std::vector<uint16_t>{4}, Destinations());
+        } else {
+            EXPECT_NE(before, plat::RandomState());
+            EXPECT_TRUE(Destinations().empty());
+        }
+    }
+}
+
+TEST_F(MissionExecutionTest, GroundAttackPrefersOurBattlesAndBombingFallsBack)
+{
+    // Province 3 holds our battle against 10 strength, province 5 a quiet host of 1000.
+    for (uint32_t p : {3u, 5u}) {
+        provinces[p].area = 20;
+        provinces[p].visible = 1;
+        AreaProvinces[20].AddTail(&provinces[p]);
+    }
+    auto* air = Place<CAirUnit>(1);
+    AddDivision<CAirDivision>(air, 12);
+    auto* weak = Place<CLandUnit>(3, 2);
+    AddDivision(weak, 0)->strength = 10.0f;
+    auto* strong = Place<CLandUnit>(5, 2);
+    for (int i = 0; i < 10; ++i)
+        AddDivision(strong, 0)->strength = 100.0f;
+    CBattle battle;
+    battle.kind = 1;
+    battle.first_side_countries.AddTail(1);
+    weak->combats.AddTail(&battle);
+    Give(air, MISSION_GROUND_ATTACK, 3, 2);
+    air->mission.ExecuteAir(air);
+    EXPECT_EQ(std::vector<uint16_t>{3}, Destinations());
+    weak->combats.RemoveAll();
+
+    // Bombing: every rating is 0, so the first qualifying province at or after r mod n.
+    ServerMoves.clear();
+    for (uint32_t p : {7u, 9u}) {  // both held by the enemy, at positions 1..4 with 3 and 5
+        provinces[p].area = 20;
+        AreaProvinces[20].AddTail(&provinces[p]);
+    }
+    provinces[3].controller = provinces[5].controller = CountryTable[1];  // 3 and 5 do not qualify
+    static_cast<CAirDivision*>(air->divisions.head->value)->strategic_attack = 2.0f;
+    Give(air, MISSION_STRATEGIC_BOMBARDMENT, 3, 2);
+    plat::SeedRandom(11);
+    const int d = plat::Random() % 4;
+    plat::SeedRandom(11);
+    provinces[7].controller = provinces[9].controller = CountryTable[2];
+    air->mission.ExecuteAir(air);
+    EXPECT_EQ(std::vector<uint16_t>{uint16_t(d <= 3 ? 7 : 9)}, Destinations());
+}
+
+TEST_F(MissionExecutionTest, OrderChecks)
+{
+    auto* air = Place<CAirUnit>(1);
+    air->base = 1;
+    CAirDivision* fighter = AddDivision<CAirDivision>(air, 12);
+    fighter->air_attack = 5.0f;
+    EXPECT_TRUE(CheckMissionOrder(air, MISSION_AIR_SUPERIORITY, 0));
+    fighter->flags[kFlagNoFuel] = 1;
+    EXPECT_FALSE(CheckMissionOrder(air, MISSION_AIR_SUPERIORITY, 0));
+    fighter->flags[kFlagNoFuel] = 0;
+
+    fighter->flags[kFlagCarriesNuke] = 1;
+    for (int32_t kind = 9; kind <= 22; ++kind)
+        EXPECT_EQ(kind == MISSION_NUKE, CheckMissionOrder(air, kind, 0)) << kind;
+    fighter->flags[kFlagCarriesNuke] = 0;
+
+    provinces[3].ignored = 1;
+    auto* army = Place<CLandUnit>(1);
+    AddDivision(army, 0);
+    for (int32_t kind = 0; kind < kMissionKindCount; ++kind) {
+        EXPECT_EQ(kind == 0, CheckMissionOrder(army, kind, 3)) << kind;
+        EXPECT_EQ(kind == 0, CheckMissionOrder(air, kind, 3)) << kind;
+    }
+    EXPECT_TRUE(CheckMissionOrder(army, 40, 0));  // past the last kind
+    EXPECT_FALSE(CheckMissionOrder(army, -1, 0));
+    CountryTable[1]->mission_allowed[MISSION_ANTI_PARTISAN_DUTY] = 0;
+    EXPECT_FALSE(CheckMissionOrder(army, MISSION_ANTI_PARTISAN_DUTY, 0));
+
+    // The map order refuses a bombing target without controller that the full check accepts.
+    static_cast<CAirDivision*>(air->divisions.head->value)->strategic_attack = 1.0f;
+    provinces[5].controller = nullptr;
+    EXPECT_TRUE(CheckMissionOrder(air, MISSION_STRATEGIC_BOMBARDMENT, 5));
+    EXPECT_FALSE(IsMissionAllowed(air, MISSION_STRATEGIC_BOMBARDMENT, 5));
+}
+
+}  // namespace
