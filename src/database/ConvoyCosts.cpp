@@ -4,6 +4,7 @@
 #include "core/ScriptToken.h"
 #include "core/StatementReader.h"
 #include "core/TextUtilities.h"
+#include "map/Building.h"
 
 CConvoyCostTables ConvoyCosts;
 
@@ -102,4 +103,11 @@ void LoadConvoyCosts()
             break;
         reader.Next();
     }
+}
+
+float GetConvoyManpower(int32_t kind) { return ConvoyCosts.manpower[ConvoyCostSlot(kind)]; }
+
+float GetBuildingManpower(int32_t kind)
+{
+    return kind >= 1 && kind < kBuildingSlotCount ? BuildingCosts.manpower[kind] : 0.0f;
 }

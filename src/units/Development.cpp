@@ -17,8 +17,8 @@
 #include "map/Province.h"
 
 namespace {
-constexpr int kEconomyGearingAllowance = 6;
-constexpr int kEconomyGearingStep = 7;
+constexpr int kEconomyGearingAllowance = 7;
+constexpr int kEconomyGearingStep = 8;
 constexpr int32_t kPolicyGearingBonus = 6;
 constexpr int32_t kBuildingIc = 1;
 // Below this a day's supply share counts as none and predictions stay undivided.
