@@ -240,11 +240,11 @@ int32_t DevReadBlock(CDevelopment& item, CStatementReader& reader, int32_t kind)
             reader.Next();
             break;
         }
-        if (r == -1 || reader.Peek().kind == kTokenEnd) {
-            result = -1;  // the file ended inside the block
-            break;
-        }
         if (r != 1) {
+            if (r == -1 || reader.Peek().kind == kTokenEnd) {
+                result = -1;  // the file ended inside the block
+                break;
+            }
             reader.Next();
             continue;
         }

@@ -8,6 +8,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/ConvoyCosts.h"
+#include "database/DomesticPolicy.h"
 #include "database/MiscConstants.h"
 #include "engine/GameTimer.h"
 #include "map/Building.h"
@@ -108,15 +109,18 @@ TEST_F(DevelopmentTest, CompletionGearingDatesAndTexts)
 {
     GameConstants.economy.value[8] = 0.1f;  // gearing step
     GameConstants.economy.value[7] = 0.0f;  // gearing allowance
-    // Without a policy the cap is 0: a bonus above it falls to the cap at the next unit.
+    // A bonus above the cap (the policy changed) falls to the cap at the next unit.
+    if (owner->policy)
+        owner->policy->effects[6] = 0.2f;
     CDivisionDevelopment division("d");
     division.owner = owner;
     division.gearing_bonus = 0.3f;
     division.total_progress = 1.0f;
+    ASSERT_LT(division.GetGearingCap(), 0.35f);
     division.CompleteUnit();
     EXPECT_FLOAT_EQ(division.total_progress, 0.0f);
     EXPECT_EQ(division.halted, 1);
-    EXPECT_FLOAT_EQ(division.gearing_bonus, 0.0f);
+    EXPECT_FLOAT_EQ(division.gearing_bonus, division.GetGearingCap());
 
     // An ic series: no gearing at completion, factor 1 for every later unit.
     CProvinceDevelopment ic;
