@@ -533,6 +533,17 @@ public:
                                  int32_t count) const;
     /** The manpower of one division with one brigade, times the type's strength cap in percent. */
     float GetDivisionManpower(uint32_t type, uint32_t brigadeType, int32_t model, int32_t brigadeModel) const;
+    // Production figures of brigades, buildings and convoys, and a division's full daily cost
+    int32_t GetBrigadeBuildTime(uint32_t type, int32_t model, int32_t count) const;
+    int32_t GetBuildingBuildTime(int32_t kind, int32_t count) const;
+    /** Kind 2 takes the transports' figures. */
+    int32_t GetConvoyBuildTime(int32_t kind, int32_t count) const;
+    float GetBrigadeManpower(uint32_t type, int32_t model) const;
+    float GetDivisionProductionCost(uint32_t type, uint32_t brigadeType, int32_t model, int32_t brigadeModel,
+                                    const uint32_t* slotTypes, const int32_t* slotModels, int32_t count) const;
+    float GetBrigadeProductionCost(uint32_t type, int32_t model) const;
+    float GetBuildingBuildCost(int32_t kind) const;
+    float GetConvoyBuildCost(int32_t kind) const;
     /** The country's factor on production costs and times; economy[45] and economy[52] are the
      *  callers'. */
     float GetProductionScale() const { return 1.0f; }

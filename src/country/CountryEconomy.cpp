@@ -44,8 +44,8 @@ float CCountry::GetProductionQueueIC() const
 {
     float sum = 0.0f;
     for (const CLinkedListNode<CDevelopment*>* n = production_queue.head; n; n = n->next)
-        if (n->value && !n->value->IsFinished() && !n->value->paused)
-            sum += n->value->daily_ic;
+        if (n->value && !n->value->IsFinished() && !n->value->halted)
+            sum += n->value->cost;
     return sum;
 }
 

@@ -27,6 +27,7 @@
 #include "country/Treaty.h"
 #include "country/Relations.h"
 #include "country/War.h"
+#include "database/ConvoyCosts.h"
 #include "database/Difficulty.h"
 #include "database/DomesticPolicy.h"
 #include "database/Minister.h"
@@ -309,6 +310,7 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
     LoadIdeologyMatrix();
     LoadPolicyEffects();
     LoadBuildingCosts();
+    LoadConvoyCosts();
     // Appended every time: the first loading's values stay in front.
     LoadDiploCosts();
     LoadSpyCosts();

@@ -69,6 +69,8 @@ int32_t PlayerGameOption(int32_t index)
     return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
+bool ScenarioOptionFlag = false;
+
 ScenarioInfo::ScenarioInfo() = default;
 
 ScenarioInfo::~ScenarioInfo() { ReleaseNations(); }
@@ -128,6 +130,7 @@ int32_t ScenarioInfo::Read(CStatementReader& reader)
 {
     combat = tutorial = saved = 0;
     optionmode = 0;
+    ScenarioOptionFlag = false;
     for (int32_t& o : options)
         o = -1;
     startyear = -1;
@@ -179,6 +182,7 @@ int32_t ScenarioInfo::Read(CStatementReader& reader)
             if (ValueIsBlock(reader))
                 reader.ReadTagList(selectable);
         } else if (key == QV_KW("option")) {
+            ScenarioOptionFlag = true;
             if (ValueIsBlock(reader) && !ReadOptionRecord(reader))
                 return -2;
         } else if (const int32_t opt = OptionIndexOf(key); opt >= 0 && key != kTokenText) {

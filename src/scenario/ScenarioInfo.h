@@ -61,3 +61,7 @@ private:
 
 /** The player's current value of a game option (index as in ScenarioInfo::options); 0 without settings. */
 int32_t PlayerGameOption(int32_t index);
+
+/** Set when the last header read carries an `option` entry: item readers then keep their build
+ *  time, progress and manpower as written. */
+extern bool ScenarioOptionFlag;

@@ -281,7 +281,7 @@ TEST_F(Countries, EconomyQueries)
 
     c.ic = 10;
     CDevelopment big;
-    big.daily_ic = 50.0f;
+    big.cost = 50.0f;
     c.production_queue.AddTail(&big);
     c.reinforcement = 0.1f;
     EXPECT_EQ(c.GetAvailableIC(), 1);

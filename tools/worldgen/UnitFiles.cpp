@@ -200,5 +200,10 @@ std::vector<std::pair<std::string, std::string>> UnitFileTexts()
         files.emplace_back(table == 0 ? "db\\units\\modifiers.csv" : "db\\units\\brigade_modifiers.csv", csv);
     }
     files.emplace_back("config\\models.csv", texts + "#EOF;;;;;;;;;;;\n");
+    // The convoy kinds' production figures: one block per kind.
+    files.emplace_back("db\\convoy_costs.txt",
+                       "# Manpower, build time in days, daily cost and ships per order of each convoy kind.\n"
+                       "transports = {\n\tmanpower = 0.5\n\tbuildtime = 60\n\tcost = 1.5\n\tsize = 10\n}\n"
+                       "escorts = {\n\tmanpower = 1\n\tbuildtime = 90\n\tcost = 2\n\tsize = 5\n}\n");
     return files;
 }
