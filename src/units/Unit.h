@@ -378,6 +378,10 @@ public:
     int32_t equipmentLosses[kEquipmentKinds] = {};
     int32_t lossReportKind = 0;
     uint8_t lossReportPending = 0;
+    // --- Kind factors (every kind answers 1.0; the fourth follows the third) ---
+    virtual float GetKindFactor() const { return 1.0f; }
+    virtual float GetKindFactor3() const { return 1.0f; }
+    virtual float GetKindFactor4() const { return GetKindFactor3(); }
 
 private:
     std::vector<CUnit*> CarriedSnapshot() const;
@@ -511,6 +515,12 @@ public:
     uint8_t remainOnBoard = 1;
     /** Start of the attack delay, renewed while its cargo fights on the move. */
     CGameDate navalAttackDate;
+    // --- Spotting roll and kind factors ---
+    /** Whether the fleet finds the target: exposed, in a bombardment, or by the host's roll. */
+    bool CanEngage(CUnit* target, int32_t flag) const override;
+    float GetKindFactor4() const override { return 1.0f; }
+    virtual float GetNavalFactor1() const { return 1.0f; }
+    virtual float GetNavalFactor2() const { return 1.0f; }
 };
 
 class CAirUnit : public CUnit {
@@ -562,4 +572,19 @@ public:
     CUnitList carriedLand;
     /** The fleet whose carriers hold it; null id when none. */
     CObjectId carrierId;
+    // --- Spotting roll and kind factors ---
+    /** Whether the group finds the target: exposed, or by the host's roll. */
+    virtual bool CanSpot(CUnit* target) const;
+    virtual float GetAirFactor1() const { return 1.0f; }
+    virtual float GetAirFactor2() const { return 1.0f; }
+    virtual float GetAirFactor3(int32_t first, int32_t second) const
+    {
+        (void)first, (void)second;
+        return 0.0f;
+    }
+    virtual float GetAirFactor4(int32_t first, int32_t second) const
+    {
+        (void)first, (void)second;
+        return 0.0f;
+    }
 };
