@@ -382,6 +382,15 @@ public:
     virtual float GetKindFactor() const { return 1.0f; }
     virtual float GetKindFactor3() const { return 1.0f; }
     virtual float GetKindFactor4() const { return GetKindFactor3(); }
+    // --- Counter picture keys, chosen by the kinds' ladder ---
+    /** The keys of the counter's map sprite; action and direction are `spriteAction`, `spriteDirection`. */
+    int32_t spriteCountry = 0;
+    int32_t spriteType = 140;
+    int32_t spriteLevel = 1;
+    /** The division type the counter strip shows; 140 none. */
+    int32_t counterDivisionType = 140;
+    /** The shown division and the first keys of the sprite set that exist, down the fallback ladder. */
+    void ChooseCounterPicture();
 
 private:
     std::vector<CUnit*> CarriedSnapshot() const;
@@ -442,6 +451,8 @@ public:
     int32_t stagingProvince = 0;
     int32_t target = 0;
     uint8_t invasion = 0;
+    // --- Counter picture ---
+    void UpdateCounterPicture() override;
     // --- Entrenchment, read by the divisions' strength estimate ---
     /** The entrenchment gained by standing still; 0 or more. */
     float dig_in = 0.0f;
@@ -519,6 +530,9 @@ public:
     /** Whether the fleet finds the target: exposed, in a bombardment, or by the host's roll. */
     bool CanEngage(CUnit* target, int32_t flag) const override;
     float GetKindFactor4() const override { return 1.0f; }
+    void UpdateCounterPicture() override;
+    /** Level 1 first, then the picture. */
+    void RefreshCounter() override;
     virtual float GetNavalFactor1() const { return 1.0f; }
     virtual float GetNavalFactor2() const { return 1.0f; }
 };
@@ -575,6 +589,7 @@ public:
     // --- Spotting roll and kind factors ---
     /** Whether the group finds the target: exposed, or by the host's roll. */
     virtual bool CanSpot(CUnit* target) const;
+    void UpdateCounterPicture() override;
     virtual float GetAirFactor1() const { return 1.0f; }
     virtual float GetAirFactor2() const { return 1.0f; }
     virtual float GetAirFactor3(int32_t first, int32_t second) const
