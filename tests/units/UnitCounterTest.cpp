@@ -20,7 +20,7 @@ protected:
         MakeProvinces(3);
         own = Country(7);
         // Sprite types: a division type t shows sprite type t + 100, except 4 (light armour) and 13.
-        for (int32_t t = 0; t < 30; ++t) {
+        for (int32_t t = 0; t <= 30; ++t) {
             saved.emplace_back(DivisionTypeRecords[t], DivisionGfxPriorities[t]);
             DivisionTypeRecords[t] = new UnitTypeRecord();
             DivisionTypeRecords[t]->sprite_type = t == 4 || t == 13 || t == 6 ? t : t + 100;
@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        for (int32_t t = 0; t < 30; ++t) {
+        for (int32_t t = 0; t <= 30; ++t) {
             delete DivisionTypeRecords[t];
             DivisionTypeRecords[t] = saved[static_cast<size_t>(t)].first;
             DivisionGfxPriorities[t] = saved[static_cast<size_t>(t)].second;

@@ -205,6 +205,8 @@ TEST_F(UnitSpottingTest, SubmarinesAreFoundBySubDetectionAndTheHuntersBonus)
     own->mission_efficiency[MISSION_ASW] = 1.0f;
     CNavalUnit* hunter = Fleet(own, 4, {{40.0f, 0.0f}});
     hunter->mission.type = MISSION_ASW;
+    hunter->mission.percentage = 0.0f;
+    hunter->mission.org = 0.0f;
     CNavalUnit* raider = Fleet(enemy, 5, {{0.0f, 10.0f}}, true);
     raider->mission.type = MISSION_CONVOY_RAIDING;
     GameConstants.mission.value[63] = 1.0f;
