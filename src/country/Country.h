@@ -1049,6 +1049,10 @@ public:
     float land_movement_modifier = 1.0f;
     uint8_t can_sea_transport = 1;
     uint8_t can_invade = 0;
+    // Fleet and air spotting values
+    /** By the army-detection event's selector; the fleet roll reads kinds 3 and 4. */
+    float army_detection_values[5] = {};
+    float naval_spotting_modifier = 1.0f;
 
     // Deployment, division organisation and peace conference rules
     /** Set by technology: flying bombs and rockets may bomb strategically. */

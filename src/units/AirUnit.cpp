@@ -39,33 +39,6 @@ bool AirHasBaseType(const CUnit& unit, int32_t baseType)
     return false;
 }
 
-/** Free room of the country's fleets in the province's list. */
-int32_t AirFleetRoomIn(const CProvince& p, const CCountry* country)
-{
-    int32_t room = 0;
-    for (const CLinkedListNode<CUnit*>* n = p.units.head; n; n = n->next)
-        if (n->value && n->value->owner == country)
-            if (CNavalUnit* fleet = n->value->AsNavalUnit())
-                room += fleet->CountTransports() - fleet->CountTransportedDivisions();
-    return room;
-}
-
-/** The country's land divisions in the land neighbours whose next step is the province. */
-int32_t AirIncomingDivisions(const CProvince& p, const CCountry* country)
-{
-    int32_t count = 0;
-    for (const CNeighbourRecord& r : p.neighbours) {
-        const CProvince* n = NeighbourOf(r);
-        if (!n || n->IsWater())
-            continue;
-        for (const CLinkedListNode<CUnit*>* u = n->units.head; u; u = u->next)
-            if (u->value && u->value->owner == country && u->value->IsLandUnit() &&
-                u->value->GetNextProvince() == p.identifier)
-                count += u->value->GetCountedDivisions();
-    }
-    return count;
-}
-
 void AirResetMissionAboard(CUnit* unit, uint32_t location)
 {
     unit->mission.Set(MISSION_NONE, static_cast<int32_t>(location), 0.02f, 1, 0, CGameDate(), CGameDate(), -1, 0, 1, 0,
@@ -137,6 +110,7 @@ void CAirUnit::LoadParatroopers(CUnit* landUnit)
     if (CProvince* was = AirProvinceAt(army->province))
         was->RemoveUnit(army);
     army->carrier = this;
+    army->dig_in = 0.0f;
     army->prevProvince = army->province;
     army->DisembarkAt(0, nullptr);
     AirResetMissionAboard(army, province);
@@ -149,6 +123,7 @@ void CAirUnit::DropParatroopers(CUnit* landUnit)
         return;
     carriedLand.Remove(army);
     army->prevProvince = 0;
+    army->dig_in = 0.0f;
     army->DisembarkAt(province, nullptr);
     if (army->carrier == this)
         army->carrier = nullptr;
@@ -303,9 +278,9 @@ uint32_t CAirUnit::FindRetreatProvince(bool)
             else
                 score = 102;
         } else {
-            const int32_t room = n->IsOcean() ? AirFleetRoomIn(*n, owner) : 0;
+            const int32_t room = n->IsOcean() ? n->units.GetFreeTransportCapacity(owner) : 0;
             if (n->IsOcean() && n->HasNeighbour(static_cast<int32_t>(province)) && room >= 1 &&
-                AirIncomingDivisions(*n, owner) + 1 <= room)
+                n->units.CountIncomingDivisions(owner, n) + 1 <= room)
                 score = 50;
             else if (n->area > kLakeArea)
                 score = 45;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIHub.h"
 #include "combat/Battle.h"
 #include "core/Format.h"
 #include "core/Log.h"
@@ -17,6 +18,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "gamescreen/GameMessages.h"
 #include "map/Building.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
@@ -26,6 +28,12 @@
 #include "units/Unit.h"
 
 namespace {
+
+// The opponent hears of an army going aboard as its hub event 0.
+void FleetTellBoarding(CAISubscriber* subscriber, uint32_t unitId, uint32_t ownerId)
+{
+    subscriber->OnAIEvent(0, unitId, ownerId);
+}
 
 CProvince* FleetProvinceAt(uint32_t id)
 {
@@ -340,6 +348,9 @@ bool CNavalUnit::EmbarkLandUnit(CUnit* landUnit)
     landUnit->retreating = 0;
     landUnit->UpdateFlagSprite();
     landUnit->province = 0;
+    // Entrenchment stays behind on the shore.
+    if (CLandUnit* army = landUnit->AsLandUnit())
+        army->dig_in = 0.0f;
     FleetResetMissionAboard(landUnit, province);
     if (IsHost())
         while (landUnit->combats.head)
@@ -706,6 +717,9 @@ void CLandUnit::DisembarkAt(uint32_t provinceId, CNavalUnit* fleet)
         fleet->carriedLand.Remove(this);
         if (carrier == fleet)
             carrier = nullptr;
+        if (owner && owner->IsLocalHuman())
+            CGameMessages::PostSplit3WithTarget(173, ownerId, "", GetName(), p->GetName(),
+                                                CObjectId(kKindProvince, provinceId));
         paratrooper = 0;
         float fuel = 0.0f, supplies = 0.0f;
         for (const CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
@@ -734,4 +748,9 @@ void CLandUnit::DisembarkAt(uint32_t provinceId, CNavalUnit* fleet)
     paratrooper = 0;
     prevProvince = province;
     fleet->EmbarkLandUnit(this);
+    if (IsHost())
+        NotifyAISubscribers(0, FleetTellBoarding, GetId().id, ownerId);
+    if (owner && owner->IsLocalHuman())
+        CGameMessages::PostSplit3WithTarget(172, ownerId, "", GetName(), p ? p->GetName() : "",
+                                            CObjectId(kKindProvince, provinceId));
 }

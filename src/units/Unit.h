@@ -378,6 +378,19 @@ public:
     int32_t equipmentLosses[kEquipmentKinds] = {};
     int32_t lossReportKind = 0;
     uint8_t lossReportPending = 0;
+    // --- Kind factors (every kind answers 1.0; the fourth follows the third) ---
+    virtual float GetKindFactor() const { return 1.0f; }
+    virtual float GetKindFactor3() const { return 1.0f; }
+    virtual float GetKindFactor4() const { return GetKindFactor3(); }
+    // --- Counter picture keys, chosen by the kinds' ladder ---
+    /** The keys of the counter's map sprite; action and direction are `spriteAction`, `spriteDirection`. */
+    int32_t spriteCountry = 0;
+    int32_t spriteType = 140;
+    int32_t spriteLevel = 1;
+    /** The division type the counter strip shows; 140 none. */
+    int32_t counterDivisionType = 140;
+    /** The shown division and the first keys of the sprite set that exist, down the fallback ladder. */
+    void ChooseCounterPicture();
 
     // --- Hourly update, placement, daily attrition and unit queries ---
     /** Among the owner's own controlled air bases, the one nearest to `base`; 0 when none. */
@@ -465,6 +478,8 @@ public:
     int32_t stagingProvince = 0;
     int32_t target = 0;
     uint8_t invasion = 0;
+    // --- Counter picture ---
+    void UpdateCounterPicture() override;
     // --- Entrenchment, read by the divisions' strength estimate ---
     /** The entrenchment gained by standing still; 0 or more. */
     float dig_in = 0.0f;
@@ -538,6 +553,15 @@ public:
     uint8_t remainOnBoard = 1;
     /** Start of the attack delay, renewed while its cargo fights on the move. */
     CGameDate navalAttackDate;
+    // --- Spotting roll and kind factors ---
+    /** Whether the fleet finds the target: exposed, in a bombardment, or by the host's roll. */
+    bool CanEngage(CUnit* target, int32_t flag) const override;
+    float GetKindFactor4() const override { return 1.0f; }
+    void UpdateCounterPicture() override;
+    /** Level 1 first, then the picture. */
+    void RefreshCounter() override;
+    virtual float GetNavalFactor1() const { return 1.0f; }
+    virtual float GetNavalFactor2() const { return 1.0f; }
 };
 
 class CAirUnit : public CUnit {
@@ -589,4 +613,20 @@ public:
     CUnitList carriedLand;
     /** The fleet whose carriers hold it; null id when none. */
     CObjectId carrierId;
+    // --- Spotting roll and kind factors ---
+    /** Whether the group finds the target: exposed, or by the host's roll. */
+    virtual bool CanSpot(CUnit* target) const;
+    void UpdateCounterPicture() override;
+    virtual float GetAirFactor1() const { return 1.0f; }
+    virtual float GetAirFactor2() const { return 1.0f; }
+    virtual float GetAirFactor3(int32_t first, int32_t second) const
+    {
+        (void)first, (void)second;
+        return 0.0f;
+    }
+    virtual float GetAirFactor4(int32_t first, int32_t second) const
+    {
+        (void)first, (void)second;
+        return 0.0f;
+    }
 };
