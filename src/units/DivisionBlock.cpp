@@ -583,7 +583,10 @@ int32_t CDivision::Read(CStatementReader& reader)
             st.brigadeModel[slot < 0 ? 0 : slot] = integer;
         } else if ((slot = DivBlockSlotOf(key, kDivBlockProgressKeys)) >= 0) {
             st.brigadeProgress[slot] = number;
-        } else if (!ReadKindKey(reader, key)) {
+        } else if (ReadKindKey(reader, key)) {
+            if (key == QV_KW("land") || key == QV_KW("naval") || key == QV_KW("air"))
+                ++st.compactSections;
+        } else {
             reader.ReportError("Unknown ");
         }
     }
