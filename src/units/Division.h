@@ -15,6 +15,8 @@ class CCountry;
 class CDivisionModel;
 class CKVEvent;
 class CUnit;
+class CBlockNode;
+class CStatementReader;
 
 /** Division base type of transport ships. */
 constexpr int32_t kDivisionBaseTransport = 30;
@@ -312,6 +314,23 @@ public:
     uint8_t in_transit = 0;
     /** The province it is redeployed to; 0 none. */
     int32_t redeploy_target = 0;
+
+    // --- Save blocks (division block, sunk-ship record) ---
+    /** The common keys, compact or keyed by CompactDivisionBlocks; changes nothing. */
+    virtual CBlockNode* Write();
+    /** Up to and including the closing brace; 0. */
+    virtual int32_t Read(CStatementReader& reader);
+    CBlockNode* WriteSunkRecord();
+    /** Division upgrade progress. */
+    float upgrade_progress = 0.0f;
+    /** Its date (built or last changed), saved as it stands. */
+    CGameDate date;
+    /** The leader chosen for the unit a redeployment forms. */
+    CObjectId redeploy_leader;
+    /** The kind's positional list and its keyed values. */
+    virtual void WriteKindValues(CBlockNode* block, bool compact) { (void)block, (void)compact; }
+    /** A kind key; false when the kind does not know it. */
+    virtual bool ReadKindKey(CStatementReader& reader, int32_t key) { (void)reader, (void)key; return false; }
 };
 
 /** trunc(x), plus 1 when a draw mod 100 falls below the rounded fraction x 100; the draw is made
@@ -326,6 +345,10 @@ bool IsNavalDivisionType(uint8_t divisionType);
 
 class CLandDivision : public CDivision {
 public:
+    // Save block keys of the kind
+    CBlockNode* Write() override;
+    void WriteKindValues(CBlockNode* block, bool compact) override;
+    bool ReadKindKey(CStatementReader& reader, int32_t key) override;
     CLandDivision() { flags[kFlagLand] = 1; }
     /** The model's speed under the caps of its artillery, anti-tank, anti-air and engineer
      *  brigades and the brigades' own cap; below 1, 1 while it can move at all. */
@@ -358,6 +381,10 @@ protected:
 
 class CNavalDivision : public CDivision {
 public:
+    // Save block keys of the kind
+    CBlockNode* Write() override;
+    void WriteKindValues(CBlockNode* block, bool compact) override;
+    bool ReadKindKey(CStatementReader& reader, int32_t key) override;
     CNavalDivision() { flags[kFlagNaval] = 1; }
     /** 1 while a carrier-air-group brigade is attached. */
     float cag = 0.0f;
@@ -392,6 +419,10 @@ protected:
 
 class CAirDivision : public CDivision {
 public:
+    // Save block keys of the kind
+    CBlockNode* Write() override;
+    void WriteKindValues(CBlockNode* block, bool compact) override;
+    bool ReadKindKey(CStatementReader& reader, int32_t key) override;
     CAirDivision() { flags[kFlagAir] = 1; }
     /** Its defence against fire from the ground and the sea. */
     float surface_defence = 0.0f;

@@ -17,6 +17,8 @@
 class CAirBase;
 class CAirUnit;
 class CBattle;
+class CBlockNode;
+class CStatementReader;
 class CCountry;
 class CDivision;
 class CKVEvent;
@@ -249,6 +251,17 @@ public:
     std::string name;
     CPendingReport pending_report;
 
+    // --- Save blocks (unit blocks) ---
+    /** The common keys, its division blocks and the kind's extras; changes nothing. */
+    virtual CBlockNode* Write();
+    /** The kind's block up to and including its closing brace: 0; -2 when the file ends inside. */
+    virtual int32_t Read(CStatementReader& reader);
+    virtual void WriteUnitExtras(CBlockNode* block) { (void)block; }
+    /** A kind key: 1 read, 0 unknown, -2 the file ended inside its value. */
+    virtual int32_t ReadUnitKey(CStatementReader& reader, int32_t key) { (void)reader, (void)key; return 0; }
+    /** The land units' `time` flag. */
+    uint8_t timing = 1;
+
     // Unit queries the country's organisation rules read
     /** Whether its supplies reach it where it stands (air and naval: at the base). */
     bool IsInSupply() const;
@@ -441,6 +454,9 @@ int32_t MapDirection(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
 
 class CLandUnit : public CUnit {
 public:
+    // Save block extras of the kind
+    void WriteUnitExtras(CBlockNode* block) override;
+    int32_t ReadUnitKey(CStatementReader& reader, int32_t key) override;
     using CUnit::CUnit;
     bool IsLandUnit() const override { return true; }
     CLandUnit* AsLandUnit() override { return this; }
@@ -487,6 +503,9 @@ public:
 
 class CNavalUnit : public CUnit {
 public:
+    // Save block extras of the kind
+    void WriteUnitExtras(CBlockNode* block) override;
+    int32_t ReadUnitKey(CStatementReader& reader, int32_t key) override;
     explicit CNavalUnit(CCountry* unitOwner);
     /** Deletes everything aboard; a foreign army leaves its owner's list first. */
     ~CNavalUnit() override;
