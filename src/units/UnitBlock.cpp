@@ -279,7 +279,13 @@ int32_t CUnit::Read(CStatementReader& reader)
         fresh.kind = kKindDynamicBase;
         SetId(fresh);
     }
-    SetLocation(locationRead ? static_cast<uint32_t>(locationValue) : 0);
+    // A plain store of the location: the block's own home, mission and combats stand as read.
+    const uint32_t at = locationRead ? static_cast<uint32_t>(locationValue) : 0;
+    if (CProvince* was = IsProvinceIdInMap(static_cast<int32_t>(province)) ? ::GetProvince(province) : nullptr)
+        was->RemoveUnit(this);
+    province = at;
+    if (CProvince* now = IsProvinceIdInMap(static_cast<int32_t>(at)) ? ::GetProvince(at) : nullptr)
+        now->AddUnit(this);
     if (!path.IsEmpty()) {
         movePath.RemoveAll();
         for (const auto* n = path.head; n; n = n->next)

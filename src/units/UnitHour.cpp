@@ -196,7 +196,8 @@ bool CUnit::OnHour()
             if (CNavalUnit* fleet = GetCarryingFleet())
                 fleet->navalAttackDate = now;
     }
-    // 11. Mission: CMission::Execute is not built yet.
+    // 11. Mission.
+    mission.Execute(this);
     // 12. Controller.
     if (!GetCountry(controllerId) && !owner)
         controllerId = kNoCountryId;

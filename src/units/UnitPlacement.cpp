@@ -96,7 +96,8 @@ void CUnit::SetLocation(uint32_t provinceId)
         }
         if (IsAirUnit() && mission.IsAirborneAssaultOn(this) && IsHost() && owner)
             owner->SendUnloadParatrooper(this);
-        // The mission's placement step (CMission::ExecuteByKind) is not built yet.
+        if (IsInGame())
+            mission.ExecuteByKind(this);
     }
     // 6. The counter and the home.
     if (!(patrol && movePath.IsEmpty()))

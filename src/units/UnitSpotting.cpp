@@ -15,21 +15,6 @@
 
 namespace {
 
-// The mission's break-off test: a division under its organisation or strength share.
-bool SpotBelowMissionThresholds(const CUnit& unit)
-{
-    const CMission& m = unit.mission;
-    const float org = m.org < 0.0f ? m.percentage : m.org;
-    for (const CLinkedListNode<CDivision*>* n = unit.divisions.head; n; n = n->next) {
-        const CDivision* d = n->value;
-        if (!d)
-            continue;
-        if (d->organisation < d->GetMaxOrganisation() * org || d->strength < d->max_strength * m.percentage)
-            return true;
-    }
-    return false;
-}
-
 float SpotMissionEfficiency(const CCountry* country, int32_t kind)
 {
     if (!country || kind < 0 || kind >= kMissionKindCount)
@@ -82,7 +67,7 @@ bool CNavalUnit::CanEngage(CUnit* target, int32_t flag) const
     if (target->divisions.IsEmpty() || divisions.IsEmpty())
         return false;
     const int32_t own = mission.type;
-    if (own > 1 && SpotBelowMissionThresholds(*this))
+    if (own > 1 && mission.IsBelowThresholds(this))
         return false;
     if (own == MISSION_SEA_TRANSPORT || own == MISSION_REBASE || own == MISSION_AMPHIBOUS_ASSAULT ||
         own == MISSION_CONVOY_RAIDING)
