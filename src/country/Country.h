@@ -533,6 +533,10 @@ public:
                                  int32_t count) const;
     /** The manpower of one division with one brigade, times the type's strength cap in percent. */
     float GetDivisionManpower(uint32_t type, uint32_t brigadeType, int32_t model, int32_t brigadeModel) const;
+    /** A domestic policy effect on production; 1 without a policy. */
+    float GetProductionPolicyEffect(int32_t row) const;
+    /** Whole days for `count` units of one unit's time t: policy effect 18, then the serial-production discount. */
+    int32_t GetSeriesBuildDays(float t, int32_t count) const;
     // Production figures of brigades, buildings and convoys, and a division's full daily cost
     int32_t GetBrigadeBuildTime(uint32_t type, int32_t model, int32_t count) const;
     int32_t GetBuildingBuildTime(int32_t kind, int32_t count) const;

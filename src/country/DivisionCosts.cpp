@@ -7,12 +7,25 @@
 #include "database/MiscConstants.h"
 #include "units/DivisionModel.h"
 
-namespace {
-
 // A country without a policy has no policy effect on production.
-float ProductionPolicyEffect(const CCountry& c, int32_t row) { return c.policy ? c.policy->GetEffect(row) : 1.0f; }
+float CCountry::GetProductionPolicyEffect(int32_t row) const { return policy ? policy->GetEffect(row) : 1.0f; }
 
-}  // namespace
+int32_t CCountry::GetSeriesBuildDays(float t, int32_t count) const
+{
+    t *= GetProductionPolicyEffect(18);
+    const float floor = 1.0f - GetProductionPolicyEffect(6) + GameConstants.economy.value[7];
+    const float step = GameConstants.economy.value[8];
+    float total = t;
+    for (int32_t n = 1; n < count; ++n) {
+        float factor = 1.0f - static_cast<float>(n) * step;
+        if (factor < floor)
+            factor = floor;
+        total += factor * t;
+    }
+    if (total < 1.0f)
+        total = 1.0f;
+    return static_cast<int32_t>(RoundHalfEven(total));
+}
 
 float CCountry::GetDivisionCostRate(uint32_t type, uint32_t, int32_t model, int32_t) const
 {
@@ -21,7 +34,7 @@ float CCountry::GetDivisionCostRate(uint32_t type, uint32_t, int32_t model, int3
     const CDivisionModel* record = GetDivisionModelRecord(type, static_cast<int16_t>(model));
     const CDivisionModel* mods = GetDivisionTypeModifiers(type);
     const float v = ((mods ? mods->cost : 0.0f) + (record ? record->cost : 0.0f)) * division_type_factors[type][1] *
-                    ProductionPolicyEffect(*this, 19);
+                    GetProductionPolicyEffect(19);
     return v < 0.0f ? 0.0f : v;
 }
 
@@ -46,20 +59,7 @@ int32_t CCountry::GetDivisionBuildTime(uint32_t type, uint32_t brigadeType, int3
         if (tb > t)
             t = tb;
     }
-    t *= ProductionPolicyEffect(*this, 18);
-    // The serial-production discount.
-    const float floor = 1.0f - ProductionPolicyEffect(*this, 6) + GameConstants.economy.value[7];
-    const float step = GameConstants.economy.value[8];
-    float total = t;
-    for (int32_t n = 1; n < count; ++n) {
-        float factor = 1.0f - static_cast<float>(n) * step;
-        if (factor < floor)
-            factor = floor;
-        total += factor * t;
-    }
-    if (total < 1.0f)
-        total = 1.0f;
-    return static_cast<int32_t>(RoundHalfEven(total));
+    return GetSeriesBuildDays(t, count);
 }
 
 float CCountry::GetDivisionManpower(uint32_t type, uint32_t brigadeType, int32_t model, int32_t brigadeModel) const

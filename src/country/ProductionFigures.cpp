@@ -1,33 +1,11 @@
 // A country's build time, daily cost and manpower of brigades, buildings and convoy ships.
-#include "core/Rounding.h"
 #include "country/Country.h"
 #include "database/ConvoyCosts.h"
-#include "database/DomesticPolicy.h"
 #include "database/MiscConstants.h"
 #include "map/Building.h"
 #include "units/DivisionModel.h"
 
 namespace {
-
-float FigurePolicyEffect(const CCountry& c, int32_t row) { return c.policy ? c.policy->GetEffect(row) : 1.0f; }
-
-// The serial-production discount of the division build time, applied to one unit's time t.
-int32_t FigureSeriesDays(const CCountry& c, float t, int32_t count)
-{
-    t *= FigurePolicyEffect(c, 18);
-    const float floor = 1.0f - FigurePolicyEffect(c, 6) + GameConstants.economy.value[7];
-    const float step = GameConstants.economy.value[8];
-    float total = t;
-    for (int32_t n = 1; n < count; ++n) {
-        float factor = 1.0f - static_cast<float>(n) * step;
-        if (factor < floor)
-            factor = floor;
-        total += factor * t;
-    }
-    if (total < 1.0f)
-        total = 1.0f;
-    return static_cast<int32_t>(RoundHalfEven(total));
-}
 
 bool FigureBuildingKind(int32_t kind) { return kind >= 1 && kind < kBuildingSlotCount; }
 
@@ -42,17 +20,17 @@ int32_t CCountry::GetBrigadeBuildTime(uint32_t type, int32_t model, int32_t coun
         t = (static_cast<float>(record ? record->build_time : 0) + static_cast<float>(mods ? mods->build_time : 0)) *
             brigade_type_factors[type][0];
     }
-    return FigureSeriesDays(*this, t, count);
+    return GetSeriesBuildDays(t, count);
 }
 
 int32_t CCountry::GetBuildingBuildTime(int32_t kind, int32_t count) const
 {
-    return FigureSeriesDays(*this, FigureBuildingKind(kind) ? float(BuildingCosts.buildtime[kind]) : 0.0f, count);
+    return GetSeriesBuildDays(FigureBuildingKind(kind) ? float(BuildingCosts.buildtime[kind]) : 0.0f, count);
 }
 
 int32_t CCountry::GetConvoyBuildTime(int32_t kind, int32_t count) const
 {
-    return FigureSeriesDays(*this, float(ConvoyCosts.buildtime[ConvoyCostSlot(kind)]), count);
+    return GetSeriesBuildDays(float(ConvoyCosts.buildtime[ConvoyCostSlot(kind)]), count);
 }
 
 float CCountry::GetBrigadeManpower(uint32_t type, int32_t model) const
@@ -72,7 +50,7 @@ float CCountry::GetBrigadeProductionCost(uint32_t type, int32_t model) const
     const CDivisionModel* record = GetBrigadeModelRecord(type, model);
     const CDivisionModel* mods = GetBrigadeTypeModifiers(type);
     const float v = ((mods ? mods->cost : 0.0f) + (record ? record->cost : 0.0f)) * brigade_type_factors[type][1] *
-                    FigurePolicyEffect(*this, 19);
+                    GetProductionPolicyEffect(19);
     return v < 0.0f ? 0.0f : v;
 }
 
@@ -87,12 +65,12 @@ float CCountry::GetDivisionProductionCost(uint32_t type, uint32_t brigadeType, i
 
 float CCountry::GetBuildingBuildCost(int32_t kind) const
 {
-    const float v = (FigureBuildingKind(kind) ? BuildingCosts.cost[kind] : 0.0f) * FigurePolicyEffect(*this, 19);
+    const float v = (FigureBuildingKind(kind) ? BuildingCosts.cost[kind] : 0.0f) * GetProductionPolicyEffect(19);
     return v < 0.0f ? 0.0f : v;
 }
 
 float CCountry::GetConvoyBuildCost(int32_t kind) const
 {
-    const float v = ConvoyCosts.cost[ConvoyCostSlot(kind)] * FigurePolicyEffect(*this, 19);
+    const float v = ConvoyCosts.cost[ConvoyCostSlot(kind)] * GetProductionPolicyEffect(19);
     return v < 0.0f ? 0.0f : v;
 }

@@ -219,7 +219,7 @@ float CLandUnit::GetSpeed(CProvince* p) const
     if (disorganised && LandCombat(208) > 0.0f)
         s /= LandCombat(208);
     if (!retreating) {
-        float f = divisions.head && divisions.head->value ? divisions.head->value->GetSupplyEfficiency(true) : 1.0f;
+        float f = GetFirstDivisionValue();
         if (f > 1.0f)
             f = 1.0f;
         if (!IsInSupply())
