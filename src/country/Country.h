@@ -985,6 +985,9 @@ public:
     void LoadShieldImage(uint32_t countryId);
     /** The capital as stored, whoever controls it. */
     int32_t GetCapitalId() const { return capital; }
+    // Embargoes: the lists live in the AI preferences and are saved with them.
+    bool HasTradeEmbargoAgainst(uint32_t country) const;
+    bool HasTechEmbargoAgainst(uint32_t country) const;
     CLinkedList<CDevelopment*>* GetProductionQueue() { return &production_queue; }
     CLinkedList<CTradeRefusal*>* GetPartnerCounters() { return &trade_refusals; }
     CUnitList* GetUnitList() { return &units; }

@@ -244,10 +244,7 @@ int32_t CCountry::OnSpyEvent462(CKVEvent*) { return 0; }
 int32_t CCountry::OnSpyEvent456(CKVEvent*) { return 0; }
 int32_t CCountry::OnDropTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnSetProductionFlag(CKVEvent*) { return 0; }
-int32_t CCountry::OnAutoSpyRemoveCountry(CKVEvent*) { return 0; }
-int32_t CCountry::OnAutoSpyEditCountry(CKVEvent*) { return 0; }
 int32_t CCountry::OnCountryNuked(CKVEvent*) { return 0; }
-int32_t CCountry::OnEmbargoChanges(CKVEvent*) { return 0; }
 int32_t CCountry::OnDivisionStrength(CKVEvent*) { return 0; }
 int32_t CCountry::OnDivUpgradePathChange(CKVEvent*) { return 0; }
 int32_t CCountry::OnDemobilize(CKVEvent*) { return 0; }

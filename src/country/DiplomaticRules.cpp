@@ -485,6 +485,7 @@ bool CCountry::CanPerformDiploAction(uint32_t action, uint32_t costArgument, uin
     case 20: return r->non_aggression && PolicyEffect(this, 3) >= 1.0f && CanReachCountry(target);
     case 21:
         return !r->at_war && mastersAllowTrade() && !r->refuse_trade && !theirs->refuse_trade &&
+               !HasTradeEmbargoAgainst(target) && !other->HasTradeEmbargoAgainst(self) &&
                GlobalData.trade_agreements_available && CanSendTradeOffer(target);
     case 22: return r->trade && CanSendTradeOffer(target);
     case 23: {
