@@ -151,7 +151,6 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
         units.RemoveMarkedNodes();
     return 0;
 }
-int32_t CCountry::OnCreateLeader(CKVEvent*) { return 3; }
 int32_t CCountry::OnReplaceLeader(CKVEvent*) { return 0; }
 int32_t CCountry::OnActivateTeam(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateArmy(CKVEvent*) { return 0; }

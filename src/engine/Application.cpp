@@ -5,6 +5,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "combat/LeaderServer.h"
+#include "combat/UnitServer.h"
 #include "core/BinaryFile.h"
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"
@@ -303,6 +305,9 @@ int WinMain(const char* commandLine, int showCommand)
         CriticalError("TextDB Error");
     // 17. The terrain kinds' names and movement costs.
     LoadTerrainTypes();
+    // The random leader names and the unit name lists.
+    LoadRandomLeaders();
+    LoadUnitNameLists();
     // 18. The loop's state.
     ExitRequested = 0;
     AppActive = 1;

@@ -159,12 +159,12 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_DETORIATE_WAR_SCORE_", 18, 0, 0, R, 138, nullptr, 0, A, 0},  // 138
     {"_CKVEVT_EXPIRE_CONSTRUCTION_", 24, 0, 0, Y, 139, "CKVEvent24E", 0, H, 0},  // 139
     {"_CKVEVT_CHANGE_MODIFIER_", 24, 0, 0, Y, 140, nullptr, 0, A, 0},  // 140
-    {"_CKVEVT_CREATE_LEADER_", 128, 0, 0, Y, 141, "CKVEvent128", 116, A, 0},  // 141
+    {"_CKVEVT_CREATE_LEADER_", 128, 0, 0, Y, 141, "CKVEvent128", 116, H, 0},  // 141
     {"_CKVEVT_ACTIVATE_LEADER_", 26, 0, 0, Y, 142, "CKVEvent26C", 0, A, 0},  // 142
-    {"_CKVEVT_REQUEST_REPLACEMENT_LEADER_", 30, 0, 0, Y, 143, nullptr, 0, A, 0},  // 143
-    {"_CKVEVT_REQUEST_NEW_LEADER_", 24, 0, 0, R, 144, nullptr, 0, A, 0},  // 144
+    {"_CKVEVT_REQUEST_REPLACEMENT_LEADER_", 30, 0, 0, Y, 143, nullptr, 0, H, 0},  // 143
+    {"_CKVEVT_REQUEST_NEW_LEADER_", 24, 0, 0, R, 144, nullptr, 0, C, 14},  // 144
     {"_CKVEVT_KILL_LEADER_", 20, 0, 0, Y, 145, nullptr, 0, H, 0},  // 145
-    {"_CKVEVT_ARRIVE_LEADER_", 20, 0, 0, Y, 145, nullptr, 0, A, 0},  // 146
+    {"_CKVEVT_ARRIVE_LEADER_", 20, 0, 0, Y, 145, nullptr, 0, O, 14},  // 146
     {"_CKVEVT_CREATE_MONARCH_", 80, 0, 0, R, 147, nullptr, 0, A, 0},  // 147
     {"_CKVEVT_SET_ADM_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 148
     {"_CKVEVT_SET_MIL_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 149
@@ -199,8 +199,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_SET_TO_CITY_", 30, 0, 0, R, 178, nullptr, 0, A, 0},  // 178
     {"_CKVEVT_SET_MONARCH_NAME_", 78, 0, 0, R, 179, nullptr, 0, A, 0},  // 179
     {"_CKVEVT_TICK_RESOURCE_", 18, 0, 0, Y, 180, nullptr, 0, A, 0},  // 180
-    {"_CKVEVT_REQUEST_SET_MAINTENANCE_", 26, 0, 0, Y, 181, nullptr, 0, A, 0},  // 181
-    {"_CKVEVT_SET_MAINTENANCE_", 26, 0, 0, Y, 181, nullptr, 0, A, 0},  // 182
+    {"_CKVEVT_REQUEST_SET_MAINTENANCE_", 26, 0, 0, Y, 181, nullptr, 0, C, 14},  // 181
+    {"_CKVEVT_SET_MAINTENANCE_", 26, 0, 0, Y, 181, nullptr, 0, H, 0},  // 182
     {"_CKVEVT_CREATE_ALLIANCE_", 42, 0, 0, Y, 183, "CKVEvent42B", 0, EventSender::Addressee, 0},  // 183
     {"_CKVEVT_ALLIANCE_ADD_OFFER_", 30, 0, 0, Y, 184, "CKVEvent30", 0, A, 0},  // 184
     {"_CKVEVT_ALLIANCE_SUB_OFFER_", 30, 0, 0, Y, 184, "CKVEvent30", 0, A, 0},  // 185
@@ -454,7 +454,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CAN_UPGRADE_UNIT_TYPE_", 20, 0, 0, Y, 433, nullptr, 0, A, 0},  // 433
     {"_CKVEVT_CAN_UPGRADE_BRIGADE_TYPE_", 20, 0, 0, Y, 433, nullptr, 0, A, 0},  // 434
     {"_CKVEVT_LOCK_DIVISION_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 435
-    {"_CKVEVT_PRIO_CONVOY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, A, 0},  // 436
+    {"_CKVEVT_PRIO_CONVOY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, O, 14},  // 436
     {"_CKVEVT_START_PATTERN_", 28, 0, 0, Y, 437, nullptr, 0, H, 0},  // 437
     {"_CKVEVT_ADD_TO_PATTERN_", 28, 0, 0, Y, 437, nullptr, 0, H, 0},  // 438
     {"_CKVEVT_END_PATTERN_", 28, 0, 0, Y, 437, nullptr, 0, H, 0},  // 439
@@ -521,11 +521,11 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CLEAR_IMPORT_SUPPLIES_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 500
     {"_CKVEVT_STOCKPILE_MODIFIER_", 26, 0, 0, Y, 501, nullptr, 0, A, 0},  // 501
     {"_CKVEVT_AUTO_TRADE_RESET_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 502
-    {"_CKVEVT_AUTO_SPY_REMOVE_COUNTRY_", 22, 0, 0, Y, 503, nullptr, 0, A, 0},  // 503
-    {"_CKVEVT_AUTO_SPY_EDIT_COUNTRY_", 86, 0, 0, Y, 504, nullptr, 0, A, 0},  // 504
+    {"_CKVEVT_AUTO_SPY_REMOVE_COUNTRY_", 22, 0, 0, Y, 503, nullptr, 0, C, 14},  // 503
+    {"_CKVEVT_AUTO_SPY_EDIT_COUNTRY_", 86, 0, 0, Y, 504, nullptr, 0, C, 14},  // 504
     {"_CKVEVT_COUNTRY_NUKED_", 38, 0, 0, Y, 505, nullptr, 0, A, 0},  // 505
     {"_CKVEVT_FLAG_NAME_EXT_", 78, 0, 0, Y, 506, nullptr, 78, H, 0},  // 506
-    {"_CKVEVT_EMBARGO_CHANGES_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 507
+    {"_CKVEVT_EMBARGO_CHANGES_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 507
     {"_CKVEVT_CHANGE_COUNTRY_NAME_", 78, 0, 0, Y, 506, nullptr, 78, H, 0},  // 508
     {"_CKVEVT_DIVISION_STRENGTH_", 28, 0, 0, Y, 509, nullptr, 0, A, 0},  // 509
     {"_CKVEVT_DIV_UPGRADE_PATH_CHANGE_", 38, 0, 0, Y, 510, "CKVEvent38B", 0, EventSender::Addressee, 0},  // 510

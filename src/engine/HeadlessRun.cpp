@@ -17,6 +17,8 @@
 #include "gamescreen/HumanCountry.h"
 #include "graphics/MapSprite.h"
 #include "map/TerrainTypes.h"
+#include "combat/LeaderServer.h"
+#include "combat/UnitServer.h"
 #include "map/Province.h"
 #include "country/RevoltDefinition.h"
 #include "map/WorldMap.h"
@@ -65,6 +67,8 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     ComputeDatabaseChecksum();
     TextDB.LoadAll(LanguageIndex);
     LoadTerrainTypes();
+    LoadRandomLeaders();
+    LoadUnitNameLists();
     // The game constants, then the map, as start-up loads them before the front end.
     GlobalData.LoadMiscConstants();
     const bool ownMap = !WorldMap;

@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "units/Development.h"
 #include "units/Division.h"
+#include "units/Leader.h"
 #include "units/Unit.h"
 
 CNetworkTraffic NetworkTraffic;
@@ -151,6 +152,13 @@ bool FindObjectOwner(const CNetworkEvent& form, uint32_t offset, uint32_t& count
     const CObjectId id(form.GetU16(offset), form.GetU32(offset + 2));
     if (id.IsNull())
         return false;
+    // Leaders live in the static registry: the owner is the country the leader serves.
+    if (const CLeader* leader = FindLeaderById(id)) {
+        if (!leader->GetCountry())
+            return false;
+        country = leader->GetCountry()->GetIndex();
+        return true;
+    }
     CDynamicReceiver* object = FindDynamicObject(id);
     if (!object)
         return false;
@@ -302,6 +310,9 @@ CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender
     }
     else if (info.textEnd && info.textEnd <= blockBytes)
         copy[info.textEnd - 1] = 0;
+    // Policy requests: only a request made on the host may force a slider the rules refuse.
+    if (type == _CKVEVT_REQ_CHANGE_POLICY_ && !sender.fromHost && blockBytes > 26)
+        copy[26] = 0;
     CKVEvent* event = CreateEventOfClass(static_cast<uint16_t>(type), copy, static_cast<uint16_t>(blockBytes));
     if (!event) {
         delete[] copy;

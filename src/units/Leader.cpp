@@ -272,7 +272,8 @@ const std::string& CLeader::GetTooltip()
 
 CLeader* FindLeaderById(const CObjectId& leaderId)
 {
-    if (leaderId.kind != kKindLeader)
+    // Leaders the game makes itself carry run-time ids.
+    if (leaderId.kind != kKindLeader && leaderId.kind < kKindDynamicBase)
         return nullptr;
     return dynamic_cast<CLeader*>(FindRegisteredObject(leaderId));
 }
