@@ -113,6 +113,8 @@ struct World {
     std::vector<RevoltSpec> revolts;
     std::string diploCosts;
     std::string spyCosts;
+    /** Name tables and texts given line by line: path to the lines in file order. */
+    std::map<std::string, std::string> tableLines;
     int32_t originX = 0;
     int32_t originY = 0;
     int32_t cell = 64;
@@ -215,6 +217,22 @@ bool ReadDescription(const char* path, World& world)
             world.diploCosts = f[1];
         } else if (f[0] == "spycosts" && f.size() >= 2) {
             world.spyCosts = f[1];
+        } else if (f[0] == "table" && f.size() >= 3) {
+            // table;path;fields...: the fields as one line of the table at path.
+            std::string row;
+            for (size_t k = 2; k < f.size(); ++k)
+                row += (k > 2 ? ";" : "") + f[k];
+            world.tableLines[f[1]] += row + "\n";
+        } else if (f[0] == "text" && f.size() >= 3) {
+            // text;TAG;English: the same text in all ten language columns.
+            std::string& lines = world.tableLines["config\\sample_texts.csv"];
+            if (lines.empty())
+                lines = "#TAG;Language 0;Language 1;Language 2;Language 3;Language 4;Language 5;Language 6;Language 7;"
+                        "Language 8;Language 9;\n";
+            lines += f[1];
+            for (int k = 0; k < 10; ++k)
+                lines += ";" + f[2];
+            lines += ";\n";
         } else if (f[0] == "picture" && f.size() >= 2) {
             picture.push_back(f[1]);
         } else {
@@ -762,6 +780,9 @@ bool Generate(World& world, bool naval, bool lightMaps)
             return false;
     if (!WriteTechPictures())
         return Fail("cannot write the technology pictures");
+    for (const auto& [path, lines] : world.tableLines)
+        if (!WriteText(path.c_str(), lines))
+            return false;
     std::filesystem::create_directories("db/ministers");
     {
         std::vector<std::string> tags;
