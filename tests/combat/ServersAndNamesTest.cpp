@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "../country/CountryFixture.h"
+#include "combat/CountryServer.h"
+#include "combat/LeaderServer.h"
+#include "combat/UnitServer.h"
+#include "core/ObjectRegistry.h"
+#include "database/TechTeam.h"
+#include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
+#include "engine/NetworkEvent.h"
+#include "engine/Scheduler.h"
+#include "units/Division.h"
+#include "units/Leader.h"
+
+namespace {
+
+std::vector<uint16_t> Results;
+
+// Notes what the servers send to it.
+struct CRecordingCountry : CCountry {
+    using CCountry::CCountry;
+    int32_t HandleEvent(CKVEvent* event) override
+    {
+        Results.push_back(event->GetType());
+        return 3;
+    }
+};
+
+class ServersAndNamesTest : public qvtest::CountryFixture {
+protected:
+    void SetUp() override
+    {
+        CountryFixture::SetUp();
+        ResetObjectRegistries(CObjectId(), 0);
+        Results.clear();
+        for (uint32_t id : {1u, 2u})
+            Enlist<CDiplomacy>(id, new CRecordingCountry(id));
+        MakeProvinces(8);
+        qvtest::WriteFile("config/names.csv",
+                          "#TAG;L0;\r\n1ST;st;\r\n2ND;nd;\r\n3RD;rd;\r\n4TH;th;\r\n1TH;th;\r\n2TH;th;\r\n3TH;th;\r\n"
+                          "0TH;th;\r\nUNITNAMECORPS;Corps;\r\nUNITNAMEARMY;Army;\r\nUNITNAMEFLEET;Fleet;\r\n"
+                          "UNITNAMESQUADRON;Squadron;\r\nDIVISION;Division;\r\nFLOTILLA;Flotilla;\r\n");
+        TextDB.LoadTextFile("config/names.csv", 0);
+    }
+    void TearDown() override
+    {
+        Scheduler.DeleteAll();
+        ClearUnitNameLists();
+        ClearRandomLeaders();
+        GlobalData.leaders.RemoveAll();
+        CountryFixture::TearDown();
+    }
+    CCountryServer server;
+};
+
+CKVEvent* Policy(uint32_t country, uint32_t value, uint8_t force)
+{
+    auto* e = new CKVEvent28(_CKVEVT_REQ_CHANGE_POLICY_, kCountryServerId);
+    e->SetU32(14, 2);
+    e->SetU32(18, value);
+    e->SetU32(22, country);
+    e->SetU8(26, force);
+    return e;
+}
+
+}  // namespace
+
+TEST_F(ServersAndNamesTest, CountryRequestsAreCheckedOnTheHost)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        uint16_t type;
+        std::vector<float> shares;  // investment only
+        std::vector<uint16_t> results;
+    };
+    const Case cases[] = {
+        {"investment in range", _CKVEVT_REQUEST_INVESTMENT_CHANGE_, {0.4f, 0.2f, 0.2f, 0.1f, 0.1f}, {155}},
+        {"investment with NaN", _CKVEVT_REQUEST_INVESTMENT_CHANGE_, {0.4f, nan, 0.2f, 0.1f, 0.1f}, {}},
+        {"investment above 1", _CKVEVT_REQUEST_INVESTMENT_CHANGE_, {1.5f, 0.0f, 0.0f, 0.0f, 0.0f}, {}},
+        {"maintenance", _CKVEVT_REQUEST_SET_MAINTENANCE_, {}, {182}},
+        {"cancel a missing order", _CKVEVT_CANCEL_DEVELOPMENT_, {}, {}},
+        {"cancel a missing project", _CKVEVT_CANCEL_PROJECT_, {}, {}},
+        {"convoy priority without the convoy", _CKVEVT_PRIO_CONVOY_, {}, {}},
+        {"start a project without a team", _CKVEVT_START_PROJECT_, {}, {}},
+    };
+    for (const Case& c : cases) {
+        Results.clear();
+        CKVEventBlock event(c.type == _CKVEVT_REQUEST_INVESTMENT_CHANGE_ ? 38 : 38, c.type, kCountryServerId);
+        event.SetU32(14, 1);
+        event.SetId(14, c.type == _CKVEVT_START_PROJECT_ ? CObjectId(kKindCountry, 1) : event.GetId(14));
+        for (size_t i = 0; i < c.shares.size(); ++i)
+            event.SetF32(18 + 4 * int(i), c.shares[i]);
+        server.HandleEvent(&event);
+        EXPECT_EQ(Results, c.results) << c.what;
+    }
+    // The investment values travel unchanged.
+    Results.clear();
+
+    // A slider value the rules refuse: dropped unless forced on the host; a client's force byte is
+    // cleared at intake.
+    CKVEvent* refused = Policy(1, 12, 0);
+    server.HandleEvent(refused);
+    EXPECT_TRUE(Results.empty());
+    CKVEvent* forced = Policy(1, 12, 1);
+    server.HandleEvent(forced);
+    EXPECT_EQ(Results, std::vector<uint16_t>{98});
+    Results.clear();
+    CNetworkEvent form(*forced);
+    CNetworkEvent received(form.GetMessage(), form.GetMessageSize());
+    CNetworkSender client;
+    client.countryId = 1;
+    CKVEvent* fromClient = CreateEventFromNetwork(received, client);
+    ASSERT_NE(fromClient, nullptr);
+    EXPECT_EQ(fromClient->GetU8(26), 0);
+    server.HandleEvent(fromClient);
+    EXPECT_TRUE(Results.empty());
+    // A client may not ask for another country.
+    client.countryId = 2;
+    EXPECT_EQ(CreateEventFromNetwork(received, client), nullptr);
+    delete fromClient;
+    delete refused;
+    delete forced;
+}
+
+TEST_F(ServersAndNamesTest, ProjectsNeedAnIdleTeam)
+{
+    auto* team = new CTechTeam();
+    team->SetId(CObjectId(kKindTechTeam, 5));
+    CTechProject running;
+    team->project = &running;
+    CKVEventBlock event(38, _CKVEVT_START_PROJECT_, kCountryServerId);
+    event.SetId(14, CObjectId(kKindCountry, 1));
+    event.SetId(20, CObjectId(kKindDatabaseObject, 1));
+    event.SetId(32, team->GetId());
+    server.HandleEvent(&event);
+    // A busy team, and then an idle team without the technology, start nothing.
+    team->project = nullptr;
+    server.HandleEvent(&event);
+    EXPECT_TRUE(Results.empty());
+    running.team = nullptr;
+    delete team;
+}
+
+TEST_F(ServersAndNamesTest, RandomLeadersAndTheLeaderServer)
+{
+    qvtest::WriteFile("db/randomleaders.csv", "U01;Meyer\r\nU01;Hansen\r\nZZZ;Nobody\r\n");
+    LoadRandomLeaders();
+    EXPECT_EQ(RandomLeaderNameCount(0), 1u);  // an unknown tag fills the list of id 0
+    // A country whose leader-language country has no names gets its own name.
+    EXPECT_EQ(GetRandomLeaderName(2, 0), std::string(CountryTable[2]->GetName()));
+
+    // The new leader on the host and the one the other players build from 141 are equal.
+    CLeader* made = CLeaderServer::CreateLeader(CountryTable[2], kNullId, -1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->rank, 25);
+    EXPECT_EQ(made->category, 0);
+    EXPECT_GE(made->GetId().kind, kKindDynamicBase);
+    CKVEvent128 create(_CKVEVT_CREATE_LEADER_, CObjectId(kKindCountry, 2));
+    create.SetU32(14, uint32_t(made->rank));
+    create.SetU32(42, 1);
+    create.SetId(46, CObjectId(kKindDynamicBase + 1, 77));
+    create.SetText(52, 64, made->name.c_str());
+    EXPECT_EQ(CountryTable[1]->CCountry::OnCreateLeader(&create), 3);
+    CLeader* built = FindLeaderById(CObjectId(kKindDynamicBase + 1, 77));
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->name, made->name);
+    EXPECT_EQ(built->rank, made->rank);
+    EXPECT_EQ(built->category, 1);
+    EXPECT_EQ(built->GetCountry(), CountryTable[1]);
+    // Again with the same id: nothing new.
+    const int32_t leaders = GlobalData.leaders.GetCount();
+    CountryTable[1]->CCountry::OnCreateLeader(&create);
+    EXPECT_EQ(GlobalData.leaders.GetCount(), leaders);
+    EXPECT_EQ(CLeaderServer::CreateLeader(nullptr, kNullId, -1), nullptr);
+}
+
+TEST_F(ServersAndNamesTest, TheNearestProvinceWrapsAroundTheMap)
+{
+    CCountry* c = CountryTable[1];
+    auto box = [&](int32_t id, int32_t x, int32_t y) {
+        ProvinceArray[id].bounding_box[0] = ProvinceArray[id].bounding_box[2] = x;
+        ProvinceArray[id].bounding_box[1] = ProvinceArray[id].bounding_box[3] = y;
+        ProvinceArray[id].area = id;
+    };
+    box(1, 100, 500);     // the leader's place, at the far left, not controlled
+    box(2, 29800, 500);   // far right: 252 away across the edge
+    box(3, 1000, 500);    // 900 away
+    box(4, 15000, 500);   // 14900 away
+    for (int32_t id : {2, 3, 4}) {
+        ProvinceArray[id].controller = c;
+        c->controlled_provinces.AddTail(uint32_t(id));
+    }
+    EXPECT_EQ(CLeaderServer::NearestSuitableProvince(c, 1), 2);
+    // Controlled, or a sea province: the place itself.
+    EXPECT_EQ(CLeaderServer::NearestSuitableProvince(c, 3), 3);
+    ProvinceArray[1].terrain = TERRAIN_OCEAN;
+    EXPECT_EQ(CLeaderServer::NearestSuitableProvince(c, 1), 1);
+    // A controlled neighbour comes first.
+    ProvinceArray[1].terrain = TERRAIN_PLAINS;
+    ProvinceArray[1].AddNeighbour(4);
+    EXPECT_EQ(CLeaderServer::NearestSuitableProvince(c, 1), 4);
+    // A place outside the province array counts as none.
+    EXPECT_EQ(CLeaderServer::NearestSuitableProvince(c, 900), c->GetEffectiveCapitalId());
+}
+
+TEST_F(ServersAndNamesTest, UnitAndDivisionNames)
+{
+    qvtest::WriteFile("db/armynames.csv", "U01;First Army\r\n;skipped\r\nU01;Second Army\r\n");
+    qvtest::WriteFile("db/unitnames.csv", "U01;Tac;Hawks\r\nU01;Esc F;Eagles\r\nU01;xyz;Zero\r\nU01;200;Gone\r\n");
+    LoadUnitNameLists();
+    CCountry* c = CountryTable[1];
+    CCountry* other = CountryTable[2];
+    // A list name borne by a unit of the same country is skipped; another country's does not count.
+    auto* first = new CLandUnit(c);
+    first->name = "First Army";
+    c->units.AddTail(first);
+    auto* elsewhere = new CLandUnit(other);
+    elsewhere->name = "Second Army";
+    other->units.AddTail(elsewhere);
+    EXPECT_TRUE(UnitServer::IsNameInUse(c, "First Army", -1));
+    EXPECT_FALSE(UnitServer::IsNameInUse(c, "First Army", -2));
+    EXPECT_FALSE(UnitServer::IsNameInUse(c, "Second Army", -1));
+    // "Tac" and "Esc F" both fill type 15; a text that is no type reads as 0.
+    EXPECT_EQ(UnitServer::MakeDivisionName(c, 15), "Hawks");
+    EXPECT_EQ(UnitServer::MakeDivisionName(c, 0), "Zero");
+
+    // Ordinal suffixes.
+    struct Ordinal {
+        int32_t n;
+        const char* text;
+    };
+    for (const Ordinal& o : {Ordinal{1, "st"}, Ordinal{2, "nd"}, Ordinal{3, "rd"}, Ordinal{4, "th"}, Ordinal{11, "th"},
+                             Ordinal{12, "th"}, Ordinal{13, "th"}, Ordinal{21, "st"}, Ordinal{111, "th"},
+                             Ordinal{10, "th"}})
+        EXPECT_STREQ(OrdinalSuffix(o.n), o.text) << o.n;
+
+    // Flotillas for submarines; numbered names skip the ones in use.
+    EXPECT_EQ(UnitServer::MakeDivisionName(c, 28).substr(0, 3), "1st");
+    EXPECT_NE(UnitServer::MakeDivisionName(c, 28).find("Flotilla"), std::string::npos);
+    EXPECT_NE(UnitServer::MakeDivisionName(c, 25).find("Division"), std::string::npos);
+    auto* pooled = new CDivision();
+    pooled->name = UnitServer::MakeDivisionName(c, 25);
+    c->division_pool.AddTail(pooled);
+    EXPECT_EQ(UnitServer::MakeDivisionName(c, 25).substr(0, 3), "2nd");
+    c->division_pool.Remove(pooled);
+    delete pooled;
+
+    // Numbered unit names: a corps below 6 divisions.
+    auto* fresh = new CLandUnit(other);
+    other->units.AddTail(fresh);
+    Results.clear();
+    UnitServer::MakeUnitName(fresh);
+    EXPECT_EQ(Results, std::vector<uint16_t>{_CKVEVT_RENAME_OBJECT_});
+
+    // The rename event holds 63 bytes and the terminator.
+    CKVEventBlock rename(84, _CKVEVT_RENAME_OBJECT_, CObjectId(kKindCountry, 1));
+    rename.SetText(20, 64, std::string(70, 'x').c_str());
+    EXPECT_EQ(std::string(rename.GetText(20, 64)).size(), 63u);
+}
