@@ -42,11 +42,13 @@ protected:
         for (uint32_t id : {1u, 2u})
             Enlist<CDiplomacy>(id, new CRecordingCountry(id));
         MakeProvinces(8);
-        qvtest::WriteFile("config/names.csv",
-                          "#TAG;L0;\r\n1ST;st;\r\n2ND;nd;\r\n3RD;rd;\r\n4TH;th;\r\n1TH;th;\r\n2TH;th;\r\n3TH;th;\r\n"
-                          "0TH;th;\r\nUNITNAMECORPS;Corps;\r\nUNITNAMEARMY;Army;\r\nUNITNAMEFLEET;Fleet;\r\n"
-                          "UNITNAMESQUADRON;Squadron;\r\nDIVISION;Division;\r\nFLOTILLA;Flotilla;\r\n");
-        TextDB.LoadTextFile("config/names.csv", 0);
+        std::string texts;
+        for (const char* row : {"1ST;st", "2ND;nd", "3RD;rd", "4TH;th", "1TH;th", "2TH;th", "3TH;th", "0TH;th",
+                                "UNITNAMECORPS;Corps", "UNITNAMEARMY;Army", "UNITNAMEFLEET;Fleet",
+                                "UNITNAMESQUADRON;Squadron", "DIVISION;Division", "FLOTILLA;Flotilla"})
+            texts += std::string(row) + ";;;;;;;;;\n";
+        qvtest::WriteFile("config/names.csv", texts + "#EOF\n");
+        TextDB.LoadTextFile("config\\names.csv", 0);
     }
     void TearDown() override
     {
@@ -212,8 +214,10 @@ TEST_F(ServersAndNamesTest, TheNearestProvinceWrapsAroundTheMap)
 
 TEST_F(ServersAndNamesTest, UnitAndDivisionNames)
 {
-    qvtest::WriteFile("db/armynames.csv", "U01;First Army\r\n;skipped\r\nU01;Second Army\r\n");
-    qvtest::WriteFile("db/unitnames.csv", "U01;Tac;Hawks\r\nU01;Esc F;Eagles\r\nU01;xyz;Zero\r\nU01;200;Gone\r\n");
+    const std::string tag = GetCountryTag(1);
+    qvtest::WriteFile("db/armynames.csv", tag + ";First Army\r\n;skipped\r\n" + tag + ";Second Army\r\n");
+    qvtest::WriteFile("db/unitnames.csv", tag + ";Tac;Hawks\r\n" + tag + ";Esc F;Eagles\r\n" + tag + ";xyz;Zero\r\n" +
+                                              tag + ";200;Gone\r\n");
     LoadUnitNameLists();
     CCountry* c = CountryTable[1];
     CCountry* other = CountryTable[2];
