@@ -24,6 +24,7 @@ spyprefs = {
 	percentage_foreign_mission = 0.5
 	spyprefsdata = { country = U02 country_priorities = 10 NumberOfSpies = 3 steal_blueprint = 20 }
 	spyprefsdata = { country = U00 home_defence = yes counter_espionage = 40 }
+	spyprefsdata = { country = MIN country_priorities = 5 NumberOfSpies = 2 send_spy = 10 smear_campaign = 5 }
 }
 strat_redeploy_threshold = 5
 max_redeploying = 0.25
