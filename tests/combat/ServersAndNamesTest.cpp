@@ -11,6 +11,7 @@
 #include "combat/UnitServer.h"
 #include "core/ObjectRegistry.h"
 #include "database/TechTeam.h"
+#include "database/Technology.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/NetworkEvent.h"
@@ -60,6 +61,19 @@ protected:
     }
     CCountryServer server;
 };
+
+// The event class the type travels in, as the intake builds it.
+CKVEvent* TypedEvent(uint16_t type, uint16_t size)
+{
+    auto* block = new uint8_t[size]();
+    WriteLE16(block, type);
+    CKVEvent* event = CreateEventOfClass(type, block, size);
+    if (!event)
+        delete[] block;
+    else
+        event->ownsData = 1;
+    return event;
+}
 
 CKVEvent* Policy(uint32_t country, uint32_t value, uint8_t force)
 {
@@ -131,23 +145,98 @@ TEST_F(ServersAndNamesTest, CountryRequestsAreCheckedOnTheHost)
     delete forced;
 }
 
-TEST_F(ServersAndNamesTest, ProjectsNeedAnIdleTeam)
+TEST_F(ServersAndNamesTest, ProjectsNeedAnIdleTeamAndAResearchableTechnology)
 {
     auto* team = new CTechTeam();
     team->SetId(CObjectId(kKindTechTeam, 5));
+    CTechApplication tech;
+    tech.CRegisteredReceiver::SetId(CObjectId(kKindDatabaseObject, 4321));
     CTechProject running;
     team->project = &running;
     CKVEventBlock event(38, _CKVEVT_START_PROJECT_, kCountryServerId);
     event.SetId(14, CObjectId(kKindCountry, 1));
-    event.SetId(20, CObjectId(kKindDatabaseObject, 1));
+    event.SetId(20, CObjectId(kKindDatabaseObject, 4321));
+    event.SetId(26, CObjectId(kKindDynamicBase, 900));
     event.SetId(32, team->GetId());
-    server.HandleEvent(&event);
-    // A busy team, and then an idle team without the technology, start nothing.
-    team->project = nullptr;
+    // A busy team starts nothing.
     server.HandleEvent(&event);
     EXPECT_TRUE(Results.empty());
+    // An idle team on a researchable technology: the start goes to the country.
+    team->project = nullptr;
+    server.HandleEvent(&event);
+    EXPECT_EQ(Results, std::vector<uint16_t>{_CKVEVT_START_PROJECT_});
+    // A second start of the same research: the technology is no longer researchable.
+    Results.clear();
+    CTechProject project(CountryTable[1]);
+    project.application = &tech;
+    CountryTable[1]->research_projects.AddTail(&project);
+    server.HandleEvent(&event);
+    EXPECT_TRUE(Results.empty());
+    CountryTable[1]->research_projects.Remove(&project);
+    // A technology that is not there.
+    event.SetId(20, CObjectId(kKindDatabaseObject, 4322));
+    server.HandleEvent(&event);
+    EXPECT_TRUE(Results.empty());
+    project.application = nullptr;
     running.team = nullptr;
     delete team;
+}
+
+TEST_F(ServersAndNamesTest, WhoMaySendTheRequestsAndResults)
+{
+    struct Case {
+        uint16_t type;
+        uint16_t size;
+        int offset;       // where the sender's country goes; -1 none
+        bool fromLeader;  // the sender leads country 1
+        bool accepted;
+    };
+    // Country 1 sends; the u32 at the offset names country 1 when it should, else country 2.
+    const Case cases[] = {
+        {_CKVEVT_AUTO_SPY_REMOVE_COUNTRY_, 22, 14, true, true},
+        {_CKVEVT_AUTO_SPY_REMOVE_COUNTRY_, 22, 14, false, false},
+        {_CKVEVT_AUTO_SPY_EDIT_COUNTRY_, 86, 14, true, true},
+        {_CKVEVT_AUTO_SPY_EDIT_COUNTRY_, 86, 14, false, false},
+        {_CKVEVT_EMBARGO_CHANGES_, 26, 18, true, false},
+        {_CKVEVT_REQUEST_INVESTMENT_CHANGE_, 38, 14, false, false},
+        {_CKVEVT_REQUEST_SET_MAINTENANCE_, 26, 14, true, true},
+        {_CKVEVT_REQUEST_SET_MAINTENANCE_, 26, 14, false, false},
+        {_CKVEVT_SET_MAINTENANCE_, 26, 14, true, false},
+        {_CKVEVT_EXEC_CHANGE_POLICY_, 28, 22, true, false},
+        {_CKVEVT_CREATE_LEADER_, 128, -1, true, false},
+        {_CKVEVT_REQUEST_REPLACEMENT_LEADER_, 30, 14, true, false},
+        {_CKVEVT_REQUEST_NEW_LEADER_, 24, 14, true, true},
+        {_CKVEVT_REQUEST_NEW_LEADER_, 24, 14, false, false},
+    };
+    CNetworkSender client;
+    client.countryId = 1;
+    for (const Case& c : cases) {
+        CKVEvent* event = TypedEvent(c.type, c.size);
+        ASSERT_NE(event, nullptr) << c.type;
+        if (c.offset >= 0)
+            event->SetU32(c.offset, c.fromLeader ? 1 : 2);
+        CNetworkEvent form(*event);
+        delete event;
+        CNetworkEvent received(form.GetMessage(), form.GetMessageSize());
+        CKVEvent* built = CreateEventFromNetwork(received, client);
+        EXPECT_EQ(built != nullptr, c.accepted) << c.type << " " << c.fromLeader;
+        delete built;
+    }
+    // An arriving leader: only the player whose country the leader serves.
+    CLeader leader(CObjectId(kKindLeader, 31));
+    leader.SetCountry(CountryTable[2]);
+    CKVEvent* arrive = TypedEvent(_CKVEVT_ARRIVE_LEADER_, 20);
+    arrive->SetId(14, leader.GetId());
+    CNetworkEvent form(*arrive);
+    delete arrive;
+    CNetworkEvent received(form.GetMessage(), form.GetMessageSize());
+    CKVEvent* refused = CreateEventFromNetwork(received, client);
+    EXPECT_EQ(refused, nullptr);
+    delete refused;
+    client.countryId = 2;
+    CKVEvent* accepted = CreateEventFromNetwork(received, client);
+    EXPECT_NE(accepted, nullptr);
+    delete accepted;
 }
 
 TEST_F(ServersAndNamesTest, RandomLeadersAndTheLeaderServer)
