@@ -105,6 +105,8 @@ void ClearRandomLeaders()
 void LoadRandomLeaders()
 {
     ClearRandomLeaders();
+    if (!nametables::TableExists("db\\randomleaders.csv"))
+        return;
     CExcelFile file("db\\randomleaders.csv");
     if (!file.IsOpen())
         return;

@@ -84,6 +84,8 @@ int32_t ReadDivisionType(const std::string& text, int line)
 
 void LoadNameFile(const char* path, const char* fileName, bool divisions)
 {
+    if (!nametables::TableExists(path))
+        return;
     CExcelFile file(path);
     if (!file.IsOpen())
         return;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/LeaderServer.h"
 #include "core/Format.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -12,6 +13,7 @@
 #include "gamescreen/GameMessages.h"
 #include "map/GraphNode.h"
 #include "map/Province.h"
+#include "platform/SharedRandom.h"
 #include "units/Division.h"
 #include "units/Equipment.h"
 #include "units/EquipmentListText.h"
@@ -92,8 +94,11 @@ CCountry* CUnit::SetOwner(CCountry* country)
     if (country) {
         defaultLeader.SetCountry(country);
         defaultLeader.rank = 25;
-        // The random leader names come with the unit server's name lists; until then the country's own.
-        defaultLeader.name = country->GetName() ? country->GetName() : "";
+        // A name for show: seeded from the unit and its country, so that the game's generator does
+        // not move and every machine names it alike.
+        const uint32_t seed =
+            uint32_t(plat::CSharedRandom(plat::SharedSeed(0, country->GetIndex(), GetId().id)).Next()) + 1u;
+        defaultLeader.name = GetRandomLeaderName(country->GetIndex(), seed);
         defaultLeader.SetCategory(IsNavalUnit() ? 1 : IsAirUnit() ? 2 : 0);
         if (leader)
             leader->SetCountry(country);
