@@ -22,6 +22,7 @@
 namespace {
 
 std::vector<uint16_t> Results;
+std::vector<std::string> Renames;
 
 // Notes what the servers send to it.
 struct CRecordingCountry : CCountry {
@@ -29,6 +30,8 @@ struct CRecordingCountry : CCountry {
     int32_t HandleEvent(CKVEvent* event) override
     {
         Results.push_back(event->GetType());
+        if (event->GetType() == _CKVEVT_RENAME_OBJECT_)
+            Renames.push_back(event->GetText(20, 64));
         return 3;
     }
 };
@@ -345,12 +348,45 @@ TEST_F(ServersAndNamesTest, UnitAndDivisionNames)
     c->division_pool.Remove(pooled);
     delete pooled;
 
-    // Numbered unit names: a corps below 6 divisions.
-    auto* fresh = new CLandUnit(other);
-    other->units.AddTail(fresh);
-    Results.clear();
-    UnitServer::MakeUnitName(fresh);
-    EXPECT_EQ(Results, std::vector<uint16_t>{_CKVEVT_RENAME_OBJECT_});
+    // Numbered unit names: the word by kind and size, the first free number.
+    struct Sized {
+        CUnit* unit;
+        int32_t divisions;
+        const char* name;
+    };
+    auto* army = new CLandUnit(other);
+    auto* fleet = new CNavalUnit(other);
+    other->units.AddTail(army);
+    other->units.AddTail(fleet);
+    for (const Sized& k : {Sized{army, 5, "1st Corps"}, Sized{army, 6, "1st Army"}, Sized{fleet, 5, "1st Squadron"},
+                           Sized{fleet, 6, "1st Fleet"}}) {
+        for (int32_t i = 0; i < k.divisions; ++i)
+            k.unit->divisions.AddTail(nullptr);
+        Renames.clear();
+        UnitServer::MakeUnitName(k.unit);
+        EXPECT_EQ(Renames, std::vector<std::string>{k.name}) << k.divisions;
+        k.unit->divisions.RemoveAll();
+    }
+    army->name = "1st Corps";
+    Renames.clear();
+    UnitServer::MakeUnitName(army);
+    EXPECT_EQ(Renames, std::vector<std::string>{"2nd Corps"});
+    // The country's list comes first.
+    Renames.clear();
+    auto* listed = new CLandUnit(c);
+    c->units.AddTail(listed);
+    UnitServer::MakeUnitName(listed);
+    EXPECT_EQ(Renames, std::vector<std::string>{"Second Army"});
+
+    // In English the division names keep only the allowed characters, closed up.
+    std::string english;
+    for (const char* row : {"NO;No", "JANUARY;January"})
+        english += std::string(row) + ";;;;;;;;;\n";
+    qvtest::WriteFile("config/english.csv", english + "#EOF\n");
+    TextDB.LoadTextFile("config\\english.csv", 0);
+    qvtest::WriteFile("db/unitnames.csv", tag + ";Inf;Kurmark* [Ost]\xE9\r\n");
+    LoadUnitNameLists();
+    EXPECT_EQ(UnitServer::MakeDivisionName(c, 0), "Kurmark Ost\xE9");
 
     // The rename event holds 63 bytes and the terminator.
     CKVEventBlock rename(84, _CKVEVT_RENAME_OBJECT_, CObjectId(kKindCountry, 1));

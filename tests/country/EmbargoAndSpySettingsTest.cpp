@@ -3,7 +3,10 @@
 #include "CountryFixture.h"
 #include "ai/AIPrefsSections.h"
 #include "core/ObjectRegistry.h"
+#include "country/DiplomaticCosts.h"
 #include "country/Treaty.h"
+#include "database/GlobalData.h"
+#include "engine/GameTimer.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/Scheduler.h"
@@ -11,6 +14,7 @@
 #include "gamescreen/HumanCountry.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
+#include "support/ScriptBlock.h"
 
 namespace {
 
@@ -215,4 +219,26 @@ TEST_F(EmbargoAndSpySettingsTest, AutomaticSpySettings)
     Remove(1, 500);
     Remove(600, 1);
     EXPECT_EQ(CountryTable[1]->ai_prefs.spyprefs.entries.GetCount(), before);
+}
+
+TEST_F(EmbargoAndSpySettingsTest, AnEmbargoOnEitherSideRefusesANewTradeAgreement)
+{
+    ASSERT_NO_FATAL_FAILURE(qvtest::StartStoppedClock());
+    GameTimer->date = CGameDate(0, 1, 1, 1938);
+    DiploCostList.RemoveAll();
+    for (int i = 0; i < kDiploActionCount; ++i)
+        DiploCostList.AddTail(0.0f);
+    for (uint32_t id : {1u, 2u})
+        CountryTable[id]->stockpile[kResourceMoney] = 1000.0f;
+    constexpr uint32_t kOfferTradeAgreement = 21;
+    EXPECT_TRUE(CountryTable[1]->CanPerformDiploAction(kOfferTradeAgreement, 0, 2, kNullId));
+    Embargo(2, 1, 0, 1, 0);  // a technology embargo does not count
+    EXPECT_TRUE(CountryTable[1]->CanPerformDiploAction(kOfferTradeAgreement, 0, 2, kNullId));
+    Embargo(2, 1, 1, 0, 0);
+    EXPECT_FALSE(CountryTable[1]->CanPerformDiploAction(kOfferTradeAgreement, 0, 2, kNullId));
+    EXPECT_FALSE(CountryTable[2]->CanPerformDiploAction(kOfferTradeAgreement, 0, 1, kNullId));
+    Embargo(2, 2, 1, 0, 1);  // lifted: offers are possible again
+    EXPECT_TRUE(CountryTable[1]->CanPerformDiploAction(kOfferTradeAgreement, 0, 2, kNullId));
+    DiploCostList.RemoveAll();
+    qvtest::EndStoppedClock();
 }
