@@ -393,3 +393,39 @@ TEST_F(ServersAndNamesTest, UnitAndDivisionNames)
     rename.SetText(20, 64, std::string(70, 'x').c_str());
     EXPECT_EQ(std::string(rename.GetText(20, 64)).size(), 63u);
 }
+
+TEST_F(ServersAndNamesTest, AnArrivingLeaderTakesTheLargestUnitOrANewOne)
+{
+    CCountry* c = CountryTable[1];
+    CLeader general(CObjectId(kKindLeader, 40));
+    general.SetCountry(c);
+    general.category = 0;
+    // No land unit: a new, empty army is made for the leader.
+    Results.clear();
+    EXPECT_FALSE(CLeaderServer::ChooseUnitFor(&general).IsNull());
+    EXPECT_EQ(Results, std::vector<uint16_t>{_CKVEVT_CREATE_ARMY_});
+    // The unit with most divisions, the first of equals.
+    auto* small = new CLandUnit(c);
+    auto* first = new CLandUnit(c);
+    auto* second = new CLandUnit(c);
+    first->SetId(NewDynamicId());
+    second->SetId(NewDynamicId());
+    small->divisions.AddTail(nullptr);
+    for (CUnit* u : {static_cast<CUnit*>(first), static_cast<CUnit*>(second)}) {
+        u->divisions.AddTail(nullptr);
+        u->divisions.AddTail(nullptr);
+    }
+    for (CUnit* u : {static_cast<CUnit*>(small), static_cast<CUnit*>(first), static_cast<CUnit*>(second)})
+        c->units.AddTail(u);
+    Results.clear();
+    EXPECT_EQ(CLeaderServer::ChooseUnitFor(&general), first->GetId());
+    EXPECT_TRUE(Results.empty());
+    for (CUnit* u : {static_cast<CUnit*>(small), static_cast<CUnit*>(first), static_cast<CUnit*>(second)})
+        u->divisions.RemoveAll();
+    // A navy leader that finds neither a fleet nor a port gets nothing.
+    CLeader admiral(CObjectId(kKindLeader, 41));
+    admiral.SetCountry(c);
+    admiral.category = 1;
+    EXPECT_TRUE(CLeaderServer::ChooseUnitFor(&admiral).IsNull());
+    EXPECT_TRUE(Results.empty());
+}
