@@ -43,7 +43,7 @@ void SendCountryResult(CKVEvent* result)
         SendEventNow(result);
 }
 
-CObjectId CountryAddress(uint32_t country) { return CObjectId(kKindCountry, country); }
+CObjectId RequestCountryAddress(uint32_t country) { return CObjectId(kKindCountry, country); }
 
 // A forwarded request goes to the object it names; never back to a server or to everyone, where a
 // forged address would loop or reach every country.
@@ -95,7 +95,7 @@ int32_t CCountryServer::HandleEvent(CKVEvent* event)
         CCountry* country = GetCountry(countryId);
         if (country && (event->GetU8(26) != 0 ||
                         country->CanSetPolicySlider(event->GetI32(14), event->GetI32(18))))
-            SendCountryResult(CountryResult(event, _CKVEVT_EXEC_CHANGE_POLICY_, 28, CountryAddress(countryId)));
+            SendCountryResult(CountryResult(event, _CKVEVT_EXEC_CHANGE_POLICY_, 28, RequestCountryAddress(countryId)));
         break;
     }
     case _CKVEVT_REQUEST_INVESTMENT_CHANGE_: {
@@ -110,11 +110,11 @@ int32_t CCountryServer::HandleEvent(CKVEvent* event)
                 return 0;
             }
         }
-        SendCountryResult(CountryResult(event, _CKVEVT_INVESTMENT_CHANGE_, 38, CountryAddress(event->GetU32(14))));
+        SendCountryResult(CountryResult(event, _CKVEVT_INVESTMENT_CHANGE_, 38, RequestCountryAddress(event->GetU32(14))));
         break;
     }
     case _CKVEVT_REQUEST_SET_MAINTENANCE_:
-        SendCountryResult(CountryResult(event, _CKVEVT_SET_MAINTENANCE_, 26, CountryAddress(event->GetU32(14))));
+        SendCountryResult(CountryResult(event, _CKVEVT_SET_MAINTENANCE_, 26, RequestCountryAddress(event->GetU32(14))));
         break;
     case _CKVEVT_START_DEVELOPMENT_:
         ForwardToObject(event, 122);
@@ -132,7 +132,7 @@ int32_t CCountryServer::HandleEvent(CKVEvent* event)
             break;
         const uint16_t type = event->GetType();
         CKVEvent* result = CountryResult(event, type, type == _CKVEVT_UPDATE_DEVELOPMENT_ ? 30 : 24,
-                                         CountryAddress(owner->GetIndex()));
+                                         RequestCountryAddress(owner->GetIndex()));
         if (result && type == _CKVEVT_CANCEL_DEVELOPMENT_)
             result->SetU32(20, 0);
         SendCountryResult(result);
@@ -150,7 +150,7 @@ int32_t CCountryServer::HandleEvent(CKVEvent* event)
         if (!project || !project->GetCountry())
             break;
         CKVEvent* result =
-            CountryResult(event, _CKVEVT_CANCEL_PROJECT_, 24, CountryAddress(project->GetCountry()->GetIndex()));
+            CountryResult(event, _CKVEVT_CANCEL_PROJECT_, 24, RequestCountryAddress(project->GetCountry()->GetIndex()));
         if (result)
             result->SetU32(20, 0);
         SendCountryResult(result);

@@ -25,9 +25,9 @@ namespace {
 // One list per country id; they outlive games.
 std::vector<std::string> RandomLeaderNames[kCountryTableSize];
 
-constexpr int32_t kMapWidth = 29952;
-constexpr int32_t kHalfMapWidth = 14976;
-constexpr int32_t kFarAway = 12345678;
+constexpr int32_t kLeaderMapWidth = 29952;
+constexpr int32_t kLeaderHalfMapWidth = 14976;
+constexpr int32_t kLeaderFarAway = 12345678;
 constexpr int32_t kAIEventLeaderArrived = 35;
 
 CKVEvent* LeaderEvent(uint16_t type, uint16_t size, const CObjectId& receiver)
@@ -44,21 +44,21 @@ CKVEvent* LeaderEvent(uint16_t type, uint16_t size, const CObjectId& receiver)
     return event;
 }
 
-CObjectId CountryAddress(const CCountry* country) { return CObjectId(kKindCountry, country->GetIndex()); }
+CObjectId LeaderCountryAddress(const CCountry* country) { return CObjectId(kKindCountry, country->GetIndex()); }
 
 CLeader* FindLeaderObject(const CObjectId& id) { return id.IsNull() ? nullptr : FindLeaderById(id); }
 
-bool IsSeaTerrain(const CProvince* province)
+bool IsLeaderSeaProvince(const CProvince* province)
 {
     return province->terrain == TERRAIN_OCEAN || province->terrain == TERRAIN_RIVER;
 }
 
-CProvince* ProvinceOrNull(int32_t id) { return IsProvinceIdInMap(id) ? GetProvince(uint32_t(id)) : nullptr; }
+CProvince* LeaderProvinceOrNull(int32_t id) { return IsProvinceIdInMap(id) ? GetProvince(uint32_t(id)) : nullptr; }
 
-bool HasPort(const CProvince* province) { return province && province->sea_zone > 0; }
+bool LeaderHasPort(const CProvince* province) { return province && province->sea_zone > 0; }
 
 // Integer square root, rounded down.
-int32_t IntegerSquareRoot(int64_t value)
+int32_t LeaderDistanceRoot(int64_t value)
 {
     if (value <= 0)
         return 0;
@@ -85,7 +85,7 @@ void TellAIOfLeader(CAISubscriber* subscriber, uint32_t country, uint32_t catego
 
 void SendActivateLeader(const CCountry* country, const CObjectId& unit, const CObjectId& leader)
 {
-    if (CKVEvent* event = LeaderEvent(_CKVEVT_ACTIVATE_LEADER_, 26, CountryAddress(country))) {
+    if (CKVEvent* event = LeaderEvent(_CKVEVT_ACTIVATE_LEADER_, 26, LeaderCountryAddress(country))) {
         event->SetId(14, unit);
         event->SetId(20, leader);
         SendEventNow(event);
@@ -160,7 +160,7 @@ CLeader* CLeaderServer::CreateLeader(CCountry* country, const CObjectId& unitId,
     leader->SetCountry(country);
     GlobalData.leaders.AddTail(leader);
     // The host holds the leader already: the others build theirs from the event.
-    if (CKVEvent* event = LeaderEvent(_CKVEVT_CREATE_LEADER_, 128, CountryAddress(country))) {
+    if (CKVEvent* event = LeaderEvent(_CKVEVT_CREATE_LEADER_, 128, LeaderCountryAddress(country))) {
         event->SetU32(14, uint32_t(leader->rank));
         event->SetU32(42, uint32_t(leader->category));
         event->SetId(46, leader->GetId());
@@ -172,13 +172,13 @@ CLeader* CLeaderServer::CreateLeader(CCountry* country, const CObjectId& unitId,
 
 int32_t CLeaderServer::NearestSuitableProvince(CCountry* country, int32_t location)
 {
-    CProvince* at = ProvinceOrNull(location);
+    CProvince* at = LeaderProvinceOrNull(location);
     if (!at)
         return country->GetEffectiveCapitalId();
-    if (IsSeaTerrain(at) || at->controller == country)
+    if (IsLeaderSeaProvince(at) || at->controller == country)
         return location;
     for (const CNeighbourRecord& record : at->neighbours) {
-        const CProvince* next = ProvinceOrNull(record.id);
+        const CProvince* next = LeaderProvinceOrNull(record.id);
         if (next && next->controller == country)
             return record.id;
     }
@@ -188,19 +188,19 @@ int32_t CLeaderServer::NearestSuitableProvince(CCountry* country, int32_t locati
     int32_t from[2] = {0, 0};
     at->GetCenter(from);
     int32_t best = country->GetEffectiveCapitalId();
-    int32_t bestDistance = kFarAway;
+    int32_t bestDistance = kLeaderFarAway;
     for (const CLinkedListNode<uint32_t>* n = country->controlled_provinces.head; n; n = n->next) {
-        const CProvince* p = ProvinceOrNull(int32_t(n->value));
+        const CProvince* p = LeaderProvinceOrNull(int32_t(n->value));
         if (!p)
             continue;
         int32_t to[2] = {0, 0};
         p->GetCenter(to);
         int64_t dx = to[0] > from[0] ? to[0] - from[0] : from[0] - to[0];
         // The map wraps around east to west.
-        if (dx > kHalfMapWidth)
-            dx = kMapWidth - dx;
+        if (dx > kLeaderHalfMapWidth)
+            dx = kLeaderMapWidth - dx;
         const int64_t dy = to[1] - from[1];
-        const int32_t distance = IntegerSquareRoot(dx * dx + dy * dy);
+        const int32_t distance = LeaderDistanceRoot(dx * dx + dy * dy);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = int32_t(n->value);
@@ -237,25 +237,25 @@ CObjectId CLeaderServer::ChooseUnitFor(CLeader* leader)
     uint16_t createType = _CKVEVT_CREATE_ARMY_;
     if (category == 1) {
         createType = _CKVEVT_CREATE_FLEET_;
-        CProvince* p = ProvinceOrNull(province);
-        if (province == country->GetCapitalId() || !HasPort(p)) {
+        CProvince* p = LeaderProvinceOrNull(province);
+        if (province == country->GetCapitalId() || !LeaderHasPort(p)) {
             province = 0;
             for (const CLinkedListNode<uint32_t>* n = country->owned_provinces.head; n; n = n->next) {
-                CProvince* owned = ProvinceOrNull(int32_t(n->value));
-                if (owned && owned->controller == country && HasPort(owned)) {
+                CProvince* owned = LeaderProvinceOrNull(int32_t(n->value));
+                if (owned && owned->controller == country && LeaderHasPort(owned)) {
                     province = int32_t(n->value);
                     break;
                 }
             }
         }
-        p = ProvinceOrNull(province);
-        if (!(province > 0 && p && (HasPort(p) || IsSeaTerrain(p))))
+        p = LeaderProvinceOrNull(province);
+        if (!(province > 0 && p && (LeaderHasPort(p) || IsLeaderSeaProvince(p))))
             return kNullId;
     } else if (category == 2) {
         createType = _CKVEVT_CREATE_AIR_;
     }
     const CObjectId unitId = NewDynamicId();
-    if (CKVEvent* event = LeaderEvent(createType, 100, CountryAddress(country))) {
+    if (CKVEvent* event = LeaderEvent(createType, 100, LeaderCountryAddress(country))) {
         event->SetU32(14, uint32_t(province));
         event->SetId(18, kNullId);
         event->SetId(24, unitId);
@@ -275,7 +275,7 @@ int32_t CLeaderServer::HandleEvent(CKVEvent* event)
         CCountry* country = GetCountry(event->GetU32(14));
         if (!leader || !country)
             break;
-        if (CKVEvent* kill = LeaderEvent(_CKVEVT_KILL_LEADER_, 20, CountryAddress(country))) {
+        if (CKVEvent* kill = LeaderEvent(_CKVEVT_KILL_LEADER_, 20, LeaderCountryAddress(country))) {
             kill->SetId(14, leader->GetId());
             SendEventNow(kill);
         }
