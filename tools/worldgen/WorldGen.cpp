@@ -225,7 +225,7 @@ bool ReadDescription(const char* path, World& world)
             world.tableLines[f[1]] += row + "\n";
         } else if (f[0] == "text" && f.size() >= 3) {
             // text;TAG;English: the same text in all ten language columns.
-            std::string& lines = world.tableLines["config\\sample_texts.csv"];
+            std::string& lines = world.tableLines["config\\new_text.csv"];
             if (lines.empty())
                 lines = "#TAG;Language 0;Language 1;Language 2;Language 3;Language 4;Language 5;Language 6;Language 7;"
                         "Language 8;Language 9;\n";
@@ -781,7 +781,8 @@ bool Generate(World& world, bool naval, bool lightMaps)
     if (!WriteTechPictures())
         return Fail("cannot write the technology pictures");
     for (const auto& [path, lines] : world.tableLines)
-        if (!WriteText(path.c_str(), lines))
+        // A text file ends with its end marker.
+        if (!WriteText(path.c_str(), path.rfind("config", 0) == 0 ? lines + "#EOF;;;;;;;;;;;\n" : lines))
             return false;
     std::filesystem::create_directories("db/ministers");
     {
