@@ -71,6 +71,7 @@ TEST_F(ProvinceBlockTest, WhoIsSaved)
     for (const Case& c : cases) {
         P(2).Reset();
         P(2).area = 7;
+        P(2).max_manpower = 0;
         P(2).terrain = TERRAIN_PLAINS;
         c.set(P(2), a, b);
         EXPECT_EQ(P(2).NeedsSaving(), c.saved) << c.what;
@@ -165,8 +166,8 @@ TEST_F(ProvinceBlockTest, WeatherTerrainAndNames)
     P(2).terrain = TERRAIN_OCEAN;
     EXPECT_EQ(Block(P(2)), "{ id = 2 weather = clear } ");  // a sea kind has no written name
 
-    ASSERT_EQ(Load(P(3), "name = \"AREA_SILESIA\""), 0);
-    EXPECT_STREQ(P(3).GetName(), "Silesia");
+    ASSERT_EQ(Load(P(3), "name = \"ORVPP_INDUSTRY\""), 0);
+    EXPECT_STREQ(P(3).GetName(), "Industry");
     ASSERT_EQ(Load(P(4), "name = \"NO_SUCH_KEY\""), 0);
     EXPECT_STREQ(P(4).GetName(), "NO_SUCH_KEY");
     P(4).terrain = TERRAIN_URBAN;

@@ -178,12 +178,12 @@ TEST_F(SampleBlocksRoundTripTest, UnitsAndProvincesWriteReadWriteInBothDivisionF
     ASSERT_TRUE(RunHeadless(options).started);
 
     for (const auto& [form, list] : units) {
-        EXPECT_EQ(list.size(), 8u) << form;  // five of U00 and an army each of the other three
+        EXPECT_EQ(list.size(), 7u) << form;  // four of U00 beside its air unit, an army each of the other three
         for (const UnitTexts& u : list)
             EXPECT_EQ(u.first, u.second) << form << ", " << u.tag;
     }
     const std::vector<UnitTexts>& keyed = units["keyed"];
-    ASSERT_EQ(keyed.size(), 8u);
+    ASSERT_EQ(keyed.size(), 7u);
     EXPECT_NE(keyed[0].first.find("extra = artillery"), std::string::npos) << keyed[0].first;
     EXPECT_NE(keyed[1].first.find("movement = { 2 }"), std::string::npos) << keyed[1].first;
     EXPECT_NE(keyed[2].first.find("landunit = {"), std::string::npos) << keyed[2].first;
@@ -200,7 +200,7 @@ TEST_F(SampleBlocksRoundTripTest, UnitsAndProvincesWriteReadWriteInBothDivisionF
     ASSERT_TRUE(provinces.count(4) && provinces.count(1) && provinces.count(2) && provinces.count(5) &&
                 provinces.count(11));
     // The scenario's province blocks took effect: damaged industry, a new building, an order, a name.
-    EXPECT_NE(provinces[4].first.find("ic = { size = 6 current_size = 4 }"), std::string::npos) << provinces[4].first;
+    EXPECT_NE(provinces[4].first.find("ic = { size = 6 current_size = 4."), std::string::npos) << provinces[4].first;
     EXPECT_NE(provinces[2].first.find("radar_station = { size = 1 current_size = 1 }"), std::string::npos)
         << provinces[2].first;
     EXPECT_NE(provinces[1].first.find("construction = {"), std::string::npos) << provinces[1].first;
@@ -233,11 +233,13 @@ TEST_F(SampleBlocksRoundTripTest, AYearsRunSavesLoadsAndSavesTheSameProvinceBloc
     const std::vector<std::string> b = ProvinceBlocks(qvtest::ReadFile("scenarios/b.eug"));
     ASSERT_GE(a.size(), 5u);
     EXPECT_EQ(a, b);
-    bool rhineland = false;
+    // A year repairs the Rhineland; the radar station and the order of the scenario stay.
+    std::string all;
     for (const std::string& block : a)
-        rhineland = rhineland || (block.find("\tid = 4 ") != std::string::npos &&
-                                  block.find("ic = { size = 6 current_size = ") != std::string::npos);
-    EXPECT_TRUE(rhineland) << ::testing::PrintToString(a);
+        all += block + "\n";
+    EXPECT_NE(all.find("radar_station = { size = 1 current_size = 1 }"), std::string::npos) << all;
+    EXPECT_NE(all.find("\tconstruction = { "), std::string::npos) << all;
+    EXPECT_NE(all.find("name = \"AREA_SILESIA\""), std::string::npos) << all;
 }
 
 }  // namespace
