@@ -124,6 +124,10 @@ TEST_F(ProvinceBlockTest, ReaderRepairsAndClamps)
     EXPECT_EQ(p.buildings[kBuildingLandFort]->size, 0.0f);
     EXPECT_FLOAT_EQ(p.buildings[kBuildingLandFort]->current_size, 0.001f);
 
+    ASSERT_EQ(Load(P(4), "ic = -3"), 0);
+    EXPECT_EQ(P(4).buildings[kBuildingIndustry]->size, 0.0f);
+    EXPECT_FLOAT_EQ(P(4).buildings[kBuildingIndustry]->current_size, 0.001f);
+
     // A number adds to what is held; a block replaces it; the duplicate is reported.
     ASSERT_EQ(Load(p, "infra = 0.25 infra = 0.5 naval_base = { size = 2 current_size = 1 }"), 0);
     EXPECT_EQ(p.buildings[kBuildingInfrastructure]->size, 0.75f);
