@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/Log.h"
+#include "core/ScriptToken.h"
 #include "core/ModFolder.h"
 #include "platform/Files.h"
 
@@ -129,7 +130,7 @@ bool CExcelFile::ReadDouble(double* value)
     char field[kFieldBufferSize];
     if (!ReadField(field, sizeof field))
         return false;
-    *value = std::atof(field);
+    *value = TextToReal(field);  // never the process locale
     return true;
 }
 
@@ -138,7 +139,7 @@ bool CExcelFile::ReadFloat(float* value)
     char field[kFieldBufferSize];
     if (!ReadField(field, sizeof field))
         return false;
-    *value = static_cast<float>(std::atof(field));
+    *value = static_cast<float>(TextToReal(field));
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/ScriptToken.h"
+
 
 unsigned char (*ReadCodePageFlag)() = nullptr;
 void (*StoreCodePageFlag)(unsigned char flag) = nullptr;
@@ -59,4 +61,5 @@ void CopyString(const char* source, char* destination, size_t size)
     destination[n] = '\0';
 }
 
-double ParseDouble(const char* text) { return text ? std::atof(text) : 0.0; }
+// Never the process locale: a German one would read "4.1600" as 4.
+double ParseDouble(const char* text) { return text ? TextToReal(text) : 0.0; }

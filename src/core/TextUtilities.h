@@ -27,5 +27,5 @@ void CopyString(const char* source, char (&destination)[N])
     CopyString(source, destination, N);
 }
 
-/** The leading decimal number of the text as the C library reads it; 0 when there is none. */
+/** The leading decimal number of the text as the C library reads it in the C locale; 0 when there is none. */
 double ParseDouble(const char* text);

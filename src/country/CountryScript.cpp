@@ -311,6 +311,12 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
             }
         if (handled)
             continue;
+        // Units: passed over until the country block hands them to the unit readers.
+        if (key == QV_KW("landunit") || key == QV_KW("navalunit") || key == QV_KW("airunit")) {
+            if (ValueIsBlock(reader) && !SkipScriptBlock(reader))
+                return -2;
+            continue;
+        }
         if (key == QV_KW("flag_ext")) {
             SetFlagSuffix(reader.rhs.text);
         } else if (key == QV_KW("name")) {

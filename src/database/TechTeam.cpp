@@ -360,7 +360,7 @@ void ReadTechTeamFile(const char* path, int32_t filter)
             file.ReadString(values[f]);
         team->SetName(values[0]);
         team->SetPicture(values[1]);
-        const float skill = static_cast<float>(std::atof(values[2]));
+        const float skill = static_cast<float>(ParseDouble(values[2]));
         if (ValidationSwitch && (values[2][0] == '\0' || skill > MaximumTeamSkill() || skill < 1.0f)) {
             LogDebug("\tERROR : Missing or invalid  skill level [%s] for '%s' [%d] in %s!\n", values[2],
                      team->GetName(), static_cast<int32_t>(teamId.id), path);

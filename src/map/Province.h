@@ -65,7 +65,13 @@ public:
     int32_t HandleEvent(CKVEvent* event) override;
     /** HandleEvent with the event's type already read (the world map's broadcast reads it once). */
     int32_t HandleEventOfType(CKVEvent* event, uint16_t type);
-    CScriptNode* Write() override { return nullptr; }
+    /** The province block of a saved game or scenario: what differs from the definitions. */
+    CScriptNode* Write() override;
+    /** The rest of a province block whose `id` was read: 0 at its closing brace, -2 after an
+     *  unexpected key (reported) or at the end of the file. */
+    int32_t LoadFromScript(CStatementReader& reader) override;
+    /** Whether a saved game writes this province's block. */
+    bool NeedsSaving() const;
     virtual void Draw() {}
     /** The province's map symbols into the view image, inside the clip rectangle; drawn by the
      * symbols of a later part of the map. */
@@ -250,6 +256,8 @@ public:
     int32_t port_allowed = 0;
     int32_t supply_entry = 0;
     int32_t victory_points = 0;
+    /** The province block's `points`. */
+    int32_t points = 0;
     /** Owned sprites. */
     CSprite* circle_sprite = nullptr;
     CSprite* weather_terrain_sprite = nullptr;

@@ -243,8 +243,7 @@ int32_t ReadProvinceBlock(CStatementReader& reader)
         reader.ReportError("illegal province id");
         return 0;
     }
-    // The province's own keys are read by the province block reader once it exists.
-    return SkipScriptBlock(reader) ? 0 : -2;
+    return GetProvince(static_cast<uint32_t>(n))->LoadFromScript(reader) == 0 ? 0 : -2;
 }
 
 namespace {
@@ -277,6 +276,13 @@ int32_t WriteSavedGame(CStatementReader& writer)
         return r;
     if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("globaldata"), GlobalData.Write())) != 0)
         return r;
+    for (int32_t p = 0; p < ProvinceCount && ProvinceArray; ++p) {
+        CProvince* province = GetProvince(static_cast<uint32_t>(p));
+        if (!province->NeedsSaving())
+            continue;
+        if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("province"), province->Write())) != 0)
+            return r;
+    }
     if ((r = WriteToken(writer, ScriptToken::FromTokenId(kTokenNewline))) != 0)
         return r;
     for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c) {

@@ -1,6 +1,8 @@
 // End to end: the sample scenario runs headless for a game year, saves, and the save loads again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -38,7 +40,8 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-/** The lines without the global data's weather section: every game start moves the weather once. */
+/** The lines without the global data's weather section and the provinces' weather: every game
+ *  start moves the weather once. */
 std::vector<std::string> LinesBesideWeather(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -48,8 +51,16 @@ std::vector<std::string> LinesBesideWeather(const std::string& text)
             inWeather = true;
         else if (inWeather && line.size() > 1 && line[0] == '\t' && line[1] != '\t')
             inWeather = false;
-        if (!inWeather)
-            lines.push_back(std::move(line));
+        if (inWeather)
+            continue;
+        if (line.rfind("\tweather = ", 0) == 0)
+            continue;  // a province block's statement
+        if (line.rfind("province = { ", 0) == 0) {
+            const size_t at = line.find(" weather = ");
+            if (at != std::string::npos)
+                line.erase(at, line.find(' ', at + 11) - at);
+        }
+        lines.push_back(std::move(line));
     }
     return lines;
 }
@@ -120,12 +131,15 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     ASSERT_TRUE(RunHeadless(Options("scenarios\\sample.eug", 3, "scenarios\\a.eug")).saved);
     const std::string textA = qvtest::ReadFile("scenarios/a.eug");
     // The top level in its fixed order and spacing.
-    EXPECT_EQ(qvtest::TopLevelKeys(textA), (std::vector<std::string>{"name", "saved", "header", "globaldata", "country",
-                                                              "country", "country", "country", "country", "map",
-                                                              "history", "sleepevent"}));
+    std::vector<std::string> keysA = qvtest::TopLevelKeys(textA);
+    // The provinces that differ from their definitions follow the global data.
+    EXPECT_EQ(std::find(keysA.begin(), keysA.end(), std::string("province")) - keysA.begin(), 4);
+    keysA.erase(std::remove(keysA.begin(), keysA.end(), std::string("province")), keysA.end());
+    EXPECT_EQ(keysA, (std::vector<std::string>{"name", "saved", "header", "globaldata", "country", "country", "country",
+                                               "country", "country", "map", "history", "sleepevent"}));
     EXPECT_EQ(textA.rfind("name = \"Sample world\" saved = ", 0), 0u);
     EXPECT_NE(textA.find("\t} \n\nglobaldata = { \n"), std::string::npos);
-    EXPECT_NE(textA.find("\t} \n\n\ncountry = { \n\ttag = U00 "), std::string::npos);
+    EXPECT_NE(textA.find("} \n\n\ncountry = { \n\ttag = U00 "), std::string::npos);
     EXPECT_NE(textA.find("\t} \n\ncountry = { \n\ttag = U01 "), std::string::npos);
     const std::string tail = "\t} \n\nmap = { } \n\nhistory = { } \n\nsleepevent = { } ";
     ASSERT_GE(textA.size(), tail.size());

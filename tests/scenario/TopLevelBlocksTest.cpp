@@ -2,6 +2,8 @@
 // read, written in their place in a save, and read back without loss.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -147,6 +149,10 @@ TEST_F(TopLevelBlocksTest, SaveKeepsTheBlocksInTheirPlaceAndReadsBackTheSame)
     GameDayCounter = 10;
     const std::string a = Save("scenarios\\a.eug");
     std::vector<std::string> keys = qvtest::TopLevelKeys(a);
+    // The provinces that differ from their definitions follow the global data.
+    const auto firstProvince = std::find(keys.begin(), keys.end(), std::string("province"));
+    EXPECT_EQ(firstProvince - keys.begin(), 4);
+    keys.erase(std::remove(keys.begin(), keys.end(), std::string("province")), keys.end());
     const size_t countries = keys.size();
     keys.erase(keys.begin() + 4, keys.begin() + 4 + 5);  // the five countries
     ASSERT_EQ(countries, 4u + 5u + 6u);

@@ -106,8 +106,19 @@ struct DamageSpec {
     float current = 0.0f;
 };
 
+/** Saved-game blocks given as script text: units keyed into a country block, and province blocks. */
+struct ScriptRowSpec {
+    std::string owner;
+    std::string key;
+    int32_t province = 0;
+    std::string text;
+};
+
 struct World {
     std::vector<DamageSpec> damage;
+    // Units and province blocks of the scenario, written as their rows give them.
+    std::vector<ScriptRowSpec> unitRows;
+    std::vector<ScriptRowSpec> provinceRows;
     std::string name = "world";
     std::vector<RelationSpec> relations;
     std::vector<RevoltSpec> revolts;
@@ -213,6 +224,17 @@ bool ReadDescription(const char* path, World& world)
         } else if (f[0] == "damage" && f.size() >= 5) {
             world.damage.push_back({std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), std::strtof(f[3].c_str(), nullptr),
                                     std::strtof(f[4].c_str(), nullptr)});
+        } else if ((f[0] == "unit" && f.size() >= 4) || (f[0] == "provinceblock" && f.size() >= 3)) {
+            // The script text may not hold the separator: whatever follows the fields is the text.
+            const bool unit = f[0] == "unit";
+            const size_t first = unit ? 3 : 2;
+            std::string text;
+            for (size_t i = first; i < f.size(); ++i)
+                text += (i > first ? ";" : "") + f[i];
+            if (unit)
+                world.unitRows.push_back({f[1], f[2], 0, text});
+            else
+                world.provinceRows.push_back({"", "", std::atoi(f[1].c_str()), text});
         } else if (f[0] == "diplocosts" && f.size() >= 2) {
             world.diploCosts = f[1];
         } else if (f[0] == "spycosts" && f.size() >= 2) {
@@ -831,6 +853,11 @@ bool Generate(World& world, bool naval, bool lightMaps)
                     new CPairNode(LookupKeywordId("dissent"), new CFloatNode(std::strtof(c.dissent.c_str(), nullptr))));
             if (CBlockNode* diplomacy = DiplomacyNode(world, c.tag))
                 block->AddChild(new CPairNode(LookupKeywordId("diplomacy"), diplomacy));
+            // The country's units: their block text stands as the row gives it.
+            for (const ScriptRowSpec& u : world.unitRows)
+                if (u.owner == c.tag)
+                    block->AddChild(new CPairNode(LookupKeywordId(u.key.c_str()),
+                                                  new CTokenNode(("{ " + u.text + " }").c_str())));
             CPairNode* entry = new CPairNode(kKeyCountry, block);
             CScriptNode::Hold(entry);
             PrintNodeTree(writer, entry);
@@ -852,6 +879,18 @@ bool Generate(World& world, bool naval, bool lightMaps)
             sizes->AddChild(new CPairNode(LookupKeywordId("size"), new CFloatNode(d.size)));
             sizes->AddChild(new CPairNode(LookupKeywordId("current_size"), new CFloatNode(d.current)));
             block->AddChild(new CPairNode(token, sizes));
+        }
+        // Province blocks of the rows: after the damaged buildings of the same province.
+        for (const ScriptRowSpec& p : world.provinceRows) {
+            if (p.province < 1 || p.province >= count)
+                return Fail("bad provinceblock line for province " + std::to_string(p.province));
+            CBlockNode*& block = damaged[p.province];
+            if (!block) {
+                block = new CBlockNode;
+                block->AddChild(new CPairNode(LookupKeywordId("id"), new CIntNode(p.province)));
+            }
+            if (!p.text.empty())
+                block->AddChild(new CTokenNode(p.text.c_str()));
         }
         for (const auto& [id, block] : damaged) {
             CPairNode* entry = new CPairNode(LookupKeywordId("province"), block);
