@@ -1,3 +1,4 @@
+#include "ai/ForceSummary.h"
 #include "combat/Battle.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
@@ -94,20 +95,16 @@ float SeaBonus(const CUnit* unit, const CProvince* p)
     return 0.0f;
 }
 
-float StrategicAttackOf(const CUnit* unit)
+/** The owner's rating of a bombing target from the group's combined values, passed as both records. */
+float RateBombingTarget(CCountry* owner, int32_t kind, const CForceSummary& values, CProvince* p)
 {
-    float sum = 0.0f;
-    for (auto* n = unit->divisions.head; n; n = n->next)
-        if (n->value && n->value->IsAirDivision())
-            sum += static_cast<const CAirDivision*>(n->value)->strategic_attack;
-    return sum;
-}
-
-// Stands in for the owner's target ratings until the country rates bombing targets.
-float RateBombingTarget(const CCountry* owner, int32_t kind, const CProvince* p)
-{
-    (void)owner, (void)kind, (void)p;
-    return 0.0f;
+    CForceSummary again = values;
+    switch (kind) {
+    case MISSION_STRATEGIC_BOMBARDMENT: return owner->ScoreStrategicStrike(values, again, p);
+    case MISSION_LOGISTICAL_STRIKE: return owner->ScoreLogisticalStrike(values, again, p);
+    case MISSION_RUNWAY_CRATERING: return owner->ScoreRunwayCratering(values, again, p);
+    default: return owner->ScoreInstallationStrike(values, again, p);
+    }
 }
 
 bool QualifiesForBombing(const CUnit* unit, int32_t kind, const CProvince* p)
@@ -341,7 +338,8 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
             tail();
             return;
         }
-        if (StrategicAttackOf(unit) == 0.0f)
+        const CForceSummary& values = unit->GetForceSummary();
+        if (values.strategic_attack == 0.0f)
             return;
         std::vector<CProvince*> zone;
         GetMissionZone(tz == -1 ? 2 : tz, target, type, zone);
@@ -358,7 +356,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
                 continue;
             if (position >= d && !fallback)
                 fallback = p;
-            const float value = RateBombingTarget(owner, type, p);
+            const float value = RateBombingTarget(owner, type, values, p);
             if (value > bestValue) {
                 bestValue = value;
                 best = p;
