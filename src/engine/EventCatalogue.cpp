@@ -126,7 +126,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CREATE_FLEET_", 100, 0, 0, Y, 105, "CKVEvent100C", 100, EventSender::Addressee, 0},  // 105
     {"_CKVEVT_CREATE_DIVISION_", 88, 0, 0, Y, 106, "CKVEvent88", 88, EventSender::Addressee, 0},  // 106
     {"_CKVEVT_ADD_DIVISION_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, EventSender::Addressee, 0},  // 107
-    {"_CKVEVT_KILL_DIVISION_", 32, 0, 0, Y, 108, "CKVEvent32B", 0, H, 0},  // 108
+    {"_CKVEVT_KILL_DIVISION_", 32, 0, 0, Y, 108, "CKVEvent32B", 0, EventSender::Addressee, 0},  // 108
     {"_CKVEVT_REMOVE_DIVISION_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, EventSender::Addressee, 0},  // 109
     {"_CKVEVT_UPGRADE_DIVISION_", 24, 0, 0, R, 110, nullptr, 0, A, 0},  // 110
     {"_CKVEVT_REINFORCE_DIVISION_", 24, 0, 0, R, 111, nullptr, 0, A, 0},  // 111

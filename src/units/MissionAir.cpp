@@ -95,6 +95,15 @@ float SeaBonus(const CUnit* unit, const CProvince* p)
     return 0.0f;
 }
 
+float StrategicAttackOf(const CUnit* unit)
+{
+    float sum = 0.0f;
+    for (auto* n = unit->divisions.head; n; n = n->next)
+        if (n->value && n->value->IsAirDivision())
+            sum += static_cast<const CAirDivision*>(n->value)->strategic_attack;
+    return sum;
+}
+
 /** The owner's rating of a bombing target from the group's combined values, passed as both records. */
 float RateBombingTarget(CCountry* owner, int32_t kind, const CForceSummary& values, CProvince* p)
 {
@@ -338,9 +347,11 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
             tail();
             return;
         }
-        const CForceSummary& values = unit->GetForceSummary();
-        if (values.strategic_attack == 0.0f)
+        // The divisions' own strategic attack decides whether the group can bomb at all; the
+        // combined values take theirs from the models.
+        if (StrategicAttackOf(unit) == 0.0f)
             return;
+        const CForceSummary& values = unit->GetForceSummary();
         std::vector<CProvince*> zone;
         GetMissionZone(tz == -1 ? 2 : tz, target, type, zone);
         const int32_t n = zone.empty() ? 1 : static_cast<int32_t>(zone.size());
