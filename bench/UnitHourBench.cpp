@@ -162,8 +162,14 @@ void BM_GeneratedWorldUnitHour(benchmark::State& state)
         for (int32_t c = 0; c < kCountryTableSize; ++c)
             if (CountryTable[c])
                 next[c] = CountryTable[c]->controlled_provinces.head;
+        // Provinces run out before the armies do: then a second army for each, from the first.
         bool placedAny = true;
-        while (static_cast<int>(units.size()) < kUnits && placedAny) {
+        int rounds = 0;
+        while (static_cast<int>(units.size()) < kUnits && (placedAny || rounds++ < 1)) {
+            if (!placedAny)
+                for (int32_t c = 0; c < kCountryTableSize; ++c)
+                    if (CountryTable[c])
+                        next[c] = CountryTable[c]->controlled_provinces.head;
             placedAny = false;
             for (int32_t c = 0; c < kCountryTableSize && static_cast<int>(units.size()) < kUnits; ++c) {
                 for (; next[c]; next[c] = next[c]->next) {
@@ -214,7 +220,9 @@ void BM_GeneratedWorldUnitHour(benchmark::State& state)
         return;
     }
     if (static_cast<int>(units.size()) < kUnits * 9 / 10 || changed == 0) {
-        state.SkipWithError("too few armies were placed, or the hour changed none of them");
+        const std::string why = "too few armies (" + std::to_string(units.size()) +
+                                ") or the hour changed none of them (" + std::to_string(changed) + ")";
+        state.SkipWithError(why.c_str());
         return;
     }
     const double msPerHour = hours > 0.0 ? seconds * 1000.0 / hours : 0.0;
