@@ -34,6 +34,12 @@ public:
     const CombatEvent* current_event = nullptr;
     /** The countries of its first side, which the engagement rules read. */
     CLinkedList<uint32_t> first_side_countries;
+
+    // --- The chosen tactic and the second side, as a leader's trait choice reads them ---
+    /** 0..6; -1 while none is chosen. */
+    int32_t tactic = -1;
+    /** The units of its second side; not owned. */
+    CLinkedList<CUnit*> second_side_units;
 };
 
 /** Removes the unit from every battle it takes part in. */

@@ -71,7 +71,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_UNITCONTINUE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 50
     {"_CKVEVT_UNITMOVEPATH_", 28, 22, 2, Y, 51, "CKVEvent26H", 0, H, 0},  // 51
     {"_CKVEVT_UNITMOVE_ADD_DEST_", 30, 0, 0, Y, 52, nullptr, 0, A, 0},  // 52
-    {"_CKVEVT_UNITDELETE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 53
+    {"_CKVEVT_UNITDELETE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 53
     {"_CKVEVT_REDEPLOY_UNIT_", 22, 0, 0, Y, 54, "CKVEvent22B", 0, EventSender::Addressee, 0},  // 54
     {"_CKVEVT_SET_RETREAT_MORALE_", 18, 0, 0, R, 55, nullptr, 0, H, 0},  // 55
     {"_CKVEVT_GOTO_FRIENDLY_PROVINCE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 56
@@ -83,7 +83,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_FINISHED_BUILD_FACILITY_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 62
     {"_CKVEVT_REQUEST_SPLIT_ARMY_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 63
     {"_CKVEVT_REQUEST_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, O, 14},  // 64
-    {"_CKVEVT_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 65
+    {"_CKVEVT_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 65
     {"_CKVEVT_UNIT_SET_BLITZ_DEST_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 66
     {"_CKVEVT_UNIT_HALT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 67
     {"_CKVEVT_UNIT_ASSAULT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 68
@@ -263,7 +263,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CONVOY_REM_WAYPOINT_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 242
     {"_CKVEVT_CONVOY_REQ_PATH_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 243
     {"_CKVEVT_CONVOY_PATH_", 28, 22, 2, Y, 244, "CKVEvent26I", 0, A, 0},  // 244
-    {"_CKVEVT_CONVOY_LOSSES_", 38, 0, 0, Y, 245, nullptr, 0, A, 0},  // 245
+    {"_CKVEVT_CONVOY_LOSSES_", 38, 0, 0, Y, 245, nullptr, 0, H, 0},  // 245
     {"_CKVEVT_ACTIVATE_TEAM_", 24, 0, 0, Y, 173, "CKVEvent24", 0, EventSender::Addressee, 0},  // 246
     {"_CKVEVT_LOAD_NUKE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::AddressedOrder, 0},  // 247
     {"_CKVEVT_UNLOAD_NUKE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::AddressedOrder, 0},  // 248

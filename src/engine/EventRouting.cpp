@@ -82,10 +82,13 @@ int32_t Broadcast(CKVEvent* event, bool& ended)
 }  // namespace
 
 uint64_t RoutedEventCount = 0;
+void (*RouteObserver)(const CKVEvent& event) = nullptr;
 
 int32_t CKVEvent::Route()
 {
     ++RoutedEventCount;
+    if (RouteObserver)
+        RouteObserver(*this);
     Unwatch();
     const CObjectId receiver = GetReceiver();
     if (receiver.IsNull())

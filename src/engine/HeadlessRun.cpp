@@ -122,10 +122,14 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     // A cap, so that a clock that stops moving cannot hang the run.
     const uint64_t maxFrames = uint64_t(options.days > 0 ? options.days : 0) * 24 * 4 + 16;
     const auto daysStart = std::chrono::steady_clock::now();
+    if (summary.started && GameSession && options.beforeDays)
+        options.beforeDays(summary);
     auto frame = [&] {
         plat::AdvanceVirtualTime(kFrameMs);
         RunGameFrame();
         ++summary.frames;
+        if (options.afterFrame)
+            options.afterFrame();
     };
     if (!net) {
         while (summary.started && GameSession && GameTimer && GameTimer->date.TotalHours() < target &&

@@ -34,6 +34,9 @@ struct HeadlessOptions {
     uint32_t seed = 1;
     /** Run on the started game after its days, before the save (benchmarks measure the game here). */
     std::function<void(const HeadlessSummary&)> afterDays;
+    // Hooks of the scenario tests: the started game before its first frame, and after each frame.
+    std::function<void(const HeadlessSummary&)> beforeDays;
+    std::function<void()> afterFrame;
     /** A network game: the scenario starts once the players are set up, the host keeps the time. */
     HeadlessNetOptions net;
 };

@@ -116,3 +116,5 @@ protected:
 
 /** Every event routed since start-up (the headless driver's summary). */
 extern uint64_t RoutedEventCount;
+/** Sees every event as routing starts; null none. The scenario tests record a game's events with it. */
+extern void (*RouteObserver)(const CKVEvent& event);

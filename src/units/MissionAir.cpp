@@ -1,3 +1,4 @@
+#include "ai/ForceSummary.h"
 #include "combat/Battle.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
@@ -103,11 +104,16 @@ float StrategicAttackOf(const CUnit* unit)
     return sum;
 }
 
-// Stands in for the owner's target ratings until the country rates bombing targets.
-float RateBombingTarget(const CCountry* owner, int32_t kind, const CProvince* p)
+/** The owner's rating of a bombing target from the group's combined values, passed as both records. */
+float RateBombingTarget(CCountry* owner, int32_t kind, const CForceSummary& values, CProvince* p)
 {
-    (void)owner, (void)kind, (void)p;
-    return 0.0f;
+    CForceSummary again = values;
+    switch (kind) {
+    case MISSION_STRATEGIC_BOMBARDMENT: return owner->ScoreStrategicStrike(values, again, p);
+    case MISSION_LOGISTICAL_STRIKE: return owner->ScoreLogisticalStrike(values, again, p);
+    case MISSION_RUNWAY_CRATERING: return owner->ScoreRunwayCratering(values, again, p);
+    default: return owner->ScoreInstallationStrike(values, again, p);
+    }
 }
 
 bool QualifiesForBombing(const CUnit* unit, int32_t kind, const CProvince* p)
@@ -341,8 +347,11 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
             tail();
             return;
         }
+        // The divisions' own strategic attack decides whether the group can bomb at all; the
+        // combined values take theirs from the models.
         if (StrategicAttackOf(unit) == 0.0f)
             return;
+        const CForceSummary& values = unit->GetForceSummary();
         std::vector<CProvince*> zone;
         GetMissionZone(tz == -1 ? 2 : tz, target, type, zone);
         const int32_t n = zone.empty() ? 1 : static_cast<int32_t>(zone.size());
@@ -358,7 +367,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
                 continue;
             if (position >= d && !fallback)
                 fallback = p;
-            const float value = RateBombingTarget(owner, type, p);
+            const float value = RateBombingTarget(owner, type, values, p);
             if (value > bestValue) {
                 bestValue = value;
                 best = p;

@@ -120,7 +120,7 @@ int32_t CNavalUnit::HandleEvent(CKVEvent* event)
             CGameDate next = Today();
             next.AddHours(24 + plat::Random() % 5 - GetLeader()->skill);
             raidTime = next;
-            // The raid itself comes with convoy raiding; the draw keeps its place.
+            RaidConvoys();
         }
         if (divisions.IsEmpty())
             return 0;

@@ -163,12 +163,8 @@ public:
     bool OnHour();
     /** Under the equipment rules, posts the pending report's message, then clears the counts. */
     void ReportEquipmentLosses(uint32_t argument);
-    /** The trait a leader may gain in this unit's combats; none is chosen until the unit queries exist. */
-    bool ChooseCombatTrait(int32_t& trait) const
-    {
-        (void)trait;
-        return false;
-    }
+    /** The trait a leader may gain in this unit's combats: terrain, then tactic; 31 none. */
+    bool ChooseCombatTrait(int32_t& trait);
 
     // --- Movement ---
     /** 0; a fresh path installs the moving handler, an extension only adds to it. */
@@ -432,6 +428,24 @@ public:
     /** Times the flak animation was due; the effect sprite is the map's. */
     uint32_t flakShown = 0;
 
+    // --- Mission queries of the combat code ---
+    /** Whether it strikes the province now under its strike mission. */
+    bool IsStrikingProvince(uint32_t provinceId);
+    /** A naval port or air-base strike on the port of that sea zone that may fight now. */
+    bool IsStrikingPortFrom(uint32_t seaZoneId) const;
+    /** The game data's modifier for the combat's kind, the mission and its controller's efficiency. */
+    double GetMissionCombatModifier(const CBattle* combat, uint8_t flag) const;
+    /** Removes and destroys its flying bombs; a unit left empty goes to its owner for deletion. */
+    void ExpendFlyingBombs();
+
+    // --- Fleet rebase search ---
+    /** On days 0 and 15: the new home port of a fleet whose port the owner may no longer use; 0 none. */
+    uint32_t FindMidMonthBase() const;
+
+    // --- Convoy raiding ---
+    /** On the host: one attempt to find an enemy convoy passing its location and attack it. */
+    void RaidConvoys();
+
 private:
     std::vector<CUnit*> CarriedSnapshot() const;
     void TickLoop();
@@ -443,6 +457,9 @@ private:
     int32_t CommonTail(CKVEvent* event);
     bool RequestDisbandIfStacked();
 };
+
+/** Map units alive now: constructed and not yet destroyed. */
+extern int32_t CountLiveUnits;
 
 /** The fog of war; the console's nofog clears it and every unit is shown. */
 extern bool FogOfWar;

@@ -43,8 +43,6 @@ CGameDate UnitToday() { return Today(); }
 constexpr int32_t kMapWrapWidth = 29952;
 constexpr double kUnitPi = 3.14159265358979323846;
 
-int32_t CountLiveUnits = 0;
-
 template <int32_t Type>
 void TellUnitSubscriber(CAISubscriber* subscriber, uint32_t a, uint32_t b)
 {
@@ -65,6 +63,8 @@ void NotifyUnitAI(const CUnit* unit)
         NotifyAISubscribers(ArmyType, TellUnitSubscriber<ArmyType>, id, owner);
 }
 }  // namespace
+
+int32_t CountLiveUnits = 0;
 
 int32_t MapDirection(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY)
 {

@@ -334,8 +334,13 @@ bool CUnit::OnHour()
         if (!keeps && here && here->IsLand() && here->controller && owner && !owner->CanTraverseProvince(here, 1)) {
             CGameDate noEnd{};
             CMission::Order(this, 1, here->sea_zone, 0.0f, 1, 1, now, noEnd, 1, -1, 0, 1, 0, -1.0f, 1);
+        } else if (!keeps && now.day % 15 == 0) {
+            if (const uint32_t newBase = FindMidMonthBase()) {
+                CGameDate noEnd{};
+                CMission::Order(this, MISSION_REBASE, static_cast<int32_t>(newBase), 0.0f, 1, 1, now, noEnd, 1, -1,
+                                0, 1, 0, -1.0f, 1);
+            }
         }
-        // 22.2, the mid-month rebase search, is left for the naval base rules.
     }
     // 23. Forbidden territory.
     if (host && (IsLandUnit() || IsAirUnit()) && owner) {
