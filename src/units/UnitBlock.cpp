@@ -294,7 +294,7 @@ int32_t CUnit::Read(CStatementReader& reader)
                     SetLeaderById(leaderId);
                 } else if (named && ValidationSwitch) {
                     LogDebug("\tERROR : Leader [%d, %s] is set as commander on multiple units! %s, line ~%d!\n",
-                             integer, named->GetName(), reader.FileName(), reader.MessageLine());
+                             integer, named->name.c_str(), reader.FileName(), reader.MessageLine());
                     ++ExternalErrorCount;
                 } else if (!named && ValidationSwitch) {
                     LogDebug("\tERROR : Invalid Leader ID [%d] used for [%s]! %s, line ~%d!\n", integer, name.c_str(),

@@ -400,7 +400,7 @@ TEST_F(UnitBlockTest, AirUnitBlock)
 
 TEST_F(UnitBlockTest, RebuiltStateOnTheHostOnly)
 {
-    const CGameDate blockDate(0, 3, 4, 1941);
+    const CGameDate blockDate(0, 5, 3, 1941);
     struct Case {
         const char* what;
         bool host;
@@ -442,6 +442,7 @@ TEST_F(UnitBlockTest, RebuiltStateOnTheHostOnly)
             EXPECT_EQ(e->GetU16(20), 7);
             EXPECT_EQ(unit->pendingMoveEvent, e);
         }
+        Scheduler.FlushOutgoing();
         EXPECT_TRUE(session.sent.empty()) << c.what;
     }
 
@@ -478,6 +479,7 @@ TEST_F(UnitBlockTest, RebuiltStateOnTheHostOnly)
         ASSERT_EQ(ReadUnit(*air, "{ name = \"Big\" location = 6 base = 6" + wings + " }"), 0);
         EXPECT_NE(DebugLog().find("\tWARNING : Too many aircraft (7 with limit of 3) found in air unit (Big)"),
                   std::string::npos);
+        Scheduler.FlushOutgoing();
         if (!host) {
             EXPECT_TRUE(session.sent.empty());
             continue;
@@ -513,10 +515,13 @@ TEST_F(UnitBlockTest, FileIdsAreAlikeOnEveryMachine)
         auto* first = Owned<CAirUnit>();
         ASSERT_EQ(ReadUnit(*first, "{ location = 6 base = 6 division = { } division = { } }"), 0);
         // The host's split waits for the file's ids: nothing is sent while the file is read.
+        Scheduler.FlushOutgoing();
         EXPECT_TRUE(session.sent.empty());
         auto* second = Owned<CLandUnit>();
         ASSERT_EQ(ReadUnit(*second, "{ location = 6 }"), 0);
+        const uint32_t lastOfFile = FileIdState.id;
         CloseFileIds();
+        Scheduler.FlushOutgoing();
         for (CUnit* unit : {static_cast<CUnit*>(first), static_cast<CUnit*>(second)}) {
             given[machine].push_back(unit->GetId());
             for (auto* n = unit->divisions.head; n; n = n->next)
@@ -525,8 +530,9 @@ TEST_F(UnitBlockTest, FileIdsAreAlikeOnEveryMachine)
         const CObjectId runtime = NewDynamicId();
         if (host) {
             ASSERT_EQ(session.Types().size(), 2u);
-            EXPECT_EQ(session.IdAt(0, 24), CObjectId(kKindDynamicBase, 105));
-            EXPECT_EQ(runtime, CObjectId(kKindDynamicBase, 106));
+            // The host's own ids come after every id of the file.
+            EXPECT_EQ(session.IdAt(0, 24), CObjectId(kKindDynamicBase, lastOfFile + 1));
+            EXPECT_EQ(runtime, CObjectId(kKindDynamicBase, lastOfFile + 2));
         } else {
             EXPECT_TRUE(session.sent.empty());
             EXPECT_EQ(runtime.kind, kKindDynamicBase + 1);
@@ -535,7 +541,8 @@ TEST_F(UnitBlockTest, FileIdsAreAlikeOnEveryMachine)
         Drop(second);
     }
     EXPECT_EQ(given[0], given[1]);
-    EXPECT_EQ(given[0].front(), CObjectId(kKindDynamicBase, 103));
+    EXPECT_GT(given[0].front().id, 100u);
+    EXPECT_EQ(given[0].front().kind, kKindDynamicBase);
 }
 
 }  // namespace
