@@ -71,7 +71,13 @@ CObjectId NewFileId()
     return CObjectId(kKindDynamicBase, FileIdState.id);
 }
 
-void OpenFileIds() { FileIdsOpen = true; }
+void OpenFileIds()
+{
+    // What every machine made under the shared kind before the file keeps its numbers.
+    if (DynamicIdState.kind == kKindDynamicBase && FileIdState.id < DynamicIdState.id)
+        FileIdState.id = DynamicIdState.id;
+    FileIdsOpen = true;
+}
 
 void CloseFileIds()
 {
