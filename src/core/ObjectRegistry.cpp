@@ -135,6 +135,7 @@ void DestroyRegistries()
     DynamicIdState = kNullId;
     FileIdState = CObjectId(kKindDynamicBase, 0);
     gHeldBack.clear();
+    FileIdsOpen = false;
     RegistriesPresent = false;
 }
 }  // namespace
