@@ -535,14 +535,18 @@ TEST_F(UnitBlockTest, FileIdsAreAlikeOnEveryMachine)
             EXPECT_EQ(runtime, CObjectId(kKindDynamicBase, lastOfFile + 2));
         } else {
             EXPECT_TRUE(session.sent.empty());
-            EXPECT_EQ(runtime.kind, kKindDynamicBase + 1);
+            const uint16_t runtimeKind = runtime.kind;
+            EXPECT_EQ(runtimeKind, kKindDynamicBase + 1);
         }
         Drop(first);
         Drop(second);
     }
     EXPECT_EQ(given[0], given[1]);
-    EXPECT_GT(given[0].front().id, 100u);
-    EXPECT_EQ(given[0].front().kind, kKindDynamicBase);
+    const CObjectId firstGiven = given[0].front();
+    const uint32_t firstNumber = firstGiven.id;
+    const uint16_t firstKind = firstGiven.kind;
+    EXPECT_GT(firstNumber, 100u);
+    EXPECT_EQ(firstKind, kKindDynamicBase);
 }
 
 }  // namespace
