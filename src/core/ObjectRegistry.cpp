@@ -1,5 +1,7 @@
 #include "core/ObjectRegistry.h"
 
+#include <vector>
+
 #include "core/DynamicReceiver.h"
 #include "core/EventReceiver.h"
 #include "core/KindResolvers.h"
@@ -52,8 +54,56 @@ template <typename Slot> auto Resolve(const Slot (&slots)[kResolverSlots], const
 void SetRegisteredResolver(uint16_t kind, RegisteredResolver resolver) { Install(gRegisteredResolvers, kind, resolver); }
 void SetPlainResolver(uint16_t kind, PlainResolver resolver) { Install(gPlainResolvers, kind, resolver); }
 
+CObjectId FileIdState(kKindDynamicBase, 0);
+bool FileIdsOpen = false;
+
+namespace {
+struct HeldBackAction {
+    void (*action)(void*);
+    void* context;
+};
+std::vector<HeldBackAction> gHeldBack;
+}  // namespace
+
+CObjectId NewFileId()
+{
+    ++FileIdState.id;
+    return CObjectId(kKindDynamicBase, FileIdState.id);
+}
+
+void OpenFileIds()
+{
+    // What every machine made under the shared kind before the file keeps its numbers.
+    if (DynamicIdState.kind == kKindDynamicBase && FileIdState.id < DynamicIdState.id)
+        FileIdState.id = DynamicIdState.id;
+    FileIdsOpen = true;
+}
+
+void CloseFileIds()
+{
+    FileIdsOpen = false;
+    if (DynamicIdState.kind == kKindDynamicBase && DynamicIdState.id < FileIdState.id)
+        DynamicIdState.id = FileIdState.id;
+    std::vector<HeldBackAction> due;
+    due.swap(gHeldBack);
+    for (const HeldBackAction& held : due)
+        held.action(held.context);
+}
+
+void RunAfterFileIds(void (*action)(void*), void* context)
+{
+    if (!action)
+        return;
+    if (FileIdsOpen)
+        gHeldBack.push_back(HeldBackAction{action, context});
+    else
+        action(context);
+}
+
 CObjectId NewDynamicId()
 {
+    if (FileIdsOpen)
+        return NewFileId();
     ++DynamicIdState.id;
     return CObjectId(DynamicIdState.kind, DynamicIdState.id);
 }
@@ -83,6 +133,9 @@ void DestroyRegistries()
     delete DynamicRegistry;
     DynamicRegistry = nullptr;
     DynamicIdState = kNullId;
+    FileIdState = CObjectId(kKindDynamicBase, 0);
+    gHeldBack.clear();
+    FileIdsOpen = false;
     RegistriesPresent = false;
 }
 }  // namespace
@@ -102,6 +155,9 @@ void ResetObjectRegistries(const CObjectId& saved, uint32_t playerIndex)
     }
     if (DynamicIdState.kind == saved.kind)
         DynamicIdState.id = saved.id;
+    // Every machine, whatever its own kind, numbers the file's objects alike.
+    if (saved.kind == kKindDynamicBase)
+        FileIdState.id = saved.id;
 }
 
 void FreeObjectRegistries()

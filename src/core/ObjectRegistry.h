@@ -39,5 +39,18 @@ void FreeObjectRegistries();
 /** ids[i] = {4712 + i, highest number of that kind in either registry}. */
 void CollectHighestDynamicIds(CObjectId* ids, int32_t n);
 
+// Ids given while a game file is read: one kind-4712 counter that every machine keeps alike,
+// seeded by the header's id, apart from the player's own runtime kind.
+/** {4712, last number given while a file was read}. */
+extern CObjectId FileIdState;
+/** While set, NewDynamicId hands out the file counter's numbers. */
+extern bool FileIdsOpen;
+CObjectId NewFileId();
+void OpenFileIds();
+/** Raises a 4712 runtime counter past the file's ids, then runs what was held back. */
+void CloseFileIds();
+/** What only the host does while a file is read takes runtime ids: it waits for the close. */
+void RunAfterFileIds(void (*action)(void*), void* context);
+
 /** Reports a second registration under one id (carried out anyway). */
 void ReportDuplicateId(const CObjectId& id, bool dynamic);

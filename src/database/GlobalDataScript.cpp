@@ -13,6 +13,7 @@
 #include "engine/GameTimer.h"
 #include "map/WeatherPattern.h"
 #include "scenario/ScriptHelpers.h"
+#include "units/Division.h"
 #include "units/Leader.h"
 #include "database/Minister.h"
 #include "database/TechTeam.h"
@@ -386,8 +387,17 @@ int32_t CGlobalData::Read(CStatementReader& reader)
             ministers.AddTail(minister);
             minister->Read(reader);
         } else if (key == QV_KW("sunk")) {
-            // Read by the naval division reader once that exists.
-            if (!SkipValue(reader))
+            // A sunk ship belongs to no country and stands in no unit.
+            if (!ValueIsBlock(reader)) {
+                if (!SkipValue(reader))
+                    return -2;
+                continue;
+            }
+            auto* ship = new CNavalDivision();
+            ship->owner = nullptr;
+            ship->unit = nullptr;
+            sunk_ships.AddTail(ship);
+            if (ship->Read(reader) == -2 && reader.cut)
                 return -2;
         } else {
             reader.ReportError("Globals : Unexpected field");
@@ -430,6 +440,9 @@ CBlockNode* CGlobalData::Write()
         AddNodePair(b, QV_KW("flags"), globalFlags->Write());
     else
         AddNodePair(b, QV_KW("flags"), new CBlockNode());
+    for (const auto* n = sunk_ships.head; n; n = n->next)
+        if (n->value)
+            AddNodePair(b, QV_KW("sunk"), n->value->WriteSunkRecord());
     AddNodePair(b, QV_KW("dormant_teams"), DormantListNode(dormantTeams));
     AddNodePair(b, QV_KW("dormant_ministers"), DormantListNode(dormantMinisters));
     AddNodePair(b, QV_KW("dormant_leaders"), DormantListNode(dormantLeaders));

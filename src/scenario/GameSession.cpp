@@ -15,6 +15,7 @@
 #include "core/BinaryFile.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
+#include "units/Division.h"
 #include "core/StatementReader.h"
 #include "platform/MessageBox.h"
 #include "country/Alliance.h"
@@ -320,7 +321,9 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
         CStatementReader reader(file, "r");
         if (!reader.lexer || !reader.lexer->file)
             startError = "cannot be opened";
+        OpenFileIds();
         reader.ReadGameFile();
+        CloseFileIds();
         if (reader.cut)
             startError = "ends inside a block";
     }
@@ -379,6 +382,10 @@ bool CGameSession::EndGame()
     Scheduler.DeleteAll();
     delete GlobalData.scenario;
     GlobalData.scenario = nullptr;
+    // The sunk ships the globaldata block read belong to this game.
+    for (auto* n = GlobalData.sunk_ships.head; n; n = n->next)
+        delete n->value;
+    GlobalData.sunk_ships.RemoveAll();
     delete GlobalData.unitServer;
     GlobalData.unitServer = nullptr;
     delete GlobalData.countryServer;

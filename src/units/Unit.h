@@ -257,6 +257,11 @@ public:
     virtual int32_t ReadUnitKey(CStatementReader& reader, int32_t key) { (void)reader, (void)key; return 0; }
     /** The land units' `time` flag. */
     uint8_t timing = 1;
+    // Unit blocks: the state of a read unit and its cargo
+    /** The idle (or moving) handler and no development flag, as for every unit read from a file. */
+    void ResetState();
+    /** A carried unit of this unit's owner: owner set, state reset, read, in the owner's list. */
+    int32_t ReadCarriedUnit(CStatementReader& reader, CUnit* cargo);
 
     // Unit queries the country's organisation rules read
     /** Whether its supplies reach it where it stands (air and naval: at the base). */
@@ -649,6 +654,11 @@ public:
     CUnitList carriedLand;
     /** The fleet whose carriers hold it; null id when none. */
     CObjectId carrierId;
+    // Air-unit block: the paratroopers aboard and the wings past the limit
+    void WriteUnitExtras(CBlockNode* block) override;
+    int32_t ReadUnitKey(CStatementReader& reader, int32_t key) override;
+    /** The wing limit's warning; on the host the wings past it go to new air units. */
+    void SplitExcessWings(const CStatementReader& reader);
     // --- Spotting roll and kind factors ---
     /** Whether the group finds the target: exposed, or by the host's roll. */
     virtual bool CanSpot(CUnit* target) const;
