@@ -315,11 +315,8 @@ int32_t CCountry::OnJoinWar(CKVEvent* event)
 {
     const uint32_t self = GetIndex();
     const CObjectId sideId = event->GetId(20);
-    if (WarPayloadOutOfTable("JOIN_WAR", self, event->GetU32(36))) {
-        UpdateAllRelationFlags();
-        RecolorDiplomaticMap();
+    if (WarPayloadOutOfTable("JOIN_WAR", self, event->GetU32(36)))
         return 3;
-    }
     AddAllianceMember(sideId, self, 0);
     CWar* war = FindWar(event->GetId(14));
     CAlliance* side = FindAlliance(sideId);

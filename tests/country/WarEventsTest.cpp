@@ -301,6 +301,22 @@ TEST_F(WarEventsTest, CountriesOutsideTheTableChangeNothing)
                                  NewDynamicId(), kA, 0xFFFFFFFFu, 0, 1));
     EXPECT_EQ(GlobalData.wars.GetCount(), 0);
     EXPECT_EQ(C(kA).diplomacy->relations[kD].GetValue(), 0.0f);
+    // A join or a split naming a country outside the table leaves the war as it was.
+    const CObjectId warId = SetUpWar(kA, kD, 1);
+    CWar* war = FindWar(warId);
+    ASSERT_NE(war, nullptr);
+    RouteEventNow(new CKVEvent42(_CKVEVT_JOIN_WAR_, C(kThird).GetId(), warId, war->attackers->GetId(), kNullId,
+                                 kThird, 344, 0, 1));
+    auto* split = new CKVEventBlock(64, _CKVEVT_SPLIT_WAR_, C(kA).GetId());
+    split->SetId(14, warId);
+    for (int offset = 20; offset <= 50; offset += 6)
+        split->SetId(offset, NewDynamicId());
+    split->SetU32(56, kA);
+    split->SetU32(60, 400);
+    RouteEventNow(split);
+    EXPECT_EQ(GlobalData.wars.GetCount(), 1);
+    EXPECT_EQ(Members(war->attackers), (std::vector<uint32_t>{kA}));
+    EXPECT_EQ(Members(war->defenders), (std::vector<uint32_t>{kD}));
 }
 
 }  // namespace
