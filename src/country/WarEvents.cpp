@@ -132,7 +132,7 @@ std::string WarNames(const CAlliance* side, uint32_t excluded)
 
 constexpr uint32_t kNoExclusion = 0xFFFFFFFFu;
 
-CObjectId CapitalTarget(const CCountry* country)
+CObjectId WarCapitalTarget(const CCountry* country)
 {
     return CObjectId(kKindProvince, static_cast<uint32_t>(country->GetCapitalId()));
 }
@@ -303,10 +303,10 @@ int32_t CCountry::OnTheyDeclareWar(CKVEvent* event)
         char key[32];
         FormatText(key, sizeof key, "MESS_BADWORDS%d", plat::Random() % 4 + 1);
         CGameMessages::PostSplit2WithIdTarget(kMessageDeclaredOnUs, attacker, TextDB.GetText(key), textA.c_str(),
-                                              CapitalTarget(attacker));
+                                              WarCapitalTarget(attacker));
     } else {
         CGameMessages::PostSplit3WithTarget(kMessageDeclaredOther, attackerId, attacker->GetName(), textA.c_str(),
-                                            textB.c_str(), CapitalTarget(attacker));
+                                            textB.c_str(), WarCapitalTarget(attacker));
     }
     return 3;
 }
@@ -335,7 +335,7 @@ int32_t CCountry::OnJoinWar(CKVEvent* event)
         const std::string& third = onDefence ? textA : textB;
         const std::string& fourth = onDefence ? textB : textA;
         CGameMessages::PostSplit4WithTarget(kMessageJoinedOther, self, name, name, third.c_str(), fourth.c_str(),
-                                            CapitalTarget(this));
+                                            WarCapitalTarget(this));
 
         // Joining as the war begins counts as declaring it.
         if (!Today().IsAfter(war->start_date) && !onDefence && !war->defenders->members.IsEmpty())
