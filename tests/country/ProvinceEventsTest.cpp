@@ -199,8 +199,10 @@ TEST_F(ProvinceEventsTest, APortWithTwoFleetsIsTakenOverOnTheHostOnly)
             EXPECT_EQ(takeovers[0].U32(14), port);
             EXPECT_EQ(takeovers[0].U32(18), kTaker);
             ASSERT_EQ(orders.size(), 2u);
-            EXPECT_EQ(orders[0].U32(16), first->GetId().id);
-            EXPECT_EQ(orders[1].U32(16), second->GetId().id);
+            // Copies: the ids sit unaligned in the packed record.
+            const uint32_t firstId = first->GetId().id, secondId = second->GetId().id;
+            EXPECT_EQ(orders[0].U32(16), firstId);
+            EXPECT_EQ(orders[1].U32(16), secondId);
             EXPECT_EQ(orders[0].data.at(20), 6);
         } else {
             EXPECT_TRUE(takeovers.empty());
