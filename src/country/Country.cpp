@@ -258,7 +258,6 @@ void CCountry::AddManpower(float amount)
         manpower = 0.0f;
 }
 
-int32_t CCountry::DeleteUnit(const CObjectId&, uint32_t, const CObjectId&) { return 0; }
 
 void CCountry::AddGraphNode(CLandGraphNode* node) { graph_nodes.AddTail(node); }
 void CCountry::RemoveGraphNode(CLandGraphNode* node) { graph_nodes.Remove(node); }

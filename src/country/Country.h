@@ -38,6 +38,9 @@ class CGraphNode;
 class CTechApplication;
 class CKVEvent;
 class CLandGraphNode;
+class CLandUnit;
+class CNavalUnit;
+class CAirUnit;
 class CLeader;
 class LeaderTable;
 class CMinister;
@@ -111,7 +114,7 @@ public:
     virtual void ControllerHookSecond();
     /** The amount may be negative; the pool never falls below 0. */
     virtual void AddManpower(float amount);
-    virtual int32_t DeleteUnit(const CObjectId& unit, uint32_t value, const CObjectId& other);
+    virtual int32_t DeleteUnit(const CObjectId& unit, int32_t cause, const CObjectId& killer);
     virtual CScriptNode* WriteUpgradeTemplates();
     virtual CScriptNode* WriteUnitModels();
     virtual CScriptNode* WriteDivisionModelList();
@@ -1089,6 +1092,21 @@ public:
     float GetReinforcementBase() const;
     bool CanStrategicallyBomb(const CDivision* division) const;
     bool CanStartStrategicBombing(const CDivision* division) const;
+
+    // Unit creation and deletion, the check after a change of war and peace, and annexation
+    /** A null id means none, an empty name a generated one; the unit is in `units` and placed. */
+    CLandUnit* CreateLandUnit(uint32_t provinceId, const CObjectId* unitId, CGameDate date, const CObjectId* leaderId,
+                              const CObjectId* agentId, const char* name);
+    CNavalUnit* CreateNavalUnit(uint32_t provinceId, const CObjectId* unitId, CGameDate date,
+                                const CObjectId* leaderId, const CObjectId* agentId, const char* name);
+    CAirUnit* CreateAirUnit(uint32_t provinceId, const CObjectId* unitId, CGameDate date, const CObjectId* leaderId,
+                            const CObjectId* agentId, const char* name);
+    /** Units and lent divisions put in order after wars, alliances or owners changed. */
+    void ResolveUnitsAfterDiplomaticChange();
+    /** This country absorbs `annexedId`; itself, 343 or a nested call is refused. Runs on every machine. */
+    void AnnexCountry(uint32_t annexedId, bool inheritance, bool transferForces);
+    /** Set while an annexation runs. */
+    static bool IsAnnexationInProgress();
 
 private:
     void BuildTypeModifierRecords();

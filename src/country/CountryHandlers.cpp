@@ -89,16 +89,7 @@ int32_t CCountry::OnExecDeclineAllianceJoin(CKVEvent*) { return 0; }
 int32_t CCountry::OnAllianceAddOffer(CKVEvent*) { return 0; }
 int32_t CCountry::OnAllianceSubOffer(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateAlliance(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecSetupWar(CKVEvent*) { return 0; }
-int32_t CCountry::OnWeDeclareWar(CKVEvent*) { return 0; }
-int32_t CCountry::OnTheyDeclareWar(CKVEvent*) { return 0; }
-int32_t CCountry::OnJoinWar(CKVEvent*) { return 0; }
-int32_t CCountry::OnSplitWar(CKVEvent*) { return 0; }
-int32_t CCountry::OnLeaveWar(CKVEvent*) { return 0; }
 int32_t CCountry::OnWhitePeace(CKVEvent*) { return 0; }
-int32_t CCountry::OnProvChangeControl(CKVEvent*) { return 0; }
-int32_t CCountry::OnProvChangeOwner(CKVEvent*) { return 0; }
-int32_t CCountry::OnProvGiven(CKVEvent*) { return 0; }
 int32_t CCountry::OnProvSiegeLost(CKVEvent*) { return 0; }
 int32_t CCountry::OnPromoteLeader(CKVEvent*) { return 0; }
 int32_t CCountry::OnUnitDelete(CKVEvent*) { return 0; }

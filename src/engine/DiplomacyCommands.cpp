@@ -426,7 +426,7 @@ void AddAllianceMember(const CObjectId& allianceId, uint32_t country, uint8_t up
     if (alliance && member) {
         if (member->alliance == alliance)
             member->SetAlliance(nullptr);
-        if ((!member->alliance || alliance->open) && !alliance->IsMember(country)) {
+        if ((!member->alliance || alliance->open || alliance->war_side) && !alliance->IsMember(country)) {
             alliance->members.AddTail(country);
             if (member->diplomacy)
                 for (CLinkedListNode<uint32_t>* n = alliance->members.head; n; n = n->next)

@@ -143,8 +143,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_SET_COMBAT_EVENT_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 122
     {"_CKVEVT_START_PROVINCE_PROJECT_", 28, 0, 0, R, 123, nullptr, 0, A, 0},  // 123
     {"_CKVEVT_PROVCHANGECONTROL_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 124
-    {"_CKVEVT_PROVCHANGEOWNER_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 125
-    {"_CKVEVT_PROVGIVEN_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 126
+    {"_CKVEVT_PROVCHANGEOWNER_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 125
+    {"_CKVEVT_PROVGIVEN_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 126
     {"_CKVEVT_PROVBATTLEWON_", 38, 28, 4, Y, 127, nullptr, 0, H, 0},  // 127
     {"_CKVEVT_PROVBATTLELOST_", 38, 28, 4, Y, 127, nullptr, 0, H, 0},  // 128
     {"_CKVEVT_PROVSIEGEWON_", 38, 28, 4, Y, 127, nullptr, 0, H, 0},  // 129
@@ -202,15 +202,15 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_REQUEST_SET_MAINTENANCE_", 26, 0, 0, Y, 181, nullptr, 0, C, 14},  // 181
     {"_CKVEVT_SET_MAINTENANCE_", 26, 0, 0, Y, 181, nullptr, 0, H, 0},  // 182
     {"_CKVEVT_CREATE_ALLIANCE_", 42, 0, 0, Y, 183, "CKVEvent42B", 0, EventSender::Addressee, 0},  // 183
-    {"_CKVEVT_ALLIANCE_ADD_OFFER_", 30, 0, 0, Y, 184, "CKVEvent30", 0, A, 0},  // 184
-    {"_CKVEVT_ALLIANCE_SUB_OFFER_", 30, 0, 0, Y, 184, "CKVEvent30", 0, A, 0},  // 185
+    {"_CKVEVT_ALLIANCE_ADD_OFFER_", 30, 0, 0, Y, 184, "CKVEvent30", 0, H, 0},  // 184
+    {"_CKVEVT_ALLIANCE_SUB_OFFER_", 30, 0, 0, Y, 184, "CKVEvent30", 0, H, 0},  // 185
     {"_CKVEVT_REQUEST_SPLIT_WAR_", 28, 0, 0, Y, 186, "CKVEvent28C", 0, A, 0},  // 186
-    {"_CKVEVT_SPLIT_WAR_", 64, 0, 0, Y, 187, nullptr, 0, A, 0},  // 187
-    {"_CKVEVT_LEAVE_WAR_", 20, 0, 0, Y, 188, nullptr, 0, A, 0},  // 188
-    {"_CKVEVT_WE_DECLARE_WAR_", 42, 0, 0, Y, 189, "CKVEvent42", 0, A, 0},  // 189
-    {"_CKVEVT_THEY_DECLARE_WAR_", 42, 0, 0, Y, 189, "CKVEvent42", 0, A, 0},  // 190
-    {"_CKVEVT_JOIN_WAR_", 42, 0, 0, Y, 189, "CKVEvent42", 0, A, 0},  // 191
-    {"_CKVEVT_OFFER_PEACE_", 28, 0, 0, Y, 192, "CKVEvent28B", 0, A, 0},  // 192
+    {"_CKVEVT_SPLIT_WAR_", 64, 0, 0, Y, 187, nullptr, 0, H, 0},  // 187
+    {"_CKVEVT_LEAVE_WAR_", 20, 0, 0, Y, 188, nullptr, 0, H, 0},  // 188
+    {"_CKVEVT_WE_DECLARE_WAR_", 42, 0, 0, Y, 189, "CKVEvent42", 0, H, 0},  // 189
+    {"_CKVEVT_THEY_DECLARE_WAR_", 42, 0, 0, Y, 189, "CKVEvent42", 0, H, 0},  // 190
+    {"_CKVEVT_JOIN_WAR_", 42, 0, 0, Y, 189, "CKVEvent42", 0, H, 0},  // 191
+    {"_CKVEVT_OFFER_PEACE_", 28, 0, 0, Y, 192, "CKVEvent28B", 0, H, 0},  // 192
     {"_CKVEVT_REQ_OFFER_ANNEXATION_", 24, 0, 0, Y, 193, "CKVEvent24D", 0, C, 14},  // 193
     {"_CKVEVT_REQ_SET_ANNEXATION_", 24, 0, 0, Y, 193, "CKVEvent24D", 0, C, 18},  // 194
     {"_CKVEVT_REQ_DECLINE_ANNEXATION_", 24, 0, 0, Y, 193, "CKVEvent24D", 0, C, 18},  // 195
@@ -247,7 +247,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_EXEC_GUARANTEE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 226
     {"_CKVEVT_BREAK_GUARANTEE_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, H, 0},  // 227
     {"_CKVEVT_SENDGIFT_", 22, 0, 0, R, 228, nullptr, 0, A, 0},  // 228
-    {"_CKVEVT_COUNTRY_BROKEN_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 229
+    {"_CKVEVT_COUNTRY_BROKEN_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 229
     {"_CKVEVT_CONVOY_SPOTTED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 230
     {"_CKVEVT_SEND_TO_CONVOYS_", 20, 0, 0, Y, 231, "CKVEvent20B", 0, EventSender::Addressee, 0},  // 231
     {"_CKVEVT_LOAD_ON_SHIP_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, O, 14},  // 232
@@ -319,7 +319,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_START_GAME_TIMER_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 298
     {"_CKVEVT_PLAYER_START_", 22, 0, 0, Y, 11, nullptr, 0, S, 14},  // 299
     {"_CKVEVT_WE_HAVE_A_WINNER_", 28, 0, 0, Y, 300, nullptr, 0, H, 0},  // 300
-    {"_CKVEVT_WHITE_PEACE_", 20, 0, 0, R, 301, nullptr, 0, A, 0},  // 301
+    {"_CKVEVT_WHITE_PEACE_", 20, 0, 0, R, 301, nullptr, 0, H, 0},  // 301
     {"_CKVEVT_QUESTIONBOX_OK_", 0, 0, 0, N, 302, nullptr, 0, A, 0},  // 302
     {"_CKVEVT_QUESTIONBOX_CANCEL_", 0, 0, 0, N, 303, nullptr, 0, A, 0},  // 303
     {"_CKVEVT_KICKOUT_PLAYER_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 304
@@ -375,7 +375,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CONVOYPOOL_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 354
     {"_CKVEVT_PROVINCE_KEYPOINTS_", 22, 0, 0, Y, 355, nullptr, 0, H, 0},  // 355
     {"_CKVEVT_MONEY_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, H, 0},  // 356
-    {"_CKVEVT_PEACE_", 20, 0, 0, Y, 357, "CKVEvent20D", 0, A, 0},  // 357
+    {"_CKVEVT_PEACE_", 20, 0, 0, Y, 357, "CKVEvent20D", 0, H, 0},  // 357
     {"_CKVEVT_ACCESS_", 20, 0, 0, Y, 357, "CKVEvent20D", 0, H, 0},  // 358
     {"_CKVEVT_KILL_MINISTER_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 359
     {"_CKVEVT_WAKE_MINISTER_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 360
@@ -412,7 +412,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CANCEL_PROJECT_", 24, 0, 0, Y, 173, "CKVEvent24", 0, O, 14},  // 391
     {"_CKVEVT_UNIT_MODIFIER_", 26, 0, 0, Y, 392, nullptr, 0, A, 0},  // 392
     {"_CKVEVT_DOUBLE_NUKE_PROD_", 14, 0, 0, Y, 393, nullptr, 0, H, 0},  // 393
-    {"_CKVEVT_PORT_TAKEOVER_", 24, 0, 0, Y, 394, "CKVEvent24G", 0, A, 0},  // 394
+    {"_CKVEVT_PORT_TAKEOVER_", 24, 0, 0, Y, 394, "CKVEvent24G", 0, H, 0},  // 394
     {"_CKVEVT_PAST_ELECTION_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 395
     {"_CKVEVT_END_PUPPET_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, H, 0},  // 396
     {"_CKVEVT_END_MASTERY_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, H, 0},  // 397

@@ -405,3 +405,12 @@ void CUnitList::DeselectAll()
     }
     Clear();
 }
+
+// Province control changes: the fleets of a taken port
+void CUnitList::AddMoveDestination(uint32_t province, const CGameDate& start, uint8_t replace) const
+{
+    // The requests may change the units' lists, not this one; a retreating unit is left out.
+    for (const CLinkedListNode<CUnit*>* n = head; n; n = n->next)
+        if (n->value && !n->removed && !n->value->retreating)
+            SendAddDestination(n->value, province, replace, start, true);
+}

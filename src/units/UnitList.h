@@ -65,6 +65,9 @@ public:
     /** Deselects every unit, then empties the list; the units stay. */
     void DeselectAll();
     void OnNotify(int32_t argument) { (void)argument; }
+    // Province control changes: the fleets of a taken port
+    /** An add-destination request to the unit server, at once, for each unit not retreating. */
+    void AddMoveDestination(uint32_t province, const CGameDate& start, uint8_t replace) const;
     // Equipment list text of the whole stack
     /** The equipment lines over every unit's divisions; a buffer that the next call overwrites. */
     const char* GetEquipmentListText() const;
