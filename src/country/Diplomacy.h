@@ -57,6 +57,11 @@ public:
     uint8_t trade = 0;
     uint8_t non_aggression = 0;
     uint8_t military_access = 0;
+    // War and alliance bookkeeping, not saved.
+    /** Set by a declaration before the war exists. */
+    uint8_t pre_war_flag = 0;
+    /** An alliance invitation or request toward the other country awaits its answer. */
+    uint8_t invitation_pending = 0;
 
 private:
     static float Clamp(float v) { return v < -200.0f ? -200.0f : (v > 200.0f ? 200.0f : v); }
