@@ -34,6 +34,8 @@ namespace {
 constexpr uint32_t kPuppetRegimeAction = 16;
 constexpr int kOfferEntriesOffset = 68;
 constexpr int kOfferEntrySize = 8;
+/** The catalogued size of the offer event without its entries. */
+constexpr uint32_t kOfferBlockBase = 78;
 
 bool IsPeaceCountryField(uint32_t id) { return id < static_cast<uint32_t>(kCountryTableSize); }
 
@@ -145,9 +147,9 @@ int32_t CCountry::OnExecCreatePeaceOffer(CKVEvent* event)
 {
     const CObjectId offerId = event->GetId(18);
     const uint32_t count = event->GetU16(66);
-    // The entries must lie inside the block; a peer's count is not trusted.
+    // The block must be as large as its count says; a peer's count is not trusted.
     if (count > static_cast<uint32_t>(kPeaceProvinceLimit) ||
-        kOfferEntriesOffset + count * kOfferEntrySize > event->blockSize) {
+        kOfferBlockBase + count * kOfferEntrySize > event->blockSize) {
         LogDebug("Peace offer with %u provinces does not fit its event: ignored\n", static_cast<unsigned>(count));
         return 3;
     }
