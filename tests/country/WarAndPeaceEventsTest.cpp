@@ -86,6 +86,8 @@ protected:
             for (uint32_t d : defenders) {
                 C(a)->diplomacy->relations[d].at_war = 1;
                 C(d)->diplomacy->relations[a].at_war = 1;
+                C(a)->diplomacy->UpdateAtWarFlag();
+                C(d)->diplomacy->UpdateAtWarFlag();
             }
         return war;
     }
@@ -200,6 +202,48 @@ TEST_F(WarAndPeaceEvents, ALeavingLeaderHandsOverAndItsPuppetLeavesFirst)
     EXPECT_EQ(2u, CGameMessages::History[0].country);  // the puppet's break comes first
     EXPECT_EQ(1u, CGameMessages::History[1].country);
     EXPECT_FLOAT_EQ(-100.0f, C(1)->diplomacy->relations[4].GetValue());
+}
+
+TEST_F(WarAndPeaceEvents, LeavingWithTheFlagMakesPeaceBesideTheNewLeaderOnly)
+{
+    for (uint8_t endWars : {uint8_t(1), uint8_t(0)}) {
+        auto* alliance = AddAlliance(new CAlliance(), {1, 2, 5});
+        CWar* war = AddWar({1, 2}, {3});
+        WarPeaceEvent e(_CKVEVT_EXEC_LEAVE_ALLIANCE_, 30);
+        e.Id(18, alliance->GetId());
+        e.U32(24, 1);
+        e.U8(28, endWars);
+        C(1)->OnExecLeaveAlliance(&e.event);
+        ASSERT_EQ(1, GlobalData.wars.GetCount());
+        EXPECT_EQ(!endWars, war->attackers->members.Contains(1)) << int(endWars);
+        EXPECT_EQ(!endWars, C(1)->diplomacy->relations[3].at_war != 0) << int(endWars);
+        EXPECT_TRUE(war->attackers->members.Contains(2));
+        GlobalData.wars.DeleteAll();
+        GlobalData.alliances.DeleteAll();
+    }
+}
+
+TEST_F(WarAndPeaceEvents, AnExpulsionNeedsASecondParticipant)
+{
+    auto* lone = AddAlliance(new CAlliance(), {1});
+    WarPeaceEvent e(_CKVEVT_EXEC_BANNED_FROM_ALLIANCE_, 30);
+    e.Id(18, lone->GetId());
+    e.U32(24, 2);
+    C(2);
+    C(1)->OnExecBannedFromAlliance(&e.event);
+    EXPECT_TRUE(lone->members.Contains(1));
+    EXPECT_EQ(lone, C(1)->GetAlliance());
+
+    auto* alliance = AddAlliance(new CAlliance(), {2, 3, 4});
+    WarPeaceEvent ban(_CKVEVT_EXEC_BANNED_FROM_ALLIANCE_, 30);
+    ban.Id(18, alliance->GetId());
+    ban.U32(24, 2);
+    C(3)->OnExecBannedFromAlliance(&ban.event);
+    EXPECT_FALSE(alliance->members.Contains(3));
+    EXPECT_EQ(nullptr, C(3)->GetAlliance());
+    EXPECT_FLOAT_EQ(-100.0f, C(3)->diplomacy->relations[2].GetValue());
+    EXPECT_FLOAT_EQ(-10.0f, C(2)->diplomacy->relations[4].GetValue());
+    EXPECT_EQ(37, CGameMessages::History.back().number);
 }
 
 TEST_F(WarAndPeaceEvents, TheSecondParticipantIsAcceptedALaterOneInvited)
