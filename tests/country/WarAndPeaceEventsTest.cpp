@@ -17,6 +17,7 @@
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "gamescreen/GameMessages.h"
+#include "map/ProvinceGraph.h"
 #include "support/ScriptBlock.h"
 
 namespace {
@@ -65,6 +66,8 @@ protected:
         GlobalData.alliances.DeleteAll();
         GlobalData.axis = GlobalData.allies = GlobalData.comintern = nullptr;
         CGameMessages::History.clear();
+        // Control changes made graph nodes for the provinces.
+        DestroyProvinceGraph();
         qvtest::EndStoppedClock();
         qvtest::CountryFixture::TearDown();
         FreeObjectRegistries();
