@@ -1108,6 +1108,10 @@ public:
     /** Set while an annexation runs. */
     static bool IsAnnexationInProgress();
 
+    // Leaving a war with one enemy
+    /** Peace with the other side of the war fought with `other`; provinces go back as the flags say. */
+    void LeaveWarWith(CCountry* other, bool returnBoth, bool cede);
+
 private:
     void BuildTypeModifierRecords();
     /** Gathering's depot consolidation and a puppet's transfers to its master. */

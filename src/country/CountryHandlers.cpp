@@ -38,7 +38,6 @@ CScriptNode* CCountry::WriteStrengthCaps() { return nullptr; }
 int32_t CCountry::ReadStrengthCaps(CStatementReader&) { return -2; }
 int32_t CCountry::OnTickProgress(CKVEvent*) { return 0; }
 int32_t CCountry::OnSetGodMode(CKVEvent*) { return 0; }
-int32_t CCountry::OnCountryBroken(CKVEvent*) { return 0; }
 int32_t CCountry::OnPrioUnit(CKVEvent*) { return 0; }
 int32_t CCountry::OnCanReinforceUnit(CKVEvent*) { return 0; }
 int32_t CCountry::OnCanUpgradeUnit(CKVEvent*) { return 0; }
@@ -71,25 +70,6 @@ int32_t CCountry::OnGameStarted(CKVEvent* event)
     return 0;
 }
 int32_t CCountry::OnCreateConvoy(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecOfferAnnexation(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecSetAnnexation(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecDeclineAnnexation(CKVEvent*) { return 0; }
-int32_t CCountry::OnOfferPeace(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecAcceptPeace(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecDeclinePeace(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecCreatePeaceOffer(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecDestroyAlliance(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecJoinAlliance(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecLeaveAlliance(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecInviteAlliance(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecAskjoinAlliance(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecDeclineAllianceOffer(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecBannedFromAlliance(CKVEvent*) { return 0; }
-int32_t CCountry::OnExecDeclineAllianceJoin(CKVEvent*) { return 0; }
-int32_t CCountry::OnAllianceAddOffer(CKVEvent*) { return 0; }
-int32_t CCountry::OnAllianceSubOffer(CKVEvent*) { return 0; }
-int32_t CCountry::OnCreateAlliance(CKVEvent*) { return 0; }
-int32_t CCountry::OnWhitePeace(CKVEvent*) { return 0; }
 int32_t CCountry::OnProvSiegeLost(CKVEvent*) { return 0; }
 int32_t CCountry::OnPromoteLeader(CKVEvent*) { return 0; }
 int32_t CCountry::OnUnitDelete(CKVEvent*) { return 0; }
@@ -199,7 +179,6 @@ int32_t CCountry::OnCivilWar(CKVEvent*) { return 0; }
 int32_t CCountry::OnCivilWarSplit(CKVEvent*) { return 0; }
 int32_t CCountry::OnTransferDivision(CKVEvent*) { return 0; }
 int32_t CCountry::OnPortTakeover(CKVEvent*) { return 0; }
-int32_t CCountry::OnPeace(CKVEvent*) { return 0; }
 int32_t CCountry::OnCombatEventChance(CKVEvent*) { return 0; }
 int32_t CCountry::OnAddTransports(CKVEvent*) { return 0; }
 int32_t CCountry::OnAddEscorts(CKVEvent*) { return 0; }

@@ -1,6 +1,7 @@
 // A peace offer between two countries of a war, kept by the game data until it is answered.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/DynamicReceiver.h"
@@ -54,3 +55,7 @@ bool FindSidesPeace(CAlliance* sideA, CAlliance* sideB, const CObjectId& warId);
 bool FindCountrySidePeace(const CLinkedList<uint32_t>& countries, CAlliance* side, const CObjectId& warId);
 /** A pending separate proposal of the war between a country of each list. */
 bool FindSeparatePeace(const CLinkedList<uint32_t>& listA, const CLinkedList<uint32_t>& listB, const CObjectId& warId);
+
+/** The terms as the other players read them: A concedes, B receives (entries last to first). */
+std::string BuildPeaceTermsText(const CPeace& offer, uint32_t aCountry, uint32_t aLeaderOfSide, bool aSeparate,
+                                uint32_t bCountry, uint32_t bPartyCountry);

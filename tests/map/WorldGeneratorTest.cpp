@@ -26,7 +26,7 @@ const char* const kWorldFiles[] = {"map/id.tbl",       "map/boundbox.tbl", "map/
                                    "scenarios/world.inc",  "config/models.csv", "gfx/map/units/t-panzer a-stand.spr",
                                    "gfx/map/units/bmp/unit.bmp", "db/ideology_matrix.csv", "db/policy_effects.csv",
                                    "db/ministers/minister_personalities.txt", "db/ministers/U00.csv",
-                                   "config/extra_text.csv"};
+                                   "config/extra_text.csv", "config/messages.csv"};
 
 class WorldGeneratorTest : public MapTablesFixture {
 protected:

@@ -93,8 +93,9 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
+    // U03, U00's guarantor, stands at 60, below the target: it does not fall.
     EXPECT_NE(saveA.find("diplomacy = { relation = { tag = U01 value = 119 trade = yes } relation = { tag = U02 "
-                         "value = -40 frustration = 3 } } "),
+                         "value = -40 frustration = 3 } relation = { tag = U03 value = 60 } } "),
               std::string::npos)
         << saveA;
     // The war block in its order, with its scores.

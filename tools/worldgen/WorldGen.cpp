@@ -88,6 +88,8 @@ struct RelationSpec {
     int32_t value = 0;
     int32_t frustration = 0;
     bool trade = false;
+    // Guarantee of independence: the year from which the owner guarantees the other; 0 none.
+    int32_t guaranteed = 0;
 };
 
 /** A revolt section: the minimum provinces, and a regular id or a minimum count when given. */
@@ -121,6 +123,8 @@ struct World {
     std::vector<ScriptRowSpec> provinceRows;
     std::string name = "world";
     std::vector<RelationSpec> relations;
+    // Message and peace-term texts of config\messages.csv, in file order: {tag, text}.
+    std::vector<std::pair<std::string, std::string>> texts;
     std::vector<RevoltSpec> revolts;
     std::string diploCosts;
     std::string spyCosts;
@@ -215,6 +219,10 @@ bool ReadDescription(const char* path, World& world)
         } else if (f[0] == "relation" && f.size() >= 6) {
             world.relations.push_back(
                 {f[1], f[2], std::atoi(f[3].c_str()), std::atoi(f[4].c_str()), f[5] == "yes"});
+            if (f.size() >= 7)
+                world.relations.back().guaranteed = std::atoi(f[6].c_str());
+        } else if (f[0] == "text" && f.size() >= 3) {
+            world.texts.emplace_back(f[1], f[2]);
         } else if (f[0] == "revolt" && f.size() >= 5) {
             RevoltSpec r{f[1], {}, f[3], f[4]};
             std::istringstream ids(f[2]);
@@ -245,16 +253,6 @@ bool ReadDescription(const char* path, World& world)
             for (size_t k = 2; k < f.size(); ++k)
                 row += (k > 2 ? ";" : "") + f[k];
             world.tableLines[f[1]] += row + "\n";
-        } else if (f[0] == "text" && f.size() >= 3) {
-            // text;TAG;English: the same text in all ten language columns.
-            std::string& lines = world.tableLines["config\\new_text.csv"];
-            if (lines.empty())
-                lines = "#TAG;Language 0;Language 1;Language 2;Language 3;Language 4;Language 5;Language 6;Language 7;"
-                        "Language 8;Language 9;\n";
-            lines += f[1];
-            for (int k = 0; k < 10; ++k)
-                lines += ";" + f[2];
-            lines += ";\n";
         } else if (f[0] == "picture" && f.size() >= 2) {
             picture.push_back(f[1]);
         } else {
@@ -612,6 +610,11 @@ CBlockNode* DiplomacyNode(const World& world, const std::string& tag)
             relation->AddChild(new CPairNode(LookupKeywordId("frustration"), new CIntNode(r.frustration)));
         if (r.trade)
             relation->AddChild(new CPairNode(LookupKeywordId("trade"), new CTokenNode(LookupKeywordId("yes"))));
+        if (r.guaranteed != 0) {
+            CBlockNode* since = new CBlockNode;
+            since->AddChild(new CPairNode(LookupKeywordId("year"), new CIntNode(r.guaranteed)));
+            relation->AddChild(new CPairNode(LookupKeywordId("guaranteed"), since));
+        }
         block->AddChild(new CPairNode(LookupKeywordId("relation"), relation));
     }
     return block;
@@ -782,6 +785,21 @@ bool Generate(World& world, bool naval, bool lightMaps)
     countries += "END;;;;;;;\n";
     if (hasNames)
         std::filesystem::create_directories("config");
+    // The message texts: one column per language, all alike, ended by the end marker.
+    if (!world.texts.empty()) {
+        std::filesystem::create_directories("config");
+        std::string messages = "#TAG;Language 0;Language 1;Language 2;Language 3;Language 4;Language 5;Language 6;"
+                               "Language 7;Language 8;Language 9;\n";
+        for (const auto& [tag, text] : world.texts) {
+            messages += tag;
+            for (int32_t l = 0; l < 10; ++l)
+                messages += ";" + text;
+            messages += ";\n";
+        }
+        messages += "#EOF;;;;;;;;;;;\n";
+        if (!WriteText("config\\messages.csv", messages))
+            return false;
+    }
     if (!WriteText("db\\province.csv", rows) || !WriteText("db\\country.csv", countries) ||
         (hasNames && !WriteText("config\\province_names.csv", names)) || !WriteDiplomaticFiles(world) ||
         !WriteTerrainTypes() || !WriteMissionEfficiency())
