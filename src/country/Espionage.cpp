@@ -25,7 +25,7 @@ constexpr int32_t kMostSpiesAbroad = 10;
 
 float SpyIntelligence(int index) { return GameConstants.intelligence.value[index]; }
 
-bool IsPlayerLed(const CCountry& c)
+bool SpyIsPlayerLed(const CCountry& c)
 {
     const uint32_t id = c.GetIndex();
     return id < uint32_t(kCountryTableSize) && CountryControllerKind[id] != kControllerComputer;
@@ -34,7 +34,7 @@ bool IsPlayerLed(const CCountry& c)
 uint32_t SpiesAtHome(const CCountry& c) { return c.GetSpiesIn(c.GetIndex()); }
 
 // Rounded halves to even and kept within 0..100.
-int32_t PercentOf(float x)
+int32_t SpyPercentOf(float x)
 {
     const int32_t v = int32_t(RoundHalfEven(x));
     return v < 0 ? 0 : (v > 100 ? 100 : v);
@@ -47,7 +47,7 @@ float CCountry::GetEspionageStrength() const
     const uint32_t s = SpiesAtHome(*this);
     if (s == 0)
         return 0.0f;
-    if (IsPlayerLed(*this) && !spies_paid)
+    if (SpyIsPlayerLed(*this) && !spies_paid)
         return 0.0f;
     float i = (intelligence - 50.0f) * (1.0f / 3.0f);
     i = i < 0.0f ? 0.0f : (i > 25.0f ? 25.0f : i);
@@ -61,7 +61,7 @@ float CCountry::GetCounterEspionage() const
     if (s > 10)
         s = 10;
     float spyTerm = float(s) * 7.0f;
-    if (IsPlayerLed(*this) && !spies_paid)
+    if (SpyIsPlayerLed(*this) && !spies_paid)
         spyTerm = 0.0f;
     float e = (50.0f - enemy_intelligence) * (1.0f / 6.0f);
     e = e < 0.0f ? 0.0f : (e > 10.0f ? 10.0f : e);
@@ -117,7 +117,7 @@ int32_t CCountry::GetEspionageChance(uint32_t action, int32_t target) const
         const double m = double(int32_t(GetEspionageModifier(action, 2, uint32_t(target))));
         x = (double(int32_t(GetSpyActionSecondValue(int32_t(action)))) + extra) * r * base * d + m;
     }
-    return PercentOf(float(x));
+    return SpyPercentOf(float(x));
 }
 
 int32_t CCountry::GetIntelligenceLevel(uint32_t target, uint8_t landAndAir, uint8_t naval) const

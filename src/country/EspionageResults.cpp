@@ -129,7 +129,7 @@ SpyMessages MessagesOf(uint16_t type)
     }
 }
 
-uint32_t ActionOf(uint16_t type)
+uint32_t SpyActionOf(uint16_t type)
 {
     switch (type) {
     case 450: return 9;
@@ -149,7 +149,7 @@ uint32_t ActionOf(uint16_t type)
 
 enum class SpyForm { Plain, Object, Partisans, Assassination, SendSpy };
 
-SpyForm FormOf(uint16_t type)
+SpyForm SpyFormOf(uint16_t type)
 {
     switch (type) {
     case 450: return SpyForm::SendSpy;
@@ -168,11 +168,11 @@ struct SpyOutcome {
     uint32_t province = 0;
 };
 
-std::string Text(const char* key) { return TextDB.GetText(key); }
+std::string SpyText(const char* key) { return TextDB.GetText(key); }
 
-int32_t HoursNow() { return Today().TotalHours(); }
+int32_t SpyHoursNow() { return Today().TotalHours(); }
 
-uint32_t PickIndex(int64_t value, size_t count)
+uint32_t SpyPickIndex(int64_t value, size_t count)
 {
     const int64_t n = int64_t(count);
     int64_t r = value % n;
@@ -181,7 +181,7 @@ uint32_t PickIndex(int64_t value, size_t count)
     return uint32_t(r);
 }
 
-bool IdListed(const CLinkedList<CObjectId>& list, const CObjectId& id)
+bool SpyIdListed(const CLinkedList<CObjectId>& list, const CObjectId& id)
 {
     for (const CLinkedListNode<CObjectId>* n = list.head; n; n = n->next)
         if (!n->removed && n->value == id)
@@ -189,7 +189,7 @@ bool IdListed(const CLinkedList<CObjectId>& list, const CObjectId& id)
     return false;
 }
 
-const char* NameOf(const CObjectId& id)
+const char* SpyObjectName(const CObjectId& id)
 {
     const CRegisteredReceiver* r = FindRegisteredObject(id);
     const auto* named = dynamic_cast<const CNamedObject*>(r);
@@ -206,7 +206,7 @@ bool SabotageIndustry(CCountry& t, SpyOutcome& out)
     if (orders.empty())
         return false;
     const int64_t energy = int64_t(t.stockpile[kResourceEnergy]);
-    CDevelopment* order = orders[PickIndex(energy + HoursNow(), orders.size())];
+    CDevelopment* order = orders[SpyPickIndex(energy + SpyHoursNow(), orders.size())];
     order->total_progress = order->total_progress <= 0.2f ? 0.0f : order->total_progress - 0.2f;
     out.object = order->GetName() ? order->GetName() : "";
     return true;
@@ -217,13 +217,13 @@ bool StealTechnology(CCountry& t, CCountry& a, SpyOutcome& out)
 {
     std::vector<CObjectId> candidates;
     for (const CLinkedListNode<CObjectId>* n = t.known_technologies.head; n; n = n->next)
-        if (!n->removed && !IdListed(a.known_technologies, n->value) && !IdListed(a.blueprints, n->value))
+        if (!n->removed && !SpyIdListed(a.known_technologies, n->value) && !SpyIdListed(a.blueprints, n->value))
             candidates.push_back(n->value);
     if (candidates.empty())
         return false;
-    const CObjectId tech = candidates[PickIndex(int64_t(HoursNow()) + 1234, candidates.size())];
+    const CObjectId tech = candidates[SpyPickIndex(int64_t(SpyHoursNow()) + 1234, candidates.size())];
     a.blueprints.AddTail(tech);
-    out.object = NameOf(tech);
+    out.object = SpyObjectName(tech);
     return true;
 }
 
@@ -236,7 +236,7 @@ bool DisruptTechTeam(CCountry& t, SpyOutcome& out)
             projects.push_back(n->value);
     if (projects.empty())
         return false;
-    CTechProject* project = projects[PickIndex(int64_t(HoursNow()) + 1234, projects.size())];
+    CTechProject* project = projects[SpyPickIndex(int64_t(SpyHoursNow()) + 1234, projects.size())];
     project->ReduceProgress();
     out.object = project->team && project->team->GetName() ? project->team->GetName() : "";
     return true;
@@ -286,14 +286,14 @@ void PostSpyMessages(const CSpyAction& e, const CCountry& t, const CCountry& a, 
     const SpyMessages numbers = MessagesOf(e.type);
     const int k = out.success ? 0 : 1;
     const uint32_t aid = a.GetIndex();
-    const SpyForm form = FormOf(e.type);
+    const SpyForm form = SpyFormOf(e.type);
     const std::string tName = t.GetName() ? t.GetName() : "";
     const std::string aName = a.GetName() ? a.GetName() : "";
     const bool withObject = out.success && form == SpyForm::Object;
     const CObjectId province(kKindProvince, out.province);
     char line[512];
     if (l == &a) {
-        const std::string text = Text(out.detected ? "SPY_FOUND" : "EMPTYLINE");
+        const std::string text = SpyText(out.detected ? "SPY_FOUND" : "EMPTYLINE");
         FormatText(line, sizeof line, text.c_str());
         const int32_t n = numbers.actor[k];
         if (form == SpyForm::Partisans) {
@@ -314,14 +314,14 @@ void PostSpyMessages(const CSpyAction& e, const CCountry& t, const CCountry& a, 
         if (form == SpyForm::SendSpy) {
             if (!out.detected)
                 return;
-            FormatText(line, sizeof line, Text("SPY_FOUND3").c_str(), tName.c_str(), aName.c_str());
+            FormatText(line, sizeof line, SpyText("SPY_FOUND3").c_str(), tName.c_str(), aName.c_str());
             CGameMessages::Post3(numbers.target[k], aid, aName.c_str(), tName.c_str(), line);
             return;
         }
         if (out.detected)
-            FormatText(line, sizeof line, Text("SPY_FOUND2").c_str(), aName.c_str());
+            FormatText(line, sizeof line, SpyText("SPY_FOUND2").c_str(), aName.c_str());
         else
-            FormatText(line, sizeof line, Text("EMPTYLINE").c_str());
+            FormatText(line, sizeof line, SpyText("EMPTYLINE").c_str());
         const int32_t n = numbers.target[k];
         if (form == SpyForm::Partisans) {
             if (out.success)
@@ -339,9 +339,9 @@ void PostSpyMessages(const CSpyAction& e, const CCountry& t, const CCountry& a, 
     if (form == SpyForm::SendSpy || learn <= 0)
         return;
     if (out.detected)
-        FormatText(line, sizeof line, Text("SPY_FOUND3").c_str(), tName.c_str(), aName.c_str());
+        FormatText(line, sizeof line, SpyText("SPY_FOUND3").c_str(), tName.c_str(), aName.c_str());
     else if ((out.success && learn > 1) || (!out.success && learn == 3))
-        FormatText(line, sizeof line, Text("EMPTYLINE").c_str());
+        FormatText(line, sizeof line, SpyText("EMPTYLINE").c_str());
     else
         return;
     const int32_t n = numbers.observer[k];
@@ -377,7 +377,7 @@ int32_t ApplySpyResult(CKVEvent* event)
         return 3;
     if (e.type == kSpyEventPartisans && (e.area == 0 || e.area >= uint32_t(kAreaCount)))
         return 3;
-    const uint32_t action = ActionOf(e.type);
+    const uint32_t action = SpyActionOf(e.type);
     if (a->diplomacy)
         a->AddMoney(-a->diplomacy->GetSpyActionCost(action, 0, t->GetIndex()));
     SpyOutcome out;
