@@ -5,7 +5,7 @@
 # Every wait is bounded: the game's own waits by --timeout, each process by timeout(1).
 # Usage: tools/netgame.sh <qvheadless binary> <data folder> [days] [scenario]
 # NETGAME_HOST_ARGS and NETGAME_CLIENT_ARGS add options to each machine (e.g. --spy requests);
-# NETGAME_EXPECT, a grep -E pattern, must then match the host's debug log.
+# NETGAME_EXPECT, grep -E patterns joined by " && ", must then all match the host's debug log.
 set -euo pipefail
 binary=$(realpath "$1")
 data=$(realpath "$2")
@@ -65,7 +65,13 @@ if ! cmp -s <(strip "$work/host/mp") <(strip "$work/client/mp"); then
   diff <(strip "$work/host/mp") <(strip "$work/client/mp") | head -40 || true
   fail "the two saves differ"
 fi
+# Several patterns are separated by " && ".
 if [ -n "${NETGAME_EXPECT:-}" ]; then
-  grep -Eq "$NETGAME_EXPECT" "$work/host/savedebug.txt" || fail "the host's debug log lacks $NETGAME_EXPECT"
+  rest="$NETGAME_EXPECT"
+  while [ -n "$rest" ]; do
+    pattern="${rest%% && *}"
+    if [ "$pattern" = "$rest" ]; then rest=""; else rest="${rest#* && }"; fi
+    grep -Eq "$pattern" "$work/host/savedebug.txt" || fail "the host's debug log lacks $pattern"
+  done
 fi
 echo "netgame: host and client saved the same game after $days days ($client_date)"

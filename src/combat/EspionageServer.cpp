@@ -33,7 +33,7 @@ uint32_t SpyActionOfRequest(uint16_t type)
 
 void DropSpyRequest(const CSpyAction& request, const char* why)
 {
-    LogDebug("espionage request %u from %u against %u dropped: %s", unsigned(request.type),
+    LogDebug("espionage request %u from %u against %u dropped: %s\n", unsigned(request.type),
              unsigned(request.actor), unsigned(request.target), why);
 }
 
@@ -97,6 +97,9 @@ int32_t CEspionageServer::HandleEvent(CKVEvent* event)
     } else if (type == 463) {
         lastCounterActor = lastCounterTarget = 0xFFFFFFFFu;
     }
+    LogDebug("espionage request %u from %u against %u relayed: success %u, undetected %u\n", unsigned(type),
+             unsigned(request.actor), unsigned(request.target), unsigned(request.success),
+             unsigned(request.undetected));
     SendEventNow(MakeSpyActionEvent(request, CObjectId(kKindCountry, request.target)));
     if (type == 463)
         return 0;
