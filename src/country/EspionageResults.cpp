@@ -14,12 +14,14 @@
 #include "database/Minister.h"
 #include "database/MinisterPersonality.h"
 #include "database/TechTeam.h"
+#include "database/UnitDatabase.h"
 #include "database/Technology.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "gamescreen/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
+#include "map/Building.h"
 #include "map/Geography.h"
 #include "map/Province.h"
 #include "units/Development.h"
@@ -196,6 +198,30 @@ const char* SpyObjectName(const CObjectId& id)
     return named ? named->GetName() : "";
 }
 
+std::string SpyTextOr(const char* text) { return text ? text : ""; }
+
+// An order without a name is described by its kind.
+std::string SpyOrderDescription(const CDevelopment& order)
+{
+    if (order.GetName() && order.GetName()[0])
+        return order.GetName();
+    if (const auto* d = dynamic_cast<const CDivisionDevelopment*>(&order))
+        return SpyTextOr(GetDivisionTypeName(int32_t(d->division_type)));
+    if (const auto* b = dynamic_cast<const CBrigadeDevelopment*>(&order))
+        return SpyTextOr(GetBrigadeTypeName(int32_t(b->brigade_type)));
+    if (const auto* c = dynamic_cast<const CConvoyDevelopment*>(&order))
+        return SpyTextOr(GetConvoyKindText(ConvoyKind(c->convoy_kind)));
+    if (const auto* p = dynamic_cast<const CProvinceDevelopment*>(&order)) {
+        std::string text = SpyTextOr(GetBuildingTypeName(p->building_type));
+        const CProvince* province =
+            order.location && IsValidProvinceId(int32_t(order.location)) ? GetProvince(order.location) : nullptr;
+        if (province && province->GetName())
+            text += std::string("\n(") + province->GetName() + ")";
+        return text;
+    }
+    return "";
+}
+
 // Sabotage industry: one order's current part loses 0.2 of its progress.
 bool SabotageIndustry(CCountry& t, SpyOutcome& out)
 {
@@ -208,7 +234,7 @@ bool SabotageIndustry(CCountry& t, SpyOutcome& out)
     const int64_t energy = int64_t(t.stockpile[kResourceEnergy]);
     CDevelopment* order = orders[SpyPickIndex(energy + SpyHoursNow(), orders.size())];
     order->total_progress = order->total_progress <= 0.2f ? 0.0f : order->total_progress - 0.2f;
-    out.object = order->GetName() ? order->GetName() : "";
+    out.object = SpyOrderDescription(*order);
     return true;
 }
 
