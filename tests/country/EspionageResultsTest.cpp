@@ -9,6 +9,8 @@
 #include "country/DiplomaticCosts.h"
 #include "country/EspionageEvents.h"
 #include "database/DomesticPolicy.h"
+#include "database/Minister.h"
+#include "core/ObjectRegistry.h"
 #include "database/MiscConstants.h"
 #include "database/TechTeam.h"
 #include "database/Technology.h"
@@ -21,6 +23,8 @@
 using qvtest::CountryFixture;
 
 namespace {
+
+constexpr uint16_t kSpyTestMinisterKind = 9;
 
 void SetSpyText(const char* tag, const char* text)
 {
@@ -58,7 +62,8 @@ protected:
         o = CountryTable[3];
         a->SetName("Actor");
         t->SetName("Target");
-        a->policy = new CDomesticPolicy(a);
+        if (!a->policy)
+            a->policy = new CDomesticPolicy(a);
         a->policy->effects[26] = 1.0f;  // the price factor: each action costs 10
         a->stockpile[kResourceMoney] = 100.0f;
         CGameMessages::History.clear();
@@ -288,6 +293,43 @@ TEST_F(EspionageResultsTest, OrdersAndProjectsAreChosenAlikeEverywhere)
     EXPECT_EQ(t->OnSpyEvent457(nullptr), 3);
     Deliver(Action(457, 1, 1));
     EXPECT_EQ(LastMessage(), 196);
+}
+
+TEST_F(EspionageResultsTest, AssassinationNeedsASuccessor)
+{
+    ResetObjectRegistries(kNullId, 0);
+    HumanCountry = static_cast<CHumanCountry*>(a);
+    CMinister holder, successor;
+    holder.SetId(CObjectId(kSpyTestMinisterKind, 501));
+    successor.SetId(CObjectId(kSpyTestMinisterKind, 502));
+    holder.SetName("Holder");
+    holder.position = successor.position = 5;
+    holder.primary_category = successor.primary_category = uint32_t(t->GetIdeologyCategory());
+    t->ministers[5] = holder.GetId();
+    CSpyAction e = Action(462, 0, 1);
+    e.position = 5;
+    // A failed roll is a failure, with the minister named; the pool is not searched.
+    t->minister_pool.AddTail(new CMinisterRecord{successor.GetId(), 5});
+    EXPECT_EQ(Deliver(e), 3);
+    EXPECT_EQ(LastMessage(), 200);
+    EXPECT_EQ(CGameMessages::History.back().texts.front(), "Holder");
+    // Without anyone else for the post a successful roll still fails.
+    e.success = 1;
+    delete t->minister_pool.head->value;
+    t->minister_pool.RemoveAll();
+    t->minister_pool.AddTail(new CMinisterRecord{holder.GetId(), 5});
+    EXPECT_EQ(Deliver(e), 3);
+    EXPECT_EQ(LastMessage(), 200);
+    // With a successor the kill succeeds.
+    t->minister_pool.AddTail(new CMinisterRecord{successor.GetId(), 5});
+    EXPECT_EQ(Deliver(e), 3);
+    EXPECT_EQ(LastMessage(), 199);
+    // A position outside the government changes nothing but the price.
+    e.position = 12;
+    EXPECT_EQ(Deliver(e), 3);
+    EXPECT_EQ(LastMessage(), 200);
+    t->ministers[5] = kNullId;
+    FreeObjectRegistries();
 }
 
 TEST_F(EspionageResultsTest, NextDateIsStored)

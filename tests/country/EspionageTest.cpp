@@ -130,7 +130,8 @@ TEST_F(EspionageTest, IntelligenceLevels)
     a->intelligence = 68.0f;
     t->enemy_intelligence = 50.0f;
     ASSERT_EQ(a->GetEspionageChance(12, 2), 60);
-    a->policy = new CDomesticPolicy(a);
+    if (!a->policy)
+        a->policy = new CDomesticPolicy(a);
     a->policy->sliders[6] = 9;
     EXPECT_EQ(a->GetIntelligenceLevel(2, 1, 0), 8);  // round(6.8 + 1.0)
     EXPECT_EQ(a->GetIntelligenceLevel(2, 0, 0), 7);  // round(6.0 + 1.0)
