@@ -4,6 +4,8 @@
 # apart from the saving player's country. Each machine runs on its own copy of the sample world.
 # Every wait is bounded: the game's own waits by --timeout, each process by timeout(1).
 # Usage: tools/netgame.sh <qvheadless binary> <data folder> [days] [scenario]
+# NETGAME_HOST_ARGS and NETGAME_CLIENT_ARGS add options to each machine (e.g. --spy requests);
+# NETGAME_EXPECT, grep -E patterns joined by " && ", must then all match the host's debug log.
 set -euo pipefail
 binary=$(realpath "$1")
 data=$(realpath "$2")
@@ -28,7 +30,7 @@ fail() { echo "netgame: $*"; show; exit 1; }
 
 # The host binds any free port and prints it, so parallel runs never clash.
 timeout 120 "$binary" --data "$work/host" --scenario "$scenario" --days "$days" --save mp --seed 1 \
-  --host 0 --country U00 --timeout 30 >"$work/host.log" 2>&1 &
+  --host 0 --country U00 --timeout 30 ${NETGAME_HOST_ARGS:-} >"$work/host.log" 2>&1 &
 host_pid=$!
 port=""
 for _ in $(seq 1 200); do
@@ -41,7 +43,7 @@ done
 
 client_rc=0
 timeout 120 "$binary" --data "$work/client" --scenario "$scenario" --days "$days" --save mp --seed 2 \
-  --join "127.0.0.1:$port" --country U01 --timeout 30 >"$work/client.log" 2>&1 || client_rc=$?
+  --join "127.0.0.1:$port" --country U01 --timeout 30 ${NETGAME_CLIENT_ARGS:-} >"$work/client.log" 2>&1 || client_rc=$?
 host_rc=0
 wait "$host_pid" || host_rc=$?
 host_pid=""
@@ -62,5 +64,14 @@ strip() { sed '1s/ saved = [^ ]* / saved = - /' "$1"; }
 if ! cmp -s <(strip "$work/host/mp") <(strip "$work/client/mp"); then
   diff <(strip "$work/host/mp") <(strip "$work/client/mp") | head -40 || true
   fail "the two saves differ"
+fi
+# Several patterns are separated by " && ".
+if [ -n "${NETGAME_EXPECT:-}" ]; then
+  rest="$NETGAME_EXPECT"
+  while [ -n "$rest" ]; do
+    pattern="${rest%% && *}"
+    if [ "$pattern" = "$rest" ]; then rest=""; else rest="${rest#* && }"; fi
+    grep -Eq "$pattern" "$work/host/savedebug.txt" || fail "the host's debug log lacks $pattern"
+  done
 fi
 echo "netgame: host and client saved the same game after $days days ($client_date)"

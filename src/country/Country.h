@@ -368,6 +368,19 @@ public:
     virtual int32_t OnSpyEvent460(CKVEvent* event);
     virtual int32_t OnSpyEvent461(CKVEvent* event);
     virtual int32_t OnSpyEvent462(CKVEvent* event);
+    // Espionage values, chances, intelligence level and availability
+    /** The offensive value, 0..100. */
+    float GetEspionageStrength() const;
+    /** The defensive value, 0..100. */
+    float GetCounterEspionage() const;
+    /** Percent 0..100 for the actions 0..11; 12 is the intelligence percentage. */
+    int32_t GetEspionageChance(uint32_t action, int32_t target) const;
+    /** 0..10, or 100 when the target hides nothing from this country. */
+    int32_t GetIntelligenceLevel(uint32_t target, uint8_t landAndAir, uint8_t naval) const;
+    /** Whether the player (the local one when null) may order the action now; this country only
+     *  decides whether the target counts as the player's own. */
+    bool CanStartSpyAction(int32_t action, uint32_t costArgument, uint32_t target,
+                           const CCountry* player = nullptr) const;
     virtual int32_t OnAutoSpyRemoveCountry(CKVEvent* event);
     virtual int32_t OnAutoSpyEditCountry(CKVEvent* event);
     virtual int32_t OnCountryNuked(CKVEvent* event);

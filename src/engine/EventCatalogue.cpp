@@ -468,20 +468,20 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_WAKE_TEAM_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 447
     {"_CKVEVT_SET_LAST_TARGET_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 448
     {"_CKVEVT_NAVAL_COMBAT_STAT_", 26, 0, 0, Y, 449, nullptr, 0, A, 0},  // 449
-    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 450
-    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 451
-    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 452
-    {nullptr, 30, 0, 0, Y, 453, nullptr, 0, A, 0},  // 453
-    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 454
-    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 455
-    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 456
-    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 457
-    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 458
-    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 459
-    {nullptr, 28, 0, 0, Y, 460, nullptr, 0, A, 0},  // 460
-    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 461
-    {nullptr, 28, 0, 0, Y, 460, nullptr, 0, A, 0},  // 462
-    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 463
+    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 450
+    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 451
+    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 452
+    {nullptr, 30, 0, 0, Y, 453, nullptr, 0, C, 18},  // 453
+    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 454
+    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 455
+    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 456
+    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 457
+    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 458
+    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 459
+    {nullptr, 28, 0, 0, Y, 460, nullptr, 0, H, 0},  // 460
+    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 461
+    {nullptr, 28, 0, 0, Y, 460, nullptr, 0, C, 18},  // 462
+    {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 463
     {"_CKVEVT_SET_SEND_TRADE_DATE_", 24, 0, 0, Y, 167, "CKVEvent24F", 0, H, 0},  // 464
     {"_CKVEVT_SET_STOCKPILE_OIL_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 465
     {"_CKVEVT_SET_STOCKPILE_ENERGY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 466

@@ -6,8 +6,11 @@
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "country/CountryTags.h"
+#include "country/EspionageEvents.h"
 #include "database/GlobalData.h"
 #include "engine/Application.h"
+#include "engine/EventPosting.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "engine/MainLoop.h"
@@ -124,7 +127,29 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     const auto daysStart = std::chrono::steady_clock::now();
     if (summary.started && GameSession && options.beforeDays)
         options.beforeDays(summary);
+    // Scripted espionage requests go out as the player's dialog sends them, to the espionage server.
+    std::vector<bool> spySent(options.spyRequests.size(), false);
+    auto sendSpyRequests = [&] {
+        if (!GameTimer)
+            return;
+        const int32_t day = (GameTimer->date.TotalHours() - GlobalData.startDate.TotalHours()) / 24;
+        for (size_t i = 0; i < options.spyRequests.size(); ++i) {
+            const HeadlessOptions::SpyRequest& r = options.spyRequests[i];
+            if (spySent[i] || day < r.day)
+                continue;
+            spySent[i] = true;
+            CSpyAction request;
+            request.type = r.type;
+            request.actor = GetCountryIdByTag(r.actor.c_str());
+            request.target = GetCountryIdByTag(r.target.c_str());
+            request.mission = r.mission;
+            request.area = r.extra;
+            request.position = r.extra;
+            SendEventNowHostOrClient(MakeSpyActionEvent(request, CObjectId(2, 10)));
+        }
+    };
     auto frame = [&] {
+        sendSpyRequests();
         plat::AdvanceVirtualTime(kFrameMs);
         RunGameFrame();
         ++summary.frames;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/GameDate.h"
 #include "engine/HeadlessNet.h"
@@ -39,6 +40,16 @@ struct HeadlessOptions {
     std::function<void()> afterFrame;
     /** A network game: the scenario starts once the players are set up, the host keeps the time. */
     HeadlessNetOptions net;
+    /** Espionage requests this machine sends to the host, each once its day has come. */
+    struct SpyRequest {
+        int32_t day = 0;
+        uint16_t type = 450;
+        std::string actor;
+        std::string target;
+        uint8_t mission = 0;
+        uint32_t extra = 0;
+    };
+    std::vector<SpyRequest> spyRequests;
 };
 
 /** The game folder is the current folder. Leaves no game set up behind. */

@@ -51,3 +51,19 @@ void CGameMessages::PostSplit5WithTarget(int32_t number, uint32_t country, const
 {
     Post({number, country, {Text(a1), Text(a2), Text(a3), Text(a4), Text(a5)}, target});
 }
+
+void CGameMessages::Post2(int32_t number, uint32_t country, const char* a1, const char* a2)
+{
+    Post({number, country, {Text(a1), Text(a2)}, kNullId});
+}
+
+void CGameMessages::Post3(int32_t number, uint32_t country, const char* a1, const char* a2, const char* a3)
+{
+    Post({number, country, {Text(a1), Text(a2), Text(a3)}, kNullId});
+}
+
+void CGameMessages::Post4(int32_t number, uint32_t country, const char* a1, const char* a2, const char* a3,
+                          const char* a4)
+{
+    Post({number, country, {Text(a1), Text(a2), Text(a3), Text(a4)}, kNullId});
+}

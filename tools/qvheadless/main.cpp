@@ -16,7 +16,9 @@ int Usage()
                  "  PATH and NAME are game paths under DIR (default: data), e.g. scenarios\\sample.eug\n"
                  "  --host PORT hosts a network game (PORT 0: any free port, printed), --join joins one;\n"
                  "  TAG is the country this player leads; the host starts once N players (default 2) chose;\n"
-                 "  every wait of a network game ends after S seconds (default 30)\n");
+                 "  every wait of a network game ends after S seconds (default 30)\n"
+                 "  --spy DAY:TYPE:ACTOR:TARGET[:MISSION[:EXTRA]] sends an espionage request (450..463) on that\n"
+                 "  game day, from this machine; may be repeated\n");
     return 2;
 }
 
@@ -27,6 +29,32 @@ bool ParsePort(const char* text, uint16_t& port)
     if (!end || end == text || *end || p > 65535)
         return false;
     port = static_cast<uint16_t>(p);
+    return true;
+}
+// DAY:TYPE:ACTOR:TARGET[:MISSION[:EXTRA]]
+bool ParseSpyRequest(const char* text, HeadlessOptions::SpyRequest& r)
+{
+    std::string fields[6];
+    int n = 0;
+    for (const char* p = text; *p && n < 6; ++p) {
+        if (*p == ':')
+            ++n;
+        else
+            fields[n] += *p;
+    }
+    if (n < 3 || fields[2].empty() || fields[3].empty())
+        return false;
+    char* end = nullptr;
+    const long day = std::strtol(fields[0].c_str(), &end, 10);
+    const long type = std::strtol(fields[1].c_str(), nullptr, 10);
+    if (day < 0 || type < 450 || type > 463)
+        return false;
+    r.day = int32_t(day);
+    r.type = uint16_t(type);
+    r.actor = fields[2];
+    r.target = fields[3];
+    r.mission = uint8_t(std::strtoul(fields[4].c_str(), nullptr, 10));
+    r.extra = uint32_t(std::strtoul(fields[5].c_str(), nullptr, 10));
     return true;
 }
 }  // namespace
@@ -59,7 +87,12 @@ int main(int argc, char** argv)
             options.net.countryTag = v;
         else if (!std::strcmp(a, "--players"))
             options.net.players = std::atoi(v);
-        else if (!std::strcmp(a, "--timeout"))
+        else if (!std::strcmp(a, "--spy")) {
+            HeadlessOptions::SpyRequest r;
+            if (!ParseSpyRequest(v, r))
+                return Usage();
+            options.spyRequests.push_back(r);
+        } else if (!std::strcmp(a, "--timeout"))
             options.net.timeoutMs = static_cast<uint32_t>(std::strtoul(v, nullptr, 10)) * 1000u;
         else
             return Usage();
