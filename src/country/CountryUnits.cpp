@@ -1,6 +1,7 @@
 // A country's units: creation, deletion and the check after a change of war and peace.
 #include <vector>
 
+#include "ai/AIHub.h"
 #include "combat/Battle.h"
 #include "core/ObjectRegistry.h"
 #include "core/RegisteredReceiver.h"
@@ -44,6 +45,11 @@ std::vector<CUnit*> LiveUnits(const CLinkedList<CUnit*>& list)
     return out;
 }
 
+void TellNewRebelArmy(CAISubscriber* subscriber, uint32_t provinceId, uint32_t unused)
+{
+    subscriber->OnAIEvent(27, provinceId, unused);
+}
+
 // The common steps after the kind's constructor: owner, morale, agent, leader, list, placement.
 template <typename Unit>
 Unit* FinishNewUnit(CCountry* country, Unit* unit, uint32_t provinceId, const CObjectId* unitId, CGameDate date,
@@ -65,13 +71,7 @@ Unit* FinishNewUnit(CCountry* country, Unit* unit, uint32_t provinceId, const CO
     unit->SetMorale(IsRealCountryId(self) ? 0.5f : 1.0f);
     if (IsHost() && agentId && !agentId->IsNull() && FindRegisteredObject(*agentId))
         unit->ai_agent = *agentId;
-    if (leaderId && !leaderId->IsNull()) {
-        auto* replace = new CKVEvent26C(_CKVEVT_REPLACE_LEADER_, *country->GetObjectId());
-        replace->SetId(14, unit->GetId());
-        replace->SetId(20, *leaderId);
-        replace->local = 1;
-        RouteEventNow(replace);
-    }
+    // Listed and placed before the leader comes: the replace-leader handler looks the unit up there.
     country->units.AddTail(unit);
     if (CLandUnit* army = unit->AsLandUnit()) {
         army->DisembarkAt(provinceId, nullptr);
@@ -79,16 +79,26 @@ Unit* FinishNewUnit(CCountry* country, Unit* unit, uint32_t provinceId, const CO
         unit->SetLocation(provinceId);
         unit->SetBase(provinceId);
     }
+    if (leaderId && !leaderId->IsNull()) {
+        auto* replace = new CKVEvent26C(_CKVEVT_REPLACE_LEADER_, *country->GetObjectId());
+        replace->SetId(14, unit->GetId());
+        replace->SetId(20, *leaderId);
+        replace->local = 1;
+        RouteEventNow(replace);
+    }
     auto* finish = new CKVEvent32(_CKVEVT_UNIT_FINISH_, unit->GetId());
     finish->local = 1;
     RouteEventNow(finish);
     if (name && name[0])
         unit->name = name;
+    if (self == 343 && unit->IsLandUnit())
+        NotifyAISubscribers(27, TellNewRebelArmy, provinceId, 0);
     return unit;
 }
 
 // Step 6 of the deletion: the losses the unit's divisions still had to take, booked on the host.
-void BookDeletionLosses(CUnit* unit, int32_t cause, const CObjectId& killer)
+// True when nobody is credited: a loss without killer.
+bool BookDeletionLosses(CUnit* unit, int32_t cause, const CObjectId& killer)
 {
     const bool withoutKiller = killer.IsNull() || (!FindDynamicObject(killer) && !FindRegisteredObject(killer));
     for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next) {
@@ -115,6 +125,7 @@ void BookDeletionLosses(CUnit* unit, int32_t cause, const CObjectId& killer)
         d->max_strength = 0.0f;
         d->pending_strength_loss = 0.0f;
     }
+    return withoutKiller;
 }
 
 void PostLossMessages(CCountry* country, CUnit* unit, int32_t cause, bool withoutKiller, bool wasAboardShip,
@@ -203,12 +214,12 @@ int32_t CCountry::DeleteUnit(const CObjectId& unitId, int32_t cause, const CObje
         unit->carrier = nullptr;
     }
 
-    const bool withoutKiller = killer.IsNull();
+    bool withoutKiller = false;
     if (GameConstants.mod.integer[7] >= 1 && IsHost() && cause > 0 && !unit->divisions.IsEmpty())
-        BookDeletionLosses(unit, cause, killer);
+        withoutKiller = BookDeletionLosses(unit, cause, killer);
 
     if (!unit->quietRemoval)
-        PostLossMessages(this, unit, cause, withoutKiller && cause > 0, wasAboardShip, provinceId);
+        PostLossMessages(this, unit, cause, withoutKiller, wasAboardShip, provinceId);
 
     unit->Deselect();
     if (IsProvinceIdInMap(static_cast<int32_t>(unit->province)))
