@@ -25,6 +25,8 @@ struct CHeard {
     uint8_t fullTransfer;
 };
 std::vector<CHeard> gHeard;
+// When set, a country handed a unit tries to annex this one in the middle of the annexation.
+uint32_t gNestedTarget = 0;
 
 class CAnnexTraceCountry : public CCountry {
 public:
@@ -34,6 +36,8 @@ public:
         const uint16_t type = event->GetType();
         if (type == _CKVEVT_SWITCH_ALLEGIANCE_ || type == _CKVEVT_UNITDELETE_)
             gHeard.push_back({GetIndex(), type, event->GetId(14), event->GetU8(20), event->GetU8(21)});
+        if (type == _CKVEVT_SWITCH_ALLEGIANCE_ && gNestedTarget != 0)
+            AnnexCountry(gNestedTarget, false, false);
         return CCountry::HandleEvent(event);
     }
 };
@@ -59,6 +63,7 @@ protected:
         GlobalData.dormantLeaders = new CLinkedList<CObjectId>;
         ResetCountryControllerKinds();
         gHeard.clear();
+        gNestedTarget = 0;
     }
     void TearDown() override
     {
@@ -217,6 +222,22 @@ TEST_F(AnnexationTest, ACoreOfTheAlliesLeaderGoesToTheLeaderAndInheritanceBackda
     EXPECT_EQ(provinces[6].owner, C(1));
     EXPECT_EQ(provinces[6].nationalism_date.year, 1939);
     EXPECT_EQ(provinces[3].nationalism_date.year, 1942);
+}
+
+TEST_F(AnnexationTest, AnAnnexationStartedByARoutedEventIsIgnored)
+{
+    C(2)->diplomacy->puppet_master = 1;
+    Place(new CLandUnit(C(2)), 2, 2);
+    gNestedTarget = 3;
+    C(1)->AnnexCountry(2, false, false);
+    EXPECT_EQ(HeardOf(_CKVEVT_SWITCH_ALLEGIANCE_).size(), 1u);
+    EXPECT_EQ(CountryTable[2], nullptr);
+    ASSERT_NE(CountryTable[3], nullptr);
+    EXPECT_EQ(provinces[3].owner, C(3));
+    // Nothing was kept for later either.
+    gNestedTarget = 0;
+    Scheduler.RunDue();
+    EXPECT_NE(CountryTable[3], nullptr);
 }
 
 TEST_F(AnnexationTest, SelfAnd343AreRefusedAndNothingChanges)
