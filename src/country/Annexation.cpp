@@ -88,7 +88,7 @@ void AnnexApplyRetirement(CLeader* leader)
     const bool outOfTime = leader->startyear > year || leader->rank_year[rank] <= year;
     const bool noLateTraits = (leader->traits & 0xFFFC0000u) == 0;
     if (young && outOfTime && noLateTraits)
-        leader->dormant = 1;  // the retired flag
+        leader->retired = 1;
 }
 
 void AnnexMakeDormant(CLeader* leader)
@@ -98,7 +98,10 @@ void AnnexMakeDormant(CLeader* leader)
             dormant->AddTail(leader->GetId());
     leader->SetCountry(nullptr);
     leader->countryId = 0;
+    if (leader->unit && leader->unit->leader == leader)
+        leader->unit->leader = nullptr;
     leader->SetUnit(nullptr);
+    leader->dormant = 1;
     AnnexApplyRetirement(leader);
 }
 
@@ -111,11 +114,7 @@ void AnnexSendHome(CLeader* leader)
         leader->SetCountry(home);
         return;
     }
-    if (CLinkedList<CObjectId>* dormant = GlobalData.GetDormantLeaders())
-        if (!dormant->Contains(leader->GetId()))
-            dormant->AddTail(leader->GetId());
-    leader->SetCountry(nullptr);
-    AnnexApplyRetirement(leader);
+    AnnexMakeDormant(leader);
 }
 
 // The leader no longer commands the unit, in its battles either.

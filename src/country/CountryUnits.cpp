@@ -271,8 +271,13 @@ void CCountry::ResolveUnitsAfterDiplomaticChange()
             continue;
         }
         CCountry* controller = unit->GetController();
-        if (controller && controller != this && !IsFriendly(controller->GetIndex()))
-            unit->StopAllMovement();
+        if (IsHost() && controller && controller != this && !IsFriendly(controller->GetIndex())) {
+            // Sent home: the same redeploy request the hourly update makes for a unit on forbidden ground.
+            auto* redeploy = new CKVEvent32(_CKVEVT_REDEPLOY_UNIT_, id);
+            redeploy->SetId(14, unit->GetId());
+            redeploy->SetU16(20, static_cast<uint16_t>(unit->GetHome()));
+            SendEventNow(redeploy);
+        }
     }
 
     std::vector<CDivision*> lent;

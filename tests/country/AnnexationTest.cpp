@@ -167,6 +167,8 @@ TEST_F(AnnexationTest, APuppetHandsEveryUnitOverAndItsLeadersGoDormant)
     // The leader stays behind as a dormant leader.
     EXPECT_EQ(general->GetCountry(), nullptr);
     EXPECT_TRUE(GlobalData.dormantLeaders->Contains(general->GetId()));
+    EXPECT_EQ(general->dormant, 1);
+    EXPECT_EQ(general->retired, 1);
     // The land went to the annexer and the country is gone.
     EXPECT_EQ(provinces[2].owner, C(1));
     EXPECT_EQ(provinces[5].controller, C(1));
