@@ -141,8 +141,9 @@ protected:
 TEST_F(AnnexationTest, APuppetHandsEveryUnitOverAndItsLeadersGoDormant)
 {
     C(2)->diplomacy->puppet_master = 1;
-    CUnit* army = Place(new CLandUnit(C(2)), 2, 2);
-    CUnit* fleet = Place(new CNavalUnit(C(2)), 2, 4);
+    // The units go with their country's object: note their ids.
+    const CObjectId army = Place(new CLandUnit(C(2)), 2, 2)->GetId();
+    const CObjectId fleet = Place(new CNavalUnit(C(2)), 2, 4)->GetId();
     CLeader* general = Leader(2, 2);
     C(1)->belligerence = 3.0f;
     C(2)->stockpile[kResourceOil] = 40.0f;
@@ -153,8 +154,8 @@ TEST_F(AnnexationTest, APuppetHandsEveryUnitOverAndItsLeadersGoDormant)
 
     const std::vector<CHeard> switches = HeardOf(_CKVEVT_SWITCH_ALLEGIANCE_);
     ASSERT_EQ(switches.size(), 2u);
-    EXPECT_EQ(switches[0].unit, army->GetId());
-    EXPECT_EQ(switches[1].unit, fleet->GetId());
+    EXPECT_EQ(switches[0].unit, army);
+    EXPECT_EQ(switches[1].unit, fleet);
     for (const CHeard& h : switches) {
         EXPECT_EQ(h.receiver, 1u);
         EXPECT_EQ(h.leaderGoesAlong, 0);
@@ -181,21 +182,21 @@ TEST_F(AnnexationTest, AnUnrelatedCountryLosesItsArmiesAndItsFleetsGoToItsFirstA
     Alliance({3, 4});
     Alliance({5});
     Occupy(5, 6);  // a real third country outside the annexer's alliance holds it
-    CUnit* army = Place(new CLandUnit(C(3)), 3, 3);
-    CUnit* wing = Place(new CAirUnit(C(3)), 3, 3);
-    CUnit* fleet = Place(new CNavalUnit(C(3)), 3, 4);
+    const CObjectId army = Place(new CLandUnit(C(3)), 3, 3)->GetId();
+    const CObjectId wing = Place(new CAirUnit(C(3)), 3, 3)->GetId();
+    const CObjectId fleet = Place(new CNavalUnit(C(3)), 3, 4)->GetId();
 
     C(1)->AnnexCountry(3, false, false);
 
     const std::vector<CHeard> deletes = HeardOf(_CKVEVT_UNITDELETE_);
     ASSERT_EQ(deletes.size(), 2u);
-    EXPECT_EQ(deletes[0].unit, army->GetId());
-    EXPECT_EQ(deletes[1].unit, wing->GetId());
+    EXPECT_EQ(deletes[0].unit, army);
+    EXPECT_EQ(deletes[1].unit, wing);
     EXPECT_EQ(deletes[0].receiver, 3u);
     EXPECT_EQ(deletes[0].leaderGoesAlong, 1);  // the delete flag
     const std::vector<CHeard> switches = HeardOf(_CKVEVT_SWITCH_ALLEGIANCE_);
     ASSERT_EQ(switches.size(), 1u);
-    EXPECT_EQ(switches[0].unit, fleet->GetId());
+    EXPECT_EQ(switches[0].unit, fleet);
     EXPECT_EQ(switches[0].receiver, 4u);
     // Two provinces owned: 0.5 each.
     EXPECT_FLOAT_EQ(C(1)->belligerence, 1.0f);
@@ -207,11 +208,11 @@ TEST_F(AnnexationTest, AnUnrelatedCountryLosesItsArmiesAndItsFleetsGoToItsFirstA
 
 TEST_F(AnnexationTest, AFleetOfACountryWithoutAlliesIsDeleted)
 {
-    CUnit* fleet = Place(new CNavalUnit(C(3)), 3, 4);
+    const CObjectId fleet = Place(new CNavalUnit(C(3)), 3, 4)->GetId();
     C(1)->AnnexCountry(3, false, false);
     const std::vector<CHeard> deletes = HeardOf(_CKVEVT_UNITDELETE_);
     ASSERT_EQ(deletes.size(), 1u);
-    EXPECT_EQ(deletes[0].unit, fleet->GetId());
+    EXPECT_EQ(deletes[0].unit, fleet);
 }
 
 TEST_F(AnnexationTest, ACoreOfTheAlliesLeaderGoesToTheLeaderAndInheritanceBackdates)

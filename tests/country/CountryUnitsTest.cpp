@@ -285,6 +285,7 @@ TEST_F(CountryUnitsTest, AfterAChangeOfWarAStrandedUnitGoesAndLentDivisionsGoHom
     lent->organisation = -3.0f;
     lent->redeploy_target = 5;
     lent->redeploy_unit_name = "Group North";
+    C(1)->GetDiplomacy()->GetRelation(3)->allied = 1;
     auto* allied = new CDivision;
     allied->country_id = 3;
     C(1)->division_pool.AddTail(lent);
