@@ -58,11 +58,13 @@ Unit* FinishNewUnit(CCountry* country, Unit* unit, uint32_t provinceId, const CO
     const uint32_t self = country->GetIndex();
     if (self == 343 && IsProvinceIdInMap(static_cast<int32_t>(provinceId))) {
         const CProvince* where = GetProvince(provinceId);
-        const bool playerHeld = where->controller && CountryControllerKind[where->controller->GetIndex()] == 1;
-        const bool rebelOnPlayer = where->controller == country && where->owner &&
-                                   CountryControllerKind[where->owner->GetIndex()] == 1;
-        if (playerHeld || rebelOnPlayer)
-            CGameMessages::PostSplit2(154, where->owner ? where->owner : country, where->GetName(), "");
+        CCountry* player = nullptr;
+        if (where->controller && CountryControllerKind[where->controller->GetIndex()] == 1)
+            player = where->controller;
+        else if (where->controller == country && where->owner && CountryControllerKind[where->owner->GetIndex()] == 1)
+            player = where->owner;
+        if (player)
+            CGameMessages::PostSplit2(154, player, where->GetName(), "");
     }
     if (unitId && !unitId->IsNull())
         unit->SetId(*unitId);
