@@ -157,6 +157,18 @@ TEST_F(CountryUnitsTest, MoraleIsHalfForARealCountryAndFullForThePlaceholders)
     EXPECT_EQ(fleet->base, 4u);
 }
 
+TEST_F(CountryUnitsTest, TheRebelsRisingInThePlayersProvinceAreAnnounced)
+{
+    CountryTable[343] = new CTracingCountry(343);
+    CountryControllerKind[1] = 1;
+    Army(343, 2);
+    EXPECT_FALSE(HasMessage(154));
+    Army(2, 1);
+    EXPECT_FALSE(HasMessage(154));
+    Army(343, 1);
+    EXPECT_TRUE(HasMessage(154));
+}
+
 TEST_F(CountryUnitsTest, AShipDeletesItsCargoFirstWithTheSameCauseAndKiller)
 {
     const CObjectId fleetId = NewDynamicId();
