@@ -24,19 +24,19 @@
 namespace {
 
 // Messages about this country's units go to the local player when it leads or commands it.
-bool ReportsToPlayer(const CCountry* country)
+bool UnitLossReportsToPlayer(const CCountry* country)
 {
     const uint32_t id = country->GetIndex();
     return (id < uint32_t(kCountryTableSize) && CountryControllerKind[id] == 1) ||
            country->GetPlayerMilitaryControl() != 0;
 }
 
-const char* ProvinceNameOf(uint32_t provinceId)
+const char* UnitLossProvinceName(uint32_t provinceId)
 {
     return IsProvinceIdInMap(static_cast<int32_t>(provinceId)) ? GetProvince(provinceId)->GetName() : "";
 }
 
-std::vector<CUnit*> LiveUnits(const CLinkedList<CUnit*>& list)
+std::vector<CUnit*> CountryUnitsLive(const CLinkedList<CUnit*>& list)
 {
     std::vector<CUnit*> out;
     for (const CLinkedListNode<CUnit*>* n = list.head; n; n = n->next)
@@ -133,8 +133,8 @@ bool BookDeletionLosses(CUnit* unit, int32_t cause, const CObjectId& killer)
 void PostLossMessages(CCountry* country, CUnit* unit, int32_t cause, bool withoutKiller, bool wasAboardShip,
                       uint32_t provinceId)
 {
-    const char* where = ProvinceNameOf(provinceId);
-    if (ReportsToPlayer(country)) {
+    const char* where = UnitLossProvinceName(provinceId);
+    if (UnitLossReportsToPlayer(country)) {
         int32_t number = 0;
         if (unit->IsLandUnit())
             number = cause == -6 ? 159 : withoutKiller ? 140 : wasAboardShip ? 0 : 158;
@@ -151,7 +151,7 @@ void PostLossMessages(CCountry* country, CUnit* unit, int32_t cause, bool withou
         CCountry* causer = GetCountry(static_cast<uint32_t>(cause));
         if (!causer)
             return;
-        if (ReportsToPlayer(causer))
+        if (UnitLossReportsToPlayer(causer))
             CGameMessages::PostSplit2(143, causer, where, unit->GetName());
         else if (!(country->GetIndex() < uint32_t(kCountryTableSize) &&
                    CountryControllerKind[country->GetIndex()] == 1))
@@ -190,11 +190,11 @@ int32_t CCountry::DeleteUnit(const CObjectId& unitId, int32_t cause, const CObje
     // The cargo goes down first, for the same cause and by the same hand.
     std::vector<CUnit*> cargo;
     if (CNavalUnit* fleet = unit->AsNavalUnit()) {
-        cargo = LiveUnits(fleet->carriedLand);
-        for (CUnit* air : LiveUnits(fleet->carriedAir))
+        cargo = CountryUnitsLive(fleet->carriedLand);
+        for (CUnit* air : CountryUnitsLive(fleet->carriedAir))
             cargo.push_back(air);
     } else if (CAirUnit* air = unit->AsAirUnit()) {
-        cargo = LiveUnits(air->carriedLand);
+        cargo = CountryUnitsLive(air->carriedLand);
     }
     for (CUnit* carried : cargo) {
         const CObjectId carriedId = carried->GetId();
@@ -251,7 +251,7 @@ int32_t CCountry::DeleteUnit(const CObjectId& unitId, int32_t cause, const CObje
 
 void CCountry::ResolveUnitsAfterDiplomaticChange()
 {
-    for (CUnit* unit : LiveUnits(units)) {
+    for (CUnit* unit : CountryUnitsLive(units)) {
         // A unit cut off abroad with nowhere to go: exiled, not carried, standing still, not retreating.
         if (unit->exiled && !unit->carrier && unit->movePath.IsEmpty() && !unit->retreating) {
             unit->quietRemoval = 1;
