@@ -33,7 +33,7 @@
 namespace {
 
 bool gAnnexationInProgress = false;
-// The receiver whose pending events lose their address (E12); the scheduler's walk takes a plain function.
+// The receiver whose pending events lose their address; the scheduler's walk takes a plain function.
 CObjectId gAnnexedReceiver;
 
 template <typename T>
@@ -191,7 +191,7 @@ bool CCountry::IsAnnexationInProgress() { return gAnnexationInProgress; }
 void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferForces)
 {
     const uint32_t self = GetIndex();
-    // A1, and the two requests no caller guards: itself, or an id outside the table.
+    // The placeholder, a nested request, and the two no caller guards: itself, or an id outside the table.
     if (annexedId == 343 || gAnnexationInProgress)
         return;
     if (annexedId == self || annexedId >= uint32_t(kCountryTableSize)) {
@@ -205,7 +205,7 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
 
     CCountry* annexed = GetCountry(annexedId);
     if (annexed) {
-        // A6: tech team takeover.
+        // With tech team takeover on, the teams change sides without their projects.
         if (PlayerGameOption(7) > 0) {
             for (CTechTeam* team : AnnexSnapshot(annexed->tech_teams)) {
                 if (!team)
@@ -223,14 +223,14 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
             }
         }
 
-        // A7: allegiance transfer mode.
+        // Forces change sides when asked, or between a master and its puppet or two puppets of one master.
         const uint32_t ownMaster = AnnexMasterOf(this);
         const uint32_t theirMaster = AnnexMasterOf(annexed);
         const bool transfer = transferForces || ownMaster == annexedId || theirMaster == self ||
                               (ownMaster != 0 && ownMaster == theirMaster) || SharesMasterWith(annexedId);
         gAnnexationInProgress = true;
 
-        // B: every country's ties to the annexed one.
+        // Every country's ties to the annexed one: lent divisions, units under its command, leaders.
         for (uint32_t cid = 0; cid < uint32_t(kCountryTableSize); ++cid) {
             CCountry* c = GetCountry(cid);
             if (!c)
@@ -323,7 +323,7 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
             }
         }
 
-        // C: the annexed country's own units.
+        // Its own units: handed over, a fleet to its first ally, the rest disbanded.
         CAlliance* theirAlliance = annexed->alliance;
         for (CUnit* u : AnnexSnapshot(annexed->units)) {
             if (!u || u->deleting)
@@ -351,7 +351,7 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
             }
         }
 
-        // D: provinces.
+        // Its land: to occupiers outside the alliance, to the allies whose core it is, else to the annexer.
         if (!transfer) {
             belligerence += 0.5f * float(annexed->owned_provinces.GetCount());
             if (belligerence < 0.0f)
@@ -423,7 +423,7 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
                     p->SetController(p->owner, 0);
             }
 
-        // E: dissolving the annexed country.
+        // The country itself dissolves.
         annexed->StopAI();
         if (annexed->leader_table)
             annexed->leader_table->RemoveAll();
@@ -546,7 +546,7 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
         }
     }
 
-    // F: every machine ends the same way, also when the country was gone already.
+    // Every machine ends the same way, also when the country was gone already.
     for (uint32_t cid = 0; cid < uint32_t(kCountryTableSize); ++cid)
         if (cid != annexedId)
             if (CCountry* c = GetCountry(cid))

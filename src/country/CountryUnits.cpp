@@ -98,11 +98,12 @@ Unit* FinishNewUnit(CCountry* country, Unit* unit, uint32_t provinceId, const CO
     return unit;
 }
 
-// Step 6 of the deletion: the losses the unit's divisions still had to take, booked on the host.
+// The losses the unit's divisions still had to take, booked on the host.
 // True when nobody is credited: a loss without killer.
 bool BookDeletionLosses(CUnit* unit, int32_t cause, const CObjectId& killer)
 {
-    const bool withoutKiller = killer.IsNull() || (!FindDynamicObject(killer) && !FindRegisteredObject(killer));
+    const bool withoutKiller = killer.IsNull() || (!FindDynamicObject(killer) && !FindRegisteredObject(killer) &&
+                                                   !FindPlainReceiver(killer));
     for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next) {
         CDivision* d = n->value;
         if (!d || n->removed)
