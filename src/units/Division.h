@@ -69,13 +69,13 @@ struct DivisionValueSummary {
 /** Cleared, with its country word 164. */
 DivisionValueSummary* ResetDivisionValueSummary();
 
-/** Registered as a dynamic receiver once it has an identifier. */
 /** Strength a division lost to one cause (a country id, or a negative cause code). */
 struct CDivisionLossRecord {
     int32_t cause = 0;
     float amount = 0.0f;
 };
 
+/** Registered as a dynamic receiver once it has an identifier. */
 class CDivision : public CDynamicReceiver {
 public:
     CDivision() = default;
