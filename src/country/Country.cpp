@@ -258,7 +258,6 @@ void CCountry::AddManpower(float amount)
         manpower = 0.0f;
 }
 
-
 void CCountry::AddGraphNode(CLandGraphNode* node) { graph_nodes.AddTail(node); }
 void CCountry::RemoveGraphNode(CLandGraphNode* node) { graph_nodes.Remove(node); }
 

@@ -69,6 +69,12 @@ struct DivisionValueSummary {
 /** Cleared, with its country word 164. */
 DivisionValueSummary* ResetDivisionValueSummary();
 
+/** Strength a division lost to one cause (a country id, or a negative cause code). */
+struct CDivisionLossRecord {
+    int32_t cause = 0;
+    float amount = 0.0f;
+};
+
 /** Registered as a dynamic receiver once it has an identifier. */
 class CDivision : public CDynamicReceiver {
 public:
@@ -331,6 +337,11 @@ public:
     virtual void WriteKindValues(CBlockNode* block, bool compact) { (void)block, (void)compact; }
     /** A kind key; false when the kind does not know it. */
     virtual bool ReadKindKey(CStatementReader& reader, int32_t key) { (void)reader, (void)key; return false; }
+
+    // Losses booked when its unit is deleted, and the model kept when it goes home
+    std::vector<CDivisionLossRecord> loss_records;
+    /** Set: going back to its home country keeps its model. */
+    uint8_t keep_model = 0;
 };
 
 /** trunc(x), plus 1 when a draw mod 100 falls below the rounded fraction x 100; the draw is made

@@ -97,6 +97,10 @@ public:
     /** The text for windows, rebuilt on each call. */
     const std::string& GetTooltip();
 
+    // Retirement of a leader left without a country
+    /** Set by the retirement rule when its country is annexed and nobody takes it home. */
+    uint8_t retired = 0;
+
     /** The full block up to and including its closing brace: 0; -3 when its `id` named an existing
      *  leader (the values went there; the caller deletes this one); -2 after an unexpected key. */
     int32_t LoadFromScript(CStatementReader& reader);
