@@ -12,6 +12,7 @@
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
+#include "map/ProvinceGraph.h"
 #include "units/Leader.h"
 #include "units/SmallWorldFixture.h"
 
@@ -81,6 +82,8 @@ protected:
         delete GlobalData.dormantLeaders;
         GlobalData.dormantLeaders = nullptr;
         CountryList.RemoveAll();
+        // The land that changed hands made graph nodes for its new controllers.
+        DestroyProvinceGraph();
         SmallWorldFixture::TearDown();
         ResetCountryControllerKinds();
     }

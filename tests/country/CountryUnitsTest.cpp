@@ -78,6 +78,8 @@ protected:
     }
     void TearDown() override
     {
+        // The queued kills free the deleted units.
+        Scheduler.RunDue();
         Scheduler.DeleteAll();
         CGameMessages::History.clear();
         SmallWorldFixture::TearDown();
