@@ -80,7 +80,7 @@ struct WarRun {
     std::string after;
 };
 
-/** U02 declares on U00 (U01's ally) through a host set-up, a week passes, then the war ends. */
+/** U02 declares on U00 (U01's ally) through a host set-up, a week passes, then a white peace ends it. */
 WarRun DeclareRunAndEnd()
 {
     WarRun run;
@@ -104,12 +104,10 @@ WarRun DeclareRunAndEnd()
                      war->attackers->GetLeader() == u02;
         SaveAs("war-week.eug");
         run.during = ReadSave("war-week.eug");
-        // The defenders leave one after the other; the last one ends the war.
-        for (uint32_t leaving : {u01, u00}) {
-            auto* leave = new CKVEvent20(_CKVEVT_LEAVE_WAR_, GetCountry(leaving)->GetId());
-            leave->SetId(14, warId);
-            Scheduler.Add(leave, true);
-        }
+        // White peace between the whole sides ends the war.
+        auto* peace = new CKVEvent20(_CKVEVT_WHITE_PEACE_, attacker->GetId());
+        peace->SetId(14, warId);
+        Scheduler.Add(peace, true);
         RunGameDays(1);
         EXPECT_EQ(FindWar(warId), nullptr);
         SaveAs("war-over.eug");
