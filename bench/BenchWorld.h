@@ -41,4 +41,50 @@ inline std::filesystem::path GeneratedMapWorld(const char* name, const char* opt
     return world;
 }
 
+/** A random world with the sample's dates, one alliance and one war, made on first use; empty when it cannot be made. */
+inline std::filesystem::path GeneratedScenarioWorld(int provinces, int countries, unsigned seed)
+{
+    const std::filesystem::path root = CacheRoot();
+    const std::string name = "random-" + std::to_string(provinces) + "-" + std::to_string(countries) + "-" +
+                             std::to_string(seed);
+    const std::filesystem::path world = root / name;
+    if (std::filesystem::exists(world / "complete"))
+        return world;
+    std::error_code ec;
+    const std::filesystem::path making = root / (name + ".making");
+    std::filesystem::remove_all(making, ec);
+    std::filesystem::create_directories(making, ec);
+    const std::string command = "\"" + (ProgramFolder() / "worldgen").string() + "\" random " +
+                                std::to_string(provinces) + " " + std::to_string(countries) + " " +
+                                std::to_string(seed) + " \"" + making.string() + "\" > /dev/null";
+    std::fprintf(stderr, "Generating the benchmark world in %s (once; a minute or more)...\n", world.c_str());
+    if (std::system(command.c_str()) != 0)
+        return {};
+    std::filesystem::remove(making / "savedebug.txt", ec);
+    // The scenario: the sample's dates, one alliance and one war, and the generated countries.
+    std::ofstream scenario(making / "scenarios" / "random.eug", std::ios::binary);
+    scenario << "name = \"Random world\"\n"
+                "header = {\n"
+                "\tname = \"Random world\"\n"
+                "\tstartyear = 1936\n"
+                "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
+                "}\n"
+                "globaldata = {\n"
+                "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
+                "\tenddate = { year = 1948 month = december day = 29 hour = 23 }\n"
+                "\talliance = { participant = { U00 U01 } }\n"
+                "\twar = { attackers = { participant = { U02 } } defenders = { participant = { U03 } } }\n"
+                "}\n"
+                "include = \"scenarios\\world.inc\"\n";
+    scenario.close();
+    if (!scenario)
+        return {};
+    std::filesystem::remove_all(world, ec);
+    std::filesystem::rename(making, world, ec);
+    if (ec)
+        return {};
+    std::ofstream(world / "complete") << "done\n";
+    return world;
+}
+
 }  // namespace qvbench

@@ -39,47 +39,7 @@ constexpr double kGameHourMs = 30.0;
 constexpr int kUnits = 1500;
 
 /** The game-days benchmark's world: random 2600 100 1 with its two-war scenario. */
-fs::path UnitHourWorld()
-{
-    const fs::path root = qvbench::CacheRoot();
-    const std::string name = "random-2600-100-1";
-    const fs::path world = root / name;
-    if (fs::exists(world / "complete"))
-        return world;
-    std::error_code ec;
-    const fs::path making = root / (name + ".making");
-    fs::remove_all(making, ec);
-    fs::create_directories(making, ec);
-    const std::string command = "\"" + (qvbench::ProgramFolder() / "worldgen").string() + "\" random 2600 100 1 \"" +
-                                making.string() + "\" > /dev/null";
-    std::fprintf(stderr, "Generating the benchmark world in %s (once; a minute or more)...\n", world.c_str());
-    if (std::system(command.c_str()) != 0)
-        return {};
-    fs::remove(making / "savedebug.txt", ec);
-    std::ofstream scenario(making / "scenarios" / "random.eug", std::ios::binary);
-    scenario << "name = \"Random world\"\n"
-                "header = {\n"
-                "\tname = \"Random world\"\n"
-                "\tstartyear = 1936\n"
-                "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
-                "}\n"
-                "globaldata = {\n"
-                "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
-                "\tenddate = { year = 1948 month = december day = 29 hour = 23 }\n"
-                "\talliance = { participant = { U00 U01 } }\n"
-                "\twar = { attackers = { participant = { U02 } } defenders = { participant = { U03 } } }\n"
-                "}\n"
-                "include = \"scenarios\\world.inc\"\n";
-    scenario.close();
-    if (!scenario)
-        return {};
-    fs::remove_all(world, ec);
-    fs::rename(making, world, ec);
-    if (ec)
-        return {};
-    std::ofstream(world / "complete") << "done\n";
-    return world;
-}
+fs::path UnitHourWorld() { return qvbench::GeneratedScenarioWorld(2600, 100, 1); }
 
 /** A copy of the sample data with the generated world over it, entered for the run. */
 class UnitHourFolder {

@@ -13,24 +13,6 @@
 
 namespace {
 
-uint32_t SpyActionOfRequest(uint16_t type)
-{
-    switch (type) {
-    case 450: return 9;
-    case 451: return 2;
-    case 452: return 4;
-    case 453: return 6;
-    case 454: return 7;
-    case 455: case 463: return 10;
-    case 456: return 0;
-    case 457: return 8;
-    case 458: return 5;
-    case 461: return 3;
-    case 462: return 1;
-    default: return 11;  // 459: no window sends it
-    }
-}
-
 void DropSpyRequest(const CSpyAction& request, const char* why)
 {
     LogDebug("espionage request %u from %u against %u dropped: %s\n", unsigned(request.type),
@@ -57,7 +39,7 @@ void CEspionageServer::Roll(CSpyAction& request, const CCountry& actor)
         request.undetected = lastCounterUndetected;
         return;
     }
-    const int32_t chance = actor.GetEspionageChance(SpyActionOfRequest(request.type), int32_t(request.target));
+    const int32_t chance = actor.GetEspionageChance(SpyActionOf(request.type), int32_t(request.target));
     int32_t r = plat::Random();
     if (r == 0)
         r = 1;
@@ -84,7 +66,7 @@ int32_t CEspionageServer::HandleEvent(CKVEvent* event)
         return 0;
     }
     // The host answers for the actor as if it were the local player.
-    if (!actor->CanStartSpyAction(int32_t(SpyActionOfRequest(type)), 0, request.target, actor)) {
+    if (!actor->CanStartSpyAction(int32_t(SpyActionOf(type)), 0, request.target, actor)) {
         DropSpyRequest(request, "not allowed now");
         return 0;
     }

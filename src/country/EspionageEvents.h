@@ -38,6 +38,8 @@ struct CSpyDate {
 /** 450..459 and 461..463; 460 is not an action. */
 bool IsSpyActionType(uint16_t type);
 /** False for another type or a block too short for its layout. */
+/** The spy action (the espionage cost and chance tables' index) a request or result type stands for. */
+uint32_t SpyActionOf(uint16_t type);
 bool ReadSpyAction(const CKVEvent& event, CSpyAction& out);
 /** A new event of the action's type and layout. */
 CKVEvent* MakeSpyActionEvent(const CSpyAction& action, const CObjectId& receiver);

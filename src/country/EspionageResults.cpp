@@ -44,6 +44,24 @@ uint16_t SpyActionSize(uint16_t type)
 
 }  // namespace
 
+uint32_t SpyActionOf(uint16_t type)
+{
+    switch (type) {
+    case 450: return 9;
+    case 451: return 2;
+    case 452: return 4;
+    case 453: return 6;
+    case 454: return 7;
+    case 455: case 463: return 10;
+    case 456: return 0;
+    case 457: return 8;
+    case 458: return 5;
+    case 461: return 3;
+    case 462: return 1;
+    default: return 11;  // 459: no window sends it
+    }
+}
+
 bool ReadSpyAction(const CKVEvent& event, CSpyAction& out)
 {
     const uint16_t type = event.GetType();
@@ -128,24 +146,6 @@ SpyMessages MessagesOf(uint16_t type)
     case 458: return {{197, 198}, {231, 232}, {215, 216}};
     case 462: return {{199, 200}, {233, 234}, {217, 218}};
     default: return {{0, 0}, {0, 0}, {0, 0}};
-    }
-}
-
-uint32_t SpyActionOf(uint16_t type)
-{
-    switch (type) {
-    case 450: return 9;
-    case 451: return 2;
-    case 452: return 4;
-    case 453: return 6;
-    case 454: return 7;
-    case 455: case 463: return 10;
-    case 456: return 0;
-    case 457: return 8;
-    case 458: return 5;
-    case 461: return 3;
-    case 462: return 1;
-    default: return 11;
     }
 }
 
