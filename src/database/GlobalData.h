@@ -184,6 +184,8 @@ public:
     CLinkedList<CObjectId>* dormantLeaders = nullptr;
     /** Ships recorded as sunk, each with what sank it; filled by the save blocks and the battles. */
     CLinkedList<CDivision*> sunk_ships;
+    /** Frees the sunk-ship records; they belong to the game that read them. */
+    void DeleteSunkShips();
     // 17. Loss statistics [country][equipment kind].
     uint32_t kills[kCountryTableSize][kEquipmentKindCount] = {};
     uint32_t losses[kCountryTableSize][kEquipmentKindCount] = {};

@@ -457,3 +457,10 @@ CBlockNode* CGlobalData::Write()
         AddNodePair(b, QV_KW("queued_events"), queued);
     return b;
 }
+
+void CGlobalData::DeleteSunkShips()
+{
+    for (auto* n = sunk_ships.head; n; n = n->next)
+        delete n->value;
+    sunk_ships.RemoveAll();
+}

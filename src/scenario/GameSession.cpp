@@ -383,9 +383,7 @@ bool CGameSession::EndGame()
     delete GlobalData.scenario;
     GlobalData.scenario = nullptr;
     // The sunk ships the globaldata block read belong to this game.
-    for (auto* n = GlobalData.sunk_ships.head; n; n = n->next)
-        delete n->value;
-    GlobalData.sunk_ships.RemoveAll();
+    GlobalData.DeleteSunkShips();
     delete GlobalData.unitServer;
     GlobalData.unitServer = nullptr;
     delete GlobalData.countryServer;

@@ -468,6 +468,7 @@ TEST_F(GlobalDataBlockTest, BrokenInputIsReportedAndNeverCrashes)
         detail::ResetLogState();
         GlobalData.treaties.DeleteAll();
         GlobalData.leaders.DeleteAll();
+        GlobalData.DeleteSunkShips();
         const int32_t before = ExternalErrorCount;
         EXPECT_EQ(c.result, ReadBlock(c.body));
         // Whatever was read before the fault is kept and written again.
@@ -480,6 +481,7 @@ TEST_F(GlobalDataBlockTest, BrokenInputIsReportedAndNeverCrashes)
             EXPECT_GT(ExternalErrorCount, before);
         }
     }
+    GlobalData.DeleteSunkShips();
     // The unexpected field stopped the block before the date that follows it.
     EXPECT_NE(GameTimer->date.year, 1999);
 }
