@@ -124,21 +124,19 @@ void CCountry::ChooseAIFile()
     if (!MayHandleAIFiles())
         return;
     std::string path;
-    char name[sizeof ai_file];
+    // Each name tried is kept, bounded by the field, as the country's file name.
+    auto tryName = [&](const std::string& name) {
+        std::snprintf(ai_file, sizeof ai_file, "%s", name.c_str());
+        if (!LookUpAIFile(name.c_str(), false, path))
+            return false;
+        FindAIFile(name.c_str());
+        return true;
+    };
     const int32_t year = Today().year;
-    for (int32_t y = year; y >= year - 9; --y) {
-        std::snprintf(name, sizeof name, "%s_%d.ai", tag, y);
-        std::memcpy(ai_file, name, sizeof ai_file);
-        if (LookUpAIFile(name, false, path)) {
-            FindAIFile(name);
+    for (int32_t y = year; y >= year - 9; --y)
+        if (tryName(std::string(tag) + "_" + std::to_string(y) + ".ai"))
             return;
-        }
-    }
-    std::snprintf(name, sizeof name, "%s.ai", tag);
-    std::memcpy(ai_file, name, sizeof ai_file);
-    if (LookUpAIFile(name, false, path)) {
-        FindAIFile(name);
+    if (tryName(std::string(tag) + ".ai"))
         return;
-    }
     FindAIFile(TakesMajorDefault(GetIndex()) ? "default.ai" : "minor_default.ai");
 }
