@@ -21,8 +21,10 @@ protected:
      *  8 and 9 are held by nobody. */
     void SetUp() override
     {
+        savedEconomy62 = GameConstants.economy.value[62];
         savedEconomy64 = GameConstants.economy.value[64];
-        GameConstants.economy.value[64] = 1.0f;  // idle land units burn their full fuel
+        GameConstants.economy.value[62] = 1.0f;  // idle land units draw their full supplies
+        GameConstants.economy.value[64] = 1.0f;  // and burn their full fuel
         savedDivisionTypes = DivisionTypeCount;
         savedBase2 = DivisionBaseTypes[2];
         DivisionTypeCount = 3;
@@ -55,6 +57,7 @@ protected:
             list->RemoveAll();
         DivisionTypeCount = savedDivisionTypes;
         DivisionBaseTypes[2] = savedBase2;
+        GameConstants.economy.value[62] = savedEconomy62;
         GameConstants.economy.value[64] = savedEconomy64;
         GlobalData.misc.economy[57] = GlobalData.misc.economy[58] = 0.0f;
         MapFixture::TearDown();
@@ -97,7 +100,7 @@ protected:
     CCountry* b = nullptr;
     std::vector<CUnit*> units;
     CDivisionModel infantry, ship, escort;
-    float savedEconomy64 = 0.0f;
+    float savedEconomy62 = 0.0f, savedEconomy64 = 0.0f;
     int32_t savedDivisionTypes = 0, savedBase2 = 0;
 };
 

@@ -111,10 +111,10 @@ TEST_F(CountryAIFileTest, ChoiceByTagYearModFolderAndId)
         std::strcpy(ModFolder, c.mod);
         GameConstants.mod.on[39] = c.modOnly ? 1 : 0;
         GameTimer->date = CGameDate(0, 0, 0, c.year);
-        detail::ResetLogState();
-        plat::TakeShownMessageBoxes();
-
         CCountry* country = Country(c.id, c.tag);
+        detail::ResetLogState();
+        std::filesystem::remove("SwitchAI.txt");
+        plat::TakeShownMessageBoxes();
         country->ChooseAIFile();
         EXPECT_STREQ(c.chosen, country->ai_file);
         const std::vector<plat::MessageBoxRequest> shown = plat::TakeShownMessageBoxes();
