@@ -153,6 +153,7 @@ TEST_F(CountryAIFileTest, AMissingFileKeepsThePreferencesAndAComputerCountryHear
 {
     qvtest::WriteFile("ai/GER.ai", "switch = yes\n");
     CCountry* country = Country(5, "GER");
+    detail::ResetLogState();  // the country's own start-up dialogs answered
     country->FindAIFile("GER.ai");
     EXPECT_EQ(1, country->ai_prefs.switch_flag);
     EXPECT_TRUE(gHeard.empty()) << "no game has started";
