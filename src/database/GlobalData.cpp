@@ -189,6 +189,7 @@ void CGlobalData::OnDay()
         StartupPeriodFlag = true;
     if (static_cast<float>(GameDayCounter) >= misc.trade[2])
         FirstDaysFlag = false;
+    UpdateCountryUnitTotals();
     if (GameDayCounter == 1)
         CleanSchedulerOnFirstDay();
 }
@@ -365,6 +366,7 @@ void CGlobalData::OnGameStarted()
     for (auto* node = personalities.head; node; node = node->next)
         if (node->value)
             BuildPersonalityEffectsText(*node->value);
+    UpdateCountryUnitTotals();
     if (CCountry* last = GetCountry(343))
         last->OnGameStart();
 

@@ -258,6 +258,10 @@ public:
     /** Null when no queued event lies after today. */
     CBlockNode* BuildQueuedEventsNode() const;
 
+    // Country unit totals
+    /** Recounts every country's division counts, nominal needs and consumption totals. */
+    void UpdateCountryUnitTotals();
+
 private:
     void OnHour(CKVEvent* event);
     void OnDay();

@@ -533,7 +533,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_STRENGTH_CAP_", 24, 0, 0, Y, 512, nullptr, 0, A, 0},  // 512
     {"_CKVEVT_DIVISION_STRENGTH_CAP_", 22, 0, 0, Y, 513, "CKVEvent22D", 0, H, 0},  // 513
     {"_CKVEVT_LOSSES_", 176, 0, 0, Y, 514, "CKVEvent176", 0, H, 0},  // 514
-    {"_CKVEVT_AI_FILE_SWITCH_", 82, 0, 0, Y, 515, nullptr, 78, A, 0},  // 515
+    {"_CKVEVT_AI_FILE_SWITCH_", 82, 0, 0, Y, 515, nullptr, 78, H, 0},  // 515
     {"_CKVEVT_REMOVE_UNITS_", 30, 0, 0, Y, 516, nullptr, 0, A, 0},  // 516
     {"_CKVEVT_DIG_IN_MAX_LEVEL_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 517
     {"_CKVEVT_DIG_IN_DAILY_INCREASE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 518

@@ -1,17 +1,81 @@
-// The country's AI file name. Reading the file into the preferences belongs to the preference
-// reader; here the name is chosen and kept.
+// The country's AI file: chosen by tag and year, looked up in the mod folder and the game folder,
+// read into the country's preferences and announced to the players' copies of the country.
+#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "ai/AIPrefs.h"
 #include "core/Log.h"
+#include "core/ModFolder.h"
+#include "core/StatementReader.h"
 #include "country/Country.h"
 #include "country/CountryPictures.h"
+#include "country/CountryTable.h"
 #include "database/MiscConstants.h"
+#include "database/UnitDatabase.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "platform/Files.h"
 #include "scenario/GameSession.h"
 
 namespace {
 
 // mod position 4: AI files are handled on every machine, not only on the host.
 bool MayHandleAIFiles() { return IsHost() || GameConstants.mod.on[4]; }
+
+bool CanOpenAIFile(const std::string& path)
+{
+    FILE* file = plat::OpenFile(path.c_str(), "r");
+    if (!file)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+/**
+ * The mod folder's ai folder first, then the game's unless position 39 keeps to the mod. A plain
+ * load without a mod folder always tries the game's. `path` ends as the place found or the last
+ * one tried.
+ */
+bool LookUpAIFile(const char* name, bool loading, std::string& path)
+{
+    if (ModFolder[0]) {
+        path = ModFolder;
+        if (path.back() != '\\' && path.back() != '/')
+            path += '\\';
+        path += "ai\\";
+        path += name;
+        if (CanOpenAIFile(path))
+            return true;
+    }
+    const bool modOnly = GameConstants.mod.on[39] != 0;
+    if (!modOnly || (loading && !ModFolder[0])) {
+        path = std::string("ai\\") + name;
+        return CanOpenAIFile(path);
+    }
+    if (path.empty())
+        path = std::string("ai\\") + name;
+    return false;
+}
+
+bool TakesMajorDefault(uint32_t id)
+{
+    static const uint32_t kMajorIds[] = {1, 2, 3, 6, 7, 8, 10, 11, 12, 13, 44, 45, 46, 49, 52};
+    for (uint32_t major : kMajorIds)
+        if (id == major)
+            return true;
+    return false;
+}
+
+void SendUpgradePermission(CCountry& country, uint16_t type, int32_t index, uint8_t allowed)
+{
+    auto* event = new CCatalogueEvent(type, *country.GetObjectId());
+    event->SetI32(14, index);
+    event->SetU8(18, allowed);
+    SendEventNow(event);
+}
 
 }  // namespace
 
@@ -30,15 +94,49 @@ void CCountry::FindAIFile(const char* fileName)
     }
     std::strncpy(ai_file, fileName, sizeof ai_file - 1);
     ai_file[sizeof ai_file - 1] = 0;
+
+    std::string path;
+    if (!LookUpAIFile(ai_file, true, path)) {
+        CriticalError("Can't open '%s'", path.c_str());
+        return;
+    }
+    if (ValidationSwitch)
+        LogDebug("AI File Load [ %s ] -> [ %s ]\n", GetName(), path.c_str());
+    {
+        CStatementReader reader(path.c_str(), "r");
+        ai_prefs.Read(reader);
+    }
+
+    const uint32_t id = GetIndex();
+    const bool computerLed = id < uint32_t(kCountryTableSize) && CountryControllerKind[id] == kControllerComputer;
+    if (computerLed && GameSession && GameSession->gameStarted) {
+        for (int32_t i = 0; i < DivisionTypeCount && i < kAIUnitTypeSlots; ++i)
+            SendUpgradePermission(*this, _CKVEVT_CAN_UPGRADE_UNIT_TYPE_, i, ai_prefs.upgrade.division_upgrades[i]);
+        for (int32_t i = 0; i < BrigadeTypeCount && i < kAIUnitTypeSlots; ++i)
+            SendUpgradePermission(*this, _CKVEVT_CAN_UPGRADE_BRIGADE_TYPE_, i, ai_prefs.upgrade.brigade_upgrades[i]);
+    }
+    if (GameConstants.mod.on[2])
+        LogSwitchAI(" : [ %s ] -> [ %s ]", GetName(), path.c_str());
 }
 
 void CCountry::ChooseAIFile()
 {
     if (!MayHandleAIFiles())
         return;
-    static const uint32_t kMajorIds[] = {1, 2, 3, 6, 7, 8, 10, 11, 12, 13, 44, 45, 46, 49, 52};
-    bool major = false;
-    for (uint32_t id : kMajorIds)
-        major = major || GetIndex() == id;
-    FindAIFile(major ? "default.ai" : "minor_default.ai");
+    std::string path;
+    // Each name tried is kept, bounded by the field, as the country's file name.
+    auto tryName = [&](const std::string& name) {
+        std::snprintf(ai_file, sizeof ai_file, "%s", name.c_str());
+        if (!LookUpAIFile(name.c_str(), false, path))
+            return false;
+        FindAIFile(name.c_str());
+        return true;
+    };
+    const int32_t year = Today().year;
+    for (int32_t y = year; y >= year - 9; --y)
+        if (tryName(std::string(tag) + "_" + std::to_string(y) + ".ai"))
+            return;
+    if (tryName(std::string(tag) + ".ai"))
+        return;
+    FindAIFile(TakesMajorDefault(GetIndex()) ? "default.ai" : "minor_default.ai");
 }

@@ -170,3 +170,10 @@ TEST(EventCatalogue, ATechnologyIsRemovedOnlyByTheHostOrTheCountrysPlayer)
     EXPECT_EQ(kEventCatalogue[_CKVEVT_REMOVE_TECH_].sender, EventSender::Addressee);
     EXPECT_EQ(kEventCatalogue[_CKVEVT_REMOVE_TECH_].size, 18);
 }
+
+TEST(EventCatalogue, AnAIFileSwitchComesOnlyFromTheHost)
+{
+    // A client's switch would load a file of its choosing into a country everywhere.
+    EXPECT_EQ(kEventCatalogue[_CKVEVT_AI_FILE_SWITCH_].sender, EventSender::Host);
+    EXPECT_EQ(kEventCatalogue[_CKVEVT_AI_FILE_SWITCH_].size, 82);
+}
