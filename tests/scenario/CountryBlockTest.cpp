@@ -132,7 +132,7 @@ TEST_F(CountryBlockTest, WriterConditions)
     EXPECT_FALSE(Has(out, "ic_modifier"));
     EXPECT_TRUE(Has(out, "money_modifier = 1 supply_modifier = 1"));
     EXPECT_TRUE(Has(out, "transports = 2 "));
-    EXPECT_FALSE(Has(out, "escorts"));
+    EXPECT_TRUE(Has(out, "transports = 2 relative_manpower")) << "no escorts pair";
     EXPECT_FALSE(Has(out, " attack = yes"));
     EXPECT_TRUE(Has(out, "rebase = yes"));
     EXPECT_FALSE(Has(out, "intrinsic_gov_type"));
