@@ -410,8 +410,8 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
                 diplomacy->Read(reader);
             else if (ValueIsBlock(reader) && !SkipScriptBlock(reader))
                 return 0;
-        // Per-type tables.
         } else if (ValueIsBlock(reader) && ReadCountryTable(this, reader, key)) {
+            // a per-type table, read by its own section reader
         } else {
             reader.ReportError("Country : Unexpected field");
             return -2;
