@@ -225,6 +225,7 @@ TEST_F(CountryTablesTest, WriteReadWriteIsIdentical)
             all += PrintedPair(keys[i], nodes[i]);
         return all;
     };
+    country->max_positioning[0] = 0.2f;
     country->max_positioning[1] = 0.35f;
     country->min_positioning[0] = 0.05f;
     country->strength_cap[1] = 75.0f;
