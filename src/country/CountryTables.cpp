@@ -320,7 +320,7 @@ int32_t CCountry::ReadUnitModifiers(CStatementReader& reader)
         if (r != 1)
             return 0;
         const uint32_t t = TableDivisionType(reader.lhs.kind);
-        if (t < TypeCount(DivisionTypeCount) && ValueIsBlock(reader)) {
+        if (t < 140 && ValueIsBlock(reader)) {
             ReadDivisionModifierRecord(reader, t);
             continue;
         }
@@ -337,7 +337,7 @@ int32_t CCountry::ReadBrigadeModifiers(CStatementReader& reader)
         if (r != 1)
             return 0;
         const uint32_t t = TableBrigadeType(reader.lhs.kind);
-        if (t < TypeCount(BrigadeTypeCount) && ValueIsBlock(reader)) {
+        if (t < 140 && ValueIsBlock(reader)) {
             ReadBrigadeModifierRecord(reader, t);
             continue;
         }
@@ -379,7 +379,7 @@ int32_t CCountry::ReadDivisionTypesAllowed(CStatementReader& reader)
 {
     return ReadTableElements(
         reader, "Error in division types allowed",
-        [](int32_t key) { return TableDivisionType(key) < TypeCount(DivisionTypeCount) ? int32_t(TableDivisionType(key)) : -1; },
+        [](int32_t key) { return TableDivisionType(key) < 140 ? int32_t(TableDivisionType(key)) : -1; },
         [&](int32_t t) { allowed_divisions[t] = ValueIsYes(reader) ? 1 : 0; });
 }
 
@@ -387,7 +387,7 @@ int32_t CCountry::ReadBrigadeTypesAllowed(CStatementReader& reader)
 {
     return ReadTableElements(
         reader, "Error in brigade types allowed",
-        [](int32_t key) { return TableBrigadeType(key) < TypeCount(BrigadeTypeCount) ? int32_t(TableBrigadeType(key)) : -1; },
+        [](int32_t key) { return TableBrigadeType(key) < 140 ? int32_t(TableBrigadeType(key)) : -1; },
         [&](int32_t t) { allowed_brigades[t] = ValueIsYes(reader) ? 1 : 0; });
 }
 
@@ -471,7 +471,7 @@ CScriptNode* WriteTypeFloats(const float* values, float skipped)
 int32_t TableDivisionElement(int32_t key)
 {
     const uint32_t t = TableDivisionType(key);
-    return t < TypeCount(DivisionTypeCount) ? int32_t(t) : -1;
+    return t < 140 ? int32_t(t) : -1;
 }
 }  // namespace
 
