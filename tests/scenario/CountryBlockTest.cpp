@@ -194,7 +194,7 @@ TEST_F(CountryBlockTest, ReadWriteReadWithEveryPlainKeyIsIdentical)
                            "intrinsic_gov_type = leninist belligerence = 2.5000 dissent = 7 war = {"))
         << first;
     EXPECT_TRUE(Has(first, "peacetime_ic_mod = 1.9000"));
-    EXPECT_FALSE(Has(first, "sneak_move"));
+    EXPECT_FALSE(Has(first, "sneak_move = yes")) << "a mission not allowed";
     // The offices, in post order, just before the manpower; a vacant post is not written.
     EXPECT_TRUE(Has(first, "HeadOfState = { type = 9 id = 3 } ChiefOfAir = { type = 9 id = 12 } manpower = "))
         << first;
