@@ -115,15 +115,17 @@ public:
     /** The amount may be negative; the pool never falls below 0. */
     virtual void AddManpower(float amount);
     virtual int32_t DeleteUnit(const CObjectId& unit, int32_t cause, const CObjectId& killer);
-    virtual CScriptNode* WriteUpgradeTemplates();
-    virtual CScriptNode* WriteUnitModels();
-    virtual CScriptNode* WriteDivisionModelList();
-    virtual CScriptNode* WriteBrigadeModelList();
-    virtual CScriptNode* WriteDivisionUpgradeTemplate();
+    // The per-type tables of the country block, in their slot order.
+    virtual CScriptNode* WriteDivisionUpgradeTemplates();
+    /** Flag 0 the model lists (`models`), 1 the obsolete ones (`obsolete_models`). */
+    virtual CScriptNode* WriteUnitModels(int32_t flag);
+    virtual CScriptNode* BuildDivisionModelList(uint32_t type, const CLinkedList<uint16_t>& list);
+    virtual CScriptNode* BuildBrigadeModelList(uint32_t type, const CLinkedList<uint16_t>& list);
+    virtual CScriptNode* WriteDivisionModifierRecord(uint32_t type);
     virtual CScriptNode* WriteUnitModifiers();
-    virtual CScriptNode* WriteBrigadeUpgradeTemplate();
+    virtual CScriptNode* WriteBrigadeModifierRecord(uint32_t type);
     virtual CScriptNode* WriteBrigadeModifiers();
-    virtual int32_t ReadBrigadeUpgradeTemplate(CStatementReader& reader);
+    virtual int32_t ReadBrigadeModifierRecord(CStatementReader& reader, uint32_t type);
     virtual int32_t ReadBrigadeModifiers(CStatementReader& reader);
     virtual CScriptNode* WriteDivisionTypesAllowed();
     virtual CScriptNode* WriteBrigadeTypesAllowed();
@@ -136,8 +138,10 @@ public:
     virtual int32_t ReadDivisionUpgradeTemplates(CStatementReader& reader);
     virtual int32_t ReadDivisionTypesAllowed(CStatementReader& reader);
     virtual int32_t ReadBrigadeTypesAllowed(CStatementReader& reader);
-    virtual int32_t ReadUnitModels(CStatementReader& reader);
-    virtual int32_t ReadDivisionUpgradeTemplate(CStatementReader& reader);
+    /** -2 after a model number the type does not have; the numbers read so far stay. */
+    virtual int32_t ReadUnitModels(CStatementReader& reader, int32_t flag);
+    /** In a saved game the record is replaced whole, in a scenario only where named. */
+    virtual int32_t ReadDivisionModifierRecord(CStatementReader& reader, uint32_t type);
     virtual int32_t ReadUnitModifiers(CStatementReader& reader);
     virtual int32_t ReadBuildingTypesAllowed(CStatementReader& reader);
     virtual int32_t ReadBuildingProductionModifiers(CStatementReader& reader);
@@ -1141,3 +1145,11 @@ private:
 /** 0 for an empty slot; else the pool truncated plus the ships of every convoy of the country. */
 int32_t GetTotalTransports(uint32_t countryId);
 int32_t GetTotalEscorts(uint32_t countryId);
+
+// The unit-modifier record's entries: keyword and text per index 0..50.
+/** `blizzard_attack` outside 0..50. */
+const char* GetUnitModifierToken(int32_t index);
+/** The localised "EYR_" text of the index; null outside 0..50. */
+const char* GetUnitModifierName(int32_t index);
+/** The country block's table keys: false for a key that names no table; the value's "{" was read. */
+bool ReadCountryTable(CCountry* country, CStatementReader& reader, int32_t key);

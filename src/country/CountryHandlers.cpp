@@ -4,38 +4,6 @@
 #include "core/Log.h"
 #include "units/Unit.h"
 
-CScriptNode* CCountry::WriteUpgradeTemplates() { return nullptr; }
-CScriptNode* CCountry::WriteUnitModels() { return nullptr; }
-CScriptNode* CCountry::WriteDivisionModelList() { return nullptr; }
-CScriptNode* CCountry::WriteBrigadeModelList() { return nullptr; }
-CScriptNode* CCountry::WriteDivisionUpgradeTemplate() { return nullptr; }
-CScriptNode* CCountry::WriteUnitModifiers() { return nullptr; }
-CScriptNode* CCountry::WriteBrigadeUpgradeTemplate() { return nullptr; }
-CScriptNode* CCountry::WriteBrigadeModifiers() { return nullptr; }
-int32_t CCountry::ReadBrigadeUpgradeTemplate(CStatementReader&) { return -2; }
-int32_t CCountry::ReadBrigadeModifiers(CStatementReader&) { return -2; }
-CScriptNode* CCountry::WriteDivisionTypesAllowed() { return nullptr; }
-CScriptNode* CCountry::WriteBrigadeTypesAllowed() { return nullptr; }
-CScriptNode* CCountry::WriteBuildingTypesAllowed() { return nullptr; }
-CScriptNode* CCountry::WriteBuildingProductionModifiers() { return nullptr; }
-CScriptNode* CCountry::WriteConvoyProductionModifiers() { return nullptr; }
-CScriptNode* CCountry::WriteMissionEfficiencies() { return nullptr; }
-CScriptNode* CCountry::WriteMaxPositioning() { return nullptr; }
-CScriptNode* CCountry::WriteMinPositioning() { return nullptr; }
-int32_t CCountry::ReadDivisionUpgradeTemplates(CStatementReader&) { return -2; }
-int32_t CCountry::ReadDivisionTypesAllowed(CStatementReader&) { return -2; }
-int32_t CCountry::ReadBrigadeTypesAllowed(CStatementReader&) { return -2; }
-int32_t CCountry::ReadUnitModels(CStatementReader&) { return -2; }
-int32_t CCountry::ReadDivisionUpgradeTemplate(CStatementReader&) { return -2; }
-int32_t CCountry::ReadUnitModifiers(CStatementReader&) { return -2; }
-int32_t CCountry::ReadBuildingTypesAllowed(CStatementReader&) { return -2; }
-int32_t CCountry::ReadBuildingProductionModifiers(CStatementReader&) { return -2; }
-int32_t CCountry::ReadConvoyProductionModifiers(CStatementReader&) { return -2; }
-int32_t CCountry::ReadMissionEfficiencies(CStatementReader&) { return -2; }
-int32_t CCountry::ReadMaxPositioning(CStatementReader&) { return -2; }
-int32_t CCountry::ReadMinPositioning(CStatementReader&) { return -2; }
-CScriptNode* CCountry::WriteStrengthCaps() { return nullptr; }
-int32_t CCountry::ReadStrengthCaps(CStatementReader&) { return -2; }
 int32_t CCountry::OnTickProgress(CKVEvent*) { return 0; }
 int32_t CCountry::OnSetGodMode(CKVEvent*) { return 0; }
 int32_t CCountry::OnPrioUnit(CKVEvent*) { return 0; }

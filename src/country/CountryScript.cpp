@@ -410,6 +410,8 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
                 diplomacy->Read(reader);
             else if (ValueIsBlock(reader) && !SkipScriptBlock(reader))
                 return 0;
+        } else if (ValueIsBlock(reader) && ReadCountryTable(this, reader, key)) {
+            // a per-type table, read by its own section reader
         } else {
             reader.ReportError("Country : Unexpected field");
             return -2;
@@ -492,6 +494,21 @@ CScriptNode* CCountry::Write()
         AddBoolPair(b, QV_KW("gas_attack"), true);
     if (gas_protection)
         AddBoolPair(b, QV_KW("gas_protection"), true);
+    // Per-type tables.
+    AddNodePair(b, QV_KW("upgrade"), WriteDivisionUpgradeTemplates());
+    AddNodePair(b, QV_KW("models"), WriteUnitModels(0));
+    AddNodePair(b, QV_KW("obsolete_models"), WriteUnitModels(1));
+    AddNodePair(b, QV_KW("allowed_divisions"), WriteDivisionTypesAllowed());
+    AddNodePair(b, QV_KW("allowed_brigades"), WriteBrigadeTypesAllowed());
+    AddNodePair(b, QV_KW("allowed_buildings"), WriteBuildingTypesAllowed());
+    AddNodePair(b, QV_KW("building_prod_mod"), WriteBuildingProductionModifiers());
+    AddNodePair(b, QV_KW("convoy_prod_mod"), WriteConvoyProductionModifiers());
+    AddNodePair(b, QV_KW("mission_efficiency"), WriteMissionEfficiencies());
+    AddNodePair(b, QV_KW("max_positioning"), WriteMaxPositioning());
+    AddNodePair(b, QV_KW("min_positioning"), WriteMinPositioning());
+    AddNodePair(b, QV_KW("modifiers"), WriteUnitModifiers());
+    AddNodePair(b, QV_KW("brig_modifiers"), WriteBrigadeModifiers());
+    AddNodePair(b, QV_KW("strength_cap"), WriteStrengthCaps());
     for (int32_t m = 1; m < kMissionKindCount; ++m)
         if (mission_allowed[m])
             AddBoolPair(b, LookupKeywordId(kMissionKeys[m]), true);

@@ -7,6 +7,8 @@
 #include "core/StatementReader.h"
 #include "database/GlobalData.h"
 #include "database/UnitDatabase.h"
+#include "scenario/ScriptHelpers.h"
+#include "units/UnitTypeTokens.h"
 
 namespace {
 
@@ -169,4 +171,39 @@ int32_t CDivisionModel::ReadSection(CStatementReader& reader)
         }
         reader.ReportError(UnknownKeyMessage());
     }
+}
+
+CBlockNode* CDivisionModel::Write(bool brigade) const
+{
+    const uint8_t mask = KindMask();
+    auto* block = new CBlockNode();
+    for (const ModelKey& k : kModelKeys) {
+        if (!(k.kinds & mask))
+            continue;
+        const char* at = reinterpret_cast<const char*>(this) + k.offset;
+        const int32_t key = LookupKeywordId(k.keyword);
+        if (k.field == Field::Float)
+            AddFloatPair(block, key, *reinterpret_cast<const float*>(at));
+        else if (k.field == Field::Int)
+            AddIntPair(block, key, *reinterpret_cast<const int32_t*>(at));
+        else
+            AddBoolPair(block, key, *reinterpret_cast<const uint8_t*>(at) != 0);
+    }
+    auto* gear = new CBlockNode();
+    bool anyGear = false;
+    for (int32_t i = 0; i < kEquipmentSlotCount; ++i)
+        if (equipment[i] != 0) {
+            AddIntPair(gear, LookupKeywordId(EquipmentKindKeyword(i)), equipment[i]);
+            anyGear = true;
+        }
+    if (anyGear)
+        AddNodePair(block, LookupKeywordId("equipment"), gear);
+    else
+        delete gear;
+    if (upgrade_target_type >= 0 && upgrade_target_type < 140 && upgrade_target_model != -1)
+        AddIntPair(block,
+                   brigade ? BrigadeTypeToken(uint32_t(upgrade_target_type))
+                           : DivisionTypeToken(uint32_t(upgrade_target_type)),
+                   upgrade_target_model);
+    return block;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+class CBlockNode;
 class CStatementReader;
 
 /** Equipment slots of a model, in the order of the `equipment` block's keywords. */
@@ -15,6 +16,9 @@ public:
     virtual bool IsAir() const { return false; }
     /** Statements up to the block's closing brace (or the end of the file); 0. */
     int32_t ReadSection(CStatementReader& reader);
+    /** The block that ReadSection reads back: the keys of this kind, the equipment that is not 0
+     *  and the upgrade target, named by a brigade keyword for a brigade's record. */
+    virtual CBlockNode* Write(bool brigade) const;
 
     int32_t type = 140;
     float cost = 0.0f;

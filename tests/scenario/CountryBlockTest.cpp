@@ -132,7 +132,7 @@ TEST_F(CountryBlockTest, WriterConditions)
     EXPECT_FALSE(Has(out, "ic_modifier"));
     EXPECT_TRUE(Has(out, "money_modifier = 1 supply_modifier = 1"));
     EXPECT_TRUE(Has(out, "transports = 2 "));
-    EXPECT_FALSE(Has(out, "escorts"));
+    EXPECT_TRUE(Has(out, "transports = 2 relative_manpower")) << "no escorts pair";
     EXPECT_FALSE(Has(out, " attack = yes"));
     EXPECT_TRUE(Has(out, "rebase = yes"));
     EXPECT_FALSE(Has(out, "intrinsic_gov_type"));
@@ -194,7 +194,7 @@ TEST_F(CountryBlockTest, ReadWriteReadWithEveryPlainKeyIsIdentical)
                            "intrinsic_gov_type = leninist belligerence = 2.5000 dissent = 7 war = {"))
         << first;
     EXPECT_TRUE(Has(first, "peacetime_ic_mod = 1.9000"));
-    EXPECT_FALSE(Has(first, "sneak_move"));
+    EXPECT_FALSE(Has(first, "sneak_move = yes")) << "a mission not allowed";
     // The offices, in post order, just before the manpower; a vacant post is not written.
     EXPECT_TRUE(Has(first, "HeadOfState = { type = 9 id = 3 } ChiefOfAir = { type = 9 id = 12 } manpower = "))
         << first;

@@ -232,6 +232,9 @@ bool ReadDescription(const char* path, World& world)
         } else if (f[0] == "damage" && f.size() >= 5) {
             world.damage.push_back({std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), std::strtof(f[3].c_str(), nullptr),
                                     std::strtof(f[4].c_str(), nullptr)});
+        } else if (f[0] == "countrytable" && f.size() >= 4) {
+            // A per-type table of a country block: its statements go into the owner's block as they stand.
+            world.unitRows.push_back({f[1], f[2], 0, f[3]});
         } else if ((f[0] == "unit" && f.size() >= 4) || (f[0] == "provinceblock" && f.size() >= 3)) {
             // The script text may not hold the separator: whatever follows the fields is the text.
             const bool unit = f[0] == "unit";
