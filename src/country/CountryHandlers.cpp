@@ -136,8 +136,6 @@ int32_t CCountry::ReservedHandlerA(CKVEvent*) { return 3; }
 int32_t CCountry::OnCreateCountry(CKVEvent*) { return 0; }
 int32_t CCountry::OnSwitchAllegiance(CKVEvent*) { return 0; }
 int32_t CCountry::OnCheckEcoData(CKVEvent*) { return 3; }
-int32_t CCountry::OnNewUnitModel(CKVEvent*) { return 0; }
-int32_t CCountry::OnActivateUnitType(CKVEvent*) { return 0; }
 int32_t CCountry::OnUnitModifier(CKVEvent*) { return 0; }
 int32_t CCountry::OnDeactivateTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnReactivateTech(CKVEvent*) { return 0; }

@@ -316,3 +316,33 @@ void CCountry::CollectDivisionsForUpdate(int32_t type, bool brigade, std::vector
 int32_t CCountry::OnUpdateDivisionValue(CKVEvent* event) { return UpdateTypeValue(*this, *event, false); }
 
 int32_t CCountry::OnUpdateExtraValue(CKVEvent* event) { return UpdateTypeValue(*this, *event, true); }
+
+// The model list stays in descending order; a listed but scrapped model stays scrapped.
+int32_t CCountry::OnNewUnitModel(CKVEvent* event)
+{
+    const uint16_t model = event->GetU16(14);
+    const uint32_t type = event->GetU32(18);
+    const bool brigade = event->GetU8(22) != 0;
+    if (type >= uint32_t(kUnitTypeSlots))
+        return 3;
+    if (brigade ? IsBrigadeModelAvailable(type, model) : IsDivisionModelAvailable(type, model))
+        return 3;
+    CLinkedList<uint16_t>& list = brigade ? brigade_models[type] : division_models[type];
+    if (list.Contains(model))
+        return 3;
+    for (CLinkedListNode<uint16_t>* n = list.head; n; n = n->next)
+        if (n->value < model) {
+            list.InsertBefore(model, n);
+            return 3;
+        }
+    list.AddTail(model);
+    return 3;
+}
+
+int32_t CCountry::OnActivateUnitType(CKVEvent* event)
+{
+    const uint32_t type = event->GetU32(14);
+    if (type < uint32_t(kUnitTypeSlots))
+        (event->GetU8(19) ? allowed_brigades : allowed_divisions)[type] = event->GetU8(18);
+    return 3;
+}

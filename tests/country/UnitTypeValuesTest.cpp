@@ -212,4 +212,42 @@ TEST_F(UnitTypeValuesTest, AnAirWingTakesItsOwnStatistics)
     EXPECT_EQ(Record(kFighter).range, -4.0f);
 }
 
+TEST_F(UnitTypeValuesTest, NewModelsKeepTheListDescendingAndTypesSwitch)
+{
+    auto send = [this](uint16_t model, uint32_t type, uint8_t brigade) {
+        std::vector<uint8_t> block(24, 0);
+        CKVEvent event(block.data(), uint16_t(block.size()));
+        event.SetType(365);
+        event.SetU16(14, model);
+        event.SetU32(18, type);
+        event.SetU8(22, brigade);
+        return updater->HandleEvent(&event);
+    };
+    CLinkedList<uint16_t>& models = updater->division_models[kInfantry];
+    models.AddTail(5);
+    models.AddTail(2);
+    updater->obsolete_division_models[kInfantry].AddTail(2);
+    EXPECT_EQ(send(3, kInfantry, 0), 3);
+    EXPECT_EQ(send(2, kInfantry, 0), 3);
+    EXPECT_EQ(send(1, kInfantry, 0), 3);
+    EXPECT_EQ(send(1, 140, 0), 3);
+    std::vector<uint16_t> order;
+    for (auto* n = models.head; n; n = n->next)
+        order.push_back(n->value);
+    EXPECT_EQ(order, (std::vector<uint16_t>{5, 3, 2, 1}));
+    EXPECT_FALSE(updater->IsDivisionModelAvailable(kInfantry, 2));
+    EXPECT_EQ(send(7, kArtillery, 1), 3);
+    EXPECT_EQ(updater->brigade_models[kArtillery].head->value, 7);
+
+    std::vector<uint8_t> block(20, 0);
+    CKVEvent activate(block.data(), uint16_t(block.size()));
+    activate.SetType(366);
+    activate.SetU32(14, kArtillery);
+    activate.SetU8(18, 1);
+    activate.SetU8(19, 1);
+    EXPECT_EQ(updater->HandleEvent(&activate), 3);
+    EXPECT_EQ(updater->allowed_brigades[kArtillery], 1);
+    EXPECT_EQ(updater->allowed_divisions[kArtillery], 0);
+}
+
 }  // namespace
