@@ -10,6 +10,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/GlobalData.h"
+#include "engine/EventCatalogue.h"
 #include "engine/KVEvent.h"
 #include "units/Unit.h"
 
@@ -244,6 +245,21 @@ TEST_F(ModifierEventsTest, UnitFlagsToggleOnlyForAnOwnOrControlledUnit)
     EXPECT_EQ(Send({430, [](CKVEvent& e) { e.SetId(14, CObjectId(kKindDynamicBase, 0x7777)); }}), 3);
     delete own;
     delete foreign;
+}
+
+TEST(ModifierEventIntake, TheFamilyComesFromTheHostAndUnitSwitchesFromTheCountrysPlayer)
+{
+    std::vector<int> hostOnly = {57, 99, 128, 130, 140, 169, 297, 345, 361, 362, 363, 364, 367, 368, 369, 370, 371,
+                                 374, 379, 380, 381, 386, 400, 417, 418, 419, 420, 421, 422, 423, 427, 428, 441,
+                                 443, 444, 445, 501};
+    for (int t = 114; t <= 121; ++t)
+        hostOnly.push_back(t);
+    for (int t = 403; t <= 414; ++t)
+        hostOnly.push_back(t);
+    for (int type : hostOnly)
+        EXPECT_EQ(kEventCatalogue[type].sender, EventSender::Host) << type;
+    for (int type : {170, 171, 430, 431, 432, 433, 434})
+        EXPECT_EQ(kEventCatalogue[type].sender, EventSender::Addressee) << type;
 }
 
 }  // namespace
