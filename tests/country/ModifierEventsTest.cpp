@@ -222,6 +222,7 @@ TEST_F(ModifierEventsTest, GodModeIsNotConsumedAndManpowerIsFloored)
 
 TEST_F(ModifierEventsTest, UnitFlagsToggleOnlyForAnOwnOrControlledUnit)
 {
+    ResetObjectRegistries(CObjectId(), 0);
     auto* own = new CLandUnit(country);
     own->SetId(CObjectId(kKindDynamicBase, 0x51));
     auto* foreign = new CLandUnit(other);
@@ -229,6 +230,7 @@ TEST_F(ModifierEventsTest, UnitFlagsToggleOnlyForAnOwnOrControlledUnit)
     auto send = [this](uint16_t type, const CUnit* unit) {
         return Send({type, [unit](CKVEvent& e) { e.SetId(14, unit->GetId()); }});
     };
+    ASSERT_EQ(FindDynamicObject(own->GetId()), static_cast<CDynamicReceiver*>(own));
     const uint8_t reinforce = own->can_reinforce;
     EXPECT_EQ(send(430, own), 3);
     EXPECT_EQ(own->prioritized, 1);
@@ -239,12 +241,14 @@ TEST_F(ModifierEventsTest, UnitFlagsToggleOnlyForAnOwnOrControlledUnit)
     EXPECT_EQ(send(432, foreign), 3);
     EXPECT_EQ(foreign->can_upgrade, 1);
     foreign->SetControllerId(kOwnId);
+    ASSERT_EQ(foreign->GetController(), country);
     EXPECT_EQ(send(432, foreign), 3);
     EXPECT_EQ(foreign->can_upgrade, 0);
     // No unit of that id: nothing.
     EXPECT_EQ(Send({430, [](CKVEvent& e) { e.SetId(14, CObjectId(kKindDynamicBase, 0x7777)); }}), 3);
     delete own;
     delete foreign;
+    FreeObjectRegistries();
 }
 
 TEST(ModifierEventIntake, TheFamilyComesFromTheHostAndUnitSwitchesFromTheCountrysPlayer)

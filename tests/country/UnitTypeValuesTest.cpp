@@ -224,6 +224,7 @@ TEST_F(UnitTypeValuesTest, NewModelsKeepTheListDescendingAndTypesSwitch)
         return updater->HandleEvent(&event);
     };
     CLinkedList<uint16_t>& models = updater->division_models[kInfantry];
+    models.RemoveAll();
     models.AddTail(5);
     models.AddTail(2);
     updater->obsolete_division_models[kInfantry].AddTail(2);
@@ -236,7 +237,9 @@ TEST_F(UnitTypeValuesTest, NewModelsKeepTheListDescendingAndTypesSwitch)
         order.push_back(n->value);
     EXPECT_EQ(order, (std::vector<uint16_t>{5, 3, 2, 1}));
     EXPECT_FALSE(updater->IsDivisionModelAvailable(kInfantry, 2));
+    updater->brigade_models[kArtillery].RemoveAll();
     EXPECT_EQ(send(7, kArtillery, 1), 3);
+    ASSERT_TRUE(updater->brigade_models[kArtillery].head);
     EXPECT_EQ(updater->brigade_models[kArtillery].head->value, 7);
 
     std::vector<uint8_t> block(20, 0);
