@@ -769,7 +769,7 @@ public:
     float industrial_modifier = 1.0f, supply_modifier = 1.0f, oil_modifier = 1.0f, metal_modifier = 1.0f,
           energy_modifier = 1.0f, rare_materials_modifier = 1.0f, money_modifier = 1.0f, relative_manpower = 1.0f,
           AA_efficiency = 1.0f;
-    uint32_t minisub_bonus = 1;
+    int32_t minisub_bonus = 1;
     float peacetime_stockpile_industry = 0.0f, wartime_stockpile_industry = 0.0f,
           peacetime_stockpile_oil_and_supplies = 0.0f, wartime_stockpile_oil_and_supplies = 0.0f;
     float max_dig_in_level = 0.0f;
@@ -780,7 +780,7 @@ public:
     CTradeOffer free_resources;
     int32_t convoy_transport_need = 0;
     float consumer = 0.4f, production = 0.2f, supply = 0.4f, reinforcement = 0.0f, upgrading = 0.0f;
-    uint32_t revoltrisk = 0;
+    int32_t revoltrisk = 0;
     CGameDate revoltriskdate{};
     int32_t ic = 0;
     enum ICBreakdown {
@@ -855,9 +855,9 @@ public:
     float combat_event_chance[7] = {};
     float hq_supply_eff = 1.0f, sce_frequency = 1.0f, land_fort_eff = 1.0f, coast_fort_eff = 1.0f,
           convoy_def_eff = 1.0f, ground_def_eff = 1.0f;
-    uint32_t carrier_level = 0;
+    int32_t carrier_level = 0;
     uint8_t allow_dig_in = 0, allow_convoy_escorts = 0, abomb_production = 0;
-    uint32_t max_reactor_size = 1;
+    int32_t max_reactor_size = 1;
     float nuke_damage = 1.0f;
     uint8_t missile_carrier = 0, nuclear_carrier = 0, double_nuke_prod = 0;
     uint8_t allowed_buildings[kBuildingKindCount] = {};
@@ -941,6 +941,14 @@ public:
     /** The block's defaults; the recalculation starts from them. */
     void ResetMinisterModifiers();
 
+    // --- Modifier events and unit type value updates ---
+    /** Stores the dissent within 0..100. */
+    void SetDissent(float value);
+    /** Adds to the dissent within 0..100. */
+    void AddDissent(float delta);
+    /** The divisions a type value update changes: own and controlled units first, then the pools. */
+    void CollectDivisionsForUpdate(int32_t type, bool brigade, std::vector<CDivision*>& out) const;
+
 
     // --- Stocks, pools and economy figures that buildings and convoys read or move. ---
     float GetStockpile(int32_t resource) const
@@ -973,8 +981,6 @@ public:
     /** Ships not assigned to a convoy; events move them in whole ships. */
     float transport_pool = 0.0f;
     float escort_pool = 0.0f;
-    /** Raised by the anti-air batteries events. */
-    float anti_air_batteries = 0.0f;
 
     // --- The daily economy: balance queries, IC and TC, gathering, the statistics log. ---
     /** The goods' index past 5 gives the common part only (or 0 for the income). */

@@ -356,22 +356,22 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
             }
         } else if (key == QV_KW("revoltrisk")) {
             if (number)
-                revoltrisk = uint32_t(TextToInt(reader.rhs.text));
+                revoltrisk = TextToInt(reader.rhs.text);
         } else if (key == QV_KW("industrial_modifier")) {
             const float v = float(TextToReal(reader.rhs.text));
             industrial_modifier = oil_modifier = metal_modifier = energy_modifier = rare_materials_modifier = v;
         } else if (key == QV_KW("max_amphib_mod")) {
             max_amphib_mod = TruncateToInt(TextToReal(reader.rhs.text));
         } else if (key == QV_KW("minisub_bonus")) {
-            minisub_bonus = uint32_t(TextToInt(reader.rhs.text));
+            minisub_bonus = TextToInt(reader.rhs.text);
         } else if (key == QV_KW("carrier_level")) {
-            carrier_level = uint32_t(TextToInt(reader.rhs.text));
+            carrier_level = TextToInt(reader.rhs.text);
         } else if (key == QV_KW("nuke")) {
             nuke = uint32_t(TextToInt(reader.rhs.text));
         } else if (key == QV_KW("extra_tc")) {
             extra_tc = float(TextToInt(reader.rhs.text));
         } else if (key == QV_KW("max_reactor_size")) {
-            max_reactor_size = uint32_t(TextToInt(reader.rhs.text));
+            max_reactor_size = TextToInt(reader.rhs.text);
         } else if (GetPositionFromKeyword(key) < uint32_t(kMinisterPositions)) {
             // A minister in office: the post's keyword and the minister's id block.
             CObjectId holder;
@@ -441,7 +441,7 @@ CScriptNode* CCountry::Write()
     AddDatePair(b, QV_KW("war"), war_date);
     AddDatePair(b, QV_KW("lastpeace"), lastpeace);
     AddFloatPair(b, QV_KW("revolt"), float(revolt));
-    AddIntPair(b, QV_KW("revoltrisk"), int32_t(revoltrisk));
+    AddIntPair(b, QV_KW("revoltrisk"), revoltrisk);
     AddDatePair(b, QV_KW("revoltriskdate"), revoltriskdate);
     WriteFloatKeys(this, kEfficiencies, b);
     if (industrial_modifier == oil_modifier && industrial_modifier == metal_modifier &&
@@ -450,12 +450,12 @@ CScriptNode* CCountry::Write()
     else
         WriteFloatKeys(this, kProductionModifiers, b);
     WriteFloatKeys(this, kAfterProduction, b);
-    AddIntPair(b, QV_KW("minisub_bonus"), int32_t(minisub_bonus));
+    AddIntPair(b, QV_KW("minisub_bonus"), minisub_bonus);
     WriteFloatKeys(this, kAfterMinisub, b);
     WriteDefaultedKeys(this, kStockpileTargetDefaults, b);
     AddIntPair(b, QV_KW("nuke"), int32_t(nuke));
     AddDatePair(b, QV_KW("nukedate"), nukedate);
-    AddIntPair(b, QV_KW("carrier_level"), int32_t(carrier_level));
+    AddIntPair(b, QV_KW("carrier_level"), carrier_level);
     WriteFloatKeys(this, kIntelligence, b);
     for (int32_t e = 0; e < 7; ++e)
         AddFloatPair(b, LookupKeywordId(kCombatEventKeys[e]), combat_event_chance[e]);
@@ -479,7 +479,7 @@ CScriptNode* CCountry::Write()
     if (abomb_production)
         AddBoolPair(b, QV_KW("abomb_production"), true);
     if (max_reactor_size > 1)
-        AddIntPair(b, QV_KW("max_reactor_size"), int32_t(max_reactor_size));
+        AddIntPair(b, QV_KW("max_reactor_size"), max_reactor_size);
     if (nuke_damage != 1.0f)
         AddFloatPair(b, QV_KW("nuke_damage"), nuke_damage);
     AddBoolPair(b, QV_KW("missile_carrier"), missile_carrier != 0);

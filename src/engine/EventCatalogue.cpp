@@ -117,7 +117,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_EXEC_BOOST_INVESTMENT_", 26, 0, 0, R, 95, nullptr, 0, H, 0},  // 96
     {"_CKVEVT_REQ_CHANGE_POLICY_", 28, 0, 0, Y, 97, "CKVEvent28", 0, C, 22},  // 97
     {"_CKVEVT_EXEC_CHANGE_POLICY_", 28, 0, 0, Y, 97, "CKVEvent28", 0, H, 0},  // 98
-    {"_CKVEVT_GAIN_MANPOWER_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 99
+    {"_CKVEVT_GAIN_MANPOWER_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 99
     {"_CKVEVT_LAND_INVESTMENT_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 100
     {"_CKVEVT_NAVAL_INVESTMENT_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 101
     {"_CKVEVT_CREATE_ARMY_", 100, 0, 0, Y, 102, "CKVEvent100", 100, EventSender::Addressee, 0},  // 102
@@ -132,14 +132,14 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_REINFORCE_DIVISION_", 24, 0, 0, R, 111, nullptr, 0, A, 0},  // 111
     {"_CKVEVT_ADD_BRIGADE_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, EventSender::Addressee, 0},  // 112
     {"_CKVEVT_REMOVE_BRIGADE_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, EventSender::Addressee, 0},  // 113
-    {"_CKVEVT_COUNTERATTACK_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 114
-    {"_CKVEVT_ASSAULT_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 115
-    {"_CKVEVT_ENCIRCLEMENT_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 116
-    {"_CKVEVT_AMBUSH_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 117
-    {"_CKVEVT_DELAY_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 118
-    {"_CKVEVT_TACTICAL_WITHDRAWAL_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 119
-    {"_CKVEVT_BREAKTHROUGH_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 120
-    {"_CKVEVT_ENABLE_TASK_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 121
+    {"_CKVEVT_COUNTERATTACK_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 114
+    {"_CKVEVT_ASSAULT_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 115
+    {"_CKVEVT_ENCIRCLEMENT_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 116
+    {"_CKVEVT_AMBUSH_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 117
+    {"_CKVEVT_DELAY_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 118
+    {"_CKVEVT_TACTICAL_WITHDRAWAL_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 119
+    {"_CKVEVT_BREAKTHROUGH_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 120
+    {"_CKVEVT_ENABLE_TASK_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 121
     {"_CKVEVT_SET_COMBAT_EVENT_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 122
     {"_CKVEVT_START_PROVINCE_PROJECT_", 28, 0, 0, R, 123, nullptr, 0, A, 0},  // 123
     {"_CKVEVT_PROVCHANGECONTROL_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 124
@@ -158,7 +158,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_DIPLOMATIC_EVENT_", 232, 0, 0, Y, 137, "CKVEvent232", 0, EventSender::Diplomatic, 0},  // 137
     {"_CKVEVT_DETORIATE_WAR_SCORE_", 18, 0, 0, R, 138, nullptr, 0, A, 0},  // 138
     {"_CKVEVT_EXPIRE_CONSTRUCTION_", 24, 0, 0, Y, 139, "CKVEvent24E", 0, H, 0},  // 139
-    {"_CKVEVT_CHANGE_MODIFIER_", 24, 0, 0, Y, 140, nullptr, 0, A, 0},  // 140
+    {"_CKVEVT_CHANGE_MODIFIER_", 24, 0, 0, Y, 140, nullptr, 0, H, 0},  // 140
     {"_CKVEVT_CREATE_LEADER_", 128, 0, 0, Y, 141, "CKVEvent128", 116, H, 0},  // 141
     {"_CKVEVT_ACTIVATE_LEADER_", 26, 0, 0, Y, 142, "CKVEvent26C", 0, A, 0},  // 142
     {"_CKVEVT_REQUEST_REPLACEMENT_LEADER_", 30, 0, 0, Y, 143, nullptr, 0, H, 0},  // 143
@@ -315,7 +315,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_SHADOW_MINISTER_", 28, 0, 0, R, 294, nullptr, 0, H, 0},  // 294
     {"_CKVEVT_CHANGE_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, EventSender::Addressee, 0},  // 295
     {"_CKVEVT_INIT_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, H, 0},  // 296
-    {"_CKVEVT_ADD_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, EventSender::Addressee, 0},  // 297
+    {"_CKVEVT_ADD_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, H, 0},  // 297
     {"_CKVEVT_START_GAME_TIMER_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 298
     {"_CKVEVT_PLAYER_START_", 22, 0, 0, Y, 11, nullptr, 0, S, 14},  // 299
     {"_CKVEVT_WE_HAVE_A_WINNER_", 28, 0, 0, Y, 300, nullptr, 0, H, 0},  // 300
@@ -363,7 +363,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_STEAL_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 342
     {"_CKVEVT_GAIN_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 343
     {"_CKVEVT_RESEARCH_SABOTAGED_", 14, 0, 0, Y, 344, nullptr, 0, A, 0},  // 344
-    {"_CKVEVT_DETECT_UNITS_", 22, 0, 0, Y, 345, nullptr, 0, A, 0},  // 345
+    {"_CKVEVT_DETECT_UNITS_", 22, 0, 0, Y, 345, nullptr, 0, H, 0},  // 345
     {"_CKVEVT_REVEAL_LEADER_LOYALTY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 346
     {"_CKVEVT_REVEAL_MINISTER_LOYALTY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 347
     {"_CKVEVT_ADD_BUILDING_", 26, 0, 0, Y, 348, nullptr, 0, A, 0},  // 348
@@ -379,32 +379,32 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_ACCESS_", 20, 0, 0, Y, 357, "CKVEvent20D", 0, H, 0},  // 358
     {"_CKVEVT_KILL_MINISTER_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 359
     {"_CKVEVT_WAKE_MINISTER_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 360
-    {"_CKVEVT_HQ_SUPPLY_EFF_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 361
-    {"_CKVEVT_HQ_COMBAT_EVENT_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 362
-    {"_CKVEVT_UPDATE_DIVISION_VALUE_", 32, 0, 0, Y, 363, nullptr, 0, A, 0},  // 363
-    {"_CKVEVT_UPDATE_EXTRA_VALUE_", 32, 0, 0, Y, 363, nullptr, 0, A, 0},  // 364
+    {"_CKVEVT_HQ_SUPPLY_EFF_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 361
+    {"_CKVEVT_HQ_COMBAT_EVENT_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 362
+    {"_CKVEVT_UPDATE_DIVISION_VALUE_", 32, 0, 0, Y, 363, nullptr, 0, H, 0},  // 363
+    {"_CKVEVT_UPDATE_EXTRA_VALUE_", 32, 0, 0, Y, 363, nullptr, 0, H, 0},  // 364
     {"_CKVEVT_NEW_UNIT_MODEL_", 24, 0, 0, Y, 365, nullptr, 0, A, 0},  // 365
     {"_CKVEVT_ACTIVATE_UNIT_TYPE_", 20, 0, 0, Y, 366, nullptr, 0, A, 0},  // 366
-    {"_CKVEVT_ALLOW_DIG_IN_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 367
-    {"_CKVEVT_NUCLEAR_CARRIER_", 18, 0, 0, Y, 368, nullptr, 0, A, 0},  // 368
-    {"_CKVEVT_MISSILE_CARRIER_", 18, 0, 0, Y, 368, nullptr, 0, A, 0},  // 369
-    {"_CKVEVT_MINISUB_BONUS_", 18, 0, 0, Y, 370, nullptr, 0, A, 0},  // 370
-    {"_CKVEVT_SURPRISE_", 22, 0, 0, Y, 371, nullptr, 0, A, 0},  // 371
+    {"_CKVEVT_ALLOW_DIG_IN_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 367
+    {"_CKVEVT_NUCLEAR_CARRIER_", 18, 0, 0, Y, 368, nullptr, 0, H, 0},  // 368
+    {"_CKVEVT_MISSILE_CARRIER_", 18, 0, 0, Y, 368, nullptr, 0, H, 0},  // 369
+    {"_CKVEVT_MINISUB_BONUS_", 18, 0, 0, Y, 370, nullptr, 0, H, 0},  // 370
+    {"_CKVEVT_SURPRISE_", 22, 0, 0, Y, 371, nullptr, 0, H, 0},  // 371
     {"_CKVEVT_INTELLIGENCE_", 22, 0, 0, Y, 371, nullptr, 0, A, 0},  // 372
     {"_CKVEVT_ARMY_DETECTION_", 22, 0, 0, Y, 371, nullptr, 0, A, 0},  // 373
-    {"_CKVEVT_AA_BATTERIES_", 18, 0, 0, Y, 374, nullptr, 0, A, 0},  // 374
+    {"_CKVEVT_AA_BATTERIES_", 18, 0, 0, Y, 374, nullptr, 0, H, 0},  // 374
     {"_CKVEVT_RESEARCH_COST_", 22, 0, 0, R, 375, nullptr, 0, A, 0},  // 375
     {"_CKVEVT_RESEARCH_TIME_", 22, 0, 0, R, 375, nullptr, 0, A, 0},  // 376
     {"_CKVEVT_RESEARCH_POS_OFFSET_", 22, 0, 0, R, 375, nullptr, 0, A, 0},  // 377
     {"_CKVEVT_RESEARCH_NEG_OFFSET_", 22, 0, 0, R, 375, nullptr, 0, A, 0},  // 378
-    {"_CKVEVT_INDUSTRIAL_MULTIPLIER_", 22, 0, 0, Y, 379, nullptr, 0, A, 0},  // 379
-    {"_CKVEVT_INDUSTRIAL_MODIFIER_", 22, 0, 0, Y, 379, nullptr, 0, A, 0},  // 380
-    {"_CKVEVT_CARRIER_LEVEL_", 18, 0, 0, Y, 381, nullptr, 0, A, 0},  // 381
+    {"_CKVEVT_INDUSTRIAL_MULTIPLIER_", 22, 0, 0, Y, 379, nullptr, 0, H, 0},  // 379
+    {"_CKVEVT_INDUSTRIAL_MODIFIER_", 22, 0, 0, Y, 379, nullptr, 0, H, 0},  // 380
+    {"_CKVEVT_CARRIER_LEVEL_", 18, 0, 0, Y, 381, nullptr, 0, H, 0},  // 381
     {"_CKVEVT_DEACTIVATE_TECH_", 18, 0, 0, Y, 382, "CKVEvent18C", 0, A, 0},  // 382
     {nullptr, 18, 0, 0, Y, 382, "CKVEvent18C", 0, A, 0},  // 383
     {"_CKVEVT_REMOVE_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, EventSender::Addressee, 0},  // 384
     {"_CKVEVT_MERGE_TRADE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 385
-    {"_CKVEVT_EFFICIENCY_MODIFIER_", 22, 0, 0, Y, 386, nullptr, 0, A, 0},  // 386
+    {"_CKVEVT_EFFICIENCY_MODIFIER_", 22, 0, 0, Y, 386, nullptr, 0, H, 0},  // 386
     {"_CKVEVT_PRIO_DEVELOPMENT_", 24, 0, 0, Y, 387, "CKVEvent24C", 0, O, 14},  // 387
     {"_CKVEVT_UPDATE_DEVELOPMENT_", 30, 0, 0, Y, 388, "CKVEvent30C", 0, O, 14},  // 388
     {"_CKVEVT_PRIO_PROJECT_", 26, 0, 0, Y, 389, "CKVEvent26F", 0, O, 20},  // 389
@@ -418,52 +418,52 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_END_MASTERY_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, H, 0},  // 397
     {"_CKVEVT_SET_FLAG_", 86, 0, 0, Y, 398, nullptr, 78, H, 0},  // 398
     {"_CKVEVT_INC_FLAG_", 86, 0, 0, Y, 398, nullptr, 78, H, 0},  // 399
-    {"_CKVEVT_TICK_PROGRESS_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 400
+    {"_CKVEVT_TICK_PROGRESS_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 400
     {"_CKVEVT_GAIN_UNIT_EXP_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 401
     {"_CKVEVT_EXTRA_TC_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 402
-    {"_CKVEVT_TC_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 403
-    {"_CKVEVT_TC_OCCUPIED_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 404
-    {"_CKVEVT_ATTRITION_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 405
-    {"_CKVEVT_TRICKLEBACK_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 406
-    {"_CKVEVT_MAX_AMPHIB_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 407
-    {"_CKVEVT_SUPPLY_DIST_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 408
-    {"_CKVEVT_REPAIR_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 409
-    {"_CKVEVT_RESEARCH_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 410
-    {"_CKVEVT_RADAR_EFF_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 411
-    {"_CKVEVT_TASK_EFFICIENCY_", 22, 0, 0, Y, 278, nullptr, 0, A, 0},  // 412
-    {"_CKVEVT_MAX_POSITIONING_", 22, 0, 0, Y, 278, nullptr, 0, A, 0},  // 413
-    {"_CKVEVT_MIN_POSITIONING_", 22, 0, 0, Y, 278, nullptr, 0, A, 0},  // 414
+    {"_CKVEVT_TC_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 403
+    {"_CKVEVT_TC_OCCUPIED_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 404
+    {"_CKVEVT_ATTRITION_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 405
+    {"_CKVEVT_TRICKLEBACK_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 406
+    {"_CKVEVT_MAX_AMPHIB_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 407
+    {"_CKVEVT_SUPPLY_DIST_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 408
+    {"_CKVEVT_REPAIR_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 409
+    {"_CKVEVT_RESEARCH_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 410
+    {"_CKVEVT_RADAR_EFF_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 411
+    {"_CKVEVT_TASK_EFFICIENCY_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 412
+    {"_CKVEVT_MAX_POSITIONING_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 413
+    {"_CKVEVT_MIN_POSITIONING_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 414
     {"_CKVEVT_SCRAP_BRIGADE_MODEL_", 22, 0, 0, Y, 278, nullptr, 0, A, 0},  // 415
     {"_CKVEVT_SCRAP_DIVISION_MODEL_", 22, 0, 0, Y, 278, nullptr, 0, A, 0},  // 416
-    {"_CKVEVT_ALLOW_BUILDING_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 417
-    {nullptr, 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 418
-    {nullptr, 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 419
-    {nullptr, 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 420
-    {nullptr, 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 421
-    {nullptr, 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 422
-    {"_CKVEVT_MANPOWER_MOD_", 22, 0, 0, Y, 278, nullptr, 0, A, 0},  // 423
+    {"_CKVEVT_ALLOW_BUILDING_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 417
+    {nullptr, 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 418
+    {nullptr, 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 419
+    {nullptr, 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 420
+    {nullptr, 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 421
+    {nullptr, 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 422
+    {"_CKVEVT_MANPOWER_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 423
     {"_CKVEVT_BUILDING_PROD_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 424
     {"_CKVEVT_CONVOY_PROD_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 425
     {"_CKVEVT_ACTIVATE_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 426
-    {"_CKVEVT_GAS_ATTACK_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 427
-    {"_CKVEVT_GAS_PROTECTION_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 428
+    {"_CKVEVT_GAS_ATTACK_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 427
+    {"_CKVEVT_GAS_PROTECTION_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 428
     {"_CKVEVT_ADD_PROV_RESOURCE_", 26, 0, 0, Y, 429, nullptr, 0, H, 0},  // 429
     {"_CKVEVT_PRIO_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::Addressee, 0},  // 430
     {"_CKVEVT_CAN_REINFORCE_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::Addressee, 0},  // 431
     {"_CKVEVT_CAN_UPGRADE_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::Addressee, 0},  // 432
-    {"_CKVEVT_CAN_UPGRADE_UNIT_TYPE_", 20, 0, 0, Y, 433, nullptr, 0, A, 0},  // 433
-    {"_CKVEVT_CAN_UPGRADE_BRIGADE_TYPE_", 20, 0, 0, Y, 433, nullptr, 0, A, 0},  // 434
+    {"_CKVEVT_CAN_UPGRADE_UNIT_TYPE_", 20, 0, 0, Y, 433, nullptr, 0, EventSender::Addressee, 0},  // 433
+    {"_CKVEVT_CAN_UPGRADE_BRIGADE_TYPE_", 20, 0, 0, Y, 433, nullptr, 0, EventSender::Addressee, 0},  // 434
     {"_CKVEVT_LOCK_DIVISION_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 435
     {"_CKVEVT_PRIO_CONVOY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, O, 14},  // 436
     {"_CKVEVT_START_PATTERN_", 28, 0, 0, Y, 437, nullptr, 0, H, 0},  // 437
     {"_CKVEVT_ADD_TO_PATTERN_", 28, 0, 0, Y, 437, nullptr, 0, H, 0},  // 438
     {"_CKVEVT_END_PATTERN_", 28, 0, 0, Y, 437, nullptr, 0, H, 0},  // 439
     {"_CKVEVT_SET_GROUND_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 440
-    {"_CKVEVT_BELLIGERENCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 441
+    {"_CKVEVT_BELLIGERENCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 441
     {"_CKVEVT_START_OFFENSIVE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::Addressee, 0},  // 442
-    {"_CKVEVT_MAX_REACTOR_SIZE_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 443
-    {"_CKVEVT_NUKE_DAMAGE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 444
-    {"_CKVEVT_ABOMB_ALLOWED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 445
+    {"_CKVEVT_MAX_REACTOR_SIZE_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 443
+    {"_CKVEVT_NUKE_DAMAGE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 444
+    {"_CKVEVT_ABOMB_ALLOWED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 445
     {"_CKVEVT_SLEEP_TEAM_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 446
     {"_CKVEVT_WAKE_TEAM_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 447
     {"_CKVEVT_SET_LAST_TARGET_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 448
@@ -519,7 +519,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CLEAR_IMPORT_RARE_MATERIALS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 498
     {"_CKVEVT_CLEAR_IMPORT_MONEY_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 499
     {"_CKVEVT_CLEAR_IMPORT_SUPPLIES_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 500
-    {"_CKVEVT_STOCKPILE_MODIFIER_", 26, 0, 0, Y, 501, nullptr, 0, A, 0},  // 501
+    {"_CKVEVT_STOCKPILE_MODIFIER_", 26, 0, 0, Y, 501, nullptr, 0, H, 0},  // 501
     {"_CKVEVT_AUTO_TRADE_RESET_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 502
     {"_CKVEVT_AUTO_SPY_REMOVE_COUNTRY_", 22, 0, 0, Y, 503, nullptr, 0, C, 14},  // 503
     {"_CKVEVT_AUTO_SPY_EDIT_COUNTRY_", 86, 0, 0, Y, 504, nullptr, 0, C, 14},  // 504

@@ -252,7 +252,7 @@ const char* CBuilding::GetDescription() const
         if (const CCountry* controller = GetProvince(static_cast<uint32_t>(location))->controller) {
             char line[256];
             FormatText(line, sizeof line, TextDB.GetText("AA_POWER"),
-                       static_cast<double>(controller->anti_air_batteries) * 100.0);
+                       static_cast<double>(controller->AA_efficiency) * 100.0);
             const size_t used = std::strlen(text);
             std::snprintf(text + used, sizeof text - used, "%s", line);
         }
