@@ -88,6 +88,16 @@ int32_t CCountryServer::HandleEvent(CKVEvent* event)
 {
     if (!event || !IsHost())
         return 0;
+    // A result keeps its request's type: one its addressee leaves unhandled is routed on and comes back
+    // here while it is being sent. Taking it again would forward it for ever.
+    static bool forwarding = false;
+    if (forwarding)
+        return 0;
+    struct Guard {
+        bool& flag;
+        explicit Guard(bool& f) : flag(f) { flag = true; }
+        ~Guard() { flag = false; }
+    } guard(forwarding);
     switch (event->GetType()) {
     case _CKVEVT_REQ_CHANGE_POLICY_: {
         // A client's force byte is cleared at intake: only the host may force a slider.
