@@ -7,6 +7,10 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <unistd.h>
+
+#include "map/Geography.h"
+#include "map/Province.h"
 
 namespace qvbench {
 
@@ -86,5 +90,47 @@ inline std::filesystem::path GeneratedScenarioWorld(int provinces, int countries
     std::ofstream(world / "complete") << "done\n";
     return world;
 }
+
+/** A copy of the sample world to run in (a run writes its saves into the game folder), with the
+    files of a generated world over it when one is given; entered while it lives. */
+class GameFolder {
+public:
+    explicit GameFolder(const std::filesystem::path& world = {})
+    {
+        namespace fs = std::filesystem;
+        previous_ = fs::current_path();
+        std::string templ = (fs::temp_directory_path() / "qvbench-XXXXXX").string();
+        char* made = mkdtemp(templ.data());
+        if (!made)
+            return;
+        dir_ = made;
+        std::error_code ec;
+        fs::copy(QV_DATA_DIR, dir_, fs::copy_options::recursive, ec);
+        if (!ec && !world.empty())
+            fs::copy(world, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        if (!ec)
+            fs::current_path(dir_, ec);
+        ready_ = !ec;
+    }
+    ~GameFolder()
+    {
+        // The provinces stay from a game's start on, as for the program's one map: the next folder
+        // may hold another world.
+        ClearGeographyLists();
+        DestroyProvinceArray();
+        std::error_code ec;
+        std::filesystem::current_path(previous_, ec);
+        if (!dir_.empty())
+            std::filesystem::remove_all(dir_, ec);
+    }
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+
+    bool ready() const { return ready_; }
+
+private:
+    std::filesystem::path previous_, dir_;
+    bool ready_ = false;
+};
 
 }  // namespace qvbench

@@ -33,46 +33,7 @@ constexpr int kBigProvinces = 2600;
 constexpr int kBigCountries = 100;
 constexpr unsigned kBigSeed = 1;
 
-/** A copy of the sample world to run in (the run writes its saves into the game folder), with
-    the files of a generated world over it when one is given. */
-class GameFolder {
-public:
-    explicit GameFolder(const fs::path& world = {})
-    {
-        previous_ = fs::current_path();
-        std::string templ = (fs::temp_directory_path() / "qvbench-XXXXXX").string();
-        char* made = mkdtemp(templ.data());
-        if (!made)
-            return;
-        dir_ = made;
-        std::error_code ec;
-        fs::copy(QV_DATA_DIR, dir_, fs::copy_options::recursive, ec);
-        if (!ec && !world.empty())
-            fs::copy(world, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-        if (!ec)
-            fs::current_path(dir_, ec);
-        ready_ = !ec;
-    }
-    ~GameFolder()
-    {
-        // The provinces stay from a game's start on, as for the program's one map: the next folder
-        // may hold another world.
-        ClearGeographyLists();
-        DestroyProvinceArray();
-        std::error_code ec;
-        fs::current_path(previous_, ec);
-        if (!dir_.empty())
-            fs::remove_all(dir_, ec);
-    }
-    GameFolder(const GameFolder&) = delete;
-    GameFolder& operator=(const GameFolder&) = delete;
-
-    bool ready() const { return ready_; }
-
-private:
-    fs::path previous_, dir_;
-    bool ready_ = false;
-};
+using qvbench::GameFolder;
 
 using qvbench::ProgramFolder;
 

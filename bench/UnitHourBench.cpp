@@ -41,42 +41,7 @@ constexpr int kUnits = 1500;
 /** The game-days benchmark's world: random 2600 100 1 with its two-war scenario. */
 fs::path UnitHourWorld() { return qvbench::GeneratedScenarioWorld(2600, 100, 1); }
 
-/** A copy of the sample data with the generated world over it, entered for the run. */
-class UnitHourFolder {
-public:
-    explicit UnitHourFolder(const fs::path& world)
-    {
-        previous_ = fs::current_path();
-        std::string templ = (fs::temp_directory_path() / "qvbench-units-XXXXXX").string();
-        char* made = mkdtemp(templ.data());
-        if (!made)
-            return;
-        dir_ = made;
-        std::error_code ec;
-        fs::copy(QV_DATA_DIR, dir_, fs::copy_options::recursive, ec);
-        if (!ec)
-            fs::copy(world, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-        if (!ec)
-            fs::current_path(dir_, ec);
-        ready_ = !ec;
-    }
-    ~UnitHourFolder()
-    {
-        ClearGeographyLists();
-        DestroyProvinceArray();
-        std::error_code ec;
-        fs::current_path(previous_, ec);
-        if (!dir_.empty())
-            fs::remove_all(dir_, ec);
-    }
-    UnitHourFolder(const UnitHourFolder&) = delete;
-    UnitHourFolder& operator=(const UnitHourFolder&) = delete;
-    bool ready() const { return ready_; }
-
-private:
-    fs::path previous_, dir_;
-    bool ready_ = false;
-};
+using qvbench::GameFolder;
 
 /** An army of two infantry divisions in the province, in its owner's unit list. */
 CLandUnit* PlaceArmy(CCountry* owner, uint32_t province)
@@ -107,7 +72,7 @@ void BM_GeneratedWorldUnitHour(benchmark::State& state)
         state.SkipWithError("the world generator failed");
         return;
     }
-    UnitHourFolder folder(world);
+    GameFolder folder(world);
     if (!folder.ready()) {
         state.SkipWithError("the game folder could not be made");
         return;

@@ -350,13 +350,6 @@ public:
 
 
     // --- Buildings, construction orders, convoys and the pools. ---
-    /**
-     * For the province block reader: a statement naming a building (costs-file keyword) or a
-     * construction is read here; false for any other statement (left unread).
-     */
-    bool ReadBuildingOrConstruction(CStatementReader& reader, int32_t& result);
-    /** Each building above size 0 in its short form, then each construction order. */
-    void WriteBuildingsAndConstructions(CBlockNode* block) const;
     /** The province whose pools serve this one: the supply entry on the same node, else the node's main port. */
     int32_t GetLocalSupplyEntry() const;
     /** The province through which the country reaches this one; -1 when none. */

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int32_t kKeyConstruction = 498;
-
 float OilCap() { return GlobalData.misc.economy[58]; }
 float OtherCap() { return GlobalData.misc.economy[57]; }
 
@@ -37,44 +35,6 @@ int32_t CProvince::HandleEvent(CKVEvent* event)
     if (!event)
         return 0;
     return HandleEventOfType(event, event->GetType());
-}
-
-bool CProvince::ReadBuildingOrConstruction(CStatementReader& reader, int32_t& result)
-{
-    const int32_t key = reader.lhs.kind;
-    const int32_t type = BuildingTypeFromCostsToken(key);
-    if (type == kBuildingNone && key != kKeyConstruction)
-        return false;
-    if (reader.rhs.kind != kTokenOpenBrace) {
-        reader.ReportError("province: Unexpected field");
-        result = -2;
-        return true;
-    }
-    if (type != kBuildingNone) {
-        CBuilding* building = type == kBuildingAirBase    ? new CAirBase
-                              : type == kBuildingNavalBase ? static_cast<CBuilding*>(new CNavalBase)
-                                                           : new CBuilding;
-        result = building->LoadFromScript(reader);
-        building->SetType(type);
-        building->location = static_cast<int32_t>(identifier);
-        SetBuilding(building);
-        return true;
-    }
-    CConstruction* order = new CConstruction;
-    result = order->LoadFromScript(reader);
-    constructions.AddTail(order);
-    return true;
-}
-
-void CProvince::WriteBuildingsAndConstructions(CBlockNode* block) const
-{
-    for (int32_t type = 1; type < kBuildingSlotCount; ++type) {
-        const CBuilding* building = buildings[type];
-        if (building != &EmptyBuilding && building->size > 0.0f)
-            block->AddChild(new CPairNode(BuildingCostsToken(type), building->WriteSizes()));
-    }
-    for (const CLinkedListNode<CConstruction*>* n = constructions.head; n; n = n->next)
-        block->AddChild(new CPairNode(kKeyConstruction, n->value->Write()));
 }
 
 void CProvince::AddOilPool(float amount, uint8_t flag)

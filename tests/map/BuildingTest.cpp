@@ -133,29 +133,11 @@ TEST_F(BuildingTest, TypesNamesAndLimits)
     EXPECT_EQ(BuildingTypeFromCostsToken(LookupKeywordId("flak")), kBuildingNone);
 }
 
-TEST_F(BuildingTest, ProvinceSlotsAndItsBlocks)
+TEST_F(BuildingTest, ProvinceSlotsStartEmpty)
 {
     MakeProvinces(5);
     for (CBuilding* slot : P(2).buildings)
         EXPECT_EQ(slot, &EmptyBuilding);
-    std::unique_ptr<CStatementReader> r(Reader("air_base = { size = 4 } nuclear_reactor = { size = 1 } ic = 3 x = 1"));
-    int32_t result = 0;
-    ASSERT_EQ(r->ReadStatement(), 1);
-    EXPECT_TRUE(P(2).ReadBuildingOrConstruction(*r, result));
-    ASSERT_EQ(r->ReadStatement(), 1);
-    EXPECT_TRUE(P(2).ReadBuildingOrConstruction(*r, result));
-    EXPECT_TRUE(P(2).buildings[kBuildingAirBase]->IsAirBase());
-    EXPECT_EQ(P(2).buildings[kBuildingAirBase]->location, 2);
-    EXPECT_FLOAT_EQ(P(2).buildings[kBuildingNuclearReactor]->current_size, 0.001f);
-    ASSERT_EQ(r->ReadStatement(), 1);
-    EXPECT_TRUE(P(2).ReadBuildingOrConstruction(*r, result));  // a building key without a block
-    EXPECT_EQ(result, -2);
-    ASSERT_EQ(r->ReadStatement(), 1);
-    EXPECT_FALSE(P(2).ReadBuildingOrConstruction(*r, result));
-
-    CBlockNode* block = new CBlockNode;
-    P(2).WriteBuildingsAndConstructions(block);
-    EXPECT_EQ(Print(block), "{ air_base = { size = 4 } nuclear_reactor = { size = 1 current_size = 0.0010 } } ");
 }
 
 TEST_F(BuildingTest, AirBaseRangeQuerySortsOnce)

@@ -1,6 +1,8 @@
 // A raider's attempt on an enemy convoy, seeded: what it finds, what it sends and what it leaves.
 #include <gtest/gtest.h>
 
+#include "BareUnitWorld.h"
+
 #include <type_traits>
 #include <vector>
 
@@ -30,9 +32,6 @@ struct CRaidSent {
     std::vector<uint8_t> data;
 };
 
-struct CRaidServer : CGameServer {
-    int32_t HandleEvent(CKVEvent*) override { return 0; }
-};
 /** Records what leaves for the other players. */
 struct CRaidSession : CDirectPlaySession {
     bool SendToAll(uint16_t length, const uint8_t* message) override
@@ -52,20 +51,9 @@ class ConvoyRaidTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        ResetObjectRegistries(CObjectId(), 0);
-        GameServer = &server;
-        session.isOpen = 1;
-        session.isHost = 1;
-        DirectPlaySession = &session;
-        GameTimer = new CGameTimer;
-        GameTimer->date = CGameDate(5, 1, 0, 1940);
-        provinces = new CProvince[8];
-        for (uint32_t i = 0; i < 8; ++i) {
-            provinces[i].SetIdentifier(i);
+        provinces = qvtest::BeginBareUnitWorld(server, &session, CGameDate(5, 1, 0, 1940), 8);
+        for (uint32_t i = 0; i < 8; ++i)
             provinces[i].terrain = 8;
-        }
-        ProvinceArray = provinces;
-        ProvinceCount = 8;
         for (uint32_t i : {1u, 2u}) {
             CountryTable[i] = new CCountry(i);
             CountryTable[i]->mission_efficiency[MISSION_CONVOY_RAIDING] = 1.0f;
@@ -85,26 +73,11 @@ public:
     }
     void TearDown() override
     {
-        Scheduler.DeleteAll();
         CountryTable[2]->convoys.RemoveAll();
         convoy->path.RemoveAll();
         delete convoy;
-        for (CCountry*& country : CountryTable) {
-            delete country;
-            country = nullptr;
-        }
-        for (CProvince* p = provinces; p < provinces + 8; ++p)
-            p->units.RemoveAll();
-        delete[] provinces;
-        ProvinceArray = nullptr;
-        ProvinceCount = 0;
-        GameConstants = CGameConstants();
         GlobalData.misc.combat[51] = 0.0f;
-        delete GameTimer;
-        GameTimer = nullptr;
-        DirectPlaySession = nullptr;
-        GameServer = nullptr;
-        FreeObjectRegistries();
+        qvtest::EndBareUnitWorld(provinces, 8);
     }
 
     template <typename T, typename D>
@@ -160,7 +133,7 @@ public:
         queued.clear();
     }
 
-    CRaidServer server;
+    qvtest::CQuietGameServer server;
     CRaidSession session;
     CProvince* provinces = nullptr;
     CConvoy* convoy = nullptr;

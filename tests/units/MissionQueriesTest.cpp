@@ -2,6 +2,8 @@
 // flying bombs used up, and the leader trait its battles teach.
 #include <gtest/gtest.h>
 
+#include "BareUnitWorld.h"
+
 #include <vector>
 
 #include "combat/Battle.h"
@@ -28,42 +30,16 @@ namespace {
 std::vector<CKVEvent*> QueryHeld;
 void CollectQueryHeld(CKVEvent* event) { QueryHeld.push_back(event); }
 
-struct CQueryServer : CGameServer {
-    int32_t HandleEvent(CKVEvent*) override { return 0; }
-};
-
 class MissionQueriesTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        ResetObjectRegistries(CObjectId(), 0);
-        GameServer = &server;
-        GameTimer = new CGameTimer;
-        GameTimer->date = CGameDate(12, 1, 0, 1940);
-        provinces = new CProvince[8];
-        for (uint32_t i = 0; i < 8; ++i)
-            provinces[i].SetIdentifier(i);
-        ProvinceArray = provinces;
-        ProvinceCount = 8;
+        provinces = qvtest::BeginBareUnitWorld(server, nullptr, CGameDate(12, 1, 0, 1940), 8);
         CountryTable[1] = new CCountry(1);
     }
     void TearDown() override
     {
-        Scheduler.DeleteAll();
-        for (CCountry*& country : CountryTable) {
-            delete country;
-            country = nullptr;
-        }
-        for (CProvince* p = provinces; p < provinces + 8; ++p)
-            p->units.RemoveAll();
-        delete[] provinces;
-        ProvinceArray = nullptr;
-        ProvinceCount = 0;
-        GameConstants = CGameConstants();
-        delete GameTimer;
-        GameTimer = nullptr;
-        GameServer = nullptr;
-        FreeObjectRegistries();
+        qvtest::EndBareUnitWorld(provinces, 8);
     }
     template <typename T>
     T* Unit(uint32_t province, int32_t divisions)
@@ -93,7 +69,7 @@ public:
         return out;
     }
 
-    CQueryServer server;
+    qvtest::CQuietGameServer server;
     CProvince* provinces = nullptr;
 };
 

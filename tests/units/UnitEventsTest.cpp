@@ -2,6 +2,8 @@
 // what a destroyed unit leaves behind; observed at a recording game server and the scheduler.
 #include <gtest/gtest.h>
 
+#include "BareUnitWorld.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -54,9 +56,6 @@ struct CRecordingServer : CGameServer {
 std::vector<CKVEvent*> Held;
 void CollectHeld(CKVEvent* event) { Held.push_back(event); }
 
-struct CHostSession : CDirectPlaySession {
-    bool SendToAll(uint16_t, const uint8_t*) override { return true; }
-};
 
 /** Reads "block = <text>" through `read`, called after the opening brace. */
 template <typename F>
@@ -75,18 +74,7 @@ public:
         qvtest::TempDirTest::SetUp();
         qvtest::StartValidatedLogs();
         ToServer.clear();
-        ResetObjectRegistries(CObjectId(), 0);
-        GameServer = &server;
-        session.isOpen = 1;
-        session.isHost = 1;
-        DirectPlaySession = &session;
-        GameTimer = new CGameTimer;
-        GameTimer->date = CGameDate(0, 1, 0, 1940);
-        provinces = new CProvince[8];
-        for (uint32_t i = 0; i < 8; ++i)
-            provinces[i].SetIdentifier(i);
-        ProvinceArray = provinces;
-        ProvinceCount = 8;
+        provinces = qvtest::BeginBareUnitWorld(server, &session, CGameDate(0, 1, 0, 1940), 8);
         for (uint32_t i : {1u, 2u, kRebelCountryId})
             CountryTable[i] = new CCountry(i);
         CGameMessages::History.clear();
@@ -94,24 +82,7 @@ public:
 
     void TearDown() override
     {
-        Scheduler.DeleteAll();
-        for (CCountry*& country : CountryTable) {
-            delete country;
-            country = nullptr;
-        }
-        for (CProvince* p = provinces; p < provinces + 8; ++p)
-            p->units.RemoveAll();
-        delete[] provinces;
-        ProvinceArray = nullptr;
-        ProvinceCount = 0;
-        for (int32_t& kind : CountryControllerKind)
-            kind = kControllerComputer;
-        GameConstants = CGameConstants();
-        delete GameTimer;
-        GameTimer = nullptr;
-        DirectPlaySession = nullptr;
-        GameServer = nullptr;
-        FreeObjectRegistries();
+        qvtest::EndBareUnitWorld(provinces, 8);
         qvtest::EndValidatedLogs();
         qvtest::TempDirTest::TearDown();
     }
@@ -167,7 +138,7 @@ public:
     }
 
     CRecordingServer server;
-    CHostSession session;
+    qvtest::CQuietHostSession session;
     CProvince* provinces = nullptr;
 };
 

@@ -2,6 +2,8 @@
 // recording country and the scheduler.
 #include <gtest/gtest.h>
 
+#include "BareUnitWorld.h"
+
 #include <vector>
 
 #include "combat/GameServer.h"
@@ -49,12 +51,6 @@ public:
     std::vector<CSeen> seen;
 };
 
-struct CQuietServer : CGameServer {
-    int32_t HandleEvent(CKVEvent*) override { return 0; }
-};
-struct CQuietSession : CDirectPlaySession {
-    bool SendToAll(uint16_t, const uint8_t*) override { return true; }
-};
 
 std::vector<CKVEvent*> HourHeld;
 void CollectHourHeld(CKVEvent* event) { HourHeld.push_back(event); }
@@ -63,18 +59,7 @@ class UnitHourTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        ResetObjectRegistries(CObjectId(), 0);
-        GameServer = &server;
-        session.isOpen = 1;
-        session.isHost = 1;
-        DirectPlaySession = &session;
-        GameTimer = new CGameTimer;
-        GameTimer->date = CGameDate(5, 1, 0, 1940);
-        provinces = new CProvince[8];
-        for (uint32_t i = 0; i < 8; ++i)
-            provinces[i].SetIdentifier(i);
-        ProvinceArray = provinces;
-        ProvinceCount = 8;
+        provinces = qvtest::BeginBareUnitWorld(server, &session, CGameDate(5, 1, 0, 1940), 8);
         for (uint32_t i : {1u, 2u}) {
             countries[i] = new CRecordingCountry(i);
             CountryTable[i] = countries[i];
@@ -85,24 +70,7 @@ public:
     }
     void TearDown() override
     {
-        Scheduler.DeleteAll();
-        for (CCountry*& country : CountryTable) {
-            delete country;
-            country = nullptr;
-        }
-        for (CProvince* p = provinces; p < provinces + 8; ++p)
-            p->units.RemoveAll();
-        delete[] provinces;
-        ProvinceArray = nullptr;
-        ProvinceCount = 0;
-        for (int32_t& kind : CountryControllerKind)
-            kind = kControllerComputer;
-        GameConstants = CGameConstants();
-        delete GameTimer;
-        GameTimer = nullptr;
-        DirectPlaySession = nullptr;
-        GameServer = nullptr;
-        FreeObjectRegistries();
+        qvtest::EndBareUnitWorld(provinces, 8);
     }
 
     template <typename T>
@@ -158,8 +126,8 @@ public:
         return n;
     }
 
-    CQuietServer server;
-    CQuietSession session;
+    qvtest::CQuietGameServer server;
+    qvtest::CQuietHostSession session;
     CProvince* provinces = nullptr;
     CRecordingCountry* countries[3] = {};
 };
