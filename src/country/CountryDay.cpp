@@ -89,7 +89,7 @@ void CCountry::UpdateMilitaryScores()
 void CCountry::ApplyTradeGoodwill()
 {
     const uint32_t self = GetIndex();
-    const int32_t myIdeology = GetIdeology();
+    const int32_t myIdeology = GetIdeologyCategory();
     for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c) {
         CCountry* other = CountryTable[c];
         if (!other || other == this || !diplomacy || !other->diplomacy)
@@ -109,7 +109,7 @@ void CCountry::ApplyTradeGoodwill()
             const float one = 0.05f * units;
             gain += one < 0.1f ? one : 0.1f;
         }
-        const int32_t theirIdeology = other->GetIdeology();
+        const int32_t theirIdeology = other->GetIdeologyCategory();
         const bool bothFar = myIdeology >= 3 && myIdeology <= 6 && theirIdeology >= 3 && theirIdeology <= 6;
         if (mine->value > (bothFar ? 200.0f : 50.0f))
             gain = 0.0f;
