@@ -14,6 +14,7 @@
 #include "engine/KVEvent.h"
 #include "map/Building.h"
 #include "net/DirectPlaySession.h"
+#include "platform/Random.h"
 #include "units/Development.h"
 #include "units/Division.h"
 #include "units/Unit.h"
@@ -25,13 +26,15 @@ struct CSeenEvent {
     CObjectId receiver;
     CObjectId first;
     uint32_t word;
+    uint32_t deployProvince;
 };
 std::vector<CSeenEvent>* SeenDayEvents = nullptr;
 
 void RecordDayEvent(const CKVEvent& event)
 {
     if (SeenDayEvents)
-        SeenDayEvents->push_back({event.GetType(), event.GetReceiver(), event.GetId(14), event.GetU32(14)});
+        SeenDayEvents->push_back({event.GetType(), event.GetReceiver(), event.GetId(14), event.GetU32(14),
+                                     event.GetType() == _CKVEVT_DEPLOY_DEVELOPMENT_ ? event.GetU32(38) : 0u});
 }
 
 class DailyPass : public qvtest::CountryFixture {
@@ -115,11 +118,12 @@ TEST_F(DailyPass, ResearchSlotsFollowBaseICAndSurplusProjectsAreCancelled)
     EXPECT_EQ(c->research_slots[4], idle.GetId());
     EXPECT_EQ(c->research_slots[2], CObjectId(kKindDynamicBase, 999));
     ASSERT_EQ(CountSeen(_CKVEVT_CANCEL_PROJECT_), 1);
-    for (const CSeenEvent& e : seen)
+    for (const CSeenEvent& e : seen) {
         if (e.type == _CKVEVT_CANCEL_PROJECT_) {
             EXPECT_EQ(e.first, project.GetId());
             EXPECT_EQ(e.receiver, c->GetId());
         }
+    }
     busy.project = nullptr;
 }
 
@@ -179,7 +183,9 @@ TEST_F(DailyPass, ReactorSizeSixMakesABombEveryFiftyDays)
     GlobalData.misc.economy[83] = 10.0f;
     CCountry* c = Add(3, kControllerComputer);
     ProvinceArray[2].owner = c;
-    ProvinceArray[2].buildings[kBuildingNuclearReactor]->size = 6.0f;
+    CBuilding*& slot = ProvinceArray[2].buildings[kBuildingNuclearReactor];
+    slot = CreateBuilding(kBuildingNuclearReactor);
+    slot->size = 6.0f;
     c->owned_provinces.AddTail(2);
     c->nukedate = CGameDate(0, 0, 0, 1940);
     CGameDate next;
@@ -201,6 +207,8 @@ TEST_F(DailyPass, ReactorSizeSixMakesABombEveryFiftyDays)
     EXPECT_EQ(c->nukedate.TotalHours(), twentyFive.TotalHours());
     c->UpdateNuclearStockpile();
     EXPECT_EQ(c->nuke, 1u) << "the next one is 25 days on";
+    delete slot;
+    slot = &EmptyBuilding;
 }
 
 TEST_F(DailyPass, AStuckLandUnitIsSetDownAfterThreeDays)
@@ -268,6 +276,57 @@ TEST_F(DailyPass, AnAirDivisionWithoutAnyBaseWaitsInThePool)
     EXPECT_EQ(d->flags[kFlagCanUpgrade], 1);
     EXPECT_EQ(d->flags[kFlagPrioritized], 0);
     EXPECT_EQ(CountSeen(_CKVEVT_CREATE_AIR_), 0);
+}
+
+TEST_F(DailyPass, ALostBuildingMovesForTheComputerAndIsCancelledForAHuman)
+{
+    struct Case {
+        const char* what;
+        int32_t controller;
+        int32_t deployed;
+        uint32_t province;
+        int32_t cancelled;
+    };
+    // Seed 1 draws 41 first: 41 % 3 picks the third accepting province in list order.
+    const Case cases[] = {
+        {"computer-led: a seeded random accepting province", kControllerComputer, 1, 4, 0},
+        {"human: stays, then cancelled", kControllerLocalHuman, 0, 0, 1},
+    };
+    for (const Case& k : cases) {
+        seen.clear();
+        CCountry* other = Add(1, kControllerComputer);
+        CCountry* c = Add(2, k.controller);
+        ProvinceArray[1].owner = c;
+        ProvinceArray[1].controller = other;
+        for (uint32_t id : {2u, 3u, 4u}) {
+            ProvinceArray[id].owner = ProvinceArray[id].controller = c;
+            c->controlled_provinces.AddTail(id);
+            c->owned_provinces.AddTail(id);
+        }
+        auto* order = new CProvinceDevelopment;
+        order->owner = c;
+        order->building_type = kBuildingLandFort;
+        order->location = 1;
+        order->total_progress = 1.0f;
+        c->production_queue.AddTail(order);
+        plat::SeedRandom(1);
+        c->DeliverBuildings();
+        EXPECT_EQ(CountSeen(_CKVEVT_DEPLOY_DEVELOPMENT_), k.deployed) << k.what;
+        for (const CSeenEvent& e : seen) {
+            if (e.type == _CKVEVT_DEPLOY_DEVELOPMENT_)
+                EXPECT_EQ(e.deployProvince, k.province) << k.what;
+        }
+        c->AdvanceProduction();
+        EXPECT_EQ(CountSeen(_CKVEVT_CANCEL_DEVELOPMENT_), k.cancelled) << k.what;
+        ProvinceArray[1].developments.RemoveAll();
+        for (int32_t id = 0; id < 6; ++id)
+            ProvinceArray[id].owner = ProvinceArray[id].controller = nullptr;
+        for (uint32_t id : {1u, 2u}) {
+            CountryList.Remove(CountryTable[id]);
+            delete CountryTable[id];
+            CountryTable[id] = nullptr;
+        }
+    }
 }
 
 }  // namespace
