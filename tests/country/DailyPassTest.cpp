@@ -167,10 +167,11 @@ TEST_F(DailyPass, MoneyFloorFollowsTheControllerKindOnHostAndClient)
         DirectPlaySession = &session;
         c->stockpile[kResourceMoney] = -12.0f;
         c->OnTimerDay(nullptr);
-        if (k.floored)
+        if (k.floored) {
             EXPECT_EQ(c->stockpile[kResourceMoney], 0.0f) << k.what;
-        else
+        } else {
             EXPECT_LT(c->stockpile[kResourceMoney], 0.0f) << k.what;
+        }
         DirectPlaySession = nullptr;
         CountryList.Remove(c);
         CountryTable[7] = nullptr;
@@ -313,8 +314,9 @@ TEST_F(DailyPass, ALostBuildingMovesForTheComputerAndIsCancelledForAHuman)
         c->DeliverBuildings();
         EXPECT_EQ(CountSeen(_CKVEVT_DEPLOY_DEVELOPMENT_), k.deployed) << k.what;
         for (const CSeenEvent& e : seen) {
-            if (e.type == _CKVEVT_DEPLOY_DEVELOPMENT_)
+            if (e.type == _CKVEVT_DEPLOY_DEVELOPMENT_) {
                 EXPECT_EQ(e.deployProvince, k.province) << k.what;
+            }
         }
         c->AdvanceProduction();
         EXPECT_EQ(CountSeen(_CKVEVT_CANCEL_DEVELOPMENT_), k.cancelled) << k.what;
