@@ -13,6 +13,7 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "map/Building.h"
+#include "map/ProvinceGraph.h"
 #include "net/DirectPlaySession.h"
 #include "platform/Random.h"
 #include "units/Development.h"
@@ -281,33 +282,50 @@ TEST_F(DailyPass, AnAirDivisionWithoutAnyBaseWaitsInThePool)
 
 TEST_F(DailyPass, ALostBuildingMovesForTheComputerAndIsCancelledForAHuman)
 {
+    // 1 | 2 3 4 in a row: province 1 was lost to the other country; 2 is the capital.
+    CCountry* other = Add(1, kControllerComputer);
+    CCountry* c = Add(2, kControllerComputer);
+    ProvinceArray[1].owner = c;
+    ProvinceArray[1].controller = other;
+    other->controlled_provinces.AddTail(1);
+    for (uint32_t id : {2u, 3u, 4u}) {
+        ProvinceArray[id].owner = ProvinceArray[id].controller = c;
+        c->controlled_provinces.AddTail(id);
+        c->owned_provinces.AddTail(id);
+    }
+    for (int32_t id = 1; id < 4; ++id) {
+        ProvinceArray[id].AddNeighbour(id + 1);
+        ProvinceArray[id + 1].AddNeighbour(id);
+    }
+    c->capital = 2;
+    other->capital = 1;
+    c->stockpile[kResourceSupplies] = 10.0f;
+    BuildProvinceGraph();
+    const CBuildingCostTables savedCosts = BuildingCosts;
+    for (int t = 1; t < kBuildingSlotCount; ++t) {
+        c->allowed_buildings[t] = 1;
+        BuildingCosts.size[t] = 1.0f;
+    }
+
     struct Case {
         const char* what;
         int32_t controller;
         int32_t deployed;
         uint32_t province;
-        int32_t cancelled;
     };
     // Seed 1 draws 41 first: 41 % 3 picks the third accepting province in list order.
     const Case cases[] = {
-        {"computer-led: a seeded random accepting province", kControllerComputer, 1, 4, 0},
-        {"human: stays, then cancelled", kControllerLocalHuman, 0, 0, 1},
+        {"computer-led: a seeded random accepting province", kControllerComputer, 1, 4},
+        {"human: stays where it is", kControllerLocalHuman, 0, 0},
     };
     for (const Case& k : cases) {
         seen.clear();
-        CCountry* other = Add(1, kControllerComputer);
-        CCountry* c = Add(2, k.controller);
-        ProvinceArray[1].owner = c;
-        ProvinceArray[1].controller = other;
-        for (uint32_t id : {2u, 3u, 4u}) {
-            ProvinceArray[id].owner = ProvinceArray[id].controller = c;
-            c->controlled_provinces.AddTail(id);
-            c->owned_provinces.AddTail(id);
-        }
+        CountryControllerKind[2] = k.controller;
         auto* order = new CProvinceDevelopment;
         order->owner = c;
         order->building_type = kBuildingLandFort;
         order->location = 1;
+        order->size = 2;
         order->total_progress = 1.0f;
         c->production_queue.AddTail(order);
         plat::SeedRandom(1);
@@ -318,17 +336,14 @@ TEST_F(DailyPass, ALostBuildingMovesForTheComputerAndIsCancelledForAHuman)
                 EXPECT_EQ(e.deployProvince, k.province) << k.what;
             }
         }
+        // The walk of step 13 cancels what stands in a province no longer controlled.
         c->AdvanceProduction();
-        EXPECT_EQ(CountSeen(_CKVEVT_CANCEL_DEVELOPMENT_), k.cancelled) << k.what;
+        EXPECT_EQ(CountSeen(_CKVEVT_CANCEL_DEVELOPMENT_), 1) << k.what;
         ProvinceArray[1].developments.RemoveAll();
-        for (int32_t id = 0; id < 6; ++id)
-            ProvinceArray[id].owner = ProvinceArray[id].controller = nullptr;
-        for (uint32_t id : {1u, 2u}) {
-            CountryList.Remove(CountryTable[id]);
-            delete CountryTable[id];
-            CountryTable[id] = nullptr;
-        }
+        c->production_queue.Remove(order);
+        delete order;
     }
+    BuildingCosts = savedCosts;
 }
 
 }  // namespace
