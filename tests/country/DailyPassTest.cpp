@@ -47,6 +47,8 @@ protected:
         GameTimer = new CGameTimer;
         GameTimer->date = CGameDate(0, 7, 3, 1940);
         MakeProvinces(6);
+        // A zero divisor is reported once per run; the day's economy here must not use that up.
+        GlobalData.misc.economy[2] = 1.0f;
         SeenDayEvents = &seen;
         RouteObserver = RecordDayEvent;
     }
@@ -57,6 +59,7 @@ protected:
         DirectPlaySession = nullptr;
         GameConstants = CGameConstants();
         GlobalData.misc.economy[83] = 0.0f;
+        GlobalData.misc.economy[2] = 0.0f;
         delete GameTimer;
         GameTimer = nullptr;
         CountryFixture::TearDown();
