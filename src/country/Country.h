@@ -1100,6 +1100,34 @@ public:
     /** A pool division into a province, a brigade into one of the unit's divisions. */
     bool CanDeployDivisionAt(CDivision* division, int32_t provinceId, const CUnit* unit) const;
     bool HasItemsToDeploy() const;
+
+    // --- The daily pass and its deployment and delivery steps ---
+    /** Base IC / research[9] + research[8], within research[8]..research[7]; research[8] when [9] is 0 or less. */
+    int32_t GetResearchSlotCount() const;
+    /** Provinces with an air base among the controlled ones; rebuilt at most once a game hour. */
+    const std::vector<uint32_t>& GetAirBaseProvinces();
+    /** Partisans and revolts; filled by a later issue. */
+    void RunRebelChecks();
+    void UpdateMilitaryScores();
+    void ApplyTradeGoodwill();
+    /** False when no bomb is coming. */
+    bool GetNextBombDate(CGameDate& out) const;
+    /** Filled by a later issue. */
+    void ComputeSupplyNetwork();
+    /** Filled by a later issue. */
+    void AutoBalanceBudget();
+    void CancelResearchBeyondSlots();
+    void SetDownStuckUnits();
+    void UpdateNuclearStockpile();
+    void PlaceDivisionPool();
+    void DeliverBuildings();
+    void AdvanceProduction();
+    float army_score = 0.1f, naval_score = 0.1f, air_score = 0.1f;
+    std::vector<uint32_t> air_base_provinces;
+    CGameDate air_base_date{};
+    uint8_t air_base_list_built = 0;
+    /** The local player's automatic budget option. */
+    uint8_t auto_budget = 0;
     /** Ready to take a brigade of the order's type; tests in their order, the first refusal decides. */
     bool CanAttachBrigade(const CDivision* division, const CBrigadeDevelopment* order) const;
     /** 0 for a type outside the table. */

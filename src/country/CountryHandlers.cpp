@@ -56,18 +56,6 @@ int32_t CCountry::OnTimerTickLoop(CKVEvent* event)
     }
     return 0;
 }
-// The day's economy in its order; the rest of the daily pass comes with the country's passes.
-int32_t CCountry::OnTimerDay(CKVEvent*)
-{
-    daily_expense[0] = daily_expense[1] = daily_expense[2] = 0.0f;
-    UpdateTradeRouteFactors();
-    GatherResources();
-    ComputeIC();
-    ComputeTransportCapacity();
-    ConsumeICResources(float(GetIC()) * consumer);
-    daily_supplies_expense = GetDailyExpense(kResourceSupplies);
-    return 0;
-}
 // Every unit not being deleted gets the hour. A unit condemned by an event sent at once leaves
 // the list during the walk: its node is only marked and unlinked afterwards.
 int32_t CCountry::OnTimerHour(CKVEvent* event)
