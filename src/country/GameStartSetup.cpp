@@ -87,7 +87,7 @@ int32_t CCountry::OnGameStarted(CKVEvent* event)
     GlobalData.RebuildConvoyLists();
     PeriodicUpdate(1);
 
-    if (!saved && FindDynamicObject(kStartDeactivatedTech) &&
+    if (!saved && FindRegisteredObject(kStartDeactivatedTech) &&
         !known_technologies.Contains(kStartDeactivatedTech) &&
         !deactivated_technologies.Contains(kStartDeactivatedTech))
         deactivated_technologies.AddTail(kStartDeactivatedTech);

@@ -6,6 +6,8 @@
 #include "CountryFixture.h"
 #include "core/ObjectRegistry.h"
 #include "database/GlobalData.h"
+#include "database/Technology.h"
+#include "scenario/ScenarioInfo.h"
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
@@ -201,6 +203,87 @@ TEST_F(CountryHourPass, CountryWithoutProvincesIsAnnexedByItsCapitalsOwner)
     EXPECT_EQ(sent->GetU32(22), 2u);
     EXPECT_EQ(sent->GetU32(26), 1u);
     delete sent;
+}
+
+}  // namespace
+
+namespace {
+
+class GameStartSetup : public qvtest::CountryFixture {
+protected:
+    void SetUp() override
+    {
+        CountryFixture::SetUp();
+        ResetObjectRegistries(CObjectId(), 0);
+        GameTimer = new CGameTimer;
+        GameTimer->date = CGameDate(0, 0, 0, 1940);
+    }
+    void TearDown() override
+    {
+        GlobalData.scenario = nullptr;
+        Scheduler.DeleteAll();
+        CountryFixture::TearDown();
+        delete GameTimer;
+        GameTimer = nullptr;
+    }
+};
+
+TEST_F(GameStartSetup, SavedGameSkipsTheStartingTechnologies)
+{
+    struct Case {
+        const char* what;
+        uint8_t saved;
+        bool known;
+        bool wantDeactivated;
+    };
+    const Case cases[] = {
+        {"new game deactivates it", 0, false, true},
+        {"saved game leaves it", 1, false, false},
+        {"known technology stays active", 0, true, false},
+    };
+    MakeProvinces(3);
+    CTechApplication tech;
+    tech.SetId(CObjectId(17, 15500));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScenarioInfo header;
+        header.saved = c.saved;
+        GlobalData.scenario = &header;
+        CCountry* country = Make(1);
+        if (c.known)
+            country->known_technologies.AddTail(CObjectId(17, 15500));
+        CCatalogueEvent event(_CKVEVT_GAME_STARTED_, country->GetId());
+        EXPECT_EQ(country->OnGameStarted(&event), 0);
+        EXPECT_EQ(country->deactivated_technologies.Contains(CObjectId(17, 15500)), c.wantDeactivated);
+        GlobalData.scenario = nullptr;
+        delete country;
+        CountryTable[1] = nullptr;
+        CountryList.RemoveAll();
+    }
+}
+
+TEST_F(GameStartSetup, LogsItsBlockAndFloorsMorale)
+{
+    ValidationSwitch = true;
+    MakeProvinces(3);
+    CCountry* country = Make(1);
+    auto* unit = new qvtest::CAnsweringUnit(country, "unit", 0);
+    unit->morale = 0.0f;
+    country->units.AddTail(unit);
+    country->daily_expense[9] = 0.5f;
+    CCatalogueEvent event(_CKVEVT_GAME_STARTED_, country->GetId());
+    EXPECT_EQ(country->OnGameStarted(&event), 0);
+    EXPECT_FLOAT_EQ(unit->morale, 0.001f);
+    EXPECT_FLOAT_EQ(country->daily_supplies_expense, 12.0f);
+    const std::string name = country->GetName() ? country->GetName() : "";
+    const std::string log = qvtest::ReadFile("savedebug.txt");
+    EXPECT_EQ(log.find("{Setting up " + name + "\nSetting Capital " + name + "\n"), 0u);
+    EXPECT_NE(log.find("Military Scores - Total(Army/Air/Naval): 0.00(0.00/0.00/0.00) , Total IC: "),
+              std::string::npos);
+    EXPECT_NE(log.find("units done\n"), std::string::npos);
+    const std::string done = "Setting up " + name + " DONE\n}\n";
+    ASSERT_GE(log.size(), done.size());
+    EXPECT_EQ(log.substr(log.size() - done.size()), done);
 }
 
 }  // namespace
