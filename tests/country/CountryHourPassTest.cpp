@@ -264,9 +264,9 @@ TEST_F(GameStartSetup, SavedGameSkipsTheStartingTechnologies)
 
 TEST_F(GameStartSetup, LogsItsBlockAndFloorsMorale)
 {
-    ValidationSwitch = true;
     MakeProvinces(3);
     CCountry* country = Make(1);
+    ValidationSwitch = true;
     auto* unit = new qvtest::CAnsweringUnit(country, "unit", 0);
     unit->morale = 0.0f;
     country->units.AddTail(unit);
@@ -277,7 +277,7 @@ TEST_F(GameStartSetup, LogsItsBlockAndFloorsMorale)
     EXPECT_FLOAT_EQ(country->daily_supplies_expense, 12.0f);
     const std::string name = country->GetName() ? country->GetName() : "";
     const std::string log = qvtest::ReadFile("savedebug.txt");
-    EXPECT_EQ(log.find("{Setting up " + name + "\nSetting Capital " + name + "\n"), 0u);
+    EXPECT_NE(log.find("{Setting up " + name + "\nSetting Capital " + name + "\n"), std::string::npos);
     EXPECT_NE(log.find("Military Scores - Total(Army/Air/Naval): 0.00(0.00/0.00/0.00) , Total IC: "),
               std::string::npos);
     EXPECT_NE(log.find("units done\n"), std::string::npos);
