@@ -36,7 +36,6 @@ int32_t CCountry::ReadMaxPositioning(CStatementReader&) { return -2; }
 int32_t CCountry::ReadMinPositioning(CStatementReader&) { return -2; }
 CScriptNode* CCountry::WriteStrengthCaps() { return nullptr; }
 int32_t CCountry::ReadStrengthCaps(CStatementReader&) { return -2; }
-int32_t CCountry::OnTickProgress(CKVEvent*) { return 0; }
 int32_t CCountry::OnSetGodMode(CKVEvent*) { return 0; }
 int32_t CCountry::OnPrioUnit(CKVEvent*) { return 0; }
 int32_t CCountry::OnCanReinforceUnit(CKVEvent*) { return 0; }

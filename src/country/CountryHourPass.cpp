@@ -7,6 +7,8 @@
 #include "country/Diplomacy.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
+#include "database/TechTeam.h"
+#include "database/Technology.h"
 #include "engine/CountryCommands.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
@@ -251,6 +253,35 @@ int32_t CCountry::OnTimerTickLoop(CKVEvent* event)
         CLinkedListNode<CUnit*>* next = node->next;
         if (node->value && !node->removed && node->value->HandleEvent(event) != 0)
             break;
+        node = next;
+    }
+    return 0;
+}
+
+// A day of research for every running project; a finished one becomes known and frees its team.
+int32_t CCountry::OnTickProgress(CKVEvent*)
+{
+    for (CLinkedListNode<CTechProject*>* node = research_projects.head; node;) {
+        CLinkedListNode<CTechProject*>* next = node->next;
+        CTechProject* project = node->value;
+        if (project && !node->removed) {
+            project->ongoing = 1;
+            project->AdvanceDay();
+            if (project->IsComplete() && project->application) {
+                const CObjectId tech = project->application->GetId();
+                if (!known_technologies.Contains(tech))
+                    known_technologies.AddTail(tech);
+                if (CTechTeam* team = project->team) {
+                    team->project = nullptr;
+                    if (!team->IsAvailable())
+                        for (CObjectId& slot : research_slots)
+                            if (slot == team->GetId())
+                                slot = CObjectId();
+                }
+                research_projects.Remove(project);
+                delete project;
+            }
+        }
         node = next;
     }
     return 0;
