@@ -1163,6 +1163,23 @@ public:
     /** Peace with the other side of the war fought with `other`; provinces go back as the flags say. */
     void LeaveWarWith(CCountry* other, bool returnBoth, bool cede);
 
+    // Hourly and tick passes, game-start set-up
+    /** Set after creation and whenever the convoy network changes; the hourly pass clears it. */
+    uint8_t convoy_replan = 1;
+    CGameDate lastwar{};
+    /** Empty until the convoy automation lands. */
+    void PlanConvoys();
+    /** Empty until the automation lands; `start` is 1 at game start. */
+    void PeriodicUpdate(int32_t start);
+    /** The capital while this country controls it, else its best controlled province. */
+    void UpdateEffectiveCapital();
+    /** Hour 0, once trading opened: a stock above its limit loses the excess. */
+    void ApplyStockpileLimits();
+    /** Each order's days and daily IC from the current modifiers. */
+    void RefreshProductionCosts();
+    /** Logs the military scores line of the set-up. */
+    void LogStartMilitaryScores() const;
+
 private:
     void BuildTypeModifierRecords();
     /** Gathering's depot consolidation and a puppet's transfers to its master. */

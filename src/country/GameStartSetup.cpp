@@ -1,0 +1,97 @@
+// A country's set-up once a scenario or saved game has loaded: it completes what the file gave it.
+// Every machine runs it; the broadcast goes on to the next country.
+#include <cstdint>
+
+#include "core/Log.h"
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "database/GlobalData.h"
+#include "database/Minister.h"
+#include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
+#include "engine/KVEvent.h"
+#include "net/NetworkInterface.h"
+#include "scenario/GameSession.h"
+#include "scenario/ScenarioInfo.h"
+#include "units/Unit.h"
+
+namespace {
+
+constexpr float kStartMinimumMorale = 0.001f;
+const CObjectId kStartDeactivatedTech{17, 15500};
+
+}  // namespace
+
+void CCountry::LogStartMilitaryScores() const
+{
+    // The scores restart at 0.1 each; the divisions' values join them with the military score pass.
+    const double army = 0.1, air = 0.1, naval = 0.1;
+    const double total = army + naval + air - 0.3;
+    const double icValue = double(GetIC());
+    const double ratio = total > 0.0 && icValue > 0.0 ? (army + naval + air) / icValue : 0.0;
+    LogDebug("Military Scores - Total(Army/Air/Naval): %.02f(%.02f/%.02f/%.02f) , Total IC: %.02f, Ratio = %.02f\n",
+             total, army - 0.1, air - 0.1, naval - 0.1, icValue, ratio);
+}
+
+int32_t CCountry::OnGameStarted(CKVEvent* event)
+{
+    const char* name = GetName() ? GetName() : "";
+    const bool saved = GlobalData.scenario && GlobalData.scenario->saved;
+    LogDebug("{Setting up %s\n", name);
+    LogDebug("Setting Capital %s\n", name);
+    EnsureCapital();
+    if (IsLocalHuman())
+        LogDebug("Setting Fowl %s\n", name);
+
+    // The game data's ministers of this country join its pool, one add-minister event each.
+    CLinkedList<CMinister*> found;
+    GlobalData.DistributeMinisters(GetIndex(), found);
+    for (CLinkedListNode<CMinister*>* n = found.head; n; n = n->next) {
+        if (!n->value)
+            continue;
+        CKVEvent26B add(_CKVEVT_ADD_MINISTER_, GetId(), n->value->position, n->value->GetId(), 0);
+        HandleEvent(&add);
+    }
+    LogDebug("Goverment %s\n", name);
+    if (!saved)
+        ReviewCabinet(4.0f);
+
+    if (!saved)
+        InitRelationsFromIdeology();
+    ComputeCapitalDistances();
+    RecountProvinceStatistics();
+    if (NetworkInterface && !IsHost())
+        NetworkInterface->StopWaitingForStart();
+
+    UpdateTradeRouteFactors();
+    ResetMonthlyTally();
+    ComputeIC();
+    ComputeTransportCapacity();
+    LogStartMilitaryScores();
+
+    for (CLinkedListNode<CUnit*>* node = units.head; node;) {
+        CLinkedListNode<CUnit*>* next = node->next;
+        CUnit* unit = node->value;
+        if (unit && !node->removed && unit->morale < kStartMinimumMorale) {
+            unit->morale = kStartMinimumMorale;
+            unit->UpdateStatusBars();
+        }
+        node = next;
+    }
+    LogDebug("units done\n");
+    daily_supplies_expense = 24.0f * daily_expense[9];
+
+    PassToUnitsAndDiplomacy(event);
+    ResetUnitFactors();
+    StartAI();
+    GlobalData.RebuildConvoyLists();
+    PeriodicUpdate(1);
+
+    if (!saved && FindRegisteredObject(kStartDeactivatedTech) &&
+        !known_technologies.Contains(kStartDeactivatedTech) &&
+        !deactivated_technologies.Contains(kStartDeactivatedTech))
+        deactivated_technologies.AddTail(kStartDeactivatedTech);
+
+    LogDebug("Setting up %s DONE\n}\n", name);
+    return 0;
+}
