@@ -1179,6 +1179,8 @@ public:
     void RefreshProductionCosts();
     /** Logs the military scores line of the set-up. */
     void LogStartMilitaryScores() const;
+    /** Event ids from the scenario's country block; set-up checks them once. */
+    CLinkedList<uint32_t> inventions;
 
 private:
     void BuildTypeModifierRecords();

@@ -15,18 +15,22 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
+#include "gamescreen/GameMessages.h"
 #include "map/Convoy.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
 #include "map/WorldMap.h"
 #include "scenario/GameSession.h"
 #include "units/Development.h"
+#include "units/Division.h"
+#include "units/DivisionModel.h"
 #include "units/Unit.h"
 
 namespace {
 
 constexpr uint32_t kHourPassAnnexAction = 15;
 constexpr uint32_t kHourPassAnnexParameter = 2;
+constexpr int32_t kHourPassTechFinished = 8;
 
 // An order's days and daily IC by its kind; false for an order of no known kind.
 bool HourPassOrderFigures(const CCountry& country, CDevelopment* order, int32_t& days, float& cost)
@@ -57,6 +61,21 @@ bool HourPassOrderFigures(const CCountry& country, CDevelopment* order, int32_t&
     days = 999999;
     cost = 99999.0f;
     return false;
+}
+
+// What a division under construction uses a day: its type's modifier and its model's record, half
+// for ships.
+float HourPassBuildSupplies(const CCountry& country, const CDivisionDevelopment& order)
+{
+    float amount = 0.0f;
+    if (const CDivisionModel* modifiers = country.GetDivisionTypeModifiers(order.division_type))
+        amount += modifiers->supply_consumption;
+    if (const CDivisionModel* model =
+            country.GetDivisionModelRecord(order.division_type, int16_t(order.division_model)))
+        amount += model->supply_consumption;
+    if (order.IsNavalType())
+        amount *= 0.5f;
+    return amount;
 }
 
 void HourPassRequestPath(const CConvoy* convoy)
@@ -166,6 +185,23 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
     if (!outer)
         units.RemoveMarkedNodes();
 
+    // Pool divisions and divisions under construction live off the capital's supplies.
+    CProvince* capitalProvince = GetCapitalProvince();
+    for (CLinkedListNode<CDivision*>* node = division_pool.head; node;) {
+        CLinkedListNode<CDivision*>* next = node->next;
+        CDivision* division = node->value;
+        if (division && !node->removed && !division->flags[kFlagDormant])
+            DrawSupplies(division->GetSupplyUse(true), capitalProvince, true);
+        node = next;
+    }
+    for (CLinkedListNode<CDevelopment*>* node = production_queue.head; node;) {
+        CLinkedListNode<CDevelopment*>* next = node->next;
+        auto* order = dynamic_cast<CDivisionDevelopment*>(node->removed ? nullptr : node->value);
+        if (order && !order->halted && order->total_progress > 0.0f)
+            DrawSupplies(HourPassBuildSupplies(*this, *order), capitalProvince, true);
+        node = next;
+    }
+
     RefreshProductionCosts();
     if (stockpile[kResourceSupplies] < 0.0f)
         stockpile[kResourceSupplies] = 0.0f;
@@ -271,6 +307,9 @@ int32_t CCountry::OnTickProgress(CKVEvent*)
                 const CObjectId tech = project->application->GetId();
                 if (!known_technologies.Contains(tech))
                     known_technologies.AddTail(tech);
+                if (project->team && IsHumanControlled())
+                    CGameMessages::PostSplit3(kHourPassTechFinished, this, "", project->team->GetName(),
+                                              project->application->GetName());
                 if (CTechTeam* team = project->team) {
                     team->project = nullptr;
                     if (!team->IsAvailable())

@@ -10,9 +10,12 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
+#include "events/EventDatabase.h"
+#include "map/Province.h"
 #include "net/NetworkInterface.h"
 #include "scenario/GameSession.h"
 #include "scenario/ScenarioInfo.h"
+#include "units/Division.h"
 #include "units/Unit.h"
 
 namespace {
@@ -20,12 +23,27 @@ namespace {
 constexpr float kStartMinimumMorale = 0.001f;
 const CObjectId kStartDeactivatedTech{17, 15500};
 
+// A wrong scenario file names events that do not exist: reported once for the country.
+void CheckStartInventions(const CCountry& country, const char* name)
+{
+    const CEventDatabase* events = GlobalData.eventDatabase;
+    for (const CLinkedListNode<uint32_t>* n = country.inventions.head; n; n = n->next) {
+        if (n->removed || (events && events->FindEvent(n->value)))
+            continue;
+        if (ErrorDialogSwitch)
+            CriticalError("Invalid IDs in inventions for %s (Check scenario file)!", name);
+        LogDebug("\tERROR : Invalid IDs in inventions for %s (Check scenario file)!\n", name);
+        ++ExternalErrorCount;
+        return;
+    }
+}
+
 }  // namespace
 
 void CCountry::LogStartMilitaryScores() const
 {
-    // The scores restart at 0.1 each; the divisions' values join them with the military score pass.
-    const double army = 0.1, air = 0.1, naval = 0.1;
+    // Unlike the daily line: no name, and any IC above 0 gives a ratio.
+    const double army = army_score, air = air_score, naval = naval_score;
     const double total = army + naval + air - 0.3;
     const double icValue = double(GetIC());
     const double ratio = total > 0.0 && icValue > 0.0 ? (army + naval + air) / icValue : 0.0;
@@ -40,8 +58,11 @@ int32_t CCountry::OnGameStarted(CKVEvent* event)
     LogDebug("{Setting up %s\n", name);
     LogDebug("Setting Capital %s\n", name);
     EnsureCapital();
-    if (IsLocalHuman())
+    if (IsLocalHuman()) {
+        // The console's no-fog switch does not outlive the set-up.
+        FogOfWar = true;
         LogDebug("Setting Fowl %s\n", name);
+    }
 
     // The game data's ministers of this country join its pool, one add-minister event each.
     CLinkedList<CMinister*> found;
@@ -67,16 +88,32 @@ int32_t CCountry::OnGameStarted(CKVEvent* event)
     ResetMonthlyTally();
     ComputeIC();
     ComputeTransportCapacity();
+    UpdateMilitaryScores();
     LogStartMilitaryScores();
 
     for (CLinkedListNode<CUnit*>* node = units.head; node;) {
         CLinkedListNode<CUnit*>* next = node->next;
         CUnit* unit = node->value;
-        if (unit && !node->removed && unit->morale < kStartMinimumMorale) {
+        if (!unit || node->removed) {
+            node = next;
+            continue;
+        }
+        node = next;
+        if (unit->morale < kStartMinimumMorale) {
             unit->morale = kStartMinimumMorale;
             unit->UpdateStatusBars();
         }
-        node = next;
+        // A based unit is kept from its base, not from where it stands.
+        const uint32_t where = unit->base != 0 ? unit->base : unit->province;
+        CProvince* at = IsValidProvinceId(int32_t(where)) ? GetProvince(where) : nullptr;
+        for (CLinkedListNode<CDivision*>* d = unit->divisions.head; d; d = d->next) {
+            CDivision* division = d->value;
+            if (!division || d->removed)
+                continue;
+            DrawFuel(division->GetFuelUse(true), division->fuel_consumption * division->max_strength * 0.01f, at,
+                     true);
+            DrawSupplies(division->GetSupplyUse(true), at, true);
+        }
     }
     LogDebug("units done\n");
     daily_supplies_expense = 24.0f * daily_expense[9];
@@ -86,11 +123,15 @@ int32_t CCountry::OnGameStarted(CKVEvent* event)
     StartAI();
     GlobalData.RebuildConvoyLists();
     PeriodicUpdate(1);
+    ComputeSupplyNetwork();
 
-    if (!saved && FindRegisteredObject(kStartDeactivatedTech) &&
-        !known_technologies.Contains(kStartDeactivatedTech) &&
-        !deactivated_technologies.Contains(kStartDeactivatedTech))
-        deactivated_technologies.AddTail(kStartDeactivatedTech);
+    if (!saved) {
+        if (FindRegisteredObject(kStartDeactivatedTech) && !known_technologies.Contains(kStartDeactivatedTech) &&
+            !deactivated_technologies.Contains(kStartDeactivatedTech))
+            deactivated_technologies.AddTail(kStartDeactivatedTech);
+        if (!(GlobalData.scenario && GlobalData.scenario->tutorial))
+            CheckStartInventions(*this, name);
+    }
 
     LogDebug("Setting up %s DONE\n}\n", name);
     return 0;
