@@ -1108,6 +1108,10 @@ public:
     const std::vector<uint32_t>& GetAirBaseProvinces();
     /** Partisans and revolts; filled by a later issue. */
     void RunRebelChecks();
+    /** Whether the host runs the rebel checks: day of the month + country id divisible by 14. */
+    static bool IsRebelCheckDay(int32_t day, uint32_t countryId);
+    /** Dissent after the day's change, within 0..100 (NaN gives 0). */
+    static float NextDayDissent(float dissent, float change);
     void UpdateMilitaryScores();
     void ApplyTradeGoodwill();
     /** False when no bomb is coming. */

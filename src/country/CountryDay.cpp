@@ -52,6 +52,19 @@ const std::vector<uint32_t>& CCountry::GetAirBaseProvinces()
 
 void CCountry::RunRebelChecks() {}
 
+bool CCountry::IsRebelCheckDay(int32_t day, uint32_t countryId)
+{
+    return (int64_t(day) + int64_t(countryId)) % 14 == 0;
+}
+
+float CCountry::NextDayDissent(float dissent, float change)
+{
+    const float next = dissent + change;
+    if (next >= 100.0f)
+        return 100.0f;
+    return next >= 0.0f ? next : 0.0f;
+}
+
 void CCountry::ComputeSupplyNetwork() {}
 
 void CCountry::AutoBalanceBudget() {}
@@ -194,7 +207,7 @@ int32_t CCountry::OnTimerDay(CKVEvent*)
     daily_expense[0] = daily_expense[1] = daily_expense[2] = 0.0f;
     UpdateTradeRouteFactors();
     ApplyTradeGoodwill();
-    if (IsHost() && (int64_t(day) + int64_t(GetIndex())) % 14 == 0)
+    if (IsHost() && IsRebelCheckDay(day, GetIndex()))
         RunRebelChecks();
     if (day % 7 == 0) {
         UpdateMilitaryScores();
@@ -214,11 +227,7 @@ int32_t CCountry::OnTimerDay(CKVEvent*)
     ComputeTransportCapacity();
     ConsumeICResources(float(GetIC()) * consumer);
     CancelResearchBeyondSlots();
-    dissent += GetDailyDissentChange();
-    if (dissent >= 100.0f)
-        dissent = 100.0f;
-    else if (!(dissent >= 0.0f))
-        dissent = 0.0f;
+    dissent = NextDayDissent(dissent, GetDailyDissentChange());
     if (IsHost()) {
         SetDownStuckUnits();
         PlaceDivisionPool();

@@ -42,13 +42,15 @@ void CheckStartInventions(const CCountry& country, const char* name)
 
 void CCountry::LogStartMilitaryScores() const
 {
-    // Unlike the daily line: no name, and any IC above 0 gives a ratio.
-    const double army = army_score, air = air_score, naval = naval_score;
-    const double total = army + naval + air - 0.3;
-    const double icValue = double(GetIC());
-    const double ratio = total > 0.0 && icValue > 0.0 ? (army + naval + air) / icValue : 0.0;
+    // Unlike the daily line: no name, and any IC above 0 gives a ratio. In float, as the scores are
+    // kept, so three starting scores of 0.1 make a total of exactly 0.
+    const float sum = army_score + naval_score + air_score;
+    const float total = sum - 0.3f;
+    const float icValue = float(GetIC());
+    const float ratio = total > 0.0f && icValue > 0.0f ? sum / icValue : 0.0f;
     LogDebug("Military Scores - Total(Army/Air/Naval): %.02f(%.02f/%.02f/%.02f) , Total IC: %.02f, Ratio = %.02f\n",
-             total, army - 0.1, air - 0.1, naval - 0.1, icValue, ratio);
+             double(total), double(army_score - 0.1f), double(air_score - 0.1f), double(naval_score - 0.1f),
+             double(icValue), double(ratio));
 }
 
 int32_t CCountry::OnGameStarted(CKVEvent* event)

@@ -6,7 +6,10 @@
 #include "CountryFixture.h"
 #include "core/ObjectRegistry.h"
 #include "database/GlobalData.h"
+#include "database/TechTeam.h"
 #include "database/Technology.h"
+#include "events/EventDatabase.h"
+#include "gamescreen/GameMessages.h"
 #include "scenario/ScenarioInfo.h"
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"
@@ -205,6 +208,64 @@ TEST_F(CountryHourPass, CountryWithoutProvincesIsAnnexedByItsCapitalsOwner)
     delete sent;
 }
 
+TEST_F(CountryHourPass, FinishedResearchIsKnownOnceAndFreesARetiredTeam)
+{
+    struct Case {
+        const char* what;
+        int32_t controller;
+        int32_t teamEndYear;
+        size_t messages;
+        bool slotsFreed;
+    };
+    const Case cases[] = {
+        {"human, team retired", kControllerLocalHuman, 1940, 1, true},
+        {"human, team still active", kControllerLocalHuman, 1950, 1, false},
+        {"computer-led posts nothing", kControllerComputer, 1940, 0, true},
+    };
+    MakeProvinces(2);
+    CTechApplication tech;
+    tech.SetId(CObjectId(17, 2100));
+    tech.SetName("Radar");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGameMessages::History.clear();
+        CountryControllerKind[1] = c.controller;
+        CCountry* country = Make(1);
+        CTechTeam team;
+        team.SetId(CObjectId(kKindDynamicBase, 40));
+        team.SetName("Team A");
+        team.startYear = 1930;
+        team.endYear = c.teamEndYear;
+        auto* project = new CTechProject(country);
+        project->application = &tech;  // no components: done after its first day
+        project->team = &team;
+        team.project = project;
+        country->research_projects.AddTail(project);
+        country->research_slots[0] = team.GetId();
+        country->research_slots[2] = team.GetId();
+
+        EXPECT_EQ(country->OnTickProgress(nullptr), 0);
+        EXPECT_TRUE(country->research_projects.IsEmpty());
+        EXPECT_EQ(team.project, nullptr);
+        EXPECT_TRUE(country->known_technologies.Contains(tech.GetId()));
+        EXPECT_EQ(country->research_slots[0].IsNull(), c.slotsFreed);
+        EXPECT_EQ(country->research_slots[2].IsNull(), c.slotsFreed);
+        ASSERT_EQ(CGameMessages::History.size(), c.messages);
+        if (c.messages) {
+            const CGameMessage& m = CGameMessages::History.back();
+            EXPECT_EQ(m.number, 8);
+            EXPECT_EQ(m.texts, (std::vector<std::string>{"", "Team A", "Radar"}));
+        }
+        country->OnTickProgress(nullptr);
+        EXPECT_EQ(CGameMessages::History.size(), c.messages) << "posted once";
+        EXPECT_EQ(country->known_technologies.GetCount(), 1u);
+        delete country;
+        CountryTable[1] = nullptr;
+        CountryList.RemoveAll();
+    }
+    CGameMessages::History.clear();
+}
+
 }  // namespace
 
 namespace {
@@ -250,14 +311,20 @@ TEST_F(GameStartSetup, SavedGameSkipsTheStartingTechnologies)
         header.saved = c.saved;
         GlobalData.scenario = &header;
         CCountry* country = Make(1);
+        CCountry* enemy = Make(2);
+        country->diplomacy->relations[2].at_war = 1;
         if (c.known)
             country->known_technologies.AddTail(CObjectId(17, 15500));
+        GameTimer->date = CGameDate(0, 1, 0, 1940);  // no relation drift today
         CCatalogueEvent event(_CKVEVT_GAME_STARTED_, country->GetId());
         EXPECT_EQ(country->OnGameStarted(&event), 0);
         EXPECT_EQ(country->deactivated_technologies.Contains(CObjectId(17, 15500)), c.wantDeactivated);
+        // Starting relations come from the ideologies only in a new game.
+        EXPECT_EQ(country->diplomacy->relations[2].GetValue() != 0.0f, c.saved == 0);
         GlobalData.scenario = nullptr;
         delete country;
-        CountryTable[1] = nullptr;
+        delete enemy;
+        CountryTable[1] = CountryTable[2] = nullptr;
         CountryList.RemoveAll();
     }
 }
@@ -284,6 +351,62 @@ TEST_F(GameStartSetup, LogsItsBlockAndFloorsMorale)
     const std::string done = "Setting up " + name + " DONE\n}\n";
     ASSERT_GE(log.size(), done.size());
     EXPECT_EQ(log.substr(log.size() - done.size()), done);
+
+    // Three starting scores make no total, so even with IC the ratio stays 0.
+    country->ic = 14.0f;
+    country->LogStartMilitaryScores();
+    EXPECT_NE(qvtest::ReadFile("savedebug.txt")
+                  .find("Military Scores - Total(Army/Air/Naval): 0.00(0.00/0.00/0.00) , Total IC: 14.00, "
+                        "Ratio = 0.00\n"),
+              std::string::npos);
+}
+
+TEST_F(GameStartSetup, BadInventionIdsAreReportedOncePerCountry)
+{
+    struct Case {
+        const char* what;
+        uint8_t saved, tutorial;
+        int32_t reports;
+    };
+    const Case cases[] = {
+        {"new game", 0, 0, 1},
+        {"tutorial skips the check", 0, 1, 0},
+        {"saved game skips the check", 1, 0, 0},
+    };
+    MakeProvinces(3);
+    CEventDatabase events;
+    auto* known = new CScriptedEvent;
+    known->SetId(CObjectId(7, 3001));
+    events.events.AddTail(known);
+    GlobalData.eventDatabase = &events;
+    ValidationSwitch = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScenarioInfo header;
+        header.saved = c.saved;
+        header.tutorial = c.tutorial;
+        GlobalData.scenario = &header;
+        CCountry* country = Make(1);
+        country->SetName("Testland");
+        for (uint32_t id : {3001u, 9001u, 9002u})
+            country->inventions.AddTail(id);
+        const int32_t errorsBefore = ExternalErrorCount;
+        const size_t logBefore = qvtest::ReadFile("savedebug.txt").size();
+        CCatalogueEvent event(_CKVEVT_GAME_STARTED_, country->GetId());
+        EXPECT_EQ(country->OnGameStarted(&event), 0);
+        EXPECT_EQ(ExternalErrorCount - errorsBefore, c.reports);
+        const std::string log = qvtest::ReadFile("savedebug.txt").substr(logBefore);
+        const std::string line = "\tERROR : Invalid IDs in inventions for Testland (Check scenario file)!\n";
+        size_t count = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++count;
+        EXPECT_EQ(count, size_t(c.reports));
+        GlobalData.scenario = nullptr;
+        delete country;
+        CountryTable[1] = nullptr;
+        CountryList.RemoveAll();
+    }
+    GlobalData.eventDatabase = nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,27 @@ TEST_F(DailyPass, ResearchSlotsFollowBaseICAndSurplusProjectsAreCancelled)
         }
     }
     busy.project = nullptr;
+}
+
+TEST_F(DailyPass, RebelChecksAndDissentFollowTheCalendarAndTheBounds)
+{
+    struct Day {
+        uint32_t country;
+        std::vector<int32_t> days;
+    };
+    for (const Day& k : {Day{16, {12, 26}}, Day{0, {0, 14, 28}}}) {
+        std::vector<int32_t> found;
+        for (int32_t day = 0; day < 30; ++day)
+            if (CCountry::IsRebelCheckDay(day, k.country))
+                found.push_back(day);
+        EXPECT_EQ(found, k.days) << "country " << k.country;
+    }
+    struct Dissent {
+        float before, change, after;
+    };
+    for (const Dissent& k : {Dissent{99.5f, 2.0f, 100.0f}, Dissent{0.5f, -3.0f, 0.0f}, Dissent{40.0f, 1.5f, 41.5f}})
+        EXPECT_FLOAT_EQ(CCountry::NextDayDissent(k.before, k.change), k.after) << k.before << " + " << k.change;
+    EXPECT_EQ(CCountry::NextDayDissent(std::numeric_limits<float>::quiet_NaN(), 1.0f), 0.0f);
 }
 
 TEST_F(DailyPass, ScoresAreLoggedOnDaysDivisibleBySeven)
@@ -281,6 +303,64 @@ TEST_F(DailyPass, AnAirDivisionWithoutAnyBaseWaitsInThePool)
     EXPECT_EQ(d->flags[kFlagCanUpgrade], 1);
     EXPECT_EQ(d->flags[kFlagPrioritized], 0);
     EXPECT_EQ(CountSeen(_CKVEVT_CREATE_AIR_), 0);
+}
+
+TEST_F(DailyPass, APoolDivisionFindsAProvinceItMayEnter)
+{
+    // A row of provinces 1..5; the other country holds 1 (the target) and 4.
+    CCountry* other = Add(1, kControllerComputer);
+    CCountry* c = Add(2, kControllerComputer);
+    const int32_t xs[6] = {0, 100, 200, 300, 400, 450};
+    for (uint32_t id = 1; id <= 5; ++id) {
+        CCountry* holder = id == 1 || id == 4 ? other : c;
+        ProvinceArray[id].owner = ProvinceArray[id].controller = holder;
+        ProvinceArray[id].center_position[0] = xs[id];
+        holder->controlled_provinces.AddTail(id);
+    }
+    c->capital = 2;
+    CAirBase bases[2];
+    ProvinceArray[3].buildings[kBuildingAirBase] = &bases[0];
+    ProvinceArray[5].buildings[kBuildingAirBase] = &bases[1];
+
+    struct Case {
+        const char* what;
+        int32_t baseType, target, location;
+        bool future;
+        uint16_t create;
+        uint32_t province;
+    };
+    const Case cases[] = {
+        {"on its way, target closed: its own location", 0, 1, 3, true, _CKVEVT_CREATE_ARMY_, 3},
+        {"on its way, location closed too: the nearest open province", 0, 1, 4, true, _CKVEVT_CREATE_ARMY_, 5},
+        {"on its way, target open: it waits", 0, 2, 3, true, 0, 0},
+        {"an air division: the controlled air base nearest its target", 12, 2, 2, false, _CKVEVT_CREATE_AIR_, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        seen.clear();
+        auto* d = new CDivision;
+        d->base_type = k.baseType;
+        d->redeploy_target = k.target;
+        d->location = k.location;
+        d->redeploy_unit_name = "1st";
+        d->date = GameTimer->date;
+        d->date.AddDays(k.future ? 5 : -1);
+        c->division_pool.AddTail(d);
+        c->PlaceDivisionPool();
+        int32_t creates = 0;
+        for (const CSeenEvent& e : seen) {
+            if (e.type == _CKVEVT_CREATE_ARMY_ || e.type == _CKVEVT_CREATE_AIR_) {
+                ++creates;
+                EXPECT_EQ(e.type, k.create);
+                EXPECT_EQ(e.word, k.province);
+            }
+        }
+        EXPECT_EQ(creates, k.create ? 1 : 0);
+        c->division_pool.Remove(d);
+        delete d;
+    }
+    ProvinceArray[3].buildings[kBuildingAirBase] = &EmptyBuilding;
+    ProvinceArray[5].buildings[kBuildingAirBase] = &EmptyBuilding;
 }
 
 TEST_F(DailyPass, ALostBuildingMovesForTheComputerAndIsCancelledForAHuman)
