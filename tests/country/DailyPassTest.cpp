@@ -7,6 +7,8 @@
 
 #include "CountryFixture.h"
 #include "core/ObjectRegistry.h"
+#include "country/Diplomacy.h"
+#include "country/Treaty.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "database/TechTeam.h"
@@ -151,6 +153,30 @@ TEST_F(DailyPass, RebelChecksAndDissentFollowTheCalendarAndTheBounds)
     for (const Dissent& k : {Dissent{99.5f, 2.0f, 100.0f}, Dissent{0.5f, -3.0f, 0.0f}, Dissent{40.0f, 1.5f, 41.5f}})
         EXPECT_FLOAT_EQ(CCountry::NextDayDissent(k.before, k.change), k.after) << k.before << " + " << k.change;
     EXPECT_EQ(CCountry::NextDayDissent(std::numeric_limits<float>::quiet_NaN(), 1.0f), 0.0f);
+}
+
+TEST_F(DailyPass, TradeGoodwillGrowsToFiftyAndBothSidesShareTheValue)
+{
+    CCountry* a = Make(3);
+    CCountry* b = Make(4);
+    ASSERT_TRUE(a && b && a->diplomacy && b->diplomacy);
+    CTreaty deal;
+    deal.SetFirstCountry(3);
+    deal.SetSecondCountry(4);
+    deal.SetAmount(kResourceOil, -3.0f);  // 0.05 x 3 is capped at 0.1
+    a->tradeAgreements.AddTail(&deal);
+    a->diplomacy->relations[4].trade = 1;
+    struct Case {
+        float before, after;
+    };
+    for (const Case k : {Case{40.0f, 40.1f}, Case{49.95f, 50.05f}, Case{50.05f, 50.05f}}) {
+        a->diplomacy->relations[4].value = k.before;
+        b->diplomacy->relations[3].value = -7.0f;
+        a->ApplyTradeGoodwill();
+        EXPECT_NEAR(a->diplomacy->relations[4].value, k.after, 1e-4) << k.before;
+        EXPECT_EQ(b->diplomacy->relations[3].value, a->diplomacy->relations[4].value) << "copied, also without gain";
+    }
+    a->tradeAgreements.RemoveAll();
 }
 
 TEST_F(DailyPass, ScoresAreLoggedOnDaysDivisibleBySeven)
