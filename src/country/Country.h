@@ -1100,6 +1100,38 @@ public:
     /** A pool division into a province, a brigade into one of the unit's divisions. */
     bool CanDeployDivisionAt(CDivision* division, int32_t provinceId, const CUnit* unit) const;
     bool HasItemsToDeploy() const;
+
+    // --- The daily pass and its deployment and delivery steps ---
+    /** Base IC / research[9] + research[8], within research[8]..research[7]; research[8] when [9] is 0 or less. */
+    int32_t GetResearchSlotCount() const;
+    /** Provinces with an air base among the controlled ones; rebuilt at most once a game hour. */
+    const std::vector<uint32_t>& GetAirBaseProvinces();
+    /** Partisans and revolts; filled by a later issue. */
+    void RunRebelChecks();
+    /** Whether the host runs the rebel checks: day of the month + country id divisible by 14. */
+    static bool IsRebelCheckDay(int32_t day, uint32_t countryId);
+    /** Dissent after the day's change, within 0..100 (NaN gives 0). */
+    static float NextDayDissent(float dissent, float change);
+    void UpdateMilitaryScores();
+    void ApplyTradeGoodwill();
+    /** False when no bomb is coming. */
+    bool GetNextBombDate(CGameDate& out) const;
+    /** Filled by a later issue. */
+    void ComputeSupplyNetwork();
+    /** Filled by a later issue. */
+    void AutoBalanceBudget();
+    void CancelResearchBeyondSlots();
+    void SetDownStuckUnits();
+    void UpdateNuclearStockpile();
+    void PlaceDivisionPool();
+    void DeliverBuildings();
+    void AdvanceProduction();
+    float army_score = 0.1f, naval_score = 0.1f, air_score = 0.1f;
+    std::vector<uint32_t> air_base_provinces;
+    CGameDate air_base_date{};
+    uint8_t air_base_list_built = 0;
+    /** The local player's automatic budget option. */
+    uint8_t auto_budget = 0;
     /** Ready to take a brigade of the order's type; tests in their order, the first refusal decides. */
     bool CanAttachBrigade(const CDivision* division, const CBrigadeDevelopment* order) const;
     /** 0 for a type outside the table. */
@@ -1134,6 +1166,25 @@ public:
     // Leaving a war with one enemy
     /** Peace with the other side of the war fought with `other`; provinces go back as the flags say. */
     void LeaveWarWith(CCountry* other, bool returnBoth, bool cede);
+
+    // Hourly and tick passes, game-start set-up
+    /** Set after creation and whenever the convoy network changes; the hourly pass clears it. */
+    uint8_t convoy_replan = 1;
+    CGameDate lastwar{};
+    /** Empty until the convoy automation lands. */
+    void PlanConvoys();
+    /** Empty until the automation lands; `start` is 1 at game start. */
+    void PeriodicUpdate(int32_t start);
+    /** The capital while this country controls it, else its best controlled province. */
+    void UpdateEffectiveCapital();
+    /** Hour 0, once trading opened: a stock above its limit loses the excess. */
+    void ApplyStockpileLimits();
+    /** Each order's days and daily IC from the current modifiers. */
+    void RefreshProductionCosts();
+    /** Logs the military scores line of the set-up. */
+    void LogStartMilitaryScores() const;
+    /** Event ids from the scenario's country block; set-up checks them once. */
+    CLinkedList<uint32_t> inventions;
 
 private:
     void BuildTypeModifierRecords();

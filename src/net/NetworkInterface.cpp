@@ -31,6 +31,8 @@ void NetEndWaitingForPlayers()
 
 void CNetworkInterface::DestroySession() {}
 
+void CNetworkInterface::StopWaitingForStart() { NetEndWaitingForPlayers(); }
+
 void CNetworkInterface::SendEvent(CNetworkEvent* event) { DirectPlaySession->SendEventToNetwork(event); }
 
 void CNetworkInterface::SendToPlayer(CNetworkEvent* event, uint32_t player)

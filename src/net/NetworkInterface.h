@@ -18,6 +18,8 @@ public:
     void SendEvent(CNetworkEvent* event);
     /** Hands a network form to the session's send to one player. */
     void SendToPlayer(CNetworkEvent* event, uint32_t player);
+    /** A client whose game has started: the periodic check no longer reports ready nor sends the start. */
+    void StopWaitingForStart();
 };
 
 /** The one network interface; null before start-up creates it and after shut-down. */

@@ -320,6 +320,9 @@ public:
     uint8_t in_transit = 0;
     /** The province it is redeployed to; 0 none. */
     int32_t redeploy_target = 0;
+    // The daily placement of the pool
+    /** The country that built it, told to the unit it joins; 0 once placed. */
+    uint32_t original_owner = 0;
 
     // --- Save blocks (division block, sunk-ship record) ---
     /** The common keys, compact or keyed by CompactDivisionBlocks; changes nothing. */

@@ -105,6 +105,10 @@ public:
     uint8_t deleting = 0;
     /** A destroyed unit takes part in nothing. */
     uint8_t destroyed = 0;
+    // The daily pass's stuck-unit check
+    /** Set while a move waits for its arrival; the path's date tells how long. */
+    uint8_t pending_arrival = 0;
+    CGameDate path_date{};
     uint8_t selected = 0;
     uint8_t patrol = 0;
     uint8_t paratrooper = 0;

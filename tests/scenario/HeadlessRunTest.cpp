@@ -21,6 +21,18 @@
 
 namespace {
 
+// Values the sample run reaches through the country passes, kept together so they are re-taken at
+// one place when the passes change. The set-up gives starting relations from the ideologies (25
+// between the sample's, the rebels included); the daily pass adds the day's dissent change, which
+// takes U02, Croatia's occupier, down from the 12 x 0.95^10 its cabinet left by 2/15 a day, to 0
+// before the year is out.
+const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = U01 value = 119 trade = yes } \n"
+                                        "\t\trelation = { tag = U02 value = -40 frustration = 3 } \n"
+                                        "\t\trelation = { tag = U03 value = 60 } \n"
+                                        "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
+constexpr float kOccupierDissentAfterTwoDays = 6.9181762f;
+const char* const kOccupierDissentAfterAYear = "\tdissent = 0 \n";
+
 class HeadlessRunTest : public qvtest::TempDirTest {
 protected:
     void SetUp() override
@@ -94,10 +106,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
     // U03, U00's guarantor, stands at 60, below the target: it does not fall.
-    EXPECT_NE(saveA.find("diplomacy = { relation = { tag = U01 value = 119 trade = yes } relation = { tag = U02 "
-                         "value = -40 frustration = 3 } relation = { tag = U03 value = 60 } } "),
-              std::string::npos)
-        << saveA;
+    EXPECT_NE(saveA.find(kSampleU00Diplomacy), std::string::npos) << saveA;
     // The war block in its order, with its scores.
     const size_t war = saveA.find("\twar = { \n\t\tid = { type = 4712 ");
     ASSERT_NE(war, std::string::npos);
@@ -263,11 +272,9 @@ TEST_F(HeadlessRunTest, TheSampleWorldHasOccupiedLandAndAColony)
         ASSERT_TRUE(croatia->owner && croatia->controller);
         EXPECT_STREQ(croatia->owner->tag, "U03");
         EXPECT_STREQ(croatia->controller->tag, "U02");
-        // The scenario's 12, less 5 percent for each of the ten posts the start filled.
-        float dissent = 12.0f;
-        for (int appointment = 0; appointment < 10; ++appointment)
-            dissent -= dissent * 0.05f;
-        EXPECT_FLOAT_EQ(croatia->controller->dissent, dissent);
+        // The scenario's 12, less 5 percent for each of the ten posts the start filled, then two days
+        // of the daily change.
+        EXPECT_FLOAT_EQ(croatia->controller->dissent, kOccupierDissentAfterTwoDays);
         const CProvince* albania = GetProvince(12);
         ASSERT_TRUE(albania->owner);
         EXPECT_STREQ(albania->owner->tag, "U00");
@@ -295,11 +302,13 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     // numbers alike.
     EXPECT_NE(one.find("\tweather = { \n\t\tpattern = { \n\t\t\tid = { type = 9424 id = 1 } "), std::string::npos);
     EXPECT_NE(one.find("\t\tpattern = { \n\t\t\tid = { type = 9424 id = 2 } "), std::string::npos);
-    // Croatia stays occupied through the war, and the occupier's dissent is kept: the 12 of the
-    // scenario less 5 percent for each of the ten posts its cabinet filled at the start.
+    // Croatia stays occupied through the war, and the occupier's dissent is saved as the daily pass
+    // left it.
     EXPECT_NE(one.find("\tcontrolledprovinces = { 8 9 11 } \n"), std::string::npos);
     EXPECT_NE(one.find("\tcontrolledprovinces = { 10 13 } \n"), std::string::npos);
-    EXPECT_NE(one.find("\tdissent = 7.1848 \n"), std::string::npos);
+    const size_t occupier = one.find("\ttag = U02 \n");
+    ASSERT_NE(occupier, std::string::npos);
+    EXPECT_EQ(one.find(kOccupierDissentAfterAYear, occupier), one.find("\tdissent = ", occupier));
     // The game start filled every post; the minister whose last year was 1936 retired in the yearly
     // pass and the review gave his post to the replacement.
     for (const char* post : {"HeadOfState", "HeadOfGovernment", "ForeignMinister", "ArmamentMinister",

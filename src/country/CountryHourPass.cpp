@@ -1,0 +1,327 @@
+// The country's hourly pass with its hour-0 block, and the per-frame pass.
+#include <cstdint>
+
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
+#include "country/Diplomacy.h"
+#include "database/GlobalData.h"
+#include "database/MiscConstants.h"
+#include "database/TechTeam.h"
+#include "database/Technology.h"
+#include "engine/CountryCommands.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
+#include "gamescreen/GameMessages.h"
+#include "map/Convoy.h"
+#include "map/Province.h"
+#include "map/ProvinceGraph.h"
+#include "map/WorldMap.h"
+#include "scenario/GameSession.h"
+#include "units/Development.h"
+#include "units/Division.h"
+#include "units/DivisionModel.h"
+#include "units/Unit.h"
+
+namespace {
+
+constexpr uint32_t kHourPassAnnexAction = 15;
+constexpr uint32_t kHourPassAnnexParameter = 2;
+constexpr int32_t kHourPassTechFinished = 8;
+
+// An order's days and daily IC by its kind; false for an order of no known kind.
+bool HourPassOrderFigures(const CCountry& country, CDevelopment* order, int32_t& days, float& cost)
+{
+    if (auto* division = dynamic_cast<CDivisionDevelopment*>(order)) {
+        days = country.GetDivisionBuildTime(division->division_type, division->brigade_type, division->division_model,
+                                            division->brigade_model, 1);
+        cost = country.GetDivisionProductionCost(division->division_type, division->brigade_type,
+                                                 division->division_model, division->brigade_model,
+                                                 division->brigade_types, division->brigade_models, 1);
+        return true;
+    }
+    if (auto* brigade = dynamic_cast<CBrigadeDevelopment*>(order)) {
+        days = country.GetBrigadeBuildTime(brigade->brigade_type, brigade->brigade_model, 1);
+        cost = country.GetBrigadeProductionCost(brigade->brigade_type, brigade->brigade_model);
+        return true;
+    }
+    if (auto* building = dynamic_cast<CProvinceDevelopment*>(order)) {
+        days = country.GetBuildingBuildTime(building->building_type, 1);
+        cost = country.GetBuildingBuildCost(building->building_type);
+        return true;
+    }
+    if (auto* convoy = dynamic_cast<CConvoyDevelopment*>(order)) {
+        days = country.GetConvoyBuildTime(int32_t(convoy->convoy_kind), 1);
+        cost = country.GetConvoyBuildCost(int32_t(convoy->convoy_kind));
+        return true;
+    }
+    days = 999999;
+    cost = 99999.0f;
+    return false;
+}
+
+// What a division under construction uses a day: its type's modifier and its model's record, half
+// for ships.
+float HourPassBuildSupplies(const CCountry& country, const CDivisionDevelopment& order)
+{
+    float amount = 0.0f;
+    if (const CDivisionModel* modifiers = country.GetDivisionTypeModifiers(order.division_type))
+        amount += modifiers->supply_consumption;
+    if (const CDivisionModel* model =
+            country.GetDivisionModelRecord(order.division_type, int16_t(order.division_model)))
+        amount += model->supply_consumption;
+    if (order.IsNavalType())
+        amount *= 0.5f;
+    return amount;
+}
+
+void HourPassRequestPath(const CConvoy* convoy)
+{
+    auto* request = new CKVEvent24B(_CKVEVT_CONVOY_REQ_PATH_, kAllSubServersId);
+    request->SetIdAt14(convoy->GetId());
+    request->SetU32At20(1);
+    QueueEventHostOrClient(request);
+}
+
+}  // namespace
+
+void CCountry::PlanConvoys() {}
+void CCountry::PeriodicUpdate(int32_t) {}
+
+void CCountry::UpdateEffectiveCapital() { ChooseFallbackCapital(); }
+
+void CCountry::RefreshProductionCosts()
+{
+    const bool computer = IsComputerControlled();
+    for (CLinkedListNode<CDevelopment*>* node = production_queue.head; node;) {
+        CLinkedListNode<CDevelopment*>* next = node->next;
+        CDevelopment* order = node->value;
+        if (order && !node->removed) {
+            int32_t days = 0;
+            float cost = 0.0f;
+            HourPassOrderFigures(*this, order, days, cost);
+            if (computer) {
+                if (days < order->days_for_first)
+                    order->days_for_first = days;
+                if (cost < order->cost)
+                    order->cost = cost;
+            } else if (order->unitcost) {
+                order->days_for_first = days;
+                order->cost = cost;
+            }
+        }
+        node = next;
+    }
+}
+
+void CCountry::ApplyStockpileLimits()
+{
+    const bool industry = GameConstants.economy.on[54] != 0;
+    const bool oilAndSupplies = GameConstants.economy.on[55] != 0;
+    if (!StartupPeriodFlag || (!industry && !oilAndSupplies))
+        return;
+    for (float& loss : balance[kLineOverLimitLoss])
+        loss = 0.0f;
+    // The previous-day stocks are kept as oil, metal, energy, rare materials, supplies.
+    struct Good {
+        int32_t resource;
+        int32_t previous;
+        bool on;
+    };
+    const Good goods[5] = {{kResourceOil, 0, oilAndSupplies},
+                           {kResourceSupplies, 4, oilAndSupplies},
+                           {kResourceEnergy, 2, industry},
+                           {kResourceMetal, 1, industry},
+                           {kResourceRareMaterials, 3, industry}};
+    const float fraction = GameConstants.economy.value[56];
+    for (const Good& good : goods) {
+        if (!good.on)
+            continue;
+        float& stock = stockpile[good.resource];
+        const float limit = balance[kLineStockpileLimit][good.resource];
+        if (fraction == 0.0f) {
+            const float yesterday = previous_stocks[good.previous];
+            if (stock > limit && stock > yesterday) {
+                const float kept = yesterday > limit ? yesterday : limit;
+                balance[kLineOverLimitLoss][good.resource] = stock - kept;
+                stock = kept;
+            }
+        } else if (stock > limit) {
+            const float loss = (stock - limit) * fraction;
+            stock -= loss;
+            balance[kLineOverLimitLoss][good.resource] = loss;
+        }
+    }
+}
+
+// The hour: convoy planning, military control taken back, the units, the orders' figures; at hour
+// 0 the once-a-day work that follows the daily pass.
+int32_t CCountry::OnTimerHour(CKVEvent* event)
+{
+    if (convoy_replan) {
+        // Every machine plans alike: computer-led means controller kind 0 here.
+        if (IsComputerControlled())
+            PlanConvoys();
+        convoy_replan = 0;
+    }
+
+    for (uint32_t id = 0; id < uint32_t(kCountryTableSize); ++id)
+        if (military_control[id] && IsAtWarWith(id))
+            military_control[id] = 0;
+
+    // A unit condemned during the walk is only marked; it leaves the list afterwards.
+    const uint8_t outer = units.iterating;
+    units.iterating = 1;
+    for (CLinkedListNode<CUnit*>* node = units.head; node;) {
+        CLinkedListNode<CUnit*>* next = node->next;
+        if (node->value && !node->removed && !node->value->deleting)
+            node->value->HandleEvent(event);
+        node = next;
+    }
+    units.iterating = outer;
+    if (!outer)
+        units.RemoveMarkedNodes();
+
+    // Pool divisions and divisions under construction live off the capital's supplies.
+    CProvince* capitalProvince = GetCapitalProvince();
+    for (CLinkedListNode<CDivision*>* node = division_pool.head; node;) {
+        CLinkedListNode<CDivision*>* next = node->next;
+        CDivision* division = node->value;
+        if (division && !node->removed && !division->flags[kFlagDormant])
+            DrawSupplies(division->GetSupplyUse(true), capitalProvince, true);
+        node = next;
+    }
+    for (CLinkedListNode<CDevelopment*>* node = production_queue.head; node;) {
+        CLinkedListNode<CDevelopment*>* next = node->next;
+        auto* order = dynamic_cast<CDivisionDevelopment*>(node->removed ? nullptr : node->value);
+        if (order && !order->halted && order->total_progress > 0.0f)
+            DrawSupplies(HourPassBuildSupplies(*this, *order), capitalProvince, true);
+        node = next;
+    }
+
+    RefreshProductionCosts();
+    if (stockpile[kResourceSupplies] < 0.0f)
+        stockpile[kResourceSupplies] = 0.0f;
+    RecountProvinceStatistics();
+
+    const CGameDate* now = GetCurrentGameDate();
+    if (now && now->hour == 0) {
+        ApplyStockpileLimits();
+        PeriodicUpdate(0);
+        for (int32_t good = 0; good < kResourceCount; ++good) {
+            balance[kLineConvoyIn][good] = 0.0f;
+            balance[kLineConvoyOut][good] = 0.0f;
+            balance[kLineConvoyedFromPuppets][good] = 0.0f;
+        }
+        const bool host = IsHost();
+        for (CLinkedListNode<CConvoy*>* node = convoys.head; node;) {
+            CLinkedListNode<CConvoy*>* next = node->next;
+            CConvoy* convoy = node->value;
+            if (convoy && !node->removed) {
+                if (convoy->CanOperate()) {
+                    convoy->GatherCargo();
+                    convoy->Update();
+                } else if (host && convoy->HasNoRoute()) {
+                    HourPassRequestPath(convoy);
+                }
+                if (host && convoy->IsRouteBlocked())
+                    HourPassRequestPath(convoy);
+            }
+            node = next;
+        }
+    }
+    return 0;
+}
+
+// Every frame: the effective capital, the peace and war dates, a puppet's belligerence, the end of
+// a country without land, a lost capital moved, then the units until one answers.
+int32_t CCountry::OnTimerTickLoop(CKVEvent* event)
+{
+    UpdateEffectiveCapital();
+    if (const CGameDate* now = GetCurrentGameDate()) {
+        if (diplomacy && diplomacy->at_war)
+            lastwar = *now;
+        else
+            lastpeace = *now;
+    }
+    if (diplomacy && diplomacy->puppet_master != 0) {
+        const uint32_t master = diplomacy->puppet_master;
+        if (master < uint32_t(kCountryTableSize) && CountryTable[master])
+            belligerence = CountryTable[master]->belligerence < 0.0f ? 0.0f : CountryTable[master]->belligerence;
+    }
+
+    const bool real = IsRealCountryId(GetIndex());
+    if (owned_provinces.IsEmpty() && real) {
+        if (IsHost() && IsValidProvinceId(capital)) {
+            CCountry* annexer = GetProvince(uint32_t(capital))->owner;
+            if (annexer && annexer != this)
+                annexer->SendDiplomaticAction(kHourPassAnnexAction, kHourPassAnnexParameter, GetIndex(), 0, 0,
+                                              CObjectId());
+        }
+        return 0;
+    }
+
+    if (real && IsValidProvinceId(capital) && GetProvince(uint32_t(capital))->owner != this) {
+        int32_t best = 0, chosen = 0;
+        for (CLinkedListNode<uint32_t>* n = owned_provinces.head; n; n = n->next) {
+            if (!IsValidProvinceId(int32_t(n->value)))
+                continue;
+            const CProvince* p = GetProvince(n->value);
+            if (p->controller != this)
+                continue;
+            const int32_t score =
+                int32_t(p->GetInfrastructureCurrent() * 0.1f + p->GetIndustrySize() + float(p->manpower));
+            if (score > best) {
+                best = score;
+                chosen = int32_t(n->value);
+            }
+        }
+        if (chosen != 0) {
+            capital = chosen;
+            fallback_capital = chosen;
+        }
+    }
+
+    for (CLinkedListNode<CUnit*>* node = units.head; node;) {
+        CLinkedListNode<CUnit*>* next = node->next;
+        if (node->value && !node->removed && node->value->HandleEvent(event) != 0)
+            break;
+        node = next;
+    }
+    return 0;
+}
+
+// A day of research for every running project; a finished one becomes known and frees its team.
+int32_t CCountry::OnTickProgress(CKVEvent*)
+{
+    for (CLinkedListNode<CTechProject*>* node = research_projects.head; node;) {
+        CLinkedListNode<CTechProject*>* next = node->next;
+        CTechProject* project = node->value;
+        if (project && !node->removed) {
+            project->ongoing = 1;
+            project->AdvanceDay();
+            if (project->IsComplete() && project->application) {
+                const CObjectId tech = project->application->GetId();
+                if (!known_technologies.Contains(tech))
+                    known_technologies.AddTail(tech);
+                if (project->team && IsHumanControlled())
+                    CGameMessages::PostSplit3(kHourPassTechFinished, this, "", project->team->GetName(),
+                                              project->application->GetName());
+                if (CTechTeam* team = project->team) {
+                    team->project = nullptr;
+                    if (!team->IsAvailable())
+                        for (CObjectId& slot : research_slots)
+                            if (slot == team->GetId())
+                                slot = CObjectId();
+                }
+                research_projects.Remove(project);
+                delete project;
+            }
+        }
+        node = next;
+    }
+    return 0;
+}
