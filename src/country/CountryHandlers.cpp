@@ -8,10 +8,7 @@ int32_t CCountry::OnTickProgress(CKVEvent*) { return 0; }
 int32_t CCountry::OnStartDevelopment(CKVEvent*) { return 0; }
 int32_t CCountry::OnDeployDevelopment(CKVEvent*) { return 0; }
 int32_t CCountry::OnDeployToPool(CKVEvent*) { return 0; }
-int32_t CCountry::OnSendToConvoys(CKVEvent*) { return 0; }
-int32_t CCountry::OnConvoyCancel(CKVEvent*) { return 0; }
 int32_t CCountry::OnDeployToConvoys(CKVEvent*) { return 0; }
-int32_t CCountry::OnRedeployUnit(CKVEvent*) { return 0; }
 int32_t CCountry::OnGetTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnDiplomaticEvent(CKVEvent*) { return 0; }
 int32_t CCountry::OnChangeTag(CKVEvent*) { return 0; }
@@ -31,15 +28,8 @@ int32_t CCountry::OnGameStarted(CKVEvent* event)
     PassToUnitsAndDiplomacy(event);
     return 0;
 }
-int32_t CCountry::OnCreateConvoy(CKVEvent*) { return 0; }
-int32_t CCountry::OnPromoteLeader(CKVEvent*) { return 0; }
 int32_t CCountry::OnUnitDelete(CKVEvent*) { return 0; }
 int32_t CCountry::OnDisbandUnit(CKVEvent*) { return 0; }
-int32_t CCountry::OnKillLeader(CKVEvent*) { return 0; }
-int32_t CCountry::OnKillMinister(CKVEvent*) { return 0; }
-int32_t CCountry::OnWakeMinister(CKVEvent*) { return 0; }
-int32_t CCountry::OnSleepTeam(CKVEvent*) { return 0; }
-int32_t CCountry::OnWakeTeam(CKVEvent*) { return 0; }
 int32_t CCountry::OnRenameObject(CKVEvent*) { return 0; }
 int32_t CCountry::OnActivateLeader(CKVEvent*) { return 0; }
 int32_t CCountry::OnTransferAllArmies(CKVEvent*) { return 0; }
@@ -82,18 +72,11 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
         units.RemoveMarkedNodes();
     return 0;
 }
-int32_t CCountry::OnReplaceLeader(CKVEvent*) { return 0; }
-int32_t CCountry::OnActivateTeam(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateArmy(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateAir(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateFleet(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateArmyOnFleet(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateDivision(CKVEvent*) { return 0; }
-int32_t CCountry::OnAddDivision(CKVEvent*) { return 0; }
-int32_t CCountry::OnRemoveDivision(CKVEvent*) { return 0; }
-int32_t CCountry::OnKillDivision(CKVEvent*) { return 0; }
-int32_t CCountry::OnAddBrigade(CKVEvent*) { return 0; }
-int32_t CCountry::OnRemoveBrigade(CKVEvent*) { return 0; }
 int32_t CCountry::OnStartProject(CKVEvent*) { return 0; }
 int32_t CCountry::OnPrioProject(CKVEvent*) { return 0; }
 int32_t CCountry::OnPrioDevelopment(CKVEvent*) { return 0; }
