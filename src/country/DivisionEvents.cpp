@@ -317,13 +317,12 @@ int32_t CCountry::OnKillDivision(CKVEvent* event)
                 const CDivisionModel* brigade = p->GetBrigadeModelRecord(bt, d->brigade_models[s]);
                 b += (brigade ? brigade->manpower : 0.0f) + BrigadeTypeManpowerModifier(p, bt);
             }
-            float refund = GameConstants.mod.value[49] == 0.0f ? (m + b) * d->strength * 0.01f
-                                                               : m * d->strength * 0.01f + b;
+            float refund = !GameConstants.mod.on[49] ? (m + b) * d->strength * 0.01f : m * d->strength * 0.01f + b;
             if (o && !o->IsInSupply())
                 refund *= 0.25f;
             p->AddManpower(refund);
         }
-        if (GameConstants.mod.value[7] >= 2.0f && IsHost() && v != 0)
+        if (GameConstants.mod.on2[7] && IsHost() && v != 0)
             SendDivisionEquipmentLosses(d, o, v);
     }
     if (d->owner && d->owner != this)
@@ -348,7 +347,7 @@ int32_t CCountry::OnKillDivision(CKVEvent* event)
             AddSunkShip(o->currentCombat, d->GetId());
         }
         const int32_t column = ShipTallyColumn(d->base_type);
-        if (GameConstants.mod.value[7] >= 1.0f && GameConstants.mod.value[7] < 2.0f && column >= 0) {
+        if (GameConstants.mod.on[7] && !GameConstants.mod.on2[7] && column >= 0) {
             ++GlobalData.losses[GetIndex()][column];
             CCountry* killer = ku ? ku->GetController() : SunkByCountry(d);
             if (killer && killer->GetIndex() < uint32_t(kCountryTableSize))

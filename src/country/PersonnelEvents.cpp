@@ -12,7 +12,6 @@
 #include "database/GlobalData.h"
 #include "database/Minister.h"
 #include "database/MinisterPersonality.h"
-#include "database/MiscConstants.h"
 #include "database/TechTeam.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
@@ -261,7 +260,7 @@ int32_t CCountry::OnKillMinister(CKVEvent* event)
         }
         if (!candidates.empty()) {
             CMinister* chosen = candidates.front();
-            if (GameConstants.diplomacy.value[3] == 1.0f) {
+            if (GlobalData.misc.diplomacy[3] == 1.0f) {
                 int32_t best = chosen->personality ? chosen->personality->value : 0;
                 for (CMinister* x : candidates) {
                     const int32_t value = x->personality ? x->personality->value : 0;
