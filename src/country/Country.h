@@ -1159,7 +1159,3 @@ const char* GetUnitModifierToken(int32_t index);
 const char* GetUnitModifierName(int32_t index);
 /** The country block's table keys: false for a key that names no table; the value's "{" was read. */
 bool ReadCountryTable(CCountry* country, CStatementReader& reader, int32_t key);
-
-// Minister kill events: the host numbers the successors before it sends the event
-/** Reserves one number per government position in the host's kind; the first goes at +20 of 359. */
-uint32_t ReserveMinisterSuccessorIds();

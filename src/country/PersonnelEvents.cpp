@@ -9,6 +9,7 @@
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "country/PersonnelEvents.h"
 #include "database/GlobalData.h"
 #include "database/Minister.h"
 #include "database/MinisterPersonality.h"
