@@ -233,7 +233,9 @@ int32_t CCountry::OnRemoveDivision(CKVEvent* event)
     transport_load += 2;
     d->date = DaysFromToday(days);
     d->unit = nullptr;
-    division_pool.AddTail(d);
+    // A division already waiting in the pool is listed once.
+    if (!division_pool.Contains(d))
+        division_pool.AddTail(d);
     return 3;
 }
 
