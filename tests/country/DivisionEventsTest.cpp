@@ -182,8 +182,7 @@ TEST_F(DivisionEventsTest, ARemovedDivisionWaitsInThePoolByKindAndTarget)
 {
     auto* base = new CNavalBase;
     base->current_size = 10.0f;
-    delete provinces[6].buildings[kBuildingNavalBase];
-    provinces[6].buildings[kBuildingNavalBase] = base;
+    provinces[6].SetBuilding(base);
     struct Case {
         bool naval;
         uint16_t target;

@@ -159,6 +159,7 @@ TEST_F(PersonnelEventsTest, PromotionAndDeathOfLeaders)
 {
     CLeader* l = Leader(C(1));
     l->rank = 3;
+    l->max_skill = 10;
     l->SetSkill(4);
     CKVEvent22 promote(_CKVEVT_PROMOTE_LEADER_, CObjectId(kKindCountry, 1));
     promote.SetId(14, l->GetId());
@@ -290,6 +291,10 @@ TEST_F(PersonnelEventsTest, AKilledMinisterWithTwoPostsIsSucceededInBothAndAllHi
     CMinister* twin = Minister("Ann", 3);
     CMinister* candidate = Minister("Bob", 3);
     CMinister* later = Minister("Cid", 0, 1950);
+    // A personality of one post: the successors are sought for that post alone.
+    MinisterPersonality own;
+    own.post = 0;
+    m->personality = &own;
     C(1)->ministers[0] = m->GetId();
     C(1)->ministers[3] = twin->GetId();
     const uint32_t first = ReserveMinisterSuccessorIds();
@@ -312,6 +317,22 @@ TEST_F(PersonnelEventsTest, AKilledMinisterWithTwoPostsIsSucceededInBothAndAllHi
     }
     EXPECT_EQ(later->dormant, 0);
     EXPECT_EQ(candidate->dormant, 0);
+    m->personality = nullptr;
+}
+
+TEST_F(PersonnelEventsTest, APersonalityForEveryPostTakesCandidatesOfAnyPost)
+{
+    GameTimer->date = CGameDate(0, 1, 0, 1941);
+    CMinister* m = Minister("Ann", 0);
+    CMinister* other = Minister("Bob", 6);
+    MinisterPersonality all;
+    all.post = kAnyGovernmentPosition;
+    m->personality = &all;
+    C(1)->ministers[0] = m->GetId();
+    auto e = Event24(_CKVEVT_KILL_MINISTER_, m->GetId(), 0);
+    C(1)->OnKillMinister(e.get());
+    EXPECT_EQ(C(1)->GetMinister(0), other);
+    m->personality = nullptr;
 }
 
 TEST_F(PersonnelEventsTest, TheGeneratedSuccessorIsTheSameOnTheHostAndOnAClient)
