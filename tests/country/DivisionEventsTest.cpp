@@ -17,6 +17,7 @@
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "map/Building.h"
+#include "net/DirectPlaySession.h"
 #include "units/DivisionModel.h"
 #include "units/SmallWorldFixture.h"
 
@@ -24,6 +25,24 @@ namespace {
 
 /** What happened in order: routed event types and unit deletions. */
 std::vector<std::string> gTrace;
+
+struct CLossesRecord {
+    CObjectId source;
+    int32_t value;
+    uint32_t first;
+    uint32_t side;
+};
+std::vector<CLossesRecord> gLosses;
+void NoteLosses(const CKVEvent& event)
+{
+    if (event.GetType() == _CKVEVT_LOSSES_)
+        gLosses.push_back({event.GetId(kLossesSourceOffset), event.GetI32(kLossesCountryOffset),
+                           event.GetU32(kLossesEquipmentOffset), event.GetU32(kLossesSideOffset)});
+}
+
+struct CQuietSession : CDirectPlaySession {
+    bool SendToAll(uint16_t, const uint8_t*) override { return true; }
+};
 
 void TraceRemoveDivisions(const CKVEvent& event)
 {
@@ -279,6 +298,37 @@ TEST_F(DivisionEventsTest, ASunkShipStaysInTheSunkListWithItsSinkerAndIsTallied)
     auto bad = Event(_CKVEVT_KILL_DIVISION_, other->GetId(), CObjectId(kKindCountry, 344));
     C(1)->OnKillDivision(bad.get());
     EXPECT_TRUE(fleet->divisions.Contains(other));
+}
+
+TEST_F(DivisionEventsTest, TheEquipmentLossesOfADestroyedDivisionLeaveTheHostOnly)
+{
+    GameConstants.mod.on2[7] = 1;
+    CQuietSession session;
+    session.isOpen = 1;
+    DirectPlaySession = &session;
+    RouteObserver = NoteLosses;
+    for (uint8_t host : {uint8_t(1), uint8_t(0)}) {
+        SCOPED_TRACE(int(host));
+        session.isHost = host;
+        gLosses.clear();
+        CDivision* d = Division(Army(1, 1), C(1));
+        d->strength = 50.0f;
+        d->equipment[0] = 9;
+        const CObjectId gone = d->GetId();
+        auto e = Event(_CKVEVT_KILL_DIVISION_, gone, kNullId);
+        e->SetI32(28, -4);
+        C(1)->OnKillDivision(e.get());
+        ASSERT_EQ(gLosses.size(), host ? 1u : 0u);
+        if (host) {
+            // A cause code: the division itself, and the code at 172; 9 at half strength is 5.
+            EXPECT_EQ(gLosses[0].source, gone);
+            EXPECT_EQ(gLosses[0].value, 0);
+            EXPECT_EQ(gLosses[0].first, 5u);
+            EXPECT_EQ(gLosses[0].side, 4u);
+        }
+    }
+    RouteObserver = nullptr;
+    DirectPlaySession = nullptr;
 }
 
 TEST_F(DivisionEventsTest, BrigadesAttachWithinTheLimitAndDetachIntoThePool)
