@@ -67,6 +67,8 @@ protected:
         SmallWorldFixture::SetUp();
         delete CountryTable[1];
         CountryTable[1] = new CTracingCountry(1);
+        for (uint32_t p : {1u, 6u, 7u})
+            provinces[p].owner = provinces[p].controller = CountryTable[1];
         CountryTable[343] = new CCountry(343);
         gTrace.clear();
         DivisionTypeCount = 2;

@@ -44,9 +44,13 @@ protected:
         RouteObserver = nullptr;
         Scheduler.RunDue();
         Scheduler.DeleteAll();
+        // The countries hand their leaders to the game data when they go: these are gone first.
         for (CLeader* l : ownedLeaders) {
             if (l->unit && l->unit->leader == l)
                 l->unit->SetLeader(nullptr);
+            for (uint32_t c = 1; c <= 3; ++c)
+                C(c)->leaders.Remove(l);
+            GlobalData.leaders.Remove(l);
             delete l;
         }
         GlobalData.ministers.DeleteAll();
