@@ -40,6 +40,8 @@ public:
     int32_t tactic = -1;
     /** The units of its second side; not owned. */
     CLinkedList<CUnit*> second_side_units;
+    // Ships sunk in it, as the division events record them
+    CLinkedList<CObjectId> sunk_ships;
 };
 
 /** Removes the unit from every battle it takes part in. */

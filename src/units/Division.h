@@ -345,6 +345,9 @@ public:
     std::vector<CDivisionLossRecord> loss_records;
     /** Set: going back to its home country keeps its model. */
     uint8_t keep_model = 0;
+
+    // Brigade strengths the division and brigade events carry between a division and a lone brigade
+    float brigade_strength[kBrigadeSlotCount] = {100.0f, 100.0f, 100.0f, 100.0f, 100.0f};
 };
 
 /** trunc(x), plus 1 when a draw mod 100 falls below the rounded fraction x 100; the draw is made

@@ -82,10 +82,14 @@ struct CTestCountry : CCountry {
     int32_t HandleEvent(CKVEvent* event) override
     {
         Record(("country" + std::to_string(GetIndex())).c_str(), event);
+        if (notCarriedOut.count(event->GetType()))
+            return 0;
         return CCountry::HandleEvent(event);
     }
     bool IsAI() const override { return ai; }
     bool ai = false;
+    /** Heard only: their handlers would delete the fixture's own units, divisions and brigades. */
+    std::set<uint16_t> notCarriedOut;
 };
 
 struct CRecordingSession : CDirectPlaySession {
@@ -265,6 +269,7 @@ TEST_F(CommandsTest, RefusedOrdersSendNothing)
     same.AssignNewId();
     other.AssignNewId();
     forbidden.AssignNewId();
+    C(1).notCarriedOut = {_CKVEVT_ADD_BRIGADE_};
     C(1).SendAddBrigade(division.GetId(), &same);
     C(1).SendAddBrigade(division.GetId(), &forbidden);
     C(1).SendAddBrigade(CObjectId(4712, 999), &other);
@@ -829,6 +834,9 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
         _CKVEVT_REQUEST_CANCEL_CONSTRUCTION_, _CKVEVT_CONVOY_REQ_PATH_};
     std::set<uint16_t> seen;
     std::vector<CHeard> objectOrders;
+    C(1).notCarriedOut = {_CKVEVT_REDEPLOY_UNIT_,  _CKVEVT_ADD_DIVISION_,   _CKVEVT_REMOVE_DIVISION_,
+                          _CKVEVT_KILL_DIVISION_,  _CKVEVT_ADD_BRIGADE_,    _CKVEVT_REMOVE_BRIGADE_,
+                          _CKVEVT_SEND_TO_CONVOYS_, _CKVEVT_REPLACE_LEADER_, _CKVEVT_CREATE_CONVOY_};
     for (const Order& o : orders) {
         SCOPED_TRACE(o.builder);
         o.send(C(1));
