@@ -5,12 +5,8 @@
 #include "units/Unit.h"
 
 int32_t CCountry::OnTickProgress(CKVEvent*) { return 0; }
-int32_t CCountry::OnStartDevelopment(CKVEvent*) { return 0; }
-int32_t CCountry::OnDeployDevelopment(CKVEvent*) { return 0; }
-int32_t CCountry::OnDeployToPool(CKVEvent*) { return 0; }
 int32_t CCountry::OnSendToConvoys(CKVEvent*) { return 0; }
 int32_t CCountry::OnConvoyCancel(CKVEvent*) { return 0; }
-int32_t CCountry::OnDeployToConvoys(CKVEvent*) { return 0; }
 int32_t CCountry::OnRedeployUnit(CKVEvent*) { return 0; }
 int32_t CCountry::OnGetTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnDiplomaticEvent(CKVEvent*) { return 0; }
@@ -88,24 +84,16 @@ int32_t CCountry::OnCreateArmy(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateAir(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateFleet(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateArmyOnFleet(CKVEvent*) { return 0; }
-int32_t CCountry::OnCreateDivision(CKVEvent*) { return 0; }
 int32_t CCountry::OnAddDivision(CKVEvent*) { return 0; }
 int32_t CCountry::OnRemoveDivision(CKVEvent*) { return 0; }
 int32_t CCountry::OnKillDivision(CKVEvent*) { return 0; }
 int32_t CCountry::OnAddBrigade(CKVEvent*) { return 0; }
 int32_t CCountry::OnRemoveBrigade(CKVEvent*) { return 0; }
-int32_t CCountry::OnStartProject(CKVEvent*) { return 0; }
-int32_t CCountry::OnPrioProject(CKVEvent*) { return 0; }
-int32_t CCountry::OnPrioDevelopment(CKVEvent*) { return 0; }
-int32_t CCountry::OnUpdateDevelopment(CKVEvent*) { return 0; }
-int32_t CCountry::OnCancelDevelopment(CKVEvent*) { return 0; }
-int32_t CCountry::OnCancelProject(CKVEvent*) { return 0; }
 int32_t CCountry::ReservedHandlerA(CKVEvent*) { return 3; }
 int32_t CCountry::OnCreateCountry(CKVEvent*) { return 0; }
 int32_t CCountry::OnSwitchAllegiance(CKVEvent*) { return 0; }
 int32_t CCountry::OnCheckEcoData(CKVEvent*) { return 3; }
 int32_t CCountry::OnUnitModifier(CKVEvent*) { return 0; }
-int32_t CCountry::OnDeactivateTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnReactivateTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnResearchSabotaged(CKVEvent*) { return 0; }
 int32_t CCountry::OnSpyFound(CKVEvent*) { return 0; }
