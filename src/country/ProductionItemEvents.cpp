@@ -63,6 +63,16 @@ void ItemRaise(int32_t& field, int32_t by)
         field = 0;
 }
 
+/** The database's lookup gives the first model for any number past the last: counted here. */
+bool ItemModelInDatabase(bool brigade, uint32_t type, int32_t model)
+{
+    if (type >= uint32_t(kUnitTypeSlots) || model < 0)
+        return false;
+    if (!brigade && type >= uint32_t(DivisionTypeCount))
+        return false;
+    return model < (brigade ? BrigadeModels[type] : DivisionModels[type]).GetCount();
+}
+
 /** The model byte of a start order: the marker, or a model the database has for the type. */
 bool ItemModelKnown(bool brigade, uint32_t type, uint8_t model)
 {
@@ -70,8 +80,7 @@ bool ItemModelKnown(bool brigade, uint32_t type, uint8_t model)
         return true;
     if (model >= 0x80)  // a negative i8 other than the marker
         return false;
-    return brigade ? GlobalData.GetBrigadeModel(type, model) != nullptr
-                   : GlobalData.GetDivisionModel(type, model) != nullptr;
+    return ItemModelInDatabase(brigade, type, model);
 }
 
 bool ItemBrigadeTypeKnown(uint8_t type) { return type > 0 && type < kUnitTypeSlots; }
@@ -531,7 +540,7 @@ int32_t CCountry::OnCreateDivision(CKVEvent* event)
     const CDivisionModel* record = nullptr;
     if (!refusal) {
         record = alone ? GetBrigadeModelRecord(brigadeType, model) : GetDivisionModelRecord(type, int16_t(model));
-        if (!record)
+        if (!record || !ItemModelInDatabase(alone, alone ? brigadeType : type, model))
             refusal = "no model record";
     }
     CDivision* division = refusal ? nullptr : ItemNewDivisionOfKind(record);

@@ -58,9 +58,9 @@ protected:
         DivisionTypeCount = 31;
         BrigadeTypeCount = 5;
         for (int32_t m = 0; m < 4; ++m)
-            AddModel(DivisionModels[1], 100);
-        AddModel(DivisionModels[25], 10);
-        AddModel(BrigadeModels[2], 10);
+            AddModel(DivisionModels[1], 1, 100);
+        AddModel(DivisionModels[25], 25, 10);
+        AddModel(BrigadeModels[2], 2, 10);
         BuildingCosts = CBuildingCostTables();
         for (int32_t k = 1; k < kBuildingSlotCount; ++k) {
             BuildingCosts.buildtime[k] = 10;
@@ -75,6 +75,9 @@ protected:
     void TearDown() override
     {
         CountryControllerKind[1] = 0;
+        // The country's building orders leave their provinces' lists: it goes before the map.
+        delete CountryTable[1];
+        CountryTable[1] = nullptr;
         qvtest::RemoveTestWorld(provinces, 6);
         GameConstants = CGameConstants();
         BuildingCosts = CBuildingCostTables();
@@ -92,9 +95,10 @@ protected:
         c->AddBrigadeModel(2, 0);
         c->allowed_divisions[1] = 1;
     }
-    static CDivisionModel* AddModel(CLinkedList<CDivisionModel*>& list, int32_t days)
+    static CDivisionModel* AddModel(CLinkedList<CDivisionModel*>& list, int32_t type, int32_t days)
     {
         auto* m = new LandDivision;
+        m->type = type;
         m->build_time = days;
         list.AddTail(m);
         return m;

@@ -35,6 +35,9 @@ protected:
         for (CTechApplication* t : technologies)
             delete t;
         technologies.clear();
+        // The country's building orders leave their provinces' lists: it goes before the map.
+        delete CountryTable[1];
+        CountryTable[1] = nullptr;
         qvtest::RemoveTestWorld(provinces, 4);
     }
     CDevelopment* AddItem(uint32_t id, CDevelopment* item = nullptr)
