@@ -407,7 +407,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_EFFICIENCY_MODIFIER_", 22, 0, 0, Y, 386, nullptr, 0, H, 0},  // 386
     {"_CKVEVT_PRIO_DEVELOPMENT_", 24, 0, 0, Y, 387, "CKVEvent24C", 0, O, 14},  // 387
     {"_CKVEVT_UPDATE_DEVELOPMENT_", 30, 0, 0, Y, 388, "CKVEvent30C", 0, O, 14},  // 388
-    {"_CKVEVT_PRIO_PROJECT_", 26, 0, 0, Y, 389, "CKVEvent26F", 0, C, 16},  // 389
+    {"_CKVEVT_PRIO_PROJECT_", 26, 0, 0, Y, 389, "CKVEvent26F", 0, O, 20},  // 389
     {"_CKVEVT_START_PROJECT_", 38, 0, 0, Y, 390, "CKVEvent38C", 0, C, 16},  // 390
     {"_CKVEVT_CANCEL_PROJECT_", 24, 0, 0, Y, 173, "CKVEvent24", 0, O, 14},  // 391
     {"_CKVEVT_UNIT_MODIFIER_", 26, 0, 0, Y, 392, nullptr, 0, A, 0},  // 392
