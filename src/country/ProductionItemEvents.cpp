@@ -338,7 +338,10 @@ int32_t CCountry::OnStartDevelopment(CKVEvent* event)
     item->location = province;
     item->owner = this;
     item->SetId(event->GetId(20));
-    if (cost < 0.0f && IsAI())
+    // Every machine runs this: the controller kind decides, never the host's computer opponent.
+    const uint32_t self = GetIndex();
+    const bool computer = self < uint32_t(kCountryTableSize) && CountryControllerKind[self] == 0;
+    if (cost < 0.0f && computer)
         production_queue.AddHead(item);
     else
         production_queue.AddTail(item);

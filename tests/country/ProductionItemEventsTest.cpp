@@ -25,11 +25,6 @@
 
 namespace {
 
-struct CItemAICountry : CCountry {
-    using CCountry::CCountry;
-    bool IsAI() const override { return true; }
-};
-
 struct CItemStart {
     uint32_t kind = 0;
     uint8_t type = 1;
@@ -70,7 +65,7 @@ protected:
         ConvoyCosts.size[0] = 10;
         ConvoyCosts.size[1] = 5;
         ConvoyCosts.buildtime[0] = ConvoyCosts.buildtime[1] = 10;
-        Make(false);
+        Make(true);
     }
     void TearDown() override
     {
@@ -84,10 +79,11 @@ protected:
         ConvoyCosts = CConvoyCostTables();
         ClearUnitDatabase();
     }
-    void Make(bool ai)
+    void Make(bool computer)
     {
         delete CountryTable[1];
-        CountryTable[1] = ai ? new CItemAICountry(1) : new CCountry(1);
+        CountryTable[1] = new CCountry(1);
+        CountryControllerKind[1] = computer ? 0 : 1;
         c = CountryTable[1];
         c->manpower = 100.0f;
         for (int32_t m = 0; m < 4; ++m)
@@ -208,17 +204,18 @@ TEST_F(ProductionItemEventsTest, StartOrders)
 
 TEST_F(ProductionItemEventsTest, NegativeCostGoesToTheHeadOnlyForTheComputer)
 {
-    for (bool ai : {false, true}) {
-        SCOPED_TRACE(ai);
+    // Controller kind 0 decides on every machine, not the host's computer opponent.
+    for (bool computer : {false, true}) {
+        SCOPED_TRACE(computer);
         TearDown();
         SetUp();
-        Make(ai);
+        Make(computer);
         ASSERT_EQ(3, Start({.kind = 3, .type = 0, .item = 520}));
         ASSERT_EQ(3, Start({.kind = 3, .type = 0, .cost = -3.0f, .item = 521}));
         CDevelopment* item = Item(521);
         EXPECT_FLOAT_EQ(3.0f, item->cost);
         EXPECT_EQ(0, item->unitcost);
-        EXPECT_EQ(ai ? item : Item(520), c->production_queue.head->value);
+        EXPECT_EQ(computer ? item : Item(520), c->production_queue.head->value);
     }
 }
 
