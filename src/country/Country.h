@@ -560,7 +560,7 @@ public:
     // Production figures of brigades, buildings and convoys, and a division's full daily cost
     int32_t GetBrigadeBuildTime(uint32_t type, int32_t model, int32_t count) const;
     int32_t GetBuildingBuildTime(int32_t kind, int32_t count) const;
-    /** Kind 2 takes the transports' figures. */
+    /** One day outside convoy types 0..1. */
     int32_t GetConvoyBuildTime(int32_t kind, int32_t count) const;
     float GetBrigadeManpower(uint32_t type, int32_t model) const;
     float GetDivisionProductionCost(uint32_t type, uint32_t brigadeType, int32_t model, int32_t brigadeModel,
@@ -568,6 +568,9 @@ public:
     float GetBrigadeProductionCost(uint32_t type, int32_t model) const;
     float GetBuildingBuildCost(int32_t kind) const;
     float GetConvoyBuildCost(int32_t kind) const;
+    // Daily cost of a division item with its five brigade slots (slots 2..5 in the arrays)
+    float GetDivisionDailyCost(uint32_t type, uint32_t brigadeType, int32_t model, int32_t brigadeModel,
+                               const uint32_t* slotTypes, const int32_t* slotModels, int32_t count) const;
     /** The country's factor on production costs and times; economy[45] and economy[52] are the
      *  callers'. */
     float GetProductionScale() const { return 1.0f; }

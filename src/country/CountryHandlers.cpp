@@ -4,10 +4,6 @@
 #include "core/Log.h"
 #include "units/Unit.h"
 
-int32_t CCountry::OnStartDevelopment(CKVEvent*) { return 0; }
-int32_t CCountry::OnDeployDevelopment(CKVEvent*) { return 0; }
-int32_t CCountry::OnDeployToPool(CKVEvent*) { return 0; }
-int32_t CCountry::OnDeployToConvoys(CKVEvent*) { return 0; }
 int32_t CCountry::OnGetTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnDiplomaticEvent(CKVEvent*) { return 0; }
 int32_t CCountry::OnChangeTag(CKVEvent*) { return 0; }
@@ -23,19 +19,11 @@ int32_t CCountry::OnCreateArmy(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateAir(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateFleet(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateArmyOnFleet(CKVEvent*) { return 0; }
-int32_t CCountry::OnCreateDivision(CKVEvent*) { return 0; }
-int32_t CCountry::OnStartProject(CKVEvent*) { return 0; }
-int32_t CCountry::OnPrioProject(CKVEvent*) { return 0; }
-int32_t CCountry::OnPrioDevelopment(CKVEvent*) { return 0; }
-int32_t CCountry::OnUpdateDevelopment(CKVEvent*) { return 0; }
-int32_t CCountry::OnCancelDevelopment(CKVEvent*) { return 0; }
-int32_t CCountry::OnCancelProject(CKVEvent*) { return 0; }
 int32_t CCountry::ReservedHandlerA(CKVEvent*) { return 3; }
 int32_t CCountry::OnCreateCountry(CKVEvent*) { return 0; }
 int32_t CCountry::OnSwitchAllegiance(CKVEvent*) { return 0; }
 int32_t CCountry::OnCheckEcoData(CKVEvent*) { return 3; }
 int32_t CCountry::OnUnitModifier(CKVEvent*) { return 0; }
-int32_t CCountry::OnDeactivateTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnReactivateTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnResearchSabotaged(CKVEvent*) { return 0; }
 int32_t CCountry::OnSpyFound(CKVEvent*) { return 0; }

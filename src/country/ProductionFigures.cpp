@@ -1,15 +1,7 @@
-// A country's build time, daily cost and manpower of brigades, buildings and convoy ships.
+// A country's build time, daily cost and manpower of brigades.
 #include "country/Country.h"
-#include "database/ConvoyCosts.h"
 #include "database/MiscConstants.h"
-#include "map/Building.h"
 #include "units/DivisionModel.h"
-
-namespace {
-
-bool FigureBuildingKind(int32_t kind) { return kind >= 1 && kind < kBuildingSlotCount; }
-
-}  // namespace
 
 int32_t CCountry::GetBrigadeBuildTime(uint32_t type, int32_t model, int32_t count) const
 {
@@ -23,15 +15,7 @@ int32_t CCountry::GetBrigadeBuildTime(uint32_t type, int32_t model, int32_t coun
     return GetSeriesBuildDays(t, count);
 }
 
-int32_t CCountry::GetBuildingBuildTime(int32_t kind, int32_t count) const
-{
-    return GetSeriesBuildDays(FigureBuildingKind(kind) ? float(BuildingCosts.buildtime[kind]) : 0.0f, count);
-}
 
-int32_t CCountry::GetConvoyBuildTime(int32_t kind, int32_t count) const
-{
-    return GetSeriesBuildDays(float(ConvoyCosts.buildtime[ConvoyCostSlot(kind)]), count);
-}
 
 float CCountry::GetBrigadeManpower(uint32_t type, int32_t model) const
 {
@@ -63,14 +47,4 @@ float CCountry::GetDivisionProductionCost(uint32_t type, uint32_t brigadeType, i
     return v * static_cast<float>(count < 1 ? 1 : count);
 }
 
-float CCountry::GetBuildingBuildCost(int32_t kind) const
-{
-    const float v = (FigureBuildingKind(kind) ? BuildingCosts.cost[kind] : 0.0f) * GetProductionPolicyEffect(19);
-    return v < 0.0f ? 0.0f : v;
-}
 
-float CCountry::GetConvoyBuildCost(int32_t kind) const
-{
-    const float v = ConvoyCosts.cost[ConvoyCostSlot(kind)] * GetProductionPolicyEffect(19);
-    return v < 0.0f ? 0.0f : v;
-}

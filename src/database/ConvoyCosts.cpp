@@ -105,9 +105,21 @@ void LoadConvoyCosts()
     }
 }
 
-float GetConvoyManpower(int32_t kind) { return ConvoyCosts.manpower[ConvoyCostSlot(kind)]; }
+float GetConvoyManpower(int32_t kind)
+{
+    // No table entry outside transports and escorts: such an order takes no manpower.
+    if (kind != 0 && kind != 1) {
+        LogDebug("\tWARNING : manpower asked for unknown convoy type %d: none\n", kind);
+        return 0.0f;
+    }
+    return ConvoyCosts.manpower[kind];
+}
 
 float GetBuildingManpower(int32_t kind)
 {
-    return kind >= 1 && kind < kBuildingSlotCount ? BuildingCosts.manpower[kind] : 0.0f;
+    if (kind < 1 || kind >= kBuildingSlotCount) {
+        LogDebug("\tWARNING : manpower asked for unknown building type %d: none\n", kind);
+        return 0.0f;
+    }
+    return BuildingCosts.manpower[kind];
 }

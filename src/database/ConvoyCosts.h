@@ -17,7 +17,7 @@ inline int32_t ConvoyCostSlot(int32_t kind) { return kind == 1 ? 1 : 0; }
 /** Reads db\convoy_costs.txt (the mod folder first) into ConvoyCosts. */
 void LoadConvoyCosts();
 
-/** Manpower of one item of the kind; kind 2 takes the transports' figure. */
+/** Manpower of one item of the kind; 0 outside 0..1. */
 float GetConvoyManpower(int32_t kind);
 /** Manpower of a building kind from the building cost table; 0 outside 1..10. */
 float GetBuildingManpower(int32_t kind);

@@ -337,7 +337,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_DEPLOY_DEVELOPMENT_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, C, 16},  // 316
     {"_CKVEVT_CANCEL_DEVELOPMENT_", 24, 0, 0, Y, 173, "CKVEvent24", 0, O, 14},  // 317
     {"_CKVEVT_DIVISION_LOSSES_", 24, 0, 0, Y, 318, "CKVEvent24J", 0, H, 0},  // 318
-    {"_CKVEVT_DEPLOY_TO_CONVOYS_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, A, 0},  // 319
+    {"_CKVEVT_DEPLOY_TO_CONVOYS_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, C, 16},  // 319
     {"_CKVEVT_DEPLOY_TO_POOL_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, C, 16},  // 320
     {"_CKVEVT_PROMOTE_LEADER_", 22, 0, 0, Y, 321, "CKVEvent22", 0, EventSender::Addressee, 0},  // 321
     {"_CKVEVT_CONVOY_TOGGLE_OIL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 322
@@ -377,8 +377,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_MONEY_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, H, 0},  // 356
     {"_CKVEVT_PEACE_", 20, 0, 0, Y, 357, "CKVEvent20D", 0, H, 0},  // 357
     {"_CKVEVT_ACCESS_", 20, 0, 0, Y, 357, "CKVEvent20D", 0, H, 0},  // 358
-    {"_CKVEVT_KILL_MINISTER_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 359
-    {"_CKVEVT_WAKE_MINISTER_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 360
+    {"_CKVEVT_KILL_MINISTER_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, H, 0},  // 359
+    {"_CKVEVT_WAKE_MINISTER_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, H, 0},  // 360
     {"_CKVEVT_HQ_SUPPLY_EFF_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 361
     {"_CKVEVT_HQ_COMBAT_EVENT_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 362
     {"_CKVEVT_UPDATE_DIVISION_VALUE_", 32, 0, 0, Y, 363, nullptr, 0, H, 0},  // 363
@@ -464,8 +464,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_MAX_REACTOR_SIZE_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 443
     {"_CKVEVT_NUKE_DAMAGE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 444
     {"_CKVEVT_ABOMB_ALLOWED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 445
-    {"_CKVEVT_SLEEP_TEAM_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 446
-    {"_CKVEVT_WAKE_TEAM_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 447
+    {"_CKVEVT_SLEEP_TEAM_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, H, 0},  // 446
+    {"_CKVEVT_WAKE_TEAM_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, H, 0},  // 447
     {"_CKVEVT_SET_LAST_TARGET_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 448
     {"_CKVEVT_NAVAL_COMBAT_STAT_", 26, 0, 0, Y, 449, nullptr, 0, A, 0},  // 449
     {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 450

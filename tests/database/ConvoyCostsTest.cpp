@@ -51,7 +51,7 @@ TEST_F(ConvoyCostsTest, ReadsBothKindsAndSkipsOthers)
         EXPECT_EQ(ConvoyCosts.buildtime[1], 90);
         EXPECT_FLOAT_EQ(ConvoyCosts.cost[1], 2.0f);
         EXPECT_EQ(ConvoyCosts.size[1], 5);
-        EXPECT_FLOAT_EQ(GetConvoyManpower(2), 0.5f);
+        EXPECT_FLOAT_EQ(GetConvoyManpower(2), 0.0f);  // no table entry: no manpower
     }
     // A file cut inside a section keeps what it gave.
     ConvoyCosts = CConvoyCostTables();
