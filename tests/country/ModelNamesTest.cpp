@@ -156,7 +156,7 @@ TEST_F(ModelNamesTest, ATagThatIsNoPlainNameNeverEntersAPath)
         GameConstants.mod.on[37] = 1;
         const std::string chosen = country->ChooseModelPicturePath(0, 0);
         EXPECT_EQ(std::string::npos, chosen.find("secret")) << chosen;
-        EXPECT_EQ(std::string(mod[0] ? "Mod\\" : "") + "gfx\\interface\\models\\MODEL_0_0.bmp", chosen);
+        EXPECT_EQ("gfx\\interface\\models\\MODEL_0_0.bmp", chosen);
     }
 }
 

@@ -85,7 +85,7 @@ protected:
         PutText("UNIT_ATTRIBUTES_HEADER", "[attr]");
         PutText("UNIT_ATTRIBUTES_LINE", "%s=%s|");
         for (const char* key : {"BINFO_ORG", "EE_SPEED", "BINFO_MS", "BINFO_DD", "UIW_2_DEFENCE", "BINFO_TD",
-                                "BINFO_RANGE", "BINFO_SO", "EYR_CLEAR", "EYR_FOREST", "EYR_RIVER_ATTACK"})
+                                "BINFO_RANGE", "BINFO_SO", "BINFO_SA", "EYR_CLEAR", "EYR_FOREST", "EYR_RIVER_ATTACK"})
             PutText(key, key);
     }
     void TearDown() override
