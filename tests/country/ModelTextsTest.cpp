@@ -270,4 +270,35 @@ TEST_F(ModelTextsTest, SwitchesStylesAndFormats)
     EXPECT_NE(std::string::npos, odd.find("%d:12.50|")) << odd;
 }
 
+TEST_F(ModelTextsTest, ADivisionShowsItsOwnValuesOfItsKind)
+{
+    CLandDivision d;
+    d.default_organisation = 40.0f;
+    d.max_speed = 5.0f;
+    d.brigade_speed_cap = 7.0f;  // not below the speed: no cap
+    d.supply_consumption = 2.0f;
+    d.strength = 50.0f;
+    d.no_fuel_combat_factor = -0.5f;
+    float v[22];
+    country->ComputeUnitAttributes(v, 0, &d, kLand, 0, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(40.0f, v[0]);
+    EXPECT_FLOAT_EQ(5.0f, v[10]);
+    EXPECT_FLOAT_EQ(0.0f, v[12]);
+    EXPECT_FLOAT_EQ(1.0f, v[18]);
+    EXPECT_FLOAT_EQ(0.5f, v[20]);
+    // The current speed already holds the brigades' cap, so the cap never shows as its own line.
+    d.brigade_speed_cap = 3.0f;
+    country->ComputeUnitAttributes(v, 0, &d, kLand, 0, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(3.0f, v[10]);
+    EXPECT_FLOAT_EQ(0.0f, v[12]);
+    // Another kind than the division's leaves every value at 0.
+    float air[18];
+    country->ComputeUnitAttributes(air, 1, &d, kLand, 0, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(0.0f, air[0]);
+    const std::string text = country->GetUnitAttributeText(&d, kLand, 0, nullptr, nullptr);
+    EXPECT_NE(std::string::npos, text.find("BINFO_ORG=40|")) << text;
+    EXPECT_EQ(std::string::npos, text.find("BINFO_MS"));
+    EXPECT_EQ(text, country->GetDivisionTooltip(&d, 0));
+}
+
 }  // namespace
