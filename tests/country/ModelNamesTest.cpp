@@ -14,6 +14,7 @@
 #include "graphics/Sprite.h"
 #include "platform/Files.h"
 #include "support/TempDir.h"
+#include "CountryFixture.h"
 
 namespace {
 
@@ -180,6 +181,23 @@ TEST_F(ModelNamesTest, PicturesFillEveryModelEntryAndAChangeOfTagReplacesThem)
     country->LoadModelPictures();
     ASSERT_EQ(3u, country->model_pictures.size());
     EXPECT_EQ(CImageBase::Get("gfx\\interface\\models\\U00_MODEL_1_0.bmp"), country->model_pictures[2]->image);
+}
+
+class ModelPicturesFactoryTest : public qvtest::CountryFixture {};
+
+TEST_F(ModelPicturesFactoryTest, TheFactoryLoadsOnePicturePerModel)
+{
+    ClearUnitDatabase();
+    DivisionTypeCount = 1;
+    DivisionModelCounts[0] = 2;
+    DivisionFirstModels[0] = 0;
+    DivisionModelTotal = 2;
+    CCountry* c = Make(4);
+    ASSERT_NE(nullptr, c);
+    ASSERT_EQ(2u, c->model_pictures.size());
+    EXPECT_NE(nullptr, c->model_pictures[0]);
+    EXPECT_NE(nullptr, c->model_pictures[1]);
+    ClearUnitDatabase();
 }
 
 }  // namespace
