@@ -687,6 +687,33 @@ public:
     /** The path of a unit model illustration; false when the prefix is not a plain name. */
     bool GetModelIllustrationFile(char* out, size_t size, const char* prefix, int32_t type, int32_t model) const;
 
+    // Unit model names and pictures, unit modifier and attribute texts
+    /** The national text of the model under `model_names_tag` when it is a real text of two
+     *  characters or more, else the plain text (the missing-text marker included). */
+    const char* GetDivisionModelName(uint32_t type, int16_t model) const;
+    const char* GetBrigadeModelName(uint32_t type, int16_t model) const;
+    /** One picture per division model, replacing (and freeing) the ones held. */
+    void LoadModelPictures();
+    /** The picture file chosen for model m of division type t. */
+    std::string ChooseModelPicturePath(int32_t type, int32_t model) const;
+    std::string GetUnitModifierText(const CDivision* division, uint32_t divisionType,
+                                    const uint32_t brigadeTypes[5]) const;
+    std::string GetUnitAttributeText(const CDivision* division, uint32_t divisionType, int16_t model,
+                                     const uint32_t brigadeTypes[5], const int32_t brigadeModels[5]) const;
+    /** Fills 22 (land), 18 (air) or 21 (naval) values of kind 0..2. */
+    void ComputeUnitAttributes(float* out, uint32_t kind, const CDivision* division, uint32_t divisionType,
+                               int16_t model, const uint32_t brigadeTypes[5], const int32_t brigadeModels[5]) const;
+    std::string GetDivisionTypeTooltip(uint32_t divisionType, int16_t model, uint32_t style) const;
+    std::string GetBrigadeTypeTooltip(uint32_t brigadeType, int16_t model, uint32_t style) const;
+    std::string GetDivisionTooltip(const CDivision* division, uint32_t style) const;
+    std::string GetDivisionTemplateTooltip(uint32_t divisionType, int16_t model, const uint32_t brigadeTypes[5],
+                                           const int32_t brigadeModels[5], uint32_t style) const;
+    /** Positions among the 51 modifiers; 51 for any other weather or terrain. */
+    static uint32_t GetWeatherCombatModifierIndex(uint32_t weather, uint8_t attacking);
+    static uint32_t GetTerrainCombatModifierIndex(uint32_t terrain, uint8_t attacking);
+    static uint32_t GetTerrainMoveModifierIndex(int32_t terrain);
+    static uint32_t GetWeatherMoveModifierIndex(int32_t weather);
+
     void AddGraphComponent(CGraphComponent* component) { AddSecondaryGraphNode(component); }
     void RemoveGraphComponent(CGraphComponent* component) { RemoveSecondaryGraphNode(component); }
 

@@ -50,7 +50,7 @@ void CreateCountryObject(uint32_t countryId)
     country->diplomacy->SetOwner(countryId);
     country->diplomacy->puppet_master = 0;
     country->OnControllerAttached();
-    // The unit model pictures are loaded with the model names and pictures.
+    country->LoadModelPictures();
     CountryList.AddHead(country);
     country->flag_visual->SetImageByName(GetCountryFlagFile(countryId));
     country->flag_visual->SetFrameCount(25);

@@ -9,11 +9,10 @@
 #include "core/Log.h"
 #include "country/Country.h"
 #include "country/CountryTags.h"
+#include "database/MiscConstants.h"
 #include "engine/StartupSettings.h"
 #include "graphics/Palette.h"
 #include "platform/Files.h"
-
-bool ModelPicturesFromModOnly = false;
 
 namespace {
 
@@ -162,6 +161,8 @@ bool CCountry::GetModelIllustrationFile(char* out, size_t size, const char* pref
         return true;
     };
     const bool pictures = ModelPicturesEnabled != 0;
+    // Mod value 37 opens the game folder to a mod's pictures.
+    const bool fromModOnly = !GameConstants.mod.on[37];
     if (ModFolder[0] && !pictures) {
         FormatText(name, sizeof name, "ill_%s_%d_0.bmp", prefix, type);
         if (!tryFile(true, name))
@@ -171,13 +172,13 @@ bool CCountry::GetModelIllustrationFile(char* out, size_t size, const char* pref
     if (ModFolder[0] && pictures) {
         for (int32_t m = model; m >= 0; --m) {
             FormatText(name, sizeof name, "ill_%s_%s_%d_%d.bmp", prefix, nation, type, m);
-            if (tryFile(true, name) || (!ModelPicturesFromModOnly && tryFile(false, name)))
+            if (tryFile(true, name) || (!fromModOnly && tryFile(false, name)))
                 return true;
         }
         FormatText(name, sizeof name, "ill_%s_%d_%d.bmp", prefix, type, model);
-        if (tryFile(true, name) || (!ModelPicturesFromModOnly && tryFile(false, name)))
+        if (tryFile(true, name) || (!fromModOnly && tryFile(false, name)))
             return true;
-        if (ModelPicturesFromModOnly) {
+        if (fromModOnly) {
             fallback();
             return true;
         }

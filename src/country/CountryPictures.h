@@ -21,6 +21,3 @@ const char* GetCountryIconFile(uint32_t countryId);
 
 /** Red in the lowest byte, then green, then blue. */
 uint32_t GetCountryColor(uint32_t countryId);
-
-/** Illustrations only from the mod folder (a game constant). */
-extern bool ModelPicturesFromModOnly;

@@ -88,6 +88,9 @@ void CUserConfig::SetDefaults()
     if (computer.empty())
         computer = "Player";
     std::strncpy(name, computer.c_str(), kUserConfigNameSize - 1);
+    // Unit tooltips show their attributes and modifiers
+    WriteLE32(block + kUserConfigAttributeTextOffset, 1);
+    WriteLE32(block + kUserConfigModifierTextOffset, 1);
     Save();
 }
 uint8_t CUserConfig::GetOption(const char* tag) const

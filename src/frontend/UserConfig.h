@@ -14,6 +14,9 @@ inline constexpr int kUserConfigNameOffset = 769;        // char[64]
 inline constexpr int kUserConfigNameSize = 64;
 inline constexpr uint32_t kUserConfigTag = 311;
 inline constexpr uint32_t kUserConfigMessageCount = 251;
+// Unit tooltips: the attribute and the modifier text switches (u32, on by default)
+inline constexpr int kUserConfigAttributeTextOffset = 1050;
+inline constexpr int kUserConfigModifierTextOffset = 1054;
 
 /** One `option` block of a scenario header. */
 struct CScenarioOption {

@@ -187,6 +187,28 @@ bool WriteUnitSprites()
     return ok;
 }
 
+/** Small unit model pictures: the plain one of the first infantry model and U00's own of it. */
+bool WriteModelPictures()
+{
+    bool ok = true;
+    for (int national = 0; national < 2; ++national) {
+        std::vector<uint8_t> pixels(32 * 16 * 3);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 32; ++x) {
+                uint8_t* p = &pixels[size_t(y * 32 + x) * 3];
+                const bool body = x >= 4 && x <= 27 && y >= 5 && y <= 12;
+                const Rgb c = body ? (national ? Rgb{40, 60, 200} : Rgb{90, 90, 90}) : Rgb{200, 200, 180};
+                p[0] = c.r;
+                p[1] = c.g;
+                p[2] = c.b;
+            }
+        ok = Save(std::string("gfx/interface/models/") + (national ? "U00_" : "") + "MODEL_0_0.bmp",
+                  Bmp(32, 16, 24, pixels, {})) &&
+             ok;
+    }
+    return ok;
+}
+
 }  // namespace
 
 bool WritePictures()
@@ -206,5 +228,7 @@ bool WritePictures()
         ok = WritePaletteBitmap(name, Rgb{uint8_t(96 + shift), 128, uint8_t(160 - shift)}) && ok;
         shift = uint8_t(shift + 8);
     }
+    // Unit model pictures
+    ok = WriteModelPictures() && ok;
     return ok;
 }
