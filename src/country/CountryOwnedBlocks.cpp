@@ -40,6 +40,13 @@ bool OwnedBlockSavedGame() { return GlobalData.scenario && GlobalData.scenario->
 
 const char* OwnedName(const char* name) { return name ? name : ""; }
 
+/** Today, or the zero date without a running clock. */
+CGameDate OwnedToday()
+{
+    const CGameDate* now = GetCurrentGameDate();
+    return now ? *now : CGameDate{};
+}
+
 /** The research slots in use: the game constant's last slot plus one, never past the array. */
 int32_t OwnedTeamSlotCount()
 {
@@ -205,7 +212,7 @@ bool ReadOwnedSpyInfo(CCountry* c, CStatementReader& reader)
     uint32_t id = 0;
     int32_t spies = 0;
     bool friendly = false;
-    CGameDate date = *GetCurrentGameDate();
+    CGameDate date = OwnedToday();
     for (;;) {
         const int32_t r = NextInBlock(reader);
         if (r == -1)
@@ -320,9 +327,9 @@ void WriteOwnedDates(CBlockNode* b, int32_t key, const CGameDate* dates, bool wa
 {
     auto* block = new CBlockNode();
     int32_t entries = 0;
-    const CGameDate* now = GetCurrentGameDate();
+    const CGameDate now = OwnedToday();
     for (uint32_t id = 1; id < uint32_t(kCountryTableSize); ++id) {
-        if (war ? dates[id].year <= 0 : !dates[id].IsAfter(*now))
+        if (war ? dates[id].year <= 0 : !dates[id].IsAfter(now))
             continue;
         block->AppendChild(new CPairNode(new CIdNode(CObjectId(kKindCountry, id)), dates[id].Write()));
         ++entries;
@@ -389,9 +396,9 @@ void WriteOwnedTail(CCountry* c, CBlockNode* b)
     WriteOwnedDates(b, QV_KW("diplomaticdates"), c->diplomatic_dates, false);
     WriteOwnedDates(b, QV_KW("tradedates"), c->trade_dates, false);
     WriteOwnedDates(b, QV_KW("wardates"), c->war_dates, true);
-    const CGameDate* now = GetCurrentGameDate();
+    const CGameDate now = OwnedToday();
     for (uint32_t id = 0; id < uint32_t(kCountryTableSize); ++id) {
-        const bool future = c->country_dates[id].IsAfter(*now);
+        const bool future = c->country_dates[id].IsAfter(now);
         if (c->spies[id] == 0 && !future)
             continue;
         auto* spy = new CBlockNode();
