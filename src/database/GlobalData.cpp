@@ -1,3 +1,4 @@
+#include "database/ValidationReport.h"
 #include "database/GlobalData.h"
 
 #include <cmath>
@@ -403,6 +404,8 @@ void CGlobalData::OnGameStarted()
         }
     }
     ScheduleScriptedEvents();
+    // The report on the loaded world closes every game start.
+    ValidationReport();
 }
 
 void CGlobalData::ScheduleScriptedEvents()
