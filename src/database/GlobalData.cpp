@@ -1,4 +1,3 @@
-#include "database/ValidationReport.h"
 #include "database/GlobalData.h"
 
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "database/Minister.h"
 #include "database/MinisterPersonality.h"
 #include "database/TechTeam.h"
+#include "database/ValidationReport.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
