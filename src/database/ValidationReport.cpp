@@ -1,5 +1,6 @@
 #include "database/ValidationReport.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "engine/StartupSettings.h"
 #include "map/Geography.h"
 #include "map/MapTableBuilders.h"
+#include "map/Building.h"
 #include "map/Province.h"
+#include "map/WorldMap.h"
 #include "platform/Files.h"
 #include "units/Development.h"
 #include "units/Division.h"
@@ -259,6 +262,147 @@ void WriteActiveCountries()
 }
 
 bool IsSeaZone(const CProvince& p) { return p.area > kLakeArea; }
+
+/** The sea-zone neighbour with the smallest naval distance (ties keep the first); -1 without one. */
+int32_t NearestSeaNeighbour(const CProvince& p, float* distance)
+{
+    int32_t best = -1;
+    float bound = 10000000.0f;
+    for (const CNeighbourRecord& record : p.neighbours) {
+        CProvince* q = record.id >= 0 && record.id < ProvinceCount ? GetProvince(uint32_t(record.id)) : nullptr;
+        if (!q || !IsSeaZone(*q))
+            continue;
+        const float d = p.GetNavalDistance(record.id);
+        if (d < bound) {
+            bound = d;
+            best = record.id;
+        }
+    }
+    if (distance)
+        *distance = bound;
+    return best;
+}
+
+bool HasNeighbour(const CProvince& p, int32_t id)
+{
+    for (const CNeighbourRecord& record : p.neighbours)
+        if (record.id == id)
+            return true;
+    return false;
+}
+
+float BuildingSize(const CProvince& p, int32_t type)
+{
+    return type >= 0 && type < kBuildingSlotCount && p.buildings[type] ? p.buildings[type]->size : 0.0f;
+}
+
+void WriteSeaZoneChecks()
+{
+    const int32_t n = ProvinceArray ? ProvinceCount : 0;
+    LogDebug("Sea Zone Validation (ERRORS)\n{\n");
+    for (int32_t i = 0; i < n; ++i) {
+        CProvince* p = GetProvince(uint32_t(i));
+        if (!p->IsLand() || p->sea_zone <= 0 || HasNeighbour(*p, p->sea_zone))
+            continue;
+        LogDebug("Province %d (%s) has Sea zone %d (%s), but it is not adjacent.", i, p->GetName(), p->sea_zone,
+                 ProvinceNameOf(p->sea_zone));
+        float d = 0.0f;
+        const int32_t sea = NearestSeaNeighbour(*p, &d);
+        if (sea >= 0)
+            LogDebug(" Suggested Sea zone: %d (%s) (%.0f km)\n", sea, ProvinceNameOf(sea), double(d) * 100.0);
+        else
+            LogDebug(" No suitable sea zone could be found!!!\n");
+    }
+    LogDebug("}\nProvinces with beach, but without a sea zone (ERRORS)\n{\n");
+    for (int32_t i = 0; i < n; ++i) {
+        CProvince* p = GetProvince(uint32_t(i));
+        if (!p->IsLand() || !p->beach || p->sea_zone != 0)
+            continue;
+        const int32_t sea = NearestSeaNeighbour(*p, nullptr);
+        if (sea >= 0)
+            LogDebug("Province %d (%s) has beach, but miss a Sea zone. Suggested Sea zone %d (%s) (%.0f km).\n", i,
+                     p->GetName(), sea, ProvinceNameOf(sea), GetProvinceDistance(uint32_t(i), uint32_t(sea)) * 100.0);
+        else
+            LogDebug("Province %d (%s) has beach, but there is no adjacent Sea zone!\n", i, p->GetName());
+    }
+    LogDebug("}\nProvinces with Naval Bases, but without a sea zone (ERRORS)\n{\n");
+    for (int32_t i = 0; i < n; ++i) {
+        CProvince* p = GetProvince(uint32_t(i));
+        if (p->IsLand() && BuildingSize(*p, 7) > 0.0f && !p->port_units)
+            LogDebug("Province %d (%s) has Naval Base, but has no port defined!\n", i, p->GetName());
+    }
+}
+
+/** Each stored map point must lie in its own province (the port and beach points may lie in the sea
+ *  zone). The city and counter points are not kept by the map yet: their lists stay empty. */
+void WritePositionChecks()
+{
+    struct Check {
+        const char* heading;
+        const char* row;
+        bool seaSide;
+    };
+    const Check checks[] = {
+        {"}\nWrong City position coordinates (ERRORS)\n{\n", "", false},
+        {"}\nWrong AA position coordinates (ERRORS)\n{\n", "Province %d (%s) has AA coordinates set in %d (%s).\n",
+         false},
+        {"}\nWrong Fort position coordinates (ERRORS)\n{\n",
+         "Province %d (%s) has Fort coordinates set in %d (%s).\n", false},
+        {"}\nPossible Wrong Port position coordinates (WARNINGS)\n{\n",
+         "Province %d (%s) has Port coordinates set in %d (%s).\n", true},
+        {"}\nPossible Wrong Beach position coordinates (WARNINGS)\n{\n",
+         "Province %d (%s) has Beach coordinates set in %d (%s).\n", true},
+        {"}\nWrong Army (Sprite) position coordinates (ERRORS)\n{\n",
+         "Province %d (%s) has Army position set in %d (%s).\n", false},
+        {"}\nWrong Counter position coordinates (ERRORS)\n{\n", "", false},
+    };
+    const int32_t n = ProvinceArray ? ProvinceCount : 0;
+    for (size_t k = 0; k < std::size(checks); ++k) {
+        const Check& check = checks[k];
+        LogDebug("%s", check.heading);
+        for (int32_t i = 1; i < n && *check.row; ++i) {
+            CProvince* p = GetProvince(uint32_t(i));
+            if (!p->IsLand())
+                continue;
+            const int32_t* xy = k == 1 ? p->aa_position : k == 2 ? p->fort_position : k == 3 ? p->port_position
+                              : k == 4 ? p->beach_position : p->army_position;
+            if (check.seaSide && (p->sea_zone <= 0 || p->terrain >= 8 || (k == 3 && !p->port_units)))
+                continue;
+            const int32_t found = GetProvinceIdAt(xy[0], xy[1]);
+            if (found == i || (check.seaSide && found == p->sea_zone))
+                continue;
+            LogDebug(check.row, i, p->GetName(), found, ProvinceNameOf(found));
+        }
+    }
+}
+
+void WriteSeaDistanceChecks()
+{
+    const int32_t n = ProvinceArray ? ProvinceCount : 0;
+    LogDebug("}\nSea Zone distances check (INFORMATION)\n{\n");
+    for (int32_t i = 0; i < n; ++i) {
+        CProvince* p = GetProvince(uint32_t(i));
+        if (!p->IsLand() || p->sea_zone <= 0 || !HasNeighbour(*p, p->sea_zone))
+            continue;
+        float best = 0.0f;
+        const int32_t sea = NearestSeaNeighbour(*p, &best);
+        const float own = p->GetNavalDistance(p->sea_zone);
+        if (sea >= 0 && sea != p->sea_zone && best < own)
+            LogDebug("Province %d (%s) has Sea zone %d (%s) (%.0f km), but %d (%s) (%.0f km) is closer.\n", i,
+                     p->GetName(), p->sea_zone, ProvinceNameOf(p->sea_zone), double(own) * 100.0, sea,
+                     ProvinceNameOf(sea), double(best) * 100.0);
+    }
+    LogDebug("}\nCoastal provinces without Sea zone (INFORMATION)\n{\n");
+    for (int32_t i = 1; i < n; ++i) {
+        CProvince* p = GetProvince(uint32_t(i));
+        if (!p->IsLand() || p->sea_zone != 0)
+            continue;
+        const int32_t sea = NearestSeaNeighbour(*p, nullptr);
+        if (sea >= 0)
+            LogDebug("Province %d (%s) miss a Sea zone. Suggested Sea zone %d (%s) (%.0f km).\n", i, p->GetName(), sea,
+                     ProvinceNameOf(sea), GetProvinceDistance(uint32_t(i), uint32_t(sea)) * 100.0);
+    }
+}
 
 /** Latitudes of provinces 1 .. count - 1 from the map's distances.csv; empty when its counts do not fit. */
 std::vector<double> ReadLatitudes()
@@ -501,7 +645,9 @@ void ValidationReport()
             anyCountry = GetCountry(c) != nullptr;
         if (anyCountry) {
             LogDebug("\n\n\n\t####### MAP AND PROVINCES ANALYZING #######\n{\n");
-            LogDebug("Sea Zone Validation (ERRORS)\n{\n");
+            WriteSeaZoneChecks();
+            WritePositionChecks();
+            WriteSeaDistanceChecks();
             WriteConnectionsAndDistances();
             WriteClimateAnalysis();
             LogDebug("}\n}\nProvinces atributes analyzing (INFORMATION)\n{\n");
