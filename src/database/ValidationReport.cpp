@@ -404,6 +404,120 @@ void WriteSeaDistanceChecks()
     }
 }
 
+const char* SafeName(const char* (*lookup)(int32_t), int32_t index, int32_t count)
+{
+    return index >= 0 && index < count ? lookup(index) : "";
+}
+const char* AreaNameOf(const CProvince& p) { return SafeName(GetAreaName, p.area, kAreaCount); }
+const char* RegionNameOf(const CProvince& p) { return SafeName(GetRegionName, p.region, kRegionCount); }
+const char* ContinentNameOf(const CProvince& p) { return SafeName(GetContinentName, p.continent, kContinentCount); }
+const char* ClimateNameOf(int32_t climate) { return SafeName(GetClimateName, climate, kClimateCount); }
+
+void WriteResources()
+{
+    const int32_t n = ProvinceArray ? ProvinceCount : 0;
+    LogDebug("\n\n\n\t####### WORLD RESOURCES #######\n{\nCopy and paste to a new file and change its extension to "
+             "CSV.\nOpen in a spreadsheet program and sort by columns\n\n\n");
+    LogDebug(";ID;Name;Area;Region;Continent;Controler;Owner;IC;MP;Oil;Metal;Energy;Rares;Infra;AirF;Port;LF;CF;AA;Radar;"
+             "Rocket;Nuclear;\n");
+    for (int32_t i = 1; i < n; ++i) {
+        CProvince* p = GetProvince(uint32_t(i));
+        if (p->IsLand()) {
+            LogDebug(";%d;%s;%s;%s;%s;%s;%s;%.2f;%d;%.2f;%.2f;%.2f;%.2f;%.2f;%.2f;%.2f;%.1f;%.1f;%.1f;%.1f;%.1f;%.1f;\n", i,
+                     p->GetName(), AreaNameOf(*p), RegionNameOf(*p), ContinentNameOf(*p), NameOf(p->controller),
+                     NameOf(p->owner), double(p->GetIndustrySize()), p->manpower, double(p->base_oil),
+                     double(p->base_metal), double(p->base_energy), double(p->base_rare_materials),
+                     double(p->GetInfrastructure()), double(BuildingSize(*p, 6)), double(BuildingSize(*p, 7)),
+                     double(p->GetLandFortLevel()), double(p->GetCoastalFortLevel()), double(BuildingSize(*p, 4)),
+                     double(BuildingSize(*p, 8)), double(BuildingSize(*p, 10)), double(BuildingSize(*p, 9)));
+        } else {
+            LogDebug(";%d;%s;%s;%s;%s;\n", i, p->GetName(), AreaNameOf(*p), RegionNameOf(*p),
+                     p->area == kLakeArea ? "Lake" : "Sea");
+        }
+    }
+    LogDebug("}\n\n\n\t####### COUNTRY RESOURCES #######\n{\nCopy and paste to a new file and change its extension to "
+             "CSV.\nOpen in a spreadsheet program and sort by columns\n\n\n");
+    LogDebug("Name;Provinces;IC;MP;Rares;Metal;Energy;Oil;AirF;Port;LF;CF;AA;Radar;Rocket;Nuclear;\n");
+    for (uint32_t c = 0; c < 343; ++c) {
+        CCountry* country = GetCountry(c);
+        if (!country)
+            continue;
+        int32_t provinces = 0;
+        double sums[14] = {};
+        const int32_t types[8] = {6, 7, 3, 2, 4, 8, 10, 9};
+        for (int32_t i = 1; i < n; ++i) {
+            CProvince* p = GetProvince(uint32_t(i));
+            if (p->controller != country)
+                continue;
+            ++provinces;
+            if (!p->IsLand())
+                continue;
+            sums[0] += double(p->GetIndustrySize());
+            sums[1] += double(p->manpower);
+            sums[2] += double(p->base_rare_materials);
+            sums[3] += double(p->base_metal);
+            sums[4] += double(p->base_energy);
+            sums[5] += double(p->base_oil);
+            for (int32_t k = 0; k < 8; ++k)
+                sums[6 + k] += double(BuildingSize(*p, types[k]));
+        }
+        LogDebug("%s;%d;%.2f;%.0f;%.2f;%.2f;%.2f;%.2f;%.2f;%.2f;%.1f;%.1f;%.1f;%.1f;%.1f;%.1f;\n", NameOf(country),
+                 provinces, sums[0], sums[1], sums[2], sums[3], sums[4], sums[5], sums[6], sums[7], sums[8], sums[9],
+                 sums[10], sums[11], sums[12], sums[13]);
+    }
+    LogDebug("}\n\n\n\t####### WORLD RESOURCES END #######\n\n\n");
+}
+
+void WriteAttributeLists()
+{
+    const int32_t n = ProvinceArray ? ProvinceCount : 0;
+    LogDebug("}\n}\nProvinces atributes analyzing (INFORMATION)\n{\n");
+    LogDebug("Provinces Owner and Controller check\n{\n");
+    LogDebug("Prov ID;Province;Controller;Owner;\n");
+    for (int32_t i = 1; i < n; ++i) {
+        CProvince* p = GetProvince(uint32_t(i));
+        if (!p->IsLand() || p->ignored)
+            continue;
+        LogDebug("%d;%s;", i, p->GetName());
+        if (p->controller)
+            LogDebug("%s;", TagOf(p->controller));
+        else
+            LogDebug("NOT SET!;");
+        if (p->owner)
+            LogDebug("%s;\n", TagOf(p->owner));
+        else
+            LogDebug("NOT SET!;\n");
+    }
+    for (int32_t list = 0; list < 4; ++list) {
+        static const char* const headings[4] = {"}\nProvinces with coasts\n{\n", "}\nProvinces with beaches\n{\n",
+                                                "}\nProvinces with ports\n{\n", "}\nProvinces with Air Bases\n{\n"};
+        LogDebug("%s", headings[list]);
+        if (list < 2)
+            LogDebug("Prov ID;Province;Island;Area;Region;Continent;Controller;Owner;\n");
+        else
+            LogDebug(list == 2 ? "Prov ID;Province;Naval Base Size;Island;Area;Region;Continent;Controller;Owner;\n"
+                               : "Prov ID;Province;Air Base Size;Island;Area;Region;Continent;Controller;Owner;\n");
+        for (int32_t i = 1; i < n; ++i) {
+            CProvince* p = GetProvince(uint32_t(i));
+            if (!p->IsLand() || p->ignored)
+                continue;
+            const char* island = p->IsIsland() ? "Yes" : "No";
+            if (list < 2) {
+                if (!(list == 0 ? p->coastal : p->beach) || !p->controller || !p->owner)
+                    continue;
+                LogDebug("%d;%s;%s;%s;%s;%s;%s;%s;\n", i, p->GetName(), island, AreaNameOf(*p), RegionNameOf(*p),
+                         ContinentNameOf(*p), TagOf(p->controller), TagOf(p->owner));
+            } else {
+                if (list == 2 ? !p->port_units : BuildingSize(*p, 6) <= 0.0f)
+                    continue;
+                LogDebug("%d;%s;%.0f;%s;%s;%s;%s;%s;%s;\n", i, p->GetName(), double(BuildingSize(*p, list == 2 ? 7 : 6)),
+                         island, AreaNameOf(*p), RegionNameOf(*p), ContinentNameOf(*p), TagOf(p->controller),
+                         TagOf(p->owner));
+            }
+        }
+    }
+}
+
 /** Latitudes of provinces 1 .. count - 1 from the map's distances.csv; empty when its counts do not fit. */
 std::vector<double> ReadLatitudes()
 {
@@ -445,10 +559,10 @@ void WriteClimateAnalysis()
                 LogDebug("\t#%d (%s) - NO CLIMATE!\n", i, p->GetName());
             else if (climate == 4 || climate == 8) {
                 if (pass == 1)
-                    LogDebug("\t#%d (%s) - %s!\n", i, p->GetName(), GetClimateName(climate));
+                    LogDebug("\t#%d (%s) - %s!\n", i, p->GetName(), ClimateNameOf(climate));
             } else if (climate != suggested)
-                LogDebug("\t#%d (%s): set (%s), suggested (%s)!\n", i, p->GetName(), GetClimateName(climate),
-                         GetClimateName(suggested));
+                LogDebug("\t#%d (%s): set (%s), suggested (%s)!\n", i, p->GetName(), ClimateNameOf(climate),
+                         ClimateNameOf(suggested));
         }
     }
 }
@@ -640,6 +754,7 @@ void ValidationReport()
     }
     if (ErrorDialogSwitch) {
         WriteActiveCountries();
+        WriteResources();
         bool anyCountry = false;
         for (uint32_t c = 0; c < 343 && !anyCountry; ++c)
             anyCountry = GetCountry(c) != nullptr;
@@ -650,7 +765,7 @@ void ValidationReport()
             WriteSeaDistanceChecks();
             WriteConnectionsAndDistances();
             WriteClimateAnalysis();
-            LogDebug("}\n}\nProvinces atributes analyzing (INFORMATION)\n{\n");
+            WriteAttributeLists();
             LogDebug("}\n}\n}\t####### MAP AND PROVINCES ANALYZING END #######}\n\n");
         }
     }
