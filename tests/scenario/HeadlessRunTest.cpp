@@ -289,8 +289,10 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     ASSERT_TRUE(RunHeadless(options).saved);
     const std::string one = qvtest::ReadFile("scenarios/same.eug");
     ASSERT_TRUE(RunHeadless(options).saved);
-    const std::vector<std::string> a = Lines(one);
-    const std::vector<std::string> b = Lines(qvtest::ReadFile("scenarios/same.eug"));
+    // The player's view is the screen's, kept across runs in one process: the world is compared.
+    auto world = [](const std::string& text) { return Lines(text.substr(0, text.rfind("\n\ninterface = { "))); };
+    const std::vector<std::string> a = world(one);
+    const std::vector<std::string> b = world(qvtest::ReadFile("scenarios/same.eug"));
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i)
         EXPECT_EQ(a[i], b[i]) << "line " << i;
