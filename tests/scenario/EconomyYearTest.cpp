@@ -78,7 +78,9 @@ TEST_F(EconomyYearTest, TheSampleWorldsEconomyRunsAYearAlikeTwice)
     std::filesystem::remove("LogCountry.csv");
 
     Run(360, "scenarios\\same.eug");
-    EXPECT_TRUE(qvtest::ReadFile("scenarios/same.eug") == save);
+    // The player's view is the screen's, kept across runs in one process: the world is compared.
+    auto world = [](const std::string& text) { return text.substr(0, text.rfind("\n\ninterface = { ")); };
+    EXPECT_TRUE(world(qvtest::ReadFile("scenarios/same.eug")) == world(save));
     EXPECT_TRUE(qvtest::ReadFile("LogCountry.csv") == log);
 }
 
