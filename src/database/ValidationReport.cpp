@@ -42,6 +42,18 @@ struct ReportManpower {
 /** 0 land, 1 naval, 2 air. */
 int32_t UnitKindIndex(const CUnit& unit) { return unit.IsLandUnit() ? 0 : unit.IsNavalUnit() ? 1 : 2; }
 
+/** A type without a short name in its file prints empty, never a null text. */
+const char* DivisionShortOf(int32_t type)
+{
+    const char* text = GetDivisionTypeShortName(type);
+    return text ? text : "";
+}
+const char* BrigadeShortOf(int32_t type)
+{
+    const char* text = GetBrigadeTypeShortName(type);
+    return text ? text : "";
+}
+
 int32_t BaseKindIndex(int32_t base) { return IsLandBaseType(base) ? 0 : IsNavalBaseType(base) ? 1 : 2; }
 
 const char* ProvinceNameOf(int32_t id)
@@ -65,7 +77,7 @@ void CheckDivisionName(const CCountry& controller, int32_t type, const char* nam
         return;
     if (!IsNameInNameList(controller.GetIndex(), type, name))
         LogDebug("\tINFO : Division name [%s] not found in %s (%d) names list for [%s]!\n", name,
-                 GetDivisionTypeShortName(type), type, TagOf(&controller));
+                 DivisionShortOf(type), type, TagOf(&controller));
 }
 
 void CheckProvinces()
@@ -171,7 +183,7 @@ void CheckAttachment(const char* name, int32_t brigadeType, int32_t divisionType
     if (IsBrigadeAllowedForDivisionType(uint32_t(brigadeType), uint32_t(divisionType)))
         return;
     LogDebug("\tERROR : [%s] : Invalid attachment [%s] for division type [%s]!\n", name,
-             GetBrigadeTypeShortName(brigadeType), GetDivisionTypeShortName(divisionType));
+             BrigadeShortOf(brigadeType), DivisionShortOf(divisionType));
     ++ExternalErrorCount;
 }
 

@@ -33,6 +33,9 @@ protected:
     {
         CountryFixture::SetUp();
         MakeProvinces(4);
+        // The provinces' sprites miss their palettes in the empty folder: those dialogs, and the
+        // "ignore all" answer that would hide the report's own, are not this test's.
+        detail::ResetLogState();
         plat::TakeShownMessageBoxes();
     }
     void TearDown() override
