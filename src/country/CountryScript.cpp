@@ -277,6 +277,13 @@ bool ReadPlainProvinceList(CCountry* c, CStatementReader& reader, bool national)
 int32_t CCountry::LoadFromScript(CStatementReader& reader)
 {
     BuildKeywordMap();
+    // The objects read inside (leaders, teams, units) take this country as their reader's own.
+    struct CurrentCountryScope {
+        CStatementReader& r;
+        uint32_t previous;
+        ~CurrentCountryScope() { r.currentCountry = previous; }
+    } scope{reader, reader.currentCountry};
+    reader.currentCountry = GetIndex();
     CLinkedList<int32_t> seen;
     CountryBlockEnd end;
     for (;;) {

@@ -94,8 +94,11 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
     // U03, U00's guarantor, stands at 60, below the target: it does not fall.
-    EXPECT_NE(saveA.find("diplomacy = { relation = { tag = U01 value = 119 trade = yes } relation = { tag = U02 "
-                         "value = -40 frustration = 3 } relation = { tag = U03 value = 60 } } "),
+    // U00's policy, read from its block, gives a negative drift step: the relations below target,
+    // its own included, fall by it.
+    EXPECT_NE(saveA.find("diplomacy = { \n\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n\t\t"
+                         "relation = { tag = U01 value = 119 trade = yes } \n\t\trelation = { tag = U02 value = "
+                         "-40.2500 frustration = 3 } \n\t\trelation = { tag = U03 value = 59.7500 } \n\t\t} "),
               std::string::npos)
         << saveA;
     // The war block in its order, with its scores.
