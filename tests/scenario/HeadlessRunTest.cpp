@@ -315,7 +315,11 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
                              "ChiefOfNavy", "ChiefOfAir"})
         EXPECT_NE(one.find(std::string("\t") + post + " = { type = 9 id = 1"), std::string::npos) << post;
     EXPECT_NE(one.find("\tMinisterOfSecurity = { type = 9 id = 1081 } \n"), std::string::npos);
-    EXPECT_EQ(one.find("id = 1004 }"), std::string::npos);
+    // The retired minister stays in the minister list (the country block writes it) but holds no post.
+    for (const char* post : {"HeadOfState", "HeadOfGovernment", "ForeignMinister", "ArmamentMinister",
+                             "MinisterOfSecurity", "MinisterOfIntelligence", "ChiefOfStaff", "ChiefOfArmy",
+                             "ChiefOfNavy", "ChiefOfAir"})
+        EXPECT_EQ(one.find(std::string("\t") + post + " = { type = 9 id = 1004 }"), std::string::npos) << post;
 }
 
 }  // namespace
