@@ -86,6 +86,10 @@ TEST_F(ValidationReportTest, ErrorsAreShownOnceAndTheNextGameCountsFromZero)
 {
     ValidationSwitch = true;
     Make(1);
+    // The country's sprites miss their palettes here too: only the report's dialog is looked at.
+    detail::ResetLogState();
+    plat::TakeShownMessageBoxes();
+    ExternalErrorCount = 0;
     // Province 2 is land without controller or owner: two errors; 9 lies off the map.
     RevoltDefinitions[1].claims.AddTail(9);
     RevoltDefinitions[1].extra.AddTail(-1);
