@@ -60,7 +60,12 @@ client_date=$(grep "^date reached:" "$work/client.log")
 [ -s "$work/host/mp" ] && [ -s "$work/client/mp" ] || fail "a save is missing"
 
 # The saving country is the first line's "saved" field; everything else must match byte for byte.
-strip() { sed '1s/ saved = [^ ]* / saved = - /' "$1"; }
+# The countries' AI preferences are the host's: only the host reads the AI files (a client keeps
+# the defaults), so each country's ai block is left out of the comparison.
+strip() {
+  sed '1s/ saved = [^ ]* / saved = - /' "$1" |
+    awk '/^\tai = \{ $/ { skip = 1; next } skip && /^\t\t\} $/ { skip = 0; next } !skip'
+}
 if ! cmp -s <(strip "$work/host/mp") <(strip "$work/client/mp"); then
   diff <(strip "$work/host/mp") <(strip "$work/client/mp") | head -40 || true
   fail "the two saves differ"

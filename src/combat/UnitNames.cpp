@@ -2,6 +2,7 @@
 // numbered one built from the localised parts.
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <vector>
 
 #include "combat/NameTables.h"
@@ -291,4 +292,18 @@ std::string UnitServer::MakeDivisionName(const CCountry* country, int32_t divisi
         if (!IsNameInUse(country, name, divisionType))
             return name;
     }
+}
+
+bool IsNameInNameList(uint32_t countryId, int32_t kind, const char* name)
+{
+    if (countryId >= uint32_t(kNameCountries) || !name || kind < -3 || kind >= kNameDivisionTypes)
+        return false;
+    const std::vector<std::string>& list = kind == -1   ? ArmyNames[countryId]
+                                           : kind == -2 ? NavyNames[countryId]
+                                           : kind == -3 ? AirNames[countryId]
+                                                        : DivisionNames[countryId][kind];
+    for (const std::string& entry : list)
+        if (strcasecmp(entry.c_str(), name) == 0)
+            return true;
+    return false;
 }

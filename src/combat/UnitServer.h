@@ -26,3 +26,7 @@ void LoadUnitNameLists();
 void ClearUnitNameLists();
 /** "1ST", "2ND", ..., "1TH" for 11: the ordinal suffix text of n. */
 const char* OrdinalSuffix(int32_t n);
+
+// The validation report asks whether a name stands in a country's lists.
+/** Kind -1 land units, -2 fleets, -3 air units, 0..139 a division type; letter case ignored. */
+bool IsNameInNameList(uint32_t countryId, int32_t kind, const char* name);

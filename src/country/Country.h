@@ -752,6 +752,8 @@ public:
     uint32_t spies[kCountryTableSize] = {};
     uint8_t country_marks[kCountryTableSize] = {};
     uint8_t spy_info[1024] = {};
+    // Country block: owned objects (the friendly-spy flag of each SpyInfo entry)
+    uint8_t spy_friendly[kCountryTableSize] = {};
     CGameDate lastpeace{};
     CGameDate peace_dates[kCountryTableSize];
     /** Owned. */

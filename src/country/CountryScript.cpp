@@ -8,6 +8,7 @@
 #include "database/GlobalData.h"
 #include "database/Minister.h"
 #include "country/Country.h"
+#include "country/CountryOwnedBlocks.h"
 #include "country/CountryTags.h"
 #include "country/ResourceIndex.h"
 #include "map/Province.h"
@@ -276,7 +277,15 @@ bool ReadPlainProvinceList(CCountry* c, CStatementReader& reader, bool national)
 int32_t CCountry::LoadFromScript(CStatementReader& reader)
 {
     BuildKeywordMap();
+    // The objects read inside (leaders, teams, units) take this country as their reader's own.
+    struct CurrentCountryScope {
+        CStatementReader& r;
+        uint32_t previous;
+        ~CurrentCountryScope() { r.currentCountry = previous; }
+    } scope{reader, reader.currentCountry};
+    reader.currentCountry = GetIndex();
     CLinkedList<int32_t> seen;
+    CountryBlockEnd end;
     for (;;) {
         const int32_t r = NextInBlock(reader);
         if (r == -1)
@@ -311,12 +320,14 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
             }
         if (handled)
             continue;
-        // Units: passed over until the country block hands them to the unit readers.
-        if (key == QV_KW("landunit") || key == QV_KW("navalunit") || key == QV_KW("airunit")) {
-            if (ValueIsBlock(reader) && !SkipScriptBlock(reader))
-                return -2;
+        // Owned objects and references.
+        const int32_t owned = ReadCountryOwnedKey(this, reader, key, end);
+        if (owned == kOwnedKeyEnd)
+            return 0;
+        if (owned == kOwnedKeyStop)
+            return -2;
+        if (owned == kOwnedKeyDone)
             continue;
-        }
         if (key == QV_KW("flag_ext")) {
             SetFlagSuffix(reader.rhs.text);
         } else if (key == QV_KW("name")) {
@@ -417,6 +428,9 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
             return -2;
         }
     }
+    if (end.choose_ai_file)
+        ChooseAIFile();
+    FinishCountryOwnedBlock(this, reader, end);
     EnsureCapital();
     return 0;
 }
@@ -430,16 +444,19 @@ CScriptNode* CCountry::Write()
         AddStringPair(b, QV_KW("flag_ext"), flag_ext);
     if (name_key[0])
         AddStringPair(b, QV_KW("name"), name_key);
+    WriteCountryOwnedRows(this, b, OwnedRows::kAfterName);
     AddIntPair(b, QV_KW("capital"), capital);
     if (regular_id != 0)
         AddCountryPair(b, QV_KW("regular_id"), regular_id);
     if (gov_type != kDefaultCategory)
         AddTokenPair(b, QV_KW("intrinsic_gov_type"),
                      LookupKeywordId(kCategoryKeys[gov_type < 10 ? gov_type : kDefaultCategory]));
+    WriteCountryOwnedRows(this, b, OwnedRows::kAfterGovType);
     AddFloatPair(b, QV_KW("belligerence"), belligerence);
     AddFloatPair(b, QV_KW("dissent"), dissent);
     AddDatePair(b, QV_KW("war"), war_date);
     AddDatePair(b, QV_KW("lastpeace"), lastpeace);
+    WriteCountryOwnedRows(this, b, OwnedRows::kAfterLastPeace);
     AddFloatPair(b, QV_KW("revolt"), float(revolt));
     AddIntPair(b, QV_KW("revoltrisk"), revoltrisk);
     AddDatePair(b, QV_KW("revoltriskdate"), revoltriskdate);
@@ -459,12 +476,18 @@ CScriptNode* CCountry::Write()
     WriteFloatKeys(this, kIntelligence, b);
     for (int32_t e = 0; e < 7; ++e)
         AddFloatPair(b, LookupKeywordId(kCombatEventKeys[e]), combat_event_chance[e]);
+    if (diplomacy && diplomacy->GetMasterId() != 0)
+        AddCountryPair(b, QV_KW("puppet"), diplomacy->GetMasterId());
     if (double_nuke_prod)
         AddBoolPair(b, QV_KW("double_nuke_prod"), true);
+    WriteCountryOwnedRows(this, b, OwnedRows::kAfterDoubleNuke);
+    WriteCountryOwnedRows(this, b, OwnedRows::kBeforeOffices);
     for (uint32_t post = 0; post < uint32_t(kMinisterPositions); ++post)
         if (!ministers[post].IsNull())
             AddNodePair(b, LookupKeywordId(GetPositionKeyword(post)), ministers[post].MakeNode());
+    WriteCountryOwnedRows(this, b, OwnedRows::kAfterOffices);
     AddFloatPair(b, QV_KW("manpower"), manpower);
+    WriteCountryOwnedRows(this, b, OwnedRows::kAfterManpower);
     WriteGoodKeys(this, b);
     WriteFloatKeys(this, kShares, b);
     if (TruncateToInt(transport_pool) != 0)
@@ -484,6 +507,7 @@ CScriptNode* CCountry::Write()
         AddFloatPair(b, QV_KW("nuke_damage"), nuke_damage);
     AddBoolPair(b, QV_KW("missile_carrier"), missile_carrier != 0);
     AddBoolPair(b, QV_KW("nuclear_carrier"), nuclear_carrier != 0);
+    WriteCountryOwnedRows(this, b, OwnedRows::kAfterCarriers);
     if (TruncateToInt(extra_tc) != 0)
         AddIntPair(b, QV_KW("extra_tc"), TruncateToInt(extra_tc));
     WriteDefaultedKeys(this, kModifierDefaultsBeforeAmphib, b);
@@ -512,13 +536,12 @@ CScriptNode* CCountry::Write()
     for (int32_t m = 1; m < kMissionKindCount; ++m)
         if (mission_allowed[m])
             AddBoolPair(b, LookupKeywordId(kMissionKeys[m]), true);
+    if (diplomacy)
+        AddNodePair(b, QV_KW("diplomacy"), diplomacy->Write());
     AddNodePair(b, QV_KW("ownedprovinces"), ProvinceListNode(owned_provinces));
     AddNodePair(b, QV_KW("controlledprovinces"), ProvinceListNode(controlled_provinces));
     AddNodePair(b, QV_KW("nationalprovinces"), ProvinceListNode(core_provinces));
     AddNodePair(b, QV_KW("claimedprovinces"), ProvinceListNode(claimed_provinces));
-    if (diplomacy)
-        AddNodePair(b, QV_KW("diplomacy"), diplomacy->Write());
-    if (diplomacy && diplomacy->GetMasterId() != 0)
-        AddCountryPair(b, QV_KW("puppet"), diplomacy->GetMasterId());
+    WriteCountryOwnedRows(this, b, OwnedRows::kAfterProvinces);
     return b;
 }

@@ -17,6 +17,7 @@
 #include "database/Minister.h"
 #include "database/MinisterPersonality.h"
 #include "database/TechTeam.h"
+#include "database/ValidationReport.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
@@ -405,6 +406,8 @@ void CGlobalData::OnGameStarted()
         }
     }
     ScheduleScriptedEvents();
+    // The report on the loaded world closes every game start.
+    ValidationReport();
 }
 
 void CGlobalData::ScheduleScriptedEvents()

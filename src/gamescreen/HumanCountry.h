@@ -5,6 +5,7 @@
 
 #include "core/LinkedList.h"
 #include "country/Country.h"
+#include "ledger/Ledger.h"
 
 class CScriptedEvent;
 
@@ -35,6 +36,17 @@ public:
 
     /** After a recolouring: whether each province is lit. */
     void UpdateMapVisibility();
+
+    // The player's screen state kept in saved games: ledger and unit groups.
+    static constexpr int32_t kUnitGroupCount = 10;
+    CLedger* GetHumanLedger() { return &ledger; }
+    /** Null outside 0..9. */
+    CLinkedList<CObjectId>* GetUnitGroup(int32_t index)
+    {
+        return index >= 0 && index < kUnitGroupCount ? &unitGroups[index] : nullptr;
+    }
+    CLedger ledger;
+    CLinkedList<CObjectId> unitGroups[kUnitGroupCount];
 };
 
 /** Null when there is no human player. */

@@ -15,4 +15,8 @@ public:
     }
 
     std::string tutorialFile;
+
+    // The step the player has reached, kept in saved games.
+    void SetTutorialStep(int32_t step) { tutorialStep = step; }
+    int32_t tutorialStep = 0;
 };

@@ -17,6 +17,7 @@
 #include "map/MapDefinition.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
+#include "scenario/InterfaceBlock.h"
 #include "scenario/ScenarioInfo.h"
 #include "scenario/ScriptHelpers.h"
 #include "scenario/ScriptWriter.h"
@@ -106,8 +107,9 @@ int32_t ReadTopLevelStatement(CStatementReader& reader)
         }
         if (key == QV_KW("map"))
             return MapDefinition.Read(reader);
-        // Blocks whose readers come with their own subsystems.
-        return SkipScriptBlock(reader) ? 0 : -1;
+        if (key == QV_KW("interface"))
+            return ReadInterfaceBlock(reader);
+        return ReadEyrBlock(reader);
     }
     if (key == QV_KW("name")) {
         const char* text = TextDB.GetText(reader.rhs.text);
@@ -261,6 +263,16 @@ int32_t PrintPair(CStatementReader& writer, int32_t key, CScriptNode* value)
     CScriptNode::Release(pair);
     return r;
 }
+
+/** Only a single-player save keeps the player's screen; `r` is the result so far. */
+int32_t WriteInterfaceStatement(CStatementReader& writer, int32_t r)
+{
+    if (r != 0 || IsMultiplayerGame())
+        return r;
+    if ((r = BlankLine(writer)) != 0)
+        return r;
+    return PrintPair(writer, QV_KW("interface"), WriteInterfaceBlock());
+}
 }  // namespace
 
 int32_t WriteSavedGame(CStatementReader& writer)
@@ -292,7 +304,8 @@ int32_t WriteSavedGame(CStatementReader& writer)
         if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("country"), country->Write())) != 0)
             return r;
     }
-    // The ledger's eyr block comes with the ledger.
+    if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("eyr"), WriteEyrBlock())) != 0)
+        return r;
     if ((r = BlankLine(writer)) != 0 || (r = PrintPair(writer, QV_KW("map"), MapDefinition.Write())) != 0)
         return r;
     const CEventDatabase* events = GlobalData.eventDatabase;
@@ -309,7 +322,7 @@ int32_t WriteSavedGame(CStatementReader& writer)
         (r = PrintPair(writer, QV_KW("sleepevent"), idBlock(events ? &events->sleptEvents : nullptr))) != 0)
         return r;
     if (!events)
-        return r;
+        return WriteInterfaceStatement(writer, r);
     if (!events->dates.IsEmpty()) {
         if ((r = BlankLine(writer)) != 0)
             return r;
@@ -331,8 +344,8 @@ int32_t WriteSavedGame(CStatementReader& writer)
         if (r == 0)
             r = PrintPair(writer, QV_KW("event"), new CStringNode(node->value));
     }
-    // The interface, combat and battle-history blocks come with their own subsystems.
-    return r;
+    // The combat and battle-history blocks come with their own subsystems.
+    return WriteInterfaceStatement(writer, r);
 }
 
 void ValidateScenarioProvinces()

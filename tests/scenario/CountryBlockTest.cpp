@@ -190,13 +190,15 @@ TEST_F(CountryBlockTest, ReadWriteReadWithEveryPlainKeyIsIdentical)
         gas_attack = yes gas_protection = yes attack = no sneak_move = no
         ownedprovinces = { 1 2 } controlledprovinces = { 1 } nationalprovinces = { 2 3 } claimedprovinces = { 4 } })"));
     const std::string first = Written(c);
-    EXPECT_TRUE(Has(first, "flag_ext = \"_x\" name = \"GER_NAME\" capital = 3 regular_id = FRA "
-                           "intrinsic_gov_type = leninist belligerence = 2.5000 dissent = 7 war = {"))
+    // The AI preferences and the policy stand between the plain keys.
+    EXPECT_TRUE(Has(first, "flag_ext = \"_x\" name = \"GER_NAME\" ai = {")) << first;
+    EXPECT_TRUE(Has(first, "capital = 3 regular_id = FRA intrinsic_gov_type = leninist policy = {")) << first;
+    EXPECT_TRUE(Has(first, " belligerence = 2.5000 dissent = 7 war = {"))
         << first;
     EXPECT_TRUE(Has(first, "peacetime_ic_mod = 1.9000"));
     EXPECT_FALSE(Has(first, "sneak_move = yes")) << "a mission not allowed";
     // The offices, in post order, just before the manpower; a vacant post is not written.
-    EXPECT_TRUE(Has(first, "HeadOfState = { type = 9 id = 3 } ChiefOfAir = { type = 9 id = 12 } manpower = "))
+    EXPECT_TRUE(Has(first, "HeadOfState = { type = 9 id = 3 } ChiefOfAir = { type = 9 id = 12 } team_slots = {"))
         << first;
     EXPECT_EQ(c->ministers[9], CObjectId(9, 12));
     Drop(c);
@@ -237,9 +239,7 @@ TEST_F(CountryBlockTest, BrokenInputIsReportedAndNeverCrashes)
     const Case cases[] = {
         {"lastpeace = 5 dissent = 3 }", 0, "No Left curly"},
         {"revoltriskdate = \"x\" }", 0, "No Left curly"},
-        // Keys of the owned objects and per-type tables are not read here.
-        {"policy = { } }", -2, "Country : Unexpected field"},
-        {"minister = { id = { type = 9 id = 3 } } }", -2, "Country : Unexpected field"},
+        {"minister = 3 }", 0, "No left curly"},
         {"colour = 3 }", -2, "Country : Unexpected field"},
         {"dissent 5 }", 0, "Missing = in statement."},
         {"dissent = 5 war = { year = 1936", 0, nullptr},

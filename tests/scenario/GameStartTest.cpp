@@ -440,6 +440,8 @@ TEST_F(GameStartTest, ASecondStartAfterTheEndKeepsNothingOfTheFirst)
     CCountry* owner = GetCountry(GetCountryIdByTag("U00"));
     ASSERT_NE(owner, nullptr);
     CProvince* p = GetProvince(2);
+    // The sample's air fleet is based here: each start places it anew.
+    const int32_t placedUnits = p->units.GetCount();
     p->constructions.AddTail(new CConstruction());
     auto* unit = new CLandUnit(owner);
     owner->units.AddTail(unit);
@@ -455,7 +457,9 @@ TEST_F(GameStartTest, ASecondStartAfterTheEndKeepsNothingOfTheFirst)
     }
     GameSession->StartScenario();
     EXPECT_TRUE(GetProvince(2)->constructions.IsEmpty());
-    EXPECT_TRUE(GetProvince(2)->units.IsEmpty());
+    EXPECT_EQ(GetProvince(2)->units.GetCount(), placedUnits);
+    for (CLinkedListNode<CUnit*>* n = GetProvince(2)->units.head; n; n = n->next)
+        EXPECT_TRUE(n->value->GetOwner()->units.Contains(n->value)) << "a unit of this game";
     EXPECT_EQ(GetProvince(2)->owner, GetCountry(GetCountryIdByTag("U00")));
     // A start straight after another frees the first one's faction alliances (the sanitizer
     // build sees any leak).

@@ -146,14 +146,17 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     EXPECT_EQ(std::find(keysA.begin(), keysA.end(), std::string("province")) - keysA.begin(), 4);
     keysA.erase(std::remove(keysA.begin(), keysA.end(), std::string("province")), keysA.end());
     EXPECT_EQ(keysA, (std::vector<std::string>{"name", "saved", "header", "globaldata", "country", "country", "country",
-                                               "country", "country", "map", "history", "sleepevent"}));
+                                               "country", "country", "eyr", "map", "history", "sleepevent",
+                                               "interface"}));
     EXPECT_EQ(textA.rfind("name = \"Sample world\" saved = ", 0), 0u);
     EXPECT_NE(textA.find("\t} \n\nglobaldata = { \n"), std::string::npos);
     EXPECT_NE(textA.find("} \n\n\ncountry = { \n\ttag = U00 "), std::string::npos);
     EXPECT_NE(textA.find("\t} \n\ncountry = { \n\ttag = U01 "), std::string::npos);
-    const std::string tail = "\t} \n\nmap = { } \n\nhistory = { } \n\nsleepevent = { } ";
-    ASSERT_GE(textA.size(), tail.size());
-    EXPECT_EQ(textA.substr(textA.size() - tail.size()), tail);
+    const std::string tail = " } \n\nmap = { } \n\nhistory = { } \n\nsleepevent = { } ";
+    // The player's screen closes a single-player save.
+    const std::string beforeScreen = textA.substr(0, textA.rfind("\n\ninterface = { "));
+    ASSERT_GE(beforeScreen.size(), tail.size());
+    EXPECT_EQ(beforeScreen.substr(beforeScreen.size() - tail.size()), tail);
     // The header: a saved game, the version text with the check code of these database files,
     // the option file beside the save, and the nations in their file order.
     EXPECT_STRNE(GameVersion.versionText, "Quorvane v 1.05.1 (AAAA)");
@@ -293,8 +296,10 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     ASSERT_TRUE(RunHeadless(options).saved);
     const std::string one = qvtest::ReadFile("scenarios/same.eug");
     ASSERT_TRUE(RunHeadless(options).saved);
-    const std::vector<std::string> a = Lines(one);
-    const std::vector<std::string> b = Lines(qvtest::ReadFile("scenarios/same.eug"));
+    // The player's view is the screen's, kept across runs in one process: the world is compared.
+    auto world = [](const std::string& text) { return Lines(text.substr(0, text.rfind("\n\ninterface = { "))); };
+    const std::vector<std::string> a = world(one);
+    const std::vector<std::string> b = world(qvtest::ReadFile("scenarios/same.eug"));
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i)
         EXPECT_EQ(a[i], b[i]) << "line " << i;
@@ -316,7 +321,11 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
                              "ChiefOfNavy", "ChiefOfAir"})
         EXPECT_NE(one.find(std::string("\t") + post + " = { type = 9 id = 1"), std::string::npos) << post;
     EXPECT_NE(one.find("\tMinisterOfSecurity = { type = 9 id = 1081 } \n"), std::string::npos);
-    EXPECT_EQ(one.find("id = 1004 }"), std::string::npos);
+    // The retired minister stays in the minister list (the country block writes it) but holds no post.
+    for (const char* post : {"HeadOfState", "HeadOfGovernment", "ForeignMinister", "ArmamentMinister",
+                             "MinisterOfSecurity", "MinisterOfIntelligence", "ChiefOfStaff", "ChiefOfArmy",
+                             "ChiefOfNavy", "ChiefOfAir"})
+        EXPECT_EQ(one.find(std::string("\t") + post + " = { type = 9 id = 1004 }"), std::string::npos) << post;
 }
 
 }  // namespace

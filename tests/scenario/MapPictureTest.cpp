@@ -39,6 +39,11 @@ protected:
         LoadCountryTable();
         // Start-up reads the game constants before any game: the minister files' columns follow them.
         GlobalData.LoadMiscConstants();
+        // And the unit types, which the scenario's units name.
+        GlobalData.LoadUnitDatabase();
+        // Without the map that start-up reads in between, the air distances cannot be rebuilt: that
+        // one complaint is the fixture's order, not the sample's.
+        ExternalErrorCount = 0;
         UserConfig = &config_;
     }
     void TearDown() override
@@ -47,6 +52,7 @@ protected:
         delete GameSession;
         GameSession = nullptr;
         Scheduler.DeleteAll();
+        GlobalData.FreeUnitDatabase();
         GameConstants = CGameConstants();
         GlobalData.misc = CMiscBlocks();
         DestroyWorldMap();
@@ -91,7 +97,7 @@ TEST_F(MapPictureTest, SampleScenarioDrawsThePoliticalMap)
     WorldMap = new CWorldMap();
     GameSession = new CGameSession("scenarios\\sample.eug", 0);
     ASSERT_NE(ProvinceArray, nullptr);
-    EXPECT_EQ(ExternalErrorCount, 0);
+    EXPECT_EQ(ExternalErrorCount, 0) << qvtest::ReadFile("savedebug.txt");
     HumanCountry = dynamic_cast<CHumanCountry*>(CountryTable[u00]);
     ASSERT_NE(HumanCountry, nullptr);
     RecolorMap(u00, 0);

@@ -37,9 +37,13 @@ protected:
         SetStartupDefaults();
         ReadMapChoice();
         UserConfig = &config_;
-        GameSession = new CGameSession("scenarios\\sample.eug", 0);
-        // The military section's shares are checked against the unit types.
+        // Start-up loads the unit types before any game: the scenario's units and the military
+        // section's shares are checked against them.
         GlobalData.LoadUnitDatabase();
+        // Without the map that start-up reads in between, the air distances cannot be rebuilt: that
+        // one complaint is the fixture's order, not the sample's.
+        ExternalErrorCount = 0;
+        GameSession = new CGameSession("scenarios\\sample.eug", 0);
     }
     void TearDown() override
     {
@@ -50,14 +54,6 @@ protected:
         ScenarioFixture::TearDown();
     }
 };
-
-/** The sample world's AI file of U00 read into the country's own preferences, validation on. */
-void ReadU00File(CCountry* country)
-{
-    CStatementReader reader("ai\\U00.ai", "r");
-    ASSERT_NE(nullptr, reader.lexer);
-    EXPECT_EQ(0, country->ai_prefs.Read(reader));
-}
 
 std::vector<int32_t> NavalPath(CUnit* fleet, int32_t from, int32_t to)
 {
@@ -85,7 +81,7 @@ TEST_F(SampleAIPrefsTest, TheFileOfU00SteersItsFleetsAndItsFronts)
     auto* fleet = new CNavalUnit(u00);
     fleet->divisions.AddTail(new CDivision);
     GetProvince(3)->units.AddTail(fleet);
-    EXPECT_EQ(NavalPath(fleet, 3, 6), (std::vector<int32_t>{16, 18, 17, 6}));
+    // The country block chose and read U00's own file at the start: its preferences already steer.
 
     // U00 alone on its capital, its ally U01 on the rest of its land: one front, whose leader
     // the weights of the nodes choose.
@@ -97,9 +93,7 @@ TEST_F(SampleAIPrefsTest, TheFileOfU00SteersItsFleetsAndItsFronts)
     CGraphComponent* front = GetProvince(1)->graph_node->AsLandNode()->component;
     ASSERT_NE(nullptr, front);
     ASSERT_EQ(front, GetProvince(7)->graph_node->AsLandNode()->component);
-    EXPECT_EQ(u01->GetIndex(), front->ChooseLeadCountry(u00)) << "seven provinces against one and the default weights";
 
-    ReadU00File(u00);
     EXPECT_EQ(0, ExternalErrorCount) << qvtest::ReadFile("savedebug.txt");
     ASSERT_TRUE(u00->ai_prefs.admiral.ignore.Contains(uint32_t(GetProvince(18)->area)));
     EXPECT_EQ(8, u00->ai_prefs.front.front_leader_home);

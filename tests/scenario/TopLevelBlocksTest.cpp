@@ -155,15 +155,17 @@ TEST_F(TopLevelBlocksTest, SaveKeepsTheBlocksInTheirPlaceAndReadsBackTheSame)
     keys.erase(std::remove(keys.begin(), keys.end(), std::string("province")), keys.end());
     const size_t countries = keys.size();
     keys.erase(keys.begin() + 4, keys.begin() + 4 + 5);  // the five countries
-    ASSERT_EQ(countries, 4u + 5u + 6u);
-    EXPECT_EQ(keys, (std::vector<std::string>{"name", "saved", "header", "globaldata", "map", "history",
-                                              "sleepevent", "save_date", "event", "event"}));
-    const std::string tail = "\t} \n\nmap = { \n\tno = 3 \n\tno = 5 \n\ttop = { x = 10 y = 20 } \n\tbottom = { x = 300 y = 400 } \n\t} "
+    ASSERT_EQ(countries, 4u + 5u + 8u);
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "saved", "header", "globaldata", "eyr", "map", "history",
+                                              "sleepevent", "save_date", "event", "event", "interface"}));
+    const std::string tail = " } \n\nmap = { \n\tno = 3 \n\tno = 5 \n\ttop = { x = 10 y = 20 } \n\tbottom = { x = 300 y = 400 } \n\t} "
                              "\n\nhistory = { 7 3 21 } \n\nsleepevent = { 12 } "
                              "\n\nsave_date = { 4 = 7 9 = 10 4 = 9 } "
                              "\n\nevent = \"db\\events\\first.txt\" \n\nevent = \"db\\events\\second.txt\" ";
-    ASSERT_GE(a.size(), tail.size());
-    EXPECT_EQ(a.substr(a.size() - tail.size()), tail);
+    // The player's screen closes a single-player save.
+    const std::string beforeScreen = a.substr(0, a.rfind("\n\ninterface = { "));
+    ASSERT_GE(beforeScreen.size(), tail.size());
+    EXPECT_EQ(beforeScreen.substr(beforeScreen.size() - tail.size()), tail);
 
     // A new game from the save, in a world where the map block was never read.
     for (int32_t i = 0; i < ProvinceCount; ++i)
@@ -195,8 +197,9 @@ TEST_F(TopLevelBlocksTest, EmptyListsWriteEmptyBlocksAndNoDateOrEventStatements)
     EXPECT_EQ(text.find("save_date"), std::string::npos);
     EXPECT_EQ(text.find("\nevent = "), std::string::npos);
     const std::string tail = "\n\nmap = { } \n\nhistory = { } \n\nsleepevent = { } ";
-    ASSERT_GE(text.size(), tail.size());
-    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    const std::string beforeScreen = text.substr(0, text.rfind("\n\ninterface = { "));
+    ASSERT_GE(beforeScreen.size(), tail.size());
+    EXPECT_EQ(beforeScreen.substr(beforeScreen.size() - tail.size()), tail);
 
     // A map with most provinces ignored is written as "all" and the few kept.
     for (int32_t i = 0; i < ProvinceCount; ++i)

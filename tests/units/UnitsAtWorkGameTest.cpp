@@ -95,6 +95,7 @@ protected:
         CObjectId army;
         std::vector<CObjectId> armyDivisions;
         CObjectId cargo;
+        std::vector<CObjectId> cargoDivisions;
         bool armyOutOfSupply = false;
         bool placed = false;
     };
@@ -137,7 +138,7 @@ protected:
             fleet->SetLocation(sea);
             auto* cargo = NewUnit<CLandUnit>(owner);
             for (int i = 0; i < 3; ++i)
-                AddDivision(cargo, owner, 0);
+                run.cargoDivisions.push_back(AddDivision(cargo, owner, 0)->GetId());
             cargo->province = sea;
             ASSERT_TRUE(fleet->EmbarkLandUnit(cargo));
             run.cargo = cargo->GetId();
@@ -180,9 +181,14 @@ TEST_F(UnitsAtWorkGameTest, ThreeDaysOfHoursReachThePlacedUnits)
     std::vector<int32_t> killHours;
     int32_t attrition = 0;
     for (const CWorkEvent& e : one.events) {
+        // The sample's own fleets sail too: only this fleet's cargo is counted.
         if (e.type == _CKVEVT_KILL_DIVISION_ && e.bytes.size() >= 32 &&
-            static_cast<int32_t>(ReadLE32(&e.bytes[28])) == -8)
-            killHours.push_back(e.hour);
+            static_cast<int32_t>(ReadLE32(&e.bytes[28])) == -8) {
+            const CObjectId killed(ReadLE16(&e.bytes[14]), ReadLE32(&e.bytes[16]));
+            for (const CObjectId& d : one.cargoDivisions)
+                if (killed == d)
+                    killHours.push_back(e.hour);
+        }
         if (e.type == _CKVEVT_DIVISION_LOSSES_)
             for (const CObjectId& d : one.armyDivisions)
                 if (e.receiver == d) {

@@ -243,6 +243,8 @@ std::string GovernmentTexts()
         {"EYR_ARMY", "Army"},
         {"EYR_NAVY", "Navy"},
         {"EYR_AIRFORCE", "Air force"},
+        // The ledger's history page.
+        {"EYRHISTORY", "History"},
         {"DOM_EFFECT_GOOD", ""},
         {"DOM_EFFECT_BAD", ""},
         {"DOMESTIC_DEM_DEM", "The country would be a democracy.\\n"},

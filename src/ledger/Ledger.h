@@ -1,0 +1,56 @@
+// The human player's statistics ledger: its pages in their fixed order, and the history page whose
+// lines travel in the saved game's eyr block.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CStatementReader;
+class CScriptNode;
+
+class CLedgerPage {
+public:
+    explicit CLedgerPage(const char* title = "") : title(title ? title : "") {}
+    virtual ~CLedgerPage() = default;
+    /** After the block's opening brace, up to its closing brace: 0, or -2 (also at the end of input). */
+    virtual int32_t LoadFromScript(CStatementReader& reader);
+    /** A new block node of what the page saves; null for pages that save nothing. */
+    virtual CScriptNode* WriteScript() { return nullptr; }
+
+    std::string title;
+};
+
+/** A page of yearly figures; older saves carry its air, land and naval blocks, read and dropped. */
+class CLedgerYearPage : public CLedgerPage {
+public:
+    using CLedgerPage::CLedgerPage;
+    int32_t LoadFromScript(CStatementReader& reader) override;
+};
+
+/** The running history of the game, one text per row. */
+class CLedgerHistoryPage : public CLedgerPage {
+public:
+    using CLedgerPage::CLedgerPage;
+    void AddLine(const char* text) { lines.emplace_back(text ? text : ""); }
+    /** `name` rows append their texts; any other key is "unknown lhs in eyr history" and -2. */
+    int32_t LoadFromScript(CStatementReader& reader) override;
+    /** One `name` row per line; double quotes become single quotes, in the page as well. */
+    CScriptNode* WriteScript() override;
+
+    std::vector<std::string> lines;
+};
+
+class CLedger {
+public:
+    static constexpr int32_t kPageCount = 41;
+    static constexpr int32_t kHistoryPage = 40;
+
+    /** Builds the pages once and marks the ledger as having them. */
+    void CreateLedgerPages();
+    /** Null outside the pages built. */
+    CLedgerPage* GetLedgerPage(int32_t index) const;
+
+    bool hasPages = false;
+    std::vector<std::unique_ptr<CLedgerPage>> pages;
+};
