@@ -524,8 +524,32 @@ void Combat::CombatEnded()
     SendEnded();
 }
 
+CCountry* Combat::ChooseTaker(const CCombatSide* winner) const
+{
+    CCountry* leading = GetCountry(static_cast<uint32_t>(winner->countryId));
+    const CUnitList* units = winner->Units();
+    if (!leading || !units)
+        return nullptr;
+    CCountry* taker = nullptr;
+    for (const auto* n = units->head; n; n = n->next) {
+        if (!n->value || n->value->province != provinceId)
+            continue;
+        if (n->value->GetOwner() == leading)
+            return leading;
+        taker = n->value->GetOwner();
+    }
+    return taker;
+}
+
 void Combat::SendEnded()
 {
+    takerAtEnd = nullptr;
+    if (kind == kCombatLand) {
+        const bool attackerWon = !attacker->lost && defender->lost;
+        const bool defenderWon = !defender->lost && attacker->lost;
+        if (attackerWon || defenderWon)
+            takerAtEnd = ChooseTaker(attackerWon ? attacker : defender);
+    }
     SendEventNow(MakeBattleEvent(_CKVEVT_COMBAT_ENDED_, GetId(), kind, GetId(), CombatNow()));
     ReportResult();
     QueueEvent(MakeBattleEvent(_CKVEVT_COMBAT_ENDED_, kCombatServerId, kind, GetId(), CombatNow()));
@@ -569,27 +593,16 @@ void Combat::ReportResult()
     const bool draw = winner->lost || !loser->lost;
     if (loser->countries.IsEmpty() && province && province->controller)
         loser->countries.AddTail(province->controller->GetIndex());
-    if (kind == kCombatLand && !draw && province && !!province->IsLand()) {
-        CCountry* leading = GetCountry(static_cast<uint32_t>(winner->countryId));
-        const CUnitList* units = winner->Units();
-        if (leading && units) {
-            CCountry* taker = nullptr;
-            for (const auto* n = units->head; n; n = n->next) {
-                if (!n->value || n->value->province != provinceId)
-                    continue;
-                if (n->value->GetOwner() == leading) {
-                    taker = leading;
-                    break;
-                }
-                taker = n->value->GetOwner();
+    if (kind == kCombatLand && !draw && province && province->IsLand()) {
+        // The end event routed just now emptied the sides: the taker was chosen before it.
+        CCountry* taker = winner->Units() && !winner->Units()->IsEmpty() ? ChooseTaker(winner) : takerAtEnd;
+        if (taker)
+            if (CCountry* capturer = province->DetermineCapturer(taker)) {
+                province->CaptureBy(capturer);
+                province->SetController(capturer, 1);
             }
-            if (taker)
-                if (CCountry* capturer = province->DetermineCapturer(taker)) {
-                    province->CaptureBy(capturer);
-                    province->SetController(capturer, 1);
-                }
-        }
     }
+    takerAtEnd = nullptr;
     if (draw && !always)
         return;
     // Winners: 38 + 4n bytes with the first-country flag at 18 and the losers' ids from 30.

@@ -241,9 +241,8 @@ TEST_F(BattleLifecycleTest, StartPhasesAndEnd)
     EXPECT_EQ(lost[0].receiver, CObjectId(kKindCountry, kBlue));
     EXPECT_EQ(lost[0].data.size(), 38u);
     EXPECT_EQ(ReadLE32(&lost[0].data[14]), 2u);
-    // The land battle's win hands the province over through the province's capturer choice, which
-    // this bare map (no capital, no core) answers with the old controller.
-    EXPECT_EQ(provinces[2].controller, provinces[2].DetermineCapturer(CountryTable[kRed]));
+    // The land battle's win hands the province to the winner.
+    EXPECT_EQ(provinces[2].controller, CountryTable[kRed]);
     red->leader = nullptr;
 
     // A phase after the end changes nothing.
