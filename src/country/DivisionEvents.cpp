@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <vector>
 
-#include "combat/Battle.h"
+#include "combat/Battles.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -72,10 +72,10 @@ CCountry* SunkByCountry(const CDivision* d)
     return sinker ? sinker->GetController() : nullptr;
 }
 
-void AddSunkShip(CBattle* battle, const CObjectId& ship)
+void AddSunkShip(Combat* battle, const CObjectId& ship)
 {
-    if (battle && !battle->sunk_ships.Contains(ship))
-        battle->sunk_ships.AddTail(ship);
+    if (battle && !battle->killedDivisions.Contains(ship))
+        battle->killedDivisions.AddTail(ship);
 }
 
 float BrigadeTypeManpowerModifier(const CCountry* country, uint32_t type)
@@ -340,10 +340,10 @@ int32_t CCountry::OnKillDivision(CKVEvent* event)
         d->owner = nullptr;
         CUnit* ku = k ? k->unit : nullptr;
         if (ku && o) {
-            for (CLinkedListNode<CBattle*>* n = o->combats.head; n; n = n->next)
-                if (n->value && n->value->units.Contains(ku))
+            for (CLinkedListNode<Combat*>* n = o->combats.head; n; n = n->next)
+                if (n->value && n->value->Holds(ku))
                     AddSunkShip(n->value, d->GetId());
-            if (o->currentCombat && o->currentCombat->units.Contains(ku))
+            if (o->currentCombat && o->currentCombat->Holds(ku))
                 AddSunkShip(o->currentCombat, d->GetId());
         } else if (!k && o && o->currentCombat) {
             AddSunkShip(o->currentCombat, d->GetId());

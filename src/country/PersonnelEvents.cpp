@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "combat/LeaderServer.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -133,9 +133,9 @@ int32_t CCountry::OnKillLeader(CKVEvent* event)
         return 0;
     if (CUnit* u = l->unit; u && u->leader == l) {
         u->SetLeader(nullptr);
-        for (CLinkedListNode<CBattle*>* n = u->combats.head; n; n = n->next)
+        for (CLinkedListNode<Combat*>* n = u->combats.head; n; n = n->next)
             if (n->value)
-                n->value->OnLeaderGone(u, l);
+                n->value->ClampSideCounts(l);
         AddLeaderIfMissing(u->GetController(), l);
         l->SetUnit(nullptr);
     }

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "combat/Battle.h"
+#include "combat/Battles.h"
 #include "country/Country.h"
 #include "database/GlobalData.h"
 #include "database/UnitDatabase.h"
@@ -276,8 +276,7 @@ TEST_F(DivisionEventsTest, ASunkShipStaysInTheSunkListWithItsSinkerAndIsTallied)
 {
     GameConstants.mod.on[7] = 1;
     CNavalUnit* fleet = Fleet(1, 4);
-    CBattle battle;
-    battle.SetId(NewDynamicId());
+    Bombardment battle(nullptr, NewDynamicId(), kCombatBombardNaval);
     fleet->currentCombat = &battle;
     CNavalDivision* ship = Division<CNavalDivision>(fleet, C(1));
     const CObjectId sinker(kKindCountry, 2);
@@ -290,7 +289,7 @@ TEST_F(DivisionEventsTest, ASunkShipStaysInTheSunkListWithItsSinkerAndIsTallied)
     EXPECT_EQ(ship->country_id, 1u);
     EXPECT_FALSE(fleet->divisions.Contains(ship));
     // No sinking division: the bombardment the fleet is in records it.
-    EXPECT_TRUE(battle.sunk_ships.Contains(ship->GetId()));
+    EXPECT_TRUE(battle.killedDivisions.Contains(ship->GetId()));
     // Base type 21 counts in column 28, the loss here and the kill for the sinking country.
     EXPECT_EQ(GlobalData.losses[1][28], 1u);
     EXPECT_EQ(GlobalData.kills[2][28], 1u);
