@@ -2,35 +2,71 @@
 
 #include "map/Province.h"
 
-ProvinceBattle::ProvinceBattle(int32_t battleKind, CProvince* where, const uint8_t* startData) : province(where)
+CLandCombatSide::~CLandCombatSide()
+{
+    capacityByProvince.clear();
+    units.RemoveAll();
+}
+
+CNavalCombatSide::~CNavalCombatSide() { units.RemoveAll(); }
+CAirCombatSide::~CAirCombatSide() { units.RemoveAll(); }
+CBombardmentSide::~CBombardmentSide() { units.RemoveAll(); }
+CBombardedSide::~CBombardedSide() { units.RemoveAll(); }
+
+Landcombat::Landcombat(CProvince* where, const CObjectId& combatId)
+    : Combat(where, combatId, new CLandCombatSide(true), new CLandCombatSide(false))
+{
+    kind = kCombatLand;
+}
+
+Landcombat::~Landcombat() = default;
+
+Navalcombat::Navalcombat(CProvince* where, const CObjectId& combatId)
+    : Combat(where, combatId, new CNavalCombatSide(true), new CNavalCombatSide(false))
+{
+    kind = kCombatNaval;
+}
+
+Navalcombat::~Navalcombat() = default;
+
+Aircombat::Aircombat(CProvince* where, const CObjectId& combatId)
+    : Combat(where, combatId, new CAirCombatSide(true), new CAirCombatSide(false))
+{
+    kind = kCombatAir;
+}
+
+Aircombat::~Aircombat() = default;
+
+Bombardment::Bombardment(CProvince* where, const CObjectId& combatId, int32_t battleKind)
+    : Combat(where, combatId, new CBombardmentSide(true), new CBombardedSide(false))
 {
     kind = battleKind;
-    if (startData)
-        std::memcpy(start_data, startData, kStartDataSize);
 }
 
-ProvinceBattle::~ProvinceBattle()
+Bombardment::~Bombardment() = default;
+
+StratBombardment::StratBombardment(int32_t battleKind, CProvince* where, const CObjectId& combatId)
+    : Bombardment(where, combatId, battleKind)
 {
-    if (province && province->combats)
-        province->combats->Remove(this);
+    kind = battleKind;
 }
 
-Combat* CreateBattle(int32_t battleKind, CProvince* where, const uint8_t* startData)
+Combat* CreateBattle(int32_t battleKind, CProvince* where, const CObjectId& combatId)
 {
     switch (battleKind) {
     case kCombatLand:
-        return new Landcombat(where, startData);
+        return new Landcombat(where, combatId);
     case kCombatNaval:
-        return new Navalcombat(where, startData);
+        return new Navalcombat(where, combatId);
     case kCombatAir:
-        return new Aircombat(where, startData);
+        return new Aircombat(where, combatId);
     case kCombatBombardLand:
     case kCombatBombardNaval:
     case kCombatBombardNavalB:
-        return new Bombardment(battleKind, where, startData);
+        return new Bombardment(where, combatId, battleKind);
     case kCombatStrategic:
     case kCombatBombardNavalC:
-        return new StratBombardment(battleKind, where, startData);
+        return new StratBombardment(battleKind, where, combatId);
     default:
         return nullptr;
     }

@@ -1,56 +1,150 @@
-// The battle kinds a province starts; their rounds come with the battles themselves.
+// The eight battle kinds and their side classes.
 #pragma once
 #include <cstdint>
-#include <cstring>
+#include <map>
 
 #include "combat/Combat.h"
+#include "units/UnitList.h"
 
-class CProvince;
+class CDivision;
 
-/** A battle fought in one province, made from the six bytes of start data its creation carries. */
-class ProvinceBattle : public Combat {
+// ---------------------------------------------------------------- sides
+
+class CLandCombatSide : public CCombatSide {
 public:
-    static constexpr int kStartDataSize = 6;
-    ProvinceBattle(int32_t battleKind, CProvince* where, const uint8_t* startData);
-    /** Leaves its province's list: a kill event may delete a battle that the province still lists. */
-    ~ProvinceBattle() override;
+    explicit CLandCombatSide(bool attacker) : CCombatSide(attacker) {}
+    ~CLandCombatSide() override;
+    void DoRound(CUnit* unit, CCombatSide* enemy) override;
+    void Fight(CCombatSide* enemy) override;
+    CUnitList* GetUnits() override { return &units; }
+    CUnitList* GetLandUnits() override { return &units; }
 
-    CProvince* province = nullptr;
-    uint8_t start_data[kStartDataSize] = {};
+    CUnitList units;
+    /** Command capacity per source province. */
+    std::map<uint32_t, int32_t> capacityByProvince;
+    // --- land side (round) ---
 };
 
-class Landcombat : public ProvinceBattle {
+class CNavalCombatSide : public CCombatSide {
 public:
-    Landcombat(CProvince* where, const uint8_t* startData) : ProvinceBattle(kCombatLand, where, startData) {}
+    explicit CNavalCombatSide(bool attacker) : CCombatSide(attacker) {}
+    ~CNavalCombatSide() override;
+    void DoRound(CUnit* unit, CCombatSide* enemy) override;
+    CUnitList* GetUnits() override { return &units; }
+    CUnitList* GetNavalUnits() override { return &units; }
+    void Fire(CCombatSide* enemy) override;
+    float GetEngagementRange(int32_t unused) const;
+    void InitPositioning();
+    void UpdatePositioning();
+
+    CUnitList units;
+    float positioning = 0.5f;
+    // --- naval side (round) ---
 };
 
-class Navalcombat : public ProvinceBattle {
+class CAirCombatSide : public CCombatSide {
 public:
-    Navalcombat(CProvince* where, const uint8_t* startData) : ProvinceBattle(kCombatNaval, where, startData) {}
+    explicit CAirCombatSide(bool attacker) : CCombatSide(attacker) {}
+    ~CAirCombatSide() override;
+    void DoRound(CUnit* unit, CCombatSide* enemy) override;
+    CUnitList* GetUnits() override { return &units; }
+    CUnitList* GetAirUnits() override { return &units; }
+
+    CUnitList units;
+    // --- air side (round) ---
 };
 
-class Aircombat : public ProvinceBattle {
+/** The attacking side of a bombardment or strike. */
+class CBombardmentSide : public CCombatSide {
 public:
-    Aircombat(CProvince* where, const uint8_t* startData) : ProvinceBattle(kCombatAir, where, startData) {}
+    explicit CBombardmentSide(bool attacker) : CCombatSide(attacker) {}
+    ~CBombardmentSide() override;
+    void DoRound(CUnit* unit, CCombatSide* enemy) override;
+    CUnitList* GetUnits() override { return &units; }
+    CUnitList* GetAirUnits() override { return &units; }
+    bool HasNuclearStrike() override;
+    void OnNuclearStrike() override;
+
+    CUnitList units;
+    // --- bombardment side (round) ---
+};
+
+/** The defending side of a bombardment or strike. */
+class CBombardedSide : public CCombatSide {
+public:
+    explicit CBombardedSide(bool attacker) : CCombatSide(attacker) {}
+    ~CBombardedSide() override;
+    void DoRound(CUnit* unit, CCombatSide* enemy) override;
+    CUnitList* GetUnits() override { return &units; }
+
+    CUnitList units;
+    // --- bombarded side (round) ---
+};
+
+// ---------------------------------------------------------------- battles
+
+class Landcombat : public Combat {
+public:
+    Landcombat(CProvince* where, const CObjectId& combatId);
+    ~Landcombat() override;
+    const char* GetTypeName() const override { return "Landcombat"; }
+    void StartEffects() override {}
+    void StopEffects() override {}
+    // --- land battle (round) ---
+};
+
+class Navalcombat : public Combat {
+public:
+    Navalcombat(CProvince* where, const CObjectId& combatId);
+    ~Navalcombat() override;
+    const char* GetTypeName() const override { return "Navalcombat"; }
+    int32_t GetMinHoursBeforeRetreat() const override { return 4; }
+    void StartEffects() override {}
+    void StopEffects() override {}
+    void CombatStarted() override;
+    void OnNavalCombatStat(const CKVEvent& event) override;
+    void DoPhase() override;
+    virtual void Slot33(int32_t, int32_t, int32_t, int32_t) {}
+
+    float distance = 1.0f;
+    // --- naval battle (round) ---
+};
+
+class Aircombat : public Combat {
+public:
+    Aircombat(CProvince* where, const CObjectId& combatId);
+    ~Aircombat() override;
+    const char* GetTypeName() const override { return "Aircombat"; }
+    int32_t GetMinHoursBeforeRetreat() const override { return 2; }
+    void StartEffects() override {}
+    void StopEffects() override {}
+    virtual void Slot33(int32_t, int32_t, int32_t, int32_t) {}
+    // --- air battle (round) ---
 };
 
 /** Kinds 4, 5 and 7. */
-class Bombardment : public ProvinceBattle {
+class Bombardment : public Combat {
 public:
-    Bombardment(int32_t battleKind, CProvince* where, const uint8_t* startData)
-        : ProvinceBattle(battleKind, where, startData)
-    {
-    }
+    Bombardment(CProvince* where, const CObjectId& combatId, int32_t battleKind);
+    ~Bombardment() override;
+    const char* GetTypeName() const override { return "Bombardment"; }
+    void StartEffects() override {}
+    void StopEffects() override {}
+    void CombatEnded() override;
+    void DoPhase() override;
+    virtual void Slot33(int32_t, int32_t, int32_t, int32_t) {}
+    // --- bombardment (round) ---
 };
 
 /** Kinds 6 and 8. */
-class StratBombardment : public ProvinceBattle {
+class StratBombardment : public Bombardment {
 public:
-    StratBombardment(int32_t battleKind, CProvince* where, const uint8_t* startData)
-        : ProvinceBattle(battleKind, where, startData)
-    {
-    }
+    StratBombardment(int32_t battleKind, CProvince* where, const CObjectId& combatId);
+    const char* GetTypeName() const override { return "StratBombardment"; }
+    void CombatEnded() override;
+    void DoPhase() override;
+    // --- strategic bombardment (round) ---
 };
 
 /** The battle of that kind (1..8) in the province; null for any other kind. */
-Combat* CreateBattle(int32_t battleKind, CProvince* where, const uint8_t* startData);
+Combat* CreateBattle(int32_t battleKind, CProvince* where, const CObjectId& combatId);

@@ -1,7 +1,7 @@
 // One country absorbing another, in one fixed pass on every machine.
 #include <vector>
 
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "combat/Combat.h"
 #include "core/Log.h"
 #include "country/Alliance.h"
@@ -120,9 +120,9 @@ void AnnexSendHome(CLeader* leader)
 // The leader no longer commands the unit, in its battles either.
 void AnnexDetachLeader(CUnit* unit, CLeader* leader)
 {
-    for (CBattle* battle : AnnexSnapshot(unit->combats))
+    for (Combat* battle : AnnexSnapshot(unit->combats))
         if (battle)
-            battle->OnLeaderGone(unit, leader);
+            battle->ClampSideCounts(leader);
     if (leader->unit == unit)
         leader->SetUnit(nullptr);
     unit->leader = nullptr;
@@ -526,11 +526,11 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
                 continue;
             for (Combat* combat : AnnexSnapshot(*p->combats))
                 if (combat)
-                    for (CCombatSide& side : combat->sides)
-                        if (side.countries.Contains(annexedId)) {
-                            side.countries.Remove(annexedId);
-                            if (!side.countries.Contains(self))
-                                side.countries.AddTail(self);
+                    for (CCombatSide* side : {combat->attacker, combat->defender})
+                        if (side->countries.Contains(annexedId)) {
+                            side->countries.Remove(annexedId);
+                            if (!side->countries.Contains(self))
+                                side->countries.AddTail(self);
                         }
         }
 

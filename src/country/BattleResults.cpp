@@ -44,10 +44,10 @@ const char* NameOf(uint32_t id)
 /** The first country of the battle side whose list does not hold the country. */
 uint32_t EnemyIn(const Combat& battle, uint32_t country)
 {
-    if (battle.sides[0].countries.Contains(country))
-        return battle.sides[1].countries.head ? battle.sides[1].countries.head->value : 0;
-    if (battle.sides[1].countries.Contains(country))
-        return battle.sides[0].countries.head ? battle.sides[0].countries.head->value : 0;
+    if (battle.attacker->countries.Contains(country))
+        return battle.defender->countries.head ? battle.defender->countries.head->value : 0;
+    if (battle.defender->countries.Contains(country))
+        return battle.attacker->countries.head ? battle.attacker->countries.head->value : 0;
     return 0;
 }
 
@@ -144,7 +144,7 @@ int32_t CCountry::OnProvBattleWon(CKVEvent* event)
         }
     }
 
-    if (battle && extended && battle->kind == kCombatAir && !battle->sides[0].defeated && !battle->sides[1].defeated) {
+    if (battle && extended && battle->kind == kCombatAir && !battle->attacker->lost && !battle->defender->lost) {
         if (!reported && CountsAsHuman(this)) {
             const uint32_t enemy = EnemyIn(*battle, self);
             if (GetCountry(enemy))

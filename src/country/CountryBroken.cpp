@@ -2,7 +2,7 @@
 // holds of others. Every machine runs it; only the rebels' units are the host's to clear.
 #include <vector>
 
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "country/Alliance.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "core/DynamicReceiver.h"
 #include "core/ObjectRegistry.h"
 #include "core/Log.h"
@@ -642,9 +642,9 @@ void DestroyLeader(CLeader* leader)
             CUnit* unit = n->value;
             if (!unit || unit->leader != leader)
                 continue;
-            for (CBattle* battle : GovernmentSnapshot(unit->combats))
+            for (Combat* battle : GovernmentSnapshot(unit->combats))
                 if (battle)
-                    battle->OnLeaderGone(unit, leader);
+                    battle->ClampSideCounts(leader);
             unit->SetLeader(nullptr);
         }
     }

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "ai/AIHub.h"
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
 #include "core/RegisteredReceiver.h"
 #include "country/Country.h"

@@ -1,7 +1,7 @@
 // Domestic policy, ministers, leaders, dated sending and god mode; the yearly retirements.
 #include <vector>
 
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "country/Country.h"
 #include "database/GlobalData.h"
 #include "database/Minister.h"
@@ -143,8 +143,8 @@ void CCountryCommands::RetireLeaders()
             CGameMessages::PostSplit2WithIdTarget(249, leader->country, leader->name.c_str(), "", unit->GetId());
         unit->SetLeader(nullptr);
         leader->SetUnit(nullptr);
-        for (CBattle* battle : Snapshot(unit->combats))
-            battle->OnLeaderGone(unit, leader);
+        for (Combat* battle : Snapshot(unit->combats))
+            battle->ClampSideCounts(leader);
         if (leader->country)
             leader->country->leaders.Remove(leader);
         PoolLeader(leader);

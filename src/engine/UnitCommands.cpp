@@ -1,7 +1,7 @@
 // Orders for map units, divisions and brigades.
 #include <vector>
 
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "database/GlobalData.h"

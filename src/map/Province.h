@@ -404,7 +404,7 @@ private:
     /** Recovery, supply entry, unrest, isolation, weather overlay and the return of occupied land. */
     void OnDay();
     /** A battle of kind 1..8 under the id; any other kind makes nothing. */
-    void CreateCombat(const CObjectId& battleId, int32_t battleKind, const uint8_t* startData);
+    Combat* CreateCombat(const CGameDate& date, int32_t battleKind, const CObjectId& battleId);
     void DeleteCombat(const CObjectId& battleId);
     /** Applies the damage, or reports it to the players concerned. */
     void OnBombingDamage(CKVEvent* event);

@@ -101,13 +101,9 @@ int32_t CProvince::HandleEventOfType(CKVEvent* event, uint16_t type)
         // Most provinces have no orders: nothing to walk.
         constructions.BroadcastEvent(event);
         return 0;
-    case _CKVEVT_COMBAT_CREATE_: {
-        uint8_t start[ProvinceBattle::kStartDataSize];
-        for (int i = 0; i < ProvinceBattle::kStartDataSize; ++i)
-            start[i] = event->GetU8(18 + i);
-        CreateCombat(event->GetId(24), static_cast<int32_t>(event->GetU32(14)), start);
+    case _CKVEVT_COMBAT_CREATE_:
+        CreateCombat(event->GetDate(24), static_cast<int32_t>(event->GetU32(14)), event->GetId(18));
         return 0;
-    }
     case _CKVEVT_COMBAT_DELETE_:
         DeleteCombat(event->GetId(18));
         return 0;
@@ -276,17 +272,18 @@ void CProvince::OnDay()
     }
 }
 
-void CProvince::CreateCombat(const CObjectId& battleId, int32_t battleKind, const uint8_t* startData)
+Combat* CProvince::CreateCombat(const CGameDate& date, int32_t battleKind, const CObjectId& battleId)
 {
-    Combat* battle = CreateBattle(battleKind, this, startData);
+    Combat* battle = CreateBattle(battleKind, this, battleId);
     if (!battle) {
         LogDebug("Province %u: no battle of kind %d.", identifier, battleKind);
-        return;
+        return nullptr;
     }
-    battle->SetId(battleId);
+    battle->startDate = date;
     if (!combats)
         combats = new CLinkedList<Combat*>;
     combats->AddTail(battle);
+    return battle;
 }
 
 void CProvince::DeleteCombat(const CObjectId& battleId)

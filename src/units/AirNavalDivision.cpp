@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ai/AIPrefs.h"
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "core/Rounding.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -30,7 +30,7 @@ float AirNavalSum(float model, const CDivisionModel* mods, float CDivisionModel:
 // A random range from data: a held range of 0 or less draws from one value.
 int32_t AirNavalDraw(int32_t range) { return plat::Random() % (range > 0 ? range : 1); }
 
-bool AirNavalIsKind78(const CBattle* combat) { return combat && (combat->kind == 7 || combat->kind == 8); }
+bool AirNavalIsKind78(const Combat* combat) { return combat && (combat->kind == 7 || combat->kind == 8); }
 
 // The owner's modifier record that a model record's values take: the record's division type, or for
 // a stand-alone brigade the type of its one brigade. The stand-alone mark decides, not the type: a
@@ -211,7 +211,7 @@ const DivisionValueSummary* CAirDivision::GetValueSummary()
 }
 
 void CAirDivision::Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
-                        const CBattle* combat)
+                        const Combat* combat)
 {
     if (!target)
         return;
@@ -353,7 +353,7 @@ const DivisionValueSummary* CNavalDivision::GetValueSummary()
 }
 
 void CNavalDivision::Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
-                          const CBattle* combat)
+                          const Combat* combat)
 {
     if (!target)
         return;

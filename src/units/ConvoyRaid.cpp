@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "ai/AIHub.h"
-#include "combat/Battle.h"
-#include "combat/Combat.h"
+#include "combat/Battles.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -83,7 +82,20 @@ void RaidClearRound(CUnit* unit)
 }
 
 /** Every shooter of one side fires once, the k-th at the k-th target (wrapping). */
-void RaidFire(CUnit* shooters, CUnit* targets, float shotFactor, bool targetsDefend, const CBattle* fight)
+void RaidStand(Combat* fight, CCombatSide* side, CUnit* unit)
+{
+    side->GetUnits()->AddTail(unit);
+    unit->combats.AddTail(fight);
+}
+
+void RaidLeave(Combat* fight, CUnit* unit)
+{
+    for (CCombatSide* side : {fight->attacker, fight->defender})
+        side->GetUnits()->Remove(unit);
+    unit->combats.Remove(fight);
+}
+
+void RaidFire(CUnit* shooters, CUnit* targets, float shotFactor, bool targetsDefend, const Combat* fight)
 {
     std::vector<CDivision*> aims;
     for (auto* n = targets->divisions.head; n; n = n->next)
@@ -208,15 +220,15 @@ void CUnit::RaidConvoys()
 
     // 8. One exchange of fire.
     if (!fleet->divisions.IsEmpty()) {
-        CBattle* kept = currentCombat;
-        auto* fight = new CBattle;
+        Combat* kept = currentCombat;
+        // One exchange outside the battle events: the units only stand in the sides' lists.
+        Combat* fight = CreateBattle(air ? kCombatBombardNaval : kCombatNaval, nullptr, CObjectId());
         fight->AssignNewId();
-        fight->kind = air ? kCombatBombardNaval : kCombatNaval;
         fight->convoy = air ? 0 : 1;
-        fight->province_id = province;
-        fight->first_side_countries.AddTail(ownerId);
-        fight->AddUnit(this);
-        fight->AddUnit(fleet);
+        fight->provinceId = province;
+        fight->attacker->countries.AddTail(ownerId);
+        RaidStand(fight, fight->attacker, this);
+        RaidStand(fight, fight->defender, fleet);
         RaidClearRound(this);
         RaidClearRound(fleet);
         float ownFactor = 1.0f;
@@ -242,7 +254,7 @@ void CUnit::RaidConvoys()
 
         if (CProvince* here = IsProvinceIdInMap(static_cast<int32_t>(province)) ? ::GetProvince(province) : nullptr)
             here->convoy_date = Today();
-        fight->RemoveUnit(this);
+        RaidLeave(fight, this);
         currentCombat = kept;
 
         auto* gain = new CKVEvent18(_CKVEVT_GAIN_UNIT_EXP_, GetId());
@@ -269,7 +281,7 @@ void CUnit::RaidConvoys()
             losses->SetId(32, GetId());
             QueueEventBroadcast(losses);
         }
-        fight->RemoveUnit(fleet);
+        RaidLeave(fight, fleet);
         delete fight;
     }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "core/Log.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
@@ -364,7 +364,7 @@ bool CDivision::RollHit(float value)
     return static_cast<float>(plat::Random() % 100) >= chance;
 }
 
-float CDivision::GetOrganisationFloor(const CBattle* combat) const
+float CDivision::GetOrganisationFloor(const Combat* combat) const
 {
     const auto& c = GameConstants.combat.value;
     if (flags[kFlagAir] && combat) {
@@ -386,7 +386,7 @@ float CDivision::GetOrganisationFloor(const CBattle* combat) const
     return 10.0f;
 }
 
-void CDivision::ApplyLosses(bool inCombat, const CBattle* combat, int32_t mode)
+void CDivision::ApplyLosses(bool inCombat, const Combat* combat, int32_t mode)
 {
     if (!IsHost())
         return;
@@ -465,7 +465,7 @@ std::vector<CDivision::LossShare> CDivision::SplitEquipmentLosses(float s) const
     return shares;
 }
 
-void CDivision::SendEquipmentLosses(float s, bool inCombat, const CBattle* combat, int32_t mode)
+void CDivision::SendEquipmentLosses(float s, bool inCombat, const Combat* combat, int32_t mode)
 {
     // Side: a unit's place in the combat is not kept yet, so the mode decides.
     int32_t side = 0;
@@ -489,7 +489,7 @@ void CDivision::SendEquipmentLosses(float s, bool inCombat, const CBattle* comba
     }
 }
 
-void CDivision::FillLossesPayload(CKVEvent& event, const CBattle* combat, int32_t mode, int32_t side,
+void CDivision::FillLossesPayload(CKVEvent& event, const Combat* combat, int32_t mode, int32_t side,
                                   uint32_t countryId, const int32_t* lost) const
 {
     CObjectId source = kNullId;

@@ -10,7 +10,7 @@
 #include "units/Equipment.h"
 
 class CAIAgent;
-class CBattle;
+class Combat;
 class CCountry;
 class CDivisionModel;
 class CKVEvent;
@@ -88,12 +88,12 @@ public:
     virtual bool DetachBrigade(int32_t brigadeType, int32_t brigadeModel, int32_t slot);
     /** This division's shots at one target in a round: adds to the target's pending losses. */
     virtual void Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
-                      const CBattle* combat)
+                      const Combat* combat)
     {
         (void)shotFactor, (void)defenceFactor, (void)target, (void)targetDefends, (void)combat;
     }
     /** Commits the pending losses on the host; a client keeps them for the host's event. */
-    void ApplyLosses(bool inCombat, const CBattle* combat, int32_t mode);
+    void ApplyLosses(bool inCombat, const Combat* combat, int32_t mode);
     /** Stochastic rounding of the hit value, then the hit draw against the target's defence left. */
     bool RollHit(float value);
     virtual float GetStrengthFactor() const;
@@ -107,9 +107,9 @@ public:
     /** The kind's combat values from a model record. */
     virtual void RecalculateValues(const CDivisionModel* record);
     /** The floor combat leaves organisation at: by kind, and for air by the combat's kind. */
-    float GetOrganisationFloor(const CBattle* combat) const;
+    float GetOrganisationFloor(const Combat* combat) const;
     /** The shooter's share of the equipment losses, filled for one damage record. */
-    void FillLossesPayload(CKVEvent& event, const CBattle* combat, int32_t mode, int32_t side, uint32_t countryId,
+    void FillLossesPayload(CKVEvent& event, const Combat* combat, int32_t mode, int32_t side, uint32_t countryId,
                            const int32_t* lost) const;
     /** One damage record's part of the equipment a strength loss of s takes. */
     struct LossShare {
@@ -230,7 +230,7 @@ protected:
     /** The kind's markers over the filled slots. */
     virtual void OnBrigadesChanged();
     float GetLandCombatFactor() const;
-    void SendEquipmentLosses(float s, bool inCombat, const CBattle* combat, int32_t mode);
+    void SendEquipmentLosses(float s, bool inCombat, const Combat* combat, int32_t mode);
 
 public:
     /** Whether organisation-only fire must leave it a floor of organisation; ships keep one. */
@@ -366,7 +366,7 @@ public:
     float GetMaxSpeed() const override;
     void RecalculateValues(const CDivisionModel* record) override;
     void Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
-              const CBattle* combat) override;
+              const Combat* combat) override;
 
     float defensiveness = 0.0f;
     float toughness = 0.0f;
@@ -419,7 +419,7 @@ public:
     bool HasDistance(float amount) const { return distance - amount > -0.0001f; }
     void RecalculateValues(const CDivisionModel* record) override;
     void Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
-              const CBattle* combat) override;
+              const Combat* combat) override;
     float GetCombatValue(bool attacking, bool byOrganisation, uint32_t provinceId, bool withModifier16) override;
     const DivisionValueSummary* GetValueSummary() override;
 
@@ -456,7 +456,7 @@ public:
     float naval_attack = 0.0f;
     void RecalculateValues(const CDivisionModel* record) override;
     void Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
-              const CBattle* combat) override;
+              const Combat* combat) override;
     float GetCombatValue(bool attacking, bool byOrganisation, uint32_t provinceId, bool withModifier16) override;
     const DivisionValueSummary* GetValueSummary() override;
 

@@ -1,7 +1,7 @@
 // The land kind of division: its values, speed, fire, strength estimate and value summary.
 #include <cmath>
 
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "database/GlobalData.h"
@@ -124,7 +124,7 @@ float CLandDivision::GetMaxSpeed() const
 }
 
 void CLandDivision::Fire(float shotFactor, float defenceFactor, CDivision* target, bool targetDefends,
-                         const CBattle* combat)
+                         const Combat* combat)
 {
     if (!target)
         return;
@@ -140,8 +140,8 @@ void CLandDivision::Fire(float shotFactor, float defenceFactor, CDivision* targe
     int32_t n = RoundStochastically(a);
     const float before = target->pending_strength_loss;
     auto range = [](int32_t r) { return r > 0 ? r : 1; };
-    const CProvince* where = combat ? ProvinceAt(static_cast<int32_t>(combat->province_id)) : nullptr;
-    const CBattle::CombatEvent* event = combat ? combat->current_event : nullptr;
+    const CProvince* where = combat ? ProvinceAt(static_cast<int32_t>(combat->provinceId)) : nullptr;
+    const CombatEventRecord* event = combat ? combat->combatEvent : nullptr;
     while (n > 0 && (target->strength - target->pending_strength_loss > 0.0f ||
                      target->organisation - target->pending_organisation_loss > 0.0f)) {
         int32_t ro = range(c.integer[90]);
@@ -166,11 +166,10 @@ void CLandDivision::Fire(float shotFactor, float defenceFactor, CDivision* targe
         const bool protectionOn = !c.on[261];
         bool hqProtected = protectionOn;
         if (event) {
-            const int32_t side = targetDefends ? 0 : 1;
-            s *= event->strength_factor[side];
-            o *= event->organisation_factor[side];
+            s *= event->GetStrengthFactor(!targetDefends);
+            o *= event->GetOrganisationFactor(!targetDefends);
             if (protectionOn)
-                hqProtected = event->kind != 6;
+                hqProtected = event->index != 6;
         }
         if (landTarget && where) {
             const bool urban = where->terrain == 7;

@@ -13,7 +13,7 @@
 #include "map/PathFinders.h"
 #include "map/Province.h"
 #include "map/TerrainTypes.h"
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "scenario/GameSession.h"
 #include "units/Division.h"
 #include "units/Leader.h"
@@ -277,8 +277,8 @@ bool CLandUnit::IsFightingIn(const CProvince* where) const
 {
     if (!where)
         return false;
-    for (const CLinkedListNode<CBattle*>* n = combats.head; n; n = n->next)
-        if (n->value && n->value->province_id == where->identifier)
+    for (const CLinkedListNode<Combat*>* n = combats.head; n; n = n->next)
+        if (n->value && n->value->provinceId == where->identifier)
             return true;
     return false;
 }
@@ -314,8 +314,8 @@ uint32_t CLandUnit::FindRetreatProvince(bool stayPut)
     if (const CNavalUnit* fleet = GetCarryingFleet())
         return fleet->province;
     if (!stayPut && province != 0)
-        for (const CLinkedListNode<CBattle*>* n = combats.head; n; n = n->next)
-            if (n->value && n->value->province_id != province)
+        for (const CLinkedListNode<Combat*>* n = combats.head; n; n = n->next)
+            if (n->value && n->value->provinceId != province)
                 return province;
     const CProvince* here = LandProvinceById(province);
     if (!here)

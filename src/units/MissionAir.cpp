@@ -1,5 +1,5 @@
 #include "ai/ForceSummary.h"
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -33,16 +33,19 @@ bool HasSideOfOurs(const CLinkedList<uint32_t>& countries, const CCountry* owner
 }
 
 // A land battle in which our side, or an ally's, fights on either side.
-bool IsOurLandBattle(const CBattle* battle, const CCountry* owner)
+bool IsOurLandBattle(const Combat* battle, const CCountry* owner)
 {
     if (battle->kind != 1)
         return false;
-    if (HasSideOfOurs(battle->first_side_countries, owner))
+    if (HasSideOfOurs(battle->attacker->countries, owner))
         return true;
-    for (auto* n = battle->units.head; n; n = n->next) {
-        const CCountry* c = n->value ? n->value->GetOwner() : nullptr;
-        if (c && (c == owner || (c->GetAlliance() && c->GetAlliance() == owner->GetAlliance())))
-            return true;
+    for (const CCombatSide* side : {battle->attacker, battle->defender}) {
+        const CUnitList* units = side->Units();
+        for (auto* n = units ? units->head : nullptr; n; n = n->next) {
+            const CCountry* c = n->value ? n->value->GetOwner() : nullptr;
+            if (c && (c == owner || (c->GetAlliance() && c->GetAlliance() == owner->GetAlliance())))
+                return true;
+        }
     }
     return false;
 }

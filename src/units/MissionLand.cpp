@@ -28,7 +28,8 @@ bool IsSideOurs(const CCombatSide& side, const CCountry* owner)
 
 bool SideHasUnitOf(const CCombatSide& side, const CCountry* owner)
 {
-    for (auto* n = side.units.head; n; n = n->next)
+    const CUnitList* units = side.Units();
+    for (auto* n = units ? units->head : nullptr; n; n = n->next)
         if (n->value && n->value->GetOwner() == owner)
             return true;
     return false;
@@ -41,7 +42,7 @@ Combat* LastOwnLandCombat(const CProvince* province, int32_t sideIndex, const CC
     if (!province || !province->combats)
         return nullptr;
     for (auto* n = province->combats->head; n; n = n->next)
-        if (n->value && n->value->kind == kCombatLand && IsSideOurs(n->value->sides[sideIndex], owner))
+        if (n->value && n->value->kind == kCombatLand && IsSideOurs(*(sideIndex ? n->value->defender : n->value->attacker), owner))
             kept = n->value;
     return kept;
 }
@@ -86,8 +87,8 @@ uint32_t FindFailingNeighbourBattle(const CProvince* here, const CCountry* owner
             const Combat* c = n->value;
             if (!c || c->kind != kCombatLand)
                 continue;
-            const bool first = SideHasUnitOf(c->sides[0], owner);
-            if (!first && !SideHasUnitOf(c->sides[1], owner))
+            const bool first = SideHasUnitOf(*c->attacker, owner);
+            if (!first && !SideHasUnitOf(*c->defender, owner))
                 continue;
             const float share = first ? c->GetBalance() : 1.0f - c->GetBalance();
             if (share < kReserveShare)

@@ -1,7 +1,7 @@
 // What the combat code asks of a unit about its mission: whether it strikes a province or a port
 // now, what its mission is worth in a combat, the flying bombs it used up and the trait its
 // battles teach its leader.
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "combat/Combat.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -74,7 +74,7 @@ bool CUnit::IsStrikingPortFrom(uint32_t seaZoneId) const
     return mission.AllowsCombatNow(this, QueryProvince(province));
 }
 
-double CUnit::GetMissionCombatModifier(const CBattle* combat, uint8_t flag) const
+double CUnit::GetMissionCombatModifier(const Combat* combat, uint8_t flag) const
 {
     const CCountry* controller = GetController();
     if (!combat || !controller || mission.type < 0 || mission.type >= kMissionKindCount)
@@ -116,24 +116,26 @@ bool CUnit::ChooseCombatTrait(int32_t& trait)
     bool found = false;
     const CLeader* commander = GetLeader();
     for (auto* n = combats.head; n; n = n->next) {
-        const CBattle* combat = n->value;
+        const Combat* combat = n->value;
         if (!combat)
             continue;
         if (combat->kind != kCombatAir) {
-            if (const CProvince* where = QueryProvince(combat->province_id)) {
+            if (const CProvince* where = QueryProvince(combat->provinceId)) {
                 const int32_t t = TerrainTrait(where->terrain);
                 if (t != kNoTrait) {
                     trait = t;
                     found = true;
                 }
             }
-            if (combat->tactic >= 0 && combat->tactic <= 6) {
+            const int32_t tactic = combat->combatEvent ? static_cast<int32_t>(combat->combatEvent->index) : -1;
+            if (tactic >= 0 && tactic <= 6) {
                 bool ownOnSecond = false;
-                for (auto* u = combat->second_side_units.head; u && !ownOnSecond; u = u->next)
+                const CUnitList* second = combat->defender->Units();
+                for (auto* u = second ? second->head : nullptr; u && !ownOnSecond; u = u->next)
                     ownOnSecond = u->value && u->value->ownerId == ownerId;
-                const bool defensive = combat->tactic == 0 || combat->tactic == 4 || combat->tactic == 5;
+                const bool defensive = tactic == 0 || tactic == 4 || tactic == 5;
                 if (ownOnSecond == defensive) {
-                    trait = 24 + combat->tactic;
+                    trait = 24 + tactic;
                     found = true;
                 }
             }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ai/AIHub.h"
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"

@@ -16,7 +16,7 @@
 
 class CAirBase;
 class CAirUnit;
-class CBattle;
+class Combat;
 class CBlockNode;
 class CStatementReader;
 class CCountry;
@@ -220,9 +220,9 @@ public:
     uint32_t controllerId = kNoCountryId;
     /** Province identifiers still to go; empty when it stands still. */
     CLinkedList<uint32_t> movePath;
-    CLinkedList<CBattle*> combats;
+    CLinkedList<Combat*> combats;
     /** The bombardment it takes part in from outside; null none. */
-    CBattle* currentCombat = nullptr;
+    Combat* currentCombat = nullptr;
     uint8_t combatSide = 0;
     CGameDate lastCombatDate;
     CGameDate lastActiveDate;
@@ -355,7 +355,7 @@ public:
     /** The full test of a move order, with a path search. */
     bool CanReach(uint32_t provinceId);
     /** Whether this unit engages the other, in the combat when one is given. */
-    bool CanFight(const CUnit* other, const CBattle* combat) const;
+    bool CanFight(const CUnit* other, const Combat* combat) const;
     /** Whether a fleet is shown to the country; every other unit always is. */
     bool IsVisibleTo(const CCountry* country) const;
     bool IsExposedTo(const CCountry* country, bool ignoreCombats) const;
@@ -439,7 +439,7 @@ public:
     /** A naval port or air-base strike on the port of that sea zone that may fight now. */
     bool IsStrikingPortFrom(uint32_t seaZoneId) const;
     /** The game data's modifier for the combat's kind, the mission and its controller's efficiency. */
-    double GetMissionCombatModifier(const CBattle* combat, uint8_t flag) const;
+    double GetMissionCombatModifier(const Combat* combat, uint8_t flag) const;
     /** Removes and destroys its flying bombs; a unit left empty goes to its owner for deletion. */
     void ExpendFlyingBombs();
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ai/AIHub.h"
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
@@ -139,7 +139,9 @@ CUnit::~CUnit()
     while (combats.head)
         combats.head->value->RemoveUnit(this);
     if (currentCombat)
-        currentCombat->units.Remove(this);
+        for (CCombatSide* side : {currentCombat->attacker, currentCombat->defender})
+            if (CUnitList* units = side->GetUnits())
+                units->Remove(this);
     currentCombat = nullptr;
     province = 0;
     for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
@@ -278,13 +280,16 @@ void CUnit::UpdateDirectionArrow()
     uint32_t to = GetNextProvince();
     if (movePath.IsEmpty()) {
         to = from;
-        const CBattle* battle = combats.head ? combats.head->value : nullptr;
-        if (battle)
-            for (const CLinkedListNode<CUnit*>* n = battle->units.head; n; n = n->next)
+        const Combat* battle = combats.head ? combats.head->value : nullptr;
+        bool found = false;
+        for (const CCombatSide* side : {battle ? battle->attacker : nullptr, battle ? battle->defender : nullptr}) {
+            const CUnitList* units = side ? side->Units() : nullptr;
+            for (const CLinkedListNode<CUnit*>* n = units ? units->head : nullptr; n && !found; n = n->next)
                 if (n->value && n->value != this && n->value->owner != owner) {
                     to = n->value->province;
-                    break;
+                    found = true;
                 }
+        }
     }
     if (!IsProvinceIdInMap(static_cast<int32_t>(to)))
         return;
@@ -444,7 +449,7 @@ void CUnit::CombatStarted(const CObjectId& combatId, uint8_t side)
     UpdateFlagSprite();
     const bool wasFighting = !combats.IsEmpty();
     patrol = 0;
-    auto* battle = dynamic_cast<CBattle*>(FindDynamicObject(combatId));
+    auto* battle = dynamic_cast<Combat*>(FindDynamicObject(combatId));
     if (!battle)
         return;
     if (!combats.Contains(battle))
@@ -468,7 +473,7 @@ void CUnit::CombatStarted(const CObjectId& combatId, uint8_t side)
 void CUnit::CombatEnded(const CObjectId& combatId)
 {
     paratrooper = 0;
-    auto* battle = dynamic_cast<CBattle*>(FindDynamicObject(combatId));
+    auto* battle = dynamic_cast<Combat*>(FindDynamicObject(combatId));
     if (battle)
         combats.Remove(battle);
     if (!currentCombat || currentCombat == battle)
@@ -495,7 +500,7 @@ void CUnit::CombatEnded(const CObjectId& combatId)
 void CUnit::BombardStarted(const CObjectId& combatId, uint8_t side)
 {
     patrol = 0;
-    currentCombat = dynamic_cast<CBattle*>(FindDynamicObject(combatId));
+    currentCombat = dynamic_cast<Combat*>(FindDynamicObject(combatId));
     combatSide = side;
     PlaceCounter(side ? 4 : 2);
     spriteAction = 2;
@@ -814,22 +819,25 @@ void CUnit::OnGainExperience(CKVEvent* event)
     int32_t n = static_cast<int32_t>(event->GetU32(14));
     if (n == 0) {
         double s = 0.0;
-        for (const CLinkedListNode<CBattle*>* b = combats.head; b; b = b->next) {
+        for (const CLinkedListNode<Combat*>* b = combats.head; b; b = b->next) {
             if (!b->value)
                 continue;
             int32_t opposing = 0;
             double organisation = 0.0;
             int32_t units = 0;
-            for (const CLinkedListNode<CUnit*>* u = b->value->units.head; u; u = u->next) {
-                const CUnit* other = u->value;
-                if (!other || other->owner == owner)
-                    continue;
-                opposing += other->divisions.GetCount();
-                double sum = 0.0;
-                for (const CLinkedListNode<CDivision*>* d = other->divisions.head; d; d = d->next)
-                    sum += d->value ? d->value->organisation : 0.0f;
-                organisation += other->divisions.IsEmpty() ? 0.0 : sum / other->divisions.GetCount();
-                ++units;
+            for (const CCombatSide* side : {b->value->attacker, b->value->defender}) {
+                const CUnitList* list = side->Units();
+                for (const CLinkedListNode<CUnit*>* u = list ? list->head : nullptr; u; u = u->next) {
+                    const CUnit* other = u->value;
+                    if (!other || other->owner == owner)
+                        continue;
+                    opposing += other->divisions.GetCount();
+                    double sum = 0.0;
+                    for (const CLinkedListNode<CDivision*>* d = other->divisions.head; d; d = d->next)
+                        sum += d->value ? d->value->organisation : 0.0f;
+                    organisation += other->divisions.IsEmpty() ? 0.0 : sum / other->divisions.GetCount();
+                    ++units;
+                }
             }
             if (units > 0)
                 s += opposing * (organisation / units) * 0.01;
@@ -859,8 +867,8 @@ void CUnit::OnGainExperience(CKVEvent* event)
         gain *= 0.3333333f;
     leader->GainExperience(gain);
     bool commands = false;
-    for (const CLinkedListNode<CBattle*>* battle = combats.head; battle; battle = battle->next)
-        if (battle->value && battle->value->leaders.Contains(leader))
+    for (const CLinkedListNode<Combat*>* battle = combats.head; battle; battle = battle->next)
+        if (battle->value && (battle->value->attacker->commander == leader || battle->value->defender->commander == leader))
             commands = true;
     const int32_t limit = GameConstants.combat.integer[81];
     // No roll without a positive limit: the modulo would divide by zero.

@@ -329,7 +329,7 @@ bool CUnitList::HasHostileUnit(const CUnit* unit) const
     return false;
 }
 
-bool CUnitList::CanAllEngage(const CUnit* unit, const CBattle* combat) const
+bool CUnitList::CanAllEngage(const CUnit* unit, const Combat* combat) const
 {
     if (!unit || count == 0)
         return false;

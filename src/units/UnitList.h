@@ -4,7 +4,7 @@
 
 #include "core/LinkedList.h"
 
-class CBattle;
+class Combat;
 class CCountry;
 class CLeader;
 class CProvince;
@@ -53,7 +53,7 @@ public:
     bool HasAirUnit() const;
     bool HasNavalUnit() const;
     bool HasHostileUnit(const CUnit* unit) const;
-    bool CanAllEngage(const CUnit* unit, const CBattle* combat) const;
+    bool CanAllEngage(const CUnit* unit, const Combat* combat) const;
     /** A fleet of the land unit's owner here, out of combat, at its location or in its harbour, with room. */
     bool HasFleetRoomFor(const CUnit* landUnit) const;
     /** Orders the mission to every unit that is not retreating. */

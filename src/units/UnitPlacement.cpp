@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ai/AIHub.h"
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/MiscConstants.h"
@@ -46,11 +46,11 @@ void CUnit::SetLocation(uint32_t provinceId)
 
     // 1. Leaving the combats fought where it stood.
     if (moved) {
-        std::vector<CBattle*> left;
-        for (CLinkedListNode<CBattle*>* n = combats.head; n; n = n->next)
-            if (n->value && !n->removed && n->value->province_id == from)
+        std::vector<Combat*> left;
+        for (CLinkedListNode<Combat*>* n = combats.head; n; n = n->next)
+            if (n->value && !n->removed && n->value->provinceId == from)
                 left.push_back(n->value);
-        for (CBattle* battle : left)
+        for (Combat* battle : left)
             battle->RemoveUnit(this);
     }
     UpdateCounterPicture();
@@ -103,7 +103,7 @@ void CUnit::SetLocation(uint32_t provinceId)
     if (!(patrol && movePath.IsEmpty()))
         PlaceCounter(0);
     ComputeHome();
-    if (!IsAirUnit() && currentCombat && currentCombat->province_id != provinceId)
+    if (!IsAirUnit() && currentCombat && currentCombat->provinceId != provinceId)
         currentCombat->RemoveUnit(this);
     // 7. A new place on the host.
     if (IsHost() && IsInGame() && moved && development == 0) {

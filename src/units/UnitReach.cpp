@@ -1,5 +1,5 @@
 // Whether a move order can be given and carried out, who engages whom, and which fleets are seen.
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "country/Alliance.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -192,7 +192,7 @@ bool CUnit::CanReach(uint32_t provinceId)
     return true;
 }
 
-bool CUnit::CanFight(const CUnit* other, const CBattle* combat) const
+bool CUnit::CanFight(const CUnit* other, const Combat* combat) const
 {
     if (!other || exiled || other->exiled || other == this || other->owner == owner || deleting || other->deleting ||
         divisions.IsEmpty())
@@ -213,7 +213,7 @@ bool CUnit::CanFight(const CUnit* other, const CBattle* combat) const
             sameKindTest = false;
         } else if (other->IsAirUnit() && !IsAirUnit()) {
             if ((combat->kind == 7 || combat->kind == 8) && owner &&
-                combat->first_side_countries.Contains(owner->GetIndex()))
+                combat->attacker->countries.Contains(owner->GetIndex()))
                 return true;
             if (!ReachIsBombardKind(combat->kind))
                 return false;

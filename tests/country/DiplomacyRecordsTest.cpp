@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CountryFixture.h"
-#include "combat/Combat.h"
+#include "combat/Battles.h"
 #include "core/ObjectRegistry.h"
 #include "core/Rounding.h"
 #include "core/StatementReader.h"
@@ -614,9 +614,8 @@ TEST_F(WarScores, WonBattlesScoreAndOnlyTheFirstWinnerReports)
     war->defenders->members.AddTail(kIta);
     Make(kIta);
     CountryControllerKind[kEng] = 1;  // the local player loses
-    Combat battle;
+    Landcombat battle(nullptr, CObjectId());
     battle.AssignNewId();
-    battle.kind = kCombatLand;
     for (size_t n : {0u, 1u, 3u}) {
         std::vector<uint32_t> all = {kEng, kSov, kIta};
         std::vector<uint32_t> defeated(all.begin(), all.begin() + long(n));
@@ -648,16 +647,15 @@ TEST_F(WarScores, WonBattlesScoreAndOnlyTheFirstWinnerReports)
 
 TEST_F(WarScores, ScoresStopAtTheCeilingAndADrawnAirBattleAddsNone)
 {
-    Combat battle;
+    Aircombat battle(nullptr, CObjectId());
     battle.AssignNewId();
-    battle.kind = kCombatAir;
     war->attacker_scores.records[kGer].score[kEng] = 94;
     auto won = Won(5, battle.GetId(), {kEng}, 1);
     GameConstants.trade.value[5] = 2.0f;
     ger->OnProvBattleWon(&won->event);
     EXPECT_EQ(94, war->attacker_scores.records[kGer].score[kEng]);  // neither side defeated
     EXPECT_EQ(0, war->end_date.year);
-    battle.sides[1].defeated = 1;
+    battle.defender->lost = 1;
     for (int i = 0; i < 2; ++i)
         ger->OnProvBattleWon(&won->event);
     EXPECT_EQ(95, war->attacker_scores.records[kGer].score[kEng]);

@@ -2,6 +2,8 @@
 // and domestic events of a country.
 #include <gtest/gtest.h>
 
+#include "support/TestBattles.h"
+
 #include <chrono>
 
 #include <cstring>
@@ -11,7 +13,7 @@
 #include <vector>
 
 #include "CountryFixture.h"
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
 #include "database/DomesticPolicy.h"
 #include "database/Minister.h"
@@ -645,9 +647,9 @@ TEST_F(GovernmentWorkTest, APurgeTakesTheLeastLoyalAndLeavesNoReference)
     unit->SetLeader(commanding);
     commanding->unit = unit;
     GlobalData.leaders.AddTail(commanding);
-    CBattle battle;
-    battle.AddUnit(unit);
-    ASSERT_TRUE(battle.leaders.Contains(commanding));
+    Landcombat battle(nullptr, CObjectId());
+    PutInBattle(battle, unit);
+    ASSERT_EQ(battle.attacker->commander, commanding);
     purge(0, 1);
     EXPECT_EQ(FindLeaderById(CObjectId(kKindLeader, 501)), nullptr);
     EXPECT_TRUE(country->leaders.IsEmpty());
@@ -655,8 +657,8 @@ TEST_F(GovernmentWorkTest, APurgeTakesTheLeastLoyalAndLeavesNoReference)
     purge(0, 1);
     EXPECT_EQ(unit->leader, nullptr);
     EXPECT_FALSE(GlobalData.leaders.Contains(commanding));
-    EXPECT_FALSE(battle.leaders.Contains(commanding));
-    battle.units.RemoveAll();
+    EXPECT_NE(battle.attacker->commander, commanding);
+    battle.attacker->GetUnits()->RemoveAll();
     unit->combats.RemoveAll();
 
     // Ministers: posts 2..9, then the pool; the two heads stay.

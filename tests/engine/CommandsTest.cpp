@@ -3,13 +3,15 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+#include "support/TestBattles.h"
+
 #include <cstring>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "combat/GameServer.h"
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
@@ -209,8 +211,8 @@ TEST_F(CommandsTest, LoadOnShipSkipsBusyTransportsAndTellsOnlyTheHuman)
     moving->movePath.AddTail(3);
     CUnit* fighting = Unit<CNavalUnit>(1, 2);
     AddDivisions(fighting, 1, kDivisionBaseTransport);
-    CBattle battle;
-    battle.AddUnit(fighting);
+    Landcombat battle(nullptr, CObjectId());
+    PutInBattle(battle, fighting);
     CUnit* free = Unit<CNavalUnit>(1, 2);
     AddDivisions(free, 1, kDivisionBaseTransport);
 
@@ -239,7 +241,7 @@ TEST_F(CommandsTest, LoadOnShipSkipsBusyTransportsAndTellsOnlyTheHuman)
     EXPECT_EQ(OpenMessageBox->text, TextDB.GetText("NOTENOUGHROOM"));
     EXPECT_TRUE(Heard.empty());
     EXPECT_TRUE(Network().empty());
-    battle.RemoveUnit(fighting);
+    TakeOutOfBattle(battle, fighting);
 }
 
 TEST_F(CommandsTest, RefusedOrdersSendNothing)
@@ -598,11 +600,11 @@ TEST_F(CommandsTest, YearlyRetirementsInTheLastYear)
     C(1).leaders.AddTail(leader);
     CUnit* unit = Unit<CLandUnit>(1, 1);
     unit->SetLeader(leader);
-    CBattle battle;
-    battle.AddUnit(unit);
+    Landcombat battle(nullptr, CObjectId());
+    PutInBattle(battle, unit);
     C(1).RetireLeaders();
     EXPECT_EQ(unit->leader, nullptr);
-    EXPECT_TRUE(battle.leaders.IsEmpty());
+    EXPECT_NE(battle.attacker->commander, leader);  // the unit's stand-in leader commands now
     EXPECT_TRUE(C(1).leaders.IsEmpty());
     EXPECT_TRUE(GlobalData.leaders.Contains(leader));
     EXPECT_EQ(GlobalData.leaders.GetCount(), 1);
@@ -611,7 +613,7 @@ TEST_F(CommandsTest, YearlyRetirementsInTheLastYear)
     ASSERT_EQ(CGameMessages::History.size(), 2u);
     EXPECT_EQ(CGameMessages::History[1].number, 249);
     EXPECT_EQ(CGameMessages::History[1].target, unit->GetId());
-    battle.RemoveUnit(unit);
+    TakeOutOfBattle(battle, unit);
 
     for (auto* n = GlobalData.ministers.head; n; n = n->next)
         delete n->value;

@@ -251,7 +251,7 @@ TEST_F(ProvinceEvents, NoRecoveryDuringALandBattle)
     prepare(2);
     TestEvent battle(_CKVEVT_COMBAT_CREATE_);
     battle.event.SetU32(14, kCombatLand);
-    battle.event.SetId(24, CObjectId(30, 77));
+    battle.event.SetId(18, CObjectId(30, 77));
     Send(2, battle);
     ASSERT_TRUE(P(2).HasCombat());
 
@@ -282,7 +282,7 @@ TEST_F(ProvinceEvents, BattleKinds)
     for (uint32_t kind = 0; kind <= 9; ++kind) {
         TestEvent t(_CKVEVT_COMBAT_CREATE_);
         t.event.SetU32(14, kind);
-        t.event.SetId(24, CObjectId(30, 100 + kind));
+        t.event.SetId(18, CObjectId(30, 100 + kind));
         Send(4, t);
         Combat* made = FindCombat(CObjectId(30, 100 + kind));
         if (kind >= 1 && kind <= 8) {

@@ -16,7 +16,7 @@
 #include "engine/StartupSettings.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
-#include "combat/Combat.h"
+#include "combat/Battles.h"
 #include "country/Country.h"
 #include "frontend/FrontEnd.h"
 #include "gamescreen/HumanCountry.h"
@@ -445,7 +445,7 @@ TEST_F(GameStartTest, ASecondStartAfterTheEndKeepsNothingOfTheFirst)
     owner->units.AddTail(unit);
     p->units.AddTail(unit);
     p->combats = new CLinkedList<Combat*>;
-    p->combats->AddTail(new Combat);
+    p->combats->AddTail(new Landcombat(p, CObjectId()));
     GameSession->EndGame();
     // The countries and their units are gone; no province points at them.
     for (int32_t i = 0; i < ProvinceRecordCount; ++i) {

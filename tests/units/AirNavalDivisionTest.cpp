@@ -1,11 +1,13 @@
 // Air wings and ship groups: values from models and brigades, fire, the estimate and the summary.
 #include <gtest/gtest.h>
 
+#include "support/TestBattles.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -94,7 +96,7 @@ TEST_F(AirNavalDivisionTest, FireShotsTargetsAndDamage)
     EXPECT_FLOAT_EQ(20.0f, weak.pending_organisation_loss);
 
     // Combat kinds 7 and 8 without the flag: organisation only; a carrier keeps combat[110] of it.
-    CBattle battle;
+    Landcombat battle(nullptr, CObjectId());
     battle.kind = 7;
     CNavalDivision target;
     target.organisation = 30.0f;

@@ -2,9 +2,11 @@
 // production figures a country computes for them.
 #include <gtest/gtest.h>
 
+#include "support/TestBattles.h"
+
 #include "support/TestProvinces.h"
 
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -122,17 +124,17 @@ TEST_F(DivisionSupplyTest, FuelUseByKindAndState)
     loose.fuel_consumption = 4.0f;
     EXPECT_EQ(0.0f, loose.GetFuelUse(true));  // no unit: no fuel
 
-    CBattle battle;
+    Landcombat battle(nullptr, CObjectId());
     CLandUnit army(owner);
     army.province = 1;
     CLandDivision* land = AddDivision<CLandDivision>(army, 4.0f, 0.0f);
     EXPECT_FLOAT_EQ(2.0f * 4.0f, land->GetFuelUse(true));  // idle: economy[64]
     SetPath(army);
     EXPECT_FLOAT_EQ(2.0f, land->GetFuelUse(true));  // moving: unchanged
-    battle.AddUnit(&army);
+    PutInBattle(battle, &army);
     EXPECT_FLOAT_EQ(2.0f * 5.0f, land->GetFuelUse(true));  // busy: economy[65]
     EXPECT_FLOAT_EQ(2.0f, land->GetFuelUse(false));
-    battle.RemoveUnit(&army);
+    TakeOutOfBattle(battle, &army);
     army.movePath.RemoveAll();
     army.defaultLeader.traits = 1u;
     EXPECT_FLOAT_EQ(2.0f * 4.0f * 0.75f, land->GetFuelUse(true));
@@ -151,7 +153,7 @@ TEST_F(DivisionSupplyTest, FuelUseByKindAndState)
     wing.movePath.RemoveAll();
     wing.base = 2;
     EXPECT_FLOAT_EQ(2.0f, air->GetFuelUse(true));
-    CBattle raid;
+    Landcombat raid(nullptr, CObjectId());
     wing.currentCombat = &raid;  // a bombardment keeps it busy
     EXPECT_FLOAT_EQ(2.0f * 9.0f, air->GetFuelUse(true));
     wing.currentCombat = nullptr;
@@ -164,9 +166,9 @@ TEST_F(DivisionSupplyTest, FuelUseByKindAndState)
     EXPECT_FLOAT_EQ(4.0f * 8.0f, ship->GetFuelUse(true));  // idle in port: economy[68]
     navy.province = 4;
     EXPECT_FLOAT_EQ(4.0f * 12.0f, ship->GetFuelUse(true));  // idle at sea: economy[72]
-    battle.AddUnit(&navy);
+    PutInBattle(battle, &navy);
     EXPECT_FLOAT_EQ(4.0f * 13.0f, ship->GetFuelUse(true));  // busy: economy[73]
-    battle.RemoveUnit(&navy);
+    TakeOutOfBattle(battle, &navy);
     SetPath(navy);
     EXPECT_FLOAT_EQ(4.0f, ship->GetFuelUse(true));
 
@@ -212,11 +214,11 @@ TEST_F(DivisionSupplyTest, SupplyUseByKindStateAndTerrain)
     provinces[1].terrain = 0;
     SetPath(army);
     EXPECT_FLOAT_EQ(2.0f, d->GetSupplyUse(true));  // moving: unchanged
-    CBattle battle;
-    battle.AddUnit(&army);
+    Landcombat battle(nullptr, CObjectId());
+    PutInBattle(battle, &army);
     EXPECT_FLOAT_EQ(2.0f * 3.0f, d->GetSupplyUse(true));  // fighting: economy[63]
     EXPECT_FLOAT_EQ(2.0f, d->GetSupplyUse(false));
-    battle.RemoveUnit(&army);
+    TakeOutOfBattle(battle, &army);
     army.movePath.RemoveAll();
     army.defaultLeader.traits = 1u;
     EXPECT_FLOAT_EQ(2.0f * 2.0f * 0.75f, d->GetSupplyUse(true));
@@ -242,9 +244,9 @@ TEST_F(DivisionSupplyTest, SupplyUseByKindStateAndTerrain)
     EXPECT_FLOAT_EQ(4.0f * 10.0f, ship->GetSupplyUse(true));  // idle in port: economy[70]
     navy.province = 4;
     EXPECT_FLOAT_EQ(4.0f, ship->GetSupplyUse(true));
-    battle.AddUnit(&navy);
+    PutInBattle(battle, &navy);
     EXPECT_FLOAT_EQ(4.0f * 11.0f, ship->GetSupplyUse(true));  // in combat: economy[71]
-    battle.RemoveUnit(&navy);
+    TakeOutOfBattle(battle, &navy);
 }
 
 TEST_F(DivisionSupplyTest, ManpowerAndProductionFigures)

@@ -1,10 +1,12 @@
 // Fleets and air groups: their make-up rules, cargo, bases, attrition, speed and range.
 #include <gtest/gtest.h>
 
+#include "support/TestBattles.h"
+
 #include <initializer_list>
 #include <vector>
 
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
 #include "database/Difficulty.h"
 #include "database/MiscConstants.h"
@@ -239,10 +241,10 @@ TEST_F(FleetAndAirGroupTest, ArmiesBoardBesideTheirProvinceWithRoomAndLandInPort
     EXPECT_FALSE(fleet->CanTakeAboard(big)) << "three divisions for two transports";
     CNavalUnit* away = Fleet(5, {30, 30});
     EXPECT_FALSE(away->CanTakeAboard(army)) << "not beside the army";
-    CBattle battle;
-    battle.AddUnit(army);
+    Landcombat battle(nullptr, CObjectId());
+    PutInBattle(battle, army);
     EXPECT_FALSE(fleet->CanTakeAboard(army)) << "the army fights";
-    battle.RemoveUnit(army);
+    TakeOutOfBattle(battle, army);
 
     ASSERT_TRUE(fleet->EmbarkLandUnit(army));
     EXPECT_EQ(army->province, 0u);

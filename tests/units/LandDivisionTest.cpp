@@ -4,7 +4,7 @@
 
 #include "support/TestProvinces.h"
 
-#include "combat/Battle.h"
+#include "combat/Battles.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -122,17 +122,21 @@ TEST_F(LandDivisionTest, FireUnderCombatEventsAndFortifications)
     Fortify(2, 2.0f);
     provinces[3].terrain = 7;
     Fortify(3, 2.0f);
-    CBattle::CombatEvent halving;
-    halving.kind = 3;
-    halving.strength_factor[0] = 0.5f;
-    halving.organisation_factor[0] = 2.0f;
-    halving.strength_factor[1] = 0.25f;
-    CBattle::CombatEvent bombing = halving;
-    bombing.kind = 6;
+    // Events 3 and 6 with the same factors: target defending 0.5 and 2, target attacking 0.25 and 1.
+    for (int i : {3, 6}) {
+        c.value[236 + 4 * i] = 0.5f;
+        c.value[235 + 4 * i] = 2.0f;
+        c.value[234 + 4 * i] = 0.25f;
+        c.value[233 + 4 * i] = 1.0f;
+    }
+    CombatEventRecord halving;
+    halving.index = 3;
+    CombatEventRecord bombing = halving;
+    bombing.index = 6;
     struct Case {
         const char* what;
         uint32_t province;
-        const CBattle::CombatEvent* event;
+        const CombatEventRecord* event;
         bool defends;
         bool hq;
         bool protection;
@@ -159,9 +163,9 @@ TEST_F(LandDivisionTest, FireUnderCombatEventsAndFortifications)
         c.value[122] = k.c122;
         c.value[123] = k.c123;
         c.on[261] = k.protection ? 0 : 1;
-        CBattle battle;
-        battle.province_id = k.province;
-        battle.current_event = k.event;
+        Landcombat battle(nullptr, CObjectId());
+        battle.provinceId = k.province;
+        battle.combatEvent = k.event ? new CombatEventRecord(*k.event) : nullptr;
         CLandDivision shooter;
         shooter.soft_attack = 1.0f;
         CLandDivision target;

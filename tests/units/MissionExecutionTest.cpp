@@ -2,10 +2,11 @@
 // game server and in the units' records.
 #include <gtest/gtest.h>
 
+#include "support/TestBattles.h"
+
 #include <vector>
 
-#include "combat/Battle.h"
-#include "combat/Combat.h"
+#include "combat/Battles.h"
 #include "combat/GameServer.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
@@ -153,11 +154,11 @@ protected:
     {
         if (!provinces[province].combats)
             provinces[province].combats = new CLinkedList<Combat*>;
-        auto* c = new Combat;
-        c->kind = kCombatLand;
+        auto* c = new Landcombat(nullptr, CObjectId());
         c->balance = balance;
-        c->sides[oursAttack ? 0 : 1].units.AddTail(ours);
-        c->sides[oursAttack ? 0 : 1].countries.AddTail(ours->ownerId);
+        CCombatSide* side = oursAttack ? c->attacker : c->defender;
+        side->GetUnits()->AddTail(ours);
+        side->countries.AddTail(ours->ownerId);
         provinces[province].combats->AddTail(c);
         combats.push_back(c);
         return c;
@@ -334,9 +335,9 @@ TEST_F(MissionExecutionTest, GroundAttackPrefersOurBattlesAndBombingFallsBack)
     auto* strong = Place<CLandUnit>(5, 2);
     for (int i = 0; i < 10; ++i)
         AddDivision(strong, 0)->strength = 100.0f;
-    CBattle battle;
+    Landcombat battle(nullptr, CObjectId());
     battle.kind = 1;
-    battle.first_side_countries.AddTail(1);
+    battle.attacker->countries.AddTail(1);
     weak->combats.AddTail(&battle);
     Give(air, MISSION_GROUND_ATTACK, 3, 2);
     air->mission.ExecuteAir(air);

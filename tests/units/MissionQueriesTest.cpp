@@ -4,8 +4,7 @@
 
 #include <vector>
 
-#include "combat/Battle.h"
-#include "combat/Combat.h"
+#include "combat/Battles.h"
 #include "combat/GameServer.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
@@ -166,12 +165,12 @@ TEST_F(MissionQueriesTest, FlyingBombsAreUsedUp)
 TEST_F(MissionQueriesTest, CombatTraitChoice)
 {
     auto* army = Unit<CLandUnit>(2, 1);
-    CBattle plains, desert, hills, air;
-    plains.province_id = 1;
-    desert.province_id = 2;
-    hills.province_id = 3;
-    air.province_id = 2;
-    air.kind = kCombatAir;
+    Landcombat plains(nullptr, CObjectId()), desert(nullptr, CObjectId()), hills(nullptr, CObjectId());
+    Aircombat air(nullptr, CObjectId());
+    plains.provinceId = 1;
+    desert.provinceId = 2;
+    hills.provinceId = 3;
+    air.provinceId = 2;
     provinces[1].terrain = TERRAIN_PLAINS;
     provinces[2].terrain = TERRAIN_DESERT;
     provinces[3].terrain = TERRAIN_HILLS;
@@ -202,18 +201,19 @@ TEST_F(MissionQueriesTest, CombatTraitChoice)
     // defender's (0, 4, 5).
     army->combats.RemoveAll();
     army->combats.AddTail(&plains);
-    plains.tactic = 1;
+    plains.combatEvent = new CombatEventRecord;
+    plains.combatEvent->index = 1;
     trait = 31;
     EXPECT_TRUE(army->ChooseCombatTrait(trait));
     EXPECT_EQ(25, trait);
-    plains.tactic = 4;
+    plains.combatEvent->index = 4;
     trait = 31;
     EXPECT_FALSE(army->ChooseCombatTrait(trait));
-    plains.second_side_units.AddTail(army);
+    plains.defender->GetUnits()->AddTail(army);
     trait = 31;
     EXPECT_TRUE(army->ChooseCombatTrait(trait));
     EXPECT_EQ(28, trait);
-    plains.second_side_units.RemoveAll();
+    plains.defender->GetUnits()->RemoveAll();
     army->combats.RemoveAll();
 
     // Without a combat the mission is worth nothing in it.

@@ -1,9 +1,11 @@
 // A division's hourly upkeep: the fuel and supplies it draws and the organisation it regains.
 #include <gtest/gtest.h>
 
+#include "support/TestBattles.h"
+
 #include <cstring>
 
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "country/ResourceIndex.h"
 #include "database/Difficulty.h"
 #include "database/MiscConstants.h"
@@ -126,7 +128,7 @@ TEST_F(OrganisationRegain, RuleADividesByTwentyFour)
 
 TEST_F(OrganisationRegain, InBattleItDrawsButGainsNothingAndALookTakesNothing)
 {
-    CBattle battle;
+    Landcombat battle(nullptr, CObjectId());
     for (uint8_t ruleA : {0, 1}) {
         GameConstants.combat.on[166] = ruleA;
         CLandDivision* d = Army(a, 1, 10.0f);

@@ -2,11 +2,13 @@
 // what a destroyed unit leaves behind; observed at a recording game server and the scheduler.
 #include <gtest/gtest.h>
 
+#include "support/TestBattles.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "combat/GameServer.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
@@ -403,9 +405,9 @@ TEST_F(UnitEventsTest, FirstCombatAndDestruction)
     unit->movePath.AddTail(2);
     unit->stepStartDate = CGameDate(3, 1, 0, 1940);
     GameTimer->date = CGameDate(8, 1, 0, 1940);
-    auto* battle = new CBattle;
+    auto* battle = new Landcombat(nullptr, CObjectId());
     battle->AssignNewId();
-    battle->AddUnit(unit);
+    PutInBattle(*battle, unit);
     unit->combats.RemoveAll();
     unit->CombatStarted(battle->GetId(), 1);
     EXPECT_EQ(unit->blockedStep, 2u);
@@ -424,7 +426,7 @@ TEST_F(UnitEventsTest, FirstCombatAndDestruction)
     CountryTable[1]->units.Remove(unit);
     delete unit;
     EXPECT_TRUE(provinces[1].units.IsEmpty());
-    EXPECT_TRUE(battle->units.IsEmpty());
+    EXPECT_TRUE(battle->attacker->GetUnits()->IsEmpty());
     EXPECT_EQ(leader->unit, nullptr);
     EXPECT_TRUE(step->GetReceiver().IsNull());
     EXPECT_EQ(step->watcher, nullptr);

@@ -1,10 +1,12 @@
 // Who owns and controls a unit, its flags, its supply, its status bar and its loss reports.
 #include <gtest/gtest.h>
 
+#include "support/TestBattles.h"
+
 #include <cstring>
 #include <string>
 
-#include "combat/Battle.h"
+#include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "database/MiscConstants.h"
@@ -100,11 +102,11 @@ TEST_F(UnitOwnershipTest, RetreatAndExileFlags)
     army.province = 1;
     army.SetOwner(first);
     army.exiled = 1;
-    CBattle battle;
-    battle.AddUnit(&army);
+    Landcombat battle(nullptr, CObjectId());
+    PutInBattle(battle, &army);
     army.UpdateFlagSprite();
     EXPECT_EQ(army.flagPicture, CUnit::kFlagOfController) << "combat hides the exile flag";
-    battle.RemoveUnit(&army);
+    TakeOutOfBattle(battle, &army);
     army.UpdateFlagSprite();
     EXPECT_EQ(army.flagPicture, CUnit::kFlagExiled);
 

@@ -1,7 +1,9 @@
 // Move-order targets, engagement and the visibility of fleets.
 #include <gtest/gtest.h>
 
-#include "combat/Battle.h"
+#include "support/TestBattles.h"
+
+#include "combat/Combat.h"
 #include "units/UnitList.h"
 #include "units/SmallWorldFixture.h"
 
@@ -33,13 +35,13 @@ TEST_F(UnitReachTest, WhoFightsWhom)
     EXPECT_FALSE(a.CanFight(&fleet, nullptr));  // only its own kind
     EXPECT_FALSE(a.CanFight(&wing, nullptr));
 
-    CBattle bombard;
+    Landcombat bombard(nullptr, CObjectId());
     bombard.kind = 4;
     EXPECT_TRUE(a.CanFight(&wing, &bombard));  // an air unit over a land bombardment
     bombard.kind = 2;
     EXPECT_FALSE(a.CanFight(&wing, &bombard));
     bombard.kind = 7;
-    bombard.first_side_countries.AddTail(1);
+    bombard.attacker->countries.AddTail(1);
     EXPECT_TRUE(a.CanFight(&wing, &bombard));  // its own side's naval bombardment
 
     b.retreating = 1;
@@ -82,7 +84,7 @@ TEST_F(UnitReachTest, AnIdleEnemyFleetIsHiddenUntilItFightsOrRetreats)
     fleet.retreating = 1;
     EXPECT_TRUE(fleet.IsVisibleTo(CountryTable[1]));
     fleet.retreating = 0;
-    CBattle battle;
+    Landcombat battle(nullptr, CObjectId());
     fleet.combats.AddTail(&battle);
     EXPECT_TRUE(fleet.IsVisibleTo(CountryTable[1]));
     EXPECT_FALSE(fleet.IsExposedTo(CountryTable[1], true));
