@@ -127,6 +127,5 @@ CCombatSide* Combat::SideOf(const CUnit* unit) const
             return side;
     return nullptr;
 }
-CCombatSide* Combat::RunSurpriseTest() { return nullptr; }
 void Combat::StampWarDates() {}
 void Combat::SendEnded() {}
