@@ -255,8 +255,8 @@ float SurpriseFactor(const CCountry* country, int32_t kind)
 
 CCombatSide* Combat::RunSurpriseTest()
 {
-    const CCountry* a = attacker ? attacker->GetCountry() : nullptr;
-    const CCountry* d = defender ? defender->GetCountry() : nullptr;
+    const CCountry* a = attacker ? ::GetCountry(static_cast<uint32_t>(attacker->countryId)) : nullptr;
+    const CCountry* d = defender ? ::GetCountry(static_cast<uint32_t>(defender->countryId)) : nullptr;
     if (!a || !d)
         return nullptr;
     float diff = 100.0f * (SurpriseFactor(a, kind) - 1.0f) - 100.0f * (SurpriseFactor(d, kind) - 1.0f);

@@ -272,6 +272,38 @@ TEST_F(CombatEventsTest, HeadquartersLoseNoStrengthWhileProtectedButInABreakthro
     }
 }
 
+TEST_F(CombatEventsTest, TheSurpriseRollRoundsHalvesToEven)
+{
+    // A seed whose first draw is 12 modulo 1000: a difference of 12.5 rounds to 12 and surprises
+    // nobody, where rounding half away from zero would make it 13.
+    uint32_t seed = 1;
+    for (;; ++seed) {
+        plat::SeedRandom(seed);
+        if (plat::Random() % 1000 == 12)
+            break;
+    }
+    for (CUnit* u : {static_cast<CUnit*>(units[0].get()), static_cast<CUnit*>(units[1].get())})
+        u->SetLeader(nullptr);  // the built-in leaders: rank 25, no skill, no traits
+    CountryTable[1]->land_surprise = 1.125f;
+    CountryTable[2]->land_surprise = 1.0f;
+    plat::SeedRandom(seed);
+    EXPECT_EQ(battle->RunSurpriseTest(), nullptr);
+    CountryTable[1]->land_surprise = 1.135f;  // about 13.5: the draw of 12 is below it
+    plat::SeedRandom(seed);
+    EXPECT_EQ(battle->RunSurpriseTest(), battle->defender);
+
+    // The other way round the attacker is surprised; a missing country surprises nobody and draws nothing.
+    CountryTable[1]->land_surprise = 1.0f;
+    CountryTable[2]->land_surprise = 1.135f;
+    plat::SeedRandom(seed);
+    EXPECT_EQ(battle->RunSurpriseTest(), battle->attacker);
+    battle->defender->countryId = 99;
+    plat::SeedRandom(seed);
+    const uint32_t state = plat::RandomState();
+    EXPECT_EQ(battle->RunSurpriseTest(), nullptr);
+    EXPECT_EQ(plat::RandomState(), state);
+}
+
 class CombatEventBlockTest : public qvtest::TempDirTest {
 protected:
     void SetUp() override

@@ -46,7 +46,7 @@ protected:
         for (uint32_t i = 1; i < kProvinceCount; ++i) {
             CProvince& p = provinces[i];
             p.center_position[1] = 30000;  // daylight all day in this season
-            p.buildings[kBuildingInfrastructure]->current_size = 1.0f;
+            SetLevel(p, kBuildingInfrastructure, 1.0f);
             p.owner = p.controller = CountryTable[2];
         }
         provinces[kOcean].terrain = TERRAIN_OCEAN;
@@ -79,6 +79,13 @@ protected:
         delete GameTimer;
         GameTimer = nullptr;
         FreeObjectRegistries();
+    }
+    /** A building of its own for the province: the slots share one empty building. */
+    static void SetLevel(CProvince& p, int32_t type, float level)
+    {
+        auto* b = new CBuilding(type);
+        b->size = b->current_size = level;
+        p.SetBuilding(type, b);
     }
     static void Link(CProvince& a, CProvince& b, int32_t kind)
     {
@@ -205,7 +212,7 @@ TEST_F(LandRoundTest, ARiverCrossingIsNeverABonus)
 TEST_F(LandRoundTest, AnAirDropGetsNoAmphibiousFortSupplyOrFuelModifier)
 {
     GameConstants.combat.value[23] = -0.1f;
-    provinces[kBattleProvince].buildings[kBuildingCoastalFort]->current_size = 2.0f;
+    SetLevel(provinces[kBattleProvince], kBuildingCoastalFort, 2.0f);
     CLandUnit* u = AddUnit(attacker, 1, 0, 1);  // no province: a landing, unless it was dropped
     AddUnit(defender, 2, kBattleProvince, 1);
     CDivision* d = First(u);
@@ -277,7 +284,7 @@ TEST_F(LandRoundTest, NightAndWeatherMoveOnlyTheFireEfficiency)
 TEST_F(LandRoundTest, BothEfficienciesStayAtLeastAHundredth)
 {
     GameConstants.combat.value[22] = -1.0f;
-    provinces[kBattleProvince].buildings[kBuildingLandFort]->current_size = 5.0f;
+    SetLevel(provinces[kBattleProvince], kBuildingLandFort, 5.0f);
     provinces[kBattleProvince].weather = 3;  // snow
     CLandUnit* u = AddUnit(attacker, 1, kRiverProvince, 1);
     AddUnit(defender, 2, kBattleProvince, 1);
