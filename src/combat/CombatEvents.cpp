@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "core/Rounding.h"
 #include "core/ScriptKeywords.h"
 #include "core/ScriptNode.h"
 #include "core/StatementReader.h"
@@ -210,78 +209,3 @@ int32_t ReadCombatEventBlock(CStatementReader& reader, CombatEventRecord& record
     }
 }
 
-namespace {
-
-constexpr int32_t kSurpriseTraitTrickster = 4;
-constexpr int32_t kSurpriseTraitSpotter = 13;
-
-bool SurpriseHasTrait(const CLeader* leader, int32_t bit) { return leader && (leader->traits & (1u << bit)) != 0; }
-
-/** The side's best leader for the surprise test: the lowest 10 rank, less 2 for a trickster, 1 for
- *  a spotter and a tenth of the skill; the first of equals. */
-CLeader* SurpriseBestLeader(CCombatSide* side)
-{
-    CLeader* best = nullptr;
-    float bestScore = 100000.0f;
-    CUnitList* units = side ? side->GetUnits() : nullptr;
-    for (CLinkedListNode<CUnit*>* n = units ? units->head : nullptr; n; n = n->next) {
-        CLeader* l = n->value ? n->value->GetLeader() : nullptr;
-        if (!l)
-            continue;
-        float score = 10.0f * static_cast<float>(l->rank);
-        if (SurpriseHasTrait(l, kSurpriseTraitTrickster))
-            score -= 2.0f;
-        if (SurpriseHasTrait(l, kSurpriseTraitSpotter))
-            score -= 1.0f;
-        score -= 0.1f * l->GetEffectiveSkill();
-        if (score < bestScore) {
-            bestScore = score;
-            best = l;
-        }
-    }
-    return best;
-}
-
-float SurpriseFactor(const CCountry* country, int32_t kind)
-{
-    if (kind == kCombatLand)
-        return country->land_surprise;
-    if (kind == kCombatAir)
-        return country->air_surprise;
-    return country->naval_surprise;
-}
-
-} // namespace
-
-CCombatSide* Combat::RunSurpriseTest()
-{
-    const CCountry* a = attacker ? ::GetCountry(static_cast<uint32_t>(attacker->countryId)) : nullptr;
-    const CCountry* d = defender ? ::GetCountry(static_cast<uint32_t>(defender->countryId)) : nullptr;
-    if (!a || !d)
-        return nullptr;
-    float diff = 100.0f * (SurpriseFactor(a, kind) - 1.0f) - 100.0f * (SurpriseFactor(d, kind) - 1.0f);
-    CLeader* bestAttacker = SurpriseBestLeader(attacker);
-    CLeader* bestDefender = SurpriseBestLeader(defender);
-    if (bestAttacker) {
-        diff += bestAttacker->GetEffectiveSkill();
-        if (SurpriseHasTrait(bestAttacker, kSurpriseTraitTrickster))
-            diff += 33.0f;
-    }
-    if (bestDefender) {
-        diff -= bestDefender->GetEffectiveSkill();
-        if (SurpriseHasTrait(bestDefender, kSurpriseTraitTrickster))
-            diff -= 33.0f;
-    }
-    if (diff > 0.0f) {
-        if (SurpriseHasTrait(bestDefender, kSurpriseTraitSpotter))
-            diff -= 33.0f;
-        if (plat::Random() % 1000 < RoundHalfEven(diff))
-            return defender;
-    } else if (diff < 0.0f) {
-        if (SurpriseHasTrait(bestAttacker, kSurpriseTraitSpotter))
-            diff += 33.0f;
-        if (plat::Random() % 1000 < RoundHalfEven(-diff))
-            return attacker;
-    }
-    return nullptr;
-}

@@ -258,9 +258,6 @@ public:
         float value;
     };
     std::vector<CombatModifierNote> combat_modifier_list;
-    // Battle round efficiencies: left by each kind's preparation, read by its fire
-    float fire_efficiency = 1.0f;
-    float defence_efficiency = 1.0f;
     /** What sank it: a division, or a country address. */
     CObjectId sunk_by;
 
