@@ -136,6 +136,7 @@ void BM_LandBattleHour(benchmark::State& state)
             return;
         }
         std::vector<CDivision*> divisions;
+        std::vector<CUnit*> armies;
         std::vector<Combat*> fights;
         uint32_t nextId = 1;
         for (int32_t id = 1; id < GetProvinceCount() && static_cast<int>(fights.size()) < kBattles; ++id) {
@@ -154,8 +155,10 @@ void BM_LandBattleHour(benchmark::State& state)
             if (!battle)
                 continue;
             for (int s = 0; s < kArmiesPerSide; ++s) {
-                battle->AddUnit(BattleBenchArmy(attacker, from, divisions), true);
-                battle->AddUnit(BattleBenchArmy(defender, p->identifier, divisions), false);
+                armies.push_back(BattleBenchArmy(attacker, from, divisions));
+                battle->AddUnit(armies.back(), true);
+                armies.push_back(BattleBenchArmy(defender, p->identifier, divisions));
+                battle->AddUnit(armies.back(), false);
             }
             CKVEvent30 started(_CKVEVT_COMBAT_STARTED_, battle->GetId());
             started.SetU32(14, kCombatLand);
@@ -180,6 +183,10 @@ void BM_LandBattleHour(benchmark::State& state)
                 organisationLost += d->GetMaxOrganisation() - d->organisation;
             }
         }
+        // Out of the battles before the game ends: the provinces delete the battles before the
+        // countries delete the armies.
+        for (CUnit* u : armies)
+            TakeUnitOutOfBattles(u);
     };
     const HeadlessSummary summary = RunHeadless(options);
     if (!summary.started) {
