@@ -3,29 +3,6 @@
 #include "combat/Battles.h"
 #include "database/MiscConstants.h"
 
-// --- land round ---
-void CLandCombatSide::DoRound(CUnit*, CCombatSide*) {}
-void CLandCombatSide::Fight(CCombatSide* enemy) { CCombatSide::Fight(enemy); }
-
-// --- combat events ---
-float CombatEventRecord::GetStrengthFactor(bool targetIsAttacker) const
-{
-    if (index > 6)
-        return 1.0f;
-    return GameConstants.combat.value[(targetIsAttacker ? 234 : 236) + 4 * index];
-}
-float CombatEventRecord::GetOrganisationFactor(bool targetIsAttacker) const
-{
-    if (index > 6)
-        return 1.0f;
-    return GameConstants.combat.value[(targetIsAttacker ? 233 : 235) + 4 * index];
-}
-void Combat::ExpireCombatEvent() {}
-void CCombatSide::TryCombatEvent() {}
-
-// --- modifiers ---
-const char* Combat::GetModifierName(int32_t) { return nullptr; }
-
 // --- naval round ---
 void CNavalCombatSide::DoRound(CUnit*, CCombatSide*) {}
 void CNavalCombatSide::Fire(CCombatSide* enemy) { CCombatSide::Fire(enemy); }

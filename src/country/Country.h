@@ -901,6 +901,11 @@ public:
     float tc_mod = 1.0f, tc_occupied_mod = 1.0f, attrition_mod = 1.0f, trickleback_mod = 1.0f,
           supply_dist_mod = 1.0f, repair_mod = 1.0f, research_mod = 1.0f, radar_eff = 1.0f;
     uint8_t gas_attack = 0, gas_protection = 0;
+    // Land battle round: the factors of an air drop, an amphibious landing and fleets' shore fire
+    float paratrooper_factor = 1.0f;
+    /** The amphibious penalty is scaled by 2 - factor. */
+    float amphibious_factor = 1.0f;
+    float shore_bombardment_factor = 1.0f;
 
     // Provinces, leaders and the rest.
     CLinkedList<CLandGraphNode*> graph_nodes;

@@ -62,7 +62,17 @@ struct CGameConstants {
     uint8_t modLevel3 = 0;
     uint8_t modLevel4 = 0;
 
-    constexpr CGameConstants() { trade.value[19] = 9999999.0f; }
+    constexpr CGameConstants()
+    {
+        trade.value[19] = 9999999.0f;
+        // Combat events until the file is read: 8 hours, and their loss factors from 233.
+        combat.integer[232] = 8;
+        constexpr float kEventLossFactors[28] = {1.5f, 1.0f,  1.0f, 1.25f, 1.0f, 1.25f, 1.5f, 1.0f, 0.9f,  1.0f,
+                                                 1.0f, 1.75f, 0.8f, 0.8f,  1.2f, 1.2f,  1.0f, 1.0f, 1.0f,  0.5f,
+                                                 0.75f, 0.5f, 0.25f, 0.5f, 1.0f, 0.8f, 1.5f, 1.0f};
+        for (int i = 0; i < 28; ++i)
+            combat.value[233 + i] = kEventLossFactors[i];
+    }
 };
 extern CGameConstants GameConstants;
 
