@@ -26,19 +26,6 @@ void CCombatSide::TryCombatEvent() {}
 // --- modifiers ---
 const char* Combat::GetModifierName(int32_t) { return nullptr; }
 
-// --- naval round ---
-void CNavalCombatSide::DoRound(CUnit*, CCombatSide*) {}
-void CNavalCombatSide::Fire(CCombatSide* enemy) { CCombatSide::Fire(enemy); }
-float CNavalCombatSide::GetEngagementRange(int32_t) const { return 0.0f; }
-void CNavalCombatSide::InitPositioning() {}
-void CNavalCombatSide::UpdatePositioning() {}
-void Navalcombat::CombatStarted() { Combat::CombatStarted(); }
-void Navalcombat::OnNavalCombatStat(const CKVEvent&) {}
-void Navalcombat::DoPhase() { Combat::DoPhase(); }
-
-// --- air round ---
-void CAirCombatSide::DoRound(CUnit*, CCombatSide*) {}
-
 // --- bombardment and strategic bombing rounds (other work) ---
 void CBombardmentSide::DoRound(CUnit*, CCombatSide*) {}
 bool CBombardmentSide::HasNuclearStrike() { return false; }

@@ -220,6 +220,13 @@ public:
     /** Divisions whose shots hit it in the current combat. */
     std::vector<CObjectId> hit_by;
     void AddDamageBy(uint32_t countryId, float strength);
+    // --- battle round: the efficiencies a round's preparation leaves, the battle's target queries ---
+    float fire_efficiency = 1.0f;
+    float defence_efficiency = 1.0f;
+    /** A ship carrying aircraft. */
+    bool IsCarrier() const { return HasCarrierAirGroup(); }
+    /** Carrier 8 down to submarine 2, any other 1. */
+    int32_t GetNavalTargetPriority() const;
 protected:
     /** Adds (sign 1) or takes off (-1) one record's values, floored at 0 but for morale. */
     virtual void AddBrigadeValues(const CDivisionModel* record, float sign);
