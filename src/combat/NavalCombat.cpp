@@ -1,6 +1,5 @@
 // The naval battle's round: engagement distance, positioning, ship preparation and firing.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "combat/Battles.h"
@@ -31,15 +30,15 @@ constexpr int32_t kNavalNightModifier[2] = {26, 7};
 
 float NavalCombatValue(int32_t k) { return GameConstants.combat.value[k]; }
 
-const CNavalDivision* AsShip(const CDivision* d) { return dynamic_cast<const CNavalDivision*>(d); }
+const CNavalDivision* NavalAsShip(const CDivision* d) { return dynamic_cast<const CNavalDivision*>(d); }
 
-float ShipRange(const CDivision* d)
+float NavalShipRange(const CDivision* d)
 {
-    const CNavalDivision* ship = AsShip(d);
+    const CNavalDivision* ship = NavalAsShip(d);
     return ship ? ship->distance : 0.0f;
 }
 
-float LeaderSkill(CLeader* leader) { return leader ? leader->GetEffectiveSkill() : 0.0f; }
+float NavalLeaderSkill(CLeader* leader) { return leader ? leader->GetEffectiveSkill() : 0.0f; }
 
 /** The whole fleet under its leader's command limit. */
 bool NavalWithinCommand(CUnit* unit)
@@ -115,7 +114,7 @@ int32_t NavalCombinedArmsLevel(const CUnit* unit)
     return unit->CanTakeDivision(kNoDivisionType, nullptr) ? 1 : 0;
 }
 
-void SendShipTarget(CDivision* ship, const CObjectId& target)
+void NavalSendTarget(CDivision* ship, const CObjectId& target)
 {
     auto* event = new CKVEvent24(_CKVEVT_SET_LAST_TARGET_, ship->GetId());
     event->SetIdAt14(target);
@@ -203,7 +202,7 @@ float CNavalCombatSide::GetEngagementRange(int32_t unused) const
             const CDivision* d = n->value;
             if (!d->CanFight(0))
                 continue;
-            const float r = ShipRange(d);
+            const float r = NavalShipRange(d);
             const int32_t role = d->GetNavalRole();
             if (d->IsCarrier()) {
                 carriers = std::min(carriers, r);
@@ -383,7 +382,7 @@ void CNavalCombatSide::DoRound(CUnit* unit, CCombatSide* enemy)
             add(BM_EXPERIENCE, x);
         }
         if (command) {
-            const float x = LeaderSkill(leader) * NavalCombatValue(87);
+            const float x = NavalLeaderSkill(leader) * NavalCombatValue(87);
             show(BM_LEADER_BONUS);
             a *= 1.0f + x;
             add(BM_LEADER_BONUS, x);
@@ -518,10 +517,10 @@ void CNavalCombatSide::Fire(CCombatSide* enemy)
             CDivision* d = n->value;
             if (!d->CanFight(0))
                 continue;
-            const CNavalDivision* ship = AsShip(d);
+            const CNavalDivision* ship = NavalAsShip(d);
             if (!(ship && ship->HasDistance(dist))) {
                 if (!d->target.IsNull())
-                    SendShipTarget(d, CObjectId());
+                    NavalSendTarget(d, CObjectId());
                 continue;
             }
             CDivision* t = NavalTargetOf(d);
@@ -579,10 +578,10 @@ void CNavalCombatSide::Fire(CCombatSide* enemy)
             }
             if (t) {
                 if (!(d->target == t->GetId()))
-                    SendShipTarget(d, t->GetId());
+                    NavalSendTarget(d, t->GetId());
                 d->Fire(d->fire_efficiency, t->defence_efficiency, t, isAttacker != 0, naval);
             } else if (!d->target.IsNull()) {
-                SendShipTarget(d, CObjectId());
+                NavalSendTarget(d, CObjectId());
             }
         }
 }
@@ -621,7 +620,7 @@ void Navalcombat::MoveDistance()
     const int64_t n = int64_t(now.day) + 30 * int64_t(now.month) + 360 * int64_t(now.year) + int64_t(GetId().id);
     const float rangeA = a->GetEngagementRange(0) * a->units.GetScreeningRatio();
     const float rangeD = d->GetEngagementRange(0) * d->units.GetScreeningRatio();
-    const float lead = LeaderSkill(a->commander) - LeaderSkill(d->commander);
+    const float lead = NavalLeaderSkill(a->commander) - NavalLeaderSkill(d->commander);
     float p = (a->units.GetAverageSpeed() - d->units.GetAverageSpeed()) * 0.5f + lead;
     if (p == 0.0f)
         p = static_cast<float>(n % 5 - 2);
@@ -646,15 +645,8 @@ void Navalcombat::DoPhase()
 
 void Navalcombat::OnNavalCombatStat(const CKVEvent& event)
 {
-    auto* a = static_cast<CNavalCombatSide*>(attacker);
-    auto* d = static_cast<CNavalCombatSide*>(defender);
-    const float dist = event.GetF32(14);
-    // A peer's values are kept within what a round can give; a value that is not a number is dropped.
-    if (std::isfinite(dist))
-        distance = std::clamp(dist, 0.01f, 2.0f);
-    const float pa = event.GetF32(18), pd = event.GetF32(22);
-    if (std::isfinite(pa))
-        a->positioning = std::clamp(pa, 0.0f, 1.0f);
-    if (std::isfinite(pd))
-        d->positioning = std::clamp(pd, 0.0f, 1.0f);
+    // A peer's values are kept within what a round can give (the event reads a non-number as 0).
+    distance = std::clamp(event.GetF32(14), 0.01f, 2.0f);
+    static_cast<CNavalCombatSide*>(attacker)->positioning = std::clamp(event.GetF32(18), 0.0f, 1.0f);
+    static_cast<CNavalCombatSide*>(defender)->positioning = std::clamp(event.GetF32(22), 0.0f, 1.0f);
 }

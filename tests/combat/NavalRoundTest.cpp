@@ -1,6 +1,7 @@
 // The naval round: engagement distance, positioning, ship preparation and the firing's targets.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -11,15 +12,22 @@
 #include "country/CountryTable.h"
 #include "country/Diplomacy.h"
 #include "database/MiscConstants.h"
+#include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "map/Province.h"
 #include "platform/Random.h"
 #include "support/TestProvinces.h"
+#include "units/Leader.h"
 #include "units/Division.h"
 #include "units/Unit.h"
 
 namespace {
+
+std::vector<CKVEvent*> NavalQueued;
+void CollectNavalQueued(CKVEvent* event) { NavalQueued.push_back(event); }
 
 class NavalRoundTest : public ::testing::Test {
 protected:
@@ -236,6 +244,100 @@ TEST_F(NavalRoundTest, PreparationWeatherNightAndStacking)
         EXPECT_FLOAT_EQ(found, c.stacking) << c.ships << " ships";
         EXPECT_FLOAT_EQ(d->defence_efficiency, 1.0f + c.stacking);
     }
+}
+
+// Positioning: the start from the bounds, daylight, skill, fleets and screens; each round a little more,
+// less at night, always within the ships' bounds.
+TEST_F(NavalRoundTest, PositioningStartsAndGrowsWithinItsBounds)
+{
+    auto& c = GameConstants.combat;
+    c.value[220] = 0.1f;
+    c.value[221] = 0.02f;
+    c.value[222] = 0.05f;
+    c.value[223] = 0.1f;
+    CountryTable[1]->min_positioning[21] = 0.2f;
+    CountryTable[1]->max_positioning[21] = 0.6f;
+    Ship(Fleet(1, attacker), 21, 1.0f);  // a capital ship without screens: screen ratio 0
+    CLeader admiral;
+    admiral.skill = 2;
+    attacker->commander = &admiral;
+    SetNight(false);
+    attacker->InitPositioning();
+    EXPECT_NEAR(attacker->positioning, 0.2f + 0.1f + 2 * 0.02f + 0.05f + 0.1f, 1e-6f);
+    attacker->UpdatePositioning();
+    EXPECT_NEAR(attacker->positioning, 0.49f + 3 * 0.005f, 1e-6f);
+    SetNight(true);
+    attacker->UpdatePositioning();
+    EXPECT_NEAR(attacker->positioning, 0.505f + 0.015f - 0.04f, 1e-6f);
+    for (int32_t i = 0; i < 20; ++i)
+        attacker->UpdatePositioning();
+    EXPECT_FLOAT_EQ(attacker->positioning, 0.2f) << "never below the minimum";
+    c.value[221] = 1.0f;
+    SetNight(false);
+    attacker->InitPositioning();
+    EXPECT_FLOAT_EQ(attacker->positioning, 0.6f) << "never above the maximum";
+    attacker->commander = nullptr;
+}
+
+// Each phase queues 449 with the distance and both positionings; a peer's 449 is kept within bounds.
+TEST_F(NavalRoundTest, PhaseSendsTheStatisticsAndTheirReceiptIsBounded)
+{
+    Ship(Fleet(1, attacker), 25, 2.0f);
+    Ship(Fleet(2, defender), 25, 0.5f);
+    attacker->positioning = 0.3f;
+    defender->positioning = 0.4f;
+    battle->DoPhase();
+    NavalQueued.clear();
+    Scheduler.ForEach(CollectNavalQueued);
+    const CKVEvent* stat = nullptr;
+    for (CKVEvent* e : NavalQueued)
+        if (e->GetType() == _CKVEVT_NAVAL_COMBAT_STAT_)
+            stat = e;
+    ASSERT_NE(stat, nullptr);
+    EXPECT_EQ(stat->GetDataSize(), 26);
+    EXPECT_EQ(stat->GetReceiver(), battle->GetId());
+    EXPECT_FLOAT_EQ(stat->GetF32(14), battle->distance);
+    EXPECT_FLOAT_EQ(stat->GetF32(18), attacker->positioning);
+    EXPECT_FLOAT_EQ(stat->GetF32(22), defender->positioning);
+
+    CCatalogueEvent peer(_CKVEVT_NAVAL_COMBAT_STAT_, battle->GetId());
+    peer.SetF32(14, 1.25f);
+    peer.SetF32(18, 1.7f);
+    peer.SetF32(22, -0.2f);
+    battle->OnNavalCombatStat(peer);
+    EXPECT_FLOAT_EQ(battle->distance, 1.25f);
+    EXPECT_FLOAT_EQ(attacker->positioning, 1.0f);
+    EXPECT_FLOAT_EQ(defender->positioning, 0.0f);
+    peer.SetF32(14, std::nanf(""));
+    battle->OnNavalCombatStat(peer);
+    EXPECT_FLOAT_EQ(battle->distance, 0.01f) << "a distance that is not a number reads as 0, kept at 0.01";
+}
+
+// At sea the weather is in both efficiencies and night only in the fire efficiency.
+TEST_F(NavalRoundTest, WeatherInBothEfficienciesNightOnlyInFire)
+{
+    attacker->commandCapacity = 100;
+    CNavalUnit* fleet = Fleet(1, attacker);
+    CNavalDivision* ship = Ship(fleet, 21, 1.0f);
+    ship->combat_modifiers[GetWeatherModifierIndex(4, true)] = -0.2f;
+    ship->combat_modifiers[7] = -0.5f;
+    provinces[2].weather = 4;
+    SetNight(true);
+    attacker->DoRound(fleet, defender);
+    EXPECT_FLOAT_EQ(ship->defence_efficiency, 0.8f);
+    EXPECT_FLOAT_EQ(ship->fire_efficiency, 0.4f);
+    ASSERT_GE(ship->combat_modifier_list.size(), 2u);
+    EXPECT_EQ(ship->combat_modifier_list[0].code, BM_STORM_MODIFIER);
+    EXPECT_EQ(ship->combat_modifier_list[1].code, BM_NIGHT_MODIFIER);
+    EXPECT_TRUE(battle->modifierSeen[BM_STORM_MODIFIER]);
+    // Frozen weather changes the efficiency without a record.
+    ship->combat_modifiers[GetWeatherModifierIndex(1, true)] = -0.3f;
+    provinces[2].weather = 1;
+    SetNight(false);
+    attacker->divisionCount = 0;
+    attacker->DoRound(fleet, defender);
+    EXPECT_FLOAT_EQ(ship->defence_efficiency, 0.7f);
+    EXPECT_TRUE(ship->combat_modifier_list.empty());
 }
 
 }  // namespace
