@@ -170,6 +170,12 @@ public:
     float GetAverageOrganisation() const;
     /** The side's attempt to start a combat event (land battles, host). */
     void TryCombatEvent();
+    /** The fort damage fields of the bombard-damage event. */
+    static void FillFortDamage(CKVEvent& event, float damage);
+    /** Pulls the side's units out of the land battles they attack from outside (retreat work). */
+    void WithdrawAttackers(bool whole);
+    /** The step delay a battle's end puts on a moving land unit. */
+    void DelayMove(CUnit* unit);
 };
 
 class Combat : public CNamedObject, public CDynamicReceiver {
@@ -273,6 +279,8 @@ public:
     void StampWarDates();
     /** Sends 36 now, reports, queues the second 36 to the combat server. */
     void SendEnded();
+    /** The human player's message that a battle of theirs started. */
+    void PostStartMessage();
 };
 
 /** The battle registered under the id, or null (an object of another class is not a battle). */

@@ -6,6 +6,7 @@
 
 #include "ai/AIProvinceTable.h"
 #include "ai/FlagSet.h"
+#include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
 #include "country/Alliance.h"
 #include "country/Country.h"
@@ -165,6 +166,12 @@ void CGlobalData::OnHour(CKVEvent* event)
         GameConstants.combat.on[201] = (now.TotalHours() % period) == 0 ? 1 : 0;
     else
         GameConstants.combat.on[201] = 0;
+    // Last: the battles' combat events that have run out.
+    for (int32_t p = 0; p < ProvinceCount && ProvinceArray; ++p)
+        if (CLinkedList<Combat*>* battles = GetProvince(static_cast<uint32_t>(p))->combats)
+            for (CLinkedListNode<Combat*>* n = battles->head; n; n = n->next)
+                if (n->value)
+                    n->value->ExpireCombatEvent();
 }
 
 void CGlobalData::OnDay()

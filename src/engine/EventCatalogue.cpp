@@ -49,13 +49,13 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_TICK_ANIMATIONS_", 18, 0, 0, N, 28, nullptr, 0, A, 0},  // 28
     {"_CKVEVT_COMBAT_CREATE_", 30, 0, 0, Y, 29, nullptr, 0, H, 0},  // 29
     {"_CKVEVT_COMBAT_DELETE_", 30, 0, 0, Y, 29, nullptr, 0, H, 0},  // 30
-    {"_CKVEVT_COMBAT_ADD_UNIT_", 30, 0, 0, Y, 29, nullptr, 0, A, 0},  // 31
-    {"_CKVEVT_COMBAT_DELETE_UNIT_", 30, 0, 0, Y, 29, nullptr, 0, A, 0},  // 32
-    {"_CKVEVT_COMBAT_REMOVE_UNIT_", 30, 0, 0, Y, 29, nullptr, 0, A, 0},  // 33
-    {"_CKVEVT_COMBAT_PHASE_", 30, 0, 0, Y, 29, nullptr, 0, A, 0},  // 34
-    {"_CKVEVT_COMBAT_STARTED_", 30, 0, 0, Y, 29, nullptr, 0, A, 0},  // 35
-    {"_CKVEVT_COMBAT_ENDED_", 30, 0, 0, Y, 29, nullptr, 0, A, 0},  // 36
-    {"_CKVEVT_COMBAT_RETREAT_", 26, 0, 0, Y, 37, nullptr, 0, A, 0},  // 37
+    {"_CKVEVT_COMBAT_ADD_UNIT_", 30, 0, 0, Y, 29, nullptr, 0, H, 0},  // 31
+    {"_CKVEVT_COMBAT_DELETE_UNIT_", 30, 0, 0, Y, 29, nullptr, 0, H, 0},  // 32
+    {"_CKVEVT_COMBAT_REMOVE_UNIT_", 30, 0, 0, Y, 29, nullptr, 0, H, 0},  // 33
+    {"_CKVEVT_COMBAT_PHASE_", 30, 0, 0, Y, 29, nullptr, 0, H, 0},  // 34
+    {"_CKVEVT_COMBAT_STARTED_", 30, 0, 0, Y, 29, nullptr, 0, H, 0},  // 35
+    {"_CKVEVT_COMBAT_ENDED_", 30, 0, 0, Y, 29, nullptr, 0, H, 0},  // 36
+    {"_CKVEVT_COMBAT_RETREAT_", 26, 0, 0, Y, 37, nullptr, 0, H, 0},  // 37
     {"_CKVEVT_COMBAT_RETREAT_NOW_", 26, 0, 0, Y, 37, nullptr, 0, A, 0},  // 38
     {"_CKVEVT_SIEGE_RESULT_", 28, 0, 0, R, 39, nullptr, 0, A, 0},  // 39
     {"_CKVEVT_CREATE_FORTRESS_UNIT_", 48, 0, 0, R, 40, nullptr, 0, A, 0},  // 40
@@ -140,7 +140,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_TACTICAL_WITHDRAWAL_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 119
     {"_CKVEVT_BREAKTHROUGH_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 120
     {"_CKVEVT_ENABLE_TASK_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 121
-    {"_CKVEVT_SET_COMBAT_EVENT_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 122
+    {"_CKVEVT_SET_COMBAT_EVENT_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 122
     {"_CKVEVT_START_PROVINCE_PROJECT_", 28, 0, 0, R, 123, nullptr, 0, A, 0},  // 123
     {"_CKVEVT_PROVCHANGECONTROL_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 124
     {"_CKVEVT_PROVCHANGEOWNER_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 125
@@ -467,7 +467,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_SLEEP_TEAM_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 446
     {"_CKVEVT_WAKE_TEAM_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, A, 0},  // 447
     {"_CKVEVT_SET_LAST_TARGET_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 448
-    {"_CKVEVT_NAVAL_COMBAT_STAT_", 26, 0, 0, Y, 449, nullptr, 0, A, 0},  // 449
+    {"_CKVEVT_NAVAL_COMBAT_STAT_", 26, 0, 0, Y, 449, nullptr, 0, H, 0},  // 449
     {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 450
     {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 451
     {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 452

@@ -29,6 +29,12 @@ void CGameMessages::PostSplit2WithIdTarget(int32_t number, CCountry* country, co
     Post({number, IndexOf(country), {Text(a), Text(b)}, target});
 }
 
+void CGameMessages::PostSplit3WithIdTarget(int32_t number, CCountry* country, const char* a1, const char* a2,
+                                           const char* a3, const CObjectId& target)
+{
+    Post({number, IndexOf(country), {Text(a1), Text(a2), Text(a3)}, target});
+}
+
 void CGameMessages::PostSplit3(int32_t number, CCountry* country, const char* a1, const char* a2, const char* a3)
 {
     Post({number, IndexOf(country), {Text(a1), Text(a2), Text(a3)}, kNullId});

@@ -21,6 +21,8 @@ public:
     static void PostSplit2WithIdTarget(int32_t number, CCountry* country, const char* a, const char* b,
                                        const CObjectId& target);
     static void PostSplit3(int32_t number, CCountry* country, const char* a1, const char* a2, const char* a3);
+    static void PostSplit3WithIdTarget(int32_t number, CCountry* country, const char* a1, const char* a2,
+                                       const char* a3, const CObjectId& target);
     static void PostSplit3WithTarget(int32_t number, uint32_t country, const char* a1, const char* a2, const char* a3,
                                      const CObjectId& target);
     static void PostSplit4WithTarget(int32_t number, uint32_t country, const char* a1, const char* a2, const char* a3,

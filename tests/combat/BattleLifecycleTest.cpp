@@ -1,0 +1,491 @@
+// A battle's life through its events (creation, joins, start, hourly phases, end and the
+// result), and what its sides do: commanders, losses, fire and joining.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "combat/Battles.h"
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "database/MiscConstants.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
+#include "engine/Scheduler.h"
+#include "map/Province.h"
+#include "units/Division.h"
+#include "units/Leader.h"
+#include "units/Unit.h"
+#include "ai/BaseVictoryPoints.h"
+
+namespace {
+
+struct Heard {
+    uint16_t type;
+    CObjectId receiver;
+    std::vector<uint8_t> data;
+};
+std::vector<Heard> Routed;
+void HearBattleEvent(const CKVEvent& e)
+{
+    Routed.push_back({e.GetType(), e.GetReceiver(), std::vector<uint8_t>(e.data, e.data + e.blockSize)});
+}
+std::vector<CKVEvent*> Held;
+void CollectHeld(CKVEvent* e) { Held.push_back(e); }
+
+constexpr uint32_t kRed = 1, kBlue = 2, kGreen = 3;
+
+class BattleLifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetObjectRegistries(CObjectId(), 0);
+        GameTimer = new CGameTimer;
+        GameTimer->date = CGameDate(10, 3, 0, 1940);
+        provinces = new CProvince[6];
+        for (uint32_t i = 0; i < 6; ++i)
+            provinces[i].SetIdentifier(i);
+        ProvinceArray = provinces;
+        ProvinceCount = 6;
+        for (uint32_t c : {kRed, kBlue, kGreen})
+            CountryTable[c] = new CCountry(c);
+        // The placeholder country 343 is at war with everyone.
+        CountryTable[343] = new CCountry(343);
+        provinces[2].controller = CountryTable[kBlue];
+        provinces[2].owner = CountryTable[kBlue];
+        GameConstants.combat.value[58] = 3.0f;
+        Routed.clear();
+        RouteObserver = HearBattleEvent;
+    }
+    void TearDown() override
+    {
+        RouteObserver = nullptr;
+        Scheduler.DeleteAll();
+        // The units let go of the battles before either is freed.
+        for (CUnit* u : units) {
+            u->combats.RemoveAll();
+            u->currentCombat = nullptr;
+        }
+        for (CProvince* p = provinces; p < provinces + 6; ++p) {
+            p->units.RemoveAll();
+            while (p->combats && p->combats->head)
+                delete p->combats->head->value;  // leaves the list itself
+            delete p->combats;
+            p->combats = nullptr;
+        }
+        for (CUnit* u : units)
+            delete u;
+        for (CCountry*& c : CountryTable) {
+            delete c;
+            c = nullptr;
+        }
+        delete[] provinces;
+        ProvinceArray = nullptr;
+        ProvinceCount = 0;
+        GameConstants = CGameConstants();
+        delete GameTimer;
+        GameTimer = nullptr;
+        FreeObjectRegistries();
+    }
+
+    CUnit* Army(uint32_t country, uint32_t where, int32_t divisions, float strength = 100.0f)
+    {
+        auto* unit = new CLandUnit(CountryTable[country]);
+        unit->AssignNewId();
+        unit->province = where;
+        for (int32_t i = 0; i < divisions; ++i) {
+            auto* d = new CLandDivision;
+            d->AssignNewId();
+            d->unit = unit;
+            d->owner = CountryTable[country];
+            d->strength = d->max_strength = strength;
+            d->organisation = 50.0f;
+            unit->divisions.AddTail(d);
+        }
+        units.push_back(unit);
+        return unit;
+    }
+
+    static void Send(CKVEvent* e) { SendEventNow(e); }
+
+    Combat* Create(int32_t kind, uint32_t where = 2)
+    {
+        const CObjectId battleId = NewDynamicId();
+        auto* create = new CKVEvent30(_CKVEVT_COMBAT_CREATE_, provinces[where].GetId());
+        create->SetU32(14, static_cast<uint32_t>(kind));
+        create->SetId(18, battleId);
+        create->SetDate(24, GameTimer->date);
+        Send(create);
+        return FindCombat(battleId);
+    }
+    static void Join(Combat* b, CUnit* u, bool attacker)
+    {
+        auto* join = new CKVEvent30(_CKVEVT_COMBAT_ADD_UNIT_, b->GetId());
+        join->SetId(14, b->GetId());
+        join->SetId(20, u->GetId());
+        join->SetU8(26, attacker ? 1 : 0);
+        Send(join);
+    }
+    static void Battle(uint16_t type, Combat* b)
+    {
+        auto* e = new CKVEvent30(type, b->GetId());
+        e->SetU32(14, static_cast<uint32_t>(b->kind));
+        e->SetId(18, b->GetId());
+        Send(e);
+    }
+    static std::vector<CKVEvent*> HeldOf(uint16_t type)
+    {
+        Held.clear();
+        Scheduler.ForEach(CollectHeld);
+        std::vector<CKVEvent*> out;
+        for (CKVEvent* e : Held)
+            if (e->GetType() == type)
+                out.push_back(e);
+        return out;
+    }
+    static std::vector<Heard> RoutedOf(uint16_t type)
+    {
+        std::vector<Heard> out;
+        for (const Heard& h : Routed)
+            if (h.type == type)
+                out.push_back(h);
+        return out;
+    }
+
+    CProvince* provinces = nullptr;
+    std::vector<CUnit*> units;
+};
+
+TEST_F(BattleLifecycleTest, StartPhasesAndEnd)
+{
+    // Defenders gone before the start: the battle ends at once, without a phase.
+    {
+        Combat* b = Create(kCombatLand);
+        ASSERT_NE(b, nullptr);
+        Join(b, Army(kRed, 1, 1), true);
+        Join(b, Army(kBlue, 3, 1), false);  // stands elsewhere
+        Battle(_CKVEVT_COMBAT_STARTED_, b);
+        EXPECT_STREQ(b->GetTypeName(), "Landcombat");
+        EXPECT_EQ(RoutedOf(_CKVEVT_COMBAT_ENDED_).size(), 1u);
+        EXPECT_TRUE(HeldOf(_CKVEVT_COMBAT_PHASE_).empty());
+        EXPECT_TRUE(b->ended);
+    }
+    Scheduler.DeleteAll();
+    Routed.clear();
+
+    // Both sides here: the first phase is scheduled one hour after the start.
+    Combat* b = Create(kCombatLand);
+    CUnit* red = Army(kRed, 2, 2);
+    CUnit* blue = Army(kBlue, 2, 1);
+    CLeader general(CObjectId(kKindLeader, 31));
+    general.country = CountryTable[kRed];
+    red->leader = &general;
+    Join(b, red, true);
+    Join(b, blue, false);
+    EXPECT_EQ(b->attacker->joinedDivisions, 2);
+    EXPECT_EQ(b->largestUnit, 2);
+    Battle(_CKVEVT_COMBAT_STARTED_, b);
+    EXPECT_TRUE(b->started);
+    const auto phases = HeldOf(_CKVEVT_COMBAT_PHASE_);
+    ASSERT_EQ(phases.size(), 1u);
+    CGameDate inAnHour = GameTimer->date;
+    inAnHour.AddHours(1);
+    EXPECT_EQ(phases[0]->GetStamp().TotalHours(), inAnHour.TotalHours());
+    EXPECT_EQ(phases[0]->GetReceiver(), b->GetId());
+    EXPECT_EQ(phases[0]->network, 0);  // local to the host
+    EXPECT_TRUE(RoutedOf(_CKVEVT_COMBAT_ENDED_).empty());
+
+    // A phase: one hour fought and the next one scheduled.
+    Scheduler.DeleteAll();
+    Battle(_CKVEVT_COMBAT_PHASE_, b);
+    EXPECT_EQ(b->hours, 1);
+    EXPECT_EQ(b->firstPhase, 0);
+    EXPECT_EQ(HeldOf(_CKVEVT_COMBAT_PHASE_).size(), 1u);
+
+    // The defender's last unit removed outside a phase ends it: 36 to all, a second 36 queued to
+    // the combat server, the winner told once, the loser once.
+    Routed.clear();
+    Scheduler.DeleteAll();
+    auto* leave = new CKVEvent30(_CKVEVT_COMBAT_REMOVE_UNIT_, b->GetId());
+    leave->SetId(14, b->GetId());
+    leave->SetId(20, blue->GetId());
+    Send(leave);
+    EXPECT_TRUE(b->defender->lost);
+    const auto ended = RoutedOf(_CKVEVT_COMBAT_ENDED_);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].receiver, b->GetId());
+    const auto second = HeldOf(_CKVEVT_COMBAT_ENDED_);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0]->GetReceiver(), CObjectId(kKindGameServer, 2));
+    EXPECT_EQ(second[0]->GetId(18), b->GetId());
+    const auto won = RoutedOf(_CKVEVT_PROVBATTLEWON_);
+    ASSERT_EQ(won.size(), 1u);
+    EXPECT_EQ(won[0].receiver, CObjectId(kKindCountry, kRed));
+    EXPECT_EQ(won[0].data.size(), 38u + 4u);
+    EXPECT_EQ(won[0].data[18], 1);
+    EXPECT_EQ(ReadLE16(&won[0].data[28]), 1);
+    EXPECT_EQ(ReadLE32(&won[0].data[30]), kBlue);
+    const auto lost = RoutedOf(_CKVEVT_PROVBATTLELOST_);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].receiver, CObjectId(kKindCountry, kBlue));
+    EXPECT_EQ(lost[0].data.size(), 38u);
+    EXPECT_EQ(ReadLE32(&lost[0].data[14]), 2u);
+    // The land battle's win hands the province to the winner.
+    EXPECT_EQ(provinces[2].controller, CountryTable[kRed]);
+    red->leader = nullptr;
+
+    // A phase after the end changes nothing.
+    Battle(_CKVEVT_COMBAT_ENDED_, b);
+    ASSERT_TRUE(b->ended);
+    const int32_t hours = b->hours;
+    Scheduler.DeleteAll();
+    Battle(_CKVEVT_COMBAT_PHASE_, b);
+    EXPECT_EQ(b->hours, hours);
+    EXPECT_TRUE(HeldOf(_CKVEVT_COMBAT_PHASE_).empty());
+}
+
+TEST_F(BattleLifecycleTest, WhoIsToldOfTheResult)
+{
+    struct Case {
+        const char* what;
+        int32_t kind;
+        float mod7;
+        bool defenderLoses;
+        size_t won, lost;
+    };
+    const Case cases[] = {
+        {"land win, two winners", kCombatLand, 0.0f, true, 2, 1},
+        {"land draw", kCombatLand, 0.0f, false, 0, 0},
+        {"air draw, mod 7 at 2", kCombatAir, 2.0f, false, 2, 1},
+        {"land draw, mod 7 at 2", kCombatLand, 2.0f, false, 0, 0},
+        {"airbase strike reports nothing", kCombatBombardNavalC, 2.0f, true, 0, 0},
+        {"strategic bombing below mod 7 at 2", kCombatStrategic, 0.0f, true, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        GameConstants.mod.value[7] = k.mod7;
+        Combat* b = CreateBattle(k.kind, &provinces[2], NewDynamicId());
+        b->attacker->countries.AddTail(kRed);
+        b->attacker->countries.AddTail(kGreen);
+        b->defender->countries.AddTail(kBlue);
+        b->defender->lost = k.defenderLoses ? 1 : 0;
+        Routed.clear();
+        b->ReportResult();
+        const auto won = RoutedOf(_CKVEVT_PROVBATTLEWON_);
+        const auto lost = RoutedOf(_CKVEVT_PROVBATTLELOST_);
+        EXPECT_EQ(won.size(), k.won);
+        EXPECT_EQ(lost.size(), k.lost);
+        for (size_t i = 0; i < won.size(); ++i)
+            EXPECT_EQ(won[i].data[18], i == 0 ? 1 : 0) << i;  // the first country's flag only
+        delete b;
+    }
+}
+
+TEST_F(BattleLifecycleTest, AnAirBattleEndsAfterItsHours)
+{
+    auto* wingA = new CAirUnit(CountryTable[kRed]);
+    auto* wingB = new CAirUnit(CountryTable[kBlue]);
+    for (CUnit* u : {static_cast<CUnit*>(wingA), static_cast<CUnit*>(wingB)}) {
+        u->AssignNewId();
+        u->province = 2;
+        units.push_back(u);
+    }
+    Combat* b = Create(kCombatAir);
+    b->attacker->GetUnits()->AddTail(wingA);
+    b->defender->GetUnits()->AddTail(wingB);
+    Battle(_CKVEVT_COMBAT_STARTED_, b);
+    int32_t phases = 0;
+    while (!b->ended && phases < 10) {
+        Scheduler.DeleteAll();
+        Battle(_CKVEVT_COMBAT_PHASE_, b);
+        if (!RoutedOf(_CKVEVT_COMBAT_ENDED_).empty())
+            Battle(_CKVEVT_COMBAT_ENDED_, b);
+        ++phases;
+    }
+    EXPECT_TRUE(b->ended);
+    // whole(58) = 3: the phase that finds 4 hours fought ends it before fighting.
+    EXPECT_EQ(b->hours, 4);
+    EXPECT_EQ(phases, 5);
+}
+
+TEST_F(BattleLifecycleTest, SidesAndFire)
+{
+    Combat* b = CreateBattle(kCombatLand, &provinces[2], NewDynamicId());
+    CUnit* a1 = Army(kRed, 2, 1);
+    CUnit* a2 = Army(kRed, 2, 1);
+    auto* first = new CLeader(CObjectId(kKindLeader, 11));
+    auto* same = new CLeader(CObjectId(kKindLeader, 12));
+    first->rank = same->rank = 2;
+    first->country = same->country = CountryTable[kRed];
+    a1->leader = first;
+    a2->leader = same;
+    b->AddUnit(a1, true);
+    b->AddUnit(a2, true);
+    b->attacker->Join(a2, false);  // the other side's flag: ignored
+    EXPECT_EQ(b->attacker->commander, first) << "equal rank keeps the commander";
+    EXPECT_EQ(b->attacker->countries.GetCount(), 1);
+    EXPECT_EQ(b->attacker->GetUnits()->GetCount(), 2);
+    EXPECT_EQ(b->attacker->countryId, int32_t(kRed));
+
+    // Losses: 0.09 dies, 0.1 survives.
+    CUnit* d = Army(kBlue, 2, 2, 0.09f);
+    d->divisions.tail->value->strength = 0.1f;
+    b->AddUnit(d, false);
+    Routed.clear();
+    b->inPhase = 1;
+    b->defender->ApplyRoundLosses(0);
+    b->inPhase = 0;
+    EXPECT_EQ(RoutedOf(_CKVEVT_KILL_DIVISION_).size(), 1u);
+
+    // No target: no shot and no fort event.
+    provinces[2].buildings[kBuildingLandFort]->current_size = 2.0f;
+    CUnit* empty = Army(kBlue, 2, 0);
+    Combat* none = CreateBattle(kCombatLand, &provinces[2], NewDynamicId());
+    none->attacker->GetUnits()->AddTail(a1);
+    none->defender->GetUnits()->AddTail(empty);
+    none->attacker->countryId = kRed;
+    Scheduler.DeleteAll();
+    none->attacker->Fire(none->defender);
+    EXPECT_TRUE(HeldOf(_CKVEVT_BOMBARD_DAMAGE_).empty());
+
+    // Fort damage: total strength x 224, capped by 225.
+    GameConstants.combat.value[224] = 0.1f;
+    GameConstants.combat.value[225] = 5.0f;
+    CUnit* target = Army(kBlue, 2, 1);
+    none->defender->GetUnits()->AddTail(target);
+    none->attacker->Fire(none->defender);
+    const auto fort = HeldOf(_CKVEVT_BOMBARD_DAMAGE_);
+    ASSERT_EQ(fort.size(), 1u);
+    EXPECT_EQ(fort[0]->GetU32(14), kRed);
+    EXPECT_FLOAT_EQ(fort[0]->GetF32(34 + 8), 5.0f);   // 100 x 0.1 = 10, capped at 5
+    EXPECT_FLOAT_EQ(fort[0]->GetF32(34 + 12), 5.0f);
+    EXPECT_FLOAT_EQ(fort[0]->GetF32(34), 0.0f);
+    none->attacker->GetUnits()->RemoveAll();
+    none->defender->GetUnits()->RemoveAll();
+    delete none;
+
+    // The last unit leaving marks the side lost and clears the commander.
+    EXPECT_TRUE(b->RemoveUnit(a2, true));
+    EXPECT_FALSE(b->attacker->lost);
+    b->inPhase = 1;
+    EXPECT_TRUE(b->RemoveUnit(a1, true));
+    EXPECT_TRUE(b->attacker->lost);
+    EXPECT_EQ(b->attacker->commander, nullptr);
+    EXPECT_FALSE(b->RemoveUnit(a1, true));
+    b->inPhase = 0;
+    delete b;
+    a1->leader = a2->leader = nullptr;
+    delete first;
+    delete same;
+}
+
+TEST_F(BattleLifecycleTest, TargetsStopAt1024)
+{
+    Combat* b = CreateBattle(kCombatAir, &provinces[0], NewDynamicId());
+    CUnit* shooter = Army(kRed, 0, 1);
+    b->attacker->GetUnits()->AddTail(shooter);
+    CUnit* many = Army(kBlue, 0, 1100);
+    b->defender->GetUnits()->AddTail(many);
+    // Every shot lands somewhere in the first 1,024: the rest never become targets.
+    for (int i = 0; i < 20; ++i)
+        b->attacker->Fire(b->defender);
+    int32_t index = 0;
+    for (auto* n = many->divisions.head; n; n = n->next, ++index) {
+        if (index >= kMaxCombatTargets) {
+            EXPECT_TRUE(n->value->hit_by.empty()) << index;
+        }
+    }
+    b->attacker->GetUnits()->RemoveAll();
+    b->defender->GetUnits()->RemoveAll();
+    delete b;
+}
+
+TEST_F(BattleLifecycleTest, TryJoinByKind)
+{
+    auto* air = new CAirUnit(CountryTable[343]);
+    auto* ship = new CNavalUnit(CountryTable[343]);
+    auto* land = new CLandUnit(CountryTable[343]);
+    for (CUnit* u : {static_cast<CUnit*>(air), static_cast<CUnit*>(ship), static_cast<CUnit*>(land)}) {
+        u->AssignNewId();
+        u->province = 2;
+        units.push_back(u);
+        auto* div = new CLandDivision;
+        div->AssignNewId();
+        div->unit = u;
+        u->divisions.AddTail(div);
+    }
+    struct Case {
+        const char* what;
+        int32_t kind;
+        CUnit* unit;
+        bool result;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"land battle: a defender joins", kCombatLand, land, true, true},
+        {"strategic bombing turns defenders away", kCombatStrategic, land, true, false},
+        {"tactical bombing turns air defenders away", kCombatBombardLand, air, true, false},
+        {"tactical bombing lets ground defenders join", kCombatBombardLand, land, true, true},
+        {"airbase strike refuses ships", kCombatBombardNavalC, ship, false, false},
+        {"airbase strike refuses aircraft", kCombatBombardNavalC, air, false, false},
+        {"port strike: aircraft without air superiority stay out", kCombatBombardNavalB, air, true, false},
+        {"port strike: ships join", kCombatBombardNavalB, ship, true, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Combat* b = CreateBattle(k.kind, &provinces[2], NewDynamicId());
+        // Red attacks the placeholder's units; the newcomers are the placeholder's.
+        b->attacker->GetUnits()->AddTail(Army(kRed, 2, 1));
+        b->defender->GetUnits()->AddTail(Army(343, 2, 1));
+        Routed.clear();
+        EXPECT_EQ(b->TryJoin(k.unit), k.result);
+        EXPECT_EQ(RoutedOf(_CKVEVT_COMBAT_ADD_UNIT_).size(), k.joins ? 1u : 0u);
+        b->attacker->GetUnits()->RemoveAll();
+        b->defender->GetUnits()->RemoveAll();
+        for (CUnit* u : units)
+            u->combats.RemoveAll(), u->currentCombat = nullptr;
+        delete b;
+    }
+    // Hostile to both sides: false.
+    Combat* b = CreateBattle(kCombatLand, &provinces[2], NewDynamicId());
+    b->attacker->GetUnits()->AddTail(Army(kRed, 2, 1));
+    b->defender->GetUnits()->AddTail(Army(kBlue, 2, 1));
+    EXPECT_FALSE(b->TryJoin(land));
+    b->attacker->GetUnits()->RemoveAll();
+    b->defender->GetUnits()->RemoveAll();
+    delete b;
+}
+
+TEST_F(BattleLifecycleTest, AKilledLeaderCountsAndAsksForAReplacement)
+{
+    Combat* b = CreateBattle(kCombatLand, &provinces[2], NewDynamicId());
+    CUnit* red = Army(kRed, 2, 1);
+    CUnit* blue = Army(kBlue, 2, 1);
+    auto* leader = new CLeader(CObjectId(kKindLeader, 21));
+    leader->rank = 1;
+    leader->country = CountryTable[kRed];
+    red->leader = leader;
+    leader->unit = red;
+    b->attacker->GetUnits()->AddTail(red);
+    b->defender->GetUnits()->AddTail(blue);
+    const float before = CountryTable[kRed]->base_vp.values[BVPBATTLE];
+    auto* kill = new CKVEvent20(_CKVEVT_KILL_LEADER_, b->GetId());
+    kill->SetId(14, leader->GetId());
+    Send(kill);
+    EXPECT_FLOAT_EQ(CountryTable[kRed]->base_vp.values[BVPBATTLE] - before, 26.0f);
+    const auto asks = HeldOf(_CKVEVT_REQUEST_REPLACEMENT_LEADER_);
+    ASSERT_EQ(asks.size(), 1u);  // only the side that holds a unit of the leader's country
+    EXPECT_EQ(asks[0]->GetU32(14), kRed);
+    EXPECT_EQ(asks[0]->GetId(18), red->GetId());
+    EXPECT_EQ(asks[0]->GetId(24), leader->GetId());
+    b->attacker->GetUnits()->RemoveAll();
+    b->defender->GetUnits()->RemoveAll();
+    delete b;
+    red->leader = nullptr;
+    delete leader;
+}
+
+}  // namespace
