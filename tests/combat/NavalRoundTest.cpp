@@ -340,4 +340,54 @@ TEST_F(NavalRoundTest, WeatherInBothEfficienciesNightOnlyInFire)
     EXPECT_TRUE(ship->combat_modifier_list.empty());
 }
 
+TEST_F(NavalRoundTest, RoundStepTable)
+{
+    struct Case {
+        float distance, rangeA, rangeD, p;
+        bool carriers;
+        float expected;
+    };
+    const Case cases[] = {
+        {1.0f, 0.3f, 0.5f, 1.0f, false, 0.9f},     // both short of 0.9 x distance: the gap adds 0.2 x 0.4
+        {1.0f, 1.5f, 0.95f, 0.0f, false, 1.0f},    // a zero step without a gap stays
+        {0.02f, 0.0f, 0.5f, 5.0f, false, 0.01f},   // never below 0.01
+        {1.99f, 4.5f, 0.5f, 10.0f, false, 2.0f},   // never above 2.0
+        {0.5f, 1.8f, 0.9f, -3.0f, false, 0.56f},   // a negative lead closes on the defender's range
+        {0.86f, 1.0f, 0.9f, 7.0f, true, 0.855f},   // carriers stop at 0.95 x the shorter range
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Navalcombat::DistanceAfterRound(c.distance, c.rangeA, c.rangeD, c.p, c.carriers), c.expected,
+                    1e-6f)
+            << c.distance << " " << c.p;
+}
+
+// The candidates are at most 1024 ships a role: the ships past them are never fired at.
+TEST_F(NavalRoundTest, AtMost1024CandidatesPerRole)
+{
+    CNavalUnit* theirs = Fleet(2, defender);
+    for (int32_t i = 0; i < 1100; ++i)
+        Ship(theirs, 25, 1.0f);
+    std::vector<CObjectId> late;
+    int32_t i = 0;
+    for (CLinkedListNode<CDivision*>* n = theirs->divisions.head; n; n = n->next, ++i)
+        if (i >= 1024)
+            late.push_back(n->value->GetId());
+    CNavalUnit* mine = Fleet(1, attacker);
+    for (int32_t k = 0; k < 200; ++k)
+        Ship(mine, 21, 2.0f);
+    battle->distance = 1.0f;
+    attacker->positioning = 1.0f;
+    SetNight(false);
+    plat::SeedRandom(3);
+    attacker->Fire(defender);
+    int32_t fired = 0;
+    for (CLinkedListNode<CDivision*>* n = mine->divisions.head; n; n = n->next) {
+        ASSERT_FALSE(n->value->target.IsNull());
+        ++fired;
+        for (const CObjectId& id : late)
+            EXPECT_FALSE(n->value->target == id);
+    }
+    EXPECT_EQ(fired, 200);
+}
+
 }  // namespace
