@@ -199,4 +199,34 @@ TEST_F(AirBattleTest, StackingStopsAtMinus074AndEfficienciesAtOneHundredth)
     EXPECT_FLOAT_EQ(last->fire_efficiency, 0.01f);
 }
 
+// Minister modifiers in the air: mode 1 falls back on the brigades' sum, modes 4 and 5 ignore zeros.
+TEST_F(AirBattleTest, MinisterModesInTheAir)
+{
+    CAirUnit* unit = Group(1, attacker);
+    CAirDivision* wing = Wing(unit, 12);
+    wing->brigade_types[0] = 3;
+    wing->brigade_types[1] = 4;
+    wing->brigade_count = 2;
+    CCountry* c = CountryTable[1];
+    c->brigade_type_factors[3][4] = -0.1f;
+    c->brigade_type_factors[4][4] = 0.3f;
+    struct Case {
+        float own;
+        int32_t mode;
+        float expected;
+    };
+    const Case cases[] = {
+        {0.2f, 1, 0.2f}, {0.2f, 2, 0.4f / 3.0f}, {0.2f, 4, -0.1f}, {0.2f, 5, 0.3f}, {0.0f, 1, 0.2f},
+        {0.0f, 2, 0.1f}, {0.0f, 3, 0.2f},        {0.0f, 4, -0.1f}, {0.0f, 5, 0.3f}, {0.0f, 7, 0.0f},
+    };
+    SetNight(false);
+    for (const Case& k : cases) {
+        c->division_type_factors[12][4] = k.own;
+        GameConstants.combat.integer[163] = k.mode;
+        attacker->divisionCount = 0;
+        attacker->DoRound(unit, defender);
+        EXPECT_NEAR(Record(wing, BM_MINISTER_MODS), k.expected, 1e-6f) << "own " << k.own << " mode " << k.mode;
+    }
+}
+
 }  // namespace

@@ -390,4 +390,41 @@ TEST_F(NavalRoundTest, AtMost1024CandidatesPerRole)
     EXPECT_EQ(fired, 200);
 }
 
+// Minister modifiers at sea: mode 1 falls back on the largest brigade value, modes 4 and 5 need the
+// ship's own value; the air round's rules beside them for the same values.
+TEST_F(NavalRoundTest, MinisterModesAtSea)
+{
+    attacker->commandCapacity = 100;
+    CNavalUnit* fleet = Fleet(1, attacker);
+    CNavalDivision* ship = Ship(fleet, 21, 1.0f);
+    ship->brigade_types[0] = 3;
+    ship->brigade_types[1] = 4;
+    ship->brigade_count = 2;
+    CCountry* c = CountryTable[1];
+    c->brigade_type_factors[3][4] = -0.1f;
+    c->brigade_type_factors[4][4] = 0.3f;
+    struct Case {
+        float own;
+        int32_t mode;
+        float expected;  // 0: no record
+    };
+    const Case cases[] = {
+        {0.2f, 1, 0.2f},  {0.2f, 2, 0.4f / 3.0f}, {0.2f, 3, 0.4f}, {0.2f, 4, -0.1f}, {0.2f, 5, 0.3f},
+        {0.2f, 9, 0.2f},  {0.0f, 1, 0.3f},        {0.0f, 2, 0.1f}, {0.0f, 3, 0.2f},  {0.0f, 4, 0.0f},
+        {0.0f, 5, 0.0f},  {0.0f, 9, 0.0f},
+    };
+    SetNight(false);
+    for (const Case& k : cases) {
+        c->division_type_factors[21][4] = k.own;
+        GameConstants.combat.integer[163] = k.mode;
+        attacker->divisionCount = 0;
+        attacker->DoRound(fleet, defender);
+        float x = 0.0f;
+        for (const auto& m : ship->combat_modifier_list)
+            if (m.code == BM_MINISTER_MODS)
+                x = m.value;
+        EXPECT_NEAR(x, k.expected, 1e-6f) << "own " << k.own << " mode " << k.mode;
+    }
+}
+
 }  // namespace
