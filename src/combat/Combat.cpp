@@ -32,14 +32,14 @@ int32_t GetWeatherModifierIndex(int32_t weather, bool attacker)
 
 namespace {
 
-CGameDate CombatNow()
+CGameDate BattleNow()
 {
     const CGameDate* now = GetCurrentGameDate();
     return now ? *now : CGameDate();
 }
 
 // The 30-byte form of 29, 34, 35 and 36: kind, battle, date.
-CKVEvent* MakeBattleEvent(uint16_t type, const CObjectId& receiver, int32_t kind, const CObjectId& battle,
+CKVEvent* BattleEventOf(uint16_t type, const CObjectId& receiver, int32_t kind, const CObjectId& battle,
                           const CGameDate& date)
 {
     auto* event = new CKVEvent30(type, receiver);
@@ -49,14 +49,14 @@ CKVEvent* MakeBattleEvent(uint16_t type, const CObjectId& receiver, int32_t kind
     return event;
 }
 
-CUnit* FindUnit(const CObjectId& unitId) { return dynamic_cast<CUnit*>(FindDynamicObject(unitId)); }
+CUnit* BattleFindUnit(const CObjectId& unitId) { return dynamic_cast<CUnit*>(FindDynamicObject(unitId)); }
 
-const CUnitList* UnitsOf(const CCombatSide* side) { return side ? side->Units() : nullptr; }
+const CUnitList* BattleUnitsOf(const CCombatSide* side) { return side ? side->Units() : nullptr; }
 
 // Every unit of the side is hostile to the unit in this battle.
-bool AllHostileTo(const CCombatSide* side, const CUnit* unit, const Combat* battle)
+bool BattleAllHostileTo(const CCombatSide* side, const CUnit* unit, const Combat* battle)
 {
-    const CUnitList* units = UnitsOf(side);
+    const CUnitList* units = BattleUnitsOf(side);
     if (!units)
         return false;
     for (const auto* n = units->head; n; n = n->next)
@@ -65,7 +65,7 @@ bool AllHostileTo(const CCombatSide* side, const CUnit* unit, const Combat* batt
     return true;
 }
 
-bool AnyAtWarWith(const CUnitList* units, const CUnit* unit)
+bool BattleAnyAtWarWith(const CUnitList* units, const CUnit* unit)
 {
     for (const auto* n = units ? units->head : nullptr; n; n = n->next)
         if (n->value && n->value != unit && n->value->IsHostileTo(unit))
@@ -74,11 +74,11 @@ bool AnyAtWarWith(const CUnitList* units, const CUnit* unit)
 }
 
 // The side's best leader for the surprise test: lowest score wins.
-CLeader* SurpriseLeader(const CCombatSide* side)
+CLeader* BattleSurpriseLeader(const CCombatSide* side)
 {
     CLeader* best = nullptr;
     float bestScore = 100000.0f;
-    const CUnitList* units = UnitsOf(side);
+    const CUnitList* units = BattleUnitsOf(side);
     for (const auto* n = units ? units->head : nullptr; n; n = n->next) {
         CLeader* l = n->value ? n->value->leader : nullptr;
         if (!l)
@@ -97,7 +97,7 @@ CLeader* SurpriseLeader(const CCombatSide* side)
     return best;
 }
 
-float SurpriseFactor(const CCountry* country, int32_t kind)
+float BattleSurpriseFactor(const CCountry* country, int32_t kind)
 {
     if (kind == kCombatLand)
         return country->land_surprise;
@@ -143,15 +143,15 @@ int32_t Combat::HandleEvent(CKVEvent* event)
         return 0;
     switch (event->GetType()) {
     case _CKVEVT_COMBAT_ADD_UNIT_:
-        if (CUnit* unit = FindUnit(event->GetId(20)))
+        if (CUnit* unit = BattleFindUnit(event->GetId(20)))
             AddUnit(unit, event->GetU8(26) != 0);
         break;
     case _CKVEVT_COMBAT_DELETE_UNIT_:
-        if (CUnit* unit = FindUnit(event->GetId(20)))
+        if (CUnit* unit = BattleFindUnit(event->GetId(20)))
             DeleteUnit(unit, event->GetU8(26) != 0);
         break;
     case _CKVEVT_COMBAT_REMOVE_UNIT_:
-        if (CUnit* unit = FindUnit(event->GetId(20)))
+        if (CUnit* unit = BattleFindUnit(event->GetId(20)))
             RemoveUnit(unit, event->GetU8(26) != 0);
         break;
     case _CKVEVT_COMBAT_PHASE_:
@@ -176,13 +176,13 @@ int32_t Combat::HandleEvent(CKVEvent* event)
         OnEnded();
         break;
     case _CKVEVT_COMBAT_RETREAT_:
-        Retreat(FindUnit(event->GetId(14)), event->GetU32(20), event->GetU8(24) != 0);
+        Retreat(BattleFindUnit(event->GetId(14)), event->GetU32(20), event->GetU8(24) != 0);
         break;
     case _CKVEVT_SET_COMBAT_EVENT_: {
         delete combatEvent;
         combatEvent = new CombatEventRecord;
         combatEvent->index = event->GetU32(14);
-        combatEvent->until = CombatNow();
+        combatEvent->until = BattleNow();
         combatEvent->until.AddHours(GameConstants.combat.integer[232]);
         break;
     }
@@ -274,8 +274,8 @@ void Combat::PostStartMessage()
 
 void Combat::ScheduleNextPhase()
 {
-    CGameDate when = CombatNow();
-    CKVEvent* phase = MakeBattleEvent(_CKVEVT_COMBAT_PHASE_, GetId(), kind, GetId(), CombatNow());
+    CGameDate when = BattleNow();
+    CKVEvent* phase = BattleEventOf(_CKVEVT_COMBAT_PHASE_, GetId(), kind, GetId(), BattleNow());
     when.AddHours(1);
     ScheduleEventLocal(phase, when);
 }
@@ -335,9 +335,9 @@ CCombatSide* Combat::RunSurpriseTest()
     const CCountry* d = GetCountry(static_cast<uint32_t>(defender->countryId));
     if (!a || !d)
         return nullptr;
-    float diff = 100.0f * (SurpriseFactor(a, kind) - 1.0f) - 100.0f * (SurpriseFactor(d, kind) - 1.0f);
-    CLeader* la = SurpriseLeader(attacker);
-    CLeader* ld = SurpriseLeader(defender);
+    float diff = 100.0f * (BattleSurpriseFactor(a, kind) - 1.0f) - 100.0f * (BattleSurpriseFactor(d, kind) - 1.0f);
+    CLeader* la = BattleSurpriseLeader(attacker);
+    CLeader* ld = BattleSurpriseLeader(defender);
     if (la) {
         diff += static_cast<float>(la->GetEffectiveSkill());
         if (la->traits & (1u << 4))
@@ -380,10 +380,10 @@ bool Combat::IsValid() const
     const CUnitList* a = attacker->Units();
     const CUnitList* d = defender->Units();
     for (const auto* n = a ? a->head : nullptr; n; n = n->next)
-        if (AnyAtWarWith(a, n->value) || !AnyAtWarWith(d, n->value))
+        if (BattleAnyAtWarWith(a, n->value) || !BattleAnyAtWarWith(d, n->value))
             return false;
     for (const auto* n = d ? d->head : nullptr; n; n = n->next)
-        if (!AnyAtWarWith(a, n->value) || AnyAtWarWith(d, n->value))
+        if (!BattleAnyAtWarWith(a, n->value) || BattleAnyAtWarWith(d, n->value))
             return false;
     return true;
 }
@@ -450,8 +450,8 @@ bool Combat::TryJoin(CUnit* unit)
 {
     if (!unit || !attacker->IsHost() || Holds(unit))
         return false;
-    const bool againstDefenders = AllHostileTo(defender, unit, this);
-    const bool againstAttackers = AllHostileTo(attacker, unit, this);
+    const bool againstDefenders = BattleAllHostileTo(defender, unit, this);
+    const bool againstAttackers = BattleAllHostileTo(attacker, unit, this);
     if (againstDefenders == againstAttackers)
         return false;
     if (againstDefenders) {
@@ -524,11 +524,35 @@ void Combat::CombatEnded()
     SendEnded();
 }
 
+CCountry* Combat::ChooseTaker(const CCombatSide* winner) const
+{
+    CCountry* leading = GetCountry(static_cast<uint32_t>(winner->countryId));
+    const CUnitList* units = winner->Units();
+    if (!leading || !units)
+        return nullptr;
+    CCountry* taker = nullptr;
+    for (const auto* n = units->head; n; n = n->next) {
+        if (!n->value || n->value->province != provinceId)
+            continue;
+        if (n->value->GetOwner() == leading)
+            return leading;
+        taker = n->value->GetOwner();
+    }
+    return taker;
+}
+
 void Combat::SendEnded()
 {
-    SendEventNow(MakeBattleEvent(_CKVEVT_COMBAT_ENDED_, GetId(), kind, GetId(), CombatNow()));
+    takerAtEnd = nullptr;
+    if (kind == kCombatLand) {
+        const bool attackerWon = !attacker->lost && defender->lost;
+        const bool defenderWon = !defender->lost && attacker->lost;
+        if (attackerWon || defenderWon)
+            takerAtEnd = ChooseTaker(attackerWon ? attacker : defender);
+    }
+    SendEventNow(BattleEventOf(_CKVEVT_COMBAT_ENDED_, GetId(), kind, GetId(), BattleNow()));
     ReportResult();
-    QueueEvent(MakeBattleEvent(_CKVEVT_COMBAT_ENDED_, kCombatServerId, kind, GetId(), CombatNow()));
+    QueueEvent(BattleEventOf(_CKVEVT_COMBAT_ENDED_, kCombatServerId, kind, GetId(), BattleNow()));
 }
 
 void Combat::SetDecisive(CCombatSide* winner, CCombatSide* loser)
@@ -569,27 +593,16 @@ void Combat::ReportResult()
     const bool draw = winner->lost || !loser->lost;
     if (loser->countries.IsEmpty() && province && province->controller)
         loser->countries.AddTail(province->controller->GetIndex());
-    if (kind == kCombatLand && !draw && province && !!province->IsLand()) {
-        CCountry* leading = GetCountry(static_cast<uint32_t>(winner->countryId));
-        const CUnitList* units = winner->Units();
-        if (leading && units) {
-            CCountry* taker = nullptr;
-            for (const auto* n = units->head; n; n = n->next) {
-                if (!n->value || n->value->province != provinceId)
-                    continue;
-                if (n->value->GetOwner() == leading) {
-                    taker = leading;
-                    break;
-                }
-                taker = n->value->GetOwner();
+    if (kind == kCombatLand && !draw && province && province->IsLand()) {
+        // The end event routed just now emptied the sides: the taker was chosen before it.
+        CCountry* taker = winner->Units() && !winner->Units()->IsEmpty() ? ChooseTaker(winner) : takerAtEnd;
+        if (taker)
+            if (CCountry* capturer = province->DetermineCapturer(taker)) {
+                province->CaptureBy(capturer);
+                province->SetController(capturer, 1);
             }
-            if (taker)
-                if (CCountry* capturer = province->DetermineCapturer(taker)) {
-                    province->CaptureBy(capturer);
-                    province->SetController(capturer, 1);
-                }
-        }
     }
+    takerAtEnd = nullptr;
     if (draw && !always)
         return;
     // Winners: 38 + 4n bytes with the first-country flag at 18 and the losers' ids from 30.

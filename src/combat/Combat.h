@@ -281,6 +281,12 @@ public:
     void SendEnded();
     /** The human player's message that a battle of theirs started. */
     void PostStartMessage();
+    /** The country a land win hands the province to: the leading country when one of its units
+     *  stands here, else the owner of the last winning unit here. */
+    CCountry* ChooseTaker(const CCombatSide* winner) const;
+
+private:
+    CCountry* takerAtEnd = nullptr;
 };
 
 /** The battle registered under the id, or null (an object of another class is not a battle). */

@@ -22,12 +22,12 @@
 
 namespace {
 
-bool IsBombingKind(int32_t kind) { return kind >= kCombatBombardLand && kind <= kCombatStrategic; }
-bool IsStrikeKind(int32_t kind) { return kind >= kCombatBombardLand && kind <= kCombatBombardNavalC; }
+bool SideIsBombingKind(int32_t kind) { return kind >= kCombatBombardLand && kind <= kCombatStrategic; }
+bool SideIsStrikeKind(int32_t kind) { return kind >= kCombatBombardLand && kind <= kCombatBombardNavalC; }
 
-float Left(const CDivision* d) { return d->strength - d->pending_strength_loss; }
-float OrgLeft(const CDivision* d) { return d->organisation - d->pending_organisation_loss; }
-bool HasSomethingLeft(const CDivision* d) { return Left(d) > 0.0f || OrgLeft(d) > 0.0f; }
+float SideLeft(const CDivision* d) { return d->strength - d->pending_strength_loss; }
+float SideOrgLeft(const CDivision* d) { return d->organisation - d->pending_organisation_loss; }
+bool SideHasSomethingLeft(const CDivision* d) { return SideLeft(d) > 0.0f || SideOrgLeft(d) > 0.0f; }
 
 }  // namespace
 
@@ -83,7 +83,7 @@ void CCombatSide::Join(CUnit* unit, bool attacker)
     joinedDivisions += unit->GetDivisionCount();
     units->AddTail(unit);
     const CObjectId battleId = battle ? battle->GetId() : CObjectId();
-    if (battle && IsStrikeKind(battle->kind))
+    if (battle && SideIsStrikeKind(battle->kind))
         unit->BombardStarted(battleId, isAttacker);
     else
         unit->CombatStarted(battleId, isAttacker);
@@ -122,7 +122,7 @@ bool CCombatSide::RemoveUnit(CUnit* unit)
     units->Remove(unit);
     const int32_t kind = battle ? battle->kind : 0;
     const CObjectId battleId = battle ? battle->GetId() : CObjectId();
-    if (IsBombingKind(kind))
+    if (SideIsBombingKind(kind))
         unit->BombardEnded(battleId);
     else
         unit->CombatEnded(battleId);
@@ -157,7 +157,7 @@ void CCombatSide::PostDeleteUnit(CUnit* unit)
     };
     const CObjectId bombardmentId = bombardment ? bombardment->GetId() : CObjectId();
     SendEventNow(make(battle->GetId()));
-    if (bombardment && bombardment != battle && !IsStrikeKind(battle->kind) && FindCombat(bombardmentId))
+    if (bombardment && bombardment != battle && !SideIsStrikeKind(battle->kind) && FindCombat(bombardmentId))
         SendEventNow(make(bombardmentId));
 }
 
@@ -248,7 +248,7 @@ void CCombatSide::Fire(CCombatSide* enemy)
             CDivision* t = d->value;
             if (!t || static_cast<int32_t>(targets.size()) >= kMaxCombatTargets)
                 continue;
-            if (!(OrgLeft(t) > 0.0f || (allTargets && Left(t) > floor)))
+            if (!(SideOrgLeft(t) > 0.0f || (allTargets && SideLeft(t) > floor)))
                 continue;
             if (strikeDefender && !t->IsCarrier())
                 continue;
@@ -277,7 +277,7 @@ void CCombatSide::Fire(CCombatSide* enemy)
             if (!D)
                 continue;
             if (isAttacker && (kind == kCombatBombardNavalB || kind == kCombatBombardNavalC) &&
-                !(D->IsCarrier() && OrgLeft(D) > c.value[110]))
+                !(D->IsCarrier() && SideOrgLeft(D) > c.value[110]))
                 continue;
             if (kind == kCombatLand && c.value[125] > 0.0f && D->strength <= c.value[125] && unit->ownerId != 343)
                 continue;
@@ -289,11 +289,11 @@ void CCombatSide::Fire(CCombatSide* enemy)
                 const int32_t r = static_cast<int32_t>(plat::Random() % 100);
                 if (r < c.integer[155]) {
                     for (CDivision* t : targets)
-                        if (HasSomethingLeft(t) && Left(t) < 200.0f && (!target || Left(t) < Left(target)))
+                        if (SideHasSomethingLeft(t) && SideLeft(t) < 200.0f && (!target || SideLeft(t) < SideLeft(target)))
                             target = t;
                 } else if (r < c.integer[155] + c.integer[156]) {
                     for (CDivision* t : targets)
-                        if (HasSomethingLeft(t) &&
+                        if (SideHasSomethingLeft(t) &&
                             (!target || t->GetNavalTargetPriority() > target->GetNavalTargetPriority()))
                             target = t;
                 }
@@ -301,19 +301,19 @@ void CCombatSide::Fire(CCombatSide* enemy)
                 if (static_cast<int32_t>(plat::Random() % 100) < c.integer[157]) {
                     if (unit->mission.type == MISSION_INTERDICTION) {
                         for (CDivision* t : targets)
-                            if (HasSomethingLeft(t) && OrgLeft(t) > 0.01f && OrgLeft(t) < 200.0f &&
-                                (!target || OrgLeft(t) < OrgLeft(target)))
+                            if (SideHasSomethingLeft(t) && SideOrgLeft(t) > 0.01f && SideOrgLeft(t) < 200.0f &&
+                                (!target || SideOrgLeft(t) < SideOrgLeft(target)))
                                 target = t;
                     } else {
                         for (CDivision* t : targets)
-                            if (HasSomethingLeft(t) && Left(t) < 200.0f && (!target || Left(t) < Left(target)))
+                            if (SideHasSomethingLeft(t) && SideLeft(t) < 200.0f && (!target || SideLeft(t) < SideLeft(target)))
                                 target = t;
                     }
                 }
             }
             for (int32_t pick = 0; !target && pick < 5; ++pick) {
                 CDivision* t = targets[static_cast<size_t>(plat::Random() % static_cast<uint32_t>(count))];
-                if (pick == 4 || HasSomethingLeft(t))
+                if (pick == 4 || SideHasSomethingLeft(t))
                     target = t;
             }
             D->Fire(D->fire_efficiency, target->defence_efficiency, target, !enemy->isAttacker, battle);
@@ -344,7 +344,7 @@ void CCombatSide::ApplyRoundLosses(int32_t argument)
             CDivision* D = d->value;
             if (!D)
                 continue;
-            D->ApplyLosses(IsBombingKind(kind), battle, argument);
+            D->ApplyLosses(SideIsBombingKind(kind), battle, argument);
             D->pending_strength_loss = 0.0f;
             D->pending_organisation_loss = 0.0f;
             D->hit_counter = 0;
@@ -409,7 +409,7 @@ void CCombatSide::EndBattle()
         units->Remove(unit);
         if (!unit)
             continue;
-        if (IsStrikeKind(kind))
+        if (SideIsStrikeKind(kind))
             unit->BombardEnded(battleId);
         else
             unit->CombatEnded(battleId);

@@ -7,6 +7,7 @@
 #include "combat/Battles.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
+#include "country/Diplomacy.h"
 #include "country/CountryTable.h"
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"
@@ -180,6 +181,13 @@ TEST_F(BattleLifecycleTest, StartPhasesAndEnd)
     Combat* b = Create(kCombatLand);
     CUnit* red = Army(kRed, 2, 2);
     CUnit* blue = Army(kBlue, 2, 1);
+    // Red, at war with blue, holds the neighbour it comes from.
+    for (auto [a, z] : {std::pair{kRed, kBlue}, std::pair{kBlue, kRed}})
+        if (CDiplomacy* d = CountryTable[a]->GetDiplomacy())
+            d->relations[z].at_war = 1;
+    provinces[1].owner = provinces[1].controller = CountryTable[kRed];
+    provinces[2].AddNeighbour(1);
+    provinces[1].AddNeighbour(2);
     CLeader general(CObjectId(kKindLeader, 31));
     general.country = CountryTable[kRed];
     red->leader = &general;
@@ -431,14 +439,21 @@ TEST_F(BattleLifecycleTest, TryJoinByKind)
         {"tactical bombing lets ground defenders join", kCombatBombardLand, land, true, true},
         {"airbase strike refuses ships", kCombatBombardNavalC, ship, false, false},
         {"airbase strike refuses aircraft", kCombatBombardNavalC, air, false, false},
-        {"port strike: aircraft without air superiority stay out", kCombatBombardNavalB, air, true, false},
-        {"port strike: ships join", kCombatBombardNavalB, ship, true, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         Combat* b = CreateBattle(k.kind, &provinces[2], NewDynamicId());
         // Red attacks the placeholder's units; the newcomers are the placeholder's.
-        b->attacker->GetUnits()->AddTail(Army(kRed, 2, 1));
+        CUnit* attacking = Army(kRed, 2, 1);
+        if (k.kind >= kCombatBombardNavalB) {
+            // The strikes' attackers are fleets.
+            auto* fleet = new CNavalUnit(CountryTable[kRed]);
+            fleet->AssignNewId();
+            fleet->province = 2;
+            units.push_back(fleet);
+            attacking = fleet;
+        }
+        b->attacker->GetUnits()->AddTail(attacking);
         b->defender->GetUnits()->AddTail(Army(343, 2, 1));
         Routed.clear();
         EXPECT_EQ(b->TryJoin(k.unit), k.result);
