@@ -108,6 +108,18 @@ public:
 
     float distance = 1.0f;
     // --- naval battle (round) ---
+    /** The start's distance from the two sides' ranges, the defender's spotting, night and weather. */
+    void SetStartDistance();
+    /** One phase's move of the distance towards the range of the faster, better-led side. */
+    void MoveDistance();
+    /** 0.05..2.0: rA + f (rD - rA), f 0.6 when the longer-ranged defender spots the attacker, else
+     *  0.05; less 0.3 at night and 0.1 to 0.5 by the weather. */
+    static float StartDistance(float rA, float rD, bool defenderSpots, bool night, int32_t weather);
+    /** 0.01..2.0: towards the goal by the step without passing it; p is the speed and skill lead. */
+    static float DistanceAfterRound(float distance, float rangeA, float rangeD, float p, bool bothCarriers);
+    /** The bound of the informed target draw: combat constant 219, or the two positionings' whole sum
+     *  when it is -1; below 1 no draw is made. */
+    static int32_t InformedChoiceBound(int32_t constant219, float mine, float theirs);
 };
 
 class Aircombat : public Combat {
