@@ -209,6 +209,8 @@ TEST_F(PersonnelEventsTest, ATeamPutIntoABusySlotCancelsItsProjectFirst)
     busy->project = project;
     C(1)->research_projects.AddTail(project);
     C(1)->SetResearchSlot(2, busy->GetId());
+    // The cancel is carried out when it is routed: the project is gone after it.
+    const CObjectId projectId = project->GetId();
     auto* t = new CTechTeam;
     t->SetId(NewDynamicId());
 
@@ -217,7 +219,7 @@ TEST_F(PersonnelEventsTest, ATeamPutIntoABusySlotCancelsItsProjectFirst)
     EXPECT_EQ(C(1)->OnActivateTeam(e.get()), 0);
     RouteObserver = nullptr;
     ASSERT_EQ(gCancelledProjects.size(), 1u);
-    EXPECT_EQ(gCancelledProjects[0], project->GetId());
+    EXPECT_EQ(gCancelledProjects[0], projectId);
     CObjectId slot;
     C(1)->GetResearchSlot(&slot, 2);
     EXPECT_EQ(slot, t->GetId());

@@ -26,9 +26,12 @@ namespace {
 // between the sample's, the rebels included); the daily pass adds the day's dissent change, which
 // takes U02, Croatia's occupier, down from the 12 x 0.95^10 its cabinet left by 2/15 a day, to 0
 // before the year is out.
-const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = U01 value = 119 trade = yes } \n"
-                                        "\t\trelation = { tag = U02 value = -40 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U03 value = 60 } \n"
+// U00's policy, read from its block, makes the drift step negative: the relations below target,
+// its own included, fall by it.
+const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
+                                        "\t\trelation = { tag = U01 value = 119 trade = yes } \n"
+                                        "\t\trelation = { tag = U02 value = -40.2500 frustration = 3 } \n"
+                                        "\t\trelation = { tag = U03 value = 59.7500 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
 constexpr float kOccupierDissentAfterTwoDays = 6.9181762f;
 const char* const kOccupierDissentAfterAYear = "\tdissent = 0 \n";
@@ -136,6 +139,24 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_EQ(ProvinceArray, nullptr);
 }
 
+/** The lines beside the weather, with what every load draws anew masked: each unit read makes its
+ *  built-in leader under a new number (the header's highest id moves with them), and the set-up
+ *  draws the units' supplies again. */
+std::vector<std::string> LinesBesideLoadDraws(const std::string& text)
+{
+    std::vector<std::string> lines = LinesBesideWeather(text);
+    bool inHeader = false;
+    for (std::string& line : lines) {
+        if (line.rfind("header = {", 0) == 0 || line.find(" header = { ") != std::string::npos)
+            inHeader = true;
+        else if (line.rfind("globaldata = {", 0) == 0)
+            inHeader = false;
+        if ((inHeader && line.rfind("\tid = { type = 4712 id = ", 0) == 0) || line.rfind("\tsupplies = ", 0) == 0)
+            line = "(drawn on load)";
+    }
+    return lines;
+}
+
 TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
 {
     ASSERT_TRUE(RunHeadless(Options("scenarios\\sample.eug", 3, "scenarios\\a.eug")).saved);
@@ -182,13 +203,12 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     EXPECT_EQ(movedBytes, (std::vector<size_t>{998, 1002}));
     EXPECT_EQ(options[998], 1);
     EXPECT_EQ(options[1002], 1);
-    const std::vector<std::string> a = LinesBesideWeather(qvtest::ReadFile("scenarios/a.eug"));
-    const std::vector<std::string> b = LinesBesideWeather(qvtest::ReadFile("scenarios/b.eug"));
+    const std::vector<std::string> a = LinesBesideLoadDraws(qvtest::ReadFile("scenarios/a.eug"));
+    const std::vector<std::string> b = LinesBesideLoadDraws(qvtest::ReadFile("scenarios/b.eug"));
     ASSERT_EQ(a.size(), b.size());
     ASSERT_GT(a.size(), 100u);
     // Only the option file's name follows the save's name. The rebels, made rather than read on
-    // the first start, get their capital when the game starts, so they are saved as they load;
-    // the header's new dynamic id comes out the same, as the alliances and wars keep their ids.
+    // the first start, get their capital when the game starts, so they are saved as they load.
     std::vector<std::string> moved;
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i])
@@ -198,16 +218,16 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
 
     // A second load and save changes nothing but the option file.
     ASSERT_TRUE(RunHeadless(Options("scenarios\\b.eug", 0, "scenarios\\c.eug")).saved);
-    const std::vector<std::string> c = LinesBesideWeather(qvtest::ReadFile("scenarios/c.eug"));
+    const std::vector<std::string> c = LinesBesideLoadDraws(qvtest::ReadFile("scenarios/c.eug"));
     ASSERT_EQ(b.size(), c.size());
     int differing = 0;
     for (size_t i = 0; i < b.size(); ++i)
         differing += b[i] != c[i];
     EXPECT_EQ(differing, 1);
     EXPECT_EQ(qvtest::ReadFile("scenarios/c.eug.cfg"), optionsB);
-    const std::vector<std::string> gameB = LinesBesideWeather(qvtest::ReadFile("scenarios/b.eug"));
+    const std::vector<std::string> gameB = LinesBesideLoadDraws(qvtest::ReadFile("scenarios/b.eug"));
     ASSERT_TRUE(RunHeadless(Options("scenarios\\b.eug", 0, "scenarios\\b.eug")).saved);
-    EXPECT_EQ(LinesBesideWeather(qvtest::ReadFile("scenarios/b.eug")), gameB);
+    EXPECT_EQ(LinesBesideLoadDraws(qvtest::ReadFile("scenarios/b.eug")), gameB);
     EXPECT_EQ(qvtest::ReadFile("scenarios/b.eug.cfg"), optionsB);
 }
 
