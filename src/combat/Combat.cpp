@@ -124,6 +124,19 @@ Combat::Combat(CProvince* where, const CObjectId& combatId, CCombatSide* attacke
 
 Combat::~Combat()
 {
+    // A battle deleted while units still stand in it (its province's list freed at the game's end)
+    // leaves no unit pointing at it.
+    for (CCombatSide* side : {attacker, defender}) {
+        if (!side)
+            continue;
+        for (CUnitList* units : {side->GetUnits(), side->GetLandUnits(), side->GetNavalUnits(), side->GetAirUnits()})
+            for (auto* n = units ? units->head : nullptr; n; n = n->next)
+                if (CUnit* unit = n->value) {
+                    unit->combats.Remove(this);
+                    if (unit->currentCombat == this)
+                        unit->currentCombat = nullptr;
+                }
+    }
     delete attacker;
     delete defender;
     delete combatEvent;

@@ -504,3 +504,21 @@ TEST_F(BattleLifecycleTest, AKilledLeaderCountsAndAsksForAReplacement)
 }
 
 }  // namespace
+
+TEST_F(BattleLifecycleTest, ABattleDeletedWithUnitsInItLeavesThemNoLink)
+{
+    // As at the game's end: the province frees its running battles before the countries free
+    // their units.
+    Combat* b = Create(kCombatLand);
+    ASSERT_NE(b, nullptr);
+    CUnit* red = Army(kRed, 2, 1);
+    CUnit* blue = Army(kBlue, 2, 1);
+    Join(b, red, true);
+    Join(b, blue, false);
+    ASSERT_TRUE(red->combats.Contains(b));
+    blue->currentCombat = b;
+    delete b;
+    EXPECT_TRUE(red->combats.IsEmpty());
+    EXPECT_TRUE(blue->combats.IsEmpty());
+    EXPECT_EQ(blue->currentCombat, nullptr);
+}
