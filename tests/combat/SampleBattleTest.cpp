@@ -1,0 +1,221 @@
+// A land battle in the started sample game: two hostile armies, the creation, joins and start
+// through their events, then the real clock fights it hour by hour; the beaten defender leaves it
+// (as its retreat would take it away) and the end tells the countries. The battle's events equal
+// the recorded log, and a second run gives the same.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "combat/Battles.h"
+#include "core/Log.h"
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/HeadlessRun.h"
+#include "engine/KVEvent.h"
+#include "map/Province.h"
+#include "support/TempDir.h"
+#include "units/Division.h"
+#include "units/DivisionModel.h"
+#include "units/Unit.h"
+
+namespace {
+
+std::vector<std::string>* BattleLines = nullptr;
+int32_t StartHours = 0;
+
+bool IsBattleEvent(uint16_t type)
+{
+    return (type >= _CKVEVT_COMBAT_CREATE_ && type <= _CKVEVT_COMBAT_ENDED_) || type == 122 || type == 127 ||
+           type == 128 || type == 143 || type == 268;
+}
+
+void RecordBattleEvent(const CKVEvent& event)
+{
+    if (!BattleLines || !IsBattleEvent(event.GetType()))
+        return;
+    const uint16_t size = event.blockSize;
+    std::ostringstream line;
+    line << "hour " << (GameTimer ? GameTimer->date.TotalHours() - StartHours : -1) << " type " << event.GetType()
+         << " to " << event.GetReceiver().kind << ":" << event.GetReceiver().id << " |";
+    char hex[4];
+    for (uint16_t i = 14; i < size; ++i) {
+        std::snprintf(hex, sizeof hex, " %02x", event.data[i]);
+        line << hex;
+    }
+    BattleLines->push_back(line.str());
+}
+
+class SampleBattleTest : public qvtest::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        qvtest::TempDirTest::SetUp();
+        std::filesystem::copy(QV_DATA_DIR, ".", std::filesystem::copy_options::recursive);
+    }
+
+    static CLandUnit* Army(CCountry* owner, uint32_t where, int divisions, float strength)
+    {
+        auto* army = new CLandUnit(owner);
+        army->AssignNewId();
+        army->FinishSetUp();
+        owner->units.AddTail(army);
+        for (int i = 0; i < divisions; ++i) {
+            auto* d = new CLandDivision;
+            d->AssignNewId();
+            d->owner = owner;
+            d->unit = army;
+            const int32_t model = owner->GetLatestDivisionModel(0);
+            if (const CDivisionModel* m = owner->GetDivisionModelRecord(0, static_cast<int16_t>(model < 0 ? 0 : model)))
+                d->SetModel(m, 0, 0, false, false);
+            d->type = d->base_type = 0;
+            d->strength = strength;
+            d->max_strength = 100.0f;
+            d->organisation = d->GetMaxOrganisation();
+            army->divisions.AddTail(d);
+        }
+        army->province = where;
+        army->SetLocation(where);
+        return army;
+    }
+
+    struct CRun {
+        std::vector<std::string> lines;
+        bool placed = false;
+        bool left = false;
+        int32_t leftAtHour = -1;
+        uint32_t battleProvince = 0;
+        CCountry* attackerCountry = nullptr;
+        CCountry* controllerAfter = nullptr;
+        CCountry* defenderCountry = nullptr;
+    };
+
+    CRun Run()
+    {
+        CRun run;
+        HeadlessOptions o;
+        o.days = 10;
+        o.seed = 3;
+        CLandUnit* attacker = nullptr;
+        CLandUnit* defender = nullptr;
+        o.beforeDays = [&](const HeadlessSummary&) {
+            CCountry* red = GetCountry(GetCountryIdByTag("U02"));
+            CCountry* blue = GetCountry(GetCountryIdByTag("U03"));
+            ASSERT_NE(red, nullptr);
+            ASSERT_NE(blue, nullptr);
+            ASSERT_TRUE(red->IsAtWarWith(blue->GetIndex()));
+            // A province of the defender next to one of the attacker's.
+            uint32_t from = 0, into = 0;
+            for (auto* n = blue->controlled_provinces.head; n && !into; n = n->next)
+                for (auto* m = red->controlled_provinces.head; m && !into; m = m->next)
+                    if (IsProvinceIdInMap(int32_t(n->value)) && IsProvinceIdInMap(int32_t(m->value)) &&
+                        GetProvince(n->value)->IsLand() && GetProvince(m->value)->HasNeighbour(int32_t(n->value))) {
+                        from = m->value;
+                        into = n->value;
+                    }
+            ASSERT_NE(into, 0u);
+            run.battleProvince = into;
+            run.attackerCountry = red;
+            StartHours = GameTimer->date.TotalHours();
+            // Stocks for both: a division without supplies barely fights in the sample.
+            for (CCountry* c : {red, blue}) {
+                c->AddSupplies(5000.0f);
+                c->AddOil(5000.0f);
+            }
+            attacker = Army(red, from, 3, 100.0f);
+            defender = Army(blue, into, 1, 20.0f);
+
+            const CObjectId battle = NewDynamicId();
+            auto* create = new CKVEvent30(_CKVEVT_COMBAT_CREATE_, GetProvince(into)->GetId());
+            create->SetU32(14, static_cast<uint32_t>(kCombatLand));
+            create->SetId(18, battle);
+            create->SetDate(24, GameTimer->date);
+            SendEventNow(create);
+            ASSERT_NE(FindCombat(battle), nullptr);
+            for (auto [unit, isAttacker] : {std::pair<CUnit*, bool>{attacker, true}, {defender, false}}) {
+                auto* join = new CKVEvent30(_CKVEVT_COMBAT_ADD_UNIT_, battle);
+                join->SetId(14, battle);
+                join->SetId(20, unit->GetId());
+                join->SetU8(26, isAttacker ? 1 : 0);
+                SendEventNow(join);
+            }
+            auto* start = new CKVEvent30(_CKVEVT_COMBAT_STARTED_, battle);
+            start->SetU32(14, static_cast<uint32_t>(kCombatLand));
+            start->SetId(18, battle);
+            SendEventNow(start);
+            run.placed = true;
+        };
+        o.afterFrame = [&] {
+            if (!GameTimer || !defender || run.left)
+                return;
+            const CDivision* d = defender->divisions.head ? defender->divisions.head->value : nullptr;
+            if (!d || d->organisation > 0.0f || defender->combats.IsEmpty())
+                return;
+            // Beaten: it leaves the battle, the last of its side.
+            run.leftAtHour = GameTimer->date.TotalHours() - StartHours;
+            Combat* battle = defender->combats.head->value;
+            auto* leave = new CKVEvent30(_CKVEVT_COMBAT_REMOVE_UNIT_, battle->GetId());
+            leave->SetId(14, battle->GetId());
+            leave->SetId(20, defender->GetId());
+            SendEventNow(leave);
+            run.left = true;
+            run.controllerAfter = GetProvince(run.battleProvince)->controller;
+            run.defenderCountry = defender->GetOwner();
+        };
+        BattleLines = &run.lines;
+        RouteObserver = RecordBattleEvent;
+        const HeadlessSummary summary = RunHeadless(o);
+        RouteObserver = nullptr;
+        BattleLines = nullptr;
+        EXPECT_TRUE(summary.started) << summary.startError;
+        detail::ResetLogState();
+        return run;
+    }
+};
+
+TEST_F(SampleBattleTest, HourlyPhasesToAnEndThatTellsTheCountries)
+{
+    const CRun one = Run();
+    ASSERT_TRUE(one.placed);
+    ASSERT_TRUE(one.left);
+    EXPECT_GE(one.leftAtHour, 2);
+    // The winner stands next door: only its own units in the province would take it.
+    EXPECT_EQ(one.controllerAfter, one.defenderCountry);
+    auto count = [&](uint16_t type) {
+        size_t n = 0;
+        const std::string key = " type " + std::to_string(type) + " ";
+        for (const std::string& l : one.lines)
+            n += l.find(key) != std::string::npos;
+        return n;
+    };
+    // One phase an hour; the one already scheduled when it ended comes and does nothing.
+    EXPECT_EQ(count(_CKVEVT_COMBAT_PHASE_), static_cast<size_t>(one.leftAtHour) + 1);
+    EXPECT_GE(count(_CKVEVT_COMBAT_ENDED_), 1u);
+    EXPECT_EQ(count(127), 1u);
+    EXPECT_EQ(count(128), 1u);
+
+    // The recorded log; QV_WRITE_GOLDEN writes it anew.
+    const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/combat/SampleBattleGolden.txt";
+    std::ostringstream text;
+    for (const std::string& l : one.lines)
+        text << l << "\n";
+    if (std::getenv("QV_WRITE_GOLDEN"))
+        std::ofstream(golden, std::ios::binary) << text.str();
+    EXPECT_EQ(text.str(), qvtest::ReadFile(golden));
+
+    const CRun two = Run();
+    EXPECT_EQ(one.lines, two.lines);
+}
+
+}  // namespace
