@@ -563,10 +563,11 @@ CScriptNode* CLeader::WriteChanges() const
 
 int32_t CLeader::GetCommandLimit() const
 {
-    if (rank < 0 || rank > 3)
+    // Every rank below 3, the generated leaders' 25 among them, commands as rank 3.
+    if (rank < 0)
         return 1;
     static constexpr int32_t kFirst[3] = {38, 46, 42};
     if (category < 0 || category > 2)
         return 1;
-    return GameConstants.combat.integer[kFirst[category] + rank];
+    return GameConstants.combat.integer[kFirst[category] + (rank > 3 ? 3 : rank)];
 }

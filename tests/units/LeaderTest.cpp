@@ -253,3 +253,20 @@ TEST_F(LeaderTest, LeaderFilesAndHandOut)
 }
 
 }  // namespace
+
+TEST_F(LeaderTest, CommandLimitByCategoryAndRank)
+{
+    for (int i = 38; i <= 49; ++i)
+        GameConstants.combat.integer[i] = i;
+    struct Case {
+        int32_t category, rank, limit;
+    };
+    for (const Case& c : {Case{0, 0, 38}, Case{0, 3, 41}, Case{0, 25, 41}, Case{2, 1, 43}, Case{2, 25, 45},
+                          Case{1, 2, 48}, Case{1, 4, 49}, Case{3, 0, 1}, Case{0, -1, 1}}) {
+        CLeader l;
+        l.category = c.category;
+        l.rank = c.rank;
+        EXPECT_EQ(l.GetCommandLimit(), c.limit) << c.category << " " << c.rank;
+    }
+    GameConstants = CGameConstants();
+}
