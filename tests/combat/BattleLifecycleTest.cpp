@@ -17,6 +17,7 @@
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "map/Province.h"
+#include "map/ProvinceGraph.h"
 #include "units/Division.h"
 #include "units/Leader.h"
 #include "units/Unit.h"
@@ -64,6 +65,8 @@ protected:
     void TearDown() override
     {
         RouteObserver = nullptr;
+        // A capture rebuilds the province graph: its nodes go before the provinces.
+        DestroyProvinceGraph();
         Scheduler.DeleteAll();
         // The units let go of the battles before either is freed.
         for (CUnit* u : units) {

@@ -57,6 +57,9 @@ protected:
     }
     void TearDown() override
     {
+        // A test that builds the province graph leaves its nodes to be freed here.
+        if (ProvinceArray)
+            DestroyProvinceGraph();
         RouteObserver = nullptr;
         SeenDayEvents = nullptr;
         DirectPlaySession = nullptr;

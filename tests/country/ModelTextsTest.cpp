@@ -218,7 +218,7 @@ TEST_F(ModelTextsTest, AttributesOfALandTypeWithArtillery)
 TEST_F(ModelTextsTest, AirRangeIsTheSmallestNonZeroOfTheTypeAndItsWings)
 {
     const uint32_t wings[5] = {kAirWing, kArtillery, 0, 0, 0};
-    float v[18];
+    float v[22];  // room for the land rows: kind 0 is asked below too
     const int32_t models[5] = {-1, -1, -1, -1, -1};
     country->ComputeUnitAttributes(v, 1, nullptr, kAir, 0, wings, models);
     EXPECT_FLOAT_EQ(600.0f, v[12]);

@@ -60,8 +60,10 @@ protected:
     std::vector<uint32_t> Queue() const
     {
         std::vector<uint32_t> ids;
-        for (auto* n = c->production_queue.head; n; n = n->next)
-            ids.push_back(n->value->GetId().id);
+        for (auto* n = c->production_queue.head; n; n = n->next) {
+            const uint32_t id = n->value->GetId().id;  // a copy: the packed id is not aligned
+            ids.push_back(id);
+        }
         return ids;
     }
     CTechApplication* AddTechnology(uint32_t id, std::vector<int32_t> deactivates)
