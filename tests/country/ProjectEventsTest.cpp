@@ -209,7 +209,7 @@ TEST_F(ProjectEventsTest, Projects)
     prio.SetId(14, c->GetId());
     prio.SetId(20, CObjectId(kKindDynamicBase, 51));
     EXPECT_EQ(3, c->HandleEvent(&prio));
-    EXPECT_EQ(51u, c->research_projects.head->value->GetId().id);
+    EXPECT_EQ(CObjectId(kKindDynamicBase, 51), c->research_projects.head->value->GetId());
 
     // Cancelling the first takes both deactivations out, though project 51 deactivates 202 too.
     const float money = c->money_on_tech;
