@@ -543,6 +543,9 @@ public:
     CDivisionModel* GetDivisionTypeModifiers(uint32_t type) const;
     CDivisionModel* GetBrigadeTypeModifiers(uint32_t type) const;
     double GetDivisionFactor(const CDivision* division, uint32_t k) const;
+    /** A type's factor v with its brigades' b[0..count) by the game's brigade rule (mode 1 to 5; any
+     *  other keeps v). */
+    static double CombineBrigadeFactors(int32_t mode, double v, const double* b, int32_t count);
 
     // --- Division production time, cost and manpower ---
     /** max(0, (modifier cost + model cost) x the type's cost factor x policy effect 19); the

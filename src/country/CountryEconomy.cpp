@@ -196,23 +196,9 @@ CDivisionModel* CCountry::GetBrigadeTypeModifiers(uint32_t type) const
     return type < uint32_t(kUnitTypeSlots) ? brigade_type_modifiers[type] : nullptr;
 }
 
-double CCountry::GetDivisionFactor(const CDivision* division, uint32_t k) const
+double CCountry::CombineBrigadeFactors(int32_t mode, double v, const double* b, int32_t count)
 {
-    if (!division)
-        return 1.0;
-    if (k >= 6)
-        return 1.0;
-    double v = 0.0;
-    if (division->type >= 0 && division->type < kUnitTypeSlots)
-        v = division_type_factors[division->type][k];
-    double b[5];
-    int32_t count = 0;
-    for (int32_t slot = 0; slot < 5; ++slot) {
-        const int32_t t = division->brigade_types[slot];
-        if (t > 0 && t < kUnitTypeSlots)
-            b[count++] = brigade_type_factors[t][k];
-    }
-    switch (GlobalData.brigade_modifier_mode) {
+    switch (mode) {
     case 1:
         if (v == 0.0)
             for (int32_t i = 0; i < count; ++i)
@@ -220,7 +206,7 @@ double CCountry::GetDivisionFactor(const CDivision* division, uint32_t k) const
                     v = b[i];
         break;
     case 2: {
-        double sum = v != 0.0 ? v : 0.0;
+        double sum = v;
         int32_t n = v != 0.0 ? 1 : 0;
         for (int32_t i = 0; i < count; ++i)
             if (b[i] != 0.0) {
@@ -249,6 +235,26 @@ double CCountry::GetDivisionFactor(const CDivision* division, uint32_t k) const
     default:
         break;
     }
+    return v;
+}
+
+double CCountry::GetDivisionFactor(const CDivision* division, uint32_t k) const
+{
+    if (!division)
+        return 1.0;
+    if (k >= 6)
+        return 1.0;
+    double v = 0.0;
+    if (division->type >= 0 && division->type < kUnitTypeSlots)
+        v = division_type_factors[division->type][k];
+    double b[5];
+    int32_t count = 0;
+    for (int32_t slot = 0; slot < 5; ++slot) {
+        const int32_t t = division->brigade_types[slot];
+        if (t > 0 && t < kUnitTypeSlots)
+            b[count++] = brigade_type_factors[t][k];
+    }
+    v = CombineBrigadeFactors(GlobalData.brigade_modifier_mode, v, b, count);
     const double result = v + 1.0;
     return result < 0.01 ? 0.01 : result;
 }

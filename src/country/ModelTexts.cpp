@@ -191,44 +191,7 @@ double CombineOrganisationFactor(const CCountry& c, uint32_t divisionType, const
         if (t > 0 && t < uint32_t(kUnitTypeSlots))
             b[count++] = c.brigade_type_factors[t][kOrganisation];
     }
-    switch (GlobalData.brigade_modifier_mode) {
-    case 1:
-        if (v == 0.0)
-            for (int i = 0; i < count; ++i)
-                if (b[i] > 0.0 && b[i] > v)
-                    v = b[i];
-        break;
-    case 2: {
-        double sum = v;
-        int n = v != 0.0 ? 1 : 0;
-        for (int i = 0; i < count; ++i)
-            if (b[i] != 0.0) {
-                sum += b[i];
-                ++n;
-            }
-        v = n ? sum / n : 0.0;
-        break;
-    }
-    case 3:
-        for (int i = 0; i < count; ++i)
-            v += b[i];
-        break;
-    case 4:
-        if (v != 0.0)
-            for (int i = 0; i < count; ++i)
-                if (b[i] != 0.0 && b[i] < v)
-                    v = b[i];
-        break;
-    case 5:
-        if (v != 0.0)
-            for (int i = 0; i < count; ++i)
-                if (b[i] != 0.0 && b[i] > v)
-                    v = b[i];
-        break;
-    default:
-        break;
-    }
-    return v;
+    return CCountry::CombineBrigadeFactors(GlobalData.brigade_modifier_mode, v, b, count);
 }
 
 float PolicyOrganisationFactor(const CDomesticPolicy* policy)
