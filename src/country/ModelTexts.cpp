@@ -118,7 +118,7 @@ const AttributeRow* RowsOfKind(uint32_t kind, int& count)
 }
 
 // The land rows with a rule of their own.
-constexpr int kLandSpeed = 10, kLandOutOfFuelSpeed = 11, kLandSpeedCap = 12, kLandCapArt = 13, kLandCapEng = 16;
+constexpr int kLandSpeed = 10, kLandOutOfFuelSpeed = 11, kLandSpeedCap = 12, kLandCapEng = 16;
 constexpr int kLandWeight = 17, kLandNoFuel = 20, kLandNoSupplies = 21;
 constexpr int kAirRange = 12, kAirTransport = 13, kAirNoFuel = 16, kAirNoSupplies = 17;
 constexpr int kNavalDistance = 2, kNavalTransport = 16, kNavalNoFuel = 19, kNavalNoSupplies = 20;
