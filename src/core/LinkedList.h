@@ -85,7 +85,11 @@ public:
     virtual int32_t GetCount() const { return count; }
     virtual bool IsEmpty() const { return count == 0; }
     virtual bool Equals(const T& a, const T& b) const { return CListEquality<T>::Equal(a, b); }
-    virtual void RemoveAll() { FreeNodes(); }
+    virtual void RemoveAll()
+    {
+        ++removals;
+        FreeNodes();
+    }
     virtual void Clear() { RemoveAll(); }
     virtual bool Remove(const T& value)
     {
@@ -97,6 +101,7 @@ public:
     {
         if (!node)
             return false;
+        ++removals;
         if (iterating) {
             node->removed = 1;
             return true;
@@ -206,6 +211,8 @@ public:
     Node* tail = nullptr;
     int32_t count = 0;
     uint8_t iterating = 0;
+    /** Counts removals, so that a walk can tell its saved neighbours may be gone. */
+    uint32_t removals = 0;
 
 private:
     void FreeNodes()

@@ -1,5 +1,7 @@
 // A list of object pointers that owns its elements and offers engine events to them.
 #pragma once
+#include <vector>
+
 #include "core/LinkedList.h"
 
 class CKVEvent;
@@ -31,13 +33,20 @@ public:
         this->RemoveAll();
     }
 
-    /** From the tail to the head; the first element that answers ends the walk. */
+    /** From the tail to the head; the first element that answers ends the walk. An answer may
+     *  remove other elements: once one has left, only those still listed are offered it. */
     virtual int32_t BroadcastEvent(CKVEvent* event)
     {
-        for (Node* node = this->tail; node;) {
-            Node* prev = node->prev;
-            T* element = node->value;
-            int32_t result = element ? element->HandleEvent(event) : 0;
+        std::vector<T*> order;
+        order.reserve(static_cast<size_t>(this->count > 0 ? this->count : 0));
+        for (Node* node = this->tail; node; node = node->prev)
+            if (!node->removed)
+                order.push_back(node->value);
+        const uint32_t removalsBefore = this->removals;
+        for (T* element : order) {
+            if (!element || (this->removals != removalsBefore && !this->Contains(element)))
+                continue;
+            const int32_t result = element->HandleEvent(event);
             if (result == 1) {
                 this->Remove(element);
                 delete element;
@@ -51,7 +60,6 @@ public:
             }
             if (result != 0)
                 return 3;
-            node = prev;
         }
         return 0;
     }
