@@ -37,42 +37,7 @@ constexpr int kBattles = 200;
 constexpr int kArmiesPerSide = 2;
 constexpr int kDivisionsPerArmy = 10;
 
-/** A copy of the sample data with the generated world over it, entered for the run. */
-class BattleBenchFolder {
-public:
-    explicit BattleBenchFolder(const fs::path& world)
-    {
-        previous_ = fs::current_path();
-        std::string templ = (fs::temp_directory_path() / "qvbench-battles-XXXXXX").string();
-        char* made = mkdtemp(templ.data());
-        if (!made)
-            return;
-        dir_ = made;
-        std::error_code ec;
-        fs::copy(QV_DATA_DIR, dir_, fs::copy_options::recursive, ec);
-        if (!ec)
-            fs::copy(world, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-        if (!ec)
-            fs::current_path(dir_, ec);
-        ready_ = !ec;
-    }
-    ~BattleBenchFolder()
-    {
-        ClearGeographyLists();
-        DestroyProvinceArray();
-        std::error_code ec;
-        fs::current_path(previous_, ec);
-        if (!dir_.empty())
-            fs::remove_all(dir_, ec);
-    }
-    BattleBenchFolder(const BattleBenchFolder&) = delete;
-    BattleBenchFolder& operator=(const BattleBenchFolder&) = delete;
-    bool ready() const { return ready_; }
-
-private:
-    fs::path previous_, dir_;
-    bool ready_ = false;
-};
+using qvbench::GameFolder;
 
 /** An army of infantry divisions standing in the province (not on the map's lists), in its owner's units. */
 CLandUnit* BattleBenchArmy(CCountry* owner, uint32_t province, std::vector<CDivision*>& all)
@@ -117,7 +82,7 @@ void BM_LandBattleHour(benchmark::State& state)
         state.SkipWithError("the world generator failed");
         return;
     }
-    BattleBenchFolder folder(world);
+    GameFolder folder(world);
     if (!folder.ready()) {
         state.SkipWithError("the game folder could not be made");
         return;
