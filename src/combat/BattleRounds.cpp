@@ -8,5 +8,6 @@ void CBombardmentSide::OnNuclearStrike() {}
 void CBombardedSide::DoRound(CUnit*, CCombatSide*) {}
 void Bombardment::CombatEnded() { Combat::CombatEnded(); }
 void Bombardment::DoPhase() { Combat::DoPhase(); }
+void Bombardment::ClearSpentBomb() {}
 void StratBombardment::CombatEnded() { Bombardment::CombatEnded(); }
 void StratBombardment::DoPhase() { Bombardment::DoPhase(); }

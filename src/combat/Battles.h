@@ -146,6 +146,9 @@ public:
     void DoPhase() override;
     virtual void Slot33(int32_t, int32_t, int32_t, int32_t) {}
     // --- bombardment (round) ---
+    /** Clears the flag of the bomb this strike spent (the attackers' first air unit carrying one,
+     *  its first flagged division); every machine calls it when it handles the strike's event. */
+    void ClearSpentBomb();
 };
 
 /** Kinds 6 and 8. */
