@@ -15,6 +15,7 @@
 #include "map/Province.h"
 #include "units/Equipment.h"
 #include "units/EquipmentListText.h"
+#include "units/Unit.h"
 
 namespace {
 
