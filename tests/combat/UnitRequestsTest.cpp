@@ -16,6 +16,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
+#include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
 #include "map/Construction.h"
 #include "map/Convoy.h"
@@ -133,6 +134,23 @@ protected:
         request.SetId(14, a);
         request.SetU32(20, value);
         return server.HandleUnitRequests(&request);
+    }
+
+    // An event of the type's own class, as the players' machines build it.
+    static CKVEvent* Form(uint16_t type, const CObjectId& receiver)
+    {
+        switch (type) {
+        case _CKVEVT_REQUEST_DISBAND_UNIT_:
+        case _CKVEVT_DISBAND_UNIT_: return new CKVEvent32(type, receiver);
+        case _CKVEVT_REQUEST_MERGE_: return new CKVEvent26G(type, receiver);
+        case _CKVEVT_REQUEST_TRANSFER_OVERLOAD_FIX_:
+        case _CKVEVT_TRANSFER_ALL_ARMIES_:
+        case _CKVEVT_TRANSFER_ALL_LEADERS_: return new CCatalogueEvent(type, receiver);
+        case _CKVEVT_CONVOY_PATH_: return new CConvoyPathEvent(receiver, 1, {2, 3});
+        case _CKVEVT_REQUEST_CANCEL_CONSTRUCTION_:
+        case _CKVEVT_CANCEL_CONSTRUCTION_: return new CKVEvent24(type, receiver);
+        default: return new CKVEvent24B(type, receiver);
+        }
     }
 
     static std::vector<uint16_t> Types(const std::vector<CSent>& sent)
@@ -307,4 +325,46 @@ TEST_F(UnitRequestsTest, DisbandAndConstructionCancelGoToTheCountry)
     EXPECT_EQ(sent[1].Receiver(), CObjectId(kKindCountry, 2));
     EXPECT_EQ(sent[1].Id(14), order.GetId());
     EXPECT_EQ(sent[1].data.size(), 24u);
+}
+
+TEST_F(UnitRequestsTest, OnlyTheOwnerMaySendTheRequestsAndNobodyTheResults)
+{
+    CUnit* army = Unit<CLandUnit>(1, 1);
+    CConvoy* convoy = Convoy(1);
+    CConstruction order;
+    order.country = 1;
+    order.AssignNewId();
+    struct Case {
+        uint16_t type;
+        CObjectId object;
+    };
+    const Case requests[] = {
+        {_CKVEVT_REQUEST_DISBAND_UNIT_, army->GetId()},  {_CKVEVT_REQUEST_MERGE_, army->GetId()},
+        {_CKVEVT_REQUEST_TRANSFER_OVERLOAD_FIX_, army->GetId()},
+        {_CKVEVT_ADD_ESCORTS_, convoy->GetId()},         {_CKVEVT_CONVOY_SET_START_, convoy->GetId()},
+        {_CKVEVT_CONVOY_REQ_PATH_, convoy->GetId()},      {_CKVEVT_CONVOY_TOGGLE_SUPPLIES_, convoy->GetId()},
+        {_CKVEVT_CONVOY_CANCEL_, convoy->GetId()},        {_CKVEVT_REQUEST_CANCEL_CONSTRUCTION_, order.GetId()},
+    };
+    CNetworkSender owner;
+    owner.countryId = 1;
+    CNetworkSender stranger;
+    stranger.countryId = 2;
+    for (const Case& c : requests) {
+        std::unique_ptr<CKVEvent> request(Form(c.type, CObjectId(kKindGameServer, 0xFFFFFFFFu)));
+        request->SetId(14, c.object);
+        CNetworkEvent form(*request);
+        EXPECT_EQ(std::unique_ptr<CKVEvent>(CreateEventFromNetwork(form, stranger)), nullptr) << c.type;
+        EXPECT_NE(std::unique_ptr<CKVEvent>(CreateEventFromNetwork(form, owner)), nullptr) << c.type;
+    }
+    // The results are the host's: the owner's own player cannot send them either.
+    for (uint16_t type : {_CKVEVT_DISBAND_UNIT_, _CKVEVT_TRANSFER_ALL_ARMIES_, _CKVEVT_TRANSFER_ALL_LEADERS_,
+                          _CKVEVT_CONVOY_PATH_, _CKVEVT_CANCEL_CONSTRUCTION_}) {
+        std::unique_ptr<CKVEvent> result(Form(type, CObjectId(kKindCountry, 1)));
+        result->SetId(14, army->GetId());
+        CNetworkEvent form(*result);
+        EXPECT_EQ(std::unique_ptr<CKVEvent>(CreateEventFromNetwork(form, owner)), nullptr) << type;
+        CNetworkSender host;
+        host.fromHost = true;
+        EXPECT_NE(std::unique_ptr<CKVEvent>(CreateEventFromNetwork(form, host)), nullptr) << type;
+    }
 }
