@@ -306,6 +306,19 @@ TEST_F(UnitRequestsTest, ConvoyRequestsAreCheckedOnTheHost)
     // Provinces 2 and 7 are not linked: no sea route, nothing sent.
     Request(_CKVEVT_CONVOY_REQ_PATH_, convoy->GetId(), 0u);
     EXPECT_TRUE(Sent().empty());
+    // Linked, the route goes out with its start first: the catalogue's 28 + 2n bytes.
+    provinces[kProvinces - 1].AddNeighbour(2);
+    provinces[2].AddNeighbour(int32_t(kProvinces - 1));
+    Request(_CKVEVT_CONVOY_REQ_PATH_, convoy->GetId(), 0u);
+    sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Type(), _CKVEVT_CONVOY_PATH_);
+    EXPECT_EQ(sent[0].Receiver(), convoy->GetId());
+    EXPECT_EQ(sent[0].data.size(), 28u + 2u * 2u);
+    EXPECT_EQ(sent[0].U16(20), 1u);
+    EXPECT_EQ(sent[0].U16(22), 2u);
+    EXPECT_EQ(sent[0].U16(24), kProvinces - 1);
+    EXPECT_EQ(sent[0].U16(26), 2u);
 }
 
 TEST_F(UnitRequestsTest, DisbandAndConstructionCancelGoToTheCountry)
