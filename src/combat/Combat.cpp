@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ai/BaseVictoryPoints.h"
+#include "combat/BattleHistory.h"
 #include "combat/CombatServer.h"
 #include "core/ObjectRegistry.h"
 #include "core/Rounding.h"
@@ -222,7 +223,8 @@ void Combat::Begin()
     defender->OnBegin();
     ResetModifierFlags();
     OnHour();
-    // The battle history's start record comes with the battle history.
+    if (BattleHistoryList)
+        BattleHistoryList->OnBattleBegin(this);
 }
 
 void Combat::CombatStarted()
@@ -409,7 +411,8 @@ void Combat::AddUnit(CUnit* unit, bool isAttacker)
         largestUnit = unit->GetDivisionCount();
     attacker->Join(unit, isAttacker);
     defender->Join(unit, isAttacker);
-    // The battle history's join record comes with the battle history.
+    if (BattleHistoryList)
+        BattleHistoryList->RecordUnitJoin(this, unit, isAttacker);
 }
 
 bool Combat::RemoveUnit(CUnit* unit, bool)
@@ -590,7 +593,8 @@ void Combat::OnEnded()
     ended = 1;
     attacker->EndBattle();
     defender->EndBattle();
-    // The battle history's end record comes with the battle history.
+    if (BattleHistoryList)
+        BattleHistoryList->RecordBattleEnd(this);
 }
 
 void Combat::ReportResult()

@@ -219,11 +219,15 @@ public:
     uint8_t report_suppressed = 0;
     /** One entry per result of a strategic bombing. */
     CLinkedList<int32_t> results;
-    /** The first side's share 0..1 of both sides' strength. */
-    float balance = 0.5f;
-    float GetBalance() const { return balance; }
-    /** The losses report of the battle. */
-    virtual std::string BuildLossesReport() const { return std::string(); }
+    // Losses report and balance
+    /** The attacker's share in (0, 1) of both sides' strength times organisation. */
+    float GetBalance() const;
+    /** Both sides have a commander and a country (strikes on a place need no defender). */
+    bool HasBothSides() const;
+    /** A country of either side is the human player's or under the player's military control. */
+    bool IsPlayerInvolved() const;
+    /** The equipment report in the player's style, valid until the next call; null while mod 7 is below 2. */
+    virtual const char* BuildLossesReport() const;
 
     // Virtual operations, in slot order.
     int32_t HandleEvent(CKVEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "combat/BattleHistory.h"
 #include "core/ObjectRegistry.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
@@ -111,7 +112,8 @@ void CCombatSide::SetLeader(CLeader* leader)
             side->counter2 = side->counter2 < 0 ? 0 : side->counter2;
         }
     }
-    // The battle history records its commanders when it lands.
+    if (BattleHistoryList && battle)
+        BattleHistoryList->RecordCommander(battle, leader, isAttacker != 0);
 }
 
 bool CCombatSide::RemoveUnit(CUnit* unit)

@@ -62,33 +62,3 @@ int32_t CGameServer::HandleEvent(CKVEvent* event)
     default: return 0;  // 4 and 8 are unused; 7 goes to the time server before it gets here
     }
 }
-
-int32_t CGameServer::HandleUnitRequests(CKVEvent* event)
-{
-    if (!IsHost())
-        return 0;
-    switch (event->GetType()) {
-    // The unit, convoy and construction requests: each is checked against the world here and
-    // answered with its result events; none of them is carried out yet.
-    case _CKVEVT_REQUEST_DISBAND_UNIT_:
-    case _CKVEVT_REQUEST_MERGE_:
-    case _CKVEVT_REQUEST_TRANSFER_OVERLOAD_FIX_:
-    case _CKVEVT_ADD_ESCORTS_:
-    case _CKVEVT_ADD_TRANSPORTS_:
-    case _CKVEVT_REM_ESCORTS_:
-    case _CKVEVT_REM_TRANSPORTS_:
-    case _CKVEVT_CONVOY_SET_START_:
-    case _CKVEVT_CONVOY_SET_END_:
-    case _CKVEVT_CONVOY_ADD_WAYPOINT_:
-    case _CKVEVT_CONVOY_REM_WAYPOINT_:
-    case _CKVEVT_CONVOY_REQ_PATH_:
-    case _CKVEVT_REQUEST_CANCEL_CONSTRUCTION_:
-    case _CKVEVT_CONVOY_TOGGLE_OIL_:
-    case _CKVEVT_CONVOY_TOGGLE_METAL_:
-    case _CKVEVT_CONVOY_TOGGLE_RARE_MATERIALS_:
-    case _CKVEVT_CONVOY_TOGGLE_ENERGY_:
-    case _CKVEVT_CONVOY_TOGGLE_SUPPLIES_:
-    case _CKVEVT_CONVOY_CANCEL_: return 0;
-    default: return 0;
-    }
-}

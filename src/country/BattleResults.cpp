@@ -127,7 +127,8 @@ int32_t CCountry::OnProvBattleWon(CKVEvent* event)
         if (battle->report_suppressed || (battle->kind == kCombatStrategic && battle->results.IsEmpty())) {
             reportAllowed = false;
         } else {
-            R = battle->BuildLossesReport();
+            const char* report = battle->BuildLossesReport();
+            R = report ? report : "";
             T += R;
         }
     }

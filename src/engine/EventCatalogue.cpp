@@ -82,7 +82,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_PROVDISC_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 61
     {"_CKVEVT_FINISHED_BUILD_FACILITY_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 62
     {"_CKVEVT_REQUEST_SPLIT_ARMY_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 63
-    {"_CKVEVT_REQUEST_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, O, 14},  // 64
+    {"_CKVEVT_REQUEST_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, U, 14},  // 64
     {"_CKVEVT_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 65
     {"_CKVEVT_UNIT_SET_BLITZ_DEST_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 66
     {"_CKVEVT_UNIT_HALT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 67
@@ -91,7 +91,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_UNIT_UNLOADONARRIVAL_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::AddressedOrder, 0},  // 70
     {"_CKVEVT_UNIT_REMAINONBOARD_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::AddressedOrder, 0},  // 71
     {"_CKVEVT_UNIT_FINISH_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 72
-    {"_CKVEVT_REQUEST_MERGE_", 26, 0, 0, Y, 73, "CKVEvent26G", 0, O, 20},  // 73
+    {"_CKVEVT_REQUEST_MERGE_", 26, 0, 0, Y, 73, "CKVEvent26G", 0, U, 14},  // 73
     {"_CKVEVT_REFRESHMAP_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 74
     {"_CKVEVT_REFRESHWINDOWS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 75
     {"_CKVEVT_CLOSEALLWINDOWS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 76
@@ -103,9 +103,9 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CHANGE_PLAYER_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 82
     {"_CKVEVT_GAINMONEY_", 22, 0, 0, R, 83, nullptr, 0, A, 0},  // 83
     {"_CKVEVT_LOSEMONEY_", 22, 0, 0, R, 83, nullptr, 0, A, 0},  // 84
-    {"_CKVEVT_TRANSFER_ALL_ARMIES_", 30, 0, 0, Y, 85, nullptr, 0, A, 0},  // 85
-    {"_CKVEVT_TRANSFER_ALL_LEADERS_", 30, 0, 0, Y, 85, nullptr, 0, A, 0},  // 86
-    {"_CKVEVT_REQUEST_TRANSFER_OVERLOAD_FIX_", 30, 0, 0, Y, 85, nullptr, 0, A, 0},  // 87
+    {"_CKVEVT_TRANSFER_ALL_ARMIES_", 30, 0, 0, Y, 85, nullptr, 0, H, 0},  // 85
+    {"_CKVEVT_TRANSFER_ALL_LEADERS_", 30, 0, 0, Y, 85, nullptr, 0, H, 0},  // 86
+    {"_CKVEVT_REQUEST_TRANSFER_OVERLOAD_FIX_", 30, 0, 0, Y, 85, nullptr, 0, U, 14},  // 87
     {"_CKVEVT_TRANSFER_ONE_LEADER_", 32, 0, 0, Y, 88, nullptr, 0, A, 0},  // 88
     {"_CKVEVT_DESTROY_FACILITY_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 89
     {"_CKVEVT_REQ_BUILD_FACILITY_", 24, 0, 0, R, 90, nullptr, 0, A, 0},  // 90
@@ -253,16 +253,16 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_LOAD_ON_SHIP_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, O, 14},  // 232
     {"_CKVEVT_LOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, O, 14},  // 233
     {"_CKVEVT_UNLOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, O, 14},  // 234
-    {"_CKVEVT_ADD_ESCORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 235
-    {"_CKVEVT_ADD_TRANSPORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 236
-    {"_CKVEVT_REM_ESCORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 237
-    {"_CKVEVT_REM_TRANSPORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 238
-    {"_CKVEVT_CONVOY_SET_START_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 239
-    {"_CKVEVT_CONVOY_SET_END_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 240
-    {"_CKVEVT_CONVOY_ADD_WAYPOINT_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 241
-    {"_CKVEVT_CONVOY_REM_WAYPOINT_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 242
+    {"_CKVEVT_ADD_ESCORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 235
+    {"_CKVEVT_ADD_TRANSPORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 236
+    {"_CKVEVT_REM_ESCORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 237
+    {"_CKVEVT_REM_TRANSPORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 238
+    {"_CKVEVT_CONVOY_SET_START_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 239
+    {"_CKVEVT_CONVOY_SET_END_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 240
+    {"_CKVEVT_CONVOY_ADD_WAYPOINT_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 241
+    {"_CKVEVT_CONVOY_REM_WAYPOINT_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 242
     {"_CKVEVT_CONVOY_REQ_PATH_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 243
-    {"_CKVEVT_CONVOY_PATH_", 28, 22, 2, Y, 244, "CKVEvent26I", 0, A, 0},  // 244
+    {"_CKVEVT_CONVOY_PATH_", 28, 22, 2, Y, 244, "CKVEvent26I", 0, H, 0},  // 244
     {"_CKVEVT_CONVOY_LOSSES_", 38, 0, 0, Y, 245, nullptr, 0, H, 0},  // 245
     {"_CKVEVT_ACTIVATE_TEAM_", 24, 0, 0, Y, 173, "CKVEvent24", 0, EventSender::Addressee, 0},  // 246
     {"_CKVEVT_LOAD_NUKE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::AddressedOrder, 0},  // 247
@@ -340,12 +340,12 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_DEPLOY_TO_CONVOYS_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, C, 16},  // 319
     {"_CKVEVT_DEPLOY_TO_POOL_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, C, 16},  // 320
     {"_CKVEVT_PROMOTE_LEADER_", 22, 0, 0, Y, 321, "CKVEvent22", 0, EventSender::Addressee, 0},  // 321
-    {"_CKVEVT_CONVOY_TOGGLE_OIL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 322
-    {"_CKVEVT_CONVOY_TOGGLE_METAL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 323
-    {"_CKVEVT_CONVOY_TOGGLE_RARE_MATERIALS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 324
-    {"_CKVEVT_CONVOY_TOGGLE_ENERGY_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 325
-    {"_CKVEVT_CONVOY_TOGGLE_SUPPLIES_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 326
-    {"_CKVEVT_CONVOY_CANCEL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 327
+    {"_CKVEVT_CONVOY_TOGGLE_OIL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 322
+    {"_CKVEVT_CONVOY_TOGGLE_METAL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 323
+    {"_CKVEVT_CONVOY_TOGGLE_RARE_MATERIALS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 324
+    {"_CKVEVT_CONVOY_TOGGLE_ENERGY_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 325
+    {"_CKVEVT_CONVOY_TOGGLE_SUPPLIES_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 326
+    {"_CKVEVT_CONVOY_CANCEL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 327
     {"_CKVEVT_GET_TECH_", 28, 0, 0, Y, 328, nullptr, 0, A, 0},  // 328
     {"_CKVEVT_PURGE_", 22, 0, 0, Y, 329, nullptr, 0, H, 0},  // 329
     {"_CKVEVT_DISSENT_", 18, 0, 0, Y, 330, nullptr, 0, H, 0},  // 330

@@ -5,6 +5,7 @@
 #include <vector>
 #include <string>
 
+#include "combat/BattleHistory.h"
 #include "combat/CombatServer.h"
 #include "combat/CountryServer.h"
 #include "combat/DiplomacyServer.h"
@@ -242,6 +243,8 @@ bool CGameSession::StartScenario()
     Renew(GlobalData.eventDatabase);
     Renew(GlobalData.diplomacyServer);
     Renew(GlobalData.espionageServer);
+    // Battle history: every game records its own battles.
+    Renew(BattleHistoryList);
     // A start without an end before it still frees the last game's alliances.
     ReleaseAlliances();
     // The faction alliances take their dynamic ids in this order.
@@ -390,6 +393,9 @@ bool CGameSession::EndGame()
     GlobalData.countryServer = nullptr;
     delete GlobalData.combatServer;
     GlobalData.combatServer = nullptr;
+    // Battle history
+    delete BattleHistoryList;
+    BattleHistoryList = nullptr;
     delete GameServer;
     GameServer = nullptr;
     delete TimeServer;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "combat/BattleHistory.h"
 #include "core/BinaryFile.h"
 #include "core/Log.h"
 #include "core/StatementReader.h"
@@ -179,7 +180,13 @@ int32_t ReadTopLevelStatement(CStatementReader& reader)
             return SkipValue(reader) ? 0 : -1;
         return ReadSaveDateBlock(reader, *events);
     }
-    if (key == QV_KW("combat") || key == QV_KW("battlehistory")) {
+    if (key == QV_KW("battlehistory")) {
+        // A saved game's history replaces the running one's; without a game it has nowhere to go.
+        if (!BattleHistoryList || !ValueIsBlock(reader))
+            return SkipValue(reader) ? 0 : -1;
+        return BattleHistoryList->Read(reader) == -1 ? -1 : 0;
+    }
+    if (key == QV_KW("combat")) {
         // Read by the combat subsystem once it exists.
         return SkipValue(reader) ? 0 : -1;
     }
@@ -275,6 +282,16 @@ int32_t WriteInterfaceStatement(CStatementReader& writer, int32_t r)
 }
 }  // namespace
 
+namespace {
+// The battle history closes the saved game.
+int32_t WriteBattleHistoryStatement(CStatementReader& writer, int32_t r)
+{
+    if (r != 0 || (r = BlankLine(writer)) != 0)
+        return r;
+    return PrintPair(writer, QV_KW("battlehistory"), BattleHistoryList ? BattleHistoryList->Write() : new CBlockNode());
+}
+}  // namespace
+
 int32_t WriteSavedGame(CStatementReader& writer)
 {
     PrintPair(writer, QV_KW("name"), new CStringNode(GlobalData.scenarioName));
@@ -322,7 +339,7 @@ int32_t WriteSavedGame(CStatementReader& writer)
         (r = PrintPair(writer, QV_KW("sleepevent"), idBlock(events ? &events->sleptEvents : nullptr))) != 0)
         return r;
     if (!events)
-        return WriteInterfaceStatement(writer, r);
+        return WriteBattleHistoryStatement(writer, WriteInterfaceStatement(writer, r));
     if (!events->dates.IsEmpty()) {
         if ((r = BlankLine(writer)) != 0)
             return r;
@@ -345,7 +362,7 @@ int32_t WriteSavedGame(CStatementReader& writer)
             r = PrintPair(writer, QV_KW("event"), new CStringNode(node->value));
     }
     // The combat and battle-history blocks come with their own subsystems.
-    return WriteInterfaceStatement(writer, r);
+    return WriteBattleHistoryStatement(writer, WriteInterfaceStatement(writer, r));
 }
 
 void ValidateScenarioProvinces()

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "combat/BattleHistory.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -128,9 +129,13 @@ float LeaderSkillThreshold(int32_t level)
 
 void CLeader::SetSkill(int32_t value)
 {
+    const int32_t before = skill;
     skill = value < 0 ? 0 : value > 10 ? 10 : value;
     if (experience < LeaderSkillThreshold(skill))
         experience = LeaderSkillThreshold(skill);
+    // A leader's first skill is where it starts, not a step of its career.
+    if (BattleHistoryList && before != 0 && skill != before)
+        BattleHistoryList->RecordSkill(this, skill);
 }
 
 void CLeader::GainExperience(float amount)
@@ -166,6 +171,8 @@ void CLeader::Promote(bool keepSkill)
     if (rank <= 0)
         return;
     rank = rank - 1;
+    if (BattleHistoryList)
+        BattleHistoryList->RecordRank(this, rank);
     if (keepSkill)
         return;
     const float fraction = GetExperienceProgress();
@@ -188,6 +195,8 @@ void CLeader::AddTrait(int32_t trait, bool notify)
         CGameMessages::PostSplit3WithTarget(182, country->GetIndex(), title, GetLeaderTraitName(trait), "",
                                             GetId());
     }
+    if (!(traits & bit) && BattleHistoryList)
+        BattleHistoryList->RecordTrait(this, trait);
     traits |= bit;
 }
 

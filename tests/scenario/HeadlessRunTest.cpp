@@ -181,13 +181,13 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     keysA.erase(std::remove(keysA.begin(), keysA.end(), std::string("province")), keysA.end());
     EXPECT_EQ(keysA, (std::vector<std::string>{"name", "saved", "header", "globaldata", "country", "country", "country",
                                                "country", "country", "eyr", "map", "history", "sleepevent",
-                                               "interface"}));
+                                               "interface", "battlehistory"}));
     EXPECT_EQ(textA.rfind("name = \"Sample world\" saved = ", 0), 0u);
     EXPECT_NE(textA.find("\t} \n\nglobaldata = { \n"), std::string::npos);
     EXPECT_NE(textA.find("} \n\n\ncountry = { \n\ttag = U00 "), std::string::npos);
     EXPECT_NE(textA.find("\t} \n\ncountry = { \n\ttag = U01 "), std::string::npos);
     const std::string tail = " } \n\nmap = { } \n\nhistory = { } \n\nsleepevent = { } ";
-    // The player's screen closes a single-player save.
+    // The player's screen and then the battle history close a single-player save.
     const std::string beforeScreen = textA.substr(0, textA.rfind("\n\ninterface = { "));
     ASSERT_GE(beforeScreen.size(), tail.size());
     EXPECT_EQ(beforeScreen.substr(beforeScreen.size() - tail.size()), tail);

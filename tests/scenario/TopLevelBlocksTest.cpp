@@ -155,14 +155,15 @@ TEST_F(TopLevelBlocksTest, SaveKeepsTheBlocksInTheirPlaceAndReadsBackTheSame)
     keys.erase(std::remove(keys.begin(), keys.end(), std::string("province")), keys.end());
     const size_t countries = keys.size();
     keys.erase(keys.begin() + 4, keys.begin() + 4 + 5);  // the five countries
-    ASSERT_EQ(countries, 4u + 5u + 8u);
+    ASSERT_EQ(countries, 4u + 5u + 9u);
     EXPECT_EQ(keys, (std::vector<std::string>{"name", "saved", "header", "globaldata", "eyr", "map", "history",
-                                              "sleepevent", "save_date", "event", "event", "interface"}));
+                                              "sleepevent", "save_date", "event", "event", "interface",
+                                              "battlehistory"}));
     const std::string tail = " } \n\nmap = { \n\tno = 3 \n\tno = 5 \n\ttop = { x = 10 y = 20 } \n\tbottom = { x = 300 y = 400 } \n\t} "
                              "\n\nhistory = { 7 3 21 } \n\nsleepevent = { 12 } "
                              "\n\nsave_date = { 4 = 7 9 = 10 4 = 9 } "
                              "\n\nevent = \"db\\events\\first.txt\" \n\nevent = \"db\\events\\second.txt\" ";
-    // The player's screen closes a single-player save.
+    // The player's screen and then the battle history close a single-player save.
     const std::string beforeScreen = a.substr(0, a.rfind("\n\ninterface = { "));
     ASSERT_GE(beforeScreen.size(), tail.size());
     EXPECT_EQ(beforeScreen.substr(beforeScreen.size() - tail.size()), tail);

@@ -150,15 +150,30 @@ protected:
                 out.push_back(m.destination);
         return out;
     }
+    /** A unit outside the map with one division of that strength and full organisation. */
+    CUnit* Weight(uint32_t owner, float strength)
+    {
+        auto* unit = new CLandUnit(CountryTable[owner]);
+        auto* d = new CDivision;
+        d->strength = strength;
+        d->organisation = 1.0f;
+        unit->divisions.AddTail(d);
+        made.push_back(unit);
+        return unit;
+    }
     Combat* AddLandCombat(uint32_t province, CUnit* ours, float balance, bool oursAttack)
     {
         if (!provinces[province].combats)
             provinces[province].combats = new CLinkedList<Combat*>;
         auto* c = new Landcombat(nullptr, CObjectId());
-        c->balance = balance;
         CCombatSide* side = oursAttack ? c->attacker : c->defender;
         side->GetUnits()->AddTail(ours);
         side->countries.AddTail(ours->ownerId);
+        // The balance is strength times average organisation: `ours` brings neither, so a unit of
+        // full organisation beside it weighs half its strength.
+        const float share = oursAttack ? balance : 1.0f - balance;
+        side->GetUnits()->AddTail(Weight(ours->ownerId, 2.0f * share));
+        (oursAttack ? c->defender : c->attacker)->GetUnits()->AddTail(Weight(2, 1.0f - share));
         provinces[province].combats->AddTail(c);
         combats.push_back(c);
         return c;
