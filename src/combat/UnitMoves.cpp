@@ -303,6 +303,8 @@ bool UnitServer::RestartOverdueMove(CUnit* unit)
     arrival.AddHours(hours);
     unit->nextStepDate = arrival;
     MoveSendDates(unit, start, arrival);
+    // The new update replaces any still held, so the step cannot be made twice.
+    CancelPendingMoveUpdate(unit);
     MoveScheduleUpdate(unit, to, arrival);
     return true;
 }

@@ -4,6 +4,7 @@
 // a second run gives the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/Combat.h"
 #include "combat/UnitServer.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -35,16 +37,40 @@ namespace {
 std::vector<std::string>* SampleMoveLines = nullptr;
 int32_t SampleMoveStart = 0;
 
-bool IsMoveOrBattleEvent(uint16_t type)
+// The two armies' events, and those of battles in the province they meet in.
+std::vector<CObjectId> SampleArmies;
+uint32_t SampleBattleProvince = 0;
+std::vector<uint32_t> SampleCountries;
+
+bool IsOneOf(const CObjectId& id) { return std::find(SampleArmies.begin(), SampleArmies.end(), id) != SampleArmies.end(); }
+
+bool IsSampleMoveEvent(const CKVEvent& event)
 {
-    return (type >= _CKVEVT_COMBAT_CREATE_ && type <= _CKVEVT_COMBAT_ENDED_) ||
-           (type >= _CKVEVT_UNIT_RETREAT_NOW_ && type <= _CKVEVT_UNITDELETE_) || type == _CKVEVT_UNITSERVERUPDATE_ ||
-           type == _CKVEVT_KILL_DIVISION_ || type == 127 || type == 128;
+    const uint16_t type = event.GetType();
+    const CObjectId to = event.GetReceiver();
+    if (type >= _CKVEVT_COMBAT_CREATE_ && type <= _CKVEVT_COMBAT_ENDED_) {
+        if (to == CObjectId(kKindProvince, SampleBattleProvince))
+            return true;
+        const Combat* battle = FindCombat(to);
+        return battle && battle->province && battle->province->identifier == SampleBattleProvince;
+    }
+    if (type == 127 || type == 128)
+        return to.kind == kKindCountry && std::find(SampleCountries.begin(), SampleCountries.end(), to.id) !=
+                                              SampleCountries.end();
+    if (type == _CKVEVT_UNITMOVE_ADD_DEST_ || type == _CKVEVT_UNITSERVERUPDATE_)
+        return IsOneOf(event.GetId(14));
+    if (type == _CKVEVT_UNITDELETE_)
+        return IsOneOf(event.GetId(14));
+    if (type == _CKVEVT_KILL_DIVISION_) {
+        const auto* division = dynamic_cast<const CDivision*>(FindDynamicObject(event.GetId(14)));
+        return division && division->unit && IsOneOf(division->unit->GetId());
+    }
+    return type >= _CKVEVT_UNIT_RETREAT_NOW_ && type <= _CKVEVT_UNITMOVEPATH_ && IsOneOf(to);
 }
 
 void RecordSampleMove(const CKVEvent& event)
 {
-    if (!SampleMoveLines || !IsMoveOrBattleEvent(event.GetType()))
+    if (!SampleMoveLines || !IsSampleMoveEvent(event))
         return;
     std::ostringstream line;
     line << "hour " << (GameTimer ? GameTimer->date.TotalHours() - SampleMoveStart : -1) << " type "
@@ -108,14 +134,14 @@ protected:
         std::vector<std::string> lines;
         bool placed = false;
         uint32_t from = 0, via = 0, battle = 0, behind = 0;
-        uint32_t attackerAt = 0, defenderAt = 0;
+        std::string attacker, defender;
     };
 
     CRun Run()
     {
         CRun run;
         HeadlessOptions o;
-        o.days = 6;
+        o.days = 125;
         o.seed = 3;
         CLandUnit* attacker = nullptr;
         CLandUnit* defender = nullptr;
@@ -156,6 +182,11 @@ protected:
             }
             attacker = Army(red, run.from);
             defender = Army(blue, run.behind);
+            SampleArmies = {attacker->GetId(), defender->GetId()};
+            run.attacker = std::to_string(attacker->GetId().kind) + ":" + std::to_string(attacker->GetId().id);
+            run.defender = std::to_string(defender->GetId().kind) + ":" + std::to_string(defender->GetId().id);
+            SampleBattleProvince = run.battle;
+            SampleCountries = {red->GetIndex(), blue->GetIndex()};
             Order(attacker, run.battle);
             Order(defender, run.battle);
             run.placed = attacker->IsMoving() && defender->IsMoving();
@@ -165,6 +196,7 @@ protected:
         const HeadlessSummary summary = RunHeadless(o);
         RouteObserver = nullptr;
         SampleMoveLines = nullptr;
+        SampleArmies.clear();
         EXPECT_TRUE(summary.started) << summary.startError;
         detail::ResetLogState();
         return run;
@@ -175,18 +207,20 @@ TEST_F(SampleMovesTest, TwoHostileArmiesStepIntoEachOthersWay)
 {
     const CRun one = Run();
     ASSERT_TRUE(one.placed);
-    auto count = [&](uint16_t type, uint32_t province) {
+    auto count = [&](uint16_t type, const std::string& receiver, const std::string& payload) {
         size_t n = 0;
-        const std::string key = " type " + std::to_string(type) + " ";
-        char bytes[8];
-        std::snprintf(bytes, sizeof bytes, "| %02x %02x", province & 0xFF, (province >> 8) & 0xFF);
+        const std::string key = " type " + std::to_string(type) + " to " + receiver + " |" + payload;
         for (const std::string& l : one.lines)
-            n += l.find(key) != std::string::npos && l.find(bytes) != std::string::npos;
+            n += l.find(key) != std::string::npos;
         return n;
     };
-    // The defender steps into its province; the attacker takes its first step.
-    EXPECT_EQ(count(_CKVEVT_UNITMOVE_, one.battle), 1u);
-    EXPECT_EQ(count(_CKVEVT_UNITMOVE_, one.via), 1u);
+    char into[8];
+    std::snprintf(into, sizeof into, " %02x %02x", one.battle & 0xFF, (one.battle >> 8) & 0xFF);
+    // The defender steps into its province; the attacker takes its first step and then waits
+    // before the defender, retrying every hour.
+    EXPECT_EQ(count(_CKVEVT_UNITMOVE_, one.defender, into), 1u);
+    EXPECT_EQ(count(_CKVEVT_UNITMOVE_, one.attacker, ""), 1u);
+    EXPECT_GT(count(_CKVEVT_UNITSERVERUPDATE_, "2:3", ""), 10u);
 
     // The recorded log; QV_WRITE_GOLDEN writes it anew.
     const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/combat/SampleMovesGolden.txt";

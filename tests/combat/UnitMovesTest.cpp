@@ -52,6 +52,9 @@ void RecordMoveEvent(const CKVEvent& event)
     case _CKVEVT_UNITSERVERUPDATE_: line += " p" + std::to_string(event.GetU16(20)); break;
     case _CKVEVT_UNITDELETE_: line += " credited" + std::to_string(event.GetU32(22)); break;
     case _CKVEVT_UNITMOVECANCEL_: break;
+    case _CKVEVT_KILL_DIVISION_: line += " reason" + std::to_string(event.GetI32(28)); break;
+    case _CKVEVT_SWITCH_ALLEGIANCE_:
+    case _CKVEVT_SET_UNIT_CONTROL_: break;
     default: return;
     }
     MoveLines->push_back(line);
@@ -63,7 +66,8 @@ struct CMoveCountry : CCountry {
     int32_t HandleEvent(CKVEvent* event) override
     {
         const uint16_t type = event->GetType();
-        if (type == _CKVEVT_UNITDELETE_ || type == _CKVEVT_KILL_DIVISION_ || type == _CKVEVT_DISBAND_UNIT_)
+        if (type == _CKVEVT_UNITDELETE_ || type == _CKVEVT_KILL_DIVISION_ || type == _CKVEVT_DISBAND_UNIT_ ||
+            type == _CKVEVT_SWITCH_ALLEGIANCE_)
             return 3;
         return CCountry::HandleEvent(event);
     }
@@ -318,6 +322,50 @@ TEST_F(UnitMovesTest, AnArmyIntoAnOpenSeaZoneBoardsTheFleetWithMostRoom)
     Order(second, 7);
     EXPECT_TRUE(lines.empty());
     EXPECT_FALSE(second->IsMoving());
+}
+
+TEST_F(UnitMovesTest, RefusedStepsKillsAndControlRequests)
+{
+    // A support mission never steps: its first update cancels the move.
+    CLandUnit* support = Army(own, 1);
+    support->mission.type = MISSION_SUPPORT_ATTACK;
+    Order(support, 2);
+    const int32_t at = HoursFromStart(support->nextStepDate);
+    lines.clear();
+    RunHours(at);
+    EXPECT_EQ(lines, (std::vector<std::string>{H(at, "60 local p2"), H(at, "48 both")}));
+    EXPECT_EQ(support->province, 1u);
+    EXPECT_FALSE(support->IsMoving());
+
+    // A retreating army with nowhere to go: each division killed, then the deletion.
+    CLandUnit* trapped = Army(own, 8);
+    trapped->divisions.AddTail(new CDivision);
+    trapped->retreating = 1;
+    lines.clear();
+    UnitServer::CancelMove(trapped);
+    EXPECT_EQ(lines, (std::vector<std::string>{H(at, "108 both reason-8"), H(at, "108 both reason-8"),
+                                               H(at, "53 both credited0")}));
+
+    // Control of a unit for an empty country slot, or a unit being deleted: nothing, and consumed.
+    CLandUnit* held = Army(own, 2);
+    for (uint32_t country : {9u, 2u, 400u}) {
+        held->deleting = country == 2 ? 1 : 0;
+        CKVEvent26E request(_CKVEVT_SET_UNIT_CONTROL_, kUnitServerId);
+        request.SetId(14, held->GetId());
+        request.SetU32(20, country);
+        request.SetU8(24, 1);
+        lines.clear();
+        EXPECT_EQ(unitServer.HandleEvent(&request), 3) << country;
+        EXPECT_TRUE(lines.empty()) << country;
+    }
+    held->deleting = 0;
+    CKVEvent26E request(_CKVEVT_SET_UNIT_CONTROL_, kUnitServerId);
+    request.SetId(14, held->GetId());
+    request.SetU32(20, enemy->GetIndex());
+    request.SetU8(24, 1);
+    lines.clear();
+    EXPECT_EQ(unitServer.HandleEvent(&request), 3);
+    EXPECT_EQ(lines, (std::vector<std::string>{H(at, "168 both"), H(at, "136 both")}));
 }
 
 }  // namespace
