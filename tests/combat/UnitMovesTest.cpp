@@ -368,4 +368,32 @@ TEST_F(UnitMovesTest, RefusedStepsKillsAndControlRequests)
     EXPECT_EQ(lines, (std::vector<std::string>{H(at, "168 both"), H(at, "136 both")}));
 }
 
+TEST_F(UnitMovesTest, AnOverdueRetreatStepIsSearchedAgainAndRunsAtOnce)
+{
+    CLandUnit* army = Army(own, 1);
+    Order(army, 3);
+    CKVEvent* held = army->pendingMoveEvent;
+    army->retreating = 1;
+    army->blockedStep = army->GetNextProvince();
+    army->blockedStepHours = 99999;
+    lines.clear();
+    ASSERT_TRUE(UnitServer::RestartOverdueMove(army));
+    const int32_t hours = UnitServer::GetMoveTime(army, 1, 2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], H(0, "51 both 2"));
+    EXPECT_EQ(lines[1], H(0, "47 net -99999-" + std::to_string(hours - 99999)));
+    // The step held before can no longer run; the new one is due at once.
+    EXPECT_TRUE(held->GetReceiver().IsNull());
+    lines.clear();
+    Scheduler.RunDue();
+    EXPECT_EQ(lines, (std::vector<std::string>{H(0, "60 local p2"), H(0, "46 both p2")}));
+    EXPECT_EQ(army->province, 2u);
+    EXPECT_FALSE(army->IsMoving());
+    // Without a path nothing changes.
+    army->blockedStep = 8;
+    lines.clear();
+    EXPECT_FALSE(UnitServer::RestartOverdueMove(army));
+    EXPECT_TRUE(lines.empty());
+}
+
 }  // namespace
