@@ -4,9 +4,12 @@
 #include <string>
 
 #include "core/EventReceiver.h"
+#include "core/GameDate.h"
 
 class CCountry;
+class CKVEvent;
 class CUnit;
+class CUnitList;
 
 class UnitServer : public CEventReceiver {
 public:
@@ -19,6 +22,28 @@ public:
     /** Names a new map unit: the rename event goes to its owner on this machine. */
     static void MakeUnitName(CUnit* unit);
     static std::string MakeDivisionName(const CCountry* country, int32_t divisionType);
+
+    // Moves: destinations and paths, steps, cancels and step times. The server keeps no state of
+    // its own, so the other parts (missions, battle sides, the computer opponent) call these directly.
+    /** 0 when done or refused; -1 when a retreating unit refuses a new destination. */
+    static int32_t SetDestination(CUnit* unit, uint32_t destination, bool firstMove, CGameDate earliestStart,
+                                  bool force);
+    /** A retreat step that fell overdue, searched and scheduled again; whether a path was found. */
+    static bool RestartOverdueMove(CUnit* unit);
+    /** The scheduled step goes to the null receiver: it stays in the scheduler and reaches nobody. */
+    static void CancelPendingMoveUpdate(CUnit* unit);
+    static int32_t OnGotoFriendlyProvince(CKVEvent* event);
+    static void OnMonth() {}
+    /** One dated step of a move: wait, refuse, board, land or enter. */
+    static int32_t MoveUpdate(CKVEvent* event);
+    /** Stops the unit on every machine; a retreating one goes to its retreat province or dies. */
+    static void CancelMove(CUnit* unit);
+    static void BoardTransportInSeaZone(CUnitList* list, CUnit* landUnit);
+    /** Starts one step: the unit's dates, the other players told, the update scheduled. */
+    static void ScheduleMove(CUnit* unit, uint32_t from, uint32_t to, CGameDate earliestStart);
+    /** Hours of one step; 10000000 for a unit that cannot move at all. Posts nothing. */
+    static int32_t GetMoveTime(CUnit* unit, uint32_t from, uint32_t to);
+    static constexpr int32_t kCannotMoveHours = 10000000;
 };
 
 /** Reads db\armynames.csv, navynames.csv, airnames.csv and unitnames.csv into the name lists. */

@@ -62,7 +62,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_FORTRESS_DAMAGE_", 22, 0, 0, Y, 41, nullptr, 0, H, 0},  // 41
     {"_CKVEVT_CITY_DAMAGE_", 18, 0, 0, R, 42, nullptr, 0, A, 0},  // 42
     {"_CKVEVT_UNIT_ADD_DESTINATION_", 22, 0, 0, Y, 43, nullptr, 0, A, 0},  // 43
-    {"_CKVEVT_UNIT_PATROL_", 22, 0, 0, Y, 44, nullptr, 0, A, 0},  // 44
+    {"_CKVEVT_UNIT_PATROL_", 22, 0, 0, Y, 44, nullptr, 0, U, 14},  // 44
     {"_CKVEVT_UNIT_RETREAT_NOW_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 45
     {"_CKVEVT_UNITMOVE_", 22, 0, 0, Y, 43, nullptr, 0, H, 0},  // 46
     {"_CKVEVT_UNITMOVEDATE_", 26, 0, 0, Y, 47, nullptr, 0, H, 0},  // 47
@@ -70,11 +70,11 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_UNITMOVE_INVALID_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 49
     {"_CKVEVT_UNITCONTINUE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 50
     {"_CKVEVT_UNITMOVEPATH_", 28, 22, 2, Y, 51, "CKVEvent26H", 0, H, 0},  // 51
-    {"_CKVEVT_UNITMOVE_ADD_DEST_", 30, 0, 0, Y, 52, nullptr, 0, A, 0},  // 52
+    {"_CKVEVT_UNITMOVE_ADD_DEST_", 30, 0, 0, Y, 52, nullptr, 0, U, 14},  // 52
     {"_CKVEVT_UNITDELETE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 53
     {"_CKVEVT_REDEPLOY_UNIT_", 22, 0, 0, Y, 54, "CKVEvent22B", 0, EventSender::Addressee, 0},  // 54
     {"_CKVEVT_SET_RETREAT_MORALE_", 18, 0, 0, R, 55, nullptr, 0, H, 0},  // 55
-    {"_CKVEVT_GOTO_FRIENDLY_PROVINCE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 56
+    {"_CKVEVT_GOTO_FRIENDLY_PROVINCE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, U, 14},  // 56
     {"_CKVEVT_SET_IN_PROVINCE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 57
     {"_CKVEVT_RENAME_OBJECT_", 84, 0, 0, Y, 58, nullptr, 84, EventSender::AddressedOrder, 0},  // 58
     {"_CKVEVT_CHANGE_SONGS_", 84, 0, 0, Y, 58, nullptr, 84, A, 0},  // 59

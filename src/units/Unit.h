@@ -455,6 +455,12 @@ public:
     /** On the host: one attempt to find an enemy convoy passing its location and attack it. */
     void RaidConvoys();
 
+    // --- Move orders the unit server checks ---
+    /** It fights its current battle as an attacker. */
+    bool IsAttacking() const { return currentCombat && combatSide; }
+    /** Whether a unit aboard a fleet or carrier may be ordered there. */
+    bool IsValidDestination(uint32_t provinceId) const;
+
 private:
     std::vector<CUnit*> CarriedSnapshot() const;
     void TickLoop();

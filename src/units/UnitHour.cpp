@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "combat/UnitServer.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -319,7 +320,7 @@ bool CUnit::OnHour()
             if (next != 0) {
                 blockedStep = next;
                 blockedStepHours = 99999;
-                // The unit server's re-planning of the path is not built yet.
+                UnitServer::RestartOverdueMove(this);
             } else if (province == 0) {
                 StopAllMovement();
             }

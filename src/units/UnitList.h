@@ -46,6 +46,12 @@ public:
     /** The one province all its units stand in (carried ones ahead of the first count); null otherwise. */
     CProvince* GetCommonProvince() const;
     bool HasUnitOfCountry(const CCountry* country) const;
+    // Boarding in a sea zone
+    /** A fleet of the army's owner, not in battle, led like it, in its province or that
+     *  province's port sea zone, with free room for all its divisions. */
+    bool HasTransportRoomFor(const CUnit* landUnit) const;
+    /** Same computer agent, or an owner not led by the computer or under a human's military control. */
+    static bool IsLedLike(const CUnit* fleet, const CUnit* landUnit);
     bool HasHQUnitOf(const CCountry* country) const;
     bool HasUnitInCombat() const;
     bool HasRetreatingUnit() const;

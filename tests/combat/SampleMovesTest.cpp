@@ -1,0 +1,238 @@
+// Two hostile armies in the started sample game, ordered into each other's way with the move
+// order on the real clock: each steps a province a day along its path, the attacker comes up to
+// the defender's province and waits there. The move and battle events equal the recorded log, and
+// a second run gives the same.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "combat/Combat.h"
+#include "combat/UnitServer.h"
+#include "core/Log.h"
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/HeadlessRun.h"
+#include "engine/KVEvent.h"
+#include "map/Province.h"
+#include "support/TempDir.h"
+#include "units/Division.h"
+#include "units/DivisionModel.h"
+#include "units/Unit.h"
+
+namespace {
+
+std::vector<std::string>* SampleMoveLines = nullptr;
+int32_t SampleMoveStart = 0;
+
+// The two armies' events, and those of battles in the province they meet in.
+std::vector<CObjectId> SampleArmies;
+uint32_t SampleBattleProvince = 0;
+std::vector<uint32_t> SampleCountries;
+
+bool IsOneOf(const CObjectId& id) { return std::find(SampleArmies.begin(), SampleArmies.end(), id) != SampleArmies.end(); }
+
+bool IsSampleMoveEvent(const CKVEvent& event)
+{
+    const uint16_t type = event.GetType();
+    const CObjectId to = event.GetReceiver();
+    if (type >= _CKVEVT_COMBAT_CREATE_ && type <= _CKVEVT_COMBAT_ENDED_) {
+        if (to == CObjectId(kKindProvince, SampleBattleProvince))
+            return true;
+        const Combat* battle = FindCombat(to);
+        return battle && battle->province && battle->province->identifier == SampleBattleProvince;
+    }
+    if (type == 127 || type == 128)
+        return to.kind == kKindCountry && std::find(SampleCountries.begin(), SampleCountries.end(), to.id) !=
+                                              SampleCountries.end();
+    if (type == _CKVEVT_UNITMOVE_ADD_DEST_ || type == _CKVEVT_UNITSERVERUPDATE_)
+        return IsOneOf(event.GetId(14));
+    if (type == _CKVEVT_UNITDELETE_)
+        return IsOneOf(event.GetId(14));
+    if (type == _CKVEVT_KILL_DIVISION_) {
+        const auto* division = dynamic_cast<const CDivision*>(FindDynamicObject(event.GetId(14)));
+        return division && division->unit && IsOneOf(division->unit->GetId());
+    }
+    return type >= _CKVEVT_UNIT_RETREAT_NOW_ && type <= _CKVEVT_UNITMOVEPATH_ && IsOneOf(to);
+}
+
+void RecordSampleMove(const CKVEvent& event)
+{
+    if (!SampleMoveLines || !IsSampleMoveEvent(event))
+        return;
+    std::ostringstream line;
+    line << "hour " << (GameTimer ? GameTimer->date.TotalHours() - SampleMoveStart : -1) << " type "
+         << event.GetType() << " to " << event.GetReceiver().kind << ":" << event.GetReceiver().id << " |";
+    char hex[4];
+    for (uint16_t i = 14; i < event.blockSize; ++i) {
+        std::snprintf(hex, sizeof hex, " %02x", event.data[i]);
+        line << hex;
+    }
+    SampleMoveLines->push_back(line.str());
+}
+
+bool IsLandOf(uint32_t id, const CCountry* c)
+{
+    return IsValidProvinceId(static_cast<int32_t>(id)) && GetProvince(id)->IsLand() && GetProvince(id)->controller == c;
+}
+
+class SampleMovesTest : public qvtest::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        qvtest::TempDirTest::SetUp();
+        std::filesystem::copy(QV_DATA_DIR, ".", std::filesystem::copy_options::recursive);
+    }
+
+    static CLandUnit* Army(CCountry* owner, uint32_t where)
+    {
+        auto* army = new CLandUnit(owner);
+        army->ownerId = owner->GetIndex();
+        army->AssignNewId();
+        army->FinishSetUp();
+        owner->units.AddTail(army);
+        for (int i = 0; i < 2; ++i) {
+            auto* d = new CLandDivision;
+            d->AssignNewId();
+            d->owner = owner;
+            d->unit = army;
+            const int32_t model = owner->GetLatestDivisionModel(0);
+            if (const CDivisionModel* m = owner->GetDivisionModelRecord(0, static_cast<int16_t>(model < 0 ? 0 : model)))
+                d->SetModel(m, 0, 0, false, false);
+            d->type = d->base_type = 0;
+            d->strength = d->max_strength = 100.0f;
+            d->organisation = d->GetMaxOrganisation();
+            army->divisions.AddTail(d);
+        }
+        army->province = where;
+        army->SetLocation(where);
+        return army;
+    }
+
+    static void Order(CUnit* unit, uint32_t destination)
+    {
+        auto* order = new CCatalogueEvent(_CKVEVT_UNITMOVE_ADD_DEST_, kUnitServerId);
+        order->SetId(14, unit->GetId());
+        order->SetU16(20, static_cast<uint16_t>(destination));
+        order->SetU8(22, 1);
+        SendEventNowHostOrClient(order);
+    }
+
+    struct CRun {
+        std::vector<std::string> lines;
+        bool placed = false;
+        uint32_t from = 0, via = 0, battle = 0, behind = 0;
+        std::string attacker, defender;
+    };
+
+    CRun Run()
+    {
+        CRun run;
+        HeadlessOptions o;
+        o.days = 125;
+        o.seed = 3;
+        CLandUnit* attacker = nullptr;
+        CLandUnit* defender = nullptr;
+        o.beforeDays = [&](const HeadlessSummary&) {
+            CCountry* red = GetCountry(GetCountryIdByTag("U02"));
+            CCountry* blue = GetCountry(GetCountryIdByTag("U03"));
+            ASSERT_NE(red, nullptr);
+            ASSERT_NE(blue, nullptr);
+            ASSERT_TRUE(red->IsAtWarWith(blue->GetIndex()));
+            // Red two steps from a blue province b; blue one step behind b.
+            for (auto* n = blue->controlled_provinces.head; n && !run.battle; n = n->next) {
+                const uint32_t b = n->value;
+                if (!IsLandOf(b, blue))
+                    continue;
+                for (const CNeighbourRecord& r1 : GetProvince(b)->neighbours) {
+                    const uint32_t via = static_cast<uint32_t>(r1.id);
+                    if (run.battle || !IsLandOf(via, red))
+                        continue;
+                    for (const CNeighbourRecord& r0 : GetProvince(via)->neighbours) {
+                        const uint32_t from = static_cast<uint32_t>(r0.id);
+                        if (run.battle || from == b || !IsLandOf(from, red) || GetProvince(from)->HasNeighbour(int32_t(b)))
+                            continue;
+                        for (const CNeighbourRecord& back : GetProvince(b)->neighbours) {
+                            const uint32_t behind = static_cast<uint32_t>(back.id);
+                            if (!run.battle && behind != via && IsLandOf(behind, blue)) {
+                                run = CRun{{}, false, from, via, b, behind};
+                                break;
+                            }
+                        }
+                    }
+                }
+            }
+            ASSERT_NE(run.battle, 0u);
+            SampleMoveStart = GameTimer->date.TotalHours();
+            for (CCountry* c : {red, blue}) {
+                c->AddSupplies(5000.0f);
+                c->AddOil(5000.0f);
+            }
+            attacker = Army(red, run.from);
+            defender = Army(blue, run.behind);
+            SampleArmies = {attacker->GetId(), defender->GetId()};
+            run.attacker = std::to_string(attacker->GetId().kind) + ":" + std::to_string(attacker->GetId().id);
+            run.defender = std::to_string(defender->GetId().kind) + ":" + std::to_string(defender->GetId().id);
+            SampleBattleProvince = run.battle;
+            SampleCountries = {red->GetIndex(), blue->GetIndex()};
+            Order(attacker, run.battle);
+            Order(defender, run.battle);
+            run.placed = attacker->IsMoving() && defender->IsMoving();
+        };
+        SampleMoveLines = &run.lines;
+        RouteObserver = RecordSampleMove;
+        const HeadlessSummary summary = RunHeadless(o);
+        RouteObserver = nullptr;
+        SampleMoveLines = nullptr;
+        SampleArmies.clear();
+        EXPECT_TRUE(summary.started) << summary.startError;
+        detail::ResetLogState();
+        return run;
+    }
+};
+
+TEST_F(SampleMovesTest, TwoHostileArmiesStepIntoEachOthersWay)
+{
+    const CRun one = Run();
+    ASSERT_TRUE(one.placed);
+    auto count = [&](uint16_t type, const std::string& receiver, const std::string& payload) {
+        size_t n = 0;
+        const std::string key = " type " + std::to_string(type) + " to " + receiver + " |" + payload;
+        for (const std::string& l : one.lines)
+            n += l.find(key) != std::string::npos;
+        return n;
+    };
+    char into[8];
+    std::snprintf(into, sizeof into, " %02x %02x", one.battle & 0xFF, (one.battle >> 8) & 0xFF);
+    // The defender steps into its province; the attacker takes its first step and then waits
+    // before the defender, retrying every hour.
+    EXPECT_EQ(count(_CKVEVT_UNITMOVE_, one.defender, into), 1u);
+    EXPECT_EQ(count(_CKVEVT_UNITMOVE_, one.attacker, ""), 1u);
+    EXPECT_GT(count(_CKVEVT_UNITSERVERUPDATE_, "2:3", ""), 10u);
+
+    // The recorded log; QV_WRITE_GOLDEN writes it anew.
+    const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/combat/SampleMovesGolden.txt";
+    std::ostringstream text;
+    for (const std::string& l : one.lines)
+        text << l << "\n";
+    if (std::getenv("QV_WRITE_GOLDEN"))
+        std::ofstream(golden, std::ios::binary) << text.str();
+    EXPECT_EQ(text.str(), qvtest::ReadFile(golden));
+
+    const CRun two = Run();
+    EXPECT_EQ(one.lines, two.lines);
+}
+
+}  // namespace
