@@ -143,6 +143,7 @@ protected:
                 u->GetOwner()->units.Remove(u);
             delete u;
         }
+        ownedUnits.clear();
         for (CCountry* c : CountryTable)
             if (c) {
                 DeleteElements(c->division_pool);
