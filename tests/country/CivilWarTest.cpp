@@ -19,6 +19,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
+#include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
 #include "map/Convoy.h"
 #include "map/PortUnitHolder.h"
@@ -667,6 +668,23 @@ TEST(CountryEventIntake, HostOnlyAndLeaderRows)
     for (int type : {88, 102, 103, 104, 105, 340, 442, 510})
         EXPECT_EQ(kEventCatalogue[type].sender, EventSender::Addressee) << type;
     EXPECT_EQ(kEventCatalogue[58].sender, EventSender::AddressedOrder);
+}
+
+// A rename addressed to a country: only its own player (or the host) may send it.
+TEST(CountryEventIntake, ARenamedCountryIsItsPlayersToRename)
+{
+    ResetObjectRegistries(CObjectId(), 0);
+    CCatalogueEvent rename(_CKVEVT_RENAME_OBJECT_, CObjectId(kKindCountry, 5));
+    const CNetworkEvent form(rename);
+    for (int32_t sender : {5, 6, -1}) {
+        CKVEvent* taken = CreateEventFromNetwork(form, CNetworkSender{false, sender});
+        EXPECT_EQ(taken != nullptr, sender == 5) << sender;
+        delete taken;
+    }
+    CKVEvent* fromHost = CreateEventFromNetwork(form, CNetworkSender{true, -1});
+    EXPECT_NE(fromHost, nullptr);
+    delete fromHost;
+    FreeObjectRegistries();
 }
 
 }  // namespace

@@ -53,6 +53,10 @@ TEST_F(RebelVariantTest, TheRebelsHoldU03sBalkanLandAndU06WaitsToRise)
             minimum.push_back(n->value);
         EXPECT_EQ(minimum, (std::vector<int32_t>{12, 13}));
         EXPECT_EQ(u06Revolt.regular_id, u03);
+        // Between these years the revolt check may release it (both bounds strict).
+        EXPECT_EQ(u06Revolt.date.year, 1930);
+        EXPECT_EQ(u06Revolt.expiry_date.year, 1950);
+        EXPECT_TRUE(u06Revolt.may_revolt);
         ASSERT_NE(GetCountry(u03), nullptr);
         EXPECT_TRUE(GetCountry(u03)->SharesMasterWith(u06));
     };
