@@ -12,6 +12,9 @@ public:
 
     /** The top agent; null while none runs. */
     CObjectId king;
+    // Civil war
+    /** Set when the country splits; the opponent clears it on its next pass and skips one step then. */
+    uint8_t civil_war = 0;
 };
 
 /** Country 163: the special computer country. */

@@ -30,10 +30,7 @@ int32_t CCountry::OnSpyFound(CKVEvent*) { return 0; }
 int32_t CCountry::OnStealTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnRemoveTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnGainTech(CKVEvent*) { return 0; }
-int32_t CCountry::OnCivilWar(CKVEvent*) { return 0; }
-int32_t CCountry::OnCivilWarSplit(CKVEvent*) { return 0; }
 int32_t CCountry::OnTransferDivision(CKVEvent*) { return 0; }
-int32_t CCountry::OnPortTakeover(CKVEvent*) { return 0; }
 int32_t CCountry::OnAllowConvoyEscorts(CKVEvent*) { return 0; }
 int32_t CCountry::OnScrapBrigadeModel(CKVEvent*) { return 0; }
 int32_t CCountry::OnScrapDivisionModel(CKVEvent*) { return 0; }
@@ -42,7 +39,6 @@ int32_t CCountry::OnStartOffensive(CKVEvent*) { return 0; }
 int32_t CCountry::ReservedHandlerB(CKVEvent*) { return 3; }
 int32_t CCountry::OnSpyEvent461(CKVEvent*) { return 0; }
 int32_t CCountry::OnDropTech(CKVEvent*) { return 0; }
-int32_t CCountry::OnCountryNuked(CKVEvent*) { return 0; }
 int32_t CCountry::OnDivisionStrength(CKVEvent*) { return 0; }
 int32_t CCountry::OnDivUpgradePathChange(CKVEvent*) { return 0; }
 int32_t CCountry::OnDemobilize(CKVEvent*) { return 0; }

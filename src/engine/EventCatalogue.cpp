@@ -106,7 +106,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_TRANSFER_ALL_ARMIES_", 30, 0, 0, Y, 85, nullptr, 0, H, 0},  // 85
     {"_CKVEVT_TRANSFER_ALL_LEADERS_", 30, 0, 0, Y, 85, nullptr, 0, H, 0},  // 86
     {"_CKVEVT_REQUEST_TRANSFER_OVERLOAD_FIX_", 30, 0, 0, Y, 85, nullptr, 0, U, 14},  // 87
-    {"_CKVEVT_TRANSFER_ONE_LEADER_", 32, 0, 0, Y, 88, nullptr, 0, A, 0},  // 88
+    {"_CKVEVT_TRANSFER_ONE_LEADER_", 32, 0, 0, Y, 88, nullptr, 0, EventSender::Addressee, 0},  // 88
     {"_CKVEVT_DESTROY_FACILITY_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 89
     {"_CKVEVT_REQ_BUILD_FACILITY_", 24, 0, 0, R, 90, nullptr, 0, A, 0},  // 90
     {"_CKVEVT_EXEC_BUILD_FACILITY_", 24, 0, 0, R, 90, nullptr, 0, H, 0},  // 91
@@ -122,7 +122,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_NAVAL_INVESTMENT_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 101
     {"_CKVEVT_CREATE_ARMY_", 100, 0, 0, Y, 102, "CKVEvent100", 100, EventSender::Addressee, 0},  // 102
     {"_CKVEVT_CREATE_AIR_", 100, 0, 0, Y, 103, "CKVEvent100B", 100, EventSender::Addressee, 0},  // 103
-    {"_CKVEVT_CREATE_ARMY_ON_FLEET_", 36, 0, 0, R, 104, nullptr, 0, A, 0},  // 104
+    {"_CKVEVT_CREATE_ARMY_ON_FLEET_", 36, 0, 0, R, 104, nullptr, 0, EventSender::Addressee, 0},  // 104
     {"_CKVEVT_CREATE_FLEET_", 100, 0, 0, Y, 105, "CKVEvent100C", 100, EventSender::Addressee, 0},  // 105
     {"_CKVEVT_CREATE_DIVISION_", 88, 0, 0, Y, 106, "CKVEvent88", 88, EventSender::Addressee, 0},  // 106
     {"_CKVEVT_ADD_DIVISION_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, EventSender::Addressee, 0},  // 107
@@ -160,7 +160,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_EXPIRE_CONSTRUCTION_", 24, 0, 0, Y, 139, "CKVEvent24E", 0, H, 0},  // 139
     {"_CKVEVT_CHANGE_MODIFIER_", 24, 0, 0, Y, 140, nullptr, 0, H, 0},  // 140
     {"_CKVEVT_CREATE_LEADER_", 128, 0, 0, Y, 141, "CKVEvent128", 116, H, 0},  // 141
-    {"_CKVEVT_ACTIVATE_LEADER_", 26, 0, 0, Y, 142, "CKVEvent26C", 0, A, 0},  // 142
+    {"_CKVEVT_ACTIVATE_LEADER_", 26, 0, 0, Y, 142, "CKVEvent26C", 0, H, 0},  // 142
     {"_CKVEVT_REQUEST_REPLACEMENT_LEADER_", 30, 0, 0, Y, 143, nullptr, 0, H, 0},  // 143
     {"_CKVEVT_REQUEST_NEW_LEADER_", 24, 0, 0, R, 144, nullptr, 0, C, 14},  // 144
     {"_CKVEVT_KILL_LEADER_", 20, 0, 0, Y, 145, nullptr, 0, H, 0},  // 145
@@ -179,7 +179,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_EYR_CLOSE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 158
     {"_CKVEVT_REMOVE_PLAYER_INFO_", 0, 0, 0, N, 159, nullptr, 0, A, 0},  // 159
     {"_CKVEVT_EXECUTE_EVENT_", 30, 0, 0, Y, 132, "CKVEvent30B", 0, C, 22},  // 160
-    {"_CKVEVT_CREATE_COUNTRY_", 34, 26, 4, Y, 161, "CKVEvent32D", 0, A, 0},  // 161
+    {"_CKVEVT_CREATE_COUNTRY_", 34, 26, 4, Y, 161, "CKVEvent32D", 0, H, 0},  // 161
     {"_CKVEVT_INFLATION_", 18, 0, 0, R, 162, nullptr, 0, A, 0},  // 162
     {"_CKVEVT_REQUEST_CONQUISTADOR_TEST_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 163
     {"_CKVEVT_REQUEST_NATIVE_ATTACK_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 164
@@ -356,9 +356,9 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_SET_LEADER_LOYALTY_", 24, 0, 0, Y, 335, nullptr, 0, H, 0},  // 335
     {"_CKVEVT_SET_MINISTER_LOYALTY_", 24, 0, 0, Y, 336, nullptr, 0, H, 0},  // 336
     {"_CKVEVT_RESISTANCE_", 0, 0, 0, N, 337, nullptr, 0, A, 0},  // 337
-    {"_CKVEVT_CIVIL_WAR_", 18, 0, 0, Y, 338, nullptr, 0, A, 0},  // 338
-    {"_CKVEVT_CIVIL_WAR_SPLIT_", 18, 0, 0, Y, 339, "CKVEvent18D", 0, A, 0},  // 339
-    {"_CKVEVT_TRANSFER_DIVISION_", 24, 0, 0, Y, 340, "CKVEvent24H", 0, A, 0},  // 340
+    {"_CKVEVT_CIVIL_WAR_", 18, 0, 0, Y, 338, nullptr, 0, H, 0},  // 338
+    {"_CKVEVT_CIVIL_WAR_SPLIT_", 18, 0, 0, Y, 339, "CKVEvent18D", 0, H, 0},  // 339
+    {"_CKVEVT_TRANSFER_DIVISION_", 24, 0, 0, Y, 340, "CKVEvent24H", 0, EventSender::Addressee, 0},  // 340
     {"_CKVEVT_HOLD_ELECTION_", 14, 0, 0, Y, 341, nullptr, 0, H, 0},  // 341
     {"_CKVEVT_STEAL_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 342
     {"_CKVEVT_GAIN_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 343
@@ -527,14 +527,14 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_FLAG_NAME_EXT_", 78, 0, 0, Y, 506, nullptr, 78, H, 0},  // 506
     {"_CKVEVT_EMBARGO_CHANGES_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 507
     {"_CKVEVT_CHANGE_COUNTRY_NAME_", 78, 0, 0, Y, 506, nullptr, 78, H, 0},  // 508
-    {"_CKVEVT_DIVISION_STRENGTH_", 28, 0, 0, Y, 509, nullptr, 0, A, 0},  // 509
+    {"_CKVEVT_DIVISION_STRENGTH_", 28, 0, 0, Y, 509, nullptr, 0, H, 0},  // 509
     {"_CKVEVT_DIV_UPGRADE_PATH_CHANGE_", 38, 0, 0, Y, 510, "CKVEvent38B", 0, EventSender::Addressee, 0},  // 510
-    {"_CKVEVT_DEMOBILIZE_", 24, 0, 0, Y, 511, nullptr, 0, A, 0},  // 511
-    {"_CKVEVT_STRENGTH_CAP_", 24, 0, 0, Y, 512, nullptr, 0, A, 0},  // 512
+    {"_CKVEVT_DEMOBILIZE_", 24, 0, 0, Y, 511, nullptr, 0, H, 0},  // 511
+    {"_CKVEVT_STRENGTH_CAP_", 24, 0, 0, Y, 512, nullptr, 0, H, 0},  // 512
     {"_CKVEVT_DIVISION_STRENGTH_CAP_", 22, 0, 0, Y, 513, "CKVEvent22D", 0, H, 0},  // 513
     {"_CKVEVT_LOSSES_", 176, 0, 0, Y, 514, "CKVEvent176", 0, H, 0},  // 514
     {"_CKVEVT_AI_FILE_SWITCH_", 82, 0, 0, Y, 515, nullptr, 78, H, 0},  // 515
-    {"_CKVEVT_REMOVE_UNITS_", 30, 0, 0, Y, 516, nullptr, 0, A, 0},  // 516
+    {"_CKVEVT_REMOVE_UNITS_", 30, 0, 0, Y, 516, nullptr, 0, H, 0},  // 516
     {"_CKVEVT_DIG_IN_MAX_LEVEL_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 517
     {"_CKVEVT_DIG_IN_DAILY_INCREASE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 518
 };

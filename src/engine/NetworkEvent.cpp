@@ -225,6 +225,9 @@ bool MayOrderUnit(const CNetworkSender& sender, const CNetworkEvent& form, uint3
 bool MayOrderAddressed(const CNetworkSender& sender, const CNetworkEvent& form)
 {
     const CObjectId id(form.GetU16(8), form.GetU32(10));
+    // A country receiver (a renamed country): its own player.
+    if (id.kind == kKindCountry)
+        return Leads(sender, id.id);
     CDynamicReceiver* object = id.IsNull() ? nullptr : FindDynamicObject(id);
     if (const auto* unit = dynamic_cast<const CUnit*>(object))
         return MayOrderThisUnit(sender, unit);

@@ -92,12 +92,15 @@ struct RelationSpec {
     int32_t guaranteed = 0;
 };
 
-/** A revolt section: the minimum provinces, and a regular id or a minimum count when given. */
+/** A revolt section: the minimum provinces, and a regular id, a minimum count and the years between
+ *  which the country may rise when given. */
 struct RevoltSpec {
     std::string tag;
     std::vector<int32_t> minimum;
     std::string regularId;
     std::string minCount;
+    std::string fromYear;
+    std::string toYear;
 };
 
 /** A building of one province that the scenario starts below its full size. */
@@ -224,7 +227,7 @@ bool ReadDescription(const char* path, World& world)
         } else if (f[0] == "text" && f.size() >= 3) {
             world.texts.emplace_back(f[1], f[2]);
         } else if (f[0] == "revolt" && f.size() >= 5) {
-            RevoltSpec r{f[1], {}, f[3], f[4]};
+            RevoltSpec r{f[1], {}, f[3], f[4], f.size() >= 7 ? f[5] : "", f.size() >= 7 ? f[6] : ""};
             std::istringstream ids(f[2]);
             for (int32_t id; ids >> id;)
                 r.minimum.push_back(id);
@@ -591,6 +594,10 @@ bool WriteDiplomaticFiles(const World& world)
             text += "\tregular_id = " + r.regularId + "\n";
         if (!r.minCount.empty())
             text += "\tmin = " + r.minCount + "\n";
+        if (!r.fromYear.empty())
+            text += "\tdate = { year = " + r.fromYear + " }\n";
+        if (!r.toYear.empty())
+            text += "\texpirydate = { year = " + r.toYear + " }\n";
         text += "}\n";
     }
     return WriteText("db\\revolt.txt", text);

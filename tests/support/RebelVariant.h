@@ -1,0 +1,38 @@
+// The sample scenario with a rising in the Balkans: the rebels hold Albania, here U03's, and Bulgaria,
+// the lands of U06, U03's variant that is absent at the start, with a rebel army in Albania.
+#pragma once
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace qvtest {
+
+/** Replaces the first `from` in `text` by `to`; the text is returned unchanged when it lacks it. */
+inline std::string ReplaceOnce(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+/** Writes scenarios/rebels.eug and scenarios/rebels.inc beside the sample scenario of the current folder. */
+inline void WriteRebelVariant()
+{
+    std::string world = ReadFile("scenarios/world.inc");
+    // Albania passes from U00 to U03.
+    for (const char* key : {"ownedprovinces", "controlledprovinces", "nationalprovinces"})
+        world = ReplaceOnce(world, std::string(key) + " = { 1 2 3 4 5 6 12 15 }", std::string(key) + " = { 1 2 3 4 5 6 15 }");
+    world = ReplaceOnce(world, "ownedprovinces = { 10 11 13 }", "ownedprovinces = { 10 11 12 13 }");
+    world = ReplaceOnce(world, "nationalprovinces = { 10 11 13 }", "nationalprovinces = { 10 11 12 13 }");
+    world = ReplaceOnce(world, "controlledprovinces = { 10 13 }", "controlledprovinces = { 10 }");
+    world += "country = { tag = REB controlledprovinces = { 12 13 } landunit = { id = { type = 4712 id = 1901 } "
+             "name = \"Balkan Rising\" location = 12 home = 12 division = { id = { type = 4712 id = 2901 } "
+             "name = \"1st Partisan Division\" type = infantry model = 0 } } }\n";
+    WriteFile("scenarios/rebels.inc", world);
+    std::string scenario = ReadFile("scenarios/sample.eug");
+    scenario = ReplaceOnce(scenario, "include = \"scenarios\\world.inc\"", "include = \"scenarios\\rebels.inc\"");
+    WriteFile("scenarios/rebels.eug", scenario);
+}
+
+}  // namespace qvtest
