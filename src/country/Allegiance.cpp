@@ -30,6 +30,15 @@ std::vector<CUnit*> AllegianceCargo(const CLinkedList<CUnit*>& list)
     return out;
 }
 
+/** A node marked removed during a walk of the list does not count. */
+bool ListsUnit(const CLinkedList<CUnit*>& list, const CUnit* unit)
+{
+    for (const CLinkedListNode<CUnit*>* n = list.head; n; n = n->next)
+        if (n->value == unit && !n->removed)
+            return true;
+    return false;
+}
+
 /** The carried unit's own switch, handled by the fleet's owner before the fleet changes hands. */
 void RouteCargoSwitch(CCountry* oldOwner, CUnit* cargo, uint8_t leaderGoesAlong, uint8_t fullTransfer)
 {
@@ -134,7 +143,7 @@ int32_t CCountry::OnSwitchAllegiance(CKVEvent* event)
         division->SetOrganisation(organisationBefore);
     }
 
-    if (!units.Contains(unit))
+    if (!ListsUnit(units, unit))
         units.AddTail(unit);
 
     if (IsHost())

@@ -239,15 +239,6 @@ private:
     std::vector<CUnit*> land_, fleets_, air_;
 };
 
-/** The record of a country in the division's tallies; null when it has none yet. */
-CDivision::LossTally* FindTally(CDivision* division, int32_t countryId)
-{
-    for (CDivision::LossTally& tally : division->loss_tallies)
-        if (tally.country_id == countryId)
-            return &tally;
-    return nullptr;
-}
-
 void AddTally(CDivision* division, int32_t countryId, int32_t kind, int32_t inflicted, int32_t suffered)
 {
     CDivision::LossTally tally;

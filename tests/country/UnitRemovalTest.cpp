@@ -181,11 +181,14 @@ TEST_F(UnitRemovalTest, PoolDivisionsGoWhereTheyAreToDeployOrAtTheirCapital)
         d->flags[kFlagDormant] = c.dormant;
         d->keep_model = c.fixed;
         C(c.holder)->division_pool.AddTail(d);
-        Remove(-1, c.eventCountry, 0, c.place);
+        const CObjectId divisionId = d->GetId();
         const std::vector<std::string> expected = {"kill " + Id(d) + " to " + std::to_string(c.holder)};
+        Remove(-1, c.eventCountry, 0, c.place);
         EXPECT_EQ(gSent, c.removed ? expected : std::vector<std::string>{});
-        C(c.holder)->division_pool.Remove(d);
-        delete d;
+        if (FindDynamicObject(divisionId)) {
+            C(c.holder)->division_pool.Remove(d);
+            delete d;
+        }
     }
 }
 
@@ -209,8 +212,9 @@ TEST_F(UnitRemovalTest, APlaceOrCountryThatNamesNothingOrAnExcludedProvinceRemov
     }
     // An excluded province keeps its units; the capital's pool division still goes.
     provinces[1].ignored = 1;
+    const std::string pooledKill = "kill " + Id(pooled) + " to 1";
     Remove(-1, -1, 1, 3);
-    EXPECT_EQ(gSent, std::vector<std::string>{"kill " + Id(pooled) + " to 1"});
+    EXPECT_EQ(gSent, std::vector<std::string>{pooledKill});
     provinces[1].ignored = 0;
     // Elsewhere than on the host nothing happens.
     gSent.clear();
