@@ -355,6 +355,15 @@ public:
 
     // Brigade strengths the division and brigade events carry between a division and a lone brigade
     float brigade_strength[kBrigadeSlotCount] = {100.0f, 100.0f, 100.0f, 100.0f, 100.0f};
+
+    // Unit removal and loss records: per country, the losses it inflicted and those it suffered in
+    // this division's fighting, by equipment kind; country 164 keeps the totals.
+    struct LossTally {
+        int32_t country_id = 0;
+        int32_t inflicted[kEquipmentKinds] = {};
+        int32_t suffered[kEquipmentKinds] = {};
+    };
+    std::vector<LossTally> loss_tallies;
 };
 
 /** trunc(x), plus 1 when a draw mod 100 falls below the rounded fraction x 100; the draw is made

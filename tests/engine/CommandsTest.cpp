@@ -354,6 +354,8 @@ TEST_F(CommandsTest, IdentifiersOutsideTheirTablesSendNothing)
 TEST_F(CommandsTest, NamesAreCutAndTerminatedInTheirFields)
 {
     const std::string longName(100, 'N');
+    // Heard only: a created army would route its leader's appointment to the country as well.
+    C(1).notCarriedOut = {_CKVEVT_CREATE_ARMY_};
     C(1).SendCreateArmy(CObjectId(4712, 50), 3, CObjectId(4712, 7), longName.c_str());
     C(1).SendCreateDivision(CObjectId(4712, 52), 140, 9, 2, longName.c_str());
     const std::vector<CHeard> sent = Network();

@@ -520,19 +520,21 @@ TEST_F(UnitBlockTest, FileIdsAreAlikeOnEveryMachine)
         auto* second = Owned<CLandUnit>();
         ASSERT_EQ(ReadUnit(*second, "{ location = 6 }"), 0);
         const uint32_t lastOfFile = FileIdState.id;
-        CloseFileIds();
-        Scheduler.FlushOutgoing();
+        // The ids as the file gave them: on the host the split below moves a wing away.
         for (CUnit* unit : {static_cast<CUnit*>(first), static_cast<CUnit*>(second)}) {
             given[machine].push_back(unit->GetId());
             for (auto* n = unit->divisions.head; n; n = n->next)
                 given[machine].push_back(n->value->GetId());
         }
+        CloseFileIds();
+        Scheduler.FlushOutgoing();
         const CObjectId runtime = NewDynamicId();
         if (host) {
             ASSERT_EQ(session.Types().size(), 2u);
-            // The host's own ids come after every id of the file.
+            // The host's own ids come after every id of the file: the new group's, then its
+            // built-in leader's (the group is made on the host as the event is sent).
             EXPECT_EQ(session.IdAt(0, 24), CObjectId(kKindDynamicBase, lastOfFile + 1));
-            EXPECT_EQ(runtime, CObjectId(kKindDynamicBase, lastOfFile + 2));
+            EXPECT_EQ(runtime, CObjectId(kKindDynamicBase, lastOfFile + 3));
         } else {
             EXPECT_TRUE(session.sent.empty());
             const uint16_t runtimeKind = runtime.kind;
