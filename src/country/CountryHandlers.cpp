@@ -43,9 +43,5 @@ int32_t CCountry::ReservedHandlerB(CKVEvent*) { return 3; }
 int32_t CCountry::OnSpyEvent461(CKVEvent*) { return 0; }
 int32_t CCountry::OnDropTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnCountryNuked(CKVEvent*) { return 0; }
-int32_t CCountry::OnDivisionStrength(CKVEvent*) { return 0; }
-int32_t CCountry::OnDivUpgradePathChange(CKVEvent*) { return 0; }
-int32_t CCountry::OnDemobilize(CKVEvent*) { return 0; }
-int32_t CCountry::OnStrengthCap(CKVEvent*) { return 0; }
 int32_t CCountry::OnLosses(CKVEvent*) { return 0; }
 int32_t CCountry::OnRemoveUnits(CKVEvent*) { return 0; }
