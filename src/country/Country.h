@@ -1242,9 +1242,6 @@ public:
     void CheckPartisans(int32_t extraRisk);
     /** 1 when it released a country (one at most), else 0; forced skips the wait, the roll and the war. */
     int32_t CheckRevolts(uint8_t forced);
-    /** Asks this country to give up the provinces to a new country (the create-country event). */
-    void SendCreateCountry(uint32_t newId, uint32_t sourceId, const uint8_t flags[4],
-                           const std::vector<uint32_t>& provinces);
 
 private:
     void BuildTypeModifierRecords();

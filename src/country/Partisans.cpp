@@ -183,8 +183,7 @@ int32_t CCountry::CheckRevolts(uint8_t forced)
             CollectRebelHeld(def.extra, provinces);
             CollectRebelHeld(def.claims, provinces);
             const uint32_t ownerId = p->owner ? p->owner->GetIndex() : GetIndex();
-            const uint8_t flags[4] = {0, 0, 0, 0};
-            SendCreateCountry(c, ownerId, flags, provinces);
+            SendCreateCountry(c, ownerId, {0, 0, 0, 0}, provinces);
             for (uint32_t q : provinces) {
                 CProvince* province = ProvinceAt(int32_t(q));
                 if (!province || !IsHeldByRebels(province->controller))
@@ -257,11 +256,4 @@ void CCountry::RaisePartisans(uint32_t provinceId)
     event->SetU8(22, 1);
     event->SetU8(23, 1);
     SendEventNow(event);
-}
-
-// placeholder until SendCreateCountry lands
-void CCountry::SendCreateCountry(uint32_t newId, uint32_t sourceId, const uint8_t flags[4],
-                                 const std::vector<uint32_t>& provinces)
-{
-    SendEventNow(new CCreateCountryEvent(*GetObjectId(), newId, sourceId, flags, provinces));
 }
