@@ -68,7 +68,7 @@ SelectedTypes SelectStrengthTypes(int32_t selector, StrengthSelector numbering)
     return table;
 }
 
-bool IsDormant(const CDivision* d) { return d->flags[kFlagDormant] != 0; }
+bool IsStrengthDormant(const CDivision* d) { return d->flags[kFlagDormant] != 0; }
 
 enum class StrengthOrder { ByPriority, ByDemobilisation };
 
@@ -96,11 +96,11 @@ std::vector<CCountry::RankedDivision> CollectStrengthCandidates(const CCountry& 
             if (n->removed || !u || u->IsNavalUnit() || u->GetController() != &self)
                 continue;
             for (const CLinkedListNode<CDivision*>* m = u->divisions.head; m; m = m->next)
-                if (m->value && (withDormant || !IsDormant(m->value)))
+                if (m->value && (withDormant || !IsStrengthDormant(m->value)))
                     take(m->value);
         }
         for (const CLinkedListNode<CDivision*>* m = other->division_pool.head; m; m = m->next)
-            if (m->value && m->value->GetOwnerIndex() == me && (withDormant || !IsDormant(m->value)))
+            if (m->value && m->value->GetOwnerIndex() == me && (withDormant || !IsStrengthDormant(m->value)))
                 take(m->value);
     }
     for (const CLinkedListNode<CUnit*>* n = self.units.head; n; n = n->next) {
@@ -115,14 +115,14 @@ std::vector<CCountry::RankedDivision> CollectStrengthCandidates(const CCountry& 
         if (!d || d->type == kNoDivisionType)
             continue;
         const uint32_t holder = d->GetOwnerIndex();
-        if ((holder == me || holder == 0) && (withDormant || !IsDormant(d)))
+        if ((holder == me || holder == 0) && (withDormant || !IsStrengthDormant(d)))
             take(d);
     }
     return list;
 }
 
 /** Before the first element with a smaller key, else at the end. */
-void InsertRanked(std::vector<CCountry::RankedDivision>& list, CDivision* division, float key)
+void InsertStrengthRanked(std::vector<CCountry::RankedDivision>& list, CDivision* division, float key)
 {
     auto at = list.begin();
     while (at != list.end() && !(at->key < key))
@@ -158,14 +158,14 @@ float ManpowerPerStrengthPoint(const CCountry& country, const CDivision* d)
     return ((mods ? mods->manpower : 0.0f) + (record ? record->manpower : 0.0f)) * 0.01f;
 }
 
-float ClampOrganisation(float g, float maximum)
+float ClampStrengthOrganisation(float g, float maximum)
 {
     if (!(g > 0.0f))
         return 0.0f;
     return g > maximum ? maximum : g;
 }
 
-void SendDivisionLosses(CDivision* d, float strength, float organisation)
+void SendStrengthLosses(CDivision* d, float strength, float organisation)
 {
     auto* event = new CKVEvent24J(_CKVEVT_DIVISION_LOSSES_, d->GetId());
     event->SetF32(14, strength);
@@ -241,7 +241,7 @@ void CCountry::InsertByStrengthPriority(CDivision* division, std::vector<RankedD
     case 11: p -= 210.0f; break;
     default: break;
     }
-    InsertRanked(list, division, p - float(division->model));
+    InsertStrengthRanked(list, division, p - float(division->model));
 }
 
 void CCountry::InsertByDemobilisationValue(CDivision* division, std::vector<RankedDivision>& list,
@@ -272,7 +272,7 @@ void CCountry::InsertByDemobilisationValue(CDivision* division, std::vector<Rank
     const float value = b + b * 0.01f * (ratio + 1.0f) * (division->experience * 0.01f + 1.0f) *
                                 (division->strength * 0.01f + 1.0f);
     division->demobilisation_value = value;
-    InsertRanked(list, division, value);
+    InsertStrengthRanked(list, division, value);
 }
 
 int32_t CCountry::OnDivisionStrength(CKVEvent* event)
@@ -321,8 +321,8 @@ int32_t CCountry::OnDivisionStrength(CKVEvent* event)
         if (current > target) {
             pool += (current - target) * perPoint;
             if (!absolute && changeOrganisation)
-                organisation = ClampOrganisation((1.0f - (current - target) * rate) * organisation, maxOrganisation);
-            SendDivisionLosses(d, target, organisation);
+                organisation = ClampStrengthOrganisation((1.0f - (current - target) * rate) * organisation, maxOrganisation);
+            SendStrengthLosses(d, target, organisation);
         } else if (current < target) {
             const float need = (target - current) * perPoint;
             // A gain the pool cannot pay for is cut to what it pays; free strength is never cut.
@@ -333,10 +333,10 @@ int32_t CCountry::OnDivisionStrength(CKVEvent* event)
                 pool -= need;
             }
             if (!absolute && changeOrganisation)
-                organisation = ClampOrganisation((1.0f - (target - current) * rate) * organisation, maxOrganisation);
-            SendDivisionLosses(d, target, organisation);
+                organisation = ClampStrengthOrganisation((1.0f - (target - current) * rate) * organisation, maxOrganisation);
+            SendStrengthLosses(d, target, organisation);
         } else if (absolute) {
-            SendDivisionLosses(d, target, organisation);
+            SendStrengthLosses(d, target, organisation);
         }
     }
     if (withManpower && pool != manpower)

@@ -37,7 +37,7 @@ int32_t RebelSpanMonths(const CGameDate& span) { return int32_t(span.month) + 12
 bool IsHeldByRebels(const CCountry* country) { return country && country->GetIndex() == kRebelCountryId; }
 
 /** The constant a province's terrain adds to its partisan risk. */
-int32_t TerrainRisk(int32_t terrain)
+int32_t PartisanTerrainRisk(int32_t terrain)
 {
     const int32_t* mod = GameConstants.mod.integer;
     switch (terrain) {
@@ -53,7 +53,7 @@ int32_t TerrainRisk(int32_t terrain)
     }
 }
 
-void SendControlChange(uint32_t receiver, uint32_t provinceId)
+void SendRevoltControlChange(uint32_t receiver, uint32_t provinceId)
 {
     auto* event = new CKVEvent20(_CKVEVT_PROVCHANGECONTROL_, CObjectId(kKindCountry, receiver));
     event->SetU32(14, provinceId);
@@ -140,7 +140,7 @@ void CCountry::CheckPartisans(int32_t extraRisk)
         }
         if (p->owner && p->owner != this && !p->IsCoreOf(this) && p->owner->IsAtWarWith(GetIndex()))
             risk += mod[22];
-        risk += TerrainRisk(p->terrain);
+        risk += PartisanTerrainRisk(p->terrain);
         if (p->GetAirBase() || p->GetNavalBase())
             risk += mod[31];
         const int32_t first = plat::Random() % 200;
@@ -188,7 +188,7 @@ int32_t CCountry::CheckRevolts(uint8_t forced)
                 CProvince* province = ProvinceAt(int32_t(q));
                 if (!province || !IsHeldByRebels(province->controller))
                     continue;
-                SendControlChange(c, q);
+                SendRevoltControlChange(c, q);
                 std::vector<CUnit*> standing;
                 for (const CLinkedListNode<CUnit*>* n = province->units.head; n; n = n->next)
                     if (n->value && n->value->ownerId == kRebelCountryId)
@@ -211,7 +211,7 @@ int32_t CCountry::CheckRevolts(uint8_t forced)
             CGameDate span;
             now.Difference(span, p->control_date);
             if (RebelSpanMonths(span) >= GameConstants.mod.integer[32] && p->owner && p->owner != p->controller)
-                SendControlChange(p->owner->GetIndex(), id);
+                SendRevoltControlChange(p->owner->GetIndex(), id);
         }
     }
     return 0;
