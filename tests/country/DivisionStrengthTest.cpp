@@ -99,6 +99,7 @@ protected:
         auto* d = new CLandDivision;
         d->type = type;
         d->base_type = DivisionBaseTypes[type];
+        d->flags[kFlagLand] = d->flags[kFlagAir] = d->flags[kFlagNaval] = 0;
         d->flags[type == 0 ? kFlagLand : type == 1 ? kFlagAir : kFlagNaval] = 1;
         d->strength = strength;
         d->experience = experience;
@@ -202,6 +203,7 @@ TEST_F(DivisionStrengthTest, AbsoluteZeroRemovesTheSelectedDivisionsAndDisbandsU
     Division(kept, 1);
     const CObjectId first = a->GetId(), second = b->GetId();
     auto e = StrengthEvent(0.0f, 1.0f, -2, true, true);
+    gRouted.clear();
     EXPECT_EQ(C()->OnDivisionStrength(e.get()), 0);
     std::vector<uint16_t> types;
     for (const CRoutedEvent& r : gRouted)
@@ -387,6 +389,7 @@ TEST_F(DivisionStrengthTest, AClientSendsNothingButStillAppliesTheCaps)
     auto strength = StrengthEvent(0.0f, 1.0f, -1, true, true);
     auto demobilise = DemobiliseEvent(-1, false, false, -1);
     auto cap = CapEvent(-1, true, true, 50.0f);
+    gRouted.clear();
     EXPECT_EQ(C()->OnDivisionStrength(strength.get()), 0);
     EXPECT_EQ(C()->OnDemobilize(demobilise.get()), 0);
     EXPECT_EQ(C()->OnStrengthCap(cap.get()), 0);
