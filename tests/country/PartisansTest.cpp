@@ -16,6 +16,7 @@
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
+#include "map/ProvinceGraph.h"
 #include "platform/Random.h"
 #include "platform/SharedRandom.h"
 #include "units/DivisionModel.h"
@@ -125,6 +126,8 @@ protected:
             DivisionModels[t].RemoveAll();
         }
         DivisionTypeCount = savedTypeCount;
+        // A province handed back makes graph nodes the small world does not free.
+        DestroyProvinceGraph();
         SmallWorldFixture::TearDown();
     }
     static CCountry* C(uint32_t id) { return CountryTable[id]; }
