@@ -123,6 +123,17 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_LT(sides, saveA.find("\t\tdefenders = { id = ", war));
     EXPECT_NE(saveA.find("defenderscore = { U03 = { U02 = 4 } } \n\t\tattackerscore = { U02 = { U03 = 12 } } "),
               std::string::npos);
+    // U00's two orders delivered: the division waits in its pool under a name from its list, at
+    // its type's strength cap of 90, the factory stands in Brandenburg, and the queue is empty.
+    EXPECT_EQ(saveA.find("_development = { "), std::string::npos);
+    EXPECT_NE(saveA.find("\tlanddivision = { \n\t\tid = { type = 4712 id = "), std::string::npos);
+    EXPECT_NE(saveA.find("\t\tname = \"Grossdeutschland\" \n\t\tflag = 34864 \n\t\tmod = { 0 0 0 0 0 1 0 0 0 } "
+                         "\n\t\tall = { 90 90 "),
+              std::string::npos);
+    const size_t brandenburg = saveA.find("province = { \n\tid = 2 \n");
+    ASSERT_NE(brandenburg, std::string::npos);
+    const std::string block = saveA.substr(brandenburg, saveA.find("\n\t} ", brandenburg) - brandenburg);
+    EXPECT_NE(block.find("\tic = { size = 6 current_size = 6 } "), std::string::npos) << block;
 
     // The save starts where the run stopped.
     const HeadlessSummary b = RunHeadless(Options("scenarios\\a.eug", 2, "scenarios\\b.eug"));
@@ -140,8 +151,9 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
 }
 
 /** The lines beside the weather, with what every load draws anew masked: each unit read makes its
- *  built-in leader under a new number (the header's highest id moves with them), and the set-up
- *  draws the units' supplies again. */
+ *  built-in leader under a new number (the header's highest id moves with them), the set-up draws
+ *  the units' supplies and fuel again, and a saved game without option entries takes an order's
+ *  progress from its completion date, which is saved in whole days. */
 std::vector<std::string> LinesBesideLoadDraws(const std::string& text)
 {
     std::vector<std::string> lines = LinesBesideWeather(text);
@@ -151,7 +163,8 @@ std::vector<std::string> LinesBesideLoadDraws(const std::string& text)
             inHeader = true;
         else if (line.rfind("globaldata = {", 0) == 0)
             inHeader = false;
-        if ((inHeader && line.rfind("\tid = { type = 4712 id = ", 0) == 0) || line.rfind("\tsupplies = ", 0) == 0)
+        if ((inHeader && line.rfind("\tid = { type = 4712 id = ", 0) == 0) || line.rfind("\tsupplies = ", 0) == 0 ||
+            line.rfind("\toil = ", 0) == 0 || line.rfind("\t\ttotal_progress = ", 0) == 0)
             line = "(drawn on load)";
     }
     return lines;
