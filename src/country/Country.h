@@ -1146,7 +1146,7 @@ public:
     int32_t GetResearchSlotCount() const;
     /** Provinces with an air base among the controlled ones; rebuilt at most once a game hour. */
     const std::vector<uint32_t>& GetAirBaseProvinces();
-    /** Partisans and revolts; filled by a later issue. */
+    /** The partisan check, then the revolt check (not forced). */
     void RunRebelChecks();
     /** Whether the host runs the rebel checks: day of the month + country id divisible by 14. */
     static bool IsRebelCheckDay(int32_t day, uint32_t countryId);
@@ -1226,6 +1226,23 @@ public:
     /** Event ids from the scenario's country block; set-up checks them once. */
     CLinkedList<uint32_t> inventions;
 
+    // Division strength, demobilisation, strength caps, partisans and revolts
+    /** A division in a strength or demobilisation order, with its key. */
+    struct RankedDivision {
+        CDivision* division;
+        float key;
+    };
+    /** Descending by the division's strength priority; equal keys keep their arrival order. */
+    void InsertByStrengthPriority(CDivision* division, std::vector<RankedDivision>& list) const;
+    /** Stores the demobilisation value in the division and inserts it in descending order. */
+    void InsertByDemobilisationValue(CDivision* division, std::vector<RankedDivision>& list,
+                                     bool doublePrioritized) const;
+    /** A rebel unit of one division in the province; nothing while revolts are off or for id 0. */
+    void RaisePartisans(uint32_t provinceId);
+    void CheckPartisans(int32_t extraRisk);
+    /** 1 when it released a country (one at most), else 0; forced skips the wait, the roll and the war. */
+    int32_t CheckRevolts(uint8_t forced);
+
 private:
     void BuildTypeModifierRecords();
     /** Gathering's depot consolidation and a puppet's transfers to its master. */
@@ -1238,6 +1255,10 @@ private:
             stockpile[resource] = 0.0f;
     }
 };
+
+// Partisans and revolts
+/** Set by the console's "norevolts": no partisans rise; a new or loaded game clears it. */
+extern uint8_t NoRevoltsSwitch;
 
 /** 0 for an empty slot; else the pool truncated plus the ships of every convoy of the country. */
 int32_t GetTotalTransports(uint32_t countryId);

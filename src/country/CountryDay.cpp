@@ -50,8 +50,6 @@ const std::vector<uint32_t>& CCountry::GetAirBaseProvinces()
     return air_base_provinces;
 }
 
-void CCountry::RunRebelChecks() {}
-
 bool CCountry::IsRebelCheckDay(int32_t day, uint32_t countryId)
 {
     return (int64_t(day) + int64_t(countryId)) % 14 == 0;

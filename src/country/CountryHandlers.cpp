@@ -25,7 +25,3 @@ int32_t CCountry::OnActivateTech(CKVEvent*) { return 0; }
 int32_t CCountry::ReservedHandlerB(CKVEvent*) { return 3; }
 int32_t CCountry::OnSpyEvent461(CKVEvent*) { return 0; }
 int32_t CCountry::OnDropTech(CKVEvent*) { return 0; }
-int32_t CCountry::OnDivisionStrength(CKVEvent*) { return 0; }
-int32_t CCountry::OnDivUpgradePathChange(CKVEvent*) { return 0; }
-int32_t CCountry::OnDemobilize(CKVEvent*) { return 0; }
-int32_t CCountry::OnStrengthCap(CKVEvent*) { return 0; }

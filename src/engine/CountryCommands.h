@@ -2,6 +2,7 @@
 // error; when its conditions fail, or an identifier it is given lies outside its table, it
 // sends nothing. Only the two carrier searches tell the human player ("NOTENOUGHROOM").
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -175,6 +176,13 @@ public:
     void RetireMinisters();
     void RetireLeaders();
     void RefreshMapColours();
+
+    // Country creation during play
+    /** To this country at once: the new country, the source country, the four flag bytes (+22
+     *  unread, +23 transfer, +24 standard government, +25 no dissent) and its provinces. Revolts
+     *  send {0, 0, 0, 0}, the civil war {1, 0, 0, 0}. */
+    void SendCreateCountry(uint32_t newCountry, uint32_t source, const std::array<uint8_t, 4>& flags,
+                           const std::vector<uint32_t>& provinces);
 
 private:
     CCountry* Self();

@@ -364,6 +364,12 @@ public:
         int32_t suffered[kEquipmentKinds] = {};
     };
     std::vector<LossTally> loss_tallies;
+    // Demobilisation order and the upgrade path the strength events write
+    /** Written when the division is ranked for demobilisation or a strength cap. */
+    float demobilisation_value = 0.0f;
+    /** The first value is a division type; the rest belong to the upgrade code. */
+    int32_t upgrade_path[4] = {140, 0, 0, 0};
+    uint8_t upgrade_path_flag = 0;
 };
 
 /** trunc(x), plus 1 when a draw mod 100 falls below the rounded fraction x 100; the draw is made
