@@ -20,7 +20,6 @@ int32_t CCountry::OnCreateAir(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateFleet(CKVEvent*) { return 0; }
 int32_t CCountry::OnCreateArmyOnFleet(CKVEvent*) { return 0; }
 int32_t CCountry::ReservedHandlerA(CKVEvent*) { return 3; }
-int32_t CCountry::OnCreateCountry(CKVEvent*) { return 0; }
 int32_t CCountry::OnSwitchAllegiance(CKVEvent*) { return 0; }
 int32_t CCountry::OnCheckEcoData(CKVEvent*) { return 3; }
 int32_t CCountry::OnUnitModifier(CKVEvent*) { return 0; }
