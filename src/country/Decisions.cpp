@@ -143,3 +143,18 @@ void ScheduleCountryEvents(CCountry* country)
     if (log)
         LogDebug("**** Adding Events for %s DONE (%d events scheduled) ****}\n", tag, scheduled);
 }
+
+// The trade, convoy, production and espionage automation come later; the decisions list of the
+// local player is validated here.
+void CCountry::PeriodicUpdate(int32_t)
+{
+    if (!DecisionsSwitchOn() || GetIndex() >= uint32_t(kCountryTableSize) ||
+        CountryControllerKind[GetIndex()] != kControllerLocalHuman)
+        return;
+    auto* human = dynamic_cast<CHumanCountry*>(this);
+    if (!human)
+        return;
+    std::string text;
+    if (human->ValidateDecisions(text))
+        CGameMessages::Post1(kMessageNewDecisions, GetIndex(), text.c_str());
+}
