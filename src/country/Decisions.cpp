@@ -53,7 +53,9 @@ void RebuildDecisionsList(CCountry* country, uint32_t newId)
     if (!human)
         return;
     const bool log = ValidationSwitch;
-    if (human->sidebar_page == CHumanCountry::kSidebarDecisions)
+    // The decisions window closes while its list is rebuilt and opens again when it has news.
+    const bool windowShown = human->sidebar_page == CHumanCountry::kSidebarDecisions;
+    if (windowShown)
         human->ShowSidebarWindow(0);
     if (log)
         LogDebug("Clearing %s decisions list (%d entries)...", DecisionTag(oldId), human->decisions.GetCount());
@@ -88,7 +90,7 @@ void RebuildDecisionsList(CCountry* country, uint32_t newId)
     std::string text;
     if (human->ValidateDecisions(text)) {
         CGameMessages::Post1(kMessageNewDecisions, oldId, text.c_str());
-        if (human->sidebar_page == CHumanCountry::kSidebarDecisions)
+        if (windowShown)
             human->ShowSidebarWindow(CHumanCountry::kSidebarDecisions);
     }
     if (log)

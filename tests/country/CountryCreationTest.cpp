@@ -268,7 +268,7 @@ TEST_F(CountryCreationTest, WhatTheNewCountryTakes)
              EXPECT_FLOAT_EQ(t.receiving->GetStockpile(kResourceOil), 270.0f);
              EXPECT_FLOAT_EQ(t.receiving->GetStockpile(kResourceRareMaterials), 18.0f);
          }},
-        {"positive trade 21 caps every good but supplies", {35}, {0, 0, 0, 0},
+        {"positive trade 21 caps every good but supplies", {38}, {0, 0, 0, 0},
          [](CountryCreationTest& t) {
              GameConstants.trade.value[21] = 4.0f;
              t.receiving->stockpile[kResourceOil] = 300.0f;
