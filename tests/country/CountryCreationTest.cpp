@@ -35,6 +35,13 @@ constexpr int32_t kPlainKind = 3;  // the factory's plain class: no opponent sta
 std::vector<std::pair<int32_t, uint32_t>> ExecutedCommands;
 void RecordCommand(const CEventCommand& command, uint32_t country) { ExecutedCommands.push_back({command.which, country}); }
 
+std::vector<uint8_t> SentCreation;
+void HearCreation(const CKVEvent& event)
+{
+    if (event.GetType() == _CKVEVT_CREATE_COUNTRY_)
+        SentCreation.assign(event.data, event.data + event.GetDataSize());
+}
+
 class CountryCreationTest : public qvtest::CountryFixture {
 public:
     void SetUp() override
@@ -171,6 +178,28 @@ TEST_F(CountryCreationTest, RefusalsLeaveTheWorldUnchanged)
         EXPECT_EQ(ProvinceArray[5].owner, receiving);
         EXPECT_EQ(ProvinceArray[6].owner, receiving);
     }
+}
+
+TEST_F(CountryCreationTest, TheSenderLaysOutTheEventAndTheCountryIsBuiltAtOnce)
+{
+    SentCreation.clear();
+    RouteObserver = HearCreation;
+    receiving->SendCreateCountry(55, kReceiving, {1, 0, 0, 0}, {5, 6, 7});
+    RouteObserver = nullptr;
+    ASSERT_EQ(SentCreation.size(), 34u + 4u * 3u);
+    auto u32 = [](size_t at) {
+        return uint32_t(SentCreation[at]) | uint32_t(SentCreation[at + 1]) << 8 | uint32_t(SentCreation[at + 2]) << 16 |
+               uint32_t(SentCreation[at + 3]) << 24;
+    };
+    EXPECT_EQ(u32(14), 55u);
+    EXPECT_EQ(u32(18), kReceiving);
+    EXPECT_EQ(std::vector<uint8_t>(SentCreation.begin() + 22, SentCreation.begin() + 26),
+              (std::vector<uint8_t>{1, 0, 0, 0}));
+    EXPECT_EQ(SentCreation[26] | SentCreation[27] << 8, 3);
+    EXPECT_EQ(u32(28), 5u);
+    EXPECT_EQ(u32(36), 7u);
+    ASSERT_NE(CountryTable[55], nullptr);
+    EXPECT_EQ(ProvinceArray[6].owner, CountryTable[55]);
 }
 
 TEST_F(CountryCreationTest, WhatTheNewCountryTakes)
