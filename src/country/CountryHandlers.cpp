@@ -9,7 +9,6 @@ int32_t CCountry::OnDiplomaticEvent(CKVEvent*) { return 0; }
 int32_t CCountry::OnChangeTag(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecuteEvent(CKVEvent*) { return 0; }
 int32_t CCountry::ReservedHandlerA(CKVEvent*) { return 3; }
-int32_t CCountry::OnCreateCountry(CKVEvent*) { return 0; }
 int32_t CCountry::OnCheckEcoData(CKVEvent*) { return 3; }
 int32_t CCountry::OnUnitModifier(CKVEvent*) { return 0; }
 int32_t CCountry::OnReactivateTech(CKVEvent*) { return 0; }

@@ -89,7 +89,6 @@ void HourPassRequestPath(const CConvoy* convoy)
 }  // namespace
 
 void CCountry::PlanConvoys() {}
-void CCountry::PeriodicUpdate(int32_t) {}
 
 void CCountry::UpdateEffectiveCapital() { ChooseFallbackCapital(); }
 

@@ -34,6 +34,8 @@ struct CEventCommand {
 
 /** The keyword id of the command that gives a unit type its next model. */
 inline constexpr int32_t kCommandNewModel = 866;
+/** The keyword id of the command that takes a technology off the deactivated list. */
+inline constexpr int32_t kCommandActivate = 1185;
 
 class CEventAction {
 public:

@@ -55,3 +55,11 @@ CScriptedEvent* CEventDatabase::FindEvent(uint32_t number) const
             return node->value;
     return nullptr;
 }
+
+bool CEventDatabase::HasFired(uint32_t number) const
+{
+    for (auto* node = history.head; node; node = node->next)
+        if (!node->removed && node->value.id == number)
+            return true;
+    return false;
+}

@@ -50,4 +50,10 @@ public:
     uint32_t requestsTaken = 0;
     uint32_t lastEvent = 0;
     uint32_t lastCountry = 0;
+
+    // Decisions
+    /** Every event whose decision flag is set, in file order (not owned). */
+    CLinkedList<CScriptedEvent*> decisionSource;
+    /** The event's id is among those that happened. */
+    bool HasFired(uint32_t number) const;
 };

@@ -58,6 +58,11 @@ void CGameMessages::PostSplit5WithTarget(int32_t number, uint32_t country, const
     Post({number, country, {Text(a1), Text(a2), Text(a3), Text(a4), Text(a5)}, target});
 }
 
+void CGameMessages::Post1(int32_t number, uint32_t country, const char* a1)
+{
+    Post({number, country, {Text(a1)}, kNullId});
+}
+
 void CGameMessages::Post2(int32_t number, uint32_t country, const char* a1, const char* a2)
 {
     Post({number, country, {Text(a1), Text(a2)}, kNullId});

@@ -30,6 +30,7 @@ public:
     static void PostSplit5WithTarget(int32_t number, uint32_t country, const char* a1, const char* a2, const char* a3,
                                      const char* a4, const char* a5, const CObjectId& target);
     // The espionage results' messages: texts only, the acting country's id as the country
+    static void Post1(int32_t number, uint32_t country, const char* a1);
     static void Post2(int32_t number, uint32_t country, const char* a1, const char* a2);
     static void Post3(int32_t number, uint32_t country, const char* a1, const char* a2, const char* a3);
     static void Post4(int32_t number, uint32_t country, const char* a1, const char* a2, const char* a3,

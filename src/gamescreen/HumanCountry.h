@@ -2,6 +2,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "core/LinkedList.h"
 #include "country/Country.h"
@@ -47,6 +48,20 @@ public:
     }
     CLedger ledger;
     CLinkedList<CObjectId> unitGroups[kUnitGroupCount];
+
+    // The decisions list
+    /** Drops done and expired entries, sets each state and counts them; the names of decisions
+     *  that rose to a higher state go into the text, ", " between them. Returns whether any rose. */
+    bool ValidateDecisions(std::string& text);
+    /** 0 none, 10 the decisions window, 16 the technology window. */
+    void ShowSidebarWindow(uint32_t page);
+    static constexpr uint32_t kSidebarDecisions = 10;
+    /** Not owned. */
+    CLinkedList<CScriptedEvent*> decisions;
+    uint32_t active_decisions = 0;
+    uint32_t inactive_decisions = 0;
+    uint8_t new_decisions = 0;
+    uint32_t sidebar_page = 0;
 };
 
 /** Null when there is no human player. */

@@ -1,0 +1,47 @@
+// The human player's decisions list: validation and the sidebar page that shows it.
+#include <vector>
+
+#include "engine/GameTimer.h"
+#include "events/ScriptedEvent.h"
+#include "gamescreen/HumanCountry.h"
+
+bool CHumanCountry::ValidateDecisions(std::string& text)
+{
+    text.clear();
+    active_decisions = inactive_decisions = 0;
+    new_decisions = 0;
+    const CGameDate now = Today();
+    std::vector<CScriptedEvent*> leaving;
+    for (CLinkedListNode<CScriptedEvent*>* n = decisions.head; n; n = n->next) {
+        CScriptedEvent* decision = n->value;
+        if (n->removed || !decision)
+            continue;
+        if (decision->done || now.IsAfter(decision->GetDate())) {
+            leaving.push_back(decision);
+            continue;
+        }
+        uint32_t state = 0;
+        if (decision->IsDecisionOffered(GetIndex())) {
+            if (decision->IsDecisionTakeable(GetIndex())) {
+                state = 2;
+                ++active_decisions;
+            } else {
+                state = 1;
+                ++inactive_decisions;
+            }
+        }
+        const uint32_t before = decision->decision_state;
+        decision->decision_state = state;
+        if (state > before) {
+            if (!text.empty())
+                text += ", ";
+            text += decision->name;
+            new_decisions = 1;
+        }
+    }
+    for (CScriptedEvent* decision : leaving)
+        decisions.Remove(decision);
+    return new_decisions != 0;
+}
+
+void CHumanCountry::ShowSidebarWindow(uint32_t page) { sidebar_page = page; }
