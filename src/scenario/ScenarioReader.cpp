@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "combat/CombatBlock.h"
 #include "core/BinaryFile.h"
 #include "core/Log.h"
 #include "core/StatementReader.h"
@@ -179,6 +180,11 @@ int32_t ReadTopLevelStatement(CStatementReader& reader)
             return SkipValue(reader) ? 0 : -1;
         return ReadSaveDateBlock(reader, *events);
     }
+    if (key == QV_KW("combat")) {
+        if (!ValueIsBlock(reader))
+            return SkipValue(reader) ? 0 : -1;
+        return ReadCombatBlock(reader) ? 0 : -2;
+    }
     if (key == QV_KW("combat") || key == QV_KW("battlehistory")) {
         // Read by the combat subsystem once it exists.
         return SkipValue(reader) ? 0 : -1;
@@ -344,6 +350,17 @@ int32_t WriteSavedGame(CStatementReader& writer)
         if (r == 0)
             r = PrintPair(writer, QV_KW("event"), new CStringNode(node->value));
     }
+    // Every running battle, province by province.
+    for (int32_t p = 1; p < ProvinceCount; ++p)
+        if (const CLinkedList<Combat*>* battles = GetProvince(static_cast<uint32_t>(p))->combats)
+            for (auto* node = battles->head; node; node = node->next)
+                if (node->value) {
+                    r = BlankLine(writer);
+                    if (r == 0)
+                        r = PrintPair(writer, QV_KW("combat"), WriteCombatBlock(*node->value));
+                    if (r != 0)
+                        return r;
+                }
     // The combat and battle-history blocks come with their own subsystems.
     return WriteInterfaceStatement(writer, r);
 }
