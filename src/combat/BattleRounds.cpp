@@ -1,1 +1,0 @@
-// Emptied: the bombardment rounds live in Bombardment.cpp and StrategicBombing.cpp.
