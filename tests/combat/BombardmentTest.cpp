@@ -245,6 +245,33 @@ TEST_F(BombardmentTest, StrikesEndPastTheirHourLimitAndReportOnlyOverLand)
     }
 }
 
+TEST_F(BombardmentTest, StrategicBombingEndsInTheHourItsWholeLimitNames)
+{
+    // The limit is kept as the float of its whole part: 12.5 ends the bombing in its 12th hour.
+    CMiscBlocks blocks{};
+    blocks.combat[60] = 12.5f;
+    CGameConstants derived;
+    DeriveGameConstants(blocks, derived);
+    EXPECT_EQ(derived.combat.value[60], 12.0f);
+    GameConstants.combat.value[60] = derived.combat.value[60];
+    Combat* b = Create(kCombatStrategic, kLand);
+    ASSERT_NE(b, nullptr);
+    Join(b, Air(kRed, 1, 1, MISSION_STRATEGIC_BOMBARDMENT), true);
+    Battle(_CKVEVT_COMBAT_STARTED_, b);
+    for (int32_t hour = 1; hour <= 11; ++hour) {
+        Battle(_CKVEVT_COMBAT_PHASE_, b);
+        ASSERT_FALSE(b->ended) << hour;
+    }
+    Scheduler.DeleteAll();
+    Battle(_CKVEVT_COMBAT_PHASE_, b);
+    EXPECT_EQ(b->hours, 12);
+    EXPECT_TRUE(b->ended);
+    // It ended before the hour's damage: only the closing report is left.
+    const auto damage = HeldOf(_CKVEVT_BOMBARD_DAMAGE_);
+    ASSERT_EQ(damage.size(), 1u);
+    EXPECT_EQ(damage[0]->GetU8(78), 1);
+}
+
 TEST_F(BombardmentTest, StockStrikesTakeASmallStockWholeAndSpareAProvinceWithoutIndustry)
 {
     provinces[kLand].base_oil = 0.4f;
