@@ -4,6 +4,7 @@
 
 #include "combat/BattleModifiers.h"
 #include "combat/Battles.h"
+#include "combat/BombardmentEvents.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/Difficulty.h"
@@ -352,7 +353,7 @@ bool Bombardment::DamagesBuildings() const
 
 CKVEvent* Bombardment::MakeDamageEvent(const float (&buildings)[11], const float (&stocks)[4], uint8_t reportOnly) const
 {
-    auto* event = new CKVEventBlock(80, _CKVEVT_BOMBARD_DAMAGE_, province ? province->GetId() : CObjectId());
+    auto* event = new CKVEventBombardDamage(_CKVEVT_BOMBARD_DAMAGE_, province ? province->GetId() : CObjectId());
     event->SetU32(14, static_cast<uint32_t>(attacker->countryId));
     // Stocks travel as rare materials, energy, metal, oil.
     event->SetF32(18, stocks[1]);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "combat/Battles.h"
+#include "combat/BombardmentEvents.h"
 #include "core/Log.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
@@ -200,7 +201,7 @@ void CBombardmentSide::OnNuclearStrike()
     CCountry* controller = p->controller;
     const uint32_t controllerId = controller ? controller->GetIndex() : 0;
     {
-        auto* nuked = new CKVEventBlock(38, _CKVEVT_COUNTRY_NUKED_, NukeCountryAddress(controllerId));
+        auto* nuked = new CKVEventCountryNuked(_CKVEVT_COUNTRY_NUKED_, NukeCountryAddress(controllerId));
         nuked->SetU32(14, bombCountry);
         nuked->SetU32(18, controllerId);
         nuked->SetU32(22, p->identifier);
@@ -237,7 +238,7 @@ void CBombardmentSide::OnNuclearStrike()
     {
         const float land = (NukeDraw() + 1.0f) * p->buildings[kBuildingLandFort]->current_size * N * 0.25f;
         const float coast = (NukeDraw() + 1.0f) * p->buildings[kBuildingCoastalFort]->current_size * N * 0.25f;
-        auto* forts = new CKVEventBlock(22, _CKVEVT_FORTRESS_DAMAGE_, p->GetId());
+        auto* forts = new CKVEventFortressDamage(_CKVEVT_FORTRESS_DAMAGE_, p->GetId());
         forts->SetI32(14, MiscTruncate(land));
         forts->SetI32(18, MiscTruncate(coast));
         QueueEventBroadcast(forts);
@@ -247,7 +248,7 @@ void CBombardmentSide::OnNuclearStrike()
     if (I > industry)
         I = industry;
     if (industry > 0.0f) {
-        auto* lost = new CKVEventBlock(26, _CKVEVT_ADD_BUILDING_, NukeCountryAddress(controllerId));
+        auto* lost = new CKVEventAddBuilding(_CKVEVT_ADD_BUILDING_, NukeCountryAddress(controllerId));
         lost->SetU32(14, kBuildingIndustry);
         lost->SetF32(18, -I);
         lost->SetU32(22, p->identifier);
@@ -263,7 +264,7 @@ void CBombardmentSide::OnNuclearStrike()
         const int32_t n = RoundHalfEven(static_cast<double>(infrastructure / s));
         if (Q >= n)
             Q = n - 1;
-        auto* lost = new CKVEventBlock(26, _CKVEVT_ADD_BUILDING_, NukeCountryAddress(controllerId));
+        auto* lost = new CKVEventAddBuilding(_CKVEVT_ADD_BUILDING_, NukeCountryAddress(controllerId));
         lost->SetU32(14, kBuildingInfrastructure);
         lost->SetF32(18, -100.0f * s * static_cast<float>(Q));
         lost->SetU32(22, p->identifier);
@@ -271,7 +272,7 @@ void CBombardmentSide::OnNuclearStrike()
         D = s * static_cast<float>(Q);
     }
     if (p->victory_points > 1) {
-        auto* points = new CKVEventBlock(22, _CKVEVT_PROVINCE_KEYPOINTS_, NukeCountryAddress(controllerId));
+        auto* points = new CKVEventProvinceKeypoints(_CKVEVT_PROVINCE_KEYPOINTS_, NukeCountryAddress(controllerId));
         points->SetU32(14, p->identifier);
         points->SetI32(18, 1 - p->victory_points);
         QueueEventBroadcast(points);
