@@ -499,7 +499,13 @@ TEST_F(BombardmentTest, NavalBattleWritesReadsAndWritesTheSame)
     ASSERT_NE(battle, nullptr);
     const std::string second = qvtest::PrintedPair("combat", WriteCombatBlock(*battle));
     EXPECT_EQ(first, second);
-    EXPECT_NE(first.find("attacker_position = 1"), std::string::npos);
+    const std::string flat = qvtest::Flat(first);
+    for (const char* part : {"type = naval province = 4", "attacker_position = 1 defender_position = 0.2500",
+                             "sunk = { type = 4712 id = 77 } surprise = yes surprise = no frequency = 3"})
+        EXPECT_NE(flat.find(part), std::string::npos) << part << "\n" << flat;
+    EXPECT_NE(flat.find("attackers = { id = { type = 4712 id = " + std::to_string(red->GetId().id) + " } }"),
+              std::string::npos)
+        << flat;
     EXPECT_EQ(HeldOf(_CKVEVT_COMBAT_PHASE_).size(), 1u);
 }
 
