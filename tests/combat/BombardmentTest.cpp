@@ -386,6 +386,24 @@ TEST_F(BombardmentTest, NuclearStrikeSendsItsEventsAndSparesTheLastStrength)
     EXPECT_EQ(points[0]->GetI32(18), -2);
 }
 
+TEST_F(BombardmentTest, ANuclearBomberOverAProvinceWithoutControllerBombsAsUsual)
+{
+    Combat* b = Create(kCombatStrategic, 3);
+    ASSERT_NE(b, nullptr);
+    CAirUnit* bomber = Air(kRed, 1, 1, MISSION_NUKE);
+    CDivision* bomb = bomber->divisions.head->value;
+    bomb->flags[kFlagCarriesNuke] = 1;
+    Join(b, bomber, true);
+    Battle(_CKVEVT_COMBAT_STARTED_, b);
+    BombRouted.clear();
+    Battle(_CKVEVT_COMBAT_PHASE_, b);
+    EXPECT_EQ(b->hours, 1);
+    EXPECT_FALSE(b->ended);
+    EXPECT_EQ(bomb->flags[kFlagCarriesNuke], 1);
+    EXPECT_EQ(RoutedCount(_CKVEVT_COUNTRY_NUKED_), 0u);
+    EXPECT_EQ(HeldOf(_CKVEVT_BOMBARD_DAMAGE_).size(), 1u);  // the hour's (empty) damage
+}
+
 TEST_F(BombardmentTest, TheSpentBombIsClearedOnceOnEveryMachine)
 {
     Combat* b = Create(kCombatStrategic, kLand);
