@@ -149,6 +149,18 @@ public:
     /** Clears the flag of the bomb this strike spent (the attackers' first air unit carrying one,
      *  its first flagged division); every machine calls it when it handles the strike's event. */
     void ClearSpentBomb();
+    /** Damage dealt so far, by building kind 0..10. */
+    float buildingDamage[11] = {};
+    /** Oil, rare materials, energy and metal taken so far. */
+    float resourceDamage[4] = {};
+    /** Kinds 5 and 7 over land; the strategic kinds always. */
+    virtual bool DamagesBuildings() const;
+    /** One hour of the attackers' missions against the province's buildings and stocks. */
+    void ApplyMissionDamage();
+    /** Carriers' organisation spent by the strike (kinds 7 and 8); closing applies the losses. */
+    void WearCarriers(float factor, bool closing = true);
+    /** The 80-byte damage event: the attackers' country, stocks, buildings and the report flag. */
+    CKVEvent* MakeDamageEvent(const float (&buildings)[11], const float (&stocks)[4], uint8_t reportOnly) const;
 };
 
 /** Kinds 6 and 8. */
@@ -159,6 +171,7 @@ public:
     void CombatEnded() override;
     void DoPhase() override;
     // --- strategic bombardment (round) ---
+    bool DamagesBuildings() const override { return true; }
 };
 
 /** The battle of that kind (1..8) in the province; null for any other kind. */

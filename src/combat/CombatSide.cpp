@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "combat/BattleHistory.h"
+#include "combat/BombardmentEvents.h"
 #include "core/ObjectRegistry.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
@@ -265,7 +266,7 @@ void CCombatSide::Fire(CCombatSide* enemy)
             float damage = GetTotalStrength() * c.value[224];
             if (damage > c.value[225])
                 damage = c.value[225];
-            auto* fort = new CKVEventBlock(80, _CKVEVT_BOMBARD_DAMAGE_, p->GetId());
+            auto* fort = new CKVEventBombardDamage(_CKVEVT_BOMBARD_DAMAGE_, p->GetId());
             fort->SetU32(14, static_cast<uint32_t>(countryId));
             FillFortDamage(*fort, damage);
             QueueEventBroadcast(fort);

@@ -349,7 +349,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_GET_TECH_", 28, 0, 0, Y, 328, nullptr, 0, A, 0},  // 328
     {"_CKVEVT_PURGE_", 22, 0, 0, Y, 329, nullptr, 0, H, 0},  // 329
     {"_CKVEVT_DISSENT_", 18, 0, 0, Y, 330, nullptr, 0, H, 0},  // 330
-    {"_CKVEVT_NUKEDISSENT_", 18, 0, 0, Y, 330, nullptr, 0, A, 0},  // 331
+    {"_CKVEVT_NUKEDISSENT_", 18, 0, 0, Y, 330, nullptr, 0, H, 0},  // 331
     {"_CKVEVT_REGIME_FALLS_", 18, 0, 0, Y, 332, nullptr, 0, H, 0},  // 332
     {"_CKVEVT_SET_LEADER_SKILL_", 24, 0, 0, Y, 333, nullptr, 0, H, 0},  // 333
     {"_CKVEVT_SET_MINISTER_SKILL_", 24, 0, 0, Y, 334, nullptr, 0, H, 0},  // 334
@@ -366,7 +366,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_DETECT_UNITS_", 22, 0, 0, Y, 345, nullptr, 0, H, 0},  // 345
     {"_CKVEVT_REVEAL_LEADER_LOYALTY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 346
     {"_CKVEVT_REVEAL_MINISTER_LOYALTY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 347
-    {"_CKVEVT_ADD_BUILDING_", 26, 0, 0, Y, 348, nullptr, 0, A, 0},  // 348
+    {"_CKVEVT_ADD_BUILDING_", 26, 0, 0, Y, 348, nullptr, 0, H, 0},  // 348
     {"_CKVEVT_SUPPLIES_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, EventSender::Addressee, 0},  // 349
     {"_CKVEVT_OIL_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, EventSender::Addressee, 0},  // 350
     {"_CKVEVT_ENERGY_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, H, 0},  // 351
@@ -523,7 +523,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_AUTO_TRADE_RESET_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 502
     {"_CKVEVT_AUTO_SPY_REMOVE_COUNTRY_", 22, 0, 0, Y, 503, nullptr, 0, C, 14},  // 503
     {"_CKVEVT_AUTO_SPY_EDIT_COUNTRY_", 86, 0, 0, Y, 504, nullptr, 0, C, 14},  // 504
-    {"_CKVEVT_COUNTRY_NUKED_", 38, 0, 0, Y, 505, nullptr, 0, A, 0},  // 505
+    {"_CKVEVT_COUNTRY_NUKED_", 38, 0, 0, Y, 505, nullptr, 0, H, 0},  // 505
     {"_CKVEVT_FLAG_NAME_EXT_", 78, 0, 0, Y, 506, nullptr, 78, H, 0},  // 506
     {"_CKVEVT_EMBARGO_CHANGES_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 507
     {"_CKVEVT_CHANGE_COUNTRY_NAME_", 78, 0, 0, Y, 506, nullptr, 78, H, 0},  // 508

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "combat/BattleHistory.h"
+#include "combat/CombatBlock.h"
 #include "core/BinaryFile.h"
 #include "core/Log.h"
 #include "core/StatementReader.h"
@@ -187,8 +188,9 @@ int32_t ReadTopLevelStatement(CStatementReader& reader)
         return BattleHistoryList->Read(reader) == -1 ? -1 : 0;
     }
     if (key == QV_KW("combat")) {
-        // Read by the combat subsystem once it exists.
-        return SkipValue(reader) ? 0 : -1;
+        if (!ValueIsBlock(reader))
+            return SkipValue(reader) ? 0 : -1;
+        return ReadCombatBlock(reader) ? 0 : -2;
     }
     reader.ReportError("Illegal top level object");
     return -2;
@@ -290,6 +292,24 @@ int32_t WriteBattleHistoryStatement(CStatementReader& writer, int32_t r)
         return r;
     return PrintPair(writer, QV_KW("battlehistory"), BattleHistoryList ? BattleHistoryList->Write() : new CBlockNode());
 }
+
+// The player's screen, every running battle province by province, then the battle history.
+int32_t WriteSaveTail(CStatementReader& writer, int32_t r)
+{
+    if ((r = WriteInterfaceStatement(writer, r)) != 0)
+        return r;
+    for (int32_t p = 1; p < ProvinceCount; ++p)
+        if (const CLinkedList<Combat*>* battles = GetProvince(static_cast<uint32_t>(p))->combats)
+            for (auto* node = battles->head; node; node = node->next)
+                if (node->value) {
+                    r = BlankLine(writer);
+                    if (r == 0)
+                        r = PrintPair(writer, QV_KW("combat"), WriteCombatBlock(*node->value));
+                    if (r != 0)
+                        return r;
+                }
+    return WriteBattleHistoryStatement(writer, r);
+}
 }  // namespace
 
 int32_t WriteSavedGame(CStatementReader& writer)
@@ -339,7 +359,7 @@ int32_t WriteSavedGame(CStatementReader& writer)
         (r = PrintPair(writer, QV_KW("sleepevent"), idBlock(events ? &events->sleptEvents : nullptr))) != 0)
         return r;
     if (!events)
-        return WriteBattleHistoryStatement(writer, WriteInterfaceStatement(writer, r));
+        return WriteSaveTail(writer, r);
     if (!events->dates.IsEmpty()) {
         if ((r = BlankLine(writer)) != 0)
             return r;
@@ -361,8 +381,7 @@ int32_t WriteSavedGame(CStatementReader& writer)
         if (r == 0)
             r = PrintPair(writer, QV_KW("event"), new CStringNode(node->value));
     }
-    // The combat and battle-history blocks come with their own subsystems.
-    return WriteBattleHistoryStatement(writer, WriteInterfaceStatement(writer, r));
+    return WriteSaveTail(writer, r);
 }
 
 void ValidateScenarioProvinces()
