@@ -62,7 +62,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_FORTRESS_DAMAGE_", 22, 0, 0, Y, 41, nullptr, 0, H, 0},  // 41
     {"_CKVEVT_CITY_DAMAGE_", 18, 0, 0, R, 42, nullptr, 0, A, 0},  // 42
     {"_CKVEVT_UNIT_ADD_DESTINATION_", 22, 0, 0, Y, 43, nullptr, 0, A, 0},  // 43
-    {"_CKVEVT_UNIT_PATROL_", 22, 0, 0, Y, 44, nullptr, 0, A, 0},  // 44
+    {"_CKVEVT_UNIT_PATROL_", 22, 0, 0, Y, 44, nullptr, 0, EventSender::AddressedOrder, 14},  // 44
     {"_CKVEVT_UNIT_RETREAT_NOW_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 45
     {"_CKVEVT_UNITMOVE_", 22, 0, 0, Y, 43, nullptr, 0, H, 0},  // 46
     {"_CKVEVT_UNITMOVEDATE_", 26, 0, 0, Y, 47, nullptr, 0, H, 0},  // 47
@@ -70,11 +70,11 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_UNITMOVE_INVALID_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 49
     {"_CKVEVT_UNITCONTINUE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 50
     {"_CKVEVT_UNITMOVEPATH_", 28, 22, 2, Y, 51, "CKVEvent26H", 0, H, 0},  // 51
-    {"_CKVEVT_UNITMOVE_ADD_DEST_", 30, 0, 0, Y, 52, nullptr, 0, A, 0},  // 52
+    {"_CKVEVT_UNITMOVE_ADD_DEST_", 30, 0, 0, Y, 52, nullptr, 0, EventSender::AddressedOrder, 14},  // 52
     {"_CKVEVT_UNITDELETE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 53
     {"_CKVEVT_REDEPLOY_UNIT_", 22, 0, 0, Y, 54, "CKVEvent22B", 0, EventSender::Addressee, 0},  // 54
     {"_CKVEVT_SET_RETREAT_MORALE_", 18, 0, 0, R, 55, nullptr, 0, H, 0},  // 55
-    {"_CKVEVT_GOTO_FRIENDLY_PROVINCE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 56
+    {"_CKVEVT_GOTO_FRIENDLY_PROVINCE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::AddressedOrder, 14},  // 56
     {"_CKVEVT_SET_IN_PROVINCE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 57
     {"_CKVEVT_RENAME_OBJECT_", 84, 0, 0, Y, 58, nullptr, 84, EventSender::AddressedOrder, 0},  // 58
     {"_CKVEVT_CHANGE_SONGS_", 84, 0, 0, Y, 58, nullptr, 84, A, 0},  // 59
@@ -82,7 +82,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_PROVDISC_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 61
     {"_CKVEVT_FINISHED_BUILD_FACILITY_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 62
     {"_CKVEVT_REQUEST_SPLIT_ARMY_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 63
-    {"_CKVEVT_REQUEST_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, O, 14},  // 64
+    {"_CKVEVT_REQUEST_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::AddressedOrder, 14},  // 64
     {"_CKVEVT_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 65
     {"_CKVEVT_UNIT_SET_BLITZ_DEST_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 66
     {"_CKVEVT_UNIT_HALT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 67
@@ -91,7 +91,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_UNIT_UNLOADONARRIVAL_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::AddressedOrder, 0},  // 70
     {"_CKVEVT_UNIT_REMAINONBOARD_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::AddressedOrder, 0},  // 71
     {"_CKVEVT_UNIT_FINISH_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 72
-    {"_CKVEVT_REQUEST_MERGE_", 26, 0, 0, Y, 73, "CKVEvent26G", 0, O, 20},  // 73
+    {"_CKVEVT_REQUEST_MERGE_", 26, 0, 0, Y, 73, "CKVEvent26G", 0, EventSender::AddressedOrder, 14},  // 73
     {"_CKVEVT_REFRESHMAP_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 74
     {"_CKVEVT_REFRESHWINDOWS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 75
     {"_CKVEVT_CLOSEALLWINDOWS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 76
@@ -103,9 +103,9 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CHANGE_PLAYER_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 82
     {"_CKVEVT_GAINMONEY_", 22, 0, 0, R, 83, nullptr, 0, A, 0},  // 83
     {"_CKVEVT_LOSEMONEY_", 22, 0, 0, R, 83, nullptr, 0, A, 0},  // 84
-    {"_CKVEVT_TRANSFER_ALL_ARMIES_", 30, 0, 0, Y, 85, nullptr, 0, A, 0},  // 85
-    {"_CKVEVT_TRANSFER_ALL_LEADERS_", 30, 0, 0, Y, 85, nullptr, 0, A, 0},  // 86
-    {"_CKVEVT_REQUEST_TRANSFER_OVERLOAD_FIX_", 30, 0, 0, Y, 85, nullptr, 0, A, 0},  // 87
+    {"_CKVEVT_TRANSFER_ALL_ARMIES_", 30, 0, 0, Y, 85, nullptr, 0, H, 0},  // 85
+    {"_CKVEVT_TRANSFER_ALL_LEADERS_", 30, 0, 0, Y, 85, nullptr, 0, H, 0},  // 86
+    {"_CKVEVT_REQUEST_TRANSFER_OVERLOAD_FIX_", 30, 0, 0, Y, 85, nullptr, 0, EventSender::AddressedOrder, 14},  // 87
     {"_CKVEVT_TRANSFER_ONE_LEADER_", 32, 0, 0, Y, 88, nullptr, 0, A, 0},  // 88
     {"_CKVEVT_DESTROY_FACILITY_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 89
     {"_CKVEVT_REQ_BUILD_FACILITY_", 24, 0, 0, R, 90, nullptr, 0, A, 0},  // 90
@@ -154,7 +154,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_SET_TASK_", 18, 0, 0, Y, 133, nullptr, 0, U, 8},  // 133
     {"_CKVEVT_SET_MISSION_", 56, 0, 0, Y, 134, nullptr, 0, U, 8},  // 134
     {"_CKVEVT_CREATE_CONVOY_", 46, 0, 0, Y, 135, "CKVEvent46", 0, EventSender::Addressee, 0},  // 135
-    {"_CKVEVT_SET_UNIT_CONTROL_", 26, 0, 0, Y, 136, "CKVEvent26E", 0, EventSender::UnitControl, 0},  // 136
+    {"_CKVEVT_SET_UNIT_CONTROL_", 26, 0, 0, Y, 136, "CKVEvent26E", 0, O, 14},  // 136
     {"_CKVEVT_DIPLOMATIC_EVENT_", 232, 0, 0, Y, 137, "CKVEvent232", 0, EventSender::Diplomatic, 0},  // 137
     {"_CKVEVT_DETORIATE_WAR_SCORE_", 18, 0, 0, R, 138, nullptr, 0, A, 0},  // 138
     {"_CKVEVT_EXPIRE_CONSTRUCTION_", 24, 0, 0, Y, 139, "CKVEvent24E", 0, H, 0},  // 139
@@ -186,7 +186,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_REQUEST_PERHAPS_NATIVE_ATTACK_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 165
     {"_CKVEVT_PACIFY_NATIVE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 166
     {"_CKVEVT_SET_SEND_DATE_", 24, 0, 0, Y, 167, "CKVEvent24F", 0, H, 0},  // 167
-    {"_CKVEVT_SWITCH_ALLEGIANCE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 168
+    {"_CKVEVT_SWITCH_ALLEGIANCE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 168
     {"_CKVEVT_SET_ORIGINAL_OWNER_", 26, 0, 0, Y, 136, "CKVEvent26E", 0, H, 0},  // 169
     {"_CKVEVT_ENABLE_GODMODE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 170
     {"_CKVEVT_DISABLE_GODMODE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 171
@@ -250,19 +250,19 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_COUNTRY_BROKEN_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 229
     {"_CKVEVT_CONVOY_SPOTTED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 230
     {"_CKVEVT_SEND_TO_CONVOYS_", 20, 0, 0, Y, 231, "CKVEvent20B", 0, EventSender::Addressee, 0},  // 231
-    {"_CKVEVT_LOAD_ON_SHIP_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, O, 14},  // 232
-    {"_CKVEVT_LOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, O, 14},  // 233
-    {"_CKVEVT_UNLOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, O, 14},  // 234
-    {"_CKVEVT_ADD_ESCORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 235
-    {"_CKVEVT_ADD_TRANSPORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 236
-    {"_CKVEVT_REM_ESCORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 237
-    {"_CKVEVT_REM_TRANSPORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 238
-    {"_CKVEVT_CONVOY_SET_START_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 239
-    {"_CKVEVT_CONVOY_SET_END_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 240
-    {"_CKVEVT_CONVOY_ADD_WAYPOINT_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 241
-    {"_CKVEVT_CONVOY_REM_WAYPOINT_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 242
+    {"_CKVEVT_LOAD_ON_SHIP_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, EventSender::UnitPairOrder, 14},  // 232
+    {"_CKVEVT_LOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, EventSender::UnitPairOrder, 14},  // 233
+    {"_CKVEVT_UNLOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, EventSender::UnitPairOrder, 14},  // 234
+    {"_CKVEVT_ADD_ESCORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 235
+    {"_CKVEVT_ADD_TRANSPORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 236
+    {"_CKVEVT_REM_ESCORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 237
+    {"_CKVEVT_REM_TRANSPORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 238
+    {"_CKVEVT_CONVOY_SET_START_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 239
+    {"_CKVEVT_CONVOY_SET_END_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 240
+    {"_CKVEVT_CONVOY_ADD_WAYPOINT_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 241
+    {"_CKVEVT_CONVOY_REM_WAYPOINT_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 242
     {"_CKVEVT_CONVOY_REQ_PATH_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 243
-    {"_CKVEVT_CONVOY_PATH_", 28, 22, 2, Y, 244, "CKVEvent26I", 0, A, 0},  // 244
+    {"_CKVEVT_CONVOY_PATH_", 28, 22, 2, Y, 244, "CKVEvent26I", 0, H, 0},  // 244
     {"_CKVEVT_CONVOY_LOSSES_", 38, 0, 0, Y, 245, nullptr, 0, H, 0},  // 245
     {"_CKVEVT_ACTIVATE_TEAM_", 24, 0, 0, Y, 173, "CKVEvent24", 0, EventSender::Addressee, 0},  // 246
     {"_CKVEVT_LOAD_NUKE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::AddressedOrder, 0},  // 247
@@ -340,16 +340,16 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_DEPLOY_TO_CONVOYS_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, C, 16},  // 319
     {"_CKVEVT_DEPLOY_TO_POOL_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, C, 16},  // 320
     {"_CKVEVT_PROMOTE_LEADER_", 22, 0, 0, Y, 321, "CKVEvent22", 0, EventSender::Addressee, 0},  // 321
-    {"_CKVEVT_CONVOY_TOGGLE_OIL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 322
-    {"_CKVEVT_CONVOY_TOGGLE_METAL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 323
-    {"_CKVEVT_CONVOY_TOGGLE_RARE_MATERIALS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 324
-    {"_CKVEVT_CONVOY_TOGGLE_ENERGY_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 325
-    {"_CKVEVT_CONVOY_TOGGLE_SUPPLIES_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 326
-    {"_CKVEVT_CONVOY_CANCEL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, A, 0},  // 327
+    {"_CKVEVT_CONVOY_TOGGLE_OIL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 322
+    {"_CKVEVT_CONVOY_TOGGLE_METAL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 323
+    {"_CKVEVT_CONVOY_TOGGLE_RARE_MATERIALS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 324
+    {"_CKVEVT_CONVOY_TOGGLE_ENERGY_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 325
+    {"_CKVEVT_CONVOY_TOGGLE_SUPPLIES_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 326
+    {"_CKVEVT_CONVOY_CANCEL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 327
     {"_CKVEVT_GET_TECH_", 28, 0, 0, Y, 328, nullptr, 0, A, 0},  // 328
     {"_CKVEVT_PURGE_", 22, 0, 0, Y, 329, nullptr, 0, H, 0},  // 329
     {"_CKVEVT_DISSENT_", 18, 0, 0, Y, 330, nullptr, 0, H, 0},  // 330
-    {"_CKVEVT_NUKEDISSENT_", 18, 0, 0, Y, 330, nullptr, 0, A, 0},  // 331
+    {"_CKVEVT_NUKEDISSENT_", 18, 0, 0, Y, 330, nullptr, 0, H, 0},  // 331
     {"_CKVEVT_REGIME_FALLS_", 18, 0, 0, Y, 332, nullptr, 0, H, 0},  // 332
     {"_CKVEVT_SET_LEADER_SKILL_", 24, 0, 0, Y, 333, nullptr, 0, H, 0},  // 333
     {"_CKVEVT_SET_MINISTER_SKILL_", 24, 0, 0, Y, 334, nullptr, 0, H, 0},  // 334
@@ -366,7 +366,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_DETECT_UNITS_", 22, 0, 0, Y, 345, nullptr, 0, H, 0},  // 345
     {"_CKVEVT_REVEAL_LEADER_LOYALTY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 346
     {"_CKVEVT_REVEAL_MINISTER_LOYALTY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 347
-    {"_CKVEVT_ADD_BUILDING_", 26, 0, 0, Y, 348, nullptr, 0, A, 0},  // 348
+    {"_CKVEVT_ADD_BUILDING_", 26, 0, 0, Y, 348, nullptr, 0, H, 0},  // 348
     {"_CKVEVT_SUPPLIES_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, EventSender::Addressee, 0},  // 349
     {"_CKVEVT_OIL_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, EventSender::Addressee, 0},  // 350
     {"_CKVEVT_ENERGY_", 22, 0, 0, Y, 349, "CKVEvent22C", 0, H, 0},  // 351
@@ -523,7 +523,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_AUTO_TRADE_RESET_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 502
     {"_CKVEVT_AUTO_SPY_REMOVE_COUNTRY_", 22, 0, 0, Y, 503, nullptr, 0, C, 14},  // 503
     {"_CKVEVT_AUTO_SPY_EDIT_COUNTRY_", 86, 0, 0, Y, 504, nullptr, 0, C, 14},  // 504
-    {"_CKVEVT_COUNTRY_NUKED_", 38, 0, 0, Y, 505, nullptr, 0, A, 0},  // 505
+    {"_CKVEVT_COUNTRY_NUKED_", 38, 0, 0, Y, 505, nullptr, 0, H, 0},  // 505
     {"_CKVEVT_FLAG_NAME_EXT_", 78, 0, 0, Y, 506, nullptr, 78, H, 0},  // 506
     {"_CKVEVT_EMBARGO_CHANGES_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 507
     {"_CKVEVT_CHANGE_COUNTRY_NAME_", 78, 0, 0, Y, 506, nullptr, 78, H, 0},  // 508

@@ -455,6 +455,10 @@ public:
     /** On the host: one attempt to find an enemy convoy passing its location and attack it. */
     void RaidConvoys();
 
+    // --- Retreat and pursuit ---
+    /** Gives the attack up: the mission, when it has one, is cancelled and it stays where it stands. */
+    void HoldPosition();
+
 private:
     std::vector<CUnit*> CarriedSnapshot() const;
     void TickLoop();
