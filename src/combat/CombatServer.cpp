@@ -231,7 +231,7 @@ void CCombatServer::CheckUnit(CUnit* unit, uint32_t provinceId)
     }
     // 5. An air raider over its sea zone looks for convoys.
     if (unit->combats.IsEmpty() && !unit->currentCombat && unit->mission.location == static_cast<int32_t>(provinceId) &&
-        unit->movePath.IsEmpty() && ServerProvince(unit->province) == P && P->IsWater() &&
+        unit->movePath.IsEmpty() && ServerProvince(unit->province) && ServerProvince(unit->province)->IsWater() &&
         unit->mission.type == MISSION_CONVOY_AIR_RAIDING)
         unit->RaidConvoys();
 }
