@@ -197,7 +197,7 @@ TEST_F(CombatServerTest, ServerDecisions)
 
     // A removal for a battle that is gone is consumed and changes nothing.
     {
-        CUnit* red = Army(kRed, 2);
+        CUnit* red = Army(kRed, 6);
         CKVEvent30 leave(_CKVEVT_COMBAT_REMOVE_UNIT_, kCombatServerId);
         leave.SetId(14, CObjectId(kKindDynamicBase, 999));
         leave.SetId(20, red->GetId());
