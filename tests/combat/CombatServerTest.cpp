@@ -296,6 +296,27 @@ TEST_F(CombatServerTest, ServerDecisions)
         EXPECT_TRUE(b->defender->Units()->Contains(fleet));
     }
 
+    // Peace makes a battle invalid: the country's check ends it.
+    {
+        CUnit* red = Army(kRed, 7);
+        CUnit* blue = Army(kBlue, 7);
+        Combat* b = Open(kCombatLand, 7, red, blue);
+        ASSERT_NE(b, nullptr);
+        CCombatServer::CheckCombat(CountryTable[kRed]);  // red's units are in no list: nothing
+        CountryTable[kRed]->units.AddTail(red);
+        ServerRouted.clear();
+        CCombatServer::CheckCombat(CountryTable[kRed]);
+        EXPECT_TRUE(Of(_CKVEVT_COMBAT_ENDED_).empty());  // still at war: valid
+        for (auto [a, z] : {std::pair{kRed, kBlue}, std::pair{kBlue, kRed}})
+            CountryTable[a]->GetDiplomacy()->relations[z].at_war = 0;
+        CCombatServer::CheckCombat(CountryTable[kRed]);
+        ASSERT_EQ(Of(_CKVEVT_COMBAT_ENDED_).size(), 1u);
+        EXPECT_TRUE(b->ended);
+        CountryTable[kRed]->units.RemoveAll();
+        for (auto [a, z] : {std::pair{kRed, kBlue}, std::pair{kBlue, kRed}})
+            CountryTable[a]->GetDiplomacy()->relations[z].at_war = 1;
+    }
+
     // Taken out of every battle: one removal per battle, with the side it fought on.
     {
         ServerRouted.clear();
