@@ -195,7 +195,7 @@ void CCombatServer::CheckCombat(CCountry* country)
 
 void CCombatServer::CheckUnit(CUnit* unit, uint32_t provinceId)
 {
-    if (!unit || provinceId == 0)
+    if (!unit || provinceId == 0 || !IsHost())
         return;
     CProvince* P = ServerProvince(provinceId);
     if (!P)
