@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "combat/Battles.h"
+#include "combat/CombatServer.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "engine/EventClasses.h"
@@ -151,7 +152,7 @@ void BM_LandBattleHour(benchmark::State& state)
         // Out of the battles before the game ends: the provinces delete the battles before the
         // countries delete the armies.
         for (CUnit* u : armies)
-            TakeUnitOutOfBattles(u);
+            CCombatServer::RemoveFromAllBattles(u);
     };
     const HeadlessSummary summary = RunHeadless(options);
     if (!summary.started) {

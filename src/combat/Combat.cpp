@@ -673,14 +673,6 @@ bool Combat::RemoveUnit(CUnit* unit)
     return removed;
 }
 
-void TakeUnitOutOfBattles(CUnit* unit)
-{
-    if (!unit)
-        return;
-    for (int32_t left = unit->combats.GetCount() + 1; unit->combats.head && left > 0; --left)
-        unit->combats.head->value->RemoveUnit(unit);
-}
-
 void Combat::ReplaceCountry(uint32_t oldCountry, uint32_t newCountry)
 {
     for (CCombatSide* side : {attacker, defender})
@@ -698,5 +690,3 @@ CCombatSide* Combat::SideOf(const CUnit* unit) const
     return nullptr;
 }
 
-// The wars do not keep a date of last battle yet: nothing to stamp.
-void Combat::StampWarDates() {}

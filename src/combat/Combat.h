@@ -150,7 +150,7 @@ public:
     virtual void OnBegin() {}
     virtual void EndBattle();
     virtual void RebuildCountryList();
-    /** The retreat orders come with the retreat and pursuit work; until then nothing is ordered. */
+    /** Host only, once the battle has fought its minimum hours: 37 to every machine. */
     virtual void RequestRetreat(CUnit* unit, uint32_t province);
     virtual void OnRetreatRequest(CUnit* unit, uint32_t province);
     virtual void BeginPursuit() {}
@@ -296,5 +296,3 @@ private:
 /** The battle registered under the id, or null (an object of another class is not a battle). */
 Combat* FindCombat(const CObjectId& combatId);
 
-/** Removes the unit from every battle it takes part in. */
-void TakeUnitOutOfBattles(CUnit* unit);

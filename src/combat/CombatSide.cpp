@@ -13,6 +13,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "combat/CombatServer.h"
 #include "combat/LeaderServer.h"
 #include "map/Province.h"
 #include "platform/Random.h"
@@ -150,7 +151,8 @@ void CCombatSide::PostDeleteUnit(CUnit* unit)
     if (!unit || !battle)
         return;
     Combat* bombardment = unit->currentCombat;
-    // The combat server's removal from every battle comes with the combat server.
+    const CObjectId bombardmentId = bombardment ? bombardment->GetId() : CObjectId();
+    CCombatServer::RemoveFromAllBattles(unit);
     auto make = [&](const CObjectId& to) {
         auto* event = new CKVEvent30(_CKVEVT_COMBAT_DELETE_UNIT_, to);
         event->SetId(14, to);
@@ -158,7 +160,6 @@ void CCombatSide::PostDeleteUnit(CUnit* unit)
         event->SetU8(26, isAttacker);
         return event;
     };
-    const CObjectId bombardmentId = bombardment ? bombardment->GetId() : CObjectId();
     SendEventNow(make(battle->GetId()));
     if (bombardment && bombardment != battle && !SideIsStrikeKind(battle->kind) && FindCombat(bombardmentId))
         SendEventNow(make(bombardmentId));
@@ -394,9 +395,6 @@ void CCombatSide::ApplyRoundLosses(int32_t argument)
         RequestRetreat(nullptr, 0);
 }
 
-// The attackers' withdrawal from battles fought outside their own province comes with the retreat work.
-void CCombatSide::WithdrawAttackers(bool whole) { (void)whole; }
-
 void CCombatSide::EndBattle()
 {
     SetLeader(nullptr);
@@ -477,6 +475,3 @@ void CCombatSide::DelayMove(CUnit* unit)
     unit->nextStepDate = newArrival;
 }
 
-void CCombatSide::RequestRetreat(CUnit*, uint32_t) {}
-void CCombatSide::OnRetreatRequest(CUnit*, uint32_t) {}
-void CCombatSide::RetreatNow(CUnit*) {}

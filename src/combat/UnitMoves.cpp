@@ -515,23 +515,3 @@ void UnitServer::ScheduleMove(CUnit* unit, uint32_t from, uint32_t to, CGameDate
     MoveSendDates(unit, begin, arrival);
     MoveScheduleUpdate(unit, to, arrival);
 }
-
-// --- The combat server's removals ---
-// placeholder until CCombatServer::RemoveUnitFromCombat lands
-void CCombatServer::RemoveUnitFromCombat(Combat* battle, CUnit* unit)
-{
-    if (battle && unit)
-        PostRemoveUnit(battle, unit, MoveSideHolds(battle->attacker, unit));
-}
-
-// placeholder until CCombatServer::PostRemoveUnit lands
-void CCombatServer::PostRemoveUnit(Combat* battle, CUnit* unit, bool isAttacker)
-{
-    if (!battle || !unit)
-        return;
-    auto* leave = new CKVEvent30(_CKVEVT_COMBAT_REMOVE_UNIT_, battle->GetId());
-    leave->SetId(14, battle->GetId());
-    leave->SetId(20, unit->GetId());
-    leave->SetU8(26, isAttacker ? 1 : 0);
-    SendEventNow(leave);
-}

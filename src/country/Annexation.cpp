@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "combat/Combat.h"
+#include "combat/CombatServer.h"
 #include "combat/Combat.h"
 #include "core/Log.h"
 #include "country/Alliance.h"
@@ -261,7 +262,7 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
                     continue;
                 CCountry* ctrl = u->GetController();
                 if (ctrl == annexed && c != annexed) {
-                    TakeUnitOutOfBattles(u);
+                    CCombatServer::RemoveFromAllBattles(u);
                     if (CLeader* leader = u->leader) {
                         annexed->leaders.Remove(leader);
                         c->leaders.Remove(leader);
@@ -274,7 +275,7 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
                     }
                     AnnexSwitchAllegiance(u, annexed, 1);
                 } else if (c == annexed) {
-                    TakeUnitOutOfBattles(u);
+                    CCombatServer::RemoveFromAllBattles(u);
                     if (ctrl && ctrl != annexed) {
                         CLeader* leader = u->GetLeader();
                         if (leader && leader->tagCountryId == int32_t(annexedId)) {
@@ -346,7 +347,7 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
             } else {
                 if (IsProvinceIdInMap(static_cast<int32_t>(u->province)))
                     GetProvince(u->province)->RemoveUnit(u);
-                TakeUnitOutOfBattles(u);
+                CCombatServer::RemoveFromAllBattles(u);
                 AnnexDeleteByOwner(u);
             }
         }

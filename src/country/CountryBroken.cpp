@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "combat/Combat.h"
+#include "combat/CombatServer.h"
 #include "country/Alliance.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -52,7 +53,7 @@ void ClearRebelUnits(CProvince* province)
             found.push_back(n->value);
     for (CUnit* unit : found) {
         if (unit->IsInBattle())
-            TakeUnitOutOfBattles(unit);
+            CCombatServer::RemoveFromAllBattles(unit);
         else if (rebels)
             rebels->SendRequestDisbandUnit(unit);
     }

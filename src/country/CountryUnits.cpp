@@ -3,6 +3,7 @@
 
 #include "ai/AIHub.h"
 #include "combat/Combat.h"
+#include "combat/CombatServer.h"
 #include "core/ObjectRegistry.h"
 #include "core/RegisteredReceiver.h"
 #include "country/Country.h"
@@ -237,7 +238,7 @@ int32_t CCountry::DeleteUnit(const CObjectId& unitId, int32_t cause, const CObje
         unit->leader = nullptr;
     }
 
-    TakeUnitOutOfBattles(unit);
+    CCombatServer::RemoveFromAllBattles(unit);
     if (IsProvinceIdInMap(static_cast<int32_t>(unit->province)))
         GetProvince(unit->province)->RemoveUnit(unit);
 

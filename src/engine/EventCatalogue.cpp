@@ -62,7 +62,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_FORTRESS_DAMAGE_", 22, 0, 0, Y, 41, nullptr, 0, H, 0},  // 41
     {"_CKVEVT_CITY_DAMAGE_", 18, 0, 0, R, 42, nullptr, 0, A, 0},  // 42
     {"_CKVEVT_UNIT_ADD_DESTINATION_", 22, 0, 0, Y, 43, nullptr, 0, A, 0},  // 43
-    {"_CKVEVT_UNIT_PATROL_", 22, 0, 0, Y, 44, nullptr, 0, U, 14},  // 44
+    {"_CKVEVT_UNIT_PATROL_", 22, 0, 0, Y, 44, nullptr, 0, EventSender::AddressedOrder, 14},  // 44
     {"_CKVEVT_UNIT_RETREAT_NOW_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 45
     {"_CKVEVT_UNITMOVE_", 22, 0, 0, Y, 43, nullptr, 0, H, 0},  // 46
     {"_CKVEVT_UNITMOVEDATE_", 26, 0, 0, Y, 47, nullptr, 0, H, 0},  // 47
@@ -70,11 +70,11 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_UNITMOVE_INVALID_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 49
     {"_CKVEVT_UNITCONTINUE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 50
     {"_CKVEVT_UNITMOVEPATH_", 28, 22, 2, Y, 51, "CKVEvent26H", 0, H, 0},  // 51
-    {"_CKVEVT_UNITMOVE_ADD_DEST_", 30, 0, 0, Y, 52, nullptr, 0, U, 14},  // 52
+    {"_CKVEVT_UNITMOVE_ADD_DEST_", 30, 0, 0, Y, 52, nullptr, 0, EventSender::AddressedOrder, 14},  // 52
     {"_CKVEVT_UNITDELETE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 53
     {"_CKVEVT_REDEPLOY_UNIT_", 22, 0, 0, Y, 54, "CKVEvent22B", 0, EventSender::Addressee, 0},  // 54
     {"_CKVEVT_SET_RETREAT_MORALE_", 18, 0, 0, R, 55, nullptr, 0, H, 0},  // 55
-    {"_CKVEVT_GOTO_FRIENDLY_PROVINCE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, U, 14},  // 56
+    {"_CKVEVT_GOTO_FRIENDLY_PROVINCE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::AddressedOrder, 14},  // 56
     {"_CKVEVT_SET_IN_PROVINCE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 57
     {"_CKVEVT_RENAME_OBJECT_", 84, 0, 0, Y, 58, nullptr, 84, EventSender::AddressedOrder, 0},  // 58
     {"_CKVEVT_CHANGE_SONGS_", 84, 0, 0, Y, 58, nullptr, 84, A, 0},  // 59
@@ -82,7 +82,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_PROVDISC_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 61
     {"_CKVEVT_FINISHED_BUILD_FACILITY_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 62
     {"_CKVEVT_REQUEST_SPLIT_ARMY_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 63
-    {"_CKVEVT_REQUEST_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, U, 14},  // 64
+    {"_CKVEVT_REQUEST_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::AddressedOrder, 14},  // 64
     {"_CKVEVT_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 65
     {"_CKVEVT_UNIT_SET_BLITZ_DEST_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 66
     {"_CKVEVT_UNIT_HALT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 67
@@ -91,7 +91,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_UNIT_UNLOADONARRIVAL_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::AddressedOrder, 0},  // 70
     {"_CKVEVT_UNIT_REMAINONBOARD_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::AddressedOrder, 0},  // 71
     {"_CKVEVT_UNIT_FINISH_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 72
-    {"_CKVEVT_REQUEST_MERGE_", 26, 0, 0, Y, 73, "CKVEvent26G", 0, U, 14},  // 73
+    {"_CKVEVT_REQUEST_MERGE_", 26, 0, 0, Y, 73, "CKVEvent26G", 0, EventSender::AddressedOrder, 14},  // 73
     {"_CKVEVT_REFRESHMAP_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 74
     {"_CKVEVT_REFRESHWINDOWS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 75
     {"_CKVEVT_CLOSEALLWINDOWS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 76
@@ -105,7 +105,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_LOSEMONEY_", 22, 0, 0, R, 83, nullptr, 0, A, 0},  // 84
     {"_CKVEVT_TRANSFER_ALL_ARMIES_", 30, 0, 0, Y, 85, nullptr, 0, H, 0},  // 85
     {"_CKVEVT_TRANSFER_ALL_LEADERS_", 30, 0, 0, Y, 85, nullptr, 0, H, 0},  // 86
-    {"_CKVEVT_REQUEST_TRANSFER_OVERLOAD_FIX_", 30, 0, 0, Y, 85, nullptr, 0, U, 14},  // 87
+    {"_CKVEVT_REQUEST_TRANSFER_OVERLOAD_FIX_", 30, 0, 0, Y, 85, nullptr, 0, EventSender::AddressedOrder, 14},  // 87
     {"_CKVEVT_TRANSFER_ONE_LEADER_", 32, 0, 0, Y, 88, nullptr, 0, EventSender::Addressee, 0},  // 88
     {"_CKVEVT_DESTROY_FACILITY_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 89
     {"_CKVEVT_REQ_BUILD_FACILITY_", 24, 0, 0, R, 90, nullptr, 0, A, 0},  // 90
@@ -154,7 +154,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_SET_TASK_", 18, 0, 0, Y, 133, nullptr, 0, U, 8},  // 133
     {"_CKVEVT_SET_MISSION_", 56, 0, 0, Y, 134, nullptr, 0, U, 8},  // 134
     {"_CKVEVT_CREATE_CONVOY_", 46, 0, 0, Y, 135, "CKVEvent46", 0, EventSender::Addressee, 0},  // 135
-    {"_CKVEVT_SET_UNIT_CONTROL_", 26, 0, 0, Y, 136, "CKVEvent26E", 0, EventSender::UnitControl, 0},  // 136
+    {"_CKVEVT_SET_UNIT_CONTROL_", 26, 0, 0, Y, 136, "CKVEvent26E", 0, O, 14},  // 136
     {"_CKVEVT_DIPLOMATIC_EVENT_", 232, 0, 0, Y, 137, "CKVEvent232", 0, EventSender::Diplomatic, 0},  // 137
     {"_CKVEVT_DETORIATE_WAR_SCORE_", 18, 0, 0, R, 138, nullptr, 0, A, 0},  // 138
     {"_CKVEVT_EXPIRE_CONSTRUCTION_", 24, 0, 0, Y, 139, "CKVEvent24E", 0, H, 0},  // 139
@@ -186,7 +186,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_REQUEST_PERHAPS_NATIVE_ATTACK_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 165
     {"_CKVEVT_PACIFY_NATIVE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 166
     {"_CKVEVT_SET_SEND_DATE_", 24, 0, 0, Y, 167, "CKVEvent24F", 0, H, 0},  // 167
-    {"_CKVEVT_SWITCH_ALLEGIANCE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 168
+    {"_CKVEVT_SWITCH_ALLEGIANCE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 168
     {"_CKVEVT_SET_ORIGINAL_OWNER_", 26, 0, 0, Y, 136, "CKVEvent26E", 0, H, 0},  // 169
     {"_CKVEVT_ENABLE_GODMODE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 170
     {"_CKVEVT_DISABLE_GODMODE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 171
@@ -250,9 +250,9 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_COUNTRY_BROKEN_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 229
     {"_CKVEVT_CONVOY_SPOTTED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 230
     {"_CKVEVT_SEND_TO_CONVOYS_", 20, 0, 0, Y, 231, "CKVEvent20B", 0, EventSender::Addressee, 0},  // 231
-    {"_CKVEVT_LOAD_ON_SHIP_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, O, 14},  // 232
-    {"_CKVEVT_LOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, O, 14},  // 233
-    {"_CKVEVT_UNLOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, O, 14},  // 234
+    {"_CKVEVT_LOAD_ON_SHIP_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, EventSender::UnitPairOrder, 14},  // 232
+    {"_CKVEVT_LOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, EventSender::UnitPairOrder, 14},  // 233
+    {"_CKVEVT_UNLOAD_PARATROOPER_", 26, 0, 0, Y, 232, "CKVEvent26D", 0, EventSender::UnitPairOrder, 14},  // 234
     {"_CKVEVT_ADD_ESCORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 235
     {"_CKVEVT_ADD_TRANSPORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 236
     {"_CKVEVT_REM_ESCORTS_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 237

@@ -20,13 +20,16 @@ enum class EventSender : uint8_t {
     UnitOrder,  // the host, or a player who may order the unit whose id stands at senderOffset: its
                 // owner, its controller, or the holder of the owner's military control
     AddressedOrder,  // the host, or a player who may order the addressed unit, or the division's unit
-                     // (its owner while it has no unit)
+                     // (its owner while it has no unit); with a senderOffset, also the unit named
+                     // there when the block holds one
     // Types whose forms carry the acting country at different places:
     Diplomatic,   // 137: the answers of a trade (18) or non-aggression (19) offer act at +26, the rest at +22
     AllianceJoin, // 197: the joining country at +24, or the member at +14 that admits it
     UnitControl,  // 136: the flag at +24 set: the country taking control at +20; clear: the unit's owner
     PlayerId,     // the host, or the player whose own session id stands at senderOffset
     PlayerSlot,   // the host, or the player whose own slot index stands at senderOffset
+    // The host servers' requests:
+    UnitPairOrder,  // the host, or a player who may order both units, at senderOffset and 6 bytes on
 };
 
 /** textEnd of the chat text: the counted text at +28, its length (terminator included) at +26. */

@@ -221,19 +221,28 @@ bool MayOrderUnit(const CNetworkSender& sender, const CNetworkEvent& form, uint3
     return MayOrderThisUnit(sender, dynamic_cast<const CUnit*>(FindDynamicObject(id)));
 }
 
-// The addressed unit, or a division through its unit, or through its owner while it has none.
-bool MayOrderAddressed(const CNetworkSender& sender, const CNetworkEvent& form)
+// The addressed unit, or a division through its unit, or through its owner while it has none; a
+// request to a server names its unit in the payload, at the offset, which must then be ordered too.
+bool MayOrderAddressed(const CNetworkSender& sender, const CNetworkEvent& form, uint32_t offset)
 {
     const CObjectId id(form.GetU16(8), form.GetU32(10));
     // A country receiver (a renamed country): its own player.
     if (id.kind == kKindCountry)
         return Leads(sender, id.id);
     CDynamicReceiver* object = id.IsNull() ? nullptr : FindDynamicObject(id);
-    if (const auto* unit = dynamic_cast<const CUnit*>(object))
-        return MayOrderThisUnit(sender, unit);
-    if (const auto* division = dynamic_cast<const CDivision*>(object))
-        return division->unit ? MayOrderThisUnit(sender, division->unit) : Leads(sender, division->GetOwnerIndex());
-    return false;
+    const auto* unit = dynamic_cast<const CUnit*>(object);
+    if (unit && !MayOrderThisUnit(sender, unit))
+        return false;
+    if (!unit)
+        if (const auto* division = dynamic_cast<const CDivision*>(object))
+            return division->unit ? MayOrderThisUnit(sender, division->unit) : Leads(sender, division->GetOwnerIndex());
+    const uint32_t blockBytes = form.GetLength() >= 2 ? form.GetLength() - 2 : 0;
+    if (offset == 0 || offset + 6 > blockBytes)
+        return unit != nullptr;
+    const CObjectId named(form.GetU16(offset), form.GetU32(offset + 2));
+    if (unit && (named.IsNull() || named == unit->GetId()))
+        return true;
+    return MayOrderUnit(sender, form, offset);
 }
 
 // The country that acts in the form the message has.
@@ -255,7 +264,9 @@ bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const C
     case EventSender::UnitOrder:
         return MayOrderUnit(sender, form, info.senderOffset);
     case EventSender::AddressedOrder:
-        return MayOrderAddressed(sender, form);
+        return MayOrderAddressed(sender, form, info.senderOffset);
+    case EventSender::UnitPairOrder:
+        return MayOrderUnit(sender, form, info.senderOffset) && MayOrderUnit(sender, form, info.senderOffset + 6u);
     case EventSender::Addressee:
         return form.GetU16(8) == kKindCountry && Leads(sender, form.GetU32(10));
     case EventSender::Diplomatic: {

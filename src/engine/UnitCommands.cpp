@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "combat/Combat.h"
+#include "combat/CombatServer.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "database/GlobalData.h"
@@ -248,12 +249,12 @@ void CCountryCommands::SendSwitchAllegiance()
             CCountry* controller = unit->GetController();
             if (country != self) {
                 if (controller == self) {
-                    TakeUnitOutOfBattles(unit);
+                    CCombatServer::RemoveFromAllBattles(unit);
                     RouteSwitchAllegiance(unit, selfIndex);
                 }
                 continue;
             }
-            TakeUnitOutOfBattles(unit);
+            CCombatServer::RemoveFromAllBattles(unit);
             if (controller && controller != self)
                 RouteSwitchAllegiance(unit, controller->GetIndex());
             else if (unit->GetOwner() && !unit->GetOwner()->IsComputerControlled())

@@ -460,6 +460,9 @@ public:
     bool IsAttacking() const { return currentCombat && combatSide; }
     /** Whether a unit aboard a fleet or carrier may be ordered there. */
     bool IsValidDestination(uint32_t provinceId) const;
+    // --- Retreat and pursuit ---
+    /** Gives the attack up: the mission, when it has one, is cancelled and it stays where it stands. */
+    void HoldPosition();
 
 private:
     std::vector<CUnit*> CarriedSnapshot() const;

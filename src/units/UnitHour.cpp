@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "combat/UnitServer.h"
+#include "combat/Combat.h"
+#include "combat/CombatServer.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -122,7 +124,21 @@ bool CUnit::OnHour()
                 HourQueueUnitEvent(_CKVEVT_UNITDELETE_, owner, this, 0);
         }
     }
-    // 4. Planned defence: the combat side's request is not built yet.
+    // 4. Planned defence: a failing defence falls back to the province it was planned for.
+    if (host && mission.type == MISSION_PLANNED_DEFENSE && inCombat && mission.IsBelowThresholds(this) &&
+        now.IsAtOrAfter(mission.startdate)) {
+        const CProvince* planned = HourProvince(static_cast<uint32_t>(mission.target));
+        const CCountry* holder = planned ? planned->controller : nullptr;
+        const bool open = holder && owner &&
+                          (owner->IsFriendly(holder->GetIndex()) ||
+                           (owner->GetDiplomacy() && owner->GetDiplomacy()->HasMilitaryAccess(holder->GetIndex())));
+        if (open)
+            for (CLinkedListNode<Combat*>* n = combats.head; n; n = n->next)
+                if (n->value && !n->removed && n->value->kind == kCombatLand) {
+                    n->value->defender->RequestRetreat(this, static_cast<uint32_t>(mission.target));
+                    break;
+                }
+    }
     // 5. Status bars.
     if (owner && (owner->IsHumanControlled() || owner->GetPlayerMilitaryControl()))
         UpdateStatusBars();
@@ -269,8 +285,11 @@ bool CUnit::OnHour()
         }
     } else if (!deleting) {
         const CProvince* here = HourProvince(province);
+        bool engage = movePath.IsEmpty() && !(here && AtWarWithOwner(here->controller, this));
+        engage = engage || (IsMoving() && combats.IsEmpty() && !currentCombat && !retreating);
         if (movePath.IsEmpty() && combats.IsEmpty() && !currentCombat && here &&
             AtWarWithOwner(here->controller, this)) {
+            engage = true;
             if (!divisions.IsEmpty()) {
                 exiled = 0;
                 retreating = 0;
@@ -281,7 +300,9 @@ bool CUnit::OnHour()
                 return true;
             }
         }
-        // 18.2: the unit server's engagement check is not built yet.
+        // 18.2: the engagement check where it stands.
+        if (host && engage)
+            CCombatServer::CheckUnit(this, province);
     }
     // 19. Return to base.
     if (host && (mission.IsStrikeMission() || mission.type == MISSION_CONVOY_AIR_RAIDING) && !currentCombat &&
@@ -308,13 +329,17 @@ bool CUnit::OnHour()
             } else {
                 retreating = 0;
                 UpdateFlagSprite();
-                // The engagement check at next belongs to the unit server, not built yet.
+                if (host)
+                    CCombatServer::CheckUnit(this, GetNextProvince());
             }
         }
     }
     if (!retreatStep && host) {
         if (IsLandUnit() && !retreating && IsMoving()) {
-            // 21.1: the engagement check at next belongs to the unit server, not built yet.
+            // 21.1: an enemy army ahead is engaged where it stands.
+            const CProvince* next = HourProvince(GetNextProvince());
+            if (next && AsLandUnit()->IsEnemyInProvince(next) && !AsLandUnit()->IsFightingIn(next))
+                CCombatServer::CheckUnit(this, GetNextProvince());
         } else if (retreating && IsMoving() && now.IsAfter(nextStepDate)) {
             const uint32_t next = GetNextProvince();
             if (next != 0) {

@@ -4,6 +4,7 @@
 
 #include "ai/AIHub.h"
 #include "combat/Combat.h"
+#include "combat/CombatServer.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/MiscConstants.h"
@@ -107,7 +108,7 @@ void CUnit::SetLocation(uint32_t provinceId)
         currentCombat->RemoveUnit(this);
     // 7. A new place on the host.
     if (IsHost() && IsInGame() && moved && development == 0) {
-        // The unit server's engagement check is not built yet.
+        CCombatServer::CheckUnit(this, provinceId);
         if (!deleting) {
             if (IsNavalUnit())
                 NotifyAISubscribers(1, TellPlacementSubscriber<1>, GetId().id, ownerId);

@@ -302,6 +302,14 @@ TEST_F(BattleLifecycleTest, AnAirBattleEndsAfterItsHours)
     for (CUnit* u : {static_cast<CUnit*>(wingA), static_cast<CUnit*>(wingB)}) {
         u->AssignNewId();
         u->province = 2;
+        // Wings with no strength would retreat at the first hour they may.
+        auto* wing = new CAirDivision;
+        wing->AssignNewId();
+        wing->unit = u;
+        wing->owner = u->GetOwner();
+        wing->strength = wing->max_strength = 100.0f;
+        wing->organisation = 50.0f;
+        u->divisions.AddTail(wing);
         units.push_back(u);
     }
     Combat* b = Create(kCombatAir);
@@ -342,8 +350,9 @@ TEST_F(BattleLifecycleTest, SidesAndFire)
     EXPECT_EQ(b->attacker->countryId, int32_t(kRed));
 
     // Losses: 0.09 dies, 0.1 survives.
-    CUnit* d = Army(kBlue, 2, 2, 0.09f);
-    d->divisions.tail->value->strength = 0.1f;
+    CUnit* d = Army(kBlue, 2, 3, 0.09f);
+    d->divisions.head->next->value->strength = 0.1f;
+    d->divisions.tail->value->strength = 5.0f;  // strong enough not to retreat
     b->AddUnit(d, false);
     Routed.clear();
     b->inPhase = 1;

@@ -1,6 +1,7 @@
 // A land battle in the started sample game: two hostile armies, the creation, joins and start
-// through their events, then the real clock fights it hour by hour; the beaten defender leaves it
-// (as its retreat would take it away) and the end tells the countries. The battle's events equal
+// through their events, then the real clock fights it hour by hour; a side that breaks leaves it
+// (the beaten defender is taken out by hand if nothing else ends it first) and the end tells the
+// countries. The battle's events equal
 // the recorded log, and a second run gives the same.
 #include <gtest/gtest.h>
 
@@ -94,6 +95,7 @@ protected:
         std::vector<std::string> lines;
         bool placed = false;
         bool left = false;
+        bool byHand = false;
         int32_t leftAtHour = -1;
         uint32_t battleProvince = 0;
         CCountry* attackerCountry = nullptr;
@@ -109,6 +111,8 @@ protected:
         o.seed = 3;
         CLandUnit* attacker = nullptr;
         CLandUnit* defender = nullptr;
+        CObjectId defenderId;
+        CCountry* defenderOwner = nullptr;
         o.beforeDays = [&](const HeadlessSummary&) {
             CCountry* red = GetCountry(GetCountryIdByTag("U02"));
             CCountry* blue = GetCountry(GetCountryIdByTag("U03"));
@@ -135,6 +139,8 @@ protected:
             }
             attacker = Army(red, from, 3, 100.0f);
             defender = Army(blue, into, 1, 20.0f);
+            defenderId = defender->GetId();
+            defenderOwner = blue;
 
             const CObjectId battle = NewDynamicId();
             auto* create = new CKVEvent30(_CKVEVT_COMBAT_CREATE_, GetProvince(into)->GetId());
@@ -159,8 +165,16 @@ protected:
         o.afterFrame = [&] {
             if (!GameTimer || !defender || run.left)
                 return;
+            // A retreat may have taken it away, or killed it: found again by its id.
+            if (FindDynamicObject(defenderId) != defender || defender->deleting || defender->combats.IsEmpty()) {
+                run.leftAtHour = GameTimer->date.TotalHours() - StartHours;
+                run.left = true;
+                run.controllerAfter = GetProvince(run.battleProvince)->controller;
+                run.defenderCountry = defenderOwner;
+                return;
+            }
             const CDivision* d = defender->divisions.head ? defender->divisions.head->value : nullptr;
-            if (!d || d->organisation > 0.0f || defender->combats.IsEmpty())
+            if (!d || d->organisation > 0.0f)
                 return;
             // Beaten: it leaves the battle, the last of its side.
             run.leftAtHour = GameTimer->date.TotalHours() - StartHours;
@@ -170,6 +184,7 @@ protected:
             leave->SetId(20, defender->GetId());
             SendEventNow(leave);
             run.left = true;
+            run.byHand = true;
             run.controllerAfter = GetProvince(run.battleProvince)->controller;
             run.defenderCountry = defender->GetOwner();
         };
@@ -199,8 +214,8 @@ TEST_F(SampleBattleTest, HourlyPhasesToAnEndThatTellsTheCountries)
             n += l.find(key) != std::string::npos;
         return n;
     };
-    // One phase an hour; the one already scheduled when it ended comes and does nothing.
-    EXPECT_EQ(count(_CKVEVT_COMBAT_PHASE_), static_cast<size_t>(one.leftAtHour) + 1);
+    // One phase an hour; when it was ended by hand, the one already scheduled comes and does nothing.
+    EXPECT_EQ(count(_CKVEVT_COMBAT_PHASE_), static_cast<size_t>(one.leftAtHour) + (one.byHand ? 1 : 0));
     EXPECT_GE(count(_CKVEVT_COMBAT_ENDED_), 1u);
     EXPECT_EQ(count(127), 1u);
     EXPECT_EQ(count(128), 1u);

@@ -1,0 +1,451 @@
+// The combat server's decisions on the host (opening, joining, removal, air and naval strike rules)
+// and a side's retreat: where each unit goes, how it is ordered there, and when it dies instead.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "combat/Battles.h"
+#include "combat/CombatServer.h"
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/Diplomacy.h"
+#include "database/MiscConstants.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
+#include "engine/Scheduler.h"
+#include "map/Province.h"
+#include "map/ProvinceGraph.h"
+#include "map/TerrainTypes.h"
+#include "net/DirectPlaySession.h"
+#include "net/NetworkInterface.h"
+#include "platform/Random.h"
+#include "scenario/GameSession.h"
+#include "units/Division.h"
+#include "units/Mission.h"
+#include "units/Unit.h"
+
+namespace {
+
+struct ServerHeard {
+    uint16_t type;
+    CObjectId receiver;
+    std::vector<uint8_t> data;
+    uint16_t U16(uint32_t at) const { return static_cast<uint16_t>(data[at] | (data[at + 1] << 8)); }
+    CObjectId Id(uint32_t at) const
+    {
+        uint32_t id = 0;
+        for (int i = 3; i >= 0; --i)
+            id = (id << 8) | data[at + 2 + static_cast<uint32_t>(i)];
+        return CObjectId(U16(at), id);
+    }
+};
+std::vector<ServerHeard> ServerRouted;
+void HearServerEvent(const CKVEvent& e)
+{
+    ServerRouted.push_back({e.GetType(), e.GetReceiver(), std::vector<uint8_t>(e.data, e.data + e.blockSize)});
+}
+
+// Armies and fleets whose reach the test decides.
+template <typename Base>
+class CScripted : public Base {
+public:
+    using Base::Base;
+    bool CanEnterProvince(uint32_t provinceId) const override { return enterable.count(provinceId) != 0; }
+    uint32_t FindRetreatProvince(bool stayPut) override { return stayPut ? searched : ownChoice; }
+    std::set<uint32_t> enterable;
+    uint32_t ownChoice = 0;  // the first search (an attacker keeps its ground)
+    uint32_t searched = 0;   // the second search, always among the neighbours
+};
+using CScriptedArmy = CScripted<CLandUnit>;
+using CScriptedFleet = CScripted<CNavalUnit>;
+
+constexpr uint32_t kRed = 1, kBlue = 2;
+constexpr uint32_t kSea = 5;
+
+class CombatServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetObjectRegistries(CObjectId(), 0);
+        GameTimer = new CGameTimer;
+        GameTimer->date = CGameDate(10, 3, 12, 1940);
+        provinces = new CProvince[8];
+        for (uint32_t i = 0; i < 8; ++i)
+            provinces[i].SetIdentifier(i);
+        provinces[kSea].terrain = TERRAIN_OCEAN;
+        ProvinceArray = provinces;
+        ProvinceCount = 8;
+        for (uint32_t c : {kRed, kBlue})
+            CountryTable[c] = new CCountry(c);
+        for (auto [a, z] : {std::pair{kRed, kBlue}, std::pair{kBlue, kRed}})
+            CountryTable[a]->GetDiplomacy()->relations[z].at_war = 1;
+        for (uint32_t p : {1u, 2u, 3u, 4u}) {
+            provinces[p].owner = provinces[p].controller = CountryTable[p == 1 ? kRed : kBlue];
+        }
+        GameConstants.combat.value[58] = 3.0f;
+        ServerRouted.clear();
+        RouteObserver = HearServerEvent;
+    }
+    void TearDown() override
+    {
+        RouteObserver = nullptr;
+        DirectPlaySession = nullptr;
+        DestroyProvinceGraph();
+        Scheduler.DeleteAll();
+        for (CUnit* u : units) {
+            u->combats.RemoveAll();
+            u->currentCombat = nullptr;
+        }
+        for (CProvince* p = provinces; p < provinces + 8; ++p) {
+            p->units.RemoveAll();
+            while (p->combats && p->combats->head)
+                delete p->combats->head->value;
+            delete p->combats;
+            p->combats = nullptr;
+        }
+        for (CUnit* u : units)
+            delete u;
+        for (CCountry*& c : CountryTable) {
+            delete c;
+            c = nullptr;
+        }
+        delete[] provinces;
+        ProvinceArray = nullptr;
+        ProvinceCount = 0;
+        GameConstants = CGameConstants();
+        delete GameTimer;
+        GameTimer = nullptr;
+        FreeObjectRegistries();
+    }
+
+    template <typename Unit, typename Division>
+    Unit* Place(uint32_t country, uint32_t where, int32_t divisions)
+    {
+        auto* unit = new Unit(CountryTable[country]);
+        unit->AssignNewId();
+        unit->province = where;
+        for (int32_t i = 0; i < divisions; ++i) {
+            auto* d = new Division;
+            d->AssignNewId();
+            d->unit = unit;
+            d->owner = CountryTable[country];
+            d->strength = d->max_strength = 100.0f;
+            d->organisation = 50.0f;
+            unit->divisions.AddTail(d);
+        }
+        provinces[where].units.AddTail(unit);
+        units.push_back(unit);
+        return unit;
+    }
+    CScriptedArmy* Army(uint32_t country, uint32_t where, int32_t divisions = 1)
+    {
+        return Place<CScriptedArmy, CLandDivision>(country, where, divisions);
+    }
+    CScriptedFleet* Fleet(uint32_t country, uint32_t where, int32_t divisions = 1)
+    {
+        return Place<CScriptedFleet, CNavalDivision>(country, where, divisions);
+    }
+    CAirUnit* Air(uint32_t country, uint32_t where, int32_t mission)
+    {
+        CAirUnit* air = Place<CAirUnit, CAirDivision>(country, where, 1);
+        air->base = 7;  // not idle at its base
+        air->mission.type = mission;
+        return air;
+    }
+
+    Combat* Open(int32_t kind, uint32_t where, CUnit* attacker, CUnit* defender)
+    {
+        const CObjectId id = NewDynamicId();
+        CCombatServer::CreateCombat(&provinces[where], kind, id, attacker, defender);
+        return FindCombat(id);
+    }
+    static std::vector<ServerHeard> Of(uint16_t type)
+    {
+        std::vector<ServerHeard> out;
+        for (const ServerHeard& h : ServerRouted)
+            if (h.type == type)
+                out.push_back(h);
+        return out;
+    }
+    static void SendRetreat(Combat* b, CUnit* unit, uint32_t province, bool attacker)
+    {
+        auto* e = new CKVEvent26(_CKVEVT_COMBAT_RETREAT_, b->GetId());
+        e->SetId(14, unit ? unit->GetId() : kNullId);
+        e->SetU32(20, province);
+        e->SetU8(24, attacker ? 1 : 0);
+        SendEventNow(e);
+    }
+    CGameDate HoursAgo(int32_t h) const
+    {
+        CGameDate d = GameTimer->date;
+        d.AddHours(-h);
+        return d;
+    }
+
+    CProvince* provinces = nullptr;
+    std::vector<CUnit*> units;
+};
+
+TEST_F(CombatServerTest, ServerDecisions)
+{
+    CCombatServer server;
+
+    // A removal for a battle that is gone is consumed and changes nothing.
+    {
+        CUnit* red = Army(kRed, 6);
+        CKVEvent30 leave(_CKVEVT_COMBAT_REMOVE_UNIT_, kCombatServerId);
+        leave.SetId(14, CObjectId(kKindDynamicBase, 999));
+        leave.SetId(20, red->GetId());
+        EXPECT_EQ(server.HandleEvent(&leave), 3);
+        EXPECT_TRUE(ServerRouted.empty());
+        // On a client nothing addressed to the server is handled.
+        CNetworkInterface net(0);
+        NetworkInterface = &net;
+        CDirectPlaySession session;
+        session.isOpen = 1;
+        session.playerCount = 2;
+        session.isHost = 0;
+        DirectPlaySession = &session;
+        EXPECT_EQ(server.HandleEvent(&leave), 0);
+        CKVEvent30 ended(_CKVEVT_COMBAT_ENDED_, kCombatServerId);
+        EXPECT_EQ(server.HandleEvent(&ended), 0);
+        DirectPlaySession = nullptr;
+        NetworkInterface = nullptr;
+    }
+
+    // Opening a land battle: 29, the attacker's and the defender's join, the offer to the third
+    // unit present, then 35, in that order.
+    {
+        ServerRouted.clear();
+        CUnit* red = Army(kRed, 2);
+        CUnit* blue = Army(kBlue, 2);
+        CUnit* redToo = Army(kRed, 2);
+        EXPECT_EQ(CCombatServer::StartCombat(&provinces[2], red), kCombatLand);
+        std::vector<uint16_t> order;
+        std::vector<CObjectId> joined;
+        for (const ServerHeard& h : ServerRouted)
+            if (h.type == _CKVEVT_COMBAT_CREATE_ || h.type == _CKVEVT_COMBAT_ADD_UNIT_ ||
+                h.type == _CKVEVT_COMBAT_STARTED_) {
+                order.push_back(h.type);
+                if (h.type == _CKVEVT_COMBAT_ADD_UNIT_)
+                    joined.push_back(h.Id(20));
+            }
+        EXPECT_EQ(order, (std::vector<uint16_t>{29, 31, 31, 31, 35}));
+        EXPECT_EQ(joined, (std::vector<CObjectId>{red->GetId(), blue->GetId(), redToo->GetId()}));
+        const auto created = Of(_CKVEVT_COMBAT_CREATE_);
+        ASSERT_EQ(created.size(), 1u);
+        EXPECT_EQ(created[0].receiver, provinces[2].GetId());
+        Combat* b = FindCombat(created[0].Id(18));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->attacker->Units()->GetCount(), 2);
+        EXPECT_TRUE(b->started);
+        // Already fighting here: no second battle.
+        EXPECT_EQ(CCombatServer::StartCombat(&provinces[2], red), 0);
+        // The end reported to the server turns into the deletion at the province.
+        ServerRouted.clear();
+        CKVEvent30 ended(_CKVEVT_COMBAT_ENDED_, kCombatServerId);
+        ended.SetId(18, b->GetId());
+        EXPECT_EQ(server.HandleEvent(&ended), 3);
+        ASSERT_EQ(Of(_CKVEVT_COMBAT_DELETE_).size(), 1u);
+        EXPECT_EQ(Of(_CKVEVT_COMBAT_DELETE_)[0].receiver, provinces[2].GetId());
+        EXPECT_EQ(FindCombat(created[0].Id(18)), nullptr);
+    }
+
+    // An air superiority wing that arrived an hour ago waits; after three hours it attacks.
+    {
+        ServerRouted.clear();
+        CAirUnit* fighters = Air(kRed, 3, MISSION_AIR_SUPERIORITY);
+        Air(kBlue, 3, MISSION_AIR_SUPERIORITY);
+        fighters->lastActiveDate = HoursAgo(1);
+        CCombatServer::CheckUnit(fighters, 3);
+        EXPECT_TRUE(Of(_CKVEVT_COMBAT_CREATE_).empty());
+        fighters->lastActiveDate = HoursAgo(3);
+        CCombatServer::CheckUnit(fighters, 3);
+        const auto created = Of(_CKVEVT_COMBAT_CREATE_);
+        ASSERT_EQ(created.size(), 1u);
+        EXPECT_EQ(ReadLE32(&created[0].data[14]), static_cast<uint32_t>(kCombatAir));
+    }
+
+    // A naval strike on a fleet under way is a search: with no detection and no visibility no ship
+    // is ever found, and the sea zone has no controller to strike instead.
+    {
+        ServerRouted.clear();
+        CAirUnit* bombers = Air(kRed, kSea, MISSION_NAVAL_STRIKE);
+        CScriptedFleet* fleet = Fleet(kBlue, kSea, 3);
+        fleet->movePath.AddTail(6);
+        plat::SeedRandom(7);
+        const uint32_t before = plat::RandomState();
+        CCombatServer::StartBombardment(&provinces[kSea], bombers);
+        EXPECT_TRUE(Of(_CKVEVT_COMBAT_CREATE_).empty());
+        EXPECT_NE(plat::RandomState(), before);  // one draw per ship
+        // Visible ships are always found: a naval bombing, the bombers attacking.
+        for (auto* n = fleet->divisions.head; n; n = n->next)
+            static_cast<CNavalDivision*>(n->value)->visibility = 1000.0f;
+        CCombatServer::StartBombardment(&provinces[kSea], bombers);
+        const auto created = Of(_CKVEVT_COMBAT_CREATE_);
+        ASSERT_EQ(created.size(), 1u);
+        EXPECT_EQ(ReadLE32(&created[0].data[14]), static_cast<uint32_t>(kCombatBombardNaval));
+        Combat* b = FindCombat(created[0].Id(18));
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->attacker->Units()->Contains(bombers));
+        EXPECT_TRUE(b->defender->Units()->Contains(fleet));
+    }
+
+    // Peace makes a battle invalid: the country's check ends it.
+    {
+        CUnit* red = Army(kRed, 7);
+        CUnit* blue = Army(kBlue, 7);
+        Combat* b = Open(kCombatLand, 7, red, blue);
+        ASSERT_NE(b, nullptr);
+        CCombatServer::CheckCombat(CountryTable[kRed]);  // red's units are in no list: nothing
+        CountryTable[kRed]->units.AddTail(red);
+        ServerRouted.clear();
+        CCombatServer::CheckCombat(CountryTable[kRed]);
+        EXPECT_TRUE(Of(_CKVEVT_COMBAT_ENDED_).empty());  // still at war: valid
+        for (auto [a, z] : {std::pair{kRed, kBlue}, std::pair{kBlue, kRed}})
+            CountryTable[a]->GetDiplomacy()->relations[z].at_war = 0;
+        CCombatServer::CheckCombat(CountryTable[kRed]);
+        ASSERT_EQ(Of(_CKVEVT_COMBAT_ENDED_).size(), 1u);
+        EXPECT_TRUE(b->ended);
+        CountryTable[kRed]->units.RemoveAll();
+        for (auto [a, z] : {std::pair{kRed, kBlue}, std::pair{kBlue, kRed}})
+            CountryTable[a]->GetDiplomacy()->relations[z].at_war = 1;
+    }
+
+    // Taken out of every battle: one removal per battle, with the side it fought on.
+    {
+        ServerRouted.clear();
+        CUnit* red = Army(kRed, 4);
+        CUnit* blue = Army(kBlue, 4);
+        Combat* b = Open(kCombatLand, 4, red, blue);
+        ASSERT_NE(b, nullptr);
+        ServerRouted.clear();
+        CCombatServer::RemoveFromAllBattles(blue);
+        const auto removed = Of(_CKVEVT_COMBAT_REMOVE_UNIT_);
+        ASSERT_EQ(removed.size(), 1u);
+        EXPECT_EQ(removed[0].Id(20), blue->GetId());
+        EXPECT_EQ(removed[0].data[26], 0);
+        EXPECT_TRUE(blue->combats.IsEmpty());
+    }
+}
+
+TEST_F(CombatServerTest, Retreats)
+{
+    // An attacker that attacks from its own province gives the attack up and stays home.
+    {
+        CScriptedArmy* red = Army(kRed, 1);
+        CScriptedArmy* blue = Army(kBlue, 2);
+        red->enterable = {1, 3};
+        red->ownChoice = 1;  // in a battle elsewhere its own choice is its own province
+        Combat* b = Open(kCombatLand, 2, red, blue);
+        ASSERT_NE(b, nullptr);
+        ServerRouted.clear();
+        SendRetreat(b, red, 3, true);
+        // It leaves the battle but gets no order to move.
+        ASSERT_EQ(Of(_CKVEVT_COMBAT_REMOVE_UNIT_).size(), 1u);
+        EXPECT_TRUE(Of(_CKVEVT_SET_MISSION_).empty());
+        const auto stay = Of(_CKVEVT_UNITMOVE_ADD_DEST_);
+        ASSERT_EQ(stay.size(), 1u);
+        EXPECT_EQ(stay[0].Id(14), red->GetId());
+        EXPECT_EQ(stay[0].U16(20), 1);
+        EXPECT_EQ(stay[0].data[22], 1);
+        EXPECT_EQ(b->attacker->retreatProvince, 1);
+        EXPECT_EQ(red->province, 1u);
+    }
+
+    // A whole side to province 0: each army goes where it chooses, by an attack order; one with
+    // nowhere to go dies.
+    {
+        CScriptedArmy* red = Army(kRed, 3);
+        CScriptedArmy* goes = Army(kBlue, 3);
+        CScriptedArmy* dies = Army(kBlue, 3);
+        goes->enterable = {4};
+        goes->ownChoice = 4;
+        Combat* b = Open(kCombatLand, 3, red, goes);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->defender->Units()->GetCount(), 2);
+        ServerRouted.clear();
+        b->defender->RequestRetreat(nullptr, 0);
+        ASSERT_EQ(Of(_CKVEVT_COMBAT_RETREAT_).size(), 1u);
+        const auto orders = Of(_CKVEVT_SET_MISSION_);
+        ASSERT_EQ(orders.size(), 1u);
+        EXPECT_EQ(orders[0].receiver, goes->GetId());
+        EXPECT_EQ(orders[0].U16(14), MISSION_ATTACK);
+        EXPECT_EQ(orders[0].U16(16), 4);
+        const auto deleted = Of(_CKVEVT_COMBAT_DELETE_UNIT_);
+        ASSERT_EQ(deleted.size(), 1u);
+        EXPECT_EQ(deleted[0].Id(20), dies->GetId());
+        EXPECT_TRUE(dies->deleting);
+        EXPECT_TRUE(b->defender->Units()->IsEmpty());
+        EXPECT_TRUE(b->defender->lost);
+        EXPECT_TRUE(b->defender->retreating);
+    }
+
+    // A fleet leaves by a destination for the unit server, routed at once with the first-move flag.
+    {
+        CScriptedFleet* red = Fleet(kRed, kSea);
+        CScriptedFleet* blue = Fleet(kBlue, kSea);
+        blue->enterable = {6};
+        Combat* b = Open(kCombatNaval, kSea, red, blue);
+        ASSERT_NE(b, nullptr);
+        ServerRouted.clear();
+        SendRetreat(b, blue, 6, false);
+        const auto removed = Of(_CKVEVT_COMBAT_REMOVE_UNIT_);
+        ASSERT_EQ(removed.size(), 1u);
+        EXPECT_EQ(removed[0].Id(20), blue->GetId());
+        const auto moves = Of(_CKVEVT_UNITMOVE_ADD_DEST_);
+        ASSERT_EQ(moves.size(), 1u);
+        EXPECT_EQ(moves[0].receiver, kUnitServerId);
+        EXPECT_EQ(moves[0].U16(20), 6);
+        EXPECT_EQ(moves[0].data[22], 1);
+        EXPECT_TRUE(blue->retreating);
+
+        // A naval battle refuses a retreat before its fourth hour.
+        CScriptedFleet* red2 = Fleet(kRed, kSea);
+        CScriptedFleet* blue2 = Fleet(kBlue, kSea);
+        Combat* b2 = Open(kCombatNaval, kSea, red2, blue2);
+        ASSERT_NE(b2, nullptr);
+        ServerRouted.clear();
+        b2->hours = 1;
+        b2->defender->RequestRetreat(nullptr, 0);
+        EXPECT_TRUE(Of(_CKVEVT_COMBAT_RETREAT_).empty());
+        EXPECT_FALSE(b2->defender->retreating);
+        b2->hours = 4;
+        b2->defender->RequestRetreat(nullptr, 0);
+        EXPECT_EQ(Of(_CKVEVT_COMBAT_RETREAT_).size(), 1u);
+    }
+
+    // Told to fall back into its own province, where the battle is fought, an army searches the
+    // neighbours; finding none it dies, and no order toward province 0 is given.
+    {
+        CScriptedArmy* red = Army(kRed, 4);
+        CScriptedArmy* blue = Army(kBlue, 4);
+        CScriptedArmy* blue2 = Army(kBlue, 4);
+        blue->enterable = {4};
+        blue->searched = 0;
+        Combat* b = Open(kCombatLand, 4, red, blue);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->defender->Units()->Contains(blue2));  // offered and joined
+        ServerRouted.clear();
+        SendRetreat(b, blue, 4, false);
+        EXPECT_TRUE(Of(_CKVEVT_SET_MISSION_).empty());
+        EXPECT_TRUE(Of(_CKVEVT_UNITMOVE_ADD_DEST_).empty());
+        ASSERT_EQ(Of(_CKVEVT_COMBAT_DELETE_UNIT_).size(), 1u);
+        EXPECT_TRUE(blue->deleting);
+        // With a neighbour to go to it marches there instead.
+        blue2->enterable = {4, 3};
+        blue2->searched = 3;
+        ServerRouted.clear();
+        SendRetreat(b, blue2, 4, false);
+        const auto orders = Of(_CKVEVT_SET_MISSION_);
+        ASSERT_EQ(orders.size(), 1u);
+        EXPECT_EQ(orders[0].U16(16), 3);
+    }
+}
+
+}  // namespace
