@@ -196,7 +196,7 @@ void CCombatSide::WithdrawAttackers(bool whole)
                 continue;
             }
             const CObjectId otherId = other->GetId();
-            unit->CancelPendingStep();
+            UnitServer::CancelPendingMoveUpdate(unit);
             CCombatServer::PostRemoveUnit(other, unit, true);
             CMission::Cancel(unit);
             unit->StopAllMovement();

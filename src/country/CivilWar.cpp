@@ -79,8 +79,7 @@ int32_t CCountry::OnCivilWar(CKVEvent* event)
     if (land.empty())
         return 3;
 
-    const uint8_t flags[4] = {1, 0, 0, 0};
-    SendEventNow(new CCreateCountryEvent(*GetObjectId(), rising, self, flags, land));
+    SendCreateCountry(rising, self, {1, 0, 0, 0}, land);
     CCountry* risen = GetCountry(rising);
     if (!risen) {
         // The creation was refused: no war is set up against a country that is not there.

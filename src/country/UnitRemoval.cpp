@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat/Combat.h"
+#include "combat/CombatServer.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -224,7 +225,7 @@ private:
         if (!HoldsDivisions(army))
             return;
         if (army->IsInBattle())
-            TakeUnitOutOfBattles(army);
+            CCombatServer::RemoveFromAllBattles(army);
         CCountry* controller = army->GetController();
         if (!controller)
             return;

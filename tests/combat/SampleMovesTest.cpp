@@ -143,6 +143,7 @@ protected:
         HeadlessOptions o;
         o.days = 125;
         o.seed = 3;
+        o.saveName = "scenarios\\moves.eug";
         CLandUnit* attacker = nullptr;
         CLandUnit* defender = nullptr;
         o.beforeDays = [&](const HeadlessSummary&) {
@@ -208,19 +209,42 @@ TEST_F(SampleMovesTest, TwoHostileArmiesStepIntoEachOthersWay)
     const CRun one = Run();
     ASSERT_TRUE(one.placed);
     auto count = [&](uint16_t type, const std::string& receiver, const std::string& payload) {
+        // An empty receiver stands for any.
         size_t n = 0;
-        const std::string key = " type " + std::to_string(type) + " to " + receiver + " |" + payload;
-        for (const std::string& l : one.lines)
-            n += l.find(key) != std::string::npos;
+        const std::string head = " type " + std::to_string(type) + " to ";
+        for (const std::string& l : one.lines) {
+            const size_t at = l.find(head);
+            const size_t bar = at == std::string::npos ? at : l.find(" |", at);
+            if (bar == std::string::npos)
+                continue;
+            const std::string to = l.substr(at + head.size(), bar - at - head.size());
+            n += (receiver.empty() || to == receiver) && l.compare(bar + 2, payload.size(), payload) == 0;
+        }
         return n;
     };
     char into[8];
     std::snprintf(into, sizeof into, " %02x %02x", one.battle & 0xFF, (one.battle >> 8) & 0xFF);
-    // The defender steps into its province; the attacker takes its first step and then waits
-    // before the defender, retrying every hour.
-    EXPECT_EQ(count(_CKVEVT_UNITMOVE_, one.defender, into), 1u);
+    // The attacker takes its first step and attacks the province ahead from there; the army that
+    // stands in it defends. The attacker breaks off, holds its own province, and the battle ends
+    // with one winner and one loser; the blue army then steps into the province it was sent to.
     EXPECT_EQ(count(_CKVEVT_UNITMOVE_, one.attacker, ""), 1u);
-    EXPECT_GT(count(_CKVEVT_UNITSERVERUPDATE_, "2:3", ""), 10u);
+    const std::string province = "4:" + std::to_string(one.battle);
+    EXPECT_EQ(count(_CKVEVT_COMBAT_CREATE_, province, ""), 1u);
+    EXPECT_EQ(count(_CKVEVT_COMBAT_REMOVE_UNIT_, "", ""), 1u);
+    EXPECT_EQ(count(_CKVEVT_COMBAT_ENDED_, "", ""), 1u);
+    EXPECT_EQ(count(_CKVEVT_COMBAT_DELETE_, province, ""), 1u);
+    EXPECT_EQ(count(_CKVEVT_PROVBATTLEWON_, "", ""), 1u);
+    EXPECT_EQ(count(_CKVEVT_PROVBATTLELOST_, "", ""), 1u);
+    EXPECT_EQ(count(_CKVEVT_UNITMOVE_, one.defender, into), 1u);
+    // The history holds the one battle.
+    const std::string save = qvtest::ReadFile("scenarios/moves.eug");
+    const size_t history = save.find("\nbattlehistory = { ");
+    ASSERT_NE(history, std::string::npos);
+    size_t records = 0;
+    for (size_t at = save.find("recordedbattle = {", history); at != std::string::npos;
+         at = save.find("recordedbattle = {", at + 1))
+        ++records;
+    EXPECT_EQ(records, 1u) << save.substr(history);
 
     // The recorded log; QV_WRITE_GOLDEN writes it anew.
     const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/combat/SampleMovesGolden.txt";

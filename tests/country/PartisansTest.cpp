@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "country/Country.h"
+#include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/RevoltDefinition.h"
 #include "database/MiscConstants.h"
@@ -41,8 +42,12 @@ struct CRebelEvent {
     }
 };
 std::vector<CRebelEvent> gRebelEvents;
+// The generator as the country's creation found it: the creation draws on its own.
+uint32_t gStateAtCreation = 0;
 void RecordRebelEvent(const CKVEvent& e)
 {
+    if (e.GetType() == _CKVEVT_CREATE_COUNTRY_)
+        gStateAtCreation = plat::RandomState();
     const uint16_t size = e.GetDataSize() < e.blockSize ? e.GetDataSize() : e.blockSize;
     gRebelEvents.push_back({e.GetType(), e.GetReceiver(), std::vector<uint8_t>(e.data, e.data + size)});
 }
@@ -58,12 +63,13 @@ std::vector<CRebelEvent> RebelEventsOfType(uint16_t type)
 std::vector<CKVEvent*> gQueued;
 void CollectQueued(CKVEvent* event) { gQueued.push_back(event); }
 
-/** How many draws the game's generator made since it was seeded with `seed`; -1 past 1000. */
-int DrawsSince(uint32_t seed)
+/** How many draws the game's generator made since it was seeded with `seed` (until it stood at
+ *  `until`); -1 past 1000. */
+int DrawsSince(uint32_t seed, uint32_t until = plat::RandomState())
 {
     plat::CSharedRandom replay(seed);
     for (int n = 0; n < 1000; ++n) {
-        if (replay.State() == plat::RandomState())
+        if (replay.State() == until)
             return n;
         replay.Next();
     }
@@ -361,13 +367,22 @@ TEST_F(PartisansTest, ARevoltFreesOneCandidateWhenEveryTestPasses)
         const uint32_t seed = SeedWithRevoltRoll(c.passingRoll);
         plat::SeedRandom(seed);
         EXPECT_EQ(C(1)->CheckRevolts(c.forced), c.want);
-        delete CountryTable[kCandidate];
-        CountryTable[kCandidate] = nullptr;
+        // The release created the country, which the country list owns, and handed it the
+        // province: the rebels hold it again for the next case.
+        provinces[1].controller = C(kRebelCountryId);
+        provinces[1].owner = C(1);
+        if (!C(1)->owned_provinces.Contains(1))
+            C(1)->owned_provinces.AddTail(1);
+        if (CCountry* made = CountryTable[kCandidate]) {
+            CountryList.Remove(made);
+            delete made;
+            CountryTable[kCandidate] = nullptr;
+        }
         const auto created = RebelEventsOfType(_CKVEVT_CREATE_COUNTRY_);
         ASSERT_EQ(created.size(), size_t(c.want));
         if (!c.want)
             continue;
-        EXPECT_EQ(DrawsSince(seed), c.forced ? 0 : 1);
+        EXPECT_EQ(DrawsSince(seed, gStateAtCreation), c.forced ? 0 : 1);
         EXPECT_EQ(created[0].receiver, CObjectId(kKindCountry, 1));
         EXPECT_EQ(created[0].U32(14), kCandidate);
         EXPECT_EQ(created[0].U32(18), 1u);
