@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "country/Country.h"
@@ -62,6 +63,38 @@ TEST_F(RebelVariantTest, TheRebelsHoldU03sBalkanLandAndU06WaitsToRise)
     };
     EXPECT_TRUE(RunHeadless(options).started);
     EXPECT_TRUE(looked);
+}
+
+
+/** The text of the country block whose tag is `tag`; empty when the save holds none. */
+std::string CountryBlock(const std::string& save, const std::string& tag)
+{
+    const size_t at = save.find("country = { \n\ttag = " + tag + " \n");
+    if (at == std::string::npos)
+        return std::string();
+    const size_t end = save.find("\n\t} \n", at);
+    return save.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+TEST_F(RebelVariantTest, TheRisingIsReleasedAsU06WithItsLandAndItsArmy)
+{
+    HeadlessOptions options;
+    options.scenario = "scenarios\\rebels.eug";
+    options.days = 360;
+    options.seed = 1;
+    options.saveName = "scenarios\\risen.eug";
+    const HeadlessSummary summary = RunHeadless(options);
+    ASSERT_TRUE(summary.started) << summary.startError;
+    ASSERT_TRUE(summary.saved);
+    const std::string save = qvtest::ReadFile("scenarios/risen.eug");
+    const std::string u06 = CountryBlock(save, "U06");
+    ASSERT_FALSE(u06.empty()) << "U06 was not released";
+    EXPECT_NE(u06.find("ownedprovinces = { 12 13 } "), std::string::npos) << u06;
+    // Province 13 changed hands first.
+    EXPECT_NE(u06.find("controlledprovinces = { 13 12 } "), std::string::npos) << u06;
+    // The rebel army went over to the new country.
+    EXPECT_NE(u06.find("name = \"Balkan Rising\" "), std::string::npos) << u06;
+    EXPECT_EQ(CountryBlock(save, "REB").find("Balkan Rising"), std::string::npos);
 }
 
 }  // namespace
