@@ -22,6 +22,22 @@ mkdir -p "$work/host" "$work/client"
 cp -r "$data/." "$work/host/"
 cp -r "$data/." "$work/client/"
 
+# NETGAME_VARIANT=rebels plays the sample with a rising in the Balkans (as tests/support/RebelVariant.h
+# writes it): Albania passes to U03, and the rebels hold it and Bulgaria with an army in Albania.
+if [ "${NETGAME_VARIANT:-}" = rebels ]; then
+  for side in host client; do
+    dir="$work/$side/scenarios"
+    sed -e '0,/ownedprovinces = { 1 2 3 4 5 6 12 15 }/s//ownedprovinces = { 1 2 3 4 5 6 15 }/' \
+        -e '0,/controlledprovinces = { 1 2 3 4 5 6 12 15 }/s//controlledprovinces = { 1 2 3 4 5 6 15 }/' \
+        -e '0,/nationalprovinces = { 1 2 3 4 5 6 12 15 }/s//nationalprovinces = { 1 2 3 4 5 6 15 }/' \
+        -e '0,/ownedprovinces = { 10 11 13 }/s//ownedprovinces = { 10 11 12 13 }/' \
+        -e '0,/nationalprovinces = { 10 11 13 }/s//nationalprovinces = { 10 11 12 13 }/' \
+        -e '0,/controlledprovinces = { 10 13 }/s//controlledprovinces = { 10 }/' "$dir/world.inc" >"$dir/rebels.inc"
+    echo 'country = { tag = REB controlledprovinces = { 12 13 } landunit = { id = { type = 4712 id = 1901 } name = "Balkan Rising" location = 12 home = 12 division = { id = { type = 4712 id = 2901 } name = "1st Partisan Division" type = infantry model = 0 } } }' >>"$dir/rebels.inc"
+    sed 's/include = "scenarios\\world.inc"/include = "scenarios\\rebels.inc"/' "$dir/sample.eug" >"$dir/rebels.eug"
+  done
+fi
+
 show() {
   echo "--- host"; cat "$work/host.log" || true
   echo "--- client"; cat "$work/client.log" || true
@@ -69,6 +85,10 @@ strip() {
 if ! cmp -s <(strip "$work/host/mp") <(strip "$work/client/mp"); then
   diff <(strip "$work/host/mp") <(strip "$work/client/mp") | head -40 || true
   fail "the two saves differ"
+fi
+# The rising must have been released on both machines.
+if [ "${NETGAME_VARIANT:-}" = rebels ]; then
+  grep -q "^	tag = U06 $" "$work/host/mp" || fail "the host's save holds no U06"
 fi
 # Several patterns are separated by " && ".
 if [ -n "${NETGAME_EXPECT:-}" ]; then

@@ -53,12 +53,15 @@ int32_t PartisanTerrainRisk(int32_t terrain)
     }
 }
 
+// The checks run inside the host's daily pass, which every client runs before it hears of them:
+// what they change is queued behind the pass, so that the host, too, changes the world only after
+// every country's day.
 void SendRevoltControlChange(uint32_t receiver, uint32_t provinceId)
 {
     auto* event = new CKVEvent20(_CKVEVT_PROVCHANGECONTROL_, CObjectId(kKindCountry, receiver));
     event->SetU32(14, provinceId);
     event->SetU8(18, 0);
-    SendEventNow(event);
+    QueueEventBroadcast(event);
 }
 
 /** The revolt's war: the new country against the old owner, with the flag 1. */
@@ -66,8 +69,8 @@ void SendRevoltWar(uint32_t attacker, uint32_t target)
 {
     if (target >= uint32_t(kCountryTableSize))
         return;
-    SendEventNowHostOrClient(new CWarSetupEvent(_CKVEVT_REQ_SETUP_WAR_, kDiplomacyServerId, kNullId, kNullId,
-                                                kNullId, attacker, target, 0, 1));
+    QueueEventHostOrClient(new CWarSetupEvent(_CKVEVT_REQ_SETUP_WAR_, kDiplomacyServerId, kNullId, kNullId, kNullId,
+                                              attacker, target, 0, 1));
 }
 
 /** Tests 1 to 3 of a revolt candidate: its window, its country lists, its minimum provinces. */
@@ -183,7 +186,8 @@ int32_t CCountry::CheckRevolts(uint8_t forced)
             CollectRebelHeld(def.extra, provinces);
             CollectRebelHeld(def.claims, provinces);
             const uint32_t ownerId = p->owner ? p->owner->GetIndex() : GetIndex();
-            SendCreateCountry(c, ownerId, {0, 0, 0, 0}, provinces);
+            const uint8_t flags[4] = {0, 0, 0, 0};
+            QueueEventBroadcast(new CCreateCountryEvent(*GetObjectId(), c, ownerId, flags, provinces));
             for (uint32_t q : provinces) {
                 CProvince* province = ProvinceAt(int32_t(q));
                 if (!province || !IsHeldByRebels(province->controller))

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "country/Country.h"
-#include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/RevoltDefinition.h"
 #include "database/MiscConstants.h"
@@ -42,12 +41,8 @@ struct CRebelEvent {
     }
 };
 std::vector<CRebelEvent> gRebelEvents;
-// The generator as the country's creation found it: the creation draws on its own.
-uint32_t gStateAtCreation = 0;
 void RecordRebelEvent(const CKVEvent& e)
 {
-    if (e.GetType() == _CKVEVT_CREATE_COUNTRY_)
-        gStateAtCreation = plat::RandomState();
     const uint16_t size = e.GetDataSize() < e.blockSize ? e.GetDataSize() : e.blockSize;
     gRebelEvents.push_back({e.GetType(), e.GetReceiver(), std::vector<uint8_t>(e.data, e.data + size)});
 }
@@ -62,14 +57,21 @@ std::vector<CRebelEvent> RebelEventsOfType(uint16_t type)
 
 std::vector<CKVEvent*> gQueued;
 void CollectQueued(CKVEvent* event) { gQueued.push_back(event); }
+/** The revolt's changes wait behind the day's pass: heard as they stand in the queue, not run. */
+void HearQueued()
+{
+    gQueued.clear();
+    Scheduler.ForEach(CollectQueued);
+    for (const CKVEvent* e : gQueued)
+        RecordRebelEvent(*e);
+}
 
-/** How many draws the game's generator made since it was seeded with `seed` (until it stood at
- *  `until`); -1 past 1000. */
-int DrawsSince(uint32_t seed, uint32_t until = plat::RandomState())
+/** How many draws the game's generator made since it was seeded with `seed`; -1 past 1000. */
+int DrawsSince(uint32_t seed)
 {
     plat::CSharedRandom replay(seed);
     for (int n = 0; n < 1000; ++n) {
-        if (replay.State() == until)
+        if (replay.State() == plat::RandomState())
             return n;
         replay.Next();
     }
@@ -367,22 +369,14 @@ TEST_F(PartisansTest, ARevoltFreesOneCandidateWhenEveryTestPasses)
         const uint32_t seed = SeedWithRevoltRoll(c.passingRoll);
         plat::SeedRandom(seed);
         EXPECT_EQ(C(1)->CheckRevolts(c.forced), c.want);
-        // The release created the country, which the country list owns, and handed it the
-        // province: the rebels hold it again for the next case.
-        provinces[1].controller = C(kRebelCountryId);
-        provinces[1].owner = C(1);
-        if (!C(1)->owned_provinces.Contains(1))
-            C(1)->owned_provinces.AddTail(1);
-        if (CCountry* made = CountryTable[kCandidate]) {
-            CountryList.Remove(made);
-            delete made;
-            CountryTable[kCandidate] = nullptr;
-        }
+        HearQueued();
+        delete CountryTable[kCandidate];
+        CountryTable[kCandidate] = nullptr;
         const auto created = RebelEventsOfType(_CKVEVT_CREATE_COUNTRY_);
         ASSERT_EQ(created.size(), size_t(c.want));
         if (!c.want)
             continue;
-        EXPECT_EQ(DrawsSince(seed, gStateAtCreation), c.forced ? 0 : 1);
+        EXPECT_EQ(DrawsSince(seed), c.forced ? 0 : 1);
         EXPECT_EQ(created[0].receiver, CObjectId(kKindCountry, 1));
         EXPECT_EQ(created[0].U32(14), kCandidate);
         EXPECT_EQ(created[0].U32(18), 1u);
@@ -393,9 +387,16 @@ TEST_F(PartisansTest, ARevoltFreesOneCandidateWhenEveryTestPasses)
         ASSERT_EQ(control.size(), 1u);
         EXPECT_EQ(control[0].receiver, CObjectId(kKindCountry, kCandidate));
         EXPECT_EQ(control[0].U32(14), 1u);
-        gQueued.clear();
-        Scheduler.ForEach(CollectQueued);
-        ASSERT_EQ(gQueued.size(), 1u);
+        // In order behind the pass: the creation, the province, the army's switch, the war.
+        std::vector<uint16_t> order;
+        for (const CKVEvent* e : gQueued)
+            order.push_back(e->GetType());
+        const std::vector<uint16_t> expected =
+            c.forced ? std::vector<uint16_t>{_CKVEVT_CREATE_COUNTRY_, _CKVEVT_PROVCHANGECONTROL_, _CKVEVT_SWITCH_ALLEGIANCE_}
+                     : std::vector<uint16_t>{_CKVEVT_CREATE_COUNTRY_, _CKVEVT_PROVCHANGECONTROL_, _CKVEVT_SWITCH_ALLEGIANCE_,
+                                             _CKVEVT_REQ_SETUP_WAR_};
+        EXPECT_EQ(order, expected);
+        gQueued.erase(gQueued.begin(), gQueued.begin() + 2);
         EXPECT_EQ(gQueued[0]->GetType(), _CKVEVT_SWITCH_ALLEGIANCE_);
         EXPECT_EQ(gQueued[0]->GetReceiver(), CObjectId(kKindCountry, kCandidate));
         EXPECT_EQ(gQueued[0]->GetId(14), rebels->GetId());
@@ -421,7 +422,9 @@ TEST_F(PartisansTest, AnEmptyRebelProvinceReturnsToItsOwnerAfterWholeMonths)
         provinces[1].controller = C(kRebelCountryId);
         provinces[1].control_date = Back(c.daysBack);
         gRebelEvents.clear();
+        Scheduler.DeleteAll();
         EXPECT_EQ(C(1)->CheckRevolts(0), 0);
+        HearQueued();
         const auto control = RebelEventsOfType(_CKVEVT_PROVCHANGECONTROL_);
         ASSERT_EQ(control.size(), c.returned ? 1u : 0u);
         if (c.returned) {
@@ -434,7 +437,9 @@ TEST_F(PartisansTest, AnEmptyRebelProvinceReturnsToItsOwnerAfterWholeMonths)
     const CObjectId unitId = NewDynamicId();
     C(kRebelCountryId)->CreateLandUnit(1, &unitId, Back(1), nullptr, nullptr, "Rebels");
     gRebelEvents.clear();
+    Scheduler.DeleteAll();
     EXPECT_EQ(C(1)->CheckRevolts(0), 0);
+    HearQueued();
     EXPECT_TRUE(RebelEventsOfType(_CKVEVT_PROVCHANGECONTROL_).empty());
 }
 
