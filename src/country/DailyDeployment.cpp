@@ -292,8 +292,11 @@ void CCountry::AdvanceProduction()
     }
 
     std::vector<CObjectId> lost;
-    for (CLinkedListNode<CDevelopment*>* n = production_queue.head; n; n = n->next) {
-        CDevelopment* o = n->value;
+    // A delivery on the host runs at once and may destroy the finished order: the next is taken first.
+    for (CLinkedListNode<CDevelopment*>* node = production_queue.head; node;) {
+        CLinkedListNode<CDevelopment*>* next = node->next;
+        CDevelopment* o = node->value;
+        node = next;
         if (!o)
             continue;
         o->RecalculateCompletionDate();

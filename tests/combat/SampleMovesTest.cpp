@@ -54,9 +54,11 @@ bool IsSampleMoveEvent(const CKVEvent& event)
         const Combat* battle = FindCombat(to);
         return battle && battle->province && battle->province->identifier == SampleBattleProvince;
     }
-    if (type == 127 || type == 128)
-        return to.kind == kKindCountry && std::find(SampleCountries.begin(), SampleCountries.end(), to.id) !=
-                                              SampleCountries.end();
+    if (type == 127 || type == 128) {
+        const uint32_t country = to.id;
+        return to.kind == kKindCountry &&
+               std::find(SampleCountries.begin(), SampleCountries.end(), country) != SampleCountries.end();
+    }
     if (type == _CKVEVT_UNITMOVE_ADD_DEST_ || type == _CKVEVT_UNITSERVERUPDATE_)
         return IsOneOf(event.GetId(14));
     if (type == _CKVEVT_UNITDELETE_)

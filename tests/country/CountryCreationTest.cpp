@@ -24,6 +24,7 @@
 #include "events/EventCommandExecutor.h"
 #include "gamescreen/GameMessages.h"
 #include "map/Building.h"
+#include "map/ProvinceGraph.h"
 #include "net/DirectPlaySession.h"
 #include "platform/Random.h"
 
@@ -92,6 +93,8 @@ public:
         std::memcpy(IdeologyMatrix, savedMatrix, sizeof savedMatrix);
         std::memcpy(PolicySliderRule, savedRules, sizeof savedRules);
         CGameMessages::History.clear();
+        // Provinces that changed hands built their graph nodes.
+        DestroyProvinceGraph();
         CountryFixture::TearDown();
         FreeObjectRegistries();
     }
@@ -391,7 +394,7 @@ TEST_F(CountryCreationTest, TechnologiesPassByBasesAndSwitches)
         ASSERT_NE(n, nullptr);
         std::vector<uint32_t> known;
         for (auto* k = n->known_technologies.head; k; k = k->next)
-            known.push_back(k->value.id);
+            known.push_back(uint32_t(k->value.id));
         EXPECT_EQ(known, c.known);
         std::vector<int32_t> executed;
         for (const auto& [which, country] : ExecutedCommands) {
