@@ -45,8 +45,10 @@ int32_t UnitServer::HandleEvent(CKVEvent* event)
         OnMonth();
         return 0;
     case _CKVEVT_UNIT_PATROL_: {
-        // Addressed blind: an unknown unit gets it nowhere.
+        // Only to a unit: an id of the servers themselves would send it round again for ever.
         const CObjectId unitId = event->GetId(14);
+        if (!ServerFindUnit(unitId))
+            return 3;
         auto* patrol = new CCatalogueEvent(_CKVEVT_UNIT_PATROL_, unitId);
         patrol->SetId(14, unitId);
         patrol->SetU8(20, event->GetU8(20));
@@ -64,6 +66,8 @@ int32_t UnitServer::HandleEvent(CKVEvent* event)
     case _CKVEVT_LOAD_ON_SHIP_:
     case _CKVEVT_LOAD_PARATROOPER_:
     case _CKVEVT_UNLOAD_PARATROOPER_: {
+        if (!ServerFindUnit(event->GetId(20)))
+            return 3;
         auto* forward = new CKVEvent26D(event->GetType(), event->GetId(20));
         forward->SetId(14, event->GetId(14));
         forward->SetId(20, event->GetId(20));
