@@ -110,13 +110,22 @@ int32_t ReadHistoryDate(CStatementReader& reader, CGameDate& date)
     return date.Read(reader) == -1 ? -1 : 0;
 }
 
-int32_t ReadSideRecord(CStatementReader& reader, CBattleSideRecord& side)
+// Walks a block to its end, handing each key to `readKey`; stops at the first -1 from it.
+template <typename ReadKey>
+int32_t ReadHistoryBlock(CStatementReader& reader, ReadKey&& readKey)
 {
     for (;;) {
         const int32_t r = NextInBlock(reader);
         if (r != 1)
             return r;
-        const int32_t key = reader.lhs.kind;
+        if (readKey(reader.lhs.kind) == -1)
+            return -1;
+    }
+}
+
+int32_t ReadSideRecord(CStatementReader& reader, CBattleSideRecord& side)
+{
+    return ReadHistoryBlock(reader, [&](int32_t key) {
         int32_t result = 0;
         if (key == QV_KW("maxdivisions")) {
             side.maxDivisions = HistoryNumber(reader, side.maxDivisions);
@@ -134,19 +143,14 @@ int32_t ReadSideRecord(CStatementReader& reader, CBattleSideRecord& side)
         } else {
             result = SkipHistoryValue(reader);
         }
-        if (result == -1)
-            return -1;
-    }
+        return result;
+    });
 }
 
 // The record, or -1 at the end of input; `provinceId` is the number the block gave.
 int32_t ReadBattleRecord(CStatementReader& reader, CBattleRecord& record, int32_t& provinceId)
 {
-    for (;;) {
-        const int32_t r = NextInBlock(reader);
-        if (r != 1)
-            return r;
-        const int32_t key = reader.lhs.kind;
+    return ReadHistoryBlock(reader, [&](int32_t key) {
         int32_t result = 0;
         if (key == QV_KW("id")) {
             result = ReadHistoryId(reader, record.battleId);
@@ -171,18 +175,13 @@ int32_t ReadBattleRecord(CStatementReader& reader, CBattleRecord& record, int32_
         } else {
             result = SkipHistoryValue(reader);
         }
-        if (result == -1)
-            return -1;
-    }
+        return result;
+    });
 }
 
 int32_t ReadLeaderEvent(CStatementReader& reader, CLeaderEvent& event)
 {
-    for (;;) {
-        const int32_t r = NextInBlock(reader);
-        if (r != 1)
-            return r;
-        const int32_t key = reader.lhs.kind;
+    return ReadHistoryBlock(reader, [&](int32_t key) {
         int32_t result = 0;
         if (key == QV_KW("date"))
             result = ReadHistoryDate(reader, event.date);
@@ -196,9 +195,8 @@ int32_t ReadLeaderEvent(CStatementReader& reader, CLeaderEvent& event)
             event.rank = HistoryNumber(reader, event.rank);
         else
             result = SkipHistoryValue(reader);
-        if (result == -1)
-            return -1;
-    }
+        return result;
+    });
 }
 
 void DeleteHistoryEntry(CBattleHistoryEntry* entry)

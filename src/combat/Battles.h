@@ -161,6 +161,9 @@ public:
     void WearCarriers(float factor, bool closing = true);
     /** The 80-byte damage event: the attackers' country, stocks, buildings and the report flag. */
     CKVEvent* MakeDamageEvent(const float (&buildings)[11], const float (&stocks)[4], uint8_t reportOnly) const;
+    /** The province's anti-air fires at the attackers' divisions (carriers alone when `carriers`),
+     *  and the attackers take the losses. */
+    void FireAntiAirAtAttackers(bool carriers);
 };
 
 /** Kinds 6 and 8. */

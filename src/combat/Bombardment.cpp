@@ -366,6 +366,18 @@ CKVEvent* Bombardment::MakeDamageEvent(const float (&buildings)[11], const float
     return event;
 }
 
+void Bombardment::FireAntiAirAtAttackers(bool carriers)
+{
+    CLinkedList<CDivision*> targets;
+    for (const auto* u = attacker->Units() ? attacker->Units()->head : nullptr; u; u = u->next)
+        for (const auto* d = u->value ? u->value->divisions.head : nullptr; d; d = d->next)
+            if (d->value && (!carriers || d->value->IsCarrier()))
+                targets.AddTail(d->value);
+    province->FireAntiAir(targets, carriers);
+    targets.RemoveAll();
+    attacker->ApplyRoundLosses(3);
+}
+
 void Bombardment::DoPhase()
 {
     ResetModifierFlags();
@@ -379,15 +391,7 @@ void Bombardment::DoPhase()
     CCountry* own = attacker->GetCountry();
     if (province && province->controller && own && province->controller->IsAtWarWith(own->GetIndex()) &&
         province->GetAALevel() > 0.0f) {
-        CLinkedList<CDivision*> targets;
-        const bool carriers = BombIsCarrierKind(kind);
-        for (const auto* u = attacker->Units() ? attacker->Units()->head : nullptr; u; u = u->next)
-            for (const auto* d = u->value ? u->value->divisions.head : nullptr; d; d = d->next)
-                if (d->value && (!carriers || d->value->IsCarrier()))
-                    targets.AddTail(d->value);
-        province->FireAntiAir(targets, carriers);
-        targets.RemoveAll();
-        attacker->ApplyRoundLosses(3);
+        FireAntiAirAtAttackers(BombIsCarrierKind(kind));
     }
     if (DamagesBuildings())
         ApplyMissionDamage();

@@ -82,15 +82,7 @@ void StratBombardment::DoPhase()
         return;
     }
     if (province && province->GetAALevel() > 0.0f) {
-        const bool carriers = kind == kCombatBombardNavalC;
-        CLinkedList<CDivision*> targets;
-        for (const auto* u = attacker->Units() ? attacker->Units()->head : nullptr; u; u = u->next)
-            for (const auto* d = u->value ? u->value->divisions.head : nullptr; d; d = d->next)
-                if (d->value && (!carriers || d->value->IsCarrier()))
-                    targets.AddTail(d->value);
-        province->FireAntiAir(targets, carriers);
-        targets.RemoveAll();
-        attacker->ApplyRoundLosses(3);
+        FireAntiAirAtAttackers(kind == kCombatBombardNavalC);
     }
     ApplyMissionDamage();
     WearCarriers(k.value[109]);

@@ -74,9 +74,13 @@ void MoveRemoveFromBattle(Combat* battle, CUnit* unit)
         GlobalData.combatServer->RemoveUnitFromCombat(battle, unit);
 }
 
-/** Leaves every battle fought outside the unit's province; a restart from the head after each
- *  removal, at most (count + 1) of them, so a removal that does not take hold ends the walk. */
-void MoveLeaveOutsideBattles(CUnit* unit)
+/** What a walk of the unit's battles does after a visit. */
+enum class EMoveBattleStep { Next, Removed, Stop };
+
+/** Visits the unit's live battles; a restart from the head after each removal, at most (count + 1)
+ *  of them, so a removal that does not take hold ends the walk. False when a visit stopped it. */
+template <typename Visit>
+bool MoveWalkBattles(CUnit* unit, Visit&& visit)
 {
     int32_t budget = MoveLiveBattles(unit) + 1;
     CLinkedListNode<Combat*>* node = unit->combats.head;
@@ -86,14 +90,29 @@ void MoveLeaveOutsideBattles(CUnit* unit)
             node = node->next;
             continue;
         }
-        if (MoveProvinceIdOf(battle) != unit->province) {
-            MoveRemoveFromBattle(battle, unit);
+        const EMoveBattleStep step = visit(battle);
+        if (step == EMoveBattleStep::Stop)
+            return false;
+        if (step == EMoveBattleStep::Removed) {
             --budget;
             node = unit->combats.head;
             continue;
         }
         node = node->next;
     }
+    return true;
+}
+
+/** Leaves every battle fought outside the unit's province. */
+void MoveLeaveOutsideBattles(CUnit* unit)
+{
+    MoveWalkBattles(unit, [unit](Combat* battle) {
+        if (MoveProvinceIdOf(battle) != unit->province) {
+            MoveRemoveFromBattle(battle, unit);
+            return EMoveBattleStep::Removed;
+        }
+        return EMoveBattleStep::Next;
+    });
 }
 
 /** The three finders of a search, built for it; the one of the unit's kind answers. */
@@ -192,31 +211,22 @@ int32_t UnitServer::SetDestination(CUnit* unit, uint32_t destination, bool first
                 side->RequestRetreat(unit, unit->FindRetreatProvince(false));
         }
         bool leftOwn = false;
-        int32_t budget = MoveLiveBattles(unit) + 1;
-        CLinkedListNode<Combat*>* node = unit->combats.head;
-        while (node && budget >= 0) {
-            Combat* battle = node->value;
-            if (!battle || node->removed) {
-                node = node->next;
-                continue;
-            }
+        const bool walked = MoveWalkBattles(unit, [unit, &leftOwn](Combat* battle) {
             if (battle->hours < battle->GetMinHoursBeforeRetreat())
-                return 0;
+                return EMoveBattleStep::Stop;
             if (MoveProvinceIdOf(battle) != unit->province) {
                 MoveRemoveFromBattle(battle, unit);
-                --budget;
-                node = unit->combats.head;
-                continue;
+                return EMoveBattleStep::Removed;
             }
             if (MoveLiveBattles(unit) == 1) {
                 MoveRemoveFromBattle(battle, unit);
                 leftOwn = true;
-                --budget;
-                node = unit->combats.head;
-                continue;
+                return EMoveBattleStep::Removed;
             }
-            node = node->next;
-        }
+            return EMoveBattleStep::Next;
+        });
+        if (!walked)
+            return 0;
         if (leftOwn)
             SendEventNow(new CKVEvent14(_CKVEVT_UNIT_RETREAT_NOW_, unit->GetId()));
         if (retreat == unit->province) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "BattleWorld.h"
 #include "combat/Battles.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
@@ -35,8 +36,6 @@ void HearBattleEvent(const CKVEvent& e)
 {
     Routed.push_back({e.GetType(), e.GetReceiver(), std::vector<uint8_t>(e.data, e.data + e.blockSize)});
 }
-std::vector<CKVEvent*> Held;
-void CollectHeld(CKVEvent* e) { Held.push_back(e); }
 
 constexpr uint32_t kRed = 1, kBlue = 2, kGreen = 3;
 
@@ -44,16 +43,7 @@ class BattleLifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetObjectRegistries(CObjectId(), 0);
-        GameTimer = new CGameTimer;
-        GameTimer->date = CGameDate(10, 3, 0, 1940);
-        provinces = new CProvince[6];
-        for (uint32_t i = 0; i < 6; ++i)
-            provinces[i].SetIdentifier(i);
-        ProvinceArray = provinces;
-        ProvinceCount = 6;
-        for (uint32_t c : {kRed, kBlue, kGreen})
-            CountryTable[c] = new CCountry(c);
+        provinces = qvtest::BeginBattleWorld(CGameDate(10, 3, 0, 1940), 6, {kRed, kBlue, kGreen});
         // The placeholder country 343 is at war with everyone.
         CountryTable[343] = new CCountry(343);
         provinces[2].controller = CountryTable[kBlue];
@@ -65,34 +55,7 @@ protected:
     void TearDown() override
     {
         RouteObserver = nullptr;
-        // A capture rebuilds the province graph: its nodes go before the provinces.
-        DestroyProvinceGraph();
-        Scheduler.DeleteAll();
-        // The units let go of the battles before either is freed.
-        for (CUnit* u : units) {
-            u->combats.RemoveAll();
-            u->currentCombat = nullptr;
-        }
-        for (CProvince* p = provinces; p < provinces + 6; ++p) {
-            p->units.RemoveAll();
-            while (p->combats && p->combats->head)
-                delete p->combats->head->value;  // leaves the list itself
-            delete p->combats;
-            p->combats = nullptr;
-        }
-        for (CUnit* u : units)
-            delete u;
-        for (CCountry*& c : CountryTable) {
-            delete c;
-            c = nullptr;
-        }
-        delete[] provinces;
-        ProvinceArray = nullptr;
-        ProvinceCount = 0;
-        GameConstants = CGameConstants();
-        delete GameTimer;
-        GameTimer = nullptr;
-        FreeObjectRegistries();
+        qvtest::EndBattleWorld(provinces, 6, units);
     }
 
     CUnit* Army(uint32_t country, uint32_t where, int32_t divisions, float strength = 100.0f)
@@ -115,41 +78,10 @@ protected:
 
     static void Send(CKVEvent* e) { SendEventNow(e); }
 
-    Combat* Create(int32_t kind, uint32_t where = 2)
-    {
-        const CObjectId battleId = NewDynamicId();
-        auto* create = new CKVEvent30(_CKVEVT_COMBAT_CREATE_, provinces[where].GetId());
-        create->SetU32(14, static_cast<uint32_t>(kind));
-        create->SetId(18, battleId);
-        create->SetDate(24, GameTimer->date);
-        Send(create);
-        return FindCombat(battleId);
-    }
-    static void Join(Combat* b, CUnit* u, bool attacker)
-    {
-        auto* join = new CKVEvent30(_CKVEVT_COMBAT_ADD_UNIT_, b->GetId());
-        join->SetId(14, b->GetId());
-        join->SetId(20, u->GetId());
-        join->SetU8(26, attacker ? 1 : 0);
-        Send(join);
-    }
-    static void Battle(uint16_t type, Combat* b)
-    {
-        auto* e = new CKVEvent30(type, b->GetId());
-        e->SetU32(14, static_cast<uint32_t>(b->kind));
-        e->SetId(18, b->GetId());
-        Send(e);
-    }
-    static std::vector<CKVEvent*> HeldOf(uint16_t type)
-    {
-        Held.clear();
-        Scheduler.ForEach(CollectHeld);
-        std::vector<CKVEvent*> out;
-        for (CKVEvent* e : Held)
-            if (e->GetType() == type)
-                out.push_back(e);
-        return out;
-    }
+    Combat* Create(int32_t kind, uint32_t where = 2) { return qvtest::CreateBattleByEvent(kind, provinces[where]); }
+    static void Join(Combat* b, CUnit* u, bool attacker) { qvtest::JoinBattleByEvent(b, u, attacker); }
+    static void Battle(uint16_t type, Combat* b) { qvtest::SendBattleEvent(type, b); }
+    static std::vector<CKVEvent*> HeldOf(uint16_t type) { return qvtest::HeldEventsOf(type); }
     static std::vector<Heard> RoutedOf(uint16_t type)
     {
         std::vector<Heard> out;

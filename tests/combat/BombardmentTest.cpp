@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleWorld.h"
 #include "combat/Battles.h"
 #include "combat/CombatBlock.h"
 #include "core/ObjectRegistry.h"
@@ -42,8 +43,6 @@ void BombHear(const CKVEvent& e)
 {
     BombRouted.push_back({e.GetType(), e.GetReceiver(), std::vector<uint8_t>(e.data, e.data + e.blockSize)});
 }
-std::vector<CKVEvent*> BombHeldList;
-void BombCollect(CKVEvent* e) { BombHeldList.push_back(e); }
 
 constexpr uint32_t kRed = 1, kBlue = 2, kGreen = 3;
 constexpr uint32_t kLand = 2, kSea = 4;
@@ -54,16 +53,7 @@ protected:
     {
         qvtest::TempDirTest::SetUp();
         qvtest::StartValidatedLogs();
-        ResetObjectRegistries(CObjectId(), 0);
-        GameTimer = new CGameTimer;
-        GameTimer->date = CGameDate(10, 3, 0, 1940);
-        provinces = new CProvince[6];
-        for (uint32_t i = 0; i < 6; ++i)
-            provinces[i].SetIdentifier(i);
-        ProvinceArray = provinces;
-        ProvinceCount = 6;
-        for (uint32_t c : {kRed, kBlue, kGreen})
-            CountryTable[c] = new CCountry(c);
+        provinces = qvtest::BeginBattleWorld(CGameDate(10, 3, 0, 1940), 6, {kRed, kBlue, kGreen});
         CountryTable[343] = new CCountry(343);
         for (auto [a, z] : {std::pair{kRed, kBlue}, std::pair{kBlue, kRed}})
             if (CDiplomacy* d = CountryTable[a]->GetDiplomacy())
@@ -80,39 +70,8 @@ protected:
     void TearDown() override
     {
         RouteObserver = nullptr;
-        DirectPlaySession = nullptr;
-        DestroyProvinceGraph();
-        Scheduler.DeleteAll();
-        for (CUnit* u : units) {
-            u->combats.RemoveAll();
-            u->currentCombat = nullptr;
-        }
-        for (CProvince* p = provinces; p < provinces + 6; ++p) {
-            p->units.RemoveAll();
-            while (p->combats && p->combats->head)
-                delete p->combats->head->value;
-            delete p->combats;
-            p->combats = nullptr;
-            for (CBuilding*& b : p->buildings)
-                if (b && b != &EmptyBuilding) {
-                    delete b;
-                    b = &EmptyBuilding;
-                }
-        }
-        for (CUnit* u : units)
-            delete u;
-        for (CCountry*& c : CountryTable) {
-            delete c;
-            c = nullptr;
-        }
-        delete[] provinces;
-        ProvinceArray = nullptr;
-        ProvinceCount = 0;
-        GameConstants = CGameConstants();
+        qvtest::EndBattleWorld(provinces, 6, units);
         BuildingCosts = CBuildingCostTables();
-        delete GameTimer;
-        GameTimer = nullptr;
-        FreeObjectRegistries();
         qvtest::EndValidatedLogs();
         qvtest::TempDirTest::TearDown();
     }
@@ -150,45 +109,11 @@ protected:
         return u;
     }
 
-    Combat* Create(int32_t kind, uint32_t where)
-    {
-        const CObjectId battleId = NewDynamicId();
-        auto* create = new CKVEvent30(_CKVEVT_COMBAT_CREATE_, provinces[where].GetId());
-        create->SetU32(14, static_cast<uint32_t>(kind));
-        create->SetId(18, battleId);
-        create->SetDate(24, GameTimer->date);
-        SendEventNow(create);
-        return FindCombat(battleId);
-    }
-    static void Join(Combat* b, CUnit* u, bool attacker)
-    {
-        auto* join = new CKVEvent30(_CKVEVT_COMBAT_ADD_UNIT_, b->GetId());
-        join->SetId(14, b->GetId());
-        join->SetId(20, u->GetId());
-        join->SetU8(26, attacker ? 1 : 0);
-        SendEventNow(join);
-    }
-    static void Battle(uint16_t type, Combat* b)
-    {
-        auto* e = new CKVEvent30(type, b->GetId());
-        e->SetU32(14, static_cast<uint32_t>(b->kind));
-        e->SetId(18, b->GetId());
-        SendEventNow(e);
-    }
-    static std::vector<CKVEvent*> Held()
-    {
-        BombHeldList.clear();
-        Scheduler.ForEach(BombCollect);
-        return BombHeldList;
-    }
-    static std::vector<CKVEvent*> HeldOf(uint16_t type)
-    {
-        std::vector<CKVEvent*> out;
-        for (CKVEvent* e : Held())
-            if (e->GetType() == type)
-                out.push_back(e);
-        return out;
-    }
+    Combat* Create(int32_t kind, uint32_t where) { return qvtest::CreateBattleByEvent(kind, provinces[where]); }
+    static void Join(Combat* b, CUnit* u, bool attacker) { qvtest::JoinBattleByEvent(b, u, attacker); }
+    static void Battle(uint16_t type, Combat* b) { qvtest::SendBattleEvent(type, b); }
+    static std::vector<CKVEvent*> Held() { return qvtest::HeldEvents(); }
+    static std::vector<CKVEvent*> HeldOf(uint16_t type) { return qvtest::HeldEventsOf(type); }
     static size_t RoutedCount(uint16_t type)
     {
         size_t n = 0;

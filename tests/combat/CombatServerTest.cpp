@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "BattleWorld.h"
 #include "combat/Battles.h"
 #include "combat/CombatServer.h"
 #include "core/ObjectRegistry.h"
@@ -71,17 +72,8 @@ class CombatServerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetObjectRegistries(CObjectId(), 0);
-        GameTimer = new CGameTimer;
-        GameTimer->date = CGameDate(10, 3, 12, 1940);
-        provinces = new CProvince[8];
-        for (uint32_t i = 0; i < 8; ++i)
-            provinces[i].SetIdentifier(i);
+        provinces = qvtest::BeginBattleWorld(CGameDate(10, 3, 12, 1940), 8, {kRed, kBlue});
         provinces[kSea].terrain = TERRAIN_OCEAN;
-        ProvinceArray = provinces;
-        ProvinceCount = 8;
-        for (uint32_t c : {kRed, kBlue})
-            CountryTable[c] = new CCountry(c);
         for (auto [a, z] : {std::pair{kRed, kBlue}, std::pair{kBlue, kRed}})
             CountryTable[a]->GetDiplomacy()->relations[z].at_war = 1;
         for (uint32_t p : {1u, 2u, 3u, 4u}) {
@@ -94,33 +86,7 @@ protected:
     void TearDown() override
     {
         RouteObserver = nullptr;
-        DirectPlaySession = nullptr;
-        DestroyProvinceGraph();
-        Scheduler.DeleteAll();
-        for (CUnit* u : units) {
-            u->combats.RemoveAll();
-            u->currentCombat = nullptr;
-        }
-        for (CProvince* p = provinces; p < provinces + 8; ++p) {
-            p->units.RemoveAll();
-            while (p->combats && p->combats->head)
-                delete p->combats->head->value;
-            delete p->combats;
-            p->combats = nullptr;
-        }
-        for (CUnit* u : units)
-            delete u;
-        for (CCountry*& c : CountryTable) {
-            delete c;
-            c = nullptr;
-        }
-        delete[] provinces;
-        ProvinceArray = nullptr;
-        ProvinceCount = 0;
-        GameConstants = CGameConstants();
-        delete GameTimer;
-        GameTimer = nullptr;
-        FreeObjectRegistries();
+        qvtest::EndBattleWorld(provinces, 8, units);
     }
 
     template <typename Unit, typename Division>

@@ -26,6 +26,7 @@
 #include "engine/HeadlessRun.h"
 #include "engine/KVEvent.h"
 #include "map/Province.h"
+#include "support/SampleArmy.h"
 #include "support/TempDir.h"
 #include "units/Division.h"
 #include "units/DivisionModel.h"
@@ -68,27 +69,7 @@ protected:
 
     static CLandUnit* Army(CCountry* owner, uint32_t where, int divisions, float strength)
     {
-        auto* army = new CLandUnit(owner);
-        army->AssignNewId();
-        army->FinishSetUp();
-        owner->units.AddTail(army);
-        for (int i = 0; i < divisions; ++i) {
-            auto* d = new CLandDivision;
-            d->AssignNewId();
-            d->owner = owner;
-            d->unit = army;
-            const int32_t model = owner->GetLatestDivisionModel(0);
-            if (const CDivisionModel* m = owner->GetDivisionModelRecord(0, static_cast<int16_t>(model < 0 ? 0 : model)))
-                d->SetModel(m, 0, 0, false, false);
-            d->type = d->base_type = 0;
-            d->strength = strength;
-            d->max_strength = 100.0f;
-            d->organisation = d->GetMaxOrganisation();
-            army->divisions.AddTail(d);
-        }
-        army->province = where;
-        army->SetLocation(where);
-        return army;
+        return qvtest::SampleArmy(owner, where, divisions, strength);
     }
 
     struct CRun {
@@ -221,13 +202,7 @@ TEST_F(SampleBattleTest, HourlyPhasesToAnEndThatTellsTheCountries)
     EXPECT_EQ(count(128), 1u);
 
     // The recorded log; QV_WRITE_GOLDEN writes it anew.
-    const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/combat/SampleBattleGolden.txt";
-    std::ostringstream text;
-    for (const std::string& l : one.lines)
-        text << l << "\n";
-    if (std::getenv("QV_WRITE_GOLDEN"))
-        std::ofstream(golden, std::ios::binary) << text.str();
-    EXPECT_EQ(text.str(), qvtest::ReadFile(golden));
+    qvtest::ExpectGoldenLines("tests/combat/SampleBattleGolden.txt", one.lines);
 
     const CRun two = Run();
     EXPECT_EQ(one.lines, two.lines);

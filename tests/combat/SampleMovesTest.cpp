@@ -27,6 +27,7 @@
 #include "engine/HeadlessRun.h"
 #include "engine/KVEvent.h"
 #include "map/Province.h"
+#include "support/SampleArmy.h"
 #include "support/TempDir.h"
 #include "units/Division.h"
 #include "units/DivisionModel.h"
@@ -100,26 +101,8 @@ protected:
 
     static CLandUnit* Army(CCountry* owner, uint32_t where)
     {
-        auto* army = new CLandUnit(owner);
+        CLandUnit* army = qvtest::SampleArmy(owner, where, 2, 100.0f);
         army->ownerId = owner->GetIndex();
-        army->AssignNewId();
-        army->FinishSetUp();
-        owner->units.AddTail(army);
-        for (int i = 0; i < 2; ++i) {
-            auto* d = new CLandDivision;
-            d->AssignNewId();
-            d->owner = owner;
-            d->unit = army;
-            const int32_t model = owner->GetLatestDivisionModel(0);
-            if (const CDivisionModel* m = owner->GetDivisionModelRecord(0, static_cast<int16_t>(model < 0 ? 0 : model)))
-                d->SetModel(m, 0, 0, false, false);
-            d->type = d->base_type = 0;
-            d->strength = d->max_strength = 100.0f;
-            d->organisation = d->GetMaxOrganisation();
-            army->divisions.AddTail(d);
-        }
-        army->province = where;
-        army->SetLocation(where);
         return army;
     }
 
@@ -249,13 +232,7 @@ TEST_F(SampleMovesTest, TwoHostileArmiesStepIntoEachOthersWay)
     EXPECT_EQ(records, 1u) << save.substr(history);
 
     // The recorded log; QV_WRITE_GOLDEN writes it anew.
-    const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/combat/SampleMovesGolden.txt";
-    std::ostringstream text;
-    for (const std::string& l : one.lines)
-        text << l << "\n";
-    if (std::getenv("QV_WRITE_GOLDEN"))
-        std::ofstream(golden, std::ios::binary) << text.str();
-    EXPECT_EQ(text.str(), qvtest::ReadFile(golden));
+    qvtest::ExpectGoldenLines("tests/combat/SampleMovesGolden.txt", one.lines);
 
     const CRun two = Run();
     EXPECT_EQ(one.lines, two.lines);

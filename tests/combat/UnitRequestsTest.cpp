@@ -22,6 +22,7 @@
 #include "map/Convoy.h"
 #include "map/Province.h"
 #include "net/DirectPlaySession.h"
+#include "units/BareUnitWorld.h"
 #include "units/Division.h"
 #include "units/Unit.h"
 
@@ -55,39 +56,14 @@ class UnitRequestsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetObjectRegistries(CObjectId(), 0);
-        GameServer = &server;
-        session.isOpen = 1;
-        session.isHost = 1;
-        DirectPlaySession = &session;
-        GameTimer = new CGameTimer;
-        GameTimer->date = CGameDate(0, 0, 0, 1940);
-        provinces = new CProvince[kProvinces];
-        for (uint32_t i = 0; i < kProvinces; ++i)
-            provinces[i].SetIdentifier(i);
-        ProvinceArray = provinces;
-        ProvinceCount = kProvinces;
+        provinces = qvtest::BeginBareUnitWorld(server, &session, CGameDate(0, 0, 0, 1940), kProvinces);
         for (uint32_t i : {1u, 2u})
             CountryTable[i] = new CHearingCountry(i);
     }
     void TearDown() override
     {
         convoys.clear();
-        Scheduler.DeleteAll();
-        for (CCountry*& country : CountryTable) {
-            delete country;
-            country = nullptr;
-        }
-        for (CProvince* p = provinces; p < provinces + kProvinces; ++p)
-            p->units.RemoveAll();
-        delete[] provinces;
-        ProvinceArray = nullptr;
-        ProvinceCount = 0;
-        delete GameTimer;
-        GameTimer = nullptr;
-        DirectPlaySession = nullptr;
-        GameServer = nullptr;
-        FreeObjectRegistries();
+        qvtest::EndBareUnitWorld(provinces, kProvinces);
     }
 
     template <typename T>

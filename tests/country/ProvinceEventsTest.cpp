@@ -26,6 +26,7 @@
 #include "map/ProvinceGraph.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
+#include "units/BareUnitWorld.h"
 #include "units/Unit.h"
 
 namespace {
@@ -68,18 +69,7 @@ protected:
     void SetUp() override
     {
         ProvHeard.clear();
-        ResetObjectRegistries(CObjectId(), 0);
-        GameServer = &server;
-        session.isOpen = 1;
-        session.isHost = 1;
-        DirectPlaySession = &session;
-        GameTimer = new CGameTimer;
-        GameTimer->date = CGameDate(0, 0, 0, 1940);
-        provinces = new CProvince[kProvinces];
-        for (uint32_t i = 0; i < uint32_t(kProvinces); ++i)
-            provinces[i].SetIdentifier(i);
-        ProvinceArray = provinces;
-        ProvinceCount = kProvinces;
+        provinces = qvtest::BeginBareUnitWorld(server, &session, CGameDate(0, 0, 0, 1940), uint32_t(kProvinces));
         for (uint32_t i : {kTaker, kHolder, kThirdOwner, kRebelCountryId}) {
             CountryTable[i] = new CProvRecordingCountry(i);
             CountryTable[i]->diplomacy->SetOwner(i);

@@ -2,6 +2,7 @@
 // game server and in the units' records.
 #include <gtest/gtest.h>
 
+#include "BareUnitWorld.h"
 #include "support/TestBattles.h"
 
 #include <vector>
@@ -53,18 +54,7 @@ protected:
     void SetUp() override
     {
         ServerMoves.clear();
-        ResetObjectRegistries(CObjectId(), 0);
-        GameServer = &server;
-        session.isOpen = 1;
-        session.isHost = 1;
-        DirectPlaySession = &session;
-        GameTimer = new CGameTimer;
-        GameTimer->date = CGameDate(12, 1, 0, 1940);
-        provinces = new CProvince[kCount];
-        for (uint32_t i = 0; i < kCount; ++i)
-            provinces[i].SetIdentifier(i);
-        ProvinceArray = provinces;
-        ProvinceCount = kCount;
+        provinces = qvtest::BeginBareUnitWorld(server, &session, CGameDate(12, 1, 0, 1940), kCount);
         for (uint32_t i : {1u, 2u})
             CountryTable[i] = new CCountry(i);
         for (uint8_t& allowed : CountryTable[1]->mission_allowed)
