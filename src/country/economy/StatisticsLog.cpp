@@ -1,6 +1,7 @@
 // The country's block of economic statistics in the country log, and the transports and escorts
 // counts that the convoy window and the triggers read.
 #include <clocale>
+#include <cstdint>
 #include <cstdarg>
 #include <cstdio>
 #include <locale.h>
@@ -88,6 +89,11 @@ void OilSuppliesRow(CLogText& out, const char* label, float oil, float supplies)
 
 int32_t LogDayNumber(const CGameDate& d) { return (int32_t(d.year) * 12 + d.month) * 30 + d.day; }
 
+int32_t SaturateToInt32(int64_t v)
+{
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
+}
+
 }  // namespace
 
 int32_t GetTotalTransports(uint32_t countryId)
@@ -95,11 +101,12 @@ int32_t GetTotalTransports(uint32_t countryId)
     const CCountry* c = GetCountry(countryId);
     if (!c)
         return 0;
-    int32_t total = TruncateToInt(c->transport_pool);
+    // A pool read from a peer or a file may stand at the limit: the sum saturates.
+    int64_t total = TruncateToInt(c->transport_pool);
     for (const CLinkedListNode<CConvoy*>* n = c->convoys.head; n; n = n->next)
         if (n->value)
             total += n->value->transports;
-    return total;
+    return SaturateToInt32(total);
 }
 
 int32_t GetTotalEscorts(uint32_t countryId)
@@ -107,11 +114,12 @@ int32_t GetTotalEscorts(uint32_t countryId)
     const CCountry* c = GetCountry(countryId);
     if (!c)
         return 0;
-    int32_t total = TruncateToInt(c->escort_pool);
+    // A pool read from a peer or a file may stand at the limit: the sum saturates.
+    int64_t total = TruncateToInt(c->escort_pool);
     for (const CLinkedListNode<CConvoy*>* n = c->convoys.head; n; n = n->next)
         if (n->value)
             total += n->value->escorts;
-    return total;
+    return SaturateToInt32(total);
 }
 
 void CCountry::DailyEconomicUpdate()
