@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/ScriptKeywords.h"
+#include "country/CountryFactory.h"
 #include "database/GlobalData.h"
 #include "engine/Application.h"
 #include "engine/EventCatalogue.h"
@@ -71,6 +72,12 @@ void StartSampleGame()
         GameTimer->running = true;
         GameTimer->lastGameTicks = GameTimer->gameTicks;
     }
+    // The game never ends here: its countries go while the texts and tables their units' last
+    // reports read still stand, not in the static destructors' order.
+    std::atexit([] {
+        CountryList.DeleteAll();
+        ClearCountryTable();
+    });
 }
 }  // namespace
 
