@@ -143,8 +143,14 @@ int32_t CCountry::OnActivateLeader(CKVEvent* event)
         leader->dormant = 0;
         ParkLeader(leader, this);
     }
-    // Out of the table that owned it: the game data's pool keeps it from now on.
-    if (leader_table && leader_table->Remove(leader))
+    // Out of the table that owned it: the game data's pool keeps it from now on. The event may
+    // name a leader of another country's table; left there, that table would free it under us.
+    bool fromTable = leader_table && leader_table->Remove(leader);
+    for (CCountry* country : CountryTable)
+        if (country && country != this && country->leader_table)
+            while (country->leader_table->Remove(leader))
+                fromTable = true;
+    if (fromTable)
         GlobalData.AddDormantLeader(leader);
     if (CLinkedList<CObjectId>* dormant = GlobalData.GetDormantLeaders())
         while (dormant->Remove(leader->GetId())) {

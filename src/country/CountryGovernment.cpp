@@ -638,6 +638,10 @@ void DestroyLeader(CLeader* leader)
             continue;
         while (country->leaders.Remove(leader)) {
         }
+        // A table owns its leaders and would free this one again.
+        if (country->leader_table)
+            while (country->leader_table->Remove(leader)) {
+            }
         for (CLinkedListNode<CUnit*>* n = country->units.head; n; n = n->next) {
             CUnit* unit = n->value;
             if (!unit || unit->leader != leader)

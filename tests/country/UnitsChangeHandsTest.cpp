@@ -255,6 +255,16 @@ TEST_F(UnitsChangeHandsTest, EachHandlerLeavesEveryLeaderInOnePlace)
              EXPECT_FALSE(GlobalData.dormantLeaders->Contains(l->GetId()));
              u->deleting = 0;
          }},
+        {"a leader of another country's table leaves that table: it no longer frees the leader", [&] {
+             auto* l = new CLeader(CObjectId(kKindLeader, 991));
+             C(3)->leader_table->AddTail(l);
+             auto e = Event(_CKVEVT_ACTIVATE_LEADER_, 1, 26);
+             e->SetId(20, l->GetId());
+             EXPECT_EQ(Deliver(1, *e), 3);
+             EXPECT_TRUE(C(1)->leaders.Contains(l));
+             EXPECT_FALSE(C(3)->leader_table->Contains(l));
+             EXPECT_TRUE(GlobalData.leaders.Contains(l));
+         }},
         {"activating a leader that commands elsewhere moves it and lists the unit's commander", [&] {
              CLandUnit* x = Army(1);
              CLandUnit* u = Army(1);
