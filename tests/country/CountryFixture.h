@@ -2,6 +2,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/Diplomacy.h"
+#include "database/Difficulty.h"
 #include "database/GlobalData.h"
 #include "map/Province.h"
 #include "support/TempDir.h"
@@ -46,6 +49,8 @@ protected:
         ExternalErrorCount = 0;
         ResetCountryTagRecords();
         ResetCountryControllerKinds();
+        // A headless game earlier in the same process leaves the sample's difficulty table loaded.
+        std::fill(std::begin(DifficultyTable), std::end(DifficultyTable), int16_t(0));
     }
     void TearDown() override
     {
