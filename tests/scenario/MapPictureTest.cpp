@@ -48,6 +48,7 @@ protected:
     }
     void TearDown() override
     {
+        UserConfig = nullptr;  // the fixture's own settings go with it
         HumanCountry = nullptr;
         delete GameSession;
         GameSession = nullptr;

@@ -47,6 +47,7 @@ protected:
     }
     void TearDown() override
     {
+        UserConfig = nullptr;  // the fixture's own settings go with it
         GlobalData.FreeUnitDatabase();
         delete GameSession;
         GameSession = nullptr;

@@ -72,6 +72,7 @@ protected:
     }
     void TearDown() override
     {
+        UserConfig = nullptr;  // the fixture's own settings go with it
         delete GameSession;
         GameSession = nullptr;
         Scheduler.DeleteAll();
