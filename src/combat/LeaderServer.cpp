@@ -312,7 +312,7 @@ int32_t CLeaderServer::HandleEvent(CKVEvent* event)
 int32_t CCountry::OnCreateLeader(CKVEvent* event)
 {
     const CObjectId leaderId = event->GetId(46);
-    if (leaderId.IsNull() || FindLeaderById(leaderId) || leaderId.kind < kKindDynamicBase)
+    if (!IsFreeObjectId(leaderId) || FindLeaderById(leaderId) || leaderId.kind < kKindDynamicBase)
         return 3;
     auto* leader = new CLeader();
     leader->name = event->GetText(52, 64);

@@ -120,6 +120,11 @@ CDynamicReceiver* FindDynamicObject(const CObjectId& id)
     return DynamicRegistry ? DynamicRegistry->Find(id) : nullptr;
 }
 
+bool IsFreeObjectId(const CObjectId& id)
+{
+    return !id.IsNull() && id.kind != kKindSystem && !FindDynamicObject(id);
+}
+
 CEventReceiver* FindPlainReceiver(const CObjectId& id)
 {
     return Resolve(gPlainResolvers, id);

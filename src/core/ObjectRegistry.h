@@ -30,6 +30,9 @@ CObjectId NewDynamicId();
 /** Static registry for registrable kinds, the province record for kind 4, else null. */
 CRegisteredReceiver* FindRegisteredObject(const CObjectId& id);
 CDynamicReceiver* FindDynamicObject(const CObjectId& id);
+/** An id a new object may take from an event: not null, not the system receiver (results sent to
+ *  the object would be broadcast back to whoever sent them) and held by no object yet. */
+bool IsFreeObjectId(const CObjectId& id);
 /** The game server for kind 2 (any id), the country table entry for kind 3, else null. */
 CEventReceiver* FindPlainReceiver(const CObjectId& id);
 

@@ -473,7 +473,7 @@ int32_t CCountry::OnCreateAlliance(CKVEvent* event)
 {
     const CObjectId allianceId = event->GetId(18);
     // A null or taken id would share a registry slot with another object.
-    if (allianceId.IsNull() || FindDynamicObject(allianceId)) {
+    if (!IsFreeObjectId(allianceId)) {
         LogDebug("Create alliance under a null or taken id: ignored\n");
         return 3;
     }

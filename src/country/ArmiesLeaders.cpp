@@ -26,7 +26,7 @@ CUnit* LiveUnitAt(const CKVEvent* event, int offset)
 }
 
 /** A new unit's identifier must be free: a shared one would give two objects one address. */
-bool IsFreeUnitId(const CObjectId& unitId) { return !unitId.IsNull() && !FindDynamicObject(unitId); }
+bool IsFreeUnitId(const CObjectId& unitId) { return IsFreeObjectId(unitId); }
 
 std::vector<CUnit*> LiveCargo(const CLinkedList<CUnit*>& list)
 {

@@ -34,7 +34,7 @@ int32_t CCountry::OnCreateConvoy(CKVEvent* event)
     // A peer's convoy between provinces off the map or countries past the table would be walked
     // by every hourly pass: it is never made.
     if (!ConvoyEndInMap(from) || !ConvoyEndInMap(to) || !ConvoyCountryInRange(fromCountry) ||
-        !ConvoyCountryInRange(toCountry) || convoyId.IsNull() || FindDynamicObject(convoyId)) {
+        !ConvoyCountryInRange(toCountry) || !IsFreeObjectId(convoyId)) {
         LogDebug("CREATE_CONVOY: refused (convoy %u/%u, provinces %u to %u, countries %u and %u)\n",
                  unsigned(convoyId.kind), convoyId.id, from, to, fromCountry, toCountry);
         return 3;

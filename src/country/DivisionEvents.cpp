@@ -396,7 +396,7 @@ int32_t CCountry::OnRemoveBrigade(CKVEvent* event)
         return 3;
     }
     const CObjectId newId = event->GetId(14);
-    if (newId.IsNull() || FindDynamicObject(newId)) {
+    if (!IsFreeObjectId(newId)) {
         LogDebug("REMOVE_BRIGADE: identifier %u/%u is taken, ignored\n", unsigned(newId.kind), newId.id);
         return 3;
     }

@@ -153,7 +153,7 @@ int32_t CCountry::OnExecCreatePeaceOffer(CKVEvent* event)
         LogDebug("Peace offer with %u provinces does not fit its event: ignored\n", static_cast<unsigned>(count));
         return 3;
     }
-    if (offerId.IsNull() || FindDynamicObject(offerId)) {
+    if (!IsFreeObjectId(offerId)) {
         LogDebug("Peace offer under a null or taken id: ignored\n");
         return 3;
     }

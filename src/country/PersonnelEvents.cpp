@@ -57,7 +57,7 @@ float TeamResearchSkill(const CTechTeam* team) { return team ? team->skill : 0.0
 /** The successor numbered on the host: every machine makes it alike from the event. */
 CMinister* MakeGeneratedMinister(CCountry* country, const CObjectId& newId, uint32_t position)
 {
-    if (newId.IsNull() || FindDynamicObject(newId)) {
+    if (!IsFreeObjectId(newId)) {
         LogDebug("KILL_MINISTER: successor identifier %u is taken, none made\n", newId.id);
         return nullptr;
     }

@@ -97,7 +97,7 @@ CAlliance* NewWarSide(const CObjectId& id)
 CWar* NewWarRecord(const CObjectId& warId, const CObjectId& attackerSide, const CObjectId& defenderSide)
 {
     for (const CObjectId* id : {&warId, &attackerSide, &defenderSide})
-        if (*id == kNullId || FindDynamicObject(*id)) {
+        if (!IsFreeObjectId(*id)) {
             LogDebug("War: id %u:%u is null or taken, no war made\n", unsigned(id->kind), unsigned(id->id));
             return nullptr;
         }
@@ -412,7 +412,7 @@ int32_t CCountry::OnSplitWar(CKVEvent* event)
         return 3;
     }
     for (int offset : {20, 26, 32, 38, 44, 50})
-        if (event->GetId(offset) == kNullId || FindDynamicObject(event->GetId(offset))) {
+        if (!IsFreeObjectId(event->GetId(offset))) {
             LogDebug("SPLIT_WAR: a new id is null or taken, ignored\n");
             UpdateAllRelationFlags();
             return 3;

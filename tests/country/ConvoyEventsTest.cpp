@@ -123,6 +123,11 @@ TEST_F(ConvoyEventsTest, AConvoyOffTheMapOrBetweenUnknownCountriesIsNeverMade)
         EXPECT_EQ(C(1)->OnCreateConvoy(e.get()), 3);
         EXPECT_TRUE(C(1)->convoys.IsEmpty());
     }
+    // Under the system receiver's id every result sent to the convoy would be broadcast back to
+    // the server that sent it, without end.
+    auto system = CreateEvent(kSystemReceiverId, 1, 6, 0, 1, 2);
+    EXPECT_EQ(C(1)->OnCreateConvoy(system.get()), 3);
+    EXPECT_TRUE(C(1)->convoys.IsEmpty());
     // The last province and country 343 are still inside.
     auto e = CreateEvent(NewDynamicId(), kProvinces - 1, 0, 0, 343, 343);
     C(1)->OnCreateConvoy(e.get());
