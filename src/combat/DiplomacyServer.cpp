@@ -198,11 +198,15 @@ void CDiplomacyServer::HandleDiplomaticEvent(CKVEvent* event)
             forward->SetU16(at, event->GetU16(at));
         forward->SetU32(30, 0);
         forward->SetId(34, NewDynamicId());
+        LogDebug("diplomatic action %u (%u) from %u to %u forwarded whole\n", unsigned(action),
+                 unsigned(event->GetU32(18)), unsigned(senderId), unsigned(recipientId));
         SendEventNow(forward);
         return;
     }
     if (action == kDiplActionNonAggression && event->GetU32(18) == 2)
         response = std::max(event->GetI32(30), 0);
+    LogDebug("diplomatic action %u (%u) from %u to %u forwarded: value %d\n", unsigned(action),
+             unsigned(event->GetU32(18)), unsigned(senderId), unsigned(recipientId), int(response));
     SendEventNow(new CKVEvent232(_CKVEVT_DIPLOMATIC_EVENT_, DiplCountryAddress(recipientId), action, event->GetU32(18),
                                  senderId, recipientId, uint32_t(response), event->GetId(34)));
 }
