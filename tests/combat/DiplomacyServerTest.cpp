@@ -22,6 +22,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
 #include "map/Province.h"
@@ -465,7 +466,7 @@ TEST_F(DiplomacyServerTest, LiberationHandsOverTheProvincesAndUnitsThenMakesAPup
     for (uint32_t p = 1; p <= 7; ++p)
         provinces[p].owner = provinces[p].controller = &o;
     provinces[6].controller = &C(kR);  // owned, not controlled
-    provinces[5].control_date = CGameDate(0, 0, 4, 1938);  // taken 40 days ago: too recent for the computer
+    provinces[5].control_date = CGameDate(0, 0, 4, 1938);  // taken 10 days ago: too recent for the computer
     o.claimed_provinces.AddTail(4);
     CRevoltDefinition& def = RevoltDefinitions[freed];
     for (int32_t p : {1, 2, 5})
@@ -491,9 +492,10 @@ TEST_F(DiplomacyServerTest, LiberationHandsOverTheProvincesAndUnitsThenMakesAPup
         return Handle(request.get());
     };
 
-    // Computer-led, not free: the capital, the recent conquest and the claim stay; 6 goes by owner.
+    // Computer-led, not free: the capital, the recent conquest and the claim stay; a claim that is
+    // owned but not controlled (6) goes, a province in two lists (2) goes once.
     auto heard = liberate(1, 0);
-    ASSERT_EQ(heard.size(), 6u);
+    ASSERT_EQ(heard.size(), 7u);
     EXPECT_EQ(heard[0].Type(), _CKVEVT_CREATE_COUNTRY_);
     EXPECT_EQ(heard[0].Receiver(), CObjectId(kKindCountry, kS));
     EXPECT_EQ(heard[0].U32(14), freed);
@@ -502,10 +504,12 @@ TEST_F(DiplomacyServerTest, LiberationHandsOverTheProvincesAndUnitsThenMakesAPup
     EXPECT_EQ(heard[0].U8(23), 1);
     EXPECT_EQ(heard[0].U8(24), 8);
     EXPECT_EQ(heard[0].U8(25), 0);
-    ASSERT_EQ(ReadLE16(&heard[0].data.at(26)), 3);
+    ASSERT_EQ(ReadLE16(&heard[0].data.at(26)), 4);
+    EXPECT_EQ(heard[0].data.size(), 34u + 16u);
     EXPECT_EQ(heard[0].U32(28), 2u);
     EXPECT_EQ(heard[0].U32(32), 3u);
-    EXPECT_EQ(heard[0].U32(36), 7u);
+    EXPECT_EQ(heard[0].U32(36), 6u);
+    EXPECT_EQ(heard[0].U32(40), 7u);
     EXPECT_EQ(heard[1].Type(), _CKVEVT_PROVCHANGECONTROL_);
     EXPECT_EQ(heard[1].Receiver(), CObjectId(kKindCountry, freed));
     EXPECT_EQ(heard[1].U32(14), 2u);
@@ -513,24 +517,27 @@ TEST_F(DiplomacyServerTest, LiberationHandsOverTheProvincesAndUnitsThenMakesAPup
     EXPECT_EQ(heard[2].Id(14), army->GetId());
     EXPECT_EQ(heard[2].U8(21), 1);
     EXPECT_EQ(heard[3].U32(14), 3u);
-    EXPECT_EQ(heard[4].U32(14), 7u);
-    EXPECT_EQ(heard[5].Type(), _CKVEVT_DIPLOMATIC_EVENT_);
-    EXPECT_EQ(heard[5].Receiver(), CObjectId(kKindCountry, freed));
-    EXPECT_EQ(heard[5].U32(14), 16u);
-    EXPECT_EQ(heard[5].U32(18), 2u);
-    EXPECT_EQ(heard[5].U32(22), kS);
-    EXPECT_EQ(heard[5].U32(26), freed);
-    EXPECT_EQ(heard[5].I32(30), 1);
+    EXPECT_EQ(heard[4].U32(14), 6u);
+    EXPECT_EQ(heard[5].U32(14), 7u);
+    EXPECT_EQ(heard[6].Type(), _CKVEVT_DIPLOMATIC_EVENT_);
+    EXPECT_EQ(heard[6].Receiver(), CObjectId(kKindCountry, freed));
+    EXPECT_EQ(heard[6].U32(14), 16u);
+    EXPECT_EQ(heard[6].U32(18), 2u);
+    EXPECT_EQ(heard[6].U32(22), kS);
+    EXPECT_EQ(heard[6].U32(26), freed);
+    EXPECT_EQ(heard[6].I32(30), 1);
+    EXPECT_TRUE(heard[6].Id(34).IsNull());
 
     // Free, by a human: the minimum list skips the core and claim tests, the extra list the core one.
     CountryControllerKind[kS] = 1;
     heard = liberate(0, 1);
-    ASSERT_EQ(heard.size(), 1u + 4u);
-    ASSERT_EQ(ReadLE16(&heard[0].data.at(26)), 4);
+    ASSERT_EQ(heard.size(), 1u + 5u);
+    ASSERT_EQ(ReadLE16(&heard[0].data.at(26)), 5);
     EXPECT_EQ(heard[0].U32(28), 2u);
     EXPECT_EQ(heard[0].U32(32), 5u);
     EXPECT_EQ(heard[0].U32(36), 3u);
-    EXPECT_EQ(heard[0].U32(40), 7u);
+    EXPECT_EQ(heard[0].U32(40), 6u);
+    EXPECT_EQ(heard[0].U32(44), 7u);
     EXPECT_EQ(heard[0].U8(25), 1);
     EXPECT_TRUE(OfType(heard, _CKVEVT_SWITCH_ALLEGIANCE_).empty());
     EXPECT_TRUE(OfType(heard, _CKVEVT_DIPLOMATIC_EVENT_).empty());
@@ -633,4 +640,65 @@ TEST_F(DiplomacyServerTest, AWorldWarJoinerEntersTheFactionsSide)
     CDiplomacyServer::JoinWarsOf(neutral, allies, true);
     Scheduler.RunDue();
     EXPECT_TRUE(OfType(DiploHeard, _CKVEVT_JOIN_WAR_).empty());
+}
+
+TEST_F(DiplomacyServerTest, TheIntakeLetsOnlyTheActingCountrysPlayerSendARequest)
+{
+    CAlliance* alliance = Ally({kT, kU});  // led by T
+    struct Case {
+        const char* what;
+        uint16_t type;
+        uint16_t size;
+        std::vector<std::pair<int, uint32_t>> fields;  // u32 fields; an alliance id at 18 when wanted
+        bool allianceAt18;
+        uint32_t allowed;  // the one country whose player may send it
+    };
+    const std::vector<Case> cases = {
+        {"an offer acts at +22", _CKVEVT_DIPLOMATIC_EVENT_, 232, {{14, 18}, {18, 0}, {22, kS}, {26, kR}}, false, kS},
+        {"a trade answer at +26", _CKVEVT_DIPLOMATIC_EVENT_, 232, {{14, 18}, {18, 2}, {22, kS}, {26, kR}}, false, kR},
+        {"a TA answer at +26", _CKVEVT_DIPLOMATIC_EVENT_, 232, {{14, 21}, {18, 1}, {22, kS}, {26, kR}}, false, kR},
+        {"a coup's sub-code is no answer", _CKVEVT_DIPLOMATIC_EVENT_, 232, {{14, 7}, {18, 2}, {22, kS}, {26, kR}},
+         false, kS},
+        {"an insult", _CKVEVT_REQ_INSULT_, 26, {{14, kR}, {18, kS}}, false, kS},
+        {"a throne claim", _CKVEVT_REQ_CLAIM_THRONE_, 26, {{14, kR}, {18, kS}}, false, kS},
+        {"a warning", _CKVEVT_REQ_WARNING_, 26, {{14, kR}, {18, kS}}, false, kS},
+        {"the guarantee", kGuaranteeRequestType, 26, {{14, kR}, {18, kS}}, false, kS},
+        {"a liberation", _CKVEVT_LIBERATE_VASSAL_, 26, {{14, 60}, {18, kS}}, false, kS},
+        {"a technology gift", _CKVEVT_GET_TECH_, 28, {{20, kS}, {24, kR}}, false, kS},
+        {"an annexation offer", _CKVEVT_REQ_OFFER_ANNEXATION_, 24, {{14, kS}, {18, kR}}, false, kS},
+        {"an annexation answer", _CKVEVT_REQ_SET_ANNEXATION_, 24, {{14, kS}, {18, kR}}, false, kR},
+        {"a peace offer", _CKVEVT_REQ_CREATE_PEACE_OFFER_, 78, {{14, kR}, {30, kS}, {34, kR}}, false, kS},
+        {"a war set-up", _CKVEVT_REQ_SETUP_WAR_, 42, {{32, kS}, {36, kR}}, false, kS},
+        {"a join declined by the leader", _CKVEVT_REQ_DECLINE_ALLIANCE_JOIN_, 30, {{14, kS}, {24, kU}}, true, kT},
+        {"a join: the joiner", _CKVEVT_REQ_JOIN_ALLIANCE_, 30, {{14, kS}, {24, kR}}, true, kR},
+    };
+    for (const Case& c : cases) {
+        auto request = Request(c.type, c.size);
+        for (const auto& [at, value] : c.fields)
+            request->SetU32(at, value);
+        if (c.allianceAt18)
+            request->SetId(18, alliance->GetId());
+        CNetworkEvent form(*request);
+        CNetworkEvent received(form.GetMessage(), form.GetMessageSize());
+        for (uint32_t country = kS; country <= kW; ++country) {
+            CNetworkSender player;
+            player.countryId = int32_t(country);
+            std::unique_ptr<CKVEvent> taken(CreateEventFromNetwork(received, player));
+            // The alliance's leader may also admit a joiner.
+            const bool leaderAdmits = c.type == _CKVEVT_REQ_JOIN_ALLIANCE_ && country == kT;
+            EXPECT_EQ(taken != nullptr, country == c.allowed || leaderAdmits) << c.what << ", from " << country;
+        }
+    }
+    // The split of a war is the host's alone.
+    auto split = Request(_CKVEVT_REQUEST_SPLIT_WAR_, 28);
+    split->SetU32(20, kS);
+    split->SetU32(24, kR);
+    CNetworkEvent form(*split);
+    CNetworkEvent received(form.GetMessage(), form.GetMessageSize());
+    CNetworkSender player;
+    player.countryId = int32_t(kS);
+    EXPECT_EQ(std::unique_ptr<CKVEvent>(CreateEventFromNetwork(received, player)), nullptr);
+    CNetworkSender host;
+    host.fromHost = true;
+    EXPECT_NE(std::unique_ptr<CKVEvent>(CreateEventFromNetwork(received, host)), nullptr);
 }
