@@ -278,8 +278,9 @@ TEST_F(DiplomacyServerTest, TheResponseValueIsTheHostsDrawInTheGivenOrder)
             const int32_t value = heard[0].I32(30);
             EXPECT_GE(value, c.low) << c.what;
             EXPECT_LE(value, c.high) << c.what;
-            if (c.draws == 1 && c.high == 5)
+            if (c.draws == 1 && c.high == 5) {
                 EXPECT_EQ(value, expectedFirst) << c.what;
+            }
         }
     }
 }
