@@ -1,6 +1,359 @@
 #include "combat/DiplomacyServer.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "core/Log.h"
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/Espionage.h"
+#include "country/RevoltDefinition.h"
+#include "database/MiscConstants.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
+#include "map/Province.h"
+#include "platform/Random.h"
+#include "scenario/GameSession.h"
+#include "units/Unit.h"
+
+namespace {
+
+constexpr uint32_t kDiplActionInfluence = 6;
+constexpr uint32_t kDiplActionPuppetRegime = 16;
+constexpr uint32_t kDiplActionTrade = 18;
+constexpr uint32_t kDiplActionNonAggression = 19;
+constexpr uint32_t kDiplActionOfferTradeAgreement = 21;
+constexpr uint32_t kDiplActionCancelTradeAgreement = 22;
+
+// A payload's country: a table index that names a country; the request is dropped otherwise.
+CCountry* DiplRequestCountry(uint32_t id) { return id < uint32_t(kCountryTableSize) ? GetCountry(id) : nullptr; }
+
+void DropDiplomacyRequest(const CKVEvent* event, const char* why)
+{
+    LogDebug("diplomacy request %u dropped: %s\n", unsigned(event->GetType()), why);
+}
+
+// A zeroed block of the type's class, addressed; null when the type has no class.
+CKVEvent* DiplNewEvent(uint16_t type, uint16_t size, const CObjectId& receiver)
+{
+    auto* block = new uint8_t[size]();
+    WriteLE16(block, type);
+    CKVEvent* event = CreateEventOfClass(type, block, size);
+    if (!event) {
+        delete[] block;
+        return nullptr;
+    }
+    event->ownsData = 1;
+    event->SetReceiver(receiver);
+    return event;
+}
+
+CObjectId DiplCountryAddress(uint32_t id) { return CObjectId(kKindCountry, id); }
+
+// The sender may not approach the other country again before the date (167, or 464 for trade).
+void DiplQueueSendDate(uint16_t type, uint32_t waiting, uint32_t other, int32_t delayDays)
+{
+    CGameDate date = Today();
+    date.AddDays(delayDays);
+    if (CKVEvent* event = DiplNewEvent(type, 24, DiplCountryAddress(waiting))) {
+        event->SetU32(14, other);
+        event->SetDate(18, date);
+        QueueEventBroadcast(event);
+    }
+}
+
+void DiplQueueDiplomaticDate(uint32_t waiting, uint32_t other)
+{
+    DiplQueueSendDate(_CKVEVT_SET_SEND_DATE_, waiting, other, GameConstants.diplomacy.integer[0]);
+}
+
+bool DiplIsTradeAction(uint32_t action)
+{
+    return action == kDiplActionTrade || action == kDiplActionOfferTradeAgreement || action == kDiplActionCancelTradeAgreement;
+}
+
+bool DiplIsComputerLed(uint32_t id) { return id < uint32_t(kCountryTableSize) && CountryControllerKind[id] == kControllerComputer; }
+
+// The influence cap: a wide ideological gap allows little, else the readiness sets it.
+int32_t DiplInfluenceCap(int32_t readiness, int32_t categoryGap)
+{
+    if (categoryGap > 4)
+        return 2;
+    if (readiness <= 0 || readiness >= 95)
+        return 7;
+    if (readiness >= 90)
+        return 6;
+    if (readiness >= 85)
+        return 5;
+    if (readiness >= 70)
+        return 4;
+    if (readiness >= 55)
+        return 3;
+    if (readiness >= 40)
+        return 2;
+    return 1;
+}
+
+uint16_t DiplExecutionOfMessage(uint16_t request)
+{
+    switch (request) {
+    case _CKVEVT_REQ_INSULT_: return _CKVEVT_EXEC_INSULT_;
+    case _CKVEVT_REQ_CLAIM_THRONE_: return _CKVEVT_EXEC_CLAIM_THRONE_;
+    case _CKVEVT_REQ_OFFER_MILITARY_ACCESS_: return _CKVEVT_EXEC_OFFER_MILITARY_ACCESS_;
+    case _CKVEVT_REQ_ACCEPT_MILITARY_ACCESS_: return _CKVEVT_EXEC_ACCEPT_MILITARY_ACCESS_;
+    case _CKVEVT_REQ_DECLINE_MILITARY_ACCESS_: return _CKVEVT_EXEC_DECLINE_MILITARY_ACCESS_;
+    case _CKVEVT_REQ_CANCEL_MILITARY_ACCESS_: return _CKVEVT_EXEC_CANCEL_MILITARY_ACCESS_;
+    case _CKVEVT_REQ_REVOKE_MILITARY_ACCESS_: return _CKVEVT_EXEC_REVOKE_MILITARY_ACCESS_;
+    case _CKVEVT_REQ_WARNING_: return _CKVEVT_EXEC_WARNING_;
+    default: return _CKVEVT_EXEC_GUARANTEE_;  // 208, the guarantee
+    }
+}
+
+}  // namespace
+
 int32_t CDiplomacyServer::HandleEvent(CKVEvent* event)
+{
+    if (!event || !IsHost())
+        return 0;
+    const uint16_t type = event->GetType();
+    switch (type) {
+    case _CKVEVT_DIPLOMATIC_EVENT_:
+        HandleDiplomaticEvent(event);
+        break;
+    case _CKVEVT_REQ_INSULT_:
+    case _CKVEVT_REQ_CLAIM_THRONE_:
+    case _CKVEVT_REQ_OFFER_MILITARY_ACCESS_:
+    case _CKVEVT_REQ_ACCEPT_MILITARY_ACCESS_:
+    case _CKVEVT_REQ_DECLINE_MILITARY_ACCESS_:
+    case _CKVEVT_REQ_CANCEL_MILITARY_ACCESS_:
+    case _CKVEVT_REQ_REVOKE_MILITARY_ACCESS_:
+    case _CKVEVT_REQ_WARNING_:
+    case kGuaranteeRequestType:
+        HandleMessageRequest(event);
+        break;
+    case _CKVEVT_REQ_OFFER_ANNEXATION_:
+    case _CKVEVT_REQ_SET_ANNEXATION_:
+    case _CKVEVT_REQ_DECLINE_ANNEXATION_:
+        HandleAnnexationRequest(event);
+        break;
+    case _CKVEVT_GET_TECH_:
+        HandleTechGift(event);
+        break;
+    case _CKVEVT_LIBERATE_VASSAL_:
+        HandleLiberation(event);
+        break;
+    case _CKVEVT_REQUEST_SPLIT_WAR_:
+        HandleAllianceRequest(event);
+        break;
+    default:
+        if (type >= _CKVEVT_REQ_DESTROY_ALLIANCE_ && type <= _CKVEVT_REQ_SETUP_WAR_)
+            HandleAllianceRequest(event);
+        break;
+    }
+    return 0;
+}
+
+int32_t CDiplomacyServer::RollInfluenceValue(int32_t readiness, int32_t categoryGap, bool forcedAccept)
+{
+    if (forcedAccept)
+        return 7;
+    const int32_t cap = DiplInfluenceCap(readiness, categoryGap);
+    if (plat::Random() % 100 < readiness)
+        return plat::Random() % cap + 1;
+    return plat::Random() % 6 - 4;
+}
+
+void CDiplomacyServer::HandleDiplomaticEvent(CKVEvent* event)
+{
+    const uint32_t action = event->GetU32(14);
+    const uint32_t senderId = event->GetU32(22);
+    const uint32_t recipientId = event->GetU32(26);
+    CCountry* sender = DiplRequestCountry(senderId);
+    CCountry* recipient = DiplRequestCountry(recipientId);
+    if (!sender || !recipient) {
+        DropDiplomacyRequest(event, "no such country");
+        return;
+    }
+    int32_t response = plat::Random() % 5 + 1;
+    if (action == kDiplActionInfluence && sender->GetStockpile(kResourceMoney) > 0.0f) {
+        const int32_t readiness = sender->GetInfluenceChance(int32_t(recipientId));
+        const int32_t gap = std::abs(recipient->GetIdeologyCategory() - sender->GetIdeologyCategory());
+        response = RollInfluenceValue(readiness, gap, EspionageAcceptAll && DiplIsComputerLed(recipientId));
+    }
+    if (DiplIsTradeAction(action))
+        DiplQueueSendDate(_CKVEVT_SET_SEND_TRADE_DATE_, senderId, recipientId, GameConstants.trade.integer[0]);
+    else
+        DiplQueueDiplomaticDate(senderId, recipientId);
+
+    if (action == kDiplActionTrade || action == kDiplActionOfferTradeAgreement) {
+        // The whole offer travels on; the response value stays behind, the offer gets its own id.
+        auto* forward = new CKVEvent232(_CKVEVT_DIPLOMATIC_EVENT_, DiplCountryAddress(recipientId));
+        for (int at = 14; at < CKVEvent232::kSize; at += 2)
+            forward->SetU16(at, event->GetU16(at));
+        forward->SetU32(30, 0);
+        forward->SetId(34, NewDynamicId());
+        LogDebug("diplomatic action %u (%u) from %u to %u forwarded whole\n", unsigned(action),
+                 unsigned(event->GetU32(18)), unsigned(senderId), unsigned(recipientId));
+        SendEventNow(forward);
+        return;
+    }
+    if (action == kDiplActionNonAggression && event->GetU32(18) == 2)
+        response = std::max(event->GetI32(30), 0);
+    LogDebug("diplomatic action %u (%u) from %u to %u forwarded: value %d\n", unsigned(action),
+             unsigned(event->GetU32(18)), unsigned(senderId), unsigned(recipientId), int(response));
+    SendEventNow(new CKVEvent232(_CKVEVT_DIPLOMATIC_EVENT_, DiplCountryAddress(recipientId), action, event->GetU32(18),
+                                 senderId, recipientId, uint32_t(response), event->GetId(34)));
+}
+
+void CDiplomacyServer::HandleMessageRequest(CKVEvent* event)
+{
+    const uint16_t type = event->GetType();
+    const uint32_t recipientId = event->GetU32(14);
+    const uint32_t senderId = event->GetU32(18);
+    if (!DiplRequestCountry(recipientId) || !DiplRequestCountry(senderId)) {
+        DropDiplomacyRequest(event, "no such country");
+        return;
+    }
+    if (CKVEvent* exec = DiplNewEvent(DiplExecutionOfMessage(type), 26, DiplCountryAddress(recipientId))) {
+        exec->SetU32(14, recipientId);
+        exec->SetU32(18, senderId);
+        exec->SetU8(22, 1);
+        SendEventNow(exec);
+    }
+    // Answering an access offer costs no waiting.
+    if (type != _CKVEVT_REQ_ACCEPT_MILITARY_ACCESS_ && type != _CKVEVT_REQ_DECLINE_MILITARY_ACCESS_)
+        DiplQueueDiplomaticDate(senderId, recipientId);
+}
+
+void CDiplomacyServer::HandleAnnexationRequest(CKVEvent* event)
+{
+    const uint16_t type = event->GetType();
+    const uint32_t a = event->GetU32(14);
+    const uint32_t b = event->GetU32(18);
+    CCountry* builder = DiplRequestCountry(a);
+    if (!builder || !DiplRequestCountry(b)) {
+        DropDiplomacyRequest(event, "no such country");
+        return;
+    }
+    uint16_t result = _CKVEVT_EXEC_DECLINE_ANNEXATION_;
+    uint32_t to = a;
+    if (type == _CKVEVT_REQ_OFFER_ANNEXATION_ || type == _CKVEVT_REQ_SET_ANNEXATION_) {
+        if (!builder->CanOfferAnnexation(b)) {
+            DropDiplomacyRequest(event, "annexation not allowed now");
+            return;
+        }
+        result = type == _CKVEVT_REQ_OFFER_ANNEXATION_ ? _CKVEVT_EXEC_OFFER_ANNEXATION_ : _CKVEVT_EXEC_SET_ANNEXATION_;
+        to = type == _CKVEVT_REQ_OFFER_ANNEXATION_ ? b : a;
+    }
+    if (CKVEvent* exec = DiplNewEvent(result, 24, DiplCountryAddress(to))) {
+        exec->SetU32(14, a);
+        exec->SetU32(18, b);
+        SendEventNow(exec);
+    }
+}
+
+void CDiplomacyServer::HandleTechGift(CKVEvent* event)
+{
+    const uint32_t giver = event->GetU32(20);
+    const uint32_t taker = event->GetU32(24);
+    if (!DiplRequestCountry(giver) || !DiplRequestCountry(taker)) {
+        DropDiplomacyRequest(event, "no such country");
+        return;
+    }
+    if (CKVEvent* gift = DiplNewEvent(_CKVEVT_GET_TECH_, 28, DiplCountryAddress(taker))) {
+        gift->SetId(14, event->GetId(14));
+        gift->SetU32(20, giver);
+        gift->SetU32(24, taker);
+        SendEventNow(gift);
+    }
+    DiplQueueDiplomaticDate(giver, taker);
+}
+
+void CDiplomacyServer::HandleLiberation(CKVEvent* event)
+{
+    const uint32_t freed = event->GetU32(14);
+    const uint32_t liberatorId = event->GetU32(18);
+    const bool takeUnits = event->GetU8(22) != 0;
+    const uint8_t freeSwitch = event->GetU8(23);
+    CCountry* liberator = DiplRequestCountry(liberatorId);
+    // The country to create must be a free slot of the table (0 and the rebels are no nation).
+    if (freed == 0 || freed >= uint32_t(kCountryTableSize) - 1 || GetCountry(freed) || !liberator) {
+        DropDiplomacyRequest(event, "no country to free");
+        return;
+    }
+    const bool liberatorComputer = DiplIsComputerLed(liberatorId);
+    CGameDate cutoff = Today();
+    if (!freeSwitch && liberatorComputer)
+        cutoff.AddDays(-GameConstants.ai.integer[29]);
+    const int32_t cutoffHours = cutoff.TotalHours();
+
+    const CRevoltDefinition& definition = RevoltDefinitions[freed];
+    std::vector<uint32_t> provinces;
+    auto gather = [&](const CLinkedList<int32_t>& list, bool byOwner, bool testCore, bool testClaim) {
+        for (const CLinkedListNode<int32_t>* n = list.head; n; n = n->next) {
+            CProvince* p = ProvinceAt(n->value);
+            if (!p || n->removed)
+                continue;
+            if ((byOwner ? p->owner : p->controller) != liberator)
+                continue;
+            if (n->value == liberator->GetEffectiveCapitalId() || n->value == liberator->capital)
+                continue;
+            if (p->control_date.TotalHours() > cutoffHours)
+                continue;
+            if ((testCore && p->IsCoreOf(liberator)) || (testClaim && p->IsClaimedBy(liberator)))
+                continue;
+            // A province in two lists is handed over once.
+            if (std::find(provinces.begin(), provinces.end(), uint32_t(n->value)) == provinces.end())
+                provinces.push_back(uint32_t(n->value));
+        }
+    };
+    gather(definition.minimum, false, !freeSwitch, !freeSwitch);
+    gather(definition.extra, false, !freeSwitch, true);
+    gather(definition.claims, true, true, true);
+    if (provinces.empty()) {
+        DropDiplomacyRequest(event, "no province to hand over");
+        return;
+    }
+    liberator->SendCreateCountry(freed, liberatorId, std::array<uint8_t, 4>{0, 1, event->GetU8(24), freeSwitch},
+                                 provinces);
+    for (uint32_t id : provinces) {
+        if (CKVEvent* control = DiplNewEvent(_CKVEVT_PROVCHANGECONTROL_, 20, DiplCountryAddress(freed))) {
+            control->SetU32(14, id);
+            SendEventNow(control);
+        }
+        if (!takeUnits)
+            continue;
+        CProvince* p = GetProvince(id);
+        std::vector<CObjectId> units;
+        for (const CLinkedListNode<CUnit*>* n = p->units.head; n; n = n->next)
+            if (!n->removed && n->value && n->value->GetController() == liberator)
+                units.push_back(n->value->GetId());
+        for (const CObjectId& unitId : units) {
+            auto* unit = dynamic_cast<CUnit*>(FindDynamicObject(unitId));
+            if (!unit)
+                continue;
+            if (!liberatorComputer)
+                liberator->OnUnitReassigned(unit);
+            if (CKVEvent* pass = DiplNewEvent(_CKVEVT_SWITCH_ALLEGIANCE_, 32, DiplCountryAddress(freed))) {
+                pass->SetId(14, unitId);
+                pass->SetU8(21, 1);
+                SendEventNow(pass);
+            }
+        }
+    }
+    if (!freeSwitch)
+        QueueEventBroadcast(new CKVEvent232(_CKVEVT_DIPLOMATIC_EVENT_, DiplCountryAddress(freed), kDiplActionPuppetRegime, 2,
+                                            liberatorId, freed, 1, kNullId));
+}
+
+// placeholder until CDiplomacyServer::HandleAllianceRequest lands
+int32_t CDiplomacyServer::HandleAllianceRequest(CKVEvent* event)
 {
     (void)event;
     return 0;

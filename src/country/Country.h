@@ -619,6 +619,10 @@ public:
     bool IsInSameAlliance(uint32_t target) const;
     bool IsAtWarWithAnyOf(const CLinkedList<uint32_t>& countries) const;
     bool IsNotAtWarWith(uint32_t target, uint32_t ignored) const;
+    // Diplomacy requests: the readiness the diplomacy server reads
+    /** The acting country's influence on the target: 0 without a target, 100 with acceptall and a
+     *  computer-led target. */
+    int32_t GetInfluenceChance(int32_t target) const;
     bool HasGivenMilitaryControl() const;
     /** On the country declared upon: what the aggressor's dissent grows by. */
     float GetWarDeclarationDissent(uint32_t aggressor) const;

@@ -204,7 +204,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CREATE_ALLIANCE_", 42, 0, 0, Y, 183, "CKVEvent42B", 0, EventSender::Addressee, 0},  // 183
     {"_CKVEVT_ALLIANCE_ADD_OFFER_", 30, 0, 0, Y, 184, "CKVEvent30", 0, H, 0},  // 184
     {"_CKVEVT_ALLIANCE_SUB_OFFER_", 30, 0, 0, Y, 184, "CKVEvent30", 0, H, 0},  // 185
-    {"_CKVEVT_REQUEST_SPLIT_WAR_", 28, 0, 0, Y, 186, "CKVEvent28C", 0, A, 0},  // 186
+    {"_CKVEVT_REQUEST_SPLIT_WAR_", 28, 0, 0, Y, 186, "CKVEvent28C", 0, H, 0},  // 186
     {"_CKVEVT_SPLIT_WAR_", 64, 0, 0, Y, 187, nullptr, 0, H, 0},  // 187
     {"_CKVEVT_LEAVE_WAR_", 20, 0, 0, Y, 188, nullptr, 0, H, 0},  // 188
     {"_CKVEVT_WE_DECLARE_WAR_", 42, 0, 0, Y, 189, "CKVEvent42", 0, H, 0},  // 189
@@ -221,10 +221,10 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_REQ_ASKJOIN_ALLIANCE_", 30, 0, 0, Y, 196, "CKVEvent30", 0, C, 14},  // 200
     {"_CKVEVT_REQ_BANNED_FROM_ALLIANCE_", 30, 0, 0, Y, 196, "CKVEvent30", 0, C, 24},  // 201
     {"_CKVEVT_REQ_DECLINE_ALLIANCE_OFFER_", 30, 0, 0, Y, 196, "CKVEvent30", 0, C, 24},  // 202
-    {"_CKVEVT_REQ_DECLINE_ALLIANCE_JOIN_", 30, 0, 0, Y, 196, "CKVEvent30", 0, C, 24},  // 203
+    {"_CKVEVT_REQ_DECLINE_ALLIANCE_JOIN_", 30, 0, 0, Y, 196, "CKVEvent30", 0, EventSender::AllianceLeader, 18},  // 203
     {"_CKVEVT_REQ_ACCEPT_PEACE_", 28, 0, 0, Y, 204, "CKVEvent28B", 0, C, 24},  // 204
     {"_CKVEVT_REQ_DECLINE_PEACE_", 28, 0, 0, Y, 204, "CKVEvent28B", 0, C, 24},  // 205
-    {"_CKVEVT_REQ_CREATE_PEACE_OFFER_", 78, 66, 8, Y, 206, "CKVEvent76", 0, C, 14},  // 206
+    {"_CKVEVT_REQ_CREATE_PEACE_OFFER_", 78, 66, 8, Y, 206, "CKVEvent76", 0, C, 30},  // 206
     {"_CKVEVT_REQ_SETUP_WAR_", 42, 0, 0, Y, 207, "CKVEvent42", 0, C, 32},  // 207
     {nullptr, 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 208
     {"_CKVEVT_EXEC_OFFER_ANNEXATION_", 24, 0, 0, Y, 209, "CKVEvent24D", 0, H, 0},  // 209
@@ -267,14 +267,14 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_ACTIVATE_TEAM_", 24, 0, 0, Y, 173, "CKVEvent24", 0, EventSender::Addressee, 0},  // 246
     {"_CKVEVT_LOAD_NUKE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::AddressedOrder, 0},  // 247
     {"_CKVEVT_UNLOAD_NUKE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::AddressedOrder, 0},  // 248
-    {"_CKVEVT_REQ_INSULT_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 249
-    {"_CKVEVT_REQ_CLAIM_THRONE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 250
+    {"_CKVEVT_REQ_INSULT_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 249
+    {"_CKVEVT_REQ_CLAIM_THRONE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 250
     {"_CKVEVT_REQ_OFFER_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 251
     {"_CKVEVT_REQ_ACCEPT_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 252
     {"_CKVEVT_REQ_DECLINE_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 253
     {"_CKVEVT_REQ_CANCEL_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 254
     {"_CKVEVT_REQ_REVOKE_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 255
-    {"_CKVEVT_REQ_WARNING_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 256
+    {"_CKVEVT_REQ_WARNING_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 256
     {"_CKVEVT_EXEC_INSULT_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 257
     {"_CKVEVT_EXEC_CLAIM_THRONE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 258
     {"_CKVEVT_EXEC_OFFER_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 259
@@ -346,7 +346,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CONVOY_TOGGLE_ENERGY_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 325
     {"_CKVEVT_CONVOY_TOGGLE_SUPPLIES_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 326
     {"_CKVEVT_CONVOY_CANCEL_", 24, 0, 0, Y, 235, "CKVEvent24B", 0, O, 14},  // 327
-    {"_CKVEVT_GET_TECH_", 28, 0, 0, Y, 328, nullptr, 0, A, 0},  // 328
+    {"_CKVEVT_GET_TECH_", 28, 0, 0, Y, 328, nullptr, 0, C, 20},  // 328
     {"_CKVEVT_PURGE_", 22, 0, 0, Y, 329, nullptr, 0, H, 0},  // 329
     {"_CKVEVT_DISSENT_", 18, 0, 0, Y, 330, nullptr, 0, H, 0},  // 330
     {"_CKVEVT_NUKEDISSENT_", 18, 0, 0, Y, 330, nullptr, 0, H, 0},  // 331

@@ -23,13 +23,15 @@ enum class EventSender : uint8_t {
                      // (its owner while it has no unit); with a senderOffset, also the unit named
                      // there when the block holds one
     // Types whose forms carry the acting country at different places:
-    Diplomatic,   // 137: the answers of a trade (18) or non-aggression (19) offer act at +26, the rest at +22
-    AllianceJoin, // 197: the joining country at +24, or the member at +14 that admits it
+    Diplomatic,   // 137: the answers (+18 1 or 2) to trade (18), non-aggression (19) and TA (21) offers act at +26, the rest at +22
+    AllianceJoin, // 197: the joining country at +24, or the leader of the alliance at +18 that admits it
     UnitControl,  // 136: the flag at +24 set: the country taking control at +20; clear: the unit's owner
     PlayerId,     // the host, or the player whose own session id stands at senderOffset
     PlayerSlot,   // the host, or the player whose own slot index stands at senderOffset
     // The host servers' requests:
     UnitPairOrder,  // the host, or a player who may order both units, at senderOffset and 6 bytes on
+    // Alliance requests answered by the alliance's leader:
+    AllianceLeader,  // the host, or the player leading the leader of the alliance whose id stands at senderOffset
 };
 
 /** textEnd of the chat text: the counted text at +28, its length (terminator included) at +26. */

@@ -148,8 +148,20 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
             SendEventNowHostOrClient(MakeSpyActionEvent(request, CObjectId(2, 10)));
         }
     };
+    std::vector<bool> diplomaticSent(options.diplomaticOrders.size(), false);
+    auto sendDiplomaticOrders = [&] {
+        if (!GameTimer)
+            return;
+        const int32_t day = (GameTimer->date.TotalHours() - GlobalData.startDate.TotalHours()) / 24;
+        for (size_t i = 0; i < options.diplomaticOrders.size(); ++i)
+            if (!diplomaticSent[i] && day >= options.diplomaticOrders[i].day) {
+                diplomaticSent[i] = true;
+                SendHeadlessDiplomaticOrder(options.diplomaticOrders[i]);
+            }
+    };
     auto frame = [&] {
         sendSpyRequests();
+        sendDiplomaticOrders();
         plat::AdvanceVirtualTime(kFrameMs);
         RunGameFrame();
         ++summary.frames;

@@ -50,7 +50,18 @@ struct HeadlessOptions {
         uint32_t extra = 0;
     };
     std::vector<SpyRequest> spyRequests;
+    // Diplomatic orders this machine's player gives by the command builders, each once its day has come
+    struct DiplomaticOrder {
+        int32_t day = 0;
+        std::string order;  // trade, accepttrade, pact, acceptpact, war, invite
+        std::string actor;
+        std::string target;
+    };
+    std::vector<DiplomaticOrder> diplomaticOrders;
 };
+
+/** The builder an order names, on the actor's country; false for an unknown order or country. */
+bool SendHeadlessDiplomaticOrder(const HeadlessOptions::DiplomaticOrder& order);
 
 /** The game folder is the current folder. Leaves no game set up behind. */
 HeadlessSummary RunHeadless(const HeadlessOptions& options);

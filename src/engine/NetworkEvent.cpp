@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
+#include "country/Alliance.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/TechTeam.h"
@@ -245,6 +246,13 @@ bool MayOrderAddressed(const CNetworkSender& sender, const CNetworkEvent& form, 
     return MayOrderUnit(sender, form, offset);
 }
 
+// The sender leads the country at the head of the alliance named at the offset.
+bool LeadsAllianceLeader(const CNetworkSender& sender, const CNetworkEvent& form, uint32_t offset)
+{
+    const CAlliance* alliance = FindAlliance(CObjectId(form.GetU16(offset), form.GetU32(offset + 2)));
+    return alliance && !alliance->members.IsEmpty() && Leads(sender, alliance->GetLeader());
+}
+
 // The country that acts in the form the message has.
 bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const CNetworkSender& sender)
 {
@@ -271,15 +279,18 @@ bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const C
         return form.GetU16(8) == kKindCountry && Leads(sender, form.GetU32(10));
     case EventSender::Diplomatic: {
         const uint32_t code = form.GetU32(14);
-        const bool reply = form.GetU32(18) != 0 && (code == 18 || code == 19);
+        const uint32_t answer = form.GetU32(18);
+        const bool reply = (answer == 1 || answer == 2) && (code == 18 || code == 19 || code == 21);
         return Leads(sender, form.GetU32(reply ? 26 : 22));
     }
     case EventSender::AllianceJoin:
-        // Both forms carry the same fields; the joiner accepts an invitation, the member admits an asker.
-        return Leads(sender, form.GetU32(24)) || Leads(sender, form.GetU32(14));
+        // The joiner accepts an invitation, or the alliance's leader admits an asker.
+        return Leads(sender, form.GetU32(24)) || LeadsAllianceLeader(sender, form, 18);
     case EventSender::UnitControl:
         // Handing a unit's control to another country names the unit and the receiver: its owner acts.
         return form.GetU8(24) == 0 ? LeadsOwnerOf(sender, form, 14) : Leads(sender, form.GetU32(20));
+    case EventSender::AllianceLeader:
+        return LeadsAllianceLeader(sender, form, info.senderOffset);
     case EventSender::PlayerId:
         return sender.playerId != 0 && form.GetU32(info.senderOffset) == sender.playerId;
     case EventSender::PlayerSlot:

@@ -62,7 +62,7 @@ TEST_F(AISampleFilesTest, EveryFileReadsWithoutAnError)
             ++files;
         }
     }
-    EXPECT_EQ(5, files);
+    EXPECT_EQ(8, files);
 }
 
 TEST_F(AISampleFilesTest, TheFileOfU00SetsItsSectionsAndComesBackUnchanged)

@@ -18,7 +18,9 @@ int Usage()
                  "  TAG is the country this player leads; the host starts once N players (default 2) chose;\n"
                  "  every wait of a network game ends after S seconds (default 30)\n"
                  "  --spy DAY:TYPE:ACTOR:TARGET[:MISSION[:EXTRA]] sends an espionage request (450..463) on that\n"
-                 "  game day, from this machine; may be repeated\n");
+                 "  game day, from this machine; may be repeated\n"
+                 "  --diplo DAY:ORDER:ACTOR:TARGET gives a diplomatic order by the command builders on that\n"
+                 "  game day (trade, accepttrade, pact, acceptpact, war, invite); may be repeated\n");
     return 2;
 }
 
@@ -57,6 +59,28 @@ bool ParseSpyRequest(const char* text, HeadlessOptions::SpyRequest& r)
     r.extra = uint32_t(std::strtoul(fields[5].c_str(), nullptr, 10));
     return true;
 }
+// DAY:ORDER:ACTOR:TARGET
+bool ParseDiplomaticOrder(const char* text, HeadlessOptions::DiplomaticOrder& d)
+{
+    std::string fields[4];
+    int n = 0;
+    for (const char* p = text; *p && n < 4; ++p) {
+        if (*p == ':')
+            ++n;
+        else
+            fields[n] += *p;
+    }
+    if (n != 3 || fields[1].empty() || fields[2].empty() || fields[3].empty())
+        return false;
+    const long day = std::strtol(fields[0].c_str(), nullptr, 10);
+    if (day < 0)
+        return false;
+    d.day = int32_t(day);
+    d.order = fields[1];
+    d.actor = fields[2];
+    d.target = fields[3];
+    return true;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -92,6 +116,11 @@ int main(int argc, char** argv)
             if (!ParseSpyRequest(v, r))
                 return Usage();
             options.spyRequests.push_back(r);
+        } else if (!std::strcmp(a, "--diplo")) {
+            HeadlessOptions::DiplomaticOrder d;
+            if (!ParseDiplomaticOrder(v, d))
+                return Usage();
+            options.diplomaticOrders.push_back(d);
         } else if (!std::strcmp(a, "--timeout"))
             options.net.timeoutMs = static_cast<uint32_t>(std::strtoul(v, nullptr, 10)) * 1000u;
         else

@@ -333,6 +333,67 @@ military = {
 technology = { industry = 2 }
 )";
 
+// The other sample countries: the minor default with their diplomatic leanings.
+const char* const kU01 = R"(# U01: U00's puppet, wary of U02.
+war = 20
+neutrality = 30
+max_garrison_prop = 0.3
+combat = { U02 = 2 }
+befriend = { U00 = 20 }
+protect = { U00 = 10 }
+resistance = { U02 = 3 }
+claim_acceptance = 5
+invasion = { invasion = no }
+military = {
+	infantry = 70
+	cavalry = 10
+	interceptor = 10
+	destroyer = 10
+	artillery = 10
+}
+technology = { industry = 2 }
+)";
+
+const char* const kU02 = R"(# U02: at war with U03, looking for friends.
+war = 40
+neutrality = 15
+max_garrison_prop = 0.3
+combat = { U03 = 5 U00 }
+befriend = { U01 = 5 }
+protect = { U01 = 2 }
+resistance = { U00 = 2 U03 = 5 }
+claim_acceptance = 0
+invasion = { invasion = no }
+military = {
+	infantry = 70
+	cavalry = 10
+	interceptor = 10
+	destroyer = 10
+	artillery = 10
+}
+technology = { industry = 2 }
+)";
+
+const char* const kU03 = R"(# U03: U00's other puppet, fighting U02.
+war = 30
+neutrality = 25
+max_garrison_prop = 0.3
+combat = { U02 = 4 }
+befriend = { U00 = 15 }
+protect = { U00 = 5 }
+resistance = { U02 = 4 }
+claim_acceptance = 15
+invasion = { invasion = no }
+military = {
+	infantry = 70
+	cavalry = 10
+	interceptor = 10
+	destroyer = 10
+	artillery = 10
+}
+technology = { industry = 2 }
+)";
+
 const char* const kModU01 = R"(# U01 in the sample mod: a cautious neighbour.
 war = 10
 neutrality = 40
@@ -348,5 +409,8 @@ std::vector<std::pair<std::string, std::string>> AIFileTexts()
             {"ai\\U00_1936.ai", kU00In1936},
             {"ai\\default.ai", kDefault},
             {"ai\\minor_default.ai", kMinorDefault},
+            {"ai\\U01.ai", kU01},
+            {"ai\\U02.ai", kU02},
+            {"ai\\U03.ai", kU03},
             {"SampleMod\\ai\\U01.ai", kModU01}};
 }
