@@ -619,6 +619,10 @@ public:
     bool IsInSameAlliance(uint32_t target) const;
     bool IsAtWarWithAnyOf(const CLinkedList<uint32_t>& countries) const;
     bool IsNotAtWarWith(uint32_t target, uint32_t ignored) const;
+    // The diplomatic message of the alliance and war requests.
+    /** Posts this country's send date toward `other` (today plus the diplomatic delay), then the
+     *  event, both at once to every machine; an `other` outside the table posts the event alone. */
+    void SendDiplomaticMessage(CKVEvent* event, uint32_t other);
     bool HasGivenMilitaryControl() const;
     /** On the country declared upon: what the aggressor's dissent grows by. */
     float GetWarDeclarationDissent(uint32_t aggressor) const;
