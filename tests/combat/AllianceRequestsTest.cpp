@@ -386,6 +386,15 @@ TEST_F(AllianceRequestsTest, TheWorldWarRuleSendsTheDefenderAndItsAlliesIntoTheO
         EXPECT_EQ(i == 0 ? 0u : 1u, declared.U8(40));  // the request's flag for the first joiner only
     }
 
+    // A member listed twice in a read alliance is asked once.
+    CAlliance* doubled = AddAlliance(new CAlliance(), {8, 9});
+    doubled->members.AddTail(9);
+    CRequest twice = SetupWarRequest(1, 8, 0, 1);
+    const auto joins = OfTypes(Handle(twice), {_CKVEVT_EXEC_JOIN_ALLIANCE_});
+    ASSERT_EQ(2u, joins.size());
+    EXPECT_EQ(8u, joins[0].country);
+    EXPECT_EQ(9u, joins[1].country);
+
     // A defender already at war with the other bloc is declared upon as usual.
     AddWar({7}, {2});
     CRequest atWar = SetupWarRequest(1, 7, 0, 1);
