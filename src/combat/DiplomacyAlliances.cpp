@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr uint32_t kNoCountryLeft = 163;
 constexpr int kPeaceOfferBase = 78;
 constexpr int kPeaceOfferPairSize = 8;
 constexpr uint16_t kPeaceOfferPairLimit = 2048;
@@ -400,7 +399,7 @@ void SetUpWarRequest(CDiplomacyServer& server, CKVEvent* event)
     else if (GlobalData.axis && GlobalData.allies && GlobalData.allies->IsMember(a))
         faction = GlobalData.axis;
     CWar* worldWar = faction ? GlobalData.GetBlocLeadersWar() : nullptr;
-    if (GlobalData.GetDiplomacyConstant(11) == 1.0f && d != kNoCountryLeft && !(own && own->IsFaction()) &&
+    if (GlobalData.GetDiplomacyConstant(11) == 1.0f && d != kSpecialCountryId && !(own && own->IsFaction()) &&
         GlobalData.AreBlocLeadersAtWar() && faction && worldWar && !IsAtWarWithMemberOf(*defender, *faction)) {
         std::vector<uint32_t> joiners;
         if (own) {

@@ -210,6 +210,63 @@ TEST_F(AllianceRequestsTest, BanSendsTheBannedCountryOneEventAndTheBannerASendDa
     EXPECT_TRUE(Handle(byMember).empty());
 }
 
+TEST_F(AllianceRequestsTest, TheOtherAllianceRequestsForwardTheirAnswers)
+{
+    AllianceHandlersRun = false;
+    CAlliance* alliance = AddAlliance(new CAlliance(), {1, 2});
+    C(5)->diplomacy->at_war = 1;  // at war elsewhere, so free to join without the policy
+    const CObjectId id = alliance->GetId();
+    // What each country hears: the type, the receiver and the country field (+14 of a send date, else +24).
+    struct Heard {
+        uint16_t type;
+        uint32_t receiver;
+        uint32_t country;
+    };
+    struct Case {
+        CRequest request;
+        std::vector<Heard> heard;
+    };
+    Case cases[] = {
+        {AllianceRequest(_CKVEVT_REQ_DESTROY_ALLIANCE_, 0, id, 1),
+         {{_CKVEVT_SET_SEND_DATE_, 1, 1}, {_CKVEVT_EXEC_DESTROY_ALLIANCE_, 1, 1}}},
+        {AllianceRequest(_CKVEVT_REQ_LEAVE_ALLIANCE_, 0, id, 2, 1),
+         {{_CKVEVT_SET_SEND_DATE_, 2, 1}, {_CKVEVT_EXEC_LEAVE_ALLIANCE_, 2, 2}}},
+        {AllianceRequest(_CKVEVT_REQ_INVITE_ALLIANCE_, 5, id, 1),
+         {{_CKVEVT_SET_SEND_DATE_, 1, 5}, {_CKVEVT_EXEC_INVITE_ALLIANCE_, 5, 1}, {_CKVEVT_ALLIANCE_ADD_OFFER_, 5, 1}}},
+        {AllianceRequest(_CKVEVT_REQ_ASKJOIN_ALLIANCE_, 5, id, 0),
+         {{_CKVEVT_SET_SEND_DATE_, 5, 1},
+          {_CKVEVT_EXEC_ASKJOIN_ALLIANCE_, 1, 5},
+          {_CKVEVT_ALLIANCE_ADD_OFFER_, 5, 5},
+          {_CKVEVT_SET_SEND_DATE_, 5, 1}}},
+        {AllianceRequest(_CKVEVT_REQ_DECLINE_ALLIANCE_OFFER_, 1, id, 5),
+         {{_CKVEVT_EXEC_DECLINE_ALLIANCE_OFFER_, 1, 5}, {_CKVEVT_ALLIANCE_SUB_OFFER_, 1, 5}}},
+        {AllianceRequest(_CKVEVT_REQ_DECLINE_ALLIANCE_JOIN_, 5, id, 0),
+         {{_CKVEVT_EXEC_DECLINE_ALLIANCE_JOIN_, 5, 1}, {_CKVEVT_ALLIANCE_SUB_OFFER_, 5, 5}}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(ReadLE16(c.request.bytes.data()));
+        const auto heard = Handle(c.request);
+        ASSERT_EQ(c.heard.size(), heard.size());
+        for (size_t i = 0; i < heard.size(); ++i) {
+            EXPECT_EQ(c.heard[i].type, heard[i].Type());
+            EXPECT_EQ(c.heard[i].receiver, heard[i].country);
+            const bool date = heard[i].Type() == _CKVEVT_SET_SEND_DATE_;
+            EXPECT_EQ(c.heard[i].country, heard[i].U32(date ? 14 : 24));
+            if (!date) {
+                EXPECT_EQ(id, heard[i].Id(18));
+            }
+        }
+    }
+    EXPECT_EQ(1u, C(1)->diplomacy->relations[5].invitation_pending);
+    EXPECT_EQ(1u, C(5)->diplomacy->relations[1].invitation_pending);
+
+    // An alliance of one, still open, is offered and its offer counted off again.
+    CAlliance* lone = AddAlliance(new CAlliance(), {3});
+    lone->open_offers = 1;
+    CRequest invite = AllianceRequest(_CKVEVT_REQ_INVITE_ALLIANCE_, 5, lone->GetId(), 3);
+    EXPECT_EQ(_CKVEVT_ALLIANCE_SUB_OFFER_, Handle(invite).back().Type());
+}
+
 TEST_F(AllianceRequestsTest, AJoinerAtWarWithAMemberIsRefused)
 {
     CAlliance* alliance = AddAlliance(new CAlliance(), {1, 2});
