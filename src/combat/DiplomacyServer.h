@@ -11,5 +11,5 @@ public:
     /** Checks one such request and posts its execution events; a failed check drops it, logged. 0. */
     int32_t HandleAllianceRequest(CKVEvent* event);
     /** Brings the joining country into the other's wars (with regroup, out of the separate ones). */
-    void JoinWarsOf(uint32_t joining, uint32_t other, bool regroup);
+    static void JoinWarsOf(uint32_t joining, uint32_t other, bool regroup);
 };
