@@ -352,9 +352,3 @@ void CDiplomacyServer::HandleLiberation(CKVEvent* event)
                                             liberatorId, freed, 1, kNullId));
 }
 
-// placeholder until CDiplomacyServer::HandleAllianceRequest lands
-int32_t CDiplomacyServer::HandleAllianceRequest(CKVEvent* event)
-{
-    (void)event;
-    return 0;
-}

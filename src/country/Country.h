@@ -623,6 +623,10 @@ public:
     /** The acting country's influence on the target: 0 without a target, 100 with acceptall and a
      *  computer-led target. */
     int32_t GetInfluenceChance(int32_t target) const;
+    // The diplomatic message of the alliance and war requests.
+    /** Posts this country's send date toward `other` (today plus the diplomatic delay), then the
+     *  event, both at once to every machine; an `other` outside the table posts the event alone. */
+    void SendDiplomaticMessage(CKVEvent* event, uint32_t other);
     bool HasGivenMilitaryControl() const;
     /** On the country declared upon: what the aggressor's dissent grows by. */
     float GetWarDeclarationDissent(uint32_t aggressor) const;

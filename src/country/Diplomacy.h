@@ -62,6 +62,8 @@ public:
     uint8_t pre_war_flag = 0;
     /** An alliance invitation or request toward the other country awaits its answer. */
     uint8_t invitation_pending = 0;
+    // The war-declared mark of the war set-up request.
+    void SetWarDeclaredMark() { pre_war_flag = 1; }
 
 private:
     static float Clamp(float v) { return v < -200.0f ? -200.0f : (v > 200.0f ? 200.0f : v); }
@@ -113,6 +115,8 @@ public:
     /** The country the owner means to act against; 0 for none. */
     uint32_t remembered_target = 0;
     uint32_t GetMasterId() const { return puppet_master; }
+    // Puppet test of the war set-up request.
+    bool IsPuppet() const { return puppet_master != 0; }
     /** The first war of the game data with the owner on one side and that country on the other, or null. */
     CWar* FindWarWith(uint32_t countryIndex) const;
     /** The id of that war, or the null id. */

@@ -126,6 +126,12 @@ public:
     {
         return index < sizeof misc.economy / sizeof misc.economy[0] ? misc.economy[index] : 0.0f;
     }
+    // The diplomacy constants of the alliance and war requests.
+    /** `diplomacy` n of db\misc.txt; 0 past the block. */
+    float GetDiplomacyConstant(uint32_t index) const
+    {
+        return index < sizeof misc.diplomacy / sizeof misc.diplomacy[0] ? misc.diplomacy[index] : 0.0f;
+    }
     /** Every pooled tech team joins its country's team list (dormant when listed so). */
     void AssignTechTeams();
     void AssignTechTeamsOfCountry(uint32_t countryId);
