@@ -92,6 +92,7 @@ public:
                 c->SetAlliance(nullptr);
         for (CAlliance* a : made)
             delete a;
+        made.clear();
         DiploCostList.RemoveAll();
         GameConstants = saved;
         GlobalData.misc = savedMisc;
@@ -477,6 +478,7 @@ TEST_F(DiplomaticActions, EdgeCasesOfEachAction)
 
 TEST_F(DiplomaticActions, AnnexationChargesNoCostEvenAsARequest)
 {
+    C(kR)->stockpile[kResourceMoney] = 0.0f;  // the annexer inherits the stocks
     const float before = Money(kS);
     ASSERT_GT(C(kS)->diplomacy->GetDiploActionCost(15, 0, kR), 0);
     EXPECT_EQ(Act(kR, 15, 0, kS), 3);
