@@ -619,4 +619,51 @@ TEST_F(DiplomaticActions, CoupSelectionRuleHonoursDatesAndInstigatorLists)
     EXPECT_EQ(changes, 1u);
 }
 
+TEST_F(DiplomaticActions, CoupCandidatesMustBeStrictlyCloserAndTheFirstOfEqualsWins)
+{
+    constexpr uint32_t kFirst = 10, kSecond = 11, kCloser = 12;
+    GameConstants.diplomacy.on[13] = 1;
+    IdeologyMatrix[9 * 10 + 4] = 5;
+    C(kS)->policy->SetAllSliders(9, 4, 4, 4, 4, 4, 4);
+    C(kR)->gov_type = 8;  // distance 3
+    struct Row {
+        uint32_t firstGov, secondGov, closerGov;
+        uint32_t expected;  // 0: no change of identifier
+    };
+    const Row rows[] = {
+        {6, 6, 9, kFirst},    // equal distances: the first listed
+        {6, 6, 5, kCloser},   // a later one strictly closer
+        {8, 2, 8, 0},         // none closer than R itself
+        {7, 5, 5, kSecond},   // of two at distance 0, the first of them
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.expected);
+        CRevoltDefinition& own = RevoltDefinitions[kR];
+        own.coup_list.RemoveAll();
+        for (uint32_t id : {kFirst, kSecond, kCloser}) {
+            own.coup_list.AddTail(id);
+            CRevoltDefinition& r = RevoltDefinitions[id];
+            r.date = CGameDate(0, 0, 0, 1900);
+            r.expiry_date = CGameDate(0, 0, 0, 2000);
+        }
+        RevoltDefinitions[kFirst].intrinsic_gov = row.firstGov;
+        RevoltDefinitions[kSecond].intrinsic_gov = row.secondGov;
+        RevoltDefinitions[kCloser].intrinsic_gov = row.closerGov;
+        HeardEvents.clear();
+        RouteObserver = HearDiplomaticEvent;
+        EXPECT_EQ(Act(kR, 7, 2, kS, 1), 3);
+        RouteObserver = nullptr;
+        uint32_t chosen = 0;
+        for (const HeardEvent& e : HeardEvents)
+            if (e.type == _CKVEVT_CHANGE_TAG_)
+                chosen = ReadLE32(e.bytes.data() + 14);
+        EXPECT_EQ(chosen, row.expected);
+        C(kR)->gov_type = 8;
+    }
+    for (uint32_t id : {kFirst, kSecond, kCloser}) {
+        RevoltDefinitions[id].intrinsic_gov = 4;
+        RevoltDefinitions[id].date = RevoltDefinitions[id].expiry_date = CGameDate();
+    }
+}
+
 }  // namespace
