@@ -1251,6 +1251,22 @@ public:
     /** 1 when it released a country (one at most), else 0; forced skips the wait, the roll and the war. */
     int32_t CheckRevolts(uint8_t forced);
 
+    // Diplomatic action executor: symmetric relation changes, the demanded provinces, the branches of others
+    /** This country's relation value toward the other plus delta (clamped); the other's toward
+     *  this one then takes the same value. Nothing for a missing country. */
+    void ChangeRelation(uint32_t otherId, float delta);
+    /** The same for the frustration. */
+    void ChangeFrustration(uint32_t otherId, float delta);
+    /** This country's cores, then its claims not yet named, that the other owns, as "PEACEPROV"
+     *  items; a shared buffer, empty for a missing country. */
+    const char* GetDemandedProvincesText(uint32_t otherId) const;
+    /** Action 16 answered: this country is the receiver of the event. */
+    void ExecutePuppetRegime(CKVEvent* event, CCountry* sender);
+    /** Actions 18 and 21 answered: this country is the receiver of the event. */
+    void ExecuteTradeDeal(CKVEvent* event, CCountry* sender);
+    /** A coup by the instigator succeeded here: successor, policy, alliance, ties and relations. */
+    void ExecuteCoupBy(CCountry* instigator);
+
 private:
     void BuildTypeModifierRecords();
     /** Gathering's depot consolidation and a puppet's transfers to its master. */

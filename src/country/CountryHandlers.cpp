@@ -5,7 +5,6 @@
 #include "units/Unit.h"
 
 int32_t CCountry::OnGetTech(CKVEvent*) { return 0; }
-int32_t CCountry::OnDiplomaticEvent(CKVEvent*) { return 0; }
 int32_t CCountry::OnChangeTag(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecuteEvent(CKVEvent*) { return 0; }
 int32_t CCountry::ReservedHandlerA(CKVEvent*) { return 3; }
