@@ -7,4 +7,6 @@ class CKVEvent;
 class CDiplomacyServer {
 public:
     int32_t HandleEvent(CKVEvent* event);
+    // Joining an ally's wars, as the puppet regime calls it (host only)
+    void JoinWarsOf(uint32_t joining, uint32_t other, bool regroup);
 };

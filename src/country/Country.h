@@ -1207,6 +1207,14 @@ public:
     /** Peace with the other side of the war fought with `other`; provinces go back as the flags say. */
     void LeaveWarWith(CCountry* other, bool returnBoth, bool cede);
 
+    // Puppet regime and trade deals: branches of the diplomatic action executor (this is R, the sender S)
+    /** Action 16: the sender makes this country its puppet. */
+    void ExecutePuppetRegime(CKVEvent* event, CCountry* sender);
+    /** Actions 18 and 21: an answered trade offer, one-off, day by day or as an open agreement. */
+    void ExecuteTradeDeal(CKVEvent* event, CCountry* sender);
+    /** The relation toward the other, and the other's toward this one, become this one's plus delta. */
+    void ChangeRelation(uint32_t other, float delta);
+
     // Hourly and tick passes, game-start set-up
     /** Set after creation and whenever the convoy network changes; the hourly pass clears it. */
     uint8_t convoy_replan = 1;
