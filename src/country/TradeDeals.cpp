@@ -1,5 +1,6 @@
 // Answered trade offers: a one-off exchange, a treaty that delivers day by day, or an open trade
 // agreement; provinces, technologies and divisions change hands at once. Every machine runs it.
+#include <cmath>
 #include <vector>
 
 #include "core/Log.h"
@@ -48,7 +49,12 @@ constexpr int kGoodsOffsets[kResourceCount] = {204, 208, 216, 212, 220, 200};
 constexpr uint32_t kTechnologyKind = 17;
 constexpr uint32_t kPoolRemovalCode = 30;
 
-float TradeAmount(const CKVEvent* event, int good) { return event->GetF32(kGoodsOffsets[good]); }
+/** A peer's amount that is not a number or infinite moves nothing. */
+float TradeAmount(const CKVEvent* event, int good)
+{
+    const float amount = event->GetF32(kGoodsOffsets[good]);
+    return std::isfinite(amount) ? amount : 0.0f;
+}
 
 CGameDate TradeDaysFromToday(int32_t days)
 {

@@ -3,6 +3,7 @@
 // technologies, the refusal record, and what a puppet gives up.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -194,6 +195,8 @@ TEST_F(PuppetAndTradeTest, AcceptedGoodsMoveAsTheDivisorAndTheAgreementBytesSay)
          200.0f, 200.0f, true, 12.0f, -1},
         {"the divisor unset reads as a one-off exchange", 0.0f, 0, {{kResourceOil, 100.0f}}, 275.0f, 100.0f, 200.0f,
          200.0f, false, 0.0f, -1},
+        {"an amount that is not a number moves nothing", 1.0f, 0, {{kResourceOil, std::nanf("")}}, 200.0f, 200.0f,
+         200.0f, 200.0f, false, 0.0f, -1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -279,6 +282,39 @@ TEST_F(PuppetAndTradeTest, AnOfferedAgreementWithoutTheBytesOrARequestChangesNot
         EXPECT_TRUE(C(kR)->blueprints.IsEmpty());
     }
     EXPECT_EQ(CGameMessages::History.size(), 1u);  // the accepted answer's message only
+}
+
+TEST_F(PuppetAndTradeTest, TheHostsCopiesOfTheHandOverAndTheMergeChangeNothing)
+{
+    GameConstants.trade.on[17] = 1;
+    for (uint32_t id : {777u, 778u}) {
+        auto e = Answer(21, 2, {{kResourceOil, 5.0f}});
+        e->SetU8(224, 1);
+        e->SetId(34, CObjectId(kKindDynamicBase, id));
+        C(kR)->ExecuteTradeDeal(e.get(), C(kS));
+    }
+    ASSERT_EQ(GlobalData.treaties.GetCount(), 1);
+    EXPECT_FLOAT_EQ(GlobalData.treaties.head->value->goods[kResourceOil], 10.0f);
+    CKVEvent26 merge(_CKVEVT_MERGE_TRADE_, C(kR)->GetId());
+    merge.SetCountryAt14(kS);
+    merge.SetCountryAt18(kR);
+    C(kR)->HandleEvent(&merge);
+    ASSERT_EQ(GlobalData.treaties.GetCount(), 1);
+    EXPECT_FLOAT_EQ(GlobalData.treaties.head->value->goods[kResourceOil], 10.0f);
+
+    auto deal = Answer(18, 2);
+    deal->SetU32(40, 3);  // another's province: its control changes
+    C(kR)->ExecuteTradeDeal(deal.get(), C(kS));
+    ASSERT_EQ(provinces[3].controller, C(kR));
+    gRouted.clear();
+    const size_t messages = CGameMessages::History.size();
+    CKVEvent20 copy(_CKVEVT_PROVCHANGECONTROL_, C(kR)->GetId());
+    copy.SetU32At14(3);
+    copy.SetU8At18(1);
+    C(kR)->HandleEvent(&copy);
+    EXPECT_EQ(provinces[3].controller, C(kR));
+    EXPECT_TRUE(gRouted.empty());
+    EXPECT_EQ(CGameMessages::History.size(), messages);
 }
 
 // --- Provinces, technologies, divisions ---
