@@ -3,6 +3,7 @@
 // technologies, the refusal record, and what a puppet gives up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -324,9 +325,9 @@ TEST_F(PuppetAndTradeTest, EntriesOutsideTheMapUnregisteredOrKnownTechnologiesCh
     const uint32_t known = Tech(5002), fresh = Tech(5003);
     C(kR)->blueprints.AddTail(CObjectId(17, known));
     auto e = Answer(18, 2);
-    const uint32_t provinces[] = {5, 3, 0, uint32_t(kProvinces), 0xFFFFFFFFu};  // S's, another's, none, past, negative
+    const uint32_t entries[] = {5, 3, 0, uint32_t(kProvinces), 0xFFFFFFFFu};  // S's, another's, none, past, negative
     for (int i = 0; i < 5; ++i)
-        e->SetU32(40 + 4 * i, provinces[i]);
+        e->SetU32(40 + 4 * i, entries[i]);
     e->SetU32(60, 6);  // R's own province toward S
     e->SetU32(80, known);
     e->SetU32(84, fresh);
@@ -338,9 +339,14 @@ TEST_F(PuppetAndTradeTest, EntriesOutsideTheMapUnregisteredOrKnownTechnologiesCh
     for (const RoutedEvent& r : gRouted)
         if (r.type == _CKVEVT_PROVGIVEN_ || r.type == _CKVEVT_PROVCHANGECONTROL_)
             got.emplace_back(r.type, r.receiver);
+    // The control change also goes to the network, so it is not heard in entry order.
+    std::sort(got.begin(), got.end());
     const std::vector<std::pair<uint16_t, uint32_t>> want = {
-        {_CKVEVT_PROVGIVEN_, kR}, {_CKVEVT_PROVCHANGECONTROL_, kR}, {_CKVEVT_PROVGIVEN_, kS}};
+        {_CKVEVT_PROVCHANGECONTROL_, kR}, {_CKVEVT_PROVGIVEN_, kR}, {_CKVEVT_PROVGIVEN_, kS}};
     EXPECT_EQ(got, want);
+    EXPECT_EQ(provinces[5].owner, C(kR));
+    EXPECT_EQ(provinces[3].controller, C(kR));
+    EXPECT_EQ(provinces[6].owner, C(kS));
     EXPECT_EQ(C(kR)->blueprints.GetCount(), 2);
     EXPECT_TRUE(C(kR)->blueprints.Contains(CObjectId(17, fresh)));
     EXPECT_TRUE(C(kS)->blueprints.Contains(CObjectId(17, fresh)));
@@ -387,9 +393,14 @@ TEST_F(PuppetAndTradeTest, HandedOverDivisionsCostTheTakerByKindAndTheLastOneTak
     EXPECT_EQ(infantry->date.TotalHours(), due.TotalHours());
     EXPECT_EQ(infantry->country_id, 0u);
     EXPECT_EQ(stays->unit, army);
-    EXPECT_EQ(FindDynamicObject(fleetId), nullptr) << "the fleet lost its only division";
+    EXPECT_FALSE(C(kS)->units.Contains(fleet)) << "the fleet lost its only division";
+    EXPECT_TRUE(C(kS)->units.Contains(army));
+    EXPECT_FALSE(C(kR)->units.Contains(own));
+    const CObjectId ownId = own->GetId();
+    Scheduler.RunDue();
+    EXPECT_EQ(FindDynamicObject(fleetId), nullptr);
+    EXPECT_EQ(FindDynamicObject(ownId), nullptr);
     EXPECT_NE(FindDynamicObject(armyId), nullptr);
-    EXPECT_EQ(FindDynamicObject(own->GetId()), nullptr);
 }
 
 // --- Refusals ---
