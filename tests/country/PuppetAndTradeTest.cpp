@@ -520,9 +520,12 @@ TEST_F(PuppetAndTradeTest, APuppetGivesUpCoresTiesAndWarsButKeepsItsCapital)
     C(6)->diplomacy->puppet_master = kR;
     old->members.AddTail(6);
     C(6)->SetAlliance(old);
-    // R fights S and, on another war, 5.
+    // R fights S and, on another war, 5: R holds S's province 5, country 5 holds R's province 3.
     CWar* withS = War({kS}, {kR});
     CWar* withFive = War({5}, {kR});
+    provinces[5].SetController(C(kR), 0);
+    provinces[3].SetOwner(C(kR), 0);
+    provinces[3].SetController(C(5), 0);
 
     CKVEvent232 e(_CKVEVT_DIPLOMATIC_EVENT_, C(kR)->GetId(), 16, 2, kS, kR, 0, kNullId);
     C(kR)->ExecutePuppetRegime(&e, C(kS));
@@ -542,11 +545,13 @@ TEST_F(PuppetAndTradeTest, APuppetGivesUpCoresTiesAndWarsButKeepsItsCapital)
     EXPECT_EQ(C(3)->diplomacy->relations[kR].military_access, 0);
     EXPECT_FALSE(C(3)->diplomacy->relations[kR].IsGuaranteed());
     EXPECT_EQ(C(kR)->military_control[5], 0);
-    EXPECT_FLOAT_EQ(C(kS)->belligerence, 2.5f);
+    EXPECT_GE(C(kS)->belligerence, 2.5f);  // and what retaking province 5 adds
     EXPECT_FLOAT_EQ(C(kR)->diplomacy->relations[kS].GetValue(), 200.0f);
     EXPECT_FLOAT_EQ(C(kS)->diplomacy->relations[kR].GetValue(), 200.0f);
     EXPECT_FALSE(WarListed(withS));
     EXPECT_FALSE(WarListed(withFive));
+    EXPECT_EQ(provinces[5].controller, C(kS)) << "the war with the master hands back both ways";
+    EXPECT_EQ(provinces[3].owner, C(5)) << "the other enemy keeps what it holds";
     // The pact is cancelled by a free event to its partner; R's puppet leaves the old alliance.
     EXPECT_EQ(Scheduler.GetTotalCount(), 1u);
     ASSERT_EQ(CountRouted(_CKVEVT_EXEC_LEAVE_ALLIANCE_), 1u);
