@@ -1215,6 +1215,12 @@ public:
     /** Peace with the other side of the war fought with `other`; provinces go back as the flags say. */
     void LeaveWarWith(CCountry* other, bool returnBoth, bool cede);
 
+    // Puppet regime and trade deals: branches of the diplomatic action executor (this is R, the sender S)
+    /** Action 16: the sender makes this country its puppet. */
+    void ExecutePuppetRegime(CKVEvent* event, CCountry* sender);
+    /** Actions 18 and 21: an answered trade offer, one-off, day by day or as an open agreement. */
+    void ExecuteTradeDeal(CKVEvent* event, CCountry* sender);
+
     // Hourly and tick passes, game-start set-up
     /** Set after creation and whenever the convoy network changes; the hourly pass clears it. */
     uint8_t convoy_replan = 1;
@@ -1260,10 +1266,6 @@ public:
     /** This country's cores, then its claims not yet named, that the other owns, as "PEACEPROV"
      *  items; a shared buffer, empty for a missing country. */
     const char* GetDemandedProvincesText(uint32_t otherId) const;
-    /** Action 16 answered: this country is the receiver of the event. */
-    void ExecutePuppetRegime(CKVEvent* event, CCountry* sender);
-    /** Actions 18 and 21 answered: this country is the receiver of the event. */
-    void ExecuteTradeDeal(CKVEvent* event, CCountry* sender);
     /** A coup by the instigator succeeded here: successor, policy, alliance, ties and relations. */
     void ExecuteCoupBy(CCountry* instigator);
 

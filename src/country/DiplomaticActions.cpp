@@ -509,9 +509,3 @@ void CCountry::ExecuteCoupBy(CCountry* s)
     else
         CGameMessages::Post2(49, rId, s->GetName(), formerName.c_str());
 }
-
-// placeholder until ExecutePuppetRegime lands
-void CCountry::ExecutePuppetRegime(CKVEvent*, CCountry*) {}
-
-// placeholder until ExecuteTradeDeal lands
-void CCountry::ExecuteTradeDeal(CKVEvent*, CCountry*) {}

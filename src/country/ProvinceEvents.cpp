@@ -61,6 +61,11 @@ int32_t CCountry::OnProvChangeControl(CKVEvent* event)
     CProvince* province = ProvinceOfChangeEvent(event, "PROVCHANGECONTROL");
     if (!province)
         return 3;
+    // Every machine makes the trade's hand-over itself and also sends it: the copy that arrives
+    // later finds the province already ours and must not cancel its orders again. (The rebels'
+    // event for a province they hold hands it back to its owner.)
+    if (province->controller == this && GetIndex() != kRebelCountryId)
+        return 3;
     const uint8_t quiet = event->GetU8(18);
     const uint32_t self = GetIndex();
     CCountry* oldController = province->controller;
