@@ -1243,6 +1243,20 @@ public:
     /** 1 when it released a country (one at most), else 0; forced skips the wait, the roll and the war. */
     int32_t CheckRevolts(uint8_t forced);
 
+    // Trade offer evaluation and the daily trade plan
+    /** The chance 0..100 that `evaluator` accepts this country's offer; 0 without an evaluator. */
+    int32_t EvaluateTradeOffer(CCountry* evaluator, const CTradeOffer& offer) const;
+    /** One unit of the good before needs are weighed: a computer-led country's own preference when
+     *  it is 0 or more, else the common value; 0 past the six goods. */
+    float GetResourceTradeValue(int32_t good) const;
+    /** The "prioritized" value of a technology in the tech-sharing preferences; 0 when not listed. */
+    int32_t GetTechSharingPriority(int32_t technology) const;
+    /** The day's supplies need, the "Usage" row's supplies figure. */
+    float GetDailySupplyNeed() const;
+    /** Every day on every machine: the six goods' wishes, stockpile levels and worth, then the
+     *  statistics block on the log's days. */
+    void UpdateTradePlan();
+
 private:
     void BuildTypeModifierRecords();
     /** Gathering's depot consolidation and a puppet's transfers to its master. */
