@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CountryFixture.h"
+#include "core/ObjectRegistry.h"
 #include "country/Espionage.h"
 #include "country/TradeOffer.h"
 #include "database/DomesticPolicy.h"
@@ -25,6 +26,7 @@ protected:
     void SetUp() override
     {
         CountryFixture::SetUp();
+        ResetObjectRegistries(CObjectId(), 0);
         constants_ = GameConstants;
         misc_ = GlobalData.misc;
         for (int g = 0; g < 6; ++g) {
@@ -49,6 +51,7 @@ protected:
         GlobalData.misc = misc_;
         GameConstants = constants_;
         CountryFixture::TearDown();
+        FreeObjectRegistries();
     }
 
     CCountry* Country(uint32_t id, int32_t kind)
@@ -320,8 +323,9 @@ TEST_F(TradeJudgementTest, AcceptAllAnswersOnlyForAHumanProposer)
     EXPECT_EQ(human->EvaluateTradeOffer(e, junk), 0);
     EspionageAcceptAll = 1;
     EXPECT_EQ(human->EvaluateTradeOffer(e, junk), 100);
-    if (computer->IsAI())
+    if (computer->IsAI()) {
         EXPECT_EQ(computer->EvaluateTradeOffer(e, junk), 0);
+    }
     // An embargo on the proposer answers 0 before anything is weighed.
     EspionageAcceptAll = 0;
     e->ai_prefs.trade.embargo.AddTail(1);
@@ -456,8 +460,9 @@ TEST_F(TradePlanTest, TheWorthOfAGoodByItsStock)
         c->UpdateTradePlan();
         EXPECT_NEAR(c->resource_value[kResourceMetal], k.value, 1e-5f);
         EXPECT_EQ(c->trade_panic[kResourceMetal], k.import ? 1 : 0);
-        if (k.cap != 0.0f)
+        if (k.cap != 0.0f) {
             EXPECT_EQ(c->GetLine(CCountry::kLineStockpileLimit, kResourceMetal), 200.0f);
+        }
     }
 }
 
