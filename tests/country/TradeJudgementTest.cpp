@@ -258,6 +258,37 @@ TEST_F(TradeJudgementTest, TheChanceOfAnOfferByItsEdgeCases)
              o.id_lists[1][0] = 3;
              e->core_provinces.AddTail(3);
          }, 0},
+        // A technology given is worth 5000 against 2750 received, before the relation.
+        {"a technology given", [&](CTradeOffer& o) {
+             o = Offer({{kResourceMoney, 2500.0f}});
+             o.id_lists[3][0] = 9002;
+         }, 10},
+        {"a technology given under a tech embargo", [&](CTradeOffer& o) {
+             o = Offer({{kResourceMoney, 2500.0f}});
+             o.id_lists[3][0] = 9002;
+             e->ai_prefs.tech_sharing.embargo.AddTail(1);
+         }, 0},
+        {"a technology kept back", [&](CTradeOffer& o) {
+             o = Offer({{kResourceMoney, 2500.0f}});
+             o.id_lists[3][0] = 9002;
+             e->ai_prefs.tech_sharing.not_list.AddTail(9002);
+         }, 0},
+        {"a technology given to its master", [&](CTradeOffer& o) {
+             o = Offer({{kResourceMoney, 2500.0f}});
+             o.id_lists[3][0] = 9002;
+             e->ai_prefs.tech_sharing.embargo.AddTail(1);
+             e->diplomacy->puppet_master = 1;
+         }, 10},
+        {"a technology given on good terms", [&](CTradeOffer& o) {
+             o = Offer({{kResourceMoney, 2500.0f}});
+             o.id_lists[3][0] = 9002;
+             p->diplomacy->GetRelation(2)->SetValue(150.0f);
+         }, 47},
+        {"a technology given on poor terms", [&](CTradeOffer& o) {
+             o = Offer({{kResourceMoney, 5000.0f}});
+             o.id_lists[3][0] = 9002;
+             p->diplomacy->GetRelation(2)->SetValue(-100.0f);
+         }, 0},
         // The division: 2 x (2 a day x 10 days) = 40 against 40 given; IC 100 feeds it.
         {"a division without transport capacity", [&](CTradeOffer& o) {
              o = Offer({{kResourceEnergy, -40.0f}});
@@ -305,6 +336,10 @@ TEST_F(TradeJudgementTest, TheChanceOfAnOfferByItsEdgeCases)
         Neutral(e);
         p->diplomacy_factors[18][8] = 0.0f;
         GameConstants.trade.integer[18] = 0;
+        p->diplomacy->GetRelation(2)->SetValue(0.0f);
+        e->diplomacy->puppet_master = 0;
+        e->ai_prefs.tech_sharing.embargo.RemoveAll();
+        e->ai_prefs.tech_sharing.not_list.RemoveAll();
         CTradeOffer offer;
         k.set(offer);
         EXPECT_EQ(p->EvaluateTradeOffer(e, offer), k.chance);
