@@ -1269,6 +1269,20 @@ public:
     /** A coup by the instigator succeeded here: successor, policy, alliance, ties and relations. */
     void ExecuteCoupBy(CCountry* instigator);
 
+    // Trade offer evaluation and the daily trade plan
+    /** The chance 0..100 that `evaluator` accepts this country's offer; 0 without an evaluator. */
+    int32_t EvaluateTradeOffer(CCountry* evaluator, const CTradeOffer& offer) const;
+    /** One unit of the good before needs are weighed: a computer-led country's own preference when
+     *  it is 0 or more, else the common value; 0 past the six goods. */
+    float GetResourceTradeValue(int32_t good) const;
+    /** The "prioritized" value of a technology in the tech-sharing preferences; 0 when not listed. */
+    int32_t GetTechSharingPriority(int32_t technology) const;
+    /** The day's supplies need, the "Usage" row's supplies figure. */
+    float GetDailySupplyNeed() const;
+    /** Every day on every machine: the six goods' wishes, stockpile levels and worth, then the
+     *  statistics block on the log's days. */
+    void UpdateTradePlan();
+
 private:
     void BuildTypeModifierRecords();
     /** Gathering's depot consolidation and a puppet's transfers to its master. */

@@ -87,8 +87,6 @@ void OilSuppliesRow(CLogText& out, const char* label, float oil, float supplies)
     out.Add("%s;;;;%.02f;%.02f;;\n", label, double(oil), double(supplies));
 }
 
-int32_t LogDayNumber(const CGameDate& d) { return (int32_t(d.year) * 12 + d.month) * 30 + d.day; }
-
 int32_t SaturateToInt32(int64_t v)
 {
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
@@ -120,22 +118,6 @@ int32_t GetTotalEscorts(uint32_t countryId)
         if (n->value)
             total += n->value->escorts;
     return SaturateToInt32(total);
-}
-
-void CCountry::DailyEconomicUpdate()
-{
-    const int32_t period = TruncateToInt(GlobalData.misc.mod[1]);
-    if (period == 0)
-        return;
-    const uint32_t self = GetIndex();
-    if (period == -1) {
-        if (self < uint32_t(kCountryTableSize) && CountryControllerKind[self] == kControllerLocalHuman)
-            WriteStatisticsLog();
-        return;
-    }
-    const CGameDate* now = GetCurrentGameDate();
-    if (period > 0 && now && LogDayNumber(*now) % period == 0)
-        WriteStatisticsLog();
 }
 
 void CCountry::WriteStatisticsLog()
