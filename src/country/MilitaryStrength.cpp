@@ -53,6 +53,13 @@ float StrengthRelationValue(const CCountry* c, uint32_t other)
     return r ? r->GetValue() : 0.0f;
 }
 
+/** The at-war flag of the country's relation toward the other. */
+bool StrengthAtWar(const CCountry* c, uint32_t other)
+{
+    CRelation* r = c && c->GetDiplomacy() ? c->GetDiplomacy()->GetRelation(other) : nullptr;
+    return r && r->at_war;
+}
+
 uint32_t StrengthMasterOf(const CCountry* c)
 {
     return c && c->GetDiplomacy() ? c->GetDiplomacy()->GetMasterId() : 0;
@@ -124,7 +131,7 @@ float CCountry::GetCoalitionStrength(bool noGuarantors, const CCountry* enemy) c
             s += StrengthTotal(c) + StrengthOfPartners(c);
             continue;
         }
-        if (enemy && c->IsAtWarWith(enemy->GetIndex()))
+        if (enemy && StrengthAtWar(c, enemy->GetIndex()))
             s += StrengthTotal(c);
     }
     return s;
@@ -187,7 +194,7 @@ float CCountry::GetOccupiedCoreShare() const
                 continue;
         }
         const CCountry* holder = p->controller;
-        if (!holder || (holder != this && !holder->IsAtWarWith(GetIndex())))
+        if (!holder || (holder != this && !StrengthAtWar(holder, GetIndex())))
             continue;
         const float industry = p->GetIndustrySize();
         total = int32_t(float(total) + industry);
@@ -217,7 +224,7 @@ int32_t CCountry::GetMostHatedCountry() const
             s += 500;
         else if (democratic && theirs)
             s -= 3000;
-        if (IsAtWarWith(i))
+        if (StrengthAtWar(this, i))
             s += c->units.SumDivisionCounts() + 1000;
         if (!border_countries[i])
             s -= IsMajorPower() ? 1500 : 3000;
@@ -284,9 +291,9 @@ float CCountry::GetWarDesire(uint32_t target, plat::CRandomSource& rng) const
     const int32_t aggressiveness = PlayerGameOption(0);
     for (uint32_t i = 1; i < kStrengthRebelId; ++i) {
         const CCountry* c = CountryTable[i];
-        if (!c || !t->IsAtWarWith(i))
+        if (!c || !StrengthAtWar(t, i))
             continue;
-        if (IsAtWarWith(i))
+        if (StrengthAtWar(this, i))
             sharedEnemy = true;
         if (!StrengthFirstSideWar(target, i))
             continue;
@@ -322,7 +329,7 @@ float CCountry::GetWarDesire(uint32_t target, plat::CRandomSource& rng) const
     if (IsAtWar())
         s *= 0.5f;
     if (const uint32_t master = StrengthMasterOf(this)) {
-        if (t->IsAtWarWith(master) && ai_prefs.neutrality < GameConstants.ai.value[20])
+        if (StrengthAtWar(t, master) && ai_prefs.neutrality < GameConstants.ai.value[20])
             return 100.0f;
         if (master != target)
             return -1.0f;
