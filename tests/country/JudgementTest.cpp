@@ -14,6 +14,8 @@
 #include "country/Treaty.h"
 #include "country/War.h"
 #include "database/DomesticPolicy.h"
+#include "database/Minister.h"
+#include "database/MinisterPersonality.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
@@ -142,7 +144,9 @@ TEST_F(Judgement, ScoresAddTheDivisionsValuesByKind)
     // Every day: the day pass recounts what the week's first day left behind.
     ger->army_score = 9.0f;
     GameTimer->date = CGameDate(0, 8, 4, 1938);
+    GlobalData.misc.economy[2] = 1.0f;  // keeps the once-a-run zero-divisor report unused
     ger->OnTimerDay(nullptr);
+    GlobalData.misc.economy[2] = 0.0f;
     EXPECT_FLOAT_EQ(ger->army_score, 0.1f + float(DivisionMilitaryValues[0]) + 1.0f +
                                          float(BrigadeMilitaryValues[5]) + 1.0f);
 }
@@ -412,6 +416,56 @@ TEST_F(Judgement, SmallQueries)
     EXPECT_TRUE(C(kGer)->MayAIProduce());
     EXPECT_FALSE(C(kGer)->IsKingHeld());
     EXPECT_FALSE(C(kGer)->AlwaysFalseHook(5));
+}
+
+TEST_F(Judgement, MinisterTargetTakesTheBestScoreOfTheFilledPosts)
+{
+    CCountry* eng = C(kEng);
+    const uint32_t category = uint32_t(eng->GetIdeologyCategory());
+    std::vector<CMinister*> made;
+    auto minister = [&](uint32_t id, uint32_t post, MinisterPersonality* personality) {
+        auto* m = new CMinister;
+        m->SetId(CObjectId(kKindMinisterObject, id));
+        m->position = post;
+        m->primary_category = category;
+        m->start_year = 1930;
+        m->personality = personality;
+        made.push_back(m);
+        return m;
+    };
+    MinisterPersonality strong, weak;
+    strong.post = 2;
+    strong.value = 5;
+    weak.post = 3;
+    weak.value = 3;
+    eng->ministers[2] = minister(900, 2, &strong)->GetId();
+    eng->ministers[3] = minister(901, 3, &weak)->GetId();
+    // Post 4 is empty: the search stops there, whatever posts 5 to 9 hold.
+    auto pool = [&](CMinister* m) { eng->minister_pool.AddTail(new CMinisterRecord{m->GetId(), m->position}); };
+    pool(minister(902, 2, nullptr));
+    pool(minister(903, 5, nullptr));
+
+    plat::COwnRandomSource rng(41), copy(41);
+    EXPECT_EQ(C(kGer)->ChooseMinisterTarget(kEng, rng), 2);
+    copy.Next();
+    EXPECT_EQ(rng.State(), copy.State()) << "one draw: only post 2 qualifies";
+
+    pool(minister(904, 3, nullptr));
+    for (uint32_t seed = 1; seed < 40; ++seed) {
+        plat::COwnRandomSource r(seed), mirror(seed);
+        const int32_t two = 5 + mirror.Next() % 10, three = 3 + mirror.Next() % 10;
+        EXPECT_EQ(C(kGer)->ChooseMinisterTarget(kEng, r), three > two ? 3 : 2) << seed;
+    }
+    strong.value = 0;  // a holder without worth ends the search before anything is chosen
+    EXPECT_EQ(C(kGer)->ChooseMinisterTarget(kEng, rng), 10);
+
+    for (CLinkedListNode<CMinisterRecord*>* n = eng->minister_pool.head; n; n = n->next)
+        delete n->value;
+    eng->minister_pool.RemoveAll();
+    for (uint32_t p = 0; p < 10; ++p)
+        eng->ministers[p] = kNullId;
+    for (CMinister* m : made)
+        delete m;
 }
 
 }  // namespace
