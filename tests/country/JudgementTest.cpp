@@ -65,6 +65,7 @@ protected:
                 c->SetAlliance(nullptr);
         for (CAlliance* a : made)
             delete a;
+        made.clear();
         EspionageAcceptAll = 0;
         GameConstants = saved;
         qvtest::EndStoppedClock();
@@ -392,6 +393,8 @@ TEST_F(Judgement, SmallQueries)
     // Partisan areas: a non-core province of the target owned by the chooser first; excluded
     // continent and regions never.
     plat::COwnRandomSource rng(3);
+    for (uint32_t p : {1u, 2u, 3u})
+        C(kEng)->core_provinces.AddTail(p);  // its own cores never
     for (uint32_t p : {5u, 6u, 7u}) {
         GetProvince(p)->controller = C(kEng);
         C(kEng)->controlled_provinces.AddTail(p);
