@@ -471,4 +471,40 @@ TEST_F(Judgement, MinisterTargetTakesTheBestScoreOfTheFilledPosts)
         delete m;
 }
 
+TEST_F(Judgement, CoalitionsAndForeignForcesUnderCommand)
+{
+    for (uint32_t id : {kEng, kFra, kGer, kIta})
+        C(id)->RecountMilitaryScores();
+    CCountry* ger = C(kGer);
+    EXPECT_FLOAT_EQ(ger->GetCoalitionStrength(false, nullptr), 0.3f);
+    Rel(kFra, kGer)->date = Today();  // France guarantees Germany
+    AtWar(kFra, kEng);
+    AtWar(kIta, kEng);
+    // The guarantor counts once, as guarantor; an ally never as a third country.
+    EXPECT_FLOAT_EQ(ger->GetCoalitionStrength(false, C(kEng)), 0.9f);
+    EXPECT_FLOAT_EQ(ger->GetCoalitionStrength(true, C(kEng)), 0.9f);  // France again, now as a fighter
+    EXPECT_FLOAT_EQ(ger->GetCoalitionStrength(true, nullptr), 0.3f);
+    Ally({kGer, kIta});
+    EXPECT_FLOAT_EQ(ger->GetCoalitionStrength(true, C(kEng)), 0.9f);  // Italy now as a member
+
+    // Italy's army under German command comes in; its fleet and a stranger's army do not.
+    Rel(kIta, kGer)->allied = 1;
+    CLandUnit* army = qvtest::SampleArmy(C(kIta), 1, 2, 100.0f);
+    army->SetControllerId(kGer);
+    CLandUnit* own = qvtest::SampleArmy(C(kIta), 1, 1, 100.0f);
+    CLandUnit* stranger = qvtest::SampleArmy(C(kEng), 1, 1, 100.0f);
+    stranger->SetControllerId(kGer);
+    CLinkedList<CUnit*> unitsOut;
+    unitsOut.AddTail(own);
+    ger->CollectControlledForeignUnits(unitsOut);
+    ASSERT_EQ(unitsOut.count, 1);
+    EXPECT_EQ(unitsOut.head->value, army);
+
+    CLinkedList<CDivision*> divisions;
+    ger->CollectControlledForeignDivisions(divisions, false);
+    EXPECT_EQ(divisions.count, 2);
+    ger->CollectControlledForeignDivisions(divisions, true);
+    EXPECT_EQ(divisions.count, 3);  // the stranger's division too
+}
+
 }  // namespace
