@@ -182,7 +182,7 @@ void CDiplomacyServer::HandleDiplomaticEvent(CKVEvent* event)
     }
     int32_t response = plat::Random() % 5 + 1;
     if (action == kDiplActionInfluence && sender->GetStockpile(kResourceMoney) > 0.0f) {
-        const int32_t readiness = sender->GetInfluenceChance(int32_t(recipientId));
+        const int32_t readiness = sender->GetInfluenceChance(recipientId);
         const int32_t gap = std::abs(recipient->GetIdeologyCategory() - sender->GetIdeologyCategory());
         response = RollInfluenceValue(readiness, gap, EspionageAcceptAll && DiplIsComputerLed(recipientId));
     }

@@ -19,6 +19,7 @@
 #include "country/TradeOffer.h"
 #include "database/UnitDatabase.h"
 #include "engine/CountryCommands.h"
+#include "platform/RandomSource.h"
 #include "core/GameDate.h"
 #include "graphics/Drawable.h"
 #include "units/Mission.h"
@@ -619,10 +620,6 @@ public:
     bool IsInSameAlliance(uint32_t target) const;
     bool IsAtWarWithAnyOf(const CLinkedList<uint32_t>& countries) const;
     bool IsNotAtWarWith(uint32_t target, uint32_t ignored) const;
-    // Diplomacy requests: the readiness the diplomacy server reads
-    /** The acting country's influence on the target: 0 without a target, 100 with acceptall and a
-     *  computer-led target. */
-    int32_t GetInfluenceChance(int32_t target) const;
     // The diplomatic message of the alliance and war requests.
     /** Posts this country's send date toward `other` (today plus the diplomatic delay), then the
      *  event, both at once to every machine; an `other` outside the table posts the event alone. */
@@ -1263,9 +1260,6 @@ public:
     void ChangeRelation(uint32_t otherId, float delta);
     /** The same for the frustration. */
     void ChangeFrustration(uint32_t otherId, float delta);
-    /** This country's cores, then its claims not yet named, that the other owns, as "PEACEPROV"
-     *  items; a shared buffer, empty for a missing country. */
-    const char* GetDemandedProvincesText(uint32_t otherId) const;
     /** A coup by the instigator succeeded here: successor, policy, alliance, ties and relations. */
     void ExecuteCoupBy(CCountry* instigator);
 
@@ -1282,6 +1276,44 @@ public:
     /** Every day on every machine: the six goods' wishes, stockpile levels and worth, then the
      *  statistics block on the log's days. */
     void UpdateTradePlan();
+    // Military strength, war assessment, acceptance chances and the small country queries
+    /** Army, navy and air from 0.1 by the divisions' military values; draws nothing. */
+    void RecountMilitaryScores();
+    /** This country, its alliance and the countries that guarantee it or fight the enemy. */
+    float GetCoalitionStrength(bool noGuarantors, const CCountry* enemy) const;
+    int32_t GetWarConfidence() const;
+    float GetOccupiedCoreShare() const;
+    int32_t GetMostHatedCountry() const;
+    /** -1 when no war is wanted; the caller's generator decides whose draws they are. */
+    float GetWarDesire(uint32_t target, plat::CRandomSource& rng) const;
+    void CollectControlledForeignUnits(CLinkedList<CUnit*>& out) const;
+    void CollectControlledForeignDivisions(CLinkedList<CDivision*>& out, bool includeUnfriendly) const;
+    /** 0..100; run on the answering country with the proposer, or on the actor with its target. */
+    int32_t GetAllianceInviteChance(uint32_t proposer, plat::CRandomSource& rng) const;
+    int32_t GetAllianceJoinChance(uint32_t proposer, plat::CRandomSource& rng) const;
+    int32_t GetNonAggressionChance(uint32_t proposer) const;
+    int32_t GetTerritoryDemandChance(uint32_t proposer) const;
+    int32_t GetMilitaryAccessChance(uint32_t proposer) const;
+    int32_t GetCoupChance(uint32_t target) const;
+    /** Not limited: far below 0 for a strong, allied target. */
+    int32_t GetInfluenceChance(uint32_t target) const;
+    /** The other country's holdings of this country's cores, then claims; a shared buffer. */
+    const char* GetDemandedProvincesText(uint32_t other) const;
+    /** 37 counters of the chosen equipment mode (0 present, 1 full, 2 missing). */
+    void GetEquipmentTotals(int32_t out[37], int32_t mode) const;
+    bool IsVisibleTo(uint32_t other) const;
+    bool MayDemandTerritory(uint32_t other) const;
+    bool CanResearchApplication(const CTechApplication* application) const;
+    /** Government position 2..9, 10 for none; one draw per qualifying position. */
+    int32_t ChooseMinisterTarget(uint32_t other, plat::CRandomSource& rng) const;
+    /** An area of the other country for partisans, 0 for none; one draw. */
+    int32_t ChooseAreaInCountry(uint32_t other, plat::CRandomSource& rng) const;
+    /** The production minister's question before it builds: always yes. */
+    bool MayAIProduce() const { return true; }
+    /** The King's question: always no. */
+    bool IsKingHeld() const { return false; }
+    /** Technologies taken away by events; placeholder until removed_technologies lands. */
+    CLinkedList<CObjectId> removed_technologies;
 
 private:
     void BuildTypeModifierRecords();

@@ -67,35 +67,7 @@ void CCountry::ComputeSupplyNetwork() {}
 
 void CCountry::AutoBalanceBudget() {}
 
-void CCountry::UpdateMilitaryScores()
-{
-    army_score = naval_score = air_score = 0.1f;
-    for (CLinkedListNode<CUnit*>* u = units.head; u; u = u->next) {
-        if (!u->value)
-            continue;
-        for (CLinkedListNode<CDivision*>* d = u->value->divisions.head; d; d = d->next) {
-            const CDivision* div = d->value;
-            if (!div)
-                continue;
-            float v = 0.0f;
-            if (div->type >= 0 && div->type < kUnitTypeSlots)
-                v += DivisionMilitaryValues[div->type];
-            v += float(div->model) / 3.0f;
-            for (int32_t b = 0; b < kBrigadeSlotCount; ++b) {
-                const int32_t t = div->brigade_types[b];
-                if (t <= 0 || t >= kUnitTypeSlots)
-                    continue;
-                v += BrigadeMilitaryValues[t] + float(div->brigade_models[b]) / 6.0f;
-            }
-            if (div->IsLandDivision())
-                army_score += v;
-            else if (div->IsNavalDivision())
-                naval_score += v;
-            else
-                air_score += v;
-        }
-    }
-}
+void CCountry::UpdateMilitaryScores() { RecountMilitaryScores(); }
 
 void CCountry::ApplyTradeGoodwill()
 {
@@ -207,8 +179,9 @@ int32_t CCountry::OnTimerDay(CKVEvent*)
     ApplyTradeGoodwill();
     if (IsHost() && IsRebelCheckDay(day, GetIndex()))
         RunRebelChecks();
+    // Every day, so the judgements of war and the chances read today's forces.
+    RecountMilitaryScores();
     if (day % 7 == 0) {
-        UpdateMilitaryScores();
         if (ValidationSwitch) {
             const float sum = army_score + naval_score + air_score;
             const float total = sum - 0.3f;

@@ -171,40 +171,6 @@ void CCountry::ChangeFrustration(uint32_t otherId, float delta)
     theirs->SetFrustration(mine->GetFrustration());
 }
 
-const char* CCountry::GetDemandedProvincesText(uint32_t otherId) const
-{
-    static std::string text;
-    text.clear();
-    const CCountry* other = GetCountry(otherId);
-    if (!other)
-        return text.c_str();
-    CLinkedList<uint32_t> named;
-    auto collect = [&](const CLinkedList<uint32_t>& list) {
-        for (CLinkedListNode<uint32_t>* n = list.head; n; n = n->next) {
-            const uint32_t id = n->value;
-            if (!IsProvinceIdInMap(static_cast<int32_t>(id)) || named.Contains(id))
-                continue;
-            if (GetProvince(id)->owner == other)
-                named.AddTail(id);
-        }
-    };
-    collect(core_provinces);
-    collect(claimed_provinces);
-    int32_t remaining = named.GetCount();
-    for (CLinkedListNode<uint32_t>* n = named.head; n; n = n->next) {
-        const CProvince* p = GetProvince(n->value);
-        char item[kCountryTextSize];
-        FormatText(item, sizeof item, DipText("PEACEPROV"), p->name_key ? DipText(p->name_key) : "");
-        text += item;
-        --remaining;
-        if (remaining >= 2)
-            text += ", ";
-        else if (remaining == 1)
-            text += DipText("INVAND");
-    }
-    return text.c_str();
-}
-
 int32_t CCountry::OnDiplomaticEvent(CKVEvent* event)
 {
     if (!event)
