@@ -1243,6 +1243,15 @@ public:
     /** 1 when it released a country (one at most), else 0; forced skips the wait, the roll and the war. */
     int32_t CheckRevolts(uint8_t forced);
 
+    // --- Technologies taken away, and the breakdown texts of the resource bar ---
+    /** Taken away by the remove-technology event; nothing clears it and the country block has no key for it. */
+    CLinkedList<CObjectId> removed_technologies;
+    /** Each kind keeps its own text, overwritten by its next build: callers copy. */
+    const char* GetResourceBreakdownText(int32_t good) const;
+    const char* GetICBreakdownText() const;
+    const char* GetTransportCapacityBreakdownText() const;
+    const char* GetDailyDissentText() const;
+
 private:
     void BuildTypeModifierRecords();
     /** Gathering's depot consolidation and a puppet's transfers to its master. */
