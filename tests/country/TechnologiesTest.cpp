@@ -13,6 +13,7 @@
 #include "database/MiscConstants.h"
 #include "database/TechTeam.h"
 #include "database/Technology.h"
+#include "engine/EventCatalogue.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "events/EventAction.h"
@@ -190,8 +191,9 @@ TEST_F(TechnologiesTest, TechnologyEventsChangeTheListsChargeAndRunEffectsOnTheH
         EXPECT_FLOAT_EQ(k.charged, 1000.0f - C(kGiver)->stockpile[kResourceMoney]);
         EXPECT_EQ(k.message, CGameMessages::History.empty() ? 0 : CGameMessages::History.back().number);
         EXPECT_EQ(k.projectLeft ? 1 : 0, c->research_projects.GetCount());
-        if (team && !k.projectLeft)
+        if (team && !k.projectLeft) {
             EXPECT_EQ(nullptr, team->project);  // the team is free again
+        }
     }
     // The negated run leaves the technology's own values alone.
     EXPECT_DOUBLE_EQ(5.0, technology->effects.commands.head->value->value);
@@ -300,8 +302,9 @@ TEST_F(TechnologiesTest, ModelsScrapsModifiersAndIntelligence)
             e.SetU32(22, m.index);
         }));
         EXPECT_EQ(valid ? 1 : 0, c->unit_modifiers_loaded);
-        if (entry)
+        if (entry) {
             EXPECT_EQ(m.after, *entry);
+        }
     }
 
     struct Value {
@@ -366,6 +369,20 @@ TEST_F(TechnologiesTest, SabotageWipesTheSameProjectOnEveryMachine)
     }
     EXPECT_EQ(wiped[0], wiped[1]);
     delete second;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TechnologyIntake, ScriptedAndEffectEventsComeFromTheHostTheRestFromTheCountrysPlayer)
+{
+    // Scripted commands and technology effects are executed on the host alone.
+    for (int type : {343, 344, 365, 366, 372, 373, 382, 383, 392, 415, 416, 426})
+        EXPECT_EQ(EventSender::Host, kEventCatalogue[type].sender) << type;
+    // The abandon dialog and the console act for the player's own country.
+    for (int type : {342, 384})
+        EXPECT_EQ(EventSender::Addressee, kEventCatalogue[type].sender) << type;
 }
 
 }  // namespace
