@@ -349,7 +349,9 @@ TEST_F(TechnologiesTest, SabotageWipesTheSameProjectOnEveryMachine)
     for (int machine = 0; machine < 2; ++machine) {
         std::srand(machine == 0 ? 1u : 4242u);
         if (machine == 1) {
-            delete CountryTable[kReceiver];
+            CCountry* first = CountryTable[kReceiver];
+            CountryList.Remove(first);
+            delete first;
             CountryTable[kReceiver] = nullptr;
             Make(kReceiver);
         }
