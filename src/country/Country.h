@@ -1312,8 +1312,14 @@ public:
     bool MayAIProduce() const { return true; }
     /** The King's question: always no. */
     bool IsKingHeld() const { return false; }
-    /** Technologies taken away by events; placeholder until removed_technologies lands. */
+    // --- Technologies taken away, and the breakdown texts of the resource bar ---
+    /** Taken away by the remove-technology event; nothing clears it and the country block has no key for it. */
     CLinkedList<CObjectId> removed_technologies;
+    /** Each kind keeps its own text, overwritten by its next build: callers copy. */
+    const char* GetResourceBreakdownText(int32_t good) const;
+    const char* GetICBreakdownText() const;
+    const char* GetTransportCapacityBreakdownText() const;
+    const char* GetDailyDissentText() const;
 
 private:
     void BuildTypeModifierRecords();

@@ -4,22 +4,11 @@
 #include "core/Log.h"
 #include "units/Unit.h"
 
-int32_t CCountry::OnGetTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnChangeTag(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecuteEvent(CKVEvent*) { return 0; }
 int32_t CCountry::ReservedHandlerA(CKVEvent*) { return 3; }
 int32_t CCountry::OnCheckEcoData(CKVEvent*) { return 3; }
-int32_t CCountry::OnUnitModifier(CKVEvent*) { return 0; }
-int32_t CCountry::OnReactivateTech(CKVEvent*) { return 0; }
-int32_t CCountry::OnResearchSabotaged(CKVEvent*) { return 0; }
 int32_t CCountry::OnSpyFound(CKVEvent*) { return 0; }
-int32_t CCountry::OnStealTech(CKVEvent*) { return 0; }
-int32_t CCountry::OnRemoveTech(CKVEvent*) { return 0; }
-int32_t CCountry::OnGainTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnAllowConvoyEscorts(CKVEvent*) { return 0; }
-int32_t CCountry::OnScrapBrigadeModel(CKVEvent*) { return 0; }
-int32_t CCountry::OnScrapDivisionModel(CKVEvent*) { return 0; }
-int32_t CCountry::OnActivateTech(CKVEvent*) { return 0; }
 int32_t CCountry::ReservedHandlerB(CKVEvent*) { return 3; }
 int32_t CCountry::OnSpyEvent461(CKVEvent*) { return 0; }
-int32_t CCountry::OnDropTech(CKVEvent*) { return 0; }

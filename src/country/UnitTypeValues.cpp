@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Log.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -323,8 +324,10 @@ int32_t CCountry::OnNewUnitModel(CKVEvent* event)
     const uint16_t model = event->GetU16(14);
     const uint32_t type = event->GetU32(18);
     const bool brigade = event->GetU8(22) != 0;
-    if (type >= uint32_t(kUnitTypeSlots))
+    if (type >= uint32_t(kUnitTypeSlots)) {
+        LogDebug("New unit model %u: no unit type %u\n", unsigned(model), type);
         return 3;
+    }
     if (brigade ? IsBrigadeModelAvailable(type, model) : IsDivisionModelAvailable(type, model))
         return 3;
     CLinkedList<uint16_t>& list = brigade ? brigade_models[type] : division_models[type];
@@ -344,5 +347,7 @@ int32_t CCountry::OnActivateUnitType(CKVEvent* event)
     const uint32_t type = event->GetU32(14);
     if (type < uint32_t(kUnitTypeSlots))
         (event->GetU8(19) ? allowed_brigades : allowed_divisions)[type] = event->GetU8(18);
+    else
+        LogDebug("Activate unit type: no unit type %u\n", type);
     return 3;
 }

@@ -360,9 +360,9 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CIVIL_WAR_SPLIT_", 18, 0, 0, Y, 339, "CKVEvent18D", 0, H, 0},  // 339
     {"_CKVEVT_TRANSFER_DIVISION_", 24, 0, 0, Y, 340, "CKVEvent24H", 0, EventSender::Addressee, 0},  // 340
     {"_CKVEVT_HOLD_ELECTION_", 14, 0, 0, Y, 341, nullptr, 0, H, 0},  // 341
-    {"_CKVEVT_STEAL_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 342
-    {"_CKVEVT_GAIN_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 343
-    {"_CKVEVT_RESEARCH_SABOTAGED_", 14, 0, 0, Y, 344, nullptr, 0, A, 0},  // 344
+    {"_CKVEVT_STEAL_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, EventSender::Addressee, 0},  // 342
+    {"_CKVEVT_GAIN_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 343
+    {"_CKVEVT_RESEARCH_SABOTAGED_", 14, 0, 0, Y, 344, nullptr, 0, H, 0},  // 344
     {"_CKVEVT_DETECT_UNITS_", 22, 0, 0, Y, 345, nullptr, 0, H, 0},  // 345
     {"_CKVEVT_REVEAL_LEADER_LOYALTY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 346
     {"_CKVEVT_REVEAL_MINISTER_LOYALTY_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 347
@@ -383,15 +383,15 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_HQ_COMBAT_EVENT_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 362
     {"_CKVEVT_UPDATE_DIVISION_VALUE_", 32, 0, 0, Y, 363, nullptr, 0, H, 0},  // 363
     {"_CKVEVT_UPDATE_EXTRA_VALUE_", 32, 0, 0, Y, 363, nullptr, 0, H, 0},  // 364
-    {"_CKVEVT_NEW_UNIT_MODEL_", 24, 0, 0, Y, 365, nullptr, 0, A, 0},  // 365
-    {"_CKVEVT_ACTIVATE_UNIT_TYPE_", 20, 0, 0, Y, 366, nullptr, 0, A, 0},  // 366
+    {"_CKVEVT_NEW_UNIT_MODEL_", 24, 0, 0, Y, 365, nullptr, 0, H, 0},  // 365
+    {"_CKVEVT_ACTIVATE_UNIT_TYPE_", 20, 0, 0, Y, 366, nullptr, 0, H, 0},  // 366
     {"_CKVEVT_ALLOW_DIG_IN_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 367
     {"_CKVEVT_NUCLEAR_CARRIER_", 18, 0, 0, Y, 368, nullptr, 0, H, 0},  // 368
     {"_CKVEVT_MISSILE_CARRIER_", 18, 0, 0, Y, 368, nullptr, 0, H, 0},  // 369
     {"_CKVEVT_MINISUB_BONUS_", 18, 0, 0, Y, 370, nullptr, 0, H, 0},  // 370
     {"_CKVEVT_SURPRISE_", 22, 0, 0, Y, 371, nullptr, 0, H, 0},  // 371
-    {"_CKVEVT_INTELLIGENCE_", 22, 0, 0, Y, 371, nullptr, 0, A, 0},  // 372
-    {"_CKVEVT_ARMY_DETECTION_", 22, 0, 0, Y, 371, nullptr, 0, A, 0},  // 373
+    {"_CKVEVT_INTELLIGENCE_", 22, 0, 0, Y, 371, nullptr, 0, H, 0},  // 372
+    {"_CKVEVT_ARMY_DETECTION_", 22, 0, 0, Y, 371, nullptr, 0, H, 0},  // 373
     {"_CKVEVT_AA_BATTERIES_", 18, 0, 0, Y, 374, nullptr, 0, H, 0},  // 374
     {"_CKVEVT_RESEARCH_COST_", 22, 0, 0, R, 375, nullptr, 0, A, 0},  // 375
     {"_CKVEVT_RESEARCH_TIME_", 22, 0, 0, R, 375, nullptr, 0, A, 0},  // 376
@@ -400,8 +400,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_INDUSTRIAL_MULTIPLIER_", 22, 0, 0, Y, 379, nullptr, 0, H, 0},  // 379
     {"_CKVEVT_INDUSTRIAL_MODIFIER_", 22, 0, 0, Y, 379, nullptr, 0, H, 0},  // 380
     {"_CKVEVT_CARRIER_LEVEL_", 18, 0, 0, Y, 381, nullptr, 0, H, 0},  // 381
-    {"_CKVEVT_DEACTIVATE_TECH_", 18, 0, 0, Y, 382, "CKVEvent18C", 0, A, 0},  // 382
-    {nullptr, 18, 0, 0, Y, 382, "CKVEvent18C", 0, A, 0},  // 383
+    {"_CKVEVT_DEACTIVATE_TECH_", 18, 0, 0, Y, 382, "CKVEvent18C", 0, H, 0},  // 382
+    {nullptr, 18, 0, 0, Y, 382, "CKVEvent18C", 0, H, 0},  // 383
     {"_CKVEVT_REMOVE_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, EventSender::Addressee, 0},  // 384
     {"_CKVEVT_MERGE_TRADE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 385
     {"_CKVEVT_EFFICIENCY_MODIFIER_", 22, 0, 0, Y, 386, nullptr, 0, H, 0},  // 386
@@ -410,7 +410,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_PRIO_PROJECT_", 26, 0, 0, Y, 389, "CKVEvent26F", 0, O, 20},  // 389
     {"_CKVEVT_START_PROJECT_", 38, 0, 0, Y, 390, "CKVEvent38C", 0, C, 16},  // 390
     {"_CKVEVT_CANCEL_PROJECT_", 24, 0, 0, Y, 173, "CKVEvent24", 0, O, 14},  // 391
-    {"_CKVEVT_UNIT_MODIFIER_", 26, 0, 0, Y, 392, nullptr, 0, A, 0},  // 392
+    {"_CKVEVT_UNIT_MODIFIER_", 26, 0, 0, Y, 392, nullptr, 0, H, 0},  // 392
     {"_CKVEVT_DOUBLE_NUKE_PROD_", 14, 0, 0, Y, 393, nullptr, 0, H, 0},  // 393
     {"_CKVEVT_PORT_TAKEOVER_", 24, 0, 0, Y, 394, "CKVEvent24G", 0, H, 0},  // 394
     {"_CKVEVT_PAST_ELECTION_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 395
@@ -433,8 +433,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_TASK_EFFICIENCY_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 412
     {"_CKVEVT_MAX_POSITIONING_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 413
     {"_CKVEVT_MIN_POSITIONING_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 414
-    {"_CKVEVT_SCRAP_BRIGADE_MODEL_", 22, 0, 0, Y, 278, nullptr, 0, A, 0},  // 415
-    {"_CKVEVT_SCRAP_DIVISION_MODEL_", 22, 0, 0, Y, 278, nullptr, 0, A, 0},  // 416
+    {"_CKVEVT_SCRAP_BRIGADE_MODEL_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 415
+    {"_CKVEVT_SCRAP_DIVISION_MODEL_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 416
     {"_CKVEVT_ALLOW_BUILDING_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 417
     {nullptr, 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 418
     {nullptr, 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 419
@@ -444,7 +444,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_MANPOWER_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 423
     {"_CKVEVT_BUILDING_PROD_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 424
     {"_CKVEVT_CONVOY_PROD_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 425
-    {"_CKVEVT_ACTIVATE_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 426
+    {"_CKVEVT_ACTIVATE_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 426
     {"_CKVEVT_GAS_ATTACK_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 427
     {"_CKVEVT_GAS_PROTECTION_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 428
     {"_CKVEVT_ADD_PROV_RESOURCE_", 26, 0, 0, Y, 429, nullptr, 0, H, 0},  // 429

@@ -1,8 +1,20 @@
 #include "events/EventCommandExecutor.h"
 
+#include <cstdint>
+
 #include "events/EventAction.h"
 
 void (*EventCommandObserver)(const CEventCommand& command, uint32_t countryId) = nullptr;
+
+namespace {
+
+void RunEventCommand(const CEventCommand& command, uint32_t countryId)
+{
+    if (EventCommandObserver)
+        EventCommandObserver(command, countryId);
+}
+
+}  // namespace
 
 void ExecuteEventCommand(const CLinkedList<CEventCommand*>& commands, uint32_t countryId, int32_t a, int32_t b)
 {
@@ -11,7 +23,19 @@ void ExecuteEventCommand(const CLinkedList<CEventCommand*>& commands, uint32_t c
     for (const CLinkedListNode<CEventCommand*>* n = commands.head; n; n = n->next) {
         if (n->removed || !n->value)
             continue;
-        if (EventCommandObserver)
-            EventCommandObserver(*n->value, countryId);
+        RunEventCommand(*n->value, countryId);
+    }
+}
+
+void ExecuteEventCommandList(const CLinkedList<CEventCommand*>& commands, uint32_t countryId)
+{
+    for (const CLinkedListNode<CEventCommand*>* n = commands.head; n; n = n->next) {
+        if (n->removed || !n->value)
+            continue;
+        // A copy: the technology keeps its own values for the next time it is gained.
+        CEventCommand negated = *n->value;
+        negated.value = -negated.value;
+        negated.valueInt = negated.valueInt == INT32_MIN ? INT32_MAX : -negated.valueInt;
+        RunEventCommand(negated, countryId);
     }
 }

@@ -10,6 +10,9 @@ struct CEventCommand;
  *  technology's effects). What each command does comes with the command executor; until then
  *  only the observer sees them. */
 void ExecuteEventCommand(const CLinkedList<CEventCommand*>& commands, uint32_t countryId, int32_t a, int32_t b);
+/** The same commands with every value negated, in list order: a technology taken away undoes its
+ *  effects. */
+void ExecuteEventCommandList(const CLinkedList<CEventCommand*>& commands, uint32_t countryId);
 
 /** Sees every command as it is carried out; null for none. */
 extern void (*EventCommandObserver)(const CEventCommand& command, uint32_t countryId);

@@ -173,7 +173,9 @@ TEST(NetworkEvent, MalformedMessagesAreDropped)
         {"type 519", withType(519), 20, {true, -1}, false},
         {"type 0xFFFF", withType(0xFFFF), 20, {true, -1}, false},
         {"animation tick never travels", withType(28), 20, {true, -1}, false},
-        {"unnamed type 383 travels", withType(383), 20, {false, 1}, true},
+        // 383 follows the host's technology effects: it travels, from the host only.
+        {"unnamed type 383 travels", withType(383), 20, {true, -1}, true},
+        {"unnamed type 383 from a client", withType(383), 20, {false, 1}, false},
         {"request for another country", Message(request), 32, {false, 11}, false},
         {"request for the sender's country", Message(request), 32, {false, 12}, true},
     };
