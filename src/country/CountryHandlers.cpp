@@ -6,7 +6,6 @@
 
 int32_t CCountry::OnGetTech(CKVEvent*) { return 0; }
 int32_t CCountry::OnDiplomaticEvent(CKVEvent*) { return 0; }
-int32_t CCountry::OnChangeTag(CKVEvent*) { return 0; }
 int32_t CCountry::OnExecuteEvent(CKVEvent*) { return 0; }
 int32_t CCountry::ReservedHandlerA(CKVEvent*) { return 3; }
 int32_t CCountry::OnCheckEcoData(CKVEvent*) { return 3; }
@@ -22,5 +21,4 @@ int32_t CCountry::OnScrapBrigadeModel(CKVEvent*) { return 0; }
 int32_t CCountry::OnScrapDivisionModel(CKVEvent*) { return 0; }
 int32_t CCountry::OnActivateTech(CKVEvent*) { return 0; }
 int32_t CCountry::ReservedHandlerB(CKVEvent*) { return 3; }
-int32_t CCountry::OnSpyEvent461(CKVEvent*) { return 0; }
 int32_t CCountry::OnDropTech(CKVEvent*) { return 0; }
