@@ -90,6 +90,12 @@ fi
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then
   grep -q "^	tag = U06 $" "$work/host/mp" || fail "the host's save holds no U06"
 fi
+# The tag change: U03 became U06 with its land, its army and its war, and its dated event went with it.
+if [ "${NETGAME_VARIANT:-}" = tagchange ]; then
+  grep -q "^scripted events taken: 1 (last 9001 for U06)$" "$work/host.log" || fail "the dated event was not taken for U06"
+  ! grep -q "^	tag = U03 $" "$work/host/mp" || fail "the host's save still holds U03"
+  grep -q "^	tag = U06 $" "$work/host/mp" || fail "the host's save holds no U06"
+fi
 # Several patterns are separated by " && ".
 if [ -n "${NETGAME_EXPECT:-}" ]; then
   rest="$NETGAME_EXPECT"
