@@ -94,9 +94,8 @@ void TagLeaderBecomesDormant(CLeader* leader)
 {
     GlobalData.AddDormantLeader(leader);
     leader->SetCountry(nullptr);
-    if (leader->unit && leader->unit->leader == leader)
-        leader->unit->leader = nullptr;
-    leader->SetUnit(nullptr);
+    // Its battles hear of it too: a side must not keep a commander who has left.
+    TagLeaderLeavesUnit(leader);
     const int32_t year = Today().year;
     const int32_t rank = leader->rank >= 0 && leader->rank < 4 ? leader->rank : 3;
     const bool young = leader->experience <= LeaderSkillThreshold(leader->skill);
