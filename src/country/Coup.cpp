@@ -24,7 +24,7 @@
 namespace {
 
 constexpr uint32_t kCoupAction = 3;
-constexpr uint32_t kCancelNonAggression = 20;  // DIP_CANCEL_NA
+constexpr uint32_t kCoupCancelPact = 20;  // DIP_CANCEL_NA
 constexpr int32_t kCoupMessages[2][3] = {{47, 48, 49}, {50, 51, 52}};
 
 bool CoupListed(const CLinkedList<uint32_t>& list, uint32_t id)
@@ -184,7 +184,7 @@ int32_t CCountry::OnSpyEvent461(CKVEvent* event)
         }
         c->SetMilitaryControl(self, 0);
         if (c->diplomacy->HasNonAggressionPact(self))
-            QueueEvent(new CKVEvent232(_CKVEVT_DIPLOMATIC_EVENT_, *c->GetObjectId(), kCancelNonAggression, 2, self, i, 0,
+            QueueEvent(new CKVEvent232(_CKVEVT_DIPLOMATIC_EVENT_, *c->GetObjectId(), kCoupCancelPact, 2, self, i, 0,
                                        kNullId));
         if (former && c->diplomacy->puppet_master == self && CoupListed(former->members, i)) {
             auto* leave = new CKVEvent30(_CKVEVT_EXEC_LEAVE_ALLIANCE_, *c->GetObjectId());
