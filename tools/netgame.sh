@@ -90,6 +90,16 @@ fi
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then
   grep -q "^	tag = U06 $" "$work/host/mp" || fail "the host's save holds no U06"
 fi
+# The tag change: U03 became U06 with its land, its army and its war, and its dated event went with it.
+if [ "${NETGAME_VARIANT:-}" = tagchange ]; then
+  grep -Eq "^scripted events taken: [0-9]+ \(last 9001 for U06\)$" "$work/host.log" || fail "the dated event was not taken for U06"
+  ! grep -q "^	tag = U03 $" "$work/host/mp" || fail "the host's save still holds U03"
+  grep -q "^	tag = U06 $" "$work/host/mp" || fail "the host's save holds no U06"
+  u06=$(awk '/^\ttag = / { inside = ($0 == "\ttag = U06 ") } inside' "$work/host/mp")
+  grep -q "^	ownedprovinces = { 10 11 13 } $" <<<"$u06" || fail "U06 lacks U03's provinces"
+  grep -q 'name = "Balkan Army"' <<<"$u06" || fail "U06 lacks U03's army"
+  grep -q "defenders = .* participant = { U06 }" "$work/host/mp" || fail "U06 did not take U03's place in its war"
+fi
 # Several patterns are separated by " && ".
 if [ -n "${NETGAME_EXPECT:-}" ]; then
   rest="$NETGAME_EXPECT"

@@ -267,6 +267,11 @@ public:
     /** Removes the unit from whichever side holds it (the stand-in for the combat server's removal). */
     bool RemoveUnit(CUnit* unit);
     void ReplaceCountry(uint32_t oldCountry, uint32_t newCountry);
+    // Tag change: a country taking another id, and a leader leaving its unit
+    /** The old id becomes the new one in place in both sides' lists and in each side's country field. */
+    void ReplaceParticipant(uint32_t oldCountry, uint32_t newCountry);
+    /** A side commanded by the leader chooses another; a side left without one clears its two counters. */
+    void OnLeaderLeaves(CLeader* leader);
     CProvince* GetProvince() const { return province; }
     /** Drops the combat event once its time is over (run on the last step of each game hour). */
     void ExpireCombatEvent();

@@ -284,7 +284,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_EXEC_REVOKE_MILITARY_ACCESS_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 263
     {"_CKVEVT_EXEC_WARNING_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 264
     {"_CKVEVT_LIBERATE_VASSAL_", 26, 0, 0, Y, 21, "CKVEvent26", 0, C, 18},  // 265
-    {"_CKVEVT_CHANGE_TAG_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, A, 0},  // 266
+    {"_CKVEVT_CHANGE_TAG_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, H, 0},  // 266
     {"_CKVEVT_REPLACE_LEADER_", 26, 0, 0, Y, 142, "CKVEvent26C", 0, EventSender::Addressee, 0},  // 267
     {"_CKVEVT_BOMBARD_DAMAGE_", 80, 0, 0, Y, 268, nullptr, 0, H, 0},  // 268
     {"_CKVEVT_REQUEST_CANCEL_CONSTRUCTION_", 24, 0, 0, Y, 173, "CKVEvent24", 0, O, 14},  // 269

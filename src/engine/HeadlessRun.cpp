@@ -10,7 +10,10 @@
 #include "country/EspionageEvents.h"
 #include "database/GlobalData.h"
 #include "engine/Application.h"
+#include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "events/EventDatabase.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "engine/MainLoop.h"
@@ -159,9 +162,46 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
                 SendHeadlessDiplomaticOrder(options.diplomaticOrders[i]);
             }
     };
+    // Tag change: the host alone sends the changes and schedules the dated events, as the game's own
+    // senders do. The store reads no events files yet: a bare event of the number stands in.
+    std::vector<bool> tagSent(options.tagChanges.size(), false);
+    bool datedScheduled = false;
+    auto sendTagChanges = [&] {
+        if (!GameTimer || !IsHost())
+            return;
+        if (!datedScheduled) {
+            datedScheduled = true;
+            CEventDatabase* store = GlobalData.eventDatabase;
+            for (const HeadlessOptions::DatedEvent& e : options.datedEvents) {
+                if (store && !store->FindEvent(e.number)) {
+                    auto* stand = new CScriptedEvent;
+                    stand->SetId(CObjectId(kKindScriptedEvent, e.number));
+                    store->events.AddTail(stand);
+                }
+                CGameDate due = GlobalData.startDate;
+                due.AddDays(e.day);
+                auto* request = new CKVEvent30B(_CKVEVT_EXECUTE_EVENT_, EventEngineAddress);
+                request->SetId(14, CObjectId(kKindScriptedEvent, e.number));
+                request->SetId(20, CObjectId(kKindCountry, GetCountryIdByTag(e.tag.c_str())));
+                ScheduleEventLocal(request, due);
+            }
+        }
+        const int32_t day = (GameTimer->date.TotalHours() - GlobalData.startDate.TotalHours()) / 24;
+        for (size_t i = 0; i < options.tagChanges.size(); ++i) {
+            const HeadlessOptions::TagChange& t = options.tagChanges[i];
+            if (tagSent[i] || day < t.day)
+                continue;
+            tagSent[i] = true;
+            auto* change = new CKVEvent20C(_CKVEVT_CHANGE_TAG_, CObjectId(kKindCountry, GetCountryIdByTag(t.from.c_str())));
+            change->SetU32(14, GetCountryIdByTag(t.to.c_str()));
+            change->SetU8(18, 1);
+            SendEventNow(change);
+        }
+    };
     auto frame = [&] {
         sendSpyRequests();
         sendDiplomaticOrders();
+        sendTagChanges();
         plat::AdvanceVirtualTime(kFrameMs);
         RunGameFrame();
         ++summary.frames;
@@ -201,6 +241,11 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     if (GameTimer)
         summary.dateReached = GameTimer->date;
     summary.countries = CountCountries();
+    if (const CEventDatabase* store = GlobalData.eventDatabase) {
+        summary.scriptedTaken = store->requestsTaken;
+        summary.lastScriptedEvent = store->lastEvent;
+        summary.lastScriptedCountry = store->lastCountry;
+    }
     summary.provinces = CountOwnedProvinces();
     if (summary.started && GameSession && options.afterDays)
         options.afterDays(summary);

@@ -25,6 +25,10 @@ struct HeadlessSummary {
     double wallSeconds = 0.0;
     /** Of the game days alone, without the start and the end. */
     double daysWallSeconds = 0.0;
+    // Tag change: the execute requests the event store took, the last one's event and country
+    uint32_t scriptedTaken = 0;
+    uint32_t lastScriptedEvent = 0;
+    uint32_t lastScriptedCountry = 0;
 };
 
 struct HeadlessOptions {
@@ -58,6 +62,20 @@ struct HeadlessOptions {
         std::string target;
     };
     std::vector<DiplomaticOrder> diplomaticOrders;
+    // Tag change: a TAG change a scripted command sends to all on that day, and a country's dated
+    // scripted event, scheduled at the start as the game start schedules one (the host's only)
+    struct TagChange {
+        int32_t day = 0;
+        std::string from;
+        std::string to;
+    };
+    std::vector<TagChange> tagChanges;
+    struct DatedEvent {
+        uint32_t number = 0;
+        std::string tag;
+        int32_t day = 0;
+    };
+    std::vector<DatedEvent> datedEvents;
 };
 
 /** The builder an order names, on the actor's country; false for an unknown order or country. */

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "country/CountryTags.h"
 #include "engine/HeadlessRun.h"
 
 namespace {
@@ -20,7 +21,9 @@ int Usage()
                  "  --spy DAY:TYPE:ACTOR:TARGET[:MISSION[:EXTRA]] sends an espionage request (450..463) on that\n"
                  "  game day, from this machine; may be repeated\n"
                  "  --diplo DAY:ORDER:ACTOR:TARGET gives a diplomatic order by the command builders on that\n"
-                 "  game day (trade, accepttrade, pact, acceptpact, war, invite); may be repeated\n");
+                 "  game day (trade, accepttrade, pact, acceptpact, war, invite); may be repeated\n"
+                 "  --tagchange DAY:FROM:TO the host sends a change of the TAG FROM to TO on that day\n"
+                 "  --datedevent NUMBER:TAG:DAY the host schedules scripted event NUMBER of TAG for that day\n");
     return 2;
 }
 
@@ -81,6 +84,20 @@ bool ParseDiplomaticOrder(const char* text, HeadlessOptions::DiplomaticOrder& d)
     d.target = fields[3];
     return true;
 }
+// Tag change: three fields split at colons, the first and the last may be numbers.
+bool SplitThree(const char* text, std::string (&fields)[3])
+{
+    int n = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p == ':') {
+            if (++n > 2)
+                return false;
+        } else {
+            fields[n] += *p;
+        }
+    }
+    return n == 2 && !fields[0].empty() && !fields[1].empty() && !fields[2].empty();
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -121,6 +138,16 @@ int main(int argc, char** argv)
             if (!ParseDiplomaticOrder(v, d))
                 return Usage();
             options.diplomaticOrders.push_back(d);
+        } else if (!std::strcmp(a, "--tagchange")) {
+            std::string f[3];
+            if (!SplitThree(v, f))
+                return Usage();
+            options.tagChanges.push_back({std::atoi(f[0].c_str()), f[1], f[2]});
+        } else if (!std::strcmp(a, "--datedevent")) {
+            std::string f[3];
+            if (!SplitThree(v, f))
+                return Usage();
+            options.datedEvents.push_back({uint32_t(std::strtoul(f[0].c_str(), nullptr, 10)), f[1], std::atoi(f[2].c_str())});
         } else if (!std::strcmp(a, "--timeout"))
             options.net.timeoutMs = static_cast<uint32_t>(std::strtoul(v, nullptr, 10)) * 1000u;
         else
@@ -157,6 +184,9 @@ int main(int argc, char** argv)
     std::printf("countries: %d\nprovinces owned: %d\nevents routed: %llu\nframes: %llu\n", s.countries,
                 s.provinces, static_cast<unsigned long long>(s.eventsRouted),
                 static_cast<unsigned long long>(s.frames));
+    if (!options.datedEvents.empty())
+        std::printf("scripted events taken: %u (last %u for %s)\n", s.scriptedTaken, s.lastScriptedEvent,
+                    s.lastScriptedCountry ? GetCountryTag(s.lastScriptedCountry) : "none");
     if (!options.saveName.empty())
         std::printf("saved: %s\n", s.saved ? options.saveName.c_str() : "(failed)");
     std::printf("wall time: %.3f s\n", s.wallSeconds);

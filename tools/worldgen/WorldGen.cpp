@@ -101,6 +101,9 @@ struct RevoltSpec {
     std::string minCount;
     std::string fromYear;
     std::string toYear;
+    // Coup: the government the TAG comes with, and the dormant TAGs a coup may raise
+    std::string govType;
+    std::vector<std::string> coupList;
 };
 
 /** A building of one province that the scenario starts below its full size. */
@@ -232,6 +235,18 @@ bool ReadDescription(const char* path, World& world)
             for (int32_t id; ids >> id;)
                 r.minimum.push_back(id);
             world.revolts.push_back(r);
+        } else if ((f[0] == "revoltgov" || f[0] == "revoltcoup") && f.size() >= 3) {
+            // Coup: a section of its own for a TAG that has no revolt row.
+            auto it = std::find_if(world.revolts.begin(), world.revolts.end(),
+                                   [&](const RevoltSpec& r) { return r.tag == f[1]; });
+            if (it == world.revolts.end()) {
+                world.revolts.push_back(RevoltSpec{f[1], {}, "", "", "", "", "", {}});
+                it = world.revolts.end() - 1;
+            }
+            if (f[0] == "revoltgov")
+                it->govType = f[2];
+            else
+                it->coupList.assign(f.begin() + 2, f.end());
         } else if (f[0] == "damage" && f.size() >= 5) {
             world.damage.push_back({std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), std::strtof(f[3].c_str(), nullptr),
                                     std::strtof(f[4].c_str(), nullptr)});
@@ -598,6 +613,16 @@ bool WriteDiplomaticFiles(const World& world)
             text += "\tdate = { year = " + r.fromYear + " }\n";
         if (!r.toYear.empty())
             text += "\texpirydate = { year = " + r.toYear + " }\n";
+        if (!r.govType.empty())
+            text += "\tintrinsic_gov_type = " + r.govType + "\n";
+        if (!r.coupList.empty()) {
+            text += "\tcoup = {";
+            for (const std::string& t : r.coupList) {
+                text += ' ';
+                text += t;
+            }
+            text += " }\n";
+        }
         text += "}\n";
     }
     return WriteText("db\\revolt.txt", text);
