@@ -376,10 +376,11 @@ TEST_F(AllianceRequestsTest, APuppetWhoseMasterFightsTheAttackerJoinsTheMastersN
     EXPECT_EQ(made, C(3)->GetAlliance());
     EXPECT_EQ(1, GlobalData.wars.GetCount());
 
-    // A master in an alliance takes the puppet into that one.
+    // A master in an alliance takes the puppet into that one (another puppet: the first is at war
+    // with the attacker by now, through its master's wars).
     AllianceHandlersRun = false;
-    C(3)->SetAlliance(nullptr);
-    CRequest again = SetupWarRequest(2, 3, 0, 1);
+    C(4)->diplomacy->puppet_master = 1;
+    CRequest again = SetupWarRequest(2, 4, 0, 1);
     const auto second = OfTypes(Handle(again), {_CKVEVT_CREATE_ALLIANCE_, _CKVEVT_EXEC_JOIN_ALLIANCE_});
     ASSERT_EQ(1u, second.size());
     EXPECT_EQ(made->GetId(), second[0].Id(18));
@@ -392,7 +393,7 @@ TEST_F(AllianceRequestsTest, AnAllysWarWithTheDefenderIsJoinedInsteadOfANewOne)
     CWar* war = AddWar({2}, {3});
     CRequest declare = SetupWarRequest(1, 3, 0, 1);
     const auto heard = Handle(declare);
-    ASSERT_EQ(1u, heard.size());
+    ASSERT_EQ(2u, heard.size());
     EXPECT_EQ(_CKVEVT_THEY_DECLARE_WAR_, heard[0].Type());
     EXPECT_EQ(3u, heard[0].country);
     EXPECT_EQ(war->GetId(), heard[0].Id(14));
@@ -401,6 +402,10 @@ TEST_F(AllianceRequestsTest, AnAllysWarWithTheDefenderIsJoinedInsteadOfANewOne)
     EXPECT_EQ(3u, heard[0].U32(36));
     EXPECT_EQ(0u, heard[0].U8(40));
     EXPECT_EQ(1u, heard[0].U8(41));
+    // The attacker joins the ally's wars first; that join is queued, so it is heard after.
+    EXPECT_EQ(_CKVEVT_JOIN_WAR_, heard[1].Type());
+    EXPECT_EQ(1u, heard[1].country);
+    EXPECT_EQ(war->GetId(), heard[1].Id(14));
 }
 
 TEST_F(AllianceRequestsTest, TheWorldWarRuleSendsTheDefenderAndItsAlliesIntoTheOtherBloc)
@@ -419,7 +424,16 @@ TEST_F(AllianceRequestsTest, TheWorldWarRuleSendsTheDefenderAndItsAlliesIntoTheO
 
     GlobalData.misc.diplomacy[11] = 1.0f;
     CRequest on = SetupWarRequest(1, 5, 0, 1);
-    const auto heard = Handle(on);
+    const auto all = Handle(on);
+    // Each joiner is also brought into the leader's wars; those joins are queued, heard last.
+    const auto wars = OfTypes(all, {_CKVEVT_JOIN_WAR_});
+    ASSERT_EQ(2u, wars.size());
+    EXPECT_EQ(5u, wars[0].country);
+    EXPECT_EQ(6u, wars[1].country);
+    std::vector<CHeardByCountry> heard;
+    for (const CHeardByCountry& h : all)
+        if (h.Type() != _CKVEVT_JOIN_WAR_)
+            heard.push_back(h);
     ASSERT_EQ(6u, heard.size());
     EXPECT_EQ(_CKVEVT_SET_SEND_DATE_, heard[0].Type());
     EXPECT_EQ(_CKVEVT_EXEC_DESTROY_ALLIANCE_, heard[1].Type());

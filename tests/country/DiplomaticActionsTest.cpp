@@ -658,6 +658,14 @@ TEST_F(DiplomaticActions, CoupCandidatesMustBeStrictlyCloserAndTheFirstOfEqualsW
             if (e.type == _CKVEVT_CHANGE_TAG_)
                 chosen = ReadLE32(e.bytes.data() + 14);
         EXPECT_EQ(chosen, row.expected);
+        // The change of TAG ran at once: the next row starts from R under its own id again.
+        if (chosen != 0 && GetCountry(chosen)) {
+            CKVEvent20C back(_CKVEVT_CHANGE_TAG_, CObjectId(kKindCountry, chosen));
+            back.SetU32(14, kR);
+            back.SetU8(18, 1);
+            GetCountry(chosen)->HandleEvent(&back);
+        }
+        ASSERT_NE(GetCountry(kR), nullptr);
         C(kR)->gov_type = 8;
     }
     for (uint32_t id : {kFirst, kSecond, kCloser}) {
