@@ -489,6 +489,10 @@ int32_t CCountry::OnChangeTag(CKVEvent* event)
         return 3;
     }
 
+    // What the change itself queues runs at step 5; what already waits (on a client, the host's
+    // next hours) must not run while the country is half changed.
+    CLinkedListNode<CKVEvent*>* const queuedBefore = Scheduler.QueueMark();
+
     // 1. Decisions, while the country still has its old id.
     RebuildDecisionsList(this, newId);
 
@@ -519,7 +523,7 @@ int32_t CCountry::OnChangeTag(CKVEvent* event)
     leaders.RemoveAll();
 
     // 5.
-    Scheduler.RunDue();
+    Scheduler.RunQueuedAfter(queuedBefore);
 
     // 6. Identity.
     CountryTable[newId] = this;

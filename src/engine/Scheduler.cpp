@@ -246,6 +246,28 @@ void CScheduler::RunDue()
     }
 }
 
+void CScheduler::RunQueuedAfter(CLinkedListNode<CKVEvent*>* mark)
+{
+    ++runDepth;
+    for (;;) {
+        // A mark taken off the queue meanwhile leaves everything queued as after it.
+        bool held = false;
+        for (CLinkedListNode<CKVEvent*>* n = queue.head; mark && n && !held; n = n->next)
+            held = n == mark;
+        CLinkedListNode<CKVEvent*>* node = held ? mark->next : queue.head;
+        if (!node)
+            break;
+        CKVEvent* event = node->value;
+        queue.RemoveNode(node);
+        RouteEventNow(event);
+    }
+    --runDepth;
+    if (runDepth == 0 && cleanPending) {
+        cleanPending = false;
+        CleanNow();
+    }
+}
+
 int32_t CScheduler::RemoveMatching(uint16_t type, const CObjectId& receiver, EventPredicate predicate)
 {
     Filter.type = type;

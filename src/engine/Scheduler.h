@@ -73,6 +73,12 @@ public:
 
     /** Routes and deletes what Pop gives until it gives nothing. */
     void RunDue();
+    /** Where the immediate queue ends now. */
+    CLinkedListNode<CKVEvent*>* QueueMark() const { return queue.tail; }
+    /** Routes, in order, the immediate events queued after the mark and what they queue in turn;
+     *  what waits before the mark keeps its place. A handler that must see its own follow-ups done
+     *  runs this, not RunDue: on a client the host's next hours may already wait in the queue. */
+    void RunQueuedAfter(CLinkedListNode<CKVEvent*>* mark);
     /** Neutralises (null receiver) each held event of this type and receiver the predicate accepts. */
     int32_t RemoveMatching(uint16_t type, const CObjectId& receiver, EventPredicate predicate);
     /** Runs what is due, then drops the execute-event requests of countries that no longer exist.

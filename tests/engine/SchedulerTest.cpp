@@ -150,3 +150,43 @@ TEST_F(SchedulerTest, ACleanAskedByAHandlerWaitsUntilTheRunIsOver)
     s.Clean();
     EXPECT_EQ(trace, (std::vector<uint32_t>{4, 104}));
 }
+
+namespace {
+// Queues two follow-ups of its own and has them run before it ends, as a change of TAG does.
+class CFollowUpEvent : public CKVEvent18 {
+public:
+    CFollowUpEvent(CScheduler& s, std::vector<uint32_t>& trace) : CKVEvent18(306, CObjectId()), s(s), trace(trace) {}
+    int32_t Route() override
+    {
+        trace.push_back(1);
+        CLinkedListNode<CKVEvent*>* mark = s.QueueMark();
+        s.Add(new CTracingEvent(11, nullptr, trace), true);
+        s.Add(new CTracingEvent(12, nullptr, trace), true);
+        s.RunQueuedAfter(mark);
+        trace.push_back(101);
+        return 0;
+    }
+
+private:
+    CScheduler& s;
+    std::vector<uint32_t>& trace;
+};
+}  // namespace
+
+TEST_F(SchedulerTest, AHandlerRunsItsOwnFollowUpsAndNothingQueuedBeforeThem)
+{
+    // Events 2 and 3 stand for the host's next hours, already waiting on a client.
+    CScheduler s;
+    std::vector<uint32_t> trace;
+    s.Add(new CFollowUpEvent(s, trace), true);
+    s.Add(new CTracingEvent(2, nullptr, trace), true);
+    s.Add(new CTracingEvent(3, nullptr, trace), true);
+    s.RunDue();
+    EXPECT_EQ(trace, (std::vector<uint32_t>{1, 11, 111, 12, 112, 101, 2, 102, 3, 103}));
+    // Alone in the queue, the same.
+    trace.clear();
+    s.Add(new CFollowUpEvent(s, trace), true);
+    s.RunDue();
+    EXPECT_EQ(trace, (std::vector<uint32_t>{1, 11, 111, 12, 112, 101}));
+    EXPECT_TRUE(s.IsAllEmpty());
+}
