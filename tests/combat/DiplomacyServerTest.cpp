@@ -597,8 +597,12 @@ TEST_F(DiplomacyServerTest, ThePartnersAlliesFollowAndNobodyIsAskedTwice)
     CDiplomacyServer::JoinWarsOf(J, O, true);
     Scheduler.RunDue();
     std::set<std::pair<uint32_t, uint32_t>> asked;  // (country, war id)
-    for (const CDiploHeard& h : OfType(DiploHeard, _CKVEVT_JOIN_WAR_))
-        EXPECT_TRUE(asked.insert({h.Receiver().id, h.Id(14).id}).second) << h.Receiver().id;
+    for (const CDiploHeard& h : OfType(DiploHeard, _CKVEVT_JOIN_WAR_)) {
+        // Copied out first: the ids are packed and a pair would bind to them unaligned.
+        const uint32_t receiver = h.Receiver().id;
+        const uint32_t war = h.Id(14).id;
+        EXPECT_TRUE(asked.insert({receiver, war}).second) << receiver;
+    }
     EXPECT_TRUE(OfType(DiploHeard, _CKVEVT_LEAVE_WAR_).empty());
     // J into O's defence; O's alliance (O itself included) into J's war, but M fights there already.
     EXPECT_EQ(asked, (std::set<std::pair<uint32_t, uint32_t>>{

@@ -26,6 +26,7 @@
 #include "engine/EventTypes.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "map/ProvinceGraph.h"
 #include "net/DirectPlaySession.h"
 #include "units/DivisionModel.h"
 #include "units/SmallWorldFixture.h"
@@ -86,6 +87,7 @@ protected:
         DivisionModels[1].RemoveAll();
         DivisionTypeCount = 0;
         GlobalData.misc = CMiscBlocks{};
+        DestroyProvinceGraph();  // the hand-overs built land nodes for the provinces they moved
         SmallWorldFixture::TearDown();
     }
 
