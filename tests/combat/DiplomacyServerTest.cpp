@@ -605,8 +605,9 @@ TEST_F(DiplomacyServerTest, ThePartnersAlliesFollowAndNobodyIsAskedTwice)
     }
     EXPECT_TRUE(OfType(DiploHeard, _CKVEVT_LEAVE_WAR_).empty());
     // J into O's defence; O's alliance (O itself included) into J's war, but M fights there already.
-    EXPECT_EQ(asked, (std::set<std::pair<uint32_t, uint32_t>>{
-                         {J, defence->GetId().id}, {O, jWar->GetId().id}, {N, jWar->GetId().id}}));
+    const uint32_t defenceId = defence->GetId().id;
+    const uint32_t jWarId = jWar->GetId().id;
+    EXPECT_EQ(asked, (std::set<std::pair<uint32_t, uint32_t>>{{J, defenceId}, {O, jWarId}, {N, jWarId}}));
     EXPECT_TRUE(defence->defenders->IsMember(J));
     EXPECT_TRUE(jWar->attackers->IsMember(O));
     EXPECT_TRUE(jWar->attackers->IsMember(N));
