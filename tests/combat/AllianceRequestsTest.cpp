@@ -117,12 +117,7 @@ protected:
 
     CWar* AddWar(std::vector<uint32_t> attackers, std::vector<uint32_t> defenders)
     {
-        auto* war = new CWar();
-        war->AssignNewId();
-        qvtest::FillWarSides(war, attackers, defenders);
-        GlobalData.wars.AddTail(war);
-        qvtest::MarkAtWar([this](uint32_t id) { return C(id); }, attackers, defenders);
-        return war;
+        return qvtest::ListWarAtWar([this](uint32_t id) { return C(id); }, attackers, defenders);
     }
 
     CAlliance* AddAlliance(CAlliance* alliance, std::vector<uint32_t> members)

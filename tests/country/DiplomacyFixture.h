@@ -47,6 +47,18 @@ void MarkAtWar(Lookup&& country, const std::vector<uint32_t>& attackers, const s
         }
 }
 
+/** A new war in the game's list, each attacker at war with each defender. */
+template <typename Lookup>
+CWar* ListWarAtWar(Lookup&& country, const std::vector<uint32_t>& attackers, const std::vector<uint32_t>& defenders)
+{
+    auto* war = new CWar();
+    war->AssignNewId();
+    FillWarSides(war, attackers, defenders);
+    GlobalData.wars.AddTail(war);
+    MarkAtWar(country, attackers, defenders);
+    return war;
+}
+
 /** The alliance with the members joined in order and listed in the game's alliances; an alliance
  *  without an id gets a new one. */
 template <typename Lookup>
