@@ -1,4 +1,5 @@
 #include "combat/DiplomacyServer.h"
+#include "combat/ServerEvents.h"
 
 #include <algorithm>
 #include <array>
@@ -39,21 +40,6 @@ void DropDiplomacyRequest(const CKVEvent* event, const char* why)
     LogDebug("diplomacy request %u dropped: %s\n", unsigned(event->GetType()), why);
 }
 
-// A zeroed block of the type's class, addressed; null when the type has no class.
-CKVEvent* DiplNewEvent(uint16_t type, uint16_t size, const CObjectId& receiver)
-{
-    auto* block = new uint8_t[size]();
-    WriteLE16(block, type);
-    CKVEvent* event = CreateEventOfClass(type, block, size);
-    if (!event) {
-        delete[] block;
-        return nullptr;
-    }
-    event->ownsData = 1;
-    event->SetReceiver(receiver);
-    return event;
-}
-
 CObjectId DiplCountryAddress(uint32_t id) { return CObjectId(kKindCountry, id); }
 
 // The sender may not approach the other country again before the date (167, or 464 for trade).
@@ -61,7 +47,7 @@ void DiplQueueSendDate(uint16_t type, uint32_t waiting, uint32_t other, int32_t 
 {
     CGameDate date = Today();
     date.AddDays(delayDays);
-    if (CKVEvent* event = DiplNewEvent(type, 24, DiplCountryAddress(waiting))) {
+    if (CKVEvent* event = NewServerEvent(type, 24, DiplCountryAddress(waiting))) {
         event->SetU32(14, other);
         event->SetDate(18, date);
         QueueEventBroadcast(event);
@@ -220,7 +206,7 @@ void CDiplomacyServer::HandleMessageRequest(CKVEvent* event)
         DropDiplomacyRequest(event, "no such country");
         return;
     }
-    if (CKVEvent* exec = DiplNewEvent(DiplExecutionOfMessage(type), 26, DiplCountryAddress(recipientId))) {
+    if (CKVEvent* exec = NewServerEvent(DiplExecutionOfMessage(type), 26, DiplCountryAddress(recipientId))) {
         exec->SetU32(14, recipientId);
         exec->SetU32(18, senderId);
         exec->SetU8(22, 1);
@@ -251,7 +237,7 @@ void CDiplomacyServer::HandleAnnexationRequest(CKVEvent* event)
         result = type == _CKVEVT_REQ_OFFER_ANNEXATION_ ? _CKVEVT_EXEC_OFFER_ANNEXATION_ : _CKVEVT_EXEC_SET_ANNEXATION_;
         to = type == _CKVEVT_REQ_OFFER_ANNEXATION_ ? b : a;
     }
-    if (CKVEvent* exec = DiplNewEvent(result, 24, DiplCountryAddress(to))) {
+    if (CKVEvent* exec = NewServerEvent(result, 24, DiplCountryAddress(to))) {
         exec->SetU32(14, a);
         exec->SetU32(18, b);
         SendEventNow(exec);
@@ -266,7 +252,7 @@ void CDiplomacyServer::HandleTechGift(CKVEvent* event)
         DropDiplomacyRequest(event, "no such country");
         return;
     }
-    if (CKVEvent* gift = DiplNewEvent(_CKVEVT_GET_TECH_, 28, DiplCountryAddress(taker))) {
+    if (CKVEvent* gift = NewServerEvent(_CKVEVT_GET_TECH_, 28, DiplCountryAddress(taker))) {
         gift->SetId(14, event->GetId(14));
         gift->SetU32(20, giver);
         gift->SetU32(24, taker);
@@ -323,7 +309,7 @@ void CDiplomacyServer::HandleLiberation(CKVEvent* event)
     liberator->SendCreateCountry(freed, liberatorId, std::array<uint8_t, 4>{0, 1, event->GetU8(24), freeSwitch},
                                  provinces);
     for (uint32_t id : provinces) {
-        if (CKVEvent* control = DiplNewEvent(_CKVEVT_PROVCHANGECONTROL_, 20, DiplCountryAddress(freed))) {
+        if (CKVEvent* control = NewServerEvent(_CKVEVT_PROVCHANGECONTROL_, 20, DiplCountryAddress(freed))) {
             control->SetU32(14, id);
             SendEventNow(control);
         }
@@ -340,7 +326,7 @@ void CDiplomacyServer::HandleLiberation(CKVEvent* event)
                 continue;
             if (!liberatorComputer)
                 liberator->OnUnitReassigned(unit);
-            if (CKVEvent* pass = DiplNewEvent(_CKVEVT_SWITCH_ALLEGIANCE_, 32, DiplCountryAddress(freed))) {
+            if (CKVEvent* pass = NewServerEvent(_CKVEVT_SWITCH_ALLEGIANCE_, 32, DiplCountryAddress(freed))) {
                 pass->SetId(14, unitId);
                 pass->SetU8(21, 1);
                 SendEventNow(pass);

@@ -5,6 +5,7 @@
 
 #include "ai/AIHub.h"
 #include "combat/NameTables.h"
+#include "combat/ServerEvents.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -29,20 +30,6 @@ constexpr int32_t kLeaderMapWidth = 29952;
 constexpr int32_t kLeaderHalfMapWidth = 14976;
 constexpr int32_t kLeaderFarAway = 12345678;
 constexpr int32_t kAIEventLeaderArrived = 35;
-
-CKVEvent* LeaderEvent(uint16_t type, uint16_t size, const CObjectId& receiver)
-{
-    auto* block = new uint8_t[size]();
-    WriteLE16(block, type);
-    CKVEvent* event = CreateEventOfClass(type, block, size);
-    if (!event) {
-        delete[] block;
-        return nullptr;
-    }
-    event->ownsData = 1;
-    event->SetReceiver(receiver);
-    return event;
-}
 
 CObjectId LeaderCountryAddress(const CCountry* country) { return CObjectId(kKindCountry, country->GetIndex()); }
 
@@ -85,7 +72,7 @@ void TellAIOfLeader(CAISubscriber* subscriber, uint32_t country, uint32_t catego
 
 void SendActivateLeader(const CCountry* country, const CObjectId& unit, const CObjectId& leader)
 {
-    if (CKVEvent* event = LeaderEvent(_CKVEVT_ACTIVATE_LEADER_, 26, LeaderCountryAddress(country))) {
+    if (CKVEvent* event = NewServerEvent(_CKVEVT_ACTIVATE_LEADER_, 26, LeaderCountryAddress(country))) {
         event->SetId(14, unit);
         event->SetId(20, leader);
         SendEventNow(event);
@@ -160,7 +147,7 @@ CLeader* CLeaderServer::CreateLeader(CCountry* country, const CObjectId& unitId,
     leader->SetCountry(country);
     GlobalData.leaders.AddTail(leader);
     // The host holds the leader already: the others build theirs from the event.
-    if (CKVEvent* event = LeaderEvent(_CKVEVT_CREATE_LEADER_, 128, LeaderCountryAddress(country))) {
+    if (CKVEvent* event = NewServerEvent(_CKVEVT_CREATE_LEADER_, 128, LeaderCountryAddress(country))) {
         event->SetU32(14, uint32_t(leader->rank));
         event->SetU32(42, uint32_t(leader->category));
         event->SetId(46, leader->GetId());
@@ -255,7 +242,7 @@ CObjectId CLeaderServer::ChooseUnitFor(CLeader* leader)
         createType = _CKVEVT_CREATE_AIR_;
     }
     const CObjectId unitId = NewDynamicId();
-    if (CKVEvent* event = LeaderEvent(createType, 100, LeaderCountryAddress(country))) {
+    if (CKVEvent* event = NewServerEvent(createType, 100, LeaderCountryAddress(country))) {
         event->SetU32(14, uint32_t(province));
         event->SetId(18, kNullId);
         event->SetId(24, unitId);
@@ -275,7 +262,7 @@ int32_t CLeaderServer::HandleEvent(CKVEvent* event)
         CCountry* country = GetCountry(event->GetU32(14));
         if (!leader || !country)
             break;
-        if (CKVEvent* kill = LeaderEvent(_CKVEVT_KILL_LEADER_, 20, LeaderCountryAddress(country))) {
+        if (CKVEvent* kill = NewServerEvent(_CKVEVT_KILL_LEADER_, 20, LeaderCountryAddress(country))) {
             kill->SetId(14, leader->GetId());
             SendEventNow(kill);
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combat/NameTables.h"
+#include "combat/ServerEvents.h"
 #include "combat/UnitServer.h"
 #include "core/Log.h"
 #include "core/TextDB.h"
@@ -154,19 +155,7 @@ bool DivisionListBears(const CLinkedList<CDivision*>& divisions, const std::stri
     return false;
 }
 
-CKVEvent* RenameEvent(const CObjectId& receiver)
-{
-    auto* block = new uint8_t[84]();
-    WriteLE16(block, _CKVEVT_RENAME_OBJECT_);
-    CKVEvent* event = CreateEventOfClass(_CKVEVT_RENAME_OBJECT_, block, 84);
-    if (!event) {
-        delete[] block;
-        return nullptr;
-    }
-    event->ownsData = 1;
-    event->SetReceiver(receiver);
-    return event;
-}
+CKVEvent* RenameEvent(const CObjectId& receiver) { return NewServerEvent(_CKVEVT_RENAME_OBJECT_, 84, receiver); }
 
 std::string NumberedName(int32_t n, const char* middle, const char* word, bool division)
 {

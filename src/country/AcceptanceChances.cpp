@@ -26,6 +26,15 @@ bool ChanceAcceptAll(uint32_t proposer)
     return EspionageAcceptAll != 0 && !ChanceComputerLed(proposer);
 }
 
+// A chance settled before any weighing: none without the proposer's country, certain while every
+// offer is taken; -1 leaves it to the weighing.
+int32_t ChanceSettled(const CCountry* p, uint32_t proposer)
+{
+    if (!p)
+        return 0;
+    return ChanceAcceptAll(proposer) ? 100 : -1;
+}
+
 bool ChanceDemocratic(const CCountry* c)
 {
     const int32_t k = c->GetIdeologyCategory();
@@ -156,10 +165,8 @@ int32_t CCountry::GetAllianceJoinChance(uint32_t proposer, plat::CRandomSource& 
 int32_t CCountry::GetNonAggressionChance(uint32_t proposer) const
 {
     const CCountry* p = GetCountry(proposer);
-    if (!p)
-        return 0;
-    if (ChanceAcceptAll(proposer))
-        return 100;
+    if (const int32_t settled = ChanceSettled(p, proposer); settled >= 0)
+        return settled;
     const uint32_t master = ChanceMaster(this);
     if ((master != 0 && master != proposer) || GetMostHatedCountry() == int32_t(proposer) ||
         (alliance && alliance->IsFaction()))
@@ -178,10 +185,8 @@ int32_t CCountry::GetTerritoryDemandChance(uint32_t proposer) const
 {
     const uint32_t self = GetIndex();
     const CCountry* p = GetCountry(proposer);
-    if (!p)
-        return 0;
-    if (ChanceAcceptAll(proposer))
-        return 100;
+    if (const int32_t settled = ChanceSettled(p, proposer); settled >= 0)
+        return settled;
     const uint32_t master = ChanceMaster(this);
     if (master != 0 && master != proposer)
         return 0;

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
+#include "country/TechnologyProjects.h"
 #include "database/TechTeam.h"
 #include "database/Technology.h"
 #include "engine/GameTimer.h"
@@ -48,18 +49,7 @@ int32_t CCountry::OnStealTech(CKVEvent* event)
     if (IsHost())
         ExecuteEventCommand(technology->effects.commands, GetIndex(), 0, 0);
     known_technologies.AddTail(id);
-    for (CLinkedListNode<CTechProject*>* n = research_projects.head; n;) {
-        CLinkedListNode<CTechProject*>* next = n->next;
-        CTechProject* project = n->value;
-        if (project && !n->removed && project->application == technology) {
-            if (project->team && project->team->project == project)
-                project->team->project = nullptr;
-            project->team = nullptr;
-            research_projects.RemoveNode(n);
-            delete project;
-        }
-        n = next;
-    }
+    EndTechProjects(research_projects, technology);
     return 3;
 }
 

@@ -8,6 +8,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/Diplomacy.h"
+#include "country/TechnologyProjects.h"
 #include "database/TechTeam.h"
 #include "database/Technology.h"
 #include "database/UnitDatabase.h"
@@ -44,23 +45,6 @@ void TechRemoveAll(CLinkedList<CObjectId>& list, const CObjectId& id)
     }
 }
 
-/** The technology is done: its projects go, their teams are free for other work. */
-void TechEndProjects(CLinkedList<CTechProject*>& projects, const CTechApplication* technology)
-{
-    for (CLinkedListNode<CTechProject*>* n = projects.head; n;) {
-        CLinkedListNode<CTechProject*>* next = n->next;
-        CTechProject* project = n->value;
-        if (project && !n->removed && project->application == technology) {
-            if (project->team && project->team->project == project)
-                project->team->project = nullptr;
-            project->team = nullptr;
-            projects.RemoveNode(n);
-            delete project;
-        }
-        n = next;
-    }
-}
-
 /** The model of a scrap event: truncated toward zero, null when no 16-bit model number. */
 bool TechScrappedModel(float value, uint16_t& model)
 {
@@ -88,6 +72,22 @@ int32_t TechScrapModel(CLinkedList<uint16_t>* obsolete, CKVEvent* event, const c
 
 }  // namespace
 
+void EndTechProjects(CLinkedList<CTechProject*>& projects, const CTechApplication* technology)
+{
+    for (CLinkedListNode<CTechProject*>* n = projects.head; n;) {
+        CLinkedListNode<CTechProject*>* next = n->next;
+        CTechProject* project = n->value;
+        if (project && !n->removed && project->application == technology) {
+            if (project->team && project->team->project == project)
+                project->team->project = nullptr;
+            project->team = nullptr;
+            projects.RemoveNode(n);
+            delete project;
+        }
+        n = next;
+    }
+}
+
 int32_t CCountry::OnGetTech(CKVEvent* event)
 {
     const CObjectId found = event->GetId(14);
@@ -109,7 +109,7 @@ int32_t CCountry::OnGetTech(CKVEvent* event)
         ExecuteEventCommand(technology->effects.commands, GetIndex(), 0, 0);
     if (IsHumanControlled())
         CGameMessages::PostSplit3(kMessageGainTech, giver, "", giver->GetName(), TechName(technology));
-    TechEndProjects(research_projects, technology);
+    EndTechProjects(research_projects, technology);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../country/CountryFixture.h"
+#include "../country/DiplomacyFixture.h"
 #include "combat/DiplomacyServer.h"
 #include "core/ObjectRegistry.h"
 #include "country/Alliance.h"
@@ -116,34 +117,12 @@ protected:
 
     CWar* AddWar(std::vector<uint32_t> attackers, std::vector<uint32_t> defenders)
     {
-        auto* war = new CWar();
-        war->AssignNewId();
-        war->CreateSides();
-        for (uint32_t a : attackers)
-            war->attackers->members.AddTail(a);
-        for (uint32_t d : defenders)
-            war->defenders->members.AddTail(d);
-        GlobalData.wars.AddTail(war);
-        for (uint32_t a : attackers)
-            for (uint32_t d : defenders) {
-                C(a)->diplomacy->relations[d].at_war = 1;
-                C(d)->diplomacy->relations[a].at_war = 1;
-                C(a)->diplomacy->UpdateAtWarFlag();
-                C(d)->diplomacy->UpdateAtWarFlag();
-            }
-        return war;
+        return qvtest::ListWarAtWar([this](uint32_t id) { return C(id); }, attackers, defenders);
     }
 
     CAlliance* AddAlliance(CAlliance* alliance, std::vector<uint32_t> members)
     {
-        if (alliance->GetId().IsNull())
-            alliance->AssignNewId();
-        for (uint32_t m : members) {
-            alliance->members.AddTail(m);
-            C(m)->SetAlliance(alliance);
-        }
-        GlobalData.alliances.AddTail(alliance);
-        return alliance;
+        return qvtest::ListAlliance([this](uint32_t id) { return C(id); }, alliance, members);
     }
 
     /** The request handled, then the queued events run; what the countries heard since. */

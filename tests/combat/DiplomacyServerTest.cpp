@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "../country/DiplomacyFixture.h"
 #include "combat/DiplomacyServer.h"
 #include "core/ObjectRegistry.h"
 #include "country/Alliance.h"
@@ -180,11 +181,7 @@ protected:
     CWar* War(std::initializer_list<uint32_t> attackers, std::initializer_list<uint32_t> defenders)
     {
         auto* war = new CWar(NewDynamicId());
-        war->CreateSides();
-        for (uint32_t a : attackers)
-            war->attackers->members.AddTail(a);
-        for (uint32_t d : defenders)
-            war->defenders->members.AddTail(d);
+        qvtest::FillWarSides(war, attackers, defenders);
         for (uint32_t a : attackers)
             for (uint32_t d : defenders)
                 SetAtWar(a, d);

@@ -53,10 +53,7 @@ public:
         savedMisc = GlobalData.misc;
         std::memcpy(savedMatrix, IdeologyMatrix, sizeof savedMatrix);
         std::memcpy(savedRules, PolicySliderRule, sizeof savedRules);
-        timer = std::make_unique<CGameTimer>();
-        timer->date = CGameDate(6, 3, 2, 1938);
-        savedTimer = GameTimer;
-        GameTimer = timer.get();
+        gameClock.Start(CGameDate(6, 3, 2, 1938));
         MakeProvinces(40);
         for (int32_t id = 0; id < kCountryTableSize; ++id)
             CountryControllerKind[id] = kPlainKind;
@@ -87,7 +84,7 @@ public:
         }
         for (CTechApplication* t : techs)
             delete t;
-        GameTimer = savedTimer;
+        gameClock.PutBack();
         GameConstants = savedConstants;
         GlobalData.misc = savedMisc;
         std::memcpy(IdeologyMatrix, savedMatrix, sizeof savedMatrix);
@@ -153,8 +150,7 @@ public:
     CMiscBlocks savedMisc;
     int32_t savedMatrix[100] = {};
     PolicySliderRuleFlags savedRules[kPolicySliderCount];
-    std::unique_ptr<CGameTimer> timer;
-    CGameTimer* savedTimer = nullptr;
+    qvtest::OwnGameClock gameClock;
 };
 
 TEST_F(CountryCreationTest, RefusalsLeaveTheWorldUnchanged)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "country/Diplomacy.h"
 #include "database/Difficulty.h"
 #include "database/GlobalData.h"
+#include "engine/GameTimer.h"
 #include "map/Province.h"
 #include "support/TempDir.h"
 #include "units/Unit.h"
@@ -38,6 +40,21 @@ struct CAnsweringUnit : CLandUnit {
     }
     std::string label;
     int32_t answer;
+};
+
+/** A clock of the test's own in place of the game's, standing at the date, until put back. */
+struct OwnGameClock {
+    void Start(const CGameDate& date)
+    {
+        timer = std::make_unique<CGameTimer>();
+        timer->date = date;
+        saved = GameTimer;
+        GameTimer = timer.get();
+    }
+    void PutBack() { GameTimer = saved; }
+
+    std::unique_ptr<CGameTimer> timer;
+    CGameTimer* saved = nullptr;
 };
 
 class CountryFixture : public TempDirTest {

@@ -46,10 +46,7 @@ public:
         savedConstants = GameConstants;
         std::memcpy(savedMatrix, IdeologyMatrix, sizeof savedMatrix);
         std::memcpy(savedRules, PolicySliderRule, sizeof savedRules);
-        timer = std::make_unique<CGameTimer>();
-        timer->date = CGameDate(6, 3, 2, 1938);
-        savedTimer = GameTimer;
-        GameTimer = timer.get();
+        gameClock.Start(CGameDate(6, 3, 2, 1938));
         SpyCostList.RemoveAll();
         for (int i = 0; i < 24; ++i)
             SpyCostList.AddTail(10.0f);
@@ -90,7 +87,7 @@ public:
         }
         RevoltDefinitions[2].coup_list.RemoveAll();
         SpyCostList.RemoveAll();
-        GameTimer = savedTimer;
+        gameClock.PutBack();
         GameConstants = savedConstants;
         std::memcpy(IdeologyMatrix, savedMatrix, sizeof savedMatrix);
         std::memcpy(PolicySliderRule, savedRules, sizeof savedRules);
@@ -144,8 +141,7 @@ public:
     CGameConstants savedConstants;
     int32_t savedMatrix[100] = {};
     PolicySliderRuleFlags savedRules[kPolicySliderCount];
-    std::unique_ptr<CGameTimer> timer;
-    CGameTimer* savedTimer = nullptr;
+    qvtest::OwnGameClock gameClock;
     CCountry* a = nullptr;
     CCountry* t = nullptr;
     std::vector<CAlliance*> alliances;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CountryFixture.h"
+#include "DiplomacyFixture.h"
 #include "combat/Battles.h"
 #include "core/ObjectRegistry.h"
 #include "core/Rounding.h"
@@ -99,11 +100,7 @@ protected:
     {
         auto* war = new CWar();
         war->AssignNewId();
-        war->CreateSides();
-        for (uint32_t a : attackers)
-            war->attackers->members.AddTail(a);
-        for (uint32_t d : defenders)
-            war->defenders->members.AddTail(d);
+        qvtest::FillWarSides(war, attackers, defenders);
         war->start_date = CGameDate(0, 0, 0, 1936);
         GlobalData.wars.AddTail(war);
         return war;

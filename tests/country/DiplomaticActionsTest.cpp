@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CountryFixture.h"
+#include "DiplomacyFixture.h"
 #include "core/ObjectRegistry.h"
 #include "country/Alliance.h"
 #include "country/DiplomaticCosts.h"
@@ -43,13 +44,6 @@ void HearDiplomaticEvent(const CKVEvent& e)
                            std::vector<uint8_t>(e.data, e.data + e.GetDataSize())});
 }
 
-void PutDipText(const char* tag, const char* text)
-{
-    char* copy = new char[std::strlen(text) + 1];
-    std::strcpy(copy, text);
-    TextDB.Set(tag, copy);
-}
-
 class DiplomaticActions : public qvtest::CountryFixture {
 public:
     void SetUp() override
@@ -71,10 +65,10 @@ public:
         HeardEvents.clear();
         MakeProvinces(8);
         for (const char* key : {"SUCC_HARDLY", "SUCC_BARELY", "SUCC_OK", "SUCC_GOOD", "SUCC_VGOOD", "SUCC_EXTREMELY"})
-            PutDipText(key, key);
-        PutDipText("EE_SET_DOMESTIC", "%s to %d");
-        PutDipText("PEACEPROV", "<%s>");
-        PutDipText("INVAND", " and ");
+            qvtest::PutText(key, key);
+        qvtest::PutText("EE_SET_DOMESTIC", "%s to %d");
+        qvtest::PutText("PEACEPROV", "<%s>");
+        qvtest::PutText("INVAND", " and ");
         for (uint32_t id : {kS, kR, kC, kD}) {
             CCountry* c = Make(id);
             c->policy->effects[25] = 1.0f;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CountryFixture.h"
+#include "DiplomacyFixture.h"
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Alliance.h"
@@ -28,13 +29,6 @@
 namespace {
 
 constexpr uint32_t kEng = 1, kFra = 2, kGer = 3, kIta = 6, kRebels = 343;
-
-void SetJudgementText(const char* tag, const char* text)
-{
-    char* copy = new char[std::strlen(text) + 1];
-    std::strcpy(copy, text);
-    TextDB.Set(tag, copy);
-}
 
 class Judgement : public qvtest::CountryFixture {
 protected:
@@ -84,11 +78,7 @@ public:
     {
         CWar* war = new CWar();
         war->AssignNewId();
-        war->CreateSides();
-        for (uint32_t a : attackers)
-            war->attackers->members.AddTail(a);
-        for (uint32_t d : defenders)
-            war->defenders->members.AddTail(d);
+        qvtest::FillWarSides(war, attackers, defenders);
         GlobalData.wars.AddTail(war);
         for (uint32_t a : attackers)
             for (uint32_t d : defenders)
@@ -309,8 +299,8 @@ TEST_F(Judgement, MasterOfAPuppetIsNoReasonForMinusOne)
 
 TEST_F(Judgement, SmallQueries)
 {
-    SetJudgementText("PEACEPROV", "[%s]");
-    SetJudgementText("INVAND", " and ");
+    qvtest::PutText("PEACEPROV", "[%s]");
+    qvtest::PutText("INVAND", " and ");
     const char* names[] = {"", "Alpha", "Beta", "Gamma", "Delta"};
     for (int p = 1; p <= 4; ++p)
         GetProvince(uint32_t(p))->SetName(names[p]);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DiplomacyFixture.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "country/Alliance.h"
@@ -132,24 +133,13 @@ protected:
     }
     static CAlliance* Alliance(std::vector<uint32_t> members)
     {
-        auto* a = new CAlliance();
-        a->AssignNewId();
-        for (uint32_t m : members) {
-            a->members.AddTail(m);
-            C(m)->SetAlliance(a);
-        }
-        GlobalData.alliances.AddTail(a);
-        return a;
+        return qvtest::ListAlliance(C, new CAlliance(), members);
     }
     static CWar* War(std::vector<uint32_t> attackers, std::vector<uint32_t> defenders)
     {
         auto* war = new CWar();
         war->AssignNewId();
-        war->CreateSides();
-        for (uint32_t a : attackers)
-            war->attackers->members.AddTail(a);
-        for (uint32_t d : defenders)
-            war->defenders->members.AddTail(d);
+        qvtest::FillWarSides(war, attackers, defenders);
         GlobalData.wars.AddTail(war);
         return war;
     }

@@ -49,10 +49,7 @@ public:
     {
         CountryFixture::SetUp();
         ResetObjectRegistries(kNullId, 0);
-        timer = std::make_unique<CGameTimer>();
-        timer->date = CGameDate(6, 3, 2, 1938);
-        savedTimer = GameTimer;
-        GameTimer = timer.get();
+        gameClock.Start(CGameDate(6, 3, 2, 1938));
         MakeProvinces(10);
         for (int32_t id = 0; id < kCountryTableSize; ++id)
             CountryControllerKind[id] = kTagPlainKind;
@@ -79,7 +76,7 @@ public:
         d.claims.RemoveAll();
         d.regular_id = 0;
         d.intrinsic_gov = 4;
-        GameTimer = savedTimer;
+        gameClock.PutBack();
         DestroyProvinceGraph();
         CountryFixture::TearDown();
         FreeObjectRegistries();
@@ -142,8 +139,7 @@ public:
         return out;
     }
 
-    std::unique_ptr<CGameTimer> timer;
-    CGameTimer* savedTimer = nullptr;
+    qvtest::OwnGameClock gameClock;
     CCountry* c = nullptr;
     std::vector<CAlliance*> alliances;
     std::vector<CLeader*> leaders;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CountryFixture.h"
+#include "DiplomacyFixture.h"
 #include "core/ObjectRegistry.h"
 #include "country/Alliance.h"
 #include "country/Peace.h"
@@ -41,13 +42,6 @@ struct WarPeaceEvent {
     CKVEvent event;
 };
 
-void PutText(const char* tag, const char* text)
-{
-    char* copy = new char[std::strlen(text) + 1];
-    std::strcpy(copy, text);
-    TextDB.Set(tag, copy);
-}
-
 class WarAndPeaceEvents : public qvtest::CountryFixture {
 protected:
     void SetUp() override
@@ -77,34 +71,12 @@ protected:
 
     CWar* AddWar(std::vector<uint32_t> attackers, std::vector<uint32_t> defenders)
     {
-        auto* war = new CWar();
-        war->AssignNewId();
-        war->CreateSides();
-        for (uint32_t a : attackers)
-            war->attackers->members.AddTail(a);
-        for (uint32_t d : defenders)
-            war->defenders->members.AddTail(d);
-        GlobalData.wars.AddTail(war);
-        for (uint32_t a : attackers)
-            for (uint32_t d : defenders) {
-                C(a)->diplomacy->relations[d].at_war = 1;
-                C(d)->diplomacy->relations[a].at_war = 1;
-                C(a)->diplomacy->UpdateAtWarFlag();
-                C(d)->diplomacy->UpdateAtWarFlag();
-            }
-        return war;
+        return qvtest::ListWarAtWar([this](uint32_t id) { return C(id); }, attackers, defenders);
     }
 
     CAlliance* AddAlliance(CAlliance* alliance, std::vector<uint32_t> members)
     {
-        if (alliance->GetId().IsNull())
-            alliance->AssignNewId();
-        for (uint32_t m : members) {
-            alliance->members.AddTail(m);
-            C(m)->SetAlliance(alliance);
-        }
-        GlobalData.alliances.AddTail(alliance);
-        return alliance;
+        return qvtest::ListAlliance([this](uint32_t id) { return C(id); }, alliance, members);
     }
 
     /** A 224 block of the offer, 78 + 8n bytes, entries from +68. */
@@ -403,10 +375,10 @@ TEST_F(WarAndPeaceEvents, AnOfferBlockIsCheckedBeforeAnyOfferIsMade)
 
 TEST_F(WarAndPeaceEvents, TermsListTheProvincesLastFirst)
 {
-    PutText("PEACETERM_PROV", "%s");
-    PutText("PEACETERM_ACCESS", "[access %s %s]");
-    PutText("PEACETERM_QUO", "as it was");
-    PutText("PEACETERM_ANNEX", "%s takes %s");
+    qvtest::PutText("PEACETERM_PROV", "%s");
+    qvtest::PutText("PEACETERM_ACCESS", "[access %s %s]");
+    qvtest::PutText("PEACETERM_QUO", "as it was");
+    qvtest::PutText("PEACETERM_ANNEX", "%s takes %s");
     for (uint32_t i = 1; i <= 3; ++i)
         GetProvince(i)->SetName(("P" + std::to_string(i)).c_str());
     C(1)->SetName("Alpha");
@@ -421,7 +393,7 @@ TEST_F(WarAndPeaceEvents, TermsListTheProvincesLastFirst)
     offer.annexation_term = 1;
     EXPECT_EQ("Alpha takes Beta", BuildPeaceTermsText(offer, 1, 1, false, 2, 2));
     // A file's format that asks for more than it is given prints its conversion as it stands.
-    PutText("PEACETERM_ANNEX", "%s %d %n");
+    qvtest::PutText("PEACETERM_ANNEX", "%s %d %n");
     EXPECT_EQ("Alpha %d %n", BuildPeaceTermsText(offer, 1, 1, false, 2, 2));
 }
 

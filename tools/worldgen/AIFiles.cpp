@@ -318,11 +318,8 @@ military = {
 technology = { industry = 2 infantry = 2 }
 )";
 
-const char* const kMinorDefault = R"(# The preferences of every other country without a file of its own.
-war = 20
-neutrality = 20
-max_garrison_prop = 0.3
-invasion = { invasion = no }
+// What the minor countries' files end with: no invasions, the same forces and research.
+const char* const kMinorForces = R"(invasion = { invasion = no }
 military = {
 	infantry = 70
 	cavalry = 10
@@ -331,6 +328,12 @@ military = {
 	artillery = 10
 }
 technology = { industry = 2 }
+)";
+
+const char* const kMinorDefault = R"(# The preferences of every other country without a file of its own.
+war = 20
+neutrality = 20
+max_garrison_prop = 0.3
 )";
 
 // The other sample countries: the minor default with their diplomatic leanings.
@@ -343,15 +346,6 @@ befriend = { U00 = 20 }
 protect = { U00 = 10 }
 resistance = { U02 = 3 }
 claim_acceptance = 5
-invasion = { invasion = no }
-military = {
-	infantry = 70
-	cavalry = 10
-	interceptor = 10
-	destroyer = 10
-	artillery = 10
-}
-technology = { industry = 2 }
 )";
 
 const char* const kU02 = R"(# U02: at war with U03, looking for friends.
@@ -363,15 +357,6 @@ befriend = { U01 = 5 }
 protect = { U01 = 2 }
 resistance = { U00 = 2 U03 = 5 }
 claim_acceptance = 0
-invasion = { invasion = no }
-military = {
-	infantry = 70
-	cavalry = 10
-	interceptor = 10
-	destroyer = 10
-	artillery = 10
-}
-technology = { industry = 2 }
 )";
 
 const char* const kU03 = R"(# U03: U00's other puppet, fighting U02.
@@ -383,15 +368,6 @@ befriend = { U00 = 15 }
 protect = { U00 = 5 }
 resistance = { U02 = 4 }
 claim_acceptance = 15
-invasion = { invasion = no }
-military = {
-	infantry = 70
-	cavalry = 10
-	interceptor = 10
-	destroyer = 10
-	artillery = 10
-}
-technology = { industry = 2 }
 )";
 
 const char* const kModU01 = R"(# U01 in the sample mod: a cautious neighbour.
@@ -408,9 +384,9 @@ std::vector<std::pair<std::string, std::string>> AIFileTexts()
     return {{"ai\\U00.ai", kU00},
             {"ai\\U00_1936.ai", kU00In1936},
             {"ai\\default.ai", kDefault},
-            {"ai\\minor_default.ai", kMinorDefault},
-            {"ai\\U01.ai", kU01},
-            {"ai\\U02.ai", kU02},
-            {"ai\\U03.ai", kU03},
+            {"ai\\minor_default.ai", std::string(kMinorDefault) + kMinorForces},
+            {"ai\\U01.ai", std::string(kU01) + kMinorForces},
+            {"ai\\U02.ai", std::string(kU02) + kMinorForces},
+            {"ai\\U03.ai", std::string(kU03) + kMinorForces},
             {"SampleMod\\ai\\U01.ai", kModU01}};
 }
