@@ -87,11 +87,12 @@ const char* CCountry::GetResourceBreakdownText(int32_t good) const
     if (line(kLineToMaster) < 0.0f)
         BreakdownLine(out, "RES_DRO_MASTER", double(-line(kLineToMaster)));
 
-    auto usage = [&out](float own, float allied) {
+    auto usage = [](float own, float allied) {
+        std::string& text = gResourceBreakdown;
         if (own > 0.0f)
-            BreakdownLine(out, "RES_DRO_USAGE", double(-own));
+            BreakdownLine(text, "RES_DRO_USAGE", double(-own));
         if (allied > 0.0f)
-            BreakdownLine(out, "RES_DRO_ALLIED_USAGE", double(-allied));
+            BreakdownLine(text, "RES_DRO_ALLIED_USAGE", double(-allied));
     };
     switch (good) {
     case kResourceOil: usage(oil_usage, oil_allied_usage); break;
