@@ -1222,10 +1222,35 @@ public:
     /** Set after creation and whenever the convoy network changes; the hourly pass clears it. */
     uint8_t convoy_replan = 1;
     CGameDate lastwar{};
-    /** Empty until the convoy automation lands. */
+    /** The convoy planning the re-plan flag asks for: the ship balancing. */
     void PlanConvoys();
-    /** Empty until the automation lands; `start` is 1 at game start. */
-    void PeriodicUpdate(int32_t start);
+
+    // The automation pass and its tasks; the tasks only post events
+    /** Each game hour, and once at game start: the tasks this country runs on this machine now. */
+    void RunAutomation(bool at_game_start);
+    /** Host only: a fighting commander may fall. */
+    void RollLeaderDeaths();
+    void AutoAssignLeaders();
+    void AutoPromoteLeaders();
+    void AutoSupplyConvoys();
+    void AutoResourceConvoys();
+    void CancelInvalidConvoys();
+    void BalanceConvoyShips();
+    void AutoAttachBrigades(bool naval, bool land, bool air);
+    /** The local player's budget shares; nothing for any other country. */
+    void AutoBudget();
+    void AutoCancelTradeAgreements();
+    void AutoOfferTradeAgreement();
+    void AutoHelpAllies();
+    void AutoGiveBlueprints();
+    /** The computer economy minister's trade step. */
+    void RunAITradeAutomation();
+    /** True when spies are wanted at home but money is short. */
+    bool RecruitSpiesAtHome();
+    void AutoSpyMission();
+    void TrySpyMission(uint32_t mission, uint32_t target);
+    /** The pass's decision reminder for the local player. */
+    void RemindNewDecisions();
     /** The capital while this country controls it, else its best controlled province. */
     void UpdateEffectiveCapital();
     /** Hour 0, once trading opened: a stock above its limit loses the excess. */

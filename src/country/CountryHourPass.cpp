@@ -1,6 +1,7 @@
 // The country's hourly pass with its hour-0 block, and the per-frame pass.
 #include <cstdint>
 
+#include "country/AutomationOptions.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
@@ -88,7 +89,7 @@ void HourPassRequestPath(const CConvoy* convoy)
 
 }  // namespace
 
-void CCountry::PlanConvoys() {}
+void CCountry::PlanConvoys() { BalanceConvoyShips(); }
 
 void CCountry::UpdateEffectiveCapital() { ChooseFallbackCapital(); }
 
@@ -160,6 +161,14 @@ void CCountry::ApplyStockpileLimits()
 // 0 the once-a-day work that follows the daily pass.
 int32_t CCountry::OnTimerHour(CKVEvent* event)
 {
+    // The first hour after creation balances the convoy ships once more.
+    if (exists) {
+        if ((IsLocalHuman() && GetAutomationOption(kOptConvoyShipBalancing) != 0) || (!IsLocalHuman() && IsAI()))
+            BalanceConvoyShips();
+        exists = 0;
+    }
+    RunAutomation(false);
+
     if (convoy_replan) {
         // Every machine plans alike: computer-led means controller kind 0 here.
         if (IsComputerControlled())
@@ -209,7 +218,6 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
     const CGameDate* now = GetCurrentGameDate();
     if (now && now->hour == 0) {
         ApplyStockpileLimits();
-        PeriodicUpdate(0);
         for (int32_t good = 0; good < kResourceCount; ++good) {
             balance[kLineConvoyIn][good] = 0.0f;
             balance[kLineConvoyOut][good] = 0.0f;

@@ -146,9 +146,9 @@ void ScheduleCountryEvents(CCountry* country)
         LogDebug("**** Adding Events for %s DONE (%d events scheduled) ****}\n", tag, scheduled);
 }
 
-// The trade, convoy, production and espionage automation come later; the decisions list of the
-// local player is validated here.
-void CCountry::PeriodicUpdate(int32_t)
+// The automation pass's last step for the local player: a decision newly available is announced,
+// and an open decisions page is rebuilt.
+void CCountry::RemindNewDecisions()
 {
     if (!DecisionsSwitchOn() || GetIndex() >= uint32_t(kCountryTableSize) ||
         CountryControllerKind[GetIndex()] != kControllerLocalHuman)
@@ -157,6 +157,9 @@ void CCountry::PeriodicUpdate(int32_t)
     if (!human)
         return;
     std::string text;
-    if (human->ValidateDecisions(text))
-        CGameMessages::Post1(kMessageNewDecisions, GetIndex(), text.c_str());
+    if (!human->ValidateDecisions(text))
+        return;
+    CGameMessages::Post1(kMessageNewDecisions, GetIndex(), text.c_str());
+    if (human->sidebar_page == CHumanCountry::kSidebarDecisions)
+        human->ShowSidebarWindow(CHumanCountry::kSidebarDecisions);
 }

@@ -124,7 +124,7 @@ int32_t CCountry::OnGameStarted(CKVEvent* event)
     ResetUnitFactors();
     StartAI();
     GlobalData.RebuildConvoyLists();
-    PeriodicUpdate(1);
+    RunAutomation(true);
     ComputeSupplyNetwork();
 
     if (!saved) {

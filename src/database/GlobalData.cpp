@@ -67,7 +67,7 @@ void SetConfigWord(int offset, uint32_t value)
 {
     if (!UserConfig || !UserConfig->block || offset < 0 || offset + 4 > kUserConfigSize)
         return;
-    WriteLE32(UserConfig->block + offset, value);
+    UserConfig->SetWord(offset, int32_t(value));
 }
 
 template <typename T>

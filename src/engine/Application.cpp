@@ -21,6 +21,7 @@
 #include "engine/StartupSettings.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/UserConfig.h"
+#include "country/AutomationOptions.h"
 #include "graphics/DirectSound.h"
 #include "graphics/DrawList.h"
 #include "graphics/Image.h"
@@ -297,6 +298,7 @@ int WinMain(const char* commandLine, int showCommand)
     OpenEmpty("history.txt");
     // 13. The player's settings.
     UserConfig = new CUserConfig();
+    UserConfig->onChange = SetAutomationOptions;
     UserConfig->Load();
     // The unit texts read the equipment report style without knowing the settings block.
     SetEquipmentListStyle(static_cast<int32_t>(ReadLE32(UserConfig->block + kUserConfigEquipmentStyleOffset)));

@@ -20,6 +20,7 @@
 #include "engine/Scheduler.h"
 #include "engine/StartupSettings.h"
 #include "frontend/UserConfig.h"
+#include "country/AutomationOptions.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/MapSprite.h"
 #include "map/TerrainTypes.h"
@@ -89,6 +90,8 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     for (int i = 0; i < 4; ++i)
         config.block[kUserConfigGameSpeedOffset + i] = static_cast<uint8_t>(kFastestSpeed >> (8 * i));
     UserConfig = &config;
+    config.onChange = SetAutomationOptions;
+    config.Changed();
     SetEquipmentListStyle(static_cast<int32_t>(ReadLE32(config.block + kUserConfigEquipmentStyleOffset)));
     // No player: an observer outside the country table, never paused, lets the clock count.
     CHumanCountry* previousHuman = HumanCountry;
@@ -274,6 +277,10 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         WorldMap = nullptr;
     }
     UserConfig = previousConfig;
+    if (UserConfig)
+        UserConfig->Changed();
+    else
+        ClearAutomationOptions();
     HumanCountry = previousHuman;
     plat::UseVirtualTimers(false);
     summary.wallSeconds =

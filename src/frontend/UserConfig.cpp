@@ -51,6 +51,7 @@ void CUserConfig::Load()
         if (file.Seek(0) && file.Read(copy, sizeof copy)) {
             std::memcpy(block, copy, sizeof copy);
             Save();
+            Changed();
             return;
         }
     }
@@ -92,6 +93,21 @@ void CUserConfig::SetDefaults()
     WriteLE32(block + kUserConfigAttributeTextOffset, 1);
     WriteLE32(block + kUserConfigModifierTextOffset, 1);
     Save();
+    Changed();
+}
+
+void CUserConfig::SetWord(int offset, int32_t value)
+{
+    if (offset < 0 || offset + 4 > kUserConfigSize)
+        return;
+    WriteLE32(block + offset, uint32_t(value));
+    Changed();
+}
+
+void CUserConfig::Changed()
+{
+    if (onChange)
+        onChange(block, size_t(kUserConfigSize));
 }
 uint8_t CUserConfig::GetOption(const char* tag) const
 {

@@ -1,6 +1,8 @@
 // The player's settings: the 1060-byte block of "config.kv" and the scenario's option list.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,13 @@ public:
     /** Filled by the scenario header reader. */
     void AddOption(const char* tag, const char* name, uint8_t status);
     void ClearOptions();
+
+    /** One signed word of the block, then the change is handed on. */
+    void SetWord(int offset, int32_t value);
+    /** Hands the block to `onChange`; Load and SetDefaults call it too. */
+    void Changed();
+    /** Set at start-up by the application: the game code's copy of the options follows the block. */
+    std::function<void(const uint8_t* block, size_t size)> onChange;
 
     uint8_t* block;  // the settings block, kUserConfigSize bytes, zeroed at construction
     std::vector<CScenarioOption> options;
