@@ -1259,6 +1259,10 @@ public:
     void RefreshProductionCosts();
     /** Logs the military scores line of the set-up. */
     void LogStartMilitaryScores() const;
+
+    // Automatic convoys: the resource convoy request of the convoy tasks
+    /** On the receiving country: a convoy from the node's loading port home, when the node has goods. */
+    void RequestResourceConvoy(CGraphNode* node, int32_t producerId, int32_t receiverId);
     /** Event ids from the scenario's country block; set-up checks them once. */
     CLinkedList<uint32_t> inventions;
 
