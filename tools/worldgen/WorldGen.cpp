@@ -127,6 +127,8 @@ struct World {
     // Units and province blocks of the scenario, written as their rows give them.
     std::vector<ScriptRowSpec> unitRows;
     std::vector<ScriptRowSpec> provinceRows;
+    // Convoy pools: number statements of a country block (countrynumber;tag;key;value).
+    std::vector<ScriptRowSpec> numberRows;
     std::string name = "world";
     std::vector<RelationSpec> relations;
     // Message and peace-term texts of config\messages.csv, in file order: {tag, text}.
@@ -276,6 +278,9 @@ bool ReadDescription(const char* path, World& world)
             world.tableLines[f[1]] += row + "\n";
         } else if (f[0] == "picture" && f.size() >= 2) {
             picture.push_back(f[1]);
+        } else if (f[0] == "countrynumber" && f.size() >= 4) {
+            // Convoy pools: a plain number statement of the country block.
+            world.numberRows.push_back({f[1], f[2], 0, f[3]});
         } else {
             return Fail("bad line: " + line);
         }
@@ -911,6 +916,10 @@ bool Generate(World& world, bool naval, bool lightMaps)
                 if (u.owner == c.tag)
                     block->AddChild(new CPairNode(LookupKeywordId(u.key.c_str()),
                                                   new CTokenNode(("{ " + u.text + " }").c_str())));
+            // Convoy pools: the number statements.
+            for (const ScriptRowSpec& u : world.numberRows)
+                if (u.owner == c.tag)
+                    block->AddChild(new CPairNode(LookupKeywordId(u.key.c_str()), new CTokenNode(u.text.c_str())));
             CPairNode* entry = new CPairNode(kKeyCountry, block);
             CScriptNode::Hold(entry);
             PrintNodeTree(writer, entry);
