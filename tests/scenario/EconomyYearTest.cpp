@@ -1,4 +1,4 @@
-// A year of the sample world's economy: stocks and manpower move, the cut-off colony's depot fills,
+// A year of the sample world's economy: stocks and manpower move, the cut-off colony trades by convoy,
 // the puppet's surplus reaches its master, the country log follows its cadence, and two runs agree.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "engine/HeadlessRun.h"
+#include "map/Convoy.h"
 #include "map/Province.h"
 #include "support/TempDir.h"
 
@@ -24,8 +25,9 @@ protected:
         std::filesystem::copy(QV_DATA_DIR, ".", std::filesystem::copy_options::recursive);
     }
     struct Look {
-        float oil = 0.0f, money = 0.0f, manpower = 0.0f, colonyOil = 0.0f, fromPuppet = 0.0f;
+        float oil = 0.0f, money = 0.0f, manpower = 0.0f, fromPuppet = 0.0f;
         int32_t ic = 0;
+        int32_t toColony = 0, fromColony = 0;
     };
     Look Run(int32_t days, const char* save = "")
     {
@@ -41,7 +43,10 @@ protected:
             look.money = master->GetStockpile(kResourceMoney);
             look.manpower = master->manpower;
             look.ic = master->GetIC();
-            look.colonyOil = GetProvince(12)->oil_pool;
+            for (auto* n = master->convoys.head; n; n = n->next) {
+                look.toColony += n->value->end_province == 12 ? 1 : 0;
+                look.fromColony += n->value->start_province == 12 ? 1 : 0;
+            }
             for (int32_t g = 0; g < kResourceCount; ++g)
                 look.fromPuppet += master->GetLine(CCountry::kLineFromPuppets, g);
         };
@@ -62,8 +67,10 @@ TEST_F(EconomyYearTest, TheSampleWorldsEconomyRunsAYearAlikeTwice)
     // The sample's armies, placed from the country blocks, take each day's new supplies: the
     // stock moves on the first day and then holds.
     EXPECT_NE(one.oil, two.oil);
-    // Albania is joined to no land of its owner: what it makes waits in its depot.
-    EXPECT_GT(two.colonyOil, one.colonyOil);
+    // Albania is joined to no land of its owner: what it makes goes home by convoy, and its
+    // garrison's supplies come by another.
+    EXPECT_EQ(two.fromColony, 1);
+    EXPECT_EQ(two.toColony, 1);
     std::filesystem::remove("LogCountry.csv");
 
     const Look year = Run(360, "scenarios\\same.eug");
