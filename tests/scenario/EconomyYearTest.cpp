@@ -67,14 +67,14 @@ TEST_F(EconomyYearTest, TheSampleWorldsEconomyRunsAYearAlikeTwice)
     // The sample's armies, placed from the country blocks, take each day's new supplies: the
     // stock moves on the first day and then holds.
     EXPECT_NE(one.oil, two.oil);
-    // Albania is joined to no land of its owner: what it makes goes home by convoy, and its
-    // garrison's supplies come by another.
+    // Albania is joined to no land of its owner: what it makes goes home by convoy.
     EXPECT_EQ(two.fromColony, 1);
-    EXPECT_EQ(two.toColony, 1);
     std::filesystem::remove("LogCountry.csv");
 
     const Look year = Run(360, "scenarios\\same.eug");
     EXPECT_GT(year.fromPuppet, 0.0f);
+    // Its garrison's supplies come by another, once the garrison's need is counted.
+    EXPECT_EQ(year.toColony, 1);
     const std::string save = qvtest::ReadFile("scenarios/same.eug");
     const std::string log = qvtest::ReadFile("LogCountry.csv");
     // Days 0, 30, ... 360 (months of 30 days) for the four countries of the scenario.

@@ -26,6 +26,12 @@ inline void WriteRebelVariant()
     world = ReplaceOnce(world, "ownedprovinces = { 10 11 13 }", "ownedprovinces = { 10 11 12 13 }");
     world = ReplaceOnce(world, "nationalprovinces = { 10 11 13 }", "nationalprovinces = { 10 11 12 13 }");
     world = ReplaceOnce(world, "controlledprovinces = { 10 13 }", "controlledprovinces = { 10 }");
+    // U00's garrison leaves with the colony.
+    world = ReplaceOnce(world,
+                        "landunit = { id = { type = 4712 id = 1007 } name = \"Albanian Garrison\" location = 12 home = 12 "
+                        "division = { id = { type = 4712 id = 2009 } name = \"4th Infantry Division\" type = infantry "
+                        "model = 0 } } ",
+                        "");
     world += "country = { tag = REB controlledprovinces = { 12 13 } landunit = { id = { type = 4712 id = 1901 } "
              "name = \"Balkan Rising\" location = 12 home = 12 division = { id = { type = 4712 id = 2901 } "
              "name = \"1st Partisan Division\" type = infantry model = 0 } } }\n";
