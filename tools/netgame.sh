@@ -32,6 +32,7 @@ if [ "${NETGAME_VARIANT:-}" = rebels ]; then
         -e '0,/nationalprovinces = { 1 2 3 4 5 6 12 15 }/s//nationalprovinces = { 1 2 3 4 5 6 15 }/' \
         -e '0,/ownedprovinces = { 10 11 13 }/s//ownedprovinces = { 10 11 12 13 }/' \
         -e '0,/nationalprovinces = { 10 11 13 }/s//nationalprovinces = { 10 11 12 13 }/' \
+        -e '/id = 1007 } name = "Albanian Garrison"/d' \
         -e '0,/controlledprovinces = { 10 13 }/s//controlledprovinces = { 10 }/' "$dir/world.inc" >"$dir/rebels.inc"
     echo 'country = { tag = REB controlledprovinces = { 12 13 } landunit = { id = { type = 4712 id = 1901 } name = "Balkan Rising" location = 12 home = 12 division = { id = { type = 4712 id = 2901 } name = "1st Partisan Division" type = infantry model = 0 } } }' >>"$dir/rebels.inc"
     sed 's/include = "scenarios\\world.inc"/include = "scenarios\\rebels.inc"/' "$dir/sample.eug" >"$dir/rebels.eug"
