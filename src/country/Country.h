@@ -1232,6 +1232,9 @@ public:
     void RollLeaderDeaths();
     void AutoAssignLeaders();
     void AutoPromoteLeaders();
+    // Automatic leaders: promotion of one leader
+    /** At most one leader of the category from rank + 1 to the rank (0..2). */
+    void PromoteBestLeader(int32_t rank, int32_t category);
     void AutoSupplyConvoys();
     void AutoResourceConvoys();
     void CancelInvalidConvoys();

@@ -446,8 +446,9 @@ CBlockNode* CGlobalData::Write()
     AddNodePair(b, QV_KW("dormant_teams"), DormantListNode(dormantTeams));
     AddNodePair(b, QV_KW("dormant_ministers"), DormantListNode(dormantMinisters));
     AddNodePair(b, QV_KW("dormant_leaders"), DormantListNode(dormantLeaders));
+    // A commander read from a saved game's unit stays in this list; its unit's block holds it whole.
     for (auto* n = leaders.head; n; n = n->next)
-        if (n->value && !n->value->IsExcluded())
+        if (n->value && !n->value->IsExcluded() && !n->value->unit)
             AddNodePair(b, QV_KW("leader"), n->value->WriteChanges());
     for (int32_t k = 0; k < kEquipmentKindCount; ++k)
         AddNodePair(b, LookupKeywordId(kEquipmentKeywords[k]), BuildLossStatisticsNode(k));

@@ -97,6 +97,10 @@ public:
     /** The text for windows, rebuilt on each call. */
     const std::string& GetTooltip();
 
+    // Automatic promotion
+    /** A leader without skill is never promoted automatically. */
+    bool CanBePromoted() const { return skill > 0; }
+
     // Retirement of a leader left without a country
     /** Set by the retirement rule when its country is annexed and nobody takes it home. */
     uint8_t retired = 0;

@@ -131,6 +131,14 @@ public:
     uint32_t pendingOwnerId = 0;
     uint32_t sizePoints = 0;
 
+    // Automatic leader assignment: working fields each pass rewrites, and the unit's order weight
+    /** The rating a new leader must beat. */
+    float assignScore = 0.0f;
+    /** The order key of the last pass that sorted the unit. */
+    float sortValue = 0.0f;
+    /** Its divisions' weights by base type, with their brigades. */
+    int32_t GetAssignmentWeight() const;
+
     // --- Orders, transport and command ---
     /** The country of `controllerId` when it exists, else the owner. */
     CCountry* GetController() const;

@@ -14,6 +14,7 @@
 #include "engine/HeadlessRun.h"
 #include "support/ScriptBlock.h"
 #include "units/Leader.h"
+#include "units/Unit.h"
 
 namespace {
 
@@ -51,7 +52,9 @@ TEST_F(LeaderSampleTest, LeadersAreHandedOutAndTheirShortFormsReadBack)
             for (uint32_t k = 0; k < 3; ++k) {
                 CLeader* leader = FindLeaderById(CObjectId(kKindLeader, base + k));
                 ASSERT_NE(leader, nullptr) << tag << " " << k;
-                EXPECT_TRUE(country->leaders.Contains(leader)) << tag << " " << k;
+                // In the pool, or put in command of one of the country's units by its automation.
+                EXPECT_TRUE(country->leaders.Contains(leader) || (leader->unit && leader->unit->GetOwner() == country))
+                    << tag << " " << k;
                 EXPECT_EQ(leader->category, static_cast<int32_t>(k));
                 EXPECT_EQ(leader->GetCountry(), country);
             }
@@ -63,8 +66,11 @@ TEST_F(LeaderSampleTest, LeadersAreHandedOutAndTheirShortFormsReadBack)
         EXPECT_TRUE(GlobalData.leaders.IsEmpty());
 
         const CCountry* first = GetCountry(GetCountryIdByTag("U00"));
+        // The general with traits commands a unit by now: its own short form carries them.
+        const CLeader* general = FindLeaderById(CObjectId(kKindLeader, 5000));
+        const std::string traits = qvtest::Flat(qvtest::PrintedPair("leader", general->WriteChanges()), true);
+        EXPECT_NE(traits.find("trait = 129"), std::string::npos) << traits;
         const std::string written = ShortForms(first);
-        EXPECT_NE(written.find("trait = 129"), std::string::npos) << written;
         for (const auto* n = first->leaders.head; n; n = n->next) {
             const std::string one = qvtest::Flat(qvtest::PrintedPair("leader", n->value->WriteChanges()), true);
             qvtest::WriteFile("in.txt", "block = " + one.substr(one.find('{')) + "\n");

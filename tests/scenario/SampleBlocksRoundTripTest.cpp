@@ -178,12 +178,13 @@ TEST_F(SampleBlocksRoundTripTest, UnitsAndProvincesWriteReadWriteInBothDivisionF
     ASSERT_TRUE(RunHeadless(options).started);
 
     for (const auto& [form, list] : units) {
-        EXPECT_EQ(list.size(), 8u) << form;  // five of U00 beside its air unit, an army each of the other three
+        // Five of U00 beside its air unit, an army each of the other three and U01's headquarters and corps.
+        EXPECT_EQ(list.size(), 10u) << form;
         for (const UnitTexts& u : list)
             EXPECT_EQ(u.first, u.second) << form << ", " << u.tag;
     }
     const std::vector<UnitTexts>& keyed = units["keyed"];
-    ASSERT_EQ(keyed.size(), 8u);
+    ASSERT_EQ(keyed.size(), 10u);
     EXPECT_NE(keyed[0].first.find("extra = artillery"), std::string::npos) << keyed[0].first;
     EXPECT_NE(keyed[1].first.find("movement = { 2 }"), std::string::npos) << keyed[1].first;
     EXPECT_NE(keyed[2].first.find("landunit = {"), std::string::npos) << keyed[2].first;

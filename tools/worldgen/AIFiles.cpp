@@ -377,6 +377,20 @@ befriend = { U00 = 10 }
 invasion = { invasion = no }
 )";
 
+// Automatic promotion: U01's few divisions still ask for senior generals.
+const char* const kU01LeaderRatio = R"(leader_ratio = {
+	land_field_marshal = 0.34
+	land_general = 0.5
+	land_lt_general = 0.67
+	sea_grand_admiral = 0.03
+	sea_admiral = 0.05
+	sea_vice_admiral = 0.2
+	air_marshal = 0.03
+	air_general = 0.05
+	air_lt_General = 0.2
+}
+)";
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> AIFileTexts()
@@ -385,7 +399,7 @@ std::vector<std::pair<std::string, std::string>> AIFileTexts()
             {"ai\\U00_1936.ai", kU00In1936},
             {"ai\\default.ai", kDefault},
             {"ai\\minor_default.ai", std::string(kMinorDefault) + kMinorForces},
-            {"ai\\U01.ai", std::string(kU01) + kMinorForces},
+            {"ai\\U01.ai", std::string(kU01) + kMinorForces + kU01LeaderRatio},
             {"ai\\U02.ai", std::string(kU02) + kMinorForces},
             {"ai\\U03.ai", std::string(kU03) + kMinorForces},
             {"SampleMod\\ai\\U01.ai", kModU01}};

@@ -23,6 +23,44 @@ const LeaderRow kRows[] = {
     {"Air Marshal", "1934;1939;1943;3000", 3, 0, 1, 2, 1930},
 };
 
+// The automatic leaders: U01 holds every category at every rank, each with traits, and one air
+// leader whose potential is given as 0 (U01 has no air units to rate it for, so the warning stays
+// out of the sample's log). Its rank 1 general comes in 1937.
+struct RankedLeaderRow {
+    const char* role;
+    int id;
+    const char* years;  // ranks 3 to 0
+    int maxSkill;
+    int traits;
+    int skill;
+    int category;
+    int start;
+};
+
+const RankedLeaderRow kU01Ranked[] = {
+    {"Field Marshal", 5950, "1920;1924;1928;1932", 6, 516, 4, 0, 1930},      // old guard, offensive doctrine
+    {"Corps General", 5951, "1920;1925;1930;3000", 5, 2097154, 3, 0, 1937},  // defensive doctrine, forest
+    {"Colonel", 5952, "1930;3000;3000;3000", 3, 32, 1, 0, 1930},             // engineer
+    {"Grand Admiral", 5953, "1920;1924;1928;1932", 5, 5120, 3, 1, 1930},     // seawolf, superior tactician
+    {"Vice Admiral", 5954, "1920;1925;1930;3000", 4, 2048, 2, 1, 1930},      // blockade runner
+    {"Rear Admiral", 5955, "1925;1930;3000;3000", 4, 8192, 2, 1, 1930},      // spotter
+    {"Air Chief Marshal", 5956, "1920;1924;1928;1932", 5, 98304, 3, 2, 1930}, // carpet bomber, night flyer
+    {"Air General", 5957, "1920;1925;1930;3000", 4, 16384, 2, 2, 1930},      // tank buster
+    {"Air Commodore", 5958, "1925;1930;3000;3000", 4, 131072, 2, 2, 1930},   // fleet destroyer
+    {"Air Cadet", 5959, "1930;3000;3000;3000", 0, 8192, 1, 2, 1930},         // spotter, no potential
+};
+
+std::string U01LeaderRows(const std::string& tag)
+{
+    std::string text;
+    for (const RankedLeaderRow& row : kU01Ranked)
+        text += tag + " " + row.role + ";" + std::to_string(row.id) + ";" + tag + ";" + row.years + ";3;" +
+                std::to_string(row.maxSkill) + ";" + std::to_string(row.traits) + ";" + std::to_string(row.skill) +
+                ";0;100;" + std::to_string(row.category) + ";gfx\\interface\\pics\\unknown.bmp;" +
+                std::to_string(row.start) + ";1970;1970\n";
+    return text;
+}
+
 std::string LeaderFileText(const std::string& tag, int index)
 {
     std::string text = kHeader;
@@ -36,6 +74,8 @@ std::string LeaderFileText(const std::string& tag, int index)
                 ";0;100;" + std::to_string(row.category) + ";gfx\\interface\\pics\\unknown.bmp;" +
                 std::to_string(row.start) + ";1970;1970\n";
     }
+    if (index == 1)
+        text += U01LeaderRows(tag);
     if (index == 0)
         text += tag + " Reserve General;" + std::to_string(base + 3) + ";" + tag +
                 ";1950;3000;3000;3000;3;2;0;1;0;100;0;gfx\\interface\\pics\\unknown.bmp;1950;1970;1970\n";
