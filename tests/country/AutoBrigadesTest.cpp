@@ -136,7 +136,9 @@ public:
     CUnit* Fleet(uint32_t country, uint32_t province = 1)
     {
         const CObjectId id = NewDynamicId();
-        return C(country)->CreateNavalUnit(province, &id, CGameDate(0, 0, 0, 1940), nullptr, nullptr, "Fleet");
+        CUnit* fleet = C(country)->CreateNavalUnit(province, &id, CGameDate(0, 0, 0, 1940), nullptr, nullptr, "Fleet");
+        fleet->province = province;  // the bare provinces have no port to place it by
+        return fleet;
     }
     /** A division that the description below lists under its label. */
     CDivision* Div(CUnit* unit, const std::string& label, int32_t type, uint8_t model = 0)
