@@ -1280,6 +1280,10 @@ public:
     /** Stores the demobilisation value in the division and inserts it in descending order. */
     void InsertByDemobilisationValue(CDivision* division, std::vector<RankedDivision>& list,
                                      bool doublePrioritized) const;
+    // Automatic brigade attachment
+    /** A pool entry that is a ready stand-alone brigade under this country's control goes in,
+     *  before the first smaller key (highest first, equal keys in arrival order). */
+    void AddPoolBrigadeCandidate(CDivision* entry, std::vector<RankedDivision>& list) const;
     /** A rebel unit of one division in the province; nothing while revolts are off or for id 0. */
     void RaisePartisans(uint32_t provinceId);
     void CheckPartisans(int32_t extraRisk);
