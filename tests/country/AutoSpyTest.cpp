@@ -54,6 +54,7 @@ public:
         GameConstants.intelligence.value[15] = 100.0f;
         GameConstants.intelligence.integer[2] = 50;
         GameConstants.ai = {};
+        GameConstants.ai.value[16] = 1.0f;  // computer countries pay the listed costs
         GameConstants.mod = {};
         SpyCostList.RemoveAll();
         for (int i = 0; i < 24; ++i)
@@ -357,8 +358,9 @@ TEST_F(AutoSpyTest, RecruitingAtHome)
         c.setUp(*this);
         EXPECT_EQ(c.shortOfMoney, a->RecruitSpiesAtHome());
         EXPECT_EQ(c.sent, SentType());
-        if (c.sent)
+        if (c.sent) {
             EXPECT_EQ(kA, SpyRequestsSeen.back().U32(14));
+        }
     }
 }
 
@@ -559,7 +561,7 @@ TEST_F(AutoSpyTest, SpyLogLinesInTheirThreeForms)
     qvtest::PutText("SPY_COUNTER_ESPIONAGE", "Counter-espionage");
     qvtest::PutText("SPY_STEAL_TECH", "Steal technology");
     EspionageAcceptAll = 0;
-    // Chance 18: (4 x 3.5 + 10) against one spy's 7 gives base 0.585, 30 x 0.585 = 17.55.
+    // Recruiting costs 10 per spy at home and one more. Chance 18: (4 x 3.5 + 10) against one spy's 7 gives base 0.585, 30 x 0.585 = 17.55.
     t->spies[kT] = 1;
     ASSERT_EQ(18, a->GetEspionageChance(0, int32_t(kT)));
     a->TrySpyMission(0, kT);  // written only while mod 0 is on
@@ -577,13 +579,13 @@ TEST_F(AutoSpyTest, SpyLogLinesInTheirThreeForms)
     EXPECT_EQ(8u, SpyRequestsSeen.size());
     const std::string steal = "1938-05-11;Steal technology;S: Aland;T: Borea;Chance: 18;";
     const std::string levels = ";A. level: 4;D. level: 1;Cost: 10.00;Money: 1000.00;Spy $: 950.00;\n";
-    EXPECT_EQ("1938-05-11;Increase intelligence funding;S: Aland;Home;;;;Level: 4;;Cost: 10.00;Money: 1000.00;"
+    EXPECT_EQ("1938-05-11;Increase intelligence funding;S: Aland;Home;;;;Level: 4;;Cost: 50.00;Money: 1000.00;"
               "Spy $: 950.00;\n"
               "1938-05-11;Counter-espionage;S: Aland;Home;Chance: 18;;;Level: 4;;Cost: 10.00;Money: 1000.00;"
               "Spy $: 950.00;\n" +
                   steal + "Failed;Undetected" + levels + steal + "Failed;Detected" + levels + steal +
                   "Succeeded;Undetected" + levels + steal + "Succeeded;Detected" + levels +
-                  "1938-05-11;Increase intelligence funding;S: Aland;Home;;;;Level: 4;;Cost: 10.00;Money: 1234.57;"
+                  "1938-05-11;Increase intelligence funding;S: Aland;Home;;;;Level: 4;;Cost: 50.00;Money: 1234.57;"
                   "Spy $: 1184.57;\n",
               qvtest::ReadFile("LogSpyAI.csv"));
 }
