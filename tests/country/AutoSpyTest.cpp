@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "CountryFixture.h"
 #include "DiplomacyFixture.h"
+#include "core/StatementReader.h"
 #include "country/Alliance.h"
 #include "country/DiplomaticCosts.h"
 #include "country/Espionage.h"
@@ -588,4 +590,49 @@ TEST_F(AutoSpyTest, SpyLogLinesInTheirThreeForms)
                   "1938-05-11;Increase intelligence funding;S: Aland;Home;;;;Level: 4;;Cost: 50.00;Money: 1234.57;"
                   "Spy $: 1184.57;\n",
               qvtest::ReadFile("LogSpyAI.csv"));
+}
+
+namespace {
+
+class AutoSpySampleTest : public qvtest::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        qvtest::TempDirTest::SetUp();
+        std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "db", "db",
+                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(LoadCountryTable());
+    }
+    void TearDown() override
+    {
+        ResetCountryTagRecords();
+        detail::ResetLogState();
+        qvtest::TempDirTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(AutoSpySampleTest, TheSampleCountriesWantSpiesAndTargets)
+{
+    for (const char* tag : {"U00", "U01", "U02", "U03"}) {
+        SCOPED_TRACE(tag);
+        CAIPrefs prefs;
+        CStatementReader reader((std::filesystem::path(QV_DATA_DIR) / "ai" / (std::string(tag) + ".ai")).string().c_str(),
+                                "r");
+        ASSERT_NE(nullptr, reader.lexer);
+        prefs.Read(reader);
+        const uint32_t self = GetCountryIdByTag(tag);
+        const CAISpyPrefsEntry* home = prefs.spyprefs.GetCountryEntry(self, true);
+        ASSERT_NE(nullptr, home);
+        EXPECT_GE(home->number_of_spies, 1.0f) << "recruits at home";
+        EXPECT_LE(home->min_number_of_spies, home->number_of_spies) << "goes abroad once recruited";
+        EXPECT_GT(prefs.spyprefs.percentage_foreign_mission, 0.0f);
+        int targets = 0;
+        for (auto* n = prefs.spyprefs.entries.head; n; n = n->next)
+            if (n->value->country != self && n->value->country != 0 && n->value->country_priorities >= 1.0f &&
+                CCountry::PickSpyMission(*n->value) != 12)
+                ++targets;
+        EXPECT_GE(targets, 1);
+    }
 }
