@@ -615,8 +615,10 @@ protected:
 
 TEST_F(AutoSpySampleTest, TheSampleCountriesWantSpiesAndTargets)
 {
+    // The puppets U01 and U03 want no spies at home: a computer puppet that does keeps its money.
     for (const char* tag : {"U00", "U01", "U02", "U03"}) {
         SCOPED_TRACE(tag);
+        const bool puppet = std::string(tag) == "U01" || std::string(tag) == "U03";
         CAIPrefs prefs;
         CStatementReader reader((std::filesystem::path(QV_DATA_DIR) / "ai" / (std::string(tag) + ".ai")).string().c_str(),
                                 "r");
@@ -625,7 +627,7 @@ TEST_F(AutoSpySampleTest, TheSampleCountriesWantSpiesAndTargets)
         const uint32_t self = GetCountryIdByTag(tag);
         const CAISpyPrefsEntry* home = prefs.spyprefs.GetCountryEntry(self, true);
         ASSERT_NE(nullptr, home);
-        EXPECT_GE(home->number_of_spies, 1.0f) << "recruits at home";
+        EXPECT_EQ(puppet ? 0.0f : 3.0f, home->number_of_spies) << "spies wanted at home";
         EXPECT_LE(home->min_number_of_spies, home->number_of_spies) << "goes abroad once recruited";
         EXPECT_GT(prefs.spyprefs.percentage_foreign_mission, 0.0f);
         int targets = 0;

@@ -346,12 +346,12 @@ befriend = { U00 = 20 }
 protect = { U00 = 10 }
 resistance = { U02 = 3 }
 claim_acceptance = 5
-# Espionage: a home network, then U02's secrets.
+# Espionage: no spies wanted at home (a puppet that wants them keeps its money), only U02's secrets.
 spyprefs = {
 	percentage_on_spies = 0.05
 	percentage_foreign_mission = 0.3
 	spyprefsdata = { country = U02 country_priorities = 10 steal_blueprint = 10 smear_campaign = 5 massmedia = 5 }
-	spyprefsdata = { country = U01 home_defence = yes NumberOfSpies = 2 min_number_of_spies = 1 }
+	spyprefsdata = { country = U01 home_defence = yes }
 }
 )";
 
@@ -383,12 +383,12 @@ befriend = { U00 = 15 }
 protect = { U00 = 5 }
 resistance = { U02 = 4 }
 claim_acceptance = 15
-# Espionage: a home network, then its enemy U02.
+# Espionage: no spies wanted at home (a puppet that wants them keeps its money), only its enemy U02.
 spyprefs = {
 	percentage_on_spies = 0.05
 	percentage_foreign_mission = 0.3
 	spyprefsdata = { country = U02 country_priorities = 10 smear_campaign = 10 disrupt_techteam = 5 }
-	spyprefsdata = { country = U03 home_defence = yes NumberOfSpies = 2 min_number_of_spies = 1 }
+	spyprefsdata = { country = U03 home_defence = yes }
 }
 )";
 
