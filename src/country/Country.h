@@ -1252,6 +1252,16 @@ public:
     bool RecruitSpiesAtHome();
     void AutoSpyMission();
     void TrySpyMission(uint32_t mission, uint32_t target);
+    // Automatic espionage: target and mission by the spy preferences' weights
+    /** 0..8 by the entry's weights, 12 for none; one draw when the weights sum to 1 or more. */
+    static uint32_t PickSpyMission(const CAISpyPrefsEntry& entry);
+    /** The integer sum of the valid targets' priorities, truncated after each addition. */
+    int32_t SumSpyPriorities(const CEntryList<CAISpyPrefsEntry>& entries) const;
+    /** The first valid target whose running sum exceeds the roll; null when none does. */
+    CAISpyPrefsEntry* PickSpyTarget(const CEntryList<CAISpyPrefsEntry>& entries, uint32_t roll) const;
+    /** Money less the spy reserve covers the action's cost. */
+    bool CanAffordSpyAction(uint32_t mission, uint32_t target) const;
+    void RunSpyMission(const CAISpyPrefsEntry& entry);
     /** The pass's decision reminder for the local player. */
     void RemindNewDecisions();
     /** The capital while this country controls it, else its best controlled province. */

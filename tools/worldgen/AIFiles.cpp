@@ -23,7 +23,7 @@ spyprefs = {
 	percentage_on_spies = 0.05
 	percentage_foreign_mission = 0.5
 	spyprefsdata = { country = U02 country_priorities = 10 NumberOfSpies = 3 steal_blueprint = 20 }
-	spyprefsdata = { country = U00 home_defence = yes counter_espionage = 40 }
+	spyprefsdata = { country = U00 home_defence = yes NumberOfSpies = 3 min_number_of_spies = 1 counter_espionage = 40 }
 	spyprefsdata = { country = MIN country_priorities = 5 NumberOfSpies = 2 send_spy = 10 smear_campaign = 5 }
 }
 strat_redeploy_threshold = 5
@@ -346,6 +346,13 @@ befriend = { U00 = 20 }
 protect = { U00 = 10 }
 resistance = { U02 = 3 }
 claim_acceptance = 5
+# Espionage: no spies wanted at home (a puppet that wants them keeps its money), only U02's secrets.
+spyprefs = {
+	percentage_on_spies = 0.05
+	percentage_foreign_mission = 0.3
+	spyprefsdata = { country = U02 country_priorities = 10 steal_blueprint = 10 smear_campaign = 5 massmedia = 5 }
+	spyprefsdata = { country = U01 home_defence = yes }
+}
 )";
 
 const char* const kU02 = R"(# U02: at war with U03, looking for friends.
@@ -357,6 +364,14 @@ befriend = { U01 = 5 }
 protect = { U01 = 2 }
 resistance = { U00 = 2 U03 = 5 }
 claim_acceptance = 0
+# Espionage: a home network, then its enemy U03 and U00.
+spyprefs = {
+	percentage_on_spies = 0.05
+	percentage_foreign_mission = 0.5
+	spyprefsdata = { country = U03 country_priorities = 10 steal_blueprint = 10 sabotage_industry = 10 found_partisans = 5 }
+	spyprefsdata = { country = U00 country_priorities = 5 steal_blueprint = 10 smear_campaign = 5 }
+	spyprefsdata = { country = U02 home_defence = yes NumberOfSpies = 3 min_number_of_spies = 1 }
+}
 )";
 
 const char* const kU03 = R"(# U03: U00's other puppet, fighting U02.
@@ -368,6 +383,13 @@ befriend = { U00 = 15 }
 protect = { U00 = 5 }
 resistance = { U02 = 4 }
 claim_acceptance = 15
+# Espionage: no spies wanted at home (a puppet that wants them keeps its money), only its enemy U02.
+spyprefs = {
+	percentage_on_spies = 0.05
+	percentage_foreign_mission = 0.3
+	spyprefsdata = { country = U02 country_priorities = 10 smear_campaign = 10 disrupt_techteam = 5 }
+	spyprefsdata = { country = U03 home_defence = yes }
+}
 )";
 
 const char* const kModU01 = R"(# U01 in the sample mod: a cautious neighbour.
