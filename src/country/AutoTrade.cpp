@@ -3,6 +3,7 @@
 // tasks only send diplomatic events; the executor answers and carries the deals out.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "ai/AIPrefsSections.h"
 #include "core/ObjectRegistry.h"
@@ -155,7 +156,9 @@ void CCountry::AutoCancelTradeAgreements()
                         cancel = true;
                 }
             } else {
-                float b = (1.0f / t->efficiency - 1.0f) * 4.0f;
+                // A treaty read with a factor of 0 counts as worthless without dividing by it.
+                float b = t->efficiency != 0.0f ? (1.0f / t->efficiency - 1.0f) * 4.0f
+                                                : std::numeric_limits<float>::infinity();
                 for (int32_t i = 0; i < kResourceCount && !cancel; ++i) {
                     const float dc = desired_correction[i];
                     const float rv = resource_value[i];

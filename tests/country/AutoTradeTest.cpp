@@ -183,6 +183,12 @@ TEST_F(AutoTradeTest, CancellingAgreements)
          true},
         {"a factor below trade value 23 cancels whatever the goods",
          [](AutoTradeTest&) { return Treaty(2, kSelf, {{kResourceOil, -50.0f}}, 0.49f); }, true},
+        {"a factor of 0 with no minimum set cancels a deal that gives, without dividing by it",
+         [](AutoTradeTest&) {
+             GameConstants.trade.value[23] = 0.0f;
+             return Treaty(2, kSelf, {{kResourceOil, 1.0f}}, 0.0f);
+         },
+         true},
         {"a factor at trade value 23 with nothing given is kept",
          [](AutoTradeTest&) { return Treaty(2, kSelf, {{kResourceOil, -5.0f}}, 0.5f); }, false},
         {"a partner under this country's trade embargo",
