@@ -606,6 +606,9 @@ public:
     /** A real id of an existing country other than this one, and the offer waiting date has passed. */
     bool CanReachCountry(uint32_t target) const;
     bool CanSendTradeOffer(uint32_t target) const;
+    // Automatic trade diplomacy
+    /** A real country other than this one whose trade waiting date has passed. */
+    bool CanTradeWith(uint32_t target) const;
     bool CanOfferAlliance(uint32_t target);
     bool CanInviteToAlliance(CAlliance* allianceToJoin, uint32_t target);
     bool CanJoinAlliance(CAlliance* allianceToJoin);
