@@ -213,6 +213,7 @@ void BM_GeneratedWorldAutomationHour(benchmark::State& state)
     else if (!measured)
         state.SkipWithError("the game was not measured");
 }
-BENCHMARK(BM_GeneratedWorldAutomationHour)->Unit(benchmark::kMillisecond);
+// The tasks' events stay queued while it runs: a fixed count of hours keeps the queue small.
+BENCHMARK(BM_GeneratedWorldAutomationHour)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
