@@ -46,7 +46,8 @@ void CCountry::RunAutomation(bool at_game_start)
 
     if (!IsLocalHuman()) {
         // Another player's country, or a computer country seen from a client: its own machine acts.
-        if (!IsAI())
+        // Country 163 is computer-led on every machine; only the host decides for it.
+        if (!IsAI() || !IsHost())
             return;
         if (AutomationRule(kRuleConvoy))
             RunAutomationTask(*this, &CCountry::AutoSupplyConvoys, "AutoSupplyConvoys");

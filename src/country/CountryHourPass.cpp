@@ -164,7 +164,7 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
 {
     // Convoy ships are balanced by the machine that acts for the country: the host for a computer
     // country, the player's own for the player's (with its option on).
-    const bool balances = IsLocalHuman() ? GetAutomationOption(kOptConvoyShipBalancing) != 0 : IsAI();
+    const bool balances = IsLocalHuman() ? GetAutomationOption(kOptConvoyShipBalancing) != 0 : IsAI() && IsHost();
     // The first hour after creation balances the convoy ships once more.
     if (exists) {
         if (balances) {

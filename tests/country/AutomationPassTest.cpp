@@ -53,6 +53,7 @@ void RecordPolicyRequest(const CKVEvent& event)
 }
 
 enum class Machine { Solo, Host, Client };
+constexpr int32_t kControllerSpecial = 5;  // the kind of country 163, computer-led on every machine
 using Options = std::vector<std::pair<int, int32_t>>;
 
 const Options kEveryTask = {{kOptAutoResourceConvoys, 1}, {kOptAutoSupplyConvoys, 1}, {kOptConvoyShipBalancing, 1},
@@ -194,6 +195,8 @@ TEST_F(AutomationPass, TasksByControllerOptionsAndMachine)
          {kRuleConvoy}},
         {"computer at game start as every hour", kControllerComputer, Machine::Host, {}, computer, {}, true},
         {"computer on a client runs nothing", kControllerComputer, Machine::Client, kEveryTask, {}},
+        {"country 163's kind on the host runs the computer's tasks", kControllerSpecial, Machine::Host, {}, computer},
+        {"country 163's kind on a client runs nothing", kControllerSpecial, Machine::Client, kEveryTask, {}},
         {"another player's country on the host: the death roll only", kControllerRemoteHuman, Machine::Host,
          kEveryTask, {"RollLeaderDeaths"}},
         {"another player's country on a client: nothing", kControllerRemoteHuman, Machine::Client, kEveryTask, {}},
@@ -410,6 +413,7 @@ TEST_F(AutomationPass, FirstHourBalancingAndConvoyPlanning)
     const Case cases[] = {
         {"computer on the host", kControllerComputer, Machine::Host, {}, computerFirst, computer},
         {"computer on a client: nothing", kControllerComputer, Machine::Client, {}, {}, {}},
+        {"country 163's kind on a client: nothing", kControllerSpecial, Machine::Client, {}, {}, {}},
         {"local player with balancing on", kControllerLocalHuman, Machine::Solo, {{kOptConvoyShipBalancing, 1}},
          playerFirst, player},
         {"local player with balancing off",
