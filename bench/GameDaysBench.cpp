@@ -9,6 +9,7 @@
 #include "BenchWorld.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +17,9 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
+#include "country/AutomationObserver.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/TradeRoutes.h"
@@ -144,5 +147,73 @@ void BM_GeneratedWorldTradeRoutes(benchmark::State& state)
         state.SkipWithError("the game was not measured");
 }
 BENCHMARK(BM_GeneratedWorldTradeRoutes)->Unit(benchmark::kMillisecond);
+
+// One hour of every country's automation pass on the generated world after two game days, as a
+// share of the wall time of one of those game hours.
+std::vector<uint32_t> AutomationTasksSeen;
+
+void CountAutomationTask(const CCountry& country, const char*, uint32_t)
+{
+    if (country.GetIndex() < AutomationTasksSeen.size())
+        ++AutomationTasksSeen[country.GetIndex()];
+}
+
+void BM_GeneratedWorldAutomationHour(benchmark::State& state)
+{
+    static const fs::path world = GeneratedWorld();
+    if (world.empty()) {
+        state.SkipWithError("the world generator failed");
+        return;
+    }
+    GameFolder folder(world);
+    if (!folder.ready()) {
+        state.SkipWithError("the game folder could not be made");
+        return;
+    }
+    HeadlessOptions options;
+    options.scenario = "scenarios\\random.eug";
+    options.days = 2;
+    bool measured = false;
+    options.afterDays = [&](const HeadlessSummary& summary) {
+        measured = true;
+        // The work is real: the pass runs its tasks for every country in play (the host's computer
+        // countries, all of them in a headless game).
+        AutomationTasksSeen.assign(size_t(kCountryTableSize), 0);
+        AutomationObserver = CountAutomationTask;
+        int32_t inPlay = 0, ran = 0;
+        for (CCountry* c : CountryTable) {
+            if (!c || c->owned_provinces.IsEmpty())
+                continue;
+            ++inPlay;
+            c->RunAutomation(false);
+            if (AutomationTasksSeen[c->GetIndex()] > 0)
+                ++ran;
+        }
+        AutomationObserver = nullptr;
+        if (inPlay == 0 || ran != inPlay) {
+            state.SkipWithError("the pass did not run for every country in play");
+            return;
+        }
+        double seconds = 0.0;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            for (CCountry* c : CountryTable)
+                if (c)
+                    c->RunAutomation(false);
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        const double perHour = summary.daysWallSeconds / (24.0 * options.days);
+        state.counters["countries_in_play"] = inPlay;
+        if (state.iterations() > 0 && perHour > 0.0)
+            state.counters["share_of_game_hour"] = seconds / double(state.iterations()) / perHour;
+    };
+    const HeadlessSummary summary = RunHeadless(options);
+    if (!summary.started || summary.provinces == 0)
+        state.SkipWithError("the scenario did not start");
+    else if (!measured)
+        state.SkipWithError("the game was not measured");
+}
+// The tasks' events stay queued while it runs: a fixed count of hours keeps the queue small.
+BENCHMARK(BM_GeneratedWorldAutomationHour)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

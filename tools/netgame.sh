@@ -5,12 +5,16 @@
 # Every wait is bounded: the game's own waits by --timeout, each process by timeout(1).
 # Usage: tools/netgame.sh <qvheadless binary> <data folder> [days] [scenario]
 # NETGAME_HOST_ARGS and NETGAME_CLIENT_ARGS add options to each machine (e.g. --spy requests);
-# NETGAME_EXPECT, grep -E patterns joined by " && ", must then all match the host's debug log.
+# NETGAME_EXPECT, grep -E patterns joined by " && ", must then all match the host's debug log;
+# NETGAME_REJECT, patterns joined the same way, must match none of it.
+# NETGAME_HOST_COUNTRY and NETGAME_CLIENT_COUNTRY name the players' countries (U00 and U01).
 set -euo pipefail
 binary=$(realpath "$1")
 data=$(realpath "$2")
 days=${3:-60}
 scenario=${4:-'scenarios\sample.eug'}
+host_country=${NETGAME_HOST_COUNTRY:-U00}
+client_country=${NETGAME_CLIENT_COUNTRY:-U01}
 work=$(mktemp -d)
 host_pid=""
 cleanup() {
@@ -47,7 +51,7 @@ fail() { echo "netgame: $*"; show; exit 1; }
 
 # The host binds any free port and prints it, so parallel runs never clash.
 timeout 120 "$binary" --data "$work/host" --scenario "$scenario" --days "$days" --save mp --seed 1 \
-  --host 0 --country U00 --timeout 30 ${NETGAME_HOST_ARGS:-} >"$work/host.log" 2>&1 &
+  --host 0 --country "$host_country" --timeout 30 ${NETGAME_HOST_ARGS:-} >"$work/host.log" 2>&1 &
 host_pid=$!
 port=""
 for _ in $(seq 1 200); do
@@ -60,14 +64,14 @@ done
 
 client_rc=0
 timeout 120 "$binary" --data "$work/client" --scenario "$scenario" --days "$days" --save mp --seed 2 \
-  --join "127.0.0.1:$port" --country U01 --timeout 30 ${NETGAME_CLIENT_ARGS:-} >"$work/client.log" 2>&1 || client_rc=$?
+  --join "127.0.0.1:$port" --country "$client_country" --timeout 30 ${NETGAME_CLIENT_ARGS:-} >"$work/client.log" 2>&1 || client_rc=$?
 host_rc=0
 wait "$host_pid" || host_rc=$?
 host_pid=""
 [ "$client_rc" -eq 0 ] || fail "the client ended with $client_rc"
 [ "$host_rc" -eq 0 ] || fail "the host ended with $host_rc"
 
-grep -qx "net: player 1 U01 leads U01" "$work/host.log" || fail "the host's table lacks the client's country"
+grep -qx "net: player 1 $client_country leads $client_country" "$work/host.log" || fail "the host's table lacks the client's country"
 grep -q "^net: game started" "$work/host.log" || fail "the host's game did not start"
 grep -q "^net: game started" "$work/client.log" || fail "the client's game did not start"
 grep -qx "net: every client left" "$work/host.log" || fail "the host did not see the client leave"
@@ -109,5 +113,39 @@ if [ -n "${NETGAME_EXPECT:-}" ]; then
     if [ "$pattern" = "$rest" ]; then rest=""; else rest="${rest#* && }"; fi
     grep -Eq "$pattern" "$work/host/savedebug.txt" || fail "the host's debug log lacks $pattern"
   done
+fi
+if [ -n "${NETGAME_REJECT:-}" ]; then
+  rest="$NETGAME_REJECT"
+  while [ -n "$rest" ]; do
+    pattern="${rest%% && *}"
+    if [ "$pattern" = "$rest" ]; then rest=""; else rest="${rest#* && }"; fi
+    ! grep -Eq "$pattern" "$work/host/savedebug.txt" || fail "the host's debug log has $pattern"
+  done
+fi
+# The automation: a computer country's tasks run on the host alone, so the client sent nothing for
+# one (the host's intake would have refused it: the NETGAME_REJECT pattern). The world checks below
+# need the leaders, convoys and brigades of the sample world; they are made live once those land.
+if [ "${NETGAME_VARIANT:-}" = automation ]; then
+  country_block() { awk -v want="	tag = $1 " '/^\ttag = / { inside = ($0 == want) } inside' "$work/host/mp"; }
+  # Each block of a country under the key (landunit, convoy, ...), joined on one line.
+  blocks_of() { awk -v open="	$1 = { " '$0 == open { on = 1; line = "" } on { line = line $0 } on && $0 == "		} " { print line; on = 0 }'; }
+  u00=$(country_block U00)
+  u01=$(country_block U01)
+  u02=$(country_block U02)
+  [ -n "$u00" ] && [ -n "$u01" ] && [ -n "$u02" ] || fail "the host's save lacks U00, U01 or U02"
+  # HOOK (U01's HQ has a senior leader): the land unit that holds U01's HQ division (HQ_NAME: the
+  # name the world generator gives it) carries the unit key "leader"; the leader's own block in
+  # U01's leader list shows its rank (0 or 1 is senior).
+  # blocks_of landunit <<<"$u01" | grep 'name = "HQ_NAME"' | grep -q "		leader = " || fail "U01's HQ has no leader"
+  # HOOK (U00 got a supply convoy to its far port): a convoy block of U00 with "supplies = yes" whose
+  # path ends at FAR_PORT, the province the world generator gives U00 for it.
+  # blocks_of convoy <<<"$u00" | grep "supplies = yes" | grep -Eq "path = \{ ([0-9]+ )*FAR_PORT \}" ||
+  #   fail "U00 got no supply convoy to its far port"
+  # HOOK (U02's brigade is attached): the division that takes it (DIVISION_NAME) lists a brigade type
+  # first in its "brig" list, and the pool no longer holds the brigade. With four countries in play
+  # two are the players': here U02 is the client's, so this holds only for a computer U02 or with the
+  # client's option 982 above 0 (a new game clears that word at its start).
+  # grep -A6 'name = "DIVISION_NAME"' <<<"$u02" | grep -Eq "brig = \{ [1-9]" || fail "U02's brigade is not attached"
+  :
 fi
 echo "netgame: host and client saved the same game after $days days ($client_date)"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "country/AutomationObserver.h"
 #include "country/AutomationOptions.h"
 #include "country/Country.h"
 #include "database/DomesticPolicy.h"
@@ -17,73 +18,89 @@ constexpr int32_t kMessagePolicyMoved = 235;    // PSMOVED
 constexpr int32_t kMessagePolicyInvalid = 236;  // PSINVALID
 constexpr int32_t kMessagePolicyAllowed = 237;  // PSALLOWED
 
-bool Rule(GameRule rule) { return GameRuleSwitches[rule] != 0; }
-bool OptionOn(int offset) { return GetAutomationOption(offset) != 0; }
-bool OptionAbove0(int offset) { return GetAutomationOption(offset) > 0; }
+bool AutomationRule(GameRule rule) { return GameRuleSwitches[rule] != 0; }
+bool AutomationOptionOn(int offset) { return GetAutomationOption(offset) != 0; }
+bool AutomationOptionAbove0(int offset) { return GetAutomationOption(offset) > 0; }
+
+// Each task is named to the observer before it runs.
+void RunAutomationTask(CCountry& country, void (CCountry::*task)(), const char* name)
+{
+    NoteAutomationTask(country, name);
+    (country.*task)();
+}
+
+void AutomationAttachBrigades(CCountry& country, bool naval, bool land, bool air)
+{
+    NoteAutomationTask(country, "AutoAttachBrigades", (naval ? 1u : 0u) | (land ? 2u : 0u) | (air ? 4u : 0u));
+    country.AutoAttachBrigades(naval, land, air);
+}
 
 }  // namespace
+
+void (*AutomationObserver)(const CCountry& country, const char* task, uint32_t flags) = nullptr;
 
 void CCountry::RunAutomation(bool at_game_start)
 {
     if (IsHost())
-        RollLeaderDeaths();
+        RunAutomationTask(*this, &CCountry::RollLeaderDeaths, "RollLeaderDeaths");
 
     if (!IsLocalHuman()) {
         // Another player's country, or a computer country seen from a client: its own machine acts.
-        if (!IsAI())
+        // Country 163 is computer-led on every machine; only the host decides for it.
+        if (!IsAI() || !IsHost())
             return;
-        if (Rule(kRuleConvoy))
-            AutoSupplyConvoys();
-        if (Rule(kRuleProduction))
-            AutoResourceConvoys();
-        if (Rule(kRuleConvoy))
-            BalanceConvoyShips();
-        AutoAssignLeaders();
-        AutoPromoteLeaders();
-        CancelInvalidConvoys();
-        AutoAttachBrigades(true, true, true);
+        if (AutomationRule(kRuleConvoy))
+            RunAutomationTask(*this, &CCountry::AutoSupplyConvoys, "AutoSupplyConvoys");
+        if (AutomationRule(kRuleProduction))
+            RunAutomationTask(*this, &CCountry::AutoResourceConvoys, "AutoResourceConvoys");
+        if (AutomationRule(kRuleConvoy))
+            RunAutomationTask(*this, &CCountry::BalanceConvoyShips, "BalanceConvoyShips");
+        RunAutomationTask(*this, &CCountry::AutoAssignLeaders, "AutoAssignLeaders");
+        RunAutomationTask(*this, &CCountry::AutoPromoteLeaders, "AutoPromoteLeaders");
+        RunAutomationTask(*this, &CCountry::CancelInvalidConvoys, "CancelInvalidConvoys");
+        AutomationAttachBrigades(*this, true, true, true);
         return;
     }
 
-    if (OptionOn(kOptAutoSupplyConvoys) && Rule(kRuleConvoy))
-        AutoSupplyConvoys();
-    if (OptionOn(kOptAutoResourceConvoys) && Rule(kRuleProduction))
-        AutoResourceConvoys();
-    if (OptionOn(kOptConvoyShipBalancing) && Rule(kRuleConvoy))
-        BalanceConvoyShips();
-    if (OptionOn(kOptAutoAssignLeaders))
-        AutoAssignLeaders();
-    const bool naval = OptionAbove0(kOptNavalBrigades);
-    const bool land = OptionAbove0(kOptLandBrigades);
-    const bool air = OptionAbove0(kOptAirBrigades);
+    if (AutomationOptionOn(kOptAutoSupplyConvoys) && AutomationRule(kRuleConvoy))
+        RunAutomationTask(*this, &CCountry::AutoSupplyConvoys, "AutoSupplyConvoys");
+    if (AutomationOptionOn(kOptAutoResourceConvoys) && AutomationRule(kRuleProduction))
+        RunAutomationTask(*this, &CCountry::AutoResourceConvoys, "AutoResourceConvoys");
+    if (AutomationOptionOn(kOptConvoyShipBalancing) && AutomationRule(kRuleConvoy))
+        RunAutomationTask(*this, &CCountry::BalanceConvoyShips, "BalanceConvoyShips");
+    if (AutomationOptionOn(kOptAutoAssignLeaders))
+        RunAutomationTask(*this, &CCountry::AutoAssignLeaders, "AutoAssignLeaders");
+    const bool naval = AutomationOptionAbove0(kOptNavalBrigades);
+    const bool land = AutomationOptionAbove0(kOptLandBrigades);
+    const bool air = AutomationOptionAbove0(kOptAirBrigades);
     if (GetAutomationOption(kOptNavalBrigades) != 0 || GetAutomationOption(kOptLandBrigades) != 0 ||
         GetAutomationOption(kOptAirBrigades) != 0)
-        AutoAttachBrigades(naval, land, air);
-    if (OptionOn(kOptAutoPromoteLeaders))
-        AutoPromoteLeaders();
-    CancelInvalidConvoys();
+        AutomationAttachBrigades(*this, naval, land, air);
+    if (AutomationOptionOn(kOptAutoPromoteLeaders))
+        RunAutomationTask(*this, &CCountry::AutoPromoteLeaders, "AutoPromoteLeaders");
+    RunAutomationTask(*this, &CCountry::CancelInvalidConvoys, "CancelInvalidConvoys");
 
-    const bool anyTrade = OptionOn(kOptTradeOffer) || OptionOn(kOptTradeCancel) || OptionOn(kOptTradeHelpAllies) ||
-                          OptionOn(kOptTradeGiveBlueprints);
-    if (StartupPeriodFlag && Rule(kRuleDiplomacy) && anyTrade) {
+    const bool anyTrade = AutomationOptionOn(kOptTradeOffer) || AutomationOptionOn(kOptTradeCancel) || AutomationOptionOn(kOptTradeHelpAllies) ||
+                          AutomationOptionOn(kOptTradeGiveBlueprints);
+    if (StartupPeriodFlag && AutomationRule(kRuleDiplomacy) && anyTrade) {
         const CGameDate* now = GetCurrentGameDate();
         const int32_t day = now ? int32_t(now->day) : 0;
         if (trade_panic_any || (day + 1) % 3 != 0) {
-            if (OptionOn(kOptTradeCancel))
-                AutoCancelTradeAgreements();
-            if (trade_flag && OptionOn(kOptTradeOffer))
-                AutoOfferTradeAgreement();
-            if (OptionOn(kOptTradeHelpAllies))
-                AutoHelpAllies();
-            if (OptionOn(kOptTradeGiveBlueprints))
-                AutoGiveBlueprints();
+            if (AutomationOptionOn(kOptTradeCancel))
+                RunAutomationTask(*this, &CCountry::AutoCancelTradeAgreements, "AutoCancelTradeAgreements");
+            if (trade_flag && AutomationOptionOn(kOptTradeOffer))
+                RunAutomationTask(*this, &CCountry::AutoOfferTradeAgreement, "AutoOfferTradeAgreement");
+            if (AutomationOptionOn(kOptTradeHelpAllies))
+                RunAutomationTask(*this, &CCountry::AutoHelpAllies, "AutoHelpAllies");
+            if (AutomationOptionOn(kOptTradeGiveBlueprints))
+                RunAutomationTask(*this, &CCountry::AutoGiveBlueprints, "AutoGiveBlueprints");
         }
     }
 
-    if (!at_game_start && OptionOn(kOptAutoBudget))
-        AutoBudget();
+    if (!at_game_start && AutomationOptionOn(kOptAutoBudget))
+        RunAutomationTask(*this, &CCountry::AutoBudget, "AutoBudget");
 
-    if (policy && policy->IsChangeAllowed() && Rule(kRuleDiplomacy) && !IsTutorialGame()) {
+    if (policy && policy->IsChangeAllowed() && AutomationRule(kRuleDiplomacy) && !IsTutorialGame()) {
         const int32_t target = GetAutomationOption(kOptPolicyTarget);
         const bool report = GetAutomationOption(kOptPolicyReport) == 1;
         if (target == 0) {
@@ -108,10 +125,11 @@ void CCountry::RunAutomation(bool at_game_start)
         }
     }
 
-    if (OptionOn(kOptAutoEspionage) && Rule(kRuleIntelligence)) {
+    if (AutomationOptionOn(kOptAutoEspionage) && AutomationRule(kRuleIntelligence)) {
+        NoteAutomationTask(*this, "RecruitSpiesAtHome");
         if (!RecruitSpiesAtHome())
-            AutoSpyMission();
+            RunAutomationTask(*this, &CCountry::AutoSpyMission, "AutoSpyMission");
     }
 
-    RemindNewDecisions();
+    RunAutomationTask(*this, &CCountry::RemindNewDecisions, "RemindNewDecisions");
 }

@@ -1,6 +1,7 @@
 // The country's hourly pass with its hour-0 block, and the per-frame pass.
 #include <cstdint>
 
+#include "country/AutomationObserver.h"
 #include "country/AutomationOptions.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -161,18 +162,24 @@ void CCountry::ApplyStockpileLimits()
 // 0 the once-a-day work that follows the daily pass.
 int32_t CCountry::OnTimerHour(CKVEvent* event)
 {
+    // Convoy ships are balanced by the machine that acts for the country: the host for a computer
+    // country, the player's own for the player's (with its option on).
+    const bool balances = IsLocalHuman() ? GetAutomationOption(kOptConvoyShipBalancing) != 0 : IsAI() && IsHost();
     // The first hour after creation balances the convoy ships once more.
     if (exists) {
-        if ((IsLocalHuman() && GetAutomationOption(kOptConvoyShipBalancing) != 0) || (!IsLocalHuman() && IsAI()))
+        if (balances) {
+            NoteAutomationTask(*this, "BalanceConvoyShips");
             BalanceConvoyShips();
+        }
         exists = 0;
     }
     RunAutomation(false);
 
     if (convoy_replan) {
-        // Every machine plans alike: computer-led means controller kind 0 here.
-        if (IsComputerControlled())
+        if (balances) {
+            NoteAutomationTask(*this, "PlanConvoys");
             PlanConvoys();
+        }
         convoy_replan = 0;
     }
 
