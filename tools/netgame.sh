@@ -85,7 +85,7 @@ client_date=$(grep "^date reached:" "$work/client.log")
 # the defaults), so each country's ai block is left out of the comparison.
 strip() {
   sed '1s/ saved = [^ ]* / saved = - /' "$1" |
-    awk '/^\tai = \{ $/ { skip = 1; next } skip && /^\t\t\} $/ { skip = 0; next } !skip'
+    awk '/^\tai = \{ $/ { skip = 1; next } skip && /^\t\} $/ { skip = 0; next } !skip'
 }
 if ! cmp -s <(strip "$work/host/mp") <(strip "$work/client/mp"); then
   diff <(strip "$work/host/mp") <(strip "$work/client/mp") | head -40 || true
@@ -133,19 +133,30 @@ if [ "${NETGAME_VARIANT:-}" = automation ]; then
   u01=$(country_block U01)
   u02=$(country_block U02)
   [ -n "$u00" ] && [ -n "$u01" ] && [ -n "$u02" ] || fail "the host's save lacks U00, U01 or U02"
-  # HOOK (U01's HQ has a senior leader): the land unit that holds U01's HQ division (HQ_NAME: the
-  # name the world generator gives it) carries the unit key "leader"; the leader's own block in
-  # U01's leader list shows its rank (0 or 1 is senior).
-  # blocks_of landunit <<<"$u01" | grep 'name = "HQ_NAME"' | grep -q "		leader = " || fail "U01's HQ has no leader"
-  # HOOK (U00 got a supply convoy to its far port): a convoy block of U00 with "supplies = yes" whose
-  # path ends at FAR_PORT, the province the world generator gives U00 for it.
-  # blocks_of convoy <<<"$u00" | grep "supplies = yes" | grep -Eq "path = \{ ([0-9]+ )*FAR_PORT \}" ||
-  #   fail "U00 got no supply convoy to its far port"
-  # HOOK (U02's brigade is attached): the division that takes it (DIVISION_NAME) lists a brigade type
-  # first in its "brig" list, and the pool no longer holds the brigade. With four countries in play
-  # two are the players': here U02 is the client's, so this holds only for a computer U02 or with the
-  # client's option 982 above 0 (a new game clears that word at its start).
-  # grep -A6 'name = "DIVISION_NAME"' <<<"$u02" | grep -Eq "brig = \{ [1-9]" || fail "U02's brigade is not attached"
+  host_tag="${NETGAME_HOST_COUNTRY:-U00}"
+  client_tag="${NETGAME_CLIENT_COUNTRY:-U01}"
+  computer() { [ "$1" != "$host_tag" ] && [ "$1" != "$client_tag" ]; }
+  checked=0
+  # A computer U01 puts a senior leader (rank 0 or 1) in command of its headquarters.
+  if computer U01; then
+    blocks_of landunit <<<"$u01" | grep 'name = "Danish Headquarters"' | grep -Eq "leader = \{ .*	rank = [01] " ||
+      fail "U01's headquarters has no senior leader"
+    checked=$((checked + 1))
+  fi
+  # A computer U00 sends supplies to its far port, Albania (12).
+  if computer U00; then
+    blocks_of convoy <<<"$u00" | grep "supplies = yes" | grep -Eq "path = \{ ([0-9]+ )*12 \}" ||
+      fail "U00 sent no supply convoy to its far port"
+    checked=$((checked + 1))
+  fi
+  # A computer U02 attaches its stand-alone engineer brigade (2203) to the 1st Czech Division.
+  if computer U02; then
+    ! grep -q "id = { type = 4712 id = 2203 }" <<<"$u02" || fail "U02's brigade is still in its pool"
+    grep -A4 'name = "1st Czech Division"' <<<"$u02" | grep -Eq "brig = \{ [1-9][0-9]* [1-9]" ||
+      fail "U02's brigade is not attached"
+    checked=$((checked + 1))
+  fi
+  [ "$checked" -ge 2 ] || fail "fewer than two computer countries to check"
   :
 fi
 echo "netgame: host and client saved the same game after $days days ($client_date)"

@@ -9,6 +9,7 @@
 #include "core/ObjectRegistry.h"
 #include "country/AutomationOptions.h"
 #include "country/Country.h"
+#include "scenario/GameSession.h"
 #include "country/CountryTable.h"
 #include "country/Diplomacy.h"
 #include "database/MiscConstants.h"
@@ -433,7 +434,7 @@ void CCountry::BalanceConvoyShips()
 {
     // Only the machine that runs the country asks for its ships: the host for a computer country,
     // the player's own machine for the player's.
-    if (!IsAI() && !IsLocalHuman())
+    if (!IsLocalHuman() && !(IsAI() && IsHost()))
         return;
     convoy_transport_need = 0;
     int32_t freeTransports = AcTruncate(transport_pool);
