@@ -100,8 +100,8 @@ bool AutoTradeHoldsGoods(const CTradeOffer& offer)
 
 bool CCountry::CanTradeWith(uint32_t target) const
 {
-    return target < uint32_t(kCountryTableSize) && IsRealCountryId(target) && GetCountry(target) &&
-           target != GetIndex() && !AutoTradeAfterToday(trade_dates[target]);
+    // The same rule as the trade offer's own check.
+    return CanSendTradeOffer(target);
 }
 
 void CCountry::RunAITradeAutomation()
