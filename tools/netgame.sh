@@ -157,6 +157,12 @@ if [ "${NETGAME_VARIANT:-}" = automation ]; then
     checked=$((checked + 1))
   fi
   [ "$checked" -ge 2 ] || fail "fewer than two computer countries to check"
+  # With the policy target on, the client's own request moved its slider 0 (democratic, saved 1..10) up.
+  case "${NETGAME_CLIENT_ARGS:-}" in
+    *"--option 994=1"*)
+      country_block "$client_tag" | grep -Eq "^		democratic = ([6-9]|10) $" || fail "the client's policy request did not arrive"
+      ;;
+  esac
   :
 fi
 echo "netgame: host and client saved the same game after $days days ($client_date)"

@@ -201,7 +201,14 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
             SendEventNow(change);
         }
     };
+    // The settings words once the game-start broadcast is through: a new game clears some of them.
+    bool wordsSet = options.settingWords.empty();
     auto frame = [&] {
+        if (!wordsSet && GameSession && GameSession->gameStarted) {
+            for (const auto& [offset, value] : options.settingWords)
+                config.SetWord(offset, value);
+            wordsSet = true;
+        }
         sendSpyRequests();
         sendDiplomaticOrders();
         sendTagChanges();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GameDate.h"
@@ -76,6 +77,9 @@ struct HeadlessOptions {
         int32_t day = 0;
     };
     std::vector<DatedEvent> datedEvents;
+    /** Words of the player's settings block (byte position, value), set once the game has started
+     *  (a new game clears some automation options at its start). */
+    std::vector<std::pair<int32_t, int32_t>> settingWords;
 };
 
 /** The builder an order names, on the actor's country; false for an unknown order or country. */

@@ -7,6 +7,7 @@
 
 #include "country/CountryTags.h"
 #include "engine/HeadlessRun.h"
+#include "frontend/UserConfig.h"
 
 namespace {
 int Usage()
@@ -23,6 +24,7 @@ int Usage()
                  "  --diplo DAY:ORDER:ACTOR:TARGET gives a diplomatic order by the command builders on that\n"
                  "  game day (trade, accepttrade, pact, acceptpact, war, invite); may be repeated\n"
                  "  --tagchange DAY:FROM:TO the host sends a change of the TAG FROM to TO on that day\n"
+                 "  --option BYTE=VALUE a word of the player's settings block once the game has started; may be repeated\n"
                  "  --datedevent NUMBER:TAG:DAY the host schedules scripted event NUMBER of TAG for that day\n");
     return 2;
 }
@@ -148,6 +150,13 @@ int main(int argc, char** argv)
             if (!SplitThree(v, f))
                 return Usage();
             options.datedEvents.push_back({uint32_t(std::strtoul(f[0].c_str(), nullptr, 10)), f[1], std::atoi(f[2].c_str())});
+        } else if (!std::strcmp(a, "--option")) {
+            // BYTE=VALUE: a word of the settings block, e.g. 954=1 for the automatic budget
+            char* end = nullptr;
+            const long offset = std::strtol(v, &end, 10);
+            if (!end || *end != '=' || offset < 0 || offset + 4 > kUserConfigSize)
+                return Usage();
+            options.settingWords.emplace_back(int32_t(offset), int32_t(std::strtol(end + 1, nullptr, 10)));
         } else if (!std::strcmp(a, "--timeout"))
             options.net.timeoutMs = static_cast<uint32_t>(std::strtoul(v, nullptr, 10)) * 1000u;
         else
