@@ -45,7 +45,7 @@ void CEspionageServer::Roll(CSpyAction& request, const CCountry& actor)
         r = 1;
     const int32_t q = plat::Random();
     request.success = (r % 100) < chance ? 1 : 0;
-    request.undetected = (q % 100) + 1 > int32_t(GameConstants.intelligence.value[2]) ? 1 : 0;
+    request.undetected = (q % 100) + 1 > int32_t(GameConstants.intelligence.integer[2]) ? 1 : 0;
     // The dialog places a successful spy unseen.
     if (request.type == 450 && request.success && request.mission == 1)
         request.undetected = 1;
@@ -96,7 +96,7 @@ int32_t CEspionageServer::HandleEvent(CKVEvent* event)
         if (!request.mission)
             next.target = request.actor;
     } else {
-        next.date.AddDays(int32_t(GameConstants.intelligence.value[0]));
+        next.date.AddDays(int32_t(GameConstants.intelligence.integer[0]));
     }
     QueueEventBroadcast(MakeSpyDateEvent(next, CObjectId(kKindCountry, request.actor)));
     return 0;

@@ -160,6 +160,15 @@ CCountry::~CCountry()
                 n->value->countryId = int32_t(other->GetIndex());
     }
 
+    // Commanders outlive their units as dormant leaders, as the leaders of the pool do below.
+    for (CLinkedListNode<CUnit*>* n = units.head; n; n = n->next) {
+        CUnit* u = n->value;
+        if (u && u->leader && u->leader->unit == u) {
+            GlobalData.AddDormantLeader(u->leader);
+            u->leader->dormant = 1;
+        }
+    }
+
     // Land units first, then air units, then the rest.
     CLinkedList<CUnit*> land, air, rest;
     for (CLinkedListNode<CUnit*>* n = units.head; n; n = n->next) {

@@ -124,7 +124,7 @@ CKVEvent* MakeSpyDateEvent(const CSpyDate& value, const CObjectId& receiver)
 
 namespace {
 
-int32_t SpyConstant(int index) { return int32_t(GameConstants.intelligence.value[index]); }
+int32_t SpyConstant(int index) { return GameConstants.intelligence.integer[index]; }
 
 // Message numbers: actor, target and observer, each success then failure.
 struct SpyMessages {

@@ -60,10 +60,10 @@ protected:
         ResetObjectRegistries(CObjectId(), 0);
         saved = GameConstants.intelligence;
         GameConstants.intelligence = {};
-        GameConstants.intelligence.value[0] = 7.0f;
+        GameConstants.intelligence.integer[0] = 7;
         GameConstants.intelligence.value[1] = 30.9f;
-        GameConstants.intelligence.value[2] = 100.0f;  // every action is found
-        GameConstants.intelligence.value[3] = 10.0f;
+        GameConstants.intelligence.integer[2] = 100;  // every action is found
+        GameConstants.intelligence.integer[3] = 10;
         GameConstants.intelligence.value[4] = -1000.0f;
         SpyCostList.RemoveAll();
         for (int i = 0; i < 24; ++i)
@@ -259,7 +259,7 @@ TEST_F(EspionageServerTest, DatesOfTheNextAction)
 TEST_F(EspionageServerTest, WhatIsNotRolled)
 {
     // A spy placed at home always succeeds unseen; the withdrawal at home is (0, 0).
-    GameConstants.intelligence.value[2] = 0.0f;  // nothing would be found
+    GameConstants.intelligence.integer[2] = 0;  // nothing would be found
     EXPECT_EQ(Request(450, 1, 1, 0, 0), 0);
     ASSERT_EQ(SpyHeard.size(), 1u);
     EXPECT_EQ(SpyHeard[0].U8(22), 1);

@@ -41,8 +41,8 @@ protected:
         saved = GameConstants.intelligence;
         savedEconomy = GameConstants.economy;
         GameConstants.intelligence = {};
-        GameConstants.intelligence.value[3] = 10.0f;
-        GameConstants.intelligence.value[14] = 2.0f;
+        GameConstants.intelligence.integer[3] = 10;
+        GameConstants.intelligence.integer[14] = 2;
         GameConstants.economy.value[44] = 15.0f;
         SpyCostList.RemoveAll();
         for (int i = 0; i < 24; ++i)
