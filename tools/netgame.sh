@@ -139,20 +139,23 @@ if [ "${NETGAME_VARIANT:-}" = automation ]; then
   checked=0
   # A computer U01 puts a senior leader (rank 0 or 1) in command of its headquarters.
   if computer U01; then
-    blocks_of landunit <<<"$u01" | grep 'name = "Danish Headquarters"' | grep -Eq "leader = \{ .*	rank = [01] " ||
+    hq=$(blocks_of landunit <<<"$u01" | grep 'name = "Danish Headquarters"' || true)
+    grep -Eq "leader = \{ .*	rank = [01] " <<<"$hq" ||
       fail "U01's headquarters has no senior leader"
     checked=$((checked + 1))
   fi
   # A computer U00 sends supplies to its far port, Albania (12).
   if computer U00; then
-    blocks_of convoy <<<"$u00" | grep "supplies = yes" | grep -Eq "path = \{ ([0-9]+ )*12 \}" ||
+    supply=$(blocks_of convoy <<<"$u00" | grep "supplies = yes" || true)
+    grep -Eq "path = \{ ([0-9]+ )*12 \}" <<<"$supply" ||
       fail "U00 sent no supply convoy to its far port"
     checked=$((checked + 1))
   fi
   # A computer U02 attaches its stand-alone engineer brigade (2203) to the 1st Czech Division.
   if computer U02; then
     ! grep -q "id = { type = 4712 id = 2203 }" <<<"$u02" || fail "U02's brigade is still in its pool"
-    grep -A4 'name = "1st Czech Division"' <<<"$u02" | grep -Eq "brig = \{ [1-9][0-9]* [1-9]" ||
+    czech=$(grep -A4 'name = "1st Czech Division"' <<<"$u02" || true)
+    grep -Eq "brig = \{ [1-9][0-9]* [1-9]" <<<"$czech" ||
       fail "U02's brigade is not attached"
     checked=$((checked + 1))
   fi
@@ -160,7 +163,9 @@ if [ "${NETGAME_VARIANT:-}" = automation ]; then
   # With the policy target on, the client's own request moved its slider 0 (democratic, saved 1..10) up.
   case "${NETGAME_CLIENT_ARGS:-}" in
     *"--option 994=1"*)
-      country_block "$client_tag" | grep -Eq "^		democratic = ([6-9]|10) $" || fail "the client's policy request did not arrive"
+      # Read whole first: with pipefail, grep -q ending early would fail the writer.
+      client_block=$(country_block "$client_tag")
+      grep -Eq "^		democratic = ([6-9]|10) $" <<<"$client_block" || fail "the client's policy request did not arrive"
       ;;
   esac
   :

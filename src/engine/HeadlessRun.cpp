@@ -201,14 +201,13 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
             SendEventNow(change);
         }
     };
-    // The settings words once the game-start broadcast is through: a new game clears some of them.
-    bool wordsSet = options.settingWords.empty();
+    // The settings words hold from the game start on, as boxes the player keeps ticked: a new game's
+    // start clears some of them, and on a client its start may come in more than one frame.
     auto frame = [&] {
-        if (!wordsSet && GameSession && GameSession->gameStarted) {
+        if (GameSession && GameSession->gameStarted)
             for (const auto& [offset, value] : options.settingWords)
-                config.SetWord(offset, value);
-            wordsSet = true;
-        }
+                if (int32_t(ReadLE32(config.block + offset)) != value)
+                    config.SetWord(offset, value);
         sendSpyRequests();
         sendDiplomaticOrders();
         sendTagChanges();
