@@ -148,10 +148,14 @@ bool AcAnyResourceConvoyFrom(const CGraphNode* node)
     return false;
 }
 
-void AcPostShips(uint16_t type, const CConvoy* convoy, int32_t count)
+// Counts work in 64 bits (pools and convoys from a file may be huge); an event carries at most
+// the largest i32.
+void AcPostShips(uint16_t type, const CConvoy* convoy, int64_t count)
 {
     if (count <= 0)
         return;
+    if (count > INT32_MAX)
+        count = INT32_MAX;
     auto* request = new CKVEvent24B(type, kAllSubServersId);
     request->SetIdAt14(convoy->GetId());
     request->SetU32At20(static_cast<uint32_t>(count));
@@ -203,8 +207,8 @@ bool AcHasCargo(const CConvoy* convoy)
 // (on a client the requests change nothing until the host answers).
 struct AcShips {
     CConvoy* convoy;
-    int32_t transports;
-    int32_t escorts;
+    int64_t transports;
+    int64_t escorts;
 };
 
 }  // namespace
@@ -437,8 +441,9 @@ void CCountry::BalanceConvoyShips()
     if (!IsLocalHuman() && !(IsAI() && IsHost()))
         return;
     convoy_transport_need = 0;
-    int32_t freeTransports = AcTruncate(transport_pool);
-    int32_t freeEscorts = AcTruncate(escort_pool);
+    int64_t transportNeed = 0;
+    int64_t freeTransports = AcTruncate(transport_pool);
+    int64_t freeEscorts = AcTruncate(escort_pool);
     int64_t totalEscorts = freeEscorts;
     for (const CLinkedListNode<CConvoy*>* n = convoys.head; n; n = n->next)
         totalEscorts += n->value->escorts;
@@ -489,7 +494,7 @@ void CCountry::BalanceConvoyShips()
     auto held = [&all](const CConvoy* convoy) -> AcShips& {
         return *std::find_if(all.begin(), all.end(), [convoy](const AcShips& s) { return s.convoy == convoy; });
     };
-    auto takeTransports = [&](const CConvoy* convoy, int32_t count) {
+    auto takeTransports = [&](const CConvoy* convoy, int64_t count) {
         if (count <= 0)
             return;
         AcPostShips(_CKVEVT_REM_TRANSPORTS_, convoy, count);
@@ -497,7 +502,7 @@ void CCountry::BalanceConvoyShips()
         freeTransports += count;
         deficit -= count;
     };
-    auto takeEscorts = [&](const CConvoy* convoy, int32_t count) {
+    auto takeEscorts = [&](const CConvoy* convoy, int64_t count) {
         if (count <= 0)
             return;
         AcPostShips(_CKVEVT_REM_ESCORTS_, convoy, count);
@@ -520,8 +525,8 @@ void CCountry::BalanceConvoyShips()
     deficit -= freeTransports;
 
     for (const AcShips& s : low) {
-        const int32_t have = held(s.convoy).transports;
-        int32_t surplus = have - s.convoy->transports_wanted;
+        const int64_t have = held(s.convoy).transports;
+        int64_t surplus = have - s.convoy->transports_wanted;
         if (deficit > 0 || have < s.convoy->GetTransportNeed())
             surplus = have;
         takeTransports(s.convoy, surplus);
@@ -530,15 +535,15 @@ void CCountry::BalanceConvoyShips()
     }
     for (const AcShips& s : priority) {
         takeTransports(s.convoy, held(s.convoy).transports - s.convoy->transports_wanted);
-        const int32_t have = held(s.convoy).transports;
+        const int64_t have = held(s.convoy).transports;
         if (have > 0 && have < s.convoy->GetTransportNeed())
             takeTransports(s.convoy, have);
     }
 
     auto fill = [&](const std::vector<AcShips>& list) {
         for (const AcShips& s : list) {
-            convoy_transport_need += s.convoy->transports_wanted;
-            const int32_t give = std::min(s.convoy->transports_wanted - held(s.convoy).transports, freeTransports);
+            transportNeed += s.convoy->transports_wanted;
+            const int64_t give = std::min(s.convoy->transports_wanted - held(s.convoy).transports, freeTransports);
             if (give > 0) {
                 AcPostShips(_CKVEVT_ADD_TRANSPORTS_, s.convoy, give);
                 held(s.convoy).transports += give;
@@ -549,6 +554,7 @@ void CCountry::BalanceConvoyShips()
     if (!priority.empty())
         fill(priority);
     fill(low);
+    convoy_transport_need = int32_t(std::clamp<int64_t>(transportNeed, INT32_MIN, INT32_MAX));
 
     if (all.empty())
         return;
@@ -560,14 +566,14 @@ void CCountry::BalanceConvoyShips()
         if (n > 0) {
             if (AcDaysSinceLosses(s.convoy) >= 100)
                 continue;
-            const int32_t give = std::min(n, freeEscorts);
+            const int64_t give = std::min<int64_t>(n, freeEscorts);
             if (give > 0) {
                 AcPostShips(_CKVEVT_ADD_ESCORTS_, s.convoy, give);
                 s.escorts += give;
                 freeEscorts -= give;
             }
         } else if (n < 0) {
-            AcPostShips(_CKVEVT_REM_ESCORTS_, s.convoy, -n);
+            AcPostShips(_CKVEVT_REM_ESCORTS_, s.convoy, -int64_t(n));
             s.escorts += n;
             freeEscorts -= n;
         }

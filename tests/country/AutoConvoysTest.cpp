@@ -2,6 +2,7 @@
 // the pool ships are shared out among its convoys.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -435,6 +436,17 @@ TEST_F(AutoConvoysTest, LowConvoysGiveWayAndIdleOnesGiveUp)
     ASSERT_FALSE(added.empty());
     EXPECT_EQ(added[0].convoy, supply->GetId());
     EXPECT_EQ(added[0].a, static_cast<uint32_t>(std::min(8, supply->transports_wanted)));
+
+    // Pools and holdings from a file may be huge: the sums do not overflow, and a request carries
+    // at most the largest i32.
+    gAcRouted.clear();
+    me->transport_pool = 3.0e9f;
+    idle->transports = INT32_MAX;
+    idle->escorts = INT32_MAX;
+    me->BalanceConvoyShips();
+    const std::vector<Sent> huge = Routed(_CKVEVT_REM_TRANSPORTS_);
+    ASSERT_FALSE(huge.empty());
+    EXPECT_EQ(huge[0].a, uint32_t(INT32_MAX));
 
     // A client's view of a computer country asks for nothing.
     gAcRouted.clear();
