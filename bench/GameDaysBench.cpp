@@ -19,11 +19,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "country/AutomationObserver.h"
+#include "country/automation/AutomationObserver.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/TradeRoutes.h"
-#include "engine/HeadlessRun.h"
+#include "country/trade/TradeRoutes.h"
+#include "engine/headless/HeadlessRun.h"
 #include "map/Geography.h"
 #include "map/Province.h"
 

@@ -10,10 +10,10 @@
 #include <limits>
 #include <vector>
 
-#include "country/Alliance.h"
+#include "country/diplomacy/Alliance.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "country/ProvinceDistance.h"
 #include "map/GraphNode.h"
 #include "map/PathFinders.h"

@@ -1,7 +1,7 @@
 // Program entry: picks the back end, then runs the application with the process's command line.
 #include <string>
 
-#include "engine/Application.h"
+#include "engine/app/Application.h"
 #include "platform/Backend.h"
 #ifdef QV_HAVE_SDL
 #include "platform/sdl/SdlBackend.h"

@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "country/CountryTable.h"
 #include "country/Country.h"
-#include "country/EspionageEvents.h"
+#include "country/espionage/EspionageEvents.h"
 #include "database/GlobalData.h"
 #include "engine/EventPosting.h"
 #include "engine/GameTimer.h"

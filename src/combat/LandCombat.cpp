@@ -5,10 +5,10 @@
 
 #include "combat/BattleModifiers.h"
 #include "combat/Battles.h"
-#include "country/Alliance.h"
+#include "country/diplomacy/Alliance.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "database/Difficulty.h"
 #include "database/MiscConstants.h"
 #include "map/GraphNode.h"

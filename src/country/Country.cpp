@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "core/ObjectRegistry.h"
-#include "country/Alliance.h"
+#include "country/diplomacy/Alliance.h"
 #include "country/CountryTags.h"
-#include "country/Diplomacy.h"
-#include "country/TradeRoutes.h"
+#include "country/diplomacy/Diplomacy.h"
+#include "country/trade/TradeRoutes.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"

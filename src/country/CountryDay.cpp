@@ -4,7 +4,7 @@
 #include "core/ObjectRegistry.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
-#include "country/Treaty.h"
+#include "country/diplomacy/Treaty.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "database/TechTeam.h"

@@ -1,17 +1,17 @@
 // The country's hourly pass with its hour-0 block, and the per-frame pass.
 #include <cstdint>
 
-#include "country/AutomationObserver.h"
-#include "country/AutomationOptions.h"
+#include "country/automation/AutomationObserver.h"
+#include "country/automation/AutomationOptions.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "database/TechTeam.h"
 #include "database/Technology.h"
-#include "engine/CountryCommands.h"
+#include "engine/commands/CountryCommands.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"

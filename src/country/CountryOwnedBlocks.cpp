@@ -14,7 +14,7 @@
 #include "core/StatementReader.h"
 #include "country/Country.h"
 #include "country/CountryTags.h"
-#include "country/TradeOffer.h"
+#include "country/trade/TradeOffer.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
 #include "database/Minister.h"

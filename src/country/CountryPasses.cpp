@@ -1,6 +1,6 @@
 // The country's monthly and yearly passes, and how it hands events on to its units and diplomacy.
 #include "country/Country.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "database/MiscConstants.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"

@@ -12,7 +12,7 @@
 #include "core/ModFolder.h"
 #include "core/Rounding.h"
 #include "database/GlobalData.h"
-#include "engine/StartupSettings.h"
+#include "engine/app/StartupSettings.h"
 #include "map/MapTableBuilders.h"
 #include "map/Province.h"
 #include "platform/Files.h"

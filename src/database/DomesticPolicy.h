@@ -5,7 +5,7 @@
 
 #include "core/GameDate.h"
 #include "core/NamedObject.h"
-#include "country/TradeOffer.h"
+#include "country/trade/TradeOffer.h"
 
 class CCountry;
 class CStatementReader;

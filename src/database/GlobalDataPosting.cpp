@@ -1,6 +1,6 @@
 // The game data's requests to the other players and to the scheduler.
 #include "core/ObjectRegistry.h"
-#include "country/Alliance.h"
+#include "country/diplomacy/Alliance.h"
 #include "database/GlobalData.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"

@@ -5,10 +5,10 @@
 
 #include "ai/FlagSet.h"
 #include "core/Log.h"
-#include "country/Alliance.h"
+#include "country/diplomacy/Alliance.h"
 #include "country/CountryTags.h"
-#include "country/Treaty.h"
-#include "country/War.h"
+#include "country/diplomacy/Treaty.h"
+#include "country/war/War.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
 #include "map/WeatherPattern.h"

@@ -11,7 +11,7 @@
 #include "core/Rounding.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
-#include "country/DiplomaticCosts.h"
+#include "country/diplomacy/DiplomaticCosts.h"
 #include "database/GlobalData.h"
 #include "database/UnitDatabase.h"
 #include "platform/Files.h"

@@ -18,7 +18,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
-#include "country/DiplomaticCosts.h"
+#include "country/diplomacy/DiplomaticCosts.h"
 #include "database/Difficulty.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"

@@ -10,7 +10,7 @@
 #include "core/ScriptKeywords.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
-#include "country/RevoltDefinition.h"
+#include "country/war/RevoltDefinition.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"

@@ -9,7 +9,7 @@
 #include "core/RegisteredReceiver.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Relations.h"
+#include "country/diplomacy/Relations.h"
 #include "database/GlobalData.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"

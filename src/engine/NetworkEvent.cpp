@@ -5,7 +5,7 @@
 
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
-#include "country/Alliance.h"
+#include "country/diplomacy/Alliance.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/TechTeam.h"

@@ -1,7 +1,7 @@
 #include "gamescreen/HumanCountry.h"
 
 #include "core/TextDB.h"
-#include "country/Alliance.h"
+#include "country/diplomacy/Alliance.h"
 #include "database/GlobalData.h"
 #include "engine/TimeServer.h"
 #include "frontend/FrontEnd.h"

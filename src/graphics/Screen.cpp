@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/Log.h"
-#include "engine/MainWindow.h"
+#include "engine/app/MainWindow.h"
 #include "graphics/DirectDraw.h"
 #include "graphics/Image.h"
 #include "graphics/Palette.h"

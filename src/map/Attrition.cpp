@@ -7,7 +7,7 @@
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "database/MiscConstants.h"
 #include "map/Province.h"
 #include "units/Division.h"

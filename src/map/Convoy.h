@@ -5,7 +5,7 @@
 #include "core/DynamicReceiver.h"
 #include "core/LinkedList.h"
 #include "core/NamedObject.h"
-#include "country/TradeOffer.h"
+#include "country/trade/TradeOffer.h"
 #include "core/GameDate.h"
 
 class CCountry;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ai/AIPrefs.h"
-#include "country/Alliance.h"
+#include "country/diplomacy/Alliance.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "map/GraphNode.h"

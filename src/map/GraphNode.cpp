@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ai/AINotify.h"
-#include "country/Alliance.h"
+#include "country/diplomacy/Alliance.h"
 #include "map/Convoy.h"
 #include "country/Country.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "database/GlobalData.h"
 #include "map/Building.h"
 #include "map/GraphComponent.h"

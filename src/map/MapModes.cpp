@@ -5,7 +5,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/Convoy.h"

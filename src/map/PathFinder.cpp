@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "country/Country.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "country/ProvinceDistance.h"
 #include "database/GlobalData.h"
 #include "map/PathFinderCache.h"

@@ -8,7 +8,7 @@
 #include "core/LinkedList.h"
 #include "core/NamedObject.h"
 #include "core/RegisteredReceiver.h"
-#include "country/TradeOffer.h"
+#include "country/trade/TradeOffer.h"
 #include "core/GameDate.h"
 #include "map/Building.h"
 #include "map/Construction.h"

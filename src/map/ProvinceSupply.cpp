@@ -2,7 +2,7 @@
 #include <unordered_set>
 
 #include "country/Country.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "map/GraphComponent.h"
 #include "map/GraphNode.h"
 #include "map/Province.h"

@@ -5,7 +5,7 @@
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "country/ProvinceDistance.h"
 #include "database/Difficulty.h"
 #include "engine/GameTimer.h"

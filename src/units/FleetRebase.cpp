@@ -1,7 +1,7 @@
 // The fleet's search for a new home port when it may no longer use the one it has.
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "map/Building.h"
 #include "map/Province.h"
 #include "units/Unit.h"

@@ -3,7 +3,7 @@
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "database/MiscConstants.h"
 #include "engine/EventPosting.h"
 #include "engine/GameTimer.h"

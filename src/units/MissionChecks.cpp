@@ -1,6 +1,6 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "database/MiscConstants.h"
 #include "map/Building.h"
 #include "map/Province.h"

@@ -12,7 +12,7 @@
 #include "database/UnitDatabase.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "database/Difficulty.h"
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"

@@ -4,7 +4,7 @@
 
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "country/ProvinceDistance.h"
 #include "country/ResourceIndex.h"
 #include "database/Difficulty.h"

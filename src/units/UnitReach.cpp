@@ -1,9 +1,9 @@
 // Whether a move order can be given and carried out, who engages whom, and which fleets are seen.
 #include "combat/Combat.h"
-#include "country/Alliance.h"
+#include "country/diplomacy/Alliance.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "engine/GameTimer.h"
 #include "map/GraphNode.h"
 #include "map/PathFinders.h"

@@ -1,6 +1,6 @@
 // What a unit may enter, and whom it counts as hostile.
 #include "country/Country.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "database/MiscConstants.h"
 #include "map/Province.h"
 #include "units/Division.h"

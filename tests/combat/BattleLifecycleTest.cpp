@@ -8,7 +8,7 @@
 #include "combat/Battles.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "country/CountryTable.h"
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"

@@ -12,7 +12,7 @@
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "database/MiscConstants.h"
 #include "engine/GameTimer.h"
 #include "engine/NetworkEvent.h"

@@ -9,7 +9,7 @@
 #include "combat/CombatServer.h"
 #include "core/ObjectRegistry.h"
 #include "country/CountryTable.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "units/Division.h"
 #include "units/Leader.h"
 #include "units/Unit.h"

@@ -12,7 +12,7 @@
 
 #include "CountryFixture.h"
 #include "core/ObjectRegistry.h"
-#include "country/RevoltDefinition.h"
+#include "country/war/RevoltDefinition.h"
 #include "database/DomesticPolicy.h"
 #include "database/MiscConstants.h"
 #include "database/Technology.h"

@@ -8,7 +8,7 @@
 #include "CountryFixture.h"
 #include "ai/FlagSet.h"
 #include "country/CountryDispatch.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "graphics/MusicPlayer.h"

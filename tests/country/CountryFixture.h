@@ -14,7 +14,7 @@
 #include "country/CountryFactory.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "database/Difficulty.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"

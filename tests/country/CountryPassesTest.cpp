@@ -8,7 +8,7 @@
 
 #include "CountryFixture.h"
 #include "core/ObjectRegistry.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "database/Minister.h"
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"

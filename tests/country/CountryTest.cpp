@@ -6,7 +6,7 @@
 #include "ai/AICountry.h"
 #include "country/CountryPictures.h"
 #include "country/RebelCountry.h"
-#include "country/Treaty.h"
+#include "country/diplomacy/Treaty.h"
 #include "database/DomesticPolicy.h"
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"

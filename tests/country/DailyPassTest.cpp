@@ -7,8 +7,8 @@
 
 #include "CountryFixture.h"
 #include "core/ObjectRegistry.h"
-#include "country/Diplomacy.h"
-#include "country/Treaty.h"
+#include "country/diplomacy/Diplomacy.h"
+#include "country/diplomacy/Treaty.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "database/TechTeam.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/TextDB.h"
-#include "country/Alliance.h"
+#include "country/diplomacy/Alliance.h"
 #include "country/Country.h"
-#include "country/Diplomacy.h"
-#include "country/War.h"
+#include "country/diplomacy/Diplomacy.h"
+#include "country/war/War.h"
 #include "database/GlobalData.h"
 
 namespace qvtest {

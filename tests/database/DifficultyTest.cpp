@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "country/Alliance.h"
+#include "country/diplomacy/Alliance.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/Difficulty.h"

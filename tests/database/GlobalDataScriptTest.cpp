@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"
 #include "core/StatementReader.h"
-#include "country/Alliance.h"
+#include "country/diplomacy/Alliance.h"
 #include "core/ScriptNode.h"
 #include "database/GlobalData.h"
 #include "units/Division.h"

@@ -9,7 +9,7 @@
 #include "core/ScriptNode.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
-#include "country/DiplomaticCosts.h"
+#include "country/diplomacy/DiplomaticCosts.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
 #include "database/Minister.h"

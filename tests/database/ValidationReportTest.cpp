@@ -6,7 +6,7 @@
 
 #include "core/Log.h"
 #include "country/CountryFixture.h"
-#include "country/RevoltDefinition.h"
+#include "country/war/RevoltDefinition.h"
 #include "database/ValidationReport.h"
 #include "platform/MessageBox.h"
 

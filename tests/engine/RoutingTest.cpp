@@ -9,7 +9,7 @@
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Relations.h"
+#include "country/diplomacy/Relations.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/TextDB.h"
-#include "country/Alliance.h"
+#include "country/diplomacy/Alliance.h"
 #include "country/CountryTable.h"
 #include "database/GlobalData.h"
 #include "engine/EventClasses.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/HeadlessRun.h"
+#include "engine/headless/HeadlessRun.h"
 #include "graphics/DrawList.h"
 #include "graphics/Drawable.h"
 #include "graphics/GraphicsFixture.h"

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "country/Alliance.h"
+#include "country/diplomacy/Alliance.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Diplomacy.h"
-#include "country/Treaty.h"
+#include "country/diplomacy/Diplomacy.h"
+#include "country/diplomacy/Treaty.h"
 #include "database/GlobalData.h"
 #include "map/PathFinder.h"
 #include "map/Province.h"

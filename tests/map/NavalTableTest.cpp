@@ -13,7 +13,7 @@
 
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
-#include "engine/StartupSettings.h"
+#include "engine/app/StartupSettings.h"
 #include "map/MapTables.h"
 #include "map/MapTablesFixture.h"
 #include "map/NavalDistances.h"

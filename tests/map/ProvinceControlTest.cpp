@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ai/AIHub.h"
-#include "country/RevoltDefinition.h"
+#include "country/war/RevoltDefinition.h"
 #include "database/DomesticPolicy.h"
 #include "database/MiscConstants.h"
 #include "engine/EventTypes.h"

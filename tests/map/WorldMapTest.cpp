@@ -4,7 +4,7 @@
 
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
-#include "engine/InputEvent.h"
+#include "engine/app/InputEvent.h"
 #include "map/MapDefinition.h"
 #include "map/MapTablesFixture.h"
 #include "map/Province.h"

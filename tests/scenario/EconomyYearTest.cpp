@@ -10,7 +10,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
-#include "engine/HeadlessRun.h"
+#include "engine/headless/HeadlessRun.h"
 #include "map/Convoy.h"
 #include "map/Province.h"
 #include "support/TempDir.h"

@@ -11,7 +11,7 @@
 #include "core/Log.h"
 #include "country/Country.h"
 #include "database/GlobalData.h"
-#include "engine/HeadlessRun.h"
+#include "engine/headless/HeadlessRun.h"
 #include "map/Province.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"

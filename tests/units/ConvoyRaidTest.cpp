@@ -10,7 +10,7 @@
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "engine/EventTypes.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "country/CountryTags.h"
-#include "engine/HeadlessRun.h"
+#include "engine/headless/HeadlessRun.h"
 #include "frontend/UserConfig.h"
 
 namespace {

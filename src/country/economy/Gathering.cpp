@@ -7,7 +7,7 @@
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "database/GlobalData.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"

@@ -2,7 +2,7 @@
 // stocks, pools, trade flags and production modifiers.
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "country/Diplomacy.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "map/Province.h"

@@ -1,0 +1,493 @@
+// The hourly leader tasks: commanders for the units that need one, senior leaders for the
+// headquarters, promotions to keep the upper ranks filled, and the fall of fighting commanders.
+// Everything goes out as events; nothing here changes a unit or a leader itself.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/Log.h"
+#include "country/Country.h"
+#include "country/automation/LeaderRating.h"
+#include "database/MiscConstants.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "map/Province.h"
+#include "map/TerrainTypes.h"
+#include "platform/Random.h"
+#include "units/Division.h"
+#include "units/Leader.h"
+#include "units/LeaderTraits.h"
+#include "units/Unit.h"
+
+namespace {
+
+bool AlTrait(const CLeader* leader, LeaderTraitBit bit) { return leader && LeaderHasTrait(leader->traits, bit); }
+
+bool AlSenior(const CLeader* leader) { return leader && leader->rank >= 0 && leader->rank <= 1; }
+
+// Placeholder ranks above 3 command as rank 3.
+bool AlJunior(const CLeader* leader) { return leader && leader->rank >= 2; }
+
+/** What an over-limit unit is worth to a leader: the fewer divisions too many, the better. */
+float AlOverLimit(int32_t divisions, int32_t limit) { return 1.0f / float(divisions - limit + 1); }
+
+float AlBase(CLeader* leader)
+{
+    float base = float(leader->skill) + leader->GetExperienceProgress();
+    if (leader->max_skill > 0) {
+        base += float((leader->max_skill - leader->skill) / leader->max_skill);
+    } else {
+        const CCountry* owner = leader->GetCountry();
+        const char* ownerName = owner && owner->GetName() ? owner->GetName() : "";
+        LogDebug("Warning! Military leader %s from %s has %d max skill!!!\n", leader->name.c_str(), ownerName,
+                 leader->max_skill);
+    }
+    return base;
+}
+
+/** The land table's terms of one division. */
+float AlLandDivisionTerms(const CLeader* l, const CDivision* d, float s)
+{
+    const bool off = AlTrait(l, kTraitOffensiveDoctrine);
+    const bool def = AlTrait(l, kTraitDefensiveDoctrine);
+    const bool trick = AlTrait(l, kTraitTrickster);
+    const bool fort = AlTrait(l, kTraitFortressBuster);
+    const bool logi = AlTrait(l, kTraitLogisticsWizard);
+    const bool panzer = AlTrait(l, kTraitPanzerLeader);
+    const bool commando = AlTrait(l, kTraitCommando);
+    const bool guard = AlTrait(l, kTraitOldGuard);
+    switch (d->base_type) {
+    case 0:  // infantry
+        if (off) s += 3.0f;
+        if (def) s += 2.0f;
+        if (trick) s += 1.0f;
+        if (fort) s += 1.0f;
+        if (logi) s += 1.0f;
+        if (panzer) s -= 3.0f;
+        if (commando) s -= 5.0f;
+        break;
+    case 1:  // cavalry
+    case 2:  // motorized
+        if (off) s += 5.0f;
+        if (def) s += 2.0f;
+        if (trick) s += 1.0f;
+        if (logi) s += 1.0f;
+        if (panzer) s -= 1.0f;
+        if (commando) s -= 5.0f;
+        break;
+    case 3:  // mechanized
+    case 4:  // light_armor
+    case 5:  // armor
+        if (off) s += 3.0f;
+        if (def) s += 2.0f;
+        if (trick) s += 1.0f;
+        if (logi) s += 2.0f;
+        if (panzer) s += float(int32_t(d->model) + 4);
+        if (commando && !panzer) s -= 5.0f;
+        break;
+    case 6:  // paratrooper
+    case 7:  // marine
+    case 8:  // bergsjaeger
+        if (off) s += 3.0f;
+        if (def) s += 2.0f;
+        if (trick) s += 1.0f;
+        if (fort) s += 1.0f;
+        if (logi) s += 1.0f;
+        if (commando) s += 6.0f;
+        break;
+    case 9:   // garrison
+    case 11:  // militia
+        if (off) s -= 5.0f;
+        if (def && !logi) s += 2.0f;
+        if (logi) s -= 2.0f;
+        if (panzer) s -= 5.0f;
+        if (commando) s -= 5.0f;
+        break;
+    case 10:  // hq
+        if (panzer) s -= 2.0f;
+        if (commando) s -= 5.0f;
+        if (guard) s += 2.0f;
+        break;
+    default: break;
+    }
+    return s;
+}
+
+/** The province's terrain trait of the candidate, else the related one of the present commander. */
+float AlTerrain(const CLeader* l, CUnit* u, const CProvince* p, float s)
+{
+    if (!p)
+        return s;
+    int32_t own = -1;
+    int32_t related = -1;
+    switch (p->terrain) {
+    case TERRAIN_FOREST: own = kTraitForestFighter, related = kTraitJungleExpert; break;
+    case TERRAIN_MOUNTAIN: own = kTraitMountainExpert, related = kTraitHillsFighter; break;
+    case TERRAIN_DESERT: own = kTraitDesertFox; break;
+    case TERRAIN_MARSH:
+    case TERRAIN_JUNGLE: own = kTraitJungleExpert, related = kTraitForestFighter; break;
+    case TERRAIN_HILLS: own = kTraitHillsFighter, related = kTraitMountainExpert; break;
+    case TERRAIN_URBAN: own = kTraitUrbanFighter; break;
+    default: return s;
+    }
+    if (AlTrait(l, LeaderTraitBit(own)))
+        return s * (1.0f + GameConstants.combat.value[82]);
+    if (related >= 0 && AlTrait(u->GetLeader(), LeaderTraitBit(related)))
+        return s * (1.0f + GameConstants.combat.value[83]);
+    return s;
+}
+
+float AlRateLand(CLeader* l, CUnit* u, float base, int32_t limit, int32_t n)
+{
+    const CProvince* p = u->GetProvince();
+    float s = base * 3.0f;
+    if (AlTrait(l, kTraitWinterSpecialist) && p && (p->climate == 1 || p->climate == 2))
+        s = s * 2.0f;
+    for (const CLinkedListNode<CDivision*>* node = u->divisions.head; node; node = node->next) {
+        const CDivision* d = node->value;
+        if (!d)
+            continue;
+        if (AlTrait(l, kTraitEngineer) && d->engineer_attached != 0.0f)
+            s += 2.0f;
+        s = AlLandDivisionTerms(l, d, s);
+        if (d->IsLocked()) {
+            if (AlTrait(l, kTraitOffensiveDoctrine))
+                s = s * 0.1f;
+            else if (AlTrait(l, kTraitDefensiveDoctrine))
+                s += 5.0f;
+            if (AlTrait(l, kTraitLogisticsWizard))
+                s += 2.0f;
+        }
+    }
+    s = AlTerrain(l, u, p, s);
+    const CCountry* owner = u->GetOwner();
+    if (!owner || !owner->IsAtWar()) {
+        if (AlTrait(l, kTraitLogisticsWizard))
+            s = s * 10.0f;
+        if (AlTrait(l, kTraitOldGuard))
+            s = s * (1.0f / 1.1f);
+    } else if (AlTrait(l, kTraitOldGuard)) {
+        s = s * (1.0f / 1.2f);
+    }
+
+    const bool hqDivision = u->HasHQDivision();
+    CLeader* present = u->GetLeader();
+    float r;
+    if (AlSenior(l) && hqDivision && n == 1 && AlTrait(l, kTraitOldGuard))
+        r = s + 50.0f;
+    else if (l == present && u->IsHQUnit())
+        r = s + 10.0f;
+    else if (AlSenior(l) && hqDivision && AlJunior(present))
+        r = s + 20.0f;
+    else if (limit == n)
+        r = s + 3.0f;
+    else if (limit > n)
+        r = s;
+    else
+        r = AlOverLimit(n, limit);
+    if (!hqDivision && AlSenior(l))
+        return r * (1.0f / 1.05f);
+    return r;
+}
+
+float AlRateAir(const CLeader* l, const CUnit* u, float base, int32_t limit, int32_t n)
+{
+    float s = base * 1.1f;
+    for (const CLinkedListNode<CDivision*>* node = u->divisions.head; node; node = node->next) {
+        const CDivision* d = node->value;
+        if (!d)
+            continue;
+        switch (d->base_type) {
+        case 12:  // multi_role
+        case 13:  // interceptor
+            if (AlTrait(l, kTraitSpotter)) s += 2.0f;
+            if (AlTrait(l, kTraitNightFlyer)) s += 1.0f;
+            break;
+        case 14:  // strategic_bomber
+            if (AlTrait(l, kTraitCarpetBomber)) s += 2.0f;
+            if (AlTrait(l, kTraitNightFlyer)) s += 1.0f;
+            break;
+        case 15:  // tactical_bomber
+        case 17:  // cas
+            if (AlTrait(l, kTraitTankBuster)) s += 2.0f;
+            if (AlTrait(l, kTraitCarpetBomber)) s += 1.0f;
+            break;
+        case 16:  // naval_bomber
+            if (AlTrait(l, kTraitFleetDestroyer)) s += 2.0f;
+            break;
+        default: break;
+        }
+    }
+    if (AlTrait(l, kTraitSuperiorTactician))
+        s = s * 2.0f;
+    if (limit == n)
+        return s + 1.5f;
+    if (limit > n)
+        return s;
+    return AlOverLimit(n, limit);
+}
+
+float AlRateNaval(const CLeader* l, const CUnit* u, float base, int32_t limit, int32_t n)
+{
+    float s = base * 2.0f;
+    if (AlTrait(l, kTraitSeawolf)) {
+        bool submarines = u->divisions.head != nullptr;
+        for (const CLinkedListNode<CDivision*>* node = u->divisions.head; node; node = node->next)
+            if (!node->value || (node->value->base_type != 28 && node->value->base_type != 29))
+                submarines = false;
+        if (submarines)
+            s = s * 3.0f;
+    }
+    for (const CLinkedListNode<CDivision*>* node = u->divisions.head; node; node = node->next) {
+        const CDivision* d = node->value;
+        if (!d)
+            continue;
+        switch (d->base_type) {
+        case 26:  // carrier
+            if (AlTrait(l, kTraitBlockadeRunner)) s += 3.0f;
+            if (AlTrait(l, kTraitSpotter)) s += 3.0f;
+            break;
+        case 28:  // submarine
+            if (AlTrait(l, kTraitSeawolf)) s += float(int32_t(d->model) + 4);
+            if (AlTrait(l, kTraitBlockadeRunner)) s += 1.0f;
+            if (AlTrait(l, kTraitSpotter)) s += 2.0f;
+            break;
+        case 30:  // transport
+            if (AlTrait(l, kTraitBlockadeRunner)) s += 6.0f;
+            if (AlTrait(l, kTraitSpotter)) s -= 2.0f;
+            break;
+        default:
+            if (AlTrait(l, kTraitBlockadeRunner)) s += 1.0f;
+            if (AlTrait(l, kTraitSpotter)) s += 1.0f;
+            break;
+        }
+    }
+    if (AlTrait(l, kTraitSuperiorTactician))
+        s = s * 3.0f;
+    if (AlTrait(l, kTraitOldGuard)) {
+        const CCountry* owner = u->GetOwner();
+        s = s * (owner && owner->IsAtWar() ? 1.0f / 1.2f : 1.0f / 1.1f);
+    }
+    if (limit == n)
+        return s + 2.0f;
+    if (limit > n)
+        return s;
+    return AlOverLimit(n, limit);
+}
+
+/** Inside the pass a leader short of command room is scored by its skill against the excess. */
+float AlCandidateScore(CLeader* leader, CUnit* unit)
+{
+    const int32_t limit = leader->GetCommandLimit();
+    const int32_t n = unit->divisions.GetCount();
+    if (limit >= n)
+        return RateLeaderForUnit(leader, unit);
+    return float(leader->skill) * 0.5f / float(n - limit);
+}
+
+bool AlFree(const CLeader* leader) { return leader && leader->IsActiveCommander() && !leader->dormant; }
+
+}  // namespace
+
+float RateLeaderForUnit(CLeader* leader, CUnit* unit)
+{
+    if (!leader || !unit)
+        return 0.0f;
+    const bool land = unit->IsLandUnit();
+    const bool naval = unit->IsNavalUnit();
+    const bool air = unit->IsAirUnit();
+    if (!land && !naval && !air)
+        return 0.0f;
+    const float base = AlBase(leader);
+    const int32_t limit = leader->GetCommandLimit();
+    const int32_t n = unit->divisions.GetCount();
+    if (land)
+        return AlRateLand(leader, unit, base, limit, n);
+    if (air)
+        return AlRateAir(leader, unit, base, limit, n);
+    return AlRateNaval(leader, unit, base, limit, n);
+}
+
+void CCountry::AutoAssignLeaders()
+{
+    const bool computer = IsComputerControlled();
+
+    std::vector<CUnit*> candidates;
+    for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
+        CUnit* u = node->value;
+        if (!u)
+            continue;
+        u->assignScore = 0.0f;
+        const int32_t n = u->divisions.GetCount();
+        if (n == 0)
+            continue;
+        if (CLeader* commander = u->leader) {
+            // A player's commanders are the player's choice.
+            if (!computer)
+                continue;
+            u->assignScore = RateLeaderForUnit(commander, u) + 0.4f;
+            if (commander->GetCommandLimit() >= n && !(u->HasHQDivision() && AlJunior(commander)))
+                continue;
+        }
+        u->sortValue = float(u->GetAssignmentWeight());
+        auto at = candidates.begin();
+        while (at != candidates.end() && !((*at)->sortValue < u->sortValue))
+            ++at;
+        candidates.insert(at, u);
+    }
+
+    std::vector<CLeader*> pool;
+    for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next)
+        if (AlFree(node->value))
+            pool.push_back(node->value);
+
+    for (CUnit* u : candidates) {
+        float best = u->assignScore;
+        CLeader* choice = nullptr;
+        CCountry* controller = u->GetController();
+        if (controller == this) {
+            size_t chosen = 0;
+            for (size_t i = 0; i < pool.size(); ++i) {
+                if (!pool[i]->CanCommand(u))
+                    continue;
+                const float score = AlCandidateScore(pool[i], u);
+                if (score > best) {
+                    best = score;
+                    choice = pool[i];
+                    chosen = i;
+                }
+            }
+            if (choice) {
+                SendReplaceLeader(u->GetId(), choice->GetId());
+                pool.erase(pool.begin() + std::ptrdiff_t(chosen));
+            }
+        } else if (controller) {
+            // The controlling country's pool is offered as it stands; one leader may be named twice.
+            for (CLinkedListNode<CLeader*>* node = controller->leaders.head; node; node = node->next) {
+                CLeader* l = node->value;
+                if (!AlFree(l) || !l->CanCommand(u))
+                    continue;
+                const float score = AlCandidateScore(l, u);
+                if (score > best) {
+                    best = score;
+                    choice = l;
+                }
+            }
+            if (choice)
+                controller->SendReplaceLeader(u->GetId(), choice->GetId());
+        }
+    }
+
+    if (!computer)
+        return;
+    // Headquarters take a senior commander away from an ordinary unit, which gets a new one later.
+    std::vector<CLeader*> moved;
+    for (CUnit* h : candidates) {
+        if (!h->IsLandUnit() || !h->HasHQDivision() || h->IsHQUnit() || h->GetController() != this)
+            continue;
+        float best = 0.0f;
+        CLeader* choice = nullptr;
+        for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
+            CUnit* v = node->value;
+            if (!v || !v->IsLandUnit() || v->GetController() != this || v->HasHQDivision() || !AlSenior(v->leader))
+                continue;
+            const float rating = RateLeaderForUnit(v->leader, h);
+            bool already = false;
+            for (const CLeader* m : moved)
+                already = already || m == v->leader;
+            if (rating > best && !already) {
+                best = rating;
+                choice = v->leader;
+            }
+        }
+        if (choice) {
+            SendReplaceLeader(h->GetId(), choice->GetId());
+            moved.push_back(choice);
+        }
+    }
+}
+
+void CCountry::AutoPromoteLeaders()
+{
+    const CAILeaderRatioPrefs& r = ai_prefs.leader_ratio;
+    const float ratios[3][3] = {
+        {r.land_field_marshal, r.land_general, r.land_lt_general},
+        {r.sea_grand_admiral, r.sea_admiral, r.sea_vice_admiral},
+        {r.air_marshal, r.air_general, r.air_lt_general},
+    };
+    for (int32_t c = 0; c < 3; ++c) {
+        int32_t held[4] = {0, 0, 0, 0};
+        for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next) {
+            const CLeader* l = node->value;
+            if (l && l->category == c && l->IsActiveCommander() && l->rank >= 0 && l->rank <= 3)
+                ++held[l->rank];
+        }
+        int32_t divisions = 0;
+        for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
+            CUnit* u = node->value;
+            if (!u)
+                continue;
+            if (const CLeader* l = u->leader;
+                l && l->IsActiveCommander() && l->category == c && l->rank >= 0 && l->rank <= 3)
+                ++held[l->rank];
+            const bool ofKind = c == 0 ? u->IsLandUnit() : c == 1 ? u->IsNavalUnit() : u->IsAirUnit();
+            if (ofKind)
+                divisions += u->GetDivisionCount();
+        }
+        // The counts stay as they were: one promotion per short rank and call.
+        for (int32_t k = 0; k < 3; ++k)
+            if (int32_t(float(divisions) * ratios[c][k]) > held[k])
+                PromoteBestLeader(k, c);
+    }
+}
+
+void CCountry::PromoteBestLeader(int32_t rank, int32_t category)
+{
+    if (rank < 0 || rank > 2)
+        return;
+    const int32_t year = Today().year;
+    int32_t best = 0;
+    CLeader* choice = nullptr;
+    for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
+        CLeader* l = node->value ? node->value->leader : nullptr;
+        if (!l || l->category != category || l->rank != rank + 1)
+            continue;
+        const bool due = l->rank_year[rank] <= year;
+        const int32_t key = AlTrait(l, kTraitOldGuard) ? l->skill + (due ? 3 : 1) : l->skill + (due ? 8 : 5);
+        if (key >= best) {
+            best = key;
+            choice = l;
+        }
+    }
+    for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next) {
+        CLeader* l = node->value;
+        if (!l || l->category != category || l->rank != rank + 1 || !l->IsActiveCommander())
+            continue;
+        const bool due = l->rank_year[rank] <= year;
+        const int32_t key = AlTrait(l, kTraitOldGuard) ? l->skill - (due ? 0 : 2) : l->skill + (due ? 3 : 0);
+        if (key >= best) {
+            best = key;
+            choice = l;
+        }
+    }
+    if (choice && choice->CanBePromoted())
+        SendPromoteLeader(choice, 1);
+}
+
+void CCountry::RollLeaderDeaths()
+{
+    const float chance = GameConstants.combat.value[88];
+    for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
+        CUnit* u = node->value;
+        if (!u || !u->leader || (u->combats.IsEmpty() && !u->currentCombat))
+            continue;
+        const float roll = float(plat::Random()) * (1.0f / 32767.0f);
+        if (roll < chance) {
+            auto* kill = new CKVEventBlock(20, _CKVEVT_KILL_LEADER_, GetId());
+            kill->SetId(14, u->leader->GetId());
+            SendEventNow(kill);
+        }
+    }
+}

@@ -1,0 +1,111 @@
+#include "country/diplomacy/Relations.h"
+
+#include "country/diplomacy/Alliance.h"
+#include "country/Country.h"
+#include "country/war/Peace.h"
+#include "country/war/War.h"
+#include "database/GlobalData.h"
+
+int32_t RelationFlagPasses = 0;
+
+namespace {
+
+CRelation* RecordOf(uint32_t from, uint32_t to)
+{
+    if (from >= static_cast<uint32_t>(kCountryTableSize) || to >= static_cast<uint32_t>(kCountryTableSize))
+        return nullptr;
+    CCountry* c = CountryTable[from];
+    return c && c->diplomacy ? c->diplomacy->GetRelation(to) : nullptr;
+}
+
+bool Exists(uint32_t id) { return id < static_cast<uint32_t>(kCountryTableSize) && CountryTable[id]; }
+
+void MarkSameSide(const CAlliance* side)
+{
+    if (!side)
+        return;
+    for (const CLinkedListNode<uint32_t>* a = side->members.head; a; a = a->next)
+        for (const CLinkedListNode<uint32_t>* b = side->members.head; b; b = b->next)
+            if (a->value != b->value && Exists(a->value) && Exists(b->value)) {
+                if (CRelation* r = RecordOf(a->value, b->value))
+                    r->same_side = 1;
+                if (CRelation* r = RecordOf(b->value, a->value))
+                    r->same_side = 1;
+            }
+}
+
+void DropAbsentMembers(CAlliance* side)
+{
+    if (!side)
+        return;
+    for (CLinkedListNode<uint32_t>* n = side->members.head; n;) {
+        CLinkedListNode<uint32_t>* next = n->next;
+        if (!Exists(n->value))
+            side->members.RemoveNode(n);
+        n = next;
+    }
+}
+
+}  // namespace
+
+void UpdateAllRelationFlags()
+{
+    ++RelationFlagPasses;
+    for (CCountry* country : CountryTable) {
+        if (!country || !country->diplomacy)
+            continue;
+        for (CRelation& relation : country->diplomacy->relations)
+            relation.at_war = relation.allied = relation.same_side = relation.peace_proposal = 0;
+    }
+    // Every ordered pair, a country with itself included: a member is allied with itself.
+    for (uint32_t a = 0; a < static_cast<uint32_t>(kCountryTableSize); ++a) {
+        if (!Exists(a) || !CountryTable[a]->diplomacy)
+            continue;
+        for (uint32_t b = 0; b < static_cast<uint32_t>(kCountryTableSize); ++b) {
+            if (!Exists(b) || !CountryTable[b]->diplomacy)
+                continue;
+            CAlliance* alliance = CountryTable[b]->GetAlliance();
+            if (!alliance || alliance != CountryTable[a]->GetAlliance() || alliance->dissolved)
+                continue;
+            RecordOf(b, a)->allied = 1;
+            RecordOf(a, b)->allied = 1;
+        }
+    }
+    for (CLinkedListNode<CWar*>* w = GlobalData.wars.head; w;) {
+        // The war may be deleted below: its successor is taken first.
+        CLinkedListNode<CWar*>* next = w->next;
+        CWar* war = w->value;
+        if (!war) {
+            w = next;
+            continue;
+        }
+        MarkSameSide(war->attackers);
+        if (war->attackers && war->defenders)
+            for (const CLinkedListNode<uint32_t>* x = war->attackers->members.head; x; x = x->next)
+                for (const CLinkedListNode<uint32_t>* y = war->defenders->members.head; y; y = y->next)
+                    if (Exists(x->value) && Exists(y->value)) {
+                        if (CRelation* r = RecordOf(x->value, y->value))
+                            r->at_war = 1;
+                        if (CRelation* r = RecordOf(y->value, x->value))
+                            r->at_war = 1;
+                    }
+        MarkSameSide(war->defenders);
+        if (war->start_date.year > 0) {
+            DropAbsentMembers(war->attackers);
+            DropAbsentMembers(war->defenders);
+            if (!war->attackers || !war->defenders || war->attackers->members.GetCount() < 1 ||
+                war->defenders->members.GetCount() < 1)
+                GlobalData.wars.RemoveAndDelete(war);
+        }
+        w = next;
+    }
+    for (CLinkedListNode<CPeace*>* p = GlobalData.peaceOffers.head; p; p = p->next) {
+        const CPeace* offer = p->value;
+        if (!offer || !Exists(offer->from) || !Exists(offer->to))
+            continue;
+        if (CRelation* r = RecordOf(offer->from, offer->to))
+            r->peace_proposal = 1;
+        if (CRelation* r = RecordOf(offer->to, offer->from))
+            r->peace_proposal = 1;
+    }
+}

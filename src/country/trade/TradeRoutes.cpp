@@ -1,0 +1,317 @@
+// The trade route factor toward every country: free trade over land or at peace, a share of the
+// goods by sea when enemy fleets lie on the route, nothing without a route.
+#include "country/trade/TradeRoutes.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "country/diplomacy/Alliance.h"
+#include "country/Country.h"
+#include "core/Rounding.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
+#include "country/diplomacy/Diplomacy.h"
+#include "database/MiscConstants.h"
+#include "map/GraphNode.h"
+#include "map/PortUnitHolder.h"
+#include "map/Province.h"
+#include "units/Unit.h"
+
+namespace {
+
+uint32_t MasterOf(const CCountry* c) { return c->diplomacy ? c->diplomacy->puppet_master : 0; }
+
+bool HasAccessIn(const CCountry* c, const CCountry* d)
+{
+    return c->diplomacy && c->diplomacy->HasMilitaryAccess(d->GetIndex());
+}
+
+bool SameRealAlliance(const CCountry* a, const CCountry* b) { return a->alliance && a->alliance == b->alliance; }
+
+bool AtWarMark(const CCountry* a, const CCountry* b)
+{
+    return a->diplomacy && a->diplomacy->relations[b->GetIndex()].at_war;
+}
+
+bool HasPact(const CCountry* a, const CCountry* b)
+{
+    return a->diplomacy && a->diplomacy->HasNonAggressionPact(b->GetIndex());
+}
+
+/** Neither is the rebel country, and they have a pact or are not at war. */
+bool AtPeaceOrPact(const CCountry* a, const CCountry* b)
+{
+    return a->GetIndex() != kRebelCountryId && b->GetIndex() != kRebelCountryId && (HasPact(a, b) || !AtWarMark(a, b));
+}
+
+bool TiedTo(const CCountry* c, const CCountry* d)
+{
+    return d == c || HasAccessIn(c, d) || SameRealAlliance(c, d) || MasterOf(d) == c->GetIndex() ||
+           MasterOf(c) == d->GetIndex();
+}
+
+bool HasEdgeTo(const CGraphNode* from, const CGraphNode* to)
+{
+    CGraphEdgeList::Node* found = nullptr;
+    from->edges.FindByTarget(found, to);
+    return found != nullptr;
+}
+
+/** The node's port province when it has a port. */
+CProvince* PortOf(const CGraphNode* node)
+{
+    CProvince* p = node ? ProvinceAt(node->main_port) : nullptr;
+    return p && p->port_units ? p : nullptr;
+}
+
+bool PortSearchOn() { return GameConstants.mod.value[5] > 0.0f; }
+
+/** The home port of the capital's node: its own port, else the best one a neighbour offers. */
+CProvince* FindHomePort(const CCountry* self, const CGraphNode* k)
+{
+    if (CProvince* own = PortOf(k))
+        return own;
+    if (!PortSearchOn())
+        return nullptr;
+    CProvince* home = nullptr;
+    int32_t best = 0;
+    for (CGraphEdgeList::Node* e = k->edges.head; e && best < 100; e = e->next) {
+        CGraphNode* t = e->value->target;
+        CCountry* d = t->AsLandNode() ? t->GetController() : nullptr;
+        if (!d)
+            continue;
+        int32_t score = 0;
+        if (TiedTo(self, d))
+            score = 100;
+        else if (!GetCountry(d->GetIndex()) || d == self || AtPeaceOrPact(self, d))
+            score = 50;
+        if (d->IsAtWar())
+            score -= 49;
+        if (score < best)
+            continue;
+        if (CProvince* port = PortOf(t)) {
+            home = port;
+            best = score;
+        } else {
+            CGraphNode* dCapital = d->GetCapitalGraphNode();
+            CProvince* capitalPort = PortOf(dCapital);
+            if (dCapital && HasEdgeTo(dCapital, k) && capitalPort) {
+                home = capitalPort;
+                best = score;
+            }
+        }
+    }
+    return home;
+}
+
+struct PartnerPort {
+    CProvince* port = nullptr;
+    /** A neighbour's capital touches the partner's land: goods pass freely. */
+    bool overland = false;
+};
+
+/** The partner's port: its capital node's own, else the best one a neighbour acceptable to both offers. */
+PartnerPort FindPartnerPort(const CCountry* self, const CCountry* partner, const CGraphNode* n)
+{
+    PartnerPort found;
+    found.port = PortOf(n);
+    if (found.port || !PortSearchOn())
+        return found;
+    int32_t best = 0;
+    for (CGraphEdgeList::Node* e = n->edges.head; e && best < 100; e = e->next) {
+        CGraphNode* t = e->value->target;
+        CCountry* d = t->AsLandNode() ? t->GetController() : nullptr;
+        if (!d)
+            continue;
+        if (GetCountry(d->GetIndex())) {
+            const bool partnerAccepts = d == partner || AtPeaceOrPact(partner, d);
+            const bool selfAccepts = d == self || AtPeaceOrPact(self, d);
+            if (!partnerAccepts || !selfAccepts)
+                continue;
+        }
+        CGraphNode* dCapital = d->GetCapitalGraphNode();
+        if (dCapital && HasEdgeTo(dCapital, t)) {
+            found.overland = true;
+            return found;
+        }
+        int32_t score = TiedTo(partner, d) ? 100 : 50;
+        if (d->IsAtWar())
+            score -= 49;
+        if (score <= best)
+            continue;
+        if (CProvince* port = PortOf(t)) {
+            found.port = port;
+            best = score;
+        } else if (CProvince* capitalPort = PortOf(dCapital); dCapital && HasEdgeTo(dCapital, n) && capitalPort) {
+            found.port = capitalPort;
+            best = score;
+        }
+    }
+    return found;
+}
+
+/** The share of goods that passes the route's hostile fleets. */
+float SeaRouteFactor(const CCountry* self, const CCountryPath& route, int32_t scale)
+{
+    const int32_t length = route.GetCount();
+    int32_t ships = 0;
+    int32_t zones = 0;
+    for (const CLinkedListNode<CProvince*>* n = route.head; n; n = n->next) {
+        const CProvince* p = n->value;
+        if (!p->IsOcean())
+            continue;
+        bool hostile = false;
+        for (const CLinkedListNode<CUnit*>* u = p->units.head; u; u = u->next) {
+            const CCountry* owner = u->value->GetOwner();
+            if (!u->value->IsNavalUnit() || !owner || owner == self || !self->IsAtWarWith(owner->GetIndex()))
+                continue;
+            ships += u->value->divisions.GetCount();
+            hostile = true;
+        }
+        if (hostile)
+            ++zones;
+    }
+    const float fleet = ships < 1 ? 1.0f : static_cast<float>(ships);
+    float capacity = static_cast<float>(scale) / static_cast<float>(length);
+    if (capacity < 1.0f)
+        capacity = 1.0f;
+    float x = capacity / fleet;
+    if (x > 1.0f)
+        x = 1.0f;
+    const float factor = x * (1.0f - static_cast<float>(zones) / static_cast<float>(length));
+    return factor < 0.0f ? 0.0f : (factor > 1.0f ? 1.0f : factor);
+}
+
+/**
+ * The goals the land route search from the capital's node would find, gathered once for every
+ * partner: the nodes it may enter (cost not negative) reached from the start, and the land nodes
+ * next to those past the start (the search enters its goal at no cost). A goal next to the start
+ * itself is answered before the search.
+ */
+class LandRouteGoals {
+public:
+    LandRouteGoals(CGraphNode* start, AllianceRouteCost& cost) : start_(start), cost_(cost) {}
+
+    bool Finds(const CGraphNode* goal)
+    {
+        if (!gathered_)
+            Gather();
+        return goal == start_ || found_.count(goal) != 0;
+    }
+
+private:
+    void Gather()
+    {
+        gathered_ = true;
+        std::unordered_set<const CGraphNode*> entered{start_};
+        std::vector<CGraphNode*> open{start_};
+        while (!open.empty()) {
+            CGraphNode* x = open.back();
+            open.pop_back();
+            for (CGraphEdgeList::Node* e = x->edges.head; e; e = e->next) {
+                CGraphNode* t = e->value->target;
+                if (!t->AsLandNode())
+                    continue;
+                if (x != start_)
+                    found_.insert(t);
+                if (!entered.count(t) && cost_.Cost(t) >= 0.0f) {
+                    entered.insert(t);
+                    found_.insert(t);
+                    open.push_back(t);
+                }
+            }
+        }
+    }
+
+    CGraphNode* start_;
+    AllianceRouteCost& cost_;
+    bool gathered_ = false;
+    std::unordered_set<const CGraphNode*> found_;
+};
+
+}  // namespace
+
+float AllianceRouteCost::Cost(CGraphNode* node)
+{
+    if (!node->provinces.head)
+        return -1.0f;
+    const CProvince* p = node->provinces.head->value;
+    if (!p->owner || !p->controller)
+        return -1.0f;
+    return p->controller->alliance == country->alliance ? 1.0f : -1.0f;
+}
+
+void CCountry::UpdateTradeRouteFactors()
+{
+    CGraphNode* k = GetCapitalGraphNode();
+    if (!k) {
+        for (float& f : country_factor)
+            f = 0.0f;
+        return;
+    }
+    if (!country_paths)
+        country_paths = std::make_unique<CCountryPath[]>(kCountryTableSize);
+    CProvince* home = FindHomePort(this, k);
+    int32_t scale = TruncateToInt(transport_pool) / 10 + static_cast<int32_t>(province_counters[0] / 6);
+    if (scale < 2)
+        scale = 2;
+    const uint32_t self = GetIndex();
+    const uint32_t master = MasterOf(this);
+    AllianceRouteCost cost(this);
+    LandRouteGoals landRoutes(k, cost);
+
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryTableSize); ++i) {
+        float& factor = country_factor[i];
+        factor = 0.0f;
+        if (master != 0 && master != i)
+            continue;
+        CCountry* c = GetCountry(i);
+        if (!c || (MasterOf(c) != 0 && MasterOf(c) != self) || !IsRealCountryId(i))
+            continue;
+        CGraphNode* n = c->GetCapitalGraphNode();
+        if (!n || IsAtWarWith(i))
+            continue;
+        if ((!IsAtWar() && !c->IsAtWar()) || HasEdgeTo(k, n)) {
+            factor = 1.0f;
+            continue;
+        }
+        if (landRoutes.Finds(n)) {
+            factor = 1.0f;
+            continue;
+        }
+        if (!home)
+            continue;
+
+        const PartnerPort partner = FindPartnerPort(this, c, n);
+        if (partner.overland) {
+            factor = 1.0f;
+            continue;
+        }
+        CProvince* h = home;
+        CProvince* t = partner.port;
+        if (PortSearchOn()) {
+            if (!t || (h->controller && h->controller->IsAtWarWith(i)))
+                continue;
+            if (t->controller == c)
+                t = ProvinceAt(n->FindNearestPort(c, static_cast<int32_t>(h->identifier)));
+            if (!t)
+                continue;
+            if (h->controller == this) {
+                if (CProvince* nearer = ProvinceAt(k->FindNearestPort(this, static_cast<int32_t>(t->identifier))))
+                    h = nearer;
+            }
+        }
+        if (!t)
+            continue;
+        CCountryPath& route = country_paths[i];
+        const bool reuse = !route.IsEmpty() && route.tail->value == t && route.head->value == h;
+        if (!reuse) {
+            route.owner_id = self;
+            if (route.FindPath(nullptr, h, t))
+                route.AddHead(h);
+        }
+        if (route.IsEmpty())
+            continue;
+        factor = SeaRouteFactor(this, route, scale);
+    }
+}

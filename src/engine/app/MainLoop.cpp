@@ -1,0 +1,235 @@
+#include "engine/app/MainLoop.h"
+
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/app/InputEvent.h"
+#include "engine/app/MainWindow.h"
+#include "engine/NetworkEvent.h"
+#include "engine/Scheduler.h"
+#include "engine/app/StartupSettings.h"
+
+#include <cstdlib>
+#include "frontend/FrontEnd.h"
+#include "gamescreen/HumanCountry.h"
+#include "graphics/DrawList.h"
+#include "graphics/Screen.h"
+#include "graphics/VideoPlayer.h"
+#include "map/WorldMap.h"
+#include "net/DirectPlaySession.h"
+#include "net/NetworkInterface.h"
+#include "platform/Process.h"
+#include "platform/Window.h"
+#include "scenario/GameSession.h"
+
+uint8_t InGameFrame = 0;
+int32_t LastPingTicks = 0;
+uint8_t GameFrameStarted = 0;
+std::vector<std::string>* FrameTrace = nullptr;
+uint32_t FrontEndSleepMs = 15;
+
+namespace {
+int quitCode = 0;
+
+void Trace(const char* step)
+{
+    if (FrameTrace)
+        FrameTrace->push_back(step);
+}
+
+void RouteTickLoop()
+{
+    Trace("tick loop");
+    RouteEventNow(new CKVEvent14(_CKVEVT_TIMER_TICK_LOOP_, kSystemReceiverId));
+}
+
+int32_t RawTicks() { return GameTimer ? static_cast<int32_t>(GameTimer->rawTicks.load()) : 0; }
+
+bool InMultiplayerSession() { return DirectPlaySession && DirectPlaySession->isOpen; }
+
+// A ping to the session's first player tells it this machine is still there.
+void SendPing()
+{
+    if (!NetworkInterface || DirectPlaySession->playerCount < 1)
+        return;
+    CKVEvent18 ping(_CKVEVT_PING_, TimeServerAddress);
+    ping.SetU32At14(static_cast<uint32_t>(DirectPlaySession->localSlot));
+    CNetworkEvent message(ping);
+    NetworkInterface->SendToPlayer(&message, DirectPlaySession->players[0].playerId);
+}
+
+// The lag watch counts milliseconds; a raw tick is 15 ms.
+bool AddFrameLag()
+{
+    if (!NetworkInterface || !GameTimer)
+        return false;
+    return NetAddLag(static_cast<uint32_t>(GameTimer->lastRawTicks) * 15u, static_cast<uint32_t>(RawTicks()) * 15u);
+}
+
+void PrepareNewGame()
+{
+    Trace("prepare new game");
+    if (AppActive && Screen && !Screen->SetVideoMode(ScreenWidth, ScreenHeight, 16, WindowedMode != 0))
+        std::exit(1);
+}
+}  // namespace
+
+bool RunMainLoopTurn()
+{
+    bool running = true;
+    plat::Message msg;
+    while (plat::PeekMessage(&msg, plat::kPeekRemove)) {
+        if (msg.id == plat::kMsgQuit) {
+            running = false;
+            quitCode = static_cast<int>(msg.wParam);
+            continue;
+        }
+        plat::TranslateMessage(msg);
+        plat::DispatchMessage(msg);
+    }
+    // The network session's messages; the music is polled here once it exists.
+    if (DirectPlaySession)
+        DirectPlaySession->PollMessages();
+    if (ExitRequested)
+        return running;
+    if (VideoPlayer && VideoPlayer->playing)
+        VideoPlayer->playing = VideoPlayer->UpdateFrame() ? 1 : 0;
+    if (FrontEnd && FrontEnd->active) {
+        if (FrontEndSleepMs)
+            plat::SleepMs(FrontEndSleepMs);
+        RunFrontEndFrame();
+        GameFrameStarted = 0;
+    } else if (!GameFrameStarted) {
+        PrepareNewGame();
+        RunGameFrame();
+        GameFrameStarted = 1;
+    } else {
+        RunGameFrame();
+    }
+    return running;
+}
+
+int RunMainLoop()
+{
+    quitCode = 0;
+    while (RunMainLoopTurn()) {
+    }
+    return quitCode;
+}
+
+void RunFrontEndFrame()
+{
+    Trace("mouse");
+    PollMouse();
+    Trace("input events");
+    Scheduler.RunInputEvents();
+    RouteTickLoop();
+    if (GameTimer) {
+        Trace("clock step");
+        GameClockStep(GameTimer);
+    }
+    Trace("due events");
+    Scheduler.RunDue();
+    Trace("draw front end");
+    if (FrontEnd)
+        FrontEnd->DrawCurrentScreen(0);
+    Trace("draw list");
+    if (DrawList)
+        DrawList->DrawAll();
+    Trace("present");
+    PresentFrame();
+    if (InMultiplayerSession() && FrontEnd && (FrontEnd->currentScreen == 6 || FrontEnd->currentScreen == 7)) {
+        Trace("ping");
+        int32_t elapsed = RawTicks() - LastPingTicks;
+        if (elapsed < 0) {
+            LastPingTicks = 0;
+        } else if (elapsed > 100) {
+            SendPing();
+            LastPingTicks = RawTicks();
+            AddFrameLag();
+        }
+    }
+    Trace("flush outgoing");
+    Scheduler.FlushOutgoing();
+}
+
+void StepNetworkBootup()
+{
+    if (NetworkInterface)
+        NetPollReadiness();
+}
+
+void RunGameFrame()
+{
+    if (InGameFrame)
+        return;
+    InGameFrame = 1;
+    if (GameTimer) {
+        Trace("clock step");
+        GameClockStep(GameTimer);
+    }
+    Trace("network bootup");
+    StepNetworkBootup();
+    Trace("mouse");
+    PollMouse();
+    Trace("input events");
+    Scheduler.RunInputEvents();
+    Trace("due events");
+    Scheduler.RunDue();
+    Trace("network bootup");
+    StepNetworkBootup();
+    Trace("map interaction");
+    if (!(FrontEnd && FrontEnd->active) && GameSession && GameSession->gameStarted && !GameSession->drawingSuppressed) {
+        Trace("draw");
+        if (DrawList)
+            DrawList->DrawAll();
+    }
+    if (GameSession && GameSession->endOfGameRequest) {
+        Trace("end of game");
+        if (Screen) {
+            Screen->ResetVideoMode();
+            RecreateMapViewImage();
+        }
+        if (!IsTutorialGame()) {
+            if (HumanCountry)
+                HumanCountry->ShowGameEnd();
+        } else if (FrontEnd) {
+            FrontEnd->SwitchScreen(1);
+        }
+        delete GameSession;
+        GameSession = nullptr;
+    }
+    Trace("present");
+    PresentFrame();
+    if (InMultiplayerSession() && FrontEnd && !FrontEnd->HasScreen()) {
+        Trace("ping");
+        int32_t elapsed = RawTicks() - LastPingTicks;
+        if (elapsed < 0) {
+            LastPingTicks = 0;
+        } else if (elapsed > 100) {
+            SendPing();
+            LastPingTicks = RawTicks();
+        }
+        // The player-lag window has no class yet: the host keeps the lag counts going.
+        if (IsHost())
+            AddFrameLag();
+    }
+    Trace("flush outgoing");
+    Scheduler.FlushOutgoing();
+    RouteTickLoop();
+    if (GameSession) {
+        Trace("pending file request");
+        GameSession->RunPendingFileRequest();
+    }
+    InGameFrame = 0;
+}
+
+intptr_t PumpOneMessage()
+{
+    plat::Message msg;
+    if (!plat::PeekMessage(&msg, plat::kPeekRemove | plat::kPeekSmallPump))
+        return 0;
+    plat::TranslateMessage(msg);
+    return plat::DispatchMessage(msg);
+}

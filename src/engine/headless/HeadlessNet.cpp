@@ -1,0 +1,362 @@
+#include "engine/headless/HeadlessNet.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
+#include "gamescreen/HumanCountry.h"
+#include "net/DirectPlaySession.h"
+#include "net/NetworkInterface.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "scenario/GameSession.h"
+#include "scenario/GameVersion.h"
+
+namespace {
+constexpr int32_t kProviderTcpIp = 1;
+constexpr uint32_t kInitializeCommand = 0x10001;
+// A client takes its days as played once the host has said nothing for this long.
+constexpr uint64_t kQuietMs = 500;
+
+uint64_t WallMs()
+{
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+std::string Printed(const char* format, uint32_t a, uint32_t b = 0, uint32_t c = 0)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, format, a, b, c);
+    return line;
+}
+
+// The byte length and the byte sum (from `number`) of a file, as the scenario information counts them.
+bool MeasureFile(const std::string& path, uint32_t number, uint32_t& length, uint32_t& sum)
+{
+    FILE* file = plat::OpenFile(path.c_str(), "rb");
+    if (!file)
+        return false;
+    length = 0;
+    sum = number;
+    uint8_t block[4096];
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+        for (size_t i = 0; i < got; ++i)
+            sum += block[i];
+        length += static_cast<uint32_t>(got);
+    }
+    std::fclose(file);
+    return true;
+}
+
+bool SameTag(const char* tag, const std::string& wanted)
+{
+    if (std::strlen(tag) != wanted.size())
+        return false;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+        if (up(tag[i]) != up(wanted[i]))
+            return false;
+    }
+    return true;
+}
+
+// The scenario's path without its extension: the scenario information names a saved game by it.
+std::string BaseName(const std::string& path)
+{
+    size_t dot = path.rfind('.');
+    size_t sep = path.find_last_of("\\/");
+    return dot != std::string::npos && (sep == std::string::npos || dot > sep) ? path.substr(0, dot) : path;
+}
+}  // namespace
+
+/** The session of a windowless machine: the set-up messages go to the game's stand-in for the
+ *  set-up screens, the rest to the scheduler. */
+class CHeadlessSession final : public CDirectPlaySession {
+public:
+    explicit CHeadlessSession(CHeadlessNetGame& owner) : game(owner) {}
+    void Deliver(CKVEvent* event) override
+    {
+        game.lastMessageMs = WallMs();
+        if (game.OnSetUpEvent(event))
+            delete event;
+        else
+            CDirectPlaySession::Deliver(event);
+    }
+
+private:
+    CHeadlessNetGame& game;
+};
+
+CHeadlessNetGame::CHeadlessNetGame(const HeadlessNetOptions& o) : options(o) {}
+
+CHeadlessNetGame::~CHeadlessNetGame()
+{
+    if (session && DirectPlaySession == session)
+        DeleteNetworkSession();
+    session = nullptr;
+    if (ownInterface) {
+        delete NetworkInterface;
+        NetworkInterface = nullptr;
+    }
+}
+
+void CHeadlessNetGame::Log(const std::string& line) const
+{
+    if (options.log)
+        options.log(line);
+}
+
+bool CHeadlessNetGame::SetUp(const std::string& scenario)
+{
+    country = GetCountryIdByTag(options.countryTag.c_str());
+    if (options.countryTag.empty() || country == 0 || country >= uint32_t(kCountryTableSize) ||
+        !SameTag(GetCountryTag(country), options.countryTag)) {
+        error = "no country with the tag \"" + options.countryTag + "\"";
+        return false;
+    }
+    if (!NetworkInterface) {
+        NetworkInterface = new CNetworkInterface(1);
+        ownInterface = true;
+    }
+    // A fresh session, as a multiplayer screen starts one.
+    DeleteNetworkSession();
+    if (IsHost())
+        plat::SetNetGamePort(options.port);
+    session = new CHeadlessSession(*this);
+    DirectPlaySession = session;
+    session->databaseCheckSum = GameVersion.databaseSum;
+    session->EnumerateConnections();
+    const bool initialised =
+        session->InitializeConnection(kProviderTcpIp, kInitializeCommand, IsHost() ? nullptr : options.address.c_str());
+    if (!IsHost() && !initialised) {
+        error = "the address " + options.address + " cannot be used";
+        return false;
+    }
+    if (!(IsHost() ? HostSetUp() : JoinSetUp()))
+        return false;
+    if (IsHost())
+        AnnounceLoad(scenario);
+    return true;
+}
+
+bool CHeadlessNetGame::AllChose() const
+{
+    if (session->playerCount < options.players)
+        return false;
+    for (int32_t i = 0; i < std::min(session->playerCount, kSessionPlayerSlots); ++i)
+        if (session->players[i].country < 0)
+            return false;
+    return true;
+}
+
+bool CHeadlessNetGame::HostSetUp()
+{
+    if (!session->HostSession(options.countryTag.c_str())) {
+        error = Printed("cannot host a session on port %u", options.port);
+        return false;
+    }
+    // The table starts empty: the host's own enumeration lists it first.
+    session->ResetPlayers();
+    Log(Printed("hosting on port %u", session->directPlay ? session->directPlay->BoundPort() : 0));
+    const uint64_t deadline = WallMs() + options.timeoutMs;
+    for (;;) {
+        session->PollMessages();
+        session->RefreshPlayers();
+        CPlayerSlot& own = session->players[std::clamp(session->localSlot, 0, kSessionPlayerSlots - 1)];
+        if (own.country < 0 && own.playerId == session->localPlayerId) {
+            own.country = static_cast<int32_t>(country);
+            for (int32_t i = 0; i < session->playerCount; ++i)
+                session->SendPlayerData(i);
+        }
+        if (AllChose())
+            break;
+        if (WallMs() > deadline) {
+            error = Printed("%u of %u players chose a country in time", static_cast<uint32_t>(session->playerCount),
+                            static_cast<uint32_t>(options.players));
+            return false;
+        }
+        plat::SleepMs(10);
+    }
+    for (int32_t i = 0; i < session->playerCount; ++i)
+        Log("player " + std::to_string(i) + " " + session->players[i].name + " leads " +
+            GetCountryTag(static_cast<uint32_t>(session->players[i].country)));
+    session->AssignControllerKinds();
+    session->CloseSessionToNewPlayers();
+    return true;
+}
+
+bool CHeadlessNetGame::JoinSetUp()
+{
+    uint64_t deadline = WallMs() + options.timeoutMs;
+    while (!session->isOpen) {
+        session->sessionsFound = 0;
+        session->EnumerateSessions();
+        if (session->sessionsFound > 0) {
+            if (!session->sessions[0].selectable) {
+                error = "the session at " + options.address + " has another database or version";
+                return false;
+            }
+            if (session->JoinSession(options.countryTag.c_str(), 0) != 0 || !session->isOpen) {
+                error = "the session at " + options.address + " refused the join";
+                return false;
+            }
+            break;
+        }
+        if (WallMs() > deadline) {
+            error = "no session answered at " + options.address;
+            return false;
+        }
+        plat::SleepMs(100);
+    }
+    session->ResetPlayers();
+    Log(Printed("joined as player %u", session->localPlayerId));
+    deadline = WallMs() + options.timeoutMs;
+    while (!loadAnnounced) {
+        session->PollMessages();
+        if (sessionLost) {
+            error = "the host closed the session before the load";
+            return false;
+        }
+        if (WallMs() > deadline) {
+            error = "the host announced no load in time";
+            return false;
+        }
+        plat::SleepMs(10);
+    }
+    session->RefreshPlayers();
+    const CPlayerSlot& own = session->players[std::clamp(session->localSlot, 0, kSessionPlayerSlots - 1)];
+    if (own.playerId != session->localPlayerId || own.country != static_cast<int32_t>(country)) {
+        error = "the host's table does not give this player its country";
+        return false;
+    }
+    session->AssignControllerKinds();
+    return true;
+}
+
+bool CHeadlessNetGame::OnSetUpEvent(CKVEvent* event)
+{
+    const uint16_t type = event->GetType();
+    if (type == _CKVEVT_SESSION_REMOVED_) {
+        sessionLost = true;
+        return true;
+    }
+    if (inGame)
+        return false;
+    switch (type) {
+    case APPMSG_COUNTRY: {
+        const int32_t slot = session->FindSlot(event->GetU32(14));
+        const int32_t chosen = event->GetI32(18);
+        if (slot < 0 || chosen < 0 || chosen >= kCountryTableSize)
+            return true;
+        session->players[slot].country = chosen;
+        if (IsHost())
+            for (int32_t i = 0; i < session->playerCount; ++i)
+                session->SendPlayerData(i);
+        return true;
+    }
+    case _CKVEVT_PLAYER_DATA_:
+        session->ApplyPlayerData(*event);
+        if (!IsHost() && !countrySent && session->FindSlot(session->localPlayerId) >= 0) {
+            session->players[session->localSlot].country = static_cast<int32_t>(country);
+            session->SendMyCountry();
+            countrySent = true;
+        }
+        return true;
+    case APPMSG_SCENARIO: {
+        const std::string name = event->GetText(18, 128);
+        const uint32_t length = event->GetU32(146);
+        const uint32_t sum = event->GetU32(150);
+        uint32_t ownLength = 0;
+        uint32_t ownSum = 0;
+        const bool have = MeasureFile(name + ".kvg", event->GetU32(14), ownLength, ownSum);
+        Log("scenario " + name + ": " + std::to_string(length) + " bytes, " +
+            (have && ownLength == length && ownSum == sum ? "the same here" : "differs here"));
+        return true;
+    }
+    case APPMSG_LOADGAME: loadAnnounced = true; return true;
+    case _CKVEVT_UPDATE_PLAYERS_: return true;  // the host's loop refreshes the players anyway
+    default: return false;
+    }
+}
+
+void CHeadlessNetGame::AnnounceLoad(const std::string& scenario)
+{
+    // A saved game travels with its length and sum; a scenario file is known to every machine.
+    if (!session->SendScenarioInfo(BaseName(scenario).c_str(), 0))
+        Log("scenario information not sent: no saved game " + BaseName(scenario) + ".kvg");
+    session->AnnounceLoadGame();
+    session->gameRunning = true;
+}
+
+CHumanCountry* CHeadlessNetGame::AfterScenarioStart()
+{
+    inGame = true;
+    session->gameRunning = true;
+    return dynamic_cast<CHumanCountry*>(GetCountry(country));
+}
+
+bool CHeadlessNetGame::BeforeFrame()
+{
+    session->PollMessages();
+    return !sessionLost;
+}
+
+void CHeadlessNetGame::AfterFrame()
+{
+    if (startReported || !GameSession || !GameSession->gameStarted)
+        return;
+    startReported = true;
+    const CGameDate* now = GetCurrentGameDate();
+    Log("game started at hour " + std::to_string(now ? now->TotalHours() : 0));
+    // As the scenario box does when it closes: the host tells itself, a client everyone.
+    auto* start = new CCatalogueEvent(_CKVEVT_PLAYER_START_, kSystemReceiverId);
+    start->SetU32(14, static_cast<uint32_t>(std::max(session->localSlot, 0)));
+    if (IsHost())
+        QueueEvent(start);
+    else
+        QueueEventBroadcast(start);
+}
+
+void CHeadlessNetGame::Settle(const std::function<void()>& frame)
+{
+    const uint64_t deadline = WallMs() + options.timeoutMs;
+    while (WallMs() - lastMessageMs < kQuietMs && WallMs() < deadline && !sessionLost) {
+        session->PollMessages();
+        frame();
+        plat::SleepMs(1);
+    }
+}
+
+void CHeadlessNetGame::Finish()
+{
+    if (!session || DirectPlaySession != session)
+        return;
+    if (IsHost() && inGame) {
+        const uint64_t deadline = WallMs() + options.timeoutMs;
+        auto othersLeft = [this] {
+            for (int32_t i = 0; i < std::min(session->playerCount, kSessionPlayerSlots); ++i)
+                if (i != session->localSlot && !session->players[i].left)
+                    return false;
+            return true;
+        };
+        while (!othersLeft() && WallMs() < deadline) {
+            session->PollMessages();
+            plat::SleepMs(10);
+        }
+        Log(othersLeft() ? "every client left" : "a client did not leave in time");
+    }
+    DeleteNetworkSession();
+    session = nullptr;
+}

@@ -1,0 +1,295 @@
+#include "engine/headless/HeadlessRun.h"
+
+#include <chrono>
+#include <memory>
+
+#include "core/TextDB.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
+#include "country/espionage/EspionageEvents.h"
+#include "database/GlobalData.h"
+#include "engine/app/Application.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "events/EventDatabase.h"
+#include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
+#include "engine/app/MainLoop.h"
+#include "engine/Scheduler.h"
+#include "engine/app/StartupSettings.h"
+#include "frontend/UserConfig.h"
+#include "country/automation/AutomationOptions.h"
+#include "gamescreen/HumanCountry.h"
+#include "graphics/MapSprite.h"
+#include "map/TerrainTypes.h"
+#include "combat/LeaderServer.h"
+#include "combat/UnitServer.h"
+#include "map/Province.h"
+#include "country/war/RevoltDefinition.h"
+#include "map/WorldMap.h"
+#include "net/DirectPlaySession.h"
+#include "platform/Process.h"
+#include "platform/Random.h"
+#include "platform/Timer.h"
+#include "scenario/GameSession.h"
+#include "scenario/GameVersion.h"
+#include "units/EquipmentListText.h"
+
+namespace {
+constexpr int32_t kFastestSpeed = 7;
+// At the fastest speed an hour is two 15 ms ticks; the clock step hands out at most one hour a frame.
+constexpr uint64_t kFrameMs = 30;
+
+int32_t CountCountries()
+{
+    int32_t n = 0;
+    for (CCountry* c : CountryTable)
+        if (c)
+            ++n;
+    return n;
+}
+
+int32_t CountOwnedProvinces()
+{
+    int32_t n = 0;
+    if (ProvinceArray)
+        for (int32_t i = 0; i < ProvinceCount; ++i)
+            if (ProvinceArray[i].owner)
+                ++n;
+    return n;
+}
+}  // namespace
+
+HeadlessSummary RunHeadless(const HeadlessOptions& options)
+{
+    HeadlessSummary summary;
+    const auto wallStart = std::chrono::steady_clock::now();
+    // The start-up steps that need no window: defaults, settings.cfg, the map choice.
+    SetStartupDefaults();
+    ReadSettingsFile();
+    UnitSpriteFilesEnabled = UnitSpritesEnabled != 0;
+    ReadMapChoice();
+    ComputeDatabaseChecksum();
+    TextDB.LoadAll(LanguageIndex);
+    LoadTerrainTypes();
+    LoadRandomLeaders();
+    LoadUnitNameLists();
+    // The game constants, then the map, as start-up loads them before the front end.
+    GlobalData.LoadMiscConstants();
+    const bool ownMap = !WorldMap;
+    if (ownMap)
+        WorldMap = new CWorldMap();
+    LoadWorldMap();
+    GlobalData.LoadUnitDatabase();
+    plat::SeedRandom(options.seed);
+    plat::UseVirtualTimers(true);
+    CUserConfig* previousConfig = UserConfig;
+    CUserConfig config;
+    for (int i = 0; i < 4; ++i)
+        config.block[kUserConfigGameSpeedOffset + i] = static_cast<uint8_t>(kFastestSpeed >> (8 * i));
+    UserConfig = &config;
+    config.onChange = SetAutomationOptions;
+    config.Changed();
+    SetEquipmentListStyle(static_cast<int32_t>(ReadLE32(config.block + kUserConfigEquipmentStyleOffset)));
+    // No player: an observer outside the country table, never paused, lets the clock count.
+    CHumanCountry* previousHuman = HumanCountry;
+    CHumanCountry observer;
+    HumanCountry = &observer;
+    const bool ownTimer = !GameTimer;
+    if (ownTimer)
+        CreateGameTimer(15);
+
+    const uint64_t routedBefore = RoutedEventCount;
+    std::unique_ptr<CHeadlessNetGame> net;
+    bool setUp = true;
+    if (options.net.role != HeadlessNetRole::None) {
+        net = std::make_unique<CHeadlessNetGame>(options.net);
+        setUp = net->SetUp(options.scenario);
+        if (!setUp)
+            summary.netError = net->error;
+    }
+    // As the front end does when it starts a game.
+    if (setUp) {
+        GameSession = new CGameSession(options.scenario.c_str(), 0);
+        summary.started = GameSetUp != 0;
+        if (!summary.started)
+            summary.startError = GameSession->startError.empty() ? "did not start" : GameSession->startError;
+    }
+    if (net && summary.started)
+        if (CHumanCountry* human = net->AfterScenarioStart())
+            HumanCountry = human;
+    if (GameTimer) {
+        GameTimer->date = GlobalData.startDate;
+        // A network game's clock waits for every player's start.
+        GameTimer->running = !net;
+        GameTimer->lastGameTicks = GameTimer->gameTicks;
+    }
+    summary.startDate = GlobalData.startDate;
+    const int32_t target = GlobalData.startDate.TotalHours() + options.days * 24;
+    // A cap, so that a clock that stops moving cannot hang the run.
+    const uint64_t maxFrames = uint64_t(options.days > 0 ? options.days : 0) * 24 * 4 + 16;
+    const auto daysStart = std::chrono::steady_clock::now();
+    if (summary.started && GameSession && options.beforeDays)
+        options.beforeDays(summary);
+    // Scripted espionage requests go out as the player's dialog sends them, to the espionage server.
+    std::vector<bool> spySent(options.spyRequests.size(), false);
+    auto sendSpyRequests = [&] {
+        if (!GameTimer)
+            return;
+        const int32_t day = (GameTimer->date.TotalHours() - GlobalData.startDate.TotalHours()) / 24;
+        for (size_t i = 0; i < options.spyRequests.size(); ++i) {
+            const HeadlessOptions::SpyRequest& r = options.spyRequests[i];
+            if (spySent[i] || day < r.day)
+                continue;
+            spySent[i] = true;
+            CSpyAction request;
+            request.type = r.type;
+            request.actor = GetCountryIdByTag(r.actor.c_str());
+            request.target = GetCountryIdByTag(r.target.c_str());
+            request.mission = r.mission;
+            request.area = r.extra;
+            request.position = r.extra;
+            SendEventNowHostOrClient(MakeSpyActionEvent(request, CObjectId(2, 10)));
+        }
+    };
+    std::vector<bool> diplomaticSent(options.diplomaticOrders.size(), false);
+    auto sendDiplomaticOrders = [&] {
+        if (!GameTimer)
+            return;
+        const int32_t day = (GameTimer->date.TotalHours() - GlobalData.startDate.TotalHours()) / 24;
+        for (size_t i = 0; i < options.diplomaticOrders.size(); ++i)
+            if (!diplomaticSent[i] && day >= options.diplomaticOrders[i].day) {
+                diplomaticSent[i] = true;
+                SendHeadlessDiplomaticOrder(options.diplomaticOrders[i]);
+            }
+    };
+    // Tag change: the host alone sends the changes and schedules the dated events, as the game's own
+    // senders do. The store reads no events files yet: a bare event of the number stands in.
+    std::vector<bool> tagSent(options.tagChanges.size(), false);
+    bool datedScheduled = false;
+    auto sendTagChanges = [&] {
+        if (!GameTimer || !IsHost())
+            return;
+        if (!datedScheduled) {
+            datedScheduled = true;
+            CEventDatabase* store = GlobalData.eventDatabase;
+            for (const HeadlessOptions::DatedEvent& e : options.datedEvents) {
+                if (store && !store->FindEvent(e.number)) {
+                    auto* stand = new CScriptedEvent;
+                    stand->SetId(CObjectId(kKindScriptedEvent, e.number));
+                    store->events.AddTail(stand);
+                }
+                CGameDate due = GlobalData.startDate;
+                due.AddDays(e.day);
+                auto* request = new CKVEvent30B(_CKVEVT_EXECUTE_EVENT_, EventEngineAddress);
+                request->SetId(14, CObjectId(kKindScriptedEvent, e.number));
+                request->SetId(20, CObjectId(kKindCountry, GetCountryIdByTag(e.tag.c_str())));
+                ScheduleEventLocal(request, due);
+            }
+        }
+        const int32_t day = (GameTimer->date.TotalHours() - GlobalData.startDate.TotalHours()) / 24;
+        for (size_t i = 0; i < options.tagChanges.size(); ++i) {
+            const HeadlessOptions::TagChange& t = options.tagChanges[i];
+            if (tagSent[i] || day < t.day)
+                continue;
+            tagSent[i] = true;
+            auto* change = new CKVEvent20C(_CKVEVT_CHANGE_TAG_, CObjectId(kKindCountry, GetCountryIdByTag(t.from.c_str())));
+            change->SetU32(14, GetCountryIdByTag(t.to.c_str()));
+            change->SetU8(18, 1);
+            SendEventNow(change);
+        }
+    };
+    // The settings words hold from the game start on, as boxes the player keeps ticked: a new game's
+    // start clears some of them, and on a client its start may come in more than one frame.
+    auto frame = [&] {
+        if (GameSession && GameSession->gameStarted)
+            for (const auto& [offset, value] : options.settingWords)
+                if (int32_t(ReadLE32(config.block + offset)) != value)
+                    config.SetWord(offset, value);
+        sendSpyRequests();
+        sendDiplomaticOrders();
+        sendTagChanges();
+        plat::AdvanceVirtualTime(kFrameMs);
+        RunGameFrame();
+        ++summary.frames;
+        if (options.afterFrame)
+            options.afterFrame();
+    };
+    if (!net) {
+        while (summary.started && GameSession && GameTimer && GameTimer->date.TotalHours() < target &&
+               summary.frames < maxFrames)
+            frame();
+    } else {
+        // The host's hours come over the network: a clock that stands still for the whole bound ends the run.
+        auto lastHour = std::chrono::steady_clock::now();
+        int32_t lastHours = GameTimer ? GameTimer->date.TotalHours() : 0;
+        while (summary.started && GameSession && GameTimer && GameTimer->date.TotalHours() < target) {
+            if (!net->BeforeFrame()) {
+                summary.netError = "the session was lost";
+                break;
+            }
+            frame();
+            net->AfterFrame();
+            const auto now = std::chrono::steady_clock::now();
+            if (GameTimer->date.TotalHours() != lastHours) {
+                lastHours = GameTimer->date.TotalHours();
+                lastHour = now;
+            } else if (now - lastHour > std::chrono::milliseconds(options.net.timeoutMs)) {
+                summary.netError = "no game hour came in time";
+                break;
+            } else if (!net->IsHost()) {
+                plat::SleepMs(1);
+            }
+        }
+        if (!net->IsHost() && summary.netError.empty() && GameSession)
+            net->Settle(frame);
+    }
+    summary.daysWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - daysStart).count();
+    if (GameTimer)
+        summary.dateReached = GameTimer->date;
+    summary.countries = CountCountries();
+    if (const CEventDatabase* store = GlobalData.eventDatabase) {
+        summary.scriptedTaken = store->requestsTaken;
+        summary.lastScriptedEvent = store->lastEvent;
+        summary.lastScriptedCountry = store->lastCountry;
+    }
+    summary.provinces = CountOwnedProvinces();
+    if (summary.started && GameSession && options.afterDays)
+        options.afterDays(summary);
+    // A game that never started is not saved: it would write an empty world.
+    if (summary.started && GameSession && !options.saveName.empty()) {
+        GameSession->SetGameFileName(options.saveName.c_str());
+        GameSession->saveRequested = 1;
+        summary.saved = GameSession->RunPendingFileRequest();
+    }
+    summary.eventsRouted = RoutedEventCount - routedBefore;
+    if (net) {
+        net->Finish();
+        net.reset();
+    }
+    // The countries go with the session; the observer stands in until the end.
+    HumanCountry = &observer;
+    delete GameSession;
+    GameSession = nullptr;
+    Scheduler.DeleteAll();
+    GlobalData.FreeUnitDatabase();
+    if (ownTimer)
+        DestroyGameTimer();
+    DestroyWorldMap();
+    if (ownMap) {
+        delete WorldMap;
+        WorldMap = nullptr;
+    }
+    UserConfig = previousConfig;
+    if (UserConfig)
+        UserConfig->Changed();
+    else
+        ClearAutomationOptions();
+    HumanCountry = previousHuman;
+    plat::UseVirtualTimers(false);
+    summary.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return summary;
+}

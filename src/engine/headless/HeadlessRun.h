@@ -1,0 +1,89 @@
+// Runs a game without a window: the session starts from a scenario, game frames run on the virtual
+// clock at the fastest speed for a number of game days, then a save is requested at a frame's end.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/GameDate.h"
+#include "engine/headless/HeadlessNet.h"
+
+struct HeadlessSummary {
+    bool started = false;
+    bool saved = false;
+    /** Why the game did not start. */
+    std::string startError;
+    /** What went wrong in the network game once it started; empty when nothing did. */
+    std::string netError;
+    CGameDate startDate;
+    CGameDate dateReached;
+    int32_t countries = 0;
+    int32_t provinces = 0;
+    uint64_t eventsRouted = 0;
+    uint64_t frames = 0;
+    double wallSeconds = 0.0;
+    /** Of the game days alone, without the start and the end. */
+    double daysWallSeconds = 0.0;
+    // Tag change: the execute requests the event store took, the last one's event and country
+    uint32_t scriptedTaken = 0;
+    uint32_t lastScriptedEvent = 0;
+    uint32_t lastScriptedCountry = 0;
+};
+
+struct HeadlessOptions {
+    std::string scenario = "scenarios\\sample.eug";
+    int32_t days = 30;
+    /** Empty: no save at the end. */
+    std::string saveName;
+    uint32_t seed = 1;
+    /** Run on the started game after its days, before the save (benchmarks measure the game here). */
+    std::function<void(const HeadlessSummary&)> afterDays;
+    // Hooks of the scenario tests: the started game before its first frame, and after each frame.
+    std::function<void(const HeadlessSummary&)> beforeDays;
+    std::function<void()> afterFrame;
+    /** A network game: the scenario starts once the players are set up, the host keeps the time. */
+    HeadlessNetOptions net;
+    /** Espionage requests this machine sends to the host, each once its day has come. */
+    struct SpyRequest {
+        int32_t day = 0;
+        uint16_t type = 450;
+        std::string actor;
+        std::string target;
+        uint8_t mission = 0;
+        uint32_t extra = 0;
+    };
+    std::vector<SpyRequest> spyRequests;
+    // Diplomatic orders this machine's player gives by the command builders, each once its day has come
+    struct DiplomaticOrder {
+        int32_t day = 0;
+        std::string order;  // trade, accepttrade, pact, acceptpact, war, invite
+        std::string actor;
+        std::string target;
+    };
+    std::vector<DiplomaticOrder> diplomaticOrders;
+    // Tag change: a TAG change a scripted command sends to all on that day, and a country's dated
+    // scripted event, scheduled at the start as the game start schedules one (the host's only)
+    struct TagChange {
+        int32_t day = 0;
+        std::string from;
+        std::string to;
+    };
+    std::vector<TagChange> tagChanges;
+    struct DatedEvent {
+        uint32_t number = 0;
+        std::string tag;
+        int32_t day = 0;
+    };
+    std::vector<DatedEvent> datedEvents;
+    /** Words of the player's settings block (byte position, value), set once the game has started
+     *  (a new game clears some automation options at its start). */
+    std::vector<std::pair<int32_t, int32_t>> settingWords;
+};
+
+/** The builder an order names, on the actor's country; false for an unknown order or country. */
+bool SendHeadlessDiplomaticOrder(const HeadlessOptions::DiplomaticOrder& order);
+
+/** The game folder is the current folder. Leaves no game set up behind. */
+HeadlessSummary RunHeadless(const HeadlessOptions& options);

@@ -1,0 +1,181 @@
+// Trade route factors: over land, at peace, by sea past enemy fleets, and the puppet rule.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "country/trade/TradeRoutes.h"
+#include "database/MiscConstants.h"
+#include "engine/EventTypes.h"
+#include "engine/KVEvent.h"
+#include "map/GraphNode.h"
+#include "map/MapFixture.h"
+#include "map/PortUnitHolder.h"
+
+namespace {
+
+/** 1 (A's capital, a port on 11) - 2 (B) - 3 (C's capital); sea 11 ... 18 to D's capital port 20;
+ *  E on island 22, M on island 23, N on island 24. */
+class TradeRoutes : public qvtest::MapFixture {
+protected:
+    void SetUp() override
+    {
+        MakeProvinces(25);
+        Link(1, 2);
+        Link(2, 3);
+        for (int32_t s = 11; s <= 18; ++s) {
+            Sea(s);
+            if (s > 11)
+                Link(s - 1, s);
+        }
+        Link(1, 11);
+        Link(18, 20);
+        P(1).SetPort(11);
+        P(20).SetPort(18);
+        a = Country(1);
+        b = Country(2);
+        c = Country(3);
+        d = Country(4);
+        e = Country(5);
+        m = Country(6);
+        n = Country(7);
+        const std::pair<CCountry*, int32_t> capitals[] = {{a, 1}, {b, 2}, {c, 3}, {d, 20}, {e, 22}, {m, 23}, {n, 24}};
+        for (auto [country, province] : capitals) {
+            Hold(province, country);
+            country->capital = province;
+        }
+        BuildProvinceGraph();
+    }
+
+    CCountry* Who(char name) const
+    {
+        switch (name) {
+        case 'a': return a;
+        case 'b': return b;
+        case 'c': return c;
+        case 'd': return d;
+        case 'e': return e;
+        case 'm': return m;
+        default: return n;
+        }
+    }
+    void Puppet(CCountry* puppet, CCountry* master) { puppet->diplomacy->puppet_master = master->GetIndex(); }
+
+    CCountry *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr, *e = nullptr, *m = nullptr, *n = nullptr;
+};
+
+TEST_F(TradeRoutes, FactorsByLandSeaPeaceAndMastery)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        char from, to;
+        float factor;
+    };
+    auto war = [this] { War(a, e); };
+    const Case cases[] = {
+        {"no capital node: nothing anywhere", [this] { a->capital = 0; }, 'a', 'd', 0.0f},
+        {"peace across an ocean", nullptr, 'a', 'd', 1.0f},
+        {"peace with an island without any route", nullptr, 'a', 'n', 1.0f},
+        {"never toward an enemy", war, 'a', 'e', 0.0f},
+        {"at war, over the neighbour's border", war, 'a', 'b', 1.0f},
+        {"at war, a land path through one alliance",
+         [this] {
+             Ally({a, b, c});
+             War(a, e);
+         },
+         'a', 'c', 1.0f},
+        {"at war, the land path ends in a country outside the alliance",
+         [this] {
+             Ally({a, b});
+             War(a, e);
+         },
+         'a', 'c', 1.0f},
+        {"at war, the land path crosses a country outside the alliance",
+         [this] {
+             Ally({a, c});
+             War(a, e);
+         },
+         'a', 'c', 0.0f},
+        {"at war, an empty sea route", war, 'a', 'd', 1.0f},
+        {"at war, fleets of 3 and 1 on a route of 10 at scale 2",
+         [this] {
+             War(a, e);
+             Unit<CNavalUnit>(e, 13, 3);
+             Unit<CNavalUnit>(e, 16, 1);
+         },
+         'a', 'd', 0.2f},
+        {"a fleet of a country at peace counts for nothing",
+         [this] {
+             War(a, e);
+             Unit<CNavalUnit>(m, 13, 3);
+         },
+         'a', 'd', 1.0f},
+        {"a fleet larger than the route's capacity",
+         [this] {
+             War(a, e);
+             a->transport_pool = 250.0f;  // scale 25: capacity 2.5 against 5 ships
+             Unit<CNavalUnit>(e, 14, 5);
+         },
+         'a', 'd', 0.45f},
+        {"a puppet toward its master", [this] { Puppet(a, m); }, 'a', 'm', 1.0f},
+        {"a puppet toward anybody else", [this] { Puppet(a, m); }, 'a', 'd', 0.0f},
+        {"a master toward its puppet", [this] { Puppet(a, m); }, 'm', 'a', 1.0f},
+        {"toward the puppet of a third country", [this] { Puppet(a, m); }, 'd', 'a', 0.0f},
+    };
+    for (const Case& k : cases) {
+        TearDown();
+        SetUp();
+        if (k.setUp)
+            k.setUp();
+        CCountry* from = Who(k.from);
+        CCountry* to = Who(k.to);
+        from->UpdateTradeRouteFactors();
+        EXPECT_FLOAT_EQ(from->country_factor[to->GetIndex()], k.factor) << k.what;
+        if (std::string(k.what).starts_with("no capital node")) {
+            for (float f : from->country_factor)
+                EXPECT_EQ(f, 0.0f);
+        }
+    }
+}
+
+TEST_F(TradeRoutes, TheSeaRouteIsKeptWhileItsEndsStay)
+{
+    War(a, e);
+    Unit<CNavalUnit>(e, 13, 1);
+    a->UpdateTradeRouteFactors();
+    ASSERT_TRUE(a->country_paths);
+    const CCountryPath& route = a->country_paths[d->GetIndex()];
+    ASSERT_EQ(route.GetCount(), 10);
+    EXPECT_EQ(route.head->value->identifier, 1u);
+    EXPECT_EQ(route.tail->value->identifier, 20u);
+    EXPECT_EQ(route.owner_id, a->GetIndex());
+    EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 0.9f);
+
+    // A route kept from an earlier day is not searched again, even where the sea changed.
+    CCountryPath& kept = a->country_paths[d->GetIndex()];
+    kept.RemoveAll();
+    kept.AddTail(&P(1));
+    kept.AddTail(&P(13));
+    kept.AddTail(&P(20));
+    a->UpdateTradeRouteFactors();
+    EXPECT_EQ(kept.GetCount(), 3);
+    EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 1.0f * (1.0f - 1.0f / 3.0f));
+}
+
+TEST_F(TradeRoutes, EveryDayAndAtTheStart)
+{
+    for (uint16_t type : {uint16_t(_CKVEVT_TIMER_DAY_), uint16_t(_CKVEVT_GAME_STARTED_)}) {
+        for (float& f : a->country_factor)
+            f = 0.5f;
+        std::vector<uint8_t> block(64);
+        CKVEvent event(block.data(), uint16_t(block.size()));
+        event.SetType(type);
+        a->HandleEvent(&event);
+        EXPECT_EQ(a->country_factor[d->GetIndex()], 1.0f) << type;
+        EXPECT_EQ(a->country_factor[0], 0.0f) << type;
+    }
+}
+
+}  // namespace
