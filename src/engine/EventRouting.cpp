@@ -17,13 +17,9 @@
 #include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
 #include "engine/TimeServer.h"
-#include "frontend/FrontEnd.h"
-#include "gamescreen/HumanCountry.h"
-#include "gamescreen/InGameMenu.h"
 #include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
 #include "scenario/GameSession.h"
-#include "ui/WindowManager.h"
 
 int32_t CKVEvent::DispatchToDynamic(CDynamicReceiver* receiver) { return receiver->HandleEvent(this); }
 
@@ -37,8 +33,8 @@ namespace {
 int32_t Broadcast(CKVEvent* event, bool& ended)
 {
     ended = false;
-    if (InGameMenu) {
-        int32_t result = InGameMenu->HandleEvent(event);
+    if (BroadcastScreens.inGameMenu) {
+        int32_t result = BroadcastScreens.inGameMenu(event);
         if (result != 0) {
             ended = true;
             return result;
@@ -46,10 +42,10 @@ int32_t Broadcast(CKVEvent* event, bool& ended)
     }
     if (event->GetType() == _CKVEVT_GAME_WINNER_) {
         ended = true;
-        return HumanCountry ? HumanCountry->HandleEvent(event) : 0;
+        return BroadcastScreens.humanCountry ? BroadcastScreens.humanCountry(event) : 0;
     }
     if (!IsInGame())
-        return FrontEnd ? FrontEnd->HandleEvent(event) : 0;
+        return BroadcastScreens.frontEnd ? BroadcastScreens.frontEnd(event) : 0;
 
     int32_t result = 0;
     if (GameTimer)
@@ -66,7 +62,7 @@ int32_t Broadcast(CKVEvent* event, bool& ended)
         if (WorldMap)
             WorldMap->HandleEvent(event);
         GlobalData.HandleEvent(event);
-        result = WindowManager ? WindowManager->HandleEvent(event) : 0;
+        result = BroadcastScreens.windowManager ? BroadcastScreens.windowManager(event) : 0;
         if (result == 0)
             result = CountryList.BroadcastEvent(event);
     }
@@ -82,6 +78,7 @@ int32_t Broadcast(CKVEvent* event, bool& ended)
 }  // namespace
 
 uint64_t RoutedEventCount = 0;
+CBroadcastScreens BroadcastScreens;
 void (*RouteObserver)(const CKVEvent& event) = nullptr;
 
 int32_t CKVEvent::Route()
@@ -94,8 +91,8 @@ int32_t CKVEvent::Route()
     if (receiver.IsNull())
         return 0;
     const uint16_t type = GetType();
-    if (type == _CKVEVT_TIMER_TICK_LOOP_ && WindowManager)
-        WindowManager->pointerFree = 1;
+    if (type == _CKVEVT_TIMER_TICK_LOOP_ && BroadcastScreens.tickLoop)
+        BroadcastScreens.tickLoop();
     if (network)
         Scheduler.AddOutgoing(new CNetworkEvent(*this));
     if (!local)

@@ -9,15 +9,11 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/Scheduler.h"
-#include "frontend/UserConfig.h"
-#include "gamescreen/HumanCountry.h"
-#include "graphics/DrawList.h"
-#include "graphics/PatternPlayer.h"
 #include "platform/Random.h"
 #include "platform/Timer.h"
-#include "scenario/GameSession.h"
 
 CGameTimer* GameTimer = nullptr;
+CClockHooks ClockHooks;
 
 CGameDate* GetCurrentGameDate() { return GameTimer ? &GameTimer->date : nullptr; }
 
@@ -41,7 +37,7 @@ public:
         SetU32(14, ticks);
     }
     uint16_t GetDataSize() const override { return 18; }
-    int32_t Route() override { return DrawList ? DrawList->HandleEvent(this) : 0; }
+    int32_t Route() override { return ClockHooks.animationTick ? ClockHooks.animationTick(this) : 0; }
 };
 
 /** The clock's calendar events: the new date as payload, local only. */
@@ -56,13 +52,7 @@ void FireDateEvent(uint16_t type, const CGameDate& date)
 
 int32_t SpeedOption()
 {
-    if (!UserConfig || !UserConfig->block)
-        return 0;
-    uint32_t speed = static_cast<uint32_t>(UserConfig->block[kUserConfigGameSpeedOffset]) |
-                     (static_cast<uint32_t>(UserConfig->block[kUserConfigGameSpeedOffset + 1]) << 8) |
-                     (static_cast<uint32_t>(UserConfig->block[kUserConfigGameSpeedOffset + 2]) << 16) |
-                     (static_cast<uint32_t>(UserConfig->block[kUserConfigGameSpeedOffset + 3]) << 24);
-    int32_t value = static_cast<int32_t>(speed);
+    const int32_t value = ClockHooks.gameSpeed ? ClockHooks.gameSpeed() : 0;
     // The settings file is outside input: the table has eight rows.
     return value < 0 ? 0 : (value > 7 ? 7 : value);
 }
@@ -110,9 +100,10 @@ void CGameTimer::TimerCallback(uint32_t eventId)
     if (eventId != timerEventId.load())
         return;
     rawTicks.fetch_add(1);
-    if (running.load() && HumanCountry && !HumanCountry->IsPaused())
+    if (running.load() && ClockHooks.countsGameTicks && ClockHooks.countsGameTicks())
         gameTicks.fetch_add(1);
-    PatternPlayer::Tick();
+    if (ClockHooks.tickThreadStep)
+        ClockHooks.tickThreadStep();
 }
 
 void CGameTimer::AdvanceHours(int32_t hours)
@@ -148,11 +139,11 @@ void CGameTimer::SetDate(const CGameDate& newDate)
 
 void CGameTimer::Resume()
 {
-    if (!IsInGame())
+    if (!ClockHooks.inGame || !ClockHooks.inGame())
         return;
-    if (GameSession && GameSession->holdClock)
+    if (ClockHooks.clockHeld && ClockHooks.clockHeld())
         return;
-    if (HumanCountry && HumanCountry->pauseDialogShowing)
+    if (ClockHooks.pauseDialogShowing && ClockHooks.pauseDialogShowing())
         return;
     running = true;
 }
@@ -192,7 +183,7 @@ void GameClockStep(CGameTimer* timer)
     if (rawElapsed < 1)
         return;
     RouteEventNow(new CAnimationTickEvent(rawElapsed));
-    if (!IsHost())
+    if (!ClockHooks.isHost || !ClockHooks.isHost())
         return;
     CKVEvent* next = Scheduler.PeekNextDated();
     if (!next || next->GetStamp().IsAfter(timer->date))

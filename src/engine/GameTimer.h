@@ -50,6 +50,23 @@ private:
     plat::Timer* timer = nullptr;
 };
 
+/**
+ * What the clock asks of the layers above it (settings, game screen, session, drawing, sound). Each
+ * owner fills its entry once at start-up; an empty entry answers as if that part were absent (no game,
+ * not the host).
+ */
+struct CClockHooks {
+    int32_t (*gameSpeed)() = nullptr;              // the player's speed setting, 0..7 (raw)
+    bool (*countsGameTicks)() = nullptr;           // a player's game screen runs unpaused (tick thread)
+    bool (*pauseDialogShowing)() = nullptr;        // a pause dialog keeps the clock stopped
+    bool (*clockHeld)() = nullptr;                 // the game session holds the clock
+    bool (*inGame)() = nullptr;                    // a game runs
+    bool (*isHost)() = nullptr;                    // this machine decides the game hours
+    int32_t (*animationTick)(CKVEvent*) = nullptr; // the draw list takes the animation tick
+    void (*tickThreadStep)() = nullptr;            // the sound patterns' step on the tick thread
+};
+extern CClockHooks ClockHooks;
+
 /** The one timer; null while no timer exists. */
 extern CGameTimer* GameTimer;
 

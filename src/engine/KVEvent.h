@@ -118,3 +118,16 @@ protected:
 extern uint64_t RoutedEventCount;
 /** Sees every event as routing starts; null none. The scenario tests record a game's events with it. */
 extern void (*RouteObserver)(const CKVEvent& event);
+
+/**
+ * The screens' places in the system broadcast. Each owner (in-game menu, player's country, front end,
+ * window manager) fills its entry at start-up; an empty entry answers 0, as an absent receiver does.
+ */
+struct CBroadcastScreens {
+    int32_t (*inGameMenu)(CKVEvent*) = nullptr;      // an open in-game menu sees the event first
+    int32_t (*humanCountry)(CKVEvent*) = nullptr;    // the winner event's only receiver
+    int32_t (*frontEnd)(CKVEvent*) = nullptr;        // every broadcast outside a game
+    int32_t (*windowManager)(CKVEvent*) = nullptr;   // before the countries, in a started game
+    void (*tickLoop)() = nullptr;                    // each tick-loop event frees the pointer
+};
+extern CBroadcastScreens BroadcastScreens;

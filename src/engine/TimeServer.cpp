@@ -7,18 +7,20 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "events/EventDatabase.h"
-#include "gamescreen/EndGameWindow.h"
-#include "gamescreen/HumanCountry.h"
 #include "net/NetworkInterface.h"
 
 CTimeServer* TimeServer = nullptr;
+CTimeServerScreens TimeServerScreens;
 
 namespace {
 // The host always asks for one hour. The count arrives from a peer: a year's worth bounds the
 // loop against a faulty message; the clock stands at its last date long before that anyway.
 constexpr int32_t kMaxHoursPerDateEvent = 24 * 30 * 12;
 
-uint32_t LocalHumanCountryId() { return HumanCountry ? HumanCountry->GetId().id : 0; }
+uint32_t LocalHumanCountryId()
+{
+    return TimeServerScreens.localPlayerCountry ? TimeServerScreens.localPlayerCountry() : 0;
+}
 }  // namespace
 
 CTimeServer::CTimeServer() : CRegisteredReceiver(TimeServerAddress) {}
@@ -70,10 +72,8 @@ void CTimeServer::AnnounceWinner(CKVEvent* event)
     if (endObject.IsNull()) {
         if (GameTimer)
             GameTimer->running = false;
-        delete EndGameWindow;
-        EndGameWindow = new CEndGameWindow(LocalHumanCountryId(), winnerCountry);
-        EndGameWindow->SetTexts();
-        EndGameWindow->BuildButton();
+        if (TimeServerScreens.showEndOfGame)
+            TimeServerScreens.showEndOfGame(LocalHumanCountryId(), winnerCountry);
         return;
     }
     auto* winner = new CKVEvent18B(_CKVEVT_GAME_WINNER_, kSystemReceiverId);

@@ -23,3 +23,10 @@ private:
 
 /** Null while no time server exists; events for it are then dropped. */
 extern CTimeServer* TimeServer;
+
+/** What the time server asks of the game screen; filled by its owners at start-up, empty answers 0. */
+struct CTimeServerScreens {
+    uint32_t (*localPlayerCountry)() = nullptr;                 // the local player's country id
+    void (*showEndOfGame)(uint32_t local, uint32_t winner) = nullptr;  // the end-of-game window
+};
+extern CTimeServerScreens TimeServerScreens;

@@ -1,6 +1,16 @@
 #include "frontend/FrontEnd.h"
 
+#include "engine/KVEvent.h"
+
 CFrontEnd* FrontEnd = nullptr;
+
+namespace {
+// Outside a game the system broadcast goes to the front end.
+const bool kBroadcastHooked = [] {
+    BroadcastScreens.frontEnd = [](CKVEvent* event) { return FrontEnd ? FrontEnd->HandleEvent(event) : 0; };
+    return true;
+}();
+}  // namespace
 
 int32_t CFrontEnd::HandleEvent(CKVEvent* event)
 {

@@ -8,11 +8,26 @@
 #include "core/Log.h"
 #include "core/ScriptLexer.h"
 #include "core/TextUtilities.h"
+#include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "platform/Process.h"
 #include "platform/CodePage.h"
 
 CUserConfig* UserConfig = nullptr;
+
+namespace {
+// The clock reads the player's game speed from the settings block.
+const bool kClockHooked = [] {
+    ClockHooks.gameSpeed = [] {
+        if (!UserConfig || !UserConfig->block)
+            return int32_t(0);
+        const uint8_t* b = UserConfig->block + kUserConfigGameSpeedOffset;
+        return static_cast<int32_t>(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) |
+                                    (uint32_t(b[3]) << 24));
+    };
+    return true;
+}();
+}  // namespace
 
 namespace {
 // The script lexer and the text routines sit below the settings: the settings hand them the

@@ -3,11 +3,32 @@
 #include "core/TextDB.h"
 #include "country/diplomacy/Alliance.h"
 #include "database/GlobalData.h"
+#include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
 #include "engine/TimeServer.h"
 #include "frontend/FrontEnd.h"
+#include "gamescreen/EndGameWindow.h"
 #include "map/Province.h"
 
 CHumanCountry* HumanCountry = nullptr;
+
+namespace {
+// The clock below the game screen counts game ticks and resumes by the player's pause; the winner
+// event of the system broadcast is the player's country's alone; the end of the game opens its window.
+const bool kClockHooked = [] {
+    ClockHooks.countsGameTicks = [] { return HumanCountry && !HumanCountry->IsPaused(); };
+    ClockHooks.pauseDialogShowing = [] { return HumanCountry && HumanCountry->pauseDialogShowing != 0; };
+    TimeServerScreens.localPlayerCountry = [] { return HumanCountry ? HumanCountry->GetId().id : 0u; };
+    TimeServerScreens.showEndOfGame = [](uint32_t local, uint32_t winner) {
+        delete EndGameWindow;
+        EndGameWindow = new CEndGameWindow(local, winner);
+        EndGameWindow->SetTexts();
+        EndGameWindow->BuildButton();
+    };
+    BroadcastScreens.humanCountry = [](CKVEvent* event) { return HumanCountry ? HumanCountry->HandleEvent(event) : 0; };
+    return true;
+}();
+}  // namespace
 
 void CHumanCountry::ShowGameEnd()
 {

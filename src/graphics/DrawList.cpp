@@ -2,9 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/GameTimer.h"
 #include "graphics/Drawable.h"
 
 CDrawList* DrawList = nullptr;
+
+namespace {
+// The clock's animation tick goes straight to the draw list.
+const bool kClockHooked = [] {
+    ClockHooks.animationTick = [](CKVEvent* event) { return DrawList ? DrawList->HandleEvent(event) : 0; };
+    return true;
+}();
+}  // namespace
 
 int32_t CDrawList::HandleEvent(CKVEvent* event)
 {

@@ -1,6 +1,16 @@
 #include "graphics/PatternPlayer.h"
 
+#include "engine/GameTimer.h"
+
 plat::Mutex PatternPlayer::mutex;
+
+namespace {
+// The tick thread steps the sound patterns.
+const bool kClockHooked = [] {
+    ClockHooks.tickThreadStep = PatternPlayer::Tick;
+    return true;
+}();
+}  // namespace
 
 void PatternPlayer::Tick()
 {

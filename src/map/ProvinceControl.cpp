@@ -34,14 +34,6 @@ bool IsComputerLed(const CCountry* country)
     return index < uint32_t(kCountryTableSize) && CountryControllerKind[index] == kControllerComputer;
 }
 
-CCountry* MasterOf(const CCountry* country)
-{
-    const CDiplomacy* diplomacy = country ? country->GetDiplomacy() : nullptr;
-    if (!diplomacy || diplomacy->GetMasterId() == 0)
-        return nullptr;
-    return GetCountry(diplomacy->GetMasterId());
-}
-
 bool AtWar(const CCountry* a, const CCountry* b)
 {
     return a && b && a->IsAtWarWith(b->GetIndex());

@@ -9,8 +9,6 @@
 
 namespace {
 
-uint32_t MasterIdOf(const CCountry* c) { return c && c->diplomacy ? c->diplomacy->GetMasterId() : 0; }
-
 bool HasAccess(const CCountry* x, const CCountry* c) { return x->diplomacy && x->diplomacy->HasMilitaryAccess(c->GetIndex()); }
 
 const CProvince* EntryAt(int32_t id) { return IsProvinceIdInMap(id) && id > 0 ? GetProvince(static_cast<uint32_t>(id)) : nullptr; }

@@ -64,6 +64,17 @@
 CGameSession* GameSession = nullptr;
 
 namespace {
+// The clock runs only in a game, cannot be resumed while the session holds it, and counts the game
+// hours on the host.
+const bool kClockHooked = [] {
+    ClockHooks.clockHeld = [] { return GameSession && GameSession->holdClock != 0; };
+    ClockHooks.inGame = IsInGame;
+    ClockHooks.isHost = IsHost;
+    return true;
+}();
+}  // namespace
+
+namespace {
 // The statement reader and the logs sit below the game session: the session hands them the
 // top-level reader of game files and whether a game has started, once, when the program starts.
 const bool kSessionHandedDown = [] {

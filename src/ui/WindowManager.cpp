@@ -6,6 +6,20 @@
 
 CWindowManager* WindowManager = nullptr;
 
+namespace {
+// The routing below the screens reaches the window manager through its broadcast entry.
+const bool kBroadcastHooked = [] {
+    BroadcastScreens.windowManager = [](CKVEvent* event) {
+        return WindowManager ? WindowManager->HandleEvent(event) : 0;
+    };
+    BroadcastScreens.tickLoop = [] {
+        if (WindowManager)
+            WindowManager->pointerFree = 1;
+    };
+    return true;
+}();
+}  // namespace
+
 int32_t CWindowManager::HandleEvent(CKVEvent* event)
 {
     (void)event;

@@ -36,9 +36,7 @@ constexpr int kAutoTradeAmountSlot[kResourceCount] = {1, 2, 4, 3, 5, 0};
 
 bool AutoTradeAfterToday(const CGameDate& date) { return date.TotalHours() > Today().TotalHours(); }
 
-uint32_t AutoTradeMasterOf(const CCountry* c) { return c && c->diplomacy ? c->diplomacy->GetMasterId() : 0; }
-
-bool AutoTradeIsPuppetOf(const CCountry* c, uint32_t master) { return master != 0 && AutoTradeMasterOf(c) == master; }
+bool AutoTradeIsPuppetOf(const CCountry* c, uint32_t master) { return master != 0 && MasterIdOf(c) == master; }
 
 /** A value divided by a good's worth; a worth of 0 (an AI preference may give it) adds nothing. */
 float AutoTradeQuotient(float value, float worth) { return worth != 0.0f ? value / worth : 0.0f; }
@@ -199,7 +197,7 @@ void CCountry::AutoCancelTradeAgreements()
 void CCountry::AutoOfferTradeAgreement()
 {
     const uint32_t self = GetIndex();
-    if (!diplomacy || AutoTradeMasterOf(this) != 0)
+    if (!diplomacy || MasterIdOf(this) != 0)
         return;
     const int32_t now = Today().TotalHours();
     const float minimumFactor = GameConstants.trade.value[22];
@@ -214,7 +212,7 @@ void CCountry::AutoOfferTradeAgreement()
             continue;
         if (!AutoTradeCanPay(this, kAutoTradeActionOfferAgreement, c))
             continue;
-        if (AutoTradeMasterOf(o) != 0)
+        if (MasterIdOf(o) != 0)
             continue;
         if (!CanTradeWith(c))
             continue;
@@ -347,7 +345,7 @@ void CCountry::AutoOfferTradeAgreement()
 void CCountry::AutoHelpAllies()
 {
     const uint32_t self = GetIndex();
-    if (!diplomacy || AutoTradeMasterOf(this) != 0)
+    if (!diplomacy || MasterIdOf(this) != 0)
         return;
     const float minimumFactor = GameConstants.trade.value[22];
 
@@ -364,7 +362,7 @@ void CCountry::AutoHelpAllies()
         const float f = country_factor[c];
         if (f < minimumFactor)
             continue;
-        if (AutoTradeMasterOf(o) != 0 && !p)
+        if (MasterIdOf(o) != 0 && !p)
             continue;
 
         CTradeOffer agreement = AutoTradeEmptyOffer(1);
@@ -436,7 +434,7 @@ void CCountry::AutoGiveBlueprints()
     const uint32_t self = GetIndex();
     if (!diplomacy)
         return;
-    const uint32_t master = AutoTradeMasterOf(this);
+    const uint32_t master = MasterIdOf(this);
     auto offerTo = [&](uint32_t c) {
         CCountry* o = GetCountry(c);
         if (!o || HasTechEmbargoAgainst(c) || o->HasTechEmbargoAgainst(self) || !CanTradeWith(c) ||
@@ -474,7 +472,7 @@ void CCountry::AutoGiveBlueprints()
         CCountry* o = GetCountry(c);
         if (c == self || !o || !o->diplomacy)
             continue;
-        if ((IsAlliedWith(c) && AutoTradeMasterOf(o) == 0) || AutoTradeIsPuppetOf(o, self))
+        if ((IsAlliedWith(c) && MasterIdOf(o) == 0) || AutoTradeIsPuppetOf(o, self))
             offerTo(c);
     }
 }

@@ -47,11 +47,6 @@ std::vector<T> AnnexSnapshot(const CLinkedList<T>& list)
     return out;
 }
 
-uint32_t AnnexMasterOf(const CCountry* country)
-{
-    return country && country->diplomacy ? country->diplomacy->puppet_master : 0;
-}
-
 // Every event the operation posts is handled here and now, and goes nowhere else.
 void AnnexRouteLocal(CKVEvent* event)
 {
@@ -225,8 +220,8 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
         }
 
         // Forces change sides when asked, or between a master and its puppet or two puppets of one master.
-        const uint32_t ownMaster = AnnexMasterOf(this);
-        const uint32_t theirMaster = AnnexMasterOf(annexed);
+        const uint32_t ownMaster = MasterIdOf(this);
+        const uint32_t theirMaster = MasterIdOf(annexed);
         const bool transfer = transferForces || ownMaster == annexedId || theirMaster == self ||
                               (ownMaster != 0 && ownMaster == theirMaster) || SharesMasterWith(annexedId);
         gAnnexationInProgress = true;
@@ -377,7 +372,7 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
                     else if (master && p->IsCoreOf(master))
                         n = master;
                 } else if (alliance && n->alliance == alliance) {
-                    CCountry* nMaster = GetCountry(AnnexMasterOf(n));
+                    CCountry* nMaster = GetCountry(MasterIdOf(n));
                     if (allianceLeader && p->IsCoreOf(allianceLeader))
                         n = allianceLeader;
                     else if (nMaster && nMaster != annexed && p->IsCoreOf(nMaster))

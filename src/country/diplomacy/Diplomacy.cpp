@@ -285,3 +285,15 @@ CObjectId CDiplomacy::GetWarIdWith(uint32_t countryIndex) const
     const CWar* war = FindWarWith(countryIndex);
     return war ? war->GetId() : kNullId;
 }
+
+uint32_t MasterIdOf(const CCountry* country)
+{
+    const CDiplomacy* diplomacy = country ? country->GetDiplomacy() : nullptr;
+    return diplomacy ? diplomacy->GetMasterId() : 0;
+}
+
+CCountry* MasterOf(const CCountry* country)
+{
+    const uint32_t master = MasterIdOf(country);
+    return master == 0 ? nullptr : GetCountry(master);
+}

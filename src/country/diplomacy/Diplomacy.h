@@ -131,3 +131,9 @@ private:
 
 /** After a pair's at-war marks changed: both records recount whether they are at war. */
 void UpdatePairRelationState(uint32_t a, uint32_t b);
+
+class CCountry;
+/** The id of the country's puppet master; 0 for a free country (or none). */
+uint32_t MasterIdOf(const CCountry* country);
+/** The puppet master itself; null for a free country or a master not in the table. */
+CCountry* MasterOf(const CCountry* country);

@@ -26,7 +26,6 @@ namespace {
 constexpr int32_t kOptionDemocracyWar = 4;
 
 
-
 bool NotBefore(const CGameDate& waitUntil) { return Today().TotalHours() >= waitUntil.TotalHours(); }
 
 const CRelation* RuleRecordOf(const CCountry* from, uint32_t to)
@@ -41,8 +40,6 @@ bool AtWarFlag(const CCountry* from, uint32_t to)
 }
 
 bool AtWarWithAnybody(const CCountry* c) { return c && c->diplomacy && c->diplomacy->at_war; }
-
-uint32_t RuleMasterOf(const CCountry* c) { return c && c->diplomacy ? c->diplomacy->puppet_master : 0; }
 
 /** The policy's war threshold; the owner's war declaration factor scales it. */
 float WarThreshold(const CCountry* c, float extra)
@@ -147,7 +144,7 @@ bool CCountry::CanDeclareWarOn(uint32_t target, bool skipRules)
     if (r->non_aggression)
         return false;
     CCountry* other = GetCountry(target);
-    if (!other || RuleMasterOf(other) == self)
+    if (!other || MasterIdOf(other) == self)
         return false;
     if (PlayerGameOption(kOptionDemocracyWar) == 0) {
         if (WarThreshold(this, 0.0f) > other->belligerence)
@@ -158,9 +155,9 @@ bool CCountry::CanDeclareWarOn(uint32_t target, bool skipRules)
     const float restriction = GameConstants.ai.value[19];
     // Every machine must agree: a player-led country on any machine is spared, not just this one's.
     if (restriction >= 1.0f && (restriction == 2.0f || !IsPlayerControlled())) {
-        if (RuleMasterOf(this) != 0)
+        if (MasterIdOf(this) != 0)
             return false;
-        const uint32_t master = RuleMasterOf(other);
+        const uint32_t master = MasterIdOf(other);
         if (master != 0 && !AtWarFlag(this, master))
             return false;
         const uint32_t leader = SideLeader(this, self);
@@ -178,7 +175,7 @@ bool CCountry::CanOfferAlliance(uint32_t target)
 {
     if (!AtWarWithAnybody(this) && PolicyEffect(this, 0) < 1.0f)
         return false;
-    if (target == RuleMasterOf(this) || AtWarFlag(this, target))
+    if (target == MasterIdOf(this) || AtWarFlag(this, target))
         return false;
     CCountry* other = GetCountry(target);
     if (!other)
@@ -203,7 +200,7 @@ bool CCountry::CanOfferAlliance(uint32_t target)
 bool CCountry::CanInviteToAlliance(CAlliance* a, uint32_t target)
 {
     CCountry* other = GetCountry(target);
-    if (!a || a->GetLeader() != GetIndex() || !other || RuleMasterOf(this) != 0)
+    if (!a || a->GetLeader() != GetIndex() || !other || MasterIdOf(this) != 0)
         return false;
     if (other->GetAlliance() && (!a->IsFaction() || other->GetAlliance()->IsFaction()))
         return false;
@@ -243,7 +240,7 @@ bool CCountry::CanLeaveAlliance(CAlliance* a)
         return false;
     if (a->open_offers > 0 && leads)
         return false;
-    const uint32_t master = RuleMasterOf(this);
+    const uint32_t master = MasterIdOf(this);
     return !(master != 0 && a->IsMember(master));
 }
 
@@ -439,7 +436,7 @@ bool CCountry::CanPerformDiploAction(uint32_t action, uint32_t costArgument, uin
         return false;
     const uint32_t self = GetIndex();
     const auto mastersAllowTrade = [&] {
-        const uint32_t theirMaster = RuleMasterOf(other), ownMaster = RuleMasterOf(this);
+        const uint32_t theirMaster = MasterIdOf(other), ownMaster = MasterIdOf(this);
         return (theirMaster == 0 || theirMaster == self) && (ownMaster == 0 || ownMaster == target);
     };
     switch (action) {
@@ -493,7 +490,7 @@ bool CCountry::CanPerformDiploAction(uint32_t action, uint32_t costArgument, uin
         return treaty && (treaty->countries[0] == self || treaty->countries[1] == self) && CanReachCountry(target);
     }
     case 24: return r->at_war && CanReachCountry(target);
-    case 25: return RuleMasterOf(other) == self && CanReachCountry(target);
+    case 25: return MasterIdOf(other) == self && CanReachCountry(target);
     case 27: return SameAllianceAs(this, other);
     default: return true;
     }

@@ -17,8 +17,6 @@ CGraphComponent* NetworkOf(const CGraphNode* node)
     return land ? land->component : nullptr;
 }
 
-uint32_t MasterOf(const CCountry* c) { return c && c->diplomacy ? c->diplomacy->GetMasterId() : 0; }
-
 }  // namespace
 
 int32_t CCountry::FindDepotProvince(const CProvince* p, std::unordered_set<const CGraphNode*>& visited,
@@ -68,7 +66,7 @@ int32_t CCountry::FindDepotProvince(const CProvince* p, std::unordered_set<const
             continue;
         CCountry* nextOrigin = o;
         if (k != o) {
-            if ((o->alliance && o->alliance == k->alliance) || MasterOf(k) == oId)
+            if ((o->alliance && o->alliance == k->alliance) || MasterIdOf(k) == oId)
                 nextOrigin = k;
             else if (!(o->diplomacy && o->diplomacy->HasMilitaryAccess(k->GetIndex())))
                 continue;

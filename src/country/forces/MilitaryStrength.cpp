@@ -6,6 +6,7 @@
 #include "country/diplomacy/Alliance.h"
 #include "country/Country.h"
 #include "country/ProvinceDistance.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "country/diplomacy/Treaty.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
@@ -58,11 +59,6 @@ bool StrengthAtWar(const CCountry* c, uint32_t other)
 {
     CRelation* r = c && c->GetDiplomacy() ? c->GetDiplomacy()->GetRelation(other) : nullptr;
     return r && r->at_war;
-}
-
-uint32_t StrengthMasterOf(const CCountry* c)
-{
-    return c && c->GetDiplomacy() ? c->GetDiplomacy()->GetMasterId() : 0;
 }
 
 /** Years x 12 + months from the date to today. */
@@ -241,8 +237,8 @@ float CCountry::GetWarDesire(uint32_t target, plat::CRandomSource& rng) const
 {
     const uint32_t self = GetIndex();
     const CCountry* t = GetCountry(target);
-    if (!t || !const_cast<CCountry*>(this)->CanDeclareWarOn(target, false) || StrengthMasterOf(t) == self ||
-        units.CountLandDivisions(false) == 0 || StrengthMasterOf(t) != 0)
+    if (!t || !const_cast<CCountry*>(this)->CanDeclareWarOn(target, false) || MasterIdOf(t) == self ||
+        units.CountLandDivisions(false) == 0 || MasterIdOf(t) != 0)
         return -1.0f;
     for (auto* n = GlobalData.treaties.head; n; n = n->next)
         if (n->value && n->value->GetType() == kTreatyPeace && n->value->IsBetween(self, target))
@@ -328,7 +324,7 @@ float CCountry::GetWarDesire(uint32_t target, plat::CRandomSource& rng) const
         s *= 0.25f;
     if (IsAtWar())
         s *= 0.5f;
-    if (const uint32_t master = StrengthMasterOf(this)) {
+    if (const uint32_t master = MasterIdOf(this)) {
         if (StrengthAtWar(t, master) && ai_prefs.neutrality < GameConstants.ai.value[20])
             return 100.0f;
         if (master != target)

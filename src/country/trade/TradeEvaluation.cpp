@@ -32,8 +32,6 @@ bool TradeEvalIsComputer(const CCountry* c)
     return id < uint32_t(kCountryTableSize) && CountryControllerKind[id] == kControllerComputer;
 }
 
-uint32_t TradeEvalMasterOf(const CCountry* c) { return c->diplomacy ? c->diplomacy->GetMasterId() : 0; }
-
 bool TradeEvalCoreOrClaim(const CCountry* c, uint32_t province)
 {
     return c->core_provinces.Contains(province) || c->claimed_provinces.Contains(province);
@@ -189,13 +187,13 @@ int32_t CCountry::EvaluateTradeOffer(CCountry* evaluator, const CTradeOffer& off
 
     bool givesMore = false;
     if (agreement) {
-        const uint32_t selfMaster = TradeEvalMasterOf(this), evalMaster = TradeEvalMasterOf(&e);
+        const uint32_t selfMaster = MasterIdOf(this), evalMaster = MasterIdOf(&e);
         if (bothComputer && ((selfMaster != 0 && selfMaster == evalId) || (evalMaster != 0 && evalMaster == selfId)))
             return 100;
     } else {
         float divisionValue = 0.0f, supplyNeed = 0.0f;
         int32_t divisionsIn = 0;
-        const bool selfIsMaster = TradeEvalMasterOf(&e) == selfId;
+        const bool selfIsMaster = MasterIdOf(&e) == selfId;
         for (int32_t k = 0; k < kTradeOfferListLength; ++k) {
             const int32_t techIn = offer.id_lists[kOfferTechsIn][k];
             if (techIn > 0) {

@@ -19,8 +19,6 @@
 
 namespace {
 
-uint32_t MasterOf(const CCountry* c) { return c->diplomacy ? c->diplomacy->puppet_master : 0; }
-
 bool HasAccessIn(const CCountry* c, const CCountry* d)
 {
     return c->diplomacy && c->diplomacy->HasMilitaryAccess(d->GetIndex());
@@ -46,8 +44,8 @@ bool AtPeaceOrPact(const CCountry* a, const CCountry* b)
 
 bool TiedTo(const CCountry* c, const CCountry* d)
 {
-    return d == c || HasAccessIn(c, d) || SameRealAlliance(c, d) || MasterOf(d) == c->GetIndex() ||
-           MasterOf(c) == d->GetIndex();
+    return d == c || HasAccessIn(c, d) || SameRealAlliance(c, d) || MasterIdOf(d) == c->GetIndex() ||
+           MasterIdOf(c) == d->GetIndex();
 }
 
 bool HasEdgeTo(const CGraphNode* from, const CGraphNode* to)
@@ -256,7 +254,7 @@ void CCountry::UpdateTradeRouteFactors()
     if (scale < 2)
         scale = 2;
     const uint32_t self = GetIndex();
-    const uint32_t master = MasterOf(this);
+    const uint32_t master = MasterIdOf(this);
     AllianceRouteCost cost(this);
     LandRouteGoals landRoutes(k, cost);
 
@@ -266,7 +264,7 @@ void CCountry::UpdateTradeRouteFactors()
         if (master != 0 && master != i)
             continue;
         CCountry* c = GetCountry(i);
-        if (!c || (MasterOf(c) != 0 && MasterOf(c) != self) || !IsRealCountryId(i))
+        if (!c || (MasterIdOf(c) != 0 && MasterIdOf(c) != self) || !IsRealCountryId(i))
             continue;
         CGraphNode* n = c->GetCapitalGraphNode();
         if (!n || IsAtWarWith(i))
