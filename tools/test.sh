@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine and tests the game: one build with the address and undefined-behaviour
-# sanitizers runs the whole suite (and compiles the benchmarks); an optimised build makes the
-# programs and runs the test that needs them at speed (the window smoke test); the fuzz targets
+# sanitizers runs the whole suite, each test alone and each test program whole in one process (and
+# compiles the benchmarks); an optimised build makes the programs and runs the tests that need them
+# at speed (the window smoke test, the map tests on a large world); the fuzz targets
 # are built with clang and each runs briefly from the sample world's files. The game library
 # compiles in unity batches to keep cold builds short. Each stage's minutes are printed.
 set -euo pipefail
@@ -24,10 +25,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 900 -E '^smoke\.'
 stage "sanitizer tests"
 
+# The map test program runs whole here too: its naval-table tests on a large generated world
+# need an optimised build (the sanitizer build skips them).
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_UNITY=ON
-cmake --build build/release -j "$jobs" --target quorvane qvheadless worldgen
-ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 600 -R '^smoke\.'
-stage "optimised programs and smoke test"
+cmake --build build/release -j "$jobs" --target quorvane qvheadless worldgen test_map
+ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 900 -R '^(smoke\.|whole\.map$)'
+stage "optimised programs, smoke test and map tests"
 
 # The fuzz targets with clang and libFuzzer: they must build, and a short run from the sample
 # world's files must find nothing (a find ends the script with libFuzzer's non-zero code).

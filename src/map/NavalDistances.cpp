@@ -347,3 +347,11 @@ void LoadNavalDistances()
     }
     RecalculateNavalDistances(path);
 }
+
+void FreeNavalDistances()
+{
+    std::vector<float>().swap(NavalDistanceTable);
+    NavalDistanceSize = 0;
+    NavalIndexCounter = 0;
+    NavalDistancesLoaded = false;
+}

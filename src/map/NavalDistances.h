@@ -20,5 +20,7 @@ extern int64_t NavalTableSearchesByPair;
 
 /** Reads the table of the map folder, or recalculates and writes it. */
 void LoadNavalDistances();
+/** Frees the table with its world, so that the next world start reads its own. */
+void FreeNavalDistances();
 /** Fills the table for the current provinces with the naval path finder (the recalculation). */
 void RecalculateNavalDistances(const char* path);

@@ -20,6 +20,7 @@
 #include "map/MapTableBuilders.h"
 #include "map/MapTables.h"
 #include "map/MapTileDecoder.h"
+#include "map/NavalDistances.h"
 #include "map/Province.h"
 #include "map/ProvinceIdRaster.h"
 #include "map/ProvinceLoader.h"
@@ -519,6 +520,7 @@ void DestroyWorldMap()
     FreeTileSheet();
     MapTileDecoder.FreeLightMaps();
     DestroyProvinceArray();
+    FreeNavalDistances();
     if (WorldMap) {
         delete WorldMap->minimap;
         WorldMap->minimap = nullptr;

@@ -119,7 +119,7 @@ TEST_F(AirBattleTest, FlyingBombsGetOnlyTheListedModifiers)
     c.value[34] = -0.01f; // stacking
     CountryTable[1]->dissent = 0.2f;
     provinces[2].weather = 2;
-    provinces[2].buildings[kBuildingRadarStation]->current_size = 2.0f;
+    qvtest::OwnBuilding(provinces[2], kBuildingRadarStation).current_size = 2.0f;
     CAirUnit* unit = Group(1, attacker);
     unit->base = 1;
     CLeader leader;

@@ -23,6 +23,7 @@
 #include "units/Leader.h"
 #include "units/Unit.h"
 #include "ai/BaseVictoryPoints.h"
+#include "support/TestProvinces.h"
 
 namespace {
 
@@ -293,7 +294,7 @@ TEST_F(BattleLifecycleTest, SidesAndFire)
     EXPECT_EQ(RoutedOf(_CKVEVT_KILL_DIVISION_).size(), 1u);
 
     // No target: no shot and no fort event.
-    provinces[2].buildings[kBuildingLandFort]->current_size = 2.0f;
+    qvtest::OwnBuilding(provinces[2], kBuildingLandFort).current_size = 2.0f;
     CUnit* empty = Army(kBlue, 2, 0);
     Combat* none = CreateBattle(kCombatLand, &provinces[2], NewDynamicId());
     none->attacker->GetUnits()->AddTail(a1);

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "database/GlobalData.h"
@@ -27,6 +29,40 @@ namespace {
 
 class NavalTableTest : public MapTablesFixture {
 protected:
+    // The generated worlds, each made once per process and shared by the tests that compare on it.
+    static std::map<std::string, fs::path>& Worlds()
+    {
+        static std::map<std::string, fs::path> worlds;
+        return worlds;
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ec;
+        for (const auto& [arguments, folder] : Worlds())
+            fs::remove_all(folder, ec);
+        Worlds().clear();
+    }
+    // Empty when the generator fails.
+    static fs::path GeneratedWorld(int provinces, int countries, int seed)
+    {
+        const std::string arguments =
+            std::to_string(provinces) + " " + std::to_string(countries) + " " + std::to_string(seed);
+        const auto found = Worlds().find(arguments);
+        if (found != Worlds().end())
+            return found->second;
+        std::string folder = (fs::temp_directory_path() / "qvworld-XXXXXX").string();
+        if (!mkdtemp(folder.data()))
+            return {};
+        const std::string command = std::string("\"") + QV_BINARY_DIR + "/worldgen\" random " + arguments + " \"" +
+                                    folder + "\" --no-naval --no-light-maps > worldgen.out";
+        if (std::system(command.c_str()) != 0) {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+            return {};
+        }
+        return Worlds()[arguments] = folder;
+    }
+
     void TearDown() override
     {
         NavalTableBySourceSearch = true;
@@ -49,17 +85,15 @@ protected:
         EXPECT_EQ(0u, differing) << what;
     }
 
-    // Generates a world without its naval table, loads it (the load recalculates the table one
+    // Copies a generated world without its naval table, loads it (the load recalculates the table one
     // search per source) and recalculates it again one search per pair. The light maps play no
     // part in the table and are left out.
     void CompareBothWays(int provinces, int countries, int seed, bool airDistances, bool sharedLoopToo)
     {
-        const std::string command = std::string("\"") + QV_BINARY_DIR + "/worldgen\" random " +
-                                    std::to_string(provinces) + " " + std::to_string(countries) + " " +
-                                    std::to_string(seed) + " world --no-naval --no-light-maps > worldgen.out";
-        ASSERT_EQ(0, std::system(command.c_str()));
+        const fs::path world = GeneratedWorld(provinces, countries, seed);
+        ASSERT_FALSE(world.empty()) << "the world generator failed";
         for (const char* folder : {"map", "db"})
-            fs::copy(fs::path("world") / folder, folder, fs::copy_options::recursive);
+            fs::copy(world / folder, folder, fs::copy_options::recursive);
         std::snprintf(ProvinceFile, sizeof ProvinceFile, "db\\province.csv");
         NavalTableBySourceSearch = true;
         ASSERT_TRUE(LoadWorldMap());
@@ -115,7 +149,8 @@ TEST_F(NavalTableTest, BySourceEqualsByPairOverAirDistancesOnThreeHundredProvinc
 TEST_F(NavalTableTest, BySourceEqualsByPairOnTwoThousandSixHundredProvinces)
 {
 #if defined(__SANITIZE_ADDRESS__)
-    // Some 700,000 searches per pair: minutes in an optimised build, far more with the sanitizers.
+    // Some 700,000 searches per pair: a minute in an optimised build, far more with the sanitizers.
+    // CI runs both on one world in its optimised stage (the whole map test program).
     GTEST_SKIP() << "runs in the optimised build";
 #endif
     CompareBothWays(2600, 100, 1, false, false);

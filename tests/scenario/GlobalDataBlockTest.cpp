@@ -45,7 +45,7 @@ protected:
     {
         GlobalData.alliances.DeleteAll();
         GlobalData.wars.DeleteAll();
-        GlobalData.leaders.DeleteAll();
+        GlobalData.ClearPools();  // a minister left in the pool keeps the next game start from reading any
         GlobalData.treaties.DeleteAll();
         GlobalData.DestroyGlobalFlags();
         GlobalData.nuked.RemoveAll();

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "core/Log.h"
+
 namespace qvtest {
 
 void WriteFile(const std::string& path, const std::string& bytes)
@@ -32,10 +34,14 @@ void TempDirTest::SetUp()
     ASSERT_NE(made, nullptr);
     dir_ = made;
     std::filesystem::current_path(dir_);
+    // The logs open lazily in the current folder: a log left open by an earlier test would write
+    // into that test's removed folder.
+    detail::ResetLogState();
 }
 
 void TempDirTest::TearDown()
 {
+    detail::ResetLogState();
     std::filesystem::current_path(previous_);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);

@@ -33,7 +33,7 @@ protected:
         owner->transport_capacity = 8;
         owner->transport_load = 10;  // efficiency 0.8
         provinces[1].SetBuilding(new CBuilding(kBuildingInfrastructure));
-        provinces[1].buildings[kBuildingInfrastructure]->current_size = 0.6f;
+        qvtest::OwnBuilding(provinces[1], kBuildingInfrastructure).current_size = 0.6f;
         provinces[4].terrain = TERRAIN_OCEAN;
         // Economy factors 62..73 as 2, 3, 4, ... so each tells which one entered.
         for (int i = 62; i <= 73; ++i)

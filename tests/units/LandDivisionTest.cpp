@@ -37,7 +37,7 @@ protected:
     void Fortify(uint32_t id, float level)
     {
         provinces[id].SetBuilding(new CBuilding(kBuildingLandFort));
-        provinces[id].buildings[kBuildingLandFort]->current_size = level;
+        qvtest::OwnBuilding(provinces[id], kBuildingLandFort).current_size = level;
     }
     CProvince* provinces = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "database/MiscConstants.h"
 #include "map/Building.h"
 #include "map/MapFixture.h"
+#include "support/TestProvinces.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
         Hold(2, a);
         a->capital = 1;
         BuildProvinceGraph();
-        P(1).buildings[kBuildingInfrastructure]->current_size = 0.5f;
+        qvtest::OwnBuilding(P(1), kBuildingInfrastructure).current_size = 0.5f;
         a->stockpile[kResourceSupplies] = 1000.0f;
         a->stockpile[kResourceOil] = 1000.0f;
         GameConstants = CGameConstants();

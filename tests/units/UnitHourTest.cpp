@@ -25,6 +25,7 @@
 #include "units/Division.h"
 #include "units/Mission.h"
 #include "units/Unit.h"
+#include "support/TestProvinces.h"
 
 namespace {
 
@@ -303,7 +304,7 @@ TEST_F(UnitHourTest, FlakFiresAtStrikesEnteringHostileGround)
 {
     War();
     GameSetUp = 1;
-    provinces[2].buildings[kBuildingAntiAir]->current_size = 1.0f;
+    qvtest::OwnBuilding(provinces[2], kBuildingAntiAir).current_size = 1.0f;
     struct Case {
         int32_t mission;
         float combat148;
