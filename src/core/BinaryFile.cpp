@@ -1,5 +1,6 @@
 #include "core/BinaryFile.h"
 
+#include "core/Log.h"
 #include "core/ModFolder.h"
 #include "platform/Files.h"
 #include "platform/MessagePump.h"
@@ -249,6 +250,9 @@ bool SaveFileSafely(const char* path, const std::function<bool(FILE*)>& write, s
             modForm.clear();
     }
     plat::ReplacingFile out(modForm.empty() ? path : modForm.c_str());
+    if (out.RemovedLeftovers())
+        LogDebug("\tINFO : Removed %d unfinished file(s) of %s that an interrupted save left.\n", out.RemovedLeftovers(),
+                 path);
     if (!out.Stream()) {
         if (error)
             *error = out.Error();
@@ -300,6 +304,8 @@ bool CheckGivenPath(const char* path, int64_t maxBytes, std::string* why)
             continue;
         if (!info.regular)
             return refuse("not a regular file");
+        if (!info.insideGameFolder)
+            return refuse("a link out of the game folder");
         if (info.size > maxBytes)
             return refuse("too large");
     }

@@ -29,6 +29,12 @@ static_assert(sizeof(CObjectId) == 6, "CObjectId travels and is saved as 6 bytes
  * block leaves out keep their values.
  */
 int32_t ReadObjectId(CObjectId& id, CStatementReader& reader);
+class CDynamicReceiver;
+/** Whether an id read for an object of the file (a unit, a division, a minister, a team) is
+ *  refused: a negative number names none of them, and with `self` given, an id that another
+ *  dynamic object holds would make two of one. A refused one is logged with the file and line. */
+bool RefuseReadId(const CObjectId& id, const CStatementReader& reader, const char* what,
+                  const CDynamicReceiver* self = nullptr);
 
 // Object kinds.
 constexpr uint16_t kKindNone = 0;

@@ -3,6 +3,7 @@
 
 #include "core/Log.h"
 #include "core/ObjectId.h"
+#include "core/ObjectRegistry.h"
 #include "core/ScriptKeywords.h"
 #include "core/ScriptNode.h"
 #include "core/StatementReader.h"
@@ -19,6 +20,16 @@ int32_t ReadObjectId(CObjectId& id, CStatementReader& reader)
         if (reader.lhs.kind == kKeyType) {
             if (value > 32760)
                 CriticalError("Illegal id-type %d", value);
+            // A kind the 16 bits cannot hold is refused, not wrapped into another kind.
+            if (value < 0 || value > 0xFFFF) {
+                if (ValidationSwitch) {
+                    ++ExternalErrorCount;
+                    LogDebug("\tERROR : (Illegal id-type, read as 0) '%s = %s' Line = %d file = %s\n", reader.lhs.text,
+                             reader.rhs.text, reader.MessageLine(), reader.FileName());
+                }
+                id.kind = 0;
+                continue;
+            }
             id.kind = static_cast<uint16_t>(value);
         } else if (reader.lhs.kind == kKeyId) {
             id.id = static_cast<uint32_t>(value);
@@ -26,4 +37,19 @@ int32_t ReadObjectId(CObjectId& id, CStatementReader& reader)
             return -2;
         }
     }
+}
+
+bool RefuseReadId(const CObjectId& id, const CStatementReader& reader, const char* what, const CDynamicReceiver* self)
+{
+    const char* why = nullptr;
+    if (static_cast<int32_t>(id.id) < 0)
+        why = "negative";
+    else if (self && FindDynamicObject(id) && FindDynamicObject(id) != self)
+        why = "already used";
+    if (!why)
+        return false;
+    ++ExternalErrorCount;
+    LogDebug("\tERROR : (%s id %s, refused) 'type = %d id = %d' Line = %d file = %s\n", what, why, int(id.kind),
+             static_cast<int32_t>(id.id), reader.MessageLine(), reader.FileName());
+    return true;
 }

@@ -2,10 +2,14 @@
 
 #include <bit>
 #include <charconv>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/ScriptKeywords.h"
+
+void (*NumberRepairedHook)(const char* text, double used) = nullptr;
 
 namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -64,6 +68,19 @@ int32_t TextToInt(const char* text)
         const unsigned d = unsigned(*p - '0');
         v = (v > (limit - d) / 10) ? limit : v * 10 + d;
     }
+    // A number a file cannot mean is held at the 32-bit ends rather than wrapped into another;
+    // it is reported when the text is all number (the whole part of a real is not an integer field).
+    const bool whole = !*p;
+    if (!negative && v > uint64_t(INT32_MAX)) {
+        if (NumberRepairedHook && whole)
+            NumberRepairedHook(text, double(INT32_MAX));
+        return INT32_MAX;
+    }
+    if (negative && v > uint64_t(INT32_MAX) + 1) {
+        if (NumberRepairedHook && whole)
+            NumberRepairedHook(text, double(INT32_MIN));
+        return INT32_MIN;
+    }
     if (negative)
         v = 0 - v;
     return static_cast<int32_t>(static_cast<uint32_t>(v));
@@ -89,6 +106,8 @@ double TextToReal(const char* text)
         p += 2;
     }
     auto r = std::from_chars(p, end, value, format);
+    // Only a text that is all number is reported: a word such as "infantry" begins with "inf".
+    const bool whole = r.ptr == end;
     if (r.ec == std::errc::result_out_of_range) {
         long double wide = 0.0L;
         auto w = std::from_chars(p, end, wide, format);
@@ -102,6 +121,13 @@ double TextToReal(const char* text)
         }
     } else if (r.ec != std::errc()) {
         value = 0.0;
+    }
+    // No field holds not-a-number, an infinity or more than a float: each would spread through
+    // every sum it enters.
+    if (!std::isfinite(value) || std::fabs(value) > double(FLT_MAX)) {
+        if (NumberRepairedHook && whole)
+            NumberRepairedHook(text, 0.0);
+        return 0.0;
     }
     return negative ? -value : value;
 }

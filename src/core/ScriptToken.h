@@ -44,9 +44,13 @@ struct ScriptToken {
     void SetText(const char* text);
 };
 
-/** The reader's integer conversion: atoi's rules (blanks, sign, leading digits), never the locale. */
+/** The reader's integer conversion: atoi's rules (blanks, sign, leading digits), never the locale.
+ *  A number beyond the 32-bit range is held at its end and reported. */
 int32_t TextToInt(const char* text);
-/** The reader's real conversion: strtod's rules in the C locale, whatever the process locale. */
+/** The reader's real conversion: strtod's rules in the C locale, whatever the process locale.
+ *  Not-a-number, an infinity or a value beyond the single-precision range is read as 0 and reported. */
 double TextToReal(const char* text);
+/** Told of each number the conversions above repaired: the text and the value used instead. */
+extern void (*NumberRepairedHook)(const char* text, double used);
 /** Writes a real number as "%.f" or "%.4f" by the writer's rule; returns the length. */
 int FormatScriptReal(char* out, int size, double value);

@@ -1,7 +1,9 @@
 #include "core/StatementReader.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"
@@ -26,12 +28,55 @@ const char* KindName(uint16_t kind)
 }
 }  // namespace
 
-CStatementReader::CStatementReader(const char* path, const char* mode) : lexer(new CScriptLexer(path, mode)) {}
+namespace {
+// The open readers, the newest last: a number repaired while reading is reported with the file
+// and line of the newest one.
+std::vector<CStatementReader*>& OpenReaders()
+{
+    static std::vector<CStatementReader*> readers;
+    return readers;
+}
 
-CStatementReader::CStatementReader(FILE* stream, const char* name) : lexer(new CScriptLexer(stream, name)) {}
+void ReportRepairedNumber(const char* text, double used)
+{
+    // Without validation values are held in range silently.
+    if (!ValidationSwitch)
+        return;
+    ++ExternalErrorCount;
+    const std::vector<CStatementReader*>& readers = OpenReaders();
+    if (readers.empty()) {
+        LogDebug("\tERROR : (Number out of range, read as %.10g) '%.64s'\n", used, text ? text : "");
+        return;
+    }
+    const CStatementReader& reader = *readers.back();
+    LogDebug("\tERROR : (Number out of range, read as %.10g) '%.64s' Line = %d file = %s\n", used, text ? text : "",
+             reader.MessageLine(), reader.FileName());
+}
+
+[[maybe_unused]] const bool kHookSet = [] {
+    NumberRepairedHook = ReportRepairedNumber;
+    return true;
+}();
+}  // namespace
+
+CStatementReader::CStatementReader(const char* path, const char* mode) : lexer(new CScriptLexer(path, mode))
+{
+    OpenReaders().push_back(this);
+}
+
+CStatementReader::CStatementReader(FILE* stream, const char* name) : lexer(new CScriptLexer(stream, name))
+{
+    OpenReaders().push_back(this);
+}
 
 CStatementReader::~CStatementReader()
 {
+    std::vector<CStatementReader*>& readers = OpenReaders();
+    for (auto it = readers.end(); it != readers.begin();)
+        if (*--it == this) {
+            readers.erase(it);
+            break;
+        }
     delete lexer;
     lexer = nullptr;
 }
@@ -96,9 +141,12 @@ void CStatementReader::ReportError(const char* where)
     ++ExternalErrorCount;
     LogDebug("\t%s\n", ReportBuffer);
     // Loading cannot go on past a broken file without validation: stop at once (the logs are
-    // flushed) and say that it failed.
-    if (!ValidationSwitch)
+    // flushed) and say that it failed, and why, where a player without the log sees it.
+    if (!ValidationSwitch) {
+        std::fprintf(stderr, "%s\n", ReportBuffer);
+        std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
+    }
 }
 
 template <typename Store>

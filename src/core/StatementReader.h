@@ -1,6 +1,8 @@
 // Reads a script file statement by statement (key = value), with the readers of recurring lists
 // and the error report that every loader shares.
 #pragma once
+#include <string>
+#include <vector>
 #include <cstdint>
 
 #include "core/LinkedList.h"
@@ -66,6 +68,17 @@ public:
     /** Set when the file (or one it includes) ended inside a block: what was read is not the
      *  whole file. */
     uint8_t cut = 0;
+    /** Set when an include of the file (or of one it includes) was refused or could not be read:
+     *  what was read is not the whole world. */
+    uint8_t refused = 0;
+    /** Set by the `saved` statement that opens a saved game and by the battle history that
+     *  closes it. */
+    uint8_t savedRead = 0;
+    uint8_t historyRead = 0;
+    /** The reader of the file that included this one; null for the outermost file. */
+    CStatementReader* includer = nullptr;
+    /** The outermost reader's record of the files read through includes, by real path. */
+    std::vector<std::string> includedFiles;
     /** The id of the country whose block is being read; 0 outside one. */
     uint32_t currentCountry = 0;
     ScriptToken lhs;

@@ -2,7 +2,10 @@
 
 #include <strings.h>
 
+#include <cstdint>
+
 #include "core/ExcelFile.h"
+#include "core/Log.h"
 #include "core/ScriptToken.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -61,6 +64,8 @@ void LoadDifficultyTable()
 {
     CExcelFile file("db\\difficulty.csv");
     const int lines = file.CountLines();
+    if (lines <= 1 && ValidationSwitch)
+        LogDebug("\tWARNING : No difficulty modifiers found in [db\\difficulty.csv]!\n");
     file.SkipLines(1);
     int group = 0;
     char field[CExcelFile::kFieldBufferSize];
@@ -77,7 +82,19 @@ void LoadDifficultyTable()
                 char value[CExcelFile::kFieldBufferSize];
                 if (!file.ReadString(value))
                     break;
-                DifficultyTable[Index(group, modifier, level)] = static_cast<int16_t>(TextToInt(value));
+                int32_t number = TextToInt(value);
+                // The table holds 16 bits: a larger value is held at its end, not wrapped.
+                if (number < INT16_MIN || number > INT16_MAX) {
+                    const int32_t held = number < 0 ? INT16_MIN : INT16_MAX;
+                    if (ValidationSwitch) {
+                        LogDebug("\tERROR : Difficulty modifier %s (%s) in db\\difficulty.csv, line %d, is out of range; "
+                                 "read as %d.\n",
+                                 field, value, line + 2, int(held));
+                        ++ExternalErrorCount;
+                    }
+                    number = held;
+                }
+                DifficultyTable[Index(group, modifier, level)] = static_cast<int16_t>(number);
                 if (file.FieldEndedLine()) {
                     // A short line: the missing levels keep their values; the line is done.
                     break;

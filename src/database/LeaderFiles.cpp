@@ -106,14 +106,18 @@ void ReadLeaderFile(const char* path, int32_t filter)
     file.SkipLines(1);
     const bool retirement = GameConstants.mod.integer[35] == 1;
     char field[kLeaderField];
+    bool cutShort = false;  // the row ended before its last column
     auto next = [&]() -> const char* {
         field[0] = '\0';
         if (!file.FieldEndedLine())
             file.ReadString(field, kLeaderField);
+        else
+            cutShort = true;
         return field;
     };
     for (int32_t row = 0; row < rows; ++row) {
         const int32_t line = row + 2;
+        cutShort = false;
         field[0] = '\0';
         if (!file.ReadString(field, kLeaderField))
             break;
@@ -165,6 +169,11 @@ void ReadLeaderFile(const char* path, int32_t filter)
             const char* picture = next();
             if (picture[0])
                 leader->SetPicture(picture);
+            if (cutShort) {
+                LogDebug("\tERROR : Leader ID%d in leader file (%s), line %d, is cut short; its missing fields are 0!\n",
+                         id, path, line);
+                ++ExternalErrorCount;
+            }
             ReadLeaderYearsChecked(leader, file, path, id, retirement, field);
             if (!file.FieldEndedLine())
                 file.SkipLines(1);

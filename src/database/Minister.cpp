@@ -130,6 +130,8 @@ int32_t CMinister::LoadFromScript(CStatementReader& reader)
             CObjectId read;
             if (ReadObjectId(read, reader) == -1)
                 return 0;
+            if (RefuseReadId(read, reader, "Minister"))
+                continue;
             idNumber = static_cast<int32_t>(read.id);
             // The registry shares a taken id; ours is reported and left alone.
             if (FindDynamicObject(read) && FindDynamicObject(read) != this) {

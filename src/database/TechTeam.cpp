@@ -239,7 +239,7 @@ int32_t CTechTeam::LoadFromScript(CStatementReader& reader)
         switch (reader.lhs.kind) {
         case kKeyId: {
             CObjectId read;
-            if (!block || ReadObjectId(read, reader) != 0)
+            if (!block || ReadObjectId(read, reader) != 0 || RefuseReadId(read, reader, "Tech team"))
                 break;
             // A taken id would be shared by two teams: report it and keep the team unregistered.
             if (FindDynamicObject(read)) {
@@ -345,7 +345,16 @@ void ReadTechTeamFile(const char* path, int32_t filter)
             SkipRestOfLine(file);
             continue;
         }
-        const CObjectId teamId(kKindTechTeam, static_cast<uint32_t>(TextToInt(field)));
+        const int32_t number = TextToInt(field);
+        // A team is numbered from 1; another number would name no team or another object.
+        if (number < 1) {
+            LogDebug("\tERROR : Invalid tech team id (%s) in %s, line %d; the team is skipped.\n", field, path,
+                     int(line) + 2);
+            ++ExternalErrorCount;
+            SkipRestOfLine(file);
+            continue;
+        }
+        const CObjectId teamId(kKindTechTeam, static_cast<uint32_t>(number));
         if (FindDynamicObject(teamId)) {
             SkipRestOfLine(file);
             continue;
@@ -591,7 +600,7 @@ int32_t CTechProject::LoadFromScript(CStatementReader& reader)
         switch (reader.lhs.kind) {
         case kKeyId: {
             CObjectId read;
-            if (block && ReadObjectId(read, reader) == 0)
+            if (block && ReadObjectId(read, reader) == 0 && !RefuseReadId(read, reader, "Research project"))
                 SetId(read);
             break;
         }

@@ -581,12 +581,14 @@ void LoadTechnologyFiles()
         char path[256];
         std::snprintf(path, sizeof path, "db\\tech\\%s", TechnologyFileList[slot]);
         CStatementReader reader(path, "r");
+        int32_t areas = 0;
         for (;;) {
             const int32_t r = reader.ReadStatement();
             if (r != 1)
                 break;
             if (reader.lhs.kind == kTechKeyTechnology && reader.rhs.kind == kTokenOpenBrace) {
                 TechAreaTable[slot].LoadFromScript(reader);
+                ++areas;
             } else {
                 reader.ReportError("unknown lhs in tech file");
                 if (reader.rhs.kind == kTokenOpenBrace)
@@ -595,6 +597,13 @@ void LoadTechnologyFiles()
         }
         if (reader.Peek().kind == kTokenCloseBrace)
             reader.Next();
+        // An empty or cut table leaves an area without its technologies: say so.
+        if (reader.lexer && reader.lexer->depth > 0) {
+            LogDebug("\tERROR : %s ends inside a block, line %d.\n", path, reader.MessageLine());
+            ++ExternalErrorCount;
+        } else if (areas == 0 && ValidationSwitch) {
+            LogDebug("\tWARNING : No technologies found in [%s]!\n", path);
+        }
     }
     if (ValidationSwitch)
         LogDebug("}\n\n");

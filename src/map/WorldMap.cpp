@@ -249,8 +249,9 @@ void SetMapViewRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 void CreateMapViewImage()
 {
     if (ViewImageWidth == 0) {
-        ViewImageWidth = (std::max(ScreenW(), 32) + 31) & ~31;
-        ViewImageHeight = (std::max(ScreenH(), 32) + 31) & ~31;
+        // Held within what a screen can be, whatever size it was given.
+        ViewImageWidth = (std::clamp(ScreenW(), 32, 8192) + 31) & ~31;
+        ViewImageHeight = (std::clamp(ScreenH(), 32, 8192) + 31) & ~31;
     }
     SetMapViewRect(0, 0, ViewImageWidth, ViewImageHeight);
     FreeViewImage();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -14,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -369,6 +371,35 @@ std::string FolderOf(const std::string& path)
 
 }  // namespace
 
+namespace {
+// ".NAME.XXXXXX" files beside the target that a save killed before its end left: a save in
+// progress holds a lock on its own, so one that can be locked has no writer any more.
+int RemoveUnfinishedSaves(const std::string& folder, const std::string& name)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return 0;
+    const std::string prefix = "." + name + ".";
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string found = entry->d_name;
+        if (found.size() != prefix.size() + 6 || found.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string path = folder + found;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::unlink(path.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
+}
+}  // namespace
+
 ReplacingFile::ReplacingFile(const char* gamePath)
 {
     // A file-size limit must fail the write (EFBIG) like a full disk, not kill the game mid-save.
@@ -387,7 +418,9 @@ ReplacingFile::ReplacingFile(const char* gamePath)
     }
     const size_t cut = target_.find_last_of('/');
     const std::string name = cut == std::string::npos ? target_ : target_.substr(cut + 1);
-    temp_ = (cut == std::string::npos ? std::string() : target_.substr(0, cut + 1)) + "." + name + ".XXXXXX";
+    const std::string folder = cut == std::string::npos ? std::string() : target_.substr(0, cut + 1);
+    removedLeftovers_ = RemoveUnfinishedSaves(folder, name);
+    temp_ = folder + "." + name + ".XXXXXX";
     std::vector<char> pattern(temp_.begin(), temp_.end());
     pattern.push_back('\0');
     fd_ = ::mkstemp(pattern.data());
@@ -397,6 +430,8 @@ ReplacingFile::ReplacingFile(const char* gamePath)
         return;
     }
     temp_ = pattern.data();
+    // Held until the file is closed, also when the process is killed: see RemoveUnfinishedSaves.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
     // The saved file keeps the earlier one's permissions, or gets the usual ones for a new file.
     mode_t mode;
     if (existed) {
@@ -536,6 +571,16 @@ FileInfo GetFileInfo(const char* gamePath)
     info.exists = true;
     info.regular = S_ISREG(st.st_mode);
     info.size = info.regular ? static_cast<int64_t>(st.st_size) : 0;
+    char* real = ::realpath(path.c_str(), nullptr);
+    char* folder = ::realpath(".", nullptr);
+    if (real)
+        info.realPath = real;
+    if (real && folder) {
+        const size_t n = std::strlen(folder);
+        info.insideGameFolder = std::strncmp(real, folder, n) == 0 && (real[n] == '/' || (n == 1 && folder[0] == '/'));
+    }
+    std::free(real);
+    std::free(folder);
     return info;
 }
 

@@ -25,6 +25,8 @@ struct FileInfo {
     bool exists = false;
     bool regular = false;  // a plain file: not a folder, device, pipe or socket
     int64_t size = 0;
+    bool insideGameFolder = false;  // its real path, links followed, lies under the current folder
+    std::string realPath;           // absolute, links followed
 };
 FileInfo GetFileInfo(const char* gamePath);
 
@@ -73,10 +75,13 @@ public:
     void Abandon();
     /** What failed, with the system's reason; empty while nothing has. */
     const std::string& Error() const { return error_; }
+    /** How many unfinished temporary files of earlier, killed saves of the target were removed. */
+    int RemovedLeftovers() const { return removedLeftovers_; }
 
 private:
     void Fail(const char* what, int err);
 
+    int removedLeftovers_ = 0;
     FILE* stream_ = nullptr;
     int fd_ = -1;
     std::string target_;

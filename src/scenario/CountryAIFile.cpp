@@ -104,7 +104,15 @@ void CCountry::FindAIFile(const char* fileName)
         LogDebug("AI File Load [ %s ] -> [ %s ]\n", GetName(), path.c_str());
     {
         CStatementReader reader(path.c_str(), "r");
+        const bool empty = reader.Peek().kind == kTokenEnd;
         ai_prefs.Read(reader);
+        // The preferences keep their defaults where an empty or cut file gave none.
+        if (reader.lexer && reader.lexer->depth > 0) {
+            LogDebug("\tERROR : %s ends inside a block, line %d.\n", path.c_str(), reader.MessageLine());
+            ++ExternalErrorCount;
+        } else if (empty && ValidationSwitch) {
+            LogDebug("\tWARNING : No preferences found in [%s]!\n", path.c_str());
+        }
     }
 
     const uint32_t id = GetIndex();

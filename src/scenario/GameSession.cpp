@@ -340,6 +340,10 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
         CloseFileIds();
         if (reader.cut)
             startError = "ends inside a block";
+        else if (reader.refused)
+            startError = "includes a file that was refused or cannot be read";
+        else if (startError.empty() && reader.savedRead && !reader.historyRead)
+            startError = "ends before its closing battle history: it was cut short";
     }
     if (!GlobalData.scenario) {
         // A file without a header: an empty one, so that the rest of the start has one.

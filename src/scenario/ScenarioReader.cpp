@@ -7,6 +7,7 @@
 #include "combat/CombatBlock.h"
 #include "core/BinaryFile.h"
 #include "core/Log.h"
+#include "core/ModFolder.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -18,6 +19,7 @@
 #include "gamescreen/HumanCountry.h"
 #include "map/MapDefinition.h"
 #include "map/Province.h"
+#include "platform/Files.h"
 #include "scenario/GameSession.h"
 #include "scenario/InterfaceBlock.h"
 #include "scenario/ScenarioInfo.h"
@@ -127,6 +129,7 @@ int32_t ReadTopLevelStatement(CStatementReader& reader)
         return 0;
     }
     if (key == QV_KW("saved")) {
+        reader.savedRead = 1;
         GlobalData.savedCountry = GetCountryIdByTag(reader.rhs.text);
         return 0;
     }
@@ -135,24 +138,55 @@ int32_t ReadTopLevelStatement(CStatementReader& reader)
             reader.ReportError("Include nested too deep");
             return 0;
         }
-        // The path comes from the file: only a plain file inside the game folder is read.
+        // The path comes from the file: only a plain file inside the game folder is read, and each
+        // file once (a second reading would make every object of it twice). A world without a
+        // file it includes is not the world: it does not start.
         std::string why;
-        if (!CheckGivenPath(reader.rhs.text, kGivenFileMaxBytes, &why)) {
+        CStatementReader* root = &reader;
+        while (root->includer)
+            root = root->includer;
+        // As the reader opens it: the mod folder's copy first; a file is known by its real path.
+        std::string real;
+        if (ModFolder[0])
+            real = plat::GetFileInfo((std::string(ModFolder) + "\\" + reader.rhs.text).c_str()).realPath;
+        if (real.empty())
+            real = plat::GetFileInfo(reader.rhs.text).realPath;
+        if (CheckGivenPath(reader.rhs.text, kGivenFileMaxBytes, &why)) {
+            if (real.empty())
+                why = "not found";
+            for (const std::string& seen : root->includedFiles)
+                if (seen == real)
+                    why = "included already";
+        }
+        if (!why.empty()) {
             LogDebug("\tERROR : Refused to include '%s' (%s) in %s, line %d.\n", reader.rhs.text, why.c_str(),
                      reader.FileName(), reader.MessageLine());
             ++ExternalErrorCount;
+            reader.refused = 1;
             return 0;
         }
+        root->includedFiles.push_back(real);
         if (ValidationSwitch)
             LogDebug("Parsing %s ...\n", reader.rhs.text);
         ++includeDepth;
         CStatementReader inner(reader.rhs.text, "r");
+        inner.includer = &reader;
+        if (!inner.lexer || !inner.lexer->file) {
+            LogDebug("\tERROR : Could not read the included '%s' in %s, line %d.\n", reader.rhs.text,
+                     reader.FileName(), reader.MessageLine());
+            ++ExternalErrorCount;
+            reader.refused = 1;
+        }
         for (;;) {
             const int32_t ir = ReadScenarioFile(inner);
             if (ir == -1 || ir == -2)
                 break;
         }
         --includeDepth;
+        if (inner.refused)
+            reader.refused = 1;
+        reader.savedRead |= inner.savedRead;
+        reader.historyRead |= inner.historyRead;
         if (inner.cut) {
             reader.cut = 1;
             return -2;
@@ -185,7 +219,10 @@ int32_t ReadTopLevelStatement(CStatementReader& reader)
         // A saved game's history replaces the running one's; without a game it has nowhere to go.
         if (!BattleHistoryList || !ValueIsBlock(reader))
             return SkipValue(reader) ? 0 : -1;
-        return BattleHistoryList->Read(reader) == -1 ? -1 : 0;
+        const int32_t r = BattleHistoryList->Read(reader) == -1 ? -1 : 0;
+        if (r == 0)
+            reader.historyRead = 1;
+        return r;
     }
     if (key == QV_KW("combat")) {
         if (!ValueIsBlock(reader))

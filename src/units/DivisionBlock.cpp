@@ -425,7 +425,7 @@ int32_t CDivision::Read(CStatementReader& reader)
             } else {
                 named = CObjectId(kKindDynamicBase, static_cast<uint32_t>(integer));
             }
-            if (!named.IsNull())
+            if (!named.IsNull() && !RefuseReadId(named, reader, "Division"))
                 SetId(named);
         } else if (key == QV_KW("name")) {
             if (reader.rhs.kind == kTokenText)

@@ -198,7 +198,7 @@ int32_t CUnit::Read(CStatementReader& reader)
             CObjectId named;
             if (ValueIsBlock(reader) && ReadObjectId(named, reader) == -1)
                 return -2;
-            if (!named.IsNull())
+            if (!named.IsNull() && !RefuseReadId(named, reader, "Unit"))
                 SetId(named);
         } else if (key == QV_KW("name")) {
             if (ValueIsText(reader))

@@ -94,7 +94,7 @@ TEST_F(ExcelFileTest, OverlongFieldsAreCutAndTheRestConsumed)
     EXPECT_STREQ(small, "next");
     double d = 0;
     EXPECT_TRUE(t.ReadDouble(&d));
-    EXPECT_GT(d, 1e300);  // the first 999 ones, not a crash
+    EXPECT_EQ(d, 0.0);  // the first 999 ones, not a crash: beyond any field's range, read as 0
     int32_t i = 0;
     EXPECT_TRUE(t.ReadInt(&i));
     EXPECT_EQ(i, 42);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/ScriptToken.h"
 
@@ -173,13 +174,22 @@ TEST(ScriptToken, RealsFormatAsTheLibraryDoes)
 
 TEST(ScriptToken, ConversionsFollowTheCLibraryRules)
 {
+    // Beyond the 32-bit range a number is held at its end (and reported), never wrapped.
+    static std::vector<std::string> repaired;
+    repaired.clear();
+    auto* const previousHook = NumberRepairedHook;
+    NumberRepairedHook = [](const char* text, double) { repaired.emplace_back(text); };
     const struct {
         const char* text;
         int32_t value;
     } ints[] = {{"12", 12}, {"  -7x", -7}, {"+5", 5}, {"abc", 0}, {"", 0}, {"1.9", 1}, {"--5", 0},
-                {"4294967297", 1}, {"-2147483648", INT32_MIN}, {"99999999999999999999", -1}};
+                {"4294967297", INT32_MAX}, {"-2147483648", INT32_MIN}, {"-2147483649", INT32_MIN},
+                {"2147483647", INT32_MAX}, {"99999999999999999999", INT32_MAX},
+                {"340282366920938463463374607431768211456", INT32_MAX}};
     for (const auto& c : ints)
         EXPECT_EQ(TextToInt(c.text), c.value) << c.text;
+    EXPECT_EQ(repaired, (std::vector<std::string>{"4294967297", "-2147483649", "99999999999999999999",
+                                                  "340282366920938463463374607431768211456"}));
     const struct {
         const char* text;
         double value;
@@ -188,7 +198,13 @@ TEST(ScriptToken, ConversionsFollowTheCLibraryRules)
                  {"1e-400", 0.0}};
     for (const auto& c : reals)
         EXPECT_DOUBLE_EQ(TextToReal(c.text), c.value) << c.text;
-    EXPECT_TRUE(std::isinf(TextToReal("1e999")));
+    // Nothing a file gives turns into not-a-number or an infinity: each is read as 0 and reported.
+    repaired.clear();
+    for (const char* text : {"1e999", "-1e999", "nan", "-nan", "inf", "-Infinity", "NAN(1)", "4e38"})
+        EXPECT_EQ(TextToReal(text), 0.0) << text;
+    EXPECT_EQ(repaired.size(), 8u);
+    EXPECT_DOUBLE_EQ(TextToReal("3e38"), 3e38);
+    NumberRepairedHook = previousHook;
 }
 
 }  // namespace

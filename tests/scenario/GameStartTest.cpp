@@ -239,12 +239,19 @@ TEST_F(GameStartTest, FilesCutInsideABlockStartNoGameAndSayWhere)
     EXPECT_NE(ReadFile("savedebug.txt").find("file = scenarios\\cut.inc"), std::string::npos);
     Stop();
 
+    // So does an include that cannot be read or is refused: the world would lack what it gives.
+    for (const char* text : {"include = \"scenarios\\missing.inc\"", "include = \"..\\up.inc\""}) {
+        Start(text);
+        EXPECT_EQ(GameSetUp, 0) << text;
+        EXPECT_EQ(GameSession->startError, "includes a file that was refused or cannot be read") << text;
+        Stop();
+    }
+
     // Broken but whole files start with what was read.
     const char* const whole[] = {
         "}\n}\nheader = { name = x }",
         "name",
         "name =",
-        "include = \"scenarios\\missing.inc\"",
         "header = { free = no } GER = { }",
     };
     for (const char* text : whole) {

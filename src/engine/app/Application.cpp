@@ -125,8 +125,11 @@ void SetStartupDefaults()
     SoundEffectsEnabled = UnitSpritesEnabled = ModelPicturesEnabled = MapBehindPagesEnabled = 1;
 }
 
+std::string SettingsFileNotes;
+
 void ReadSettingsFile()
 {
+    SettingsFileNotes.clear();
     CBinaryFile file("settings.cfg");
     if (file.TakeError())
         return;
@@ -156,8 +159,20 @@ void ReadSettingsFile()
         ScreenWidth = kModes[mode][0];
         ScreenHeight = kModes[mode][1];
     } else if (mode == 6) {
-        ScreenWidth = width;
-        ScreenHeight = height;
+        // A custom size the screen and the map's view image can hold; another keeps the default.
+        if (width >= 1 && width <= kMaxCustomScreenSide && height >= 1 && height <= kMaxCustomScreenSide) {
+            ScreenWidth = width;
+            ScreenHeight = height;
+        } else {
+            char note[200];
+            std::snprintf(note, sizeof note,
+                          "\tERROR : settings.cfg, lines 5 and 6: the custom screen %d by %d is out of range "
+                          "(1 to %d); the screen stays %d by %d.\n",
+                          width, height, kMaxCustomScreenSide, ScreenWidth, ScreenHeight);
+            SettingsFileNotes += note;
+            ++ExternalErrorCount;
+            LogDebug("%s", note);
+        }
     }
     if (next() == 1)
         WindowedMode = 1;
@@ -294,6 +309,9 @@ int WinMain(const char* commandLine, int showCommand)
     std::snprintf(WindowTitle, kSettingTextSize, "%.60s  %.190s", GameVersion.versionText, ModFolder);
     // 11. Empty logs.
     OpenEmpty("savedebug.txt");
+    // What settings.cfg repaired stays in the emptied log.
+    if (!SettingsFileNotes.empty())
+        LogDebug("%s", SettingsFileNotes.c_str());
     OpenEmpty("invasions.txt");
     OpenEmpty("history.txt");
     // 13. The player's settings.

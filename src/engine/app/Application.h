@@ -1,5 +1,6 @@
 // The process entry of the game: command line, settings.cfg, the start-up order, the main loop.
 #pragma once
+#include <string>
 #include <cstdint>
 
 /** Runs the game; the quit message's code, or 1 when the window or the video mode fails. */
@@ -11,6 +12,10 @@ void ReadCommandLine(const char* commandLine, int showCommand);
 void SetStartupDefaults();
 /** Reads settings.cfg; a missing file keeps every default. */
 void ReadSettingsFile();
+/** The largest custom screen width or height settings.cfg may give. */
+inline constexpr int32_t kMaxCustomScreenSide = 8192;
+/** The lines the last ReadSettingsFile logged about values it refused. */
+extern std::string SettingsFileNotes;
 /** The map number of db\misc.txt: "map\map_N" and the paths under it. */
 void ApplyMapNumber(int32_t mapNumber);
 /** Reads the map number of db\misc.txt (0 or none keeps the default paths). */
