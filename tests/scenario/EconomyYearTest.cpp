@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/Log.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "engine/GameTimer.h"
 #include "engine/HeadlessRun.h"
 #include "map/Convoy.h"
 #include "map/Province.h"
@@ -91,6 +93,67 @@ TEST_F(EconomyYearTest, TheSampleWorldsEconomyRunsAYearAlikeTwice)
     auto world = [](const std::string& text) { return text.substr(0, text.rfind("\n\ninterface = { ")); };
     EXPECT_TRUE(world(qvtest::ReadFile("scenarios/same.eug")) == world(save));
     EXPECT_TRUE(qvtest::ReadFile("LogCountry.csv") == log);
+}
+
+TEST_F(EconomyYearTest, SixtyDaysKeepEveryStockWithinItsDailyBalance)
+{
+    // The sample's limit switches are 0: trading opens on day 30 and nothing may be lost to a limit
+    // the plan never computed. From one day's turn to the next a stock falls by no more than what
+    // the ending day spent (its last hour's figures) and what the new day's start spends.
+    HeadlessOptions o;
+    o.days = 60;
+    struct Seen {
+        bool any = false;
+        int32_t day = -1;
+        float stock[kResourceCount] = {};
+        float spentBy23[kResourceCount] = {};
+    };
+    std::vector<Seen> seen(size_t(kCountryTableSize));
+    int32_t turns = 0, losses = 0, falls = 0;
+    std::string first;
+    o.afterFrame = [&]() {
+        const CGameDate* now = GetCurrentGameDate();
+        if (!now)
+            return;
+        const int32_t day = int32_t(now->TotalHours() / 24);
+        bool turned = false;
+        for (int32_t id = 0; id < kCountryTableSize; ++id) {
+            const CCountry* c = GetCountry(uint32_t(id));
+            Seen& s = seen[size_t(id)];
+            if (!c)
+                continue;
+            if (now->hour != 0) {
+                for (int32_t g = 0; g < kResourceCount; ++g)
+                    s.spentBy23[g] = c->GetDailyExpense(g);
+                continue;
+            }
+            if (s.day == day)
+                continue;
+            turned = true;
+            for (int32_t g = 0; g < kResourceCount; ++g) {
+                const float stock = c->GetStockpile(g);
+                if (c->GetLine(CCountry::kLineOverLimitLoss, g) != 0.0f)
+                    ++losses;
+                const float bound = s.spentBy23[g] + c->GetDailyExpense(g) + 1.0f;
+                if (g != kResourceMoney && s.any && s.stock[g] - stock > bound) {
+                    if (first.empty())
+                        first = std::string(GetCountryTag(uint32_t(id))) + " good " + std::to_string(g) + " day " +
+                                std::to_string(day) + ": " + std::to_string(s.stock[g]) + " to " +
+                                std::to_string(stock) + ", spent " + std::to_string(bound);
+                    ++falls;
+                }
+                s.stock[g] = stock;
+            }
+            s.any = true;
+            s.day = day;
+        }
+        turns += turned ? 1 : 0;
+    };
+    EXPECT_TRUE(RunHeadless(o).started);
+    detail::ResetLogState();
+    EXPECT_GE(turns, 59);
+    EXPECT_EQ(losses, 0);
+    EXPECT_EQ(falls, 0) << first;
 }
 
 }  // namespace
