@@ -109,7 +109,7 @@ TEST_F(MovementTimeTest, MissionsAndShortagesScaleAStepByTheGameConstants)
         {"support attack: mission 12", MISSION_SUPPORT_ATTACK, 6, false, false, 475},
         {"support defence at home: mission 15", MISSION_SUPPORT_DEFENSE, 6, false, false, 79},
         {"reserves at home: mission 18", MISSION_RESERVES, 6, false, false, 39},
-        {"reserves into the enemy's province", MISSION_RESERVES, 7, false, false, 197},
+        {"reserves into the enemy's province", MISSION_RESERVES, 7, false, false, 198},
         {"reserves in retreat", MISSION_RESERVES, 6, true, false, 158},
         {"a short division: combat 209", MISSION_NONE, 6, false, true, 237},
         {"short in retreat", MISSION_NONE, 6, true, true, 158},

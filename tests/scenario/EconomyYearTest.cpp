@@ -108,7 +108,7 @@ TEST_F(EconomyYearTest, SixtyDaysKeepEveryStockWithinItsDailyBalance)
         float stock[kResourceCount] = {};
         float spentBy23[kResourceCount] = {};
     };
-    std::vector<Seen> seen(size_t(kCountryTableSize));
+    std::vector<Seen> seen(static_cast<size_t>(kCountryTableSize));
     int32_t turns = 0, losses = 0, falls = 0;
     std::string first;
     o.afterFrame = [&]() {
