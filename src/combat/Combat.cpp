@@ -141,7 +141,7 @@ Combat::~Combat()
     delete attacker;
     delete defender;
     delete combatEvent;
-    if (GameConstants.mod.value[7] >= 2.0f)
+    if (GameConstants.mod.on2[7] != 0)
         for (auto* n = equipmentTallies.head; n; n = n->next)
             delete n->value;
     equipmentTallies.RemoveAll();
@@ -434,7 +434,7 @@ bool Combat::DeleteUnit(CUnit* unit, bool isAttacker)
     CCombatSide* side = isAttacker ? attacker : defender;
     const CCombatSide* other = isAttacker ? defender : attacker;
     const uint32_t killer =
-        GameConstants.mod.value[7] >= 3.0f ? static_cast<uint32_t>(other->countryId) : 0u;
+        GameConstants.modLevel3 != 0 ? static_cast<uint32_t>(other->countryId) : 0u;
     return side->DestroyUnit(unit, killer);
 }
 
@@ -601,7 +601,7 @@ void Combat::ReportResult()
 {
     if (!attacker->IsHost() || kind == kCombatBombardNavalC)
         return;
-    const bool extended = GameConstants.mod.value[7] >= 2.0f;
+    const bool extended = GameConstants.mod.on2[7] != 0;
     if (kind == kCombatStrategic && !extended)
         return;
     const bool always = extended && kind >= kCombatAir && kind <= kCombatBombardNavalB;

@@ -90,7 +90,7 @@ int32_t CEspionageServer::HandleEvent(CKVEvent* event)
     next.target = request.target;
     next.date = today;
     if (type == 450) {
-        next.date.AddDays(int32_t(GameConstants.intelligence.value[1]));
+        next.date.AddDays(MiscTruncate(GameConstants.intelligence.value[1]));
     } else if (type == 455) {
         today.Difference(next.date, CGameDate(0, 1, 0, 0));
         if (!request.mission)

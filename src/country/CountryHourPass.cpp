@@ -7,6 +7,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "country/economy/StockpileLimits.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "database/TechTeam.h"
@@ -120,8 +121,8 @@ void CCountry::RefreshProductionCosts()
 
 void CCountry::ApplyStockpileLimits()
 {
-    const bool industry = GameConstants.economy.on[54] != 0;
-    const bool oilAndSupplies = GameConstants.economy.on[55] != 0;
+    const bool industry = StockpileLimitOn(kResourceEnergy);
+    const bool oilAndSupplies = StockpileLimitOn(kResourceOil);
     if (!StartupPeriodFlag || (!industry && !oilAndSupplies))
         return;
     for (float& loss : balance[kLineOverLimitLoss])
@@ -130,19 +131,19 @@ void CCountry::ApplyStockpileLimits()
     struct Good {
         int32_t resource;
         int32_t previous;
-        bool on;
     };
-    const Good goods[5] = {{kResourceOil, 0, oilAndSupplies},
-                           {kResourceSupplies, 4, oilAndSupplies},
-                           {kResourceEnergy, 2, industry},
-                           {kResourceMetal, 1, industry},
-                           {kResourceRareMaterials, 3, industry}};
+    const Good goods[5] = {{kResourceOil, 0}, {kResourceSupplies, 4}, {kResourceEnergy, 2}, {kResourceMetal, 1},
+                           {kResourceRareMaterials, 3}};
     const float fraction = GameConstants.economy.value[56];
     for (const Good& good : goods) {
-        if (!good.on)
+        if (!StockpileLimitOn(good.resource))
             continue;
         float& stock = stockpile[good.resource];
         const float limit = balance[kLineStockpileLimit][good.resource];
+        // The plan's limits are at least 200: a line it never wrote (a country it has not planned
+        // for yet) takes nothing.
+        if (!(limit > 0.0f))
+            continue;
         if (fraction == 0.0f) {
             const float yesterday = previous_stocks[good.previous];
             if (stock > limit && stock > yesterday) {

@@ -193,8 +193,10 @@ void CGlobalData::OnDay()
     ApplyPuppetRule();
 
     ++GameDayCounter;
+    // Trading opens after trade 1 days: limits, tributes and trade agreements alike.
     if (GameDayCounter == GameConstants.trade.integer[1])
         StartupPeriodFlag = true;
+    tribute_switch = trade_agreements_available = StartupPeriodFlag ? 1 : 0;
     if (static_cast<float>(GameDayCounter) >= misc.trade[2])
         FirstDaysFlag = false;
     UpdateCountryUnitTotals();
@@ -400,6 +402,7 @@ void CGlobalData::OnGameStarted()
 
     GameDayCounter = 0;
     StartupPeriodFlag = false;
+    tribute_switch = trade_agreements_available = 0;
     FirstDaysFlag = true;
 
     if (IsHost()) {

@@ -165,7 +165,7 @@ public:
     COwningList<CTreaty> treaties;
     /** Pending peace offers. */
     COwningList<CPeace> peaceOffers;
-    /** Trade agreements may be offered; nothing closes it yet, so it stays on. */
+    /** Trade agreements may be offered: off at a game's start, on once trading opens. */
     uint8_t trade_agreements_available = 1;
     /** Made by the unit database load; the first map sprite of the run fills the sprite cache. */
     CMapSprite* mapSprite = nullptr;
@@ -247,7 +247,7 @@ public:
      *  modifiers combine with their division's (1 to 5; any other value: the division's alone). */
     int32_t research_slot_limit = 49;
     int32_t brigade_modifier_mode = 0;
-    /** On once the days since the game's start reach trade value 1. */
+    /** On once the days since the game's start reach trade value 1, as trading opens. */
     uint8_t tribute_switch = 0;
 
     // --- The globaldata block's nested parts ---

@@ -104,7 +104,7 @@ void ReadLeaderFile(const char* path, int32_t filter)
     if (rows <= 0)
         return;
     file.SkipLines(1);
-    const bool retirement = GameConstants.mod.integer[35] == 1;
+    const bool retirement = GameConstants.mod.on[35] != 0;
     char field[kLeaderField];
     bool cutShort = false;  // the row ended before its last column
     auto next = [&]() -> const char* {

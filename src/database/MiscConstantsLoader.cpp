@@ -52,4 +52,22 @@ void CGlobalData::LoadMiscConstants()
                 LogDebug("\tWARNING : Section '%s' of db\\misc.txt gives %d of its %d values; the others are 0.\n",
                          MiscSectionName(static_cast<MiscSection>(s)), given[s], kMiscSectionSize[s]);
     DeriveGameConstants(misc, GameConstants);
+
+    // The step times' figures. Per mission kind 1, 4, 5, 6 and 33: the kind's initial efficiency,
+    // which every new country takes, and the further position after it, against which the
+    // country's value scales a step.
+    constexpr int kInitialPosition[kMissionValueCount] = {1, 11, 14, 17, 88};
+    for (int32_t slot = 0; slot < kMissionValueCount; ++slot) {
+        mission_initial_values[slot] = GameConstants.mission.value[kInitialPosition[slot]];
+        mission_reference_values[slot] = GameConstants.mission.value[kInitialPosition[slot] + 1];
+    }
+    // A unit with a division short of what its owner refused it moves this much slower.
+    no_oil_movement_factor = GameConstants.combat.value[209];
+    // The days before a country may propose to the same country again.
+    send_delay_days = GameConstants.diplomacy.integer[0];
+    // Above 0 the gathering's per-node step runs every that many days and main ports score by it.
+    node_transfer_interval = GameConstants.mod.integer[6];
+    // Research 7 slots, 0 .. research 7 - 1.
+    research_slot_limit = GameConstants.research.integer[7] - 1;
+    brigade_modifier_mode = MiscTruncate(GameConstants.research.value[3]);
 }

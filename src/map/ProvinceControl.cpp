@@ -198,7 +198,7 @@ CCountry* CProvince::DetermineCapturer(CCountry* taker) const
     if (!o || !taker)
         return nullptr;
     CCountry* x = taker;
-    if (GameConstants.ai.value[27] == 1.0f && IsComputerLed(x)) {
+    if (GameConstants.ai.on[27] != 0 && IsComputerLed(x)) {
         CCountry* master = MasterOf(x);
         if (master && IsComputerLed(master) && AtWar(master, c))
             x = master;
@@ -275,7 +275,7 @@ void CProvince::CaptureBy(CCountry* taker)
     std::vector<CUnit*> standing;
     for (const CLinkedListNode<CUnit*>* n = units.head; n; n = n->next)
         standing.push_back(n->value);
-    const bool namesCapturer = GameConstants.mod.value[7] >= 3.0f;
+    const bool namesCapturer = GameConstants.modLevel3 != 0;
     for (CUnit* unit : standing) {
         if (!unit || !units.Contains(unit) || !unit->IsAirUnit() || unit->base != identifier || unit->IsInBattle() ||
             unit->IsBusy() || unit->IsMoving())

@@ -261,7 +261,7 @@ void CProvince::OnDay()
     if ((MapDisplayFlags & kWeatherOnTerrainFlag) && CurrentMapMode == 1 && weather_terrain_sprite)
         weather_terrain_sprite->current_frame = weather == 1 ? 1 : (weather == 6 ? 2 : 0);
 
-    const int32_t period = TruncateToInt(static_cast<double>(GameConstants.diplomacy.value[15]));
+    const int32_t period = GameConstants.diplomacy.integer[15];
     if (owner && controller && owner != controller && period > 0 && now && DayIndex(*now) % period == 0 &&
         !controller->IsAtWarWith(owner->GetIndex()) &&
         (controller->IsFriendly(owner->GetIndex()) || (graph_node && !graph_node->BordersEnemy()))) {

@@ -209,7 +209,7 @@ void CUnit::RaidConvoys()
     auto* fleet = new CNavalUnit(target);
     fleet->AssignNewId();
     for (int32_t i = 0; static_cast<float>(i) < escortsN; ++i) {
-        const bool carrier = carrierModel && static_cast<float>(plat::Random() % 100) < combat.value[54];
+        const bool carrier = carrierModel && static_cast<float>(plat::Random() % 100) < combat.integer[54];
         if (carrier)
             RaidShip(fleet, target, carrierModel, kRaidEscortCarrierType);
         else

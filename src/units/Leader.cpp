@@ -46,7 +46,7 @@ const char* const kLeaderCategoryKeys[3] = {"GENERAL", "ADMIRAL", "COMMANDER"};
 
 int32_t LeaderYear() { return Today().year; }
 
-bool RetirementSwitchOn() { return GameConstants.mod.integer[35] == 1; }
+bool RetirementSwitchOn() { return GameConstants.mod.on[35] != 0; }
 
 constexpr size_t kPictureLimit = 127;
 }  // namespace

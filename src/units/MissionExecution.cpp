@@ -96,11 +96,10 @@ bool IsBadFlyingWeather(const CProvince* province)
 
 bool IsMissionRangeLimited(const CUnit* unit)
 {
-    const float value = GameConstants.combat.value[214];
     const CCountry* owner = unit ? unit->GetOwner() : nullptr;
     if (owner && owner->IsAI() && !owner->GetPlayerMilitaryControl())
-        return value == 2.0f;
-    return value > 0.0f;
+        return GameConstants.combat.on2[214] != 0;
+    return GameConstants.combat.on[214] != 0;
 }
 
 void GetMissionZone(int32_t tz, int32_t target, int32_t kind, std::vector<CProvince*>& out)

@@ -617,7 +617,7 @@ float CNavalUnit::GetRange(int32_t missionKind) const
         r *= GameConstants.mission.value[75];
     else if (missionKind == MISSION_SNEAK_MOVE)
         r *= GameConstants.mission.value[85];
-    if (GameConstants.combat.value[212] != -1.0f) {
+    if (GameConstants.combat.on[212] != 0) {
         const int32_t limit = GameConstants.combat.integer[212];
         const int32_t count = divisions.GetCount();
         if (count > limit)

@@ -134,7 +134,7 @@ void CUnit::ApplyFlak(CProvince* where)
     if (!realAircraft || !(where->GetAALevel() > 0.0f) || !where->controller ||
         !owner->IsAtWarWith(where->controller->GetIndex()))
         return;
-    if (GameConstants.combat.value[148] == 0.0f && !mission.IsStrikeMission())
+    if (GameConstants.combat.on[148] == 0 && !mission.IsStrikeMission())
         return;
     // The flak animation is presentation: the effect sprite comes with the map effects.
     ++flakShown;

@@ -18,7 +18,7 @@ bool RelationAllied(const CCountry* from, const CCountry* toward)
 
 bool CUnit::IsImmobile() const
 {
-    const bool bySpeed = GameConstants.mod.integer[40] == 1;
+    const bool bySpeed = GameConstants.mod.on[40] != 0;
     for (const CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
         if (bySpeed ? n->value->max_speed == 0.0f : n->value->base_type == 9)
             return true;

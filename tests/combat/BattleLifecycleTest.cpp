@@ -210,7 +210,7 @@ TEST_F(BattleLifecycleTest, WhoIsToldOfTheResult)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        GameConstants.mod.value[7] = k.mod7;
+        GameConstants.mod.on2[7] = k.mod7 >= 2.0f;
         Combat* b = CreateBattle(k.kind, &provinces[2], NewDynamicId());
         b->attacker->countries.AddTail(kRed);
         b->attacker->countries.AddTail(kGreen);

@@ -66,6 +66,7 @@ protected:
 
 TEST_F(CountryHourPass, StockLimitsAtHourZero)
 {
+    // A switch value is the file's: -1 and 0 leave the limit off, any other value turns it on.
     struct Case {
         const char* what;
         bool trading;
@@ -74,20 +75,28 @@ TEST_F(CountryHourPass, StockLimitsAtHourZero)
         float stock, limit, yesterday, wantStock, wantLoss;
     };
     const Case cases[] = {
-        {"oil above yesterday keeps yesterday", true, -1, 0, 0.0f, kResourceOil, 0, 120, 100, 110, 110, 10},
-        {"oil down to the limit", true, -1, 0, 0.0f, kResourceOil, 0, 120, 100, 90, 100, 20},
-        {"supplies lose a tenth of the excess", true, -1, 0, 0.1f, kResourceSupplies, 4, 150, 100, 0, 145, 5},
-        {"metal under a switch that is off", true, -1, 0, 0.0f, kResourceMetal, 1, 150, 100, 0, 150, 0},
-        {"metal under the industry switch", true, 0, -1, 0.0f, kResourceMetal, 1, 150, 100, 0, 100, 50},
+        {"oil above yesterday keeps yesterday", true, -1, 2, 0.0f, kResourceOil, 0, 120, 100, 110, 110, 10},
+        {"oil down to the limit", true, -1, 2, 0.0f, kResourceOil, 0, 120, 100, 90, 100, 20},
+        {"supplies lose a tenth of the excess", true, -1, 2, 0.1f, kResourceSupplies, 4, 150, 100, 0, 145, 5},
+        {"a computed metal limit cuts a tenth of the excess", true, 0.5f, -1, 0.1f, kResourceMetal, 1, 300, 200, 0,
+         290, 10},
+        {"metal under a switch that is off", true, -1, 2, 0.0f, kResourceMetal, 1, 150, 100, 0, 150, 0},
+        {"metal under the industry switch", true, 2, -1, 0.0f, kResourceMetal, 1, 150, 100, 0, 100, 50},
+        {"a switch of 0 is off as the plan has it", true, 0, 0, 0.1f, kResourceOil, 0, 5821, 0, 0, 5821, 0},
+        {"a limit the plan never computed takes nothing", true, 2, 2, 0.1f, kResourceEnergy, 2, 5821, 0, 0, 5821,
+         0},
+        {"money has no limit", true, 2, 2, 0.1f, kResourceMoney, 5, 500, 100, 0, 500, 0},
         {"both switches -1", true, -1, -1, 0.0f, kResourceOil, 0, 120, 100, 90, 120, 0},
-        {"trading closed", false, 0, 0, 0.0f, kResourceOil, 0, 120, 100, 90, 120, 0},
+        {"trading closed", false, 2, 2, 0.0f, kResourceOil, 0, 120, 100, 90, 120, 0},
     };
     MakeProvinces(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CCountry* country = Make(1);
         StartupPeriodFlag = c.trading;
+        GameConstants.economy.value[54] = c.industrySwitch;
         GameConstants.economy.on[54] = c.industrySwitch != -1;
+        GameConstants.economy.value[55] = c.oilSwitch;
         GameConstants.economy.on[55] = c.oilSwitch != -1;
         GameConstants.economy.value[56] = c.fraction;
         country->stockpile[c.good] = c.stock;

@@ -22,7 +22,7 @@ CGameConstants Derive(std::initializer_list<Case> cases) {
 }
 
 TEST(MiscConstants, TableCoversSectionsWithinBounds) {
-    EXPECT_EQ(kMiscRuleCount, 229);
+    EXPECT_EQ(kMiscRuleCount, 232);
     int total = 0;
     for (int i = 0; i < kMiscSectionCount; ++i) total += kMiscSectionSize[i];
     EXPECT_EQ(total, kMiscTotalPositions);

@@ -36,6 +36,13 @@ protected:
         std::memset(&GlobalData.misc, 0, sizeof GlobalData.misc);
         ValidationSwitch = true;
         ExternalErrorCount = 0;
+        std::memcpy(initial_, GlobalData.mission_initial_values, sizeof initial_);
+        std::memcpy(reference_, GlobalData.mission_reference_values, sizeof reference_);
+        noOil_ = GlobalData.no_oil_movement_factor;
+        delay_ = GlobalData.send_delay_days;
+        transfer_ = GlobalData.node_transfer_interval;
+        slots_ = GlobalData.research_slot_limit;
+        brigades_ = GlobalData.brigade_modifier_mode;
     }
     void TearDown() override
     {
@@ -43,8 +50,19 @@ protected:
         ExternalErrorCount = 0;
         GameConstants = CGameConstants();
         std::memset(&GlobalData.misc, 0, sizeof GlobalData.misc);
+        // What the load sets beside the constants goes back for the tests that follow.
+        std::memcpy(GlobalData.mission_initial_values, initial_, sizeof initial_);
+        std::memcpy(GlobalData.mission_reference_values, reference_, sizeof reference_);
+        GlobalData.no_oil_movement_factor = noOil_;
+        GlobalData.send_delay_days = delay_;
+        GlobalData.node_transfer_interval = transfer_;
+        GlobalData.research_slot_limit = slots_;
+        GlobalData.brigade_modifier_mode = brigades_;
         qvtest::TempDirTest::TearDown();
     }
+    float initial_[kMissionValueCount] = {}, reference_[kMissionValueCount] = {};
+    float noOil_ = 1.0f;
+    int32_t delay_ = 0, transfer_ = 0, slots_ = 0, brigades_ = 0;
     void Load(const std::string& text)
     {
         qvtest::WriteFile("db/misc.txt", text);
@@ -149,6 +167,45 @@ TEST_F(MiscLoaderTest, UnknownSectionIsReportedAndSkipped)
     Load("weather = { 1 2 { 3 } 4 }\n}\ncountry = { 2.5 }\n");
     EXPECT_EQ(ExternalErrorCount, 1);
     EXPECT_EQ(GlobalData.misc.country[0], 2.5f);
+}
+
+TEST_F(MiscLoaderTest, TheGameDataFiguresComeFromTheirPositions)
+{
+    const CGlobalData& g = GlobalData;
+    Load(List("mission", 90,
+              {{1, "0.5"}, {2, "2"}, {11, "0.6"}, {12, "3"}, {14, "0.7"}, {15, "0.25"}, {17, "0.8"}, {18, "0.125"},
+               {88, "0.9"}, {89, "4"}}) +
+         List("combat", 263, {{148, "1"}, {201, "2.5"}, {209, "1.5"}, {212, "-1"}, {214, "2"}}) +
+         List("diplomacy", 16, {{0, "30.7"}, {14, "3"}, {15, "12"}}) + List("mod", 51, {{6, "10"}, {35, "1"}}) +
+         List("research", 15, {{3, "4.5"}, {7, "5"}}) + List("economy", 87, {{83, "7.5"}}) +
+         List("intelligence", 16, {{1, "45"}}) + List("ai", 37, {{19, "2"}, {25, "12.9"}, {28, "0.5"}}));
+    const float wantInitial[kMissionValueCount] = {0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
+    const float wantReference[kMissionValueCount] = {2.0f, 3.0f, 0.25f, 0.125f, 4.0f};
+    for (int32_t slot = 0; slot < kMissionValueCount; ++slot) {
+        EXPECT_EQ(g.mission_initial_values[slot], wantInitial[slot]) << slot;
+        EXPECT_EQ(g.mission_reference_values[slot], wantReference[slot]) << slot;
+    }
+    EXPECT_EQ(g.no_oil_movement_factor, 1.5f);
+    EXPECT_EQ(g.send_delay_days, 30);
+    EXPECT_EQ(g.node_transfer_interval, 10);
+    EXPECT_EQ(g.research_slot_limit, 4) << "five slots, 0 to 4";
+    EXPECT_EQ(g.brigade_modifier_mode, 4);
+    // Positions the game reads as their own value, and the switches read in their stead.
+    EXPECT_EQ(GameConstants.combat.value[201], 2.5f);
+    EXPECT_EQ(GameConstants.economy.value[83], 7.5f);
+    EXPECT_EQ(GameConstants.intelligence.value[1], 45.0f);
+    EXPECT_EQ(GameConstants.diplomacy.value[14], 3.0f);
+    EXPECT_EQ(GameConstants.diplomacy.integer[15], 12);
+    EXPECT_EQ(GameConstants.combat.on[148], 1);
+    EXPECT_EQ(GameConstants.combat.on[212], 0);
+    EXPECT_EQ(GameConstants.combat.on[214], 1);
+    EXPECT_EQ(GameConstants.combat.on2[214], 1);
+    EXPECT_EQ(GameConstants.mod.on[35], 1);
+    EXPECT_EQ(GameConstants.ai.on[19], 1);
+    EXPECT_EQ(GameConstants.ai.on2[19], 1);
+    EXPECT_EQ(GameConstants.ai.integer[25], 12);
+    EXPECT_EQ(GameConstants.ai.on[28], 0) << "on only at exactly 1";
+
 }
 
 TEST_F(MiscLoaderTest, MissingFileLeavesZeros)

@@ -80,4 +80,53 @@ TEST_F(MovementTimeTest, ZeroSpeedAndZeroOwnerValuesAreGuarded)
     EXPECT_EQ(Step(land, army, 3, 6), plain / 2);
 }
 
+TEST_F(MovementTimeTest, MissionsAndShortagesScaleAStepByTheGameConstants)
+{
+    // 6 and 7 lie 400 pixels from 3: 158 plain hours into 6, held by the player; 7 by the enemy.
+    Link(3, 6);
+    Link(3, 7);
+    Hold(6, human);
+    Hold(7, enemy);
+    Place(6, 300, 400);
+    Place(7, 300, 400);
+    CLandPathFinder land;
+    auto* army = Unit<FixedSpeedArmy>(human, 3);
+    army->speed = 4.0f;
+    const float reference[kMissionValueCount] = {2.0f, 3.0f, 0.5f, 0.25f, 4.0f};
+    for (int32_t slot = 0; slot < kMissionValueCount; ++slot)
+        GlobalData.mission_reference_values[slot] = reference[slot];
+    GlobalData.no_oil_movement_factor = 1.5f;
+    struct Case {
+        const char* what;
+        int32_t mission;
+        int32_t to;
+        bool retreating, short_;
+        int32_t hours;
+    } cases[] = {
+        {"no mission", MISSION_NONE, 6, false, false, 158},
+        {"attack: mission 2", MISSION_ATTACK, 6, false, false, 316},
+        {"attack while retreating too", MISSION_ATTACK, 6, true, false, 316},
+        {"support attack: mission 12", MISSION_SUPPORT_ATTACK, 6, false, false, 475},
+        {"support defence at home: mission 15", MISSION_SUPPORT_DEFENSE, 6, false, false, 79},
+        {"reserves at home: mission 18", MISSION_RESERVES, 6, false, false, 39},
+        {"reserves into the enemy's province", MISSION_RESERVES, 7, false, false, 198},
+        {"reserves in retreat", MISSION_RESERVES, 6, true, false, 158},
+        {"a short division: combat 209", MISSION_NONE, 6, false, true, 237},
+        {"short in retreat", MISSION_NONE, 6, true, true, 158},
+        {"short on the attack", MISSION_ATTACK, 6, false, true, 475},
+    };
+    for (const Case& c : cases) {
+        army->mission.type = c.mission;
+        army->retreating = c.retreating ? 1 : 0;
+        army->divisions.head->value->flags[kFlagNoFuel] = c.short_ ? 1 : 0;
+        EXPECT_EQ(Step(land, army, 3, c.to), c.hours) << c.what;
+    }
+    // The owner's own value divides: twice the attack value halves the attack's step.
+    army->retreating = 0;
+    army->divisions.head->value->flags[kFlagNoFuel] = 0;
+    army->mission.type = MISSION_ATTACK;
+    human->mission_values[MissionValueSlot(MISSION_ATTACK)] = 2.0f;
+    EXPECT_EQ(Step(land, army, 3, 6), 158);
+}
+
 }  // namespace

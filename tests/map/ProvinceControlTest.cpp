@@ -28,8 +28,8 @@ protected:
         for (int n : {41, 42, 43, 44})
             GameConstants.economy.value[n] = 0.0f;
         GameConstants.mission.value[21] = 0.0f;
-        GameConstants.ai.value[27] = 0.0f;
-        GameConstants.mod.value[7] = 0.0f;
+        GameConstants.ai.on[27] = 0;
+        GameConstants.modLevel3 = 0;
         Scheduler.DeleteAll();
         DirectPlaySession = nullptr;
         MapFixture::TearDown();
@@ -339,13 +339,13 @@ TEST_F(ProvinceControl, WhoReceivesATakenProvinceStepByStep)
         {"2 master captures off", [](World& w) { w.x->diplomacy->puppet_master = 4; }, 'x', 'x'},
         {"2 the computer-led master takes over",
          [](World& w) {
-             GameConstants.ai.value[27] = 1.0f;
+             GameConstants.ai.on[27] = 1;
              w.x->diplomacy->puppet_master = 4;
          },
          'x', 'y'},
         {"2 not for a human master",
          [](World& w) {
-             GameConstants.ai.value[27] = 1.0f;
+             GameConstants.ai.on[27] = 1;
              w.x->diplomacy->puppet_master = 4;
              CountryControllerKind[4] = kControllerLocalHuman;
          },
@@ -444,7 +444,7 @@ TEST_F(ProvinceControl, WhoReceivesATakenProvinceStepByStep)
         default: break;
         }
         EXPECT_EQ(P(2).DetermineCapturer(taker), expected);
-        GameConstants.ai.value[27] = 0.0f;
+        GameConstants.ai.on[27] = 0;
         MapFixture::TearDown();
     }
 }
@@ -521,7 +521,7 @@ TEST_F(ProvinceControl, ACaptureAnnouncesItselfAndSettlesTheAirUnitsBasedThere)
     } namings[] = {{0.0f, 0}, {3.0f, 3}};
     for (const auto& n : namings) {
         SCOPED_TRACE(n.naming);
-        GameConstants.mod.value[7] = n.naming;
+        GameConstants.modLevel3 = n.naming >= 3.0f;
         x->got.clear();
         enemy->got.clear();
         P(1).CaptureBy(x);

@@ -59,7 +59,7 @@ protected:
         P(2).SetController(b, 0);
         P(3).SetController(e, 0);
         GameConstants.economy.value[43] = 20.0f;
-        GameConstants.diplomacy.value[15] = 30.0f;
+        GameConstants.diplomacy.integer[15] = 30;
         CGameMessages::History.clear();
     }
     void TearDown() override
@@ -68,7 +68,7 @@ protected:
             p->ReleaseContents();
         for (int32_t i : {43, 45, 52, 53})
             GameConstants.economy.value[i] = 0.0f;
-        GameConstants.diplomacy.value[15] = 0.0f;
+        GameConstants.diplomacy.integer[15] = 0;
         CGameMessages::History.clear();
         ClearWeatherPatterns();
         MapScriptFixture::TearDown();
@@ -205,7 +205,7 @@ TEST_F(ProvinceEvents, OccupiedProvincesReturnOnTheFirstMultipleOfThePeriod)
         {30.0f, 0, true},    // the first multiple: the ally gives it back, the enemy never
     };
     for (const auto& d : days) {
-        GameConstants.diplomacy.value[15] = d.period;
+        GameConstants.diplomacy.integer[15] = int32_t(d.period);
         Day(d.day);
         EXPECT_EQ(P(2).controller, d.returned ? a : b) << d.period << " " << int(d.day);
         EXPECT_EQ(P(3).controller, e) << d.period << " " << int(d.day);

@@ -35,7 +35,7 @@ protected:
         GlobalData.misc.economy[57] = GlobalData.misc.economy[58] = 0.0f;
         GameConstants.economy.value[83] = 0.0f;
         GameConstants.mission.value[8] = GameConstants.mission.value[9] = 0.0f;
-        GameConstants.ai.value[25] = 0.0f;
+        GameConstants.ai.integer[25] = 0;
         MapFixture::TearDown();
     }
     CCountry* a = nullptr;
@@ -138,7 +138,7 @@ TEST_F(ProvinceSupply, RedeploymentDays)
         a->transport_capacity = r.capacity;
         a->mission_efficiency[3] = r.efficiency;
         CountryControllerKind[1] = r.controllerKind;
-        GameConstants.ai.value[25] = r.aiCap;
+        GameConstants.ai.integer[25] = int32_t(r.aiCap);
         EXPECT_EQ(a->GetStrategicRedeploymentTime(unit, 5), r.days) << r.capacity << " " << r.efficiency;
     }
     EXPECT_EQ(a->GetStrategicRedeploymentTime(nullptr, 5), 0);

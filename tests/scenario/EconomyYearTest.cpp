@@ -10,6 +10,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "engine/GameTimer.h"
 #include "engine/headless/HeadlessRun.h"
 #include "map/Convoy.h"
 #include "map/Province.h"
@@ -91,6 +92,38 @@ TEST_F(EconomyYearTest, TheSampleWorldsEconomyRunsAYearAlikeTwice)
     auto world = [](const std::string& text) { return text.substr(0, text.rfind("\n\ninterface = { ")); };
     EXPECT_TRUE(world(qvtest::ReadFile("scenarios/same.eug")) == world(save));
     EXPECT_TRUE(qvtest::ReadFile("LogCountry.csv") == log);
+}
+
+TEST_F(EconomyYearTest, SixtyDaysKeepEveryStockWithinItsDailyBalance)
+{
+    // The sample's limit switches are 0: trading opens on day 30 and nothing may be lost to a limit
+    // the plan never computed, on any day's turn, for any country or good.
+    HeadlessOptions o;
+    o.days = 60;
+    int32_t turns = 0, losses = 0, lastDay = -1;
+    std::string first;
+    o.afterFrame = [&]() {
+        const CGameDate* now = GetCurrentGameDate();
+        if (!now || now->hour != 0)
+            return;
+        const int32_t day = int32_t(now->TotalHours() / 24);
+        if (day == lastDay)
+            return;
+        lastDay = day;
+        ++turns;
+        for (int32_t id = 0; id < kCountryTableSize; ++id)
+            if (const CCountry* c = GetCountry(uint32_t(id)))
+                for (int32_t g = 0; g < kResourceCount; ++g)
+                    if (c->GetLine(CCountry::kLineOverLimitLoss, g) != 0.0f) {
+                        if (first.empty())
+                            first = std::string(GetCountryTag(uint32_t(id))) + " good " + std::to_string(g);
+                        ++losses;
+                    }
+    };
+    EXPECT_TRUE(RunHeadless(o).started);
+    detail::ResetLogState();
+    EXPECT_GE(turns, 59);
+    EXPECT_EQ(losses, 0) << first;
 }
 
 }  // namespace

@@ -511,11 +511,11 @@ TEST_F(FleetAndAirGroupTest, FleetRangeShrinksWithItsSizeAndNewBasesAreTheNeares
         n->value->range[0] = 1000.0f;
     fleet->divisions.tail->value->range[0] = 800.0f;
     GameConstants.mission.value[62] = 2.0f;
-    GameConstants.combat.value[212] = -1.0f;
+    GameConstants.combat.on[212] = 0;
     GameConstants.combat.integer[212] = -1;
     EXPECT_FLOAT_EQ(fleet->GetRange(MISSION_NONE), 8.0f) << "the shortest ship, switched off";
     EXPECT_FLOAT_EQ(fleet->GetRange(MISSION_CONVOY_RAIDING), 16.0f);
-    GameConstants.combat.value[212] = 2.0f;
+    GameConstants.combat.on[212] = 1;
     GameConstants.combat.integer[212] = 2;
     GameConstants.combat.value[211] = 0.1f;
     GameConstants.combat.value[213] = 0.5f;

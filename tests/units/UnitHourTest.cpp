@@ -312,7 +312,7 @@ TEST_F(UnitHourTest, FlakFiresAtStrikesEnteringHostileGround)
     };
     const Case cases[] = {{MISSION_GROUND_ATTACK, 0.0f, 1}, {MISSION_REBASE, 0.0f, 0}, {MISSION_REBASE, 1.0f, 1}};
     for (const Case& c : cases) {
-        GameConstants.combat.value[148] = c.combat148;
+        GameConstants.combat.on[148] = c.combat148 == 1.0f;
         auto* air = Unit<CAirUnit>(1, 2, 13);
         air->mission.type = c.mission;
         air->prevProvince = 1;

@@ -66,7 +66,7 @@ TEST_F(UnitRulesTest, StepRules)
     army.province = 1;
     EXPECT_FALSE(army.CanMoveTo(&provinces[1]));
     EXPECT_TRUE(army.CanMoveTo(&provinces[4]));
-    GameConstants.mod.integer[40] = 1;
+    GameConstants.mod.on[40] = 1;
     EXPECT_TRUE(army.CanMoveTo(&provinces[1]));
     garrison->max_speed = 0.0f;
     EXPECT_FALSE(army.CanMoveTo(&provinces[1]));

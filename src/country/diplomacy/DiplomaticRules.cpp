@@ -152,9 +152,8 @@ bool CCountry::CanDeclareWarOn(uint32_t target, bool skipRules)
         if (r->GetValue() > PolicyEffect(this, 32))
             return false;
     }
-    const float restriction = GameConstants.ai.value[19];
     // Every machine must agree: a player-led country on any machine is spared, not just this one's.
-    if (restriction >= 1.0f && (restriction == 2.0f || !IsPlayerControlled())) {
+    if (GameConstants.ai.on[19] && (GameConstants.ai.on2[19] || !IsPlayerControlled())) {
         if (MasterIdOf(this) != 0)
             return false;
         const uint32_t master = MasterIdOf(other);
@@ -322,8 +321,8 @@ void CCountry::GetLiberationCandidates(CLinkedList<uint32_t>& out)
 {
     const CGameDate today = Today();
     CGameDate cutoff = today;
-    cutoff.AddDays(-TruncateToInt(double(GameConstants.ai.value[29])));
-    const bool ignoreBorders = GameConstants.ai.value[28] != 0.0f;
+    cutoff.AddDays(-GameConstants.ai.integer[29]);
+    const bool ignoreBorders = GameConstants.ai.on[28] != 0;
     // Controller kind, not the class: every machine must find the same candidates.
     const bool computerLed = GetIndex() < uint32_t(kCountryTableSize) &&
                              CountryControllerKind[GetIndex()] == kControllerComputer;
@@ -380,7 +379,7 @@ void CCountry::GetLiberationCandidates(CLinkedList<uint32_t>& out)
         if (candidate && !rejected)
             found.push_back(i);
     }
-    const int32_t mode = TruncateToInt(double(GameConstants.diplomacy.value[14]));
+    const int32_t mode = MiscTruncate(GameConstants.diplomacy.value[14]);
     const bool ideologyFilter = mode != 2 && mode != 3;
     const bool tagsFilter = mode != 1 && mode != 3;
     if (ideologyFilter) {

@@ -9,6 +9,7 @@
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "country/economy/StockpileLimits.h"
 #include "country/ResourceIndex.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
@@ -28,14 +29,6 @@ void BreakdownLine(std::string& out, const char* key, const Args&... args)
 }
 
 void BreakdownBreak(std::string& out) { out += '\n'; }
-
-/** The stockpile limit of the good applies: economy 54 (industry goods) or 55 (oil and supplies)
- *  is neither 0 nor -1. */
-bool BreakdownLimitOn(int32_t good)
-{
-    const int position = good == kResourceOil || good == kResourceSupplies ? 55 : 54;
-    return GameConstants.economy.on[position] != 0 && GameConstants.economy.value[position] != 0.0f;
-}
 
 void BreakdownLevel(std::string& out, const char* key, float level, float stock)
 {
@@ -120,7 +113,7 @@ const char* CCountry::GetResourceBreakdownText(int32_t good) const
     }
     if (used > 0.0f)
         BreakdownLine(out, "RES_DRO_USAGE", double(-used));
-    const bool limitOn = BreakdownLimitOn(good);
+    const bool limitOn = StockpileLimitOn(good);
     if (limitOn && overLimitLoss > 0.0f)
         BreakdownLine(out, "RES_DRO_OVER_STOCKPILE_LIMIT_LOSS", double(-overLimitLoss));
     if (StartupPeriodFlag && good != kResourceMoney) {

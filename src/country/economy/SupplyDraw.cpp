@@ -114,8 +114,8 @@ int32_t CCountry::GetStrategicRedeploymentTime(CUnit* unit, uint32_t targetProvi
     // Computer-led is controller kind 0 on every machine alike.
     const uint32_t i = GetIndex();
     const bool computer = i < static_cast<uint32_t>(kCountryTableSize) && CountryControllerKind[i] == kControllerComputer;
-    const float cap = GameConstants.ai.value[25];
-    if (computer && cap > 0.0f)
-        days = std::min(days, MiscTruncate(cap));
+    const int32_t cap = GameConstants.ai.integer[25];
+    if (computer && cap > 0)
+        days = std::min(days, cap);
     return days;
 }

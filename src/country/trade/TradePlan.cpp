@@ -7,6 +7,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "country/economy/StockpileLimits.h"
 #include "database/Difficulty.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
@@ -51,9 +52,6 @@ void CCountry::UpdateTradePlan()
                            : base * peace_industry_stockpile * peacetime_stockpile_industry;
     const float fo = atWar ? base * war_supply_stockpile * wartime_stockpile_oil_and_supplies
                            : base * peace_supply_stockpile * peacetime_stockpile_oil_and_supplies;
-    // A cap is on while its value is neither 0 nor the file's off value -1.
-    const bool industryCap = economy.value[54] != 0.0f && economy.on[54] != 0;
-    const bool oilSuppliesCap = economy.value[55] != 0.0f && economy.on[55] != 0;
     bool rawShort = false;
 
     auto troop = [this](int32_t kind) {
@@ -198,8 +196,7 @@ void CCountry::UpdateTradePlan()
                 b = 0.0f;
         }
         const bool industryGood = i == kResourceEnergy || i == kResourceMetal || i == kResourceRareMaterials;
-        const bool oilSuppliesGood = i == kResourceOil || i == kResourceSupplies;
-        if ((industryGood && industryCap) || (oilSuppliesGood && oilSuppliesCap)) {
+        if (StockpileLimitOn(i)) {
             const float factor = industryGood ? economy.value[54] : economy.value[55];
             const float lowest = industryGood ? (puppet ? 500.0f : 200.0f) : 500.0f;
             float m = std::max(factor * r * (industryGood ? fi : fo), lowest);

@@ -62,7 +62,7 @@ CProvince* PortOf(const CGraphNode* node)
     return p && p->port_units ? p : nullptr;
 }
 
-bool PortSearchOn() { return GameConstants.mod.value[5] > 0.0f; }
+bool PortSearchOn() { return GameConstants.mod.on[5] != 0; }
 
 /** The home port of the capital's node: its own port, else the best one a neighbour offers. */
 CProvince* FindHomePort(const CCountry* self, const CGraphNode* k)

@@ -139,7 +139,8 @@ TEST_F(DiplomaticRules, WarDeclarationFollowsItsStepsInOrder)
         ger->policy->effects[32] = 200;
         ger->diplomatic_dates[kEng] = CGameDate();
         k.arrange(ger);
-        GameConstants.ai.value[19] = k.restriction;
+        GameConstants.ai.on[19] = k.restriction >= 1.0f;
+        GameConstants.ai.on2[19] = k.restriction == 2.0f;
         CountryControllerKind[kGer] = k.gerKind;
         EXPECT_EQ(k.plain, ger->CanDeclareWarOn(kEng, false));
         EXPECT_EQ(k.skipping, ger->CanDeclareWarOn(kEng, true));
@@ -153,7 +154,7 @@ TEST_F(DiplomaticRules, PactBetweenAllianceLeadersBlocksUnderTheRestriction)
 {
     Ally({kIta, kGer});
     Ally({kFra, kEng});
-    GameConstants.ai.value[19] = 1;
+    GameConstants.ai.on[19] = 1;
     EXPECT_TRUE(C(kGer)->CanDeclareWarOn(kEng, false));
     Rel(kIta, kFra)->non_aggression = 1;
     EXPECT_FALSE(C(kGer)->CanDeclareWarOn(kEng, false));
@@ -236,7 +237,7 @@ TEST_F(DiplomaticRules, LiberationShareCountsTheCapitalAndTheNotList)
     EXPECT_FALSE(ger->CanLiberate());
     r.not_list.RemoveAll();
     CountryControllerKind[kGer] = kControllerComputer;
-    GameConstants.ai.value[29] = 30;
+    GameConstants.ai.integer[29] = 30;
     ProvinceArray[3].control_date = CGameDate(0, 20, 0, 1938);
     EXPECT_FALSE(ger->CanLiberate());  // taken too lately for the computer
 }
