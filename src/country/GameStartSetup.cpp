@@ -105,6 +105,10 @@ int32_t CCountry::OnGameStarted(CKVEvent* event)
             unit->morale = kStartMinimumMorale;
             unit->UpdateStatusBars();
         }
+        // A saved game's stocks and depots already hold this hour's upkeep: taken again on each
+        // load, they would drain.
+        if (saved)
+            continue;
         // A based unit is kept from its base, not from where it stands.
         const uint32_t where = unit->base != 0 ? unit->base : unit->province;
         CProvince* at = IsValidProvinceId(int32_t(where)) ? GetProvince(where) : nullptr;
@@ -124,7 +128,10 @@ int32_t CCountry::OnGameStarted(CKVEvent* event)
     ResetUnitFactors();
     StartAI();
     GlobalData.RebuildConvoyLists();
-    RunAutomation(true);
+    // A saved game's convoys, ships and leaders come back as saved: the pass would move them on the
+    // day's figures, which a save does not carry. The first hour runs it.
+    if (!saved)
+        RunAutomation(true);
     ComputeSupplyNetwork();
 
     if (!saved) {

@@ -397,7 +397,9 @@ void CGlobalData::OnGameStarted()
     const CGameDate now = CurrentDate();
     const uint32_t seed = static_cast<uint32_t>(treaties.GetCount()) + static_cast<uint32_t>(leaders.GetCount()) +
                           static_cast<uint32_t>(now.TotalHours());
-    UpdateWeather(seed);
+    // A saved game's weather is the saved one; moving it at each load would make the save drift.
+    if (!saved)
+        UpdateWeather(seed);
     RedrawWeatherMap();
 
     GameDayCounter = 0;

@@ -1,5 +1,6 @@
 // The province block of scenarios and saved games: what a province holds beyond its definitions.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/Log.h"
@@ -42,6 +43,9 @@ struct ProvinceBlockKeys {
     int32_t metalPool = ProvinceKey("metalpool");
     int32_t oilPool = ProvinceKey("oilpool");
     int32_t supplyPool = ProvinceKey("supplypool");
+    // The daily needs booked on the province by the units it supplies (what keeps a supply convoy).
+    int32_t suppliesNeed = ProvinceKey("supply_consumption");
+    int32_t oilNeed = ProvinceKey("fuel_consumption");
     int32_t revoltRisk = ProvinceKey("province_revoltrisk");
     int32_t weather = ProvinceKey("weather");
     int32_t terrain = ProvinceKey("terrain");
@@ -98,7 +102,7 @@ bool CProvince::NeedsSaving() const
     if (owner != controller || max_oil > 0.0f)
         return true;
     if (oil_pool > 0.0f || supply_pool > 0.0f || energy_pool > 0.0f || metal_pool > 0.0f ||
-        rare_materials_pool > 0.0f)
+        rare_materials_pool > 0.0f || supplies_need > 0.0f || oil_need > 0.0f)
         return true;
     if (points > 0 || weather != 0 || max_metal > 0.0f || max_rare_materials > 0.0f || max_energy > 0.0f)
         return true;
@@ -158,6 +162,10 @@ CScriptNode* CProvince::Write()
         AddProvinceFloat(block, k.supplyPool, supply_pool);
     if (revolt_risk > 0.0f)
         AddProvinceFloat(block, k.revoltRisk, revolt_risk);
+    if (supplies_need > 0.0f)
+        AddProvinceFloat(block, k.suppliesNeed, supplies_need);
+    if (oil_need > 0.0f)
+        AddProvinceFloat(block, k.oilNeed, oil_need);
     // A type that no keyword names was read from a broken file: it goes back as clear.
     if (weather != 0)
         block->AddChild(new CPairNode(k.weather, new CTokenNode(WeatherTypeToToken(weather))));
@@ -274,7 +282,8 @@ int32_t CProvince::LoadFromScript(CStatementReader& reader)
                            key == k.maxOil || key == k.energy || key == k.maxEnergy || key == k.metal ||
                            key == k.maxMetal || key == k.rare || key == k.maxRare || key == k.rarePool ||
                            key == k.energyPool || key == k.metalPool || key == k.oilPool || key == k.supplyPool ||
-                           key == k.revoltRisk || key == k.weather || key == k.terrain || key == k.name;
+                           key == k.revoltRisk || key == k.weather || key == k.terrain || key == k.name ||
+                           key == k.suppliesNeed || key == k.oilNeed;
         if (!known) {
             reader.ReportError("Province : Unexpected field");
             return -2;
@@ -319,6 +328,8 @@ int32_t CProvince::LoadFromScript(CStatementReader& reader)
             supply_pool = f;
         else if (key == k.revoltRisk)
             revolt_risk = f;
+        else if (key == k.suppliesNeed || key == k.oilNeed)
+            (key == k.suppliesNeed ? supplies_need : oil_need) = std::isfinite(f) && f > 0.0f ? f : 0.0f;
         else if (key == k.weather) {
             weather = WeatherTypeFromToken(reader.rhs.text);
             if (weather == kWeatherTypeCount) {

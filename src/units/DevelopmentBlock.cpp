@@ -11,6 +11,7 @@
 #include "core/TextUtilities.h"
 #include "country/Country.h"
 #include "database/ConvoyCosts.h"
+#include "database/GlobalData.h"
 #include "database/UnitDatabase.h"
 #include "engine/GameTimer.h"
 #include "scenario/ScenarioInfo.h"
@@ -170,7 +171,10 @@ void DevComplete(CDevelopment& item, CStatementReader& reader, int32_t kind)
     auto* brigade = kind == kDevBlockBrigade ? static_cast<CBrigadeDevelopment*>(&item) : nullptr;
     auto* building = kind == kDevBlockProvince ? static_cast<CProvinceDevelopment*>(&item) : nullptr;
     auto* convoy = kind == kDevBlockConvoy ? static_cast<CConvoyDevelopment*>(&item) : nullptr;
-    if (!ScenarioOptionFlag && owner) {
+    // A saved game carries the item's own figures; its date is kept in whole days only, so taking the
+    // progress from it would move the item at each load.
+    const bool savedGame = GlobalData.scenario && GlobalData.scenario->saved;
+    if (!ScenarioOptionFlag && owner && !savedGame) {
         if (division)
             item.days_for_first = owner->GetDivisionBuildTime(division->division_type, division->brigade_type,
                                                               division->division_model, division->brigade_model, 1);

@@ -206,7 +206,13 @@ void CDivision::ApplyModel(const CDivisionModel* record, bool takeUpgradeTarget)
     flags[kFlagStandAlone] = type == kNoDivisionType ? 1 : 0;
     base_type = type == kNoDivisionType ? kNoDivisionType : GetDivisionBaseType(static_cast<uint32_t>(type));
     modifiers_stale = 1;
-    if (!takeUpgradeTarget)
+    if (takeUpgradeTarget)
+        ApplyUpgradePath(record);
+}
+
+void CDivision::ApplyUpgradePath(const CDivisionModel* record)
+{
+    if (!record)
         return;
     upgrade_target_type = record->upgrade_target_type;
     upgrade_target_model = record->upgrade_target_model;

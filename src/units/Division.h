@@ -142,6 +142,9 @@ public:
                   bool standAloneBrigade);
     /** The record's values plus the owner's modifiers (none here yet). */
     void ApplyModel(const CDivisionModel* record, bool takeUpgradeTarget);
+    /** The record's upgrade path, its boost flag and upgrade factors, and the class flags of the
+     *  present base type; nothing else of the record. */
+    void ApplyUpgradePath(const CDivisionModel* record);
     /** The owner's index, else the recorded country id. */
     uint32_t GetOwnerIndex() const;
 

@@ -402,6 +402,14 @@ int32_t CDivision::Read(CStatementReader& reader)
 {
     DivBlockState st;
     const bool saved = DivBlockSavedGame();
+    // Air wings take their model's values as soon as type and model are known.
+    const bool airReader = dynamic_cast<CAirDivision*>(this) != nullptr;
+    bool modelGiven = false;
+    auto applyAirModel = [this] {
+        if (type < kNoDivisionType)
+            if (const CDivisionModel* record = GlobalData.GetDivisionModel(static_cast<uint32_t>(type), model))
+                ApplyModel(record, true);
+    };
     for (;;) {
         const int32_t r = NextInBlock(reader);
         if (r == -1) {
@@ -471,8 +479,13 @@ int32_t CDivision::Read(CStatementReader& reader)
                     ++ExternalErrorCount;
                 }
             }
+            if (airReader && modelGiven)
+                applyAirModel();
         } else if (key == QV_KW("model")) {
             model = static_cast<uint8_t>(integer);
+            modelGiven = true;
+            if (airReader)
+                applyAirModel();
         } else if (key == QV_KW("location")) {
             location = integer;
         } else if (key == QV_KW("reinforcing")) {
@@ -627,10 +640,23 @@ int32_t CDivision::Read(CStatementReader& reader)
                 brigade_progress[brigade_count] = st.brigadeProgress[s];
                 ++brigade_count;
             }
+            // The keyed form does not carry what the brigades give the kind (engineers, carrier air
+            // group, escorts, speed cap, range): it follows from the brigades stored.
+            if (st.compactSections < 4)
+                OnBrigadesChanged();
         }
         if (st.compactSections < 4) {
+            // Without the compact lists and flag word the class, flags and upgrade path come from
+            // the type and its model.
             if (type == kNoDivisionType) {
                 flags[kFlagStandAlone] = 1;
+                // Without a brigade in slot 1 the class set at construction stays.
+                if (brigade_types[0] > 0 && brigade_types[0] < BrigadeTypeCount) {
+                    const int32_t kind = BrigadeKinds[brigade_types[0]];
+                    flags[kFlagLand] = kind == 0 ? 1 : 0;
+                    flags[kFlagNaval] = kind == 2 ? 1 : 0;
+                    flags[kFlagAir] = kind != 0 && kind != 2 ? 1 : 0;
+                }
                 upgrade_target_type = 140;
                 upgrade_target_model = -1;
                 upgrade_cost_factor = 1.0f;
@@ -640,6 +666,12 @@ int32_t CDivision::Read(CStatementReader& reader)
                 flags[kFlagLand] = base_type < 12 ? 1 : 0;
                 flags[kFlagNaval] = base_type >= 21 && base_type != 140 ? 1 : 0;
                 flags[kFlagAir] = !flags[kFlagLand] && !flags[kFlagNaval] ? 1 : 0;
+                flags[kFlagRocket] = base_type == 19 || base_type == 20 ? 1 : 0;
+                flags[kFlagCarrier] = base_type == 26 || base_type == 27 ? 1 : 0;
+                flags[kFlagSubmarine] = base_type == 28 || base_type == 29 ? 1 : 0;
+                upgrade_cost_factor = 1.0f;
+                upgrade_time_factor = 1.0f;
+                ApplyUpgradePath(GlobalData.GetDivisionModel(static_cast<uint32_t>(type), model));
             }
         }
     }

@@ -97,13 +97,20 @@ CKVEvent* CreateMovePathEvent(const CObjectId& unitId, bool replace, const CLink
 
 // --- Construction and destruction ---
 
+namespace {
+// The kind of the units' built-in leaders, past every player's kind and the file-made kinds.
+constexpr uint16_t kKindBuiltInLeader = 4712 + 4711 + 2;
+}  // namespace
+
 CUnit::CUnit(CCountry* unitOwner) : owner(unitOwner)
 {
     if (owner)
         ownerId = owner->GetIndex();
     date = UnitToday();
-    // This machine's own number: no event ever names the built-in leader.
-    defaultLeader.AssignNewId();
+    // This machine's own number, in a kind of its own: no event ever names the built-in leader, and
+    // numbers drawn while a file is read would move the file's id counter on every load.
+    static uint32_t builtInLeaders = 0;
+    defaultLeader.SetId(CObjectId(kKindBuiltInLeader, ++builtInLeaders));
     defaultLeader.SetUnit(this);
     ++CountLiveUnits;
 }

@@ -67,6 +67,8 @@ TEST_F(ProvinceBlockTest, WhoIsSaved)
              p.SetBuilding(CreateBuilding(kBuildingRadarStation));
          }, false},
         {"control date", [](CProvince& p, CCountry*, CCountry*) { p.control_date.year = 1940; }, true},
+        {"a supply need", [](CProvince& p, CCountry*, CCountry*) { p.supplies_need = 2.0f; }, true},
+        {"an oil need", [](CProvince& p, CCountry*, CCountry*) { p.oil_need = 0.5f; }, true},
     };
     for (const Case& c : cases) {
         P(2).Reset();
@@ -203,6 +205,7 @@ TEST_F(ProvinceBlockTest, WriteReadWriteKeepsTheText)
     const std::string text =
         "nationalism = { year = 1936 month = march day = 2 hour = 0 } points = 3 manpower = 4 max_manpower = 6 "
         "oil = 1.5 max_oil = 2 rarematerialspool = 0.25 supplypool = 12 province_revoltrisk = 1.5 "
+        "supply_consumption = 48.5 fuel_consumption = 3 "
         "weather = muddy terrain = \"marsh\" ic = { size = 4 current_size = 3.5 } radar_station = 2 "
         "construction = { action = 3 province = 2 flags = 1 x = 10 y = 20 } "
         "construction = { action = 4 province = 2 } name = \"AREA_BAVARIA\"";
@@ -217,6 +220,13 @@ TEST_F(ProvinceBlockTest, WriteReadWriteKeepsTheText)
     EXPECT_EQ(second, first);
     EXPECT_NE(first.find("radar_station = { size = 2 current_size = 2 }"), std::string::npos) << first;
     EXPECT_EQ(q.constructions.GetCount(), 2);
+    EXPECT_FLOAT_EQ(q.supplies_need, 48.5f);
+    EXPECT_FLOAT_EQ(q.oil_need, 3.0f);
+
+    // Needs that no unit can have are read as none.
+    ASSERT_EQ(Load(P(4), "supply_consumption = -5 fuel_consumption = nan"), 0);
+    EXPECT_EQ(P(4).supplies_need, 0.0f);
+    EXPECT_EQ(P(4).oil_need, 0.0f);
 }
 
 }  // namespace

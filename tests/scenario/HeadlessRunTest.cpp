@@ -244,6 +244,28 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     EXPECT_EQ(qvtest::ReadFile("scenarios/b.eug.cfg"), optionsB);
 }
 
+// A year of the sample's war, saved: each load and save gives the saved file back byte for byte,
+// every convoy, unit, division, relation, stock and the weather with it.
+TEST_F(HeadlessRunTest, AYearOfWarSavedLoadsAndSavesToTheSameBytes)
+{
+    ASSERT_TRUE(RunHeadless(Options("scenarios\\sample.eug", 360, "scenarios\\war.eug")).saved);
+    const std::string saved = qvtest::ReadFile("scenarios/war.eug");
+    EXPECT_NE(saved.find("\t\tattackers = { id = "), std::string::npos);
+    EXPECT_NE(saved.find("\n\tconvoy = "), std::string::npos);
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        ASSERT_TRUE(RunHeadless(Options("scenarios\\war.eug", 0, "scenarios\\war.eug")).saved) << cycle;
+        const std::string again = qvtest::ReadFile("scenarios/war.eug");
+        if (again == saved)
+            continue;
+        const std::vector<std::string> a = Lines(saved), b = Lines(again);
+        size_t i = 0;
+        while (i < a.size() && i < b.size() && a[i] == b[i])
+            ++i;
+        FAIL() << "load " << cycle << " changed line " << i + 1 << ": \"" << (i < a.size() ? a[i] : "")
+               << "\" became \"" << (i < b.size() ? b[i] : "") << "\"";
+    }
+}
+
 TEST_F(HeadlessRunTest, AMissingScenarioOrAFolderStartsNoGameAndSavesNothing)
 {
     std::filesystem::create_directories("scenarios/folder.eug");

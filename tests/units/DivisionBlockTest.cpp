@@ -183,6 +183,97 @@ TEST_F(DivisionBlockTest, SavedBlocksReadBackToTheSameText)
     }
 }
 
+// A saved game in the keyed form carries no flag word or lists: the reader takes the class, the
+// type flags, the upgrade path and what the brigades give from the type, its model and the brigades,
+// so that the division comes back as the compact form keeps it.
+TEST_F(DivisionBlockTest, KeyedSavedFormKeepsUpgradePathsAndFlags)
+{
+    auto model = [](int32_t type, int32_t upgradeType, int32_t upgradeModel) {
+        auto* m = new CDivisionModel;
+        m->type = type;
+        m->model_number = DivisionModels[type].GetCount();
+        m->upgrade_target_type = upgradeType;
+        m->upgrade_target_model = upgradeModel;
+        m->default_organisation = 30.0f;
+        m->max_speed = 4.0f;
+        DivisionModels[type].AddTail(m);
+        return m;
+    };
+    model(0, 1, 0);  // infantry upgrades to the second land type, whose record gives the factors
+    CDivisionModel* target = model(1, 140, -1);
+    target->upgrade_time_factor = 0.5f;
+    target->upgrade_cost_factor = 2.0f;
+    CDivisionModel* carrier = model(3, 3, 1);
+    carrier->on_upgrade = 1;  // its own record gives them
+    carrier->upgrade_time_factor = 0.75f;
+    carrier->upgrade_cost_factor = 1.5f;
+    carrier->upgrade_time_boost = 0;
+    model(3, 140, -1);
+    model(2, 140, -1);
+    CDivisionModel* wing = model(2, 2, 2);
+    wing->out_of_fuel_speed = 7.0f;  // the air reader alone applies its model in a saved game
+    wing->no_fuel_combat_mod = -0.5f;
+    model(2, 140, -1)->upgrade_time_factor = 1.25f;
+    auto brigadeModel = [](int32_t type, float speedCap, float range) {
+        auto* m = new CDivisionModel;
+        m->type = type;
+        m->speed_cap = speedCap;
+        m->range = range;
+        BrigadeModels[type].AddTail(m);
+    };
+    BrigadeKinds[1] = 0;
+    BrigadeRoles[1] = 3;  // engineers
+    brigadeModel(1, 6.0f, 0.0f);
+    BrigadeKinds[2] = 1;
+    BrigadeRoles[2] = 2;  // escort fighters
+    brigadeModel(2, 0.0f, 800.0f);
+    BrigadeKinds[3] = 2;
+    BrigadeRoles[3] = 1;  // carrier air group
+    brigadeModel(3, 0.0f, 0.0f);
+
+    struct Case {
+        const char* what;
+        int32_t type;
+        int32_t model;
+        int32_t brigade;
+        const char* flagAndMod;
+        const char* factors;
+    };
+    const Case cases[] = {
+        {"infantry with engineers", 0, 0, 1, "flag = 34864 mod = { 0 0 0 1 1 0 0 0 0 }", " 2 0.5000 } "},
+        {"carrier with its air group", 3, 0, 3, "flag = 8752 mod = { 3 26 0 1 3 1 0 0 0 }", " 1.5000 0.7500 } "},
+        {"air wing with escorts", 2, 1, 2, "flag = 36912 mod = { 2 13 1 1 2 2 0 0 0 }", " 7 -0.5000 0 1 1.2500 } "},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CDivision> d, copy;
+        if (c.type == 3) {
+            d = std::make_unique<CNavalDivision>();
+            copy = std::make_unique<CNavalDivision>();
+        } else if (c.type == 2) {
+            d = std::make_unique<CAirDivision>();
+            copy = std::make_unique<CAirDivision>();
+        } else {
+            d = std::make_unique<CLandDivision>();
+            copy = std::make_unique<CLandDivision>();
+        }
+        d->SetId(CObjectId(kKindDynamicBase, 30 + uint32_t(c.type)));
+        d->name = c.what;
+        d->ApplyModel(GlobalData.GetDivisionModel(uint32_t(c.type), c.model), true);
+        ASSERT_TRUE(d->AttachBrigade(c.brigade, 0, 0)) << c.what;
+        GameConstants.mod.on[41] = 1;
+        const std::string compact = DivText(d->Write());
+        EXPECT_NE(compact.find(c.flagAndMod), std::string::npos) << compact;
+        EXPECT_NE(compact.find(c.factors), std::string::npos) << compact;
+        GameConstants.mod.on[41] = 0;
+        const std::string keyed = DivText(d->Write());
+        d->Unregister();
+        ASSERT_EQ(ReadDivision(*copy, BodyOf(keyed)), 0) << keyed;
+        GameConstants.mod.on[41] = 1;
+        EXPECT_EQ(DivText(copy->Write()), compact) << c.what << " from " << keyed;
+        copy->Unregister();
+    }
+}
+
 TEST_F(DivisionBlockTest, ReaderSoundForms)
 {
     struct Case {

@@ -531,10 +531,10 @@ TEST_F(UnitBlockTest, FileIdsAreAlikeOnEveryMachine)
         const CObjectId runtime = NewDynamicId();
         if (host) {
             ASSERT_EQ(session.Types().size(), 2u);
-            // The host's own ids come after every id of the file: the new group's, then its
-            // built-in leader's (the group is made on the host as the event is sent).
+            // The host's own ids come after every id of the file: the new group's (made on the host
+            // as the event is sent); its built-in leader is numbered in a kind of its own.
             EXPECT_EQ(session.IdAt(0, 24), CObjectId(kKindDynamicBase, lastOfFile + 1));
-            EXPECT_EQ(runtime, CObjectId(kKindDynamicBase, lastOfFile + 3));
+            EXPECT_EQ(runtime, CObjectId(kKindDynamicBase, lastOfFile + 2));
         } else {
             EXPECT_TRUE(session.sent.empty());
             const uint16_t runtimeKind = runtime.kind;

@@ -15,6 +15,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
+#include "scenario/ScenarioInfo.h"
 #include "scenario/ScriptHelpers.h"
 
 namespace {
@@ -182,6 +183,9 @@ int32_t CDiplomacy::HandleEvent(CKVEvent* event)
     if (!event || event->GetType() != _CKVEVT_GAME_STARTED_)
         return 0;
     UpdateAtWarFlag();
+    // A saved game comes back with the relations it was saved with: each load would drift them again.
+    if (GlobalData.scenario && GlobalData.scenario->saved)
+        return 0;
     const CGameDate* now = GetCurrentGameDate();
     if (!now || now->day % 6 != 0)
         return 0;
