@@ -19,14 +19,15 @@ stage() {
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_UNITY=ON -DQV_BENCH=ON
 cmake --build build/asan -j "$jobs"
 stage "sanitizer build"
-# The window smoke test runs the real program under X; its libraries are not ours to check.
+# The window smoke test runs the real program under X; its libraries are not ours to check. The
+# speed. tests play large worlds: they run in the optimised stage.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 900 -E '^smoke\.'
+  ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 900 -E '^(smoke|speed)\.'
 stage "sanitizer tests"
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_UNITY=ON
 cmake --build build/release -j "$jobs" --target quorvane qvheadless worldgen
-ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 600 -R '^smoke\.'
+ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 600 -R '^(smoke|speed)\.'
 stage "optimised programs and smoke test"
 
 # The fuzz targets with clang and libFuzzer: they must build, and a short run from the sample
