@@ -91,6 +91,36 @@ inline std::filesystem::path GeneratedScenarioWorld(int provinces, int countries
     return world;
 }
 
+/** A random world at war made on first use with the generator's --armies (an army of two infantry
+    divisions in every owned province, two camps at war, the front's armies ordered across it; its
+    scenario is scenarios\\armed.eug); empty when it cannot be made. */
+inline std::filesystem::path GeneratedArmedWorld(int provinces, int countries, unsigned seed)
+{
+    const std::filesystem::path root = CacheRoot();
+    const std::string name = "armed-" + std::to_string(provinces) + "-" + std::to_string(countries) + "-" +
+                             std::to_string(seed);
+    const std::filesystem::path world = root / name;
+    if (std::filesystem::exists(world / "complete"))
+        return world;
+    std::error_code ec;
+    const std::filesystem::path making = root / (name + ".making");
+    std::filesystem::remove_all(making, ec);
+    std::filesystem::create_directories(making, ec);
+    const std::string command = "\"" + (ProgramFolder() / "worldgen").string() + "\" random " +
+                                std::to_string(provinces) + " " + std::to_string(countries) + " " +
+                                std::to_string(seed) + " \"" + making.string() + "\" --armies > /dev/null";
+    std::fprintf(stderr, "Generating the armed benchmark world in %s (once; minutes)...\n", world.c_str());
+    if (std::system(command.c_str()) != 0)
+        return {};
+    std::filesystem::remove(making / "savedebug.txt", ec);
+    std::filesystem::remove_all(world, ec);
+    std::filesystem::rename(making, world, ec);
+    if (ec)
+        return {};
+    std::ofstream(world / "complete") << "done\n";
+    return world;
+}
+
 /** A copy of the sample world to run in (a run writes its saves into the game folder), with the
     files of a generated world over it when one is given; entered while it lives. */
 class GameFolder {

@@ -1,6 +1,7 @@
-// Game days per second of wall time, headless, on the sample world and on a generated world of
-// about 2,600 provinces and 100 countries; the original ran at most one game hour per 30 ms at its
-// fastest speed (1.39 game days per second).
+// Game days per second of wall time and of CPU time, headless, on the sample world, on a generated
+// world of about 2,600 provinces and 100 countries, and on the armed generated worlds of 2,600 and
+// 10,000 provinces; the original ran at most one game hour per 30 ms at its fastest speed (1.39 game
+// days per second).
 //
 // The generated world is made once by the world generator beside this program (naval distances
 // included, a minute or more) and kept in QV_BENCH_CACHE, else bench-cache/ beside this program.
@@ -17,6 +18,10 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "country/automation/AutomationObserver.h"
@@ -26,6 +31,7 @@
 #include "engine/headless/HeadlessRun.h"
 #include "map/Geography.h"
 #include "map/Province.h"
+#include "units/Unit.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +48,78 @@ using qvbench::ProgramFolder;
 
 fs::path GeneratedWorld() { return qvbench::GeneratedScenarioWorld(kBigProvinces, kBigCountries, kBigSeed); }
 
-void RunGameDays(benchmark::State& state, const fs::path& world, const char* scenario)
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double LoadAverage()
+{
+    double load = -1.0;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = -1.0;
+        std::fclose(f);
+    }
+    return load;
+}
+
+// A line of /proc/self/status in MiB ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
+double StatusMiB(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::strtod(line.c_str() + std::strlen(key), nullptr) / 1024.0;
+    return -1.0;
+}
+
+// What the armed world's game did: the armies that stand elsewhere than at the start, and the
+// battles seen at the daily samples.
+struct WarCheck {
+    std::map<const CUnit*, uint32_t> startedAt;
+    std::set<const void*> battles;
+    int32_t moved = 0;
+    uint64_t frames = 0;
+
+    void Start()
+    {
+        startedAt.clear();
+        battles.clear();
+        moved = 0;
+        frames = 0;
+        for (CCountry* c : CountryTable)
+            if (c)
+                for (CLinkedListNode<CUnit*>* n = c->GetUnitList()->head; n; n = n->next)
+                    if (n->value && n->value->IsLandUnit())
+                        startedAt[n->value] = n->value->province;
+    }
+    void Sample()
+    {
+        if (++frames % 24 != 0)
+            return;
+        for (int32_t i = 1; i < ProvinceCount; ++i)
+            if (const CProvince* p = GetProvince(uint32_t(i)); p->HasCombat())
+                for (auto* n = p->combats->head; n; n = n->next)
+                    battles.insert(n->value);
+    }
+    void End()
+    {
+        for (CCountry* c : CountryTable)
+            if (c)
+                for (CLinkedListNode<CUnit*>* n = c->GetUnitList()->head; n; n = n->next)
+                    if (auto it = startedAt.find(n->value); it != startedAt.end() && it->second != n->value->province)
+                        ++moved;
+    }
+};
+
+// Plays the scenario's days once per iteration; refuses to time a game that did not reach its
+// last day, or an armed world where no army moved or no battle was fought. Game days per second
+// are given per wall second and per CPU second, with the load average of the run.
+void RunGameDays(benchmark::State& state, const fs::path& world, const char* scenario, bool armed = false)
 {
     GameFolder folder(world);
     if (!folder.ready()) {
@@ -52,21 +129,62 @@ void RunGameDays(benchmark::State& state, const fs::path& world, const char* sce
     HeadlessOptions options;
     options.scenario = scenario;
     options.days = static_cast<int32_t>(state.range(0));
-    double days = 0;
+    WarCheck war;
+    double rss = -1.0;
+    if (armed) {
+        options.beforeDays = [&](const HeadlessSummary&) { war.Start(); };
+        options.afterFrame = [&] { war.Sample(); };
+    }
+    options.afterDays = [&](const HeadlessSummary&) {
+        rss = StatusMiB("VmRSS:");
+        if (armed)
+            war.End();
+    };
+    double days = 0, wall = 0, cpu = 0, daysWall = 0;
+    const double loadBefore = LoadAverage();
     HeadlessSummary summary;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = CpuSeconds();
         summary = RunHeadless(options);
+        cpu += CpuSeconds() - cpuStart;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        daysWall += summary.daysWallSeconds;
         if (!summary.started || summary.provinces == 0) {
             state.SkipWithError("the scenario did not start");
+            return;
+        }
+        if (summary.dateReached.TotalHours() - summary.startDate.TotalHours() < 24 * options.days) {
+            state.SkipWithError("the game did not reach its last day");
+            return;
+        }
+        if (armed && options.days > 0 && (war.moved == 0 || war.battles.empty())) {
+            state.SkipWithError("no army moved or no battle was fought");
             return;
         }
         days += options.days;
     }
     state.counters["provinces_owned"] = summary.provinces;
     state.counters["countries"] = summary.countries;
-    state.counters["game_days_per_s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
-    state.counters["x_original_speed"] =
-        benchmark::Counter(days / kOriginalDaysPerSecond, benchmark::Counter::kIsRate);
+    state.counters["load_avg"] = (loadBefore + LoadAverage()) / 2.0;
+    state.counters["rss_MiB"] = rss;
+    state.counters["peak_rss_MiB"] = StatusMiB("VmHWM:");
+    if (armed) {
+        state.counters["armies_moved"] = war.moved;
+        state.counters["battles_seen"] = double(war.battles.size());
+    }
+    if (days > 0 && wall > 0 && cpu > 0) {
+        state.counters["game_days_per_wall_s"] = days / wall;
+        state.counters["game_days_per_cpu_s"] = days / cpu;
+        state.counters["x_original_wall"] = days / wall / kOriginalDaysPerSecond;
+        state.counters["x_original_cpu"] = days / cpu / kOriginalDaysPerSecond;
+        // The days alone, without the start and the save: what a game hour costs.
+        state.counters["x_original_days_wall"] = days / daysWall / kOriginalDaysPerSecond;
+    }
+    if (days == 0 && state.iterations() > 0) {
+        state.counters["start_wall_s"] = wall / double(state.iterations());
+        state.counters["start_cpu_s"] = cpu / double(state.iterations());
+    }
 }
 
 void BM_SampleWorldGameDays(benchmark::State& state)
@@ -86,6 +204,25 @@ void BM_GeneratedWorldGameDays(benchmark::State& state)
     RunGameDays(state, world, "scenarios\\random.eug");
 }
 BENCHMARK(BM_GeneratedWorldGameDays)->Arg(0)->Arg(3600)->Unit(benchmark::kMillisecond);
+
+// The armed worlds: an army in every owned province, two camps at war (worldgen --armies).
+void BM_ArmedWorldGameDays(benchmark::State& state)
+{
+    const int provinces = static_cast<int>(state.range(1));
+    const fs::path world = qvbench::GeneratedArmedWorld(provinces, kBigCountries, kBigSeed);
+    if (world.empty()) {
+        state.SkipWithError("the world generator failed");
+        return;
+    }
+    RunGameDays(state, world, "scenarios\\armed.eug", true);
+}
+BENCHMARK(BM_ArmedWorldGameDays)
+    ->Args({0, kBigProvinces})
+    ->Args({90, kBigProvinces})
+    ->Args({0, 10000})
+    ->Args({30, 10000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Every country's daily trade route factors on the generated world at war, after ten game days,
 // as a share of the wall time of one of those game days.

@@ -20,6 +20,7 @@
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "map/Province.h"
+#include "map/ProvinceOwners.h"
 #include "scenario/GameSession.h"
 #include "units/Development.h"
 #include "units/Division.h"
@@ -143,6 +144,7 @@ CCountry::~CCountry()
     const uint32_t self = GetIndex();
     if (self < uint32_t(kCountryTableSize) && CountryTable[self] == this)
         CountryTable[self] = nullptr;
+    ++ProvinceOwnersEpoch;
 
     delete leader_table;
     leader_table = nullptr;

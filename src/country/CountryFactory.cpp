@@ -1,4 +1,5 @@
 #include "country/CountryFactory.h"
+#include "map/ProvinceOwners.h"
 
 #include "ai/AICountry.h"
 #include "country/Country.h"
@@ -43,6 +44,7 @@ void CreateCountryObject(uint32_t countryId)
         return;
     CCountry* country = NewCountryOfKind(CountryControllerKind[countryId]);
     CountryTable[countryId] = country;
+    ++ProvinceOwnersEpoch;
     country->LoadCounterImages(GetCountryTag(countryId));
     country->SetName(GetCountryName(static_cast<int32_t>(countryId)));
     country->SetId(CObjectId(kKindCountry, countryId));

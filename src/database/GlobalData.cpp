@@ -1,4 +1,5 @@
 #include "database/GlobalData.h"
+#include "database/GlobalDataConvoys.h"
 
 #include <cmath>
 #include <cstring>
@@ -152,7 +153,7 @@ void CGlobalData::OnHour(CKVEvent* event)
             }
         }
     }
-    RebuildConvoyLists();
+    RebuildConvoyListsWhenChanged();
     if (now.hour % 6 == 0) {
         UpdateWeather(event->GetU32(kHourSeedOffset));
         RedrawWeatherMap();

@@ -1,4 +1,5 @@
 #include "map/Convoy.h"
+#include "map/ConvoyLists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,8 +81,11 @@ CConvoy::CConvoy(CCountry* owner) : country(owner)
 
 CConvoy::~CConvoy() { LeaveProvinceLists(); }
 
+bool ConvoyListsTouched = true;
+
 void CConvoy::LeaveProvinceLists()
 {
+    ConvoyListsTouched = true;
     for (CLinkedListNode<int32_t>* n = path.head; n; n = n->next)
         if (CProvince* p = ProvinceAt(n->value))
             p->RemoveConvoy(this);
@@ -95,6 +99,7 @@ void CConvoy::LeaveProvinceLists()
 void CConvoy::SetPath(const CLinkedList<int32_t>& ids)
 {
     LeaveProvinceLists();
+    ConvoyListsTouched = true;
     path.RemoveAll();
     for (const CLinkedListNode<int32_t>* n = ids.head; n; n = n->next) {
         CProvince* p = ProvinceAt(n->value);

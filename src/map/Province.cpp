@@ -1,4 +1,6 @@
 #include "map/Province.h"
+#include "map/ProvinceOwners.h"
+#include "map/ConvoyLists.h"
 
 #include <cmath>
 
@@ -136,6 +138,7 @@ void CProvince::DeleteBuildings()
 
 void CProvince::Reset()
 {
+    ConvoyListsTouched = true;
     convoy_owner_ids.RemoveAll();
     developments.RemoveAll();
     ai_target = 0;
@@ -151,6 +154,7 @@ void CProvince::Reset()
     weather = 0;
     weather_mark = 0;
     owner = nullptr;
+    ++ProvinceOwnersEpoch;
     controller = nullptr;
     // A record reused without ReleaseContents would lose these; free them instead.
     DeleteCombats();

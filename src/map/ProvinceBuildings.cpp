@@ -15,6 +15,7 @@
 #include "map/Construction.h"
 #include "map/Convoy.h"
 #include "map/GraphNode.h"
+#include "map/ConvoyLists.h"
 #include "map/Province.h"
 #include "map/ScriptBlocks.h"
 
@@ -106,4 +107,5 @@ void CProvince::AddConvoy(CConvoy* convoy)
         return;
     convoy_owner_ids.AddTail(convoy->country ? convoy->country->GetIndex() : 0u);
     convoys.AddTail(convoy);
+    ConvoyListsTouched = true;
 }

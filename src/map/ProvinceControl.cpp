@@ -18,6 +18,7 @@
 #include "engine/GameTimer.h"
 #include "map/Building.h"
 #include "map/GraphNode.h"
+#include "map/ProvinceOwners.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
 #include "map/WorldMap.h"
@@ -57,8 +58,11 @@ bool CapitalNodeTouches(const CCountry* country, const CProvince* province)
 
 }  // namespace
 
+uint64_t ProvinceOwnersEpoch = 0;
+
 void CProvince::SetOwnerQuiet(CCountry* newOwner)
 {
+    ++ProvinceOwnersEpoch;
     if (owner)
         owner->owned_provinces.Remove(identifier);
     owner = newOwner;
@@ -84,6 +88,7 @@ void CProvince::SetOwner(CCountry* newOwner, uint8_t)
         if (revolt_risk > economy[43])
             revolt_risk = economy[43];
     }
+    ++ProvinceOwnersEpoch;
     if (old)
         old->owned_provinces.Remove(identifier);
     owner = newOwner;

@@ -22,6 +22,7 @@
 #include "map/Construction.h"
 #include "map/GraphNode.h"
 #include "map/Province.h"
+#include "map/ProvinceEventReach.h"
 #include "map/WeatherPattern.h"
 #include "map/WorldMap.h"
 
@@ -77,6 +78,36 @@ void AppendPart(std::string& text, const char* key, double amount)
 }
 
 }  // namespace
+
+// Every type of the switch below, with the provinces that act on it; a new case goes here too.
+ProvinceEventReach GetProvinceEventReach(uint16_t type)
+{
+    switch (type) {
+    case _CKVEVT_TIMER_HOUR_:
+        return ProvinceEventReach::kOwned;
+    case _CKVEVT_TICK_ANIMATIONS_:
+        return ProvinceEventReach::kBuilding;
+    case _CKVEVT_TIMER_DAY_:
+    case _CKVEVT_TIMER_MONTH_:
+    case _CKVEVT_TIMER_TICK_LOOP_:
+    case _CKVEVT_COMBAT_CREATE_:
+    case _CKVEVT_COMBAT_DELETE_:
+    case _CKVEVT_FORTRESS_DAMAGE_:
+    case _CKVEVT_GAME_STARTED_:
+    case _CKVEVT_EXPIRE_CONSTRUCTION_:
+    case _CKVEVT_BOMBARD_DAMAGE_:
+    case _CKVEVT_CHANGE_MANPOWER_PROVINCE_:
+    case _CKVEVT_CHANGE_PROVINCE_RRISK_:
+    case _CKVEVT_SET_CAPITAL_:
+    case _CKVEVT_START_PATTERN_:
+    case _CKVEVT_ADD_TO_PATTERN_:
+    case _CKVEVT_END_PATTERN_:
+    case _CKVEVT_SET_GROUND_:
+        return ProvinceEventReach::kAll;
+    default:
+        return ProvinceEventReach::kNone;
+    }
+}
 
 int32_t CProvince::HandleEventOfType(CKVEvent* event, uint16_t type)
 {

@@ -181,6 +181,10 @@ void OnProvinceControllerChanged(CProvince* province, CCountry* newController, C
             for (CGraphEdgeList::Node* e = larger->edges.head; e; e = e->next)
                 e->value->target->RemoveEdgeTo(smaller);
             larger->RemoveEdgeTo(smaller);
+            // A node's records may name a neighbour that does not name it back in its leading part
+            // (a lake or river record ends that part), so an edge to smaller can stand where
+            // smaller has none back: every node is searched before smaller is freed.
+            RemoveEdgesLeadingTo(smaller);
             ForgetLandNode(smaller);
             delete smaller;
             for (CLinkedListNode<CProvince*>* pn = larger->provinces.head; pn; pn = pn->next)

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "map/Province.h"
+#include "map/ProvinceOwners.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ bool IsWaterTerrain(int32_t terrain) { return terrain == TERRAIN_OCEAN || terrai
 
 void CProvince::SetNeighbour(int32_t index, const CNeighbourRecord& record)
 {
+    ++ProvinceOwnersEpoch;
     if (index < 0 || index >= GetNeighbourTotal())
         return;
     const size_t lead = neighbours.size();
@@ -29,6 +31,7 @@ void CProvince::SetNeighbour(int32_t index, const CNeighbourRecord& record)
 
 void CProvince::SetNeighbours(const CNeighbourRecord* records, int32_t total)
 {
+    ++ProvinceOwnersEpoch;
     ClearNeighbours();
     if (total <= 0)
         return;
@@ -49,6 +52,7 @@ void CProvince::SetNeighbours(const CNeighbourRecord* records, int32_t total)
 
 void CProvince::ClearNeighbours()
 {
+    ++ProvinceOwnersEpoch;
     neighbours.clear();
     trailing_neighbours.clear();
     neighbour_count = neighbour_total = 0;
@@ -56,6 +60,7 @@ void CProvince::ClearNeighbours()
 
 bool CProvince::RemoveNeighbour(int32_t provinceId)
 {
+    ++ProvinceOwnersEpoch;
     for (std::vector<CNeighbourRecord>* list : {&neighbours, &trailing_neighbours}) {
         auto it = std::find_if(list->begin(), list->end(), [provinceId](const CNeighbourRecord& r) { return r.id == provinceId; });
         if (it != list->end()) {
@@ -70,6 +75,7 @@ bool CProvince::RemoveNeighbour(int32_t provinceId)
 
 void CProvince::AddNeighbour(const CNeighbourRecord& record)
 {
+    ++ProvinceOwnersEpoch;
     neighbours.push_back(record);
     neighbour_count = static_cast<int32_t>(neighbours.size());
     neighbour_total = GetNeighbourTotal();

@@ -22,6 +22,7 @@
 #include "map/MapTileDecoder.h"
 #include "map/NavalDistances.h"
 #include "map/Province.h"
+#include "map/ProvinceEventReach.h"
 #include "map/ProvinceIdRaster.h"
 #include "map/ProvinceLoader.h"
 #include "scenario/GameSession.h"
@@ -120,10 +121,21 @@ int32_t CWorldMap::LoadFromScript(CStatementReader&) { return -2; }
 
 int32_t CWorldMap::HandleEvent(CKVEvent* event)
 {
-    if (ProvinceArray)
-        for (int32_t i = 0; i < ProvinceCount; ++i)
-            if (ProvinceArray[i].HandleEvent(event) == 3)
-                return 3;
+    if (ProvinceArray) {
+        // Only the provinces that act on the type, still in id order; whether one acts is read
+        // when its turn comes, as an earlier province's handling may change it.
+        const uint16_t type = event->GetType();
+        const ProvinceEventReach reach = GetProvinceEventReach(type);
+        if (reach != ProvinceEventReach::kNone)
+            for (int32_t i = 0; i < ProvinceCount; ++i) {
+                CProvince& p = ProvinceArray[i];
+                if ((reach == ProvinceEventReach::kOwned && !p.owner) ||
+                    (reach == ProvinceEventReach::kBuilding && p.constructions.IsEmpty()))
+                    continue;
+                if (p.HandleEventOfType(event, type) == 3)
+                    return 3;
+            }
+    }
     switch (event->GetType()) {
     case _CKVEVT_TIMER_HOUR_:
         if (CurrentMapMode == 9) {

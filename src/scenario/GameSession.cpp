@@ -51,6 +51,7 @@
 #include "map/Building.h"
 #include "map/MapDefinition.h"
 #include "map/Province.h"
+#include "map/ProvinceOwners.h"
 #include "map/ProvinceGraph.h"
 #include "map/ProvinceLoader.h"
 #include "graphics/DrawList.h"
@@ -389,6 +390,7 @@ bool CGameSession::EndGame()
         for (int32_t i = 0; i < ProvinceRecordCount; ++i) {
             ProvinceArray[i].ReleaseContents();
             ProvinceArray[i].owner = nullptr;
+            ++ProvinceOwnersEpoch;
             ProvinceArray[i].controller = nullptr;
         }
     delete GlobalData.eventDatabase;

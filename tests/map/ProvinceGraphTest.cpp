@@ -146,6 +146,39 @@ TEST_F(ProvinceGraphTest, JoiningProvinceMergesIntoTheLargerOrTheFirstMet)
     EXPECT_EQ(Ids(first), (std::vector<int32_t>{1, 3, 2}));
 }
 
+// Province 3's records start with a lake, so its leading records are empty: 4 names 3, but 3 names
+// nobody, and 4's node has an edge to 3's node with none back. Taking 2 merges 3's node into 1's;
+// the edge from 4's node must go with it, or the components' flood reads the freed node.
+TEST_F(ProvinceGraphTest, MergedNodeLeavesEdgesThatItHadNoneBackFor)
+{
+    MakeProvinces(6);
+    CCountry* a = Country(1);
+    CCountry* b = Country(2);
+    War(a, b);
+    P(5).area = kLakeArea;
+    P(5).terrain = TERRAIN_RIVER;
+    Link(1, 2);
+    P(2).AddNeighbour(3);
+    P(4).AddNeighbour(3);
+    const CNeighbourRecord records[] = {{5, kConnectionNormal, 0}, {2, kConnectionNormal, 0}, {4, kConnectionNormal, 0}};
+    P(3).SetNeighbours(records, 3);
+    ASSERT_TRUE(P(3).neighbours.empty());
+    Hold(1, a);
+    Hold(2, b);
+    Hold(3, a);
+    Hold(4, b);
+    BuildProvinceGraph();
+    ASSERT_GT(Weight(NodeOf(4), NodeOf(3)), 0);
+    ASSERT_EQ(Weight(NodeOf(3), NodeOf(4)), 0);
+    P(2).SetController(a, 0);
+    EXPECT_EQ(NodeOf(1), NodeOf(3));
+    EXPECT_TRUE(EdgesLeadToLiveNodes());
+    // The next capture floods the components again from 4's node.
+    P(1).SetController(b, 0);
+    EXPECT_TRUE(EdgesLeadToLiveNodes());
+    EXPECT_EQ(b->graph_components.GetCount(), 2);
+}
+
 TEST_F(ProvinceGraphTest, IsolatedCaptureGetsANewNodeAndAnEmptiedNodeVanishes)
 {
     Line(6);

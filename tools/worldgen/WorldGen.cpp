@@ -5,12 +5,14 @@
 // sample world also gets its AI files (ai, and the mod folder SampleMod).
 //
 //   worldgen sample <description> <output folder>
-//   worldgen random <provinces> <countries> <seed> <output folder> [--no-naval] [--no-light-maps]
+//   worldgen random <provinces> <countries> <seed> <output folder> [--no-naval] [--no-light-maps] [--armies]
 //
 // Without --no-naval the naval distances are recalculated, which takes minutes for thousands of
 // sea zones; the game recalculates a missing table at its first province loading. The light maps
 // cover the whole map whatever the world's size: --no-light-maps leaves them out where only the
-// tables are wanted.
+// tables are wanted. --armies gives every owned province an army of two infantry divisions and writes
+// scenarios\armed.eug, where the countries stand in two camps at war and the armies on the front are
+// ordered across it.
 //
 // The sample world of data/ comes from tools/worldgen/sample-world.txt; random worlds are for
 // benchmarks and are never committed.
@@ -130,6 +132,8 @@ struct World {
     // Convoy pools: number statements of a country block (countrynumber;tag;key;value).
     std::vector<ScriptRowSpec> numberRows;
     std::string name = "world";
+    /** The two camps of an armed world, attackers first; empty without armies. */
+    std::vector<std::string> camps[2];
     std::vector<RelationSpec> relations;
     // Message and peace-term texts of config\messages.csv, in file order: {tag, text}.
     std::vector<std::pair<std::string, std::string>> texts;
@@ -660,7 +664,86 @@ CBlockNode* DiplomacyNode(const World& world, const std::string& tag)
     return block;
 }
 
-bool Generate(World& world, bool naval, bool lightMaps)
+// A world at war: an army of two infantry divisions in every owned province, the countries in two
+// camps by where their land lies (west against east), and every army beside an enemy province
+// ordered into it. Takes no draws, so the map is the unarmed world's.
+void ArmWorld(World& world)
+{
+    const int32_t count = static_cast<int32_t>(world.provinces.size());
+    std::map<std::string, std::pair<int64_t, int64_t>> where;  // tag: sum of centre x, provinces
+    for (int32_t i = 1; i < count; ++i) {
+        const ProvinceSpec& s = world.provinces[static_cast<size_t>(i)];
+        if (s.owner.empty())
+            continue;
+        auto& w = where[s.owner];
+        w.first += GetProvince(static_cast<uint32_t>(i))->center_position[0];
+        ++w.second;
+    }
+    std::vector<std::pair<int64_t, std::string>> order;  // mean x (scaled), tag
+    for (const Country& c : world.countries)
+        if (auto it = where.find(c.tag); it != where.end())
+            order.push_back({it->second.first * 1024 / it->second.second, c.tag});
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::map<std::string, int32_t> campOf;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const int32_t camp = k < (order.size() + 1) / 2 ? 0 : 1;
+        campOf[order[k].second] = camp;
+        world.camps[camp].push_back(order[k].second);
+    }
+    int32_t armies = 0;
+    for (int32_t i = 1; i < count; ++i) {
+        const ProvinceSpec& s = world.provinces[static_cast<size_t>(i)];
+        if (s.owner.empty())
+            continue;
+        const int32_t unitId = 100000 + armies;
+        const int32_t divisionId = 200000 + 2 * armies;
+        ++armies;
+        std::string text = "id = { type = 4712 id = " + std::to_string(unitId) + " } name = \"Army " +
+                           std::to_string(armies) + "\" location = " + std::to_string(i) + " home = " + std::to_string(i);
+        for (const CNeighbourRecord& r : GetProvince(static_cast<uint32_t>(i))->neighbours) {
+            const ProvinceSpec& q = world.provinces[static_cast<size_t>(r.id)];
+            if (!q.owner.empty() && campOf[q.owner] != campOf[s.owner]) {
+                text += " movement = { " + std::to_string(r.id) +
+                        " } movetime = { year = 1936 month = january day = 2 hour = 0 }";
+                break;
+            }
+        }
+        for (int32_t d = 0; d < 2; ++d)
+            text += " division = { id = { type = 4712 id = " + std::to_string(divisionId + d) + " } name = \"Division " +
+                    std::to_string(divisionId + d) + "\" type = infantry model = 0 }";
+        world.unitRows.push_back({s.owner, "landunit", i, text});
+    }
+}
+
+// The armed world's scenario: the sample's dates, each camp an alliance, one war between them.
+bool WriteArmedScenario(const World& world)
+{
+    auto list = [](const std::vector<std::string>& tags) {
+        std::string out;
+        for (const std::string& t : tags)
+            out += t + " ";
+        return out;
+    };
+    return WriteText("scenarios\\armed.eug",
+                     "name = \"Armed world\"\n"
+                     "header = {\n"
+                     "\tname = \"Armed world\"\n"
+                     "\tstartyear = 1936\n"
+                     "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
+                     "}\n"
+                     "globaldata = {\n"
+                     "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
+                     "\tenddate = { year = 1948 month = december day = 29 hour = 23 }\n"
+                     "\talliance = { participant = { " + list(world.camps[0]) + "} }\n"
+                     "\talliance = { participant = { " + list(world.camps[1]) + "} }\n"
+                     "\twar = { attackers = { participant = { " + list(world.camps[0]) + "} } defenders = { participant = { " +
+                     list(world.camps[1]) + "} } }\n"
+                     "}\n"
+                     "include = \"scenarios\\world.inc\"\n");
+}
+
+bool Generate(World& world, bool naval, bool lightMaps, bool armies)
 {
     const int32_t count = static_cast<int32_t>(world.provinces.size());
     for (const char* folder : {"map", "db", "scenarios"})
@@ -754,6 +837,9 @@ bool Generate(World& world, bool naval, bool lightMaps)
             return Fail("province " + std::to_string(i) + " does not touch its sea zone " + std::to_string(zone));
         p->sea_zone = zone;
     }
+
+    if (armies)
+        ArmWorld(world);
 
     // 5. The overrides, then the naval numbering and distances on the overridden records.
     std::string defs = "From;To;Type;Value;\n";
@@ -975,12 +1061,15 @@ int main(int argc, char** argv)
     bool ok = false;
     bool naval = true;
     bool lightMaps = true;
+    bool armies = false;
     bool optionsKnown = true;
     for (int i = 6; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-naval") == 0)
             naval = false;
         else if (std::strcmp(argv[i], "--no-light-maps") == 0)
             lightMaps = false;
+        else if (std::strcmp(argv[i], "--armies") == 0)
+            armies = true;
         else
             optionsKnown = false;
     }
@@ -988,13 +1077,13 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "sample") == 0) {
         ok = ReadDescription(argv[2], world);
         out = argv[3];
-    } else if (argc >= 6 && argc <= 8 && optionsKnown && std::strcmp(argv[1], "random") == 0) {
+    } else if (argc >= 6 && argc <= 9 && optionsKnown && std::strcmp(argv[1], "random") == 0) {
         ok = MakeRandomWorld(std::atoi(argv[2]), std::atoi(argv[3]), static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10)),
                              world);
         out = argv[5];
     } else {
         std::fprintf(stderr, "usage: worldgen sample <description> <folder>\n"
-                             "       worldgen random <provinces> <countries> <seed> <folder> [--no-naval] [--no-light-maps]\n");
+                             "       worldgen random <provinces> <countries> <seed> <folder> [--no-naval] [--no-light-maps] [--armies]\n");
         return 2;
     }
     if (!ok)
@@ -1006,7 +1095,7 @@ int main(int argc, char** argv)
         return Fail(std::string("cannot enter ") + out) ? 0 : 1;
     const bool hadLog = std::filesystem::exists("savedebug.txt");
     // The pictures first: the provinces made while generating ask for their palettes.
-    ok = WritePictures() && Generate(world, naval, lightMaps);
+    ok = WritePictures() && Generate(world, naval, lightMaps, armies) && (!armies || WriteArmedScenario(world));
     // The AI files name the sample world's provinces, areas and tags: random worlds get none.
     if (ok && std::strcmp(argv[1], "sample") == 0) {
         std::filesystem::create_directories("ai", error);

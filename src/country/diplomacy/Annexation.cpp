@@ -23,6 +23,7 @@
 #include "engine/Scheduler.h"
 #include "map/Convoy.h"
 #include "map/Province.h"
+#include "map/ProvinceOwners.h"
 #include "map/WorldMap.h"
 #include "scenario/GameSession.h"
 #include "scenario/ScenarioInfo.h"
@@ -538,6 +539,7 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
             CountryList.Remove(annexed);
             if (CountryTable[annexedId] == annexed)
                 CountryTable[annexedId] = nullptr;
+            ++ProvinceOwnersEpoch;
             delete annexed;
         }
     }

@@ -11,6 +11,7 @@
 #include "database/GlobalData.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/Province.h"
+#include "map/ProvinceOwners.h"
 #include "net/DirectPlaySession.h"
 #include "scenario/GameSession.h"
 #include "map/GraphNode.h"
@@ -299,13 +300,20 @@ bool CCountry::IsProvinceConnectedToCapital(const CProvince* province) const
     return IsValidProvinceId(theirs) && province->graph_node == GetProvince(uint32_t(theirs))->graph_node;
 }
 
+namespace {
+// The key of each country's last border count: the country, the province array and the epoch.
+struct BorderCount {
+    const CCountry* country = nullptr;
+    const CProvince* provinces = nullptr;
+    uint64_t epoch = 0;
+};
+BorderCount BorderCounts[kCountryTableSize];
+}  // namespace
+
 void CCountry::RecountProvinceStatistics()
 {
-    for (int32_t i = 0; i < kCountryTableSize; ++i) {
+    for (int32_t i = 0; i < kCountryTableSize; ++i)
         core_claim_marks[i] = 0;
-        border_countries[i] = 0;
-        border_share[i] = 0.0f;
-    }
     for (CLinkedList<uint32_t>* list : {&core_provinces, &claimed_provinces})
         for (CLinkedListNode<uint32_t>* n = list->head; n; n = n->next) {
             if (!IsValidProvinceId(int32_t(n->value)))
@@ -316,7 +324,6 @@ void CCountry::RecountProvinceStatistics()
         }
     province_counters[0] = province_counters[1] = province_counters[2] = 0;
     coastal_share = 0.0f;
-    float total = 0.0f;
     const int32_t effective = GetEffectiveCapitalId();
     const CProvince* capitalProvince = ProvinceAt(capital);
     const CGraphNode* capitalNode =
@@ -334,6 +341,24 @@ void CCountry::RecountProvinceStatistics()
             ++province_counters[1];
         if (p->GetAirBase())
             ++province_counters[2];
+    }
+    if (!owned_provinces.IsEmpty())
+        coastal_share /= static_cast<float>(owned_provinces.GetCount());
+
+    // The borders change only with an owner, a neighbour record or the country table.
+    BorderCount* counted = GetIndex() < uint32_t(kCountryTableSize) ? &BorderCounts[GetIndex()] : nullptr;
+    if (counted && counted->country == this && counted->provinces == ProvinceArray &&
+        counted->epoch == ProvinceOwnersEpoch)
+        return;
+    for (int32_t i = 0; i < kCountryTableSize; ++i) {
+        border_countries[i] = 0;
+        border_share[i] = 0.0f;
+    }
+    float total = 0.0f;
+    for (CLinkedListNode<uint32_t>* n = owned_provinces.head; n; n = n->next) {
+        if (!IsValidProvinceId(int32_t(n->value)))
+            continue;
+        const CProvince* p = GetProvince(n->value);
         for (int32_t k = 0; k < p->neighbour_count && k < int32_t(p->neighbours.size()); ++k) {
             const CNeighbourRecord& nb = p->neighbours[size_t(k)];
             if (nb.kind == kConnectionImpassable || !IsProvinceIdInMap(nb.id))
@@ -346,11 +371,11 @@ void CCountry::RecountProvinceStatistics()
             }
         }
     }
-    if (!owned_provinces.IsEmpty())
-        coastal_share /= static_cast<float>(owned_provinces.GetCount());
     if (total > 0.0f)
         for (float& share : border_share)
             share /= total;
+    if (counted)
+        *counted = {this, ProvinceArray, ProvinceOwnersEpoch};
 }
 
 void CCountry::ResetUnitFactors() { unit_factor_a = unit_factor_b = unit_factor_c = 1.0f; }

@@ -32,6 +32,7 @@
 #include "map/Convoy.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
+#include "map/ProvinceOwners.h"
 #include "net/DirectPlaySession.h"
 #include "scenario/GameSession.h"
 #include "scenario/ScenarioInfo.h"
@@ -528,6 +529,7 @@ int32_t CCountry::OnChangeTag(CKVEvent* event)
     // 6. Identity.
     CountryTable[newId] = this;
     CountryTable[oldId] = nullptr;
+    ++ProvinceOwnersEpoch;
     SetId(CObjectId(kKindCountry, newId));
     flag_ext[0] = 0;
     LoadCounterImages(GetCountryTag(newId));

@@ -2,7 +2,6 @@
 // goods by sea when enemy fleets lie on the route, nothing without a route.
 #include "country/trade/TradeRoutes.h"
 
-#include <unordered_set>
 #include <vector>
 
 #include "country/diplomacy/Alliance.h"
@@ -189,19 +188,36 @@ float SeaRouteFactor(const CCountry* self, const CCountryPath& route, int32_t sc
 class LandRouteGoals {
 public:
     LandRouteGoals(CGraphNode* start, AllianceRouteCost& cost) : start_(start), cost_(cost) {}
+    ~LandRouteGoals()
+    {
+        for (CGraphNode* n : marked_)
+            n->mark = 0;
+    }
+    LandRouteGoals(const LandRouteGoals&) = delete;
+    LandRouteGoals& operator=(const LandRouteGoals&) = delete;
 
     bool Finds(const CGraphNode* goal)
     {
         if (!gathered_)
             Gather();
-        return goal == start_ || found_.count(goal) != 0;
+        return goal == start_ || (goal->mark & kFound) != 0;
     }
 
 private:
+    // The nodes' marks hold the two sets while the goals live; every marked node is cleared after.
+    static constexpr uint8_t kEntered = 2, kFound = 4;
+
+    void Mark(CGraphNode* n, uint8_t bit)
+    {
+        if (!n->mark)
+            marked_.push_back(n);
+        n->mark = static_cast<uint8_t>(n->mark | bit);
+    }
+
     void Gather()
     {
         gathered_ = true;
-        std::unordered_set<const CGraphNode*> entered{start_};
+        Mark(start_, kEntered);
         std::vector<CGraphNode*> open{start_};
         while (!open.empty()) {
             CGraphNode* x = open.back();
@@ -211,10 +227,9 @@ private:
                 if (!t->AsLandNode())
                     continue;
                 if (x != start_)
-                    found_.insert(t);
-                if (!entered.count(t) && cost_.Cost(t) >= 0.0f) {
-                    entered.insert(t);
-                    found_.insert(t);
+                    Mark(t, kFound);
+                if (!(t->mark & kEntered) && cost_.Cost(t) >= 0.0f) {
+                    Mark(t, static_cast<uint8_t>(kEntered | kFound));
                     open.push_back(t);
                 }
             }
@@ -224,7 +239,7 @@ private:
     CGraphNode* start_;
     AllianceRouteCost& cost_;
     bool gathered_ = false;
-    std::unordered_set<const CGraphNode*> found_;
+    std::vector<CGraphNode*> marked_;
 };
 
 }  // namespace
