@@ -138,6 +138,10 @@ bool DiplActionAllowed(CCountry* sender, uint32_t action, uint32_t reply, uint32
         }
         return false;
     }
+    // An offer of goods moves nothing until it is accepted, and its acceptance must match it: the
+    // offer needs only two countries at peace.
+    if ((action == kDiplActionTrade || action == kDiplActionOfferTradeAgreement) && reply == 0)
+        return sender->IsNotAtWarWith(recipientId, 0);
     return sender->CanPerformDiploAction(action, 0, recipientId, treatyId);
 }
 
