@@ -3,7 +3,8 @@
 // as they arrive; the other half are shaped into a message of a networked type of the right size,
 // so that every such type is reached from the first run and its fields are mutated. Each accepted
 // event then goes on as a received one does: into the immediate queue of a running sample game,
-// whose due events run as a frame runs them. The game is started once per process.
+// whose due events run as a frame runs them. Each input plays in a sample game started afresh (the
+// same seed, the same date), so that a find replays alone.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +57,6 @@ void Receive(const uint8_t* message, uint32_t size, const CNetworkSender& sender
 // The sample scenario, started as the headless driver starts it: no window, no player.
 void StartSampleGame()
 {
-    qvfuzz::StartHeadlessProcess();
     GlobalData.LoadMiscConstants();
     WorldMap = new CWorldMap();
     LoadWorldMap();
@@ -72,12 +72,22 @@ void StartSampleGame()
         GameTimer->running = true;
         GameTimer->lastGameTicks = GameTimer->gameTicks;
     }
-    // The game never ends here: its countries go while the texts and tables their units' last
-    // reports read still stand, not in the static destructors' order.
-    std::atexit([] {
-        CountryList.DeleteAll();
-        ClearCountryTable();
-    });
+}
+
+// As the headless driver ends a game: the countries go with the session, then the queues, the unit
+// database, the clock and the map.
+void StopSampleGame()
+{
+    if (!GameSession && !WorldMap)
+        return;
+    delete GameSession;
+    GameSession = nullptr;
+    Scheduler.DeleteAll();
+    GlobalData.FreeUnitDatabase();
+    DestroyGameTimer();
+    DestroyWorldMap();
+    delete WorldMap;
+    WorldMap = nullptr;
 }
 }  // namespace
 
@@ -85,7 +95,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     qvfuzz::EnterFolder("net-fuzz", true);  // the dropped-message log goes here too
     ErrorDialogSwitch = false;
-    StartSampleGame();
+    qvfuzz::StartHeadlessProcess();
+    // The last game ends while the texts and tables its units' last reports read still stand, not in
+    // the static destructors' order.
+    std::atexit(StopSampleGame);
     return 0;
 }
 
@@ -95,6 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qvfuzz::TrimLogEvery(2000);
     if (size < 4 || types.empty())
         return 0;
+    // Nothing of an earlier input is left in the world this one meets.
+    static bool started = false;
+    if (started)
+        StopSampleGame();
+    StartSampleGame();
+    started = true;
     CNetworkSender sender;
     sender.fromHost = data[0] & 1;
     sender.countryId = static_cast<int32_t>(data[1]) - 1;

@@ -12,6 +12,8 @@
 #include "country/CountryTable.h"
 #include "country/espionage/Espionage.h"
 #include "country/war/RevoltDefinition.h"
+#include "country/diplomacy/Treaty.h"
+#include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
@@ -84,6 +86,63 @@ int32_t DiplInfluenceCap(int32_t readiness, int32_t categoryGap)
     if (readiness >= 40)
         return 2;
     return 1;
+}
+
+// The actions whose answer (reply 1 refused, 2 accepted) changes the world.
+bool DiplIsAnswered(uint32_t action)
+{
+    return action == 11 || action == 17 || action == kDiplActionTrade || action == kDiplActionNonAggression ||
+           action == kDiplActionOfferTradeAgreement;
+}
+
+// An answer to trade, pacts and agreements names the proposer at +22 and the answering country at
+// +26; to military control and territorial demands the other way round.
+bool DiplAnswerNamesProposerFirst(uint32_t action)
+{
+    return action == kDiplActionTrade || action == kDiplActionNonAggression || action == kDiplActionOfferTradeAgreement;
+}
+
+CDiplomacyServer::OpenOffer DiplOfferOf(const CKVEvent* event, uint32_t from, uint32_t to)
+{
+    CDiplomacyServer::OpenOffer offer;
+    offer.type = event->GetType();
+    offer.from = from;
+    offer.to = to;
+    if (offer.type == _CKVEVT_DIPLOMATIC_EVENT_) {
+        offer.action = event->GetU32(14);
+        for (size_t i = 0; i < offer.terms.size(); ++i)
+            offer.terms[i] = event->GetU8(int(40 + i));
+    }
+    return offer;
+}
+
+// The rule of the dialogs and the computer for an act or an offer. An annexation holds by the
+// annexation rule, or when the annexed country owns no province and the annexer owns its capital
+// (the hourly pass's own annexation); a trade agreement ended without a cost (the automatic trade's
+// and the embargo's cancellation) needs only the treaty between the two.
+bool DiplActionAllowed(CCountry* sender, uint32_t action, uint32_t reply, uint32_t recipientId, const CObjectId& treatyId)
+{
+    if (action == 15) {
+        const CCountry* annexed = GetCountry(recipientId);
+        const CProvince* capital = annexed ? ProvinceAt(annexed->GetCapitalId()) : nullptr;
+        return sender->CanAnnex(recipientId) ||
+               (annexed && annexed->owned_provinces.IsEmpty() && capital && capital->owner == sender);
+    }
+    if (action == kDiplActionCancelTradeAgreement && reply != 0) {
+        const uint32_t self = sender->GetIndex();
+        for (const CLinkedListNode<CTreaty*>* n = GlobalData.treaties.head; n; n = n->next) {
+            const CTreaty* treaty = n->value;
+            if (!n->removed && treaty && treaty->GetId() == treatyId && !treatyId.IsNull())
+                return (treaty->countries[0] == self && treaty->countries[1] == recipientId) ||
+                       (treaty->countries[1] == self && treaty->countries[0] == recipientId);
+        }
+        return false;
+    }
+    // An offer of goods moves nothing until it is accepted, and its acceptance must match it: the
+    // offer needs only two countries at peace.
+    if ((action == kDiplActionTrade || action == kDiplActionOfferTradeAgreement) && reply == 0)
+        return sender->IsNotAtWarWith(recipientId, 0);
+    return sender->CanPerformDiploAction(action, 0, recipientId, treatyId);
 }
 
 uint16_t DiplExecutionOfMessage(uint16_t request)
@@ -166,6 +225,24 @@ void CDiplomacyServer::HandleDiplomaticEvent(CKVEvent* event)
         DropDiplomacyRequest(event, "no such country");
         return;
     }
+    // Checked before any draw: a refused request moves nobody's sequence.
+    const uint32_t reply = event->GetU32(18);
+    const bool answer = DiplIsAnswered(action) && (reply == 1 || reply == 2);
+    if (answer) {
+        const bool proposerFirst = DiplAnswerNamesProposerFirst(action);
+        const OpenOffer key = DiplOfferOf(event, proposerFirst ? senderId : recipientId,
+                                          proposerFirst ? recipientId : senderId);
+        // A refusal need not repeat the terms; an acceptance takes exactly what was offered.
+        if (!TakeOpen(key, reply == 2 && DiplIsTradeAction(action))) {
+            DropDiplomacyRequest(event, "no such offer open");
+            return;
+        }
+    } else if (!DiplActionAllowed(sender, action, reply, recipientId, event->GetId(34))) {
+        DropDiplomacyRequest(event, "the rules do not allow it now");
+        return;
+    } else if (DiplIsAnswered(action) && reply == 0) {
+        Open(DiplOfferOf(event, senderId, recipientId));
+    }
     int32_t response = plat::Random() % 5 + 1;
     if (action == kDiplActionInfluence && sender->GetStockpile(kResourceMoney) > 0.0f) {
         const int32_t readiness = sender->GetInfluenceChance(recipientId);
@@ -197,14 +274,61 @@ void CDiplomacyServer::HandleDiplomaticEvent(CKVEvent* event)
                                  senderId, recipientId, uint32_t(response), event->GetId(34)));
 }
 
+void CDiplomacyServer::Open(const OpenOffer& offer)
+{
+    // A new offer of the same kind between the same two replaces the one before.
+    for (OpenOffer& open : openOffers)
+        if (open.type == offer.type && open.action == offer.action && open.from == offer.from && open.to == offer.to) {
+            open = offer;
+            return;
+        }
+    openOffers.push_back(offer);
+}
+
+bool CDiplomacyServer::TakeOpen(const OpenOffer& answer, bool sameTerms)
+{
+    for (auto it = openOffers.begin(); it != openOffers.end(); ++it)
+        if (it->type == answer.type && it->action == answer.action && it->from == answer.from && it->to == answer.to) {
+            if (sameTerms && it->terms != answer.terms)
+                return false;
+            openOffers.erase(it);
+            return true;
+        }
+    return false;
+}
+
 void CDiplomacyServer::HandleMessageRequest(CKVEvent* event)
 {
     const uint16_t type = event->GetType();
     const uint32_t recipientId = event->GetU32(14);
     const uint32_t senderId = event->GetU32(18);
-    if (!DiplRequestCountry(recipientId) || !DiplRequestCountry(senderId)) {
+    CCountry* sender = DiplRequestCountry(senderId);
+    if (!DiplRequestCountry(recipientId) || !sender) {
         DropDiplomacyRequest(event, "no such country");
         return;
+    }
+    // Access is answered only while it is on offer; the offer itself, like the other messages,
+    // follows the dialogs' rule for its action.
+    const bool accessAnswer = type == _CKVEVT_REQ_ACCEPT_MILITARY_ACCESS_ || type == _CKVEVT_REQ_DECLINE_MILITARY_ACCESS_;
+    if (accessAnswer) {
+        OpenOffer key;
+        key.type = _CKVEVT_REQ_OFFER_MILITARY_ACCESS_;
+        key.from = recipientId;
+        key.to = senderId;
+        if (!TakeOpen(key, false)) {
+            DropDiplomacyRequest(event, "no such offer open");
+            return;
+        }
+    } else if (type == _CKVEVT_REQ_OFFER_MILITARY_ACCESS_) {
+        if (!sender->CanReachCountry(recipientId)) {
+            DropDiplomacyRequest(event, "the rules do not allow it now");
+            return;
+        }
+        OpenOffer offer;
+        offer.type = type;
+        offer.from = senderId;
+        offer.to = recipientId;
+        Open(offer);
     }
     if (CKVEvent* exec = NewServerEvent(DiplExecutionOfMessage(type), 26, DiplCountryAddress(recipientId))) {
         exec->SetU32(14, recipientId);

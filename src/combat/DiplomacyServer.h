@@ -1,6 +1,8 @@
-// The diplomacy server (2, 9): diplomatic requests on the host; it keeps no state.
+// The diplomacy server (2, 9): diplomatic requests on the host, and the offers that wait for an answer.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <vector>
 
 class CKVEvent;
 
@@ -18,10 +20,25 @@ public:
     /** The response value of an influence attempt from the readiness c: draws as the host does. */
     static int32_t RollInfluenceValue(int32_t readiness, int32_t categoryGap, bool forcedAccept);
 
+    /** An offer the host forwarded and nobody has answered yet (the game keeps it only while it runs). */
+    struct OpenOffer {
+        uint16_t type = 0;    // 137, or 251 for military access
+        uint32_t action = 0;  // 137's action code
+        uint32_t from = 0;    // the proposer
+        uint32_t to = 0;      // the country that may answer
+        std::array<uint8_t, 186> terms{};  // 137's offer, +40 to +225
+    };
+    const std::vector<OpenOffer>& GetOpenOffers() const { return openOffers; }
+
 private:
+    void Open(const OpenOffer& offer);
+    /** Takes the offer the answer is for: false when none is open with these terms. */
+    bool TakeOpen(const OpenOffer& answer, bool sameTerms);
     void HandleDiplomaticEvent(CKVEvent* event);
     void HandleMessageRequest(CKVEvent* event);
     void HandleAnnexationRequest(CKVEvent* event);
     void HandleTechGift(CKVEvent* event);
     void HandleLiberation(CKVEvent* event);
+
+    std::vector<OpenOffer> openOffers;
 };

@@ -150,8 +150,9 @@ int32_t CGameServer::HandleUnitRequests(CKVEvent* event)
             return 0;
         const uint32_t count = event->GetU32(20);
         const float pool = type == _CKVEVT_ADD_ESCORTS_ ? convoy->country->escort_pool : convoy->country->transport_pool;
-        // A part of a ship is no ship: the pool counts whole.
-        const int64_t whole = pool > 0.0f ? static_cast<int64_t>(pool) : 0;
+        // A part of a ship is no ship: the pool counts whole, and a pool beyond any count (or not a
+        // number, from a file) holds every count a request may carry.
+        const int64_t whole = !(pool > 0.0f) ? 0 : pool >= 4294967296.0f ? int64_t(1) << 32 : static_cast<int64_t>(pool);
         if (whole >= static_cast<int64_t>(count))
             SendConvoyResult(type, convoy->GetId(), convoy, count);
         return 0;

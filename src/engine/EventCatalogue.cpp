@@ -360,7 +360,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_CIVIL_WAR_SPLIT_", 18, 0, 0, Y, 339, "CKVEvent18D", 0, H, 0},  // 339
     {"_CKVEVT_TRANSFER_DIVISION_", 24, 0, 0, Y, 340, "CKVEvent24H", 0, EventSender::Addressee, 0},  // 340
     {"_CKVEVT_HOLD_ELECTION_", 14, 0, 0, Y, 341, nullptr, 0, H, 0},  // 341
-    {"_CKVEVT_STEAL_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, EventSender::Addressee, 0},  // 342
+    {"_CKVEVT_STEAL_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 342
     {"_CKVEVT_GAIN_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 343
     {"_CKVEVT_RESEARCH_SABOTAGED_", 14, 0, 0, Y, 344, nullptr, 0, H, 0},  // 344
     {"_CKVEVT_DETECT_UNITS_", 22, 0, 0, Y, 345, nullptr, 0, H, 0},  // 345

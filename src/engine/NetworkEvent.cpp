@@ -1,5 +1,6 @@
 #include "engine/NetworkEvent.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "database/TechTeam.h"
 #include "engine/EventCatalogue.h"
 #include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
 #include "map/Construction.h"
 #include "map/Convoy.h"
 #include "net/DirectPlaySession.h"
@@ -298,7 +300,59 @@ bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const C
     }
     return false;
 }
+
+// A spend of the sender's own stock (the offensive's supplies and oil) is all a client may post
+// of the stock changes: an amount that is finite and not positive, to the national stock.
+bool IsOwnSpend(const CNetworkEvent& form)
+{
+    const uint32_t bits = form.GetU32(14);
+    float amount = 0.0f;
+    std::memcpy(&amount, &bits, sizeof amount);
+    return std::isfinite(amount) && amount <= 0.0f && form.GetI32(18) < 1;
+}
 }  // namespace
+
+uint32_t DecidingServer(uint16_t type)
+{
+    switch (type) {
+    case _CKVEVT_ADD_ESCORTS_:
+    case _CKVEVT_ADD_TRANSPORTS_:
+    case _CKVEVT_REM_ESCORTS_:
+    case _CKVEVT_REM_TRANSPORTS_:
+    case _CKVEVT_CONVOY_SET_START_:
+    case _CKVEVT_CONVOY_SET_END_:
+    case _CKVEVT_CONVOY_ADD_WAYPOINT_:
+    case _CKVEVT_CONVOY_REM_WAYPOINT_:
+    case _CKVEVT_CONVOY_TOGGLE_OIL_:
+    case _CKVEVT_CONVOY_TOGGLE_METAL_:
+    case _CKVEVT_CONVOY_TOGGLE_RARE_MATERIALS_:
+    case _CKVEVT_CONVOY_TOGGLE_ENERGY_:
+    case _CKVEVT_CONVOY_TOGGLE_SUPPLIES_:
+    case _CKVEVT_CONVOY_CANCEL_: return kGameServerOwnId.id;
+    case _CKVEVT_UNIT_PATROL_:
+    case _CKVEVT_SET_UNIT_CONTROL_:
+    case _CKVEVT_LOAD_ON_SHIP_:
+    case _CKVEVT_LOAD_PARATROOPER_:
+    case _CKVEVT_UNLOAD_PARATROOPER_: return kUnitServerId.id;
+    case _CKVEVT_START_DEVELOPMENT_:
+    case _CKVEVT_DEPLOY_DEVELOPMENT_:
+    case _CKVEVT_DEPLOY_TO_POOL_:
+    case _CKVEVT_CANCEL_DEVELOPMENT_:
+    case _CKVEVT_PRIO_DEVELOPMENT_:
+    case _CKVEVT_UPDATE_DEVELOPMENT_:
+    case _CKVEVT_PRIO_PROJECT_:
+    case _CKVEVT_START_PROJECT_:
+    case _CKVEVT_CANCEL_PROJECT_:
+    case _CKVEVT_PRIO_CONVOY_: return kCountryServerId.id;
+    case _CKVEVT_DIPLOMATIC_EVENT_:
+    case _CKVEVT_GET_TECH_: return kDiplomacyServerId.id;
+    default:
+        // The espionage requests; 460, the intelligence date, is a result only.
+        if (type >= 450 && type <= 463 && type != 460)
+            return kGameWindowsServerId.id;
+        return 0;
+    }
+}
 
 CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender& sender)
 {
@@ -324,6 +378,19 @@ CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender
     if (!SenderMayPost(info, form, sender)) {
         LogDrop("sender may not send it", type, length);
         return nullptr;
+    }
+    if (!sender.fromHost) {
+        // A request and its result share the number: from a client only the request, to its server.
+        const uint32_t server = DecidingServer(static_cast<uint16_t>(type));
+        const CObjectId receiver(form.GetU16(8), form.GetU32(10));
+        if (server && (receiver.kind != kKindGameServer || (receiver.id != server && receiver != kAllSubServersId))) {
+            LogDrop("a result only the host may send", type, length);
+            return nullptr;
+        }
+        if ((type == _CKVEVT_SUPPLIES_ || type == _CKVEVT_OIL_) && !IsOwnSpend(form)) {
+            LogDrop("a client may only spend its own stock", type, length);
+            return nullptr;
+        }
     }
     uint8_t* copy = new uint8_t[blockBytes];
     std::memcpy(copy, block, blockBytes);

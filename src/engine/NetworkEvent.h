@@ -48,6 +48,12 @@ struct CNetworkSender {
  */
 CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender& sender);
 
+/**
+ * The sub-server of the game server (kind 2) that decides a type whose result keeps the request's
+ * number; 0 for every other type. A client may send such a type only to that server (or to all).
+ */
+uint32_t DecidingServer(uint16_t type);
+
 /** Traffic counters of the sends, for the whole run (received messages are not counted). */
 struct CNetworkTraffic {
     uint32_t totalBytes = 0;

@@ -102,6 +102,9 @@ struct TcpOptions {
     uint32_t heartbeatMs = 1000;      // the host's heartbeat
     uint32_t hostSilenceMs = 10000;   // a client loses the session after this long without one
     uint32_t waitMs = 5000;           // bound of every wait on the host's answer
+    uint32_t joinMs = 10000;          // the host closes a connection that has not joined by then, and
+                                      // one that leaves a frame half sent this long
+    uint32_t unjoinedPerAddress = 4;  // the host keeps no more unjoined connections from one address
 };
 std::unique_ptr<NetPeer> CreateTcpPeer(const TcpOptions& options = {});
 

@@ -187,6 +187,9 @@ struct Conn {
     bool joined = false;
     bool closing = false;  // closes once its output is written
     bool dead = false;
+    uint32_t address = 0;     // the peer's IPv4 address (host side)
+    uint64_t openedMs = 0;    // when it was accepted
+    uint64_t lastReadMs = 0;  // when bytes last arrived
 };
 
 struct Player {
@@ -791,6 +794,11 @@ private:
                 for (auto& c : conns) {
                     if (c->closing && c->out.empty())
                         c->dead = true;
+                    // A connection that never joins, or stops inside a frame, would hold its slot for ever.
+                    if (role == Role::Host && !c->dead && c.get() != hostConn &&
+                        ((!c->joined && now - c->openedMs >= opt.joinMs) ||
+                         (!c->in.empty() && now - c->lastReadMs >= opt.joinMs)))
+                        c->dead = true;
                     if (c->dead) {
                         if (role == Role::Host)
                             DropClient(*c);
@@ -888,6 +896,7 @@ private:
             }
             if (n < 0)
                 break;
+            c.lastReadMs = NowMs();
             c.in.insert(c.in.end(), buf, buf + n);
             // The length is checked before a frame's bytes are kept waiting for.
             if (!Parse(c))
@@ -1085,7 +1094,12 @@ private:
             int fd = accept(listenFd, reinterpret_cast<sockaddr*>(&from), &len);
             if (fd < 0)
                 return;
-            if (!AddressAllowed(from.sin_addr) || conns.size() >= 64) {
+            const uint32_t address = from.sin_addr.s_addr;
+            const auto waiting = std::count_if(conns.begin(), conns.end(), [address](const std::unique_ptr<Conn>& o) {
+                return !o->joined && !o->dead && o->address == address;
+            });
+            if (!AddressAllowed(from.sin_addr) || conns.size() >= 64 ||
+                static_cast<uint32_t>(waiting) >= opt.unjoinedPerAddress) {
                 close(fd);
                 continue;
             }
@@ -1094,6 +1108,8 @@ private:
             setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             auto c = std::make_unique<Conn>();
             c->fd = fd;
+            c->address = address;
+            c->openedMs = c->lastReadMs = NowMs();
             conns.push_back(std::move(c));
         }
     }

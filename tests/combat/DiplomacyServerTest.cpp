@@ -57,7 +57,8 @@ void HearDiplomacy(const CKVEvent& event)
     DiploHeard.push_back({std::vector<uint8_t>(event.data, event.data + event.GetDataSize())});
 }
 
-// Carries out only the war and send-date events; the rest belongs to other handlers and is just heard.
+// Carries out only the war events; the rest belongs to other handlers and is just heard. The send
+// dates are heard and not kept, so each request is judged by the rules as the world stands.
 struct CDiploCountry : CCountry {
     using CCountry::CCountry;
     int32_t HandleEvent(CKVEvent* event) override
@@ -65,8 +66,6 @@ struct CDiploCountry : CCountry {
         switch (event->GetType()) {
         case _CKVEVT_LEAVE_WAR_:
         case _CKVEVT_JOIN_WAR_:
-        case _CKVEVT_SET_SEND_DATE_:
-        case _CKVEVT_SET_SEND_TRADE_DATE_:
             return CCountry::HandleEvent(event);
         default:
             return 3;
@@ -333,6 +332,7 @@ TEST_F(DiplomacyServerTest, OffersGoToTheRecipientAndTheSenderWaits)
     EXPECT_EQ(C(kS).diplomatic_dates[kR].TotalHours(), 0);
 
     // A trade agreement cancellation waits the trade delay too, but is no forwarded offer.
+    C(kS).diplomacy->relations[kR].trade = 1;
     heard = Handle(Diplomatic(22, 0, kS, kR).get());
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].Id(34), CObjectId(4712, 77));
@@ -351,7 +351,9 @@ TEST_F(DiplomacyServerTest, OffersGoToTheRecipientAndTheSenderWaits)
     EXPECT_EQ(heard[1].Date(18).TotalHours(), InDays(kDiploDelay).TotalHours());
 
     // An accepted pact carries the asker's value, never below 0.
+    Handle(Diplomatic(19, 0, kS, kR).get());
     EXPECT_EQ(Handle(Diplomatic(19, 2, kS, kR, 6).get())[0].I32(30), 6);
+    Handle(Diplomatic(19, 0, kS, kR).get());
     EXPECT_EQ(Handle(Diplomatic(19, 2, kS, kR, -3).get())[0].I32(30), 0);
 
     // A missing side, or an id past the table, drops the request without a draw.
@@ -379,6 +381,13 @@ TEST_F(DiplomacyServerTest, MessageRequestsBecomeTheirExecutionsAndOnlyAccessAns
         {kGuaranteeRequestType, _CKVEVT_EXEC_GUARANTEE_, true},
     };
     for (const Case& c : cases) {
+        // Access is answered while kR's offer to kS is open.
+        const bool answer = !c.dated;
+        auto ask = Request(_CKVEVT_REQ_OFFER_MILITARY_ACCESS_, 26);
+        ask->SetU32(14, kS);
+        ask->SetU32(18, kR);
+        if (answer)
+            Handle(ask.get());
         auto request = Request(c.request, 26);
         request->SetU32(14, kR);
         request->SetU32(18, kS);
@@ -704,4 +713,113 @@ TEST_F(DiplomacyServerTest, TheIntakeLetsOnlyTheActingCountrysPlayerSendARequest
     CNetworkSender host;
     host.fromHost = true;
     EXPECT_NE(std::unique_ptr<CKVEvent>(CreateEventFromNetwork(received, host)), nullptr);
+}
+
+// A client's forged outcomes and unasked answers: the intake or the server refuses each, nothing is
+// posted and no draw is taken; the honest form of each still goes through.
+TEST_F(DiplomacyServerTest, ForgedOutcomesAndUnaskedAnswersChangeNothing)
+{
+    provinceCount = 4;
+    provinces = qvtest::InstallTestProvinces(provinceCount);
+    C(kR).capital = 2;
+    provinces[2].owner = provinces[2].controller = &C(kR);
+    C(kR).owned_provinces.AddTail(2);
+    C(kS).stockpile[kResourceMoney] = 1000.0f;
+    CDirectPlaySession host;
+    host.isOpen = 1;
+    host.isHost = 1;
+    DirectPlaySession = &host;
+    // As a message from the client leading kS reaches the host: the intake, then the addressee.
+    auto arrive = [&](const CKVEvent& event) {
+        std::vector<uint8_t> message(2 + event.blockSize + 3, 0);
+        WriteLE16(message.data(), uint16_t(event.blockSize + 2));
+        std::memcpy(message.data() + 2, event.data, event.blockSize);
+        CNetworkEvent form(message.data(), uint32_t(message.size()));
+        std::unique_ptr<CKVEvent> made(CreateEventFromNetwork(form, CNetworkSender{false, int32_t(kS)}));
+        DiploHeard.clear();
+        if (made && made->GetReceiver() == kDiplomacyServerId)
+            return Handle(made.get());
+        if (made)
+            HearDiplomacy(*made);  // taken: it would be carried out as it stands
+        return DiploHeard;
+    };
+    auto to = [](std::unique_ptr<CKVEvent> event, const CObjectId& receiver) {
+        event->SetReceiver(receiver);
+        return event;
+    };
+    auto offer = [&](uint32_t action, uint32_t from, uint32_t recipient) {
+        auto event = Diplomatic(action, 0, from, recipient);
+        for (int i = 0; i < 40; ++i)
+            event->SetU32(40 + 4 * i, 0);
+        event->SetF32(204, 500.0f);  // 500 oil asked of the recipient
+        return event;
+    };
+    auto answer = [&](uint32_t action, uint32_t reply, uint32_t proposer, uint32_t answering) {
+        auto event = offer(action, proposer, answering);
+        event->SetU32(18, reply);
+        return event;
+    };
+    auto spy = Request(451, 26);
+    spy->SetU32(14, kR);
+    spy->SetU32(18, kS);
+    spy->SetU8(22, 1);
+    auto stock = Request(_CKVEVT_OIL_, 22);
+    stock->SetF32(14, 500.0f);
+    stock->SetI32(18, -1);
+    auto steal = Request(_CKVEVT_STEAL_TECH_, 18);
+
+    struct Row {
+        const char* what;
+        std::unique_ptr<CKVEvent> event;
+    };
+    Row forged[] = {
+        {"smear campaign succeeded, to the target", to(std::move(spy), CObjectId(kKindCountry, kR))},
+        {"influence of level 7, to the target", to(Diplomatic(6, 0, kS, kR, 7), CObjectId(kKindCountry, kR))},
+        {"annexing a country at peace whose capital it does not hold", Diplomatic(15, 2, kS, kR)},
+        {"accepting a trade nobody offered", answer(18, 2, kR, kS)},
+        {"accepting a pact nobody offered", answer(19, 2, kR, kS)},
+        {"accepting military control nobody offered", Diplomatic(11, 2, kS, kR)},
+        {"oil added to its own stock", to(std::move(stock), CObjectId(kKindCountry, kS))},
+        {"a technology stolen for itself", to(std::move(steal), CObjectId(kKindCountry, kS))},
+    };
+    for (Row& r : forged) {
+        SCOPED_TRACE(r.what);
+        const uint32_t state = plat::RandomState();
+        EXPECT_TRUE(arrive(*r.event).empty());
+        EXPECT_EQ(plat::RandomState(), state);
+    }
+
+    // The honest forms: kR offers, kS answers once with the same terms.
+    auto forwarded = [&](const std::vector<CDiploHeard>& heard) {
+        return OfType(heard, _CKVEVT_DIPLOMATIC_EVENT_).size() == 1;
+    };
+    // The proposer is the host's own computer: its offer reaches the server on the host.
+    EXPECT_TRUE(forwarded(Handle(offer(18, kR, kS).get())));
+    auto changed = answer(18, 2, kR, kS);
+    changed->SetF32(204, 5.0f);
+    EXPECT_TRUE(arrive(*changed).empty()) << "other terms than offered";
+    EXPECT_TRUE(forwarded(arrive(*answer(18, 2, kR, kS))));
+    EXPECT_TRUE(arrive(*answer(18, 2, kR, kS)).empty()) << "an offer is answered once";
+    EXPECT_TRUE(forwarded(Handle(Diplomatic(19, 0, kR, kS).get())));
+    EXPECT_TRUE(forwarded(arrive(*answer(19, 1, kR, kS)))) << "a refusal takes the offer too";
+    EXPECT_TRUE(arrive(*answer(19, 2, kR, kS)).empty());
+    EXPECT_TRUE(forwarded(arrive(*Diplomatic(6, 0, kS, kR))));
+    auto smear = to(Request(451, 26), CObjectId(kKindGameServer, 10));
+    smear->SetU32(14, kR);
+    smear->SetU32(18, kS);
+    EXPECT_EQ(arrive(*smear).size(), 1u) << "a request to its server";
+    auto spend = Request(_CKVEVT_OIL_, 22);
+    spend->SetReceiver(CObjectId(kKindCountry, kS));
+    spend->SetF32(14, -30.0f);
+    spend->SetI32(18, -1);
+    EXPECT_EQ(arrive(*spend).size(), 1u) << "an offensive's spend";
+    // The annexation once the annexer is at war with it and holds its capital, which is worth nothing.
+    SetAtWar(kS, kR);
+    provinces[2].controller = &C(kS);
+    EXPECT_TRUE(forwarded(arrive(*Diplomatic(15, 2, kS, kR))));
+    // The hourly pass's own: the annexed country owns nothing and the annexer owns its capital.
+    C(kR).diplomacy->relations[kS].at_war = C(kS).diplomacy->relations[kR].at_war = 0;
+    provinces[2].owner = &C(kS);
+    C(kR).owned_provinces.RemoveAll();
+    EXPECT_TRUE(forwarded(arrive(*Diplomatic(15, 2, kS, kR))));
 }

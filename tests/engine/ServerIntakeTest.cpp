@@ -2,12 +2,14 @@
 // order, the unit whose control is handed on its own, and the servers' results come from the host.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "engine/EventCatalogue.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/NetworkEvent.h"
@@ -71,7 +73,7 @@ TEST_F(ServerIntakeTest, RequestsNameUnitsTheSenderMayOrder)
         {"move order for an own army", _CKVEVT_UNITMOVE_ADD_DEST_, false, false, 1, true},
         {"move order for a foreign army", _CKVEVT_UNITMOVE_ADD_DEST_, false, false, 2, false},
         {"patrol, to the server", _CKVEVT_UNIT_PATROL_, false, false, 2, false},
-        {"patrol, to the unit", _CKVEVT_UNIT_PATROL_, true, false, 1, true},
+        {"patrol, to the unit: the server decides", _CKVEVT_UNIT_PATROL_, true, false, 1, false},
         {"patrol, to the unit, foreign", _CKVEVT_UNIT_PATROL_, true, false, 2, false},
         {"go home, header only", _CKVEVT_GOTO_FRIENDLY_PROVINCE_, true, false, 1, true},
         {"go home, foreign", _CKVEVT_GOTO_FRIENDLY_PROVINCE_, true, false, 2, false},
@@ -113,6 +115,96 @@ TEST_F(ServerIntakeTest, ControlAndResults)
         EXPECT_FALSE(Takes(result, 1));
         EXPECT_TRUE(Takes(result, -1, true));
     }
+}
+
+// A request and its result share these numbers: a client sends the request to the server that
+// decides it, and only the host addresses the result to a country.
+TEST_F(ServerIntakeTest, SharedNumbersReachOnlyTheirServerFromAClient)
+{
+    struct Row {
+        uint16_t first, last;
+        uint32_t server;
+    };
+    const Row rows[] = {
+        {44, 44, 3},   {136, 136, 3}, {137, 137, 9}, {232, 234, 3}, {235, 242, 1}, {315, 317, 6}, {320, 320, 6},
+        {322, 327, 1}, {328, 328, 9}, {387, 391, 6}, {436, 436, 6}, {450, 459, 10}, {461, 463, 10},
+    };
+    int checked = 0;
+    for (const Row& row : rows)
+        for (uint16_t type = row.first; type <= row.last; ++type) {
+            const EventTypeInfo& info = kEventCatalogue[type];
+            EXPECT_EQ(DecidingServer(type), row.server) << type;
+            struct Receiver {
+                const char* what;
+                CObjectId id;
+                bool fromClient;
+            };
+            const Receiver receivers[] = {
+                {"its server", CObjectId(kKindGameServer, row.server), true},
+                {"every server", kAllSubServersId, true},
+                {"another server", CObjectId(kKindGameServer, row.server == 9 ? 6u : 9u), false},
+                {"the acting country", CObjectId(kKindCountry, 1), false},
+                {"a third country", CObjectId(kKindCountry, 2), false},
+                {"the unit", red->GetId(), false},
+            };
+            for (const Receiver& to : receivers) {
+                SCOPED_TRACE(testing::Message() << "type " << type << " to " << to.what);
+                CCatalogueEvent event(type, to.id);
+                // The payload names what country 1 acts with, so only the address decides.
+                const uint8_t at = info.senderOffset;
+                switch (info.sender) {
+                case EventSender::Country: event.SetU32(at, 1); break;
+                case EventSender::Diplomatic: event.SetU32(14, 6), event.SetU32(22, 1), event.SetU32(26, 2); break;
+                case EventSender::UnitPairOrder: event.SetId(at + 6, red->GetId()); [[fallthrough]];
+                default: event.SetId(at, red->GetId()); break;
+                }
+                if (type == _CKVEVT_SET_UNIT_CONTROL_)
+                    event.SetU32(20, 2);
+                EXPECT_EQ(Takes(event, 1), to.fromClient);
+                EXPECT_TRUE(Takes(event, -1, true));
+                ++checked;
+            }
+        }
+    EXPECT_EQ(checked, 44 * 6);
+    // The intelligence date is the espionage server's result alone.
+    EXPECT_EQ(DecidingServer(460), 0u);
+}
+
+// Stock and technology gains are the host's: a client may spend its own supplies and oil (an
+// offensive's cost) and nothing more.
+TEST_F(ServerIntakeTest, StockGainsAndStolenTechnologiesComeFromTheHost)
+{
+    struct Row {
+        const char* what;
+        uint16_t type;
+        float amount;
+        int32_t province;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"supplies spent", _CKVEVT_SUPPLIES_, -40.0f, -1, true},
+        {"oil spent", _CKVEVT_OIL_, -12.5f, -1, true},
+        {"nothing spent", _CKVEVT_OIL_, 0.0f, -1, true},
+        {"supplies added", _CKVEVT_SUPPLIES_, 500.0f, -1, false},
+        {"oil added", _CKVEVT_OIL_, 1e30f, -1, false},
+        {"not a number", _CKVEVT_OIL_, std::nanf(""), -1, false},
+        {"minus infinity", _CKVEVT_SUPPLIES_, -INFINITY, -1, false},
+        {"taken from a depot", _CKVEVT_SUPPLIES_, -40.0f, 7, false},
+        {"energy", _CKVEVT_ENERGY_, -1.0f, -1, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CCatalogueEvent event(r.type, CObjectId(kKindCountry, 1));
+        event.SetF32(14, r.amount);
+        event.SetI32(18, r.province);
+        EXPECT_EQ(Takes(event, 1), r.taken);
+        EXPECT_FALSE(Takes(event, 2));
+        EXPECT_TRUE(Takes(event, -1, true));
+    }
+    CCatalogueEvent steal(_CKVEVT_STEAL_TECH_, CObjectId(kKindCountry, 1));
+    steal.SetU32(14, 1010);
+    EXPECT_FALSE(Takes(steal, 1));
+    EXPECT_TRUE(Takes(steal, -1, true));
 }
 
 }  // namespace

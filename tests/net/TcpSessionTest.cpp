@@ -458,4 +458,30 @@ TEST_F(TcpSessionTest, AHostWithoutHeartbeatIsLostAndABeatingOneIsNot)
     EXPECT_FALSE(keptLost) << "a beating host stays";
 }
 
+TEST_F(TcpSessionTest, ConnectionsThatNeverJoinAreClosedAndLockNobodyOut)
+{
+    plat::TcpOptions o = Options();
+    o.joinMs = 400;
+    CDirectPlaySession host(plat::CreateTcpPeer(o));
+    ASSERT_TRUE(host.HostSession("Host"));
+    const uint16_t port = host.directPlay->BoundPort();
+    // 64 connections from one address: a few wait for their join, the rest are closed at once; one
+    // of the waiting sends half a frame header and then nothing.
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < 64; ++i) {
+        idle.push_back(std::make_unique<RawClient>());
+        ASSERT_TRUE(idle.back()->Connect(port)) << i;
+    }
+    idle[0]->Write(std::vector<uint8_t>{16, 0, 0, 0, 1});
+    int refused = 0;
+    for (size_t i = 4; i < idle.size(); ++i)
+        refused += idle[i]->Closed() ? 1 : 0;
+    EXPECT_EQ(refused, 60);
+    // No join while the address holds its few; after the join time every idle one is gone.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(idle[i]->Closed()) << i;
+    CTcpMachine player;
+    EXPECT_TRUE(player.JoinAt(port, "P"));
+}
+
 }  // namespace

@@ -288,7 +288,8 @@ void OpenTradeAgreement(const CKVEvent* event, CCountry* R, CCountry* S)
                 c->desired_correction[r] = 0.0f;
         }
 
-    if (GameConstants.trade.on[17]) {
+    // Every machine carries the deal out; the host's merge reaches the others.
+    if (GameConstants.trade.on[17] && IsHost()) {
         auto* merge = new CKVEvent26(_CKVEVT_MERGE_TRADE_, R->GetId());
         merge->SetStamp(Today());
         merge->SetCountryAt14(S->GetIndex());

@@ -13,6 +13,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
+#include "engine/NetworkEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
@@ -225,6 +226,10 @@ bool CHeadlessNetGame::JoinSetUp()
     deadline = WallMs() + options.timeoutMs;
     while (!loadAnnounced) {
         session->PollMessages();
+        if (!refusal.empty()) {
+            error = "the host refused the country: " + refusal;
+            return false;
+        }
         if (sessionLost) {
             error = "the host closed the session before the load";
             return false;
@@ -260,6 +265,20 @@ bool CHeadlessNetGame::OnSetUpEvent(CKVEvent* event)
         const int32_t chosen = event->GetI32(18);
         if (slot < 0 || chosen < 0 || chosen >= kCountryTableSize)
             return true;
+        if (IsHost()) {
+            // One player to a country, and only one a country could lead.
+            const char* why = chosen == 0 || !IsRealCountryId(uint32_t(chosen)) ? "no country a player may lead" : nullptr;
+            for (int32_t i = 0; !why && i < std::min(session->playerCount, kSessionPlayerSlots); ++i)
+                if (i != slot && session->players[i].country == chosen)
+                    why = "the country is taken";
+            if (why) {
+                Log(Printed("player %u may not lead country %u: ", event->GetU32(14), uint32_t(chosen)) + why);
+                CKVTextEvent reason(why, session->localPlayerId, event->GetU32(14), 0);
+                CNetworkEvent form(reason);
+                session->SendEventToNetworkTo(&form, event->GetU32(14));
+                return true;
+            }
+        }
         session->players[slot].country = chosen;
         if (IsHost())
             for (int32_t i = 0; i < session->playerCount; ++i)
@@ -286,6 +305,11 @@ bool CHeadlessNetGame::OnSetUpEvent(CKVEvent* event)
         return true;
     }
     case APPMSG_LOADGAME: loadAnnounced = true; return true;
+    case APPMSG_CHATSTRING:
+        // Before the game the host speaks to a joiner only to refuse its country.
+        if (!IsHost() && event->GetU32(18) == session->localPlayerId)
+            refusal = event->GetText(28, event->GetU16(26));
+        return true;
     case _CKVEVT_UPDATE_PLAYERS_: return true;  // the host's loop refreshes the players anyway
     default: return false;
     }

@@ -71,6 +71,7 @@ private:
     bool countrySent = false;
     bool loadAnnounced = false;
     bool sessionLost = false;
+    std::string refusal;  // the host's reason for refusing this joiner's country
     bool startReported = false;
     bool inGame = false;
     uint64_t lastMessageMs = 0;

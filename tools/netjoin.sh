@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# A joiner that asks for a country it may not lead is refused and told why, and leaves; the host,
+# left without a second player, gives up after its own wait.
+# Usage: tools/netjoin.sh <qvheadless binary> <data folder> <host's country> <joiner's country> <reason>
+set -euo pipefail
+binary=$(realpath "$1")
+data=$(realpath "$2")
+host_country=$3
+client_country=$4
+reason=$5
+work=$(mktemp -d)
+host_pid=""
+cleanup() {
+  if [ -n "$host_pid" ]; then kill "$host_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/host" "$work/client"
+cp -r "$data/." "$work/host/"
+cp -r "$data/." "$work/client/"
+show() {
+  echo "--- host"; cat "$work/host.log" || true
+  echo "--- client"; cat "$work/client.log" || true
+}
+fail() { echo "netjoin: $*"; show; exit 1; }
+
+timeout 60 "$binary" --data "$work/host" --scenario 'scenarios\sample.eug' --days 1 --seed 1 \
+  --host 0 --country "$host_country" --timeout 5 >"$work/host.log" 2>&1 &
+host_pid=$!
+port=""
+for _ in $(seq 1 200); do
+  port=$(sed -n 's/^net: hosting on port \([0-9]*\)$/\1/p' "$work/host.log")
+  [ -n "$port" ] && break
+  kill -0 "$host_pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ -n "$port" ] || fail "the host printed no port"
+client_rc=0
+timeout 60 "$binary" --data "$work/client" --scenario 'scenarios\sample.eug' --days 1 --seed 2 \
+  --join "127.0.0.1:$port" --country "$client_country" --timeout 5 >"$work/client.log" 2>&1 || client_rc=$?
+host_rc=0
+wait "$host_pid" || host_rc=$?
+host_pid=""
+[ "$client_rc" -ne 0 ] || fail "the joiner was let in"
+grep -q "network game: the host refused the country: $reason" "$work/client.log" || fail "the joiner was not told why"
+grep -q "may not lead country .*: $reason" "$work/host.log" || fail "the host did not log the refusal"
+[ "$host_rc" -ne 0 ] || fail "the host started a game without its second player"
+grep -q "^net: game started" "$work/host.log" && fail "the host's game started"
+echo "netjoin: refused: $reason"
