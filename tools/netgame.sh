@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two machines of one network game over TCP on 127.0.0.1: a host on a free port and a client start
 # the scenario through the ready handshake, play the days, save, and the two saves must be the same
-# apart from the saving player's country. Each machine runs on its own copy of the sample world.
+# apart from the saving player's country and the AI preferences. Each machine runs on its own copy
+# of the sample world.
 # Every wait is bounded: the game's own waits by --timeout, each process by timeout(1).
 # Usage: tools/netgame.sh <qvheadless binary> <data folder> [days] [scenario]
 # NETGAME_HOST_ARGS and NETGAME_CLIENT_ARGS add options to each machine (e.g. --spy requests);
@@ -19,6 +20,8 @@ work=$(mktemp -d)
 host_pid=""
 cleanup() {
   if [ -n "$host_pid" ]; then kill "$host_pid" 2>/dev/null || true; fi
+  # NETGAME_KEEP names a folder that keeps both machines' folders for a look afterwards.
+  if [ -n "${NETGAME_KEEP:-}" ]; then rm -rf "$NETGAME_KEEP"; cp -r "$work" "$NETGAME_KEEP"; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -41,6 +44,23 @@ if [ "${NETGAME_VARIANT:-}" = rebels ]; then
     echo 'country = { tag = REB controlledprovinces = { 12 13 } landunit = { id = { type = 4712 id = 1901 } name = "Balkan Rising" location = 12 home = 12 division = { id = { type = 4712 id = 2901 } name = "1st Partisan Division" type = infantry model = 0 } } }' >>"$dir/rebels.inc"
     sed 's/include = "scenarios\\world.inc"/include = "scenarios\\rebels.inc"/' "$dir/sample.eug" >"$dir/rebels.eug"
   done
+fi
+
+# NETGAME_VARIANT=war plays the sample war with an order given in the scenario: U02's Bohemian Army
+# marches through Bulgaria (U03's, empty) on Bosnia, where U03's Balkan Army stands. Both machines
+# also save at the end of every month.
+if [ "${NETGAME_VARIANT:-}" = war ]; then
+  for side in host client; do
+    dir="$work/$side/scenarios"
+    sed -e 's/name = "Bohemian Army" location = 8 home = 8 /name = "Bohemian Army" location = 8 home = 8 movement = { 13 10 } movetime = { year = 1936 month = january day = 1 hour = 12 } /' \
+      "$dir/world.inc" >"$dir/war.inc"
+    grep -q 'movement = { 13 10 }' "$dir/war.inc" || { echo "netgame: the war order was not written"; exit 1; }
+    sed 's/include = "scenarios\\world.inc"/include = "scenarios\\war.inc"/' "$dir/sample.eug" >"$dir/war.eug"
+  done
+  # The war's last-battle date is stamped by the host's phases alone.
+  NETGAME_LEAVE_OUT="enddate"
+  NETGAME_HOST_ARGS="${NETGAME_HOST_ARGS:-} --monthly 1"
+  NETGAME_CLIENT_ARGS="${NETGAME_CLIENT_ARGS:-} --monthly 1"
 fi
 
 show() {
@@ -80,16 +100,44 @@ client_date=$(grep "^date reached:" "$work/client.log")
 [ "$host_date" = "$client_date" ] || fail "the machines reached different dates"
 [ -s "$work/host/mp" ] && [ -s "$work/client/mp" ] || fail "a save is missing"
 
-# The saving country is the first line's "saved" field; everything else must match byte for byte.
-# The countries' AI preferences are the host's: only the host reads the AI files (a client keeps
-# the defaults), so each country's ai block is left out of the comparison.
-strip() {
-  sed '1s/ saved = [^ ]* / saved = - /' "$1" |
-    awk '/^\tai = \{ $/ { skip = 1; next } skip && /^\t\} $/ { skip = 0; next } !skip'
-}
-if ! cmp -s <(strip "$work/host/mp") <(strip "$work/client/mp"); then
-  diff <(strip "$work/host/mp") <(strip "$work/client/mp") | head -40 || true
-  fail "the two saves differ"
+# Every message left whole: no machine refused one it was about to send.
+for side in host client; do
+  ! grep -q "network message refused" "$work/$side/savedebug.txt" 2>/dev/null ||
+    fail "the $side refused a message cut short: $(grep -m1 "network message refused" "$work/$side/savedebug.txt")"
+done
+# The whole saves must match: only the saving country and the countries' AI preferences (the
+# host's alone: a client keeps the defaults) are left out, by tools/savecompare.sh.
+compare=$(dirname "$(realpath "$0")")/savecompare.sh
+# NETGAME_LEAVE_OUT names fields that only the host keeps (the war's last-battle date).
+"$compare" "$work/host/mp" "$work/client/mp" ${NETGAME_LEAVE_OUT:-} || fail "the two saves differ"
+# The war: the month-end saves match, whole but for the war's last-battle date while no battle
+# runs; a month that ends in a battle also leaves out the battle's phase count, the host's alone.
+if [ "${NETGAME_VARIANT:-}" = war ]; then
+  months=0
+  battles=0
+  for save in "$work"/host/mp-*; do
+    name=$(basename "$save")
+    [ -s "$work/client/$name" ] || fail "the client has no $name"
+    if grep -q "^combat = { " "$save"; then
+      battles=$((battles + 1))
+      "$compare" "$save" "$work/client/$name" frequency enddate || fail "the saves of $name differ during a battle"
+    else
+      "$compare" "$save" "$work/client/$name" enddate || fail "the saves of $name differ"
+    fi
+    months=$((months + 1))
+  done
+  for save in "$work"/client/mp-*; do
+    [ -s "$work/host/$(basename "$save")" ] || fail "the host has no $(basename "$save")"
+  done
+  [ "$months" -ge 11 ] || fail "only $months month-end saves"
+  # The army marched, a battle was fought to its end (the battle history names a winner), and
+  # U03's land changed hands (it began controlling 10 and 13).
+  controlled() {
+    awk -v want="	tag = $1 " '/^\ttag = / { inside = ($0 == want) } inside && /^\tcontrolledprovinces = / { print; exit }' "$2"
+  }
+  [ "$(controlled U03 "$work/host/mp")" != "	controlledprovinces = { 10 13 } " ] || fail "no province changed its controller"
+  grep -q "^		winner = 1 $" "$work/host/mp" || grep -q "winner = 1" "$work/host/mp" || fail "no battle was fought to its end"
+  echo "netgame: $months month-end saves match ($battles during a battle)"
 fi
 # The rising must have been released on both machines.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then

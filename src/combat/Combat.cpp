@@ -626,13 +626,12 @@ void Combat::ReportResult()
     const int32_t n = loser->countries.GetCount();
     bool first = true;
     for (const auto* c = winner->countries.head; c; c = c->next) {
-        auto* won = new CKVEventBlock(static_cast<uint16_t>(38 + 4 * n), _CKVEVT_PROVBATTLEWON_,
-                                      CObjectId(kKindCountry, c->value));
+        auto* won = new CCatalogueEvent(_CKVEVT_PROVBATTLEWON_, CObjectId(kKindCountry, c->value),
+                                        static_cast<uint32_t>(n));
         won->SetU32(14, provinceId);
         won->SetU8(18, first ? 1 : 0);
         won->SetU16(20, kind == kCombatAir ? 1 : 0);
         won->SetId(22, GetId());
-        won->SetU16(28, static_cast<uint16_t>(n));
         int32_t i = 0;
         for (const auto* l = loser->countries.head; l; l = l->next, ++i)
             won->SetU32(30 + 4 * i, l->value);

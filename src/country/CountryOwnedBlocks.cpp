@@ -602,7 +602,7 @@ void FinishCountryOwnedBlock(CCountry* c, CStatementReader& reader, CountryBlock
     for (auto* n = end.dormant_leaders.head; n; n = n->next) {
         if (!FindRegisteredObject(n->value))
             continue;
-        auto* kill = new CKVEventBlock(20, _CKVEVT_KILL_LEADER_, c->GetId());
+        auto* kill = new CCatalogueEvent(_CKVEVT_KILL_LEADER_, c->GetId());
         kill->SetId(14, n->value);
         RouteEventNow(kill);
     }

@@ -276,6 +276,19 @@ CCatalogueEvent::CCatalogueEvent(uint16_t type, const CObjectId& receiver)
 {
 }
 
+CCatalogueEvent::CCatalogueEvent(uint16_t type, const CObjectId& receiver, uint32_t count)
+    : CCatalogueEvent(type, receiver)
+{
+    const EventTypeInfo& info = kEventCatalogue[classFirst < kEventTypeCount ? classFirst : 0];
+    if (type >= kEventTypeCount || info.countFactor == 0 || info.size == 0)
+        return;
+    const uint32_t n = CapCount(count, info.size, info.countFactor);
+    delete[] data;
+    blockSize = static_cast<uint16_t>(info.size + info.countFactor * n);
+    data = NewBlock(blockSize, type, receiver);
+    SetU16(info.countOffset, static_cast<uint16_t>(n));
+}
+
 CCatalogueEvent::CCatalogueEvent(uint8_t* block, uint16_t size)
     : CKVEventBlock(block, size), classFirst(ClassOf(GetType()))
 {

@@ -982,6 +982,9 @@ class CCatalogueEvent : public CKVEventBlock {
 public:
     /** A block at the class's full data size (count 0 for a counted class). */
     CCatalogueEvent(uint16_t type, const CObjectId& receiver);
+    /** A counted class's block with room for `count` entries and the count written (capped to what
+     *  fits a block); a fixed class ignores the count. */
+    CCatalogueEvent(uint16_t type, const CObjectId& receiver, uint32_t count);
     CCatalogueEvent(uint8_t* block, uint16_t blockSize);
     uint16_t GetDataSize() const override;
 

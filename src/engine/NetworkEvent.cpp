@@ -111,8 +111,27 @@ void Count(const CNetworkEvent& event)
 }
 }  // namespace
 
+bool OutgoingMessageIsWhole(const CNetworkEvent& message)
+{
+    const uint16_t type = message.GetType();
+    if (type >= kEventTypeCount)
+        return true;
+    uint32_t writes = CataloguedDataSize(type, message.data, message.blockSize);
+    if (writes == 0)
+        writes = kEventCatalogue[type].size;
+    // The receivers take a block of exactly that size: a longer one would be dropped on arrival.
+    const uint32_t size = message.GetDataSize();
+    if (size == writes)
+        return true;
+    LogDebug("\tERROR : network message refused: %s (type %u) holds %u bytes, its type writes %u\n",
+             GetEventTypeName(type), static_cast<unsigned>(type), size, writes);
+    return false;
+}
+
 void CDirectPlaySession::SendEventToNetwork(CNetworkEvent* event)
 {
+    if (!OutgoingMessageIsWhole(*event))
+        return;
     plat::MutexLock lock(NetlogMutex);
     // The outcome is not examined: a lost message still counts.
     SendToAll(event->GetLength(), event->GetMessage());
@@ -126,6 +145,8 @@ void CDirectPlaySession::SendEventToNetwork(CNetworkEvent* event)
 
 void CDirectPlaySession::SendEventToNetworkTo(CNetworkEvent* event, uint32_t player)
 {
+    if (!OutgoingMessageIsWhole(*event))
+        return;
     plat::MutexLock lock(NetlogMutex);
     SendToPlayer(event->GetLength(), event->GetMessage(), player);
     Count(*event);

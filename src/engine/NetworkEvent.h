@@ -32,6 +32,14 @@ private:
     uint32_t bufferSize = 0;
 };
 
+/**
+ * True when the outgoing message holds the bytes its type writes: the catalogue's size, or for a
+ * counted type the size its count asks for; a type outside the catalogue passes. Otherwise an
+ * error line naming the type goes to the debug log and the message is not sent: a block cut short
+ * would reach the others as a different event, and the receivers drop one of another size.
+ */
+bool OutgoingMessageIsWhole(const CNetworkEvent& message);
+
 /** Who sent a received message, as the session knows it. */
 struct CNetworkSender {
     bool fromHost = false;

@@ -10,7 +10,7 @@
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
 #include "platform/Files.h"
-#include "platform/Random.h"
+#include "platform/RandomSource.h"
 
 CSprite::CSprite(const char* file, const char* paletteName, int32_t frames) { Load(file, paletteName, frames); }
 
@@ -19,7 +19,7 @@ void CSprite::Load(const char* file, const char* paletteName, int32_t frames)
     image = CImageBase::Get(file);
     palette = paletteName ? GetPalette(paletteName) : nullptr;
     frame_count = frames > 0 ? frames : 1;
-    current_frame = frame_count > 1 ? plat::Random() % frame_count : 0;
+    current_frame = frame_count > 1 ? plat::PresentationRandom().Next() % frame_count : 0;
 }
 
 namespace {
@@ -98,7 +98,7 @@ int32_t CSprite::LoadFromScript(CStatementReader& reader)
         path = std::string("gfx\\map\\units\\bmp\\") + bitmap;
     image = CImageBase::Get(path.c_str());
     frame_count = frames > 0 ? frames : 1;
-    current_frame = frame_count > 1 ? plat::Random() % frame_count : 0;
+    current_frame = frame_count > 1 ? plat::PresentationRandom().Next() % frame_count : 0;
     origin_x = ox;
     origin_y = oy;
     if (named)

@@ -9,7 +9,7 @@ class CStatementReader;
 class CSprite {
 public:
     CSprite() = default;
-    /** Frames above 1 start at a random frame. A null palette keeps the file's own colours. */
+    /** Frames above 1 start at a frame of the presentation generator. A null palette keeps the file's own colours. */
     CSprite(const char* file, const char* paletteName, int32_t frames);
     virtual ~CSprite() = default;
     CSprite(const CSprite&) = delete;

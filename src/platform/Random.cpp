@@ -1,5 +1,11 @@
 #include "platform/Random.h"
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "platform/RandomSource.h"
+
 namespace plat {
 namespace {
 // One state per thread, so a timer thread's draws never move the main thread's sequence.
@@ -15,5 +21,26 @@ int Random()
 }
 
 uint32_t RandomState() { return g_state; }
+
+namespace {
+uint32_t WallClockSeed()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const uint64_t ticks = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+    // Two threads seeded in the same microsecond still start apart.
+    const uint64_t thread = std::hash<std::thread::id>{}(std::this_thread::get_id());
+    return static_cast<uint32_t>(ticks ^ (ticks >> 32) ^ (thread * 0x9E3779B97F4A7C15ull >> 32));
+}
+
+COwnRandomSource& ThreadPresentation()
+{
+    thread_local COwnRandomSource presentation(WallClockSeed());
+    return presentation;
+}
+}  // namespace
+
+COwnRandomSource& PresentationRandom() { return ThreadPresentation(); }
+
+void SeedPresentationRandom(uint32_t state) { ThreadPresentation() = COwnRandomSource(state); }
 
 }  // namespace plat

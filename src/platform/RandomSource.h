@@ -32,4 +32,15 @@ private:
     CSharedRandom rng_;
 };
 
+/**
+ * The calling thread's presentation generator: pictures, sounds and texts that only this screen
+ * shows draw from it, so that what one machine shows never moves the world's draws. The game's
+ * generator with a state of its own, one per thread, seeded from the wall clock when the thread
+ * first draws; it never decides anything shared.
+ */
+COwnRandomSource& PresentationRandom();
+
+/** Fixes the calling thread's presentation generator at a state (tests). */
+void SeedPresentationRandom(uint32_t state);
+
 }  // namespace plat

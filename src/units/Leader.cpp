@@ -251,7 +251,7 @@ int32_t PickWeightedIndex(const int32_t weights[6])
 
 void CLeader::Kill()
 {
-    auto* event = new CKVEventBlock(20, _CKVEVT_KILL_LEADER_, CObjectId(kKindCountry, static_cast<uint32_t>(countryId)));
+    auto* event = new CCatalogueEvent(_CKVEVT_KILL_LEADER_, CObjectId(kKindCountry, static_cast<uint32_t>(countryId)));
     event->SetId(14, GetId());
     ScheduleEventBroadcast(event, Today());
 }

@@ -84,15 +84,11 @@ int32_t MapDirection(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY)
 
 CKVEvent* CreateMovePathEvent(const CObjectId& unitId, bool replace, const CLinkedList<uint32_t>& path)
 {
-    const int32_t n = path.GetCount();
-    const uint16_t size = static_cast<uint16_t>(28 + 2 * n);
-    auto* event = new CKVEventBlock(size, _CKVEVT_UNITMOVEPATH_, unitId);
-    event->SetU16(20, replace ? 1 : 0);
-    event->SetU16(22, static_cast<uint16_t>(n));
-    int32_t at = 24;
-    for (const CLinkedListNode<uint32_t>* node = path.head; node; node = node->next, at += 2)
-        event->SetU16(at, static_cast<uint16_t>(node->value));
-    return event;
+    std::vector<uint16_t> provinces;
+    provinces.reserve(static_cast<size_t>(path.GetCount()));
+    for (const CLinkedListNode<uint32_t>* node = path.head; node; node = node->next)
+        provinces.push_back(static_cast<uint16_t>(node->value));
+    return new CUnitPathEvent(unitId, replace ? 1 : 0, provinces);
 }
 
 // --- Construction and destruction ---

@@ -382,7 +382,7 @@ bool CUnit::OnHour()
             }
             if (controller) {
                 // The target sits where the player's redeploy order puts it.
-                auto* redeploy = new CKVEvent32(_CKVEVT_REDEPLOY_UNIT_, controller->GetId());
+                auto* redeploy = new CKVEvent22B(_CKVEVT_REDEPLOY_UNIT_, controller->GetId());
                 redeploy->SetId(14, GetId());
                 redeploy->SetU16(20, static_cast<uint16_t>(target));
                 SendEventNow(redeploy);

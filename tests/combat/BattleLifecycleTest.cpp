@@ -35,7 +35,9 @@ struct Heard {
 std::vector<Heard> Routed;
 void HearBattleEvent(const CKVEvent& e)
 {
-    Routed.push_back({e.GetType(), e.GetReceiver(), std::vector<uint8_t>(e.data, e.data + e.blockSize)});
+    // What the event reports is what travels to the other machines.
+    const uint16_t size = e.GetDataSize() < e.blockSize ? e.GetDataSize() : e.blockSize;
+    Routed.push_back({e.GetType(), e.GetReceiver(), std::vector<uint8_t>(e.data, e.data + size)});
 }
 
 constexpr uint32_t kRed = 1, kBlue = 2, kGreen = 3;

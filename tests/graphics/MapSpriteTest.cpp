@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/ModFolder.h"
 #include "core/ScriptKeywords.h"
+#include "gamescreen/GameMessages.h"
 #include "graphics/MapSprite.h"
 #include "graphics/Sprite.h"
+#include "map/Province.h"
+#include "platform/RandomSource.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -150,3 +157,42 @@ TEST_F(MapSpriteTest, SpriteFileErrorsAndDuplicates)
 }
 
 }  // namespace
+
+// Start frames are this screen's own: provinces, sprite files and shown messages make their
+// pictures and texts between two of the game's draws without moving its generator; tests fix the
+// presentation generator to see the same frames again.
+TEST_F(MapSpriteTest, PicturesAndMessagesLeaveTheGamesGeneratorAlone)
+{
+    qvtest::WriteFile("gfx/map/units/t-infantry a-walk.spr", Spr(7));
+    plat::SeedRandom(2024);
+    const uint32_t before = plat::RandomState();
+    auto startFrames = [] {
+        std::vector<int32_t> frames;
+        for (int i = 0; i < 1000; ++i)
+            frames.push_back(CSprite("gfx\\map\\beach.bmp", "beach_palette.bmp", 48).current_frame);
+        return frames;
+    };
+    plat::SeedPresentationRandom(77);
+    const std::vector<int32_t> first = startFrames();
+    {
+        std::vector<std::unique_ptr<CProvince>> provinces;
+        for (int i = 0; i < 50; ++i)
+            provinces.push_back(std::make_unique<CProvince>());
+        CMapSprite sprite;
+        sprite.SetKey(0, 0, 1, 10, 1);
+        ASSERT_NE(nullptr, sprite.FindSprite());
+        for (int32_t number = 0; number < 251; ++number) {
+            CGameMessages::Post1(number, 1, "a");
+            CGameMessages::PostSplit3WithTarget(number, 1, "a", "b", "c", CObjectId());
+        }
+    }
+    EXPECT_EQ(plat::RandomState(), before);
+    EXPECT_EQ(plat::Random(), plat::CSharedRandom(before).Next());
+
+    // Frames spread over the picture, and the same presentation state gives the same frames.
+    EXPECT_GT(std::set<int32_t>(first.begin(), first.end()).size(), 40u);
+    EXPECT_LT(*std::max_element(first.begin(), first.end()), 48);
+    plat::SeedPresentationRandom(77);
+    EXPECT_EQ(startFrames(), first);
+    CGameMessages::History.clear();
+}

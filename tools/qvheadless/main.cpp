@@ -16,6 +16,7 @@ int Usage()
                  "usage: qvheadless [--data DIR] [--scenario PATH] [--days N] [--save NAME] [--seed N]\n"
                  "                  [--host PORT | --join ADDRESS:PORT] [--country TAG] [--players N] [--timeout S]\n"
                  "  PATH and NAME are game paths under DIR (default: data), e.g. scenarios\\sample.eug\n"
+                 "  --monthly 1 also saves NAME-YYYY-MM as each month ends, on every machine at the same point\n"
                  "  --host PORT hosts a network game (PORT 0: any free port, printed), --join joins one;\n"
                  "  TAG is the country this player leads; the host starts once N players (default 2) chose;\n"
                  "  every wait of a network game ends after S seconds (default 30)\n"
@@ -119,6 +120,8 @@ int main(int argc, char** argv)
             options.days = std::atoi(v);
         else if (!std::strcmp(a, "--save"))
             options.saveName = v;
+        else if (!std::strcmp(a, "--monthly"))
+            options.monthlySaves = std::atoi(v) != 0;
         else if (!std::strcmp(a, "--seed"))
             options.seed = static_cast<uint32_t>(std::strtoul(v, nullptr, 10));
         else if (!std::strcmp(a, "--host") && ParsePort(v, options.net.port))

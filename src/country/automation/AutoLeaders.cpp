@@ -485,7 +485,7 @@ void CCountry::RollLeaderDeaths()
             continue;
         const float roll = float(plat::Random()) * (1.0f / 32767.0f);
         if (roll < chance) {
-            auto* kill = new CKVEventBlock(20, _CKVEVT_KILL_LEADER_, GetId());
+            auto* kill = new CCatalogueEvent(_CKVEVT_KILL_LEADER_, GetId());
             kill->SetId(14, u->leader->GetId());
             SendEventNow(kill);
         }

@@ -277,7 +277,7 @@ void CCountry::ResolveUnitsAfterDiplomaticChange()
         CCountry* controller = unit->GetController();
         if (IsHost() && controller && controller != this && !IsFriendly(controller->GetIndex())) {
             // Sent home: the same redeploy request the hourly update makes for a unit on forbidden ground.
-            auto* redeploy = new CKVEvent32(_CKVEVT_REDEPLOY_UNIT_, id);
+            auto* redeploy = new CKVEvent22B(_CKVEVT_REDEPLOY_UNIT_, id);
             redeploy->SetId(14, unit->GetId());
             redeploy->SetU16(20, static_cast<uint16_t>(unit->GetHome()));
             SendEventNow(redeploy);

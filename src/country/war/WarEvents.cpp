@@ -25,7 +25,7 @@
 #include "gamescreen/GameMessages.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
-#include "platform/Random.h"
+#include "platform/RandomSource.h"
 #include "scenario/GameSession.h"
 #include "ui/CountryNameList.h"
 
@@ -301,7 +301,7 @@ int32_t CCountry::OnTheyDeclareWar(CKVEvent* event)
     if (declaredOn && declaredOn->IsLocalHuman()) {
         // Which of the four texts is a presentation draw: it decides nothing shared.
         char key[32];
-        FormatText(key, sizeof key, "MESS_BADWORDS%d", plat::Random() % 4 + 1);
+        FormatText(key, sizeof key, "MESS_BADWORDS%d", plat::PresentationRandom().Next() % 4 + 1);
         CGameMessages::PostSplit2WithIdTarget(kMessageDeclaredOnUs, attacker, TextDB.GetText(key), textA.c_str(),
                                               WarCapitalTarget(attacker));
     } else {

@@ -1,6 +1,7 @@
 #include "engine/headless/HeadlessRun.h"
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 #include "core/TextDB.h"
@@ -59,6 +60,31 @@ int32_t CountOwnedProvinces()
             if (ProvinceArray[i].owner)
                 ++n;
     return n;
+}
+}  // namespace
+
+namespace {
+// Month-end saves: the observer runs as every event starts its way, on the host and on a client
+// alike, so the world is written between the month's last events and the next date event.
+std::string MonthlySaveName;
+void (*ObserverBeforeMonthlySaves)(const CKVEvent& event) = nullptr;
+int32_t LastMonthlySave = -1;
+void SaveAtMonthEnd(const CKVEvent& event)
+{
+    if (ObserverBeforeMonthlySaves)
+        ObserverBeforeMonthlySaves(event);
+    if (event.GetType() != _CKVEVT_TIMER_DATE_ || !GameTimer || !GameSession || !GameSession->gameStarted)
+        return;
+    const CGameDate now = GameTimer->date;
+    if (now.day != 0 || now.hour != 0 || now.TotalHours() == LastMonthlySave ||
+        now.TotalHours() == GlobalData.startDate.TotalHours())
+        return;
+    LastMonthlySave = now.TotalHours();
+    CGameDate ended = now;
+    ended.AddMonths(-1);
+    char name[64];
+    std::snprintf(name, sizeof name, "-%04d-%02d", static_cast<int>(ended.year), ended.month + 1);
+    GameSession->WriteGameFile((MonthlySaveName + name).c_str());
 }
 }  // namespace
 
@@ -217,6 +243,13 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         if (options.afterFrame)
             options.afterFrame();
     };
+    const bool monthly = options.monthlySaves && !options.saveName.empty();
+    if (monthly) {
+        MonthlySaveName = options.saveName;
+        LastMonthlySave = -1;
+        ObserverBeforeMonthlySaves = RouteObserver;
+        RouteObserver = SaveAtMonthEnd;
+    }
     if (!net) {
         while (summary.started && GameSession && GameTimer && GameTimer->date.TotalHours() < target &&
                summary.frames < maxFrames)
@@ -245,6 +278,10 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         }
         if (!net->IsHost() && summary.netError.empty() && GameSession)
             net->Settle(frame);
+    }
+    if (monthly) {
+        RouteObserver = ObserverBeforeMonthlySaves;
+        ObserverBeforeMonthlySaves = nullptr;
     }
     summary.daysWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - daysStart).count();
     if (GameTimer)

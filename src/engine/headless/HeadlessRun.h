@@ -37,6 +37,10 @@ struct HeadlessOptions {
     int32_t days = 30;
     /** Empty: no save at the end. */
     std::string saveName;
+    /** Also saves NAME-YYYY-MM as each month ends (NAME the save name, YYYY-MM the month that
+     *  ended): when the host's date event for the next month's second hour starts its way, so that
+     *  every machine writes the world at the same point of the game. */
+    bool monthlySaves = false;
     uint32_t seed = 1;
     /** Run on the started game after its days, before the save (benchmarks measure the game here). */
     std::function<void(const HeadlessSummary&)> afterDays;

@@ -22,6 +22,7 @@
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
 #include "map/Province.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -317,6 +318,32 @@ TEST_F(WarEventsTest, CountriesOutsideTheTableChangeNothing)
     EXPECT_EQ(GlobalData.wars.GetCount(), 1);
     EXPECT_EQ(Members(war->attackers), (std::vector<uint32_t>{kA}));
     EXPECT_EQ(Members(war->defenders), (std::vector<uint32_t>{kD}));
+}
+
+// Which insult the declared-on player reads is this screen's own: being declared on leaves the
+// game's generator where a computer country's declaration leaves it, and the message is shown.
+TEST_F(WarEventsTest, TheDeclaredOnPlayersMessageLeavesTheGamesGeneratorAlone)
+{
+    uint32_t after[2] = {};
+    for (int human = 0; human < 2; ++human) {
+        SCOPED_TRACE(human);
+        const uint32_t a = human ? kThird : kA, d = human ? kFourth : kD;
+        const int32_t kind = CountryControllerKind[d];
+        if (human)
+            CountryControllerKind[d] = kControllerLocalHuman;
+        CGameMessages::History.clear();
+        plat::SeedRandom(4242);
+        SetUpWar(a, d, 0);
+        Scheduler.RunDue();
+        after[human] = plat::RandomState();
+        CountryControllerKind[d] = kind;
+        constexpr int32_t kDeclaredOnUs = 18;
+        const bool toThePlayer =
+            std::any_of(CGameMessages::History.begin(), CGameMessages::History.end(),
+                        [](const CGameMessage& m) { return m.number == kDeclaredOnUs; });
+        EXPECT_EQ(toThePlayer, human == 1);
+    }
+    EXPECT_EQ(after[0], after[1]);
 }
 
 }  // namespace
