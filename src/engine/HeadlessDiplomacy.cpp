@@ -61,7 +61,7 @@ CUnit* FindUnitByIdOrName(const std::string& text)
 bool SendHeadlessMoveOrder(const HeadlessOptions::MoveOrder& order)
 {
     CUnit* unit = FindUnitByIdOrName(order.unit);
-    if (!unit || !IsProvinceIdInMap(static_cast<int32_t>(order.province))) {
+    if (!unit || order.province == 0 || !IsProvinceIdInMap(static_cast<int32_t>(order.province))) {
         LogDebug("headless move of %s to %u: no such unit or province\n", order.unit.c_str(), order.province);
         return false;
     }

@@ -190,6 +190,9 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
                 peaceSent[i] = true;
                 SendHeadlessPeaceOrder(options.peaceOrders[i]);
             }
+        // The start of a game stops every unit: map orders wait for it.
+        if (!GameSession || !GameSession->gameStarted)
+            return;
         for (size_t i = 0; i < options.moveOrders.size(); ++i)
             if (!moveSent[i] && day >= options.moveOrders[i].day) {
                 moveSent[i] = true;
