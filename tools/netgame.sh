@@ -9,6 +9,7 @@
 # NETGAME_EXPECT, grep -E patterns joined by " && ", must then all match the host's debug log;
 # NETGAME_REJECT, patterns joined the same way, must match none of it.
 # NETGAME_HOST_COUNTRY and NETGAME_CLIENT_COUNTRY name the players' countries (U00 and U01).
+# NETGAME_KEEP_SAVE, a path: the host's save is copied there once the two saves compare equal.
 set -euo pipefail
 binary=$(realpath "$1")
 data=$(realpath "$2")
@@ -218,4 +219,5 @@ if [ "${NETGAME_VARIANT:-}" = automation ]; then
   esac
   :
 fi
+if [ -n "${NETGAME_KEEP_SAVE:-}" ]; then cp "$work/host/mp" "$NETGAME_KEEP_SAVE"; fi
 echo "netgame: host and client saved the same game after $days days ($client_date)"

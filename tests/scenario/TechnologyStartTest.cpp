@@ -79,8 +79,16 @@ TEST_F(TechnologyStartTest, TheSampleScenarioReadsItsTechnologiesAndTeamsAtEvery
             const CCountry* country = GetCountry(GetCountryIdByTag(tag));
             ASSERT_NE(country, nullptr) << tag;
             EXPECT_EQ(country->tech_teams.GetCount(), 3) << tag;
+            // The team of the country's running project comes with the country block, the others
+            // from its team file.
+            int32_t fromBlock = 0;
             for (auto* n = country->tech_teams.head; n; n = n->next)
-                EXPECT_TRUE(GlobalData.techTeams.Contains(n->value));
+                if (!GlobalData.techTeams.Contains(n->value)) {
+                    ++fromBlock;
+                    ASSERT_FALSE(country->research_projects.IsEmpty()) << tag;
+                    EXPECT_EQ(country->research_projects.head->value->team, n->value) << tag;
+                }
+            EXPECT_EQ(fromBlock, 1) << tag;
         }
         delete GameSession;
         GameSession = nullptr;

@@ -1,13 +1,23 @@
 // qvheadless: runs the game's start-up and game frames without a window and prints a summary.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "combat/Combat.h"
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
 #include "country/CountryTags.h"
+#include "engine/GameTimer.h"
 #include "engine/headless/HeadlessRun.h"
 #include "frontend/UserConfig.h"
+#include "map/Province.h"
+#include "units/Unit.h"
+#include "units/UnitList.h"
 
 namespace {
 int Usage()
@@ -18,15 +28,22 @@ int Usage()
                  "  PATH and NAME are game paths under DIR (default: data), e.g. scenarios\\sample.eug\n"
                  "  --monthly 1 also saves NAME-YYYY-MM as each month ends, on every machine at the same point\n"
                  "  --host PORT hosts a network game (PORT 0: any free port, printed), --join joins one;\n"
-                 "  TAG is the country this player leads; the host starts once N players (default 2) chose;\n"
+                 "  TAG is the country this player leads (without --host or --join: the local player's, so\n"
+                 "  --option and the player's automation act for it); the host starts once N players (default 2) chose;\n"
                  "  every wait of a network game ends after S seconds (default 30)\n"
                  "  --spy DAY:TYPE:ACTOR:TARGET[:MISSION[:EXTRA]] sends an espionage request (450..463) on that\n"
                  "  game day, from this machine; may be repeated\n"
                  "  --diplo DAY:ORDER:ACTOR:TARGET gives a diplomatic order by the command builders on that\n"
-                 "  game day (trade, accepttrade, pact, acceptpact, war, invite); may be repeated\n"
+                 "  game day (trade, accepttrade, pact, acceptpact, war, invite, and acceptpeace or declinepeace:\n"
+                 "  ACTOR answers the peace offer of TARGET); may be repeated\n"
+                 "  --move DAY:UNIT:PROVINCE the player's map order on that day: the unit (its id number or its\n"
+                 "  name) goes to the province; may be repeated\n"
+                 "  --peace DAY:ACTOR:TARGET ACTOR offers TARGET peace without terms in their war; may be repeated\n"
                  "  --tagchange DAY:FROM:TO the host sends a change of the TAG FROM to TO on that day\n"
                  "  --option BYTE=VALUE a word of the player's settings block once the game has started; may be repeated\n"
-                 "  --datedevent NUMBER:TAG:DAY the host schedules scripted event NUMBER of TAG for that day\n");
+                 "  --datedevent NUMBER:TAG:DAY the host schedules scripted event NUMBER of TAG for that day\n"
+                 "  --warlog FILE writes each province whose controller changed and each land battle that ended,\n"
+                 "  on its day, with the side that lost it (destroyed or retreated)\n");
     return 2;
 }
 
@@ -87,6 +104,27 @@ bool ParseDiplomaticOrder(const char* text, HeadlessOptions::DiplomaticOrder& d)
     d.target = fields[3];
     return true;
 }
+// DAY:UNIT:PROVINCE; the unit's name may hold colons, so the day and the province are the outer fields.
+bool ParseMoveOrder(const char* text, HeadlessOptions::MoveOrder& m)
+{
+    const std::string all = text;
+    const size_t first = all.find(':');
+    const size_t last = all.rfind(':');
+    if (first == std::string::npos || last == first || first == 0 || last + 1 >= all.size())
+        return false;
+    char* end = nullptr;
+    const long day = std::strtol(all.c_str(), &end, 10);
+    if (end != all.c_str() + first || day < 0)
+        return false;
+    const std::string province = all.substr(last + 1);
+    const unsigned long id = std::strtoul(province.c_str(), &end, 10);
+    if (*end || id == 0 || id > 65535)
+        return false;
+    m.day = int32_t(day);
+    m.unit = all.substr(first + 1, last - first - 1);
+    m.province = uint32_t(id);
+    return !m.unit.empty();
+}
 // Tag change: three fields split at colons, the first and the last may be numbers.
 bool SplitThree(const char* text, std::string (&fields)[3])
 {
@@ -101,12 +139,104 @@ bool SplitThree(const char* text, std::string (&fields)[3])
     }
     return n == 2 && !fields[0].empty() && !fields[1].empty() && !fields[2].empty();
 }
+const char* TagOf(const CCountry* c) { return c ? GetCountryTag(c->GetIndex()) : "none"; }
+
+// The war's record for a script: controller changes as they happen, and each land battle as it ends,
+// with the side that lost it: destroyed when none of its units is left, else retreated.
+struct WarLog {
+    struct Battle {
+        uint32_t province = 0;
+        std::vector<CObjectId> sides[2];  // attackers, defenders
+        bool seen = false;
+    };
+    FILE* file = nullptr;
+    std::vector<const CCountry*> controllers;
+    std::map<uint32_t, Battle> battles;  // by the battle's id number
+    int32_t startHours = 0;
+
+    static void Note(std::vector<CObjectId>& ids, CCombatSide* side)
+    {
+        CUnitList* units = side ? side->GetUnits() : nullptr;
+        for (auto* n = units ? units->head : nullptr; n; n = n->next)
+            if (n->value && std::find(ids.begin(), ids.end(), n->value->GetId()) == ids.end())
+                ids.push_back(n->value->GetId());
+    }
+    static int32_t Alive(const std::vector<CObjectId>& ids)
+    {
+        int32_t alive = 0;
+        for (const CObjectId& id : ids)
+            if (dynamic_cast<CUnit*>(FindDynamicObject(id)))
+                ++alive;
+        return alive;
+    }
+    void Start()
+    {
+        controllers.assign(size_t(ProvinceCount > 0 ? ProvinceCount : 0), nullptr);
+        for (int32_t i = 0; i < ProvinceCount; ++i)
+            controllers[size_t(i)] = ProvinceArray[i].controller;
+        startHours = GameTimer ? GameTimer->date.TotalHours() : 0;
+    }
+    void AfterFrame()
+    {
+        if (controllers.size() != size_t(ProvinceCount > 0 ? ProvinceCount : 0))
+            return;
+        const int32_t day = GameTimer ? (GameTimer->date.TotalHours() - startHours) / 24 : 0;
+        for (auto& [id, b] : battles)
+            b.seen = false;
+        for (int32_t i = 0; i < ProvinceCount; ++i) {
+            const CCountry* now = ProvinceArray[i].controller;
+            if (now != controllers[size_t(i)]) {
+                std::fprintf(file, "day %d: province %d controller %s -> %s\n", day, i,
+                             TagOf(controllers[size_t(i)]), TagOf(now));
+                controllers[size_t(i)] = now;
+            }
+            for (auto* n = ProvinceArray[i].combats ? ProvinceArray[i].combats->head : nullptr; n; n = n->next) {
+                Combat* c = n->value;
+                if (!c || c->kind != kCombatLand)
+                    continue;
+                Battle& b = battles[c->CDynamicReceiver::GetId().id];
+                b.province = uint32_t(i);
+                b.seen = true;
+                Note(b.sides[0], c->attacker);
+                Note(b.sides[1], c->defender);
+            }
+        }
+        for (auto it = battles.begin(); it != battles.end();) {
+            if (it->second.seen) {
+                ++it;
+                continue;
+            }
+            const Battle& b = it->second;
+            const int32_t alive[2] = {Alive(b.sides[0]), Alive(b.sides[1])};
+            const char* names[2] = {"attackers", "defenders"};
+            // The loser: the side with nothing left, else the side none of whose units stands in the province.
+            int32_t loser = alive[0] == 0 ? 0 : alive[1] == 0 ? 1 : -1;
+            if (loser < 0)
+                for (int32_t side = 0; side < 2 && loser < 0; ++side) {
+                    bool stays = false;
+                    for (const CObjectId& id : b.sides[side])
+                        if (CUnit* u = dynamic_cast<CUnit*>(FindDynamicObject(id)); u && u->province == b.province)
+                            stays = true;
+                    if (!stays)
+                        loser = side;
+                }
+            if (loser < 0)
+                std::fprintf(file, "day %d: battle in province %u ended undecided\n", day, b.province);
+            else
+                std::fprintf(file, "day %d: battle in province %u won by the %s: the %s %s\n", day, b.province,
+                             names[1 - loser], names[loser], alive[loser] == 0 ? "were destroyed" : "retreated");
+            it = battles.erase(it);
+        }
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     HeadlessOptions options;
     std::string dataDir = "data";
+    std::string warLogPath;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (i + 1 >= argc)
@@ -143,6 +273,17 @@ int main(int argc, char** argv)
             if (!ParseDiplomaticOrder(v, d))
                 return Usage();
             options.diplomaticOrders.push_back(d);
+        } else if (!std::strcmp(a, "--move")) {
+            HeadlessOptions::MoveOrder m;
+            if (!ParseMoveOrder(v, m))
+                return Usage();
+            options.moveOrders.push_back(m);
+        } else if (!std::strcmp(a, "--peace")) {
+            std::string f[3];
+            char* end = nullptr;
+            if (!SplitThree(v, f) || std::strtol(f[0].c_str(), &end, 10) < 0 || *end)
+                return Usage();
+            options.peaceOrders.push_back({std::atoi(f[0].c_str()), f[1], f[2]});
         } else if (!std::strcmp(a, "--tagchange")) {
             std::string f[3];
             if (!SplitThree(v, f))
@@ -160,6 +301,8 @@ int main(int argc, char** argv)
             if (!end || *end != '=' || offset < 0 || offset + 4 > kUserConfigSize)
                 return Usage();
             options.settingWords.emplace_back(int32_t(offset), int32_t(std::strtol(end + 1, nullptr, 10)));
+        } else if (!std::strcmp(a, "--warlog")) {
+            warLogPath = v;
         } else if (!std::strcmp(a, "--timeout"))
             options.net.timeoutMs = static_cast<uint32_t>(std::strtoul(v, nullptr, 10)) * 1000u;
         else
@@ -176,6 +319,16 @@ int main(int argc, char** argv)
         std::printf("net: %s\n", line.c_str());
         std::fflush(stdout);
     };
+    WarLog war;
+    if (!warLogPath.empty()) {
+        war.file = std::fopen(warLogPath.c_str(), "w");
+        if (!war.file) {
+            std::fprintf(stderr, "qvheadless: cannot write %s\n", warLogPath.c_str());
+            return 1;
+        }
+        options.beforeDays = [&war](const HeadlessSummary&) { war.Start(); };
+        options.afterFrame = [&war] { war.AfterFrame(); };
+    }
     std::error_code ec;
     std::filesystem::current_path(dataDir, ec);
     if (ec) {
@@ -183,6 +336,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const HeadlessSummary s = RunHeadless(options);
+    if (war.file)
+        std::fclose(war.file);
     if (!s.started) {
         if (!s.netError.empty())
             std::fprintf(stderr, "qvheadless: network game: %s\n", s.netError.c_str());

@@ -120,6 +120,65 @@ std::string ModelBlock(int kind, int type, int model)
     return s + "}\n";
 }
 
+// A brigade's record holds what it adds to its division: no speed or organisation of its own, and the
+// values of its role (artillery fire, anti-tank fire, armour, flak, police, engineers, ship fittings).
+std::string BrigadeBlock(int b)
+{
+    const int kind = BrigadeKind(b);
+    std::string s = "model = {\n\tcost = " + Num(1 + b % 3) + "\n\tbuildtime = " + Num(40 + 5 * (b % 4)) +
+                    "\n\tmanpower = " + Num(kind == 0 ? 1 : 0) + "\n";
+    const bool motor = b == 2 || b == 4 || b == 6 || b == 7 || b == 8 || b == 9 || b == 10 || b == 28 || b == 29 ||
+                       b == 32 || b == 33;
+    std::string values;
+    switch (b) {
+    case 1: case 2: case 3: case 4: case 34: case 35:
+        values = "\tsoftattack = 3\n\thardattack = 1\n\tdefensiveness = 1\n";
+        break;
+    case 5: case 6:
+        values = "\thardattack = 3\n\tsoftattack = 1\n\tdefensiveness = 1\n";
+        break;
+    case 7: case 8: case 9: case 10: case 29: case 32: case 33:
+        values = "\tsoftattack = 2\n\thardattack = 2\n\ttoughness = 2\n";
+        break;
+    case 11: case 28:
+        values = "\tairdefence = 3\n\tairattack = 2\n";
+        break;
+    case 12:
+        values = "\tsuppression = 2\n\tdefensiveness = 1\n";
+        break;
+    case 13:
+        values = "\tdefensiveness = 2\n\ttoughness = 1\n";
+        break;
+    case 27:
+        values = "\tsoftattack = 1\n\tdefensiveness = 1\n";
+        break;
+    case 14: case 15: case 31:
+        values = "\tairattack = 2\n\tairdefence = 1\n";
+        break;
+    case 16:
+        values = "\tsubattack = 2\n";
+        break;
+    case 17: case 22:
+        values = "\tairdefence = 2\n";
+        break;
+    case 18: case 23: case 30:
+        values = "\tvisibility = 10\n";
+        break;
+    case 19: case 21: case 24: case 26:
+        values = "\tseaattack = 1\n";
+        break;
+    case 20: case 25:
+        values = "\tseadefence = 1\n";
+        break;
+    default:
+        break;
+    }
+    if (b != 0)
+        s += "\tsupplyconsumption = " + std::string(kind == 0 ? "0.2" : "0") + "\n\tfuelconsumption = " +
+             std::string(motor ? "0.5" : "0") + "\n" + values;
+    return s + "}\n";
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> UnitFileTexts()
@@ -178,7 +237,7 @@ std::vector<std::pair<std::string, std::string>> UnitFileTexts()
         files.emplace_back(std::string("db\\units\\divisions\\") + kDivisions[t] + ".txt", text);
     }
     for (int b = 0; b < kBrigadeCount; ++b) {
-        std::string text = ModelBlock(BrigadeKind(b), b + 100, 0);
+        std::string text = BrigadeBlock(b);
         if (b == 1)
             text += "detachable = yes\n";
         files.emplace_back(std::string("db\\units\\brigades\\") + kBrigades[b] + ".txt", text);

@@ -136,6 +136,17 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         if (!setUp)
             summary.netError = net->error;
     }
+    // One machine with a chosen country: the local player leads it, as the scenario screen's choice does.
+    uint32_t localCountry = 0;
+    if (!net && !options.net.countryTag.empty()) {
+        localCountry = GetCountryIdByTag(options.net.countryTag.c_str());
+        if (localCountry == 0 || localCountry >= uint32_t(kCountryTableSize)) {
+            setUp = false;
+            summary.startError = "has no country with the tag " + options.net.countryTag;
+        } else {
+            CountryControllerKind[localCountry] = kControllerLocalHuman;
+        }
+    }
     // As the front end does when it starts a game.
     if (setUp) {
         GameSession = new CGameSession(options.scenario.c_str(), 0);
@@ -146,6 +157,14 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     if (net && summary.started)
         if (CHumanCountry* human = net->AfterScenarioStart())
             HumanCountry = human;
+    if (localCountry && summary.started) {
+        if (CHumanCountry* human = dynamic_cast<CHumanCountry*>(GetCountry(localCountry)))
+            HumanCountry = human;
+        else {
+            summary.started = false;
+            summary.startError = "has no country " + options.net.countryTag + " to lead";
+        }
+    }
     if (GameTimer) {
         GameTimer->date = GlobalData.startDate;
         // A network game's clock waits for every player's start.
@@ -181,6 +200,8 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         }
     };
     std::vector<bool> diplomaticSent(options.diplomaticOrders.size(), false);
+    std::vector<bool> moveSent(options.moveOrders.size(), false);
+    std::vector<bool> peaceSent(options.peaceOrders.size(), false);
     auto sendDiplomaticOrders = [&] {
         if (!GameTimer)
             return;
@@ -189,6 +210,19 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
             if (!diplomaticSent[i] && day >= options.diplomaticOrders[i].day) {
                 diplomaticSent[i] = true;
                 SendHeadlessDiplomaticOrder(options.diplomaticOrders[i]);
+            }
+        for (size_t i = 0; i < options.peaceOrders.size(); ++i)
+            if (!peaceSent[i] && day >= options.peaceOrders[i].day) {
+                peaceSent[i] = true;
+                SendHeadlessPeaceOrder(options.peaceOrders[i]);
+            }
+        // The start of a game stops every unit: map orders wait for it.
+        if (!GameSession || !GameSession->gameStarted)
+            return;
+        for (size_t i = 0; i < options.moveOrders.size(); ++i)
+            if (!moveSent[i] && day >= options.moveOrders[i].day) {
+                moveSent[i] = true;
+                SendHeadlessMoveOrder(options.moveOrders[i]);
             }
     };
     // Tag change: the host alone sends the changes and schedules the dated events, as the game's own
@@ -325,6 +359,8 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     else
         ClearAutomationOptions();
     HumanCountry = previousHuman;
+    if (localCountry)
+        ResetCountryControllerKinds();
     plat::UseVirtualTimers(false);
     summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

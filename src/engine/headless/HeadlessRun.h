@@ -67,6 +67,20 @@ struct HeadlessOptions {
         std::string target;
     };
     std::vector<DiplomaticOrder> diplomaticOrders;
+    // Map orders of this machine's player: a unit (its id number or its name) to a province
+    struct MoveOrder {
+        int32_t day = 0;
+        std::string unit;
+        uint32_t province = 0;
+    };
+    std::vector<MoveOrder> moveOrders;
+    // Peace offers without terms from the actor to the target it is at war with
+    struct PeaceOrder {
+        int32_t day = 0;
+        std::string actor;
+        std::string target;
+    };
+    std::vector<PeaceOrder> peaceOrders;
     // Tag change: a TAG change a scripted command sends to all on that day, and a country's dated
     // scripted event, scheduled at the start as the game start schedules one (the host's only)
     struct TagChange {
@@ -88,6 +102,10 @@ struct HeadlessOptions {
 
 /** The builder an order names, on the actor's country; false for an unknown order or country. */
 bool SendHeadlessDiplomaticOrder(const HeadlessOptions::DiplomaticOrder& order);
+/** The player's map order for the unit; false for an unknown unit or province. */
+bool SendHeadlessMoveOrder(const HeadlessOptions::MoveOrder& order);
+/** A peace offer without terms in the war of the two; false when they are not at war. */
+bool SendHeadlessPeaceOrder(const HeadlessOptions::PeaceOrder& order);
 
 /** The game folder is the current folder. Leaves no game set up behind. */
 HeadlessSummary RunHeadless(const HeadlessOptions& options);

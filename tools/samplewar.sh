@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# A short war on the sample world, played by qvheadless orders: U02 (which has been at war with U03
+# since 1935) marches into U03's Bulgaria and attacks the Balkan Army in Bosnia twice, then offers a
+# peace that U03 accepts. First on one machine (the player leads U02), then on two
+# over the loopback address (tools/netgame.sh: the host leads U02 and gives U02's orders, the client
+# leads U03 and gives U03's); the two machines' saves must be the same. Each game must show a land
+# battle won by destroying the loser, one won by its retreat, a province changing controller and a
+# peace between U02 and U03.
+# Usage: tools/samplewar.sh <qvheadless binary> <data folder> [one | two | both (the default)]
+set -euo pipefail
+binary=$(realpath "$1")
+data=$(realpath "$2")
+here=$(dirname "$(realpath "$0")")
+days=${SAMPLEWAR_DAYS:-160}
+machines=${3:-both}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# U02's orders, then U03's: the Bohemian Army takes Bulgaria, attacks the Balkan Army in Bosnia and is
+# beaten back; attacking again (once more on two machines, where U03 is a player's) it destroys the Balkan Army, which has nowhere left to go, and takes
+# Bosnia; U02 offers peace and U03 accepts it.
+u02_orders="--move 1:1201:13 --move 27:1201:10 --move 70:1201:10 --move 100:1201:10 --move 130:1201:10 --peace 150:U02:U03"
+u03_orders="--diplo 152:acceptpeace:U03:U02"
+
+fail() {
+  echo "samplewar: $*"
+  [ -f "$work/log" ] && cat "$work/log"
+  exit 1
+}
+
+# The war's outcomes in a war log and the save.
+check() {
+  local log=$1 save=$2 what=$3
+  grep -Eq "^day [0-9]+: battle in province [0-9]+ won by the (attackers|defenders): the (attackers|defenders) were destroyed$" "$log" ||
+    fail "$what: no battle won by destruction"
+  grep -Eq "^day [0-9]+: battle in province [0-9]+ won by the (attackers|defenders): the (attackers|defenders) retreated$" "$log" ||
+    fail "$what: no battle won by a retreat"
+  grep -Eq "^day [0-9]+: province [0-9]+ controller U0[23] -> U0[23]$" "$log" || fail "$what: no province changed controller"
+  # Peace: the two sign a treaty and their war is over.
+  ! awk 'war && /^\t\tid = / { found = 1 } { war = ($0 == "\twar = { ") } END { exit !found }' "$save" ||
+    fail "$what: a war still runs"
+  grep -q "^		type = peace $" "$save" || fail "$what: no peace treaty"
+  echo "samplewar: $what: $(grep -c ': battle' "$log") battles, $(grep -c 'controller' "$log") controller changes, peace made"
+}
+
+# One machine.
+if [ "$machines" != two ]; then
+mkdir -p "$work/one"
+cp -r "$data/." "$work/one/"
+# shellcheck disable=SC2086
+timeout 300 "$binary" --data "$work/one" --days "$days" --save war --seed 1 --country U02 --warlog "$work/log" \
+  $u02_orders $u03_orders >"$work/one.out" 2>&1 || { cat "$work/one.out"; fail "the one-machine game failed"; }
+check "$work/log" "$work/one/war" "one machine"
+fi
+[ "$machines" = one ] && exit 0
+
+# Two machines: each gives its own country's orders, and the host keeps a log and its save.
+rm -f "$work/log"
+NETGAME_HOST_COUNTRY=U02 NETGAME_CLIENT_COUNTRY=U03 NETGAME_KEEP_SAVE="$work/two" \
+  NETGAME_HOST_ARGS="--warlog $work/log $u02_orders" NETGAME_CLIENT_ARGS="$u03_orders" \
+  "$here/netgame.sh" "$binary" "$data" "$days" || fail "the two machines did not save the same game"
+check "$work/log" "$work/two" "two machines"
