@@ -6,7 +6,7 @@ CFrontEnd* FrontEnd = nullptr;
 
 namespace {
 // Outside a game the system broadcast goes to the front end.
-const bool kBroadcastHooked = [] {
+const bool kFrontEndHooked = [] {
     BroadcastScreens.frontEnd = [](CKVEvent* event) { return FrontEnd ? FrontEnd->HandleEvent(event) : 0; };
     return true;
 }();

@@ -17,7 +17,7 @@ CUserConfig* UserConfig = nullptr;
 
 namespace {
 // The clock reads the player's game speed from the settings block.
-const bool kClockHooked = [] {
+const bool kUserConfigHooked = [] {
     ClockHooks.gameSpeed = [] {
         if (!UserConfig || !UserConfig->block)
             return int32_t(0);

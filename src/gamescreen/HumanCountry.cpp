@@ -15,7 +15,7 @@ CHumanCountry* HumanCountry = nullptr;
 namespace {
 // The clock below the game screen counts game ticks and resumes by the player's pause; the winner
 // event of the system broadcast is the player's country's alone; the end of the game opens its window.
-const bool kClockHooked = [] {
+const bool kHumanCountryHooked = [] {
     ClockHooks.countsGameTicks = [] { return HumanCountry && !HumanCountry->IsPaused(); };
     ClockHooks.pauseDialogShowing = [] { return HumanCountry && HumanCountry->pauseDialogShowing != 0; };
     TimeServerScreens.localPlayerCountry = [] { return HumanCountry ? HumanCountry->GetId().id : 0u; };

@@ -6,7 +6,7 @@ CInGameMenu* InGameMenu = nullptr;
 
 namespace {
 // An open in-game menu sees every broadcast first.
-const bool kBroadcastHooked = [] {
+const bool kInGameMenuHooked = [] {
     BroadcastScreens.inGameMenu = [](CKVEvent* event) { return InGameMenu ? InGameMenu->HandleEvent(event) : 0; };
     return true;
 }();

@@ -9,7 +9,7 @@ CDrawList* DrawList = nullptr;
 
 namespace {
 // The clock's animation tick goes straight to the draw list.
-const bool kClockHooked = [] {
+const bool kDrawListHooked = [] {
     ClockHooks.animationTick = [](CKVEvent* event) { return DrawList ? DrawList->HandleEvent(event) : 0; };
     return true;
 }();

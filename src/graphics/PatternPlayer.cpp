@@ -6,7 +6,7 @@ plat::Mutex PatternPlayer::mutex;
 
 namespace {
 // The tick thread steps the sound patterns.
-const bool kClockHooked = [] {
+const bool kPatternPlayerHooked = [] {
     ClockHooks.tickThreadStep = PatternPlayer::Tick;
     return true;
 }();

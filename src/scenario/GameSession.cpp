@@ -67,7 +67,7 @@ CGameSession* GameSession = nullptr;
 namespace {
 // The clock runs only in a game, cannot be resumed while the session holds it, and counts the game
 // hours on the host.
-const bool kClockHooked = [] {
+const bool kGameSessionHooked = [] {
     ClockHooks.clockHeld = [] { return GameSession && GameSession->holdClock != 0; };
     ClockHooks.inGame = IsInGame;
     ClockHooks.isHost = IsHost;

@@ -8,7 +8,7 @@ CWindowManager* WindowManager = nullptr;
 
 namespace {
 // The routing below the screens reaches the window manager through its broadcast entry.
-const bool kBroadcastHooked = [] {
+const bool kWindowManagerHooked = [] {
     BroadcastScreens.windowManager = [](CKVEvent* event) {
         return WindowManager ? WindowManager->HandleEvent(event) : 0;
     };
