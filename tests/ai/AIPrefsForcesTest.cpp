@@ -43,7 +43,8 @@ TEST_F(AIPrefsForcesTest, TheMilitaryMixSumsToExactlyAHundred)
          "\t[110.0000][112.5000] : Cavalry\n",
          // 13 steps: two from infantry, eleven from cavalry; 99.5 is then topped up on infantry.
          1.0f, 99, 0},
-        {"a share that is no number", "infantry = 100 armor = 1e999", "", 100, 0, 0},
+        {"a share that is no number: read as 0 and reported", "infantry = 100 armor = 1e999",
+         "\tERROR : (Number out of range, read as 0) '1e999' Line = 1 file = test.ai\n", 100, 0, 0},
         // The f32 sum of these overflows; the whole percents still end on armor's last 100.
         {"a sum past the f32 range", "infantry = 3e38 armor = 3e38", nullptr, 0, 0, 100},
         {"cut from a later type, then topped up", "infantry = 0.5 cavalry = 0.75 armor = 0.5 motorized = 99.5",

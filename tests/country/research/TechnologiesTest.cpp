@@ -379,12 +379,11 @@ namespace {
 
 TEST(TechnologyIntake, ScriptedAndEffectEventsComeFromTheHostTheRestFromTheCountrysPlayer)
 {
-    // Scripted commands and technology effects are executed on the host alone.
-    for (int type : {343, 344, 365, 366, 372, 373, 382, 383, 392, 415, 416, 426})
+    // Scripted commands, technology effects and a stolen technology are executed on the host alone.
+    for (int type : {342, 343, 344, 365, 366, 372, 373, 382, 383, 392, 415, 416, 426})
         EXPECT_EQ(EventSender::Host, kEventCatalogue[type].sender) << type;
-    // The abandon dialog and the console act for the player's own country.
-    for (int type : {342, 384})
-        EXPECT_EQ(EventSender::Addressee, kEventCatalogue[type].sender) << type;
+    // The abandon dialog acts for the player's own country.
+    EXPECT_EQ(EventSender::Addressee, kEventCatalogue[384].sender);
 }
 
 }  // namespace
