@@ -173,10 +173,17 @@ bool ReadGoodKey(CCountry* c, int32_t key, const CStatementReader& reader)
     return false;
 }
 
+// A stock held at its limit is a float product just short of a whole number: it would print with
+// four zeros and read back whole, so it is written as the four places the reader gives back.
 void WriteGoodKeys(CCountry* c, CBlockNode* block)
 {
-    for (const GoodKey& k : kGoods)
-        AddFloatPair(block, LookupKeywordId(k.key), c->stockpile[k.resource]);
+    for (const GoodKey& k : kGoods) {
+        float value = c->stockpile[k.resource];
+        const double scaled = static_cast<double>(value) * 10000.0;
+        if (scaled > -2147483647.0 && scaled < 2147483647.0)
+            value = static_cast<float>(RoundHalfEven(scaled) / 10000.0);
+        AddFloatPair(block, LookupKeywordId(k.key), value);
+    }
 }
 
 template <size_t N>

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "core/Rounding.h"
 #include "core/ScriptKeywords.h"
 #include "core/ScriptNode.h"
 #include "core/StatementReader.h"
@@ -82,6 +83,16 @@ float ProvinceNumber(const CStatementReader& reader)
 void AddProvinceFloat(CBlockNode* block, int32_t key, float value)
 {
     block->AddChild(new CPairNode(key, new CFloatNode(value)));
+}
+
+// A need is a sum of many units' floats: one just short of a whole number would print with four
+// zeros and read back whole, so it is written as the four places the reader gives back.
+void AddProvinceNeed(CBlockNode* block, int32_t key, float value)
+{
+    const double scaled = static_cast<double>(value) * 10000.0;
+    if (scaled < 2147483647.0)
+        value = static_cast<float>(RoundHalfEven(scaled) / 10000.0);
+    AddProvinceFloat(block, key, value);
 }
 
 void AddProvinceInt(CBlockNode* block, int32_t key, int32_t value)
@@ -163,9 +174,9 @@ CScriptNode* CProvince::Write()
     if (revolt_risk > 0.0f)
         AddProvinceFloat(block, k.revoltRisk, revolt_risk);
     if (supplies_need > 0.0f)
-        AddProvinceFloat(block, k.suppliesNeed, supplies_need);
+        AddProvinceNeed(block, k.suppliesNeed, supplies_need);
     if (oil_need > 0.0f)
-        AddProvinceFloat(block, k.oilNeed, oil_need);
+        AddProvinceNeed(block, k.oilNeed, oil_need);
     // A type that no keyword names was read from a broken file: it goes back as clear.
     if (weather != 0)
         block->AddChild(new CPairNode(k.weather, new CTokenNode(WeatherTypeToToken(weather))));
