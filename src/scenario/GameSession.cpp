@@ -142,9 +142,11 @@ CGameSession::CGameSession(const char* file, uint32_t creation) : creationWord(c
 
 CGameSession::~CGameSession()
 {
-    // A session that never started has nothing to tear down.
+    // A session that never started tore nothing up but the pools its refused files had filled.
     if (startFlag)
         EndGame();
+    else
+        GlobalData.ClearPools();
 }
 
 uint8_t CGameSession::SetGameFileName(const char* name)

@@ -194,7 +194,8 @@ struct WarLog {
                 Combat* c = n->value;
                 if (!c || c->kind != kCombatLand)
                     continue;
-                Battle& b = battles[c->CDynamicReceiver::GetId().id];
+                const uint32_t battleId = c->CDynamicReceiver::GetId().id;  // a packed field: copied
+                Battle& b = battles[battleId];
                 b.province = uint32_t(i);
                 b.seen = true;
                 Note(b.sides[0], c->attacker);
