@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -45,12 +46,13 @@ inline std::filesystem::path GeneratedMapWorld(const char* name, const char* opt
     return world;
 }
 
-/** A random world with the sample's dates, one alliance and one war, made on first use; empty when it cannot be made. */
-inline std::filesystem::path GeneratedScenarioWorld(int provinces, int countries, unsigned seed)
+/** Runs `worldgen random` into a folder beside the cache entry, lets `finish` add to it, and moves it into
+    place whole; empty when any step fails, so a half-made world is never taken from the cache. */
+inline std::filesystem::path GenerateRandomWorld(const std::string& name, int provinces, int countries,
+                                                 unsigned seed, const char* options, const char* what,
+                                                 const std::function<bool(const std::filesystem::path&)>& finish)
 {
     const std::filesystem::path root = CacheRoot();
-    const std::string name = "random-" + std::to_string(provinces) + "-" + std::to_string(countries) + "-" +
-                             std::to_string(seed);
     const std::filesystem::path world = root / name;
     if (std::filesystem::exists(world / "complete"))
         return world;
@@ -60,28 +62,12 @@ inline std::filesystem::path GeneratedScenarioWorld(int provinces, int countries
     std::filesystem::create_directories(making, ec);
     const std::string command = "\"" + (ProgramFolder() / "worldgen").string() + "\" random " +
                                 std::to_string(provinces) + " " + std::to_string(countries) + " " +
-                                std::to_string(seed) + " \"" + making.string() + "\" > /dev/null";
-    std::fprintf(stderr, "Generating the benchmark world in %s (once; a minute or more)...\n", world.c_str());
+                                std::to_string(seed) + " \"" + making.string() + "\"" + options + " > /dev/null";
+    std::fprintf(stderr, "Generating the %s in %s (once; minutes)...\n", what, world.c_str());
     if (std::system(command.c_str()) != 0)
         return {};
     std::filesystem::remove(making / "savedebug.txt", ec);
-    // The scenario: the sample's dates, one alliance and one war, and the generated countries.
-    std::ofstream scenario(making / "scenarios" / "random.eug", std::ios::binary);
-    scenario << "name = \"Random world\"\n"
-                "header = {\n"
-                "\tname = \"Random world\"\n"
-                "\tstartyear = 1936\n"
-                "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
-                "}\n"
-                "globaldata = {\n"
-                "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
-                "\tenddate = { year = 1948 month = december day = 29 hour = 23 }\n"
-                "\talliance = { participant = { U00 U01 } }\n"
-                "\twar = { attackers = { participant = { U02 } } defenders = { participant = { U03 } } }\n"
-                "}\n"
-                "include = \"scenarios\\world.inc\"\n";
-    scenario.close();
-    if (!scenario)
+    if (finish && !finish(making))
         return {};
     std::filesystem::remove_all(world, ec);
     std::filesystem::rename(making, world, ec);
@@ -91,34 +77,40 @@ inline std::filesystem::path GeneratedScenarioWorld(int provinces, int countries
     return world;
 }
 
+/** A random world with the sample's dates, one alliance and one war, made on first use; empty when it cannot be made. */
+inline std::filesystem::path GeneratedScenarioWorld(int provinces, int countries, unsigned seed)
+{
+    const std::string name = "random-" + std::to_string(provinces) + "-" + std::to_string(countries) + "-" +
+                             std::to_string(seed);
+    return GenerateRandomWorld(name, provinces, countries, seed, "", "benchmark world", [](const std::filesystem::path& making) {
+        // The scenario: the sample's dates, one alliance and one war, and the generated countries.
+        std::ofstream scenario(making / "scenarios" / "random.eug", std::ios::binary);
+        scenario << "name = \"Random world\"\n"
+                    "header = {\n"
+                    "\tname = \"Random world\"\n"
+                    "\tstartyear = 1936\n"
+                    "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
+                    "}\n"
+                    "globaldata = {\n"
+                    "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
+                    "\tenddate = { year = 1948 month = december day = 29 hour = 23 }\n"
+                    "\talliance = { participant = { U00 U01 } }\n"
+                    "\twar = { attackers = { participant = { U02 } } defenders = { participant = { U03 } } }\n"
+                    "}\n"
+                    "include = \"scenarios\\world.inc\"\n";
+        scenario.close();
+        return bool(scenario);
+    });
+}
+
 /** A random world at war made on first use with the generator's --armies (an army of two infantry
     divisions in every owned province, two camps at war, the front's armies ordered across it; its
     scenario is scenarios\\armed.eug); empty when it cannot be made. */
 inline std::filesystem::path GeneratedArmedWorld(int provinces, int countries, unsigned seed)
 {
-    const std::filesystem::path root = CacheRoot();
     const std::string name = "armed-" + std::to_string(provinces) + "-" + std::to_string(countries) + "-" +
                              std::to_string(seed);
-    const std::filesystem::path world = root / name;
-    if (std::filesystem::exists(world / "complete"))
-        return world;
-    std::error_code ec;
-    const std::filesystem::path making = root / (name + ".making");
-    std::filesystem::remove_all(making, ec);
-    std::filesystem::create_directories(making, ec);
-    const std::string command = "\"" + (ProgramFolder() / "worldgen").string() + "\" random " +
-                                std::to_string(provinces) + " " + std::to_string(countries) + " " +
-                                std::to_string(seed) + " \"" + making.string() + "\" --armies > /dev/null";
-    std::fprintf(stderr, "Generating the armed benchmark world in %s (once; minutes)...\n", world.c_str());
-    if (std::system(command.c_str()) != 0)
-        return {};
-    std::filesystem::remove(making / "savedebug.txt", ec);
-    std::filesystem::remove_all(world, ec);
-    std::filesystem::rename(making, world, ec);
-    if (ec)
-        return {};
-    std::ofstream(world / "complete") << "done\n";
-    return world;
+    return GenerateRandomWorld(name, provinces, countries, seed, " --armies", "armed benchmark world", nullptr);
 }
 
 /** A copy of the sample world to run in (a run writes its saves into the game folder), with the
