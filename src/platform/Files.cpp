@@ -326,6 +326,8 @@ FILE* OpenTextReader(FILE* raw)
 std::atomic<int64_t> gWriteBudget{-1};
 
 // Writes everything or fails; a short write of the disk is retried, a refused one reported.
+// A failure returns 0 with errno set, never -1: the C library adds a negative count to what it
+// still has to write and then copies past the caller's buffer.
 ssize_t ReplacingWrite(void* cookie, const char* buf, size_t size)
 {
     const int fd = *static_cast<int*>(cookie);
@@ -336,7 +338,7 @@ ssize_t ReplacingWrite(void* cookie, const char* buf, size_t size)
         if (budget >= 0) {
             if (budget == 0) {
                 errno = ENOSPC;
-                return -1;
+                return 0;
             }
             if (static_cast<uint64_t>(budget) < want)
                 want = static_cast<size_t>(budget);
@@ -345,11 +347,11 @@ ssize_t ReplacingWrite(void* cookie, const char* buf, size_t size)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return -1;
+            return 0;
         }
         if (n == 0) {
             errno = EIO;
-            return -1;
+            return 0;
         }
         if (budget >= 0)
             gWriteBudget.fetch_sub(n);

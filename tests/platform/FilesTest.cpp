@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -282,6 +285,23 @@ TEST_F(Files, ReplacingFileKeepsTheEarlierFileUnlessEveryWriteSucceeded)
         EXPECT_EQ(ReadFile("saves/Game.kvg"), "the earlier game") << limit;
         EXPECT_EQ(entries(), std::vector<std::string>{"Game.kvg"}) << limit;
     }
+    {
+        // Bytes that end at a page the process may not read: a refused write reads none past them.
+        const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+        const size_t size = 20000, span = (size / page + 1) * page;
+        void* area = ::mmap(nullptr, span + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(area, MAP_FAILED);
+        char* end = static_cast<char*>(area) + span;
+        ASSERT_EQ(::mprotect(end, page, PROT_NONE), 0);
+        std::memset(end - size, 'y', size);
+        plat::ReplacingFile out("saves\\game.kvg");
+        plat::FailWritesAfter(0);
+        EXPECT_LT(std::fwrite(end - size, 1, size, out.Stream()), size);
+        plat::FailWritesAfter(-1);
+        EXPECT_FALSE(out.Commit());
+        ::munmap(area, span + page);
+    }
+    EXPECT_EQ(ReadFile("saves/Game.kvg"), "the earlier game");
     {
         plat::ReplacingFile out("saves\\game.kvg");
         std::fputs("a new game", out.Stream());
