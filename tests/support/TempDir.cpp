@@ -2,12 +2,25 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
 
 #include "core/Log.h"
+#include "database/GlobalData.h"
+#include "database/MiscConstants.h"
 
 namespace qvtest {
+
+namespace {
+// A game started inside a test reads db\misc.txt into these: they are put back afterwards, so
+// a later test meets the constants a fresh process has. Tests run one at a time.
+struct SavedConstants {
+    CMiscBlocks misc;
+    CGameConstants derived;
+};
+std::unique_ptr<SavedConstants> gConstants;
+}  // namespace
 
 void WriteFile(const std::string& path, const std::string& bytes)
 {
@@ -28,6 +41,7 @@ std::string ReadFile(const std::string& path)
 
 void TempDirTest::SetUp()
 {
+    gConstants = std::make_unique<SavedConstants>(SavedConstants{GlobalData.misc, GameConstants});
     previous_ = std::filesystem::current_path();
     std::string templ = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
     char* made = mkdtemp(templ.data());
@@ -45,6 +59,11 @@ void TempDirTest::TearDown()
     std::filesystem::current_path(previous_);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
+    if (gConstants) {
+        GlobalData.misc = gConstants->misc;
+        GameConstants = gConstants->derived;
+        gConstants.reset();
+    }
 }
 
 }  // namespace qvtest
