@@ -21,17 +21,16 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV
 cmake --build build/asan -j "$jobs"
 stage "sanitizer build"
 # The window smoke test runs the real program under X; its libraries are not ours to check. The
-# speed. tests play large worlds: they run in the optimised stage. So does the scripted sample war
-# for now: under the sanitizers its end shows a dated event still watching a destroyed army.
+# speed. tests play large worlds: they run in the optimised stage.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 900 -E '^(smoke|speed|war)\.'
+  ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 900 -E '^(smoke|speed)\.'
 stage "sanitizer tests"
 
 # The map test program runs whole here too: its naval-table tests on a large generated world
 # need an optimised build (the sanitizer build skips them); so do the speed. tests' large worlds.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_UNITY=ON
 cmake --build build/release -j "$jobs" --target quorvane qvheadless worldgen test_map
-ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 900 -R '^(smoke\.|speed\.|war\.|whole\.map$)'
+ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 900 -R '^(smoke\.|speed\.|whole\.map$)'
 stage "optimised programs, smoke, speed and map tests"
 
 # The fuzz targets with clang and libFuzzer: they must build, and a short run from the sample

@@ -465,10 +465,8 @@ void CCombatSide::DelayMove(CUnit* unit)
         auto* update = new CKVEvent22(_CKVEVT_UNITSERVERUPDATE_, kUnitServerId);
         update->SetId(14, unit->GetId());
         update->SetU16(20, static_cast<uint16_t>(unit->GetNextProvince()));
-        if (unit->pendingMoveEvent)
-            unit->pendingMoveEvent->SetReceiver(kNullId);
-        unit->pendingMoveEvent = update;
-        update->watcher = &unit->pendingMoveEvent;
+        unit->CancelPendingStep();
+        unit->WatchPendingStep(update);
         ScheduleEventLocal(update, newArrival);
     }
     unit->stepStartDate = newStart;

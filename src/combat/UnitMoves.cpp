@@ -140,10 +140,7 @@ void MoveScheduleUpdate(CUnit* unit, uint32_t to, const CGameDate& when)
     auto* update = new CCatalogueEvent(_CKVEVT_UNITSERVERUPDATE_, kUnitServerId);
     update->SetId(14, unit->GetId());
     update->SetU16(20, static_cast<uint16_t>(to));
-    if (unit->pendingMoveEvent)
-        unit->pendingMoveEvent->Unwatch();
-    unit->pendingMoveEvent = update;
-    update->watcher = &unit->pendingMoveEvent;
+    unit->WatchPendingStep(update);
     ScheduleEventLocal(update, when);
 }
 

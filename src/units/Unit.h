@@ -207,6 +207,9 @@ public:
     uint32_t GetDestination() const { return movePath.tail ? movePath.tail->value : province; }
     /** The step event goes to the null receiver: it reaches nobody. */
     void CancelPendingStep();
+    /** Makes `step` the one event watching `pendingMoveEvent`. A replaced event stops watching too:
+     *  left watching, it would write into this unit after the unit is gone. */
+    void WatchPendingStep(CKVEvent* step);
     void UpdateDirectionArrow();
     void PlaceCounter(int32_t mode);
     void UpdateFlagSprite();

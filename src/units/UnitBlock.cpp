@@ -385,8 +385,7 @@ int32_t CUnit::Read(CStatementReader& reader)
             auto* step = new CCatalogueEvent(_CKVEVT_UNITSERVERUPDATE_, kUnitServerId);
             step->SetId(14, GetId());
             step->SetU16(20, static_cast<uint16_t>(GetNextProvince()));
-            pendingMoveEvent = step;
-            step->watcher = &pendingMoveEvent;
+            WatchPendingStep(step);
             ScheduleEventLocal(step, nextStepDate);
         }
     }

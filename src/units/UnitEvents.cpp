@@ -199,6 +199,15 @@ void CUnit::CancelPendingStep()
     step->SetReceiver(kNullId);
 }
 
+void CUnit::WatchPendingStep(CKVEvent* step)
+{
+    if (pendingMoveEvent)
+        pendingMoveEvent->Unwatch();
+    pendingMoveEvent = step;
+    if (step)
+        step->watcher = &pendingMoveEvent;
+}
+
 void CUnit::CancelMissionAndHalt()
 {
     CMission::Cancel(this);
@@ -704,8 +713,7 @@ void CUnit::OnMoveDate(CKVEvent* event)
         auto* step = new CCatalogueEvent(_CKVEVT_UNITSERVERUPDATE_, kUnitServerId);
         step->SetId(14, GetId());
         step->SetU16(20, static_cast<uint16_t>(GetNextProvince()));
-        pendingMoveEvent = step;
-        step->watcher = &pendingMoveEvent;
+        WatchPendingStep(step);
         ScheduleEventLocal(step, event->GetDate(20));
     }
     stepStartDate = event->GetDate(14);

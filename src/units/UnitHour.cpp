@@ -172,8 +172,7 @@ bool CUnit::OnHour()
                         auto* step = new CCatalogueEvent(_CKVEVT_UNITSERVERUPDATE_, kUnitServerId);
                         step->SetId(14, GetId());
                         step->SetU16(20, static_cast<uint16_t>(GetNextProvince()));
-                        pendingMoveEvent = step;
-                        step->watcher = &pendingMoveEvent;
+                        WatchPendingStep(step);
                         ScheduleEventLocal(step, arrival);
                     }
                     nextStepDate = arrival;

@@ -469,3 +469,38 @@ TEST_F(BattleLifecycleTest, ABattleDeletedWithUnitsInItLeavesThemNoLink)
     EXPECT_TRUE(blue->combats.IsEmpty());
     EXPECT_EQ(blue->currentCombat, nullptr);
 }
+
+TEST_F(BattleLifecycleTest, AWinnersDelayedStepLeavesTheReplacedStepWatchingNothing)
+{
+    // A won battle delays the winner's step: a new step event replaces the pending one. The army
+    // is then destroyed before the game's end frees the scheduled events, which must not write
+    // into it.
+    GameConstants.combat.value[205] = 2.0f;
+    GameConstants.combat.on[205] = 1;
+    GameConstants.combat.on[204] = GameConstants.combat.on2[204] = 1;
+    Combat* b = Create(kCombatLand);
+    ASSERT_NE(b, nullptr);
+    CUnit* red = Army(kRed, 2, 1);
+    Join(b, red, true);
+    Join(b, Army(kBlue, 2, 1), false);
+    red->movePath.AddTail(3);
+    red->stepStartDate = GameTimer->date;
+    red->nextStepDate = GameTimer->date;
+    red->nextStepDate.AddHours(10);
+    auto* held = new CCatalogueEvent(_CKVEVT_UNITSERVERUPDATE_, kUnitServerId);
+    red->WatchPendingStep(held);
+    ScheduleEventLocal(held, red->nextStepDate);
+    GameTimer->date.AddHours(4);
+    b->defender->lost = 1;
+
+    b->attacker->DelayMove(red);
+    ASSERT_NE(red->pendingMoveEvent, nullptr);
+    ASSERT_NE(red->pendingMoveEvent, held);
+    EXPECT_TRUE(held->GetReceiver().IsNull());
+    EXPECT_EQ(held->watcher, nullptr);
+    EXPECT_EQ(red->pendingMoveEvent->watcher, &red->pendingMoveEvent);
+
+    std::erase(units, red);
+    delete red;
+    Scheduler.DeleteAll();
+}
