@@ -175,6 +175,7 @@ CScheduler::~CScheduler()
     DeleteElements(input);
     // Events still held at exit are simply dropped with the process.
     DeleteElements(queue);
+    DeleteElements(received);
     DeleteElements(outgoing);
     while (count)
         delete TakeLast();
@@ -219,6 +220,11 @@ void CScheduler::ForEach(EventFunction function)
         function(n->value);
         n = next;
     }
+    for (auto* n = received.head; n;) {
+        auto* next = n->next;
+        function(n->value);
+        n = next;
+    }
     CEventHeap::ForEach(function);
 }
 
@@ -229,16 +235,35 @@ void CScheduler::DeleteAll()
         queue.RemoveNode(queue.head);
         delete event;
     }
+    while (!received.IsEmpty()) {
+        CKVEvent* event = received.GetHeadValue();
+        received.RemoveNode(received.head);
+        delete event;
+    }
     while (count)
         delete TakeLast();
     DeleteElements(outgoing);
 }
 
+void CScheduler::AddReceived(CKVEvent* event)
+{
+    if (event)
+        received.AddTail(event);
+}
+
 void CScheduler::RunDue()
 {
     ++runDepth;
-    while (CKVEvent* event = Pop())
+    for (;;) {
+        while (CKVEvent* event = Pop())
+            RouteEventNow(event);
+        // A nested run leaves the next received event to the run outside it.
+        if (runDepth > 1 || received.IsEmpty())
+            break;
+        CKVEvent* event = received.GetHeadValue();
+        received.RemoveNode(received.head);
         RouteEventNow(event);
+    }
     --runDepth;
     if (runDepth == 0 && cleanPending) {
         cleanPending = false;

@@ -64,14 +64,22 @@ public:
     void ForEach(EventFunction function) override;
     virtual CKVEvent* Peek() const;
     virtual CKVEvent* PeekNextDated() const { return PeekMin(); }
-    virtual uint32_t GetTotalCount() const { return GetCount() + static_cast<uint32_t>(queue.GetCount()); }
-    virtual bool IsAllEmpty() const { return IsEmpty() && queue.IsEmpty(); }
+    virtual uint32_t GetTotalCount() const
+    {
+        return GetCount() + static_cast<uint32_t>(queue.GetCount()) + static_cast<uint32_t>(received.GetCount());
+    }
+    virtual bool IsAllEmpty() const { return IsEmpty() && queue.IsEmpty() && received.IsEmpty(); }
     virtual bool IsQueueEmpty() const { return queue.IsEmpty(); }
     /** Immediate: to the queue. Dated: day + 30 month + 360 year of the stamp >= 1 to the heap,
      *  else to the queue. The scheduler owns the event from now on. */
     virtual void Add(CKVEvent* event, bool immediate);
 
-    /** Routes and deletes what Pop gives until it gives nothing. */
+    /** An event from another machine. It waits until everything queued or due before it has run,
+     *  and what it queues in turn runs before the next one: a client that takes several of the
+     *  host's hours in one frame carries out each hour's follow-ups where the host did. */
+    void AddReceived(CKVEvent* event);
+    /** Routes and deletes what Pop gives until it gives nothing; outside a nested run, then the
+     *  next received event and again what Pop gives, until nothing is received either. */
     void RunDue();
     /** Where the immediate queue ends now. */
     CLinkedListNode<CKVEvent*>* QueueMark() const { return queue.tail; }
@@ -99,6 +107,7 @@ private:
     int32_t runDepth = 0;
     bool cleanPending = false;
     CLinkedList<CKVEvent*> queue;
+    CLinkedList<CKVEvent*> received;
     CLinkedList<CNetworkEvent*> outgoing;
     CLinkedList<CKVEvent*> input;
 };

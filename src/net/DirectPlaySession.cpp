@@ -13,6 +13,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/NetworkEvent.h"
+#include "engine/Scheduler.h"
 #include "platform/Files.h"
 #include "scenario/GameSession.h"
 
@@ -352,7 +353,7 @@ bool CDirectPlaySession::SendToPlayer(uint16_t length, const uint8_t* message, u
     return directPlay->Send(localPlayerId, player, padded.data(), size);
 }
 
-void CDirectPlaySession::Deliver(CKVEvent* event) { QueueEvent(event); }
+void CDirectPlaySession::Deliver(CKVEvent* event) { Scheduler.AddReceived(event); }
 
 void CDirectPlaySession::Send(CKVEvent* event)
 {

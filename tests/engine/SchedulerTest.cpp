@@ -190,3 +190,52 @@ TEST_F(SchedulerTest, AHandlerRunsItsOwnFollowUpsAndNothingQueuedBeforeThem)
     EXPECT_EQ(trace, (std::vector<uint32_t>{1, 11, 111, 12, 112, 101}));
     EXPECT_TRUE(s.IsAllEmpty());
 }
+
+namespace {
+// Stands for one of the host's hours on a client: it queues a follow-up and moves the clock on, so
+// an event dated at the new hour falls due.
+class CHourEvent : public CKVEvent18 {
+public:
+    CHourEvent(uint32_t tag, CScheduler& s, std::vector<uint32_t>& trace)
+        : CKVEvent18(306, CObjectId()), tag(tag), s(s), trace(trace)
+    {
+    }
+    int32_t Route() override
+    {
+        trace.push_back(tag);
+        s.Add(new CTracingEvent(tag + 10, nullptr, trace), true);
+        GameTimer->date.hour = static_cast<int8_t>(GameTimer->date.hour + 1);
+        return 0;
+    }
+
+private:
+    uint32_t tag;
+    CScheduler& s;
+    std::vector<uint32_t>& trace;
+};
+}  // namespace
+
+TEST_F(SchedulerTest, EachReceivedEventsFollowUpsAndDueEventsRunBeforeTheNextOne)
+{
+    // Two of the host's hours taken in one frame: each hour's follow-up and the event dated at
+    // that hour run before the next hour, as on the host that ran them a frame apart. What was
+    // queued before them runs first.
+    CScheduler s;
+    std::vector<uint32_t> trace;
+    GameTimer->date = CGameDate(4, 1, 1, 1936);
+    auto* dated = new CTracingEvent(7, nullptr, trace);
+    dated->SetStamp(CGameDate(5, 1, 1, 1936));
+    s.Add(dated, false);
+    s.AddReceived(new CHourEvent(1, s, trace));
+    s.AddReceived(new CHourEvent(2, s, trace));
+    s.Add(new CTracingEvent(3, nullptr, trace), true);
+    EXPECT_EQ(s.GetTotalCount(), 4u);
+    EXPECT_FALSE(s.IsAllEmpty());
+    s.RunDue();
+    EXPECT_EQ(trace, (std::vector<uint32_t>{3, 103, 1, 11, 111, 7, 107, 2, 12, 112}));
+    EXPECT_TRUE(s.IsAllEmpty());
+    // What is still received when the scheduler is emptied goes with it.
+    s.AddReceived(new CHourEvent(4, s, trace));
+    s.DeleteAll();
+    EXPECT_TRUE(s.IsAllEmpty());
+}
