@@ -14,6 +14,7 @@
 #include "frontend/FrontEnd.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/DrawList.h"
+#include "graphics/PatternPlayer.h"
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
 #include "map/WorldMap.h"
@@ -91,6 +92,8 @@ bool RunMainLoopTurn()
     // The network session's messages; the music is polled here once it exists.
     if (DirectPlaySession)
         DirectPlaySession->PollMessages();
+    // The battles' noise is heard from the centre of the map view.
+    PublishMapListeningPoint();
     if (ExitRequested)
         return running;
     if (VideoPlayer && VideoPlayer->playing)
