@@ -23,6 +23,7 @@
 #include "frontend/UserConfig.h"
 #include "country/automation/AutomationOptions.h"
 #include "graphics/DirectSound.h"
+#include "graphics/MusicPlayer.h"
 #include "graphics/DrawList.h"
 #include "graphics/Image.h"
 #include "graphics/RunLength.h"
@@ -394,6 +395,7 @@ int WinMain(const char* commandLine, int showCommand)
         }
     }
     DirectSound->SetMasterVolume(static_cast<int32_t>(ReadLE32(UserConfig->block + kUserConfigSoundVolumeOffset)));
+    CreateMusicPlayer();
     LogDebug("Sound fully initialized!\r\n");
     // 45. The draw list, then the cursor.
     if (!DrawList)
@@ -419,6 +421,8 @@ int WinMain(const char* commandLine, int showCommand)
     if (!FrontEnd)
         FrontEnd = new CFrontEnd();
     FrontEnd->SwitchScreen(0);
+    if (HasNationPlaylist())
+        MusicPlayer->PlayNextSong();
     // 63. Errors counted in external files, reported once.
     if (ExternalErrorCount > 0) {
         CriticalError("%d error(s) found in external files! Please check savedebug.txt for details.", ExternalErrorCount);
