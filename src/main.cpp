@@ -4,6 +4,7 @@
 #include "engine/app/Application.h"
 #include "platform/Backend.h"
 #ifdef QV_HAVE_SDL
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
 #endif
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
 #ifdef QV_HAVE_SDL
     plat::RegisterSdlBackend(plat::CreateSdlBackend);
+    plat::audio::RegisterSdlSink(plat::audio::CreateSdlSink);
 #endif
     if (!plat::InitBackend())
         return 2;

@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev googletest libbenchmark-dev
           libbz2-dev libpng-dev pkg-config libboost-graph-dev libsdl2-dev xvfb xauth xdotool
           imagemagick python3)
+# The music's decoder; the encoder only remakes the sample tune (tools/musicgen).
+packages+=(libmpg123-dev libmp3lame-dev)
 # The German-locale test compiles de_DE from the locale sources.
 packages+=(locales)
 missing=()

@@ -125,6 +125,7 @@ Combat::Combat(CProvince* where, const CObjectId& combatId, CCombatSide* attacke
 
 Combat::~Combat()
 {
+    StopPattern();
     // A battle deleted while units still stand in it (its province's list freed at the game's end)
     // leaves no unit pointing at it.
     for (CCombatSide* side : {attacker, defender}) {
@@ -219,6 +220,7 @@ int32_t Combat::HandleEvent(CKVEvent* event)
 
 void Combat::Begin()
 {
+    StartEffects();
     attacker->OnBegin();
     defender->OnBegin();
     ResetModifierFlags();
@@ -591,6 +593,7 @@ void Combat::OnEnded()
     if (ended)
         return;
     ended = 1;
+    StopEffects();
     attacker->EndBattle();
     defender->EndBattle();
     if (BattleHistoryList)

@@ -122,8 +122,11 @@ int32_t CCountry::HandleEvent(CKVEvent* event)
                 if (IsHumanControlled() && MusicPlayer) {
                     char playlist[kSongsSize];
                     CopyEventText(event, kSongsAt, playlist, kSongsSize);
-                    MusicPlayer->LoadPlaylist(kPlaylistOfEvents, playlist);
-                    MusicPlayer->PlayNextSong();
+                    // The event names a list of the music folder, never a path elsewhere.
+                    if (IsPlainFileName(playlist)) {
+                        MusicPlayer->LoadPlaylist(kPlaylistOfEvents, playlist);
+                        MusicPlayer->PlayNextSong();
+                    }
                 }
                 break;
             case _CKVEVT_CHANGE_OFFMAP_PRODUCTION_:

@@ -10,6 +10,7 @@ inline constexpr int kUserConfigSize = 1060;
 inline constexpr int kUserConfigGameSpeedOffset = 874;   // u32, 0..7
 inline constexpr int kUserConfigDifficultyOffset = 870;  // i32, 0..4
 inline constexpr int kUserConfigSoundVolumeOffset = 882; // u32
+inline constexpr int kUserConfigMusicVolumeOffset = 886; // i32, 0..100
 inline constexpr int kUserConfigEquipmentStyleOffset = 1046;  // i32, 0..2
 inline constexpr int kUserConfigCodePageOffset = 1058;   // u8, written by the text database
 inline constexpr int kUserConfigNameOffset = 769;        // char[64]

@@ -53,6 +53,7 @@
 #include "MapPicture.h"
 
 bool WritePictures();
+bool WriteSounds();
 
 namespace {
 
@@ -1102,6 +1103,7 @@ int main(int argc, char** argv)
         std::filesystem::create_directories("SampleMod/ai", error);
         for (const auto& [path, text] : AIFileTexts())
             ok = ok && WriteText(path.c_str(), text);
+        ok = ok && WriteSounds();
     }
     detail::ResetLogState();
     // The recalculation's log lines are of no use beside a made world.

@@ -23,6 +23,7 @@
 #include "frontend/UserConfig.h"
 #include "country/automation/AutomationOptions.h"
 #include "graphics/DirectSound.h"
+#include "graphics/MusicPlayer.h"
 #include "graphics/DrawList.h"
 #include "graphics/Image.h"
 #include "graphics/RunLength.h"
@@ -383,17 +384,18 @@ int WinMain(const char* commandLine, int showCommand)
     LogDebug("Starting to Initialize sound!\r\n");
     DirectSound = new CDirectSound();
     if (SoundEffectsEnabled) {
-        static const char* const kEffects[CDirectSound::kSlotCount] = {
+        static const char* const kEffects[CDirectSound::kEffectCount] = {
             "CBA1", "CBA2", "CBA3", "CGFB1", "CGFB2", "CGFB3", "CGFI1", "CGFI2", "CGFI3", "CGFP1", "CGFP2", "CGFP3",
             "CGFT1", "CGFT2", "CNB1", "CRI1", "CRTA", "CSA1", "CSA2", "GBME", "GCMI", "GEC1", "GFB1", "GMWO",
             "GSB1", "GVC1", "UAFM1", "UAFS1", "UAM1", "UAS1", "UNM1", "UNS1", "UTFR", "UUFB"};
-        for (int slot = 0; slot < CDirectSound::kSlotCount; ++slot) {
+        for (int slot = 0; slot < CDirectSound::kEffectCount; ++slot) {
             char path[64];
             std::snprintf(path, sizeof path, "sfx\\wave\\%s.wav", kEffects[slot]);
             DirectSound->LoadSound(slot, path, slot < 12);
         }
     }
-    DirectSound->SetVolume(static_cast<int32_t>(ReadLE32(UserConfig->block + kUserConfigSoundVolumeOffset)));
+    DirectSound->SetMasterVolume(static_cast<int32_t>(ReadLE32(UserConfig->block + kUserConfigSoundVolumeOffset)));
+    CreateMusicPlayer();
     LogDebug("Sound fully initialized!\r\n");
     // 45. The draw list, then the cursor.
     if (!DrawList)
@@ -419,6 +421,8 @@ int WinMain(const char* commandLine, int showCommand)
     if (!FrontEnd)
         FrontEnd = new CFrontEnd();
     FrontEnd->SwitchScreen(0);
+    if (HasNationPlaylist())
+        MusicPlayer->PlayNextSong();
     // 63. Errors counted in external files, reported once.
     if (ExternalErrorCount > 0) {
         CriticalError("%d error(s) found in external files! Please check savedebug.txt for details.", ExternalErrorCount);

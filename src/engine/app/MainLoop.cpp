@@ -14,6 +14,8 @@
 #include "frontend/FrontEnd.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/DrawList.h"
+#include "graphics/MusicPlayer.h"
+#include "graphics/PatternPlayer.h"
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
 #include "map/WorldMap.h"
@@ -88,9 +90,13 @@ bool RunMainLoopTurn()
         plat::TranslateMessage(msg);
         plat::DispatchMessage(msg);
     }
-    // The network session's messages; the music is polled here once it exists.
+    // The network session's messages, then the music.
     if (DirectPlaySession)
         DirectPlaySession->PollMessages();
+    if (MusicPlayer)
+        MusicPlayer->Update();
+    // The battles' noise is heard from the centre of the map view.
+    PublishMapListeningPoint();
     if (ExitRequested)
         return running;
     if (VideoPlayer && VideoPlayer->playing)

@@ -8,6 +8,7 @@
 #include "engine/app/StartupSettings.h"
 #include "frontend/UserConfig.h"
 #include "graphics/DirectSound.h"
+#include "graphics/MusicPlayer.h"
 #include "graphics/DrawList.h"
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
@@ -174,6 +175,8 @@ void ShutDownApplication()
     // 8. The video player stops a playing video.
     delete VideoPlayer;
     VideoPlayer = nullptr;
+    // 9. The music, then sound.
+    DeleteMusicPlayer();
     // 12. Sound.
     delete DirectSound;
     DirectSound = nullptr;
