@@ -152,7 +152,7 @@ void LoadMinisterFile(const char* path, int32_t country)
             } else {
                 if (ErrorDialogSwitch)
                     CriticalError("Ministerfile corrupt: %s", path);
-                LogDebug("\tERROR : Corrupted minister file : %s\n", path);
+                LogDebug("\tERROR : Corrupted minister file : %s, line %d\n", path, row + 2);
                 ++ExternalErrorCount;
             }
             if (!file.FieldEndedLine())

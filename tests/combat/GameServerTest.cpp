@@ -18,6 +18,7 @@
 #include "engine/Scheduler.h"
 #include "engine/TimeServer.h"
 #include "events/EventDatabase.h"
+#include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "scenario/GameSession.h"
@@ -184,6 +185,8 @@ protected:
     void TearDown() override
     {
         ErrorDialogSwitch = dialogs;
+        // The map outlives the games of a session; the program's end frees it.
+        DestroyWorldMap();
         TempDirTest::TearDown();
     }
     bool dialogs = false;

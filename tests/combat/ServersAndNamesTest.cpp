@@ -59,7 +59,8 @@ protected:
         Scheduler.DeleteAll();
         ClearUnitNameLists();
         ClearRandomLeaders();
-        GlobalData.leaders.RemoveAll();
+        // The leaders the servers made belong to the pool, as in a game that ends.
+        GlobalData.ClearPools();
         CountryFixture::TearDown();
     }
     CCountryServer server;

@@ -171,6 +171,8 @@ TEST_F(HostileFilesTest, EachBrokenFileIsRefusedOrRepairedWithItsLine)
         {"negative team id", "db/tech/teams/teams_u00.csv", Replace("\n101;", "\n-101;"), Outcome::Repaired,
          "teams_u00.csv"},
         {"team table without rows", "db/tech/teams/teams_u00.csv", KeepLines(1), Outcome::Repaired, "teams_u00.csv"},
+        {"negative minister id", "db/ministers/U03.csv", Replace("\n1301;", "\n-1301;"), Outcome::Repaired,
+         "U03.csv, line 3"},
         {"minister table without rows", "db/ministers/U03.csv", KeepLines(1), Outcome::Repaired, "U03.csv"},
         {"leader table without rows", "db/leaders/U02.csv", KeepLines(1), Outcome::Repaired, "U02.csv"},
         {"leader row cut short", "db/leaders/U00.csv", CutBefore(";0;100;0;gfx"), Outcome::Repaired, "U00.csv"},

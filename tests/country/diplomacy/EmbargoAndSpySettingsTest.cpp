@@ -35,7 +35,7 @@ protected:
     void TearDown() override
     {
         Scheduler.DeleteAll();
-        GlobalData.treaties.RemoveAll();
+        GlobalData.treaties.DeleteAll();
         HumanCountry = nullptr;
         DirectPlaySession = nullptr;
         NetworkInterface = nullptr;
