@@ -158,16 +158,18 @@ void CGlobalData::LoadAirDistances()
         ++ExternalErrorCount;
         return;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(2 * pairs));
-    if (pairs > 0 && (!file.Read(bytes.data(), bytes.size()) || file.TakeError())) {
+    // Read straight into the table, then each pair's two bytes put in host order where they lie.
+    airDistances.resize(static_cast<size_t>(pairs));
+    auto* bytes = reinterpret_cast<uint8_t*>(airDistances.data());
+    if (pairs > 0 && (!file.Read(bytes, static_cast<size_t>(2 * pairs)) || file.TakeError())) {
         LogDebug("\tERROR reading file! Switching to old distance calculation!\n\n");
+        FreeAirDistances();
         AirSwitch() = 0;
         ++ExternalErrorCount;
         return;
     }
-    airDistances.resize(static_cast<size_t>(pairs));
     for (int64_t i = 0; i < pairs; ++i)
-        airDistances[i] = static_cast<float>(bytes[2 * i] | (bytes[2 * i + 1] << 8)) * 0.01f;
+        airDistances[static_cast<size_t>(i)] = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     airDistanceRows.assign(static_cast<size_t>(count), 0);
     if (count > 1)
         airDistanceRows[1] = -1;
@@ -187,7 +189,8 @@ float CGlobalData::GetAirDistance(uint32_t a, uint32_t b) const
         std::swap(a, b);
     if (b > static_cast<uint32_t>(airDistanceProvinces))
         return 0.0f;
-    return airDistances[static_cast<size_t>(airDistanceRows[a] - static_cast<int32_t>(a) + static_cast<int32_t>(b))];
+    const uint16_t km = airDistances[static_cast<size_t>(airDistanceRows[a] - static_cast<int32_t>(a) + static_cast<int32_t>(b))];
+    return static_cast<float>(km) * 0.01f;
 }
 
 void CGlobalData::FreeAirDistances()

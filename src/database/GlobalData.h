@@ -202,8 +202,9 @@ public:
     float resourceValues[6] = {};
     /** {add, floor, factor} per row of db\mission_eff.csv. */
     float missionEfficiency[kMissionEfficiencyRows][3] = {};
-    /** One distance per pair (a, b), 1 <= a < b <= N, ordered by a then b. */
-    std::vector<float> airDistances;
+    /** One distance per pair (a, b), 1 <= a < b <= N, ordered by a then b: whole kilometres, as
+     *  the file holds them (half the memory of a float per pair). */
+    std::vector<uint16_t> airDistances;
     /** N entries: where row a starts, less a + 1 (entry 1 is -1; entry 0 unused). */
     std::vector<int32_t> airDistanceRows;
     /** N of the loaded table; 0 when none is loaded. */

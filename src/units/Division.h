@@ -70,6 +70,14 @@ struct DivisionValueSummary {
 DivisionValueSummary* ResetDivisionValueSummary();
 
 /** Strength a division lost to one cause (a country id, or a negative cause code). */
+/** What one unit's hour needs for each of its divisions and is the same for all of them: the first
+ *  division's supply efficiency (its HQ reach above all), worked out at first need. The divisions'
+ *  fuel and supply draws change none of its inputs. */
+struct CUnitHourShared {
+    bool firstValueKnown = false;
+    float firstValue = 0.0f;
+};
+
 struct CDivisionLossRecord {
     int32_t cause = 0;
     float amount = 0.0f;
@@ -273,8 +281,9 @@ public:
 
     // --- Organisation regain and hourly upkeep ---
     /** One hour's organisation change; with apply the hour's fuel and supplies are drawn. Sets the
-     *  out-of-fuel and out-of-supplies flags either way. */
-    float GetOrganisationChange(bool apply);
+     *  out-of-fuel and out-of-supplies flags either way. `shared` carries, through one unit's hour,
+     *  what is the same for all its divisions; null works it out for this division alone. */
+    float GetOrganisationChange(bool apply, CUnitHourShared* shared = nullptr);
     /** Reinforcement state, kept for the production and reinforcement code. */
     int32_t reinforcing = 0;
 

@@ -82,12 +82,23 @@ float RegainRatio(const CDivision& d)
 
 bool RegainInBattle(const CUnit& u) { return !u.combats.IsEmpty() || (u.currentCombat && !u.retreating); }
 
-float RegainRuleSetA(CDivision& d, bool apply);
-float RegainRuleSetB(CDivision& d, bool apply);
+float RegainFirstDivisionValue(const CUnit& u, CUnitHourShared* shared)
+{
+    if (!shared)
+        return u.GetFirstDivisionValue();
+    if (!shared->firstValueKnown) {
+        shared->firstValue = u.GetFirstDivisionValue();
+        shared->firstValueKnown = true;
+    }
+    return shared->firstValue;
+}
+
+float RegainRuleSetA(CDivision& d, bool apply, CUnitHourShared* shared);
+float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared);
 
 }  // namespace
 
-float CDivision::GetOrganisationChange(bool apply)
+float CDivision::GetOrganisationChange(bool apply, CUnitHourShared* shared)
 {
     if (!unit)
         return 0.0f;
@@ -97,12 +108,12 @@ float CDivision::GetOrganisationChange(bool apply)
             flags[kFlagNoFuel] = flags[kFlagNoSupplies] = 0;
         return GameConstants.mod.value[20];
     }
-    return ruleA ? RegainRuleSetA(*this, apply) : RegainRuleSetB(*this, apply);
+    return ruleA ? RegainRuleSetA(*this, apply, shared) : RegainRuleSetB(*this, apply, shared);
 }
 
 namespace {
 
-float RegainRuleSetA(CDivision& d, bool apply)
+float RegainRuleSetA(CDivision& d, bool apply, CUnitHourShared* shared)
 {
     const auto& c = GameConstants.combat.value;
     CUnit& u = *d.unit;
@@ -126,7 +137,7 @@ float RegainRuleSetA(CDivision& d, bool apply)
     if (RegainInBattle(u))
         return 0.0f;
 
-    float v = (1.0f + d.morale * c[167]) * u.GetFirstDivisionValue();
+    float v = (1.0f + d.morale * c[167]) * RegainFirstDivisionValue(u, shared);
     if (kind != RegainKind::None) {
         float e;
         if (kind == RegainKind::Naval) {
@@ -205,7 +216,7 @@ float RegainRuleSetA(CDivision& d, bool apply)
     return v;
 }
 
-float RegainRuleSetB(CDivision& d, bool apply)
+float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
 {
     const auto& c = GameConstants.combat.value;
     CUnit& u = *d.unit;
@@ -227,7 +238,7 @@ float RegainRuleSetB(CDivision& d, bool apply)
         return 0.0f;
     }
 
-    float v = (1.0f + (d.morale - 30.0f) * 0.01f) * u.GetFirstDivisionValue();
+    float v = (1.0f + (d.morale - 30.0f) * 0.01f) * RegainFirstDivisionValue(u, shared);
     bool addMorale = true;
     if (kind == RegainKind::Naval) {
         if (p && p->sea_zone != 0) {

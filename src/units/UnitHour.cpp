@@ -218,11 +218,12 @@ bool CUnit::OnHour()
     if (!GetCountry(controllerId) && !owner)
         controllerId = kNoCountryId;
     // 13. Organisation.
+    CUnitHourShared shared;
     for (CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next) {
         CDivision* division = d->value;
         if (!division)
             continue;
-        float o = division->organisation + division->GetOrganisationChange(true);
+        float o = division->organisation + division->GetOrganisationChange(true, &shared);
         if (o < 0.0f)
             o = 0.0f;
         const float most = division->GetMaxOrganisation();

@@ -108,6 +108,34 @@ TEST_F(OrganisationRegain, RuleBScalesByOrganisationLeftAndDifficulty)
     EXPECT_FLOAT_EQ(gainHigh * (1.0f + d), high->GetOrganisationChange(false));
 }
 
+TEST_F(OrganisationRegain, TheUnitsHourSharesTheFirstDivisionsSupplyWithTheOthers)
+{
+    // Only the first division is on the offensive, so its supply efficiency is not the second's:
+    // each division's change must still use the first one's, whether worked out alone or shared.
+    auto& c = GameConstants.combat.value;
+    c[161] = 0.25f;
+    c[187] = c[191] = c[168] = 1.0f;  // rule A: land base, friendly ground, clear weather
+    for (uint8_t ruleA : {0, 1}) {
+        GameConstants.combat.on[166] = ruleA;
+        CLandDivision* first = Army(a, 1, 10.0f);
+        first->offensive_until = CGameDate(0, 0, 0, 3000);
+        auto* second = new CLandDivision;
+        second->owner = a;
+        second->unit = first->unit;
+        second->organisation = 20.0f;
+        second->default_organisation = 30.0f;
+        second->supply_consumption = second->fuel_consumption = 1.0f;
+        first->unit->divisions.AddTail(second);
+        ASSERT_NE(first->GetSupplyEfficiency(true), second->GetSupplyEfficiency(true));
+        const float alone[2] = {first->GetOrganisationChange(false), second->GetOrganisationChange(false)};
+        ASSERT_NE(alone[1], 0.0f);
+        CUnitHourShared shared;
+        EXPECT_EQ(alone[0], first->GetOrganisationChange(false, &shared)) << "rule A " << int(ruleA);
+        EXPECT_TRUE(shared.firstValueKnown);
+        EXPECT_EQ(alone[1], second->GetOrganisationChange(false, &shared)) << "rule A " << int(ruleA);
+    }
+}
+
 TEST_F(OrganisationRegain, RuleADividesByTwentyFour)
 {
     GameConstants.combat.on[166] = 1;
