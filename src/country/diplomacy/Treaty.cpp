@@ -45,7 +45,9 @@ void CTreaty::Init(int32_t treatyType)
 
 int32_t CTreaty::HandleEvent(CKVEvent* event)
 {
-    if (!event || event->GetType() != _CKVEVT_TIMER_TICK_LOOP_)
+    // By the game's hours, not the frames: a client that takes several hours in one frame must end
+    // a treaty before the same day's deliveries as the host does.
+    if (!event || event->GetType() != _CKVEVT_TIMER_HOUR_)
         return 0;
     const CGameDate* now = GetCurrentGameDate();
     const CGameDate today = now ? *now : CGameDate();

@@ -382,8 +382,12 @@ TEST_F(DiplomacyRecords, TreatiesRunTheirTermsAndSeveralExpireInOneTick)
     add(kTreatyNonAggression, 0);
     add(kTreatyPeace, 0);
     GameTimer->date.AddHours(1);
+    // A frame's tick ends nothing: treaties expire by the game's hours, alike on every machine.
     RawEvent tick(_CKVEVT_TIMER_TICK_LOOP_, 14);
     GlobalData.HandleEvent(&tick.event);
+    EXPECT_EQ(3, GlobalData.treaties.GetCount());
+    RawEvent hour(_CKVEVT_TIMER_HOUR_, 22);
+    GlobalData.HandleEvent(&hour.event);
     ASSERT_EQ(1, GlobalData.treaties.GetCount());
     EXPECT_EQ(trade, GlobalData.treaties.head->value);
     EXPECT_FLOAT_EQ(0.7f, trade->efficiency);
