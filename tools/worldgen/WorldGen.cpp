@@ -46,6 +46,7 @@
 #include "platform/Random.h"
 #include "scenario/ScriptWriter.h"
 #include "AIFiles.h"
+#include "EventFiles.h"
 #include "TechFiles.h"
 #include "UnitFiles.h"
 #include "GovernmentFiles.h"
@@ -53,6 +54,7 @@
 #include "MapPicture.h"
 
 bool WritePictures();
+bool WriteEventPicture();
 
 namespace {
 
@@ -1102,6 +1104,10 @@ int main(int argc, char** argv)
         std::filesystem::create_directories("SampleMod/ai", error);
         for (const auto& [path, text] : AIFileTexts())
             ok = ok && WriteText(path.c_str(), text);
+        std::filesystem::create_directories("db/events", error);
+        for (const auto& [path, text] : EventFileTexts())
+            ok = ok && WriteText(path.c_str(), text);
+        ok = ok && WriteEventPicture();
     }
     detail::ResetLogState();
     // The recalculation's log lines are of no use beside a made world.
