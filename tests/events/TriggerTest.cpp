@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/FlagSet.h"
 #include "core/Log.h"
@@ -20,6 +21,7 @@
 #include "map/Province.h"
 #include "map/TerrainTypes.h"
 #include "support/ScriptBlock.h"
+#include "units/Division.h"
 #include "units/Unit.h"
 
 namespace {
@@ -250,6 +252,35 @@ TEST_F(TriggerTest, TerritoryAndPolicy)
         a->policy->sliders[0] = position;
         EXPECT_EQ(Holds("domestic = { type = democratic value = 6 }", a), position >= 5) << position;
     }
+}
+
+TEST_F(TriggerTest, GarrisonCountsOverTheArea)
+{
+    CCountry* a = Make(5);
+    ASSERT_NE(a, nullptr);
+    MakeProvinces(4);
+    ClearGeographyLists();
+    std::vector<std::unique_ptr<CLandUnit>> units;
+    for (uint32_t id = 1; id <= 2; ++id) {
+        CProvince* p = GetProvince(id);
+        p->area = 1;
+        AreaProvinces[1].AddTail(p);
+        auto unit = std::make_unique<CLandUnit>(a);
+        unit->divisions.AddTail(new CDivision());
+        unit->divisions.AddTail(new CDivision());
+        p->units.AddTail(unit.get());
+        units.push_back(std::move(unit));
+    }
+    EXPECT_TRUE(Holds("garrison = { province = 1 size = 4 area = 1 }", a));
+    EXPECT_FALSE(Holds("garrison = { province = 1 size = 4 }", a));
+    EXPECT_TRUE(Holds("garrison = { province = 1 size = 2 }", a));
+    // A province without matching units is false even for size 0.
+    EXPECT_FALSE(Holds("garrison = { province = 3 size = 0 }", a));
+    EXPECT_FALSE(Holds("garrison = { province = 1 size = 1 type = air }", a));
+    for (uint32_t id = 1; id <= 2; ++id)
+        GetProvince(id)->units.RemoveAll();
+    units.clear();
+    ClearGeographyLists();
 }
 
 TEST_F(TriggerTest, ReaderFaults)
