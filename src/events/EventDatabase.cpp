@@ -67,8 +67,18 @@ void CEventDatabase::Parse(const char* path)
     char* copy = new char[length + 1];
     std::memcpy(copy, text, length);
     copy[length] = '\0';
-    parsedFiles.AddTail(copy);
+    // Only the names the game names are listed: a save lists them again, and reading those reads
+    // their includes once more.
+    const bool listed = reading_.empty();
+    if (listed)
+        parsedFiles.AddTail(copy);
+    ParseFile(copy);
+    if (!listed)
+        delete[] copy;
+}
 
+void CEventDatabase::ParseFile(const char* copy)
+{
     if (!IsSafeEventsFileName(copy)) {
         LogDebug("\tERROR : Events file name [%s] must be a relative path inside the game folder!\n", copy);
         ++ExternalErrorCount;

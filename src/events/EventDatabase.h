@@ -72,6 +72,7 @@ public:
     bool HasFired(uint32_t number) const;
 
 private:
+    void ParseFile(const char* name);
     /** The files being read, outermost first: an include of one of them would never end. */
     std::vector<std::string> reading_;
 };

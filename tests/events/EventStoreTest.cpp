@@ -188,8 +188,8 @@ TEST_F(EventStoreTest, FileFaults)
         << Log();
     EXPECT_EQ(ExternalErrorCount, 1);
     EXPECT_EQ(store->events.GetCount(), 2);
-    // Every name is listed, the refused ones too.
-    EXPECT_EQ(store->parsedFiles.GetCount(), 3);
+    // Only the name the game gave is listed: a save names it again, and it reads its includes.
+    EXPECT_EQ(store->parsedFiles.GetCount(), 1);
 
     for (const char* bad : {"..\\outside.txt", "db/../../x.txt", "/etc/passwd", "C:\\x.txt"}) {
         ExternalErrorCount = 0;

@@ -66,7 +66,7 @@ TEST_F(SampleEventsTest, ReadWithoutAnErrorAndFiled)
     store.Parse("db\\events\\sample.txt");
     EXPECT_EQ(ExternalErrorCount, 0) << qvtest::ReadFile("savedebug.txt");
     EXPECT_EQ(store.events.GetCount(), 6);
-    EXPECT_EQ(store.parsedFiles.GetCount(), 2);
+    EXPECT_EQ(store.parsedFiles.GetCount(), 1);
     EXPECT_EQ(store.randomEvents.size(), 1u);
     EXPECT_EQ(store.inventionEvents.size(), 1u);
     ASSERT_EQ(store.decisionSource.GetCount(), 1);
