@@ -49,7 +49,9 @@ int Index(int group, int modifier, int level)
     return (group * kDifficultyModifiers + modifier) * kDifficultyLevels + level;
 }
 
-int32_t CurrentLevel()
+}  // namespace
+
+int32_t GetDifficultyLevel()
 {
     if (!UserConfig || !UserConfig->block)
         return 0;
@@ -57,8 +59,6 @@ int32_t CurrentLevel()
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
                                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
-
-}  // namespace
 
 void LoadDifficultyTable()
 {
@@ -113,7 +113,7 @@ double GetDifficultyModifier(const CCountry* country, int32_t modifier)
 {
     if (!country || modifier < 0 || modifier >= kDifficultyModifiers)
         return 0.0;
-    int32_t level = CurrentLevel();
+    int32_t level = GetDifficultyLevel();
     if (level < 0 || level >= kDifficultyLevels)
         level = level < 0 ? 0 : kDifficultyLevels - 1;
     const uint32_t id = country->GetObjectId()->id;

@@ -20,5 +20,8 @@ extern int16_t DifficultyTable[kDifficultyGroups * kDifficultyModifiers * kDiffi
 /** Reads db\difficulty.csv into the table. */
 void LoadDifficultyTable();
 
+/** The level chosen for the game, as the user settings hold it (0..4 when valid). */
+int32_t GetDifficultyLevel();
+
 /** The factor of one rule for a country, never below -0.99; 0 for a null country. */
 double GetDifficultyModifier(const CCountry* country, int32_t modifier);

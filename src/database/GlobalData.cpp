@@ -429,7 +429,8 @@ void CGlobalData::ScheduleScriptedEvents()
         return;
     const CGameDate now = CurrentDate();
     const bool host = IsHost();
-    for (auto* node = eventDatabase->events.head; node; node = node->next) {
+    // Dated events were scheduled as their files were read; game start hands out the decisions.
+    for (auto* node = eventDatabase->decisionSource.head; node; node = node->next) {
         CScriptedEvent* scripted = node->value;
         if (!scripted)
             continue;

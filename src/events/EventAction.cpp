@@ -1,77 +1,43 @@
 #include "events/EventAction.h"
 
-#include "core/ScriptKeywords.h"
+#include <cstring>
+#include <strings.h>
+
+#include "core/Log.h"
 #include "core/ScriptToken.h"
 #include "core/StatementReader.h"
-#include "core/TextUtilities.h"
-#include "database/UnitDatabase.h"
-#include "map/ScriptBlocks.h"
+#include "core/TextDB.h"
 
 namespace {
 
 constexpr int32_t kKeyName = 233;
-constexpr int32_t kKeyValue = 334;
-constexpr int32_t kKeyWhen = 837;
-constexpr int32_t kKeyWhere = 838;
 constexpr int32_t kKeyAiChance = 839;
 constexpr int32_t kKeyTrigger = 988;
-constexpr int32_t kKeyWhich = 996;
 constexpr int32_t kKeyCommand = 1016;
 
-/** `new_model` names its unit type by keyword; a number stands for a division type. */
-void ResolveModelType(CEventCommand& command)
+void CopyBounded(char* field, size_t size, const char* text)
 {
-    if (command.whichKind == kTokenNumber || command.whichKind == kTokenText)
-        return;
-    const uint32_t division = DivisionTypeFromToken(command.whichKind);
-    if (division < static_cast<uint32_t>(kUnitTypeSlots)) {
-        command.which = static_cast<int32_t>(division);
-        return;
-    }
-    const uint32_t brigade = BrigadeTypeFromToken(command.whichKind);
-    if (brigade < static_cast<uint32_t>(kUnitTypeSlots)) {
-        command.which = static_cast<int32_t>(brigade);
-        command.whichIsBrigade = 1;
-    }
-}
-
-/** Reads one `command` block; a key it does not know is passed over, as the event files allow. */
-int32_t ReadCommand(CStatementReader& reader, CEventCommand& command)
-{
-    for (;;) {
-        const int32_t r = NextInBlock(reader);
-        if (r != 1)
-            return r;
-        if (reader.rhs.kind == kTokenOpenBrace) {
-            SkipBlockValue(reader);
-            continue;
-        }
-        const ScriptToken& rhs = reader.rhs;
-        switch (reader.lhs.kind) {
-        case kKeyType: command.type = rhs.kind; break;
-        case kKeyWhich:
-            command.whichKind = rhs.kind;
-            CopyString(rhs.text, command.whichText);
-            command.which = TextToInt(rhs.text);
-            break;
-        case kKeyValue:
-            command.value = TextToReal(rhs.text);
-            command.valueInt = TextToInt(rhs.text);
-            break;
-        case kKeyWhen:
-            command.when = TextToInt(rhs.text);
-            CopyString(rhs.text, command.whenText);
-            break;
-        case kKeyWhere:
-            command.where = TextToInt(rhs.text);
-            CopyString(rhs.text, command.whereText);
-            break;
-        default: break;
-        }
-    }
+    const size_t length = strnlen(text, size - 1);
+    std::memcpy(field, text, length);
+    field[length] = '\0';
 }
 
 }  // namespace
+
+bool ReadEventText(char* field, size_t size, const char* key, const char* what, bool warn)
+{
+    const char* text = TextDB.GetText(key);
+    if (!text || strcasecmp(text, "UNKNOWN STRING WANTED\n") == 0) {
+        CopyBounded(field, size, key);
+        if (ValidationSwitch && warn)
+            LogDebug("\tWARNING : Invalid String ID [%s];%s\n", what, key);
+        return false;
+    }
+    CopyBounded(field, size, text);
+    if (ErrorDialogSwitch)
+        LogDebug("\tINFO : Valid String ID [%s];%s\n", what, key);
+    return true;
+}
 
 CEventAction::~CEventAction() { Clear(); }
 
@@ -83,7 +49,7 @@ void CEventAction::Clear()
     name[0] = 0;
 }
 
-int32_t CEventAction::LoadFromScript(CStatementReader& reader)
+int32_t CEventAction::Read(CStatementReader& reader)
 {
     for (;;) {
         const int32_t r = NextInBlock(reader);
@@ -94,27 +60,20 @@ int32_t CEventAction::LoadFromScript(CStatementReader& reader)
             if (reader.rhs.kind != kTokenOpenBrace)
                 break;
             auto* command = new CEventCommand;
-            const int32_t result = ReadCommand(reader, *command);
-            if (command->type == kCommandNewModel)
-                ResolveModelType(*command);
+            const int32_t result = command->ParseEventCommand(reader);
             commands.AddTail(command);
-            if (result == -1)
+            if (reader.Peek().kind == kTokenEnd && result == 0 && reader.lexer && reader.lexer->depth > 0)
                 return -1;
             break;
         }
         case kKeyTrigger:
-            // The trigger's conditions belong to the event engine; an action read here keeps the
-            // empty one it was made with.
             if (reader.rhs.kind == kTokenOpenBrace)
-                SkipBlockValue(reader);
+                trigger.Read(&reader);
+            hasTrigger = 1;
             break;
-        case kKeyName: CopyString(reader.rhs.text, name); break;
+        case kKeyName: ReadEventText(name, sizeof name, reader.rhs.text, "action name", true); break;
         case kKeyAiChance: aiChance = TextToInt(reader.rhs.text); break;
-        default:
-            reader.ReportError("unknown lhs in command");
-            if (reader.rhs.kind == kTokenOpenBrace)
-                SkipBlockValue(reader);
-            return -2;
+        default: reader.ReportError("unknown lhs in command"); return -2;
         }
     }
 }

@@ -4,38 +4,12 @@
 #include <cstdint>
 
 #include "core/LinkedList.h"
+#include "events/EventCommand.h"
+#include "events/Trigger.h"
 
 class CStatementReader;
 
-inline constexpr int kEventCommandTextSize = 64;
-
-/** One command of an action: `command = { type which value when where }`. */
-struct CEventCommand {
-    /** The keyword id of `type`; 0 when absent, 1319 for a word that is no keyword. */
-    int32_t type = 0;
-    /** `which` as a number; for `new_model` the division or brigade type it names. */
-    int32_t which = 0;
-    /** The token kind of `which` as read (a keyword id, 1316 for a number, 1319 for a text). */
-    int32_t whichKind = 0;
-    char whichText[kEventCommandTextSize] = {};
-    /** Set when `which` names a brigade type rather than a division type. */
-    uint8_t whichIsBrigade = 0;
-    double value = 0.0;
-    int32_t when = 0;
-    int32_t where = 0;
-    /** The texts of `when` and `where` as read: some commands name a keyword or a tag there. */
-    char whenText[kEventCommandTextSize] = {};
-    char whereText[kEventCommandTextSize] = {};
-
-    /** `value` as the integer the file gave (its leading digits). */
-    int32_t ValueInt() const { return valueInt; }
-    int32_t valueInt = 0;
-};
-
-/** The keyword id of the command that gives a unit type its next model. */
-inline constexpr int32_t kCommandNewModel = 866;
-/** The keyword id of the command that takes a technology off the deactivated list. */
-inline constexpr int32_t kCommandActivate = 1185;
+inline constexpr int kEventActionNameSize = 256;
 
 class CEventAction {
 public:
@@ -48,13 +22,20 @@ public:
      * Reads the action's block, whose opening brace is consumed, up to its closing brace: 0 read,
      * -1 end of input inside it, -2 an unknown key (reported as "unknown lhs in command").
      */
-    int32_t LoadFromScript(CStatementReader& reader);
+    int32_t Read(CStatementReader& reader);
+    int32_t LoadFromScript(CStatementReader& reader) { return Read(reader); }
     /** Deletes the commands and forgets the name. */
     void Clear();
 
     /** Owned, in file order. */
     CLinkedList<CEventCommand*> commands;
-    /** Text key of the action's name; empty at construction. */
-    char name[kEventCommandTextSize] = {};
     int32_t aiChance = -1;
+    /** Localised when a text key, else as written; empty at construction. */
+    char name[kEventActionNameSize] = {};
+    CTriggerAnd trigger;
+    uint8_t hasTrigger = 0;
 };
+
+/** A localised text of the key into the field, with the reader's "Invalid String ID" / "Valid String ID"
+ *  lines for `what`; false when the key has no text (the field then holds the key as written). */
+bool ReadEventText(char* field, size_t size, const char* key, const char* what, bool warn);

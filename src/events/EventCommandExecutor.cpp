@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "events/EventAction.h"
+#include "events/EventCommand.h"
 
 void (*EventCommandObserver)(const CEventCommand& command, uint32_t countryId) = nullptr;
 
@@ -33,9 +33,9 @@ void ExecuteEventCommandList(const CLinkedList<CEventCommand*>& commands, uint32
         if (n->removed || !n->value)
             continue;
         // A copy: the technology keeps its own values for the next time it is gained.
-        CEventCommand negated = *n->value;
+        CEventCommand negated;
+        negated.CopyParametersFrom(*n->value);
         negated.value = -negated.value;
-        negated.valueInt = negated.valueInt == INT32_MIN ? INT32_MAX : -negated.valueInt;
         RunEventCommand(negated, countryId);
     }
 }

@@ -4,7 +4,7 @@
 
 #include "core/LinkedList.h"
 
-struct CEventCommand;
+class CEventCommand;
 
 /** Runs the commands for the country in list order (a and b as the caller's modes; 0 for a
  *  technology's effects). What each command does comes with the command executor; until then

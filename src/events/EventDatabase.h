@@ -1,6 +1,8 @@
 // The events of the running game; created by each game start, deleted at its end.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
@@ -20,7 +22,7 @@ inline constexpr int kEventFilePathSize = 256;
 class CEventDatabase {
 public:
     CEventDatabase() = default;
-    ~CEventDatabase();
+    virtual ~CEventDatabase();
     CEventDatabase(const CEventDatabase&) = delete;
     CEventDatabase& operator=(const CEventDatabase&) = delete;
 
@@ -32,13 +34,25 @@ public:
     int32_t ExecuteRequest(CKVEvent* event);
     /** The event of that number, or null. */
     CScriptedEvent* FindEvent(uint32_t number) const;
-    /** Parses an events file and remembers its path (cut to kEventFilePathSize - 1 bytes). */
+    /** Reads an events file (and the files it includes) and remembers its name (cut to
+     *  kEventFilePathSize - 1 bytes). */
     void Parse(const char* path);
+    /** Files a freshly read event: its table, the decisions, or its first dated checks. */
+    void AddEvent(CScriptedEvent* event);
+    /** A firing: slept when already done, fired, and its day when it keeps one. */
+    void MarkEventFired(CScriptedEvent* event);
+    /** Fired and not slept. */
+    bool HasOccurred(int32_t eventId) const;
+    /** The first firing day of the id lies at least that many days back. */
+    bool HasOccurredDaysAgo(int32_t eventId, int32_t days) const;
     /** Frees the date records. */
     void ClearDates();
 
     /** Owned, in reading order. */
     CLinkedList<CScriptedEvent*> events;
+    /** Addresses (7, id) of the random and the invention events; they grow as needed. */
+    std::vector<CObjectId> randomEvents;
+    std::vector<CObjectId> inventionEvents;
     /** Event ids (kind 7) of the events that happened, and of those put to sleep. */
     CLinkedList<CObjectId> history;
     CLinkedList<CObjectId> sleptEvents;
@@ -56,4 +70,12 @@ public:
     CLinkedList<CScriptedEvent*> decisionSource;
     /** The event's id is among those that happened. */
     bool HasFired(uint32_t number) const;
+
+private:
+    void ParseFile(const char* name);
+    /** The files being read, outermost first: an include of one of them would never end. */
+    std::vector<std::string> reading_;
 };
+
+/** A name an events file may give: relative, without "..". */
+bool IsSafeEventsFileName(const char* name);

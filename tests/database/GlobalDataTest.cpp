@@ -310,6 +310,9 @@ TEST_F(GlobalDataTest, GameStartOfANewScenario)
     database->events.AddTail(due);
     database->events.AddTail(spread);
     database->events.AddTail(later);
+    // Game start hands out the decisions: dated events were scheduled when their files were read.
+    for (CScriptedEvent* e : {due, spread, later})
+        database->decisionSource.AddTail(e);
     GlobalData.eventDatabase = database.get();
 
     plat::SeedRandom(77);

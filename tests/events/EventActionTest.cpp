@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/StatementReader.h"
+#include "country/CountryTags.h"
 #include "events/EventAction.h"
 #include "support/ScriptBlock.h"
 #include "support/TempDir.h"
@@ -54,7 +55,9 @@ TEST_F(EventActionTest, ReadsCommandsNameAndChance)
     EXPECT_DOUBLE_EQ(second->value, 1.5);
     EXPECT_EQ(second->ValueInt(), 1);
     EXPECT_EQ(second->when, 3);
-    EXPECT_STREQ(second->whereText, "GER");
+    EXPECT_EQ(second->where, static_cast<int32_t>(GetCountryIdByTag("GER")));
+    EXPECT_TRUE(action.hasTrigger);
+    EXPECT_EQ(action.trigger.GetCount(), 1);
     EXPECT_STREQ(action.name, "ACTION_A");
     EXPECT_EQ(action.aiChance, 40);
     EXPECT_EQ(ExternalErrorCount, 0);

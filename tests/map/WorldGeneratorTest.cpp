@@ -46,7 +46,8 @@ TEST_F(WorldGeneratorTest, RemakesTheSampleWorldAndItsTables)
         EXPECT_TRUE(made == qvtest::ReadFile(std::string(QV_DATA_DIR) + "/" + file)) << file << " differs from data/";
     }
     for (const char* file : {"ai/U00.ai", "ai/U00_1936.ai", "ai/default.ai", "ai/minor_default.ai",
-                             "SampleMod/ai/U01.ai"}) {
+                             "SampleMod/ai/U01.ai", "db/events/sample.txt", "db/events/sample_more.txt",
+                             "gfx/events_pics/events_empty.bmp"}) {
         const std::string made = qvtest::ReadFile(std::string("out/") + file);
         EXPECT_FALSE(made.empty()) << file;
         EXPECT_TRUE(made == qvtest::ReadFile(std::string(QV_DATA_DIR) + "/" + file)) << file << " differs from data/";

@@ -211,6 +211,18 @@ bool WriteModelPictures()
 
 }  // namespace
 
+bool WriteEventPicture()
+{
+    // The events' default picture: a plain parchment square.
+    std::vector<uint8_t> pixels(32 * 32 * 3);
+    for (size_t i = 0; i < pixels.size(); i += 3) {
+        pixels[i] = 210;
+        pixels[i + 1] = 200;
+        pixels[i + 2] = 170;
+    }
+    return Save("gfx/events_pics/events_empty.bmp", Bmp(32, 32, 24, pixels, {}));
+}
+
 bool WritePictures()
 {
     bool ok = WriteDummy();

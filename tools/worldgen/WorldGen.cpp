@@ -46,6 +46,7 @@
 #include "platform/Random.h"
 #include "scenario/ScriptWriter.h"
 #include "AIFiles.h"
+#include "EventFiles.h"
 #include "TechFiles.h"
 #include "UnitFiles.h"
 #include "GovernmentFiles.h"
@@ -54,6 +55,7 @@
 
 bool WritePictures();
 bool WriteSounds();
+bool WriteEventPicture();
 
 namespace {
 
@@ -1104,6 +1106,10 @@ int main(int argc, char** argv)
         for (const auto& [path, text] : AIFileTexts())
             ok = ok && WriteText(path.c_str(), text);
         ok = ok && WriteSounds();
+        std::filesystem::create_directories("db/events", error);
+        for (const auto& [path, text] : EventFileTexts())
+            ok = ok && WriteText(path.c_str(), text);
+        ok = ok && WriteEventPicture();
     }
     detail::ResetLogState();
     // The recalculation's log lines are of no use beside a made world.

@@ -23,7 +23,7 @@ void ProjectForEachDeactivation(const CTechApplication* technology, F&& visit)
 {
     if (!technology)
         return;
-    const int32_t deactivate = QV_KW("deactivate");
+    const int32_t deactivate = kCommandDeactivate;
     for (const CLinkedListNode<CEventCommand*>* n = technology->effects.commands.head; n; n = n->next)
         if (n->value && n->value->type == deactivate)
             visit(uint32_t(n->value->which));

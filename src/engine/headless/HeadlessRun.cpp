@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/Log.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -226,7 +227,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
             }
     };
     // Tag change: the host alone sends the changes and schedules the dated events, as the game's own
-    // senders do. The store reads no events files yet: a bare event of the number stands in.
+    // senders do. The option names an event of the game's events files.
     std::vector<bool> tagSent(options.tagChanges.size(), false);
     bool datedScheduled = false;
     auto sendTagChanges = [&] {
@@ -236,10 +237,10 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
             datedScheduled = true;
             CEventDatabase* store = GlobalData.eventDatabase;
             for (const HeadlessOptions::DatedEvent& e : options.datedEvents) {
-                if (store && !store->FindEvent(e.number)) {
-                    auto* stand = new CScriptedEvent;
-                    stand->SetId(CObjectId(kKindScriptedEvent, e.number));
-                    store->events.AddTail(stand);
+                if (!store || !store->FindEvent(e.number)) {
+                    LogDebug("\tERROR : --datedevent names event %u, which no events file holds.\n", e.number);
+                    ++ExternalErrorCount;
+                    continue;
                 }
                 CGameDate due = GlobalData.startDate;
                 due.AddDays(e.day);

@@ -73,7 +73,7 @@ protected:
         t->CRegisteredReceiver::SetId(CObjectId(kKindTechnology, id));
         for (int32_t which : deactivates) {
             auto* command = new CEventCommand();
-            command->type = LookupKeywordId("deactivate");
+            command->type = kCommandDeactivate;
             command->which = which;
             t->effects.commands.AddTail(command);
         }

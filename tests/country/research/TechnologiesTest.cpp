@@ -60,10 +60,9 @@ protected:
         technology->SetName("TECH_APP_100");
         technology->componentCount = 2;
         auto* command = new CEventCommand();
-        command->type = LookupKeywordId("intelligence");
+        command->type = 156;  // intelligence
         command->which = 3;
         command->value = 5.0;
-        command->valueInt = 5;
         technology->effects.commands.AddTail(command);
         gObserved.clear();
         EventCommandObserver = ObserveCommand;

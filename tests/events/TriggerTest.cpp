@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/FlagSet.h"
+#include "core/Log.h"
+#include "core/StatementReader.h"
+#include "core/TextDB.h"
+#include "country/CountryFixture.h"
+#include "country/diplomacy/Diplomacy.h"
+#include "country/diplomacy/Treaty.h"
+#include "database/GlobalData.h"
+#include "events/EventDatabase.h"
+#include "events/Trigger.h"
+#include "map/Building.h"
+#include "map/Geography.h"
+#include "database/DomesticPolicy.h"
+#include "map/Province.h"
+#include "map/TerrainTypes.h"
+#include "support/ScriptBlock.h"
+#include "units/Division.h"
+#include "units/Unit.h"
+
+namespace {
+
+void SetText(const char* tag, const char* text)
+{
+    char* copy = new char[std::strlen(text) + 1];
+    std::strcpy(copy, text);
+    TextDB.Set(tag, copy);
+}
+
+class TriggerTest : public qvtest::CountryFixture {
+protected:
+    void SetUp() override
+    {
+        qvtest::CountryFixture::SetUp();
+        qvtest::StartValidatedLogs();
+        clock.Start(CGameDate(0, 10, 5, 1938));
+        flags = std::make_unique<CFlagSet>();
+        GlobalData.globalFlags = flags.get();
+        store = std::make_unique<CEventDatabase>();
+        GlobalData.eventDatabase = store.get();
+    }
+    void TearDown() override
+    {
+        GlobalData.globalFlags = nullptr;
+        GlobalData.eventDatabase = nullptr;
+        GlobalData.treaties.RemoveAll();
+        store.reset();
+        flags.reset();
+        clock.PutBack();
+        qvtest::EndValidatedLogs();
+        qvtest::CountryFixture::TearDown();
+    }
+    /** The root of `trigger = { text }`. */
+    std::unique_ptr<CTriggerAnd> Parse(const std::string& text)
+    {
+        qvtest::WriteFile("trigger.txt", "trigger = {\n" + text + "\n}\n");
+        CStatementReader reader("trigger.txt", "r");
+        EXPECT_EQ(reader.ReadStatement(), 1);
+        auto root = std::make_unique<CTriggerAnd>();
+        root->Read(&reader);
+        return root;
+    }
+    bool Holds(const std::string& text, CCountry* country) { return Parse(text)->Evaluate(country); }
+    std::string Log() { return qvtest::ReadFile("savedebug.txt"); }
+
+    qvtest::OwnGameClock clock;
+    std::unique_ptr<CFlagSet> flags;
+    std::unique_ptr<CEventDatabase> store;
+};
+
+TEST_F(TriggerTest, ContainersAndTheirDescription)
+{
+    EXPECT_TRUE(Holds("and = { }", nullptr));
+    EXPECT_TRUE(Holds("not = { }", nullptr));
+    EXPECT_FALSE(Holds("or = { }", nullptr));
+    EXPECT_TRUE(Holds("", nullptr));
+    // not { a b }: true only when neither holds.
+    EXPECT_TRUE(Holds("not = { year = 1940 year = 1941 }", nullptr));
+    EXPECT_FALSE(Holds("not = { year = 1940 year = 1937 }", nullptr));
+    EXPECT_FALSE(Holds("not = { year = 1937 year = 1940 }", nullptr));
+
+    SetText("TC_OR", "OR\n");
+    SetText("TC_AND", "AND\n");
+    SetText("TC_YEAR", "year %d\n");
+    SetText("TCNOT_YEAR", "not year %d\n");
+    SetText("TC_DAY", "day %d\n");
+    SetText("TCNOT_DAY", "not day %d\n");
+    auto root = Parse("year = 1937\n or = { year = 1940 and = { day = 0 } }\n not = { year = 1940 not = { day = 20 } }");
+    char text[2048] = "";
+    root->Describe(nullptr, text, false, 0);
+    EXPECT_STREQ(text, "(\xA7G*\xA7\xA7) year 1937\n"
+                       "OR\n"
+                       "-(\xA7R-\xA7\xA7) year 1940\n"
+                       "-AND\n"
+                       "--(\xA7G*\xA7\xA7) day 0\n"
+                       "(\xA7G*\xA7\xA7) not year 1940\n"
+                       "(\xA7R-\xA7\xA7) day 20\n");
+}
+
+TEST_F(TriggerTest, ThresholdsAndCalendar)
+{
+    CCountry* c = Make(5);
+    ASSERT_NE(c, nullptr);
+    c->manpower = 100.0f;
+    c->dissent = 10.0f;
+    struct Case {
+        const char* text;
+        bool holds;
+    } cases[] = {
+        {"manpower = 100", false}, {"manpower = 99", true},  {"dissent = 10", true},      {"dissent = 11", false},
+        {"month = 12", true},      {"month = -1", true},     {"month = june", true},      {"month = july", false},
+        {"month = 5", true},       {"month = 6", false},     {"day = 10", true},          {"day = 11", false},
+        {"year = 1938", true},     {"year = 1939", false},   {"major = no", true},        {"major = yes", false},
+        {"money = 0", true},       {"difficulty = 0", true}, {"difficulty = 4", false},   {"exists = FRA", false},
+        {"is_tech_active = 99", true},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(Holds(k.text, c), k.holds) << k.text;
+    // Month 12 and -1 are reported under validation.
+    EXPECT_NE(Log().find("\tERROR : Incorrect value [12] for 'month' trigger"), std::string::npos) << Log();
+    CCountry* major = Make(49);
+    ASSERT_NE(major, nullptr);
+    EXPECT_FALSE(Holds("major = no", major));
+    EXPECT_TRUE(Holds("major = yes", major));
+    c->stockpile[kResourceMoney] = -1.0f;
+    EXPECT_FALSE(Holds("money = 0", c));
+}
+
+TEST_F(TriggerTest, FlagsEventsChanceAndLosses)
+{
+    CCountry* c = Make(5);
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(Holds("flag = unset_one", c));
+    EXPECT_TRUE(flags->Exists("unset_one"));
+    EXPECT_EQ(flags->GetValue("unset_one"), 0);
+    EXPECT_TRUE(Holds("flag = { which = unset_two value = 0 when = 0 }", c));
+    EXPECT_FALSE(Holds("flag = { which = unset_two value = 0 when = 3 }", c));
+    EXPECT_FALSE(Holds("local_flag = own", c));
+    EXPECT_TRUE(c->ai_prefs.flags.Exists("own"));
+    // A false condition first: the flag after it is never looked at.
+    EXPECT_FALSE(Holds("year = 1950 flag = never_seen", c));
+    EXPECT_FALSE(flags->Exists("never_seen"));
+    // A name over 255 characters is cut.
+    const std::string longName(300, 'f');
+    Holds("flag = " + longName, c);
+    EXPECT_TRUE(flags->Exists(longName.substr(0, 255).c_str()));
+
+    store->history.AddTail(CObjectId(kKindScriptedEvent, 7));
+    EXPECT_TRUE(Holds("event = 7", c));
+    EXPECT_TRUE(Holds("event = { id = 7 }", c));
+    EXPECT_FALSE(Holds("event = { id = 7 days = 1 }", c));
+    store->sleptEvents.AddTail(CObjectId(kKindScriptedEvent, 7));
+    EXPECT_FALSE(Holds("event = 7", c));
+
+    // The draw is reseeded from the clock: two checks in one tick agree.
+    EXPECT_TRUE(Holds("random = 100", c));
+    for (int32_t chance : {3, 50, 97}) {
+        const std::string text = "random = " + std::to_string(chance);
+        EXPECT_EQ(Holds(text, c), Holds(text, c)) << chance;
+    }
+
+    // lost_IC truncates its running sums: three cores of 0.5 each total 0, so it holds.
+    MakeProvinces(4);
+    for (uint32_t id = 1; id <= 3; ++id) {
+        CProvince* p = GetProvince(id);
+        p->buildings[kBuildingIndustry] = new CBuilding(kBuildingIndustry);
+        p->buildings[kBuildingIndustry]->size = 0.5f;
+        p->owner = c;
+        p->controller = nullptr;
+        c->owned_provinces.AddTail(id);
+        c->core_provinces.AddTail(id);
+    }
+    EXPECT_TRUE(Holds("lost_IC = { value = 100 }", c));
+    EXPECT_TRUE(Holds("lost_national = { value = 100 }", c));
+}
+
+TEST_F(TriggerTest, RelationsAndHolders)
+{
+    CCountry* a = Make(5);
+    CCountry* b = Make(8);
+    ASSERT_TRUE(a && b);
+    // The second's record toward the first carries access.
+    b->diplomacy->GetRelation(5)->military_access = 1;
+    EXPECT_TRUE(Holds("access = { country = POR country = SPA }", a));
+    EXPECT_FALSE(Holds("access = { country = SPA country = POR }", a));
+    // One country: paired with whoever is evaluated.
+    EXPECT_TRUE(Holds("access = { country = POR }", b));
+    EXPECT_FALSE(Holds("access = { country = POR }", a));
+    auto* trade = new CTreaty();
+    trade->type = kTreatyTrade;
+    trade->countries[0] = 8;
+    trade->countries[1] = 5;
+    GlobalData.treaties.AddTail(trade);
+    EXPECT_TRUE(Holds("trade = { country = POR country = SPA }", a));
+    a->diplomacy->GetRelation(8)->date = CGameDate(0, 10, 5, 1934);
+    EXPECT_TRUE(Holds("guarantee = { country = POR country = SPA }", a));
+    a->diplomacy->GetRelation(8)->date = CGameDate(0, 10, 5, 1933);
+    EXPECT_FALSE(Holds("guarantee = { country = POR country = SPA }", a));
+
+    MakeProvinces(3);
+    GetProvince(1)->owner = a;
+    EXPECT_TRUE(Holds("owned = { province = 1 data = 0 }", a));
+    EXPECT_FALSE(Holds("owned = { province = 1 data = 0 }", b));
+    EXPECT_FALSE(Holds("owned = { province = 1 data = -2 }", b));
+    a->diplomacy->GetRelation(8)->at_war = 1;
+    EXPECT_TRUE(Holds("owned = { province = 1 data = -2 }", b));
+    EXPECT_TRUE(Holds("owned = { province = 1 data = -3 }", a));
+    // Province ids outside the map are false and describe with an empty name.
+    EXPECT_FALSE(Holds("owned = { province = 3 }", a));
+    EXPECT_FALSE(Holds("owned = { province = -4 }", a));
+}
+
+TEST_F(TriggerTest, TerritoryAndPolicy)
+{
+    CCountry* a = Make(5);
+    ASSERT_NE(a, nullptr);
+    MakeProvinces(13);
+    ClearGeographyLists();
+    for (uint32_t id = 1; id <= 10; ++id)
+        AreaProvinces[1].AddTail(GetProvince(id));
+    const std::string area = std::string("area = { area = \"") + GetAreaRawName(1) + "\" country = POR value = ";
+    struct Case {
+        int32_t controlled;
+        int32_t percentage;
+        bool holds;
+    } cases[] = {{1, 25, false}, {2, 25, true}, {3, 35, false}, {4, 35, true}, {1, 1, true},
+                 {0, 1, false},  {9, 100, false}, {10, 100, true}};
+    for (const Case& k : cases) {
+        for (uint32_t id = 1; id <= 10; ++id)
+            GetProvince(id)->controller = static_cast<int32_t>(id) <= k.controlled ? a : nullptr;
+        EXPECT_EQ(Holds(area + std::to_string(k.percentage) + " }", a), k.holds) << k.controlled << " " << k.percentage;
+    }
+    // An area index outside the land areas is false.
+    EXPECT_FALSE(Holds("area = { area = nowhere_at_all country = POR value = 1 }", a));
+    ClearGeographyLists();
+
+    GetProvince(11)->buildings[kBuildingIndustry] = new CBuilding(kBuildingIndustry);
+    GetProvince(11)->buildings[kBuildingIndustry]->current_size = 3.0f;
+    EXPECT_TRUE(Holds("building = { province = 11 type = ic value = 2 }", a));
+    GetProvince(11)->terrain = TERRAIN_OCEAN;
+    EXPECT_FALSE(Holds("building = { province = 11 type = ic value = 0 }", a));
+    EXPECT_FALSE(Holds("building = { province = 40 type = ic value = 0 }", a));
+
+    ASSERT_NE(a->policy, nullptr);
+    for (uint32_t position = 1; position <= 10; ++position) {
+        a->policy->sliders[0] = position;
+        EXPECT_EQ(Holds("domestic = { type = democratic value = 6 }", a), position >= 5) << position;
+    }
+}
+
+TEST_F(TriggerTest, GarrisonCountsOverTheArea)
+{
+    CCountry* a = Make(5);
+    ASSERT_NE(a, nullptr);
+    MakeProvinces(4);
+    ClearGeographyLists();
+    std::vector<std::unique_ptr<CLandUnit>> units;
+    for (uint32_t id = 1; id <= 2; ++id) {
+        CProvince* p = GetProvince(id);
+        p->area = 1;
+        AreaProvinces[1].AddTail(p);
+        auto unit = std::make_unique<CLandUnit>(a);
+        unit->divisions.AddTail(new CDivision());
+        unit->divisions.AddTail(new CDivision());
+        p->units.AddTail(unit.get());
+        units.push_back(std::move(unit));
+    }
+    EXPECT_TRUE(Holds("garrison = { province = 1 size = 4 area = 1 }", a));
+    EXPECT_FALSE(Holds("garrison = { province = 1 size = 4 }", a));
+    EXPECT_TRUE(Holds("garrison = { province = 1 size = 2 }", a));
+    // A province without matching units is false even for size 0.
+    EXPECT_FALSE(Holds("garrison = { province = 3 size = 0 }", a));
+    EXPECT_FALSE(Holds("garrison = { province = 1 size = 1 type = air }", a));
+    for (uint32_t id = 1; id <= 2; ++id)
+        GetProvince(id)->units.RemoveAll();
+    units.clear();
+    ClearGeographyLists();
+}
+
+TEST_F(TriggerTest, ReaderFaults)
+{
+    struct Case {
+        const char* text;
+        const char* line;
+        int32_t errors;
+    } cases[] = {
+        {"not_a_trigger = { year = 1 }", "\tERROR : Unknown trigger type [not_a_trigger] in trigger.txt, line 2!\n", 1},
+        {"alliance = { country = XYZ }", "\tERROR : Invalid country TAG [XYZ] for trigger parameter 'country' in trigger.txt", 2},
+        {"war = { country = FRA country = FRA }", "\tERROR : Same country TAG [FRA] used on both sides in trigger", 1},
+        {"flag = { which = a colour = red }", "\tERROR : Invalid trigger entry [colour] in trigger.txt, line 2!\n", 1},
+    };
+    for (const Case& k : cases) {
+        detail::ResetLogState();
+        ExternalErrorCount = 0;
+        Parse(k.text);
+        const std::string log = Log();
+        EXPECT_NE(log.find(k.line), std::string::npos) << k.text << "\n" << log;
+        EXPECT_EQ(ExternalErrorCount, k.errors) << k.text << "\n" << log;
+    }
+    // The unknown keyword's block is read as more triggers of the same block.
+    auto root = Parse("not_a_trigger = { year = 1 year = 2 } year = 3");
+    EXPECT_EQ(root->GetCount(), 2);
+}
+
+}  // namespace
