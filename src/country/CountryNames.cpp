@@ -66,8 +66,10 @@ void CCountry::LoadShieldImage(uint32_t countryId)
     if (!shield_pictures)
         return;
     CSprite& shield = shield_pictures->first;
-    shield.Load(GetCountryShieldFile(countryId), "shield palette.bmp", kShieldFrames);
-    shield.current_frame = 0;
+    shield.SetImageByName(GetCountryShieldFile(countryId));
+    shield.SetPalette(GetPalette("shield palette.bmp"));
+    shield.SetFrameCount(kShieldFrames);
+    shield.SetFrame(0);
 }
 
 int32_t CCountry::OnFlagNameExt(CKVEvent* event)

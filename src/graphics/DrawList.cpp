@@ -17,8 +17,27 @@ const bool kDrawListHooked = [] {
 
 int32_t CDrawList::HandleEvent(CKVEvent* event)
 {
-    (void)event;
+    // From the top down, to every argument-0 entry until one asks to be deleted: one per event.
+    for (size_t i = entries.size(); i-- > 0;) {
+        if (i >= entries.size())
+            continue;  // a handler took entries out
+        const Entry e = entries[i];
+        if (e.argument != 0)
+            continue;
+        if (e.drawable->HandleEvent(event) == 1) {
+            RemoveAndDelete(e.drawable, 0);
+            return 3;
+        }
+    }
     return 0;
+}
+
+bool CDrawList::RemoveAndDelete(CDrawable* drawable, int32_t argument)
+{
+    if (!Remove(drawable, argument))
+        return false;
+    delete drawable;
+    return true;
 }
 
 int32_t CDrawList::DrawAll()

@@ -10,6 +10,8 @@ class CKVEvent;
 class CDrawList {
 public:
     virtual ~CDrawList() = default;
+    /** Offers the event from the top to every argument-0 entry; the first that answers 1 is
+     *  deleted and 3 answered, else 0. */
     virtual int32_t HandleEvent(CKVEvent* event);
     /** Draws every entry from the lowest depth up, each with its argument; answers 0. */
     virtual int32_t DrawAll();
@@ -18,6 +20,8 @@ public:
     void Insert(CDrawable* drawable, int32_t depth, int32_t argument);
     /** The first entry of the pair; false when there is none. The drawable is not deleted. */
     bool Remove(CDrawable* drawable, int32_t argument);
+    /** The first entry of the pair and the drawable; false when there is none. */
+    bool RemoveAndDelete(CDrawable* drawable, int32_t argument);
     /** Every entry of the drawable. */
     void Remove(CDrawable* drawable);
 

@@ -1,8 +1,6 @@
 #include "graphics/ImageBase.h"
 
 #include <cstring>
-#include <map>
-#include <memory>
 #include <string>
 
 #include "core/BinaryFile.h"
@@ -423,33 +421,3 @@ void CImageBase::Fill8(uint8_t value)
         std::memset(p + ptrdiff_t(y) * pitch, value, size_t(width));
     Unlock();
 }
-
-namespace {
-std::map<std::string, std::unique_ptr<CImage>>& Cache()
-{
-    static std::map<std::string, std::unique_ptr<CImage>> cache;
-    return cache;
-}
-}  // namespace
-
-CImageBase* CImageBase::GetDummy()
-{
-    auto& cache = Cache();
-    auto it = cache.find(kDummyPath);
-    if (it != cache.end())
-        return it->second.get();
-    return cache.emplace(kDummyPath, std::make_unique<CImage>(kDummyPath, kSystem, false)).first->second.get();
-}
-
-CImageBase* CImageBase::Get(const char* path)
-{
-    if (!path || !*path)
-        return GetDummy();
-    auto& cache = Cache();
-    auto it = cache.find(path);
-    if (it != cache.end())
-        return it->second.get();
-    return cache.emplace(path, std::make_unique<CImage>(path, kSystem, false)).first->second.get();
-}
-
-void CImageBase::FreeAll() { Cache().clear(); }

@@ -55,12 +55,6 @@ public:
     /** Whether the image holds the dummy bitmap after a failed load. */
     bool IsDummy() const;
 
-    /** The picture of a game path in system memory, one per name; never null. Stands in for the
-     *  shared-image cache. */
-    static CImageBase* Get(const char* path);
-    static CImageBase* GetDummy();
-    static void FreeAll();
-
     plat::Surface* surface = nullptr;
     int32_t alpha = 32;
     CRunLengthHeader* rle = nullptr;

@@ -1,5 +1,6 @@
 #include "graphics/MapSprite.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,12 @@
 #include "core/StatementReader.h"
 #include "graphics/Sprite.h"
 #include "graphics/UnitSpriteTypes.h"
+#include "engine/EventTypes.h"
+#include "engine/KVEvent.h"
+#include "graphics/DrawList.h"
+#include "map/Province.h"
+#include "map/WorldMap.h"
+#include "scenario/GameSession.h"
 #include "platform/Files.h"
 
 int32_t MapSpriteCount = 0;
@@ -56,7 +63,9 @@ CMapSprite* ReadSpriteFile(const char* fileName, const char* path)
     entry->level = keys.level;
     CStatementReader reader(path, "r");
     entry->sprite->LoadFromScript(reader);
-    entry->sprite->frame_time = entry->sprite->speed;
+    entry->sprite->tick_counter = 0;
+    entry->sprite->ticks_per_frame = entry->sprite->speed;
+    entry->sprite->wrapped = 0;
     return entry;
 }
 
@@ -121,14 +130,28 @@ void CSpriteCache::Add(CMapSprite* entry)
     ++count;
 }
 
-CMapSprite::CMapSprite()
+namespace {
+/** The first map sprite of the run fills the cache; a cache that outlived its sprites is kept. */
+void CountMapSprite()
 {
-    // A cache that outlived its sprites is kept, not made twice.
     if (++MapSpriteCount == 1 && !SpriteCache) {
         SpriteCache = new CSpriteCache();
         LoadUnitSprites();
     }
+}
+}  // namespace
+
+CMapSprite::CMapSprite()
+{
+    CountMapSprite();
     sprite = new CSprite();
+    ApplyDefinition();
+}
+
+CMapSprite::CMapSprite(const char* imageName)
+{
+    CountMapSprite();
+    sprite = new CSprite(imageName);
     ApplyDefinition();
 }
 
@@ -136,6 +159,59 @@ CMapSprite::~CMapSprite()
 {
     delete sprite;
     --MapSpriteCount;
+}
+
+int32_t CMapSprite::HandleEvent(CKVEvent* event) { return sprite->HandleEvent(event); }
+
+int32_t CMapSprite::Draw(int32_t argument) { return sprite->Draw(argument); }
+
+void CMapSprite::SetPosition(int32_t mapX, int32_t mapY) { sprite->SetPosition(mapX, mapY); }
+
+CPoint* CMapSprite::GetScreenPosition(CPoint* out) const { return sprite->GetScreenPosition(out); }
+
+void CMapSprite::SetFrame(int32_t n) { sprite->SetFrame(n); }
+
+void CMapSprite::SetTarget(CImage* image) { sprite->SetTarget(image); }
+
+void CMapSprite::PlaceAtProvince(int32_t provinceId) { sprite->PlaceAtProvince(provinceId); }
+
+int32_t CMapSprite::GetHeight() const { return sprite->GetHeight(); }
+
+void CMapSprite::WideBox(CPoint& corner, int32_t& w, int32_t& h) const
+{
+    const int32_t width = sprite->GetWidth(), height = sprite->GetHeight();
+    h = std::clamp(height, 1, 50);
+    CPoint at;
+    sprite->GetScreenPosition(&at);
+    // The origin scaled into the box.
+    const int32_t a = sprite->origin_x * 5000 / width / 100;
+    const int32_t b = height > 0 ? sprite->origin_y * h * 100 / height / 100 : 0;
+    MapToScreenPosition(at.x - a, at.y - b, &corner);
+    const int32_t z = std::clamp(MapZoom, 0, 31);
+    w = 50 >> z;
+    h >>= z;
+}
+
+bool CMapSprite::HitTest(int32_t px, int32_t py) const
+{
+    if (sprite->GetWidth() <= 50)
+        return sprite->HitTestPixel(px, py);
+    CPoint q;
+    int32_t w = 0, h = 0;
+    WideBox(q, w, h);
+    return q.x <= px && px < q.x + w && q.y <= py && py < q.y + h;
+}
+
+bool CMapSprite::IntersectsRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    if (sprite->GetWidth() > 50) {
+        CPoint q;
+        int32_t w = 0, h = 0;
+        WideBox(q, w, h);
+        if (!(x1 <= q.x + w && x2 >= q.x && y1 <= q.y + h && y2 >= q.y))
+            return false;
+    }
+    return sprite->IntersectsRect(x1, y1, x2, y2);
 }
 
 const CMapSprite* CMapSprite::FindSprite() const
@@ -149,15 +225,18 @@ void CMapSprite::ApplyDefinition()
     if (!e || e == this)
         return;
     const CSprite& from = *e->sprite;
-    sprite->image = from.image;
-    sprite->frame_count = from.frame_count;
-    sprite->current_frame = from.frame_count > 1 ? sprite->current_frame % from.frame_count : 0;
-    sprite->origin_x = from.origin_x;
-    sprite->origin_y = from.origin_y;
-    sprite->speed = from.speed;
-    sprite->frame_time = from.speed;
-    sprite->palette = from.palette;
-    sprite->is_static = from.is_static;
+    sprite->SetImageByName(from.image && from.image->key[0] ? from.image->key : from.GetImageName());
+    sprite->SetFrameCount(from.frame_count);
+    sprite->SetOrigin(from.origin_x, from.origin_y);
+    sprite->SetSpeed(from.speed);
+    sprite->tick_counter = 0;
+    sprite->ticks_per_frame = from.speed;
+    sprite->wrapped = 0;
+    sprite->SetPalette(from.GetPalette());
+    if (from.is_static)
+        sprite->MakeStatic();
+    else
+        sprite->MakeMapDrawn();
 }
 
 void CMapSprite::SetKey(int32_t newCountry, int32_t newType, int32_t newAction, int32_t newDirection, int32_t newLevel)
@@ -258,4 +337,88 @@ int32_t DirectionFromVector(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     if (s > 13.0f && s <= 15.0f)
         return 3;
     return 2;
+}
+
+namespace {
+const CProvince* ProvinceOf(int32_t id)
+{
+    return ProvinceArray && id >= 0 && id < ProvinceRecordCount ? &ProvinceArray[id] : nullptr;
+}
+}  // namespace
+
+CFadingUnitPicture::CFadingUnitPicture(const CMapSprite& from, int32_t provinceId) : province_id(provinceId)
+{
+    SetKey(from.country, from.type, from.action, from.direction, from.level);
+    CPoint at;
+    from.GetScreenPosition(&at);
+    SetPosition(at.x, at.y);
+    sprite->ticks_per_frame = 0;
+}
+
+int32_t CFadingUnitPicture::HandleEvent(CKVEvent* event)
+{
+    if (IsFrontEndActive())
+        return 1;
+    if (!event || event->GetType() != _CKVEVT_TICK_ANIMATIONS_)
+        return CMapSprite::HandleEvent(event);
+    elapsed += static_cast<int32_t>(std::min<uint32_t>(event->GetU32(14), 1u << 24));
+    const double fade = duration > 0 ? std::trunc(elapsed * 32.0 / duration) : 32.0;
+    sprite->alpha = std::clamp(32 - static_cast<int32_t>(std::min(fade, 64.0)), 0, 32);
+    return elapsed >= duration ? 1 : 0;
+}
+
+int32_t CFadingUnitPicture::Draw(int32_t argument)
+{
+    const CProvince* p = ProvinceOf(province_id);
+    if (!p || !p->map_lit || !p->visible)
+        return 0;
+    sprite->shade = 0;
+    if (MapDisplayFlags & 1)
+        sprite->Draw(argument);
+    return 0;
+}
+
+CFadingUnitPicture* ShowFadingUnitPicture(const CMapSprite& from, int32_t provinceId)
+{
+    if (!DrawList || !from.FindSprite())
+        return nullptr;
+    auto* picture = new CFadingUnitPicture(from, provinceId);
+    DrawList->Insert(picture, 401, 0);
+    return picture;
+}
+
+CMapEffect::CMapEffect(const char* imageName, const char* paletteName, int32_t frames, int32_t provinceId)
+    : CSprite(imageName, paletteName, frames), province_id(provinceId)
+{
+    SetFrame(0);
+    tick_counter = 0;
+    wrapped = 0;
+    ticks_per_frame = 5;
+}
+
+int32_t CMapEffect::HandleEvent(CKVEvent* event)
+{
+    if (current_frame == frame_count - 1 || IsFrontEndActive())
+        return 1;
+    return CVisual::HandleEvent(event);
+}
+
+int32_t CMapEffect::Draw(int32_t argument)
+{
+    const CProvince* p = ProvinceOf(province_id);
+    if (!p || !p->visible)
+        return 0;
+    shade = p->map_lit ? 0 : 1;
+    return CSprite::Draw(argument);
+}
+
+CMapEffect* PlayMapEffect(const char* imageName, const char* paletteName, int32_t frames, int32_t provinceId,
+                          int32_t mapX, int32_t mapY)
+{
+    if (!DrawList)
+        return nullptr;
+    auto* effect = new CMapEffect(imageName, paletteName, frames, provinceId);
+    effect->SetPosition(mapX, mapY);
+    DrawList->Insert(effect, 501, 0);
+    return effect;
 }

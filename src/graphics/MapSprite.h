@@ -4,18 +4,25 @@
 #include <cstdint>
 
 #include "core/Point.h"
+#include "graphics/Drawable.h"
+#include "graphics/Sprite.h"
 
 class CImage;
 class CKVEvent;
 class CSprite;
 
-class CMapSprite {
+class CMapSprite : public CDrawable {
 public:
     /** The first map sprite of the run creates the sprite cache and reads every unit sprite file. */
     CMapSprite();
-    virtual ~CMapSprite();
-    CMapSprite(const CMapSprite&) = delete;
-    CMapSprite& operator=(const CMapSprite&) = delete;
+    explicit CMapSprite(const char* imageName);
+    ~CMapSprite() override;
+
+    /** The owned sprite's. */
+    int32_t HandleEvent(CKVEvent* event) override;
+    int32_t Draw(int32_t argument) override;
+    /** Pictures wider than 50 pixels are tested with a box 50 wide. */
+    virtual bool IntersectsRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
     void SetKey(int32_t newCountry, int32_t newType, int32_t newAction, int32_t newDirection, int32_t newLevel);
     void SetCountry(int32_t key);
@@ -25,23 +32,16 @@ public:
     void SetLevel(int32_t key);
     /** The cache entry for the current keys, or null. */
     const CMapSprite* FindSprite() const;
+    /** The picture's pixels, or for a picture wider than 50 a box 50 wide holding the origin. */
+    bool HitTest(int32_t px, int32_t py) const;
 
-    void SetPosition(int32_t x, int32_t y) { position = {x, y}; }
-    void GetScreenPosition(CPoint& out) const { out = position; }
-    /** Inside the current picture. */
-    bool HitTest(int32_t x, int32_t y) const
-    {
-        return x >= position.x && x < position.x + width && y >= position.y && y < position.y + height;
-    }
-    virtual void Draw(CImage* target) { (void)target; }
-    /** Animates the picture; 0. */
-    virtual int32_t HandleEvent(CKVEvent* event)
-    {
-        (void)event;
-        return 0;
-    }
-    /** Of the current picture. */
-    int32_t GetHeight() const { return height; }
+    /** Map position. */
+    void SetPosition(int32_t mapX, int32_t mapY);
+    CPoint* GetScreenPosition(CPoint* out) const;
+    void SetFrame(int32_t n);
+    void SetTarget(CImage* image);
+    void PlaceAtProvince(int32_t provinceId);
+    int32_t GetHeight() const;
     int32_t GetAction() const { return action; }
     int32_t GetLevel() const { return level; }
 
@@ -55,13 +55,12 @@ public:
     /** 0 n .. 7 nw, 8 l, 9 r; 10 none. */
     int32_t direction = 10;
     int32_t level = 1;
-    CPoint position;
-    int32_t width = 0;
-    int32_t height = 0;
 
 private:
     /** Copies the cached definition for the keys into the own sprite; none found changes nothing. */
     void ApplyDefinition();
+    /** The 50-pixel box of a wide picture on the screen. */
+    void WideBox(CPoint& corner, int32_t& w, int32_t& h) const;
 };
 
 /** Live map sprites, cache entries included. */
@@ -114,3 +113,32 @@ int32_t DirectionFromVector(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 bool LoadUnitSprites();
 /** Deletes every cache entry and the cache. */
 void FreeSpriteCache();
+
+/** A deleted unit's picture fading out over 180 ticks at depth 401. */
+class CFadingUnitPicture : public CMapSprite {
+public:
+    CFadingUnitPicture(const CMapSprite& from, int32_t provinceId);
+    int32_t HandleEvent(CKVEvent* event) override;
+    int32_t Draw(int32_t argument) override;
+
+    int32_t province_id = 0;
+    int32_t duration = 180;
+    int32_t elapsed = 0;
+};
+/** Enters the fading picture of a unit's map sprite into the draw list when its keys have a
+ *  definition; answers it or null. */
+CFadingUnitPicture* ShowFadingUnitPicture(const CMapSprite& from, int32_t provinceId);
+
+/** A one-shot picture on the map (blast, flak) that leaves the draw list on its last frame. */
+class CMapEffect : public CSprite {
+public:
+    CMapEffect(const char* imageName, const char* paletteName, int32_t frames, int32_t provinceId);
+    int32_t HandleEvent(CKVEvent* event) override;
+    int32_t Draw(int32_t argument) override;
+
+    int32_t province_id = 0;
+};
+/** Enters a one-shot effect at depth 501, animated from frame 0 at 5 ticks a frame; null without a
+ *  draw list. */
+CMapEffect* PlayMapEffect(const char* imageName, const char* paletteName, int32_t frames, int32_t provinceId,
+                          int32_t mapX, int32_t mapY);

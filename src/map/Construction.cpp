@@ -89,7 +89,8 @@ void CConstruction::SetPosition(int32_t x, int32_t y)
 int32_t CConstruction::Draw(CImage* target)
 {
     if (flags & MapLayerMask()) {
-        sprite->Draw(target);
+        sprite->SetTarget(target);
+        sprite->Draw(0);
         bar.Draw(target);
     }
     return 0;
@@ -189,7 +190,7 @@ int32_t CConstruction::LoadFromScript(CStatementReader& reader)
 CScriptNode* CConstruction::Write()
 {
     CPoint at;
-    sprite->GetScreenPosition(at);
+    sprite->GetScreenPosition(&at);
     CBlockNode* block = new CBlockNode;
     block->AddChild(new CPairNode(kKeyId, id.MakeNode()));
     block->AddChild(new CPairNode(kKeyAction, new CIntNode(sprite->GetAction())));

@@ -80,9 +80,9 @@ CProvince::CProvince()
     terrain = TERRAIN_PLAINS;
     for (int i = 0; i < 4; ++i) {
         weather_sprites[i] = MakeSprite(kWeatherSprites[i]);
-        weather_sprites[i]->current_frame = 0;
-        weather_sprites[i]->frame_time = 5;
-        weather_sprites[i]->one_shot = 0;
+        weather_sprites[i]->SetFrame(0);
+        weather_sprites[i]->ticks_per_frame = 5;
+        weather_sprites[i]->play_once = 0;
     }
     weather_terrain_sprite = new CSprite("gfx\\map\\weather_terrain.bmp", "weather_terrain_palette.bmp", 3);
     for (int i = 0; i < 9; ++i)

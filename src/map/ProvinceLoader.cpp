@@ -1,3 +1,4 @@
+#include "map/LandscapeDecorations.h"
 #include "map/ProvinceLoader.h"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ bool LoadProvinces()
         if (GetProvince(static_cast<uint32_t>(i))->naval_index >= 0)
             ++NavalIndexCounter;
     FinishProvinceLoading();
+    LoadLandscapeDecorations();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
 #include "graphics/Screen.h"
+#include "map/LandscapeDecorations.h"
 #include "map/MapDefinition.h"
 #include "map/MapRenderer.h"
 #include "map/MapTableBuilders.h"
@@ -238,8 +239,10 @@ int32_t CWorldMap::Draw(int32_t pass)
     } else if (pass == 4) {
         for (size_t i = 0; i < ProvinceDrawOrder.size(); ++i) {
             const int32_t id = ProvinceDrawOrder[i];
-            if (id >= 0 && id < ProvinceCount && IsProvinceOnScreen(id))
+            if (id >= 0 && id < ProvinceCount && IsProvinceOnScreen(id)) {
+                DrawLandscapeDecorations(id);
                 ProvinceArray[id].Draw();
+            }
         }
     } else if (pass == 3) {
         MapLastOriginX = MapOriginX;
@@ -532,6 +535,7 @@ void DestroyWorldMap()
 {
     FreeTileSheet();
     MapTileDecoder.FreeLightMaps();
+    FreeLandscapeDecorations();
     DestroyProvinceArray();
     FreeNavalDistances();
     if (WorldMap) {

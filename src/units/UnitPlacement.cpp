@@ -12,6 +12,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "gamescreen/GameMessages.h"
+#include "graphics/MapSprite.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
 #include "units/Division.h"
@@ -136,8 +137,11 @@ void CUnit::ApplyFlak(CProvince* where)
         return;
     if (GameConstants.combat.on[148] == 0 && !mission.IsStrikeMission())
         return;
-    // The flak animation is presentation: the effect sprite comes with the map effects.
+    // Presentation only: a one-shot picture above the province's unit position.
     ++flakShown;
+    if (CMapEffect* flak = PlayMapEffect("gfx\\map\\flak.bmp", "flak_palette.bmp", 20, int32_t(where->identifier),
+                                         where->army_position[0], where->army_position[1]))
+        flak->MoveBy(0, -flak->GetHeight() / 2);
     where->FireAntiAir(divisions, false);
     std::vector<CDivision*> walk;
     for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)

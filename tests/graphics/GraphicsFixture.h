@@ -128,7 +128,6 @@ protected:
     void TearDown() override
     {
         FreeCursorImages();
-        CImageBase::FreeAll();
         screen_->Release();
         delete screen_;
         Screen = nullptr;

@@ -97,7 +97,7 @@ TEST_F(MapSpriteTest, FirstSpriteFillsTheCacheAndKeysPickDefinitions)
         sprite.SetKey(0, 0, 1, 10, 1);
         ASSERT_NE(nullptr, sprite.FindSprite());
         EXPECT_EQ(7, sprite.sprite->speed);
-        EXPECT_EQ(7, sprite.sprite->frame_time);
+        EXPECT_EQ(7, sprite.sprite->ticks_per_frame);
         EXPECT_EQ(4, sprite.sprite->frame_count);
         EXPECT_EQ(16, sprite.sprite->origin_x);
         EXPECT_EQ(24, sprite.sprite->origin_y);

@@ -8,6 +8,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "graphics/MapSprite.h"
+#include "graphics/Sprite.h"
 #include "map/Construction.h"
 #include "map/MapScriptFixture.h"
 #include "map/Province.h"
@@ -58,8 +59,11 @@ TEST_F(ConstructionTest, RemainingTimeText)
     CGameDate end(0, 0, 6, 1940);
     CConstructionList list;
     CConstruction* order = list.Add(5, 100, 200, 0x10, end, 3, 12, 0, 1);
-    order->sprite->width = 20;
-    order->sprite->height = 10;
+    CSprite& picture = *order->sprite->sprite;
+    picture.SetImage(20, 10, 16);
+    picture.SetFrameCount(1);
+    picture.SetOrigin(0, 0);
+    picture.solid = 1;
     EXPECT_EQ(order->bar.position.y, 200);  // placed before the picture had a height
 
     GameTimer->date = end;
@@ -87,7 +91,7 @@ TEST_F(ConstructionTest, ReadingSchedulesOneExpiryThatDeletesTheOrder)
     EXPECT_EQ(order->success, 1);
     EXPECT_EQ(order->flags, 16u);
     CPoint at;
-    order->sprite->GetScreenPosition(at);
+    order->sprite->GetScreenPosition(&at);
     EXPECT_EQ(at.x, 10);
     EXPECT_EQ(at.y, 20);
 

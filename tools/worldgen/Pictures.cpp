@@ -1,84 +1,19 @@
 // The sample world's pictures: the dummy bitmap, the two mouse cursors and every palette that
 // start-up and a sample game ask for, written as small BMP files (40-byte information header,
 // full 256-entry colour tables) and one 256 x 3-byte colour table.
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "BmpWriter.h"
+
 namespace {
 
-void Put(std::vector<uint8_t>& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-bool Save(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
-
-struct Rgb {
-    uint8_t r, g, b;
-};
-
-/** A BMP file: 24-bit pixels, or 8-bit indexes with a 256-entry table. Rows given top first. */
-std::vector<uint8_t> Bmp(int32_t width, int32_t height, int bits, const std::vector<uint8_t>& pixels,
-                         const std::vector<Rgb>& table)
-{
-    const uint32_t rowBytes = ((uint32_t(width) * uint32_t(bits) + 31) / 32) * 4;
-    const uint32_t tableBytes = bits == 8 ? 1024 : 0;
-    const uint32_t offset = 54 + tableBytes;
-    std::vector<uint8_t> out;
-    out.push_back('B');
-    out.push_back('M');
-    Put(out, offset + rowBytes * uint32_t(height), 4);
-    Put(out, 0, 4);
-    Put(out, offset, 4);
-    Put(out, 40, 4);
-    Put(out, uint32_t(width), 4);
-    Put(out, uint32_t(height), 4);
-    Put(out, 1, 2);
-    Put(out, uint32_t(bits), 2);
-    Put(out, 0, 4);
-    Put(out, rowBytes * uint32_t(height), 4);
-    Put(out, 2835, 4);
-    Put(out, 2835, 4);
-    Put(out, bits == 8 ? 256 : 0, 4);
-    Put(out, 0, 4);
-    for (uint32_t i = 0; i < tableBytes / 4; ++i) {
-        const Rgb c = i < table.size() ? table[i] : Rgb{0, 0, 0};
-        out.push_back(c.b);
-        out.push_back(c.g);
-        out.push_back(c.r);
-        out.push_back(0);
-    }
-    const int bytesPerPixel = bits / 8;
-    for (int32_t y = height - 1; y >= 0; --y) {
-        const size_t start = out.size();
-        for (int32_t x = 0; x < width; ++x) {
-            const size_t at = (size_t(y) * size_t(width) + size_t(x)) * size_t(bytesPerPixel);
-            if (bits == 24) {
-                out.push_back(pixels[at + 2]);  // stored blue, green, red
-                out.push_back(pixels[at + 1]);
-                out.push_back(pixels[at]);
-            } else {
-                out.push_back(pixels[at]);
-            }
-        }
-        while (out.size() - start < rowBytes)
-            out.push_back(0);
-    }
-    return out;
-}
+using bmpwriter::Bmp;
+using bmpwriter::Rgb;
+using bmpwriter::Save;
 
 /** Index 0 pure green (transparent), 1 black (shadow), then a ramp through the hues with the
  *  base colour's tint, and white at 255. */
@@ -184,6 +119,16 @@ bool WriteUnitSprites()
     for (const char* name : kNames)
         ok = Save(std::string("gfx/map/units/t-") + name + " a-stand.spr", std::vector<uint8_t>(text.begin(), text.end())) &&
              ok;
+    // The sample's units also march (each way) and fight.
+    static const char* const kUsed[] = {"infantry", "cavalry", "motorized", "panzer", "marine", "hq", "interceptor", "destroyer"};
+    static const char* const kWays[] = {"n", "ne", "e", "se", "s", "sw", "w", "nw"};
+    for (const char* name : kUsed) {
+        for (const char* way : kWays)
+            ok = Save(std::string("gfx/map/units/t-") + name + " a-walk d-" + way + ".spr",
+                      std::vector<uint8_t>(text.begin(), text.end())) &&
+                 ok;
+        ok = Save(std::string("gfx/map/units/t-") + name + " a-fire.spr", std::vector<uint8_t>(text.begin(), text.end())) && ok;
+    }
     return ok;
 }
 
@@ -205,6 +150,74 @@ bool WriteModelPictures()
         ok = Save(std::string("gfx/interface/models/") + (national ? "U00_" : "") + "MODEL_0_0.bmp",
                   Bmp(32, 16, 24, pixels, {})) &&
              ok;
+    }
+    return ok;
+}
+
+/** A palette bitmap whose entries run from black through the colour to white: arrow ramps. */
+bool WriteRamp(const std::string& name, Rgb colour, int light)
+{
+    std::vector<Rgb> table(256);
+    for (int i = 0; i < 256; ++i) {
+        auto c = [&](int v) {
+            const int dark = v * (96 + i * 3 / 4) / 255;                  // 37% to 100% of the colour
+            return uint8_t(std::min(255, dark + light * (255 - dark) / 100));  // lifted toward white
+        };
+        table[size_t(i)] = Rgb{c(colour.r), c(colour.g), c(colour.b)};
+    }
+    std::vector<uint8_t> pixels(256);
+    for (int i = 0; i < 256; ++i)
+        pixels[size_t(i)] = uint8_t(i);
+    return Save("gfx/palette/" + name, Bmp(16, 16, 8, pixels, table));
+}
+
+/** An 8-bit strip of frames on index 0 (transparent), each frame a disc of the frame's size. */
+bool WriteEffect(const std::string& path, int size, int frames)
+{
+    std::vector<uint8_t> pixels(size_t(size) * size_t(size) * size_t(frames), 0);
+    for (int f = 0; f < frames; ++f) {
+        const int r = 2 + (size / 2 - 2) * (f + 1) / frames;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const int dx = x - size / 2, dy = y - size / 2;
+                if (dx * dx + dy * dy <= r * r)
+                    pixels[size_t(y) * size_t(size * frames) + size_t(f * size + x)] = uint8_t(130 + (dx + dy + 64) % 32);
+            }
+    }
+    return Save(path, Bmp(size * frames, size, 8, pixels, PaletteColours({255, 160, 60})));
+}
+
+/** One small 8-bit picture per terrain (index 0 transparent): furrows, trees, peaks, dunes, reeds,
+ *  humps, palms. */
+bool WriteLandscape()
+{
+    static const char* const kBitmaps[7] = {"Plains0", "trees0", "Mountain0", "Desert0", "Marsh0", "hills0", "djungle0"};
+    static const char* const kPalettes[7] = {"landscape_palette.bmp", "trees_palette.bmp", "mountain_palette.bmp",
+                                             "desert_palette.bmp", "marsh_palette.bmp", "hills_palette.bmp",
+                                             "djungle_palette.bmp"};
+    static const Rgb kTints[7] = {{200, 190, 90}, {30, 120, 40}, {130, 110, 100}, {230, 200, 120},
+                                  {80, 130, 110}, {150, 130, 70}, {20, 150, 60}};
+    bool ok = true;
+    for (int t = 0; t < 7; ++t) {
+        constexpr int w = 16, h = 12;
+        std::vector<uint8_t> pixels(w * h, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool on = false;
+                switch (t) {
+                    case 0: on = y % 4 == 1 && x > 1 && x < 14; break;
+                    case 1: on = (x % 6 >= 1 && x % 6 <= 3 && y >= 2 + std::abs(x % 6 - 2) * 2) || (x % 6 == 2 && y > 8); break;
+                    case 2: on = y >= 2 + std::abs(x - 8) && y < 11; break;
+                    case 3: on = y == 8 - (x % 8 < 4 ? x % 8 : 8 - x % 8) / 2; break;
+                    case 4: on = x % 3 == 1 && y >= 4 + x % 4; break;
+                    case 5: on = y >= 6 + std::abs(x % 8 - 4) / 2 && y < 10; break;
+                    default: on = (x % 8 == 3 && y > 3) || (y == 3 && x % 8 >= 1 && x % 8 <= 5); break;
+                }
+                if (on)
+                    pixels[size_t(y * w + x)] = uint8_t(2 + 32 * 5 + 31);
+            }
+        ok = Save(std::string("gfx/map/landscape/") + kBitmaps[t] + ".bmp", Bmp(w, h, 8, pixels, PaletteColours(kTints[t]))) && ok;
+        ok = WritePaletteBitmap(kPalettes[t], kTints[t]) && ok;
     }
     return ok;
 }
@@ -242,5 +255,21 @@ bool WritePictures()
     }
     // Unit model pictures
     ok = WriteModelPictures() && ok;
+    // The arrows' eight ramps (dark, and light for the steps behind the unit) and their palette.
+    ok = WriteColourTable("arrows.act", {200, 200, 200}) && ok;
+    static const struct {
+        const char* kind;
+        Rgb colour;
+    } kArrows[] = {{"move", {60, 200, 60}}, {"attack", {230, 50, 40}}, {"retreat", {240, 200, 40}}, {"support", {60, 120, 240}}};
+    for (const auto& a : kArrows) {
+        ok = WriteRamp(std::string(a.kind) + "_dark.bmp", a.colour, 0) && ok;
+        ok = WriteRamp(std::string(a.kind) + "_light.bmp", a.colour, 45) && ok;
+    }
+    // The map's one-shot effects and the terrain decorations.
+    ok = WriteEffect("gfx/map/flak.bmp", 16, 20) && ok;
+    ok = WriteEffect("gfx/map/nuke_blast.bmp", 24, 116) && ok;
+    ok = WritePaletteBitmap("flak_palette.bmp", {255, 160, 60}) && ok;
+    ok = WritePaletteBitmap("nuke_blast_palette.bmp", {255, 220, 120}) && ok;
+    ok = WriteLandscape() && ok;
     return ok;
 }

@@ -908,6 +908,19 @@ bool Generate(World& world, bool naval, bool lightMaps, bool armies)
             hasNames = true;
         }
     }
+    // The terrain decorations: one beside each land province's centre, right of its army.
+    static const char* const kDecorated[] = {"plains", "forest", "mountain", "desert", "marsh", "hills", "jungle"};
+    std::string decorations = "Name;X;Y;Province;Note;\n";
+    for (int32_t i = 1; i < count; ++i) {
+        const std::string& terrain = world.provinces[static_cast<size_t>(i)].terrain;
+        if (std::find(std::begin(kDecorated), std::end(kDecorated), terrain) == std::end(kDecorated))
+            continue;
+        const int32_t* c = centre.data() + static_cast<size_t>(i) * 2;
+        decorations += terrain + ";" + std::to_string(c[0] + 28) + ";" + std::to_string(c[1] - 18) + ";" +
+                       std::to_string(i) + ";-;\n";
+    }
+    if (!WriteText("map\\SpriteDB.csv", decorations))
+        return false;
     std::string countries = "Tag;Colour;Leader language;Army sprites;Model nationality;Model icons;Model names;\n";
     for (const Country& c : world.countries)
         countries += c.tag + ";" + c.colour + ";" + c.leader + ";" + c.army + ";;;;\n";

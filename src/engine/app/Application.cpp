@@ -22,6 +22,7 @@
 #include "frontend/FrontEnd.h"
 #include "frontend/UserConfig.h"
 #include "country/automation/AutomationOptions.h"
+#include "graphics/BitmapFont.h"
 #include "graphics/DirectSound.h"
 #include "graphics/MusicPlayer.h"
 #include "graphics/DrawList.h"
@@ -378,6 +379,9 @@ int WinMain(const char* commandLine, int showCommand)
     // 25. A black back buffer.
     CScreen::backBuffer->Fill(0);
     LogDebug("Backbuffer cleared\r\n");
+    // 27.-30. The font registry and the eight fonts.
+    FontLanguage = LanguageIndex;
+    LoadStartupFonts();
     // 31. The loading picture is shown once images can be read; the blank frame is presented.
     PresentFrame();
     // 34.-39. Sound: the object may find no device, then nothing loads.

@@ -7,6 +7,7 @@
 #include "engine/app/InputEvent.h"
 #include "engine/app/StartupSettings.h"
 #include "frontend/UserConfig.h"
+#include "graphics/BitmapFont.h"
 #include "graphics/DirectSound.h"
 #include "graphics/MusicPlayer.h"
 #include "graphics/DrawList.h"
@@ -189,6 +190,8 @@ void ShutDownApplication()
     // 23. The draw list.
     delete DrawList;
     DrawList = nullptr;
+    // The fonts, which start-up owns.
+    FreeStartupFonts();
     // 24. The screen.
     if (Screen) {
         Screen->Release();

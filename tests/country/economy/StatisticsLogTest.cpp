@@ -226,8 +226,8 @@ TEST_F(StatisticsLogTest, ShieldFlagAndNameEvents)
     ASSERT_NE(shield.image, nullptr);
     EXPECT_EQ(shield.frame_count, 4);
     EXPECT_EQ(shield.current_frame, 0);
-    ASSERT_NE(shield.palette, nullptr);
-    EXPECT_STREQ(shield.palette->name, "shield palette.bmp");
+    ASSERT_NE(shield.GetPalette(), nullptr);
+    EXPECT_STREQ(shield.GetPalette()->name, "shield palette.bmp");
     EXPECT_EQ(std::string(GetCountryFlagFile(1)), "gfx\\map\\flags\\flag_" + tag + "_x.bmp");
     EXPECT_EQ(c->flag_visual->frame_count, 25);
     for (const char* bad : {"..\\x", "a/b", "a b"}) {

@@ -175,12 +175,12 @@ TEST_F(ModelNamesTest, PicturesFillEveryModelEntryAndAChangeOfTagReplacesThem)
     ASSERT_EQ(3u, country->model_pictures.size());
     for (CSprite* s : country->model_pictures)
         ASSERT_NE(nullptr, s);
-    EXPECT_EQ(CImageBase::Get("gfx\\interface\\models\\MODEL_1_0.bmp"), country->model_pictures[2]->image);
+    EXPECT_STREQ("gfx\\interface\\models\\MODEL_1_0.bmp", country->model_pictures[2]->image->key);
 
     std::strcpy(country->icon_nationality_tag, "U00");
     country->LoadModelPictures();
     ASSERT_EQ(3u, country->model_pictures.size());
-    EXPECT_EQ(CImageBase::Get("gfx\\interface\\models\\U00_MODEL_1_0.bmp"), country->model_pictures[2]->image);
+    EXPECT_STREQ("gfx\\interface\\models\\U00_MODEL_1_0.bmp", country->model_pictures[2]->image->key);
 }
 
 class ModelPicturesFactoryTest : public qvtest::CountryFixture {};

@@ -1,0 +1,255 @@
+// The sample game's frame with what the map shows over its picture: every unit's picture at its
+// province, the arrow of an army on the march with its shadow, the terrain decorations and a line
+// of text in each start-up font. Written as PNG, compared with its golden and checked by pixels.
+#include <png.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
+#include "engine/headless/HeadlessRun.h"
+#include "graphics/ArrowPath.h"
+#include "graphics/BitmapFont.h"
+#include "graphics/DrawList.h"
+#include "graphics/GraphicsFixture.h"
+#include "graphics/MapSprite.h"
+#include "map/LandscapeDecorations.h"
+#include "map/Province.h"
+#include "map/WorldMap.h"
+#include "platform/MessageBox.h"
+#include "platform/RandomSource.h"
+#include "units/Unit.h"
+
+namespace {
+
+const char* const kFonts[] = {"eurostilecond14.bmp",    "eurostilecond14bold.bmp", "eurostilecond24bold.bmp",
+                              "eurostilecond10.bmp",    "eurostilecond20bold.bmp", "eurostilecond18bold.bmp",
+                              "eurostilecond14FixNum.bmp", "arial8.bmp"};
+
+/** A line of text in each font, and one in red, at the bottom left. */
+class CFontLines : public CDrawable {
+public:
+    int32_t Draw(int32_t) override
+    {
+        int32_t y = 470;
+        for (const char* name : kFonts) {
+            CBitmapFont* font = CFontRegistry::GetFont(name);
+            if (!font)
+                continue;
+            font->DrawTextAlt("Quorvane 1939: 0123456789 \xC4\xD6\xDC\xE9 %070green", 20, y, CScreen::backBuffer, 0xFFFF);
+            y += font->line_height + 2;
+        }
+        redY = y;
+        if (CBitmapFont* font = CFontRegistry::GetFont("eurostilecond14bold.bmp"))
+            font->DrawText("\xA7Rred\xA7\xA7 plain", 20, y, CScreen::backBuffer, 0xFFFF);
+        return 0;
+    }
+    int32_t redY = 0;
+};
+
+CUnit* UnitNamed(const char* tag, const char* name)
+{
+    CCountry* c = GetCountry(GetCountryIdByTag(tag));
+    for (auto* n = c ? c->units.head : nullptr; n; n = n->next)
+        if (n->value && std::string(n->value->GetName()) == name)
+            return n->value;
+    return nullptr;
+}
+
+CPoint ArmyPosition(uint32_t province)
+{
+    const CProvince* p = GetProvince(province);
+    return CPoint{p->army_position[0], p->army_position[1]};
+}
+
+uint16_t Half(uint16_t p) { return static_cast<uint16_t>((p & 0xF7DE) >> 1); }
+
+bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) && image.width == 1024 && image.height == 768;
+}
+
+class VisualsFrameTest : public qvtest::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        std::filesystem::copy(QV_DATA_DIR, ".", std::filesystem::copy_options::recursive);
+        plat::TakeShownMessageBoxes();
+        DrawList = new CDrawList();
+    }
+    void TearDown() override
+    {
+        for (CMapSprite* s : pictures)
+            delete s;
+        delete DrawList;
+        DrawList = nullptr;
+        FreeStartupFonts();
+        MapDisplayFlags = 0;
+        ScreenTest::TearDown();
+    }
+    std::vector<CMapSprite*> pictures;
+};
+
+TEST_F(VisualsFrameTest, TheSampleFrameShowsUnitsArrowsDecorationsAndText)
+{
+    plat::SeedPresentationRandom(1939);
+    detail::ResetLogState();
+    ASSERT_TRUE(LoadStartupFonts());
+    CFontLines lines;
+    DrawList->Insert(&lines, 3000, 0);
+
+    HeadlessOptions options;
+    options.days = 1;
+    options.net.countryTag = "U02";
+    options.moveOrders.push_back({0, "Bohemian Army", 13});
+    std::unique_ptr<CArrowPath> arrow;
+    CUnit* army = nullptr;
+    std::vector<uint16_t> before;
+    options.beforeDays = [&](const HeadlessSummary&) {
+        // Palettes stay registered for the run: earlier tests may have read these from their own folders.
+        for (const char* name : {"landscape_palette.bmp", "trees_palette.bmp", "mountain_palette.bmp",
+                                 "desert_palette.bmp", "marsh_palette.bmp", "hills_palette.bmp", "djungle_palette.bmp",
+                                 "move_dark.bmp", "move_light.bmp", "attack_dark.bmp", "attack_light.bmp",
+                                 "retreat_dark.bmp", "retreat_light.bmp", "support_dark.bmp", "support_light.bmp"})
+            GetPalette(name)->Load(name);
+        LoadArrowRamps();
+        for (int32_t i = 0; i < ProvinceCount; ++i)
+            ProvinceArray[i].visible = 1;
+        MapDisplayFlags |= 3;
+        const CPoint bohemia = ArmyPosition(8);
+        CenterMapView(bohemia.x, bohemia.y);
+        InvalidateMap();
+        // Each unit's picture at its province, by its counter's type, action and direction.
+        for (uint32_t id = 0; id < kCountryTableSize; ++id) {
+            CCountry* c = GetCountry(id);
+            for (auto* n = c ? c->units.head : nullptr; n; n = n->next) {
+                CUnit* u = n->value;
+                if (!u || !IsProvinceIdInMap(int32_t(u->province)))
+                    continue;
+                auto* picture = new CMapSprite();
+                // The sample's set is country-free at level 1 (its files carry no c- and no l-).
+                picture->SetKey(0, u->spriteType, u->spriteAction, u->spriteDirection, 1);
+                const CPoint at = ArmyPosition(u->province);
+                picture->SetPosition(at.x, at.y);
+                pictures.push_back(picture);
+                DrawList->Insert(picture, 360, 0);
+            }
+        }
+        army = UnitNamed("U02", "Bohemian Army");
+        arrow = std::make_unique<CArrowPath>(army);
+    };
+    options.afterFrame = [&] {
+        // The view on the Bohemian army, whatever the start chose.
+        const CPoint bohemia = ArmyPosition(8);
+        if (MapCenterX != bohemia.x || MapCenterY != bohemia.y) {
+            CenterMapView(bohemia.x, bohemia.y);
+            InvalidateMap();
+        }
+        if (!army || !arrow->IsEmpty() || army->movePath.IsEmpty())
+            return;
+        // The frame before the arrow shows, to tell its shadow.
+        const plat::Surface* frame = plat::LastPresentedFrame();
+        before.assign(1024 * 768, 0);
+        for (int32_t y = 0; y < 768; ++y)
+            for (int32_t x = 0; x < 1024; ++x)
+                before[size_t(y) * 1024 + size_t(x)] = frame->PixelAt(x, y);
+        arrow->AddPoint(ArmyPosition(army->province), 1);
+        for (auto* n = army->movePath.head; n; n = n->next)
+            arrow->AddPoint(ArmyPosition(n->value), 1);
+        arrow->Build();
+        arrow->Show(0);
+    };
+    // What the frame's checks need of the world, taken while it stands.
+    std::vector<CPoint> bodies;
+    CPoint a, b;
+    options.afterDays = [&](const HeadlessSummary&) {
+        for (CMapSprite* picture : pictures) {
+            CPoint at, screen;
+            picture->GetScreenPosition(&at);
+            EXPECT_STREQ(picture->sprite->GetImageName(), "gfx\\map\\units\\bmp\\unit.bmp");
+            MapToScreenPosition(at.x, at.y - 4, &screen);
+            bodies.push_back(screen);
+        }
+        if (arrow->waypoints.count >= 2) {
+            MapToScreenPosition(arrow->waypoints.head->value->x, arrow->waypoints.head->value->y, &a);
+            MapToScreenPosition(arrow->waypoints.head->next->value->x, arrow->waypoints.head->next->value->y, &b);
+        }
+        arrow->Hide();
+    };
+    const HeadlessSummary run = RunHeadless(options);
+    ASSERT_TRUE(run.started) << run.startError;
+    ASSERT_NE(army, nullptr);
+    ASSERT_FALSE(before.empty());
+    const plat::Surface* frame = plat::LastPresentedFrame();
+    ASSERT_NE(frame, nullptr);
+
+    const std::string path = std::string(QV_BINARY_DIR) + "/visuals-frame.png";
+    ASSERT_TRUE(plat::SaveLastFrame(path.c_str()));
+    const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/graphics/golden/visuals-frame.png";
+    if (std::getenv("QV_GOLDEN_UPDATE"))
+        std::filesystem::copy_file(path, golden, std::filesystem::copy_options::overwrite_existing);
+    std::vector<uint8_t> taken, wanted;
+    ASSERT_TRUE(ReadPng(path, taken));
+    ASSERT_TRUE(ReadPng(golden, wanted)) << golden;
+    EXPECT_TRUE(taken == wanted) << "the frame differs from " << golden;
+
+    // Each unit picture (the sample's 16 x 16 strip, origin (8, 14)) sits at its province's unit
+    // position: its body's middle, 4 above the position, has the body's green and blue.
+    int32_t seen = 0;
+    for (const CPoint& screen : bodies) {
+        const bool underText = screen.x < 450 && screen.y >= 465 && screen.y < 630;
+        if (screen.x < 0 || screen.y < 16 || screen.x >= 1024 || screen.y >= 752 || underText)
+            continue;
+        const uint16_t p = frame->PixelAt(screen.x, screen.y);
+        EXPECT_EQ((p >> 5) & 63, 60 >> 2) << screen.x << "," << screen.y;
+        EXPECT_EQ(p & 31, 40 >> 3) << screen.x << "," << screen.y;
+        ++seen;
+    }
+    EXPECT_GE(seen, 3);
+
+    // The arrow lies between the two first positions, its shadow beside it where the arrow is not.
+    const float dx = float(b.x - a.x), dy = float(b.y - a.y), length = std::sqrt(dx * dx + dy * dy);
+    ASSERT_GT(length, 40.0f);
+    float nx = -dy / length, ny = dx / length;
+    if (nx * 4 + ny * 6 < 0) {
+        nx = -nx;
+        ny = -ny;
+    }
+    ASSERT_GT(nx * 4 + ny * 6, 3.0f);
+    const int32_t mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    bool onRamp = false;
+    for (int kind = 0; kind < 4; ++kind)
+        for (int i = 0; i < 256; ++i)
+            onRamp = onRamp || frame->PixelAt(mx, my) == ArrowDarkRamps[kind][i] ||
+                     frame->PixelAt(mx, my) == ArrowLightRamps[kind][i];
+    EXPECT_TRUE(onRamp) << mx << "," << my;
+    const int32_t sx = mx + int32_t(std::lround(nx * 14)), sy = my + int32_t(std::lround(ny * 14));
+    EXPECT_EQ(frame->PixelAt(sx, sy), Half(before[size_t(sy) * 1024 + size_t(sx)])) << sx << "," << sy;
+
+    // The red text pixel is 5-6-5 of (240, 0, 0); the fonts came from their strips.
+    int32_t red = 0;
+    for (int32_t y = lines.redY; y < lines.redY + 14; ++y)
+        for (int32_t x = 20; x < 60; ++x)
+            red += frame->PixelAt(x, y) == 0xF000;
+    EXPECT_GT(red, 10);
+    const std::string log = qvtest::ReadFile("savedebug.txt");
+    EXPECT_NE(log.find("Fonts Initialized!"), std::string::npos);
+    EXPECT_EQ(log.find("No sprites found"), std::string::npos);
+    for (const auto& box : plat::TakeShownMessageBoxes())
+        EXPECT_EQ(box.text.find("didnt find FONT"), std::string::npos) << box.text;
+}
+
+}  // namespace
