@@ -1,11 +1,68 @@
 #include "ai/AICountry.h"
 
+#include "ai/AIAgent.h"
+#include "ai/AIKing.h"
 #include "units/Unit.h"
 
-void CAICountry::StopAI()
+CAICountry::CAICountry() : king(new CAIKing(this)) {}
+
+CAICountry::CAICountry(uint32_t countryIndex) : CCountry(countryIndex), king(new CAIKing(this)) {}
+
+CAICountry::~CAICountry()
 {
-    king = kNullId;
-    for (CLinkedListNode<CUnit*>* n = units.head; n; n = n->next)
-        if (n->value)
-            n->value->ai_agent = kNullId;
+    delete king;
+    king = nullptr;
+}
+
+int32_t CAICountry::StartAI()
+{
+    if (king) {
+        // The identifier comes from the runtime counter: a file being read numbers its objects
+        // alike on every machine, and the King exists on the host alone.
+        if (king->GetId().IsNull() || king->GetId().kind == kKindUnregistered)
+            king->AssignNewId();
+        king->Start();
+    }
+    CCountry::StartAI();
+    return 0;
+}
+
+int32_t CAICountry::ShutDownAI()
+{
+    if (king) {
+        // A cancelled child may have queued its kill event; it later names no object.
+        while (CLinkedListNode<CAIAgent*>* n = king->children.head) {
+            CAIAgent* child = n->removed ? nullptr : n->value;
+            if (!child) {
+                king->children.RemoveNode(n);
+                continue;
+            }
+            child->Cancel();
+            // The King's reaction has normally taken it out of the list already.
+            king->children.Remove(child);
+            child->parent = nullptr;
+            delete child;
+        }
+        king->Stop();
+        delete king;
+        king = nullptr;
+        // Agents that ended during the tear-down wait for kills the emptied queue will never route.
+        DeleteAgentsLeftBy(this);
+    }
+    return CCountry::ShutDownAI();
+}
+
+void CAICountry::AddManpower(float amount)
+{
+    const float before = manpower;
+    CCountry::AddManpower(amount);
+    const float gained = manpower - before;
+    if (king && king->IsActive() && gained > 0.0f)
+        king->AddToPool1(gained);
+}
+
+CAIKing* GetKingOf(const CCountry* country)
+{
+    const auto* computer = dynamic_cast<const CAICountry*>(country);
+    return computer ? computer->king : nullptr;
 }

@@ -1,24 +1,41 @@
-// The computer-led country: the country with the computer opponent's King.
+// The computer-led country: the country with the King at the root of its agent tree.
 #pragma once
-#include "core/ObjectId.h"
+#include <cstdint>
+
 #include "country/Country.h"
+
+class CAIKing;
 
 class CAICountry : public CCountry {
 public:
-    using CCountry::CCountry;
+    /** Creates the King, inactive and without an identifier until the game starts. */
+    CAICountry();
+    explicit CAICountry(uint32_t countryIndex);
+    ~CAICountry() override;
 
-    void StopAI() override;
+    /** The King takes its identifier and starts, then the country's own start. */
+    int32_t StartAI() override;
+    /** Cancels and destroys the King's children, stops and destroys the King, frees the units. */
+    int32_t ShutDownAI() override;
     bool IsAI() const override { return true; }
+    bool HasKing() const override { return king != nullptr; }
+    /** Gains reach the active King's pool 1; losses and clipped changes give it nothing. */
+    void AddManpower(float amount) override;
 
-    /** The top agent; null while none runs. */
-    CObjectId king;
+    CAIKing* GetKing() const { return king; }
+
+    /** Owned; null after ShutDownAI. */
+    CAIKing* king = nullptr;
     // Civil war
     /** Set when the country splits; the opponent clears it on its next pass and skips one step then. */
     uint8_t civil_war = 0;
 };
 
-/** Country 163: the special computer country. */
+/** Country 163 and every country of controller kind 5: the endless-war country, on every machine. */
 class CSpecialAICountry : public CAICountry {
 public:
     using CAICountry::CAICountry;
 };
+
+/** The country's King when it is a computer-led country that has one; null otherwise. */
+CAIKing* GetKingOf(const CCountry* country);

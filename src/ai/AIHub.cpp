@@ -1,57 +1,308 @@
+// The hub's 37 subscriber lists and its firing walks.
 #include "ai/AIHub.h"
 
-#include <cstddef>
-#include <vector>
+#include <type_traits>
 
+#include "ai/AIAgent.h"
+#include "ai/AIKing.h"
+#include "ai/AICountry.h"
+#include "combat/Combat.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/war/War.h"
+#include "database/GlobalData.h"
+#include "map/Province.h"
 #include "scenario/GameSession.h"
-
-int32_t AIWarNotificationPasses = 0;
-
-void NotifyAIOfWars()
-{
-    // The wars and the subscribers belong to later work; the pass itself is counted.
-    ++AIWarNotificationPasses;
-}
+#include "units/Unit.h"
 
 namespace {
-struct CAISubscription {
-    int32_t type;
-    CAISubscriber* subscriber;
-};
-std::vector<CAISubscription>& Subscriptions()
+
+using CHubList = CLinkedList<CAIObject*>;
+
+CHubList* HubLists()
 {
-    static std::vector<CAISubscription> subscriptions;
-    return subscriptions;
+    static CHubList lists[kAIHubTypeCount];
+    return lists;
 }
+
+CHubList* HubList(int32_t type) { return type >= 0 && type < kAIHubTypeCount ? &HubLists()[type] : nullptr; }
+
+// Walks from the head: dead entries go (only marked while an outer walk runs), entries appended
+// behind the walk are reached, and nothing freed under the walk is touched.
+template <class Call>
+void WalkHubList(int32_t type, Call call)
+{
+    CHubList* list = HubList(type);
+    if (!list || !list->head)
+        return;
+    const uint8_t outer = list->iterating;
+    list->iterating = 1;
+    for (CHubList::Node* n = list->head; n; n = n->next) {
+        if (n->removed)
+            continue;
+        if (!n->value)
+            list->RemoveNode(n);
+        else
+            call(n->value);
+    }
+    list->iterating = outer;
+    if (!outer)
+        list->RemoveMarkedNodes();
+}
+
+template <class... Hook, class... Args>
+void Fire(int32_t type, void (CAIObject::*hook)(Hook...), Args... args)
+{
+    if (!IsHost())
+        return;
+    WalkHubList(type, [&](CAIObject* o) { (o->*hook)(args...); });
+}
+
+// The unit's commander hears first, then the subscribers.
+template <class U>
+void FireUnit(int32_t type, void (CAIObject::*hook)(U*), U* unit)
+{
+    if (!IsHost() || !unit)
+        return;
+    if (CAIAgent* commander = GetCommandingAgent(unit))
+        (commander->*hook)(unit);
+    WalkHubList(type, [&](CAIObject* o) { (o->*hook)(unit); });
+}
+
+// The unit's kind picks one of three types and hooks.
+void FireByKind(CUnit* unit, int32_t armyType, void (CAIObject::*army)(CLandUnit*),
+                void (CAIObject::*fleet)(CNavalUnit*), void (CAIObject::*air)(CAirUnit*))
+{
+    if (!unit)
+        return;
+    if (unit->IsLandUnit())
+        FireUnit(armyType, army, unit->AsLandUnit());
+    else if (unit->IsNavalUnit())
+        FireUnit(armyType + 1, fleet, unit->AsNavalUnit());
+    else if (unit->IsAirUnit())
+        FireUnit(armyType + 2, air, unit->AsAirUnit());
+}
+
+CAIKing* ActiveKingOf(CCountry* country)
+{
+    CAIKing* king = GetKingOf(country);
+    return king && king->IsActive() ? king : nullptr;
+}
+
 }  // namespace
 
-void SubscribeAI(int32_t type, CAISubscriber* subscriber)
+void SubscribeAIObject(int32_t type, CAIObject* object, bool atHead)
 {
-    if (subscriber)
-        Subscriptions().push_back({type, subscriber});
-}
-
-void UnsubscribeAI(CAISubscriber* subscriber)
-{
-    std::vector<CAISubscription>& list = Subscriptions();
-    for (size_t i = list.size(); i-- > 0;)
-        if (list[i].subscriber == subscriber)
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-}
-
-void NotifyAISubscribers(int32_t type, AIEventCallback callback, uint32_t a, uint32_t b)
-{
-    if (!callback || !IsHost())
+    CHubList* list = HubList(type);
+    if (!list || !object)
         return;
-    // A copy to walk: a callback may unsubscribe itself or others, who are then skipped.
-    const std::vector<CAISubscription> list = Subscriptions();
-    for (const CAISubscription& s : list) {
-        if (s.type != type)
-            continue;
-        bool present = false;
-        for (const CAISubscription& live : Subscriptions())
-            present = present || (live.type == s.type && live.subscriber == s.subscriber);
-        if (present)
-            callback(s.subscriber, a, b);
+    if (atHead)
+        list->AddHead(object);
+    else
+        list->AddTail(object);
+}
+
+void UnsubscribeAIObject(int32_t type, CAIObject* object)
+{
+    CHubList* list = HubList(type);
+    if (!list || !object)
+        return;
+    for (CHubList::Node* n = list->head; n; n = n->next)
+        if (!n->removed && n->value == object) {
+            n->value = nullptr;
+            return;
+        }
+}
+
+void ForgetAISubscriber(CAIObject* object)
+{
+    for (int32_t t = 0; t < kAIHubTypeCount; ++t)
+        for (CHubList::Node* n = HubLists()[t].head; n; n = n->next)
+            if (n->value == object)
+                n->value = nullptr;
+}
+
+void ClearAllSubscriptions()
+{
+    for (int32_t t = 0; t < kAIHubTypeCount; ++t)
+        HubLists()[t].RemoveAll();
+}
+
+const CLinkedList<CAIObject*>* GetAISubscribers(int32_t type) { return HubList(type); }
+
+void NotifyUnitMoved(CUnit* unit)
+{
+    FireByKind(unit, kAIHubArmyMoved, &CAIObject::OnArmyMoved, &CAIObject::OnFleetMoved,
+               &CAIObject::OnAirUnitMoved);
+}
+
+void NotifyUnitStopped(CUnit* unit)
+{
+    FireByKind(unit, kAIHubArmyStopped, &CAIObject::OnArmyStopped, &CAIObject::OnFleetStopped,
+               &CAIObject::OnAirUnitStopped);
+}
+
+void NotifyUnitCombatStarted(CUnit* unit)
+{
+    FireByKind(unit, kAIHubArmyCombatStarted, &CAIObject::OnArmyCombatStarted, &CAIObject::OnFleetCombatStarted,
+               &CAIObject::OnAirCombatStarted);
+}
+
+void NotifyUnitCombatEnded(CUnit* unit)
+{
+    FireByKind(unit, kAIHubArmyCombatEnded, &CAIObject::OnArmyCombatEnded, &CAIObject::OnFleetCombatEnded,
+               &CAIObject::OnAirCombatEnded);
+}
+
+void NotifyArmyMoved(CLandUnit* army) { FireUnit(kAIHubArmyMoved, &CAIObject::OnArmyMoved, army); }
+
+namespace {
+
+template <class U>
+void NotifyArrived(U* unit, int32_t type, void (CAIObject::*hook)(U*), bool (CAIAgent::*assign)(U*))
+{
+    if (!IsHost() || !unit)
+        return;
+    if (CAIAgent* commander = GetCommandingAgent(unit))
+        (commander->*assign)(unit);
+    FireUnit(type, hook, unit);
+    if (!GetCommandingAgent(unit))
+        if (CAIKing* king = ActiveKingOf(unit->GetOwner()))
+            (king->*assign)(unit);
+}
+
+// The watchers forget the unit as it goes, so that no agent keeps a freed unit in its list.
+void ForgetWatchedUnit(CUnit* unit)
+{
+    for (CLinkedListNode<CObjectId>* n = unit->ai_watchers.head; n; n = n->next)
+        if (CAIAgent* watcher = FindAIAgent(n->value))
+            watcher->RemoveUnit(unit);
+    unit->ai_watchers.RemoveAll();
+}
+
+template <class U>
+void NotifyDeleted(U* unit, int32_t type, void (CAIObject::*hook)(U*), void (CAIAgent::*release)(U*), bool unlink)
+{
+    if (!IsHost() || !unit)
+        return;
+    CAIAgent* commander = GetCommandingAgent(unit);
+    if (unlink)
+        SetCommandingAgent(unit, nullptr);
+    if (commander)
+        (commander->*release)(unit);
+    FireUnit(type, hook, unit);
+    ForgetWatchedUnit(unit);
+}
+
+}  // namespace
+
+void NotifyArmyArrived(CLandUnit* army)
+{
+    NotifyArrived(army, kAIHubArmyArrived, &CAIObject::OnArmyArrived, &CAIAgent::AssignArmy);
+}
+
+void NotifyFleetArrived(CNavalUnit* fleet)
+{
+    NotifyArrived(fleet, kAIHubFleetArrived, &CAIObject::OnFleetArrived, &CAIAgent::AssignFleet);
+}
+
+void NotifyAirUnitArrived(CAirUnit* air)
+{
+    NotifyArrived(air, kAIHubAirUnitArrived, &CAIObject::OnAirUnitArrived, &CAIAgent::AssignAirUnit);
+}
+
+void NotifyArmyDeleted(CLandUnit* army)
+{
+    NotifyDeleted(army, kAIHubArmyDeleted, &CAIObject::OnArmyDeleted, &CAIAgent::ReleaseArmy, true);
+}
+
+void NotifyFleetDeleted(CNavalUnit* fleet)
+{
+    NotifyDeleted(fleet, kAIHubFleetDeleted, &CAIObject::OnFleetDeleted, &CAIAgent::ReleaseFleet, true);
+}
+
+void NotifyAirUnitDeleted(CAirUnit* air)
+{
+    NotifyDeleted(air, kAIHubAirUnitDeleted, &CAIObject::OnAirUnitDeleted, &CAIAgent::ReleaseAirUnit, false);
+}
+
+void NotifyCombatResult(CUnit* unit, Combat* combat, int32_t outcome, bool first)
+{
+    if (!IsHost())
+        return;
+    const bool attackerWon = combat && combat->attacker && combat->defender && !combat->attacker->lost &&
+                             combat->defender->lost;
+    if (first && combat && !attackerWon) {
+        CProvince* where = ProvinceAt(static_cast<int32_t>(combat->provinceId));
+        CCountry* owner = where ? where->owner : nullptr;
+        if (owner && owner->IsAI())
+            if (CAIKing* king = GetKingOf(owner))
+                king->OnBattleInProvince(where);
     }
+    Fire(kAIHubCombatResult, &CAIObject::OnCombatResult, unit, combat, outcome);
+}
+
+void NotifyWarsAtGameStart()
+{
+    if (!IsHost())
+        return;
+    for (CLinkedListNode<CWar*>* w = GlobalData.wars.head; w; w = w->next) {
+        const CWar* war = w->value;
+        if (!war || !war->attackers || !war->defenders)
+            continue;
+        for (const CLinkedListNode<uint32_t>* a = war->attackers->members.head; a; a = a->next)
+            for (const CLinkedListNode<uint32_t>* d = war->defenders->members.head; d; d = d->next) {
+                CCountry* first = GetCountry(a->value);
+                CCountry* second = GetCountry(d->value);
+                if (first && second)
+                    NotifyAIWar(first, second);
+            }
+    }
+}
+
+void NotifyAIPeace(CCountry* a, CCountry* b)
+{
+    if (a && b)
+        Fire(kAIHubPeace, &CAIObject::OnPeace, a, b);
+}
+
+void NotifyAIWar(CCountry* a, CCountry* b)
+{
+    if (a && b)
+        Fire(kAIHubWar, &CAIObject::OnWar, a, b);
+}
+
+void NotifyProvinceControlChanged(CCountry* previousController, CProvince* province)
+{
+    Fire(kAIHubProvinceControlChanged, &CAIObject::OnProvinceControlChanged, previousController, province);
+}
+
+void NotifyProvinceOwnerChanged(CCountry* previousOwner, CProvince* province)
+{
+    Fire(kAIHubProvinceOwnerChanged, &CAIObject::OnProvinceOwnerChanged, previousOwner, province);
+}
+
+void NotifyPlaceholderArmyRaised(CProvince* province)
+{
+    Fire(kAIHubPlaceholderArmyRaised, &CAIObject::OnPlaceholderArmyRaised, province);
+}
+
+void NotifyAllianceJoined(CCountry* country, CAlliance* alliance)
+{
+    Fire(kAIHubAllianceJoined, &CAIObject::OnAllianceChanged, country, alliance);
+}
+
+void NotifyAllianceLeft(CCountry* country, CAlliance* alliance)
+{
+    Fire(kAIHubAllianceLeft, &CAIObject::OnAllianceChanged, country, alliance);
+}
+
+void NotifyLeaderArrived(CCountry* country, int32_t category)
+{
+    Fire(kAIHubLeaderArrived, &CAIObject::OnLeaderArrived, country, category);
+}
+
+void NotifyConvoyRaided(CCountry* convoyOwner, CProvince* province)
+{
+    Fire(kAIHubConvoyRaided, &CAIObject::OnConvoyRaided, convoyOwner, province);
 }

@@ -3,9 +3,14 @@
 
 #include "ai/AIPrefsSections.h"
 #include "country/Country.h"
+#include "country/CountryTable.h"
+#include "engine/GameTimer.h"
+#include "map/Province.h"
+#include "platform/Random.h"
 #include "database/GlobalData.h"
 #include "units/Division.h"
 #include "units/DivisionModel.h"
+#include "units/Unit.h"
 
 namespace {
 
@@ -98,4 +103,89 @@ CForceSummary GetDivisionForceRecord(const CDivision& d)
         r.naval_count = 1;
     }
     return r;
+}
+
+CForceBalance& CForceBalance::AddIfRelevant(const CForceSummary& summary)
+{
+    if (!country)
+        return *this;
+    if (country->IsAlliedWith(summary.country_id))
+        own.Add(summary);
+    else if (country->IsAtWarWith(summary.country_id))
+        enemy.Add(summary);
+    return *this;
+}
+
+CForceMemory::CForceMemory(int32_t provinceCount)
+    : size(provinceCount > 0 ? provinceCount : 0), entries(new CForceMemoryEntry[size > 0 ? size : 1])
+{
+}
+
+CForceMemory::~CForceMemory() { delete[] entries; }
+
+void CForceMemory::PruneAll()
+{
+    CGameDate cutoff = Today();
+    cutoff.AddHours(-100);
+    const int32_t cutoffHours = cutoff.TotalHours();
+    const int32_t n = GetProvinceCount() < size ? GetProvinceCount() : size;
+    for (int32_t p = 0; p < n; ++p) {
+        CForceMemoryEntry& e = entries[p];
+        e.land = CForceSummary();
+        while (e.air.head && e.air.head->value->date.TotalHours() < cutoffHours) {
+            delete e.air.head->value;
+            e.air.RemoveNode(e.air.head);
+        }
+    }
+}
+
+namespace {
+
+bool IsRestingAtBase(const CUnit* air)
+{
+    return air->province == air->base && air->combats.IsEmpty() && !air->currentCombat && air->movePath.IsEmpty();
+}
+
+}  // namespace
+
+void CForceMemory::RecordUnits()
+{
+    for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c) {
+        CCountry* country = GetCountry(c);
+        if (!country)
+            continue;
+        for (CLinkedListNode<CUnit*>* n = country->units.head; n; n = n->next) {
+            CUnit* unit = n->removed ? nullptr : n->value;
+            if (!unit || unit->IsNavalUnit())
+                continue;
+            const bool air = unit->IsAirUnit();
+            if (air && IsRestingAtBase(unit))
+                continue;
+            const CForceSummary& summary = unit->GetForceSummary();
+            CForceMemoryEntry* entry = GetEntry(static_cast<int32_t>(summary.province_id));
+            if (!entry)
+                continue;
+            if (air)
+                entry->air.AddTail(new CForceSummary(summary));
+            else if (unit->IsLandUnit())
+                entry->land.Add(summary);
+        }
+    }
+}
+
+CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId)
+{
+    CForceBalance balance;
+    balance.country = country;
+    CForceMemoryEntry* entry = GetEntry(provinceId);
+    if (!entry)
+        return balance;
+    // A unit seen in each of the last 100 hours counts about once.
+    for (CLinkedListNode<CForceSummary*>* n = entry->air.head; n; n = n->next) {
+        const float r = static_cast<float>(plat::Random()) * (1.0f / 32767.0f);
+        if (r < 0.01f)
+            balance.AddIfRelevant(*n->value);
+    }
+    balance.AddIfRelevant(entry->land);
+    return balance;
 }

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "core/GameDate.h"
+#include "core/LinkedList.h"
 
+class CCountry;
 class CDivision;
 
 /** A plain record, copied by value; the air mission scores read and merge it. */
@@ -42,3 +44,52 @@ struct CForceSummary {
 
 /** One division's part of its unit's summary, by its class (a division of no class adds nothing). */
 CForceSummary GetDivisionForceRecord(const CDivision& division);
+
+/** The forces at a province as one country sees them: its allies' and its enemies'. */
+struct CForceBalance {
+    /** Own side for an ally of the country, enemy side for a country at war with it, else nothing. */
+    CForceBalance& AddIfRelevant(const CForceSummary& summary);
+
+    CCountry* country = nullptr;
+    CForceSummary own;
+    CForceSummary enemy;
+};
+
+/** One province's memory: the air units seen over it in the last 100 hours and the land forces now. */
+struct CForceMemoryEntry {
+    CForceMemoryEntry() = default;
+    CForceMemoryEntry(const CForceMemoryEntry&) = delete;
+    CForceMemoryEntry& operator=(const CForceMemoryEntry&) = delete;
+    ~CForceMemoryEntry() { DeleteElements(air); }
+
+    /** Owned copies, oldest first. */
+    CLinkedList<CForceSummary*> air;
+    CForceSummary land;
+};
+
+/** The forces by province that the global game data keeps, one entry per province of the map. */
+class CForceMemory {
+public:
+    explicit CForceMemory(int32_t provinceCount);
+    CForceMemory(const CForceMemory&) = delete;
+    CForceMemory& operator=(const CForceMemory&) = delete;
+    ~CForceMemory();
+
+    /** Land summaries start empty; air records older than 100 hours go. */
+    void PruneAll();
+    /** Every country's units in id and list order: air units away from their base, land units. */
+    void RecordUnits();
+    /** One draw per stored air record in list order, then the land summary. */
+    CForceBalance Query(CCountry* country, int32_t provinceId);
+
+    int32_t GetSize() const { return size; }
+    /** Null outside the memory. */
+    CForceMemoryEntry* GetEntry(int32_t provinceId)
+    {
+        return provinceId >= 0 && provinceId < size ? &entries[provinceId] : nullptr;
+    }
+
+private:
+    int32_t size;
+    CForceMemoryEntry* entries;
+};

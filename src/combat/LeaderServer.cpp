@@ -29,7 +29,6 @@ std::vector<std::string> RandomLeaderNames[kCountryTableSize];
 constexpr int32_t kLeaderMapWidth = 29952;
 constexpr int32_t kLeaderHalfMapWidth = 14976;
 constexpr int32_t kLeaderFarAway = 12345678;
-constexpr int32_t kAIEventLeaderArrived = 35;
 
 CObjectId LeaderCountryAddress(const CCountry* country) { return CObjectId(kKindCountry, country->GetIndex()); }
 
@@ -65,10 +64,6 @@ int32_t LeaderDistanceRoot(int64_t value)
     return int32_t(root);
 }
 
-void TellAIOfLeader(CAISubscriber* subscriber, uint32_t country, uint32_t category)
-{
-    subscriber->OnAIEvent(kAIEventLeaderArrived, country, category);
-}
 
 void SendActivateLeader(const CCountry* country, const CObjectId& unit, const CObjectId& leader)
 {
@@ -285,8 +280,7 @@ int32_t CLeaderServer::HandleEvent(CKVEvent* event)
         if (unit.IsNull())
             break;
         SendActivateLeader(leader->GetCountry(), unit, leader->GetId());
-        NotifyAISubscribers(kAIEventLeaderArrived, TellAIOfLeader, leader->GetCountry()->GetIndex(),
-                            uint32_t(leader->category));
+        NotifyLeaderArrived(leader->GetCountry(), static_cast<int32_t>(leader->category));
         break;
     }
     default:

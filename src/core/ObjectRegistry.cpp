@@ -184,7 +184,10 @@ void CollectHighestDynamicIds(CObjectId* ids, int32_t n)
         }
     };
     if (StaticRegistry)
-        StaticRegistry->ForEach([&](CRegisteredReceiver* r) { raise(r->GetId()); });
+        StaticRegistry->ForEach([&](CRegisteredReceiver* r) {
+            if (!r->IsTransient())
+                raise(r->GetId());
+        });
     if (DynamicRegistry)
         DynamicRegistry->ForEach([&](CDynamicReceiver* r) { raise(r->GetId()); });
 }

@@ -23,6 +23,8 @@ public:
     virtual bool Unregister();
     /** 0 not handled, 3 consumed, 1 delete the receiver. */
     virtual int32_t HandleEvent(CKVEvent* event);
+    /** Lives on one machine only and is never saved: its number is left out of the saved counters. */
+    virtual bool IsTransient() const { return false; }
 
     const CObjectId& GetId() const { return id; }
 

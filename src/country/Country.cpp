@@ -4,6 +4,7 @@
 
 #include "core/ObjectRegistry.h"
 #include "country/diplomacy/Alliance.h"
+#include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/diplomacy/Diplomacy.h"
 #include "country/trade/TradeRoutes.h"
@@ -248,14 +249,31 @@ const char* CCountry::GetName() const
 
 
 
-void CCountry::StopAI() {}
 int32_t CCountry::StartAI() { return 0; }
+
+int32_t CCountry::ShutDownAI()
+{
+    for (CLinkedListNode<CUnit*>* n = units.head; n; n = n->next)
+        if (n->value) {
+            n->value->ai_watchers.RemoveAll();
+            n->value->ai_agent = kNullId;
+        }
+    return 0;
+}
 
 void CCountry::ReleaseUnitsFromAI()
 {
     for (CLinkedListNode<CUnit*>* n = units.head; n; n = n->next)
         if (n->value)
             n->value->ai_agent = kNullId;
+}
+
+bool CCountry::IsMilitarilyControlledByHuman() const
+{
+    for (int32_t id = 0; id < kCountryTableSize; ++id)
+        if (military_control[id])
+            return id == 0 || CountryControllerKind[id] != 0;
+    return false;
 }
 
 bool CCountry::IsAI() const { return false; }
@@ -284,7 +302,7 @@ bool CCountry::AlwaysFalseHook(uint32_t) { return false; }
 void CCountry::SendSetSendDate() {}
 void CCountry::EmptyHookA(CUnit*) {}
 void CCountry::RefreshInterfaceHook() {}
-void CCountry::RebelHook() {}
+void CCountry::RegroupUnits() {}
 
 
 // --- Orders, government and shared accessors ---

@@ -95,12 +95,18 @@ public:
     bool ClearId() override;
     /** The dispatch to the per-type handlers. */
     int32_t HandleEvent(CKVEvent* event) override;
-    virtual void StopAI();
+    /** Run at the end of the country's game start; nothing here. */
     virtual int32_t StartAI();
+    /** At game end: every unit of the country is freed of its agents. */
+    virtual int32_t ShutDownAI();
     /** Detaches every unit from its computer agent. */
     virtual void ReleaseUnitsFromAI();
     /** True only for the computer-led class. */
     virtual bool IsAI() const;
+    /** Only a computer-led country with its King answers true. */
+    virtual bool HasKing() const { return false; }
+    /** The first country holding military control of this one is the player's (id 0) or not the computer's. */
+    bool IsMilitarilyControlledByHuman() const;
     /** A unit given back to a country that the computer does not lead. */
     virtual void OnUnitReassigned(CUnit* unit) { (void)unit; }
     /** After the map was recoloured. */
@@ -420,7 +426,8 @@ public:
     /** Before one of the country's units changes sides; empty here. */
     virtual void EmptyHookA(CUnit* unit);
     virtual void RefreshInterfaceHook();
-    virtual void RebelHook();
+    /** The regrouping country's monthly routine; nothing here. */
+    virtual void RegroupUnits();
 
     /** The localised name; the tag until one is given. */
     const char* GetName() const override;

@@ -28,7 +28,7 @@ CCountry* NewCountryOfKind(int32_t kind)
         }
         return new CHumanCountry;
     case 4:
-        return new CRebelCountry;
+        return new CRegroupingCountry;
     case 5:
         return new CSpecialAICountry;
     default:

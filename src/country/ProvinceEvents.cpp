@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int32_t kAIEventControlChanged = 25;
 constexpr int32_t kMessageProvinceOccupied = 117;
 
 /** The payload's province, or null (logged) for an id off the map or the no-province 0. */
@@ -47,11 +46,6 @@ void SendPortTakeover(const CProvince* province, const CCountry* oldController, 
     event->SetU32(18, taker);
     event->SetU8(22, 0);
     RouteEventNow(event);
-}
-
-void NotifyControlChanged(CAISubscriber* subscriber, uint32_t a, uint32_t b)
-{
-    subscriber->OnAIEvent(kAIEventControlChanged, a, b);
 }
 
 }  // namespace
@@ -115,8 +109,7 @@ int32_t CCountry::OnProvChangeControl(CKVEvent* event)
         if (province->port_units)
             province->port_units->units.AddMoveDestination(static_cast<uint32_t>(province->port_units->sea_zone),
                                                            CGameDate(), 1);
-        NotifyAISubscribers(kAIEventControlChanged, NotifyControlChanged,
-                            oldController ? oldController->GetIndex() : 0, province->identifier);
+        NotifyProvinceControlChanged(oldController, province);
     }
     return 3;
 }

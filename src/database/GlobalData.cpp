@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/AIProvinceTable.h"
+#include "ai/ForceSummary.h"
 #include "ai/FlagSet.h"
 #include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
@@ -154,6 +154,10 @@ void CGlobalData::OnHour(CKVEvent* event)
         }
     }
     RebuildConvoyListsWhenChanged();
+    if (forceMemory) {
+        forceMemory->PruneAll();
+        forceMemory->RecordUnits();
+    }
     if (now.hour % 6 == 0) {
         UpdateWeather(event->GetU32(kHourSeedOffset));
         RedrawWeatherMap();
@@ -563,8 +567,8 @@ void CGlobalData::FreeUnitDatabase()
     ClearUnitDatabase();
     FreeAirDistances();
     DestroyGlobalFlags();
-    FreeAIProvinceTable(aiProvinceTable);
-    aiProvinceTable = nullptr;
+    delete forceMemory;
+    forceMemory = nullptr;
     DestroyDormantLists();
     FreeMinisterPersonalities();
 }

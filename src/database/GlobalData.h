@@ -11,7 +11,7 @@
 #include "database/MiscConstants.h"
 #include "core/GameDate.h"
 
-class CAIProvinceEntry;
+class CForceMemory;
 class CAlliance;
 class CMapSprite;
 class CDivisionModel;
@@ -182,8 +182,9 @@ public:
     // The game constants, between groups 13 and 14.
     CMiscBlocks misc;
     // 14. The computer opponent's per-province table, from the unit database load to its release.
-    CAIProvinceEntry* aiProvinceTable = nullptr;
-    CAIProvinceEntry* GetAIProvinceTable() const { return aiProvinceTable; }
+    /** The computer opponent's memory of forces by province, one entry per province of the map. */
+    CForceMemory* forceMemory = nullptr;
+    CForceMemory* GetForceMemory() const { return forceMemory; }
     // 15. Dormant lists of the running game.
     CLinkedList<CObjectId>* dormantTeams = nullptr;
     CLinkedList<CObjectId>* dormantMinisters = nullptr;

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "ai/AIProvinceTable.h"
+#include "ai/ForceSummary.h"
+#include "map/Province.h"
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"
 #include "core/StatementReader.h"
@@ -805,9 +806,9 @@ void CGlobalData::LoadUnitDatabase()
     ResolveBrigadeUpgrades();
     if (ErrorDialogSwitch)
         ListAttributes();
-    // 17. The computer opponent's per-province table.
-    FreeAIProvinceTable(aiProvinceTable);
-    aiProvinceTable = CreateAIProvinceTable();
+    // 17. The computer opponent's memory of forces, sized by the map read before.
+    delete forceMemory;
+    forceMemory = new CForceMemory(GetProvinceCount());
     // 18. Minister personalities, then the values the file leaves open.
     LoadMinisterPersonalities();
     ComputePersonalityValues();

@@ -134,7 +134,7 @@ int32_t CKVEvent::Route()
     if (type == _CKVEVT_GAME_STARTED_) {
         UpdateAllRelationFlags();
         if (IsHost())
-            NotifyAIOfWars();
+            NotifyWarsAtGameStart();
     }
     return result;
 }

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "ai/AIPlan.h"
+#include "ai/AIAirPlan.h"
 #include "core/DynamicReceiver.h"
 #include "core/Format.h"
 #include "core/Log.h"
@@ -303,7 +303,7 @@ const int32_t* CAirBase::GetProvincesInRange(float range, int32_t& count)
 float CAirBase::GetPlanLoad() const
 {
     float divisions = 0.0f;
-    for (CLinkedListNode<CAIPlan*>* n = plans.head; n; n = n->next)
+    for (CLinkedListNode<CAIAirPlan*>* n = plans.head; n; n = n->next)
         divisions += static_cast<float>(n->value->GetDivisionCount());
     return divisions / size;
 }

@@ -7,7 +7,7 @@
 #include "core/NamedObject.h"
 #include "core/ObjectId.h"
 
-class CAIPlan;
+class CAIAirPlan;
 
 enum BuildingType : int32_t {
     kBuildingNone = 0,
@@ -63,15 +63,15 @@ public:
     void RecountDivisions();
     /** The provinces by distance from the base (sorted on the first call); count is about how many lie in range. */
     const int32_t* GetProvincesInRange(float range, int32_t& count);
-    void AddPlan(CAIPlan* plan) { plans.AddTail(plan); }
-    void RemovePlan(CAIPlan* plan) { plans.Remove(plan); }
+    void AddPlan(CAIAirPlan* plan) { plans.AddTail(plan); }
+    void RemovePlan(CAIAirPlan* plan) { plans.Remove(plan); }
     /** Divisions of the plans using the base per size. */
     float GetPlanLoad() const;
 
     CLinkedList<CObjectId> based_units;
     float division_count = 0.0f;
     /** Not owned. */
-    CLinkedList<CAIPlan*> plans;
+    CLinkedList<CAIAirPlan*> plans;
     uint8_t provinces_sorted = 0;
     int32_t provinces_by_distance[kMaxSortedProvinces] = {};
 };

@@ -265,6 +265,8 @@ public:
     CLinkedList<Combat*>* combats = nullptr;
     int32_t defined_id = 0;
     CUnitList units;
+    /** The computer agent made responsible for the province; null when none. */
+    CObjectId ai_agent;
     /** Owned, except the shared empty building. */
     CBuilding* buildings[kBuildingSlotCount];
     int32_t manpower = 0, max_manpower = 0, defined_manpower = 0;

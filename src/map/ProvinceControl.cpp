@@ -98,12 +98,7 @@ void CProvince::SetOwner(CCountry* newOwner, uint8_t)
         SetController(newOwner, 0);
     nationalism_date = Today();
     if (old)
-        NotifyAISubscribers(
-            kAIEventProvinceLost,
-            [](CAISubscriber* s, uint32_t country, uint32_t province) {
-                s->OnAIEvent(kAIEventProvinceLost, country, province);
-            },
-            old->GetIndex(), identifier);
+        NotifyProvinceOwnerChanged(old, this);
 }
 
 uint32_t CProvince::SetController(CCountry* newController, uint8_t conquest)

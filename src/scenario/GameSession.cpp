@@ -1,5 +1,7 @@
 #include "scenario/GameSession.h"
 
+#include "ai/AIHub.h"
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -382,7 +384,8 @@ bool CGameSession::EndGame()
     GameSetUp = 0;
     for (CCountry* country : CountryTable)
         if (country)
-            country->StopAI();
+            country->ShutDownAI();
+    ClearAllSubscriptions();
     DestroyProvinceGraph();
     // The next game starts without this one's weather patterns.
     ClearWeatherPatterns();

@@ -27,7 +27,6 @@ constexpr uint32_t kRaidDestroyerType = 25;
 constexpr uint32_t kRaidEscortCarrierType = 27;
 constexpr uint32_t kRaidTransportType = 30;
 constexpr int32_t kRaidDestroyerBase = 25;
-constexpr int32_t kAIEventConvoyAttacked = 36;
 
 /** A convoy country's defence efficiency; at or below 0 it would divide by zero. */
 float RaidEfficiency(const CCountry* country)
@@ -124,11 +123,6 @@ void RaidForgetHits(CUnit* raider, const CUnit* fleet)
         };
         d->hit_by.erase(std::remove_if(d->hit_by.begin(), d->hit_by.end(), gone), d->hit_by.end());
     }
-}
-
-void RaidTellAgents(CAISubscriber* subscriber, uint32_t country, uint32_t provinceId)
-{
-    subscriber->OnAIEvent(kAIEventConvoyAttacked, country, provinceId);
 }
 
 }  // namespace
@@ -272,7 +266,7 @@ void CUnit::RaidConvoys()
         if (!lossReportPending && escortsCount == 0 && transportsCount == 0) {
             SendEventNow(new CKVEvent14(_CKVEVT_CONVOY_SPOTTED_, GetId()));
         } else {
-            NotifyAISubscribers(kAIEventConvoyAttacked, RaidTellAgents, target->GetIndex(), province);
+            NotifyConvoyRaided(target, ProvinceAt(static_cast<int32_t>(province)));
             auto* losses = new CKVEvent38(_CKVEVT_CONVOY_LOSSES_, found->GetId());
             losses->SetId(14, found->GetId());
             losses->SetI32(20, escortsCount);

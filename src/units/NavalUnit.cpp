@@ -29,12 +29,6 @@
 
 namespace {
 
-// The opponent hears of an army going aboard as its hub event 0.
-void FleetTellBoarding(CAISubscriber* subscriber, uint32_t unitId, uint32_t ownerId)
-{
-    subscriber->OnAIEvent(0, unitId, ownerId);
-}
-
 CProvince* FleetProvinceAt(uint32_t id)
 {
     return id <= 0x7fffffffu ? ProvinceAt(static_cast<int32_t>(id)) : nullptr;
@@ -749,7 +743,7 @@ void CLandUnit::DisembarkAt(uint32_t provinceId, CNavalUnit* fleet)
     prevProvince = province;
     fleet->EmbarkLandUnit(this);
     if (IsHost())
-        NotifyAISubscribers(0, FleetTellBoarding, GetId().id, ownerId);
+        NotifyArmyMoved(this);
     if (owner && owner->IsLocalHuman())
         CGameMessages::PostSplit3WithTarget(172, ownerId, "", GetName(), p ? p->GetName() : "",
                                             CObjectId(kKindProvince, provinceId));

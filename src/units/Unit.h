@@ -124,6 +124,8 @@ public:
     float morale = 0.0f;
     /** The computer agent that commands it; null when none. */
     CObjectId ai_agent;
+    /** The agents watching it, the latest first. */
+    CLinkedList<CObjectId> ai_watchers;
     CMission mission;
     float speed = 0.0f;
     CGameDate date;
@@ -155,6 +157,14 @@ public:
     bool IsMoving() const { return !movePath.IsEmpty(); }
     bool IsInBattle() const { return !combats.IsEmpty(); }
     bool IsBusy() const { return busy_marks[0] || busy_marks[1]; }
+    /** Whether the computer opponent may order it now: a busy or moving unit may; one without
+     *  divisions, being set up, deleted, destroyed, retreating or carried may not. */
+    bool CanTakeOrders() const
+    {
+        if (IsBusy() || IsMoving())
+            return true;
+        return !divisions.IsEmpty() && !development && !deleting && !destroyed && !retreating && !carrier;
+    }
     /** Idle handler, out of development. */
     void FinishSetUp();
     void CancelMissionAndHalt();

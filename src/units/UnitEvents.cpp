@@ -43,25 +43,6 @@ CGameDate UnitToday() { return Today(); }
 constexpr int32_t kMapWrapWidth = 29952;
 constexpr double kUnitPi = 3.14159265358979323846;
 
-template <int32_t Type>
-void TellUnitSubscriber(CAISubscriber* subscriber, uint32_t a, uint32_t b)
-{
-    subscriber->OnAIEvent(Type, a, b);
-}
-
-// The opponent's unit events come in threes: army, fleet, air group.
-template <int32_t ArmyType>
-void NotifyUnitAI(const CUnit* unit)
-{
-    const uint32_t id = unit->GetId().id;
-    const uint32_t owner = unit->ownerId;
-    if (unit->IsNavalUnit())
-        NotifyAISubscribers(ArmyType + 1, TellUnitSubscriber<ArmyType + 1>, id, owner);
-    else if (unit->IsAirUnit())
-        NotifyAISubscribers(ArmyType + 2, TellUnitSubscriber<ArmyType + 2>, id, owner);
-    else
-        NotifyAISubscribers(ArmyType, TellUnitSubscriber<ArmyType>, id, owner);
-}
 }  // namespace
 
 int32_t CountLiveUnits = 0;
@@ -271,7 +252,7 @@ void CUnit::StopAllMovement()
     moveHandler = &CUnit::IdleEventHandler;
     movePath.RemoveAll();
     if (province != 0 && wasMoving && IsHost())
-        NotifyUnitAI<3>(this);
+        NotifyUnitStopped(this);
 }
 
 void CUnit::PlaceCounter(int32_t mode) { counterMode = static_cast<uint32_t>(mode); }
@@ -479,7 +460,7 @@ void CUnit::CombatStarted(const CObjectId& combatId, uint8_t side)
     spriteAction = 2;
     moveHandler = &CUnit::CombatEventHandler;
     if (!wasFighting)
-        NotifyUnitAI<15>(this);
+        NotifyUnitCombatStarted(this);
 }
 
 void CUnit::CombatEnded(const CObjectId& combatId)
@@ -506,7 +487,7 @@ void CUnit::CombatEnded(const CObjectId& combatId)
         PlaceCounter(0);
     }
     if (combats.IsEmpty())
-        NotifyUnitAI<18>(this);
+        NotifyUnitCombatEnded(this);
 }
 
 void CUnit::BombardStarted(const CObjectId& combatId, uint8_t side)

@@ -26,12 +26,6 @@ CProvince* PlacementProvince(uint32_t id)
     return id != 0 && IsProvinceIdInMap(static_cast<int32_t>(id)) ? ::GetProvince(id) : nullptr;
 }
 
-template <int32_t Type>
-void TellPlacementSubscriber(CAISubscriber* subscriber, uint32_t a, uint32_t b)
-{
-    subscriber->OnAIEvent(Type, a, b);
-}
-
 // Message numbers of the arrival notices.
 constexpr int32_t kMessageAirArrive = 163;
 constexpr int32_t kMessageFleetArrive = 164;
@@ -110,14 +104,8 @@ void CUnit::SetLocation(uint32_t provinceId)
     // 7. A new place on the host.
     if (IsHost() && IsInGame() && moved && development == 0) {
         CCombatServer::CheckUnit(this, provinceId);
-        if (!deleting) {
-            if (IsNavalUnit())
-                NotifyAISubscribers(1, TellPlacementSubscriber<1>, GetId().id, ownerId);
-            else if (IsAirUnit())
-                NotifyAISubscribers(2, TellPlacementSubscriber<2>, GetId().id, ownerId);
-            else
-                NotifyAISubscribers(0, TellPlacementSubscriber<0>, GetId().id, ownerId);
-        }
+        if (!deleting)
+            NotifyUnitMoved(this);
         ApplyFlak(newRecord);
     }
     if (owner)

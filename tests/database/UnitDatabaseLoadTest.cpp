@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIProvinceTable.h"
+#include "ai/ForceSummary.h"
+#include "map/Province.h"
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"
 #include "database/GlobalData.h"
@@ -291,19 +292,14 @@ TEST_F(UnitDatabaseLoadTest, EyrGroupsAndRelease)
         << log;
     EXPECT_NE(std::string::npos, log.find("\tERROR: Too many unit types defined in EYR section of db\\units\\division_types.txt!\n"));
     ASSERT_NE(nullptr, GlobalData.scenario);
-    // The opponent's table has an entry for every possible province identifier, each fresh.
-    const CAIProvinceEntry* table = GlobalData.GetAIProvinceTable();
-    ASSERT_NE(nullptr, table);
-    for (int32_t i : {0, 1, kAIProvinceTableSize - 1}) {
-        EXPECT_TRUE(table[i].entries.IsEmpty());
-        EXPECT_EQ(0, table[i].value0);
-        EXPECT_EQ(164, table[i].value1);
-        EXPECT_EQ(0, table[i].bytes[59]);
-        EXPECT_EQ(0, table[i].word);
-    }
+    // The opponent's memory has an entry for every province of the map read before, and no more.
+    CForceMemory* memory = GlobalData.GetForceMemory();
+    ASSERT_NE(nullptr, memory);
+    EXPECT_EQ(GetProvinceCount(), memory->GetSize());
+    EXPECT_EQ(nullptr, memory->GetEntry(memory->GetSize()));
     GlobalData.FreeUnitDatabase();
     EXPECT_EQ(nullptr, GlobalData.scenario);
-    EXPECT_EQ(nullptr, GlobalData.GetAIProvinceTable());
+    EXPECT_EQ(nullptr, GlobalData.GetForceMemory());
     EXPECT_EQ(nullptr, DivisionTypeRecords[0]);
     EXPECT_EQ(nullptr, EyrGroupTexts[1][0]);
     EXPECT_EQ(nullptr, GlobalData.GetDivisionModel(0, 0));

@@ -23,11 +23,12 @@ TEST(EventCatalogue, CountsOfTheTable)
         EXPECT_LE(info.classFirst, t);
     }
     EXPECT_EQ(named, 519 - 22);
-    EXPECT_EQ(travel, 499);
+    EXPECT_EQ(travel, 497);
     EXPECT_EQ(recv, 40);
-    EXPECT_EQ(local, 20);
-    // 176 classes, and 321 keeps the 22-byte layout of its builder as a class of its own.
-    EXPECT_EQ(classes.size(), 177u);
+    // The AI tick (172), the kill (173) and the resource tick (180) stay on their machine.
+    EXPECT_EQ(local, 22);
+    // 175 classes that travel, and 321 keeps the 22-byte layout of its builder as a class of its own.
+    EXPECT_EQ(classes.size(), 176u);
 }
 
 TEST(EventCatalogue, SampleRows)
@@ -47,7 +48,7 @@ TEST(EventCatalogue, SampleRows)
         {28, "_CKVEVT_TICK_ANIMATIONS_", 18, EventNet::No, 28, nullptr},
         {51, "_CKVEVT_UNITMOVEPATH_", 28, EventNet::Yes, 51, "CKVEvent26H"},
         {137, "_CKVEVT_DIPLOMATIC_EVENT_", 232, EventNet::Yes, 137, "CKVEvent232"},
-        {173, "_CKVEVT_KILL_", 24, EventNet::Yes, 173, "CKVEvent24"},
+        {173, "_CKVEVT_KILL_", 24, EventNet::No, 173, "CKVEvent24"},
         {208, nullptr, 26, EventNet::Yes, 21, "CKVEvent26"},
         {305, "_CKVEVT_TIMER_DATE_", 22, EventNet::Yes, 23, nullptr},
         {309, "_CKVEVT_PACKET_", 2070, EventNet::Yes, 309, nullptr},

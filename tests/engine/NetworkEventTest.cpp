@@ -138,8 +138,8 @@ TEST(NetworkEvent, ReceivedBytesRebuildTheRightClass)
 
 TEST(NetworkEvent, MalformedMessagesAreDropped)
 {
-    CKVEvent24 kill(_CKVEVT_KILL_, CObjectId(4712, 5));
-    std::vector<uint8_t> good = Message(kill);  // L = 26, 28 bytes
+    CKVEvent24 sendDate(_CKVEVT_SET_SEND_DATE_, CObjectId(3, 5));  // from the host only
+    std::vector<uint8_t> good = Message(sendDate);  // L = 26, 28 bytes
     CKVEvent18 ping(306, CObjectId(8, 1));
     CKVEvent30 request(197, CObjectId(2, 9));
     request.SetCountryAt24(12);
@@ -165,7 +165,9 @@ TEST(NetworkEvent, MalformedMessagesAreDropped)
     };
     std::vector<Case> cases = {
         {"good, from the host", good, 28, {true, -1}, true},
-        {"kill from a client", good, 28, {false, 3}, false},
+        {"host-only type from a client", good, 28, {false, 3}, false},
+        {"a kill never travels", Message(CKVEvent24(_CKVEVT_KILL_, CObjectId(4712, 5))), 28, {true, -1}, false},
+        {"an AI tick never travels", withType(_CKVEVT_AI_TICK_), 20, {true, -1}, false},
         {"short: length 15", withLength(15), 28, {true, -1}, false},
         {"long: more than arrived", withLength(40), 28, {true, -1}, false},
         {"cut off in transit", good, 20, {true, -1}, false},

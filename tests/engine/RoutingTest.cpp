@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIAgent.h"
 #include "ai/AIHub.h"
+#include "country/war/War.h"
+#include "database/GlobalData.h"
 #include "combat/GameServer.h"
 #include "core/DynamicReceiver.h"
 #include "core/ObjectRegistry.h"
@@ -191,12 +194,27 @@ TEST_F(RoutingTest, NotStartedThenGameStarted)
     EXPECT_EQ(Heard, (std::vector<std::string>{"session", "server", "net"}));
 
     Heard.clear();
-    int32_t relations = RelationFlagPasses, wars = AIWarNotificationPasses;
+    // One running war between the two countries: the opponent hears of the pair on the host only.
+    struct CWarProbe : CAIObject {
+        void OnWar(CCountry* a, CCountry* b) override { pairs.push_back({a->GetIndex(), b->GetIndex()}); }
+        std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    } probe;
+    CountryTable[1] = CountryList.head->next->value;
+    CountryTable[2] = CountryList.head->value;
+    auto* war = new CWar;
+    war->attackers = new CAlliance;
+    war->attackers->members.AddTail(1);
+    war->defenders = new CAlliance;
+    war->defenders->members.AddTail(2);
+    GlobalData.wars.AddTail(war);
+    probe.Subscribe(kAIHubWar, false);
+    int32_t relations = RelationFlagPasses;
     Broadcast(_CKVEVT_GAME_STARTED_);
     EXPECT_EQ(Heard, (std::vector<std::string>{"session", "server", "net", "map", "windows", "country1",
                                                 "country2"}));
     EXPECT_EQ(RelationFlagPasses, relations + 1);
-    EXPECT_EQ(AIWarNotificationPasses, wars + 1);  // single player: the host
+    const std::vector<std::pair<uint32_t, uint32_t>> once{{1, 2}};
+    EXPECT_EQ(probe.pairs, once);  // single player: the host
 
     // A client of a network game recomputes the flags but does not tell the opponent.
     CNetworkInterface interface(0);
@@ -206,7 +224,10 @@ TEST_F(RoutingTest, NotStartedThenGameStarted)
     net.isHost = 0;
     Broadcast(_CKVEVT_GAME_STARTED_);
     EXPECT_EQ(RelationFlagPasses, relations + 2);
-    EXPECT_EQ(AIWarNotificationPasses, wars + 1);
+    EXPECT_EQ(probe.pairs, once);
+    ClearAllSubscriptions();
+    GlobalData.wars.DeleteAll();
+    CountryTable[1] = CountryTable[2] = nullptr;
 
     // The network session ending the broadcast skips both.
     net.answer = 3;

@@ -125,7 +125,7 @@ TEST_F(WholeMessagesTest, ABlockCutShortIsRefusedWithItsTypeNamed)
         {"move path as a bare header", 32, _CKVEVT_UNITMOVEPATH_, 14, 2, "_CKVEVT_UNITMOVEPATH_"},
         {"move path without its last province", 32, _CKVEVT_UNITMOVEPATH_, 30, 2, "_CKVEVT_UNITMOVEPATH_"},
         {"battle won without its losers", 46, _CKVEVT_PROVBATTLEWON_, 38, 2, "_CKVEVT_PROVBATTLEWON_"},
-        {"fixed block one byte short", 24, _CKVEVT_KILL_, 23, 0, "_CKVEVT_KILL_"},
+        {"fixed block one byte short", 24, _CKVEVT_SET_SEND_DATE_, 23, 0, "_CKVEVT_SET_SEND_DATE_"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIAgent.h"
 #include "ai/AIHub.h"
 #include "country/war/RevoltDefinition.h"
 #include "database/DomesticPolicy.h"
@@ -463,10 +464,10 @@ public:
     std::vector<std::vector<uint8_t>> got;
 };
 
-struct ProvinceLostListener : CAISubscriber {
-    void OnAIEvent(int32_t type, uint32_t a, uint32_t b) override
+struct ProvinceLostListener : CAIObject {
+    void OnProvinceOwnerChanged(CCountry* previous, CProvince* province) override
     {
-        heard.push_back({static_cast<uint32_t>(type), a, b});
+        heard.push_back({previous->GetIndex(), province->identifier});
     }
     std::vector<std::vector<uint32_t>> heard;
 };
@@ -591,11 +592,12 @@ TEST_F(ProvinceControl, TheOpponentHearsOfALostProvince)
     CCountry* b = Country(2);
     Hold(1, a);
     ProvinceLostListener listener;
-    SubscribeAI(kAIEventProvinceLost, &listener);
+    listener.Subscribe(kAIHubProvinceOwnerChanged, false);
     P(1).SetOwner(b, 0);
     P(2).SetOwner(a, 0);  // nobody lost it
-    UnsubscribeAI(&listener);
-    EXPECT_EQ(listener.heard, (std::vector<std::vector<uint32_t>>{{26, 1, 1}}));
+    listener.Unsubscribe(kAIHubProvinceOwnerChanged);
+    ClearAllSubscriptions();
+    EXPECT_EQ(listener.heard, (std::vector<std::vector<uint32_t>>{{1, 1}}));
 }
 
 }  // namespace

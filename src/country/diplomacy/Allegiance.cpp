@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/AICountry.h"
+#include "ai/AIKing.h"
 #include "core/ObjectRegistry.h"
 #include "core/RegisteredReceiver.h"
 #include "country/Country.h"
@@ -74,10 +75,8 @@ void HandOverToComputer(CUnit* unit, CCountry* newOwner)
     // The agents keep no lists of their own yet: letting go is dropping the reference. An air
     // unit holds no mission objects yet, so it has none to release.
     unit->ai_agent = kNullId;
-    const auto* computer = dynamic_cast<const CAICountry*>(newOwner);
-    if (computer && newOwner->IsAI() && !computer->king.IsNull() &&
-        (FindRegisteredObject(computer->king) || FindDynamicObject(computer->king)))
-        unit->ai_agent = computer->king;
+    if (const CAIKing* king = GetKingOf(newOwner); king && king->IsActive())
+        unit->ai_agent = king->GetId();
 }
 
 }  // namespace

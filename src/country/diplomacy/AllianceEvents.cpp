@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr int32_t kAIEventAllianceJoined = 29;
-constexpr int32_t kAIEventAllianceLeft = 30;
 constexpr uint32_t kActionInvite = 2, kActionAskJoin = 3, kActionLeave = 4;
 
 bool IsCountryField(uint32_t id) { return id < static_cast<uint32_t>(kCountryTableSize); }
@@ -91,14 +89,13 @@ std::vector<uint32_t> MembersOf(const CAlliance* alliance)
 
 void NotifyAlliance(int32_t type, uint32_t country, const CAlliance* alliance)
 {
-    if (type == kAIEventAllianceJoined)
-        NotifyAISubscribers(
-            type, [](CAISubscriber* s, uint32_t a, uint32_t b) { s->OnAIEvent(kAIEventAllianceJoined, a, b); },
-            country, alliance->GetId().id);
+    CCountry* member = GetCountry(country);
+    if (!member)
+        return;
+    if (type == kAIHubAllianceJoined)
+        NotifyAllianceJoined(member, const_cast<CAlliance*>(alliance));
     else
-        NotifyAISubscribers(
-            type, [](CAISubscriber* s, uint32_t a, uint32_t b) { s->OnAIEvent(kAIEventAllianceLeft, a, b); },
-            country, alliance->GetId().id);
+        NotifyAllianceLeft(member, const_cast<CAlliance*>(alliance));
 }
 
 /** Drops the first resistance record of `holder` about `about`. */
@@ -290,7 +287,7 @@ int32_t CCountry::OnExecJoinAlliance(CKVEvent* event)
         CGameMessages::PostSplit3WithTarget(36, self, GetName(), joining->GetName(), all.c_str(), CapitalOf(this));
     }
     AddRelationValue(joiningId, 20.0f);
-    NotifyAlliance(kAIEventAllianceJoined, self, ally);
+    NotifyAlliance(kAIHubAllianceJoined, self, ally);
     RecolorDiplomaticMode();
     if (PlayerIsMember(ally))
         MarkPlayerMap();
@@ -336,7 +333,7 @@ int32_t CCountry::OnExecLeaveAlliance(CKVEvent* event)
         PayDiploAction(this, kActionLeave, self);
     }
     UpdateAllRelationFlags();
-    NotifyAlliance(kAIEventAllianceLeft, self, ally);
+    NotifyAlliance(kAIHubAllianceLeft, self, ally);
     if (IsAtWar() && endWars) {
         std::vector<uint32_t> enemies;
         for (CLinkedListNode<CWar*>* n = GlobalData.wars.head; n; n = n->next) {

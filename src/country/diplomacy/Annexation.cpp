@@ -421,7 +421,7 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
             }
 
         // The country itself dissolves.
-        annexed->StopAI();
+        annexed->ShutDownAI();
         if (annexed->leader_table)
             annexed->leader_table->RemoveAll();
         for (CLeader* leader : AnnexSnapshot(annexed->leaders))

@@ -46,11 +46,6 @@ std::vector<CUnit*> CountryUnitsLive(const CLinkedList<CUnit*>& list)
     return out;
 }
 
-void TellNewRebelArmy(CAISubscriber* subscriber, uint32_t provinceId, uint32_t unused)
-{
-    subscriber->OnAIEvent(27, provinceId, unused);
-}
-
 // The common steps after the kind's constructor: owner, morale, agent, leader, list, placement.
 template <typename Unit>
 Unit* FinishNewUnit(CCountry* country, Unit* unit, uint32_t provinceId, const CObjectId* unitId, CGameDate date,
@@ -95,7 +90,7 @@ Unit* FinishNewUnit(CCountry* country, Unit* unit, uint32_t provinceId, const CO
     if (name && name[0])
         unit->name = name;
     if (self == 343 && unit->IsLandUnit())
-        NotifyAISubscribers(27, TellNewRebelArmy, provinceId, 0);
+        NotifyPlaceholderArmyRaised(ProvinceAt(static_cast<int32_t>(provinceId)));
     return unit;
 }
 

@@ -59,8 +59,7 @@ void DeleteOffer(const CObjectId& offerId)
 
 void NotifyPeace(uint32_t a, uint32_t b)
 {
-    NotifyAISubscribers(
-        kAIEventPeace, [](CAISubscriber* s, uint32_t x, uint32_t y) { s->OnAIEvent(kAIEventPeace, x, y); }, a, b);
+    NotifyAIPeace(GetCountry(a), GetCountry(b));
 }
 
 /** Both sign, and each hands back what it holds of the other. */

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int32_t kAIEventWar = 23;
 constexpr int32_t kDiplomaticMapMode = 3;
 constexpr float kDeclarationPenalty = 400.0f;
 constexpr int32_t kIdeologyPenalty = 3;
@@ -62,11 +61,6 @@ std::vector<uint32_t> WarMembersOf(const CAlliance* side)
     return out;
 }
 
-void NotifyWarPair(CAISubscriber* subscriber, uint32_t a, uint32_t b) { subscriber->OnAIEvent(kAIEventWar, a, b); }
-void NotifyPeacePair(CAISubscriber* subscriber, uint32_t a, uint32_t b)
-{
-    subscriber->OnAIEvent(kAIEventPeace, a, b);
-}
 
 void RecolorDiplomaticMap()
 {
@@ -259,7 +253,7 @@ int32_t CCountry::OnTheyDeclareWar(CKVEvent* event)
         EnterWarWith(attackerId);
         diplomacy->relations[attackerId].pre_war_flag = 0;
         RecolorDiplomaticMap();
-        NotifyAISubscribers(kAIEventWar, NotifyWarPair, attackerId, self);
+        NotifyAIWar(GetCountry(attackerId), this);
         ResolveUnitsAfterDiplomaticChange();
         attacker->ResolveUnitsAfterDiplomaticChange();
         if (alliance)
@@ -356,7 +350,7 @@ int32_t CCountry::OnJoinWar(CKVEvent* event)
                                                     0, self, enemyId, 0, kNullId));
             enemy->EnterWarWith(self);
             EnterWarWith(enemyId);
-            NotifyAISubscribers(kAIEventWar, NotifyWarPair, enemyId, self);
+            NotifyAIWar(enemy, this);
         }
         for (uint32_t member : WarMembersOf(side))
             if (CCountry* country = GetCountry(member))
@@ -423,7 +417,7 @@ int32_t CCountry::OnSplitWar(CKVEvent* event)
     if (attacker && defender) {
         attacker->SignPeaceTreaty(d);
         defender->SignPeaceTreaty(a);
-        NotifyAISubscribers(kAIEventPeace, NotifyPeacePair, a, d);
+        NotifyAIPeace(attacker, defender);
     }
     LeaveWarSide(war->attackers, a);
     LeaveWarSide(war->defenders, d);

@@ -303,7 +303,7 @@ void CCountryCommands::SendPeaceOffer(const CPeaceOffer& offer)
     std::vector<uint32_t> receivers;
     for (const CPeaceOffer::Province& p : offer.provinces) {
         const CProvince* province = GetProvince(p.province);
-        if (self->IsAI() && province->controller != province->owner &&
+        if (self->IsAI() && IsHost() && province->controller != province->owner &&
             province->controller != GetCountry(p.receiver))
             continue;
         provinces.push_back(p.province);
@@ -483,9 +483,7 @@ void ConcludePeaceWithSide(uint32_t participant, CAlliance* side, CAlliance* opp
         opposing->war_table[participant] = 0;
         ReturnOccupiedProvinces(participant, member);
         ReturnOccupiedProvinces(member, participant);
-        NotifyAISubscribers(
-            kAIEventPeace, [](CAISubscriber* s, uint32_t a, uint32_t b) { s->OnAIEvent(kAIEventPeace, a, b); },
-            participant, member);
+        NotifyAIPeace(leaving, GetCountry(member));
     }
     const bool wasLeader = side->members.head && side->GetLeader() == participant;
     side->members.Remove(participant);

@@ -1,0 +1,274 @@
+// The agent life cycle: ticks, kills, children, pools handed back and watched units.
+#include "ai/AIAgent.h"
+
+#include <unordered_set>
+
+#include "ai/AIHub.h"
+#include "ai/AIKing.h"
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "platform/Random.h"
+#include "scenario/ScenarioInfo.h"
+#include "units/Unit.h"
+
+CAIObject::~CAIObject() { ForgetAISubscriber(this); }
+
+int32_t CAIObject::HandleEvent(CKVEvent* event)
+{
+    if (!event || event->GetType() != _CKVEVT_AI_TICK_)
+        return 0;
+    if (IsActive())
+        OnTimer(event->GetU32(14));
+    return 3;
+}
+
+namespace {
+
+void PostTickAt(CAIObject* self, const CGameDate& when, uint32_t param)
+{
+    auto* tick = new CKVEvent18(_CKVEVT_AI_TICK_, self->GetId());
+    tick->SetU32At14(param);
+    ScheduleEventLocal(tick, when);
+}
+
+}  // namespace
+
+void CAIObject::PostAITick(uint32_t days, uint32_t param)
+{
+    CGameDate when = Today();
+    when.AddDays(static_cast<int32_t>(days));
+    PostTickAt(this, when, param);
+}
+
+void CAIObject::PostAITickHours(int32_t hours, uint32_t param)
+{
+    CGameDate when = Today();
+    when.AddHours(hours);
+    PostTickAt(this, when, param);
+}
+
+void CAIObject::Subscribe(int32_t type, bool atHead) { SubscribeAIObject(type, this, atHead); }
+void CAIObject::Unsubscribe(int32_t type) { UnsubscribeAIObject(type, this); }
+
+namespace {
+
+// Every agent alive, so that the ones waiting for their kill can be found at the end of a game.
+std::unordered_set<CAIAgent*>& LiveAgents()
+{
+    static std::unordered_set<CAIAgent*> agents;
+    return agents;
+}
+
+}  // namespace
+
+CAIAgent::CAIAgent(CCountry* agentCountry) : country(agentCountry) { LiveAgents().insert(this); }
+
+CAIAgent::~CAIAgent()
+{
+    LiveAgents().erase(this);
+    // Children go first, while this agent can still be found by them.
+    for (CLinkedListNode<CAIAgent*>* n = children.head; n;) {
+        CLinkedListNode<CAIAgent*>* next = n->next;
+        CAIAgent* child = n->removed ? nullptr : n->value;
+        n->value = nullptr;
+        if (child) {
+            child->parent = nullptr;
+            delete child;
+        }
+        n = next;
+    }
+    children.RemoveAll();
+    units.RemoveAll();
+}
+
+int32_t CAIAgent::HandleEvent(CKVEvent* event)
+{
+    if (event && event->GetType() == _CKVEVT_KILL_) {
+        if (CRegisteredReceiver* doomed = FindRegisteredObject(event->GetId(14)))
+            if (dynamic_cast<CAIObject*>(doomed))
+                delete doomed;
+        return 3;
+    }
+    return CAIObject::HandleEvent(event);
+}
+
+void CAIAgent::SetParent(CAIAgent* newParent)
+{
+    parent = newParent;
+    SetId(NewDynamicId());
+}
+
+void CAIAgent::Stop()
+{
+    active = 0;
+    // A child may refuse to leave (an override); stop once the head no longer changes.
+    while (children.head) {
+        CLinkedListNode<CAIAgent*>* first = children.head;
+        CAIAgent* child = first->value;
+        if (!child || first->removed) {
+            children.RemoveNode(first);
+            continue;
+        }
+        if (child->IsActive())
+            child->Cancel();
+        else
+            DropChild(child);
+        if (children.head == first && first->value == child) {
+            children.RemoveNode(first);
+        }
+    }
+}
+
+void CAIAgent::Finish()
+{
+    finished = 1;
+    Stop();
+    if (parent)
+        parent->OnChildFinished(this);
+}
+
+void CAIAgent::Cancel()
+{
+    cancelled = 1;
+    Stop();
+    if (parent)
+        parent->OnChildCancelled(this);
+    else
+        PostKill();
+}
+
+void CAIAgent::DropChild(CAIAgent* child)
+{
+    RemoveChild(child);
+    if (child && child->parent == this)
+        child->PostKill();
+}
+
+void CAIAgent::PostKill()
+{
+    CAIAgent* owner = GetOwner();
+    if (owner && owner != this && owner->IsActive()) {
+        if (float v = GetPool0(); v != 0.0f)
+            owner->AddToPool0(v);
+        if (float v = GetPool1(); v != 0.0f)
+            owner->AddToPool1(v);
+        if (float v = GetPool4(); v != 0.0f)
+            owner->AddToPool4(v);
+        if (float v = GetPool2(); v != 0.0f)
+            owner->AddToPool2(v);
+        if (float v = GetPool3(); v != 0.0f)
+            owner->AddToPool3(v);
+        for (CUnitList* list : {GetArmyList(), GetFleetList()}) {
+            if (!list)
+                continue;
+            bool taken = true;
+            for (CLinkedListNode<CUnit*>* n = list->head; n && taken;) {
+                CLinkedListNode<CUnit*>* next = n->next;
+                if (n->value && !n->removed && !n->value->deleting)
+                    taken = OfferUnitTo(owner, n->value);
+                n = next;
+            }
+        }
+        if (CLinkedList<CProvince*>* provinces = GetProvinceList()) {
+            // The transfer takes the province out of this list.
+            while (provinces->head) {
+                const int32_t before = provinces->GetCount();
+                TransferProvince(owner, provinces->head->value);
+                if (provinces->GetCount() == before)
+                    provinces->RemoveNode(provinces->head);
+            }
+        }
+        if (CLinkedList<CProvince*>* ports = GetPortProvinceList()) {
+            while (ports->head) {
+                CProvince* port = ports->head->value;
+                const int32_t before = ports->GetCount();
+                ReleasePortProvince(port);
+                if (ports->GetCount() == before)
+                    ports->RemoveNode(ports->head);
+                owner->AssignPortProvince(port);
+            }
+        }
+        if (owner->IsActive() && country) {
+            const CObjectId me = GetId();
+            for (CLinkedListNode<CUnit*>* n = country->units.head; n; n = n->next)
+                if (n->value && n->value->ai_agent == me)
+                    SetCommandingAgent(n->value, owner);
+        }
+    }
+    ReleaseAllUnits();
+    auto* kill = new CKVEvent24(_CKVEVT_KILL_, GetId());
+    kill->SetIdAt14(GetId());
+    kill->SetU32At20(0);
+    QueueEvent(kill);
+}
+
+void CAIAgent::WatchUnit(CUnit* unit)
+{
+    if (!unit || !unit->CanTakeOrders())
+        return;
+    AddUnit(unit);
+    unit->ai_watchers.AddHead(GetId());
+}
+
+void CAIAgent::ReleaseAllUnits()
+{
+    const CObjectId me = GetId();
+    for (CLinkedListNode<CUnit*>* n = units.head; n; n = n->next)
+        if (n->value && !n->removed)
+            n->value->ai_watchers.Remove(me);
+    units.RemoveAll();
+}
+
+int32_t CAIAgent::RandomDelay(int32_t min, int32_t max)
+{
+    const int32_t k = PlayerGameOption(0);
+    int32_t lo = min - (k * min) / 10;
+    int32_t span = max - (k * max) / 10;
+    if (lo < 1)
+        lo = 1;
+    if (span < 1)
+        span = 1;
+    return lo + plat::Random() % span;
+}
+
+uint32_t CAIAgent::GetCountryId() const { return country ? country->GetIndex() : kNoCountryId; }
+
+CAIPeon::CAIPeon(CAIAgent* peonOwner) : CAIAgent(peonOwner ? peonOwner->country : nullptr), owner(peonOwner) {}
+
+void DeleteAgentsLeftBy(const CCountry* country)
+{
+    if (!country)
+        return;
+    // A deleted agent takes its listed children with it: look again after each deletion.
+    for (bool found = true; found;) {
+        found = false;
+        for (CAIAgent* agent : LiveAgents()) {
+            CAIAgent* up = agent->parent;
+            const bool listed = up && LiveAgents().count(up) && up->children.Contains(agent);
+            if (agent->country == country && !listed) {
+                delete agent;
+                found = true;
+                break;
+            }
+        }
+    }
+}
+
+CAIAgent* FindAIAgent(const CObjectId& id)
+{
+    if (id.IsNull() || id.kind < kKindDynamicBase)
+        return nullptr;
+    return dynamic_cast<CAIAgent*>(FindRegisteredObject(id));
+}
+
+CAIAgent* GetCommandingAgent(const CUnit* unit) { return unit ? FindAIAgent(unit->ai_agent) : nullptr; }
+
+void SetCommandingAgent(CUnit* unit, CAIAgent* agent)
+{
+    if (unit)
+        unit->ai_agent = agent ? agent->GetId() : kNullId;
+}

@@ -1,0 +1,20 @@
+// The base of the air mission plans: the air base a plan flies from and the air units it commands.
+#pragma once
+#include <cstdint>
+
+#include "ai/AIPlan.h"
+
+class CAirBase;
+
+class CAIAirPlan : public CAIPlan {
+public:
+    using CAIPlan::CAIPlan;
+
+    /** The divisions of its first unit; 0 without units. */
+    int32_t GetDivisionCount() const;
+
+    /** Null until the plan choice sets it. */
+    CAirBase* base = nullptr;
+    /** Not owned; in practice one unit. */
+    CUnitList air_units;
+};

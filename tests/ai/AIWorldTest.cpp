@@ -1,0 +1,340 @@
+// The agents on a small map: moves and merges they send, the computer-led country's King, the force
+// memory, base victory points and the regrouping country.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ai/AIAgent.h"
+#include "ai/AICountry.h"
+#include "ai/AIHub.h"
+#include "ai/AIKing.h"
+#include "ai/BaseVictoryPoints.h"
+#include "ai/ForceSummary.h"
+#include "core/ObjectRegistry.h"
+#include "country/RebelCountry.h"
+#include "country/war/RevoltDefinition.h"
+#include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
+#include "engine/Scheduler.h"
+#include "map/MapFixture.h"
+#include "platform/Random.h"
+#include "support/ScriptBlock.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct CRouted {
+    uint16_t type;
+    CObjectId a;
+    uint32_t b;
+    uint32_t c;
+};
+std::vector<CRouted> Routed;
+
+void Record(const CKVEvent& e)
+{
+    const uint16_t t = e.GetType();
+    if (t == _CKVEVT_UNITMOVE_ADD_DEST_)
+        Routed.push_back({t, e.GetId(14), e.GetU16(20), e.GetU8(22)});
+    else if (t == _CKVEVT_REQUEST_MERGE_)
+        Routed.push_back({t, e.GetId(14), e.GetId(20).id, 0});
+}
+
+int32_t Destroyed = 0;
+
+struct CLeafAgent : CAIAgent {
+    CLeafAgent(CAIAgent* boss) : CAIAgent(boss ? boss->country : nullptr), owner(boss) {}
+    ~CLeafAgent() override { ++Destroyed; }
+    CAIAgent* GetOwner() override { return owner; }
+    CUnitList* GetArmyList() override { return &armies; }
+    CAIAgent* owner;
+    CUnitList armies;
+};
+
+class AIWorldTest : public qvtest::MapFixture {
+protected:
+    void SetUp() override
+    {
+        ResetObjectRegistries(CObjectId(), 0);
+        Routed.clear();
+        Destroyed = 0;
+        RouteObserver = Record;
+    }
+    void TearDown() override
+    {
+        RouteObserver = nullptr;
+        // The fixture owns the units.
+        for (CCountry* c : CountryTable)
+            if (c)
+                c->units.RemoveAll();
+        ClearAllSubscriptions();
+        Scheduler.DeleteAll();
+        MapFixture::TearDown();
+        FreeObjectRegistries();
+    }
+    /** A set-up land unit of one division standing in the province. */
+    CLandUnit* Army(CCountry* owner, int32_t where)
+    {
+        auto* u = Unit<CLandUnit>(owner, where);
+        u->AssignNewId();
+        u->development = 0;
+        u->province = static_cast<uint32_t>(where);
+        owner->units.AddTail(u);
+        return u;
+    }
+};
+
+TEST_F(AIWorldTest, MovesAreSentStepByStepAndMergesSkipOthersUnits)
+{
+    MakeProvinces(5);
+    for (int32_t i = 1; i < 4; ++i)
+        Link(i, i + 1);
+    CCountry* c = Country(1);
+    for (int32_t i = 1; i <= 4; ++i)
+        Hold(i, c);
+    CLeafAgent agent(nullptr);
+    agent.country = c;
+    agent.AssignNewId();
+    CLandUnit* army = Army(c, 1);
+    EXPECT_EQ(agent.SendUnit(army, &P(1), 0), 1);
+    EXPECT_TRUE(Routed.empty());
+    ASSERT_EQ(agent.SendUnit(army, &P(4), 0), 0);
+    ASSERT_EQ(Routed.size(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Routed[i].a, army->GetId());
+        EXPECT_EQ(Routed[i].b, i + 2);
+        EXPECT_EQ(Routed[i].c, i == 0 ? 1u : 0u);
+    }
+    EXPECT_EQ(army->mission.location, 2);
+
+    Routed.clear();
+    CLeafAgent other(nullptr);
+    other.AssignNewId();
+    CLandUnit* mine = Army(c, 1);
+    CLandUnit* theirs = Army(c, 1);
+    CLandUnit* fleeing = Army(c, 1);
+    army->movePath.RemoveAll();
+    for (CLandUnit* u : {mine, fleeing}) {
+        SetCommandingAgent(u, &agent);
+        agent.armies.AddTail(u);
+    }
+    SetCommandingAgent(theirs, &other);
+    fleeing->retreating = 1;
+    EXPECT_TRUE(agent.MergeUnitsAt(army, &agent.armies));
+    ASSERT_EQ(Routed.size(), 1u);
+    EXPECT_EQ(Routed[0].a, army->GetId());
+    EXPECT_EQ(Routed[0].b, mine->GetId().id);
+    EXPECT_FALSE(agent.armies.Contains(mine));
+    EXPECT_TRUE(mine->ai_agent.IsNull());
+}
+
+TEST_F(AIWorldTest, TheComputerCountryFeedsItsKingAndTearsItsTreeDownAtTheEnd)
+{
+    MakeProvinces(3);
+    auto* country = new CAICountry(4);
+    CountryTable[4] = country;
+    CAIKing* king = country->GetKing();
+    ASSERT_NE(king, nullptr);
+    EXPECT_TRUE(country->HasKing());
+    country->StartAI();
+    EXPECT_TRUE(king->IsActive());
+    EXPECT_FALSE(king->GetId().IsNull());
+    country->manpower = 5.0f;
+    country->AddManpower(10.0f);
+    EXPECT_EQ(king->GetPool1(), 10.0f);
+    country->AddManpower(-30.0f);  // a loss cut short by the floor
+    EXPECT_EQ(king->GetPool1(), 10.0f);
+    EXPECT_EQ(country->manpower, 0.0f);
+
+    for (int32_t i = 0; i < 3; ++i) {
+        auto* child = new CLeafAgent(king);
+        child->SetParent(king);
+        king->AddChild(child);
+        child->Start();
+        auto* grandchild = new CLeafAgent(king);
+        grandchild->SetParent(child);
+        child->AddChild(grandchild);
+        grandchild->Start();
+    }
+    CLandUnit* army = Army(country, 1);
+    SetCommandingAgent(army, king);
+    army->ai_watchers.AddHead(king->GetId());
+    country->ShutDownAI();
+    EXPECT_EQ(Destroyed, 6);
+    EXPECT_EQ(country->GetKing(), nullptr);
+    EXPECT_FALSE(country->HasKing());
+    EXPECT_TRUE(army->ai_agent.IsNull());
+    EXPECT_TRUE(army->ai_watchers.IsEmpty());
+    // The queued kills name objects that are gone.
+    Scheduler.RunDue();
+    country->AddManpower(3.0f);
+    EXPECT_EQ(country->manpower, 3.0f);
+
+    // Military control: only the first id holding it counts.
+    CCountry* other = Country(2);
+    EXPECT_FALSE(other->IsMilitarilyControlledByHuman());
+    CountryControllerKind[5] = kControllerComputer;
+    CountryControllerKind[7] = 1;
+    other->military_control[5] = other->military_control[7] = 1;
+    EXPECT_FALSE(other->IsMilitarilyControlledByHuman());
+    other->military_control[5] = 0;
+    EXPECT_TRUE(other->IsMilitarilyControlledByHuman());
+}
+
+TEST_F(AIWorldTest, TheForceMemoryKeepsAHundredHoursOfAirSightings)
+{
+    MakeProvinces(3);
+    qvtest::StartStoppedClock();
+    CForceMemory memory(GetProvinceCount());
+    CForceMemoryEntry* entry = memory.GetEntry(1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(memory.GetEntry(3), nullptr);
+    EXPECT_EQ(memory.GetEntry(-1), nullptr);
+    for (int32_t back : {101, 100, 0}) {
+        auto* seen = new CForceSummary;
+        seen->date = Today();
+        seen->date.AddHours(-back);
+        seen->country_id = 9;
+        entry->air.AddTail(seen);
+    }
+    entry->land.land_count = 2;
+    memory.PruneAll();
+    ASSERT_EQ(entry->air.GetCount(), 2);
+    EXPECT_EQ(entry->land.land_count, 0);
+
+    // One draw per stored sighting, in list order, before the land summary.
+    entry->air.AddTail(new CForceSummary);
+    plat::SeedRandom(77);
+    for (int32_t i = 0; i < 3; ++i)
+        plat::Random();
+    const uint32_t expected = plat::RandomState();
+    plat::SeedRandom(77);
+    CCountry* asking = Country(1);
+    const CForceBalance balance = memory.Query(asking, 1);
+    EXPECT_EQ(plat::RandomState(), expected);
+    EXPECT_EQ(balance.country, asking);
+    qvtest::EndStoppedClock();
+
+    CForceSummary a, b;
+    a.land_count = 3;
+    a.hard_loss_value = 10.0f;
+    b.land_count = 1;
+    b.hard_loss_value = 2.0f;
+    a.Add(b);
+    EXPECT_EQ(a.land_count, 4);
+    EXPECT_FLOAT_EQ(a.hard_loss_value, 8.0f);
+}
+
+class BaseVictoryPointsTest : public qvtest::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        qvtest::TempDirTest::SetUp();
+        qvtest::StartValidatedLogs();
+    }
+    void TearDown() override
+    {
+        qvtest::EndValidatedLogs();
+        qvtest::TempDirTest::TearDown();
+    }
+};
+
+TEST_F(BaseVictoryPointsTest, PointsAddUpAndTheListFillsCategoriesInOrder)
+{
+    CCountry owner(3);
+    CBaseVictoryPoints& bvp = owner.base_vp;
+    bvp.owner = &owner;
+    const float before = owner.victory_points;
+    EXPECT_TRUE(bvp.AddPoints(2, 3.5f));
+    EXPECT_TRUE(bvp.AddPoints(2, 3.5f));
+    EXPECT_EQ(bvp.GetPoints(2), 7.0f);
+    EXPECT_EQ(owner.victory_points, before + 7.0f);
+    EXPECT_FALSE(bvp.AddPoints(9, 1.0f));
+    EXPECT_EQ(owner.victory_points, before + 7.0f);
+
+    struct Case {
+        const char* text;
+        float expected[6];
+        const char* error;
+    };
+    const Case cases[] = {
+        {"1, 2, 3 }", {1, 2, 3, 9, 9, 9}, nullptr},
+        {"1 2 3 4 5 6 7 }", {1, 2, 3, 4, 5, 6}, "Too many values for basevp"},
+        {"4, five }", {4, 9, 9, 9, 9, 9}, "basevp: Unexpected field"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CBaseVictoryPoints read;
+        for (float& v : read.values)
+            v = 9.0f;
+        qvtest::WriteFile("in.txt", std::string("basevp = { ") + c.text + "\n");
+        CStatementReader reader("in.txt", "r");
+        ASSERT_EQ(reader.ReadStatement(), 1);
+        const int32_t errors = ExternalErrorCount;
+        EXPECT_EQ(read.Read(reader), 0);
+        for (int32_t i = 0; i < 6; ++i)
+            EXPECT_EQ(read.values[i], c.expected[i]) << i;
+        EXPECT_EQ(ExternalErrorCount, errors + (c.error ? 1 : 0));
+        if (c.error) {
+            EXPECT_NE(qvtest::ReadFile("savedebug.txt").find(c.error), std::string::npos);
+        }
+    }
+    EXPECT_EQ(qvtest::Flat(qvtest::PrintedPair("basevp", bvp.Write()), true), "basevp = { 0 0 7 0 0 0 }");
+}
+
+TEST_F(AIWorldTest, TheRegroupingCountryMergesItsStacksAndSendsLoneUnitsOn)
+{
+    MakeProvinces(7);
+    auto* rebels = new CRegroupingCountry(3);
+    CountryTable[3] = rebels;
+    CCountry* owner = Country(2);
+    for (int32_t i = 1; i <= 6; ++i)
+        Hold(i, owner);
+    owner->capital = 6;
+    // The rebels hold two of the owner's provinces.
+    for (int32_t i : {1, 5}) {
+        P(i).controller = rebels;
+        owner->controlled_provinces.Remove(static_cast<uint32_t>(i));
+        rebels->controlled_provinces.AddTail(static_cast<uint32_t>(i));
+    }
+    Link(1, 2);
+    Link(1, 3);
+    Link(5, 6);
+    // Three in one province: one merge into the first.
+    CLandUnit* first = Army(rebels, 5);
+    CLandUnit* second = Army(rebels, 5);
+    CLandUnit* third = Army(rebels, 5);
+    CLandUnit* lone = Army(rebels, 1);
+    // A would-be country without an object wants 3 (minimum, a neighbour) and 2 (extra, a neighbour).
+    P(1).revolt_candidates.AddTail(20);
+    RevoltDefinitions[20].minimum.AddTail(3);
+    RevoltDefinitions[20].extra.AddTail(2);
+    EXPECT_EQ(rebels->ChooseRegroupTarget(&P(1)), &P(3));
+    RevoltDefinitions[20].minimum.RemoveAll();
+    EXPECT_EQ(rebels->ChooseRegroupTarget(&P(1)), &P(2));
+    RevoltDefinitions[20].extra.RemoveAll();
+    // Without a wish: the first neighbour the country does not hold, else the owner's capital.
+    P(2).controller = rebels;
+    EXPECT_EQ(rebels->ChooseRegroupTarget(&P(1)), &P(3));
+    P(3).controller = rebels;
+    EXPECT_EQ(rebels->ChooseRegroupTarget(&P(1)), &P(6));
+    P(2).controller = P(3).controller = owner;
+    P(4).owner = nullptr;
+    EXPECT_EQ(rebels->ChooseRegroupTarget(&P(4)), nullptr);
+
+    rebels->RegroupUnits();
+    std::vector<CRouted> merges;
+    for (const CRouted& r : Routed)
+        if (r.type == _CKVEVT_REQUEST_MERGE_)
+            merges.push_back(r);
+    ASSERT_EQ(merges.size(), 2u);
+    for (const CRouted& r : merges)
+        EXPECT_EQ(r.a, first->GetId());
+    EXPECT_EQ(merges[0].b, second->GetId().id);
+    EXPECT_EQ(merges[1].b, third->GetId().id);
+    EXPECT_EQ(lone->mission.type, 1);
+    EXPECT_EQ(lone->mission.target, 2);
+}
+
+}  // namespace
