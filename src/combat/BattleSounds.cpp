@@ -1,29 +1,56 @@
 // The battles are heard: each kind loops its pattern at its province's centre while it lasts.
-#include "combat/Battles.h"
+#include <unordered_map>
+
+#include "combat/Combat.h"
 #include "core/Point.h"
 #include "graphics/PatternPlayer.h"
 #include "map/WorldMap.h"
 
-void Combat::StartPattern(const SoundStep* pattern)
+namespace {
+// The runs of the battles on this machine (main thread only); the battles' own records stay as saved.
+std::unordered_map<const Combat*, CPatternRun*>& Runs()
 {
-    if (patternRun)
+    static std::unordered_map<const Combat*, CPatternRun*> runs;
+    return runs;
+}
+
+const SoundStep* PatternOf(int32_t kind)
+{
+    switch (kind) {
+    case kCombatLand:
+        return LandBattlePattern;
+    case kCombatNaval:
+        return NavalBattlePattern;
+    case kCombatAir:
+        return AirBattlePattern;
+    case kCombatBombardLand:
+    case kCombatBombardNaval:
+    case kCombatBombardNavalB:
+        return BombardmentPattern;
+    default:
+        return nullptr;  // strategic bombing has a sound of its own
+    }
+}
+}  // namespace
+
+void StartBattleSound(const Combat* battle)
+{
+    const SoundStep* pattern = PatternOf(battle->kind);
+    if (!pattern || Runs().count(battle))
         return;
     CPoint centre;
-    GetProvinceCenter(&centre, static_cast<int32_t>(provinceId));
-    patternRun = new CPatternRun(pattern, 4, centre.x, centre.y);
-    PatternPlayer::Play(patternRun);
+    GetProvinceCenter(&centre, static_cast<int32_t>(battle->provinceId));
+    auto* run = new CPatternRun(pattern, 4, centre.x, centre.y);
+    Runs()[battle] = run;
+    PatternPlayer::Play(run);
 }
 
-void Combat::StopPattern()
+void StopBattleSound(const Combat* battle)
 {
-    if (!patternRun)
+    auto it = Runs().find(battle);
+    if (it == Runs().end())
         return;
-    PatternPlayer::Stop(patternRun);
-    delete patternRun;
-    patternRun = nullptr;
+    PatternPlayer::Stop(it->second);
+    delete it->second;
+    Runs().erase(it);
 }
-
-void Landcombat::StartEffects() { StartPattern(LandBattlePattern); }
-void Navalcombat::StartEffects() { StartPattern(NavalBattlePattern); }
-void Aircombat::StartEffects() { StartPattern(AirBattlePattern); }
-void Bombardment::StartEffects() { StartPattern(BombardmentPattern); }

@@ -88,8 +88,8 @@ public:
     Landcombat(CProvince* where, const CObjectId& combatId);
     ~Landcombat() override;
     const char* GetTypeName() const override { return "Landcombat"; }
-    void StartEffects() override;
-    void StopEffects() override { StopPattern(); }
+    void StartEffects() override {}
+    void StopEffects() override {}
     // --- land battle (round) ---
 };
 
@@ -99,8 +99,8 @@ public:
     ~Navalcombat() override;
     const char* GetTypeName() const override { return "Navalcombat"; }
     int32_t GetMinHoursBeforeRetreat() const override { return 4; }
-    void StartEffects() override;
-    void StopEffects() override { StopPattern(); }
+    void StartEffects() override {}
+    void StopEffects() override {}
     void CombatStarted() override;
     void OnNavalCombatStat(const CKVEvent& event) override;
     void DoPhase() override;
@@ -128,8 +128,8 @@ public:
     ~Aircombat() override;
     const char* GetTypeName() const override { return "Aircombat"; }
     int32_t GetMinHoursBeforeRetreat() const override { return 2; }
-    void StartEffects() override;
-    void StopEffects() override { StopPattern(); }
+    void StartEffects() override {}
+    void StopEffects() override {}
     virtual void Slot33(int32_t, int32_t, int32_t, int32_t) {}
     // --- air battle (round) ---
 };
@@ -140,8 +140,8 @@ public:
     Bombardment(CProvince* where, const CObjectId& combatId, int32_t battleKind);
     ~Bombardment() override;
     const char* GetTypeName() const override { return "Bombardment"; }
-    void StartEffects() override;
-    void StopEffects() override { StopPattern(); }
+    void StartEffects() override {}
+    void StopEffects() override {}
     void CombatEnded() override;
     void DoPhase() override;
     virtual void Slot33(int32_t, int32_t, int32_t, int32_t) {}

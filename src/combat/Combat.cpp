@@ -23,6 +23,10 @@
 #include "units/Unit.h"
 #include "units/UnitList.h"
 
+// The battle's noise through the sound-pattern player (BattleSounds.cpp).
+void StartBattleSound(const Combat* battle);
+void StopBattleSound(const Combat* battle);
+
 int32_t GetWeatherModifierIndex(int32_t weather, bool attacker)
 {
     static constexpr int32_t kAttackColumn[7] = {0, 3, 4, 2, 5, 1, 6};
@@ -125,7 +129,7 @@ Combat::Combat(CProvince* where, const CObjectId& combatId, CCombatSide* attacke
 
 Combat::~Combat()
 {
-    StopPattern();
+    StopBattleSound(this);
     // A battle deleted while units still stand in it (its province's list freed at the game's end)
     // leaves no unit pointing at it.
     for (CCombatSide* side : {attacker, defender}) {
@@ -220,7 +224,7 @@ int32_t Combat::HandleEvent(CKVEvent* event)
 
 void Combat::Begin()
 {
-    StartEffects();
+    StartBattleSound(this);
     attacker->OnBegin();
     defender->OnBegin();
     ResetModifierFlags();
@@ -593,7 +597,7 @@ void Combat::OnEnded()
     if (ended)
         return;
     ended = 1;
-    StopEffects();
+    StopBattleSound(this);
     attacker->EndBattle();
     defender->EndBattle();
     if (BattleHistoryList)

@@ -16,8 +16,6 @@ class CProvince;
 class CUnit;
 class CUnitList;
 class Combat;
-class CPatternRun;
-struct SoundStep;
 
 enum CombatKind : int32_t {
     kCombatLand = 1,
@@ -248,10 +246,6 @@ public:
     virtual void OnEnded();
     virtual void StartEffects() {}
     virtual void StopEffects() {}
-    /** The battle's noise at its province's centre, heard through the sound-pattern player. */
-    void StartPattern(const SoundStep* pattern);
-    void StopPattern();
-    CPatternRun* patternRun = nullptr;
     virtual bool TryJoin(CUnit* unit);
     virtual void PostJoinAttacker(CUnit* unit);
     virtual void PostJoinDefender(CUnit* unit);

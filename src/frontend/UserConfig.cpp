@@ -104,6 +104,9 @@ void CUserConfig::SetDefaults()
     if (computer.empty())
         computer = "Player";
     std::strncpy(name, computer.c_str(), kUserConfigNameSize - 1);
+    // Effects and music at full volume
+    WriteLE32(block + kUserConfigSoundVolumeOffset, 100);
+    WriteLE32(block + kUserConfigMusicVolumeOffset, 100);
     // Unit tooltips show their attributes and modifiers
     WriteLE32(block + kUserConfigAttributeTextOffset, 1);
     WriteLE32(block + kUserConfigModifierTextOffset, 1);

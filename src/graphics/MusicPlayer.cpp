@@ -222,7 +222,7 @@ void CMusicPlayer::PlayNextSong()
     if (!song || !CanOpen(song))
         return;
     current_song = song;
-    Open(song, 0);
+    Open(current_song.c_str(), 0);
     Play(false);
     SetVolume(MusicVolumeOf(ReadMusicSetting()));
 }

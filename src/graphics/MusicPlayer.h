@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/LinkedList.h"
 
@@ -66,8 +67,8 @@ public:
 
     CLinkedList<char*> playlists[kPlaylistCount];
     int32_t event_songs_left = 0;
-    /** The song last started, for tests and the log. */
-    const char* current_song = nullptr;
+    /** The song last started (a copy: the lists may change under it). */
+    std::string current_song;
 };
 
 /** Null until start-up creates it. */

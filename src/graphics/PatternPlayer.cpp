@@ -26,10 +26,8 @@ constexpr SoundStep Play(uint8_t count, uint32_t a, uint32_t b, uint32_t c, uint
 }
 constexpr SoundStep Jump(uint8_t to) { return SoundStep{kStepJump, to, {0, 0, 0, 0, 0}, {0, 0, 0}, 0, 0, 0, {0, 0, 0}}; }
 
-// Program exit: runs still listed go with the player.
-struct PlayerEnd {
-    ~PlayerEnd() { PatternPlayer::Clear(); }
-} playerEnd;
+// At program exit the list only frees its nodes: every run still listed belongs to a battle, which
+// deletes it, and the battles may outlive the player in the order of static destruction.
 }  // namespace
 
 const SoundStep LandBattlePattern[10] = {Play(8, 6, 11, 8, 98),  Play(7, 7, 8, 6, 98),   Play(6, 6, 9, 7, 98),

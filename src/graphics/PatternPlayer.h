@@ -57,7 +57,7 @@ public:
     static void Tick();
     /** The main thread's listening point (the centre of the map view), once a frame. */
     static void PublishListeningPoint(int32_t x, int32_t y);
-    /** Deletes every listed run (the end of the program, tests). */
+    /** Deletes every listed run (tests, which own theirs). */
     static void Clear();
     static bool IsListed(const CPatternRun* run);
     static int32_t RunCount();

@@ -319,6 +319,12 @@ TEST_F(CountryDispatch, FlagsGlobalOrOfTheNamedCountry)
 
 TEST_F(CountryDispatch, ChangeSongsOnlyForTheLocalHuman)
 {
+    // Each list names one song; the songs are not sound, so none plays, but each is chosen.
+    qvtest::WriteFile("music/war.m3u", "one\r\n");
+    qvtest::WriteFile("music/abcd", "two\r\n");
+    qvtest::WriteFile("music/one.mp3", "x");
+    qvtest::WriteFile("music/two.mp3", "x");
+    qvtest::WriteFile("config.kv.txt", "one\r\n");
     CMusicPlayer player;
     MusicPlayer = &player;
     CountryControllerKind[5] = kControllerLocalHuman;
@@ -328,26 +334,32 @@ TEST_F(CountryDispatch, ChangeSongsOnlyForTheLocalHuman)
     auto event = Event(_CKVEVT_CHANGE_SONGS_, 400);
     event->SetText(20, 256, "war.m3u");
     EXPECT_EQ(computer->HandleEvent(event.get()), 0);
-    EXPECT_EQ(player.current_playlist, -1);
-    EXPECT_EQ(player.songs_started, 0u);
+    EXPECT_TRUE(player.playlists[CMusicPlayer::kEvent].IsEmpty());
+    EXPECT_TRUE(player.current_song.empty());
     EXPECT_EQ(Heard, (std::vector<std::string>{"diplomacy 59"}));
 
     Heard.clear();
     EXPECT_EQ(human->HandleEvent(event.get()), 0);
-    EXPECT_EQ(player.current_playlist, 4);
-    EXPECT_EQ(player.playlist_files[4], "war.m3u");
-    EXPECT_EQ(player.songs_started, 1u);
+    EXPECT_EQ(player.current_song, "music\\one.mp3");
+    EXPECT_EQ(player.playlists[CMusicPlayer::kEvent].GetCount(), 1);
     EXPECT_EQ(Heard, Handed(59));
 
-    // No terminator in the payload: the name stops at 255 characters.
+    // No terminator in the payload: the name stops at 255 characters, too long for a data file's
+    // path, so the event's list is empty and the song goes on.
     std::memset(event->data + 20, 'a', 380);
     human->HandleEvent(event.get());
-    EXPECT_EQ(player.playlist_files[4], std::string(255, 'a'));
+    EXPECT_TRUE(player.playlists[CMusicPlayer::kEvent].IsEmpty());
+    EXPECT_EQ(player.current_song, "music\\one.mp3");
     // A short block is cut at its end.
     auto small = Event(_CKVEVT_CHANGE_SONGS_, 24);
     std::memcpy(small->data + 20, "abcd", 4);
     human->HandleEvent(small.get());
-    EXPECT_EQ(player.playlist_files[4], "abcd");
+    EXPECT_EQ(player.current_song, "music\\two.mp3");
+    // A name that leaves the music folder changes nothing.
+    event->SetText(20, 256, "..\\config.kv.txt");
+    human->HandleEvent(event.get());
+    EXPECT_EQ(player.current_song, "music\\two.mp3");
+    EXPECT_EQ(player.playlists[CMusicPlayer::kEvent].GetCount(), 1);
 }
 
 TEST_F(CountryDispatch, AIFileSwitchOfTheNamedCountry)

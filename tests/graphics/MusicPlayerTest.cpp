@@ -84,7 +84,7 @@ TEST_F(Music, WhichSongComesNext)
     CMusicPlayer player;
     player.LoadPlaylist(CMusicPlayer::kLobby, "lobby.txt");
     player.PlayNextSong();
-    EXPECT_STREQ(player.current_song, "music\\lobby.mp3");  // the first choice takes the head
+    EXPECT_EQ(player.current_song, "music\\lobby.mp3");  // the first choice takes the head
     EXPECT_EQ(player.state, CMediaPlayer::kPlaying);
 
     player.LoadPlaylist(CMusicPlayer::kEvent, "event.txt");
@@ -100,19 +100,19 @@ TEST_F(Music, WhichSongComesNext)
     player.LoadPlaylist(CMusicPlayer::kNation, "nation.txt");
     for (int i = 0; i < 10; ++i) {
         player.PlayNextSong();
-        EXPECT_STREQ(player.current_song, "music\\nation.mp3");
+        EXPECT_EQ(player.current_song, "music\\nation.mp3");
     }
     player.ClearPlaylist(CMusicPlayer::kNation);
     bool sawOther = false;
     for (int i = 0; i < 20; ++i) {
         player.PlayNextSong();
-        sawOther = sawOther || std::strcmp(player.current_song, "music\\lobby.mp3") != 0;
+        sawOther = sawOther || player.current_song != "music\\lobby.mp3";
     }
     EXPECT_TRUE(sawOther);  // later choices are random
 
     // Music off in the settings: nothing changes.
     MusicDisabled = 1;
-    const char* before = player.current_song;
+    const std::string before = player.current_song;
     player.PlayNextSong();
     EXPECT_EQ(player.current_song, before);
     MusicDisabled = 0;
@@ -125,12 +125,12 @@ TEST_F(Music, AFileThatIsNotSoundIsPassedOver)
     CMusicPlayer player;
     player.LoadPlaylist(CMusicPlayer::kLobby, "lobby.txt");
     player.PlayNextSong();
-    EXPECT_STREQ(player.current_song, "music\\bad.mp3");
+    EXPECT_EQ(player.current_song, "music\\bad.mp3");
     EXPECT_EQ(player.state, CMediaPlayer::kStopped);
     for (int turn = 0; turn < 50 && player.state != CMediaPlayer::kPlaying; ++turn)
         player.Update();
     EXPECT_EQ(player.state, CMediaPlayer::kPlaying);
-    EXPECT_STREQ(player.current_song, "music\\one.mp3");
+    EXPECT_EQ(player.current_song, "music\\one.mp3");
 }
 
 TEST(MusicVolume, SettingsBecomeDecibels)
