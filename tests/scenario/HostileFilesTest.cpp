@@ -32,9 +32,6 @@ struct Variant {
     std::function<void(std::string&)> change;
     Outcome outcome;
     const char* named;  // what the reason or the logged line names
-    // The world a repaired block starts still leaves its leader pool unfreed at the end: the leak
-    // check is off for that run alone, every other check stays.
-    bool leaksLeaders = false;
 };
 
 std::function<void(std::string&)> Replace(std::string from, std::string to)
@@ -77,10 +74,9 @@ struct DriverRun {
     std::string log;
 };
 
-DriverRun RunDriver(const fs::path& game, const std::string& extra, bool noLeakCheck = false)
+DriverRun RunDriver(const fs::path& game, const std::string& extra)
 {
-    const std::string env = noLeakCheck ? "ASAN_OPTIONS=detect_leaks=0 " : "";
-    const std::string command = "cd '" + game.string() + "' && " + env + "'" QV_BINARY_DIR "/qvheadless' --data . --days 2" + extra +
+    const std::string command = "cd '" + game.string() + "' && '" QV_BINARY_DIR "/qvheadless' --data . --days 2" + extra +
                                 " >stdout.txt 2>stderr.txt";
     DriverRun run;
     const int raw = std::system(command.c_str());
@@ -149,7 +145,7 @@ TEST_F(HostileFilesTest, EachBrokenFileIsRefusedOrRepairedWithItsLine)
         {"include of a folder", eug, Replace("scenarios\\world.inc", "scenarios"), Outcome::Refused, "scenarios"},
         // Syntax: without "=" the statement is reported; a file cut inside a block starts nothing.
         {"statement without equals", inc, Replace("strength_cap = {", "strength_cap {"), Outcome::Repaired,
-         "world.inc", true},
+         "world.inc"},
         {"file cut inside a block", inc, CutBefore("strength_cap"), Outcome::Refused, "sample.eug"},
         {"unknown top-level object", inc, Append("nonsense = 1\n"), Outcome::Repaired, "world.inc"},
         // Numbers a file cannot mean: read as 0 or held at the 32-bit ends, each with its line.
@@ -196,7 +192,7 @@ TEST_F(HostileFilesTest, EachBrokenFileIsRefusedOrRepairedWithItsLine)
         ASSERT_FALSE(text.empty()) << v.file;
         v.change(text);
         qvtest::WriteFile((game / v.file).string(), text);
-        const DriverRun run = RunDriver(game, "", v.leaksLeaders);
+        const DriverRun run = RunDriver(game, "");
         EXPECT_FALSE(SanitizerSpoke(run.err)) << run.err;
         EXPECT_LT(run.status, 128) << "killed: " << run.err;
         std::string news;

@@ -90,6 +90,9 @@ void AnnexApplyRetirement(CLeader* leader)
 
 void AnnexMakeDormant(CLeader* leader)
 {
+    // The pool keeps the leader itself, as for a deleted country's leaders: the id list alone
+    // would leave the record owned by nothing, unsaved and never freed.
+    GlobalData.AddDormantLeader(leader);
     if (CLinkedList<CObjectId>* dormant = GlobalData.GetDormantLeaders())
         if (!dormant->Contains(leader->GetId()))
             dormant->AddTail(leader->GetId());

@@ -77,6 +77,8 @@ protected:
         for (CCountry* c : CountryTable)
             if (c)
                 c->leaders.RemoveAll();
+        // The pool holds the leaders that went dormant; the fixture made them and frees them.
+        GlobalData.leaders.RemoveAll();
         for (CLeader* leader : leaders)
             delete leader;
         delete GlobalData.dormantLeaders;
@@ -171,6 +173,7 @@ TEST_F(AnnexationTest, APuppetHandsEveryUnitOverAndItsLeadersGoDormant)
     // The leader stays behind as a dormant leader.
     EXPECT_EQ(general->GetCountry(), nullptr);
     EXPECT_TRUE(GlobalData.dormantLeaders->Contains(general->GetId()));
+    EXPECT_TRUE(GlobalData.leaders.Contains(general));  // the record itself stays kept and saved
     EXPECT_EQ(general->dormant, 1);
     EXPECT_EQ(general->retired, 1);
     // The land went to the annexer and the country is gone.
