@@ -13,6 +13,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "engine/Scheduler.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
 #include "units/Division.h"
@@ -199,9 +200,16 @@ int32_t CCountry::OnTimerDay(CKVEvent*)
     ConsumeICResources(float(GetIC()) * consumer);
     CancelResearchBeyondSlots();
     dissent = NextDayDissent(dissent, GetDailyDissentChange());
+    // The host's new armies reach a client after the day it takes from the host has run whole; the
+    // host places them at that point too, so none draws supplies an hour earlier on one machine.
     if (IsHost()) {
-        SetDownStuckUnits();
-        PlaceDivisionPool();
+        const uint32_t self = GetIndex();
+        Scheduler.AddAfterQueued([self] {
+            if (CCountry* country = GetCountry(self)) {
+                country->SetDownStuckUnits();
+                country->PlaceDivisionPool();
+            }
+        });
     }
     DeliverBuildings();
     UpdateNuclearStockpile();

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "country/CountryTable.h"
+#include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
@@ -243,6 +244,29 @@ void CScheduler::DeleteAll()
     while (count)
         delete TakeLast();
     DeleteElements(outgoing);
+}
+
+namespace {
+// Never routed as an event: it only runs its call.
+class CDeferredCall : public CKVEvent14 {
+public:
+    explicit CDeferredCall(std::function<void()> call) : CKVEvent14(0, CObjectId()), call(std::move(call)) {}
+    int32_t Route() override
+    {
+        if (call)
+            call();
+        return 0;
+    }
+
+private:
+    std::function<void()> call;
+};
+}  // namespace
+
+void CScheduler::AddAfterQueued(std::function<void()> call)
+{
+    if (call)
+        received.AddTail(new CDeferredCall(std::move(call)));
 }
 
 void CScheduler::AddReceived(CKVEvent* event)

@@ -2,6 +2,7 @@
 // the network copies waiting for the end of the frame; the input events of the frame.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
@@ -78,6 +79,9 @@ public:
      *  and what it queues in turn runs before the next one: a client that takes several of the
      *  host's hours in one frame carries out each hour's follow-ups where the host did. */
     void AddReceived(CKVEvent* event);
+    /** The host's own decision that goes out to the other machines: it runs where a client runs
+     *  what the host sends, after everything queued or due now, so both place it alike. */
+    void AddAfterQueued(std::function<void()> call);
     /** Routes and deletes what Pop gives until it gives nothing; outside a nested run, then the
      *  next received event and again what Pop gives, until nothing is received either. */
     void RunDue();

@@ -464,7 +464,12 @@ void CProvince::AddUnit(CUnit* unit)
             return;
         }
     }
-    if (unit->GetOwner() && unit->GetOwner()->IsHumanControlled())
+    // Any player's units go first, the other machine's player's too: the list's order is shared state
+    // (battles and supply walk it), so it cannot depend on whose machine this is.
+    const CCountry* owner = unit->GetOwner();
+    const uint32_t ownerId = owner ? owner->GetIndex() : uint32_t(kCountryTableSize);
+    const int32_t kind = ownerId < uint32_t(kCountryTableSize) ? CountryControllerKind[ownerId] : kControllerComputer;
+    if (kind == kControllerLocalHuman || kind == kControllerRemoteHuman)
         units.AddHead(unit);
     else
         units.AddTail(unit);

@@ -6,6 +6,7 @@
 #include "country/ProvinceDistance.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
+#include "engine/Scheduler.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "gamescreen/GameMessages.h"
@@ -249,6 +250,24 @@ void CCountry::DeliverBuildings()
     }
 }
 
+namespace {
+// The host's deliveries of finished orders reach a client after the day it takes from the host has
+// run whole; the host delivers at that point too, so a new division draws supplies from the same
+// hour on every machine.
+void DeployAfterQueued(uint32_t countryId, CObjectId order, bool toPool)
+{
+    Scheduler.AddAfterQueued([countryId, order, toPool] {
+        CCountry* country = GetCountry(countryId);
+        if (!country)
+            return;
+        if (toPool)
+            country->SendDeployToPool(order);
+        else
+            country->SendDeployDevelopment(order, kNullId, nullptr, 0);
+    });
+}
+}  // namespace
+
 void CCountry::AdvanceProduction()
 {
     const bool host = IsHost();
@@ -329,7 +348,7 @@ void CCountry::AdvanceProduction()
         if (o->IsDivisionDevelopment() || o->IsBrigadeDevelopment()) {
             o->CompleteUnit();
             if (host)
-                SendDeployToPool(o->GetId());
+                DeployAfterQueued(GetIndex(), o->GetId(), true);
         } else if (o->IsConvoyDevelopment()) {
             o->CompleteUnit();
             if (IsLocalHuman() && IsInGame() && o->rate > 0.0f) {
@@ -337,7 +356,7 @@ void CCountry::AdvanceProduction()
                 PostFinishedMessage(6, this, 1, GetConvoyKindText(ConvoyKind(convoy->convoy_kind)), "", GetId());
             }
             if (host)
-                SendDeployDevelopment(o->GetId(), kNullId, nullptr, 0);
+                DeployAfterQueued(GetIndex(), o->GetId(), false);
         } else if (o->IsProvinceDevelopment() && o->location == 0) {
             o->CompleteUnit();
             if (o->done < INT32_MAX)
