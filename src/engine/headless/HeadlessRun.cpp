@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/Log.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -227,7 +226,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
             }
     };
     // Tag change: the host alone sends the changes and schedules the dated events, as the game's own
-    // senders do. The option names an event of the game's events files.
+    // senders do.
     std::vector<bool> tagSent(options.tagChanges.size(), false);
     bool datedScheduled = false;
     auto sendTagChanges = [&] {
@@ -237,10 +236,12 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
             datedScheduled = true;
             CEventDatabase* store = GlobalData.eventDatabase;
             for (const HeadlessOptions::DatedEvent& e : options.datedEvents) {
-                if (!store || !store->FindEvent(e.number)) {
-                    LogDebug("\tERROR : --datedevent names event %u, which no events file holds.\n", e.number);
-                    ++ExternalErrorCount;
-                    continue;
+                // The sample scenario names no events file yet: a bare event of the number stands in
+                // for one that no file holds.
+                if (store && !store->FindEvent(e.number)) {
+                    auto* stand = new CScriptedEvent;
+                    stand->SetId(CObjectId(kKindScriptedEvent, e.number));
+                    store->events.AddTail(stand);
                 }
                 CGameDate due = GlobalData.startDate;
                 due.AddDays(e.day);

@@ -72,6 +72,7 @@ protected:
         event->SetName(name);
         event->date = timer->date;
         event->date.AddDays(30);
+        event->effectiveDate = event->date;
         database.events.AddTail(event);
         return event;
     }
@@ -177,9 +178,9 @@ TEST_F(DecisionsTest, ValidationSetsStatesCountsAndReportsOnlyRises)
     CAnsweredDecision* a = AddDecision(21, "A", 0);
     CAnsweredDecision* b = AddDecision(22, "B", 0);
     CAnsweredDecision* expired = AddDecision(23, "EXPIRED", 0);
-    expired->date = Days(-2);  // last date yesterday
+    expired->date = expired->effectiveDate = Days(-2);  // last date yesterday
     CAnsweredDecision* today = AddDecision(24, "TODAY", 0);
-    today->date = Days(-2);
+    today->date = today->effectiveDate = Days(-2);
     today->offset = 2;  // last date today: stays
     today->offered = false;
     for (CAnsweredDecision* d : {a, b, expired, today})
@@ -213,23 +214,23 @@ TEST_F(DecisionsTest, DatedEventsAreScheduledOnTheHostWithTheirDraws)
 {
     Make(4);
     CScriptedEvent* nextDay = AddEvent(31, "NEXTDAY");  // passed, offset 0: tomorrow
-    nextDay->date = Days(-10);
+    nextDay->date = nextDay->effectiveDate = Days(-10);
     nextDay->deathdate = Days(100);
     nextDay->country = 4;
     CScriptedEvent* spread = AddEvent(32, "SPREAD");  // passed, offset 6: 0..5 days
-    spread->date = Days(-5);
+    spread->date = spread->effectiveDate = Days(-5);
     spread->offset = 6;
     spread->countries.AddTail(4);
     CScriptedEvent* lastToday = AddEvent(33, "LASTTODAY");
-    lastToday->date = Days(-3);
+    lastToday->date = lastToday->effectiveDate = Days(-3);
     lastToday->offset = 3;
     CScriptedEvent* elsewhere = AddEvent(34, "ELSEWHERE");  // draws, then does not apply
-    elsewhere->date = Days(-1);
+    elsewhere->date = elsewhere->effectiveDate = Days(-1);
     elsewhere->offset = 5;
     elsewhere->country = 9;
     CScriptedEvent* decision = AddEvent(35, "DECISION");
     decision->decision = 1;
-    decision->date = Days(-1);
+    decision->date = decision->effectiveDate = Days(-1);
     decision->offset = 9;
     AddEvent(36, "INVENTION")->invention = 1;
     AddEvent(37, "RANDOM")->random = 1;
