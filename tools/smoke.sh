@@ -54,6 +54,8 @@ for i in \$(seq 1 100); do
 done
 if [ -z "\$code" ]; then echo "smoke: the program did not end after the close"; kill -9 \$pid; exit 1; fi
 if [ "\$code" != 0 ]; then echo "smoke: exit code \$code"; cat "$game/out.log"; exit 1; fi
+if ! grep -q "Fonts Initialized!" savedebug.txt; then echo "smoke: the fonts were not initialised"; exit 1; fi
+if grep -q "didnt find FONT" savedebug.txt out.log; then echo "smoke: a font is missing"; exit 1; fi
 find . -type f ! -name out.log ! -name run.sh ! -name before.txt ! -name after.txt -printf '%p %T@ %s\n' | sort >after.txt
 changed=\$(diff before.txt after.txt | grep '^[<>]' | awk '{print \$2}' | sort -u | tr '\n' ' ')
 if [ "\$changed" != "./config.kv " ]; then echo "smoke: closing changed [\$changed], expected only config.kv"; exit 1; fi

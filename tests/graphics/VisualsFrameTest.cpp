@@ -207,15 +207,15 @@ TEST_F(VisualsFrameTest, TheSampleFrameShowsUnitsArrowsDecorationsAndText)
     EXPECT_TRUE(taken == wanted) << "the frame differs from " << golden;
 
     // Each unit picture (the sample's 16 x 16 strip, origin (8, 14)) sits at its province's unit
-    // position: its body's middle, 4 above the position, has the body's green and blue.
+    // position: its body's middle, 4 above the position, has the body's red and green.
     int32_t seen = 0;
     for (const CPoint& screen : bodies) {
         const bool underText = screen.x < 450 && screen.y >= 465 && screen.y < 630;
         if (screen.x < 0 || screen.y < 16 || screen.x >= 1024 || screen.y >= 752 || underText)
             continue;
         const uint16_t p = frame->PixelAt(screen.x, screen.y);
-        EXPECT_EQ((p >> 5) & 63, 60 >> 2) << screen.x << "," << screen.y;
-        EXPECT_EQ(p & 31, 40 >> 3) << screen.x << "," << screen.y;
+        EXPECT_EQ(p >> 11, 235 >> 3) << screen.x << "," << screen.y;
+        EXPECT_EQ((p >> 5) & 63, 225 >> 2) << screen.x << "," << screen.y;
         ++seen;
     }
     EXPECT_GE(seen, 3);

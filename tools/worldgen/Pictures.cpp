@@ -102,7 +102,8 @@ bool WriteUnitSprites()
             uint8_t* p = &pixels[size_t(y * 64 + x) * 3];
             const int frame = x / 16, fx = x % 16;
             const bool body = fx >= 3 && fx <= 12 && y >= 4 + (frame % 2) && y <= 13;
-            const Rgb c = body ? Rgb{uint8_t(80 + 40 * frame), 60, 40} : Rgb{0, 255, 0};
+            // Light on the map's dark colours; the blue tells the frame.
+            const Rgb c = body ? Rgb{235, 225, uint8_t(60 + 40 * frame)} : Rgb{0, 255, 0};
             p[0] = c.r;
             p[1] = c.g;
             p[2] = c.b;
