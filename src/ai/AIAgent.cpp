@@ -105,21 +105,21 @@ void CAIAgent::SetParent(CAIAgent* newParent)
 void CAIAgent::Stop()
 {
     active = 0;
-    // A child may refuse to leave (an override); stop once the head no longer changes.
     while (children.head) {
         CLinkedListNode<CAIAgent*>* first = children.head;
-        CAIAgent* child = first->value;
-        if (!child || first->removed) {
+        CAIAgent* child = first->removed ? nullptr : first->value;
+        if (!child) {
             children.RemoveNode(first);
             continue;
         }
+        const uint32_t removals = children.removals;
         if (child->IsActive())
             child->Cancel();
         else
             DropChild(child);
-        if (children.head == first && first->value == child) {
+        // A parent's reaction that kept the child (an override) must not stop the loop.
+        if (children.removals == removals)
             children.RemoveNode(first);
-        }
     }
 }
 
