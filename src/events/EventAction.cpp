@@ -7,12 +7,11 @@
 #include "core/ScriptToken.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
+#include "events/EventKeywords.h"
 
 namespace {
 
-constexpr int32_t kKeyName = 233;
 constexpr int32_t kKeyAiChance = 839;
-constexpr int32_t kKeyTrigger = 988;
 constexpr int32_t kKeyCommand = 1016;
 
 void CopyBounded(char* field, size_t size, const char* text)

@@ -1,4 +1,5 @@
 #include "events/EventCommand.h"
+#include "events/EventKeywords.h"
 
 #include <cmath>
 #include <cstdio>
@@ -26,12 +27,6 @@ const CommandKeyword CommandKeywordTable[kCommandKeywordCount] = {
 
 namespace {
 
-constexpr int32_t kKeyWhich = 996;
-constexpr int32_t kKeyValue = 334;
-constexpr int32_t kKeyWhen = 837;
-constexpr int32_t kKeyWhere = 838;
-constexpr int32_t kKeyTrigger = 988;
-constexpr int32_t kKeyName = 233;
 constexpr int32_t kKeyCost = 192;
 constexpr int32_t kKeyMoney = 246;
 constexpr int32_t kKeyEnergy = 563;

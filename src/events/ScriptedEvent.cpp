@@ -16,10 +16,10 @@
 #include "events/EventAction.h"
 #include "map/Province.h"
 #include "platform/Files.h"
+#include "events/EventKeywords.h"
 
 namespace {
 
-constexpr int32_t kKeyName = 233;
 constexpr int32_t kKeyDate = 253;
 constexpr int32_t kKeyTag = 266;
 constexpr int32_t kKeyDeathdate = 291;
@@ -27,12 +27,10 @@ constexpr int32_t kKeyAction = 318;
 constexpr int32_t kKeyOffset = 323;
 constexpr int32_t kKeyDesc = 408;
 constexpr int32_t kKeyPicture = 409;
-constexpr int32_t kKeyTrigger = 988;
 constexpr int32_t kKeyActionA = 1012;
 constexpr int32_t kKeyActionD = 1015;
 constexpr int32_t kKeyStyle = 1017;
 constexpr int32_t kKeyRandom = 1018;
-constexpr int32_t kKeyCountry = 236;
 constexpr int32_t kKeyPersistent = 23;
 constexpr int32_t kKeyInvention = 24;
 constexpr int32_t kKeyAll = 579;

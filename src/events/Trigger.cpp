@@ -1,4 +1,5 @@
 #include "events/Trigger.h"
+#include "events/EventKeywords.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,9 +22,6 @@ char TriggerLine[kTriggerLineSize];
 
 namespace {
 
-constexpr int32_t kKeyCountry = 236;
-constexpr int32_t kKeyValue = 334;
-constexpr int32_t kKeyData = 248;
 
 void ReportTrigger(const char* format, CStatementReader& reader)
 {

@@ -42,17 +42,12 @@
 #include "units/Equipment.h"
 #include "units/Leader.h"
 #include "units/Unit.h"
+#include "events/EventKeywords.h"
 
 
 namespace {
 
 // Keyword ids of the block keys.
-constexpr int32_t kKeyCountry = 236;
-constexpr int32_t kKeyValue = 334;
-constexpr int32_t kKeyWhen = 837;
-constexpr int32_t kKeyWhere = 838;
-constexpr int32_t kKeyWhich = 996;
-constexpr int32_t kKeyData = 248;
 
 constexpr int32_t kKeyArea = 511;
 constexpr int32_t kKeyRegion = 512;
