@@ -124,7 +124,7 @@ TEST_F(AIWorldTest, MovesAreSentStepByStepAndMergesSkipOthersUnits)
     EXPECT_TRUE(agent.MergeUnitsAt(army, &agent.armies));
     ASSERT_EQ(Routed.size(), 1u);
     EXPECT_EQ(Routed[0].a, army->GetId());
-    EXPECT_EQ(Routed[0].b, mine->GetId().id);
+    EXPECT_EQ(Routed[0].b, uint32_t(mine->GetId().id));
     EXPECT_FALSE(agent.armies.Contains(mine));
     EXPECT_TRUE(mine->ai_agent.IsNull());
 }
@@ -331,8 +331,8 @@ TEST_F(AIWorldTest, TheRegroupingCountryMergesItsStacksAndSendsLoneUnitsOn)
     ASSERT_EQ(merges.size(), 2u);
     for (const CRouted& r : merges)
         EXPECT_EQ(r.a, first->GetId());
-    EXPECT_EQ(merges[0].b, second->GetId().id);
-    EXPECT_EQ(merges[1].b, third->GetId().id);
+    EXPECT_EQ(merges[0].b, uint32_t(second->GetId().id));
+    EXPECT_EQ(merges[1].b, uint32_t(third->GetId().id));
     EXPECT_EQ(lone->mission.type, 1);
     EXPECT_EQ(lone->mission.target, 2);
 }

@@ -150,7 +150,7 @@ TEST_F(EventStoreTest, FilingAndFirstChecks)
             EXPECT_EQ(e->GetU32(26), drawEleven);
             EXPECT_EQ(e->GetStamp().TotalHours(), elevenDue.TotalHours());
         } else {
-            EXPECT_EQ(e->GetId(14).id, 14u);
+            EXPECT_EQ(uint32_t(e->GetId(14).id), 14u);
             EXPECT_EQ(e->GetStamp().TotalHours(), fourteenDue.TotalHours());
             seen.push_back({e->GetId(20).id, e->GetU32(26)});
         }
@@ -174,7 +174,7 @@ TEST_F(EventStoreTest, FiredAndSleptAreNotScheduledAgain)
          "event = { id = 22 country = ENG date = { year = 1939 } }\n");
     std::vector<CKVEvent*> requests = Requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0]->GetId(14).id, 22u);
+    EXPECT_EQ(uint32_t(requests[0]->GetId(14).id), 22u);
     for (CKVEvent* e : requests)
         delete e;
 }

@@ -49,7 +49,7 @@ protected:
     {
         GlobalData.globalFlags = nullptr;
         GlobalData.eventDatabase = nullptr;
-        GlobalData.treaties.RemoveAll();
+        GlobalData.treaties.DeleteAll();
         store.reset();
         flags.reset();
         clock.PutBack();
