@@ -152,7 +152,7 @@ TEST_F(EventStoreTest, FilingAndFirstChecks)
         } else {
             EXPECT_EQ(uint32_t(e->GetId(14).id), 14u);
             EXPECT_EQ(e->GetStamp().TotalHours(), fourteenDue.TotalHours());
-            seen.push_back({e->GetId(20).id, e->GetU32(26)});
+            seen.push_back({uint32_t(e->GetId(20).id), e->GetU32(26)});
         }
         delete e;
     }
