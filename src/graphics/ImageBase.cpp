@@ -46,8 +46,10 @@ void CopyImageName(char* buffer, size_t size, const char* name)
 {
     if (!buffer || size == 0)
         return;
-    std::strncpy(buffer, name ? name : "", size - 1);
-    buffer[size - 1] = 0;
+    const char* from = name ? name : "";
+    const size_t length = strnlen(from, size - 1);
+    std::memcpy(buffer, from, length);
+    buffer[length] = 0;
 }
 
 CImageBase::CImageBase() = default;
