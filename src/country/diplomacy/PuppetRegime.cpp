@@ -120,6 +120,9 @@ void CCountry::ExecutePuppetRegime(CKVEvent* event, CCountry* sender)
         return;
     const uint32_t rId = R->GetIndex();
     const uint32_t sId = S->GetIndex();
+    // Both index the per-country tables below.
+    if (rId >= static_cast<uint32_t>(kCountryTableSize) || sId >= static_cast<uint32_t>(kCountryTableSize))
+        return;
     if (rId == sId) {
         // A country cannot be its own master: the lands and ties would loop onto themselves.
         LogDebug("Puppet regime of %s by itself: ignored\n", R->GetName());
