@@ -186,6 +186,8 @@ void CCountry::ExecutePuppetRegime(CKVEvent* event, CCountry* sender)
         if (!c || !c->diplomacy)
             continue;
         CRelation* toPuppet = c->diplomacy->GetRelation(rId);
+        if (!toPuppet)
+            continue;
         toPuppet->SetAccess(0);
         c->military_control[rId] = 0;
         toPuppet->date = lapsed;
