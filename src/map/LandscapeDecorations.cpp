@@ -38,11 +38,12 @@ std::vector<Row> ReadRows()
     return rows;
 }
 
-/** Per province, its decorations in file order. */
+/** Per province, its decorations in file order. Never destroyed: the map may be freed by an exit
+ * handler that runs after the statics are gone. */
 std::vector<std::vector<CLandscapeSprite>>& Decorations()
 {
-    static std::vector<std::vector<CLandscapeSprite>> table;
-    return table;
+    static auto* table = new std::vector<std::vector<CLandscapeSprite>>();
+    return *table;
 }
 
 }  // namespace
