@@ -43,9 +43,9 @@ int32_t CProvince::GetSupplyEntryProvince(const CCountry* x) const
     if (!group || !capitalNode)
         return -1;
     if (group->HasController(x)) {
-        for (const CLinkedListNode<CLandGraphNode*>* n = group->head; n; n = n->next)
-            if (n->value == capitalNode)
-                return x->GetEffectiveCapitalId();
+        // A land node is in the component whose list holds it, and in no other.
+        if (capitalNode->kind == kGraphNodeLand && static_cast<const CLandGraphNode*>(capitalNode)->component == group)
+            return x->GetEffectiveCapitalId();
         for (const CLinkedListNode<CLandGraphNode*>* n = group->head; n; n = n->next) {
             if (n->value->GetController() != x || !n->value->provinces.head)
                 continue;

@@ -83,6 +83,36 @@ struct CDivisionLossRecord {
     float amount = 0.0f;
 };
 
+/** A division's base type that keeps count of the HQ divisions (base type 10) alive, so a
+ *  unit's hour asks for HQ reach only while an HQ exists somewhere. */
+class CDivisionBaseType {
+public:
+    static constexpr int32_t kHQ = 10;
+    explicit CDivisionBaseType(int32_t v) : value_(v) { Count(1); }
+    CDivisionBaseType(const CDivisionBaseType& o) : value_(o.value_) { Count(1); }
+    ~CDivisionBaseType() { Count(-1); }
+    CDivisionBaseType& operator=(const CDivisionBaseType& o) { return *this = o.value_; }
+    CDivisionBaseType& operator=(int32_t v)
+    {
+        Count(-1);
+        value_ = v;
+        Count(1);
+        return *this;
+    }
+    operator int32_t() const { return value_; }
+    /** HQ divisions in memory (the pool's and the dead ones not yet freed count too). */
+    static int64_t HQCount() { return hqCount_; }
+
+private:
+    void Count(int32_t by) const
+    {
+        if (value_ == kHQ)
+            hqCount_ += by;
+    }
+    int32_t value_;
+    static inline int64_t hqCount_ = 0;
+};
+
 /** Registered as a dynamic receiver once it has an identifier. */
 class CDivision : public CDynamicReceiver {
 public:
@@ -157,7 +187,7 @@ public:
     uint32_t GetOwnerIndex() const;
 
     std::string name;
-    int32_t base_type = 140;
+    CDivisionBaseType base_type{140};
     /** Division type; 140 for none. */
     int32_t type = 140;
     /** The five brigade slots, filled from the first; type 0 = empty. */

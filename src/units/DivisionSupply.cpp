@@ -55,6 +55,9 @@ bool HoldsHQUnitOf(const CProvince* p, const CCountry* owner)
 
 bool CUnit::IsHQInReach()
 {
+    // Without an HQ division anywhere no unit leads one; the search below would find none.
+    if (CDivisionBaseType::HQCount() == 0)
+        return false;
     if (LeadsHQForSupply(this))
         return true;
     const CProvince* p = ProvinceAt(static_cast<int32_t>(province));

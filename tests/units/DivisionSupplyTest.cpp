@@ -117,6 +117,40 @@ TEST_F(DivisionSupplyTest, SupplyEfficiency)
     provinces[3].units.RemoveAll();
 }
 
+TEST_F(DivisionSupplyTest, HQCountFollowsEveryHQDivisionInMemory)
+{
+    const int64_t before = CDivisionBaseType::HQCount();
+    CLandUnit hq(owner);
+    hq.province = 3;
+    hq.defaultLeader.rank = 1;
+    provinces[3].units.AddTail(&hq);
+    provinces[1].AddNeighbour(3);
+    CLandUnit army(owner);
+    army.province = 1;
+    AddDivision<CLandDivision>(army, 0.0f, 0.0f);
+    EXPECT_FALSE(army.IsHQInReach());
+    {
+        CLandDivision* staff = AddDivision<CLandDivision>(hq, 0.0f, 0.0f);
+        staff->base_type = 10;
+        EXPECT_EQ(before + 1, CDivisionBaseType::HQCount());
+        EXPECT_TRUE(army.IsHQInReach());
+        CDivisionBaseType copy(staff->base_type);  // a copy is one more
+        EXPECT_EQ(before + 2, CDivisionBaseType::HQCount());
+        copy = CDivisionBaseType(0);  // assigned over: no longer an HQ
+        EXPECT_EQ(before + 1, CDivisionBaseType::HQCount());
+        staff->base_type = 0;  // retyped
+        EXPECT_EQ(before, CDivisionBaseType::HQCount());
+        EXPECT_FALSE(army.IsHQInReach());
+        staff->base_type = 10;
+        EXPECT_TRUE(army.IsHQInReach());
+        hq.divisions.Remove(staff);
+        delete staff;  // freed
+        EXPECT_EQ(before, CDivisionBaseType::HQCount());
+    }
+    EXPECT_FALSE(army.IsHQInReach());
+    provinces[3].units.RemoveAll();
+}
+
 TEST_F(DivisionSupplyTest, FuelUseByKindAndState)
 {
     // Fuel base: 4 x 100 x 0.01 = 4; land and air scale by strength 50 of 100.

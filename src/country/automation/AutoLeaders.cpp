@@ -1,6 +1,7 @@
 // The hourly leader tasks: commanders for the units that need one, senior leaders for the
 // headquarters, promotions to keep the upper ranks filled, and the fall of fighting commanders.
 // Everything goes out as events; nothing here changes a unit or a leader itself.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -332,11 +333,11 @@ void CCountry::AutoAssignLeaders()
                 continue;
         }
         u->sortValue = float(u->GetAssignmentWeight());
-        auto at = candidates.begin();
-        while (at != candidates.end() && !((*at)->sortValue < u->sortValue))
-            ++at;
-        candidates.insert(at, u);
+        candidates.push_back(u);
     }
+    // Heavier formations first; equal weights keep their order of arrival.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const CUnit* a, const CUnit* b) { return b->sortValue < a->sortValue; });
 
     std::vector<CLeader*> pool;
     for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next)

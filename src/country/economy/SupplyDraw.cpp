@@ -49,8 +49,9 @@ bool CCountry::DrawSupplies(float dailyAmount, CProvince* p, bool apply)
             CLandGraphNode* a = e->graph_node->AsLandNode();
             CLandGraphNode* b = p->graph_node->AsLandNode();
             CLandGraphNode* c = cap && cap->graph_node ? cap->graph_node->AsLandNode() : nullptr;
+            // A land node is in the component whose list holds it, and in no other.
             for (const CLinkedListNode<CGraphComponent*>* n = graph_components.head; n && a && b && c; n = n->next)
-                if (n->value->Contains(a) && n->value->Contains(b) && n->value->Contains(c)) {
+                if (a->component == n->value && b->component == n->value && c->component == n->value) {
                     fromCapital = true;
                     break;
                 }
