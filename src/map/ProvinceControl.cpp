@@ -203,6 +203,10 @@ CCountry* CProvince::DetermineCapturer(CCountry* taker) const
         if (master && IsComputerLed(master) && AtWar(master, c))
             x = master;
     }
+    // The owner that holds its own province keeps it, whatever its neighbours: the rules below
+    // all come back to it.
+    if (x == o && c == o)
+        return o;
     auto neighbourControlledBy = [this](const CCountry* country) {
         for (const CNeighbourRecord& record : neighbours) {
             const CProvince* n = NeighbourOf(record);

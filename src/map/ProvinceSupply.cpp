@@ -42,7 +42,8 @@ int32_t CProvince::GetSupplyEntryProvince(const CCountry* x) const
     const CGraphNode* capitalNode = x->GetCapitalGraphNode();
     if (!group || !capitalNode)
         return -1;
-    if (group->HasController(x)) {
+    // The province's own node is one of the component's: held by x, the walk is not needed.
+    if (land->GetController() == x || group->HasController(x)) {
         // A land node is in the component whose list holds it, and in no other.
         if (capitalNode->kind == kGraphNodeLand && static_cast<const CLandGraphNode*>(capitalNode)->component == group)
             return x->GetEffectiveCapitalId();
