@@ -17,6 +17,7 @@
 #include "events/Trigger.h"
 #include "map/Building.h"
 #include "map/Geography.h"
+#include "map/GraphNode.h"
 #include "database/DomesticPolicy.h"
 #include "map/Province.h"
 #include "map/TerrainTypes.h"
@@ -277,35 +278,131 @@ TEST_F(TriggerTest, GarrisonCountsOverTheArea)
     // A province without matching units is false even for size 0.
     EXPECT_FALSE(Holds("garrison = { province = 3 size = 0 }", a));
     EXPECT_FALSE(Holds("garrison = { province = 1 size = 1 type = air }", a));
+    // Scope 3: the province's node of the province graph; province 3 stands beside 2 in one node.
+    CLandGraphNode node;
+    for (uint32_t id : {2u, 3u}) {
+        node.provinces.AddTail(GetProvince(id));
+        GetProvince(id)->graph_node = &node;
+    }
+    EXPECT_TRUE(Holds("garrison = { province = 3 size = 2 area = yes }", a));
+    EXPECT_TRUE(Holds("garrison = { province = 3 size = 2 area = 3 }", a));
+    EXPECT_FALSE(Holds("garrison = { province = 3 size = 3 area = yes }", a));
+    EXPECT_FALSE(Holds("garrison = { province = 3 size = 2 }", a));
+    // Any other word changes nothing: the province alone.
+    EXPECT_FALSE(Holds("garrison = { province = 3 size = 2 area = no }", a));
+    for (uint32_t id : {2u, 3u})
+        GetProvince(id)->graph_node = nullptr;
+    // A province outside the map is false and describes with an empty name.
+    SetText("TC_GARRISON", "%d in [%s]\n");
+    auto outside = Parse("garrison = { province = 99 size = 1 }");
+    char text[256] = "";
+    outside->Describe(a, text, false, 0);
+    EXPECT_STREQ(text, "(\xA7R-\xA7\xA7) 1 in []\n");
     for (uint32_t id = 1; id <= 2; ++id)
         GetProvince(id)->units.RemoveAll();
     units.clear();
     ClearGeographyLists();
 }
 
-TEST_F(TriggerTest, ReaderFaults)
+TEST_F(TriggerTest, ForceShareAndCapital)
 {
+    CCountry* a = Make(5);
+    CCountry* b = Make(8);
+    ASSERT_TRUE(a && b);
+    // Land strength: the divisions of the country's land units (each unit is the country's to free).
+    auto pool = [](CCountry* c, int32_t count) {
+        auto* unit = new CLandUnit(c);
+        for (int32_t i = 0; i < count; ++i)
+            unit->divisions.AddTail(new CDivision());
+        c->units.AddTail(unit);
+    };
+    pool(a, 10);
+    pool(b, 21);
+    const std::string against = std::string("land_percentage = { country = ") + GetCountryTag(8) + " value = ";
+    struct Case {
+        const char* ratio;
+        int32_t extra;  // divisions added to the evaluated country first
+        bool holds;
+    } cases[] = {{"0.5", 0, false}, {"0", 0, true}, {"0.47", 0, true}, {"0.5", 1, true}};
+    for (const Case& k : cases) {
+        pool(a, k.extra);
+        EXPECT_EQ(Holds(against + k.ratio + " }", a), k.holds) << k.ratio << " +" << k.extra;
+    }
+    // Against an absent country, and without a country key (id 0, absent here): always true.
+    EXPECT_TRUE(Holds("land_percentage = { country = 200 value = 50 }", a));
+    EXPECT_TRUE(Holds("land_percentage = { value = 50 }", a));
+
+    // The capital: the country's own while it controls it, else its fallback capital.
+    MakeProvinces(6);
+    a->capital = 3;
+    a->fallback_capital = 4;
+    GetProvince(3)->controller = b;
+    GetProvince(4)->controller = a;
+    EXPECT_FALSE(Holds("capital = { province = 3 }", a));
+    EXPECT_TRUE(Holds("capital = { province = 4 }", a));
+    EXPECT_TRUE(Holds(std::string("capital = { province = 4 data = ") + GetCountryTag(5) + " }", b));
+    GetProvince(3)->controller = a;
+    EXPECT_TRUE(Holds("capital = { province = 3 }", a));
+    EXPECT_FALSE(Holds("capital = { province = 4 }", a));
+    // A province without a controller, or outside the map, is false.
+    GetProvince(3)->controller = nullptr;
+    EXPECT_FALSE(Holds("capital = { province = 3 }", a));
+    EXPECT_FALSE(Holds("capital = { province = 6 }", a));
+}
+
+TEST_F(TriggerTest, ReaderFaultsInBothModes)
+{
+    using Lines = std::vector<std::string>;
     struct Case {
         const char* text;
-        const char* line;
-        int32_t errors;
+        Lines validated;  // the report lines with the validation switch on
+        Lines plain;      // and off
     } cases[] = {
-        {"not_a_trigger = { year = 1 }", "\tERROR : Unknown trigger type [not_a_trigger] in trigger.txt, line 2!\n", 1},
-        {"alliance = { country = XYZ }", "\tERROR : Invalid country TAG [XYZ] for trigger parameter 'country' in trigger.txt", 2},
-        {"war = { country = FRA country = FRA }", "\tERROR : Same country TAG [FRA] used on both sides in trigger", 1},
-        {"flag = { which = a colour = red }", "\tERROR : Invalid trigger entry [colour] in trigger.txt, line 2!\n", 1},
+        {"not_a_trigger = { year = 1 }",
+         {"\tERROR : Unknown trigger type [not_a_trigger] in trigger.txt, line 2!\n"},
+         {"\tERROR : Unknown trigger type [not_a_trigger] in trigger.txt, line 2!\n"}},
+        {"alliance = { country = XYZ }",
+         {"\tERROR : Invalid country TAG [XYZ] for trigger parameter 'country' in trigger.txt, line 2!\n",
+          "\tERROR : Invalid or missing country TAG(s) in trigger in trigger.txt, line 2!\n"},
+         {}},
+        {"war = { country = FRA country = FRA }",
+         {"\tERROR : Same country TAG [FRA] used on both sides in trigger in trigger.txt, line 2!\n"},
+         {}},
+        {"flag = { which = a colour = red }",
+         {"\tERROR : Invalid trigger entry [colour] in trigger.txt, line 2!\n"},
+         {"\tERROR : Invalid trigger entry [colour] in trigger.txt, line 2!\n"}},
     };
-    for (const Case& k : cases) {
-        detail::ResetLogState();
-        ExternalErrorCount = 0;
-        Parse(k.text);
-        const std::string log = Log();
-        EXPECT_NE(log.find(k.line), std::string::npos) << k.text << "\n" << log;
-        EXPECT_EQ(ExternalErrorCount, k.errors) << k.text << "\n" << log;
+    for (const bool validated : {true, false}) {
+        ValidationSwitch = validated;
+        for (const Case& k : cases) {
+            qvtest::FreshLog();
+            ExternalErrorCount = 0;
+            Parse(k.text);
+            const Lines& want = validated ? k.validated : k.plain;
+            EXPECT_EQ(qvtest::ReportLines(Log()), want) << k.text << " validated " << validated;
+            EXPECT_EQ(ExternalErrorCount, static_cast<int32_t>(want.size())) << k.text << " validated " << validated;
+        }
     }
+    ValidationSwitch = true;
     // The unknown keyword's block is read as more triggers of the same block.
     auto root = Parse("not_a_trigger = { year = 1 year = 2 } year = 3");
     EXPECT_EQ(root->GetCount(), 2);
+    // A statement without "=": reported, and the reading goes on with the next one.
+    qvtest::FreshLog();
+    ExternalErrorCount = 0;
+    root = Parse("year 1936\nmonth = june");
+    EXPECT_EQ(qvtest::ReportLines(Log()),
+              std::vector<std::string>{"\tERROR : (Missing = in statement.) 'year 1936 ' Line = 3 file = trigger.txt\n"});
+    EXPECT_EQ(ExternalErrorCount, 1);
+    EXPECT_EQ(root->GetCount(), 1);
+}
+
+using TriggerDeathTest = TriggerTest;
+
+TEST_F(TriggerDeathTest, AMissingEqualsWithoutValidationEndsTheProgram)
+{
+    ValidationSwitch = false;
+    EXPECT_EXIT(Parse("year 1936\nmonth = june"), ::testing::ExitedWithCode(1), "Missing = in statement");
 }
 
 }  // namespace
