@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "core/StatementReader.h"
+#include "core/TextDB.h"
 #include "database/GlobalData.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
@@ -81,6 +83,23 @@ TEST_F(EventStoreTest, EventBlockFields)
     // No warning for the computer's name, only the untranslated action names.
     EXPECT_EQ(Log().find("[name]"), std::string::npos) << Log();
     EXPECT_EQ(ExternalErrorCount, 0) << Log();
+}
+
+TEST_F(EventStoreTest, LongTextsAreCutToTheirFields)
+{
+    const std::string longName(300, 'n'), longDesc(5000, 'd');
+    for (const auto& [key, text] : {std::pair<const char*, const std::string*>{"LONG_NAME", &longName},
+                                    std::pair<const char*, const std::string*>{"LONG_DESC", &longDesc}}) {
+        char* copy = new char[text->size() + 1];
+        std::memcpy(copy, text->c_str(), text->size() + 1);
+        TextDB.Set(key, copy);
+    }
+    Read("event = { id = 3 name = LONG_NAME desc = LONG_DESC }\n");
+    TextDB.Clear();
+    const CScriptedEvent* e = store->FindEvent(3);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(std::string(e->name), longName.substr(0, 255));
+    EXPECT_EQ(std::string(e->desc), longDesc.substr(0, 4095));
 }
 
 /** The fault lines that count an error. */

@@ -350,6 +350,48 @@ TEST_F(TriggerTest, ForceShareAndCapital)
     EXPECT_FALSE(Holds("capital = { province = 6 }", a));
 }
 
+TEST_F(TriggerTest, IndicesOutsideTheTablesAreFalseAndNameless)
+{
+    CCountry* a = Make(5);
+    ASSERT_NE(a, nullptr);
+    MakeProvinces(4);
+    SetText("TC_OR", "OR\n");
+    SetText("TC_DIFFICULTY", "diff [%s]\n");
+    SetText("TC_GARRISON", "%d in [%s]\n");
+    SetText("TC_LOSSES_TAKEN", "lost %s [%s] %d\n");
+    SetText("TC_LEADER_EXISTS", "leader %s\n");
+    const std::string red = "(\xA7R-\xA7\xA7) ";
+    struct Case {
+        std::string text;
+        std::string described;  // under an "or": its line, then the leaf's own
+    } cases[] = {
+        {"difficulty = 7", red + "diff []\n"},
+        // Unset province and size: the sentinels.
+        {"garrison = { }", red + "0 in []\n"},
+        {"garrison = { province = 4 size = 1 }", red + "1 in []\n"},
+        {"losses = { type = no_such_equipment value = 0 }", red + "lost " + a->GetName() + " [] 0\n"},
+        // A subject that cannot be found: no line at all, not even the indentation.
+        {"leader = 999999", ""},
+        {"domestic = { type = no_such_slider value = 1 }", ""},
+        {"region = { region = nowhere_at_all country = POR value = 1 }", ""},
+        {"owned = { }", ""},
+        {"building = { type = ic value = 0 }", ""},
+    };
+    for (const Case& k : cases) {
+        EXPECT_FALSE(Holds(k.text, a)) << k.text;
+        if (k.described.empty())
+            continue;
+        auto root = Parse("or = { " + k.text + " }");
+        char text[512] = "";
+        root->Describe(a, text, false, 0);
+        EXPECT_EQ(std::string(text), "OR\n-" + k.described) << k.text;
+    }
+    auto absent = Parse("or = { leader = 999999 }");
+    char text[512] = "";
+    absent->Describe(a, text, false, 0);
+    EXPECT_STREQ(text, "OR\n");
+}
+
 TEST_F(TriggerTest, ReaderFaultsInBothModes)
 {
     using Lines = std::vector<std::string>;
