@@ -142,6 +142,14 @@ TEST_F(TriggerTest, FlagsEventsChanceAndLosses)
     EXPECT_EQ(flags->GetValue("unset_one"), 0);
     EXPECT_TRUE(Holds("flag = { which = unset_two value = 0 when = 0 }", c));
     EXPECT_FALSE(Holds("flag = { which = unset_two value = 0 when = 3 }", c));
+    // The detail of the comparison; a code outside -2..2 has none.
+    SetText("TC_FLAG", "flag %s%s\n");
+    for (const auto& [when, line] : {std::pair<const char*, const char*>{"1", "(\xA7G*\xA7\xA7) flag unset_two: (0) >= 0\n"},
+                                     std::pair<const char*, const char*>{"3", "(\xA7R-\xA7\xA7) flag unset_two\n"}}) {
+        char text[256] = "";
+        Parse(std::string("flag = { which = unset_two value = 0 when = ") + when + " }")->Describe(c, text, false, 0);
+        EXPECT_STREQ(text, line) << when;
+    }
     EXPECT_FALSE(Holds("local_flag = own", c));
     EXPECT_TRUE(c->ai_prefs.flags.Exists("own"));
     // A false condition first: the flag after it is never looked at.
