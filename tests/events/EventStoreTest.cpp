@@ -155,7 +155,8 @@ TEST_F(EventStoreTest, FilingAndFirstChecks)
          "          deathdate = { year = 1939 } }\n"
          "event = { id = 12 random = yes }\n"
          "event = { id = 13 invention = yes }\n"
-         "event = { id = 14 date = { year = 1938 month = april } offset = 2 deathdate = { year = 1940 } }\n");
+         "event = { id = 14 date = { year = 1938 month = april } offset = 2 deathdate = { year = 1940 } }\n"
+         "event = { id = 15 tag = { GER ENG } date = { year = 1938 month = may } }\n");
     plat::SeedRandom(1234);
     const int32_t spread = plat::Random() % 4;
     const uint32_t drawEleven = static_cast<uint32_t>(plat::Random());
@@ -163,12 +164,15 @@ TEST_F(EventStoreTest, FilingAndFirstChecks)
     std::vector<uint32_t> draws14;
     for (int i = 0; i < 343; ++i)
         draws14.push_back(static_cast<uint32_t>(plat::Random()));
+    // The list's countries in list order.
+    const uint32_t drawGer = static_cast<uint32_t>(plat::Random());
+    const uint32_t drawEng = static_cast<uint32_t>(plat::Random());
 
     ASSERT_EQ(store->randomEvents.size(), 1u);
     EXPECT_EQ(store->randomEvents[0], CObjectId(kKindScriptedEvent, 12));
     ASSERT_EQ(store->inventionEvents.size(), 1u);
     std::vector<CKVEvent*> requests = Requests();
-    ASSERT_EQ(requests.size(), 1u + 343u);
+    ASSERT_EQ(requests.size(), 1u + 343u + 2u);
     CGameDate elevenDue(0, 10, 2, 1938);
     elevenDue.AddDays(spread);
     CGameDate fourteenDue(0, 0, 3, 1938);
@@ -182,6 +186,9 @@ TEST_F(EventStoreTest, FilingAndFirstChecks)
             EXPECT_EQ(e->GetId(20), CObjectId(kKindCountry, 1));
             EXPECT_EQ(e->GetU32(26), drawEleven);
             EXPECT_EQ(e->GetStamp().TotalHours(), elevenDue.TotalHours());
+        } else if (e->GetId(14).id == 15) {
+            EXPECT_EQ(e->GetU32(26), e->GetId(20).id == 3 ? drawGer : drawEng) << e->GetId(20).id;
+            EXPECT_TRUE(e->GetId(20).id == 3 || e->GetId(20).id == 1) << e->GetId(20).id;
         } else {
             EXPECT_EQ(uint32_t(e->GetId(14).id), 14u);
             EXPECT_EQ(e->GetStamp().TotalHours(), fourteenDue.TotalHours());
