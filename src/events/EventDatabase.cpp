@@ -177,10 +177,8 @@ void CEventDatabase::AddEvent(CScriptedEvent* event)
     }
     auto schedule = [&](uint32_t countryId) {
         const uint32_t draw = static_cast<uint32_t>(plat::Random());
-        auto* request = new CKVEvent30B(_CKVEVT_EXECUTE_EVENT_, EventEngineAddress);
-        request->SetId(14, address);
-        request->SetId(20, CObjectId(kKindCountry, countryId));
-        request->SetU32(26, draw);
+        auto* request = new CKVEventExecution(_CKVEVT_EXECUTE_EVENT_, EventEngineAddress);
+        request->Set(address, CObjectId(kKindCountry, countryId), draw);
         ScheduleEventLocal(request, due);
     };
     if (event->country != 0) {

@@ -6,14 +6,30 @@
 
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
+#include "engine/EventClasses.h"
 #include "events/ScriptedEvent.h"
 
-class CKVEvent;
 
 /** When an event last happened: its value plus the day counter is the days since then. */
 struct EventDateRecord {
     int32_t eventId = 0;
     int32_t value = 0;
+};
+
+/** Types 160 (a check request, or an offer with the sender's draw) and 132 (the chosen action):
+ *  {scripted event, country, value} after the header. */
+class CKVEventExecution : public CKVEvent30B {
+public:
+    CKVEventExecution(uint16_t type, const CObjectId& receiver) : CKVEvent30B(type, receiver) {}
+    CObjectId GetEvent() const { return GetId(14); }
+    CObjectId GetCountry() const { return GetId(20); }
+    uint32_t GetValue() const { return GetU32(26); }
+    void Set(const CObjectId& event, const CObjectId& country, uint32_t value)
+    {
+        SetId(14, event);
+        SetId(20, country);
+        SetU32(26, value);
+    }
 };
 
 /** Longest events file path kept, with its terminator. */
@@ -47,6 +63,8 @@ public:
     bool HasOccurredDaysAgo(int32_t eventId, int32_t days) const;
     /** Frees the date records. */
     void ClearDates();
+    CLinkedList<CObjectId>& GetSleptList() { return sleptEvents; }
+    CLinkedList<CObjectId>& GetFiredList() { return history; }
 
     /** Owned, in reading order. */
     CLinkedList<CScriptedEvent*> events;

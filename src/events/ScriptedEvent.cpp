@@ -70,7 +70,7 @@ bool PictureExists(const char* path)
 
 }  // namespace
 
-bool DecisionsSwitch() { return GameConstants.mod.value[15] == 1.0f; }
+bool DecisionsSwitch() { return GameConstants.mod.on[15] != 0; }
 
 CScriptedEvent::~CScriptedEvent()
 {

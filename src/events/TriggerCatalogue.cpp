@@ -33,6 +33,7 @@
 #include "events/Trigger.h"
 #include "map/Building.h"
 #include "map/Geography.h"
+#include "map/GraphNode.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "platform/Random.h"
@@ -1159,28 +1160,43 @@ public:
     int32_t countryId = 0;
 };
 
-class CTriggerIntelDiff : public CTrigger {
+/** intel_diff and intelligence: two countries, a mode and a value, read alike and described alike. */
+class CTriggerIntelBase : public CTrigger {
+public:
+    /** The block after its opening brace. */
+    void ReadBlock(CStatementReader* reader)
+    {
+        int32_t countries = 0;
+        while (NextKey(reader)) {
+            switch (reader->lhs.kind) {
+            case kKeyCountry: (countries++ == 0 ? first : second) = ReadTriggerTag(*reader); break;
+            case kKeyData: mode = TextToInt(reader->rhs.text); break;
+            case kKeyValue: value = static_cast<float>(TextToReal(reader->rhs.text)); break;
+            default: ReportInvalidTriggerEntry(*reader); break;
+            }
+        }
+    }
+    void Describe(CCountry* c, char* text, bool negated, int32_t depth) override
+    {
+        DescribeLeaf(*this, c, text, negated, depth, "INTEL_DIFF", static_cast<int32_t>(value));
+    }
+    int32_t first = 0;
+    int32_t second = 0;
+    float value = 0.0f;
+    int32_t mode = 1;
+};
+
+class CTriggerIntelDiff : public CTriggerIntelBase {
 public:
     int32_t Read(CStatementReader* reader) override
     {
         first = second = 0;
         value = 0.0f;
         mode = 1;
-        if (IsNumber(reader->rhs)) {
+        if (IsNumber(reader->rhs))
             value = static_cast<float>(TextToReal(reader->rhs.text));
-            return 0;
-        }
-        int32_t countries = 0;
-        while (NextKey(reader)) {
-            switch (reader->lhs.kind) {
-            case kKeyCountry:
-                (countries++ == 0 ? first : second) = ReadTriggerTag(*reader);
-                break;
-            case kKeyData: mode = TextToInt(reader->rhs.text); break;
-            case kKeyValue: value = static_cast<float>(TextToReal(reader->rhs.text)); break;
-            default: ReportInvalidTriggerEntry(*reader); break;
-            }
-        }
+        else
+            ReadBlock(reader);
         return 0;
     }
     bool Evaluate(CCountry* c) override
@@ -1201,14 +1217,6 @@ public:
         }
         return d >= value;
     }
-    void Describe(CCountry* c, char* text, bool negated, int32_t depth) override
-    {
-        DescribeLeaf(*this, c, text, negated, depth, "INTEL_DIFF", static_cast<int32_t>(value));
-    }
-    int32_t first = 0;
-    int32_t second = 0;
-    float value = 0.0f;
-    int32_t mode = 1;
 };
 
 class CTriggerHolder : public CTriggerProvinceHolder {
@@ -1310,6 +1318,8 @@ public:
             set = &AreaProvinces[p->area];
         else if (scope == 2 && p->region >= 0 && p->region < kRegionCount)
             set = &RegionProvinces[p->region];
+        else if (scope == 3 && p->graph_node)
+            set = &p->graph_node->provinces;
         int64_t total = 0;
         auto one = [&](CProvince* q) {
             if (Count(q->units, target, total))
@@ -1937,23 +1947,14 @@ public:
     }
 };
 
-class CTriggerIntelligence : public CTrigger {
+class CTriggerIntelligence : public CTriggerIntelBase {
 public:
     int32_t Read(CStatementReader* reader) override
     {
-        if (IsNumber(reader->rhs)) {
+        if (IsNumber(reader->rhs))
             value = static_cast<float>(TextToInt(reader->rhs.text));
-            return 0;
-        }
-        int32_t countries = 0;
-        while (NextKey(reader)) {
-            switch (reader->lhs.kind) {
-            case kKeyCountry: (countries++ == 0 ? first : second) = ReadTriggerTag(*reader); break;
-            case kKeyData: mode = TextToInt(reader->rhs.text); break;
-            case kKeyValue: value = static_cast<float>(TextToReal(reader->rhs.text)); break;
-            default: ReportInvalidTriggerEntry(*reader); break;
-            }
-        }
+        else
+            ReadBlock(reader);
         return 0;
     }
     bool Evaluate(CCountry* c) override
@@ -1970,14 +1971,6 @@ public:
         }
         return figure >= value;
     }
-    void Describe(CCountry* c, char* text, bool negated, int32_t depth) override
-    {
-        DescribeLeaf(*this, c, text, negated, depth, "INTEL_DIFF", static_cast<int32_t>(value));
-    }
-    int32_t first = 0;
-    int32_t second = 0;
-    float value = 0.0f;
-    int32_t mode = 1;
 };
 
 class CTriggerResearchMod : public CTrigger {

@@ -249,6 +249,7 @@ TEST_F(MiscLoaderTest, SampleWorldLoadsCleanly)
     EXPECT_NE(GameConstants.combat.value[208], 0.0f);
     EXPECT_GT(GameConstants.map.integer[1], 0);
     EXPECT_GT(GameConstants.research.integer[7], 0);
+    EXPECT_EQ(GameConstants.mod.on[15], 1) << "the sample's events offer a decision";
     EXPECT_EQ(GlobalData.resourceValues[0], 1.5f);
     EXPECT_EQ(GlobalData.resourceValues[5], 0.8f);
     EXPECT_EQ(DifficultyTable[((0 * 11) + 5) * 5 + 4], -20);  // HUMAN COMBAT, level 4

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/StatementReader.h"
@@ -135,41 +136,60 @@ TEST_F(EventCommandTest, ParametersByRule)
     EXPECT_EQ(ExternalErrorCount, 0) << Log();
 }
 
-TEST_F(EventCommandTest, ReaderFaultsAreLoggedAndCounted)
+TEST_F(EventCommandTest, ReaderFaultsInBothModes)
 {
+    using Lines = std::vector<std::string>;
     struct Case {
         const char* block;
         int32_t result;
         int32_t type;
-        const char* line;
-        int32_t errors;
+        Lines validated;  // the report lines with the validation switch on
+        Lines plain;      // and off; none of them when the fault ends the program there
+        bool exitsPlain;
     } cases[] = {
-        {"{ type = no_such_command }", 0, 19, "(Illegal Command Type) 'type = no_such_command'", 1},
-        {"{ type = vp colour = red which = 4 }", -2, 19, "(unknown lhs in command) 'colour = red'", 1},
-        {"{ type = vp which = 1 which = 2 }", 0, 19, "\tERROR : Duplicated section [which] in command.txt, line 1.\n", 1},
-        {"{ type = convoy_prod_mod which = tanks }", 0, 147, "\tERROR : Invalid convoy type [tanks] in command.txt, line 1!\n",
-         1},
+        {"{ type = no_such_command }", 0, 19,
+         {"\tERROR : (Illegal Command Type) 'type = no_such_command' Line = 1 file = command.txt\n"}, {}, true},
+        {"{ type = vp colour = red which = 4 }", -2, 19,
+         {"\tERROR : (unknown lhs in command) 'colour = red' Line = 1 file = command.txt\n"}, {}, true},
+        {"{ type = vp which = kangaroo }", 0, 19,
+         {"\tERROR : (Unrecognisable which or value) 'which = kangaroo' Line = 1 file = command.txt\n"}, {}, true},
+        // Logged once, and only under validation.
+        {"{ type = vp which = 1 which = 2 }", 0, 19, {"\tERROR : Duplicated section [which] in command.txt, line 1.\n"},
+         {}, false},
+        {"{ type = convoy_prod_mod which = tanks }", 0, 147,
+         {"\tERROR : Invalid convoy type [tanks] in command.txt, line 1!\n"},
+         {"\tERROR : Invalid convoy type [tanks] in command.txt, line 1!\n"}, false},
         {"{ type = build_time value = 1 }", 0, 120,
-         "\tERROR : Missing command parameter ('when = on_upgrade') for [build_time] command in command.txt, line ~ 1.\n", 1},
+         {"\tERROR : Missing command parameter ('when = on_upgrade') for [build_time] command in command.txt, line ~ 1.\n"},
+         {}, false},
         {"{ type = build_time value = 1 when = now }", 0, 120,
-         "\tERROR : Invalid command parameter ('when = now' instead of 'when = on_upgrade') for [build_time] command in "
-         "command.txt, line ~ 1.\n",
-         1},
+         {"\tERROR : Invalid command parameter ('when = now' instead of 'when = on_upgrade') for [build_time] command in "
+          "command.txt, line ~ 1.\n"},
+         {}, false},
         {"{ type = ai which = \"../x.ai\" }", 0, 216,
-         "\tERROR : Invalid or missing AI switch file [../x.ai] used by [ai] command in command.txt, line ~ 1.\n", 1},
-        {"{ type = vp which = kangaroo }", 0, 19, "(Unrecognisable which or value) 'which = kangaroo'", 1},
+         {"\tERROR : Invalid or missing AI switch file [../x.ai] used by [ai] command in command.txt, line ~ 1.\n"}, {},
+         false},
     };
-    for (const Case& c : cases) {
-        detail::ResetLogState();
-        ExternalErrorCount = 0;
-        CEventCommand command;
-        EXPECT_EQ(Read(c.block, command), c.result) << c.block;
-        EXPECT_EQ(command.GetType(), c.type) << c.block;
-        const std::string log = Log();
-        EXPECT_NE(log.find(c.line), std::string::npos) << c.block << "\n" << log;
-        EXPECT_EQ(ExternalErrorCount, c.errors) << c.block << "\n" << log;
+    for (const bool validated : {true, false}) {
+        ValidationSwitch = validated;
+        for (const Case& c : cases) {
+            if (!validated && c.exitsPlain) {
+                CEventCommand command;
+                EXPECT_EXIT(Read(c.block, command), ::testing::ExitedWithCode(1), "") << c.block;
+                continue;
+            }
+            qvtest::FreshLog();
+            ExternalErrorCount = 0;
+            CEventCommand command;
+            EXPECT_EQ(Read(c.block, command), c.result) << c.block;
+            EXPECT_EQ(command.GetType(), c.type) << c.block;
+            const Lines& want = validated ? c.validated : c.plain;
+            EXPECT_EQ(qvtest::ReportLines(Log()), want) << c.block << " validated " << validated;
+            EXPECT_EQ(ExternalErrorCount, static_cast<int32_t>(want.size())) << c.block << " validated " << validated;
+        }
     }
-    // The duplicated key: the second statement wins.
+    ValidationSwitch = true;
+    // The duplicated key: the last statement wins.
     CEventCommand command;
     Read("{ type = vp which = 1 which = 2 }", command);
     EXPECT_EQ(command.GetWhich(), 2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "core/StatementReader.h"
+#include "core/TextDB.h"
 #include "database/GlobalData.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
@@ -83,31 +85,62 @@ TEST_F(EventStoreTest, EventBlockFields)
     EXPECT_EQ(ExternalErrorCount, 0) << Log();
 }
 
+TEST_F(EventStoreTest, LongTextsAreCutToTheirFields)
+{
+    const std::string longName(300, 'n'), longDesc(5000, 'd');
+    for (const auto& [key, text] : {std::pair<const char*, const std::string*>{"LONG_NAME", &longName},
+                                    std::pair<const char*, const std::string*>{"LONG_DESC", &longDesc}}) {
+        char* copy = new char[text->size() + 1];
+        std::memcpy(copy, text->c_str(), text->size() + 1);
+        TextDB.Set(key, copy);
+    }
+    Read("event = { id = 3 name = LONG_NAME desc = LONG_DESC }\n");
+    TextDB.Clear();
+    const CScriptedEvent* e = store->FindEvent(3);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(std::string(e->name), longName.substr(0, 255));
+    EXPECT_EQ(std::string(e->desc), longDesc.substr(0, 4095));
+}
+
+/** The fault lines that count an error. */
+int32_t ErrorLines(const std::vector<std::string>& lines)
+{
+    return static_cast<int32_t>(std::count_if(lines.begin(), lines.end(),
+                                              [](const std::string& l) { return l.rfind("\tERROR : ", 0) == 0; }));
+}
+
 TEST_F(EventStoreTest, BlockChecksUnderValidation)
 {
+    using Lines = std::vector<std::string>;
+    const char* const fixedDate = "(no offset or deathdate are required to trigger events on a fixed date)";
     struct Case {
         const char* block;
-        const char* line;
-        int32_t errors;
+        Lines lines;
     } cases[] = {
         {"id = 2 date = { year = 1939 month = march day = 1 } deathdate = { year = 1939 month = march day = 2 } offset = 5",
-         "\tERROR : date = (deathdate - 1 day), offset set to 5", 1},
-        {"id = 3 date = { year = 1939 } deathdate = { year = 1939 }", "\tERROR : Missing offset for event", 2},
-        {"id = 4 offset = 3", "\tERROR : Missing date (but defined offset) for event", 1},
-        {"id = 5 style = 7", "\tERROR : Invalid event style [7] defined [valid values: 0, 1, 2]", 1},
-        {"id = 6 persistent = maybe", "\tERROR : Incorrect value [maybe] for a Boolean", 1},
-        {"id = 7 picture = \"\"", "\tERROR : No event picture defined for event '' (7)", 1},
-        {"id = 8 picture = nowhere", "\tERROR : Event picture (nowhere) for event '' (ID 8)", 1},
-        {"name = X", "\tERROR : Missing ID for event 'X'", 1},
-        {"id = 9 trigger = { } trigger = { }", "\tERROR : Duplicated section [trigger]", 1},
+         {std::string("\tERROR : date = (deathdate - 1 day), offset set to 5 ") + fixedDate +
+          " for event '' (2) in events.txt, line < 2.\n"}},
+        {"id = 3 date = { year = 1939 } deathdate = { year = 1939 }",
+         {"\tERROR : Missing offset for event '' (3) in events.txt, line < 2.\n",
+          std::string("\tERROR : date = deathdate ") + fixedDate + " for event '' (3) in events.txt, line < 2.\n"}},
+        {"id = 4 offset = 3", {"\tERROR : Missing date (but defined offset) for event '' (4) in events.txt, line < 2.\n"}},
+        {"id = 5 style = 7", {"\tERROR : Invalid event style [7] defined [valid values: 0, 1, 2] in events.txt, line 1.\n"}},
+        {"id = 6 persistent = maybe",
+         {"\tERROR : Incorrect value [maybe] for a Boolean (yes or no are accepted) parameter [persistent] in events.txt, "
+          "line 1!\n"}},
+        {"id = 7 picture = \"\"", {"\tERROR : No event picture defined for event '' (7) in events.txt\n"}},
+        {"id = 8 picture = nowhere", {"\tERROR : Event picture (nowhere) for event '' (ID 8) in events.txt not found!\n"}},
+        // An untranslated name is warned about, not counted.
+        {"name = X", {"\tWARNING : Invalid String ID [name];X\n", "\tERROR : Missing ID for event 'X' in events.txt, line < 2.\n"}},
+        {"id = 9 trigger = { } trigger = { }", {"\tERROR : Duplicated section [trigger] in events.txt, line 1.\n"}},
     };
     for (const Case& c : cases) {
-        detail::ResetLogState();
+        qvtest::FreshLog();
         ExternalErrorCount = 0;
         Read(std::string("event = { ") + c.block + " }\n");
-        const std::string log = Log();
-        EXPECT_NE(log.find(c.line), std::string::npos) << c.block << "\n" << log;
-        EXPECT_EQ(ExternalErrorCount, c.errors) << c.block << "\n" << log;
+        const Lines lines = qvtest::ReportLines(Log());
+        EXPECT_EQ(lines, c.lines) << c.block;
+        EXPECT_EQ(ExternalErrorCount, ErrorLines(c.lines)) << c.block;
     }
     const CScriptedEvent* styled = store->FindEvent(5);
     ASSERT_NE(styled, nullptr);
@@ -122,7 +155,8 @@ TEST_F(EventStoreTest, FilingAndFirstChecks)
          "          deathdate = { year = 1939 } }\n"
          "event = { id = 12 random = yes }\n"
          "event = { id = 13 invention = yes }\n"
-         "event = { id = 14 date = { year = 1938 month = april } offset = 2 deathdate = { year = 1940 } }\n");
+         "event = { id = 14 date = { year = 1938 month = april } offset = 2 deathdate = { year = 1940 } }\n"
+         "event = { id = 15 tag = { GER ENG } date = { year = 1938 month = may } }\n");
     plat::SeedRandom(1234);
     const int32_t spread = plat::Random() % 4;
     const uint32_t drawEleven = static_cast<uint32_t>(plat::Random());
@@ -130,12 +164,15 @@ TEST_F(EventStoreTest, FilingAndFirstChecks)
     std::vector<uint32_t> draws14;
     for (int i = 0; i < 343; ++i)
         draws14.push_back(static_cast<uint32_t>(plat::Random()));
+    // The list's countries in list order.
+    const uint32_t drawGer = static_cast<uint32_t>(plat::Random());
+    const uint32_t drawEng = static_cast<uint32_t>(plat::Random());
 
     ASSERT_EQ(store->randomEvents.size(), 1u);
     EXPECT_EQ(store->randomEvents[0], CObjectId(kKindScriptedEvent, 12));
     ASSERT_EQ(store->inventionEvents.size(), 1u);
     std::vector<CKVEvent*> requests = Requests();
-    ASSERT_EQ(requests.size(), 1u + 343u);
+    ASSERT_EQ(requests.size(), 1u + 343u + 2u);
     CGameDate elevenDue(0, 10, 2, 1938);
     elevenDue.AddDays(spread);
     CGameDate fourteenDue(0, 0, 3, 1938);
@@ -149,6 +186,9 @@ TEST_F(EventStoreTest, FilingAndFirstChecks)
             EXPECT_EQ(e->GetId(20), CObjectId(kKindCountry, 1));
             EXPECT_EQ(e->GetU32(26), drawEleven);
             EXPECT_EQ(e->GetStamp().TotalHours(), elevenDue.TotalHours());
+        } else if (e->GetId(14).id == 15) {
+            EXPECT_EQ(e->GetU32(26), e->GetId(20).id == 3 ? drawGer : drawEng) << e->GetId(20).id;
+            EXPECT_TRUE(e->GetId(20).id == 3 || e->GetId(20).id == 1) << e->GetId(20).id;
         } else {
             EXPECT_EQ(uint32_t(e->GetId(14).id), 14u);
             EXPECT_EQ(e->GetStamp().TotalHours(), fourteenDue.TotalHours());
@@ -179,26 +219,36 @@ TEST_F(EventStoreTest, FiredAndSleptAreNotScheduledAgain)
         delete e;
 }
 
-TEST_F(EventStoreTest, FileFaults)
+TEST_F(EventStoreTest, FileFaultsInBothModes)
 {
+    using Lines = std::vector<std::string>;
     qvtest::WriteFile("a.txt", "include = b.txt\nevent = { id = 30 }\n");
     qvtest::WriteFile("b.txt", "include = a.txt\nevent = { id = 31 }\n");
-    store->Parse("a.txt");
-    EXPECT_NE(Log().find("\tERROR : Events file [a.txt] includes itself (it is still being read)!\n"), std::string::npos)
-        << Log();
-    EXPECT_EQ(ExternalErrorCount, 1);
-    EXPECT_EQ(store->events.GetCount(), 2);
-    // Only the name the game gave is listed: a save names it again, and it reads its includes.
-    EXPECT_EQ(store->parsedFiles.GetCount(), 1);
-
-    for (const char* bad : {"..\\outside.txt", "db/../../x.txt", "/etc/passwd", "C:\\x.txt"}) {
+    for (const bool validated : {true, false}) {
+        ValidationSwitch = validated;
+        qvtest::FreshLog();
         ExternalErrorCount = 0;
-        store->Parse(bad);
-        EXPECT_EQ(ExternalErrorCount, 1) << bad;
+        store = std::make_unique<CEventDatabase>();
+        store->Parse("a.txt");
+        EXPECT_EQ(qvtest::ReportLines(Log()), Lines{"\tERROR : Events file [a.txt] includes itself (it is still being read)!\n"})
+            << validated;
+        EXPECT_EQ(ExternalErrorCount, 1) << validated;
+        EXPECT_EQ(store->events.GetCount(), 2) << validated;
+        // Only the name the game gave is listed: a save names it again, and it reads its includes.
+        EXPECT_EQ(store->parsedFiles.GetCount(), 1) << validated;
+
+        for (const char* bad : {"..\\outside.txt", "db/../../x.txt", "/etc/passwd", "C:\\x.txt"}) {
+            qvtest::FreshLog();
+            ExternalErrorCount = 0;
+            store->Parse(bad);
+            EXPECT_EQ(qvtest::ReportLines(Log()),
+                      Lines{std::string("\tERROR : Events file name [") + bad +
+                            "] must be a relative path inside the game folder!\n"})
+                << bad;
+            EXPECT_EQ(ExternalErrorCount, 1) << bad;
+        }
     }
-    EXPECT_NE(Log().find("\tERROR : Events file name [..\\outside.txt] must be a relative path inside the game folder!\n"),
-              std::string::npos)
-        << Log();
+    ValidationSwitch = true;
 
     // A file named twice is read twice.
     ExternalErrorCount = 0;
@@ -211,11 +261,13 @@ TEST_F(EventStoreTest, FileFaults)
     EXPECT_EQ(copies, 2);
 
     // Any other key ends the file, reported once.
+    qvtest::FreshLog();
     ExternalErrorCount = 0;
     Read("colour = red\nevent = { id = 33 }\n");
     EXPECT_EQ(store->FindEvent(33), nullptr);
     EXPECT_EQ(ExternalErrorCount, 1);
-    EXPECT_NE(Log().find("(unknown data defined in event database) 'colour = red'"), std::string::npos) << Log();
+    EXPECT_EQ(qvtest::ReportLines(Log()),
+              Lines{"\tERROR : (unknown data defined in event database) 'colour = red' Line = 2 file = events.txt\n"});
 }
 
 TEST_F(EventStoreTest, TablesGrowPastTheirOldSize)
@@ -264,6 +316,8 @@ TEST_F(EventStoreDeathTest, UnknownKeyWithoutValidationEndsTheProgram)
     ValidationSwitch = false;
     qvtest::WriteFile("bad.txt", "event = { id = 50 colour = red }\n");
     EXPECT_EXIT(store->Parse("bad.txt"), ::testing::ExitedWithCode(1), "unknown lhs in game-event");
+    qvtest::WriteFile("top.txt", "colour = red\n");
+    EXPECT_EXIT(store->Parse("top.txt"), ::testing::ExitedWithCode(1), "unknown data defined in event database");
 }
 
 }  // namespace

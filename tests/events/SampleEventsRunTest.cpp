@@ -1,4 +1,4 @@
-// The sample world with its events files named by its scenario: a validated headless start counts no
+// The sample world with the events files its scenario names: a validated headless start counts no
 // error, and the store's blocks of a save come back byte for byte through a load and a second save.
 #include <gtest/gtest.h>
 
@@ -6,19 +6,12 @@
 #include <string>
 
 #include "core/Log.h"
-#include "engine/headless/HeadlessRun.h"
-#include "support/TempDir.h"
+#include "country/CountryTags.h"
+#include "support/SampleWorldRun.h"
 
 namespace {
 
-HeadlessOptions Options(const char* scenario, int32_t days, const char* save)
-{
-    HeadlessOptions o;
-    o.scenario = scenario;
-    o.days = days;
-    o.saveName = save;
-    return o;
-}
+using qvtest::RunOptions;
 
 /** From the events' history block to the player's screen. */
 std::string EventBlocks(const std::string& save)
@@ -28,17 +21,7 @@ std::string EventBlocks(const std::string& save)
     return begin == std::string::npos || end == std::string::npos ? std::string() : save.substr(begin, end - begin);
 }
 
-class SampleEventsRunTest : public qvtest::TempDirTest {
-protected:
-    void SetUp() override
-    {
-        qvtest::TempDirTest::SetUp();
-        std::filesystem::copy(QV_DATA_DIR, ".", std::filesystem::copy_options::recursive);
-        // The test's own scenario: the sample's, naming the sample events.
-        qvtest::WriteFile("scenarios/events.eug",
-                          qvtest::ReadFile("scenarios/sample.eug") + "event = \"db\\events\\sample.txt\"\n");
-    }
-};
+using SampleEventsRunTest = qvtest::SampleWorldTest;
 
 TEST_F(SampleEventsRunTest, StartsWithoutAnErrorAndKeepsTheStoreThroughASave)
 {
@@ -46,7 +29,7 @@ TEST_F(SampleEventsRunTest, StartsWithoutAnErrorAndKeepsTheStoreThroughASave)
     detail::ResetLogState();
     ValidationSwitch = true;
     ExternalErrorCount = 0;
-    const HeadlessSummary s = RunHeadless(Options("scenarios\\events.eug", 0, ""));
+    const HeadlessSummary s = RunHeadless(RunOptions("scenarios\\sample.eug", 0, ""));
     const int32_t errors = ExternalErrorCount;
     ValidationSwitch = false;
     ExternalErrorCount = 0;
@@ -56,13 +39,29 @@ TEST_F(SampleEventsRunTest, StartsWithoutAnErrorAndKeepsTheStoreThroughASave)
     EXPECT_EQ(0, errors) << log;
     EXPECT_NE(log.find("Parse events file: db\\events\\sample_more.txt...{"), std::string::npos) << log;
 
-    ASSERT_TRUE(RunHeadless(Options("scenarios\\events.eug", 40, "scenarios\\a.eug")).saved);
-    const std::string a = qvtest::ReadFile("scenarios/a.eug");
-    const std::string blocks = EventBlocks(a);
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\sample.eug", 40, "scenarios\\a.eug")).saved);
+    const std::string blocks = EventBlocks(qvtest::ReadFile("scenarios/a.eug"));
     ASSERT_FALSE(blocks.empty());
     EXPECT_NE(blocks.find("\n\nevent = \"db\\events\\sample.txt\""), std::string::npos) << blocks;
-    ASSERT_TRUE(RunHeadless(Options("scenarios\\a.eug", 0, "scenarios\\b.eug")).saved);
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\a.eug", 0, "scenarios\\b.eug")).saved);
     EXPECT_EQ(EventBlocks(qvtest::ReadFile("scenarios/b.eug")), blocks);
+}
+
+// The driver's dated check names an event the files hold; a number no file holds schedules nothing.
+TEST_F(SampleEventsRunTest, ADatedCheckOfTheDriverNamesAReadEvent)
+{
+    HeadlessOptions o = RunOptions("scenarios\\sample.eug", 3, "");
+    o.datedEvents.push_back({9001, "U01", 1});
+    o.datedEvents.push_back({4242, "U00", 2});
+    const HeadlessSummary s = RunHeadless(o);
+    ASSERT_TRUE(s.started);
+    // The files' own checks fall due in February: the driver's is the only one taken.
+    EXPECT_EQ(s.scriptedTaken, 1u);
+    EXPECT_EQ(s.lastScriptedEvent, 9001u);
+    EXPECT_STREQ(GetCountryTag(s.lastScriptedCountry), "U01");
+    EXPECT_NE(qvtest::ReadFile("savedebug.txt").find("--datedevent: no scripted event 4242 was read; nothing is scheduled.\n"),
+              std::string::npos);
+    detail::ResetLogState();
 }
 
 }  // namespace

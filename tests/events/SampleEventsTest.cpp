@@ -47,7 +47,7 @@ protected:
     {
         while (CKVEvent* e = Scheduler.PopMin())
             delete e;
-        GameConstants.mod.value[15] = 0.0f;
+        GameConstants.mod.on[15] = 0;
         ResetObjectRegistries(kNullId, 0);
         DestroyProvinceArray();
         ClearGeographyLists();
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(SampleEventsTest, ReadWithoutAnErrorAndFiled)
 {
-    GameConstants.mod.value[15] = 1.0f;  // the decisions switch
+    GameConstants.mod.on[15] = 1;  // the decisions switch
     CEventDatabase store;
     store.Parse("db\\events\\sample.txt");
     EXPECT_EQ(ExternalErrorCount, 0) << qvtest::ReadFile("savedebug.txt");

@@ -17,6 +17,7 @@
 #include "events/Trigger.h"
 #include "map/Building.h"
 #include "map/Geography.h"
+#include "map/GraphNode.h"
 #include "database/DomesticPolicy.h"
 #include "map/Province.h"
 #include "map/TerrainTypes.h"
@@ -141,6 +142,14 @@ TEST_F(TriggerTest, FlagsEventsChanceAndLosses)
     EXPECT_EQ(flags->GetValue("unset_one"), 0);
     EXPECT_TRUE(Holds("flag = { which = unset_two value = 0 when = 0 }", c));
     EXPECT_FALSE(Holds("flag = { which = unset_two value = 0 when = 3 }", c));
+    // The detail of the comparison; a code outside -2..2 has none.
+    SetText("TC_FLAG", "flag %s%s\n");
+    for (const auto& [when, line] : {std::pair<const char*, const char*>{"1", "(\xA7G*\xA7\xA7) flag unset_two: (0) >= 0\n"},
+                                     std::pair<const char*, const char*>{"3", "(\xA7R-\xA7\xA7) flag unset_two\n"}}) {
+        char text[256] = "";
+        Parse(std::string("flag = { which = unset_two value = 0 when = ") + when + " }")->Describe(c, text, false, 0);
+        EXPECT_STREQ(text, line) << when;
+    }
     EXPECT_FALSE(Holds("local_flag = own", c));
     EXPECT_TRUE(c->ai_prefs.flags.Exists("own"));
     // A false condition first: the flag after it is never looked at.
@@ -277,35 +286,173 @@ TEST_F(TriggerTest, GarrisonCountsOverTheArea)
     // A province without matching units is false even for size 0.
     EXPECT_FALSE(Holds("garrison = { province = 3 size = 0 }", a));
     EXPECT_FALSE(Holds("garrison = { province = 1 size = 1 type = air }", a));
+    // Scope 3: the province's node of the province graph; province 3 stands beside 2 in one node.
+    CLandGraphNode node;
+    for (uint32_t id : {2u, 3u}) {
+        node.provinces.AddTail(GetProvince(id));
+        GetProvince(id)->graph_node = &node;
+    }
+    EXPECT_TRUE(Holds("garrison = { province = 3 size = 2 area = yes }", a));
+    EXPECT_TRUE(Holds("garrison = { province = 3 size = 2 area = 3 }", a));
+    EXPECT_FALSE(Holds("garrison = { province = 3 size = 3 area = yes }", a));
+    EXPECT_FALSE(Holds("garrison = { province = 3 size = 2 }", a));
+    // Any other word changes nothing: the province alone.
+    EXPECT_FALSE(Holds("garrison = { province = 3 size = 2 area = no }", a));
+    for (uint32_t id : {2u, 3u})
+        GetProvince(id)->graph_node = nullptr;
+    // A province outside the map is false and describes with an empty name.
+    SetText("TC_GARRISON", "%d in [%s]\n");
+    auto outside = Parse("garrison = { province = 99 size = 1 }");
+    char text[256] = "";
+    outside->Describe(a, text, false, 0);
+    EXPECT_STREQ(text, "(\xA7R-\xA7\xA7) 1 in []\n");
     for (uint32_t id = 1; id <= 2; ++id)
         GetProvince(id)->units.RemoveAll();
     units.clear();
     ClearGeographyLists();
 }
 
-TEST_F(TriggerTest, ReaderFaults)
+TEST_F(TriggerTest, ForceShareAndCapital)
 {
+    CCountry* a = Make(5);
+    CCountry* b = Make(8);
+    ASSERT_TRUE(a && b);
+    // Land strength: the divisions of the country's land units (each unit is the country's to free).
+    auto pool = [](CCountry* c, int32_t count) {
+        auto* unit = new CLandUnit(c);
+        for (int32_t i = 0; i < count; ++i)
+            unit->divisions.AddTail(new CDivision());
+        c->units.AddTail(unit);
+    };
+    pool(a, 10);
+    pool(b, 21);
+    const std::string against = std::string("land_percentage = { country = ") + GetCountryTag(8) + " value = ";
     struct Case {
-        const char* text;
-        const char* line;
-        int32_t errors;
+        const char* ratio;
+        int32_t extra;  // divisions added to the evaluated country first
+        bool holds;
+    } cases[] = {{"0.5", 0, false}, {"0", 0, true}, {"0.47", 0, true}, {"0.5", 1, true}};
+    for (const Case& k : cases) {
+        pool(a, k.extra);
+        EXPECT_EQ(Holds(against + k.ratio + " }", a), k.holds) << k.ratio << " +" << k.extra;
+    }
+    // Against an absent country, and without a country key (id 0, absent here): always true.
+    EXPECT_TRUE(Holds("land_percentage = { country = 200 value = 50 }", a));
+    EXPECT_TRUE(Holds("land_percentage = { value = 50 }", a));
+
+    // The capital: the country's own while it controls it, else its fallback capital.
+    MakeProvinces(6);
+    a->capital = 3;
+    a->fallback_capital = 4;
+    GetProvince(3)->controller = b;
+    GetProvince(4)->controller = a;
+    EXPECT_FALSE(Holds("capital = { province = 3 }", a));
+    EXPECT_TRUE(Holds("capital = { province = 4 }", a));
+    EXPECT_TRUE(Holds(std::string("capital = { province = 4 data = ") + GetCountryTag(5) + " }", b));
+    GetProvince(3)->controller = a;
+    EXPECT_TRUE(Holds("capital = { province = 3 }", a));
+    EXPECT_FALSE(Holds("capital = { province = 4 }", a));
+    // A province without a controller, or outside the map, is false.
+    GetProvince(3)->controller = nullptr;
+    EXPECT_FALSE(Holds("capital = { province = 3 }", a));
+    EXPECT_FALSE(Holds("capital = { province = 6 }", a));
+}
+
+TEST_F(TriggerTest, IndicesOutsideTheTablesAreFalseAndNameless)
+{
+    CCountry* a = Make(5);
+    ASSERT_NE(a, nullptr);
+    MakeProvinces(4);
+    SetText("TC_OR", "OR\n");
+    SetText("TC_DIFFICULTY", "diff [%s]\n");
+    SetText("TC_GARRISON", "%d in [%s]\n");
+    SetText("TC_LOSSES_TAKEN", "lost %s [%s] %d\n");
+    SetText("TC_LEADER_EXISTS", "leader %s\n");
+    const std::string red = "(\xA7R-\xA7\xA7) ";
+    struct Case {
+        std::string text;
+        std::string described;  // under an "or": its line, then the leaf's own
     } cases[] = {
-        {"not_a_trigger = { year = 1 }", "\tERROR : Unknown trigger type [not_a_trigger] in trigger.txt, line 2!\n", 1},
-        {"alliance = { country = XYZ }", "\tERROR : Invalid country TAG [XYZ] for trigger parameter 'country' in trigger.txt", 2},
-        {"war = { country = FRA country = FRA }", "\tERROR : Same country TAG [FRA] used on both sides in trigger", 1},
-        {"flag = { which = a colour = red }", "\tERROR : Invalid trigger entry [colour] in trigger.txt, line 2!\n", 1},
+        {"difficulty = 7", red + "diff []\n"},
+        // Unset province and size: the sentinels.
+        {"garrison = { }", red + "0 in []\n"},
+        {"garrison = { province = 4 size = 1 }", red + "1 in []\n"},
+        {"losses = { type = no_such_equipment value = 0 }", red + "lost " + a->GetName() + " [] 0\n"},
+        // A subject that cannot be found: no line at all, not even the indentation.
+        {"leader = 999999", ""},
+        {"domestic = { type = no_such_slider value = 1 }", ""},
+        {"region = { region = nowhere_at_all country = POR value = 1 }", ""},
+        {"owned = { }", ""},
+        {"building = { type = ic value = 0 }", ""},
     };
     for (const Case& k : cases) {
-        detail::ResetLogState();
-        ExternalErrorCount = 0;
-        Parse(k.text);
-        const std::string log = Log();
-        EXPECT_NE(log.find(k.line), std::string::npos) << k.text << "\n" << log;
-        EXPECT_EQ(ExternalErrorCount, k.errors) << k.text << "\n" << log;
+        EXPECT_FALSE(Holds(k.text, a)) << k.text;
+        if (k.described.empty())
+            continue;
+        auto root = Parse("or = { " + k.text + " }");
+        char text[512] = "";
+        root->Describe(a, text, false, 0);
+        EXPECT_EQ(std::string(text), "OR\n-" + k.described) << k.text;
     }
+    auto absent = Parse("or = { leader = 999999 }");
+    char text[512] = "";
+    absent->Describe(a, text, false, 0);
+    EXPECT_STREQ(text, "OR\n");
+}
+
+TEST_F(TriggerTest, ReaderFaultsInBothModes)
+{
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* text;
+        Lines validated;  // the report lines with the validation switch on
+        Lines plain;      // and off
+    } cases[] = {
+        {"not_a_trigger = { year = 1 }",
+         {"\tERROR : Unknown trigger type [not_a_trigger] in trigger.txt, line 2!\n"},
+         {"\tERROR : Unknown trigger type [not_a_trigger] in trigger.txt, line 2!\n"}},
+        {"alliance = { country = XYZ }",
+         {"\tERROR : Invalid country TAG [XYZ] for trigger parameter 'country' in trigger.txt, line 2!\n",
+          "\tERROR : Invalid or missing country TAG(s) in trigger in trigger.txt, line 2!\n"},
+         {}},
+        {"war = { country = FRA country = FRA }",
+         {"\tERROR : Same country TAG [FRA] used on both sides in trigger in trigger.txt, line 2!\n"},
+         {}},
+        {"flag = { which = a colour = red }",
+         {"\tERROR : Invalid trigger entry [colour] in trigger.txt, line 2!\n"},
+         {"\tERROR : Invalid trigger entry [colour] in trigger.txt, line 2!\n"}},
+    };
+    for (const bool validated : {true, false}) {
+        ValidationSwitch = validated;
+        for (const Case& k : cases) {
+            qvtest::FreshLog();
+            ExternalErrorCount = 0;
+            Parse(k.text);
+            const Lines& want = validated ? k.validated : k.plain;
+            EXPECT_EQ(qvtest::ReportLines(Log()), want) << k.text << " validated " << validated;
+            EXPECT_EQ(ExternalErrorCount, static_cast<int32_t>(want.size())) << k.text << " validated " << validated;
+        }
+    }
+    ValidationSwitch = true;
     // The unknown keyword's block is read as more triggers of the same block.
     auto root = Parse("not_a_trigger = { year = 1 year = 2 } year = 3");
     EXPECT_EQ(root->GetCount(), 2);
+    // A statement without "=": reported, and the reading goes on with the next one.
+    qvtest::FreshLog();
+    ExternalErrorCount = 0;
+    root = Parse("year 1936\nmonth = june");
+    EXPECT_EQ(qvtest::ReportLines(Log()),
+              std::vector<std::string>{"\tERROR : (Missing = in statement.) 'year 1936 ' Line = 3 file = trigger.txt\n"});
+    EXPECT_EQ(ExternalErrorCount, 1);
+    EXPECT_EQ(root->GetCount(), 1);
+}
+
+using TriggerDeathTest = TriggerTest;
+
+TEST_F(TriggerDeathTest, AMissingEqualsWithoutValidationEndsTheProgram)
+{
+    ValidationSwitch = false;
+    EXPECT_EXIT(Parse("year 1936\nmonth = june"), ::testing::ExitedWithCode(1), "Missing = in statement");
 }
 
 }  // namespace

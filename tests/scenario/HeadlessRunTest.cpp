@@ -17,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "scenario/GameVersion.h"
 #include "scenario/SavedGameText.h"
+#include "support/SampleWorldRun.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -36,15 +37,8 @@ const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = 
 constexpr float kOccupierDissentAfterTwoDays = 6.9181762f;
 const char* const kOccupierDissentAfterAYear = "\tdissent = 0 \n";
 
-class HeadlessRunTest : public qvtest::TempDirTest {
-protected:
-    void SetUp() override
-    {
-        qvtest::TempDirTest::SetUp();
-        // The run writes its saves into the game folder: work on a copy of the sample world.
-        std::filesystem::copy(QV_DATA_DIR, ".", std::filesystem::copy_options::recursive);
-    }
-};
+using HeadlessRunTest = qvtest::SampleWorldTest;
+using qvtest::RunOptions;
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -81,18 +75,10 @@ std::vector<std::string> LinesBesideWeather(const std::string& text)
 }
 
 
-HeadlessOptions Options(const char* scenario, int32_t days, const char* save)
-{
-    HeadlessOptions o;
-    o.scenario = scenario;
-    o.days = days;
-    o.saveName = save;
-    return o;
-}
 
 TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
 {
-    const HeadlessSummary a = RunHeadless(Options("scenarios\\sample.eug", 360, "scenarios\\a.eug"));
+    const HeadlessSummary a = RunHeadless(RunOptions("scenarios\\sample.eug", 360, "scenarios\\a.eug"));
     ASSERT_TRUE(a.started);
     EXPECT_TRUE(a.saved);
     EXPECT_EQ(a.startDate.TotalHours(), CGameDate(0, 0, 0, 1936).TotalHours());
@@ -136,7 +122,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_NE(block.find("\tic = { size = 6 current_size = 6 } "), std::string::npos) << block;
 
     // The save starts where the run stopped.
-    const HeadlessSummary b = RunHeadless(Options("scenarios\\a.eug", 2, "scenarios\\b.eug"));
+    const HeadlessSummary b = RunHeadless(RunOptions("scenarios\\a.eug", 2, "scenarios\\b.eug"));
     ASSERT_TRUE(b.started);
     EXPECT_EQ(b.startDate.TotalHours(), a.dateReached.TotalHours());
     EXPECT_EQ(b.dateReached.TotalHours(), a.dateReached.TotalHours() + 48);
@@ -172,7 +158,7 @@ std::vector<std::string> LinesBesideLoadDraws(const std::string& text)
 
 TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
 {
-    ASSERT_TRUE(RunHeadless(Options("scenarios\\sample.eug", 3, "scenarios\\a.eug")).saved);
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\sample.eug", 3, "scenarios\\a.eug")).saved);
     const std::string textA = qvtest::ReadFile("scenarios/a.eug");
     // The top level in its fixed order and spacing.
     std::vector<std::string> keysA = qvtest::TopLevelKeys(textA);
@@ -181,12 +167,13 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     keysA.erase(std::remove(keysA.begin(), keysA.end(), std::string("province")), keysA.end());
     EXPECT_EQ(keysA, (std::vector<std::string>{"name", "saved", "header", "globaldata", "country", "country", "country",
                                                "country", "country", "eyr", "map", "history", "sleepevent",
-                                               "interface", "battlehistory"}));
+                                               "event", "interface", "battlehistory"}));
     EXPECT_EQ(textA.rfind("name = \"Sample world\" saved = ", 0), 0u);
     EXPECT_NE(textA.find("\t} \n\nglobaldata = { \n"), std::string::npos);
     EXPECT_NE(textA.find("} \n\n\ncountry = { \n\ttag = U00 "), std::string::npos);
     EXPECT_NE(textA.find("\t} \n\ncountry = { \n\ttag = U01 "), std::string::npos);
-    const std::string tail = " } \n\nmap = { } \n\nhistory = { } \n\nsleepevent = { } ";
+    const std::string tail =
+        " } \n\nmap = { } \n\nhistory = { } \n\nsleepevent = { } \n\nevent = \"db\\events\\sample.txt\" ";
     // The player's screen and then the battle history close a single-player save.
     const std::string beforeScreen = textA.substr(0, textA.rfind("\n\ninterface = { "));
     ASSERT_GE(beforeScreen.size(), tail.size());
@@ -203,7 +190,7 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     ASSERT_EQ(options.size(), 1060u);
     EXPECT_EQ(options[874], 7);  // the run's game speed
 
-    ASSERT_TRUE(RunHeadless(Options("scenarios\\a.eug", 0, "scenarios\\b.eug")).saved);
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\a.eug", 0, "scenarios\\b.eug")).saved);
     const std::string optionsB = qvtest::ReadFile("scenarios/b.eug.cfg");
     ASSERT_EQ(optionsB.size(), 1060u);
     // The policy reminder and the energy-to-oil switch get their defaults only when a new scenario
@@ -230,7 +217,7 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     EXPECT_NE(moved[0].find("optionfile"), std::string::npos);
 
     // A second load and save changes nothing but the option file.
-    ASSERT_TRUE(RunHeadless(Options("scenarios\\b.eug", 0, "scenarios\\c.eug")).saved);
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\b.eug", 0, "scenarios\\c.eug")).saved);
     const std::vector<std::string> c = LinesBesideLoadDraws(qvtest::ReadFile("scenarios/c.eug"));
     ASSERT_EQ(b.size(), c.size());
     int differing = 0;
@@ -239,7 +226,7 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     EXPECT_EQ(differing, 1);
     EXPECT_EQ(qvtest::ReadFile("scenarios/c.eug.cfg"), optionsB);
     const std::vector<std::string> gameB = LinesBesideLoadDraws(qvtest::ReadFile("scenarios/b.eug"));
-    ASSERT_TRUE(RunHeadless(Options("scenarios\\b.eug", 0, "scenarios\\b.eug")).saved);
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\b.eug", 0, "scenarios\\b.eug")).saved);
     EXPECT_EQ(LinesBesideLoadDraws(qvtest::ReadFile("scenarios/b.eug")), gameB);
     EXPECT_EQ(qvtest::ReadFile("scenarios/b.eug.cfg"), optionsB);
 }
@@ -248,12 +235,12 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
 // every convoy, unit, division, relation, stock and the weather with it.
 TEST_F(HeadlessRunTest, AYearOfWarSavedLoadsAndSavesToTheSameBytes)
 {
-    ASSERT_TRUE(RunHeadless(Options("scenarios\\sample.eug", 360, "scenarios\\war.eug")).saved);
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\sample.eug", 360, "scenarios\\war.eug")).saved);
     const std::string saved = qvtest::ReadFile("scenarios/war.eug");
     EXPECT_NE(saved.find("\t\tattackers = { id = "), std::string::npos);
     EXPECT_NE(saved.find("\n\tconvoy = "), std::string::npos);
     for (int cycle = 1; cycle <= 3; ++cycle) {
-        ASSERT_TRUE(RunHeadless(Options("scenarios\\war.eug", 0, "scenarios\\war.eug")).saved) << cycle;
+        ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\war.eug", 0, "scenarios\\war.eug")).saved) << cycle;
         const std::string again = qvtest::ReadFile("scenarios/war.eug");
         if (again == saved)
             continue;
@@ -270,7 +257,7 @@ TEST_F(HeadlessRunTest, AMissingScenarioOrAFolderStartsNoGameAndSavesNothing)
 {
     std::filesystem::create_directories("scenarios/folder.eug");
     for (const char* path : {"scenarios\\none.eug", "scenarios\\folder.eug"}) {
-        const HeadlessSummary s = RunHeadless(Options(path, 1, "scenarios\\empty.eug"));
+        const HeadlessSummary s = RunHeadless(RunOptions(path, 1, "scenarios\\empty.eug"));
         EXPECT_FALSE(s.started) << path;
         EXPECT_EQ(s.startError, "cannot be opened") << path;
         EXPECT_FALSE(s.saved) << path;
@@ -280,13 +267,13 @@ TEST_F(HeadlessRunTest, AMissingScenarioOrAFolderStartsNoGameAndSavesNothing)
 
 TEST_F(HeadlessRunTest, ASaveThatFailsPartWayKeepsTheEarlierSaveAndSaysSo)
 {
-    ASSERT_TRUE(RunHeadless(Options("scenarios\\sample.eug", 3, "scenarios\\a.eug")).saved);
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\sample.eug", 3, "scenarios\\a.eug")).saved);
     const std::string game = qvtest::ReadFile("scenarios/a.eug");
     const std::string options = qvtest::ReadFile("scenarios/a.eug.cfg");
     plat::TakeShownMessageBoxes();
     // A disk that fills inside the game file: both files stay as they were.
     plat::FailWritesAfter(4000);
-    HeadlessSummary s = RunHeadless(Options("scenarios\\sample.eug", 5, "scenarios\\a.eug"));
+    HeadlessSummary s = RunHeadless(RunOptions("scenarios\\sample.eug", 5, "scenarios\\a.eug"));
     plat::FailWritesAfter(-1);
     EXPECT_TRUE(s.started);
     EXPECT_FALSE(s.saved);
@@ -298,11 +285,11 @@ TEST_F(HeadlessRunTest, ASaveThatFailsPartWayKeepsTheEarlierSaveAndSaysSo)
 
     // One that fills inside the option file: the new game is whole, the earlier option file stays.
     // The weather grows the game file day by day, so the limit comes from a whole save of five days.
-    ASSERT_TRUE(RunHeadless(Options("scenarios\\sample.eug", 5, "scenarios\\five.eug")).saved);
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\sample.eug", 5, "scenarios\\five.eug")).saved);
     const size_t fiveDays = qvtest::ReadFile("scenarios/five.eug").size();
     plat::TakeShownMessageBoxes();
     plat::FailWritesAfter(int64_t(fiveDays + 500));
-    s = RunHeadless(Options("scenarios\\sample.eug", 5, "scenarios\\a.eug"));
+    s = RunHeadless(RunOptions("scenarios\\sample.eug", 5, "scenarios\\a.eug"));
     plat::FailWritesAfter(-1);
     EXPECT_FALSE(s.saved);
     EXPECT_NE(qvtest::ReadFile("scenarios/a.eug"), game);
@@ -322,7 +309,7 @@ namespace {
 // occupier, and a colony reached only by sea.
 TEST_F(HeadlessRunTest, TheSampleWorldHasOccupiedLandAndAColony)
 {
-    HeadlessOptions options = Options("scenarios\\sample.eug", 2, "scenarios\\a.eug");
+    HeadlessOptions options = RunOptions("scenarios\\sample.eug", 2, "scenarios\\a.eug");
     bool looked = false;
     options.afterDays = [&](const HeadlessSummary&) {
         looked = true;
@@ -346,7 +333,7 @@ TEST_F(HeadlessRunTest, TheSampleWorldHasOccupiedLandAndAColony)
 
 TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
 {
-    HeadlessOptions options = Options("scenarios\\sample.eug", 360, "scenarios\\same.eug");
+    HeadlessOptions options = RunOptions("scenarios\\sample.eug", 360, "scenarios\\same.eug");
     options.seed = 7;
     ASSERT_TRUE(RunHeadless(options).saved);
     const std::string one = qvtest::ReadFile("scenarios/same.eug");
@@ -393,7 +380,7 @@ TEST_F(HeadlessRunTest, SampleUnitDatabaseLogMatchesTheRecordedOne)
     detail::ResetLogState();
     ValidationSwitch = true;
     ExternalErrorCount = 0;
-    const HeadlessSummary s = RunHeadless(Options("scenarios\\sample.eug", 0, ""));
+    const HeadlessSummary s = RunHeadless(RunOptions("scenarios\\sample.eug", 0, ""));
     const int32_t errors = ExternalErrorCount;
     ValidationSwitch = false;
     ExternalErrorCount = 0;
@@ -433,7 +420,7 @@ TEST_F(HeadlessRunTest, FirstRunRebuildsTheAirDistancesAndTheSecondReadsThem)
         std::filesystem::remove("savedebug.txt");
         detail::ResetLogState();
         ExternalErrorCount = 0;
-        EXPECT_TRUE(RunHeadless(Options("scenarios\\sample.eug", 0, "")).started);
+        EXPECT_TRUE(RunHeadless(RunOptions("scenarios\\sample.eug", 0, "")).started);
         const std::string log = qvtest::ReadFile("savedebug.txt");
         const bool rebuilt = log.find("airdist.tbl not found! Recalculating from map\\distances.csv... Done! "
                                       "(190 calculations for 20 provinces in ") != std::string::npos;

@@ -3,7 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"
@@ -59,6 +61,32 @@ inline void EndValidatedLogs()
     ValidationSwitch = false;
     ExternalErrorCount = 0;
     detail::ResetLogState();
+}
+
+/** The debug log starts again from nothing. */
+inline void FreshLog()
+{
+    detail::ResetLogState();
+    std::error_code ignored;
+    std::filesystem::remove("savedebug.txt", ignored);
+}
+
+/** The lines of a debug log that report a fault ("\tERROR : ", "\tWARNING : ", "\tINFO : "), whole
+ *  and in order: compared with a golden list, each must be there exactly once and nothing else. */
+inline std::vector<std::string> ReportLines(const std::string& log)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < log.size()) {
+        size_t end = log.find('\n', at);
+        end = end == std::string::npos ? log.size() : end + 1;
+        const std::string line = log.substr(at, end - at);
+        for (const char* mark : {"\tERROR : ", "\tWARNING : ", "\tINFO : "})
+            if (line.rfind(mark, 0) == 0)
+                lines.push_back(line);
+        at = end;
+    }
+    return lines;
 }
 
 /** A game clock on virtual timers, standing at the first hour of 1936. */

@@ -41,7 +41,7 @@ int Usage()
                  "  --peace DAY:ACTOR:TARGET ACTOR offers TARGET peace without terms in their war; may be repeated\n"
                  "  --tagchange DAY:FROM:TO the host sends a change of the TAG FROM to TO on that day\n"
                  "  --option BYTE=VALUE a word of the player's settings block once the game has started; may be repeated\n"
-                 "  --datedevent NUMBER:TAG:DAY the host schedules scripted event NUMBER of TAG for that day\n"
+                 "  --datedevent NUMBER:TAG:DAY the host schedules a check of the read scripted event NUMBER for TAG on that day\n"
                  "  --warlog FILE writes each province whose controller changed and each land battle that ended,\n"
                  "  on its day, with the side that lost it (destroyed or retreated)\n");
     return 2;

@@ -87,48 +87,31 @@ event = {
 }
 )";
 
-const char* const kMore = R"(# More sample events: drawn at random, invented, and one only the computer sees.
-event = {
-	id = 9101
-	random = yes
-	name = EVT_9101_NAME
-	desc = EVT_9101_DESC
-	trigger = { random = 50 army = 1 }
-	action_a = {
-		name = EVT_9101_A
-		command = { type = supplies value = 10 }
-	}
+/** An event of one answer with one command: its number names its texts (EVT_<id>_...). */
+std::string OneAnswerEvent(const std::string& id, const char* head, const char* name, const char* tail,
+                           const char* trigger, const char* command)
+{
+    const std::string key = "EVT_" + id;
+    return "event = {\n\tid = " + id + "\n" + head + "\tname = " + (name ? std::string(name) : key + "_NAME") +
+           "\n\tdesc = " + key + "_DESC\n" + tail + "\ttrigger = { " + trigger + " }\n\taction_a = {\n\t\tname = " + key +
+           "_A\n\t\tcommand = { " + command + " }\n\t}\n}\n";
 }
 
-event = {
-	id = 9102
-	invention = yes
-	name = EVT_9102_NAME
-	desc = EVT_9102_DESC
-	trigger = { lost_VP = { value = 100 } }
-	action_a = {
-		name = EVT_9102_A
-		command = { type = research_mod value = 1 }
-	}
+std::string MoreEvents()
+{
+    return "# More sample events: drawn at random, invented, and one only the computer sees.\n" +
+           OneAnswerEvent("9101", "\trandom = yes\n", nullptr, "", "random = 50 army = 1", "type = supplies value = 10") +
+           "\n" +
+           OneAnswerEvent("9102", "\tinvention = yes\n", nullptr, "", "lost_VP = { value = 100 }",
+                          "type = research_mod value = 1") +
+           "\n" +
+           OneAnswerEvent("9103", "\tcountry = U02\n", "AI_EVENT", "\tdate = { year = 1936 month = june day = 0 }\n",
+                          "participant = { value = 0 }", "type = belligerence value = 1");
 }
-
-event = {
-	id = 9103
-	country = U02
-	name = AI_EVENT
-	desc = EVT_9103_DESC
-	date = { year = 1936 month = june day = 0 }
-	trigger = { participant = { value = 0 } }
-	action_a = {
-		name = EVT_9103_A
-		command = { type = belligerence value = 1 }
-	}
-}
-)";
 
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> EventFileTexts()
 {
-	return {{"db\\events\\sample.txt", kMain}, {"db\\events\\sample_more.txt", kMore}};
+	return {{"db\\events\\sample.txt", kMain}, {"db\\events\\sample_more.txt", MoreEvents()}};
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/Log.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -236,18 +237,15 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
             datedScheduled = true;
             CEventDatabase* store = GlobalData.eventDatabase;
             for (const HeadlessOptions::DatedEvent& e : options.datedEvents) {
-                // The sample scenario names no events file yet: a bare event of the number stands in
-                // for one that no file holds.
-                if (store && !store->FindEvent(e.number)) {
-                    auto* stand = new CScriptedEvent;
-                    stand->SetId(CObjectId(kKindScriptedEvent, e.number));
-                    store->events.AddTail(stand);
+                // The option names an event the scenario's events files hold.
+                if (!store || !store->FindEvent(e.number)) {
+                    LogDebug("--datedevent: no scripted event %u was read; nothing is scheduled.\n", e.number);
+                    continue;
                 }
                 CGameDate due = GlobalData.startDate;
                 due.AddDays(e.day);
-                auto* request = new CKVEvent30B(_CKVEVT_EXECUTE_EVENT_, EventEngineAddress);
-                request->SetId(14, CObjectId(kKindScriptedEvent, e.number));
-                request->SetId(20, CObjectId(kKindCountry, GetCountryIdByTag(e.tag.c_str())));
+                auto* request = new CKVEventExecution(_CKVEVT_EXECUTE_EVENT_, EventEngineAddress);
+                request->Set(CObjectId(kKindScriptedEvent, e.number), CObjectId(kKindCountry, GetCountryIdByTag(e.tag.c_str())), 0);
                 ScheduleEventLocal(request, due);
             }
         }

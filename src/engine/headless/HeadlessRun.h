@@ -82,7 +82,7 @@ struct HeadlessOptions {
     };
     std::vector<PeaceOrder> peaceOrders;
     // Tag change: a TAG change a scripted command sends to all on that day, and a country's dated
-    // scripted event, scheduled at the start as the game start schedules one (the host's only)
+    // check request for a scripted event the events files hold, scheduled at the start (the host's only)
     struct TagChange {
         int32_t day = 0;
         std::string from;
