@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -108,11 +109,9 @@ bool RebuildAirDistanceFile()
             bytes[at++] = static_cast<uint8_t>(d & 0xFF);
             bytes[at++] = static_cast<uint8_t>(d >> 8);
         }
-    {
-        CBinaryFile out(MapFolderPath("airdist.tbl").c_str(), "wb");
-        if (!out.TakeError())
-            out.Write(bytes.data(), bytes.size());
-    }
+    // Put in place by a rename, so a game that has the earlier table mapped keeps its bytes.
+    SaveFileSafely(MapFolderPath("airdist.tbl").c_str(),
+                   [&](FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); });
     LogDebug("Done! (%d calculations for %d provinces in %d ms)\n", static_cast<int32_t>(pairs), n, ElapsedMs(start));
     if (ValidationSwitch && n > 0)
         LogDebug("\tLat 0 = %.10f\n\tLon 0 = %.10f\n\tLat %d = %.10f\n\tLon %d = %.10f\n\n", latitude[0], longitude[0], n,
@@ -158,18 +157,14 @@ void CGlobalData::LoadAirDistances()
         ++ExternalErrorCount;
         return;
     }
-    // Read straight into the table, then each pair's two bytes put in host order where they lie.
-    airDistances.resize(static_cast<size_t>(pairs));
-    auto* bytes = reinterpret_cast<uint8_t*>(airDistances.data());
-    if (pairs > 0 && (!file.Read(bytes, static_cast<size_t>(2 * pairs)) || file.TakeError())) {
+    // Mapped, not read: a game looks up a small part of a large table.
+    if (!airDistanceFile.Open(path.c_str(), uint64_t(2 * pairs + 2))) {
         LogDebug("\tERROR reading file! Switching to old distance calculation!\n\n");
         FreeAirDistances();
         AirSwitch() = 0;
         ++ExternalErrorCount;
         return;
     }
-    for (int64_t i = 0; i < pairs; ++i)
-        airDistances[static_cast<size_t>(i)] = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     airDistanceRows.assign(static_cast<size_t>(count), 0);
     if (count > 1)
         airDistanceRows[1] = -1;
@@ -189,14 +184,15 @@ float CGlobalData::GetAirDistance(uint32_t a, uint32_t b) const
         std::swap(a, b);
     if (b > static_cast<uint32_t>(airDistanceProvinces))
         return 0.0f;
-    const uint16_t km = airDistances[static_cast<size_t>(airDistanceRows[a] - static_cast<int32_t>(a) + static_cast<int32_t>(b))];
+    const size_t entry = static_cast<size_t>(airDistanceRows[a] - static_cast<int32_t>(a) + static_cast<int32_t>(b));
+    const uint8_t* at = airDistanceFile.Data() + 2 + 2 * entry;
+    const uint16_t km = static_cast<uint16_t>(at[0] | (at[1] << 8));
     return static_cast<float>(km) * 0.01f;
 }
 
 void CGlobalData::FreeAirDistances()
 {
-    airDistances.clear();
-    airDistances.shrink_to_fit();
+    airDistanceFile.Close();
     airDistanceRows.clear();
     airDistanceProvinces = 0;
 }
