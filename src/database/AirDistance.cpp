@@ -99,19 +99,25 @@ bool RebuildAirDistanceFile()
             table.SkipLines(1);
     }
     const int64_t pairs = int64_t(n) * (n - 1) / 2;
-    std::vector<uint8_t> bytes(static_cast<size_t>(2 * pairs + 2));
-    bytes[0] = static_cast<uint8_t>(n & 0xFF);
-    bytes[1] = static_cast<uint8_t>(n >> 8);
-    size_t at = 2;
-    for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = i + 1; j < n; ++j) {
-            const uint16_t d = GreatCircleKilometres(latitude[i], longitude[i], latitude[j], longitude[j]);
-            bytes[at++] = static_cast<uint8_t>(d & 0xFF);
-            bytes[at++] = static_cast<uint8_t>(d >> 8);
-        }
+    // Written a row at a time: the whole table is 100 MB at 10,000 provinces.
     // Put in place by a rename, so a game that has the earlier table mapped keeps its bytes.
-    SaveFileSafely(MapFolderPath("airdist.tbl").c_str(),
-                   [&](FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); });
+    SaveFileSafely(MapFolderPath("airdist.tbl").c_str(), [&](FILE* f) {
+        const uint8_t head[2] = {static_cast<uint8_t>(n & 0xFF), static_cast<uint8_t>(n >> 8)};
+        if (std::fwrite(head, 1, 2, f) != 2)
+            return false;
+        std::vector<uint8_t> row(2 * static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) {
+            size_t at = 0;
+            for (int32_t j = i + 1; j < n; ++j) {
+                const uint16_t d = GreatCircleKilometres(latitude[i], longitude[i], latitude[j], longitude[j]);
+                row[at++] = static_cast<uint8_t>(d & 0xFF);
+                row[at++] = static_cast<uint8_t>(d >> 8);
+            }
+            if (at && std::fwrite(row.data(), 1, at, f) != at)
+                return false;
+        }
+        return true;
+    });
     LogDebug("Done! (%d calculations for %d provinces in %d ms)\n", static_cast<int32_t>(pairs), n, ElapsedMs(start));
     if (ValidationSwitch && n > 0)
         LogDebug("\tLat 0 = %.10f\n\tLon 0 = %.10f\n\tLat %d = %.10f\n\tLon %d = %.10f\n\n", latitude[0], longitude[0], n,
