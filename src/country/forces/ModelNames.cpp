@@ -46,15 +46,6 @@ bool ModelPictureOpens(const std::string& path)
 
 bool gUnsafePictureTagReported = false;
 
-// While one country's pictures are chosen: whether any national picture of its TAG is listed in the
-// game's and in the mod's models folder. A picture that is not listed cannot open, so its check is
-// skipped; one that is listed is still opened to be sure.
-const CCountry* gListedFor = nullptr;
-bool gGameNationalListed = true;
-bool gModNationalListed = true;
-
-bool AnyListed(const std::string& pattern) { return !plat::FindFiles(pattern.c_str()).empty(); }
-
 }  // namespace
 
 const char* CCountry::GetDivisionModelName(uint32_t type, int16_t model) const
@@ -88,13 +79,10 @@ std::string CCountry::ChooseModelPicturePath(int32_t type, int32_t model) const
         gameNational = folder + icon_nationality_tag + "_MODEL_" + numbers;
         modNational = mod + gameNational;
     }
-    const bool listed = gListedFor == this;
-    const bool gameNationalMayOpen = !listed || gGameNationalListed;
-    const bool modNationalMayOpen = !listed || gModNationalListed;
     if (hasMod && national) {
-        if (tagUsable && modNationalMayOpen && ModelPictureOpens(modNational))
+        if (tagUsable && ModelPictureOpens(modNational))
             return modNational;
-        if (gameAllowed && tagUsable && gameNationalMayOpen && ModelPictureOpens(gameNational))
+        if (gameAllowed && tagUsable && ModelPictureOpens(gameNational))
             return gameNational;
         if (ModelPictureOpens(modPlain))
             return modPlain;
@@ -105,7 +93,7 @@ std::string CCountry::ChooseModelPicturePath(int32_t type, int32_t model) const
             return modPlain;
         return gameAllowed ? gamePlain : modPlain;
     }
-    if (national && tagUsable && gameNationalMayOpen && ModelPictureOpens(gameNational))
+    if (national && tagUsable && ModelPictureOpens(gameNational))
         return gameNational;
     return gamePlain;
 }
@@ -117,16 +105,6 @@ void CCountry::LoadModelPictures()
         s = nullptr;
     }
     model_pictures.assign(size_t(DivisionModelTotal > 0 ? DivisionModelTotal : 0), nullptr);
-    // One folder listing per country in place of a file check per model and TAG.
-    if (ModelPicturesEnabled && IsPlainNamePart(icon_nationality_tag)) {
-        const std::string pattern = std::string("gfx\\interface\\models\\") + icon_nationality_tag + "_MODEL_*.bmp";
-        gGameNationalListed = AnyListed(pattern);
-        gModNationalListed = ModFolder[0] && AnyListed(std::string(ModFolder) + "\\" + pattern);
-        gListedFor = this;
-    }
-    struct Unlist {
-        ~Unlist() { gListedFor = nullptr; }
-    } unlist;
     for (int32_t t = 0; t < DivisionTypeCount && t < kUnitTypeSlots; ++t) {
         for (int32_t m = 0; m < DivisionModelCounts[t]; ++m) {
             const int64_t entry = int64_t(DivisionFirstModels[t]) + m;
