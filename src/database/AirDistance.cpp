@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -98,21 +99,25 @@ bool RebuildAirDistanceFile()
             table.SkipLines(1);
     }
     const int64_t pairs = int64_t(n) * (n - 1) / 2;
-    std::vector<uint8_t> bytes(static_cast<size_t>(2 * pairs + 2));
-    bytes[0] = static_cast<uint8_t>(n & 0xFF);
-    bytes[1] = static_cast<uint8_t>(n >> 8);
-    size_t at = 2;
-    for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = i + 1; j < n; ++j) {
-            const uint16_t d = GreatCircleKilometres(latitude[i], longitude[i], latitude[j], longitude[j]);
-            bytes[at++] = static_cast<uint8_t>(d & 0xFF);
-            bytes[at++] = static_cast<uint8_t>(d >> 8);
+    // Written a row at a time: the whole table is 100 MB at 10,000 provinces.
+    // Put in place by a rename, so a game that has the earlier table mapped keeps its bytes.
+    SaveFileSafely(MapFolderPath("airdist.tbl").c_str(), [&](FILE* f) {
+        const uint8_t head[2] = {static_cast<uint8_t>(n & 0xFF), static_cast<uint8_t>(n >> 8)};
+        if (std::fwrite(head, 1, 2, f) != 2)
+            return false;
+        std::vector<uint8_t> row(2 * static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) {
+            size_t at = 0;
+            for (int32_t j = i + 1; j < n; ++j) {
+                const uint16_t d = GreatCircleKilometres(latitude[i], longitude[i], latitude[j], longitude[j]);
+                row[at++] = static_cast<uint8_t>(d & 0xFF);
+                row[at++] = static_cast<uint8_t>(d >> 8);
+            }
+            if (at && std::fwrite(row.data(), 1, at, f) != at)
+                return false;
         }
-    {
-        CBinaryFile out(MapFolderPath("airdist.tbl").c_str(), "wb");
-        if (!out.TakeError())
-            out.Write(bytes.data(), bytes.size());
-    }
+        return true;
+    });
     LogDebug("Done! (%d calculations for %d provinces in %d ms)\n", static_cast<int32_t>(pairs), n, ElapsedMs(start));
     if (ValidationSwitch && n > 0)
         LogDebug("\tLat 0 = %.10f\n\tLon 0 = %.10f\n\tLat %d = %.10f\n\tLon %d = %.10f\n\n", latitude[0], longitude[0], n,
@@ -158,18 +163,14 @@ void CGlobalData::LoadAirDistances()
         ++ExternalErrorCount;
         return;
     }
-    // Read straight into the table, then each pair's two bytes put in host order where they lie.
-    airDistances.resize(static_cast<size_t>(pairs));
-    auto* bytes = reinterpret_cast<uint8_t*>(airDistances.data());
-    if (pairs > 0 && (!file.Read(bytes, static_cast<size_t>(2 * pairs)) || file.TakeError())) {
+    // Mapped, not read: a game looks up a small part of a large table.
+    if (!airDistanceFile.Open(path.c_str(), uint64_t(2 * pairs + 2))) {
         LogDebug("\tERROR reading file! Switching to old distance calculation!\n\n");
         FreeAirDistances();
         AirSwitch() = 0;
         ++ExternalErrorCount;
         return;
     }
-    for (int64_t i = 0; i < pairs; ++i)
-        airDistances[static_cast<size_t>(i)] = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     airDistanceRows.assign(static_cast<size_t>(count), 0);
     if (count > 1)
         airDistanceRows[1] = -1;
@@ -189,14 +190,15 @@ float CGlobalData::GetAirDistance(uint32_t a, uint32_t b) const
         std::swap(a, b);
     if (b > static_cast<uint32_t>(airDistanceProvinces))
         return 0.0f;
-    const uint16_t km = airDistances[static_cast<size_t>(airDistanceRows[a] - static_cast<int32_t>(a) + static_cast<int32_t>(b))];
+    const size_t entry = static_cast<size_t>(airDistanceRows[a] - static_cast<int32_t>(a) + static_cast<int32_t>(b));
+    const uint8_t* at = airDistanceFile.Data() + 2 + 2 * entry;
+    const uint16_t km = static_cast<uint16_t>(at[0] | (at[1] << 8));
     return static_cast<float>(km) * 0.01f;
 }
 
 void CGlobalData::FreeAirDistances()
 {
-    airDistances.clear();
-    airDistances.shrink_to_fit();
+    airDistanceFile.Close();
     airDistanceRows.clear();
     airDistanceProvinces = 0;
 }

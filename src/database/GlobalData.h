@@ -9,6 +9,7 @@
 #include "core/OwningList.h"
 #include "country/CountryTable.h"
 #include "database/MiscConstants.h"
+#include "platform/Files.h"
 #include "core/GameDate.h"
 
 class CForceMemory;
@@ -203,9 +204,10 @@ public:
     float resourceValues[6] = {};
     /** {add, floor, factor} per row of db\mission_eff.csv. */
     float missionEfficiency[kMissionEfficiencyRows][3] = {};
-    /** One distance per pair (a, b), 1 <= a < b <= N, ordered by a then b: whole kilometres, as
-     *  the file holds them (half the memory of a float per pair). */
-    std::vector<uint16_t> airDistances;
+    /** airdist.tbl mapped as it lies: after its 16-bit N, one little-endian distance per pair
+     *  (a, b), 1 <= a < b <= N, ordered by a then b, in whole kilometres. Only the pages read are
+     *  held in memory (at 10,000 provinces the whole table is 100 MB). */
+    plat::MappedFile airDistanceFile;
     /** N entries: where row a starts, less a + 1 (entry 1 is -1; entry 0 unused). */
     std::vector<int32_t> airDistanceRows;
     /** N of the loaded table; 0 when none is loaded. */

@@ -78,18 +78,58 @@ CProvince::CProvince()
         slot = &EmptyBuilding;
     Reset();
     terrain = TERRAIN_PLAINS;
-    for (int i = 0; i < 4; ++i) {
+}
+
+// The map pictures are made when first asked for: a game without a map view (a server, the
+// headless driver) never draws them, and at 10,000 provinces they would be 170,000 sprites.
+CSprite* CProvince::GetWeatherSprite(int32_t i)
+{
+    if (i < 0 || i >= 4)
+        return nullptr;
+    if (!weather_sprites[i]) {
         weather_sprites[i] = MakeSprite(kWeatherSprites[i]);
         weather_sprites[i]->SetFrame(0);
         weather_sprites[i]->ticks_per_frame = 5;
         weather_sprites[i]->play_once = 0;
     }
-    weather_terrain_sprite = new CSprite("gfx\\map\\weather_terrain.bmp", "weather_terrain_palette.bmp", 3);
-    for (int i = 0; i < 9; ++i)
+    return weather_sprites[i];
+}
+
+CSprite* CProvince::GetBuildingSprite(int32_t i)
+{
+    if (i < 0 || i >= 9)
+        return nullptr;
+    if (!building_sprites[i])
         building_sprites[i] = MakeSprite(kBuildingSprites[i]);
-    circle_sprite = new CSprite("gfx\\interface\\map_circle.bmp", "map_circle_palette.bmp", 2);
-    beach_sprite = new CSprite("gfx\\map\\beach.bmp", "beach_palette.bmp", 48);
-    supply_sprite = new CSprite("gfx\\interface\\map_supply.bmp", "production_palette.bmp", 1);
+    return building_sprites[i];
+}
+
+CSprite* CProvince::GetWeatherTerrainSprite()
+{
+    if (!weather_terrain_sprite)
+        weather_terrain_sprite = new CSprite("gfx\\map\\weather_terrain.bmp", "weather_terrain_palette.bmp", 3);
+    return weather_terrain_sprite;
+}
+
+CSprite* CProvince::GetCircleSprite()
+{
+    if (!circle_sprite)
+        circle_sprite = new CSprite("gfx\\interface\\map_circle.bmp", "map_circle_palette.bmp", 2);
+    return circle_sprite;
+}
+
+CSprite* CProvince::GetBeachSprite()
+{
+    if (!beach_sprite)
+        beach_sprite = new CSprite("gfx\\map\\beach.bmp", "beach_palette.bmp", 48);
+    return beach_sprite;
+}
+
+CSprite* CProvince::GetSupplySprite()
+{
+    if (!supply_sprite)
+        supply_sprite = new CSprite("gfx\\interface\\map_supply.bmp", "production_palette.bmp", 1);
+    return supply_sprite;
 }
 
 CProvince::~CProvince()

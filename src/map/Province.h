@@ -258,7 +258,16 @@ public:
     int32_t victory_points = 0;
     /** The province block's `points`. */
     int32_t points = 0;
-    /** Owned sprites. */
+    /** The map pictures, owned, each made when first asked for: storm, blizzard, rain, snow; and
+     *  harbour, airfield, coastal fortification, fortification, victory point, anti-air, nuke,
+     *  radar, rocket. Null for an index outside them. */
+    CSprite* GetWeatherSprite(int32_t i);
+    CSprite* GetBuildingSprite(int32_t i);
+    CSprite* GetWeatherTerrainSprite();
+    CSprite* GetCircleSprite();
+    CSprite* GetBeachSprite();
+    CSprite* GetSupplySprite();
+    /** Owned sprites; null until asked for (above). */
     CSprite* circle_sprite = nullptr;
     CSprite* weather_terrain_sprite = nullptr;
     /** Owned, made when the first battle starts. */

@@ -289,8 +289,8 @@ void CProvince::OnDay()
         }
     }
 
-    if ((MapDisplayFlags & kWeatherOnTerrainFlag) && CurrentMapMode == 1 && weather_terrain_sprite)
-        weather_terrain_sprite->SetFrame(weather == 1 ? 1 : (weather == 6 ? 2 : 0));
+    if ((MapDisplayFlags & kWeatherOnTerrainFlag) && CurrentMapMode == 1)
+        GetWeatherTerrainSprite()->SetFrame(weather == 1 ? 1 : (weather == 6 ? 2 : 0));
 
     const int32_t period = GameConstants.diplomacy.integer[15];
     if (owner && controller && owner != controller && period > 0 && now && DayIndex(*now) % period == 0 &&

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -562,6 +563,40 @@ FILE* OpenFile(const char* gamePath, const char* mode)
 }
 
 std::string ResolvePath(const char* gamePath, bool forWriting) { return Resolve(gamePath, forWriting); }
+
+MappedFile::~MappedFile() { Close(); }
+
+bool MappedFile::Open(const char* gamePath, uint64_t expectedSize)
+{
+    Close();
+    if (expectedSize == 0 || expectedSize > uint64_t(SIZE_MAX))
+        return false;
+    const std::string path = Resolve(gamePath, false);
+    if (path.empty())
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    void* at = MAP_FAILED;
+    // The size is taken from the open file, so the mapping covers what was checked.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) == expectedSize)
+        at = ::mmap(nullptr, size_t(expectedSize), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (at == MAP_FAILED)
+        return false;
+    data_ = static_cast<const uint8_t*>(at);
+    size_ = expectedSize;
+    return true;
+}
+
+void MappedFile::Close()
+{
+    if (data_)
+        ::munmap(const_cast<uint8_t*>(data_), size_t(size_));
+    data_ = nullptr;
+    size_ = 0;
+}
 
 FileInfo GetFileInfo(const char* gamePath)
 {

@@ -90,6 +90,30 @@ private:
 };
 
 /**
+ * A game path's file mapped read-only: its pages are read from the disk when first touched, so a
+ * large table that is read here and there costs memory only for the parts that are read. Writers
+ * of such files replace them (ReplacingFile), so a mapping keeps the bytes it was opened on.
+ */
+class MappedFile {
+public:
+    MappedFile() = default;
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    /** Maps a plain file of exactly `expectedSize` bytes (more than 0); false, and nothing mapped,
+     *  when it cannot be opened, is not a plain file, has another size or cannot be mapped. */
+    bool Open(const char* gamePath, uint64_t expectedSize);
+    void Close();
+    const uint8_t* Data() const { return data_; }
+    uint64_t Size() const { return size_; }
+
+private:
+    const uint8_t* data_ = nullptr;
+    uint64_t size_ = 0;
+};
+
+/**
  * Test hook: writes through ReplacingFile fail as a full disk does (ENOSPC) once this many bytes
  * went out since the call; a negative count turns the hook off.
  */

@@ -331,6 +331,39 @@ TEST_F(Files, ReplacingFileKeepsTheEarlierFileUnlessEveryWriteSucceeded)
     EXPECT_FALSE(nowhere.Error().empty());
 }
 
+// A mapping is made only of a plain file of the size asked for, and keeps the bytes it was opened
+// on when a writer replaces the file.
+TEST_F(Files, MappedFileTakesOnlyAPlainFileOfTheSizeAskedFor)
+{
+    WriteFile("Table.tbl", std::string("\x03\x00\x10\x27\xff\xff", 6));
+    fs::create_directories("folder.tbl");
+    struct Case {
+        const char* path;
+        uint64_t size;
+        bool maps;
+    };
+    for (const Case& c : {Case{"table.TBL", 6, true}, Case{"table.tbl", 5, false}, Case{"table.tbl", 7, false},
+                          Case{"table.tbl", 0, false}, Case{"absent.tbl", 6, false}, Case{"folder.tbl", 6, false}}) {
+        plat::MappedFile file;
+        EXPECT_EQ(file.Open(c.path, c.size), c.maps) << c.path << " " << c.size;
+        EXPECT_EQ(file.Data() != nullptr, c.maps) << c.path << " " << c.size;
+        EXPECT_EQ(file.Size(), c.maps ? c.size : 0u) << c.path << " " << c.size;
+    }
+    plat::MappedFile file;
+    ASSERT_TRUE(file.Open("Table.tbl", 6));
+    {
+        plat::ReplacingFile out("Table.tbl");
+        std::fputs("other", out.Stream());
+        ASSERT_TRUE(out.Commit()) << out.Error();
+    }
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.Data()), 6), std::string("\x03\x00\x10\x27\xff\xff", 6));
+    // A failed open leaves nothing mapped, not the earlier mapping.
+    EXPECT_FALSE(file.Open("Table.tbl", 6));
+    EXPECT_EQ(file.Data(), nullptr);
+    file.Close();
+    EXPECT_EQ(file.Size(), 0u);
+}
+
 TEST(FilePatterns, WildcardsIgnoreCase)
 {
     struct Case {
