@@ -121,6 +121,17 @@ bool InRunningNetworkGame()
     return DirectPlaySession && DirectPlaySession->isOpen && GameSession && GameSession->gameStarted;
 }
 
+// An order to a game object that every machine carries out: to a country, a province, a leader or a
+// unit, division or other numbered object. Requests to the host's servers, pings and session
+// messages are not such orders.
+bool IsOrderToGameObject(uint16_t type, const CObjectId& receiver)
+{
+    if (type >= kEventTypeCount || kEventCatalogue[type].net == EventNet::No)
+        return false;
+    return receiver.kind == kKindCountry || receiver.kind == kKindProvince || receiver.kind == kKindLeader ||
+           (receiver.kind >= kKindDynamicBase && receiver.kind < kKindUnregistered);
+}
+
 // A client's message to every machine, taken by the host: the host carries it out where it stands
 // in the host's own order and sends it back to its sender, which carries it out there too.
 class CEchoedToSender : public CKVEvent14 {
@@ -150,9 +161,7 @@ bool ClientLeavesBroadcastToHost(const CKVEvent& event)
 {
     if (!event.network || !event.local || !InRunningNetworkGame() || DirectPlaySession->isHost)
         return false;
-    const uint16_t type = event.GetType();
-    return type < kEventTypeCount && kEventCatalogue[type].net != EventNet::No &&
-           event.GetReceiver().kind != kKindGameServer;
+    return IsOrderToGameObject(event.GetType(), event.GetReceiver());
 }
 
 bool OutgoingMessageIsWhole(const CNetworkEvent& message)
@@ -482,7 +491,7 @@ CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender
     // A client's message to every machine, not a request to the host's servers: the client waits for
     // it to come back (ClientLeavesBroadcastToHost).
     if (!sender.fromHost && sender.playerId != 0 && InRunningNetworkGame() && DirectPlaySession->isHost &&
-        event->GetReceiver().kind != kKindGameServer)
+        IsOrderToGameObject(static_cast<uint16_t>(type), event->GetReceiver()))
         return new CEchoedToSender(event, sender.playerId);
     return event;
 }
