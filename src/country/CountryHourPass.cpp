@@ -163,6 +163,14 @@ void CCountry::ApplyStockpileLimits()
 // 0 the once-a-day work that follows the daily pass.
 int32_t CCountry::OnTimerHour(CKVEvent* event)
 {
+    // The peace and war dates follow the game hour: a client may run several of the host's hours in
+    // one frame, so a date stamped by frames would stand hours apart on the two machines.
+    if (const CGameDate* now = GetCurrentGameDate()) {
+        if (diplomacy && diplomacy->at_war)
+            lastwar = *now;
+        else
+            lastpeace = *now;
+    }
     // Convoy ships are balanced by the machine that acts for the country: the host for a computer
     // country, the player's own for the player's (with its option on).
     const bool balances = IsLocalHuman() ? GetAutomationOption(kOptConvoyShipBalancing) != 0 : IsAI() && IsHost();
@@ -251,17 +259,11 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
     return 0;
 }
 
-// Every frame: the effective capital, the peace and war dates, a puppet's belligerence, the end of
-// a country without land, a lost capital moved, then the units until one answers.
+// Every frame: the effective capital, a puppet's belligerence, the end of a country without land, a
+// lost capital moved, then the units until one answers. The peace and war dates moved to the hour.
 int32_t CCountry::OnTimerTickLoop(CKVEvent* event)
 {
     UpdateEffectiveCapital();
-    if (const CGameDate* now = GetCurrentGameDate()) {
-        if (diplomacy && diplomacy->at_war)
-            lastwar = *now;
-        else
-            lastpeace = *now;
-    }
     if (diplomacy && diplomacy->puppet_master != 0) {
         const uint32_t master = diplomacy->puppet_master;
         if (master < uint32_t(kCountryTableSize) && CountryTable[master])

@@ -93,8 +93,12 @@ int32_t CKVEvent::Route()
     const uint16_t type = GetType();
     if (type == _CKVEVT_TIMER_TICK_LOOP_ && BroadcastScreens.tickLoop)
         BroadcastScreens.tickLoop();
-    if (network)
+    if (network) {
         Scheduler.AddOutgoing(new CNetworkEvent(*this));
+        // The host sends it back, to be carried out where the host carries it out.
+        if (ClientLeavesBroadcastToHost(*this))
+            return 0;
+    }
     if (!local)
         return 0;
 

@@ -13,11 +13,13 @@
 #include "engine/EventCatalogue.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
+#include "engine/Scheduler.h"
 #include "map/Construction.h"
 #include "map/Convoy.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "platform/Files.h"
+#include "scenario/GameSession.h"
 #include "units/Development.h"
 #include "units/Division.h"
 #include "units/Leader.h"
@@ -78,7 +80,9 @@ uint16_t CNetworkEvent::GetDataSize() const
 int32_t CNetworkEvent::Route()
 {
     if (DirectPlaySession && DirectPlaySession->isOpen) {
-        if (NetworkInterface)
+        if (onlyTo)
+            DirectPlaySession->SendEventToNetworkTo(this, onlyTo);
+        else if (NetworkInterface)
             NetworkInterface->SendEvent(this);
         else
             DirectPlaySession->SendEventToNetwork(this);
@@ -110,6 +114,55 @@ void Count(const CNetworkEvent& event)
     }
 }
 }  // namespace
+
+namespace {
+bool InRunningNetworkGame()
+{
+    return DirectPlaySession && DirectPlaySession->isOpen && GameSession && GameSession->gameStarted;
+}
+
+// An order to a game object that every machine carries out: to a country, a province, a leader or a
+// unit, division or other numbered object. Requests to the host's servers, pings and session
+// messages are not such orders.
+bool IsOrderToGameObject(uint16_t type, const CObjectId& receiver)
+{
+    if (type >= kEventTypeCount || kEventCatalogue[type].net == EventNet::No)
+        return false;
+    return receiver.kind == kKindCountry || receiver.kind == kKindProvince || receiver.kind == kKindLeader ||
+           (receiver.kind >= kKindDynamicBase && receiver.kind < kKindUnregistered);
+}
+
+// A client's message to every machine, taken by the host: the host carries it out where it stands
+// in the host's own order and sends it back to its sender, which carries it out there too.
+class CEchoedToSender : public CKVEvent14 {
+public:
+    CEchoedToSender(CKVEvent* inner, uint32_t player) : CKVEvent14(0, CObjectId()), inner(inner), player(player) {}
+    ~CEchoedToSender() override { delete inner; }
+    int32_t Route() override
+    {
+        if (!inner)
+            return 0;
+        auto* back = new CNetworkEvent(*inner);
+        back->onlyTo = player;
+        Scheduler.AddOutgoing(back);
+        const int32_t result = inner->Route();
+        delete inner;
+        inner = nullptr;
+        return result;
+    }
+
+private:
+    CKVEvent* inner;
+    uint32_t player;
+};
+}  // namespace
+
+bool ClientLeavesBroadcastToHost(const CKVEvent& event)
+{
+    if (!event.network || !event.local || !InRunningNetworkGame() || DirectPlaySession->isHost)
+        return false;
+    return IsOrderToGameObject(event.GetType(), event.GetReceiver());
+}
 
 bool OutgoingMessageIsWhole(const CNetworkEvent& message)
 {
@@ -435,5 +488,10 @@ CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender
     event->network = 0;
     event->local = 1;
     event->ownsData = 1;
+    // A client's message to every machine, not a request to the host's servers: the client waits for
+    // it to come back (ClientLeavesBroadcastToHost).
+    if (!sender.fromHost && sender.playerId != 0 && InRunningNetworkGame() && DirectPlaySession->isHost &&
+        IsOrderToGameObject(static_cast<uint16_t>(type), event->GetReceiver()))
+        return new CEchoedToSender(event, sender.playerId);
     return event;
 }

@@ -26,6 +26,9 @@ public:
     /** Bytes that arrived (0 for an outgoing form). */
     uint32_t ReceivedSize() const { return received; }
 
+    /** A player id: the message goes to that player alone (0: to every player). */
+    uint32_t onlyTo = 0;
+
 private:
     uint8_t* buffer;
     uint32_t received = 0;
@@ -55,6 +58,13 @@ struct CNetworkSender {
  * terminated. The network form is not changed; the caller owns the event.
  */
 CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender& sender);
+
+/**
+ * True for an event a client of a running network game sends to every machine: the client leaves
+ * it to the host, which carries it out in its own order and sends it back (see
+ * CreateEventFromNetwork), so both machines carry it out at the same point of the game.
+ */
+bool ClientLeavesBroadcastToHost(const CKVEvent& event);
 
 /**
  * The sub-server of the game server (kind 2) that decides a type whose result keeps the request's

@@ -15,6 +15,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
+#include "engine/Scheduler.h"
 #include "map/Building.h"
 #include "map/ProvinceGraph.h"
 #include "net/DirectPlaySession.h"
@@ -442,6 +443,8 @@ TEST_F(DailyPass, ALostBuildingMovesForTheComputerAndIsCancelledForAHuman)
         c->production_queue.AddTail(order);
         plat::SeedRandom(1);
         c->DeliverBuildings();
+        // The delivery goes out after the day's pass, where a client gets it.
+        Scheduler.RunDue();
         EXPECT_EQ(CountSeen(_CKVEVT_DEPLOY_DEVELOPMENT_), k.deployed) << k.what;
         for (const CSeenEvent& e : seen) {
             if (e.type == _CKVEVT_DEPLOY_DEVELOPMENT_) {

@@ -207,6 +207,24 @@ void CCountry::PlaceDivisionPool()
     }
 }
 
+namespace {
+// The host's deliveries of finished orders reach a client after the day it takes from the host has
+// run whole; the host delivers at that point too, so a new division draws supplies, and a finished
+// building stops drawing on the budget, from the same hour on every machine.
+void DeployAfterQueued(uint32_t countryId, CObjectId order, bool toPool, uint32_t province = 0)
+{
+    Scheduler.AddAfterQueued([countryId, order, toPool, province] {
+        CCountry* country = GetCountry(countryId);
+        if (!country)
+            return;
+        if (toPool)
+            country->SendDeployToPool(order);
+        else
+            country->SendDeployDevelopment(order, kNullId, nullptr, province);
+    });
+}
+}  // namespace
+
 void CCountry::DeliverBuildings()
 {
     const bool host = IsHost();
@@ -229,7 +247,7 @@ void CCountry::DeliverBuildings()
                                         p ? p->GetName() : "", p ? p->GetId() : kNullId);
                 }
                 if (host)
-                    SendDeployDevelopment(order->GetId(), kNullId, nullptr, uint32_t(where));
+                    DeployAfterQueued(GetIndex(), order->GetId(), false, uint32_t(where));
             } else if (host && IsComputerControlled()) {
                 std::vector<uint32_t> fits;
                 for (CLinkedListNode<uint32_t>* p = controlled_provinces.head; p; p = p->next)
@@ -237,36 +255,18 @@ void CCountry::DeliverBuildings()
                         fits.push_back(p->value);
                 // The host's draw; the province it picks travels in the deploy event.
                 if (!fits.empty())
-                    SendDeployDevelopment(order->GetId(), kNullId, nullptr,
-                                          fits[size_t(uint32_t(plat::Random()) % fits.size())]);
+                    DeployAfterQueued(GetIndex(), order->GetId(), false,
+                                      fits[size_t(uint32_t(plat::Random()) % fits.size())]);
             }
         } else if (order->ready > 0 && host && IsComputerControlled()) {
             for (CLinkedListNode<uint32_t>* p = controlled_provinces.head; p; p = p->next)
                 if (CanDeployItemAt(order, int32_t(p->value), false)) {
-                    SendDeployDevelopment(order->GetId(), kNullId, nullptr, p->value);
+                    DeployAfterQueued(GetIndex(), order->GetId(), false, p->value);
                     break;
                 }
         }
     }
 }
-
-namespace {
-// The host's deliveries of finished orders reach a client after the day it takes from the host has
-// run whole; the host delivers at that point too, so a new division draws supplies from the same
-// hour on every machine.
-void DeployAfterQueued(uint32_t countryId, CObjectId order, bool toPool)
-{
-    Scheduler.AddAfterQueued([countryId, order, toPool] {
-        CCountry* country = GetCountry(countryId);
-        if (!country)
-            return;
-        if (toPool)
-            country->SendDeployToPool(order);
-        else
-            country->SendDeployDevelopment(order, kNullId, nullptr, 0);
-    });
-}
-}  // namespace
 
 void CCountry::AdvanceProduction()
 {
