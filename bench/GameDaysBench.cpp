@@ -385,7 +385,7 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
     HeadlessOptions options;
     options.scenario = "scenarios\\random.eug";
     options.days = kDaysBefore + 1;
-    int32_t startHour = 0, measuredFrom = -1, inPlay = 0, kings = 0;
+    int32_t startHour = 0, measuredFrom = -1, inPlay = 0, kings = 0, mapProvinces = 0;
     double cpuFrom = 0.0, perHour = 0.0, memoryPass = 0.0, queries = 0.0;
     const double loadBefore = LoadAverage();
     options.beforeDays = [&](const HeadlessSummary& summary) { startHour = summary.startDate.TotalHours(); };
@@ -411,6 +411,7 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
         if (measuredFrom < 0 || hours <= 0)
             return;
         perHour = (CpuSeconds() - cpuFrom) / hours;
+        mapProvinces = ProvinceCount;
         CForceMemory* memory = GlobalData.GetForceMemory();
         CCountry* asking = nullptr;
         for (CCountry* c : CountryTable)
@@ -448,7 +449,7 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
         return;
     }
     ComputerHourSeconds[provinces] = perHour;
-    state.counters["provinces"] = ProvinceCount;
+    state.counters["provinces"] = mapProvinces;
     state.counters["countries_in_play"] = inPlay;
     state.counters["load_avg"] = (loadBefore + LoadAverage()) / 2.0;
     state.counters["cpu_ms_per_game_hour"] = perHour * 1e3;

@@ -15,6 +15,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/GlobalData.h"
+#include "engine/GameTimer.h"
 #include "engine/headless/HeadlessRun.h"
 #include "map/Province.h"
 #include "platform/Files.h"
@@ -116,11 +117,17 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     HeadlessOptions year = Options("scenarios\\sample.eug", 360, "scenarios\\a.eug");
     std::vector<CObjectId> kingsAtStart, kingsAtEnd;
     int32_t computerAtStart = 0, computerAtEnd = 0;
-    year.beforeDays = [&](const HeadlessSummary&) { kingsAtStart = RunningKings(computerAtStart); };
+    // The Kings start with the game, in its first frames: looked at once the first day is over.
+    int32_t firstDayEnds = 0;
+    year.beforeDays = [&](const HeadlessSummary& s) { firstDayEnds = s.startDate.TotalHours() + 24; };
+    year.afterFrame = [&] {
+        if (kingsAtStart.empty() && GameTimer && GameTimer->date.TotalHours() >= firstDayEnds)
+            kingsAtStart = RunningKings(computerAtStart);
+    };
     year.afterDays = [&](const HeadlessSummary&) { kingsAtEnd = RunningKings(computerAtEnd); };
     const HeadlessSummary a = RunHeadless(year);
     ASSERT_TRUE(a.started);
-    EXPECT_EQ(computerAtStart, 4);
+    EXPECT_EQ(computerAtStart, 5);  // the rebels too
     EXPECT_EQ(kingsAtStart, kingsAtEnd);
     for (const CObjectId& king : kingsAtStart) {
         EXPECT_FALSE(king.IsNull());
