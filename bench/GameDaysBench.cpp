@@ -61,6 +61,14 @@ double CpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// This thread's CPU time: a short measurement on a loaded machine is not stretched by waits.
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 double LoadAverage()
 {
     double load = -1.0;
@@ -420,17 +428,17 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
         if (!memory || !asking)
             return;
         constexpr int kPasses = 20;
-        auto start = std::chrono::steady_clock::now();
+        double start = ThreadCpuSeconds();
         for (int k = 0; k < kPasses; ++k) {
             memory->PruneAll();
             memory->RecordUnits();
         }
-        memoryPass = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kPasses;
-        start = std::chrono::steady_clock::now();
+        memoryPass = (ThreadCpuSeconds() - start) / kPasses;
+        start = ThreadCpuSeconds();
         float sink = 0.0f;
         for (int k = 0; k < 1000; ++k)
             sink += memory->Query(asking, 1 + k % std::max(1, memory->GetSize() - 1)).enemy.land_count;
-        queries = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        queries = ThreadCpuSeconds() - start;
         benchmark::DoNotOptimize(sink);
     };
     HeadlessSummary summary;
