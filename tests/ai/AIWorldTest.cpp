@@ -102,6 +102,9 @@ TEST_F(AIWorldTest, MovesAreSentStepByStepAndMergesSkipOthersUnits)
     agent.AssignNewId();
     CLandUnit* army = Army(c, 1);
     EXPECT_EQ(agent.SendUnit(army, &P(1), 0), 1);
+    // Shipping: already there, or refused while no sea transport plan takes the task.
+    EXPECT_EQ(agent.ShipArmy(army, &P(1)), 1);
+    EXPECT_EQ(agent.ShipArmy(army, &P(4)), 2);
     EXPECT_TRUE(Routed.empty());
     ASSERT_EQ(agent.SendUnit(army, &P(4), 0), 0);
     ASSERT_EQ(Routed.size(), 3u);
