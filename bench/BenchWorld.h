@@ -77,30 +77,15 @@ inline std::filesystem::path GenerateRandomWorld(const std::string& name, int pr
     return world;
 }
 
-/** A random world with the sample's dates, one alliance and one war, made on first use; empty when it cannot be made. */
+/** A random world made on first use with the generator's own scenario, scenarios\\random.eug (the sample's
+    dates, one alliance and one war, every country led by the computer with its armies, a fleet, an air
+    unit and leaders); empty when it cannot be made. */
 inline std::filesystem::path GeneratedScenarioWorld(int provinces, int countries, unsigned seed)
 {
-    const std::string name = "random-" + std::to_string(provinces) + "-" + std::to_string(countries) + "-" +
+    // The name changed with the scenario's units: a world cached before them is not taken.
+    const std::string name = "played-" + std::to_string(provinces) + "-" + std::to_string(countries) + "-" +
                              std::to_string(seed);
-    return GenerateRandomWorld(name, provinces, countries, seed, "", "benchmark world", [](const std::filesystem::path& making) {
-        // The scenario: the sample's dates, one alliance and one war, and the generated countries.
-        std::ofstream scenario(making / "scenarios" / "random.eug", std::ios::binary);
-        scenario << "name = \"Random world\"\n"
-                    "header = {\n"
-                    "\tname = \"Random world\"\n"
-                    "\tstartyear = 1936\n"
-                    "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
-                    "}\n"
-                    "globaldata = {\n"
-                    "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
-                    "\tenddate = { year = 1948 month = december day = 29 hour = 23 }\n"
-                    "\talliance = { participant = { U00 U01 } }\n"
-                    "\twar = { attackers = { participant = { U02 } } defenders = { participant = { U03 } } }\n"
-                    "}\n"
-                    "include = \"scenarios\\world.inc\"\n";
-        scenario.close();
-        return bool(scenario);
-    });
+    return GenerateRandomWorld(name, provinces, countries, seed, "", "benchmark world", nullptr);
 }
 
 /** A random world at war made on first use with the generator's --armies (an army of two infantry

@@ -10,6 +10,7 @@
 #include "BenchWorld.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +25,15 @@
 #include <set>
 #include <vector>
 
+#include "ai/AICountry.h"
+#include "ai/AIKing.h"
+#include "ai/ForceSummary.h"
 #include "country/automation/AutomationObserver.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/trade/TradeRoutes.h"
+#include "database/GlobalData.h"
+#include "engine/GameTimer.h"
 #include "engine/headless/HeadlessRun.h"
 #include "map/Geography.h"
 #include "map/Province.h"
@@ -52,6 +58,14 @@ double CpuSeconds()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// This thread's CPU time: a short measurement on a loaded machine is not stretched by waits.
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
@@ -352,5 +366,115 @@ void BM_GeneratedWorldAutomationHour(benchmark::State& state)
 }
 // The tasks' events stay queued while it runs: a fixed count of hours keeps the queue small.
 BENCHMARK(BM_GeneratedWorldAutomationHour)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// One game hour of the whole game with every country led by the computer, on the generated world
+// after ten game days: the CPU time of the eleventh day's hours, against the budget of 0.6 ms a game
+// hour (50 times the original's fastest clock of 30 ms an hour). The force memory's hourly pass and
+// 1,000 of its queries are given as shares of that budget. Run at 2,600 provinces first, then at
+// 1,300, 5,200 and 10,000: each of those gives the cost per doubling of the provinces against the
+// 2,600-province figure of the same run.
+constexpr double kComputerHourBudgetSeconds = 0.6e-3;
+std::map<int, double> ComputerHourSeconds;
+
+void BM_GeneratedWorldComputerHour(benchmark::State& state)
+{
+    const int provinces = static_cast<int>(state.range(0));
+    const fs::path world = qvbench::GeneratedScenarioWorld(provinces, kBigCountries, kBigSeed);
+    if (world.empty()) {
+        state.SkipWithError("the world generator failed");
+        return;
+    }
+    GameFolder folder(world);
+    if (!folder.ready()) {
+        state.SkipWithError("the game folder could not be made");
+        return;
+    }
+    constexpr int32_t kDaysBefore = 10;
+    HeadlessOptions options;
+    options.scenario = "scenarios\\random.eug";
+    options.days = kDaysBefore + 1;
+    int32_t startHour = 0, measuredFrom = -1, inPlay = 0, kings = 0, mapProvinces = 0;
+    double cpuFrom = 0.0, perHour = 0.0, memoryPass = 0.0, queries = 0.0;
+    const double loadBefore = LoadAverage();
+    options.beforeDays = [&](const HeadlessSummary& summary) { startHour = summary.startDate.TotalHours(); };
+    options.afterFrame = [&] {
+        if (measuredFrom >= 0 || !GameTimer || GameTimer->date.TotalHours() < startHour + 24 * kDaysBefore)
+            return;
+        // The work is real: every country in play runs its King.
+        inPlay = kings = 0;
+        for (uint32_t i = 0; i < uint32_t(kCountryTableSize); ++i) {
+            CCountry* c = CountryTable[i];
+            if (!c || c->owned_provinces.IsEmpty() || CountryControllerKind[i] != kControllerComputer)
+                continue;
+            ++inPlay;
+            const auto* ai = dynamic_cast<CAICountry*>(c);
+            if (ai && ai->HasKing() && ai->GetKing()->IsActive())
+                ++kings;
+        }
+        measuredFrom = GameTimer->date.TotalHours();
+        cpuFrom = CpuSeconds();
+    };
+    options.afterDays = [&](const HeadlessSummary& summary) {
+        const int32_t hours = summary.dateReached.TotalHours() - measuredFrom;
+        if (measuredFrom < 0 || hours <= 0)
+            return;
+        perHour = (CpuSeconds() - cpuFrom) / hours;
+        mapProvinces = ProvinceCount;
+        CForceMemory* memory = GlobalData.GetForceMemory();
+        CCountry* asking = nullptr;
+        for (CCountry* c : CountryTable)
+            if (c && !c->owned_provinces.IsEmpty() && !asking)
+                asking = c;
+        if (!memory || !asking)
+            return;
+        constexpr int kPasses = 20;
+        double start = ThreadCpuSeconds();
+        for (int k = 0; k < kPasses; ++k) {
+            memory->PruneAll();
+            memory->RecordUnits();
+        }
+        memoryPass = (ThreadCpuSeconds() - start) / kPasses;
+        start = ThreadCpuSeconds();
+        float sink = 0.0f;
+        for (int k = 0; k < 1000; ++k)
+            sink += memory->Query(asking, 1 + k % std::max(1, memory->GetSize() - 1)).enemy.land_count;
+        queries = ThreadCpuSeconds() - start;
+        benchmark::DoNotOptimize(sink);
+    };
+    HeadlessSummary summary;
+    for (auto _ : state)
+        summary = RunHeadless(options);
+    if (!summary.started || summary.provinces == 0) {
+        state.SkipWithError("the scenario did not start");
+        return;
+    }
+    if (inPlay == 0 || kings != inPlay) {
+        state.SkipWithError("a country in play runs no King");
+        return;
+    }
+    if (perHour <= 0.0) {
+        state.SkipWithError("the game hours were not measured");
+        return;
+    }
+    ComputerHourSeconds[provinces] = perHour;
+    state.counters["provinces"] = mapProvinces;
+    state.counters["countries_in_play"] = inPlay;
+    state.counters["load_avg"] = (loadBefore + LoadAverage()) / 2.0;
+    state.counters["cpu_ms_per_game_hour"] = perHour * 1e3;
+    state.counters["share_of_budget"] = perHour / kComputerHourBudgetSeconds;
+    state.counters["memory_pass_share_of_budget"] = memoryPass / kComputerHourBudgetSeconds;
+    state.counters["queries_1000_share_of_budget"] = queries / kComputerHourBudgetSeconds;
+    if (provinces != kBigProvinces)
+        if (auto base = ComputerHourSeconds.find(kBigProvinces); base != ComputerHourSeconds.end())
+            state.counters["cost_per_doubling"] =
+                std::pow(perHour / base->second, 1.0 / std::log2(double(provinces) / kBigProvinces));
+}
+BENCHMARK(BM_GeneratedWorldComputerHour)
+    ->Arg(kBigProvinces)
+    ->Arg(1300)
+    ->Arg(5200)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,7 +8,7 @@
 # NETGAME_HOST_ARGS and NETGAME_CLIENT_ARGS add options to each machine (e.g. --spy requests);
 # NETGAME_EXPECT, grep -E patterns joined by " && ", must then all match the host's debug log;
 # NETGAME_REJECT, patterns joined the same way, must match none of it.
-# NETGAME_HOST_COUNTRY and NETGAME_CLIENT_COUNTRY name the players' countries (U00 and U01).
+# NETGAME_HOST_COUNTRY and NETGAME_CLIENT_COUNTRY name the players' countries (U00 and U01; - none).
 # NETGAME_KEEP_SAVE, a path: the host's save is copied there once the two saves compare equal.
 set -euo pipefail
 binary=$(realpath "$1")

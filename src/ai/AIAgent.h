@@ -204,6 +204,8 @@ public:
     int32_t MoveAlongPath(CUnit* unit, CProvince* target, CPathFinder& finder, int32_t stepsToDrop);
     /** Stops a moving unit without letting the cancellation reach this agent through it. */
     void HaltUnit(CUnit* unit);
+    /** Whether the unit should go to the province by strategic redeployment rather than march. */
+    bool ShouldRedeployStrategically(CUnit* unit, int32_t targetId);
     // Merging
     /** Merges into the unit this agent's units of its kind standing with it and bound alike. */
     bool MergeUnitsAt(CUnit* unit, CUnitList* list);
@@ -212,6 +214,9 @@ public:
     bool MergeFleetsAt(CNavalUnit* fleet);
     /** Merges into the unit every unit of the list standing in its province. */
     bool MergeUnits(CUnit* unit, CUnitList* list);
+    /** Shipping an army by sea: 0 begun, 1 already there, 2 refused, 3 the army cannot take orders.
+     *  Without the sea transport plan every shipping is refused. */
+    int32_t ShipArmy(CLandUnit* army, CProvince* destination);
     // Counting
     int32_t EnemyDivisionsIn(CProvince* province) const;
     int32_t EnemyDivisionsAround(CProvince* province) const;

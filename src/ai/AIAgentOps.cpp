@@ -9,6 +9,9 @@
 #include "combat/UnitServer.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
+#include "country/StrategicRedeployment.h"
+#include "database/MiscConstants.h"
+#include "units/Division.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
@@ -289,6 +292,57 @@ void CAIAgent::HaltUnit(CUnit* unit)
                 lists[i]->AddTail(unit);
         SetCommandingAgent(unit, previous);
     }
+}
+
+bool CAIAgent::ShouldRedeployStrategically(CUnit* unit, int32_t targetId)
+{
+    if (!unit || !country || !IsProvinceIdInMap(targetId))
+        return false;
+    CCountry* controller = unit->GetController();
+    if (!controller || !HasStrategicRedeployment(*controller) || !controller->CanRedeployUnitTo(unit, targetId))
+        return false;
+    const uint32_t target = static_cast<uint32_t>(targetId);
+    const int32_t hours = UnitServer::GetMoveTime(unit, unit->province, target);
+    if (hours >= GameConstants.ai.integer[24])
+        return true;
+    const int32_t days = country->GetStrategicRedeploymentTime(unit, target);
+    int32_t landDivisions = 0;
+    for (const CLinkedListNode<CUnit*>* n = country->units.head; n; n = n->next)
+        if (const CUnit* u = n->removed ? nullptr : n->value; u && u->IsLandUnit())
+            landDivisions += u->divisions.GetCount();
+    const int32_t redeploying = CountUnitsRedeploying(*country);
+    const int32_t budget =
+        static_cast<int32_t>(static_cast<float>(landDivisions) * country->ai_prefs.max_redeploying) - redeploying;
+    if (static_cast<int64_t>(hours) <= 24 * (static_cast<int64_t>(days) + 1))
+        return false;
+    if (unit->divisions.GetCount() > budget && !unit->HasImmobileDivision())
+        return false;
+    if (static_cast<int64_t>(hours) > 24 * static_cast<int64_t>(country->ai_prefs.strat_redeploy_threshold))
+        return true;
+    // Supplies spent on the march against the redeployment's cost.
+    float supplies = 0.0f;
+    for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
+        if (const CDivision* d = n->removed ? nullptr : n->value)
+            supplies += d->GetSupplyUse(true);
+    if (!unit->movePath.IsEmpty())
+        supplies *= 0.25f;
+    supplies *= GameConstants.economy.value[18];
+    const float marched = supplies * static_cast<float>(hours);
+    const float cost = static_cast<float>(redeploying) * static_cast<float>(days) * GameConstants.economy.value[16];
+    return (cost + marched / 24.0f) * 1.1f < marched / 6.0f;
+}
+
+int32_t CAIAgent::ShipArmy(CLandUnit* army, CProvince* destination)
+{
+    if (!army || !destination)
+        return 2;
+    if (army->province == destination->identifier)
+        return 1;
+    if (!army->CanTakeOrders())
+        return 3;
+    // The sea transport plan decides whether it takes the task; until it exists none is taken and
+    // the army stays with its commander.
+    return 2;
 }
 
 bool CAIAgent::MergeUnitsAt(CUnit* unit, CUnitList* list)

@@ -1,11 +1,14 @@
 #include "country/Country.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/ObjectRegistry.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "country/StrategicRedeployment.h"
 #include "country/diplomacy/Diplomacy.h"
 #include "country/trade/TradeRoutes.h"
 #include "database/DomesticPolicy.h"
@@ -39,6 +42,9 @@ void DeleteAll(CLinkedList<T*>& list)
 }
 
 }  // namespace
+
+uint8_t StrategicRedeploymentSwitch = 1;
+uint8_t CountryStrategicRedeployment[kCountryTableSize] = {};
 
 CCountry::CCountry()
 {
@@ -103,6 +109,8 @@ CCountry::CCountry()
 CCountry::CCountry(uint32_t countryIndex) : CCountry()
 {
     SetId(CObjectId(kKindCountry, countryIndex));
+    if (countryIndex < static_cast<uint32_t>(kCountryTableSize))
+        CountryStrategicRedeployment[countryIndex] = StrategicRedeploymentSwitch;
 }
 
 void CCountry::BuildTypeModifierRecords()
@@ -357,6 +365,26 @@ bool CCountry::CanRedeployUnitTo(const CUnit* unit, int32_t provinceId) const
     if (!holder->IsFriendly(GetIndex()) && !(diplomacy && diplomacy->HasMilitaryAccess(holder->GetIndex())))
         return false;
     return target->GetSupplyEntryProvince(this) >= 1;
+}
+
+bool HasStrategicRedeployment(const CCountry& country)
+{
+    const uint32_t i = country.GetIndex();
+    return i < static_cast<uint32_t>(kCountryTableSize) && CountryStrategicRedeployment[i] != 0;
+}
+
+int32_t CountUnitsRedeploying(const CCountry& country)
+{
+    // A redeployed unit's divisions name it; each unit counts once.
+    std::vector<CObjectId> seen;
+    for (const CLinkedListNode<CDivision*>* n = country.division_pool.head; n; n = n->next) {
+        const CDivision* d = n->removed ? nullptr : n->value;
+        if (!d || d->redeploy_target <= 0)
+            continue;
+        if (std::find(seen.begin(), seen.end(), d->redeploy_id) == seen.end())
+            seen.push_back(d->redeploy_id);
+    }
+    return static_cast<int32_t>(seen.size());
 }
 
 bool CCountry::HasAlliedRelation(uint32_t countryIndex) const

@@ -11,7 +11,11 @@
 #include "ai/AIKing.h"
 #include "ai/BaseVictoryPoints.h"
 #include "ai/ForceSummary.h"
+#include "combat/UnitServer.h"
 #include "core/ObjectRegistry.h"
+#include "country/StrategicRedeployment.h"
+#include "database/MiscConstants.h"
+#include "map/ProvinceGraph.h"
 #include "country/RebelCountry.h"
 #include "country/war/RevoltDefinition.h"
 #include "engine/EventClasses.h"
@@ -98,6 +102,9 @@ TEST_F(AIWorldTest, MovesAreSentStepByStepAndMergesSkipOthersUnits)
     agent.AssignNewId();
     CLandUnit* army = Army(c, 1);
     EXPECT_EQ(agent.SendUnit(army, &P(1), 0), 1);
+    // Shipping: already there, or refused while no sea transport plan takes the task.
+    EXPECT_EQ(agent.ShipArmy(army, &P(1)), 1);
+    EXPECT_EQ(agent.ShipArmy(army, &P(4)), 2);
     EXPECT_TRUE(Routed.empty());
     ASSERT_EQ(agent.SendUnit(army, &P(4), 0), 0);
     ASSERT_EQ(Routed.size(), 3u);
@@ -127,6 +134,92 @@ TEST_F(AIWorldTest, MovesAreSentStepByStepAndMergesSkipOthersUnits)
     EXPECT_EQ(Routed[0].b, uint32_t(mine->GetId().id));
     EXPECT_FALSE(agent.armies.Contains(mine));
     EXPECT_TRUE(mine->ai_agent.IsNull());
+}
+
+// A redeployment or a march: each case changes one input of the decision from a base that passes
+// every test up to the supplies weighed at the end.
+TEST_F(AIWorldTest, StrategicRedeploymentIsWeighedAgainstTheMarch)
+{
+    MakeProvinces(6);
+    CCountry* c = Country(1);
+    for (int32_t i = 1; i <= 5; ++i) {
+        Hold(i, c);
+        Place(i, 100 * i, 100);
+        if (i > 1)
+            Link(i - 1, i);
+    }
+    c->capital = 1;
+    P(1).supply_entry = 1;
+    BuildProvinceGraph();
+    CLeafAgent agent(nullptr);
+    agent.country = c;
+    auto* army = Unit<FixedSpeedArmy>(c, 1, 2);
+    army->speed = 0.05f;
+    army->AssignNewId();
+    army->development = 0;
+    army->province = 1;
+    c->units.AddTail(army);
+    // Another army of two, and a unit of one already on its way by redeployment.
+    CLandUnit* second = Army(c, 2);
+    second->divisions.AddTail(new CDivision);
+    auto* away = new CDivision;
+    away->redeploy_target = 3;
+    away->redeploy_id = CObjectId(4712, 999);
+    c->division_pool.AddTail(away);
+    const CMiscDerived<87> economy = GameConstants.economy;
+    const CMiscDerived<37> ai = GameConstants.ai;
+    const CMiscDerived<90> mission = GameConstants.mission;
+    GameConstants.mission.value[8] = 10.0f;
+    const int32_t hours = UnitServer::GetMoveTime(army, 1, 5);
+    // Redeployment takes at most a day for a computer country here; each division uses a supply an hour.
+    GameConstants.ai.integer[25] = 1;
+    ASSERT_EQ(c->GetStrategicRedeploymentTime(army, 5), 1);
+    GameConstants.economy.value[62] = GameConstants.economy.value[63] = 1.0f;
+    for (CLinkedListNode<CDivision*>* n = army->divisions.head; n; n = n->next) {
+        n->value->supply_consumption = 1.0f;
+        n->value->max_strength = n->value->strength = 100.0f;
+    }
+    ASSERT_GT(hours, 48);
+    ASSERT_LT(hours, 1000000);
+
+    struct Case {
+        const char* what;
+        uint8_t flag;
+        int32_t hourLimit;
+        float maxRedeploying;
+        int32_t threshold;
+        float perUnitCost;
+        bool redeploy;
+    };
+    const Case cases[] = {
+        {"the march's supplies outweigh the cost", 1, 10000000, 1.0f, 100000, 0.0f, true},
+        {"the switch is off", 0, 1, 1.0f, 0, 0.0f, false},
+        {"the march reaches the hour limit", 1, hours, 0.0f, 100000, 1e9f, true},
+        {"no room among the divisions redeploying", 1, 10000000, 0.0f, 0, 0.0f, false},
+        {"the march is longer than the threshold", 1, 10000000, 1.0f, 0, 1e9f, true},
+        {"the cost of those already redeploying", 1, 10000000, 1.0f, 100000, 1e9f, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CountryStrategicRedeployment[1] = k.flag;
+        GameConstants.ai.integer[24] = k.hourLimit;
+        c->ai_prefs.max_redeploying = k.maxRedeploying;
+        c->ai_prefs.strat_redeploy_threshold = k.threshold;
+        GameConstants.economy.value[16] = k.perUnitCost;
+        GameConstants.economy.value[18] = 1.0f;
+        EXPECT_EQ(agent.ShouldRedeployStrategically(army, 5), k.redeploy);
+    }
+    // A march no longer than the redeployment itself never redeploys.
+    CountryStrategicRedeployment[1] = 1;
+    GameConstants.ai.integer[24] = 10000000;
+    c->ai_prefs.strat_redeploy_threshold = 0;
+    army->speed = 1000.0f;
+    ASSERT_LE(UnitServer::GetMoveTime(army, 1, 5), 24);
+    EXPECT_FALSE(agent.ShouldRedeployStrategically(army, 5));
+    EXPECT_FALSE(agent.ShouldRedeployStrategically(army, 99));
+    GameConstants.economy = economy;
+    GameConstants.ai = ai;
+    GameConstants.mission = mission;
 }
 
 TEST_F(AIWorldTest, TheComputerCountryFeedsItsKingAndTearsItsTreeDownAtTheEnd)

@@ -13,6 +13,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/NetworkEvent.h"
+#include "engine/headless/HeadlessNet.h"
 #include "units/Unit.h"
 
 namespace {
@@ -84,6 +85,10 @@ TEST_F(ServerIntakeTest, RequestsNameUnitsTheSenderMayOrder)
         {"load own army aboard", _CKVEVT_LOAD_ON_SHIP_, false, false, 1, true},
         {"load a foreign army aboard", _CKVEVT_LOAD_ON_SHIP_, false, true, 1, false},
         {"paratroopers, foreign", _CKVEVT_UNLOAD_PARATROOPER_, false, true, 1, false},
+        // A player who leads no country watches: it orders nobody's units.
+        {"move order from a watcher", _CKVEVT_UNITMOVE_ADD_DEST_, false, false, kWatchesNoCountry, false},
+        {"go home from a watcher", _CKVEVT_GOTO_FRIENDLY_PROVINCE_, true, false, kWatchesNoCountry, false},
+        {"merge from a watcher", _CKVEVT_REQUEST_MERGE_, false, false, kWatchesNoCountry, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -106,6 +111,12 @@ TEST_F(ServerIntakeTest, ControlAndResults)
     control.SetU8(24, 1);
     EXPECT_TRUE(Takes(control, 1));
     EXPECT_FALSE(Takes(control, 2));
+
+    // A country's own request: its player's, never a watcher's.
+    CCatalogueEvent redeploy(_CKVEVT_REDEPLOY_UNIT_, CObjectId(kKindCountry, 1));
+    redeploy.SetId(14, red->GetId());
+    EXPECT_TRUE(Takes(redeploy, 1));
+    EXPECT_FALSE(Takes(redeploy, kWatchesNoCountry));
 
     // The servers' results and the world's changes come from the host alone.
     for (uint16_t type : {30, 41, 45, 46, 47, 48, 51, 53, 60, 65, 85, 86, 168, 244, 268, 270, 272, 318, 331, 348,

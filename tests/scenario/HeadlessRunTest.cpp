@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "ai/AICountry.h"
+#include "ai/AIKing.h"
 #include "core/Log.h"
+#include "core/ObjectRegistry.h"
 #include "country/Country.h"
+#include "country/CountryTable.h"
 #include "database/GlobalData.h"
+#include "engine/GameTimer.h"
 #include "engine/headless/HeadlessRun.h"
 #include "map/Province.h"
 #include "platform/Files.h"
@@ -76,10 +81,44 @@ std::vector<std::string> LinesBesideWeather(const std::string& text)
 
 
 
+// Every computer-led country of the table: its King's id when it runs one, else a null id.
+std::vector<CObjectId> RunningKings(int32_t& computerCountries)
+{
+    std::vector<CObjectId> kings;
+    computerCountries = 0;
+    for (uint32_t i = 0; i < uint32_t(kCountryTableSize); ++i) {
+        CCountry* c = CountryTable[i];
+        if (!c || CountryControllerKind[i] != kControllerComputer)
+            continue;
+        ++computerCountries;
+        const auto* ai = dynamic_cast<CAICountry*>(c);
+        kings.push_back(ai && ai->HasKing() && ai->GetKing()->IsActive() ? ai->GetKing()->GetId() : CObjectId());
+    }
+    return kings;
+}
+
 TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
 {
-    const HeadlessSummary a = RunHeadless(RunOptions("scenarios\\sample.eug", 360, "scenarios\\a.eug"));
+    // Each computer country runs its King for the whole year; none is left after the game.
+    HeadlessOptions year = RunOptions("scenarios\\sample.eug", 360, "scenarios\\a.eug");
+    std::vector<CObjectId> kingsAtStart, kingsAtEnd;
+    int32_t computerAtStart = 0, computerAtEnd = 0;
+    // The Kings start with the game, in its first frames: looked at once the first day is over.
+    int32_t firstDayEnds = 0;
+    year.beforeDays = [&](const HeadlessSummary& s) { firstDayEnds = s.startDate.TotalHours() + 24; };
+    year.afterFrame = [&] {
+        if (kingsAtStart.empty() && GameTimer && GameTimer->date.TotalHours() >= firstDayEnds)
+            kingsAtStart = RunningKings(computerAtStart);
+    };
+    year.afterDays = [&](const HeadlessSummary&) { kingsAtEnd = RunningKings(computerAtEnd); };
+    const HeadlessSummary a = RunHeadless(year);
     ASSERT_TRUE(a.started);
+    EXPECT_GE(computerAtStart, 4);  // the scenario's four, and the rebels while they are the computer's
+    EXPECT_EQ(kingsAtStart, kingsAtEnd);
+    for (const CObjectId& king : kingsAtStart) {
+        EXPECT_FALSE(king.IsNull());
+        EXPECT_EQ(FindRegisteredObject(king), nullptr);
+    }
     EXPECT_TRUE(a.saved);
     EXPECT_EQ(a.startDate.TotalHours(), CGameDate(0, 0, 0, 1936).TotalHours());
     EXPECT_EQ(a.dateReached.TotalHours(), CGameDate(0, 0, 0, 1937).TotalHours());

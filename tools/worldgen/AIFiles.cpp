@@ -426,3 +426,8 @@ std::vector<std::pair<std::string, std::string>> AIFileTexts()
             {"ai\\U03.ai", std::string(kU03) + kMinorForces},
             {"SampleMod\\ai\\U01.ai", kModU01}};
 }
+
+std::vector<std::pair<std::string, std::string>> DefaultAIFileTexts()
+{
+    return {{"ai\\default.ai", kDefault}, {"ai\\minor_default.ai", std::string(kMinorDefault) + kMinorForces}};
+}

@@ -2,7 +2,8 @@
 // adjacent.tbl, adj-defs.csv, navaldist.tbl, lightmap1.tbl to lightmap4.tbl, colorscales.csv, terrain types.csv,
 // distances.csv), db\province.csv, db\country.csv, db\mission_eff.csv, the province names (config\province_names.csv,
 // for rows with a name key), the unit database files (db\units) and the scenario skeleton's country lists; the
-// sample world also gets its AI files (ai, and the mod folder SampleMod).
+// sample world also gets its AI files (ai, and the mod folder SampleMod); a random world gets the two
+// default AI files and scenarios\random.eug, where the computer leads every country.
 //
 //   worldgen sample <description> <output folder>
 //   worldgen random <provinces> <countries> <seed> <output folder> [--no-naval] [--no-light-maps] [--armies]
@@ -746,6 +747,92 @@ bool WriteArmedScenario(const World& world)
                      "include = \"scenarios\\world.inc\"\n");
 }
 
+// A random world's playable scenario: the sample's dates, U00 and U01 allied, U02 at war with U03,
+// and every country led by the computer with an infantry army for each three of its provinces, a
+// fleet of a destroyer and a transport at its first port, an air unit at its first province (an
+// air base there) and its own leaders in command. Takes no draws.
+bool WriteRandomScenario(const World& world)
+{
+    const int32_t count = static_cast<int32_t>(world.provinces.size());
+    std::string units;
+    int32_t unitId = 300000;
+    int32_t divisionId = 400000;
+    auto division = [&](const char* type, const std::string& name) {
+        const int32_t id = divisionId++;
+        return " division = { id = { type = 4712 id = " + std::to_string(id) + " } name = \"" + name + " " +
+               std::to_string(id) + "\" type = " + type + " model = 0 }";
+    };
+    auto header = [&](const char* name, int32_t at, bool base) {
+        const int32_t id = unitId++;
+        return "id = { type = 4712 id = " + std::to_string(id) + " } name = \"" + name + " " + std::to_string(id) +
+               "\" location = " + std::to_string(at) + (base ? " base = " : " home = ") + std::to_string(at);
+    };
+    std::string bases;
+    std::vector<std::string> inPlay;
+    for (size_t k = 0; k < world.countries.size(); ++k) {
+        const std::string& tag = world.countries[k].tag;
+        std::vector<int32_t> own;
+        int32_t port = 0;
+        for (int32_t i = 1; i < count; ++i)
+            if (world.provinces[static_cast<size_t>(i)].owner == tag) {
+                own.push_back(i);
+                if (port == 0 && world.provinces[static_cast<size_t>(i)].values[kPort] > 0)
+                    port = i;
+            }
+        if (own.empty())
+            continue;
+        inPlay.push_back(tag);
+        // The leader files give country k the ids 5000 + 10k (general, admiral, air marshal); the
+        // second country's ranked leaders take 5950 to 5959, so the country whose own ids fall there
+        // leaves its units without a leader.
+        const int32_t leaders = 5000 + 10 * static_cast<int32_t>(k);
+        const bool ownLeaders = leaders < 5950 || leaders > 5959;
+        auto leader = [&](int32_t r) { return ownLeaders ? " leader = " + std::to_string(leaders + r) : std::string(); };
+        std::string block = "country = { tag = " + tag + "\n";
+        // One statement a part, so that the ids follow the text.
+        for (size_t a = 0; a < own.size(); a += 3) {
+            block += "\tlandunit = { " + header("Army", own[a], false);
+            if (a == 0)
+                block += leader(0);
+            block += division("infantry", "Infantry Division");
+            block += division("infantry", "Infantry Division");
+            block += " }\n";
+        }
+        if (port > 0) {
+            block += "\tnavalunit = { " + header("Fleet", port, true) + leader(1);
+            block += division("destroyer", "Destroyer Flotilla");
+            block += division("transport", "Transport Flotilla");
+            block += " }\n";
+            bases += "province = { id = " + std::to_string(port) + " naval_base = 2 }\n";
+        }
+        block += "\tairunit = { " + header("Air Fleet", own[0], true) + leader(2);
+        block += division("interceptor", "Fighter Wing");
+        block += " }\n}\n";
+        bases += "province = { id = " + std::to_string(own[0]) + " air_base = 2 }\n";
+        units += block;
+    }
+    auto plays = [&](const char* tag) { return std::find(inPlay.begin(), inPlay.end(), tag) != inPlay.end(); };
+    std::string relations;
+    if (plays("U00") && plays("U01"))
+        relations += "\talliance = { participant = { U00 U01 } }\n";
+    if (plays("U02") && plays("U03"))
+        relations += "\twar = { attackers = { participant = { U02 } } defenders = { participant = { U03 } } }\n";
+    return WriteText("scenarios\\random.eug",
+                     "name = \"Random world\"\n"
+                     "header = {\n"
+                     "\tname = \"Random world\"\n"
+                     "\tstartyear = 1936\n"
+                     "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
+                     "}\n"
+                     "globaldata = {\n"
+                     "\tstartdate = { year = 1936 month = january day = 0 hour = 0 }\n"
+                     "\tenddate = { year = 1948 month = december day = 29 hour = 23 }\n" +
+                         relations +
+                         "}\n"
+                         "include = \"scenarios\\world.inc\"\n" +
+                         units + bases);
+}
+
 bool Generate(World& world, bool naval, bool lightMaps, bool armies)
 {
     const int32_t count = static_cast<int32_t>(world.provinces.size());
@@ -1112,7 +1199,14 @@ int main(int argc, char** argv)
     const bool hadLog = std::filesystem::exists("savedebug.txt");
     // The pictures first: the provinces made while generating ask for their palettes.
     ok = WritePictures() && Generate(world, naval, lightMaps, armies) && (!armies || WriteArmedScenario(world));
-    // The AI files name the sample world's provinces, areas and tags: random worlds get none.
+    // The AI files name the sample world's provinces, areas and tags: random worlds get only the two
+    // defaults, beside their playable scenario.
+    if (ok && std::strcmp(argv[1], "random") == 0) {
+        std::filesystem::create_directories("ai", error);
+        for (const auto& [path, text] : DefaultAIFileTexts())
+            ok = ok && WriteText(path.c_str(), text);
+        ok = ok && WriteRandomScenario(world);
+    }
     if (ok && std::strcmp(argv[1], "sample") == 0) {
         std::filesystem::create_directories("ai", error);
         std::filesystem::create_directories("SampleMod/ai", error);

@@ -121,9 +121,9 @@ void CHeadlessNetGame::Log(const std::string& line) const
 
 bool CHeadlessNetGame::SetUp(const std::string& scenario)
 {
-    country = GetCountryIdByTag(options.countryTag.c_str());
-    if (options.countryTag.empty() || country == 0 || country >= uint32_t(kCountryTableSize) ||
-        !SameTag(GetCountryTag(country), options.countryTag)) {
+    country = Watches() ? 0 : GetCountryIdByTag(options.countryTag.c_str());
+    if (!Watches() && (options.countryTag.empty() || country == 0 || country >= uint32_t(kCountryTableSize) ||
+                       !SameTag(GetCountryTag(country), options.countryTag))) {
         error = "no country with the tag \"" + options.countryTag + "\"";
         return false;
     }
@@ -157,10 +157,12 @@ bool CHeadlessNetGame::AllChose() const
     if (session->playerCount < options.players)
         return false;
     for (int32_t i = 0; i < std::min(session->playerCount, kSessionPlayerSlots); ++i)
-        if (session->players[i].country < 0)
+        if (session->players[i].country < 0 && session->players[i].country != kWatchesNoCountry)
             return false;
     return true;
 }
+
+int32_t CHeadlessNetGame::Choice() const { return Watches() ? kWatchesNoCountry : static_cast<int32_t>(country); }
 
 bool CHeadlessNetGame::HostSetUp()
 {
@@ -176,8 +178,8 @@ bool CHeadlessNetGame::HostSetUp()
         session->PollMessages();
         session->RefreshPlayers();
         CPlayerSlot& own = session->players[std::clamp(session->localSlot, 0, kSessionPlayerSlots - 1)];
-        if (own.country < 0 && own.playerId == session->localPlayerId) {
-            own.country = static_cast<int32_t>(country);
+        if (own.country != Choice() && own.playerId == session->localPlayerId) {
+            own.country = Choice();
             for (int32_t i = 0; i < session->playerCount; ++i)
                 session->SendPlayerData(i);
         }
@@ -192,7 +194,7 @@ bool CHeadlessNetGame::HostSetUp()
     }
     for (int32_t i = 0; i < session->playerCount; ++i)
         Log("player " + std::to_string(i) + " " + session->players[i].name + " leads " +
-            GetCountryTag(static_cast<uint32_t>(session->players[i].country)));
+            (session->players[i].country >= 0 ? GetCountryTag(static_cast<uint32_t>(session->players[i].country)) : "-"));
     session->AssignControllerKinds();
     session->CloseSessionToNewPlayers();
     return true;
@@ -242,7 +244,7 @@ bool CHeadlessNetGame::JoinSetUp()
     }
     session->RefreshPlayers();
     const CPlayerSlot& own = session->players[std::clamp(session->localSlot, 0, kSessionPlayerSlots - 1)];
-    if (own.playerId != session->localPlayerId || own.country != static_cast<int32_t>(country)) {
+    if (own.playerId != session->localPlayerId || own.country != Choice()) {
         error = "the host's table does not give this player its country";
         return false;
     }
@@ -263,9 +265,10 @@ bool CHeadlessNetGame::OnSetUpEvent(CKVEvent* event)
     case APPMSG_COUNTRY: {
         const int32_t slot = session->FindSlot(event->GetU32(14));
         const int32_t chosen = event->GetI32(18);
-        if (slot < 0 || chosen < 0 || chosen >= kCountryTableSize)
+        if (slot < 0 || (chosen < 0 && chosen != kWatchesNoCountry) || chosen >= kCountryTableSize)
             return true;
-        if (IsHost()) {
+        // Any number of players may watch.
+        if (IsHost() && chosen != kWatchesNoCountry) {
             // One player to a country, and only one a country could lead.
             const char* why = chosen == 0 || !IsRealCountryId(uint32_t(chosen)) ? "no country a player may lead" : nullptr;
             for (int32_t i = 0; !why && i < std::min(session->playerCount, kSessionPlayerSlots); ++i)
@@ -288,7 +291,7 @@ bool CHeadlessNetGame::OnSetUpEvent(CKVEvent* event)
     case _CKVEVT_PLAYER_DATA_:
         session->ApplyPlayerData(*event);
         if (!IsHost() && !countrySent && session->FindSlot(session->localPlayerId) >= 0) {
-            session->players[session->localSlot].country = static_cast<int32_t>(country);
+            session->players[session->localSlot].country = Choice();
             session->SendMyCountry();
             countrySent = true;
         }
@@ -328,7 +331,7 @@ CHumanCountry* CHeadlessNetGame::AfterScenarioStart()
 {
     inGame = true;
     session->gameRunning = true;
-    return dynamic_cast<CHumanCountry*>(GetCountry(country));
+    return Watches() ? nullptr : dynamic_cast<CHumanCountry*>(GetCountry(country));
 }
 
 bool CHeadlessNetGame::BeforeFrame()

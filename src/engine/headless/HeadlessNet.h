@@ -9,13 +9,17 @@
 
 enum class HeadlessNetRole : uint8_t { None, Host, Join };
 
+/** A player-table country of a player who leads none and watches the computer's countries, as the
+ *  single-player observer does: a choice made, which no request's country ever matches. */
+inline constexpr int32_t kWatchesNoCountry = -2;
+
 struct HeadlessNetOptions {
     HeadlessNetRole role = HeadlessNetRole::None;
     /** Hosting: the port to listen on, 0 for any free one. */
     uint16_t port = 0;
     /** Joining: "ADDRESS:PORT". */
     std::string address;
-    /** The country this machine's player leads. */
+    /** The country this machine's player leads; "-" none (the player watches the computer's). */
     std::string countryTag;
     /** Hosting: the game starts once this many players chose their countries. */
     int32_t players = 2;
@@ -51,6 +55,8 @@ public:
     void Finish();
 
     const HeadlessNetOptions& Options() const { return options; }
+    /** The player leads no country. */
+    bool Watches() const { return options.countryTag == "-"; }
     bool IsHost() const { return options.role == HeadlessNetRole::Host; }
     uint32_t country = 0;
     std::string error;
@@ -64,6 +70,8 @@ private:
     bool JoinSetUp();
     void AnnounceLoad(const std::string& scenario);
     bool AllChose() const;
+    /** The choice this player sends: its country, or kWatchesNoCountry. */
+    int32_t Choice() const;
 
     HeadlessNetOptions options;
     CHeadlessSession* session = nullptr;

@@ -139,7 +139,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     }
     // One machine with a chosen country: the local player leads it, as the scenario screen's choice does.
     uint32_t localCountry = 0;
-    if (!net && !options.net.countryTag.empty()) {
+    if (!net && !options.net.countryTag.empty() && options.net.countryTag != "-") {
         localCountry = GetCountryIdByTag(options.net.countryTag.c_str());
         if (localCountry == 0 || localCountry >= uint32_t(kCountryTableSize)) {
             setUp = false;
