@@ -20,6 +20,7 @@
 #include "graphics/DrawList.h"
 #include "graphics/GraphicsFixture.h"
 #include "graphics/MapSprite.h"
+#include "graphics/Sprite.h"
 #include "map/LandscapeDecorations.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
@@ -200,6 +201,17 @@ TEST_F(VisualsFrameTest, TheSampleFrameShowsUnitsArrowsDecorationsAndText)
             if (u.counterMode == 0 && !u.IsNavalUnit() && !u.carrier)
                 bodies.push_back({screen, at, ArmyPosition(u.province)});
         });
+        // Every country wears its own shield (4 frames of 24) and waving flag (25 frames of 16).
+        for (const char* tag : {"U00", "U01", "U02", "U03", "REB"}) {
+            const CCountry* c = GetCountry(GetCountryIdByTag(tag));
+            EXPECT_TRUE(c && c->shield_pictures && c->flag_visual) << tag;
+            if (!c || !c->shield_pictures || !c->flag_visual)
+                continue;
+            EXPECT_EQ(c->shield_pictures->first.image->width, 96) << tag;
+            EXPECT_EQ(c->shield_pictures->first.frame_width, 24) << tag;
+            EXPECT_EQ(c->flag_visual->image->width, 400) << tag;
+            EXPECT_EQ(c->flag_visual->frame_width, 16) << tag;
+        }
         const CArrowPath* arrow = army ? army->pathDisplay : nullptr;
         if (arrow && arrow->waypoints.count >= 2) {
             MapToScreenPosition(arrow->waypoints.head->value->x, arrow->waypoints.head->value->y, &a);
