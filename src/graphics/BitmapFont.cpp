@@ -57,6 +57,28 @@ bool Present(const uint8_t* p, int n)
     return true;
 }
 
+enum class Code { None, Skipped, Cut };
+
+/** Measuring and line counting pass over a colour or "%" code at p: Skipped leaves p on its last
+ *  byte, Cut means the text ends inside it, None that p starts no code. */
+Code SkipCode(const uint8_t*& p)
+{
+    if (*p == kSection) {
+        if (!p[1])
+            return Code::Cut;
+        if (IsColourLetter(p[1]) || p[1] == kSection) {
+            ++p;
+            return Code::Skipped;
+        }
+    } else if (*p != '%') {
+        return Code::None;
+    }
+    if (!Present(p, 3))
+        return Code::Cut;
+    p += 3;
+    return Code::Skipped;
+}
+
 bool FileOpens(const char* path)
 {
     if (FILE* f = plat::OpenFile(path, "rb")) {
@@ -187,25 +209,12 @@ int32_t CBitmapFont::GetTextWidth(const char* text) const
         return 0;
     int32_t sum = 0;
     for (const auto* p = reinterpret_cast<const uint8_t*>(text); *p; ++p) {
+        const Code code = SkipCode(p);
+        if (code == Code::Cut)
+            break;
+        if (code == Code::Skipped)
+            continue;
         uint8_t c = *p;
-        if (c == kSection) {
-            if (!p[1])
-                break;
-            if (IsColourLetter(p[1]) || p[1] == kSection) {
-                ++p;
-                continue;
-            }
-            if (!Present(p, 3))
-                break;
-            p += 3;
-            continue;
-        }
-        if (c == '%') {
-            if (!Present(p, 3))
-                break;
-            p += 3;
-            continue;
-        }
         if (c == '\\') {
             if (!p[1])
                 break;
@@ -234,25 +243,12 @@ int32_t CBitmapFont::CountWrappedLines(const char* text, int32_t maximumWidth) c
         line = spaces = wordWidth = wordLength = 0;
     };
     for (const auto* p = reinterpret_cast<const uint8_t*>(text); *p; ++p) {
+        const Code code = SkipCode(p);
+        if (code == Code::Cut)
+            break;
+        if (code == Code::Skipped)
+            continue;
         uint8_t c = *p;
-        if (c == kSection) {
-            if (!p[1])
-                break;
-            if (IsColourLetter(p[1]) || p[1] == kSection) {
-                ++p;
-                continue;
-            }
-            if (!Present(p, 3))
-                break;
-            p += 3;
-            continue;
-        }
-        if (c == '%') {
-            if (!Present(p, 3))
-                break;
-            p += 3;
-            continue;
-        }
         if (c == '\\') {
             if (!p[1])
                 break;
@@ -299,29 +295,42 @@ void CBitmapFont::DrawGlyph(const FontGlyph& glyph, int32_t px, int32_t py, uint
 {
     if (!glyph.data || glyph.width <= 0)
         return;
-    int32_t cx = px, cy = py;
-    const int32_t last = px + glyph.width - 1;
-    for (uint16_t i = 0; i < glyph.length; ++i) {
-        const int32_t count = (glyph.data[i] >> 4) + 1;
+    // The cursor walks the runs row by row; a drawn run is written as spans of one row each.
+    const int32_t w = glyph.width;
+    int32_t column = 0, row = 0;
+    uint8_t* rowStart = pixels + ptrdiff_t(py) * pitch + ptrdiff_t(px) * bytesPerPixel;
+    for (uint16_t i = 0; i < glyph.length && row < line_height; ++i) {
+        int32_t count = (glyph.data[i] >> 4) + 1;
         const uint8_t shade = glyph.data[i] & 15;
-        for (int32_t k = 0; k < count; ++k) {
-            if (shade != 0 && cy < py + line_height) {
-                uint8_t* at = pixels + ptrdiff_t(cy) * pitch + ptrdiff_t(cx) * bytesPerPixel;
-                if (bytesPerPixel == 2)
-                    std::memcpy(at, &colour, 2);
-                else
-                    *at = shade;
-                if (shadow) {
-                    uint8_t* below = at + pitch + bytesPerPixel;
-                    if (bytesPerPixel == 2)
-                        std::memset(below, 0, 2);
-                    else
-                        *below = 0;
-                }
+        if (shade == 0) {
+            column += count;
+            while (column >= w) {
+                column -= w;
+                ++row;
+                rowStart += pitch;
             }
-            if (++cx > last) {
-                cx = px;
-                ++cy;
+            continue;
+        }
+        while (count > 0 && row < line_height) {
+            const int32_t n = std::min(count, w - column);
+            uint8_t* at = rowStart + ptrdiff_t(column) * bytesPerPixel;
+            if (bytesPerPixel == 2) {
+                for (int32_t k = 0; k < n; ++k)
+                    std::memcpy(at + 2 * k, &colour, 2);
+                // The shadow falls on the next row, which later pixels of the glyph cover.
+                if (shadow)
+                    std::memset(at + pitch + 2, 0, size_t(n) * 2);
+            } else {
+                std::memset(at, shade, size_t(n));
+                if (shadow)
+                    std::memset(at + pitch + 1, 0, size_t(n));
+            }
+            count -= n;
+            column += n;
+            if (column >= w) {
+                column = 0;
+                ++row;
+                rowStart += pitch;
             }
         }
     }

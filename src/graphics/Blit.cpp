@@ -2,6 +2,9 @@
 // copies by placement and depth.
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "graphics/DirectDraw.h"
 #include "graphics/ImageBase.h"
@@ -12,6 +15,28 @@
 
 namespace {
 inline int32_t Even(int32_t v) { return v & ~1; }
+
+/** One row of 16-bit pixels, the colour key left out. */
+void CopyRowKeyed(const uint8_t* in, uint8_t* out, int32_t w, uint16_t key)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
+    for (; i + 8 <= w; i += 8) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 2 * i));
+        const __m128i keep = _mm_cmpeq_epi16(s, keys);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i),
+                         _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, s)));
+    }
+#endif
+    for (; i < w; ++i) {
+        uint16_t p;
+        std::memcpy(&p, in + 2 * i, 2);
+        if (p != key)
+            std::memcpy(out + 2 * i, &p, 2);
+    }
+}
 }  // namespace
 
 void CImageBase::BlitAt(int32_t x, int32_t y, CImageBase* destination)
@@ -156,8 +181,23 @@ void CImageBase::Copy16(const uint8_t* sourcePixels, int32_t x, int32_t y, plat:
     const uint8_t* in = sourcePixels + ptrdiff_t(source.top) * pitch + ptrdiff_t(source.left) * 2;
     uint8_t* out = dst + ptrdiff_t(y) * destination->pitch + ptrdiff_t(x) * 2;
     if (!has_key && z == 0) {
+        const size_t bytes = size_t(w) * 2;
+        for (int32_t row = 0; row < h; ++row, in += rowStep, out += destination->pitch) {
+            // Short rows (the many small pictures) in words, without a library call each.
+            if (bytes <= 128) {
+                size_t i = 0;
+                for (; i + 8 <= bytes; i += 8)
+                    std::memcpy(out + i, in + i, 8);
+                for (; i < bytes; i += 2)
+                    std::memcpy(out + i, in + i, 2);
+            } else {
+                std::memcpy(out, in, bytes);
+            }
+        }
+    } else if (z == 0) {
+        const uint16_t key = static_cast<uint16_t>(CScreen::colorKey);
         for (int32_t row = 0; row < h; ++row, in += rowStep, out += destination->pitch)
-            std::memcpy(out, in, size_t(w) * 2);
+            CopyRowKeyed(in, out, w, key);
     } else {
         const uint16_t key = static_cast<uint16_t>(CScreen::colorKey);
         for (int32_t row = 0; row < h; ++row, in += rowStep, out += destination->pitch) {

@@ -1,6 +1,7 @@
 #include "graphics/RunLength.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -275,6 +276,64 @@ void CImageBase::DrawRunLength(CImageBase* destination, int32_t x, int32_t y, co
     const uint8_t* codes = frame->codes;
     const uint32_t total = frame->byte_count;
     uint32_t i = 0;
+    if (m == 0) {
+        // Unzoomed: each run is clipped once to the columns the source and the destination allow.
+        const int32_t cLo = std::max(source.left, -x), cHi = std::min(source.right, dw - x);
+        while (i < total && outRow < endRow) {
+            const uint8_t code = codes[i++];
+            const int32_t n = code & 0x3F;
+            const int32_t dy = y + outRow;
+            uint8_t* row = outRow >= firstRow && dy >= 0 && dy < dh ? base + ptrdiff_t(dy) * dpitch : nullptr;
+            const int32_t lo = std::max(c, cLo), hi = std::min(c + n, cHi);
+            auto put = [&](int32_t column, bool shadowPixel, uint8_t index) {
+                uint8_t* p = row + ptrdiff_t(x + column) * 2;
+                uint16_t d;
+                std::memcpy(&d, p, 2);
+                d = shadowPixel ? blend.ShadowPixel(d) : blend.ColourPixel(d, index);
+                std::memcpy(p, &d, 2);
+            };
+            switch (code >> 6) {
+            case 0:
+                if (mode == 5 && row)
+                    for (int32_t k = lo; k < hi; ++k)
+                        put(k, true, 0);
+                break;
+            case 1:
+                if (row)
+                    for (int32_t k = lo; k < hi; ++k)
+                        put(k, true, 0);
+                break;
+            case 2: {
+                const uint8_t index = i < total ? codes[i] : 0;
+                ++i;
+                if (row && mode != 3 && mode != 4 && mode != 5) {
+                    const uint16_t value = static_cast<uint16_t>(blend.table[index]);
+                    for (int32_t k = lo; k < hi; ++k)
+                        std::memcpy(row + ptrdiff_t(x + k) * 2, &value, 2);
+                } else if (row) {
+                    for (int32_t k = lo; k < hi; ++k)
+                        put(k, false, index);
+                }
+                break;
+            }
+            default:
+                for (int32_t k = 0; k < n; ++k) {
+                    const uint8_t index = i < total ? codes[i] : 0;
+                    ++i;
+                    if (row && c + k >= lo && c + k < hi)
+                        put(c + k, false, index);
+                }
+                break;
+            }
+            c += n;
+            if (c >= fw) {
+                c -= fw;
+                ++outRow;
+            }
+        }
+        destination->Unlock();
+        return;
+    }
     while (i < total && outRow < endRow) {
         const uint8_t code = codes[i++];
         const int32_t n = code & 0x3F;

@@ -47,6 +47,8 @@
 #include "engine/TimeServer.h"
 #include "events/EventDatabase.h"
 #include "frontend/FrontEnd.h"
+#include "graphics/ArrowPath.h"
+#include "graphics/Screen.h"
 #include "graphics/Visual.h"
 #include "frontend/UserConfig.h"
 #include "events/EventDatabase.h"
@@ -310,6 +312,10 @@ bool CGameSession::StartScenario()
         DrawList->Insert(WorldMap, 500, 4);
         DrawList->Insert(WorldMap, 2150, 3);
     }
+    // The arrows' ramps are pixels of the screen's format: without a screen nothing draws an arrow,
+    // and a headless world needs none of the ramps' palettes.
+    if (CScreen::backBuffer)
+        LoadArrowRamps();
     TakeLocalDynamicKind();
     GameSetUp = 1;
     return true;

@@ -16,6 +16,8 @@
 
 class CAirBase;
 class CAirUnit;
+class CArrowPath;
+class CMapSprite;
 class Combat;
 class CBlockNode;
 class CStatementReader;
@@ -207,10 +209,20 @@ public:
         moveHandler = handler;
         return 0;
     }
-    void Select() { selected = 1; }
-    void Deselect() { selected = 0; }
-    /** The path line comes with the map's drawing of units; nothing to show yet. */
-    void ShowPath() {}
+    /** A moving unit's arrow grows from it when it is selected. */
+    void Select();
+    void Deselect();
+    /** The arrow switch: a moving unit's whole arrow, selected or not. */
+    void ShowPath();
+    // The path line: the arrow through the provinces still to go, kept only while it is shown.
+    /** Nothing unless forced or selected and moving; `show` has it grow from the unit. */
+    void RebuildPathLine(bool show, bool force);
+    /** A selected unit's arrow gains the provinces from `from` on. */
+    void ExtendPathLine(const CLinkedListNode<uint32_t>* from, bool show);
+    void ClearPathLine();
+    /** The unit entered the next province: one segment less. */
+    void AdvancePathLine();
+    bool HasPathLinePoints() const;
     /** Under way on its current step. */
     bool IsNextStepDue() const;
     uint32_t GetNextProvince() const { return movePath.head ? movePath.head->value : 0; }
@@ -295,6 +307,10 @@ public:
     bool IsReadyToMerge() const;
 
     // The counter's presentation: what the map draws from.
+    /** Owned: the unit's picture on the map, with the keys below and the counter's place. */
+    CMapSprite* mapSprite = nullptr;
+    /** Owned: the arrow of its path. */
+    CArrowPath* pathDisplay = nullptr;
     uint32_t counterMode = 0;
     /** Frame of the stack size marker: 0 a weak lone division, 1 one, 2 two or three, 3 more. */
     int32_t sizeMarkerFrame = 1;
@@ -486,6 +502,10 @@ public:
     void HoldPosition();
 
 private:
+    /** The map point of the path province: a fleet's port in a land province, else the unit position. */
+    static bool PathPoint(const CUnit& unit, uint32_t provinceId, int32_t& x, int32_t& y);
+    /** The keys into the map sprite, when they changed. */
+    void ApplySpriteKeys();
     std::vector<CUnit*> CarriedSnapshot() const;
     void TickLoop();
     void OnMoveDate(CKVEvent* event);

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "country/Country.h"
+#include "country/CountryTags.h"
 #include "database/UnitDatabase.h"
 #include "graphics/MapSprite.h"
 #include "units/Division.h"
@@ -30,7 +31,8 @@ int32_t CounterSpriteTypeOf(int32_t divisionType)
 
 void CUnit::ChooseCounterPicture()
 {
-    const int32_t ownKey = owner ? static_cast<int32_t>(owner->GetIndex()) : 0;
+    // The owner's army sprites may be another country's (db\country.csv).
+    const int32_t ownKey = owner ? static_cast<int32_t>(GetArmySpriteCountry(owner->GetIndex())) : 0;
     // The division with the highest picture priority decides; the first of equals wins.
     int32_t chosen = IsNavalUnit() ? 30 : IsAirUnit() ? 12 : 0;
     int32_t level = 0;
@@ -93,6 +95,7 @@ void CUnit::ChooseCounterPicture()
         default: spriteCountry = none; break;
         }
     }
+    ApplySpriteKeys();
 }
 
 void CLandUnit::UpdateCounterPicture() { ChooseCounterPicture(); }

@@ -16,6 +16,8 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/Scheduler.h"
+#include "graphics/ArrowPath.h"
+#include "graphics/MapSprite.h"
 #include "gamescreen/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/PortUnitHolder.h"
@@ -89,6 +91,8 @@ CUnit::CUnit(CCountry* unitOwner) : owner(unitOwner)
     static uint32_t builtInLeaders = 0;
     defaultLeader.SetId(CObjectId(kKindBuiltInLeader, ++builtInLeaders));
     defaultLeader.SetUnit(this);
+    mapSprite = new CMapSprite();
+    pathDisplay = new CArrowPath(this);
     ++CountLiveUnits;
 }
 
@@ -131,6 +135,11 @@ CUnit::~CUnit()
     for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
         delete n->value;
     divisions.RemoveAll();
+    // The arrow leaves the draw list with it.
+    delete pathDisplay;
+    pathDisplay = nullptr;
+    delete mapSprite;
+    mapSprite = nullptr;
 }
 
 // --- Small operations ---
@@ -251,11 +260,10 @@ void CUnit::StopAllMovement()
     PlaceCounter(0);
     moveHandler = &CUnit::IdleEventHandler;
     movePath.RemoveAll();
+    ClearPathLine();
     if (province != 0 && wasMoving && IsHost())
         NotifyUnitStopped(this);
 }
-
-void CUnit::PlaceCounter(int32_t mode) { counterMode = static_cast<uint32_t>(mode); }
 
 void CUnit::UpdateDirectionArrow()
 {
@@ -264,6 +272,7 @@ void CUnit::UpdateDirectionArrow()
             spriteAction = 0;
             spriteDirection = 10;
         }
+        ApplySpriteKeys();
         return;
     }
     const uint32_t from = carrier && IsLandUnit() ? carrier->province : province;
@@ -293,6 +302,7 @@ void CUnit::UpdateDirectionArrow()
     static const int32_t kArrowFrames[8] = {6, 7, 0, 1, 2, 3, 4, 5};
     arrowFrame = kArrowFrames[MapDirection(fromProvince->view_position[0], fromProvince->view_position[1],
                                            toProvince->view_position[0], toProvince->view_position[1])];
+    ApplySpriteKeys();
 }
 
 // --- Movement ---
@@ -300,16 +310,22 @@ void CUnit::UpdateDirectionArrow()
 int32_t CUnit::SetMovePath(bool replace, const CLinkedList<uint32_t>& list)
 {
     const bool wasEmpty = movePath.IsEmpty();
-    if (!wasEmpty && replace)
+    if (!wasEmpty && replace) {
+        ClearPathLine();
         movePath.RemoveAll();
+    }
+    const CLinkedListNode<uint32_t>* oldTail = movePath.tail;
     for (const CLinkedListNode<uint32_t>* n = list.head; n; n = n->next)
         if (!n->removed)
             movePath.AddTail(n->value);
-    if (!wasEmpty && !replace)
+    if (!wasEmpty && !replace) {
+        ExtendPathLine(oldTail ? oldTail->next : movePath.head, true);
         return 0;
+    }
     UpdateDirectionArrow();
     PlaceCounter(0);
     moveHandler = &CUnit::MovingEventHandler;
+    RebuildPathLine(true, false);
     return 0;
 }
 
@@ -347,8 +363,11 @@ int32_t CUnit::OnUnitMove(CKVEvent* event)
         movePath.RemoveNode(movePath.head);
         if (patrol)
             SendAddDestination(this, left, 0, CGameDate(), false);
+        // The line follows the path: a step off the path leaves both as they are.
+        AdvancePathLine();
     }
     if (movePath.IsEmpty()) {
+        ClearPathLine();
         moveHandler = &CUnit::IdleEventHandler;
         if (retreating) {
             retreating = 0;
@@ -458,6 +477,7 @@ void CUnit::CombatStarted(const CObjectId& combatId, uint8_t side)
     }
     PlaceCounter(side ? 1 : 2);
     spriteAction = 2;
+    ApplySpriteKeys();
     moveHandler = &CUnit::CombatEventHandler;
     if (!wasFighting)
         NotifyUnitCombatStarted(this);
@@ -497,6 +517,7 @@ void CUnit::BombardStarted(const CObjectId& combatId, uint8_t side)
     combatSide = side;
     PlaceCounter(side ? 4 : 2);
     spriteAction = 2;
+    ApplySpriteKeys();
     moveHandler = &CUnit::CombatEventHandler;
 }
 

@@ -1,5 +1,6 @@
 #include "graphics/Image.h"
 
+#include <cstring>
 #include <memory>
 
 #include "graphics/GraphicsFixture.h"
@@ -115,6 +116,29 @@ TEST_F(BlitTest, PureGreenIsCopiedOnlyByAKeylessSourceAtZoomZero)
     src->zoom = 1;
     src->BlitAt(0, 0, dst.get());
     EXPECT_EQ(At(*dst, 0, 0), 0x1111);
+}
+
+TEST_F(BlitTest, AKeyedRowLeavesEveryKeyPixelOutWhateverItsLength)
+{
+    // 21 columns: two blocks of eight and a tail, the key scattered over all three.
+    auto src = Screen16(22, 2, 0x4321);
+    uint8_t* p = src->Lock();
+    for (int32_t x = 0; x < 22; ++x)
+        if (x % 3 == 0 || x == 7 || x == 8 || x == 20) {
+            const uint16_t key = 0x07E0;
+            std::memcpy(p + x * 2, &key, 2);
+        }
+    src->Unlock();
+    src->has_key = 1;
+    auto dst = Screen16(40, 4, 0x1111);
+    src->BlitAt(4, 1, dst.get());
+    for (int32_t x = 0; x < 40; ++x) {
+        const int32_t sx = x - 4;
+        const bool covered = sx >= 0 && sx < 22;
+        const bool key = covered && (sx % 3 == 0 || sx == 7 || sx == 8 || sx == 20);
+        EXPECT_EQ(At(*dst, x, 1), covered && !key ? 0x4321 : 0x1111) << x;
+        EXPECT_EQ(At(*dst, x, 2), covered ? 0x4321 : 0x1111) << x;
+    }
 }
 
 TEST_F(BlitTest, PaletteBlitKeepsShadowsAndZoomsByPairs)

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "graphics/DrawList.h"
 #include "graphics/GraphicsFixture.h"
 #include "graphics/MapSprite.h"
+#include "graphics/Sprite.h"
 #include "map/LandscapeDecorations.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
@@ -51,6 +53,31 @@ public:
         return 0;
     }
     int32_t redY = 0;
+};
+
+/** Every unit's own picture, as the map's unit lists will draw them, with their animation ticks. */
+class CUnitPictures : public CDrawable {
+public:
+    template <class F>
+    static void ForEachPlaced(F f)
+    {
+        for (uint32_t id = 0; id < kCountryTableSize; ++id) {
+            CCountry* c = GetCountry(id);
+            for (auto* n = c ? c->units.head : nullptr; n; n = n->next)
+                if (n->value && n->value->mapSprite && IsProvinceIdInMap(int32_t(n->value->province)))
+                    f(*n->value);
+        }
+    }
+    int32_t HandleEvent(CKVEvent* event) override
+    {
+        ForEachPlaced([&](CUnit& u) { u.mapSprite->HandleEvent(event); });
+        return 0;
+    }
+    int32_t Draw(int32_t argument) override
+    {
+        ForEachPlaced([&](CUnit& u) { u.mapSprite->Draw(argument); });
+        return 0;
+    }
 };
 
 CUnit* UnitNamed(const char* tag, const char* name)
@@ -92,15 +119,12 @@ protected:
     }
     void TearDown() override
     {
-        for (CMapSprite* s : pictures)
-            delete s;
         delete DrawList;
         DrawList = nullptr;
         FreeStartupFonts();
         MapDisplayFlags = 0;
         ScreenTest::TearDown();
     }
-    std::vector<CMapSprite*> pictures;
 };
 
 TEST_F(VisualsFrameTest, TheSampleFrameShowsUnitsArrowsDecorationsAndText)
@@ -115,10 +139,18 @@ TEST_F(VisualsFrameTest, TheSampleFrameShowsUnitsArrowsDecorationsAndText)
     options.days = 1;
     options.net.countryTag = "U02";
     options.moveOrders.push_back({0, "Bohemian Army", 13});
-    std::unique_ptr<CArrowPath> arrow;
     CUnit* army = nullptr;
     std::vector<uint16_t> before;
+    CUnitPictures pictures;
+    DrawList->Insert(&pictures, 360, 0);
+    // The sample game with the unit-sprite switch on: the cache is read afresh from its files.
+    FreeSpriteCache();
+    UnitSpriteFilesEnabled = true;
+    std::memset(ArrowDarkRamps, 0, sizeof ArrowDarkRamps);
+    bool rampsAtStart = false;
     options.beforeDays = [&](const HeadlessSummary&) {
+        // The game's start filled the ramps from the sample's palettes.
+        rampsAtStart = ArrowDarkRamps[1][255] != 0;
         // Palettes stay registered for the run: earlier tests may have read these from their own folders.
         for (const char* name : {"landscape_palette.bmp", "trees_palette.bmp", "mountain_palette.bmp",
                                  "desert_palette.bmp", "marsh_palette.bmp", "hills_palette.bmp", "djungle_palette.bmp",
@@ -132,24 +164,7 @@ TEST_F(VisualsFrameTest, TheSampleFrameShowsUnitsArrowsDecorationsAndText)
         const CPoint bohemia = ArmyPosition(8);
         CenterMapView(bohemia.x, bohemia.y);
         InvalidateMap();
-        // Each unit's picture at its province, by its counter's type, action and direction.
-        for (uint32_t id = 0; id < kCountryTableSize; ++id) {
-            CCountry* c = GetCountry(id);
-            for (auto* n = c ? c->units.head : nullptr; n; n = n->next) {
-                CUnit* u = n->value;
-                if (!u || !IsProvinceIdInMap(int32_t(u->province)))
-                    continue;
-                auto* picture = new CMapSprite();
-                // The sample's set is country-free at level 1 (its files carry no c- and no l-).
-                picture->SetKey(0, u->spriteType, u->spriteAction, u->spriteDirection, 1);
-                const CPoint at = ArmyPosition(u->province);
-                picture->SetPosition(at.x, at.y);
-                pictures.push_back(picture);
-                DrawList->Insert(picture, 360, 0);
-            }
-        }
         army = UnitNamed("U02", "Bohemian Army");
-        arrow = std::make_unique<CArrowPath>(army);
     };
     options.afterFrame = [&] {
         // The view on the Bohemian army, whatever the start chose.
@@ -158,7 +173,7 @@ TEST_F(VisualsFrameTest, TheSampleFrameShowsUnitsArrowsDecorationsAndText)
             CenterMapView(bohemia.x, bohemia.y);
             InvalidateMap();
         }
-        if (!army || !arrow->IsEmpty() || army->movePath.IsEmpty())
+        if (!army || army->HasPathLinePoints() || army->movePath.IsEmpty())
             return;
         // The frame before the arrow shows, to tell its shadow.
         const plat::Surface* frame = plat::LastPresentedFrame();
@@ -166,32 +181,49 @@ TEST_F(VisualsFrameTest, TheSampleFrameShowsUnitsArrowsDecorationsAndText)
         for (int32_t y = 0; y < 768; ++y)
             for (int32_t x = 0; x < 1024; ++x)
                 before[size_t(y) * 1024 + size_t(x)] = frame->PixelAt(x, y);
-        arrow->AddPoint(ArmyPosition(army->province), 1);
-        for (auto* n = army->movePath.head; n; n = n->next)
-            arrow->AddPoint(ArmyPosition(n->value), 1);
-        arrow->Build();
-        arrow->Show(0);
+        // The arrow switch: the army's whole arrow at once.
+        army->ShowPath();
     };
     // What the frame's checks need of the world, taken while it stands.
-    std::vector<CPoint> bodies;
+    struct Placed {
+        CPoint screen, position, province;
+    };
+    std::vector<Placed> bodies;
     CPoint a, b;
+    uint8_t arrowShown = 0;
     options.afterDays = [&](const HeadlessSummary&) {
-        for (CMapSprite* picture : pictures) {
+        CUnitPictures::ForEachPlaced([&](CUnit& u) {
             CPoint at, screen;
-            picture->GetScreenPosition(&at);
-            EXPECT_STREQ(picture->sprite->GetImageName(), "gfx\\map\\units\\bmp\\unit.bmp");
+            u.mapSprite->GetScreenPosition(&at);
+            EXPECT_STREQ(u.mapSprite->sprite->GetImageName(), "gfx\\map\\units\\bmp\\unit.bmp") << u.GetName();
             MapToScreenPosition(at.x, at.y - 4, &screen);
-            bodies.push_back(screen);
+            // A standing army's picture stands at its province's unit position.
+            if (u.counterMode == 0 && !u.IsNavalUnit() && !u.carrier)
+                bodies.push_back({screen, at, ArmyPosition(u.province)});
+        });
+        // Every country wears its own shield (4 frames of 24) and waving flag (25 frames of 16).
+        for (const char* tag : {"U00", "U01", "U02", "U03", "REB"}) {
+            const CCountry* c = GetCountry(GetCountryIdByTag(tag));
+            EXPECT_TRUE(c && c->shield_pictures && c->flag_visual) << tag;
+            if (!c || !c->shield_pictures || !c->flag_visual)
+                continue;
+            EXPECT_EQ(c->shield_pictures->first.image->width, 96) << tag;
+            EXPECT_EQ(c->shield_pictures->first.frame_width, 24) << tag;
+            EXPECT_EQ(c->flag_visual->image->width, 400) << tag;
+            EXPECT_EQ(c->flag_visual->frame_width, 16) << tag;
         }
-        if (arrow->waypoints.count >= 2) {
+        const CArrowPath* arrow = army ? army->pathDisplay : nullptr;
+        if (arrow && arrow->waypoints.count >= 2) {
             MapToScreenPosition(arrow->waypoints.head->value->x, arrow->waypoints.head->value->y, &a);
             MapToScreenPosition(arrow->waypoints.head->next->value->x, arrow->waypoints.head->next->value->y, &b);
+            arrowShown = arrow->shown;
         }
-        arrow->Hide();
     };
     const HeadlessSummary run = RunHeadless(options);
     ASSERT_TRUE(run.started) << run.startError;
     ASSERT_NE(army, nullptr);
+    EXPECT_TRUE(rampsAtStart);
+    EXPECT_EQ(arrowShown, 1);
     ASSERT_FALSE(before.empty());
     const plat::Surface* frame = plat::LastPresentedFrame();
     ASSERT_NE(frame, nullptr);
@@ -209,7 +241,10 @@ TEST_F(VisualsFrameTest, TheSampleFrameShowsUnitsArrowsDecorationsAndText)
     // Each unit picture (the sample's 16 x 16 strip, origin (8, 14)) sits at its province's unit
     // position: its body's middle, 4 above the position, has the body's red and green.
     int32_t seen = 0;
-    for (const CPoint& screen : bodies) {
+    for (const Placed& placed : bodies) {
+        EXPECT_EQ(placed.position.x, placed.province.x);
+        EXPECT_EQ(placed.position.y, placed.province.y);
+        const CPoint& screen = placed.screen;
         const bool underText = screen.x < 450 && screen.y >= 465 && screen.y < 630;
         if (screen.x < 0 || screen.y < 16 || screen.x >= 1024 || screen.y >= 752 || underText)
             continue;
@@ -247,9 +282,10 @@ TEST_F(VisualsFrameTest, TheSampleFrameShowsUnitsArrowsDecorationsAndText)
     EXPECT_GT(red, 10);
     const std::string log = qvtest::ReadFile("savedebug.txt");
     EXPECT_NE(log.find("Fonts Initialized!"), std::string::npos);
-    EXPECT_EQ(log.find("No sprites found"), std::string::npos);
-    for (const auto& box : plat::TakeShownMessageBoxes())
+    for (const auto& box : plat::TakeShownMessageBoxes()) {
         EXPECT_EQ(box.text.find("didnt find FONT"), std::string::npos) << box.text;
+        EXPECT_EQ(box.text.find(" No sprites found! "), std::string::npos) << box.text;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "country/CountryTags.h"
 #include "database/UnitDatabase.h"
 #include "graphics/MapSprite.h"
 #include "map/MapFixture.h"
@@ -19,6 +20,9 @@ protected:
     {
         MakeProvinces(3);
         own = Country(7);
+        // Its units wear its own army sprites.
+        savedSpriteCountry = CountryTagRegistry[7].ArmyNationalitySprite;
+        CountryTagRegistry[7].ArmyNationalitySprite = 7;
         // Sprite types: a division type t shows sprite type t + 100, except 4 (light armour) and 13.
         for (int32_t t = 0; t <= 30; ++t) {
             saved.emplace_back(DivisionTypeRecords[t], DivisionGfxPriorities[t]);
@@ -35,6 +39,7 @@ protected:
             DivisionGfxPriorities[t] = saved[static_cast<size_t>(t)].second;
         }
         FreeSpriteCache();
+        CountryTagRegistry[7].ArmyNationalitySprite = savedSpriteCountry;
         qvtest::MapFixture::TearDown();
     }
     // A sprite set that holds exactly these keys.
@@ -59,6 +64,7 @@ protected:
         }
     }
     CCountry* own = nullptr;
+    uint32_t savedSpriteCountry = 0;
     std::vector<std::pair<UnitTypeRecord*, int32_t>> saved;
 };
 
@@ -68,6 +74,8 @@ TEST_F(UnitCounterTest, TheHighestPriorityDivisionIsShownFirstOfEquals)
     DivisionGfxPriorities[5] = 3;
     DivisionGfxPriorities[3] = 3;
     CLandUnit army(own);
+    // Without a sprite set nothing is looked up: the cache the first map sprite made goes.
+    FreeSpriteCache();
     army.UpdateCounterPicture();
     EXPECT_EQ(army.counterDivisionType, 0);
     EXPECT_EQ(army.spriteType, 100);
@@ -139,6 +147,7 @@ TEST_F(UnitCounterTest, TheLadderStopsAtTheFirstPictureTheSetHolds)
 TEST_F(UnitCounterTest, AParatrooperInCombatShowsTheDropMarker)
 {
     CLandUnit army(own);
+    FreeSpriteCache();
     Fill<CLandUnit, CLandDivision>(army, {{6, 0}});
     army.paratrooper = 1;
     army.spriteAction = 1;

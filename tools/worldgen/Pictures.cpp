@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BmpWriter.h"
@@ -223,7 +224,60 @@ bool WriteLandscape()
     return ok;
 }
 
+/** The index of a country colour's band in the palettes above (2 + 32 * band + level). */
+int ColourBand(const std::string& colour)
+{
+    static const struct {
+        const char* word;
+        int band;
+    } kBands[] = {{"Red", 1}, {"Green", 2}, {"Blue", 3}, {"Yellow", 4}, {"Orange", 5}, {"Brown", 5}, {"Purple", 6}};
+    for (const auto& b : kBands)
+        if (colour.find(b.word) != std::string::npos)
+            return b.band;
+    return 0;
+}
+
 }  // namespace
+
+/** Each country's shield (4 frames of 24 x 24) and its waving flag (25 frames of 16 x 12), 8-bit on
+ *  index 0 (transparent), in the country's colour over white. */
+bool WriteCountryPictures(const std::vector<std::pair<std::string, std::string>>& tagsAndColours)
+{
+    bool ok = true;
+    for (const auto& [tag, colour] : tagsAndColours) {
+        const int band = ColourBand(colour);
+        const uint8_t strong = uint8_t(2 + 32 * band + (band == 0 ? 6 : 26)), pale = uint8_t(2 + 31);
+        constexpr int sw = 24, sh = 24, shieldFrames = 4;
+        std::vector<uint8_t> shield(size_t(sw * shieldFrames * sh), 0);
+        for (int f = 0; f < shieldFrames; ++f)
+            for (int y = 0; y < sh; ++y)
+                for (int x = 0; x < sw; ++x) {
+                    // A pointed shield, halved upright; the frames brighten toward the last.
+                    const int dx = x < sw / 2 ? sw / 2 - 1 - x : x - sw / 2;
+                    const bool inside = y >= 2 && dx < 10 && (y < 14 || dx < 10 - (y - 14));
+                    if (!inside)
+                        continue;
+                    const bool edge = y == 2 || dx == 9 || (y >= 14 && dx == 9 - (y - 14));
+                    shield[size_t(y * sw * shieldFrames + f * sw + x)] =
+                        edge ? uint8_t(1) : x < sw / 2 ? uint8_t(strong + f) : pale;
+                }
+        ok = bmpwriter::Save("gfx/map/shields/shield_" + tag + ".bmp",
+                             Bmp(sw * shieldFrames, sh, 8, shield, PaletteColours({176, 128, 104}))) && ok;
+        constexpr int fw = 16, fh = 12, flagFrames = 25;
+        std::vector<uint8_t> flag(size_t(fw * flagFrames * fh), 0);
+        for (int f = 0; f < flagFrames; ++f)
+            for (int x = 0; x < fw; ++x) {
+                // A wave travelling along the cloth: a triangle of period 10 columns, 0 to 2 rows.
+                const int phase = (x + 10 * f / flagFrames) % 10;
+                const int lift = x == 0 ? 0 : (phase < 5 ? phase : 10 - phase) * 2 / 5;
+                for (int y = 1 + lift; y < 10 + lift && y < fh; ++y)
+                    flag[size_t(y * fw * flagFrames + f * fw + x)] = y - lift < 5 ? strong : pale;
+            }
+        ok = bmpwriter::Save("gfx/map/flags/flag_" + tag + ".bmp",
+                             Bmp(fw * flagFrames, fh, 8, flag, PaletteColours({160, 128, 112}))) && ok;
+    }
+    return ok;
+}
 
 bool WriteEventPicture()
 {

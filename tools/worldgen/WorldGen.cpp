@@ -55,6 +55,7 @@
 #include "MapPicture.h"
 
 bool WritePictures();
+bool WriteCountryPictures(const std::vector<std::pair<std::string, std::string>>& tagsAndColours);
 bool WriteSounds();
 bool WriteEventPicture();
 
@@ -1065,6 +1066,11 @@ bool Generate(World& world, bool naval, bool lightMaps, bool armies)
         for (const auto& [path, text] : LeaderFileTexts(tags))
             if (!WriteText(path.c_str(), text))
                 return false;
+        std::vector<std::pair<std::string, std::string>> shields;
+        for (const Country& c : world.countries)
+            shields.push_back({c.tag, c.colour});
+        if (!WriteCountryPictures(shields))
+            return Fail("cannot write the shields and flags");
     }
 
     // 7. The scenario skeleton: each country's provinces, through the script writer.

@@ -16,6 +16,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "gamescreen/GameMessages.h"
+#include "graphics/MapSprite.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
 #include "units/Division.h"
@@ -217,8 +218,13 @@ int32_t CCountry::DeleteUnit(const CObjectId& unitId, int32_t cause, const CObje
     if (GameConstants.mod.integer[7] >= 1 && IsHost() && cause > 0 && !unit->divisions.IsEmpty())
         withoutKiller = BookDeletionLosses(unit, cause, killer);
 
-    if (!unit->quietRemoval)
+    if (!unit->quietRemoval) {
+        // The unit's end on the map; a ship only out at sea.
+        const CProvince* where = IsProvinceIdInMap(static_cast<int32_t>(provinceId)) ? GetProvince(provinceId) : nullptr;
+        if (unit->mapSprite && where && !(unit->IsNavalUnit() && where->area <= kLakeArea))
+            ShowFadingUnitPicture(*unit->mapSprite, static_cast<int32_t>(provinceId));
         PostLossMessages(this, unit, cause, withoutKiller, wasAboardShip, provinceId);
+    }
 
     unit->Deselect();
     if (IsProvinceIdInMap(static_cast<int32_t>(unit->province)))
