@@ -138,10 +138,6 @@ bool DiplActionAllowed(CCountry* sender, uint32_t action, uint32_t reply, uint32
         }
         return false;
     }
-    // An offer of goods moves nothing until it is accepted, and its acceptance must match it: the
-    // offer needs only two countries at peace.
-    if ((action == kDiplActionTrade || action == kDiplActionOfferTradeAgreement) && reply == 0)
-        return sender->IsNotAtWarWith(recipientId, 0);
     return sender->CanPerformDiploAction(action, 0, recipientId, treatyId);
 }
 
@@ -278,7 +274,8 @@ void CDiplomacyServer::Open(const OpenOffer& offer)
 {
     // A new offer of the same kind between the same two replaces the one before.
     for (OpenOffer& open : openOffers)
-        if (open.type == offer.type && open.action == offer.action && open.from == offer.from && open.to == offer.to) {
+        if (open.type == offer.type && open.action == offer.action && open.from == offer.from && open.to == offer.to &&
+            open.subject == offer.subject) {
             open = offer;
             return;
         }
@@ -288,7 +285,8 @@ void CDiplomacyServer::Open(const OpenOffer& offer)
 bool CDiplomacyServer::TakeOpen(const OpenOffer& answer, bool sameTerms)
 {
     for (auto it = openOffers.begin(); it != openOffers.end(); ++it)
-        if (it->type == answer.type && it->action == answer.action && it->from == answer.from && it->to == answer.to) {
+        if (it->type == answer.type && it->action == answer.action && it->from == answer.from && it->to == answer.to &&
+            it->subject == answer.subject) {
             if (sameTerms && it->terms != answer.terms)
                 return false;
             openOffers.erase(it);
@@ -360,6 +358,17 @@ void CDiplomacyServer::HandleAnnexationRequest(CKVEvent* event)
         }
         result = type == _CKVEVT_REQ_OFFER_ANNEXATION_ ? _CKVEVT_EXEC_OFFER_ANNEXATION_ : _CKVEVT_EXEC_SET_ANNEXATION_;
         to = type == _CKVEVT_REQ_OFFER_ANNEXATION_ ? b : a;
+    }
+    // B answers (accepts or declines) only the offer A made it, once.
+    OpenOffer key;
+    key.type = _CKVEVT_REQ_OFFER_ANNEXATION_;
+    key.from = a;
+    key.to = b;
+    if (type == _CKVEVT_REQ_OFFER_ANNEXATION_) {
+        Open(key);
+    } else if (!TakeOpen(key, false)) {
+        DropDiplomacyRequest(event, "no such offer open");
+        return;
     }
     if (CKVEvent* exec = NewServerEvent(result, 24, DiplCountryAddress(to))) {
         exec->SetU32(14, a);

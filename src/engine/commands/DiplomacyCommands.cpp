@@ -235,7 +235,8 @@ void CCountryCommands::SendAllianceRequest(const CObjectId& alliance, uint32_t i
 
 void CCountryCommands::SendAcceptJoinAlliance(const CObjectId& alliance, uint32_t joining)
 {
-    SendAllianceEvent(_CKVEVT_REQ_JOIN_ALLIANCE_, alliance, true, Self()->GetIndex(), joining, 0);
+    // Flag 1: the leader admits the asker, where flag 0 is the invited country's acceptance.
+    SendAllianceEvent(_CKVEVT_REQ_JOIN_ALLIANCE_, alliance, true, Self()->GetIndex(), joining, 1);
 }
 
 void CCountryCommands::SendLeaveAlliance(const CObjectId& alliance, uint8_t flag)
@@ -298,7 +299,8 @@ void CCountryCommands::SendPeaceOffer(const CPeaceOffer& offer)
             return;
     CCountry* self = Self();
     const uint32_t selfIndex = self->GetIndex();
-    const CObjectId offerId = NewDynamicId();
+    // The host gives the offer its id.
+    const CObjectId offerId = kNullId;
     std::vector<uint32_t> provinces;
     std::vector<uint32_t> receivers;
     for (const CPeaceOffer::Province& p : offer.provinces) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 enum class HeadlessNetRole : uint8_t { None, Host, Join };
 
@@ -64,6 +65,8 @@ private:
     bool JoinSetUp();
     void AnnounceLoad(const std::string& scenario);
     bool AllChose() const;
+    /** The scenario makes the country (known on the host only). */
+    bool InGame(uint32_t id) const;
 
     HeadlessNetOptions options;
     CHeadlessSession* session = nullptr;
@@ -72,6 +75,7 @@ private:
     bool loadAnnounced = false;
     bool sessionLost = false;
     std::string refusal;  // the host's reason for refusing this joiner's country
+    std::vector<uint32_t> gameCountries;  // the host's: the countries the scenario makes
     bool startReported = false;
     bool inGame = false;
     uint64_t lastMessageMs = 0;
