@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <vector>
@@ -793,11 +794,37 @@ TEST_F(DiplomacyServerTest, ForgedOutcomesAndUnaskedAnswersChangeNothing)
         {"oil added to its own stock", to(std::move(stock), CObjectId(kKindCountry, kS))},
         {"a technology stolen for itself", to(std::move(steal), CObjectId(kKindCountry, kS))},
     };
+    // The world as a forged outcome would change it: stocks, dissent, relations, alliances,
+    // military control, the countries and the treaties.
+    auto world = [&] {
+        std::vector<float> values;
+        for (uint32_t c = kS; c <= kW; ++c) {
+            const CCountry& country = C(c);
+            values.insert(values.end(), std::begin(country.stockpile), std::end(country.stockpile));
+            values.push_back(country.dissent);
+            values.push_back(country.alliance ? float(country.alliance->members.GetCount()) : -1.0f);
+            for (uint32_t d = kS; d <= kW; ++d) {
+                const CRelation& r = country.diplomacy->relations[d];
+                values.insert(values.end(), {r.value, r.frustration, float(r.at_war), float(r.trade),
+                                             float(r.non_aggression), float(r.military_access),
+                                             float(country.military_control[d])});
+            }
+        }
+        int countries = 0;
+        for (const CCountry* c : CountryTable)
+            countries += c ? 1 : 0;
+        values.push_back(float(countries));
+        values.push_back(float(GlobalData.treaties.GetCount()));
+        values.push_back(float(GlobalData.peaceOffers.GetCount()));
+        return values;
+    };
     for (Row& r : forged) {
         SCOPED_TRACE(r.what);
         const uint32_t state = plat::RandomState();
+        const std::vector<float> before = world();
         EXPECT_TRUE(arrive(*r.event).empty());
         EXPECT_EQ(plat::RandomState(), state);
+        EXPECT_EQ(world(), before);
     }
 
     // The honest forms: kR offers, kS answers once with the same terms.
