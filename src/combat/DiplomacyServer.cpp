@@ -262,12 +262,16 @@ void CDiplomacyServer::HandleDiplomaticEvent(CKVEvent* event)
         SendEventNow(forward);
         return;
     }
-    if (action == kDiplActionNonAggression && event->GetU32(18) == 2)
+    CObjectId carried = event->GetId(34);
+    if (action == kDiplActionNonAggression && event->GetU32(18) == 2) {
         response = std::max(event->GetI32(30), 0);
+        // The pact every machine makes takes the host's new id, not one the answering machine drew.
+        carried = NewDynamicId();
+    }
     LogDebug("diplomatic action %u (%u) from %u to %u forwarded: value %d\n", unsigned(action),
              unsigned(event->GetU32(18)), unsigned(senderId), unsigned(recipientId), int(response));
     SendEventNow(new CKVEvent232(_CKVEVT_DIPLOMATIC_EVENT_, DiplCountryAddress(recipientId), action, event->GetU32(18),
-                                 senderId, recipientId, uint32_t(response), event->GetId(34)));
+                                 senderId, recipientId, uint32_t(response), carried));
 }
 
 void CDiplomacyServer::Open(const OpenOffer& offer)

@@ -353,9 +353,12 @@ TEST_F(DiplomacyServerTest, OffersGoToTheRecipientAndTheSenderWaits)
     EXPECT_EQ(heard[1].Type(), _CKVEVT_SET_SEND_DATE_);
     EXPECT_EQ(heard[1].Date(18).TotalHours(), InDays(kDiploDelay).TotalHours());
 
-    // An accepted pact carries the asker's value, never below 0.
+    // An accepted pact carries the asker's value, never below 0, and the host's new id for the pact.
     Handle(Diplomatic(19, 0, kS, kR).get());
-    EXPECT_EQ(Handle(Diplomatic(19, 2, kS, kR, 6).get())[0].I32(30), 6);
+    const CObjectId last = NewDynamicId();
+    heard = Handle(Diplomatic(19, 2, kS, kR, 6).get());
+    EXPECT_EQ(heard[0].I32(30), 6);
+    EXPECT_EQ(heard[0].Id(34), CObjectId(last.kind, last.id + 1));
     Handle(Diplomatic(19, 0, kS, kR).get());
     EXPECT_EQ(Handle(Diplomatic(19, 2, kS, kR, -3).get())[0].I32(30), 0);
 
