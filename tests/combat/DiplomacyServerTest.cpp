@@ -947,8 +947,9 @@ TEST_F(DiplomacyServerTest, AnswersNeedTheOtherPartysOpenOfferAndAreTakenOnce)
     EXPECT_EQ(OfType(arrive(*peace(_CKVEVT_REQ_ACCEPT_PEACE_, kW, toS->GetId())), _CKVEVT_EXEC_ACCEPT_PEACE_).size(),
               1u);
     // Once answered the offer's maker takes it off the list, and a second answer finds nothing.
+    const CObjectId answered = toS->GetId();
     GlobalData.peaceOffers.RemoveAndDelete(toS);
-    EXPECT_TRUE(refused(*peace(_CKVEVT_REQ_DECLINE_PEACE_, kW, toS->GetId())));
+    EXPECT_TRUE(refused(*peace(_CKVEVT_REQ_DECLINE_PEACE_, kW, answered)));
 
     // Annexation: kR may offer it to its neighbour kS, at war with nobody; kS answers once.
     for (uint32_t c : {kS, kV, kW})
