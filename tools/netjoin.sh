@@ -1,31 +1,41 @@
 #!/usr/bin/env bash
 # A joiner that asks for a country it may not lead is refused and told why, and leaves; the host,
 # left without a second player, gives up after its own wait.
+# With a first joiner's country, the host waits for three players and that joiner takes its country
+# first, so the second joiner asks for a country another joiner holds.
 # Usage: tools/netjoin.sh <qvheadless binary> <data folder> <host's country> <joiner's country> <reason>
+#        [first joiner's country]
 set -euo pipefail
 binary=$(realpath "$1")
 data=$(realpath "$2")
 host_country=$3
 client_country=$4
 reason=$5
+first_country=${6:-}
+players=2
+[ -z "$first_country" ] || players=3
 work=$(mktemp -d)
 host_pid=""
+first_pid=""
 cleanup() {
   if [ -n "$host_pid" ]; then kill "$host_pid" 2>/dev/null || true; fi
+  if [ -n "$first_pid" ]; then kill "$first_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/host" "$work/client"
+mkdir -p "$work/host" "$work/client" "$work/first"
 cp -r "$data/." "$work/host/"
 cp -r "$data/." "$work/client/"
+[ -z "$first_country" ] || cp -r "$data/." "$work/first/"
 show() {
   echo "--- host"; cat "$work/host.log" || true
   echo "--- client"; cat "$work/client.log" || true
+  [ ! -f "$work/first.log" ] || { echo "--- first joiner"; cat "$work/first.log"; }
 }
 fail() { echo "netjoin: $*"; show; exit 1; }
 
 timeout 60 "$binary" --data "$work/host" --scenario 'scenarios\sample.eug' --days 1 --seed 1 \
-  --host 0 --country "$host_country" --timeout 5 >"$work/host.log" 2>&1 &
+  --host 0 --country "$host_country" --players "$players" --timeout 5 >"$work/host.log" 2>&1 &
 host_pid=$!
 port=""
 for _ in $(seq 1 200); do
@@ -35,6 +45,18 @@ for _ in $(seq 1 200); do
   sleep 0.05
 done
 [ -n "$port" ] || fail "the host printed no port"
+if [ -n "$first_country" ]; then
+  timeout 60 "$binary" --data "$work/first" --scenario 'scenarios\sample.eug' --days 1 --seed 3 \
+    --join "127.0.0.1:$port" --country "$first_country" --timeout 5 >"$work/first.log" 2>&1 &
+  first_pid=$!
+  for _ in $(seq 1 200); do
+    grep -q "^net: joined as player" "$work/first.log" && break
+    sleep 0.05
+  done
+  grep -q "^net: joined as player" "$work/first.log" || fail "the first joiner did not join"
+  # Its country reaches the host just after the join.
+  sleep 1
+fi
 client_rc=0
 timeout 60 "$binary" --data "$work/client" --scenario 'scenarios\sample.eug' --days 1 --seed 2 \
   --join "127.0.0.1:$port" --country "$client_country" --timeout 5 >"$work/client.log" 2>&1 || client_rc=$?

@@ -13,6 +13,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "country/war/Peace.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
@@ -90,6 +91,15 @@ std::vector<uint32_t> DistinctMembers(const CAlliance* alliance)
     return out;
 }
 
+/** The peace offer under the id is listed, from the offering country to the asked one. */
+bool ListsPeaceOffer(const CObjectId& offerId, uint32_t offering, uint32_t asked)
+{
+    for (const CLinkedListNode<CPeace*>* n = GlobalData.peaceOffers.head; n; n = n->next)
+        if (!n->removed && n->value && n->value->GetId() == offerId)
+            return n->value->from == offering && n->value->to == asked;
+    return false;
+}
+
 bool IsAtWarWithMemberOf(const CCountry& country, const CAlliance& alliance)
 {
     return country.IsAtWarWithAnyOf(alliance.members);
@@ -153,6 +163,18 @@ int32_t CDiplomacyServer::HandleAllianceRequest(CKVEvent* event)
             DropAllianceRequest(type, "no leader, or at war with a member");
             return 0;
         }
+        // An answer, once: flag 0, the joiner takes the invitation of the country at +14; else the
+        // leader at +14 admits the joiner who asked.
+        const bool admits = event->GetU8(28) != 0;
+        OpenOffer key;
+        key.type = admits ? uint16_t(_CKVEVT_REQ_ASKJOIN_ALLIANCE_) : uint16_t(_CKVEVT_REQ_INVITE_ALLIANCE_);
+        key.from = admits ? j : event->GetU32(14);
+        key.to = admits ? 0 : j;
+        key.subject = alliance->GetId();
+        if ((admits && event->GetU32(14) != leaderId) || !TakeOpen(key, false)) {
+            DropAllianceRequest(type, "no such offer open");
+            return 0;
+        }
         // Chosen before anything moves: the joins change the alliances at once.
         std::vector<uint32_t> joiners;
         if (CAlliance* own = joining->GetAlliance()) {
@@ -203,6 +225,12 @@ int32_t CDiplomacyServer::HandleAllianceRequest(CKVEvent* event)
         const bool hadFewerThanTwo = alliance->members.GetCount() < 2;
         const CObjectId allianceId = alliance->GetId();
         if (!alliance->members.IsEmpty() && invited->CanJoinAlliance(alliance)) {
+            OpenOffer invitation;
+            invitation.type = type;
+            invitation.from = i;
+            invitation.to = v;
+            invitation.subject = allianceId;
+            Open(invitation);
             inviting->diplomacy->GetRelation(v)->invitation_pending = 1;
             inviting->SendDiplomaticMessage(AllianceEvent(_CKVEVT_EXEC_INVITE_ALLIANCE_, v, allianceId, i), v);
             SendEventNow(AllianceEvent(_CKVEVT_ALLIANCE_ADD_OFFER_, v, allianceId, i));
@@ -222,6 +250,12 @@ int32_t CDiplomacyServer::HandleAllianceRequest(CKVEvent* event)
         }
         const uint32_t leaderId = leader->GetIndex();
         const CObjectId allianceId = alliance->GetId();
+        // Whoever leads the alliance when it is answered may answer it.
+        OpenOffer request;
+        request.type = type;
+        request.from = q;
+        request.subject = allianceId;
+        Open(request);
         asking->diplomacy->GetRelation(leaderId)->invitation_pending = 1;
         asking->SendDiplomaticMessage(AllianceEvent(_CKVEVT_EXEC_ASKJOIN_ALLIANCE_, leaderId, allianceId, q),
                                       leaderId);
@@ -254,6 +288,15 @@ int32_t CDiplomacyServer::HandleAllianceRequest(CKVEvent* event)
             return 0;
         }
         const CObjectId allianceId = alliance->GetId();
+        OpenOffer invitation;
+        invitation.type = _CKVEVT_REQ_INVITE_ALLIANCE_;
+        invitation.from = a;
+        invitation.to = b;
+        invitation.subject = allianceId;
+        if (!TakeOpen(invitation, false)) {
+            DropAllianceRequest(type, "no such offer open");
+            return 0;
+        }
         SendEventNow(AllianceEvent(_CKVEVT_EXEC_DECLINE_ALLIANCE_OFFER_, a, allianceId, b));
         SendEventNow(AllianceEvent(_CKVEVT_ALLIANCE_SUB_OFFER_, a, allianceId, b));
         return 0;
@@ -266,6 +309,14 @@ int32_t CDiplomacyServer::HandleAllianceRequest(CKVEvent* event)
             return 0;
         }
         const CObjectId allianceId = alliance->GetId();
+        OpenOffer request;
+        request.type = _CKVEVT_REQ_ASKJOIN_ALLIANCE_;
+        request.from = q;
+        request.subject = allianceId;
+        if (!TakeOpen(request, false)) {
+            DropAllianceRequest(type, "no such offer open");
+            return 0;
+        }
         SendEventNow(AllianceEvent(_CKVEVT_EXEC_DECLINE_ALLIANCE_JOIN_, q, allianceId, alliance->GetLeader()));
         SendEventNow(AllianceEvent(_CKVEVT_ALLIANCE_SUB_OFFER_, q, allianceId, q));
         return 0;
@@ -277,6 +328,11 @@ int32_t CDiplomacyServer::HandleAllianceRequest(CKVEvent* event)
         CCountry* answered = RequestCountry(a);
         if (!answered || !RequestCountry(b) || !answered->IsAtWarWith(b)) {
             DropAllianceRequest(type, "the two are not at war");
+            return 0;
+        }
+        // Only A's offer to B that the game still lists: A's handler takes it off once answered.
+        if (!ListsPeaceOffer(event->GetId(18), a, b)) {
+            DropAllianceRequest(type, "no such offer open");
             return 0;
         }
         const uint16_t answer =
@@ -315,7 +371,9 @@ int32_t CDiplomacyServer::HandleAllianceRequest(CKVEvent* event)
             offer->SetU8(46, 0);
         if (recipientSide->members.GetCount() <= 1)
             offer->SetU8(47, 0);
-        const CObjectId offerId = event->GetId(18);
+        // The offer's id is the host's, drawn once the request passed its checks.
+        const CObjectId offerId = NewDynamicId();
+        offer->SetId(18, offerId);
         SendEventNow(offer);
         QueueEventBroadcast(new CKVEvent28B(_CKVEVT_OFFER_PEACE_, CountryAddress(o), offerId, r));
         QueueEventBroadcast(SendDateEvent(o, r));

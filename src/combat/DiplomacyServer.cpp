@@ -138,10 +138,6 @@ bool DiplActionAllowed(CCountry* sender, uint32_t action, uint32_t reply, uint32
         }
         return false;
     }
-    // An offer of goods moves nothing until it is accepted, and its acceptance must match it: the
-    // offer needs only two countries at peace.
-    if ((action == kDiplActionTrade || action == kDiplActionOfferTradeAgreement) && reply == 0)
-        return sender->IsNotAtWarWith(recipientId, 0);
     return sender->CanPerformDiploAction(action, 0, recipientId, treatyId);
 }
 
@@ -266,19 +262,24 @@ void CDiplomacyServer::HandleDiplomaticEvent(CKVEvent* event)
         SendEventNow(forward);
         return;
     }
-    if (action == kDiplActionNonAggression && event->GetU32(18) == 2)
+    CObjectId carried = event->GetId(34);
+    if (action == kDiplActionNonAggression && event->GetU32(18) == 2) {
         response = std::max(event->GetI32(30), 0);
+        // The pact every machine makes takes the host's new id, not one the answering machine drew.
+        carried = NewDynamicId();
+    }
     LogDebug("diplomatic action %u (%u) from %u to %u forwarded: value %d\n", unsigned(action),
              unsigned(event->GetU32(18)), unsigned(senderId), unsigned(recipientId), int(response));
     SendEventNow(new CKVEvent232(_CKVEVT_DIPLOMATIC_EVENT_, DiplCountryAddress(recipientId), action, event->GetU32(18),
-                                 senderId, recipientId, uint32_t(response), event->GetId(34)));
+                                 senderId, recipientId, uint32_t(response), carried));
 }
 
 void CDiplomacyServer::Open(const OpenOffer& offer)
 {
     // A new offer of the same kind between the same two replaces the one before.
     for (OpenOffer& open : openOffers)
-        if (open.type == offer.type && open.action == offer.action && open.from == offer.from && open.to == offer.to) {
+        if (open.type == offer.type && open.action == offer.action && open.from == offer.from && open.to == offer.to &&
+            open.subject == offer.subject) {
             open = offer;
             return;
         }
@@ -288,7 +289,8 @@ void CDiplomacyServer::Open(const OpenOffer& offer)
 bool CDiplomacyServer::TakeOpen(const OpenOffer& answer, bool sameTerms)
 {
     for (auto it = openOffers.begin(); it != openOffers.end(); ++it)
-        if (it->type == answer.type && it->action == answer.action && it->from == answer.from && it->to == answer.to) {
+        if (it->type == answer.type && it->action == answer.action && it->from == answer.from && it->to == answer.to &&
+            it->subject == answer.subject) {
             if (sameTerms && it->terms != answer.terms)
                 return false;
             openOffers.erase(it);
@@ -360,6 +362,17 @@ void CDiplomacyServer::HandleAnnexationRequest(CKVEvent* event)
         }
         result = type == _CKVEVT_REQ_OFFER_ANNEXATION_ ? _CKVEVT_EXEC_OFFER_ANNEXATION_ : _CKVEVT_EXEC_SET_ANNEXATION_;
         to = type == _CKVEVT_REQ_OFFER_ANNEXATION_ ? b : a;
+    }
+    // B answers (accepts or declines) only the offer A made it, once.
+    OpenOffer key;
+    key.type = _CKVEVT_REQ_OFFER_ANNEXATION_;
+    key.from = a;
+    key.to = b;
+    if (type == _CKVEVT_REQ_OFFER_ANNEXATION_) {
+        Open(key);
+    } else if (!TakeOpen(key, false)) {
+        DropDiplomacyRequest(event, "no such offer open");
+        return;
     }
     if (CKVEvent* exec = NewServerEvent(result, 24, DiplCountryAddress(to))) {
         exec->SetU32(14, a);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ObjectId.h"
+
 class CKVEvent;
 
 class CDiplomacyServer {
@@ -22,16 +24,18 @@ public:
 
     /** An offer the host forwarded and nobody has answered yet (the game keeps it only while it runs). */
     struct OpenOffer {
-        uint16_t type = 0;    // 137, or 251 for military access
+        uint16_t type = 0;    // 137; 251 military access; 193 annexation; 199 invitation; 200 request to join
         uint32_t action = 0;  // 137's action code
         uint32_t from = 0;    // the proposer
-        uint32_t to = 0;      // the country that may answer
+        uint32_t to = 0;      // the country that may answer (0 for a request to join: its leader answers)
+        CObjectId subject;    // the alliance of an invitation or a request to join
         std::array<uint8_t, 186> terms{};  // 137's offer, +40 to +225
     };
     const std::vector<OpenOffer>& GetOpenOffers() const { return openOffers; }
+    /** Keeps the offer as open: a newer one of the same kind between the same two replaces it. */
+    void Open(const OpenOffer& offer);
 
 private:
-    void Open(const OpenOffer& offer);
     /** Takes the offer the answer is for: false when none is open with these terms. */
     bool TakeOpen(const OpenOffer& answer, bool sameTerms);
     void HandleDiplomaticEvent(CKVEvent* event);

@@ -3,6 +3,7 @@
 // every machine carries out; a request that fails a check is dropped without an answer.
 #include "combat/GameServer.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "core/Log.h"
@@ -153,7 +154,8 @@ int32_t CGameServer::HandleUnitRequests(CKVEvent* event)
         // A part of a ship is no ship: the pool counts whole, and a pool beyond any count (or not a
         // number, from a file) holds every count a request may carry.
         const int64_t whole = !(pool > 0.0f) ? 0 : pool >= 4294967296.0f ? int64_t(1) << 32 : static_cast<int64_t>(pool);
-        if (whole >= static_cast<int64_t>(count))
+        // The convoy reads the count as a signed number: one past its range would take ships away.
+        if (whole >= static_cast<int64_t>(count) && count <= uint32_t(INT32_MAX))
             SendConvoyResult(type, convoy->GetId(), convoy, count);
         return 0;
     }

@@ -360,8 +360,10 @@ bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const C
         return Leads(sender, form.GetU32(reply ? 26 : 22));
     }
     case EventSender::AllianceJoin:
-        // The joiner accepts an invitation, or the alliance's leader admits an asker.
-        return Leads(sender, form.GetU32(24)) || LeadsAllianceLeader(sender, form, 18);
+        // Flag 0: the joiner accepts an invitation; else the alliance's leader, named at +14, admits an asker.
+        if (form.GetU8(28) == 0)
+            return Leads(sender, form.GetU32(24));
+        return Leads(sender, form.GetU32(14)) && LeadsAllianceLeader(sender, form, 18);
     case EventSender::UnitControl:
         // Handing a unit's control to another country names the unit and the receiver: its owner acts.
         return form.GetU8(24) == 0 ? LeadsOwnerOf(sender, form, 14) : Leads(sender, form.GetU32(20));

@@ -1,7 +1,9 @@
 #include "scenario/ScenarioReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "combat/BattleHistory.h"
 #include "combat/CombatBlock.h"
@@ -59,7 +61,84 @@ int32_t ReadSaveDateBlock(CStatementReader& reader, CEventDatabase& events)
 
 int32_t ReadTopLevelStatement(CStatementReader& reader);
 
+/** The real path of an included file as the reader opens it (the mod folder's copy first), or
+ *  empty with the reason: a path the game does not take, a missing file, one included already. */
+std::string IncludedFile(const char* given, const std::vector<std::string>& included, std::string& why)
+{
+    std::string real;
+    if (ModFolder[0])
+        real = plat::GetFileInfo((std::string(ModFolder) + "\\" + given).c_str()).realPath;
+    if (real.empty())
+        real = plat::GetFileInfo(given).realPath;
+    if (CheckGivenPath(given, kGivenFileMaxBytes, &why)) {
+        if (real.empty())
+            why = "not found";
+        for (const std::string& seen : included)
+            if (seen == real)
+                why = "included already";
+    }
+    return why.empty() ? real : std::string();
+}
+
+bool ListCountriesOf(const char* path, std::vector<uint32_t>& ids, std::vector<std::string>& included, int depth)
+{
+    CStatementReader reader(path, "r");
+    if (!reader.lexer || !reader.lexer->file)
+        return false;
+    for (;;) {
+        const int32_t r = reader.ReadStatement();
+        if (r == -1)
+            return true;
+        // A statement without "=" is passed over, as the game's reading passes over it.
+        if (r == -2)
+            continue;
+        if (r == 0) {
+            reader.Next();
+            continue;
+        }
+        const int32_t key = reader.lhs.kind;
+        if (key == QV_KW("include")) {
+            std::string why;
+            const std::string real = depth < kMaxIncludeDepth ? IncludedFile(reader.rhs.text, included, why) : "";
+            if (real.empty())
+                return false;
+            included.push_back(real);
+            if (!ListCountriesOf(reader.rhs.text, ids, included, depth + 1))
+                return false;
+            continue;
+        }
+        if (!ValueIsBlock(reader))
+            continue;
+        if (key == QV_KW("country")) {
+            // The tag comes first in a country block; the rest is passed over.
+            const int32_t t = reader.ReadStatement();
+            if (t == 0) {
+                reader.Next();
+                continue;
+            }
+            if (t != 1)
+                return false;
+            if (reader.lhs.kind == QV_KW("tag") && ValueIsText(reader)) {
+                const uint32_t id = GetCountryIdByTag(reader.rhs.text);
+                if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
+                    ids.push_back(id);
+            } else if (ValueIsBlock(reader) && !SkipScriptBlock(reader)) {
+                return false;
+            }
+        }
+        if (!SkipScriptBlock(reader))
+            return false;
+    }
+}
+
 }  // namespace
+
+bool ListScenarioCountries(const char* path, std::vector<uint32_t>& ids)
+{
+    ids.clear();
+    std::vector<std::string> included;
+    return ListCountriesOf(path, ids, included, 0);
+}
 
 int32_t ReadScenarioFile(CStatementReader& reader)
 {
@@ -145,19 +224,7 @@ int32_t ReadTopLevelStatement(CStatementReader& reader)
         CStatementReader* root = &reader;
         while (root->includer)
             root = root->includer;
-        // As the reader opens it: the mod folder's copy first; a file is known by its real path.
-        std::string real;
-        if (ModFolder[0])
-            real = plat::GetFileInfo((std::string(ModFolder) + "\\" + reader.rhs.text).c_str()).realPath;
-        if (real.empty())
-            real = plat::GetFileInfo(reader.rhs.text).realPath;
-        if (CheckGivenPath(reader.rhs.text, kGivenFileMaxBytes, &why)) {
-            if (real.empty())
-                why = "not found";
-            for (const std::string& seen : root->includedFiles)
-                if (seen == real)
-                    why = "included already";
-        }
+        const std::string real = IncludedFile(reader.rhs.text, root->includedFiles, why);
         if (!why.empty()) {
             LogDebug("\tERROR : Refused to include '%s' (%s) in %s, line %d.\n", reader.rhs.text, why.c_str(),
                      reader.FileName(), reader.MessageLine());

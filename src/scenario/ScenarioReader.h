@@ -1,6 +1,7 @@
 // Scenario and saved-game files: the top-level reader and the saved-game writer.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class CStatementReader;
 
@@ -11,5 +12,9 @@ int32_t ReadCountryBlock(CStatementReader& reader);
 int32_t ReadProvinceBlock(CStatementReader& reader);
 /** 0 on success, nonzero when a write failed. */
 int32_t WriteSavedGame(CStatementReader& writer);
+/** The countries a scenario or saved game makes (its country blocks, its includes followed as the
+ *  reader follows them), in the order first met; false when a file cannot be read whole. Reads
+ *  nothing into the game. */
+bool ListScenarioCountries(const char* path, std::vector<uint32_t>& ids);
 /** Logs every province whose owner and controller do not fit it. */
 void ValidateScenarioProvinces();

@@ -260,7 +260,14 @@ TEST_F(AllianceRequestsTest, AJoinerBringsItsAlliesWhoEachLeaveTheirOldAllianceF
     CAlliance* target = AddAlliance(new CAlliance(), {1, 2});
     CAlliance* old = AddAlliance(new CAlliance(), {4, 5, 6});
     AddWar({6}, {2});  // 6 stays behind
-    CRequest join = AllianceRequest(_CKVEVT_REQ_JOIN_ALLIANCE_, 0, target->GetId(), 4);
+    // 4 takes 1's invitation.
+    CDiplomacyServer::OpenOffer invitation;
+    invitation.type = _CKVEVT_REQ_INVITE_ALLIANCE_;
+    invitation.from = 1;
+    invitation.to = 4;
+    invitation.subject = target->GetId();
+    server.Open(invitation);
+    CRequest join = AllianceRequest(_CKVEVT_REQ_JOIN_ALLIANCE_, 1, target->GetId(), 4);
     const auto heard = OfTypes(Handle(join), {_CKVEVT_EXEC_LEAVE_ALLIANCE_, _CKVEVT_EXEC_JOIN_ALLIANCE_,
                                               _CKVEVT_ALLIANCE_SUB_OFFER_});
     struct Expected {
@@ -455,10 +462,12 @@ TEST_F(AllianceRequestsTest, APeaceOfferTravelsAsReceivedWithItsWholeSideFlagsRe
 {
     AllianceHandlersRun = false;
     CWar* war = AddWar({1}, {2, 3});
-    const CObjectId offerId = NewDynamicId();
+    // The sender names no id: the host draws the offer's.
+    const CObjectId last = NewDynamicId();
+    const CObjectId offerId(last.kind, last.id + 1);
     auto offer = [&](uint32_t at14, uint16_t count, uint16_t size) {
         CRequest r(_CKVEVT_REQ_CREATE_PEACE_OFFER_, size);
-        r.U32(14, at14).Id(18, offerId).Id(24, war->GetId()).U32(30, 1).U32(34, 2).U32(38, 7).U32(42, 8);
+        r.U32(14, at14).Id(18, kNullId).Id(24, war->GetId()).U32(30, 1).U32(34, 2).U32(38, 7).U32(42, 8);
         r.U8(46, 1).U8(47, 1).U8(48, 1).U32(50, 11).U32(54, 12).U32(58, 13).U8(63, 1).U16(66, count);
         r.U32(68, 5).U32(72, 1);
         return r;
@@ -472,8 +481,9 @@ TEST_F(AllianceRequestsTest, APeaceOfferTravelsAsReceivedWithItsWholeSideFlagsRe
     ASSERT_EQ(86u, made.data.size());
     EXPECT_EQ(0u, made.U8(46));  // the offering side is one country
     EXPECT_EQ(1u, made.U8(47));
+    EXPECT_EQ(offerId, made.Id(18));
     for (int at = 14; at < 86; ++at) {
-        if (at != 46) {
+        if (at != 46 && (at < 18 || at >= 24)) {
             EXPECT_EQ(good.bytes[size_t(at)], made.data[size_t(at)]) << "at " << at;
         }
     }
@@ -496,10 +506,22 @@ TEST_F(AllianceRequestsTest, PeaceAnswersAndTheSplitWar)
 {
     AllianceHandlersRun = false;
     CWar* war = AddWar({1, 4}, {2, 3});
-    const CObjectId offerId = NewDynamicId();
+    // 1's offer to 2, as the game lists it; the countries only listen, so it stays listed.
+    auto* offer = new CPeace(NewDynamicId());
+    offer->from = 1;
+    offer->to = 2;
+    GlobalData.peaceOffers.AddTail(offer);
+    const CObjectId offerId = offer->GetId();
     for (uint16_t type : {uint16_t(_CKVEVT_REQ_ACCEPT_PEACE_), uint16_t(_CKVEVT_REQ_DECLINE_PEACE_)}) {
         CRequest answer(type, 28);
         answer.U32(14, 1).Id(18, offerId).U32(24, 2);
+        // Only the asked country answers the offer, only to the country that made it.
+        CRequest byAnother(type, 28);
+        byAnother.U32(14, 1).Id(18, offerId).U32(24, 3);
+        EXPECT_TRUE(Handle(byAnother).empty());
+        CRequest toAnother(type, 28);
+        toAnother.U32(14, 4).Id(18, offerId).U32(24, 2);
+        EXPECT_TRUE(Handle(toAnother).empty());
         const auto heard = Handle(answer);
         ASSERT_EQ(1u, heard.size());
         EXPECT_EQ(type == _CKVEVT_REQ_ACCEPT_PEACE_ ? _CKVEVT_EXEC_ACCEPT_PEACE_ : _CKVEVT_EXEC_DECLINE_PEACE_,
@@ -558,6 +580,9 @@ TEST_F(AllianceRequestsTest, FailedChecksDropTheRequestWithoutAnAnswer)
     CRequest notAtWar(_CKVEVT_REQ_ACCEPT_PEACE_, 28);
     notAtWar.U32(14, 1).U32(24, 5);
     EXPECT_TRUE(Handle(notAtWar).empty());
+    CRequest noOffer(_CKVEVT_REQ_ACCEPT_PEACE_, 28);
+    noOffer.U32(14, 3).Id(18, NewDynamicId()).U32(24, 4);
+    EXPECT_TRUE(Handle(noOffer).empty());
     CRequest badSplit(_CKVEVT_REQUEST_SPLIT_WAR_, 28);
     badSplit.Id(14, war->GetId()).U32(20, 4).U32(24, 3);  // the sides swapped
     EXPECT_TRUE(Handle(badSplit).empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
 #include "country/espionage/Espionage.h"
+#include "country/war/Peace.h"
 #include "country/war/RevoltDefinition.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
@@ -101,6 +103,7 @@ protected:
         RouteObserver = nullptr;
         EspionageAcceptAll = 0;
         Scheduler.DeleteAll();
+        GlobalData.peaceOffers.DeleteAll();
         GlobalData.wars.DeleteAll();
         for (CCountry* country : CountryTable)
             if (country)
@@ -350,9 +353,12 @@ TEST_F(DiplomacyServerTest, OffersGoToTheRecipientAndTheSenderWaits)
     EXPECT_EQ(heard[1].Type(), _CKVEVT_SET_SEND_DATE_);
     EXPECT_EQ(heard[1].Date(18).TotalHours(), InDays(kDiploDelay).TotalHours());
 
-    // An accepted pact carries the asker's value, never below 0.
+    // An accepted pact carries the asker's value, never below 0, and the host's new id for the pact.
     Handle(Diplomatic(19, 0, kS, kR).get());
-    EXPECT_EQ(Handle(Diplomatic(19, 2, kS, kR, 6).get())[0].I32(30), 6);
+    const CObjectId last = NewDynamicId();
+    heard = Handle(Diplomatic(19, 2, kS, kR, 6).get());
+    EXPECT_EQ(heard[0].I32(30), 6);
+    EXPECT_EQ(heard[0].Id(34), CObjectId(last.kind, last.id + 1));
     Handle(Diplomatic(19, 0, kS, kR).get());
     EXPECT_EQ(Handle(Diplomatic(19, 2, kS, kR, -3).get())[0].I32(30), 0);
 
@@ -436,13 +442,19 @@ TEST_F(DiplomacyServerTest, AnnexationRequestsAndTheTechnologyGift)
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].Type(), _CKVEVT_EXEC_SET_ANNEXATION_);
     EXPECT_EQ(heard[0].Receiver(), CObjectId(kKindCountry, kS));
-    // Not bordering: offers and acceptances are refused, a refusal still goes through.
+    // An offer is answered once.
+    EXPECT_TRUE(annex(_CKVEVT_REQ_SET_ANNEXATION_, kS, kR).empty());
+    EXPECT_TRUE(annex(_CKVEVT_REQ_DECLINE_ANNEXATION_, kS, kR).empty());
+    // Not bordering: offers and acceptances are refused, and with no offer open no refusal either.
     EXPECT_TRUE(annex(_CKVEVT_REQ_OFFER_ANNEXATION_, kS, kT).empty());
     EXPECT_TRUE(annex(_CKVEVT_REQ_SET_ANNEXATION_, kS, kT).empty());
-    heard = annex(_CKVEVT_REQ_DECLINE_ANNEXATION_, kS, kT);
+    EXPECT_TRUE(annex(_CKVEVT_REQ_DECLINE_ANNEXATION_, kS, kT).empty());
+    EXPECT_EQ(annex(_CKVEVT_REQ_OFFER_ANNEXATION_, kS, kR).size(), 1u);
+    heard = annex(_CKVEVT_REQ_DECLINE_ANNEXATION_, kS, kR);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].Type(), _CKVEVT_EXEC_DECLINE_ANNEXATION_);
     EXPECT_EQ(heard[0].Receiver(), CObjectId(kKindCountry, kS));
+    EXPECT_TRUE(annex(_CKVEVT_REQ_SET_ANNEXATION_, kS, kR).empty()) << "a declined offer is closed";
     EXPECT_TRUE(annex(_CKVEVT_REQ_DECLINE_ANNEXATION_, kS, 41).empty());
 
     auto gift = Request(_CKVEVT_GET_TECH_, 28);
@@ -664,6 +676,7 @@ TEST_F(DiplomacyServerTest, TheIntakeLetsOnlyTheActingCountrysPlayerSendARequest
         std::vector<std::pair<int, uint32_t>> fields;  // u32 fields; an alliance id at 18 when wanted
         bool allianceAt18;
         uint32_t allowed;  // the one country whose player may send it
+        uint8_t flag28 = 0;
     };
     const std::vector<Case> cases = {
         {"an offer acts at +22", _CKVEVT_DIPLOMATIC_EVENT_, 232, {{14, 18}, {18, 0}, {22, kS}, {26, kR}}, false, kS},
@@ -682,7 +695,9 @@ TEST_F(DiplomacyServerTest, TheIntakeLetsOnlyTheActingCountrysPlayerSendARequest
         {"a peace offer", _CKVEVT_REQ_CREATE_PEACE_OFFER_, 78, {{14, kR}, {30, kS}, {34, kR}}, false, kS},
         {"a war set-up", _CKVEVT_REQ_SETUP_WAR_, 42, {{32, kS}, {36, kR}}, false, kS},
         {"a join declined by the leader", _CKVEVT_REQ_DECLINE_ALLIANCE_JOIN_, 30, {{14, kS}, {24, kU}}, true, kT},
-        {"a join: the joiner", _CKVEVT_REQ_JOIN_ALLIANCE_, 30, {{14, kS}, {24, kR}}, true, kR},
+        {"a join: the joiner", _CKVEVT_REQ_JOIN_ALLIANCE_, 30, {{14, kT}, {24, kR}}, true, kR},
+        {"a join: the leader admits", _CKVEVT_REQ_JOIN_ALLIANCE_, 30, {{14, kT}, {24, kR}}, true, kT, 1},
+        {"a join: a member is no leader", _CKVEVT_REQ_JOIN_ALLIANCE_, 30, {{14, kU}, {24, kR}}, true, 0, 1},
     };
     for (const Case& c : cases) {
         auto request = Request(c.type, c.size);
@@ -690,15 +705,15 @@ TEST_F(DiplomacyServerTest, TheIntakeLetsOnlyTheActingCountrysPlayerSendARequest
             request->SetU32(at, value);
         if (c.allianceAt18)
             request->SetId(18, alliance->GetId());
+        if (c.type == _CKVEVT_REQ_JOIN_ALLIANCE_)
+            request->SetU8(28, c.flag28);
         CNetworkEvent form(*request);
         CNetworkEvent received(form.GetMessage(), form.GetMessageSize());
         for (uint32_t country = kS; country <= kW; ++country) {
             CNetworkSender player;
             player.countryId = int32_t(country);
             std::unique_ptr<CKVEvent> taken(CreateEventFromNetwork(received, player));
-            // The alliance's leader may also admit a joiner.
-            const bool leaderAdmits = c.type == _CKVEVT_REQ_JOIN_ALLIANCE_ && country == kT;
-            EXPECT_EQ(taken != nullptr, country == c.allowed || leaderAdmits) << c.what << ", from " << country;
+            EXPECT_EQ(taken != nullptr, country == c.allowed) << c.what << ", from " << country;
         }
     }
     // The split of a war is the host's alone.
@@ -782,11 +797,37 @@ TEST_F(DiplomacyServerTest, ForgedOutcomesAndUnaskedAnswersChangeNothing)
         {"oil added to its own stock", to(std::move(stock), CObjectId(kKindCountry, kS))},
         {"a technology stolen for itself", to(std::move(steal), CObjectId(kKindCountry, kS))},
     };
+    // The world as a forged outcome would change it: stocks, dissent, relations, alliances,
+    // military control, the countries and the treaties.
+    auto world = [&] {
+        std::vector<float> values;
+        for (uint32_t c = kS; c <= kW; ++c) {
+            const CCountry& country = C(c);
+            values.insert(values.end(), std::begin(country.stockpile), std::end(country.stockpile));
+            values.push_back(country.dissent);
+            values.push_back(country.alliance ? float(country.alliance->members.GetCount()) : -1.0f);
+            for (uint32_t d = kS; d <= kW; ++d) {
+                const CRelation& r = country.diplomacy->relations[d];
+                values.insert(values.end(), {r.value, r.frustration, float(r.at_war), float(r.trade),
+                                             float(r.non_aggression), float(r.military_access),
+                                             float(country.military_control[d])});
+            }
+        }
+        int countries = 0;
+        for (const CCountry* c : CountryTable)
+            countries += c ? 1 : 0;
+        values.push_back(float(countries));
+        values.push_back(float(GlobalData.treaties.GetCount()));
+        values.push_back(float(GlobalData.peaceOffers.GetCount()));
+        return values;
+    };
     for (Row& r : forged) {
         SCOPED_TRACE(r.what);
         const uint32_t state = plat::RandomState();
+        const std::vector<float> before = world();
         EXPECT_TRUE(arrive(*r.event).empty());
         EXPECT_EQ(plat::RandomState(), state);
+        EXPECT_EQ(world(), before);
     }
 
     // The honest forms: kR offers, kS answers once with the same terms.
@@ -822,4 +863,108 @@ TEST_F(DiplomacyServerTest, ForgedOutcomesAndUnaskedAnswersChangeNothing)
     provinces[2].owner = &C(kS);
     C(kR).owned_provinces.RemoveAll();
     EXPECT_TRUE(forwarded(arrive(*Diplomatic(15, 2, kS, kR))));
+}
+
+// Every answer (joining on an invitation, admitting an asker, declining either, peace, annexation)
+// is taken from a client only while the other party's offer to it is open on the host, once; a
+// forged or repeated answer posts nothing and draws nothing.
+TEST_F(DiplomacyServerTest, AnswersNeedTheOtherPartysOpenOfferAndAreTakenOnce)
+{
+    CDirectPlaySession host;
+    host.isOpen = 1;
+    host.isHost = 1;
+    DirectPlaySession = &host;
+    // As a message from the client leading kS reaches the host: the intake, then the server.
+    auto arrive = [&](const CKVEvent& event) {
+        CNetworkEvent form(event);
+        CNetworkEvent received(form.GetMessage(), form.GetMessageSize());
+        std::unique_ptr<CKVEvent> made(CreateEventFromNetwork(received, CNetworkSender{false, int32_t(kS)}));
+        DiploHeard.clear();
+        return made ? Handle(made.get()) : DiploHeard;
+    };
+    auto refused = [&](const CKVEvent& event) {
+        const uint32_t state = plat::RandomState();
+        const bool none = arrive(event).empty();
+        return none && plat::RandomState() == state;
+    };
+    auto alliance = [&](uint16_t type, uint32_t at14, const CAlliance* a, uint32_t at24, uint8_t flag = 0) {
+        auto event = Request(type, 30);
+        event->SetU32(14, at14);
+        event->SetId(18, a->GetId());
+        event->SetU32(24, at24);
+        event->SetU8(28, flag);
+        return event;
+    };
+    auto pair = [&](uint16_t type, uint16_t size, uint32_t at14, uint32_t at18) {
+        auto event = Request(type, size);
+        event->SetU32(14, at14);
+        event->SetU32(18, at18);
+        return event;
+    };
+
+    // kR, the host's computer, invites kS into its alliance; kS, at war elsewhere, may join.
+    CAlliance* rs = Ally({kR, kT});
+    SetAtWar(kS, kW);
+    ASSERT_FALSE(Handle(alliance(_CKVEVT_REQ_INVITE_ALLIANCE_, kS, rs, kR).get()).empty());
+    EXPECT_TRUE(refused(*alliance(_CKVEVT_REQ_JOIN_ALLIANCE_, kT, rs, kS))) << "another inviter";
+    EXPECT_TRUE(refused(*alliance(_CKVEVT_REQ_DECLINE_ALLIANCE_OFFER_, kT, rs, kS))) << "another inviter";
+    EXPECT_TRUE(refused(*alliance(_CKVEVT_REQ_JOIN_ALLIANCE_, kR, rs, kS, 1))) << "an admission by no leader";
+    EXPECT_FALSE(arrive(*alliance(_CKVEVT_REQ_JOIN_ALLIANCE_, kR, rs, kS)).empty());
+    EXPECT_TRUE(refused(*alliance(_CKVEVT_REQ_JOIN_ALLIANCE_, kR, rs, kS))) << "taken once";
+    EXPECT_TRUE(refused(*alliance(_CKVEVT_REQ_DECLINE_ALLIANCE_OFFER_, kR, rs, kS))) << "taken already";
+
+    // kS leads its own alliance: it admits kV only once kV asked, once; a declined request is closed.
+    CAlliance* own = Ally({kS, kU});
+    SetAtWar(kV, kW);
+    EXPECT_TRUE(refused(*alliance(_CKVEVT_REQ_JOIN_ALLIANCE_, kS, own, kV, 1))) << "kV never asked";
+    EXPECT_TRUE(refused(*alliance(_CKVEVT_REQ_DECLINE_ALLIANCE_JOIN_, kV, own, kS))) << "kV never asked";
+    ASSERT_FALSE(Handle(alliance(_CKVEVT_REQ_ASKJOIN_ALLIANCE_, kV, own, 0).get()).empty());
+    EXPECT_TRUE(refused(*alliance(_CKVEVT_REQ_JOIN_ALLIANCE_, kS, own, kV))) << "the asker's acceptance, by the leader";
+    EXPECT_FALSE(arrive(*alliance(_CKVEVT_REQ_JOIN_ALLIANCE_, kS, own, kV, 1)).empty());
+    EXPECT_TRUE(refused(*alliance(_CKVEVT_REQ_JOIN_ALLIANCE_, kS, own, kV, 1))) << "taken once";
+    ASSERT_FALSE(Handle(alliance(_CKVEVT_REQ_ASKJOIN_ALLIANCE_, kV, own, 0).get()).empty());
+    EXPECT_FALSE(arrive(*alliance(_CKVEVT_REQ_DECLINE_ALLIANCE_JOIN_, kV, own, kS)).empty());
+    EXPECT_TRUE(refused(*alliance(_CKVEVT_REQ_JOIN_ALLIANCE_, kS, own, kV, 1))) << "declined";
+
+    // Peace: only an offer the game lists, from the country named to kS.
+    auto* toOther = new CPeace(NewDynamicId());
+    toOther->from = kW;
+    toOther->to = kV;
+    GlobalData.peaceOffers.AddTail(toOther);
+    auto peace = [&](uint16_t type, uint32_t offering, const CObjectId& offer) {
+        auto event = Request(type, 28);
+        event->SetU32(14, offering);
+        event->SetId(18, offer);
+        event->SetU32(24, kS);
+        return event;
+    };
+    EXPECT_TRUE(refused(*peace(_CKVEVT_REQ_ACCEPT_PEACE_, kW, toOther->GetId()))) << "an offer to another";
+    EXPECT_TRUE(refused(*peace(_CKVEVT_REQ_ACCEPT_PEACE_, kW, NewDynamicId()))) << "no such offer";
+    auto* toS = new CPeace(NewDynamicId());
+    toS->from = kW;
+    toS->to = kS;
+    GlobalData.peaceOffers.AddTail(toS);
+    EXPECT_EQ(OfType(arrive(*peace(_CKVEVT_REQ_ACCEPT_PEACE_, kW, toS->GetId())), _CKVEVT_EXEC_ACCEPT_PEACE_).size(),
+              1u);
+    // Once answered the offer's maker takes it off the list, and a second answer finds nothing.
+    const CObjectId answered = toS->GetId();
+    GlobalData.peaceOffers.RemoveAndDelete(toS);
+    EXPECT_TRUE(refused(*peace(_CKVEVT_REQ_DECLINE_PEACE_, kW, answered)));
+
+    // Annexation: kR may offer it to its neighbour kS, at war with nobody; kS answers once.
+    for (uint32_t c : {kS, kV, kW})
+        for (uint32_t d : {kS, kV, kW})
+            C(c).diplomacy->relations[d].at_war = 0;
+    for (uint32_t c : {kS, kV, kW})
+        C(c).diplomacy->at_war = 0;
+    C(kR).border_countries[kS] = 1;
+    EXPECT_TRUE(refused(*pair(_CKVEVT_REQ_SET_ANNEXATION_, 24, kR, kS))) << "never offered";
+    EXPECT_TRUE(refused(*pair(_CKVEVT_REQ_DECLINE_ANNEXATION_, 24, kR, kS))) << "never offered";
+    ASSERT_FALSE(Handle(pair(_CKVEVT_REQ_OFFER_ANNEXATION_, 24, kR, kS).get()).empty());
+    EXPECT_EQ(OfType(arrive(*pair(_CKVEVT_REQ_SET_ANNEXATION_, 24, kR, kS)), _CKVEVT_EXEC_SET_ANNEXATION_).size(), 1u);
+    EXPECT_TRUE(refused(*pair(_CKVEVT_REQ_SET_ANNEXATION_, 24, kR, kS))) << "taken once";
+    // The host keeps no offer across a load: a new server refuses an answer to one made before.
+    ASSERT_FALSE(Handle(pair(_CKVEVT_REQ_OFFER_ANNEXATION_, 24, kR, kS).get()).empty());
+    server = CDiplomacyServer();
+    EXPECT_TRUE(refused(*pair(_CKVEVT_REQ_SET_ANNEXATION_, 24, kR, kS))) << "made before the load";
 }

@@ -1,6 +1,8 @@
 // The game server's own requests on the host: what each request sends, and the requests it drops.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,6 +241,26 @@ TEST_F(UnitRequestsTest, ConvoyRequestsAreCheckedOnTheHost)
     EXPECT_EQ(sent[0].Receiver(), convoy->GetId());
     EXPECT_EQ(sent[0].U32(20), 3u);
     EXPECT_EQ(convoy->escorts, 5);  // carried out here at once
+
+    // Pools from a file: beyond any count (the fuzz find, 1.2e30), not a number, negative; and counts
+    // past the signed range the convoy reads.
+    struct PoolCase {
+        float pool;
+        uint32_t count;
+        bool sent;
+    };
+    const PoolCase pools[] = {
+        {1.2e30f, 7u, true},           {1.2e30f, uint32_t(INT32_MAX), true}, {1.2e30f, 0x80000000u, false},
+        {1.2e30f, 0xFFFFFFFFu, false}, {INFINITY, 3u, true},                 {std::nanf(""), 0u, true},
+        {std::nanf(""), 1u, false},    {-5.0f, 1u, false},                   {4294967296.0f, 2u, true},
+    };
+    for (const PoolCase& p : pools) {
+        CountryTable[1]->transport_pool = p.pool;
+        Request(_CKVEVT_ADD_TRANSPORTS_, convoy->GetId(), p.count);
+        EXPECT_EQ(Sent().size(), p.sent ? 1u : 0u) << p.pool << " " << p.count;
+    }
+    CountryTable[1]->transport_pool = 5.0f;
+    convoy->transports = 0;
 
     // Removing more than the convoy holds, and province values outside 1 .. count - 1, are refused.
     struct Case {

@@ -80,10 +80,9 @@ void CCountryCommands::SendDiplomaticAction(uint32_t code, uint32_t answer, uint
     default:
         break;
     }
-    const CObjectId agreement = code == 19 ? NewDynamicId() : id;
+    // A pact's id is drawn on the host once it is accepted.
     QueueEventHostOrClient(
-        new CKVEvent232(_CKVEVT_DIPLOMATIC_EVENT_, kDiplomacyServerId, code, answer, self->GetIndex(), target, 0,
-                        agreement));
+        new CKVEvent232(_CKVEVT_DIPLOMATIC_EVENT_, kDiplomacyServerId, code, answer, self->GetIndex(), target, 0, id));
 }
 
 void CCountryCommands::SendAcceptMilitaryControl(uint32_t proposer) { SendDiplomaticAction(11, 2, proposer, 0, 0, kNullId); }
@@ -148,9 +147,9 @@ void CCountryCommands::SendAcceptNonAggression(uint32_t proposer)
 {
     if (!IsCountryIndex(proposer))
         return;
-    const CObjectId pact = NewDynamicId();
+    // The host gives the pact its id.
     SendEventNowHostOrClient(new CKVEvent232(_CKVEVT_DIPLOMATIC_EVENT_, kDiplomacyServerId, 19, 2, proposer,
-                                             Self()->GetIndex(), 0, pact));
+                                             Self()->GetIndex(), 0, kNullId));
 }
 
 void CCountryCommands::SendDeclineNonAggression(uint32_t proposer)
@@ -235,7 +234,8 @@ void CCountryCommands::SendAllianceRequest(const CObjectId& alliance, uint32_t i
 
 void CCountryCommands::SendAcceptJoinAlliance(const CObjectId& alliance, uint32_t joining)
 {
-    SendAllianceEvent(_CKVEVT_REQ_JOIN_ALLIANCE_, alliance, true, Self()->GetIndex(), joining, 0);
+    // Flag 1: the leader admits the asker, where flag 0 is the invited country's acceptance.
+    SendAllianceEvent(_CKVEVT_REQ_JOIN_ALLIANCE_, alliance, true, Self()->GetIndex(), joining, 1);
 }
 
 void CCountryCommands::SendLeaveAlliance(const CObjectId& alliance, uint8_t flag)
@@ -298,7 +298,8 @@ void CCountryCommands::SendPeaceOffer(const CPeaceOffer& offer)
             return;
     CCountry* self = Self();
     const uint32_t selfIndex = self->GetIndex();
-    const CObjectId offerId = NewDynamicId();
+    // The host gives the offer its id.
+    const CObjectId offerId = kNullId;
     std::vector<uint32_t> provinces;
     std::vector<uint32_t> receivers;
     for (const CPeaceOffer::Province& p : offer.provinces) {

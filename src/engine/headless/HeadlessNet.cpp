@@ -21,6 +21,7 @@
 #include "platform/Process.h"
 #include "scenario/GameSession.h"
 #include "scenario/GameVersion.h"
+#include "scenario/ScenarioReader.h"
 
 namespace {
 constexpr int32_t kProviderTcpIp = 1;
@@ -127,6 +128,16 @@ bool CHeadlessNetGame::SetUp(const std::string& scenario)
         error = "no country with the tag \"" + options.countryTag + "\"";
         return false;
     }
+    // The host judges the joiners' choices by the countries the scenario makes: the table is
+    // still empty while they choose.
+    if (IsHost() && !ListScenarioCountries(scenario.c_str(), gameCountries)) {
+        error = "the countries of " + scenario + " cannot be read";
+        return false;
+    }
+    if (IsHost() && country != 0 && !InGame(country)) {
+        error = "the country " + options.countryTag + " is not in " + scenario;
+        return false;
+    }
     if (!NetworkInterface) {
         NetworkInterface = new CNetworkInterface(1);
         ownInterface = true;
@@ -150,6 +161,11 @@ bool CHeadlessNetGame::SetUp(const std::string& scenario)
     if (IsHost())
         AnnounceLoad(scenario);
     return true;
+}
+
+bool CHeadlessNetGame::InGame(uint32_t id) const
+{
+    return std::find(gameCountries.begin(), gameCountries.end(), id) != gameCountries.end();
 }
 
 bool CHeadlessNetGame::AllChose() const
@@ -271,6 +287,11 @@ bool CHeadlessNetGame::OnSetUpEvent(CKVEvent* event)
         if (IsHost() && chosen != kWatchesNoCountry) {
             // One player to a country, and only one a country could lead.
             const char* why = chosen == 0 || !IsRealCountryId(uint32_t(chosen)) ? "no country a player may lead" : nullptr;
+            if (!why && !InGame(uint32_t(chosen)))
+                why = "the country is not in the game";
+            // The host's own country is its before the host's slot shows it.
+            if (!why && country != 0 && uint32_t(chosen) == country && event->GetU32(14) != session->localPlayerId)
+                why = "the country is taken";
             for (int32_t i = 0; !why && i < std::min(session->playerCount, kSessionPlayerSlots); ++i)
                 if (i != slot && session->players[i].country == chosen)
                     why = "the country is taken";

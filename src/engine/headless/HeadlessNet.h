@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 enum class HeadlessNetRole : uint8_t { None, Host, Join };
 
@@ -72,6 +73,8 @@ private:
     bool AllChose() const;
     /** The choice this player sends: its country, or kWatchesNoCountry. */
     int32_t Choice() const;
+    /** The scenario makes the country (known on the host only). */
+    bool InGame(uint32_t id) const;
 
     HeadlessNetOptions options;
     CHeadlessSession* session = nullptr;
@@ -80,6 +83,7 @@ private:
     bool loadAnnounced = false;
     bool sessionLost = false;
     std::string refusal;  // the host's reason for refusing this joiner's country
+    std::vector<uint32_t> gameCountries;  // the host's: the countries the scenario makes
     bool startReported = false;
     bool inGame = false;
     uint64_t lastMessageMs = 0;

@@ -468,13 +468,13 @@ TEST_F(CommandsTest, DiplomaticActionDispatch)
     EXPECT_TRUE(Heard.empty());
     EXPECT_EQ(uint32_t{DynamicIdState.id}, before);
 
-    // The non-aggression offer draws exactly one.
+    // The non-aggression offer draws none: the host draws the pact's once it is accepted.
     C(1).SendDiplomaticAction(19, 0, 3, 0, 0, CObjectId(4712, 999));
-    EXPECT_EQ(uint32_t{DynamicIdState.id}, before + 1);
+    EXPECT_EQ(uint32_t{DynamicIdState.id}, before);
     Scheduler.RunDue();
     ASSERT_EQ(Heard.size(), 1u);
     EXPECT_EQ(Heard[0].Type(), _CKVEVT_DIPLOMATIC_EVENT_);
-    EXPECT_EQ(Heard[0].Id(34), CObjectId(kKindDynamicBase, before + 1));
+    EXPECT_EQ(Heard[0].Id(34), CObjectId(4712, 999));
     EXPECT_EQ(Heard[0].data.size(), 232u);
 
     // A code past the table still becomes the generic request.
