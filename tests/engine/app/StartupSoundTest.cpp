@@ -2,7 +2,7 @@
 // its id, and a play by id (what a button's click calls) is heard in the headless sink.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
