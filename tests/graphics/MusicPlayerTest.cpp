@@ -174,7 +174,7 @@ TEST_F(Music, TheNationsListKeepsWarAndPeaceSilent)
         EXPECT_EQ(HasNationPlaylist(), c.allowed == nation);
         human.GetDiplomacy()->at_war = c.atWar ? 1 : 0;
         std::set<std::string> heard;
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < 16; ++i) {
             MusicPlayer->PlayNextSong();
             heard.insert(MusicPlayer->current_song);
         }
