@@ -25,10 +25,12 @@ const SoundStep* PatternOf(int32_t kind)
         return AirBattlePattern;
     case kCombatBombardLand:
     case kCombatBombardNaval:
+    case kCombatStrategic:  // strategic bombing and the naval airbase strike are bombardments too
     case kCombatBombardNavalB:
+    case kCombatBombardNavalC:
         return BombardmentPattern;
     default:
-        return nullptr;  // strategic bombing has a sound of its own
+        return nullptr;
     }
 }
 }  // namespace

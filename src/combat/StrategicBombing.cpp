@@ -15,6 +15,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "graphics/DirectSound.h"
 #include "graphics/MapSprite.h"
 #include "map/Building.h"
 #include "map/PortUnitHolder.h"
@@ -99,9 +100,10 @@ void CBombardmentSide::OnNuclearStrike()
     CProvince* p = b ? b->province : nullptr;
     if (!p)
         return;
-    // The blast picture is presentation only; its sound comes with the sound effects.
+    // The blast's picture and sound are presentation only.
     PlayMapEffect("gfx\\map\\nuke_blast.bmp", "nuke_blast_palette.bmp", 116, int32_t(p->identifier), p->army_position[0],
                   p->army_position[1]);
+    PlayEffect(14);
     CDivision* bomb = NukeFindBomb(units);
     if (bomb)
         bomb->flags[kFlagCarriesNuke] = 0;

@@ -268,6 +268,17 @@ void ResetFirstSongChoice() { firstRandomPick = true; }
 
 bool HasNationPlaylist() { return MusicPlayer && !MusicPlayer->playlists[CMusicPlayer::kNation].IsEmpty(); }
 
+void SetNationPlaylist(const char* songs)
+{
+    if (!MusicPlayer)
+        return;
+    // The name comes from the scenario's file: like an event's, it may only name a playlist file.
+    if (songs && *songs && IsPlainFileName(songs))
+        MusicPlayer->LoadPlaylist(CMusicPlayer::kNation, songs);
+    else
+        MusicPlayer->ClearPlaylist(CMusicPlayer::kNation);
+}
+
 bool IsPlainFileName(const char* name)
 {
     if (!name || !*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)

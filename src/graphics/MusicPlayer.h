@@ -78,6 +78,9 @@ extern CMusicPlayer* MusicPlayer;
 void CreateMusicPlayer();
 void DeleteMusicPlayer();
 bool HasNationPlaylist();
+/** Before a game: the chosen nation's `songs` playlist becomes list 3, or list 3 is emptied when the
+ *  nation names none (or names anything but a file of the music folder). */
+void SetNationPlaylist(const char* songs);
 /** The player's music setting (0 to 100) as the volume it sets: (setting - 100) x 20, silent below -1900. */
 int32_t MusicVolumeOf(int32_t setting);
 /** Applies a setting to the playing music; answers the volume set. */

@@ -98,33 +98,36 @@ bool MixVoice(VoiceState& v, float* acc, size_t frames)
         const Samples& s = *v.samples;
         const double length = s.frames;
         const int16_t* pcm = s.pcm.data();
+        // Locals the loop keeps in registers; gains as floats like the accumulator.
+        const bool looping = v.looping, silent = gl == 0.0 && gr == 0.0;
+        const float fl = static_cast<float>(gl), fr = static_cast<float>(gr);
+        double pos = v.pos;
         for (size_t i = 0; i < frames; ++i) {
-            if (v.pos >= length) {
-                if (!v.looping) {
+            if (pos >= length) {
+                if (!looping) {
                     v.playing = false;
                     v.pos = 0;
                     return false;
                 }
-                v.pos = std::fmod(v.pos, length);
+                pos = std::fmod(pos, length);
             }
-            if (gl == 0.0 && gr == 0.0) {
-                v.pos += step;
+            if (silent) {
+                pos += step;
                 continue;
             }
-            const uint32_t a = static_cast<uint32_t>(v.pos);
+            const uint32_t a = static_cast<uint32_t>(pos);
             uint32_t b = a + 1;
             if (b >= s.frames)
-                b = v.looping ? 0 : a;
-            const float t = static_cast<float>(v.pos - a);
+                b = looping ? 0 : a;
+            const float t = static_cast<float>(pos - a);
             float l = pcm[a * ch], r = pcm[a * ch + ch - 1];
-            if (t != 0.0f) {
-                l += (pcm[b * ch] - l) * t;
-                r += (pcm[b * ch + ch - 1] - r) * t;
-            }
-            acc[2 * i] += static_cast<float>(l * gl);
-            acc[2 * i + 1] += static_cast<float>(r * gr);
-            v.pos += step;
+            l += (pcm[b * ch] - l) * t;
+            r += (pcm[b * ch + ch - 1] - r) * t;
+            acc[2 * i] += l * fl;
+            acc[2 * i + 1] += r * fr;
+            pos += step;
         }
+        v.pos = pos;
         return true;
     }
     // A stream drains its ring; short of frames it waits in silence until more come.

@@ -7,6 +7,7 @@
 #include "BattleWorld.h"
 #include "combat/Battles.h"
 #include "core/ObjectRegistry.h"
+#include "core/Point.h"
 #include "country/Country.h"
 #include "country/diplomacy/Diplomacy.h"
 #include "country/CountryTable.h"
@@ -17,8 +18,10 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
+#include "graphics/PatternPlayer.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
+#include "map/WorldMap.h"
 #include "units/Division.h"
 #include "units/Leader.h"
 #include "units/Unit.h"
@@ -450,7 +453,6 @@ TEST_F(BattleLifecycleTest, AKilledLeaderCountsAndAsksForAReplacement)
     delete leader;
 }
 
-}  // namespace
 
 TEST_F(BattleLifecycleTest, ABattleDeletedWithUnitsInItLeavesThemNoLink)
 {
@@ -504,3 +506,48 @@ TEST_F(BattleLifecycleTest, AWinnersDelayedStepLeavesTheReplacedStepWatchingNoth
     delete red;
     Scheduler.DeleteAll();
 }
+
+TEST_F(BattleLifecycleTest, EveryKindIsHeardAsItsPatternWhileItLasts)
+{
+    // The run listed with the pattern player while the battle is on; none once it ended or went.
+    auto listed = [] {
+        std::vector<const CPatternRun*> out;
+        plat::MutexLock lock(PatternPlayer::mutex);
+        for (auto* n = PatternPlayer::runs.head; n; n = n->next)
+            out.push_back(n->value);
+        return out;
+    };
+    const std::pair<int32_t, const SoundStep*> kinds[] = {
+        {kCombatLand, LandBattlePattern},           {kCombatNaval, NavalBattlePattern},
+        {kCombatAir, AirBattlePattern},             {kCombatBombardLand, BombardmentPattern},
+        {kCombatBombardNaval, BombardmentPattern},  {kCombatStrategic, BombardmentPattern},
+        {kCombatBombardNavalB, BombardmentPattern}, {kCombatBombardNavalC, BombardmentPattern}};
+    CPoint centre;
+    GetProvinceCenter(&centre, 2);
+    ASSERT_TRUE(listed().empty());
+    for (const auto& [kind, pattern] : kinds) {
+        SCOPED_TRACE(kind);
+        Combat* b = CreateBattle(kind, &provinces[2], NewDynamicId());
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(listed().empty());  // silent until it starts
+        b->Begin();
+        b->Begin();  // a battle restarted is still one run
+        auto runs = listed();
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0]->steps, pattern);
+        EXPECT_EQ(runs[0]->ticks_per_update, 4);
+        EXPECT_EQ(runs[0]->x, centre.x);
+        EXPECT_EQ(runs[0]->y, centre.y);
+        b->OnEnded();
+        EXPECT_TRUE(listed().empty());
+        delete b;
+        // Deleted while it runs, it takes its run along.
+        b = CreateBattle(kind, &provinces[2], NewDynamicId());
+        b->Begin();
+        EXPECT_EQ(listed().size(), 1u);
+        delete b;
+        EXPECT_TRUE(listed().empty());
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,12 +22,17 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
+#include "engine/app/StartupSettings.h"
+#include "graphics/DirectSound.h"
 #include "map/Building.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
 #include "net/DirectPlaySession.h"
+#include "platform/Audio.h"
 #include "platform/Random.h"
+#include "platform/Timer.h"
 #include "support/ScriptBlock.h"
+#include "support/SoundFiles.h"
 #include "units/Division.h"
 #include "units/Mission.h"
 #include "units/Unit.h"
@@ -309,6 +315,38 @@ TEST_F(BombardmentTest, NuclearStrikeSendsItsEventsAndSparesTheLastStrength)
     const auto points = HeldOf(_CKVEVT_PROVINCE_KEYPOINTS_);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0]->GetI32(18), -2);
+}
+
+TEST_F(BombardmentTest, TheBlastIsHeardAsEffect14)
+{
+    plat::UseVirtualTimers(true);
+    plat::audio::SetHeadlessOutputFile("");
+    const uint8_t savedSwitch = SoundEffectsEnabled;
+    SoundEffectsEnabled = 1;
+    qvtest::WriteFile("blast.wav", qvtest::MakeWave({}));
+    qvtest::WriteFile("other.wav", qvtest::MakeWave({}));
+    auto sound = std::make_unique<CDirectSound>();
+    for (int32_t id = 0; id < 15; ++id)
+        ASSERT_TRUE(sound->LoadSound(id, id == 14 ? "blast.wav" : "other.wav", false));
+    DirectSound = sound.get();
+
+    Combat* b = Create(kCombatStrategic, kLand);
+    ASSERT_NE(b, nullptr);
+    CAirUnit* bomber = Air(kRed, 1, 1, MISSION_NUKE);
+    bomber->divisions.head->value->flags[kFlagCarriesNuke] = 1;
+    Join(b, bomber, true);
+    Battle(_CKVEVT_COMBAT_STARTED_, b);
+    EXPECT_TRUE(sound->device->GetMixer().PlayLog().empty());
+    Battle(_CKVEVT_COMBAT_PHASE_, b);
+    const auto log = sound->device->GetMixer().PlayLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].slot, sound->SlotOfId(14));
+    EXPECT_FALSE(log[0].loop);
+
+    DirectSound = nullptr;
+    sound.reset();
+    SoundEffectsEnabled = savedSwitch;
+    plat::UseVirtualTimers(false);
 }
 
 TEST_F(BombardmentTest, ANuclearBomberOverAProvinceWithoutControllerBombsAsUsual)

@@ -6,14 +6,19 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/Log.h"
+#include "core/ModFolder.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "engine/app/StartupSettings.h"
+#include "gamescreen/HumanCountry.h"
 #include "platform/Audio.h"
 #include "platform/Music.h"
+#include "platform/Random.h"
 #include "platform/RandomSource.h"
 #include "platform/Timer.h"
 #include "support/AudioCapture.h"
@@ -51,6 +56,7 @@ protected:
     {
         plat::UseVirtualTimers(false);
         plat::audio::SetHeadlessOutputFile("");
+        detail::ResetLogState();  // the log files and the error dialogs' answers stay with the test
         TempDirTest::TearDown();
     }
 };
@@ -74,6 +80,25 @@ TEST_F(Music, PlaylistLinesAndMissingSongs)
     player.LoadPlaylist(CMusicPlayer::kWar, "absent.txt");
     EXPECT_TRUE(player.playlists[CMusicPlayer::kWar].IsEmpty());
     player.LoadPlaylist(7, "list.txt");  // no such list: nothing
+}
+
+TEST_F(Music, TheModFolderComesFirstForListsAndSongs)
+{
+    // A list only the mod has, naming a song only the mod has and one only the game has.
+    std::filesystem::create_directories("Mod/music");
+    qvtest::WriteFile("Mod/music/modlist.txt", "modsong\r\none\r\n");
+    std::filesystem::copy_file(kSampleTune, "Mod/music/modsong.mp3");
+    std::filesystem::copy_file(kSampleTune, "Mod/music/two.mp3");
+    qvtest::WriteFile("music/modlist.txt", "three\r\n");  // the mod's copy wins
+    std::strcpy(ModFolder, "Mod");
+    CMusicPlayer player;
+    player.LoadPlaylist(CMusicPlayer::kPeace, "modlist.txt");
+    std::vector<std::string> songs = Songs(player, CMusicPlayer::kPeace);
+    qvtest::WriteFile("Mod/music/modlist.txt", "two\r\n");
+    player.LoadPlaylist(CMusicPlayer::kPeace, "modlist.txt");
+    songs.push_back(Songs(player, CMusicPlayer::kPeace).at(0));
+    ModFolder[0] = 0;
+    EXPECT_EQ(songs, (std::vector<std::string>{"Mod\\music\\modsong.mp3", "music\\one.mp3", "Mod\\music\\two.mp3"}));
 }
 
 TEST_F(Music, WhichSongComesNext)
@@ -116,6 +141,51 @@ TEST_F(Music, WhichSongComesNext)
     player.PlayNextSong();
     EXPECT_EQ(player.current_song, before);
     MusicDisabled = 0;
+}
+
+TEST_F(Music, TheNationsListKeepsWarAndPeaceSilent)
+{
+    // The sample's nation list, as the set-up screens hand it over from the scenario's header.
+    std::filesystem::copy_file(std::string(QV_DATA_DIR) + "/music/sample_u00.txt", "music/sample_u00.txt");
+    std::filesystem::copy_file(kSampleTune, "music/sample_theme.mp3");
+    qvtest::WriteFile("music/war.txt", "one\r\ntwo\r\n");
+    qvtest::WriteFile("music/peace.txt", "three\r\nlobby\r\n");
+    qvtest::WriteFile("music/lobby.txt", "lobby\r\n");
+    plat::SeedRandom(9);
+    const uint32_t gameDraws = plat::RandomState();
+    CreateMusicPlayer();
+    ASSERT_TRUE(MusicPlayer);
+    EXPECT_FALSE(HasNationPlaylist());
+    CHumanCountry human{1};
+    HumanCountry = &human;
+    struct Case {
+        const char* songs;
+        bool atWar;
+        std::set<std::string> allowed;
+    };
+    const std::set<std::string> war{"music\\one.mp3", "music\\two.mp3"};
+    const std::set<std::string> peace{"music\\three.mp3", "music\\lobby.mp3"};
+    const std::set<std::string> nation{"music\\sample_theme.mp3"};
+    const Case cases[] = {{"sample_u00.txt", true, nation}, {"sample_u00.txt", false, nation}, {"", true, war},
+                          {"", false, peace}, {"..\\music\\sample_u00.txt", true, war}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.songs) + (c.atWar ? " at war" : " at peace"));
+        SetNationPlaylist(c.songs);
+        EXPECT_EQ(HasNationPlaylist(), c.allowed == nation);
+        human.GetDiplomacy()->at_war = c.atWar ? 1 : 0;
+        std::set<std::string> heard;
+        for (int i = 0; i < 16; ++i) {
+            MusicPlayer->PlayNextSong();
+            heard.insert(MusicPlayer->current_song);
+        }
+        for (const std::string& song : heard)
+            EXPECT_TRUE(c.allowed.count(song)) << song;
+        EXPECT_EQ(heard.size(), c.allowed.size());  // the random choice reaches every song
+    }
+    HumanCountry = nullptr;
+    DeleteMusicPlayer();
+    // Every choice drew from the presentation's generator.
+    EXPECT_EQ(plat::RandomState(), gameDraws);
 }
 
 TEST_F(Music, AFileThatIsNotSoundIsPassedOver)

@@ -66,7 +66,7 @@ const Effect kEffects[34] = {
 std::vector<int16_t> Synthesise(const Effect& e, uint32_t seed)
 {
     const int rate = 22050;
-    const int n = rate * e.ms / 1000;
+    const int n = (rate * e.ms + 999) / 1000;  // at least the effect's length
     const double pi = 3.14159265358979323846;
     Noise noise{seed};
     std::vector<int16_t> out(static_cast<size_t>(n));

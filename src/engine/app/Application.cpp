@@ -283,6 +283,19 @@ namespace {
 void PumpHook() { PumpOneMessage(); }
 }  // namespace
 
+void LoadStartupEffects(CDirectSound& sound)
+{
+    static const char* const kEffects[CDirectSound::kEffectCount] = {
+        "CBA1", "CBA2", "CBA3", "CGFB1", "CGFB2", "CGFB3", "CGFI1", "CGFI2", "CGFI3", "CGFP1", "CGFP2", "CGFP3",
+        "CGFT1", "CGFT2", "CNB1", "CRI1", "CRTA", "CSA1", "CSA2", "GBME", "GCMI", "GEC1", "GFB1", "GMWO",
+        "GSB1", "GVC1", "UAFM1", "UAFS1", "UAM1", "UAS1", "UNM1", "UNS1", "UTFR", "UUFB"};
+    for (int id = 0; id < CDirectSound::kEffectCount; ++id) {
+        char path[64];
+        std::snprintf(path, sizeof path, "sfx\\wave\\%s.wav", kEffects[id]);
+        sound.LoadSound(id, path, id < CDirectSound::kMultiCopyIds);
+    }
+}
+
 int WinMain(const char* commandLine, int showCommand)
 {
     // 1. Default paths.
@@ -387,17 +400,8 @@ int WinMain(const char* commandLine, int showCommand)
     // 34.-39. Sound: the object may find no device, then nothing loads.
     LogDebug("Starting to Initialize sound!\r\n");
     DirectSound = new CDirectSound();
-    if (SoundEffectsEnabled) {
-        static const char* const kEffects[CDirectSound::kEffectCount] = {
-            "CBA1", "CBA2", "CBA3", "CGFB1", "CGFB2", "CGFB3", "CGFI1", "CGFI2", "CGFI3", "CGFP1", "CGFP2", "CGFP3",
-            "CGFT1", "CGFT2", "CNB1", "CRI1", "CRTA", "CSA1", "CSA2", "GBME", "GCMI", "GEC1", "GFB1", "GMWO",
-            "GSB1", "GVC1", "UAFM1", "UAFS1", "UAM1", "UAS1", "UNM1", "UNS1", "UTFR", "UUFB"};
-        for (int slot = 0; slot < CDirectSound::kEffectCount; ++slot) {
-            char path[64];
-            std::snprintf(path, sizeof path, "sfx\\wave\\%s.wav", kEffects[slot]);
-            DirectSound->LoadSound(slot, path, slot < 12);
-        }
-    }
+    if (SoundEffectsEnabled)
+        LoadStartupEffects(*DirectSound);
     DirectSound->SetMasterVolume(static_cast<int32_t>(ReadLE32(UserConfig->block + kUserConfigSoundVolumeOffset)));
     CreateMusicPlayer();
     LogDebug("Sound fully initialized!\r\n");

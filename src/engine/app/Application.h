@@ -3,6 +3,10 @@
 #include <string>
 #include <cstdint>
 
+class CDirectSound;
+
+/** Start-up's 34 effects, ids 0 to 33 from "sfx\\wave", 64 copies for the gunfire ids 0 to 11. */
+void LoadStartupEffects(CDirectSound& sound);
 /** Runs the game; the quit message's code, or 1 when the window or the video mode fails. */
 int WinMain(const char* commandLine, int showCommand);
 
