@@ -5,6 +5,8 @@
 // the machine's one-minute load average while it ran.
 #include <benchmark/benchmark.h>
 
+#include "BenchWorld.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,16 +23,6 @@ constexpr int kVoices = 32;
 constexpr size_t kPiece = 480;  // 10 ms at 48 kHz
 constexpr int kPieces = 100;    // one second
 
-double LoadAverage()
-{
-    double load = -1.0;
-    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &load) != 1)
-            load = -1.0;
-        std::fclose(f);
-    }
-    return load;
-}
 
 std::vector<int16_t> Noise(size_t n, uint32_t seed)
 {
@@ -118,7 +110,7 @@ void BM_Mix32VoicesOneSecond(benchmark::State& state)
     const double n = static_cast<double>(state.iterations());
     state.counters["core_share"] = mixSeconds / n;  // seconds of one core per second of sound
     state.counters["over_yardstick"] = yardSeconds > 0 ? mixSeconds / yardSeconds : 0;
-    state.counters["load"] = LoadAverage();
+    state.counters["load"] = qvbench::LoadAverage();
     voices.clear();
     device.reset();
     plat::UseVirtualTimers(false);

@@ -1,11 +1,14 @@
 // The generated worlds the benchmarks share: made once by the world generator beside the benchmark
 // programs (or under QV_BENCH_CACHE) and reused by later runs.
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -139,5 +142,33 @@ private:
     std::filesystem::path previous_, dir_;
     bool ready_ = false;
 };
+
+/** The game folder of a generated world, entered; null, with the benchmark skipped and the reason
+    given, when the generator or the copy failed. */
+inline std::unique_ptr<GameFolder> EnterWorld(benchmark::State& state, const std::filesystem::path& world)
+{
+    if (world.empty()) {
+        state.SkipWithError("the world generator failed");
+        return nullptr;
+    }
+    auto folder = std::make_unique<GameFolder>(world);
+    if (!folder->ready()) {
+        state.SkipWithError("the game folder could not be made");
+        return nullptr;
+    }
+    return folder;
+}
+
+/** The machine's load average over the last minute, or -1 where it cannot be read. */
+inline double LoadAverage()
+{
+    double load = -1.0;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = -1.0;
+        std::fclose(f);
+    }
+    return load;
+}
 
 }  // namespace qvbench

@@ -69,16 +69,6 @@ double ThreadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-double LoadAverage()
-{
-    double load = -1.0;
-    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &load) != 1)
-            load = -1.0;
-        std::fclose(f);
-    }
-    return load;
-}
 
 // A line of /proc/self/status in MiB ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
 double StatusMiB(const char* key)
@@ -155,7 +145,7 @@ void RunGameDays(benchmark::State& state, const fs::path& world, const char* sce
             war.End();
     };
     double days = 0, wall = 0, cpu = 0, daysWall = 0;
-    const double loadBefore = LoadAverage();
+    const double loadBefore = qvbench::LoadAverage();
     HeadlessSummary summary;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -180,7 +170,7 @@ void RunGameDays(benchmark::State& state, const fs::path& world, const char* sce
     }
     state.counters["provinces_owned"] = summary.provinces;
     state.counters["countries"] = summary.countries;
-    state.counters["load_avg"] = (loadBefore + LoadAverage()) / 2.0;
+    state.counters["load_avg"] = (loadBefore + qvbench::LoadAverage()) / 2.0;
     state.counters["rss_MiB"] = rss;
     state.counters["peak_rss_MiB"] = StatusMiB("VmHWM:");
     if (armed) {
@@ -243,15 +233,9 @@ BENCHMARK(BM_ArmedWorldGameDays)
 void BM_GeneratedWorldTradeRoutes(benchmark::State& state)
 {
     static const fs::path world = GeneratedWorld();
-    if (world.empty()) {
-        state.SkipWithError("the world generator failed");
+    const auto folder = qvbench::EnterWorld(state, world);
+    if (!folder)
         return;
-    }
-    GameFolder folder(world);
-    if (!folder.ready()) {
-        state.SkipWithError("the game folder could not be made");
-        return;
-    }
     HeadlessOptions options;
     options.scenario = "scenarios\\random.eug";
     options.days = 10;
@@ -312,15 +296,9 @@ void CountAutomationTask(const CCountry& country, const char*, uint32_t)
 void BM_GeneratedWorldAutomationHour(benchmark::State& state)
 {
     static const fs::path world = GeneratedWorld();
-    if (world.empty()) {
-        state.SkipWithError("the world generator failed");
+    const auto folder = qvbench::EnterWorld(state, world);
+    if (!folder)
         return;
-    }
-    GameFolder folder(world);
-    if (!folder.ready()) {
-        state.SkipWithError("the game folder could not be made");
-        return;
-    }
     HeadlessOptions options;
     options.scenario = "scenarios\\random.eug";
     options.days = 2;
@@ -380,22 +358,16 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
 {
     const int provinces = static_cast<int>(state.range(0));
     const fs::path world = qvbench::GeneratedScenarioWorld(provinces, kBigCountries, kBigSeed);
-    if (world.empty()) {
-        state.SkipWithError("the world generator failed");
+    const auto folder = qvbench::EnterWorld(state, world);
+    if (!folder)
         return;
-    }
-    GameFolder folder(world);
-    if (!folder.ready()) {
-        state.SkipWithError("the game folder could not be made");
-        return;
-    }
     constexpr int32_t kDaysBefore = 10;
     HeadlessOptions options;
     options.scenario = "scenarios\\random.eug";
     options.days = kDaysBefore + 1;
     int32_t startHour = 0, measuredFrom = -1, inPlay = 0, kings = 0, mapProvinces = 0;
     double cpuFrom = 0.0, perHour = 0.0, memoryPass = 0.0, queries = 0.0;
-    const double loadBefore = LoadAverage();
+    const double loadBefore = qvbench::LoadAverage();
     options.beforeDays = [&](const HeadlessSummary& summary) { startHour = summary.startDate.TotalHours(); };
     options.afterFrame = [&] {
         if (measuredFrom >= 0 || !GameTimer || GameTimer->date.TotalHours() < startHour + 24 * kDaysBefore)
@@ -459,7 +431,7 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
     ComputerHourSeconds[provinces] = perHour;
     state.counters["provinces"] = mapProvinces;
     state.counters["countries_in_play"] = inPlay;
-    state.counters["load_avg"] = (loadBefore + LoadAverage()) / 2.0;
+    state.counters["load_avg"] = (loadBefore + qvbench::LoadAverage()) / 2.0;
     state.counters["cpu_ms_per_game_hour"] = perHour * 1e3;
     state.counters["share_of_budget"] = perHour / kComputerHourBudgetSeconds;
     state.counters["memory_pass_share_of_budget"] = memoryPass / kComputerHourBudgetSeconds;

@@ -79,15 +79,9 @@ bool BattleBenchFoes(CCountry*& a, CCountry*& d)
 void BM_LandBattleHour(benchmark::State& state)
 {
     static const fs::path world = qvbench::GeneratedScenarioWorld(2600, 100, 1);
-    if (world.empty()) {
-        state.SkipWithError("the world generator failed");
+    const auto folder = qvbench::EnterWorld(state, world);
+    if (!folder)
         return;
-    }
-    GameFolder folder(world);
-    if (!folder.ready()) {
-        state.SkipWithError("the game folder could not be made");
-        return;
-    }
     HeadlessOptions options;
     options.scenario = "scenarios\\random.eug";
     options.days = 1;

@@ -68,15 +68,9 @@ CLandUnit* PlaceArmy(CCountry* owner, uint32_t province)
 void BM_GeneratedWorldUnitHour(benchmark::State& state)
 {
     static const fs::path world = UnitHourWorld();
-    if (world.empty()) {
-        state.SkipWithError("the world generator failed");
+    const auto folder = qvbench::EnterWorld(state, world);
+    if (!folder)
         return;
-    }
-    GameFolder folder(world);
-    if (!folder.ready()) {
-        state.SkipWithError("the game folder could not be made");
-        return;
-    }
     HeadlessOptions options;
     options.scenario = "scenarios\\random.eug";
     options.days = 1;
