@@ -15,6 +15,18 @@ enum TreatyType : int32_t {
     kTreatyPeace = 2,
 };
 
+/** Peace treaties are numbered by their pair of countries, in a kind of their own past every player's. */
+inline constexpr uint16_t kKindPeaceTreaty = 4712 + 4711 + 3;
+
+/** The id of the peace between a and b, in either order. At most one peace joins a pair, and every
+ *  machine signs it while handling the same host event, so each numbers it alike without a draw. */
+inline CObjectId PeaceTreatyId(uint32_t a, uint32_t b)
+{
+    const uint32_t low = a < b ? a : b;
+    const uint32_t high = a < b ? b : a;
+    return CObjectId(kKindPeaceTreaty, low * 65536u + high + 1u);
+}
+
 class CTreaty : public CDynamicReceiver, public CScriptWritable {
 public:
     CTreaty() = default;

@@ -368,6 +368,13 @@ int32_t CCountry::OnDeployDevelopment(CKVEvent* event)
             return 0;
         const CObjectId unitId = event->GetId(32);
         CUnit* unit = dynamic_cast<CUnit*>(FindDynamicObject(unitId));
+        // The new division's id, and a new unit's, come from the message: a null or taken one would
+        // share a registry slot with another object.
+        if (!IsFreeObjectId(event->GetId(26)) || (!unit && !IsFreeObjectId(unitId))) {
+            LogDebug("\tWARNING : delivery of item %u under a null or taken id: ignored\n", item->GetId().id);
+            delete division;
+            return 3;
+        }
         if (!unit) {
             if (!IsProvinceIdInMap(int32_t(where))) {
                 LogDebug("\tWARNING : delivery of item %u: province %u is not on the map\n", item->GetId().id, where);
@@ -474,6 +481,10 @@ int32_t CCountry::OnDeployToPool(CKVEvent* event)
         return 3;
     const CDivisionModel* record = d ? GetDivisionModelRecord(d->division_type, int16_t(d->division_model))
                                      : GetBrigadeModelRecord(b->brigade_type, b->brigade_model);
+    if (!IsFreeObjectId(event->GetId(26))) {
+        LogDebug("\tWARNING : pool delivery of item %u under a null or taken id: ignored\n", item->GetId().id);
+        return 3;
+    }
     CDivision* division = ItemNewDivisionOfKind(record);
     if (!division)
         return 0;

@@ -126,6 +126,11 @@ int32_t CCountry::OnStartProject(CKVEvent* event)
     auto* team = dynamic_cast<CTechTeam*>(FindDynamicObject(event->GetId(32)));
     if (!team || team->project)
         return 3;
+    // A null or taken id would share a registry slot with another object.
+    if (!IsFreeObjectId(event->GetId(26))) {
+        LogDebug("Start project under a null or taken id: ignored\n");
+        return 3;
+    }
     auto* technology = dynamic_cast<CTechApplication*>(FindRegisteredObject(event->GetId(20)));
     auto* project = new CTechProject(this);
     project->SetId(event->GetId(26));

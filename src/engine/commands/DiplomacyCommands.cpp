@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ai/AIHub.h"
+#include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/Country.h"
@@ -372,10 +373,18 @@ void CCountryCommands::SignPeaceTreaty(uint32_t other)
     const uint32_t selfIndex = self->GetIndex();
     self->peace_dates[other] = Today();
     if (GetCountry(other) && !FindTreaty(selfIndex, other, true)) {
-        auto* treaty = new CTreaty(kTreatyPeace);
-        treaty->SetFirstCountry(selfIndex);
-        treaty->SetSecondCountry(other);
-        GlobalData.treaties.AddTail(treaty);
+        // Not a machine's own draw: a client numbering the peace itself would part from the host.
+        const CObjectId id = PeaceTreatyId(selfIndex, other);
+        if (FindDynamicObject(id)) {
+            LogDebug("Peace between %u and %u: its id is taken, no treaty made\n", unsigned(selfIndex), unsigned(other));
+        } else {
+            auto* treaty = new CTreaty();
+            treaty->Init(kTreatyPeace);
+            treaty->SetId(id);
+            treaty->SetFirstCountry(selfIndex);
+            treaty->SetSecondCountry(other);
+            GlobalData.treaties.AddTail(treaty);
+        }
     }
     if (self->diplomacy)
         self->diplomacy->relations[other].at_war = 0;

@@ -308,6 +308,15 @@ TEST_F(ProductionItemEventsTest, Deliveries)
     ASSERT_EQ(1, unit->divisions.GetCount());
     EXPECT_EQ("First", unit->divisions.head->value->name);
     EXPECT_EQ(nullptr, Item(533));
+    // A delivery under a taken division id, or into a new unit under a taken id, makes nothing.
+    ASSERT_EQ(3, Start({.kind = 0, .type = 1, .name = "Second", .size = 2, .item = 538}));
+    EXPECT_EQ(3, Deploy(_CKVEVT_DEPLOY_DEVELOPMENT_, 538, 701, 702, 4));
+    EXPECT_EQ(3, Deploy(_CKVEVT_DEPLOY_DEVELOPMENT_, 538, 703, 538, 4));
+    EXPECT_EQ(3, Deploy(_CKVEVT_DEPLOY_TO_POOL_, 538, 701));
+    EXPECT_EQ(0, Item(538)->done);
+    EXPECT_EQ(nullptr, FindDynamicObject(CObjectId(kDynamicKind(), 702)));
+    EXPECT_EQ(nullptr, FindDynamicObject(CObjectId(kDynamicKind(), 703)));
+    EXPECT_TRUE(c->division_pool.IsEmpty());
     // A brigade whose division is gone changes nothing.
     ASSERT_EQ(3, Start({.kind = 1, .extra = 2, .item = 534}));
     EXPECT_EQ(3, Deploy(_CKVEVT_DEPLOY_DEVELOPMENT_, 534, 999));

@@ -199,8 +199,17 @@ TEST_F(ProjectEventsTest, Projects)
     EXPECT_EQ(1, c->research_projects.GetCount());
     EXPECT_EQ(3, StartProject(101, 51, 2));
     EXPECT_FLOAT_EQ(7.0f, c->money_on_tech);
-    // A technology that is not registered: a project without one.
+    // A project without an id is not made: every machine would file it under the null id.
     CTechTeam* third = AddTeam(3, 1.0f);
+    CKVEvent38C unnamed(_CKVEVT_START_PROJECT_, c->GetId());
+    unnamed.SetId(14, c->GetId());
+    unnamed.SetId(20, CObjectId(kKindTechnology, 999));
+    unnamed.SetId(26, kNullId);
+    unnamed.SetId(32, CObjectId(kKindTechTeam, 3));
+    EXPECT_EQ(3, c->HandleEvent(&unnamed));
+    EXPECT_EQ(2, c->research_projects.GetCount());
+    EXPECT_EQ(nullptr, third->project);
+    // A technology that is not registered: a project without one.
     EXPECT_EQ(3, StartProject(999, 52, 3));
     EXPECT_EQ(nullptr, c->research_projects.tail->value->application);
 

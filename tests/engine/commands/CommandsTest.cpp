@@ -506,15 +506,37 @@ TEST_F(CommandsTest, DiplomaticActionDispatch)
 
 TEST_F(CommandsTest, PeaceTreatiesWarAndAllianceMembers)
 {
+    // The host and a client (whose own ids are of kind 4713) number the peace alike and draw no id.
+    const CObjectId ownIds = DynamicIdState;
+    for (const CObjectId machine : {CObjectId(kKindDynamicBase, 40), CObjectId(kKindDynamicBase + 1, 0)}) {
+        DynamicIdState = machine;
+        C(1).SignPeaceTreaty(2);
+        C(1).SignPeaceTreaty(2);
+        C(2).SignPeaceTreaty(1);
+        C(3).SignPeaceTreaty(1);
+        EXPECT_EQ(DynamicIdState, machine);
+        ASSERT_EQ(GlobalData.treaties.GetCount(), 2);
+        EXPECT_EQ(GlobalData.treaties.head->value->GetType(), kTreatyPeace);
+        EXPECT_EQ(GlobalData.treaties.head->value->GetId(), PeaceTreatyId(1, 2));
+        EXPECT_EQ(GlobalData.treaties.head->value->GetId(), CObjectId(kKindPeaceTreaty, 65536 + 2 + 1));
+        EXPECT_EQ(GlobalData.treaties.tail->value->GetId(), PeaceTreatyId(1, 3));
+        EXPECT_EQ(FindDynamicObject(PeaceTreatyId(2, 1)), GlobalData.treaties.head->value);
+        EXPECT_EQ(int{C(1).peace_dates[2].year}, 1940);
+        for (auto* n = GlobalData.treaties.head; n; n = n->next)
+            delete n->value;
+        GlobalData.treaties.RemoveAll();
+    }
+    DynamicIdState = ownIds;
+
+    // An id already taken (a damaged save) makes no second object under it; the peace still holds.
+    CTreaty squatter;
+    squatter.SetId(PeaceTreatyId(1, 2));
+    C(1).diplomacy->relations[2].at_war = 1;
     C(1).SignPeaceTreaty(2);
-    C(1).SignPeaceTreaty(2);
-    C(2).SignPeaceTreaty(1);
-    ASSERT_EQ(GlobalData.treaties.GetCount(), 1);
-    EXPECT_EQ(GlobalData.treaties.head->value->GetType(), kTreatyPeace);
-    EXPECT_EQ(int{C(1).peace_dates[2].year}, 1940);
-    for (auto* n = GlobalData.treaties.head; n; n = n->next)
-        delete n->value;
-    GlobalData.treaties.RemoveAll();
+    EXPECT_EQ(GlobalData.treaties.GetCount(), 0);
+    EXPECT_EQ(C(1).diplomacy->relations[2].at_war, 0);
+    EXPECT_EQ(FindDynamicObject(PeaceTreatyId(1, 2)), &squatter);
+    squatter.Unregister();
 
     // A non-aggression pact outlasts the declaration; a trade agreement does not.
     auto* pact = new CTreaty(kTreatyNonAggression);
