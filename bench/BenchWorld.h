@@ -27,8 +27,10 @@ inline std::filesystem::path ProgramFolder()
 
 inline std::filesystem::path CacheRoot()
 {
+    // One folder per generator output: raised when the generator writes other worlds (2: the leader
+    // ids of countries past the 95th), so a world made by an older generator is not taken.
     const char* cache = std::getenv("QV_BENCH_CACHE");
-    return cache && *cache ? std::filesystem::path(cache) : ProgramFolder() / "bench-cache";
+    return (cache && *cache ? std::filesystem::path(cache) : ProgramFolder() / "bench-cache") / "generator-2";
 }
 
 /** The 2,600-province world of seed 1 under `name`, generated with `option`; empty when it cannot be made. */

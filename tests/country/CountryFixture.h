@@ -65,6 +65,7 @@ protected:
         detail::ResetLogState();
         ExternalErrorCount = 0;
         ResetCountryTagRecords();
+        std::copy(std::begin(CountryControllerKind), std::end(CountryControllerKind), std::begin(callerKinds_));
         ResetCountryControllerKinds();
         // A headless game earlier in the same process leaves the sample's difficulty table loaded.
         std::fill(std::begin(DifficultyTable), std::end(DifficultyTable), int16_t(0));
@@ -85,7 +86,8 @@ protected:
         ValidationSwitch = ErrorDialogSwitch = ReportSwitch = false;
         ExternalErrorCount = 0;
         ResetCountryTagRecords();
-        ResetCountryControllerKinds();
+        // The kinds the process had before the test.
+        std::copy(std::begin(callerKinds_), std::end(callerKinds_), std::begin(CountryControllerKind));
         detail::ResetLogState();
         TempDirTest::TearDown();
     }
@@ -116,6 +118,9 @@ protected:
         CreateCountryObject(id);
         return id < uint32_t(kCountryTableSize) ? CountryTable[id] : nullptr;
     }
+
+private:
+    int32_t callerKinds_[kCountryTableSize] = {};
 };
 
 }  // namespace qvtest

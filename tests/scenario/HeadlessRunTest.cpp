@@ -113,7 +113,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     year.afterDays = [&](const HeadlessSummary&) { kingsAtEnd = RunningKings(computerAtEnd); };
     const HeadlessSummary a = RunHeadless(year);
     ASSERT_TRUE(a.started);
-    EXPECT_GE(computerAtStart, 4);  // the scenario's four, and the rebels while they are the computer's
+    EXPECT_EQ(computerAtStart, 4);  // the scenario's four: the rebels are a country of their own kind
     EXPECT_EQ(kingsAtStart, kingsAtEnd);
     for (const CObjectId& king : kingsAtStart) {
         EXPECT_FALSE(king.IsNull());

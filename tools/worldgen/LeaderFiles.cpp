@@ -64,7 +64,7 @@ std::string U01LeaderRows(const std::string& tag)
 std::string LeaderFileText(const std::string& tag, int index)
 {
     std::string text = kHeader;
-    const int base = 5000 + index * 10;
+    const int32_t base = LeaderIdBase(index);
     for (int r = 0; r < 3; ++r) {
         const LeaderRow& row = kRows[r];
         // Logistics wizard and panzer leader: bits 0 and 7.
@@ -83,6 +83,12 @@ std::string LeaderFileText(const std::string& tag, int index)
 }
 
 }  // namespace
+
+int32_t LeaderIdBase(int32_t index)
+{
+    const int32_t base = 5000 + index * 10;
+    return base < kU01Ranked[0].id ? base : base + 10;
+}
 
 std::vector<std::pair<std::string, std::string>> LeaderFileTexts(const std::vector<std::string>& tags)
 {

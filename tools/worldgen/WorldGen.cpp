@@ -783,12 +783,8 @@ bool WriteRandomScenario(const World& world)
         if (own.empty())
             continue;
         inPlay.push_back(tag);
-        // The leader files give country k the ids 5000 + 10k (general, admiral, air marshal); the
-        // second country's ranked leaders take 5950 to 5959, so the country whose own ids fall there
-        // leaves its units without a leader.
-        const int32_t leaders = 5000 + 10 * static_cast<int32_t>(k);
-        const bool ownLeaders = leaders < 5950 || leaders > 5959;
-        auto leader = [&](int32_t r) { return ownLeaders ? " leader = " + std::to_string(leaders + r) : std::string(); };
+        const int32_t leaders = LeaderIdBase(static_cast<int32_t>(k));
+        auto leader = [&](int32_t r) { return " leader = " + std::to_string(leaders + r); };
         std::string block = "country = { tag = " + tag + "\n";
         // One statement a part, so that the ids follow the text.
         for (size_t a = 0; a < own.size(); a += 3) {

@@ -320,6 +320,7 @@ int WinMain(const char* commandLine, int showCommand)
     ReadMapChoice();
     // The check code of the database files goes into the version text that saves and peers compare.
     ComputeDatabaseChecksum();
+    ResetCountryControllerKinds();
     // 9. The title: the version text, two blanks and the mod folder.
     std::snprintf(WindowTitle, kSettingTextSize, "%.60s  %.190s", GameVersion.versionText, ModFolder);
     // 11. Empty logs.

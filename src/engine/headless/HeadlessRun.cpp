@@ -1,5 +1,7 @@
 #include "engine/headless/HeadlessRun.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -99,6 +101,11 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     UnitSpriteFilesEnabled = UnitSpritesEnabled != 0;
     ReadMapChoice();
     ComputeDatabaseChecksum();
+    // Start-up gives every country the computer, the rebels and country 163 their own kinds; the
+    // caller's kinds come back at the end.
+    std::array<int32_t, kCountryTableSize> callerKinds;
+    std::copy(std::begin(CountryControllerKind), std::end(CountryControllerKind), callerKinds.begin());
+    ResetCountryControllerKinds();
     TextDB.LoadAll(LanguageIndex);
     LoadTerrainTypes();
     LoadRandomLeaders();
@@ -359,8 +366,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     else
         ClearAutomationOptions();
     HumanCountry = previousHuman;
-    if (localCountry)
-        ResetCountryControllerKinds();
+    std::copy(callerKinds.begin(), callerKinds.end(), std::begin(CountryControllerKind));
     plat::UseVirtualTimers(false);
     summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
