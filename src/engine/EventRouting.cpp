@@ -88,7 +88,9 @@ int32_t RouteDepth = 0;
 // in the same list; sent at once it would change the world under the rest of the host's hour.
 bool HostDefersOwnBroadcast(const CKVEvent& event)
 {
-    if (RouteDepth == 0 || !event.network || !event.local)
+    // Outside an event it waits only behind the host's own copies still waiting: a broadcast queued
+    // by a handler goes out after what that handler sent, and a client carries it out after them too.
+    if ((RouteDepth == 0 && Scheduler.IsReceivedEmpty()) || !event.network || !event.local)
         return false;
     if (!DirectPlaySession || !DirectPlaySession->isOpen || !DirectPlaySession->isHost)
         return false;
