@@ -270,9 +270,12 @@ int32_t UnitServer::SetDestination(CUnit* unit, uint32_t destination, bool first
         scheduleFirst = true;
         CancelPendingMoveUpdate(unit);
     }
+    // In a network game the host applies the path where a client does, after this event: the step
+    // starts toward the path's first province, read from the path sent rather than from the unit.
+    const uint32_t next = firstMove || unit->movePath.IsEmpty() ? path.head->value : unit->GetNextProvince();
     SendEventNow(CreateMovePathEvent(unit->GetId(), firstMove, path));
-    if (scheduleFirst && unit->GetNextProvince() != 0)
-        ScheduleMove(unit, unit->province, unit->GetNextProvince(), earliestStart);
+    if (scheduleFirst && next != 0)
+        ScheduleMove(unit, unit->province, next, earliestStart);
     if (unit->IsInBattle()) {
         if (unit->currentCombat && GlobalData.combatServer)
             GlobalData.combatServer->PostRemoveUnit(unit->currentCombat, unit, unit->IsAttacking());

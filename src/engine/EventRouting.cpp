@@ -1,5 +1,7 @@
 // CKVEvent::Route: the network copy, then one receiver found by its address, or the system
 // broadcast in its fixed order.
+#include <cstring>
+
 #include "ai/AIHub.h"
 #include "combat/GameServer.h"
 #include "core/DynamicReceiver.h"
@@ -11,6 +13,8 @@
 #include "country/CountryTable.h"
 #include "country/diplomacy/Relations.h"
 #include "database/GlobalData.h"
+#include "engine/EventCatalogue.h"
+#include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
@@ -75,6 +79,47 @@ int32_t Broadcast(CKVEvent* event, bool& ended)
     }
     return result;
 }
+// Events routed inside another event's handling; 0 between events.
+int32_t RouteDepth = 0;
+
+// The host of an open network game applies what it sends to every machine where a client applies
+// it: after the event being handled, its follow-ups and what arrived before it. A client runs the
+// host's messages in that order, so the host's own copy, rebuilt from the bytes that travel, waits
+// in the same list; sent at once it would change the world under the rest of the host's hour.
+bool HostDefersOwnBroadcast(const CKVEvent& event)
+{
+    // Outside an event it waits only behind the host's own copies still waiting: a broadcast queued
+    // by a handler goes out after what that handler sent, and a client carries it out after them too.
+    if ((RouteDepth == 0 && Scheduler.IsReceivedEmpty()) || !event.network || !event.local)
+        return false;
+    if (!DirectPlaySession || !DirectPlaySession->isOpen || !DirectPlaySession->isHost)
+        return false;
+    if (!GameSession || !GameSession->gameStarted)
+        return false;
+    const uint16_t type = event.GetType();
+    // The combat server reads a battle it opens back at once.
+    if (type == _CKVEVT_COMBAT_CREATE_)
+        return false;
+    return type < kEventTypeCount && kEventCatalogue[type].net != EventNet::No;
+}
+
+CKVEvent* ReceivedFormOf(const CNetworkEvent& form)
+{
+    const uint16_t size = form.GetDataSize();
+    if (size < 14 || !form.data)
+        return nullptr;
+    auto* copy = new uint8_t[size];
+    std::memcpy(copy, form.data, size);
+    CKVEvent* event = CreateEventOfClass(form.GetType(), copy, size);
+    if (!event) {
+        delete[] copy;
+        return nullptr;
+    }
+    event->network = 0;
+    event->local = 1;
+    event->ownsData = 1;
+    return event;
+}
 }  // namespace
 
 uint64_t RoutedEventCount = 0;
@@ -94,13 +139,23 @@ int32_t CKVEvent::Route()
     if (type == _CKVEVT_TIMER_TICK_LOOP_ && BroadcastScreens.tickLoop)
         BroadcastScreens.tickLoop();
     if (network) {
-        Scheduler.AddOutgoing(new CNetworkEvent(*this));
+        auto* form = new CNetworkEvent(*this);
+        Scheduler.AddOutgoing(form);
         // The host sends it back, to be carried out where the host carries it out.
         if (ClientLeavesBroadcastToHost(*this))
             return 0;
+        if (HostDefersOwnBroadcast(*this))
+            if (CKVEvent* received = ReceivedFormOf(*form)) {
+                Scheduler.AddReceived(received);
+                return 0;
+            }
     }
     if (!local)
         return 0;
+    struct DepthGuard {
+        DepthGuard() { ++RouteDepth; }
+        ~DepthGuard() { --RouteDepth; }
+    } depth;
 
     int32_t result = 0;
     if (receiver == kSystemReceiverId) {

@@ -9,6 +9,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/Scheduler.h"
+#include "net/DirectPlaySession.h"
 #include "platform/Random.h"
 #include "platform/Timer.h"
 
@@ -184,6 +185,10 @@ void GameClockStep(CGameTimer* timer)
         return;
     RouteEventNow(new CAnimationTickEvent(rawElapsed));
     if (!ClockHooks.isHost || !ClockHooks.isHost())
+        return;
+    // The host's own messages sent outside an event (a player's order between frames) wait in the
+    // received list; a client runs them before the next hour, so the host starts that hour after them.
+    if (DirectPlaySession && DirectPlaySession->isOpen && !Scheduler.IsReceivedEmpty())
         return;
     CKVEvent* next = Scheduler.PeekNextDated();
     if (!next || next->GetStamp().IsAfter(timer->date))

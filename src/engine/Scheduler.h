@@ -71,6 +71,7 @@ public:
     }
     virtual bool IsAllEmpty() const { return IsEmpty() && queue.IsEmpty() && received.IsEmpty(); }
     virtual bool IsQueueEmpty() const { return queue.IsEmpty(); }
+    bool IsReceivedEmpty() const { return received.IsEmpty(); }
     /** Immediate: to the queue. Dated: day + 30 month + 360 year of the stamp >= 1 to the heap,
      *  else to the queue. The scheduler owns the event from now on. */
     virtual void Add(CKVEvent* event, bool immediate);
