@@ -13,7 +13,10 @@ client_country=$4
 reason=$5
 first_country=${6:-}
 players=2
-[ -z "$first_country" ] || players=3
+host_wait=5
+# The first joiner starts, joins and chooses inside the host's wait, which a sanitizer build on a
+# loaded machine makes slow.
+[ -z "$first_country" ] || { players=3; host_wait=30; }
 work=$(mktemp -d)
 host_pid=""
 first_pid=""
@@ -35,7 +38,7 @@ show() {
 fail() { echo "netjoin: $*"; show; exit 1; }
 
 timeout 60 "$binary" --data "$work/host" --scenario 'scenarios\sample.eug' --days 1 --seed 1 \
-  --host 0 --country "$host_country" --players "$players" --timeout 5 >"$work/host.log" 2>&1 &
+  --host 0 --country "$host_country" --players "$players" --timeout "$host_wait" >"$work/host.log" 2>&1 &
 host_pid=$!
 port=""
 for _ in $(seq 1 200); do
