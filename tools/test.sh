@@ -21,9 +21,12 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV
 cmake --build build/asan -j "$jobs"
 stage "sanitizer build"
 # The window smoke test runs the real program under X; its libraries are not ours to check. The
-# speed. tests play large worlds: they run in the optimised stage.
+# speed. tests play large worlds: they run in the optimised stage. So does the map program whole
+# (each of its tests still runs alone here), and the light maps' built-table test, which needs only
+# speed, runs there alone, within the whole program.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 900 -E '^(smoke|speed)\.'
+  ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 900 \
+  -E '^(smoke|speed)\.|^whole\.map$|^map\.LightMapTest\.BuiltTablesKeepTheirBytes$'
 stage "sanitizer tests"
 
 # The map test program runs whole here too: its naval-table tests on a large generated world
