@@ -25,15 +25,8 @@ using SampleEventsRunTest = qvtest::SampleWorldTest;
 
 TEST_F(SampleEventsRunTest, StartsWithoutAnErrorAndKeepsTheStoreThroughASave)
 {
-    std::filesystem::remove("savedebug.txt");
-    detail::ResetLogState();
-    ValidationSwitch = true;
-    ExternalErrorCount = 0;
-    const HeadlessSummary s = RunHeadless(RunOptions("scenarios\\sample.eug", 0, ""));
-    const int32_t errors = ExternalErrorCount;
-    ValidationSwitch = false;
-    ExternalErrorCount = 0;
-    detail::ResetLogState();
+    int32_t errors = 0;
+    const HeadlessSummary s = qvtest::ValidatedSampleStart(errors);
     ASSERT_TRUE(s.started);
     const std::string log = qvtest::ReadFile("savedebug.txt");
     EXPECT_EQ(0, errors) << log;

@@ -415,15 +415,8 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
 // error counted by them.
 TEST_F(HeadlessRunTest, SampleUnitDatabaseLogMatchesTheRecordedOne)
 {
-    std::filesystem::remove("savedebug.txt");
-    detail::ResetLogState();
-    ValidationSwitch = true;
-    ExternalErrorCount = 0;
-    const HeadlessSummary s = RunHeadless(RunOptions("scenarios\\sample.eug", 0, ""));
-    const int32_t errors = ExternalErrorCount;
-    ValidationSwitch = false;
-    ExternalErrorCount = 0;
-    detail::ResetLogState();
+    int32_t errors = 0;
+    const HeadlessSummary s = qvtest::ValidatedSampleStart(errors);
     EXPECT_TRUE(s.started);
     const std::string log = qvtest::ReadFile("savedebug.txt");
     EXPECT_EQ(0, errors) << log;

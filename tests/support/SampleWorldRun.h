@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "core/Log.h"
 #include "engine/headless/HeadlessRun.h"
 #include "support/TempDir.h"
 
@@ -29,6 +30,22 @@ inline HeadlessOptions RunOptions(const char* scenario, int32_t days, const char
     o.days = days;
     o.saveName = save;
     return o;
+}
+
+/** The sample scenario started under validation with a fresh `savedebug.txt`; `errors` gets the
+    errors its start counted. Validation and the count are off and zero again afterwards. */
+inline HeadlessSummary ValidatedSampleStart(int32_t& errors)
+{
+    std::filesystem::remove("savedebug.txt");
+    detail::ResetLogState();
+    ValidationSwitch = true;
+    ExternalErrorCount = 0;
+    const HeadlessSummary s = RunHeadless(RunOptions("scenarios\\sample.eug", 0, ""));
+    errors = ExternalErrorCount;
+    ValidationSwitch = false;
+    ExternalErrorCount = 0;
+    detail::ResetLogState();
+    return s;
 }
 
 }  // namespace qvtest
