@@ -41,7 +41,10 @@ timeout 60 "$binary" --data "$work/host" --scenario 'scenarios\sample.eug' --day
   --host 0 --country "$host_country" --players "$players" --timeout "$host_wait" >"$work/host.log" 2>&1 &
 host_pid=$!
 port=""
-for _ in $(seq 1 200); do
+# The host prints its port once it has read the game's files, which a loaded machine may take long
+# over: the wait lasts as long as the host runs (its own timeout bounds it).
+waited=$SECONDS
+while [ $((SECONDS - waited)) -le 60 ]; do
   port=$(sed -n 's/^net: hosting on port \([0-9]*\)$/\1/p' "$work/host.log")
   [ -n "$port" ] && break
   kill -0 "$host_pid" 2>/dev/null || break

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -53,11 +54,24 @@ bool IsForwardAddress(const CObjectId& id)
            id.kind != kKindTimeServer;
 }
 
-void ForwardToObject(CKVEvent* request, uint16_t size)
+// The new objects' ids a client's request left null (its own are cleared at intake) are drawn here,
+// on the host, once the request is taken; the host's own requests carry the id it drew when sending.
+void DrawNewIds(CKVEvent* result, std::initializer_list<int> offsets)
+{
+    for (int offset : offsets)
+        if (result->GetId(offset).IsNull())
+            result->SetId(offset, NewDynamicId());
+}
+
+void ForwardToObject(CKVEvent* request, uint16_t size, std::initializer_list<int> newIds = {})
 {
     const CObjectId target = request->GetId(14);
-    if (IsForwardAddress(target))
-        SendCountryResult(CountryResult(request, request->GetType(), size, target));
+    if (!IsForwardAddress(target))
+        return;
+    CKVEvent* result = CountryResult(request, request->GetType(), size, target);
+    if (result)
+        DrawNewIds(result, newIds);
+    SendCountryResult(result);
 }
 
 // The country whose queue holds the order; null when no country does.
@@ -127,11 +141,13 @@ int32_t CCountryServer::HandleEvent(CKVEvent* event)
         SendCountryResult(CountryResult(event, _CKVEVT_SET_MAINTENANCE_, 26, RequestCountryAddress(event->GetU32(14))));
         break;
     case _CKVEVT_START_DEVELOPMENT_:
-        ForwardToObject(event, 122);
+        ForwardToObject(event, 122, {20});
         break;
     case _CKVEVT_DEPLOY_DEVELOPMENT_:
+        ForwardToObject(event, 42, {26, 32});
+        break;
     case _CKVEVT_DEPLOY_TO_POOL_:
-        ForwardToObject(event, 42);
+        ForwardToObject(event, 42, {26});
         break;
     case _CKVEVT_CANCEL_DEVELOPMENT_:
     case _CKVEVT_PRIO_DEVELOPMENT_:
@@ -153,7 +169,7 @@ int32_t CCountryServer::HandleEvent(CKVEvent* event)
         break;
     case _CKVEVT_START_PROJECT_:
         if (CanStartResearch(event))
-            ForwardToObject(event, 38);
+            ForwardToObject(event, 38, {26});
         break;
     case _CKVEVT_CANCEL_PROJECT_: {
         auto* project = dynamic_cast<CTechProject*>(FindDynamicObject(event->GetId(14)));

@@ -114,6 +114,9 @@ int32_t CDiplomacyServer::HandleAllianceRequest(CKVEvent* event)
     if (!event || !IsHost())
         return 0;
     const uint16_t type = event->GetType();
+    // A client that founded an alliance names it by the id it proposed until the host's id comes back.
+    if (type >= _CKVEVT_REQ_DESTROY_ALLIANCE_ && type <= _CKVEVT_REQ_DECLINE_ALLIANCE_JOIN_)
+        event->SetId(18, HostIdInPlaceOf(event->GetId(18)));
     switch (type) {
     case _CKVEVT_REQUEST_SPLIT_WAR_: {
         CWar* war = FindWar(event->GetId(14));

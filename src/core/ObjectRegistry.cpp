@@ -1,5 +1,6 @@
 #include "core/ObjectRegistry.h"
 
+#include <map>
 #include <vector>
 
 #include "core/DynamicReceiver.h"
@@ -131,6 +132,10 @@ CEventReceiver* FindPlainReceiver(const CObjectId& id)
 }
 
 namespace {
+std::map<uint64_t, CObjectId> gHostIdsInPlace;
+
+uint64_t IdKey(const CObjectId& id) { return (uint64_t(id.kind) << 32) | id.id; }
+
 void DestroyRegistries()
 {
     delete StaticRegistry;
@@ -140,13 +145,27 @@ void DestroyRegistries()
     DynamicIdState = kNullId;
     FileIdState = CObjectId(kKindDynamicBase, 0);
     gHeldBack.clear();
+    gHostIdsInPlace.clear();
     FileIdsOpen = false;
     RegistriesPresent = false;
 }
 }  // namespace
 
+void NoteHostIdInPlaceOf(const CObjectId& proposed, const CObjectId& given)
+{
+    if (!proposed.IsNull() && proposed != given)
+        gHostIdsInPlace[IdKey(proposed)] = given;
+}
+
+CObjectId HostIdInPlaceOf(const CObjectId& id)
+{
+    const auto it = gHostIdsInPlace.find(IdKey(id));
+    return it == gHostIdsInPlace.end() ? id : it->second;
+}
+
 void ResetObjectRegistries(const CObjectId& saved, uint32_t playerIndex)
 {
+    gHostIdsInPlace.clear();
     if (saved.IsNull()) {
         if (RegistriesPresent)
             DestroyRegistries();

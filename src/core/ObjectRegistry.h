@@ -33,6 +33,14 @@ CDynamicReceiver* FindDynamicObject(const CObjectId& id);
 /** An id a new object may take from an event: not null, not the system receiver (results sent to
  *  the object would be broadcast back to whoever sent them) and held by no object yet. */
 bool IsFreeObjectId(const CObjectId& id);
+
+// The host gives every new object its id. A client's message that names a new object under an id
+// of its own has it replaced on the host; later messages of that client naming its own id reach
+// the object under the host's. Kept for one game, on the host only.
+/** Records that the host gave `given` where a client proposed `proposed`. */
+void NoteHostIdInPlaceOf(const CObjectId& proposed, const CObjectId& given);
+/** The id the host gave in place of `id`; `id` itself when it replaced none. */
+CObjectId HostIdInPlaceOf(const CObjectId& id);
 /** The game server for kind 2 (any id), the country table entry for kind 3, else null. */
 CEventReceiver* FindPlainReceiver(const CObjectId& id);
 

@@ -132,6 +132,20 @@ bool IsOrderToGameObject(uint16_t type, const CObjectId& receiver)
            (receiver.kind >= kKindDynamicBase && receiver.kind < kKindUnregistered);
 }
 
+// A client's new alliance takes the host's next id in place of the one the client drew, on every
+// machine: the copy sent back carries it.
+void TakeHostIds(CKVEvent& event)
+{
+    if (event.GetType() != _CKVEVT_CREATE_ALLIANCE_ || event.blockSize < 24)
+        return;
+    const CObjectId proposed = event.GetId(18);
+    const CObjectId given = NewDynamicId();
+    NoteHostIdInPlaceOf(proposed, given);
+    event.SetId(18, given);
+    LogDebug("new alliance of country %u takes the host's id %u:%u in place of %u:%u\n", event.GetU32(24),
+             unsigned(given.kind), given.id, unsigned(proposed.kind), proposed.id);
+}
+
 // A client's message to every machine, taken by the host: the host carries it out where it stands
 // in the host's own order and sends it back to its sender, which carries it out there too.
 class CEchoedToSender : public CKVEvent14 {
@@ -142,6 +156,7 @@ public:
     {
         if (!inner)
             return 0;
+        TakeHostIds(*inner);
         auto* back = new CNetworkEvent(*inner);
         back->onlyTo = player;
         Scheduler.AddOutgoing(back);
@@ -388,6 +403,36 @@ bool IsOwnSpend(const CNetworkEvent& form)
 }
 }  // namespace
 
+namespace {
+void ClearIdAt(uint8_t* block, uint32_t size, uint32_t offset)
+{
+    if (offset + 6 <= size)
+        std::memset(block + offset, 0, 6);
+}
+
+void ClearIdOfNoObjectAt(uint8_t* block, uint32_t size, uint32_t offset)
+{
+    if (offset + 6 <= size && !FindDynamicObject(CObjectId(ReadLE16(block + offset), ReadLE32(block + offset + 2))))
+        ClearIdAt(block, size, offset);
+}
+
+// The order's, the project's and the pooled division's ids; a delivery's division and unit when
+// they name no object yet (new ones; a brigade names the division it joins).
+void ClearNewObjectIds(uint16_t type, uint8_t* block, uint32_t size)
+{
+    switch (type) {
+    case _CKVEVT_START_DEVELOPMENT_: ClearIdAt(block, size, 20); break;
+    case _CKVEVT_START_PROJECT_: ClearIdAt(block, size, 26); break;
+    case _CKVEVT_DEPLOY_TO_POOL_: ClearIdAt(block, size, 26); break;
+    case _CKVEVT_DEPLOY_DEVELOPMENT_:
+        ClearIdOfNoObjectAt(block, size, 26);
+        ClearIdOfNoObjectAt(block, size, 32);
+        break;
+    default: break;
+    }
+}
+}  // namespace
+
 uint32_t DecidingServer(uint16_t type)
 {
     switch (type) {
@@ -481,6 +526,10 @@ CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender
     // Policy requests: only a request made on the host may force a slider the rules refuse.
     if (type == _CKVEVT_REQ_CHANGE_POLICY_ && !sender.fromHost && blockBytes > 26)
         copy[26] = 0;
+    // The ids of new objects a client's request names are the host's to give: cleared here, drawn
+    // by the host's country server after its checks.
+    if (!sender.fromHost)
+        ClearNewObjectIds(static_cast<uint16_t>(type), copy, blockBytes);
     CKVEvent* event = CreateEventOfClass(static_cast<uint16_t>(type), copy, static_cast<uint16_t>(blockBytes));
     if (!event) {
         delete[] copy;

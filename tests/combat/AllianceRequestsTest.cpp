@@ -246,6 +246,24 @@ TEST_F(AllianceRequestsTest, TheOtherAllianceRequestsForwardTheirAnswers)
     EXPECT_EQ(_CKVEVT_ALLIANCE_SUB_OFFER_, Handle(invite).back().Type());
 }
 
+TEST_F(AllianceRequestsTest, AClientsInvitationUnderItsOwnIdReachesTheAllianceUnderTheHosts)
+{
+    AllianceHandlersRun = false;
+    // The client founded it under an id it drew; the host gave the alliance its own.
+    CAlliance* alliance = AddAlliance(new CAlliance(), {1, 2});
+    C(5)->diplomacy->at_war = 1;  // free to join without the policy
+    const CObjectId proposed(kKindDynamicBase + 1, 70);
+    NoteHostIdInPlaceOf(proposed, alliance->GetId());
+    CRequest invite = AllianceRequest(_CKVEVT_REQ_INVITE_ALLIANCE_, 5, proposed, 1);
+    const auto offers = OfTypes(Handle(invite), {_CKVEVT_EXEC_INVITE_ALLIANCE_, _CKVEVT_ALLIANCE_ADD_OFFER_});
+    ASSERT_EQ(2u, offers.size());
+    for (const CHeardByCountry& h : offers)
+        EXPECT_EQ(alliance->GetId(), h.Id(18));
+    // An id the host replaced none for names no alliance.
+    CRequest stray = AllianceRequest(_CKVEVT_REQ_INVITE_ALLIANCE_, 5, CObjectId(kKindDynamicBase + 1, 71), 1);
+    EXPECT_TRUE(OfTypes(Handle(stray), {_CKVEVT_EXEC_INVITE_ALLIANCE_}).empty());
+}
+
 TEST_F(AllianceRequestsTest, AJoinerAtWarWithAMemberIsRefused)
 {
     CAlliance* alliance = AddAlliance(new CAlliance(), {1, 2});

@@ -18,11 +18,13 @@
 #include "engine/Scheduler.h"
 #include "units/Division.h"
 #include "units/Leader.h"
+#include "units/Unit.h"
 
 namespace {
 
 std::vector<uint16_t> Results;
 std::vector<std::string> Renames;
+std::vector<uint8_t> LastHeard;
 
 // Notes what the servers send to it.
 struct CRecordingCountry : CCountry {
@@ -30,6 +32,7 @@ struct CRecordingCountry : CCountry {
     int32_t HandleEvent(CKVEvent* event) override
     {
         Results.push_back(event->GetType());
+        LastHeard.assign(event->data, event->data + event->blockSize);
         if (event->GetType() == _CKVEVT_RENAME_OBJECT_)
             Renames.push_back(event->GetText(20, 64));
         return 3;
@@ -183,6 +186,101 @@ TEST_F(ServersAndNamesTest, ProjectsNeedAnIdleTeamAndAResearchableTechnology)
     EXPECT_TRUE(Results.empty());
     project.application = nullptr;
     running.team = nullptr;
+    delete team;
+}
+
+// The request as the host receives it from a client leading country 1, or from itself.
+CKVEvent* Received(const CKVEvent& request, bool fromHost)
+{
+    CNetworkEvent form(request);
+    CNetworkEvent message(form.GetMessage(), form.GetMessageSize());
+    CNetworkSender sender;
+    sender.fromHost = fromHost;
+    sender.countryId = fromHost ? -1 : 1;
+    return CreateEventFromNetwork(message, sender);
+}
+
+CObjectId HeardId(int at) { return CObjectId(ReadLE16(&LastHeard.at(size_t(at))), ReadLE32(&LastHeard.at(size_t(at) + 2))); }
+
+TEST_F(ServersAndNamesTest, NewObjectsTakeTheHostsIds)
+{
+    // The client draws ids of its own kind; the host's come from its own counter.
+    const CObjectId clientIds[2] = {CObjectId(kKindDynamicBase + 1, 70), CObjectId(kKindDynamicBase + 1, 71)};
+    CLandUnit existing(CountryTable[1]);
+    existing.AssignNewId();
+    CTechApplication tech;
+    tech.CRegisteredReceiver::SetId(CObjectId(kKindDatabaseObject, 4321));
+    auto* team = new CTechTeam();
+    team->SetId(CObjectId(kKindTechTeam, 5));
+    struct Row {
+        const char* what;
+        uint16_t type;
+        uint16_t size;
+        std::vector<int> newIds;  // offsets of the new objects' ids
+        int existingAt;           // an offset naming the existing unit, kept from every sender; -1 none
+    };
+    const Row rows[] = {
+        {"production order", _CKVEVT_START_DEVELOPMENT_, 122, {20}, -1},
+        {"research project", _CKVEVT_START_PROJECT_, 38, {26}, -1},
+        {"division to the pool", _CKVEVT_DEPLOY_TO_POOL_, 42, {26}, -1},
+        {"division in a new unit", _CKVEVT_DEPLOY_DEVELOPMENT_, 42, {26, 32}, -1},
+        {"division joining a unit", _CKVEVT_DEPLOY_DEVELOPMENT_, 42, {26}, 32},
+    };
+    for (const Row& r : rows) {
+        for (const bool fromHost : {false, true}) {
+            SCOPED_TRACE(std::string(r.what) + (fromHost ? ", from the host" : ", from a client"));
+            CCatalogueEvent request(r.type, kCountryServerId);
+            ASSERT_EQ(request.blockSize, r.size);
+            request.SetId(14, CObjectId(kKindCountry, 1));
+            if (r.type == _CKVEVT_START_PROJECT_) {
+                request.SetId(20, tech.GetId());
+                request.SetId(32, team->GetId());
+            }
+            for (size_t i = 0; i < r.newIds.size(); ++i)
+                request.SetId(r.newIds[i], clientIds[i]);
+            if (r.existingAt >= 0)
+                request.SetId(r.existingAt, existing.GetId());
+            CKVEvent* received = Received(request, fromHost);
+            ASSERT_NE(received, nullptr);
+            Results.clear();
+            const CObjectId before = DynamicIdState;
+            server.HandleEvent(received);
+            delete received;
+            ASSERT_EQ(Results, std::vector<uint16_t>{r.type});
+            for (size_t i = 0; i < r.newIds.size(); ++i) {
+                const CObjectId heard = HeardId(r.newIds[i]);
+                if (fromHost) {
+                    // The host's own request carries the id it drew when sending.
+                    EXPECT_EQ(heard, clientIds[i]);
+                } else {
+                    EXPECT_EQ(heard.kind, before.kind);
+                    EXPECT_EQ(heard.id, before.id + 1 + i);
+                }
+            }
+            EXPECT_EQ(DynamicIdState.id, before.id + (fromHost ? 0 : r.newIds.size()));
+            if (r.existingAt >= 0) {
+                EXPECT_EQ(HeardId(r.existingAt), existing.GetId());
+            }
+        }
+    }
+    // A refused start draws nothing: the team is busy.
+    CTechProject running;
+    team->project = &running;
+    CCatalogueEvent busy(_CKVEVT_START_PROJECT_, kCountryServerId);
+    busy.SetId(14, CObjectId(kKindCountry, 1));
+    busy.SetId(20, tech.GetId());
+    busy.SetId(26, clientIds[0]);
+    busy.SetId(32, team->GetId());
+    CKVEvent* received = Received(busy, false);
+    ASSERT_NE(received, nullptr);
+    Results.clear();
+    const CObjectId before = DynamicIdState;
+    server.HandleEvent(received);
+    delete received;
+    EXPECT_TRUE(Results.empty());
+    EXPECT_EQ(DynamicIdState, before);
+    running.team = nullptr;
+    team->project = nullptr;
     delete team;
 }
 

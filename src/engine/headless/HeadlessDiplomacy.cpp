@@ -109,6 +109,8 @@ bool SendHeadlessDiplomaticOrder(const HeadlessOptions::DiplomaticOrder& order)
         actor->SendAcceptNonAggression(target);
     else if (order.order == "war")
         actor->SendSetupWar(target);
+    else if (order.order == "alliance" && !actor->GetAlliance())
+        actor->SendCreateAlliance(target, 0, 0);
     else if (order.order == "invite" && actor->GetAlliance())
         actor->SendInviteToAlliance(actor->GetAlliance()->GetId(), target);
     else if (order.order == "acceptpeace" || order.order == "declinepeace") {
