@@ -14,6 +14,7 @@
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "map/GraphNode.h"
+#include "map/PathFinderRules.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "map/SeaGeographyEpoch.h"
@@ -288,6 +289,11 @@ private:
 };
 
 }  // namespace
+
+bool CCountryPath::Search(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    return SearchAs<CNavalPathFinder, true>(mover, start, goal);
+}
 
 float AllianceRouteCost::Cost(CGraphNode* node)
 {
