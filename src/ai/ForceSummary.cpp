@@ -1,6 +1,8 @@
 // Merging force summaries, and what one division adds to its unit's summary.
 #include "ai/ForceSummary.h"
 
+#include <typeinfo>
+
 #include "ai/AIPrefsSections.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -84,13 +86,15 @@ CForceSummary GetDivisionForceRecord(const CDivision& d)
             r.strategic_attack = model->strategic_attack * f;
             r.naval_attack = model->naval_attack * f;
         }
-        const auto* plane = dynamic_cast<const CAirDivision*>(&d);
+        const auto* plane = typeid(d) == typeid(CAirDivision) ? static_cast<const CAirDivision*>(&d)
+                                                              : dynamic_cast<const CAirDivision*>(&d);
         r.air_loss_value = ForceLossValue(d, model, d.air_defence);
         r.ground_fire_loss_value = ForceLossValue(d, model, plane ? plane->surface_defence : 0.0f);
         r.transport_capacity = d.transport_capability;
         r.air_count = 1;
     } else if (d.IsLandDivision()) {
-        const auto* land = dynamic_cast<const CLandDivision*>(&d);
+        const auto* land = typeid(d) == typeid(CLandDivision) ? static_cast<const CLandDivision*>(&d)
+                                                              : dynamic_cast<const CLandDivision*>(&d);
         const float softness = land ? land->softness : 0.0f;
         const float loss = ForceLossValue(d, model, d.air_defence);
         r.anti_air_fire = d.air_attack * f;

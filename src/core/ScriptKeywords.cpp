@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "core/TextNode.h"
 #include "core/ScriptToken.h"
@@ -117,10 +119,28 @@ int32_t LookupKeywordIdInTree(const char* text)
 
 int32_t IndexOfKeyword(const char* const* table, int32_t count, int32_t key)
 {
-    for (int32_t i = 0; i < count; ++i)
-        if (table[i] && key == LookupKeywordId(table[i]))
-            return i;
-    return -1;
+    // The tables are constant and so are the keywords' ids: each table's first index per id is
+    // found once, where a walk of the table looked every entry up again for every key read.
+    struct TableIndex {
+        const char* const* table;
+        int32_t count;
+        std::unordered_map<int32_t, int32_t> first;
+    };
+    thread_local std::vector<TableIndex> indexes;
+    TableIndex* found = nullptr;
+    for (TableIndex& t : indexes)
+        if (t.table == table && t.count == count)
+            found = &t;
+    if (!found) {
+        TableIndex t{table, count, {}};
+        for (int32_t i = 0; i < count; ++i)
+            if (table[i])
+                t.first.emplace(LookupKeywordId(table[i]), i);
+        indexes.push_back(std::move(t));
+        found = &indexes.back();
+    }
+    const auto it = found->first.find(key);
+    return it == found->first.end() ? -1 : it->second;
 }
 
 const char* GetTokenText(int32_t id)

@@ -4,6 +4,7 @@
 #include "core/ScriptNode.h"
 #include "core/StatementReader.h"
 #include "map/Province.h"
+#include "map/SeaGeographyEpoch.h"
 #include "platform/CodePage.h"
 
 CMapDefinition MapDefinition;
@@ -21,6 +22,7 @@ bool IsAll(const ScriptToken& token)
 
 void SetIgnored(const ScriptToken& value, uint8_t flag)
 {
+    ++SeaGeographyEpoch;
     if (IsAll(value)) {
         for (int32_t i = 0; i < ProvinceCount; ++i)
             GetProvince(static_cast<uint32_t>(i))->ignored = flag;

@@ -20,10 +20,12 @@
 #include "map/Building.h"
 #include "map/PortUnitHolder.h"
 #include "map/ProvinceGraph.h"
+#include "map/SeaGeographyEpoch.h"
 #include "map/WorldMap.h"
 #include "units/Unit.h"
 
 CProvince* ProvinceArray = nullptr;
+uint32_t SeaGeographyEpoch = 0;
 int32_t ProvinceCount = 0;
 
 namespace {
@@ -242,6 +244,7 @@ void CreateProvinceArray(int32_t count)
         count = 1;
     const int32_t records = count + kBorderPseudoProvinces;
     ProvinceArray = new CProvince[static_cast<size_t>(records)];
+    ++SeaGeographyEpoch;
     for (int32_t i = 0; i < records; ++i)
         ProvinceArray[i].SetIdentifier(static_cast<uint32_t>(i));
     ProvinceCount = count;
@@ -252,6 +255,7 @@ void DestroyProvinceArray()
 {
     delete[] ProvinceArray;
     ProvinceArray = nullptr;
+    ++SeaGeographyEpoch;
     ProvinceCount = 0;
     ProvinceRecordCount = 0;
 }
@@ -278,6 +282,7 @@ void CProvince::GetCenter(int32_t out[2]) const
 
 void CProvince::SetPort(int32_t seaZone)
 {
+    ++SeaGeographyEpoch;
     delete port_units;
     port_units = nullptr;
     sea_zone = seaZone > 0 ? seaZone : 0;

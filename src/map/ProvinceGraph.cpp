@@ -8,6 +8,7 @@
 #include "map/GraphComponent.h"
 #include "map/GraphNode.h"
 #include "map/Province.h"
+#include "map/SeaGeographyEpoch.h"
 
 CLinkedList<CGraphNode*> SeaGraphNodes;
 CLinkedList<CGraphNode*> LakeGraphNodes;
@@ -72,6 +73,7 @@ void LinkAll(CLinkedList<CGraphNode*>& nodes)
 
 void BuildProvinceGraph()
 {
+    ++SeaGeographyEpoch;
     for (int32_t i = 0; i < kCountryTableSize; ++i) {
         CCountry* country = CountryTable[i];
         if (!country)

@@ -3,6 +3,7 @@
 
 #include "map/Province.h"
 #include "map/ProvinceOwners.h"
+#include "map/SeaGeographyEpoch.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ bool IsWaterTerrain(int32_t terrain) { return terrain == TERRAIN_OCEAN || terrai
 void CProvince::SetNeighbour(int32_t index, const CNeighbourRecord& record)
 {
     ++ProvinceOwnersEpoch;
+    ++SeaGeographyEpoch;
     if (index < 0 || index >= GetNeighbourTotal())
         return;
     const size_t lead = neighbours.size();
@@ -32,6 +34,7 @@ void CProvince::SetNeighbour(int32_t index, const CNeighbourRecord& record)
 void CProvince::SetNeighbours(const CNeighbourRecord* records, int32_t total)
 {
     ++ProvinceOwnersEpoch;
+    ++SeaGeographyEpoch;
     ClearNeighbours();
     if (total <= 0)
         return;
@@ -53,6 +56,7 @@ void CProvince::SetNeighbours(const CNeighbourRecord* records, int32_t total)
 void CProvince::ClearNeighbours()
 {
     ++ProvinceOwnersEpoch;
+    ++SeaGeographyEpoch;
     neighbours.clear();
     trailing_neighbours.clear();
     neighbour_count = neighbour_total = 0;
@@ -61,6 +65,7 @@ void CProvince::ClearNeighbours()
 bool CProvince::RemoveNeighbour(int32_t provinceId)
 {
     ++ProvinceOwnersEpoch;
+    ++SeaGeographyEpoch;
     for (std::vector<CNeighbourRecord>* list : {&neighbours, &trailing_neighbours}) {
         auto it = std::find_if(list->begin(), list->end(), [provinceId](const CNeighbourRecord& r) { return r.id == provinceId; });
         if (it != list->end()) {
@@ -76,6 +81,7 @@ bool CProvince::RemoveNeighbour(int32_t provinceId)
 void CProvince::AddNeighbour(const CNeighbourRecord& record)
 {
     ++ProvinceOwnersEpoch;
+    ++SeaGeographyEpoch;
     neighbours.push_back(record);
     neighbour_count = static_cast<int32_t>(neighbours.size());
     neighbour_total = GetNeighbourTotal();

@@ -1,6 +1,7 @@
 // A division's hourly upkeep: the hour's fuel and supplies drawn from its owner, and the
 // organisation it regains (or loses) for the hour, by one of two rule sets.
 #include <algorithm>
+#include <typeinfo>
 
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -22,6 +23,14 @@ enum class RegainKind { None, Land, Air, Naval };
 
 RegainKind RegainKindOf(const CDivision& d)
 {
+    // The three classes themselves first, without the cast's walk of the hierarchy.
+    const std::type_info& type = typeid(d);
+    if (type == typeid(CLandDivision))
+        return RegainKind::Land;
+    if (type == typeid(CAirDivision))
+        return RegainKind::Air;
+    if (type == typeid(CNavalDivision))
+        return RegainKind::Naval;
     if (dynamic_cast<const CLandDivision*>(&d))
         return RegainKind::Land;
     if (dynamic_cast<const CAirDivision*>(&d))

@@ -2,6 +2,7 @@
 // goods by sea when enemy fleets lie on the route, nothing without a route.
 #include "country/trade/TradeRoutes.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "country/diplomacy/Alliance.h"
@@ -10,10 +11,13 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "map/GraphNode.h"
+#include "map/PathFinderRules.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
+#include "map/SeaGeographyEpoch.h"
 #include "units/Unit.h"
 
 namespace {
@@ -147,6 +151,48 @@ PartnerPort FindPartnerPort(const CCountry* self, const CCountry* partner, const
     return found;
 }
 
+/**
+ * The sea search between two ports asks nothing of a mover, so its answer (the path, or none)
+ * follows from the map alone: one search per pair of ports serves every country on every day
+ * while the map stands. A failed search floods the whole sea, and countries at war ask again daily.
+ */
+class SeaRouteMemo {
+public:
+    /** The provinces of the kept route from `from` to `to`, empty when there is none; null when not searched. */
+    const std::vector<uint32_t>* Find(uint32_t from, uint32_t to)
+    {
+        const bool air = GlobalData.HasAirDistances();
+        if (epoch_ != SeaGeographyEpoch || air_ != air) {
+            answers_.clear();
+            epoch_ = SeaGeographyEpoch;
+            air_ = air;
+        }
+        const auto it = answers_.find(Key(from, to));
+        return it == answers_.end() ? nullptr : &it->second;
+    }
+    void Keep(uint32_t from, uint32_t to, const CCountryPath& route)
+    {
+        // A bound on the memory; a search again gives the same answer.
+        if (answers_.size() >= kMaxAnswers)
+            answers_.clear();
+        std::vector<uint32_t>& ids = answers_[Key(from, to)];
+        ids.clear();
+        ids.reserve(size_t(route.GetCount()));
+        for (const CLinkedListNode<CProvince*>* n = route.head; n; n = n->next)
+            ids.push_back(n->value->identifier);
+    }
+
+private:
+    static constexpr size_t kMaxAnswers = 1u << 15;
+    static uint64_t Key(uint32_t from, uint32_t to) { return uint64_t(from) << 32 | to; }
+
+    std::unordered_map<uint64_t, std::vector<uint32_t>> answers_;
+    uint32_t epoch_ = 0;
+    bool air_ = false;
+};
+
+SeaRouteMemo SeaRoutes;
+
 /** The share of goods that passes the route's hostile fleets. */
 float SeaRouteFactor(const CCountry* self, const CCountryPath& route, int32_t scale)
 {
@@ -244,6 +290,11 @@ private:
 
 }  // namespace
 
+bool CCountryPath::Search(CUnit* mover, CProvince* start, CProvince* goal)
+{
+    return SearchAs<CNavalPathFinder, true>(mover, start, goal);
+}
+
 float AllianceRouteCost::Cost(CGraphNode* node)
 {
     if (!node->provinces.head)
@@ -320,8 +371,15 @@ void CCountry::UpdateTradeRouteFactors()
         const bool reuse = !route.IsEmpty() && route.tail->value == t && route.head->value == h;
         if (!reuse) {
             route.owner_id = self;
-            if (route.FindPath(nullptr, h, t))
-                route.AddHead(h);
+            if (const std::vector<uint32_t>* kept = SeaRoutes.Find(h->identifier, t->identifier)) {
+                route.RemoveAll();
+                for (uint32_t id : *kept)
+                    route.AddTail(GetProvince(id));
+            } else {
+                if (route.FindPath(nullptr, h, t))
+                    route.AddHead(h);
+                SeaRoutes.Keep(h->identifier, t->identifier, route);
+            }
         }
         if (route.IsEmpty())
             continue;

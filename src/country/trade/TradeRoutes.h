@@ -19,4 +19,8 @@ class CCountryPath : public CNavalPathFinder {
 public:
     /** The country whose route it is. */
     uint32_t owner_id = 0;
+
+protected:
+    /** The naval search with its hooks called directly: the route adds none of its own. */
+    bool Search(CUnit* mover, CProvince* start, CProvince* goal) override;
 };
