@@ -37,7 +37,7 @@ DivisionClass ClassOfBaseType(int32_t base)
 
 int32_t BaseTypeOf(const CDivision& d)
 {
-    return d.type >= 0 && d.type < kUnitTypeSlots ? DivisionBaseTypes[d.type] : -1;
+    return d.base_type;
 }
 
 const char* Text(const char* key)

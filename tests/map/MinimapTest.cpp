@@ -129,10 +129,13 @@ TEST_F(MinimapTest, FrameWrapsAndIsPutBack)
     EXPECT_EQ(At(now, 224 + 6, top), 0xFFFF) << "the top continues at the right edge";
     EXPECT_EQ(At(now, 224 + 6 - (8 - (c - hw)), 703), 0xFFFF) << "the far side of the continued part";
     // The first frame is gone: every pixel outside the second frame is the map's again.
-    for (int32_t y = 0; y < 768; ++y)
-        for (int32_t x = 0; x < 1024; ++x)
-            if (At(now, x, y) != 0xFFFF)
+    for (int32_t y = 0; y < 768; ++y) {
+        for (int32_t x = 0; x < 1024; ++x) {
+            if (At(now, x, y) != 0xFFFF) {
                 ASSERT_EQ(At(now, x, y), At(before, x, y)) << x << "," << y;
+            }
+        }
+    }
     m.RestoreUnderFrame();
     EXPECT_EQ(Pixels(), before);
     EXPECT_EQ(m.saved_bytes, -1);
