@@ -18,11 +18,19 @@ void CPortUnitHolder::AddUnit(CUnit* unit)
         return;
     if (units.IsEmpty())
         SetLevel(1);
-    const CCountry* owner = unit->GetOwner();
-    if ((owner && owner->IsLocalHuman()) || (HumanCountry && HumanCountry->ChecksUnit(unit)))
-        units.AddHead(unit);
-    else
-        units.AddTail(unit);
+    units.AddTail(unit);
+}
+
+void CPortUnitHolder::ListShownOrder(CUnitList& out) const
+{
+    auto leads = [](const CUnit* u) {
+        const CCountry* owner = u->GetOwner();
+        return (owner && owner->IsLocalHuman()) || (HumanCountry && HumanCountry->ChecksUnit(u));
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const CLinkedListNode<CUnit*>* n = units.head; n; n = n->next)
+            if (n->value && !n->removed && leads(n->value) == (pass == 0))
+                out.AddTail(n->value);
 }
 
 void CPortUnitHolder::RemoveUnit(CUnit* unit)

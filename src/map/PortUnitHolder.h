@@ -17,8 +17,11 @@ public:
     CPortUnitHolder(const CPortUnitHolder&) = delete;
     CPortUnitHolder& operator=(const CPortUnitHolder&) = delete;
 
-    /** Once only; the local player's own or selected fleets go to the head; the first arrival sets level 1. */
+    /** Once only, at the tail; the first arrival sets level 1. */
     void AddUnit(CUnit* unit);
+    /** The fleets as the local player sees them: its own or selected ones first, then the rest,
+     *  each in arrival order. The list itself keeps arrival order on every machine. */
+    void ListShownOrder(CUnitList& out) const;
     /** The last one leaving sets level 2. */
     void RemoveUnit(CUnit* unit);
     /** Action 4, the highlight for one draw, the sprite while shown; 0. */

@@ -193,7 +193,11 @@ int32_t CProvince::DrawMapSymbols()
 void CProvince::Draw()
 {
     CImage* back = CScreen::backBuffer;
-    if (port_units)
-        port_units->units.Draw(back, true);
+    if (port_units && !port_units->units.IsEmpty()) {
+        CUnitList shown;
+        port_units->ListShownOrder(shown);
+        shown.Draw(back, true);
+        shown.RemoveAll();
+    }
     units.Draw(back, false);
 }

@@ -145,7 +145,12 @@ TEST_F(ProvinceSymbolsTest, HarbourFramesAndThePortList)
     HumanCountry = &player;
     CNavalUnit mine(&player);
     port.AddUnit(&mine);
-    EXPECT_EQ(port.units.head->value, &mine);
+    // The list keeps arrival order on every machine; the player's fleet is shown first.
+    EXPECT_EQ(port.units.tail->value, &mine);
+    CUnitList shown;
+    port.ListShownOrder(shown);
+    EXPECT_EQ(shown.head->value, &mine);
+    shown.RemoveAll();
     port.RemoveUnit(&mine);
     port.AddUnit(&own);
     EXPECT_EQ(port.units.tail->value, &own);

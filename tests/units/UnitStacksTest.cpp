@@ -16,6 +16,10 @@
 #include "units/SmallWorldFixture.h"
 #include "units/UnitList.h"
 #include "units/UnitMarks.h"
+#include "graphics/Image.h"
+#include "graphics/Screen.h"
+#include "map/WorldMap.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -231,6 +235,32 @@ TEST_F(UnitStacksTest, GroupOrdersAndFleetRoom)
     EXPECT_FALSE(fleets.HasFleetRoomForAll(armies));
     fleets.RemoveAll();
     armies.RemoveAll();
+}
+
+TEST_F(UnitStacksTest, DrawingLeavesTheGameGeneratorAlone)
+{
+    CImage* saved = CScreen::backBuffer;
+    CImage back(1024, 768, 16, CImageBase::kSystem);
+    CScreen::backBuffer = &back;
+    for (int i = 0; i < 3; ++i)
+        Make<CLandUnit>(i == 0 ? 1 : 2, 2, 0);
+    Make<CNavalUnit>(2, 1, 21);
+    Make<CAirUnit>(1, 1, 12)->base = 1;
+    units[1]->selected = 1;
+    provinces[1].show_symbols = 1;
+    provinces[1].map_lit = 1;
+    MapDisplayFlags = 0xFFFFFFFFu;
+    const uint32_t before = plat::RandomState();
+    for (int frame = 0; frame < 1000; ++frame) {
+        list.Draw(&back, false);
+        for (uint32_t mode : {0u, 2u, 1u, 4u})
+            list.DrawCounters(mode, false, false);
+        provinces[1].DrawMapSymbols();
+    }
+    EXPECT_EQ(plat::RandomState(), before);
+    MapDisplayFlags = 0;
+    units[1]->selected = 0;
+    CScreen::backBuffer = saved;
 }
 
 }  // namespace
