@@ -1,14 +1,18 @@
 #include "gamescreen/HumanCountry.h"
 
+#include <cstdlib>
+
 #include "core/TextDB.h"
 #include "country/diplomacy/Alliance.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
+#include "engine/app/InputEvent.h"
 #include "engine/TimeServer.h"
 #include "frontend/FrontEnd.h"
 #include "gamescreen/EndGameWindow.h"
 #include "map/Province.h"
+#include "units/Unit.h"
 
 CHumanCountry* HumanCountry = nullptr;
 
@@ -50,6 +54,29 @@ void CHumanCountry::ShowGameEnd()
         FrontEnd->gameEndText = TextDB.GetText("GAME_END_ELIMINATED");
     FrontEnd->gameEndCountry = GetIndex();
     FrontEnd->SwitchScreen(winner && winner->IsMember(GetIndex()) ? 8 : 9);
+}
+
+uint8_t ConsoleFullControl = 0;
+
+bool CHumanCountry::ChecksUnit(const CUnit* unit) const
+{
+    return unit && (unit->GetOwner() == this || selection.Contains(const_cast<CUnit*>(unit)));
+}
+
+bool CHumanCountry::MayCommandUnit(const CUnit* unit) const
+{
+    if (!unit || (unit->IsLandUnit() && unit->GetCarryingAirUnit()))
+        return false;
+    if (ConsoleFullControl || commandable.Contains(const_cast<CUnit*>(unit)))
+        return true;
+    return unit->GetOwner() == this;
+}
+
+bool CHumanCountry::IsDragSelecting() const
+{
+    if (drag_box)
+        return true;
+    return LeftButtonDown && std::abs(MousePosition.x - drag_start_x) + std::abs(MousePosition.y - drag_start_y) >= 17;
 }
 
 void CHumanCountry::UpdateMapVisibility()

@@ -7,6 +7,7 @@
 #include "core/LinkedList.h"
 #include "country/Country.h"
 #include "ledger/Ledger.h"
+#include "units/SelectionUnitList.h"
 
 class CScriptedEvent;
 
@@ -37,6 +38,18 @@ public:
 
     /** After a recolouring: whether each province is lit. */
     void UpdateMapVisibility();
+    // The selection and the command test the unit lists ask
+    CSelectionUnitList selection;
+    /** Units the player may command though it owns none of them. */
+    CLinkedList<CUnit*> commandable;
+    /** Own or selected. */
+    bool ChecksUnit(const CUnit* unit) const;
+    /** Not a land unit carried in the air; any while full control is on; the listed ones; its own. */
+    bool MayCommandUnit(const CUnit* unit) const;
+    /** The box flag, or the button held after the pointer moved 17 pixels (|dx| + |dy|) from the press. */
+    bool IsDragSelecting() const;
+    uint8_t drag_box = 0;
+    int32_t drag_start_x = 0, drag_start_y = 0;
 
     // The player's screen state kept in saved games: ledger and unit groups.
     static constexpr int32_t kUnitGroupCount = 10;
@@ -66,3 +79,5 @@ public:
 
 /** Null when there is no human player. */
 extern CHumanCountry* HumanCountry;
+/** The console's "fullcontrol": any unit may be selected and commanded. */
+extern uint8_t ConsoleFullControl;

@@ -73,7 +73,7 @@ int32_t CConstruction::HandleEvent(CKVEvent* event)
     if (event && event->GetType() == _CKVEVT_TIMER_TICK_LOOP_) {
         const int32_t percent = ComputePercent(CurrentDate());
         if (percent != shown_percent) {
-            bar.SetValue(percent, country);
+            bar.SetValueCountryColour(percent, country);
             shown_percent = percent;
         }
     }
@@ -91,7 +91,7 @@ int32_t CConstruction::Draw(CImage* target)
     if (flags & MapLayerMask()) {
         sprite->SetTarget(target);
         sprite->Draw(0);
-        bar.Draw(target);
+        bar.Draw(0);
     }
     return 0;
 }

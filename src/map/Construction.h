@@ -6,7 +6,7 @@
 #include "core/NamedObject.h"
 #include "core/OwningList.h"
 #include "core/GameDate.h"
-#include "units/MapBar.h"
+#include "units/PercentageBar.h"
 
 class CImage;
 class CMapSprite;
@@ -42,7 +42,7 @@ public:
     int32_t shown_percent = -1;
     CGameDate startdate;
     CGameDate enddate;
-    CMapBar bar{44, 7, 2};
+    CPercentageBar bar{44, 7, 2};
     uint32_t country = 0;
     int32_t province = 0;
 };

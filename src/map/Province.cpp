@@ -286,8 +286,10 @@ void CProvince::SetPort(int32_t seaZone)
     delete port_units;
     port_units = nullptr;
     sea_zone = seaZone > 0 ? seaZone : 0;
-    if (sea_zone > 0)
+    if (sea_zone > 0) {
         port_units = new CPortUnitHolder(sea_zone);
+        port_units->province_id = static_cast<int32_t>(identifier);
+    }
 }
 
 void CProvince::SetBuilding(CBuilding* building)

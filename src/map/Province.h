@@ -72,10 +72,10 @@ public:
     int32_t LoadFromScript(CStatementReader& reader) override;
     /** Whether a saved game writes this province's block. */
     bool NeedsSaving() const;
-    virtual void Draw() {}
-    /** The province's map symbols into the view image, inside the clip rectangle; drawn by the
-     * symbols of a later part of the map. */
-    void DrawMapSymbols() const {}
+    /** The fleets in its port (their own units only), then its own stacks. */
+    virtual void Draw();
+    /** The symbols the display flags show, in their order; 0. */
+    int32_t DrawMapSymbols();
     /** Deletes the per-game contents: battles, construction orders and the port. */
     virtual void ReleaseContents();
     /** Back to an empty province, buildings deleted. */

@@ -266,6 +266,8 @@ bool CProvince::ReadDefinition(CExcelFile& file, int32_t row, const char* fileNa
             port_units = new CPortUnitHolder(sea_zone);
             port_units->position[0] = port_position[0];
             port_units->position[1] = port_position[1];
+            port_units->province_id = id;
+            port_units->SetPosition(port_position[0], port_position[1]);
         }
         naval_index = NavalCounter++;
     }

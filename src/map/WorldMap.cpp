@@ -15,6 +15,7 @@
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
 #include "graphics/Screen.h"
+#include "graphics/Visual.h"
 #include "map/LandscapeDecorations.h"
 #include "map/MapDefinition.h"
 #include "map/MapRenderer.h"
@@ -152,9 +153,8 @@ int32_t CWorldMap::HandleEvent(CKVEvent* event)
         RecolorMap(MapViewerId, CurrentMapMode);
         break;
     case _CKVEVT_GAME_STARTED_:
-        // The day overlay's picture is "gfx\interface\minimap_day.bmp", drawn with the minimap.
         delete dayOverlay;
-        dayOverlay = new CMinimap();
+        dayOverlay = new CVisual("gfx\\interface\\minimap_day.bmp");
         break;
     case _CKVEVT_TIMER_TICK_LOOP_:
         EdgeScroll();
@@ -190,6 +190,11 @@ int32_t CWorldMap::OnKeyUp(CKVEvent* event)
         BuildMapColorTable();
     }
     return 0;
+}
+
+int32_t CWorldMap::OnMouseButton(CKVEvent* event)
+{
+    return minimap && event ? minimap->HandleEvent(event) : 0;
 }
 
 int32_t CWorldMap::Draw(int32_t pass)
@@ -250,7 +255,7 @@ int32_t CWorldMap::Draw(int32_t pass)
         MapDirty = false;
         MapDrawnSelection = MapSelectedProvince;
         if (ShowsStandardPage() && minimap)
-            minimap->Draw();
+            DrawMinimapWithView();
     }
     return 0;
 }

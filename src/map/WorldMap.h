@@ -7,8 +7,10 @@
 
 #include "core/Point.h"
 #include "graphics/Drawable.h"
+#include "map/Minimap.h"
 
 class CKVEvent;
+class CVisual;
 
 struct CMapRect {
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -52,12 +54,6 @@ extern int32_t MapRecolorings;
  * the id names no country). */
 void RecolorMap(uint32_t viewerId, int32_t mapMode);
 
-/** The minimap and its day overlay; drawn by a later part of the map's presentation. */
-class CMinimap {
-public:
-    virtual ~CMinimap() = default;
-    void Draw() {}
-};
 
 class CWorldMap : public CDrawable {
 public:
@@ -71,9 +67,12 @@ public:
     int32_t Draw(int32_t pass) override;
     /** Arrow keys set the push; "R" reloads the colours. Answers 0. */
     virtual int32_t OnKeyUp(CKVEvent* event);
+    /** Mouse buttons no window took: the minimap's. */
+    int32_t OnMouseButton(CKVEvent* event);
 
     CMinimap* minimap = nullptr;
-    CMinimap* dayOverlay = nullptr;
+    /** The day band, "gfx\interface\minimap_day.bmp", made at every game start. */
+    CVisual* dayOverlay = nullptr;
 };
 
 extern CWorldMap* WorldMap;

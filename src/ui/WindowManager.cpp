@@ -3,6 +3,7 @@
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "map/WorldMap.h"
+#include "scenario/GameSession.h"
 
 CWindowManager* WindowManager = nullptr;
 
@@ -31,5 +32,9 @@ int32_t CWindowManager::HandleInputEvent(CKVEvent* event)
     // Key releases no window took reach the world map last.
     if (event && event->GetType() == _CKVEVT_KEYUP_ && WorldMap)
         return WorldMap->OnKeyUp(event);
+    // Button presses and releases on the minimap, once a game runs.
+    if (event && WorldMap && GameSession && GameSession->gameStarted)
+        if (const int32_t taken = WorldMap->OnMouseButton(event))
+            return taken;
     return 0;
 }

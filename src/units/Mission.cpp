@@ -11,6 +11,7 @@
 #include "map/Province.h"
 #include "scenario/ScriptHelpers.h"
 #include "country/Country.h"
+#include "units/MissionTexts.h"
 #include "units/Unit.h"
 
 namespace {
@@ -36,6 +37,11 @@ const char* const kMissionKeywords[kMissionKindCount] = {
 
 CGameDate MissionToday() { return Today(); }
 }  // namespace
+
+const char* GetMissionKindKey(int32_t kind)
+{
+    return kind >= 0 && kind < kMissionKindCount ? kMissionTextKeys[kind] : nullptr;
+}
 
 const char* GetMissionKindName(int32_t kind)
 {

@@ -44,6 +44,7 @@ inline constexpr uint32_t kNoCountryId = 164;
 inline constexpr uint32_t kHighestCountryId = 343;
 
 class CUnit;
+struct CUnitMarks;
 /** The movement state: idle, moving or in combat; answers 0 (go on) or 3 (consumed). */
 using CUnitMoveHandler = int32_t (CUnit::*)(CKVEvent* event);
 
@@ -319,6 +320,9 @@ public:
     int32_t spriteDirection = 10;
     /** Frame of the direction, battle and retreat arrows. */
     int32_t arrowFrame = 0;
+    /** Owned: the flag, HQ marker and counter marks, made when the unit is first drawn. */
+    CUnitMarks* marks = nullptr;
+    CUnitMarks& GetMarks();
 
     // The computer opponent's force summary of the unit
     /** Its divisions' records added up, kept while its date, hour included, is the current one. */

@@ -25,6 +25,7 @@
 #include "scenario/GameSession.h"
 #include "units/Division.h"
 #include "units/Unit.h"
+#include "units/UnitMarks.h"
 
 namespace {
 // A peer's bad event is dropped; the first few are logged one by one, then one line in 256.
@@ -138,6 +139,7 @@ CUnit::~CUnit()
     // The arrow leaves the draw list with it.
     delete pathDisplay;
     pathDisplay = nullptr;
+    delete marks;
     delete mapSprite;
     mapSprite = nullptr;
 }

@@ -2,17 +2,25 @@
 #pragma once
 #include <cstdint>
 
+#include <string>
+
 #include "core/LinkedList.h"
 
 class Combat;
 class CCountry;
 class CLeader;
+class CImage;
+class CKVEvent;
 class CProvince;
 class CUnit;
+class CVisual;
 struct CGameDate;
 
 /** Screens one screen ship counts for against capital ships; 0 compares plain counts. */
 extern float ScreeningFactor;
+
+/** How well the observer knows the target's forces: the stack labels' and the composition text's score. */
+float GetIntelligenceScore(const CCountry* observer, const CCountry* target);
 
 /** Never owns its units: emptying or destroying it frees only the nodes. */
 class CUnitList : public CLinkedList<CUnit*> {
@@ -74,6 +82,42 @@ public:
     // Province control changes: the fleets of a taken port
     /** An add-destination request to the unit server, at once, for each unit not retreating. */
     void AddMoveDestination(uint32_t province, const CGameDate& start, uint8_t replace) const;
+    /** AddMoveDestination replacing every path. */
+    void OrderMove(uint32_t province, const CGameDate& start) const { AddMoveDestination(province, start, 1); }
+    /** Each land unit of the list alone against the full free room of the fleets; true for an empty list. */
+    bool HasFleetRoomForAll(const CUnitList& armies) const;
+
+    // The player's selection (this list is the selection)
+    /** Full control; else the player's, its military control's or its controller's unit, and of the first
+     *  unit's kind while Shift or a drag selection adds to the selection. */
+    bool CanAddToSelection(const CUnit* unit) const;
+    void SelectUnit(CUnit* unit);
+    void DeselectUnit(CUnit* unit);
+
+    // Stacks on the map, one per counter mode (0, 1, 2, 4), as the local player sees them
+    virtual void DrawFlags(uint32_t mode, bool small, bool lowered);
+    virtual int32_t DrawSprites(uint32_t mode, bool small, bool markersOnly);
+    virtual int32_t DrawCounters(uint32_t mode, bool ignored, bool selectedOnly);
+    /** The modes 0, 2, 1, 4 as sprites, or as counters in the counter view; mode 3 never. */
+    virtual int32_t Draw(CImage* target, bool restricted);
+    /** The map's animation events to the flags and pictures, tail first, a fleet's cargo too. */
+    virtual int32_t Update(CKVEvent* event);
+    virtual int32_t DrawMarkers(CImage* target, const CUnitList* filter, CVisual* marker);
+    virtual CUnit* HitTestMarker(int32_t x, int32_t y);
+    virtual CUnit* HitTestCargo(int32_t x, int32_t y);
+    /** The seen unit that stands for the stack, a selected one first; null when none. */
+    CUnit* GetTopUnit(uint32_t mode) const;
+    void CountDivisionsInMode(uint32_t mode, int32_t* ground, int32_t* air) const;
+    /** The label's text ("1?/6?") as the local player's intelligence allows; empty when nothing shows. */
+    std::string GetDivisionCountLabel(uint32_t mode) const;
+    void DrawDivisionCountLabel(uint32_t mode, int32_t mapX, int32_t mapY) const;
+    /** Who stands here with what, as the observer knows it; valid until the next call. */
+    const char* GetCompositionText(const CCountry* observer) const;
+    /** Set while drawing when a selected unit stands in the list. */
+    uint8_t hasSelectedUnit = 0;
+    /** One counter stacking offset for every list: the counters of mode 2 go on from mode 0's. */
+    static int32_t StackOffsetX;
+    static int32_t StackOffsetY;
     // Equipment list text of the whole stack
     /** The equipment lines over every unit's divisions; a buffer that the next call overwrites. */
     const char* GetEquipmentListText() const;

@@ -64,7 +64,7 @@ TEST_F(ConstructionTest, RemainingTimeText)
     picture.SetFrameCount(1);
     picture.SetOrigin(0, 0);
     picture.solid = 1;
-    EXPECT_EQ(order->bar.position.y, 200);  // placed before the picture had a height
+    EXPECT_EQ(order->bar.map_y, 200);  // placed before the picture had a height
 
     GameTimer->date = end;
     GameTimer->date.AddDays(-40);

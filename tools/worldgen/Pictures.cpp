@@ -10,6 +10,8 @@
 
 #include "BmpWriter.h"
 
+bool WriteMapSymbols(int32_t divisionTypes, int32_t capitalDefinedId);
+
 namespace {
 
 using bmpwriter::Bmp;
@@ -326,5 +328,8 @@ bool WritePictures()
     ok = WritePaletteBitmap("flak_palette.bmp", {255, 160, 60}) && ok;
     ok = WritePaletteBitmap("nuke_blast_palette.bmp", {255, 220, 120}) && ok;
     ok = WriteLandscape() && ok;
+    // The bars' palette, then the map's symbols, counters and minimap (the sample's first capital's town).
+    ok = WriteColourTable("statusbar.act", {120, 200, 120}) && ok;
+    ok = WriteMapSymbols(32, 2) && ok;
     return ok;
 }

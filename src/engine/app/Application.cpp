@@ -41,6 +41,7 @@
 #include "graphics/MapSprite.h"
 #include "scenario/GameVersion.h"
 #include "units/EquipmentListText.h"
+#include "units/PercentageBar.h"
 
 namespace {
 
@@ -396,6 +397,9 @@ int WinMain(const char* commandLine, int showCommand)
     // 27.-30. The font registry and the eight fonts.
     FontLanguage = LanguageIndex;
     LoadStartupFonts();
+    // The bars' colours against their palette, and the battle bar's pictures.
+    InitBarColours();
+    LoadBattleProgressPictures();
     // 31. The loading picture is shown once images can be read; the blank frame is presented.
     PresentFrame();
     // 34.-39. Sound: the object may find no device, then nothing loads.

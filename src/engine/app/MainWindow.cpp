@@ -7,6 +7,7 @@
 #include "engine/app/InputEvent.h"
 #include "engine/app/StartupSettings.h"
 #include "frontend/UserConfig.h"
+#include "gamescreen/GameScreenMarkers.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/DirectSound.h"
 #include "graphics/MusicPlayer.h"
@@ -18,6 +19,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "scenario/GameSession.h"
+#include "units/PercentageBar.h"
 
 int32_t AppActive = 1;
 uint8_t ExitRequested = 0;
@@ -192,6 +194,8 @@ void ShutDownApplication()
     DrawList = nullptr;
     // The fonts, which start-up owns.
     FreeStartupFonts();
+    FreeBattleProgressPictures();
+    FreeGameScreenMarkers();
     // 24. The screen.
     if (Screen) {
         Screen->Release();

@@ -1,0 +1,53 @@
+#include "map/PortUnitHolder.h"
+
+#include "country/Country.h"
+#include "gamescreen/HumanCountry.h"
+#include "units/Unit.h"
+
+CPortUnitHolder::CPortUnitHolder(int32_t seaZone) : sea_zone(seaZone)
+{
+    ConvoyListsTouched = true;
+    SetLevel(2);
+}
+
+CPortUnitHolder::~CPortUnitHolder() { ConvoyListsTouched = true; }
+
+void CPortUnitHolder::AddUnit(CUnit* unit)
+{
+    if (!unit || units.Contains(unit))
+        return;
+    if (units.IsEmpty())
+        SetLevel(1);
+    units.AddTail(unit);
+}
+
+void CPortUnitHolder::ListShownOrder(CUnitList& out) const
+{
+    auto leads = [](const CUnit* u) {
+        const CCountry* owner = u->GetOwner();
+        return (owner && owner->IsLocalHuman()) || (HumanCountry && HumanCountry->ChecksUnit(u));
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const CLinkedListNode<CUnit*>* n = units.head; n; n = n->next)
+            if (n->value && !n->removed && leads(n->value) == (pass == 0))
+                out.AddTail(n->value);
+}
+
+void CPortUnitHolder::RemoveUnit(CUnit* unit)
+{
+    units.Remove(unit);
+    if (units.IsEmpty())
+        SetLevel(2);
+}
+
+int32_t CPortUnitHolder::Draw(int32_t pass)
+{
+    if (GetAction() != 4)
+        SetAction(4);
+    if (highlight && sprite && sprite->shade == 0)
+        sprite->shade = 2;
+    if (shown)
+        CMapSprite::Draw(pass);
+    highlight = 0;
+    return 0;
+}
