@@ -4,6 +4,7 @@
 #include "ai/ministers/EconomyMinister.h"
 #include "ai/ministers/ProductionMinister.h"
 #include "ai/ministers/ResearchMinister.h"
+#include "scenario/GameSession.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ void Adopt(CAIKing* king, CAIAgent* minister)
 
 void StartCountryMinisters(CAIKing* king)
 {
-    if (!king)
+    // The endless-war country runs its King on every machine; its ministers decide on the host alone.
+    if (!king || !IsHost())
         return;
     Adopt(king, new CAIProductionMinister(king));
     Adopt(king, new CAIResearchMinister(king));
