@@ -28,6 +28,11 @@
 #include "ai/AICountry.h"
 #include "ai/AIKing.h"
 #include "ai/ForceSummary.h"
+#include "ai/ministers/EconomyMinister.h"
+#include "ai/ministers/ProductionMinister.h"
+#include "ai/ministers/ResearchMinister.h"
+#include "engine/EventTypes.h"
+#include "engine/KVEvent.h"
 #include "country/automation/AutomationObserver.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -366,7 +371,8 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
     options.scenario = "scenarios\\random.eug";
     options.days = kDaysBefore + 1;
     int32_t startHour = 0, measuredFrom = -1, inPlay = 0, kings = 0, mapProvinces = 0;
-    double cpuFrom = 0.0, perHour = 0.0, memoryPass = 0.0, queries = 0.0;
+    double cpuFrom = 0.0, perHour = 0.0, memoryPass = 0.0, queries = 0.0, ministers = 0.0;
+    int32_t ministerCountries = 0, budgetsSent = 0;
     const double loadBefore = qvbench::LoadAverage();
     options.beforeDays = [&](const HeadlessSummary& summary) { startHour = summary.startDate.TotalHours(); };
     options.afterFrame = [&] {
@@ -412,6 +418,29 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
             sink += memory->Query(asking, 1 + k % std::max(1, memory->GetSize() - 1)).enemy.land_count;
         queries = ThreadCpuSeconds() - start;
         benchmark::DoNotOptimize(sink);
+        // One wake-up of the production, research and economy ministers of every computer country.
+        static int32_t* budgets = nullptr;
+        budgets = &budgetsSent;
+        RouteObserver = [](const CKVEvent& e) { *budgets += e.GetType() == _CKVEVT_REQUEST_INVESTMENT_CHANGE_; };
+        start = ThreadCpuSeconds();
+        for (uint32_t i = 0; i < uint32_t(kCountryTableSize); ++i) {
+            CCountry* c = CountryTable[i];
+            if (!c || c->owned_provinces.IsEmpty() || CountryControllerKind[i] != kControllerComputer)
+                continue;
+            CAIProductionMinister* production = FindProductionMinister(c);
+            CAIResearchMinister* research = FindResearchMinister(c);
+            CAIKing* king = GetKingOf(c);
+            if (!production || !research || !king)
+                continue;
+            ++ministerCountries;
+            production->Update();
+            research->ChooseResearch();
+            for (CLinkedListNode<CAIAgent*>* n = king->children.head; n; n = n->next)
+                if (auto* economy = n->removed ? nullptr : dynamic_cast<CAIEconomyMinister*>(n->value))
+                    economy->OnTimer(0);
+        }
+        ministers = ThreadCpuSeconds() - start;
+        RouteObserver = nullptr;
     };
     HeadlessSummary summary;
     for (auto _ : state)
@@ -428,6 +457,11 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
         state.SkipWithError("the game hours were not measured");
         return;
     }
+    // Every country with a King woke its ministers, and each production pass asked for a budget.
+    if (ministerCountries != kings || budgetsSent != ministerCountries) {
+        state.SkipWithError("a country's ministers did not wake");
+        return;
+    }
     ComputerHourSeconds[provinces] = perHour;
     state.counters["provinces"] = mapProvinces;
     state.counters["countries_in_play"] = inPlay;
@@ -436,6 +470,7 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
     state.counters["share_of_budget"] = perHour / kComputerHourBudgetSeconds;
     state.counters["memory_pass_share_of_budget"] = memoryPass / kComputerHourBudgetSeconds;
     state.counters["queries_1000_share_of_budget"] = queries / kComputerHourBudgetSeconds;
+    state.counters["ministers_wakeup_share_of_budget"] = ministers / kComputerHourBudgetSeconds;
     if (provinces != kBigProvinces)
         if (auto base = ComputerHourSeconds.find(kBigProvinces); base != ComputerHourSeconds.end())
             state.counters["cost_per_doubling"] =

@@ -2,6 +2,11 @@
 
 #include "ai/AIAgent.h"
 #include "ai/AIKing.h"
+#include "ai/ministers/ProductionMinister.h"
+#include "ai/ministers/ResearchMinister.h"
+#include "core/ObjectRegistry.h"
+#include "engine/EventClasses.h"
+#include "units/Development.h"
 #include "units/Unit.h"
 
 CAICountry::CAICountry() : king(new CAIKing(this)) {}
@@ -65,4 +70,26 @@ CAIKing* GetKingOf(const CCountry* country)
 {
     const auto* computer = dynamic_cast<const CAICountry*>(country);
     return computer ? computer->king : nullptr;
+}
+
+int32_t CAICountry::OnDeployToPool(CKVEvent* event)
+{
+    const CObjectId orderId = event ? event->GetId(20) : CObjectId();
+    const auto* order = dynamic_cast<const CDevelopment*>(FindDynamicObject(orderId));
+    const bool last = order && order->size - order->done == 1;
+    const int32_t result = CCountry::OnDeployToPool(event);
+    if (last && !FindDynamicObject(orderId))
+        if (CAIProductionMinister* minister = FindProductionMinister(this))
+            minister->Update();
+    return result;
+}
+
+int32_t CAICountry::OnTickProgress(CKVEvent* event)
+{
+    const int32_t before = research_projects.GetCount();
+    const int32_t result = CCountry::OnTickProgress(event);
+    if (research_projects.GetCount() < before)
+        if (CAIResearchMinister* minister = FindResearchMinister(this))
+            minister->ChooseResearch();
+    return result;
 }

@@ -23,6 +23,10 @@ public:
     void AddManpower(float amount) override;
 
     CAIKing* GetKing() const { return king; }
+    /** After the base: a delivery that ended its production order runs the production pass. */
+    int32_t OnDeployToPool(CKVEvent* event) override;
+    /** After the base: a finished research project runs the research choice. */
+    int32_t OnTickProgress(CKVEvent* event) override;
 
     /** Owned; null after ShutDownAI. */
     CAIKing* king = nullptr;

@@ -1,6 +1,13 @@
 #include "ai/AIKing.h"
 
 #include "ai/AIPlan.h"
+#include "ai/ministers/Ministers.h"
+
+void CAIKing::Start()
+{
+    CAIAgent::Start();
+    StartCountryMinisters(this);
+}
 
 void CAIKing::AddPlanRequest(int32_t kind, CAIPlan* plan)
 {

@@ -14,7 +14,8 @@ public:
 
     explicit CAIKing(CCountry* kingCountry) : CAIAgent(kingCountry) {}
 
-    void Start() override { CAIAgent::Start(); }
+    /** Active, then its ministers of country management start. */
+    void Start() override;
     void Stop() override { CAIAgent::Stop(); }
     CAIAgent* GetOwner() override { return this; }
     bool IsKing() const override { return true; }

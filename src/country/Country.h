@@ -531,6 +531,10 @@ public:
     // Economy, research and unit models.
     int32_t GetIC() const { return static_cast<int32_t>(ic); }
     float GetProductionQueueIC() const;
+    /** The share of the owned provinces' industry that others control; 0 without industry. */
+    float GetOccupiedIndustryShare() const;
+    /** The first controlled province with a port and a naval base; 0 when none. */
+    int32_t GetFirstPortProvince() const;
     int32_t GetAvailableIC() const;
     double GetSupportableIC() const;
     bool CanSupportIC(float amount) const;

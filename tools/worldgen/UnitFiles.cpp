@@ -55,6 +55,28 @@ int BaseType(int type) { return type == 31 ? 26 : type == 32 ? 13 : type; }
 bool IsLand(int type) { return BaseType(type) < 12; }
 bool IsNaval(int type) { return BaseType(type) >= 21; }
 
+// What the computer builds in place of a type it may not build: a chain that ends in a type produced
+// from the start (infantry 0, armor 5, interceptor 13, destroyer 25, transport 30) or at militia.
+int Transmute(int type)
+{
+    switch (type) {
+    case 1: case 2: case 6: case 7: case 8: return 0;
+    case 3: return 2;
+    case 4: return 5;
+    case 9: return 11;
+    case 12: case 32: return 13;
+    case 14: case 16: case 17: return 15;
+    case 15: return 12;
+    case 22: case 23: case 28: return 25;
+    case 24: return 21;
+    case 21: return 23;
+    case 27: case 31: return 26;
+    case 26: return 22;
+    case 29: return 28;
+    default: return -1;
+    }
+}
+
 int ModelCount(int type)
 {
     switch (type) {
@@ -195,6 +217,9 @@ std::vector<std::pair<std::string, std::string>> UnitFileTexts()
         const bool produced = t == 0 || t == 5 || t == 13 || t == 25 || t == 30;
         types += std::string(kDivisions[t]) + " = {\n\ttype = " + kDivisions[BaseType(t)] + "\n\tsprite = " + kSprites[t] +
                  "\n\tlist_prio = " + Num(t) + "\n\tgfx_prio = " + Num(t) + "\n\tproduction = " + (produced ? "yes" : "no") +
+                 (Transmute(t) >= 0 ? std::string("\n\ttransmute = ") + kDivisions[Transmute(t)] : std::string()) +
+                 // The garrison names itself its class's representative: the type built for the class.
+                 (t == 9 ? "\n\tgarrison = yes" : "") +
                  "\n\tname = \"NAME_" + Upper(kDivisions[t]) + "\"\n\tshort_name = \"SHORT_NAME_" + Upper(kDivisions[t]) +
                  "\"\n}\n";
         texts += TextRow("NAME_" + Upper(kDivisions[t]), Title(kDivisions[t])) +

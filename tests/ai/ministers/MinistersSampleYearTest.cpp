@@ -1,0 +1,76 @@
+// The ministers on the sample world: a seeded year twice gives the same stream of requests, and in it
+// the computer countries set budgets, order divisions and convoys, and research.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/EventTypes.h"
+#include "engine/KVEvent.h"
+#include "engine/headless/HeadlessRun.h"
+#include "support/SampleWorldRun.h"
+
+namespace {
+
+std::vector<std::string>* Stream = nullptr;
+
+void Note(const CKVEvent& e)
+{
+    const uint16_t t = e.GetType();
+    std::string row;
+    switch (t) {
+    case _CKVEVT_REQUEST_INVESTMENT_CHANGE_:
+        row = "budget " + std::to_string(e.GetU32(14));
+        for (int i = 0; i < 5; ++i)
+            row += " " + std::to_string(e.GetU32(18 + 4 * i));
+        break;
+    case _CKVEVT_START_DEVELOPMENT_:
+        row = "order " + std::to_string(e.GetId(14).id) + " " + std::to_string(e.GetU32(118)) + " " +
+              std::to_string(e.GetU8(26)) + " " + std::to_string(e.GetU8(104)) + " " + std::to_string(e.GetU16(32));
+        break;
+    case _CKVEVT_START_PROJECT_:
+        row = "project " + std::to_string(e.GetId(14).id) + " " + std::to_string(e.GetId(20).id);
+        break;
+    case _CKVEVT_ADD_DIVISION_:
+    case _CKVEVT_CREATE_FLEET_:
+    case _CKVEVT_CREATE_AIR_:
+        row = "deploy " + std::to_string(t) + " " + std::to_string(e.GetId(14).id);
+        break;
+    default:
+        return;
+    }
+    // The date of the request, so that the same requests a day apart differ.
+    const CGameDate d = e.GetStamp();
+    Stream->push_back(std::to_string(d.TotalHours()) + " " + row);
+}
+
+using MinistersSampleYearTest = qvtest::SampleWorldTest;
+
+TEST_F(MinistersSampleYearTest, ASeededYearTwiceGivesTheSameRequests)
+{
+    std::vector<std::string> runs[2];
+    for (std::vector<std::string>& run : runs) {
+        Stream = &run;
+        HeadlessOptions options = qvtest::RunOptions("scenarios\\sample.eug", 360, "");
+        options.seed = 11;
+        RouteObserver = Note;
+        const HeadlessSummary summary = RunHeadless(options);
+        RouteObserver = nullptr;
+        ASSERT_TRUE(summary.started);
+    }
+    Stream = nullptr;
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (size_t i = 0; i < runs[0].size(); ++i)
+        ASSERT_EQ(runs[0][i], runs[1][i]) << "request " << i;
+    std::map<std::string, int32_t> kinds;
+    for (const std::string& row : runs[0])
+        ++kinds[row.substr(row.find(' ') + 1, row.find(' ', row.find(' ') + 1) - row.find(' ') - 1)];
+    EXPECT_GT(kinds["budget"], 0);
+    EXPECT_GT(kinds["order"], 0);
+    EXPECT_GT(kinds["project"], 0);
+
+}
+
+}  // namespace
