@@ -69,6 +69,19 @@ TEST_F(WidgetsTest, ListBoxScrollArithmetic)
     list->ScrollToRatio(1.0f);
     EXPECT_EQ(Index(*list), 2);
 
+    // The knob dragged to the bottom (ratio 1, t = 40) gives the same view.
+    list->ScrollToTop();
+    list->ScrollUp();  // places the knob at the top
+    CPoint top;
+    list->knob->GetScreenPosition(&top);
+    Mouse(top.x + 2, top.y + 2, true);
+    EXPECT_EQ(list->HandleEvent(Input(_CKVEVT_MOUSELBDOWN_, top.x + 2, top.y + 2).get()), 3);
+    EXPECT_EQ(list->HandleEvent(Input(_CKVEVT_MOUSELBHELD_, top.x + 2, 700).get()), 3);
+    EXPECT_EQ(Index(*list), 2);
+    Mouse(top.x + 2, 700, false);
+    EXPECT_EQ(list->HandleEvent(Input(_CKVEVT_MOUSELBUP_, top.x + 2, 700).get()), 3);
+    EXPECT_FALSE(list->dragging);
+
     // A page click above the knob scrolls up at most the rows that fit: 100 less 14 eight times.
     auto longList = Rows(30, 14, 100);
     longList->ScrollToRatio(1.0f);
