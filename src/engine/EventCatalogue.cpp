@@ -18,7 +18,7 @@ constexpr EventSender U = EventSender::UnitOrder;
 
 const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     // name, size, count offset, bytes per entry, network, first type of class, record, text end, sender, sender offset
-    {"APPMSG_CHATSTRING", 32, 26, 1, Y, 0, "CKVTextEvent", 255, A, 0},  // 0
+    {"APPMSG_CHATSTRING", 32, 26, 1, Y, 0, "CKVTextEvent", 255, S, 14},  // 0
     {"APPMSG_LOADGAME", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 1
     {"APPMSG_SCENARIO", 154, 0, 0, Y, 2, "CKVEvent154", 146, H, 0},  // 2
     {"APPMSG_COUNTRY", 24, 0, 0, Y, 3, nullptr, 0, P, 14},  // 3

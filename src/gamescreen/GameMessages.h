@@ -40,6 +40,15 @@ public:
     static std::vector<CGameMessage> History;
     static constexpr size_t kHistoryLimit = 500;
 
+    /** Each message type's display row: byte 0 a box, 1 shown, 5 pauses the game. */
+    static constexpr int32_t kMessageTypeCount = 251;
+    static uint8_t DisplayFlags[kMessageTypeCount][6];
+    /** False for a type outside the table. */
+    static bool PausesGame(int32_t type)
+    {
+        return type >= 0 && type < kMessageTypeCount && DisplayFlags[type][5] != 0;
+    }
+
 private:
     static void Post(CGameMessage message);
 };

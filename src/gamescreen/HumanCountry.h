@@ -10,6 +10,10 @@
 #include "units/SelectionUnitList.h"
 
 class CScriptedEvent;
+class CChatBox;
+class CDrawable;
+class CInterfaceButtonSet;
+class CKVEvent;
 
 class CHumanCountry : public CCountry {
 public:
@@ -75,6 +79,22 @@ public:
     uint32_t inactive_decisions = 0;
     uint8_t new_decisions = 0;
     uint32_t sidebar_page = 0;
+
+    // What the window manager asks of the player's screen.
+    /** Pages 15, 16, 20, 22 and 23 fill the screen; the others are standard. */
+    bool IsStandardSidebarPage() const;
+    /** Counted: the game runs on once every request was released. */
+    void RequestPause(bool pause);
+    /** The transient panel's answer; 1 deletes it and answers 3; 0 without a panel. */
+    int32_t HandlePanelInput(CKVEvent* event);
+    /** The tutorial's country follows its steps here. */
+    virtual int32_t HandleTutorialInput(CKVEvent* event);
+    /** Open while the player types a chat line; the window manager deletes it. */
+    CChatBox* chat_box = nullptr;
+    /** A panel the player opened over the map (owned). */
+    CDrawable* transient_panel = nullptr;
+    /** Not owned. */
+    CInterfaceButtonSet* interface_buttons = nullptr;
 };
 
 /** Null when there is no human player. */

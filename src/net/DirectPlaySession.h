@@ -25,6 +25,7 @@ struct CPlayerSlot {
     uint8_t started = 0;
     uint8_t valid = 0;
     uint32_t lagMs = 0;       // milliseconds since the player's last ping
+    uint8_t chatRecipient = 0;  // the chat window's choice: this player hears the next chat line
 };
 
 inline constexpr int kStoredSessions = 8;

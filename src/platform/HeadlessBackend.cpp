@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "platform/Display.h"
+#include "platform/HeadlessInput.h"
 #include "platform/Input.h"
 
 namespace plat {
@@ -23,6 +26,8 @@ public:
             Headless().frameLimit = std::strtoull(frames, nullptr, 10);
         if (const char* file = std::getenv("QV_HEADLESS_FRAME_FILE"))
             Headless().frameFile = file;
+        if (const char* file = std::getenv("QV_HEADLESS_INPUT"))
+            LoadScript(file);
     }
 
     BackendKind Kind() const override { return BackendKind::Headless; }
@@ -40,6 +45,7 @@ public:
 
     void PumpEvents(InputTranslator& input) override
     {
+        script_.FeedFrame(PresentedFrameCount());
         uint64_t limit = Headless().frameLimit;
         if (limit && !closeSent_ && PresentedFrameCount() >= limit) {
             closeSent_ = true;
@@ -75,7 +81,28 @@ public:
     int ShowDialog(const char*, const char*, const char* const*, int, bool) override { return -1; }
 
 private:
+    // A script that cannot be read or has a bad line stops the run: its frames would be wrong.
+    void LoadScript(const char* file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        if (in.is_open())
+            text << in.rdbuf();
+        std::vector<ScriptedInput> lines;
+        std::string error;
+        if (!in.is_open())
+            error = "cannot be read";
+        else if (!ParseInputScript(text.str(), &lines, &error))
+            error = error.empty() ? "bad line" : error;
+        if (!error.empty()) {
+            std::fprintf(stderr, "QV_HEADLESS_INPUT %s: %s\n", file, error.c_str());
+            std::exit(2);
+        }
+        script_.Load(std::move(lines));
+    }
+
     bool closeSent_ = false;
+    InputScript script_;
 };
 }  // namespace
 

@@ -156,7 +156,9 @@ TEST(EventCatalogue, ProvinceAndBattleResultsComeOnlyFromTheHost)
     // by the host; a client's copy of any of them is refused at intake.
     for (int type : {29, 30, 41, 124, 139, 268, 272, 275, 276, 437, 438, 439, 440})
         EXPECT_EQ(kEventCatalogue[type].sender, EventSender::Host) << type;
-    EXPECT_EQ(kEventCatalogue[0].sender, EventSender::Anyone);
+    // A chat line names its sender's slot, which must be the sending player's.
+    EXPECT_EQ(kEventCatalogue[0].sender, EventSender::PlayerSlot);
+    EXPECT_EQ(kEventCatalogue[0].senderOffset, 14);
 }
 
 TEST(EventCatalogue, FlagChangesComeOnlyFromTheHost)

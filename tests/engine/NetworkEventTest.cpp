@@ -130,7 +130,7 @@ TEST(NetworkEvent, ReceivedBytesRebuildTheRightClass)
     std::vector<uint8_t> cm = Message(chat);
     cm[2 + 28 + 3] = 'x';
     CNetworkEvent chatForm(cm.data(), static_cast<uint32_t>(cm.size()));
-    CKVEvent* text = CreateEventFromNetwork(chatForm, CNetworkSender{false, 1});
+    CKVEvent* text = CreateEventFromNetwork(chatForm, CNetworkSender{false, 1, 0, 1});
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(static_cast<CKVTextEvent*>(text)->GetTextAt28(), "abc");
     delete text;

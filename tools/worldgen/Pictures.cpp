@@ -293,9 +293,12 @@ bool WriteEventPicture()
     return Save("gfx/events_pics/events_empty.bmp", Bmp(32, 32, 24, pixels, {}));
 }
 
+bool WriteWidgetPictures();
+
 bool WritePictures()
 {
     bool ok = WriteDummy();
+    ok = WriteWidgetPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;
     ok = WriteCursor("gfx/interface/cursor_inactive.bmp", false) && ok;
@@ -304,6 +307,7 @@ bool WritePictures()
     static const char* const kBitmapPalettes[] = {
         "counter.bmp",           "flag palette.bmp",       "buildings_palette.bmp", "weather_terrain_palette.bmp",
         "map_circle_palette.bmp", "beach_palette.bmp",     "production_palette.bmp", "shield palette.bmp",
+        "tb.bmp",                "tb2.bmp",
     };
     uint8_t shift = 0;
     for (const char* name : kBitmapPalettes) {

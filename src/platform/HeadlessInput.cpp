@@ -1,0 +1,153 @@
+#include "platform/HeadlessInput.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "platform/Display.h"
+#include "platform/Input.h"
+
+namespace plat {
+
+namespace {
+bool Fail(std::string* error, int line, const std::string& what)
+{
+    if (error)
+        *error = "line " + std::to_string(line) + ": " + what;
+    return false;
+}
+
+bool ReadInt(std::istringstream& in, int* value)
+{
+    long long v = 0;
+    if (!(in >> v) || v < -1000000 || v > 1000000)
+        return false;
+    *value = static_cast<int>(v);
+    return true;
+}
+}  // namespace
+
+bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>* out, std::string* error)
+{
+    std::vector<ScriptedInput> lines;
+    std::istringstream all(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(all, raw)) {
+        ++number;
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        size_t first = raw.find_first_not_of(" \t");
+        if (first == std::string::npos || raw[first] == '#')
+            continue;
+        std::istringstream in(raw);
+        long long frame = -1;
+        std::string word;
+        if (!(in >> frame) || frame < 0)
+            return Fail(error, number, "a line starts with its frame number: \"" + raw + "\"");
+        if (!(in >> word))
+            return Fail(error, number, "no action after the frame");
+        ScriptedInput s;
+        s.frame = static_cast<uint64_t>(frame);
+        if (word == "move") {
+            s.kind = ScriptedInput::Kind::Move;
+            if (!ReadInt(in, &s.x) || !ReadInt(in, &s.y))
+                return Fail(error, number, "move needs x and y");
+        } else if (word == "down" || word == "up") {
+            s.kind = word == "down" ? ScriptedInput::Kind::Down : ScriptedInput::Kind::Up;
+            std::string which;
+            in >> which;
+            if (which == "left")
+                s.button = 1;
+            else if (which == "right")
+                s.button = 3;
+            else
+                return Fail(error, number, word + " needs left or right");
+        } else if (word == "key") {
+            s.kind = ScriptedInput::Kind::Key;
+            if (!ReadInt(in, &s.value) || s.value <= 0 || s.value > 255 ||
+                !ScancodeFromVirtualKey(static_cast<uint32_t>(s.value)))
+                return Fail(error, number, "key needs a virtual-key code of a key the game knows");
+        } else if (word == "char") {
+            s.kind = ScriptedInput::Kind::Char;
+            if (!(in >> s.text) || s.text.empty())
+                return Fail(error, number, "char needs a character");
+        } else if (word == "wheel") {
+            s.kind = ScriptedInput::Kind::Wheel;
+            if (!ReadInt(in, &s.value) || s.value == 0 || s.value < -100 || s.value > 100)
+                return Fail(error, number, "wheel needs a non-zero notch count");
+        } else if (word == "shot") {
+            s.kind = ScriptedInput::Kind::Shot;
+            if (!(in >> s.text))
+                return Fail(error, number, "shot needs a file name");
+        } else {
+            return Fail(error, number, "unknown action \"" + word + "\"");
+        }
+        std::string rest;
+        if (in >> rest)
+            return Fail(error, number, "unexpected \"" + rest + "\" at the end");
+        lines.push_back(std::move(s));
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const ScriptedInput& a, const ScriptedInput& b) { return a.frame < b.frame; });
+    if (out)
+        *out = std::move(lines);
+    return true;
+}
+
+int ScancodeFromVirtualKey(uint32_t virtualKey)
+{
+    for (int sc = 1; sc < 256; ++sc)
+        if (VirtualKeyFromScancode(sc) == virtualKey)
+            return sc;
+    return 0;
+}
+
+void InputScript::FeedFrame(uint64_t frame)
+{
+    while (next_ < lines_.size() && lines_[next_].frame <= frame) {
+        const ScriptedInput& s = lines_[next_++];
+        RawEvent e;
+        // A person's frames are 15 ms apart, which decides double clicks.
+        e.timeMs = static_cast<uint32_t>(s.frame * 15);
+        e.x = mouseX_;
+        e.y = mouseY_;
+        switch (s.kind) {
+        case ScriptedInput::Kind::Move:
+            mouseX_ = e.x = s.x;
+            mouseY_ = e.y = s.y;
+            e.kind = RawKind::MouseMove;
+            FeedRawEvent(e);
+            break;
+        case ScriptedInput::Kind::Down:
+        case ScriptedInput::Kind::Up:
+            e.kind = s.kind == ScriptedInput::Kind::Down ? RawKind::ButtonDown : RawKind::ButtonUp;
+            e.button = s.button;
+            FeedRawEvent(e);
+            break;
+        case ScriptedInput::Kind::Key:
+            e.scancode = ScancodeFromVirtualKey(static_cast<uint32_t>(s.value));
+            e.kind = RawKind::KeyDown;
+            FeedRawEvent(e);
+            e.kind = RawKind::KeyUp;
+            FeedRawEvent(e);
+            break;
+        case ScriptedInput::Kind::Char:
+            e.kind = RawKind::Text;
+            e.text = s.text.c_str();
+            FeedRawEvent(e);
+            break;
+        case ScriptedInput::Kind::Wheel:
+            e.kind = RawKind::Wheel;
+            e.wheel = s.value;
+            FeedRawEvent(e);
+            break;
+        case ScriptedInput::Kind::Shot:
+            if (!LastPresentedFrame() || !SaveLastFrame(s.text.c_str()))
+                std::fprintf(stderr, "could not write the frame to %s\n", s.text.c_str());
+            break;
+        }
+    }
+}
+
+}  // namespace plat

@@ -1,0 +1,89 @@
+// The headless run's input script: its lines, its clear errors, and the raw events it feeds at
+// the start of each frame.
+#include "platform/HeadlessInput.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Input.h"
+#include "platform/Window.h"
+
+namespace {
+
+std::vector<plat::Message> Drain()
+{
+    std::vector<plat::Message> out;
+    plat::Message m;
+    while (plat::PeekMessage(&m, plat::kPeekRemove))
+        out.push_back(m);
+    return out;
+}
+
+TEST(HeadlessInput, BadLinesAreNamed)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"move 1 2", "line 1: a line starts with its frame number"},
+        {"3", "line 1: no action after the frame"},
+        {"# comment\n\n4 move 1", "line 3: move needs x and y"},
+        {"4 down middle", "line 1: down needs left or right"},
+        {"4 key 300", "line 1: key needs a virtual-key code"},
+        {"4 wheel 0", "line 1: wheel needs a non-zero notch count"},
+        {"4 shot", "line 1: shot needs a file name"},
+        {"4 jump", "line 1: unknown action \"jump\""},
+        {"4 move 1 2 3", "line 1: unexpected \"3\" at the end"},
+        {"-1 move 1 2", "line 1: a line starts with its frame number"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(plat::ParseInputScript(c.text, nullptr, &error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave " << error;
+    }
+}
+
+TEST(HeadlessInput, LinesFeedRawEventsAtTheirFrame)
+{
+    std::vector<plat::ScriptedInput> lines;
+    std::string error;
+    ASSERT_TRUE(plat::ParseInputScript("5 key 13\r\n2 move 40 50\n2 down left\n3 up left\n4 wheel -2\n5 char x\n",
+                                       &lines, &error))
+        << error;
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0].kind, plat::ScriptedInput::Kind::Move);  // in frame order, equal frames kept
+    EXPECT_EQ(lines[5].kind, plat::ScriptedInput::Kind::Char);
+
+    plat::ClearMessageQueue();
+    plat::Input().Reset();
+    plat::InputScript script;
+    script.Load(lines);
+    script.FeedFrame(1);
+    EXPECT_TRUE(Drain().empty());
+    script.FeedFrame(2);
+    auto two = Drain();
+    ASSERT_EQ(two.size(), 1u);
+    EXPECT_EQ(two[0].id, plat::kMsgLButtonDown);
+    EXPECT_EQ(plat::Input().MouseX(), 40);
+    EXPECT_EQ(plat::Input().MouseY(), 50);
+    script.FeedFrame(3);
+    EXPECT_EQ(Drain().at(0).id, plat::kMsgLButtonUp);
+    script.FeedFrame(4);
+    EXPECT_EQ(Drain().at(0).id, plat::kMsgMouseWheel);
+    script.FeedFrame(5);
+    auto five = Drain();
+    ASSERT_EQ(five.size(), 3u);
+    EXPECT_EQ(five[0].id, plat::kMsgKeyDown);
+    EXPECT_EQ(five[0].wParam, 13u);
+    EXPECT_EQ(five[1].id, plat::kMsgKeyUp);
+    EXPECT_EQ(five[2].id, plat::kMsgChar);
+    EXPECT_EQ(five[2].wParam, uint32_t('x'));
+    script.FeedFrame(6);
+    EXPECT_TRUE(Drain().empty());
+    plat::ClearMessageQueue();
+    plat::Input().Reset();
+}
+
+}  // namespace
