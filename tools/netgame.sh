@@ -157,6 +157,20 @@ if [ "${NETGAME_VARIANT:-}" = tagchange ]; then
   grep -q 'name = "Balkan Army"' <<<"$u06" || fail "U06 lacks U03's army"
   grep -q "defenders = .* participant = { U06 }" "$work/host/mp" || fail "U06 did not take U03's place in its war"
 fi
+# The sample's scripted events: the dated events of the two players and of the computer's U02 fired
+# once each, answered on the machine that leads the country (or on the host), on both machines.
+if [ "${NETGAME_VARIANT:-}" = events ]; then
+  fired=$(grep -m1 "^history = " "$work/host/mp" || true)
+  for id in ${NETGAME_EVENTS:-9004 9005 9006}; do
+    n=$(grep -o "\b$id\b" <<<"$fired" | wc -l)
+    [ "$n" -eq 1 ] || fail "event $id fired $n times (history: $fired)"
+  done
+  for side in host client; do
+    ! grep -q "selection for event .* ignored" "$work/$side/savedebug.txt" 2>/dev/null ||
+      fail "the $side ignored an answer: $(grep -m1 "selection for event" "$work/$side/savedebug.txt")"
+  done
+  echo "netgame: the events fired once each: $fired"
+fi
 # Several patterns are separated by " && ".
 if [ -n "${NETGAME_EXPECT:-}" ]; then
   rest="$NETGAME_EXPECT"

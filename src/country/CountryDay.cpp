@@ -12,6 +12,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
+#include "events/EventDatabase.h"
 #include "engine/GameTimer.h"
 #include "engine/Scheduler.h"
 #include "map/Province.h"
@@ -227,7 +228,8 @@ int32_t CCountry::OnTimerDay(CKVEvent*)
     if (day % period == 0)
         ComputeSupplyNetwork();
     daily_supplies_expense = GetDailyExpense(kResourceSupplies);
-    // The random scripted event offer comes with the event issue.
+    if (IsHost() && GlobalData.eventDatabase)
+        GlobalData.eventDatabase->TryInventionEvent(GetIndex());
     // Alike on every machine: the controller kind, not the computer-led class.
     if (stockpile[kResourceMoney] < 0.0f && IsComputerControlled())
         stockpile[kResourceMoney] = 0.0f;

@@ -142,6 +142,8 @@ int32_t CCountry::OnGameStarted(CKVEvent* event)
             CheckStartInventions(*this, name);
     }
 
+    if (IsHost() && GlobalData.eventDatabase)
+        GlobalData.eventDatabase->ScheduleRandomEvent(GetIndex());
     LogDebug("Setting up %s DONE\n}\n", name);
     return 0;
 }

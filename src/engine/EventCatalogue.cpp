@@ -150,7 +150,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_PROVSIEGEWON_", 38, 28, 4, Y, 127, nullptr, 0, H, 0},  // 129
     {"_CKVEVT_PROVSIEGELOST_", 38, 28, 4, Y, 127, nullptr, 0, H, 0},  // 130
     {"_CKVEVT_DISCOVERPROVINCE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 131
-    {"_CKVEVT_SET_EVENTSELECTION_", 30, 0, 0, Y, 132, "CKVEvent30B", 0, A, 0},  // 132
+    {"_CKVEVT_SET_EVENTSELECTION_", 30, 0, 0, Y, 132, "CKVEvent30B", 0, C, 22},  // 132
     {"_CKVEVT_SET_TASK_", 18, 0, 0, Y, 133, nullptr, 0, U, 8},  // 133
     {"_CKVEVT_SET_MISSION_", 56, 0, 0, Y, 134, nullptr, 0, U, 8},  // 134
     {"_CKVEVT_CREATE_CONVOY_", 46, 0, 0, Y, 135, "CKVEvent46", 0, EventSender::Addressee, 0},  // 135
@@ -178,7 +178,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_EYR_REPORT_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 157
     {"_CKVEVT_EYR_CLOSE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 158
     {"_CKVEVT_REMOVE_PLAYER_INFO_", 0, 0, 0, N, 159, nullptr, 0, A, 0},  // 159
-    {"_CKVEVT_EXECUTE_EVENT_", 30, 0, 0, Y, 132, "CKVEvent30B", 0, C, 22},  // 160
+    {"_CKVEVT_EXECUTE_EVENT_", 30, 0, 0, Y, 132, "CKVEvent30B", 0, EventSender::EventRequest, 22},  // 160
     {"_CKVEVT_CREATE_COUNTRY_", 34, 26, 4, Y, 161, "CKVEvent32D", 0, H, 0},  // 161
     {"_CKVEVT_INFLATION_", 18, 0, 0, R, 162, nullptr, 0, A, 0},  // 162
     {"_CKVEVT_REQUEST_CONQUISTADOR_TEST_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 163

@@ -32,6 +32,8 @@ enum class EventSender : uint8_t {
     UnitPairOrder,  // the host, or a player who may order both units, at senderOffset and 6 bytes on
     // Alliance requests answered by the alliance's leader:
     AllianceLeader,  // the host, or the player leading the leader of the alliance whose id stands at senderOffset
+    // 160: a request to the event engine (2, 7) as Country; an offer to a scripted event, the host's alone
+    EventRequest,
 };
 
 /** textEnd of the chat text: the counted text at +28, its length (terminator included) at +26. */

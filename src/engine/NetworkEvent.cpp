@@ -128,8 +128,9 @@ bool IsOrderToGameObject(uint16_t type, const CObjectId& receiver)
 {
     if (type >= kEventTypeCount || kEventCatalogue[type].net == EventNet::No)
         return false;
+    // A scripted event's answer too: the machines must take the answers in one order.
     return receiver.kind == kKindCountry || receiver.kind == kKindProvince || receiver.kind == kKindLeader ||
-           (receiver.kind >= kKindDynamicBase && receiver.kind < kKindUnregistered);
+           receiver.kind == kKindScriptedEvent || (receiver.kind >= kKindDynamicBase && receiver.kind < kKindUnregistered);
 }
 
 // A client's new alliance takes the host's next id in place of the one the client drew, on every
@@ -384,6 +385,9 @@ bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const C
         return form.GetU8(24) == 0 ? LeadsOwnerOf(sender, form, 14) : Leads(sender, form.GetU32(20));
     case EventSender::AllianceLeader:
         return LeadsAllianceLeader(sender, form, info.senderOffset);
+    case EventSender::EventRequest:
+        return CObjectId(form.GetU16(8), form.GetU32(10)) == EventEngineAddress &&
+               Leads(sender, form.GetU32(info.senderOffset));
     case EventSender::PlayerId:
         return sender.playerId != 0 && form.GetU32(info.senderOffset) == sender.playerId;
     case EventSender::PlayerSlot:

@@ -31,7 +31,7 @@ int32_t CTimeServer::HandleEvent(CKVEvent* event)
     case _CKVEVT_TIMER_DATE_: AdvanceClock(event); break;
     case _CKVEVT_EXECUTE_EVENT_:
         if (GlobalData.eventDatabase)
-            GlobalData.eventDatabase->ExecuteRequest(event);
+            GlobalData.eventDatabase->HandleEvent(event);
         break;
     case _CKVEVT_WE_HAVE_A_WINNER_: AnnounceWinner(event); break;
     case _CKVEVT_PING_:

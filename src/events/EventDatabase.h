@@ -42,12 +42,16 @@ public:
     CEventDatabase(const CEventDatabase&) = delete;
     CEventDatabase& operator=(const CEventDatabase&) = delete;
 
-    /**
-     * `_CKVEVT_EXECUTE_EVENT_` addressed to (2,7): takes the request for the scripted event and
-     * country that the payload names (1). Any other type or address, or an event the store does
-     * not hold: nothing (0).
-     */
-    int32_t ExecuteRequest(CKVEvent* event);
+    /** `_CKVEVT_EXECUTE_EVENT_` addressed to (2,7): `FireEvent`; anything else 0. */
+    int32_t HandleEvent(CKVEvent* event);
+    /** The host's check of a request: offers the event, schedules it again, or drops it; 3. */
+    int32_t FireEvent(CKVEvent* event);
+    /** The host's next random event for a country a human plays, after a random delay. */
+    void ScheduleRandomEvent(uint32_t countryId);
+    /** The host's daily draw of an invention event for the country. */
+    void TryInventionEvent(uint32_t countryId);
+    /** The console's "event": offers the event to the country at once, whatever its state. */
+    void FireEventFromConsole(uint32_t countryId, uint32_t eventId);
     /** The event of that number, or null. */
     CScriptedEvent* FindEvent(uint32_t number) const;
     /** Reads an events file (and the files it includes) and remembers its name (cut to
@@ -78,7 +82,7 @@ public:
     CLinkedList<EventDateRecord*> dates;
     /** Owned copies of the paths given to Parse, in order. */
     CLinkedList<char*> parsedFiles;
-    /** Requests taken so far and the last one; firing them is the event engine's. */
+    /** Requests the host checked so far and the last one. */
     uint32_t requestsTaken = 0;
     uint32_t lastEvent = 0;
     uint32_t lastCountry = 0;
@@ -90,6 +94,8 @@ public:
     bool HasFired(uint32_t number) const;
 
 private:
+    /** The offer of the event to every machine, with a fresh draw. */
+    void SendOffer(CScriptedEvent* event, const CObjectId& country);
     void ParseFile(const char* name);
     /** The files being read, outermost first: an include of one of them would never end. */
     std::vector<std::string> reading_;

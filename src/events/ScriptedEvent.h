@@ -10,6 +10,8 @@
 
 class CCountry;
 class CEventAction;
+class CEventCommand;
+class CKVEvent;
 class CStatementReader;
 
 inline constexpr int kEventTextSize = 256;
@@ -43,6 +45,24 @@ public:
     /** Bounded copy (kEventTextSize - 1 bytes). */
     void SetName(const char* text);
 
+    /** 160 at the event: the offer; 132: the chosen action. 3. */
+    int32_t HandleEvent(CKVEvent* event) override;
+    /** The trigger holds for the current country and some action is available. */
+    bool CanFire();
+    /** The action's own trigger holds and one of its commands applies (or the fallback command). */
+    bool IsActionAvailable(CEventAction* action);
+    /** The computer's pick among the available actions; at least one must be available. */
+    int32_t ChooseActionForComputer();
+    /** Queues the choice for every machine, answered for the current country. */
+    void PostSelection(int32_t value);
+    /** Every machine's bookkeeping of an answer; the host also runs the action's commands. */
+    void ApplyAction(int32_t index);
+    /** Resolves the random and relative targets of every action for the current country. */
+    void PrepareActions();
+    void PrepareCommands(CEventAction* action);
+    /** Whether the command applies for the event's country now; changes nothing. */
+    bool IsEventCommandApplicable(const CEventCommand& command) const;
+
     /** Whether the decision is offered to the country now; a done event never is. Its window and
      *  trigger come with the decisions window: until then an event not done is offered. */
     virtual bool IsDecisionOffered(uint32_t countryId) const;
@@ -56,6 +76,8 @@ public:
     int32_t province = -1;
     int32_t style = 0;
     uint8_t pending = 0;
+    /** The country the pending offer waits on; 0 for any player's. */
+    uint32_t pendingCountry = 0;
     /** Set once a non-persistent, non-random event has happened. */
     uint8_t done = 0;
     uint8_t persistent = 0;
@@ -85,9 +107,22 @@ public:
     CLinkedList<uint32_t> countries;  // used when there is no single country
     uint8_t all = 0;
 
+    /** Targets already handed out by the rules that avoid repeats: {identifier, command type}. */
+    struct UsedTarget {
+        int32_t id;
+        int32_t type;
+        bool operator==(const UsedTarget&) const = default;
+    };
+    CLinkedList<UsedTarget> usedTargets;
+
 private:
+    void ReceiveOffer(CKVEvent* offer);
+    void ReceiveSelection(CKVEvent* selection);
     void CheckAfterBlock(CStatementReader& reader, bool hadDate, bool hadOffset, bool hadDeathdate);
 };
+
+/** The last random target of any event's preparation; which = -3 reuses it. -1 at start, not saved. */
+extern int32_t EventLastRandomPick;
 
 /** The decisions switch: mod 15 of db\misc.txt equals 1. */
 bool DecisionsSwitch();

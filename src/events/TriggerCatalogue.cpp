@@ -270,7 +270,14 @@ public:
     bool Evaluate(CCountry* c) override
     {
         CFlagSet* set = Set(c);
-        return set && set->Compare(name, comparison, value);
+        if (!set)
+            return false;
+        // Only the host checks events: a name added to its set alone would part the saved games.
+        if (!set->Exists(name)) {
+            CFlagSet zero;
+            return zero.Compare(name, comparison, value);
+        }
+        return set->Compare(name, comparison, value);
     }
     void Describe(CCountry* c, char* text, bool negated, int32_t depth) override
     {

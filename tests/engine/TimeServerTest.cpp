@@ -251,7 +251,7 @@ TEST_F(TimeServerTest, ExecuteRequestsOnlyAtTheEventEngineAddress)
     EXPECT_EQ(store.lastCountry, 7u);
     // Another type at the right address does nothing either.
     CKVEvent18 other(_CKVEVT_PING_, EventEngineAddress);
-    EXPECT_EQ(store.ExecuteRequest(&other), 0);
+    EXPECT_EQ(store.HandleEvent(&other), 0);
     EXPECT_EQ(store.requestsTaken, 1u);
 }
 

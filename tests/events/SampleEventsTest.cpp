@@ -65,7 +65,7 @@ TEST_F(SampleEventsTest, ReadWithoutAnErrorAndFiled)
     CEventDatabase store;
     store.Parse("db\\events\\sample.txt");
     EXPECT_EQ(ExternalErrorCount, 0) << qvtest::ReadFile("savedebug.txt");
-    EXPECT_EQ(store.events.GetCount(), 6);
+    EXPECT_EQ(store.events.GetCount(), 10);
     EXPECT_EQ(store.parsedFiles.GetCount(), 1);
     EXPECT_EQ(store.randomEvents.size(), 1u);
     EXPECT_EQ(store.inventionEvents.size(), 1u);
@@ -75,8 +75,9 @@ TEST_F(SampleEventsTest, ReadWithoutAnErrorAndFiled)
     ASSERT_NE(computer, nullptr);
     EXPECT_TRUE(computer->computerOnly);
     EXPECT_STREQ(store.FindEvent(9001)->name, "The First Winter");
-    // 9001 for U00, 9002 for U00 and U01, 9103 for U02.
-    EXPECT_EQ(Scheduler.GetCount(), 4u);
+    // 9001 and 9004 for U00, 9002 for U00 and U01, 9005 for U01, 9006 and 9103 for U02; 9007 has no
+    // date: only its command offers it.
+    EXPECT_EQ(Scheduler.GetCount(), 7u);
 }
 
 }  // namespace

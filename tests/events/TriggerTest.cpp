@@ -138,8 +138,9 @@ TEST_F(TriggerTest, FlagsEventsChanceAndLosses)
     CCountry* c = Make(5);
     ASSERT_NE(c, nullptr);
     EXPECT_FALSE(Holds("flag = unset_one", c));
-    EXPECT_TRUE(flags->Exists("unset_one"));
-    EXPECT_EQ(flags->GetValue("unset_one"), 0);
+    // An absent flag counts as 0 and is not added: only the host checks events, and a name added
+    // to its set alone would part the saved games.
+    EXPECT_FALSE(flags->Exists("unset_one"));
     EXPECT_TRUE(Holds("flag = { which = unset_two value = 0 when = 0 }", c));
     EXPECT_FALSE(Holds("flag = { which = unset_two value = 0 when = 3 }", c));
     // The detail of the comparison; a code outside -2..2 has none.
@@ -151,14 +152,14 @@ TEST_F(TriggerTest, FlagsEventsChanceAndLosses)
         EXPECT_STREQ(text, line) << when;
     }
     EXPECT_FALSE(Holds("local_flag = own", c));
-    EXPECT_TRUE(c->ai_prefs.flags.Exists("own"));
+    EXPECT_FALSE(c->ai_prefs.flags.Exists("own"));
     // A false condition first: the flag after it is never looked at.
     EXPECT_FALSE(Holds("year = 1950 flag = never_seen", c));
     EXPECT_FALSE(flags->Exists("never_seen"));
     // A name over 255 characters is cut.
     const std::string longName(300, 'f');
-    Holds("flag = " + longName, c);
-    EXPECT_TRUE(flags->Exists(longName.substr(0, 255).c_str()));
+    flags->Set(longName.substr(0, 255).c_str(), 1);
+    EXPECT_TRUE(Holds("flag = " + longName, c));
 
     store->history.AddTail(CObjectId(kKindScriptedEvent, 7));
     EXPECT_TRUE(Holds("event = 7", c));

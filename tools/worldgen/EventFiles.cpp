@@ -2,7 +2,8 @@
 
 namespace {
 
-// Every kind of event, each window style, and a condition of every kind the readers know.
+// Every kind of event, each window style, a condition of every kind the readers know, and events of
+// the two players of the network test and of a computer country with commands of every group.
 const char* const kMain = R"(# The sample world's events. The second file holds the random, invention and computer events.
 include = "db\events\sample_more.txt"
 
@@ -83,6 +84,97 @@ event = {
 	action_a = {
 		name = EVT_9003_A
 		command = { type = local_setflag which = sample_decided }
+	}
+}
+
+event = {
+	id = 9004
+	country = U00
+	name = EVT_9004_NAME
+	desc = EVT_9004_DESC
+	style = 0
+	date = { year = 1936 month = february day = 10 }
+	offset = 5
+	deathdate = { year = 1937 month = january day = 0 }
+	trigger = { year = 1936 }
+	action_a = {
+		name = EVT_9004_A
+		ai_chance = 60
+		command = { type = province_manpower which = -1 value = -1 }
+		command = { type = dissent value = -1 }
+		command = { type = add_leader_skill which = -1 value = 1 }
+		command = { type = money value = 25 }
+		command = { type = research_mod value = 1 }
+		command = { type = setflag which = u00_reformed }
+	}
+	action_b = {
+		name = EVT_9004_B
+		ai_chance = 40
+		command = { type = supplies value = 100 }
+		command = { type = setflag which = u00_reformed }
+	}
+}
+
+event = {
+	id = 9005
+	country = U01
+	name = EVT_9005_NAME
+	desc = EVT_9005_DESC
+	style = 1
+	date = { year = 1936 month = march day = 10 }
+	offset = 5
+	deathdate = { year = 1937 month = january day = 0 }
+	trigger = { exists = U00 }
+	action_a = {
+		name = EVT_9005_A
+		ai_chance = 50
+		command = { type = relation which = -1 value = 5 }
+		command = { type = disorg_division which = -1 value = 10 }
+		command = { type = soft_attack which = infantry value = 1 }
+		command = { type = domestic which = democratic value = 1 }
+		command = { type = local_setflag which = u01_answered }
+	}
+	action_b = {
+		name = EVT_9005_B
+		ai_chance = 50
+		command = { type = oilpool value = 50 }
+		command = { type = local_setflag which = u01_answered }
+	}
+}
+
+event = {
+	id = 9006
+	country = U02
+	name = EVT_9006_NAME
+	desc = EVT_9006_DESC
+	style = 0
+	date = { year = 1936 month = april day = 10 }
+	offset = 5
+	deathdate = { year = 1937 month = january day = 0 }
+	trigger = { exists = U03 }
+	action_a = {
+		name = EVT_9006_A
+		ai_chance = 80
+		command = { type = belligerence value = 1 }
+		command = { type = relation which = U03 value = -5 }
+		command = { type = event which = 9007 when = 10 }
+		command = { type = setflag which = u02_armed }
+	}
+	action_b = {
+		name = EVT_9006_B
+		ai_chance = 20
+		command = { type = metalpool value = 50 }
+	}
+}
+
+event = {
+	id = 9007
+	country = U02
+	name = EVT_9007_NAME
+	desc = EVT_9007_DESC
+	action_a = {
+		name = EVT_9007_A
+		command = { type = energypool value = 25 }
 	}
 }
 )";

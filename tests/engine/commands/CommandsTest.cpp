@@ -945,6 +945,13 @@ TEST_F(CommandsTest, TheHostTakesTheEconomysEventsOnlyFromTheirSenders)
     decision[0] = uint8_t(_CKVEVT_EXECUTE_EVENT_);
     decision[1] = uint8_t(_CKVEVT_EXECUTE_EVENT_ >> 8);
     decision[22] = 2;
+    // A request to the event engine (2, 7) from the country's player; to the event itself it is an
+    // offer, which only the host sends.
+    EXPECT_FALSE(HostTakes(decision, 2));
+    decision[8] = uint8_t(kKindGameServer);
+    decision[10] = 7;
     EXPECT_TRUE(HostTakes(decision, 2));
     EXPECT_FALSE(HostTakes(decision, 1));
+    decision[8] = uint8_t(kKindScriptedEvent);
+    EXPECT_FALSE(HostTakes(decision, 2));
 }
