@@ -6,9 +6,12 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "engine/TimeServer.h"
+#include "events/EventCommandExecutor.h"
 #include "frontend/FrontEnd.h"
 #include "gamescreen/EndGameWindow.h"
 #include "map/Province.h"
+#include "core/Log.h"
+#include "scenario/GameSession.h"
 
 CHumanCountry* HumanCountry = nullptr;
 
@@ -26,6 +29,10 @@ const bool kHumanCountryHooked = [] {
         EndGameWindow->BuildButton();
     };
     BroadcastScreens.humanCountry = [](CKVEvent* event) { return HumanCountry ? HumanCountry->HandleEvent(event) : 0; };
+    EventCommandGameEnd = [](int32_t mode, int32_t value, uint32_t eventId) {
+        if (HumanCountry)
+            HumanCountry->CheckGameEnd(mode, value, eventId);
+    };
     return true;
 }();
 }  // namespace
@@ -50,6 +57,14 @@ void CHumanCountry::ShowGameEnd()
         FrontEnd->gameEndText = TextDB.GetText("GAME_END_ELIMINATED");
     FrontEnd->gameEndCountry = GetIndex();
     FrontEnd->SwitchScreen(winner && winner->IsMember(GetIndex()) ? 8 : 9);
+}
+
+void CHumanCountry::CheckGameEnd(int32_t mode, int32_t value, uint32_t eventId)
+{
+    if (mode != 1 || !GameSession)
+        return;
+    LogDebug("Scripted event %u ends the game (%d).\n", eventId, value);
+    GameSession->endOfGameRequest = GetIndex();
 }
 
 void CHumanCountry::UpdateMapVisibility()
