@@ -2,6 +2,7 @@
 // commanders and request markets come with the agents that need them.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "ai/AIAgent.h"
 #include "core/LinkedList.h"
@@ -36,6 +37,24 @@ public:
     void OnCoastalLinkRemoved(CGraphNode*) {}
     void OnGraphNodeRemoved(CGraphNode*) {}
 
+    /** The war-preparation weight toward a country: id 0 is ignored, a known one replaced. */
+    void SetWarTarget(int32_t countryId, float weight)
+    {
+        if (countryId == 0)
+            return;
+        for (auto& target : warTargets)
+            if (target.country == countryId) {
+                target.weight = weight;
+                return;
+            }
+        warTargets.push_back({countryId, weight});
+    }
+    struct WarTarget {
+        int32_t country;
+        float weight;
+    };
+
     float pool1 = 0.0f;
     CLinkedList<CAIPlan*> requests[kRequestKinds];
+    std::vector<WarTarget> warTargets;
 };

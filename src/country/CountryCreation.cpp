@@ -220,7 +220,7 @@ void CreationGiveTechnologies(CCountry* created, const CCountry* receiving, cons
         if (!created->known_technologies.Contains(n->value))
             created->known_technologies.AddTail(n->value);
         if (host)
-            ExecuteEventCommand(tech->effects.commands, created->GetIndex(), 0, 0);
+            ExecuteEventCommand(tech->effects.commands, created, nullptr, nullptr);
     }
     if (FindRegisteredObject(kCreationDeactivatedTech) && !created->known_technologies.Contains(kCreationDeactivatedTech) &&
         !created->deactivated_technologies.Contains(kCreationDeactivatedTech))

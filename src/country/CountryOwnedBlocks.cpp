@@ -19,10 +19,12 @@
 #include "database/GlobalData.h"
 #include "database/Minister.h"
 #include "database/TechTeam.h"
+#include "database/Technology.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "events/EventCommandExecutor.h"
 #include "map/Convoy.h"
 #include "map/Province.h"
 #include "scenario/ScenarioInfo.h"
@@ -32,7 +34,18 @@
 #include "units/Leader.h"
 #include "units/Unit.h"
 
-TechEffectRunner CountryTechEffects = nullptr;
+namespace {
+
+/** A starting technology's lasting effects, on this machine alone. */
+void ApplyStartingTechnology(CCountry* country, const CObjectId& technology)
+{
+    if (auto* tech = dynamic_cast<CTechApplication*>(FindRegisteredObject(technology)))
+        ApplyTechnologyEffectsOnLoad(tech->effects.commands, country);
+}
+
+}  // namespace
+
+TechEffectRunner CountryTechEffects = ApplyStartingTechnology;
 
 namespace {
 

@@ -379,8 +379,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_ACCESS_", 20, 0, 0, Y, 357, "CKVEvent20D", 0, H, 0},  // 358
     {"_CKVEVT_KILL_MINISTER_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, H, 0},  // 359
     {"_CKVEVT_WAKE_MINISTER_", 24, 0, 0, Y, 359, "CKVEvent24I", 0, H, 0},  // 360
-    {"_CKVEVT_HQ_SUPPLY_EFF_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 361
-    {"_CKVEVT_HQ_COMBAT_EVENT_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 362
+    {"_CKVEVT_HQ_SUPPLY_EFF_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 361
+    {"_CKVEVT_HQ_COMBAT_EVENT_CHANCE_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 362
     {"_CKVEVT_UPDATE_DIVISION_VALUE_", 32, 0, 0, Y, 363, nullptr, 0, H, 0},  // 363
     {"_CKVEVT_UPDATE_EXTRA_VALUE_", 32, 0, 0, Y, 363, nullptr, 0, H, 0},  // 364
     {"_CKVEVT_NEW_UNIT_MODEL_", 24, 0, 0, Y, 365, nullptr, 0, H, 0},  // 365
@@ -421,15 +421,15 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_TICK_PROGRESS_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 400
     {"_CKVEVT_GAIN_UNIT_EXP_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 401
     {"_CKVEVT_EXTRA_TC_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 402
-    {"_CKVEVT_TC_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 403
-    {"_CKVEVT_TC_OCCUPIED_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 404
-    {"_CKVEVT_ATTRITION_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 405
-    {"_CKVEVT_TRICKLEBACK_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 406
-    {"_CKVEVT_MAX_AMPHIB_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 407
-    {"_CKVEVT_SUPPLY_DIST_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 408
-    {"_CKVEVT_REPAIR_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 409
-    {"_CKVEVT_RESEARCH_MOD_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 410
-    {"_CKVEVT_RADAR_EFF_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 411
+    {"_CKVEVT_TC_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 403
+    {"_CKVEVT_TC_OCCUPIED_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 404
+    {"_CKVEVT_ATTRITION_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 405
+    {"_CKVEVT_TRICKLEBACK_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 406
+    {"_CKVEVT_MAX_AMPHIB_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 407
+    {"_CKVEVT_SUPPLY_DIST_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 408
+    {"_CKVEVT_REPAIR_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 409
+    {"_CKVEVT_RESEARCH_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 410
+    {"_CKVEVT_RADAR_EFF_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 411
     {"_CKVEVT_TASK_EFFICIENCY_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 412
     {"_CKVEVT_MAX_POSITIONING_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 413
     {"_CKVEVT_MIN_POSITIONING_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 414
@@ -439,8 +439,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {nullptr, 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 418
     {nullptr, 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 419
     {nullptr, 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 420
-    {nullptr, 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 421
-    {nullptr, 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 422
+    {nullptr, 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 421
+    {nullptr, 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 422
     {"_CKVEVT_MANPOWER_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 423
     {"_CKVEVT_BUILDING_PROD_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 424
     {"_CKVEVT_CONVOY_PROD_MOD_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 425

@@ -370,8 +370,8 @@ const Maker kMakers[kEventTypeCount] = {
     Make<CKVEvent20D>,  // 358
     Make<CKVEvent24I>,  // 359
     Make<CKVEvent24I>,  // 360
-    Make<CKVEvent18E>,  // 361
-    Make<CKVEvent18E>,  // 362
+    Make<CCatalogueEvent>,  // 361
+    Make<CCatalogueEvent>,  // 362
     Make<CCatalogueEvent>,  // 363
     Make<CCatalogueEvent>,  // 364
     Make<CCatalogueEvent>,  // 365
@@ -412,15 +412,15 @@ const Maker kMakers[kEventTypeCount] = {
     Make<CKVEvent18>,  // 400
     Make<CKVEvent18>,  // 401
     Make<CKVEvent18>,  // 402
-    Make<CKVEvent18E>,  // 403
-    Make<CKVEvent18E>,  // 404
-    Make<CKVEvent18E>,  // 405
-    Make<CKVEvent18E>,  // 406
-    Make<CKVEvent18E>,  // 407
-    Make<CKVEvent18E>,  // 408
-    Make<CKVEvent18E>,  // 409
-    Make<CKVEvent18E>,  // 410
-    Make<CKVEvent18E>,  // 411
+    Make<CCatalogueEvent>,  // 403
+    Make<CCatalogueEvent>,  // 404
+    Make<CCatalogueEvent>,  // 405
+    Make<CCatalogueEvent>,  // 406
+    Make<CCatalogueEvent>,  // 407
+    Make<CCatalogueEvent>,  // 408
+    Make<CCatalogueEvent>,  // 409
+    Make<CCatalogueEvent>,  // 410
+    Make<CCatalogueEvent>,  // 411
     Make<CCatalogueEvent>,  // 412
     Make<CCatalogueEvent>,  // 413
     Make<CCatalogueEvent>,  // 414
@@ -430,8 +430,8 @@ const Maker kMakers[kEventTypeCount] = {
     Make<CKVEvent14>,  // 418
     Make<CKVEvent18>,  // 419
     Make<CKVEvent18>,  // 420
-    Make<CKVEvent18E>,  // 421
-    Make<CKVEvent18E>,  // 422
+    Make<CCatalogueEvent>,  // 421
+    Make<CCatalogueEvent>,  // 422
     Make<CCatalogueEvent>,  // 423
     Make<CCatalogueEvent>,  // 424
     Make<CCatalogueEvent>,  // 425

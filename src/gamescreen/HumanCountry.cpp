@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/Log.h"
 #include "core/TextDB.h"
 #include "country/diplomacy/Alliance.h"
 #include "database/GlobalData.h"
@@ -9,9 +10,11 @@
 #include "engine/KVEvent.h"
 #include "engine/app/InputEvent.h"
 #include "engine/TimeServer.h"
+#include "events/EventCommandExecutor.h"
 #include "frontend/FrontEnd.h"
 #include "gamescreen/EndGameWindow.h"
 #include "map/Province.h"
+#include "scenario/GameSession.h"
 #include "units/Unit.h"
 
 CHumanCountry* HumanCountry = nullptr;
@@ -30,6 +33,10 @@ const bool kHumanCountryHooked = [] {
         EndGameWindow->BuildButton();
     };
     BroadcastScreens.humanCountry = [](CKVEvent* event) { return HumanCountry ? HumanCountry->HandleEvent(event) : 0; };
+    EventCommandGameEnd = [](int32_t mode, int32_t value, uint32_t eventId) {
+        if (HumanCountry)
+            HumanCountry->CheckGameEnd(mode, value, eventId);
+    };
     return true;
 }();
 }  // namespace
@@ -77,6 +84,14 @@ bool CHumanCountry::IsDragSelecting() const
     if (drag_box)
         return true;
     return LeftButtonDown && std::abs(MousePosition.x - drag_start_x) + std::abs(MousePosition.y - drag_start_y) >= 17;
+}
+
+void CHumanCountry::CheckGameEnd(int32_t mode, int32_t value, uint32_t eventId)
+{
+    if (mode != 1 || !GameSession)
+        return;
+    LogDebug("Scripted event %u ends the game (%d).\n", eventId, value);
+    GameSession->endOfGameRequest = GetIndex();
 }
 
 void CHumanCountry::UpdateMapVisibility()

@@ -22,6 +22,9 @@ public:
     /** The end of a game that is not a tutorial: the front end's victory screen (8) when the
      *  winning alliance counts this country, else its defeat screen (9), with the end text. */
     void ShowGameEnd();
+    /** A scripted end of the game (mode 1, the command's value, the event's number): the game
+     *  session ends the game at the end of the frame, through ShowGameEnd. */
+    void CheckGameEnd(int32_t mode, int32_t value, uint32_t eventId);
 
     /** Read by the timer thread, so an atomic. */
     bool IsPaused() const { return pauseCount.load(std::memory_order_relaxed) > 0; }

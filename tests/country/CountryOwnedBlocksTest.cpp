@@ -29,14 +29,16 @@ protected:
     void SetUp() override
     {
         qvtest::CountryFixture::SetUp();
+        savedTechEffects = CountryTechEffects;
         qvtest::StartValidatedLogs();
         ASSERT_NO_FATAL_FAILURE(qvtest::StartStoppedClock());
         MakeProvinces(6);
     }
+    TechEffectRunner savedTechEffects = nullptr;
     void TearDown() override
     {
         GlobalData.scenario = nullptr;
-        CountryTechEffects = nullptr;
+        CountryTechEffects = savedTechEffects;
         qvtest::EndStoppedClock();
         qvtest::CountryFixture::TearDown();
     }

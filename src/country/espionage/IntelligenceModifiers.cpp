@@ -47,7 +47,7 @@ int32_t CCountry::OnStealTech(CKVEvent* event)
         return 3;
     // The effects travel to the other players as the events they create.
     if (IsHost())
-        ExecuteEventCommand(technology->effects.commands, GetIndex(), 0, 0);
+        ExecuteEventCommand(technology->effects.commands, this, nullptr, nullptr);
     known_technologies.AddTail(id);
     EndTechProjects(research_projects, technology);
     return 3;

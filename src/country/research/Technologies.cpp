@@ -106,7 +106,7 @@ int32_t CCountry::OnGetTech(CKVEvent* event)
         return 0;
     known_technologies.AddTail(id);
     if (IsHost())
-        ExecuteEventCommand(technology->effects.commands, GetIndex(), 0, 0);
+        ExecuteEventCommand(technology->effects.commands, this, nullptr, nullptr);
     if (IsHumanControlled())
         CGameMessages::PostSplit3(kMessageGainTech, giver, "", giver->GetName(), TechName(technology));
     EndTechProjects(research_projects, technology);
@@ -125,7 +125,7 @@ int32_t CCountry::OnRemoveTech(CKVEvent* event)
     if (!removed_technologies.Contains(id))
         removed_technologies.AddTail(id);
     if (IsHost())
-        ExecuteEventCommandList(technology->effects.commands, GetIndex());
+        UndoEventCommands(technology->effects.commands, this, nullptr, nullptr);
     if (IsHumanControlled()) {
         // The technology window's tree is rebuilt by the window when it opens next; it has no home yet.
         CGameMessages::PostSplit3(kMessageRemoveTech, this, "", "", TechName(technology));
