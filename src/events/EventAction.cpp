@@ -111,7 +111,7 @@ bool CScriptedEvent::IsActionAvailable(CEventAction* action)
     for (auto* n = action->commands.head; n; n = n->next) {
         if (n->removed || !n->value)
             continue;
-        if (IsEventCommandApplicable(*n->value))
+        if (::IsEventCommandApplicable(*this, *n->value))
             return true;
         if (random)
             return false;

@@ -61,7 +61,6 @@ public:
     void PrepareActions();
     void PrepareCommands(CEventAction* action);
     /** Whether the command applies for the event's country now; changes nothing. */
-    bool IsEventCommandApplicable(const CEventCommand& command) const;
 
     /** Whether the decision is offered to the country now; a done event never is. Its window and
      *  trigger come with the decisions window: until then an event not done is offered. */
