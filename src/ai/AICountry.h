@@ -24,6 +24,14 @@ public:
 
     CAIKing* GetKing() const { return king; }
 
+    // Answers to proposals: the country's own handler, then the reply a player would send.
+    int32_t OnDiplomaticEvent(CKVEvent* event) override;
+    int32_t OnExecOfferMilitaryAccess(CKVEvent* event) override;
+    int32_t OnExecOfferAnnexation(CKVEvent* event) override;
+    int32_t OnOfferPeace(CKVEvent* event) override;
+    int32_t OnExecInviteAlliance(CKVEvent* event) override;
+    int32_t OnExecAskjoinAlliance(CKVEvent* event) override;
+
     /** Owned; null after ShutDownAI. */
     CAIKing* king = nullptr;
     // Civil war
@@ -35,6 +43,8 @@ public:
 class CSpecialAICountry : public CAICountry {
 public:
     using CAICountry::CAICountry;
+    /** The country's own count of the offer, then a refusal: this country never makes peace. */
+    int32_t OnOfferPeace(CKVEvent* event) override;
 };
 
 /** The country's King when it is a computer-led country that has one; null otherwise. */

@@ -6,7 +6,15 @@
 #include "ai/AIAgent.h"
 #include "core/LinkedList.h"
 
+class CAIDiplomacyMinister;
 class CGraphNode;
+
+/** An entry of the King's war preparations. */
+struct CAIWarTarget {
+    int32_t country = 0;
+    float weight = 0.0f;
+    bool operator==(const CAIWarTarget& other) const { return country == other.country && weight == other.weight; }
+};
 
 class CAIKing : public CAIAgent {
 public:
@@ -14,8 +22,9 @@ public:
 
     explicit CAIKing(CCountry* kingCountry) : CAIAgent(kingCountry) {}
 
-    void Start() override { CAIAgent::Start(); }
-    void Stop() override { CAIAgent::Stop(); }
+    /** Starts, then creates and starts the ministers. */
+    void Start() override;
+    void Stop() override;
     CAIAgent* GetOwner() override { return this; }
     bool IsKing() const override { return true; }
     const char* GetTypeName() const override { return "King"; }
@@ -35,6 +44,20 @@ public:
     void OnCoastalLinkRemoved(CGraphNode*) {}
     void OnGraphNodeRemoved(CGraphNode*) {}
 
+    // War preparations: the wars the King means to fight, by weight.
+    const CLinkedList<CAIWarTarget>& GetWarTargets() const { return war_targets; }
+    /** A country already listed takes the new weight. */
+    void SetWarTarget(int32_t countryId, float weight);
+    bool HasWarTarget(int32_t countryId) const;
+    /** 0 when not listed. */
+    float GetWarTargetWeight(int32_t countryId) const;
+    void RemoveWarTarget(int32_t countryId);
+    /** Null before the start, after the stop and once the minister left the King's children. */
+    CAIDiplomacyMinister* GetDiplomacyMinister() const;
+
     float pool1 = 0.0f;
     CLinkedList<CAIPlan*> requests[kRequestKinds];
+    CLinkedList<CAIWarTarget> war_targets;
+    /** One of the children. */
+    CAIDiplomacyMinister* diplomacy_minister = nullptr;
 };
