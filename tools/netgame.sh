@@ -37,7 +37,7 @@ if [ "${NETGAME_VARIANT:-}" = rebels ]; then
     dir="$work/$side/scenarios"
     sed -e '0,/ownedprovinces = { 1 2 3 4 5 6 12 15 }/s//ownedprovinces = { 1 2 3 4 5 6 15 }/' \
         -e '0,/controlledprovinces = { 1 2 3 4 5 6 12 15 }/s//controlledprovinces = { 1 2 3 4 5 6 15 }/' \
-        -e '0,/nationalprovinces = { 1 2 3 4 5 6 12 15 }/s//nationalprovinces = { 1 2 3 4 5 6 15 }/' \
+        -e '0,/nationalprovinces = { 1 2 3 4 5 6 8 12 15 }/s//nationalprovinces = { 1 2 3 4 5 6 8 15 }/' \
         -e '0,/ownedprovinces = { 10 11 13 }/s//ownedprovinces = { 10 11 12 13 }/' \
         -e '0,/nationalprovinces = { 10 11 13 }/s//nationalprovinces = { 10 11 12 13 }/' \
         -e '/id = 1007 } name = "Albanian Garrison"/d' \

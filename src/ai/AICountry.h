@@ -28,6 +28,14 @@ public:
     /** After the base: a finished research project runs the research choice. */
     int32_t OnTickProgress(CKVEvent* event) override;
 
+    // Answers to proposals: the country's own handler, then the reply a player would send.
+    int32_t OnDiplomaticEvent(CKVEvent* event) override;
+    int32_t OnExecOfferMilitaryAccess(CKVEvent* event) override;
+    int32_t OnExecOfferAnnexation(CKVEvent* event) override;
+    int32_t OnOfferPeace(CKVEvent* event) override;
+    int32_t OnExecInviteAlliance(CKVEvent* event) override;
+    int32_t OnExecAskjoinAlliance(CKVEvent* event) override;
+
     /** Owned; null after ShutDownAI. */
     CAIKing* king = nullptr;
     // Civil war
@@ -39,6 +47,8 @@ public:
 class CSpecialAICountry : public CAICountry {
 public:
     using CAICountry::CAICountry;
+    /** The country's own count of the offer, then a refusal: this country never makes peace. */
+    int32_t OnOfferPeace(CKVEvent* event) override;
 };
 
 /** The country's King when it is a computer-led country that has one; null otherwise. */

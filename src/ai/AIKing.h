@@ -2,12 +2,19 @@
 // commanders and request markets come with the agents that need them.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "ai/AIAgent.h"
 #include "core/LinkedList.h"
 
+class CAIDiplomacyMinister;
 class CGraphNode;
+
+/** An entry of the King's war preparations. */
+struct CAIWarTarget {
+    int32_t country = 0;
+    float weight = 0.0f;
+    bool operator==(const CAIWarTarget& other) const { return country == other.country && weight == other.weight; }
+};
 
 class CAIKing : public CAIAgent {
 public:
@@ -15,9 +22,9 @@ public:
 
     explicit CAIKing(CCountry* kingCountry) : CAIAgent(kingCountry) {}
 
-    /** Active, then its ministers of country management start. */
+    /** Starts, then creates and starts the ministers. */
     void Start() override;
-    void Stop() override { CAIAgent::Stop(); }
+    void Stop() override;
     CAIAgent* GetOwner() override { return this; }
     bool IsKing() const override { return true; }
     const char* GetTypeName() const override { return "King"; }
@@ -37,24 +44,20 @@ public:
     void OnCoastalLinkRemoved(CGraphNode*) {}
     void OnGraphNodeRemoved(CGraphNode*) {}
 
-    /** The war-preparation weight toward a country: id 0 is ignored, a known one replaced. */
-    void SetWarTarget(int32_t countryId, float weight)
-    {
-        if (countryId == 0)
-            return;
-        for (auto& target : warTargets)
-            if (target.country == countryId) {
-                target.weight = weight;
-                return;
-            }
-        warTargets.push_back({countryId, weight});
-    }
-    struct WarTarget {
-        int32_t country;
-        float weight;
-    };
+    // War preparations: the wars the King means to fight, by weight.
+    const CLinkedList<CAIWarTarget>& GetWarTargets() const { return war_targets; }
+    /** A country already listed takes the new weight; id 0 is ignored. */
+    void SetWarTarget(int32_t countryId, float weight);
+    bool HasWarTarget(int32_t countryId) const;
+    /** 0 when not listed. */
+    float GetWarTargetWeight(int32_t countryId) const;
+    void RemoveWarTarget(int32_t countryId);
+    /** Null before the start, after the stop and once the minister left the King's children. */
+    CAIDiplomacyMinister* GetDiplomacyMinister() const;
 
     float pool1 = 0.0f;
     CLinkedList<CAIPlan*> requests[kRequestKinds];
-    std::vector<WarTarget> warTargets;
+    CLinkedList<CAIWarTarget> war_targets;
+    /** One of the children. */
+    CAIDiplomacyMinister* diplomacy_minister = nullptr;
 };

@@ -378,7 +378,8 @@ int32_t CDiplomacyServer::HandleAllianceRequest(CKVEvent* event)
         const CObjectId offerId = NewDynamicId();
         offer->SetId(18, offerId);
         SendEventNow(offer);
-        QueueEventBroadcast(new CKVEvent28B(_CKVEVT_OFFER_PEACE_, CountryAddress(o), offerId, r));
+        // The asked country hears of the offer, with the offering country beside its id.
+        QueueEventBroadcast(new CKVEvent28B(_CKVEVT_OFFER_PEACE_, CountryAddress(r), offerId, o));
         QueueEventBroadcast(SendDateEvent(o, r));
         return 0;
     }

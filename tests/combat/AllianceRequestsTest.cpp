@@ -506,9 +506,9 @@ TEST_F(AllianceRequestsTest, APeaceOfferTravelsAsReceivedWithItsWholeSideFlagsRe
         }
     }
     EXPECT_EQ(_CKVEVT_OFFER_PEACE_, heard[1].Type());
-    EXPECT_EQ(1u, heard[1].country);
+    EXPECT_EQ(2u, heard[1].country);
     EXPECT_EQ(offerId, heard[1].Id(18));
-    EXPECT_EQ(2u, heard[1].U32(24));
+    EXPECT_EQ(1u, heard[1].U32(24));
     EXPECT_EQ(_CKVEVT_SET_SEND_DATE_, heard[2].Type());
     EXPECT_EQ(1u, heard[2].country);
     EXPECT_EQ(2u, heard[2].U32(14));

@@ -35,7 +35,7 @@ protect = { U01 = 2 }
 befriend = { U01 = 5 }
 demand_claims = { U02 }
 claim_acceptance = 10
-liberate = { U01 }
+liberate = { U01 U04 }
 liberate_nation = { U01 }
 target = { 8 = 50 9 = 40 }
 exp_force_ratio = 0.5

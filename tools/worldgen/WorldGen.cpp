@@ -131,6 +131,8 @@ struct ScriptRowSpec {
 
 struct World {
     std::vector<DamageSpec> damage;
+    /** Cores of a country beyond the provinces it owns: {tag, province}. */
+    std::vector<std::pair<std::string, int32_t>> extraCores;
     // Units and province blocks of the scenario, written as their rows give them.
     std::vector<ScriptRowSpec> unitRows;
     std::vector<ScriptRowSpec> provinceRows;
@@ -258,6 +260,8 @@ bool ReadDescription(const char* path, World& world)
                 it->govType = f[2];
             else
                 it->coupList.assign(f.begin() + 2, f.end());
+        } else if (f[0] == "core" && f.size() >= 3) {
+            world.extraCores.emplace_back(f[1], std::atoi(f[2].c_str()));
         } else if (f[0] == "damage" && f.size() >= 5) {
             world.damage.push_back({std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), std::strtof(f[3].c_str(), nullptr),
                                     std::strtof(f[4].c_str(), nullptr)});
@@ -1092,7 +1096,11 @@ bool Generate(World& world, bool naval, bool lightMaps, bool armies)
                 CBlockNode* list = new CBlockNode;
                 for (int32_t i = 1; i < count; ++i) {
                     const ProvinceSpec& s = world.provinces[static_cast<size_t>(i)];
-                    if ((key == kKeyControlled ? s.Holder() : s.owner) == c.tag)
+                    bool listed = (key == kKeyControlled ? s.Holder() : s.owner) == c.tag;
+                    if (key == kKeyNational)
+                        for (const auto& [tag, province] : world.extraCores)
+                            listed = listed || (tag == c.tag && province == i);
+                    if (listed)
                         list->AppendChild(new CIntNode(i));
                 }
                 block->AddChild(new CPairNode(key, list));
