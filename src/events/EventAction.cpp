@@ -270,7 +270,5 @@ void CScriptedEvent::ApplyAction(int32_t index)
     if (!IsHost() || !currentCountry)
         return;
     // The owner of the event's province is the third party of the commands "trigger" and "event".
-    CCountry* provinceOwner = GetProvinceOwner();
-    (void)provinceOwner;
-    ExecuteEventCommand(action->commands, currentCountry->GetIndex(), 0, 0);
+    ExecuteEventCommand(action->commands, currentCountry, this, GetProvinceOwner());
 }
