@@ -39,24 +39,22 @@ void DrawAt(CSprite* sprite, int32_t x, int32_t y, int32_t shade)
 
 bool ListHas(const CLinkedList<uint32_t>& list, uint32_t id) { return list.Contains(id); }
 
-// The first town picture that opens, mod folder first.
+// The first town picture that opens, mod folder first; a path too long for the buffer is skipped.
 std::string TownPicture(int32_t definedId)
 {
     char path[512];
     const bool numbered = CustomMapLoaded && MapFolder[0];
+    auto opens = [&](int written) { return written > 0 && size_t(written) < sizeof path && FileExists(path); };
     if (ModFolder[0]) {
-        if (numbered)
-            std::snprintf(path, sizeof path, "%s\\%s\\gfx\\city_%d.bmp", ModFolder, MapFolder, definedId);
-        else
-            std::snprintf(path, sizeof path, "%s\\gfx\\map\\city_%d.bmp", ModFolder, definedId);
-        if (FileExists(path))
+        const int written = numbered
+            ? std::snprintf(path, sizeof path, "%s\\%s\\gfx\\city_%d.bmp", ModFolder, MapFolder, definedId)
+            : std::snprintf(path, sizeof path, "%s\\gfx\\map\\city_%d.bmp", ModFolder, definedId);
+        if (opens(written))
             return path;
     }
-    if (numbered)
-        std::snprintf(path, sizeof path, "%s\\gfx\\city_%d.bmp", MapFolder, definedId);
-    else
-        std::snprintf(path, sizeof path, "gfx\\map\\city_%d.bmp", definedId);
-    if (FileExists(path))
+    const int written = numbered ? std::snprintf(path, sizeof path, "%s\\gfx\\city_%d.bmp", MapFolder, definedId)
+                                 : std::snprintf(path, sizeof path, "gfx\\map\\city_%d.bmp", definedId);
+    if (opens(written))
         return path;
     return "gfx\\map\\city.bmp";
 }
