@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <map>
+#include <vector>
 
 #include "core/Rounding.h"
 #include "core/Log.h"
@@ -151,11 +153,27 @@ const YesKey kYesKeys[] = {
     {"gas_attack", &CCountry::gas_attack},                     {"gas_protection", &CCountry::gas_protection},
 };
 
+// The keyword ids of a constant table's keys, in the table's order, looked up once per table:
+// every key a country block reads is compared with each of them.
+template <class Row, size_t N>
+const std::vector<int32_t>& KeyIdsOf(const Row (&table)[N])
+{
+    thread_local std::map<const void*, std::vector<int32_t>> ids;
+    std::vector<int32_t>& found = ids[static_cast<const void*>(table)];
+    if (found.size() != N) {
+        found.clear();
+        for (const Row& k : table)
+            found.push_back(LookupKeywordId(k.key));
+    }
+    return found;
+}
+
 template <size_t N>
 bool ReadFloatKey(CCountry* c, const FloatKey (&table)[N], int32_t key, const CStatementReader& reader)
 {
-    for (const FloatKey& k : table)
-        if (key == LookupKeywordId(k.key)) {
+    const std::vector<int32_t>& ids = KeyIdsOf(table);
+    for (size_t i = 0; i < N; ++i)
+        if (const FloatKey& k = table[i]; key == ids[i]) {
             c->*k.field = static_cast<float>(TextToReal(reader.rhs.text));
             return true;
         }
@@ -164,8 +182,9 @@ bool ReadFloatKey(CCountry* c, const FloatKey (&table)[N], int32_t key, const CS
 
 bool ReadGoodKey(CCountry* c, int32_t key, const CStatementReader& reader)
 {
-    for (const GoodKey& k : kGoods)
-        if (key == LookupKeywordId(k.key)) {
+    const std::vector<int32_t>& ids = KeyIdsOf(kGoods);
+    for (size_t i = 0; i < std::size(kGoods); ++i)
+        if (const GoodKey& k = kGoods[i]; key == ids[i]) {
             c->stockpile[k.resource] = static_cast<float>(TextToReal(reader.rhs.text));
             c->stockpile_companion[k.resource] = c->stockpile[k.resource];
             return true;
@@ -320,8 +339,9 @@ int32_t CCountry::LoadFromScript(CStatementReader& reader)
             continue;
         }
         bool handled = false;
-        for (const YesKey& k : kYesKeys)
-            if (key == LookupKeywordId(k.key)) {
+        const std::vector<int32_t>& yesIds = KeyIdsOf(kYesKeys);
+        for (size_t i = 0; i < std::size(kYesKeys); ++i)
+            if (const YesKey& k = kYesKeys[i]; key == yesIds[i]) {
                 this->*k.field = ValueIsYes(reader);
                 handled = true;
             }

@@ -235,6 +235,7 @@ void CProvince::ReleaseContents()
         port_units->units.RemoveAll();
     delete port_units;
     port_units = nullptr;
+    ++SeaGeographyEpoch;
 }
 
 void CreateProvinceArray(int32_t count)

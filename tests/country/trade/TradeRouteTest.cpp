@@ -164,6 +164,34 @@ TEST_F(TradeRoutes, TheSeaRouteIsKeptWhileItsEndsStay)
     EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 1.0f * (1.0f - 1.0f / 3.0f));
 }
 
+TEST_F(TradeRoutes, AKeptSeaAnswerLaysTheSameRouteUntilThePortsChange)
+{
+    War(a, e);
+    a->UpdateTradeRouteFactors();
+    CCountryPath& route = a->country_paths[d->GetIndex()];
+    std::vector<uint32_t> searched;
+    for (const CLinkedListNode<CProvince*>* n = route.head; n; n = n->next)
+        searched.push_back(n->value->identifier);
+    ASSERT_EQ(searched.size(), 10u);
+
+    // Forgotten by the country, the route comes back from the kept answer as the search laid it.
+    route.RemoveAll();
+    a->UpdateTradeRouteFactors();
+    std::vector<uint32_t> kept;
+    for (const CLinkedListNode<CProvince*>* n = route.head; n; n = n->next)
+        kept.push_back(n->value->identifier);
+    EXPECT_EQ(kept, searched);
+    EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 1.0f);
+
+    // A sea zone closed, then a port set again: the search runs anew and finds no way through.
+    P(15).ignored = 1;
+    P(20).SetPort(18);
+    route.RemoveAll();
+    a->UpdateTradeRouteFactors();
+    EXPECT_TRUE(route.IsEmpty());
+    EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 0.0f);
+}
+
 TEST_F(TradeRoutes, EveryDayAndAtTheStart)
 {
     for (uint16_t type : {uint16_t(_CKVEVT_TIMER_DAY_), uint16_t(_CKVEVT_GAME_STARTED_)}) {
