@@ -122,8 +122,8 @@ public:
             t->components[t->componentCount++] = c;
         }
         if (effectWhich >= 0) {
-            auto* command = new CEventCommand;
-            command->which = effectWhich;
+            // A victory-point change: a row that always applies.
+            auto* command = new CEventCommand(19, effectWhich, 0.0f);
             t->effects.commands.AddTail(command);
         }
         receiving->known_technologies.AddTail(t->GetId());

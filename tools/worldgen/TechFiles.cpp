@@ -111,13 +111,13 @@ std::string AreaText(int slot, std::string& texts)
         if (t == 2)
             s += "\t\teffects = {\n\t\t\tcommand = { type = new_model which = " + std::string(a.unitType) +
                  " value = 1 }\n\t\t}\n";
-        // Every scenario country starts with the first infantry technology: its lasting effects
-        // apply while the country is read, the flag only when it is gained in play.
-        if (slot == 0 && t == 0)
-            s += "\t\teffects = {\n\t\t\tcommand = { type = soft_attack which = infantry value = 1 }\n"
-                 "\t\t\tcommand = { type = forest_attack which = land value = 5 }\n"
+        // U00 starts with the first industry technology: its lasting effects apply while the
+        // country is read, the flag only when it is gained in play.
+        if (slot == 4 && t == 0)
+            s += "\t\teffects = {\n\t\t\tcommand = { type = soft_attack which = motorized value = 1 }\n"
+                 "\t\t\tcommand = { type = desert_attack which = motorized value = 5 }\n"
                  "\t\t\tcommand = { type = deactivate which = " + N(TechId(6, 2)) + " }\n"
-                 "\t\t\tcommand = { type = setflag which = infantry_basics }\n\t\t}\n";
+                 "\t\t\tcommand = { type = setflag which = industry_basics }\n\t\t}\n";
         s += "\t}\n";
     }
     s += "}\n";

@@ -10,6 +10,7 @@
 #include "country/CountryTable.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "country/government/PersonnelEvents.h"
 #include "database/GlobalData.h"
 #include "database/Minister.h"
 #include "database/TechTeam.h"
@@ -284,8 +285,11 @@ void MinisterEvent(CCommandRun& run, const CEventCommand& c, uint16_t type)
 {
     CMinister* m = MinisterObject(c.which);
     CCountry* to = m ? CommandCountry(int32_t(m->country)) : nullptr;
-    if (to)
-        run.Send(IdWordEvent(type, Address(to), CObjectId(kMinisterKind, uint32_t(c.which)), 0));
+    if (!to)
+        return;
+    // The host numbers the successors a death makes; the numbers travel with the event.
+    const uint32_t successors = type == _CKVEVT_KILL_MINISTER_ ? ReserveMinisterSuccessorIds() : 0;
+    run.Send(IdWordEvent(type, Address(to), CObjectId(kMinisterKind, uint32_t(c.which)), int32_t(successors)));
 }
 
 void TeamEvent(CCommandRun& run, const CEventCommand& c, uint16_t type)
