@@ -8,6 +8,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
+#include "database/Technology.h"
 #include "events/EventAction.h"
 #include "events/EventCommand.h"
 #include "events/ScriptedEvent.h"
@@ -41,6 +42,7 @@ enum : int32_t {
     kSetLeaderSkill = 60,
     kAddLeaderSkill = 61,
     kSetMinisterSkill = 62,
+    kGainTech = 67,
     kProvinceKeypoints = 86,
     kSwitchAllegiance = 103,
     kDeleteUnit = 104,
@@ -59,6 +61,9 @@ enum : int32_t {
 };
 
 constexpr float kNearCapitalDistance = 6.0f;
+constexpr int32_t kGainTechAttempts = 1000;
+constexpr int32_t kStateResearchable = 0;
+constexpr int32_t kStateInResearch = 6;
 
 /** One draw, r mod n; no draw among no candidates. */
 template <class T>
@@ -268,6 +273,30 @@ void CScriptedEvent::PrepareCommands(CEventAction* action)
             int32_t pick = 0;
             if (PickAndRemember(candidates, pick))
                 c->which = pick;
+        } else if (type == kGainTech && w0 < 0) {
+            const int32_t wanted = w0 == -1 ? kStateResearchable : kStateInResearch;
+            bool tried[kTechAreaCount] = {};
+            int32_t triedCount = 0;
+            int32_t area = plat::Random() % kTechAreaCount;
+            c->which = -1;
+            for (int32_t attempt = 0; attempt < kGainTechAttempts && triedCount < kTechAreaCount; ++attempt) {
+                const CTechApplication* found = nullptr;
+                for (auto* n = TechAreaTable[area].applications.head; n && !found; n = n->next) {
+                    const CTechApplication* tech = n->removed ? nullptr : n->value;
+                    if (tech && !usedTargets.Contains({static_cast<int32_t>(tech->GetId().id), type}) &&
+                        !e->blueprints.Contains(tech->GetId()) && tech->GetResearchState(e) == wanted)
+                        found = tech;
+                }
+                if (found) {
+                    c->which = static_cast<int32_t>(found->GetId().id);
+                    usedTargets.AddTail({c->which, type});
+                    break;
+                }
+                tried[area] = true;
+                ++triedCount;
+                for (int32_t step = 0; step < kTechAreaCount && tried[area]; ++step)
+                    area = (area + 1) % kTechAreaCount;
+            }
         } else if ((type == kSwitchAllegiance || type == kDeleteUnit) && w0 < 0) {
             if (w0 < -3)
                 continue;

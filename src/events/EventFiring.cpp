@@ -235,9 +235,12 @@ void CScriptedEvent::ReceiveOffer(CKVEvent* offer)
                  static_cast<int32_t>(GetNumber()), countryAddress.id);
         return;
     }
-    // Every machine draws the same targets from here on.
+    // Every machine draws the same targets from the offer's seed; the host's own sequence (its
+    // choices for the computer, its battles) goes on afterwards as if no offer had come.
+    const uint32_t own = plat::RandomState();
     plat::SeedRandom(offer->GetU32(26));
     PrepareActions();
+    plat::SeedRandom(own);
     bool available = false;
     for (auto* n = actions.head; n && !available; n = n->next)
         available = !n->removed && n->value && IsActionAvailable(n->value);

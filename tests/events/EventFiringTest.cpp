@@ -8,6 +8,7 @@
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "engine/EventTypes.h"
@@ -226,6 +227,19 @@ TEST_F(EventFiringTest, RandomScheduleDrawsForHumanCountriesOnly)
         const int32_t days = DayNumberOf(dated[0]->GetStamp()) - DayNumberOf(Today());
         EXPECT_GE(days, 200);
         EXPECT_LE(days, 599);
+    }
+    // An ideology from 3 to 6 (a slider past the matrix reads as 4): 66..198 days.
+    CountryTable[kE]->policy = new CDomesticPolicy(CountryTable[kE]);
+    CountryTable[kE]->policy->sliders[0] = 10;
+    ASSERT_EQ(CountryTable[kE]->GetIdeology(), 4);
+    for (uint32_t seed = 1; seed < 40; ++seed) {
+        plat::SeedRandom(seed);
+        store->ScheduleRandomEvent(kE);
+        auto dated = Dated();
+        ASSERT_EQ(dated.size(), 1u);
+        const int32_t days = DayNumberOf(dated[0]->GetStamp()) - DayNumberOf(Today());
+        EXPECT_GE(days, 66);
+        EXPECT_LE(days, 198);
     }
 }
 
