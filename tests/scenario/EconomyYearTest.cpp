@@ -10,6 +10,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "database/GlobalData.h"
 #include "engine/GameTimer.h"
 #include "engine/headless/HeadlessRun.h"
 #include "map/Convoy.h"
@@ -36,6 +37,9 @@ protected:
         o.scenario = "scenarios\\sample.eug";
         o.days = days;
         o.saveName = save;
+        // The economy of the sample at peace with its neighbours: the computer's diplomacy would
+        // take U00 and its puppet into U03's war.
+        o.beforeDays = [](const HeadlessSummary&) { GameRuleSwitches[kRuleDiplomacy] = 0; };
         Look look;
         o.afterDays = [&look](const HeadlessSummary&) {
             const CCountry* master = GetCountry(GetCountryIdByTag("U00"));

@@ -84,11 +84,13 @@ TEST_F(HeadlessOrdersTest, AnUnknownCountryToLeadStartsNoGame)
 }
 
 // U02 offers U03 peace in their war; a first answer finds the offer, the peace ends the war and signs
-// a treaty. Offers between countries at peace, and answers without an offer, are refused.
+// a treaty. Offers between countries at peace, and answers without an offer, are refused. The player
+// leads U03: a computer-led U03 would answer the offer itself.
 TEST_F(HeadlessOrdersTest, APeaceOfferAcceptedEndsTheWar)
 {
     HeadlessOptions options;
     options.days = 4;
+    options.net.countryTag = "U03";
     options.peaceOrders.push_back({1, "U02", "U03"});
     options.diplomaticOrders.push_back({3, "acceptpeace", "U03", "U02"});
     options.beforeDays = [&](const HeadlessSummary&) {

@@ -36,8 +36,8 @@ namespace {
 // its own included, fall by it.
 const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
                                         "\t\trelation = { tag = U01 value = 119 trade = yes } \n"
-                                        "\t\trelation = { tag = U02 value = -40.2500 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U03 value = 59.7500 } \n"
+                                        "\t\trelation = { tag = U02 value = -100.2500 frustration = 3 } \n"
+                                        "\t\trelation = { tag = U03 value = 79.7500 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
 constexpr float kOccupierDissentAfterTwoDays = 6.9181762f;
 const char* const kOccupierDissentAfterAYear = "\tdissent = 0 \n";
@@ -127,13 +127,16 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_GE(a.eventsRouted, uint64_t(360 * 24));
     const std::string saveA = qvtest::ReadFile("scenarios/a.eug");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
-    EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 } }"), std::string::npos);
+    // U00's diplomacy minister brought U03 into its alliance on the third day, and the alliance
+    // stands by U03 in its war.
+    EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 U03 } }"), std::string::npos);
     // The pact ran out in 1936; the trade agreement runs on.
     EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
     EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
-    // U03, U00's guarantor, stands at 60, below the target: it does not fall.
+    // U03, U00's guarantor, stood at 60, below the target, and gained 20 as it joined the alliance;
+    // U02 fell by 60 when the war came.
     EXPECT_NE(saveA.find(kSampleU00Diplomacy), std::string::npos) << saveA;
     // The war block in its order, with its scores.
     const size_t war = saveA.find("\twar = { \n\t\tid = { type = 4712 ");
@@ -146,7 +149,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_LT(end, saveA.find("defenderscore", war));
     EXPECT_LT(saveA.find("attackerscore", war), sides);
     EXPECT_LT(sides, saveA.find("\t\tdefenders = { id = ", war));
-    EXPECT_NE(saveA.find("defenderscore = { U03 = { U02 = 4 } } \n\t\tattackerscore = { U02 = { U03 = 12 } } "),
+    EXPECT_NE(saveA.find("defenderscore = { U00 = { } U03 = { U02 = 4 } U01 = { } } \n\t\tattackerscore = { U02 = { U03 = 12 } } "),
               std::string::npos);
     // U00's two orders delivered: the division waits in its pool under a name from its list, at
     // its type's strength cap of 90, the factory stands in Brandenburg, and the queue is empty.
@@ -274,7 +277,11 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
 // every convoy, unit, division, relation, stock and the weather with it.
 TEST_F(HeadlessRunTest, AYearOfWarSavedLoadsAndSavesToTheSameBytes)
 {
-    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\sample.eug", 360, "scenarios\\war.eug")).saved);
+    // The sample's own war alone: with the computer's diplomacy on, U00's alliance joins it and
+    // the convoys this test looks for stop sailing.
+    HeadlessOptions war = RunOptions("scenarios\\sample.eug", 360, "scenarios\\war.eug");
+    war.beforeDays = [](const HeadlessSummary&) { GameRuleSwitches[kRuleDiplomacy] = 0; };
+    ASSERT_TRUE(RunHeadless(war).saved);
     const std::string saved = qvtest::ReadFile("scenarios/war.eug");
     EXPECT_NE(saved.find("\t\tattackers = { id = "), std::string::npos);
     EXPECT_NE(saved.find("\n\tconvoy = "), std::string::npos);

@@ -83,6 +83,9 @@ int32_t CAICountry::OnDiplomaticEvent(CKVEvent* event)
         return 3;
     const bool known = InTable(sender);
     CCountry* s = known ? GetCountry(sender) : nullptr;
+    // Our own id answers nothing; a sender that names no country hears back only about a trade.
+    if (s == this || (!s && action != kTrade && action != kTradeAgreement))
+        return 3;
     switch (action) {
     case kAssumeMilitaryControl: {
         const int32_t k = s ? TruncateToInt(double(s->GetIC()) * s->GetDiplomaticActionBias(11, GetIndex())) : 0;

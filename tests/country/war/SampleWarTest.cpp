@@ -14,6 +14,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/war/War.h"
+#include "database/GlobalData.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
@@ -86,6 +87,8 @@ WarRun DeclareRunAndEnd()
     WarRun run;
     HeadlessOptions o;
     o.days = 1;
+    // The host's declaration alone: the computer's diplomacy would take U00 into U03's war first.
+    o.beforeDays = [](const HeadlessSummary&) { GameRuleSwitches[kRuleDiplomacy] = 0; };
     o.afterDays = [&run](const HeadlessSummary&) {
         const uint32_t u00 = GetCountryIdByTag("U00"), u01 = GetCountryIdByTag("U01");
         const uint32_t u02 = GetCountryIdByTag("U02");
