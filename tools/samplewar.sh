@@ -11,16 +11,18 @@ set -euo pipefail
 binary=$(realpath "$1")
 data=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
-days=${SAMPLEWAR_DAYS:-160}
+days=${SAMPLEWAR_DAYS:-240}
 machines=${3:-both}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# U02's orders, then U03's: the Bohemian Army takes Bulgaria, attacks the Balkan Army in Bosnia and is
-# beaten back; attacking again every ten days it wears the Balkan Army down and destroys it, as it has
-# nowhere left to go (how soon follows the game's draws); U02 offers peace and U03 accepts it.
-u02_orders="--move 1:1201:13 --move 27:1201:10 --move 40:1201:10 --move 50:1201:10 --move 60:1201:10 --move 70:1201:10 --move 80:1201:10 --move 90:1201:10 --move 100:1201:10 --move 110:1201:10 --move 120:1201:10 --move 130:1201:10 --move 140:1201:10 --peace 150:U02:U03"
-u03_orders="--diplo 152:acceptpeace:U03:U02"
+# U02's orders, then U03's: U03 sends the Balkan Army from Bosnia towards Croatia; the Bohemian Army
+# takes Bulgaria, attacks the Balkan Army in Bosnia and is beaten back, attacks again and destroys it,
+# as it has nowhere left to go; it then keeps pressing on towards Croatia. U02 offers peace and U03
+# accepts it, four months before the end: a client's orders reach a host that runs ahead some hours or
+# weeks later.
+u02_orders="--move 1:1201:13 --move 30:1201:10 --move 40:1201:11 --move 50:1201:11 --move 60:1201:11 --move 70:1201:11 --move 80:1201:11 --move 90:1201:11 --move 100:1201:11 --move 110:1201:11 --peace 120:U02:U03"
+u03_orders="--move 1:1301:11 --diplo 122:acceptpeace:U03:U02"
 
 fail() {
   echo "samplewar: $*"

@@ -165,7 +165,11 @@ int32_t CCountry::OnAddDivision(CKVEvent* event)
         u->SetBase(oldBase);
     u->divisions.AddTail(d);
     d->location = 0;
+    // A redeployment ends here on every machine; the deciding machine cleared the rest before sending.
     d->redeploy_target = 0;
+    d->redeploy_leader = kNullId;
+    d->redeploy_id = kNullId;
+    d->redeploy_unit_name.clear();
     u->UpdateCounterPicture();
     d->date = CGameDate();
     d->unit = u;

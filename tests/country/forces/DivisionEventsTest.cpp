@@ -239,6 +239,28 @@ TEST_F(DivisionEventsTest, ARemovedDivisionWaitsInThePoolByKindAndTarget)
     EXPECT_FALSE(C(1)->division_pool.Contains(d));
 }
 
+TEST_F(DivisionEventsTest, ARedeployedDivisionThatJoinsAUnitKeepsNoRedeploymentOnAnyMachine)
+{
+    // Every machine marks the redeployment on removal; only the deciding machine's daily pass clears
+    // it before sending the join, so the join itself ends it on the others.
+    CLandUnit* u = Army(1, 1);
+    CDivision* d = Division(u, C(1));
+    auto removal = Event(_CKVEVT_REMOVE_DIVISION_, d->GetId(), d->GetId());
+    removal->SetU16(26, 7);
+    removal->SetI32(28, 30);
+    ASSERT_EQ(C(1)->OnRemoveDivision(removal.get()), 3);
+    ASSERT_FALSE(d->redeploy_unit_name.empty());
+    ASSERT_EQ(d->redeploy_id, u->GetId());
+    CLandUnit* there = Army(1, 1);
+    auto join = Event(_CKVEVT_ADD_DIVISION_, there->GetId(), d->GetId());
+    EXPECT_EQ(C(1)->OnAddDivision(join.get()), 3);
+    EXPECT_EQ(d->unit, there);
+    EXPECT_EQ(d->redeploy_target, 0);
+    EXPECT_TRUE(d->redeploy_id.IsNull());
+    EXPECT_TRUE(d->redeploy_leader.IsNull());
+    EXPECT_TRUE(d->redeploy_unit_name.empty());
+}
+
 TEST_F(DivisionEventsTest, ADisbandedDivisionReturnsItsManpowerByTheRefundRule)
 {
     struct Case {
