@@ -147,6 +147,14 @@ void CAIResearchMinister::ChooseResearch()
 
     const int32_t year = Today().year;
     std::vector<CTechTeam*> given;
+    // Every team takes its slot before any project starts: the host takes a slot at once but starts a
+    // project through its country server, and a client must see the two in the host's order.
+    struct Choice {
+        CObjectId team;
+        int32_t slot;
+        CObjectId technology;
+    };
+    std::vector<Choice> choices;
     size_t nextSlot = 0;
     while (!candidates.empty() && nextSlot < freeSlots.size()) {
         float best = 0.0f;
@@ -165,7 +173,7 @@ void CAIResearchMinister::ChooseResearch()
             }
         }
         if (!chosen)
-            return;
+            break;
         CTechTeam* team = nullptr;
         float bestTeam = 0.0f;
         for (CLinkedListNode<CTechTeam*>* n = c->tech_teams.head; n; n = n->next) {
@@ -182,14 +190,17 @@ void CAIResearchMinister::ChooseResearch()
             }
         }
         if (!team)
-            return;
+            break;
         const int32_t slot = freeSlots[nextSlot++];
         given.push_back(team);
-        c->SendActivateTeam(team->GetId(), uint32_t(slot));
-        c->SendStartProject(chosen->GetId(), team->GetId());
+        choices.push_back({team->GetId(), slot, chosen->GetId()});
         candidates.erase(std::find(candidates.begin(), candidates.end(), chosen));
         known[chosen->category >= 0 && chosen->category < kTechAreaCount ? chosen->category : 0] *= 2.0f;
     }
+    for (const Choice& choice : choices)
+        c->SendActivateTeam(choice.team, uint32_t(choice.slot));
+    for (const Choice& choice : choices)
+        c->SendStartProject(choice.technology, choice.team);
 }
 
 CAIResearchMinister* FindResearchMinister(CCountry* country)
