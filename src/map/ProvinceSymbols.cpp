@@ -42,21 +42,17 @@ bool ListHas(const CLinkedList<uint32_t>& list, uint32_t id) { return list.Conta
 // The first town picture that opens, mod folder first.
 std::string TownPicture(int32_t definedId)
 {
-    char path[512];
+    const std::string number = std::to_string(definedId);
     const bool numbered = CustomMapLoaded && MapFolder[0];
     if (ModFolder[0]) {
-        if (numbered)
-            std::snprintf(path, sizeof path, "%s\\%s\\gfx\\city_%d.bmp", ModFolder, MapFolder, definedId);
-        else
-            std::snprintf(path, sizeof path, "%s\\gfx\\map\\city_%d.bmp", ModFolder, definedId);
-        if (FileExists(path))
+        const std::string path = numbered ? std::string(ModFolder) + "\\" + MapFolder + "\\gfx\\city_" + number + ".bmp"
+                                          : std::string(ModFolder) + "\\gfx\\map\\city_" + number + ".bmp";
+        if (FileExists(path.c_str()))
             return path;
     }
-    if (numbered)
-        std::snprintf(path, sizeof path, "%s\\gfx\\city_%d.bmp", MapFolder, definedId);
-    else
-        std::snprintf(path, sizeof path, "gfx\\map\\city_%d.bmp", definedId);
-    if (FileExists(path))
+    const std::string path =
+        numbered ? std::string(MapFolder) + "\\gfx\\city_" + number + ".bmp" : "gfx\\map\\city_" + number + ".bmp";
+    if (FileExists(path.c_str()))
         return path;
     return "gfx\\map\\city.bmp";
 }
