@@ -13,6 +13,7 @@
 #include "engine/headless/HeadlessRun.h"
 #include "frontend/UserConfig.h"
 #include "graphics/DrawList.h"
+#include "graphics/Palette.h"
 #include "graphics/GraphicsFixture.h"
 #include "map/Building.h"
 #include "map/PortUnitHolder.h"
@@ -118,6 +119,13 @@ TEST_F(SampleMapFramesTest, FramesByDisplayFlagsAndUnitViews)
                 ProvinceArray[i].SetMapLit(1);
             }
             MarkAllProvincesForSymbols();
+            // Palettes stay registered for the run: earlier tests may have read these from their own folders.
+            for (const char* name : {"beach_palette.bmp", "buildings_palette.bmp", "flak_palette.bmp",
+                                     "map_circle_palette.bmp", "production_palette.bmp", "weather_terrain_palette.bmp",
+                                     "landscape_palette.bmp", "trees_palette.bmp", "mountain_palette.bmp",
+                                     "desert_palette.bmp", "marsh_palette.bmp", "hills_palette.bmp",
+                                     "djungle_palette.bmp", "flag palette.bmp", "counter.bmp"})
+                GetPalette(name)->Load(name);
             hold();
         };
         options.afterFrame = hold;
