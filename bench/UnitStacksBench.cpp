@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "country/CountryTable.h"
+#include "database/UnitDatabase.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/Image.h"
 #include "graphics/MapSprite.h"
 #include "graphics/RunLength.h"
 #include "graphics/Screen.h"
+#include "graphics/Sprite.h"
+#include "units/PercentageBar.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "platform/HeadlessBackend.h"
@@ -33,6 +36,9 @@ struct StackWorld {
     {
         const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qv-stacks-bench";
         std::filesystem::create_directories(folder);
+        // The sample world's pictures: flags, counters, bars.
+        std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "gfx", folder / "gfx",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         std::filesystem::current_path(folder);
         plat::Headless() = plat::HeadlessSettings{};
         BuildBlendTables();
@@ -42,6 +48,10 @@ struct StackWorld {
         SetMapViewRect(0, 16, 1024, 752);
         CenterMapView(512, 400);
         UserConfig = new CUserConfig();
+        InitBarColours();
+        // The counter strip holds one frame per division type, as the unit database gives them.
+        savedTypeCount = DivisionTypeCount;
+        DivisionTypeCount = 32;
         player = new CHumanCountry(1);
         CountryTable[1] = player;
         HumanCountry = player;
@@ -62,8 +72,14 @@ struct StackWorld {
                 d->base_type = 0;
                 u->divisions.AddTail(d);
                 u->PlaceCounter(0);
-                if (u->mapSprite && u->mapSprite->sprite)
-                    u->mapSprite->sprite->SetImage(24, 16, 16);
+                if (u->mapSprite && u->mapSprite->sprite) {
+                    CSprite& picture = *u->mapSprite->sprite;
+                    picture.SetImage(24, 16, 16);
+                    picture.image->Fill(static_cast<uint16_t>(0x7BEF + k));
+                    picture.SetFrameCount(1);
+                }
+                u->statusBarValue = 60 + k * 10;
+                u->statusBarStep = k;
                 p.units.AddTail(u);
                 units.push_back(u);
             }
@@ -83,6 +99,7 @@ struct StackWorld {
         delete player;
         delete UserConfig;
         UserConfig = nullptr;
+        DivisionTypeCount = savedTypeCount;
         screen->Release();
         Screen = nullptr;
     }
@@ -110,6 +127,7 @@ struct StackWorld {
     CHumanCountry* player = nullptr;
     CProvince* provinces = nullptr;
     std::vector<CUnit*> units;
+    int32_t savedTypeCount = 0;
 };
 
 double MemcpyFrameSeconds()

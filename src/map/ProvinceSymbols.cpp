@@ -39,22 +39,20 @@ void DrawAt(CSprite* sprite, int32_t x, int32_t y, int32_t shade)
 
 bool ListHas(const CLinkedList<uint32_t>& list, uint32_t id) { return list.Contains(id); }
 
-// The first town picture that opens, mod folder first; a path too long for the buffer is skipped.
+// The first town picture that opens, mod folder first.
 std::string TownPicture(int32_t definedId)
 {
-    char path[512];
+    const std::string number = std::to_string(definedId);
     const bool numbered = CustomMapLoaded && MapFolder[0];
-    auto opens = [&](int written) { return written > 0 && size_t(written) < sizeof path && FileExists(path); };
     if (ModFolder[0]) {
-        const int written = numbered
-            ? std::snprintf(path, sizeof path, "%s\\%s\\gfx\\city_%d.bmp", ModFolder, MapFolder, definedId)
-            : std::snprintf(path, sizeof path, "%s\\gfx\\map\\city_%d.bmp", ModFolder, definedId);
-        if (opens(written))
+        const std::string path = numbered ? std::string(ModFolder) + "\\" + MapFolder + "\\gfx\\city_" + number + ".bmp"
+                                          : std::string(ModFolder) + "\\gfx\\map\\city_" + number + ".bmp";
+        if (FileExists(path.c_str()))
             return path;
     }
-    const int written = numbered ? std::snprintf(path, sizeof path, "%s\\gfx\\city_%d.bmp", MapFolder, definedId)
-                                 : std::snprintf(path, sizeof path, "gfx\\map\\city_%d.bmp", definedId);
-    if (opens(written))
+    const std::string path =
+        numbered ? std::string(MapFolder) + "\\gfx\\city_" + number + ".bmp" : "gfx\\map\\city_" + number + ".bmp";
+    if (FileExists(path.c_str()))
         return path;
     return "gfx\\map\\city.bmp";
 }

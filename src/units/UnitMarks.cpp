@@ -63,6 +63,9 @@ CUnitMarks::CUnitMarks(CUnit* unit)
         arrow->SetFrameCount(8);
         arrow->SetFrame(0);
     }
+    // Run-length pictures draw many times faster; the shared image is compressed once.
+    for (CSprite* s : {&counterStrip, &sizeMarker, &directionArrow, &retreatArrow, &battleArrow, &defenceMarker})
+        s->CompressImage();
 }
 
 CUnitMarks::~CUnitMarks() = default;
@@ -78,6 +81,7 @@ void CUnitMarks::Refresh(const CUnit& unit)
         flagSprite.SetFrameCount(25);
         flagSprite.ticks_per_frame = 10;
         flagSprite.SetPalette(GetPalette("flag palette.bmp"));
+        flagSprite.CompressImage();
         shown_flag = flag;
         shown_flag_country = unit.flagCountryId;
     }

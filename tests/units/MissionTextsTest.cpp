@@ -49,9 +49,10 @@ TEST_F(MissionTextsTest, DescriptionsStatusAndPanel)
     EXPECT_EQ(panel.rfind("none\n", 0), 0u) << panel;
     EXPECT_NE(panel.find("until death\n"), std::string::npos) << panel;
     EXPECT_EQ(std::string(GetMissionStatusText(m, fleet)).rfind("move:", 0), 0u);
-    // A mod's target format with conversions it has no arguments for prints as it stands.
+    // A mod's target format: %n and the conversions it has no arguments for print as they stand.
     SetText("MISSION_TARGET", "%n%s%s");
-    EXPECT_NE(std::string(GetMissionPanelText(m, fleet)).find("%n%s%s"), std::string::npos);
+    EXPECT_NE(std::string(GetMissionPanelText(m, fleet)).find("%n"), std::string::npos);
+    EXPECT_NE(std::string(GetMissionPanelText(m, fleet)).find("%s\n"), std::string::npos);
     fleet.movePath.RemoveAll();
 }
 

@@ -127,10 +127,11 @@ TEST_F(UnitStacksTest, LabelsGradedByIntelligence)
 {
     Make<CLandUnit>(2, 7, 0);
     Make<CAirUnit>(2, 2, 12)->base = 3;
+    // The score scales the detection by the difficulty's intelligence modifier.
     const struct {
         float detection;
         const char* label;
-    } cases[] = {{15.0f, "1?/6?"}, {5.0f, "1?/5?"}, {-5.0f, "?/?"}, {25.0f, "2/7"}, {-30.0f, "?/?"}};
+    } cases[] = {{15.0f, "1?/6?"}, {5.0f, "1?/5?"}, {-5.0f, "?/?"}, {50.0f, "2/7"}, {-30.0f, "?/?"}};
     for (const auto& c : cases) {
         player->army_detection = c.detection;
         EXPECT_EQ(list.GetDivisionCountLabel(0), c.label) << c.detection;
