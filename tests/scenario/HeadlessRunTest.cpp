@@ -35,8 +35,8 @@ namespace {
 // U00's policy, read from its block, makes the drift step negative: the relations below target,
 // its own included, fall by it.
 const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U01 value = 119 trade = yes } \n"
-                                        "\t\trelation = { tag = U02 value = -100.2500 frustration = 3 } \n"
+                                        "\t\trelation = { tag = U01 value = 124 } \n"
+                                        "\t\trelation = { tag = U02 value = -90.2500 frustration = 3 } \n"
                                         "\t\trelation = { tag = U03 value = 79.7500 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
 // The occupier's production minister gives consumer goods their share of the IC from the first day.
@@ -131,13 +131,13 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     // U00's diplomacy minister brought U03 into its alliance on the third day, and the alliance
     // stands by U03 in its war.
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 U03 } }"), std::string::npos);
-    // The pact ran out in 1936; the trade agreement runs on.
+    // The pact ran out in 1936; the economy ministers' review of the agreements ended the trade.
     EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
     EXPECT_EQ(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
     // U03, U00's guarantor, stood at 60, below the target, and gained 20 as it joined the alliance;
-    // U02 fell by 60 when the war came.
+    // U02 fell when the war came; U01 rose with the ministers' dealings.
     EXPECT_NE(saveA.find(kSampleU00Diplomacy), std::string::npos) << saveA;
     // The war block in its order, with its scores.
     const size_t war = saveA.find("\twar = { \n\t\tid = { type = 4712 ");
