@@ -172,7 +172,7 @@ void CEventDatabase::TryInventionEvent(uint32_t countryId)
     int32_t best = -1;
     for (const CObjectId& address : inventionEvents) {
         CScriptedEvent* candidate = FindEvent(address.id);
-        if (!candidate || candidate->pending || country->inventions.Contains(address.id))
+        if (!candidate || candidate->pending || country->inventions.Contains(uint32_t(address.id)))
             continue;
         const int32_t draw = plat::Random() % 1024;
         if (draw <= best)

@@ -32,7 +32,10 @@ bool SearchProvinceGraph(CGraphNode* start, CGraphNode* goal, CGraphCostFunctor&
     CLinkedList<CGraphSearchEntry*> entries;
     CTreeHeap heap;
     CLinkedList<CGraphNode*> visited;
-    auto freeEntries = [&entries]() {
+    // The heap lets go of its entries before they are freed: its destructor would read them.
+    auto freeEntries = [&entries, &heap]() {
+        while (!heap.IsEmpty())
+            heap.Pop();
         for (CLinkedListNode<CGraphSearchEntry*>* n = entries.head; n; n = n->next)
             delete n->value;
         entries.RemoveAll();

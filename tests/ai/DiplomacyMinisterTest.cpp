@@ -26,6 +26,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/Scheduler.h"
+#include "map/ProvinceGraph.h"
 #include "platform/Random.h"
 #include "support/TempDir.h"
 #include "units/SmallWorldFixture.h"
@@ -122,6 +123,8 @@ protected:
         EspionageAcceptAll = 0;
         for (uint32_t i = 1; i <= 5; ++i)
             CountryControllerKind[i] = kControllerComputer;
+        // An annexation makes land nodes for the provinces that change hands.
+        DestroyProvinceGraph();
         SmallWorldFixture::TearDown();
     }
     static CCountry* C(uint32_t id) { return CountryTable[id]; }

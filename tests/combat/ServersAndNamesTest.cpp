@@ -254,7 +254,7 @@ TEST_F(ServersAndNamesTest, NewObjectsTakeTheHostsIds)
                     EXPECT_EQ(heard, clientIds[i]);
                 } else {
                     EXPECT_EQ(heard.kind, before.kind);
-                    EXPECT_EQ(heard.id, before.id + 1 + i);
+                    EXPECT_EQ(uint32_t(heard.id), uint32_t(before.id + 1 + i));
                 }
             }
             EXPECT_EQ(DynamicIdState.id, before.id + (fromHost ? 0 : r.newIds.size()));

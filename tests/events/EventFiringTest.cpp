@@ -229,6 +229,7 @@ TEST_F(EventFiringTest, RandomScheduleDrawsForHumanCountriesOnly)
         EXPECT_LE(days, 599);
     }
     // An ideology from 3 to 6 (a slider past the matrix reads as 4): 66..198 days.
+    delete CountryTable[kE]->policy;
     CountryTable[kE]->policy = new CDomesticPolicy(CountryTable[kE]);
     CountryTable[kE]->policy->sliders[0] = 10;
     ASSERT_EQ(CountryTable[kE]->GetIdeology(), 4);
