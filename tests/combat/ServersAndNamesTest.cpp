@@ -257,7 +257,7 @@ TEST_F(ServersAndNamesTest, NewObjectsTakeTheHostsIds)
                     EXPECT_EQ(uint32_t(heard.id), uint32_t(before.id + 1 + i));
                 }
             }
-            EXPECT_EQ(DynamicIdState.id, before.id + (fromHost ? 0 : r.newIds.size()));
+            EXPECT_EQ(uint32_t(DynamicIdState.id), uint32_t(before.id + (fromHost ? 0 : r.newIds.size())));
             if (r.existingAt >= 0) {
                 EXPECT_EQ(HeardId(r.existingAt), existing.GetId());
             }
