@@ -115,6 +115,7 @@ private:
     void UpdateWarGoal(int32_t t);
     void ChooseProvinces(PeaceDraft& offer, CLinkedList<int32_t>& pool, int32_t& budget, bool giving);
     void SendDraft(const PeaceDraft& offer);
+    CWar* StartPeaceDraft(int32_t t, bool separateSelf, bool separateThem, PeaceDraft& draft);
 };
 
 /** Day number of a date: day + 30 x month + 360 x year. */

@@ -299,20 +299,30 @@ void CAIDiplomacyMinister::ChooseProvinces(PeaceDraft& offer, CLinkedList<int32_
     }
 }
 
+// The draft of our war with t, scored with the separate peaces asked for; null without such a war.
+CWar* CAIDiplomacyMinister::StartPeaceDraft(int32_t t, bool separateSelf, bool separateThem, PeaceDraft& draft)
+{
+    const uint32_t self = country->GetIndex();
+    CWar* war = ::GetCountry(uint32_t(t)) ? country->diplomacy->FindWarWith(uint32_t(t)) : nullptr;
+    if (!war || !war->HasBothSides())
+        return nullptr;
+    draft.war = war->GetId();
+    draft.offerer = int32_t(self);
+    draft.receiver = t;
+    draft.warScore = war->ComputeWarScore(self, separateSelf ? self : 0, separateThem ? uint32_t(t) : 0, 0);
+    return war;
+}
+
 bool CAIDiplomacyMinister::DemandPeaceTerms(int32_t t, bool separateSelf, bool separateThem, bool plain)
 {
     CCountry* us = country;
     CCountry* target = ::GetCountry(uint32_t(t));
     const uint32_t self = us->GetIndex();
-    CWar* war = target ? us->diplomacy->FindWarWith(uint32_t(t)) : nullptr;
-    if (!war || !war->HasBothSides())
-        return false;
-    const int32_t S = war->ComputeWarScore(self, separateSelf ? self : 0, separateThem ? uint32_t(t) : 0, 0);
     PeaceDraft draft;
-    draft.war = war->GetId();
-    draft.offerer = int32_t(self);
-    draft.receiver = t;
-    draft.warScore = S;
+    CWar* war = StartPeaceDraft(t, separateSelf, separateThem, draft);
+    if (!war)
+        return false;
+    const int32_t S = draft.warScore;
     draft.demanding = true;
     if (plain) {
         SendDraft(draft);
@@ -375,17 +385,12 @@ bool CAIDiplomacyMinister::DemandPeaceTerms(int32_t t, bool separateSelf, bool s
 bool CAIDiplomacyMinister::OfferPeaceTerms(int32_t t, bool separateSelf, bool separateThem)
 {
     CCountry* us = country;
-    CCountry* target = ::GetCountry(uint32_t(t));
     const uint32_t self = us->GetIndex();
-    CWar* war = target ? us->diplomacy->FindWarWith(uint32_t(t)) : nullptr;
-    if (!war || !war->HasBothSides())
-        return false;
-    const int32_t S = war->ComputeWarScore(self, separateSelf ? self : 0, separateThem ? uint32_t(t) : 0, 0);
     PeaceDraft draft;
-    draft.war = war->GetId();
-    draft.offerer = int32_t(self);
-    draft.receiver = t;
-    draft.warScore = S;
+    CWar* war = StartPeaceDraft(t, separateSelf, separateThem, draft);
+    if (!war)
+        return false;
+    const int32_t S = draft.warScore;
     int32_t B = std::abs(S);
     if (received_peace_offer.country == t && received_peace_offer.demanding) {
         const int32_t v = RoundHalfEven(double(received_peace_offer.value));

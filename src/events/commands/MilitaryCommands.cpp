@@ -107,6 +107,19 @@ void CreateUnitFor(CCountry* country, const CObjectId& id, int32_t kind, uint32_
         country->SendCreateAir(id, province, leader, name);
 }
 
+// An order of n at the capital, its days, cost and manpower as the row gives them; a new id.
+CDevelopmentOrder CommandOrder(CCountry* self, int32_t n, int32_t days, float cost, float manpower)
+{
+    CDevelopmentOrder order;
+    order.item = NewDynamicId();
+    order.province = uint16_t(std::max(self->GetEffectiveCapitalId(), 0));
+    order.count = uint8_t(std::clamp(n, 1, 255));
+    order.value106 = uint32_t(days);
+    std::memcpy(&order.value110, &cost, 4);
+    std::memcpy(&order.value114, &manpower, 4);
+    return order;
+}
+
 void BuildDivision(CCommandRun& run, const CEventCommand& c)
 {
     CCountry* self = run.country;
@@ -136,18 +149,12 @@ void BuildDivision(CCommandRun& run, const CEventCommand& c)
     std::string name;
     if (n < 2)
         name = c.name[0] ? std::string(c.name) : UnitServer::MakeDivisionName(self, int32_t(t));
-    CDevelopmentOrder order;
-    order.item = NewDynamicId();
+    CDevelopmentOrder order = CommandOrder(self, n, days, cost, manpower);
     order.division_type = uint8_t(t);
     order.model = uint8_t(b);
-    order.province = uint16_t(std::max(self->GetEffectiveCapitalId(), 0));
     order.name = name.c_str();
     order.type98 = uint8_t(m);
     order.model99 = uint8_t(bm);
-    order.count = uint8_t(std::clamp(n, 1, 255));
-    order.value106 = uint32_t(days);
-    std::memcpy(&order.value110, &cost, 4);
-    std::memcpy(&order.value114, &manpower, 4);
     self->SendStartDivisionDevelopment(order);
 }
 
@@ -166,16 +173,10 @@ void BuildBrigade(CCommandRun& run, const CEventCommand& c)
     const float manpower = self->GetBrigadeManpower(b, bm);
     if (self->manpower < manpower)
         return;
-    CDevelopmentOrder order;
-    order.item = NewDynamicId();
+    CDevelopmentOrder order = CommandOrder(self, n, days, cost, manpower);
     order.model = uint8_t(b);
-    order.province = uint16_t(std::max(self->GetEffectiveCapitalId(), 0));
     order.name = self->GetBrigadeModelName(b, int16_t(bm));
     order.type98 = uint8_t(bm);
-    order.count = uint8_t(std::clamp(n, 1, 255));
-    order.value106 = uint32_t(days);
-    std::memcpy(&order.value110, &cost, 4);
-    std::memcpy(&order.value114, &manpower, 4);
     self->SendStartBrigadeDevelopment(order);
 }
 
