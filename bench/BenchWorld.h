@@ -82,7 +82,7 @@ inline std::filesystem::path GenerateRandomWorld(const std::string& name, int pr
     return world;
 }
 
-/** A random world made on first use with the generator's own scenario, scenarios\\random.eug (the sample's
+/** A random world made on first use with the generator's own scenario, scenarios\\random.kvg (the sample's
     dates, one alliance and one war, every country led by the computer with its armies, a fleet, an air
     unit and leaders); empty when it cannot be made. */
 inline std::filesystem::path GeneratedScenarioWorld(int provinces, int countries, unsigned seed)
@@ -95,7 +95,7 @@ inline std::filesystem::path GeneratedScenarioWorld(int provinces, int countries
 
 /** A random world at war made on first use with the generator's --armies (an army of two infantry
     divisions in every owned province, two camps at war, the front's armies ordered across it; its
-    scenario is scenarios\\armed.eug); empty when it cannot be made. */
+    scenario is scenarios\\armed.kvg); empty when it cannot be made. */
 inline std::filesystem::path GeneratedArmedWorld(int provinces, int countries, unsigned seed)
 {
     const std::string name = "armed-" + std::to_string(provinces) + "-" + std::to_string(countries) + "-" +

@@ -198,7 +198,7 @@ void RunGameDays(benchmark::State& state, const fs::path& world, const char* sce
 
 void BM_SampleWorldGameDays(benchmark::State& state)
 {
-    RunGameDays(state, {}, "scenarios\\sample.eug");
+    RunGameDays(state, {}, "scenarios\\sample.kvg");
 }
 // 0 days: the game's start from the scenario alone; ten game years make the start a small part.
 BENCHMARK(BM_SampleWorldGameDays)->Arg(0)->Arg(3600)->Unit(benchmark::kMillisecond);
@@ -210,7 +210,7 @@ void BM_GeneratedWorldGameDays(benchmark::State& state)
         state.SkipWithError("the world generator failed");
         return;
     }
-    RunGameDays(state, world, "scenarios\\random.eug");
+    RunGameDays(state, world, "scenarios\\random.kvg");
 }
 BENCHMARK(BM_GeneratedWorldGameDays)->Arg(0)->Arg(3600)->Unit(benchmark::kMillisecond);
 
@@ -223,7 +223,7 @@ void BM_ArmedWorldGameDays(benchmark::State& state)
         state.SkipWithError("the world generator failed");
         return;
     }
-    RunGameDays(state, world, "scenarios\\armed.eug", true);
+    RunGameDays(state, world, "scenarios\\armed.kvg", true);
 }
 BENCHMARK(BM_ArmedWorldGameDays)
     ->Args({0, kBigProvinces})
@@ -242,7 +242,7 @@ void BM_GeneratedWorldTradeRoutes(benchmark::State& state)
     if (!folder)
         return;
     HeadlessOptions options;
-    options.scenario = "scenarios\\random.eug";
+    options.scenario = "scenarios\\random.kvg";
     options.days = 10;
     bool measured = false;
     options.afterDays = [&](const HeadlessSummary& summary) {
@@ -305,7 +305,7 @@ void BM_GeneratedWorldAutomationHour(benchmark::State& state)
     if (!folder)
         return;
     HeadlessOptions options;
-    options.scenario = "scenarios\\random.eug";
+    options.scenario = "scenarios\\random.kvg";
     options.days = 2;
     bool measured = false;
     options.afterDays = [&](const HeadlessSummary& summary) {
@@ -368,7 +368,7 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
         return;
     constexpr int32_t kDaysBefore = 10;
     HeadlessOptions options;
-    options.scenario = "scenarios\\random.eug";
+    options.scenario = "scenarios\\random.kvg";
     options.days = kDaysBefore + 1;
     int32_t startHour = 0, measuredFrom = -1, inPlay = 0, kings = 0, mapProvinces = 0;
     double cpuFrom = 0.0, perHour = 0.0, memoryPass = 0.0, queries = 0.0, ministers = 0.0;

@@ -83,7 +83,7 @@ void BM_LandBattleHour(benchmark::State& state)
     if (!folder)
         return;
     HeadlessOptions options;
-    options.scenario = "scenarios\\random.eug";
+    options.scenario = "scenarios\\random.kvg";
     options.days = 1;
     std::string failure;
     double hours = 0.0, seconds = 0.0, strengthLost = 0.0, organisationLost = 0.0;

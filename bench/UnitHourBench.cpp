@@ -72,7 +72,7 @@ void BM_GeneratedWorldUnitHour(benchmark::State& state)
     if (!folder)
         return;
     HeadlessOptions options;
-    options.scenario = "scenarios\\random.eug";
+    options.scenario = "scenarios\\random.kvg";
     options.days = 1;
     std::vector<CUnit*> units;
     options.beforeDays = [&](const HeadlessSummary&) {

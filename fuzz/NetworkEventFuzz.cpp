@@ -62,7 +62,7 @@ void StartSampleGame()
     LoadWorldMap();
     LoadRevoltDefinitions();
     qvfuzz::EnterHeadlessGameState();
-    GameSession = new CGameSession("scenarios\\sample.eug", 0);
+    GameSession = new CGameSession("scenarios\\sample.kvg", 0);
     if (!GameSetUp) {
         std::fprintf(stderr, "the sample scenario did not start\n");
         std::abort();

@@ -17,9 +17,9 @@
 #include "FuzzHeadless.h"
 
 namespace {
-constexpr const char* kInput = "scenarios/fuzz.eug";
-constexpr const char* kInputGamePath = "scenarios\\fuzz.eug";
-constexpr const char* kSavePath = "scenarios\\fuzzsave.eug";
+constexpr const char* kInput = "scenarios/fuzz.kvg";
+constexpr const char* kInputGamePath = "scenarios\\fuzz.kvg";
+constexpr const char* kSavePath = "scenarios\\fuzzsave.kvg";
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

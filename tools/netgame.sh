@@ -14,7 +14,7 @@ set -euo pipefail
 binary=$(realpath "$1")
 data=$(realpath "$2")
 days=${3:-60}
-scenario=${4:-'scenarios\sample.eug'}
+scenario=${4:-'scenarios\sample.kvg'}
 host_country=${NETGAME_HOST_COUNTRY:-U00}
 client_country=${NETGAME_CLIENT_COUNTRY:-U01}
 work=$(mktemp -d)
@@ -43,7 +43,7 @@ if [ "${NETGAME_VARIANT:-}" = rebels ]; then
         -e '/id = 1007 } name = "Albanian Garrison"/d' \
         -e '0,/controlledprovinces = { 10 13 }/s//controlledprovinces = { 10 }/' "$dir/world.inc" >"$dir/rebels.inc"
     echo 'country = { tag = REB controlledprovinces = { 12 13 } landunit = { id = { type = 4712 id = 1901 } name = "Balkan Rising" location = 12 home = 12 division = { id = { type = 4712 id = 2901 } name = "1st Partisan Division" type = infantry model = 0 } } }' >>"$dir/rebels.inc"
-    sed 's/include = "scenarios\\world.inc"/include = "scenarios\\rebels.inc"/' "$dir/sample.eug" >"$dir/rebels.eug"
+    sed 's/include = "scenarios\\world.inc"/include = "scenarios\\rebels.inc"/' "$dir/sample.kvg" >"$dir/rebels.kvg"
   done
 fi
 
@@ -56,7 +56,7 @@ if [ "${NETGAME_VARIANT:-}" = war ]; then
     sed -e 's/name = "Bohemian Army" location = 8 home = 8 /name = "Bohemian Army" location = 8 home = 8 movement = { 13 10 } movetime = { year = 1936 month = january day = 1 hour = 12 } /' \
       "$dir/world.inc" >"$dir/war.inc"
     grep -q 'movement = { 13 10 }' "$dir/war.inc" || { echo "netgame: the war order was not written"; exit 1; }
-    sed 's/include = "scenarios\\world.inc"/include = "scenarios\\war.inc"/' "$dir/sample.eug" >"$dir/war.eug"
+    sed 's/include = "scenarios\\world.inc"/include = "scenarios\\war.inc"/' "$dir/sample.kvg" >"$dir/war.kvg"
   done
   # The war's last-battle date is stamped by the host's phases alone.
   NETGAME_LEAVE_OUT="enddate"

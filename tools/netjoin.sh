@@ -37,7 +37,7 @@ show() {
 }
 fail() { echo "netjoin: $*"; show; exit 1; }
 
-timeout 60 "$binary" --data "$work/host" --scenario 'scenarios\sample.eug' --days 1 --seed 1 \
+timeout 60 "$binary" --data "$work/host" --scenario 'scenarios\sample.kvg' --days 1 --seed 1 \
   --host 0 --country "$host_country" --players "$players" --timeout "$host_wait" >"$work/host.log" 2>&1 &
 host_pid=$!
 port=""
@@ -52,7 +52,7 @@ while [ $((SECONDS - waited)) -le 60 ]; do
 done
 [ -n "$port" ] || fail "the host printed no port"
 if [ -n "$first_country" ]; then
-  timeout 60 "$binary" --data "$work/first" --scenario 'scenarios\sample.eug' --days 1 --seed 3 \
+  timeout 60 "$binary" --data "$work/first" --scenario 'scenarios\sample.kvg' --days 1 --seed 3 \
     --join "127.0.0.1:$port" --country "$first_country" --timeout 5 >"$work/first.log" 2>&1 &
   first_pid=$!
   for _ in $(seq 1 200); do
@@ -64,7 +64,7 @@ if [ -n "$first_country" ]; then
   sleep 1
 fi
 client_rc=0
-timeout 60 "$binary" --data "$work/client" --scenario 'scenarios\sample.eug' --days 1 --seed 2 \
+timeout 60 "$binary" --data "$work/client" --scenario 'scenarios\sample.kvg' --days 1 --seed 2 \
   --join "127.0.0.1:$port" --country "$client_country" --timeout 5 >"$work/client.log" 2>&1 || client_rc=$?
 host_rc=0
 wait "$host_pid" || host_rc=$?

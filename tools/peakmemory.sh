@@ -17,7 +17,7 @@ cp -r "$here/../data/." "$work/"
   { cat "$work/worldgen.out"; echo "peakmemory: the world generator failed"; exit 1; }
 cp -r "$work/gen/." "$work/"
 # The peak of the game alone: the largest resident size of the child, in KiB.
-peak=$(python3 - "$headless" --data "$work" --scenario 'scenarios\armed.eug' --days "$days" --seed 1 \
+peak=$(python3 - "$headless" --data "$work" --scenario 'scenarios\armed.kvg' --days "$days" --seed 1 \
   3>"$work/run.out" <<'EOF'
 import os, resource, subprocess, sys
 with os.fdopen(3, "w") as out:

@@ -21,8 +21,8 @@ echo "No display found: playing the sample scenario headless for $days game days
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$root/data/." "$work/"
-"$root/build/release/qvheadless" --data "$work" --scenario 'scenarios\sample.eug' --days "$days" \
-  --save 'scenarios\headless.eug'
+"$root/build/release/qvheadless" --data "$work" --scenario 'scenarios\sample.kvg' --days "$days" \
+  --save 'scenarios\headless.kvg'
 rm -rf "$work"
 trap - EXIT
 frames=${QV_HEADLESS_FRAMES:-300}

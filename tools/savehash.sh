@@ -3,7 +3,7 @@
 # with the one kept for it in tests/save-hashes.txt: the same code must save the same bytes.
 # Usage: tools/savehash.sh NAME QVHEADLESS WORLDGEN DAYS [PROVINCES COUNTRIES SEED]
 #   without PROVINCES the sample world of data/ plays its scenario; with them a generated world
-#   with --armies plays scenarios\armed.eug (two camps at war, an army in every owned province).
+#   with --armies plays scenarios\armed.kvg (two camps at war, an army in every owned province).
 # A change that alters the game on purpose takes the hashes again: run the tests with
 # QV_SAVE_HASH_PRINT=1 and put the printed "NAME HASH" lines into tests/save-hashes.txt.
 set -euo pipefail
@@ -17,12 +17,12 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$here/../data/." "$work/"
-scenario='scenarios\sample.eug'
+scenario='scenarios\sample.kvg'
 if [ $# -ge 7 ]; then
   "$worldgen" random "$5" "$6" "$7" "$work/gen" --armies --no-light-maps >"$work/worldgen.out" 2>&1 ||
     { cat "$work/worldgen.out"; echo "savehash: the world generator failed"; exit 1; }
   cp -r "$work/gen/." "$work/"
-  scenario='scenarios\armed.eug'
+  scenario='scenarios\armed.kvg'
 fi
 "$headless" --data "$work" --scenario "$scenario" --days "$days" --save hashed --seed 1 >"$work/run.out" 2>&1 ||
   { cat "$work/run.out"; echo "savehash: the game did not play"; exit 1; }

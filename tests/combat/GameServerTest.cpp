@@ -194,7 +194,7 @@ protected:
 
 TEST_F(GameServerLifecycleTest, TheSessionCreatesAndEndsTheServers)
 {
-    auto* session = new CGameSession("scenarios\\none.eug", 0);
+    auto* session = new CGameSession("scenarios\\none.kvg", 0);
     ASSERT_NE(GameServer, nullptr);
     EXPECT_EQ(GameServer->CEventReceiver::GetId(), CObjectId(2, 1));
     EXPECT_NE(TimeServer, nullptr);

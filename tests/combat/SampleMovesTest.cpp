@@ -128,7 +128,7 @@ protected:
         HeadlessOptions o;
         o.days = 125;
         o.seed = 3;
-        o.saveName = "scenarios\\moves.eug";
+        o.saveName = "scenarios\\moves.kvg";
         CLandUnit* attacker = nullptr;
         CLandUnit* defender = nullptr;
         o.beforeDays = [&](const HeadlessSummary&) {
@@ -222,7 +222,7 @@ TEST_F(SampleMovesTest, TwoHostileArmiesStepIntoEachOthersWay)
     EXPECT_EQ(count(_CKVEVT_PROVBATTLELOST_, "", ""), 1u);
     EXPECT_EQ(count(_CKVEVT_UNITMOVE_, one.defender, into), 1u);
     // The history holds the one battle.
-    const std::string save = qvtest::ReadFile("scenarios/moves.eug");
+    const std::string save = qvtest::ReadFile("scenarios/moves.kvg");
     const size_t history = save.find("\nbattlehistory = { ");
     ASSERT_NE(history, std::string::npos);
     size_t records = 0;

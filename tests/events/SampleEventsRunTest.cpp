@@ -32,18 +32,18 @@ TEST_F(SampleEventsRunTest, StartsWithoutAnErrorAndKeepsTheStoreThroughASave)
     EXPECT_EQ(0, errors) << log;
     EXPECT_NE(log.find("Parse events file: db\\events\\sample_more.txt...{"), std::string::npos) << log;
 
-    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\sample.eug", 40, "scenarios\\a.eug")).saved);
-    const std::string blocks = EventBlocks(qvtest::ReadFile("scenarios/a.eug"));
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\sample.kvg", 40, "scenarios\\a.kvg")).saved);
+    const std::string blocks = EventBlocks(qvtest::ReadFile("scenarios/a.kvg"));
     ASSERT_FALSE(blocks.empty());
     EXPECT_NE(blocks.find("\n\nevent = \"db\\events\\sample.txt\""), std::string::npos) << blocks;
-    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\a.eug", 0, "scenarios\\b.eug")).saved);
-    EXPECT_EQ(EventBlocks(qvtest::ReadFile("scenarios/b.eug")), blocks);
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\a.kvg", 0, "scenarios\\b.kvg")).saved);
+    EXPECT_EQ(EventBlocks(qvtest::ReadFile("scenarios/b.kvg")), blocks);
 }
 
 // The driver's dated check names an event the files hold; a number no file holds schedules nothing.
 TEST_F(SampleEventsRunTest, ADatedCheckOfTheDriverNamesAReadEvent)
 {
-    HeadlessOptions o = RunOptions("scenarios\\sample.eug", 3, "");
+    HeadlessOptions o = RunOptions("scenarios\\sample.kvg", 3, "");
     o.datedEvents.push_back({9001, "U01", 1});
     o.datedEvents.push_back({4242, "U00", 2});
     const HeadlessSummary s = RunHeadless(o);

@@ -34,7 +34,7 @@ protected:
     Look Run(int32_t days, const char* save = "")
     {
         HeadlessOptions o;
-        o.scenario = "scenarios\\sample.eug";
+        o.scenario = "scenarios\\sample.kvg";
         o.days = days;
         o.saveName = save;
         // The economy of the sample at peace with its neighbours: the computer's diplomacy would
@@ -76,11 +76,11 @@ TEST_F(EconomyYearTest, TheSampleWorldsEconomyRunsAYearAlikeTwice)
     EXPECT_EQ(two.fromColony, 1);
     std::filesystem::remove("LogCountry.csv");
 
-    const Look year = Run(360, "scenarios\\same.eug");
+    const Look year = Run(360, "scenarios\\same.kvg");
     EXPECT_GT(year.fromPuppet, 0.0f);
     // Its garrison's supplies come by another, once the garrison's need is counted.
     EXPECT_EQ(year.toColony, 1);
-    const std::string save = qvtest::ReadFile("scenarios/same.eug");
+    const std::string save = qvtest::ReadFile("scenarios/same.kvg");
     const std::string log = qvtest::ReadFile("LogCountry.csv");
     // Days 0, 30, ... 360 (months of 30 days) for the four countries of the scenario.
     size_t blocks = 0;
@@ -91,10 +91,10 @@ TEST_F(EconomyYearTest, TheSampleWorldsEconomyRunsAYearAlikeTwice)
     EXPECT_EQ(log.find("1936-01-02;"), std::string::npos);
     std::filesystem::remove("LogCountry.csv");
 
-    Run(360, "scenarios\\same.eug");
+    Run(360, "scenarios\\same.kvg");
     // The player's view is the screen's, kept across runs in one process: the world is compared.
     auto world = [](const std::string& text) { return text.substr(0, text.rfind("\n\ninterface = { ")); };
-    EXPECT_TRUE(world(qvtest::ReadFile("scenarios/same.eug")) == world(save));
+    EXPECT_TRUE(world(qvtest::ReadFile("scenarios/same.kvg")) == world(save));
     EXPECT_TRUE(qvtest::ReadFile("LogCountry.csv") == log);
 }
 

@@ -97,9 +97,9 @@ protected:
 
     void Start(const std::string& text)
     {
-        WriteFile("scenarios/test.eug", text);
+        WriteFile("scenarios/test.kvg", text);
         CountedGameEnds = CountedGameStarts = 0;
-        GameSession = new CGameSession("scenarios\\test.eug", 0);
+        GameSession = new CGameSession("scenarios\\test.kvg", 0);
         Scheduler.ForEach(CountStartEvents);
     }
     void Stop()
@@ -229,7 +229,7 @@ TEST_F(GameStartTest, FilesCutInsideABlockStartNoGameAndSayWhere)
         EXPECT_EQ(GameSession->startError, "ends inside a block") << text;
         const std::string added = ReadFile("savedebug.txt").substr(log.size());
         EXPECT_NE(added.find("End of file inside a block"), std::string::npos) << text;
-        EXPECT_NE(added.find("file = scenarios\\test.eug"), std::string::npos) << text << added;
+        EXPECT_NE(added.find("file = scenarios\\test.kvg"), std::string::npos) << text << added;
         Stop();
     }
     // An included file cut short fails the load that includes it.
@@ -264,8 +264,8 @@ TEST_F(GameStartTest, FilesCutInsideABlockStartNoGameAndSayWhere)
 
 TEST_F(GameStartTest, AMissingGameFileOrAFolderStartsNoGame)
 {
-    std::filesystem::create_directories("scenarios/folder.eug");
-    for (const char* path : {"scenarios\\absent.eug", "scenarios\\folder.eug"}) {
+    std::filesystem::create_directories("scenarios/folder.kvg");
+    for (const char* path : {"scenarios\\absent.kvg", "scenarios\\folder.kvg"}) {
         GameSession = new CGameSession(path, 0);
         EXPECT_EQ(GameSetUp, 0) << path;
         EXPECT_EQ(GameSession->startError, "cannot be opened") << path;
@@ -300,7 +300,7 @@ TEST_F(GameStartTest, IncludeReadsOnlyPlainFilesInsideTheGameFolder)
         EXPECT_STREQ(GlobalData.scenarioName, "inside") << c.path;
         EXPECT_EQ(ExternalErrorCount, errors + 1) << c.path;
         const std::string added = ReadFile("savedebug.txt").substr(log.size());
-        EXPECT_NE(added.find("ERROR : Refused to include '" + c.path + "' (" + c.why + ") in game.eug, line 2."),
+        EXPECT_NE(added.find("ERROR : Refused to include '" + c.path + "' (" + c.why + ") in game.kvg, line 2."),
                   std::string::npos)
             << added;
         EXPECT_EQ(added.find("root:"), std::string::npos);
@@ -361,13 +361,13 @@ TEST_F(GameStartTest, NationErrorLeavesTheRestToTheHeader)
 TEST_F(GameStartTest, SaveAndLoadRequestedInOneFrameSaveFirstThenReload)
 {
     Start(std::string("header = { name = s }\n") + kWorld);
-    GameSession->SetGameFileName("scenarios\\sa+v?e*d.eug");
-    EXPECT_STREQ(GameSession->fileName, "scenarios\\saved.eug");
+    GameSession->SetGameFileName("scenarios\\sa+v?e*d.kvg");
+    EXPECT_STREQ(GameSession->fileName, "scenarios\\saved.kvg");
     GameSession->saveRequested = 1;
     GameSession->loadRequested = 1;
     GameSession->RunPendingFileRequest();
-    EXPECT_NE(ReadFile("scenarios/saved.eug").find("saved = yes"), std::string::npos);
-    EXPECT_EQ(ReadFile("scenarios/saved.eug.cfg").size(), 1060u);
+    EXPECT_NE(ReadFile("scenarios/saved.kvg").find("saved = yes"), std::string::npos);
+    EXPECT_EQ(ReadFile("scenarios/saved.kvg.cfg").size(), 1060u);
     ASSERT_NE(GlobalData.scenario, nullptr);
     EXPECT_EQ(GlobalData.scenario->saved, 1);  // the game runs from the save now
     EXPECT_EQ(GameSetUp, 1);
@@ -378,11 +378,11 @@ TEST_F(GameStartTest, SaveAndLoadRequestedInOneFrameSaveFirstThenReload)
     // A switch names a plain file under scenarios\ and hands the human player's role over.
     const uint32_t u01 = GetCountryIdByTag("U01");
     CountryControllerKind[GetCountryIdByTag("U00")] = kControllerLocalHuman;
-    GameSession->RequestScenarioSwitch("..\\outside.eug", int32_t(u01), 0);
+    GameSession->RequestScenarioSwitch("..\\outside.kvg", int32_t(u01), 0);
     EXPECT_EQ(GameSession->loadRequested, 0);
-    WriteFile("scenarios/next.eug", std::string("header = { name = next }\n") + kWorld);
-    GameSession->RequestScenarioSwitch("ne*xt.eug", int32_t(u01), 0);
-    EXPECT_STREQ(GameSession->fileName, "scenarios\\next.eug");
+    WriteFile("scenarios/next.kvg", std::string("header = { name = next }\n") + kWorld);
+    GameSession->RequestScenarioSwitch("ne*xt.kvg", int32_t(u01), 0);
+    EXPECT_STREQ(GameSession->fileName, "scenarios\\next.kvg");
     GameSession->RunPendingFileRequest();
     EXPECT_STREQ(GlobalData.scenario->name, "next");
     EXPECT_EQ(CountryControllerKind[GetCountryIdByTag("U00")], kControllerComputer);

@@ -101,7 +101,7 @@ std::vector<CObjectId> RunningKings(int32_t& computerCountries)
 TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
 {
     // Each computer country runs its King for the whole year; none is left after the game.
-    HeadlessOptions year = RunOptions("scenarios\\sample.eug", 360, "scenarios\\a.eug");
+    HeadlessOptions year = RunOptions("scenarios\\sample.kvg", 360, "scenarios\\a.kvg");
     std::vector<CObjectId> kingsAtStart, kingsAtEnd;
     int32_t computerAtStart = 0, computerAtEnd = 0;
     // The Kings start with the game, in its first frames: looked at once the first day is over.
@@ -126,7 +126,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_EQ(a.countries, 5);  // four from the scenario and the rebels
     EXPECT_EQ(a.provinces, 14);
     EXPECT_GE(a.eventsRouted, uint64_t(360 * 24));
-    const std::string saveA = qvtest::ReadFile("scenarios/a.eug");
+    const std::string saveA = qvtest::ReadFile("scenarios/a.kvg");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
     // U00's diplomacy minister brought U03 into its alliance on the third day, and the alliance
     // stands by U03 in its war.
@@ -165,7 +165,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_NE(block.find("\tic = { size = 6 current_size = 6 } "), std::string::npos) << block;
 
     // The save starts where the run stopped.
-    const HeadlessSummary b = RunHeadless(RunOptions("scenarios\\a.eug", 2, "scenarios\\b.eug"));
+    const HeadlessSummary b = RunHeadless(RunOptions("scenarios\\a.kvg", 2, "scenarios\\b.kvg"));
     ASSERT_TRUE(b.started);
     EXPECT_EQ(b.startDate.TotalHours(), a.dateReached.TotalHours());
     EXPECT_EQ(b.dateReached.TotalHours(), a.dateReached.TotalHours() + 48);
@@ -201,8 +201,8 @@ std::vector<std::string> LinesBesideLoadDraws(const std::string& text)
 
 TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
 {
-    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\sample.eug", 3, "scenarios\\a.eug")).saved);
-    const std::string textA = qvtest::ReadFile("scenarios/a.eug");
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\sample.kvg", 3, "scenarios\\a.kvg")).saved);
+    const std::string textA = qvtest::ReadFile("scenarios/a.kvg");
     // The top level in its fixed order and spacing.
     std::vector<std::string> keysA = qvtest::TopLevelKeys(textA);
     // The provinces that differ from their definitions follow the global data.
@@ -226,15 +226,15 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     EXPECT_STRNE(GameVersion.versionText, "Quorvane v 1.05.1 (AAAA)");
     EXPECT_NE(textA.find(std::string("\twhich = \"") + GameVersion.versionText + "\" \n"), std::string::npos);
     EXPECT_NE(textA.find("\tsaved = yes \n"), std::string::npos);
-    EXPECT_NE(textA.find("\toptionfile = \"scenarios\\a.eug.cfg\" \n"), std::string::npos);
+    EXPECT_NE(textA.find("\toptionfile = \"scenarios\\a.kvg.cfg\" \n"), std::string::npos);
     EXPECT_NE(textA.find("\tselectable = { U01 U00 } \n"), std::string::npos);  // Brevonia before Valdmark
     EXPECT_LT(textA.find("\tU00 = { \n\t\tsongs = \"sample_u00.txt\" "), textA.find("\tU01 = { "));
-    const std::string options = qvtest::ReadFile("scenarios/a.eug.cfg");
+    const std::string options = qvtest::ReadFile("scenarios/a.kvg.cfg");
     ASSERT_EQ(options.size(), 1060u);
     EXPECT_EQ(options[874], 7);  // the run's game speed
 
-    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\a.eug", 0, "scenarios\\b.eug")).saved);
-    const std::string optionsB = qvtest::ReadFile("scenarios/b.eug.cfg");
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\a.kvg", 0, "scenarios\\b.kvg")).saved);
+    const std::string optionsB = qvtest::ReadFile("scenarios/b.kvg.cfg");
     ASSERT_EQ(optionsB.size(), 1060u);
     // The policy reminder and the energy-to-oil switch get their defaults only when a new scenario
     // starts; a saved game takes them from its option file, which the set-up screens read and this
@@ -246,8 +246,8 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     EXPECT_EQ(movedBytes, (std::vector<size_t>{998, 1002}));
     EXPECT_EQ(options[998], 1);
     EXPECT_EQ(options[1002], 1);
-    const std::vector<std::string> a = LinesBesideLoadDraws(qvtest::ReadFile("scenarios/a.eug"));
-    const std::vector<std::string> b = LinesBesideLoadDraws(qvtest::ReadFile("scenarios/b.eug"));
+    const std::vector<std::string> a = LinesBesideLoadDraws(qvtest::ReadFile("scenarios/a.kvg"));
+    const std::vector<std::string> b = LinesBesideLoadDraws(qvtest::ReadFile("scenarios/b.kvg"));
     ASSERT_EQ(a.size(), b.size());
     ASSERT_GT(a.size(), 100u);
     // Only the option file's name follows the save's name. The rebels, made rather than read on
@@ -260,18 +260,18 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     EXPECT_NE(moved[0].find("optionfile"), std::string::npos);
 
     // A second load and save changes nothing but the option file.
-    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\b.eug", 0, "scenarios\\c.eug")).saved);
-    const std::vector<std::string> c = LinesBesideLoadDraws(qvtest::ReadFile("scenarios/c.eug"));
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\b.kvg", 0, "scenarios\\c.kvg")).saved);
+    const std::vector<std::string> c = LinesBesideLoadDraws(qvtest::ReadFile("scenarios/c.kvg"));
     ASSERT_EQ(b.size(), c.size());
     int differing = 0;
     for (size_t i = 0; i < b.size(); ++i)
         differing += b[i] != c[i];
     EXPECT_EQ(differing, 1);
-    EXPECT_EQ(qvtest::ReadFile("scenarios/c.eug.cfg"), optionsB);
-    const std::vector<std::string> gameB = LinesBesideLoadDraws(qvtest::ReadFile("scenarios/b.eug"));
-    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\b.eug", 0, "scenarios\\b.eug")).saved);
-    EXPECT_EQ(LinesBesideLoadDraws(qvtest::ReadFile("scenarios/b.eug")), gameB);
-    EXPECT_EQ(qvtest::ReadFile("scenarios/b.eug.cfg"), optionsB);
+    EXPECT_EQ(qvtest::ReadFile("scenarios/c.kvg.cfg"), optionsB);
+    const std::vector<std::string> gameB = LinesBesideLoadDraws(qvtest::ReadFile("scenarios/b.kvg"));
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\b.kvg", 0, "scenarios\\b.kvg")).saved);
+    EXPECT_EQ(LinesBesideLoadDraws(qvtest::ReadFile("scenarios/b.kvg")), gameB);
+    EXPECT_EQ(qvtest::ReadFile("scenarios/b.kvg.cfg"), optionsB);
 }
 
 // A year of the sample's war, saved: each load and save gives the saved file back byte for byte,
@@ -280,15 +280,15 @@ TEST_F(HeadlessRunTest, AYearOfWarSavedLoadsAndSavesToTheSameBytes)
 {
     // The sample's own war alone: with the computer's diplomacy on, U00's alliance joins it and
     // the convoys this test looks for stop sailing.
-    HeadlessOptions war = RunOptions("scenarios\\sample.eug", 360, "scenarios\\war.eug");
+    HeadlessOptions war = RunOptions("scenarios\\sample.kvg", 360, "scenarios\\war.kvg");
     war.beforeDays = [](const HeadlessSummary&) { GameRuleSwitches[kRuleDiplomacy] = 0; };
     ASSERT_TRUE(RunHeadless(war).saved);
-    const std::string saved = qvtest::ReadFile("scenarios/war.eug");
+    const std::string saved = qvtest::ReadFile("scenarios/war.kvg");
     EXPECT_NE(saved.find("\t\tattackers = { id = "), std::string::npos);
     EXPECT_NE(saved.find("\n\tconvoy = "), std::string::npos);
     for (int cycle = 1; cycle <= 3; ++cycle) {
-        ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\war.eug", 0, "scenarios\\war.eug")).saved) << cycle;
-        const std::string again = qvtest::ReadFile("scenarios/war.eug");
+        ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\war.kvg", 0, "scenarios\\war.kvg")).saved) << cycle;
+        const std::string again = qvtest::ReadFile("scenarios/war.kvg");
         if (again == saved)
             continue;
         const std::vector<std::string> a = Lines(saved), b = Lines(again);
@@ -302,48 +302,48 @@ TEST_F(HeadlessRunTest, AYearOfWarSavedLoadsAndSavesToTheSameBytes)
 
 TEST_F(HeadlessRunTest, AMissingScenarioOrAFolderStartsNoGameAndSavesNothing)
 {
-    std::filesystem::create_directories("scenarios/folder.eug");
-    for (const char* path : {"scenarios\\none.eug", "scenarios\\folder.eug"}) {
-        const HeadlessSummary s = RunHeadless(RunOptions(path, 1, "scenarios\\empty.eug"));
+    std::filesystem::create_directories("scenarios/folder.kvg");
+    for (const char* path : {"scenarios\\none.kvg", "scenarios\\folder.kvg"}) {
+        const HeadlessSummary s = RunHeadless(RunOptions(path, 1, "scenarios\\empty.kvg"));
         EXPECT_FALSE(s.started) << path;
         EXPECT_EQ(s.startError, "cannot be opened") << path;
         EXPECT_FALSE(s.saved) << path;
-        EXPECT_FALSE(std::filesystem::exists("scenarios/empty.eug")) << path;
+        EXPECT_FALSE(std::filesystem::exists("scenarios/empty.kvg")) << path;
     }
 }
 
 TEST_F(HeadlessRunTest, ASaveThatFailsPartWayKeepsTheEarlierSaveAndSaysSo)
 {
-    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\sample.eug", 3, "scenarios\\a.eug")).saved);
-    const std::string game = qvtest::ReadFile("scenarios/a.eug");
-    const std::string options = qvtest::ReadFile("scenarios/a.eug.cfg");
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\sample.kvg", 3, "scenarios\\a.kvg")).saved);
+    const std::string game = qvtest::ReadFile("scenarios/a.kvg");
+    const std::string options = qvtest::ReadFile("scenarios/a.kvg.cfg");
     plat::TakeShownMessageBoxes();
     // A disk that fills inside the game file: both files stay as they were.
     plat::FailWritesAfter(4000);
-    HeadlessSummary s = RunHeadless(RunOptions("scenarios\\sample.eug", 5, "scenarios\\a.eug"));
+    HeadlessSummary s = RunHeadless(RunOptions("scenarios\\sample.kvg", 5, "scenarios\\a.kvg"));
     plat::FailWritesAfter(-1);
     EXPECT_TRUE(s.started);
     EXPECT_FALSE(s.saved);
-    EXPECT_EQ(qvtest::ReadFile("scenarios/a.eug"), game);
-    EXPECT_EQ(qvtest::ReadFile("scenarios/a.eug.cfg"), options);
+    EXPECT_EQ(qvtest::ReadFile("scenarios/a.kvg"), game);
+    EXPECT_EQ(qvtest::ReadFile("scenarios/a.kvg.cfg"), options);
     auto boxes = plat::TakeShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Could not save scenarios\\a.eug: write failed (No space left on device).");
+    EXPECT_EQ(boxes[0].text, "Could not save scenarios\\a.kvg: write failed (No space left on device).");
 
     // One that fills inside the option file: the new game is whole, the earlier option file stays.
     // The weather grows the game file day by day, so the limit comes from a whole save of five days.
-    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\sample.eug", 5, "scenarios\\five.eug")).saved);
-    const size_t fiveDays = qvtest::ReadFile("scenarios/five.eug").size();
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\sample.kvg", 5, "scenarios\\five.kvg")).saved);
+    const size_t fiveDays = qvtest::ReadFile("scenarios/five.kvg").size();
     plat::TakeShownMessageBoxes();
     plat::FailWritesAfter(int64_t(fiveDays + 500));
-    s = RunHeadless(RunOptions("scenarios\\sample.eug", 5, "scenarios\\a.eug"));
+    s = RunHeadless(RunOptions("scenarios\\sample.kvg", 5, "scenarios\\a.kvg"));
     plat::FailWritesAfter(-1);
     EXPECT_FALSE(s.saved);
-    EXPECT_NE(qvtest::ReadFile("scenarios/a.eug"), game);
-    EXPECT_EQ(qvtest::ReadFile("scenarios/a.eug.cfg"), options);
+    EXPECT_NE(qvtest::ReadFile("scenarios/a.kvg"), game);
+    EXPECT_EQ(qvtest::ReadFile("scenarios/a.kvg.cfg"), options);
     boxes = plat::TakeShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Could not save scenarios\\a.eug.cfg: write failed (No space left on device).");
+    EXPECT_EQ(boxes[0].text, "Could not save scenarios\\a.kvg.cfg: write failed (No space left on device).");
     for (const auto& e : std::filesystem::directory_iterator("scenarios"))
         EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary file stayed behind";
 }
@@ -356,7 +356,7 @@ namespace {
 // occupier, and a colony reached only by sea.
 TEST_F(HeadlessRunTest, TheSampleWorldHasOccupiedLandAndAColony)
 {
-    HeadlessOptions options = RunOptions("scenarios\\sample.eug", 2, "scenarios\\a.eug");
+    HeadlessOptions options = RunOptions("scenarios\\sample.kvg", 2, "scenarios\\a.kvg");
     bool looked = false;
     options.afterDays = [&](const HeadlessSummary&) {
         looked = true;
@@ -380,15 +380,15 @@ TEST_F(HeadlessRunTest, TheSampleWorldHasOccupiedLandAndAColony)
 
 TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
 {
-    HeadlessOptions options = RunOptions("scenarios\\sample.eug", 360, "scenarios\\same.eug");
+    HeadlessOptions options = RunOptions("scenarios\\sample.kvg", 360, "scenarios\\same.kvg");
     options.seed = 7;
     ASSERT_TRUE(RunHeadless(options).saved);
-    const std::string one = qvtest::ReadFile("scenarios/same.eug");
+    const std::string one = qvtest::ReadFile("scenarios/same.kvg");
     ASSERT_TRUE(RunHeadless(options).saved);
     // The player's view is the screen's, kept across runs in one process: the world is compared.
     auto world = [](const std::string& text) { return Lines(text.substr(0, text.rfind("\n\ninterface = { "))); };
     const std::vector<std::string> a = world(one);
-    const std::vector<std::string> b = world(qvtest::ReadFile("scenarios/same.eug"));
+    const std::vector<std::string> b = world(qvtest::ReadFile("scenarios/same.kvg"));
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i)
         EXPECT_EQ(a[i], b[i]) << "line " << i;
@@ -460,7 +460,7 @@ TEST_F(HeadlessRunTest, FirstRunRebuildsTheAirDistancesAndTheSecondReadsThem)
         std::filesystem::remove("savedebug.txt");
         detail::ResetLogState();
         ExternalErrorCount = 0;
-        EXPECT_TRUE(RunHeadless(RunOptions("scenarios\\sample.eug", 0, "")).started);
+        EXPECT_TRUE(RunHeadless(RunOptions("scenarios\\sample.kvg", 0, "")).started);
         const std::string log = qvtest::ReadFile("savedebug.txt");
         const bool rebuilt = log.find("airdist.tbl not found! Recalculating from map\\distances.csv... Done! "
                                       "(190 calculations for 20 provinces in ") != std::string::npos;

@@ -134,25 +134,25 @@ TEST_F(HostileFilesTest, EachBrokenFileIsRefusedOrRepairedWithItsLine)
     const std::set<std::string> known(baseLines.begin(), baseLines.end());
 
     const char* const inc = "scenarios/world.inc";
-    const char* const eug = "scenarios/sample.eug";
+    const char* const scenarioFile = "scenarios/sample.kvg";
     const Variant variants[] = {
         // Includes: once each, only plain files inside the game folder, and none refused.
-        {"include twice", eug, Append("include = \"scenarios\\world.inc\"\n"), Outcome::Refused, "world.inc"},
-        {"include missing", eug, Replace("scenarios\\world.inc", "scenarios\\nothing.inc"), Outcome::Refused,
+        {"include twice", scenarioFile, Append("include = \"scenarios\\world.inc\"\n"), Outcome::Refused, "world.inc"},
+        {"include missing", scenarioFile, Replace("scenarios\\world.inc", "scenarios\\nothing.inc"), Outcome::Refused,
          "nothing.inc"},
-        {"include out of the folder", eug, Replace("scenarios\\world.inc", "..\\world.inc"), Outcome::Refused,
+        {"include out of the folder", scenarioFile, Replace("scenarios\\world.inc", "..\\world.inc"), Outcome::Refused,
          "world.inc"},
-        {"include of a folder", eug, Replace("scenarios\\world.inc", "scenarios"), Outcome::Refused, "scenarios"},
+        {"include of a folder", scenarioFile, Replace("scenarios\\world.inc", "scenarios"), Outcome::Refused, "scenarios"},
         // Syntax: without "=" the statement is reported; a file cut inside a block starts nothing.
         {"statement without equals", inc, Replace("strength_cap = {", "strength_cap {"), Outcome::Repaired,
          "world.inc"},
-        {"file cut inside a block", inc, CutBefore("strength_cap"), Outcome::Refused, "sample.eug"},
+        {"file cut inside a block", inc, CutBefore("strength_cap"), Outcome::Refused, "sample.kvg"},
         {"unknown top-level object", inc, Append("nonsense = 1\n"), Outcome::Repaired, "world.inc"},
         // Numbers a file cannot mean: read as 0 or held at the 32-bit ends, each with its line.
         {"nan in a real field", inc, Replace("max_positioning = { infantry = 0.25", "max_positioning = { infantry = nan"),
          Outcome::Repaired, "world.inc"},
-        {"infinity in a real field", eug, Replace("money = 2000", "money = inf"), Outcome::Repaired, "sample.eug"},
-        {"negative infinity", eug, Replace("energy = 6000", "energy = -1e999"), Outcome::Repaired, "sample.eug"},
+        {"infinity in a real field", scenarioFile, Replace("money = 2000", "money = inf"), Outcome::Repaired, "sample.kvg"},
+        {"negative infinity", scenarioFile, Replace("energy = 6000", "energy = -1e999"), Outcome::Repaired, "sample.kvg"},
         {"2^128 in an integer field", inc, Replace("location = 2 home = 2", "location = 2 home = 340282366920938463463374607431768211456"),
          Outcome::Repaired, "world.inc"},
         {"2^31 as a province", inc, Replace("location = 2 home = 2", "location = 2147483648 home = 2"),
@@ -218,13 +218,13 @@ TEST_F(HostileFilesTest, AnIncludeThroughALinkOutOfTheGameFolderIsRefused)
     fs::create_symlink(dir_ / "outside.inc", game / "scenarios" / "link.inc");
     // A link that stays inside the folder is a file of the game.
     fs::create_symlink(game / "scenarios" / "world.inc", game / "scenarios" / "inside.inc");
-    std::string text = qvtest::ReadFile((game / "scenarios/sample.eug").string());
+    std::string text = qvtest::ReadFile((game / "scenarios/sample.kvg").string());
     Replace("scenarios\\world.inc", "scenarios\\inside.inc")(text);
-    qvtest::WriteFile((game / "scenarios/sample.eug").string(), text);
+    qvtest::WriteFile((game / "scenarios/sample.kvg").string(), text);
     DriverRun run = RunDriver(game, "");
     EXPECT_EQ(run.status, 0) << run.err;
 
-    qvtest::WriteFile((game / "scenarios/sample.eug").string(), text + "include = \"scenarios\\link.inc\"\n");
+    qvtest::WriteFile((game / "scenarios/sample.kvg").string(), text + "include = \"scenarios\\link.inc\"\n");
     run = RunDriver(game, "");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.log.find("Refused to include 'scenarios\\link.inc' (a link out of the game folder)"),
@@ -248,24 +248,24 @@ TEST_F(HostileFilesTest, ASyntaxErrorWithoutValidationSaysWhyOnStderr)
 TEST_F(HostileFilesTest, ASaveCutAfterATopLevelBlockIsRefusedAndAWholeOneLoads)
 {
     const fs::path game = Fresh("game");
-    DriverRun run = RunDriver(game, " --save 'scenarios\\whole.eug'");
+    DriverRun run = RunDriver(game, " --save 'scenarios\\whole.kvg'");
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string save = qvtest::ReadFile((game / "scenarios/whole.eug").string());
+    const std::string save = qvtest::ReadFile((game / "scenarios/whole.kvg").string());
     // A killed save leaves its temporary file beside the target; the next save of it removes it.
-    qvtest::WriteFile((game / "scenarios/.whole.eug.AbC123").string(), save.substr(0, save.size() / 2));
-    run = RunDriver(game, " --save 'scenarios\\whole.eug'");
+    qvtest::WriteFile((game / "scenarios/.whole.kvg.AbC123").string(), save.substr(0, save.size() / 2));
+    run = RunDriver(game, " --save 'scenarios\\whole.kvg'");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_FALSE(fs::exists(game / "scenarios/.whole.eug.AbC123"));
-    EXPECT_NE(run.log.find("unfinished file(s) of scenarios\\whole.eug"), std::string::npos) << run.log;
+    EXPECT_FALSE(fs::exists(game / "scenarios/.whole.kvg.AbC123"));
+    EXPECT_NE(run.log.find("unfinished file(s) of scenarios\\whole.kvg"), std::string::npos) << run.log;
 
-    run = RunDriver(game, " --scenario 'scenarios\\whole.eug'");
+    run = RunDriver(game, " --scenario 'scenarios\\whole.kvg'");
     EXPECT_EQ(run.status, 0) << run.err;
     for (const char* block : {"\nmap = {", "\ncountry = {", "\nbattlehistory = {"}) {
         SCOPED_TRACE(block);
         const size_t at = save.rfind(block);
         ASSERT_NE(at, std::string::npos);
-        qvtest::WriteFile((game / "scenarios/cut.eug").string(), save.substr(0, at + 1));
-        run = RunDriver(game, " --scenario 'scenarios\\cut.eug'");
+        qvtest::WriteFile((game / "scenarios/cut.kvg").string(), save.substr(0, at + 1));
+        run = RunDriver(game, " --scenario 'scenarios\\cut.kvg'");
         EXPECT_EQ(run.status, 1) << run.out;
         EXPECT_NE(run.err.find("cut short"), std::string::npos) << run.err;
     }

@@ -96,7 +96,7 @@ TEST_F(MapPictureTest, SampleScenarioDrawsThePoliticalMap)
     ASSERT_NE(u00, 0u);
     CountryControllerKind[u00] = 1;
     WorldMap = new CWorldMap();
-    GameSession = new CGameSession("scenarios\\sample.eug", 0);
+    GameSession = new CGameSession("scenarios\\sample.kvg", 0);
     ASSERT_NE(ProvinceArray, nullptr);
     EXPECT_EQ(ExternalErrorCount, 0) << qvtest::ReadFile("savedebug.txt");
     HumanCountry = dynamic_cast<CHumanCountry*>(CountryTable[u00]);
@@ -171,7 +171,7 @@ TEST_F(MapPictureTest, FullFramesKeepTheirPixelsAtEveryZoom)
     ASSERT_NE(u00, 0u);
     CountryControllerKind[u00] = 1;
     WorldMap = new CWorldMap();
-    GameSession = new CGameSession("scenarios\\sample.eug", 0);
+    GameSession = new CGameSession("scenarios\\sample.kvg", 0);
     ASSERT_NE(ProvinceArray, nullptr);
     HumanCountry = dynamic_cast<CHumanCountry*>(CountryTable[u00]);
     ASSERT_NE(HumanCountry, nullptr);

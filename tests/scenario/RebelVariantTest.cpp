@@ -30,7 +30,7 @@ protected:
 TEST_F(RebelVariantTest, TheRebelsHoldU03sBalkanLandAndU06WaitsToRise)
 {
     HeadlessOptions options;
-    options.scenario = "scenarios\\rebels.eug";
+    options.scenario = "scenarios\\rebels.kvg";
     options.days = 0;
     bool looked = false;
     options.beforeDays = [&](const HeadlessSummary&) {
@@ -79,14 +79,14 @@ std::string CountryBlock(const std::string& save, const std::string& tag)
 TEST_F(RebelVariantTest, TheRisingIsReleasedAsU06WithItsLandAndItsArmy)
 {
     HeadlessOptions options;
-    options.scenario = "scenarios\\rebels.eug";
+    options.scenario = "scenarios\\rebels.kvg";
     options.days = 360;
     options.seed = 1;
-    options.saveName = "scenarios\\risen.eug";
+    options.saveName = "scenarios\\risen.kvg";
     const HeadlessSummary summary = RunHeadless(options);
     ASSERT_TRUE(summary.started) << summary.startError;
     ASSERT_TRUE(summary.saved);
-    const std::string save = qvtest::ReadFile("scenarios/risen.eug");
+    const std::string save = qvtest::ReadFile("scenarios/risen.kvg");
     const std::string u06 = CountryBlock(save, "U06");
     ASSERT_FALSE(u06.empty()) << "U06 was not released";
     EXPECT_NE(u06.find("ownedprovinces = { 12 13 } "), std::string::npos) << u06;

@@ -43,7 +43,7 @@ protected:
         // Without the map that start-up reads in between, the air distances cannot be rebuilt: that
         // one complaint is the fixture's order, not the sample's.
         ExternalErrorCount = 0;
-        GameSession = new CGameSession("scenarios\\sample.eug", 0);
+        GameSession = new CGameSession("scenarios\\sample.kvg", 0);
     }
     void TearDown() override
     {

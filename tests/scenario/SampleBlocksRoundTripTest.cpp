@@ -153,7 +153,7 @@ bool EnterGermanLocale()
 TEST_F(SampleBlocksRoundTripTest, UnitsAndProvincesWriteReadWriteInBothDivisionFormsAndLocales)
 {
     HeadlessOptions options;
-    options.scenario = "scenarios\\sample.eug";
+    options.scenario = "scenarios\\sample.kvg";
     options.days = 1;
     bool german = false;
     std::map<std::string, std::vector<UnitTexts>> units;
@@ -222,16 +222,16 @@ std::vector<std::string> ProvinceBlocks(const std::string& text)
 TEST_F(SampleBlocksRoundTripTest, AYearsRunSavesLoadsAndSavesTheSameProvinceBlocks)
 {
     HeadlessOptions options;
-    options.scenario = "scenarios\\sample.eug";
+    options.scenario = "scenarios\\sample.kvg";
     options.days = 360;
-    options.saveName = "scenarios\\a.eug";
+    options.saveName = "scenarios\\a.kvg";
     ASSERT_TRUE(RunHeadless(options).saved);
-    options.scenario = "scenarios\\a.eug";
+    options.scenario = "scenarios\\a.kvg";
     options.days = 0;
-    options.saveName = "scenarios\\b.eug";
+    options.saveName = "scenarios\\b.kvg";
     ASSERT_TRUE(RunHeadless(options).saved);
-    const std::vector<std::string> a = ProvinceBlocks(qvtest::ReadFile("scenarios/a.eug"));
-    const std::vector<std::string> b = ProvinceBlocks(qvtest::ReadFile("scenarios/b.eug"));
+    const std::vector<std::string> a = ProvinceBlocks(qvtest::ReadFile("scenarios/a.kvg"));
+    const std::vector<std::string> b = ProvinceBlocks(qvtest::ReadFile("scenarios/b.kvg"));
     ASSERT_GE(a.size(), 5u);
     EXPECT_EQ(a, b);
     // A year repairs the Rhineland; the radar station and the order of the scenario stay.

@@ -41,8 +41,8 @@ protected:
     /** Reads the text as a whole game file; the header read last, or null. */
     ScenarioInfo* ReadGame(const std::string& text)
     {
-        WriteFile("game.eug", text);
-        CStatementReader reader("game.eug", "r");
+        WriteFile("game.kvg", text);
+        CStatementReader reader("game.kvg", "r");
         reader.ReadGameFile();
         return GlobalData.scenario;
     }

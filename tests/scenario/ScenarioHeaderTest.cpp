@@ -119,13 +119,13 @@ TEST_F(ScenarioHeaderTest, WrittenHeaderCarriesThePlayersOptionsAndTheSaveDate)
     Make(GetCountryIdByTag("GER"));
     Make(GetCountryIdByTag("ENG"));  // FRA has no country: its nation is not written
     {
-        CStatementReader writer("out.eug", "w");
+        CStatementReader writer("out.kvg", "w");
         auto* pair = new CPairNode(QV_KW("header"), h->Write());
         CScriptNode::Hold(pair);
         EXPECT_EQ(pair->Print(writer, 0), 0);
         CScriptNode::Release(pair);
     }
-    const std::string text = ReadFile("out.eug");
+    const std::string text = ReadFile("out.kvg");
     const char* const expectedInOrder[] = {
         "name = \"Spring\"", "which = \"Quorvane v 1.05.1 (AAAA)\"", "tutorial = yes", "startdate = {",
         "year = 1936", "month = march", "day = 4", "hour = 5", "startyear = 1936", "saved = yes", "combat = no",

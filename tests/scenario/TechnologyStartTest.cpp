@@ -63,7 +63,7 @@ TEST_F(TechnologyStartTest, TheSampleScenarioReadsItsTechnologiesAndTeamsAtEvery
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         ExternalErrorCount = 0;
-        GameSession = new CGameSession("scenarios\\sample.eug", 0);
+        GameSession = new CGameSession("scenarios\\sample.kvg", 0);
         CKVEvent14 started(_CKVEVT_GAME_STARTED_, kSystemReceiverId);
         GlobalData.HandleEvent(&started);
         EXPECT_EQ(ExternalErrorCount, 0) << qvtest::ReadFile("savedebug.txt");

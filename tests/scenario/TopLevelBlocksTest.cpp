@@ -127,13 +127,13 @@ protected:
 TEST_F(TopLevelBlocksTest, SaveKeepsTheBlocksInTheirPlaceAndReadsBackTheSame)
 {
     CopyWorld();
-    WriteFile("scenarios/test.eug",
+    WriteFile("scenarios/test.kvg",
               std::string(kWorld) +
                   "map = { no = 3 no = 5 top = { x = 10 y = 20 } bottom = { x = 300 y = 400 } }\n"
                   "history = { 7 3 21 }\nsleepevent = { 12 }\n"
                   "save_date = { 4 = -3 9 = 0 4 = -1 }\n"
                   "event = \"db\\events\\first.txt\"\nevent = \"db\\events\\second.txt\"\n");
-    Start("scenarios\\test.eug");
+    Start("scenarios\\test.kvg");
     const CEventDatabase* events = GlobalData.eventDatabase;
     EXPECT_EQ(Ids(events->history), (std::vector<uint32_t>{7, 3, 21}));
     EXPECT_EQ(Ids(events->sleptEvents), (std::vector<uint32_t>{12}));
@@ -148,7 +148,7 @@ TEST_F(TopLevelBlocksTest, SaveKeepsTheBlocksInTheirPlaceAndReadsBackTheSame)
 
     // Ten days later: the written values carry the elapsed days.
     GameDayCounter = 10;
-    const std::string a = Save("scenarios\\a.eug");
+    const std::string a = Save("scenarios\\a.kvg");
     std::vector<std::string> keys = qvtest::TopLevelKeys(a);
     // The provinces that differ from their definitions follow the global data.
     const auto firstProvince = std::find(keys.begin(), keys.end(), std::string("province"));
@@ -174,13 +174,13 @@ TEST_F(TopLevelBlocksTest, SaveKeepsTheBlocksInTheirPlaceAndReadsBackTheSame)
         GetProvince(static_cast<uint32_t>(i))->ignored = 0;
     MapDefinition.Reset();
     GameDayCounter = 0;
-    Start("scenarios\\a.eug");
+    Start("scenarios\\a.kvg");
     events = GlobalData.eventDatabase;
     EXPECT_EQ(DateList(*events), (Dates{{4, 7}, {9, 10}, {4, 9}}));
     EXPECT_EQ(Ids(events->history), (std::vector<uint32_t>{7, 3, 21}));
     EXPECT_EQ(Files(*events).size(), 2u);
     EXPECT_EQ(GetProvince(5)->ignored, 1);
-    const std::string b = Save("scenarios\\b.eug");
+    const std::string b = Save("scenarios\\b.kvg");
     ASSERT_GE(b.size(), tail.size());
     const std::string sameTail = "\n\nmap = ";
     ASSERT_NE(a.rfind(sameTail), std::string::npos);
@@ -191,11 +191,11 @@ TEST_F(TopLevelBlocksTest, EmptyListsWriteEmptyBlocksAndNoDateOrEventStatements)
 {
     CopyWorld();
     // The second save_date replaces the first; an empty one leaves nothing to write.
-    WriteFile("scenarios/test.eug", std::string(kWorld) + "save_date = { 1 = 2 }\nsave_date = { }\n");
-    Start("scenarios\\test.eug");
+    WriteFile("scenarios/test.kvg", std::string(kWorld) + "save_date = { 1 = 2 }\nsave_date = { }\n");
+    Start("scenarios\\test.kvg");
     EXPECT_TRUE(GlobalData.eventDatabase->dates.IsEmpty());
     GameDayCounter = 4;
-    const std::string text = Save("scenarios\\a.eug");
+    const std::string text = Save("scenarios\\a.kvg");
     EXPECT_EQ(text.find("save_date"), std::string::npos);
     EXPECT_EQ(text.find("\nevent = "), std::string::npos);
     const std::string tail = "\n\nmap = { } \n\nhistory = { } \n\nsleepevent = { } ";
@@ -206,7 +206,7 @@ TEST_F(TopLevelBlocksTest, EmptyListsWriteEmptyBlocksAndNoDateOrEventStatements)
     // A map with most provinces ignored is written as "all" and the few kept.
     for (int32_t i = 0; i < ProvinceCount; ++i)
         GetProvince(static_cast<uint32_t>(i))->ignored = i != 2;
-    const std::string many = Save("scenarios\\b.eug");
+    const std::string many = Save("scenarios\\b.kvg");
     EXPECT_NE(many.find("\n\nmap = { no = all yes = 2 } \n\nhistory"), std::string::npos);
 }
 

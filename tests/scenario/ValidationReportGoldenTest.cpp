@@ -46,7 +46,7 @@ TEST_F(ValidationReportGoldenTest, SampleWorldReportMatchesTheRecordedOnes)
         ErrorDialogSwitch = level.dialogs;
         ExternalErrorCount = 0;
         HeadlessOptions options;
-        options.scenario = "scenarios\\sample.eug";
+        options.scenario = "scenarios\\sample.kvg";
         options.days = 1;
         ASSERT_TRUE(RunHeadless(options).started);
         ValidationSwitch = ErrorDialogSwitch = false;

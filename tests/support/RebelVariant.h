@@ -16,7 +16,7 @@ inline std::string ReplaceOnce(std::string text, const std::string& from, const 
     return text;
 }
 
-/** Writes scenarios/rebels.eug and scenarios/rebels.inc beside the sample scenario of the current folder. */
+/** Writes scenarios/rebels.kvg and scenarios/rebels.inc beside the sample scenario of the current folder. */
 inline void WriteRebelVariant()
 {
     std::string world = ReadFile("scenarios/world.inc");
@@ -38,9 +38,9 @@ inline void WriteRebelVariant()
              "name = \"Balkan Rising\" location = 12 home = 12 division = { id = { type = 4712 id = 2901 } "
              "name = \"1st Partisan Division\" type = infantry model = 0 } } }\n";
     WriteFile("scenarios/rebels.inc", world);
-    std::string scenario = ReadFile("scenarios/sample.eug");
+    std::string scenario = ReadFile("scenarios/sample.kvg");
     scenario = ReplaceOnce(scenario, "include = \"scenarios\\world.inc\"", "include = \"scenarios\\rebels.inc\"");
-    WriteFile("scenarios/rebels.eug", scenario);
+    WriteFile("scenarios/rebels.kvg", scenario);
 }
 
 }  // namespace qvtest

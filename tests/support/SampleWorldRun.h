@@ -40,7 +40,7 @@ inline HeadlessSummary ValidatedSampleStart(int32_t& errors)
     detail::ResetLogState();
     ValidationSwitch = true;
     ExternalErrorCount = 0;
-    const HeadlessSummary s = RunHeadless(RunOptions("scenarios\\sample.eug", 0, ""));
+    const HeadlessSummary s = RunHeadless(RunOptions("scenarios\\sample.kvg", 0, ""));
     errors = ExternalErrorCount;
     ValidationSwitch = false;
     ExternalErrorCount = 0;

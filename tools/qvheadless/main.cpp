@@ -25,7 +25,7 @@ int Usage()
     std::fprintf(stderr,
                  "usage: qvheadless [--data DIR] [--scenario PATH] [--days N] [--save NAME] [--seed N]\n"
                  "                  [--host PORT | --join ADDRESS:PORT] [--country TAG] [--players N] [--timeout S]\n"
-                 "  PATH and NAME are game paths under DIR (default: data), e.g. scenarios\\sample.eug\n"
+                 "  PATH and NAME are game paths under DIR (default: data), e.g. scenarios\\sample.kvg\n"
                  "  --monthly 1 also saves NAME-YYYY-MM as each month ends, on every machine at the same point\n"
                  "  --host PORT hosts a network game (PORT 0: any free port, printed), --join joins one;\n"
                  "  TAG is the country this player leads (without --host or --join: the local player's, so\n"

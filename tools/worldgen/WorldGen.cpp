@@ -3,7 +3,7 @@
 // distances.csv), db\province.csv, db\country.csv, db\mission_eff.csv, the province names (config\province_names.csv,
 // for rows with a name key), the unit database files (db\units) and the scenario skeleton's country lists; the
 // sample world also gets its AI files (ai, and the mod folder SampleMod); a random world gets the two
-// default AI files and scenarios\random.eug, where the computer leads every country.
+// default AI files and scenarios\random.kvg, where the computer leads every country.
 //
 //   worldgen sample <description> <output folder>
 //   worldgen random <provinces> <countries> <seed> <output folder> [--no-naval] [--no-light-maps] [--armies]
@@ -12,7 +12,7 @@
 // sea zones; the game recalculates a missing table at its first province loading. The light maps
 // cover the whole map whatever the world's size: --no-light-maps leaves them out where only the
 // tables are wanted. --armies gives every owned province an army of two infantry divisions and writes
-// scenarios\armed.eug, where the countries stand in two camps at war and the armies on the front are
+// scenarios\armed.kvg, where the countries stand in two camps at war and the armies on the front are
 // ordered across it.
 //
 // The sample world of data/ comes from tools/worldgen/sample-world.txt; random worlds are for
@@ -734,7 +734,7 @@ bool WriteArmedScenario(const World& world)
             out += t + " ";
         return out;
     };
-    return WriteText("scenarios\\armed.eug",
+    return WriteText("scenarios\\armed.kvg",
                      "name = \"Armed world\"\n"
                      "header = {\n"
                      "\tname = \"Armed world\"\n"
@@ -818,7 +818,7 @@ bool WriteRandomScenario(const World& world)
         relations += "\talliance = { participant = { U00 U01 } }\n";
     if (plays("U02") && plays("U03"))
         relations += "\twar = { attackers = { participant = { U02 } } defenders = { participant = { U03 } } }\n";
-    return WriteText("scenarios\\random.eug",
+    return WriteText("scenarios\\random.kvg",
                      "name = \"Random world\"\n"
                      "header = {\n"
                      "\tname = \"Random world\"\n"

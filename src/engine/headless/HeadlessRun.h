@@ -33,7 +33,7 @@ struct HeadlessSummary {
 };
 
 struct HeadlessOptions {
-    std::string scenario = "scenarios\\sample.eug";
+    std::string scenario = "scenarios\\sample.kvg";
     int32_t days = 30;
     /** Empty: no save at the end. */
     std::string saveName;

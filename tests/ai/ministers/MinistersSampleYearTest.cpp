@@ -53,7 +53,7 @@ TEST_F(MinistersSampleYearTest, ASeededYearTwiceGivesTheSameRequests)
     std::vector<std::string> runs[2];
     for (std::vector<std::string>& run : runs) {
         Stream = &run;
-        HeadlessOptions options = qvtest::RunOptions("scenarios\\sample.eug", 360, "");
+        HeadlessOptions options = qvtest::RunOptions("scenarios\\sample.kvg", 360, "");
         options.seed = 11;
         RouteObserver = Note;
         const HeadlessSummary summary = RunHeadless(options);

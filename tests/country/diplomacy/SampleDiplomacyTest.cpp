@@ -79,7 +79,7 @@ TEST_F(SampleDiplomacy, AccessAndAGuaranteeGivenByEventsAreSavedAndReadAgain)
 {
     HeadlessOptions o;
     o.days = 2;
-    o.saveName = "scenarios\\given.eug";
+    o.saveName = "scenarios\\given.kvg";
     uint32_t u00 = 0, u02 = 0, u03 = 0;
     CGameDate given{};
     o.afterDays = [&](const HeadlessSummary&) {
@@ -104,7 +104,7 @@ TEST_F(SampleDiplomacy, AccessAndAGuaranteeGivenByEventsAreSavedAndReadAgain)
     detail::ResetLogState();
 
     HeadlessOptions again;
-    again.scenario = "scenarios\\given.eug";
+    again.scenario = "scenarios\\given.kvg";
     again.days = 1;
     bool access = false, guaranteed = false, untouched = true;
     again.afterDays = [&](const HeadlessSummary&) {

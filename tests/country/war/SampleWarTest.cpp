@@ -105,16 +105,16 @@ WarRun DeclareRunAndEnd()
         ASSERT_NE(war, nullptr);
         run.joined = war->defenders->members.Contains(u00) && war->defenders->members.Contains(u01) &&
                      war->attackers->GetLeader() == u02;
-        SaveAs("war-week.eug");
-        run.during = ReadSave("war-week.eug");
+        SaveAs("war-week.kvg");
+        run.during = ReadSave("war-week.kvg");
         // White peace between the whole sides ends the war.
         auto* peace = new CKVEvent20(_CKVEVT_WHITE_PEACE_, attacker->GetId());
         peace->SetId(14, warId);
         Scheduler.Add(peace, true);
         RunGameDays(1);
         EXPECT_EQ(FindWar(warId), nullptr);
-        SaveAs("war-over.eug");
-        run.after = ReadSave("war-over.eug");
+        SaveAs("war-over.kvg");
+        run.after = ReadSave("war-over.kvg");
     };
     EXPECT_TRUE(RunHeadless(o).started);
     detail::ResetLogState();
