@@ -22,6 +22,7 @@
 #include "platform/Random.h"
 #include "scenario/GameSession.h"
 #include "units/Development.h"
+#include "units/DivisionModel.h"
 
 namespace {
 
@@ -284,12 +285,17 @@ void CAIProductionMinister::RunProduction(float p)
         const int32_t days = time(count);
         const float daily =
             c->GetDivisionDailyCost(uint32_t(t), types[0], model, models[0], types + 1, models + 1, count);
-        // A series that costs nothing would never use the budget up; one without manpower is no unit.
-        if (!(daily > 0.0f) || !(mp > 0.0f)) {
+        // The series time is at least a day; the type's own time tells whether it can be built at all.
+        const CDivisionModel* record = c->GetDivisionModelRecord(uint32_t(t), int16_t(model));
+        const CDivisionModel* mods = c->GetDivisionTypeModifiers(uint32_t(t));
+        const int32_t ownDays = (record ? record->build_time : 0) + (mods ? mods->build_time : 0);
+        // A series that costs nothing would never use the budget up, one that takes no time would be
+        // ready at once, and one without manpower is no unit.
+        if (!(daily > 0.0f) || !(mp > 0.0f) || ownDays <= 0) {
             if (!reportedDivision[t]) {
                 reportedDivision[t] = 1;
-                LogDebug("\tWARNING : %s orders no division of type %d: daily cost %.2f, manpower %.2f\n",
-                         c->GetName() ? c->GetName() : "", t, double(daily), double(mp));
+                LogDebug("\tWARNING : %s orders no division of type %d: build time %d, daily cost %.2f, manpower %.2f\n",
+                         c->GetName() ? c->GetName() : "", t, ownDays, double(daily), double(mp));
             }
             return;
         }

@@ -144,14 +144,38 @@ TEST_F(DivisionsAndResearchTest, GarrisonSeriesHaveAi4Divisions)
     // A budget of 100 at 10 a day: ten series.
     EXPECT_EQ(series, 10);
 
-    // A series that costs nothing ends the step at once.
-    Heard.clear();
-    mods->cost = 0.0f;
-    for (CLinkedListNode<CDevelopment*>* n = c->production_queue.head; n; n = n->next)
-        delete n->value;
-    c->production_queue.RemoveAll();
-    production->RunProduction(1.0f);
-    EXPECT_TRUE(Heard.empty());
+    // A series that costs nothing, takes no time or needs no men ends the step at once; the type is
+    // reported once, however often it is tried.
+    struct Broken {
+        const char* what;
+        float cost;
+        int32_t days;
+        float cap;
+    };
+    for (const Broken& k : {Broken{"daily cost 0", 0.0f, 30, 100.0f}, Broken{"build time 0", 10.0f, 0, 100.0f},
+                            Broken{"manpower 0", 10.0f, 30, 0.0f}}) {
+        SCOPED_TRACE(k.what);
+        for (CLinkedListNode<CDevelopment*>* n = c->production_queue.head; n; n = n->next)
+            delete n->value;
+        c->production_queue.RemoveAll();
+        mods->cost = k.cost;
+        mods->build_time = k.days;
+        c->strength_cap[9] = k.cap;
+        CAIProductionMinister fresh(nullptr);
+        fresh.country = c;
+        fresh.unitsAllowed = 1;
+        const size_t before = qvtest::ReadFile("savedebug.txt").size();
+        Heard.clear();
+        fresh.RunProduction(1.0f);
+        fresh.RunProduction(1.0f);
+        EXPECT_TRUE(Heard.empty());
+        const std::string log = qvtest::ReadFile("savedebug.txt").substr(before);
+        size_t reports = 0;
+        for (size_t at = log.find("division of type 9:"); at != std::string::npos;
+             at = log.find("division of type 9:", at + 1))
+            ++reports;
+        EXPECT_EQ(reports, 1u) << log;
+    }
 }
 
 TEST_F(DivisionsAndResearchTest, BrigadeBandsPassOverWhatTheDivisionMayNotTake)

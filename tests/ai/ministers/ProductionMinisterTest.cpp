@@ -444,4 +444,54 @@ TEST_F(ProductionMinisterTest, ConstructionOrdersWhatTheBudgetAndSettingsAllow)
     EXPECT_EQ(CountSent(_CKVEVT_START_DEVELOPMENT_), 0);
 }
 
+TEST_F(ProductionMinisterTest, ConvoysForTheShortfallAndNoneOfAKindWithoutShips)
+{
+    CoastalCountry();
+    Hold(5);  // a second land mass: convoys have somewhere to go
+    BuildProvinceGraph();
+    ASSERT_GT(c->graph_nodes.GetCount(), 1);
+    for (int32_t kind = 0; kind < 2; ++kind) {
+        ConvoyCosts.size[kind] = 5;
+        ConvoyCosts.buildtime[kind] = 30;
+        ConvoyCosts.cost[kind] = 2.0f;
+        ConvoyCosts.manpower[kind] = 1.0f;
+        c->convoy_prod_mod[kind] = 1.0f;
+    }
+    c->division_type_factors[30][0] = c->division_type_factors[30][1] = 1.0f;
+    c->division_type_factors[25][0] = c->division_type_factors[25][1] = 1.0f;
+    c->ai_prefs.construction.max_factor = 1.0f;
+    c->ai_prefs.military.max_batch_peace = 1000;
+    c->convoy_transport_need = 40;
+    auto ordered = [&](uint8_t kind) {
+        int32_t ships = 0;
+        for (const CSent& s : Sent)
+            if (s.type == _CKVEVT_START_DEVELOPMENT_ && s.kind == 3 && s.itemType == kind)
+                ships += s.count;
+        return ships;
+    };
+    // 40 transports short at 5 a convoy item: 8 items; escorts a quarter of that.
+    minister->PlanConstruction(1.0f);
+    EXPECT_EQ(ordered(0), 8);
+    EXPECT_EQ(ordered(1), 2);
+
+    // Transports of 0 ships an item cannot be ordered, and say so once; the escorts go on.
+    for (CLinkedListNode<CDevelopment*>* n = c->production_queue.head; n; n = n->next)
+        delete n->value;
+    c->production_queue.RemoveAll();
+    ConvoyCosts.size[0] = 0;
+    Sent.clear();
+    minister->PlanConstruction(1.0f);
+    EXPECT_EQ(ordered(0), 0);
+    EXPECT_EQ(ordered(1), 2);
+    for (CLinkedListNode<CDevelopment*>* n = c->production_queue.head; n; n = n->next)
+        delete n->value;
+    c->production_queue.RemoveAll();
+    minister->PlanConstruction(1.0f);
+    const std::string log = qvtest::ReadFile("savedebug.txt");
+    size_t reports = 0;
+    for (size_t at = log.find("convoy of kind 0"); at != std::string::npos; at = log.find("convoy of kind 0", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u) << log;
+}
+
 }  // namespace
