@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "ai/AICountry.h"
+#include "ai/AIKing.h"
 #include "ai/ministers/EconomyMinister.h"
 #include "ai/ministers/ProductionMinister.h"
 #include "ai/ministers/ResearchMinister.h"
@@ -15,12 +17,14 @@
 #include "database/TechTeam.h"
 #include "database/Technology.h"
 #include "database/UnitDatabase.h"
+#include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "map/Building.h"
 #include "platform/Random.h"
 #include "units/Development.h"
+#include "units/Division.h"
 #include "units/DivisionModel.h"
 
 namespace {
@@ -41,7 +45,7 @@ void Listen(const CKVEvent& e)
         Heard.push_back({t, 0, 0, 0, e.GetId(20), e.GetId(32)});
     else if (t == _CKVEVT_ACTIVATE_TEAM_)
         Heard.push_back({t, 0, 0, uint8_t(e.GetU32(20)), e.GetId(14), {}});
-    else if (t == _CKVEVT_PRIO_DEVELOPMENT_)
+    else if (t == _CKVEVT_PRIO_DEVELOPMENT_ || t == _CKVEVT_REQUEST_INVESTMENT_CHANGE_)
         Heard.push_back({t, 0, 0, 0, {}, {}});
 }
 
@@ -357,6 +361,111 @@ TEST_F(DivisionsAndResearchTest, EconomyTicksRunWithoutTradeBeforeTheStartFlag)
     EXPECT_GE(days[0], 3);
     EXPECT_LE(days[0], 7);
     StartupPeriodFlag = savedStartup;
+}
+
+TEST_F(DivisionsAndResearchTest, FinishedWorkRunsTheMinistersWhileTheirRulesAreOff)
+{
+    const uint8_t savedRules[2] = {GameRuleSwitches[kRuleProduction], GameRuleSwitches[kRuleTechnology]};
+    GameRuleSwitches[kRuleProduction] = GameRuleSwitches[kRuleTechnology] = 0;
+    const CGameConstants savedConstants = GameConstants;
+    GameConstants.research.integer[8] = 2;
+    GameConstants.research.integer[9] = 0;
+    CountryControllerKind[2] = kControllerComputer;
+    auto* ai = new CAICountry(2);
+    CountryTable[2] = ai;
+    CAIKing* king = ai->GetKing();
+    king->active = 1;
+    auto* production2 = new CAIProductionMinister(king);
+    auto* research2 = new CAIResearchMinister(king);
+    for (CAIAgent* m : {static_cast<CAIAgent*>(production2), static_cast<CAIAgent*>(research2)}) {
+        m->SetParent(king);
+        king->AddChild(m);
+        m->active = 1;
+    }
+    ASSERT_EQ(FindProductionMinister(ai), production2);
+    ASSERT_EQ(FindResearchMinister(ai), research2);
+
+    // With the rules off a tick does nothing and schedules none.
+    production2->OnTimer(0);
+    research2->OnTimer(0);
+    EXPECT_TRUE(Scheduler.IsAllEmpty());
+    EXPECT_TRUE(Heard.empty());
+
+    // A project that finishes hands its team the next technology.
+    auto* done = new CTechApplication;
+    auto* next = new CTechApplication;
+    for (CTechApplication* a : {done, next}) {
+        a->AssignNewId();
+        a->year = 1936;
+        TechAreaTable[0].applications.AddTail(a);
+    }
+    TechAreaTable[0].category = 0;
+    auto* team = new CTechTeam;
+    team->AssignNewId();
+    team->startYear = 1930;
+    team->endYear = 1950;
+    ai->tech_teams.AddTail(team);
+    auto* project = new CTechProject(ai);
+    project->application = done;  // no components: finished after its first day
+    project->team = team;
+    team->project = project;
+    ai->research_projects.AddTail(project);
+    ai->research_slots[0] = team->GetId();
+    ai->OnTickProgress(nullptr);
+    std::vector<CHeard> started;
+    for (const CHeard& h : Heard)
+        if (h.type == _CKVEVT_START_PROJECT_)
+            started.push_back(h);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].a, next->GetId());
+    EXPECT_EQ(started[0].b, team->GetId());
+
+    // The last division of an order reaches the pool: the production pass runs and sends the budget.
+    auto* model = new LandDivision;
+    model->type = 1;
+    model->build_time = 10;
+    DivisionModels[1].AddTail(model);
+    ai->AddDivisionModel(1, 0);
+    ai->allowed_divisions[1] = 1;
+    ai->manpower = 100.0f;
+    CKVEvent122 start(_CKVEVT_START_DEVELOPMENT_, ai->GetId());
+    start.SetId(14, ai->GetId());
+    start.SetId(20, CObjectId(kKindDynamicBase, 500));
+    start.SetU8(26, 1);
+    start.SetText(34, 64, "Series");
+    start.SetU8(104, 1);
+    start.SetI32(106, 10);
+    start.SetF32(110, 2.0f);
+    start.SetF32(114, 1.0f);
+    ai->OnStartDevelopment(&start);
+    ASSERT_NE(FindDynamicObject(CObjectId(kKindDynamicBase, 500)), nullptr);
+    Heard.clear();
+    CKVEvent42C deploy(_CKVEVT_DEPLOY_TO_POOL_, ai->GetId());
+    deploy.SetId(14, ai->GetId());
+    deploy.SetId(20, CObjectId(kKindDynamicBase, 500));
+    deploy.SetId(26, CObjectId(kKindDynamicBase, 710));
+    deploy.SetU32(38, 1);
+    ai->OnDeployToPool(&deploy);
+    EXPECT_EQ(ai->division_pool.GetCount(), 1u);
+    int32_t budgets = 0;
+    for (const CHeard& h : Heard)
+        budgets += h.type == _CKVEVT_REQUEST_INVESTMENT_CHANGE_;
+    EXPECT_EQ(budgets, 1);
+    EXPECT_TRUE(Scheduler.IsAllEmpty());
+
+    for (CAIAgent* m : {static_cast<CAIAgent*>(production2), static_cast<CAIAgent*>(research2)}) {
+        king->children.Remove(m);
+        delete m;
+    }
+    for (CLinkedListNode<CDivision*>* n = ai->division_pool.head; n; n = n->next)
+        delete n->value;
+    ai->division_pool.RemoveAll();
+    for (CLinkedListNode<CTechTeam*>* n = ai->tech_teams.head; n; n = n->next)
+        delete n->value;
+    ai->tech_teams.RemoveAll();
+    GameConstants = savedConstants;
+    GameRuleSwitches[kRuleProduction] = savedRules[0];
+    GameRuleSwitches[kRuleTechnology] = savedRules[1];
 }
 
 }  // namespace
