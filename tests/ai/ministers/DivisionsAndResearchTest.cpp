@@ -468,4 +468,96 @@ TEST_F(DivisionsAndResearchTest, FinishedWorkRunsTheMinistersWhileTheirRulesAreO
     GameRuleSwitches[kRuleTechnology] = savedRules[1];
 }
 
+TEST_F(DivisionsAndResearchTest, GoalsBlueprintsAndTheTeamThatSuits)
+{
+    // The end goal G needs B (and A, known); B needs C; G may instead have D. The goal list holds
+    // each missing one once, depth first.
+    CTechApplication apps[5];
+    for (int32_t i = 0; i < 5; ++i) {
+        apps[i].SetId(CObjectId(17, uint32_t(3000 + i)));
+        apps[i].year = 1936;
+    }
+    CTechApplication &a = apps[0], &b = apps[1], &cc = apps[2], &d = apps[3], &g = apps[4];
+    ASSERT_EQ(FindRegisteredObject(g.GetId()), &g);
+    g.required.AddTail(a.GetId());
+    g.required.AddTail(b.GetId());
+    g.required.AddTail(cc.GetId());
+    b.required.AddTail(cc.GetId());
+    g.orRequired.AddTail(d.GetId());
+    c->known_technologies.AddTail(a.GetId());
+    research->AddGoal(g.GetId());
+    research->AddGoal(g.GetId());
+    std::vector<uint32_t> goals;
+    for (CLinkedListNode<CObjectId>* n = research->goals.head; n; n = n->next)
+        goals.push_back(n->value.id);
+    EXPECT_EQ(goals, (std::vector<uint32_t>{3004, 3001, 3002, 3003}));
+
+    // A preferred goal that is also a blueprint scores 20 times its base.
+    float areaCount[kTechAreaCount], known[kTechAreaCount];
+    for (int i = 0; i < kTechAreaCount; ++i) {
+        areaCount[i] = 11.0f;
+        known[i] = 2.0f;
+    }
+    const float base = research->ScoreCandidate(a, areaCount, known, 1936);  // no goal
+    c->blueprints.AddTail(g.GetId());
+    c->ai_prefs.preference.AddTail(g.GetId());
+    EXPECT_FLOAT_EQ(research->ScoreCandidate(g, areaCount, known, 1936), 20.0f * base);
+    research->goals.RemoveAll();
+
+    // The team good at three of the technology's four research types wins with its skill + 30 over
+    // a more skilled one; of equal teams the first gets the work.
+    auto* next = new CTechApplication;
+    next->AssignNewId();
+    next->year = 1936;
+    const int32_t types[4] = {1, 2, 3, 4};
+    for (int32_t k = 0; k < 4; ++k) {
+        next->components[k] = new CTechComponent;
+        next->components[k]->researchType = types[k];
+    }
+    next->componentCount = 4;
+    TechAreaTable[0].applications.AddTail(next);
+    auto team = [&](float skill, std::vector<int32_t> good) {
+        auto* t = new CTechTeam;
+        t->AssignNewId();
+        t->startYear = 1930;
+        t->endYear = 1950;
+        t->skill = skill;
+        for (int32_t r : good)
+            t->researchTypes[r] = 1;
+        c->tech_teams.AddTail(t);
+        return t;
+    };
+    const CGameConstants savedConstants = GameConstants;
+    GameConstants.research.integer[8] = 1;
+    GameConstants.research.integer[9] = 0;
+    struct Case {
+        const char* what;
+        std::vector<float> skills;
+        std::vector<std::vector<int32_t>> good;
+        size_t winner;
+    };
+    const Case cases[] = {
+        {"three types beat skill", {9.0f, 3.0f}, {{1}, {1, 2, 4}}, 1},
+        {"equal scores: the first", {3.0f, 3.0f}, {{2}, {4}}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<CTechTeam*> teams;
+        for (size_t i = 0; i < k.skills.size(); ++i)
+            teams.push_back(team(k.skills[i], k.good[i]));
+        Heard.clear();
+        research->ChooseResearch();
+        CObjectId chosen;
+        for (const CHeard& h : Heard)
+            if (h.type == _CKVEVT_START_PROJECT_)
+                chosen = h.b;
+        EXPECT_EQ(chosen, teams[k.winner]->GetId());
+        for (CTechTeam* t : teams) {
+            c->tech_teams.Remove(t);
+            delete t;
+        }
+    }
+    GameConstants = savedConstants;
+}
+
 }  // namespace
