@@ -560,4 +560,56 @@ TEST_F(DivisionsAndResearchTest, GoalsBlueprintsAndTheTeamThatSuits)
     GameConstants = savedConstants;
 }
 
+TEST_F(DivisionsAndResearchTest, AChosenCategoryScoresHalfForTheNextSlot)
+{
+    // Infantry: one of three known, 4 / 1 each; armour: two of four known, 5 / 2. The first slot
+    // takes infantry; halved to 4 / 2 the second infantry one loses to armour.
+    auto app = [](int32_t area) {
+        auto* a = new CTechApplication;
+        a->AssignNewId();
+        a->year = 1936;
+        a->category = area;
+        TechAreaTable[area].applications.AddTail(a);
+        return a;
+    };
+    int32_t savedCategories[kTechAreaCount];
+    for (int32_t k = 0; k < kTechAreaCount; ++k) {
+        savedCategories[k] = TechAreaTable[k].category;
+        TechAreaTable[k].category = k;
+    }
+    c->known_technologies.AddTail(app(0)->GetId());
+    CTechApplication* firstInfantry = app(0);
+    app(0);
+    c->known_technologies.AddTail(app(1)->GetId());
+    c->known_technologies.AddTail(app(1)->GetId());
+    CTechApplication* armour = app(1);
+    app(1);
+    std::vector<CTechTeam*> teams;
+    for (int32_t i = 0; i < 2; ++i) {
+        auto* t = new CTechTeam;
+        t->AssignNewId();
+        t->startYear = 1930;
+        t->endYear = 1950;
+        c->tech_teams.AddTail(t);
+        teams.push_back(t);
+    }
+    c->ai_prefs.research_weights[0] = c->ai_prefs.research_weights[1] = 1.0f;
+    const CGameConstants savedConstants = GameConstants;
+    GameConstants.research.integer[8] = 2;
+    GameConstants.research.integer[9] = 0;
+    research->ChooseResearch();
+    std::vector<CObjectId> started;
+    for (const CHeard& h : Heard)
+        if (h.type == _CKVEVT_START_PROJECT_)
+            started.push_back(h.a);
+    EXPECT_EQ(started, (std::vector<CObjectId>{firstInfantry->GetId(), armour->GetId()}));
+    for (CTechTeam* t : teams) {
+        c->tech_teams.Remove(t);
+        delete t;
+    }
+    GameConstants = savedConstants;
+    for (int32_t k = 0; k < kTechAreaCount; ++k)
+        TechAreaTable[k].category = savedCategories[k];
+}
+
 }  // namespace
