@@ -187,6 +187,10 @@ TEST_F(InputWidgetsTest, DropDownKeepsTheUpperCaseDuplicateRuleAndCollapses)
     EXPECT_TRUE(drop.IsCollapsed());
     EXPECT_EQ(drop.GetSelectedId(), 3);
 
+    // The open box grows to the rows it holds and no further.
+    drop.SetOpenHeight(1000);
+    EXPECT_EQ(drop.box->GetHeight(), 4 * 14 + drop.field->GetHeight() + 8);
+
     drop.SelectById(99);
     EXPECT_EQ(drop.GetSelectedId(), -1);
     drop.SelectById(3);

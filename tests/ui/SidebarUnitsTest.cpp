@@ -7,6 +7,7 @@
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
+#include "graphics/MapSprite.h"
 #include "ui/SidebarWindow.h"
 #include "units/SmallWorldFixture.h"
 
@@ -31,10 +32,14 @@ protected:
         SmallWorldFixture::SetUp();
         Merges.clear();
         RouteObserver = Record;
+        // The units' counters are not looked at: no sprite files are read for them.
+        savedSpriteFiles_ = UnitSpriteFilesEnabled;
+        UnitSpriteFilesEnabled = false;
     }
     void TearDown() override
     {
         RouteObserver = nullptr;
+        UnitSpriteFilesEnabled = savedSpriteFiles_;
         Disbands();
         CountryTable[1]->units.RemoveAll();
         for (CUnit* u : units)
@@ -64,6 +69,7 @@ protected:
         return out;
     }
     std::vector<CUnit*> units;
+    bool savedSpriteFiles_ = true;
 };
 
 TEST_F(SidebarUnitsTest, EmptyUnitsMergeIntoTheFullestOfTheirKindOrDisband)
