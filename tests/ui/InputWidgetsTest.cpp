@@ -263,6 +263,11 @@ TEST_F(InputWidgetsTest, FileSelectorListsAFixtureTree)
     EXPECT_TRUE(cancel.finished);
     EXPECT_FALSE(cancel.confirmed);
 
+    // Without a folder, the current one: its entries, and paths relative to it.
+    CFileSelector here("Load", &owner, "game", nullptr, "kvg");
+    EXPECT_EQ(Rows(*here.list), (std::vector<std::string>{"%373[config]", "%373[gfx]", "%373[scenarios]"}));
+    EXPECT_EQ(here.GetChosenPath(), ".\\game");
+
     // With a mod folder the mod's copy of the folder is listed; the path is formed from the folder.
     fs::create_directories("mymod/scenarios/save games");
     qvtest::WriteFile("mymod/scenarios/save games/modded.kvg", "x");

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "core/ModFolder.h"
 #include "core/TextDB.h"
@@ -57,12 +56,8 @@ CFileSelector::CFileSelector(const char* newTitle, CVisual* newOwner, const char
     : CDrawable("d"), owner(newOwner), title(newTitle ? newTitle : ""), extension(newExtension ? newExtension : "")
 {
     font = CFontRegistry::GetFont(kFont);
-    if (newFolder) {
-        CopyInto(folder, sizeof folder, newFolder);
-    } else {
-        std::error_code error;
-        CopyInto(folder, sizeof folder, std::filesystem::current_path(error).string().c_str());
-    }
+    // Game paths are relative to the current folder, so "." names it in their own terms.
+    CopyInto(folder, sizeof folder, newFolder ? newFolder : ".");
     cancel_button = new CButton(kButtonPicture, TextDB.GetText("CANCEL"), font, 0, -1, 0xFFFF);
     ok_button = new CButton(kButtonPicture, TextDB.GetText("OK"), font, 0, -1, 0xFFFF);
     CImage* target = owner ? owner->GetTarget() : CScreen::backBuffer;

@@ -14,7 +14,7 @@ class CVisual;
 
 class CFileSelector : public CDrawable {
 public:
-    /** Without a folder, the process's current one. */
+    /** Without a folder, the current one ("."). */
     CFileSelector(const char* title, CVisual* owner, const char* defaultName, const char* folder,
                   const char* extension);
     ~CFileSelector() override;
