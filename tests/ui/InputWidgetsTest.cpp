@@ -400,17 +400,21 @@ TEST_F(InputWidgetsTest, SidebarNavigationKeysAndServices)
 
     // Portraits: a mod-only picture is found, a missing one and none give the placeholder.
     std::filesystem::create_directories("mymod/gfx/interface/pics");
-    qvtest::WriteFile("mymod/gfx/interface/pics/general.bmp", qvtest::MakeBmp24(40, 52, 0x405060));
+    qvtest::WriteFile("mymod/gfx/interface/pics/general.bmp", qvtest::MakeBmp24(30, 52, 0x405060));
     std::snprintf(ModFolder, sizeof ModFolder, "mymod");
     CButton* slot = nullptr;
-    const std::vector<std::pair<const char*, const char*>> portraits = {
-        {"gfx\\interface\\pics\\general.bmp", "gfx\\interface\\pics\\general.bmp"},
-        {"gfx\\interface\\pics\\nobody.bmp", CSidebarWindow::kPlaceholderPortrait},
-        {"", CSidebarWindow::kPlaceholderPortrait}};
-    for (const auto& [path, shown] : portraits) {
+    const struct {
+        const char* path;
+        const char* shown;
+        int32_t width;  // the mod's picture is 30 wide, the placeholder 40
+    } portraits[] = {{"gfx\\interface\\pics\\general.bmp", "gfx\\interface\\pics\\general.bmp", 30},
+                     {"gfx\\interface\\pics\\nobody.bmp", CSidebarWindow::kPlaceholderPortrait, 40},
+                     {"", CSidebarWindow::kPlaceholderPortrait, 40}};
+    for (const auto& [path, shown, width] : portraits) {
         CSidebarWindow::CreatePortraitButton(slot, path);
         ASSERT_NE(slot, nullptr);
         EXPECT_STREQ(slot->GetImageName(), shown) << path;
+        EXPECT_EQ(slot->GetWidth(), width) << path;
         EXPECT_EQ(slot->GetPalette(), GetPalette(CSidebarWindow::kPortraitPalette));
         EXPECT_EQ(slot->frame_count, 1);
     }
