@@ -10,6 +10,7 @@
 #include "units/SelectionUnitList.h"
 
 class CScriptedEvent;
+class CButtonListener;
 class CChatBox;
 class CDrawable;
 class CInterfaceButtonSet;
@@ -98,6 +99,8 @@ public:
     CDrawable* transient_panel = nullptr;
     /** Not owned. */
     CInterfaceButtonSet* interface_buttons = nullptr;
+    /** Carries out the interface button of an id (not owned); the sidebar pages forward to it. */
+    CButtonListener* button_listener = nullptr;
 };
 
 /** Null when there is no human player. */

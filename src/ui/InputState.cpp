@@ -8,6 +8,7 @@ namespace ui {
 CPoint MouseNow() { return MousePosition; }
 bool LeftHeld() { return LeftButtonDown != 0; }
 bool CtrlHeld() { return CtrlDown != 0; }
+bool ShiftHeld() { return ShiftDown != 0; }
 int32_t RawTicksNow() { return GameTimer ? static_cast<int32_t>(GameTimer->rawTicks.load()) : 0; }
 bool TakeHoverToken()
 {

@@ -17,6 +17,7 @@ inline uint16_t EventType(const CKVEvent* e) { return e ? e->GetType() : 0; }
 CPoint MouseNow();
 bool LeftHeld();
 bool CtrlHeld();
+bool ShiftHeld();
 /** The game clock's 15 ms ticks since start-up; 0 without a clock. */
 int32_t RawTicksNow();
 /** The hover token of the window manager: true (and taken) when there is no manager or it is set. */

@@ -294,11 +294,13 @@ bool WriteEventPicture()
 }
 
 bool WriteWidgetPictures();
+bool WriteInputPictures();
 
 bool WritePictures()
 {
     bool ok = WriteDummy();
     ok = WriteWidgetPictures() && ok;
+    ok = WriteInputPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;
     ok = WriteCursor("gfx/interface/cursor_inactive.bmp", false) && ok;
