@@ -127,7 +127,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_GE(a.eventsRouted, uint64_t(360 * 24));
     const std::string saveA = qvtest::ReadFile("scenarios/a.kvg");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
-    // U00's diplomacy minister brought U03 into its alliance on the third day, and the alliance
+    // U03 declined U00's invitations and asked to join U00's alliance in February; the alliance
     // stands by U03 in its war.
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 U03 } }"), std::string::npos);
     // The pact ran out in 1936; the economy ministers' review of the agreements ended the scenario's
