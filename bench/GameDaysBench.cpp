@@ -28,6 +28,7 @@
 #include "ai/AICountry.h"
 #include "ai/AIKing.h"
 #include "ai/ForceSummary.h"
+#include "ai/diplomacy/DiplomacyMinister.h"
 #include "ai/ministers/EconomyMinister.h"
 #include "ai/ministers/ProductionMinister.h"
 #include "ai/ministers/ResearchMinister.h"
@@ -372,7 +373,8 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
     options.days = kDaysBefore + 1;
     int32_t startHour = 0, measuredFrom = -1, inPlay = 0, kings = 0, mapProvinces = 0;
     double cpuFrom = 0.0, perHour = 0.0, memoryPass = 0.0, queries = 0.0, ministers = 0.0;
-    int32_t ministerCountries = 0, budgetsSent = 0;
+    int32_t ministerCountries = 0, budgetsSent = 0, diplomacyCountries = 0;
+    double diplomacyWakeup = 0.0;
     const double loadBefore = qvbench::LoadAverage();
     options.beforeDays = [&](const HeadlessSummary& summary) { startHour = summary.startDate.TotalHours(); };
     options.afterFrame = [&] {
@@ -441,6 +443,20 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
         }
         ministers = ThreadCpuSeconds() - start;
         RouteObserver = nullptr;
+        // One wake-up of the diplomacy minister of every computer country: its scans of all targets,
+        // peace moves, liberations and the action it performs.
+        start = ThreadCpuSeconds();
+        for (uint32_t i = 0; i < uint32_t(kCountryTableSize); ++i) {
+            CCountry* c = CountryTable[i];
+            if (!c || c->owned_provinces.IsEmpty() || CountryControllerKind[i] != kControllerComputer)
+                continue;
+            CAIKing* king = GetKingOf(c);
+            if (CAIDiplomacyMinister* diplomacy = king ? king->GetDiplomacyMinister() : nullptr) {
+                ++diplomacyCountries;
+                diplomacy->OnTimer(0);
+            }
+        }
+        diplomacyWakeup = ThreadCpuSeconds() - start;
     };
     HeadlessSummary summary;
     for (auto _ : state)
@@ -462,6 +478,10 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
         state.SkipWithError("a country's ministers did not wake");
         return;
     }
+    if (diplomacyCountries != kings) {
+        state.SkipWithError("a country's diplomacy minister did not wake");
+        return;
+    }
     ComputerHourSeconds[provinces] = perHour;
     state.counters["provinces"] = mapProvinces;
     state.counters["countries_in_play"] = inPlay;
@@ -471,6 +491,8 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
     state.counters["memory_pass_share_of_budget"] = memoryPass / kComputerHourBudgetSeconds;
     state.counters["queries_1000_share_of_budget"] = queries / kComputerHourBudgetSeconds;
     state.counters["ministers_wakeup_share_of_budget"] = ministers / kComputerHourBudgetSeconds;
+    state.counters["diplomacy_wakeup_share_of_budget"] = diplomacyWakeup / kComputerHourBudgetSeconds;
+    state.counters["all_ministers_wakeup_share_of_budget"] = (ministers + diplomacyWakeup) / kComputerHourBudgetSeconds;
     if (provinces != kBigProvinces)
         if (auto base = ComputerHourSeconds.find(kBigProvinces); base != ComputerHourSeconds.end())
             state.counters["cost_per_doubling"] =

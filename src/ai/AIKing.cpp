@@ -2,11 +2,23 @@
 
 #include "ai/AIPlan.h"
 #include "ai/diplomacy/DiplomacyMinister.h"
+#include "ai/garrison/GarrisonAI.h"
 #include "ai/ministers/Ministers.h"
+#include "country/Country.h"
+#include "map/GraphNode.h"
+#include "map/Province.h"
+#include "units/Unit.h"
 
 void CAIKing::Start()
 {
     CAIAgent::Start();
+    if (!garrison_ai) {
+        // Its garrison pass and wake-ups come later; it answers the readiness for war now.
+        garrison_ai = new CAIGarrisonAIPlan(this);
+        garrison_ai->SetParent(this);
+        AddChild(garrison_ai);
+        garrison_ai->Start();
+    }
     StartCountryMinisters(this);
     if (!diplomacy_minister) {
         diplomacy_minister = new CAIDiplomacyMinister(this);
@@ -20,7 +32,35 @@ void CAIKing::Stop()
 {
     // The children go with the stop.
     diplomacy_minister = nullptr;
+    garrison_ai = nullptr;
     CAIAgent::Stop();
+}
+
+CAIGarrisonAIPlan* CAIKing::GetGarrisonAI() const
+{
+    CAIAgent* agent = garrison_ai;
+    return agent && children.Contains(agent) ? garrison_ai : nullptr;
+}
+
+int32_t CAIKing::CountWarTargetDivisions(const CGraphNode* node) const
+{
+    if (!node)
+        return 0;
+    if (node->provinces.IsEmpty())
+        return 1;
+    int32_t sum = 0;
+    for (auto* pn = node->provinces.head; pn; pn = pn->next) {
+        const CProvince* p = pn->removed ? nullptr : pn->value;
+        if (!p)
+            continue;
+        for (auto* u = p->units.head; u; u = u->next) {
+            const CUnit* unit = u->removed ? nullptr : u->value;
+            const CCountry* owner = unit ? unit->GetOwner() : nullptr;
+            if (unit && unit->IsLandUnit() && owner && HasWarTarget(int32_t(owner->GetIndex())))
+                sum += unit->divisions.GetCount();
+        }
+    }
+    return sum / 2 > 1 ? sum / 2 : 1;
 }
 
 CAIDiplomacyMinister* CAIKing::GetDiplomacyMinister() const

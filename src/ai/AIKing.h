@@ -7,6 +7,7 @@
 #include "core/LinkedList.h"
 
 class CAIDiplomacyMinister;
+class CAIGarrisonAIPlan;
 class CGraphNode;
 
 /** An entry of the King's war preparations. */
@@ -52,12 +53,18 @@ public:
     /** 0 when not listed. */
     float GetWarTargetWeight(int32_t countryId) const;
     void RemoveWarTarget(int32_t countryId);
+    /** Half the divisions of war-target land units in the node's provinces, at least 1; 0 for no node. */
+    int32_t CountWarTargetDivisions(const CGraphNode* node) const;
     /** Null before the start, after the stop and once the minister left the King's children. */
     CAIDiplomacyMinister* GetDiplomacyMinister() const;
+    /** Null before the start, after the stop and once the agent left the King's children. */
+    CAIGarrisonAIPlan* GetGarrisonAI() const;
 
     float pool1 = 0.0f;
     CLinkedList<CAIPlan*> requests[kRequestKinds];
     CLinkedList<CAIWarTarget> war_targets;
     /** One of the children. */
     CAIDiplomacyMinister* diplomacy_minister = nullptr;
+    /** One of the children. */
+    CAIGarrisonAIPlan* garrison_ai = nullptr;
 };

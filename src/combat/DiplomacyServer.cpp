@@ -226,10 +226,18 @@ void CDiplomacyServer::HandleDiplomaticEvent(CKVEvent* event)
     const bool answer = DiplIsAnswered(action) && (reply == 1 || reply == 2);
     if (answer) {
         const bool proposerFirst = DiplAnswerNamesProposerFirst(action);
-        const OpenOffer key = DiplOfferOf(event, proposerFirst ? senderId : recipientId,
-                                          proposerFirst ? recipientId : senderId);
+        OpenOffer key = DiplOfferOf(event, proposerFirst ? senderId : recipientId,
+                                    proposerFirst ? recipientId : senderId);
         // A refusal need not repeat the terms; an acceptance takes exactly what was offered.
-        if (!TakeOpen(key, reply == 2 && DiplIsTradeAction(action))) {
+        const bool sameTerms = reply == 2 && DiplIsTradeAction(action);
+        bool taken = TakeOpen(key, sameTerms);
+        // A trade agreement is answered as a trade: the answer names action 18 and keeps the offer's
+        // agreement bytes.
+        if (!taken && action == kDiplActionTrade) {
+            key.action = kDiplActionOfferTradeAgreement;
+            taken = TakeOpen(key, sameTerms);
+        }
+        if (!taken) {
             DropDiplomacyRequest(event, "no such offer open");
             return;
         }

@@ -11,6 +11,7 @@
 #include "ai/AICountry.h"
 #include "ai/AIKing.h"
 #include "ai/diplomacy/DiplomacyMinister.h"
+#include "ai/garrison/GarrisonAI.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "country/CountryTags.h"
@@ -325,6 +326,35 @@ TEST_F(DiplomacyMinisterTest, ANewWarGoalNeedsMoreThanFiftyAndFortyOverTheStored
         EXPECT_EQ(c.taken ? 2 : 3, minister->war_goal) << c.stored << " " << c.desire;
         EXPECT_EQ(c.taken ? c.desire : c.stored, minister->war_goal_value);
     }
+}
+
+TEST_F(DiplomacyMinisterTest, AWarPreparedByTheKingStartsOnceTheGarrisonsAreReadyForIt)
+{
+    auto* garrison = new CAIGarrisonAIPlan(king);
+    garrison->SetParent(king);
+    king->AddChild(garrison);
+    king->garrison_ai = garrison;
+    Link(provinces[1], provinces[2]);
+    king->SetWarTarget(2, 10000.0f);
+    minister->StartPreparedWar();
+    Scheduler.RunDue();
+    EXPECT_EQ(0u, Count(_CKVEVT_REQ_SETUP_WAR_)) << "the border with 2 is unguarded";
+    // A later target that borders us nowhere is ready: the walk takes the first ready one.
+    king->SetWarTarget(3, 50.0f);
+    minister->StartPreparedWar();
+    Scheduler.RunDue();
+    ASSERT_EQ(1u, Count(_CKVEVT_REQ_SETUP_WAR_));
+    EXPECT_EQ(3u, First(_CKVEVT_REQ_SETUP_WAR_)->U32(36));
+    gHeard.clear();
+    auto* army = new CLandUnit(ai);
+    AddDivision(*army, 0);
+    provinces[1].units.AddTail(army);
+    minister->StartPreparedWar();
+    Scheduler.RunDue();
+    ASSERT_EQ(1u, Count(_CKVEVT_REQ_SETUP_WAR_));
+    EXPECT_EQ(2u, First(_CKVEVT_REQ_SETUP_WAR_)->U32(36)) << "2's border held, 2 comes first";
+    provinces[1].units.RemoveAll();
+    delete army;
 }
 
 // --- Peace moves ---

@@ -841,6 +841,13 @@ TEST_F(DiplomacyServerTest, ForgedOutcomesAndUnaskedAnswersChangeNothing)
     EXPECT_TRUE(arrive(*changed).empty()) << "other terms than offered";
     EXPECT_TRUE(forwarded(arrive(*answer(18, 2, kR, kS))));
     EXPECT_TRUE(arrive(*answer(18, 2, kR, kS)).empty()) << "an offer is answered once";
+    // A trade agreement is answered as a trade is, under action 18, and once.
+    EXPECT_TRUE(forwarded(Handle(offer(21, kR, kS).get())));
+    EXPECT_TRUE(forwarded(arrive(*answer(18, 1, kR, kS)))) << "the agreement declined";
+    EXPECT_TRUE(arrive(*answer(18, 1, kR, kS)).empty()) << "an agreement is answered once";
+    EXPECT_TRUE(forwarded(Handle(offer(21, kR, kS).get())));
+    EXPECT_TRUE(forwarded(arrive(*answer(18, 2, kR, kS)))) << "the agreement accepted";
+    EXPECT_TRUE(arrive(*answer(21, 2, kR, kS)).empty()) << "taken already";
     EXPECT_TRUE(forwarded(Handle(Diplomatic(19, 0, kR, kS).get())));
     EXPECT_TRUE(forwarded(arrive(*answer(19, 1, kR, kS)))) << "a refusal takes the offer too";
     EXPECT_TRUE(arrive(*answer(19, 2, kR, kS)).empty());

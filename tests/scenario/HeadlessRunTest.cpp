@@ -30,18 +30,17 @@ namespace {
 // Values the sample run reaches through the country passes, kept together so they are re-taken at
 // one place when the passes change. The set-up gives starting relations from the ideologies (25
 // between the sample's, the rebels included); the daily pass adds the day's dissent change, which
-// takes U02, Croatia's occupier, down from the 12 x 0.95^10 its cabinet left; the war it wages keeps
-// it above 0 at the year's end.
+// takes U02, Croatia's occupier, down from the 12 x 0.95^10 its cabinet left, to 0 by the year's end.
 // U00's policy, read from its block, makes the drift step negative: the relations below target,
 // its own included, fall by it.
 const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U01 value = 124 } \n"
+                                        "\t\trelation = { tag = U01 value = 124 trade = yes } \n"
                                         "\t\trelation = { tag = U02 value = -90.2500 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U03 value = 79.7500 } \n"
+                                        "\t\trelation = { tag = U03 value = 59.7500 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
 // The occupier's production minister gives consumer goods their share of the IC from the first day.
 constexpr float kOccupierDissentAfterTwoDays = 6.3181763f;
-const char* const kOccupierDissentAfterAYear = "\tdissent = 0.4515 \n";
+const char* const kOccupierDissentAfterAYear = "\tdissent = 0 \n";
 
 using HeadlessRunTest = qvtest::SampleWorldTest;
 using qvtest::RunOptions;
@@ -128,16 +127,17 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_GE(a.eventsRouted, uint64_t(360 * 24));
     const std::string saveA = qvtest::ReadFile("scenarios/a.kvg");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
-    // U00's diplomacy minister brought U03 into its alliance on the third day, and the alliance
+    // U03 declined U00's invitations and asked to join U00's alliance in February; the alliance
     // stands by U03 in its war.
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 U03 } }"), std::string::npos);
-    // The pact ran out in 1936; the economy ministers' review of the agreements ended the trade.
+    // The pact ran out in 1936; the economy ministers' review of the agreements ended the scenario's
+    // trade, and U01 accepted U00's new agreement (U01 named first), so the two still trade.
     EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
     EXPECT_EQ(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
-    // U03, U00's guarantor, stood at 60, below the target, and gained 20 as it joined the alliance;
-    // U02 fell when the war came; U01 rose with the ministers' dealings.
+    // U03, U00's guarantor, stood at 60, below the target; U02 fell when the war came; U01 rose with
+    // the ministers' dealings.
     EXPECT_NE(saveA.find(kSampleU00Diplomacy), std::string::npos) << saveA;
     // The war block in its order, with its scores.
     const size_t war = saveA.find("\twar = { \n\t\tid = { type = 4712 ");

@@ -36,7 +36,13 @@ const char* const kBrigades[] = {
     "sp_anti_air",           "medium_armor",          "floatplane",            "light_cag",
     "amph_armor",            "glider_armor",          "glider_artillery",      "super_heavy_artillery"};
 
+// The military value of each type, what a country's strength counts (and so its war confidence).
+const char* const kValues[] = {
+    "10", "8",  "12", "14", "14", "20", "10", "10", "11", "4",  "2",  "4",  "8",  "8",  "10", "8",  "8",
+    "8",  "1",  "4",  "5",  "20", "8",  "12", "18", "5",  "20", "8",  "5",  "10", "1",  "12", "9"};
+
 constexpr int kDivisionCount = sizeof kDivisions / sizeof kDivisions[0];
+static_assert(sizeof kValues / sizeof kValues[0] == kDivisionCount);
 constexpr int kBrigadeCount = sizeof kBrigades / sizeof kBrigades[0];
 
 /** "light_armor" reads "Light armor". */
@@ -216,7 +222,8 @@ std::vector<std::pair<std::string, std::string>> UnitFileTexts()
     for (int t = 0; t < kDivisionCount; ++t) {
         const bool produced = t == 0 || t == 5 || t == 13 || t == 25 || t == 30;
         types += std::string(kDivisions[t]) + " = {\n\ttype = " + kDivisions[BaseType(t)] + "\n\tsprite = " + kSprites[t] +
-                 "\n\tlist_prio = " + Num(t) + "\n\tgfx_prio = " + Num(t) + "\n\tproduction = " + (produced ? "yes" : "no") +
+                 "\n\tlist_prio = " + Num(t) + "\n\tgfx_prio = " + Num(t) + "\n\tvalue = " + kValues[t] +
+                 "\n\tproduction = " + (produced ? "yes" : "no") +
                  (Transmute(t) >= 0 ? std::string("\n\ttransmute = ") + kDivisions[Transmute(t)] : std::string()) +
                  // The garrison names itself its class's representative: the type built for the class.
                  (t == 9 ? "\n\tgarrison = yes" : "") +

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ai/AIKing.h"
+#include "ai/garrison/GarrisonAI.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "core/Rounding.h"
@@ -236,10 +237,22 @@ void CAIDiplomacyMinister::OnTimer(uint32_t)
     else
         ScorePeaceTimeActions();
     UpdateLiberations();
-
-    // The prepared wars start when the garrison agent reports the forces ready; until that agent
-    // exists no war is reported ready.
+    StartPreparedWar();
     PerformBest(spyHeld);
+}
+
+void CAIDiplomacyMinister::StartPreparedWar()
+{
+    CAIKing* king = dynamic_cast<CAIKing*>(owner);
+    CAIGarrisonAIPlan* garrison = king ? king->GetGarrisonAI() : nullptr;
+    if (!garrison)
+        return;
+    for (auto* n = king->GetWarTargets().head; n; n = n->next) {
+        if (n->removed || !garrison->IsReadyForWarWith(uint32_t(n->value.country)))
+            continue;
+        country->SendSetupWar(uint32_t(n->value.country));
+        return;
+    }
 }
 
 void CAIDiplomacyMinister::PerformBest(bool spyHeld)

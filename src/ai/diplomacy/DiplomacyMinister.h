@@ -108,6 +108,8 @@ public:
     PeaceOfferMemory received_peace_offer;
     int32_t last_demand_day = 0;
 
+    /** The first of the King's prepared wars that the garrisons are ready for is declared. */
+    void StartPreparedWar();
     /** Wake-up step 10: sends the best candidate when it beats 50 and is affordable, and logs it. */
     void PerformBest(bool spyHeld);
 

@@ -361,8 +361,6 @@ int32_t CCountry::OnDiplomaticEvent(CKVEvent* event)
                                 s->diplomacy->puppet_master == rId;
             if (agreement->mergeable && agreement->efficiency >= 0.45f && !exempt)
                 r->ChangeRelation(sId, -penalty);
-            r->diplomacy->GetRelation(sId)->trade = 0;
-            s->diplomacy->GetRelation(rId)->trade = 0;
             CTradeOffer goods;
             for (int32_t g = 0; g < kResourceCount; ++g)
                 goods.SetResource(g, agreement->goods[g]);
@@ -371,6 +369,8 @@ int32_t CCountry::OnDiplomaticEvent(CKVEvent* event)
             if (rLocal)
                 CGameMessages::PostSplit3WithIdTarget(30, s, "", s->GetName(), described.c_str(), DipCapitalOf(s));
             GlobalData.treaties.RemoveAndDelete(agreement);
+            // Another agreement between the two keeps them trading, as a load would find.
+            GlobalData.RebuildTreatyFlags();
         }
         break;
     case kDipCancelPeace: {
