@@ -152,7 +152,7 @@ const char kCredits[] =
 // Each row: the quote and its author for each of the ten languages.
 const char* const kQuotes[][2] = {
     {"A map is a promise the ground does not always keep.", "Ilse Marrow, surveyor"},
-    {"Supplies win the winter; courage only wins the morning.", "General Otmar Vell"},
+    {"Supplies win the winter, courage only the morning.", "General Otmar Vell"},
     {"Every treaty is written in ink and read in steel.", "Aurel Danescu, envoy"},
     {"The slowest convoy sets the pace of the war.", "Admiral Brenna Holt"},
     {"Factories are fortresses that fire goods instead of guns.", "Minister Kasimir Fold"},
