@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Smoke test of the real program: starts it under a virtual X server with the SDL back end and
 # software rendering, waits for its window, checks that SDL's disk audio driver (a sound device
-# that writes to a file) receives sound within five seconds, takes a screenshot, closes it through
-# the window and checks the exit code and that closing wrote config.kv and nothing else. Every wait
-# is bounded.
+# that writes to a file) receives sound within five seconds, checks the main menu in a screenshot,
+# clicks the credits, checks them, clicks back, leaves by the exit button and checks the exit code
+# and that leaving wrote config.kv and nothing else. Every wait is bounded.
 # Usage: tools/smoke.sh <quorvane binary> [screenshot.png]
 set -euo pipefail
 binary=$(realpath "$1")
 shot=$(realpath -m "${2:-smoke-screenshot.png}")
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run xdotool import python3; do
+for tool in xvfb-run xdotool import convert python3; do
   command -v "$tool" >/dev/null || { echo "smoke: $tool missing (tools/setup.sh installs it)"; exit 1; }
 done
 # Under the sanitizers no leak check here: the desktop libraries that SDL loads and unloads leave
@@ -43,10 +43,42 @@ for i in \$(seq 1 50); do
   sleep 0.1
 done
 if [ -z "\$heard" ]; then echo "smoke: no sound reached the audio device within five seconds"; cat "$game/out.log"; kill \$pid; exit 1; fi
-sleep 1
-import -window "\$window" "$shot" || { echo "smoke: screenshot failed"; kill \$pid; exit 1; }
+# A pixel of a screenshot as "r g b", and whether two of them are within 8 in each colour.
+pixel() { convert "\$1" -crop "1x1+\$2+\$3" -depth 8 txt:- 2>/dev/null | tail -1 | sed -E 's/.*[(]([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/'; }
+near() { set -- \$1 \$2; for i in 1 2 3; do a=\${!i}; j=\$((i+3)); b=\${!j}; [ \$((a-b)) -le 8 ] && [ \$((b-a)) -le 8 ] || return 1; done; }
+# The main menu once start-up has finished: the five buttons' face left of their labels.
+menu=""
+for i in \$(seq 1 40); do
+  import -window "\$window" "$shot" 2>/dev/null || true
+  got=\$(pixel "$shot" 400 416)
+  if near "\$got" "176 164 128"; then menu=yes; break; fi
+  sleep 0.5
+done
+[ -n "\$menu" ] || { echo "smoke: the main menu did not appear: \$got"; cat "$game/out.log"; kill \$pid; exit 1; }
+for y in 416 456 496 536 576; do
+  got=\$(pixel "$shot" 400 \$y)
+  near "\$got" "176 164 128" || { echo "smoke: no main-menu button at (400, \$y): \$got"; kill \$pid; exit 1; }
+done
+got=\$(pixel "$shot" 100 380)
+near "\$got" "212 176 84" || { echo "smoke: the main menu's rule is missing: \$got"; kill \$pid; exit 1; }
+# The credits button, then the credits page: its dark left side and the gold frame.
+xdotool mousemove --window "\$window" 512 536 click 1
+sleep 1.5
+import -window "\$window" credits.png
+got=\$(pixel credits.png 200 300)
+near "\$got" "10 14 22" || { echo "smoke: the credits page is not shown: \$got"; kill \$pid; exit 1; }
+got=\$(pixel credits.png 441 300)
+near "\$got" "212 176 84" || { echo "smoke: the credits frame is missing: \$got"; kill \$pid; exit 1; }
+# A click anywhere goes back to the main menu.
+xdotool mousemove --window "\$window" 200 300 click 1
+sleep 1.5
+import -window "\$window" back.png
+got=\$(pixel back.png 400 576)
+near "\$got" "176 164 128" || { echo "smoke: the main menu did not come back: \$got"; kill \$pid; exit 1; }
+rm -f credits.png back.png
 find . -type f ! -name out.log ! -name run.sh ! -name before.txt ! -name after.txt -printf '%p %T@ %s\n' | sort >before.txt
-python3 "$here/xclose.py" "\$window"
+# The exit button ends the program.
+xdotool mousemove --window "\$window" 512 576 click 1
 code=""
 for i in \$(seq 1 100); do
   if ! kill -0 \$pid 2>/dev/null; then wait \$pid; code=\$?; break; fi
@@ -59,6 +91,6 @@ if grep -q "didnt find FONT" savedebug.txt out.log; then echo "smoke: a font is 
 find . -type f ! -name out.log ! -name run.sh ! -name before.txt ! -name after.txt -printf '%p %T@ %s\n' | sort >after.txt
 changed=\$(diff before.txt after.txt | grep '^[<>]' | awk '{print \$2}' | sort -u | tr '\n' ' ')
 if [ "\$changed" != "./config.kv " ]; then echo "smoke: closing changed [\$changed], expected only config.kv"; exit 1; fi
-echo "smoke: window shown, sound heard, screenshot $shot, closed with exit code 0, only config.kv written at exit"
+echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit"
 INNER
 timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"

@@ -1,31 +1,68 @@
-// The front end: the screens outside a game; it hears the system broadcasts while no game runs.
+// The front end: the one controller of the pages outside a game. It makes the page for a screen
+// number, hands it every event routed to the front end, draws it each front-end frame, keeps the
+// way back and hands over to the game when a page asks for one.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "graphics/Drawable.h"
+
+class CFrontEndScreen;
 class CKVEvent;
 
-class CFrontEnd {
+/** The wall clock's fields as the seed reads them (UTC). */
+struct FrontEndTime {
+    int32_t year, month, dayOfWeek, day, hour, minute, second, milliseconds;
+};
+
+class CFrontEnd : public CDrawable {
 public:
-    virtual ~CFrontEnd() = default;
-    /** Offers the event to the current screen. */
-    virtual int32_t HandleEvent(CKVEvent* event);
+    CFrontEnd();
+    ~CFrontEnd() override;
+    CFrontEnd(const CFrontEnd&) = delete;
+    CFrontEnd& operator=(const CFrontEnd&) = delete;
 
-    /** Activates the front end on a screen: 0 main menu, 1 tutorial chapters, 8 victory, 9 defeat. No screen objects
-     *  exist yet, so only the number is kept. */
+    /** 0 without a page; else the page's answer, or 3 once a finished page was replaced. */
+    int32_t HandleEvent(CKVEvent* event) override;
+    int32_t Draw(int32_t argument) override;
+
+    /** Makes the page for the number the current one (callers release a page first) and sets the
+     *  active flag; 10, 11 and numbers above 13 change nothing. */
     void SwitchScreen(int32_t screen);
-    /** Draws the current screen; nothing when there is none. */
-    void DrawCurrentScreen(int32_t argument);
-    /** Inactive, without a screen. */
-    void Close();
-    bool HasScreen() const { return currentScreen >= 0; }
+    /** The set-up pages the lobby opens with itself as argument: 6 and 7 only. */
+    void SwitchScreenWithArgument(int32_t screen, CFrontEndScreen* lobby);
+    /** Inactive, the page deleted (shut-down). */
+    void CloseScreen();
+    /** The current page's number, -1 without a page. */
+    int32_t CurrentScreenNumber() const;
+    bool HasScreen() const { return currentScreen != nullptr; }
+    /** Every draw of a new seed for pages 2 and 7. */
+    static uint32_t SeedFromTime(const FrontEndTime& time);
 
+    static constexpr int32_t kHistorySize = 10;
+    static constexpr int32_t kStartGame = 14;
+
+    CFrontEndScreen* currentScreen = nullptr;  // owned; null during a game
     uint8_t active = 0;
-    int32_t currentScreen = -1;  // the screen's number, -1 for none
-    char chosenFile[256] = {};   // the game file the player chose, without extension
-    uint32_t startValue = 0;
-    std::string gameEndText;      // shown by the victory and defeat screens
-    uint32_t gameEndCountry = 0;  // the player's country at the end of the game
+    /** Set when a page asked for a game; the main loop starts it. */
+    uint8_t startPending = 0;
+    int32_t history[kHistorySize] = {};
+    int32_t historyCount = 0;
+    char chosenFile[320] = {};  // the game to start, without extension
+    uint32_t startValue = 4711; // the game's random seed
+    std::string gameEndText;     // shown by the victory and defeat pages; outlives them
+    uint32_t gameEndCountry = 0; // the player's country at the end of the game
+
+    /** The wall clock; tests fix it. */
+    std::function<FrontEndTime()> clock;
+    /** Saves the player's settings; tests count the calls. */
+    std::function<void()> saveSettings;
+
+private:
+    void MakePage(int32_t screen);
+    void DeletePage();
+    uint8_t loggedMissing_[14] = {};
 };
 
 extern CFrontEnd* FrontEnd;

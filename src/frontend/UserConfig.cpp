@@ -33,7 +33,7 @@ namespace {
 // The script lexer and the text routines sit below the settings: the settings hand them the
 // option values and the code-page flag once, when the program starts.
 const bool kSettingsHandedDown = [] {
-    ScriptOptionValue = [](const char* tag) -> uint8_t { return UserConfig ? UserConfig->GetOption(tag) : 0; };
+    ScriptOptionValue = [](const char* tag) -> uint8_t { return UserConfig ? UserConfig->GetScenarioOptionStatus(tag) : 0; };
     ReadCodePageFlag = []() -> unsigned char { return UserConfig ? UserConfig->GetCodePageFlag() : 0; };
     StoreCodePageFlag = [](unsigned char flag) {
         if (UserConfig)
@@ -52,26 +52,87 @@ CUserConfig::CUserConfig() : block(new uint8_t[kUserConfigSize]())
 
 CUserConfig::~CUserConfig() { delete[] block; }
 
+const UserConfigDefault kUserConfigDefaults[48] = {
+    {866, 2},  {870, 2},  {874, 3},  {878, 0},  {882, 100}, {886, 100}, {890, 1},  {894, 1},
+    {898, 1},  {902, 0},  {906, 1},  {910, 1},  {914, 1},   {918, 1},   {922, 0},  {926, 1},
+    {930, 1},  {934, 1},  {938, 1},  {942, 1},  {946, 1},   {950, 80},  {954, 0},  {958, 0},
+    {962, 0},  {966, 0},  {970, 0},  {974, 0},  {978, 0},   {982, 0},   {986, 0},  {990, 0},
+    {994, 0},  {998, 1},  {1002, 1}, {1006, 0}, {1010, 0},  {1014, 0},  {1018, 0}, {1022, 0},
+    {1026, 0}, {1030, 0}, {1034, 0}, {1038, 1}, {1042, 0},  {1046, 0},  {1050, 1}, {1054, 1}};
+
+namespace {
+bool HeaderIsOurs(const uint8_t* header)
+{
+    return ReadLE32(header + kUserConfigTagOffset) == kUserConfigTag &&
+           ReadLE32(header + kUserConfigSizeOffset) == uint32_t(kUserConfigSize) &&
+           ReadLE32(header + kUserConfigCountOffset) == kUserConfigMessageCount;
+}
+
+// A whole block of ours from the file, or false: a short file with a good header is foreign too.
+bool ReadWholeBlock(const char* path, uint8_t* out)
+{
+    CBinaryFile file(path);
+    uint8_t header[12] = {};
+    if (!file.Read(header, sizeof header) || !HeaderIsOurs(header))
+        return false;
+    return file.Seek(0) && file.Read(out, size_t(kUserConfigSize));
+}
+
+int32_t Clamped(const uint8_t* block, int offset, int32_t low, int32_t high)
+{
+    const int32_t v = static_cast<int32_t>(ReadLE32(block + offset));
+    return v < low ? low : v > high ? high : v;
+}
+}  // namespace
+
 void CUserConfig::Load()
 {
-    if (!FileExists("config.kv")) {
+    // The mod folder's copy first, then the game folder's (the file object tries both).
+    uint8_t copy[kUserConfigSize];
+    if (!FileExists("config.kv") || !ReadWholeBlock("config.kv", copy)) {
         SetDefaults();
         return;
     }
-    CBinaryFile file("config.kv");
-    uint8_t header[12] = {};
-    if (file.Read(header, sizeof header) && ReadLE32(header) == kUserConfigTag &&
-        ReadLE32(header + 4) == kUserConfigSize && ReadLE32(header + 8) == kUserConfigMessageCount) {
-        uint8_t copy[kUserConfigSize];
-        if (file.Seek(0) && file.Read(copy, sizeof copy)) {
-            std::memcpy(block, copy, sizeof copy);
-            Save();
-            Changed();
-            return;
-        }
-    }
-    SetDefaults();
+    std::memcpy(block, copy, sizeof copy);
+    // The texts are read as NUL-terminated: a file without the ends gets them.
+    block[kUserConfigNameOffset + kUserConfigNameSize - 1] = 0;
+    block[kUserConfigAddressOffset + kUserConfigAddressSize - 1] = 0;
+    Save();
+    Changed();
 }
+
+bool CUserConfig::LoadFrom(const char* path)
+{
+    if (!path || !*path || !FileExists(path))
+        return false;
+    uint8_t copy[kUserConfigSize];
+    if (!ReadWholeBlock(path, copy))
+        return false;
+    std::memcpy(block, copy, sizeof copy);
+    block[kUserConfigNameOffset + kUserConfigNameSize - 1] = 0;
+    block[kUserConfigAddressOffset + kUserConfigAddressSize - 1] = 0;
+    Save();
+    Changed();
+    return true;
+}
+
+void CUserConfig::SetPlayerName(const char* text)
+{
+    char* field = reinterpret_cast<char*>(block + kUserConfigNameOffset);
+    std::memset(field, 0, kUserConfigNameSize);
+    std::strncpy(field, text ? text : "", kUserConfigNameSize - 1);
+}
+
+void CUserConfig::SetNetworkAddress(const char* text)
+{
+    char* field = reinterpret_cast<char*>(block + kUserConfigAddressOffset);
+    std::memset(field, 0, kUserConfigAddressSize);
+    std::strncpy(field, text ? text : "", kUserConfigAddressSize - 1);
+}
+
+int32_t CUserConfig::GameSpeed() const { return Clamped(block, kUserConfigGameSpeedOffset, 0, 7); }
+int32_t CUserConfig::SoundVolume() const { return Clamped(block, kUserConfigSoundVolumeOffset, 0, 100); }
+int32_t CUserConfig::MusicVolume() const { return Clamped(block, kUserConfigMusicVolumeOffset, 0, 100); }
 
 bool CUserConfig::Save()
 {
@@ -95,21 +156,17 @@ bool CUserConfig::SaveAs(const char* path)
 
 void CUserConfig::SetDefaults()
 {
-    WriteLE32(block, kUserConfigTag);
-    WriteLE32(block + 4, kUserConfigSize);
-    WriteLE32(block + 8, kUserConfigMessageCount);
-    char* name = reinterpret_cast<char*>(block + kUserConfigNameOffset);
-    std::memset(name, 0, kUserConfigNameSize + 32);  // the name and the network address
+    WriteLE32(block + kUserConfigTagOffset, kUserConfigTag);
+    WriteLE32(block + kUserConfigSizeOffset, kUserConfigSize);
+    WriteLE32(block + kUserConfigCountOffset, kUserConfigMessageCount);
+    std::memset(block + kUserConfigNameOffset, 0, kUserConfigNameSize + kUserConfigAddressSize);
     std::string computer = plat::ComputerName();
     if (computer.empty())
         computer = "Player";
-    std::strncpy(name, computer.c_str(), kUserConfigNameSize - 1);
-    // Effects and music at full volume
-    WriteLE32(block + kUserConfigSoundVolumeOffset, 100);
-    WriteLE32(block + kUserConfigMusicVolumeOffset, 100);
-    // Unit tooltips show their attributes and modifiers
-    WriteLE32(block + kUserConfigAttributeTextOffset, 1);
-    WriteLE32(block + kUserConfigModifierTextOffset, 1);
+    SetPlayerName(computer.c_str());
+    // Bytes 12 to 15, 865, 1058 and 1059 keep their values.
+    for (const UserConfigDefault& field : kUserConfigDefaults)
+        WriteLE32(block + field.offset, uint32_t(field.value));
     Save();
     Changed();
 }
@@ -127,20 +184,34 @@ void CUserConfig::Changed()
     if (onChange)
         onChange(block, size_t(kUserConfigSize));
 }
-uint8_t CUserConfig::GetOption(const char* tag) const
+bool CUserConfig::GetScenarioOptionStatus(const char* tag) const
 {
-    if (!tag)
-        return 0;
-    const std::string wanted(tag);
-    for (const CScenarioOption& option : options)
-        if (plat::Cp1252EqualNoCase(option.tag, wanted))
-            return option.status;
-    return 0;
+    const CScenarioOption* option = const_cast<CUserConfig*>(this)->FindScenarioOption(tag);
+    return option && option->status != 0;
 }
 
-void CUserConfig::AddOption(const char* tag, const char* name, uint8_t status)
+CScenarioOption* CUserConfig::FindScenarioOption(const char* tag)
 {
+    if (!tag)
+        return nullptr;
+    const std::string wanted(tag);
+    for (CScenarioOption& option : options)
+        if (plat::Cp1252EqualNoCase(option.tag, wanted))
+            return &option;
+    return nullptr;
+}
+
+void CUserConfig::SetScenarioOptionStatus(const char* tag, uint8_t status)
+{
+    if (CScenarioOption* option = FindScenarioOption(tag))
+        option->status = status;
+}
+
+void CUserConfig::AddScenarioOption(const char* tag, const char* name, uint8_t status)
+{
+    if (FindScenarioOption(tag ? tag : ""))
+        return;
     options.push_back({tag ? tag : "", name ? name : "", status});
 }
 
-void CUserConfig::ClearOptions() { options.clear(); }
+void CUserConfig::ClearScenarioOptions() { options.clear(); }

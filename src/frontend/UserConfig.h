@@ -6,20 +6,81 @@
 #include <string>
 #include <vector>
 
+// The settings block's fields, at their offsets in "config.kv" (packed, little-endian, i32 unless said).
 inline constexpr int kUserConfigSize = 1060;
-inline constexpr int kUserConfigGameSpeedOffset = 874;   // u32, 0..7
-inline constexpr int kUserConfigDifficultyOffset = 870;  // i32, 0..4
-inline constexpr int kUserConfigSoundVolumeOffset = 882; // u32
-inline constexpr int kUserConfigMusicVolumeOffset = 886; // i32, 0..100
-inline constexpr int kUserConfigEquipmentStyleOffset = 1046;  // i32, 0..2
-inline constexpr int kUserConfigCodePageOffset = 1058;   // u8, written by the text database
-inline constexpr int kUserConfigNameOffset = 769;        // char[64]
-inline constexpr int kUserConfigNameSize = 64;
 inline constexpr uint32_t kUserConfigTag = 311;
 inline constexpr uint32_t kUserConfigMessageCount = 251;
-// Unit tooltips: the attribute and the modifier text switches (u32, on by default)
+inline constexpr int kUserConfigTagOffset = 0;            // u32 311
+inline constexpr int kUserConfigSizeOffset = 4;           // u32 1060
+inline constexpr int kUserConfigCountOffset = 8;          // u32 251
+inline constexpr int kUserConfigMessageShownOffset = 16;  // u8[251]
+inline constexpr int kUserConfigMessageBoxOffset = 267;   // u8[251]
+inline constexpr int kUserConfigMessagePauseOffset = 518; // u8[251]
+inline constexpr int kUserConfigNameOffset = 769;         // char[64]
+inline constexpr int kUserConfigNameSize = 64;
+inline constexpr int kUserConfigAddressOffset = 833;      // char[32]
+inline constexpr int kUserConfigAddressSize = 32;
+/** The game options from here to the end are also the host's options message. */
+inline constexpr int kUserConfigOptionsOffset = 866;
+inline constexpr int kUserConfigOptionsSize = kUserConfigSize - kUserConfigOptionsOffset;
+inline constexpr int kUserConfigAiAggressionOffset = 866;
+inline constexpr int kUserConfigDifficultyOffset = 870;   // 0..4
+inline constexpr int kUserConfigGameSpeedOffset = 874;    // 0..7
+inline constexpr int kUserConfigSharedCountriesOffset = 878;
+inline constexpr int kUserConfigSoundVolumeOffset = 882;  // 0..100
+inline constexpr int kUserConfigMusicVolumeOffset = 886;  // 0..100
+inline constexpr int kUserConfigAutosaveOffset = 890;
+inline constexpr int kUserConfigHintsAtStartOffset = 894;
+inline constexpr int kUserConfigNextHintOffset = 898;
+inline constexpr int kUserConfigCountersOffset = 902;
+inline constexpr int kUserConfigResourceConvoysOffset = 906;
+inline constexpr int kUserConfigSupplyConvoysOffset = 910;
+inline constexpr int kUserConfigConvoyUpkeepOffset = 914;
+inline constexpr int kUserConfigLeaderAssignOffset = 918;
+inline constexpr int kUserConfigPromotionOffset = 922;
+inline constexpr int kUserConfigTradeAnswerOffset = 926;
+inline constexpr int kUserConfigTradeSingleOffset = 930;
+inline constexpr int kUserConfigTradeCreateOffset = 934;
+inline constexpr int kUserConfigTradeCancelOffset = 938;
+inline constexpr int kUserConfigTradeHelpAlliesOffset = 942;
+inline constexpr int kUserConfigTradeBlueprintsOffset = 946;
+inline constexpr int kUserConfigTradeThresholdOffset = 950;
+inline constexpr int kUserConfigBudgetSlidersOffset = 954;
+inline constexpr int kUserConfigPriorityConsumerOffset = 958;
+inline constexpr int kUserConfigPrioritySupplyOffset = 962;
+inline constexpr int kUserConfigPriorityProductionOffset = 966;
+inline constexpr int kUserConfigPriorityUpgradeOffset = 970;
+inline constexpr int kUserConfigPriorityReinforceOffset = 974;
+inline constexpr int kUserConfigNavalBrigadesOffset = 978;
+inline constexpr int kUserConfigLandBrigadesOffset = 982;
+inline constexpr int kUserConfigAirBrigadesOffset = 986;
+inline constexpr int kUserConfigBrigadePriorityOffset = 990;
+inline constexpr int kUserConfigPolicyTargetOffset = 994;
+inline constexpr int kUserConfigPolicyReminderOffset = 998;
+inline constexpr int kUserConfigEnergyToOilOffset = 1002;
+inline constexpr int kUserConfigSpyOffset = 1006;
+inline constexpr int kUserConfigSpyApplyOffset = 1010;
+inline constexpr int kUserConfigSpyEditOffset = 1014;
+inline constexpr int kUserConfigDemocracyWarOffset = 1018;
+inline constexpr int kUserConfigEndDateOffset = 1022;
+inline constexpr int kUserConfigIcTakeoverOffset = 1026;
+inline constexpr int kUserConfigTeamTakeoverOffset = 1030;
+inline constexpr int kUserConfigWeatherShownOffset = 1034;
+inline constexpr int kUserConfigIconsShownOffset = 1038;
+inline constexpr int kUserConfigCasualtiesStyleOffset = 1042;
+inline constexpr int kUserConfigEquipmentStyleOffset = 1046;  // 0..2
+// Unit tooltips: the unit details and the modifier details switches
 inline constexpr int kUserConfigAttributeTextOffset = 1050;
 inline constexpr int kUserConfigModifierTextOffset = 1054;
+inline constexpr int kUserConfigCodePageOffset = 1058;    // u8, written by the text database
+
+/** One option field and the value the defaults give it. */
+struct UserConfigDefault {
+    int offset;
+    int32_t value;
+};
+/** Every option field from 866 on, in block order. */
+extern const UserConfigDefault kUserConfigDefaults[48];
 
 /** One `option` block of a scenario header. */
 struct CScenarioOption {
@@ -48,11 +109,27 @@ public:
     std::string lastError;
     /** The header words and the player's name (the computer's name, else "Player"); then Save. */
     void SetDefaults();
-    /** The value stored for the option with that tag (letter case ignored); 0 when there is none. */
-    uint8_t GetOption(const char* tag) const;
-    /** Filled by the scenario header reader. */
-    void AddOption(const char* tag, const char* name, uint8_t status);
-    void ClearOptions();
+    /** Reads a saved game's settings file and makes it the player's (then "config.kv" is written);
+     *  a missing or foreign file changes nothing. */
+    bool LoadFrom(const char* path);
+    /** Copies at most 63 characters into the name, 31 into the address. */
+    void SetPlayerName(const char* text);
+    void SetNetworkAddress(const char* text);
+    uint8_t* GetBlock() { return block; }
+    /** Game speed 0..7 and the volumes 0..100 as they are used; the stored bytes stay as they are. */
+    int32_t GameSpeed() const;
+    int32_t SoundVolume() const;
+    int32_t MusicVolume() const;
+
+    /** The status of the first option with that tag (letter case ignored); false when there is none. */
+    bool GetScenarioOptionStatus(const char* tag) const;
+    /** The first option with that tag, or null. */
+    CScenarioOption* FindScenarioOption(const char* tag);
+    /** No effect when no option has the tag. */
+    void SetScenarioOptionStatus(const char* tag, uint8_t status);
+    /** Filled by the scenario header reader; the first declaration of a tag wins. */
+    void AddScenarioOption(const char* tag, const char* name, uint8_t status);
+    void ClearScenarioOptions();
 
     /** One signed word of the block, then the change is handed on. */
     void SetWord(int offset, int32_t value);

@@ -12,6 +12,8 @@
 #include "engine/TimeServer.h"
 #include "events/EventCommandExecutor.h"
 #include "frontend/FrontEnd.h"
+#include "frontend/OkBoxScreen.h"
+#include "graphics/Screen.h"
 #include "gamescreen/EndGameWindow.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
@@ -60,7 +62,16 @@ void CHumanCountry::ShowGameEnd()
     else if (kind == 1)
         FrontEnd->gameEndText = TextDB.GetText("GAME_END_ELIMINATED");
     FrontEnd->gameEndCountry = GetIndex();
+    // The page before, if any, is released first: the controller keeps one page at a time.
+    FrontEnd->CloseScreen();
     FrontEnd->SwitchScreen(winner && winner->IsMember(GetIndex()) ? 8 : 9);
+    if (auto* page = dynamic_cast<COkBoxScreen*>(FrontEnd->currentScreen)) {
+        page->SetText(FrontEnd->gameEndText.c_str());
+        page->CreateEndGameView(0);
+        page->Draw(0);
+        PresentFrame();
+        PresentFrame();
+    }
 }
 
 uint8_t ConsoleFullControl = 0;

@@ -53,7 +53,7 @@ bool ReadOptionRecord(CStatementReader& reader)
             return false;
     }
     if (UserConfig)
-        UserConfig->AddOption(tag, name, status);
+        UserConfig->AddScenarioOption(tag, name, status);
     return true;
 }
 

@@ -73,7 +73,8 @@ TEST_F(SampleDataTest, TextsLoadWithoutErrors)
     // Every row of every text file is read: an end marker left in the middle hides the rows after it.
     int rows = 0;
     for (const auto& entry : std::filesystem::directory_iterator("config")) {
-        if (entry.path().extension() != ".csv")
+        // The loading box's quotes are a table of their own, not texts by key.
+        if (entry.path().extension() != ".csv" || entry.path().filename() == "famous_quotes.csv")
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::string line;

@@ -185,12 +185,12 @@ TEST_F(ScriptDirectives, OptionsChooseWhatIsRead)
     EXPECT_EQ(Texts(Lex(text)), (std::vector<std::string>{"a", "=", "1", "ENDIF", "c", "=", "3"}));
     EXPECT_EQ(lastLine_, 6);
 
-    config_.AddOption("EXTRA", "OPT_EXTRA", 1);  // letter case ignored
-    EXPECT_EQ(config_.GetOption("extra"), 1);
+    config_.AddScenarioOption("EXTRA", "OPT_EXTRA", 1);  // letter case ignored
+    EXPECT_EQ(config_.GetScenarioOptionStatus("extra"), true);
     EXPECT_EQ(Texts(Lex(text)), (std::vector<std::string>{"ELSE", "b", "=", "2", "c", "=", "3"}));
 
-    config_.ClearOptions();
-    EXPECT_EQ(config_.GetOption("extra"), 0);
+    config_.ClearScenarioOptions();
+    EXPECT_EQ(config_.GetScenarioOptionStatus("extra"), false);
 }
 
 TEST_F(ScriptDirectives, BadDirectiveLinesEndTheStream)

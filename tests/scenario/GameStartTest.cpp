@@ -541,16 +541,17 @@ TEST_F(GameStartTest, TheGameFrameSavesEndsTheGameAndFollowsTheFocus)
     RunGameFrame();
     EXPECT_EQ(GameSession, nullptr);
     EXPECT_EQ(frontEnd.active, 1);
-    EXPECT_EQ(frontEnd.currentScreen, 9);
+    EXPECT_EQ(frontEnd.CurrentScreenNumber(), 9);
     EXPECT_STREQ(frontEnd.gameEndText.c_str(), TextDB.GetText("GAME_END_QUIT"));
 
     // The end of a tutorial goes back to its chapters.
-    frontEnd.Close();
+    frontEnd.CloseScreen();
     Start(std::string("header = { tutorial = yes }\n") + kWorld);
     GameSession->endOfGameRequest = 1;
     RunGameFrame();
     EXPECT_EQ(GameSession, nullptr);
-    EXPECT_EQ(frontEnd.currentScreen, 1);
+    // The tutorial chapters page is still to come: the main menu stands in.
+    EXPECT_EQ(frontEnd.CurrentScreenNumber(), 0);
 
     WindowedMode = previousWindowed;
     HumanCountry = previousHuman;

@@ -55,6 +55,7 @@
 #include "MapPicture.h"
 
 bool WritePictures();
+bool WriteFrontEndFiles();
 bool WriteCountryPictures(const std::vector<std::pair<std::string, std::string>>& tagsAndColours);
 bool WriteSounds();
 bool WriteEventPicture();
@@ -1227,6 +1228,7 @@ int main(int argc, char** argv)
         for (const auto& [path, text] : EventFileTexts())
             ok = ok && WriteText(path.c_str(), text);
         ok = ok && WriteEventPicture();
+        ok = ok && WriteFrontEndFiles();
     }
     detail::ResetLogState();
     // The recalculation's log lines are of no use beside a made world.

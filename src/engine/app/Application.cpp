@@ -19,6 +19,7 @@
 #include "engine/app/MainWindow.h"
 #include "core/TextDB.h"
 #include "engine/app/StartupSettings.h"
+#include "frontend/FamousQuote.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/UserConfig.h"
 #include "country/automation/AutomationOptions.h"
@@ -41,6 +42,7 @@
 #include "graphics/MapSprite.h"
 #include "scenario/GameVersion.h"
 #include "units/EquipmentListText.h"
+#include "ui/WindowManager.h"
 #include "units/PercentageBar.h"
 
 namespace {
@@ -402,6 +404,16 @@ int WinMain(const char* commandLine, int showCommand)
     LoadBattleProgressPictures();
     // 31. The loading picture is shown once images can be read; the blank frame is presented.
     PresentFrame();
+    // The loading box with its quote over the rest of start-up.
+    CFamousQuote* loading = new CFamousQuote(0);
+    loading->showStatus = ValidationSwitch ? 1 : 0;
+    loading->CaptureBackground();
+    auto step = [loading](int32_t progress, const char* key) {
+        loading->progress = progress;
+        loading->SetStatusText(TextDB.GetText(key));
+        loading->Draw(0);
+    };
+    step(10, "INIT_SOUND");
     // 34.-39. Sound: the object may find no device, then nothing loads.
     LogDebug("Starting to Initialize sound!\r\n");
     DirectSound = new CDirectSound();
@@ -410,9 +422,13 @@ int WinMain(const char* commandLine, int showCommand)
     DirectSound->SetMasterVolume(static_cast<int32_t>(ReadLE32(UserConfig->block + kUserConfigSoundVolumeOffset)));
     CreateMusicPlayer();
     LogDebug("Sound fully initialized!\r\n");
-    // 45. The draw list, then the cursor.
+    // 45. The draw list, the window manager, then the cursor.
     if (!DrawList)
         DrawList = new CDrawList();
+    if (!WindowManager) {
+        WindowManager = new CWindowManager();
+        WindowManager->Start();
+    }
     SetCurrentCursor(LoadCursorImage("gfx\\interface\\cursor_active.bmp"));
     // 40. The network interface: no session until one is created or joined.
     NetworkInterface = new CNetworkInterface(0);
@@ -421,6 +437,7 @@ int WinMain(const char* commandLine, int showCommand)
     if (!CreateGameTimer(15))
         CriticalError("Fatal error: Could not initialize timer! ");
     // 56., 57. The game constants, then the map.
+    step(40, "INIT_MAP");
     GlobalData.LoadMiscConstants();
     LogDebug("Initialising Map!\r\n");
     if (!WorldMap)
@@ -429,7 +446,10 @@ int WinMain(const char* commandLine, int showCommand)
         LogDebug("MainInit failed!\r\n");
     LogDebug("Map okay.\r\n");
     // 59. The unit database (the revolt definitions among its steps).
+    step(80, "INIT_UNITS");
     GlobalData.LoadUnitDatabase();
+    step(95, "INIT_DONE");
+    delete loading;
     // 61. The front end's main menu.
     if (!FrontEnd)
         FrontEnd = new CFrontEnd();

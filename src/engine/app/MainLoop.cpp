@@ -11,9 +11,15 @@
 #include "engine/app/StartupSettings.h"
 
 #include <cstdlib>
+#include <string>
+
+#include "core/Format.h"
+#include "core/TextDB.h"
+#include "frontend/FamousQuote.h"
 #include "frontend/FrontEnd.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/DrawList.h"
+#include "graphics/Image.h"
 #include "graphics/MusicPlayer.h"
 #include "graphics/PatternPlayer.h"
 #include "graphics/Screen.h"
@@ -22,8 +28,10 @@
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "platform/Process.h"
+#include "platform/Random.h"
 #include "platform/Window.h"
 #include "scenario/GameSession.h"
+#include "ui/MessageBox.h"
 
 uint8_t InGameFrame = 0;
 int32_t LastPingTicks = 0;
@@ -77,6 +85,41 @@ void PrepareNewGame()
 }
 }  // namespace
 
+bool StartGameFromFrontEnd()
+{
+    if (!FrontEnd)
+        return false;
+    FrontEnd->startPending = 0;
+    PrepareNewGame();
+    Trace("start game");
+    // The loading picture, and the quote box over it while the file loads.
+    if (CScreen::backBuffer)
+        CScreen::backBuffer->Fill(0);
+    CFamousQuote box(0);
+    box.CaptureBackground();
+    box.progress = 10;
+    box.Draw(0);
+    delete GameSession;
+    GameSession = nullptr;
+    char path[sizeof FrontEnd->chosenFile + 8];
+    FormatText(path, sizeof path, "%s.kvg", FrontEnd->chosenFile);
+    plat::SeedRandom(FrontEnd->startValue);
+    GameSession = new CGameSession(path, FrontEnd->startValue);
+    box.progress = 95;
+    box.Draw(0);
+    if (GameSetUp)
+        return true;
+    // No game: back to the main menu, with the reason in a box.
+    const std::string reason = GameSession->startError.empty() ? "?" : GameSession->startError;
+    delete GameSession;
+    GameSession = nullptr;
+    FrontEnd->SwitchScreen(0);
+    char text[1024];
+    FormatText(text, sizeof text, TextDB.GetText("FESTART_FAILED"), path, reason.c_str());
+    new CMessageBox(text, 666);
+    return false;
+}
+
 bool RunMainLoopTurn()
 {
     bool running = true;
@@ -106,6 +149,12 @@ bool RunMainLoopTurn()
             plat::SleepMs(FrontEndSleepMs);
         RunFrontEndFrame();
         GameFrameStarted = 0;
+    } else if (FrontEnd && FrontEnd->startPending) {
+        // A page asked for a game: a failed start has opened the main menu again.
+        if (StartGameFromFrontEnd()) {
+            RunGameFrame();
+            GameFrameStarted = 1;
+        }
     } else if (!GameFrameStarted) {
         PrepareNewGame();
         RunGameFrame();
@@ -139,13 +188,13 @@ void RunFrontEndFrame()
     Scheduler.RunDue();
     Trace("draw front end");
     if (FrontEnd)
-        FrontEnd->DrawCurrentScreen(0);
+        FrontEnd->Draw(0);
     Trace("draw list");
     if (DrawList)
         DrawList->DrawAll();
     Trace("present");
     PresentFrame();
-    if (InMultiplayerSession() && FrontEnd && (FrontEnd->currentScreen == 6 || FrontEnd->currentScreen == 7)) {
+    if (InMultiplayerSession() && FrontEnd && (FrontEnd->CurrentScreenNumber() == 6 || FrontEnd->CurrentScreenNumber() == 7)) {
         Trace("ping");
         int32_t elapsed = RawTicks() - LastPingTicks;
         if (elapsed < 0) {

@@ -15,6 +15,9 @@ bool RunMainLoopTurn();
 int RunMainLoop();
 
 void RunFrontEndFrame();
+/** After a page asked for a game: the session from the front end's file with ".kvg" and its seed,
+ *  the loading box shown meanwhile. False when no game started (the main menu is open again). */
+bool StartGameFromFrontEnd();
 void RunGameFrame();
 void StepNetworkBootup();
 /** Handles one waiting message; never takes the quit message or a close (they wait for the loop). */

@@ -6,6 +6,8 @@
 #include "engine/GameTimer.h"
 #include "engine/app/InputEvent.h"
 #include "engine/app/StartupSettings.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/FrontEndScreen.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/GameScreenMarkers.h"
 #include "graphics/BitmapFont.h"
@@ -19,6 +21,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "scenario/GameSession.h"
+#include "ui/WindowManager.h"
 #include "units/PercentageBar.h"
 
 int32_t AppActive = 1;
@@ -166,6 +169,10 @@ void ShutDownApplication()
 {
     // 1. The game timer stops first, so no timer callback runs during the rest.
     DestroyGameTimer();
+    // The front end's page and the pages' shared shadows go with the screen they were drawn for.
+    if (FrontEnd)
+        FrontEnd->CloseScreen();
+    CFrontEndScreen::ReleaseShadows();
     // 2. The player's settings: the one file written at exit.
     if (UserConfig) {
         UserConfig->Save();
@@ -189,6 +196,9 @@ void ShutDownApplication()
     DestroyWorldMap();
     delete WorldMap;
     WorldMap = nullptr;
+    // The window manager, before the draw list it is entered in.
+    delete WindowManager;
+    WindowManager = nullptr;
     // 23. The draw list.
     delete DrawList;
     DrawList = nullptr;

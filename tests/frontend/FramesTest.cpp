@@ -1,0 +1,122 @@
+// The front end's frames as PNG beside their goldens: the main menu and the credits after 100
+// frames from a headless run of the program driven by scripted input, and the two OK pages and
+// the loading box at 50 % drawn here.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/TextDB.h"
+#include "frontend/FamousQuote.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/FrontEndScreen.h"
+#include "frontend/OkBoxScreen.h"
+#include "graphics/Image.h"
+#include "platform/Display.h"
+#include "support/TempDir.h"
+#include "ui/UiFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) && image.width == 1024 && image.height == 768;
+}
+
+// The version banner carries the check code of the database files, which changes with them: the
+// rows under it are compared.
+constexpr size_t kBannerRows = 40;
+
+void ExpectGolden(const std::string& taken, const std::string& name)
+{
+    const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/frontend/golden/" + name;
+    if (std::getenv("QV_GOLDEN_UPDATE")) {
+        fs::create_directories(fs::path(golden).parent_path());
+        fs::copy_file(taken, golden, fs::copy_options::overwrite_existing);
+    }
+    std::vector<uint8_t> a, b;
+    ASSERT_TRUE(ReadPng(taken, a)) << taken;
+    ASSERT_TRUE(ReadPng(golden, b)) << golden;
+    const size_t skip = kBannerRows * 1024 * 3;
+    EXPECT_TRUE(std::equal(a.begin() + skip, a.end(), b.begin() + skip)) << name << " differs from " << golden;
+}
+
+class FramesTest : public qvtest::UiTest {
+protected:
+    void SetUp() override
+    {
+        qvtest::UiTest::SetUp();
+        fs::copy(fs::path(QV_DATA_DIR) / "config", "config", fs::copy_options::recursive);
+        TextDB.LoadAll(0);
+    }
+    void TearDown() override
+    {
+        CFrontEndScreen::ReleaseShadows();
+        qvtest::UiTest::TearDown();
+    }
+};
+
+TEST_F(FramesTest, MainMenuAndCreditsFromTheProgram)
+{
+    const fs::path game = fs::current_path() / "game";
+    fs::copy(QV_DATA_DIR, game, fs::copy_options::recursive);
+    // The credits key once the menu's countdown is over; the credits shot 100 frames after they open.
+    qvtest::WriteFile("game/input.txt", "20 shot menu.png\n21 char c\n122 shot credits.png\n");
+    const std::string command = "cd '" + game.string() +
+                                "' && QV_BACKEND=headless QV_HEADLESS_INPUT=input.txt QV_HEADLESS_FRAMES=130 "
+                                "QV_MESSAGEBOX_ANSWERS=ignore '" QV_BINARY_DIR "/quorvane' WINDOWED >run.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << qvtest::ReadFile("game/run.log");
+    ExpectGolden((game / "menu.png").string(), "main-menu.png");
+    ExpectGolden((game / "credits.png").string(), "credits-100.png");
+    // Only the settings file is new among the game's files besides the shots and the logs.
+    EXPECT_TRUE(fs::exists(game / "config.kv"));
+}
+
+TEST_F(FramesTest, OkPagesAndLoadingBox)
+{
+    CFrontEnd frontEnd;
+    FrontEnd = &frontEnd;
+    for (int page : {8, 9}) {
+        frontEnd.CloseScreen();
+        frontEnd.SwitchScreen(page);
+        auto* ok = dynamic_cast<COkBoxScreen*>(frontEnd.currentScreen);
+        ASSERT_NE(ok, nullptr);
+        ok->SetText(page == 8 ? "Victory: the alliance holds the field." : "Defeat: the capital has fallen.");
+        frontEnd.Draw(0);
+        PresentFrame();
+        const std::string path = "ok-page-" + std::to_string(page) + ".png";
+        ASSERT_TRUE(plat::SaveLastFrame(path.c_str()));
+        ExpectGolden(path, path);
+    }
+    // The loading box over the start background, at half way, with the first quote.
+    frontEnd.CloseScreen();
+    CFrontEndScreen picture("GFX\\interface\\frontend\\bg_start.bmp");
+    picture.Draw(0);
+    CFamousQuote::pick = [](uint32_t) { return 0u; };
+    {
+        CFamousQuote box(0);
+        box.CaptureBackground();
+        box.SetStatusText("Reading the map");
+        box.progress = 50;
+        box.Draw(0);
+    }
+    CFamousQuote::pick = [](uint32_t n) { return n ? static_cast<uint32_t>(std::time(nullptr)) % n : 0u; };
+    PresentFrame();
+    ASSERT_TRUE(plat::SaveLastFrame("loading-50.png"));
+    ExpectGolden("loading-50.png", "loading-50.png");
+    FrontEnd = nullptr;
+}
+
+}  // namespace
