@@ -58,7 +58,7 @@ TEST_F(SampleMapFramesTest, TheFleetLiesInHannoversNavalBase)
         ASSERT_NE(p, nullptr);
         navalBase = p->buildings[kBuildingNavalBase] != &EmptyBuilding && p->buildings[kBuildingNavalBase]->size > 0.0f;
         fort = p->GetLandFortLevel() > 0.0f;
-        points = p->points;
+        points = p->victory_points;
         ASSERT_NE(p->port_units, nullptr);
         for (auto* n = p->port_units->units.head; n; n = n->next)
             if (n->value)
@@ -118,7 +118,12 @@ TEST_F(SampleMapFramesTest, FramesByDisplayFlagsAndUnitViews)
                 ProvinceArray[i].visible = 1;
                 ProvinceArray[i].SetMapLit(1);
             }
-            MarkAllProvincesForSymbols();
+            // The game itself marks every province for its symbols; province 0 is none.
+            int32_t unmarked = 0;
+            for (int32_t i = 1; i < ProvinceCount; ++i)
+                unmarked += ProvinceArray[i].show_symbols != 1;
+            EXPECT_EQ(unmarked, 0);
+            EXPECT_EQ(ProvinceArray[0].show_symbols, 0);
             // Palettes stay registered for the run: earlier tests may have read these from their own folders.
             for (const char* name : {"beach_palette.bmp", "buildings_palette.bmp", "flak_palette.bmp",
                                      "map_circle_palette.bmp", "production_palette.bmp", "weather_terrain_palette.bmp",
