@@ -284,11 +284,23 @@ void CImageBase::DrawRunLength(CImageBase* destination, int32_t x, int32_t y, co
         const int32_t cLo = std::max(source.left, -x), cHi = std::min(source.right, dw - x);
         // Modes 3, 4 and 5 blend with what lies under; the others write the palette's colour.
         const bool plain = mode != 3 && mode != 4 && mode != 5;
+        auto rowAt = [&](int32_t r) -> uint8_t* {
+            const int32_t dy = y + r;
+            return r >= firstRow && dy >= 0 && dy < dh ? base + ptrdiff_t(dy) * dpitch : nullptr;
+        };
+        uint8_t* row = rowAt(outRow);
         while (i < total && outRow < endRow) {
             const uint8_t code = codes[i++];
             const int32_t n = code & 0x3F;
-            const int32_t dy = y + outRow;
-            uint8_t* row = outRow >= firstRow && dy >= 0 && dy < dh ? base + ptrdiff_t(dy) * dpitch : nullptr;
+            // A gap: most codes of a small picture, passed over without looking at the row.
+            if (code < 0x40 && mode != 5) {
+                c += n;
+                if (c >= fw) {
+                    c -= fw;
+                    row = rowAt(++outRow);
+                }
+                continue;
+            }
             const int32_t lo = std::max(c, cLo), hi = std::min(c + n, cHi);
             auto put = [&](int32_t column, bool shadowPixel, uint8_t index) {
                 uint8_t* p = row + ptrdiff_t(x + column) * 2;
@@ -386,7 +398,7 @@ void CImageBase::DrawRunLength(CImageBase* destination, int32_t x, int32_t y, co
             c += n;
             if (c >= fw) {
                 c -= fw;
-                ++outRow;
+                row = rowAt(++outRow);
             }
         }
         destination->Unlock();
