@@ -321,6 +321,14 @@ void CImageBase::DrawRunLength(CImageBase* destination, int32_t x, int32_t y, co
                     const uint16_t keep = blend.f555 ? 0x3DEF : 0x7BEF;
                     uint8_t* out = row + ptrdiff_t(x + lo) * 2;
                     const int32_t count = hi - lo;
+                    if (count == 1) {
+                        // A picture's outline: one pixel at each side of most rows.
+                        uint16_t d;
+                        std::memcpy(&d, out, 2);
+                        d = static_cast<uint16_t>((d >> 1) & keep);
+                        std::memcpy(out, &d, 2);
+                        break;
+                    }
                     int32_t k = 0;
 #if defined(__SSE2__)
                     const __m128i mask = _mm_set1_epi16(static_cast<short>(keep));
