@@ -4,6 +4,7 @@
 # Usage: tools/savehash.sh NAME QVHEADLESS WORLDGEN DAYS [PROVINCES COUNTRIES SEED]
 #   without PROVINCES the sample world of data/ plays its scenario; with them a generated world
 #   with --armies plays scenarios\armed.kvg (two camps at war, an army in every owned province).
+# SAVEHASH_ARGS adds options to the game (e.g. a setting that must not change the save).
 # A change that alters the game on purpose takes the hashes again: run the tests with
 # QV_SAVE_HASH_PRINT=1 and put the printed "NAME HASH" lines into tests/save-hashes.txt.
 set -euo pipefail
@@ -24,7 +25,7 @@ if [ $# -ge 7 ]; then
   cp -r "$work/gen/." "$work/"
   scenario='scenarios\armed.kvg'
 fi
-"$headless" --data "$work" --scenario "$scenario" --days "$days" --save hashed --seed 1 >"$work/run.out" 2>&1 ||
+"$headless" --data "$work" --scenario "$scenario" --days "$days" --save hashed --seed 1 ${SAVEHASH_ARGS:-} >"$work/run.out" 2>&1 ||
   { cat "$work/run.out"; echo "savehash: the game did not play"; exit 1; }
 [ -s "$work/hashed" ] || { echo "savehash: no save"; exit 1; }
 grep -q "^date reached" "$work/run.out" || { cat "$work/run.out"; exit 1; }

@@ -155,7 +155,7 @@ int32_t VictoryPoints(const CCountry* c)
     int32_t sum = 0;
     for (auto* n = c->controlled_provinces.head; n; n = n->next)
         if (const CProvince* p = ProvinceOf(static_cast<int32_t>(n->value)))
-            sum += p->points;
+            sum += p->victory_points;
     return sum + static_cast<int32_t>(c->base_vp.values[BVPEVENTS]);
 }
 
@@ -378,8 +378,8 @@ public:
                 continue;
             const bool isLost = p->controller != subject;
             if (kind == Vp) {
-                total += p->points;
-                lost += isLost ? p->points : 0;
+                total += p->victory_points;
+                lost += isLost ? p->victory_points : 0;
             } else if (p->IsCoreOf(subject)) {
                 if (kind == National) {
                     ++total;

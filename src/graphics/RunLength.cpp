@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "graphics/Image.h"
@@ -279,11 +282,25 @@ void CImageBase::DrawRunLength(CImageBase* destination, int32_t x, int32_t y, co
     if (m == 0) {
         // Unzoomed: each run is clipped once to the columns the source and the destination allow.
         const int32_t cLo = std::max(source.left, -x), cHi = std::min(source.right, dw - x);
+        // Modes 3, 4 and 5 blend with what lies under; the others write the palette's colour.
+        const bool plain = mode != 3 && mode != 4 && mode != 5;
+        auto rowAt = [&](int32_t r) -> uint8_t* {
+            const int32_t dy = y + r;
+            return r >= firstRow && dy >= 0 && dy < dh ? base + ptrdiff_t(dy) * dpitch : nullptr;
+        };
+        uint8_t* row = rowAt(outRow);
         while (i < total && outRow < endRow) {
             const uint8_t code = codes[i++];
             const int32_t n = code & 0x3F;
-            const int32_t dy = y + outRow;
-            uint8_t* row = outRow >= firstRow && dy >= 0 && dy < dh ? base + ptrdiff_t(dy) * dpitch : nullptr;
+            // A gap: most codes of a small picture, passed over without looking at the row.
+            if (code < 0x40 && mode != 5) {
+                c += n;
+                if (c >= fw) {
+                    c -= fw;
+                    row = rowAt(++outRow);
+                }
+                continue;
+            }
             const int32_t lo = std::max(c, cLo), hi = std::min(c + n, cHi);
             auto put = [&](int32_t column, bool shadowPixel, uint8_t index) {
                 uint8_t* p = row + ptrdiff_t(x + column) * 2;
@@ -299,36 +316,97 @@ void CImageBase::DrawRunLength(CImageBase* destination, int32_t x, int32_t y, co
                         put(k, true, 0);
                 break;
             case 1:
-                if (row)
+                if (row && plain) {
+                    // The common shadow: halve each pixel in place, without the blend's dispatch.
+                    const uint16_t keep = blend.f555 ? 0x3DEF : 0x7BEF;
+                    uint8_t* out = row + ptrdiff_t(x + lo) * 2;
+                    const int32_t count = hi - lo;
+                    if (count == 1) {
+                        // A picture's outline: one pixel at each side of most rows.
+                        uint16_t d;
+                        std::memcpy(&d, out, 2);
+                        d = static_cast<uint16_t>((d >> 1) & keep);
+                        std::memcpy(out, &d, 2);
+                        break;
+                    }
+                    int32_t k = 0;
+#if defined(__SSE2__)
+                    const __m128i mask = _mm_set1_epi16(static_cast<short>(keep));
+                    for (; k + 8 <= count; k += 8) {
+                        __m128i* q = reinterpret_cast<__m128i*>(out + 2 * k);
+                        _mm_storeu_si128(q, _mm_and_si128(_mm_srli_epi16(_mm_loadu_si128(q), 1), mask));
+                    }
+#endif
+                    for (; k < count; ++k) {
+                        uint16_t d;
+                        std::memcpy(&d, out + 2 * k, 2);
+                        d = static_cast<uint16_t>((d >> 1) & keep);
+                        std::memcpy(out + 2 * k, &d, 2);
+                    }
+                } else if (row) {
                     for (int32_t k = lo; k < hi; ++k)
                         put(k, true, 0);
+                }
                 break;
             case 2: {
                 const uint8_t index = i < total ? codes[i] : 0;
                 ++i;
-                if (row && mode != 3 && mode != 4 && mode != 5) {
+                if (row && plain) {
                     const uint16_t value = static_cast<uint16_t>(blend.table[index]);
-                    for (int32_t k = lo; k < hi; ++k)
-                        std::memcpy(row + ptrdiff_t(x + k) * 2, &value, 2);
+                    uint8_t* out = row + ptrdiff_t(x + lo) * 2;
+                    const int32_t count = hi - lo;
+                    int32_t k = 0;
+#if defined(__SSE2__)
+                    const __m128i fill = _mm_set1_epi16(static_cast<short>(value));
+                    for (; k + 8 <= count; k += 8)
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k), fill);
+#endif
+                    for (; k < count; ++k)
+                        std::memcpy(out + 2 * k, &value, 2);
                 } else if (row) {
                     for (int32_t k = lo; k < hi; ++k)
                         put(k, false, index);
                 }
                 break;
             }
-            default:
-                for (int32_t k = 0; k < n; ++k) {
-                    const uint8_t index = i < total ? codes[i] : 0;
-                    ++i;
-                    if (row && c + k >= lo && c + k < hi)
-                        put(c + k, false, index);
+            default: {
+                // Literal pixels: only the clipped columns are looked at; the codes past the
+                // frame's end read as index 0, as a cut frame always did.
+                const uint32_t first = i;
+                i += static_cast<uint32_t>(n);
+                if (!row || lo >= hi)
+                    break;
+                const auto indexAt = [&](int32_t k) -> uint8_t {
+                    const uint32_t at = first + static_cast<uint32_t>(k - c);
+                    return at < total ? codes[at] : 0;
+                };
+                if (plain) {
+                    uint8_t* out = row + ptrdiff_t(x + lo) * 2;
+                    if (first + static_cast<uint32_t>(hi - c) <= total) {
+                        const uint8_t* in = codes + first + (lo - c);
+                        const uint32_t* table = blend.table;
+                        const int32_t count = hi - lo;
+                        for (int32_t k = 0; k < count; ++k) {
+                            const uint16_t value = static_cast<uint16_t>(table[in[k]]);
+                            std::memcpy(out + 2 * k, &value, 2);
+                        }
+                    } else {
+                        for (int32_t k = lo; k < hi; ++k, out += 2) {
+                            const uint16_t value = static_cast<uint16_t>(blend.table[indexAt(k)]);
+                            std::memcpy(out, &value, 2);
+                        }
+                    }
+                } else {
+                    for (int32_t k = lo; k < hi; ++k)
+                        put(k, false, indexAt(k));
                 }
                 break;
+            }
             }
             c += n;
             if (c >= fw) {
                 c -= fw;
-                ++outRow;
+                row = rowAt(++outRow);
             }
         }
         destination->Unlock();

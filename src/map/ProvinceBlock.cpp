@@ -115,7 +115,7 @@ bool CProvince::NeedsSaving() const
     if (oil_pool > 0.0f || supply_pool > 0.0f || energy_pool > 0.0f || metal_pool > 0.0f ||
         rare_materials_pool > 0.0f || supplies_need > 0.0f || oil_need > 0.0f)
         return true;
-    if (points > 0 || weather != 0 || max_metal > 0.0f || max_rare_materials > 0.0f || max_energy > 0.0f)
+    if (victory_points != 0 || weather != 0 || max_metal > 0.0f || max_rare_materials > 0.0f || max_energy > 0.0f)
         return true;
     if (control_date.year > 0)
         return true;
@@ -137,8 +137,8 @@ CScriptNode* CProvince::Write()
         block->AddChild(new CPairNode(k.convoy, convoy_date.Write()));
     if (control_date.year > 0)
         block->AddChild(new CPairNode(k.control, control_date.Write()));
-    if (points > 0)
-        AddProvinceInt(block, k.points, points);
+    if (victory_points != 0)
+        AddProvinceInt(block, k.points, victory_points);
     if (manpower != defined_manpower)
         AddProvinceInt(block, k.manpower, manpower);
     if (max_manpower != defined_manpower)
@@ -306,7 +306,7 @@ int32_t CProvince::LoadFromScript(CStatementReader& reader)
         }
         const float f = ProvinceNumber(reader);
         if (key == k.points)
-            points = TextToInt(reader.rhs.text);
+            victory_points = TextToInt(reader.rhs.text);
         else if (key == k.manpower)
             manpower = TextToInt(reader.rhs.text);
         else if (key == k.maxManpower)

@@ -9,6 +9,7 @@
 #include "map/Geography.h"
 #include "map/NavalDistances.h"
 #include "map/Province.h"
+#include "map/WorldMap.h"
 
 std::vector<int32_t> ProvinceDrawOrder;
 
@@ -85,6 +86,8 @@ void FinishProvinceLoading()
         return CompareProvinceDrawOrder(GetProvince(static_cast<uint32_t>(a)), GetProvince(static_cast<uint32_t>(b))) < 0;
     });
 
+    // Every province shows its symbols from the start; province 0 is no place on the map.
+    MarkAllProvincesForSymbols();
     CProvince* none = GetProvince(0);
     none->show_symbols = 0;
     none->map_color = 0;

@@ -56,7 +56,7 @@ TEST_F(ProvinceBlockTest, WhoIsSaved)
     } cases[] = {
         {"nothing differs", [](CProvince&, CCountry*, CCountry*) {}, false},
         {"no area, much held", [](CProvince& p, CCountry*, CCountry*) { p.area = 0; p.max_manpower = 4; p.weather = 2; }, false},
-        {"ignored", [](CProvince& p, CCountry*, CCountry*) { p.ignored = 1; p.points = 3; }, false},
+        {"ignored", [](CProvince& p, CCountry*, CCountry*) { p.ignored = 1; p.victory_points = 3; }, false},
         {"owner is not controller", [](CProvince& p, CCountry* o, CCountry* c) { p.owner = o; p.controller = c; }, true},
         {"a pool", [](CProvince& p, CCountry*, CCountry*) { p.metal_pool = 0.5f; }, true},
         {"weather", [](CProvince& p, CCountry*, CCountry*) { p.weather = 7; }, true},
@@ -182,9 +182,9 @@ TEST_F(ProvinceBlockTest, WeatherTerrainAndNames)
 
 TEST_F(ProvinceBlockTest, UnexpectedKeyAndCutFile)
 {
-    P(2).points = 0;
+    P(2).victory_points = 0;
     EXPECT_EQ(Load(P(2), "points = 4 population = 10 manpower = 3"), -2);
-    EXPECT_EQ(P(2).points, 4);
+    EXPECT_EQ(P(2).victory_points, 4);
     EXPECT_EQ(P(2).manpower, 0);  // the rest is left unread
     EXPECT_NE(DebugLog().find("Province : Unexpected field"), std::string::npos);
     {

@@ -23,6 +23,8 @@
 #include "platform/MessageBox.h"
 #include "platform/RandomSource.h"
 #include "units/Unit.h"
+#include "gamescreen/HumanCountry.h"
+#include "graphics/MapSprite.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ TEST_F(SampleMapFramesTest, TheFleetLiesInHannoversNavalBase)
         ASSERT_NE(p, nullptr);
         navalBase = p->buildings[kBuildingNavalBase] != &EmptyBuilding && p->buildings[kBuildingNavalBase]->size > 0.0f;
         fort = p->GetLandFortLevel() > 0.0f;
-        points = p->points;
+        points = p->victory_points;
         ASSERT_NE(p->port_units, nullptr);
         for (auto* n = p->port_units->units.head; n; n = n->next)
             if (n->value)
@@ -99,7 +101,7 @@ TEST_F(SampleMapFramesTest, FramesByDisplayFlagsAndUnitViews)
         HeadlessOptions options;
         options.days = 1;
         options.net.countryTag = "U00";
-        CPoint port{}, portScreen{}, frameTopLeft{}, frameBottomRight{}, viewTopLeft{}, viewBottomRight{};
+        CPoint port{}, portScreen{}, fleetScreen{}, frameTopLeft{}, frameBottomRight{}, viewTopLeft{}, viewBottomRight{};
         int32_t harbourFrame = -1;
         auto hold = [&] {
             const CProvince* p = GetProvince(kHannover);
@@ -118,7 +120,12 @@ TEST_F(SampleMapFramesTest, FramesByDisplayFlagsAndUnitViews)
                 ProvinceArray[i].visible = 1;
                 ProvinceArray[i].SetMapLit(1);
             }
-            MarkAllProvincesForSymbols();
+            // The game itself marks every province for its symbols; province 0 is none.
+            int32_t unmarked = 0;
+            for (int32_t i = 1; i < ProvinceCount; ++i)
+                unmarked += ProvinceArray[i].show_symbols != 1;
+            EXPECT_EQ(unmarked, 0);
+            EXPECT_EQ(ProvinceArray[0].show_symbols, 0);
             // Palettes stay registered for the run: earlier tests may have read these from their own folders.
             for (const char* name : {"beach_palette.bmp", "buildings_palette.bmp", "flak_palette.bmp",
                                      "map_circle_palette.bmp", "production_palette.bmp", "weather_terrain_palette.bmp",
@@ -127,12 +134,20 @@ TEST_F(SampleMapFramesTest, FramesByDisplayFlagsAndUnitViews)
                                      "djungle_palette.bmp", "flag palette.bmp", "counter.bmp"})
                 GetPalette(name)->Load(name);
             hold();
+            // Fleets in port show as counters only when selected: the counter frame selects the Baltic Fleet.
+            CProvince* hannover = GetProvince(kHannover);
+            if (c.counters && HumanCountry && hannover->port_units && hannover->port_units->units.head)
+                HumanCountry->selection.SelectUnit(hannover->port_units->units.head->value);
         };
         options.afterFrame = hold;
         options.afterDays = [&](const HeadlessSummary&) {
             CProvince* p = GetProvince(kHannover);
             port = CPoint{p->port_units->position[0], p->port_units->position[1]};
             MapToScreenPosition(port.x, port.y, &portScreen);
+            if (const CUnit* fleet = p->port_units->units.head ? p->port_units->units.head->value : nullptr)
+                MapToScreenPosition(fleet->mapSprite->sprite->map_x, fleet->mapSprite->sprite->map_y, &fleetScreen);
+            if (HumanCountry)
+                HumanCountry->selection.DeselectAll();
             if (p->building_sprites[0])
                 harbourFrame = p->building_sprites[0]->current_frame;
             const CMinimap& m = *WorldMap->minimap;
@@ -174,7 +189,15 @@ TEST_F(SampleMapFramesTest, FramesByDisplayFlagsAndUnitViews)
             continue;
         }
         EXPECT_EQ(harbourFrame, 3);
-        EXPECT_EQ(frame->PixelAt(portScreen.x, portScreen.y), 0x7B13);
+        if (!c.counters) {
+            EXPECT_EQ(frame->PixelAt(portScreen.x, portScreen.y), 0x7B13);
+            continue;
+        }
+        // The selected fleet's counter stands over the harbour in the counter view.
+        EXPECT_EQ(fleetScreen.x, portScreen.x);
+        EXPECT_EQ(fleetScreen.y, portScreen.y);
+        EXPECT_NE(frame->PixelAt(portScreen.x, portScreen.y), 0x7B13);
+        EXPECT_EQ(frame->PixelAt(portScreen.x + 6, portScreen.y), 0x4C6D);
     }
 }
 
