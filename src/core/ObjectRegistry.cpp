@@ -7,6 +7,7 @@
 #include "core/EventReceiver.h"
 #include "core/KindResolvers.h"
 #include "core/Log.h"
+#include "core/NewObjectCountries.h"
 #include "core/RegisteredReceiver.h"
 
 CIdHashMap<CRegisteredReceiver>* StaticRegistry = nullptr;
@@ -133,6 +134,7 @@ CEventReceiver* FindPlainReceiver(const CObjectId& id)
 
 namespace {
 std::map<uint64_t, CObjectId> gHostIdsInPlace;
+std::map<uint64_t, uint32_t> gCountriesOfNewObjects;
 
 uint64_t IdKey(const CObjectId& id) { return (uint64_t(id.kind) << 32) | id.id; }
 
@@ -146,6 +148,7 @@ void DestroyRegistries()
     FileIdState = CObjectId(kKindDynamicBase, 0);
     gHeldBack.clear();
     gHostIdsInPlace.clear();
+    gCountriesOfNewObjects.clear();
     FileIdsOpen = false;
     RegistriesPresent = false;
 }
@@ -163,9 +166,25 @@ CObjectId HostIdInPlaceOf(const CObjectId& id)
     return it == gHostIdsInPlace.end() ? id : it->second;
 }
 
+void NoteCountryOfNewObject(const CObjectId& given, uint32_t country)
+{
+    if (!given.IsNull())
+        gCountriesOfNewObjects[IdKey(given)] = country;
+}
+
+bool CountryOfNewObject(const CObjectId& given, uint32_t& country)
+{
+    const auto it = gCountriesOfNewObjects.find(IdKey(given));
+    if (it == gCountriesOfNewObjects.end())
+        return false;
+    country = it->second;
+    return true;
+}
+
 void ResetObjectRegistries(const CObjectId& saved, uint32_t playerIndex)
 {
     gHostIdsInPlace.clear();
+    gCountriesOfNewObjects.clear();
     if (saved.IsNull()) {
         if (RegistriesPresent)
             DestroyRegistries();

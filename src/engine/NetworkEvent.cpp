@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "core/NewObjectCountries.h"
 #include "core/ObjectRegistry.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "country/forces/BrigadeRemoval.h"
 #include "database/TechTeam.h"
 #include "engine/EventCatalogue.h"
 #include "engine/EventClasses.h"
@@ -16,6 +18,7 @@
 #include "engine/Scheduler.h"
 #include "map/Construction.h"
 #include "map/Convoy.h"
+#include "map/Province.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "platform/Files.h"
@@ -133,10 +136,17 @@ bool IsOrderToGameObject(uint16_t type, const CObjectId& receiver)
            receiver.kind == kKindScriptedEvent || (receiver.kind >= kKindDynamicBase && receiver.kind < kKindUnregistered);
 }
 
-// A client's new alliance takes the host's next id in place of the one the client drew, on every
-// machine: the copy sent back carries it.
+// A client's new alliance, and the brigade a client's division gives up, take the host's next id in
+// place of the one the client drew, on every machine: the copy sent out carries it. The brigade's
+// id was cleared at intake and is drawn only when the removal will make a brigade.
 void TakeHostIds(CKVEvent& event)
 {
+    if (event.GetType() == _CKVEVT_REMOVE_BRIGADE_ && event.blockSize >= 28) {
+        CCountry* country = event.GetReceiver().kind == kKindCountry ? GetCountry(event.GetReceiver().id) : nullptr;
+        if (event.GetId(14).IsNull() && country && RemovalMakesBrigade(*country, event))
+            event.SetId(14, NewDynamicId());
+        return;
+    }
     if (event.GetType() != _CKVEVT_CREATE_ALLIANCE_ || event.blockSize < 24)
         return;
     const CObjectId proposed = event.GetId(18);
@@ -148,19 +158,19 @@ void TakeHostIds(CKVEvent& event)
 }
 
 // A client's message to every machine, taken by the host: the host carries it out where it stands
-// in the host's own order and sends it back to its sender, which carries it out there too.
-class CEchoedToSender : public CKVEvent14 {
+// in the host's own order and sends it to every client, its sender among them, which carry it out
+// there too. The other clients also get the sender's own copy through the host's relay; they leave
+// it (CreateEventFromNetwork) and take this one, with the host's ids and in the host's order.
+class CEchoedToEveryone : public CKVEvent14 {
 public:
-    CEchoedToSender(CKVEvent* inner, uint32_t player) : CKVEvent14(0, CObjectId()), inner(inner), player(player) {}
-    ~CEchoedToSender() override { delete inner; }
+    explicit CEchoedToEveryone(CKVEvent* inner) : CKVEvent14(0, CObjectId()), inner(inner) {}
+    ~CEchoedToEveryone() override { delete inner; }
     int32_t Route() override
     {
         if (!inner)
             return 0;
         TakeHostIds(*inner);
-        auto* back = new CNetworkEvent(*inner);
-        back->onlyTo = player;
-        Scheduler.AddOutgoing(back);
+        Scheduler.AddOutgoing(new CNetworkEvent(*inner));
         const int32_t result = inner->Route();
         delete inner;
         inner = nullptr;
@@ -169,7 +179,6 @@ public:
 
 private:
     CKVEvent* inner;
-    uint32_t player;
 };
 }  // namespace
 
@@ -240,11 +249,15 @@ bool Leads(const CNetworkSender& sender, uint32_t country)
 // The country owning the run-time object registered under the id at `offset`: a unit's owner, the
 // country holding a division, a construction's or convoy's country, the country whose production
 // queue or research holds the order or project. False when nothing of those kinds has that id.
+// On the host, a client's own id for a new object names the object under the host's id, and an
+// object whose creation the host took but has not run yet belongs to the country it is made for.
 bool FindObjectOwner(const CNetworkEvent& form, uint32_t offset, uint32_t& country)
 {
-    const CObjectId id(form.GetU16(offset), form.GetU32(offset + 2));
+    const CObjectId id = HostIdInPlaceOf(CObjectId(form.GetU16(offset), form.GetU32(offset + 2)));
     if (id.IsNull())
         return false;
+    if (!FindDynamicObject(id) && CountryOfNewObject(id, country))
+        return true;
     // Leaders live in the static registry: the owner is the country the leader serves.
     if (const CLeader* leader = FindLeaderById(id)) {
         if (!leader->GetCountry())
@@ -435,6 +448,63 @@ void ClearNewObjectIds(uint16_t type, uint8_t* block, uint32_t size)
     default: break;
     }
 }
+
+bool ConvoyEndsAndCountriesHold(const uint8_t* block)
+{
+    for (const uint32_t at : {28u, 32u}) {
+        const uint32_t province = ReadLE32(block + at);
+        if (province > uint32_t(INT32_MAX) || !IsProvinceIdInMap(static_cast<int32_t>(province)))
+            return false;
+    }
+    return ReadLE32(block + 38) <= kHighestCountryId && ReadLE32(block + 42) <= kHighestCountryId;
+}
+
+// A client's new convoy takes the host's id here, at intake, where the host takes the client's
+// messages in the order they came: its path request and every later request naming the client's
+// id reach the convoy under the host's, even before the creation has run. A convoy the country's
+// handler would refuse (an end off the map, a country past the table) takes no id and is not made.
+void TakeHostConvoyId(uint8_t* block, uint32_t size, uint32_t country)
+{
+    if (size < 46)
+        return;
+    const CObjectId proposed(ReadLE16(block + 14), ReadLE32(block + 16));
+    if (!ConvoyEndsAndCountriesHold(block)) {
+        ClearIdAt(block, size, 14);
+        return;
+    }
+    const CObjectId given = NewDynamicId();
+    NoteHostIdInPlaceOf(proposed, given);
+    NoteCountryOfNewObject(given, country);
+    WriteLE16(block + 14, given.kind);
+    WriteLE32(block + 16, given.id);
+    LogDebug("new convoy of country %u takes the host's id %u:%u in place of %u:%u\n", country,
+             unsigned(given.kind), given.id, unsigned(proposed.kind), proposed.id);
+}
+
+// A client's message naming, at the offset where its sender is checked, an object the client
+// proposed an id for: the host's id in its place.
+void NameObjectsByHostIds(uint8_t* block, uint32_t size, uint32_t offset)
+{
+    if (offset + 6 > size)
+        return;
+    const CObjectId named(ReadLE16(block + offset), ReadLE32(block + offset + 2));
+    const CObjectId given = HostIdInPlaceOf(named);
+    if (given == named)
+        return;
+    WriteLE16(block + offset, given.kind);
+    WriteLE32(block + offset + 2, given.id);
+}
+
+// On a client, another client's message that the host decides or carries out first: an order to a
+// game object comes back from the host in the host's order, and a request only the host's servers
+// take. The host relays the sender's own copy to every machine; it is left without a word.
+bool HostSendsItInstead(uint16_t type, const CObjectId& receiver, const CNetworkSender& sender)
+{
+    if (sender.fromHost || !InRunningNetworkGame() || DirectPlaySession->isHost)
+        return false;
+    return IsOrderToGameObject(type, receiver) ||
+           (receiver.kind == kKindGameServer && receiver != EventEngineAddress);
+}
 }  // namespace
 
 uint32_t DecidingServer(uint16_t type)
@@ -500,6 +570,8 @@ CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender
         LogDrop("wrong size", type, length);
         return nullptr;
     }
+    if (HostSendsItInstead(static_cast<uint16_t>(type), CObjectId(form.GetU16(8), form.GetU32(10)), sender))
+        return nullptr;
     if (!SenderMayPost(info, form, sender)) {
         LogDrop("sender may not send it", type, length);
         return nullptr;
@@ -532,8 +604,20 @@ CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender
         copy[26] = 0;
     // The ids of new objects a client's request names are the host's to give: cleared here, drawn
     // by the host's country server after its checks.
-    if (!sender.fromHost)
+    // A client's message to every machine that the host carries out first and then sends to every
+    // client: the new objects it makes take the host's ids there.
+    const bool echoed = !sender.fromHost && sender.playerId != 0 && InRunningNetworkGame() &&
+                        DirectPlaySession->isHost &&
+                        IsOrderToGameObject(static_cast<uint16_t>(type), CObjectId(form.GetU16(8), form.GetU32(10)));
+    if (!sender.fromHost) {
         ClearNewObjectIds(static_cast<uint16_t>(type), copy, blockBytes);
+        if (echoed && type == _CKVEVT_REMOVE_BRIGADE_)
+            ClearIdAt(copy, blockBytes, 14);
+        if (echoed && type == _CKVEVT_CREATE_CONVOY_)
+            TakeHostConvoyId(copy, blockBytes, form.GetU32(10));
+        if (info.sender == EventSender::Owner)
+            NameObjectsByHostIds(copy, blockBytes, info.senderOffset);
+    }
     CKVEvent* event = CreateEventOfClass(static_cast<uint16_t>(type), copy, static_cast<uint16_t>(blockBytes));
     if (!event) {
         delete[] copy;
@@ -545,8 +629,7 @@ CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender
     event->ownsData = 1;
     // A client's message to every machine, not a request to the host's servers: the client waits for
     // it to come back (ClientLeavesBroadcastToHost).
-    if (!sender.fromHost && sender.playerId != 0 && InRunningNetworkGame() && DirectPlaySession->isHost &&
-        IsOrderToGameObject(static_cast<uint16_t>(type), event->GetReceiver()))
-        return new CEchoedToSender(event, sender.playerId);
+    if (echoed)
+        return new CEchoedToEveryone(event);
     return event;
 }

@@ -55,14 +55,17 @@ struct CNetworkSender {
  * The one place where a received message becomes an event. Null (and a rate-limited log line,
  * never a dialog) unless 16 <= length <= bytes received, the type travels, the length matches
  * the data size of the type's class, and the sender may send the type. Fixed text fields are
- * terminated. The network form is not changed; the caller owns the event.
+ * terminated. The network form is not changed; the caller owns the event. On a client, another
+ * client's order to a game object or request to the host's servers is null without a word: the
+ * host carries it out and sends what follows. On the host, a client's ids for new objects are
+ * the host's to give.
  */
 CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender& sender);
 
 /**
  * True for an event a client of a running network game sends to every machine: the client leaves
- * it to the host, which carries it out in its own order and sends it back (see
- * CreateEventFromNetwork), so both machines carry it out at the same point of the game.
+ * it to the host, which carries it out in its own order and sends it to every client (see
+ * CreateEventFromNetwork), so every machine carries it out at the same point of the game.
  */
 bool ClientLeavesBroadcastToHost(const CKVEvent& event);
 

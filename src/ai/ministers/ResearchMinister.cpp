@@ -110,8 +110,9 @@ void CAIResearchMinister::ChooseResearch()
         auto* team = dynamic_cast<CTechTeam*>(FindDynamicObject(held));
         if (!team || !team->project) {
             freeSlots.push_back(i);
+            // Emptied as the player's own slot order would: every machine's slot follows.
             if (team)
-                c->SetResearchSlot(i, CObjectId());
+                c->SendActivateTeam(CObjectId(), uint32_t(i));
         }
     }
     if (freeSlots.empty())

@@ -11,6 +11,7 @@
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryTags.h"
+#include "country/forces/BrigadeRemoval.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"
@@ -387,6 +388,19 @@ int32_t CCountry::OnAddBrigade(CKVEvent* event)
         d->brigade_strength[slot] = s->brigade_strength[0];
     delete s;
     return 3;
+}
+
+bool RemovalMakesBrigade(const CCountry& country, const CKVEvent& event)
+{
+    const CDivision* d = DivisionOfEvent(&event, 20);
+    const uint32_t s = event.GetU16(26);
+    if (!d || s >= uint32_t(kBrigadeSlotCount) || d->brigade_types[s] <= 0)
+        return false;
+    // Another country's division is not this country's to break up.
+    if (d->GetOwnerIndex() != country.GetIndex() && !(d->unit && d->unit->GetController() == &country))
+        return false;
+    const CDivisionModel* m = country.GetBrigadeModelRecord(uint32_t(d->brigade_types[s]), d->brigade_models[s]);
+    return m && (m->IsLand() || m->IsAir() || m->IsNaval());
 }
 
 int32_t CCountry::OnRemoveBrigade(CKVEvent* event)

@@ -2,6 +2,7 @@
 // research minister's scores, goals and its choice of team and slot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
+#include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
 #include "map/Building.h"
 #include "platform/Random.h"
@@ -323,6 +325,60 @@ TEST_F(DivisionsAndResearchTest, ResearchScoresAndTheChoice)
     GameConstants = savedConstants;
     c->tech_teams.RemoveAll();
     delete team;
+}
+
+std::vector<uint8_t> SlotOrder;
+void KeepSlotOrder(const CKVEvent& e)
+{
+    Listen(e);
+    if (e.GetType() == _CKVEVT_ACTIVATE_TEAM_)
+        SlotOrder.assign(e.data, e.data + e.blockSize);
+}
+
+// The minister empties the slot of an idle team by the slot order a player's dialog sends, so a
+// client's slot follows the host's: the client takes the host's message and empties it too.
+TEST_F(DivisionsAndResearchTest, AnIdleTeamLeavesItsSlotByTheOrderEveryMachineTakes)
+{
+    const CGameConstants savedConstants = GameConstants;
+    GameConstants.research.integer[8] = 2;
+    GameConstants.research.integer[9] = 0;
+    auto* idle = new CTechTeam;
+    idle->AssignNewId();
+    idle->startYear = 1900;
+    idle->endYear = 2000;
+    c->tech_teams.AddTail(idle);
+    c->SetResearchSlot(1, idle->GetId());
+    SlotOrder.clear();
+    RouteObserver = KeepSlotOrder;
+    research->ChooseResearch();
+    RouteObserver = Listen;
+    // Nothing to research: the one order empties slot 1.
+    ASSERT_EQ(Heard.size(), 1u);
+    EXPECT_EQ(Heard[0].type, _CKVEVT_ACTIVATE_TEAM_);
+    EXPECT_TRUE(Heard[0].a.IsNull());
+    EXPECT_EQ(Heard[0].count, 1u);
+    CObjectId held;
+    c->GetResearchSlot(&held, 1);
+    EXPECT_TRUE(held.IsNull()) << "the host's own slot";
+
+    // A client whose slot still holds the team takes the host's message.
+    c->SetResearchSlot(1, idle->GetId());
+    ASSERT_FALSE(SlotOrder.empty());
+    std::vector<uint8_t> message(2 + SlotOrder.size() + 3, 0);
+    WriteLE16(message.data(), uint16_t(SlotOrder.size() + 2));
+    std::copy(SlotOrder.begin(), SlotOrder.end(), message.begin() + 2);
+    CNetworkEvent arrived(message.data(), uint32_t(message.size()));
+    CNetworkSender host;
+    host.fromHost = true;
+    CKVEvent* taken = CreateEventFromNetwork(arrived, host);
+    ASSERT_NE(taken, nullptr);
+    taken->Route();
+    delete taken;
+    c->GetResearchSlot(&held, 1);
+    EXPECT_TRUE(held.IsNull()) << "the client's slot";
+    GameConstants = savedConstants;
+    c->tech_teams.RemoveAll();
+    delete idle;
 }
 
 TEST_F(DivisionsAndResearchTest, EconomyTicksRunWithoutTradeBeforeTheStartFlag)
