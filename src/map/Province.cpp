@@ -191,7 +191,6 @@ void CProvince::Reset()
     path_in_open = 0;
     path_by_sea = 0;
     victory_points = 0;
-    points = 0;
     nationalism_date.year = 0;
     weather = 0;
     weather_mark = 0;

@@ -256,8 +256,6 @@ public:
     int32_t port_allowed = 0;
     int32_t supply_entry = 0;
     int32_t victory_points = 0;
-    /** The province block's `points`. */
-    int32_t points = 0;
     /** The map pictures, owned, each made when first asked for: storm, blizzard, rain, snow; and
      *  harbour, airfield, coastal fortification, fortification, victory point, anti-air, nuke,
      *  radar, rocket. Null for an index outside them. */

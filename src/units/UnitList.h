@@ -86,6 +86,14 @@ public:
     void OrderMove(uint32_t province, const CGameDate& start) const { AddMoveDestination(province, start, 1); }
     /** Each land unit of the list alone against the full free room of the fleets; true for an empty list. */
     bool HasFleetRoomForAll(const CUnitList& armies) const;
+    /** An idle air group at its base with room for every division of the unit. */
+    bool HasAirTransportFor(const CUnit* unit) const;
+    /** A fleet of the list that can take the land unit aboard. */
+    bool HasFleetToCarry(CUnit* unit) const;
+    /** Every fleet of the list may put its cargo ashore in the province; true for an empty list. */
+    bool CanAllUnloadInto(uint32_t province) const;
+    /** At least one unit, all in one province. */
+    bool AllInSameProvince() const;
 
     // The player's selection (this list is the selection)
     /** Full control; else the player's, its military control's or its controller's unit, and of the first

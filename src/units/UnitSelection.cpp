@@ -1,7 +1,10 @@
 // The player's selection rules and the group transport test of a unit list.
+#include <cstdint>
+
 #include "country/Country.h"
 #include "engine/app/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
+#include "map/Province.h"
 #include "units/Unit.h"
 #include "units/UnitList.h"
 
@@ -12,6 +15,63 @@ bool CUnitList::HasFleetRoomForAll(const CUnitList& armies) const
         if (n->value && !n->removed && n->value->IsLandUnit() && !HasFleetRoomFor(n->value))
             return false;
     return true;
+}
+
+bool CUnitList::HasAirTransportFor(const CUnit* unit) const
+{
+    if (!unit)
+        return false;
+    const int32_t divisions = unit->divisions.GetCount();
+    for (const CLinkedListNode<CUnit*>* n = head; n; n = n->next) {
+        CUnit* u = n->removed ? nullptr : n->value;
+        const CAirUnit* air = u ? u->AsAirUnit() : nullptr;
+        if (air && air->GetFreeTransportCapacity() >= divisions && air->IsAtBaseIdle())
+            return true;
+    }
+    return false;
+}
+
+bool CUnitList::HasFleetToCarry(CUnit* unit) const
+{
+    if (!unit || !unit->AsLandUnit())
+        return false;
+    for (const CLinkedListNode<CUnit*>* n = head; n; n = n->next) {
+        CUnit* u = n->removed ? nullptr : n->value;
+        const CNavalUnit* fleet = u ? u->AsNavalUnit() : nullptr;
+        if (fleet && fleet->CanTakeAboard(unit))
+            return true;
+    }
+    return false;
+}
+
+bool CUnitList::CanAllUnloadInto(uint32_t province) const
+{
+    const CProvince* land = province < static_cast<uint32_t>(INT32_MAX) ? ProvinceAt(static_cast<int32_t>(province)) : nullptr;
+    for (const CLinkedListNode<CUnit*>* n = head; n; n = n->next) {
+        CUnit* u = n->removed ? nullptr : n->value;
+        if (!u)
+            continue;
+        // The callers pass fleets only; anything else cannot put cargo ashore.
+        const CNavalUnit* fleet = u->AsNavalUnit();
+        if (!fleet || !land || !fleet->CanUnloadInto(land))
+            return false;
+    }
+    return true;
+}
+
+bool CUnitList::AllInSameProvince() const
+{
+    const CUnit* first = nullptr;
+    for (const CLinkedListNode<CUnit*>* n = head; n; n = n->next) {
+        const CUnit* u = n->removed ? nullptr : n->value;
+        if (!u)
+            continue;
+        if (!first)
+            first = u;
+        else if (u->province != first->province)
+            return false;
+    }
+    return first != nullptr;
 }
 
 bool CUnitList::CanAddToSelection(const CUnit* unit) const

@@ -238,6 +238,63 @@ TEST_F(UnitStacksTest, GroupOrdersAndFleetRoom)
     armies.RemoveAll();
 }
 
+TEST_F(UnitStacksTest, GroupTransportAndPlaceTests)
+{
+    CUnitList empty;
+    EXPECT_FALSE(empty.AllInSameProvince());
+    EXPECT_TRUE(empty.CanAllUnloadInto(999));
+
+    // Air transport: an idle group at its base with room for every division of the army.
+    CLandUnit army(CountryTable[1]);
+    army.province = 1;
+    AddDivision(army, 0);
+    AddDivision(army, 0);
+    CAirUnit transport(CountryTable[1]);
+    transport.province = transport.base = 1;
+    AddDivision(transport, 12)->transport_capability = 2.0f;
+    CUnitList air;
+    air.AddUnit(&transport);
+    EXPECT_TRUE(air.HasAirTransportFor(&army));
+    CLandUnit bigger(CountryTable[1]);
+    for (int i = 0; i < 3; ++i)
+        AddDivision(bigger, 0);
+    EXPECT_FALSE(air.HasAirTransportFor(&bigger));
+    transport.province = 6;
+    EXPECT_FALSE(air.HasAirTransportFor(&army));
+
+    // A fleet in the army's harbour sea takes it aboard, then may put it ashore on its beach only.
+    provinces[1].sea_zone = 4;
+    provinces[1].beach = 1;
+    Link(provinces[1], provinces[4]);
+    CNavalUnit fleet(CountryTable[1]);
+    fleet.province = 4;
+    for (int i = 0; i < 3; ++i)
+        AddDivision(fleet, kDivisionBaseTransport);
+    CUnitList fleets;
+    fleets.AddUnit(&fleet);
+    EXPECT_TRUE(fleets.HasFleetToCarry(&army));
+    EXPECT_FALSE(fleets.HasFleetToCarry(&fleet));
+    ASSERT_TRUE(fleet.EmbarkLandUnit(&army));
+    EXPECT_TRUE(fleets.CanAllUnloadInto(1));
+    EXPECT_FALSE(fleets.CanAllUnloadInto(2));
+    EXPECT_FALSE(fleets.CanAllUnloadInto(999));
+    EXPECT_FALSE(fleets.CanAllUnloadInto(0xFFFFFFFFu));
+    fleet.RemoveLandUnit(&army);
+
+    CUnitList together;
+    CLandUnit other(CountryTable[1]);
+    other.province = 1;
+    army.province = 1;
+    together.AddUnit(&army);
+    together.AddUnit(&other);
+    EXPECT_TRUE(together.AllInSameProvince());
+    other.province = 6;
+    EXPECT_FALSE(together.AllInSameProvince());
+    together.RemoveAll();
+    fleets.RemoveAll();
+    air.RemoveAll();
+}
+
 TEST_F(UnitStacksTest, DrawingLeavesTheGameGeneratorAlone)
 {
     CImage* saved = CScreen::backBuffer;
