@@ -21,8 +21,12 @@ trap 'rm -rf "$work"' EXIT
 # as it has nowhere left to go; it then keeps pressing on towards Croatia. U02 offers peace and U03
 # accepts it, four months before the end: a client's orders reach a host that runs ahead some hours or
 # weeks later.
-u02_orders="--move 1:1201:13 --move 30:1201:10 --move 40:1201:11 --move 50:1201:11 --move 60:1201:11 --move 70:1201:11 --move 80:1201:11 --move 90:1201:11 --move 100:1201:11 --move 110:1201:11 --peace 120:U02:U03"
-u03_orders="--move 1:1301:11 --diplo 122:acceptpeace:U03:U02"
+# The one-machine game and the two-machine game keep their own orders: the two machines' orders
+# follow the host's draws there.
+one_u02_orders="--move 1:1201:13 --move 30:1201:10 --move 40:1201:11 --move 50:1201:11 --move 60:1201:11 --move 70:1201:11 --move 80:1201:11 --move 90:1201:11 --move 100:1201:11 --move 110:1201:11 --peace 120:U02:U03"
+one_u03_orders="--move 1:1301:11 --diplo 122:acceptpeace:U03:U02"
+two_u02_orders="--move 1:1201:13 --move 30:1201:10 --move 40:1201:11 --move 50:1201:11 --move 60:1201:11 --move 70:1201:11 --move 80:1201:11 --move 90:1201:11 --move 100:1201:11 --move 110:1201:11 --peace 120:U02:U03"
+two_u03_orders="--move 1:1301:11 --diplo 122:acceptpeace:U03:U02"
 
 fail() {
   echo "samplewar: $*"
@@ -51,7 +55,7 @@ mkdir -p "$work/one"
 cp -r "$data/." "$work/one/"
 # shellcheck disable=SC2086
 timeout 300 "$binary" --data "$work/one" --days "$days" --save war --seed 1 --country U02 --warlog "$work/log" \
-  $u02_orders $u03_orders >"$work/one.out" 2>&1 || { cat "$work/one.out"; fail "the one-machine game failed"; }
+  $one_u02_orders $one_u03_orders >"$work/one.out" 2>&1 || { cat "$work/one.out"; fail "the one-machine game failed"; }
 check "$work/log" "$work/one/war" "one machine"
 fi
 [ "$machines" = one ] && exit 0
@@ -59,6 +63,6 @@ fi
 # Two machines: each gives its own country's orders, and the host keeps a log and its save.
 rm -f "$work/log"
 NETGAME_HOST_COUNTRY=U02 NETGAME_CLIENT_COUNTRY=U03 NETGAME_KEEP_SAVE="$work/two" \
-  NETGAME_HOST_ARGS="--warlog $work/log $u02_orders" NETGAME_CLIENT_ARGS="$u03_orders" \
+  NETGAME_HOST_ARGS="--warlog $work/log $two_u02_orders" NETGAME_CLIENT_ARGS="$two_u03_orders" \
   "$here/netgame.sh" "$binary" "$data" "$days" || fail "the two machines did not save the same game"
 check "$work/log" "$work/two" "two machines"
