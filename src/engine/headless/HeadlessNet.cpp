@@ -8,6 +8,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "database/GlobalData.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
@@ -149,6 +150,8 @@ bool CHeadlessNetGame::SetUp(const std::string& scenario)
     session = new CHeadlessSession(*this);
     DirectPlaySession = session;
     session->databaseCheckSum = GameVersion.databaseSum;
+    if (IsHost())
+        session->hoursAhead = options.hoursAhead;
     session->EnumerateConnections();
     const bool initialised =
         session->InitializeConnection(kProviderTcpIp, kInitializeCommand, IsHost() ? nullptr : options.address.c_str());
@@ -363,6 +366,15 @@ bool CHeadlessNetGame::BeforeFrame()
 
 void CHeadlessNetGame::AfterFrame()
 {
+    // The frame's messages went out before its pings, so the host, which waits for them before
+    // its next hours, has every order this client gave up to the hour pinged.
+    if (!IsHost() && inGame && GameTimer) {
+        const int32_t now = GameTimer->date.TotalHours();
+        if (pingedHours < 0)
+            pingedHours = GlobalData.startDate.TotalHours();
+        for (; pingedHours < now; ++pingedHours)
+            NetSendPing();
+    }
     if (startReported || !GameSession || !GameSession->gameStarted)
         return;
     startReported = true;

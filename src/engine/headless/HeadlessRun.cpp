@@ -313,7 +313,8 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
             } else if (now - lastHour > std::chrono::milliseconds(options.net.timeoutMs)) {
                 summary.netError = "no game hour came in time";
                 break;
-            } else if (!net->IsHost()) {
+            } else {
+                // Waiting: the client for the host's next hour, the host for its clients' pings.
                 plat::SleepMs(1);
             }
         }
