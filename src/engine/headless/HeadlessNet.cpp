@@ -15,6 +15,7 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "engine/NetworkEvent.h"
+#include "engine/Scheduler.h"
 #include "gamescreen/HumanCountry.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
@@ -387,6 +388,12 @@ void CHeadlessNetGame::AfterFrame()
         QueueEvent(start);
     else
         QueueEventBroadcast(start);
+}
+
+bool CHeadlessNetGame::HostHoldsHour() const
+{
+    return IsHost() && session && (!GameTimer || !GameTimer->running || !Scheduler.IsReceivedEmpty() ||
+                                   session->NextHourWaitsForClients());
 }
 
 void CHeadlessNetGame::Settle(const std::function<void()>& frame)

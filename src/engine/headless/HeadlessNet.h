@@ -55,6 +55,9 @@ public:
     /** After each game frame: reports the start once the game started (as the scenario box does);
      *  a client pings the host once for every game hour it carried out, after the frame's messages. */
     void AfterFrame();
+    /** The host cannot post a game hour in the coming frame: its clock stands, a received message
+     *  waits, or a client has not pinged for enough hours. */
+    bool HostHoldsHour() const;
     /** A client, its days played: takes in what the host still sends until the line is quiet. */
     void Settle(const std::function<void()>& frame);
     /** After the save: the host waits until every client left; a client leaves. */

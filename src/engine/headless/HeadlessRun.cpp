@@ -278,7 +278,11 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         sendSpyRequests();
         sendDiplomaticOrders();
         sendTagChanges();
-        plat::AdvanceVirtualTime(kFrameMs);
+        // The host's timer moves only in a frame that posts an hour, so its raw ticks (which seed
+        // the scripted events' chance) stand at the same count at each hour of every run however
+        // long it waited for its clients.
+        if (!net || !net->HostHoldsHour())
+            plat::AdvanceVirtualTime(kFrameMs);
         RunGameFrame();
         ++summary.frames;
         if (options.afterFrame)
