@@ -10,6 +10,7 @@
 # NETGAME_REJECT, patterns joined the same way, must match none of it.
 # NETGAME_HOST_COUNTRY and NETGAME_CLIENT_COUNTRY name the players' countries (U00 and U01; - none).
 # NETGAME_KEEP_SAVE, a path: the host's save is copied there once the two saves compare equal.
+# NETGAME_MONTHLY=1: the month-end saves must match too.
 set -euo pipefail
 binary=$(realpath "$1")
 data=$(realpath "$2")
@@ -58,8 +59,10 @@ if [ "${NETGAME_VARIANT:-}" = war ]; then
     grep -q 'movement = { 13 10 }' "$dir/war.inc" || { echo "netgame: the war order was not written"; exit 1; }
     sed 's/include = "scenarios\\world.inc"/include = "scenarios\\war.inc"/' "$dir/sample.kvg" >"$dir/war.kvg"
   done
-  # The war's last-battle date is stamped by the host's phases alone.
-  NETGAME_LEAVE_OUT="enddate"
+  NETGAME_MONTHLY=1
+fi
+# NETGAME_MONTHLY=1: both machines also save at the end of every month, and those saves must match.
+if [ "${NETGAME_MONTHLY:-}" = 1 ]; then
   NETGAME_HOST_ARGS="${NETGAME_HOST_ARGS:-} --monthly 1"
   NETGAME_CLIENT_ARGS="${NETGAME_CLIENT_ARGS:-} --monthly 1"
 fi
@@ -112,11 +115,10 @@ done
 # The whole saves must match: only the saving country and the countries' AI preferences (the
 # host's alone: a client keeps the defaults) are left out, by tools/savecompare.sh.
 compare=$(dirname "$(realpath "$0")")/savecompare.sh
-# NETGAME_LEAVE_OUT names fields that only the host keeps (the war's last-battle date).
-"$compare" "$work/host/mp" "$work/client/mp" ${NETGAME_LEAVE_OUT:-} || fail "the two saves differ"
-# The war: the month-end saves match, whole but for the war's last-battle date while no battle
-# runs; a month that ends in a battle also leaves out the battle's phase count, the host's alone.
-if [ "${NETGAME_VARIANT:-}" = war ]; then
+"$compare" "$work/host/mp" "$work/client/mp" || fail "the two saves differ"
+# The month-end saves match whole while no battle runs; a month that ends in a battle leaves out
+# what the host's battle phases alone keep: the battle's phase count and the war's last-battle date.
+if [ "${NETGAME_MONTHLY:-}" = 1 ]; then
   months=0
   battles=0
   for save in "$work"/host/mp-*; do
@@ -126,14 +128,17 @@ if [ "${NETGAME_VARIANT:-}" = war ]; then
       battles=$((battles + 1))
       "$compare" "$save" "$work/client/$name" frequency enddate || fail "the saves of $name differ during a battle"
     else
-      "$compare" "$save" "$work/client/$name" enddate || fail "the saves of $name differ"
+      "$compare" "$save" "$work/client/$name" || fail "the saves of $name differ"
     fi
     months=$((months + 1))
   done
   for save in "$work"/client/mp-*; do
     [ -s "$work/host/$(basename "$save")" ] || fail "the host has no $(basename "$save")"
   done
-  [ "$months" -ge 11 ] || fail "only $months month-end saves"
+  [ "$months" -ge $(( days / 30 - 1 )) ] || fail "only $months month-end saves"
+  echo "netgame: $months month-end saves match ($battles during a battle)"
+fi
+if [ "${NETGAME_VARIANT:-}" = war ]; then
   # The army marched, a battle was fought to its end (the battle history names a winner), and
   # U03's land changed hands (it began controlling 10 and 13).
   controlled() {
@@ -141,7 +146,6 @@ if [ "${NETGAME_VARIANT:-}" = war ]; then
   }
   [ "$(controlled U03 "$work/host/mp")" != "	controlledprovinces = { 10 13 } " ] || fail "no province changed its controller"
   grep -q "^		winner = 1 $" "$work/host/mp" || grep -q "winner = 1" "$work/host/mp" || fail "no battle was fought to its end"
-  echo "netgame: $months month-end saves match ($battles during a battle)"
 fi
 # The rising must have been released on both machines.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then

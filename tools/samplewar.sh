@@ -3,7 +3,8 @@
 # since 1935) marches into U03's Bulgaria and attacks the Balkan Army in Bosnia twice, then offers a
 # peace that U03 accepts. First on one machine (the player leads U02), then on two
 # over the loopback address (tools/netgame.sh: the host leads U02 and gives U02's orders, the client
-# leads U03 and gives U03's); the two machines' saves must be the same. Each game must show a land
+# leads U03 and gives U03's) for a year; the two machines' saves must be the same, at the year's end
+# and at the end of every month (tools/netgame.sh's NETGAME_MONTHLY). Each game must show a land
 # battle won by destroying the loser, one won by its retreat, a province changing controller and a
 # peace between U02 and U03.
 # Usage: tools/samplewar.sh <qvheadless binary> <data folder> [one | two | both (the default)]
@@ -11,7 +12,9 @@ set -euo pipefail
 binary=$(realpath "$1")
 data=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
+# The one-machine game plays 240 days; the two machines a year, whose month-end saves must match too.
 days=${SAMPLEWAR_DAYS:-240}
+two_days=${SAMPLEWAR_TWO_DAYS:-360}
 machines=${3:-both}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,10 +22,14 @@ trap 'rm -rf "$work"' EXIT
 # U02's orders, then U03's: U03 sends the Balkan Army from Bosnia towards Croatia; the Bohemian Army
 # takes Bulgaria, attacks the Balkan Army in Bosnia and is beaten back, attacks again and destroys it,
 # as it has nowhere left to go; it then keeps pressing on towards Croatia. U02 offers peace and U03
-# accepts it, four months before the end: a client's orders reach a host that runs ahead some hours or
-# weeks later.
-u02_orders="--move 1:1201:13 --move 30:1201:10 --move 40:1201:11 --move 50:1201:11 --move 60:1201:11 --move 70:1201:11 --move 80:1201:11 --move 90:1201:11 --move 100:1201:11 --move 110:1201:11 --peace 120:U02:U03"
-u03_orders="--move 1:1301:11 --diplo 122:acceptpeace:U03:U02"
+# accepts it. On two machines the host waits for its client's pings, so U03's orders reach it at the
+# hour they were given.
+# The one-machine game and the two-machine game keep their own orders: the two machines' orders
+# follow the host's draws there.
+one_u02_orders="--move 1:1201:13 --move 30:1201:10 --move 40:1201:11 --move 50:1201:11 --move 60:1201:11 --move 70:1201:11 --move 80:1201:11 --move 90:1201:11 --move 100:1201:11 --move 110:1201:11 --peace 120:U02:U03"
+one_u03_orders="--move 1:1301:11 --diplo 122:acceptpeace:U03:U02"
+two_u02_orders="--move 1:1201:13 --move 30:1201:10 --move 40:1201:11 --move 50:1201:11 --move 60:1201:11 --move 70:1201:11 --move 80:1201:11 --move 90:1201:11 --move 100:1201:11 --move 110:1201:11 --peace 120:U02:U03"
+two_u03_orders="--move 1:1301:11 --diplo 122:acceptpeace:U03:U02"
 
 fail() {
   echo "samplewar: $*"
@@ -51,14 +58,14 @@ mkdir -p "$work/one"
 cp -r "$data/." "$work/one/"
 # shellcheck disable=SC2086
 timeout 300 "$binary" --data "$work/one" --days "$days" --save war --seed 1 --country U02 --warlog "$work/log" \
-  $u02_orders $u03_orders >"$work/one.out" 2>&1 || { cat "$work/one.out"; fail "the one-machine game failed"; }
+  $one_u02_orders $one_u03_orders >"$work/one.out" 2>&1 || { cat "$work/one.out"; fail "the one-machine game failed"; }
 check "$work/log" "$work/one/war" "one machine"
 fi
 [ "$machines" = one ] && exit 0
 
 # Two machines: each gives its own country's orders, and the host keeps a log and its save.
 rm -f "$work/log"
-NETGAME_HOST_COUNTRY=U02 NETGAME_CLIENT_COUNTRY=U03 NETGAME_KEEP_SAVE="$work/two" \
-  NETGAME_HOST_ARGS="--warlog $work/log $u02_orders" NETGAME_CLIENT_ARGS="$u03_orders" \
-  "$here/netgame.sh" "$binary" "$data" "$days" || fail "the two machines did not save the same game"
+NETGAME_HOST_COUNTRY=U02 NETGAME_CLIENT_COUNTRY=U03 NETGAME_KEEP_SAVE="$work/two" NETGAME_MONTHLY=1 \
+  NETGAME_HOST_ARGS="--warlog $work/log $two_u02_orders" NETGAME_CLIENT_ARGS="$two_u03_orders" \
+  "$here/netgame.sh" "$binary" "$data" "$two_days" || fail "the two machines did not save the same game"
 check "$work/log" "$work/two" "two machines"

@@ -190,6 +190,10 @@ void GameClockStep(CGameTimer* timer)
     // received list; a client runs them before the next hour, so the host starts that hour after them.
     if (DirectPlaySession && DirectPlaySession->isOpen && !Scheduler.IsReceivedEmpty())
         return;
+    // A host that runs as fast as it can waits for its clients' pings: a client's order reaches it
+    // within the hours it may run ahead of them.
+    if (DirectPlaySession && DirectPlaySession->isOpen && DirectPlaySession->NextHourWaitsForClients())
+        return;
     CKVEvent* next = Scheduler.PeekNextDated();
     if (!next || next->GetStamp().IsAfter(timer->date))
         timer->hourFraction +=
@@ -204,6 +208,8 @@ void GameClockStep(CGameTimer* timer)
     dateEvent->SetI32(14, hours);
     dateEvent->SetU32(18, static_cast<uint32_t>(plat::Random()));
     QueueEventBroadcast(dateEvent);
+    if (DirectPlaySession && DirectPlaySession->isOpen)
+        DirectPlaySession->hoursPosted += static_cast<uint32_t>(hours);
 }
 
 // Defined beside the clock it reads: the date type itself knows nothing of the timer.

@@ -563,4 +563,19 @@ void CDirectPlaySession::ResetLag(uint32_t slot)
     if (slot >= static_cast<uint32_t>(std::clamp(playerCount, 0, kSessionPlayerSlots)))
         return;
     players[slot].lagMs = 0;
+    ++players[slot].pings;
+}
+
+bool CDirectPlaySession::NextHourWaitsForClients() const
+{
+    if (!isHost || hoursAhead == 0)
+        return false;
+    for (int32_t i = 0; i < std::clamp(playerCount, 0, kSessionPlayerSlots); ++i) {
+        if (i == localSlot || players[i].left || players[i].playerId == 0)
+            continue;
+        // 64 bits: a client that pinged more than the hours posted is only ahead.
+        if (uint64_t(players[i].pings) + hoursAhead <= hoursPosted)
+            return true;
+    }
+    return false;
 }

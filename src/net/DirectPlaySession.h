@@ -25,6 +25,7 @@ struct CPlayerSlot {
     uint8_t started = 0;
     uint8_t valid = 0;
     uint32_t lagMs = 0;       // milliseconds since the player's last ping
+    uint32_t pings = 0;       // pings heard from the player in this session
     uint8_t chatRecipient = 0;  // the chat window's choice: this player hears the next chat line
 };
 
@@ -76,7 +77,11 @@ public:
     bool SendScenarioInfo(const char* name, uint32_t number);
     bool PollReadiness();
     bool AddLag(uint32_t previousMs, uint32_t currentMs);
+    /** A ping from the player of that slot: its lag starts again and its ping counts. */
     void ResetLag(uint32_t slot);
+    /** The host holds its next game hour: some client that has not left has pinged for fewer
+     *  than all but `hoursAhead` of the hours posted. Never while `hoursAhead` is 0. */
+    bool NextHourWaitsForClients() const;
     /** The slot holding that player, -1 none. */
     int32_t FindSlot(uint32_t playerId) const;
     /** A received event, built by the one intake; the game queues it. */
@@ -118,6 +123,10 @@ public:
     bool gameRunning = false;       // leaves mark a slot instead of removing it
     bool readyReported = false;
     uint32_t lastReadyTick = 0;
+    /** The host's game hours posted in this session, and how many of them its clients may leave
+     *  unanswered; 0 (a windowed game, paced by the timer) holds no hour. */
+    uint32_t hoursPosted = 0;
+    uint32_t hoursAhead = 0;
     std::vector<std::string> texts;  // leave and join lines for the chat
 
 private:

@@ -1,5 +1,8 @@
 #include "net/NetworkInterface.h"
 
+#include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
+#include "engine/NetworkEvent.h"
 #include "net/DirectPlaySession.h"
 
 CNetworkInterface* NetworkInterface = nullptr;
@@ -38,6 +41,16 @@ void CNetworkInterface::SendEvent(CNetworkEvent* event) { DirectPlaySession->Sen
 void CNetworkInterface::SendToPlayer(CNetworkEvent* event, uint32_t player)
 {
     DirectPlaySession->SendEventToNetworkTo(event, player);
+}
+
+void NetSendPing()
+{
+    if (!NetworkInterface || !DirectPlaySession || DirectPlaySession->playerCount < 1)
+        return;
+    CKVEvent18 ping(_CKVEVT_PING_, TimeServerAddress);
+    ping.SetU32At14(static_cast<uint32_t>(DirectPlaySession->localSlot));
+    CNetworkEvent message(ping);
+    NetworkInterface->SendToPlayer(&message, DirectPlaySession->players[0].playerId);
 }
 
 void NetResetLag(uint32_t slot)

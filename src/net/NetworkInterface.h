@@ -32,6 +32,8 @@ void NetEndWaitingForPlayers();
 bool NetPollReadiness();
 /** Adds the milliseconds between the two times to every other player's lag; true when one lags. */
 bool NetAddLag(uint32_t previousMs, uint32_t currentMs);
+/** A ping to the session's first player: this machine's player slot, to the time server. */
+void NetSendPing();
 /** A ping from the player of that slot: its lag starts again from 0; a slot past the session's
  *  players changes nothing. */
 void NetResetLag(uint32_t slot);

@@ -207,3 +207,63 @@ TEST_F(GameClockTest, ResumeRespectsHoldAndPauseDialog)
     GameSession = nullptr;
     GameSetUp = 0;
 }
+
+// A host that runs as fast as it can posts an hour only while no client lags more than the window
+// behind: each client pings once for each hour it carried out.
+TEST_F(GameClockTest, AHostWaitsForItsClientsPingsWithinItsWindow)
+{
+    CDirectPlaySession session;
+    session.isOpen = 1;
+    session.isHost = 1;
+    session.playerCount = 3;
+    session.localSlot = 0;
+    session.players[0].playerId = 11;
+    session.players[1].playerId = 12;
+    session.players[2].playerId = 13;
+    DirectPlaySession = &session;
+    SetSpeed(7);
+    auto frame = [] {
+        plat::AdvanceVirtualTime(2 * 15);
+        GameClockStep(GameTimer);
+        Scheduler.RunDue();
+        return GameTimer->date.hour;
+    };
+    struct Case {
+        uint32_t window;
+        int8_t hoursBeforeWaiting;
+    };
+    for (Case c : {Case{1, 1}, Case{3, 3}}) {
+        SCOPED_TRACE(c.window);
+        GameTimer->date = CGameDate(0, 0, 0, 1936);
+        session.hoursPosted = 0;
+        session.hoursAhead = c.window;
+        for (CPlayerSlot& p : session.players)
+            p.pings = 0;
+        for (int i = 0; i < 6; ++i)
+            frame();
+        EXPECT_EQ(GameTimer->date.hour, c.hoursBeforeWaiting) << "no ping: the host stops after the window";
+        EXPECT_EQ(session.hoursPosted, uint32_t(c.hoursBeforeWaiting));
+        // One client pings for an hour: the other still holds the clock.
+        session.ResetLag(1);
+        EXPECT_EQ(frame(), c.hoursBeforeWaiting);
+        session.ResetLag(2);
+        EXPECT_EQ(frame(), c.hoursBeforeWaiting + 1) << "both pinged for the first hour";
+        EXPECT_EQ(frame(), c.hoursBeforeWaiting + 1);
+    }
+    // A client that left holds nothing; a ping of a slot past the table counts for none.
+    session.players[1].left = 1;
+    session.ResetLag(40);
+    session.ResetLag(2);
+    EXPECT_EQ(frame(), 5);
+    // Without a window (a windowed game, paced by its timer) the host never waits.
+    session.hoursAhead = 0;
+    session.players[1].left = 0;
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(GameTimer->date.hour, 8);
+    // A client's surplus pings only put it ahead.
+    session.hoursAhead = 1;
+    session.players[1].pings = 0xFFFFFFFFu;
+    session.players[2].pings = 0xFFFFFFFFu;
+    EXPECT_EQ(frame(), 9);
+}

@@ -58,17 +58,6 @@ int32_t RawTicks() { return GameTimer ? static_cast<int32_t>(GameTimer->rawTicks
 
 bool InMultiplayerSession() { return DirectPlaySession && DirectPlaySession->isOpen; }
 
-// A ping to the session's first player tells it this machine is still there.
-void SendPing()
-{
-    if (!NetworkInterface || DirectPlaySession->playerCount < 1)
-        return;
-    CKVEvent18 ping(_CKVEVT_PING_, TimeServerAddress);
-    ping.SetU32At14(static_cast<uint32_t>(DirectPlaySession->localSlot));
-    CNetworkEvent message(ping);
-    NetworkInterface->SendToPlayer(&message, DirectPlaySession->players[0].playerId);
-}
-
 // The lag watch counts milliseconds; a raw tick is 15 ms.
 bool AddFrameLag()
 {
@@ -200,7 +189,7 @@ void RunFrontEndFrame()
         if (elapsed < 0) {
             LastPingTicks = 0;
         } else if (elapsed > 100) {
-            SendPing();
+            NetSendPing();
             LastPingTicks = RawTicks();
             AddFrameLag();
         }
@@ -263,7 +252,7 @@ void RunGameFrame()
         if (elapsed < 0) {
             LastPingTicks = 0;
         } else if (elapsed > 100) {
-            SendPing();
+            NetSendPing();
             LastPingTicks = RawTicks();
         }
         // The player-lag window has no class yet: the host keeps the lag counts going.

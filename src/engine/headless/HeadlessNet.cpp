@@ -8,12 +8,14 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "database/GlobalData.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "engine/NetworkEvent.h"
+#include "engine/Scheduler.h"
 #include "gamescreen/HumanCountry.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
@@ -149,6 +151,8 @@ bool CHeadlessNetGame::SetUp(const std::string& scenario)
     session = new CHeadlessSession(*this);
     DirectPlaySession = session;
     session->databaseCheckSum = GameVersion.databaseSum;
+    if (IsHost())
+        session->hoursAhead = options.hoursAhead;
     session->EnumerateConnections();
     const bool initialised =
         session->InitializeConnection(kProviderTcpIp, kInitializeCommand, IsHost() ? nullptr : options.address.c_str());
@@ -363,6 +367,15 @@ bool CHeadlessNetGame::BeforeFrame()
 
 void CHeadlessNetGame::AfterFrame()
 {
+    // The frame's messages went out before its pings, so the host, which waits for them before
+    // its next hours, has every order this client gave up to the hour pinged.
+    if (!IsHost() && inGame && GameTimer) {
+        const int32_t now = GameTimer->date.TotalHours();
+        if (pingedHours < 0)
+            pingedHours = GlobalData.startDate.TotalHours();
+        for (; pingedHours < now; ++pingedHours)
+            NetSendPing();
+    }
     if (startReported || !GameSession || !GameSession->gameStarted)
         return;
     startReported = true;
@@ -375,6 +388,12 @@ void CHeadlessNetGame::AfterFrame()
         QueueEvent(start);
     else
         QueueEventBroadcast(start);
+}
+
+bool CHeadlessNetGame::HostHoldsHour() const
+{
+    return IsHost() && session && (!GameTimer || !GameTimer->running || !Scheduler.IsReceivedEmpty() ||
+                                   session->NextHourWaitsForClients());
 }
 
 void CHeadlessNetGame::Settle(const std::function<void()>& frame)

@@ -26,6 +26,10 @@ struct HeadlessNetOptions {
     int32_t players = 2;
     /** Bound of every wait: for the others, for the next game hour, for the leaving. */
     uint32_t timeoutMs = 30000;
+    /** Hosting: how many game hours the host may post that a client has not carried out yet. At
+     *  1 the host posts an hour once every client pinged for the one before, so a client's order
+     *  reaches the host at the hour it was given. */
+    uint32_t hoursAhead = 1;
     /** Progress lines; the port the host listens on among them. */
     std::function<void(const std::string&)> log;
 };
@@ -48,8 +52,12 @@ public:
     CHumanCountry* AfterScenarioStart();
     /** Before each game frame: the session's messages; false once the session is lost. */
     bool BeforeFrame();
-    /** After each game frame: reports the start once the game started (as the scenario box does). */
+    /** After each game frame: reports the start once the game started (as the scenario box does);
+     *  a client pings the host once for every game hour it carried out, after the frame's messages. */
     void AfterFrame();
+    /** The host cannot post a game hour in the coming frame: its clock stands, a received message
+     *  waits, or a client has not pinged for enough hours. */
+    bool HostHoldsHour() const;
     /** A client, its days played: takes in what the host still sends until the line is quiet. */
     void Settle(const std::function<void()>& frame);
     /** After the save: the host waits until every client left; a client leaves. */
@@ -87,4 +95,5 @@ private:
     bool startReported = false;
     bool inGame = false;
     uint64_t lastMessageMs = 0;
+    int32_t pingedHours = -1;  // a client's: the date, in hours, up to which it pinged
 };

@@ -278,7 +278,11 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         sendSpyRequests();
         sendDiplomaticOrders();
         sendTagChanges();
-        plat::AdvanceVirtualTime(kFrameMs);
+        // The host's timer moves only in a frame that posts an hour, so its raw ticks (which seed
+        // the scripted events' chance) stand at the same count at each hour of every run however
+        // long it waited for its clients.
+        if (!net || !net->HostHoldsHour())
+            plat::AdvanceVirtualTime(kFrameMs);
         RunGameFrame();
         ++summary.frames;
         if (options.afterFrame)
@@ -313,7 +317,8 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
             } else if (now - lastHour > std::chrono::milliseconds(options.net.timeoutMs)) {
                 summary.netError = "no game hour came in time";
                 break;
-            } else if (!net->IsHost()) {
+            } else {
+                // Waiting: the client for the host's next hour, the host for its clients' pings.
                 plat::SleepMs(1);
             }
         }
