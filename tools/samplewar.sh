@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # A short war on the sample world, played by qvheadless orders: U02 (which has been at war with U03
-# since 1935) marches into U03's Bulgaria and attacks the Balkan Army in Bosnia twice, then offers a
-# peace that U03 accepts. First on one machine (the player leads U02), then on two
-# over the loopback address (tools/netgame.sh: the host leads U02 and gives U02's orders, the client
-# leads U03 and gives U03's) for a year; the two machines' saves must be the same, at the year's end
-# and at the end of every month (tools/netgame.sh's NETGAME_MONTHLY). Each game must show a land
-# battle won by destroying the loser, one won by its retreat, a province changing controller and a
-# peace between U02 and U03.
+# since 1935) marches into U03's Bulgaria, attacks the Balkan Army in Bosnia and offers a peace that
+# U03 accepts. First on one machine (the player leads U02, the computer U03 and its allies), then on
+# two over the loopback address (tools/netgame.sh: the host leads U02 and gives U02's orders, the
+# client leads U03 and gives U03's) for a year; the two machines' saves must be the same, at the
+# year's end and at the end of every month (tools/netgame.sh's NETGAME_MONTHLY). Each game must show a
+# land battle won by destroying the loser, one won by its retreat, a province changing controller and
+# a peace between U02 and U03.
 # Usage: tools/samplewar.sh <qvheadless binary> <data folder> [one | two | both (the default)]
 set -euo pipefail
 binary=$(realpath "$1")
@@ -19,15 +19,20 @@ machines=${3:-both}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# U02's orders, then U03's: U03 sends the Balkan Army from Bosnia towards Croatia; the Bohemian Army
-# takes Bulgaria, attacks the Balkan Army in Bosnia and is beaten back, attacks again and destroys it,
-# as it has nowhere left to go; it then keeps pressing on towards Croatia. U02 offers peace and U03
-# accepts it. On two machines the host waits for its client's pings, so U03's orders reach it at the
-# hour they were given.
-# The one-machine game and the two-machine game keep their own orders: the two machines' orders
-# follow the host's draws there.
-one_u02_orders="--move 1:1201:13 --move 30:1201:10 --move 40:1201:11 --move 50:1201:11 --move 60:1201:11 --move 70:1201:11 --move 80:1201:11 --move 90:1201:11 --move 100:1201:11 --move 110:1201:11 --peace 120:U02:U03"
-one_u03_orders="--move 1:1301:11 --diplo 122:acceptpeace:U03:U02"
+# One machine. The map order takes a unit of any country: the first day's order sends U03's Balkan
+# Army from Bosnia towards Croatia, and the computer leads it from there. The Bohemian Army takes
+# Bulgaria, is beaten back from Bosnia four times, walks into Bosnia once the Balkan Army has gone to
+# Albania and waits there while the Balkan Army and U00's garrison in Albania lose their organisation,
+# out of supply; it then attacks Albania and destroys both, as Bosnia and Bulgaria, the ways out, are
+# U02's. U02 offers peace every ten days after it, and U03's ministers accept one offer.
+one_u02_orders="--move 1:1201:13 --move 30:1201:10 --move 40:1201:10 --move 50:1201:10 --move 60:1201:10 --move 90:1201:10 --move 180:1201:12 --peace 190:U02:U03 --peace 200:U02:U03 --peace 210:U02:U03 --peace 220:U02:U03"
+one_u03_orders="--move 1:1301:11"
+
+# Two machines, U02's orders, then U03's: U03 sends the Balkan Army from Bosnia towards Croatia; the
+# Bohemian Army takes Bulgaria, attacks the Balkan Army in Bosnia and is beaten back, attacks again and
+# destroys it, as it has nowhere left to go; it then keeps pressing on towards Croatia. U02 offers peace
+# and U03 accepts it. The host waits for its client's pings, so U03's orders reach it at the hour they
+# were given.
 two_u02_orders="--move 1:1201:13 --move 30:1201:10 --move 40:1201:11 --move 50:1201:11 --move 60:1201:11 --move 70:1201:11 --move 80:1201:11 --move 90:1201:11 --move 100:1201:11 --move 110:1201:11 --peace 120:U02:U03"
 two_u03_orders="--move 1:1301:11 --diplo 122:acceptpeace:U03:U02"
 
@@ -45,10 +50,21 @@ check() {
   grep -Eq "^day [0-9]+: battle in province [0-9]+ won by the (attackers|defenders): the (attackers|defenders) retreated$" "$log" ||
     fail "$what: no battle won by a retreat"
   grep -Eq "^day [0-9]+: province [0-9]+ controller U0[23] -> U0[23]$" "$log" || fail "$what: no province changed controller"
-  # Peace: the two sign a treaty and their war is over.
-  ! awk 'war && /^\t\tid = / { found = 1 } { war = ($0 == "\twar = { ") } END { exit !found }' "$save" ||
-    fail "$what: a war still runs"
-  grep -q "^		type = peace $" "$save" || fail "$what: no peace treaty"
+  # Peace: the two sign a treaty and no war sets them against each other (their allies may fight on).
+  ! awk -v a=U02 -v b=U03 '
+      function has(list, tag) { return index(list, " " tag " ") > 0 }
+      $0 == "\twar = { " { war = 1; att = def = ""; next }
+      war && /^\t\tattackers = / { att = $0 }
+      war && /^\t\tdefenders = / { def = $0 }
+      war && $0 == "\t\t} " { war = 0; if ((has(att, a) && has(def, b)) || (has(att, b) && has(def, a))) found = 1 }
+      END { exit !found }' "$save" || fail "$what: U02 and U03 are still at war"
+  awk -v a=U02 -v b=U03 '
+      $0 == "\ttreaty = { " { treaty = 1; peace = withA = withB = 0; next }
+      treaty && $0 == "\t\ttype = peace " { peace = 1 }
+      treaty && $0 == "\t\tcountry = " a " " { withA = 1 }
+      treaty && $0 == "\t\tcountry = " b " " { withB = 1 }
+      treaty && $0 == "\t\t} " { treaty = 0; if (peace && withA && withB) found = 1 }
+      END { exit !found }' "$save" || fail "$what: no peace treaty between U02 and U03"
   echo "samplewar: $what: $(grep -c ': battle' "$log") battles, $(grep -c 'controller' "$log") controller changes, peace made"
 }
 
