@@ -9,13 +9,13 @@
 #include "ui/input/EditBox.h"
 
 namespace {
-constexpr const char* kFont = "eurostilecond14bold.bmp";
+constexpr const char* kPasswordFont = "eurostilecond14bold.bmp";
 }
 
 CPasswordBox::CPasswordBox()
 {
     panel = new CVisual("gfx\\interface\\searchpanel.bmp");
-    field = new CEditBox(0, 0, 550, kMaxLength, CFontRegistry::GetFont(kFont), CScreen::backBuffer, "");
+    field = new CEditBox(0, 0, 550, kMaxLength, CFontRegistry::GetFont(kPasswordFont), CScreen::backBuffer, "");
     field->SetColorCode("%777");
     field->entered = 0;
     field->Clear();
@@ -63,7 +63,7 @@ int32_t CPasswordBox::Draw(int32_t)
     field->SetPosition(cx - 250, cy);
     field->Draw(0);
     if (title)
-        if (CBitmapFont* font = CFontRegistry::GetFont(kFont))
+        if (CBitmapFont* font = CFontRegistry::GetFont(kPasswordFont))
             font->DrawTextAlt(title, cx - 290, cy - 21, CScreen::backBuffer, RgbToPixel16(208, 232, 248));
     return 0;
 }
