@@ -81,4 +81,37 @@ inline std::vector<uint8_t> Bmp(int32_t width, int32_t height, int bits, const s
     return out;
 }
 
+/** A 24-bit picture drawn in memory, rows top first; writes clipped to the picture. */
+struct Canvas {
+    int32_t w, h;
+    std::vector<uint8_t> px;
+    Canvas(int32_t width, int32_t height, Rgb fill) : w(width), h(height), px(size_t(width * height) * 3)
+    {
+        Rect(0, 0, width, height, fill);
+    }
+    void Set(int32_t x, int32_t y, Rgb c)
+    {
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            return;
+        uint8_t* p = &px[size_t(y * w + x) * 3];
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+    }
+    void Rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb c)
+    {
+        for (int32_t y = y0 < 0 ? 0 : y0; y < (y1 < h ? y1 : h); ++y)
+            for (int32_t x = x0 < 0 ? 0 : x0; x < (x1 < w ? x1 : w); ++x)
+                Set(x, y, c);
+    }
+    void Outline(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb c)
+    {
+        Rect(x0, y0, x1, y0 + 1, c);
+        Rect(x0, y1 - 1, x1, y1, c);
+        Rect(x0, y0, x0 + 1, y1, c);
+        Rect(x1 - 1, y0, x1, y1, c);
+    }
+    bool SaveAs(const std::string& path) const { return Save(path, Bmp(w, h, 24, px, {})); }
+};
+
 }  // namespace bmpwriter

@@ -54,23 +54,7 @@ bool Background(const std::string& name, Rgb tint)
     return Save(kFolder + name, Bmp(w, h, 8, px, table));
 }
 
-struct Canvas {
-    int32_t w, h;
-    std::vector<uint8_t> px;
-    Canvas(int32_t width, int32_t height, Rgb fill) : w(width), h(height), px(size_t(width * height) * 3)
-    {
-        Rect(0, 0, width, height, fill);
-    }
-    void Rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb c)
-    {
-        for (int32_t y = std::max(0, y0); y < std::min(h, y1); ++y)
-            for (int32_t x = std::max(0, x0); x < std::min(w, x1); ++x) {
-                uint8_t* p = &px[size_t(y * w + x) * 3];
-                p[0] = c.r, p[1] = c.g, p[2] = c.b;
-            }
-    }
-    bool SaveAs(const std::string& path) const { return Save(path, Bmp(w, h, 24, px, {})); }
-};
+using bmpwriter::Canvas;
 
 /** Four frames (normal, highlighted, pressed, disabled) of a bevelled plate on the key colour. */
 bool Button(const std::string& name, int32_t frameWidth, int32_t height)

@@ -17,37 +17,7 @@ using bmpwriter::Save;
 
 constexpr Rgb kKey{0, 255, 0};
 
-struct Picture {
-    int32_t w, h;
-    std::vector<uint8_t> px;
-    Picture(int32_t width, int32_t height, Rgb fill) : w(width), h(height), px(size_t(width * height) * 3)
-    {
-        Box(0, 0, width, height, fill);
-    }
-    void Set(int32_t x, int32_t y, Rgb c)
-    {
-        if (x < 0 || y < 0 || x >= w || y >= h)
-            return;
-        uint8_t* p = &px[size_t(y * w + x) * 3];
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-    }
-    void Box(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb c)
-    {
-        for (int32_t y = y0; y < y1; ++y)
-            for (int32_t x = x0; x < x1; ++x)
-                Set(x, y, c);
-    }
-    void Outline(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb c)
-    {
-        Box(x0, y0, x1, y0 + 1, c);
-        Box(x0, y1 - 1, x1, y1, c);
-        Box(x0, y0, x0 + 1, y1, c);
-        Box(x1 - 1, y0, x1, y1, c);
-    }
-    bool SaveAs(const std::string& path) const { return Save(path, Bmp(w, h, 24, px, {})); }
-};
+using bmpwriter::Canvas;
 
 Rgb Shift(Rgb a, int d)
 {
@@ -57,19 +27,19 @@ Rgb Shift(Rgb a, int d)
 
 /** Frame k of a four-frame strip: the face lighter when highlighted, grey when disabled, the
  *  bevel reversed when pressed. */
-void Bevel(Picture& p, int32_t x0, int32_t fw, Rgb face, int k)
+void Bevel(Canvas& p, int32_t x0, int32_t fw, Rgb face, int k)
 {
     const Rgb f = k == 1 ? Shift(face, 30) : k == 3 ? Rgb{130, 130, 130} : face;
     const Rgb light = Shift(f, 55), dark = Shift(f, -75);
-    p.Box(x0, 0, x0 + fw, p.h, f);
-    p.Box(x0, 0, x0 + fw, 1, k == 2 ? dark : light);
-    p.Box(x0, 0, x0 + 1, p.h, k == 2 ? dark : light);
-    p.Box(x0, p.h - 1, x0 + fw, p.h, k == 2 ? light : dark);
-    p.Box(x0 + fw - 1, 0, x0 + fw, p.h, k == 2 ? light : dark);
+    p.Rect(x0, 0, x0 + fw, p.h, f);
+    p.Rect(x0, 0, x0 + fw, 1, k == 2 ? dark : light);
+    p.Rect(x0, 0, x0 + 1, p.h, k == 2 ? dark : light);
+    p.Rect(x0, p.h - 1, x0 + fw, p.h, k == 2 ? light : dark);
+    p.Rect(x0 + fw - 1, 0, x0 + fw, p.h, k == 2 ? light : dark);
 }
 
 /** A triangle pointing down (dir 0), right (1) or left (2), centred in the frame. */
-void Arrow(Picture& p, int32_t x0, int32_t fw, int dir, Rgb ink)
+void Arrow(Canvas& p, int32_t x0, int32_t fw, int dir, Rgb ink)
 {
     const int32_t cx = x0 + fw / 2, cy = p.h / 2;
     for (int32_t i = 0; i < 5; ++i)
@@ -85,7 +55,7 @@ void Arrow(Picture& p, int32_t x0, int32_t fw, int dir, Rgb ink)
 
 bool DropDownButton(const std::string& path, Rgb face, Rgb edge, Rgb ink)
 {
-    Picture p(4 * 18, 18, kKey);
+    Canvas p(4 * 18, 18, kKey);
     for (int k = 0; k < 4; ++k) {
         Bevel(p, k * 18, 18, face, k);
         p.Outline(k * 18, 0, k * 18 + 18, 18, edge);
@@ -96,7 +66,7 @@ bool DropDownButton(const std::string& path, Rgb face, Rgb edge, Rgb ink)
 
 bool NavigationButton(const std::string& path, int dir)
 {
-    Picture p(4 * 22, 18, kKey);
+    Canvas p(4 * 22, 18, kKey);
     for (int k = 0; k < 4; ++k) {
         Bevel(p, k * 22, 22, {150, 130, 80}, k);
         Arrow(p, k * 22, 22, dir, k == 3 ? Rgb{80, 80, 80} : Rgb{30, 24, 10});
@@ -106,10 +76,10 @@ bool NavigationButton(const std::string& path, int dir)
 
 bool Panel(const std::string& path, int32_t w, int32_t h, Rgb top, Rgb bottom, Rgb edge)
 {
-    Picture p(w, h, top);
+    Canvas p(w, h, top);
     for (int32_t y = 0; y < h; ++y) {
         auto lerp = [&](uint8_t a, uint8_t b) { return uint8_t(a + (int32_t(b) - a) * y / std::max(1, h - 1)); };
-        p.Box(0, y, w, y + 1, Rgb{lerp(top.r, bottom.r), lerp(top.g, bottom.g), lerp(top.b, bottom.b)});
+        p.Rect(0, y, w, y + 1, Rgb{lerp(top.r, bottom.r), lerp(top.g, bottom.g), lerp(top.b, bottom.b)});
     }
     p.Outline(0, 0, w, h, edge);
     return p.SaveAs(path);
@@ -118,17 +88,17 @@ bool Panel(const std::string& path, int32_t w, int32_t h, Rgb top, Rgb bottom, R
 /** A vertical mark of the slider's limit: a bar with a notch, key around. */
 bool Cap(const std::string& path, Rgb colour)
 {
-    Picture p(7, 20, kKey);
-    p.Box(2, 0, 5, 20, colour);
-    p.Box(0, 0, 7, 3, colour);
-    p.Box(0, 17, 7, 20, colour);
+    Canvas p(7, 20, kKey);
+    p.Rect(2, 0, 5, 20, colour);
+    p.Rect(0, 0, 7, 3, colour);
+    p.Rect(0, 17, 7, 20, colour);
     return p.SaveAs(path);
 }
 
 /** Frames of small symbols: a filled disc of its own colour each. */
 bool Marks(const std::string& path, int32_t size, const std::vector<Rgb>& colours)
 {
-    Picture p(size * int32_t(colours.size()), size, kKey);
+    Canvas p(size * int32_t(colours.size()), size, kKey);
     for (size_t i = 0; i < colours.size(); ++i)
         for (int32_t y = 0; y < size; ++y)
             for (int32_t x = 0; x < size; ++x) {
@@ -186,7 +156,7 @@ bool WriteInputPictures()
     bool ok = DropDownButton("gfx/interface/btn_dropdown.bmp", {208, 200, 160}, {116, 101, 94}, {30, 26, 20});
     ok = DropDownButton("gfx/interface/btn_dropdown_dark.bmp", {24, 22, 10}, {192, 168, 0}, {192, 168, 0}) && ok;
     {
-        Picture p(4 * 100, 26, kKey);
+        Canvas p(4 * 100, 26, kKey);
         for (int k = 0; k < 4; ++k) {
             Bevel(p, k * 100, 100, {92, 84, 60}, k);
             p.Outline(k * 100, 0, k * 100 + 100, 26, {20, 18, 12});

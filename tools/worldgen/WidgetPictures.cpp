@@ -16,30 +16,7 @@ using bmpwriter::Save;
 
 constexpr Rgb kKey{0, 255, 0};
 
-struct Canvas {
-    int32_t w, h;
-    std::vector<uint8_t> px;
-    Canvas(int32_t width, int32_t height, Rgb fill) : w(width), h(height), px(size_t(width * height) * 3)
-    {
-        Rect(0, 0, width, height, fill);
-    }
-    void Set(int32_t x, int32_t y, Rgb c)
-    {
-        if (x < 0 || y < 0 || x >= w || y >= h)
-            return;
-        uint8_t* p = &px[size_t(y * w + x) * 3];
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-    }
-    void Rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb c)
-    {
-        for (int32_t y = y0; y < y1; ++y)
-            for (int32_t x = x0; x < x1; ++x)
-                Set(x, y, c);
-    }
-    bool SaveAs(const std::string& path) const { return Save(path, Bmp(w, h, 24, px, {})); }
-};
+using bmpwriter::Canvas;
 
 Rgb Mix(Rgb a, int d)
 {
