@@ -17,23 +17,13 @@
 #include "frontend/OkBoxScreen.h"
 #include "graphics/Image.h"
 #include "platform/Display.h"
+#include "support/ScreenPng.h"
 #include "support/TempDir.h"
 #include "ui/UiFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) && image.width == 1024 && image.height == 768;
-}
 
 // The version banner carries the check code of the database files, which changes with them: the
 // rows under it are compared.
@@ -47,8 +37,8 @@ void ExpectGolden(const std::string& taken, const std::string& name)
         fs::copy_file(taken, golden, fs::copy_options::overwrite_existing);
     }
     std::vector<uint8_t> a, b;
-    ASSERT_TRUE(ReadPng(taken, a)) << taken;
-    ASSERT_TRUE(ReadPng(golden, b)) << golden;
+    ASSERT_TRUE(qvtest::ReadScreenPng(taken, a)) << taken;
+    ASSERT_TRUE(qvtest::ReadScreenPng(golden, b)) << golden;
     const size_t skip = kBannerRows * 1024 * 3;
     EXPECT_TRUE(std::equal(a.begin() + skip, a.end(), b.begin() + skip)) << name << " differs from " << golden;
 }

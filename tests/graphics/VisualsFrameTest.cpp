@@ -27,6 +27,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RandomSource.h"
 #include "units/Unit.h"
+#include "support/ScreenPng.h"
 
 namespace {
 
@@ -96,17 +97,6 @@ CPoint ArmyPosition(uint32_t province)
 }
 
 uint16_t Half(uint16_t p) { return static_cast<uint16_t>((p & 0xF7DE) >> 1); }
-
-bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) && image.width == 1024 && image.height == 768;
-}
 
 class VisualsFrameTest : public qvtest::ScreenTest {
 protected:
@@ -234,8 +224,8 @@ TEST_F(VisualsFrameTest, TheSampleFrameShowsUnitsArrowsDecorationsAndText)
     if (std::getenv("QV_GOLDEN_UPDATE"))
         std::filesystem::copy_file(path, golden, std::filesystem::copy_options::overwrite_existing);
     std::vector<uint8_t> taken, wanted;
-    ASSERT_TRUE(ReadPng(path, taken));
-    ASSERT_TRUE(ReadPng(golden, wanted)) << golden;
+    ASSERT_TRUE(qvtest::ReadScreenPng(path, taken));
+    ASSERT_TRUE(qvtest::ReadScreenPng(golden, wanted)) << golden;
     EXPECT_TRUE(taken == wanted) << "the frame differs from " << golden;
 
     // Each unit picture (the sample's 16 x 16 strip, origin (8, 14)) sits at its province's unit

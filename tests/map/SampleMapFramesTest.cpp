@@ -25,6 +25,7 @@
 #include "units/Unit.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/MapSprite.h"
+#include "support/ScreenPng.h"
 
 namespace {
 
@@ -72,17 +73,6 @@ TEST_F(SampleMapFramesTest, TheFleetLiesInHannoversNavalBase)
     EXPECT_TRUE(fort);
     EXPECT_EQ(points, 5);
     EXPECT_EQ(inPort, "Baltic Fleet;");
-}
-
-bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) && image.width == 1024 && image.height == 768;
 }
 
 TEST_F(SampleMapFramesTest, FramesByDisplayFlagsAndUnitViews)
@@ -168,8 +158,8 @@ TEST_F(SampleMapFramesTest, FramesByDisplayFlagsAndUnitViews)
             std::filesystem::copy_file(path, golden, std::filesystem::copy_options::overwrite_existing);
         }
         std::vector<uint8_t> taken, wanted;
-        ASSERT_TRUE(ReadPng(path, taken));
-        ASSERT_TRUE(ReadPng(golden, wanted)) << golden;
+        ASSERT_TRUE(qvtest::ReadScreenPng(path, taken));
+        ASSERT_TRUE(qvtest::ReadScreenPng(golden, wanted)) << golden;
         EXPECT_TRUE(taken == wanted) << "the frame differs from " << golden;
         const plat::Surface* frame = plat::LastPresentedFrame();
         ASSERT_NE(frame, nullptr);

@@ -31,19 +31,9 @@
 #include "ui/UiFixture.h"
 #include "ui/WindowBase.h"
 #include "ui/WindowManager.h"
+#include "support/ScreenPng.h"
 
 namespace {
-
-bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) && image.width == 1024 && image.height == 768;
-}
 
 struct CGroupListener : CInputListener {
     CButtonGroup* group = nullptr;
@@ -248,9 +238,9 @@ TEST_F(GalleryTest, WidgetsInTwoStatesAfterScriptedInput)
             std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
             std::filesystem::copy_file(names[i], golden, std::filesystem::copy_options::overwrite_existing);
         }
-        ASSERT_TRUE(ReadPng(names[i], shots[i]));
+        ASSERT_TRUE(qvtest::ReadScreenPng(names[i], shots[i]));
         std::vector<uint8_t> wanted;
-        ASSERT_TRUE(ReadPng(golden, wanted)) << golden;
+        ASSERT_TRUE(qvtest::ReadScreenPng(golden, wanted)) << golden;
         EXPECT_TRUE(shots[i] == wanted) << names[i] << " differs from " << golden;
     }
 

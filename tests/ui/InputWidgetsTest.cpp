@@ -29,6 +29,7 @@
 #include "ui/input/FileSelector.h"
 #include "ui/input/PasswordBox.h"
 #include "ui/input/Slider.h"
+#include "support/ScreenPng.h"
 
 namespace {
 
@@ -501,17 +502,6 @@ TEST_F(InputWidgetsTest, PasswordBoxShowsMasksOnly)
     EXPECT_EQ(longer.HandleEvent(Input(_CKVEVT_MOUSEMOVE_, 5, 5).get()), 1);  // the flag stays set
 }
 
-bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) && image.width == 1024 && image.height == 768;
-}
-
 /** Presents the back buffer, writes it as the named PNG beside the build and compares it with its golden. */
 void ExpectGolden(const char* name)
 {
@@ -523,8 +513,8 @@ void ExpectGolden(const char* name)
     if (std::getenv("QV_GOLDEN_UPDATE"))
         std::filesystem::copy_file(name, golden, std::filesystem::copy_options::overwrite_existing);
     std::vector<uint8_t> shot, wanted;
-    ASSERT_TRUE(ReadPng(name, shot));
-    ASSERT_TRUE(ReadPng(golden, wanted)) << golden;
+    ASSERT_TRUE(qvtest::ReadScreenPng(name, shot));
+    ASSERT_TRUE(qvtest::ReadScreenPng(golden, wanted)) << golden;
     EXPECT_TRUE(shot == wanted) << name << " differs from " << golden;
 }
 
