@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     qvfuzz::EnterFolder("script-fuzz", false);  // the debug log goes here
     BuildKeywordMap();
     static CUserConfig config;
-    config.AddOption("on", "OPT", 1);
+    config.AddScenarioOption("on", "OPT", 1);
     UserConfig = &config;
     ValidationSwitch = true;  // report and go on; without it a report ends the process
     ErrorDialogSwitch = false;
