@@ -48,6 +48,19 @@ if [ "${NETGAME_VARIANT:-}" = rebels ]; then
   done
 fi
 
+# NETGAME_VARIANT=inventions makes the sample's invention event 9102 offered to every country on
+# every day it is not waiting for an answer: the host sends several offers in one hour, and each
+# answer must reach the offer it belongs to on both machines.
+if [ "${NETGAME_VARIANT:-}" = inventions ]; then
+  for side in host client; do
+    dir="$work/$side"
+    sed -i 's/^\(    2 -0.005 0.005 0.5\) 5 /\1 360 /' "$dir/db/misc.txt"
+    sed -i 's/lost_VP = { value = 100 }/lost_VP = { value = 0 }/' "$dir/db/events/sample_more.txt"
+    grep -q '0.5 360 ' "$dir/db/misc.txt" && grep -q 'lost_VP = { value = 0 }' "$dir/db/events/sample_more.txt" ||
+      { echo "netgame: the invention variant was not written"; exit 1; }
+  done
+fi
+
 # NETGAME_VARIANT=war plays the sample war with an order given in the scenario: U02's Bohemian Army
 # marches through Bulgaria (U03's, empty) on Bosnia, where U03's Balkan Army stands. Both machines
 # also save at the end of every month.
@@ -169,11 +182,13 @@ if [ "${NETGAME_VARIANT:-}" = events ]; then
     n=$(grep -o "\b$id\b" <<<"$fired" | wc -l)
     [ "$n" -eq 1 ] || fail "event $id fired $n times (history: $fired)"
   done
+  echo "netgame: the events fired once each: $fired"
+fi
+if [ "${NETGAME_VARIANT:-}" = events ] || [ "${NETGAME_VARIANT:-}" = inventions ]; then
   for side in host client; do
     ! grep -q "selection for event .* ignored" "$work/$side/savedebug.txt" 2>/dev/null ||
       fail "the $side ignored an answer: $(grep -m1 "selection for event" "$work/$side/savedebug.txt")"
   done
-  echo "netgame: the events fired once each: $fired"
 fi
 # Several patterns are separated by " && ".
 if [ -n "${NETGAME_EXPECT:-}" ]; then

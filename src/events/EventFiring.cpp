@@ -69,6 +69,7 @@ void CEventDatabase::SendOffer(CScriptedEvent* event, const CObjectId& country)
 {
     auto* offer = new CKVEventExecution(_CKVEVT_EXECUTE_EVENT_, event->GetId());
     offer->Set(event->GetId(), country, static_cast<uint32_t>(plat::Random()));
+    ++event->offersInFlight;
     SendEventNow(offer);
 }
 
@@ -137,7 +138,7 @@ void CEventDatabase::ScheduleRandomEvent(uint32_t countryId)
         const size_t index = static_cast<size_t>(plat::Random()) % randomEvents.size();
         CScriptedEvent* candidate = FindEvent(randomEvents[index].id);
         bool accepted = false;
-        if (candidate && !candidate->pending &&
+        if (candidate && !candidate->pending && candidate->offersInFlight == 0 &&
             (candidate->country == 0 ? candidate->countries.IsEmpty() || candidate->countries.Contains(countryId)
                                      : candidate->country == countryId)) {
             candidate->currentCountry = country;
@@ -172,7 +173,8 @@ void CEventDatabase::TryInventionEvent(uint32_t countryId)
     int32_t best = -1;
     for (const CObjectId& address : inventionEvents) {
         CScriptedEvent* candidate = FindEvent(address.id);
-        if (!candidate || candidate->pending || country->inventions.Contains(uint32_t(address.id)))
+        if (!candidate || candidate->pending || candidate->offersInFlight != 0 ||
+            country->inventions.Contains(uint32_t(address.id)))
             continue;
         const int32_t draw = plat::Random() % 1024;
         if (draw <= best)
@@ -227,6 +229,8 @@ int32_t CScriptedEvent::HandleEvent(CKVEvent* event)
 
 void CScriptedEvent::ReceiveOffer(CKVEvent* offer)
 {
+    if (offersInFlight > 0)
+        --offersInFlight;
     const CObjectId countryAddress = offer->GetId(20);
     currentCountry = CountryOfId(countryAddress);
     if (!currentCountry && (countryAddress.id != 0 || country != 0 || random || invention)) {

@@ -77,6 +77,9 @@ public:
     uint8_t pending = 0;
     /** The country the pending offer waits on; 0 for any player's. */
     uint32_t pendingCountry = 0;
+    /** The host's offers sent but not yet received back: in a network game they wait behind the
+     *  hour's other messages, and a second offer meanwhile would take the pending slot of the first. */
+    uint32_t offersInFlight = 0;
     /** Set once a non-persistent, non-random event has happened. */
     uint8_t done = 0;
     uint8_t persistent = 0;
