@@ -62,6 +62,14 @@ void SendTransferAll(uint16_t type, CUnit* from, CUnit* to)
     SendEventNow(result);
 }
 
+int64_t GrantedFromPool(const CCountry& country, bool escorts)
+{
+    int64_t sum = 0;
+    for (const CLinkedListNode<CConvoy*>* n = country.convoys.head; n; n = n->next)
+        sum += escorts ? n->value->granted.addedEscorts : n->value->granted.addedTransports;
+    return sum;
+}
+
 void SendConvoyResult(uint16_t type, const CObjectId& receiver, const CConvoy* convoy, uint32_t value)
 {
     auto* result = new CKVEvent24B(type, receiver);
@@ -149,14 +157,19 @@ int32_t CGameServer::HandleUnitRequests(CKVEvent* event)
         CConvoy* convoy = RequestedConvoy(event);
         if (!convoy || !convoy->country)
             return 0;
+        const bool escorts = type == _CKVEVT_ADD_ESCORTS_;
         const uint32_t count = event->GetU32(20);
-        const float pool = type == _CKVEVT_ADD_ESCORTS_ ? convoy->country->escort_pool : convoy->country->transport_pool;
+        const float pool = escorts ? convoy->country->escort_pool : convoy->country->transport_pool;
         // A part of a ship is no ship: the pool counts whole, and a pool beyond any count (or not a
         // number, from a file) holds every count a request may carry.
         const int64_t whole = !(pool > 0.0f) ? 0 : pool >= 4294967296.0f ? int64_t(1) << 32 : static_cast<int64_t>(pool);
+        // Ships granted to the country's convoys and not yet moved have left the pool already.
+        const int64_t left = whole - GrantedFromPool(*convoy->country, escorts);
         // The convoy reads the count as a signed number: one past its range would take ships away.
-        if (whole >= static_cast<int64_t>(count) && count <= uint32_t(INT32_MAX))
+        if (left >= static_cast<int64_t>(count) && count <= uint32_t(INT32_MAX)) {
+            (escorts ? convoy->granted.addedEscorts : convoy->granted.addedTransports) += count;
             SendConvoyResult(type, convoy->GetId(), convoy, count);
+        }
         return 0;
     }
     case _CKVEVT_REM_ESCORTS_:
@@ -164,10 +177,19 @@ int32_t CGameServer::HandleUnitRequests(CKVEvent* event)
         CConvoy* convoy = RequestedConvoy(event);
         if (!convoy)
             return 0;
+        const bool escorts = type == _CKVEVT_REM_ESCORTS_;
         const uint32_t count = event->GetU32(20);
-        const int32_t ships = type == _CKVEVT_REM_ESCORTS_ ? convoy->escorts : convoy->transports;
-        if (ships >= 0 && static_cast<uint32_t>(ships) >= count)
+        // Removals granted and not yet carried out have taken their ships already: several arriving
+        // together never take the convoy below none.
+        int64_t& granted = escorts ? convoy->granted.removedEscorts : convoy->granted.removedTransports;
+        const int64_t left = int64_t(escorts ? convoy->escorts : convoy->transports) - granted;
+        if (left >= static_cast<int64_t>(count)) {
+            granted += count;
             SendConvoyResult(type, convoy->GetId(), convoy, count);
+        } else {
+            LogDebug("convoy %u: removal of %u ships refused, %lld left\n", unsigned(convoy->GetId().id), count,
+                     static_cast<long long>(left));
+        }
         return 0;
     }
     case _CKVEVT_CONVOY_SET_START_:

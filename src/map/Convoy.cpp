@@ -329,6 +329,16 @@ int32_t CConvoy::LoadFromScript(CStatementReader& reader)
 // ---------------------------------------------------------------------------------------------
 // Events
 
+namespace {
+// A grant the host's server counted is carried out: it no longer stands between a request and the
+// convoy's count. Machines that granted nothing keep 0.
+void Settle(int64_t& granted, int32_t moved)
+{
+    if (moved > 0)
+        granted = std::max<int64_t>(0, granted - moved);
+}
+}  // namespace
+
 int32_t CConvoy::HandleEvent(CKVEvent* event)
 {
     if (!event)
@@ -344,21 +354,25 @@ int32_t CConvoy::HandleEvent(CKVEvent* event)
     switch (type) {
     case _CKVEVT_ADD_ESCORTS_:
         escorts = SaturatedAdd(escorts, v);
+        Settle(granted.addedEscorts, v);
         if (country)
             country->escort_pool -= static_cast<float>(v);
         break;
     case _CKVEVT_ADD_TRANSPORTS_:
         transports = SaturatedAdd(transports, v);
+        Settle(granted.addedTransports, v);
         if (country)
             country->transport_pool -= static_cast<float>(v);
         break;
     case _CKVEVT_REM_ESCORTS_:
         escorts = SaturatedAdd(escorts, -static_cast<int64_t>(v));
+        Settle(granted.removedEscorts, v);
         if (country)
             country->escort_pool += static_cast<float>(v);
         break;
     case _CKVEVT_REM_TRANSPORTS_:
         transports = SaturatedAdd(transports, -static_cast<int64_t>(v));
+        Settle(granted.removedTransports, v);
         if (country)
             country->transport_pool += static_cast<float>(v);
         break;

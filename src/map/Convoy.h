@@ -78,6 +78,14 @@ public:
     float delivered_energy = 0.0f;
     uint32_t from_country = 0;
     uint32_t to_country = 0;
+    /** On the host: ships its server granted to move that this convoy has not moved yet (the
+     *  host's own copy of a result waits behind what the clients sent with it). Never saved. */
+    struct CGrantedShips {
+        int64_t addedTransports = 0;
+        int64_t addedEscorts = 0;
+        int64_t removedTransports = 0;
+        int64_t removedEscorts = 0;
+    } granted;
 
 private:
     void HandleLosses(CKVEvent* event);

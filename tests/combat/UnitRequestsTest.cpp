@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/TestBattles.h"
@@ -24,6 +26,7 @@
 #include "map/Convoy.h"
 #include "map/Province.h"
 #include "net/DirectPlaySession.h"
+#include "scenario/GameSession.h"
 #include "units/BareUnitWorld.h"
 #include "units/Division.h"
 #include "units/Unit.h"
@@ -317,6 +320,67 @@ TEST_F(UnitRequestsTest, ConvoyRequestsAreCheckedOnTheHost)
     EXPECT_EQ(sent[0].U16(22), 2u);
     EXPECT_EQ(sent[0].U16(24), kProvinces - 1);
     EXPECT_EQ(sent[0].U16(26), 2u);
+}
+
+// Requests that arrive together from a client are checked one by one before the host carries out
+// any result (its own copies wait behind them, where a client runs them): each check counts what
+// was granted before it, so no count and no pool goes below none.
+TEST_F(UnitRequestsTest, RequestsArrivingTogetherCountWhatWasGrantedBefore)
+{
+    CGameSession game;
+    game.gameStarted = 1;
+    GameSession = &game;
+    CConvoy* first = Convoy(1);
+    CConvoy* second = Convoy(1);
+    CCountry* owner = CountryTable[1];
+    owner->convoys.AddTail(first);
+    owner->convoys.AddTail(second);
+    first->transports = 5;
+    first->escorts = 1;
+    owner->transport_pool = 4.0f;
+    owner->escort_pool = 0.0f;
+
+    auto arriveTogether = [&](std::initializer_list<std::pair<uint16_t, std::pair<CConvoy*, uint32_t>>> requests) {
+        for (const auto& [type, target] : requests) {
+            auto* request = new CKVEvent24B(type, CObjectId(kKindGameServer, 1));
+            request->SetId(14, target.first->GetId());
+            request->SetU32(20, target.second);
+            request->network = 0;
+            request->local = 1;
+            Scheduler.AddReceived(request);
+        }
+        Scheduler.RunDue();
+        std::vector<uint32_t> granted;
+        for (const CSent& s : Sent())
+            granted.push_back(s.U32(20));
+        return granted;
+    };
+
+    // 5 transports: 3 is granted, the next 3 would take the convoy to -1, the 2 after it fits.
+    EXPECT_EQ(arriveTogether({{_CKVEVT_REM_TRANSPORTS_, {first, 3u}},
+                              {_CKVEVT_REM_TRANSPORTS_, {first, 3u}},
+                              {_CKVEVT_REM_TRANSPORTS_, {first, 2u}},
+                              {_CKVEVT_REM_ESCORTS_, {first, 1u}},
+                              {_CKVEVT_REM_ESCORTS_, {first, 1u}}}),
+              (std::vector<uint32_t>{3u, 2u, 1u}));
+    EXPECT_EQ(first->transports, 0);
+    EXPECT_EQ(first->escorts, 0);
+    EXPECT_FLOAT_EQ(owner->transport_pool, 9.0f);
+    EXPECT_EQ(first->granted.removedTransports, 0) << "every grant was carried out";
+
+    // One pool for the country's convoys: the second convoy's 6 no longer fit after the first's.
+    EXPECT_EQ(arriveTogether({{_CKVEVT_ADD_TRANSPORTS_, {first, 6u}}, {_CKVEVT_ADD_TRANSPORTS_, {second, 6u}},
+                              {_CKVEVT_ADD_TRANSPORTS_, {second, 3u}}}),
+              (std::vector<uint32_t>{6u, 3u}));
+    EXPECT_EQ(first->transports, 6);
+    EXPECT_EQ(second->transports, 3);
+    EXPECT_FLOAT_EQ(owner->transport_pool, 0.0f);
+
+    // Carried out, the grants stand in the way of nothing: the ships may go back at once.
+    EXPECT_EQ(arriveTogether({{_CKVEVT_REM_TRANSPORTS_, {second, 3u}}}), (std::vector<uint32_t>{3u}));
+    EXPECT_EQ(second->transports, 0);
+    owner->convoys.RemoveAll();
+    GameSession = nullptr;
 }
 
 TEST_F(UnitRequestsTest, DisbandAndConstructionCancelGoToTheCountry)
