@@ -88,13 +88,7 @@ bool CScreen::SetVideoMode(int32_t width, int32_t height, int32_t bits, bool win
     if (!wrapper->SetMode(width, height, bits, !windowedMode))
         return false;
     windowed = windowedMode;
-    // A mode set again at the same size keeps its back buffer, cleared as a new one would be: the
-    // front end resets the mode on every page it leaves, and a new buffer each time was lost.
-    if (backBuffer && backBuffer->width == width && backBuffer->height == height &&
-        backBuffer->bits_per_pixel == bits)
-        backBuffer->Fill(0);
-    else
-        backBuffer = new CImage(width, height, bits, CImageBase::kSystem);
+    backBuffer = new CImage(width, height, bits, CImageBase::kSystem);
     // Nothing keeps the front image but the screen: the old one goes.
     delete frontImage;
     frontImage = nullptr;
