@@ -13,6 +13,7 @@ CScreen* Screen = nullptr;
 CDirectDraw* CScreen::wrapper = nullptr;
 uint8_t CScreen::wrapperReady = 0;
 CImage* CScreen::backBuffer = nullptr;
+std::vector<CImage*> CScreen::retiredBackBuffers;
 CImage* CScreen::frontImage = nullptr;
 plat::Rect CScreen::screenRect;
 int32_t CScreen::pixelFormat = 2;
@@ -88,6 +89,8 @@ bool CScreen::SetVideoMode(int32_t width, int32_t height, int32_t bits, bool win
     if (!wrapper->SetMode(width, height, bits, !windowedMode))
         return false;
     windowed = windowedMode;
+    if (backBuffer)
+        retiredBackBuffers.push_back(backBuffer);
     backBuffer = new CImage(width, height, bits, CImageBase::kSystem);
     // Nothing keeps the front image but the screen: the old one goes.
     delete frontImage;
@@ -147,6 +150,9 @@ void CScreen::Release()
     // Earlier back buffers stay alive for whoever kept them; the last one goes with the screen.
     delete backBuffer;
     backBuffer = nullptr;
+    for (CImage* earlier : retiredBackBuffers)
+        delete earlier;
+    retiredBackBuffers.clear();
 }
 
 void CScreen::SetScreenRect(const plat::Rect& rect) { screenRect = rect; }

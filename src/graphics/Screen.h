@@ -4,6 +4,7 @@
 // the common base of everything drawn, and all screen state is program-wide.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/Window.h"
 
@@ -39,6 +40,8 @@ public:
     static uint8_t wrapperReady;
     /** Every full mode set makes a new one; earlier ones stay alive for whoever still draws there. */
     static CImage* backBuffer;
+    /** The earlier back buffers, kept until the screen is released. */
+    static std::vector<CImage*> retiredBackBuffers;
     static CImage* frontImage;
     static plat::Rect screenRect;
     /** 0 = 5-6-5, 1 = 5-5-5, 2 = unknown (until the first mode is set). */

@@ -145,8 +145,10 @@ TEST_F(ScreenTest, TheCursorTableAndTheCursorAtPresentation)
     PresentFrame();
     EXPECT_EQ(plat::LastPresentedFrame()->PixelAt(12, 12), 0);
 
-    std::unique_ptr<CImage> earlier(CScreen::backBuffer);  // a new mode leaves it to its users
+    CImage* earlier = CScreen::backBuffer;  // a new mode keeps it until the screen goes
     ASSERT_TRUE(screen_->SetVideoMode(1024, 768, 16, false));
+    EXPECT_NE(CScreen::backBuffer, earlier);
+    EXPECT_EQ(CScreen::retiredBackBuffers.back(), earlier);
     FreeCursorImages();
     EXPECT_EQ(LoadCursorImage("gfx\\interface\\cursor_active.bmp"), 1);
     SetCurrentCursor(1);
@@ -179,9 +181,9 @@ TEST_F(ScreenTest, TheCursorTableAndTheCursorAtPresentation)
 TEST_F(ScreenTest, ResetReloadsTheCursorAndPresentRectShowsOneRectangle)
 {
     qvtest::WriteFile("gfx/interface/cursor_active.bmp", qvtest::MakeBmp24(16, 16, 0xFFFFFF));
-    std::unique_ptr<CImage> earlier(CScreen::backBuffer);
+    CImage* earlier = CScreen::backBuffer;
     screen_->ResetVideoMode();
-    EXPECT_NE(CScreen::backBuffer, earlier.get());
+    EXPECT_NE(CScreen::backBuffer, earlier);
     EXPECT_EQ(CScreen::backBuffer->width, 1024);
     EXPECT_EQ(CScreen::cursorCount, 2);
     EXPECT_EQ(CScreen::currentCursor, 1);
@@ -204,10 +206,8 @@ TEST_F(ScreenTest, ResetReloadsTheCursorAndPresentRectShowsOneRectangle)
 TEST_F(ScreenTest, AnUnknownDesktopFormatFailsTheModeSet)
 {
     plat::Headless().format = plat::kFormatUnknown;
-    std::unique_ptr<CImage> first(CScreen::backBuffer);
     EXPECT_FALSE(screen_->SetVideoMode(640, 480, 16, true));
     EXPECT_EQ(CScreen::pixelFormat, 2);
-    std::unique_ptr<CImage> second(CScreen::backBuffer);
     plat::Headless().format = plat::kFormat555;
     ASSERT_TRUE(screen_->SetVideoMode(640, 480, 16, true));
     EXPECT_EQ(CScreen::pixelFormat, 1);

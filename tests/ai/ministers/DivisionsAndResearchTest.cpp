@@ -545,7 +545,7 @@ TEST_F(DivisionsAndResearchTest, GoalsBlueprintsAndTheTeamThatSuits)
     research->AddGoal(g.GetId());
     std::vector<uint32_t> goals;
     for (CLinkedListNode<CObjectId>* n = research->goals.head; n; n = n->next)
-        goals.push_back(n->value.id);
+        goals.push_back(uint32_t(n->value.id));
     EXPECT_EQ(goals, (std::vector<uint32_t>{3004, 3001, 3002, 3003}));
 
     // A preferred goal that is also a blueprint scores 20 times its base.
