@@ -25,6 +25,7 @@
 #include "platform/Window.h"
 #include "scenario/GameSession.h"
 #include "support/TempDir.h"
+#include "support/SampleStartPage.h"
 #include "ui/Button.h"
 #include "ui/ListBox.h"
 #include "ui/MessageBox.h"
@@ -35,19 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A page that starts a game once the countdown is over.
-struct CStartPage : CFrontEndScreen {
-    CStartPage() : CFrontEndScreen(nullptr) {}
-    int32_t HandleEvent(CKVEvent* event) override
-    {
-        if (const int32_t ignored = CFrontEndScreen::HandleEvent(event))
-            return ignored;
-        return 1;
-    }
-    int32_t GetScreenNumber() override { return 2; }
-    int32_t GetNextScreen() override { return 14; }
-    const char* GetGameFile() override { return "scenarios\\sample"; }
-};
 
 class FrontEndTest : public qvtest::UiTest {
 protected:
@@ -115,7 +103,7 @@ TEST_F(FrontEndTest, PagesForwardBackAndStart)
 
     // A page answering 14: its file without extension, no page, inactive, one save.
     frontEnd_->CloseScreen();
-    frontEnd_->currentScreen = new CStartPage();
+    frontEnd_->currentScreen = new qvtest::CSampleStartPage();
     frontEnd_->active = 1;
     PassCountdown();
     EXPECT_EQ(frontEnd_->HandleEvent(Tick().get()), 3);

@@ -28,24 +28,12 @@
 #include "platform/Window.h"
 #include "scenario/ScenarioFixture.h"
 #include "ui/MessageBox.h"
+#include "support/SampleStartPage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A set-up page that has chosen the sample scenario: once its countdown is over it starts the game.
-struct CSampleStartPage : CFrontEndScreen {
-    CSampleStartPage() : CFrontEndScreen(nullptr) {}
-    int32_t HandleEvent(CKVEvent* event) override
-    {
-        if (const int32_t ignored = CFrontEndScreen::HandleEvent(event))
-            return ignored;
-        return 1;
-    }
-    int32_t GetScreenNumber() override { return 2; }
-    int32_t GetNextScreen() override { return 14; }
-    const char* GetGameFile() override { return "scenarios\\sample"; }
-};
 
 class FrontEndStartTest : public qvtest::ScenarioFixture {
 protected:
@@ -121,7 +109,7 @@ TEST_F(FrontEndStartTest, APageAnswering14WithTheSampleStartsTheSampleGame)
     const uint32_t seed = FrontEnd->startValue;
     ASSERT_NE(seed, 0u);
     FrontEnd->CloseScreen();
-    FrontEnd->currentScreen = new CSampleStartPage();
+    FrontEnd->currentScreen = new qvtest::CSampleStartPage();
     FrontEnd->active = 1;
 
     // Front-end frames: the page swallows its first five events, then answers 14 and goes.
