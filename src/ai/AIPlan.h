@@ -6,6 +6,8 @@
 #include "ai/AIAgent.h"
 #include "core/GameDate.h"
 
+class CAIForcePlan;
+
 /** Plan types below this index name a table entry; the rest use the name buffer. */
 inline constexpr int32_t kAIPlanTypeCount = 84;
 /** The type's name, or null outside the table. */
@@ -34,7 +36,7 @@ public:
 
     virtual int32_t GetPlanType() const = 0;
     virtual bool IsForcePlan() const { return false; }
-    virtual CAIPlan* AsForcePlan() { return nullptr; }
+    virtual CAIForcePlan* AsForcePlan() { return nullptr; }
     virtual bool PlanReserved125() { return false; }
     virtual void* PlanReserved126() { return nullptr; }
     virtual void ResetPriority() { priority = 1.0f; }
