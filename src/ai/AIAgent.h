@@ -214,8 +214,8 @@ public:
     bool MergeFleetsAt(CNavalUnit* fleet);
     /** Merges into the unit every unit of the list standing in its province. */
     bool MergeUnits(CUnit* unit, CUnitList* list);
-    /** Shipping an army by sea: 0 begun, 1 already there, 2 refused, 3 the army cannot take orders.
-     *  Without the sea transport plan every shipping is refused. */
+    /** Shipping an army by sea in a sea transport child plan: 0 begun, 1 already there, 2 refused,
+     *  3 the army cannot take orders. */
     int32_t ShipArmy(CLandUnit* army, CProvince* destination);
     // Counting
     int32_t EnemyDivisionsIn(CProvince* province) const;

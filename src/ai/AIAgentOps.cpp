@@ -6,6 +6,7 @@
 
 #include "ai/AIKing.h"
 #include "ai/AIPlan.h"
+#include "ai/plans/AITransport.h"
 #include "combat/UnitServer.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
@@ -340,9 +341,22 @@ int32_t CAIAgent::ShipArmy(CLandUnit* army, CProvince* destination)
         return 1;
     if (!army->CanTakeOrders())
         return 3;
-    // The sea transport plan decides whether it takes the task; until it exists none is taken and
-    // the army stays with its commander.
-    return 2;
+    CAIAgent* planOwner = GetOwner();
+    if (!planOwner)
+        return 2;
+    auto* transport = new AITransport(planOwner);
+    transport->SetParent(this);
+    transport->Init(army, destination);
+    if (transport->priority < -0.1f) {
+        // Refused: the army stays with its commander.
+        delete transport;
+        return 2;
+    }
+    AddChild(transport);
+    if (CAIAgent* commander = GetCommandingAgent(army))
+        commander->ReleaseArmy(army);
+    transport->Begin(army);
+    return 0;
 }
 
 bool CAIAgent::MergeUnitsAt(CUnit* unit, CUnitList* list)

@@ -123,4 +123,68 @@ void CAIKing::ForgetPlan(CAIPlan* plan)
         list.Remove(plan);
     for (void*& request : plan->requests)
         request = nullptr;
+    // Only the unit requests are the King's; the other slots are filled elsewhere.
+    for (CLinkedListNode<CAIUnitRequest*>* n = unit_requests.head; n;) {
+        CLinkedListNode<CAIUnitRequest*>* next = n->next;
+        if (n->value && !n->removed && n->value->plan == plan) {
+            delete n->value;
+            unit_requests.RemoveNode(n);
+        }
+        n = next;
+    }
+}
+
+CAIKing::~CAIKing()
+{
+    for (CLinkedListNode<CAIUnitRequest*>* n = unit_requests.head; n; n = n->next)
+        if (!n->removed) {
+            if (n->value && n->value->plan)
+                n->value->plan->requests[n->value->kind] = nullptr;
+            delete n->value;
+        }
+    unit_requests.RemoveAll();
+}
+
+void CAIKing::RequestArmies(CAIPlan* plan, float amount, CProvince* target, int32_t extra)
+{
+    if (!plan)
+        return;
+    if (auto* open = static_cast<CAIUnitRequest*>(plan->requests[5])) {
+        open->amount += amount;
+        return;
+    }
+    auto* request = new CAIUnitRequest{5, plan, amount < 0.0f ? 0.0f : amount, extra, target, 0};
+    unit_requests.AddTail(request);
+    plan->requests[5] = request;
+    AddPlanRequest(5, plan);
+}
+
+void CAIKing::RequestFleetTransport(CAIPlan* plan, float amount, int32_t divisions, CProvince* seaZone, int32_t flag)
+{
+    if (!plan)
+        return;
+    if (auto* open = static_cast<CAIUnitRequest*>(plan->requests[6])) {
+        open->amount += amount;
+        open->divisions += divisions;
+        return;
+    }
+    auto* request = new CAIUnitRequest{6, plan, amount, flag, seaZone, divisions};
+    unit_requests.AddTail(request);
+    plan->requests[6] = request;
+    AddPlanRequest(6, plan);
+}
+
+int32_t CAIKing::CountFrontsOn(const CGraphNode* node) const
+{
+    if (!node)
+        return 0;
+    int32_t n = 0;
+    for (const CLinkedListNode<CAIAgent*>* f = fronts.head; f; f = f->next) {
+        CAIAgent* front = f->removed ? nullptr : f->value;
+        CLinkedList<CProvince*>* provinces = front ? front->GetProvinceList() : nullptr;
+        const CProvince* first = provinces && provinces->head ? provinces->head->value : nullptr;
+        if (first && first->graph_node == node)
+            ++n;
+    }
+    return n;
 }

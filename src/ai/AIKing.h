@@ -10,6 +10,19 @@ class CAIDiplomacyMinister;
 class CAIGarrisonAIPlan;
 class CGraphNode;
 
+/** A plan's open request for units, kept in the plan's slot of its kind; owned by the King. */
+struct CAIUnitRequest {
+    int32_t kind = 0;
+    /** Null once the plan is forgotten. */
+    CAIPlan* plan = nullptr;
+    /** 0 when nothing is wanted any more. */
+    float amount = 0.0f;
+    int32_t extra = 0;
+    /** The target province (armies) or the sea zone (fleet transport). */
+    CProvince* province = nullptr;
+    int32_t divisions = 0;
+};
+
 /** An entry of the King's war preparations. */
 struct CAIWarTarget {
     int32_t country = 0;
@@ -22,6 +35,8 @@ public:
     static constexpr int32_t kRequestKinds = 10;
 
     explicit CAIKing(CCountry* kingCountry) : CAIAgent(kingCountry) {}
+    /** Frees the unit requests. */
+    ~CAIKing() override;
 
     /** Starts, then creates and starts the ministers. */
     void Start() override;
@@ -35,8 +50,16 @@ public:
 
     /** Queues the plan in the request list of the kind (0 to 9); a kind outside is ignored. */
     void AddPlanRequest(int32_t kind, CAIPlan* plan);
-    /** Takes the plan out of every request list. */
+    /** Takes the plan out of every request list and frees its unit requests. */
     void ForgetPlan(CAIPlan* plan);
+    /** Adds to the plan's army request, or opens one (a negative amount taken as 0). */
+    void RequestArmies(CAIPlan* plan, float amount, CProvince* target, int32_t extra);
+    /** Adds to the plan's fleet transport request, or opens one for the sea zone. */
+    void RequestFleetTransport(CAIPlan* plan, float amount, int32_t divisions, CProvince* seaZone, int32_t flag);
+    /** The fronts; a front is an agent whose first province names its land mass. */
+    const CLinkedList<CAIAgent*>& GetFronts() const { return fronts; }
+    /** The fronts whose first province lies on the node. */
+    int32_t CountFrontsOn(const CGraphNode* node) const;
     const CLinkedList<CAIPlan*>& GetRequests(int32_t kind) const { return requests[kind]; }
 
     // What the hub tells the King directly.
@@ -61,6 +84,12 @@ public:
     CAIGarrisonAIPlan* GetGarrisonAI() const;
 
     float pool1 = 0.0f;
+    /** Invasion plans running: their start adds one, their stop takes it away. */
+    int32_t invasion_count = 0;
+    /** Not owned. */
+    CLinkedList<CAIAgent*> fronts;
+    /** Owned; one per open plan request of kinds 5 and 6. */
+    CLinkedList<CAIUnitRequest*> unit_requests;
     CLinkedList<CAIPlan*> requests[kRequestKinds];
     CLinkedList<CAIWarTarget> war_targets;
     /** One of the children. */

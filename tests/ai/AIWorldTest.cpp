@@ -102,7 +102,7 @@ TEST_F(AIWorldTest, MovesAreSentStepByStepAndMergesSkipOthersUnits)
     agent.AssignNewId();
     CLandUnit* army = Army(c, 1);
     EXPECT_EQ(agent.SendUnit(army, &P(1), 0), 1);
-    // Shipping: already there, or refused while no sea transport plan takes the task.
+    // Shipping: already there, or refused without an owner to lend a fleet.
     EXPECT_EQ(agent.ShipArmy(army, &P(1)), 1);
     EXPECT_EQ(agent.ShipArmy(army, &P(4)), 2);
     EXPECT_TRUE(Routed.empty());
