@@ -233,7 +233,8 @@ int32_t UnitServer::SetDestination(CUnit* unit, uint32_t destination, bool first
     }
     // 5. Destination checks.
     if (unit->IsLandUnit()) {
-        if (goal->IsOcean() && !(goal->coastal && goal->units.HasTransportRoomFor(unit)))
+        // A sea zone's coast mark is its touching land; `coastal` is the land provinces' own.
+        if (goal->IsOcean() && !(goal->touches_land && goal->units.HasTransportRoomFor(unit)))
             return 0;
         if (unit->province == 0 && !unit->IsValidDestination(destination))
             return 0;

@@ -288,6 +288,10 @@ void AITransport::OnTimer(uint32_t param)
                 PostStep(fleet, transfer_point, true);
         }
     }
+    // An army gone aboard whose report was missed would otherwise wait in port for good.
+    if (CUnit* army = FirstUnit(armies); awaiting_fleet && army && army->carrier && fleets.Contains(army->carrier) &&
+                                         !army->IsMoving())
+        sail = true;
     if (sail)
         MoveToUnloadPoint();
     if (load)
