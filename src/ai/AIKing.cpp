@@ -136,12 +136,10 @@ void CAIKing::ForgetPlan(CAIPlan* plan)
 
 CAIKing::~CAIKing()
 {
+    // The plans still holding requests are the King's children, which go with it.
     for (CLinkedListNode<CAIUnitRequest*>* n = unit_requests.head; n; n = n->next)
-        if (!n->removed) {
-            if (n->value && n->value->plan)
-                n->value->plan->requests[n->value->kind] = nullptr;
+        if (!n->removed)
             delete n->value;
-        }
     unit_requests.RemoveAll();
 }
 

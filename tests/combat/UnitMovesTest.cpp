@@ -95,7 +95,7 @@ protected:
         Link(3, 4);
         Link(1, 5);
         Sea(7);
-        P(7).coastal = 1;
+        // The sea zone's coast mark comes from its land neighbour, as on a loaded map.
         P(6).SetPort(7);
         Link(6, 7);
         MoveLines = &lines;

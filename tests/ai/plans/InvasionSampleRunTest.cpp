@@ -1,5 +1,6 @@
-// An invasion on the sample world: the computer-led U00 at war with U02 plans a landing in Croatia;
-// a seeded half year twice gives the same stream of requests from the first army request on.
+// An invasion on the sample world: the computer-led U00, given a fleet of transports at Hannover and
+// at war with U02, lands in Croatia; a seeded half year twice gives the same stream of requests from
+// the first army request to the landing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "engine/headless/HeadlessRun.h"
 #include "map/Province.h"
 #include "support/SampleWorldRun.h"
+#include "support/TempDir.h"
 #include "units/Unit.h"
 
 namespace {
@@ -56,7 +58,23 @@ struct CRun {
     bool landed = false;
 };
 
-using InvasionSampleRunTest = qvtest::SampleWorldTest;
+class InvasionSampleRunTest : public qvtest::SampleWorldTest {
+protected:
+    void SetUp() override
+    {
+        SampleWorldTest::SetUp();
+        // The copy's U00 gets four transports beside its Baltic Fleet.
+        std::string world = qvtest::ReadFile("scenarios/world.inc");
+        const size_t at = world.find("\tairunit = { id = { type = 4712 id = 1005 }");
+        ASSERT_NE(at, std::string::npos);
+        std::string fleet = "\tnavalunit = { id = { type = 4712 id = 1008 } name = \"Transport Fleet\" location = 3 base = 3";
+        for (int32_t i = 0; i < 4; ++i)
+            fleet += " division = { id = { type = 4712 id = " + std::to_string(2011 + i) +
+                     " } name = \"Transport Flotilla\" type = transport model = 0 }";
+        world.insert(at, fleet + " } \n");
+        qvtest::WriteFile("scenarios/world.inc", world);
+    }
+};
 
 TEST_F(InvasionSampleRunTest, ASeededHalfYearTwiceGivesTheSameInvasion)
 {
