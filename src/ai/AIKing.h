@@ -6,6 +6,8 @@
 #include "ai/AIAgent.h"
 #include "core/LinkedList.h"
 
+class CAIAdmiral;
+class CAIAirCommander;
 class CAIDiplomacyMinister;
 class CAIGarrisonAIPlan;
 class CGraphNode;
@@ -59,6 +61,10 @@ public:
     CAIDiplomacyMinister* GetDiplomacyMinister() const;
     /** Null before the start, after the stop and once the agent left the King's children. */
     CAIGarrisonAIPlan* GetGarrisonAI() const;
+    /** Null while the King has none and once it left the King's children. */
+    CAIAirCommander* GetAirCommander() const;
+    /** Null while the King has none and once it left the King's children. */
+    CAIAdmiral* GetAdmiral() const;
 
     float pool1 = 0.0f;
     CLinkedList<CAIPlan*> requests[kRequestKinds];
@@ -67,4 +73,8 @@ public:
     CAIDiplomacyMinister* diplomacy_minister = nullptr;
     /** One of the children. */
     CAIGarrisonAIPlan* garrison_ai = nullptr;
+    /** One of the children. */
+    CAIAirCommander* air_commander = nullptr;
+    /** One of the children. */
+    CAIAdmiral* admiral = nullptr;
 };
