@@ -5,6 +5,7 @@
 #include "ai/fronts/FrontProvince.h"
 #include "core/ObjectRegistry.h"
 #include "database/MiscConstants.h"
+#include "database/GlobalData.h"
 #include "map/GraphNode.h"
 #include "map/MapFixture.h"
 
@@ -141,6 +142,39 @@ TEST_F(FrontProvinceTest, AttackersComeAcrossTheRiverTheyCrossAndRetreatingOnesA
     record.Reset();
     EXPECT_TRUE(record.attackers.IsEmpty());
     EXPECT_EQ(record.provinceId, 1);
+}
+
+// Nearby provinces add their worth, less the farther they are: 1 is the record's own province (the
+// capital of its holder), 2 lies 6.6 away and is a target of ours, 3 stands on 1, 4 lies 7.26 away.
+TEST_F(FrontProvinceTest, NearbyProvincesAddTheirWorthByDistance)
+{
+    GlobalData.FreeAirDistances();
+    Place(1, 100, 0);
+    // 0.0066 a pixel.
+    Place(2, 1100, 0);
+    Place(3, 100, 0);
+    Place(4, 1200, 0);
+    P(1).victory_points = 2;
+    P(2).victory_points = 3;
+    P(3).victory_points = 1;
+    P(4).victory_points = 50;
+    them_->capital = 1;
+    us_->ai_prefs.target.AddTail(new ProvinceValueEntry{2, 20});
+    CLandGraphNode group;
+    for (int32_t i = 1; i <= 4; ++i)
+        group.provinces.AddTail(&P(i));
+    CLinkedList<CGraphNode*> groups;
+    groups.AddTail(&group);
+    CAIFrontProvince record;
+    record.provinceId = 1;
+    record.AddTargetValue(groups, us_);
+    // (20 + 100) / 1 + (30 + 20) / 66 + 10 / 1.
+    EXPECT_FLOAT_EQ(record.targetValue, 130.0f + 50.0f / 66.0f);
+    P(1).controller = us_;
+    record.targetValue = 0.0f;
+    record.AddTargetValue(groups, us_);
+    EXPECT_FLOAT_EQ(record.targetValue, 30.0f + 50.0f / 66.0f) << "a capital held by another is worth no more";
+    group.provinces.RemoveAll();
 }
 
 }  // namespace
