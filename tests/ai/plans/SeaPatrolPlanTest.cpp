@@ -53,11 +53,10 @@ protected:
         Sea(5, 503);
         Link(1, 2, kConnectionSea);
         // The areas are this map's alone: a world loaded before may have left its own.
-        for (int32_t a = 500; a <= 503; ++a) {
-            AreaProvinces[a].RemoveAll();
-            AreaNeighbours[a].RemoveAll();
+        ClearAreas();
+        for (int32_t a = 500; a <= 503; ++a)
             AreaProvinces[a].AddTail(&P(a - 498));
-        }
+        AreaProvinces[0].AddTail(&P(1));
         AreaNeighbours[500].AddTail(501);
         AreaNeighbours[500].AddTail(503);
         us_ = Country(1);
@@ -87,12 +86,16 @@ protected:
         DeleteAgentsLeftBy(us_);
         ClearAllSubscriptions();
         Scheduler.DeleteAll();
-        for (int32_t a = 500; a <= 503; ++a) {
+        ClearAreas();
+        MapFixture::TearDown();
+        FreeObjectRegistries();
+    }
+    static void ClearAreas()
+    {
+        for (int32_t a = 0; a < kAreaCount; ++a) {
             AreaProvinces[a].RemoveAll();
             AreaNeighbours[a].RemoveAll();
         }
-        MapFixture::TearDown();
-        FreeObjectRegistries();
     }
     CAIBlockadePlan* Patrol(int32_t target)
     {
