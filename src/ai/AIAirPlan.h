@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "ai/AIPlan.h"
+#include "ai/air/AirTaskForce.h"
 
 class CAirBase;
 
@@ -17,4 +18,6 @@ public:
     CAirBase* base = nullptr;
     /** Not owned; in practice one unit. */
     CUnitList air_units;
+    /** The plan's own view of its unit: type, range, speed and value. */
+    CAIUnitTaskForce air_group;
 };

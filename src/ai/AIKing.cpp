@@ -1,6 +1,8 @@
 #include "ai/AIKing.h"
 
 #include "ai/AIPlan.h"
+#include "ai/admiral/Admiral.h"
+#include "ai/air/AirCommander.h"
 #include "ai/diplomacy/DiplomacyMinister.h"
 #include "ai/garrison/GarrisonAI.h"
 #include "ai/ministers/Ministers.h"
@@ -33,7 +35,21 @@ void CAIKing::Stop()
     // The children go with the stop.
     diplomacy_minister = nullptr;
     garrison_ai = nullptr;
+    air_commander = nullptr;
+    admiral = nullptr;
     CAIAgent::Stop();
+}
+
+CAIAirCommander* CAIKing::GetAirCommander() const
+{
+    CAIAgent* agent = air_commander;
+    return agent && children.Contains(agent) ? air_commander : nullptr;
+}
+
+CAIAdmiral* CAIKing::GetAdmiral() const
+{
+    CAIAgent* agent = admiral;
+    return agent && children.Contains(agent) ? admiral : nullptr;
 }
 
 CAIGarrisonAIPlan* CAIKing::GetGarrisonAI() const

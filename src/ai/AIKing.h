@@ -6,6 +6,8 @@
 #include "ai/AIAgent.h"
 #include "core/LinkedList.h"
 
+class CAIAdmiral;
+class CAIAirCommander;
 class CAIDiplomacyMinister;
 class CAIGarrisonAIPlan;
 class CGraphNode;
@@ -82,6 +84,10 @@ public:
     CAIDiplomacyMinister* GetDiplomacyMinister() const;
     /** Null before the start, after the stop and once the agent left the King's children. */
     CAIGarrisonAIPlan* GetGarrisonAI() const;
+    /** Null while the King has none and once it left the King's children. */
+    CAIAirCommander* GetAirCommander() const;
+    /** Null while the King has none and once it left the King's children. */
+    CAIAdmiral* GetAdmiral() const;
 
     float pool1 = 0.0f;
     /** Invasion plans running: their start adds one, their stop takes it away. */
@@ -96,4 +102,8 @@ public:
     CAIDiplomacyMinister* diplomacy_minister = nullptr;
     /** One of the children. */
     CAIGarrisonAIPlan* garrison_ai = nullptr;
+    /** One of the children. */
+    CAIAirCommander* air_commander = nullptr;
+    /** One of the children. */
+    CAIAdmiral* admiral = nullptr;
 };

@@ -447,3 +447,18 @@ const char* GetDivisionsForBrigadeText(int32_t brigadeType)
             }
     return AirNavalAttachmentText.c_str();
 }
+
+CCombatValues CAirDivision::GetCombatValues()
+{
+    const DivisionValueSummary* summary = GetValueSummary();
+    CCombatValues v;
+    v.air_attack = summary->values[0];
+    v.soft_attack = summary->values[1];
+    v.hard_attack = summary->values[2];
+    v.strategic_attack = summary->values[3];
+    v.naval_attack = summary->values[4];
+    v.air_vulnerability = summary->values[6];
+    v.surface_vulnerability = summary->values[7];
+    v.transport_capacity = summary->values[11];
+    return v;
+}

@@ -7,9 +7,11 @@
 #include "core/DynamicReceiver.h"
 #include "core/GameDate.h"
 #include "core/ObjectId.h"
+#include "units/CombatValues.h"
 #include "units/Equipment.h"
 
 class CAIAgent;
+class CAIPlannedTaskForce;
 class Combat;
 class CCountry;
 class CDivisionModel;
@@ -518,6 +520,13 @@ public:
     CAIAgent* GetAIAgent() const { return ai_agent; }
     void SetAIAgent(CAIAgent* agent) { ai_agent = agent; }
     CAIAgent* ai_agent = nullptr;
+    /** The air commander's planned task force it was put into; null until a plan, not owned. */
+    CAIPlannedTaskForce* GetTaskForce() const { return task_force; }
+    void SetTaskForce(CAIPlannedTaskForce* taskForce) { task_force = taskForce; }
+    CAIPlannedTaskForce* task_force = nullptr;
+    /** What the computer weighs when it sorts the wing into a task force: the value summary's
+     *  attacks at the present strength, its two vulnerabilities and its lift. */
+    CCombatValues GetCombatValues();
     float surface_detection = 0.0f;
     float air_detection = 0.0f;
     float strategic_attack = 0.0f;

@@ -15,6 +15,7 @@
 #include "units/UnitList.h"
 
 class CAirBase;
+class CAIAirPlan;
 class CAirUnit;
 class CArrowPath;
 class CMapSprite;
@@ -387,6 +388,10 @@ public:
     /** On the host: a battle goes on in its province; false elsewhere. */
     virtual bool IsInCombat() const;
     float GetTotalStrength() const;
+    /** The computer opponent's strength estimate of the unit: its divisions' values, attacking
+     *  unless `defending`, organisation-scaled with a non-zero mode, in the province, with the
+     *  crossing modifier when `crossing`. */
+    float GetCombatValue(uint32_t mode, bool defending, uint32_t provinceId, bool crossing);
     float GetAverageOrganisation() const;
     float GetAverageSpeed() const;
     bool HasImmobileDivision() const { return IsImmobile(); }
@@ -707,6 +712,16 @@ public:
     bool IsFighterGroup() const;
     bool HasNavalBomber() const;
     bool HasTacticalBomber() const;
+
+    // The air commander's two plans for it; it owns neither.
+    /** A plan built to replace the active one, waiting for it to end; null when none. */
+    CAIAirPlan* GetMissionAgent() const { return mission_agent; }
+    void SetMissionAgent(CAIAirPlan* plan) { mission_agent = plan; }
+    /** The plan flying it now; null when none. */
+    CAIAirPlan* GetActiveAirPlan() const { return active_air_plan; }
+    void SetActiveAirPlan(CAIAirPlan* plan) { active_air_plan = plan; }
+    CAIAirPlan* mission_agent = nullptr;
+    CAIAirPlan* active_air_plan = nullptr;
 
     /** Paratroopers aboard, in boarding order; owned. */
     CUnitList carriedLand;

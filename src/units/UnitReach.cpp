@@ -4,6 +4,8 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "database/Difficulty.h"
+#include "database/MiscConstants.h"
 #include "engine/GameTimer.h"
 #include "map/GraphNode.h"
 #include "map/PathFinders.h"
@@ -44,6 +46,18 @@ float CUnit::GetTotalStrength() const
     for (const CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
         sum += n->value->strength;
     return sum;
+}
+
+float CUnit::GetCombatValue(uint32_t mode, bool defending, uint32_t provinceId, bool crossing)
+{
+    float sum = 0.0f;
+    for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
+        sum += n->value->GetCombatValue(!defending, mode != 0, provinceId, crossing);
+    // Land divisions weigh their leader themselves.
+    CLeader* commander = GetLeader();
+    if (!IsLandUnit() && GetDivisionCount() <= commander->GetCommandLimit())
+        sum *= commander->GetEffectiveSkill() * GameConstants.combat.value[85] + 1.0f;
+    return sum * static_cast<float>(1.0 + GetDifficultyModifier(owner, 5));
 }
 
 float CUnit::GetAverageOrganisation() const

@@ -1,0 +1,238 @@
+// The planner's rebuild and update, and the mission types' part in it: candidates, new task
+// forces, unit evaluation and plan filtering.
+#include "ai/air/TaskForcePlanner.h"
+
+#include <algorithm>
+
+#include "ai/AIAirPlan.h"
+#include "ai/AIPrefsSections.h"
+#include "ai/air/AirTaskForce.h"
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "units/Division.h"
+#include "units/Unit.h"
+
+namespace {
+
+CAirDivision* FindAirDivision(const CObjectId& id)
+{
+    return dynamic_cast<CAirDivision*>(FindDynamicObject(id));
+}
+
+bool SameDate(const CGameDate& a, const CGameDate& b)
+{
+    return a.hour == b.hour && a.day == b.day && a.month == b.month && a.year == b.year;
+}
+
+}  // namespace
+
+float CAIMissionTypePrefs::Score(CAirDivision& division, float range, float speed) const
+{
+    return Score(division.GetCombatValues(), range, speed);
+}
+
+void CAIMissionTypePrefs::BuildCandidate(CAITaskForcePlanner& planner)
+{
+    candidate.Clear(this);
+    while (!planner.unassigned.IsEmpty()) {
+        const float current = candidate.GetTotalValue();
+        float bestGain = 0.0f;
+        CAirDivision* pick = nullptr;
+        for (const CLinkedListNode<CObjectId>* n = planner.unassigned.head; n; n = n->next) {
+            if (candidate.divisions.Contains(n->value))
+                continue;
+            CAirDivision* d = FindAirDivision(n->value);
+            if (!d)
+                continue;
+            const float gain = candidate.GetValueWith(d) - current;
+            if (gain > bestGain) {
+                bestGain = gain;
+                pick = d;
+            }
+        }
+        if (!pick)
+            return;
+        candidate.Add(pick);
+    }
+}
+
+CAIPlannedTaskForce* CAIMissionTypePrefs::MakeTaskForce(CLinkedList<CObjectId>& unassigned)
+{
+    auto* made = new CAIPlannedTaskForce(candidate);
+    for (const CLinkedListNode<CObjectId>* n = made->divisions.head; n; n = n->next) {
+        unassigned.Remove(n->value);
+        if (CAirDivision* d = FindAirDivision(n->value))
+            d->SetTaskForce(made);
+    }
+    return made;
+}
+
+float CAIMissionTypePrefs::EvaluateUnit(CAirUnit* unit) const
+{
+    if (!unit || unit->divisions.IsEmpty())
+        return kTaskForceEmptyValue;
+    float range = kTaskForceNoLimit;
+    float speed = kTaskForceNoLimit;
+    for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
+        if (const auto* d = dynamic_cast<const CAirDivision*>(n->value)) {
+            range = std::min(range, GetEffectiveRange(*d));
+            speed = std::min(speed, d->GetMaxSpeed());
+        }
+    float total = 0.0f;
+    for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
+        if (auto* d = dynamic_cast<CAirDivision*>(n->value))
+            total += Score(*d, range, speed);
+    return total;
+}
+
+void CAIMissionTypePrefs::FilterPlans(CLinkedList<CAIAirPlan*>& plans) const
+{
+    for (CLinkedListNode<CAIAirPlan*>* n = plans.head; n;) {
+        CLinkedListNode<CAIAirPlan*>* next = n->next;
+        CAIAirPlan* plan = n->value;
+        if (!plan || !AllowsPlanType(plan->GetPlanType())) {
+            plans.RemoveNode(n);
+            delete plan;
+        }
+        n = next;
+    }
+}
+
+CAITaskForcePlanner::CAITaskForcePlanner(CCountry* country) { ReloadTypes(country); }
+
+CAITaskForcePlanner::~CAITaskForcePlanner()
+{
+    DeleteTaskForces();
+    DeleteTypes();
+}
+
+void CAITaskForcePlanner::ReloadTypes(const CCountry* country)
+{
+    if (!country)
+        return;
+    const CAIAirMarshalPrefs& section = country->ai_prefs.air_marshal;
+    float sum = 0.0f;
+    for (const auto* n = section.types.head; n; n = n->next) {
+        auto* copy = new CAIMissionTypePrefs(*n->value);
+        copy->candidate.type = copy;
+        types.AddTail(copy);
+        sum += copy->desiredratio;
+    }
+    // Nothing decides by the ratios; a zero sum leaves them as they were.
+    if (sum != 0.0f)
+        for (const auto* n = types.head; n; n = n->next)
+            n->value->desiredratio /= sum;
+    stamp = section.change_date;
+}
+
+void CAITaskForcePlanner::DeleteTypes()
+{
+    for (const auto* n = types.head; n; n = n->next)
+        delete n->value;
+    types.RemoveAll();
+}
+
+void CAITaskForcePlanner::DeleteTaskForces()
+{
+    // A division left out of the next rebuild must not point at a freed task force.
+    for (const auto* n = task_forces.head; n; n = n->next) {
+        for (const CLinkedListNode<CObjectId>* id = n->value->divisions.head; id; id = id->next)
+            if (CAirDivision* d = FindAirDivision(id->value); d && d->GetTaskForce() == n->value)
+                d->SetTaskForce(nullptr);
+        delete n->value;
+    }
+    task_forces.RemoveAll();
+}
+
+void CAITaskForcePlanner::Rebuild(CCountry* country)
+{
+    all_divisions.RemoveAll();
+    unassigned.RemoveAll();
+    DeleteTaskForces();
+    if (!country)
+        return;
+    for (const CLinkedListNode<CUnit*>* u = country->units.head; u; u = u->next) {
+        if (!u->value->IsAirUnit())
+            continue;
+        for (const CLinkedListNode<CDivision*>* d = u->value->divisions.head; d; d = d->next)
+            all_divisions.AddTail(d->value->GetId());
+    }
+    for (const CLinkedListNode<CObjectId>* n = all_divisions.head; n; n = n->next)
+        unassigned.AddTail(n->value);
+    Distribute();
+}
+
+void CAITaskForcePlanner::Distribute()
+{
+    while (!unassigned.IsEmpty()) {
+        CAIMissionTypePrefs* best = nullptr;
+        float bestValue = kTaskForceEmptyValue;
+        for (const auto* n = types.head; n; n = n->next) {
+            n->value->PrepareRound(*this);
+            n->value->BuildCandidate(*this);
+            const float v = n->value->candidate.GetAverageValue();
+            if (v > bestValue) {
+                bestValue = v;
+                best = n->value;
+            }
+        }
+        // A chosen type that takes nothing would choose alike forever: the divisions left keep no
+        // task force and take the air commander's best type for their unit.
+        if (!best || best->candidate.divisions.IsEmpty())
+            return;
+        task_forces.AddTail(best->MakeTaskForce(unassigned));
+    }
+}
+
+void CAITaskForcePlanner::Update(CCountry* country)
+{
+    if (!country)
+        return;
+    const CAIAirMarshalPrefs& section = country->ai_prefs.air_marshal;
+    const bool changed = !SameDate(stamp, section.change_date);
+    int32_t count = 0;
+    for (const CLinkedListNode<CUnit*>* u = country->units.head; u; u = u->next) {
+        if (!u->value->IsAirUnit())
+            continue;
+        for (const CLinkedListNode<CDivision*>* d = u->value->divisions.head; d; d = d->next) {
+            ++count;
+            if (changed)
+                if (auto* wing = dynamic_cast<CAirDivision*>(d->value))
+                    wing->SetTaskForce(nullptr);
+        }
+    }
+    if (changed) {
+        DeleteTypes();
+        ReloadTypes(country);
+    } else if (count == all_divisions.GetCount()) {
+        return;
+    }
+    DeleteTaskForces();
+    Rebuild(country);
+    if (!changed)
+        return;
+    for (const CLinkedListNode<CUnit*>* u = country->units.head; u; u = u->next) {
+        CAirUnit* air = u->value->AsAirUnit();
+        if (!air)
+            continue;
+        for (CAIAirPlan* plan : {air->GetMissionAgent(), air->GetActiveAirPlan()})
+            if (plan)
+                plan->air_group.Reset();
+    }
+}
+
+CAIMissionTypePrefs* CAITaskForcePlanner::BestTypeFor(CAirUnit* unit)
+{
+    if (!unit || unit->divisions.IsEmpty())
+        return nullptr;
+    CAIMissionTypePrefs* best = nullptr;
+    float bestValue = kTaskForceEmptyValue;
+    for (const auto* n = types.head; n; n = n->next) {
+        const float v = n->value->EvaluateUnit(unit);
+        if (v > bestValue) {
+            bestValue = v;
+            best = n->value;
+        }
+    }
+    return best;
+}

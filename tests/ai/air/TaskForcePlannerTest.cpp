@@ -1,0 +1,225 @@
+// The air task force planner: which task force each air division goes to, the per-unit cap, ties,
+// types that take nothing, updates, and an air unit seen as a task force.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "ai/AIAirPlan.h"
+#include "ai/AIKing.h"
+#include "ai/AIPrefsSections.h"
+#include "ai/air/AirCommander.h"
+#include "ai/air/AirTaskForce.h"
+#include "ai/air/TaskForcePlanner.h"
+#include "core/ObjectRegistry.h"
+#include "database/MiscConstants.h"
+#include "map/MapFixture.h"
+
+namespace {
+
+class TestAirPlan : public CAIAirPlan {
+public:
+    using CAIAirPlan::CAIAirPlan;
+    int32_t GetPlanType() const override { return plan_type; }
+    int32_t plan_type = 68;
+};
+
+class TaskForcePlannerTest : public qvtest::MapFixture {
+protected:
+    void SetUp() override
+    {
+        saved_ = GameConstants;
+        GameConstants.combat.integer[57] = 4;
+        ResetObjectRegistries(CObjectId(), 0);
+        MakeProvinces(2);
+        us_ = Country(1);
+    }
+    void TearDown() override
+    {
+        us_->units.RemoveAll();
+        GameConstants = saved_;
+        MapFixture::TearDown();
+        FreeObjectRegistries();
+    }
+    /** An air unit of the country with wings of the given air attack and lift, range 10. */
+    CAirUnit* Wing(std::initializer_list<float> airAttacks, float lift = 0.0f)
+    {
+        auto* u = Unit<CAirUnit>(us_, 1, 0);
+        u->AssignNewId();
+        for (float a : airAttacks) {
+            auto* d = new CAirDivision;
+            d->base_type = 12;
+            d->air_attack = a;
+            // Rules it out for an airlift.
+            d->soft_attack = 1.0f;
+            d->transport_capability = lift;
+            d->range[0] = 10.0f;
+            d->max_speed = 300.0f;
+            d->unit = u;
+            d->AssignNewId();
+            u->divisions.AddTail(d);
+        }
+        us_->units.AddTail(u);
+        return u;
+    }
+    CAirDivision* First(CAirUnit* u) { return static_cast<CAirDivision*>(u->divisions.head->value); }
+    const char* TypeOf(CAirUnit* u)
+    {
+        const CAIPlannedTaskForce* planned = First(u)->GetTaskForce();
+        return planned ? planned->type->GetName() : "none";
+    }
+    /** Replaces the country's task force types by one that weighs air attack so. */
+    CAIMissionTypePrefs* OnlyType(float airWeight, const char* name)
+    {
+        CAIAirMarshalPrefs& section = us_->ai_prefs.air_marshal;
+        section.types.RemoveAll();
+        return AddType(airWeight, name);
+    }
+    CAIMissionTypePrefs* AddType(float airWeight, const char* name)
+    {
+        auto* t = new CAIMissionTypePrefs();
+        t->airkillpowerweight = airWeight;
+        std::strcpy(t->name, name);
+        us_->ai_prefs.air_marshal.types.AddTail(t);
+        return t;
+    }
+
+    CGameConstants saved_;
+    CCountry* us_ = nullptr;
+};
+
+TEST_F(TaskForcePlannerTest, TransportPlanesGoToAirliftAndFightersToAirSuperiority)
+{
+    CAirUnit* lift = Wing({0.0f}, 1.0f);
+    CAirUnit* fighters = Wing({5.0f, 5.0f});
+    CAITaskForcePlanner planner(us_);
+    ASSERT_EQ(planner.GetTypes().GetCount(), 6);
+    planner.Rebuild(us_);
+    EXPECT_STREQ(TypeOf(lift), "Airlift");
+    EXPECT_STREQ(TypeOf(fighters), "Air Superiority");
+    EXPECT_TRUE(planner.unassigned.IsEmpty());
+    EXPECT_EQ(planner.all_divisions.GetCount(), 3);
+    EXPECT_STREQ(planner.BestTypeFor(lift)->GetName(), "Airlift");
+
+    CAIUnitTaskForce view(fighters);
+    EXPECT_TRUE(view.IsInOneTaskForce());
+    EXPECT_TRUE(view.MatchesTaskForce());
+    EXPECT_STREQ(view.GetMissionType()->GetName(), "Air Superiority");
+    EXPECT_FLOAT_EQ(view.GetRange(), 10.0f);
+    EXPECT_FLOAT_EQ(view.GetSpeed(), 300.0f);
+    EXPECT_FLOAT_EQ(view.GetTotalValue(), view.GetPlannedValue());
+    EXPECT_FLOAT_EQ(view.GetAverageValue(), view.GetTotalValue() / 2.0f);
+}
+
+TEST_F(TaskForcePlannerTest, ATaskForceStopsAtAFullAirUnitAndTheFirstOfEqualsWins)
+{
+    OnlyType(1.0f, "first");
+    AddType(1.0f, "second");
+    CAirUnit* many = Wing({3.0f, 3.0f, 3.0f, 3.0f, 3.0f, 3.0f});
+    CAITaskForcePlanner planner(us_);
+    planner.Rebuild(us_);
+    ASSERT_EQ(planner.GetTaskForces().GetCount(), 2);
+    CAIPlannedTaskForce* full = planner.GetTaskForces().head->value;
+    EXPECT_STREQ(full->type->GetName(), "first");
+    ASSERT_EQ(full->GetDivisionCount(), 4);
+    // The first divisions of the list fill the first task force.
+    EXPECT_EQ(full->divisions.head->value, many->divisions.head->value->GetId());
+    EXPECT_EQ(planner.GetTaskForces().tail->value->GetDivisionCount(), 2);
+    EXPECT_FLOAT_EQ(full->GetValueWith(First(many)), -9999999.0f);
+
+    // The unit holds the full task force's divisions and two others.
+    CAIUnitTaskForce view(many);
+    EXPECT_FALSE(view.IsInOneTaskForce());
+    EXPECT_FALSE(view.MatchesTaskForce());
+    EXPECT_STREQ(planner.BestTypeFor(many)->GetName(), "first");
+}
+
+TEST_F(TaskForcePlannerTest, ATypeThatTakesNoDivisionEndsTheRebuild)
+{
+    struct Case {
+        const char* what;
+        float first, second;
+        bool placed;
+    };
+    const Case cases[] = {
+        {"every division ruled out", -1000000.0f, -1000000.0f, false},
+        {"an empty candidate averages 0.0, above a loss", -1000000.0f, -1.0f, false},
+        {"a gain", -1.0f, 1.0f, true},
+    };
+    CAirUnit* u = Wing({2.0f, 2.0f});
+    for (const Case& c : cases) {
+        OnlyType(c.first, "first");
+        AddType(c.second, "second");
+        CAITaskForcePlanner planner(us_);
+        planner.Rebuild(us_);
+        EXPECT_EQ(planner.unassigned.IsEmpty(), c.placed) << c.what;
+        EXPECT_EQ(First(u)->GetTaskForce() != nullptr, c.placed) << c.what;
+        EXPECT_EQ(planner.GetTypes().head->value->desiredratio, 0.0f) << "a zero sum leaves the ratios";
+        EXPECT_EQ(planner.BestTypeFor(u) != nullptr, c.second > -1000000.0f) << c.what;
+    }
+    EXPECT_EQ(First(u)->GetTaskForce(), nullptr) << "the planner's end clears the references";
+}
+
+TEST_F(TaskForcePlannerTest, UpdateRebuildsOnNewDivisionsAndRecopiesChangedTypes)
+{
+    CAirUnit* u = Wing({2.0f});
+    CAITaskForcePlanner planner(us_);
+    planner.Rebuild(us_);
+    CAIPlannedTaskForce* before = First(u)->GetTaskForce();
+    ASSERT_TRUE(before);
+    planner.Update(us_);
+    EXPECT_EQ(First(u)->GetTaskForce(), before) << "nothing changed";
+
+    Wing({2.0f});
+    planner.Update(us_);
+    EXPECT_EQ(planner.all_divisions.GetCount(), 2);
+    EXPECT_TRUE(First(u)->GetTaskForce());
+
+    // New types: the plans flying the unit drop their cached view.
+    OnlyType(1.0f, "renamed");
+    us_->ai_prefs.air_marshal.change_date = CGameDate(3, 4, 5, 1940);
+    TestAirPlan active(nullptr);
+    active.air_group.type = planner.GetTypes().head->value;
+    u->SetActiveAirPlan(&active);
+    planner.Update(us_);
+    EXPECT_EQ(active.air_group.type, nullptr);
+    EXPECT_STREQ(TypeOf(u), "renamed");
+    EXPECT_EQ(planner.stamp.year, 1940);
+    u->SetActiveAirPlan(nullptr);
+}
+
+TEST_F(TaskForcePlannerTest, AUnitOutsideItsTaskForceTakesTheAirCommandersType)
+{
+    CAIKing king(us_);
+    king.AssignNewId();
+    auto* commander = new CAIAirCommander(&king);
+    commander->SetParent(&king);
+    king.AddChild(commander);
+    king.air_commander = commander;
+    commander->RefreshPlanner();
+    CAirUnit* u = Wing({2.0f});
+    SetCommandingAgent(u, &king);
+    commander->RefreshPlanner();
+    // Split off from its task force, it is no planned task force of its own.
+    First(u)->SetTaskForce(nullptr);
+    CAIUnitTaskForce view(u);
+    EXPECT_FALSE(view.MatchesTaskForce());
+    EXPECT_STREQ(view.GetMissionType()->GetName(), "Air Superiority");
+    CAIUnitTaskForce none;
+    EXPECT_EQ(none.GetUnit(), nullptr);
+    EXPECT_EQ(none.GetMissionType(), nullptr);
+
+    CLinkedList<CAIAirPlan*> plans;
+    auto* idle = new TestAirPlan(nullptr);
+    auto* nuke = new TestAirPlan(nullptr);
+    nuke->plan_type = 77;
+    plans.AddTail(idle);
+    plans.AddTail(nuke);
+    view.GetMissionType()->FilterPlans(plans);
+    ASSERT_EQ(plans.GetCount(), 1);
+    EXPECT_EQ(plans.head->value, idle);
+    delete idle;
+    SetCommandingAgent(u, nullptr);
+    commander->Stop();
+}
+
+}  // namespace
