@@ -2,16 +2,19 @@
 // as the set-up screens use them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/TextDB.h"
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
+#include "engine/Scheduler.h"
 #include "frontend/UserConfig.h"
 #include "frontend/setup/CountryInfoPanel.h"
 #include "frontend/setup/OptionsBox.h"
@@ -26,6 +29,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+/** A session that keeps what it would send to every player. */
+class CSentMessages : public CDirectPlaySession {
+public:
+    bool SendToAll(uint16_t length, const uint8_t* message) override
+    {
+        sent.emplace_back(message, message + length);
+        return true;
+    }
+    std::vector<std::vector<uint8_t>> sent;
+};
 
 class SetupPanelsTest : public qvtest::UiTest {
 protected:
@@ -274,6 +288,60 @@ TEST_F(SetupPanelsTest, TheSampleScenarioShowsItsPlateTwoNationsASideAndItsFixed
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(box.RowAt(i)->changeable, i == 0 ? 0 : 1) << i;
     TextDB.Clear();
+}
+
+TEST_F(SetupPanelsTest, AcceptOnTheHostSendsTheOptionsAndAClientOnlyLooks)
+{
+    const std::string blocks = "option = { tag = a name = \"First\" }\noption = { tag = b name = \"Second\" }\n"
+                                "option = { tag = c name = \"Third\" status = yes }\n";
+    CScenarioInfoPanel panel(Scenario("net", blocks + Nations(0, 1, "")).c_str());
+    CButton back("GFX\\interface\\frontend\\btn_frontend.bmp", 0, 0);
+    CButton accept("GFX\\interface\\frontend\\btn_frontend.bmp", 0, 0);
+    COptionsBox box(&back, &accept);
+    Scheduler.DeleteAll();
+    // Single player: stored, nothing sent.
+    box.Open();
+    ClickButton(box, &accept);
+    ASSERT_EQ(box.accepted, 1);
+    EXPECT_EQ(Scheduler.GetOutgoingCount(), 0);
+
+    CSentMessages session;
+    session.isOpen = 1;
+    session.isHost = 1;
+    DirectPlaySession = &session;
+    box.Open();
+    ClickButton(box, &accept);
+    Scheduler.FlushOutgoing();
+    ASSERT_EQ(session.sent.size(), 2u);
+    // Each message: its length word, then the event's data block.
+    const uint8_t* options = session.sent[0].data() + 2;
+    const uint8_t* switches = session.sent[1].data() + 2;
+    ASSERT_GE(session.sent[0].size(), 210u);
+    EXPECT_EQ(ReadLE16(session.sent[0].data()), 210);
+    EXPECT_EQ(ReadLE16(options + CEventData::kTypeOffset), APPSET_OPTIONS);
+    EXPECT_EQ(std::memcmp(options + 14, UserConfig->GetBlock() + kUserConfigOptionsOffset, 194), 0);
+    ASSERT_GE(session.sent[1].size(), 25u);
+    EXPECT_EQ(ReadLE16(session.sent[1].data()), 25);
+    EXPECT_EQ(ReadLE16(switches + CEventData::kTypeOffset), _CKVEVT_SET_OPTIONS_);
+    EXPECT_EQ(ReadLE16(switches + 14), 3);
+    EXPECT_EQ(switches[16], 0);
+    EXPECT_EQ(switches[18], 1);
+    Scheduler.DeleteAll();
+
+    // A client: every radio button stays as it is, OK closes without storing or sending.
+    session.isHost = 0;
+    UserConfig->SetWord(kUserConfigGameSpeedOffset, 3);
+    box.Open();
+    COptionRow* speed = box.RowAt(2);
+    box.HandleEvent(Tick().get());
+    Click(box, speed->x + 5, speed->y + 2);
+    ClickButton(box, speed->radios[5]);
+    EXPECT_EQ(speed->GetValue(), 3);
+    ClickButton(box, box.ok_button);
+    EXPECT_EQ(box.accepted, 1);
+    EXPECT_EQ(UserConfig->GetWord(kUserConfigGameSpeedOffset), 3);
+    EXPECT_EQ(Scheduler.GetOutgoingCount(), 0);
+    DirectPlaySession = nullptr;
 }
 
 TEST_F(SetupPanelsTest, OptionModeZeroFixesNothing)
