@@ -51,6 +51,7 @@ TEST_F(SetupListsTest, ListingReadsNamesPicturesAndSkipsNamelessFiles)
     Write("scenarios/c_late.kvg", "name = \"Late\"\nsaved = U00\nsaved = U00\npanel = \"gfx\\dummy.bmp\"\n");
     // A picture outside the game folder is not opened.
     Write("scenarios/d_outside.kvg", "name = \"Outside\"\npanel = \"..\\\\outside.bmp\"\n");
+    Write("scenarios/..\\..\\up.kvg", "name = \"Up\"\n");
     fs::create_directories("scenarios/folder.kvg");
     CListBox list(174, 300, 2, 0);
     ASSERT_TRUE(FillScenarioList(&list, "scenarios", "kvg", 1));

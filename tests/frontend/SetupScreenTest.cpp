@@ -11,6 +11,7 @@
 #include "core/TextDB.h"
 #include "database/GlobalData.h"
 #include "engine/EventTypes.h"
+#include "engine/Scheduler.h"
 #include "frontend/FrontEndScreen.h"
 #include "frontend/UserConfig.h"
 #include "frontend/setup/OptionsBox.h"
@@ -102,6 +103,7 @@ protected:
     void TearDown() override
     {
         screen_.reset();
+        Scheduler.DeleteAll();  // the pages' hover event
         delete GlobalData.scenario;
         GlobalData.scenario = nullptr;
         TextDB.Clear();

@@ -200,6 +200,9 @@ bool FillScenarioList(CListBox* list, const char* folderName, const char* extens
             continue;
         if (entry.name.size() <= cut)
             continue;  // ".kvg" alone names nothing
+        // The name becomes part of a game path: a separator in it would lead out of the folder.
+        if (entry.name.find_first_of("\\/:") != std::string::npos)
+            continue;
         const std::string name = entry.name.substr(0, entry.name.size() - cut);
         // What the last file left must not show on this one.
         GlobalData.scenarioName[0] = '\0';
