@@ -9,6 +9,7 @@
 #include "frontend/FrontEndScreen.h"
 #include "frontend/MainMenuScreen.h"
 #include "frontend/OkBoxScreen.h"
+#include "frontend/TutorialChaptersScreen.h"
 #include "frontend/UserConfig.h"
 
 CFrontEnd* FrontEnd = nullptr;
@@ -70,6 +71,9 @@ void CFrontEnd::MakePage(int32_t screen)
     switch (screen) {
     case 0:
         currentScreen = new CMainMenuScreen(kStartBackground);
+        break;
+    case 1:
+        currentScreen = new CTutorialChaptersScreen("GFX\\interface\\frontend\\bg_tutorial.bmp");
         break;
     case 8:
         currentScreen = new COkBoxScreen(kStartBackground);

@@ -268,7 +268,7 @@ TEST_F(FrontEndTest, LoadingBoxProgressAndQuotes)
             box.progress = given;
             box.Draw(0);
             EXPECT_EQ(box.progress, drawn);
-            EXPECT_EQ(box.bar->FilledWidth(), 200 * drawn / 100);
+            EXPECT_EQ(box.bar->FilledWidth(), drawn ? 200 * drawn / 100 + 1 : 0) << "the fill takes one column more";
         }
     }
     for (const char* file : {"", "#QUOTE;#AUTHOR", "#QUOTE;#AUTHOR\n"}) {

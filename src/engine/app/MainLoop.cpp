@@ -27,6 +27,7 @@
 #include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
+#include "platform/HeadlessInput.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
@@ -41,6 +42,19 @@ uint32_t FrontEndSleepMs = 15;
 
 namespace {
 int quitCode = 0;
+
+// A headless script's save: the running game writes it at the end of its next frame.
+bool TakeScriptedSave(const char* name)
+{
+    if (!GameSession || !GameSetUp || !GameSession->SetGameFileName(name))
+        return false;
+    GameSession->saveRequested = 1;
+    return true;
+}
+const bool kScriptedSaveTaken = [] {
+    plat::SetScriptedSaveTaker(TakeScriptedSave);
+    return true;
+}();
 
 void Trace(const char* step)
 {
