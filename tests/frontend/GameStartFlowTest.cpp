@@ -1,0 +1,184 @@
+// The program's front end driven by raw input through the main loop, as a player's mouse drives
+// it, into a running game: a tutorial chapter, and the first game frame, which is the world map's
+// view image.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/TextDB.h"
+#include "country/CountryTable.h"
+#include "database/GlobalData.h"
+#include "database/MiscConstants.h"
+#include "engine/Scheduler.h"
+#include "engine/app/Application.h"
+#include "engine/app/MainLoop.h"
+#include "engine/app/MainWindow.h"
+#include "engine/app/StartupSettings.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/FrontEndScreen.h"
+#include "gamescreen/HumanCountry.h"
+#include "graphics/BitmapFont.h"
+#include "graphics/DrawList.h"
+#include "graphics/Image.h"
+#include "graphics/Palette.h"
+#include "graphics/RunLength.h"
+#include "graphics/Screen.h"
+#include "map/MapRenderer.h"
+#include "map/Minimap.h"
+#include "map/WorldMap.h"
+#include "platform/Display.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/HeadlessInput.h"
+#include "platform/Window.h"
+#include "scenario/ScenarioFixture.h"
+#include "ui/MessageBox.h"
+#include "ui/WindowManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameStartFlowTest : public qvtest::ScenarioFixture {
+protected:
+    void SetUp() override
+    {
+        ScenarioFixture::SetUp();
+        fs::copy(QV_DATA_DIR, ".", fs::copy_options::recursive);
+        // What start-up has done when the front end first shows.
+        plat::Headless() = plat::HeadlessSettings{};
+        plat::ClearMessageQueue();
+        AppActive = 1;
+        plat::WindowDesc desc;
+        desc.width = 1024;
+        desc.height = 768;
+        desc.proc = MainWindowProc;
+        ASSERT_TRUE(plat::CreateMainWindow(desc));
+        BuildBlendTables();
+        Screen = new CScreen(false);
+        ASSERT_TRUE(Screen->SetVideoMode(1024, 768, 16, true));
+        SetStartupDefaults();
+        ScreenWidth = 1024;
+        ScreenHeight = 768;
+        WindowedMode = 1;
+        ReadMapChoice();
+        TextDB.LoadAll(0);
+        LoadStartupFonts();
+        GlobalData.LoadMiscConstants();
+        WorldMap = new CWorldMap();
+        LoadWorldMap();
+        GlobalData.LoadUnitDatabase();
+        ExternalErrorCount = 0;
+        UserConfig = &config_;
+        GameTimer = new CGameTimer();
+        // Input reaches the front end through the window manager.
+        DrawList = new CDrawList();
+        WindowManager = new CWindowManager();
+        WindowManager->Start();
+        FrontEndSleepMs = 0;
+        FrontEnd = new CFrontEnd();
+        FrontEnd->clock = [] { return FrontEndTime{2026, 12, 4, 17, 9, 30, 15, 250}; };
+        FrontEnd->saveSettings = [] {};
+    }
+    void TearDown() override
+    {
+        delete FrontEnd;
+        FrontEnd = nullptr;
+        delete WindowManager;
+        WindowManager = nullptr;
+        delete DrawList;
+        DrawList = nullptr;
+        FrontEndSleepMs = 15;
+        UserConfig = nullptr;
+        HumanCountry = nullptr;
+        delete GameSession;
+        GameSession = nullptr;
+        GameFrameStarted = 0;
+        Scheduler.DeleteAll();
+        delete GameTimer;
+        GameTimer = nullptr;
+        GlobalData.FreeUnitDatabase();
+        GameConstants = CGameConstants();
+        GlobalData.misc = CMiscBlocks();
+        DestroyWorldMap();
+        delete WorldMap;
+        WorldMap = nullptr;
+        FreeStartupFonts();
+        FreeCursorImages();
+        CFrontEndScreen::ReleaseShadows();
+        Screen->Release();
+        delete Screen;
+        Screen = nullptr;
+        CScreen::pixelFormat = 2;
+        CScreen::colorKey = 0;
+        RebuildPaletteTables();
+        plat::CloseMainWindowSilently();
+        for (int32_t& kind : CountryControllerKind)
+            kind = 0;
+        plat::ClearMessageQueue();
+        plat::Headless() = plat::HeadlessSettings{};
+        ScenarioFixture::TearDown();
+    }
+
+    /** Turns of the main loop, each fed its frame's lines of the script first, until the game
+     *  runs or the turns run out; the turns taken. */
+    int PlayUntilTheGameRuns(const std::string& script, int turns)
+    {
+        std::vector<plat::ScriptedInput> lines;
+        std::string error;
+        EXPECT_TRUE(plat::ParseInputScript(script, &lines, &error)) << error;
+        plat::InputScript input;
+        input.Load(lines);
+        for (int turn = 0; turn < turns; ++turn) {
+            input.FeedFrame(uint64_t(turn));
+            EXPECT_TRUE(RunMainLoopTurn());
+            if (GameSession && GameFrameStarted)
+                return turn + 1;
+        }
+        return turns;
+    }
+
+    /** The back buffer's pixels that differ from the world map's view image, through its ring;
+     *  the minimap, which the map draws over its view, is left out. */
+    static int32_t PixelsOffTheViewImage()
+    {
+        const plat::Surface& back = *CScreen::backBuffer->surface;
+        const CImage& view = *MapViewImage;
+        const CMinimap* minimap = WorldMap ? WorldMap->minimap : nullptr;
+        int32_t off = 0;
+        for (int32_t y = 0; y < 768; ++y)
+            for (int32_t x = 0; x < 1024; ++x)
+                if (!(minimap && minimap->Contains(x, y)) && back.PixelAt(x, y) !=
+                    view.surface->PixelAt((x + view.origin_x) % view.width, (y + view.origin_y) % view.height))
+                    ++off;
+        return off;
+    }
+};
+
+TEST_F(GameStartFlowTest, ChapterSixStartsWithCountryEleven)
+{
+    FrontEnd->SwitchScreen(1);
+    // The page's first drawing puts chapter 6 at (536, 512); the first five events are ignored.
+    const int turns = PlayUntilTheGameRuns("8 move 600 520\n9 down left\n10 up left\n", 30);
+    ASSERT_NE(GameSession, nullptr) << "no game after " << turns << " turns; page " << FrontEnd->CurrentScreenNumber()
+                                    << " pending " << int(FrontEnd->startPending) << " file " << FrontEnd->chosenFile
+                                    << (OpenMessageBox ? OpenMessageBox->text : std::string());
+    EXPECT_STREQ(GameSession->fileName, "Tutorial\\Chapter6.kvg");
+    EXPECT_TRUE(GameSession->startError.empty()) << GameSession->startError;
+    EXPECT_EQ(OpenMessageBox, nullptr) << OpenMessageBox->text;
+    EXPECT_EQ(CountryControllerKind[11], 1);
+    EXPECT_EQ(CountryControllerKind[3], 0);
+    ASSERT_NE(GetCountry(11), nullptr);
+    ASSERT_NE(GetCountry(3), nullptr) << "the chapters hold both tutorial nations";
+    EXPECT_NE(dynamic_cast<CHumanCountry*>(GetCountry(11)), nullptr) << "the player's country";
+    EXPECT_EQ(dynamic_cast<CHumanCountry*>(GetCountry(3)), nullptr);
+    EXPECT_TRUE(IsTutorialGame());
+    for (int i = 0; i < 5 && !GameSession->gameStarted; ++i)
+        ASSERT_TRUE(RunMainLoopTurn());
+    ASSERT_TRUE(RunMainLoopTurn());
+    EXPECT_EQ(PixelsOffTheViewImage(), 0);
+}
+
+}  // namespace
