@@ -136,6 +136,7 @@ COptionsBox::COptionsBox(CButton* backButton, CButton* acceptButton)
 {
     background = new CVisual("gfx\\interface\\frontend\\box_options.bmp");
     ok_button = new CButton("gfx\\interface\\frontend\\btn_frontend.bmp", 0, 0);
+    ok_button->MakeImagePrivate();
     DrawButtonLabel("FEOPT_OK", ok_button, CFontRegistry::GetFont(kBoldFont));
 }
 
