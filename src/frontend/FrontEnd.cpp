@@ -10,6 +10,7 @@
 #include "frontend/MainMenuScreen.h"
 #include "frontend/OkBoxScreen.h"
 #include "frontend/TutorialChaptersScreen.h"
+#include "frontend/setup/SinglePlayerSetupScreen.h"
 #include "frontend/UserConfig.h"
 
 CFrontEnd* FrontEnd = nullptr;
@@ -74,6 +75,9 @@ void CFrontEnd::MakePage(int32_t screen)
         break;
     case 1:
         currentScreen = new CTutorialChaptersScreen("GFX\\interface\\frontend\\bg_tutorial.bmp");
+        break;
+    case 2:
+        currentScreen = new CSinglePlayerSetupScreen("GFX\\interface\\frontend\\bg_frontend.bmp");
         break;
     case 8:
         currentScreen = new COkBoxScreen(kStartBackground);

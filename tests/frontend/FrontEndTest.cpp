@@ -92,7 +92,7 @@ TEST_F(FrontEndTest, PagesForwardBackAndStart)
 
     // Pages still to come leave the main menu shown.
     PassCountdown();
-    EXPECT_EQ(Key('s'), 3);
+    EXPECT_EQ(Key('m'), 3);
     EXPECT_EQ(frontEnd_->CurrentScreenNumber(), 0);
     EXPECT_EQ(frontEnd_->active, 1);
     for (int n : {10, 11, 14, 99}) {

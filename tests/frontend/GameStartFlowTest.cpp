@@ -19,6 +19,11 @@
 #include "engine/app/StartupSettings.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndScreen.h"
+#include "frontend/setup/ScenarioInfoPanel.h"
+#include "frontend/setup/ScenarioPlate.h"
+#include "frontend/setup/SinglePlayerSetupScreen.h"
+#include "ui/Button.h"
+#include "country/CountryTags.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/DrawList.h"
@@ -140,6 +145,28 @@ protected:
         return turns;
     }
 
+    /** A left click at (x, y) as raw input over three turns, then two more turns. */
+    void ClickAt(int32_t x, int32_t y)
+    {
+        const std::string script =
+            "0 move " + std::to_string(x) + " " + std::to_string(y) + "\n1 down left\n2 up left\n";
+        std::vector<plat::ScriptedInput> lines;
+        std::string error;
+        ASSERT_TRUE(plat::ParseInputScript(script, &lines, &error)) << error;
+        plat::InputScript input;
+        input.Load(lines);
+        for (int turn = 0; turn < 5 && !GameFrameStarted; ++turn) {
+            input.FeedFrame(uint64_t(turn));
+            ASSERT_TRUE(RunMainLoopTurn());
+        }
+    }
+    static void Turns(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE(RunMainLoopTurn());
+    }
+    void ClickOn(const CButton* b) { ClickAt(b->x + b->GetWidth() / 2, b->y + b->GetHeight() / 2); }
+
     /** The back buffer's pixels that differ from the world map's view image, through its ring;
      *  the minimap, which the map draws over its view, is left out. */
     static int32_t PixelsOffTheViewImage()
@@ -178,6 +205,60 @@ TEST_F(GameStartFlowTest, ChapterSixStartsWithCountryEleven)
     for (int i = 0; i < 5 && !GameSession->gameStarted; ++i)
         ASSERT_TRUE(RunMainLoopTurn());
     ASSERT_TRUE(RunMainLoopTurn());
+    EXPECT_EQ(PixelsOffTheViewImage(), 0);
+}
+
+TEST_F(GameStartFlowTest, SinglePlayerSampleNationOptionsAndStart)
+{
+    FrontEnd->SwitchScreen(2);
+    const uint32_t seed = FrontEnd->startValue;
+    auto* page = dynamic_cast<CSinglePlayerSetupScreen*>(FrontEnd->currentScreen);
+    ASSERT_NE(page, nullptr);
+    Turns(6);  // the countdown
+    ASSERT_NE(page->scenarioList->head, nullptr) << "the sample is listed";
+    auto* sample = static_cast<CScenarioPlate*>(page->scenarioList->head->value);
+    EXPECT_STREQ(sample->GetFileName(), "sample");
+    ASSERT_NE(page->savedGameList->head, nullptr) << "the saved game is listed";
+    ClickAt(sample->x + 20, sample->y + sample->GetHeight() / 2);
+    ASSERT_NE(page->infoPanel, nullptr);
+    EXPECT_STREQ(page->gameFile, "scenarios\\sample");
+    EXPECT_EQ(page->selectedNation, -1);
+
+    // Start before a nation does nothing.
+    ClickOn(page->startButton);
+    EXPECT_EQ(FrontEnd->CurrentScreenNumber(), 2);
+    EXPECT_EQ(FrontEnd->startPending, 0);
+
+    const uint32_t u00 = GetCountryIdByTag("U00");
+    CButton* shield = nullptr;
+    for (CCountrySelectButton* b : page->infoPanel->shields)
+        if (b && b->country == int32_t(u00))
+            shield = b;
+    ASSERT_NE(shield, nullptr);
+    ClickOn(shield);
+    EXPECT_EQ(page->SelectedCountry(), int32_t(u00));
+    EXPECT_NE(page->countryPanel, nullptr);
+
+    // The options box opens and is left by its accept button; the start waits while it shows.
+    ClickOn(page->optionsButton);
+    EXPECT_EQ(page->optionsOpen, 1);
+    EXPECT_EQ(page->startButton->disabled, 1);
+    ClickOn(page->acceptButton);
+    EXPECT_EQ(page->optionsOpen, 0);
+
+    ClickOn(page->startButton);
+    for (int i = 0; i < 3 && !GameFrameStarted; ++i)
+        Turns(1);
+    ASSERT_NE(GameSession, nullptr);
+    EXPECT_STREQ(GameSession->fileName, "scenarios\\sample.kvg");
+    EXPECT_EQ(GameSession->creationWord, seed);
+    EXPECT_TRUE(GameSession->startError.empty()) << GameSession->startError;
+    EXPECT_EQ(CountryControllerKind[u00], 1);
+    EXPECT_NE(dynamic_cast<CHumanCountry*>(GetCountry(u00)), nullptr);
+    EXPECT_EQ(ExternalErrorCount, 0) << qvtest::ReadFile("savedebug.txt");
+    for (int i = 0; i < 5 && !GameSession->gameStarted; ++i)
+        Turns(1);
+    Turns(1);
     EXPECT_EQ(PixelsOffTheViewImage(), 0);
 }
 
