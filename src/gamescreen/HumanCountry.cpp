@@ -9,6 +9,7 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "engine/app/InputEvent.h"
+#include "engine/EventTypes.h"
 #include "engine/TimeServer.h"
 #include "events/EventCommandExecutor.h"
 #include "frontend/FrontEnd.h"
@@ -16,6 +17,7 @@
 #include "graphics/Screen.h"
 #include "gamescreen/EndGameWindow.h"
 #include "map/Province.h"
+#include "map/WorldMap.h"
 #include "scenario/GameSession.h"
 #include "units/Unit.h"
 
@@ -42,6 +44,28 @@ const bool kHumanCountryHooked = [] {
     return true;
 }();
 }  // namespace
+
+int32_t CHumanCountry::HandleEvent(CKVEvent* event)
+{
+    const int32_t answer = CCountry::HandleEvent(event);
+    if (event && event->GetType() == _CKVEVT_GAME_STARTED_)
+        ShowCapitalAtStart();
+    return answer;
+}
+
+void CHumanCountry::ShowCapitalAtStart()
+{
+    // A game without a screen (the headless runs) has no view to move.
+    if (!WorldMap || !CScreen::backBuffer)
+        return;
+    const int32_t capital = GetEffectiveCapitalId();
+    if (capital > 0 && IsProvinceIdInMap(capital)) {
+        const CProvince* province = GetProvince(uint32_t(capital));
+        CenterMapView(province->center_position[0], province->center_position[1]);
+    }
+    RecolorMap(GetIndex(), 0);
+    InvalidateMap();
+}
 
 void CHumanCountry::ShowGameEnd()
 {

@@ -57,6 +57,34 @@ TEST_F(SetupFramesTest, TutorialPageFromTheProgram)
     qvtest::ExpectFrameGolden((game / "tutorial.png").string(), "tutorial-page.png", kBannerRows);
 }
 
+// Single player from the main menu: the sample and a nation, the options box opened and accepted,
+// Start, and a save of the running game through the script. (The first game frame's golden is
+// taken where the clock is the test's, beside the flow through the main loop.)
+TEST_F(SetupFramesTest, SinglePlayerPagesAndTheFirstGameFrameFromTheProgram)
+{
+    const fs::path game = fs::current_path() / "game";
+    fs::copy(QV_DATA_DIR, game, fs::copy_options::recursive);
+    qvtest::WriteFile("game/input.txt",
+                      "21 char s\n"
+                      "35 move 60 89\n36 down left\n37 up left\n"
+                      "40 move 300 92\n41 down left\n42 up left\n"
+                      "50 shot setup.png\n"
+                      "55 move 624 718\n56 down left\n57 up left\n"
+                      "65 shot options.png\n"
+                      "70 move 476 394\n71 down left\n72 up left\n"
+                      "80 move 944 718\n81 down left\n82 up left\n"
+                      "105 save scenarios\\save games\\from the script.kvg\n");
+    const std::string command = "cd '" + game.string() +
+                                "' && QV_BACKEND=headless QV_HEADLESS_INPUT=input.txt QV_HEADLESS_FRAMES=115 "
+                                "QV_MESSAGEBOX_ANSWERS=ignore '" QV_BINARY_DIR "/quorvane' WINDOWED >run.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << qvtest::ReadFile("game/run.log");
+    qvtest::ExpectFrameGolden((game / "setup.png").string(), "single-player-panel.png", kBannerRows);
+    qvtest::ExpectFrameGolden((game / "options.png").string(), "single-player-options.png", kBannerRows);
+    const fs::path saved = game / "scenarios" / "save games" / "from the script.kvg";
+    ASSERT_TRUE(fs::exists(saved)) << qvtest::ReadFile("game/run.log");
+    EXPECT_NE(qvtest::ReadFile(saved.string()).find("saved = yes"), std::string::npos);
+}
+
 TEST_F(SetupFramesTest, EndViewsOfStandingsAndOfAnEvent)
 {
     CFrontEnd frontEnd;

@@ -104,6 +104,9 @@ bool StartGameFromFrontEnd()
     box.Draw(0);
     delete GameSession;
     GameSession = nullptr;
+    // A set-up page read the file's first statements: what they made (weather, wars, treaties,
+    // registered ids) goes before the game reads the whole file, or it would be there twice.
+    CGameSession().EndGame();
     char path[sizeof FrontEnd->chosenFile + 8];
     FormatText(path, sizeof path, "%s.kvg", FrontEnd->chosenFile);
     plat::SeedRandom(FrontEnd->startValue);
