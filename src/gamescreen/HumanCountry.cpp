@@ -9,7 +9,6 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "engine/app/InputEvent.h"
-#include "engine/EventTypes.h"
 #include "engine/TimeServer.h"
 #include "events/EventCommandExecutor.h"
 #include "frontend/FrontEnd.h"
@@ -44,14 +43,6 @@ const bool kHumanCountryHooked = [] {
     return true;
 }();
 }  // namespace
-
-int32_t CHumanCountry::HandleEvent(CKVEvent* event)
-{
-    const int32_t answer = CCountry::HandleEvent(event);
-    if (event && event->GetType() == _CKVEVT_GAME_STARTED_)
-        ShowCapitalAtStart();
-    return answer;
-}
 
 void CHumanCountry::ShowCapitalAtStart()
 {

@@ -20,11 +20,9 @@ class CHumanCountry : public CCountry {
 public:
     using CCountry::CCountry;
 
-    /** The country's handling, then the game screen's own: at the game's start the map shows the
-     *  capital, coloured for this country. */
-    int32_t HandleEvent(CKVEvent* event) override;
     /** Centres the map on the capital and colours it in the political mode for this country;
-     *  nothing without a map on a screen. */
+     *  nothing without a map on a screen. The front end's start calls it until the game screen's
+     *  own start handling comes. */
     void ShowCapitalAtStart();
 
     /** The end of a game that is not a tutorial: the front end's victory screen (8) when the
