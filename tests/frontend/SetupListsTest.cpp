@@ -49,11 +49,13 @@ TEST_F(SetupListsTest, ListingReadsNamesPicturesAndSkipsNamelessFiles)
     Write("scenarios/a_peace.kvg", "name = \"Peace\"\n");
     // Only the first three statements are read: the panel comes too late.
     Write("scenarios/c_late.kvg", "name = \"Late\"\nsaved = U00\nsaved = U00\npanel = \"gfx\\dummy.bmp\"\n");
+    // A picture outside the game folder is not opened.
+    Write("scenarios/d_outside.kvg", "name = \"Outside\"\npanel = \"..\\\\outside.bmp\"\n");
     fs::create_directories("scenarios/folder.kvg");
     CListBox list(174, 300, 2, 0);
     ASSERT_TRUE(FillScenarioList(&list, "scenarios", "kvg", 1));
     const auto plates = Plates(list);
-    ASSERT_EQ(plates.size(), 3u);
+    ASSERT_EQ(plates.size(), 4u);
     EXPECT_STREQ(plates[0]->GetFileName(), "a_peace");
     EXPECT_STREQ(plates[0]->GetShownName(), "Peace");
     EXPECT_STREQ(plates[0]->GetFolder(), "scenarios");
@@ -65,6 +67,8 @@ TEST_F(SetupListsTest, ListingReadsNamesPicturesAndSkipsNamelessFiles)
     EXPECT_EQ(plates[1]->GetHeight(), plates[1]->plate_button->GetHeight() + 4);
     EXPECT_STREQ(plates[2]->GetShownName(), "Late");
     EXPECT_EQ(plates[2]->plate_button, nullptr);
+    ASSERT_NE(plates[3]->picture, nullptr);
+    EXPECT_EQ(std::string(plates[3]->picture->GetImageName()).find("outside"), std::string::npos);
 
     CListBox empty(174, 300, 2, 0);
     EXPECT_FALSE(FillScenarioList(&empty, "scenarios\\save games", "kvg", 0));

@@ -2,16 +2,19 @@
 // as the set-up screens use them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/TextDB.h"
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
+#include "engine/Scheduler.h"
 #include "frontend/UserConfig.h"
 #include "frontend/setup/CountryInfoPanel.h"
 #include "frontend/setup/OptionsBox.h"
@@ -26,6 +29,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+/** A session that keeps what it would send to every player. */
+class CSentMessages : public CDirectPlaySession {
+public:
+    bool SendToAll(uint16_t length, const uint8_t* message) override
+    {
+        sent.emplace_back(message, message + length);
+        return true;
+    }
+    std::vector<std::vector<uint8_t>> sent;
+};
 
 class SetupPanelsTest : public qvtest::UiTest {
 protected:
@@ -238,6 +252,96 @@ TEST_F(SetupPanelsTest, OptionsBoxRowsFixedValuesAcceptAndCancel)
     EXPECT_EQ(UserConfig->options[0].status, 1);
     EXPECT_EQ(UserConfig->options[1].status, 1);
     EXPECT_EQ(UserConfig->options[2].status, 0);
+}
+
+TEST_F(SetupPanelsTest, TheSampleScenarioShowsItsPlateTwoNationsASideAndItsFixedDifficulty)
+{
+    fs::copy(fs::path(QV_DATA_DIR) / "config", "config", fs::copy_options::recursive);
+    fs::copy(fs::path(QV_DATA_DIR) / "scenarios", "scenarios", fs::copy_options::recursive);
+    TextDB.LoadAll(0);
+    CListBox list(200, 350, 2, 0);
+    ASSERT_TRUE(FillScenarioList(&list, "scenarios", "kvg", 1));
+    auto* plate = static_cast<CScenarioPlate*>(list.head->value);
+    EXPECT_STREQ(plate->GetShownName(), "Sample world");
+    ASSERT_NE(plate->plate_button, nullptr);
+    ASSERT_NE(plate->picture, nullptr);
+    EXPECT_STREQ(plate->picture->GetImageName(), "scenarios\\data\\sample_panel.bmp");
+
+    CScenarioInfoPanel panel("scenarios\\sample");
+    ASSERT_EQ(panel.nation_count, 4u);
+    EXPECT_EQ(panel.shields[0]->x, 288);
+    EXPECT_EQ(panel.shields[1]->x, 360);
+    EXPECT_EQ(panel.shields[2]->x, 944);
+    EXPECT_EQ(panel.shields[3]->x, 872);
+    ASSERT_NE(panel.versus, nullptr);
+    EXPECT_EQ(panel.versus->x, 432 + (368 - panel.versus->GetWidth()) / 2);
+    CButton back;
+    CCountryInfoPanel info(panel.GetHeader(), 1, &back);
+    ASSERT_NE(info.list->head, nullptr);
+    EXPECT_NE(std::string(static_cast<CTextListItem*>(info.list->head->value)->full_text).find("mountain"),
+              std::string::npos);
+    CButton accept;
+    COptionsBox box(&back, &accept);
+    box.Open();
+    EXPECT_EQ(UserConfig->GetWord(kUserConfigDifficultyOffset), 2);
+    ASSERT_EQ(box.RowCount(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(box.RowAt(i)->changeable, i == 0 ? 0 : 1) << i;
+    TextDB.Clear();
+}
+
+TEST_F(SetupPanelsTest, AcceptOnTheHostSendsTheOptionsAndAClientOnlyLooks)
+{
+    const std::string blocks = "option = { tag = a name = \"First\" }\noption = { tag = b name = \"Second\" }\n"
+                                "option = { tag = c name = \"Third\" status = yes }\n";
+    CScenarioInfoPanel panel(Scenario("net", blocks + Nations(0, 1, "")).c_str());
+    CButton back("GFX\\interface\\frontend\\btn_frontend.bmp", 0, 0);
+    CButton accept("GFX\\interface\\frontend\\btn_frontend.bmp", 0, 0);
+    COptionsBox box(&back, &accept);
+    Scheduler.DeleteAll();
+    // Single player: stored, nothing sent.
+    box.Open();
+    ClickButton(box, &accept);
+    ASSERT_EQ(box.accepted, 1);
+    EXPECT_EQ(Scheduler.GetOutgoingCount(), 0);
+
+    CSentMessages session;
+    session.isOpen = 1;
+    session.isHost = 1;
+    DirectPlaySession = &session;
+    box.Open();
+    ClickButton(box, &accept);
+    Scheduler.FlushOutgoing();
+    ASSERT_EQ(session.sent.size(), 2u);
+    // Each message: its length word, then the event's data block.
+    const uint8_t* options = session.sent[0].data() + 2;
+    const uint8_t* switches = session.sent[1].data() + 2;
+    ASSERT_GE(session.sent[0].size(), 210u);
+    EXPECT_EQ(ReadLE16(session.sent[0].data()), 210);
+    EXPECT_EQ(ReadLE16(options + CEventData::kTypeOffset), APPSET_OPTIONS);
+    EXPECT_EQ(std::memcmp(options + 14, UserConfig->GetBlock() + kUserConfigOptionsOffset, 194), 0);
+    ASSERT_GE(session.sent[1].size(), 25u);
+    EXPECT_EQ(ReadLE16(session.sent[1].data()), 25);
+    EXPECT_EQ(ReadLE16(switches + CEventData::kTypeOffset), _CKVEVT_SET_OPTIONS_);
+    EXPECT_EQ(ReadLE16(switches + 14), 3);
+    EXPECT_EQ(switches[16], 0);
+    EXPECT_EQ(switches[18], 1);
+    Scheduler.DeleteAll();
+
+    // A client: every radio button stays as it is, OK closes without storing or sending.
+    session.isHost = 0;
+    UserConfig->SetWord(kUserConfigGameSpeedOffset, 3);
+    box.Open();
+    COptionRow* speed = box.RowAt(2);
+    box.HandleEvent(Tick().get());
+    Click(box, speed->x + 5, speed->y + 2);
+    ClickButton(box, speed->radios[5]);
+    EXPECT_EQ(speed->GetValue(), 3);
+    ClickButton(box, box.ok_button);
+    EXPECT_EQ(box.accepted, 1);
+    EXPECT_EQ(UserConfig->GetWord(kUserConfigGameSpeedOffset), 3);
+    EXPECT_EQ(Scheduler.GetOutgoingCount(), 0);
+    DirectPlaySession = nullptr;
 }
 
 TEST_F(SetupPanelsTest, OptionModeZeroFixesNothing)

@@ -7,6 +7,7 @@
 #include "core/TextUtilities.h"
 #include "country/CountryTags.h"
 #include "frontend/FrontEndScreen.h"
+#include "frontend/setup/ScenarioPlate.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Screen.h"
 #include "graphics/Visual.h"
@@ -45,7 +46,7 @@ CCountryInfoPanel::CCountryInfoPanel(ScenarioInfo* scenarioHeader, int32_t natio
         const char* text = TextDB.GetText(record->desc);
         list->AddWrappedText(!text || std::strcmp(text, kUnknownText) == 0 ? record->desc : text);
     }
-    picture = new CVisual(record ? record->picture : nullptr);
+    picture = new CVisual(record ? GivenPicture(record->picture) : nullptr);
     picture->SetTarget(CScreen::backBuffer);
     picture->SetPosition(x0 + 296, y0 + 184);
     Park(back_button);

@@ -215,8 +215,12 @@ void COptionsBox::Store()
 void COptionsBox::SendOptions()
 {
     // The 194 option bytes as they stand, then the scenario options' switches.
-    auto* options = new CKVEventBlock(uint16_t(CEventData::kHeaderSize + kUserConfigOptionsSize), APPSET_OPTIONS,
-                                      kSystemReceiver);
+    // The catalogue's event, so that the whole 208 bytes travel.
+    auto* options = new CCatalogueEvent(APPSET_OPTIONS, kSystemReceiver);
+    if (options->blockSize < CEventData::kHeaderSize + kUserConfigOptionsSize) {
+        delete options;
+        return;
+    }
     std::memcpy(options->data + CEventData::kHeaderSize, UserConfig->GetBlock() + kUserConfigOptionsOffset,
                 kUserConfigOptionsSize);
     SendEventToNetworkNow(options);

@@ -79,7 +79,7 @@ CCountryFlagRow::CCountryFlagRow(uint32_t countryId) : country(countryId)
 {
     const CScenarioInfoCountry* nation = NationOf(GlobalData.scenario, countryId);
     country_name = CopyOf(nation ? nation->GetDisplayName() : GetCountryName(int32_t(countryId)));
-    flag = new CVisual(nation ? nation->GetFlagPicturePath() : GetCountryFlagFile(countryId));
+    flag = new CVisual(GivenPicture(nation ? nation->GetFlagPicturePath() : GetCountryFlagFile(countryId)));
     flag->SetFrameCount(25);
     flag->ticks_per_frame = 5;
     flag->SetPalette(GetPalette("flag palette.bmp"));
@@ -156,7 +156,7 @@ int32_t CCountryChooser::Draw(int32_t)
 
 CCountrySelectButton* CScenarioInfoPanel::MakeShield(const char* picture, int32_t countryId) const
 {
-    auto* shield = new CCountrySelectButton(picture, countryId);
+    auto* shield = new CCountrySelectButton(GivenPicture(picture), countryId);
     shield->SetPalette(GetPalette(kShieldPalette));
     shield->springs_back = 0;
     if (HalfSize())

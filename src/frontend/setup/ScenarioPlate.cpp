@@ -54,21 +54,20 @@ CScenarioInfoCountry* HeaderNation(uint32_t country)
 
 std::string Joined(const char* a, const char* b) { return std::string(a) + "\\" + b; }
 
-/** Only a plain path inside the game folder names a picture; anything else shows none. */
-bool PicturePathAllowed(const char* path)
+}  // namespace
+
+const char* GivenPicture(const char* path)
 {
     std::string why;
-    return path && path[0] && CheckGivenPath(path, kGivenFileMaxBytes, &why);
+    return path && path[0] && CheckGivenPath(path, kGivenFileMaxBytes, &why) ? path : nullptr;
 }
-
-}  // namespace
 
 CScenarioPlate::CScenarioPlate(const char* fileName, const char* folderName, const char* panelPicture,
                                uint32_t country)
 {
     if (panelPicture && panelPicture[0]) {
         plate_button = new CButton(kPlateButton, 0, 0);
-        picture = new CVisual(PicturePathAllowed(panelPicture) ? panelPicture : nullptr);
+        picture = new CVisual(GivenPicture(panelPicture));
         picture_mode = 1;
     } else if (country == 0 || country == kMultiplayerCountry) {
         picture = new CVisual(kNoNationFlag);
@@ -76,7 +75,7 @@ CScenarioPlate::CScenarioPlate(const char* fileName, const char* folderName, con
     } else {
         flag_mode = 1;
         const CScenarioInfoCountry* nation = HeaderNation(country);
-        picture = new CVisual(nation ? nation->GetFlagPicturePath() : GetCountryFlagFile(country));
+        picture = new CVisual(GivenPicture(nation ? nation->GetFlagPicturePath() : GetCountryFlagFile(country)));
         // The flag waves.
         picture->SetFrameCount(25);
         picture->SetPalette(GetPalette("flag palette.bmp"));

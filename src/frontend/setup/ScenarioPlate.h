@@ -50,6 +50,10 @@ public:
     uint8_t picture_mode = 0;
 };
 
+/** A picture path that a game file gave: itself when it names a plain file of the game folder,
+ *  else null (the picture then shows the dummy). */
+const char* GivenPicture(const char* path);
+
 /**
  * Adds a plate for every file of the folder with that extension, in name order; false when there is
  * none. With a mod, "scenarios" is the mod's when that holds such a file, else the plain one; any
