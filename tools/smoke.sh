@@ -3,7 +3,10 @@
 # software rendering, waits for its window, checks that SDL's disk audio driver (a sound device
 # that writes to a file) receives sound within five seconds, checks the main menu in a screenshot,
 # clicks the credits, checks them, clicks back, leaves by the exit button and checks the exit code
-# and that leaving wrote config.kv and nothing else. Every wait is bounded.
+# and that leaving wrote config.kv and nothing else. Then it starts the program again, clicks single
+# player, the sample's plate, a nation's shield and Start, and checks that the game shows the map:
+# the sea's blue at a sea province's point and land at the capital in the middle of the view; the
+# window's close ends it. Every wait is bounded.
 # Usage: tools/smoke.sh <quorvane binary> [screenshot.png]
 set -euo pipefail
 binary=$(realpath "$1")
@@ -91,6 +94,54 @@ if grep -q "didnt find FONT" savedebug.txt out.log; then echo "smoke: a font is 
 find . -type f ! -name out.log ! -name run.sh ! -name before.txt ! -name after.txt -printf '%p %T@ %s\n' | sort >after.txt
 changed=\$(diff before.txt after.txt | grep '^[<>]' | awk '{print \$2}' | sort -u | tr '\n' ' ')
 if [ "\$changed" != "./config.kv " ]; then echo "smoke: closing changed [\$changed], expected only config.kv"; exit 1; fi
-echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit"
+
+# Single player: the sample, a nation, Start, and the sample world's map.
+QV_BACKEND=sdl SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy QV_MESSAGEBOX_ANSWERS=ignore \
+  timeout 60 "$binary" WINDOWED >"$game/game.log" 2>&1 &
+pid=\$!
+window=""
+for i in \$(seq 1 100); do
+  window=\$(xdotool search --name "Quorvane" 2>/dev/null | head -1 || true)
+  [ -n "\$window" ] && break
+  kill -0 \$pid 2>/dev/null || break
+  sleep 0.2
+done
+if [ -z "\$window" ]; then echo "smoke: no window appeared for the game"; cat "$game/game.log"; kill \$pid 2>/dev/null; exit 1; fi
+menu=""
+for i in \$(seq 1 40); do
+  import -window "\$window" menu.png 2>/dev/null || true
+  got=\$(pixel menu.png 400 456)
+  if near "\$got" "176 164 128"; then menu=yes; break; fi
+  sleep 0.5
+done
+[ -n "\$menu" ] || { echo "smoke: the main menu did not appear again: \$got"; cat "$game/game.log"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 512 456 click 1
+sleep 1.5
+xdotool mousemove --window "\$window" 60 89 click 1
+sleep 1
+xdotool mousemove --window "\$window" 300 92 click 1
+sleep 1
+xdotool mousemove --window "\$window" 944 718 click 1
+# Blue clearly above red and green: the sea; anything else that is not black: land.
+sea() { set -- \$1; [ \$3 -gt \$((\$1 + 30)) ] && [ \$3 -gt \$((\$2 + 20)) ]; }
+shown=""
+for i in \$(seq 1 30); do
+  sleep 0.5
+  import -window "\$window" "$game/map.png" 2>/dev/null || true
+  water=\$(pixel "$game/map.png" 100 300)
+  if sea "\$water"; then shown=yes; break; fi
+done
+[ -n "\$shown" ] || { echo "smoke: no sea at the sea province's point (100, 300): \$water"; cat "$game/game.log"; kill \$pid; exit 1; }
+land=\$(pixel "$game/map.png" 512 384)
+if sea "\$land" || [ "\$land" = "0 0 0" ]; then echo "smoke: no land at the capital in the middle: \$land"; kill \$pid; exit 1; fi
+cp "$game/map.png" "${shot%.png}-game.png"
+python3 "$here/xclose.py" "\$window" || true
+code=""
+for i in \$(seq 1 100); do
+  if ! kill -0 \$pid 2>/dev/null; then wait \$pid; code=\$?; break; fi
+  sleep 0.1
+done
+if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
+echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), the close ended it with code \$code"
 INNER
 timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"

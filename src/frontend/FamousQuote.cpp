@@ -103,7 +103,11 @@ void CFamousQuote::CaptureBackground()
         }
     }
     delete bar;
-    bar = new CProgressBar(100, 200, RgbToPixel16(231, 32, 33), 14);
+    bar = new CProgressBar(100, 200, 231, 32, 33);
+    bar->height = 14;
+    bar->frame = 0;
+    bar->number = 0;
+    bar->solid = 1;
 }
 
 void CFamousQuote::RestoreBackground()
@@ -143,7 +147,7 @@ int32_t CFamousQuote::Draw(int32_t)
     progress = std::clamp(progress, 0, 95);
     if (bar) {
         bar->value = progress;
-        bar->percent = std::clamp(progress, 0, 100);
+        bar->percent = static_cast<uint32_t>(std::clamp(progress, 0, 100));
         bar->target = back;
         bar->Draw(0);
     }

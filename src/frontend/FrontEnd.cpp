@@ -9,6 +9,8 @@
 #include "frontend/FrontEndScreen.h"
 #include "frontend/MainMenuScreen.h"
 #include "frontend/OkBoxScreen.h"
+#include "frontend/TutorialChaptersScreen.h"
+#include "frontend/setup/SinglePlayerSetupScreen.h"
 #include "frontend/UserConfig.h"
 
 CFrontEnd* FrontEnd = nullptr;
@@ -70,6 +72,12 @@ void CFrontEnd::MakePage(int32_t screen)
     switch (screen) {
     case 0:
         currentScreen = new CMainMenuScreen(kStartBackground);
+        break;
+    case 1:
+        currentScreen = new CTutorialChaptersScreen("GFX\\interface\\frontend\\bg_tutorial.bmp");
+        break;
+    case 2:
+        currentScreen = new CSinglePlayerSetupScreen("GFX\\interface\\frontend\\bg_frontend.bmp");
         break;
     case 8:
         currentScreen = new COkBoxScreen(kStartBackground);

@@ -1,5 +1,6 @@
 #include "frontend/OkBoxScreen.h"
 
+#include "frontend/EndGameView.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Screen.h"
 #include "net/DirectPlaySession.h"
@@ -15,6 +16,12 @@ COkBoxScreen::~COkBoxScreen()
 {
     delete okButton;
     delete endGameView;
+}
+
+void COkBoxScreen::CreateEndGameView(int32_t argument)
+{
+    delete endGameView;
+    endGameView = new CEndGameView(argument);
 }
 
 int32_t COkBoxScreen::HandleEvent(CKVEvent* event)
@@ -41,7 +48,8 @@ int32_t COkBoxScreen::Draw(int32_t argument)
         endGameView->Draw(argument);
     else
         CFrontEndScreen::Draw(argument);
-    if (text)
+    // An event's ending tells its own story.
+    if (text && !(endGameView && endGameView->eventEnding))
         if (CBitmapFont* font = CFontRegistry::GetFont("eurostilecond20bold.bmp"))
             font->DrawTextCenteredAlt(text, x0 + 512, y0 + 668, CScreen::backBuffer, RgbToPixel16(255, 255, 255));
     okButton->SetTarget(CScreen::backBuffer);

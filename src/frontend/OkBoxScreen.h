@@ -5,7 +5,7 @@
 
 #include "frontend/FrontEndScreen.h"
 
-class CDrawable;
+class CEndGameView;
 
 class COkBoxScreen : public CFrontEndScreen {
 public:
@@ -19,13 +19,13 @@ public:
 
     /** The caller keeps the text alive while the page lives. */
     void SetText(const char* newText) { text = newText; }
-    /** The end-of-game view comes with its own page; until then the page shows its background. */
-    void CreateEndGameView(int32_t argument) { (void)argument; }
+    /** Counts the ending once, while the ended game's world is still there. */
+    void CreateEndGameView(int32_t argument);
 
     CButton* okButton = nullptr;
     const char* text = nullptr;
-    /** Owned; none yet. */
-    CDrawable* endGameView = nullptr;
+    /** Owned; without one the page shows its background. */
+    CEndGameView* endGameView = nullptr;
 };
 
 class COkBoxScreen2 : public COkBoxScreen {

@@ -16,6 +16,7 @@
 #include "graphics/Screen.h"
 #include "gamescreen/EndGameWindow.h"
 #include "map/Province.h"
+#include "map/WorldMap.h"
 #include "scenario/GameSession.h"
 #include "units/Unit.h"
 
@@ -42,6 +43,20 @@ const bool kHumanCountryHooked = [] {
     return true;
 }();
 }  // namespace
+
+void CHumanCountry::ShowCapitalAtStart()
+{
+    // A game without a screen (the headless runs) has no view to move.
+    if (!WorldMap || !CScreen::backBuffer)
+        return;
+    const int32_t capital = GetEffectiveCapitalId();
+    if (capital > 0 && IsProvinceIdInMap(capital)) {
+        const CProvince* province = GetProvince(uint32_t(capital));
+        CenterMapView(province->center_position[0], province->center_position[1]);
+    }
+    RecolorMap(GetIndex(), 0);
+    InvalidateMap();
+}
 
 void CHumanCountry::ShowGameEnd()
 {

@@ -20,6 +20,11 @@ class CHumanCountry : public CCountry {
 public:
     using CCountry::CCountry;
 
+    /** Centres the map on the capital and colours it in the political mode for this country;
+     *  nothing without a map on a screen. The front end's start calls it until the game screen's
+     *  own start handling comes. */
+    void ShowCapitalAtStart();
+
     /** The end of a game that is not a tutorial: the front end's victory screen (8) when the
      *  winning alliance counts this country, else its defeat screen (9), with the end text. */
     void ShowGameEnd();

@@ -10,6 +10,8 @@
 namespace plat {
 
 namespace {
+ScriptedSaveTaker saveTaker = nullptr;
+
 bool Fail(std::string* error, int line, const std::string& what)
 {
     if (error)
@@ -80,6 +82,14 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>* out, 
             s.kind = ScriptedInput::Kind::Shot;
             if (!(in >> s.text))
                 return Fail(error, number, "shot needs a file name");
+        } else if (word == "save") {
+            s.kind = ScriptedInput::Kind::Save;
+            std::getline(in, s.text);
+            const size_t from = s.text.find_first_not_of(" \t");
+            const size_t to = s.text.find_last_not_of(" \t");
+            s.text = from == std::string::npos ? std::string() : s.text.substr(from, to - from + 1);
+            if (s.text.empty())
+                return Fail(error, number, "save needs a name");
         } else {
             return Fail(error, number, "unknown action \"" + word + "\"");
         }
@@ -94,6 +104,8 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>* out, 
         *out = std::move(lines);
     return true;
 }
+
+void SetScriptedSaveTaker(ScriptedSaveTaker taker) { saveTaker = taker; }
 
 int ScancodeFromVirtualKey(uint32_t virtualKey)
 {
@@ -145,6 +157,10 @@ void InputScript::FeedFrame(uint64_t frame)
         case ScriptedInput::Kind::Shot:
             if (!LastPresentedFrame() || !SaveLastFrame(s.text.c_str()))
                 std::fprintf(stderr, "could not write the frame to %s\n", s.text.c_str());
+            break;
+        case ScriptedInput::Kind::Save:
+            if (!saveTaker || !saveTaker(s.text.c_str()))
+                std::fprintf(stderr, "no game to save as %s\n", s.text.c_str());
             break;
         }
     }

@@ -1,5 +1,6 @@
 // A headless run's scripted input: lines of "<frame> move x y", "down|up left|right", "key <code>",
-// "char <c>", "wheel <n>" and "shot <file.png>", fed as raw events at the start of their frame.
+// "char <c>", "wheel <n>", "shot <file.png>" and "save <name>" (the rest of the line: the running
+// game's pending save), fed at the start of their frame.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,18 +9,23 @@
 namespace plat {
 
 struct ScriptedInput {
-    enum class Kind { Move, Down, Up, Key, Char, Wheel, Shot };
+    enum class Kind { Move, Down, Up, Key, Char, Wheel, Shot, Save };
     uint64_t frame = 0;
     Kind kind = Kind::Move;
     int x = 0, y = 0;  // move
     int button = 1;    // down, up: 1 left, 3 right
     int value = 0;     // key: the virtual-key code; wheel: notches
-    std::string text;  // char: one character; shot: the file
+    std::string text;  // char: one character; shot: the file; save: the game's name
 };
 
 /** The lines of a script in frame order (equal frames keep their order); false with the line's
  *  number and fault in error. Empty lines and lines starting with '#' are skipped. */
 bool ParseInputScript(const std::string& text, std::vector<ScriptedInput>* out, std::string* error);
+
+/** Who takes a scripted save: the program asks its running game for a save at the frame's end.
+ *  Without a taker, or when it answers false, the line is reported and skipped. */
+using ScriptedSaveTaker = bool (*)(const char* name);
+void SetScriptedSaveTaker(ScriptedSaveTaker taker);
 
 /** A physical key that gives the virtual-key code; 0 when none does. */
 int ScancodeFromVirtualKey(uint32_t virtualKey);

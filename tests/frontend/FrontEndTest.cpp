@@ -92,7 +92,7 @@ TEST_F(FrontEndTest, PagesForwardBackAndStart)
 
     // Pages still to come leave the main menu shown.
     PassCountdown();
-    EXPECT_EQ(Key('s'), 3);
+    EXPECT_EQ(Key('m'), 3);
     EXPECT_EQ(frontEnd_->CurrentScreenNumber(), 0);
     EXPECT_EQ(frontEnd_->active, 1);
     for (int n : {10, 11, 14, 99}) {
@@ -268,7 +268,7 @@ TEST_F(FrontEndTest, LoadingBoxProgressAndQuotes)
             box.progress = given;
             box.Draw(0);
             EXPECT_EQ(box.progress, drawn);
-            EXPECT_EQ(box.bar->FilledWidth(), 200 * drawn / 100);
+            EXPECT_EQ(box.bar->FilledWidth(), drawn ? 200 * drawn / 100 + 1 : 0) << "the fill takes one column more";
         }
     }
     for (const char* file : {"", "#QUOTE;#AUTHOR", "#QUOTE;#AUTHOR\n"}) {

@@ -34,6 +34,7 @@ TEST(HeadlessInput, BadLinesAreNamed)
         {"4 key 300", "line 1: key needs a virtual-key code"},
         {"4 wheel 0", "line 1: wheel needs a non-zero notch count"},
         {"4 shot", "line 1: shot needs a file name"},
+        {"4 save  ", "line 1: save needs a name"},
         {"4 jump", "line 1: unknown action \"jump\""},
         {"4 move 1 2 3", "line 1: unexpected \"3\" at the end"},
         {"-1 move 1 2", "line 1: a line starts with its frame number"},
@@ -84,6 +85,31 @@ TEST(HeadlessInput, LinesFeedRawEventsAtTheirFrame)
     EXPECT_TRUE(Drain().empty());
     plat::ClearMessageQueue();
     plat::Input().Reset();
+}
+
+TEST(HeadlessInput, SaveHandsTheWholeNameToTheTaker)
+{
+    static std::vector<std::string> taken;
+    static bool answer = true;
+    taken.clear();
+    std::vector<plat::ScriptedInput> lines;
+    std::string error;
+    ASSERT_TRUE(plat::ParseInputScript("3 save scenarios\\save games\\day 30.kvg \n4 save second\n", &lines, &error)) << error;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].kind, plat::ScriptedInput::Kind::Save);
+    EXPECT_EQ(lines[0].text, "scenarios\\save games\\day 30.kvg");
+    plat::SetScriptedSaveTaker([](const char* name) {
+        taken.push_back(name);
+        return answer;
+    });
+    plat::InputScript script;
+    script.Load(lines);
+    script.FeedFrame(3);
+    answer = false;  // no game: reported, and the line is still used up
+    script.FeedFrame(4);
+    script.FeedFrame(5);
+    plat::SetScriptedSaveTaker(nullptr);
+    EXPECT_EQ(taken, (std::vector<std::string>{"scenarios\\save games\\day 30.kvg", "second"}));
 }
 
 }  // namespace

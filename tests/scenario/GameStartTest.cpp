@@ -550,8 +550,7 @@ TEST_F(GameStartTest, TheGameFrameSavesEndsTheGameAndFollowsTheFocus)
     GameSession->endOfGameRequest = 1;
     RunGameFrame();
     EXPECT_EQ(GameSession, nullptr);
-    // The tutorial chapters page is still to come: the main menu stands in.
-    EXPECT_EQ(frontEnd.CurrentScreenNumber(), 0);
+    EXPECT_EQ(frontEnd.CurrentScreenNumber(), 1);
 
     WindowedMode = previousWindowed;
     HumanCountry = previousHuman;

@@ -56,6 +56,7 @@
 
 bool WritePictures();
 bool WriteFrontEndFiles();
+bool WriteGameSetupFiles();
 bool WriteCountryPictures(const std::vector<std::pair<std::string, std::string>>& tagsAndColours);
 bool WriteSounds();
 bool WriteEventPicture();
@@ -1229,6 +1230,7 @@ int main(int argc, char** argv)
             ok = ok && WriteText(path.c_str(), text);
         ok = ok && WriteEventPicture();
         ok = ok && WriteFrontEndFiles();
+        ok = ok && WriteGameSetupFiles();
     }
     detail::ResetLogState();
     // The recalculation's log lines are of no use beside a made world.

@@ -15,6 +15,7 @@
 
 #include "core/Format.h"
 #include "core/TextDB.h"
+#include "country/CountryTable.h"
 #include "frontend/FamousQuote.h"
 #include "frontend/FrontEnd.h"
 #include "gamescreen/HumanCountry.h"
@@ -27,6 +28,7 @@
 #include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
+#include "platform/HeadlessInput.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
@@ -41,6 +43,19 @@ uint32_t FrontEndSleepMs = 15;
 
 namespace {
 int quitCode = 0;
+
+// A headless script's save: the running game writes it at the end of its next frame.
+bool TakeScriptedSave(const char* name)
+{
+    if (!GameSession || !GameSetUp || !GameSession->SetGameFileName(name))
+        return false;
+    GameSession->saveRequested = 1;
+    return true;
+}
+const bool kScriptedSaveTaken = [] {
+    plat::SetScriptedSaveTaker(TakeScriptedSave);
+    return true;
+}();
 
 void Trace(const char* step)
 {
@@ -90,14 +105,25 @@ bool StartGameFromFrontEnd()
     box.Draw(0);
     delete GameSession;
     GameSession = nullptr;
+    // A set-up page read the file's first statements: what they made (weather, wars, treaties,
+    // registered ids) goes before the game reads the whole file, or it would be there twice.
+    CGameSession().EndGame();
     char path[sizeof FrontEnd->chosenFile + 8];
     FormatText(path, sizeof path, "%s.kvg", FrontEnd->chosenFile);
     plat::SeedRandom(FrontEnd->startValue);
     GameSession = new CGameSession(path, FrontEnd->startValue);
     box.progress = 95;
     box.Draw(0);
-    if (GameSetUp)
+    if (GameSetUp) {
+        // The player's first sight of the game: the own capital.
+        for (int32_t c = 0; c < kCountryTableSize; ++c)
+            if (CountryControllerKind[c] == kControllerLocalHuman)
+                if (auto* human = dynamic_cast<CHumanCountry*>(GetCountry(uint32_t(c)))) {
+                    human->ShowCapitalAtStart();
+                    break;
+                }
         return true;
+    }
     // No game: back to the main menu, with the reason in a box.
     const std::string reason = GameSession->startError.empty() ? "?" : GameSession->startError;
     delete GameSession;

@@ -1,0 +1,31 @@
+// A written frame against its golden in tests/frontend/golden/: QV_GOLDEN_UPDATE=1 makes the
+// frame the golden first. The rows of the version banner, which carries the database files'
+// check code, can be left out.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/ScreenPng.h"
+
+namespace qvtest {
+
+inline void ExpectFrameGolden(const std::string& taken, const std::string& name, size_t skippedRows = 0)
+{
+    const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/frontend/golden/" + name;
+    if (std::getenv("QV_GOLDEN_UPDATE")) {
+        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+        std::filesystem::copy_file(taken, golden, std::filesystem::copy_options::overwrite_existing);
+    }
+    std::vector<uint8_t> a, b;
+    ASSERT_TRUE(ReadScreenPng(taken, a)) << taken;
+    ASSERT_TRUE(ReadScreenPng(golden, b)) << golden;
+    const size_t skip = skippedRows * 1024 * 3;
+    EXPECT_TRUE(std::equal(a.begin() + long(skip), a.end(), b.begin() + long(skip))) << name << " differs from " << golden;
+}
+
+}  // namespace qvtest
