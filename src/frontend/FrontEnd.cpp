@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "engine/KVEvent.h"
+#include "frontend/ConnectionScreens.h"
 #include "frontend/CreditsScreen.h"
 #include "frontend/FrontEndScreen.h"
 #include "frontend/MainMenuScreen.h"
@@ -71,6 +72,15 @@ void CFrontEnd::MakePage(int32_t screen)
     case 0:
         currentScreen = new CMainMenuScreen(kStartBackground);
         break;
+    case 3:
+        currentScreen = new CConnectionScreen(kStartBackground);
+        break;
+    case 4:
+        currentScreen = new CIpxGameScreen(kStartBackground);
+        break;
+    case 5:
+        currentScreen = new CTcpIpGameScreen(kStartBackground);
+        break;
     case 8:
         currentScreen = new COkBoxScreen(kStartBackground);
         break;
@@ -128,6 +138,9 @@ int32_t CFrontEnd::HandleEvent(CKVEvent* event)
         return answer;
     CFrontEndScreen* page = currentScreen;
     const int32_t number = page->GetScreenNumber();
+    // The name typed on the connection page is the player's, whichever way the page is left.
+    if (auto* connection = dynamic_cast<CConnectionScreen*>(page); connection && UserConfig)
+        UserConfig->SetPlayerName(connection->name);
     if (page->goForward) {
         const int32_t next = page->GetNextScreen();
         if (next != kStartGame) {
