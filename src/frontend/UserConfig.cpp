@@ -171,6 +171,13 @@ void CUserConfig::SetDefaults()
     Changed();
 }
 
+int32_t CUserConfig::GetWord(int offset) const
+{
+    if (offset < 0 || offset + 4 > kUserConfigSize)
+        return 0;
+    return int32_t(ReadLE32(block + offset));
+}
+
 void CUserConfig::SetWord(int offset, int32_t value)
 {
     if (offset < 0 || offset + 4 > kUserConfigSize)

@@ -131,6 +131,8 @@ public:
     void AddScenarioOption(const char* tag, const char* name, uint8_t status);
     void ClearScenarioOptions();
 
+    /** One signed word of the block (0 outside it). */
+    int32_t GetWord(int offset) const;
     /** One signed word of the block, then the change is handed on. */
     void SetWord(int offset, int32_t value);
     /** Hands the block to `onChange`; Load and SetDefaults call it too. */

@@ -32,7 +32,7 @@ public:
 class CButtonGroup {
 public:
     CButtonGroup() = default;
-    ~CButtonGroup() = default;
+    virtual ~CButtonGroup() = default;
     CButtonGroup(const CButtonGroup&) = delete;
     CButtonGroup& operator=(const CButtonGroup&) = delete;
 
