@@ -240,6 +240,42 @@ TEST_F(SetupPanelsTest, OptionsBoxRowsFixedValuesAcceptAndCancel)
     EXPECT_EQ(UserConfig->options[2].status, 0);
 }
 
+TEST_F(SetupPanelsTest, TheSampleScenarioShowsItsPlateTwoNationsASideAndItsFixedDifficulty)
+{
+    fs::copy(fs::path(QV_DATA_DIR) / "config", "config", fs::copy_options::recursive);
+    fs::copy(fs::path(QV_DATA_DIR) / "scenarios", "scenarios", fs::copy_options::recursive);
+    TextDB.LoadAll(0);
+    CListBox list(200, 350, 2, 0);
+    ASSERT_TRUE(FillScenarioList(&list, "scenarios", "kvg", 1));
+    auto* plate = static_cast<CScenarioPlate*>(list.head->value);
+    EXPECT_STREQ(plate->GetShownName(), "Sample world");
+    ASSERT_NE(plate->plate_button, nullptr);
+    ASSERT_NE(plate->picture, nullptr);
+    EXPECT_STREQ(plate->picture->GetImageName(), "scenarios\\data\\sample_panel.bmp");
+
+    CScenarioInfoPanel panel("scenarios\\sample");
+    ASSERT_EQ(panel.nation_count, 4u);
+    EXPECT_EQ(panel.shields[0]->x, 288);
+    EXPECT_EQ(panel.shields[1]->x, 360);
+    EXPECT_EQ(panel.shields[2]->x, 944);
+    EXPECT_EQ(panel.shields[3]->x, 872);
+    ASSERT_NE(panel.versus, nullptr);
+    EXPECT_EQ(panel.versus->x, 432 + (368 - panel.versus->GetWidth()) / 2);
+    CButton back;
+    CCountryInfoPanel info(panel.GetHeader(), 1, &back);
+    ASSERT_NE(info.list->head, nullptr);
+    EXPECT_NE(std::string(static_cast<CTextListItem*>(info.list->head->value)->full_text).find("mountain"),
+              std::string::npos);
+    CButton accept;
+    COptionsBox box(&back, &accept);
+    box.Open();
+    EXPECT_EQ(UserConfig->GetWord(kUserConfigDifficultyOffset), 2);
+    ASSERT_EQ(box.RowCount(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(box.RowAt(i)->changeable, i == 0 ? 0 : 1) << i;
+    TextDB.Clear();
+}
+
 TEST_F(SetupPanelsTest, OptionModeZeroFixesNothing)
 {
     CScenarioInfoPanel panel(Scenario("free", "set_difficulty = 2 set_gamespeed = 1\n" + Nations(0, 1, "")).c_str());

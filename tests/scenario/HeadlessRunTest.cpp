@@ -227,7 +227,8 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     EXPECT_NE(textA.find(std::string("\twhich = \"") + GameVersion.versionText + "\" \n"), std::string::npos);
     EXPECT_NE(textA.find("\tsaved = yes \n"), std::string::npos);
     EXPECT_NE(textA.find("\toptionfile = \"scenarios\\a.kvg.cfg\" \n"), std::string::npos);
-    EXPECT_NE(textA.find("\tselectable = { U01 U00 } \n"), std::string::npos);  // Brevonia before Valdmark
+    // Brevonia, Carvel, Dunmere, Valdmark
+    EXPECT_NE(textA.find("\tselectable = { U01 U02 U03 U00 } \n"), std::string::npos);
     EXPECT_LT(textA.find("\tU00 = { \n\t\tsongs = \"sample_u00.txt\" "), textA.find("\tU01 = { "));
     const std::string options = qvtest::ReadFile("scenarios/a.kvg.cfg");
     ASSERT_EQ(options.size(), 1060u);

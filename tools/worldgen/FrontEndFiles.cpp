@@ -143,6 +143,9 @@ const char* const kQuotes[][2] = {
 };
 }  // namespace
 
+bool WriteSetupPictures();
+std::string SetupTexts();
+
 bool WriteFrontEndFiles()
 {
     bool ok = true;
@@ -157,6 +160,7 @@ bool WriteFrontEndFiles()
     ok = Shadow("box_doublesize_shadow.bmp", 480, 240) && ok;
     ok = Shadow("box_triplesize_shadow.bmp", 720, 360) && ok;
     ok = CreditsPictures() && ok;
+    ok = WriteSetupPictures() && ok;
     ok = WriteText("db/credits.txt", kCredits) && ok;
     std::string quotes = "#QUOTE;#AUTHOR";
     for (int i = 1; i < 10; ++i)
@@ -182,6 +186,7 @@ bool WriteFrontEndFiles()
     texts += TextRow("INIT_MAP", "Reading the map");
     texts += TextRow("INIT_UNITS", "Reading the units");
     texts += TextRow("INIT_DONE", "Ready");
+    texts += SetupTexts();
     texts += "#EOF;;;;;;;;;;;\n";
     ok = WriteText("config/new_text.csv", texts) && ok;
     return ok;
