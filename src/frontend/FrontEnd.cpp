@@ -10,6 +10,7 @@
 #include "frontend/FrontEndScreen.h"
 #include "frontend/MainMenuScreen.h"
 #include "frontend/OkBoxScreen.h"
+#include "frontend/setup/NetSetupScreens.h"
 #include "frontend/UserConfig.h"
 
 CFrontEnd* FrontEnd = nullptr;
@@ -33,6 +34,7 @@ FrontEndTime WallClock()
 }
 
 const char kStartBackground[] = "GFX\\interface\\frontend\\bg_start.bmp";
+const char kSetupBackground[] = "GFX\\interface\\frontend\\bg_frontend.bmp";
 }  // namespace
 
 CFrontEnd::CFrontEnd() : CDrawable("frontend"), clock(WallClock)
@@ -80,6 +82,12 @@ void CFrontEnd::MakePage(int32_t screen)
         break;
     case 5:
         currentScreen = new CTcpIpGameScreen(kStartBackground);
+        break;
+    case 6:
+        currentScreen = new CClientSetupScreen(kSetupBackground);
+        break;
+    case 7:
+        currentScreen = new CHostSetupScreen(kSetupBackground);
         break;
     case 8:
         currentScreen = new COkBoxScreen(kStartBackground);
