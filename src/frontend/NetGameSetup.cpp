@@ -167,6 +167,8 @@ void CNetGameSetup::CheckAnnouncedFile(CKVEvent* event)
     fileReady = false;
     announced = true;
     asked = false;
+    if (strcasecmp(name.c_str(), announcedName.c_str()) != 0)
+        requests = 0;
     announcedName = name;
     announcedSize = event->GetU32(146);
     announcedSum = event->GetU32(150);
@@ -191,8 +193,12 @@ void CNetGameSetup::RetryAnnouncement()
         return;
     }
     // Missing or different: asked for once per announcement; the host announces again after the
-    // transfer, and the check runs again.
+    // transfer, and the check runs again. A file that never arrives whole is not asked for forever.
     asked = true;
+    if (requests >= kMaxRequests) {
+        lastLine = "the host's " + announcedName + " did not arrive whole; not asking again";
+        return;
+    }
     FormatText(pendingName, sizeof pendingName, "%s", path);
     receiver.plainSize = announcedSize;
     ++requests;

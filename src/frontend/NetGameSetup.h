@@ -47,7 +47,8 @@ public:
     std::string gameFile;          // the announced file, without extension; empty until then
     uint32_t seed = 0;             // the host's, taken over by the clients
     bool fileReady = false;        // a client: the announced file is here, checked
-    uint32_t requests = 0;         // a client: how often it asked for the file
+    uint32_t requests = 0;         // a client: how often it asked for the announced file
+    static constexpr uint32_t kMaxRequests = 3;
     CUserConfig* config = nullptr; // the settings the options go to; the program's when null
     std::unique_ptr<CSaveGameSender> senders[32];
     CSaveGameReceiver receiver;

@@ -336,6 +336,9 @@ int32_t CClientSetupScreen::HandleEvent(CKVEvent* event)
     const bool readyBefore = setup.fileReady;
     const std::string before = setup.gameFile;
     if (const int32_t answer = setup.HandleEvent(event)) {
+        // The host's seed is the game's.
+        if (event->GetType() == APPMSG_SCENARIO && FrontEnd)
+            FrontEnd->startValue = setup.seed;
         if (setup.fileReady && (!readyBefore || before != setup.gameFile)) {
             const std::string& name = setup.gameFile;
             const size_t cut = name.find_last_of('\\');
