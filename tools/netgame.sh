@@ -48,6 +48,13 @@ if [ "${NETGAME_VARIANT:-}" = rebels ]; then
   done
 fi
 
+# NETGAME_VARIANT=transfer plays a saved game only the host has: the client asks for it, receives it
+# compressed in chunks, and both machines load the same file (scenario "scenarios\save games\fetched.kvg").
+if [ "${NETGAME_VARIANT:-}" = transfer ]; then
+  mkdir -p "$work/host/scenarios/save games" "$work/client/scenarios/save games"
+  cp "$work/host/scenarios/sample.kvg" "$work/host/scenarios/save games/fetched.kvg"
+fi
+
 # NETGAME_VARIANT=inventions makes the sample's invention event 9102 offered to every country on
 # every day it is not waiting for an answer: the host sends several offers in one hour, and each
 # answer must reach the offer it belongs to on both machines.
@@ -111,6 +118,15 @@ host_pid=""
 [ "$client_rc" -eq 0 ] || fail "the client ended with $client_rc"
 [ "$host_rc" -eq 0 ] || fail "the host ended with $host_rc"
 
+if [ "${NETGAME_VARIANT:-}" = transfer ]; then
+  grep -q "^net: asking the host for scenarios.save games.fetched (missing here)" "$work/client.log" ||
+    fail "the client did not ask for the saved game"
+  grep -q "^net: game file scenarios.save games.fetched is here" "$work/client.log" ||
+    fail "the client did not find the sent saved game"
+  cmp -s "$work/host/scenarios/save games/fetched.kvg" "$work/client/scenarios/save games/fetched.kvg" ||
+    fail "the client's saved game differs from the host's"
+  [ ! -e "$work/client/scenarios/save games/fetched.bz2" ] || fail "the client kept the compressed copy"
+fi
 grep -qx "net: player 1 $client_country leads $client_country" "$work/host.log" || fail "the host's table lacks the client's country"
 grep -q "^net: game started" "$work/host.log" || fail "the host's game did not start"
 grep -q "^net: game started" "$work/client.log" || fail "the client's game did not start"

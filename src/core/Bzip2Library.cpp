@@ -202,7 +202,7 @@ bool CBzip2Library::CompressFile(const char* baseName, bool reuse)
     return true;
 }
 
-bool CBzip2Library::DecompressFile(const char* baseName)
+bool CBzip2Library::DecompressFile(const char* baseName, uint64_t maxBytes)
 {
     if (!loaded)
         return false;
@@ -214,6 +214,17 @@ bool CBzip2Library::DecompressFile(const char* baseName)
     std::string plainName = base + ".kvg", packedName = base + ".bz2", tempName = base + ".kvg.part";
     // The stream first: a missing or unreadable ".bz2" must not truncate the saved game.
     std::string packedReal = plat::ResolvePath(packedName.c_str(), false);
+    // Only a bzip2 stream is read: the library takes some other data for an empty stream.
+    if (FILE* probe = packedReal.empty() ? nullptr : std::fopen(packedReal.c_str(), "rb")) {
+        char magic[3] = {};
+        const bool bzip2 = std::fread(magic, 1, 3, probe) == 3 && std::memcmp(magic, "BZh", 3) == 0;
+        std::fclose(probe);
+        if (!bzip2) {
+            std::fprintf(stderr, "[%s] is no bzip2 stream\n", packedName.c_str());
+            return false;
+        }
+    }
+    const uint64_t cap = maxBytes && maxBytes < maxDecompressed ? maxBytes : maxDecompressed;
     BZFILE* stream = packedReal.empty() ? nullptr : pBZ2_bzopen(packedReal.c_str(), "rb");
     if (!stream) {
         std::printf("can't bz2openstream\n");
@@ -242,9 +253,9 @@ bool CBzip2Library::DecompressFile(const char* baseName)
         if (n == 0)
             break;  // a whole stream has been read: truncated data fails above
         total += static_cast<uint64_t>(n);
-        if (total > maxDecompressed) {
+        if (total > cap) {
             std::fprintf(stderr, "[%s] unpacks to more than %llu bytes\n", packedName.c_str(),
-                         static_cast<unsigned long long>(maxDecompressed));
+                         static_cast<unsigned long long>(cap));
             ok = false;
             break;
         }

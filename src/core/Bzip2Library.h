@@ -22,8 +22,9 @@ public:
     /** Compresses "<name>.kvg" to "<name>.bz2"; with reuse an up-to-date ".bz2" is kept. */
     bool CompressFile(const char* baseName, bool reuse);
     /** Restores "<name>.kvg" from "<name>.bz2" and deletes the ".bz2"; false on any error,
-     *  leaving both the ".bz2" and an existing ".kvg" as they were. */
-    bool DecompressFile(const char* baseName);
+     *  leaving both the ".bz2" and an existing ".kvg" as they were. A stream that does not start
+     *  as bzip2 does, or unpacks to more than maxBytes (0: the size cap), fails. */
+    bool DecompressFile(const char* baseName, uint64_t maxBytes = 0);
 
     bool IsLoaded() const { return loaded != 0; }
 

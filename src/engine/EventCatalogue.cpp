@@ -39,7 +39,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_MOUSERBDOWN_", 30, 0, 0, N, 18, nullptr, 0, A, 0},  // 18
     {"_CKVEVT_MOUSELBHELD_", 30, 0, 0, N, 19, nullptr, 0, A, 0},  // 19
     {"_CKVEVT_MOUSELBDOUBLECLICK_", 30, 0, 0, N, 20, nullptr, 0, A, 0},  // 20
-    {"_CKVEVT_FRONTEND_COUNTRY_CHANGE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, A, 0},  // 21
+    {"_CKVEVT_FRONTEND_COUNTRY_CHANGE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 21
     {"_CKVEVT_KEYUP_", 30, 0, 0, N, 22, nullptr, 0, A, 0},  // 22
     {"_CKVEVT_TIMER_HOUR_", 22, 0, 0, Y, 23, nullptr, 0, H, 0},  // 23
     {"_CKVEVT_TIMER_DAY_", 20, 0, 0, Y, 24, nullptr, 0, H, 0},  // 24
@@ -325,10 +325,10 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_KICKOUT_PLAYER_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 304
     {"_CKVEVT_TIMER_DATE_", 22, 0, 0, Y, 23, nullptr, 0, H, 0},  // 305
     {"_CKVEVT_PING_", 18, 0, 0, Y, 66, "CKVEvent18", 0, S, 14},  // 306
-    {"_CKVEVT_I_WANT_SCENARIO_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 307
+    {"_CKVEVT_I_WANT_SCENARIO_", 18, 0, 0, Y, 66, "CKVEvent18", 0, S, 14},  // 307
     {"_CKVEVT_INIT_PACKET_", 22, 0, 0, Y, 308, nullptr, 0, H, 0},  // 308
     {"_CKVEVT_PACKET_", 2070, 0, 0, Y, 309, nullptr, 0, H, 0},  // 309
-    {"_CKVEVT_PACKET_RECIVED_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 310
+    {"_CKVEVT_PACKET_RECIVED_", 18, 0, 0, Y, 66, "CKVEvent18", 0, S, 14},  // 310
     {"_CKVEVT_ADD_VP_", 22, 0, 0, Y, 311, nullptr, 0, A, 0},  // 311
     {"_CKVEVT_CHECK_ECO_DATA_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 312
     {"_CKVEVT_SET_OPTIONS_", 20, 14, 1, Y, 313, nullptr, 0, H, 0},  // 313

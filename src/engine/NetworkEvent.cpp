@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <strings.h>
 
 #include "core/Log.h"
 #include "core/NewObjectCountries.h"
@@ -409,6 +411,61 @@ bool SenderMayPost(const EventTypeInfo& info, const CNetworkEvent& form, const C
     return false;
 }
 
+// A country of the set-up messages: none (-1), watching (-2) or one of the table.
+bool SetUpCountryHolds(int32_t country)
+{
+    return country == -1 || country == -2 || (country >= 0 && uint32_t(country) <= kHighestCountryId);
+}
+
+// The announced game file: a plain path under "scenarios", terminated within its field.
+bool AnnouncedNameHolds(const CNetworkEvent& form)
+{
+    char name[128];
+    bool terminated = false;
+    for (int i = 0; i < 128; ++i) {
+        name[i] = static_cast<char>(form.GetU8(18 + i));
+        if (name[i] == 0) {
+            terminated = true;
+            break;
+        }
+    }
+    if (!terminated)
+        return false;
+    const size_t n = std::strlen(name);
+    constexpr char kFolder[] = "scenarios\\";
+    const size_t prefix = sizeof kFolder - 1;
+    if (n <= prefix || strncasecmp(name, kFolder, prefix) != 0)
+        return false;
+    // Every part after the folder: not empty, not "." or "..", no drive, no other separator.
+    size_t start = prefix;
+    for (size_t i = prefix; i <= n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (i < n && (c < 32 || c == '/' || c == ':'))
+            return false;
+        if (i == n || c == '\\') {
+            const std::string part(name + start, i - start);
+            if (part.empty() || part == "." || part == "..")
+                return false;
+            start = i + 1;
+        }
+    }
+    return true;
+}
+
+// The set-up messages' fields no peer may bend: the countries and the announced file.
+const char* SetUpMessageFault(uint16_t type, const CNetworkEvent& form)
+{
+    switch (type) {
+    case APPMSG_COUNTRY:
+        return SetUpCountryHolds(form.GetI32(18)) ? nullptr : "no such country";
+    case _CKVEVT_FRONTEND_COUNTRY_CHANGE_:
+        return form.GetU32(14) <= kHighestCountryId && form.GetU32(18) <= kHighestCountryId ? nullptr
+                                                                                             : "no such country";
+    case APPMSG_SCENARIO: return AnnouncedNameHolds(form) ? nullptr : "not a game file under scenarios";
+    default: return nullptr;
+    }
+}
+
 // A spend of the sender's own stock (the offensive's supplies and oil) is all a client may post
 // of the stock changes: an amount that is finite and not positive, to the national stock.
 bool IsOwnSpend(const CNetworkEvent& form)
@@ -576,6 +633,10 @@ CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender
         LogDrop("sender may not send it", type, length);
         return nullptr;
     }
+    if (const char* why = SetUpMessageFault(static_cast<uint16_t>(type), form)) {
+        LogDrop(why, type, length);
+        return nullptr;
+    }
     if (!sender.fromHost) {
         // A request and its result share the number: from a client only the request, to its server.
         const uint32_t server = DecidingServer(static_cast<uint16_t>(type));
@@ -599,6 +660,9 @@ CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender
     }
     else if (info.textEnd && info.textEnd <= blockBytes)
         copy[info.textEnd - 1] = 0;
+    // Only the host speaks for the host.
+    if (type == APPMSG_COUNTRY && !sender.fromHost)
+        copy[22] = 0;
     // Policy requests: only a request made on the host may force a slider the rules refuse.
     if (type == _CKVEVT_REQ_CHANGE_POLICY_ && !sender.fromHost && blockBytes > 26)
         copy[26] = 0;

@@ -5,12 +5,14 @@
 
 #include "core/Log.h"
 #include "engine/KVEvent.h"
+#include "frontend/ConnectionScreens.h"
 #include "frontend/CreditsScreen.h"
 #include "frontend/FrontEndScreen.h"
 #include "frontend/MainMenuScreen.h"
 #include "frontend/OkBoxScreen.h"
 #include "frontend/TutorialChaptersScreen.h"
 #include "frontend/setup/SinglePlayerSetupScreen.h"
+#include "frontend/setup/NetSetupScreens.h"
 #include "frontend/UserConfig.h"
 
 CFrontEnd* FrontEnd = nullptr;
@@ -34,6 +36,7 @@ FrontEndTime WallClock()
 }
 
 const char kStartBackground[] = "GFX\\interface\\frontend\\bg_start.bmp";
+const char kSetupBackground[] = "GFX\\interface\\frontend\\bg_frontend.bmp";
 }  // namespace
 
 CFrontEnd::CFrontEnd() : CDrawable("frontend"), clock(WallClock)
@@ -77,7 +80,22 @@ void CFrontEnd::MakePage(int32_t screen)
         currentScreen = new CTutorialChaptersScreen("GFX\\interface\\frontend\\bg_tutorial.bmp");
         break;
     case 2:
-        currentScreen = new CSinglePlayerSetupScreen("GFX\\interface\\frontend\\bg_frontend.bmp");
+        currentScreen = new CSinglePlayerSetupScreen(kSetupBackground);
+        break;
+    case 3:
+        currentScreen = new CConnectionScreen(kStartBackground);
+        break;
+    case 4:
+        currentScreen = new CIpxGameScreen(kStartBackground);
+        break;
+    case 5:
+        currentScreen = new CTcpIpGameScreen(kStartBackground);
+        break;
+    case 6:
+        currentScreen = new CClientSetupScreen(kSetupBackground);
+        break;
+    case 7:
+        currentScreen = new CHostSetupScreen(kSetupBackground);
         break;
     case 8:
         currentScreen = new COkBoxScreen(kStartBackground);
@@ -136,6 +154,9 @@ int32_t CFrontEnd::HandleEvent(CKVEvent* event)
         return answer;
     CFrontEndScreen* page = currentScreen;
     const int32_t number = page->GetScreenNumber();
+    // The name typed on the connection page is the player's, whichever way the page is left.
+    if (auto* connection = dynamic_cast<CConnectionScreen*>(page); connection && UserConfig)
+        UserConfig->SetPlayerName(connection->name);
     if (page->goForward) {
         const int32_t next = page->GetNextScreen();
         if (next != kStartGame) {

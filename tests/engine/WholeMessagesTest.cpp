@@ -92,6 +92,15 @@ TEST_F(WholeMessagesTest, EveryTravellingTypeArrivesByteForByte)
             built.data[28 + entries - 1] = 0;
         else if (info.textEnd)
             built.data[info.textEnd - 1] = 0;
+        // The set-up messages' countries and file name hold only what the intake takes.
+        if (type == APPMSG_SCENARIO)
+            std::memcpy(built.data + 18, "scenarios\\x", 12);
+        if (type == APPMSG_COUNTRY)
+            WriteLE32(built.data + 18, 5);
+        if (type == _CKVEVT_FRONTEND_COUNTRY_CHANGE_) {
+            WriteLE32(built.data + 14, 5);
+            WriteLE32(built.data + 18, 6);
+        }
 
         // The class the receive side builds reports the same size over the same bytes.
         auto* block = new uint8_t[size];

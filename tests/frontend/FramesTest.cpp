@@ -15,6 +15,12 @@
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndScreen.h"
 #include "frontend/OkBoxScreen.h"
+#include "frontend/UserConfig.h"
+#include "frontend/setup/NetSetupScreens.h"
+#include "frontend/setup/ScenarioPlate.h"
+#include "net/DirectPlaySession.h"
+#include "platform/NetSession.h"
+#include "ui/ListBox.h"
 #include "graphics/Image.h"
 #include "platform/Display.h"
 #include "support/ScreenPng.h"
@@ -109,4 +115,79 @@ TEST_F(FramesTest, OkPagesAndLoadingBox)
     FrontEnd = nullptr;
 }
 
+
+// One machine of the set-up frames: what its intake built is kept for its page.
+class CFrameMachine : public CDirectPlaySession {
+public:
+    explicit CFrameMachine(plat::LoopbackFabric& fabric) : CDirectPlaySession(plat::CreateLoopbackPeer(fabric))
+    {
+        EnumerateConnections();
+        InitializeConnection(1, 0x10001, "127.0.0.1");
+    }
+    void Deliver(CKVEvent* event) override { received.push_back(event); }
+    std::vector<CKVEvent*> received;
+};
+
+TEST_F(FramesTest, NetworkSetUpPagesOfTheHostAndAClient)
+{
+    fs::copy(fs::path(QV_DATA_DIR) / "scenarios", "scenarios", fs::copy_options::recursive);
+    fs::copy(fs::path(QV_DATA_DIR) / "db", "db", fs::copy_options::recursive);
+    CUserConfig config;
+    config.SetDefaults();
+    config.SetPlayerName("Host");
+    CUserConfig* previousConfig = UserConfig;
+    UserConfig = &config;
+    auto fabric = plat::CreateLoopbackFabric();
+    CFrameMachine host(*fabric), client(*fabric);
+    ASSERT_TRUE(host.HostSession("Host"));
+    host.ResetPlayers();
+    client.EnumerateSessions();
+    ASSERT_EQ(client.JoinSession("Guest", 0), 0);
+    client.ResetPlayers();
+    host.RefreshPlayers();
+    CFrontEnd frontEnd;
+    frontEnd.clock = [] { return FrontEndTime{2026, 12, 4, 17, 9, 30, 15, 250}; };
+    FrontEnd = &frontEnd;
+
+    // The host chooses the sample, as a click on its plate does.
+    DirectPlaySession = &host;
+    frontEnd.SwitchScreen(7);
+    auto* hostPage = dynamic_cast<CHostSetupScreen*>(frontEnd.currentScreen);
+    ASSERT_NE(hostPage, nullptr);
+    ASSERT_TRUE(hostPage->scenarioList->head);
+    hostPage->ChooseFile(static_cast<CScenarioPlate*>(hostPage->scenarioList->head->value));
+    hostPage->setup.Announce(hostPage->gameFile);
+    hostPage->RefreshPlayersList(true);
+    frontEnd.Draw(0);
+    PresentFrame();
+    ASSERT_TRUE(plat::SaveLastFrame("host-setup.png"));
+    ExpectGolden("host-setup.png", "host-setup.png");
+    frontEnd.CloseScreen();
+
+    // The client finds the file in place and shows its nations.
+    DirectPlaySession = &client;
+    config.SetPlayerName("Guest");
+    frontEnd.SwitchScreen(6);
+    auto* clientPage = dynamic_cast<CClientSetupScreen*>(frontEnd.currentScreen);
+    ASSERT_NE(clientPage, nullptr);
+    clientPage->ignoreCount = 0;
+    client.ReceiveMessages();
+    for (CKVEvent* e : client.received) {
+        frontEnd.HandleEvent(e);
+        delete e;
+    }
+    client.received.clear();
+    EXPECT_TRUE(clientPage->setup.fileReady);
+    EXPECT_EQ(std::string(clientPage->gameFile), "scenarios\\sample");
+    frontEnd.Draw(0);
+    PresentFrame();
+    ASSERT_TRUE(plat::SaveLastFrame("client-setup.png"));
+    ExpectGolden("client-setup.png", "client-setup.png");
+    frontEnd.CloseScreen();
+    for (CKVEvent* e : host.received)
+        delete e;
+    DirectPlaySession = nullptr;
+    FrontEnd = nullptr;
+    UserConfig = previousConfig;
+}
 }  // namespace

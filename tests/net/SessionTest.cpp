@@ -376,8 +376,8 @@ TEST_F(SessionTest, MessagesHaveTheirBytesInPlace)
         EXPECT_NE(s.name, "Out");
 
     // Scenario information: the number plus every byte.
-    qvtest::WriteFile("three.kvg", std::string("\x01\x02\x03", 3));
-    std::string base = "three";
+    qvtest::WriteFile("scenarios/three.kvg", std::string("\x01\x02\x03", 3));
+    std::string base = "scenarios\\three";
     client.Clear();
     ASSERT_TRUE(host.SendScenarioInfo(base.c_str(), 10));
     client.ReceiveMessages();

@@ -145,6 +145,8 @@ const char* const kQuotes[][2] = {
 
 bool WriteSetupPictures();
 std::string SetupTexts();
+bool WriteConnectionPictures();
+std::string ConnectionTexts();
 
 bool WriteFrontEndFiles()
 {
@@ -161,6 +163,7 @@ bool WriteFrontEndFiles()
     ok = Shadow("box_triplesize_shadow.bmp", 720, 360) && ok;
     ok = CreditsPictures() && ok;
     ok = WriteSetupPictures() && ok;
+    ok = WriteConnectionPictures() && ok;
     ok = WriteText("db/credits.txt", kCredits) && ok;
     std::string quotes = "#QUOTE;#AUTHOR";
     for (int i = 1; i < 10; ++i)
@@ -187,6 +190,7 @@ bool WriteFrontEndFiles()
     texts += TextRow("INIT_UNITS", "Reading the units");
     texts += TextRow("INIT_DONE", "Ready");
     texts += SetupTexts();
+    texts += ConnectionTexts();
     texts += "#EOF;;;;;;;;;;;\n";
     ok = WriteText("config/new_text.csv", texts) && ok;
     return ok;

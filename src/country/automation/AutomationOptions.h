@@ -1,5 +1,6 @@
 // The player's automation options: signed words of the settings block, bytes 906 to 1009. The front
-// end hands its copy down at start-up and whenever a word changes; a client keeps its own words.
+// end hands its copy down at start-up and whenever a word changes; a network client's words are the
+// host's, taken with the host's options.
 #pragma once
 #include <cstddef>
 #include <cstdint>

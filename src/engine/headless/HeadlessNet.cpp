@@ -16,6 +16,7 @@
 #include "engine/KVEvent.h"
 #include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
+#include "frontend/NetGameSetup.h"
 #include "gamescreen/HumanCountry.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
@@ -43,25 +44,6 @@ std::string Printed(const char* format, uint32_t a, uint32_t b = 0, uint32_t c =
     char line[160];
     std::snprintf(line, sizeof line, format, a, b, c);
     return line;
-}
-
-// The byte length and the byte sum (from `number`) of a file, as the scenario information counts them.
-bool MeasureFile(const std::string& path, uint32_t number, uint32_t& length, uint32_t& sum)
-{
-    FILE* file = plat::OpenFile(path.c_str(), "rb");
-    if (!file)
-        return false;
-    length = 0;
-    sum = number;
-    uint8_t block[4096];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-        for (size_t i = 0; i < got; ++i)
-            sum += block[i];
-        length += static_cast<uint32_t>(got);
-    }
-    std::fclose(file);
-    return true;
 }
 
 bool SameTag(const char* tag, const std::string& wanted)
@@ -107,6 +89,7 @@ CHeadlessNetGame::CHeadlessNetGame(const HeadlessNetOptions& o) : options(o) {}
 
 CHeadlessNetGame::~CHeadlessNetGame()
 {
+    setup.reset();
     if (session && DirectPlaySession == session)
         DeleteNetworkSession();
     session = nullptr;
@@ -151,6 +134,8 @@ bool CHeadlessNetGame::SetUp(const std::string& scenario)
     session = new CHeadlessSession(*this);
     DirectPlaySession = session;
     session->databaseCheckSum = GameVersion.databaseSum;
+    setup = std::make_unique<CNetGameSetup>(session);
+    gameFile = BaseName(scenario);
     if (IsHost())
         session->hoursAhead = options.hoursAhead;
     session->EnumerateConnections();
@@ -172,14 +157,22 @@ bool CHeadlessNetGame::InGame(uint32_t id) const
     return std::find(gameCountries.begin(), gameCountries.end(), id) != gameCountries.end();
 }
 
-bool CHeadlessNetGame::AllChose() const
+bool CHeadlessNetGame::AllChose() const { return session->playerCount >= options.players && setup->CanStart(); }
+
+void CHeadlessNetGame::LogSetUpLine()
 {
-    if (session->playerCount < options.players)
-        return false;
-    for (int32_t i = 0; i < std::min(session->playerCount, kSessionPlayerSlots); ++i)
-        if (session->players[i].country < 0 && session->players[i].country != kWatchesNoCountry)
-            return false;
-    return true;
+    if (!setup->lastLine.empty())
+        Log(setup->lastLine);
+    setup->lastLine.clear();
+}
+
+void CHeadlessNetGame::SendCountryWhenReady()
+{
+    if (IsHost() || countrySent || !setup->fileReady || session->FindSlot(session->localPlayerId) < 0)
+        return;
+    session->players[session->localSlot].country = Choice();
+    session->SendMyCountry();
+    countrySent = true;
 }
 
 int32_t CHeadlessNetGame::Choice() const { return Watches() ? kWatchesNoCountry : static_cast<int32_t>(country); }
@@ -193,6 +186,7 @@ bool CHeadlessNetGame::HostSetUp()
     // The table starts empty: the host's own enumeration lists it first.
     session->ResetPlayers();
     Log(Printed("hosting on port %u", session->directPlay ? session->directPlay->BoundPort() : 0));
+    setup->Announce(gameFile.c_str());
     const uint64_t deadline = WallMs() + options.timeoutMs;
     for (;;) {
         session->PollMessages();
@@ -215,7 +209,6 @@ bool CHeadlessNetGame::HostSetUp()
     for (int32_t i = 0; i < session->playerCount; ++i)
         Log("player " + std::to_string(i) + " " + session->players[i].name + " leads " +
             (session->players[i].country >= 0 ? GetCountryTag(static_cast<uint32_t>(session->players[i].country)) : "-"));
-    session->AssignControllerKinds();
     session->CloseSessionToNewPlayers();
     return true;
 }
@@ -281,6 +274,11 @@ bool CHeadlessNetGame::OnSetUpEvent(CKVEvent* event)
     }
     if (inGame)
         return false;
+    if (setup->HandleEvent(event)) {
+        LogSetUpLine();
+        SendCountryWhenReady();
+        return true;
+    }
     switch (type) {
     case APPMSG_COUNTRY: {
         const int32_t slot = session->FindSlot(event->GetU32(14));
@@ -315,40 +313,26 @@ bool CHeadlessNetGame::OnSetUpEvent(CKVEvent* event)
     }
     case _CKVEVT_PLAYER_DATA_:
         session->ApplyPlayerData(*event);
-        if (!IsHost() && !countrySent && session->FindSlot(session->localPlayerId) >= 0) {
-            session->players[session->localSlot].country = Choice();
-            session->SendMyCountry();
-            countrySent = true;
+        if (!IsHost()) {
+            setup->RetryAnnouncement();
+            LogSetUpLine();
+            SendCountryWhenReady();
         }
         return true;
-    case APPMSG_SCENARIO: {
-        const std::string name = event->GetText(18, 128);
-        const uint32_t length = event->GetU32(146);
-        const uint32_t sum = event->GetU32(150);
-        uint32_t ownLength = 0;
-        uint32_t ownSum = 0;
-        const bool have = MeasureFile(name + ".kvg", event->GetU32(14), ownLength, ownSum);
-        Log("scenario " + name + ": " + std::to_string(length) + " bytes, " +
-            (have && ownLength == length && ownSum == sum ? "the same here" : "differs here"));
-        return true;
-    }
     case APPMSG_LOADGAME: loadAnnounced = true; return true;
     case APPMSG_CHATSTRING:
         // Before the game the host speaks to a joiner only to refuse its country.
         if (!IsHost() && event->GetU32(18) == session->localPlayerId)
             refusal = event->GetText(28, event->GetU16(26));
         return true;
-    case _CKVEVT_UPDATE_PLAYERS_: return true;  // the host's loop refreshes the players anyway
     default: return false;
     }
 }
 
-void CHeadlessNetGame::AnnounceLoad(const std::string& scenario)
+void CHeadlessNetGame::AnnounceLoad(const std::string&)
 {
-    // A saved game travels with its length and sum; a scenario file is known to every machine.
-    if (!session->SendScenarioInfo(BaseName(scenario).c_str(), 0))
-        Log("scenario information not sent: no saved game " + BaseName(scenario) + ".kvg");
-    session->AnnounceLoadGame();
+    // Every player's country from the host once more, the controllers, the load.
+    setup->Start();
     session->gameRunning = true;
 }
 
@@ -424,6 +408,7 @@ void CHeadlessNetGame::Finish()
         }
         Log(othersLeft() ? "every client left" : "a client did not leave in time");
     }
+    setup.reset();
     DeleteNetworkSession();
     session = nullptr;
 }

@@ -35,6 +35,7 @@ struct HeadlessNetOptions {
 };
 
 class CHeadlessSession;
+class CNetGameSetup;
 class CKVEvent;
 class CHumanCountry;
 
@@ -79,6 +80,9 @@ private:
     bool JoinSetUp();
     void AnnounceLoad(const std::string& scenario);
     bool AllChose() const;
+    /** A client sends its country once its number is known and the announced file is here. */
+    void SendCountryWhenReady();
+    void LogSetUpLine();
     /** The choice this player sends: its country, or kWatchesNoCountry. */
     int32_t Choice() const;
     /** The scenario makes the country (known on the host only). */
@@ -86,6 +90,10 @@ private:
 
     HeadlessNetOptions options;
     CHeadlessSession* session = nullptr;
+    /** The set-up the set-up pages drive too: the announcement, the file check and transfer, the
+     *  options and the start. */
+    std::unique_ptr<CNetGameSetup> setup;
+    std::string gameFile;
     bool ownInterface = false;
     bool countrySent = false;
     bool loadAnnounced = false;

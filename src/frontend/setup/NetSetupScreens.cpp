@@ -1,0 +1,404 @@
+#include "frontend/setup/NetSetupScreens.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "core/Format.h"
+#include "core/TextDB.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/KVEvent.h"
+#include "engine/Scheduler.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/setup/ScenarioInfoPanel.h"
+#include "frontend/setup/ScenarioPlate.h"
+#include "graphics/BitmapFont.h"
+#include "graphics/Screen.h"
+#include "net/DirectPlaySession.h"
+#include "ui/Button.h"
+#include "ui/ListBox.h"
+#include "ui/input/EditBox.h"
+
+namespace {
+const char kRowFont[] = "eurostilecond14.bmp";
+
+CPlayerSlot* LocalSlot()
+{
+    if (!DirectPlaySession)
+        return nullptr;
+    const int32_t slot = DirectPlaySession->FindSlot(DirectPlaySession->localPlayerId);
+    return slot >= 0 ? &DirectPlaySession->players[slot] : nullptr;
+}
+
+void ClearRows(CListBox* list)
+{
+    for (auto* n = list->head; n; n = n->next)
+        delete n->value;
+    list->RemoveAll();
+    list->ForgetSelection();
+}
+}  // namespace
+
+CNetSetupScreen::CNetSetupScreen(const char* backgroundName) : CSetupScreen(backgroundName, 473)
+{
+    const int32_t x0 = OriginX(), y0 = OriginY();
+    nationTextColour = RgbToPixel16(0, 255, 0);
+    chatLine = new CEditBox(x0 + 290, y0 + 648, 540, 256, CFontRegistry::GetFont(kRowFont), CScreen::backBuffer, "");
+    chatLine->text_colour = 0xFFFF;
+    CBitmapFont* font = CFontRegistry::GetFont(kRowFont);
+    playersList = new CListBox(130, 16 * (font ? font->line_height : 14) + 1, 2, 0);
+    playersList->SetTarget(CScreen::backBuffer);
+    playersList->SetPosition(x0 + 40, y0 + 504);
+    if (FrontEnd)
+        setup.seed = FrontEnd->startValue;
+}
+
+CNetSetupScreen::~CNetSetupScreen()
+{
+    delete chatLine;
+    ClearRows(playersList);
+    delete playersList;
+}
+
+void CNetSetupScreen::RefreshPlayersList(bool force)
+{
+    if (!DirectPlaySession)
+        return;
+    const int32_t count = std::clamp(DirectPlaySession->playerCount, 0, kSessionPlayerSlots);
+    if (!force && cachedPlayerCount == count && playersList->GetCount() == count)
+        return;
+    cachedPlayerCount = count;
+    ClearRows(playersList);
+    for (int32_t i = 0; i < count; ++i)
+        if (!DirectPlaySession->players[i].name.empty())
+            playersList->AddTail(
+                new CPlayerRow(CFontRegistry::GetFont(kRowFont), DirectPlaySession->players[i].name.c_str(), i));
+    playersList->ScrollToTop();
+}
+
+void CNetSetupScreen::AddChatLine(const CKVEvent* event)
+{
+    const int32_t sender = event->GetI32(14);
+    const int32_t local = DirectPlaySession ? DirectPlaySession->FindSlot(DirectPlaySession->localPlayerId) : -1;
+    const uint16_t colour = sender == local ? RgbToPixel16(255, 255, 255)
+                            : sender == -1  ? RgbToPixel16(0, 255, 0)
+                                            : RgbToPixel16(255, 255, 0);
+    const uint32_t n = std::min<uint32_t>(event->GetU16(26), uint32_t(event->GetDataSize()) - 28u);
+    const std::string text(reinterpret_cast<const char*>(event->data + 28), strnlen(reinterpret_cast<const char*>(event->data + 28), n));
+    messageList->AddWrappedTextColored(text.c_str(), colour);
+    messageList->ScrollDown();
+}
+
+int32_t CNetSetupScreen::OfferToChatLine(CKVEvent* event)
+{
+    const int32_t answer = chatLine->HandleEvent(event);
+    if (!answer)
+        return 0;
+    if (chatLine->entered && DirectPlaySession) {
+        chatLine->entered = 0;
+        char line[512];
+        const char* name = UserConfig ? reinterpret_cast<const char*>(UserConfig->GetBlock() + kUserConfigNameOffset) : "";
+        FormatText(line, sizeof line, "<%s> : %s", name, chatLine->GetText());
+        const int32_t slot = DirectPlaySession->FindSlot(DirectPlaySession->localPlayerId);
+        QueueEventBroadcast(new CKVTextEvent(line, static_cast<uint32_t>(slot), 0, 0));
+        chatLine->Clear();
+    }
+    return 3;
+}
+
+void CNetSetupScreen::SetLocalCountry(int32_t country)
+{
+    CPlayerSlot* own = LocalSlot();
+    if (!own || own->country == country)
+        return;
+    own->country = country;
+    DirectPlaySession->SendMyCountry();
+}
+
+void CNetSetupScreen::DrawNetworkParts()
+{
+    chatLine->Draw(0);
+    messageList->SetTarget(CScreen::backBuffer);
+    messageList->Draw(0);
+}
+
+CHostSetupScreen::CHostSetupScreen(const char* backgroundName) : CNetSetupScreen(backgroundName)
+{
+    const int32_t x0 = OriginX(), y0 = OriginY();
+    scenarioList = new CListBox(200, 300, 2, 0);
+    scenarioList->SetTarget(CScreen::backBuffer);
+    scenarioList->SetPosition(x0 + 40, y0 + 80);
+    FillScenarioList(scenarioList, "scenarios", "kvg", 1);
+    FillScenarioList(scenarioList, "scenarios\\save games", "kvg", 0);
+    scenarioList->click_clears_selection = 0;
+    scenarioList->ScrollToTop();
+    scenarioLists.push_back(scenarioList);
+}
+
+void CHostSetupScreen::OnCountryChosen(int32_t country) { SetLocalCountry(country); }
+
+int32_t CHostSetupScreen::HandleNetworkEvent(CKVEvent* event)
+{
+    CDirectPlaySession* session = DirectPlaySession;
+    if (!session)
+        return 0;
+    session->RefreshPlayers();
+    switch (event->GetType()) {
+    case APPMSG_CHATSTRING: AddChatLine(event); return 3;
+    case APPMSG_LOADGAME:
+        session->AssignControllerKinds();
+        return 1;
+    case APPMSG_COUNTRY: {
+        const int32_t slot = session->FindSlot(event->GetU32(14));
+        if (slot < 0)
+            return 3;
+        const int32_t wanted = event->GetI32(18);
+        bool held = false;
+        for (int32_t i = 0; i < std::min(session->playerCount, kSessionPlayerSlots); ++i)
+            held = held || (i != slot && session->players[i].country == wanted);
+        // Without shared nations a held nation is refused: the player's own goes out again.
+        if (!(UserConfig && UserConfig->GetWord(kUserConfigSharedCountriesOffset) == 0 && held))
+            session->players[slot].country = wanted;
+        session->SendCountryOfPlayer(event->GetU32(14));
+        return 3;
+    }
+    case _CKVEVT_PLAYER_DATA_:
+        session->ApplyPlayerData(*event);
+        setup.AnnounceAgain();
+        return 3;
+    case _CKVEVT_PLAYER_REMOVE_: {
+        const uint32_t number = event->GetU32(14);
+        if (number < uint32_t(kSessionPlayerSlots)) {
+            session->DestroyPlayer(session->players[number].playerId);
+            session->RemovePlayerSlot(int32_t(number), true);
+        }
+        return 3;
+    }
+    case _CKVEVT_SESSION_REMOVED_: goForward = 0; return 1;
+    default: return 0;
+    }
+}
+
+int32_t CHostSetupScreen::HandleEvent(CKVEvent* event)
+{
+    // The transfers and the set-up's own messages first.
+    if (const int32_t answer = setup.HandleEvent(event))
+        return answer;
+    if (!optionsOpen)
+        EnableButton(optionsButton);
+    else
+        DisableButton(startButton);
+    RefreshPlayersList(false);
+    if (CFrontEndScreen::HandleEvent(event))
+        return 3;
+    if (const int32_t answer = HandleNetworkEvent(event))
+        return answer;
+    if (const int32_t answer = playersList->HandleEvent(event))
+        return answer;
+    if (const int32_t answer = messageList->HandleEvent(event))
+        return answer;
+    if (!optionsOpen)
+        if (const int32_t answer = HandleButtons(event, false))
+            return answer;
+    const ListOutcome outcome = OfferToScenarioList(scenarioList, event);
+    if (outcome == ListOutcome::Chosen) {
+        // Every player chooses again for the new file.
+        setup.seed = FrontEnd ? FrontEnd->startValue : setup.seed;
+        setup.Announce(gameFile);
+        if (DirectPlaySession)
+            DirectPlaySession->ResetPlayers();
+        SetLocalCountry(-1);
+        return 3;
+    }
+    if (outcome != ListOutcome::NotTaken)
+        return 3;
+    if (optionsOpen) {
+        const int32_t answer = OfferToOptionsBox(event);
+        if (answer == 1) {
+            optionsButton->SetUp();
+            return 3;
+        }
+        if (answer)
+            return answer;
+    }
+    if (const int32_t answer = OfferToPanels(event))
+        return answer;
+    if (OfferToChatLine(event))
+        return 3;
+    // Two players or more, each with a nation.
+    if (setup.CanStart() && infoPanel && !optionsOpen)
+        EnableButton(startButton);
+    else
+        DisableButton(startButton);
+    return 0;
+}
+
+int32_t CHostSetupScreen::OnStart()
+{
+    if (!setup.CanStart())
+        return 3;
+    setup.Start();
+    return FinishStart();
+}
+
+int32_t CHostSetupScreen::OnBack()
+{
+    if (DirectPlaySession) {
+        DirectPlaySession->Send(new CKVEvent14(_CKVEVT_SESSION_REMOVED_, kSystemReceiver));
+        Scheduler.FlushOutgoing();
+        DirectPlaySession->CloseSession();
+    }
+    goForward = 0;
+    return 1;
+}
+
+int32_t CHostSetupScreen::Draw(int32_t argument)
+{
+    CFrontEndScreen::Draw(argument);
+    DrawButtonShadows();
+    DrawHeadings(TextDB.GetText("FESTR_PLAYERS"));
+    DrawNetworkParts();
+    // The panel's picture spans the page: the list goes over it.
+    DrawBoxAndPanels("FESTR_NOSCENARIO", true);
+    scenarioList->SetTarget(CScreen::backBuffer);
+    scenarioList->Draw(0);
+    DrawButtons();
+    playersList->Draw(0);
+    return 0;
+}
+
+CClientSetupScreen::CClientSetupScreen(const char* backgroundName) : CNetSetupScreen(backgroundName) {}
+
+void CClientSetupScreen::OnCountryWithdrawn()
+{
+    DisableButton(startButton);
+    SetLocalCountry(-1);
+}
+
+int32_t CClientSetupScreen::HandleNetworkEvent(CKVEvent* event)
+{
+    CDirectPlaySession* session = DirectPlaySession;
+    if (!session)
+        return 0;
+    switch (event->GetType()) {
+    case APPMSG_CHATSTRING: AddChatLine(event); return 3;
+    case APPMSG_LOADGAME:
+        session->AssignControllerKinds();
+        goForward = 1;
+        return 1;
+    case APPMSG_COUNTRY: {
+        cachedPlayerCount = -1;
+        // Only the host's word counts: another client's request changes nothing here.
+        if (!infoPanel || event->GetU8(22) == 0)
+            return 3;
+        const int32_t slot = session->FindSlot(event->GetU32(14));
+        if (slot < 0)
+            return 3;
+        session->players[slot].country = event->GetI32(18);
+        if (event->GetU32(14) == session->localPlayerId)
+            infoPanel->SelectCountry(event->GetI32(18));
+        return 3;
+    }
+    case _CKVEVT_PLAYER_DATA_:
+        session->ApplyPlayerData(*event);
+        setup.RetryAnnouncement();
+        return 3;
+    case _CKVEVT_PLAYER_REMOVE_: {
+        const uint32_t number = event->GetU32(14);
+        if (number < uint32_t(kSessionPlayerSlots)) {
+            session->DestroyPlayer(session->players[number].playerId);
+            session->RemovePlayerSlot(int32_t(number), false);
+        }
+        return 3;
+    }
+    case _CKVEVT_SESSION_REMOVED_: goForward = 0; return 1;
+    case _CKVEVT_KICKOUT_PLAYER_:
+        if (event->GetI32(14) != session->FindSlot(session->localPlayerId))
+            return 0;
+        session->CloseSession();
+        goForward = 0;
+        return 1;
+    default: return 0;
+    }
+}
+
+int32_t CClientSetupScreen::HandleEvent(CKVEvent* event)
+{
+    const int32_t countdown = CFrontEndScreen::HandleEvent(event);
+    RefreshPlayersList(false);
+    if (countdown)
+        return countdown;
+    // The announced file: checked, or asked for and received; its panel once it is here.
+    const bool readyBefore = setup.fileReady;
+    const std::string before = setup.gameFile;
+    if (const int32_t answer = setup.HandleEvent(event)) {
+        // The host's seed is the game's.
+        if (event->GetType() == APPMSG_SCENARIO && FrontEnd)
+            FrontEnd->startValue = setup.seed;
+        if (setup.fileReady && (!readyBefore || before != setup.gameFile)) {
+            const std::string& name = setup.gameFile;
+            const size_t cut = name.find_last_of('\\');
+            CScenarioPlate row(name.substr(cut == std::string::npos ? 0 : cut + 1).c_str(),
+                               cut == std::string::npos ? "" : name.substr(0, cut).c_str(), "", 0);
+            ChooseFile(&row);
+            SetLocalCountry(-1);
+        } else if (!setup.fileReady && infoPanel) {
+            delete infoPanel;
+            infoPanel = nullptr;
+        }
+        return answer;
+    }
+    DisableButton(startButton);
+    if (const int32_t answer = HandleNetworkEvent(event))
+        return answer;
+    if (const int32_t answer = messageList->HandleEvent(event))
+        return answer;
+    if (optionsOpen) {
+        const int32_t answer = OfferToOptionsBox(event);
+        if (answer == 1) {
+            optionsButton->SetUp();
+            return 3;
+        }
+        if (answer)
+            return answer;
+    }
+    if (const int32_t answer = OfferToPanels(event))
+        return answer;
+    if (const int32_t answer = HandleButtons(event, false))
+        return answer;
+    if (OfferToChatLine(event))
+        return 3;
+    return playersList->HandleEvent(event);
+}
+
+int32_t CClientSetupScreen::OnBack()
+{
+    goForward = 0;
+    if (DirectPlaySession)
+        DirectPlaySession->CloseSession();
+    return 1;
+}
+
+int32_t CClientSetupScreen::Draw(int32_t argument)
+{
+    CFrontEndScreen::Draw(argument);
+    DrawButtonShadows();
+    DrawHeadings(TextDB.GetText("FESTR_PLAYERS"));
+    DrawBoxAndPanels("FESTR_WAITSCENARIO", false);
+    DrawNetworkParts();
+    DrawButtons();
+    playersList->Draw(0);
+    // The transfer's progress on the local player's row while it runs.
+    const CSaveGameReceiver& receiver = setup.receiver;
+    if (receiver.Receiving() && receiver.bytesReceived != receiver.expectedSize)
+        if (CBitmapFont* font = CFontRegistry::GetFont(kRowFont)) {
+            char text[32];
+            FormatText(text, sizeof text, "%d/100", static_cast<int32_t>(receiver.Percent()));
+            font->DrawTextCentered(text, OriginX() + 132, OriginY() + 466, CScreen::backBuffer, 0xFFFF);
+        }
+    return 0;
+}
