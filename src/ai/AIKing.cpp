@@ -1,5 +1,7 @@
 #include "ai/AIKing.h"
 
+#include "ai/AIAirCommander.h"
+#include "ai/AIGeneral.h"
 #include "ai/AIPlan.h"
 #include "ai/diplomacy/DiplomacyMinister.h"
 #include "ai/garrison/GarrisonAI.h"
@@ -33,7 +35,44 @@ void CAIKing::Stop()
     // The children go with the stop.
     diplomacy_minister = nullptr;
     garrison_ai = nullptr;
+    air_commander = nullptr;
     CAIAgent::Stop();
+}
+
+CAIAirCommander* CAIKing::GetAirCommander() const
+{
+    CAIAgent* commander = air_commander;
+    return commander && children.Contains(commander) ? air_commander : nullptr;
+}
+
+void CAIKing::OnGraphNodeAdded(CGraphNode* node)
+{
+    if (!node || !IsActive())
+        return;
+    auto* general = new CAIGeneral(this, node);
+    general->SetParent(this);
+    AddChild(general);
+    general->Start();
+}
+
+void CAIKing::OnGraphNodeRemoved(CGraphNode* node)
+{
+    if (!node)
+        return;
+    // Cancelling takes the General out of the list: look again from the head after each one.
+    for (bool found = true; found;) {
+        found = false;
+        for (CLinkedListNode<CAIAgent*>* n = children.head; n; n = n->next) {
+            CAIAgent* child = n->removed ? nullptr : n->value;
+            CAIPeon* peon = child ? child->AsPeon() : nullptr;
+            auto* general = peon && peon->IsGeneral() ? static_cast<CAIGeneral*>(peon->AsGeneral()) : nullptr;
+            if (general && general->node == node && !general->cancelled) {
+                general->Cancel();
+                found = true;
+                break;
+            }
+        }
+    }
 }
 
 CAIGarrisonAIPlan* CAIKing::GetGarrisonAI() const

@@ -6,6 +6,7 @@
 #include "ai/AIAgent.h"
 #include "core/LinkedList.h"
 
+class CAIAirCommander;
 class CAIDiplomacyMinister;
 class CAIGarrisonAIPlan;
 class CGraphNode;
@@ -43,7 +44,10 @@ public:
     void OnBattleInProvince(CProvince*) {}
     void OnCoastalLinkAdded(CGraphNode*) {}
     void OnCoastalLinkRemoved(CGraphNode*) {}
-    void OnGraphNodeRemoved(CGraphNode*) {}
+    /** While active: a General for the new land mass. */
+    void OnGraphNodeAdded(CGraphNode* node);
+    /** Cancels every General that commands the node, active or not. */
+    void OnGraphNodeRemoved(CGraphNode* node);
 
     // War preparations: the wars the King means to fight, by weight.
     const CLinkedList<CAIWarTarget>& GetWarTargets() const { return war_targets; }
@@ -59,6 +63,8 @@ public:
     CAIDiplomacyMinister* GetDiplomacyMinister() const;
     /** Null before the start, after the stop and once the agent left the King's children. */
     CAIGarrisonAIPlan* GetGarrisonAI() const;
+    /** Null when the King has none or the commander left the King's children. */
+    CAIAirCommander* GetAirCommander() const;
 
     float pool1 = 0.0f;
     CLinkedList<CAIPlan*> requests[kRequestKinds];
@@ -67,4 +73,6 @@ public:
     CAIDiplomacyMinister* diplomacy_minister = nullptr;
     /** One of the children. */
     CAIGarrisonAIPlan* garrison_ai = nullptr;
+    /** One of the children. */
+    CAIAirCommander* air_commander = nullptr;
 };
