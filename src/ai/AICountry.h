@@ -4,6 +4,7 @@
 
 #include "country/Country.h"
 
+class CAIAirCommander;
 class CAIKing;
 
 class CAICountry : public CCountry {
@@ -36,6 +37,21 @@ public:
     int32_t OnExecInviteAlliance(CKVEvent* event) override;
     int32_t OnExecAskjoinAlliance(CKVEvent* event) override;
 
+    // The King hears of the land masses gained and lost; the list is the country's either way.
+    void AddGraphNode(CLandGraphNode* node) override;
+    void RemoveGraphNode(CLandGraphNode* node) override;
+    /** After the base: the air commander, when there is one, plans its task forces anew. */
+    int32_t OnAddDivision(CKVEvent* event) override;
+
+    // The country's air scores reweighed by the air commander's tables; the base alone without one.
+    float ScoreAirSupremacy(const CForceSummary& attacking, CForceSummary& defending, CProvince* target) override;
+    float ScoreInterdiction(const CForceSummary& attacking, CForceSummary& defending, CProvince* target) override;
+    float ScoreLogisticalStrike(const CForceSummary& attacking, CForceSummary& defending, CProvince* target) override;
+    /** -1000.0 for anything but a sea province, the base not computed then. */
+    float ScoreNavalStrike(const CForceSummary& attacking, CForceSummary& defending, CProvince* target) override;
+    /** The King's air commander; null without one. */
+    CAIAirCommander* GetAirCommander() const;
+
     /** Owned; null after ShutDownAI. */
     CAIKing* king = nullptr;
     // Civil war
@@ -43,12 +59,25 @@ public:
     uint8_t civil_war = 0;
 };
 
-/** Country 163 and every country of controller kind 5: the endless-war country, on every machine. */
-class CSpecialAICountry : public CAICountry {
+/** The country of controller kind 5, on every machine: kept stocked, armed and at war, it never
+ *  makes peace. */
+class CAIEndlessWarCountry : public CAICountry {
 public:
+    static constexpr float kStockFloor = 99999.0f;
+    static constexpr float kBaseSize = 10.0f;
+    static constexpr int32_t kStartUnits = 32;
+    static constexpr int32_t kDivisionLimit = 1000;
+    static constexpr int32_t kPressChance = 20;
+
     using CAICountry::CAICountry;
-    /** The country's own count of the offer, then a refusal: this country never makes peace. */
+    /** The start grant, then the King. */
+    int32_t StartAI() override;
+    /** The country's own count of the offer, then a refusal. */
     int32_t OnOfferPeace(CKVEvent* event) override;
+    /** Stocks, bases, technologies, free units and wars pressed, then the country's own day. */
+    int32_t OnTimerDay(CKVEvent* event) override;
+    /** Host only: count random divisions, each in a unit of its own at the capital or the port. */
+    void GrantRandomUnits(int32_t count);
 };
 
 /** The country's King when it is a computer-led country that has one; null otherwise. */

@@ -1,5 +1,6 @@
 #include "ai/AIKing.h"
 
+#include "ai/AIGeneral.h"
 #include "ai/AIPlan.h"
 #include "ai/admiral/Admiral.h"
 #include "ai/air/AirCommander.h"
@@ -50,6 +51,36 @@ CAIAdmiral* CAIKing::GetAdmiral() const
 {
     CAIAgent* agent = admiral;
     return agent && children.Contains(agent) ? admiral : nullptr;
+}
+
+void CAIKing::OnGraphNodeAdded(CGraphNode* node)
+{
+    if (!node || !IsActive())
+        return;
+    auto* general = new CAIGeneral(this, node);
+    general->SetParent(this);
+    AddChild(general);
+    general->Start();
+}
+
+void CAIKing::OnGraphNodeRemoved(CGraphNode* node)
+{
+    if (!node)
+        return;
+    // Cancelling takes the General out of the list: look again from the head after each one.
+    for (bool found = true; found;) {
+        found = false;
+        for (CLinkedListNode<CAIAgent*>* n = children.head; n; n = n->next) {
+            CAIAgent* child = n->removed ? nullptr : n->value;
+            CAIPeon* peon = child ? child->AsPeon() : nullptr;
+            auto* general = peon && peon->IsGeneral() ? static_cast<CAIGeneral*>(peon->AsGeneral()) : nullptr;
+            if (general && general->node == node && !general->cancelled) {
+                general->Cancel();
+                found = true;
+                break;
+            }
+        }
+    }
 }
 
 CAIGarrisonAIPlan* CAIKing::GetGarrisonAI() const

@@ -68,7 +68,10 @@ public:
     void OnBattleInProvince(CProvince*) {}
     void OnCoastalLinkAdded(CGraphNode*) {}
     void OnCoastalLinkRemoved(CGraphNode*) {}
-    void OnGraphNodeRemoved(CGraphNode*) {}
+    /** While active: a General for the new land mass. */
+    void OnGraphNodeAdded(CGraphNode* node);
+    /** Cancels every General that commands the node, active or not. */
+    void OnGraphNodeRemoved(CGraphNode* node);
 
     // War preparations: the wars the King means to fight, by weight.
     const CLinkedList<CAIWarTarget>& GetWarTargets() const { return war_targets; }

@@ -599,6 +599,8 @@ public:
     // Orders and government.
     CLinkedList<CObjectId>* GetBlueprints() { return &blueprints; }
     CLinkedList<CObjectId>* GetKnownTechnologies() { return &known_technologies; }
+    /** Appends the identifier to the known technologies; its effects are the caller's. */
+    void AddKnownTechnology(const CObjectId& technology) { known_technologies.AddTail(technology); }
     CLinkedList<CObjectId>* GetDeactivatedTechnologies() { return &deactivated_technologies; }
     CLinkedList<CObjectId>* GetArchivedGameEvents() { return &archived_game_events; }
     /** Positions 0 to 9; then the government's modifiers are recomputed. */

@@ -30,7 +30,7 @@ CCountry* NewCountryOfKind(int32_t kind)
     case 4:
         return new CRegroupingCountry;
     case 5:
-        return new CSpecialAICountry;
+        return new CAIEndlessWarCountry;
     default:
         return new CCountry;
     }

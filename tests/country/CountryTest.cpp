@@ -36,8 +36,8 @@ TEST_F(Countries, FactoryClassesByControllerKind)
     const Case cases[] = {
         {0, true, typeid(CAICountry)}, {0, false, typeid(CCountry)},     {1, true, typeid(CHumanCountry)},
         {2, true, typeid(CCountry)},   {3, true, typeid(CCountry)},      {4, true, typeid(CRegroupingCountry)},
-        {4, false, typeid(CRegroupingCountry)}, {5, true, typeid(CSpecialAICountry)},
-        {5, false, typeid(CSpecialAICountry)}, {9, true, typeid(CCountry)},
+        {4, false, typeid(CRegroupingCountry)}, {5, true, typeid(CAIEndlessWarCountry)},
+        {5, false, typeid(CAIEndlessWarCountry)}, {9, true, typeid(CCountry)},
     };
     CDirectPlaySession session;
     CNetworkInterface* savedInterface = NetworkInterface;
@@ -53,7 +53,7 @@ TEST_F(Countries, FactoryClassesByControllerKind)
         NetworkInterface = savedInterface;
         ASSERT_NE(country, nullptr);
         EXPECT_EQ(typeid(*country), c.type) << c.kind << " " << c.host;
-        const bool computer = c.type == typeid(CAICountry) || c.type == typeid(CSpecialAICountry);
+        const bool computer = c.type == typeid(CAICountry) || c.type == typeid(CAIEndlessWarCountry);
         EXPECT_EQ(country->IsAI(), computer);
         EXPECT_EQ(country->HasKing(), computer);
         CountryList.Remove(country);
@@ -62,7 +62,7 @@ TEST_F(Countries, FactoryClassesByControllerKind)
     }
     // The fixed slots after a reset, and the tutorial.
     EXPECT_EQ(typeid(*Make(343)), typeid(CRegroupingCountry));
-    EXPECT_EQ(typeid(*Make(163)), typeid(CSpecialAICountry));
+    EXPECT_EQ(typeid(*Make(163)), typeid(CAIEndlessWarCountry));
     CGameSession game;
     game.tutorialGame = 1;
     GameSession = &game;

@@ -194,14 +194,6 @@ int32_t CAICountry::OnOfferPeace(CKVEvent* event)
     return 3;
 }
 
-int32_t CSpecialAICountry::OnOfferPeace(CKVEvent* event)
-{
-    CCountry::OnOfferPeace(event);
-    if (event)
-        SendDeclinePeace(event->GetU32(24), event->GetId(18));
-    return 3;
-}
-
 int32_t CAICountry::OnExecInviteAlliance(CKVEvent* event)
 {
     if (event && HasKing() && king->IsActive()) {

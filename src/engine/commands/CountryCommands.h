@@ -155,7 +155,8 @@ public:
     void SendDeclineAllianceOffer(const CObjectId& alliance, uint32_t inviting);
     void SendDeclineAllianceJoin(const CObjectId& alliance, uint32_t asking);
     void SendCreateAlliance(uint32_t country, uint32_t a, uint32_t b);
-    void SendSetupWar(uint32_t target);
+    /** The flag rides along to the war set-up (1: the endless war's pressing). */
+    void SendSetupWar(uint32_t target, uint8_t flag = 0);
     void SendPeaceOffer(const CPeaceOffer& offer);
     void SendAcceptPeace(uint32_t offering, const CObjectId& offer);
     void SendDeclinePeace(uint32_t offering, const CObjectId& offer);

@@ -281,12 +281,12 @@ void CCountryCommands::SendCreateAlliance(uint32_t country, uint32_t a, uint32_t
 
 // --- War and peace ---
 
-void CCountryCommands::SendSetupWar(uint32_t target)
+void CCountryCommands::SendSetupWar(uint32_t target, uint8_t flag)
 {
     if (!IsCountryIndex(target))
         return;
     SendEventNowHostOrClient(new CWarSetupEvent(_CKVEVT_REQ_SETUP_WAR_, kDiplomacyServerId, kNullId, kNullId, kNullId,
-                                                Self()->GetIndex(), target, 0, 0));
+                                                Self()->GetIndex(), target, flag, 0));
 }
 
 void CCountryCommands::SendPeaceOffer(const CPeaceOffer& offer)
