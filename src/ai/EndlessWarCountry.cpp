@@ -22,26 +22,18 @@ constexpr int32_t kTransportClass = 30, kCarrierClass = 26, kDestroyerClass = 25
 constexpr int32_t kInterceptorClass = 13, kStrategicBomberClass = 14, kArmorClass = 5;
 constexpr int32_t kCarrierType = 26, kCagBrigade = 14;
 
-int32_t Representative(int32_t classIndex)
-{
-    if (classIndex < 0 || classIndex >= kUnitTypeSlots)
-        return kNoUnitType;
-    const int32_t t = AIProductionClasses[classIndex];
-    return t >= 0 && t < kUnitTypeSlots ? t : kNoUnitType;
-}
-
 int32_t DrawnDivisionType(int32_t r, bool hasNavalBase)
 {
     switch (r) {
-    case 0: return hasNavalBase ? Representative(kTransportClass) : 0;
-    case 1: return hasNavalBase ? Representative(kCarrierClass) : 0;
-    case 2: return hasNavalBase ? Representative(kDestroyerClass) : 0;
+    case 0: return hasNavalBase ? AIProductionTypeOf(kTransportClass) : 0;
+    case 1: return hasNavalBase ? AIProductionTypeOf(kCarrierClass) : 0;
+    case 2: return hasNavalBase ? AIProductionTypeOf(kDestroyerClass) : 0;
     case 3:
-    case 4: return Representative(kInterceptorClass);
+    case 4: return AIProductionTypeOf(kInterceptorClass);
     case 5:
-    case 6: return Representative(kStrategicBomberClass);
+    case 6: return AIProductionTypeOf(kStrategicBomberClass);
     case 7:
-    case 8: return Representative(kArmorClass);
+    case 8: return AIProductionTypeOf(kArmorClass);
     default: return 0;
     }
 }

@@ -63,3 +63,11 @@ void CopyString(const char* source, char* destination, size_t size)
 
 // Never the process locale: a German one would read "4.1600" as 4.
 double ParseDouble(const char* text) { return text ? TextToReal(text) : 0.0; }
+
+char* NewTextCopy(const char* text)
+{
+    const size_t n = std::strlen(text ? text : "");
+    char* copy = new char[n + 1];
+    std::memcpy(copy, text ? text : "", n + 1);
+    return copy;
+}

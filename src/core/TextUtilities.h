@@ -27,5 +27,8 @@ void CopyString(const char* source, char (&destination)[N])
     CopyString(source, destination, N);
 }
 
+/** A copy on the heap (delete[]); a null source gives an empty text. */
+char* NewTextCopy(const char* text);
+
 /** The leading decimal number of the text as the C library reads it in the C locale; 0 when there is none. */
 double ParseDouble(const char* text);

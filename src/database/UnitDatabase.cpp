@@ -23,6 +23,14 @@ int32_t DivisionEyrPriorities[3][kUnitTypeSlots];
 int32_t DivisionListPriorities[kUnitTypeSlots];
 int32_t DivisionUiPriorities[kUnitTypeSlots];
 int32_t AIProductionClasses[kUnitTypeSlots];
+
+int32_t AIProductionTypeOf(int32_t classIndex)
+{
+    if (classIndex < 0 || classIndex >= kUnitTypeSlots)
+        return kNoUnitType;
+    const int32_t t = AIProductionClasses[classIndex];
+    return t >= 0 && t < kUnitTypeSlots ? t : kNoUnitType;
+}
 int32_t SortedLandDivisionTypes[kUnitTypeSlots];
 int32_t SortedAirDivisionTypes[kUnitTypeSlots];
 int32_t SortedNavalDivisionTypes[kUnitTypeSlots];

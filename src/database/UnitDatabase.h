@@ -73,6 +73,8 @@ extern int32_t DivisionListPriorities[kUnitTypeSlots];
 extern int32_t DivisionUiPriorities[kUnitTypeSlots];
 /** Indexed by base type: the type the computer opponent builds for that class. */
 extern int32_t AIProductionClasses[kUnitTypeSlots];
+/** The type the computer opponent builds for that class; kNoUnitType for a class or a type out of range. */
+int32_t AIProductionTypeOf(int32_t classIndex);
 extern int32_t SortedLandDivisionTypes[kUnitTypeSlots];
 extern int32_t SortedAirDivisionTypes[kUnitTypeSlots];
 extern int32_t SortedNavalDivisionTypes[kUnitTypeSlots];

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/TextUtilities.h"
 #include "core/Format.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
@@ -25,14 +26,6 @@ char EndGameTotalTexts[kEndFactionCount][256] = {};
 uint8_t EndGameFactionHasMembers[kEndFactionCount] = {};
 
 namespace {
-char* CopyOf(const char* text)
-{
-    const size_t n = std::strlen(text ? text : "");
-    char* copy = new char[n + 1];
-    std::memcpy(copy, text ? text : "", n + 1);
-    return copy;
-}
-
 CAlliance* Faction(int32_t which)
 {
     switch (which) {
@@ -104,8 +97,8 @@ CEndGameView::CEndGameView(int32_t) : CDrawable("endgameview")
     if (event) {
         eventEnding = 1;
         background = new CVisual("gfx/interface/frontend/endgame_battle.bmp");
-        eventName = CopyOf(event->name);
-        eventDescription = CopyOf(event->desc);
+        eventName = NewTextCopy(event->name);
+        eventDescription = NewTextCopy(event->desc);
         if (const char* file = GetCountryShieldFile(event->country)) {
             shield = new CVisual(file);
             shield->SetFrameCount(4);

@@ -16,17 +16,7 @@
 
 namespace {
 
-CAirDivision* FindAirDivision(const CObjectId& id)
-{
-    return dynamic_cast<CAirDivision*>(FindDynamicObject(id));
-}
-
 CAirDivision* AsAirDivision(CDivision* division) { return dynamic_cast<CAirDivision*>(division); }
-
-bool SameDate(const CGameDate& a, const CGameDate& b)
-{
-    return a.hour == b.hour && a.day == b.day && a.month == b.month && a.year == b.year;
-}
 
 /** The smallest effective range and maximum speed of the unit's wings. */
 void UnitLimits(const CAirUnit& unit, float& range, float& speed)
@@ -41,6 +31,16 @@ void UnitLimits(const CAirUnit& unit, float& range, float& speed)
 }
 
 }  // namespace
+
+CAirDivision* FindAirDivision(const CObjectId& id)
+{
+    return dynamic_cast<CAirDivision*>(FindDynamicObject(id));
+}
+
+bool SameDate(const CGameDate& a, const CGameDate& b)
+{
+    return a.hour == b.hour && a.day == b.day && a.month == b.month && a.year == b.year;
+}
 
 float GetEffectiveRange(const CAirDivision& division) { return std::min(division.range[0], division.air_limit); }
 

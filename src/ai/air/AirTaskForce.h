@@ -11,6 +11,11 @@ class CAIMissionTypePrefs;
 class CAirDivision;
 class CAirUnit;
 
+/** The air division of that id, or null. */
+CAirDivision* FindAirDivision(const CObjectId& id);
+/** The same hour of the same day. */
+bool SameDate(const CGameDate& a, const CGameDate& b);
+
 /** What the planner and the air plans ask of a task force. */
 class CAIAirTaskForce {
 public:

@@ -12,20 +12,6 @@
 #include "units/Division.h"
 #include "units/Unit.h"
 
-namespace {
-
-CAirDivision* FindAirDivision(const CObjectId& id)
-{
-    return dynamic_cast<CAirDivision*>(FindDynamicObject(id));
-}
-
-bool SameDate(const CGameDate& a, const CGameDate& b)
-{
-    return a.hour == b.hour && a.day == b.day && a.month == b.month && a.year == b.year;
-}
-
-}  // namespace
-
 float CAIMissionTypePrefs::Score(CAirDivision& division, float range, float speed) const
 {
     return Score(division.GetCombatValues(), range, speed);

@@ -39,14 +39,6 @@ int32_t FamilyOf(int32_t type)
     return 2;
 }
 
-int32_t Representative(int32_t classIndex)
-{
-    if (classIndex < 0 || classIndex >= kUnitTypeSlots)
-        return kNoUnitType;
-    const int32_t t = AIProductionClasses[classIndex];
-    return t >= 0 && t < kUnitTypeSlots ? t : kNoUnitType;
-}
-
 bool MayBuildDivision(const CCountry* c, int32_t type)
 {
     return type >= 0 && type < kUnitTypeSlots && c->allowed_divisions[type] != 0;
@@ -235,7 +227,7 @@ void CAIProductionMinister::RunProduction(float p)
     CountUnitsByType();
     const float occ = c->GetOccupiedIndustryShare();
     const bool emergency = occ > c->ai_prefs.desperation;
-    const int32_t militia = Representative(11);
+    const int32_t militia = AIProductionTypeOf(11);
     int32_t t = emergency ? militia : ChooseDivisionType();
     if (t < 0 || t >= kUnitTypeSlots)
         return;
@@ -265,7 +257,7 @@ void CAIProductionMinister::RunProduction(float p)
         int32_t count = 99;
         if (float(c->GetIC()) < ai[4] && GetDivisionBaseType(uint32_t(t)) >= 12)
             count = 1;
-        const int32_t representative = Representative(t);
+        const int32_t representative = AIProductionTypeOf(t);
         if (representative == 9 || representative == 11)
             count = int32_t(ai[3]);
 
@@ -366,7 +358,7 @@ void CAIProductionMinister::RunProduction(float p)
             if (roll < occ * 0.5f) {
                 t = militia;
             } else if (roll < occ) {
-                const int32_t infantry = Representative(0);
+                const int32_t infantry = AIProductionTypeOf(0);
                 t = MayBuildDivision(c, infantry) ? infantry : militia;
             }
         } else {
@@ -493,7 +485,7 @@ int32_t CAIProductionMinister::ChooseDivisionType()
     if (c->GetOccupiedIndustryShare() > 0.1f)
         family = 0;
 
-    const int32_t militia = Representative(11);
+    const int32_t militia = AIProductionTypeOf(11);
     auto usable = [&](int32_t i) {
         if (!MayBuildDivision(c, i))
             return false;

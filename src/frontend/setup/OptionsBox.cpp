@@ -11,6 +11,8 @@
 #include "engine/EventTypes.h"
 #include "frontend/FrontEndScreen.h"
 #include "frontend/UserConfig.h"
+#include "frontend/setup/OptionKeys.h"
+#include "frontend/setup/SetupFonts.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Visual.h"
 #include "net/DirectPlaySession.h"
@@ -22,12 +24,6 @@
 
 namespace {
 
-const char* const kDifficultyKeys[] = {"FE_DIFFI5", "FE_DIFFI4", "FE_DIFFI3", "FE_DIFFI2", "FE_DIFFI1"};
-const char* const kAggressionKeys[] = {"FEOPT_AI_LEVEL1", "FEOPT_AI_LEVEL2", "FEOPT_AI_LEVEL3", "FEOPT_AI_LEVEL4",
-                                       "FEOPT_AI_LEVEL5"};
-const char* const kSpeedKeys[] = {"FEOPT_GAMESPEED0", "FEOPT_GAMESPEED1", "FEOPT_GAMESPEED2", "FEOPT_GAMESPEED3",
-                                  "FEOPT_GAMESPEED4", "FEOPT_GAMESPEED5", "FEOPT_GAMESPEED6", "FEOPT_GAMESPEED7"};
-const char* const kOnOffKeys[] = {"FEOPT_OFF", "FEOPT_ON"};
 const char* const kAutosaveKeys[] = {"FEOPT_AUTOSAVE1", "FEOPT_AUTOSAVE2", "FEOPT_AUTOSAVE3", "FEOPT_AUTOSAVE4",
                                      "FEOPT_AUTOSAVE5"};
 const char* const kEndDateKeys[] = {"FEOPT_NO_CHANGE", "FEOPT_4_YEARS",  "FEOPT_8_YEARS",  "FEOPT_12_YEARS",
@@ -55,8 +51,6 @@ const RowSpec kRows[10] = {
     {"FEOPT_TECHTEAMTAKEOVER", 9, 2, kOnOffKeys, kUserConfigTeamTakeoverOffset, 7},
 };
 
-const char kBoldFont[] = "eurostilecond14bold.bmp";
-const char kSmallFont[] = "eurostilecond14.bmp";
 
 }  // namespace
 
@@ -113,7 +107,7 @@ int32_t COptionRow::Draw(int32_t argument)
 {
     CScenarioPlate::Draw(argument);
     CImage* image = target ? target : CScreen::backBuffer;
-    CBitmapFont* small = CFontRegistry::GetFont(kSmallFont);
+    CBitmapFont* small = CFontRegistry::GetFont(kSetupSmallFont);
     if (!image || !small || count == 0)
         return 0;
     const int32_t value = std::max(0, GetValue());
@@ -137,7 +131,7 @@ COptionsBox::COptionsBox(CButton* backButton, CButton* acceptButton)
     background = new CVisual("gfx\\interface\\frontend\\box_options.bmp");
     ok_button = new CButton("gfx\\interface\\frontend\\btn_frontend.bmp", 0, 0);
     ok_button->MakeImagePrivate();
-    DrawButtonLabel("FEOPT_OK", ok_button, CFontRegistry::GetFont(kBoldFont));
+    DrawButtonLabel("FEOPT_OK", ok_button, CFontRegistry::GetFont(kSetupBoldFont));
 }
 
 COptionsBox::~COptionsBox()
@@ -183,7 +177,7 @@ void COptionsBox::Open()
         for (const RowSpec& spec : kRows)
             if (spec.fixedIndex >= 0 && header->options[spec.fixedIndex] != -1)
                 UserConfig->SetWord(spec.offset, header->options[spec.fixedIndex]);
-    CBitmapFont* font = CFontRegistry::GetFont(kBoldFont);
+    CBitmapFont* font = CFontRegistry::GetFont(kSetupBoldFont);
     for (const RowSpec& spec : kRows) {
         int32_t value = UserConfig->GetWord(spec.offset);
         if (spec.offset == kUserConfigGameSpeedOffset)
@@ -281,7 +275,7 @@ int32_t COptionsBox::Draw(int32_t)
 {
     const int32_t x0 = CFrontEndScreen::OriginX(), y0 = CFrontEndScreen::OriginY();
     CImage* image = CScreen::backBuffer;
-    if (CBitmapFont* font = CFontRegistry::GetFont(kBoldFont); font && image)
+    if (CBitmapFont* font = CFontRegistry::GetFont(kSetupBoldFont); font && image)
         font->DrawTextCentered(TextDB.GetText("FEOPT_HEADER"), x0 + 636, y0 + 190, image, 0xFFFF);
     background->SetTarget(image);
     background->Draw(0);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/TextUtilities.h"
 #include "core/GameDate.h"
 #include "core/StatementReader.h"
 #include "country/CountryFactory.h"
@@ -17,6 +18,7 @@
 #include "frontend/NationReplacementTable.h"
 #include "frontend/UserConfig.h"
 #include "frontend/setup/ScenarioPlate.h"
+#include "frontend/setup/SetupFonts.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Palette.h"
 #include "graphics/Visual.h"
@@ -29,16 +31,7 @@
 
 namespace {
 
-const char kSmallFont[] = "eurostilecond14.bmp";
 const char kShieldPalette[] = "shield palette.bmp";
-
-char* CopyOf(const char* text)
-{
-    const size_t n = std::strlen(text ? text : "");
-    char* copy = new char[n + 1];
-    std::memcpy(copy, text ? text : "", n + 1);
-    return copy;
-}
 
 bool InNetworkGame() { return DirectPlaySession && DirectPlaySession->isOpen; }
 
@@ -78,7 +71,7 @@ CScenarioInfoCountry* NationOf(ScenarioInfo* header, uint32_t country)
 CCountryFlagRow::CCountryFlagRow(uint32_t countryId) : country(countryId)
 {
     const CScenarioInfoCountry* nation = NationOf(GlobalData.scenario, countryId);
-    country_name = CopyOf(nation ? nation->GetDisplayName() : GetCountryName(int32_t(countryId)));
+    country_name = NewTextCopy(nation ? nation->GetDisplayName() : GetCountryName(int32_t(countryId)));
     flag = new CVisual(GivenPicture(nation ? nation->GetFlagPicturePath() : GetCountryFlagFile(countryId)));
     flag->SetFrameCount(25);
     flag->ticks_per_frame = 5;
@@ -101,7 +94,7 @@ int32_t CCountryFlagRow::Draw(int32_t)
         return 0;
     flag->SetTarget(image);
     flag->DrawAt(x, y);
-    if (CBitmapFont* font = CFontRegistry::GetFont(kSmallFont))
+    if (CBitmapFont* font = CFontRegistry::GetFont(kSetupSmallFont))
         font->DrawText(country_name, x + flag->GetWidth() + 10, y + 4, image,
                        highlighted ? RgbToPixel16(208, 232, 248) : RgbToPixel16(255, 255, 255));
     return 0;
@@ -168,7 +161,7 @@ CCountrySelectButton* CScenarioInfoPanel::MakeShield(const char* picture, int32_
 CScenarioInfoPanel::CScenarioInfoPanel(const char* gamePath) : CDrawable("scenarioinfo")
 {
     std::fill(std::begin(NationReplacementTable), std::end(NationReplacementTable), 0u);
-    path = CopyOf(gamePath);
+    path = NewTextCopy(gamePath);
     const std::string file = std::string(path) + ".kvg";
     ClearCountryTable();
     if (UserConfig)
@@ -367,7 +360,7 @@ int32_t CScenarioInfoPanel::Draw(int32_t)
     if (CBitmapFont* big = CFontRegistry::GetFont("eurostilecond24bold.bmp"); big && image) {
         big->DrawTextAlt(GlobalData.scenarioName, x0 + 288, y0 + 32, image, RgbToPixel16(255, 255, 255));
         ScenarioInfo* h = GetHeader();
-        CBitmapFont* small = CFontRegistry::GetFont(kSmallFont);
+        CBitmapFont* small = CFontRegistry::GetFont(kSetupSmallFont);
         if (h && h->saved && small) {
             char date[128], text[140];
             FormatGameDate(date, sizeof date, h->startdate);

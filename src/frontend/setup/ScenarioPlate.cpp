@@ -37,14 +37,6 @@ const char kNoNationFlag[] = "gfx\\map\\flags\\mp.bmp";
 const char kLagDots[] = "gfx\\interface\\prickar.bmp";
 constexpr uint32_t kMultiplayerCountry = 164;
 
-char* CopyOf(const char* text)
-{
-    const size_t n = std::strlen(text ? text : "");
-    char* copy = new char[n + 1];
-    std::memcpy(copy, text ? text : "", n + 1);
-    return copy;
-}
-
 /** The nation record of the global scenario header for that country, or null. */
 CScenarioInfoCountry* HeaderNation(uint32_t country)
 {
@@ -82,16 +74,16 @@ CScenarioPlate::CScenarioPlate(const char* fileName, const char* folderName, con
         picture->ticks_per_frame = 5;
     }
     font = CFontRegistry::GetFont(kPlateFont);
-    file_name = CopyOf(fileName);
-    folder = CopyOf(folderName);
+    file_name = NewTextCopy(fileName);
+    folder = NewTextCopy(folderName);
     target = CScreen::backBuffer;
 }
 
 CScenarioPlate::CScenarioPlate(CBitmapFont* rowFont, const char* text, const char* key, int32_t rowNumber)
     : number(rowNumber), font(rowFont)
 {
-    file_name = CopyOf(text);
-    folder = CopyOf(key);
+    file_name = NewTextCopy(text);
+    folder = NewTextCopy(key);
     target = CScreen::backBuffer;
 }
 
@@ -107,7 +99,7 @@ CScenarioPlate::~CScenarioPlate()
 void CScenarioPlate::SetScenarioName(const char* text)
 {
     delete[] scenario_name;
-    scenario_name = CopyOf(text);
+    scenario_name = NewTextCopy(text);
 }
 
 int32_t CScenarioPlate::GetHeight() const

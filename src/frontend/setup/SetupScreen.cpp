@@ -15,6 +15,8 @@
 #include "frontend/setup/OptionsBox.h"
 #include "frontend/setup/ScenarioInfoPanel.h"
 #include "frontend/setup/ScenarioPlate.h"
+#include "frontend/setup/OptionKeys.h"
+#include "frontend/setup/SetupFonts.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/MusicPlayer.h"
 #include "graphics/Screen.h"
@@ -27,15 +29,7 @@
 namespace {
 
 const char kButtonImage[] = "GFX\\interface\\frontend\\btn_frontend.bmp";
-const char kBoldFont[] = "eurostilecond14bold.bmp";
-const char kSmallFont[] = "eurostilecond14.bmp";
 
-const char* const kAggressionKeys[] = {"FEOPT_AI_LEVEL1", "FEOPT_AI_LEVEL2", "FEOPT_AI_LEVEL3", "FEOPT_AI_LEVEL4",
-                                       "FEOPT_AI_LEVEL5"};
-const char* const kDifficultyKeys[] = {"FE_DIFFI5", "FE_DIFFI4", "FE_DIFFI3", "FE_DIFFI2", "FE_DIFFI1"};
-const char* const kSpeedKeys[] = {"FEOPT_GAMESPEED0", "FEOPT_GAMESPEED1", "FEOPT_GAMESPEED2", "FEOPT_GAMESPEED3",
-                                  "FEOPT_GAMESPEED4", "FEOPT_GAMESPEED5", "FEOPT_GAMESPEED6", "FEOPT_GAMESPEED7"};
-const char* const kOnOffKeys[] = {"FEOPT_OFF", "FEOPT_ON"};
 
 CButton* MakeButton(const char* key)
 {
@@ -43,7 +37,7 @@ CButton* MakeButton(const char* key)
     button->MakeImagePrivate();
     button->SetTarget(CScreen::backBuffer);
     button->SetPosition(-100, -100);
-    DrawButtonLabel(key, button, CFontRegistry::GetFont(kBoldFont));
+    DrawButtonLabel(key, button, CFontRegistry::GetFont(kSetupBoldFont));
     return button;
 }
 
@@ -129,7 +123,7 @@ int32_t CSetupScreen::SelectedCountry() const { return infoPanel ? infoPanel->Co
 
 void CSetupScreen::AddMessage(const char* text, uint16_t colour)
 {
-    messageList->AddTail(new CTextListItem(CFontRegistry::GetFont(kSmallFont), text, kMessageWidth, colour, false, false));
+    messageList->AddTail(new CTextListItem(CFontRegistry::GetFont(kSetupSmallFont), text, kMessageWidth, colour, false, false));
     messageList->ScrollDown();
 }
 
@@ -385,7 +379,7 @@ void CSetupScreen::DrawBoxAndPanels(const char* noScenarioKey, bool showChangeCo
     const int32_t x0 = OriginX(), y0 = OriginY();
     if (optionsOpen)
         optionsBox->Draw(0);
-    CBitmapFont* font = CFontRegistry::GetFont(kSmallFont);
+    CBitmapFont* font = CFontRegistry::GetFont(kSetupSmallFont);
     CImage* image = CScreen::backBuffer;
     if (infoPanel) {
         if (!optionsOpen) {
