@@ -3,21 +3,36 @@
 # sanitizers runs the whole suite, each test alone and each test program whole in one process (and
 # compiles the benchmarks); an optimised build makes the programs and runs the tests that need them
 # at speed (the window smoke test, the map tests on a large world); the fuzz targets
-# are built with clang and each runs briefly from the sample world's files. The game library
-# compiles in unity batches to keep cold builds short. Each stage's minutes are printed.
+# are built with clang and each runs briefly from the sample world's files. The game library and
+# the test programs compile in unity batches to keep cold builds short. Each stage's wall and
+# processor minutes are printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
 stage_start=$SECONDS
+stage_cpu=0
+# Each stage's processor time too (user and system of the finished programs, from bash's `times`,
+# which must run in this shell, not in a command substitution).
 stage() {
-  local elapsed=$((SECONDS - stage_start))
-  printf 'stage %s: %d min %02d s\n' "$1" $((elapsed / 60)) $((elapsed % 60))
+  local elapsed=$((SECONDS - stage_start)) file cpu
+  file=$(mktemp)
+  times > "$file"
+  cpu=$(tail -1 "$file" | awk '{ s = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); s += p[1] * 60 + p[2] } printf "%d", s }')
+  rm -f "$file"
+  printf 'stage %s: %d min %02d s (processor %d min %02d s)\n' "$1" $((elapsed / 60)) $((elapsed % 60)) \
+    $(((cpu - stage_cpu) / 60)) $(((cpu - stage_cpu) % 60))
   stage_start=$SECONDS
+  stage_cpu=$cpu
 }
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_UNITY=ON -DQV_BENCH=ON
+# Every build links with lld: linking the sanitizer programs takes the default linker twice as long.
+# The sanitizer and optimised builds keep only line tables (-g1): enough for every stack trace, and
+# their compiles are a sixth shorter.
+link=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_UNITY=ON -DQV_BENCH=ON \
+  "${link[@]}" -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 cmake --build build/asan -j "$jobs"
 stage "sanitizer build"
 # The window smoke test runs the real program under X; its libraries are not ours to check. The
@@ -31,7 +46,8 @@ stage "sanitizer tests"
 
 # The map test program runs whole here too: its naval-table tests on a large generated world
 # need an optimised build (the sanitizer build skips them); so do the speed. tests' large worlds.
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_UNITY=ON
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_UNITY=ON "${link[@]}" \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 cmake --build build/release -j "$jobs" --target quorvane qvheadless worldgen test_map
 ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 900 -R '^(smoke\.|speed\.|whole\.map$)'
 stage "optimised programs, smoke, speed and map tests"
@@ -40,8 +56,9 @@ stage "optimised programs, smoke, speed and map tests"
 # world's files must find nothing (a find ends the script with libFuzzer's non-zero code).
 # The seed is fixed so that a find in CI can be replayed here; an input that runs 30 s is a find too.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQV_FUZZ=ON -DQV_SANITIZE=ON -DQV_TESTS=OFF -DQV_UNITY=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
-cmake --build build/fuzz -j "$jobs"
+  -DQV_FUZZ=ON -DQV_SANITIZE=ON -DQV_TESTS=OFF -DQV_UNITY=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+  "${link[@]}"
+cmake --build build/fuzz -j "$jobs" --target fuzzers
 stage "fuzz build"
 mkdir -p build/fuzz-logs
 for target in build/fuzz/fuzz_*; do

@@ -11,6 +11,7 @@ struct CGameScreenMarkers {
     CSprite* airCargoMarker = nullptr;
     /** Oil, metal, rare materials, -, -, energy, industry. */
     CSprite* resourceIcons = nullptr;
+    /** The registry's, as it is at the last GetGameScreenMarkers(); null while no fonts are loaded. */
     CBitmapFont* labelFont = nullptr;
 };
 

@@ -40,7 +40,14 @@ protected:
 
 TEST_F(WorldGeneratorTest, RemakesTheSampleWorldAndItsTables)
 {
-    ASSERT_EQ(0, Run(std::string("sample \"") + QV_SOURCE_DIR + "/tools/worldgen/sample-world.txt\" out"));
+#if defined(__SANITIZE_ADDRESS__)
+    // The four light maps, compared nowhere here, are four fifths of the run and with the sanitizers
+    // take a minute: they are made in the optimised stage, where the whole map program runs.
+    const char* const lightMaps = " --no-light-maps";
+#else
+    const char* const lightMaps = "";
+#endif
+    ASSERT_EQ(0, Run(std::string("sample \"") + QV_SOURCE_DIR + "/tools/worldgen/sample-world.txt\" out" + lightMaps));
     for (const char* file : kWorldFiles) {
         const std::string made = qvtest::ReadFile(std::string("out/") + file);
         EXPECT_FALSE(made.empty()) << file;

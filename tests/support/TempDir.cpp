@@ -1,25 +1,98 @@
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
+#include <vector>
 #include <unistd.h>
 
 #include "core/Log.h"
+#include "country/diplomacy/DiplomaticCosts.h"
+#include "database/ConvoyCosts.h"
+#include "database/Difficulty.h"
+#include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
+#include "map/Building.h"
 
 namespace qvtest {
 
 namespace {
-// A game started inside a test reads db\misc.txt into these: they are put back afterwards, so
-// a later test meets the constants a fresh process has. Tests run one at a time.
-struct SavedConstants {
+// A game started inside a test reads db\misc.txt, the policy, ideology, difficulty and cost tables
+// into these and leaves them there when it ends (a new game reads them again): they are put back
+// afterwards, so a later test meets what a fresh process has, in whatever order the tests run.
+// Tests run one at a time.
+std::vector<float> Values(const CLinkedList<float>& list)
+{
+    std::vector<float> values;
+    for (const CLinkedListNode<float>* n = list.head; n; n = n->next)
+        values.push_back(n->value);
+    return values;
+}
+void Refill(CLinkedList<float>& list, const std::vector<float>& values)
+{
+    list.RemoveAll();
+    for (float v : values)
+        list.AddTail(v);
+}
+
+struct KeptGameTables {
+    KeptGameTables()
+        : misc(GlobalData.misc), derived(GameConstants), policyBase(PolicyEffectBase32), buildingCosts(BuildingCosts),
+          convoyCosts(ConvoyCosts), diploCosts(Values(DiploCostList)), spyCosts(Values(SpyCostList)),
+          dayCounter(GameDayCounter), startupPeriod(StartupPeriodFlag), firstDays(FirstDaysFlag),
+          allProvinces(AllProvincesFlag), tradeAgreements(GlobalData.trade_agreements_available),
+          tribute(GlobalData.tribute_switch)
+    {
+        std::copy(std::begin(IdeologyMatrix), std::end(IdeologyMatrix), std::begin(ideology));
+        const float* effects = &PolicyEffectTable[0][0][0];
+        std::copy(effects, effects + std::size(policyEffects), std::begin(policyEffects));
+        std::copy(std::begin(PolicySliderRule), std::end(PolicySliderRule), std::begin(sliderRules));
+        std::copy(std::begin(DifficultyTable), std::end(DifficultyTable), std::begin(difficulty));
+        std::copy(std::begin(GameRuleSwitches), std::end(GameRuleSwitches), std::begin(rules));
+    }
+    void PutBack() const
+    {
+        GlobalData.misc = misc;
+        GameConstants = derived;
+        std::copy(std::begin(ideology), std::end(ideology), std::begin(IdeologyMatrix));
+        std::copy(std::begin(policyEffects), std::end(policyEffects), &PolicyEffectTable[0][0][0]);
+        std::copy(std::begin(sliderRules), std::end(sliderRules), std::begin(PolicySliderRule));
+        PolicyEffectBase32 = policyBase;
+        std::copy(std::begin(difficulty), std::end(difficulty), std::begin(DifficultyTable));
+        std::copy(std::begin(rules), std::end(rules), std::begin(GameRuleSwitches));
+        BuildingCosts = buildingCosts;
+        ConvoyCosts = convoyCosts;
+        // Each game start appends its costs to these lists.
+        Refill(DiploCostList, diploCosts);
+        Refill(SpyCostList, spyCosts);
+        GameDayCounter = dayCounter;
+        StartupPeriodFlag = startupPeriod;
+        FirstDaysFlag = firstDays;
+        AllProvincesFlag = allProvinces;
+        GlobalData.trade_agreements_available = tradeAgreements;
+        GlobalData.tribute_switch = tribute;
+    }
+
     CMiscBlocks misc;
     CGameConstants derived;
+    int32_t ideology[std::size(IdeologyMatrix)];
+    float policyEffects[kPolicySliderCount * kPolicyEffectCount * kPolicyPositions];
+    PolicySliderRuleFlags sliderRules[kPolicySliderCount];
+    float policyBase;
+    int16_t difficulty[std::size(DifficultyTable)];
+    uint8_t rules[kGameRuleCount];
+    CBuildingCostTables buildingCosts;
+    CConvoyCostTables convoyCosts;
+    std::vector<float> diploCosts, spyCosts;
+    int32_t dayCounter;
+    bool startupPeriod, firstDays, allProvinces;
+    uint8_t tradeAgreements, tribute;
 };
-std::unique_ptr<SavedConstants> gConstants;
+std::unique_ptr<KeptGameTables> gTables;
 }  // namespace
 
 void WriteFile(const std::string& path, const std::string& bytes)
@@ -41,7 +114,7 @@ std::string ReadFile(const std::string& path)
 
 void TempDirTest::SetUp()
 {
-    gConstants = std::make_unique<SavedConstants>(SavedConstants{GlobalData.misc, GameConstants});
+    gTables = std::make_unique<KeptGameTables>();
     previous_ = std::filesystem::current_path();
     std::string templ = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
     char* made = mkdtemp(templ.data());
@@ -59,10 +132,9 @@ void TempDirTest::TearDown()
     std::filesystem::current_path(previous_);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
-    if (gConstants) {
-        GlobalData.misc = gConstants->misc;
-        GameConstants = gConstants->derived;
-        gConstants.reset();
+    if (gTables) {
+        gTables->PutBack();
+        gTables.reset();
     }
 }
 

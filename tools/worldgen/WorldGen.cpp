@@ -5,7 +5,7 @@
 // sample world also gets its AI files (ai, and the mod folder SampleMod); a random world gets the two
 // default AI files and scenarios\random.kvg, where the computer leads every country.
 //
-//   worldgen sample <description> <output folder>
+//   worldgen sample <description> <output folder> [--no-light-maps]
 //   worldgen random <provinces> <countries> <seed> <output folder> [--no-naval] [--no-light-maps] [--armies]
 //
 // Without --no-naval the naval distances are recalculated, which takes minutes for thousands of
@@ -1178,18 +1178,19 @@ int main(int argc, char** argv)
     bool lightMaps = true;
     bool armies = false;
     bool optionsKnown = true;
-    for (int i = 6; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--no-naval") == 0)
+    const bool sample = argc >= 4 && std::strcmp(argv[1], "sample") == 0;
+    for (int i = sample ? 4 : 6; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-naval") == 0 && !sample)
             naval = false;
         else if (std::strcmp(argv[i], "--no-light-maps") == 0)
             lightMaps = false;
-        else if (std::strcmp(argv[i], "--armies") == 0)
+        else if (std::strcmp(argv[i], "--armies") == 0 && !sample)
             armies = true;
         else
             optionsKnown = false;
     }
     BuildKeywordMap();
-    if (argc == 4 && std::strcmp(argv[1], "sample") == 0) {
+    if (sample && argc <= 5 && optionsKnown) {
         ok = ReadDescription(argv[2], world);
         out = argv[3];
     } else if (argc >= 6 && argc <= 9 && optionsKnown && std::strcmp(argv[1], "random") == 0) {
@@ -1197,7 +1198,7 @@ int main(int argc, char** argv)
                              world);
         out = argv[5];
     } else {
-        std::fprintf(stderr, "usage: worldgen sample <description> <folder>\n"
+        std::fprintf(stderr, "usage: worldgen sample <description> <folder> [--no-light-maps]\n"
                              "       worldgen random <provinces> <countries> <seed> <folder> [--no-naval] [--no-light-maps] [--armies]\n");
         return 2;
     }
