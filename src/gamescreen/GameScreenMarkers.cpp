@@ -18,10 +18,9 @@ CGameScreenMarkers& GetGameScreenMarkers()
         Markers->landCargoMarker = new CSprite("gfx\\map\\cargo_land.bmp");
         Markers->airCargoMarker = new CSprite("gfx\\map\\cargo_air.bmp");
         Markers->resourceIcons = new CSprite("gfx\\interface\\resource_icons.bmp", "production_palette.bmp", 7);
-        Markers->labelFont = CFontRegistry::GetFont("arial8.bmp");
     }
-    if (!Markers->labelFont)
-        Markers->labelFont = CFontRegistry::GetFont("arial8.bmp");
+    // The registry owns the font and may have been freed and loaded again since the last call.
+    Markers->labelFont = CFontRegistry::GetFont("arial8.bmp");
     return *Markers;
 }
 

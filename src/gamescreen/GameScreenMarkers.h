@@ -11,6 +11,7 @@ struct CGameScreenMarkers {
     CSprite* airCargoMarker = nullptr;
     /** Oil, metal, rare materials, -, -, energy, industry. */
     CSprite* resourceIcons = nullptr;
+    /** The start-up font of that name at the last call; never kept across calls. */
     CBitmapFont* labelFont = nullptr;
 };
 
