@@ -20,6 +20,7 @@
 #include "graphics/DrawList.h"
 #include "graphics/GraphicsFixture.h"
 #include "graphics/MapSprite.h"
+#include "graphics/Palette.h"
 #include "graphics/Sprite.h"
 #include "map/LandscapeDecorations.h"
 #include "map/Province.h"
@@ -104,6 +105,14 @@ protected:
     {
         ScreenTest::SetUp();
         std::filesystem::copy(QV_DATA_DIR, ".", std::filesystem::copy_options::recursive);
+        // Palettes stay registered for the run: one an earlier test read from a folder without it
+        // is black. The sample's own files read again, as a fresh start would.
+        ForEachPalette(
+            [](CPalette* palette, void*) {
+                if (std::filesystem::is_regular_file(std::filesystem::path("gfx/palette") / palette->name))
+                    palette->Load(palette->name);
+            },
+            nullptr);
         plat::TakeShownMessageBoxes();
         DrawList = new CDrawList();
     }

@@ -1,6 +1,7 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -53,6 +54,10 @@ struct KeptGameTables {
         std::copy(std::begin(PolicySliderRule), std::end(PolicySliderRule), std::begin(sliderRules));
         std::copy(std::begin(DifficultyTable), std::end(DifficultyTable), std::begin(difficulty));
         std::copy(std::begin(GameRuleSwitches), std::end(GameRuleSwitches), std::begin(rules));
+        std::memcpy(missionEfficiency, GlobalData.missionEfficiency, sizeof missionEfficiency);
+        std::memcpy(missionInitial, GlobalData.mission_initial_values, sizeof missionInitial);
+        std::memcpy(missionReference, GlobalData.mission_reference_values, sizeof missionReference);
+        noOilMovement = GlobalData.no_oil_movement_factor;
     }
     void PutBack() const
     {
@@ -75,6 +80,11 @@ struct KeptGameTables {
         AllProvincesFlag = allProvinces;
         GlobalData.trade_agreements_available = tradeAgreements;
         GlobalData.tribute_switch = tribute;
+        // The mission tables a game read (combat efficiencies, step times).
+        std::memcpy(GlobalData.missionEfficiency, missionEfficiency, sizeof missionEfficiency);
+        std::memcpy(GlobalData.mission_initial_values, missionInitial, sizeof missionInitial);
+        std::memcpy(GlobalData.mission_reference_values, missionReference, sizeof missionReference);
+        GlobalData.no_oil_movement_factor = noOilMovement;
     }
 
     CMiscBlocks misc;
@@ -91,6 +101,9 @@ struct KeptGameTables {
     int32_t dayCounter;
     bool startupPeriod, firstDays, allProvinces;
     uint8_t tradeAgreements, tribute;
+    float missionEfficiency[kMissionEfficiencyRows][3];
+    float missionInitial[kMissionValueCount], missionReference[kMissionValueCount];
+    float noOilMovement;
 };
 std::unique_ptr<KeptGameTables> gTables;
 }  // namespace
