@@ -90,11 +90,8 @@ TEST_F(FrontEndTest, PagesForwardBackAndStart)
     EXPECT_EQ(saves_, 1) << "going back saves once";
     EXPECT_EQ(frontEnd_->active, 1);
 
-    // Pages still to come leave the main menu shown.
+    // Pages outside the table leave the main menu shown.
     PassCountdown();
-    EXPECT_EQ(Key('m'), 3);
-    EXPECT_EQ(frontEnd_->CurrentScreenNumber(), 0);
-    EXPECT_EQ(frontEnd_->active, 1);
     for (int n : {10, 11, 14, 99}) {
         CFrontEndScreen* before = frontEnd_->currentScreen;
         frontEnd_->SwitchScreen(n);

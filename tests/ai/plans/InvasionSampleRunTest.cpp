@@ -144,10 +144,10 @@ TEST_F(InvasionSampleRunTest, ASeededHalfYearTwiceGivesTheSameInvasion)
                 run.requested = true;
                 for (const CLinkedListNode<CUnit*>* n = attacker->units.head; n; n = n->next) {
                     CUnit* u = n->removed ? nullptr : n->value;
-                    if (!u || !u->IsLandUnit() || !u->province || offered.count(u->GetId().id) || !u->CanTakeOrders() ||
+                    if (!u || !u->IsLandUnit() || !u->province || offered.count(uint32_t(u->GetId().id)) || !u->CanTakeOrders() ||
                         planned + u->GetCountedDivisions() > room)
                         continue;
-                    offered.insert(u->GetId().id);
+                    offered.insert(uint32_t(u->GetId().id));
                     Add("army offered " + std::to_string(u->GetId().id) + " " +
                         std::to_string(plan->AssignArmy(u->AsLandUnit())));
                     break;
@@ -161,10 +161,10 @@ TEST_F(InvasionSampleRunTest, ASeededHalfYearTwiceGivesTheSameInvasion)
                 run.shipped = true;
                 for (const CLinkedListNode<CUnit*>* n = attacker->units.head; n; n = n->next) {
                     CNavalUnit* f = n->removed || !n->value ? nullptr : n->value->AsNavalUnit();
-                    if (!f || offered.count(f->GetId().id) ||
+                    if (!f || offered.count(uint32_t(f->GetId().id)) ||
                         f->CountTransports() - f->CountTransportedDivisions() < fleets->divisions)
                         continue;
-                    offered.insert(f->GetId().id);
+                    offered.insert(uint32_t(f->GetId().id));
                     Add("fleet offered " + std::to_string(f->GetId().id) + " " + std::to_string(transport->AssignFleet(f)));
                     break;
                 }
