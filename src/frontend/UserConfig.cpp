@@ -120,7 +120,9 @@ void CUserConfig::SetPlayerName(const char* text)
 {
     char* field = reinterpret_cast<char*>(block + kUserConfigNameOffset);
     std::memset(field, 0, kUserConfigNameSize);
-    std::strncpy(field, text ? text : "", kUserConfigNameSize - 1);
+    // The zeroed field keeps the terminator: at most 63 bytes of the name go in.
+    const char* name = text ? text : "";
+    std::memcpy(field, name, strnlen(name, kUserConfigNameSize - 1));
 }
 
 void CUserConfig::SetNetworkAddress(const char* text)

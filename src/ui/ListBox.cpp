@@ -309,6 +309,12 @@ void CListBox::ScrollDown()
     PlaceKnob();
 }
 
+void CListBox::SetFirstVisibleItem(Node* row)
+{
+    first_visible = row ? row : head;
+    PlaceKnob();
+}
+
 void CListBox::ClampScroll()
 {
     if (HasRowsBelow() || first_visible == head)

@@ -139,6 +139,8 @@ public:
     void ScrollUp();
     void ScrollDown();
     void ClampScroll();
+    /** That row (null: the first) becomes the first shown; the knob follows. */
+    void SetFirstVisibleItem(Node* row);
     bool HasRowsBelow() const;
     /** The scroll bar is drawn and live. */
     bool ScrollBarShown() const { return (first_visible && first_visible->prev) || HasRowsBelow(); }

@@ -14,13 +14,18 @@
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "frontend/FrontEnd.h"
+#include "frontend/setup/CountryInfoPanel.h"
+#include "frontend/setup/OptionKeys.h"
+#include "frontend/setup/OptionsBox.h"
 #include "frontend/setup/ScenarioInfoPanel.h"
 #include "frontend/setup/ScenarioPlate.h"
+#include "frontend/setup/SetupFonts.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Screen.h"
 #include "net/DirectPlaySession.h"
 #include "ui/Button.h"
 #include "ui/ListBox.h"
+#include "ui/WindowManager.h"
 #include "ui/input/EditBox.h"
 
 namespace {
@@ -33,6 +38,19 @@ CPlayerSlot* LocalSlot()
     const int32_t slot = DirectPlaySession->FindSlot(DirectPlaySession->localPlayerId);
     return slot >= 0 ? &DirectPlaySession->players[slot] : nullptr;
 }
+
+// The nine options the host's message sets, as the chat list names them, in its order.
+struct ReportedNetOption {
+    const char* key;
+    const char* const* values;
+};
+const ReportedNetOption kReportedNetOptions[9] = {
+    {"FEOPT_AIAGGRE", kAggressionKeys}, {"FEOPT_DIFFICULTY", kDifficultyKeys},
+    {"FEOPT_GAMESPEED", kSpeedKeys},    {"FEOPT_MULTI", kOnOffKeys},
+    {"FEOPT_COUNTERS", kOnOffKeys},     {"FEOPT_DEMWAR", kOnOffKeys},
+    {"FEOPT_ENDDATE", kEndDateKeys},    {"FEOPT_ICTAKEOVER", kOnOffKeys},
+    {"FEOPT_TECHTEAMTAKEOVER", kOnOffKeys},
+};
 
 void ClearRows(CListBox* list)
 {
@@ -72,6 +90,7 @@ void CNetSetupScreen::RefreshPlayersList(bool force)
     if (!force && cachedPlayerCount == count && playersList->GetCount() == count)
         return;
     cachedPlayerCount = count;
+    selectedPlayer = nullptr;
     ClearRows(playersList);
     for (int32_t i = 0; i < count; ++i)
         if (!DirectPlaySession->players[i].name.empty())
@@ -89,8 +108,10 @@ void CNetSetupScreen::AddChatLine(const CKVEvent* event)
                                             : RgbToPixel16(255, 255, 0);
     const uint32_t n = std::min<uint32_t>(event->GetU16(26), uint32_t(event->GetDataSize()) - 28u);
     const std::string text(reinterpret_cast<const char*>(event->data + 28), strnlen(reinterpret_cast<const char*>(event->data + 28), n));
+    // The reader keeps the rows it scrolled to: the new line does not move the view.
+    CListBox::Node* shown = messageList->first_visible;
     messageList->AddWrappedTextColored(text.c_str(), colour);
-    messageList->ScrollDown();
+    messageList->SetFirstVisibleItem(shown);
 }
 
 int32_t CNetSetupScreen::OfferToChatLine(CKVEvent* event)
@@ -137,6 +158,46 @@ CHostSetupScreen::CHostSetupScreen(const char* backgroundName) : CNetSetupScreen
     scenarioList->click_clears_selection = 0;
     scenarioList->ScrollToTop();
     scenarioLists.push_back(scenarioList);
+    banButton = new CButton("GFX\\interface\\frontend\\btn_frontend.bmp", 0, 0);
+    banButton->MakeImagePrivate();
+    banButton->SetTarget(CScreen::backBuffer);
+    DrawButtonLabel("FEBTN_BAN", banButton, CFontRegistry::GetFont(kSetupBoldFont));
+    banButton->SetPosition(x0 + 72, y0 + 724);
+    DisableButton(banButton);
+}
+
+CHostSetupScreen::~CHostSetupScreen() { delete banButton; }
+
+int32_t CHostSetupScreen::OfferToPlayersList(CKVEvent* event)
+{
+    const int32_t answer = playersList->HandleEvent(event);
+    if (!answer)
+        return 0;
+    for (auto* n = playersList->head; n; n = n->next)
+        n->value->SetMark(0);
+    selectedPlayer = static_cast<CPlayerRow*>(playersList->selected);
+    if (selectedPlayer)
+        selectedPlayer->SetMark(1);
+    return answer;
+}
+
+int32_t CHostSetupScreen::OfferToBanButton(CKVEvent* event)
+{
+    CDirectPlaySession* session = DirectPlaySession;
+    const int32_t local = session ? session->FindSlot(session->localPlayerId) : -1;
+    // The host cannot ban itself.
+    const bool bannable = session && selectedPlayer && selectedPlayer->player_number != local;
+    if (bannable)
+        EnableButton(banButton);
+    else
+        DisableButton(banButton);
+    const int32_t answer = banButton->HandleEvent(event);
+    if (answer && banButton->clicked && bannable) {
+        auto* ban = new CKVEvent18(_CKVEVT_KICKOUT_PLAYER_, kSystemReceiver);
+        ban->SetU32(14, static_cast<uint32_t>(selectedPlayer->player_number));
+        session->Send(ban);
+    }
+    return answer;
 }
 
 void CHostSetupScreen::OnCountryChosen(int32_t country) { SetLocalCountry(country); }
@@ -197,7 +258,9 @@ int32_t CHostSetupScreen::HandleEvent(CKVEvent* event)
         return 3;
     if (const int32_t answer = HandleNetworkEvent(event))
         return answer;
-    if (const int32_t answer = playersList->HandleEvent(event))
+    if (const int32_t answer = OfferToPlayersList(event))
+        return answer;
+    if (const int32_t answer = OfferToBanButton(event))
         return answer;
     if (const int32_t answer = messageList->HandleEvent(event))
         return answer;
@@ -268,6 +331,7 @@ int32_t CHostSetupScreen::Draw(int32_t argument)
     scenarioList->Draw(0);
     DrawButtons();
     playersList->Draw(0);
+    banButton->Draw(0);
     return 0;
 }
 
@@ -317,9 +381,11 @@ int32_t CClientSetupScreen::HandleNetworkEvent(CKVEvent* event)
     }
     case _CKVEVT_SESSION_REMOVED_: goForward = 0; return 1;
     case _CKVEVT_KICKOUT_PLAYER_:
-        if (event->GetI32(14) != session->FindSlot(session->localPlayerId))
+        // A ban names a player number; one this machine does not hold is someone else's.
+        if (const int32_t own = session->FindSlot(session->localPlayerId); own < 0 || event->GetU32(14) != uint32_t(own))
             return 0;
         session->CloseSession();
+        ShowBanBox();
         goForward = 0;
         return 1;
     default: return 0;
@@ -335,7 +401,22 @@ int32_t CClientSetupScreen::HandleEvent(CKVEvent* event)
     // The announced file: checked, or asked for and received; its panel once it is here.
     const bool readyBefore = setup.fileReady;
     const std::string before = setup.gameFile;
+    // The host's options: what changes here is listed once they are stored (clamped to their tables).
+    const bool hostOptions = event && event->GetType() == APPSET_OPTIONS && UserConfig && DirectPlaySession &&
+                             !DirectPlaySession->isHost;
+    int32_t optionsBefore[9] = {};
+    if (hostOptions)
+        for (int i = 0; i < 9; ++i)
+            optionsBefore[i] = UserConfig->GetWord(kNetOptionTables[i].offset);
     if (const int32_t answer = setup.HandleEvent(event)) {
+        if (hostOptions) {
+            for (int i = 0; i < 9; ++i)
+                ReportOptionChange(UserConfig->GetWord(kNetOptionTables[i].offset), optionsBefore[i],
+                                   kReportedNetOptions[i].values, kNetOptionTables[i].count,
+                                   kReportedNetOptions[i].key);
+            if (optionsOpen)
+                optionsBox->Open();
+        }
         // The host's seed is the game's.
         if (event->GetType() == APPMSG_SCENARIO && FrontEnd)
             FrontEnd->startValue = setup.seed;
@@ -373,6 +454,14 @@ int32_t CClientSetupScreen::HandleEvent(CKVEvent* event)
     if (OfferToChatLine(event))
         return 3;
     return playersList->HandleEvent(event);
+}
+
+void CClientSetupScreen::ShowBanBox()
+{
+    // Without a window manager the last box is kept alone (as every box is then).
+    if (!WindowManager)
+        delete OpenMessageBox;
+    new CBanBox();
 }
 
 int32_t CClientSetupScreen::OnBack()

@@ -7,8 +7,10 @@
 #include "frontend/NetGameSetup.h"
 #include "frontend/setup/SetupScreen.h"
 
+class CButton;
 class CEditBox;
 class CListBox;
+class CPlayerRow;
 
 /** What both network pages have besides the common part: the chat line and the players list. */
 class CNetSetupScreen : public CSetupScreen {
@@ -30,11 +32,14 @@ public:
     CEditBox* chatLine = nullptr;
     CListBox* playersList = nullptr;
     int32_t cachedPlayerCount = -1;
+    /** The players list's row last picked; cleared whenever the list is rebuilt. */
+    CPlayerRow* selectedPlayer = nullptr;
 };
 
 class CHostSetupScreen : public CNetSetupScreen {
 public:
     explicit CHostSetupScreen(const char* background);
+    ~CHostSetupScreen() override;
     int32_t HandleEvent(CKVEvent* event) override;
     int32_t Draw(int32_t argument) override;
     int32_t GetScreenNumber() override { return 7; }
@@ -46,7 +51,12 @@ public:
     int32_t OnStart() override;
     int32_t OnBack() override;
 
+    /** A picked row takes the mark; the ban button follows the pick and bans on its click. */
+    int32_t OfferToPlayersList(CKVEvent* event);
+    int32_t OfferToBanButton(CKVEvent* event);
+
     CListBox* scenarioList = nullptr;  // owned through the base's scenario lists
+    CButton* banButton = nullptr;
 };
 
 class CClientSetupScreen : public CNetSetupScreen {
@@ -62,4 +72,6 @@ public:
     void OnCountryPreselected(int32_t country) override { SetLocalCountry(country); }
     void OnOptionsBoxLeft() override {}
     int32_t OnBack() override;
+    /** The host banned this player: the box that says so. */
+    static void ShowBanBox();
 };

@@ -8,3 +8,6 @@ inline constexpr const char* kSpeedKeys[] = {"FEOPT_GAMESPEED0", "FEOPT_GAMESPEE
                                              "FEOPT_GAMESPEED3", "FEOPT_GAMESPEED4", "FEOPT_GAMESPEED5",
                                              "FEOPT_GAMESPEED6", "FEOPT_GAMESPEED7"};
 inline constexpr const char* kOnOffKeys[] = {"FEOPT_OFF", "FEOPT_ON"};
+inline constexpr const char* kEndDateKeys[] = {"FEOPT_NO_CHANGE", "FEOPT_4_YEARS",  "FEOPT_8_YEARS",
+                                               "FEOPT_12_YEARS",  "FEOPT_16_YEARS", "FEOPT_20_YEARS",
+                                               "FEOPT_24_YEARS",  "FEOPT_28_YEARS"};

@@ -26,8 +26,6 @@ namespace {
 
 const char* const kAutosaveKeys[] = {"FEOPT_AUTOSAVE1", "FEOPT_AUTOSAVE2", "FEOPT_AUTOSAVE3", "FEOPT_AUTOSAVE4",
                                      "FEOPT_AUTOSAVE5"};
-const char* const kEndDateKeys[] = {"FEOPT_NO_CHANGE", "FEOPT_4_YEARS",  "FEOPT_8_YEARS",  "FEOPT_12_YEARS",
-                                    "FEOPT_16_YEARS",  "FEOPT_20_YEARS", "FEOPT_24_YEARS", "FEOPT_28_YEARS"};
 
 struct RowSpec {
     const char* label;

@@ -1,0 +1,234 @@
+// The network set-up pages over loopback: the host bans a picked player and that client sees the
+// ban box; a client lists the host's changed options; a chat line keeps the rows the reader sees.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/TextDB.h"
+#include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
+#include "engine/Scheduler.h"
+#include "frontend/FrontEndScreen.h"
+#include "frontend/UserConfig.h"
+#include "frontend/setup/NetSetupScreens.h"
+#include "frontend/setup/ScenarioPlate.h"
+#include "net/DirectPlaySession.h"
+#include "platform/NetSession.h"
+#include "ui/Button.h"
+#include "ui/ListBox.h"
+#include "ui/MessageBox.h"
+#include "ui/UiFixture.h"
+
+namespace {
+
+// One machine: what its intake built waits here for its page.
+class CPagesMachine : public CDirectPlaySession {
+public:
+    explicit CPagesMachine(plat::LoopbackFabric& fabric) : CDirectPlaySession(plat::CreateLoopbackPeer(fabric))
+    {
+        EnumerateConnections();
+        InitializeConnection(1, 0x10001, "127.0.0.1");
+    }
+    void Deliver(CKVEvent* event) override { received.push_back(event); }
+    std::vector<CKVEvent*> TakeReceived()
+    {
+        ReceiveMessages();
+        std::vector<CKVEvent*> taken;
+        taken.swap(received);
+        return taken;
+    }
+    std::vector<CKVEvent*> received;
+};
+
+class NetSetupPagesTest : public qvtest::UiTest {
+protected:
+    void SetUp() override
+    {
+        qvtest::UiTest::SetUp();
+        std::ofstream("pages.csv") << "BAN_HEADER;Banned;;;;;;;;;\nBAN_TEXT;The host banned you.;;;;;;;;;\n"
+                                   << "FECLI_HOSTSET1;%s set;;;;;;;;;\nFECLI_HOSTSET2; to %s;;;;;;;;;\n"
+                                   << "FEOPT_DIFFICULTY;Difficulty;;;;;;;;;\nFE_DIFFI3;Normal;;;;;;;;;\n"
+                                   << "FEOPT_GAMESPEED;Speed;;;;;;;;;\nFEOPT_GAMESPEED7;Fastest;;;;;;;;;\n"
+                                   << "FEOPT_ENDDATE;Length;;;;;;;;;\nFEOPT_8_YEARS;8 years;;;;;;;;;\n#EOF\n";
+        TextDB.LoadTextFile("pages.csv", 0);
+        config_.SetDefaults();
+        config_.SetPlayerName("Host");
+        UserConfig = &config_;
+        fabric_ = plat::CreateLoopbackFabric();
+        host_ = std::make_unique<CPagesMachine>(*fabric_);
+        client_ = std::make_unique<CPagesMachine>(*fabric_);
+        ASSERT_TRUE(host_->HostSession("Host"));
+        host_->ResetPlayers();
+        client_->EnumerateSessions();
+        ASSERT_EQ(client_->JoinSession("Guest", 0), 0);
+        client_->ResetPlayers();
+        host_->RefreshPlayers();
+    }
+    void TearDown() override
+    {
+        delete OpenMessageBox;
+        for (auto* machine : {host_.get(), client_.get()})
+            for (CKVEvent* e : machine->TakeReceived())
+                delete e;
+        DirectPlaySession = nullptr;
+        Scheduler.DeleteAll();
+        client_.reset();
+        host_.reset();
+        UserConfig = nullptr;
+        TextDB.Clear();
+        qvtest::UiTest::TearDown();
+    }
+    /** The client page with its table filled from what the host sent so far. */
+    std::unique_ptr<CClientSetupScreen> OpenClient()
+    {
+        DirectPlaySession = client_.get();
+        auto page = std::make_unique<CClientSetupScreen>(nullptr);
+        page->ignoreCount = 0;
+        for (CKVEvent* e : client_->TakeReceived()) {
+            page->HandleEvent(e);
+            delete e;
+        }
+        return page;
+    }
+    template <class Page>
+    int32_t Click(Page& page, int32_t x, int32_t y)
+    {
+        page.HandleEvent(Input(_CKVEVT_MOUSELBDOWN_, x, y).get());
+        return page.HandleEvent(Input(_CKVEVT_MOUSELBUP_, x, y).get());
+    }
+    static std::string Line(CListBox* list, CLinkedListNode<CListItem*>* node)
+    {
+        (void)list;
+        return node ? static_cast<CTextListItem*>(node->value)->full_text : "";
+    }
+    CUserConfig config_;
+    std::shared_ptr<plat::LoopbackFabric> fabric_;
+    std::unique_ptr<CPagesMachine> host_, client_;
+};
+
+TEST_F(NetSetupPagesTest, TheHostBansAPickedClientWhoSeesTheBanBox)
+{
+    // The client learns its player number first.
+    auto client = OpenClient();
+    const int32_t clientNumber = client_->FindSlot(client_->localPlayerId);
+    ASSERT_GT(clientNumber, 0);
+
+    DirectPlaySession = host_.get();
+    CHostSetupScreen host(nullptr);
+    host.ignoreCount = 0;
+    host.RefreshPlayersList(true);
+    host.HandleEvent(Tick().get());
+    ASSERT_EQ(host.playersList->GetCount(), 2);
+    CListItem* own = host.playersList->head->value;
+    CListItem* guest = host.playersList->head->next->value;
+
+    // Nothing picked, or the host's own row: the button stays off and a click sends nothing.
+    EXPECT_NE(host.banButton->disabled, 0);
+    Click(host, own->x + 5, own->y + 3);
+    ASSERT_EQ(host.selectedPlayer, own);
+    EXPECT_TRUE(own->IsMarked());
+    Click(host, host.banButton->x + 10, host.banButton->y + 5);
+    EXPECT_NE(host.banButton->disabled, 0);
+    DirectPlaySession = client_.get();
+    for (CKVEvent* e : client_->TakeReceived()) {
+        EXPECT_NE(e->GetType(), _CKVEVT_KICKOUT_PLAYER_);
+        delete e;
+    }
+
+    // The guest's row: the ban goes out with its number.
+    DirectPlaySession = host_.get();
+    Click(host, guest->x + 5, guest->y + 3);
+    ASSERT_EQ(host.selectedPlayer, guest);
+    EXPECT_FALSE(own->IsMarked());
+    host.HandleEvent(Tick().get());
+    EXPECT_EQ(host.banButton->disabled, 0);
+    Click(host, host.banButton->x + 10, host.banButton->y + 5);
+
+    DirectPlaySession = client_.get();
+    int32_t answer = 0;
+    bool banned = false;
+    for (CKVEvent* e : client_->TakeReceived()) {
+        if (e->GetType() == _CKVEVT_KICKOUT_PLAYER_) {
+            banned = true;
+            EXPECT_EQ(e->GetI32(14), clientNumber);
+            answer = client->HandleEvent(e);
+        }
+        delete e;
+    }
+    ASSERT_TRUE(banned);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(client->goForward, 0);
+    ASSERT_NE(OpenMessageBox, nullptr);
+    EXPECT_EQ(OpenMessageBox->text, "The host banned you.");
+}
+
+TEST_F(NetSetupPagesTest, ABanOfAnotherNumberLeavesTheClientInThePage)
+{
+    auto client = OpenClient();
+    const int32_t own = client_->FindSlot(client_->localPlayerId);
+    ASSERT_GT(own, 0);
+    for (const uint32_t number : {uint32_t(own + 1), 0u, 0xFFFFFFFFu}) {
+        CKVEvent18 ban(_CKVEVT_KICKOUT_PLAYER_, kSystemReceiver);
+        ban.SetU32(14, number);
+        EXPECT_EQ(client->HandleNetworkEvent(&ban), 0) << number;
+    }
+    EXPECT_EQ(OpenMessageBox, nullptr);
+}
+
+TEST_F(NetSetupPagesTest, AClientListsOnlyTheHostsChangedOptionsAsStored)
+{
+    auto client = OpenClient();
+    config_.SetWord(kUserConfigDifficultyOffset, 4);
+    config_.SetWord(kUserConfigGameSpeedOffset, 3);
+    config_.SetWord(kUserConfigEndDateOffset, 0);
+    CUserConfig hostConfig;
+    hostConfig.SetDefaults();
+    std::memcpy(hostConfig.GetBlock() + kUserConfigOptionsOffset, config_.GetBlock() + kUserConfigOptionsOffset,
+                kUserConfigOptionsSize);
+    hostConfig.SetWord(kUserConfigDifficultyOffset, 2);
+    hostConfig.SetWord(kUserConfigGameSpeedOffset, 9);  // past its table: stored and listed as the last
+    hostConfig.SetWord(kUserConfigEndDateOffset, 2);
+    auto options = [&] {
+        auto event = std::make_unique<CCatalogueEvent>(APPSET_OPTIONS, kSystemReceiver);
+        std::memcpy(event->data + 14, hostConfig.GetBlock() + kUserConfigOptionsOffset, kUserConfigOptionsSize);
+        return event;
+    };
+    const int32_t before = client->messageList->GetCount();
+    client->HandleEvent(options().get());
+    ASSERT_EQ(client->messageList->GetCount(), before + 3);
+    auto* row = client->messageList->tail;
+    EXPECT_EQ(Line(client->messageList, row), "Length set to 8 years");
+    EXPECT_EQ(Line(client->messageList, row->prev), "Speed set to Fastest");
+    EXPECT_EQ(Line(client->messageList, row->prev->prev), "Difficulty set to Normal");
+    EXPECT_EQ(config_.GetWord(kUserConfigGameSpeedOffset), 7);
+    // The same options again: nothing changed, nothing listed.
+    client->HandleEvent(options().get());
+    EXPECT_EQ(client->messageList->GetCount(), before + 3);
+}
+
+TEST_F(NetSetupPagesTest, AChatLineKeepsTheFirstRowTheReaderSees)
+{
+    auto client = OpenClient();
+    CListBox* chat = client->messageList;
+    for (int i = 0; i < 30; ++i) {
+        CKVTextEvent line(("line " + std::to_string(i)).c_str(), 0xFFFFFFFFu, 0, 0);
+        client->HandleNetworkEvent(&line);
+    }
+    ASSERT_TRUE(chat->HasRowsBelow());
+    EXPECT_EQ(chat->first_visible, chat->head);
+    chat->ScrollDown();
+    chat->ScrollDown();
+    auto* shown = chat->first_visible;
+    ASSERT_NE(shown, chat->head);
+    CKVTextEvent more("one more", 0xFFFFFFFFu, 0, 0);
+    EXPECT_EQ(client->HandleNetworkEvent(&more), 3);
+    EXPECT_EQ(chat->first_visible, shown);
+    EXPECT_EQ(Line(chat, chat->tail), "one more");
+}
+
+}  // namespace
