@@ -93,7 +93,9 @@ show() {
 }
 fail() { echo "netgame: $*"; show; exit 1; }
 
-# The host binds any free port and prints it, so parallel runs never clash.
+# The host binds any free port and prints it, so parallel runs never clash. Its log exists before
+# it starts: the wait below may read it before the background shell has opened it.
+: >"$work/host.log"
 timeout 120 "$binary" --data "$work/host" --scenario "$scenario" --days "$days" --save mp --seed 1 \
   --host 0 --country "$host_country" --timeout 30 ${NETGAME_HOST_ARGS:-} >"$work/host.log" 2>&1 &
 host_pid=$!

@@ -37,6 +37,8 @@ show() {
 }
 fail() { echo "netjoin: $*"; show; exit 1; }
 
+# The log exists before the host starts: the wait below may read it before the background shell opens it.
+: >"$work/host.log"
 timeout 60 "$binary" --data "$work/host" --scenario 'scenarios\sample.kvg' --days 1 --seed 1 \
   --host 0 --country "$host_country" --players "$players" --timeout "$host_wait" >"$work/host.log" 2>&1 &
 host_pid=$!
