@@ -103,7 +103,7 @@ TEST_F(AIInvasionPlanTest, ScoringDrawsNothingFromAnEmptyRandomRangeAndSkipsAPoc
 {
     CAIInvasionPrefs& prefs = home->ai_prefs.invasion;
     prefs.distance = 0.0f;
-    P(4).buildings[kBuildingCoastalFort]->current_size = 2.0f;
+    qvtest::OwnBuilding(P(4), kBuildingCoastalFort).current_size = 2.0f;
     struct Case {
         float random;
         bool controlled;

@@ -13,6 +13,7 @@
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "map/MapFixture.h"
+#include "support/TestProvinces.h"
 #include "units/Division.h"
 
 namespace qvtest {
@@ -61,7 +62,7 @@ protected:
         P(2).coastal = P(4).coastal = 1;
         P(4).beach = 1;
         for (int32_t i : {1, 2, 4, 5})
-            P(i).buildings[kBuildingInfrastructure]->current_size = 1.0f;
+            qvtest::OwnBuilding(P(i), kBuildingInfrastructure).current_size = 1.0f;
         BuildProvinceGraph();
         king = new CAIKing(home);
         king->AssignNewId();
