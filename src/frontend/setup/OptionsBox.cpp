@@ -27,7 +27,7 @@ namespace {
 const char* const kAutosaveKeys[] = {"FEOPT_AUTOSAVE1", "FEOPT_AUTOSAVE2", "FEOPT_AUTOSAVE3", "FEOPT_AUTOSAVE4",
                                      "FEOPT_AUTOSAVE5"};
 
-struct RowSpec {
+struct OptionRowLayout {
     const char* label;
     int32_t option;
     uint32_t count;
@@ -36,7 +36,7 @@ struct RowSpec {
     int32_t fixedIndex;  // into ScenarioInfo::options; -1 never fixed
 };
 
-const RowSpec kRows[10] = {
+const OptionRowLayout kRows[10] = {
     {"FEOPT_DIFFICULTY", 0, 5, kDifficultyKeys, kUserConfigDifficultyOffset, 1},
     {"FEOPT_AIAGGRE", 1, 5, kAggressionKeys, kUserConfigAiAggressionOffset, 0},
     {"FEOPT_GAMESPEED", 2, 8, kSpeedKeys, kUserConfigGameSpeedOffset, 2},
@@ -172,16 +172,16 @@ void COptionsBox::Open()
     const ScenarioInfo* header = GlobalData.scenario;
     const bool fixing = header && header->optionmode == 1;
     if (fixing)
-        for (const RowSpec& spec : kRows)
-            if (spec.fixedIndex >= 0 && header->options[spec.fixedIndex] != -1)
-                UserConfig->SetWord(spec.offset, header->options[spec.fixedIndex]);
+        for (const OptionRowLayout& layout : kRows)
+            if (layout.fixedIndex >= 0 && header->options[layout.fixedIndex] != -1)
+                UserConfig->SetWord(layout.offset, header->options[layout.fixedIndex]);
     CBitmapFont* font = CFontRegistry::GetFont(kSetupBoldFont);
-    for (const RowSpec& spec : kRows) {
-        int32_t value = UserConfig->GetWord(spec.offset);
-        if (spec.offset == kUserConfigGameSpeedOffset)
+    for (const OptionRowLayout& layout : kRows) {
+        int32_t value = UserConfig->GetWord(layout.offset);
+        if (layout.offset == kUserConfigGameSpeedOffset)
             value = std::clamp(value, 0, 7);
-        auto* row = new COptionRow(font, TextDB.GetText(spec.label), value, spec.count, spec.keys, spec.option);
-        if (fixing && spec.fixedIndex >= 0 && header->options[spec.fixedIndex] != -1)
+        auto* row = new COptionRow(font, TextDB.GetText(layout.label), value, layout.count, layout.keys, layout.option);
+        if (fixing && layout.fixedIndex >= 0 && header->options[layout.fixedIndex] != -1)
             row->changeable = 0;
         list->AddTail(row);
     }
