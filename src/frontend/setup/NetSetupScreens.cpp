@@ -59,6 +59,16 @@ void ClearRows(CListBox* list)
     list->RemoveAll();
     list->ForgetSelection();
 }
+
+/** A player-remove message: the slot it names (range-checked) is emptied on this machine. */
+void RemoveNamedPlayer(CDirectPlaySession* session, const CKVEvent& event, bool onHost)
+{
+    const uint32_t number = event.GetU32(14);
+    if (number < uint32_t(kSessionPlayerSlots)) {
+        session->DestroyPlayer(session->players[number].playerId);
+        session->RemovePlayerSlot(int32_t(number), onHost);
+    }
+}
 }  // namespace
 
 CNetSetupScreen::CNetSetupScreen(const char* backgroundName) : CSetupScreen(backgroundName, 473)
@@ -231,14 +241,9 @@ int32_t CHostSetupScreen::HandleNetworkEvent(CKVEvent* event)
         session->ApplyPlayerData(*event);
         setup.AnnounceAgain();
         return 3;
-    case _CKVEVT_PLAYER_REMOVE_: {
-        const uint32_t number = event->GetU32(14);
-        if (number < uint32_t(kSessionPlayerSlots)) {
-            session->DestroyPlayer(session->players[number].playerId);
-            session->RemovePlayerSlot(int32_t(number), true);
-        }
+    case _CKVEVT_PLAYER_REMOVE_:
+        RemoveNamedPlayer(session, *event, true);
         return 3;
-    }
     case _CKVEVT_SESSION_REMOVED_: goForward = 0; return 1;
     default: return 0;
     }
@@ -371,14 +376,9 @@ int32_t CClientSetupScreen::HandleNetworkEvent(CKVEvent* event)
         session->ApplyPlayerData(*event);
         setup.RetryAnnouncement();
         return 3;
-    case _CKVEVT_PLAYER_REMOVE_: {
-        const uint32_t number = event->GetU32(14);
-        if (number < uint32_t(kSessionPlayerSlots)) {
-            session->DestroyPlayer(session->players[number].playerId);
-            session->RemovePlayerSlot(int32_t(number), false);
-        }
+    case _CKVEVT_PLAYER_REMOVE_:
+        RemoveNamedPlayer(session, *event, false);
         return 3;
-    }
     case _CKVEVT_SESSION_REMOVED_: goForward = 0; return 1;
     case _CKVEVT_KICKOUT_PLAYER_:
         // A ban names a player number; one this machine does not hold is someone else's.
