@@ -64,6 +64,10 @@ public:
     int32_t CountFrontsOn(const CGraphNode* node) const;
     const CLinkedList<CAIPlan*>& GetRequests(int32_t kind) const { return requests[kind]; }
 
+    // Front building (ai/fronts/FrontBuilding.cpp).
+    /** Decides which provinces form fronts and which armies serve them. */
+    void BuildFronts();
+
     // What the hub tells the King directly.
     void OnBattleInProvince(CProvince*) {}
     void OnCoastalLinkAdded(CGraphNode*) {}
