@@ -1,9 +1,8 @@
-// The endless-war country in a played game: the sample with country 163 given Albania and a war on
-// U03, 180 seeded days twice; it is topped up, armed and presses its war, alike in both runs.
+// The endless-war country in a played game: the sample's country 163 on its island Goetaland, at war
+// with U07 from the start, 180 seeded days twice; it is topped up, armed and presses its war, alike in
+// both runs.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,8 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "engine/headless/HeadlessRun.h"
+#include "map/Building.h"
+#include "map/Province.h"
 #include "support/SampleWorldRun.h"
 
 namespace {
@@ -32,37 +33,10 @@ void Note(const CKVEvent& e)
         Stream->push_back(std::to_string(Today().TotalHours()) + " division " + std::to_string(e.GetU8(20)));
 }
 
-/** The world file of the copy with Albania (12) taken from U00 and given to the endless-war country. */
-void GiveAlbaniaToTheEndlessWar()
-{
-    std::ifstream in("scenarios/world.inc");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string world = text.str();
-    for (const char* list : {"ownedprovinces = { 1 2 3 4 5 6 12 15 }", "controlledprovinces = { 1 2 3 4 5 6 12 15 }"}) {
-        const size_t at = world.find(list);
-        ASSERT_NE(std::string::npos, at) << list;
-        world.replace(world.find(" 12 ", at), 4, " ");
-    }
-    world += "country = { tag = ALI ownedprovinces = { 12 } controlledprovinces = { 12 } nationalprovinces = { 12 } }\n";
-    std::ofstream("scenarios/world.inc") << world;
-    // And a war of its own with its neighbour U03 from the start.
-    std::ifstream scenarioIn("scenarios/sample.kvg");
-    std::stringstream scenarioText;
-    scenarioText << scenarioIn.rdbuf();
-    std::string scenario = scenarioText.str();
-    const size_t include = scenario.find("}\ninclude = ");
-    ASSERT_NE(std::string::npos, include);
-    scenario.insert(include, "\twar = {\n\t\tdate = { year = 1935 month = december day = 1 }\n"
-                             "\t\tattackers = { participant = { ALI } }\n\t\tdefenders = { participant = { U03 } }\n\t}\n");
-    std::ofstream("scenarios/sample.kvg") << scenario;
-}
-
 using EndlessWarSampleTest = qvtest::SampleWorldTest;
 
 TEST_F(EndlessWarSampleTest, ItIsToppedUpArmedAndPressesItsWarAlikeTwice)
 {
-    GiveAlbaniaToTheEndlessWar();
     std::vector<std::string> runs[2];
     for (std::vector<std::string>& run : runs) {
         Stream = &run;
@@ -78,7 +52,10 @@ TEST_F(EndlessWarSampleTest, ItIsToppedUpArmedAndPressesItsWarAlikeTwice)
             EXPECT_GE(endless->nuke, 1u);
             EXPECT_GT(endless->units.SumDivisionCounts(), 32);
             EXPECT_FALSE(endless->GetKnownTechnologies()->IsEmpty());
-            EXPECT_TRUE(endless->IsAtWarWith(GetCountryIdByTag("U03")));
+            EXPECT_TRUE(endless->IsAtWarWith(GetCountryIdByTag("U07")));
+            EXPECT_EQ(21, endless->GetEffectiveCapitalId());
+            const CProvince* island = GetProvince(21);
+            EXPECT_TRUE(island && island->GetNavalBase() && island->GetAirBase());
         };
         RouteObserver = Note;
         const HeadlessSummary summary = RunHeadless(options);
@@ -93,7 +70,9 @@ TEST_F(EndlessWarSampleTest, ItIsToppedUpArmedAndPressesItsWarAlikeTwice)
         presses += row.find(" press ") != std::string::npos;
         divisions += row.find(" division ") != std::string::npos;
     }
-    EXPECT_GT(presses, 100u) << "the neighbour at war is pressed every day";
+    // U07 borders no province of it: pressed on the days its draw is under 20 of 100.
+    EXPECT_GT(presses, 20u);
+    EXPECT_LT(presses, 70u);
     EXPECT_GT(divisions, 32u);
 }
 

@@ -29,11 +29,11 @@ spyprefs = {
 strat_redeploy_threshold = 5
 max_redeploying = 0.25
 max_fuel_offensive = 100
-combat = { U02 = 3 U03 }
+combat = { U02 = 3 U03 U07 = 40 }
 resistance = { U02 }
 protect = { U01 = 2 }
 befriend = { U01 = 5 }
-demand_claims = { U02 }
+demand_claims = { U02 U07 }
 claim_acceptance = 10
 liberate = { U01 U04 }
 liberate_nation = { U01 }
@@ -295,7 +295,7 @@ const char* const kU00In1936 = R"(# U00 in 1936: a new year chooses the file aga
 switch = yes
 war = 70
 ferocity = yes
-combat = { U02 = 5 }
+combat = { U02 = 5 U07 = 40 }
 )";
 
 const char* const kDefault = R"(# The preferences of the major powers without a file of their own.

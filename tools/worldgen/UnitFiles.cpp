@@ -83,10 +83,13 @@ int Transmute(int type)
     }
 }
 
+// Every type a technology area's last application brings a second model of has one
+// (TechFiles.cpp: infantry, armor, destroyer, interceptor, motorized, cavalry, flying bomb, submarine,
+// tactical bomber).
 int ModelCount(int type)
 {
     switch (type) {
-    case 0: case 5: case 13: case 25: return 2;
+    case 0: case 1: case 2: case 5: case 13: case 15: case 19: case 25: case 28: return 2;
     case 4: return 3;
     default: return 1;
     }

@@ -10,6 +10,7 @@
 #include "country/CountryTable.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
+#include "database/UnitDatabase.h"
 #include "engine/KVEvent.h"
 #include "units/Division.h"
 #include "units/DivisionModel.h"
@@ -326,6 +327,13 @@ int32_t CCountry::OnNewUnitModel(CKVEvent* event)
     const bool brigade = event->GetU8(22) != 0;
     if (type >= uint32_t(kUnitTypeSlots)) {
         LogDebug("New unit model %u: no unit type %u\n", unsigned(model), type);
+        return 3;
+    }
+    // A model the unit database lacks would be saved and refused when the game is read again.
+    const int32_t known = brigade ? (type < uint32_t(BrigadeTypeCount) ? BrigadeModelCounts[type] : 0)
+                                  : (type < uint32_t(DivisionTypeCount) ? DivisionModelCounts[type] : 0);
+    if (int32_t(model) >= known) {
+        LogDebug("New unit model %u: type %u has %d models\n", unsigned(model), type, known);
         return 3;
     }
     if (brigade ? IsBrigadeModelAvailable(type, model) : IsDivisionModelAvailable(type, model))

@@ -1,6 +1,7 @@
-// An invasion on the sample world: the computer-led U00, given a fleet of transports at Hannover and
-// at war with U02, lands in Croatia; a seeded half year twice gives the same stream of requests from
-// the first army request to the landing.
+// An invasion on the sample world as it stands: the computer-led U07, at war with the endless-war
+// country from the start, sails the Memel Guard on its transports to the island's beach in Oestra Svealand; a seeded
+// half year twice gives the same stream of requests from the first army request to the landing or the
+// plan's cancellation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr uint32_t kCroatia = 11;
+constexpr uint32_t kSvealand = 23;
 
 std::vector<std::string>* Stream = nullptr;
 
@@ -58,23 +59,7 @@ struct CRun {
     bool landed = false;
 };
 
-class InvasionSampleRunTest : public qvtest::SampleWorldTest {
-protected:
-    void SetUp() override
-    {
-        SampleWorldTest::SetUp();
-        // The copy's U00 gets four transports beside its Baltic Fleet.
-        std::string world = qvtest::ReadFile("scenarios/world.inc");
-        const size_t at = world.find("\tairunit = { id = { type = 4712 id = 1005 }");
-        ASSERT_NE(at, std::string::npos);
-        std::string fleet = "\tnavalunit = { id = { type = 4712 id = 1008 } name = \"Transport Fleet\" location = 3 base = 3";
-        for (int32_t i = 0; i < 4; ++i)
-            fleet += " division = { id = { type = 4712 id = " + std::to_string(2011 + i) +
-                     " } name = \"Transport Flotilla\" type = transport model = 0 }";
-        world.insert(at, fleet + " } \n");
-        qvtest::WriteFile("scenarios/world.inc", world);
-    }
-};
+using InvasionSampleRunTest = qvtest::SampleWorldTest;
 
 TEST_F(InvasionSampleRunTest, ASeededHalfYearTwiceGivesTheSameInvasion)
 {
@@ -91,12 +76,11 @@ TEST_F(InvasionSampleRunTest, ASeededHalfYearTwiceGivesTheSameInvasion)
         options.seed = 5;
         CCountry* defender = nullptr;
         options.beforeDays = [&](const HeadlessSummary&) {
-            attacker = ByTag("U00");
-            defender = ByTag("U02");
+            attacker = ByTag("U07");
+            defender = ByTag("ALI");
             ASSERT_TRUE(attacker && defender);
             king = GetKingOf(attacker);
             ASSERT_NE(king, nullptr);
-            attacker->SendSetupWar(defender->GetIndex());
         };
         // The King's market stands in here: each open request gets the first free unit of its kind once.
         options.afterFrame = [&]() {
@@ -107,8 +91,8 @@ TEST_F(InvasionSampleRunTest, ASeededHalfYearTwiceGivesTheSameInvasion)
                 plan = new CAIInvasionPlan(king);
                 plan->SetParent(king);
                 king->AddChild(plan);
-                plan->Init(GetProvince(kCroatia), nullptr);
-                EXPECT_EQ(plan->target, GetProvince(kCroatia));
+                plan->Init(GetProvince(kSvealand), nullptr);
+                EXPECT_EQ(plan->target, GetProvince(kSvealand));
                 plan->Start();
                 planId = plan->GetId();
             }
@@ -126,7 +110,7 @@ TEST_F(InvasionSampleRunTest, ASeededHalfYearTwiceGivesTheSameInvasion)
                 return;
             }
             for (const CLinkedListNode<CUnit*>* n = plan->armies.head; n; n = n->next)
-                if (n->value && !n->removed && n->value->province == kCroatia && !run.landed) {
+                if (n->value && !n->removed && n->value->province == kSvealand && !run.landed) {
                     run.landed = true;
                     Add("landed " + std::to_string(n->value->GetId().id));
                 }
@@ -194,7 +178,7 @@ TEST_F(InvasionSampleRunTest, ASeededHalfYearTwiceGivesTheSameInvasion)
     ASSERT_EQ(runs[0].stream.size(), runs[1].stream.size());
     for (size_t i = 0; i < runs[0].stream.size(); ++i)
         ASSERT_EQ(runs[0].stream[i], runs[1].stream[i]) << "request " << i;
-    // Boarded at the coast, landed in Croatia, and the plan ends with the province taken.
+    // Boarded at the coast, landed in Oestra Svealand, and the plan ends with the province taken.
     EXPECT_TRUE(runs[0].landed);
     EXPECT_TRUE(runs[0].ended);
 }

@@ -2,6 +2,7 @@
 // unit modifier table; intelligence values and research sabotage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "database/DomesticPolicy.h"
 #include "database/MiscConstants.h"
 #include "database/TechTeam.h"
+#include "database/UnitDatabase.h"
 #include "database/Technology.h"
 #include "engine/EventCatalogue.h"
 #include "engine/EventClasses.h"
@@ -240,9 +242,35 @@ TEST_F(TechnologiesTest, ModelsScrapsModifiersAndIntelligence)
             e.SetU8(22, brigade);
         });
     };
+    // The unit database's counts: type 3 has eight models, type 1 one (the sample's cavalry once had
+    // one while a technology brought its second, which a save then wrote and could not read back),
+    // brigade type 4 two.
+    struct CountsKept {
+        int32_t types = DivisionTypeCount, brigades = BrigadeTypeCount;
+        int32_t counts[3] = {DivisionModelCounts[1], DivisionModelCounts[3], BrigadeModelCounts[4]};
+        ~CountsKept()
+        {
+            DivisionTypeCount = types;
+            BrigadeTypeCount = brigades;
+            DivisionModelCounts[1] = counts[0];
+            DivisionModelCounts[3] = counts[1];
+            BrigadeModelCounts[4] = counts[2];
+        }
+    } kept;
+    DivisionTypeCount = std::max(DivisionTypeCount, 4);
+    BrigadeTypeCount = std::max(BrigadeTypeCount, 5);
+    DivisionModelCounts[1] = 1;
+    DivisionModelCounts[3] = 8;
+    BrigadeModelCounts[4] = 2;
+    c->division_models[1].RemoveAll();
+    c->division_models[1].AddTail(0);
+    EXPECT_EQ(3, newModel(1, 1, 0));
+    EXPECT_EQ((std::vector<int>{0}), models(c->division_models[1])) << "a model the database lacks is refused";
     c->division_models[3].RemoveAll();
     for (uint16_t m : {5, 2, 0})
         c->division_models[3].AddTail(m);
+    EXPECT_EQ(3, newModel(8, 3, 0));
+    EXPECT_EQ((std::vector<int>{5, 2, 0}), models(c->division_models[3]));
     EXPECT_EQ(3, newModel(3, 3, 0));
     EXPECT_EQ((std::vector<int>{5, 3, 2, 0}), models(c->division_models[3]));
     EXPECT_EQ(3, newModel(1, 3, 0));
@@ -255,6 +283,8 @@ TEST_F(TechnologiesTest, ModelsScrapsModifiersAndIntelligence)
     EXPECT_TRUE(c->obsolete_division_models[3].Contains(2));
     c->brigade_models[4].RemoveAll();
     EXPECT_EQ(3, newModel(1, 4, 1));
+    EXPECT_EQ((std::vector<int>{1}), models(c->brigade_models[4]));
+    EXPECT_EQ(3, newModel(2, 4, 1));
     EXPECT_EQ((std::vector<int>{1}), models(c->brigade_models[4]));
     EXPECT_EQ(3, newModel(1, 140, 0));  // no such type: nothing
 
