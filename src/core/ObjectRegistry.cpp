@@ -106,7 +106,11 @@ CObjectId NewDynamicId()
 {
     if (FileIdsOpen)
         return NewFileId();
-    ++DynamicIdState.id;
+    // The scenario's own numbers share the host's kind: a new id passes over one an object holds, or
+    // the new object would be found as the old one.
+    do
+        ++DynamicIdState.id;
+    while (FindDynamicObject(DynamicIdState));
     return CObjectId(DynamicIdState.kind, DynamicIdState.id);
 }
 

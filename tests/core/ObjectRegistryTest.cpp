@@ -50,6 +50,14 @@ TEST_F(ObjectRegistryTest, NewGameNumbersFromTheLocalPlayersKind)
     ResetObjectRegistries(CObjectId(4715, 40), 0);
     EXPECT_EQ(NewDynamicId(), CObjectId(4715, 41));
 
+    // A scenario's own numbers share the host's kind: a new id passes over those objects hold.
+    ResetObjectRegistries(kNullId, 0);
+    {
+        CDynamicReceiver scenarioArmy(CObjectId(4712, 2)), scenarioFleet(CObjectId(4712, 3));
+        EXPECT_EQ(NewDynamicId(), CObjectId(4712, 1));
+        EXPECT_EQ(NewDynamicId(), CObjectId(4712, 4));
+    }
+
     FreeObjectRegistries();
     EXPECT_FALSE(RegistriesPresent);
     EXPECT_EQ(StaticRegistry, nullptr);

@@ -57,7 +57,7 @@ TEST_F(LightMapTest, SampleWorldDecodesToItsRaster)
     std::filesystem::copy(std::string(QV_DATA_DIR) + "/map", "map", std::filesystem::copy_options::recursive);
     CProvinceIdRaster raster("map\\id.tbl");
     ASSERT_TRUE(raster.IsValid());
-    const int32_t count = 21;
+    const int32_t count = 24;
     CreateProvinceArray(count);
     ASSERT_TRUE(ReadAdjacencyTable("map\\adjacent.tbl"));
     MapTileDecoder.LoadLightMaps();

@@ -82,11 +82,12 @@ TEST_F(EconomyYearTest, TheSampleWorldsEconomyRunsAYearAlikeTwice)
     EXPECT_EQ(year.toColony, 1);
     const std::string save = qvtest::ReadFile("scenarios/same.kvg");
     const std::string log = qvtest::ReadFile("LogCountry.csv");
-    // Days 0, 30, ... 360 (months of 30 days) for the four countries of the scenario.
+    // Days 0, 30, ... 360 (months of 30 days) for the six countries of the scenario (the four, the
+    // endless-war country and U07).
     size_t blocks = 0;
     for (size_t at = log.find("IC Distribution;"); at != std::string::npos; at = log.find("IC Distribution;", at + 1))
         ++blocks;
-    EXPECT_EQ(blocks, 13u * 4u);
+    EXPECT_EQ(blocks, 13u * 6u);
     EXPECT_NE(log.find("1936-02-01;"), std::string::npos);
     EXPECT_EQ(log.find("1936-01-02;"), std::string::npos);
     std::filesystem::remove("LogCountry.csv");

@@ -223,6 +223,9 @@ TEST_F(UnitTypeValuesTest, NewModelsKeepTheListDescendingAndTypesSwitch)
         event.SetU8(22, brigade);
         return updater->HandleEvent(&event);
     };
+    // The database's model counts bound what may be listed (the tear-down clears them).
+    DivisionModelCounts[kInfantry] = 6;
+    BrigadeModelCounts[kArtillery] = 8;
     CLinkedList<uint16_t>& models = updater->division_models[kInfantry];
     models.RemoveAll();
     models.AddTail(5);
@@ -232,6 +235,7 @@ TEST_F(UnitTypeValuesTest, NewModelsKeepTheListDescendingAndTypesSwitch)
     EXPECT_EQ(send(2, kInfantry, 0), 3);
     EXPECT_EQ(send(1, kInfantry, 0), 3);
     EXPECT_EQ(send(1, 140, 0), 3);
+    EXPECT_EQ(send(6, kInfantry, 0), 3);  // beyond the database's six: refused
     std::vector<uint16_t> order;
     for (auto* n = models.head; n; n = n->next)
         order.push_back(n->value);

@@ -125,9 +125,10 @@ TEST_F(SampleWar, AHostDeclarationBringsTheAlliesInAndItsEndLeavesNoWarInTheSave
 {
     const WarRun first = DeclareRunAndEnd();
     EXPECT_TRUE(first.joined);
-    // The sample's own war, and the new one; then the sample's alone.
-    EXPECT_EQ(CountWarBlocks(first.during), 2);
-    EXPECT_EQ(CountWarBlocks(first.after), 1);
+    // The sample's own two wars (U02's on U03, the endless war's on U07), and the new one; then the
+    // sample's alone.
+    EXPECT_EQ(CountWarBlocks(first.during), 3);
+    EXPECT_EQ(CountWarBlocks(first.after), 2);
     const WarRun second = DeclareRunAndEnd();
     // The player's view is the screen's, kept across runs in one process: the worlds are compared.
     auto world = [](const std::string& text) { return text.substr(0, text.rfind("\n\ninterface = { ")); };
