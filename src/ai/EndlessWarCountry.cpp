@@ -4,6 +4,7 @@
 #include "ai/AICountry.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
+#include "database/GlobalData.h"
 #include "database/Technology.h"
 #include "database/UnitDatabase.h"
 #include "engine/EventClasses.h"
@@ -13,6 +14,7 @@
 #include "map/Province.h"
 #include "platform/Random.h"
 #include "scenario/GameSession.h"
+#include "scenario/ScenarioInfo.h"
 #include "units/Division.h"
 #include "units/Unit.h"
 
@@ -70,8 +72,10 @@ void BuildBase(CProvince& province, int32_t type, int32_t provinceId)
 
 int32_t CAIEndlessWarCountry::StartAI()
 {
-    // What the grant decides travels as requests from the host; a client makes none of its own.
-    if (IsHost())
+    // What the grant decides travels as requests from the host; a client makes none of its own. A
+    // saved game holds the units granted when its scenario started: it gets none again.
+    const bool saved = GlobalData.scenario && GlobalData.scenario->saved;
+    if (IsHost() && !saved)
         GrantRandomUnits(kStartUnits);
     CAICountry::StartAI();
     return 0;

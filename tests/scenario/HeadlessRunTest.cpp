@@ -33,14 +33,16 @@ namespace {
 // takes U02, Croatia's occupier, down from the 12 x 0.95^10 its cabinet left, to 0 by the year's end.
 // U00's policy, read from its block, makes the drift step negative: the relations below target,
 // its own included, fall by it.
-const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
+const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = ALI value = 25 } \n"
+                                        "\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
                                         "\t\trelation = { tag = U01 value = 124 trade = yes } \n"
                                         "\t\trelation = { tag = U02 value = -90.2500 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U03 value = 59.7500 } \n"
+                                        "\t\trelation = { tag = U03 value = 79.7500 } \n"
+                                        "\t\trelation = { tag = U07 value = -200 frustration = 7 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
 // The occupier's production minister gives consumer goods their share of the IC from the first day.
 constexpr float kOccupierDissentAfterTwoDays = 6.3181763f;
-const char* const kOccupierDissentAfterAYear = "\tdissent = 0 \n";
+const char* const kOccupierDissentAfterAYear = "\tdissent = 0.4515 \n";
 
 using HeadlessRunTest = qvtest::SampleWorldTest;
 using qvtest::RunOptions;
@@ -113,7 +115,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     year.afterDays = [&](const HeadlessSummary&) { kingsAtEnd = RunningKings(computerAtEnd); };
     const HeadlessSummary a = RunHeadless(year);
     ASSERT_TRUE(a.started);
-    EXPECT_EQ(computerAtStart, 4);  // the scenario's four: the rebels are a country of their own kind
+    EXPECT_EQ(computerAtStart, 5);  // the scenario's four and U07: the rebels and the endless war are of kinds of their own
     EXPECT_EQ(kingsAtStart, kingsAtEnd);
     for (const CObjectId& king : kingsAtStart) {
         EXPECT_FALSE(king.IsNull());
@@ -122,8 +124,8 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_TRUE(a.saved);
     EXPECT_EQ(a.startDate.TotalHours(), CGameDate(0, 0, 0, 1936).TotalHours());
     EXPECT_EQ(a.dateReached.TotalHours(), CGameDate(0, 0, 0, 1937).TotalHours());
-    EXPECT_EQ(a.countries, 5);  // four from the scenario and the rebels
-    EXPECT_EQ(a.provinces, 14);
+    EXPECT_EQ(a.countries, 7);  // four from the scenario, the endless-war country, U07 and the rebels
+    EXPECT_EQ(a.provinces, 17);
     EXPECT_GE(a.eventsRouted, uint64_t(360 * 24));
     const std::string saveA = qvtest::ReadFile("scenarios/a.kvg");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
@@ -136,8 +138,8 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_EQ(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
-    // U03, U00's guarantor, stood at 60, below the target; U02 fell when the war came; U01 rose with
-    // the ministers' dealings.
+    // U03, U00's guarantor, stood at 60, below the target, and rose as it joined U00's war on U07;
+    // U02 fell when the war came; U01 rose with the ministers' dealings; U07, at war, is at the floor.
     EXPECT_NE(saveA.find(kSampleU00Diplomacy), std::string::npos) << saveA;
     // The war block in its order, with its scores.
     const size_t war = saveA.find("\twar = { \n\t\tid = { type = 4712 ");
@@ -209,11 +211,13 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     EXPECT_EQ(std::find(keysA.begin(), keysA.end(), std::string("province")) - keysA.begin(), 4);
     keysA.erase(std::remove(keysA.begin(), keysA.end(), std::string("province")), keysA.end());
     EXPECT_EQ(keysA, (std::vector<std::string>{"name", "saved", "header", "globaldata", "country", "country", "country",
-                                               "country", "country", "eyr", "map", "history", "sleepevent",
-                                               "event", "interface", "battlehistory"}));
+                                               "country", "country", "country", "country", "eyr", "map", "history",
+                                               "sleepevent", "event", "interface", "battlehistory"}));
     EXPECT_EQ(textA.rfind("name = \"Sample world\" saved = ", 0), 0u);
     EXPECT_NE(textA.find("\t} \n\nglobaldata = { \n"), std::string::npos);
-    EXPECT_NE(textA.find("} \n\n\ncountry = { \n\ttag = U00 "), std::string::npos);
+    // The countries by slot: the endless-war country (163) before U00.
+    EXPECT_NE(textA.find("} \n\n\ncountry = { \n\ttag = ALI "), std::string::npos);
+    EXPECT_NE(textA.find("\t} \n\ncountry = { \n\ttag = U00 "), std::string::npos);
     EXPECT_NE(textA.find("\t} \n\ncountry = { \n\ttag = U01 "), std::string::npos);
     const std::string tail =
         " } \n\nmap = { } \n\nhistory = { } \n\nsleepevent = { } \n\nevent = \"db\\events\\sample.txt\" ";
@@ -464,12 +468,12 @@ TEST_F(HeadlessRunTest, FirstRunRebuildsTheAirDistancesAndTheSecondReadsThem)
         EXPECT_TRUE(RunHeadless(RunOptions("scenarios\\sample.kvg", 0, "")).started);
         const std::string log = qvtest::ReadFile("savedebug.txt");
         const bool rebuilt = log.find("airdist.tbl not found! Recalculating from map\\distances.csv... Done! "
-                                      "(190 calculations for 20 provinces in ") != std::string::npos;
+                                      "(253 calculations for 23 provinces in ") != std::string::npos;
         EXPECT_EQ(run == 0, rebuilt) << log;
-        EXPECT_NE(std::string::npos, log.find("Reading distances from map\\airdist.tbl... Done! (20 provinces read in "))
+        EXPECT_NE(std::string::npos, log.find("Reading distances from map\\airdist.tbl... Done! (23 provinces read in "))
             << log;
         EXPECT_EQ(0, ExternalErrorCount) << log;
-        EXPECT_EQ(382u, qvtest::ReadFile("map/airdist.tbl").size());
+        EXPECT_EQ(508u, qvtest::ReadFile("map/airdist.tbl").size());
         EXPECT_TRUE(plat::TakeShownMessageBoxes().empty());
     }
     ExternalErrorCount = 0;

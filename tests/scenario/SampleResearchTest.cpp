@@ -47,7 +47,7 @@ TEST_F(SampleResearchTest, EveryCountryWithLandHasResearchedAfterSixtyDays)
     };
     const HeadlessSummary summary = RunHeadless(options);
     ASSERT_TRUE(summary.started) << summary.startError;
-    EXPECT_EQ(researched.size(), 4u);
+    EXPECT_EQ(researched.size(), 6u);  // the four, the endless-war country and U07
     for (const auto& [id, progressed] : researched)
         EXPECT_TRUE(progressed) << GetCountryTag(id);
 }

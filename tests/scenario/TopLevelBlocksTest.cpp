@@ -155,8 +155,8 @@ TEST_F(TopLevelBlocksTest, SaveKeepsTheBlocksInTheirPlaceAndReadsBackTheSame)
     EXPECT_EQ(firstProvince - keys.begin(), 4);
     keys.erase(std::remove(keys.begin(), keys.end(), std::string("province")), keys.end());
     const size_t countries = keys.size();
-    keys.erase(keys.begin() + 4, keys.begin() + 4 + 5);  // the five countries
-    ASSERT_EQ(countries, 4u + 5u + 9u);
+    keys.erase(keys.begin() + 4, keys.begin() + 4 + 7);  // the seven countries
+    ASSERT_EQ(countries, 4u + 7u + 9u);
     EXPECT_EQ(keys, (std::vector<std::string>{"name", "saved", "header", "globaldata", "eyr", "map", "history",
                                               "sleepevent", "save_date", "event", "event", "interface",
                                               "battlehistory"}));

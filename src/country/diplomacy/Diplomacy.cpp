@@ -195,6 +195,10 @@ int32_t CDiplomacy::HandleEvent(CKVEvent* event)
 
 void CDiplomacy::RunStartDrift()
 {
+    // No one drifts toward the special and rebel slots: they drift toward no one, or the two records
+    // of a pair would part (and a load would join them again from the other side).
+    if (!IsRealCountryId(owner))
+        return;
     const CCountry* self = GetCountry(owner);
     const float ownStep = PolicyEffect(self, 28);
     const int32_t ownCategory = self ? self->GetIdeology() : 0;
