@@ -1,5 +1,6 @@
 #include "combat/CombatServer.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "combat/Combat.h"
@@ -21,6 +22,44 @@
 #include "units/UnitList.h"
 
 namespace {
+
+// Whether every unit standing in a province has one owner. A unit fights none of its own country's,
+// so where all are one country's the search for an enemy is over before it starts; a crowded
+// capital is asked this by each of its units each hour. Taken again once a unit list or a unit's
+// owner changed anywhere since.
+struct ProvinceOwners {
+    uint64_t unitChanges = 0;
+    uint64_t ownerChanges = 0;
+    bool taken = false;
+    bool any = false;
+    bool mixed = false;
+    const CCountry* owner = nullptr;
+};
+
+std::unordered_map<const CProvince*, ProvinceOwners> OwnersOfProvince;
+
+bool AllUnitsOwnedBy(const CProvince* province, const CCountry* owner)
+{
+    ProvinceOwners& o = OwnersOfProvince[province];
+    const uint64_t unitChanges = CLinkedList<CUnit*>::changes;
+    const uint64_t ownerChanges = CUnitOwner::Changes();
+    if (!o.taken || o.unitChanges != unitChanges || o.ownerChanges != ownerChanges) {
+        o.any = o.mixed = false;
+        o.owner = nullptr;
+        for (const auto* n = province->units.head; n && !o.mixed; n = n->next) {
+            if (!n->value || n->removed)
+                continue;
+            if (o.any && n->value->owner != o.owner)
+                o.mixed = true;
+            o.owner = n->value->owner;
+            o.any = true;
+        }
+        o.unitChanges = unitChanges;
+        o.ownerChanges = ownerChanges;
+        o.taken = true;
+    }
+    return !o.mixed && (!o.any || o.owner == owner);
+}
 
 CGameDate ServerNow()
 {
@@ -271,6 +310,8 @@ int32_t CCombatServer::StartCombat(CProvince* province, CUnit* unit)
             return 0;
     }
     if (ServerInBattleAt(unit, province->identifier))
+        return 0;
+    if (AllUnitsOwnedBy(province, unit->GetOwner()))
         return 0;
     CUnit* enemy = nullptr;
     for (const auto* n = province->units.head; n && !enemy; n = n->next)

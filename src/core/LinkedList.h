@@ -88,6 +88,7 @@ public:
     virtual void RemoveAll()
     {
         ++removals;
+        ++changes;
         FreeNodes();
     }
     virtual void Clear() { RemoveAll(); }
@@ -102,6 +103,7 @@ public:
         if (!node)
             return false;
         ++removals;
+        ++changes;
         if (iterating) {
             node->removed = 1;
             return true;
@@ -149,6 +151,7 @@ public:
     {
         Node* node = new Node(value, tail, nullptr);
         ++count;
+        ++changes;
         if (tail)
             tail->next = node;
         else
@@ -160,6 +163,7 @@ public:
     {
         Node* node = new Node(value, nullptr, head);
         ++count;
+        ++changes;
         if (head)
             head->prev = node;
         else
@@ -176,6 +180,7 @@ public:
         node->prev->next = added;
         node->prev = added;
         ++count;
+        ++changes;
         return added;
     }
     Node* InsertAfter(const T& value, Node* node)
@@ -186,6 +191,7 @@ public:
         node->next->prev = added;
         node->next = added;
         ++count;
+        ++changes;
         return added;
     }
     void AppendAll(const CLinkedList& other)
@@ -213,10 +219,14 @@ public:
     uint8_t iterating = 0;
     /** Counts removals, so that a walk can tell its saved neighbours may be gone. */
     uint32_t removals = 0;
+    /** Counts every change to the nodes of any list of this element type, so a summary taken of
+        one such list can tell it is stale. */
+    static inline uint64_t changes = 0;
 
 private:
     void FreeNodes()
     {
+        ++changes;
         for (Node* node = head; node;) {
             Node* next = node->next;
             delete node;

@@ -48,7 +48,7 @@ struct AttritionTerms {
 AttritionTerms AttritionTermsOf(const CProvince& p, const CDivision* d, const CUnit* u)
 {
     AttritionTerms terms;
-    const CCountry* x = u ? u->owner : nullptr;
+    const CCountry* x = u ? u->GetOwner() : nullptr;
     if (!d || !u || !x || !u->IsLandUnit() || !p.owner || u->carrier || p.IsWater() || p.area >= kLakeArea ||
         x->GetIndex() == kRebelCountry)
         return terms;

@@ -104,15 +104,20 @@ public:
     operator int32_t() const { return value_; }
     /** HQ divisions in memory (the pool's and the dead ones not yet freed count too). */
     static int64_t HQCount() { return hqCount_; }
+    /** Counts every time a value becomes or stops being hq. */
+    static uint64_t HQChanges() { return hqChanges_; }
 
 private:
     void Count(int32_t by) const
     {
-        if (value_ == kHQ)
+        if (value_ == kHQ) {
             hqCount_ += by;
+            ++hqChanges_;
+        }
     }
     int32_t value_;
     static inline int64_t hqCount_ = 0;
+    static inline uint64_t hqChanges_ = 0;
 };
 
 /** Registered as a dynamic receiver once it has an identifier. */

@@ -1,5 +1,8 @@
 // What a division costs its country: supply efficiency, fuel and supply use, manpower and the
 // cached production figures; and the value summary's shared record and worth.
+#include <unordered_map>
+#include <vector>
+
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "database/GlobalData.h"
@@ -41,12 +44,53 @@ bool LeadsHQForSupply(CUnit* unit)
     return false;
 }
 
+bool HoldsHQDivision(const CUnit* unit)
+{
+    for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
+        if (n->value && n->value->base_type == 10)
+            return true;
+    return false;
+}
+
+// The units of a province holding an hq division, in list order. Every unit of a crowded province
+// asks for them each hour: they are taken again only once a unit list, a division list or an hq
+// type changed anywhere since.
+struct HQHolders {
+    uint64_t unitChanges = 0;
+    uint64_t divisionChanges = 0;
+    uint64_t hqChanges = 0;
+    bool taken = false;
+    std::vector<CUnit*> units;
+};
+
+std::unordered_map<const CProvince*, HQHolders> HQHoldersOfProvince;
+
+const std::vector<CUnit*>& HQHoldersIn(const CProvince* p)
+{
+    HQHolders& h = HQHoldersOfProvince[p];
+    const uint64_t unitChanges = CLinkedList<CUnit*>::changes;
+    const uint64_t divisionChanges = CLinkedList<CDivision*>::changes;
+    const uint64_t hqChanges = CDivisionBaseType::HQChanges();
+    if (h.taken && h.unitChanges == unitChanges && h.divisionChanges == divisionChanges && h.hqChanges == hqChanges)
+        return h.units;
+    h.units.clear();
+    for (CLinkedListNode<CUnit*>* n = p->units.head; n; n = n->next)
+        if (n->value && HoldsHQDivision(n->value))
+            h.units.push_back(n->value);
+    h.unitChanges = unitChanges;
+    h.divisionChanges = divisionChanges;
+    h.hqChanges = hqChanges;
+    h.taken = true;
+    return h.units;
+}
+
+// The owner and the leader's rank are asked anew each time: only the hq holders are kept.
 bool HoldsHQUnitOf(const CProvince* p, const CCountry* owner)
 {
     if (!p)
         return false;
-    for (CLinkedListNode<CUnit*>* n = p->units.head; n; n = n->next)
-        if (n->value && n->value->owner == owner && LeadsHQForSupply(n->value))
+    for (CUnit* unit : HQHoldersIn(p))
+        if (unit->owner == owner && LeadsHQForSupply(unit))
             return true;
     return false;
 }

@@ -61,7 +61,7 @@ bool RegainHasAccess(const CCountry* from, const CCountry* to)
 class CRegainUpkeepDraw {
 public:
     CRegainUpkeepDraw(CDivision& division, bool applyDraw)
-        : d(division), payer(division.owner ? division.owner : division.unit->owner), apply(applyDraw)
+        : d(division), payer(division.owner ? division.owner : division.unit->GetOwner()), apply(applyDraw)
     {
     }
     bool Fuel(CProvince* at)
@@ -79,7 +79,7 @@ private:
 
 float RegainDifficulty(const CDivision& d)
 {
-    return static_cast<float>(GetDifficultyModifier(d.owner ? d.owner : d.unit->owner, kDifficultyOrganisation));
+    return static_cast<float>(GetDifficultyModifier(d.owner ? d.owner : d.unit->GetOwner(), kDifficultyOrganisation));
 }
 
 float RegainRatio(const CDivision& d)
@@ -269,7 +269,7 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
         if (u.province != 0 && p && !RegainIsSea(p)) {
             const float infra = p->GetInfrastructure();
             const CCountry* pOwner = p->owner;
-            const CCountry* own = d.owner ? d.owner : u.owner;
+            const CCountry* own = d.owner ? d.owner : u.GetOwner();
             bool friendly = false;
             if (pOwner && own) {
                 const CAlliance* a = own->GetAlliance();

@@ -50,6 +50,29 @@ struct CUnitMarks;
 using CUnitMoveHandler = int32_t (CUnit::*)(CKVEvent* event);
 
 /** Registered as a dynamic receiver once it has an identifier. */
+/** A unit's owner. Every change is counted, so that a summary of the units in a province can tell
+    it is stale. */
+class CUnitOwner {
+public:
+    CUnitOwner() = default;
+    CUnitOwner(CCountry* country) : country_(country) {}
+    CUnitOwner(const CUnitOwner& other) : country_(other.country_) { ++changes_; }
+    CUnitOwner& operator=(CCountry* country)
+    {
+        ++changes_;
+        country_ = country;
+        return *this;
+    }
+    CUnitOwner& operator=(const CUnitOwner& other) { return *this = other.country_; }
+    operator CCountry*() const { return country_; }
+    CCountry* operator->() const { return country_; }
+    static uint64_t Changes() { return changes_; }
+
+private:
+    CCountry* country_ = nullptr;
+    static inline uint64_t changes_ = 0;
+};
+
 class CUnit : public CDynamicReceiver {
 public:
     explicit CUnit(CCountry* unitOwner);
@@ -99,7 +122,7 @@ public:
     /** The supply efficiency of the first division at its location; 0 without divisions. */
     float GetFirstDivisionValue() const;
 
-    CCountry* owner;
+    CUnitOwner owner;
     uint32_t ownerId = 0;
     /** Owned. */
     CLinkedList<CDivision*> divisions;

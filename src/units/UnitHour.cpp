@@ -60,7 +60,7 @@ void HourQueueUnitEvent(uint16_t type, CCountry* to, CUnit* unit, int32_t credit
 CCountry* ControllerOrOwner(CUnit* unit)
 {
     CCountry* c = GetCountry(unit->controllerId);
-    return c ? c : unit->owner;
+    return c ? c : unit->GetOwner();
 }
 
 bool AtWarWithOwner(const CCountry* holder, const CUnit* unit)
