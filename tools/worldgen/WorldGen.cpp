@@ -1209,7 +1209,6 @@ int main(int argc, char** argv)
     std::filesystem::current_path(out, error);
     if (error)
         return Fail(std::string("cannot enter ") + out) ? 0 : 1;
-    const bool hadLog = std::filesystem::exists("savedebug.txt");
     // The pictures first: the provinces made while generating ask for their palettes.
     ok = WritePictures() && Generate(world, naval, lightMaps, armies) && (!armies || WriteArmedScenario(world));
     // The AI files name the sample world's provinces, areas and tags: random worlds get only the two
@@ -1234,8 +1233,8 @@ int main(int argc, char** argv)
         ok = ok && WriteGameSetupFiles();
     }
     detail::ResetLogState();
-    // The recalculation's log lines are of no use beside a made world.
-    if (!hadLog)
-        std::filesystem::remove("savedebug.txt", error);
+    // A made world carries no run log: the recalculation's lines are of no use beside it, and an older
+    // log describes the world just replaced. Tests copy the folder and read the log their run writes.
+    std::filesystem::remove("savedebug.txt", error);
     return ok ? 0 : 1;
 }
