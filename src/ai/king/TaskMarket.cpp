@@ -479,96 +479,64 @@ CAIUnitTask* FileTask(CAIKing* king, CAIPlan* plan, int32_t kind, bool processNo
 
 }  // namespace
 
+namespace {
+
+/** Adds the amount to the plan's task of the pool kind, filed on its first request. */
+void RequestPoolAmount(CAIKing* king, CAIPlan* plan, int32_t kind, float amount, bool processNow)
+{
+    if (!plan)
+        return;
+    CAIUnitTask* task = FileTask(king, plan, kind, processNow);
+    task->SetAmount(task->amount + amount);
+}
+
+/** Tops up the plan's unit task of the kind, or opens one for the target with the extra value. */
+void RequestUnits(CAIKing* king, CAIPlan* plan, int32_t kind, float amount, int32_t transports, CProvince* target,
+                  uint32_t extra)
+{
+    if (!plan)
+        return;
+    if (CAIUnitTask* open = plan->requests[kind]) {
+        open->SetAmount(open->amount + amount);
+        open->transports += transports;
+        return;
+    }
+    CAIUnitTask* task = CreateUnitTask(plan, kind);
+    task->SetAmount(amount);
+    task->transports = transports;
+    task->target = target;
+    task->extra = extra;
+    plan->requests[kind] = task;
+    king->AddTask(kind, task, true);
+}
+
+}  // namespace
+
 void CAIKing::RequestPool0(CAIPlan* plan, float amount)
 {
-    if (!plan)
-        return;
-    const bool processNow = pool0 >= amount || !requests[0].IsEmpty();
-    CAIUnitTask* task = FileTask(this, plan, 0, processNow);
-    task->SetAmount(task->amount + amount);
+    // Money also moves on while another plan holds some of it.
+    RequestPoolAmount(this, plan, 0, amount, pool0 >= amount || !requests[0].IsEmpty());
 }
 
-void CAIKing::RequestPool1(CAIPlan* plan, float amount)
-{
-    if (!plan)
-        return;
-    CAIUnitTask* task = FileTask(this, plan, 1, pool1 >= amount);
-    task->SetAmount(task->amount + amount);
-}
-
-void CAIKing::RequestPool2(CAIPlan* plan, float amount)
-{
-    if (!plan)
-        return;
-    CAIUnitTask* task = FileTask(this, plan, 2, pool2 >= amount);
-    task->SetAmount(task->amount + amount);
-}
-
-void CAIKing::RequestPool3(CAIPlan* plan, float amount)
-{
-    if (!plan)
-        return;
-    CAIUnitTask* task = FileTask(this, plan, 3, pool3 >= amount);
-    task->SetAmount(task->amount + amount);
-}
-
-void CAIKing::RequestPool4(CAIPlan* plan, float amount)
-{
-    if (!plan)
-        return;
-    CAIUnitTask* task = FileTask(this, plan, 4, pool4 >= amount);
-    task->SetAmount(task->amount + amount);
-}
+void CAIKing::RequestPool1(CAIPlan* plan, float amount) { RequestPoolAmount(this, plan, 1, amount, pool1 >= amount); }
+void CAIKing::RequestPool2(CAIPlan* plan, float amount) { RequestPoolAmount(this, plan, 2, amount, pool2 >= amount); }
+void CAIKing::RequestPool3(CAIPlan* plan, float amount) { RequestPoolAmount(this, plan, 3, amount, pool3 >= amount); }
+void CAIKing::RequestPool4(CAIPlan* plan, float amount) { RequestPoolAmount(this, plan, 4, amount, pool4 >= amount); }
 
 void CAIKing::RequestArmies(CAIPlan* plan, float amount, CProvince* target, uint32_t extra)
 {
-    if (!plan)
-        return;
-    if (CAIUnitTask* open = plan->requests[5]) {
-        open->SetAmount(open->amount + amount);
-        return;
-    }
-    CAIUnitTask* task = CreateUnitTask(plan, 5);
-    task->SetAmount(amount);
-    task->target = target;
-    task->extra = extra;
-    plan->requests[5] = task;
-    AddTask(5, task, true);
+    RequestUnits(this, plan, 5, amount, 0, target, extra);
 }
 
 void CAIKing::RequestAirForces(CAIPlan* plan, float amount, CProvince* target, uint32_t extra)
 {
-    if (!plan)
-        return;
-    if (CAIUnitTask* open = plan->requests[7]) {
-        open->SetAmount(open->amount + amount);
-        return;
-    }
-    CAIUnitTask* task = CreateUnitTask(plan, 7);
-    task->SetAmount(amount);
-    task->target = target;
-    task->extra = extra;
-    plan->requests[7] = task;
-    AddTask(7, task, true);
+    RequestUnits(this, plan, 7, amount, 0, target, extra);
 }
 
 void CAIKing::RequestFleetTransport(CAIPlan* plan, float amount, int32_t transports, CProvince* target,
                                     uint32_t extra)
 {
-    if (!plan)
-        return;
-    if (CAIUnitTask* open = plan->requests[6]) {
-        open->SetAmount(open->amount + amount);
-        open->transports += transports;
-        return;
-    }
-    CAIUnitTask* task = CreateUnitTask(plan, 6);
-    task->SetAmount(amount);
-    task->transports = transports;
-    task->target = target;
-    task->extra = extra;
-    plan->requests[6] = task;
-    AddTask(6, task, true);
+    RequestUnits(this, plan, 6, amount, transports, target, extra);
 }
 
 void CAIKing::RequestProvince(CAIPlan* plan, CProvince* target)
