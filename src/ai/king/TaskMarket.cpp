@@ -6,6 +6,7 @@
 #include "ai/AIPlan.h"
 #include "ai/admiral/Admiral.h"
 #include "ai/garrison/GarrisonAI.h"
+#include "ai/king/MapMeasures.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "engine/EventClasses.h"
@@ -22,22 +23,6 @@ namespace {
 constexpr int32_t kMaxCandidates = 100;
 
 float PriorityOf(const CAIPlan* plan) { return plan ? plan->GetRoot()->priority : 0.0f; }
-
-float SquaredMapDistance(const CProvince* a, const CProvince* b)
-{
-    const float dx = float(a->center_position[0]) - float(b->center_position[0]);
-    const float dy = float(a->center_position[1]) - float(b->center_position[1]);
-    return dx * dx + dy * dy;
-}
-
-bool HasEdgeTo(const CGraphNode* from, const CGraphNode* to)
-{
-    if (!from || !to)
-        return false;
-    CGraphEdgeList::Node* found = nullptr;
-    from->edges.FindByTarget(found, to);
-    return found != nullptr;
-}
 
 CAIKing* KingOf(CAIAgent* agent)
 {
@@ -231,7 +216,7 @@ void CArmyTask::TakeUnitsFrom(CAIAgent* giver)
         }
         float score = SquaredMapDistance(target, at);
         if (node && targetNode && node != targetNode)
-            score += HasEdgeTo(node, targetNode) ? 250000.0f : 1000000.0f;
+            score += HasGraphEdgeTo(node, targetNode) ? 250000.0f : 1000000.0f;
         if (holder->IsFront())
             score += 20000.0f;
         else if (holder->IsPlan() && !holder->IsGarrisonAI())
@@ -302,7 +287,7 @@ void CFleetTask::TakeUnitsFrom(CAIAgent* giver)
         if (port && port->graph_node) {
             CGraphNode* node = port->graph_node->AsSeaNode();
             if (node != wanted)
-                score += node && HasEdgeTo(node, wanted) ? 9000000.0f : 64000000.0f;
+                score += node && HasGraphEdgeTo(node, wanted) ? 9000000.0f : 64000000.0f;
             if (holder->IsPlan())
                 score += 250000.0f;
         }
@@ -354,7 +339,7 @@ void CProvinceTask::TakeFrom(CAIAgent* giver)
             if (hostile)
                 score += 250000.0f;
             if (p->graph_node != node)
-                score += !node || HasEdgeTo(p->graph_node, node) ? 40000.0f : 4000000.0f;
+                score += !node || HasGraphEdgeTo(p->graph_node, node) ? 40000.0f : 4000000.0f;
         } else if (node && p->graph_node != node) {
             score += 1000000.0f;
         }
