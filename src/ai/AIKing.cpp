@@ -208,12 +208,10 @@ CAIKing::~CAIKing()
             if (CProvince* p = ProvinceAt(id); p && p->ai_agent == me)
                 p->ai_agent = kNullId;
     for (CLinkedList<CAIUnitTask*>& list : task_lists) {
+        // The requesters may be gone already (a tear-down frees agents in any order): only the tasks go.
         for (CLinkedListNode<CAIUnitTask*>* n = list.head; n; n = n->next)
-            if (!n->removed && n->value) {
-                if (n->value->requester && n->value->requester->requests[n->value->kind] == n->value)
-                    n->value->requester->requests[n->value->kind] = nullptr;
+            if (!n->removed)
                 delete n->value;
-            }
         list.RemoveAll();
     }
 }
