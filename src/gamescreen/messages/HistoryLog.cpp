@@ -12,6 +12,7 @@
 #include "scenario/GameSession.h"
 #include "ui/Button.h"
 #include "ui/ListBox.h"
+#include "ui/WindowManager.h"
 
 CHistoryLog* HistoryLog = nullptr;
 
@@ -77,7 +78,9 @@ void CHistoryLog::AddEntry(CHistoryLogEntry* entry, int32_t messageType)
         return;
     AddTail(entry);
     LogHistory("%s", entry->text);
-    if (HumanCountry && GameSession && GameSession->gameStarted)
+    // The ledger's page belongs to the player's screen: a game without one (the headless driver)
+    // keeps the player's own lines out of its saves.
+    if (HumanCountry && GameSession && GameSession->gameStarted && WindowManager)
         HumanCountry->GetHumanLedger()->AddHistoryLine(entry->text);
     auto* row = new CHistoryLogRow(LineFont(), entry->text, nullptr, GetScreenWidth() - 296,
                                    RgbToPixel16(208, 232, 248));
