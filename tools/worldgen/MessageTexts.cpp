@@ -1,7 +1,11 @@
 // The texts of the game messages the sample world shows: five types in each of their forms (the
 // history line, the pop-up's header and part, its buttons, the settings line), the forms of
-// address of "%t", and the setup box's labels. Rows of config\new_text.csv.
+// address of "%t", and the setup box's labels (rows of config\new_text.csv); and the history
+// log's fold and open buttons.
+#include <cstdint>
 #include <string>
+
+#include "BmpWriter.h"
 
 namespace {
 std::string MessageTextRow(const std::string& key, const std::string& text)
@@ -48,6 +52,7 @@ std::string GameMessageTexts()
         rows += MessageTextRow(key + "_LOG", m.log);
         rows += MessageTextRow(key + "_HEADER", m.header);
         rows += MessageTextRow(key + "_1", m.part1);
+        rows += MessageTextRow(key + "_2", "");  // the pop-up's parts end here
         rows += MessageTextRow(key + "_BTN1", m.button1);
         rows += MessageTextRow(key + "_BTN2", m.button2);
         rows += MessageTextRow(key + "_SETUP", m.setup);
@@ -62,4 +67,29 @@ std::string GameMessageTexts()
     rows += MessageTextRow("DISPLAY_PAUSE", "Show in a box and pause");
     rows += MessageTextRow("DEFAULT", "Default");
     return rows;
+}
+
+using bmpwriter::Canvas;
+using bmpwriter::Rgb;
+
+// Four 24 x 16 frames (normal, highlighted, pressed, disabled) with an arrow: down folds, up opens.
+bool WriteMessagePictures()
+{
+    bool ok = true;
+    for (int up = 0; up < 2; ++up) {
+        Canvas c(96, 16, Rgb{0, 255, 0});
+        for (int k = 0; k < 4; ++k) {
+            const Rgb face = k == 1 ? Rgb{226, 212, 170} : k == 2 ? Rgb{170, 156, 116} : k == 3 ? Rgb{150, 150, 150}
+                                                                                              : Rgb{196, 182, 140};
+            c.Rect(k * 24, 0, k * 24 + 24, 16, face);
+            c.Outline(k * 24, 0, k * 24 + 24, 16, Rgb{60, 50, 30});
+            for (int32_t i = 0; i < 5; ++i) {
+                const int32_t y = up ? 5 + i : 10 - i;
+                c.Rect(k * 24 + 12 - i - 1, y, k * 24 + 12 + i + 1, y + 1, Rgb{20, 20, 20});
+            }
+        }
+        ok = c.SaveAs(up ? "gfx/interface/button_historylog_max.bmp" : "gfx/interface/button_historylog_min.bmp") &&
+             ok;
+    }
+    return ok;
 }

@@ -87,6 +87,8 @@ void CHistoryLog::AddEntry(CHistoryLogEntry* entry, int32_t messageType)
     row->message_type = messageType;
     row->entry = entry;
     list->AddTail(row);
+    if (!list->first_visible)
+        list->SetFirstVisibleItem(nullptr);
     for (int i = 0; i < 5; ++i)
         list->ScrollDown();
 }
