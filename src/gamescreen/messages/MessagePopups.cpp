@@ -49,6 +49,18 @@ bool IsUnitMessage(int32_t type)
 
 bool IsBattleMessage(int32_t type) { return (type >= 166 && type <= 171) || (type >= 177 && type <= 180); }
 
+// The first button closes the pop-up when pressed; true when it took the event.
+bool OfferCloseButton(CTextButton* button, CKVEvent* event, int32_t* answer)
+{
+    if (!button)
+        return false;
+    button->shortcut = ChatTyping() ? -1 : kEnter;
+    *answer = button->HandleEvent(event);
+    if (button->clicked)
+        *answer = 1;
+    return *answer != 0;
+}
+
 // The offered event on the right button's release over the window: the type's setup box.
 bool OpensSetupBox(CWindowBase* window, int32_t messageType, CKVEvent* event)
 {
@@ -132,14 +144,9 @@ void CMessageOkPopup::SetUp(const char* firstText)
 
 int32_t CMessageOkPopup::HandleEvent(CKVEvent* event)
 {
-    if (ok_button) {
-        ok_button->shortcut = ChatTyping() ? -1 : kEnter;
-        const int32_t answer = ok_button->HandleEvent(event);
-        if (ok_button->clicked)
-            return 1;
-        if (answer)
-            return answer;
-    }
+    int32_t answer = 0;
+    if (OfferCloseButton(ok_button, event, &answer))
+        return answer;
     if (OpensSetupBox(this, message_type, event))
         return 3;
     return CWindowBase::HandleEvent(event);
@@ -169,17 +176,11 @@ void CMessageTwoButtonPopup::MakeButtons(const char* firstText, const char* seco
 
 int32_t CMessageTwoButtonPopup::HandleEvent(CKVEvent* event)
 {
-    const bool typing = ChatTyping();
-    if (first_button) {
-        first_button->shortcut = typing ? -1 : kEnter;
-        const int32_t answer = first_button->HandleEvent(event);
-        if (first_button->clicked)
-            return 1;
-        if (answer)
-            return answer;
-    }
+    int32_t closed = 0;
+    if (OfferCloseButton(first_button, event, &closed))
+        return closed;
     if (second_button) {
-        second_button->shortcut = typing ? -1 : kSpace;
+        second_button->shortcut = ChatTyping() ? -1 : kSpace;
         const int32_t answer = second_button->HandleEvent(event);
         if (second_button->clicked) {
             second_button->clicked = 0;

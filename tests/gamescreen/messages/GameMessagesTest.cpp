@@ -25,6 +25,7 @@
 #include "ui/ButtonGroup.h"
 #include "support/TempDir.h"
 #include "ui/UiFixture.h"
+#include "ui/WindowBase.h"
 #include "ui/WindowManager.h"
 
 namespace {
@@ -52,6 +53,7 @@ protected:
     {
         UiTest::SetUp();
         TextDB.Clear();
+        CascadePosition = CPoint{300, 100};  // pop-ups open where the cascade stands
         CGameMessages::ResetToDefaults();
         WindowManager = new CWindowManager();
         human = std::make_unique<CHumanCountry>(5);
@@ -72,6 +74,7 @@ protected:
         Scheduler.DeleteAll();
         TextDB.Clear();
         CGameMessages::ResetToDefaults();
+        CascadePosition = CPoint{300, 100};
         UiTest::TearDown();
     }
     std::vector<std::string> Lines() const

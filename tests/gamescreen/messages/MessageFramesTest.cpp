@@ -20,6 +20,7 @@
 #include "graphics/Palette.h"
 #include "platform/Display.h"
 #include "scenario/GameSession.h"
+#include "support/FrameGolden.h"
 #include "support/ScreenPng.h"
 #include "ui/TextButton.h"
 #include "ui/UiFixture.h"
@@ -40,6 +41,7 @@ protected:
         LoadWindowFrames(16);
         LoadWindowFrames(8);
         LoadButtonSkins();
+        CascadePosition = CPoint{300, 100};  // pop-ups open where the cascade stands
         ResetCoveredSpans();
         CGameMessages::ResetToDefaults();
         WindowManager = new CWindowManager();
@@ -57,6 +59,7 @@ protected:
         human.reset();
         CGameMessages::ResetToDefaults();
         TextDB.Clear();
+        CascadePosition = CPoint{300, 100};
         FreeButtonSkins();
         UiTest::TearDown();
     }
@@ -74,17 +77,9 @@ protected:
         }
         PresentFrame();
         ASSERT_TRUE(plat::SaveLastFrame(name));
-        const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/gamescreen/golden/" + name;
         std::filesystem::copy_file(name, std::string(QV_BINARY_DIR) + "/" + name,
                                    std::filesystem::copy_options::overwrite_existing);
-        if (std::getenv("QV_GOLDEN_UPDATE")) {
-            std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-            std::filesystem::copy_file(name, golden, std::filesystem::copy_options::overwrite_existing);
-        }
-        std::vector<uint8_t> shot, wanted;
-        ASSERT_TRUE(qvtest::ReadScreenPng(name, shot));
-        ASSERT_TRUE(qvtest::ReadScreenPng(golden, wanted)) << golden;
-        EXPECT_TRUE(shot == wanted) << name << " differs from " << golden;
+        qvtest::ExpectFrameGoldenIn("gamescreen", name, name);
     }
     std::unique_ptr<CHumanCountry> human;
 };
