@@ -87,6 +87,9 @@ void CHistoryLog::AddEntry(CHistoryLogEntry* entry, int32_t messageType)
     row->message_type = messageType;
     row->entry = entry;
     list->AddTail(row);
+    // Scrolling walks the rows: a game without a screen (the headless driver) shows none.
+    if (!CScreen::backBuffer)
+        return;
     if (!list->first_visible)
         list->SetFirstVisibleItem(nullptr);
     for (int i = 0; i < 5; ++i)
