@@ -1,4 +1,4 @@
-// The texts of the game messages the sample world shows: five types in each of their forms (the
+// The texts of the game messages the sample world shows: six types in each of their forms (the
 // history line, the pop-up's header and part, its buttons, the settings line), the forms of
 // address of "%t", and the setup box's labels (rows of config\new_text.csv); and the history
 // log's fold and open buttons.
@@ -37,6 +37,8 @@ const MessageTexts kMessages[] = {
      "Technology", "One of our teams finishes a technology"},
     {"AMISFIN", "%s finished its %s mission.", "Mission finished", "%s%s has finished its %s mission.", "OK",
      "Go to the wing", "An air wing finishes its mission"},
+    {"PSALLOWED", "We may change a domestic policy again.%s", "Domestic policy",
+     "We may change a domestic policy again.%s", "OK", "Politics", "A domestic policy may be changed"},
     {"PEACEPROP", "%s offers us peace.", "Peace offer", "%s offers us peace.", "Accept", "Refuse",
      "A country offers us peace"},
 };
