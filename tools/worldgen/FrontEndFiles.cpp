@@ -147,6 +147,7 @@ bool WriteSetupPictures();
 std::string SetupTexts();
 bool WriteConnectionPictures();
 std::string ConnectionTexts();
+std::string GameMessageTexts();
 
 bool WriteFrontEndFiles()
 {
@@ -191,6 +192,7 @@ bool WriteFrontEndFiles()
     texts += TextRow("INIT_DONE", "Ready");
     texts += SetupTexts();
     texts += ConnectionTexts();
+    texts += GameMessageTexts();
     texts += "#EOF;;;;;;;;;;;\n";
     ok = WriteText("config/new_text.csv", texts) && ok;
     return ok;

@@ -295,12 +295,14 @@ bool WriteEventPicture()
 
 bool WriteWidgetPictures();
 bool WriteInputPictures();
+bool WriteMessagePictures();
 
 bool WritePictures()
 {
     bool ok = WriteDummy();
     ok = WriteWidgetPictures() && ok;
     ok = WriteInputPictures() && ok;
+    ok = WriteMessagePictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;
     ok = WriteCursor("gfx/interface/cursor_inactive.bmp", false) && ok;
