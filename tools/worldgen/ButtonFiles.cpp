@@ -42,8 +42,8 @@ const ButtonSpec kButtons[] = {
     {"generic", "BUTTON_VIEW_TECH", "btn_top.bmp", 150, 20, "BTN_VIEW_TECH", "", "TT_BTN_VIEW_TECH", {0, 0, 0}},
     {"generic", "BUTTON_VIEW_PROD", "btn_top.bmp", 150, 20, "BTN_VIEW_PROD", "", "TT_BTN_VIEW_PROD", {0, 0, 0}},
     {"generic", "BUTTON_VIEW_DIP", "btn_top.bmp", 150, 20, "BTN_VIEW_DIP", "", "TT_BTN_VIEW_DIP", {0, 0, 0}},
-    {"hold", "BUTTON_ZOOM_IN", "btn_zoom_in.bmp", 22, 44, "+", "", "TT_BTN_ZOOM_IN", {150, 150, 170}},
-    {"hold", "BUTTON_ZOOM_OUT", "btn_zoom_out.bmp", 22, 44, "-", "", "TT_BTN_ZOOM_OUT", {150, 150, 170}},
+    {"hold", "BUTTON_ZOOM_IN", "btn_zoom_in.bmp", 22, 22, "+", "", "TT_BTN_ZOOM_IN", {150, 150, 170}},
+    {"hold", "BUTTON_ZOOM_OUT", "btn_zoom_out.bmp", 22, 22, "-", "", "TT_BTN_ZOOM_OUT", {150, 150, 170}},
     {"generic", "BUTTON_GAME_SETTING", "btn_menu.bmp", 64, 18, "BTN_GAME_SETTING", "", "TT_BTN_GAME_SETTING", {0, 0, 0}},
     {"generic", "BUTTON_VIEW_STATISTICS", "btn_top.bmp", 150, 20, "BTN_VIEW_STATISTICS", "", "TT_BTN_VIEW_STATISTICS", {0, 0, 0}},
     {"generic", "BUTTON_VIEW_PROVINCES", "btn_tab.bmp", 32, 18, "BTN_TAB_PROVINCES", "", "TT_BTN_VIEW_PROVINCES", {0, 0, 0}},
@@ -133,7 +133,7 @@ bool ButtonPicture(const std::string& file, int32_t w, int32_t h, Rgb face, cons
     Canvas c(w * 4, h, kGreenKey);
     for (int32_t k = 0; k < 4; ++k) {
         const int32_t x0 = k * w;
-        const Rgb f = k == 1 ? Shifted(face, 35) : k == 2 ? Shifted(face, -35) : k == 3 ? Rgb{128, 128, 128} : face;
+        const Rgb f = k == 1 ? Shifted(face, 35) : k == 2 ? Shifted(face, -35) : k == 3 ? Rgb{176, 176, 176} : face;
         const Rgb light = Shifted(f, 55), dark = Shifted(f, -65);
         c.Rect(x0, 0, x0 + w, h, f);
         c.Rect(x0, 0, x0 + w, 1, k == 2 ? dark : light);
