@@ -10,6 +10,7 @@
 
 #include "core/Log.h"
 #include "core/TextDB.h"
+#include "gamescreen/buttons/ButtonLayout.h"
 #include "ui/ButtonListener.h"
 #include "ui/UiFixture.h"
 #include "ui/WindowManager.h"
@@ -172,6 +173,24 @@ TEST_F(InterfaceButtonSetTest, RadioGroupLatchesAndALatchedButtonReleasesSilentl
     EXPECT_EQ(e->tooltip_value, 42);
     EXPECT_EQ(CInterfaceButtonSet::LookupButtonId("button_show_arrows"), BUTTON_SHOW_ARROWS);
     EXPECT_EQ(CInterfaceButtonSet::LookupButtonId("BUTTON_"), -1);
+}
+
+TEST_F(InterfaceButtonSetTest, TheGameScreenConnectsOnlyTheButtonsTheFileHas)
+{
+    CInterfaceButtonSet& set = Load("press = { id = BUTTON_PAUSE }\npress = { id = BUTTON_VIEW_ARMY }\n"
+                                    "press = { id = BUTTON_EDITOR_AA }\n");
+    CButtonCallLog log;
+    ConnectInterfaceButtons(set, &log);
+    EXPECT_EQ(set.GetButton(BUTTON_PAUSE)->listener, &log);
+    EXPECT_EQ(set.GetButton(BUTTON_PAUSE)->shortcut, 19);
+    EXPECT_EQ(set.GetButton(BUTTON_PAUSE)->solid, 1);
+    EXPECT_EQ(set.GetButton(BUTTON_VIEW_ARMY)->springs_back, 1);
+    EXPECT_EQ(set.GetButton(BUTTON_EDITOR_AA)->listener, nullptr);
+    EXPECT_EQ(set.GetButton(BUTTON_EDITOR_AA)->springs_back, 0);
+    // A key from the file stays.
+    CInterfaceButtonSet& keyed = Load("press = { id = BUTTON_PAUSE shortcut = space }\n");
+    ConnectInterfaceButtons(keyed, &log);
+    EXPECT_EQ(keyed.GetButton(BUTTON_PAUSE)->shortcut, 32);
 }
 
 TEST_F(InterfaceButtonSetTest, AKeyThatIsNoKindStopsTheFile)

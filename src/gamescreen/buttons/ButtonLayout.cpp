@@ -23,6 +23,20 @@ constexpr ButtonPlace kSixPageButtons[] = {
 constexpr ButtonPlace kTopBar[] = {{BUTTON_VP, 16, 24},       {BUTTON_VIEW_INT, 220, 24},
                                    {BUTTON_VIEW_TECH, 380, 24}, {BUTTON_VIEW_PROD, 540, 24},
                                    {BUTTON_VIEW_DIP, 700, 24},  {BUTTON_VIEW_STATISTICS, 860, 24}};
+// The ids the game screen listens to: every one with an action and a few kept for later pages.
+constexpr int32_t kConnected[] = {
+    BUTTON_LOCATE_ARMIES,   BUTTON_LOCATE_NAVIES,   BUTTON_VIEW_TECH,           BUTTON_VIEW_PROD,
+    BUTTON_VIEW_DIP,        BUTTON_ZOOM_IN,         BUTTON_ZOOM_OUT,            BUTTON_GAME_SETTING,
+    BUTTON_VIEW_STATISTICS, BUTTON_VIEW_PROVINCES,  BUTTON_VIEW_DECISIONS,      BUTTON_VIEW_ARMY,
+    BUTTON_VIEW_NAVY,       BUTTON_VIEW_AIR,        BUTTON_VIEW_COMBAT,         BUTTON_VIEW_FORCEPOOL,
+    BUTTON_MAPMODE_WEATHER, BUTTON_MAPMODE_POLITICAL, BUTTON_MAPMODE_NORMAL,    BUTTON_MAPMODE_D,
+    BUTTON_MAPMODE_E,       BUTTON_MAPMODE_F,       BUTTON_MAPMODE_G,           BUTTON_MAPMODE_H,
+    BUTTON_MAPMODE_I,       BUTTON_MAPMODE_J,       BUTTON_MAPMODE_K,           BUTTON_MAPMODE_L,
+    BUTTON_VP,              BUTTON_CANCEL_CONSTRUCTION, BUTTON_QUICK_SAVE,      BUTTON_QUICK_LOAD,
+    BUTTON_SELECT_ALL,      BUTTON_REORGANISE,      BUTTON_VIEW_PROVINCE,       BUTTON_ENTER_PROVINCE,
+    BUTTON_VIEW_COUNTRY,    BUTTON_SEND_DIPLOMAT,   BUTTON_VIEW_PORT,           BUTTON_VIEW_EYR_PAGE,
+    BUTTON_PAUSE,           BUTTON_VIEW_INT,        BUTTON_SHOW_ARROWS};
+constexpr int32_t kPauseKey = 19;
 constexpr int32_t kOffPage = -100;
 constexpr int32_t kNeverReachable = 10000;
 
@@ -73,4 +87,19 @@ void LayOutInterfaceButtons(CInterfaceButtonSet& set, bool standardPage, const C
             set.ReleaseButton(n->value);
             set.DisableButton(n->value);
         }
+}
+
+void ConnectInterfaceButtons(CInterfaceButtonSet& set, CButtonListener* listener)
+{
+    for (int32_t id : kConnected)
+        if (InterfaceButton* b = set.GetButton(id))
+            b->listener = listener;
+    for (int32_t id = BUTTON_VIEW_PROVINCES; id <= BUTTON_VIEW_FORCEPOOL; ++id)
+        if (InterfaceButton* b = set.GetButton(id))
+            b->springs_back = 1;
+    if (InterfaceButton* pause = set.GetButton(BUTTON_PAUSE)) {
+        pause->solid = 1;
+        if (pause->shortcut < 1)
+            pause->shortcut = kPauseKey;
+    }
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+class CButtonListener;
 class CInterfaceButtonSet;
 
 /** The two switches of the game constants that move the page buttons. */
@@ -15,3 +16,8 @@ struct CButtonLayoutSwitches {
 
 /** Moves the buttons for the page kind; in a tutorial game its locked buttons end up released and disabled. */
 void LayOutInterfaceButtons(CInterfaceButtonSet& set, bool standardPage, const CButtonLayoutSwitches& switches);
+
+/** The game screen's buttons report to the listener; the seven page buttons spring back; the pause
+ *  button is solid and answers the Pause key unless the file gave it a key. Ids missing from the
+ *  file are skipped. */
+void ConnectInterfaceButtons(CInterfaceButtonSet& set, CButtonListener* listener);
