@@ -1,6 +1,6 @@
-// A written frame against its golden in tests/frontend/golden/: QV_GOLDEN_UPDATE=1 makes the
-// frame the golden first. The rows of the version banner, which carries the database files'
-// check code, can be left out.
+// A written frame against its golden in tests/<folder>/golden/ (the front end's by default):
+// QV_GOLDEN_UPDATE=1 makes the frame the golden first. The rows of the version banner, which
+// carries the database files' check code, can be left out.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,9 +14,10 @@
 
 namespace qvtest {
 
-inline void ExpectFrameGolden(const std::string& taken, const std::string& name, size_t skippedRows = 0)
+inline void ExpectFrameGolden(const std::string& taken, const std::string& name, size_t skippedRows = 0,
+                              const std::string& folder = "frontend")
 {
-    const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/frontend/golden/" + name;
+    const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/" + folder + "/golden/" + name;
     if (std::getenv("QV_GOLDEN_UPDATE")) {
         std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
         std::filesystem::copy_file(taken, golden, std::filesystem::copy_options::overwrite_existing);
