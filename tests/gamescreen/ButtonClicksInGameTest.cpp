@@ -1,0 +1,106 @@
+// The sample game started from the front end with the interface buttons of config\buttons.txt:
+// the frame shows them where the layout puts them, and a person's clicks on them through the main
+// loop open the technology page and change the map mode.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gamescreen/InterfaceButtonSet.h"
+#include "gamescreen/buttons/ButtonLayout.h"
+#include "support/GameStartFixture.h"
+
+namespace {
+
+class ButtonClicksInGameTest : public qvtest::GameStartFixture {
+protected:
+    void TearDown() override
+    {
+        if (HumanCountry && HumanCountry->interface_buttons == own_.get())
+            HumanCountry->interface_buttons = nullptr;
+        own_.reset();
+        GameStartFixture::TearDown();
+    }
+    /** Single player: the sample, U00's shield, Start, and the first frames of the game. */
+    CHumanCountry* StartTheSample()
+    {
+        FrontEnd->SwitchScreen(2);
+        auto* page = dynamic_cast<CSinglePlayerSetupScreen*>(FrontEnd->currentScreen);
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return nullptr;
+        Turns(6);
+        if (!page->scenarioList->head)
+            return nullptr;
+        auto* sample = static_cast<CScenarioPlate*>(page->scenarioList->head->value);
+        ClickAt(sample->x + 20, sample->y + sample->GetHeight() / 2);
+        const uint32_t u00 = GetCountryIdByTag("U00");
+        for (CCountrySelectButton* b : page->infoPanel->shields)
+            if (b && b->country == int32_t(u00))
+                ClickOn(b);
+        ClickOn(page->startButton);
+        for (int i = 0; i < 8 && !(GameSession && GameSession->gameStarted); ++i)
+            Turns(1);
+        Turns(1);
+        return HumanCountry;
+    }
+    /** A left click as raw input over three turns of the running game, then two more turns. */
+    void ClickInGame(int32_t x, int32_t y)
+    {
+        const std::string script =
+            "0 move " + std::to_string(x) + " " + std::to_string(y) + "\n1 down left\n2 up left\n";
+        std::vector<plat::ScriptedInput> lines;
+        std::string error;
+        ASSERT_TRUE(plat::ParseInputScript(script, &lines, &error)) << error;
+        plat::InputScript input;
+        input.Load(lines);
+        for (int turn = 0; turn < 5; ++turn) {
+            input.FeedFrame(uint64_t(turn));
+            ASSERT_TRUE(RunMainLoopTurn());
+        }
+    }
+    uint16_t BackPixel(int32_t x, int32_t y) { return CScreen::backBuffer->surface->PixelAt(x, y); }
+
+    std::unique_ptr<CInterfaceButtonSet> own_;
+};
+
+TEST_F(ButtonClicksInGameTest, ClicksOnTheTopBarAndTheMapModeRow)
+{
+    CHumanCountry* human = StartTheSample();
+    ASSERT_NE(human, nullptr);
+    if (!human->interface_buttons) {
+        // Until the game screen reads the file itself.
+        own_ = std::make_unique<CInterfaceButtonSet>("config\\buttons.txt");
+        ConnectInterfaceButtons(*own_, human);
+        human->interface_buttons = own_.get();
+    }
+    CInterfaceButtonSet& set = *human->interface_buttons;
+    ASSERT_NE(set.GetButton(BUTTON_VIEW_TECH), nullptr);
+    human->ShowSidebarWindow(0);
+    Turns(2);
+    ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, "game-screen-buttons.png"));
+    std::filesystem::copy_file("game-screen-buttons.png", std::string(QV_BINARY_DIR) + "/game-screen-buttons.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    // The technology button's plate where the layout puts it, the map-mode row at the bottom left.
+    EXPECT_EQ(BackPixel(380 + 3, 24 + 3), RgbToPixel16(196, 182, 140));
+    EXPECT_EQ(set.GetButton(BUTTON_MAPMODE_D)->y, 740);
+
+    // A person's click on the technology button opens its page.
+    ClickInGame(380 + 75, 24 + 10);
+    Turns(1);
+    EXPECT_EQ(human->sidebar_page, 16u);
+    // Back on a standard page, the diplomatic map mode from the row; the button stays down.
+    human->ShowSidebarWindow(0);
+    Turns(1);
+    ClickInGame(8 + 24 * 3 + 11, 740 + 11);
+    Turns(1);
+    EXPECT_EQ(CurrentMapMode, 6);
+    EXPECT_TRUE(set.GetButton(BUTTON_MAPMODE_D)->IsDown());
+    ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, "game-screen-mapmode.png"));
+    std::filesystem::copy_file("game-screen-mapmode.png", std::string(QV_BINARY_DIR) + "/game-screen-mapmode.png",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace
