@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/buttons/ButtonLayout.h"
@@ -23,44 +22,6 @@ protected:
         own_.reset();
         GameStartFixture::TearDown();
     }
-    /** Single player: the sample, U00's shield, Start, and the first frames of the game. */
-    CHumanCountry* StartTheSample()
-    {
-        FrontEnd->SwitchScreen(2);
-        auto* page = dynamic_cast<CSinglePlayerSetupScreen*>(FrontEnd->currentScreen);
-        EXPECT_NE(page, nullptr);
-        if (!page)
-            return nullptr;
-        Turns(6);
-        if (!page->scenarioList->head)
-            return nullptr;
-        auto* sample = static_cast<CScenarioPlate*>(page->scenarioList->head->value);
-        ClickAt(sample->x + 20, sample->y + sample->GetHeight() / 2);
-        const uint32_t u00 = GetCountryIdByTag("U00");
-        for (CCountrySelectButton* b : page->infoPanel->shields)
-            if (b && b->country == int32_t(u00))
-                ClickOn(b);
-        ClickOn(page->startButton);
-        for (int i = 0; i < 8 && !(GameSession && GameSession->gameStarted); ++i)
-            Turns(1);
-        Turns(1);
-        return HumanCountry;
-    }
-    /** A left click as raw input over three turns of the running game, then two more turns. */
-    void ClickInGame(int32_t x, int32_t y)
-    {
-        const std::string script =
-            "0 move " + std::to_string(x) + " " + std::to_string(y) + "\n1 down left\n2 up left\n";
-        std::vector<plat::ScriptedInput> lines;
-        std::string error;
-        ASSERT_TRUE(plat::ParseInputScript(script, &lines, &error)) << error;
-        plat::InputScript input;
-        input.Load(lines);
-        for (int turn = 0; turn < 5; ++turn) {
-            input.FeedFrame(uint64_t(turn));
-            ASSERT_TRUE(RunMainLoopTurn());
-        }
-    }
     uint16_t BackPixel(int32_t x, int32_t y) { return CScreen::backBuffer->surface->PixelAt(x, y); }
 
     std::unique_ptr<CInterfaceButtonSet> own_;
@@ -68,7 +29,7 @@ protected:
 
 TEST_F(ButtonClicksInGameTest, ClicksOnTheTopBarAndTheMapModeRow)
 {
-    CHumanCountry* human = StartTheSample();
+    CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
     if (!human->interface_buttons) {
         // Until the game screen reads the file itself.
@@ -88,13 +49,13 @@ TEST_F(ButtonClicksInGameTest, ClicksOnTheTopBarAndTheMapModeRow)
     EXPECT_EQ(set.GetButton(BUTTON_MAPMODE_D)->y, 740);
 
     // A person's click on the technology button opens its page.
-    ClickInGame(380 + 75, 24 + 10);
+    ClickInRunningGame(380 + 75, 24 + 10);
     Turns(1);
     EXPECT_EQ(human->sidebar_page, 16u);
     // Back on a standard page, the diplomatic map mode from the row; the button stays down.
     human->ShowSidebarWindow(0);
     Turns(1);
-    ClickInGame(8 + 24 * 3 + 11, 740 + 11);
+    ClickInRunningGame(8 + 24 * 3 + 11, 740 + 11);
     Turns(1);
     EXPECT_EQ(CurrentMapMode, 6);
     EXPECT_TRUE(set.GetButton(BUTTON_MAPMODE_D)->IsDown());
