@@ -30,63 +30,32 @@
 
 namespace {
 
-// The interface buttons by their ids in config\buttons.txt.
-enum : int32_t {
-    kButtonViewTech = 2,
-    kButtonViewProd = 3,
-    kButtonViewDip = 4,
-    kButtonZoomIn = 5,
-    kButtonZoomOut = 6,
-    kButtonViewStatistics = 25,
-    kButtonViewDecisions = 27,
-    kButtonViewCombat = 31,
-    kButtonViewForcePool = 32,
-    kButtonMapModeWeather = 33,
-    kButtonMapModePolitical = 34,
-    kButtonMapModeNormal = 35,
-    kButtonMapModeD = 36,
-    kButtonMapModeE = 37,
-    kButtonMapModeF = 38,
-    kButtonMapModeG = 39,
-    kButtonMapModeH = 40,
-    kButtonMapModeI = 41,
-    kButtonMapModeJ = 42,
-    kButtonVp = 45,
-    kButtonViewInt = 64,
-    kButtonShowArrows = 65,
-};
-
-CButton* ScreenButton(const CHumanCountry& human, int32_t id)
-{
-    return human.interface_buttons ? human.interface_buttons->GetButton(id) : nullptr;
-}
-
 void EnableScreenButton(const CHumanCountry& human, int32_t id)
 {
-    if (CButton* b = ScreenButton(human, id))
-        b->Enable();
+    if (human.interface_buttons)
+        human.interface_buttons->EnableButton(id);
 }
 
 void DisableScreenButton(const CHumanCountry& human, int32_t id)
 {
-    if (CButton* b = ScreenButton(human, id))
-        b->Disable();
+    if (human.interface_buttons)
+        human.interface_buttons->DisableButton(id);
 }
 
 // The map-mode button that shows the mode in use; 0 for the modes without one.
 int32_t MapModeButton(int32_t mode)
 {
     switch (mode) {
-    case 0: return kButtonMapModePolitical;
-    case 1: return kButtonMapModeNormal;
-    case 2: return kButtonMapModeWeather;
-    case 3: return kButtonMapModeI;
-    case 6: return kButtonMapModeD;
-    case 9: return kButtonMapModeE;
-    case 10: return kButtonMapModeJ;
-    case 11: return kButtonMapModeF;
-    case 12: return kButtonMapModeH;
-    case 14: return kButtonMapModeG;
+    case 0: return BUTTON_MAPMODE_POLITICAL;
+    case 1: return BUTTON_MAPMODE_NORMAL;
+    case 2: return BUTTON_MAPMODE_WEATHER;
+    case 3: return BUTTON_MAPMODE_I;
+    case 6: return BUTTON_MAPMODE_D;
+    case 9: return BUTTON_MAPMODE_E;
+    case 10: return BUTTON_MAPMODE_J;
+    case 11: return BUTTON_MAPMODE_F;
+    case 12: return BUTTON_MAPMODE_H;
+    case 14: return BUTTON_MAPMODE_G;
     default: return 0;
     }
 }
@@ -140,25 +109,25 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
     const int32_t page = int32_t(sidebar_page);
 
     // 1. The page buttons follow the page and the scenario's rules.
-    for (int32_t id : {kButtonVp, kButtonViewTech, kButtonViewProd, kButtonViewDip, kButtonViewStatistics, kButtonViewInt})
+    for (int32_t id : {BUTTON_VP, BUTTON_VIEW_TECH, BUTTON_VIEW_PROD, BUTTON_VIEW_DIP, BUTTON_VIEW_STATISTICS, BUTTON_VIEW_INT})
         EnableScreenButton(*this, id);
     if (page == 15)
-        DisableScreenButton(*this, kButtonViewProd);
+        DisableScreenButton(*this, BUTTON_VIEW_PROD);
     if (page == 22)
-        DisableScreenButton(*this, kButtonViewDip);
+        DisableScreenButton(*this, BUTTON_VIEW_DIP);
     if (page == 16)
-        DisableScreenButton(*this, kButtonViewTech);
+        DisableScreenButton(*this, BUTTON_VIEW_TECH);
     if (IsStandardSidebarPage())
-        DisableScreenButton(*this, kButtonVp);
+        DisableScreenButton(*this, BUTTON_VP);
     if (page == 20)
-        DisableScreenButton(*this, kButtonViewStatistics);
+        DisableScreenButton(*this, BUTTON_VIEW_STATISTICS);
     if (page == 23)
-        DisableScreenButton(*this, kButtonViewInt);
+        DisableScreenButton(*this, BUTTON_VIEW_INT);
     if (!GameRuleSwitches[kRuleProduction] && !GameRuleSwitches[kRuleConvoy])
-        DisableScreenButton(*this, kButtonViewProd);
+        DisableScreenButton(*this, BUTTON_VIEW_PROD);
     if (!GameRuleSwitches[kRuleDiplomacy]) {
-        DisableScreenButton(*this, kButtonViewDip);
-        DisableScreenButton(*this, kButtonViewInt);
+        DisableScreenButton(*this, BUTTON_VIEW_DIP);
+        DisableScreenButton(*this, BUTTON_VIEW_INT);
     }
 
     // 2, 3. The pause display and the chat display come with their own classes.
@@ -178,25 +147,25 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
     case _CKVEVT_GAME_END_:
         return 3;
     case _CKVEVT_TIMER_TICK_LOOP_: {
-        for (int32_t id : {kButtonMapModeNormal, kButtonMapModePolitical, kButtonMapModeWeather, kButtonMapModeD,
-                           kButtonMapModeE, kButtonMapModeF, kButtonMapModeG, kButtonMapModeH, kButtonMapModeI,
-                           kButtonMapModeJ})
+        for (int32_t id : {BUTTON_MAPMODE_NORMAL, BUTTON_MAPMODE_POLITICAL, BUTTON_MAPMODE_WEATHER, BUTTON_MAPMODE_D,
+                           BUTTON_MAPMODE_E, BUTTON_MAPMODE_F, BUTTON_MAPMODE_G, BUTTON_MAPMODE_H, BUTTON_MAPMODE_I,
+                           BUTTON_MAPMODE_J})
             EnableScreenButton(*this, id);
         if (const int32_t current = MapModeButton(CurrentMapMode))
             DisableScreenButton(*this, current);
-        EnableScreenButton(*this, kButtonViewDecisions);
+        EnableScreenButton(*this, BUTTON_VIEW_DECISIONS);
         if (active_decisions == 0 && inactive_decisions == 0)
-            DisableScreenButton(*this, kButtonViewDecisions);
-        EnableScreenButton(*this, kButtonViewForcePool);
+            DisableScreenButton(*this, BUTTON_VIEW_DECISIONS);
+        EnableScreenButton(*this, BUTTON_VIEW_FORCEPOOL);
         if (division_pool.IsEmpty())
-            DisableScreenButton(*this, kButtonViewForcePool);
-        EnableScreenButton(*this, kButtonViewCombat);
+            DisableScreenButton(*this, BUTTON_VIEW_FORCEPOOL);
+        EnableScreenButton(*this, BUTTON_VIEW_COMBAT);
         bool fighting = false;
         for (auto* n = units.head; n && !fighting; n = n->next)
             if (!n->removed && n->value && n->value->IsInBattle())
                 fighting = true;
         if (!fighting)
-            DisableScreenButton(*this, kButtonViewCombat);
+            DisableScreenButton(*this, BUTTON_VIEW_COMBAT);
         break;
     }
     default:
@@ -222,13 +191,13 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
         return HandlePanelInput(event);
 
     // 8. The zoom buttons follow the zoom.
-    EnableScreenButton(*this, kButtonShowArrows);
-    EnableScreenButton(*this, kButtonZoomIn);
-    EnableScreenButton(*this, kButtonZoomOut);
+    EnableScreenButton(*this, BUTTON_SHOW_ARROWS);
+    EnableScreenButton(*this, BUTTON_ZOOM_IN);
+    EnableScreenButton(*this, BUTTON_ZOOM_OUT);
     if (MapZoom == 0)
-        DisableScreenButton(*this, kButtonZoomIn);
+        DisableScreenButton(*this, BUTTON_ZOOM_IN);
     if (MapZoom == 3)
-        DisableScreenButton(*this, kButtonZoomOut);
+        DisableScreenButton(*this, BUTTON_ZOOM_OUT);
 
     // 9. A refresh asked for earlier.
     if (refresh_requested) {
@@ -241,6 +210,9 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
     const int32_t ex = ui::EventX(event), ey = ui::EventY(event);
     switch (type) {
     case _CKVEVT_GAME_STARTED_:
+        // The skin of the player's country, on the back buffer of the game's video mode.
+        if (WindowManager)
+            WindowManager->LoadSkin();
         EnsureCapital();
         if (sidebar_page == 0) {
             ShowCapitalAtStart();

@@ -29,15 +29,13 @@ protected:
         savedViewer_ = MapViewerId;
         manager_ = new CWindowManager();
         WindowManager = manager_;
-        set_ = std::make_unique<CInterfaceButtonSet>("config\\buttons.txt");
         human_ = std::make_unique<CHumanCountry>(1u);
-        human_->interface_buttons = set_.get();
+        set_ = human_->interface_buttons;
+        ASSERT_NE(set_, nullptr);
     }
     void TearDown() override
     {
-        human_->interface_buttons = nullptr;
         human_.reset();
-        set_.reset();
         delete manager_;
         WindowManager = nullptr;
         Scheduler.DeleteAll();
@@ -48,7 +46,7 @@ protected:
     }
 
     CWindowManager* manager_ = nullptr;
-    std::unique_ptr<CInterfaceButtonSet> set_;
+    CInterfaceButtonSet* set_ = nullptr;
     std::unique_ptr<CHumanCountry> human_;
     int32_t savedMode_ = 0;
     uint32_t savedViewer_ = 0;

@@ -4,39 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "gamescreen/InterfaceButtonSet.h"
-#include "gamescreen/buttons/ButtonLayout.h"
 #include "support/GameStartFixture.h"
 
 namespace {
 
 class ButtonClicksInGameTest : public qvtest::GameStartFixture {
 protected:
-    void TearDown() override
-    {
-        if (HumanCountry && HumanCountry->interface_buttons == own_.get())
-            HumanCountry->interface_buttons = nullptr;
-        own_.reset();
-        GameStartFixture::TearDown();
-    }
     uint16_t BackPixel(int32_t x, int32_t y) { return CScreen::backBuffer->surface->PixelAt(x, y); }
-
-    std::unique_ptr<CInterfaceButtonSet> own_;
 };
 
 TEST_F(ButtonClicksInGameTest, ClicksOnTheTopBarAndTheMapModeRow)
 {
     CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
-    if (!human->interface_buttons) {
-        // Until the game screen reads the file itself.
-        own_ = std::make_unique<CInterfaceButtonSet>("config\\buttons.txt");
-        ConnectInterfaceButtons(*own_, human);
-        human->interface_buttons = own_.get();
-    }
+    ASSERT_NE(human->interface_buttons, nullptr) << "the game screen reads config\\buttons.txt";
     CInterfaceButtonSet& set = *human->interface_buttons;
     ASSERT_NE(set.GetButton(BUTTON_VIEW_TECH), nullptr);
     human->ShowSidebarWindow(0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/UserConfig.h"
+#include "gamescreen/InterfaceButtonSet.h"
 #include "support/GameStartFixture.h"
 #include "ui/SidebarWindow.h"
 
@@ -38,6 +39,22 @@ protected:
             Turns(1);
         Turns(1);
         return HumanCountry;
+    }
+
+    /** A left click at (x, y) as raw input over three turns of the running game, then two more. */
+    void ClickInGame(int32_t x, int32_t y)
+    {
+        const std::string script =
+            "0 move " + std::to_string(x) + " " + std::to_string(y) + "\n1 down left\n2 up left\n";
+        std::vector<plat::ScriptedInput> lines;
+        std::string error;
+        ASSERT_TRUE(plat::ParseInputScript(script, &lines, &error)) << error;
+        plat::InputScript input;
+        input.Load(lines);
+        for (int turn = 0; turn < 5; ++turn) {
+            input.FeedFrame(uint64_t(turn));
+            ASSERT_TRUE(RunMainLoopTurn());
+        }
     }
 
     /** The map beside the sidebar becomes the view image: the symbols on it blink with the wall clock. */
@@ -95,18 +112,39 @@ TEST_F(GameScreenFramesTest, PagesOfTheInterfaceButtons)
     human->ShowSidebarWindow(0);
     Turns(1);
     const std::vector<uint16_t> untitled = Pixels(8, 104, 248, 122);
+    // Each page from a standard page, by its interface button where the button takes a click.
     struct PageFrame {
+        int32_t button;
         int32_t page;
         const char* file;
+        bool clickable;
     };
-    const PageFrame pages[] = {{9, "page-09-provinces.png"},  {10, "page-10-decisions.png"}, {11, "page-11-combat.png"},
-                               {12, "page-12-army.png"},      {13, "page-13-navy.png"},      {14, "page-14-air.png"},
-                               {15, "page-15-production.png"}, {16, "page-16-technology.png"}, {18, "page-18-forcepool.png"},
-                               {20, "page-20-ledger.png"},    {22, "page-22-diplomacy.png"}, {23, "page-23-intelligence.png"}};
+    const PageFrame pages[] = {{BUTTON_VIEW_PROVINCES, 9, "page-09-provinces.png", true},
+                               {BUTTON_VIEW_DECISIONS, 10, "page-10-decisions.png", false},
+                               {BUTTON_VIEW_COMBAT, 11, "page-11-combat.png", false},
+                               {BUTTON_VIEW_ARMY, 12, "page-12-army.png", true},
+                               {BUTTON_VIEW_NAVY, 13, "page-13-navy.png", true},
+                               {BUTTON_VIEW_AIR, 14, "page-14-air.png", true},
+                               {BUTTON_VIEW_PROD, 15, "page-15-production.png", true},
+                               {BUTTON_VIEW_TECH, 16, "page-16-technology.png", true},
+                               {BUTTON_VIEW_FORCEPOOL, 18, "page-18-forcepool.png", false},
+                               {BUTTON_VIEW_STATISTICS, 20, "page-20-ledger.png", true},
+                               {BUTTON_VIEW_DIP, 22, "page-22-diplomacy.png", true},
+                               {BUTTON_VIEW_INT, 23, "page-23-intelligence.png", true}};
     for (const PageFrame& p : pages) {
         SCOPED_TRACE(p.file);
-        human->ShowSidebarWindow(p.page);
+        human->ShowSidebarWindow(0);
         Turns(1);
+        const InterfaceButton* button = human->interface_buttons->GetButton(p.button);
+        ASSERT_NE(button, nullptr);
+        // Greyed in the sample's first frame: no decisions, no battle, an empty force pool.
+        EXPECT_EQ(button->disabled == 0, p.clickable);
+        if (p.clickable)
+            ClickInGame(button->x + button->GetWidth() / 2, button->y + button->GetHeight() / 2);
+        else
+            human->ShowSidebarWindow(p.page);
+        Turns(1);
+        EXPECT_EQ(human->sidebar_page, uint32_t(p.page));
         if (const char* key = CHumanCountry::PageHeaderKey(p.page)) {
             // The title's pixels are the header's text: drawn again in white it changes nothing, and
             // the place differs from the page without a title.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BmpWriter.h"
@@ -148,6 +149,8 @@ std::string SetupTexts();
 bool WriteConnectionPictures();
 std::string ConnectionTexts();
 
+std::vector<std::pair<const char*, const char*>> GameScreenTextRows();
+
 bool WriteFrontEndFiles()
 {
     bool ok = true;
@@ -191,6 +194,8 @@ bool WriteFrontEndFiles()
     texts += TextRow("INIT_DONE", "Ready");
     texts += SetupTexts();
     texts += ConnectionTexts();
+    for (const auto& [key, text] : GameScreenTextRows())
+        texts += TextRow(key, text);
     texts += "#EOF;;;;;;;;;;;\n";
     ok = WriteText("config/new_text.csv", texts) && ok;
     return ok;

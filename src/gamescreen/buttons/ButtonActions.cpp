@@ -1,7 +1,5 @@
 // What the game screen's interface buttons do: sidebar pages, map modes, zoom, the selection, the
 // pause request, the path arrows; and where the buttons stand for the page shown.
-#include <vector>
-
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
@@ -95,7 +93,8 @@ void CHumanCountry::OnButtonPressed(int32_t id)
         }
     switch (id) {
     case BUTTON_VIEW_DIP:
-        SetSelectedProvince(GetEffectiveCapitalId());
+        if (const int32_t capital = GetEffectiveCapitalId(); capital > 0)
+            SetSelectedProvince(capital);
         ShowSidebarWindow(22);
         return;
     case BUTTON_ZOOM_IN:
@@ -122,7 +121,10 @@ void CHumanCountry::OnButtonPressed(int32_t id)
         ToggleArrows(*this);
         return;
     default:
-        return;  // no action: the unit markers, the in-game menu and ids without one
+        // The unit markers and the in-game menu wait for their classes: a listener the game set may take them.
+        if (id >= 0 && id < CInterfaceButtonSet::kButtonCount && button_listener && button_listener != this)
+            button_listener->OnButtonPressed(id);
+        return;
     }
 }
 

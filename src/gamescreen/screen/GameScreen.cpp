@@ -9,6 +9,7 @@
 #include "engine/app/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
+#include "gamescreen/buttons/ButtonLayout.h"
 #include "graphics/DrawList.h"
 #include "graphics/Palette.h"
 #include "graphics/Screen.h"
@@ -33,8 +34,7 @@ void CHumanCountry::BuildGameScreen()
 {
     pauseCount.store(0);
     HumanCountry = this;
-    // The interface buttons of config\buttons.txt come with their reader; until then the set is empty.
-    select_counter = nullptr;
+    interface_buttons = new CInterfaceButtonSet("config\\buttons.txt");
     status_bar_select = new CSprite("gfx\\interface\\statusbarselect.bmp");
     status_bar_select->SetFrameCount(9);
     status_bar_select->ticks_per_frame = 15;
@@ -62,6 +62,7 @@ void CHumanCountry::BuildGameScreen()
     sidebar_page = 0;
     for (int32_t page : kPageCreationOrder)
         sidebar_pages[page] = new CSidebarWindow(this);
+    ConnectInterfaceButtons(*interface_buttons, this);
     viewed_country = this;
     popup_visual = new CVisual();
     black_stripe2 = new CVisual("gfx\\interface\\Blackstripe2.bmp");
@@ -78,6 +79,7 @@ void CHumanCountry::BuildGameScreen()
         }
     }
     autosave_banner = 0;
+    interface_buttons->DisableButton(BUTTON_VP);
     switch (AutosaveOption()) {
     case 0: autosave_countdown = -1; break;
     case 1: autosave_countdown = 1; break;
@@ -108,6 +110,8 @@ void CHumanCountry::ClearScreenParts()
         }
     delete transient_panel;
     transient_panel = nullptr;
+    delete interface_buttons;
+    interface_buttons = nullptr;
     for (CSidebarWindow*& page : sidebar_pages) {
         delete page;
         page = nullptr;

@@ -1,8 +1,10 @@
-// The game screen's own pictures: the top bar's resource icons and the nuclear weapons' icon, the
-// stripes beside the sidebar, the minimap's frame, and the selection markers' animation strips.
-// The colour key is pure green; their palettes are written with the others.
+// The game screen's own pictures and texts: the top bar's resource icons and the nuclear weapons'
+// icon, the stripes beside the sidebar, the minimap's frame, the selection markers' animation
+// strips, and the titles of the sidebar's list pages. The colour key is pure green; the pictures'
+// palettes are written with the others.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BmpWriter.h"
@@ -76,4 +78,10 @@ bool WriteGameScreenPictures()
     ok = RingStrip("gfx/interface/select_counter.bmp", 20, 14, {240, 240, 240}) && ok;
     ok = RingStrip("gfx/interface/statusbarselect.bmp", 16, 9, {240, 220, 90}) && ok;
     return ok;
+}
+
+std::vector<std::pair<const char*, const char*>> GameScreenTextRows()
+{
+    return {{"PROVLIST", "Provinces"},   {"COMBATLIST", "Battles"}, {"MIL_ARMYLIST", "Armies"},
+            {"MIL_NAVYLIST", "Fleets"},  {"MIL_AIRLIST", "Air forces"}, {"FORCEPOOL_TITLE", "Force pool"}};
 }
