@@ -172,7 +172,10 @@ protected:
     }
     void ClickOn(const CButton* b) { ClickAt(b->x + b->GetWidth() / 2, b->y + b->GetHeight() / 2); }
 
-    /** The back buffer outside the minimap becomes the view image. */
+    /** Beside the game screen's sidebar and below its top bar's buttons: the map itself. */
+    static bool OnTheOpenMap(int32_t x, int32_t y) { return x >= 264 && y >= 96; }
+
+    /** The open map's pixels outside the minimap become the view image. */
     static void CoverSymbolsWithTheView()
     {
         plat::Surface& back = *CScreen::backBuffer->surface;
@@ -182,13 +185,13 @@ protected:
         ASSERT_NE(pixels, nullptr);
         for (int32_t y = 0; y < 768; ++y)
             for (int32_t x = 0; x < 1024; ++x)
-                if (!(minimap && minimap->Contains(x, y)))
+                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)))
                     reinterpret_cast<uint16_t*>(pixels + size_t(y) * size_t(back.Pitch()))[x] =
                         view.surface->PixelAt((x + view.origin_x) % view.width, (y + view.origin_y) % view.height);
         back.Unlock();
     }
 
-    /** The back buffer's pixels that differ from the world map's view image, through its ring;
+    /** The open map's pixels that differ from the world map's view image, through its ring;
      *  the minimap, which the map draws over its view, is left out. The provinces' symbols (cities,
      *  flags, units) are drawn over the view too: a handful of pixels. */
     static int32_t PixelsOffTheViewImage()
@@ -199,7 +202,7 @@ protected:
         int32_t off = 0;
         for (int32_t y = 0; y < 768; ++y)
             for (int32_t x = 0; x < 1024; ++x)
-                if (!(minimap && minimap->Contains(x, y)) && back.PixelAt(x, y) !=
+                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)) && back.PixelAt(x, y) !=
                     view.surface->PixelAt((x + view.origin_x) % view.width, (y + view.origin_y) % view.height))
                     ++off;
         return off;
