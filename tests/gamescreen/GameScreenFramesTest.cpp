@@ -49,22 +49,6 @@ protected:
         return HumanCountry;
     }
 
-    /** A left click at (x, y) as raw input over three turns of the running game, then two more. */
-    void ClickInGame(int32_t x, int32_t y)
-    {
-        const std::string script =
-            "0 move " + std::to_string(x) + " " + std::to_string(y) + "\n1 down left\n2 up left\n";
-        std::vector<plat::ScriptedInput> lines;
-        std::string error;
-        ASSERT_TRUE(plat::ParseInputScript(script, &lines, &error)) << error;
-        plat::InputScript input;
-        input.Load(lines);
-        for (int turn = 0; turn < 5; ++turn) {
-            input.FeedFrame(uint64_t(turn));
-            ASSERT_TRUE(RunMainLoopTurn());
-        }
-    }
-
     /** The map beside the sidebar becomes the view image: the symbols on it blink with the wall clock. */
     static void CoverTheMapWithTheView()
     {
@@ -148,7 +132,7 @@ TEST_F(GameScreenFramesTest, PagesOfTheInterfaceButtons)
         // Greyed in the sample's first frame: no decisions, no battle, an empty force pool.
         EXPECT_EQ(button->disabled == 0, p.clickable);
         if (p.clickable)
-            ClickInGame(button->x + button->GetWidth() / 2, button->y + button->GetHeight() / 2);
+            ClickAt(button->x + button->GetWidth() / 2, button->y + button->GetHeight() / 2, true);
         else
             human->ShowSidebarWindow(p.page);
         Turns(1);

@@ -150,8 +150,9 @@ protected:
         return turns;
     }
 
-    /** A left click at (x, y) as raw input over three turns, then two more turns. */
-    void ClickAt(int32_t x, int32_t y)
+    /** A left click at (x, y) as raw input over three turns, then two more turns; in the front
+     *  end the turns stop once a game frame has run, in a game (inGame) they all run. */
+    void ClickAt(int32_t x, int32_t y, bool inGame = false)
     {
         const std::string script =
             "0 move " + std::to_string(x) + " " + std::to_string(y) + "\n1 down left\n2 up left\n";
@@ -160,7 +161,7 @@ protected:
         ASSERT_TRUE(plat::ParseInputScript(script, &lines, &error)) << error;
         plat::InputScript input;
         input.Load(lines);
-        for (int turn = 0; turn < 5 && !GameFrameStarted; ++turn) {
+        for (int turn = 0; turn < 5 && (inGame || !GameFrameStarted); ++turn) {
             input.FeedFrame(uint64_t(turn));
             ASSERT_TRUE(RunMainLoopTurn());
         }
