@@ -129,10 +129,10 @@ shown=""
 for i in \$(seq 1 30); do
   sleep 0.5
   import -window "\$window" "$game/map.png" 2>/dev/null || true
-  water=\$(pixel "$game/map.png" 100 300)
+  water=\$(pixel "$game/map.png" 860 650)
   if sea "\$water"; then shown=yes; break; fi
 done
-[ -n "\$shown" ] || { echo "smoke: no sea at the sea province's point (100, 300): \$water"; cat "$game/game.log"; kill \$pid; exit 1; }
+[ -n "\$shown" ] || { echo "smoke: no sea at the sea province's point (860, 650): \$water"; cat "$game/game.log"; kill \$pid; exit 1; }
 land=\$(pixel "$game/map.png" 512 384)
 if sea "\$land" || [ "\$land" = "0 0 0" ]; then echo "smoke: no land at the capital in the middle: \$land"; kill \$pid; exit 1; fi
 cp "$game/map.png" "${shot%.png}-game.png"

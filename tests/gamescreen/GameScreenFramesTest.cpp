@@ -10,6 +10,7 @@
 
 #include "frontend/UserConfig.h"
 #include "gamescreen/InterfaceButtonSet.h"
+#include "platform/RandomSource.h"
 #include "support/GameStartFixture.h"
 #include "ui/SidebarWindow.h"
 
@@ -17,6 +18,13 @@ namespace {
 
 class GameScreenFramesTest : public qvtest::GameStartFixture {
 protected:
+    void SetUp() override
+    {
+        GameStartFixture::SetUp();
+        // The map's symbols start at a presentation draw's frame: the same one in every run.
+        plat::SeedPresentationRandom(71);
+    }
+
     /** Single player: the sample, U00's shield, Start, and the first frames of the game. */
     CHumanCountry* StartSample()
     {
@@ -39,22 +47,6 @@ protected:
             Turns(1);
         Turns(1);
         return HumanCountry;
-    }
-
-    /** A left click at (x, y) as raw input over three turns of the running game, then two more. */
-    void ClickInGame(int32_t x, int32_t y)
-    {
-        const std::string script =
-            "0 move " + std::to_string(x) + " " + std::to_string(y) + "\n1 down left\n2 up left\n";
-        std::vector<plat::ScriptedInput> lines;
-        std::string error;
-        ASSERT_TRUE(plat::ParseInputScript(script, &lines, &error)) << error;
-        plat::InputScript input;
-        input.Load(lines);
-        for (int turn = 0; turn < 5; ++turn) {
-            input.FeedFrame(uint64_t(turn));
-            ASSERT_TRUE(RunMainLoopTurn());
-        }
     }
 
     /** The map beside the sidebar becomes the view image: the symbols on it blink with the wall clock. */
@@ -140,7 +132,7 @@ TEST_F(GameScreenFramesTest, PagesOfTheInterfaceButtons)
         // Greyed in the sample's first frame: no decisions, no battle, an empty force pool.
         EXPECT_EQ(button->disabled == 0, p.clickable);
         if (p.clickable)
-            ClickInGame(button->x + button->GetWidth() / 2, button->y + button->GetHeight() / 2);
+            ClickAt(button->x + button->GetWidth() / 2, button->y + button->GetHeight() / 2, true);
         else
             human->ShowSidebarWindow(p.page);
         Turns(1);

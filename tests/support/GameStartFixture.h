@@ -150,8 +150,9 @@ protected:
         return turns;
     }
 
-    /** A left click at (x, y) as raw input over three turns, then two more turns. */
-    void ClickAt(int32_t x, int32_t y)
+    /** A left click at (x, y) as raw input over three turns, then two more turns; in the front
+     *  end the turns stop once a game frame has run, in a game (inGame) they all run. */
+    void ClickAt(int32_t x, int32_t y, bool inGame = false)
     {
         const std::string script =
             "0 move " + std::to_string(x) + " " + std::to_string(y) + "\n1 down left\n2 up left\n";
@@ -160,7 +161,7 @@ protected:
         ASSERT_TRUE(plat::ParseInputScript(script, &lines, &error)) << error;
         plat::InputScript input;
         input.Load(lines);
-        for (int turn = 0; turn < 5 && !GameFrameStarted; ++turn) {
+        for (int turn = 0; turn < 5 && (inGame || !GameFrameStarted); ++turn) {
             input.FeedFrame(uint64_t(turn));
             ASSERT_TRUE(RunMainLoopTurn());
         }
@@ -211,7 +212,10 @@ protected:
         return HumanCountry;
     }
 
-    /** The back buffer outside the minimap becomes the view image. */
+    /** Beside the game screen's sidebar and below its top bar's buttons: the map itself. */
+    static bool OnTheOpenMap(int32_t x, int32_t y) { return x >= 264 && y >= 96; }
+
+    /** The open map's pixels outside the minimap become the view image. */
     static void CoverSymbolsWithTheView()
     {
         plat::Surface& back = *CScreen::backBuffer->surface;
@@ -221,13 +225,13 @@ protected:
         ASSERT_NE(pixels, nullptr);
         for (int32_t y = 0; y < 768; ++y)
             for (int32_t x = 0; x < 1024; ++x)
-                if (!(minimap && minimap->Contains(x, y)))
+                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)))
                     reinterpret_cast<uint16_t*>(pixels + size_t(y) * size_t(back.Pitch()))[x] =
                         view.surface->PixelAt((x + view.origin_x) % view.width, (y + view.origin_y) % view.height);
         back.Unlock();
     }
 
-    /** The back buffer's pixels that differ from the world map's view image, through its ring;
+    /** The open map's pixels that differ from the world map's view image, through its ring;
      *  the minimap, which the map draws over its view, is left out. The provinces' symbols (cities,
      *  flags, units) are drawn over the view too: a handful of pixels. */
     static int32_t PixelsOffTheViewImage()
@@ -238,7 +242,7 @@ protected:
         int32_t off = 0;
         for (int32_t y = 0; y < 768; ++y)
             for (int32_t x = 0; x < 1024; ++x)
-                if (!(minimap && minimap->Contains(x, y)) && back.PixelAt(x, y) !=
+                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)) && back.PixelAt(x, y) !=
                     view.surface->PixelAt((x + view.origin_x) % view.width, (y + view.origin_y) % view.height))
                     ++off;
         return off;
