@@ -33,13 +33,13 @@ TEST_F(ButtonClicksInGameTest, ClicksOnTheTopBarAndTheMapModeRow)
     EXPECT_EQ(set.GetButton(BUTTON_MAPMODE_D)->y, 740);
 
     // A person's click on the technology button opens its page.
-    ClickInRunningGame(380 + 75, 24 + 10);
+    ClickAt(380 + 75, 24 + 10, true);
     Turns(1);
     EXPECT_EQ(human->sidebar_page, 16u);
     // Back on a standard page, the diplomatic map mode from the row; the button stays down.
     human->ShowSidebarWindow(0);
     Turns(1);
-    ClickInRunningGame(8 + 24 * 3 + 11, 740 + 11);
+    ClickAt(8 + 24 * 3 + 11, 740 + 11, true);
     Turns(1);
     EXPECT_EQ(CurrentMapMode, 6);
     EXPECT_TRUE(set.GetButton(BUTTON_MAPMODE_D)->IsDown());

@@ -172,21 +172,6 @@ protected:
             ASSERT_TRUE(RunMainLoopTurn());
     }
     void ClickOn(const CButton* b) { ClickAt(b->x + b->GetWidth() / 2, b->y + b->GetHeight() / 2); }
-    /** A left click as raw input during a running game: three turns, then two more. */
-    void ClickInRunningGame(int32_t x, int32_t y)
-    {
-        const std::string script =
-            "0 move " + std::to_string(x) + " " + std::to_string(y) + "\n1 down left\n2 up left\n";
-        std::vector<plat::ScriptedInput> lines;
-        std::string error;
-        ASSERT_TRUE(plat::ParseInputScript(script, &lines, &error)) << error;
-        plat::InputScript input;
-        input.Load(lines);
-        for (int turn = 0; turn < 5; ++turn) {
-            input.FeedFrame(uint64_t(turn));
-            ASSERT_TRUE(RunMainLoopTurn());
-        }
-    }
     /** Single player from the front end: the sample, the shield of the tag, Start, and the first
      *  frames of the game; the game screen, or null when it was not reached. */
     CHumanCountry* StartSampleAs(const char* tag)
