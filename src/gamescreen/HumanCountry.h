@@ -213,6 +213,8 @@ public:
     CVisualContainer children;
     uint8_t swallow_until_left_up = 0;
     uint8_t refresh_requested = 0;
+    /** The arrow switch: every moving unit of the player shows its path. */
+    uint8_t show_arrows = 0;
     uint8_t game_end_sent = 0;
 
 private:

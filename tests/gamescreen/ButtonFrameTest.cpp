@@ -3,7 +3,6 @@
 // button is in the file, the map-mode buttons form one radio group, the zoom buttons are held.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,7 +13,7 @@
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/buttons/ButtonLayout.h"
 #include "platform/Display.h"
-#include "support/ScreenPng.h"
+#include "support/FrameGolden.h"
 #include "ui/UiFixture.h"
 #include "ui/WindowManager.h"
 
@@ -55,15 +54,7 @@ protected:
         ASSERT_TRUE(plat::SaveLastFrame(name));
         std::filesystem::copy_file(name, std::string(QV_BINARY_DIR) + "/" + name,
                                    std::filesystem::copy_options::overwrite_existing);
-        const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/gamescreen/golden/" + name;
-        if (std::getenv("QV_GOLDEN_UPDATE")) {
-            std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-            std::filesystem::copy_file(name, golden, std::filesystem::copy_options::overwrite_existing);
-        }
-        std::vector<uint8_t> shot, wanted;
-        ASSERT_TRUE(qvtest::ReadScreenPng(name, shot));
-        ASSERT_TRUE(qvtest::ReadScreenPng(golden, wanted)) << golden;
-        EXPECT_TRUE(shot == wanted) << name << " differs from " << golden;
+        qvtest::ExpectFrameGolden(name, name, 0, "gamescreen");
     }
     uint16_t Pixel(int32_t x, int32_t y) { return At(*CScreen::backBuffer, x, y); }
 

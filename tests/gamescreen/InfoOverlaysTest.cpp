@@ -83,16 +83,14 @@ TEST_F(InfoOverlaysTest, ArrowBesideAPointAndItsEnd)
 
 TEST_F(InfoOverlaysTest, ArrowAtAnInterfaceButtonEndsWhenItIsPressed)
 {
-    CHumanCountry player(1);
+    qvtest::WriteFile("config/buttons.txt", "press = { id = BUTTON_VIEW_TECH }\n");
     CHumanCountry* savedHuman = HumanCountry;
-    HumanCountry = &player;
-    CInterfaceButtonSet set;
-    auto* button = new PressInterfaceButton(&set);
-    button->id = BUTTON_VIEW_TECH;
-    set.slots[BUTTON_VIEW_TECH] = button;
+    CHumanCountry player(1);
+    ASSERT_NE(player.interface_buttons, nullptr);
+    InterfaceButton* button = player.interface_buttons->GetButton(BUTTON_VIEW_TECH);
+    ASSERT_NE(button, nullptr);
     button->SetPosition(380, 4);
-    CInterfaceButtonSet* saved = player.interface_buttons;
-    player.interface_buttons = &set;
+    HumanCountry = &player;
 
     CInfoArrow arrow(-1, -1, nullptr);
     arrow.SetTargetButton(BUTTON_VIEW_TECH);
@@ -104,7 +102,6 @@ TEST_F(InfoOverlaysTest, ArrowAtAnInterfaceButtonEndsWhenItIsPressed)
     EXPECT_EQ(arrow.arrow_x, 380 + w);
     button->SetDown();
     EXPECT_EQ(arrow.HandleEvent(Tick().get()), 1);
-    player.interface_buttons = saved;
     HumanCountry = savedHuman;
 }
 

@@ -175,6 +175,30 @@ protected:
             ASSERT_TRUE(RunMainLoopTurn());
     }
     void ClickOn(const CButton* b) { ClickAt(b->x + b->GetWidth() / 2, b->y + b->GetHeight() / 2); }
+    /** Single player from the front end: the sample, the shield of the tag, Start, and the first
+     *  frames of the game; the game screen, or null when it was not reached. */
+    CHumanCountry* StartSampleAs(const char* tag)
+    {
+        FrontEnd->SwitchScreen(2);
+        auto* page = dynamic_cast<CSinglePlayerSetupScreen*>(FrontEnd->currentScreen);
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return nullptr;
+        Turns(6);
+        if (!page->scenarioList->head)
+            return nullptr;
+        auto* sample = static_cast<CScenarioPlate*>(page->scenarioList->head->value);
+        ClickAt(sample->x + 20, sample->y + sample->GetHeight() / 2);
+        const uint32_t country = GetCountryIdByTag(tag);
+        for (CCountrySelectButton* b : page->infoPanel->shields)
+            if (b && b->country == int32_t(country))
+                ClickOn(b);
+        ClickOn(page->startButton);
+        for (int i = 0; i < 8 && !(GameSession && GameSession->gameStarted); ++i)
+            Turns(1);
+        Turns(1);
+        return HumanCountry;
+    }
 
     /** Beside the game screen's sidebar and below its top bar's buttons: the map itself. */
     static bool OnTheOpenMap(int32_t x, int32_t y) { return x >= 264 && y >= 96; }

@@ -146,10 +146,12 @@ int32_t InterfaceButton::LoadFromScript(CStatementReader& reader)
     }
 }
 
-void InterfaceButton::LoadBackground(const char* file)
+void InterfaceButton::LoadBackground(const char* file) { LoadFourFrames("gfx\\interface\\button area\\", file); }
+
+void InterfaceButton::LoadFourFrames(const char* folder, const char* file)
 {
     char path[512];
-    std::snprintf(path, sizeof path, "gfx\\interface\\button area\\%s", file);
+    std::snprintf(path, sizeof path, "%s%s", folder, file);
     SetImageByName(path);
     SetFrameCount(4);
     ShowNormal();
@@ -165,11 +167,7 @@ void InterfaceButton::LoadBitmap(const char* value)
 
 void LightedInterfaceButton::LoadBackground(const char* file)
 {
-    char path[512];
-    std::snprintf(path, sizeof path, "gfx\\interface\\piw\\buildings\\%s", file);
-    SetImageByName(path);
-    SetFrameCount(4);
-    ShowNormal();
+    LoadFourFrames("gfx\\interface\\piw\\buildings\\", file);
 }
 
 void GenericInterfaceButton::LoadBitmap(const char* value)

@@ -61,6 +61,8 @@ protected:
     virtual void LoadBackground(const char* file);
     /** The file's "bitmap": the icon's picture (generic: the caption of a text key). */
     virtual void LoadBitmap(const char* value);
+    /** The picture of the folder's file, cut into the four frames. */
+    void LoadFourFrames(const char* folder, const char* file);
 };
 
 /** Shows its states by shade instead of by frame; its picture is a building's. */
