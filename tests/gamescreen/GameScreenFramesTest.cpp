@@ -79,7 +79,7 @@ protected:
     {
         CoverTheMapWithTheView();
         ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, name.c_str()));
-        qvtest::ExpectFrameGolden(name, name, 0, "gamescreen");
+        qvtest::ExpectFrameGoldenIn("gamescreen", name, name);
     }
 };
 
