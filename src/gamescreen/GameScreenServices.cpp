@@ -3,13 +3,10 @@
 #include "gamescreen/Console.h"
 #include "gamescreen/GameMessages.h"
 #include "gamescreen/InterfaceButtonSet.h"
-#include "gamescreen/MessageHistoryLog.h"
 #include "ui/Button.h"
 
 CConsole* Console = nullptr;
 uint8_t ConsoleHandsOff = 0;
 int32_t ChatAudience = 0;
-CMessageHistoryLog* MessageHistoryLog = nullptr;
-uint8_t CGameMessages::DisplayFlags[CGameMessages::kMessageTypeCount][6] = {};
 
 

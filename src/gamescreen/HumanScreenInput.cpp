@@ -16,6 +16,7 @@
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
+#include "gamescreen/messages/HistoryLog.h"
 #include "graphics/Drawable.h"
 #include "graphics/Sprite.h"
 #include "map/Province.h"
@@ -166,6 +167,9 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
                 fighting = true;
         if (!fighting)
             DisableScreenButton(*this, BUTTON_VIEW_COMBAT);
+        // The log keeps its last hundred lines: one older line goes per frame.
+        if (HistoryLog && HistoryLog->count > CHistoryLog::kEntryLimit)
+            HistoryLog->RemoveOldest();
         break;
     }
     default:

@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(plat::SaveLastFrame(name));
         std::filesystem::copy_file(name, std::string(QV_BINARY_DIR) + "/" + name,
                                    std::filesystem::copy_options::overwrite_existing);
-        qvtest::ExpectFrameGolden(name, name, 0, "gamescreen");
+        qvtest::ExpectFrameGoldenIn("gamescreen", name, name);
     }
     uint16_t Pixel(int32_t x, int32_t y) { return At(*CScreen::backBuffer, x, y); }
 

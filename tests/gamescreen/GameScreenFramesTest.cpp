@@ -10,7 +10,6 @@
 
 #include "frontend/UserConfig.h"
 #include "gamescreen/InterfaceButtonSet.h"
-#include "platform/RandomSource.h"
 #include "support/GameStartFixture.h"
 #include "ui/SidebarWindow.h"
 
@@ -18,13 +17,6 @@ namespace {
 
 class GameScreenFramesTest : public qvtest::GameStartFixture {
 protected:
-    void SetUp() override
-    {
-        GameStartFixture::SetUp();
-        // The map's symbols start at a presentation draw's frame: the same one in every run.
-        plat::SeedPresentationRandom(71);
-    }
-
     /** Single player: the sample, U00's shield, Start, and the first frames of the game. */
     CHumanCountry* StartSample()
     {
@@ -87,7 +79,7 @@ protected:
     {
         CoverTheMapWithTheView();
         ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, name.c_str()));
-        qvtest::ExpectFrameGolden(name, name, 0, "gamescreen");
+        qvtest::ExpectFrameGoldenIn("gamescreen", name, name);
     }
 };
 

@@ -1,4 +1,4 @@
-// A written frame against its golden in tests/<folder>/golden/ (the front end's by default):
+// A written frame against its golden in tests/<folder>/golden/ (tests/frontend/golden/ by default):
 // QV_GOLDEN_UPDATE=1 makes the frame the golden first. The rows of the version banner, which
 // carries the database files' check code, can be left out.
 #pragma once
@@ -14,8 +14,9 @@
 
 namespace qvtest {
 
-inline void ExpectFrameGolden(const std::string& taken, const std::string& name, size_t skippedRows = 0,
-                              const std::string& folder = "frontend")
+/** The frame against its golden in tests/<folder>/golden/. */
+inline void ExpectFrameGoldenIn(const std::string& folder, const std::string& taken, const std::string& name,
+                                size_t skippedRows = 0)
 {
     const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/" + folder + "/golden/" + name;
     if (std::getenv("QV_GOLDEN_UPDATE")) {
@@ -26,7 +27,13 @@ inline void ExpectFrameGolden(const std::string& taken, const std::string& name,
     ASSERT_TRUE(ReadScreenPng(taken, a)) << taken;
     ASSERT_TRUE(ReadScreenPng(golden, b)) << golden;
     const size_t skip = skippedRows * 1024 * 3;
+    ASSERT_EQ(a.size(), b.size()) << name;
     EXPECT_TRUE(std::equal(a.begin() + long(skip), a.end(), b.begin() + long(skip))) << name << " differs from " << golden;
+}
+
+inline void ExpectFrameGolden(const std::string& taken, const std::string& name, size_t skippedRows = 0)
+{
+    ExpectFrameGoldenIn("frontend", taken, name, skippedRows);
 }
 
 }  // namespace qvtest

@@ -40,6 +40,7 @@
 #include "platform/Display.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/HeadlessInput.h"
+#include "platform/RandomSource.h"
 #include "platform/Window.h"
 #include "scenario/ScenarioFixture.h"
 #include "support/FrameGolden.h"
@@ -90,6 +91,8 @@ protected:
         FrontEnd = new CFrontEnd();
         FrontEnd->clock = [] { return FrontEndTime{2026, 12, 4, 17, 9, 30, 15, 250}; };
         FrontEnd->saveSettings = [] {};
+        // The map's symbols start at a presentation draw's frame: the same one in every run.
+        plat::SeedPresentationRandom(71);
     }
     void TearDown() override
     {

@@ -148,6 +148,7 @@ bool WriteSetupPictures();
 std::string SetupTexts();
 bool WriteConnectionPictures();
 std::string ConnectionTexts();
+std::string GameMessageTexts();
 
 std::vector<std::pair<const char*, const char*>> GameScreenTextRows();
 
@@ -196,6 +197,7 @@ bool WriteFrontEndFiles()
     texts += ConnectionTexts();
     for (const auto& [key, text] : GameScreenTextRows())
         texts += TextRow(key, text);
+    texts += GameMessageTexts();
     texts += "#EOF;;;;;;;;;;;\n";
     ok = WriteText("config/new_text.csv", texts) && ok;
     return ok;

@@ -296,6 +296,7 @@ bool WriteEventPicture()
 bool WriteWidgetPictures();
 bool WriteInputPictures();
 bool WriteGameScreenPictures();
+bool WriteMessagePictures();
 
 bool WritePictures()
 {
@@ -303,6 +304,7 @@ bool WritePictures()
     ok = WriteWidgetPictures() && ok;
     ok = WriteInputPictures() && ok;
     ok = WriteGameScreenPictures() && ok;
+    ok = WriteMessagePictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;
     ok = WriteCursor("gfx/interface/cursor_inactive.bmp", false) && ok;

@@ -1,4 +1,5 @@
 #include "engine/app/MainWindow.h"
+#include "gamescreen/messages/HistoryLog.h"
 
 #include "core/Log.h"
 #include "database/GlobalData.h"
@@ -183,6 +184,8 @@ void ShutDownApplication()
     // 3. The game session (its end stops the clock and drops pending events).
     delete GameSession;
     GameSession = nullptr;
+    delete HistoryLog;
+    HistoryLog = nullptr;
     // 8. The video player stops a playing video.
     delete VideoPlayer;
     VideoPlayer = nullptr;

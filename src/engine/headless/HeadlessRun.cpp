@@ -24,6 +24,7 @@
 #include "engine/Scheduler.h"
 #include "engine/app/StartupSettings.h"
 #include "frontend/UserConfig.h"
+#include "gamescreen/GameMessages.h"
 #include "country/automation/AutomationOptions.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/DrawList.h"
@@ -128,6 +129,10 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     UserConfig = &config;
     config.onChange = SetAutomationOptions;
     config.Changed();
+    CGameMessages::ResetToDefaults();
+    if (options.messageMode != 0)
+        for (int32_t t = 0; t < kGameMessageTypeCount; ++t)
+            CGameMessages::GetType(t)->SetMode(options.messageMode);
     SetEquipmentListStyle(static_cast<int32_t>(ReadLE32(config.block + kUserConfigEquipmentStyleOffset)));
     // No player: an observer outside the country table, never paused, lets the clock count.
     CHumanCountry* previousHuman = HumanCountry;
@@ -373,6 +378,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         WorldMap = nullptr;
     }
     UserConfig = previousConfig;
+    CGameMessages::ResetToDefaults();
     if (UserConfig)
         UserConfig->Changed();
     else

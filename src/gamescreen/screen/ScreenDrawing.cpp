@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr uint16_t kWhite = 0xFFFF;
+constexpr uint16_t kScreenWhite = 0xFFFF;
 
 uint16_t ScreenGreen() { return RgbToPixel16(100, 255, 100); }
 uint16_t ScreenRed() { return RgbToPixel16(255, 100, 100); }
@@ -51,7 +51,7 @@ int32_t CHumanCountry::DrawInterface(int32_t pass)
         // The drag box, while the left button is held over the map.
         if (MapModeShowsUnitsForDrawing() && drag_pending && LeftButtonDown && IsDragSelecting()) {
             const CPoint mouse = ui::MouseNow();
-            back->pen_color = kWhite;
+            back->pen_color = kScreenWhite;
             back->DrawLine(drag_start_x, drag_start_y, mouse.x, drag_start_y);
             back->DrawLine(mouse.x, drag_start_y, mouse.x, mouse.y);
             back->DrawLine(mouse.x, mouse.y, drag_start_x, mouse.y);
@@ -100,9 +100,9 @@ void CHumanCountry::DrawPageTitles()
         title = TextDB.GetText(key);
     }
     const int32_t x = (sidebar_page == 9 || sidebar_page == 11) ? 16 : 8;
-    font->DrawText(title, x, 104, CScreen::backBuffer, kWhite);
+    font->DrawText(title, x, 104, CScreen::backBuffer, kScreenWhite);
     if (page_titles[1][0])
-        font->DrawText(page_titles[1], x, 104 + font->line_height, CScreen::backBuffer, kWhite);
+        font->DrawText(page_titles[1], x, 104 + font->line_height, CScreen::backBuffer, kScreenWhite);
 }
 
 void CHumanCountry::DrawTopBar()
@@ -118,7 +118,7 @@ void CHumanCountry::DrawTopBar()
         else if (GameSession && GameSession->saveRequested)
             banner = TextDB.GetText("NORMALSAVE");
         if (banner)
-            big->DrawTextCentered(banner, (back->width - 256) / 2 + 256, 76, back, kWhite);
+            big->DrawTextCentered(banner, (back->width - 256) / 2 + 256, 76, back, kScreenWhite);
     }
     autosave_banner = 0;
     CBitmapFont* font = CFontRegistry::GetFont("eurostilecond14.bmp");
@@ -161,7 +161,7 @@ void CHumanCountry::DrawTopBar()
     FormatText(text, sizeof text, "%.1f", double(manpower));
     indicator(4, 632, text, 654, manpower < previous_stocks[6] ? ScreenRed() : ScreenGreen());
     FormatText(text, sizeof text, "%d", int32_t(nuke));
-    indicator(-1, 704, text, 728, kWhite);
+    indicator(-1, 704, text, 728, kScreenWhite);
     FormatText(text, sizeof text, "%.2f%%", double(dissent));
     indicator(8, 752, text, 774, ScreenGreen());
     FormatText(text, sizeof text, "%d/%d", transport_load, transport_capacity);
