@@ -179,6 +179,9 @@ void CWindowManager::DrawTopBar()
 {
     if (!top_bar)
         return;
+    // A new video mode makes a new back buffer after the skin was loaded: draw on the one in use.
+    for (CVisual* part : {top_bar, sidebar_background, fullscreen_background, top_bar_plate})
+        part->SetTarget(CScreen::backBuffer);
     top_bar->SetPosition(0, 0);
     sidebar_background->SetPosition(0, top_bar->GetHeight());
     fullscreen_background->SetPosition(0, top_bar->GetHeight());

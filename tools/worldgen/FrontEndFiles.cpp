@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BmpWriter.h"
@@ -149,6 +150,8 @@ bool WriteConnectionPictures();
 std::string ConnectionTexts();
 std::string GameMessageTexts();
 
+std::vector<std::pair<const char*, const char*>> GameScreenTextRows();
+
 bool WriteFrontEndFiles()
 {
     bool ok = true;
@@ -192,6 +195,8 @@ bool WriteFrontEndFiles()
     texts += TextRow("INIT_DONE", "Ready");
     texts += SetupTexts();
     texts += ConnectionTexts();
+    for (const auto& [key, text] : GameScreenTextRows())
+        texts += TextRow(key, text);
     texts += GameMessageTexts();
     texts += "#EOF;;;;;;;;;;;\n";
     ok = WriteText("config/new_text.csv", texts) && ok;

@@ -11,6 +11,7 @@
 #include "frontend/FrontEndScreen.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/GameScreenMarkers.h"
+#include "gamescreen/overlays/InfoOverlayManager.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/DirectSound.h"
 #include "graphics/MusicPlayer.h"
@@ -199,7 +200,8 @@ void ShutDownApplication()
     DestroyWorldMap();
     delete WorldMap;
     WorldMap = nullptr;
-    // The window manager, before the draw list it is entered in.
+    // The info overlays and the window manager, before the draw list they are entered in.
+    DestroyInfoOverlayManager();
     delete WindowManager;
     WindowManager = nullptr;
     // 23. The draw list.

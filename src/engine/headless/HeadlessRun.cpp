@@ -27,6 +27,8 @@
 #include "gamescreen/GameMessages.h"
 #include "country/automation/AutomationOptions.h"
 #include "gamescreen/HumanCountry.h"
+#include "graphics/DrawList.h"
+#include "ui/WindowManager.h"
 #include "graphics/MapSprite.h"
 #include "map/TerrainTypes.h"
 #include "combat/LeaderServer.h"
@@ -136,6 +138,11 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     CHumanCountry* previousHuman = HumanCountry;
     CHumanCountry observer;
     HumanCountry = &observer;
+    // It only lets the clock count: its game screen is neither drawn nor given input.
+    if (DrawList)
+        DrawList->Remove(&observer);
+    if (WindowManager)
+        WindowManager->RemoveThirdWindow(&observer);
     const bool ownTimer = !GameTimer;
     if (ownTimer)
         CreateGameTimer(15);
