@@ -41,22 +41,6 @@ protected:
         return HumanCountry;
     }
 
-    /** The map beside the sidebar becomes the view image: the symbols on it blink with the wall clock. */
-    static void CoverTheMapWithTheView()
-    {
-        plat::Surface& back = *CScreen::backBuffer->surface;
-        const CImage& view = *MapViewImage;
-        const CMinimap* minimap = WorldMap ? WorldMap->minimap : nullptr;
-        uint8_t* pixels = back.Lock();
-        ASSERT_NE(pixels, nullptr);
-        for (int32_t y = 96; y < 768; ++y)
-            for (int32_t x = 264; x < 1024; ++x)
-                if (!(minimap && minimap->Contains(x, y)))
-                    reinterpret_cast<uint16_t*>(pixels + size_t(y) * size_t(back.Pitch()))[x] =
-                        view.surface->PixelAt((x + view.origin_x) % view.width, (y + view.origin_y) % view.height);
-        back.Unlock();
-    }
-
     static std::vector<uint16_t> Pixels(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     {
         std::vector<uint16_t> out;
@@ -77,7 +61,8 @@ protected:
 
     void ExpectFrame(const std::string& name)
     {
-        CoverTheMapWithTheView();
+        // The symbols on the open map blink with the wall clock: the golden holds the view under them.
+        CoverSymbolsWithTheView();
         ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, name.c_str()));
         qvtest::ExpectFrameGoldenIn("gamescreen", name, name);
     }
