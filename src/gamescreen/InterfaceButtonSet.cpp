@@ -34,7 +34,7 @@ const ButtonNameRow ButtonNameTable[kButtonNameCount] = {
 namespace {
 
 // Only A to Z fold: names are ASCII, whatever the code page.
-bool SameLetters(const char* a, const char* b)
+bool SameButtonName(const char* a, const char* b)
 {
     auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
     for (; *a && *b; ++a, ++b)
@@ -43,7 +43,7 @@ bool SameLetters(const char* a, const char* b)
     return *a == *b;
 }
 
-InterfaceButton* MakeButton(int32_t kind, CInterfaceButtonSet* set)
+InterfaceButton* MakeButtonOfKind(int32_t kind, CInterfaceButtonSet* set)
 {
     switch (kind) {
     case 453:  // lighted
@@ -59,7 +59,7 @@ InterfaceButton* MakeButton(int32_t kind, CInterfaceButtonSet* set)
     }
 }
 
-bool Valid(int32_t id) { return id >= 0 && id < CInterfaceButtonSet::kButtonCount; }
+bool ValidButtonId(int32_t id) { return id >= 0 && id < CInterfaceButtonSet::kButtonCount; }
 
 }  // namespace
 
@@ -94,14 +94,14 @@ int32_t CInterfaceButtonSet::ParseSections(CStatementReader& reader)
                 reader.ReportError("No Left Curly");
                 continue;
             }
-            button = MakeButton(kind, this);
+            button = MakeButtonOfKind(kind, this);
         }
         if (!button) {
             reader.ReportError("Unexpected field");
             return -2;
         }
         button->LoadFromScript(reader);
-        if (!Valid(button->id)) {
+        if (!ValidButtonId(button->id)) {
             // No name of the table: nothing can address it.
             if (WindowManager)
                 WindowManager->RemoveSecondWindow(button);
@@ -118,7 +118,7 @@ int32_t CInterfaceButtonSet::ParseSections(CStatementReader& reader)
     }
 }
 
-InterfaceButton* CInterfaceButtonSet::GetButton(int32_t id) const { return Valid(id) ? slots[id] : nullptr; }
+InterfaceButton* CInterfaceButtonSet::GetButton(int32_t id) const { return ValidButtonId(id) ? slots[id] : nullptr; }
 
 void CInterfaceButtonSet::EnableButton(int32_t id)
 {
@@ -173,7 +173,7 @@ int32_t CInterfaceButtonSet::LookupButtonId(const char* name)
     if (!name)
         return -1;
     for (const ButtonNameRow& row : ButtonNameTable)
-        if (SameLetters(row.name, name))
+        if (SameButtonName(row.name, name))
             return row.id;
     return -1;
 }
@@ -193,6 +193,6 @@ void CInterfaceButtonSet::DeleteAll()
 
 void CInterfaceButtonSet::ForgetButton(const InterfaceButton* button)
 {
-    if (button && Valid(button->id) && slots[button->id] == button)
+    if (button && ValidButtonId(button->id) && slots[button->id] == button)
         slots[button->id] = nullptr;
 }

@@ -14,29 +14,29 @@
 
 namespace {
 
-struct MapModeButton {
+struct ButtonMapModeRow {
     int32_t id;
     int32_t mode;
     bool viewsOwnCountry;
 };
-constexpr MapModeButton kMapModeButtons[] = {
+constexpr ButtonMapModeRow kButtonMapModeRows[] = {
     {BUTTON_MAPMODE_POLITICAL, 0, false}, {BUTTON_MAPMODE_NORMAL, 1, false}, {BUTTON_MAPMODE_WEATHER, 2, true},
     {BUTTON_MAPMODE_D, 6, true},          {BUTTON_MAPMODE_E, 9, true},       {BUTTON_MAPMODE_F, 11, true},
     {BUTTON_MAPMODE_G, 14, true},         {BUTTON_MAPMODE_H, 12, true},      {BUTTON_MAPMODE_I, 3, true},
     {BUTTON_MAPMODE_J, 10, true}};
 
-struct PageButton {
+struct ButtonPageRow {
     int32_t id;
     int32_t page;
 };
-constexpr PageButton kPageButtons[] = {
+constexpr ButtonPageRow kButtonPageRows[] = {
     {BUTTON_VIEW_TECH, 16},      {BUTTON_VIEW_PROD, 15},     {BUTTON_VIEW_STATISTICS, 20}, {BUTTON_VIEW_PROVINCES, 9},
     {BUTTON_VP, 9},              {BUTTON_VIEW_DECISIONS, 10}, {BUTTON_VIEW_ARMY, 12},       {BUTTON_VIEW_NAVY, 13},
     {BUTTON_VIEW_AIR, 14},       {BUTTON_VIEW_COMBAT, 11},   {BUTTON_VIEW_FORCEPOOL, 18},  {BUTTON_VIEW_PROVINCE, 4},
     {BUTTON_VIEW_PORT, 4},       {BUTTON_ENTER_PROVINCE, 4}, {BUTTON_VIEW_COUNTRY, 22},    {BUTTON_VIEW_EYR_PAGE, 20},
     {BUTTON_VIEW_INT, 23}};
 
-void ChangeMapMode(CHumanCountry& human, int32_t mode, bool viewsOwnCountry, bool dropsSelection)
+void ChangeMapModeByButton(CHumanCountry& human, int32_t mode, bool viewsOwnCountry, bool dropsSelection)
 {
     if (viewsOwnCountry)
         human.viewed_country = &human;
@@ -51,7 +51,7 @@ void ChangeMapMode(CHumanCountry& human, int32_t mode, bool viewsOwnCountry, boo
 }
 
 // The site is the player's own order in the province the map has selected; without one, nothing.
-void CancelSelectedConstruction(CHumanCountry& human)
+void CancelSiteByButton(CHumanCountry& human)
 {
     if (!ProvinceArray || MapSelectedProvince < 0 || MapSelectedProvince >= ProvinceCount)
         return;
@@ -63,7 +63,7 @@ void CancelSelectedConstruction(CHumanCountry& human)
 }
 
 // On: every moving unit of the player shows its whole path; off: only the selected keep theirs.
-void ToggleArrows(CHumanCountry& human)
+void ToggleArrowsByButton(CHumanCountry& human)
 {
     human.show_arrows = human.show_arrows ? 0 : 1;
     for (auto* n = human.GetUnitList()->head; n; n = n->next) {
@@ -81,14 +81,14 @@ void ToggleArrows(CHumanCountry& human)
 
 void CHumanCountry::OnButtonPressed(int32_t id)
 {
-    for (const PageButton& p : kPageButtons)
+    for (const ButtonPageRow& p : kButtonPageRows)
         if (p.id == id) {
             ShowSidebarWindow(p.page);
             return;
         }
-    for (const MapModeButton& m : kMapModeButtons)
+    for (const ButtonMapModeRow& m : kButtonMapModeRows)
         if (m.id == id) {
-            ChangeMapMode(*this, m.mode, m.viewsOwnCountry, id == BUTTON_MAPMODE_D);
+            ChangeMapModeByButton(*this, m.mode, m.viewsOwnCountry, id == BUTTON_MAPMODE_D);
             return;
         }
     switch (id) {
@@ -104,7 +104,7 @@ void CHumanCountry::OnButtonPressed(int32_t id)
         ZoomMapOut();
         return;
     case BUTTON_CANCEL_CONSTRUCTION:
-        CancelSelectedConstruction(*this);
+        CancelSiteByButton(*this);
         return;
     case BUTTON_SELECT_ALL:
         // No candidate list is kept yet: the selection is emptied and the page follows it.
@@ -118,7 +118,7 @@ void CHumanCountry::OnButtonPressed(int32_t id)
         return;
     }
     case BUTTON_SHOW_ARROWS:
-        ToggleArrows(*this);
+        ToggleArrowsByButton(*this);
         return;
     default:
         // The unit markers and the in-game menu wait for their classes: a listener the game set may take them.

@@ -19,26 +19,26 @@
 
 namespace {
 
-constexpr int32_t kKeyBackground = 446;
-constexpr int32_t kKeyBitmap = 423;
-constexpr int32_t kKeyShortcut = 447;
-constexpr int32_t kKeyUpper = 448;
-constexpr int32_t kKeyLower = 449;
-constexpr int32_t kKeyUp = 456;
-constexpr int32_t kKeyShadow = 457;
+constexpr int32_t kButtonKeyBackground = 446;
+constexpr int32_t kButtonKeyBitmap = 423;
+constexpr int32_t kButtonKeyShortcut = 447;
+constexpr int32_t kButtonKeyUpper = 448;
+constexpr int32_t kButtonKeyLower = 449;
+constexpr int32_t kButtonKeyUp = 456;
+constexpr int32_t kButtonKeyShadow = 457;
 
-struct NamedKey {
+struct ButtonShortcutName {
     const char* name;
     int32_t code;
 };
 // The codes the input layer puts into its key releases: F1 to F10 without Shift.
-constexpr NamedKey kNamedKeys[] = {
+constexpr ButtonShortcutName kButtonShortcutNames[] = {
     {"enter", 13}, {"esc", 14},  {"del", 7},    {"f1", 255},  {"f2", 354},  {"f3", 353},
     {"f4", 352},   {"f5", 351},  {"f6", 350},   {"f7", 349},  {"f8", 348},  {"f9", 347},
     {"f10", 346},  {"space", 32}, {"pause", 19},
 };
 
-bool SameLettersAZ(const char* a, const char* b)
+bool SameShortcutLetters(const char* a, const char* b)
 {
     auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
     for (; *a && *b; ++a, ++b)
@@ -47,9 +47,9 @@ bool SameLettersAZ(const char* a, const char* b)
     return *a == *b;
 }
 
-CTutorialCountry* Tutorial() { return dynamic_cast<CTutorialCountry*>(HumanCountry); }
+CTutorialCountry* ButtonTutorial() { return dynamic_cast<CTutorialCountry*>(HumanCountry); }
 
-void LookUpText(const char* key, char (&out)[256])
+void LookUpButtonText(const char* key, char (&out)[256])
 {
     if (!key || !*key)
         out[0] = 0;
@@ -58,7 +58,7 @@ void LookUpText(const char* key, char (&out)[256])
 }
 
 /** The names of an up block, to its closing brace; other tokens are passed over. */
-int32_t ReadUpList(CStatementReader& reader, CLinkedList<int32_t>& list)
+int32_t ReadButtonUpList(CStatementReader& reader, CLinkedList<int32_t>& list)
 {
     for (;;) {
         const int32_t kind = reader.Peek().kind;
@@ -80,8 +80,8 @@ int32_t ShortcutKeyCode(const char* text)
 {
     if (!text)
         return 0;
-    for (const NamedKey& key : kNamedKeys)
-        if (SameLettersAZ(key.name, text))
+    for (const ButtonShortcutName& key : kButtonShortcutNames)
+        if (SameShortcutLetters(key.name, text))
             return key.code;
     return static_cast<int8_t>(text[0]);
 }
@@ -114,29 +114,29 @@ int32_t InterfaceButton::LoadFromScript(CStatementReader& reader)
         case kKeyId:
             id = CInterfaceButtonSet::LookupButtonId(value);
             break;
-        case kKeyBackground:
+        case kButtonKeyBackground:
             LoadBackground(value);
             break;
-        case kKeyBitmap:
+        case kButtonKeyBitmap:
             LoadBitmap(value);
             break;
-        case kKeyShortcut:
+        case kButtonKeyShortcut:
             shortcut = ShortcutKeyCode(value);
             break;
-        case kKeyUpper:
-            LookUpText(value, upper_text);
+        case kButtonKeyUpper:
+            LookUpButtonText(value, upper_text);
             break;
-        case kKeyLower:
-            LookUpText(value, lower_text);
+        case kButtonKeyLower:
+            LookUpButtonText(value, lower_text);
             break;
-        case kKeyUp:
-            if (reader.rhs.kind == kTokenOpenBrace && ReadUpList(reader, up_list) < 0)
+        case kButtonKeyUp:
+            if (reader.rhs.kind == kTokenOpenBrace && ReadButtonUpList(reader, up_list) < 0)
                 return -1;
             break;
-        case kKeyShadow:
-            if (SameLettersAZ(value, "yes"))
+        case kButtonKeyShadow:
+            if (SameShortcutLetters(value, "yes"))
                 shadowed = 1;
-            else if (!SameLettersAZ(value, "no"))
+            else if (!SameShortcutLetters(value, "no"))
                 reader.ReportError("Illegal Argument");
             break;
         default:
@@ -198,7 +198,7 @@ void InterfaceButton::OnClick()
 {
     if (listener)
         listener->OnButtonPressed(id);
-    if (CTutorialCountry* tutorial = Tutorial())
+    if (CTutorialCountry* tutorial = ButtonTutorial())
         tutorial->lastPressedButton = id;
     if (up_list.IsEmpty()) {
         SetUp();
@@ -212,7 +212,7 @@ void InterfaceButton::OnClick()
 
 void InterfaceButton::Enable()
 {
-    if (CTutorialCountry* tutorial = Tutorial())
+    if (CTutorialCountry* tutorial = ButtonTutorial())
         if (tutorial->lockedButtons.Contains(id)) {
             if (springs_back)
                 SetUp();

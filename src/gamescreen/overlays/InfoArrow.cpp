@@ -15,27 +15,27 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kArrowPi = 3.14159265358979323846;
 
-struct ArrowPoint {
+struct ArrowCorner {
     int32_t x, y;
 };
 
 /** (px, py) turned clockwise by the angle (screen y grows downwards). */
-ArrowPoint Rotated(int32_t px, int32_t py, int32_t degrees)
+ArrowCorner RotatedArrowCorner(int32_t px, int32_t py, int32_t degrees)
 {
-    const double a = degrees * kPi / 180.0;
+    const double a = degrees * kArrowPi / 180.0;
     const double s = std::sin(a), c = std::cos(a);
     return {RoundHalfEven(px * c - py * s), RoundHalfEven(px * s + py * c)};
 }
 
 /** Fills a triangle of an 8-bit image with one palette index. */
-void FillTriangle(uint8_t* pixels, int32_t pitch, int32_t w, int32_t h, ArrowPoint a, ArrowPoint b, ArrowPoint c,
+void FillArrowTriangle(uint8_t* pixels, int32_t pitch, int32_t w, int32_t h, ArrowCorner a, ArrowCorner b, ArrowCorner c,
                   uint8_t colour)
 {
     const int32_t x0 = std::max(0, std::min({a.x, b.x, c.x})), x1 = std::min(w - 1, std::max({a.x, b.x, c.x}));
     const int32_t y0 = std::max(0, std::min({a.y, b.y, c.y})), y1 = std::min(h - 1, std::max({a.y, b.y, c.y}));
-    auto edge = [](ArrowPoint p, ArrowPoint q, int32_t x, int32_t y) {
+    auto edge = [](ArrowCorner p, ArrowCorner q, int32_t x, int32_t y) {
         return int64_t(q.x - p.x) * (y - p.y) - int64_t(q.y - p.y) * (x - p.x);
     };
     for (int32_t y = y0; y <= y1; ++y)
@@ -52,7 +52,7 @@ int32_t ArrowAngle(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY)
 {
     const double dx = double(toX) - fromX, dy = double(toY) - fromY;
     const double dist = std::sqrt(dx * dx + dy * dy);
-    double degrees = dist > 0 ? std::asin(dy / dist) * 180.0 / kPi : 0.0;
+    double degrees = dist > 0 ? std::asin(dy / dist) * 180.0 / kArrowPi : 0.0;
     if (fromX > toX)
         degrees = 180.0 - degrees;
     return TruncateToInt(degrees + 90.0);
@@ -137,8 +137,8 @@ int32_t CInfoArrow::PlaceOnMap(CKVEvent* event)
     const int32_t boxW = text_box ? text_box->GetWidth() : 0, boxH = text_box ? text_box->GetHeight() : 0;
     int32_t boxX = arrow_x, boxY = arrow_y;
     if (dist < visibleW / 2 + 100) {
-        const ArrowPoint step = Rotated(0, -32, angle + 180);
-        const ArrowPoint far = Rotated(0, -132, angle + 180);
+        const ArrowCorner step = RotatedArrowCorner(0, -32, angle + 180);
+        const ArrowCorner far = RotatedArrowCorner(0, -132, angle + 180);
         boxX = arrow_x + far.x - boxW / 2;
         boxY = arrow_y + far.y - boxH / 2;
         arrow_x += step.x;
@@ -204,14 +204,14 @@ int32_t CInfoArrow::Draw(int32_t argument)
         const int32_t w = img->width, h = img->height, pitch = img->pitch;
         for (int32_t y = 0; y < h; ++y)
             std::fill(pixels + ptrdiff_t(y) * pitch, pixels + ptrdiff_t(y) * pitch + w, uint8_t(0));
-        const ArrowPoint tip = Rotated(0, -24, angle), left = Rotated(-16, 24, angle),
-                         right = Rotated(16, 24, angle), notch = Rotated(0, 12, angle);
-        auto at = [](ArrowPoint p, int32_t shift) { return ArrowPoint{p.x + 32 + shift, p.y + 32 + shift}; };
+        const ArrowCorner tip = RotatedArrowCorner(0, -24, angle), left = RotatedArrowCorner(-16, 24, angle),
+                         right = RotatedArrowCorner(16, 24, angle), notch = RotatedArrowCorner(0, 12, angle);
+        auto at = [](ArrowCorner p, int32_t shift) { return ArrowCorner{p.x + 32 + shift, p.y + 32 + shift}; };
         for (int32_t pass = 0; pass < 2; ++pass) {
             const int32_t shift = pass == 0 ? 5 : 0;
             const uint8_t colour = pass == 0 ? 1 : 5;
-            FillTriangle(pixels, pitch, w, h, at(tip, shift), at(left, shift), at(notch, shift), colour);
-            FillTriangle(pixels, pitch, w, h, at(tip, shift), at(notch, shift), at(right, shift), colour);
+            FillArrowTriangle(pixels, pitch, w, h, at(tip, shift), at(left, shift), at(notch, shift), colour);
+            FillArrowTriangle(pixels, pitch, w, h, at(tip, shift), at(notch, shift), at(right, shift), colour);
         }
         img->Unlock();
     }

@@ -4,12 +4,12 @@
 #include "engine/GameTimer.h"
 
 namespace {
-int64_t RawTickNow() { return GameTimer ? int64_t(GameTimer->rawTicks.load()) : 0; }
+int64_t CountdownRawTickNow() { return GameTimer ? int64_t(GameTimer->rawTicks.load()) : 0; }
 }  // namespace
 
 CInfoCountdown::CInfoCountdown(int32_t units, const char* shown)
     : CInfoElement("info-countdown"), text(shown ? NewTextCopy(shown) : nullptr),
-      expiry(RawTickNow() + 70 * int64_t(units))
+      expiry(CountdownRawTickNow() + 70 * int64_t(units))
 {
 }
 
@@ -18,7 +18,7 @@ CInfoCountdown::~CInfoCountdown() { delete[] text; }
 int32_t CInfoCountdown::HasExpired(const CKVEvent* event) const
 {
     (void)event;
-    return expiry <= RawTickNow() ? 1 : 0;
+    return expiry <= CountdownRawTickNow() ? 1 : 0;
 }
 
-int32_t CInfoCountdown::GetRemaining() const { return static_cast<int32_t>((expiry - RawTickNow()) / 70); }
+int32_t CInfoCountdown::GetRemaining() const { return static_cast<int32_t>((expiry - CountdownRawTickNow()) / 70); }
