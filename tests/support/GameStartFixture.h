@@ -108,6 +108,9 @@ protected:
         HumanCountry = nullptr;
         delete GameSession;
         GameSession = nullptr;
+        // Every game start makes a new history log; the last one goes with the test.
+        delete HistoryLog;
+        HistoryLog = nullptr;
         GameFrameStarted = 0;
         Scheduler.DeleteAll();
         delete GameTimer;
