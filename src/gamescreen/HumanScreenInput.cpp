@@ -44,7 +44,7 @@ void DisableScreenButton(const CHumanCountry& human, int32_t id)
 }
 
 // The map-mode button that shows the mode in use; 0 for the modes without one.
-int32_t MapModeButton(int32_t mode)
+int32_t ButtonOfMapMode(int32_t mode)
 {
     switch (mode) {
     case 0: return BUTTON_MAPMODE_POLITICAL;
@@ -152,7 +152,7 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
                            BUTTON_MAPMODE_E, BUTTON_MAPMODE_F, BUTTON_MAPMODE_G, BUTTON_MAPMODE_H, BUTTON_MAPMODE_I,
                            BUTTON_MAPMODE_J})
             EnableScreenButton(*this, id);
-        if (const int32_t current = MapModeButton(CurrentMapMode))
+        if (const int32_t current = ButtonOfMapMode(CurrentMapMode))
             DisableScreenButton(*this, current);
         EnableScreenButton(*this, BUTTON_VIEW_DECISIONS);
         if (active_decisions == 0 && inactive_decisions == 0)

@@ -17,46 +17,6 @@ namespace {
 
 class GameScreenFramesTest : public qvtest::GameStartFixture {
 protected:
-    /** Single player: the sample, U00's shield, Start, and the first frames of the game. */
-    CHumanCountry* StartSample()
-    {
-        FrontEnd->SwitchScreen(2);
-        auto* page = dynamic_cast<CSinglePlayerSetupScreen*>(FrontEnd->currentScreen);
-        EXPECT_NE(page, nullptr);
-        if (!page)
-            return nullptr;
-        Turns(6);
-        if (!page->scenarioList->head)
-            return nullptr;
-        auto* sample = static_cast<CScenarioPlate*>(page->scenarioList->head->value);
-        ClickAt(sample->x + 20, sample->y + sample->GetHeight() / 2);
-        const uint32_t u00 = GetCountryIdByTag("U00");
-        for (CCountrySelectButton* b : page->infoPanel->shields)
-            if (b && b->country == int32_t(u00))
-                ClickOn(b);
-        ClickOn(page->startButton);
-        for (int i = 0; i < 8 && !(GameSession && GameSession->gameStarted); ++i)
-            Turns(1);
-        Turns(1);
-        return HumanCountry;
-    }
-
-    /** The map beside the sidebar becomes the view image: the symbols on it blink with the wall clock. */
-    static void CoverTheMapWithTheView()
-    {
-        plat::Surface& back = *CScreen::backBuffer->surface;
-        const CImage& view = *MapViewImage;
-        const CMinimap* minimap = WorldMap ? WorldMap->minimap : nullptr;
-        uint8_t* pixels = back.Lock();
-        ASSERT_NE(pixels, nullptr);
-        for (int32_t y = 96; y < 768; ++y)
-            for (int32_t x = 264; x < 1024; ++x)
-                if (!(minimap && minimap->Contains(x, y)))
-                    reinterpret_cast<uint16_t*>(pixels + size_t(y) * size_t(back.Pitch()))[x] =
-                        view.surface->PixelAt((x + view.origin_x) % view.width, (y + view.origin_y) % view.height);
-        back.Unlock();
-    }
-
     static std::vector<uint16_t> Pixels(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     {
         std::vector<uint16_t> out;
@@ -77,7 +37,8 @@ protected:
 
     void ExpectFrame(const std::string& name)
     {
-        CoverTheMapWithTheView();
+        // The symbols on the open map blink with the wall clock: the golden holds the view under them.
+        CoverSymbolsWithTheView();
         ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, name.c_str()));
         qvtest::ExpectFrameGoldenIn("gamescreen", name, name);
     }
@@ -85,7 +46,7 @@ protected:
 
 TEST_F(GameScreenFramesTest, PagesOfTheInterfaceButtons)
 {
-    CHumanCountry* human = StartSample();
+    CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr) << "the front end's start reaches the game screen";
     EXPECT_EQ(human, dynamic_cast<CHumanCountry*>(GetCountry(GetCountryIdByTag("U00"))));
     EXPECT_EQ(human->sidebar_page, 4u) << "the start shows the capital's page";
@@ -148,7 +109,7 @@ TEST_F(GameScreenFramesTest, PagesOfTheInterfaceButtons)
 TEST_F(GameScreenFramesTest, AutosaveBannerShowsInOneFrame)
 {
     config_.SetWord(kUserConfigAutosaveOffset, 1);
-    CHumanCountry* human = StartSample();
+    CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
     Turns(1);
     const int32_t before = WhiteIn(540, 76, 740, 100);

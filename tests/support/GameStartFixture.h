@@ -27,6 +27,7 @@
 #include "country/CountryTags.h"
 #include "gamescreen/GameScreenMarkers.h"
 #include "gamescreen/HumanCountry.h"
+#include "gamescreen/messages/HistoryLog.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/DrawList.h"
 #include "graphics/Image.h"
@@ -107,6 +108,9 @@ protected:
         HumanCountry = nullptr;
         delete GameSession;
         GameSession = nullptr;
+        // Every game start makes a new history log; the last one goes with the test.
+        delete HistoryLog;
+        HistoryLog = nullptr;
         GameFrameStarted = 0;
         Scheduler.DeleteAll();
         delete GameTimer;
@@ -200,8 +204,12 @@ protected:
         return HumanCountry;
     }
 
-    /** Beside the game screen's sidebar and below its top bar's buttons: the map itself. */
-    static bool OnTheOpenMap(int32_t x, int32_t y) { return x >= 264 && y >= 96; }
+    /** Beside the game screen's sidebar, below its top bar's buttons and off the history log's
+     *  band: the map itself. */
+    static bool OnTheOpenMap(int32_t x, int32_t y)
+    {
+        return x >= 264 && y >= 96 && !(HistoryLog && HistoryLog->HitTest(x, y));
+    }
 
     /** The open map's pixels outside the minimap become the view image. */
     static void CoverSymbolsWithTheView()
