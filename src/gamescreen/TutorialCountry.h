@@ -19,4 +19,9 @@ public:
     // The step the player has reached, kept in saved games.
     void SetTutorialStep(int32_t step) { tutorialStep = step; }
     int32_t tutorialStep = 0;
+
+    /** Interface buttons the current step keeps disabled, by id. */
+    CLinkedList<int32_t> lockedButtons;
+    /** The id of the interface button clicked last; -1 none. */
+    int32_t lastPressedButton = -1;
 };

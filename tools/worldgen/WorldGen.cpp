@@ -60,6 +60,7 @@ bool WriteGameSetupFiles();
 bool WriteCountryPictures(const std::vector<std::pair<std::string, std::string>>& tagsAndColours);
 bool WriteSounds();
 bool WriteEventPicture();
+bool WriteButtonFiles();
 
 namespace {
 
@@ -1231,6 +1232,7 @@ int main(int argc, char** argv)
         ok = ok && WriteEventPicture();
         ok = ok && WriteFrontEndFiles();
         ok = ok && WriteGameSetupFiles();
+        ok = ok && WriteButtonFiles();
     }
     detail::ResetLogState();
     // A made world carries no run log: the recalculation's lines are of no use beside it, and an older

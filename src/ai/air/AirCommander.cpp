@@ -3,11 +3,27 @@
 
 #include "ai/air/TaskForcePlanner.h"
 #include "country/Country.h"
+#include "engine/GameTimer.h"
 #include "map/Province.h"
+#include "units/Unit.h"
 
 namespace {
 
 bool InProvinceTable(size_t size, int32_t provinceId) { return provinceId >= 0 && size_t(provinceId) < size; }
+
+// A table is made the first time one of its entries is set: most Kings never set one, and a
+// large map's tables for every King would cost megabytes.
+template <typename T>
+bool SetInProvinceTable(std::vector<T>& table, int32_t provinceId, T value)
+{
+    const size_t count = GetProvinceCount() > 0 ? size_t(GetProvinceCount()) : 0;
+    if (!InProvinceTable(table.empty() ? count : table.size(), provinceId))
+        return false;
+    if (table.empty())
+        table.assign(count, T{});
+    table[size_t(provinceId)] = value;
+    return true;
+}
 
 }  // namespace
 
@@ -15,10 +31,9 @@ CAIAirCommander::CAIAirCommander(CAIAgent* king) : CAIPeon(king) { ResetProvince
 
 void CAIAirCommander::ResetProvinceTables()
 {
-    const size_t count = GetProvinceCount() > 0 ? size_t(GetProvinceCount()) : 0;
-    naval_strike_modifiers.assign(count, CAIScoreWeight{});
-    air_superiority_modifiers.assign(count, CAIScoreWeight{});
-    support_targets.assign(count, 0);
+    std::vector<CAIScoreWeight>().swap(naval_strike_modifiers);
+    std::vector<CAIScoreWeight>().swap(air_superiority_modifiers);
+    std::vector<uint32_t>().swap(support_targets);
 }
 
 CAIScoreWeight CAIAirCommander::GetNavalStrikeModifier(int32_t provinceId) const
@@ -40,26 +55,17 @@ uint32_t CAIAirCommander::IsSupportTarget(int32_t provinceId) const
 
 bool CAIAirCommander::SetNavalStrikeModifier(int32_t provinceId, CAIScoreWeight weight)
 {
-    if (!InProvinceTable(naval_strike_modifiers.size(), provinceId))
-        return false;
-    naval_strike_modifiers[size_t(provinceId)] = weight;
-    return true;
+    return SetInProvinceTable(naval_strike_modifiers, provinceId, weight);
 }
 
 bool CAIAirCommander::SetAirSuperiorityModifier(int32_t provinceId, CAIScoreWeight weight)
 {
-    if (!InProvinceTable(air_superiority_modifiers.size(), provinceId))
-        return false;
-    air_superiority_modifiers[size_t(provinceId)] = weight;
-    return true;
+    return SetInProvinceTable(air_superiority_modifiers, provinceId, weight);
 }
 
 bool CAIAirCommander::SetSupportTarget(int32_t provinceId, uint32_t flag)
 {
-    if (!InProvinceTable(support_targets.size(), provinceId))
-        return false;
-    support_targets[size_t(provinceId)] = flag != 0 ? 1 : 0;
-    return true;
+    return SetInProvinceTable(support_targets, provinceId, flag != 0 ? 1u : 0u);
 }
 
 CAIAirCommander::~CAIAirCommander() { delete planner; }
@@ -82,7 +88,10 @@ void CAIAirCommander::Stop()
 
 void CAIAirCommander::OnTimer(uint32_t)
 {
-    PostAITickHours(1, 0);
+    // Without a clock an hour's tick falls on day 0, which the scheduler runs at once: the
+    // commander would wake for ever in one drain.
+    if (GetCurrentGameDate())
+        PostAITickHours(1, 0);
     if (!country || country->IsMilitarilyControlledByHuman())
         return;
     RefreshPlanner();
@@ -100,3 +109,13 @@ CAIMissionTypePrefs* CAIAirCommander::PickMissionType(CAirUnit* unit)
 {
     return planner ? planner->BestTypeFor(unit) : nullptr;
 }
+
+bool CAIAirCommander::AssignAirUnit(CAirUnit* air)
+{
+    if (!air || air->deleting || !IsActive())
+        return false;
+    AssignUnit(air);
+    return true;
+}
+
+void CAIAirCommander::ReleaseAirUnit(CAirUnit* air) { air_forces.Remove(air); }
