@@ -8,6 +8,7 @@
 #include "database/Technology.h"
 #include "database/UnitDatabase.h"
 #include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
 #include "events/EventCommandExecutor.h"
 #include "map/Building.h"
 #include "map/GraphNode.h"
@@ -157,23 +158,29 @@ void CAIEndlessWarCountry::GrantRandomUnits(int32_t count)
             LogDebug("%s: no harbour for a free fleet\n", GetName() ? GetName() : "");
             continue;
         }
-        SendCreateDivision(divisionId, uint8_t(type), 0, uint8_t(model), "");
-        auto* division = dynamic_cast<CDivision*>(FindDynamicObject(divisionId));
-        if (!division) {
+        // In a network game the host's own requests wait behind the day's event, as on every other
+        // machine: the new division cannot be read back, so the carrier's cag comes with the request
+        // and the unit's kind from the model's record.
+        const bool waits = HostOwnBroadcastsWait();
+        const bool carrier = port && type == kCarrierType;
+        SendCreateDivision(divisionId, uint8_t(type), waits && carrier ? uint8_t(kCagBrigade) : 0, uint8_t(model), "");
+        auto* division = waits ? nullptr : dynamic_cast<CDivision*>(FindDynamicObject(divisionId));
+        const CDivisionModel* record = GetDivisionModelRecord(uint32_t(type), int16_t(model));
+        if (!waits && !division) {
             LogDebug("%s: free division %u of type %d not created\n", GetName() ? GetName() : "",
                      uint32_t(divisionId.id), type);
             continue;
         }
         const CObjectId unitId = NewDynamicId();
         if (port) {
-            if (type == kCarrierType)
+            if (carrier && division)
                 division->AttachBrigade(kCagBrigade, GetLatestBrigadeModel(kCagBrigade), -1);
             SendCreateFleet(unitId, port->identifier, CObjectId(), "");
-        } else if (division->IsAirDivision()) {
+        } else if (division ? division->IsAirDivision() : record && record->IsAir()) {
             SendCreateAir(unitId, uint32_t(GetEffectiveCapitalId()), CObjectId(), "");
         } else {
             SendCreateArmy(unitId, uint32_t(GetEffectiveCapitalId()), CObjectId(), "");
         }
-        SendAddDivision(unitId, division);
+        SendAddDivision(unitId, divisionId);
     }
 }

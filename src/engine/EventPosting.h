@@ -8,6 +8,9 @@
 class CKVEvent;
 
 int32_t SendEventNow(CKVEvent* event);
+/** The host of an open network game carries out its own broadcasts sent now only after the event
+ *  being handled: an object it asks for is not there yet to be read back. */
+bool HostOwnBroadcastsWait();
 int32_t SendEventNowHostOrClient(CKVEvent* event);
 int32_t RouteEventNow(CKVEvent* event);
 int32_t SendEventToNetworkNow(CKVEvent* event);

@@ -17,6 +17,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "engine/EventPosting.h"
 #include "engine/KVEvent.h"
 #include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
@@ -82,19 +83,27 @@ int32_t Broadcast(CKVEvent* event, bool& ended)
 // Events routed inside another event's handling; 0 between events.
 int32_t RouteDepth = 0;
 
+}  // namespace
+
+bool HostOwnBroadcastsWait()
+{
+    // Outside an event it waits only behind the host's own copies still waiting: a broadcast queued
+    // by a handler goes out after what that handler sent, and a client carries it out after them too.
+    if (RouteDepth == 0 && Scheduler.IsReceivedEmpty())
+        return false;
+    if (!DirectPlaySession || !DirectPlaySession->isOpen || !DirectPlaySession->isHost)
+        return false;
+    return GameSession && GameSession->gameStarted;
+}
+
+namespace {
 // The host of an open network game applies what it sends to every machine where a client applies
 // it: after the event being handled, its follow-ups and what arrived before it. A client runs the
 // host's messages in that order, so the host's own copy, rebuilt from the bytes that travel, waits
 // in the same list; sent at once it would change the world under the rest of the host's hour.
 bool HostDefersOwnBroadcast(const CKVEvent& event)
 {
-    // Outside an event it waits only behind the host's own copies still waiting: a broadcast queued
-    // by a handler goes out after what that handler sent, and a client carries it out after them too.
-    if ((RouteDepth == 0 && Scheduler.IsReceivedEmpty()) || !event.network || !event.local)
-        return false;
-    if (!DirectPlaySession || !DirectPlaySession->isOpen || !DirectPlaySession->isHost)
-        return false;
-    if (!GameSession || !GameSession->gameStarted)
+    if (!event.network || !event.local || !HostOwnBroadcastsWait())
         return false;
     const uint16_t type = event.GetType();
     // The combat server reads a battle it opens back at once.

@@ -6,6 +6,7 @@
 #include "ai/ministers/ProductionMinister.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
+#include "engine/EventPosting.h"
 #include "engine/GameTimer.h"
 #include "map/GraphNode.h"
 #include "map/Province.h"
@@ -97,11 +98,20 @@ void CAIProductionMinister::DeployNewUnits()
             }
             if (where == 0)
                 continue;
+            // In a network game the host's new unit comes after this pass, on every machine alike:
+            // the division joins it by its id, and a brigade, which needs a division to join, waits.
+            const bool waits = HostOwnBroadcastsWait();
+            if (waits && d->IsStandAloneBrigade())
+                continue;
             const CObjectId id = NewDynamicId();
             if (air)
                 c->SendCreateAir(id, uint32_t(where), CObjectId(), "");
             else
                 c->SendCreateFleet(id, uint32_t(where), CObjectId(), "");
+            if (waits) {
+                c->SendAddDivision(id, d->GetId());
+                continue;
+            }
             target = dynamic_cast<CUnit*>(FindDynamicObject(id));
             if (!target)
                 continue;

@@ -92,6 +92,8 @@ public:
     void SendCreateDivision(const CObjectId& newDivision, uint8_t divisionType, uint8_t brigadeType, uint8_t model,
                             const char* name);
     void SendAddDivision(const CObjectId& unitId, CDivision* division);
+    /** The same by the division's id: a division requested now may not be there yet to point at. */
+    void SendAddDivision(const CObjectId& unitId, const CObjectId& divisionId);
     void SendAddDivisionById(CDivision* division, CUnit* unit);
     void SendRemoveDivision(CDivision* division, uint16_t value);
     /** The brigade is a stand-alone-brigade division of the country's pool. */

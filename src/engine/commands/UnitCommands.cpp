@@ -375,7 +375,12 @@ void SendDivisionChange(uint16_t type, const CObjectId& receiver, const CObjectI
 void CCountryCommands::SendAddDivision(const CObjectId& unitId, CDivision* division)
 {
     if (division)
-        SendDivisionChange(_CKVEVT_ADD_DIVISION_, Self()->GetId(), unitId, division->GetId(), 0);
+        SendAddDivision(unitId, division->GetId());
+}
+
+void CCountryCommands::SendAddDivision(const CObjectId& unitId, const CObjectId& divisionId)
+{
+    SendDivisionChange(_CKVEVT_ADD_DIVISION_, Self()->GetId(), unitId, divisionId, 0);
 }
 
 void CCountryCommands::SendAddDivisionById(CDivision* division, CUnit* unit)
