@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "combat/NameTables.h"
@@ -134,25 +136,59 @@ void LoadNameFile(const char* path, const char* fileName, bool divisions)
     }
 }
 
-bool UnitOfKindBears(const CCountry* country, const std::string& name, int32_t kind)
+// Calls `take` with every name a new unit (kind -1 army, -2 fleet, -3 air) or division (its type)
+// of the country may not take, until it answers true; true when it did.
+template <class Take>
+bool EachNameInUse(const CCountry* country, int32_t kind, Take take)
 {
+    if (!country)
+        return false;
+    if (kind >= -3 && kind <= -1) {
+        for (const CLinkedListNode<CUnit*>* n = country->units.head; n; n = n->next) {
+            const CUnit* unit = n->value;
+            if (!unit)
+                continue;
+            const bool fits = kind == -2 ? unit->IsNavalUnit() : kind == -3 ? unit->IsAirUnit() : unit->IsLandUnit();
+            if (fits && take(std::string_view(unit->GetName())))
+                return true;
+        }
+        return false;
+    }
+    if (kind < 0 || kind >= kNameDivisionTypes)
+        return false;
+    const int32_t base = GetDivisionBaseType(uint32_t(kind));
+    auto takeList = [&take](const CLinkedList<CDivision*>& divisions) {
+        for (const CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next)
+            if (d->value && take(std::string_view(d->value->name)))
+                return true;
+        return false;
+    };
     for (const CLinkedListNode<CUnit*>* n = country->units.head; n; n = n->next) {
         const CUnit* unit = n->value;
         if (!unit)
             continue;
-        const bool fits = kind == -2 ? unit->IsNavalUnit() : kind == -3 ? unit->IsAirUnit() : unit->IsLandUnit();
-        if (fits && name == unit->GetName())
+        const bool fits = base < 12 ? unit->IsLandUnit() : (base <= 20 || base == 140) ? unit->IsAirUnit()
+                                                                                       : unit->IsNavalUnit();
+        if (fits && takeList(unit->divisions))
             return true;
     }
+    if (takeList(country->division_pool))
+        return true;
+    for (const CLinkedListNode<CDevelopment*>* n = country->production_queue.head; n; n = n->next)
+        if (n->value && n->value->IsDivisionOrder() && take(std::string_view(n->value->GetName())))
+            return true;
     return false;
 }
 
-bool DivisionListBears(const CLinkedList<CDivision*>& divisions, const std::string& name)
+// A name search tries many candidates: the names in use are gathered once, not walked per candidate.
+std::unordered_set<std::string_view> NamesInUse(const CCountry* country, int32_t kind)
 {
-    for (const CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next)
-        if (d->value && d->value->name == name)
-            return true;
-    return false;
+    std::unordered_set<std::string_view> names;
+    EachNameInUse(country, kind, [&names](std::string_view name) {
+        names.insert(name);
+        return false;
+    });
+    return names;
 }
 
 CKVEvent* RenameEvent(const CObjectId& receiver) { return NewServerEvent(_CKVEVT_RENAME_OBJECT_, 84, receiver); }
@@ -204,28 +240,7 @@ void LoadUnitNameLists()
 
 bool UnitServer::IsNameInUse(const CCountry* country, const std::string& name, int32_t kind)
 {
-    if (!country)
-        return false;
-    if (kind >= -3 && kind <= -1)
-        return UnitOfKindBears(country, name, kind);
-    if (kind < 0 || kind >= kNameDivisionTypes)
-        return false;
-    const int32_t base = GetDivisionBaseType(uint32_t(kind));
-    for (const CLinkedListNode<CUnit*>* n = country->units.head; n; n = n->next) {
-        const CUnit* unit = n->value;
-        if (!unit)
-            continue;
-        const bool fits = base < 12 ? unit->IsLandUnit() : (base <= 20 || base == 140) ? unit->IsAirUnit()
-                                                                                       : unit->IsNavalUnit();
-        if (fits && DivisionListBears(unit->divisions, name))
-            return true;
-    }
-    if (DivisionListBears(country->division_pool, name))
-        return true;
-    for (const CLinkedListNode<CDevelopment*>* n = country->production_queue.head; n; n = n->next)
-        if (n->value && n->value->IsDivisionOrder() && name == n->value->GetName())
-            return true;
-    return false;
+    return EachNameInUse(country, kind, [&name](std::string_view used) { return used == name; });
 }
 
 void UnitServer::MakeUnitName(CUnit* unit)
@@ -237,10 +252,11 @@ void UnitServer::MakeUnitName(CUnit* unit)
     const bool fleet = unit->IsNavalUnit(), air = !fleet && unit->IsAirUnit();
     const int32_t kind = fleet ? -2 : air ? -3 : -1;
     const std::vector<std::string>& list = fleet ? NavyNames[country] : air ? AirNames[country] : ArmyNames[country];
+    const std::unordered_set<std::string_view> used = NamesInUse(owner, kind);
     std::string name;
     bool found = false;
     for (const std::string& candidate : list)
-        if (!IsNameInUse(owner, candidate, kind)) {
+        if (!used.count(candidate)) {
             name = candidate;
             found = true;
             break;
@@ -253,7 +269,7 @@ void UnitServer::MakeUnitName(CUnit* unit)
         const char* text = TextDB.GetText(word);
         for (int32_t n = 1;; ++n) {
             name = NumberedName(n, nullptr, text, false);
-            if (!IsNameInUse(owner, name, kind))
+            if (!used.count(name))
                 break;
         }
     }
@@ -270,15 +286,16 @@ std::string UnitServer::MakeDivisionName(const CCountry* country, int32_t divisi
     if (!country)
         return std::string();
     const uint32_t id = country->GetIndex() < uint32_t(kNameCountries) ? country->GetIndex() : 0;
+    const std::unordered_set<std::string_view> used = NamesInUse(country, divisionType);
     if (divisionType >= 0 && divisionType < kNameDivisionTypes)
         for (const std::string& candidate : DivisionNames[id][divisionType])
-            if (!IsNameInUse(country, candidate, divisionType))
+            if (!used.count(candidate))
                 return candidate;
     const char* word = TextDB.GetText(divisionType == 28 || divisionType == 29 ? "FLOTILLA" : "DIVISION");
     const char* shortName = GetDivisionTypeShortName(divisionType);
     for (int32_t n = 1;; ++n) {
         std::string name = NumberedName(n, shortName ? shortName : "", word, true);
-        if (!IsNameInUse(country, name, divisionType))
+        if (!used.count(name))
             return name;
     }
 }
