@@ -38,11 +38,14 @@ if [ "${NETGAME_VARIANT:-}" = rebels ]; then
     dir="$work/$side/scenarios"
     sed -e '0,/ownedprovinces = { 1 2 3 4 5 6 12 15 }/s//ownedprovinces = { 1 2 3 4 5 6 15 }/' \
         -e '0,/controlledprovinces = { 1 2 3 4 5 6 12 15 }/s//controlledprovinces = { 1 2 3 4 5 6 15 }/' \
-        -e '0,/nationalprovinces = { 1 2 3 4 5 6 8 12 15 }/s//nationalprovinces = { 1 2 3 4 5 6 8 15 }/' \
+        -e '0,/nationalprovinces = { 1 2 3 4 5 6 8 12 15 22 }/s//nationalprovinces = { 1 2 3 4 5 6 8 15 22 }/' \
         -e '0,/ownedprovinces = { 10 11 13 }/s//ownedprovinces = { 10 11 12 13 }/' \
         -e '0,/nationalprovinces = { 10 11 13 }/s//nationalprovinces = { 10 11 12 13 }/' \
         -e '/id = 1007 } name = "Albanian Garrison"/d' \
         -e '0,/controlledprovinces = { 10 13 }/s//controlledprovinces = { 10 }/' "$dir/world.inc" >"$dir/rebels.inc"
+    # Every change must have been made: a world that moved on leaves a pattern unmatched.
+    [ "$(grep -c 'provinces = { 1 2 3 4 5 6 15 }\|provinces = { 1 2 3 4 5 6 8 15 22 }\|provinces = { 10 11 12 13 }\|controlledprovinces = { 10 }' "$dir/rebels.inc")" -eq 6 ] &&
+      ! grep -q 'Albanian Garrison' "$dir/rebels.inc" || { echo "netgame: the rebel variant was not written"; exit 1; }
     echo 'country = { tag = REB controlledprovinces = { 12 13 } landunit = { id = { type = 4712 id = 1901 } name = "Balkan Rising" location = 12 home = 12 division = { id = { type = 4712 id = 2901 } name = "1st Partisan Division" type = infantry model = 0 } } }' >>"$dir/rebels.inc"
     sed 's/include = "scenarios\\world.inc"/include = "scenarios\\rebels.inc"/' "$dir/sample.kvg" >"$dir/rebels.kvg"
   done

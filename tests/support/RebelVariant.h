@@ -24,7 +24,7 @@ inline void WriteRebelVariant()
     for (const char* key : {"ownedprovinces", "controlledprovinces"})
         world = ReplaceOnce(world, std::string(key) + " = { 1 2 3 4 5 6 12 15 }", std::string(key) + " = { 1 2 3 4 5 6 15 }");
     // U00's cores hold Bohemia too.
-    world = ReplaceOnce(world, "nationalprovinces = { 1 2 3 4 5 6 8 12 15 }", "nationalprovinces = { 1 2 3 4 5 6 8 15 }");
+    world = ReplaceOnce(world, "nationalprovinces = { 1 2 3 4 5 6 8 12 15 22 }", "nationalprovinces = { 1 2 3 4 5 6 8 15 22 }");
     world = ReplaceOnce(world, "ownedprovinces = { 10 11 13 }", "ownedprovinces = { 10 11 12 13 }");
     world = ReplaceOnce(world, "nationalprovinces = { 10 11 13 }", "nationalprovinces = { 10 11 12 13 }");
     world = ReplaceOnce(world, "controlledprovinces = { 10 13 }", "controlledprovinces = { 10 }");
