@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/Process.h"
+
 namespace plat {
 
 namespace {
@@ -24,6 +26,12 @@ struct LoopbackSession {
     bool open = true;
 };
 }  // namespace
+
+bool NetPeer::WaitForMessage(uint32_t)
+{
+    SleepMs(1);
+    return true;
+}
 
 class LoopbackFabric {
 public:

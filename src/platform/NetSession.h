@@ -75,6 +75,9 @@ public:
     virtual bool Send(uint32_t from, uint32_t to, const uint8_t* data, uint32_t size) = 0;
     /** The next message, false when none waits. */
     virtual bool Receive(NetMessage& message) = 0;
+    /** Blocks until a message waits or `timeoutMs` passed; true when one waits. A layer without a
+     *  signal of its own sleeps a millisecond and lets the caller look. */
+    virtual bool WaitForMessage(uint32_t timeoutMs);
     virtual bool GetSessionDesc(NetSessionDesc& desc) = 0;
     virtual bool SetSessionDesc(const NetSessionDesc& desc) = 0;
     virtual bool CreateGroup(const std::string& name, uint32_t& id) = 0;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -474,8 +475,14 @@ public:
         } else {
             return false;
         }
-        Wake();
+        SendNowOrWake();
         return true;
+    }
+
+    bool WaitForMessage(uint32_t timeoutMs) override
+    {
+        std::unique_lock<Mutex> lock(mu);
+        return arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !inbox.empty(); });
     }
 
     bool Receive(NetMessage& message) override
@@ -631,6 +638,21 @@ private:
         Put32(c.out, to);
         if (size)
             c.out.insert(c.out.end(), data, data + size);
+    }
+
+    // The bytes go out from the sending thread while the socket takes them: a game that waits for
+    // its peers' answers every hour would otherwise wait for the I/O thread to wake up too. What the
+    // socket leaves, or a connection lost meanwhile, is the I/O thread's.
+    void SendNowOrWake()
+    {
+        bool left = false;
+        for (auto& c : conns) {
+            if (!c->dead && c->fd >= 0 && !c->out.empty())
+                Flush(*c);
+            left = left || c->dead || !c->out.empty();
+        }
+        if (left)
+            Wake();
     }
 
     void Wake()
@@ -818,6 +840,8 @@ private:
                 if (hostConn && std::none_of(conns.begin(), conns.end(),
                                              [this](const std::unique_ptr<Conn>& c) { return c.get() == hostConn; }))
                     hostConn = nullptr;
+                if (!inbox.empty())
+                    arrived.notify_all();
                 if (stopping && (!pending || NowMs() >= stopUntil()))
                     return;
                 if (listenFd >= 0 && !stopping)
@@ -851,6 +875,8 @@ private:
                     }
                 }
             }
+            if (!inbox.empty())
+                arrived.notify_all();
         }
     }
 
@@ -1164,6 +1190,7 @@ private:
     NetSessionDesc desc;
     uint32_t nextId = kFirstId;
     std::deque<NetMessage> inbox;
+    std::condition_variable_any arrived;  // the inbox gained a message
     int joinAnswer = -1;
     uint32_t created = 0;
     bool createdAnswered = false;

@@ -12,6 +12,9 @@ public:
     void Lock() { m.lock(); }
     void Unlock() { m.unlock(); }
     bool TryLock() { return m.try_lock(); }
+    // The standard names too, so a std::condition_variable_any can wait on it.
+    void lock() { m.lock(); }
+    void unlock() { m.unlock(); }
 
 private:
     std::mutex m;

@@ -31,6 +31,8 @@ constexpr int32_t kProviderTcpIp = 1;
 constexpr uint32_t kInitializeCommand = 0x10001;
 // A client takes its days as played once the host has said nothing for this long.
 constexpr uint64_t kQuietMs = 500;
+// The longest a machine with nothing to do waits for a message before it runs a frame anyway.
+constexpr uint32_t kIdleWaitMs = 20;
 
 uint64_t WallMs()
 {
@@ -378,6 +380,19 @@ bool CHeadlessNetGame::HostHoldsHour() const
 {
     return IsHost() && session && (!GameTimer || !GameTimer->running || !Scheduler.IsReceivedEmpty() ||
                                    session->NextHourWaitsForClients());
+}
+
+void CHeadlessNetGame::WaitBetweenFrames()
+{
+    bool idle = startReported && inGame && GameTimer && Scheduler.IsReceivedEmpty();
+    if (idle && IsHost())
+        idle = GameTimer->running && session->NextHourWaitsForClients();
+    if (idle && session->directPlay) {
+        // Bounded, so the run's own time-outs still see a silent line.
+        session->directPlay->WaitForMessage(kIdleWaitMs);
+        return;
+    }
+    plat::SleepMs(1);
 }
 
 void CHeadlessNetGame::Settle(const std::function<void()>& frame)

@@ -59,6 +59,10 @@ public:
     /** The host cannot post a game hour in the coming frame: its clock stands, a received message
      *  waits, or a client has not pinged for enough hours. */
     bool HostHoldsHour() const;
+    /** Between frames that moved no hour: waits for the next message while nothing here can move
+     *  before one comes (a client between the host's hours, a host waiting only for its clients'
+     *  pings), else a millisecond. Frames run empty meanwhile cost each unit its tick for nothing. */
+    void WaitBetweenFrames();
     /** A client, its days played: takes in what the host still sends until the line is quiet. */
     void Settle(const std::function<void()>& frame);
     /** After the save: the host waits until every client left; a client leaves. */

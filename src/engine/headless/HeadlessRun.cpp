@@ -331,7 +331,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
                 break;
             } else {
                 // Waiting: the client for the host's next hour, the host for its clients' pings.
-                plat::SleepMs(1);
+                net->WaitBetweenFrames();
             }
         }
         if (!net->IsHost() && summary.netError.empty() && GameSession)
