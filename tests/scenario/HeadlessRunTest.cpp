@@ -36,8 +36,8 @@ namespace {
 // its own included, fall by it.
 const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = ALI value = 25 } \n"
                                         "\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U01 value = 124 trade = yes } \n"
-                                        "\t\trelation = { tag = U02 value = -90.2500 frustration = 3 } \n"
+                                        "\t\trelation = { tag = U01 value = 119 } \n"
+                                        "\t\trelation = { tag = U02 value = -40.2500 frustration = 3 } \n"
                                         "\t\trelation = { tag = U03 value = 79.7500 } \n"
                                         "\t\trelation = { tag = U07 value = -200 frustration = 7 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
@@ -134,13 +134,14 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     // stands by U03 in its war.
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 U03 } }"), std::string::npos);
     // The pact ran out in 1936; the economy ministers' review of the agreements ended the scenario's
-    // trade, and U01 accepted U00's new agreement (U01 named first), so the two still trade.
+    // trade, and no new one was made by the year's end.
     EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
     EXPECT_EQ(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
     // U03, U00's guarantor, stood at 60, below the target, and rose as it joined U00's war on U07;
-    // U02 fell when the war came; U01 rose with the ministers' dealings; U07, at war, is at the floor.
+    // U02, at peace with U00 all year, only drifted; U01 rose with the ministers' dealings and lost
+    // its trade flag with the agreement; U07, at war, is at the floor.
     EXPECT_NE(saveA.find(kSampleU00Diplomacy), std::string::npos) << saveA;
     // The war block in its order, with its scores.
     const size_t war = saveA.find("\twar = { \n\t\tid = { type = 4712 ");
