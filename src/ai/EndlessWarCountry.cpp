@@ -87,7 +87,9 @@ int32_t CAIEndlessWarCountry::OnOfferPeace(CKVEvent* event)
     if (!event)
         return 3;
     CCountry::OnOfferPeace(event);
-    SendDeclinePeace(event->GetU32(24), event->GetId(18));
+    // The host's refusal travels; a client's own would be one the host refuses to take from it.
+    if (IsHost())
+        SendDeclinePeace(event->GetU32(24), event->GetId(18));
     return 3;
 }
 

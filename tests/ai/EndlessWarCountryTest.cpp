@@ -342,6 +342,15 @@ TEST_F(EndlessWarCountryTest, APeaceOfferIsCountedAndDeclined)
     EXPECT_EQ(1u, Count(_CKVEVT_REQ_DECLINE_PEACE_));
     EXPECT_EQ(0u, Count(_CKVEVT_REQ_ACCEPT_PEACE_));
     EXPECT_EQ(3, ai->OnOfferPeace(nullptr));
+
+    // A client counts the offer too, but the refusal is the host's: the host drops a client's own.
+    CDirectPlaySession client;
+    PlayAsClient(client);
+    gHeard.clear();
+    CKVEvent28B second(_CKVEVT_OFFER_PEACE_, CObjectId(kKindCountry, kUs), NewDynamicId(), 2);
+    EXPECT_EQ(3, ai->OnOfferPeace(&second));
+    Scheduler.RunDue();
+    EXPECT_EQ(0u, Count(_CKVEVT_REQ_DECLINE_PEACE_));
 }
 
 TEST_F(EndlessWarCountryTest, EachAreaGrantsWhatWasResearchableBeforeItsGrantEffectsOnTheHost)
