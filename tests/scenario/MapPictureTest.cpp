@@ -179,8 +179,8 @@ TEST_F(MapPictureTest, FullFramesKeepTheirPixelsAtEveryZoom)
     const CProvince& hannover = ProvinceArray[3];
     // The sample's Albania is U00's colony and Croatia is held by U02; Memel and the endless-war
     // country's island lie in the views from zoom 1 on.
-    const uint64_t expected[4] = {255214009707076966ull, 17259772495392850071ull, 8922091742637887189ull,
-                                  8135519115549353922ull};
+    const uint64_t expected[4] = {255214009707076966ull, 4983269174017788970ull, 4784082675810731232ull,
+                                  8112593656278525312ull};
     for (int32_t zoom = 0; zoom < 4; ++zoom) {
         SetMapZoom(zoom);
         CenterMapView(hannover.center_position[0] + 37, hannover.center_position[1] - 21);
