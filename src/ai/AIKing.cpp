@@ -1,223 +1,362 @@
+// The King's start, wake-ups, stop, pools and unit intake.
 #include "ai/AIKing.h"
 
+#include "ai/AICountry.h"
 #include "ai/AIGeneral.h"
+#include "ai/AIHub.h"
 #include "ai/AIPlan.h"
 #include "ai/admiral/Admiral.h"
 #include "ai/air/AirCommander.h"
 #include "ai/diplomacy/DiplomacyMinister.h"
 #include "ai/garrison/GarrisonAI.h"
-#include "ai/ministers/Ministers.h"
+#include "ai/ministers/EconomyMinister.h"
+#include "ai/ministers/ProductionMinister.h"
+#include "ai/ministers/ResearchMinister.h"
+#include "ai/transport/TransportMinister.h"
 #include "country/Country.h"
+#include "database/GlobalData.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
 #include "map/GraphNode.h"
 #include "map/Province.h"
+#include "platform/Random.h"
+#include "scenario/GameSession.h"
+#include "scenario/ScenarioInfo.h"
+#include "units/Mission.h"
 #include "units/Unit.h"
+
+namespace {
+
+/** A child still listed by the King; null once it left. */
+template <class T>
+T* Listed(const CLinkedList<CAIAgent*>& children, T* child)
+{
+    CAIAgent* agent = child;
+    return agent && children.Contains(agent) ? child : nullptr;
+}
+
+/** The transport target of a land unit; an id outside the map counts as none. */
+int32_t TransportTarget(const CLandUnit* army)
+{
+    return army && army->target > 0 && army->target < GetProvinceCount() ? army->target : 0;
+}
+
+}  // namespace
+
+void CAIKing::Adopt(CAIAgent* child)
+{
+    child->SetParent(this);
+    AddChild(child);
+    child->Start();
+}
 
 void CAIKing::Start()
 {
+    // The computer opponent decides on the host alone; a client's King stays idle.
+    if (!IsHost() || !country)
+        return;
+    transport_minister = new AITransportMinister(this);
+    Adopt(transport_minister);
+    admiral = new CAIAdmiral(this);
+    Adopt(admiral);
+    for (CLinkedListNode<CUnit*>* n = country->units.head; n;) {
+        CLinkedListNode<CUnit*>* next = n->next;
+        CUnit* unit = n->removed ? nullptr : n->value;
+        n = next;
+        if (!unit)
+            continue;
+        if (unit->IsLandUnit())
+            AssignArmy(unit->AsLandUnit());
+        else if (unit->IsNavalUnit()) {
+            CNavalUnit* fleet = unit->AsNavalUnit();
+            if (fleet->CountTransports() > 0)
+                transport_minister->AssignFleet(fleet);
+            else
+                admiral->AssignFleet(fleet);
+        } else if (unit->IsAirUnit())
+            AssignAirUnit(unit->AsAirUnit());
+    }
+    for (CLinkedListNode<uint32_t>* n = country->owned_provinces.head; n; n = n->next) {
+        CProvince* p = n->removed ? nullptr : ProvinceAt(int32_t(n->value));
+        if (!p)
+            continue;
+        provinces.AddTail(p);
+        p->ai_agent = GetId();
+    }
     CAIAgent::Start();
-    if (!garrison_ai) {
-        // Its garrison pass and wake-ups come later; it answers the readiness for war now.
-        garrison_ai = new CAIGarrisonAIPlan(this);
-        garrison_ai->SetParent(this);
-        AddChild(garrison_ai);
-        garrison_ai->Start();
+    research_minister = new CAIResearchMinister(this);
+    Adopt(research_minister);
+    air_commander = new CAIAirCommander(this);
+    Adopt(air_commander);
+    diplomacy_minister = new CAIDiplomacyMinister(this);
+    Adopt(diplomacy_minister);
+    production_minister = new CAIProductionMinister(this);
+    Adopt(production_minister);
+    economy_minister = new CAIEconomyMinister(this);
+    Adopt(economy_minister);
+    for (CLinkedListNode<CLandGraphNode*>* n = country->graph_nodes.head; n && IsActive(); n = n->next) {
+        CLandGraphNode* node = n->removed ? nullptr : n->value;
+        if (!node)
+            continue;
+        AddGeneral(node);
+        PostAddOwnerArea();
     }
-    StartCountryMinisters(this);
-    if (!diplomacy_minister) {
-        diplomacy_minister = new CAIDiplomacyMinister(this);
-        diplomacy_minister->SetParent(this);
-        AddChild(diplomacy_minister);
-        diplomacy_minister->Start();
-    }
+    garrison_ai = new CAIGarrisonAIPlan(this);
+    Adopt(garrison_ai);
+    for (int32_t type : kHubTypes)
+        Subscribe(type, false);
+    PostAITickHours(1, 0);
 }
+
+void CAIKing::ReplaceTransportMinister()
+{
+    AITransportMinister* old = transport_minister;
+    transport_minister = new AITransportMinister(this);
+    Adopt(transport_minister);
+    if (old && children.Contains(old))
+        old->ReturnUnitsToKing();
+}
+
+void CAIKing::OnTimer(uint32_t)
+{
+    if (IsActive()) {
+        AITransportMinister* minister = GetTransportMinister();
+        if (!minister || !minister->IsActive())
+            ReplaceTransportMinister();
+        PruneWarTargets();
+        CollectUnassignedUnits();
+        SendUnitsHome();
+        for (int32_t kind = 0; kind < kRequestKinds; ++kind)
+            if (!task_lists[kind].IsEmpty())
+                RequestTaskProcessing(kind);
+        CountForeignArmies();
+        if (!country->IsMilitarilyControlledByHuman()) {
+            ReturnForeignUnits();
+            BuildFronts();
+            DistributeLandForces();
+            HandOverArmiesAbroad();
+            SetUpInvasion();
+            HandBackAlliedProvinces();
+        } else {
+            DeployDirectly();
+        }
+    }
+    PostAITick(uint32_t(GetWakeUpDelay()), 0);
+}
+
+int32_t CAIKing::GetWakeUpDelay() const
+{
+    const bool combat = GlobalData.scenario && GlobalData.scenario->combat;
+    if (combat || (country && country->IsAtWar()))
+        return 1;
+    return plat::Random() % 7 + 1;
+}
+
+int32_t CAIKing::HandleEvent(CKVEvent* event)
+{
+    if (event && event->GetType() == _CKVEVT_TICK_RESOURCE_) {
+        const uint32_t kind = event->GetU32(14);
+        if (IsActive() && kind < uint32_t(kRequestKinds))
+            ProcessTasks(int32_t(kind));
+        return 3;
+    }
+    if (event && event->GetType() == _CKVEVT_ADD_OWNERAREA_)
+        return 3;
+    return CAIAgent::HandleEvent(event);
+}
+
+void CAIKing::PostAddOwnerArea() { QueueEvent(new CKVEvent14(_CKVEVT_ADD_OWNERAREA_, GetId())); }
 
 void CAIKing::Stop()
 {
-    // The children go with the stop.
+    for (int32_t type : kHubTypes)
+        Unsubscribe(type);
+    CAIAgent::Stop();
+    generals.RemoveAll();
     diplomacy_minister = nullptr;
     garrison_ai = nullptr;
     air_commander = nullptr;
     admiral = nullptr;
-    CAIAgent::Stop();
-}
-
-CAIAirCommander* CAIKing::GetAirCommander() const
-{
-    CAIAgent* agent = air_commander;
-    return agent && children.Contains(agent) ? air_commander : nullptr;
-}
-
-CAIAdmiral* CAIKing::GetAdmiral() const
-{
-    CAIAgent* agent = admiral;
-    return agent && children.Contains(agent) ? admiral : nullptr;
-}
-
-void CAIKing::OnGraphNodeAdded(CGraphNode* node)
-{
-    if (!node || !IsActive())
-        return;
-    auto* general = new CAIGeneral(this, node);
-    general->SetParent(this);
-    AddChild(general);
-    general->Start();
-}
-
-void CAIKing::OnGraphNodeRemoved(CGraphNode* node)
-{
-    if (!node)
-        return;
-    // Cancelling takes the General out of the list: look again from the head after each one.
-    for (bool found = true; found;) {
-        found = false;
-        for (CLinkedListNode<CAIAgent*>* n = children.head; n; n = n->next) {
-            CAIAgent* child = n->removed ? nullptr : n->value;
-            CAIPeon* peon = child ? child->AsPeon() : nullptr;
-            auto* general = peon && peon->IsGeneral() ? static_cast<CAIGeneral*>(peon->AsGeneral()) : nullptr;
-            if (general && general->node == node && !general->cancelled) {
-                general->Cancel();
-                found = true;
-                break;
-            }
+    transport_minister = nullptr;
+    research_minister = nullptr;
+    production_minister = nullptr;
+    economy_minister = nullptr;
+    if (country)
+        for (CLinkedListNode<CUnit*>* n = country->units.head; n; n = n->next) {
+            CUnit* unit = n->removed ? nullptr : n->value;
+            if (unit)
+                SetCommandingAgent(unit, nullptr);
         }
-    }
-}
-
-CAIGarrisonAIPlan* CAIKing::GetGarrisonAI() const
-{
-    CAIAgent* agent = garrison_ai;
-    return agent && children.Contains(agent) ? garrison_ai : nullptr;
-}
-
-int32_t CAIKing::CountWarTargetDivisions(const CGraphNode* node) const
-{
-    if (!node)
-        return 0;
-    if (node->provinces.IsEmpty())
-        return 1;
-    int32_t sum = 0;
-    for (auto* pn = node->provinces.head; pn; pn = pn->next) {
-        const CProvince* p = pn->removed ? nullptr : pn->value;
-        if (!p)
-            continue;
-        for (auto* u = p->units.head; u; u = u->next) {
-            const CUnit* unit = u->removed ? nullptr : u->value;
-            const CCountry* owner = unit ? unit->GetOwner() : nullptr;
-            if (unit && unit->IsLandUnit() && owner && HasWarTarget(int32_t(owner->GetIndex())))
-                sum += unit->divisions.GetCount();
-        }
-    }
-    return sum / 2 > 1 ? sum / 2 : 1;
-}
-
-CAIDiplomacyMinister* CAIKing::GetDiplomacyMinister() const
-{
-    CAIAgent* minister = diplomacy_minister;
-    return minister && children.Contains(minister) ? diplomacy_minister : nullptr;
-}
-
-void CAIKing::SetWarTarget(int32_t countryId, float weight)
-{
-    if (countryId == 0)
-        return;
-    for (auto* n = war_targets.head; n; n = n->next)
-        if (!n->removed && n->value.country == countryId) {
-            n->value.weight = weight;
-            return;
-        }
-    war_targets.AddTail(CAIWarTarget{countryId, weight});
-}
-
-bool CAIKing::HasWarTarget(int32_t countryId) const
-{
-    for (auto* n = war_targets.head; n; n = n->next)
-        if (!n->removed && n->value.country == countryId)
-            return true;
-    return false;
-}
-
-float CAIKing::GetWarTargetWeight(int32_t countryId) const
-{
-    for (auto* n = war_targets.head; n; n = n->next)
-        if (!n->removed && n->value.country == countryId)
-            return n->value.weight;
-    return 0.0f;
-}
-
-void CAIKing::RemoveWarTarget(int32_t countryId)
-{
-    for (auto* n = war_targets.head; n; n = n->next)
-        if (!n->removed && n->value.country == countryId) {
-            war_targets.RemoveNode(n);
-            return;
-        }
-}
-
-void CAIKing::AddPlanRequest(int32_t kind, CAIPlan* plan)
-{
-    if (kind < 0 || kind >= kRequestKinds || !plan)
-        return;
-    if (!requests[kind].Contains(plan))
-        requests[kind].AddTail(plan);
-}
-
-void CAIKing::ForgetPlan(CAIPlan* plan)
-{
-    if (!plan)
-        return;
-    // Each kind holds a plan once.
-    for (CLinkedList<CAIPlan*>& list : requests)
-        list.Remove(plan);
-    for (void*& request : plan->requests)
-        request = nullptr;
-    // Only the unit requests are the King's; the other slots are filled elsewhere.
-    for (CLinkedListNode<CAIUnitRequest*>* n = unit_requests.head; n;) {
-        CLinkedListNode<CAIUnitRequest*>* next = n->next;
-        if (n->value && !n->removed && n->value->plan == plan) {
-            delete n->value;
-            unit_requests.RemoveNode(n);
-        }
-        n = next;
+    armies.RemoveAll();
+    fleets.RemoveAll();
+    pool0 = pool1 = pool2 = pool3 = pool4 = 0.0f;
+    war_targets.RemoveAll();
+    while (CLinkedListNode<CAIAgent*>* n = fronts.head) {
+        CAIAgent* front = n->removed ? nullptr : n->value;
+        fronts.RemoveNode(n);
+        if (front && front->IsActive())
+            front->Cancel();
     }
 }
 
 CAIKing::~CAIKing()
 {
-    // The plans still holding requests are the King's children, which go with it.
-    for (CLinkedListNode<CAIUnitRequest*>* n = unit_requests.head; n; n = n->next)
-        if (!n->removed)
-            delete n->value;
-    unit_requests.RemoveAll();
+    const CObjectId me = GetId();
+    if (!me.IsNull())
+        for (int32_t id = 0; id < GetProvinceCount(); ++id)
+            if (CProvince* p = ProvinceAt(id); p && p->ai_agent == me)
+                p->ai_agent = kNullId;
+    for (CLinkedList<CAIUnitTask*>& list : task_lists) {
+        for (CLinkedListNode<CAIUnitTask*>* n = list.head; n; n = n->next)
+            if (!n->removed && n->value) {
+                if (n->value->requester && n->value->requester->requests[n->value->kind] == n->value)
+                    n->value->requester->requests[n->value->kind] = nullptr;
+                delete n->value;
+            }
+        list.RemoveAll();
+    }
 }
 
-void CAIKing::RequestArmies(CAIPlan* plan, float amount, CProvince* target, int32_t extra)
+void CAIKing::OnChildFinished(CAIAgent* child)
 {
-    if (!plan)
-        return;
-    if (auto* open = static_cast<CAIUnitRequest*>(plan->requests[5])) {
-        open->amount += amount;
-        return;
-    }
-    auto* request = new CAIUnitRequest{5, plan, amount < 0.0f ? 0.0f : amount, extra, target, 0};
-    unit_requests.AddTail(request);
-    plan->requests[5] = request;
-    AddPlanRequest(5, plan);
+    if (CAIPeon* peon = child && child->IsPeon() ? child->AsPeon() : nullptr; peon && peon->IsGeneral())
+        generals.Remove(static_cast<CAIGeneral*>(peon->AsGeneral()));
+    DropChild(child);
 }
 
-void CAIKing::RequestFleetTransport(CAIPlan* plan, float amount, int32_t divisions, CProvince* seaZone, int32_t flag)
+void CAIKing::OnChildCancelled(CAIAgent* child)
 {
-    if (!plan)
-        return;
-    if (auto* open = static_cast<CAIUnitRequest*>(plan->requests[6])) {
-        open->amount += amount;
-        open->divisions += divisions;
-        return;
-    }
-    auto* request = new CAIUnitRequest{6, plan, amount, flag, seaZone, divisions};
-    unit_requests.AddTail(request);
-    plan->requests[6] = request;
-    AddPlanRequest(6, plan);
+    if (CAIPeon* peon = child && child->IsPeon() ? child->AsPeon() : nullptr; peon && peon->IsGeneral())
+        generals.Remove(static_cast<CAIGeneral*>(peon->AsGeneral()));
+    RemoveChild(child);
 }
+
+// Pools
+
+void CAIKing::AddToPool0(float amount)
+{
+    pool0 += amount;
+    if (IsActive() && !task_lists[0].IsEmpty())
+        RequestTaskProcessing(0);
+}
+
+void CAIKing::AddToPool1(float amount)
+{
+    pool1 += amount;
+    if (country && pool1 - country->manpower > 0.0001f)
+        pool1 = country->manpower;
+    if (IsActive() && !task_lists[1].IsEmpty())
+        RequestTaskProcessing(1);
+}
+
+void CAIKing::AddToPool2(float amount)
+{
+    pool2 += amount;
+    if (IsActive() && !task_lists[2].IsEmpty())
+        RequestTaskProcessing(2);
+}
+
+void CAIKing::AddToPool3(float amount)
+{
+    pool3 += amount;
+    if (IsActive() && !task_lists[3].IsEmpty())
+        RequestTaskProcessing(3);
+}
+
+void CAIKing::AddToPool4(float amount)
+{
+    pool4 += amount;
+    if (IsActive() && !task_lists[4].IsEmpty())
+        RequestTaskProcessing(4);
+}
+
+// Unit intake
+
+bool CAIKing::AssignArmy(CLandUnit* army)
+{
+    if (!army || army->deleting)
+        return false;
+    if (country && !country->IsMilitarilyControlledByHuman())
+        CMission::Cancel(army);
+    AssignUnit(army);
+    if (army->deleting) {
+        ReleaseArmy(army);
+        return false;
+    }
+    if (TransportTarget(army) > 0)
+        if (AITransportMinister* minister = GetTransportMinister())
+            minister->AssignArmy(army);
+    if (IsActive())
+        RequestTaskProcessing(5);
+    return true;
+}
+
+bool CAIKing::AssignAirUnit(CAirUnit* air)
+{
+    if (!air)
+        return false;
+    CAIAirCommander* commander = GetAirCommander();
+    if (IsActive() && commander && commander->IsActive())
+        return commander->AssignAirUnit(air);
+    AssignUnit(air);
+    if (IsActive())
+        RequestTaskProcessing(7);
+    return true;
+}
+
+bool CAIKing::AssignFleet(CNavalUnit* fleet)
+{
+    if (!fleet)
+        return false;
+    AITransportMinister* minister = GetTransportMinister();
+    CAIAdmiral* navy = GetAdmiral();
+    if (IsActive() && minister && minister->IsActive() && navy && navy->IsActive()) {
+        if (fleet->CountTransports() > 0)
+            minister->AssignFleet(fleet);
+        else if (fleet->GetDivisionCount() > 0)
+            navy->AssignFleet(fleet);
+        RequestTaskProcessing(6);
+        return true;
+    }
+    AssignUnit(fleet);
+    return true;
+}
+
+bool CAIKing::ReleaseProvince(CProvince* province) { return province && province->ai_agent == GetId(); }
+
+void CAIKing::CollectUnassignedUnits()
+{
+    if (!country)
+        return;
+    const CObjectId me = GetId();
+    for (CLinkedListNode<CUnit*>* n = country->units.head; n;) {
+        CLinkedListNode<CUnit*>* next = n->next;
+        CUnit* unit = n->removed ? nullptr : n->value;
+        n = next;
+        if (!unit || unit->deleting)
+            continue;
+        const bool none = unit->ai_agent.IsNull() || !GetCommandingAgent(unit);
+        if (unit->IsLandUnit() && none)
+            AssignArmy(unit->AsLandUnit());
+        else if (unit->IsNavalUnit() && (none || unit->ai_agent == me)) {
+            CNavalUnit* fleet = unit->AsNavalUnit();
+            AITransportMinister* minister = GetTransportMinister();
+            CAIAdmiral* navy = GetAdmiral();
+            if (fleet->CountTransports() > 0 && minister)
+                minister->AssignFleet(fleet);
+            else if (navy)
+                navy->AssignFleet(fleet);
+        } else if (unit->IsAirUnit() && none)
+            AssignAirUnit(unit->AsAirUnit());
+    }
+}
+
+CAIDiplomacyMinister* CAIKing::GetDiplomacyMinister() const { return Listed(children, diplomacy_minister); }
+CAIGarrisonAIPlan* CAIKing::GetGarrisonAI() const { return Listed(children, garrison_ai); }
+CAIAirCommander* CAIKing::GetAirCommander() const { return Listed(children, air_commander); }
+CAIAdmiral* CAIKing::GetAdmiral() const { return Listed(children, admiral); }
+AITransportMinister* CAIKing::GetTransportMinister() const { return Listed(children, transport_minister); }
 
 int32_t CAIKing::CountFrontsOn(const CGraphNode* node) const
 {
@@ -226,10 +365,16 @@ int32_t CAIKing::CountFrontsOn(const CGraphNode* node) const
     int32_t n = 0;
     for (const CLinkedListNode<CAIAgent*>* f = fronts.head; f; f = f->next) {
         CAIAgent* front = f->removed ? nullptr : f->value;
-        CLinkedList<CProvince*>* provinces = front ? front->GetProvinceList() : nullptr;
-        const CProvince* first = provinces && provinces->head ? provinces->head->value : nullptr;
+        CLinkedList<CProvince*>* list = front ? front->GetProvinceList() : nullptr;
+        const CProvince* first = list && list->head ? list->head->value : nullptr;
         if (first && first->graph_node == node)
             ++n;
     }
     return n;
 }
+
+void CAIKing::ReleaseArmy(CLandUnit* army) { armies.Remove(army); }
+
+void CAIKing::ReleaseAirUnit(CAirUnit* air) { air_forces.Remove(air); }
+
+void CAIKing::ReleaseFleet(CNavalUnit* fleet) { fleets.Remove(fleet); }

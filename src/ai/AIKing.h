@@ -1,29 +1,25 @@
-// The King: the root of a computer-led country's agent tree, owned by the country. Its ministers,
-// commanders and request markets come with the agents that need them.
+// The King: the root of a computer-led country's agent tree, owned by the country. It starts its
+// subordinates, holds the units and provinces nobody else commands, keeps five pools and the task
+// market in which plans ask for units, pool amounts and provinces, its war targets and one General
+// per land mass, and runs the country's land-war decisions on its wake-ups.
 #pragma once
 #include <cstdint>
 
 #include "ai/AIAgent.h"
+#include "ai/king/UnitTask.h"
+#include "core/Format.h"
 #include "core/LinkedList.h"
 
+class AITransportMinister;
 class CAIAdmiral;
 class CAIAirCommander;
 class CAIDiplomacyMinister;
+class CAIEconomyMinister;
 class CAIGarrisonAIPlan;
+class CAIGeneral;
+class CAIProductionMinister;
+class CAIResearchMinister;
 class CGraphNode;
-
-/** A plan's open request for units, kept in the plan's slot of its kind; owned by the King. */
-struct CAIUnitRequest {
-    int32_t kind = 0;
-    /** Null once the plan is forgotten. */
-    CAIPlan* plan = nullptr;
-    /** 0 when nothing is wanted any more. */
-    float amount = 0.0f;
-    int32_t extra = 0;
-    /** The target province (armies) or the sea zone (fleet transport). */
-    CProvince* province = nullptr;
-    int32_t divisions = 0;
-};
 
 /** An entry of the King's war preparations. */
 struct CAIWarTarget {
@@ -34,35 +30,113 @@ struct CAIWarTarget {
 
 class CAIKing : public CAIAgent {
 public:
-    static constexpr int32_t kRequestKinds = 10;
+    static constexpr int32_t kRequestKinds = kAIUnitTaskKinds;
+    /** The hub types the King hears, subscribed in this order. */
+    static constexpr int32_t kHubTypes[4] = {23, 22, 26, 25};
 
     explicit CAIKing(CCountry* kingCountry) : CAIAgent(kingCountry) {}
-    /** Frees the unit requests. */
+    /** Clears every province still held by it and frees the tasks. */
     ~CAIKing() override;
 
-    /** Starts, then creates and starts the ministers. */
-    void Start() override;
+    /** Task distribution (180) while active and the owner-area event (291) are consumed. */
+    int32_t HandleEvent(CKVEvent* event) override;
+    /** The wake-up: a new transport minister when needed, war targets pruned, units collected,
+     *  pending kinds scheduled, foreign armies counted, the land-war decisions; then the next one. */
+    void OnTimer(uint32_t param) override;
+    void OnArmyMoved(CLandUnit* army) override { OnArmyCombatEnded(army); }
+    void OnFleetMoved(CNavalUnit* fleet) override { OnFleetCombatEnded(fleet); }
+    void OnArmyCombatEnded(CLandUnit* army) override;
+    void OnFleetCombatEnded(CNavalUnit* fleet) override;
+    void OnProvinceControlChanged(CCountry* previous, CProvince* province) override;
+    void OnProvinceOwnerChanged(CCountry* previous, CProvince* province) override;
+    void OnPeace(CCountry* a, CCountry* b) override;
+    void OnWar(CCountry* a, CCountry* b) override;
+    /** Unsubscribes, stops the children, frees the units, pools, war targets and fronts. */
     void Stop() override;
+    /** Creates and starts the subordinates in order, hands out units and provinces, then the first
+     *  wake-up an hour ahead. Host only: a client's King stays inactive. */
+    void Start() override;
     CAIAgent* GetOwner() override { return this; }
     bool IsKing() const override { return true; }
     const char* GetTypeName() const override { return "King"; }
-    float GetPool1() const override { return pool1; }
-    void AddToPool1(float amount) override { pool1 += amount; }
-    void TakeFromPool1(float amount) override { pool1 -= amount; }
+    /** A General leaves `generals`; a finished child is released, a cancelled one only removed. */
+    void OnChildFinished(CAIAgent* child) override;
+    void OnChildCancelled(CAIAgent* child) override;
 
-    /** Queues the plan in the request list of the kind (0 to 9); a kind outside is ignored. */
-    void AddPlanRequest(int32_t kind, CAIPlan* plan);
-    /** Takes the plan out of every request list and frees its unit requests. */
-    void ForgetPlan(CAIPlan* plan);
-    /** Adds to the plan's army request, or opens one (a negative amount taken as 0). */
-    void RequestArmies(CAIPlan* plan, float amount, CProvince* target, int32_t extra);
-    /** Adds to the plan's fleet transport request, or opens one for the sea zone. */
-    void RequestFleetTransport(CAIPlan* plan, float amount, int32_t divisions, CProvince* seaZone, int32_t flag);
+    // The five pools; pool 1 is manpower, kept within the country's manpower.
+    float GetPool0() const override { return pool0; }
+    void AddToPool0(float amount) override;
+    void TakeFromPool0(float amount) override { pool0 -= amount; }
+    float GetPool1() const override { return pool1; }
+    void AddToPool1(float amount) override;
+    void TakeFromPool1(float amount) override { pool1 -= amount; }
+    float GetPool2() const override { return pool2; }
+    void AddToPool2(float amount) override;
+    void TakeFromPool2(float amount) override { pool2 -= amount; }
+    float GetPool3() const override { return pool3; }
+    void AddToPool3(float amount) override;
+    void TakeFromPool3(float amount) override { pool3 -= amount; }
+    float GetPool4() const override { return pool4; }
+    void AddToPool4(float amount) override;
+    void TakeFromPool4(float amount) override { pool4 -= amount; }
+
+    // Unit intake
+    CUnitList* GetArmyList() override { return &armies; }
+    /** Refuses a unit being destroyed; hands a unit bound overseas to the transport minister. */
+    bool AssignArmy(CLandUnit* army) override;
+    void ReleaseArmy(CLandUnit* army) override;
+    CUnitList* GetAirList() override { return &air_forces; }
+    /** To the active air commander when there is one, else kept. */
+    bool AssignAirUnit(CAirUnit* air) override;
+    void ReleaseAirUnit(CAirUnit* air) override;
+    CUnitList* GetFleetList() override { return &fleets; }
+    /** Transports to the transport minister, warships to the Admiral, an empty fleet to nobody. */
+    bool AssignFleet(CNavalUnit* fleet) override;
+    void ReleaseFleet(CNavalUnit* fleet) override;
+    // Provinces: both lists are `provinces`; the King's holding is the province's holding agent.
+    CLinkedList<CProvince*>* GetProvinceList() override { return &provinces; }
+    void ReceiveProvince(CProvince*) override {}
+    /** Whether the King holds it; changes nothing. */
+    bool ReleaseProvince(CProvince* province) override;
+    CLinkedList<CProvince*>* GetPortProvinceList() override { return &provinces; }
+    void ReceivePortProvince(CProvince*) override {}
+    bool ReleasePortProvince(CProvince* province) override { return ReleaseProvince(province); }
+
+    // The King's own operations, in this order.
     /** The fronts; a front is an agent whose first province names its land mass. */
     const CLinkedList<CAIAgent*>& GetFronts() const { return fronts; }
+    virtual void RequestPool0(CAIPlan* plan, float amount);
+    virtual void RequestPool3(CAIPlan* plan, float amount);
+    virtual void RequestPool2(CAIPlan* plan, float amount);
+    virtual void RequestPool1(CAIPlan* plan, float amount);
+    virtual void RequestPool4(CAIPlan* plan, float amount);
+    /** Adds to the plan's army request, or opens one for the target (its target then stays). */
+    virtual void RequestArmies(CAIPlan* plan, float amount, CProvince* target, uint32_t extra);
+    virtual void RequestAirForces(CAIPlan* plan, float amount, CProvince* target, uint32_t extra);
+    /** Adds fleets and transports to the plan's fleet request, or opens one for the province. */
+    virtual void RequestFleetTransport(CAIPlan* plan, float amount, int32_t transports, CProvince* target,
+                                       uint32_t extra);
+    /** Asks for a province near the target; a second request moves the target. */
+    virtual void RequestProvince(CAIPlan* plan, CProvince* target);
+    virtual void RequestNavalBase(CAIPlan* plan, CProvince* target);
+    /** Takes the plan out of every requester list and detaches its tasks (while active). */
+    virtual void ForgetPlan(CAIPlan* plan);
+
+    // The task market (ai/king/TaskMarket.cpp)
+    /** The plan joins the kind's requester list, ascending by priority, once. */
+    void AddPlanRequest(int32_t kind, CAIPlan* plan);
+    /** Files the task behind the tasks of equal or higher priority; schedules when processNow. */
+    void AddTask(int32_t kind, CAIUnitTask* task, bool processNow);
+    /** One distribution event (180) of the kind an hour ahead, unless one is pending. */
+    void RequestTaskProcessing(int32_t kind);
+    /** The distribution of one kind; kinds 1 and 7 are never served. */
+    void ProcessTasks(int32_t kind);
+    const CLinkedList<CAIUnitTask*>& GetTaskList(int32_t kind) const { return task_lists[kind]; }
+    const CLinkedList<CAIPlan*>& GetRequests(int32_t kind) const { return requests[kind]; }
+    const CLinkedList<CAIPlan*>& GetRequesterList(int32_t kind) const { return requests[kind]; }
+
     /** The fronts whose first province lies on the node. */
     int32_t CountFrontsOn(const CGraphNode* node) const;
-    const CLinkedList<CAIPlan*>& GetRequests(int32_t kind) const { return requests[kind]; }
 
     // Front building (ai/fronts/FrontBuilding.cpp).
     /** Decides which provinces form fronts and which armies serve them. */
@@ -80,16 +154,51 @@ public:
     /** Cancels every General that commands the node, active or not. */
     void OnGraphNodeRemoved(CGraphNode* node);
 
-    // War preparations: the wars the King means to fight, by weight.
+    // Generals, land command and territory (ai/king/Territory.cpp)
+    /** The first General of the node; null when none. */
+    CAIGeneral* FindGeneral(const CGraphNode* node) const;
+    /** A General for the node unless it has one: first for the capital's node, else last. */
+    void AddGeneral(CGraphNode* node);
+    /** Cancels the node's first General; false when none. */
+    bool CancelGeneral(const CGraphNode* node);
+    /** The General of the army's node, else the nearest one, takes the army. */
+    bool AssignArmyToGeneral(CLandUnit* army);
+    bool AssignFleetToAdmiral(CNavalUnit* fleet);
+    /** Units without agent go to the King, the transport minister or the Admiral. */
+    void CollectUnassignedUnits();
+    /** In peace: exiled units march home or are disbanded, fleets without a base are disbanded. */
+    void SendUnitsHome();
+    /** Gives back expeditionary forces beyond the country's share. */
+    void ReturnForeignUnits();
+    /** At war: provinces of allies in quiet land masses go back to their owners. */
+    void HandBackAlliedProvinces();
+    /** Under a human player's military control: the deployment pool's untargeted entries. */
+    void DeployDirectly();
+    /** Rebuilds `foreign_armies` and the division counts. */
+    void CountForeignArmies();
+    /** Days to the next wake-up: 1 at war or in a combat scenario, else 1 to 7. */
+    int32_t GetWakeUpDelay() const;
+    /** Queues the owner-area event (291) to the King itself. */
+    void PostAddOwnerArea();
+    // The land-war steps whose bodies come with their own agents.
+    void DistributeLandForces() {}
+    void HandOverArmiesAbroad() {}
+    void SetUpInvasion() {}
+
+    // War preparations: the wars the King means to fight, by weight (ai/king/WarTargets.cpp).
     const CLinkedList<CAIWarTarget>& GetWarTargets() const { return war_targets; }
     /** A country already listed takes the new weight; id 0 is ignored. */
     void SetWarTarget(int32_t countryId, float weight);
     bool HasWarTarget(int32_t countryId) const;
-    /** 0 when not listed. */
+    /** -1.0 when not listed. */
     float GetWarTargetWeight(int32_t countryId) const;
     void RemoveWarTarget(int32_t countryId);
+    /** Drops targets gone, fought, allied or guaranteed. */
+    void PruneWarTargets();
     /** Half the divisions of war-target land units in the node's provinces, at least 1; 0 for no node. */
     int32_t CountWarTargetDivisions(const CGraphNode* node) const;
+    /** The divisions wanted to take or hold the province: 1, or 3 and more. */
+    int32_t EstimateRequiredDivisions(CProvince* province) const;
     /** Null before the start, after the stop and once the minister left the King's children. */
     CAIDiplomacyMinister* GetDiplomacyMinister() const;
     /** Null before the start, after the stop and once the agent left the King's children. */
@@ -98,22 +207,64 @@ public:
     CAIAirCommander* GetAirCommander() const;
     /** Null while the King has none and once it left the King's children. */
     CAIAdmiral* GetAdmiral() const;
+    /** Null while the King has none and once it left the King's children. */
+    AITransportMinister* GetTransportMinister() const;
 
-    float pool1 = 0.0f;
+    CUnitList foreign_armies;
+    int32_t total_land_divisions = 0;
+    int32_t foreign_divisions = 0;
+    CLinkedList<CAIWarTarget> war_targets;
+    // The children the King keeps by name.
+    CAIAirCommander* air_commander = nullptr;
+    CAIEconomyMinister* economy_minister = nullptr;
+    CAIDiplomacyMinister* diplomacy_minister = nullptr;
+    CAIProductionMinister* production_minister = nullptr;
+    CAIGarrisonAIPlan* garrison_ai = nullptr;
+    AITransportMinister* transport_minister = nullptr;
+    CAIResearchMinister* research_minister = nullptr;
     /** Invasion plans running: their start adds one, their stop takes it away. */
     int32_t invasion_count = 0;
+    /** Owned; by descending requester priority. */
+    CLinkedList<CAIUnitTask*> task_lists[kRequestKinds];
+    /** The plans holding something of each kind, ascending by priority. */
+    CLinkedList<CAIPlan*> requests[kRequestKinds];
+    uint8_t is_distributing = 0;
+    float pool0 = 0.0f, pool2 = 0.0f, pool1 = 0.0f, pool3 = 0.0f, pool4 = 0.0f;
+    CUnitList armies;
+    CUnitList fleets;
+    CUnitList air_forces;
+    CLinkedList<CProvince*> provinces;
+    /** The capital's land mass first. */
+    CLinkedList<CAIGeneral*> generals;
+    CAIAdmiral* admiral = nullptr;
     /** Not owned. */
     CLinkedList<CAIAgent*> fronts;
-    /** Owned; one per open plan request of kinds 5 and 6. */
-    CLinkedList<CAIUnitRequest*> unit_requests;
-    CLinkedList<CAIPlan*> requests[kRequestKinds];
-    CLinkedList<CAIWarTarget> war_targets;
-    /** One of the children. */
-    CAIDiplomacyMinister* diplomacy_minister = nullptr;
-    /** One of the children. */
-    CAIGarrisonAIPlan* garrison_ai = nullptr;
-    /** One of the children. */
-    CAIAirCommander* air_commander = nullptr;
-    /** One of the children. */
-    CAIAdmiral* admiral = nullptr;
+    /** A distribution event of the kind is scheduled. */
+    uint8_t task_pending[kRequestKinds] = {};
+
+private:
+    /** Wires a new subordinate: parent, id, child, start. */
+    void Adopt(CAIAgent* child);
+    /** A new transport minister; the old one's units come back. */
+    void ReplaceTransportMinister();
+    /** The hub-type war and peace reactions' shared tail. */
+    void RunLandDecisions();
+    /** A front is between the steps of its update. */
+    bool IsAnyFrontUpdating() const;
 };
+
+/** Appends one line to `invasions.txt`, dated "%d-%02d-%02d : " with the 0-based month and day while
+ *  a game clock runs, then flushed; the file is opened on the first line and kept open, and
+ *  nothing happens when it cannot be opened. */
+void WriteInvasionLine(const char* text);
+/** Closes the file, so that the next line opens it anew (start-up empties it). */
+void CloseInvasionLog();
+
+/** One line of the invasion log through the checked formatter: names travel as arguments. */
+template <class... Args>
+void WriteInvasionLog(const char* format, const Args&... args)
+{
+    char line[512];
+    FormatText(line, sizeof line, format, args...);
+    WriteInvasionLine(line);
+}

@@ -7,6 +7,7 @@
 #include "core/GameDate.h"
 
 class CAIForcePlan;
+class CAIUnitTask;
 
 /** Plan types below this index name a table entry; the rest use the name buffer. */
 inline constexpr int32_t kAIPlanTypeCount = 84;
@@ -45,6 +46,8 @@ public:
     virtual CAirUnit* ChooseAirUnit(CAirUnit* unit) { return unit; }
     /** A copy of the plan for a new parent; plans that cannot be copied trace and give null. */
     virtual CAIPlan* CreateCopy(CAIAgent* newParent);
+    /** Whether the King may take its units for a plan that ranks higher. */
+    virtual bool CanYieldUnits() const { return true; }
 
     bool IsOwnRoot() const { return root == this; }
     CAIPlan* GetRoot() const { return root; }
@@ -54,6 +57,6 @@ public:
     float priority = 0.0f;
     CGameDate start_date{};
     /** The King's request serving the plan, per request kind 0 to 9; filled by the King. */
-    void* requests[10] = {};
+    CAIUnitTask* requests[10] = {};
     char name[22] = "_CAI_PLAN_UNDEFINED_";
 };

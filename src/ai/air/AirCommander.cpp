@@ -4,6 +4,7 @@
 #include "ai/air/TaskForcePlanner.h"
 #include "country/Country.h"
 #include "map/Province.h"
+#include "units/Unit.h"
 
 namespace {
 
@@ -100,3 +101,13 @@ CAIMissionTypePrefs* CAIAirCommander::PickMissionType(CAirUnit* unit)
 {
     return planner ? planner->BestTypeFor(unit) : nullptr;
 }
+
+bool CAIAirCommander::AssignAirUnit(CAirUnit* air)
+{
+    if (!air || air->deleting || !IsActive())
+        return false;
+    AssignUnit(air);
+    return true;
+}
+
+void CAIAirCommander::ReleaseAirUnit(CAirUnit* air) { air_forces.Remove(air); }

@@ -34,6 +34,10 @@ public:
     const char* GetTypeName() const override { return "AirCommander"; }
     void OnChildFinished(CAIAgent*) override {}
     void OnChildCancelled(CAIAgent*) override {}
+    CUnitList* GetAirList() override { return &air_forces; }
+    /** Takes command of an air unit that is not being destroyed while active. */
+    bool AssignAirUnit(CAirUnit* air) override;
+    void ReleaseAirUnit(CAirUnit* air) override;
 
     /** Creates the planner when there is none and updates it; also after the country's AI
      *  preferences were read or replaced. */
@@ -54,6 +58,7 @@ public:
     bool SetAirSuperiorityModifier(int32_t provinceId, CAIScoreWeight weight);
     bool SetSupportTarget(int32_t provinceId, uint32_t flag);
 
+    CUnitList air_forces;
     std::vector<CAIScoreWeight> naval_strike_modifiers;
     std::vector<CAIScoreWeight> air_superiority_modifiers;
     std::vector<uint32_t> support_targets;

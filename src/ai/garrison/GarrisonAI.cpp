@@ -73,3 +73,70 @@ bool CAIGarrisonAIPlan::IsReadyForWarWith(uint32_t countryId) const
     }
     return true;
 }
+
+bool CAIGarrisonAIPlan::AssignArmy(CLandUnit* army)
+{
+    if (!army || army->deleting || !IsActive())
+        return false;
+    AssignUnit(army);
+    return true;
+}
+
+bool CAIGarrisonAIPlan::AssignAirUnit(CAirUnit* air)
+{
+    if (!air || air->deleting || !IsActive())
+        return false;
+    AssignUnit(air);
+    return true;
+}
+
+bool CAIGarrisonAIPlan::AssignFleet(CNavalUnit* fleet)
+{
+    if (!fleet || fleet->deleting || !IsActive())
+        return false;
+    AssignUnit(fleet);
+    return true;
+}
+
+void CAIGarrisonAIPlan::Stop()
+{
+    ReturnUnitsToKing(false);
+    CAIPlan::Stop();
+}
+
+void CAIGarrisonAIPlan::ReturnUnitsToKing(bool keepHome)
+{
+    CAIAgent* king = GetOwner();
+    if (!king || king == this || !king->IsActive())
+        return;
+    CUnitList given;
+    for (CLinkedListNode<CUnit*>* n = armies.head; n; n = n->next) {
+        CUnit* unit = n->removed ? nullptr : n->value;
+        const CProvince* at = unit ? unit->GetProvince() : nullptr;
+        if (unit && !(keepHome && at && at->controller == country && at->owner == country))
+            given.AddTail(unit);
+    }
+    OfferUnitsTo(king, given);
+}
+
+int32_t CAIGarrisonAIPlan::GetAreaNeed(int32_t area) const
+{
+    return area >= 0 && size_t(area) < area_need.size() ? area_need[size_t(area)] : 0;
+}
+
+int32_t CAIGarrisonAIPlan::GetAreaLack(int32_t area) const
+{
+    return area >= 0 && size_t(area) < area_lack.size() ? area_lack[size_t(area)] : 0;
+}
+
+void CAIGarrisonAIPlan::AddToAreaLack(int32_t area, int32_t divisions)
+{
+    if (area >= 0 && size_t(area) < area_lack.size())
+        area_lack[size_t(area)] += divisions;
+}
+
+void CAIGarrisonAIPlan::ReleaseArmy(CLandUnit* army) { armies.Remove(army); }
+
+void CAIGarrisonAIPlan::ReleaseAirUnit(CAirUnit* air) { air_forces.Remove(air); }
+
+void CAIGarrisonAIPlan::ReleaseFleet(CNavalUnit* fleet) { fleets.Remove(fleet); }

@@ -180,8 +180,8 @@ void CAIMilitaryPlan::RequestPower()
         return;
     const float missing = wanted_power - held_power;
     CAIKing* king = GetKing();
-    if (auto* request = static_cast<CAIUnitRequest*>(requests[5]))
-        request->amount = missing > 1.0f ? missing : 0.0f;
+    if (auto* request = static_cast<CAIUnitTask*>(requests[5]))
+        request->SetAmount(missing > 1.0f ? missing : 0.0f);
     else if (missing > 0.0f && king)
         king->RequestArmies(this, missing, target, 0);
     if (missing > 0.0f && country) {

@@ -195,8 +195,8 @@ void AITransport::LoadArmy()
     if (fleets.GetCommonProvince() == transfer_point && fleets.HasTransportRoomFor(army)) {
         if (!army->IsMoving())
             PostStep(army, transfer_point, true);
-        if (auto* request = static_cast<CAIUnitRequest*>(requests[6]))
-            request->amount = 0.0f;
+        if (auto* request = static_cast<CAIUnitTask*>(requests[6]))
+            request->SetAmount(0.0f);
     }
 }
 

@@ -243,6 +243,13 @@ int32_t CCountry::DeleteUnit(const CObjectId& unitId, int32_t cause, const CObje
     if (IsProvinceIdInMap(static_cast<int32_t>(unit->province)))
         GetProvince(unit->province)->RemoveUnit(unit);
 
+    // The commanding agent and the watchers let go of it before it is freed.
+    if (CLandUnit* army = unit->AsLandUnit())
+        NotifyArmyDeleted(army);
+    else if (CNavalUnit* fleet = unit->AsNavalUnit())
+        NotifyFleetDeleted(fleet);
+    else if (CAirUnit* air = unit->AsAirUnit())
+        NotifyAirUnitDeleted(air);
     unit->ai_agent = kNullId;
 
     if (!unit->deleting) {

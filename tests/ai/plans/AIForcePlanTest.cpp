@@ -43,12 +43,18 @@ TEST_F(AIForcePlanTest, InitSetsTheTargetAndTheKingForgetsTheDeadPlan)
 
     plan.Start();
     EXPECT_TRUE(plan.IsActive());
+    king.active = 1;
     king.AddPlanRequest(5, &plan);
-    int32_t marker = 0;
-    plan.requests[5] = &marker;
+    king.RequestArmies(&plan, 2.0f, &target, 0);
+    CAIUnitTask* task = plan.requests[5];
+    ASSERT_NE(task, nullptr);
     plan.PostKill();
     EXPECT_TRUE(king.GetRequests(5).IsEmpty());
     EXPECT_EQ(plan.requests[5], nullptr);
+    // The detached task waits in the King's list for the next distribution of its kind.
+    EXPECT_EQ(task->requester, nullptr);
+    EXPECT_EQ(task->GetAmount(), 0.0f);
+    EXPECT_TRUE(king.GetTaskList(5).Contains(task));
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(AIMilitaryPlanTest, Thresholds)
         plan->held_power = 2.0f;
         plan->RequestPower();
         ASSERT_NE(plan->requests[5], nullptr);
-        EXPECT_EQ(static_cast<CAIUnitRequest*>(plan->requests[5])->amount, c.amount) << c.wanted;
+        EXPECT_EQ(static_cast<CAIUnitTask*>(plan->requests[5])->amount, c.amount) << c.wanted;
     }
 
     // The wake-up after a tick: 1 to 5 hours once engaged, 3 to 9 otherwise, from the host's draw.

@@ -94,11 +94,11 @@ TEST_F(AITransportTest, AFleetIsAskedForAtTheCoastAndSeveralAreMergedIntoTheFirs
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->transfer_point, &P(3));
     EXPECT_EQ(t->awaiting_fleet, 1);
-    auto* request = static_cast<CAIUnitRequest*>(t->requests[6]);
+    auto* request = static_cast<CAIUnitTask*>(t->requests[6]);
     ASSERT_NE(request, nullptr);
-    EXPECT_EQ(request->province, &P(3));
-    EXPECT_EQ(request->divisions, 1);
-    EXPECT_TRUE(king->GetRequests(6).Contains(t));
+    EXPECT_EQ(request->target, &P(3));
+    EXPECT_EQ(request->transports, 1);
+    EXPECT_TRUE(king->GetTaskList(6).Contains(request));
 
     qvtest::RoutedRequests.clear();
     CNavalUnit* fleets[3] = {Transports(3, 1), Transports(3, 1), Transports(3, 1)};

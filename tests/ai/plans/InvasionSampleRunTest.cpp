@@ -139,7 +139,7 @@ TEST_F(InvasionSampleRunTest, ASeededHalfYearTwiceGivesTheSameInvasion)
             for (const CLinkedListNode<CAIAgent*>* c = plan->children.head; c; c = c->next)
                 if (c->value && !c->removed && c->value->GetArmyList())
                     planned += c->value->GetArmyList()->CountStackingDivisions();
-            auto* armies = static_cast<CAIUnitRequest*>(plan->requests[5]);
+            auto* armies = static_cast<CAIUnitTask*>(plan->requests[5]);
             if (armies && armies->amount > 0.0f) {
                 run.requested = true;
                 for (const CLinkedListNode<CUnit*>* n = attacker->units.head; n; n = n->next) {
@@ -155,14 +155,14 @@ TEST_F(InvasionSampleRunTest, ASeededHalfYearTwiceGivesTheSameInvasion)
             }
             for (const CLinkedListNode<CAIAgent*>* c = plan->children.head; c; c = c->next) {
                 auto* transport = c->removed ? nullptr : dynamic_cast<AITransport*>(c->value);
-                auto* fleets = transport ? static_cast<CAIUnitRequest*>(transport->requests[6]) : nullptr;
+                auto* fleets = transport ? static_cast<CAIUnitTask*>(transport->requests[6]) : nullptr;
                 if (!fleets || !transport->fleets.IsEmpty())
                     continue;
                 run.shipped = true;
                 for (const CLinkedListNode<CUnit*>* n = attacker->units.head; n; n = n->next) {
                     CNavalUnit* f = n->removed || !n->value ? nullptr : n->value->AsNavalUnit();
                     if (!f || offered.count(uint32_t(f->GetId().id)) ||
-                        f->CountTransports() - f->CountTransportedDivisions() < fleets->divisions)
+                        f->CountTransports() - f->CountTransportedDivisions() < fleets->transports)
                         continue;
                     offered.insert(uint32_t(f->GetId().id));
                     Add("fleet offered " + std::to_string(f->GetId().id) + " " + std::to_string(transport->AssignFleet(f)));

@@ -1,0 +1,116 @@
+#include "ai/transport/TransportMinister.h"
+
+#include <vector>
+
+#include "ai/AIKing.h"
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "database/GlobalData.h"
+#include "scenario/ScenarioInfo.h"
+#include "units/Division.h"
+#include "units/Mission.h"
+#include "units/Unit.h"
+
+namespace {
+
+constexpr int32_t kLightCruiserType = 22;
+constexpr int32_t kDestroyerType = 25;
+
+}  // namespace
+
+AITransportMinister::AITransportMinister(CAIAgent* king) : CAIPlan(king) { parent = king; }
+
+void AITransportMinister::Start()
+{
+    CAIPlan::Start();
+    priority = kPriority;
+    PostAITick(1, 0);
+}
+
+void AITransportMinister::Stop()
+{
+    CAIAgent* king = GetOwner();
+    for (CLinkedListNode<CUnit*>* n = escort_fleets.head; n;) {
+        CLinkedListNode<CUnit*>* next = n->next;
+        CUnit* fleet = n->removed ? nullptr : n->value;
+        n = next;
+        if (fleet && fleet->IsNavalUnit() && king && king != this)
+            king->AssignFleet(fleet->AsNavalUnit());
+    }
+    escort_fleets.RemoveAll();
+    invasion_provinces.RemoveAll();
+    CAIPlan::Stop();
+}
+
+void AITransportMinister::OnTimer(uint32_t)
+{
+    RunTransportPass();
+    const bool combat = GlobalData.scenario && GlobalData.scenario->combat;
+    PostAITick(combat ? 2 : 4, 0);
+}
+
+bool AITransportMinister::AssignArmy(CLandUnit* army)
+{
+    if (!army || !IsActive() || army->deleting)
+        return false;
+    CMission::Cancel(army);
+    AssignUnit(army);
+    return true;
+}
+
+void AITransportMinister::ReleaseArmy(CLandUnit* army)
+{
+    if (!army)
+        return;
+    cargo_armies.Remove(army);
+    CMission::Cancel(army);
+    army->stagingProvince = 0;
+    army->target = 0;
+    army->invasion = 0;
+}
+
+bool AITransportMinister::AssignFleet(CNavalUnit* fleet)
+{
+    if (!fleet || !IsActive())
+        return false;
+    CMission::Cancel(fleet);
+    int32_t quota = (fleet->CountTransports() + 1) / 2;
+    std::vector<CDivision*> moved;
+    for (CLinkedListNode<CDivision*>* n = fleet->divisions.head; n; n = n->next) {
+        CDivision* d = n->removed ? nullptr : n->value;
+        if (!d)
+            continue;
+        const int32_t type = int32_t(d->base_type);
+        if (type == kDivisionBaseTransport)
+            continue;
+        if ((type == kLightCruiserType || type == kDestroyerType) && quota > 0) {
+            --quota;
+            continue;
+        }
+        moved.push_back(d);
+    }
+    if (!moved.empty() && country) {
+        // The rest sails on as a fleet of its own, which the King collects later.
+        const CObjectId id = NewDynamicId();
+        country->SendCreateFleet(id, fleet->province, kNullId, "");
+        for (CDivision* d : moved)
+            country->SendAddDivision(id, d);
+    }
+    AssignUnit(fleet);
+    return true;
+}
+
+void AITransportMinister::ReleaseFleet(CNavalUnit* fleet)
+{
+    shipping_fleets.Remove(fleet);
+    escort_fleets.Remove(fleet);
+}
+
+void AITransportMinister::ReturnUnitsToKing()
+{
+    CAIAgent* king = GetOwner();
+    if (!king || king == this)
+        return;
+    OfferUnitsTo(king, cargo_armies);
+    OfferUnitsTo(king, shipping_fleets);
+}

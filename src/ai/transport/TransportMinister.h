@@ -1,0 +1,45 @@
+// The transport minister: the sea-transport agent of a computer-led country. It commands the armies
+// bound overseas and the transport fleets that carry them; an army whose journey ends goes back to
+// the King. The transport pass that gathers, launches and lands them comes with its own work.
+#pragma once
+#include <cstdint>
+
+#include "ai/AIPlan.h"
+
+class AITransportMinister : public CAIPlan {
+public:
+    static constexpr int32_t kPlanType = 6;
+    static constexpr float kPriority = 50.0f;
+
+    explicit AITransportMinister(CAIAgent* king);
+
+    /** Priority 50, then the first wake-up a day ahead. */
+    void Start() override;
+    /** The escorts go back to the King, then the agent's stop. */
+    void Stop() override;
+    /** The transport pass, then the next wake-up: 2 days in a combat scenario, else 4. */
+    void OnTimer(uint32_t param) override;
+    bool IsTransportMinister() const override { return true; }
+    void OnChildFinished(CAIAgent*) override {}
+    void OnChildCancelled(CAIAgent*) override {}
+    CUnitList* GetArmyList() override { return &cargo_armies; }
+    /** False while inactive or for a unit being destroyed; the army's mission is cancelled. */
+    bool AssignArmy(CLandUnit* army) override;
+    /** The army's transport fields are cleared. */
+    void ReleaseArmy(CLandUnit* army) override;
+    CUnitList* GetFleetList() override { return &shipping_fleets; }
+    /** Keeps the transports and one light escort per two transports; the rest sails as a new fleet. */
+    bool AssignFleet(CNavalUnit* fleet) override;
+    void ReleaseFleet(CNavalUnit* fleet) override;
+    int32_t GetPlanType() const override { return kPlanType; }
+
+    /** The armies, then the fleets, go back to the King. */
+    void ReturnUnitsToKing();
+    /** The pass of the sea transport; its work comes later. */
+    void RunTransportPass() {}
+
+    CUnitList cargo_armies;
+    CUnitList shipping_fleets;
+    CUnitList escort_fleets;
+    CLinkedList<int32_t> invasion_provinces;
+};
