@@ -201,8 +201,7 @@ void CAIFrontPlan::Redistribute(CUnitList& freeArmies, int32_t freeDivisions, fl
     const int32_t provinces = GetCount();
     const float equal = 1.0f / static_cast<float>(provinces);
     const float free = static_cast<float>(freeDivisions);
-    const int32_t cap = static_cast<int32_t>(GameConstants.combat.value[50]) *
-                        static_cast<int32_t>(GameConstants.combat.value[38]);
+    const int32_t cap = GameConstants.combat.integer[50] * GameConstants.combat.integer[38];
     auto shareOf = [&](CAIFrontProvince* r, bool donor) {
         float share = equal;
         switch (mode) {
@@ -375,8 +374,7 @@ void CAIFrontPlan::CollectDonors(CAIFrontProvince* X, CLinkedList<CAIFrontProvin
     const int32_t present = DistribPresent(landUnits, X->provinceId);
     const int32_t available = X->friendlyDivisions < present ? X->friendlyDivisions : present;
     const float surplusShare = static_cast<float>(available) / free - shareX;
-    const int32_t cap = static_cast<int32_t>(GameConstants.combat.value[50]) *
-                        static_cast<int32_t>(GameConstants.combat.value[38]);
+    const int32_t cap = GameConstants.combat.integer[50] * GameConstants.combat.integer[38];
     if (surplusShare > 0.0f && X->divisions > 0) {
         int32_t k = TruncateToInt(static_cast<double>(surplusShare * free));
         if (X->divisions > cap && k < X->divisions - cap)

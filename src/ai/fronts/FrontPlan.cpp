@@ -393,8 +393,8 @@ void CAIFrontPlan::SelectOffensiveUnits(CUnitList& out)
         if (oilBudget < 0.0f)
             oilBudget = 0.0f;
     }
-    // The loss ceiling is read as a percentage: the file's value x 100.
-    const float lossCeiling = 100.0f * GameConstants.ai.value[14];
+    // The constants already hold the loss ceiling as a percentage (the file's value x 100).
+    const float lossCeiling = GameConstants.ai.value[14];
     for (CLinkedListNode<CUnit*>* n = landUnits.head; n; n = n->next) {
         CUnit* u = n->removed ? nullptr : n->value;
         if (!u || !u->IsInSupply() || IsReserve(u))

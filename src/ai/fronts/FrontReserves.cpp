@@ -159,7 +159,9 @@ void CAIFrontPlan::ManageReserves()
                     if (N->GetDivisionCount() == before)
                         break;
                 }
-                U = N;
+                // An army that took nothing would be chosen again for ever.
+                if (N->GetDivisionCount() > 0)
+                    U = N;
             }
         }
         CMission::Cancel(U);
