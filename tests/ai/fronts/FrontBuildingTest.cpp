@@ -140,4 +140,33 @@ TEST_F(FrontBuildingTest, FrontsOfTwoCountriesNeverJoinAndOldFrontsDissolve)
     other->Stop();
 }
 
+TEST_F(FrontBuildingTest, AProvinceOfAnotherLandMassSplitsOffWithItsArmies)
+{
+    // 10 is home ground of its own, across the water from 1 to 5, facing the enemy's 11.
+    Hold(10, home);
+    Hold(11, enemy);
+    Link(10, 11);
+    Roads(10, 1.0f);
+    Roads(11, 1.0f);
+    CAIKing* king = MakeKing(home);
+    CAIFrontPlan* f = Front(king, {3, 10});
+    CLandUnit* onMainland = Army(3, 1);
+    CLandUnit* overThere = Army(10, 2);
+    f->AssignArmy(onMainland);
+    f->AssignArmy(overThere);
+
+    king->BuildFronts();
+
+    ASSERT_EQ(king->fronts.GetCount(), 2);
+    EXPECT_EQ(Ids(f), std::vector<int32_t>{3});
+    auto* split = dynamic_cast<CAIFrontPlan*>(king->fronts.tail->value);
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(Ids(split), std::vector<int32_t>{10});
+    EXPECT_EQ(P(10).ai_front, split);
+    EXPECT_TRUE(split->landUnits.Contains(overThere));
+    EXPECT_TRUE(f->landUnits.Contains(onMainland));
+    EXPECT_FALSE(f->landUnits.Contains(overThere));
+    king->Stop();
+}
+
 }  // namespace

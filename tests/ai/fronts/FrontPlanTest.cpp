@@ -224,4 +224,56 @@ TEST_F(FrontPlanTest, PlacementAttacksWithRecklessnessAndGuardsTheCapitalOnce)
     EXPECT_NE(marching->mission.GetKind(), MISSION_ATTACK);
 }
 
+TEST_F(FrontPlanTest, ADonorKeepsItsLastDivisionAndOneGuardGoesToTheCapital)
+{
+    // Even shares, but 3 is worth nothing and 2 twice its share: 3 gives what it may. The march
+    // is short enough for no strategic redeployment.
+    GameConstants.ai.integer[24] = 1000000;
+    home->ai_prefs.front.distrib_vs_ai = 0;
+    home->ai_prefs.front.province_priorities.Append(CAIProvincePriority{3, 0.0f});
+    home->ai_prefs.front.province_priorities.Append(CAIProvincePriority{2, 2.0f});
+    // 2 faces the enemy's 8 too.
+    Hold(8, enemy);
+    Roads(8, 1.0f);
+    Link(2, 8);
+    CAIFrontPlan* f = Front(king, {3, 2});
+    CLandUnit* donor = Army(3, 2);
+    f->AssignArmy(donor);
+    f->Assess();
+    // With fewer armies than provinces the army first gave a division to a new army in 3; then one
+    // of the two marches to 2, and the other stays.
+    ASSERT_EQ(f->landUnits.GetCount(), 2);
+    int32_t marching = 0, staying = 0;
+    for (CLinkedListNode<CUnit*>* n = f->landUnits.head; n; n = n->next) {
+        bool ordered = false;
+        for (const qvtest::CFrontOrder& o : qvtest::FrontOrders)
+            ordered = ordered || (o.unit == n->value->GetId() && o.value == 2);
+        EXPECT_EQ(n->value->GetDivisionCount(), 1);
+        EXPECT_EQ(int32_t(n->value->province), 3);
+        (ordered ? marching : staying) += 1;
+        if (ordered) {
+            EXPECT_TRUE(f->FindProvince(2)->units.Contains(n->value));
+        }
+    }
+    EXPECT_EQ(marching, 1);
+    EXPECT_EQ(staying, 1) << "the donor keeps its last standing division";
+    home->ai_prefs.front.province_priorities.RemoveAll();
+    f->Cancel();
+
+    // The capital 1 lies in the front unguarded, with fewer free divisions than provinces.
+    CAIFrontPlan* g = Front(king, {3, 1, 2});
+    g->assessed = 1;
+    g->idleUpdates = 0;
+    CLandUnit* first = Army(3, 1);
+    CLandUnit* second = Army(3, 1);
+    g->AssignArmy(first);
+    g->AssignArmy(second);
+    qvtest::FrontOrders.clear();
+    g->Assess();
+    int32_t toCapital = 0;
+    for (const qvtest::CFrontOrder& o : qvtest::FrontOrders)
+        toCapital += o.value == 1;
+    EXPECT_EQ(toCapital, 1) << "one guard per assessment";
+}
+
 }  // namespace
