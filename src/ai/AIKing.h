@@ -141,6 +141,9 @@ public:
     // Front building (ai/fronts/FrontBuilding.cpp).
     /** Decides which provinces form fronts and which armies serve them. */
     void BuildFronts();
+    /** A front asks for more divisions toward the province; files them as the front's army request
+     *  and returns the number asked. */
+    int32_t RequestDivisions(int32_t divisions, CAIPlan* front, int32_t provinceId);
 
     // What the hub tells the King directly.
     void OnBattleInProvince(CProvince*) {}
