@@ -173,6 +173,13 @@ protected:
             run.defender = std::to_string(defender->GetId().kind) + ":" + std::to_string(defender->GetId().id);
             SampleBattleProvince = run.battle;
             SampleCountries = {red->GetIndex(), blue->GetIndex()};
+        };
+        // The orders follow the start, at which the countries' Kings take in their armies.
+        bool ordered = false;
+        o.afterFrame = [&]() {
+            if (ordered || !attacker || !defender)
+                return;
+            ordered = true;
             Order(attacker, run.battle);
             Order(defender, run.battle);
             run.placed = attacker->IsMoving() && defender->IsMoving();

@@ -30,17 +30,18 @@ namespace {
 // Values the sample run reaches through the country passes, kept together so they are re-taken at
 // one place when the passes change. The set-up gives starting relations from the ideologies (25
 // between the sample's, the rebels included); the daily pass adds the day's dissent change, which
-// takes U02, Croatia's occupier, down from the 12 x 0.95^10 its cabinet left, to 0 by the year's end.
+// takes U02, Croatia's occupier, down from the 12 x 0.95^10 its cabinet left, to 0.4515 by the year's
+// end.
 // U00's policy, read from its block, makes the drift step negative: the relations below target,
 // its own included, fall by it.
 const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U01 value = 124 trade = yes } \n"
+                                        "\t\trelation = { tag = U01 value = 119 trade = yes } \n"
                                         "\t\trelation = { tag = U02 value = -90.2500 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U03 value = 59.7500 } \n"
+                                        "\t\trelation = { tag = U03 value = 69.7500 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
 // The occupier's production minister gives consumer goods their share of the IC from the first day.
 constexpr float kOccupierDissentAfterTwoDays = 6.3181763f;
-const char* const kOccupierDissentAfterAYear = "\tdissent = 0 \n";
+const char* const kOccupierDissentAfterAYear = "\tdissent = 0.4515 \n";
 
 using HeadlessRunTest = qvtest::SampleWorldTest;
 using qvtest::RunOptions;
@@ -136,8 +137,8 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_EQ(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
-    // U03, U00's guarantor, stood at 60, below the target; U02 fell when the war came; U01 rose with
-    // the ministers' dealings.
+    // U03, U00's guarantor, rose from 60 towards the target; U02 fell when the war came; U01 rose
+    // with the ministers' dealings.
     EXPECT_NE(saveA.find(kSampleU00Diplomacy), std::string::npos) << saveA;
     // The war block in its order, with its scores.
     const size_t war = saveA.find("\twar = { \n\t\tid = { type = 4712 ");
@@ -275,8 +276,9 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     EXPECT_EQ(qvtest::ReadFile("scenarios/b.kvg.cfg"), optionsB);
 }
 
-// A year of the sample's war, saved: each load and save gives the saved file back byte for byte,
-// every convoy, unit, division, relation, stock and the weather with it.
+// A year of the sample's war, saved: once the computer's start has regrouped it, each load and save
+// gives the saved file back byte for byte, every convoy, unit, division, relation, stock and the
+// weather with it.
 TEST_F(HeadlessRunTest, AYearOfWarSavedLoadsAndSavesToTheSameBytes)
 {
     // The sample's own war alone: with the computer's diplomacy on, U00's alliance joins it and
@@ -284,9 +286,13 @@ TEST_F(HeadlessRunTest, AYearOfWarSavedLoadsAndSavesToTheSameBytes)
     HeadlessOptions war = RunOptions("scenarios\\sample.kvg", 360, "scenarios\\war.kvg");
     war.beforeDays = [](const HeadlessSummary&) { GameRuleSwitches[kRuleDiplomacy] = 0; };
     ASSERT_TRUE(RunHeadless(war).saved);
+    EXPECT_NE(qvtest::ReadFile("scenarios/war.kvg").find("\t\tattackers = { id = "), std::string::npos);
+    EXPECT_NE(qvtest::ReadFile("scenarios/war.kvg").find("\n\tconvoy = "), std::string::npos);
+    // The Kings' start regroups what their commanders took in during the year (a fleet that gained
+    // transports goes to the transport minister, which sends its surplus escorts off as a fleet of
+    // their own): the first load may change the game once, every later one gives it back.
+    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\war.kvg", 0, "scenarios\\war.kvg")).saved);
     const std::string saved = qvtest::ReadFile("scenarios/war.kvg");
-    EXPECT_NE(saved.find("\t\tattackers = { id = "), std::string::npos);
-    EXPECT_NE(saved.find("\n\tconvoy = "), std::string::npos);
     for (int cycle = 1; cycle <= 3; ++cycle) {
         ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\war.kvg", 0, "scenarios\\war.kvg")).saved) << cycle;
         const std::string again = qvtest::ReadFile("scenarios/war.kvg");

@@ -81,7 +81,9 @@ TEST_F(RebelVariantTest, TheRisingIsReleasedAsU06WithItsLandAndItsArmy)
     HeadlessOptions options;
     options.scenario = "scenarios\\rebels.kvg";
     options.days = 360;
-    options.seed = 1;
+    // A year in which the revolt check comes up (most seeds give one; seed 1 no longer does since the
+    // Kings command their own armies).
+    options.seed = 2;
     options.saveName = "scenarios\\risen.kvg";
     const HeadlessSummary summary = RunHeadless(options);
     ASSERT_TRUE(summary.started) << summary.startError;

@@ -182,7 +182,7 @@ void CArmyTask::TakeUnitsFrom(CAIAgent* giver)
     if (!to || !target || !country)
         return;
     if (!to->IsActive()) {
-        requester = nullptr;
+        Detach();
         return;
     }
     CAIKing* king = KingOf(giver);
@@ -246,7 +246,7 @@ void CArmyTask::TakeUnitsFrom(CAIAgent* giver)
         if (unit->deleting)
             continue;
         if (!to->IsActive()) {
-            requester = nullptr;
+            Detach();
             break;
         }
         const int32_t counted = unit->GetCountedDivisions();
@@ -268,7 +268,7 @@ void CFleetTask::TakeUnitsFrom(CAIAgent* giver)
     if (!to || !target || !country)
         return;
     if (!to->IsActive()) {
-        requester = nullptr;
+        Detach();
         return;
     }
     CGraphNode* wanted = target->graph_node ? target->graph_node->AsSeaNode() : nullptr;
@@ -316,7 +316,7 @@ void CFleetTask::TakeUnitsFrom(CAIAgent* giver)
         if (unit->deleting)
             continue;
         if (!to->IsActive()) {
-            requester = nullptr;
+            Detach();
             break;
         }
         CUnitList* list = to->GetFleetList();
@@ -383,6 +383,13 @@ void CProvinceTask::TakeFrom(CAIAgent* giver)
 }  // namespace
 
 float CAIUnitTask::GetRequesterPriority() const { return PriorityOf(requester); }
+
+void CAIUnitTask::Detach()
+{
+    if (requester && kind >= 0 && kind < kAIUnitTaskKinds && requester->requests[kind] == this)
+        requester->requests[kind] = nullptr;
+    requester = nullptr;
+}
 
 CAIUnitTask* CreateUnitTask(CAIPlan* requester, int32_t kind)
 {

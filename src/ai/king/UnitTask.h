@@ -27,6 +27,8 @@ public:
     /** A negative value is stored as 0. */
     virtual void SetAmount(float value) { amount = value < 0.0f ? 0.0f : value; }
 
+    /** The requester lets go of it: its slot is cleared and the task waits for its deletion. */
+    void Detach();
     /** The requester's priority (its priority holder's); 0 without requester. */
     float GetRequesterPriority() const;
 
