@@ -38,15 +38,6 @@ float FrontTerrainBonus(const CProvince& p)
     }
 }
 
-float FrontDefenceValues(const CUnit* unit, uint32_t provinceId)
-{
-    float sum = 0.0f;
-    for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
-        if (n->value)
-            sum += n->value->GetCombatValue(false, true, provinceId, false);
-    return sum;
-}
-
 bool FrontIsAllyOf(const CCountry* country, const CCountry* other)
 {
     return country && other && country->GetDiplomacy() && country->GetDiplomacy()->IsAlliedWith(other->GetIndex());
@@ -122,7 +113,7 @@ void CAIFrontPlan::Assess()
             if (U->ai_agent == GetId() && owner == country && U->IsLandUnit()) {
                 if (IsReserve(U))
                     continue;
-                friendlyStrength += FrontDefenceValues(U, pid);
+                friendlyStrength += DefenceValueIn(U, pid);
                 const int32_t kind = U->mission.GetKind();
                 if (U->IsMoving() && (kind == MISSION_NONE || kind == MISSION_SUPPORT_DEFENSE)) {
                     if (CAIFrontProvince* D = FindProvince(static_cast<int32_t>(U->GetDestination()))) {
@@ -136,7 +127,7 @@ void CAIFrontPlan::Assess()
             } else if (U->IsLandUnit() && FrontRelationAtWar(country, owner)) {
                 enemyDivisions += divs;
             } else if (owner != country && FrontIsAllyOf(country, owner) && !U->IsMoving() && !U->retreating) {
-                friendlyStrength += FrontDefenceValues(U, pid);
+                friendlyStrength += DefenceValueIn(U, pid);
             }
             if ((owner == country || FrontIsAllyOf(country, owner)) && !U->retreating &&
                 (!U->IsMoving() || U->mission.GetKind() == MISSION_SUPPORT_ATTACK))

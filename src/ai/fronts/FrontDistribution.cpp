@@ -49,15 +49,6 @@ bool DistribOnlyImpassableEnemies(const CProvince& p, const CCountry* country)
     return any;
 }
 
-float DistribDefence(const CUnit* u, uint32_t provinceId)
-{
-    float sum = 0.0f;
-    for (const CLinkedListNode<CDivision*>* n = u->divisions.head; n; n = n->next)
-        if (n->value)
-            sum += n->value->GetCombatValue(false, true, provinceId, false);
-    return sum;
-}
-
 // Terrain preference of a division for the receiving province (sign 1) or the donor (sign -1).
 float DistribTerrainScore(const CProvince& p, int32_t type, float sign)
 {
@@ -87,6 +78,32 @@ int32_t DistribPresent(CUnitList& landUnits, int32_t provinceId)
 }
 
 }  // namespace
+
+float CAIFrontPlan::DefenceValueIn(const CUnit* unit, uint32_t provinceId)
+{
+    float sum = 0.0f;
+    for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
+        if (n->value)
+            sum += n->value->GetCombatValue(false, true, provinceId, false);
+    return sum;
+}
+
+float CAIFrontPlan::ShareOf(const CAIFrontProvince* r, int32_t mode, float denominator, float equal, bool donor) const
+{
+    float share = equal;
+    switch (mode) {
+        case 0: share = equal; break;
+        case 1: share = r->weightedThreat / denominator; break;
+        case 3: share = 1.0f - (donor ? r->weightedThreat : r->threat) / denominator; break;
+        case 4: share = static_cast<float>(r->friendlyNeighbours) / denominator; break;
+        default: share = r->value / denominator; break;
+    }
+    for (const CLinkedListNode<CAIProvincePriority*>* e = country->ai_prefs.front.province_priorities.head; e;
+         e = e->next)
+        if (!e->removed && e->value && e->value->province == r->provinceId)
+            share = share * e->value->value;
+    return share;
+}
 
 void CAIFrontPlan::PlaceFreeArmies(CUnitList& freeArmies)
 {
@@ -202,28 +219,12 @@ void CAIFrontPlan::Redistribute(CUnitList& freeArmies, int32_t freeDivisions, fl
     const float equal = 1.0f / static_cast<float>(provinces);
     const float free = static_cast<float>(freeDivisions);
     const int32_t cap = GameConstants.combat.integer[50] * GameConstants.combat.integer[38];
-    auto shareOf = [&](CAIFrontProvince* r, bool donor) {
-        float share = equal;
-        switch (mode) {
-            case 0: share = equal; break;
-            case 1: share = r->weightedThreat / denominator; break;
-            case 3: share = 1.0f - (donor ? r->weightedThreat : r->threat) / denominator; break;
-            case 2: share = r->value / denominator; break;
-            case 4: share = static_cast<float>(r->friendlyNeighbours) / denominator; break;
-            default: share = r->value / denominator; break;
-        }
-        for (CLinkedListNode<CAIProvincePriority*>* e = prefs.province_priorities.head; e; e = e->next)
-            if (!e->removed && e->value && e->value->province == r->provinceId)
-                share = share * e->value->value;
-        return share;
-    };
-
     for (CLinkedListNode<CAIFrontProvince*>* rn = head; rn; rn = rn->next) {
         CAIFrontProvince* R = rn->removed ? nullptr : rn->value;
         CProvince* P = R ? ProvinceAt(R->provinceId) : nullptr;
         if (!P || P->HasZeroInfrastructure() || DistribOnlyImpassableEnemies(*P, country) || R->sealed)
             continue;
-        const float share = shareOf(R, false);
+        const float share = ShareOf(R, mode, denominator, equal, false);
         const float have = static_cast<float>(R->divisions) / free;
         if (!(share > have))
             continue;
@@ -249,7 +250,7 @@ void CAIFrontPlan::Redistribute(CUnitList& freeArmies, int32_t freeDivisions, fl
             CProvince* PD = D ? ProvinceAt(D->provinceId) : nullptr;
             if (!PD || PD->HasCombat())
                 continue;
-            const float shareD = shareOf(D, true);
+            const float shareD = ShareOf(D, mode, denominator, equal, true);
             const int32_t present = DistribPresent(landUnits, D->provinceId);
             const int32_t available = D->friendlyDivisions < present ? D->friendlyDivisions : present;
             int32_t surplus = TruncateToInt(static_cast<double>((static_cast<float>(available) / free - shareD) * free));
@@ -324,12 +325,12 @@ void CAIFrontPlan::Redistribute(CUnitList& freeArmies, int32_t freeDivisions, fl
             for (CUnit* M : moving) {
                 const int32_t divs = M->GetDivisionCount();
                 D->divisions -= divs;
-                D->strength -= DistribDefence(M, PD->identifier);
+                D->strength -= DefenceValueIn(M, PD->identifier);
                 D->units.Remove(M);
                 D->friendlyDivisions -= divs;
                 n -= divs;
                 R->divisions += divs;
-                R->strength += DistribDefence(M, P->identifier);
+                R->strength += DefenceValueIn(M, P->identifier);
                 if (ShouldRedeployStrategically(M, R->provinceId)) {
                     DropReserveId(M->GetId());
                     if (CCountry* controller = M->GetController())
@@ -357,19 +358,7 @@ void CAIFrontPlan::CollectDonors(CAIFrontProvince* X, CLinkedList<CAIFrontProvin
     } else if (visited.Contains(X)) {
         return;
     }
-    const CAIFrontPrefs& prefs = country->ai_prefs.front;
-    float shareX = equal;
-    switch (mode) {
-        case 0: shareX = equal; break;
-        case 1: shareX = X->weightedThreat / denominator; break;
-        case 3: shareX = 1.0f - X->weightedThreat / denominator; break;
-        case 2: shareX = X->value / denominator; break;
-        case 4: shareX = static_cast<float>(X->friendlyNeighbours) / denominator; break;
-        default: shareX = X->value / denominator; break;
-    }
-    for (CLinkedListNode<CAIProvincePriority*>* e = prefs.province_priorities.head; e; e = e->next)
-        if (!e->removed && e->value && e->value->province == X->provinceId)
-            shareX = shareX * e->value->value;
+    const float shareX = ShareOf(X, mode, denominator, equal, true);
     const float free = static_cast<float>(freeDivisions);
     const int32_t present = DistribPresent(landUnits, X->provinceId);
     const int32_t available = X->friendlyDivisions < present ? X->friendlyDivisions : present;

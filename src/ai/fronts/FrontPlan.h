@@ -76,6 +76,11 @@ public:
     void CollectDonors(CAIFrontProvince* record, CLinkedList<CAIFrontProvince*>& donors,
                        CLinkedList<CAIFrontProvince*>& visited, float denominator, int32_t freeDivisions,
                        int32_t mode, float equal, int32_t depth);
+    /** The share of the front's divisions the record should hold in the distribution mode; donors
+     *  weigh the threat of mode 3 by defence. */
+    float ShareOf(const CAIFrontProvince* record, int32_t mode, float denominator, float equal, bool donor) const;
+    /** The summed defence values of the unit's divisions in the province, organisation-scaled. */
+    static float DefenceValueIn(const CUnit* unit, uint32_t provinceId);
     // The battle control and the attack planner come with their own work; the update calls them.
     void ControlBattles() {}
     void PlanAttacks(int32_t provinceId) { (void)provinceId; }
