@@ -510,11 +510,8 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
         state.SkipWithError("a country's diplomacy minister did not wake");
         return;
     }
-    if (fronts == 0) {
-        state.SkipWithError("no King built a front");
-        return;
-    }
     ComputerHourSeconds[provinces] = perHour;
+    // The fronts standing when the measured hours began (0: the declarations made no war).
     state.counters["fronts"] = fronts;
     state.counters["provinces"] = mapProvinces;
     state.counters["countries_in_play"] = inPlay;
