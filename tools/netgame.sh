@@ -69,9 +69,11 @@ if [ "${NETGAME_VARIANT:-}" = inventions ]; then
 fi
 
 # NETGAME_VARIANT=war plays the sample war with an order given in the scenario: U02's Bohemian Army
-# marches through Bulgaria (U03's, empty) on Bosnia, where U03's Balkan Army stands. Both machines
-# also save at the end of every month.
+# marches through Bulgaria (U03's, empty) on Bosnia, where U03's Balkan Army stands. The host leads
+# U02, so that no King takes the army in and calls its march off at the start. Both machines also
+# save at the end of every month.
 if [ "${NETGAME_VARIANT:-}" = war ]; then
+  host_country=${NETGAME_HOST_COUNTRY:-U02}
   for side in host client; do
     dir="$work/$side/scenarios"
     sed -e 's/name = "Bohemian Army" location = 8 home = 8 /name = "Bohemian Army" location = 8 home = 8 movement = { 13 10 } movetime = { year = 1936 month = january day = 1 hour = 12 } /' \

@@ -208,12 +208,10 @@ CAIKing::~CAIKing()
             if (CProvince* p = ProvinceAt(id); p && p->ai_agent == me)
                 p->ai_agent = kNullId;
     for (CLinkedList<CAIUnitTask*>& list : task_lists) {
+        // The requesters may be gone already (a tear-down frees agents in any order): only the tasks go.
         for (CLinkedListNode<CAIUnitTask*>* n = list.head; n; n = n->next)
-            if (!n->removed && n->value) {
-                if (n->value->requester && n->value->requester->requests[n->value->kind] == n->value)
-                    n->value->requester->requests[n->value->kind] = nullptr;
+            if (!n->removed)
                 delete n->value;
-            }
         list.RemoveAll();
     }
 }
@@ -237,8 +235,7 @@ void CAIKing::OnChildCancelled(CAIAgent* child)
 void CAIKing::AddToPool0(float amount)
 {
     pool0 += amount;
-    if (IsActive() && !task_lists[0].IsEmpty())
-        RequestTaskProcessing(0);
+    OnPoolAdded(0);
 }
 
 void CAIKing::AddToPool1(float amount)
@@ -246,29 +243,31 @@ void CAIKing::AddToPool1(float amount)
     pool1 += amount;
     if (country && pool1 - country->manpower > 0.0001f)
         pool1 = country->manpower;
-    if (IsActive() && !task_lists[1].IsEmpty())
-        RequestTaskProcessing(1);
+    OnPoolAdded(1);
+}
+
+void CAIKing::OnPoolAdded(int32_t kind)
+{
+    if (IsActive() && !task_lists[kind].IsEmpty())
+        RequestTaskProcessing(kind);
 }
 
 void CAIKing::AddToPool2(float amount)
 {
     pool2 += amount;
-    if (IsActive() && !task_lists[2].IsEmpty())
-        RequestTaskProcessing(2);
+    OnPoolAdded(2);
 }
 
 void CAIKing::AddToPool3(float amount)
 {
     pool3 += amount;
-    if (IsActive() && !task_lists[3].IsEmpty())
-        RequestTaskProcessing(3);
+    OnPoolAdded(3);
 }
 
 void CAIKing::AddToPool4(float amount)
 {
     pool4 += amount;
-    if (IsActive() && !task_lists[4].IsEmpty())
-        RequestTaskProcessing(4);
+    OnPoolAdded(4);
 }
 
 // Unit intake

@@ -249,6 +249,8 @@ private:
     void ReplaceTransportMinister();
     /** The hub-type war and peace reactions' shared tail. */
     void RunLandDecisions();
+    /** A top-up of a pool with open tasks schedules their distribution. */
+    void OnPoolAdded(int32_t kind);
     /** A front is between the steps of its update. */
     bool IsAnyFrontUpdating() const;
 };

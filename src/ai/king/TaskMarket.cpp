@@ -6,6 +6,7 @@
 #include "ai/AIPlan.h"
 #include "ai/admiral/Admiral.h"
 #include "ai/garrison/GarrisonAI.h"
+#include "ai/king/MapMeasures.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "engine/EventClasses.h"
@@ -22,22 +23,6 @@ namespace {
 constexpr int32_t kMaxCandidates = 100;
 
 float PriorityOf(const CAIPlan* plan) { return plan ? plan->GetRoot()->priority : 0.0f; }
-
-float SquaredMapDistance(const CProvince* a, const CProvince* b)
-{
-    const float dx = float(a->center_position[0]) - float(b->center_position[0]);
-    const float dy = float(a->center_position[1]) - float(b->center_position[1]);
-    return dx * dx + dy * dy;
-}
-
-bool HasEdgeTo(const CGraphNode* from, const CGraphNode* to)
-{
-    if (!from || !to)
-        return false;
-    CGraphEdgeList::Node* found = nullptr;
-    from->edges.FindByTarget(found, to);
-    return found != nullptr;
-}
 
 CAIKing* KingOf(CAIAgent* agent)
 {
@@ -231,7 +216,7 @@ void CArmyTask::TakeUnitsFrom(CAIAgent* giver)
         }
         float score = SquaredMapDistance(target, at);
         if (node && targetNode && node != targetNode)
-            score += HasEdgeTo(node, targetNode) ? 250000.0f : 1000000.0f;
+            score += HasGraphEdgeTo(node, targetNode) ? 250000.0f : 1000000.0f;
         if (holder->IsFront())
             score += 20000.0f;
         else if (holder->IsPlan() && !holder->IsGarrisonAI())
@@ -302,7 +287,7 @@ void CFleetTask::TakeUnitsFrom(CAIAgent* giver)
         if (port && port->graph_node) {
             CGraphNode* node = port->graph_node->AsSeaNode();
             if (node != wanted)
-                score += node && HasEdgeTo(node, wanted) ? 9000000.0f : 64000000.0f;
+                score += node && HasGraphEdgeTo(node, wanted) ? 9000000.0f : 64000000.0f;
             if (holder->IsPlan())
                 score += 250000.0f;
         }
@@ -354,7 +339,7 @@ void CProvinceTask::TakeFrom(CAIAgent* giver)
             if (hostile)
                 score += 250000.0f;
             if (p->graph_node != node)
-                score += !node || HasEdgeTo(p->graph_node, node) ? 40000.0f : 4000000.0f;
+                score += !node || HasGraphEdgeTo(p->graph_node, node) ? 40000.0f : 4000000.0f;
         } else if (node && p->graph_node != node) {
             score += 1000000.0f;
         }
@@ -479,96 +464,64 @@ CAIUnitTask* FileTask(CAIKing* king, CAIPlan* plan, int32_t kind, bool processNo
 
 }  // namespace
 
+namespace {
+
+/** Adds the amount to the plan's task of the pool kind, filed on its first request. */
+void RequestPoolAmount(CAIKing* king, CAIPlan* plan, int32_t kind, float amount, bool processNow)
+{
+    if (!plan)
+        return;
+    CAIUnitTask* task = FileTask(king, plan, kind, processNow);
+    task->SetAmount(task->amount + amount);
+}
+
+/** Tops up the plan's unit task of the kind, or opens one for the target with the extra value. */
+void RequestUnits(CAIKing* king, CAIPlan* plan, int32_t kind, float amount, int32_t transports, CProvince* target,
+                  uint32_t extra)
+{
+    if (!plan)
+        return;
+    if (CAIUnitTask* open = plan->requests[kind]) {
+        open->SetAmount(open->amount + amount);
+        open->transports += transports;
+        return;
+    }
+    CAIUnitTask* task = CreateUnitTask(plan, kind);
+    task->SetAmount(amount);
+    task->transports = transports;
+    task->target = target;
+    task->extra = extra;
+    plan->requests[kind] = task;
+    king->AddTask(kind, task, true);
+}
+
+}  // namespace
+
 void CAIKing::RequestPool0(CAIPlan* plan, float amount)
 {
-    if (!plan)
-        return;
-    const bool processNow = pool0 >= amount || !requests[0].IsEmpty();
-    CAIUnitTask* task = FileTask(this, plan, 0, processNow);
-    task->SetAmount(task->amount + amount);
+    // Money also moves on while another plan holds some of it.
+    RequestPoolAmount(this, plan, 0, amount, pool0 >= amount || !requests[0].IsEmpty());
 }
 
-void CAIKing::RequestPool1(CAIPlan* plan, float amount)
-{
-    if (!plan)
-        return;
-    CAIUnitTask* task = FileTask(this, plan, 1, pool1 >= amount);
-    task->SetAmount(task->amount + amount);
-}
-
-void CAIKing::RequestPool2(CAIPlan* plan, float amount)
-{
-    if (!plan)
-        return;
-    CAIUnitTask* task = FileTask(this, plan, 2, pool2 >= amount);
-    task->SetAmount(task->amount + amount);
-}
-
-void CAIKing::RequestPool3(CAIPlan* plan, float amount)
-{
-    if (!plan)
-        return;
-    CAIUnitTask* task = FileTask(this, plan, 3, pool3 >= amount);
-    task->SetAmount(task->amount + amount);
-}
-
-void CAIKing::RequestPool4(CAIPlan* plan, float amount)
-{
-    if (!plan)
-        return;
-    CAIUnitTask* task = FileTask(this, plan, 4, pool4 >= amount);
-    task->SetAmount(task->amount + amount);
-}
+void CAIKing::RequestPool1(CAIPlan* plan, float amount) { RequestPoolAmount(this, plan, 1, amount, pool1 >= amount); }
+void CAIKing::RequestPool2(CAIPlan* plan, float amount) { RequestPoolAmount(this, plan, 2, amount, pool2 >= amount); }
+void CAIKing::RequestPool3(CAIPlan* plan, float amount) { RequestPoolAmount(this, plan, 3, amount, pool3 >= amount); }
+void CAIKing::RequestPool4(CAIPlan* plan, float amount) { RequestPoolAmount(this, plan, 4, amount, pool4 >= amount); }
 
 void CAIKing::RequestArmies(CAIPlan* plan, float amount, CProvince* target, uint32_t extra)
 {
-    if (!plan)
-        return;
-    if (CAIUnitTask* open = plan->requests[5]) {
-        open->SetAmount(open->amount + amount);
-        return;
-    }
-    CAIUnitTask* task = CreateUnitTask(plan, 5);
-    task->SetAmount(amount);
-    task->target = target;
-    task->extra = extra;
-    plan->requests[5] = task;
-    AddTask(5, task, true);
+    RequestUnits(this, plan, 5, amount, 0, target, extra);
 }
 
 void CAIKing::RequestAirForces(CAIPlan* plan, float amount, CProvince* target, uint32_t extra)
 {
-    if (!plan)
-        return;
-    if (CAIUnitTask* open = plan->requests[7]) {
-        open->SetAmount(open->amount + amount);
-        return;
-    }
-    CAIUnitTask* task = CreateUnitTask(plan, 7);
-    task->SetAmount(amount);
-    task->target = target;
-    task->extra = extra;
-    plan->requests[7] = task;
-    AddTask(7, task, true);
+    RequestUnits(this, plan, 7, amount, 0, target, extra);
 }
 
 void CAIKing::RequestFleetTransport(CAIPlan* plan, float amount, int32_t transports, CProvince* target,
                                     uint32_t extra)
 {
-    if (!plan)
-        return;
-    if (CAIUnitTask* open = plan->requests[6]) {
-        open->SetAmount(open->amount + amount);
-        open->transports += transports;
-        return;
-    }
-    CAIUnitTask* task = CreateUnitTask(plan, 6);
-    task->SetAmount(amount);
-    task->transports = transports;
-    task->target = target;
-    task->extra = extra;
-    plan->requests[6] = task;
-    AddTask(6, task, true);
+    RequestUnits(this, plan, 6, amount, transports, target, extra);
 }
 
 void CAIKing::RequestProvince(CAIPlan* plan, CProvince* target)

@@ -6,6 +6,7 @@
 #include "ai/AIKing.h"
 #include "ai/admiral/Admiral.h"
 #include "ai/garrison/GarrisonAI.h"
+#include "ai/king/MapMeasures.h"
 #include "core/Log.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
@@ -29,20 +30,6 @@ bool IsCapitalNodeOfController(const CGraphNode* node)
 {
     const CCountry* controller = node ? node->GetController() : nullptr;
     return controller && controller->GetCapitalGraphNode() == node;
-}
-
-bool HasEdgeTo(const CGraphNode* from, const CGraphNode* to)
-{
-    CGraphEdgeList::Node* found = nullptr;
-    from->edges.FindByTarget(found, to);
-    return found != nullptr;
-}
-
-float SquaredMapDistance(const CProvince* a, const CProvince* b)
-{
-    const float dx = float(a->center_position[0]) - float(b->center_position[0]);
-    const float dy = float(a->center_position[1]) - float(b->center_position[1]);
-    return dx * dx + dy * dy;
 }
 
 }  // namespace
@@ -116,7 +103,7 @@ bool CAIKing::AssignArmyToGeneral(CLandUnit* army)
             break;
         }
         float score;
-        if (node && theirs && HasEdgeTo(node, theirs))
+        if (node && theirs && HasGraphEdgeTo(node, theirs))
             score = IsCapitalNodeOfController(theirs) ? 0.0f : 1.0f;
         else if (theirs && at && theirs->provinces.head && theirs->provinces.head->value)
             score = SquaredMapDistance(at, theirs->provinces.head->value);

@@ -63,7 +63,7 @@ float AllPower(const CProvince* q)
     return s;
 }
 
-bool AtWar(const CCountry* a, const CCountry* b) { return a && b && a->IsAtWarWith(b->GetIndex()); }
+bool CountriesAtWar(const CCountry* a, const CCountry* b) { return a && b && a->IsAtWarWith(b->GetIndex()); }
 
 }  // namespace
 
@@ -174,8 +174,8 @@ int32_t CAIKing::EstimateRequiredDivisions(CProvince* province) const
             const CCountry* x = linked->GetController();
             if (!x)
                 continue;
-            if (x != us && !AtWar(x, province->controller)) {
-                if (!AtWar(x, us))
+            if (x != us && !CountriesAtWar(x, province->controller)) {
+                if (!CountriesAtWar(x, us))
                     continue;
                 for (const CLinkedListNode<CProvince*>* n = linked->provinces.head; n; n = n->next)
                     if (const CProvince* q = n->removed ? nullptr : n->value)
