@@ -67,7 +67,7 @@ void CAIKing::Start()
         if (!unit)
             continue;
         if (unit->IsLandUnit())
-            AssignArmy(unit->AsLandUnit());
+            TakeArmy(unit->AsLandUnit(), false);
         else if (unit->IsNavalUnit()) {
             CNavalUnit* fleet = unit->AsNavalUnit();
             if (fleet->CountTransports() > 0)
@@ -272,11 +272,11 @@ void CAIKing::AddToPool4(float amount)
 
 // Unit intake
 
-bool CAIKing::AssignArmy(CLandUnit* army)
+bool CAIKing::TakeArmy(CLandUnit* army, bool cancelOrders)
 {
     if (!army || army->deleting)
         return false;
-    if (country && !country->IsMilitarilyControlledByHuman())
+    if (cancelOrders && country && !country->IsMilitarilyControlledByHuman())
         CMission::Cancel(army);
     AssignUnit(army);
     if (army->deleting) {

@@ -83,7 +83,7 @@ public:
     // Unit intake
     CUnitList* GetArmyList() override { return &armies; }
     /** Refuses a unit being destroyed; hands a unit bound overseas to the transport minister. */
-    bool AssignArmy(CLandUnit* army) override;
+    bool AssignArmy(CLandUnit* army) override { return TakeArmy(army, true); }
     void ReleaseArmy(CLandUnit* army) override;
     CUnitList* GetAirList() override { return &air_forces; }
     /** To the active air commander when there is one, else kept. */
@@ -161,6 +161,9 @@ public:
     void AddGeneral(CGraphNode* node);
     /** Cancels the node's first General; false when none. */
     bool CancelGeneral(const CGraphNode* node);
+    /** The army joins the King's; its orders are called off unless the King is starting, so that
+     *  a loaded game's marches go on as they were saved. */
+    bool TakeArmy(CLandUnit* army, bool cancelOrders);
     /** The General of the army's node, else the nearest one, takes the army. */
     bool AssignArmyToGeneral(CLandUnit* army);
     bool AssignFleetToAdmiral(CNavalUnit* fleet);
