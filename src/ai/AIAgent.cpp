@@ -28,8 +28,14 @@ int32_t CAIObject::HandleEvent(CKVEvent* event)
 
 namespace {
 
-void PostTickAt(CAIObject* self, const CGameDate& when, uint32_t param)
+void PostTickAt(CAIObject* self, CGameDate when, uint32_t param)
 {
+    // The scheduler runs anything dated before the calendar's first day at once: a tick there,
+    // posted again from its own wake-up, would never let the clock move on.
+    if (when.day + 30 * when.month + 360 * when.year < 1) {
+        when = CGameDate();
+        when.day = 1;
+    }
     auto* tick = new CKVEvent18(_CKVEVT_AI_TICK_, self->GetId());
     tick->SetU32At14(param);
     ScheduleEventLocal(tick, when);
