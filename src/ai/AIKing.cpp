@@ -8,6 +8,7 @@
 #include "ai/admiral/Admiral.h"
 #include "ai/air/AirCommander.h"
 #include "ai/diplomacy/DiplomacyMinister.h"
+#include "ai/fronts/FrontPlan.h"
 #include "ai/garrison/GarrisonAI.h"
 #include "ai/ministers/EconomyMinister.h"
 #include "ai/ministers/ProductionMinister.h"
@@ -363,10 +364,8 @@ int32_t CAIKing::CountFrontsOn(const CGraphNode* node) const
         return 0;
     int32_t n = 0;
     for (const CLinkedListNode<CAIAgent*>* f = fronts.head; f; f = f->next) {
-        CAIAgent* front = f->removed ? nullptr : f->value;
-        CLinkedList<CProvince*>* list = front ? front->GetProvinceList() : nullptr;
-        const CProvince* first = list && list->head ? list->head->value : nullptr;
-        if (first && first->graph_node == node)
+        auto* front = f->removed ? nullptr : dynamic_cast<CAIFrontPlan*>(f->value);
+        if (front && front->GetGraphNode() == node)
             ++n;
     }
     return n;

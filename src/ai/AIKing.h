@@ -135,7 +135,7 @@ public:
     const CLinkedList<CAIPlan*>& GetRequests(int32_t kind) const { return requests[kind]; }
     const CLinkedList<CAIPlan*>& GetRequesterList(int32_t kind) const { return requests[kind]; }
 
-    /** The fronts whose first province lies on the node. */
+    /** The fronts on the node: a front lies on the node of its first province that has one. */
     int32_t CountFrontsOn(const CGraphNode* node) const;
 
     // Front building (ai/fronts/FrontBuilding.cpp).

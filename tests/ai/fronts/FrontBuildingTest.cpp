@@ -166,6 +166,11 @@ TEST_F(FrontBuildingTest, AProvinceOfAnotherLandMassSplitsOffWithItsArmies)
     EXPECT_TRUE(split->landUnits.Contains(overThere));
     EXPECT_TRUE(f->landUnits.Contains(onMainland));
     EXPECT_FALSE(f->landUnits.Contains(overThere));
+    // Each front counts on its own node.
+    ASSERT_NE(P(3).graph_node, P(10).graph_node);
+    EXPECT_EQ(king->CountFrontsOn(P(3).graph_node), 1);
+    EXPECT_EQ(king->CountFrontsOn(P(10).graph_node), 1);
+    EXPECT_EQ(king->CountFrontsOn(nullptr), 0);
     king->Stop();
 }
 
