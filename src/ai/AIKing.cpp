@@ -61,6 +61,8 @@ void CAIKing::Start()
     Adopt(transport_minister);
     admiral = new CAIAdmiral(this);
     Adopt(admiral);
+    // A saved game's marches were ordered by the Kings before it was saved: they go on.
+    const bool loaded = GlobalData.scenario && GlobalData.scenario->saved;
     for (CLinkedListNode<CUnit*>* n = country->units.head; n;) {
         CLinkedListNode<CUnit*>* next = n->next;
         CUnit* unit = n->removed ? nullptr : n->value;
@@ -68,7 +70,7 @@ void CAIKing::Start()
         if (!unit)
             continue;
         if (unit->IsLandUnit())
-            TakeArmy(unit->AsLandUnit(), false);
+            TakeArmy(unit->AsLandUnit(), !loaded);
         else if (unit->IsNavalUnit()) {
             CNavalUnit* fleet = unit->AsNavalUnit();
             if (fleet->CountTransports() > 0)

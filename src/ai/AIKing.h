@@ -161,8 +161,8 @@ public:
     void AddGeneral(CGraphNode* node);
     /** Cancels the node's first General; false when none. */
     bool CancelGeneral(const CGraphNode* node);
-    /** The army joins the King's; its orders are called off unless the King is starting, so that
-     *  a loaded game's marches go on as they were saved. */
+    /** The army joins the King's; its orders are called off unless the King is starting in a
+     *  loaded game, whose marches go on as they were saved. */
     bool TakeArmy(CLandUnit* army, bool cancelOrders);
     /** The General of the army's node, else the nearest one, takes the army. */
     bool AssignArmyToGeneral(CLandUnit* army);
