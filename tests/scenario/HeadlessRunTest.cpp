@@ -35,9 +35,9 @@ namespace {
 // U00's policy, read from its block, makes the drift step negative: the relations below target,
 // its own included, fall by it.
 const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U01 value = 119 trade = yes } \n"
+                                        "\t\trelation = { tag = U01 value = 124 trade = yes } \n"
                                         "\t\trelation = { tag = U02 value = -90.2500 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U03 value = 69.7500 } \n"
+                                        "\t\trelation = { tag = U03 value = 49.7500 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
 // The occupier's production minister gives consumer goods their share of the IC from the first day.
 constexpr float kOccupierDissentAfterTwoDays = 6.3181763f;
