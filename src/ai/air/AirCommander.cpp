@@ -10,16 +10,29 @@ namespace {
 
 bool InProvinceTable(size_t size, int32_t provinceId) { return provinceId >= 0 && size_t(provinceId) < size; }
 
+// A table is made the first time one of its entries is set: most Kings never set one, and a
+// large map's tables for every King would cost megabytes.
+template <typename T>
+bool SetInProvinceTable(std::vector<T>& table, int32_t provinceId, T value)
+{
+    const size_t count = GetProvinceCount() > 0 ? size_t(GetProvinceCount()) : 0;
+    if (!InProvinceTable(table.empty() ? count : table.size(), provinceId))
+        return false;
+    if (table.empty())
+        table.assign(count, T{});
+    table[size_t(provinceId)] = value;
+    return true;
+}
+
 }  // namespace
 
 CAIAirCommander::CAIAirCommander(CAIAgent* king) : CAIPeon(king) { ResetProvinceTables(); }
 
 void CAIAirCommander::ResetProvinceTables()
 {
-    const size_t count = GetProvinceCount() > 0 ? size_t(GetProvinceCount()) : 0;
-    naval_strike_modifiers.assign(count, CAIScoreWeight{});
-    air_superiority_modifiers.assign(count, CAIScoreWeight{});
-    support_targets.assign(count, 0);
+    std::vector<CAIScoreWeight>().swap(naval_strike_modifiers);
+    std::vector<CAIScoreWeight>().swap(air_superiority_modifiers);
+    std::vector<uint32_t>().swap(support_targets);
 }
 
 CAIScoreWeight CAIAirCommander::GetNavalStrikeModifier(int32_t provinceId) const
@@ -41,26 +54,17 @@ uint32_t CAIAirCommander::IsSupportTarget(int32_t provinceId) const
 
 bool CAIAirCommander::SetNavalStrikeModifier(int32_t provinceId, CAIScoreWeight weight)
 {
-    if (!InProvinceTable(naval_strike_modifiers.size(), provinceId))
-        return false;
-    naval_strike_modifiers[size_t(provinceId)] = weight;
-    return true;
+    return SetInProvinceTable(naval_strike_modifiers, provinceId, weight);
 }
 
 bool CAIAirCommander::SetAirSuperiorityModifier(int32_t provinceId, CAIScoreWeight weight)
 {
-    if (!InProvinceTable(air_superiority_modifiers.size(), provinceId))
-        return false;
-    air_superiority_modifiers[size_t(provinceId)] = weight;
-    return true;
+    return SetInProvinceTable(air_superiority_modifiers, provinceId, weight);
 }
 
 bool CAIAirCommander::SetSupportTarget(int32_t provinceId, uint32_t flag)
 {
-    if (!InProvinceTable(support_targets.size(), provinceId))
-        return false;
-    support_targets[size_t(provinceId)] = flag != 0 ? 1 : 0;
-    return true;
+    return SetInProvinceTable(support_targets, provinceId, flag != 0 ? 1u : 0u);
 }
 
 CAIAirCommander::~CAIAirCommander() { delete planner; }

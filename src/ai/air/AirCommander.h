@@ -18,7 +18,7 @@ struct CAIScoreWeight {
 
 class CAIAirCommander : public CAIPeon {
 public:
-    /** The weight tables take one entry per province of the map, untouched. */
+    /** The weight tables take one entry per province of the map once one is set. */
     explicit CAIAirCommander(CAIAgent* king);
     CAIAirCommander(const CAIAirCommander&) = delete;
     CAIAirCommander& operator=(const CAIAirCommander&) = delete;
