@@ -5,8 +5,9 @@
 # clicks the credits, checks them, clicks back, leaves by the exit button and checks the exit code
 # and that leaving wrote config.kv and nothing else. Then it starts the program again, clicks single
 # player, the sample's plate, a nation's shield and Start, and checks that the game shows the map:
-# the sea's blue at a sea province's point and land at the capital in the middle of the view; the
-# window's close ends it. Every wait is bounded.
+# the sea's blue at a sea province's point and land at the capital in the middle of the view; then
+# it clicks three page buttons and checks each page's title and the map beside it; the window's
+# close ends it. Every wait is bounded.
 # Usage: tools/smoke.sh <quorvane binary> [screenshot.png]
 set -euo pipefail
 binary=$(realpath "$1")
@@ -128,13 +129,33 @@ shown=""
 for i in \$(seq 1 30); do
   sleep 0.5
   import -window "\$window" "$game/map.png" 2>/dev/null || true
-  water=\$(pixel "$game/map.png" 100 300)
+  water=\$(pixel "$game/map.png" 860 650)
   if sea "\$water"; then shown=yes; break; fi
 done
-[ -n "\$shown" ] || { echo "smoke: no sea at the sea province's point (100, 300): \$water"; cat "$game/game.log"; kill \$pid; exit 1; }
+[ -n "\$shown" ] || { echo "smoke: no sea at the sea province's point (860, 650): \$water"; cat "$game/game.log"; kill \$pid; exit 1; }
 land=\$(pixel "$game/map.png" 512 384)
 if sea "\$land" || [ "\$land" = "0 0 0" ]; then echo "smoke: no land at the capital in the middle: \$land"; kill \$pid; exit 1; fi
 cp "$game/map.png" "${shot%.png}-game.png"
+# Three page buttons of the top bar: each opens its list page, whose title stands at (8..16, 104)
+# in white, while the map stays beside the sidebar. The title's box: its white pixels and a digest.
+titlebox() { convert "\$1" -crop 200x16+8+104 +repage -depth 8 txt:- 2>/dev/null | grep -c -E '#F[0-9A-F]F[0-9A-F]F[0-9A-F]' || true; }
+boxdigest() { convert "\$1" -crop 200x16+8+104 +repage -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+before=\$(titlebox "$game/map.png")
+seen=""
+for button in "22 71 provinces" "90 71 armies" "124 71 air"; do
+  set -- \$button
+  xdotool mousemove --window "\$window" \$1 \$2 click 1
+  sleep 1
+  import -window "\$window" "$game/page.png" 2>/dev/null || true
+  white=\$(titlebox "$game/page.png")
+  [ "\$white" -gt \$((before + 20)) ] || { echo "smoke: the \$3 page shows no title (white \$white, before \$before)"; cat "$game/game.log"; kill \$pid; exit 1; }
+  digest=\$(boxdigest "$game/page.png")
+  case "\$seen" in *"\$digest"*) echo "smoke: the \$3 page's title is another page's"; kill \$pid; exit 1;; esac
+  seen="\$seen \$digest"
+  beside=\$(pixel "$game/page.png" 600 400)
+  if [ "\$beside" = "0 0 0" ]; then echo "smoke: no map beside the \$3 page"; kill \$pid; exit 1; fi
+  cp "$game/page.png" "${shot%.png}-\$3.png"
+done
 python3 "$here/xclose.py" "\$window" || true
 code=""
 for i in \$(seq 1 100); do
@@ -142,6 +163,6 @@ for i in \$(seq 1 100); do
   sleep 0.1
 done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
-echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), the close ended it with code \$code"
+echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), three page buttons showed their titles beside the map, the close ended it with code \$code"
 INNER
 timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"

@@ -31,7 +31,10 @@ stage() {
 # The sanitizer and optimised builds keep only line tables (-g1): enough for every stack trace, and
 # their compiles are a sixth shorter.
 link=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_UNITY=ON -DQV_BENCH=ON \
+# The sanitizer build compiles with clang: it compiles the game and its tests in half the time, and
+# its programs start faster, as the address sanitizer does not pad and register the undefined-
+# behaviour sanitizer's hundreds of thousands of check records as the other compiler's does.
+CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_UNITY=ON -DQV_BENCH=ON \
   "${link[@]}" -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 cmake --build build/asan -j "$jobs"
 stage "sanitizer build"
@@ -39,8 +42,10 @@ stage "sanitizer build"
 # speed. tests play large worlds: they run in the optimised stage. So does the map program whole
 # (each of its tests still runs alone here), and the light maps' built-table test, which needs only
 # speed, runs there alone, within the whole program.
+# Two tests more than cores: the two-machine games and the joins spend seconds waiting on a peer or
+# on a timeout, and the cores would stand idle meanwhile.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 900 \
+  ctest --test-dir build/asan -j "$((jobs + 2))" --output-on-failure --timeout 900 \
   -E '^(smoke|speed)\.|^whole\.map$|^map\.LightMapTest\.BuiltTablesKeepTheirBytes$'
 stage "sanitizer tests"
 
@@ -57,7 +62,7 @@ stage "optimised programs, smoke, speed and map tests"
 # The seed is fixed so that a find in CI can be replayed here; an input that runs 30 s is a find too.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQV_FUZZ=ON -DQV_SANITIZE=ON -DQV_TESTS=OFF -DQV_UNITY=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
-  "${link[@]}"
+  "${link[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 cmake --build build/fuzz -j "$jobs" --target fuzzers
 stage "fuzz build"
 mkdir -p build/fuzz-logs

@@ -61,6 +61,8 @@ struct CGameConstants {
     /** mod 7, the third and fourth level switches (3 or more; exactly 4). */
     uint8_t modLevel3 = 0;
     uint8_t modLevel4 = 0;
+    /** Autosaves under dated names in place of autosave.kvg; no number of db\misc.txt sets it yet. */
+    uint8_t datedAutosaves = 0;
 
     constexpr CGameConstants()
     {

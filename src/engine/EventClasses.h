@@ -77,6 +77,18 @@ public:
     using CKVEvent18::CKVEvent18;
 };
 
+/** The question box's answer (302 or 303) with the question's value; local only. */
+class CQuestionBoxEvent : public CKVEvent18 {
+public:
+    CQuestionBoxEvent(uint16_t type, const CObjectId& receiver, uint32_t value) : CKVEvent18(type, receiver)
+    {
+        SetU32At14(value);
+        network = 0;
+        local = 1;
+    }
+    uint32_t GetValue() const { return GetU32At14(); }
+};
+
 class CKVEvent20 : public CKVEventBlock {
 public:
     static constexpr uint16_t kSize = 20;

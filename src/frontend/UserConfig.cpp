@@ -10,6 +10,7 @@
 #include "core/TextUtilities.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
+#include "gamescreen/GameMessages.h"
 #include "platform/Process.h"
 #include "platform/CodePage.h"
 
@@ -97,6 +98,7 @@ void CUserConfig::Load()
     // The texts are read as NUL-terminated: a file without the ends gets them.
     block[kUserConfigNameOffset + kUserConfigNameSize - 1] = 0;
     block[kUserConfigAddressOffset + kUserConfigAddressSize - 1] = 0;
+    CGameMessages::LoadDisplaySettings(*this);
     Save();
     Changed();
 }
@@ -111,6 +113,7 @@ bool CUserConfig::LoadFrom(const char* path)
     std::memcpy(block, copy, sizeof copy);
     block[kUserConfigNameOffset + kUserConfigNameSize - 1] = 0;
     block[kUserConfigAddressOffset + kUserConfigAddressSize - 1] = 0;
+    CGameMessages::LoadDisplaySettings(*this);
     Save();
     Changed();
     return true;
@@ -147,6 +150,8 @@ bool CUserConfig::Save()
 bool CUserConfig::SaveAs(const char* path)
 {
     lastError.clear();
+    // The message display flags live in the game-message table while the program runs.
+    CGameMessages::StoreDisplaySettings(*this);
     if (!path || !*path) {
         lastError = "no file name";
         return false;

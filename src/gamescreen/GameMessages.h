@@ -1,54 +1,79 @@
-// The game messages of the local player: numbered messages with their texts and an object to show.
+// The game messages: the table of the 251 message types with the player's display settings, and
+// the posting service through which every part of the game reports to the local player. A post
+// leaves a dated history line and, in box or pause mode, opens a pop-up with a sound; nothing of
+// it travels over the network.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "core/ObjectId.h"
+#include "gamescreen/messages/GameMessageType.h"
 
 class CCountry;
-
-struct CGameMessage {
-    int32_t number = 0;
-    uint32_t country = 0;
-    std::vector<std::string> texts;
-    CObjectId target;
-};
+class CUserConfig;
 
 class CGameMessages {
 public:
-    static void PostSplit2(int32_t number, CCountry* country, const char* a, const char* b);
-    static void PostSplit2WithIdTarget(int32_t number, CCountry* country, const char* a, const char* b,
-                                       const CObjectId& target);
-    static void PostSplit3(int32_t number, CCountry* country, const char* a1, const char* a2, const char* a3);
-    static void PostSplit3WithIdTarget(int32_t number, CCountry* country, const char* a1, const char* a2,
-                                       const char* a3, const CObjectId& target);
-    static void PostSplit3WithTarget(int32_t number, uint32_t country, const char* a1, const char* a2, const char* a3,
+    // The posting family. Split members leave their first argument out of the history line.
+    static void PostSplit1(int32_t type, uint32_t country, const char* a1);
+    static void PostSplit2(int32_t type, CCountry* country, const char* a1, const char* a2);
+    static void PostSplit2WithIdTarget(int32_t type, CCountry* country, const char* a1, const char* a2,
+                                       const CObjectId& object, int32_t sidebarPage = -1);
+    static void PostSplit3(int32_t type, CCountry* country, const char* a1, const char* a2, const char* a3);
+    static void PostSplit3WithIdTarget(int32_t type, CCountry* country, const char* a1, const char* a2,
+                                       const char* a3, const CObjectId& object, int32_t sidebarPage = -1);
+    /** The target names the province the message leads to. */
+    static void PostSplit3WithTarget(int32_t type, uint32_t country, const char* a1, const char* a2, const char* a3,
                                      const CObjectId& target);
-    static void PostSplit4WithTarget(int32_t number, uint32_t country, const char* a1, const char* a2, const char* a3,
+    static void PostSplit4WithTarget(int32_t type, uint32_t country, const char* a1, const char* a2, const char* a3,
                                      const char* a4, const CObjectId& target);
-    static void PostSplit5WithTarget(int32_t number, uint32_t country, const char* a1, const char* a2, const char* a3,
+    static void PostSplit5WithTarget(int32_t type, uint32_t country, const char* a1, const char* a2, const char* a3,
                                      const char* a4, const char* a5, const CObjectId& target);
-    // The espionage results' messages: texts only, the acting country's id as the country
-    static void Post1(int32_t number, uint32_t country, const char* a1);
-    static void Post2(int32_t number, uint32_t country, const char* a1, const char* a2);
-    static void Post3(int32_t number, uint32_t country, const char* a1, const char* a2, const char* a3);
-    static void Post4(int32_t number, uint32_t country, const char* a1, const char* a2, const char* a3,
+    static void Post1(int32_t type, uint32_t country, const char* a1);
+    static void Post2(int32_t type, uint32_t country, const char* a1, const char* a2);
+    static void Post3(int32_t type, uint32_t country, const char* a1, const char* a2, const char* a3);
+    static void Post4(int32_t type, uint32_t country, const char* a1, const char* a2, const char* a3,
                       const char* a4);
 
-    /** The messages posted so far, oldest first; the oldest go beyond kHistoryLimit. */
-    static std::vector<CGameMessage> History;
-    static constexpr size_t kHistoryLimit = 500;
+    /** The type's text for its current box flag: the "_LOG" text, or the pop-up's header and
+     *  parts joined by ';'; false when the type is not displayed or out of the table. */
+    static bool FormatText(int32_t type, char* out, size_t size);
+    /** One finished text: a history line when the type's box flag is clear, else a pop-up. */
+    static void Show(int32_t type, uint32_t country, const char* text, int32_t province, const CObjectId& object,
+                     int32_t sidebarPage);
 
-    /** Each message type's display row: byte 0 a box, 1 shown, 5 pauses the game. */
-    static constexpr int32_t kMessageTypeCount = 251;
-    static uint8_t DisplayFlags[kMessageTypeCount][6];
-    /** False for a type outside the table. */
-    static bool PausesGame(int32_t type)
-    {
-        return type >= 0 && type < kMessageTypeCount && DisplayFlags[type][5] != 0;
-    }
+    // The table and the settings file
+    /** Null outside 0 to 250. */
+    static CGameMessageType* GetType(int32_t type);
+    static void LoadDisplaySettings(const CUserConfig& config);
+    static void StoreDisplaySettings(CUserConfig& config);
+    /** A proposal's current box flag; false for the other kinds. */
+    static bool IsProposalShownInBox(int32_t type);
+    static void GetGroupColour(int32_t* red, int32_t* green, int32_t* blue, int32_t type);
+    /** Every type back at its built-in default. */
+    static void ResetToDefaults();
+    /** The type's pop-up holds a single-player game; false outside the table. */
+    static bool PausesGame(int32_t type);
 
-private:
-    static void Post(CGameMessage message);
+    static constexpr int32_t kDisplayOffset = 16;
+    static constexpr int32_t kBoxOffset = 267;
+    static constexpr int32_t kPauseOffset = 518;
+
+    /** One test of the posting parts watches posts through this, before the settings decide. */
+    struct Posted {
+        int32_t type;
+        uint32_t country;
+        const char* const* args;
+        int32_t count;
+        int32_t province;
+        CObjectId object;
+    };
+    using Watcher = void (*)(const Posted& post);
+    static Watcher watcher;
+
+    static CGameMessageType types[kGameMessageTypeCount];
 };
+
+/** Replaces each "%t" by the form of address of the local player's victory points; inserted
+ *  texts are not scanned again. 0 points without a local player. */
+void ExpandMasterCall(char* text, size_t size);

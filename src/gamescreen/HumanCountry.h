@@ -1,4 +1,6 @@
-// The human player's country: its pause stops the counting of game ticks.
+// The human player's country, which is also the game screen: the sidebar's 24 pages, the counted
+// pause, the draw passes of the interface, the routing of input and frame events, the monthly
+// autosave. Its pause stops the counting of game ticks.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -6,23 +8,59 @@
 
 #include "core/LinkedList.h"
 #include "country/Country.h"
+#include "graphics/Visual.h"
 #include "ledger/Ledger.h"
+#include "ui/ButtonListener.h"
+#include "ui/InputListener.h"
 #include "units/SelectionUnitList.h"
 
 class CScriptedEvent;
-class CButtonListener;
 class CChatBox;
 class CDrawable;
 class CInterfaceButtonSet;
 class CKVEvent;
+class CSidebarWindow;
+class CSprite;
+class CVisual;
 
-class CHumanCountry : public CCountry {
+class CHumanCountry : public CCountry, public CInputListener, public CButtonListener {
 public:
-    using CCountry::CCountry;
+    /** Builds the whole game screen; with a window manager and a draw list it joins both. */
+    CHumanCountry();
+    explicit CHumanCountry(uint32_t countryIndex);
+    ~CHumanCountry() override;
+
+    static constexpr int32_t kSidebarPageCount = 24;
+    /** The order in which the constructor makes the pages (page numbers). */
+    static const int32_t kPageCreationOrder[kSidebarPageCount];
+    /** The draw list's depth of each pass 0..5, and of the unit markers. */
+    static const int32_t kPassDepths[6];
+    static constexpr int32_t kMarkerDepth = 2152;
+
+    // Events, input and drawing
+    /** The game screen's thirteen steps, then the country's own handling (below). */
+    int32_t HandleEvent(CKVEvent* event) override;
+    /** The drawable part of the draw list: one pass per entry. */
+    int32_t Draw(int32_t pass) override { return DrawInterface(pass); }
+    int32_t DrawInterface(int32_t pass);
+    /** The window manager's input listener. */
+    int32_t HandleInput(CKVEvent* event) override { return OnInputEvent(event); }
+    /** Everything is swallowed until the next left release (which is swallowed too). */
+    int32_t OnInputEvent(CKVEvent* event);
+    /** The interface buttons' clicks; the page buttons of the sidebar forward here. */
+    void OnButtonPressed(int32_t id) override;
+    /** Every interface button hidden; then the buttons of the page and map mode placed. */
+    void ResetButtons();
+    void LayoutButtons();
+    /** In a tutorial game the window manager offers what no window took; no filter here. */
+    virtual int32_t FilterEvent(CKVEvent* event)
+    {
+        (void)event;
+        return 0;
+    }
 
     /** Centres the map on the capital and colours it in the political mode for this country;
-     *  nothing without a map on a screen. The front end's start calls it until the game screen's
-     *  own start handling comes. */
+     *  nothing without a map on a screen. The game start (77) runs it. */
     void ShowCapitalAtStart();
 
     /** The end of a game that is not a tutorial: the front end's victory screen (8) when the
@@ -33,9 +71,12 @@ public:
     void CheckGameEnd(int32_t mode, int32_t value, uint32_t eventId);
 
     /** Read by the timer thread, so an atomic. */
-    bool IsPaused() const { return pauseCount.load(std::memory_order_relaxed) > 0; }
+    bool IsPaused() const { return paused.load(std::memory_order_relaxed) != 0; }
+    /** Counted: the flag stays set while a request is open. On answers the new count. */
+    int32_t RequestPause(bool pause);
 
     std::atomic<int32_t> pauseCount{0};  // a counted pause
+    std::atomic<uint8_t> paused{0};      // set while pauseCount > 0
     uint8_t pauseDialogShowing = 0;      // while set, CGameTimer::Resume does nothing
     /** Scripted events whose triggers the daily pass checks (not owned). */
     CLinkedList<CScriptedEvent*> eventsToCheck;
@@ -63,6 +104,8 @@ public:
     bool IsDragSelecting() const;
     uint8_t drag_box = 0;
     int32_t drag_start_x = 0, drag_start_y = 0;
+    /** A left-button drag is in progress. */
+    uint8_t drag_pending = 0;
 
     // The player's screen state kept in saved games: ledger and unit groups.
     static constexpr int32_t kUnitGroupCount = 10;
@@ -79,21 +122,69 @@ public:
     /** Drops done and expired entries, sets each state and counts them; the names of decisions
      *  that rose to a higher state go into the text, ", " between them. Returns whether any rose. */
     bool ValidateDecisions(std::string& text);
-    /** 0 none, 10 the decisions window, 16 the technology window. */
-    void ShowSidebarWindow(uint32_t page);
     static constexpr uint32_t kSidebarDecisions = 10;
     /** Not owned. */
     CLinkedList<CScriptedEvent*> decisions;
     uint32_t active_decisions = 0;
     uint32_t inactive_decisions = 0;
     uint8_t new_decisions = 0;
-    uint32_t sidebar_page = 0;
 
-    // What the window manager asks of the player's screen.
+    // The sidebar
+    /** Pages 0..23 (20 the ledger); any other number does nothing. Leaves the old page (Refill),
+     *  clears the page titles, lays the buttons out and activates the new page. */
+    void ShowSidebarWindow(int32_t page);
+    void ShowPreviousSidebarWindow() { ShowSidebarWindow(previous_page); }
+    void RestoreSidebarWindow() { ShowSidebarWindow(int32_t(sidebar_page)); }
+    /** Null outside 0..23. */
+    CSidebarWindow* GetSidebarWindow(int32_t page) const;
     /** Pages 15, 16, 20, 22 and 23 fill the screen; the others are standard. */
     bool IsStandardSidebarPage() const;
-    /** Counted: the game runs on once every request was released. */
-    void RequestPause(bool pause);
+    static bool IsStandardPageNumber(int32_t page);
+    /** The two title texts a page shows over its content; empty after every page change. */
+    void SetPageTitles(const char* first, const char* second);
+    static constexpr size_t kPageTitleSize = 256;
+    char page_titles[2][kPageTitleSize] = {};
+    /** The header text key of a page that has none of its own yet; null when there is none. */
+    static const char* PageHeaderKey(int32_t page);
+    uint32_t sidebar_page = 0;
+    int32_t previous_page = 0;
+    CSidebarWindow* sidebar_pages[kSidebarPageCount] = {};
+
+    /** The identifiers the player selected (the force pool marks them). */
+    CLinkedList<CObjectId>* GetSelectionList() { return &selection_ids; }
+    /** 1 adds when absent, 2 removes, 3 toggles. */
+    void UpdateSelectionIds(const CObjectId& object, int32_t mode);
+    CLinkedList<CObjectId> selection_ids;
+
+    // The map
+    /** The hit code of a screen point (0 nothing, 6 own land, 7 land without owner, 8 foreign
+     *  land, 11 sea); the clicked province is kept. */
+    int32_t HitTestMap(int32_t sx, int32_t sy);
+    /** The sidebar strip (x < 256) on a standard page, the top bar (y < 68), or anywhere on a
+     *  full-screen page. */
+    bool IsPointOverInterface(int32_t sx, int32_t sy) const;
+    /** Deselects every selected unit. */
+    void DeselectAll();
+    /** Page 5 when units are selected, else page 0. */
+    void ShowSelectionPage();
+    int32_t clicked_province = 0;
+    CCountry* viewed_country = nullptr;
+
+    // The autosave
+    /** The month's autosave (host only, never in a tutorial): the countdown, the banner, the file name
+     *  and the pending save of the game session. */
+    void RunMonthlyAutosave();
+    /** The countdown follows a shorter option, and starts from "never". */
+    void SyncAutosaveCountdown();
+    /** The option's restart value after an autosave (0 never .. 4 every tenth month). */
+    static int32_t AutosaveRestartValue(int32_t option);
+    /** The dated autosave's name: the country's name with what a file name cannot hold replaced. */
+    std::string DatedAutosaveName() const;
+    static int32_t AutosaveOption();
+    int32_t autosave_countdown = 0;
+    uint8_t autosave_banner = 0;
+
+    // What the window manager asks of the player's screen.
     /** The transient panel's answer; 1 deletes it and answers 3; 0 without a panel. */
     int32_t HandlePanelInput(CKVEvent* event);
     /** The tutorial's country follows its steps here. */
@@ -102,13 +193,43 @@ public:
     CChatBox* chat_box = nullptr;
     /** A panel the player opened over the map (owned). */
     CDrawable* transient_panel = nullptr;
-    /** Not owned. */
+    /** The interface buttons of config\buttons.txt (owned once the game screen creates them). */
     CInterfaceButtonSet* interface_buttons = nullptr;
-    /** Carries out the interface button of an id (not owned); the sidebar pages forward to it. */
+    /** Carries out the interface button of an id (not owned) while the game screen's own actions
+     *  are not there. */
     CButtonListener* button_listener = nullptr;
+
+    // The game screen's pictures
+    CVisual* popup_visual = nullptr;
+    CVisual* black_stripe = nullptr;
+    CVisual* black_stripe2 = nullptr;
+    CVisual* minimap_overlay = nullptr;
+    CVisual* nuke_icon = nullptr;
+    CVisual* resource_icons[2][10] = {};
+    CSprite* select_markers[3] = {};
+    CSprite* select_counter = nullptr;
+    CSprite* status_bar_select = nullptr;
+    /** Child visuals (the proposal pop-ups); they take input first. */
+    CVisualContainer children;
+    uint8_t swallow_until_left_up = 0;
+    uint8_t refresh_requested = 0;
+    /** The arrow switch: every moving unit of the player shows its path. */
+    uint8_t show_arrows = 0;
+    uint8_t game_end_sent = 0;
+
+private:
+    void BuildGameScreen();
+    void ClearScreenParts();
+    int32_t HandleLeftClick(CKVEvent* event);
+    void ProvinceClick(int32_t sx, int32_t sy);
+    void DrawTopBar();
+    void DrawPageTitles();
+    static bool MapModeShowsUnitsForDrawing();
+    bool in_draw_list_ = false;
+    bool in_window_manager_ = false;
 };
 
-/** Null when there is no human player. */
+/** Null when there is no human player; the game screen's constructor sets it, its destructor clears it. */
 extern CHumanCountry* HumanCountry;
 /** The console's "fullcontrol": any unit may be selected and commanded. */
 extern uint8_t ConsoleFullControl;

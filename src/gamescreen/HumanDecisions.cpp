@@ -44,4 +44,3 @@ bool CHumanCountry::ValidateDecisions(std::string& text)
     return new_decisions != 0;
 }
 
-void CHumanCountry::ShowSidebarWindow(uint32_t page) { sidebar_page = page; }

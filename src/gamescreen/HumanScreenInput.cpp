@@ -1,23 +1,438 @@
-#include "gamescreen/HumanCountry.h"
-#include "graphics/Drawable.h"
+// The game screen's event handling: the button states, the order in which dialogs, pages and the
+// map see an event, the first frame, the month's autosave and the left click on the map.
+#include <cstring>
 
-bool CHumanCountry::IsStandardSidebarPage() const
+#include <cstdio>
+
+#include "core/BinaryFile.h"
+#include "core/Format.h"
+#include "core/TextDB.h"
+#include "database/GlobalData.h"
+#include "database/MiscConstants.h"
+#include "graphics/DirectSound.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
+#include "frontend/UserConfig.h"
+#include "gamescreen/HumanCountry.h"
+#include "gamescreen/InterfaceButtonSet.h"
+#include "gamescreen/messages/HistoryLog.h"
+#include "graphics/Drawable.h"
+#include "graphics/Sprite.h"
+#include "map/Province.h"
+#include "map/WorldMap.h"
+#include "platform/Files.h"
+#include "scenario/GameSession.h"
+#include "ui/Button.h"
+#include "ui/InputState.h"
+#include "ui/SidebarWindow.h"
+#include "ui/WindowManager.h"
+#include "units/Unit.h"
+
+namespace {
+
+void EnableScreenButton(const CHumanCountry& human, int32_t id)
 {
-    switch (sidebar_page) {
-    case 15: case 16: case 20: case 22: case 23: return false;
-    default: return true;
+    if (human.interface_buttons)
+        human.interface_buttons->EnableButton(id);
+}
+
+void DisableScreenButton(const CHumanCountry& human, int32_t id)
+{
+    if (human.interface_buttons)
+        human.interface_buttons->DisableButton(id);
+}
+
+// The map-mode button that shows the mode in use; 0 for the modes without one.
+int32_t ButtonOfMapMode(int32_t mode)
+{
+    switch (mode) {
+    case 0: return BUTTON_MAPMODE_POLITICAL;
+    case 1: return BUTTON_MAPMODE_NORMAL;
+    case 2: return BUTTON_MAPMODE_WEATHER;
+    case 3: return BUTTON_MAPMODE_I;
+    case 6: return BUTTON_MAPMODE_D;
+    case 9: return BUTTON_MAPMODE_E;
+    case 10: return BUTTON_MAPMODE_J;
+    case 11: return BUTTON_MAPMODE_F;
+    case 12: return BUTTON_MAPMODE_H;
+    case 14: return BUTTON_MAPMODE_G;
+    default: return 0;
     }
 }
 
-void CHumanCountry::RequestPause(bool pause)
+bool IsInputType(uint16_t type)
 {
-    if (pause) {
-        pauseCount.fetch_add(1);
+    switch (type) {
+    case _CKVEVT_MOUSEWHEEL_: case _CKVEVT_MOUSEMOVE_: case _CKVEVT_MOUSELBUP_: case _CKVEVT_MOUSERBUP_:
+    case _CKVEVT_MOUSELBDOWN_: case _CKVEVT_MOUSELBHELD_: case _CKVEVT_MOUSELBDOUBLECLICK_: case _CKVEVT_KEYUP_:
+    case _CKVEVT_TICK_ANIMATIONS_:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MapModeShowsUnits() { return (MapDisplayFlags & 1u) != 0; }
+
+// The map's own input: key releases, and the minimap's buttons once the game runs.
+int32_t WorldMapTakes(CKVEvent* event)
+{
+    if (!WorldMap)
+        return 0;
+    if (event->GetType() == _CKVEVT_KEYUP_)
+        return WorldMap->OnKeyUp(event);
+    if (GameSession && GameSession->gameStarted)
+        return WorldMap->OnMouseButton(event);
+    return 0;
+}
+
+// A page takes an event, its navigation buttons after it; 1 counts as consumed.
+int32_t OfferPage(CSidebarWindow* page, CKVEvent* event)
+{
+    if (!page)
+        return 0;
+    int32_t answer = page->HandleEvent(event);
+    if (answer == 1)
+        answer = 3;
+    if (page->HasNavigation() && answer == 0)
+        answer = page->HandleNavigation(event);
+    return answer;
+}
+
+}  // namespace
+
+int32_t CHumanCountry::HandleEvent(CKVEvent* event)
+{
+    if (!event)
+        return 0;
+    const uint16_t type = event->GetType();
+    const int32_t page = int32_t(sidebar_page);
+
+    // 1. The page buttons follow the page and the scenario's rules.
+    for (int32_t id : {BUTTON_VP, BUTTON_VIEW_TECH, BUTTON_VIEW_PROD, BUTTON_VIEW_DIP, BUTTON_VIEW_STATISTICS, BUTTON_VIEW_INT})
+        EnableScreenButton(*this, id);
+    if (page == 15)
+        DisableScreenButton(*this, BUTTON_VIEW_PROD);
+    if (page == 22)
+        DisableScreenButton(*this, BUTTON_VIEW_DIP);
+    if (page == 16)
+        DisableScreenButton(*this, BUTTON_VIEW_TECH);
+    if (IsStandardSidebarPage())
+        DisableScreenButton(*this, BUTTON_VP);
+    if (page == 20)
+        DisableScreenButton(*this, BUTTON_VIEW_STATISTICS);
+    if (page == 23)
+        DisableScreenButton(*this, BUTTON_VIEW_INT);
+    if (!GameRuleSwitches[kRuleProduction] && !GameRuleSwitches[kRuleConvoy])
+        DisableScreenButton(*this, BUTTON_VIEW_PROD);
+    if (!GameRuleSwitches[kRuleDiplomacy]) {
+        DisableScreenButton(*this, BUTTON_VIEW_DIP);
+        DisableScreenButton(*this, BUTTON_VIEW_INT);
+    }
+
+    // 2, 3. The pause display and the chat display come with their own classes.
+
+    // 4. By type, before the common path.
+    switch (type) {
+    case _CKVEVT_QUESTIONBOX_OK_:
+    case _CKVEVT_QUESTIONBOX_CANCEL_:
+        return 0;
+    case _CKVEVT_GAME_WINNER_:
+        if (page == 16)
+            if (CSidebarWindow* tech = GetSidebarWindow(16))
+                tech->Refill();
+        if (GameSession)
+            GameSession->endOfGameRequest = GetIndex();
+        return 3;
+    case _CKVEVT_GAME_END_:
+        return 3;
+    case _CKVEVT_TIMER_TICK_LOOP_: {
+        for (int32_t id : {BUTTON_MAPMODE_NORMAL, BUTTON_MAPMODE_POLITICAL, BUTTON_MAPMODE_WEATHER, BUTTON_MAPMODE_D,
+                           BUTTON_MAPMODE_E, BUTTON_MAPMODE_F, BUTTON_MAPMODE_G, BUTTON_MAPMODE_H, BUTTON_MAPMODE_I,
+                           BUTTON_MAPMODE_J})
+            EnableScreenButton(*this, id);
+        if (const int32_t current = ButtonOfMapMode(CurrentMapMode))
+            DisableScreenButton(*this, current);
+        EnableScreenButton(*this, BUTTON_VIEW_DECISIONS);
+        if (active_decisions == 0 && inactive_decisions == 0)
+            DisableScreenButton(*this, BUTTON_VIEW_DECISIONS);
+        EnableScreenButton(*this, BUTTON_VIEW_FORCEPOOL);
+        if (division_pool.IsEmpty())
+            DisableScreenButton(*this, BUTTON_VIEW_FORCEPOOL);
+        EnableScreenButton(*this, BUTTON_VIEW_COMBAT);
+        bool fighting = false;
+        for (auto* n = units.head; n && !fighting; n = n->next)
+            if (!n->removed && n->value && n->value->IsInBattle())
+                fighting = true;
+        if (!fighting)
+            DisableScreenButton(*this, BUTTON_VIEW_COMBAT);
+        // The log keeps its last hundred lines: one older line goes per frame.
+        if (HistoryLog && HistoryLog->count > CHistoryLog::kEntryLimit)
+            HistoryLog->RemoveOldest();
+        break;
+    }
+    default:
+        break;
+    }
+
+    // 6. Input to the child visuals first; everything else is the country's own.
+    int32_t result = 0;
+    if (IsInputType(type)) {
+        result = children.HandleEvent(event);
+        if (result != 0) {
+            drag_pending = 0;
+            return result;
+        }
+    } else {
+        result = CCountry::HandleEvent(event);
+        if (result == 3)
+            return 3;
+    }
+
+    // 7. An open confirmation box takes everything.
+    if (transient_panel)
+        return HandlePanelInput(event);
+
+    // 8. The zoom buttons follow the zoom.
+    EnableScreenButton(*this, BUTTON_SHOW_ARROWS);
+    EnableScreenButton(*this, BUTTON_ZOOM_IN);
+    EnableScreenButton(*this, BUTTON_ZOOM_OUT);
+    if (MapZoom == 0)
+        DisableScreenButton(*this, BUTTON_ZOOM_IN);
+    if (MapZoom == 3)
+        DisableScreenButton(*this, BUTTON_ZOOM_OUT);
+
+    // 9. A refresh asked for earlier.
+    if (refresh_requested) {
+        refresh_requested = 0;
+        UpdateMapVisibility();
+        InvalidateMap();
+    }
+
+    // 10. By type.
+    const int32_t ex = ui::EventX(event), ey = ui::EventY(event);
+    switch (type) {
+    case _CKVEVT_GAME_STARTED_:
+        // The skin of the player's country, on the back buffer of the game's video mode.
+        if (WindowManager)
+            WindowManager->LoadSkin();
+        EnsureCapital();
+        if (sidebar_page == 0) {
+            ShowCapitalAtStart();
+            const int32_t capital = GetEffectiveCapitalId();
+            if (capital > 0 && capital < GetProvinceCount())
+                SetSelectedProvince(capital);
+            ShowSidebarWindow(4);
+        }
+        break;
+    case _CKVEVT_TICK_ANIMATIONS_: {
+        for (CSprite* sprite : {select_counter, select_markers[0], select_markers[1], select_markers[2], status_bar_select})
+            if (sprite)
+                sprite->HandleEvent(event);
+        if (CSidebarWindow* shown = GetSidebarWindow(page)) {
+            shown->HandleEvent(event);
+            if (shown->HasNavigation())
+                shown->HandleNavigation(event);
+        }
+        return 0;
+    }
+    case _CKVEVT_MOUSEMOVE_:
+        if (IsPointOverInterface(ex, ey))
+            drag_pending = 0;
+        break;
+    case _CKVEVT_MOUSELBDOWN_:
+        if (!IsPointOverInterface(ex, ey) && MapModeShowsUnits()) {
+            drag_start_x = ex;
+            drag_start_y = ey;
+            drag_pending = 1;
+        }
+        break;
+    case _CKVEVT_MOUSEWHEEL_:
+        if (!IsPointOverInterface(ex, ey)) {
+            int32_t province = 0;
+            if (ui::CtrlHeld()) {
+                CPoint at;
+                ScreenToMapPosition(&at, ex, ey);
+                province = GetProvinceIdAt(at.x, at.y);
+            }
+            const bool changed = ui::EventCode(event) > 0 ? ZoomMapIn() : ZoomMapOut();
+            if (changed && province > 0 && province < GetProvinceCount()) {
+                const CProvince* p = GetProvince(uint32_t(province));
+                CenterMapView(p->center_position[0], p->center_position[1]);
+                InvalidateMap();
+            }
+        }
+        break;
+    case _CKVEVT_TIMER_MONTH_:
+        RunMonthlyAutosave();
+        break;
+    case _CKVEVT_TIMER_TICK_LOOP_:
+        if (CSidebarWindow* shown = GetSidebarWindow(page)) {
+            shown->HandleEvent(event);
+            if (shown->HasNavigation())
+                shown->HandleNavigation(event);
+        }
+        SyncAutosaveCountdown();
+        break;
+    default:
+        break;
+    }
+
+    // 11. The common path: the current page.
+    if (result != 3)
+        result = OfferPage(GetSidebarWindow(int32_t(sidebar_page)), event);
+    if (result == 0) {
+        // 12. The map on a standard page, then by type.
+        if (IsStandardSidebarPage() && IsInputType(type))
+            result = WorldMapTakes(event);
+        if (result == 0) {
+            switch (type) {
+            case _CKVEVT_TIMER_HOUR_:
+                if (CurrentMapMode == 2) {
+                    InvalidateMap();
+                    RecolorMap(GetIndex(), 2);
+                }
+                break;
+            case _CKVEVT_MOUSELBDOUBLECLICK_:
+                if (IsPointOverInterface(ex, ey))
+                    result = 3;
+                break;
+            case _CKVEVT_MOUSELBUP_:
+                result = HandleLeftClick(event);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    // 13. A left release always ends a drag.
+    if (type == _CKVEVT_MOUSELBUP_)
+        drag_pending = 0;
+    return result;
+}
+
+void CHumanCountry::ProvinceClick(int32_t sx, int32_t sy)
+{
+    PlayEffect(25);
+    SelectProvinceAtScreen(sx, sy);
+    ShowSidebarWindow(4);
+}
+
+int32_t CHumanCountry::HandleLeftClick(CKVEvent* event)
+{
+    const int32_t sx = ui::EventX(event), sy = ui::EventY(event);
+    if (IsPointOverInterface(sx, sy))
+        return 3;
+    const int32_t code = HitTestMap(sx, sy);
+    if (CurrentMapMode == 3) {
+        const CProvince* province = clicked_province > 0 ? GetProvince(uint32_t(clicked_province)) : nullptr;
+        if (province && province->owner) {
+            viewed_country = province->owner;
+            MapViewerId = province->owner->GetIndex();
+        }
+    } else {
+        MapViewerId = GetIndex();
+    }
+    switch (code) {
+    case 6:
+    case 7:
+        if (clicked_province != MapSelectedProvince)
+            ProvinceClick(sx, sy);
+        break;
+    case 8:
+        ProvinceClick(sx, sy);
+        break;
+    case 11:
+        PlayEffect(25);
+        SelectProvinceAtScreen(sx, sy);
+        ShowSidebarWindow(1);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int32_t CHumanCountry::AutosaveOption()
+{
+    return UserConfig ? int32_t(ReadLE32(UserConfig->block + kUserConfigAutosaveOffset)) : 0;
+}
+
+int32_t CHumanCountry::AutosaveRestartValue(int32_t option)
+{
+    switch (option) {
+    case 0: return -2;
+    case 1: return 0;
+    case 2: return 2;
+    case 3: return 4;
+    case 4: return 9;
+    default: return -1;
+    }
+}
+
+void CHumanCountry::SyncAutosaveCountdown()
+{
+    int32_t value = 0;
+    switch (AutosaveOption()) {
+    case 0: value = -1; break;
+    case 1: value = 0; break;
+    case 2: value = 3; break;
+    case 3: value = 5; break;
+    case 4: value = 10; break;
+    default: value = 0; break;
+    }
+    if (value < autosave_countdown || autosave_countdown < 0)
+        autosave_countdown = value;
+}
+
+std::string CHumanCountry::DatedAutosaveName() const
+{
+    const CGameDate date = GameTimer ? GameTimer->date : CGameDate();
+    static const char* const kMonths[12] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                            "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+    const int32_t month = ((int32_t(date.month) % 12) + 12) % 12;
+    char name[512];
+    FormatText(name, sizeof name, "%s_%d_%s_%d", GetName(), int32_t(date.year), TextDB.GetText(kMonths[month]),
+               int32_t(date.day) + 1);
+    // The name goes into one file name: no folder separators, no characters a file name cannot hold.
+    for (char* c = name; *c; ++c)
+        if (std::strchr("\\/:*?\"<>|", *c) || static_cast<unsigned char>(*c) < 32)
+            *c = '_';
+    return std::string("scenarios\\save games\\AutoSave_") + name + ".kvg";
+}
+
+void CHumanCountry::RunMonthlyAutosave()
+{
+    if (!IsHost() || IsTutorialGame() || !GameSession)
+        return;
+    if (autosave_countdown != 0) {
+        --autosave_countdown;
         return;
     }
-    // A release without a request leaves the count at 0, so a later request still pauses.
-    if (pauseCount.fetch_sub(1) <= 1)
-        pauseCount.store(0);
+    autosave_banner = 1;
+    plat::CreateFolder("scenarios\\save games");
+    std::string name;
+    if (GameConstants.datedAutosaves) {
+        name = DatedAutosaveName();
+    } else {
+        // The previous autosave is kept, byte for byte.
+        if (FILE* from = plat::OpenFile("scenarios\\save games\\autosave.kvg", "rb")) {
+            if (FILE* to = plat::OpenFile("scenarios\\save games\\oldautosave.kvg", "wb")) {
+                char chunk[65536];
+                size_t got = 0;
+                while ((got = std::fread(chunk, 1, sizeof chunk, from)) > 0)
+                    if (std::fwrite(chunk, 1, got, to) != got)
+                        break;
+                std::fclose(to);
+            }
+            std::fclose(from);
+        }
+        name = "scenarios\\save games\\autosave.kvg";
+    }
+    GameSession->SetGameFileName(name.c_str());
+    GameSession->saveRequested = 1;
+    autosave_countdown = AutosaveRestartValue(AutosaveOption());
 }
 
 int32_t CHumanCountry::HandlePanelInput(CKVEvent* event)

@@ -21,4 +21,9 @@ public:
     int32_t tutorialStep = 0;
     /** Set by the tutorial step that halts the computer's fronts and garrisons; never cleared. */
     uint8_t haltsComputer = 0;
+
+    /** Interface buttons the current step keeps disabled, by id. */
+    CLinkedList<int32_t> lockedButtons;
+    /** The id of the interface button clicked last; -1 none. */
+    int32_t lastPressedButton = -1;
 };

@@ -50,6 +50,8 @@ public:
     void CreateLedgerPages();
     /** Null outside the pages built. */
     CLedgerPage* GetLedgerPage(int32_t index) const;
+    /** A line of the history page; nothing before the pages are set up. */
+    void AddHistoryLine(const char* text);
 
     bool hasPages = false;
     std::vector<std::unique_ptr<CLedgerPage>> pages;

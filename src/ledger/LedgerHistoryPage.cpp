@@ -90,3 +90,11 @@ CLedgerPage* CLedger::GetLedgerPage(int32_t index) const
         return nullptr;
     return pages[static_cast<size_t>(index)].get();
 }
+
+void CLedger::AddHistoryLine(const char* text)
+{
+    if (!hasPages)
+        return;
+    if (auto* page = dynamic_cast<CLedgerHistoryPage*>(GetLedgerPage(kHistoryPage)))
+        page->AddLine(text);
+}

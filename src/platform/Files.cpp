@@ -681,6 +681,24 @@ std::vector<std::string> FindFiles(const char* gamePattern)
     return names;
 }
 
+bool CreateFolder(const char* gamePath)
+{
+    // Resolved for writing: the folders that exist keep their spelling, the missing ones are made.
+    const std::string path = Resolve(gamePath, true);
+    if (path.empty())
+        return false;
+    for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+        const std::string part = at == std::string::npos ? path : path.substr(0, at);
+        if (!part.empty() && ::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+            break;
+        if (at == std::string::npos)
+            break;
+    }
+    InvalidateLookupCache();
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool RemoveFile(const char* gamePath)
 {
     const std::string path = Resolve(gamePath, false);

@@ -49,6 +49,9 @@ std::vector<FoundEntry> FindEntries(const char* gamePattern);
 /** The names of the files (not folders) that FindEntries returns. */
 std::vector<std::string> FindFiles(const char* gamePattern);
 
+/** Creates the folder of a game path and the missing folders above it; true when it exists after. */
+bool CreateFolder(const char* gamePath);
+
 /** Removes or renames a game path, keeping the lookup cache right. */
 bool RemoveFile(const char* gamePath);
 bool RenameFile(const char* fromGamePath, const char* toGamePath);

@@ -20,6 +20,7 @@
 #include "core/ObjectRegistry.h"
 #include "units/Division.h"
 #include "core/StatementReader.h"
+#include "gamescreen/messages/HistoryLog.h"
 #include "platform/MessageBox.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/DiplomaticCosts.h"
@@ -323,6 +324,9 @@ bool CGameSession::StartScenario()
 
 bool CGameSession::LoadDatabaseFiles(const char* file)
 {
+    // Every game starts with an empty, open history log.
+    delete HistoryLog;
+    HistoryLog = new CHistoryLog();
     GlobalData.winner = CObjectId();
     // Cleared with the console's switches; a `desc` in the file sets it again.
     AllProvincesFlag = false;

@@ -1,7 +1,7 @@
 #include "ui/MessageBox.h"
 
 #include "core/TextDB.h"
-#include "gamescreen/FloatingMessage.h"
+#include "gamescreen/overlays/InfoCountdown.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
 #include "graphics/Visual.h"
@@ -63,7 +63,7 @@ void CMessageBox::AddButtonAndTimeOut()
     ok_button = new CTextButton(TextDB.GetText("OK"), CFontRegistry::GetFont("eurostilecond14bold.bmp"), 64);
     ok_button->shortcut = 13;
     ok_button->SetTarget(background);
-    time_out = new CFloatingMessage(timeout, nullptr);
+    time_out = new CInfoCountdown(timeout, nullptr);
     if (WindowManager)
         WindowManager->AddWindowFront(this);
     OpenMessageBox = this;
@@ -86,7 +86,7 @@ int32_t CMessageBox::HandleEvent(CKVEvent* event)
         if (ok_button->clicked)
             return 1;
     }
-    if (time_out && time_out->HandleEvent(event) == 1)
+    if (time_out && time_out->HasExpired(event) == 1)
         return 1;
     return CWindowBase::HandleEvent(event);
 }

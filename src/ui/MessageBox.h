@@ -7,7 +7,7 @@
 #include "core/Point.h"
 #include "ui/WindowBase.h"
 
-class CFloatingMessage;
+class CInfoCountdown;
 class CTextButton;
 
 class CMessageBox : public CWindowBase {
@@ -24,7 +24,7 @@ public:
     int32_t Draw(int32_t argument) override;
 
     CTextButton* ok_button = nullptr;
-    CFloatingMessage* time_out = nullptr;
+    CInfoCountdown* time_out = nullptr;
     /** The text shown (tests read it). */
     std::string text;
     int32_t timeout = 0;

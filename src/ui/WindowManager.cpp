@@ -21,7 +21,7 @@
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InGameMenu.h"
 #include "gamescreen/InterfaceButtonSet.h"
-#include "gamescreen/MessageHistoryLog.h"
+#include "gamescreen/messages/HistoryLog.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/DrawList.h"
 #include "graphics/Image.h"
@@ -179,6 +179,9 @@ void CWindowManager::DrawTopBar()
 {
     if (!top_bar)
         return;
+    // A new video mode makes a new back buffer after the skin was loaded: draw on the one in use.
+    for (CVisual* part : {top_bar, sidebar_background, fullscreen_background, top_bar_plate})
+        part->SetTarget(CScreen::backBuffer);
     top_bar->SetPosition(0, 0);
     sidebar_background->SetPosition(0, top_bar->GetHeight());
     fullscreen_background->SetPosition(0, top_bar->GetHeight());
@@ -223,8 +226,8 @@ int32_t CWindowManager::Draw(int32_t argument)
         return 0;
     }
     if (argument == 4) {
-        if (HumanCountry && (ScreenIsTall() || HumanCountry->IsStandardSidebarPage()) && MessageHistoryLog)
-            MessageHistoryLog->Draw(0);
+        if (HumanCountry && (ScreenIsTall() || HumanCountry->IsStandardSidebarPage()) && HistoryLog)
+            HistoryLog->Draw(0);
         buttons.Draw(4);
         return 0;
     }
@@ -250,8 +253,8 @@ int32_t CWindowManager::HandleEvent(CKVEvent* event)
             answer = pause->HandleEvent(event);
     if (answer)
         return answer;
-    if (LogShown() && MessageHistoryLog) {
-        answer = MessageHistoryLog->HandleEvent(event);
+    if (LogShown() && HistoryLog) {
+        answer = HistoryLog->HandleEvent(event);
         if (answer)
             return answer;
     }
@@ -276,8 +279,8 @@ void CWindowManager::ChangeGameSpeed(int32_t key)
     char key_[32];
     std::snprintf(key_, sizeof key_, "GAMESPEED%d", next);
     const char* text = TextDB.GetText(key_);
-    if (MessageHistoryLog)
-        MessageHistoryLog->AddLine(text);
+    if (HistoryLog)
+        HistoryLog->AddEntry(new CHistoryLogEntry(text), -1);
     SendEventToNetworkNow(new CKVTextEvent(text, LocalPlayerIndex(), 0, 0));
 }
 
@@ -295,8 +298,8 @@ int32_t CWindowManager::OfferChatBox(CKVEvent* event)
         return 3;
     }
     if (box->sent) {
-        if (MessageHistoryLog)
-            MessageHistoryLog->shown = MessageHistoryLog->suspended_shown;
+        if (HistoryLog)
+            HistoryLog->open = HistoryLog->suspended_open;
         const uint32_t local = LocalPlayerIndex();
         if (DirectPlaySession) {
             const int32_t count = std::min(DirectPlaySession->playerCount, kSessionPlayerSlots);
@@ -356,8 +359,8 @@ int32_t CWindowManager::HandleInputEvent(CKVEvent* event)
         answer = windows.HandleEvent(event);
     if (answer == 0 && HumanCountry && IsTutorialGame())
         answer = HumanCountry->HandleTutorialInput(event);
-    if (answer == 0 && HumanCountry && !HumanCountry->transient_panel && LogShown() && MessageHistoryLog)
-        answer = MessageHistoryLog->HandleEvent(event);
+    if (answer == 0 && HumanCountry && !HumanCountry->transient_panel && LogShown() && HistoryLog)
+        answer = HistoryLog->HandleEvent(event);
     if (answer)
         return answer;
     answer = buttons.HandleEvent(event);

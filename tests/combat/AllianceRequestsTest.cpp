@@ -22,6 +22,7 @@
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "map/ProvinceGraph.h"
 #include "net/DirectPlaySession.h"
 #include "support/ScriptBlock.h"
@@ -90,7 +91,7 @@ protected:
         GameConstants.diplomacy.integer[0] = 5;
         savedMisc = GlobalData.misc.diplomacy[11];
         GlobalData.misc.diplomacy[11] = 0.0f;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
     }
     void TearDown() override
     {
@@ -103,7 +104,7 @@ protected:
         GameConstants.diplomacy = savedConstants;
         GlobalData.misc.diplomacy[11] = savedMisc;
         DirectPlaySession = nullptr;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         DestroyProvinceGraph();
         qvtest::EndStoppedClock();
         qvtest::CountryFixture::TearDown();

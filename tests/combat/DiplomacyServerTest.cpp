@@ -28,6 +28,7 @@
 #include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "map/Province.h"
 #include "net/DirectPlaySession.h"
 #include "platform/Random.h"
@@ -129,7 +130,7 @@ protected:
         delete GameTimer;
         GameTimer = nullptr;
         DirectPlaySession = nullptr;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         FreeObjectRegistries();
     }
 

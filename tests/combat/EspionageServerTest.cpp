@@ -18,6 +18,7 @@
 #include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "map/Province.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
@@ -79,7 +80,7 @@ protected:
             c->spies[i] = 5;
             c->stockpile[kResourceMoney] = 1000.0f;
         }
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
     }
     void TearDown() override
     {
@@ -97,7 +98,7 @@ protected:
         DirectPlaySession = nullptr;
         delete NetworkInterface;
         NetworkInterface = nullptr;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         FreeObjectRegistries();
     }
     int32_t Request(uint16_t type, uint32_t actor, uint32_t target, uint8_t success, uint8_t undetected,

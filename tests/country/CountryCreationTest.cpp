@@ -23,6 +23,7 @@
 #include "events/EventAction.h"
 #include "events/EventCommandExecutor.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "map/Building.h"
 #include "map/ProvinceGraph.h"
 #include "net/DirectPlaySession.h"
@@ -66,7 +67,7 @@ public:
         GameConstants.trade.on[21] = 0;
         ExecutedCommands.clear();
         EventCommandObserver = RecordCommand;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
     }
     void TearDown() override
     {
@@ -89,7 +90,7 @@ public:
         GlobalData.misc = savedMisc;
         std::memcpy(IdeologyMatrix, savedMatrix, sizeof savedMatrix);
         std::memcpy(PolicySliderRule, savedRules, sizeof savedRules);
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         // Provinces that changed hands built their graph nodes.
         DestroyProvinceGraph();
         CountryFixture::TearDown();
@@ -334,14 +335,14 @@ TEST_F(CountryCreationTest, WhatTheNewCountryTakes)
         receiving->spies[kReceiving] = 3;
         if (c.before)
             c.before(*this);
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         ASSERT_EQ(Create(newId, kReceiving, c.flags, c.provinces), 3);
         CCountry* created = CountryTable[newId];
         ASSERT_NE(created, nullptr);
         c.check(*this, *created);
-        ASSERT_FALSE(CGameMessages::History.empty());
-        EXPECT_EQ(CGameMessages::History.back().number, 44);
-        EXPECT_EQ(CGameMessages::History.back().country, newId);
+        ASSERT_FALSE(qvtest::PostedMessages().empty());
+        EXPECT_EQ(qvtest::PostedMessages().back().number, 44);
+        EXPECT_EQ(qvtest::PostedMessages().back().country, newId);
     }
 }
 

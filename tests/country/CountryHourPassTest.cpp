@@ -10,6 +10,7 @@
 #include "database/Technology.h"
 #include "events/EventDatabase.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "scenario/ScenarioInfo.h"
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"
@@ -237,7 +238,7 @@ TEST_F(CountryHourPass, FinishedResearchIsKnownOnceAndFreesARetiredTeam)
     tech.SetName("Radar");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         CountryControllerKind[1] = c.controller;
         CCountry* country = Make(1);
         CTechTeam team;
@@ -259,20 +260,20 @@ TEST_F(CountryHourPass, FinishedResearchIsKnownOnceAndFreesARetiredTeam)
         EXPECT_TRUE(country->known_technologies.Contains(tech.GetId()));
         EXPECT_EQ(country->research_slots[0].IsNull(), c.slotsFreed);
         EXPECT_EQ(country->research_slots[2].IsNull(), c.slotsFreed);
-        ASSERT_EQ(CGameMessages::History.size(), c.messages);
+        ASSERT_EQ(qvtest::PostedMessages().size(), c.messages);
         if (c.messages) {
-            const CGameMessage& m = CGameMessages::History.back();
+            const qvtest::PostedMessage& m = qvtest::PostedMessages().back();
             EXPECT_EQ(m.number, 8);
             EXPECT_EQ(m.texts, (std::vector<std::string>{"", "Team A", "Radar"}));
         }
         country->OnTickProgress(nullptr);
-        EXPECT_EQ(CGameMessages::History.size(), c.messages) << "posted once";
+        EXPECT_EQ(qvtest::PostedMessages().size(), c.messages) << "posted once";
         EXPECT_EQ(country->known_technologies.GetCount(), 1u);
         delete country;
         CountryTable[1] = nullptr;
         CountryList.RemoveAll();
     }
-    CGameMessages::History.clear();
+    qvtest::PostedMessages().clear();
 }
 
 }  // namespace

@@ -61,8 +61,10 @@ TEST_F(Countries, FactoryClassesByControllerKind)
         EXPECT_EQ(CountryTable[10], nullptr);
     }
     // The fixed slots after a reset, and the tutorial.
-    EXPECT_EQ(typeid(*Make(343)), typeid(CRegroupingCountry));
-    EXPECT_EQ(typeid(*Make(163)), typeid(CAIEndlessWarCountry));
+    CCountry* const regrouping = Make(343);
+    CCountry* const endlessWar = Make(163);
+    EXPECT_EQ(typeid(*regrouping), typeid(CRegroupingCountry));
+    EXPECT_EQ(typeid(*endlessWar), typeid(CAIEndlessWarCountry));
     CGameSession game;
     game.tutorialGame = 1;
     GameSession = &game;

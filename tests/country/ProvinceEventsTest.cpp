@@ -21,6 +21,7 @@
 #include "engine/GameTimer.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
@@ -76,7 +77,7 @@ protected:
         }
         savedCeiling = GameConstants.economy.value[43];
         GameConstants.economy.value[43] = 30.0f;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
     }
     void TearDown() override
     {

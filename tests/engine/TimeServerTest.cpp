@@ -186,6 +186,7 @@ TEST_F(TimeServerTest, WinnerWithoutEndObjectStopsTheClock)
 {
     CAlliance axis;
     CRecordingHuman ally(9);
+    HumanCountry = &human;  // the ally's game screen took the pointer as it was built
     CountryTable[9] = &ally;
     human.alliance = &axis;
     ally.alliance = &axis;

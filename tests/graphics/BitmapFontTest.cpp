@@ -126,9 +126,9 @@ TEST_F(BitmapFontTest, ShortAndMissingStripsNeverReadOrDrawPastTheirEnd)
     qvtest::WriteFile("gfx/fonts/short.bmp", TinyStrip(3));  // "!", '"', "#" only
     CBitmapFont shortFont;
     ASSERT_TRUE(shortFont.Load("short.bmp", 2));
-    EXPECT_EQ(shortFont.glyphs['#']->width, 2);
-    EXPECT_EQ(shortFont.glyphs['z']->width, 1);  // missing rows read as background
-    EXPECT_EQ(shortFont.glyphs['z']->data, nullptr);
+    EXPECT_EQ(shortFont.glyphs[uint8_t('#')]->width, 2);
+    EXPECT_EQ(shortFont.glyphs[uint8_t('z')]->width, 1);  // missing rows read as background
+    EXPECT_EQ(shortFont.glyphs[uint8_t('z')]->data, nullptr);
     target->Fill(kBack);
     EXPECT_EQ(shortFont.DrawText("#z#", 36, 6, target.get(), 0xFFFF), 41);
     EXPECT_EQ(At(*target, 36, 6), 0xFFFF);

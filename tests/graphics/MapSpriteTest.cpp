@@ -12,6 +12,7 @@
 #include "core/ModFolder.h"
 #include "core/ScriptKeywords.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "graphics/MapSprite.h"
 #include "graphics/Sprite.h"
 #include "map/Province.h"
@@ -194,5 +195,5 @@ TEST_F(MapSpriteTest, PicturesAndMessagesLeaveTheGamesGeneratorAlone)
     EXPECT_LT(*std::max_element(first.begin(), first.end()), 48);
     plat::SeedPresentationRandom(77);
     EXPECT_EQ(startFrames(), first);
-    CGameMessages::History.clear();
+    qvtest::PostedMessages().clear();
 }

@@ -15,6 +15,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "engine/headless/HeadlessRun.h"
+#include "gamescreen/HumanCountry.h"
 #include "graphics/ArrowPath.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/DrawList.h"
@@ -150,6 +151,9 @@ TEST_F(VisualsFrameTest, TheSampleFrameShowsUnitsArrowsDecorationsAndText)
     options.beforeDays = [&](const HeadlessSummary&) {
         // The game's start filled the ramps from the sample's palettes.
         rampsAtStart = ArrowDarkRamps[1][255] != 0;
+        // The map alone: the player's game screen is not drawn over it.
+        if (HumanCountry)
+            DrawList->Remove(HumanCountry);
         // Palettes stay registered for the run: earlier tests may have read these from their own folders.
         for (const char* name : {"landscape_palette.bmp", "trees_palette.bmp", "mountain_palette.bmp",
                                  "desert_palette.bmp", "marsh_palette.bmp", "hills_palette.bmp", "djungle_palette.bmp",

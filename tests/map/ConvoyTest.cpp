@@ -7,6 +7,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "ledger/LedgerCountryStats.h"
 #include "map/Convoy.h"
 #include "map/MapScriptFixture.h"
@@ -28,12 +29,12 @@ protected:
         Sea(3);
         Hold(1, owner_);
         Hold(4, owner_);
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         ClearLedgerCountryStats();
     }
     void TearDown() override
     {
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         ClearLedgerCountryStats();
         MapScriptFixture::TearDown();
     }
@@ -264,8 +265,8 @@ TEST_F(ConvoyLossTest, LossesAreKeptReportedAndCounted)
     EXPECT_EQ(c->transports, 6);
     EXPECT_EQ(c->last_attack.year, 1940);
     EXPECT_EQ(c->last_attack.month, 4);
-    ASSERT_EQ(CGameMessages::History.size(), 1u);
-    const CGameMessage& m = CGameMessages::History.back();
+    ASSERT_EQ(qvtest::PostedMessages().size(), 1u);
+    const qvtest::PostedMessage& m = qvtest::PostedMessages().back();
     EXPECT_EQ(m.number, 109);
     EXPECT_EQ(m.country, 7u);
     EXPECT_EQ(m.texts[1], "Convoy from Start to End attacked in Sea");
@@ -296,25 +297,25 @@ TEST_F(ConvoyLossTest, MessageChoice)
     raider_->pending_report = {{"held back 0", "held back 1"}, 0, 4, 1};
     CConvoy* c = MakeConvoy(10);
     Hit(c, 0, 2);  // the player's raider sinks ships of a computer convoy
-    ASSERT_EQ(CGameMessages::History.size(), 1u);
-    EXPECT_EQ(CGameMessages::History[0].number, 111);
-    EXPECT_EQ(CGameMessages::History[0].country, 5u);
-    EXPECT_EQ(CGameMessages::History[0].texts[3], "held back 1");
+    ASSERT_EQ(qvtest::PostedMessages().size(), 1u);
+    EXPECT_EQ(qvtest::PostedMessages()[0].number, 111);
+    EXPECT_EQ(qvtest::PostedMessages()[0].country, 5u);
+    EXPECT_EQ(qvtest::PostedMessages()[0].texts[3], "held back 1");
     EXPECT_EQ(raider_->pending_report.flag, 0);
     EXPECT_EQ(raider_->pending_report.kind, 0);
 
     Hit(c, 0, 0);
-    EXPECT_EQ(CGameMessages::History.back().number, 112);
-    EXPECT_EQ(CGameMessages::History.back().texts[4], "");  // nothing pending any more
+    EXPECT_EQ(qvtest::PostedMessages().back().number, 112);
+    EXPECT_EQ(qvtest::PostedMessages().back().texts[4], "");  // nothing pending any more
 
     CountryControllerKind[7] = kControllerComputer;
-    const size_t before = CGameMessages::History.size();
+    const size_t before = qvtest::PostedMessages().size();
     Hit(c, 0, 0);  // computer against computer: no message, the date and the request still follow
-    EXPECT_EQ(CGameMessages::History.size(), before);
+    EXPECT_EQ(qvtest::PostedMessages().size(), before);
     CountryControllerKind[5] = kControllerLocalHuman;
     Hit(c, 0, 0);
-    EXPECT_EQ(CGameMessages::History.back().number, 113);
-    EXPECT_EQ(CGameMessages::History.back().texts[1], "Sea");
+    EXPECT_EQ(qvtest::PostedMessages().back().number, 113);
+    EXPECT_EQ(qvtest::PostedMessages().back().texts[1], "Sea");
 }
 
 }  // namespace

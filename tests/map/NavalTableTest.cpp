@@ -148,7 +148,7 @@ TEST_F(NavalTableTest, BySourceEqualsByPairOverAirDistancesOnThreeHundredProvinc
 
 TEST_F(NavalTableTest, BySourceEqualsByPairOnTwoThousandSixHundredProvinces)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QV_SANITIZED)
     // Some 700,000 searches per pair: a minute in an optimised build, far more with the sanitizers.
     // CI runs both on one world in its optimised stage (the whole map test program).
     GTEST_SKIP() << "runs in the optimised build";
@@ -158,7 +158,7 @@ TEST_F(NavalTableTest, BySourceEqualsByPairOnTwoThousandSixHundredProvinces)
 
 TEST_F(NavalTableTest, BySourceEqualsByPairOverAirDistancesOnTwoThousandSixHundredProvinces)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QV_SANITIZED)
     GTEST_SKIP() << "runs in the optimised build";
 #endif
     CompareBothWays(2600, 100, 1, true, false);

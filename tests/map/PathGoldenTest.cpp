@@ -74,7 +74,10 @@ protected:
             CProvince& p = P(id);
             const int32_t x = X(id), y = Y(id);
             // The western half on an exact grid (many equal distances), the east jittered.
-            Place(id, x * 100 + (x < 25 ? 0 : Next(40)), y * 100 + (x < 25 ? 0 : Next(40)));
+            // One draw per statement: the order of a call's arguments is the compiler's choice.
+            const int32_t jitterY = x < 25 ? 0 : Next(40);
+            const int32_t jitterX = x < 25 ? 0 : Next(40);
+            Place(id, x * 100 + jitterX, y * 100 + jitterY);
             // Sea bands, joined by one sea lane that land crosses on bridges; the western bands
             // are cut by isthmuses.
             const bool band = (x % 13 == 9 || x % 13 == 10) && !(x < 26 && y % 12 == 6);
@@ -156,7 +159,9 @@ protected:
         for (int32_t i = 0; i < 80; ++i) {
             CCountry* enemy = c_[5 + Next(3)];
             const int32_t at = sea_[static_cast<size_t>(Next(static_cast<int32_t>(sea_.size())))];
-            CUnit* u = Unit<CNavalUnit>(enemy, at, 1 + Next(2), Next(3) == 0 ? kDivisionBaseTransport : 0);
+            const int32_t base = Next(3) == 0 ? kDivisionBaseTransport : 0;
+            const int32_t ships = 1 + Next(2);
+            CUnit* u = Unit<CNavalUnit>(enemy, at, ships, base);
             u->retreating = static_cast<uint8_t>(Next(6) == 0);
             if (Next(3) == 0)
                 u->mission.type = MISSION_CONVOY_RAIDING;

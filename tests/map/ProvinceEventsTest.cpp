@@ -9,6 +9,7 @@
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "map/Building.h"
 #include "map/MapScriptFixture.h"
 #include "map/WeatherPattern.h"
@@ -60,7 +61,7 @@ protected:
         P(3).SetController(e, 0);
         GameConstants.economy.value[43] = 20.0f;
         GameConstants.diplomacy.integer[15] = 30;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
     }
     void TearDown() override
     {
@@ -69,7 +70,7 @@ protected:
         for (int32_t i : {43, 45, 52, 53})
             GameConstants.economy.value[i] = 0.0f;
         GameConstants.diplomacy.integer[15] = 0;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         ClearWeatherPatterns();
         MapScriptFixture::TearDown();
     }
@@ -314,8 +315,8 @@ TEST_F(ProvinceEvents, BombingAppliesOrReports)
     none.event.SetU32(14, e->GetIndex());
     none.event.SetU8(78, 1);
     Send(4, none);
-    ASSERT_EQ(CGameMessages::History.size(), 1u);
-    const CGameMessage& m = CGameMessages::History.back();
+    ASSERT_EQ(qvtest::PostedMessages().size(), 1u);
+    const qvtest::PostedMessage& m = qvtest::PostedMessages().back();
     EXPECT_EQ(m.number, 176);
     EXPECT_EQ(m.country, e->GetIndex());
     EXPECT_EQ(m.texts, (std::vector<std::string>{"", "Enemy", "Fourth", "no damage"}));
@@ -328,7 +329,7 @@ TEST_F(ProvinceEvents, BombingAppliesOrReports)
     some.event.SetF32(34 + 4 * kBuildingInfrastructure, 0.125f);  // infrastructure, shown in hundredths
     some.event.SetU8(78, 1);
     Send(4, some);
-    EXPECT_EQ(CGameMessages::History.back().texts.back(), "IC -0.2, infrastructure -12%, oil -1.5");
+    EXPECT_EQ(qvtest::PostedMessages().back().texts.back(), "IC -0.2, infrastructure -12%, oil -1.5");
 
     // Applied: stocks and buildings lowered, never below 0.
     Build(4, kBuildingIndustry, 4.0f, 2.0f);
@@ -337,12 +338,12 @@ TEST_F(ProvinceEvents, BombingAppliesOrReports)
     Send(4, some);
     EXPECT_FLOAT_EQ(P(4).base_oil, 0.0f);
     EXPECT_FLOAT_EQ(P(4).buildings[kBuildingIndustry]->current_size, 1.75f);
-    EXPECT_EQ(CGameMessages::History.size(), 2u);
+    EXPECT_EQ(qvtest::PostedMessages().size(), 2u);
 
     // No attacking country: no report.
     none.event.SetU32(14, 200);
     Send(4, none);
-    EXPECT_EQ(CGameMessages::History.size(), 2u);
+    EXPECT_EQ(qvtest::PostedMessages().size(), 2u);
 
     // Who hears of it: the attacking player first, then the bombed one, then one who sees the province.
     none.event.SetU32(14, e->GetIndex());
@@ -357,16 +358,16 @@ TEST_F(ProvinceEvents, BombingAppliesOrReports)
         if (h.humanCountry)
             CountryControllerKind[h.humanCountry] = kControllerLocalHuman;
         P(4).map_lit = h.lit;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         Send(4, none);
         if (h.message == 0) {
-            EXPECT_TRUE(CGameMessages::History.empty());
+            EXPECT_TRUE(qvtest::PostedMessages().empty());
             continue;
         }
-        ASSERT_EQ(CGameMessages::History.size(), 1u) << h.message;
-        EXPECT_EQ(CGameMessages::History[0].number, h.message);
-        EXPECT_EQ(CGameMessages::History[0].texts.size(), h.texts) << h.message;
-        EXPECT_EQ(CGameMessages::History[0].texts.back(), "no damage") << h.message;
+        ASSERT_EQ(qvtest::PostedMessages().size(), 1u) << h.message;
+        EXPECT_EQ(qvtest::PostedMessages()[0].number, h.message);
+        EXPECT_EQ(qvtest::PostedMessages()[0].texts.size(), h.texts) << h.message;
+        EXPECT_EQ(qvtest::PostedMessages()[0].texts.back(), "no damage") << h.message;
     }
 }
 

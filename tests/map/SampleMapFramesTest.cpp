@@ -22,6 +22,7 @@
 #include "map/WorldMap.h"
 #include "platform/MessageBox.h"
 #include "platform/RandomSource.h"
+#include "scenario/GameSession.h"
 #include "units/Unit.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/MapSprite.h"
@@ -93,15 +94,31 @@ TEST_F(SampleMapFramesTest, FramesByDisplayFlagsAndUnitViews)
         options.net.countryTag = "U00";
         CPoint port{}, portScreen{}, fleetScreen{}, frameTopLeft{}, frameBottomRight{}, viewTopLeft{}, viewBottomRight{};
         int32_t harbourFrame = -1;
+        bool fleetSelected = false, fleetStaysSelected = false;
         auto hold = [&] {
-            const CProvince* p = GetProvince(kHannover);
+            CProvince* p = GetProvince(kHannover);
             SetMapZoom(0);
+            // The game's start shows the political map: a harbour drawn under its flags is dropped, so that
+            // the harbour checked below is the one the case's own flags drew.
+            if (MapDisplayFlags != c.flags) {
+                delete p->building_sprites[0];
+                p->building_sprites[0] = nullptr;
+            }
             MapDisplayFlags = c.flags;
             if (UserConfig)
                 UserConfig->block[kCounterViewOffset] = c.counters;
             if (MapCenterX != p->port_position[0] || MapCenterY != p->port_position[1]) {
                 CenterMapView(p->port_position[0], p->port_position[1]);
                 InvalidateMap();
+            }
+            // Fleets in port show as counters only when selected: the counter frame selects the Baltic Fleet
+            // once the game has started (its start shows the capital's province page, which drops a selection),
+            // as the player's click does, with the selection's page.
+            if (c.counters && !fleetSelected && HumanCountry && GameSession && GameSession->gameStarted &&
+                p->port_units && p->port_units->units.head) {
+                HumanCountry->selection.SelectUnit(p->port_units->units.head->value);
+                HumanCountry->ShowSelectionPage();
+                fleetSelected = true;
             }
         };
         options.beforeDays = [&](const HeadlessSummary&) {
@@ -124,18 +141,16 @@ TEST_F(SampleMapFramesTest, FramesByDisplayFlagsAndUnitViews)
                                      "djungle_palette.bmp", "flag palette.bmp", "counter.bmp"})
                 GetPalette(name)->Load(name);
             hold();
-            // Fleets in port show as counters only when selected: the counter frame selects the Baltic Fleet.
-            CProvince* hannover = GetProvince(kHannover);
-            if (c.counters && HumanCountry && hannover->port_units && hannover->port_units->units.head)
-                HumanCountry->selection.SelectUnit(hannover->port_units->units.head->value);
         };
         options.afterFrame = hold;
         options.afterDays = [&](const HeadlessSummary&) {
             CProvince* p = GetProvince(kHannover);
             port = CPoint{p->port_units->position[0], p->port_units->position[1]};
             MapToScreenPosition(port.x, port.y, &portScreen);
-            if (const CUnit* fleet = p->port_units->units.head ? p->port_units->units.head->value : nullptr)
+            if (const CUnit* fleet = p->port_units->units.head ? p->port_units->units.head->value : nullptr) {
                 MapToScreenPosition(fleet->mapSprite->sprite->map_x, fleet->mapSprite->sprite->map_y, &fleetScreen);
+                fleetStaysSelected = fleet->selected != 0;
+            }
             if (HumanCountry)
                 HumanCountry->selection.DeselectAll();
             if (p->building_sprites[0])
@@ -150,6 +165,8 @@ TEST_F(SampleMapFramesTest, FramesByDisplayFlagsAndUnitViews)
         };
         const HeadlessSummary run = RunHeadless(options);
         ASSERT_TRUE(run.started) << run.startError;
+        EXPECT_EQ(fleetSelected, c.counters != 0);
+        EXPECT_EQ(fleetStaysSelected, c.counters != 0);
         const std::string path = std::string(QV_BINARY_DIR) + "/" + c.name + ".png";
         ASSERT_TRUE(plat::SaveLastFrame(path.c_str()));
         const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/map/golden/" + c.name + ".png";

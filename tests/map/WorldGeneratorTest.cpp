@@ -40,7 +40,7 @@ protected:
 
 TEST_F(WorldGeneratorTest, RemakesTheSampleWorldAndItsTables)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QV_SANITIZED)
     // The four light maps, compared nowhere here, are four fifths of the run and with the sanitizers
     // take a minute: they are made in the optimised stage, where the whole map program runs.
     const char* const lightMaps = " --no-light-maps";

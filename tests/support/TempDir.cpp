@@ -18,6 +18,7 @@
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "map/Building.h"
+#include "map/Geography.h"
 
 namespace qvtest {
 
@@ -26,17 +27,19 @@ namespace {
 // into these and leaves them there when it ends (a new game reads them again): they are put back
 // afterwards, so a later test meets what a fresh process has, in whatever order the tests run.
 // Tests run one at a time.
-std::vector<float> Values(const CLinkedList<float>& list)
+template <typename T>
+std::vector<T> Values(const CLinkedList<T>& list)
 {
-    std::vector<float> values;
-    for (const CLinkedListNode<float>* n = list.head; n; n = n->next)
+    std::vector<T> values;
+    for (const CLinkedListNode<T>* n = list.head; n; n = n->next)
         values.push_back(n->value);
     return values;
 }
-void Refill(CLinkedList<float>& list, const std::vector<float>& values)
+template <typename T>
+void Refill(CLinkedList<T>& list, const std::vector<T>& values)
 {
     list.RemoveAll();
-    for (float v : values)
+    for (const T& v : values)
         list.AddTail(v);
 }
 
@@ -58,6 +61,8 @@ struct KeptGameTables {
         std::memcpy(missionInitial, GlobalData.mission_initial_values, sizeof missionInitial);
         std::memcpy(missionReference, GlobalData.mission_reference_values, sizeof missionReference);
         noOilMovement = GlobalData.no_oil_movement_factor;
+        for (int32_t r = 0; r < kRegionCount; ++r)
+            regionNeighbours[r] = Values(RegionNeighbours[r]);
     }
     void PutBack() const
     {
@@ -85,6 +90,9 @@ struct KeptGameTables {
         std::memcpy(GlobalData.mission_initial_values, missionInitial, sizeof missionInitial);
         std::memcpy(GlobalData.mission_reference_values, missionReference, sizeof missionReference);
         GlobalData.no_oil_movement_factor = noOilMovement;
+        // A world's province load adds its regions' neighbours, which nothing in a game takes away.
+        for (int32_t r = 0; r < kRegionCount; ++r)
+            Refill(RegionNeighbours[r], regionNeighbours[r]);
     }
 
     CMiscBlocks misc;
@@ -104,6 +112,7 @@ struct KeptGameTables {
     float missionEfficiency[kMissionEfficiencyRows][3];
     float missionInitial[kMissionValueCount], missionReference[kMissionValueCount];
     float noOilMovement;
+    std::vector<int32_t> regionNeighbours[kRegionCount];
 };
 std::unique_ptr<KeptGameTables> gTables;
 }  // namespace

@@ -19,7 +19,7 @@
 #include "gamescreen/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InGameMenu.h"
-#include "gamescreen/MessageHistoryLog.h"
+#include "gamescreen/messages/HistoryLog.h"
 #include "net/DirectPlaySession.h"
 #include "scenario/GameSession.h"
 #include "ui/InputListener.h"
@@ -189,12 +189,14 @@ protected:
         human = std::make_unique<CHumanCountry>(5);
         HumanCountry = human.get();
         UserConfig = new CUserConfig();
-        MessageHistoryLog = &log;
+        log = std::make_unique<CHistoryLog>();
+        HistoryLog = log.get();
     }
     void TearDown() override
     {
         RouteObserver = nullptr;
-        MessageHistoryLog = nullptr;
+        HistoryLog = nullptr;
+        log.reset();
         delete UserConfig;
         UserConfig = nullptr;
         HumanCountry = nullptr;
@@ -208,7 +210,7 @@ protected:
         WindowsTest::TearDown();
     }
     std::unique_ptr<CHumanCountry> human;
-    CMessageHistoryLog log;
+    std::unique_ptr<CHistoryLog> log;
 };
 
 std::vector<std::pair<uint16_t, uint16_t>> Sent;  // type, data size of events sent to the network
@@ -261,8 +263,8 @@ TEST_F(ManagerTest, SpeedKeysOnTheHostOnly)
     EXPECT_EQ(WindowManager->HandleInputEvent(Input(_CKVEVT_KEYUP_, 0, 0, '+').get()), 3);
     EXPECT_EQ(ReadLE32(UserConfig->block + kUserConfigGameSpeedOffset), 4u);
     const std::string text = TextDB.GetText("GAMESPEED4");
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], text);
+    ASSERT_EQ(log->GetCount(), 1);
+    EXPECT_EQ(log->head->value->text, text);
     ASSERT_EQ(Sent.size(), 1u);
     EXPECT_EQ(Sent[0].first, APPMSG_CHATSTRING);
     EXPECT_EQ(Sent[0].second, 32 + text.size() + 1);
@@ -377,7 +379,7 @@ TEST_F(ManagerTest, PopupPanesAndPause)
     CGameSession session;
     session.gameStarted = 1;
     GameSession = &session;
-    CGameMessages::DisplayFlags[3][5] = 1;
+    CGameMessages::types[3].Pause() = 1;
     human->RequestPause(true);  // another window's
     {
         CMessagePopup pausing(3, 0);
@@ -387,7 +389,7 @@ TEST_F(ManagerTest, PopupPanesAndPause)
     EXPECT_TRUE(human->IsPaused());
     human->RequestPause(false);
     EXPECT_FALSE(human->IsPaused());
-    CGameMessages::DisplayFlags[3][5] = 0;
+    CGameMessages::types[3].Pause() = 0;
     GameSession = nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "map/Geography.h"
 #include "map/Province.h"
 #include "map/TerrainTypes.h"
@@ -64,7 +65,7 @@ protected:
         CountryTable[1]->GetDiplomacy()->at_war = CountryTable[2]->GetDiplomacy()->at_war = 1;
         for (uint32_t p = 1; p < kCount; ++p)
             provinces[p].owner = provinces[p].controller = CountryTable[p % 2 ? 1 : 2];
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         plat::SeedRandom(7);
     }
     void TearDown() override

@@ -24,6 +24,7 @@
 #include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "map/Province.h"
 #include "net/DirectPlaySession.h"
 #include "scenario/ScriptHelpers.h"
@@ -78,7 +79,7 @@ public:
         provinces = qvtest::BeginBareUnitWorld(server, &session, CGameDate(0, 1, 0, 1940), 8);
         for (uint32_t i : {1u, 2u, kRebelCountryId})
             CountryTable[i] = new CCountry(i);
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
     }
 
     void TearDown() override
@@ -235,8 +236,8 @@ TEST_F(UnitEventsTest, HandlerCases)
              u->mission.type = MISSION_SUPPORT_ATTACK;
              EXPECT_EQ(Deliver(u, MissionEvent(u, kMissionTerminated, 4)), 3);
              EXPECT_EQ(u->mission.type, MISSION_NONE);
-             ASSERT_EQ(CGameMessages::History.size(), 1u);
-             EXPECT_EQ(CGameMessages::History[0].number, 104);
+             ASSERT_EQ(qvtest::PostedMessages().size(), 1u);
+             EXPECT_EQ(qvtest::PostedMessages()[0].number, 104);
          }},
         {"an attack on the own province is none",
          [](UnitEventsTest& t) {
@@ -318,12 +319,12 @@ TEST_F(UnitEventsTest, HandlerCases)
              e->SetU32(20, 77);
              Deliver(u, e);
              EXPECT_EQ(u->controllerId, kNoCountryId);
-             EXPECT_TRUE(CGameMessages::History.empty());
+             EXPECT_TRUE(qvtest::PostedMessages().empty());
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         c.run(*this);
         Scheduler.DeleteAll();
     }

@@ -11,6 +11,7 @@
 #include "core/TextDB.h"
 #include "database/MiscConstants.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "map/MapFixture.h"
 #include "units/Division.h"
 #include "units/EquipmentListText.h"
@@ -206,19 +207,19 @@ TEST_F(UnitOwnershipTest, LossReportsNeedTheEquipmentRules)
     army.lossReportKind = 3;
     EXPECT_EQ(army.GetLossReportMessage(0), 133) << "anti-aircraft fire on a watched owner";
     army.lossReportKind = 6;
-    CGameMessages::History.clear();
+    qvtest::PostedMessages().clear();
     army.ReportEquipmentLosses(61);
-    ASSERT_EQ(CGameMessages::History.size(), 1u);
-    EXPECT_EQ(CGameMessages::History[0].number, 138);
-    EXPECT_EQ(CGameMessages::History[0].country, 1u);
+    ASSERT_EQ(qvtest::PostedMessages().size(), 1u);
+    EXPECT_EQ(qvtest::PostedMessages()[0].number, 138);
+    EXPECT_EQ(qvtest::PostedMessages()[0].country, 1u);
     EXPECT_EQ(army.equipmentLosses[2], 0);
     army.AddEquipmentLosses(lost);
     army.lossReportKind = 6;
     CountryControllerKind[1] = kControllerComputer;
     EXPECT_EQ(army.GetLossReportMessage(0), 0) << "the owner is not watched";
     army.ReportEquipmentLosses(0);
-    EXPECT_EQ(CGameMessages::History.size(), 1u) << "dropped silently";
-    CGameMessages::History.clear();
+    EXPECT_EQ(qvtest::PostedMessages().size(), 1u) << "dropped silently";
+    qvtest::PostedMessages().clear();
     EXPECT_EQ(army.equipmentLosses[2], 0);
     EXPECT_EQ(army.lossReportKind, 0);
     EXPECT_FALSE(army.lossReportPending);

@@ -8,6 +8,7 @@
 #include "core/Rounding.h"
 #include "database/MiscConstants.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "map/MapFixture.h"
 #include "map/WeatherPattern.h"
 #include "platform/Random.h"
@@ -261,21 +262,21 @@ TEST_F(UnitSpottingTest, GoingAboardLeavesTheEntrenchmentBehind)
     army->divisions.AddTail(new CLandDivision);
     army->dig_in = 3.0f;
     CountryControllerKind[1] = kControllerLocalHuman;
-    CGameMessages::History.clear();
+    qvtest::PostedMessages().clear();
     army->DisembarkAt(4, fleet);
     EXPECT_EQ(army->carrier, fleet);
     EXPECT_EQ(army->dig_in, 0.0f);
     army->DisembarkAt(1, fleet);
     EXPECT_EQ(army->province, 1u);
-    ASSERT_EQ(CGameMessages::History.size(), 2u);
-    EXPECT_EQ(CGameMessages::History[0].number, 172) << "going aboard";
-    EXPECT_EQ(CGameMessages::History[1].number, 173) << "landing";
-    EXPECT_EQ(CGameMessages::History[1].target, CObjectId(kKindProvince, 1));
+    ASSERT_EQ(qvtest::PostedMessages().size(), 2u);
+    EXPECT_EQ(qvtest::PostedMessages()[0].number, 172) << "going aboard";
+    EXPECT_EQ(qvtest::PostedMessages()[1].number, 173) << "landing";
+    EXPECT_EQ(qvtest::PostedMessages()[1].target, CObjectId(kKindProvince, 1));
     CountryControllerKind[1] = kControllerComputer;
-    CGameMessages::History.clear();
+    qvtest::PostedMessages().clear();
     army->DisembarkAt(4, fleet);
     army->DisembarkAt(1, fleet);
-    EXPECT_TRUE(CGameMessages::History.empty()) << "only the local player hears of it";
+    EXPECT_TRUE(qvtest::PostedMessages().empty()) << "only the local player hears of it";
 
     CAirUnit* air = Wings(1, {});
     auto* para = Place(new CLandUnit(own), 1);

@@ -44,6 +44,7 @@ int Usage()
                  "  --tagchange DAY:FROM:TO the host sends a change of the TAG FROM to TO on that day\n"
                  "  --option BYTE=VALUE a word of the player's settings block once the game has started; may be repeated\n"
                  "  --datedevent NUMBER:TAG:DAY the host schedules a check of the read scripted event NUMBER for TAG on that day\n"
+                 "  --messages MODE every game message type shown so: off, log, box or pause\n"
                  "  --warlog FILE writes each province whose controller changed and each land battle that ended,\n"
                  "  on its day, with the side that lost it (destroyed or retreated)\n");
     return 2;
@@ -304,6 +305,14 @@ int main(int argc, char** argv)
             if (!end || *end != '=' || offset < 0 || offset + 4 > kUserConfigSize)
                 return Usage();
             options.settingWords.emplace_back(int32_t(offset), int32_t(std::strtol(end + 1, nullptr, 10)));
+        } else if (!std::strcmp(a, "--messages")) {
+            const char* const modes[] = {"off", "log", "box", "pause"};
+            options.messageMode = 0;
+            for (int32_t m = 0; m < 4; ++m)
+                if (!std::strcmp(v, modes[m]))
+                    options.messageMode = m + 1;
+            if (options.messageMode == 0)
+                return Usage();
         } else if (!std::strcmp(a, "--warlog")) {
             warLogPath = v;
         } else if (!std::strcmp(a, "--timeout"))

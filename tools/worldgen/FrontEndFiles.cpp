@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BmpWriter.h"
@@ -147,6 +148,9 @@ bool WriteSetupPictures();
 std::string SetupTexts();
 bool WriteConnectionPictures();
 std::string ConnectionTexts();
+std::string GameMessageTexts();
+
+std::vector<std::pair<const char*, const char*>> GameScreenTextRows();
 
 bool WriteFrontEndFiles()
 {
@@ -191,6 +195,9 @@ bool WriteFrontEndFiles()
     texts += TextRow("INIT_DONE", "Ready");
     texts += SetupTexts();
     texts += ConnectionTexts();
+    for (const auto& [key, text] : GameScreenTextRows())
+        texts += TextRow(key, text);
+    texts += GameMessageTexts();
     texts += "#EOF;;;;;;;;;;;\n";
     ok = WriteText("config/new_text.csv", texts) && ok;
     return ok;

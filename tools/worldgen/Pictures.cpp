@@ -295,12 +295,16 @@ bool WriteEventPicture()
 
 bool WriteWidgetPictures();
 bool WriteInputPictures();
+bool WriteGameScreenPictures();
+bool WriteMessagePictures();
 
 bool WritePictures()
 {
     bool ok = WriteDummy();
     ok = WriteWidgetPictures() && ok;
     ok = WriteInputPictures() && ok;
+    ok = WriteGameScreenPictures() && ok;
+    ok = WriteMessagePictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;
     ok = WriteCursor("gfx/interface/cursor_inactive.bmp", false) && ok;
@@ -309,7 +313,7 @@ bool WritePictures()
     static const char* const kBitmapPalettes[] = {
         "counter.bmp",           "flag palette.bmp",       "buildings_palette.bmp", "weather_terrain_palette.bmp",
         "map_circle_palette.bmp", "beach_palette.bmp",     "production_palette.bmp", "shield palette.bmp",
-        "tb.bmp",                "tb2.bmp",
+        "tb.bmp",                "tb2.bmp",                "resources_small_pallete.bmp", "select_new.bmp",
     };
     uint8_t shift = 0;
     for (const char* name : kBitmapPalettes) {

@@ -60,6 +60,7 @@ bool WriteGameSetupFiles();
 bool WriteCountryPictures(const std::vector<std::pair<std::string, std::string>>& tagsAndColours);
 bool WriteSounds();
 bool WriteEventPicture();
+bool WriteButtonFiles();
 
 namespace {
 
@@ -1232,6 +1233,7 @@ int main(int argc, char** argv)
         ok = ok && WriteEventPicture();
         ok = ok && WriteFrontEndFiles();
         ok = ok && WriteGameSetupFiles();
+        ok = ok && WriteButtonFiles();
     }
     detail::ResetLogState();
     // The recalculation's log lines are of no use beside a made world.

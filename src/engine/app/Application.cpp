@@ -23,6 +23,7 @@
 #include "frontend/FrontEnd.h"
 #include "frontend/UserConfig.h"
 #include "country/automation/AutomationOptions.h"
+#include "gamescreen/overlays/InfoOverlayManager.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/DirectSound.h"
 #include "graphics/MusicPlayer.h"
@@ -430,6 +431,8 @@ int WinMain(const char* commandLine, int showCommand)
         WindowManager->Start();
     }
     SetCurrentCursor(LoadCursorImage("gfx\\interface\\cursor_active.bmp"));
+    // The info overlays above the game screen (the tutorial's arrows).
+    CreateInfoOverlayManager();
     // 40. The network interface: no session until one is created or joined.
     NetworkInterface = new CNetworkInterface(0);
     LogDebug("Network initialized!\r\n");

@@ -114,16 +114,9 @@ bool StartGameFromFrontEnd()
     GameSession = new CGameSession(path, FrontEnd->startValue);
     box.progress = 95;
     box.Draw(0);
-    if (GameSetUp) {
-        // The player's first sight of the game: the own capital.
-        for (int32_t c = 0; c < kCountryTableSize; ++c)
-            if (CountryControllerKind[c] == kControllerLocalHuman)
-                if (auto* human = dynamic_cast<CHumanCountry*>(GetCountry(uint32_t(c)))) {
-                    human->ShowCapitalAtStart();
-                    break;
-                }
+    // The player's first sight of the game, the own capital, comes with the game-started event.
+    if (GameSetUp)
         return true;
-    }
     // No game: back to the main menu, with the reason in a box.
     const std::string reason = GameSession->startError.empty() ? "?" : GameSession->startError;
     delete GameSession;

@@ -1,4 +1,5 @@
 #include "engine/app/MainWindow.h"
+#include "gamescreen/messages/HistoryLog.h"
 
 #include "core/Log.h"
 #include "database/GlobalData.h"
@@ -10,6 +11,7 @@
 #include "frontend/FrontEndScreen.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/GameScreenMarkers.h"
+#include "gamescreen/overlays/InfoOverlayManager.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/DirectSound.h"
 #include "graphics/MusicPlayer.h"
@@ -182,6 +184,8 @@ void ShutDownApplication()
     // 3. The game session (its end stops the clock and drops pending events).
     delete GameSession;
     GameSession = nullptr;
+    delete HistoryLog;
+    HistoryLog = nullptr;
     // 8. The video player stops a playing video.
     delete VideoPlayer;
     VideoPlayer = nullptr;
@@ -196,7 +200,8 @@ void ShutDownApplication()
     DestroyWorldMap();
     delete WorldMap;
     WorldMap = nullptr;
-    // The window manager, before the draw list it is entered in.
+    // The info overlays and the window manager, before the draw list they are entered in.
+    DestroyInfoOverlayManager();
     delete WindowManager;
     WindowManager = nullptr;
     // 23. The draw list.

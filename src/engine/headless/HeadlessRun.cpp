@@ -24,8 +24,11 @@
 #include "engine/Scheduler.h"
 #include "engine/app/StartupSettings.h"
 #include "frontend/UserConfig.h"
+#include "gamescreen/GameMessages.h"
 #include "country/automation/AutomationOptions.h"
 #include "gamescreen/HumanCountry.h"
+#include "graphics/DrawList.h"
+#include "ui/WindowManager.h"
 #include "graphics/MapSprite.h"
 #include "map/TerrainTypes.h"
 #include "combat/LeaderServer.h"
@@ -126,11 +129,20 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     UserConfig = &config;
     config.onChange = SetAutomationOptions;
     config.Changed();
+    CGameMessages::ResetToDefaults();
+    if (options.messageMode != 0)
+        for (int32_t t = 0; t < kGameMessageTypeCount; ++t)
+            CGameMessages::GetType(t)->SetMode(options.messageMode);
     SetEquipmentListStyle(static_cast<int32_t>(ReadLE32(config.block + kUserConfigEquipmentStyleOffset)));
     // No player: an observer outside the country table, never paused, lets the clock count.
     CHumanCountry* previousHuman = HumanCountry;
     CHumanCountry observer;
     HumanCountry = &observer;
+    // It only lets the clock count: its game screen is neither drawn nor given input.
+    if (DrawList)
+        DrawList->Remove(&observer);
+    if (WindowManager)
+        WindowManager->RemoveThirdWindow(&observer);
     const bool ownTimer = !GameTimer;
     if (ownTimer)
         CreateGameTimer(15);
@@ -366,6 +378,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         WorldMap = nullptr;
     }
     UserConfig = previousConfig;
+    CGameMessages::ResetToDefaults();
     if (UserConfig)
         UserConfig->Changed();
     else

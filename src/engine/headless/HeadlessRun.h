@@ -98,6 +98,8 @@ struct HeadlessOptions {
     /** Words of the player's settings block (byte position, value), set once the game has started
      *  (a new game clears some automation options at its start). */
     std::vector<std::pair<int32_t, int32_t>> settingWords;
+    /** The display mode of every game message type (1 off, 2 log, 3 box, 4 pause); 0 the defaults. */
+    int32_t messageMode = 0;
 };
 
 /** The builder an order names, on the actor's country; false for an unknown order or country. */

@@ -20,6 +20,7 @@
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "net/DirectPlaySession.h"
 #include "scenario/ScenarioInfo.h"
 
@@ -79,7 +80,7 @@ protected:
         std::fill(std::begin(GameRuleSwitches), std::end(GameRuleSwitches), uint8_t(1));
         PassTrace.clear();
         PolicyRequests.clear();
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         AutomationObserver = RecordTask;
         RouteObserver = RecordPolicyRequest;
     }
@@ -94,7 +95,7 @@ protected:
         PolicyFreedomSwitch = savedFreedom;
         std::copy(std::begin(savedRules), std::end(savedRules), GameRuleSwitches);
         std::copy(std::begin(savedIdeologies), std::end(savedIdeologies), IdeologyMatrix);
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         Scheduler.DeleteAll();
         CountryFixture::TearDown();
         delete GameTimer;
@@ -324,7 +325,7 @@ TEST_F(AutomationPass, PolicyTargetMovesOneStepAnHourUntilRefused)
             SCOPED_TRACE(testing::Message() << "hour " << h);
             const Hour& want = c.hours[h];
             PolicyRequests.clear();
-            CGameMessages::History.clear();
+            qvtest::PostedMessages().clear();
             country->RunAutomation(false);
             if (want.request.slider == 99) {
                 EXPECT_TRUE(PolicyRequests.empty());
@@ -335,10 +336,10 @@ TEST_F(AutomationPass, PolicyTargetMovesOneStepAnHourUntilRefused)
                 country->policy->sliders[want.request.slider] = want.request.value;
             }
             if (want.message == 0) {
-                EXPECT_TRUE(CGameMessages::History.empty());
+                EXPECT_TRUE(qvtest::PostedMessages().empty());
             } else {
-                ASSERT_EQ(CGameMessages::History.size(), 1u);
-                const CGameMessage& m = CGameMessages::History[0];
+                ASSERT_EQ(qvtest::PostedMessages().size(), 1u);
+                const qvtest::PostedMessage& m = qvtest::PostedMessages()[0];
                 EXPECT_EQ(m.number, want.message);
                 EXPECT_EQ(m.country, kId);
                 if (want.message == 237)
@@ -380,10 +381,10 @@ TEST_F(AutomationPass, PolicyStepNeedsTheChangeDateTheRuleAndNoTutorial)
         country->policy->sliders[2] = 4;
         country->policy->nextChange = c.dateComing ? CGameDate(0, 0, 0, 1941) : CGameDate(0, 0, 0, 1939);
         PolicyRequests.clear();
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         country->RunAutomation(false);
         EXPECT_EQ(PolicyRequests.size(), c.wantRequest ? 1u : 0u);
-        EXPECT_EQ(CGameMessages::History.size(), c.wantRequest ? 1u : 0u);
+        EXPECT_EQ(qvtest::PostedMessages().size(), c.wantRequest ? 1u : 0u);
         Remove(country);
         GlobalData.scenario = nullptr;
     }

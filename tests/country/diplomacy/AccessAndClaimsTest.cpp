@@ -14,6 +14,7 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "support/ScriptBlock.h"
 
 namespace {
@@ -53,7 +54,7 @@ protected:
         for (int i = 0; i < kDiploActionCount; ++i)
             DiploCostList.AddTail(float(10 * i));
         GameConstants.ai.value[17] = 1.0f;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         for (uint32_t id : {kEng, kFra, kGer}) {
             CCountry* c = Make(id);
             for (int row : {25, 26, 27})
@@ -65,7 +66,7 @@ protected:
     {
         DiploCostList.RemoveAll();
         GameConstants = saved;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         qvtest::EndStoppedClock();
         qvtest::CountryFixture::TearDown();
         FreeObjectRegistries();
@@ -73,7 +74,7 @@ protected:
     static CCountry* C(uint32_t id) { return CountryTable[id]; }
     static float Money(uint32_t id) { return C(id)->stockpile[kResourceMoney]; }
     static CRelation* Rel(uint32_t a, uint32_t b) { return C(a)->diplomacy->GetRelation(b); }
-    static int32_t LastMessage() { return CGameMessages::History.empty() ? 0 : CGameMessages::History.back().number; }
+    static int32_t LastMessage() { return qvtest::PostedMessages().empty() ? 0 : qvtest::PostedMessages().back().number; }
 
     CGameConstants saved;
 };
@@ -112,7 +113,7 @@ TEST_F(AccessAndClaims, AccessHandlersSetFlagsChargeThePayerAndTellTheHuman)
         for (uint32_t id : {kEng, kGer})
             C(id)->stockpile[kResourceMoney] = 1000.0f;
         Rel(k.flagFrom, k.flagTo)->military_access = k.startFlag;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         Block b(k.type);
         if (k.type == _CKVEVT_ACCESS_)
             b.U32(14, k.other);
@@ -122,7 +123,7 @@ TEST_F(AccessAndClaims, AccessHandlersSetFlagsChargeThePayerAndTellTheHuman)
         EXPECT_EQ(k.flagAfter, Rel(k.flagFrom, k.flagTo)->military_access);
         EXPECT_FLOAT_EQ(1000.0f - k.cost, Money(k.payer));
         EXPECT_EQ(k.message, LastMessage());
-        EXPECT_EQ(k.message ? 1u : 0u, CGameMessages::History.size());
+        EXPECT_EQ(k.message ? 1u : 0u, qvtest::PostedMessages().size());
         Rel(k.flagFrom, k.flagTo)->military_access = 0;
     }
 }

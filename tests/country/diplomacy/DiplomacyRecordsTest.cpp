@@ -25,6 +25,7 @@
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "support/ScriptBlock.h"
 
 namespace {
@@ -62,7 +63,7 @@ protected:
         DiploCostList.RemoveAll();
         SpyCostList.RemoveAll();
         savedConstants = GameConstants;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
     }
     void TearDown() override
     {
@@ -72,7 +73,7 @@ protected:
         DiploCostList.RemoveAll();
         SpyCostList.RemoveAll();
         GameConstants = savedConstants;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         for (CRevoltDefinition& r : RevoltDefinitions) {
             for (CLinkedList<int32_t>* l : {&r.minimum, &r.extra, &r.claims})
                 l->RemoveAll();
@@ -622,7 +623,7 @@ TEST_F(WarScores, WonBattlesScoreAndOnlyTheFirstWinnerReports)
         std::vector<uint32_t> defeated(all.begin(), all.begin() + long(n));
         for (CWarScoreRecord& r : war->attacker_scores.records)
             r.Clear();
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         auto first = Won(5, battle.GetId(), defeated, 1);
         auto second = Won(5, battle.GetId(), defeated, 0);
         EXPECT_EQ(3, ger->OnProvBattleWon(&first->event));
@@ -633,7 +634,7 @@ TEST_F(WarScores, WonBattlesScoreAndOnlyTheFirstWinnerReports)
         }
         // The loser's message and the onlooker's, from the first winner only.
         std::vector<int32_t> numbers;
-        for (const CGameMessage& m : CGameMessages::History)
+        for (const qvtest::PostedMessage& m : qvtest::PostedMessages())
             numbers.push_back(m.number);
         EXPECT_EQ(n == 0 ? std::vector<int32_t>{} : std::vector<int32_t>({120, 155}), numbers) << n;
     }

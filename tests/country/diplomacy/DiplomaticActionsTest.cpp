@@ -25,6 +25,7 @@
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "support/ScriptBlock.h"
 
 namespace {
@@ -61,7 +62,7 @@ public:
         DiploCostList.RemoveAll();
         for (int i = 0; i < kDiploActionCount; ++i)
             DiploCostList.AddTail(10.0f);
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         HeardEvents.clear();
         MakeProvinces(8);
         for (const char* key : {"SUCC_HARDLY", "SUCC_BARELY", "SUCC_OK", "SUCC_GOOD", "SUCC_VGOOD", "SUCC_EXTREMELY"})
@@ -101,7 +102,7 @@ public:
             r.intrinsic_gov = 4;
             r.date = r.expiry_date = CGameDate();
         }
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         qvtest::EndStoppedClock();
         qvtest::CountryFixture::TearDown();
         FreeObjectRegistries();
@@ -158,7 +159,7 @@ struct ExecutorCase {
 TEST_F(DiplomaticActions, EdgeCasesOfEachAction)
 {
     using F = DiplomaticActions;
-    auto lastMessage = [] { return CGameMessages::History.empty() ? CGameMessage{} : CGameMessages::History.back(); };
+    auto lastMessage = [] { return qvtest::PostedMessages().empty() ? qvtest::PostedMessage{} : qvtest::PostedMessages().back(); };
     const std::vector<ExecutorCase> cases = {
         {"influence level 0 raises the relation by 5 with the lowest text", nullptr, 6, 0, 0,
          [&](F&) {
@@ -233,7 +234,7 @@ TEST_F(DiplomaticActions, EdgeCasesOfEachAction)
          [&](F&) {
              EXPECT_FLOAT_EQ(Rel(kR, kS)->value, 0.0f);
              EXPECT_LT(Money(kS), 1000.0f);
-             EXPECT_TRUE(CGameMessages::History.empty());
+             EXPECT_TRUE(qvtest::PostedMessages().empty());
          }},
         {"a coup in the instigator's own alliance keeps the alliance and its war",
          [](F& f) {
@@ -263,7 +264,7 @@ TEST_F(DiplomaticActions, EdgeCasesOfEachAction)
         {"assuming military control: a request changes nothing", nullptr, 11, 0, 0,
          [&](F&) {
              EXPECT_EQ(C(kS)->military_control[kR], 0);
-             EXPECT_TRUE(CGameMessages::History.empty());
+             EXPECT_TRUE(qvtest::PostedMessages().empty());
          }},
         {"assuming military control accepted", nullptr, 11, 2, 0,
          [&](F&) {
@@ -478,8 +479,8 @@ TEST_F(DiplomaticActions, AnnexationChargesNoCostEvenAsARequest)
     EXPECT_EQ(Act(kR, 15, 0, kS), 3);
     EXPECT_EQ(CountryTable[kR], nullptr);
     EXPECT_FLOAT_EQ(Money(kS), before);
-    ASSERT_FALSE(CGameMessages::History.empty());
-    EXPECT_EQ(CGameMessages::History.front().number, 35);
+    ASSERT_FALSE(qvtest::PostedMessages().empty());
+    EXPECT_EQ(qvtest::PostedMessages().front().number, 35);
 }
 
 TEST_F(DiplomaticActions, SendersThatNameNoCountryChangeNothing)
@@ -496,7 +497,7 @@ TEST_F(DiplomaticActions, SendersThatNameNoCountryChangeNothing)
         EXPECT_FLOAT_EQ(Money(id), 1000.0f);
     EXPECT_FLOAT_EQ(Rel(kR, kS)->value, 7.0f);
     EXPECT_TRUE(GlobalData.treaties.IsEmpty());
-    EXPECT_TRUE(CGameMessages::History.empty());
+    EXPECT_TRUE(qvtest::PostedMessages().empty());
     EXPECT_EQ(Scheduler.GetTotalCount(), 0u);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/EventTypes.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "gamescreen/HumanCountry.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
@@ -30,7 +31,7 @@ protected:
         CountryControllerKind[3] = 1;
         for (uint32_t id : {1u, 2u, 3u})
             Make(id);
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
     }
     void TearDown() override
     {
@@ -39,7 +40,7 @@ protected:
         HumanCountry = nullptr;
         DirectPlaySession = nullptr;
         NetworkInterface = nullptr;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         CountryFixture::TearDown();
     }
     static int32_t Embargo(uint32_t keeper, uint32_t other, uint8_t trade, uint8_t tech, uint8_t lift)
@@ -62,7 +63,7 @@ protected:
     static std::vector<int32_t> Messages()
     {
         std::vector<int32_t> numbers;
-        for (const CGameMessage& m : CGameMessages::History)
+        for (const qvtest::PostedMessage& m : qvtest::PostedMessages())
             numbers.push_back(m.number);
         return numbers;
     }
@@ -124,7 +125,7 @@ TEST_F(EmbargoAndSpySettingsTest, EmbargoesImposeLiftAndTell)
         {"an id past the table", 1, 400, 1, 0, 0, 1, {}},
     };
     for (const Case& c : cases) {
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         HumanCountry = c.player ? dynamic_cast<CHumanCountry*>(CountryTable[c.player]) : nullptr;
         EXPECT_EQ(Embargo(c.keeper, c.other, c.trade, c.tech, c.lift), 0) << c.what;
         HumanCountry = nullptr;

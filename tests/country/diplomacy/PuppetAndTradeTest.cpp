@@ -27,6 +27,7 @@
 #include "engine/EventTypes.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "map/ProvinceGraph.h"
 #include "net/DirectPlaySession.h"
 #include "units/DivisionModel.h"
@@ -68,7 +69,7 @@ protected:
         landModel->type = 1;
         landModel->manpower = 20.0f;
         DivisionModels[1].AddTail(landModel);
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         gRouted.clear();
         RouteObserver = NoteRouted;
         GameConstants.trade.value[16] = 1.0f;
@@ -81,7 +82,7 @@ protected:
         GlobalData.treaties.DeleteAll();
         GlobalData.wars.DeleteAll();
         GlobalData.alliances.DeleteAll();
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         for (CTechApplication* t : techs)
             delete t;
         delete landModel;
@@ -274,7 +275,7 @@ TEST_F(PuppetAndTradeTest, AnOfferedAgreementWithoutTheBytesOrARequestChangesNot
         EXPECT_EQ(GlobalData.treaties.GetCount(), 0);
         EXPECT_TRUE(C(kR)->blueprints.IsEmpty());
     }
-    EXPECT_EQ(CGameMessages::History.size(), 1u);  // the accepted answer's message only
+    EXPECT_EQ(qvtest::PostedMessages().size(), 1u);  // the accepted answer's message only
 }
 
 TEST_F(PuppetAndTradeTest, TheHostsCopiesOfTheHandOverAndTheMergeChangeNothing)
@@ -300,14 +301,14 @@ TEST_F(PuppetAndTradeTest, TheHostsCopiesOfTheHandOverAndTheMergeChangeNothing)
     C(kR)->ExecuteTradeDeal(deal.get(), C(kS));
     ASSERT_EQ(provinces[3].controller, C(kR));
     gRouted.clear();
-    const size_t messages = CGameMessages::History.size();
+    const size_t messages = qvtest::PostedMessages().size();
     CKVEvent20 copy(_CKVEVT_PROVCHANGECONTROL_, C(kR)->GetId());
     copy.SetU32At14(3);
     copy.SetU8At18(1);
     C(kR)->HandleEvent(&copy);
     EXPECT_EQ(provinces[3].controller, C(kR));
     EXPECT_TRUE(gRouted.empty());
-    EXPECT_EQ(CGameMessages::History.size(), messages);
+    EXPECT_EQ(qvtest::PostedMessages().size(), messages);
 }
 
 // --- Provinces, technologies, divisions ---
@@ -547,7 +548,7 @@ TEST_F(PuppetAndTradeTest, APuppetGivesUpCoresTiesAndWarsButKeepsItsCapital)
     // The pact is cancelled by a free event to its partner; R's puppet leaves the old alliance.
     EXPECT_EQ(Scheduler.GetTotalCount(), 1u);
     ASSERT_EQ(CountRouted(_CKVEVT_EXEC_LEAVE_ALLIANCE_), 1u);
-    EXPECT_EQ(CGameMessages::History.back().number, 12);
+    EXPECT_EQ(qvtest::PostedMessages().back().number, 12);
 }
 
 TEST_F(PuppetAndTradeTest, APuppetOfAMasterWithoutAnAllianceEndsUpInNone)
@@ -607,7 +608,7 @@ TEST_F(PuppetAndTradeTest, AMissingTargetOrAPuppetOfItselfChangesNothing)
     C(kR)->ExecutePuppetRegime(&self, C(kR));
     EXPECT_EQ(C(kR)->diplomacy->puppet_master, 0u);
     EXPECT_FLOAT_EQ(C(kS)->belligerence, 0.0f);
-    EXPECT_TRUE(CGameMessages::History.empty());
+    EXPECT_TRUE(qvtest::PostedMessages().empty());
 }
 
 }  // namespace

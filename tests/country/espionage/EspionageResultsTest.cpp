@@ -16,6 +16,7 @@
 #include "database/Technology.h"
 #include "engine/EventClasses.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/Geography.h"
 #include "units/Development.h"
@@ -66,7 +67,7 @@ protected:
             a->policy = new CDomesticPolicy(a);
         a->policy->effects[26] = 1.0f;  // the price factor: each action costs 10
         a->stockpile[kResourceMoney] = 100.0f;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
     }
     void TearDown() override
     {
@@ -75,7 +76,7 @@ protected:
         GameConstants.economy = savedEconomy;
         SpyCostList.RemoveAll();
         AreaProvinces[7].RemoveAll();
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         CountryFixture::TearDown();
     }
     int32_t Deliver(const CSpyAction& action)
@@ -93,7 +94,7 @@ protected:
         e.undetected = undetected;
         return e;
     }
-    int32_t LastMessage() const { return CGameMessages::History.empty() ? 0 : CGameMessages::History.back().number; }
+    int32_t LastMessage() const { return qvtest::PostedMessages().empty() ? 0 : qvtest::PostedMessages().back().number; }
     float Relation() const { return t->diplomacy->GetRelation(1)->value; }
 
 public:
@@ -158,7 +159,7 @@ TEST_F(EspionageResultsTest, ResultsOfTheActions)
         {"a detected spy is reported to the target", 450, 0, 0, kTarget, none, 90.0f, -10.0f, 208,
          [](EspionageResultsTest& f) {
              EXPECT_EQ(f.a->GetSpiesIn(2), 0u);
-             EXPECT_EQ(CGameMessages::History.back().texts.back(), "Target caught agents of Actor.");
+             EXPECT_EQ(qvtest::PostedMessages().back().texts.back(), "Target caught agents of Actor.");
          }},
         {"an unseen spy is not", 450, 1, 1, kTarget, none, 90.0f, 0.0f, 0, none},
         {"an assassination of a vacant position fails", 462, 1, 1, kActor, none, 90.0f, 0.0f, 200, none},
@@ -191,7 +192,7 @@ TEST_F(EspionageResultsTest, ResultsOfTheActions)
         a->known_technologies.RemoveAll();
         a->blueprints.RemoveAll();
         a->spies[2] = t->spies[1] = 0;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         HumanCountry = static_cast<CHumanCountry*>(c.local == kActor ? a : (c.local == kTarget ? t : o));
         c.before(*this);
         EXPECT_EQ(Deliver(Action(c.type, c.success, c.undetected)), 3);
@@ -219,7 +220,7 @@ TEST_F(EspionageResultsTest, OutsideIdsChangeNothing)
         }
     }
     EXPECT_FLOAT_EQ(a->stockpile[kResourceMoney], 100.0f);
-    EXPECT_TRUE(CGameMessages::History.empty());
+    EXPECT_TRUE(qvtest::PostedMessages().empty());
 }
 
 TEST_F(EspionageResultsTest, FoundPartisansRaisesUnrestToTheCeiling)
@@ -239,18 +240,18 @@ TEST_F(EspionageResultsTest, FoundPartisansRaisesUnrestToTheCeiling)
     EXPECT_FLOAT_EQ(ProvinceArray[2].revolt_risk, 15.0f);
     EXPECT_FLOAT_EQ(ProvinceArray[3].revolt_risk, 0.0f);
     ASSERT_EQ(LastMessage(), 183);
-    EXPECT_EQ(CGameMessages::History.back().target, CObjectId(kKindProvince, 1));
+    EXPECT_EQ(qvtest::PostedMessages().back().target, CObjectId(kKindProvince, 1));
     EXPECT_FLOAT_EQ(a->stockpile[kResourceMoney], 90.0f);
     // No province of the target in the area: still a success, with province 0.
     ProvinceArray[1].controller = a;
     EXPECT_EQ(Deliver(e), 3);
     ASSERT_EQ(LastMessage(), 183);
-    EXPECT_EQ(CGameMessages::History.back().target, CObjectId(kKindProvince, 0));
+    EXPECT_EQ(qvtest::PostedMessages().back().target, CObjectId(kKindProvince, 0));
     // An area past the table does nothing.
     e.area = uint32_t(kAreaCount);
-    CGameMessages::History.clear();
+    qvtest::PostedMessages().clear();
     EXPECT_EQ(Deliver(e), 3);
-    EXPECT_TRUE(CGameMessages::History.empty());
+    EXPECT_TRUE(qvtest::PostedMessages().empty());
 }
 
 TEST_F(EspionageResultsTest, OrdersAndProjectsAreChosenAlikeEverywhere)
@@ -312,7 +313,7 @@ TEST_F(EspionageResultsTest, AssassinationNeedsASuccessor)
     t->minister_pool.AddTail(new CMinisterRecord{successor.GetId(), 5});
     EXPECT_EQ(Deliver(e), 3);
     EXPECT_EQ(LastMessage(), 200);
-    EXPECT_EQ(CGameMessages::History.back().texts.front(), "Holder");
+    EXPECT_EQ(qvtest::PostedMessages().back().texts.front(), "Holder");
     // Without anyone else for the post a successful roll still fails.
     e.success = 1;
     delete t->minister_pool.head->value;

@@ -11,6 +11,7 @@
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "units/Leader.h"
 #include "units/SmallWorldFixture.h"
 
@@ -73,7 +74,7 @@ protected:
         gHeardTypes.clear();
         gDeleteCalls.clear();
         gKilled.clear();
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         ResetCountryControllerKinds();
     }
     void TearDown() override
@@ -81,7 +82,7 @@ protected:
         // The queued kills free the deleted units.
         Scheduler.RunDue();
         Scheduler.DeleteAll();
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         SmallWorldFixture::TearDown();
         ResetCountryControllerKinds();
     }
@@ -93,7 +94,7 @@ protected:
     }
     static bool HasMessage(int32_t number)
     {
-        for (const CGameMessage& m : CGameMessages::History)
+        for (const qvtest::PostedMessage& m : qvtest::PostedMessages())
             if (m.number == number)
                 return true;
         return false;
@@ -233,7 +234,7 @@ TEST_F(CountryUnitsTest, LossMessagesForThePlayersUnits)
     for (const Case& c : {Case{"in battle", 2, false, 158}, Case{"for the special cause", -6, false, 159},
                           Case{"aboard a ship, no killer", 2, true, 0}}) {
         SCOPED_TRACE(c.what);
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         CLandUnit* army = Army(1, 1);
         CNavalUnit* fleet = nullptr;
         if (c.aboard) {
@@ -249,7 +250,7 @@ TEST_F(CountryUnitsTest, LossMessagesForThePlayersUnits)
         EXPECT_FALSE(HasMessage(140));
     }
     // Another country's loss tells the player nothing.
-    CGameMessages::History.clear();
+    qvtest::PostedMessages().clear();
     CLandUnit* foreign = Army(2, 2);
     C(2)->DeleteUnit(foreign->GetId(), 1, kNullId);
     EXPECT_FALSE(HasMessage(158));

@@ -20,6 +20,7 @@
 #include "engine/GameTimer.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "map/ProvinceGraph.h"
 #include "net/DirectPlaySession.h"
 
@@ -69,7 +70,7 @@ public:
             a->policy->sliders[i] = uint32_t(i + 1);
         Category(4);
         GameConstants.diplomacy.on[13] = 0;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
     }
     void TearDown() override
     {
@@ -91,7 +92,7 @@ public:
         GameConstants = savedConstants;
         std::memcpy(IdeologyMatrix, savedMatrix, sizeof savedMatrix);
         std::memcpy(PolicySliderRule, savedRules, sizeof savedRules);
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         DestroyProvinceGraph();
         CountryFixture::TearDown();
         FreeObjectRegistries();
@@ -115,7 +116,7 @@ public:
         return t->HandleEvent(event.get());
     }
     CRelation* Rel(CCountry* from, uint32_t to) { return from->diplomacy->GetRelation(to); }
-    int32_t LastMessage() const { return CGameMessages::History.empty() ? 0 : CGameMessages::History.back().number; }
+    int32_t LastMessage() const { return qvtest::PostedMessages().empty() ? 0 : qvtest::PostedMessages().back().number; }
     CKVEvent* PendingOf(uint16_t type)
     {
         gCoupPending.clear();
@@ -169,7 +170,7 @@ TEST_F(CoupTest, OutcomesOfTheCoup)
              EXPECT_EQ(f.a->spies[2], 2u);
              EXPECT_FLOAT_EQ(f.a->stockpile[kResourceMoney], 90.0f);
              EXPECT_EQ(f.LastMessage(), 52);
-             EXPECT_EQ(CGameMessages::History.back().texts.back(), "Target caught agents of Actor.");
+             EXPECT_EQ(qvtest::PostedMessages().back().texts.back(), "Target caught agents of Actor.");
          }},
         {"a success without a dormant TAG still changes the government and ends the ties", 1, 0,
          [](CoupTest& f) {
@@ -295,9 +296,9 @@ TEST_F(CoupTest, TheTagChangeComesBeforeTheNewGovernmentOnHostAndClient)
         EXPECT_FLOAT_EQ(Rel(target, 1)->value, 200.0f);
         EXPECT_FLOAT_EQ(Rel(a, 7)->value, 200.0f);
         EXPECT_FLOAT_EQ(Rel(a, 2)->value, 0.0f);
-        ASSERT_FALSE(CGameMessages::History.empty());
+        ASSERT_FALSE(qvtest::PostedMessages().empty());
         EXPECT_EQ(LastMessage(), 49);
-        EXPECT_EQ(CGameMessages::History.back().texts.back(), "Target");
+        EXPECT_EQ(qvtest::PostedMessages().back().texts.back(), "Target");
         DirectPlaySession = nullptr;
     }
 }

@@ -17,6 +17,7 @@
 #include "events/EventDatabase.h"
 #include "events/ScriptedEvent.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "gamescreen/HumanCountry.h"
 #include "net/DirectPlaySession.h"
 #include "platform/Random.h"
@@ -43,7 +44,7 @@ protected:
         savedTimer = GameTimer;
         GameTimer = timer.get();
         GlobalData.eventDatabase = &database;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         Scheduler.DeleteAll();
     }
     void TearDown() override
@@ -54,7 +55,7 @@ protected:
         GameTimer = savedTimer;
         GameConstants = savedConstants;
         DirectPlaySession = nullptr;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         // The database deletes its events before the registries go.
         for (auto* n = database.events.head; n; n = n->next)
             delete n->value;
@@ -144,7 +145,7 @@ TEST_F(DecisionsTest, TheListIsRefilledForTheNewIdAndValidated)
         human->sidebar_page = CHumanCountry::kSidebarDecisions;
         CountryControllerKind[3] = c.kind;
         GameConstants.mod.on[15] = c.switchOn ? 1 : 0;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         const size_t logBefore = qvtest::ReadFile("savedebug.txt").size();
 
         RebuildDecisionsList(human, c.newId);
@@ -153,7 +154,7 @@ TEST_F(DecisionsTest, TheListIsRefilledForTheNewIdAndValidated)
         const std::string log = qvtest::ReadFile("savedebug.txt").substr(logBefore);
         if (!c.logged) {
             EXPECT_EQ(log, "");
-            EXPECT_TRUE(CGameMessages::History.empty());
+            EXPECT_TRUE(qvtest::PostedMessages().empty());
             continue;
         }
         EXPECT_NE(log.find("Clearing GER decisions list (1 entries)..."), std::string::npos) << log;
@@ -164,10 +165,10 @@ TEST_F(DecisionsTest, TheListIsRefilledForTheNewIdAndValidated)
         EXPECT_EQ(own->decision, 1);
         EXPECT_EQ(human->active_decisions, 2u);
         EXPECT_EQ(human->inactive_decisions, 1u);
-        ASSERT_EQ(CGameMessages::History.size(), 1u);
-        EXPECT_EQ(CGameMessages::History[0].number, 246);
-        EXPECT_EQ(CGameMessages::History[0].country, 3u);  // still the old id
-        EXPECT_EQ(CGameMessages::History[0].texts[0], c.list[1] == "OWN" ? "ANY, OWN, INACTIVE" : "ANY, TAGGED, INACTIVE");
+        ASSERT_EQ(qvtest::PostedMessages().size(), 1u);
+        EXPECT_EQ(qvtest::PostedMessages()[0].number, 246);
+        EXPECT_EQ(qvtest::PostedMessages()[0].country, 3u);  // still the old id
+        EXPECT_EQ(qvtest::PostedMessages()[0].texts[0], c.list[1] == "OWN" ? "ANY, OWN, INACTIVE" : "ANY, TAGGED, INACTIVE");
         EXPECT_EQ(human->sidebar_page, CHumanCountry::kSidebarDecisions);
     }
 }

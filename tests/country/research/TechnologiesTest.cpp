@@ -19,6 +19,7 @@
 #include "events/EventAction.h"
 #include "events/EventCommandExecutor.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "net/DirectPlaySession.h"
 #include "support/ScriptBlock.h"
 
@@ -45,7 +46,7 @@ protected:
         // Action i costs 10 * i: the gift (18) costs 180.
         for (int i = 0; i < kDiploActionCount; ++i)
             DiploCostList.AddTail(float(10 * i));
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         for (uint32_t id : {kReceiver, kGiver}) {
             CCountry* c = Make(id);
             for (int row : {25, 26, 27})
@@ -72,7 +73,7 @@ protected:
         EventCommandObserver = nullptr;
         DirectPlaySession = nullptr;
         DiploCostList.RemoveAll();
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         qvtest::EndStoppedClock();
         qvtest::CountryFixture::TearDown();
         for (CTechTeam* team : teams)
@@ -172,7 +173,7 @@ TEST_F(TechnologiesTest, TechnologyEventsChangeTheListsChargeAndRunEffectsOnTheH
         client.isHost = 0;
         DirectPlaySession = k.host ? nullptr : &client;
         C(kGiver)->stockpile[kResourceMoney] = 1000.0f;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         gObserved.clear();
 
         EXPECT_EQ(k.result, SendTech(k.type, k.tech));
@@ -189,7 +190,7 @@ TEST_F(TechnologiesTest, TechnologyEventsChangeTheListsChargeAndRunEffectsOnTheH
             EXPECT_EQ(kReceiver, gObserved[0].country);
         }
         EXPECT_FLOAT_EQ(k.charged, 1000.0f - C(kGiver)->stockpile[kResourceMoney]);
-        EXPECT_EQ(k.message, CGameMessages::History.empty() ? 0 : CGameMessages::History.back().number);
+        EXPECT_EQ(k.message, qvtest::PostedMessages().empty() ? 0 : qvtest::PostedMessages().back().number);
         EXPECT_EQ(k.projectLeft ? 1 : 0, c->research_projects.GetCount());
         if (team && !k.projectLeft) {
             EXPECT_EQ(nullptr, team->project);  // the team is free again
@@ -203,8 +204,8 @@ TEST_F(TechnologiesTest, TheGiftMessageNamesTheGiverAndTheRemovalListKeepsOneEnt
 {
     CountryControllerKind[kReceiver] = kControllerLocalHuman;
     EXPECT_EQ(0, SendTech(_CKVEVT_GET_TECH_, kEffectsTech));
-    ASSERT_FALSE(CGameMessages::History.empty());
-    const CGameMessage& gift = CGameMessages::History.back();
+    ASSERT_FALSE(qvtest::PostedMessages().empty());
+    const qvtest::PostedMessage& gift = qvtest::PostedMessages().back();
     EXPECT_EQ(kGiver, gift.country);
     ASSERT_EQ(3u, gift.texts.size());
     EXPECT_EQ("", gift.texts[0]);
@@ -215,8 +216,8 @@ TEST_F(TechnologiesTest, TheGiftMessageNamesTheGiverAndTheRemovalListKeepsOneEnt
     EXPECT_EQ(0, SendTech(_CKVEVT_GET_TECH_, kEffectsTech));
     EXPECT_EQ(3, SendTech(_CKVEVT_REMOVE_TECH_, kEffectsTech));
     EXPECT_EQ(1, C(kReceiver)->removed_technologies.GetCount());
-    EXPECT_EQ(kReceiver, CGameMessages::History.back().country);
-    EXPECT_EQ(10, CGameMessages::History.back().number);
+    EXPECT_EQ(kReceiver, qvtest::PostedMessages().back().country);
+    EXPECT_EQ(10, qvtest::PostedMessages().back().number);
 }
 
 TEST_F(TechnologiesTest, ModelsScrapsModifiersAndIntelligence)

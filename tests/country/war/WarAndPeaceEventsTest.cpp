@@ -18,6 +18,7 @@
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "map/ProvinceGraph.h"
 #include "support/ScriptBlock.h"
 
@@ -49,7 +50,7 @@ protected:
         qvtest::CountryFixture::SetUp();
         ResetObjectRegistries(kNullId, 0);
         ASSERT_NO_FATAL_FAILURE(qvtest::StartStoppedClock());
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         MakeProvinces(12);
     }
     void TearDown() override
@@ -59,7 +60,7 @@ protected:
         GlobalData.treaties.DeleteAll();
         GlobalData.alliances.DeleteAll();
         GlobalData.axis = GlobalData.allies = GlobalData.comintern = nullptr;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         // Control changes made graph nodes for the provinces.
         DestroyProvinceGraph();
         qvtest::EndStoppedClock();
@@ -119,7 +120,7 @@ protected:
     static std::vector<int32_t> MessageNumbers()
     {
         std::vector<int32_t> out;
-        for (const CGameMessage& m : CGameMessages::History)
+        for (const qvtest::PostedMessage& m : qvtest::PostedMessages())
             out.push_back(m.number);
         return out;
     }
@@ -145,15 +146,15 @@ TEST_F(WarAndPeaceEvents, AnnexationCostsRelationsOnlyWithoutInheritance)
         const float expected = inheritance ? 0.0f : -140.0f;
         EXPECT_FLOAT_EQ(expected, C(1)->diplomacy->relations[3].GetValue()) << int(inheritance);
         EXPECT_FLOAT_EQ(expected, third->diplomacy->relations[1].GetValue()) << int(inheritance);
-        EXPECT_EQ(35, CGameMessages::History.back().number);
+        EXPECT_EQ(35, qvtest::PostedMessages().back().number);
     }
     // A country field past the table changes nothing.
     WarPeaceEvent bad(_CKVEVT_EXEC_SET_ANNEXATION_, 26);
     bad.U32(14, 1);
     bad.U32(18, 344);
-    const size_t before = CGameMessages::History.size();
+    const size_t before = qvtest::PostedMessages().size();
     EXPECT_EQ(3, C(1)->OnExecSetAnnexation(&bad.event));
-    EXPECT_EQ(before, CGameMessages::History.size());
+    EXPECT_EQ(before, qvtest::PostedMessages().size());
 }
 
 TEST_F(WarAndPeaceEvents, ALeavingLeaderHandsOverAndItsPuppetLeavesFirst)
@@ -172,10 +173,10 @@ TEST_F(WarAndPeaceEvents, ALeavingLeaderHandsOverAndItsPuppetLeavesFirst)
     EXPECT_EQ((std::vector<uint32_t>{4, 3}), left);  // the player's country leads now
     EXPECT_EQ(nullptr, C(1)->GetAlliance());
     EXPECT_EQ(nullptr, C(2)->GetAlliance());
-    ASSERT_EQ(2u, CGameMessages::History.size());
-    EXPECT_EQ(41, CGameMessages::History[0].number);
-    EXPECT_EQ(2u, CGameMessages::History[0].country);  // the puppet's break comes first
-    EXPECT_EQ(1u, CGameMessages::History[1].country);
+    ASSERT_EQ(2u, qvtest::PostedMessages().size());
+    EXPECT_EQ(41, qvtest::PostedMessages()[0].number);
+    EXPECT_EQ(2u, qvtest::PostedMessages()[0].country);  // the puppet's break comes first
+    EXPECT_EQ(1u, qvtest::PostedMessages()[1].country);
     EXPECT_FLOAT_EQ(-100.0f, C(1)->diplomacy->relations[4].GetValue());
 }
 
@@ -218,7 +219,7 @@ TEST_F(WarAndPeaceEvents, AnExpulsionNeedsASecondParticipant)
     EXPECT_EQ(nullptr, C(3)->GetAlliance());
     EXPECT_FLOAT_EQ(-100.0f, C(3)->diplomacy->relations[2].GetValue());
     EXPECT_FLOAT_EQ(-10.0f, C(2)->diplomacy->relations[4].GetValue());
-    EXPECT_EQ(37, CGameMessages::History.back().number);
+    EXPECT_EQ(37, qvtest::PostedMessages().back().number);
 }
 
 TEST_F(WarAndPeaceEvents, TheSecondParticipantIsAcceptedALaterOneInvited)
@@ -246,7 +247,7 @@ TEST_F(WarAndPeaceEvents, TheSecondParticipantIsAcceptedALaterOneInvited)
     quiet.U32(24, 5);
     quiet.U8(28, 1);
     C(1)->OnExecJoinAlliance(&quiet.event);
-    EXPECT_EQ(2u, CGameMessages::History.size());
+    EXPECT_EQ(2u, qvtest::PostedMessages().size());
 }
 
 TEST_F(WarAndPeaceEvents, DestroyingAFactionLeavesAnEmptyOneUnderTheHostsId)
@@ -426,7 +427,7 @@ TEST_F(WarAndPeaceEvents, WhitePeaceSignsEveryPairAndEndsTheWar)
     EXPECT_EQ(2, GlobalData.treaties.GetCount());
     EXPECT_EQ(0, C(1)->diplomacy->relations[2].at_war);
     EXPECT_EQ(0, C(2)->diplomacy->relations[3].at_war);
-    EXPECT_EQ(43, CGameMessages::History.back().number);
+    EXPECT_EQ(43, qvtest::PostedMessages().back().number);
 }
 
 TEST_F(WarAndPeaceEvents, ThePeaceEventTakesOneCountryOrTheWholeSideOut)
@@ -467,7 +468,7 @@ TEST_F(WarAndPeaceEvents, ABrokenCountryAtPeaceStillLosesItsPointsAndItsOccupied
     EXPECT_EQ(broken, GetProvince(4)->owner);
     EXPECT_EQ(C(163), GetProvince(4)->controller);
     EXPECT_EQ(C(6), GetProvince(7)->controller);
-    EXPECT_EQ(46, CGameMessages::History.back().number);
+    EXPECT_EQ(46, qvtest::PostedMessages().back().number);
 }
 
 TEST_F(WarAndPeaceEvents, ABrokenCountryLeavesItsWars)

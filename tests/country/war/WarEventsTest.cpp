@@ -21,6 +21,7 @@
 #include "engine/GameTimer.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "map/Province.h"
 #include "platform/Random.h"
 
@@ -57,7 +58,7 @@ protected:
             CountryTable[i] = new CWarTraceCountry(i);
             CountryTable[i]->diplomacy->SetOwner(i);
         }
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         // Category 0 for all: no democratic discount on belligerence.
         std::copy(std::begin(IdeologyMatrix), std::end(IdeologyMatrix), savedMatrix);
         for (int32_t& v : IdeologyMatrix)
@@ -220,8 +221,8 @@ TEST_F(WarEventsTest, JoiningTheAttackersAtTheStartCountsAsDeclaringLaterNot)
     EXPECT_EQ(Members(war->attackers), (std::vector<uint32_t>{kA, kA2, kThird}));
     EXPECT_TRUE(C(kThird).diplomacy->relations[kD].at_war && C(kD).diplomacy->relations[kThird].at_war);
     // Each joining country was told, with its name twice.
-    ASSERT_FALSE(CGameMessages::History.empty());
-    EXPECT_EQ(CGameMessages::History.back().number, 40);
+    ASSERT_FALSE(qvtest::PostedMessages().empty());
+    EXPECT_EQ(qvtest::PostedMessages().back().number, 40);
 }
 
 TEST_F(WarEventsTest, TheLastLeaverOfASideEndsTheWar)
@@ -331,7 +332,7 @@ TEST_F(WarEventsTest, TheDeclaredOnPlayersMessageLeavesTheGamesGeneratorAlone)
         const int32_t kind = CountryControllerKind[d];
         if (human)
             CountryControllerKind[d] = kControllerLocalHuman;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
         plat::SeedRandom(4242);
         SetUpWar(a, d, 0);
         Scheduler.RunDue();
@@ -339,8 +340,8 @@ TEST_F(WarEventsTest, TheDeclaredOnPlayersMessageLeavesTheGamesGeneratorAlone)
         CountryControllerKind[d] = kind;
         constexpr int32_t kDeclaredOnUs = 18;
         const bool toThePlayer =
-            std::any_of(CGameMessages::History.begin(), CGameMessages::History.end(),
-                        [](const CGameMessage& m) { return m.number == kDeclaredOnUs; });
+            std::any_of(qvtest::PostedMessages().begin(), qvtest::PostedMessages().end(),
+                        [](const qvtest::PostedMessage& m) { return m.number == kDeclaredOnUs; });
         EXPECT_EQ(toThePlayer, human == 1);
     }
     EXPECT_EQ(after[0], after[1]);

@@ -31,6 +31,7 @@
 #include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "support/PostedMessages.h"
 #include "map/Construction.h"
 #include "map/Convoy.h"
 #include "map/Province.h"
@@ -123,7 +124,7 @@ protected:
         for (uint32_t i : {1u, 2u, 3u})
             CountryTable[i] = new CTestCountry(i);
         MessageBoxesOpened = 0;
-        CGameMessages::History.clear();
+        qvtest::PostedMessages().clear();
     }
 
     void TearDown() override
@@ -618,9 +619,9 @@ TEST_F(CommandsTest, YearlyRetirementsInTheLastYear)
     C(1).RetireMinisters();
     EXPECT_EQ(GlobalData.ministers.GetCount(), 1);
     EXPECT_EQ(C(1).ministers[3], staying->GetId());  // the vacancy is filled again
-    ASSERT_EQ(CGameMessages::History.size(), 1u);
-    EXPECT_EQ(CGameMessages::History[0].number, 247);
-    EXPECT_EQ(CGameMessages::History[0].texts[0], "Old Minister");
+    ASSERT_EQ(qvtest::PostedMessages().size(), 1u);
+    EXPECT_EQ(qvtest::PostedMessages()[0].number, 247);
+    EXPECT_EQ(qvtest::PostedMessages()[0].texts[0], "Old Minister");
 
     auto* leader = new CLeader(CObjectId(kKindLeader, 9));
     leader->name = "General";
@@ -639,9 +640,9 @@ TEST_F(CommandsTest, YearlyRetirementsInTheLastYear)
     EXPECT_EQ(GlobalData.leaders.GetCount(), 1);
     EXPECT_TRUE(leader->inactive);
     EXPECT_EQ(leader->country, nullptr);
-    ASSERT_EQ(CGameMessages::History.size(), 2u);
-    EXPECT_EQ(CGameMessages::History[1].number, 249);
-    EXPECT_EQ(CGameMessages::History[1].target, unit->GetId());
+    ASSERT_EQ(qvtest::PostedMessages().size(), 2u);
+    EXPECT_EQ(qvtest::PostedMessages()[1].number, 249);
+    EXPECT_EQ(qvtest::PostedMessages()[1].target, unit->GetId());
     TakeOutOfBattle(battle, unit);
 
     for (auto* n = GlobalData.ministers.head; n; n = n->next)

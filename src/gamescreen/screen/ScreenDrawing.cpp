@@ -1,0 +1,184 @@
+// The game screen's draw passes: the selection's drag box, the sidebar page with its title and
+// navigation, and the top bar's save banner, date and indicators.
+#include <cmath>
+#include <cstdio>
+#include <typeinfo>
+
+#include "core/Format.h"
+#include "core/GameDate.h"
+#include "core/TextDB.h"
+#include "country/ResourceIndex.h"
+#include "engine/GameTimer.h"
+#include "engine/app/InputEvent.h"
+#include "gamescreen/HumanCountry.h"
+#include "gamescreen/InterfaceButtonSet.h"
+#include "graphics/BitmapFont.h"
+#include "graphics/Image.h"
+#include "graphics/Screen.h"
+#include "graphics/Sprite.h"
+#include "map/WorldMap.h"
+#include "scenario/GameSession.h"
+#include "ui/Button.h"
+#include "ui/InputState.h"
+#include "ui/SidebarWindow.h"
+
+namespace {
+
+constexpr uint16_t kScreenWhite = 0xFFFF;
+
+uint16_t ScreenGreen() { return RgbToPixel16(100, 255, 100); }
+uint16_t ScreenRed() { return RgbToPixel16(255, 100, 100); }
+
+// Below 100,000 as it stands, from there in thousands with the thousands sign.
+void ThousandsText(char* out, size_t size, float stock)
+{
+    const int32_t value = int32_t(stock);
+    if (value < 100000)
+        FormatText(out, size, "%d", value);
+    else
+        FormatText(out, size, "%d%s", int32_t((int64_t(value) + 500) / 1000), TextDB.GetText("CHAR_THOUSAND"));
+}
+
+}  // namespace
+
+int32_t CHumanCountry::DrawInterface(int32_t pass)
+{
+    CImage* back = CScreen::backBuffer;
+    if (!back)
+        return 0;
+    switch (pass) {
+    case 1:
+        // The drag box, while the left button is held over the map.
+        if (MapModeShowsUnitsForDrawing() && drag_pending && LeftButtonDown && IsDragSelecting()) {
+            const CPoint mouse = ui::MouseNow();
+            back->pen_color = kScreenWhite;
+            back->DrawLine(drag_start_x, drag_start_y, mouse.x, drag_start_y);
+            back->DrawLine(mouse.x, drag_start_y, mouse.x, mouse.y);
+            back->DrawLine(mouse.x, mouse.y, drag_start_x, mouse.y);
+            back->DrawLine(drag_start_x, mouse.y, drag_start_x, drag_start_y);
+        }
+        break;
+    case 0: {
+        if (popup_visual)
+            popup_visual->Draw(0);
+        CSidebarWindow* page = GetSidebarWindow(int32_t(sidebar_page));
+        if (page) {
+            page->Draw(0);
+            DrawPageTitles();
+            if (page->HasNavigation())
+                page->DrawNavigationButtons(back, 640);
+        }
+        if (transient_panel)
+            transient_panel->Draw(0);
+        break;
+    }
+    case 2:
+        DrawTopBar();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+bool CHumanCountry::MapModeShowsUnitsForDrawing() { return (MapDisplayFlags & 1u) != 0; }
+
+void CHumanCountry::DrawPageTitles()
+{
+    // A page that has no class of its own yet shows its header where the lists show theirs.
+    CSidebarWindow* page = GetSidebarWindow(int32_t(sidebar_page));
+    if (!page || typeid(*page) != typeid(CSidebarWindow))
+        return;
+    CBitmapFont* font = CFontRegistry::GetFont("eurostilecond14.bmp");
+    if (!font)
+        return;
+    const char* title = page_titles[0];
+    if (!title[0]) {
+        const char* key = PageHeaderKey(int32_t(sidebar_page));
+        if (!key)
+            return;
+        title = TextDB.GetText(key);
+    }
+    const int32_t x = (sidebar_page == 9 || sidebar_page == 11) ? 16 : 8;
+    font->DrawText(title, x, 104, CScreen::backBuffer, kScreenWhite);
+    if (page_titles[1][0])
+        font->DrawText(page_titles[1], x, 104 + font->line_height, CScreen::backBuffer, kScreenWhite);
+}
+
+void CHumanCountry::DrawTopBar()
+{
+    CImage* back = CScreen::backBuffer;
+    char text[1024];
+    children.Draw(2);
+    // The save banner shows in the frame in which the save is asked for.
+    if (CBitmapFont* big = CFontRegistry::GetFont("eurostilecond24bold.bmp")) {
+        const char* banner = nullptr;
+        if (autosave_banner)
+            banner = TextDB.GetText("AUTOSAVE");
+        else if (GameSession && GameSession->saveRequested)
+            banner = TextDB.GetText("NORMALSAVE");
+        if (banner)
+            big->DrawTextCentered(banner, (back->width - 256) / 2 + 256, 76, back, kScreenWhite);
+    }
+    autosave_banner = 0;
+    CBitmapFont* font = CFontRegistry::GetFont("eurostilecond14.bmp");
+    if (GameTimer && font) {
+        FormatGameDateShort(text, sizeof text, GameTimer->date);
+        if (interface_buttons)
+            if (CButton* pause = interface_buttons->GetButton(CInterfaceButtonSet::kPauseButton)) {
+                pause->SetPosition(784, 48);
+                pause->Draw(0);
+            }
+        const uint16_t colour = GameTimer->running && !IsPaused() ? 0 : RgbToPixel16(128, 128, 128);
+        font->DrawTextCentered(text, 864, 51, back, colour);
+    }
+    if (!font)
+        return;
+    // The indicators: icon, then its figure in green or red.
+    auto indicator = [&](int32_t icon, int32_t iconX, const char* figure, int32_t textX, uint16_t colour) {
+        CVisual* picture = icon < 0 ? nuke_icon : resource_icons[0][icon];
+        if (picture) {
+            picture->SetPosition(iconX, 4);
+            picture->Draw(0);
+        }
+        font->DrawText(figure, textX, 8, back, colour);
+    };
+    auto resourceColour = [&](int32_t good) {
+        return GetDailyIncome(good) >= GetDailyExpense(good) ? ScreenGreen() : ScreenRed();
+    };
+    ThousandsText(text, sizeof text, GetStockpile(kResourceEnergy));
+    indicator(5, 186, text, 208, resourceColour(kResourceEnergy));
+    ThousandsText(text, sizeof text, GetStockpile(kResourceMetal));
+    indicator(1, 258, text, 280, resourceColour(kResourceMetal));
+    ThousandsText(text, sizeof text, GetStockpile(kResourceRareMaterials));
+    indicator(2, 330, text, 352, resourceColour(kResourceRareMaterials));
+    ThousandsText(text, sizeof text, GetStockpile(kResourceOil));
+    indicator(0, 402, text, 424, resourceColour(kResourceOil));
+    ThousandsText(text, sizeof text, GetStockpile(kResourceSupplies));
+    indicator(7, 474, text, 496, resourceColour(kResourceSupplies));
+    FormatText(text, sizeof text, "%.1f", double(GetStockpile(kResourceMoney)));
+    indicator(3, 546, text, 568, resourceColour(kResourceMoney));
+    FormatText(text, sizeof text, "%.1f", double(manpower));
+    indicator(4, 632, text, 654, manpower < previous_stocks[6] ? ScreenRed() : ScreenGreen());
+    FormatText(text, sizeof text, "%d", int32_t(nuke));
+    indicator(-1, 704, text, 728, kScreenWhite);
+    FormatText(text, sizeof text, "%.2f%%", double(dissent));
+    indicator(8, 752, text, 774, ScreenGreen());
+    FormatText(text, sizeof text, "%d/%d", transport_load, transport_capacity);
+    indicator(9, 824, text, 846, transport_load > transport_capacity ? ScreenRed() : ScreenGreen());
+    const int32_t available = GetAvailableIC();
+    FormatText(text, sizeof text, "%d", available);
+    indicator(6, 908, text, 930, available > 0 ? ScreenRed() : ScreenGreen());
+    const int32_t after = 930 + font->GetTextWidth(text);
+    FormatText(text, sizeof text, "/%d/%d", GetIC(), int32_t(base_ic));
+    font->DrawText(text, after, 8, back, int32_t(base_ic) > GetIC() ? ScreenRed() : ScreenGreen());
+    // The stripe beside a standard page, and the minimap's frame.
+    if (IsStandardSidebarPage()) {
+        if (black_stripe)
+            black_stripe->DrawAt(248, 68);
+        if (black_stripe2)
+            black_stripe2->SetPosition(-100, -100);
+    }
+    if (minimap_overlay)
+        minimap_overlay->DrawAt(8, 660);
+}

@@ -1,0 +1,126 @@
+// The game screen on the sample world, started from the front end as a player starts it: the
+// standard page of the start, the page each interface button opens, their titles, and the
+// autosave banner's one frame.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frontend/UserConfig.h"
+#include "gamescreen/InterfaceButtonSet.h"
+#include "support/GameStartFixture.h"
+#include "ui/SidebarWindow.h"
+
+namespace {
+
+class GameScreenFramesTest : public qvtest::GameStartFixture {
+protected:
+    static std::vector<uint16_t> Pixels(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+    {
+        std::vector<uint16_t> out;
+        const plat::Surface& back = *CScreen::backBuffer->surface;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x)
+                out.push_back(back.PixelAt(x, y));
+        return out;
+    }
+
+    static int32_t WhiteIn(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+    {
+        int32_t n = 0;
+        for (uint16_t p : Pixels(x0, y0, x1, y1))
+            n += p == 0xFFFF ? 1 : 0;
+        return n;
+    }
+
+    void ExpectFrame(const std::string& name)
+    {
+        // The symbols on the open map blink with the wall clock: the golden holds the view under them.
+        CoverSymbolsWithTheView();
+        ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, name.c_str()));
+        qvtest::ExpectFrameGoldenIn("gamescreen", name, name);
+    }
+};
+
+TEST_F(GameScreenFramesTest, PagesOfTheInterfaceButtons)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr) << "the front end's start reaches the game screen";
+    EXPECT_EQ(human, dynamic_cast<CHumanCountry*>(GetCountry(GetCountryIdByTag("U00"))));
+    EXPECT_EQ(human->sidebar_page, 4u) << "the start shows the capital's page";
+    EXPECT_EQ(MapSelectedProvince, human->GetEffectiveCapitalId());
+    ExpectFrame("standard-page.png");
+
+    // Page 0 has no title: the title's place as it is without one.
+    human->ShowSidebarWindow(0);
+    Turns(1);
+    const std::vector<uint16_t> untitled = Pixels(8, 104, 248, 122);
+    // Each page from a standard page, by its interface button where the button takes a click.
+    struct PageFrame {
+        int32_t button;
+        int32_t page;
+        const char* file;
+        bool clickable;
+    };
+    const PageFrame pages[] = {{BUTTON_VIEW_PROVINCES, 9, "page-09-provinces.png", true},
+                               {BUTTON_VIEW_DECISIONS, 10, "page-10-decisions.png", false},
+                               {BUTTON_VIEW_COMBAT, 11, "page-11-combat.png", false},
+                               {BUTTON_VIEW_ARMY, 12, "page-12-army.png", true},
+                               {BUTTON_VIEW_NAVY, 13, "page-13-navy.png", true},
+                               {BUTTON_VIEW_AIR, 14, "page-14-air.png", true},
+                               {BUTTON_VIEW_PROD, 15, "page-15-production.png", true},
+                               {BUTTON_VIEW_TECH, 16, "page-16-technology.png", true},
+                               {BUTTON_VIEW_FORCEPOOL, 18, "page-18-forcepool.png", false},
+                               {BUTTON_VIEW_STATISTICS, 20, "page-20-ledger.png", true},
+                               {BUTTON_VIEW_DIP, 22, "page-22-diplomacy.png", true},
+                               {BUTTON_VIEW_INT, 23, "page-23-intelligence.png", true}};
+    for (const PageFrame& p : pages) {
+        SCOPED_TRACE(p.file);
+        human->ShowSidebarWindow(0);
+        Turns(1);
+        const InterfaceButton* button = human->interface_buttons->GetButton(p.button);
+        ASSERT_NE(button, nullptr);
+        // Greyed in the sample's first frame: no decisions, no battle, an empty force pool.
+        EXPECT_EQ(button->disabled == 0, p.clickable);
+        if (p.clickable)
+            ClickAt(button->x + button->GetWidth() / 2, button->y + button->GetHeight() / 2, true);
+        else
+            human->ShowSidebarWindow(p.page);
+        Turns(1);
+        EXPECT_EQ(human->sidebar_page, uint32_t(p.page));
+        if (const char* key = CHumanCountry::PageHeaderKey(p.page)) {
+            // The title's pixels are the header's text: drawn again in white it changes nothing, and
+            // the place differs from the page without a title.
+            const std::vector<uint16_t> before = Pixels(0, 96, 256, 130);
+            CBitmapFont* font = CFontRegistry::GetFont("eurostilecond14.bmp");
+            ASSERT_NE(font, nullptr);
+            const int32_t x = p.page == 9 || p.page == 11 ? 16 : 8;
+            font->DrawText(TextDB.GetText(key), x, 104, CScreen::backBuffer, 0xFFFF);
+            EXPECT_EQ(Pixels(0, 96, 256, 130), before);
+            EXPECT_NE(Pixels(8, 104, 248, 122), untitled);
+            EXPECT_GT(WhiteIn(x, 104, 248, 122), 20);
+        }
+        ExpectFrame(p.file);
+    }
+}
+
+TEST_F(GameScreenFramesTest, AutosaveBannerShowsInOneFrame)
+{
+    config_.SetWord(kUserConfigAutosaveOffset, 1);
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    Turns(1);
+    const int32_t before = WhiteIn(540, 76, 740, 100);
+    human->autosave_countdown = 0;
+    human->RunMonthlyAutosave();
+    Turns(1);
+    const int32_t banner = WhiteIn(540, 76, 740, 100);
+    EXPECT_GT(banner, before + 40) << "\"AUTOSAVE\" in the frame of the request";
+    EXPECT_TRUE(std::filesystem::exists("scenarios/save games/autosave.kvg")) << "saved at the end of that frame";
+    Turns(1);
+    EXPECT_LT(WhiteIn(540, 76, 740, 100), before + 10) << "and in no later frame";
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The game screen's own pictures and texts: the top bar's resource icons and the nuclear weapons'
+// icon, the stripes beside the sidebar, the minimap's frame, the selection markers' animation
+// strips, and the titles of the sidebar's list pages. The colour key is pure green; the pictures'
+// palettes are written with the others.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BmpWriter.h"
+
+namespace {
+
+using bmpwriter::Canvas;
+using bmpwriter::Rgb;
+
+constexpr Rgb kKey{0, 255, 0};
+
+/** A 20 x 20 icon: a disc of the colour with a dark rim and a light mark in its middle. */
+bool Icon(const std::string& path, Rgb colour, Rgb mark)
+{
+    Canvas p(20, 20, kKey);
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 20; ++x) {
+            const int32_t dx = 2 * x - 19, dy = 2 * y - 19;
+            const int32_t d = dx * dx + dy * dy;
+            if (d <= 18 * 18)
+                p.Set(x, y, d >= 15 * 15 ? Rgb{20, 20, 20} : colour);
+        }
+    p.Rect(8, 8, 12, 12, mark);
+    return p.SaveAs(path);
+}
+
+/** A strip of frames, each a ring whose gap turns with the frame. */
+bool RingStrip(const std::string& path, int32_t size, int32_t frames, Rgb colour)
+{
+    Canvas p(size * frames, size, kKey);
+    for (int32_t f = 0; f < frames; ++f)
+        for (int32_t y = 0; y < size; ++y)
+            for (int32_t x = 0; x < size; ++x) {
+                const int32_t dx = 2 * x - (size - 1), dy = 2 * y - (size - 1);
+                const int32_t d = dx * dx + dy * dy;
+                const int32_t outer = (size - 1) * (size - 1), inner = (size - 5) * (size - 5);
+                // The gap: the quarter the frame points at.
+                const int32_t quarter = (dx >= 0 ? 0 : 2) + ((dx >= 0) == (dy >= 0) ? 0 : 1);
+                if (d <= outer && d >= inner && quarter != f % 4)
+                    p.Set(f * size + x, y, colour);
+            }
+    return p.SaveAs(path);
+}
+
+}  // namespace
+
+bool WriteGameScreenPictures()
+{
+    const Rgb kIcons[10] = {{40, 40, 40},   {150, 150, 160}, {200, 120, 200}, {220, 190, 60}, {200, 170, 130},
+                            {230, 200, 40}, {120, 120, 200}, {170, 110, 60},  {200, 60, 50},  {60, 140, 200}};
+    bool ok = true;
+    for (int32_t i = 0; i < 10; ++i)
+        ok = Icon("gfx/interface/res_" + std::to_string(i) + ".bmp", kIcons[i], {240, 240, 230}) && ok;
+    ok = Icon("gfx/interface/res_nuke.bmp", {230, 220, 40}, {30, 30, 30}) && ok;
+    {
+        Canvas stripe(8, 700, {8, 8, 8});
+        stripe.Rect(7, 0, 8, 700, {60, 56, 44});
+        ok = stripe.SaveAs("gfx/interface/Blackstripe.bmp") && ok;
+        Canvas wide(16, 700, {8, 8, 8});
+        wide.Rect(15, 0, 16, 700, {60, 56, 44});
+        ok = wide.SaveAs("gfx/interface/Blackstripe2.bmp") && ok;
+    }
+    {
+        // The minimap's frame: a gold edge around a see-through middle.
+        Canvas frame(248, 100, kKey);
+        frame.Outline(0, 0, 248, 100, {150, 130, 80});
+        frame.Outline(1, 1, 247, 99, {70, 60, 36});
+        ok = frame.SaveAs("gfx/interface/minimap_overlay.bmp") && ok;
+    }
+    ok = RingStrip("gfx/interface/select_new.bmp", 24, 11, {240, 220, 90}) && ok;
+    ok = RingStrip("gfx/interface/select_counter.bmp", 20, 14, {240, 240, 240}) && ok;
+    ok = RingStrip("gfx/interface/statusbarselect.bmp", 16, 9, {240, 220, 90}) && ok;
+    return ok;
+}
+
+std::vector<std::pair<const char*, const char*>> GameScreenTextRows()
+{
+    return {{"PROVLIST", "Provinces"},   {"COMBATLIST", "Battles"}, {"MIL_ARMYLIST", "Armies"},
+            {"MIL_NAVYLIST", "Fleets"},  {"MIL_AIRLIST", "Air forces"}, {"FORCEPOOL_TITLE", "Force pool"}};
+}
