@@ -4,18 +4,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/AIAgent.h"
-#include "ai/AIHub.h"
 #include "ai/AIKing.h"
+#include "ai/AgentWorldFixture.h"
 #include "ai/fronts/FrontPlan.h"
-#include "core/ObjectRegistry.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
-#include "engine/KVEvent.h"
-#include "engine/Scheduler.h"
-#include "map/MapFixture.h"
 #include "support/TestProvinces.h"
-#include "units/Division.h"
 
 namespace qvtest {
 
@@ -36,7 +30,7 @@ inline void RecordFrontOrder(const CKVEvent& e)
 }
 
 /** 1 (capital) - 2 - 3 | 6 enemy; 2 - 4 ~ 7 enemy (impassable); 1 - 5; 6 - 7. */
-class FrontsFixture : public MapFixture {
+class FrontsFixture : public AgentWorldFixture {
 protected:
     void SetUp() override
     {
@@ -62,19 +56,6 @@ protected:
         for (int32_t i = 1; i <= 7; ++i)
             Roads(i, 1.0f);
     }
-    void TearDown() override
-    {
-        RouteObserver = nullptr;
-        DeleteAgentsLeftBy(home);
-        DeleteAgentsLeftBy(enemy);
-        for (CCountry* c : CountryTable)
-            if (c)
-                c->units.RemoveAll();
-        ClearAllSubscriptions();
-        Scheduler.DeleteAll();
-        MapFixture::TearDown();
-        FreeObjectRegistries();
-    }
     void Roads(int32_t id, float size)
     {
         CBuilding& b = OwnBuilding(P(id), kBuildingInfrastructure);
@@ -94,18 +75,12 @@ protected:
     }
     CLandUnit* Army(int32_t where, int32_t divisions = 1, CCountry* owner = nullptr, int32_t baseType = 0)
     {
-        CCountry* o = owner ? owner : home;
-        auto* u = Unit<CLandUnit>(o, where, divisions, baseType);
-        u->AssignNewId();
-        u->development = 0;
-        u->province = static_cast<uint32_t>(where);
+        auto* u = Placed<CLandUnit>(owner ? owner : home, where, divisions, baseType);
         for (CLinkedListNode<CDivision*>* n = u->divisions.head; n; n = n->next) {
-            n->value->organisation = n->value->default_organisation = 100.0f;
             n->value->unit = u;
             n->value->AssignNewId();
             n->value->max_speed = 4.0f;
         }
-        o->units.AddTail(u);
         return u;
     }
     /** A started front of the King holding the provinces, in order. */
