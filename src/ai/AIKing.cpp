@@ -61,7 +61,8 @@ void CAIKing::Start()
     Adopt(transport_minister);
     admiral = new CAIAdmiral(this);
     Adopt(admiral);
-    // A saved game's marches were ordered by the Kings before it was saved: they go on.
+    // A saved game's marches and fleets were ordered by the Kings before it was saved: they go on
+    // as they were.
     const bool loaded = GlobalData.scenario && GlobalData.scenario->saved;
     for (CLinkedListNode<CUnit*>* n = country->units.head; n;) {
         CLinkedListNode<CUnit*>* next = n->next;
@@ -74,7 +75,7 @@ void CAIKing::Start()
         else if (unit->IsNavalUnit()) {
             CNavalUnit* fleet = unit->AsNavalUnit();
             if (fleet->CountTransports() > 0)
-                transport_minister->AssignFleet(fleet);
+                transport_minister->TakeFleet(fleet, !loaded);
             else
                 admiral->AssignFleet(fleet);
         } else if (unit->IsAirUnit())
