@@ -33,6 +33,8 @@
 #include "ai/ministers/EconomyMinister.h"
 #include "ai/ministers/ProductionMinister.h"
 #include "ai/ministers/ResearchMinister.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "country/automation/AutomationObserver.h"
@@ -382,7 +384,8 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
     int32_t fronts = 0;
     options.afterFrame = [&] {
         // On the first day every computer country declares war on the first neighbour it is at
-        // peace with, so that the Kings build fronts and the fronts move armies.
+        // peace with, as a scripted event's war command does (past the diplomatic rules, which
+        // refuse most of these wars), so that the Kings build fronts and the fronts move armies.
         if (!warsDeclared && GameTimer && GameTimer->date.TotalHours() >= startHour + 24) {
             warsDeclared = true;
             for (uint32_t i = 1; i < uint32_t(kCountryTableSize); ++i) {
@@ -402,7 +405,8 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
                             }
                         }
                 if (target)
-                    c->SendSetupWar(target);
+                    SendEventNowHostOrClient(new CWarSetupEvent(_CKVEVT_REQ_SETUP_WAR_, kDiplomacyServerId, kNullId,
+                                                                kNullId, kNullId, i, target, 1, 1));
             }
         }
         if (measuredFrom >= 0 || !GameTimer || GameTimer->date.TotalHours() < startHour + 24 * kDaysBefore)
@@ -510,8 +514,12 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
         state.SkipWithError("a country's diplomacy minister did not wake");
         return;
     }
+    // The wars are real: the Kings stood on fronts when the measured hours began.
+    if (fronts == 0) {
+        state.SkipWithError("no computer country formed a front");
+        return;
+    }
     ComputerHourSeconds[provinces] = perHour;
-    // The fronts standing when the measured hours began (0: the declarations made no war).
     state.counters["fronts"] = fronts;
     state.counters["provinces"] = mapProvinces;
     state.counters["countries_in_play"] = inPlay;
