@@ -374,8 +374,3 @@ int32_t CAIKing::CountFrontsOn(const CGraphNode* node) const
     return n;
 }
 
-void CAIKing::ReleaseArmy(CLandUnit* army) { armies.Remove(army); }
-
-void CAIKing::ReleaseAirUnit(CAirUnit* air) { air_forces.Remove(air); }
-
-void CAIKing::ReleaseFleet(CNavalUnit* fleet) { fleets.Remove(fleet); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ai/AIAgent.h"
+#include "ai/AIForceHolder.h"
 #include "ai/king/UnitTask.h"
 #include "core/Format.h"
 #include "core/LinkedList.h"
@@ -28,13 +29,13 @@ struct CAIWarTarget {
     bool operator==(const CAIWarTarget& other) const { return country == other.country && weight == other.weight; }
 };
 
-class CAIKing : public CAIAgent {
+class CAIKing : public CAIForceHolder<CAIAgent> {
 public:
     static constexpr int32_t kRequestKinds = kAIUnitTaskKinds;
     /** The hub types the King hears, subscribed in this order. */
     static constexpr int32_t kHubTypes[4] = {23, 22, 26, 25};
 
-    explicit CAIKing(CCountry* kingCountry) : CAIAgent(kingCountry) {}
+    explicit CAIKing(CCountry* kingCountry) : CAIForceHolder<CAIAgent>(kingCountry) {}
     /** Clears every province still held by it and frees the tasks. */
     ~CAIKing() override;
 
@@ -81,18 +82,12 @@ public:
     void TakeFromPool4(float amount) override { pool4 -= amount; }
 
     // Unit intake
-    CUnitList* GetArmyList() override { return &armies; }
     /** Refuses a unit being destroyed; hands a unit bound overseas to the transport minister. */
     bool AssignArmy(CLandUnit* army) override { return TakeArmy(army, true); }
-    void ReleaseArmy(CLandUnit* army) override;
-    CUnitList* GetAirList() override { return &air_forces; }
     /** To the active air commander when there is one, else kept. */
     bool AssignAirUnit(CAirUnit* air) override;
-    void ReleaseAirUnit(CAirUnit* air) override;
-    CUnitList* GetFleetList() override { return &fleets; }
     /** Transports to the transport minister, warships to the Admiral, an empty fleet to nobody. */
     bool AssignFleet(CNavalUnit* fleet) override;
-    void ReleaseFleet(CNavalUnit* fleet) override;
     // Provinces: both lists are `provinces`; the King's holding is the province's holding agent.
     CLinkedList<CProvince*>* GetProvinceList() override { return &provinces; }
     void ReceiveProvince(CProvince*) override {}
@@ -233,9 +228,6 @@ public:
     CLinkedList<CAIPlan*> requests[kRequestKinds];
     uint8_t is_distributing = 0;
     float pool0 = 0.0f, pool2 = 0.0f, pool1 = 0.0f, pool3 = 0.0f, pool4 = 0.0f;
-    CUnitList armies;
-    CUnitList fleets;
-    CUnitList air_forces;
     CLinkedList<CProvince*> provinces;
     /** The capital's land mass first. */
     CLinkedList<CAIGeneral*> generals;
