@@ -450,8 +450,14 @@ void Combat::Retreat(CUnit* unit, uint32_t where, bool isAttacker)
     const bool wasRetreating = side->retreating != 0;
     const bool otherRetreating = side->GetOpponent()->retreating != 0;
     side->OnRetreatRequest(unit, where);
-    if (side->IsHost() && !wasRetreating && !otherRetreating)
+    if (wasRetreating || otherRetreating)
+        return;
+    if (side->IsHost())
         side->RetreatNow(unit);
+    else if (!unit && side->GetUnits())
+        // The host's whole-side retreat marks the side lost even with units left holding their
+        // ground: a client marks it too, or its battle history would name a winner the host's does not.
+        side->lost = 1;
 }
 
 void Combat::ClampSideCounts(CLeader* leader)
