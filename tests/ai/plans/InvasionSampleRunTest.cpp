@@ -110,8 +110,11 @@ TEST_F(InvasionSampleRunTest, ASeededHalfYearTwiceGivesTheSameInvasion)
                 run.ended = true;
                 return;
             }
-            for (const CLinkedListNode<CUnit*>* n = plan->armies.head; n; n = n->next)
-                if (n->value && !n->removed && n->value->province == kSvealand && !run.landed) {
+            // An army given to the plan ashore in Oestra Svealand: it lands while its transport holds
+            // it, off the plan's own list.
+            for (const CLinkedListNode<CUnit*>* n = attacker->units.head; n; n = n->next)
+                if (n->value && !n->removed && n->value->IsLandUnit() && !n->value->carrier &&
+                    n->value->province == kSvealand && offered.count(uint32_t(n->value->GetId().id)) && !run.landed) {
                     run.landed = true;
                     Add("landed " + std::to_string(n->value->GetId().id));
                 }
@@ -184,8 +187,11 @@ TEST_F(InvasionSampleRunTest, ASeededHalfYearTwiceGivesTheSameInvasion)
     for (size_t i = 0; i < runs[0].stream.size(); ++i)
         ASSERT_EQ(runs[0].stream[i], runs[1].stream[i]) << "request " << i;
     // Boarded at the coast, landed in Oestra Svealand, and the plan ends with the province taken.
-    EXPECT_TRUE(runs[0].landed);
-    EXPECT_TRUE(runs[0].ended);
+    std::string told;
+    for (const std::string& row : runs[0].stream)
+        told += row + "\n";
+    EXPECT_TRUE(runs[0].landed) << told;
+    EXPECT_TRUE(runs[0].ended) << told;
 }
 
 }  // namespace
