@@ -27,7 +27,7 @@ TEST_F(WeatherGolden, FortyUpdatesOfTheSampleWorld)
     fs::copy(fs::path(QV_DATA_DIR) / "map", "map", fs::copy_options::recursive);
     detail::ResetLogState();
     ClearGeographyLists();
-    constexpr int32_t kCount = 21;
+    constexpr int32_t kCount = 24;  // ids 0 .. 23
     ProvinceArray = new CProvince[kCount];
     ProvinceCount = kCount;
     ASSERT_TRUE(ReadProvinceDefinitions("db\\province.csv"));

@@ -68,7 +68,7 @@ TEST_F(WorldGeneratorTest, RemakesTheSampleWorldAndItsTables)
     const std::string boxes = qvtest::ReadFile("map/boundbox.tbl");
     fs::remove("map/idgrid.tbl");
     fs::remove("map/boundbox.tbl");
-    ProvinceCount = 21;
+    ProvinceCount = 24;  // ids 0 .. 23
     EXPECT_TRUE(BuildIdGridTable());
     EXPECT_TRUE(BuildBoundBoxTable());
     ProvinceCount = 0;
@@ -98,7 +98,7 @@ TEST_F(WorldGeneratorTest, TheMapLoadRebuildsTheGeneratedAdjacencyTable)
     for (const char* folder : {"map", "db"})
         fs::copy(fs::path(QV_DATA_DIR) / folder, folder, fs::copy_options::recursive);
     fs::remove("map/adjacent.tbl");
-    CreateProvinceArray(21);
+    CreateProvinceArray(24);
     LoadWorldMapTables();
     const std::string rebuilt = qvtest::ReadFile("map/adjacent.tbl");
     const std::string generated = qvtest::ReadFile(std::string(QV_DATA_DIR) + "/map/adjacent.tbl");
@@ -112,14 +112,14 @@ TEST_F(WorldGeneratorTest, SampleWorldLoadsWithoutErrors)
         fs::copy(fs::path(QV_DATA_DIR) / folder, folder, fs::copy_options::recursive);
     ValidationSwitch = true;
     ReportSwitch = true;
-    CreateProvinceArray(21);
+    CreateProvinceArray(24);
     std::snprintf(ProvinceFile, sizeof ProvinceFile, "db\\province.csv");
     LoadWorldMapTables();
     EXPECT_TRUE(LoadProvinces());
     EXPECT_EQ(0, ExternalErrorCount);
 
     CProvinceIdRaster raster("map\\id.tbl");
-    for (int32_t i = 1; i < 21; ++i) {
+    for (int32_t i = 1; i < 24; ++i) {
         const CProvince* p = GetProvince(static_cast<uint32_t>(i));
         EXPECT_EQ(i, raster.GetIdAt(p->center_position[0], p->center_position[1])) << "centre of " << i;
         EXPECT_LT(p->bounding_box[0], p->bounding_box[2]);
@@ -131,7 +131,7 @@ TEST_F(WorldGeneratorTest, SampleWorldLoadsWithoutErrors)
     // The override: a sea crossing over the strait.
     EXPECT_TRUE(GetProvince(7)->HasRiverOrSeaCrossingTo(6));
     EXPECT_EQ(17, GetProvince(6)->neighbours.back().through);
-    EXPECT_EQ(10, NavalDistanceSize);
+    EXPECT_EQ(13, NavalDistanceSize);  // with the island's and Memel's coasts
     EXPECT_GT(GetProvince(16)->GetNavalDistance(20), 0.0f);
     EXPECT_GT(GetProvince(3)->GetNavalDistance(7), 0.0f);
     detail::ResetLogState();
