@@ -30,20 +30,20 @@ namespace {
 // Values the sample run reaches through the country passes, kept together so they are re-taken at
 // one place when the passes change. The set-up gives starting relations from the ideologies (25
 // between the sample's, the rebels included); the daily pass adds the day's dissent change, which
-// takes U02, Croatia's occupier, down from the 12 x 0.95^10 its cabinet left, to 0.4515 by the year's
-// end.
+// takes U02, Croatia's occupier, down from the 12 x 0.95^10 its cabinet left, to 0 by the year's end
+// (the consumer goods its production minister gives it at war with U03 and U03's allies).
 // U00's policy, read from its block, makes the drift step negative: the relations below target,
 // its own included, fall by it.
 const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = ALI value = 25 } \n"
                                         "\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U01 value = 119 } \n"
+                                        "\t\trelation = { tag = U01 value = 119 trade = yes } \n"
                                         "\t\trelation = { tag = U02 value = -40.2500 frustration = 3 } \n"
                                         "\t\trelation = { tag = U03 value = 79.7500 } \n"
                                         "\t\trelation = { tag = U07 value = -200 frustration = 7 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
 // The occupier's production minister gives consumer goods their share of the IC from the first day.
 constexpr float kOccupierDissentAfterTwoDays = 6.3181763f;
-const char* const kOccupierDissentAfterAYear = "\tdissent = 0.4515 \n";
+const char* const kOccupierDissentAfterAYear = "\tdissent = 0 \n";
 
 using HeadlessRunTest = qvtest::SampleWorldTest;
 using qvtest::RunOptions;
@@ -134,14 +134,16 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     // stands by U03 in its war.
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 U03 } }"), std::string::npos);
     // The pact ran out in 1936; the economy ministers' review of the agreements ended the scenario's
-    // trade, and no new one was made by the year's end.
+    // trade, and U01 made a new one with U00 on the year's last day.
     EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
     EXPECT_EQ(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
+    EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U01 \n\t\tcountry = U00 \n\t\tstartdate = { \n\t\t\tyear = 1937 "),
+              std::string::npos);
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
     // U03, U00's guarantor, stood at 60, below the target, and rose as it joined U00's war on U07;
-    // U02, at peace with U00 all year, only drifted; U01 rose with the ministers' dealings and lost
-    // its trade flag with the agreement; U07, at war, is at the floor.
+    // U02, at peace with U00 all year, only drifted; U01 rose with the ministers' dealings and has
+    // its trade flag with the new agreement; U07, at war, is at the floor.
     EXPECT_NE(saveA.find(kSampleU00Diplomacy), std::string::npos) << saveA;
     // The war block in its order, with its scores.
     const size_t war = saveA.find("\twar = { \n\t\tid = { type = 4712 ");
@@ -414,7 +416,9 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     EXPECT_NE(one.find("\tcontrolledprovinces = { 10 13 } \n"), std::string::npos);
     const size_t occupier = one.find("\ttag = U02 \n");
     ASSERT_NE(occupier, std::string::npos);
-    EXPECT_EQ(one.find(kOccupierDissentAfterAYear, occupier), one.find("\tdissent = ", occupier));
+    const size_t dissent = one.find("\tdissent = ", occupier);
+    EXPECT_EQ(one.find(kOccupierDissentAfterAYear, occupier), dissent)
+        << (dissent == std::string::npos ? std::string() : one.substr(dissent, one.find('\n', dissent) - dissent));
     // The game start filled every post; the minister whose last year was 1936 retired in the yearly
     // pass and the review gave his post to the replacement.
     for (const char* post : {"HeadOfState", "HeadOfGovernment", "ForeignMinister", "ArmamentMinister",
