@@ -255,8 +255,9 @@ int32_t CAIAgent::MoveAlongPath(CUnit* unit, CProvince* target, CPathFinder& fin
         if (first) {
             if (unit->mission.type != 0 && unit->mission.type != 1)
                 CMission::Cancel(unit);
-            unit->mission.task = 1;
-            unit->mission.location = static_cast<int32_t>(step->identifier);
+            // The move target travels as a player's order sets it: written here, on the host alone,
+            // the two machines' units parted.
+            SendSetTask(unit, 1, static_cast<int32_t>(step->identifier));
         }
         auto* event = new CKVEvent30(_CKVEVT_UNITMOVE_ADD_DEST_, kUnitServerId);
         event->SetId(14, unitId);
