@@ -12,8 +12,8 @@ set -euo pipefail
 binary=$(realpath "$1")
 data=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
-# The one-machine game plays 400 days; the two machines a year, whose month-end saves must match too.
-days=${SAMPLEWAR_DAYS:-400}
+# The one-machine game plays 440 days; the two machines a year, whose month-end saves must match too.
+days=${SAMPLEWAR_DAYS:-440}
 two_days=${SAMPLEWAR_TWO_DAYS:-360}
 machines=${3:-both}
 work=$(mktemp -d)
@@ -21,11 +21,12 @@ trap 'rm -rf "$work"' EXIT
 
 # One machine. U03's front splits the Balkan Army at the start and holds Bosnia and Bulgaria; the
 # Bohemian Army waits in Bohemia until the computer's divisions in Bulgaria have worn down out of
-# supply, takes Bulgaria (its defenders fall back on Albania), then Bosnia (U03's front falls back on
-# Albania too), and waits while everything in Albania loses its organisation, out of supply; it then
-# attacks Albania and destroys all of it, as Bosnia and Bulgaria, the ways out, are U02's. U02 offers
-# peace every ten days after it, and U03's ministers accept one offer.
-one_u02_orders="--move 200:1201:13 --move 260:1201:10 --move 330:1201:12 --peace 360:U02:U03 --peace 370:U02:U03 --peace 380:U02:U03 --peace 390:U02:U03"
+# supply, takes Bulgaria (its defenders fall back on Albania), is beaten back from Bosnia, attacks it
+# again and drives the Balkan Army out (it falls back on Albania too), walks in once it has gone, and
+# waits while everything in Albania loses its organisation, out of supply; it then attacks Albania and
+# destroys all of it, as Bosnia and Bulgaria, the ways out, are U02's. U02 offers peace every ten days
+# after it, and U03's ministers accept one offer.
+one_u02_orders="--move 200:1201:13 --move 260:1201:10 --move 275:1201:10 --move 370:1201:12 --peace 390:U02:U03 --peace 400:U02:U03 --peace 410:U02:U03 --peace 420:U02:U03 --peace 430:U02:U03"
 
 # Two machines, U02's orders, then U03's: U03 sends the Balkan Army from Bosnia towards Croatia; the
 # Bohemian Army takes Bulgaria, attacks the Balkan Army in Bosnia and is beaten back, attacks again and

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ai/fronts/FrontPlan.h"
+#include "combat/BattleHistory.h"
 #include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
@@ -145,10 +146,12 @@ bool SplitThree(const char* text, std::string (&fields)[3])
 const char* TagOf(const CCountry* c) { return c ? GetCountryTag(c->GetIndex()) : "none"; }
 
 // The war's record for a script: controller changes as they happen, and each land battle as it ends,
-// with the side that lost it: destroyed when none of its units is left, else retreated.
+// with the side that lost it (the one the battle history does not name the winner): destroyed when
+// none of its units is left, else retreated.
 struct WarLog {
     struct Battle {
         uint32_t province = 0;
+        CObjectId id;
         std::vector<CObjectId> sides[2];  // attackers, defenders
         bool seen = false;
     };
@@ -171,6 +174,16 @@ struct WarLog {
             if (dynamic_cast<CUnit*>(FindDynamicObject(id)))
                 ++alive;
         return alive;
+    }
+    // The last ended record of the battle in the game's history.
+    static const CBattleRecord* EndedRecord(const CObjectId& battleId)
+    {
+        const CBattleRecord* found = nullptr;
+        for (auto* n = BattleHistoryList ? BattleHistoryList->entries.head : nullptr; n; n = n->next)
+            if (const CBattleRecord* r = n->value ? n->value->battle : nullptr;
+                r && r->battleId == battleId && !r->stillActive)
+                found = r;
+        return found;
     }
     void Start()
     {
@@ -200,6 +213,7 @@ struct WarLog {
                 const uint32_t battleId = c->CDynamicReceiver::GetId().id;  // a packed field: copied
                 Battle& b = battles[battleId];
                 b.province = uint32_t(i);
+                b.id = c->CDynamicReceiver::GetId();
                 b.seen = true;
                 Note(b.sides[0], c->attacker);
                 Note(b.sides[1], c->defender);
@@ -213,8 +227,15 @@ struct WarLog {
             const Battle& b = it->second;
             const int32_t alive[2] = {Alive(b.sides[0]), Alive(b.sides[1])};
             const char* names[2] = {"attackers", "defenders"};
-            // The loser: the side with nothing left, else the side none of whose units stands in the province.
+            // The loser: the side with nothing left, else the one the history's record names the loser,
+            // else the side none of whose units stands in the province. A retreat marches off over
+            // hours and an attack from next door never stood in the province, so where the units
+            // are is the last word only.
             int32_t loser = alive[0] == 0 ? 0 : alive[1] == 0 ? 1 : -1;
+            if (const CBattleRecord* record = loser < 0 ? EndedRecord(b.id) : nullptr)
+                loser = record->defenders.winner && !record->attackers.winner   ? 0
+                        : record->attackers.winner && !record->defenders.winner ? 1
+                                                                                : -1;
             if (loser < 0)
                 for (int32_t side = 0; side < 2 && loser < 0; ++side) {
                     bool stays = false;
