@@ -22,6 +22,12 @@ class CKVEvent;
 class CSidebarWindow;
 class CSprite;
 class CVisual;
+class CListBox;
+class CUnit;
+class CWindowFrameImage;
+class CTooltipText;
+class CProvince;
+class CDynamicReceiver;
 
 class CHumanCountry : public CCountry, public CInputListener, public CButtonListener {
 public:
@@ -217,6 +223,36 @@ public:
     uint8_t show_arrows = 0;
     uint8_t game_end_sent = 0;
 
+    // The tooltip beside the mouse: a title shown at once and a delayed text shown once the mouse
+    // has rested; rebuilt every frame, drawn by pass 5.
+    static constexpr size_t kTooltipSize = 28672;
+    /** Empties both texts, then fills them from the first thing under the mouse. */
+    void BuildProvinceTooltip();
+    /** The same for a given point (the mouse position of the frame). */
+    void BuildProvinceTooltipAt(int32_t sx, int32_t sy);
+    /** Pass 5: the frame and the box of the two texts beside the mouse. */
+    void DrawTooltip();
+    void FreeTooltip();
+    /** The "ALR_WAR" line when a (null: this country) is at war with b, else an empty text. */
+    const char* GetAtWarText(const CCountry* a, const CCountry* b);
+    /** The breakdown text of a resource-bar icon 0..9; null for none. */
+    const char* GetResourceBarText(int32_t icon);
+    char tooltip_text[kTooltipSize] = {};
+    char tooltip_delayed_text[kTooltipSize] = {};
+    /** The unit the last hit test found; null when none. */
+    CUnit* clicked_unit = nullptr;
+    /** The selected province as the province and sea-zone pages last stored it. */
+    int32_t saved_selected_province = 0;
+    /** Owned; rebuilt when the tooltip's size changes. */
+    CWindowFrameImage* tooltip_frame = nullptr;
+    CListBox* tooltip_box = nullptr;
+    char at_war_text[4096] = {};
+    /** The object the player chose on a page (a production order on the deployment page); null
+     *  when none or when it no longer exists. */
+    CDynamicReceiver* GetSelectedObject() const;
+    void SetSelectedId(const CObjectId& id) { selected_id = id; }
+    CObjectId selected_id{};
+
 private:
     void BuildGameScreen();
     void ClearScreenParts();
@@ -225,6 +261,13 @@ private:
     void DrawTopBar();
     void DrawPageTitles();
     static bool MapModeShowsUnitsForDrawing();
+    // The tooltip's map texts by hit code; the range title, the map mode's texts, the deployment
+    // page's building line and the distance lines.
+    void AppendMapTooltip(int32_t code, int32_t x, int32_t y, CTooltipText& title, CTooltipText& delayed);
+    void AppendRangeTitle(const CProvince& p, CUnit& unit, CTooltipText& title);
+    void AppendMapModeTexts(const CProvince& p, bool land, CTooltipText& title, CTooltipText& delayed);
+    void AppendBuildingLine(const CProvince& p, CTooltipText& title);
+    void AppendDistanceLines(const CProvince& hovered, CTooltipText& title);
     bool in_draw_list_ = false;
     bool in_window_manager_ = false;
 };

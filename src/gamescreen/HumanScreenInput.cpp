@@ -273,6 +273,7 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
             if (shown->HasNavigation())
                 shown->HandleNavigation(event);
         }
+        BuildProvinceTooltip();
         SyncAutosaveCountdown();
         break;
     default:

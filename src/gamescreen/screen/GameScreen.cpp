@@ -131,6 +131,7 @@ void CHumanCountry::ClearScreenParts()
     popup_visual = black_stripe = black_stripe2 = minimap_overlay = nuke_icon = nullptr;
     decisions.RemoveAll();
     selection_ids.RemoveAll();
+    FreeTooltip();
 }
 
 int32_t CHumanCountry::RequestPause(bool pause)
@@ -203,6 +204,9 @@ void CHumanCountry::ShowSidebarWindow(int32_t page)
     MapViewerId = GetIndex();
     sidebar_page = uint32_t(page);
     sidebar_standard_page = IsStandardPageNumber(page) ? 1 : 0;
+    // The province and sea-zone pages measure the tooltip's distances from the province they show.
+    if (page == 1 || page == 4)
+        saved_selected_province = MapSelectedProvince;
     SetPageTitles("", "");
     ResetButtons();
     LayoutButtons();
@@ -257,9 +261,9 @@ int32_t CHumanCountry::HitTestMap(int32_t sx, int32_t sy)
     CPoint at;
     ScreenToMapPosition(&at, sx, sy);
     const int32_t id = GetProvinceIdAt(at.x, at.y);
+    clicked_province = id;
     if (id <= 0 || id >= GetProvinceCount())
         return 0;
-    clicked_province = id;
     const CProvince* province = GetProvince(uint32_t(id));
     if (province->IsWater())
         return 11;

@@ -75,6 +75,9 @@ int32_t CHumanCountry::DrawInterface(int32_t pass)
     case 2:
         DrawTopBar();
         break;
+    case 5:
+        DrawTooltip();
+        break;
     default:
         break;
     }
