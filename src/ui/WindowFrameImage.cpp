@@ -1,8 +1,10 @@
 #include "ui/WindowFrameImage.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "graphics/Image.h"
+#include "graphics/Screen.h"
 #include "graphics/Visual.h"
 
 CWindowFrameImage::CWindowFrameImage(int32_t frameWidth, int32_t frameHeight, int32_t frameStyle) : style(frameStyle)
@@ -25,6 +27,22 @@ CWindowFrameImage::~CWindowFrameImage()
 
 void CWindowFrameImage::BlitTo(CImage* target, int32_t px, int32_t py)
 {
-    if (background && target)
-        background->BlitAt(px, py, target);
+    if (!background || !target || target->bits_per_pixel != 16)
+        return;
+    // The corners' key colour and the row and column past the last whole tile stay see-through.
+    const auto key = static_cast<uint16_t>(CScreen::colorKey);
+    const uint8_t* from = background->Lock();
+    uint8_t* to = target->Lock();
+    if (from && to)
+        for (int32_t row = std::max(0, -py); row < height && py + row < target->height; ++row) {
+            const auto* in = reinterpret_cast<const uint16_t*>(from + ptrdiff_t(row) * background->pitch);
+            auto* out = reinterpret_cast<uint16_t*>(to + ptrdiff_t(py + row) * target->pitch);
+            for (int32_t col = std::max(0, -px); col < width && px + col < target->width; ++col)
+                if (in[col] != key)
+                    out[px + col] = in[col];
+        }
+    if (to)
+        target->Unlock();
+    if (from)
+        background->Unlock();
 }

@@ -64,6 +64,18 @@ protected:
         LastMouseMoveTicks = ui::RawTicksNow() - 100;
     }
 
+    /** The bottom 8 rows and right 8 columns of the back buffer. */
+    static std::vector<uint16_t> EdgePixels()
+    {
+        std::vector<uint16_t> out;
+        const plat::Surface& back = *CScreen::backBuffer->surface;
+        for (int32_t y = 0; y < 768; ++y)
+            for (int32_t x = 0; x < 1024; ++x)
+                if (x >= 1024 - 8 || y >= 768 - 8)
+                    out.push_back(back.PixelAt(x, y));
+        return out;
+    }
+
     CHumanCountry* Start()
     {
         CHumanCountry* human = StartSampleAs("U00");
@@ -220,6 +232,50 @@ TEST_F(ProvinceTooltipTest, TheUnitPageShowsTheWayOfTheSelectedArmy)
     EXPECT_TRUE(Has(human->tooltip_text, "Straight: ")) << human->tooltip_text;
     EXPECT_TRUE(Has(human->tooltip_text, army->GetName())) << human->tooltip_text;
     EXPECT_TRUE(Has(human->tooltip_text, " hours, there on ")) << human->tooltip_text;
+}
+
+TEST_F(ProvinceTooltipTest, TheBoxBesideTheRestingMouse)
+{
+    CHumanCountry* human = Start();
+    ASSERT_NE(human, nullptr);
+    human->ShowSidebarWindow(0);  // no distance lines: the frame shows the terrain texts alone
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(FindProvincePoint(8, &x, &y));
+    ASSERT_TRUE(human->interface_buttons->GetButton(BUTTON_MAPMODE_NORMAL));
+    human->OnButtonPressed(BUTTON_MAPMODE_NORMAL);
+    Turns(1);
+    ASSERT_EQ(CurrentMapMode, 1);
+    RestMouseAt(x + 8, y + 8);
+    ASSERT_EQ(ui::MouseNow().x, x + 8);
+    Turns(1);
+    EXPECT_TRUE(Has(human->tooltip_text, TextDB.GetText("TERRAIN_MOUNTAIN"))) << human->tooltip_text;
+    EXPECT_TRUE(Has(human->tooltip_delayed_text, "Owned by ")) << human->tooltip_delayed_text;
+    // The map's symbols blink with the wall clock: the view goes under them, the tooltip over it.
+    CoverSymbolsWithTheView();
+    human->DrawTooltip();
+    ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, "tooltip-terrain.png"));
+    qvtest::ExpectFrameGoldenIn("gamescreen", "tooltip-terrain.png", "tooltip-terrain.png");
+
+    // Moved again, only the title shows until the mouse rests.
+    LastMouseMoveTicks = ui::RawTicksNow();
+    Turns(1);
+    CoverSymbolsWithTheView();
+    human->DrawTooltip();
+    ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, "tooltip-title-only.png"));
+    qvtest::ExpectFrameGoldenIn("gamescreen", "tooltip-title-only.png", "tooltip-title-only.png");
+
+    // At the bottom-right corner the box keeps 8 pixels inside the screen: the last 8 columns and
+    // rows stay the map's.
+    RestMouseAt(1020, 760);
+    Turns(1);
+    CoverSymbolsWithTheView();
+    const std::vector<uint16_t> before = EdgePixels();
+    human->DrawTooltip();
+    EXPECT_EQ(EdgePixels(), before);
+    EXPECT_NE(CScreen::backBuffer->surface->PixelAt(1024 - 12, 768 - 12),
+              MapViewImage->surface->PixelAt((1024 - 12 + MapViewImage->origin_x) % MapViewImage->width,
+                                             (768 - 12 + MapViewImage->origin_y) % MapViewImage->height))
+        << "the frame's edge lies just inside the 8 pixels";
 }
 
 TEST(TooltipText, FormattedLinesAndWholeTextsStayInsideTheirBuffers)
