@@ -13,8 +13,12 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "engine/app/Application.h"
+#include "graphics/Screen.h"
 #include "map/Geography.h"
 #include "map/Province.h"
+#include "map/ProvinceLoader.h"
+#include "map/WorldMap.h"
 
 namespace qvbench {
 
@@ -49,6 +53,25 @@ inline std::filesystem::path GeneratedMapWorld(const char* name, const char* opt
         return {};
     std::ofstream(world / "complete") << "done\n";
     return world;
+}
+
+/** The map benchmarks' world entered and its map and provinces loaded (no scenario), for a 5-6-5
+    screen's colours; false when the folder cannot be entered. */
+inline bool LoadGeneratedMap(const std::filesystem::path& world)
+{
+    std::error_code ec;
+    if (world.empty() || (std::filesystem::current_path(world, ec), ec))
+        return false;
+    // Without a display mode every colour is 0.
+    CScreen::pixelFormat = 0;
+    CScreen::colorKey = 0x07E0;
+    SetStartupDefaults();
+    ReadMapChoice();
+    WorldMap = new CWorldMap();
+    LoadWorldMap();
+    // The terrain map of the definitions.
+    LoadProvinces();
+    return true;
 }
 
 /** Runs `worldgen random` into a folder beside the cache entry, lets `finish` add to it, and moves it into

@@ -8,24 +8,19 @@
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 
 #include "country/CountryTable.h"
-#include "engine/app/Application.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/Screen.h"
 #include "map/MapTileDecoder.h"
 #include "map/PathFinders.h"
 #include "map/Province.h"
-#include "map/ProvinceLoader.h"
 #include "map/TerrainTypes.h"
 #include "map/WorldMap.h"
 #include "units/Division.h"
 #include "units/Unit.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double kFrameSeconds = 0.015;
 constexpr int32_t kHoverX = 640, kHoverY = 400;
@@ -39,17 +34,8 @@ struct TooltipWorld {
 
     TooltipWorld()
     {
-        const fs::path world = qvbench::GeneratedMapWorld("map-random-2600-100-1", "--no-naval", "map");
-        std::error_code ec;
-        if (world.empty() || (fs::current_path(world, ec), ec))
+        if (!qvbench::LoadGeneratedMap(qvbench::GeneratedMapWorld("map-random-2600-100-1", "--no-naval", "map")))
             return;
-        CScreen::pixelFormat = 0;
-        CScreen::colorKey = 0x07E0;
-        SetStartupDefaults();
-        ReadMapChoice();
-        WorldMap = new CWorldMap();
-        LoadWorldMap();
-        LoadProvinces();
         SetMapViewRect(0, 0, 1024, 768);
         CenterMapView(14976, 5760);
         if (!MapTileDecoder.levels[0].loaded || ProvinceCount < 2000)

@@ -246,6 +246,8 @@ public:
     /** Owned; rebuilt when the tooltip's size changes. */
     CWindowFrameImage* tooltip_frame = nullptr;
     CListBox* tooltip_box = nullptr;
+    /** Where the last frame drew the tooltip's frame: x, y, width, height; all 0 when it drew none. */
+    int32_t tooltip_drawn[4] = {};
     char at_war_text[4096] = {};
     /** The object the player chose on a page (a production order on the deployment page); null
      *  when none or when it no longer exists. */

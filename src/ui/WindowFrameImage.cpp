@@ -16,7 +16,24 @@ CWindowFrameImage::CWindowFrameImage(int32_t frameWidth, int32_t frameHeight, in
     height = std::max(frameHeight, 3 * tile);
     background = new CImage(width, height, 16, CImageBase::kSystem);
     background->ClearToColorKey();
+    // The pieces tile whole multiples; a size past them (the tooltip's one pixel more) repeats the
+    // last column and row, so the border closes.
+    const int32_t fullWidth = width, fullHeight = height;
+    width = fullWidth / tile * tile;
+    height = fullHeight / tile * tile;
     ComposeFrame();
+    width = fullWidth;
+    height = fullHeight;
+    const int32_t tiledWidth = fullWidth / tile * tile, tiledHeight = fullHeight / tile * tile;
+    if (uint8_t* pixels = background->Lock()) {
+        auto row = [&](int32_t y) { return reinterpret_cast<uint16_t*>(pixels + ptrdiff_t(y) * background->pitch); };
+        for (int32_t y = 0; y < tiledHeight; ++y)
+            for (int32_t x = tiledWidth; x < width; ++x)
+                row(y)[x] = row(y)[tiledWidth - 1];
+        for (int32_t y = tiledHeight; y < height; ++y)
+            std::copy(row(tiledHeight - 1), row(tiledHeight - 1) + width, row(y));
+        background->Unlock();
+    }
 }
 
 CWindowFrameImage::~CWindowFrameImage()

@@ -35,6 +35,19 @@ protected:
         return n;
     }
 
+    static void MoveMouseTo(int32_t x, int32_t y)
+    {
+        std::vector<plat::ScriptedInput> lines;
+        std::string error;
+        ASSERT_TRUE(plat::ParseInputScript("0 move " + std::to_string(x) + " " + std::to_string(y) + "\n", &lines,
+                                           &error))
+            << error;
+        plat::InputScript input;
+        input.Load(lines);
+        input.FeedFrame(0);
+        ASSERT_TRUE(RunMainLoopTurn());
+    }
+
     void ExpectFrame(const std::string& name)
     {
         // The symbols on the open map blink with the wall clock: the golden holds the view under them.
@@ -88,6 +101,8 @@ TEST_F(GameScreenFramesTest, PagesOfTheInterfaceButtons)
             ClickAt(button->x + button->GetWidth() / 2, button->y + button->GetHeight() / 2, true);
         else
             human->ShowSidebarWindow(p.page);
+        // The button's tooltip would lie over the page's title: the mouse rests where nothing answers.
+        MoveMouseTo(100, 600);
         Turns(1);
         EXPECT_EQ(human->sidebar_page, uint32_t(p.page));
         if (const char* key = CHumanCountry::PageHeaderKey(p.page)) {

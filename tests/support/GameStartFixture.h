@@ -228,17 +228,23 @@ protected:
     }
 
     /** The open map's pixels that differ from the world map's view image, through its ring;
-     *  the minimap, which the map draws over its view, is left out. The provinces' symbols (cities,
-     *  flags, units) are drawn over the view too: a handful of pixels. */
+     *  the minimap, which the map draws over its view, and the tooltip beside the mouse are left
+     *  out. The provinces' symbols (cities, flags, units) are drawn over the view too: a handful
+     *  of pixels. */
     static int32_t PixelsOffTheViewImage()
     {
         const plat::Surface& back = *CScreen::backBuffer->surface;
         const CImage& view = *MapViewImage;
         const CMinimap* minimap = WorldMap ? WorldMap->minimap : nullptr;
+        const int32_t* tip = HumanCountry ? HumanCountry->tooltip_drawn : nullptr;
+        auto underTooltip = [tip](int32_t x, int32_t y) {
+            return tip && x >= tip[0] && x < tip[0] + tip[2] && y >= tip[1] && y < tip[1] + tip[3];
+        };
         int32_t off = 0;
         for (int32_t y = 0; y < 768; ++y)
             for (int32_t x = 0; x < 1024; ++x)
-                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)) && back.PixelAt(x, y) !=
+                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)) && !underTooltip(x, y) &&
+                    back.PixelAt(x, y) !=
                     view.surface->PixelAt((x + view.origin_x) % view.width, (y + view.origin_y) % view.height))
                     ++off;
         return off;

@@ -1,6 +1,7 @@
 // Pass 5 of the game screen: the active map tool, then the tooltip in a style-7 frame beside the
 // mouse, kept 8 pixels inside the screen; the delayed text joins once the mouse has rested.
 #include <algorithm>
+#include <iterator>
 
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/tooltips/SpacerListItem.h"
@@ -41,6 +42,7 @@ void CHumanCountry::DrawTooltip()
         tooltip_box = new CListBox(kMaxTooltipWidth - kTextInset, GetScreenHeight(), 5, 0);
     CListBox& box = *tooltip_box;
     EmptyBox(box);
+    std::fill(std::begin(tooltip_drawn), std::end(tooltip_drawn), 0);
     const bool rested = ui::RawTicksNow() - LastMouseMoveTicks > kRestTicks;
     const bool hasTitle = tooltip_text[0] != '\0';
     const bool showDelayed = tooltip_delayed_text[0] != '\0' && rested;
@@ -71,6 +73,10 @@ void CHumanCountry::DrawTooltip()
         tooltip_frame = new CWindowFrameImage(frameW, frameH, 7);
     }
     tooltip_frame->BlitTo(back, x, y);
+    tooltip_drawn[0] = x;
+    tooltip_drawn[1] = y;
+    tooltip_drawn[2] = frameW;
+    tooltip_drawn[3] = frameH;
     box.height = h - 14;
     box.SetTarget(back);
     box.SetPosition(x + 10, y + 5);

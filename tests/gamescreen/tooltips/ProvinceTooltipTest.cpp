@@ -272,6 +272,11 @@ TEST_F(ProvinceTooltipTest, TheBoxBesideTheRestingMouse)
     const std::vector<uint16_t> before = EdgePixels();
     human->DrawTooltip();
     EXPECT_EQ(EdgePixels(), before);
+    const int32_t* drawn = human->tooltip_drawn;
+    EXPECT_GT(drawn[2], 0);
+    EXPECT_LE(drawn[0] + drawn[2], 1024 - 7);
+    EXPECT_LE(drawn[1] + drawn[3], 768 - 7);
+    EXPECT_EQ(drawn[0] % 2, 0);
     EXPECT_NE(CScreen::backBuffer->surface->PixelAt(1024 - 12, 768 - 12),
               MapViewImage->surface->PixelAt((1024 - 12 + MapViewImage->origin_x) % MapViewImage->width,
                                              (768 - 12 + MapViewImage->origin_y) % MapViewImage->height))
