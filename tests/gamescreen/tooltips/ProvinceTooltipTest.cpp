@@ -12,6 +12,7 @@
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/buttons/InterfaceButton.h"
 #include "gamescreen/tooltips/TooltipText.h"
+#include "map/Geography.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "support/GameStartFixture.h"
@@ -281,6 +282,58 @@ TEST_F(ProvinceTooltipTest, TheBoxBesideTheRestingMouse)
               MapViewImage->surface->PixelAt((1024 - 12 + MapViewImage->origin_x) % MapViewImage->width,
                                              (768 - 12 + MapViewImage->origin_y) % MapViewImage->height))
         << "the frame's edge lies just inside the 8 pixels";
+}
+
+TEST_F(ProvinceTooltipTest, TheUnitPageGivesTheRangeOfAFleetOrAnAirFleet)
+{
+    CHumanCountry* human = Start();
+    ASSERT_NE(human, nullptr);
+    auto unitNamed = [&](const char* name) -> CUnit* {
+        for (auto* n = human->units.head; n; n = n->next)
+            if (n->value && std::strcmp(n->value->GetName(), name) == 0)
+                return n->value;
+        return nullptr;
+    };
+    CUnit* fleet = unitNamed("Baltic Fleet");
+    CUnit* planes = unitNamed("1st Air Fleet");
+    ASSERT_TRUE(fleet && planes);
+    ASSERT_LT(GetProvince(8)->naval_index, 0) << "Bohemia lies inland";
+    ASSERT_GE(GetProvince(6)->naval_index, 0) << "East Prussia is on the coast";
+    CurrentMapMode = 0;
+    const std::string heldBy = ", held by ";
+    struct Case {
+        CUnit* unit;
+        int32_t province;
+        bool range, areaLine, modeTexts;
+    };
+    const Case cases[] = {
+        {fleet, 8, false, false, false},  // inland: no range, and no map-mode texts either
+        {fleet, 6, true, true, false},
+        {fleet, 16, true, true, false},   // a fleet's range title always names the area
+        {planes, 8, true, true, false},
+        {planes, 16, true, false, false}, // over the sea an air fleet's title has no area line
+        {nullptr, 8, false, false, true}, // nothing selected: the political texts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.unit ? c.unit->GetName() : "none") + " over " + std::to_string(c.province));
+        human->selection.RemoveAll();
+        if (c.unit)
+            human->selection.SelectUnit(c.unit);
+        human->ShowSidebarWindow(5);
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(FindProvincePoint(c.province, &x, &y));
+        human->BuildProvinceTooltipAt(x, y);
+        const char* title = human->tooltip_text;
+        EXPECT_EQ(Has(title, " km, range "), c.range) << title;
+        EXPECT_EQ(Has(title, std::string("\n" + std::string(GetAreaName(GetProvince(uint32_t(c.province))->area)) +
+                                         " - ").c_str()),
+                  c.areaLine)
+            << title;
+        EXPECT_EQ(Has(title, heldBy.c_str()), c.modeTexts) << title;
+        if (c.unit) {
+            EXPECT_TRUE(Has(title, "Straight: ")) << "the distance lines follow: " << title;
+        }
+    }
 }
 
 TEST(TooltipText, FormattedLinesAndWholeTextsStayInsideTheirBuffers)
