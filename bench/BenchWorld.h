@@ -46,8 +46,14 @@ inline std::filesystem::path GeneratedMapWorld(const char* name, const char* opt
     std::error_code ec;
     std::filesystem::remove_all(world, ec);
     std::filesystem::create_directories(world, ec);
-    const std::string command = "\"" + (ProgramFolder() / "worldgen").string() + "\" random 2600 100 1 \"" +
-                                world.string() + "\" " + option + " > /dev/null";
+    // Appended piece by piece: the optimiser of GCC 12 warns falsely about a "literal" + string.
+    std::string command = "\"";
+    command += (ProgramFolder() / "worldgen").string();
+    command += "\" random 2600 100 1 \"";
+    command += world.string();
+    command += "\" ";
+    command += option;
+    command += " > /dev/null";
     std::fprintf(stderr, "Generating the %s benchmark world in %s (once)...\n", what, world.c_str());
     if (std::system(command.c_str()) != 0)
         return {};

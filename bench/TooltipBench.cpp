@@ -1,14 +1,21 @@
 // The map tooltip on a generated world of 2,600 provinces, as a share of the 15 ms frame it is
 // built in: on the unit page with an army selected and the mouse over a province the army can
-// reach (a path search every frame), and over the same province with nothing selected. The world
+// reach (a path search every frame; the tooltip must name the army's way), and over the same
+// province with nothing selected. The world
 // is the map benchmark's (made once into QV_BENCH_CACHE, else bench-cache/ beside this program).
 #include <benchmark/benchmark.h>
 
 #include "BenchWorld.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
+#include "core/TextDB.h"
 #include "country/CountryTable.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/Screen.h"
@@ -23,19 +30,27 @@
 namespace {
 
 constexpr double kFrameSeconds = 0.015;
-constexpr int32_t kHoverX = 640, kHoverY = 400;
 
 struct TooltipWorld {
     CHumanCountry* player = nullptr;
     CLandUnit* army = nullptr;
     int32_t hovered = 0;
+    int32_t hoverX = 0, hoverY = 0;
     int32_t pathLength = 0;
     bool ready = false;
+    const char* failure = "the generated world could not be loaded";
 
     TooltipWorld()
     {
-        if (!qvbench::LoadGeneratedMap(qvbench::GeneratedMapWorld("map-random-2600-100-1", "--no-naval", "map")))
+        const std::filesystem::path world = qvbench::GeneratedMapWorld("map-random-2600-100-1", "--no-naval", "map");
+        if (!qvbench::LoadGeneratedMap(world))
             return;
+        // The sample's texts: the tooltip's lines are formats of its keys.
+        std::error_code ec;
+        std::filesystem::copy_file(std::filesystem::path(QV_DATA_DIR) / "config" / "new_text.csv",
+                                   world / "config" / "new_text.csv",
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        TextDB.LoadAll(0);
         SetMapViewRect(0, 0, 1024, 768);
         CenterMapView(14976, 5760);
         if (!MapTileDecoder.levels[0].loaded || ProvinceCount < 2000)
@@ -52,31 +67,49 @@ struct TooltipWorld {
                 p->SetControllerQuiet(player);
             }
         CurrentMapMode = 0;
-        if (player->HitTestMap(kHoverX, kHoverY) != 6)
+        failure = "no land province of the player under the mouse";
+        // The player's land on the view, on a grid of 16 pixels: the mouse over one province, the
+        // army in another at least 600 pixels away that it can walk from.
+        struct Spot {
+            int32_t x, y, province;
+        };
+        std::vector<Spot> land;
+        for (int32_t y = 100; y < 700; y += 16)
+            for (int32_t x = 300; x < 1000; x += 16)
+                if (player->HitTestMap(x, y) == 6)
+                    land.push_back({x, y, player->clicked_province});
+        if (land.empty())
             return;
-        hovered = player->clicked_province;
-        // The army stands a few hundred pixels away, in the first land province it can walk from.
-        for (int32_t dx = 300; dx < 640 && !army; dx += 16) {
-            if (player->HitTestMap(kHoverX - dx, kHoverY + dx / 3) != 6 || player->clicked_province == hovered)
-                continue;
-            auto* unit = new CLandUnit(player);
-            auto* d = new CLandDivision;
-            d->owner = player;
-            d->unit = unit;
-            d->strength = d->max_strength = 100.0f;
-            unit->divisions.AddTail(d);
-            unit->province = uint32_t(player->clicked_province);
-            GetProvince(unit->province)->units.AddTail(unit);
-            if (unit->CanReach(uint32_t(hovered))) {
-                army = unit;
-                player->units.AddTail(unit);
-            } else {
-                GetProvince(unit->province)->units.Remove(unit);
-                delete unit;
+        for (size_t i = 0; i < land.size() && !army; i += 7)
+            for (size_t j = 0; j < land.size() && !army; j += 5) {
+                const Spot& to = land[i];
+                const Spot& from = land[j];
+                if (std::abs(to.x - from.x) + std::abs(to.y - from.y) < 600 || to.province == from.province)
+                    continue;
+                auto* unit = new CLandUnit(player);
+                auto* d = new CLandDivision;
+                d->owner = player;
+                d->unit = unit;
+                d->strength = d->max_strength = 100.0f;
+                unit->divisions.AddTail(d);
+                unit->province = uint32_t(from.province);
+                GetProvince(unit->province)->units.AddTail(unit);
+                if (unit->CanReach(uint32_t(to.province))) {
+                    unit->name = "Bench Army";
+                    army = unit;
+                    player->units.AddTail(unit);
+                    hovered = to.province;
+                    hoverX = to.x;
+                    hoverY = to.y;
+                } else {
+                    GetProvince(unit->province)->units.Remove(unit);
+                    delete unit;
+                }
             }
-        }
+        failure = "no army can reach the hovered province";
         if (!army)
             return;
+        failure = "no path of more than one step";
         CLandPathFinder finder;
         if (finder.FindPath(army, GetProvince(army->province), GetProvince(uint32_t(hovered))))
             pathLength = finder.GetCount();
@@ -94,7 +127,7 @@ void MeasureTooltip(benchmark::State& state, bool selected)
 {
     TooltipWorld& w = World();
     if (!w.ready) {
-        state.SkipWithError("the generated world or its army could not be set up");
+        state.SkipWithError(w.failure);
         return;
     }
     CHumanCountry& player = *w.player;
@@ -102,14 +135,19 @@ void MeasureTooltip(benchmark::State& state, bool selected)
     if (selected)
         player.selection.AddTail(w.army);
     player.sidebar_page = 5;
-    player.BuildProvinceTooltipAt(kHoverX, kHoverY);
+    player.BuildProvinceTooltipAt(w.hoverX, w.hoverY);
     if (player.clicked_province != w.hovered || !player.tooltip_text[0]) {
         state.SkipWithError("the tooltip did not describe the hovered province");
         return;
     }
+    // The unit's line names the army: its way was searched.
+    if (selected && !std::strstr(player.tooltip_text, w.army->GetName())) {
+        state.SkipWithError("the tooltip has no line of the army's way");
+        return;
+    }
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        player.BuildProvinceTooltipAt(kHoverX, kHoverY);
+        player.BuildProvinceTooltipAt(w.hoverX, w.hoverY);
         benchmark::DoNotOptimize(player.tooltip_text);
         benchmark::ClobberMemory();
     }
