@@ -43,7 +43,11 @@ constexpr uint32_t kPortsShown = 0x80;
 
 const char* Text(const char* key) { return TextDB.GetText(key); }
 
-const char* TerrainName(const CProvince& p) { return Text(TerrainNameKey(p.terrain)); }
+const char* TerrainName(const CProvince& p)
+{
+    const char* key = TerrainNameKey(p.terrain);
+    return key ? Text(key) : "";
+}
 const char* WeatherName(const CProvince& p) { return GetWeatherTypeName(p.weather); }
 const char* HemisphereText(const CProvince& p) { return Text(p.IsNorthern() ? "NHEMIS" : "SHEMIS"); }
 const char* CountryName(const CCountry* c) { return c ? c->GetName() : ""; }
