@@ -35,19 +35,6 @@ protected:
         return n;
     }
 
-    static void MoveMouseTo(int32_t x, int32_t y)
-    {
-        std::vector<plat::ScriptedInput> lines;
-        std::string error;
-        ASSERT_TRUE(plat::ParseInputScript("0 move " + std::to_string(x) + " " + std::to_string(y) + "\n", &lines,
-                                           &error))
-            << error;
-        plat::InputScript input;
-        input.Load(lines);
-        input.FeedFrame(0);
-        ASSERT_TRUE(RunMainLoopTurn());
-    }
-
     void ExpectFrame(const std::string& name)
     {
         // The symbols on the open map blink with the wall clock: the golden holds the view under them.

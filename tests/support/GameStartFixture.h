@@ -173,6 +173,19 @@ protected:
             ASSERT_TRUE(RunMainLoopTurn());
         }
     }
+    /** The mouse moves there as raw input, then one turn of the main loop. */
+    static void MoveMouseTo(int32_t x, int32_t y)
+    {
+        std::vector<plat::ScriptedInput> lines;
+        std::string error;
+        ASSERT_TRUE(plat::ParseInputScript("0 move " + std::to_string(x) + " " + std::to_string(y) + "\n", &lines,
+                                           &error))
+            << error;
+        plat::InputScript input;
+        input.Load(lines);
+        input.FeedFrame(0);
+        ASSERT_TRUE(RunMainLoopTurn());
+    }
     static void Turns(int n)
     {
         for (int i = 0; i < n; ++i)

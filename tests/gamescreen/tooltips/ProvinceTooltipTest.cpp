@@ -50,18 +50,10 @@ protected:
         return false;
     }
 
-    /** The mouse moves there as raw input, a frame runs, and it has rested since. */
+    /** The mouse moves there, a frame runs, and it has rested since. */
     static void RestMouseAt(int32_t x, int32_t y)
     {
-        std::vector<plat::ScriptedInput> lines;
-        std::string error;
-        ASSERT_TRUE(plat::ParseInputScript("0 move " + std::to_string(x) + " " + std::to_string(y) + "\n", &lines,
-                                           &error))
-            << error;
-        plat::InputScript input;
-        input.Load(lines);
-        input.FeedFrame(0);
-        ASSERT_TRUE(RunMainLoopTurn());
+        MoveMouseTo(x, y);
         LastMouseMoveTicks = ui::RawTicksNow() - 100;
     }
 
