@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "core/TextDB.h"
 #include "database/GlobalData.h"
@@ -16,6 +17,7 @@
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "support/GameStartFixture.h"
+#include "ui/WindowManager.h"
 #include "ui/InputState.h"
 #include "units/Unit.h"
 
@@ -29,6 +31,8 @@ protected:
     {
         InGameMenu = nullptr;
         StartupPeriodFlag = false;
+        for (uint8_t& rule : GameRuleSwitches)
+            rule = 1;
         GameStartFixture::TearDown();
     }
 
@@ -135,6 +139,25 @@ TEST_F(ProvinceTooltipTest, TheFirstThingUnderTheMouseAnswers)
             EXPECT_STREQ(human->tooltip_text, c.titleStart.c_str());
         EXPECT_STREQ(human->tooltip_delayed_text, c.delayed.c_str());
     }
+
+    // A disabled research button says so only while the scenario's rules leave research out.
+    InterfaceButton* tech = human->interface_buttons->GetButton(BUTTON_VIEW_TECH);
+    ASSERT_NE(tech, nullptr);
+    const int32_t techX = tech->x + tech->GetWidth() / 2, techY = tech->y + tech->GetHeight() / 2;
+    ASSERT_EQ(WindowManager->GetButtonIdAt(techX, techY), BUTTON_VIEW_TECH);
+    const std::string techTitle = tech->upper_text;
+    for (const auto& [disabled, ruleOn, title] :
+         {std::tuple{false, false, techTitle}, std::tuple{true, true, techTitle},
+          std::tuple{true, false, std::string(TextDB.GetText("RULES_TEC_DISABLED_IRO"))}}) {
+        SCOPED_TRACE(std::to_string(disabled) + " " + std::to_string(ruleOn));
+        tech->disabled = disabled ? 1 : 0;
+        GameRuleSwitches[kRuleTechnology] = ruleOn ? 1 : 0;
+        human->BuildProvinceTooltipAt(techX, techY);
+        EXPECT_EQ(std::string(human->tooltip_text), title);
+        EXPECT_STREQ(human->tooltip_delayed_text, disabled && !ruleOn ? TextDB.GetText("RULES_TEC_DISABLED_DRO") : "");
+    }
+    GameRuleSwitches[kRuleTechnology] = 1;
+    tech->disabled = 0;
 
     // The map last: U00's own province in the political mode names its controller.
     CurrentMapMode = 0;
