@@ -327,7 +327,10 @@ int32_t CHumanCountry::HandleLeftClick(CKVEvent* event)
         return 3;
     const int32_t code = HitTestMap(sx, sy);
     if (CurrentMapMode == 3) {
-        const CProvince* province = clicked_province > 0 ? GetProvince(uint32_t(clicked_province)) : nullptr;
+        // The hit test keeps the map's id past the table too (the border): only ids inside it name a province.
+        const CProvince* province = clicked_province > 0 && clicked_province < GetProvinceCount()
+                                        ? GetProvince(uint32_t(clicked_province))
+                                        : nullptr;
         if (province && province->owner) {
             viewed_country = province->owner;
             MapViewerId = province->owner->GetIndex();
