@@ -272,10 +272,12 @@ TEST_F(ProvinceTooltipTest, TheBoxBesideTheRestingMouse)
     ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, "tooltip-terrain.png"));
     qvtest::ExpectFrameGoldenIn("gamescreen", "tooltip-terrain.png", "tooltip-terrain.png");
 
-    // Moved again, only the title shows until the mouse rests.
+    // Moved again, only the title shows until the mouse rests (the move stamped just before the
+    // drawing: a slow frame would otherwise count as rest).
     LastMouseMoveTicks = ui::RawTicksNow();
     Turns(1);
     CoverSymbolsWithTheView();
+    LastMouseMoveTicks = ui::RawTicksNow();
     human->DrawTooltip();
     ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, "tooltip-title-only.png"));
     qvtest::ExpectFrameGoldenIn("gamescreen", "tooltip-title-only.png", "tooltip-title-only.png");
