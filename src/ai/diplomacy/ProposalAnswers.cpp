@@ -45,21 +45,6 @@ bool Lists(const CLinkedList<uint32_t>& list, uint32_t id)
     return false;
 }
 
-/** The offer part of the event's block as the reply builders take it. */
-CDiplomaticOffer OfferOf(const CKVEvent& event)
-{
-    namespace dp = diplomatic_payload;
-    CDiplomaticOffer offer;
-    for (int i = 0; i < 40; ++i)
-        offer.block[i] = event.GetU32(dp::kProvincesForReceiver + 4 * i);
-    for (int i = 0; i < 6; ++i)
-        offer.amounts[i] = event.GetF32(dp::kGoods + 4 * i);
-    offer.byte224 = event.GetU8(dp::kAgreement);
-    offer.byte225 = event.GetU8(dp::kAgreement2);
-    offer.value226 = event.GetU32(dp::kAgreementDays);
-    offer.byte230 = event.GetU8(dp::kAgreementFlag);
-    return offer;
-}
 
 CAIDiplomacyMinister* MinisterOf(const CAICountry& c)
 {
@@ -130,7 +115,7 @@ int32_t CAICountry::OnDiplomaticEvent(CKVEvent* event)
     }
     case kTrade:
     case kTradeAgreement: {
-        const CDiplomaticOffer reply = OfferOf(*event);
+        const CDiplomaticOffer reply = DiplomaticOfferOf(*event);
         CAIDiplomacyMinister* minister = MinisterOf(*this);
         bool accept = false;
         if (known && minister && event->blockSize >= kDiplomaticActionBlockSize) {
