@@ -16,6 +16,7 @@
 
 class CScriptedEvent;
 class CChatBox;
+class CResumeBox;
 class CDrawable;
 class CInterfaceButtonSet;
 class CKVEvent;
@@ -72,6 +73,10 @@ public:
      *  winning alliance counts this country, else its defeat screen (9), with the end text; the
      *  game's windows are closed. */
     void OnGameEnd();
+    /** F1: a resume box, unless the window manager still holds the last one; 3. */
+    int32_t OpenResumeBox();
+    /** The last resume box made; only compared with the window manager's windows. */
+    CResumeBox* resume_box = nullptr;
 
     // Proposals and leader news for the local player (the country's own handlers run too)
     int32_t OnDiplomaticEvent(CKVEvent* event) override;

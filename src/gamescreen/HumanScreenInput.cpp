@@ -310,6 +310,9 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
             }
         }
     }
+    // F1 brings the resume box (the keyboard's other keys come with their handler).
+    if (result == 0 && type == _CKVEVT_KEYUP_ && ui::EventCode(event) == 255)
+        result = OpenResumeBox();
     // 13. A left release always ends a drag.
     if (type == _CKVEVT_MOUSELBUP_)
         drag_pending = 0;

@@ -259,7 +259,12 @@ void CInformationBox::AddButton()
 {
     Layout();
     delete button;
-    button = new CTextButton(TextDB.GetText(kButtonKeys[kind]), CFontRegistry::GetFont("eurostilecond14bold.bmp"), 0);
+    CBitmapFont* font = CFontRegistry::GetFont("eurostilecond14bold.bmp");
+    const char* label = TextDB.GetText(kButtonKeys[kind]);
+    // The skins measure the text; without them the plate still takes the whole label.
+    const int32_t needed = CTextButton::NeededWidth(font, label, nullptr);
+    const int32_t textWidth = font ? font->GetTextWidth(label) + 24 : 0;
+    button = new CTextButton(label, font, std::max(needed, textWidth));
     button->shortcut = 13;
 }
 
@@ -432,4 +437,17 @@ bool OpenScenarioInfoBox()
     box->SetTexts(CInformationBox::IsMissionScenario() ? "SCENARIOMISS_INFO" : "STANDARDGAME");
     box->AddButton();
     return true;
+}
+
+int32_t CHumanCountry::OpenResumeBox()
+{
+    if (!WindowManager)
+        return 3;
+    for (auto* n = WindowManager->windows.children.head; n; n = n->next)
+        if (resume_box && n->value == resume_box)
+            return 3;
+    resume_box = new CResumeBox(int32_t(GetIndex()));
+    resume_box->SetTexts(CInformationBox::IsMissionScenario() ? "SCENARIOMISS_INFO" : "STANDARDGAME_INFO");
+    resume_box->AddButton();
+    return 3;
 }

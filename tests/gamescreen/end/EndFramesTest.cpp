@@ -1,0 +1,159 @@
+// The short sample played from the front end to its end as a player plays it: the information box
+// the game opens with, whose button (or Enter) starts the clock; at the end date the end-of-game
+// box with the factions' points; its button leaves for the victory or the defeat page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/EventTypes.h"
+#include "engine/KVEvent.h"
+#include "engine/TimeServer.h"
+#include "frontend/OkBoxScreen.h"
+#include "gamescreen/end/InfoBoxes.h"
+#include "support/GameStartFixture.h"
+
+namespace {
+
+std::vector<uint16_t> EndFramesRouted;
+
+class EndFramesTest : public qvtest::GameStartFixture {
+protected:
+    void TearDown() override
+    {
+        RouteObserver = nullptr;
+        GameStartFixture::TearDown();
+    }
+    static CGameEndBox* OpenEndBox()
+    {
+        for (auto* n = WindowManager ? WindowManager->windows.children.head : nullptr; n; n = n->next)
+            if (auto* box = dynamic_cast<CGameEndBox*>(n->value))
+                return box;
+        return nullptr;
+    }
+    // The map's symbols blink with the wall clock: outside the box the frame holds the view under them.
+    static void CoverTheMapBeside(const CWindowBase* box)
+    {
+        plat::Surface& back = *CScreen::backBuffer->surface;
+        const CImage& view = *MapViewImage;
+        const CMinimap* minimap = WorldMap ? WorldMap->minimap : nullptr;
+        uint8_t* pixels = back.Lock();
+        ASSERT_NE(pixels, nullptr);
+        for (int32_t y = 0; y < 768; ++y)
+            for (int32_t x = 0; x < 1024; ++x)
+                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)) && !(box && box->ContainsPoint(x, y)))
+                    reinterpret_cast<uint16_t*>(pixels + size_t(y) * size_t(back.Pitch()))[x] =
+                        view.surface->PixelAt((x + view.origin_x) % view.width, (y + view.origin_y) % view.height);
+        back.Unlock();
+    }
+    static void ExpectEndFrame(const std::string& name, const CWindowBase* box)
+    {
+        if (box)
+            CoverTheMapBeside(box);
+        ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, name.c_str()));
+        qvtest::ExpectFrameGoldenIn("gamescreen/end", name, name);
+    }
+    static int32_t WhiteInside(const CWindowBase* box)
+    {
+        int32_t n = 0;
+        const plat::Surface& back = *CScreen::backBuffer->surface;
+        for (int32_t y = box->y; y < box->y + box->height; ++y)
+            for (int32_t x = box->x; x < box->x + box->width; ++x)
+                n += back.PixelAt(x, y) == 0xFFFF ? 1 : 0;
+        return n;
+    }
+    void PressKey(int32_t virtualKey)
+    {
+        std::vector<plat::ScriptedInput> lines;
+        std::string error;
+        ASSERT_TRUE(plat::ParseInputScript("0 key " + std::to_string(virtualKey) + "\n", &lines, &error)) << error;
+        plat::InputScript input;
+        input.Load(lines);
+        for (int turn = 0; turn < 3; ++turn) {
+            input.FeedFrame(uint64_t(turn));
+            ASSERT_TRUE(RunMainLoopTurn());
+        }
+    }
+};
+
+TEST_F(EndFramesTest, TheShortSampleOpensWithItsBoxAndEndsOnTheWinnersPage)
+{
+    CHumanCountry* human = StartSampleAs("U02", "sample_short", false);
+    ASSERT_NE(human, nullptr) << "the front end's start reaches the game screen";
+    ASSERT_EQ(GlobalData.endDate.month, 3) << "the short sample ends in April";
+    CScenarioInfoBox* box = OpenInformationBox();
+    ASSERT_NE(box, nullptr) << "the game opens with its information box";
+    EXPECT_EQ(GameSession->holdClock, 1) << "the clock waits for the button";
+    EXPECT_FALSE(GameTimer->running);
+    EXPECT_EQ(box->height % 16, 0);
+    EXPECT_EQ(box->x, (1024 - 256) / 2 - 160);
+    Turns(1);
+    EXPECT_GT(WhiteInside(box), 200) << "the white panes' texts";
+    ExpectEndFrame("scenario-info-box.png", box);
+
+    // Enter clicks the box's button: the clock may start (298 in single player).
+    EndFramesRouted.clear();
+    RouteObserver = [](const CKVEvent& e) { EndFramesRouted.push_back(e.GetType()); };
+    PressKey(13);
+    RouteObserver = nullptr;
+    EXPECT_EQ(OpenInformationBox(), nullptr) << "the button closes the box";
+    EXPECT_NE(std::find(EndFramesRouted.begin(), EndFramesRouted.end(), _CKVEVT_START_GAME_TIMER_),
+              EndFramesRouted.end());
+
+    // F1 shows the resume box with the factions' points; a second F1 while it is open makes no other.
+    PressKey(112);
+    CResumeBox* resume = human->resume_box;
+    ASSERT_NE(resume, nullptr);
+    EXPECT_TRUE(resume->shows_factions);
+    EXPECT_EQ(resume->faction_points[1], 20);
+    PressKey(112);
+    EXPECT_EQ(human->resume_box, resume);
+    EXPECT_GT(WhiteInside(resume), 200);
+    ClickAt(resume->button->x + resume->button->GetWidth() / 2, resume->button->y + resume->button->GetHeight() / 2, true);
+    for (auto* n = WindowManager->windows.children.head; n; n = n->next)
+        EXPECT_NE(n->value, resume) << "the resume box closed";
+
+    // The end date: the host scores the factions, and the Allies' Bohemia outweighs the rest.
+    GameTimer->date = GlobalData.endDate;
+    Turns(2);
+    ASSERT_TRUE(TimeServer && TimeServer->HasWinner());
+    EXPECT_EQ(TimeServer->GetEndKind(), 5u);
+    EXPECT_EQ(TimeServer->GetWinnerCountry(), human->GetIndex());
+    CGameEndBox* end = OpenEndBox();
+    ASSERT_NE(end, nullptr) << "the end-of-game box";
+    EXPECT_STREQ(end->ending, "END_GOOD");
+    for (int32_t f = 0; f < 3; ++f)
+        EXPECT_TRUE(end->faction_shown[f]) << f;
+    EXPECT_EQ(end->faction_points[1], 20);
+    EXPECT_EQ(end->faction_points[0], 5);
+    EXPECT_EQ(end->faction_points[2], 3);
+    Turns(1);
+    ExpectEndFrame("game-end-box.png", end);
+
+    // Its button leaves the game for the victory page.
+    ClickAt(end->button->x + end->button->GetWidth() / 2, end->button->y + end->button->GetHeight() / 2, true);
+    EXPECT_EQ(GameSession, nullptr) << "the game is over";
+    ASSERT_NE(FrontEnd->currentScreen, nullptr);
+    EXPECT_EQ(FrontEnd->currentScreen->GetScreenNumber(), 8) << "the victory page";
+    EXPECT_EQ(FrontEnd->gameEndText, TextDB.GetText("GAME_END_ALLIES_VICTORY"));
+    Turns(1);
+    ExpectEndFrame("victory-page.png", nullptr);
+}
+
+TEST_F(EndFramesTest, AnAxisPlayerSeesTheDefeatPage)
+{
+    CHumanCountry* human = StartSampleAs("U00", "sample_short");
+    ASSERT_NE(human, nullptr);
+    EXPECT_EQ(OpenInformationBox(), nullptr);
+    GameTimer->date = GlobalData.endDate;
+    Turns(2);
+    CGameEndBox* end = OpenEndBox();
+    ASSERT_NE(end, nullptr);
+    EXPECT_STREQ(end->ending, "END_BAD");
+    ClickAt(end->button->x + end->button->GetWidth() / 2, end->button->y + end->button->GetHeight() / 2, true);
+    ASSERT_NE(FrontEnd->currentScreen, nullptr);
+    EXPECT_EQ(FrontEnd->currentScreen->GetScreenNumber(), 9) << "the defeat page";
+}
+
+}  // namespace
