@@ -24,11 +24,7 @@
 
 namespace {
 
-constexpr uint32_t kAssumeMilitaryControl = 11;
-constexpr uint32_t kDemandTerritory = 17;
-constexpr uint32_t kTrade = 18;
-constexpr uint32_t kNonAggression = 19;
-constexpr uint32_t kTradeAgreement = 21;
+using namespace diplomatic_payload::actions;
 
 int32_t R(int32_t n) { return n > 0 ? plat::Random() % n : 0; }
 

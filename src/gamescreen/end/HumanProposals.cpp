@@ -20,21 +20,17 @@
 #include "units/Unit.h"
 
 namespace {
-constexpr uint32_t kAssumeMilitaryControl = 11;
-constexpr uint32_t kDemandTerritory = 17;
-constexpr uint32_t kTrade = 18;
-constexpr uint32_t kNonAggression = 19;
-constexpr uint32_t kTradeAgreement = 21;
+using namespace diplomatic_payload::actions;
 constexpr int32_t kLeaderDies = 114;
 constexpr int32_t kOtherLeaderDies = 115;
 constexpr int32_t kLeaderNew = 116;
 constexpr int32_t kTradeAutoAccept = 238;
 constexpr int32_t kTradeAutoReject = 239;
 
-int32_t ConfigWord(int offset) { return UserConfig ? UserConfig->GetWord(offset) : 0; }
+int32_t ProposalConfigWord(int offset) { return UserConfig ? UserConfig->GetWord(offset) : 0; }
 
 // The goods of the offer with a positive amount, in the offer's order, joined by "and".
-std::string OfferText(const CTradeOffer& offer)
+std::string ProposalOfferText(const CTradeOffer& offer)
 {
     struct Good {
         float amount;
@@ -73,9 +69,9 @@ void CHumanCountry::AnswerTradeAutomatically(CKVEvent* event, uint32_t sender)
     CTradeOffer offer;
     offer.SetFromActionData(event->data);
     const int32_t value = proposer->EvaluateTradeOffer(this, offer);
-    const std::string text = OfferText(offer);
+    const std::string text = ProposalOfferText(offer);
     const CDiplomaticOffer reply = DiplomaticOfferOf(*event);
-    if (value < ConfigWord(kUserConfigTradeThresholdOffset)) {
+    if (value < ProposalConfigWord(kUserConfigTradeThresholdOffset)) {
         SendDeclineTrade(sender, reply);
         CGameMessages::Post2(kTradeAutoReject, GetIndex(), proposer->GetName(), text.c_str());
     } else {
@@ -105,7 +101,7 @@ int32_t CHumanCountry::OnDiplomaticEvent(CKVEvent* event)
     case kTrade:
     case kTradeAgreement: {
         const int offset = action == kTrade ? kUserConfigTradeAnswerOffset : kUserConfigTradeSingleOffset;
-        if (ConfigWord(offset) == 0)
+        if (ProposalConfigWord(offset) == 0)
             OpenAnswerDialog(action, sender);
         else
             AnswerTradeAutomatically(event, sender);

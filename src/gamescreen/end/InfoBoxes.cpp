@@ -54,9 +54,9 @@ constexpr InfoPaneStyle kResumePanes[8] = {
 
 constexpr size_t kTriggerDescriptionSize = 28672;
 
-const char* const kButtonKeys[3] = {"BOX_BUTTON", "END_BUTTON", "RESUME_BUTTON"};
+const char* const kInfoBoxButtonKeys[3] = {"BOX_BUTTON", "END_BUTTON", "RESUME_BUTTON"};
 
-std::string KeyedText(const char* key, const char* suffix)
+std::string InfoBoxText(const char* key, const char* suffix)
 {
     char tag[128];
     FormatText(tag, sizeof tag, "%s%s", key ? key : "", suffix);
@@ -66,11 +66,11 @@ std::string KeyedText(const char* key, const char* suffix)
 
 // The optional texts are added in order while they are not empty; the first empty one ends them.
 // Answers whether the last one was added.
-bool AppendOptional(std::string& text, const char* key, int32_t first, int32_t last)
+bool AppendInfoTexts(std::string& text, const char* key, int32_t first, int32_t last)
 {
     bool all = true;
     for (int32_t i = first; i <= last; ++i) {
-        const std::string part = KeyedText(key, ("_" + std::to_string(i)).c_str());
+        const std::string part = InfoBoxText(key, ("_" + std::to_string(i)).c_str());
         if (part.empty()) {
             all = false;
             break;
@@ -81,7 +81,7 @@ bool AppendOptional(std::string& text, const char* key, int32_t first, int32_t l
 }
 
 // The joined text is a format with the last day as its one string argument.
-std::string WithLastDay(const std::string& format, const char* lastDay)
+std::string InfoTextWithLastDay(const std::string& format, const char* lastDay)
 {
     std::vector<char> out(std::max<size_t>(format.size() * 2 + 512, 1024));
     FormatText(out.data(), out.size(), format.c_str(), lastDay);
@@ -260,7 +260,7 @@ void CInformationBox::AddButton()
     Layout();
     delete button;
     CBitmapFont* font = CFontRegistry::GetFont("eurostilecond14bold.bmp");
-    const char* label = TextDB.GetText(kButtonKeys[kind]);
+    const char* label = TextDB.GetText(kInfoBoxButtonKeys[kind]);
     // The skins measure the text; without them the plate still takes the whole label.
     const int32_t needed = CTextButton::NeededWidth(font, label, nullptr);
     const int32_t textWidth = font ? font->GetTextWidth(label) + 24 : 0;
@@ -362,14 +362,14 @@ int32_t CInformationBox::HandleEvent(CKVEvent* event)
 
 void CScenarioInfoBox::SetTexts(const char* key)
 {
-    std::string text = KeyedText(key, "_HEADER") + ";" + KeyedText(key, "_1");
-    AppendOptional(text, key, 2, 4);
+    std::string text = InfoBoxText(key, "_HEADER") + ";" + InfoBoxText(key, "_1");
+    AppendInfoTexts(text, key, 2, 4);
     text += ";";
     text += TextDB.GetText("SCENARIO_STANDSUP_INFO1");
     text += "\n\n";
     char lastDay[kGameDateTextSize];
     LastDayText(lastDay, sizeof lastDay);
-    FillPanes(WithLastDay(text, lastDay).c_str(), {4});
+    FillPanes(InfoTextWithLastDay(text, lastDay).c_str(), {4});
     if (IsMissionScenario())
         ListEndingEvents();
 }
@@ -391,11 +391,11 @@ void CScenarioInfoBox::OnButton()
 
 void CResumeBox::SetTexts(const char* key)
 {
-    std::string text = KeyedText(key, "_HEADER") + ";" + KeyedText(key, "_1");
-    if (AppendOptional(text, key, 2, 5)) {
+    std::string text = InfoBoxText(key, "_HEADER") + ";" + InfoBoxText(key, "_1");
+    if (AppendInfoTexts(text, key, 2, 5)) {
         char lastDay[kGameDateTextSize];
         LastDayText(lastDay, sizeof lastDay);
-        text = WithLastDay(text, lastDay);
+        text = InfoTextWithLastDay(text, lastDay);
     }
     FillPanes(text.c_str(), {4, 6});
     if (IsMissionScenario())
@@ -414,7 +414,7 @@ void CGameEndBox::SetTexts()
     const bool good = country_id == winner_id ||
                       (local && winner && local->GetAlliance() && local->GetAlliance() == winner->GetAlliance());
     ending = good ? "END_GOOD" : "END_BAD";
-    std::string joined = KeyedText(ending, "_HEADER") + ";" + KeyedText(ending, "_1") + ";" + KeyedText(ending, "_2");
+    std::string joined = InfoBoxText(ending, "_HEADER") + ";" + InfoBoxText(ending, "_1") + ";" + InfoBoxText(ending, "_2");
     std::vector<char> text(joined.size() * 4 + 1024);
     std::memcpy(text.data(), joined.c_str(), joined.size() + 1);
     ExpandMasterCall(text.data(), text.size());
