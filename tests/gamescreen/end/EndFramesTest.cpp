@@ -141,19 +141,40 @@ TEST_F(EndFramesTest, TheShortSampleOpensWithItsBoxAndEndsOnTheWinnersPage)
     ExpectEndFrame("victory-page.png", nullptr);
 }
 
-TEST_F(EndFramesTest, AnAxisPlayerSeesTheDefeatPage)
+TEST_F(EndFramesTest, TheLosersAndAWorldWithoutFactionsSeeTheDefeatPage)
 {
-    CHumanCountry* human = StartSampleAs("U00", "sample_short");
-    ASSERT_NE(human, nullptr);
-    EXPECT_EQ(OpenInformationBox(), nullptr);
-    GameTimer->date = GlobalData.endDate;
-    Turns(2);
-    CGameEndBox* end = OpenEndBox();
-    ASSERT_NE(end, nullptr);
-    EXPECT_STREQ(end->ending, "END_BAD");
-    ClickAt(end->button->x + end->button->GetWidth() / 2, end->button->y + end->button->GetHeight() / 2, true);
-    ASSERT_NE(FrontEnd->currentScreen, nullptr);
-    EXPECT_EQ(FrontEnd->currentScreen->GetScreenNumber(), 9) << "the defeat page";
+    struct Row {
+        const char* scenario;
+        const char* tag;
+        uint32_t kind;
+        const char* text;
+        int32_t pictures;
+    };
+    // The Axis player of the short sample; the sample itself, whose alliances are no factions.
+    const Row rows[] = {{"sample_short", "U00", 5u, "GAME_END_ALLIES_VICTORY", 3},
+                        {"sample.kvg", "U00", 0u, "GAME_END_QUIT", 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.scenario);
+        CHumanCountry* human = StartSampleAs(r.tag, r.scenario);
+        ASSERT_NE(human, nullptr);
+        EXPECT_EQ(OpenInformationBox(), nullptr);
+        GameTimer->date = GlobalData.endDate;
+        Turns(2);
+        ASSERT_TRUE(TimeServer && TimeServer->HasWinner());
+        EXPECT_EQ(TimeServer->GetEndKind(), r.kind);
+        CGameEndBox* end = OpenEndBox();
+        ASSERT_NE(end, nullptr);
+        EXPECT_STREQ(end->ending, "END_BAD");
+        int32_t shown = 0;
+        for (bool f : end->faction_shown)
+            shown += f ? 1 : 0;
+        EXPECT_EQ(shown, r.pictures) << "a faction without members shows no picture";
+        ClickAt(end->button->x + end->button->GetWidth() / 2, end->button->y + end->button->GetHeight() / 2, true);
+        ASSERT_NE(FrontEnd->currentScreen, nullptr);
+        EXPECT_EQ(FrontEnd->currentScreen->GetScreenNumber(), 9) << "the defeat page";
+        EXPECT_EQ(FrontEnd->gameEndText, TextDB.GetText(r.text));
+        EXPECT_EQ(WindowManager->windows.children.GetCount(), 0) << "the game's windows are closed";
+    }
 }
 
 }  // namespace
