@@ -21,6 +21,7 @@
 #include "gamescreen/end/FactionScores.h"
 #include "gamescreen/end/GameEnd.h"
 #include "map/Province.h"
+#include "net/DirectPlaySession.h"
 #include "scenario/GameSession.h"
 #include "scenario/ScenarioInfo.h"
 #include "support/TestProvinces.h"
@@ -188,6 +189,20 @@ TEST_F(GameEndTest, AForcedEndNeedsNoEndDateAndATutorialNeverEnds)
     EXPECT_EQ(server_.GetEndKind(), 4u);
     EXPECT_EQ(GlobalData.winner, CObjectId(kKindScriptedEvent, 9001));
     EXPECT_TRUE(GameEndBoxes.empty());
+}
+
+TEST_F(GameEndTest, AClientLeavesTheEndToTheHost)
+{
+    CDirectPlaySession session;
+    session.isOpen = 1;
+    session.isHost = 0;
+    session.playerCount = 2;
+    DirectPlaySession = &session;
+    human_->CheckGameEnd(0, 0, CObjectId());
+    human_->CheckGameEnd(1, 3, CObjectId());
+    DirectPlaySession = nullptr;
+    EXPECT_FALSE(server_.HasWinner());
+    EXPECT_EQ(human_->game_end_sent, 0);
 }
 
 TEST_F(GameEndTest, AConfirmedQuitLeavesTheGameInsteadOfScoringIt)
