@@ -174,6 +174,8 @@ TEST_F(EndFramesTest, TheLosersAndAWorldWithoutFactionsSeeTheDefeatPage)
         EXPECT_EQ(FrontEnd->currentScreen->GetScreenNumber(), 9) << "the defeat page";
         EXPECT_EQ(FrontEnd->gameEndText, TextDB.GetText(r.text));
         EXPECT_EQ(WindowManager->windows.children.GetCount(), 0) << "the game's windows are closed";
+        // The front end keeps one page at a time: the next start's page replaces this one.
+        FrontEnd->CloseScreen();
     }
 }
 
