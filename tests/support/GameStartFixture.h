@@ -48,6 +48,7 @@
 #include "scenario/ScenarioFixture.h"
 #include "support/FrameGolden.h"
 #include "ui/MessageBox.h"
+#include "ui/WindowBase.h"
 #include "ui/WindowManager.h"
 
 namespace qvtest {
@@ -234,8 +235,9 @@ protected:
         return x >= 264 && y >= 96 && !(HistoryLog && HistoryLog->HitTest(x, y));
     }
 
-    /** The open map's pixels outside the minimap become the view image. */
-    static void CoverSymbolsWithTheView()
+    /** The open map's pixels outside the minimap (and outside a window kept in view) become the
+     *  view image. */
+    static void CoverSymbolsWithTheView(const CWindowBase* kept = nullptr)
     {
         plat::Surface& back = *CScreen::backBuffer->surface;
         const CImage& view = *MapViewImage;
@@ -244,7 +246,7 @@ protected:
         ASSERT_NE(pixels, nullptr);
         for (int32_t y = 0; y < 768; ++y)
             for (int32_t x = 0; x < 1024; ++x)
-                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)))
+                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)) && !(kept && kept->ContainsPoint(x, y)))
                     reinterpret_cast<uint16_t*>(pixels + size_t(y) * size_t(back.Pitch()))[x] =
                         view.surface->PixelAt((x + view.origin_x) % view.width, (y + view.origin_y) % view.height);
         back.Unlock();

@@ -11,18 +11,6 @@
 
 namespace {
 
-// The game's text files end their lines with CR LF.
-bool WriteEndGameLines(const std::string& path, const std::string& lines)
-{
-    std::vector<uint8_t> bytes;
-    for (char c : lines) {
-        if (c == '\n')
-            bytes.push_back('\r');
-        bytes.push_back(uint8_t(c));
-    }
-    return bmpwriter::Save(path, bytes);
-}
-
 std::string EndGameTextRow(const std::string& key, const std::string& text)
 {
     std::string row = key;
@@ -99,7 +87,7 @@ bool WriteEndGameTexts()
     for (const auto& row : kRows)
         texts += EndGameTextRow(row[0], row[1]);
     texts += "#EOF;;;;;;;;;;;\n";
-    return WriteEndGameLines("config/scenario_text.csv", texts);
+    return bmpwriter::SaveLines("config/scenario_text.csv", texts);
 }
 
 bool WriteShortScenario()

@@ -32,25 +32,11 @@ protected:
                 return box;
         return nullptr;
     }
-    // The map's symbols blink with the wall clock: outside the box the frame holds the view under them.
-    static void CoverTheMapBeside(const CWindowBase* box)
-    {
-        plat::Surface& back = *CScreen::backBuffer->surface;
-        const CImage& view = *MapViewImage;
-        const CMinimap* minimap = WorldMap ? WorldMap->minimap : nullptr;
-        uint8_t* pixels = back.Lock();
-        ASSERT_NE(pixels, nullptr);
-        for (int32_t y = 0; y < 768; ++y)
-            for (int32_t x = 0; x < 1024; ++x)
-                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)) && !(box && box->ContainsPoint(x, y)))
-                    reinterpret_cast<uint16_t*>(pixels + size_t(y) * size_t(back.Pitch()))[x] =
-                        view.surface->PixelAt((x + view.origin_x) % view.width, (y + view.origin_y) % view.height);
-        back.Unlock();
-    }
     static void ExpectEndFrame(const std::string& name, const CWindowBase* box)
     {
+        // The map's symbols blink with the wall clock: outside the box the frame holds the view under them.
         if (box)
-            CoverTheMapBeside(box);
+            CoverSymbolsWithTheView(box);
         ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, name.c_str()));
         qvtest::ExpectFrameGoldenIn("gamescreen/end", name, name);
     }
