@@ -83,6 +83,13 @@ if [ "${NETGAME_VARIANT:-}" = war ]; then
   done
   NETGAME_MONTHLY=1
 fi
+# NETGAME_VARIANT=end plays the short sample (scenarios\sample_short.kvg) to its end date: the host
+# leads U02 of the Allies, whose Bohemia outweighs the others' victory points, the client U00 of the
+# Axis. Both machines stop at the host's winner event, on the same date.
+if [ "${NETGAME_VARIANT:-}" = end ]; then
+  host_country=${NETGAME_HOST_COUNTRY:-U02}
+  client_country=${NETGAME_CLIENT_COUNTRY:-U00}
+fi
 # NETGAME_MONTHLY=1: both machines also save at the end of every month, and those saves must match.
 if [ "${NETGAME_MONTHLY:-}" = 1 ]; then
   NETGAME_HOST_ARGS="${NETGAME_HOST_ARGS:-} --monthly 1"
@@ -179,6 +186,14 @@ if [ "${NETGAME_VARIANT:-}" = war ]; then
   }
   [ "$(controlled U03 "$work/host/mp")" != "	controlledprovinces = { 10 13 } " ] || fail "no province changed its controller"
   grep -q "^		winner = 1 $" "$work/host/mp" || grep -q "winner = 1" "$work/host/mp" || fail "no battle was fought to its end"
+fi
+# The game ended on both machines with the Allies' victory: the winner's page on the host alone.
+if [ "${NETGAME_VARIANT:-}" = end ]; then
+  grep -qx "game end: kind 5, winner U02; $host_country sees the victory page" "$work/host.log" ||
+    fail "the host did not reach the Allies' victory page"
+  grep -qx "game end: kind 5, winner U02; $client_country sees the defeat page" "$work/client.log" ||
+    fail "the client did not reach the defeat page"
+  [ "$(grep -c "^game end:" "$work/host.log")" -eq 1 ] || fail "the host ended the game more than once"
 fi
 # The rising must have been released on both machines.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then

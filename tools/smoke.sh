@@ -133,6 +133,10 @@ for i in \$(seq 1 30); do
   if sea "\$water"; then shown=yes; break; fi
 done
 [ -n "\$shown" ] || { echo "smoke: no sea at the sea province's point (860, 650): \$water"; cat "$game/game.log"; kill \$pid; exit 1; }
+# The game opens with its information box over the middle of the map: its button starts the clock.
+xdotool mousemove --window "\$window" 384 475 click 1
+sleep 1
+import -window "\$window" "$game/map.png" 2>/dev/null || true
 land=\$(pixel "$game/map.png" 512 384)
 if sea "\$land" || [ "\$land" = "0 0 0" ]; then echo "smoke: no land at the capital in the middle: \$land"; kill \$pid; exit 1; fi
 cp "$game/map.png" "${shot%.png}-game.png"

@@ -16,6 +16,7 @@
 
 class CScriptedEvent;
 class CChatBox;
+class CResumeBox;
 class CDrawable;
 class CInterfaceButtonSet;
 class CKVEvent;
@@ -69,12 +70,33 @@ public:
      *  nothing without a map on a screen. The game start (77) runs it. */
     void ShowCapitalAtStart();
 
+    // The end of the game
+    /** The host's end check, run for nearly every event: at the end date (or forced by a scripted
+     *  event, with its result kind and the object that forced it) the factions are scored and the
+     *  winner event (300) goes to every player once. A confirmed quit leaves the game instead. */
+    void CheckGameEnd(uint8_t force, int32_t resultKind, const CObjectId& forcingCountry);
     /** The end of a game that is not a tutorial: the front end's victory screen (8) when the
-     *  winning alliance counts this country, else its defeat screen (9), with the end text. */
-    void ShowGameEnd();
-    /** A scripted end of the game (mode 1, the command's value, the event's number): the game
-     *  session ends the game at the end of the frame, through ShowGameEnd. */
-    void CheckGameEnd(int32_t mode, int32_t value, uint32_t eventId);
+     *  winning alliance counts this country, else its defeat screen (9), with the end text; the
+     *  game's windows are closed. */
+    void OnGameEnd();
+    /** F1: a resume box, unless the window manager still holds the last one; 3. */
+    int32_t OpenResumeBox();
+    /** The last resume box made; only compared with the window manager's windows. */
+    CResumeBox* resume_box = nullptr;
+
+    // Proposals and leader news for the local player (the country's own handlers run too)
+    int32_t OnDiplomaticEvent(CKVEvent* event) override;
+    int32_t OnOfferPeace(CKVEvent* event) override;
+    int32_t OnKillLeader(CKVEvent* event) override;
+    int32_t OnActivateLeader(CKVEvent* event) override;
+    /** The diplomacy windows' answer dialog for a proposal (its action code, or kPeaceProposal). */
+    void OpenAnswerDialog(uint32_t action, uint32_t sender);
+    /** The settings' automatic answer to a trade offer: accepted at or above the threshold. */
+    void AnswerTradeAutomatically(CKVEvent* event, uint32_t sender);
+    static constexpr uint32_t kPeaceProposal = 192;
+    /** The last proposal that waits for an answer dialog, and its sender. */
+    uint32_t last_answer_dialog = 0;
+    uint32_t last_answer_sender = 0;
 
     /** Read by the timer thread, so an atomic. */
     bool IsPaused() const { return paused.load(std::memory_order_relaxed) != 0; }

@@ -146,6 +146,7 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
             GameSession->endOfGameRequest = GetIndex();
         return 3;
     case _CKVEVT_GAME_END_:
+        CheckGameEnd(0, 0, CObjectId());
         return 3;
     case _CKVEVT_TIMER_TICK_LOOP_: {
         for (int32_t id : {BUTTON_MAPMODE_NORMAL, BUTTON_MAPMODE_POLITICAL, BUTTON_MAPMODE_WEATHER, BUTTON_MAPMODE_D,
@@ -175,6 +176,9 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
     default:
         break;
     }
+
+    // 5. The end of the game, whatever the event.
+    CheckGameEnd(0, 0, CObjectId());
 
     // 6. Input to the child visuals first; everything else is the country's own.
     int32_t result = 0;
@@ -307,6 +311,9 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
             }
         }
     }
+    // F1 brings the resume box (the keyboard's other keys come with their handler).
+    if (result == 0 && type == _CKVEVT_KEYUP_ && ui::EventCode(event) == 255)
+        result = OpenResumeBox();
     // 13. A left release always ends a drag.
     if (type == _CKVEVT_MOUSELBUP_)
         drag_pending = 0;

@@ -20,6 +20,7 @@
 #include "core/ObjectRegistry.h"
 #include "units/Division.h"
 #include "core/StatementReader.h"
+#include "gamescreen/end/InfoBoxes.h"
 #include "gamescreen/messages/HistoryLog.h"
 #include "platform/MessageBox.h"
 #include "country/diplomacy/Alliance.h"
@@ -305,6 +306,12 @@ bool CGameSession::StartScenario()
     RecomputeGraphConnectivity();
     if (header && header->tutorial)
         QueueEvent(new CKVEvent14(_CKVEVT_START_GAME_TIMER_, kSystemReceiverId));
+    else if (OpenScenarioInfoBox()) {
+        // The clock waits for the box's button (298, or every player's 299).
+        holdClock = 1;
+        if (GameTimer)
+            GameTimer->running = false;
+    }
     // The map draws in four passes: render, blit and symbols, overlays, end of frame.
     if (DrawList && WorldMap) {
         DrawList->Remove(WorldMap);

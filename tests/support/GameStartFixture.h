@@ -24,8 +24,10 @@
 #include "frontend/setup/ScenarioPlate.h"
 #include "frontend/setup/SinglePlayerSetupScreen.h"
 #include "ui/Button.h"
+#include "ui/TextButton.h"
 #include "country/CountryTags.h"
 #include "gamescreen/GameScreenMarkers.h"
+#include "gamescreen/end/InfoBoxes.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/messages/HistoryLog.h"
 #include "graphics/BitmapFont.h"
@@ -46,6 +48,7 @@
 #include "scenario/ScenarioFixture.h"
 #include "support/FrameGolden.h"
 #include "ui/MessageBox.h"
+#include "ui/WindowBase.h"
 #include "ui/WindowManager.h"
 
 namespace qvtest {
@@ -194,7 +197,7 @@ protected:
     void ClickOn(const CButton* b) { ClickAt(b->x + b->GetWidth() / 2, b->y + b->GetHeight() / 2); }
     /** Single player from the front end: the sample, the shield of the tag, Start, and the first
      *  frames of the game; the game screen, or null when it was not reached. */
-    CHumanCountry* StartSampleAs(const char* tag)
+    CHumanCountry* StartSampleAs(const char* tag, const char* scenarioFile = nullptr, bool startClock = true)
     {
         FrontEnd->SwitchScreen(2);
         auto* page = dynamic_cast<CSinglePlayerSetupScreen*>(FrontEnd->currentScreen);
@@ -205,6 +208,11 @@ protected:
         if (!page->scenarioList->head)
             return nullptr;
         auto* sample = static_cast<CScenarioPlate*>(page->scenarioList->head->value);
+        // Another scenario of the list by its file name.
+        for (auto* n = page->scenarioList->head; scenarioFile && n; n = n->next)
+            if (auto* plate = dynamic_cast<CScenarioPlate*>(n->value);
+                plate && plate->GetFileName() && std::strstr(plate->GetFileName(), scenarioFile))
+                sample = plate;
         ClickAt(sample->x + 20, sample->y + sample->GetHeight() / 2);
         const uint32_t country = GetCountryIdByTag(tag);
         for (CCountrySelectButton* b : page->infoPanel->shields)
@@ -214,7 +222,23 @@ protected:
         for (int i = 0; i < 8 && !(GameSession && GameSession->gameStarted); ++i)
             Turns(1);
         Turns(1);
+        // The game opens with its information box: its button starts the clock.
+        if (CScenarioInfoBox* box = startClock ? OpenInformationBox() : nullptr) {
+            ClickAt(box->button->x + box->button->GetWidth() / 2, box->button->y + box->button->GetHeight() / 2, true);
+            EXPECT_EQ(OpenInformationBox(), nullptr) << "the button closes the box";
+        }
         return HumanCountry;
+    }
+
+    /** The scenario information box the window manager holds; null when none is open. */
+    static CScenarioInfoBox* OpenInformationBox()
+    {
+        if (!WindowManager)
+            return nullptr;
+        for (auto* n = WindowManager->windows.children.head; n; n = n->next)
+            if (auto* box = dynamic_cast<CScenarioInfoBox*>(n->value))
+                return box;
+        return nullptr;
     }
 
     /** Beside the game screen's sidebar, below its top bar's buttons and off the history log's
@@ -224,8 +248,9 @@ protected:
         return x >= 264 && y >= 96 && !(HistoryLog && HistoryLog->HitTest(x, y));
     }
 
-    /** The open map's pixels outside the minimap become the view image. */
-    static void CoverSymbolsWithTheView()
+    /** The open map's pixels outside the minimap (and outside a window kept in view) become the
+     *  view image. */
+    static void CoverSymbolsWithTheView(const CWindowBase* kept = nullptr)
     {
         plat::Surface& back = *CScreen::backBuffer->surface;
         const CImage& view = *MapViewImage;
@@ -234,7 +259,7 @@ protected:
         ASSERT_NE(pixels, nullptr);
         for (int32_t y = 0; y < 768; ++y)
             for (int32_t x = 0; x < 1024; ++x)
-                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)))
+                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)) && !(kept && kept->ContainsPoint(x, y)))
                     reinterpret_cast<uint16_t*>(pixels + size_t(y) * size_t(back.Pitch()))[x] =
                         view.surface->PixelAt((x + view.origin_x) % view.width, (y + view.origin_y) % view.height);
         back.Unlock();

@@ -359,6 +359,11 @@ int main(int argc, char** argv)
     std::printf("date reached: %d-%02d-%02d %02d:00 (from %d-%02d-%02d)\n", s.dateReached.year,
                 s.dateReached.month + 1, s.dateReached.day + 1, s.dateReached.hour, s.startDate.year,
                 s.startDate.month + 1, s.startDate.day + 1);
+    if (s.gameEnded)
+        std::printf("game end: kind %u, winner %s; %s %s\n", s.endKind,
+                    s.winnerCountry ? GetCountryTag(s.winnerCountry) : "none",
+                    s.playerCountry ? GetCountryTag(s.playerCountry) : "nobody",
+                    s.playerWon ? "sees the victory page" : "sees the defeat page");
     std::printf("countries: %d\nprovinces owned: %d\nevents routed: %llu\nframes: %llu\n", s.countries,
                 s.provinces, static_cast<unsigned long long>(s.eventsRouted),
                 static_cast<unsigned long long>(s.frames));

@@ -256,7 +256,7 @@ void RunGameFrame()
         }
         if (!IsTutorialGame()) {
             if (HumanCountry)
-                HumanCountry->ShowGameEnd();
+                HumanCountry->OnGameEnd();
         } else if (FrontEnd) {
             FrontEnd->SwitchScreen(1);
         }

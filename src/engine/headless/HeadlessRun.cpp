@@ -19,6 +19,8 @@
 #include "engine/EventTypes.h"
 #include "events/EventDatabase.h"
 #include "engine/GameTimer.h"
+#include "engine/TimeServer.h"
+#include "gamescreen/end/GameEnd.h"
 #include "engine/KVEvent.h"
 #include "engine/app/MainLoop.h"
 #include "engine/Scheduler.h"
@@ -92,6 +94,11 @@ void SaveAtMonthEnd(const CKVEvent& event)
     std::snprintf(name, sizeof name, "-%04d-%02d", static_cast<int>(ended.year), ended.month + 1);
     GameSession->WriteGameFile((MonthlySaveName + name).c_str());
 }
+}  // namespace
+
+namespace {
+// A winner event came: the clock stands still from here on, so the run is over.
+bool GameHasEnded() { return TimeServer && TimeServer->HasWinner(); }
 }  // namespace
 
 HeadlessSummary RunHeadless(const HeadlessOptions& options)
@@ -309,13 +316,14 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     }
     if (!net) {
         while (summary.started && GameSession && GameTimer && GameTimer->date.TotalHours() < target &&
-               summary.frames < maxFrames)
+               summary.frames < maxFrames && !GameHasEnded())
             frame();
     } else {
         // The host's hours come over the network: a clock that stands still for the whole bound ends the run.
         auto lastHour = std::chrono::steady_clock::now();
         int32_t lastHours = GameTimer ? GameTimer->date.TotalHours() : 0;
-        while (summary.started && GameSession && GameTimer && GameTimer->date.TotalHours() < target) {
+        while (summary.started && GameSession && GameTimer && GameTimer->date.TotalHours() < target &&
+               !GameHasEnded()) {
             if (!net->BeforeFrame()) {
                 summary.netError = "the session was lost";
                 break;
@@ -344,6 +352,15 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     summary.daysWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - daysStart).count();
     if (GameTimer)
         summary.dateReached = GameTimer->date;
+    if (GameHasEnded()) {
+        summary.gameEnded = true;
+        summary.endKind = TimeServer->GetEndKind();
+        summary.winnerCountry = TimeServer->GetWinnerCountry();
+        if (HumanCountry && HumanCountry != &observer) {
+            summary.playerCountry = HumanCountry->GetIndex();
+            summary.playerWon = IsGameEndWin(summary.endKind, summary.playerCountry);
+        }
+    }
     summary.countries = CountCountries();
     if (const CEventDatabase* store = GlobalData.eventDatabase) {
         summary.scriptedTaken = store->requestsTaken;

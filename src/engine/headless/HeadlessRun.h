@@ -30,6 +30,13 @@ struct HeadlessSummary {
     uint32_t scriptedTaken = 0;
     uint32_t lastScriptedEvent = 0;
     uint32_t lastScriptedCountry = 0;
+    // The game's end, when a winner event came: its result kind, the winner's country and whether
+    // the local player's country won (the victory page) or not (the defeat page).
+    bool gameEnded = false;
+    uint32_t endKind = 0;
+    uint32_t winnerCountry = 0;
+    uint32_t playerCountry = 0;
+    bool playerWon = false;
 };
 
 struct HeadlessOptions {
