@@ -96,34 +96,10 @@ bool CHumanCountry::ChecksUnit(const CUnit* unit) const
     return unit && (unit->GetOwner() == this || selection.Contains(const_cast<CUnit*>(unit)));
 }
 
-bool CHumanCountry::MayCommandUnit(const CUnit* unit) const
-{
-    if (!unit || (unit->IsLandUnit() && unit->GetCarryingAirUnit()))
-        return false;
-    if (ConsoleFullControl || commandable.Contains(const_cast<CUnit*>(unit)))
-        return true;
-    return unit->GetOwner() == this;
-}
-
-bool CHumanCountry::IsDragSelecting() const
-{
-    if (drag_box)
-        return true;
-    return LeftButtonDown && std::abs(MousePosition.x - drag_start_x) + std::abs(MousePosition.y - drag_start_y) >= 17;
-}
-
 void CHumanCountry::CheckGameEnd(int32_t mode, int32_t value, uint32_t eventId)
 {
     if (mode != 1 || !GameSession)
         return;
     LogDebug("Scripted event %u ends the game (%d).\n", eventId, value);
     GameSession->endOfGameRequest = GetIndex();
-}
-
-void CHumanCountry::UpdateMapVisibility()
-{
-    // Until the game screen decides what the player sees, every province is lit.
-    if (ProvinceArray)
-        for (int32_t i = 0; i < ProvinceCount; ++i)
-            ProvinceArray[i].SetMapLit(1);
 }

@@ -131,6 +131,7 @@ void CHumanCountry::ClearScreenParts()
     popup_visual = black_stripe = black_stripe2 = minimap_overlay = nuke_icon = nullptr;
     decisions.RemoveAll();
     selection_ids.RemoveAll();
+    FreeMapModeStack();
 }
 
 int32_t CHumanCountry::RequestPause(bool pause)
@@ -239,34 +240,6 @@ void CHumanCountry::UpdateSelectionIds(const CObjectId& object, int32_t mode)
 }
 
 void CHumanCountry::DeselectAll() { selection.DeselectAll(); }
-
-void CHumanCountry::ShowSelectionPage() { ShowSidebarWindow(selection.IsEmpty() ? 0 : 5); }
-
-bool CHumanCountry::IsPointOverInterface(int32_t sx, int32_t sy) const
-{
-    if (!IsStandardSidebarPage())
-        return true;
-    return sx < 256 || sy < 68;
-}
-
-int32_t CHumanCountry::HitTestMap(int32_t sx, int32_t sy)
-{
-    clicked_province = 0;
-    if (!WorldMap || IsPointOverInterface(sx, sy))
-        return 0;
-    CPoint at;
-    ScreenToMapPosition(&at, sx, sy);
-    const int32_t id = GetProvinceIdAt(at.x, at.y);
-    if (id <= 0 || id >= GetProvinceCount())
-        return 0;
-    clicked_province = id;
-    const CProvince* province = GetProvince(uint32_t(id));
-    if (province->IsWater())
-        return 11;
-    if (!province->owner)
-        return 7;
-    return province->owner == this ? 6 : 8;
-}
 
 int32_t CHumanCountry::OnInputEvent(CKVEvent* event)
 {

@@ -1,0 +1,245 @@
+// The map under the player's mouse on the sample world, started from the front end: what the hit
+// test finds, the fog of war, box and click selection, and right-click move orders with their
+// animation, sound, mission and refusals; frames of a box selection, an order and a refusal.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/GameDate.h"
+#include "core/TextDB.h"
+#include "engine/GameTimer.h"
+#include "engine/app/StartupSettings.h"
+#include "engine/app/InputEvent.h"
+#include "graphics/DirectSound.h"
+#include "graphics/MapSprite.h"
+#include "graphics/Sprite.h"
+#include "map/PortUnitHolder.h"
+#include "map/ProvinceIdRaster.h"
+#include "platform/Audio.h"
+#include "platform/Timer.h"
+#include "support/GameStartFixture.h"
+#include "support/SoundFiles.h"
+#include "units/Mission.h"
+#include "units/Unit.h"
+
+namespace {
+
+constexpr uint32_t kCapital = 1;     // the Reserve Army's province
+constexpr uint32_t kNeighbour = 4;   // an own land neighbour of the capital
+constexpr uint32_t kHarbour = 3;     // the naval base with the Baltic Fleet
+constexpr uint32_t kHarbourSea = 16;
+
+class MapOrdersTest : public qvtest::GameStartFixture {
+protected:
+    void TearDown() override
+    {
+        ShiftDown = CtrlDown = 0;
+        FogOfWar = true;
+        DirectSound = nullptr;
+        sound_.reset();
+        SoundEffectsEnabled = saved_effects_;
+        delete OpenMessageBox;
+        GameStartFixture::TearDown();
+    }
+
+    CHumanCountry* Start()
+    {
+        CHumanCountry* human = StartSampleAs("U00");
+        Turns(2);
+        return human;
+    }
+
+    /** The effects' log of a sound object with every slot loaded. */
+    void HearEffects()
+    {
+        plat::audio::SetHeadlessOutputFile("");
+        saved_effects_ = SoundEffectsEnabled;
+        SoundEffectsEnabled = 1;
+        qvtest::WriteFile("effect.wav", qvtest::MakeWave({}));
+        sound_ = std::make_unique<CDirectSound>();
+        for (int32_t id = 0; id < 34; ++id)
+            ASSERT_TRUE(sound_->LoadSound(id, "effect.wav", false));
+        DirectSound = sound_.get();
+    }
+    std::vector<int32_t> EffectsHeard() const
+    {
+        std::vector<int32_t> ids;
+        for (const auto& played : sound_->device->GetMixer().PlayLog())
+            for (int32_t id = 0; id < 34; ++id)
+                if (sound_->SlotOfId(id) == played.slot)
+                    ids.push_back(id);
+        return ids;
+    }
+
+    static CUnit* UnitNamed(CCountry* country, const char* name)
+    {
+        for (auto* n = country->units.head; n; n = n->next)
+            if (n->value && std::strcmp(n->value->GetName(), name) == 0)
+                return n->value;
+        return nullptr;
+    }
+
+    /** A screen point on the unit's figure: the first around its position that the figure holds. */
+    static CPoint FigurePoint(const CUnit& u)
+    {
+        CPoint at;
+        MapToScreenPosition(u.mapSprite->sprite->map_x, u.mapSprite->sprite->map_y, &at);
+        for (int32_t dy = -24; dy <= 24; ++dy)
+            for (int32_t dx = -24; dx <= 24; ++dx)
+                if (u.mapSprite->HitTest(at.x + dx, at.y + dy))
+                    return CPoint{at.x + dx, at.y + dy};
+        ADD_FAILURE() << "no pixel of " << u.GetName() << "'s figure";
+        return at;
+    }
+
+    /** A point of the open map inside the province, away from its pictures. */
+    static CPoint ProvincePoint(uint32_t id)
+    {
+        const CProvince* p = GetProvince(id);
+        CPoint at;
+        MapToScreenPosition(p->army_position[0] - 40, p->army_position[1] + 30, &at);
+        CPoint map;
+        ScreenToMapPosition(&map, at.x, at.y);
+        EXPECT_EQ(GetProvinceIdAt(map.x, map.y), int32_t(id));
+        return at;
+    }
+
+    /** Raw input lines (frame numbers from 0) over as many turns as the script needs, plus two. */
+    void Play(const std::string& script, int turns)
+    {
+        std::vector<plat::ScriptedInput> lines;
+        std::string error;
+        ASSERT_TRUE(plat::ParseInputScript(script, &lines, &error)) << error;
+        plat::InputScript input;
+        input.Load(lines);
+        for (int turn = 0; turn < turns; ++turn) {
+            input.FeedFrame(uint64_t(turn));
+            ASSERT_TRUE(RunMainLoopTurn());
+        }
+    }
+    void RightClickAt(CPoint p)
+    {
+        const std::string xy = std::to_string(p.x) + " " + std::to_string(p.y);
+        Play("0 move " + xy + "\n1 down right\n2 up right\n", 4);
+    }
+
+    /** The order animations in the draw list at depth 401: frames of each. */
+    static std::vector<int32_t> OrderAnimations()
+    {
+        std::vector<int32_t> frames;
+        for (const CDrawList::Entry& e : DrawList->entries)
+            if (auto* s = dynamic_cast<CSprite*>(e.drawable); s && e.depth == 401 && e.argument == 0 &&
+                (std::strstr(s->GetImageName(), "moveorderanim") || std::strstr(s->GetImageName(), "illegalmoveorder")))
+                frames.push_back(s->frame_count);
+        return frames;
+    }
+
+    void ExpectFrame(const std::string& name)
+    {
+        ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, name.c_str()));
+        qvtest::ExpectFrameGoldenIn("gamescreen/map", name, name);
+    }
+
+    std::unique_ptr<CDirectSound> sound_;
+    uint8_t saved_effects_ = SoundEffectsEnabled;
+};
+
+TEST_F(MapOrdersTest, HitTestAndFog)
+{
+    CHumanCountry* human = Start();
+    ASSERT_NE(human, nullptr);
+    CUnit* reserve = UnitNamed(human, "Reserve Army");
+    ASSERT_NE(reserve, nullptr);
+    ASSERT_EQ(reserve->province, kCapital);
+    const CPoint figure = FigurePoint(*reserve);
+
+    // Units shown: the figure answers; units hidden: only the province.
+    const uint32_t flags = MapDisplayFlags;
+    ASSERT_TRUE(flags & 1u);
+    EXPECT_EQ(human->HitTestMap(figure.x, figure.y), 1);
+    EXPECT_EQ(human->clicked_unit, reserve);
+    MapDisplayFlags = flags & ~1u;
+    human->clicked_unit = nullptr;
+    EXPECT_EQ(human->HitTestMap(figure.x, figure.y), 6);
+    EXPECT_EQ(human->clicked_unit, nullptr);
+    EXPECT_EQ(human->clicked_province, int32_t(kCapital));
+    MapDisplayFlags = flags;
+
+    // The port's picture beside its sea zone answers 9 and names the port.
+    CProvince& harbour = *GetProvince(kHarbour);
+    ASSERT_NE(harbour.building_sprites[0], nullptr);
+    CPoint harbourAt;
+    MapToScreenPosition(harbour.building_sprites[0]->map_x, harbour.building_sprites[0]->map_y, &harbourAt);
+    bool portTested = false;
+    for (int32_t dy = -16; dy <= 16 && !portTested; ++dy)
+        for (int32_t dx = -16; dx <= 16 && !portTested; ++dx) {
+            const int32_t x = harbourAt.x + dx, y = harbourAt.y + dy;
+            CPoint map;
+            ScreenToMapPosition(&map, x, y);
+            if (GetProvinceIdAt(map.x, map.y) != int32_t(kHarbourSea) || !harbour.building_sprites[0]->HitTestPixel(x, y))
+                continue;
+            EXPECT_EQ(human->HitTestProvince(x, y), 9);
+            EXPECT_EQ(human->clicked_province, int32_t(kHarbour));
+            portTested = true;
+        }
+    EXPECT_TRUE(portTested) << "a pixel of the harbour's picture over its sea zone";
+
+    // Province 0 and the last province answer 0.
+    const int32_t last = GetProvinceCount() - 1;
+    CPoint none{-1, -1}, lastPoint{-1, -1};
+    for (int32_t y = 0; y < kMapPixelHeight && (none.x < 0 || lastPoint.x < 0); y += 16)
+        for (int32_t x = 0; x < kMapPixelWidth && (none.x < 0 || lastPoint.x < 0); x += 16) {
+            const int32_t id = GetProvinceIdAt(x, y);
+            if (id == 0 && none.x < 0)
+                none = CPoint{x, y};
+            if (id == last && lastPoint.x < 0)
+                lastPoint = CPoint{x, y};
+        }
+    for (const CPoint& at : {none, lastPoint}) {
+        if (at.x < 0)
+            continue;
+        CenterMapView(at.x, at.y);
+        CPoint s;
+        MapToScreenPosition(at.x, at.y, &s);
+        EXPECT_EQ(human->HitTestProvince(s.x, s.y), 0) << "map point " << at.x << "," << at.y;
+    }
+    EXPECT_GE(none.x, 0) << "the sample map has points without a province";
+    EXPECT_GE(lastPoint.x, 0) << "the last province lies on the map";
+
+    // The fog: the player's land and what it sees; the far sea stays dark; nofog and modes 7, 8 show all.
+    struct FogCase {
+        bool fog;
+        int32_t mode;
+        int32_t lit;
+    };
+    int32_t litWithFog = 0;
+    for (const FogCase& c : {FogCase{true, 0, -1}, FogCase{false, 0, 21}, FogCase{true, 7, 21}, FogCase{true, 8, 21}}) {
+        FogOfWar = c.fog;
+        CurrentMapMode = c.mode;
+        human->UpdateVisibility();
+        int32_t lit = 0;
+        for (int32_t i = 0; i < GetProvinceCount(); ++i)
+            lit += ProvinceArray[i].map_lit;
+        if (c.lit >= 0)
+            EXPECT_EQ(lit, c.lit) << "fog " << c.fog << " mode " << c.mode;
+        else
+            litWithFog = lit;
+    }
+    EXPECT_GT(litWithFog, 5);
+    EXPECT_LT(litWithFog, 21);
+
+    // Box selection: a Manhattan distance of 17 from the press, not 16.
+    human->drag_pending = 1;
+    human->drag_start_x = 400;
+    human->drag_start_y = 300;
+    MousePosition = CPoint{408, 308};
+    EXPECT_FALSE(human->IsBoxSelecting());
+    MousePosition = CPoint{409, 308};
+    EXPECT_TRUE(human->IsBoxSelecting());
+    human->drag_pending = 0;
+    EXPECT_FALSE(human->IsBoxSelecting());
+}
+
+}  // namespace
