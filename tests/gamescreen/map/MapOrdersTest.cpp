@@ -3,6 +3,8 @@
 // animation, sound, mission and refusals; frames of a box selection, an order and a refusal.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,6 +14,9 @@
 #include "engine/GameTimer.h"
 #include "engine/app/StartupSettings.h"
 #include "engine/app/InputEvent.h"
+#include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
+#include "graphics/ArrowPath.h"
 #include "graphics/DirectSound.h"
 #include "graphics/MapSprite.h"
 #include "graphics/Sprite.h"
@@ -28,6 +33,8 @@ namespace {
 
 constexpr uint32_t kCapital = 1;     // the Reserve Army's province
 constexpr uint32_t kNeighbour = 4;   // an own land neighbour of the capital
+constexpr uint32_t kOtherNeighbour = 5;
+constexpr uint32_t kNeutral = 8;     // a neighbour of another country, at peace
 constexpr uint32_t kHarbour = 3;     // the naval base with the Baltic Fleet
 constexpr uint32_t kHarbourSea = 16;
 
@@ -94,16 +101,30 @@ protected:
         return at;
     }
 
-    /** A point of the open map inside the province, away from its pictures. */
-    static CPoint ProvincePoint(uint32_t id)
+    /** The point of the open map inside the province nearest its army position, where the hit test
+     *  finds the province itself. */
+    static CPoint ProvincePoint(CHumanCountry* human, uint32_t id)
     {
         const CProvince* p = GetProvince(id);
-        CPoint at;
-        MapToScreenPosition(p->army_position[0] - 40, p->army_position[1] + 30, &at);
-        CPoint map;
-        ScreenToMapPosition(&map, at.x, at.y);
-        EXPECT_EQ(GetProvinceIdAt(map.x, map.y), int32_t(id));
-        return at;
+        CPoint army;
+        MapToScreenPosition(p->army_position[0], p->army_position[1], &army);
+        CPoint best{-1, -1};
+        int64_t bestDistance = INT64_MAX;
+        for (int32_t y = 100; y < 650; y += 3)
+            for (int32_t x = 270; x < 1020; x += 3) {
+                CPoint map;
+                ScreenToMapPosition(&map, x, y);
+                const int64_t d = int64_t(x - army.x) * (x - army.x) + int64_t(y - army.y) * (y - army.y);
+                if (d >= bestDistance || GetProvinceIdAt(map.x, map.y) != int32_t(id) || human->IsPointOverInterface(x, y))
+                    continue;
+                const int32_t code = human->HitTestMap(x, y);
+                if (code >= 6 && code <= 11 && human->clicked_province == int32_t(id)) {
+                    best = CPoint{x, y};
+                    bestDistance = d;
+                }
+            }
+        EXPECT_GE(best.x, 0) << "no open point of province " << id;
+        return best;
     }
 
     /** Raw input lines (frame numbers from 0) over as many turns as the script needs, plus two. */
@@ -134,6 +155,16 @@ protected:
                 (std::strstr(s->GetImageName(), "moveorderanim") || std::strstr(s->GetImageName(), "illegalmoveorder")))
                 frames.push_back(s->frame_count);
         return frames;
+    }
+
+    /** Animation ticks straight to the draw list, as the clock sends them. */
+    static void AnimationTicks(int events, uint32_t ticks)
+    {
+        for (int i = 0; i < events; ++i) {
+            CCatalogueEvent tick(_CKVEVT_TICK_ANIMATIONS_, kSystemReceiverId);
+            tick.SetU32(14, ticks);
+            DrawList->HandleEvent(&tick);
+        }
     }
 
     void ExpectFrame(const std::string& name)
@@ -240,6 +271,118 @@ TEST_F(MapOrdersTest, HitTestAndFog)
     EXPECT_TRUE(human->IsBoxSelecting());
     human->drag_pending = 0;
     EXPECT_FALSE(human->IsBoxSelecting());
+}
+
+TEST_F(MapOrdersTest, AnArmyIsSelectedAndOrderedByTheMouse)
+{
+    CHumanCountry* human = Start();
+    ASSERT_NE(human, nullptr);
+    CUnit* reserve = UnitNamed(human, "Reserve Army");
+    ASSERT_NE(reserve, nullptr);
+    HearEffects();
+    const CPoint figure = FigurePoint(*reserve);
+    ClickAt(figure.x, figure.y, true);
+    ASSERT_EQ(human->selection.GetCount(), 1);
+    EXPECT_EQ(human->selection.head->value, reserve);
+    EXPECT_EQ(human->sidebar_page, 5u);
+    EXPECT_EQ(EffectsHeard(), (std::vector<int32_t>{29})) << "an army's selection sound";
+
+    // A plain right click on an own neighbour: the accepted animation, the army's move sound, mission 1
+    // with flag 1, and the unit server's path there.
+    RightClickAt(ProvincePoint(human, kNeighbour));
+    EXPECT_EQ(OrderAnimations(), (std::vector<int32_t>{21}));
+    EXPECT_EQ(EffectsHeard(), (std::vector<int32_t>{29, 28}));
+    EXPECT_EQ(reserve->mission.GetKind(), MISSION_ATTACK);
+    EXPECT_EQ(reserve->missionFlag, 1);
+    EXPECT_TRUE(reserve->IsMoving());
+    EXPECT_EQ(reserve->GetNextProvince(), kNeighbour);
+    // Twelve animation ticks: the arrow has grown to the target, the animation is at its fourth frame.
+    ASSERT_NE(reserve->pathDisplay, nullptr);
+    EXPECT_TRUE(reserve->pathDisplay->shown);
+    AnimationTicks(3, 4);
+    EXPECT_EQ(reserve->pathDisplay->revealed_steps, reserve->pathDisplay->total_steps);
+    Turns(1);
+    ExpectFrame("move-order.png");
+
+    // With Shift: the animation again, no sound, and the move appended to the path (flag 0).
+    ShiftDown = 1;
+    RightClickAt(ProvincePoint(human, kOtherNeighbour));
+    EXPECT_EQ(OrderAnimations().size(), 2u);
+    EXPECT_EQ(EffectsHeard(), (std::vector<int32_t>{29, 28}));
+    EXPECT_EQ(reserve->GetNextProvince(), kNeighbour);
+    ASSERT_NE(reserve->movePath.tail, nullptr);
+    EXPECT_EQ(reserve->movePath.tail->value, kOtherNeighbour);
+    const int32_t steps = reserve->movePath.GetCount();
+
+    // An attack delay that has not run out refuses an appended move elsewhere, with its date.
+    ASSERT_GT(GameConstants.combat.integer[56], 0);
+    reserve->lastActiveDate = Today();
+    RightClickAt(ProvincePoint(human, kHarbour));
+    ASSERT_NE(OpenMessageBox, nullptr);
+    CGameDate ready = Today();
+    ready.AddHours(GameConstants.combat.integer[56]);
+    char date[64];
+    FormatGameDateAlt(date, ready);
+    EXPECT_NE(OpenMessageBox->text.find(date), std::string::npos) << OpenMessageBox->text;
+    EXPECT_EQ(OpenMessageBox->text.find("%s"), std::string::npos);
+    ShiftDown = 0;
+    EXPECT_EQ(reserve->movePath.GetCount(), steps) << "a refusal changes nothing";
+
+    // Into a neutral country's province: refused with the red cross and the refusal sound.
+    delete OpenMessageBox;
+    RightClickAt(ProvincePoint(human, kNeutral));
+    EXPECT_EQ(OrderAnimations().front(), 10) << "the newest of equal depths comes first";
+    EXPECT_EQ(EffectsHeard().back(), 21);
+    EXPECT_EQ(reserve->movePath.GetCount(), steps);
+    AnimationTicks(5, 4);
+    Turns(1);
+    ExpectFrame("order-refused.png");
+}
+
+TEST_F(MapOrdersTest, BoxSelectionAndUnitsLeavingTheSelection)
+{
+    CHumanCountry* human = Start();
+    ASSERT_NE(human, nullptr);
+    CUnit* reserve = UnitNamed(human, "Reserve Army");
+    CUnit* second = UnitNamed(human, "2nd Army");
+    CUnit* first = UnitNamed(human, "1st Army");
+    ASSERT_TRUE(reserve && second && first);
+    HearEffects();
+
+    // A drag from (400, 300) to (700, 500) with the button held draws the box; its release selects
+    // the army inside it.
+    Play("0 move 400 300\n1 down left\n2 move 560 420\n3 move 700 500\n", 6);
+    EXPECT_TRUE(human->IsBoxSelecting());
+    ExpectFrame("box-selection.png");
+    Play("0 move 700 500\n1 up left\n", 4);
+    EXPECT_FALSE(human->IsBoxSelecting());
+    ASSERT_EQ(human->selection.GetCount(), 1);
+    EXPECT_EQ(human->selection.head->value, reserve);
+    EXPECT_EQ(human->sidebar_page, 5u);
+    EXPECT_EQ(EffectsHeard(), (std::vector<int32_t>{29}));
+
+    // Selecting a selected unit moves it to the end; the page follows the count as units leave.
+    human->SelectUnit(second);
+    human->ShowSelectionPage();
+    EXPECT_EQ(human->sidebar_page, 6u);
+    human->SelectUnit(reserve);
+    EXPECT_EQ(human->selection.tail->value, reserve);
+    EXPECT_EQ(human->selection.GetCount(), 2);
+    human->OnUnitDeselected(second);
+    EXPECT_EQ(human->sidebar_page, 5u);
+    EXPECT_FALSE(second->selected);
+    human->OnUnitDeselected(second);
+    EXPECT_EQ(human->sidebar_page, 5u) << "a unit that was not selected keeps the page";
+    human->OnUnitDeselected(reserve);
+    EXPECT_EQ(human->sidebar_page, 0u);
+
+    // A selected unit that is destroyed leaves the selection before it is freed.
+    human->SelectUnit(first);
+    human->clicked_unit = first;
+    human->DeleteUnit(first->GetId(), 0, kNullId);
+    EXPECT_TRUE(human->selection.IsEmpty());
+    EXPECT_EQ(human->clicked_unit, nullptr);
+    Turns(2);
 }
 
 }  // namespace
