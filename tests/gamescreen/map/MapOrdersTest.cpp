@@ -361,6 +361,19 @@ TEST_F(MapOrdersTest, AnArmyIsSelectedAndOrderedByTheMouse)
     AnimationTicks(5, 4);
     Turns(1);
     ExpectFrame("order-refused.png", reserve);
+
+    // The clock runs (the host's hours): the army walks its path and arrives in the neighbour.
+    delete OpenMessageBox;
+    int32_t hours = 0;
+    for (; hours < 24 * 20 && reserve->province != kNeighbour; ++hours) {
+        GameTimer->AdvanceHours(1);
+        Turns(1);
+    }
+    EXPECT_EQ(reserve->province, kNeighbour) << "after " << hours << " hours";
+    EXPECT_GT(hours, 0);
+    EXPECT_EQ(human->HitTestMap(FigurePoint(*reserve).x, FigurePoint(*reserve).y), 1) << "its picture stands there";
+    Turns(1);
+    ExpectFrame("army-arrived.png", reserve);
 }
 
 TEST_F(MapOrdersTest, BoxSelectionAndUnitsLeavingTheSelection)
