@@ -1,6 +1,7 @@
 // The fog of war: each frame, from nothing, the provinces the player's friends hold, their
 // neighbours, the player's construction sites and what the friends' units see.
 #include <cstdint>
+#include <vector>
 
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -45,22 +46,21 @@ void CHumanCountry::UpdateVisibility()
         return;
     const int32_t count = GetProvinceCount();
     const int32_t mode = CurrentMapMode;
-    // The map is drawn again only when what is seen changed.
-    const auto litPrint = [count] {
-        uint64_t print = 0;
-        for (int32_t i = 0; i < count; ++i)
-            print = print * 1099511628211ull + (ProvinceArray[i].map_lit ? uint64_t(i) + 1 : 0);
-        return print;
-    };
-    const uint64_t before = litPrint();
+    // The map is drawn again only when what is seen changed: what was lit is kept as it is cleared.
+    static std::vector<uint8_t> before;
+    before.resize(size_t(count));
     // 1, 2. No fog, and the modes that show the whole world.
     if (!FogOfWar || mode == 7 || mode == 8 || mode > 16) {
-        for (int32_t i = 0; i < count; ++i)
+        for (int32_t i = 0; i < count; ++i) {
+            before[size_t(i)] = ProvinceArray[i].map_lit;
             ProvinceArray[i].SetMapLit(1);
+        }
     } else {
         // 3. From nothing.
-        for (int32_t i = 0; i < count; ++i)
+        for (int32_t i = 0; i < count; ++i) {
+            before[size_t(i)] = ProvinceArray[i].map_lit;
             ProvinceArray[i].SetMapLit(0);
+        }
         const uint32_t me = GetIndex();
         const auto seesFor = [this, me](const CCountry* c) {
             return c && (IsFriendly(c->GetIndex()) || c->military_control[me] != 0);
@@ -93,6 +93,7 @@ void CHumanCountry::UpdateVisibility()
         }
     }
     // 4. What is off the map stays dark.
+    bool changed = false;
     for (int32_t i = 0; i < count; ++i) {
         CProvince& p = ProvinceArray[i];
         if (p.ignored) {
@@ -100,7 +101,8 @@ void CHumanCountry::UpdateVisibility()
             p.SetMapShade(0);
             p.SetMapColor(25);
         }
+        changed = changed || (p.map_lit != 0) != (before[size_t(i)] != 0);
     }
-    if (litPrint() != before)
+    if (changed)
         InvalidateMap();
 }
