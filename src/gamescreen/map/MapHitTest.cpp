@@ -97,36 +97,34 @@ int32_t CHumanCountry::HitTestMap(int32_t sx, int32_t sy)
             return 1;
         }
     }
+    // A unit whose status flag is under the point: 3 when the player may select it, 4 when it may
+    // be seen (where its province is lit, if asked), 0 to search on.
+    const auto flagAnswer = [&](UnitNode* n, bool needsLight) -> int32_t {
+        CUnit* u = n->removed ? nullptr : n->value;
+        if (!u || !FlagHit(*u, sx, sy))
+            return 0;
+        clicked_unit = u;
+        if (IsUnitSelectable(u))
+            return 3;
+        return !needsLight || ProvinceLit(u->province) ? 4 : 0;
+    };
     // 2. The status flags of every country's units.
     for (int32_t c = 0; c < kCountryTableSize; ++c) {
         CCountry* country = CountryTable[c];
         if (!country)
             continue;
-        for (UnitNode* n = country->units.head; n; n = n->next) {
-            CUnit* u = n->removed ? nullptr : n->value;
-            if (!u || !FlagHit(*u, sx, sy))
-                continue;
-            clicked_unit = u;
-            if (IsUnitSelectable(u))
-                return 3;
-            if (ProvinceLit(u->province))
-                return 4;
-        }
+        for (UnitNode* n = country->units.head; n; n = n->next)
+            if (const int32_t answer = flagAnswer(n, true))
+                return answer;
     }
     // 3. The flags of the fleets in the visible ports.
     for (int32_t id = 1; id < GetProvinceCount(); ++id) {
         const CProvince& p = ProvinceArray[id];
         if (!p.port_units || !p.GetNavalBase() || !p.map_lit)
             continue;
-        for (UnitNode* n = p.port_units->units.head; n; n = n->next) {
-            CUnit* u = n->removed ? nullptr : n->value;
-            if (!u || !FlagHit(*u, sx, sy))
-                continue;
-            clicked_unit = u;
-            if (IsUnitSelectable(u))
-                return 3;
-            return 4;
-        }
+        for (UnitNode* n = p.port_units->units.head; n; n = n->next)
+            if (const int32_t answer = flagAnswer(n, false))
+                return answer;
     }
     // 4. The player's own units; an air group idle at its base is shown by its air field.
     for (UnitNode* n = units.head; n; n = n->next) {
