@@ -111,6 +111,8 @@ public:
     virtual void OnUnitReassigned(CUnit* unit) { (void)unit; }
     /** After the map was recoloured. */
     virtual void OnMapRefreshed() {}
+    /** A unit left the player's selection or is gone; only the player's screen keeps one. */
+    virtual void OnUnitDeselected(CUnit* unit) { (void)unit; }
     /** Run at midnight and at game start: the daily trade management, which writes the country log
      *  every `mod` 1 days. */
     virtual void DailyEconomicUpdate();

@@ -70,26 +70,3 @@ bool CHumanCountry::ChecksUnit(const CUnit* unit) const
     return unit && (unit->GetOwner() == this || selection.Contains(const_cast<CUnit*>(unit)));
 }
 
-bool CHumanCountry::MayCommandUnit(const CUnit* unit) const
-{
-    if (!unit || (unit->IsLandUnit() && unit->GetCarryingAirUnit()))
-        return false;
-    if (ConsoleFullControl || commandable.Contains(const_cast<CUnit*>(unit)))
-        return true;
-    return unit->GetOwner() == this;
-}
-
-bool CHumanCountry::IsDragSelecting() const
-{
-    if (drag_box)
-        return true;
-    return LeftButtonDown && std::abs(MousePosition.x - drag_start_x) + std::abs(MousePosition.y - drag_start_y) >= 17;
-}
-
-void CHumanCountry::UpdateMapVisibility()
-{
-    // Until the game screen decides what the player sees, every province is lit.
-    if (ProvinceArray)
-        for (int32_t i = 0; i < ProvinceCount; ++i)
-            ProvinceArray[i].SetMapLit(1);
-}

@@ -17,6 +17,7 @@
 class CScriptedEvent;
 class CChatBox;
 class CResumeBox;
+class CConstruction;
 class CDrawable;
 class CInterfaceButtonSet;
 class CKVEvent;
@@ -29,6 +30,7 @@ class CWindowFrameImage;
 class CTooltipText;
 class CProvince;
 class CDynamicReceiver;
+class CWindowBase;
 
 class CHumanCountry : public CCountry, public CInputListener, public CButtonListener {
 public:
@@ -118,22 +120,75 @@ public:
     /** Scroll steps the tutorial counts. */
     int32_t tutorial_scroll_count = 0;
 
-    /** After a recolouring: whether each province is lit. */
-    void UpdateMapVisibility();
     // The selection and the command test the unit lists ask
     CSelectionUnitList selection;
-    /** Units the player may command though it owns none of them. */
-    CLinkedList<CUnit*> commandable;
     /** Own or selected. */
     bool ChecksUnit(const CUnit* unit) const;
-    /** Not a land unit carried in the air; any while full control is on; the listed ones; its own. */
-    bool MayCommandUnit(const CUnit* unit) const;
-    /** The box flag, or the button held after the pointer moved 17 pixels (|dx| + |dy|) from the press. */
-    bool IsDragSelecting() const;
     uint8_t drag_box = 0;
     int32_t drag_start_x = 0, drag_start_y = 0;
     /** A left-button drag is in progress. */
     uint8_t drag_pending = 0;
+
+    // Map interaction, selection and move orders (gamescreen/map/)
+    /** What lies under a screen point: the six unit searches while units are shown, then the
+     *  province (codes 0..13); keeps the clicked unit, province and construction site. */
+    int32_t HitTestMap(int32_t sx, int32_t sy);
+    /** The province part alone: 0 or 6..12. */
+    int32_t HitTestProvince(int32_t sx, int32_t sy);
+    /** The in-game menu, the message log, the sidebar, a full-screen page, the pop-up picture, the top
+     *  bar, or the page's own region. */
+    bool IsPointOverInterface(int32_t sx, int32_t sy) const;
+    /** The fog of war of this frame, from nothing: the provinces the player's friends hold and see. */
+    void UpdateVisibility();
+    /** Not a land unit aboard a ship; full control, may join the selection, or the player's own. */
+    bool IsUnitSelectable(const CUnit* unit) const;
+    /** Moves the unit to the end of the selection and restarts the selection markers. */
+    virtual void SelectUnit(CUnit* unit);
+    /** A unit left the selection or is gone: out of the selection and the candidates. */
+    void OnUnitDeselected(CUnit* unit) override;
+    void RequestRefresh() { refresh_requested = 1; }
+    void RefreshInterfaceHook() override { RequestRefresh(); }
+    /** Windows that change the map mode for their own display save the display state first. */
+    void PushMapMode();
+    void PopMapMode();
+    /** The box flag, or a pending drag once the mouse is 17 pixels (|dx| + |dy|) from its start. */
+    bool IsBoxSelecting() const;
+    /** The hit test at the mouse, then the normal cursor. */
+    void RefreshHover();
+    /** The move-order check of a right release over the map with units selected: 3 consumed (an
+     *  order or a refusal), 0 not its business. The unit pages hand it every input event. */
+    int32_t IssueMapOrder(CKVEvent* event);
+    /** The selection markers of draw pass 3. */
+    void DrawSelectionMarkers();
+    /** The left release over the map: the box selection, else by the hit code. */
+    int32_t HandleMapLeftClick(CKVEvent* event);
+    /** The context menu at a point; nothing until the menus come. */
+    void OpenContextMenu(int32_t sx, int32_t sy) { (void)sx, (void)sy; }
+    /** The question of a kind (1: loading paratroopers); nothing until the confirmations come. */
+    void AskConfirmation(int32_t kind) { (void)kind; }
+    /** The unit page's mission menu for a province; nothing until the mission menus come. */
+    void OpenUnitMissionMenu(int32_t province) { (void)province; }
+    /** The mission settings window for a target; none until the mission windows come. */
+    CWindowBase* OpenMissionSettings(int32_t target) { return (void)target, nullptr; }
+    /** The accepted (21 frames) or refused (10 frames) order's animation at a map point, depth 401. */
+    void ShowOrderAnimation(int32_t mapX, int32_t mapY, bool accepted);
+    /** One saved display state of the map: mode, display flags, viewing country. */
+    struct MapModeRecord {
+        int32_t mode;
+        uint32_t flags;
+        uint32_t viewer;
+    };
+    CLinkedList<MapModeRecord*> map_mode_stack;
+    CUnit* clicked_unit = nullptr;
+    CConstruction* hovered_construction = nullptr;
+    /** The units gathered under a click while a context menu uses them; not owned. */
+    CSelectionUnitList* selection_candidates = nullptr;
+    /** The open mission settings window; it clears the field when it closes. */
+    CWindowBase* mission_window = nullptr;
+    /** The unit group recalled last with a digit key; -1 none. */
+    int32_t last_group_key = -1;
+    /** The division page's extended layout covers the map's corner (x < 376, y < 628). */
+    uint8_t division_layout_extended = 0;
 
     // The player's screen state kept in saved games: ledger and unit groups.
     static constexpr int32_t kUnitGroupCount = 10;
@@ -185,15 +240,9 @@ public:
     CLinkedList<CObjectId> selection_ids;
 
     // The map
-    /** The hit code of a screen point (0 nothing, 6 own land, 7 land without owner, 8 foreign
-     *  land, 11 sea); the clicked province is kept. */
-    int32_t HitTestMap(int32_t sx, int32_t sy);
-    /** The sidebar strip (x < 256) on a standard page, the top bar (y < 68), or anywhere on a
-     *  full-screen page. */
-    bool IsPointOverInterface(int32_t sx, int32_t sy) const;
     /** Deselects every selected unit. */
     void DeselectAll();
-    /** Page 5 when units are selected, else page 0. */
+    /** Page 0 with nothing selected, 5 for one unit, 6 for several. */
     void ShowSelectionPage();
     int32_t clicked_province = 0;
     CCountry* viewed_country = nullptr;
@@ -261,8 +310,6 @@ public:
     const char* GetResourceBarText(int32_t icon);
     char tooltip_text[kTooltipSize] = {};
     char tooltip_delayed_text[kTooltipSize] = {};
-    /** The unit the last hit test found; null when none. */
-    CUnit* clicked_unit = nullptr;
     /** The selected province as the province and sea-zone pages last stored it. */
     int32_t saved_selected_province = 0;
     /** Owned; rebuilt when the tooltip's size changes. */
@@ -280,8 +327,13 @@ public:
 private:
     void BuildGameScreen();
     void ClearScreenParts();
-    int32_t HandleLeftClick(CKVEvent* event);
     void ProvinceClick(int32_t sx, int32_t sy);
+    int32_t SelectByBox(int32_t sx, int32_t sy);
+    int32_t UnitClick();
+    int32_t AirBaseClick(int32_t sx, int32_t sy);
+    void FreeMapModeStack();
+    int32_t IssueAirOrder(CKVEvent* event, CUnit* lead);
+    int32_t IssueBoardingOrder(CUnit* lead, bool& consumed);
     void DrawTopBar();
     void DrawPageTitles();
     static bool MapModeShowsUnitsForDrawing();

@@ -210,7 +210,7 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
     // 9. A refresh asked for earlier.
     if (refresh_requested) {
         refresh_requested = 0;
-        UpdateMapVisibility();
+        UpdateVisibility();
         InvalidateMap();
     }
 
@@ -284,7 +284,10 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
         break;
     }
 
-    // 11. The common path: the current page.
+    // 11. The common path: the current page; the pages of units hand the move-order check each
+    // input event first.
+    if (result != 3 && IsInputType(type) && (page == 3 || page == 5 || page == 6 || page == 7))
+        result = IssueMapOrder(event) == 3 ? 3 : result;
     if (result != 3)
         result = OfferPage(GetSidebarWindow(int32_t(sidebar_page)), event);
     if (result == 0) {
@@ -303,8 +306,12 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
                 if (IsPointOverInterface(ex, ey))
                     result = 3;
                 break;
+            case _CKVEVT_MOUSERBUP_:
+                OpenContextMenu(ex, ey);
+                result = 3;
+                break;
             case _CKVEVT_MOUSELBUP_:
-                result = HandleLeftClick(event);
+                result = HandleMapLeftClick(event);
                 break;
             default:
                 break;
@@ -318,51 +325,6 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
     if (type == _CKVEVT_MOUSELBUP_)
         drag_pending = 0;
     return result;
-}
-
-void CHumanCountry::ProvinceClick(int32_t sx, int32_t sy)
-{
-    PlayEffect(25);
-    SelectProvinceAtScreen(sx, sy);
-    ShowSidebarWindow(4);
-}
-
-int32_t CHumanCountry::HandleLeftClick(CKVEvent* event)
-{
-    const int32_t sx = ui::EventX(event), sy = ui::EventY(event);
-    if (IsPointOverInterface(sx, sy))
-        return 3;
-    const int32_t code = HitTestMap(sx, sy);
-    if (CurrentMapMode == 3) {
-        // The hit test keeps the map's id past the table too (the border): only ids inside it name a province.
-        const CProvince* province = clicked_province > 0 && clicked_province < GetProvinceCount()
-                                        ? GetProvince(uint32_t(clicked_province))
-                                        : nullptr;
-        if (province && province->owner) {
-            viewed_country = province->owner;
-            MapViewerId = province->owner->GetIndex();
-        }
-    } else {
-        MapViewerId = GetIndex();
-    }
-    switch (code) {
-    case 6:
-    case 7:
-        if (clicked_province != MapSelectedProvince)
-            ProvinceClick(sx, sy);
-        break;
-    case 8:
-        ProvinceClick(sx, sy);
-        break;
-    case 11:
-        PlayEffect(25);
-        SelectProvinceAtScreen(sx, sy);
-        ShowSidebarWindow(1);
-        break;
-    default:
-        break;
-    }
-    return 0;
 }
 
 int32_t CHumanCountry::AutosaveOption()

@@ -152,6 +152,7 @@ std::string GameMessageTexts();
 
 std::vector<std::pair<const char*, const char*>> GameScreenTextRows();
 std::vector<std::pair<const char*, const char*>> TooltipTextRows();
+std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
 
 bool WriteFrontEndFiles()
 {
@@ -199,6 +200,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : GameScreenTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : TooltipTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : MapOrderTextRows())
         texts += TextRow(key, text);
     texts += GameMessageTexts();
     texts += "#EOF;;;;;;;;;;;\n";

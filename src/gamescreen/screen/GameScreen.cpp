@@ -132,6 +132,7 @@ void CHumanCountry::ClearScreenParts()
     decisions.RemoveAll();
     selection_ids.RemoveAll();
     FreeTooltip();
+    FreeMapModeStack();
 }
 
 int32_t CHumanCountry::RequestPause(bool pause)
@@ -243,34 +244,6 @@ void CHumanCountry::UpdateSelectionIds(const CObjectId& object, int32_t mode)
 }
 
 void CHumanCountry::DeselectAll() { selection.DeselectAll(); }
-
-void CHumanCountry::ShowSelectionPage() { ShowSidebarWindow(selection.IsEmpty() ? 0 : 5); }
-
-bool CHumanCountry::IsPointOverInterface(int32_t sx, int32_t sy) const
-{
-    if (!IsStandardSidebarPage())
-        return true;
-    return sx < 256 || sy < 68;
-}
-
-int32_t CHumanCountry::HitTestMap(int32_t sx, int32_t sy)
-{
-    clicked_province = 0;
-    if (!WorldMap || IsPointOverInterface(sx, sy))
-        return 0;
-    CPoint at;
-    ScreenToMapPosition(&at, sx, sy);
-    const int32_t id = GetProvinceIdAt(at.x, at.y);
-    clicked_province = id;
-    if (id <= 0 || id >= GetProvinceCount())
-        return 0;
-    const CProvince* province = GetProvince(uint32_t(id));
-    if (province->IsWater())
-        return 11;
-    if (!province->owner)
-        return 7;
-    return province->owner == this ? 6 : 8;
-}
 
 int32_t CHumanCountry::OnInputEvent(CKVEvent* event)
 {

@@ -49,7 +49,7 @@ int32_t CHumanCountry::DrawInterface(int32_t pass)
     switch (pass) {
     case 1:
         // The drag box, while the left button is held over the map.
-        if (MapModeShowsUnitsForDrawing() && drag_pending && LeftButtonDown && IsDragSelecting()) {
+        if (MapModeShowsUnitsForDrawing() && drag_pending && LeftButtonDown && IsBoxSelecting()) {
             const CPoint mouse = ui::MouseNow();
             back->pen_color = kScreenWhite;
             back->DrawLine(drag_start_x, drag_start_y, mouse.x, drag_start_y);
@@ -74,6 +74,9 @@ int32_t CHumanCountry::DrawInterface(int32_t pass)
     }
     case 2:
         DrawTopBar();
+        break;
+    case 3:
+        DrawSelectionMarkers();
         break;
     case 5:
         DrawTooltip();
