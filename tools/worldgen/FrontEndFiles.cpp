@@ -151,6 +151,7 @@ std::string ConnectionTexts();
 std::string GameMessageTexts();
 
 std::vector<std::pair<const char*, const char*>> GameScreenTextRows();
+std::vector<std::pair<const char*, const char*>> MenuTextRows();
 
 bool WriteFrontEndFiles()
 {
@@ -196,6 +197,8 @@ bool WriteFrontEndFiles()
     texts += SetupTexts();
     texts += ConnectionTexts();
     for (const auto& [key, text] : GameScreenTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : MenuTextRows())
         texts += TextRow(key, text);
     texts += GameMessageTexts();
     texts += "#EOF;;;;;;;;;;;\n";

@@ -297,6 +297,7 @@ bool WriteWidgetPictures();
 bool WriteInputPictures();
 bool WriteGameScreenPictures();
 bool WriteMessagePictures();
+bool WriteMenuPictures();
 
 bool WritePictures()
 {
@@ -305,6 +306,7 @@ bool WritePictures()
     ok = WriteInputPictures() && ok;
     ok = WriteGameScreenPictures() && ok;
     ok = WriteMessagePictures() && ok;
+    ok = WriteMenuPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;
     ok = WriteCursor("gfx/interface/cursor_inactive.bmp", false) && ok;
