@@ -91,7 +91,7 @@ std::vector<std::pair<const char*, const char*>> MenuTextRows()
         {"CONFIRM_CANCEL_PROD", "The production of %s will be cancelled and its cost lost."},
         {"DWMLORD", "Your orders"},
         {"DWAREYOUSURE1", "Are you sure?"},
-        {"DWAREYOUSURE2", "This cannot be undone."},
+        {"DWAREYOUSURE2", "No way back."},
         {"GOTOBOX", "Go to: a province's number or name, or a country's name"},
         {"GOTOBOX_FAIL", "Nothing of that name or number. Try again, or Esc."},
         {"MANPOWER_DRO", "Manpower gained each day: %.2f"},

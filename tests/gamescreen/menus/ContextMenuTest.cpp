@@ -128,6 +128,7 @@ protected:
         UserConfig = nullptr;
         TextDB.Clear();
         FreeButtonSkins();
+        FreeWindowFrames();
         UiTest::TearDown();
     }
 
