@@ -254,25 +254,21 @@ CPopupMenuList* CHumanCountry::BuildMapContextMenu(int32_t code, int32_t id, CUn
                     menu->AddItem(16 + type, TextDB.GetText(kBuildingKeys[type - 1]), CanBuildBuilding(type, id), 0);
         }
     }
-    // Claims: never on a core of the player's.
+    // Claims: never on a core of the player's. Dropped when held, else made when allowed.
     if (ClaimsAvailable() && !core_provinces.Contains(uint32_t(id))) {
-        char text[512];
-        if (claimed_provinces.Contains(uint32_t(id))) {
+        const bool held = claimed_provinces.Contains(uint32_t(id));
+        if (held || CanClaimProvince(id)) {
+            static const char* const kKeys[2][3] = {
+                {"RCDM_ADD_CLAIM", "RCDM_ADD_CLAIM_AREA", "RCDM_ADD_CLAIM_REGION"},
+                {"RCDM_REMOVE_CLAIM", "RCDM_REMOVE_CLAIM_AREA", "RCDM_REMOVE_CLAIM_REGION"}};
+            const char* const names[3] = {province->GetName(), GetAreaName(province->area),
+                                          GetRegionName(province->region)};
             menu->AddSeparator();
-            FormatText(text, sizeof text, TextDB.GetText("RCDM_REMOVE_CLAIM"), province->GetName());
-            menu->AddItem(32, text, true, 0);
-            FormatText(text, sizeof text, TextDB.GetText("RCDM_REMOVE_CLAIM_AREA"), GetAreaName(province->area));
-            menu->AddItem(34, text, true, 0);
-            FormatText(text, sizeof text, TextDB.GetText("RCDM_REMOVE_CLAIM_REGION"), GetRegionName(province->region));
-            menu->AddItem(36, text, true, 0);
-        } else if (CanClaimProvince(id)) {
-            menu->AddSeparator();
-            FormatText(text, sizeof text, TextDB.GetText("RCDM_ADD_CLAIM"), province->GetName());
-            menu->AddItem(31, text, true, 0);
-            FormatText(text, sizeof text, TextDB.GetText("RCDM_ADD_CLAIM_AREA"), GetAreaName(province->area));
-            menu->AddItem(33, text, true, 0);
-            FormatText(text, sizeof text, TextDB.GetText("RCDM_ADD_CLAIM_REGION"), GetRegionName(province->region));
-            menu->AddItem(35, text, true, 0);
+            char text[512];
+            for (int32_t i = 0; i < 3; ++i) {
+                FormatText(text, sizeof text, TextDB.GetText(kKeys[held][i]), names[i]);
+                menu->AddItem((held ? 32 : 31) + 2 * i, text, true, 0);
+            }
         }
     }
     return menu;

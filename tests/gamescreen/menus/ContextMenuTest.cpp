@@ -2,6 +2,8 @@
 // each menu offers, which requests its commands send, and who may send the claim requests.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -24,9 +26,11 @@
 #include "gamescreen/menus/GotoBox.h"
 #include "gamescreen/menus/PopupMenu.h"
 #include "gamescreen/menus/StatusTexts.h"
+#include "gamescreen/menus/UnitMarkers.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "scenario/GameSession.h"
+#include "support/NetworkIntake.h"
 #include "support/TestProvinces.h"
 #include "ui/Button.h"
 #include "ui/UiFixture.h"
@@ -290,18 +294,7 @@ TEST_F(ContextMenuTest, ClaimCommandSendsTheAddressedRequestAtOnce)
 TEST_F(ContextMenuTest, ClaimRequestsComeFromTheAddressedCountryOnly)
 {
     // 285 and 286 as a client sends them: taken from the country's own player, refused from another.
-    auto takes = [](const CKVEvent& event, int32_t senderCountry) {
-        std::vector<uint8_t> message(2 + event.blockSize + 3, 0);
-        const uint16_t length = static_cast<uint16_t>(event.blockSize + 2);
-        message[0] = static_cast<uint8_t>(length);
-        message[1] = static_cast<uint8_t>(length >> 8);
-        std::memcpy(message.data() + 2, event.data, event.blockSize);
-        CNetworkEvent form(message.data(), static_cast<uint32_t>(message.size()));
-        CKVEvent* made = CreateEventFromNetwork(form, CNetworkSender{false, senderCountry});
-        const bool taken = made != nullptr;
-        delete made;
-        return taken;
-    };
+    auto takes = [](const CKVEvent& event, int32_t senderCountry) { return qvtest::IntakeTakes(event, senderCountry); };
     for (uint16_t type : {uint16_t(_CKVEVT_ADD_CLAIM_), uint16_t(_CKVEVT_REMOVE_CLAIM_)}) {
         CKVEvent20 claim(type, CObjectId(kKindCountry, 1));
         claim.SetU32At14(3);
@@ -460,6 +453,82 @@ TEST_F(ContextMenuTest, GotoBoxFindsProvincesAndCountriesAndPausesAlone)
     EXPECT_EQ(human_->pauseCount.load(), 1);
     DirectPlaySession = nullptr;
     NetworkInterface = nullptr;
+}
+
+TEST_F(ContextMenuTest, UnitStackTextAndTheResourceBar)
+{
+    CLandUnit* unit = ArmyWith(1);
+    unit->name = "1st Army";
+    unit->divisions.head->value->name = "1st Infantry";
+    struct Case {
+        float digIn;
+        bool line;
+        const char* rounded;
+    };
+    for (const Case& c : std::vector<Case>{{0.0f, false, ""}, {2.7f, true, "3"}, {2.5f, true, "2"}}) {
+        unit->dig_in = c.digIn;
+        std::string text;
+        BuildUnitStackText(&provinces_[2].units, text);
+        char expected[128];
+        std::snprintf(expected, sizeof expected, TextDB.GetText("DIGIN_MSG"), std::atoi(c.rounded));
+        EXPECT_EQ(text.find(expected) != std::string::npos, c.line) << c.digIn << ": " << text;
+        EXPECT_EQ(text.rfind("1st Army", 0), 0u) << text;
+        EXPECT_NE(text.find("\n- 1st Infantry ("), std::string::npos) << text;
+    }
+    // Another country's unit stays out, and a second own unit starts a new line.
+    auto* foreign = new CLandUnit(CountryTable[2]);
+    foreign->name = "Their Army";
+    provinces_[2].units.AddTail(foreign);
+    CountryTable[2]->units.AddTail(foreign);
+    std::string text;
+    BuildUnitStackText(&provinces_[2].units, text);
+    EXPECT_EQ(text.find("Their Army"), std::string::npos);
+
+    // The resource bar: ten slots, manpower built here, nothing past them.
+    for (int32_t slot = 0; slot <= 9; ++slot)
+        EXPECT_NE(human_->GetResourceBarText(slot), nullptr) << slot;
+    EXPECT_EQ(human_->GetResourceBarText(10), nullptr);
+    EXPECT_EQ(human_->GetResourceBarText(-1), nullptr);
+    const std::string manpower = human_->GetResourceBarText(4);
+    EXPECT_NE(manpower.find('\n'), std::string::npos);
+}
+
+TEST_F(ContextMenuTest, UnitMenuSelectsAndLocatesAndTheMarkersClearAfterTenDays)
+{
+    CLandUnit* army = ArmyWith(2);
+    CLandUnit* second = ArmyWith(1);
+    std::unique_ptr<CPopupMenuList> menu(human_->BuildMapContextMenu(1, 2, army));
+    ASSERT_NE(menu, nullptr);
+    std::vector<bool> enabled;
+    const std::vector<std::string> rows = MenuRows(menu.get(), &enabled);
+    ASSERT_GE(rows.size(), 6u);
+    EXPECT_EQ(rows[0], std::string("3:") + TextDB.GetText("RCDM_SELECTARMY"));
+    EXPECT_TRUE(enabled[0]);
+    EXPECT_FALSE(enabled[1]) << "no fleet here";
+    EXPECT_FALSE(enabled[2]) << "no air force here";
+    EXPECT_TRUE(enabled[4]) << "two divisions may part";
+    EXPECT_EQ(human_->context_units, human_->selection_candidates);
+    EXPECT_EQ(human_->selection_candidates->GetCount(), 2);
+    EXPECT_EQ(human_->current_unit_id, army->GetId());
+
+    human_->ExecuteMenuCommand(3, 0);
+    EXPECT_EQ(human_->selection.GetCount(), 2);
+    EXPECT_EQ(human_->sidebar_page, 6u);
+    EXPECT_TRUE(human_->selection.Contains(second));
+
+    // Locate the armies: the markers list their provinces, and ten days on 279 clears them.
+    CUnitMarkers* markers = human_->GetUnitMarkers();
+    ASSERT_NE(markers, nullptr);
+    human_->ExecuteMenuCommand(0, 0);
+    EXPECT_EQ(markers->mode, 1);
+    EXPECT_EQ(markers->marked.GetCount(), 2);
+    EXPECT_EQ(markers->marked.head->value, 2);
+    human_->ExecuteMenuCommand(1, 0);
+    EXPECT_EQ(markers->mode, 2);
+    EXPECT_EQ(markers->marked.GetCount(), 0) << "no fleets";
+    CKVEvent14 clear(_CKVEVT_CANCEL_SHOWDOT_, human_->GetId());
+    human_->HandleEvent(&clear);
+    EXPECT_EQ(markers->mode, 0);
 }
 
 }  // namespace
