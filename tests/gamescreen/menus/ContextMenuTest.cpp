@@ -529,6 +529,18 @@ TEST_F(ContextMenuTest, UnitMenuSelectsAndLocatesAndTheMarkersClearAfterTenDays)
     CKVEvent14 clear(_CKVEVT_CANCEL_SHOWDOT_, human_->GetId());
     human_->HandleEvent(&clear);
     EXPECT_EQ(markers->mode, 0);
+
+    // The locate button does the same and leaves the clearing to a dated event of the country's.
+    human_->OnButtonPressed(BUTTON_LOCATE_ARMIES);
+    EXPECT_EQ(markers->mode, 1);
+    GameTimer->date.AddDays(10);
+    Scheduler.RunDue();
+    EXPECT_EQ(markers->mode, 0) << "ten days on";
+
+    // Select all takes the menu's candidates.
+    human_->DeselectAll();
+    human_->OnButtonPressed(BUTTON_SELECT_ALL);
+    EXPECT_EQ(human_->selection.GetCount(), 2);
 }
 
 }  // namespace
