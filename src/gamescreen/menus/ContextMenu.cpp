@@ -13,6 +13,8 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/commands/CountryCommands.h"
+#include "graphics/MapSprite.h"
+#include "graphics/Sprite.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
@@ -351,10 +353,17 @@ void CHumanCountry::ExecuteMenuCommand(int32_t command, int32_t value)
     case 8:
         if (CUnit* unit = FindUnit(context_unit_id)) {
             DeselectAll();
-            if (CNavalUnit* fleet = unit->AsNavalUnit())
-                for (auto* n = fleet->carriedLand.head; n; n = n->next)
-                    if (!n->removed && n->value)
-                        SelectUnit(n->value);
+            if (CNavalUnit* fleet = unit->AsNavalUnit()) {
+                const CSprite* at = fleet->mapSprite ? fleet->mapSprite->sprite : nullptr;
+                for (auto* n = fleet->carriedLand.head; n; n = n->next) {
+                    if (n->removed || !n->value)
+                        continue;
+                    // The troops stand on the fleet, a little above it; their counters follow the picture.
+                    if (at && n->value->mapSprite)
+                        n->value->mapSprite->SetPosition(at->map_x, at->map_y - 6);
+                    SelectUnit(n->value);
+                }
+            }
             ShowSelectionPage();
         }
         break;

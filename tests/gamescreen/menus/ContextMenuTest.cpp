@@ -20,6 +20,8 @@
 #include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
 #include "frontend/UserConfig.h"
+#include "graphics/MapSprite.h"
+#include "graphics/Sprite.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/menus/ConfirmationDialog.h"
@@ -541,6 +543,27 @@ TEST_F(ContextMenuTest, UnitMenuSelectsAndLocatesAndTheMarkersClearAfterTenDays)
     human_->DeselectAll();
     human_->OnButtonPressed(BUTTON_SELECT_ALL);
     EXPECT_EQ(human_->selection.GetCount(), 2);
+}
+
+TEST_F(ContextMenuTest, SelectingTheTroopsAboardStandsThemOnTheFleet)
+{
+    CLandUnit* army = ArmyWith(1);
+    auto* fleet = new CNavalUnit(human_);
+    fleet->AssignNewId();
+    fleet->province = 5;
+    provinces_[5].units.AddTail(fleet);
+    human_->units.AddTail(fleet);
+    ASSERT_TRUE(fleet->EmbarkLandUnit(army));
+    fleet->mapSprite->SetPosition(300, 200);
+    human_->context_unit_id = fleet->GetId();
+
+    human_->ExecuteMenuCommand(8, 0);
+    EXPECT_EQ(human_->selection.GetCount(), 1);
+    EXPECT_TRUE(human_->selection.Contains(army));
+    EXPECT_FALSE(human_->selection.Contains(fleet));
+    EXPECT_EQ(army->mapSprite->sprite->map_x, 300);
+    EXPECT_EQ(army->mapSprite->sprite->map_y, 194) << "6 pixels above the fleet";
+    EXPECT_EQ(human_->sidebar_page, 5u) << "the selection page";
 }
 
 }  // namespace
