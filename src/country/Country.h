@@ -289,6 +289,8 @@ public:
     virtual int32_t OnRemoveCore(CKVEvent* event);
     virtual int32_t OnAddClaim(CKVEvent* event);
     virtual int32_t OnRemoveClaim(CKVEvent* event);
+    /** A land province of the map that is neither this country's nor already a core or claim of it. */
+    bool CanClaimProvince(int32_t provinceId) const;
     virtual int32_t OnCheckEcoData(CKVEvent* event);
     virtual int32_t OnExecRelation(CKVEvent* event);
     virtual int32_t OnGainManpower(CKVEvent* event);

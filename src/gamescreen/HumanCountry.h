@@ -18,7 +18,11 @@ class CScriptedEvent;
 class CChatBox;
 class CResumeBox;
 class CConstruction;
+class CConfirmationDialog;
 class CDrawable;
+class CDynamicReceiver;
+class CPopupMenuList;
+class CUnitMarkers;
 class CInterfaceButtonSet;
 class CKVEvent;
 class CSidebarWindow;
@@ -162,10 +166,6 @@ public:
     void DrawSelectionMarkers();
     /** The left release over the map: the box selection, else by the hit code. */
     int32_t HandleMapLeftClick(CKVEvent* event);
-    /** The context menu at a point; nothing until the menus come. */
-    void OpenContextMenu(int32_t sx, int32_t sy) { (void)sx, (void)sy; }
-    /** The question of a kind (1: loading paratroopers); nothing until the confirmations come. */
-    void AskConfirmation(int32_t kind) { (void)kind; }
     /** The unit page's mission menu for a province; nothing until the mission menus come. */
     void OpenUnitMissionMenu(int32_t province) { (void)province; }
     /** The mission settings window for a target; none until the mission windows come. */
@@ -181,8 +181,6 @@ public:
     CLinkedList<MapModeRecord*> map_mode_stack;
     CUnit* clicked_unit = nullptr;
     CConstruction* hovered_construction = nullptr;
-    /** The units gathered under a click while a context menu uses them; not owned. */
-    CSelectionUnitList* selection_candidates = nullptr;
     /** The open mission settings window; it clears the field when it closes. */
     CWindowBase* mission_window = nullptr;
     /** The unit group recalled last with a digit key; -1 none. */
@@ -262,14 +260,14 @@ public:
     uint8_t autosave_banner = 0;
 
     // What the window manager asks of the player's screen.
-    /** The transient panel's answer; 1 deletes it and answers 3; 0 without a panel. */
+    /** The confirmation box's answer; 1 deletes it and answers 3; 0 without a box. */
     int32_t HandlePanelInput(CKVEvent* event);
     /** The tutorial's country follows its steps here. */
     virtual int32_t HandleTutorialInput(CKVEvent* event);
     /** Open while the player types a chat line; the window manager deletes it. */
     CChatBox* chat_box = nullptr;
-    /** A panel the player opened over the map (owned). */
-    CDrawable* transient_panel = nullptr;
+    /** The open confirmation box (owned); it takes every event while open. */
+    CConfirmationDialog* confirmation_box = nullptr;
     /** The interface buttons of config\buttons.txt (owned once the game screen creates them). */
     CInterfaceButtonSet* interface_buttons = nullptr;
     /** Carries out the interface button of an id (not owned) while the game screen's own actions
@@ -306,8 +304,6 @@ public:
     void FreeTooltip();
     /** The "ALR_WAR" line when a (null: this country) is at war with b, else an empty text. */
     const char* GetAtWarText(const CCountry* a, const CCountry* b);
-    /** The breakdown text of a resource-bar icon 0..9; null for none. */
-    const char* GetResourceBarText(int32_t icon);
     char tooltip_text[kTooltipSize] = {};
     char tooltip_delayed_text[kTooltipSize] = {};
     /** The selected province as the province and sea-zone pages last stored it. */
@@ -318,13 +314,52 @@ public:
     /** Where the last frame drew the tooltip's frame: x, y, width, height; all 0 when it drew none. */
     int32_t tooltip_drawn[4] = {};
     char at_war_text[4096] = {};
-    /** The object the player chose on a page (a production order on the deployment page); null
-     *  when none or when it no longer exists. */
+    // Confirmations, status texts, the context menu and the unit markers
+    /** Kinds 0 disband, 1 load paratroopers, 2 ships to convoys, 3 cancel a production item. */
+    void AskConfirmation(int32_t kind);
+    /** The confirmation box's OK: sends the order of the kind. */
+    void OnConfirmed(int32_t kind);
+    /** The top bar's tooltip of slot 0..9; null for other slots. */
+    const char* GetResourceBarText(int32_t slot);
+    /** The selected object and the second selection, kept by identifier; null once gone. */
+    void SetSelectedId(const CObjectId& object) { selected_id = object; }
+    void SetSecondSelectedId(const CObjectId& object) { second_selected_id = object; }
     CDynamicReceiver* GetSelectedObject() const;
-    void SetSelectedId(const CObjectId& id) { selected_id = id; }
-    CObjectId selected_id{};
+    CDynamicReceiver* GetSecondSelectedObject() const;
+    /** The menu of what lies under a right click (the pause button, the minimap, a unit, a province). */
+    void OpenContextMenu(int32_t sx, int32_t sy);
+    /** One command of a menu row (ids 0..40). */
+    void ExecuteMenuCommand(int32_t command, int32_t value);
+    /** A menu built elsewhere becomes the context menu, with its province and unit. */
+    void ShowContextMenu(CPopupMenuList* menu, int32_t province, const CObjectId& unit);
+    /** The one the window manager holds; null without one. */
+    CUnitMarkers* GetUnitMarkers() const;
+    /** The unshown menu of a map hit (codes 1, 3, 13 a unit; 6 own land; 8 foreign land), which
+     *  becomes the context; null for other codes. */
+    CPopupMenuList* BuildMapContextMenu(int32_t code, int32_t provinceId, CUnit* unit);
+    CObjectId selected_id;
+    CObjectId second_selected_id;
+    CObjectId current_unit_id;
+    /** The open context menu (owned); null when none. */
+    CPopupMenuList* context_menu = nullptr;
+    CObjectId context_unit_id;
+    int32_t context_province = 0;
+    /** The player's units of the clicked province (owned); context_units points here while a menu
+     *  uses them. */
+    CSelectionUnitList* selection_candidates = nullptr;
+    CSelectionUnitList* context_units = nullptr;
+    /** The question's text, written before the box opens. */
+    static constexpr size_t kConfirmationTextSize = 1024;
+    static char confirmation_text[kConfirmationTextSize];
+
 
 private:
+    /** 285 or 286 for one province, at once. */
+    void SendClaim(uint16_t type, int32_t provinceId);
+    void RefreshMapDisplay();
+    void DeleteContextMenu();
+    /** Offers an input event or the tick loop to the open context menu; 3 when it took it. */
+    int32_t OfferContextMenu(CKVEvent* event);
     void BuildGameScreen();
     void ClearScreenParts();
     void ProvinceClick(int32_t sx, int32_t sy);

@@ -16,6 +16,8 @@
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
+#include "gamescreen/menus/ConfirmationDialog.h"
+#include "gamescreen/menus/UnitMarkers.h"
 #include "gamescreen/messages/HistoryLog.h"
 #include "graphics/Drawable.h"
 #include "graphics/Sprite.h"
@@ -180,8 +182,13 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
     // 5. The end of the game, whatever the event.
     CheckGameEnd(0, 0, CObjectId());
 
-    // 6. Input to the child visuals first; everything else is the country's own.
+    // 6. Input to the child visuals first; everything else is the country's own. An open context
+    // menu sees input and the frame's tick before them: it ends once the pointer leaves it.
     int32_t result = 0;
+    if ((IsInputType(type) || type == _CKVEVT_TIMER_TICK_LOOP_) && OfferContextMenu(event) == 3) {
+        drag_pending = 0;
+        return 3;
+    }
     if (IsInputType(type)) {
         result = children.HandleEvent(event);
         if (result != 0) {
@@ -195,7 +202,7 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
     }
 
     // 7. An open confirmation box takes everything.
-    if (transient_panel)
+    if (confirmation_box)
         return HandlePanelInput(event);
 
     // 8. The zoom buttons follow the zoom.
@@ -310,6 +317,10 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
                 OpenContextMenu(ex, ey);
                 result = 3;
                 break;
+            case _CKVEVT_CANCEL_SHOWDOT_:
+                if (CUnitMarkers* markers = GetUnitMarkers())
+                    markers->SetMode(0);
+                break;
             case _CKVEVT_MOUSELBUP_:
                 result = HandleMapLeftClick(event);
                 break;
@@ -410,13 +421,13 @@ void CHumanCountry::RunMonthlyAutosave()
 
 int32_t CHumanCountry::HandlePanelInput(CKVEvent* event)
 {
-    if (!transient_panel)
+    if (!confirmation_box)
         return 0;
-    const int32_t answer = transient_panel->HandleEvent(event);
+    const int32_t answer = confirmation_box->HandleEvent(event);
     if (answer != 1)
         return answer;
-    delete transient_panel;
-    transient_panel = nullptr;
+    delete confirmation_box;
+    confirmation_box = nullptr;
     return 3;
 }
 

@@ -153,6 +153,7 @@ std::string GameMessageTexts();
 std::vector<std::pair<const char*, const char*>> GameScreenTextRows();
 std::vector<std::pair<const char*, const char*>> TooltipTextRows();
 std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
+std::vector<std::pair<const char*, const char*>> MenuTextRows();
 
 bool WriteFrontEndFiles()
 {
@@ -202,6 +203,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : TooltipTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : MapOrderTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : MenuTextRows())
         texts += TextRow(key, text);
     texts += GameMessageTexts();
     texts += "#EOF;;;;;;;;;;;\n";

@@ -298,6 +298,7 @@ bool WriteInputPictures();
 bool WriteGameScreenPictures();
 bool WriteMessagePictures();
 bool WriteMapOrderPictures();
+bool WriteMenuPictures();
 
 bool WritePictures()
 {
@@ -307,6 +308,7 @@ bool WritePictures()
     ok = WriteGameScreenPictures() && ok;
     ok = WriteMessagePictures() && ok;
     ok = WriteMapOrderPictures() && ok;
+    ok = WriteMenuPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;
     ok = WriteCursor("gfx/interface/cursor_inactive.bmp", false) && ok;

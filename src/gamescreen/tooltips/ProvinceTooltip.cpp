@@ -532,23 +532,3 @@ const char* CHumanCountry::GetAtWarText(const CCountry* a, const CCountry* b)
     return at_war_text;
 }
 
-const char* CHumanCountry::GetResourceBarText(int32_t icon)
-{
-    // Until the status texts come: the country's own breakdowns of the goods the bar shows.
-    static constexpr int32_t kGoodOfIcon[10] = {kResourceOil, kResourceMetal, kResourceRareMaterials, kResourceMoney,
-                                                -1, kResourceEnergy, -1, kResourceSupplies, -1, -1};
-    if (icon < 0 || icon >= 10)
-        return nullptr;
-    if (icon == 6)
-        return GetICBreakdownText();
-    if (icon == 9)
-        return GetTransportCapacityBreakdownText();
-    if (icon == 8)
-        return GetDailyDissentText();
-    return kGoodOfIcon[icon] >= 0 ? GetResourceBreakdownText(kGoodOfIcon[icon]) : nullptr;
-}
-
-CDynamicReceiver* CHumanCountry::GetSelectedObject() const
-{
-    return selected_id.IsNull() ? nullptr : FindDynamicObject(selected_id);
-}
