@@ -29,9 +29,12 @@
 #include "ai/AIKing.h"
 #include "ai/ForceSummary.h"
 #include "ai/diplomacy/DiplomacyMinister.h"
+#include "ai/fronts/FrontPlan.h"
 #include "ai/ministers/EconomyMinister.h"
 #include "ai/ministers/ProductionMinister.h"
 #include "ai/ministers/ResearchMinister.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "country/automation/AutomationObserver.h"
@@ -377,9 +380,38 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
     double diplomacyWakeup = 0.0;
     const double loadBefore = qvbench::LoadAverage();
     options.beforeDays = [&](const HeadlessSummary& summary) { startHour = summary.startDate.TotalHours(); };
+    bool warsDeclared = false;
+    int32_t fronts = 0;
     options.afterFrame = [&] {
+        // On the first day every computer country declares war on the first neighbour it is at
+        // peace with, as a scripted event's war command does (past the diplomatic rules, which
+        // refuse most of these wars), so that the Kings build fronts and the fronts move armies.
+        if (!warsDeclared && GameTimer && GameTimer->date.TotalHours() >= startHour + 24) {
+            warsDeclared = true;
+            for (uint32_t i = 1; i < uint32_t(kCountryTableSize); ++i) {
+                CCountry* c = CountryTable[i];
+                if (!c || c->owned_provinces.IsEmpty() || CountryControllerKind[i] != kControllerComputer)
+                    continue;
+                uint32_t target = 0;
+                for (CLinkedListNode<uint32_t>* n = c->controlled_provinces.head; n && !target; n = n->next)
+                    if (const CProvince* p = ProvinceAt(int32_t(n->value)))
+                        for (const CNeighbourRecord& link : p->neighbours) {
+                            const CProvince* q = NeighbourOf(link);
+                            const CCountry* other = q && q->IsLand() ? q->controller : nullptr;
+                            if (other && other != c && !c->IsAtWarWith(other->GetIndex()) &&
+                                !c->IsAlliedWith(other->GetIndex())) {
+                                target = other->GetIndex();
+                                break;
+                            }
+                        }
+                if (target)
+                    SendEventNowHostOrClient(new CWarSetupEvent(_CKVEVT_REQ_SETUP_WAR_, kDiplomacyServerId, kNullId,
+                                                                kNullId, kNullId, i, target, 1, 1));
+            }
+        }
         if (measuredFrom >= 0 || !GameTimer || GameTimer->date.TotalHours() < startHour + 24 * kDaysBefore)
             return;
+        fronts = CountComputerFronts();
         // The work is real: every country in play runs its King.
         inPlay = kings = 0;
         for (uint32_t i = 0; i < uint32_t(kCountryTableSize); ++i) {
@@ -482,7 +514,13 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
         state.SkipWithError("a country's diplomacy minister did not wake");
         return;
     }
+    // The wars are real: the Kings stood on fronts when the measured hours began.
+    if (fronts == 0) {
+        state.SkipWithError("no computer country formed a front");
+        return;
+    }
     ComputerHourSeconds[provinces] = perHour;
+    state.counters["fronts"] = fronts;
     state.counters["provinces"] = mapProvinces;
     state.counters["countries_in_play"] = inPlay;
     state.counters["load_avg"] = (loadBefore + qvbench::LoadAverage()) / 2.0;

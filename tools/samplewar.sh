@@ -12,21 +12,20 @@ set -euo pipefail
 binary=$(realpath "$1")
 data=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
-# The one-machine game plays 240 days; the two machines a year, whose month-end saves must match too.
-days=${SAMPLEWAR_DAYS:-240}
+# The one-machine game plays 400 days; the two machines a year, whose month-end saves must match too.
+days=${SAMPLEWAR_DAYS:-400}
 two_days=${SAMPLEWAR_TWO_DAYS:-360}
 machines=${3:-both}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One machine. The map order takes a unit of any country: the first day's order sends U03's Balkan
-# Army from Bosnia towards Croatia, and the computer leads it from there. The Bohemian Army takes
-# Bulgaria, is beaten back from Bosnia four times, walks into Bosnia once the Balkan Army has gone to
-# Albania and waits there while the Balkan Army and U00's garrison in Albania lose their organisation,
-# out of supply; it then attacks Albania and destroys both, as Bosnia and Bulgaria, the ways out, are
-# U02's. U02 offers peace every ten days after it, and U03's ministers accept one offer.
-one_u02_orders="--move 1:1201:13 --move 30:1201:10 --move 40:1201:10 --move 50:1201:10 --move 60:1201:10 --move 90:1201:10 --move 180:1201:12 --peace 190:U02:U03 --peace 200:U02:U03 --peace 210:U02:U03 --peace 220:U02:U03"
-one_u03_orders="--move 1:1301:11"
+# One machine. U03's front splits the Balkan Army at the start and holds Bosnia and Bulgaria; the
+# Bohemian Army waits in Bohemia until the computer's divisions in Bulgaria have worn down out of
+# supply, takes Bulgaria (its defenders fall back on Albania), then Bosnia (U03's front falls back on
+# Albania too), and waits while everything in Albania loses its organisation, out of supply; it then
+# attacks Albania and destroys all of it, as Bosnia and Bulgaria, the ways out, are U02's. U02 offers
+# peace every ten days after it, and U03's ministers accept one offer.
+one_u02_orders="--move 200:1201:13 --move 260:1201:10 --move 330:1201:12 --peace 360:U02:U03 --peace 370:U02:U03 --peace 380:U02:U03 --peace 390:U02:U03"
 
 # Two machines, U02's orders, then U03's: U03 sends the Balkan Army from Bosnia towards Croatia; the
 # Bohemian Army takes Bulgaria, attacks the Balkan Army in Bosnia and is beaten back, attacks again and
@@ -74,7 +73,7 @@ mkdir -p "$work/one"
 cp -r "$data/." "$work/one/"
 # shellcheck disable=SC2086
 timeout 300 "$binary" --data "$work/one" --days "$days" --save war --seed 1 --country U02 --warlog "$work/log" \
-  $one_u02_orders $one_u03_orders >"$work/one.out" 2>&1 || { cat "$work/one.out"; fail "the one-machine game failed"; }
+  $one_u02_orders >"$work/one.out" 2>&1 || { cat "$work/one.out"; fail "the one-machine game failed"; }
 check "$work/log" "$work/one/war" "one machine"
 fi
 [ "$machines" = one ] && exit 0

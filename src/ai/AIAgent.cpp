@@ -17,19 +17,35 @@
 
 CAIObject::~CAIObject() { ForgetAISubscriber(this); }
 
+namespace {
+// The object whose wake-up is running.
+const CAIObject* WakingObject = nullptr;
+}  // namespace
+
 int32_t CAIObject::HandleEvent(CKVEvent* event)
 {
     if (!event || event->GetType() != _CKVEVT_AI_TICK_)
         return 0;
-    if (IsActive())
+    if (IsActive()) {
+        // The wake-up may end this object: only the pointer is kept, never read through.
+        const CAIObject* outer = WakingObject;
+        WakingObject = this;
         OnTimer(event->GetU32(14));
+        WakingObject = outer;
+    }
     return 3;
 }
 
 namespace {
 
-void PostTickAt(CAIObject* self, const CGameDate& when, uint32_t param)
+void PostTickAt(CAIObject* self, CGameDate when, uint32_t param)
 {
+    // The scheduler runs anything dated before the calendar's first day at once: a wake-up that
+    // posts its next one there would run again and again without the clock moving on.
+    if (self == WakingObject && when.day + 30 * when.month + 360 * when.year < 1) {
+        when = CGameDate();
+        when.day = 1;
+    }
     auto* tick = new CKVEvent18(_CKVEVT_AI_TICK_, self->GetId());
     tick->SetU32At14(param);
     ScheduleEventLocal(tick, when);

@@ -13,6 +13,7 @@
 #include "database/GlobalData.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
+#include "scenario/ScenarioInfo.h"
 #include "units/Unit.h"
 
 namespace {
@@ -244,7 +245,9 @@ void NotifyCombatResult(CUnit* unit, Combat* combat, int32_t outcome, bool first
 
 void NotifyWarsAtGameStart()
 {
-    if (!IsHost())
+    // A saved game's wars were met when they began: its Kings take them up on their first
+    // wake-up, so that loading a game changes nothing in it.
+    if (!IsHost() || (GlobalData.scenario && GlobalData.scenario->saved))
         return;
     for (CLinkedListNode<CWar*>* w = GlobalData.wars.head; w; w = w->next) {
         const CWar* war = w->value;

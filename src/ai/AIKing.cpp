@@ -8,6 +8,7 @@
 #include "ai/admiral/Admiral.h"
 #include "ai/air/AirCommander.h"
 #include "ai/diplomacy/DiplomacyMinister.h"
+#include "ai/fronts/FrontPlan.h"
 #include "ai/garrison/GarrisonAI.h"
 #include "ai/ministers/EconomyMinister.h"
 #include "ai/ministers/ProductionMinister.h"
@@ -60,6 +61,9 @@ void CAIKing::Start()
     Adopt(transport_minister);
     admiral = new CAIAdmiral(this);
     Adopt(admiral);
+    // A saved game's marches and fleets were ordered by the Kings before it was saved: they go on
+    // as they were.
+    const bool loaded = GlobalData.scenario && GlobalData.scenario->saved;
     for (CLinkedListNode<CUnit*>* n = country->units.head; n;) {
         CLinkedListNode<CUnit*>* next = n->next;
         CUnit* unit = n->removed ? nullptr : n->value;
@@ -67,11 +71,11 @@ void CAIKing::Start()
         if (!unit)
             continue;
         if (unit->IsLandUnit())
-            AssignArmy(unit->AsLandUnit());
+            TakeArmy(unit->AsLandUnit(), !loaded);
         else if (unit->IsNavalUnit()) {
             CNavalUnit* fleet = unit->AsNavalUnit();
             if (fleet->CountTransports() > 0)
-                transport_minister->AssignFleet(fleet);
+                transport_minister->TakeFleet(fleet, !loaded);
             else
                 admiral->AssignFleet(fleet);
         } else if (unit->IsAirUnit())
@@ -272,11 +276,11 @@ void CAIKing::AddToPool4(float amount)
 
 // Unit intake
 
-bool CAIKing::AssignArmy(CLandUnit* army)
+bool CAIKing::TakeArmy(CLandUnit* army, bool cancelOrders)
 {
     if (!army || army->deleting)
         return false;
-    if (country && !country->IsMilitarilyControlledByHuman())
+    if (cancelOrders && country && !country->IsMilitarilyControlledByHuman())
         CMission::Cancel(army);
     AssignUnit(army);
     if (army->deleting) {
@@ -363,17 +367,10 @@ int32_t CAIKing::CountFrontsOn(const CGraphNode* node) const
         return 0;
     int32_t n = 0;
     for (const CLinkedListNode<CAIAgent*>* f = fronts.head; f; f = f->next) {
-        CAIAgent* front = f->removed ? nullptr : f->value;
-        CLinkedList<CProvince*>* list = front ? front->GetProvinceList() : nullptr;
-        const CProvince* first = list && list->head ? list->head->value : nullptr;
-        if (first && first->graph_node == node)
+        auto* front = f->removed ? nullptr : dynamic_cast<CAIFrontPlan*>(f->value);
+        if (front && front->GetGraphNode() == node)
             ++n;
     }
     return n;
 }
 
-void CAIKing::ReleaseArmy(CLandUnit* army) { armies.Remove(army); }
-
-void CAIKing::ReleaseAirUnit(CAirUnit* air) { air_forces.Remove(air); }
-
-void CAIKing::ReleaseFleet(CNavalUnit* fleet) { fleets.Remove(fleet); }

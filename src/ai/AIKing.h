@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ai/AIAgent.h"
+#include "ai/AIForceHolder.h"
 #include "ai/king/UnitTask.h"
 #include "core/Format.h"
 #include "core/LinkedList.h"
@@ -28,13 +29,13 @@ struct CAIWarTarget {
     bool operator==(const CAIWarTarget& other) const { return country == other.country && weight == other.weight; }
 };
 
-class CAIKing : public CAIAgent {
+class CAIKing : public CAIForceHolder<CAIAgent> {
 public:
     static constexpr int32_t kRequestKinds = kAIUnitTaskKinds;
     /** The hub types the King hears, subscribed in this order. */
     static constexpr int32_t kHubTypes[4] = {23, 22, 26, 25};
 
-    explicit CAIKing(CCountry* kingCountry) : CAIAgent(kingCountry) {}
+    explicit CAIKing(CCountry* kingCountry) : CAIForceHolder<CAIAgent>(kingCountry) {}
     /** Clears every province still held by it and frees the tasks. */
     ~CAIKing() override;
 
@@ -81,18 +82,12 @@ public:
     void TakeFromPool4(float amount) override { pool4 -= amount; }
 
     // Unit intake
-    CUnitList* GetArmyList() override { return &armies; }
     /** Refuses a unit being destroyed; hands a unit bound overseas to the transport minister. */
-    bool AssignArmy(CLandUnit* army) override;
-    void ReleaseArmy(CLandUnit* army) override;
-    CUnitList* GetAirList() override { return &air_forces; }
+    bool AssignArmy(CLandUnit* army) override { return TakeArmy(army, true); }
     /** To the active air commander when there is one, else kept. */
     bool AssignAirUnit(CAirUnit* air) override;
-    void ReleaseAirUnit(CAirUnit* air) override;
-    CUnitList* GetFleetList() override { return &fleets; }
     /** Transports to the transport minister, warships to the Admiral, an empty fleet to nobody. */
     bool AssignFleet(CNavalUnit* fleet) override;
-    void ReleaseFleet(CNavalUnit* fleet) override;
     // Provinces: both lists are `provinces`; the King's holding is the province's holding agent.
     CLinkedList<CProvince*>* GetProvinceList() override { return &provinces; }
     void ReceiveProvince(CProvince*) override {}
@@ -135,12 +130,15 @@ public:
     const CLinkedList<CAIPlan*>& GetRequests(int32_t kind) const { return requests[kind]; }
     const CLinkedList<CAIPlan*>& GetRequesterList(int32_t kind) const { return requests[kind]; }
 
-    /** The fronts whose first province lies on the node. */
+    /** The fronts on the node: a front lies on the node of its first province that has one. */
     int32_t CountFrontsOn(const CGraphNode* node) const;
 
     // Front building (ai/fronts/FrontBuilding.cpp).
     /** Decides which provinces form fronts and which armies serve them. */
     void BuildFronts();
+    /** A front asks for more divisions toward the province; files them as the front's army request
+     *  and returns the number asked. */
+    int32_t RequestDivisions(int32_t divisions, CAIPlan* front, int32_t provinceId);
 
     // What the hub tells the King directly.
     void OnBattleInProvince(CProvince*) {}
@@ -158,6 +156,9 @@ public:
     void AddGeneral(CGraphNode* node);
     /** Cancels the node's first General; false when none. */
     bool CancelGeneral(const CGraphNode* node);
+    /** The army joins the King's; its orders are called off unless the King is starting in a
+     *  loaded game, whose marches go on as they were saved. */
+    bool TakeArmy(CLandUnit* army, bool cancelOrders);
     /** The General of the army's node, else the nearest one, takes the army. */
     bool AssignArmyToGeneral(CLandUnit* army);
     bool AssignFleetToAdmiral(CNavalUnit* fleet);
@@ -227,9 +228,6 @@ public:
     CLinkedList<CAIPlan*> requests[kRequestKinds];
     uint8_t is_distributing = 0;
     float pool0 = 0.0f, pool2 = 0.0f, pool1 = 0.0f, pool3 = 0.0f, pool4 = 0.0f;
-    CUnitList armies;
-    CUnitList fleets;
-    CUnitList air_forces;
     CLinkedList<CProvince*> provinces;
     /** The capital's land mass first. */
     CLinkedList<CAIGeneral*> generals;

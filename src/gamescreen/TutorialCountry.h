@@ -19,6 +19,8 @@ public:
     // The step the player has reached, kept in saved games.
     void SetTutorialStep(int32_t step) { tutorialStep = step; }
     int32_t tutorialStep = 0;
+    /** Set by the tutorial step that halts the computer's fronts and garrisons; never cleared. */
+    uint8_t haltsComputer = 0;
 
     /** Interface buttons the current step keeps disabled, by id. */
     CLinkedList<int32_t> lockedButtons;

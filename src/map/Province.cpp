@@ -184,6 +184,7 @@ void CProvince::Reset()
     convoy_owner_ids.RemoveAll();
     developments.RemoveAll();
     ai_target = 0;
+    ai_front = nullptr;
     ai_flag = 0;
     path_parent = nullptr;
     path_cost = 0.0f;

@@ -354,6 +354,8 @@ public:
     CGraphNode* graph_node = nullptr;
     int32_t ai_target = 0;
     float ai_value = 0.0f;
+    /** The computer's front holding the province; null when none. */
+    class CAIFrontPlan* ai_front = nullptr;
     int32_t ai_mark_a = 0, ai_mark_b = 0;
     uint8_t owns_city_sprite = 0;
 

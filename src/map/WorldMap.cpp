@@ -543,6 +543,9 @@ void DestroyWorldMap()
     FreeLandscapeDecorations();
     DestroyProvinceArray();
     FreeNavalDistances();
+    // The selection names a province of the map that goes: the next game starts with none.
+    MapSelectedProvince = 0;
+    MapDrawnSelection = 0;
     if (WorldMap) {
         delete WorldMap->minimap;
         WorldMap->minimap = nullptr;

@@ -393,7 +393,9 @@ bool CUnit::OnHour()
     // 24. Empty armies.
     if (IsLandUnit() && divisions.IsEmpty() && !deleting && combats.IsEmpty() && !currentCombat && owner) {
         const bool human = owner->IsPlayerControlled();
-        if (!human || (owner->IsLocalHuman() && !selected && !IsMultiplayerGame()))
+        // A computer-led country's request comes from the host, which runs its opponent; a client's
+        // copy would be dropped by the host's intake.
+        if ((!human && IsHost()) || (owner->IsLocalHuman() && !selected && !IsMultiplayerGame()))
             owner->SendRequestDisbandUnit(this);
     }
     return true;

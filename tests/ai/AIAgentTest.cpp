@@ -150,6 +150,37 @@ TEST_F(AIAgentTest, LifeCycle)
     }
 }
 
+// An hourly agent without a game clock: its first wake-up runs at once, the one it posts from
+// there waits for the calendar's second day instead of running again in the same drain.
+TEST_F(AIAgentTest, AWakeUpPostedFromAWakeUpOnTheFirstDayWaitsForTheSecond)
+{
+    struct CHourly : CProbe {
+        using CProbe::CProbe;
+        void OnTimer(uint32_t param) override
+        {
+            CProbe::OnTimer(param);
+            PostAITickHours(1, param + 1);
+        }
+    } hourly(nullptr, "hourly");
+    hourly.AssignNewId();
+    hourly.Start();
+    hourly.PostAITickHours(1, 0);
+    Scheduler.RunDue();
+    EXPECT_EQ(Calls, (std::vector<std::string>{"hourly tick 0"}));
+    static int32_t ticks;
+    static int32_t laterDays;
+    ticks = laterDays = 0;
+    Scheduler.ForEach([](CKVEvent* e) {
+        if (e->GetType() != _CKVEVT_AI_TICK_)
+            return;
+        ++ticks;
+        const CGameDate stamp = e->GetStamp();
+        laterDays += stamp.year == 0 && stamp.month == 0 && stamp.day == 1;
+    });
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(laterDays, 1);
+}
+
 TEST_F(AIAgentTest, ADyingAgentHandsItsPoolsAndUnitsToItsOwner)
 {
     CProbe owner(nullptr, "owner");

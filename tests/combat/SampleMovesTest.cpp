@@ -174,10 +174,12 @@ protected:
             SampleBattleProvince = run.battle;
             SampleCountries = {red->GetIndex(), blue->GetIndex()};
         };
-        // The orders follow the start, at which the countries' Kings take in their armies.
+        // The orders follow the start, at which the countries' Kings take in their armies, and the
+        // fronts' first placement three days on: a front leaves an army alone that marches into a
+        // front province or, on an attack, into the enemy's.
         bool ordered = false;
         o.afterFrame = [&]() {
-            if (ordered || !attacker || !defender)
+            if (ordered || !attacker || !defender || !GameTimer || GameTimer->date.TotalHours() < SampleMoveStart + 72)
                 return;
             ordered = true;
             Order(attacker, run.battle);

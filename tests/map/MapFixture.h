@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -167,6 +168,9 @@ protected:
         }
         return PathOpenList.count == 0;
     }
+
+    /** The fixture made the unit with `Unit` and deletes it at the end. */
+    bool MadeByFixture(const CUnit* unit) const { return std::find(units_.begin(), units_.end(), unit) != units_.end(); }
 
 private:
     CProvince* provinces_ = nullptr;

@@ -36,15 +36,19 @@ CUnit* UnitOf(const char* tag, const char* name)
     return nullptr;
 }
 
-// The player leads U02 alone; its army, named, marches into U03's empty Bulgaria and takes it, the
-// Balkan Army (by its id) is ordered too; orders naming nothing are refused.
+// The player leads U02 alone; its army, named, marches into U03's Bulgaria, is beaten back twice by
+// the division U03's front sends there, and takes it on its third try; the Balkan Army (by its id)
+// is ordered too, at the start and again once Bulgaria's fall has called the front's armies back;
+// orders naming nothing are refused.
 TEST_F(HeadlessOrdersTest, TheLocalPlayerLeadsItsCountryAndItsMapOrdersMoveUnits)
 {
     HeadlessOptions options;
-    options.days = 35;
+    options.days = 60;
     options.net.countryTag = "U02";
     options.moveOrders.push_back({0, "Bohemian Army", 13});
     options.moveOrders.push_back({0, "1301", 11});
+    options.moveOrders.push_back({25, "Bohemian Army", 13});
+    options.moveOrders.push_back({52, "1301", 11});
     bool ledByPlayer = false;
     options.beforeDays = [&](const HeadlessSummary&) {
         const uint32_t u02 = GetCountryIdByTag("U02");

@@ -35,9 +35,9 @@ namespace {
 // U00's policy, read from its block, makes the drift step negative: the relations below target,
 // its own included, fall by it.
 const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U01 value = 119 trade = yes } \n"
+                                        "\t\trelation = { tag = U01 value = 124 trade = yes } \n"
                                         "\t\trelation = { tag = U02 value = -90.2500 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U03 value = 69.7500 } \n"
+                                        "\t\trelation = { tag = U03 value = 49.7500 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
 // The occupier's production minister gives consumer goods their share of the IC from the first day.
 constexpr float kOccupierDissentAfterTwoDays = 6.3181763f;
@@ -276,9 +276,8 @@ TEST_F(HeadlessRunTest, ScenarioStartSaveLoadSaveKeepsTheGame)
     EXPECT_EQ(qvtest::ReadFile("scenarios/b.kvg.cfg"), optionsB);
 }
 
-// A year of the sample's war, saved: once the computer's start has regrouped it, each load and save
-// gives the saved file back byte for byte, every convoy, unit, division, relation, stock and the
-// weather with it.
+// A year of the sample's war, saved: each load and save gives the saved file back byte for byte,
+// every convoy, unit, division, relation, stock and the weather with it.
 TEST_F(HeadlessRunTest, AYearOfWarSavedLoadsAndSavesToTheSameBytes)
 {
     // The sample's own war alone: with the computer's diplomacy on, U00's alliance joins it and
@@ -288,10 +287,6 @@ TEST_F(HeadlessRunTest, AYearOfWarSavedLoadsAndSavesToTheSameBytes)
     ASSERT_TRUE(RunHeadless(war).saved);
     EXPECT_NE(qvtest::ReadFile("scenarios/war.kvg").find("\t\tattackers = { id = "), std::string::npos);
     EXPECT_NE(qvtest::ReadFile("scenarios/war.kvg").find("\n\tconvoy = "), std::string::npos);
-    // The Kings' start regroups what their commanders took in during the year (a fleet that gained
-    // transports goes to the transport minister, which sends its surplus escorts off as a fleet of
-    // their own): the first load may change the game once, every later one gives it back.
-    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\war.kvg", 0, "scenarios\\war.kvg")).saved);
     const std::string saved = qvtest::ReadFile("scenarios/war.kvg");
     for (int cycle = 1; cycle <= 3; ++cycle) {
         ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\war.kvg", 0, "scenarios\\war.kvg")).saved) << cycle;

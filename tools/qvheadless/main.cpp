@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/fronts/FrontPlan.h"
 #include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
@@ -338,8 +339,21 @@ int main(int argc, char** argv)
             return 1;
         }
         options.beforeDays = [&war](const HeadlessSummary&) { war.Start(); };
-        options.afterFrame = [&war] { war.AfterFrame(); };
     }
+    // The computer's fronts at each month end, as the last frame of the month leaves them.
+    int32_t frontsMonth = -1;
+    options.afterFrame = [&war, &frontsMonth] {
+        if (war.file)
+            war.AfterFrame();
+        if (!GameTimer)
+            return;
+        const int32_t month = GameTimer->date.year * 12 + GameTimer->date.month;
+        if (frontsMonth >= 0 && month != frontsMonth) {
+            std::printf("ai: fronts %d\n", CountComputerFronts());
+            std::fflush(stdout);
+        }
+        frontsMonth = month;
+    };
     std::error_code ec;
     std::filesystem::current_path(dataDir, ec);
     if (ec) {

@@ -3,7 +3,6 @@
 
 #include "ai/air/TaskForcePlanner.h"
 #include "country/Country.h"
-#include "engine/GameTimer.h"
 #include "map/Province.h"
 #include "units/Unit.h"
 
@@ -88,10 +87,7 @@ void CAIAirCommander::Stop()
 
 void CAIAirCommander::OnTimer(uint32_t)
 {
-    // Without a clock an hour's tick falls on day 0, which the scheduler runs at once: the
-    // commander would wake for ever in one drain.
-    if (GetCurrentGameDate())
-        PostAITickHours(1, 0);
+    PostAITickHours(1, 0);
     if (!country || country->IsMilitarilyControlledByHuman())
         return;
     RefreshPlanner();

@@ -1,4 +1,312 @@
 // The King's front building: which provinces of the country form fronts and which armies serve them.
 #include "ai/AIKing.h"
 
-void CAIKing::BuildFronts() {}
+#include "ai/fronts/FrontPlan.h"
+#include "country/Country.h"
+#include "country/diplomacy/Diplomacy.h"
+#include "map/GraphComponent.h"
+#include "map/GraphNode.h"
+#include "map/Province.h"
+#include "units/Unit.h"
+
+namespace {
+
+template <typename... Args>
+void BuildTrace(const char*, Args...)
+{
+}
+
+CAIFrontPlan* AsFrontPlan(CAIAgent* agent) { return dynamic_cast<CAIFrontPlan*>(agent); }
+
+bool IsEligibleForFront(CUnit* unit, const CCountry* country)
+{
+    if (!unit || !unit->IsLandUnit() || unit->HasImmobileDivision() || unit->HasLockedDivision())
+        return false;
+    if (unit->GetOwner() != country || unit->HasAnyParatrooperDivision())
+        return false;
+    CAIAgent* agent = GetCommandingAgent(unit);
+    return !agent || !agent->IsFront();
+}
+
+bool IsUnderThreatFrom(const CProvince& p, const CNeighbourRecord& link, const CCountry* country)
+{
+    const CProvince* n = NeighbourOf(link);
+    if (!n || n->IsWater() || link.kind == 4)
+        return false;
+    const CCountry* c = n->controller;
+    if (!c || c == country)
+        return false;
+    if (country->GetDiplomacy() && country->GetDiplomacy()->IsAlliedWith(c->GetIndex()))
+        return false;
+    if (!country->IsAtWarWith(c->GetIndex()))
+        return false;
+    return !p.HasZeroInfrastructure() && !n->HasZeroInfrastructure();
+}
+
+// The last land mass of the country's list that holds the node.
+CGraphComponent* LastLandMassWith(const CCountry* country, const CGraphNode* node)
+{
+    CGraphComponent* found = nullptr;
+    CLandGraphNode* land = node ? const_cast<CGraphNode*>(node)->AsLandNode() : nullptr;
+    if (!land)
+        return nullptr;
+    for (const CLinkedListNode<CGraphComponent*>* n = country->graph_components.head; n; n = n->next)
+        if (!n->removed && n->value && n->value->Contains(land))
+            found = n->value;
+    return found;
+}
+
+bool IsDominatedBy(const CGraphComponent* mass, const CCountry* country)
+{
+    return mass && mass->ChooseLeadCountry(country) == country->GetIndex();
+}
+
+}  // namespace
+
+int32_t CAIKing::RequestDivisions(int32_t divisions, CAIPlan* front, int32_t provinceId)
+{
+    if (!front || divisions <= 0)
+        return 0;
+    RequestArmies(front, static_cast<float>(divisions), ProvinceAt(provinceId), 0);
+    return divisions;
+}
+
+void CAIKing::BuildFronts()
+{
+    CCountry* c = country;
+    if (!c)
+        return;
+    auto createFront = [this]() {
+        auto* front = new CAIFrontPlan(this);
+        front->SetParent(this);
+        front->Start();
+        fronts.AddTail(front);
+        return front;
+    };
+    auto dissolve = [this](CAIFrontPlan* front) {
+        OfferUnitsTo(this, front->landUnits);
+        fronts.Remove(front);
+        front->Cancel();
+    };
+
+    // Step 0: command links.
+    c->ChooseFallbackCapital();
+    for (CLinkedListNode<CUnit*>* n = c->units.head; n;) {
+        CLinkedListNode<CUnit*>* next = n->next;
+        CUnit* unit = n->removed ? nullptr : n->value;
+        CAIAgent* agent = unit && unit->IsLandUnit() ? GetCommandingAgent(unit) : nullptr;
+        if (agent) {
+            if (agent->IsCancelled() || !agent->IsActive()) {
+                AssignArmy(unit->AsLandUnit());
+            } else if (CUnitList* list = agent->GetArmyList(); list && !list->Contains(unit)) {
+                list->AddTail(unit);
+            }
+        }
+        n = next;
+    }
+
+    // Step 1.
+    if (c->IsMilitarilyControlledByHuman())
+        return;
+
+    // Step 2: checking the fronts.
+    for (CLinkedListNode<CAIAgent*>* fn = fronts.head; fn;) {
+        CLinkedListNode<CAIAgent*>* nextFront = fn->next;
+        CAIFrontPlan* F = fn->removed ? nullptr : AsFrontPlan(fn->value);
+        fn = nextFront;
+        if (!F)
+            continue;
+        if (F->updating)
+            return;
+        if (F->IsEmpty() || F->updateCount > CAIFrontPlan::kMaxUpdates) {
+            dissolve(F);
+            continue;
+        }
+        CLinkedList<CAIFrontPlan*> splits;
+        bool dissolved = false;
+        for (CLinkedListNode<CAIFrontProvince*>* en = F->head; en && !dissolved;) {
+            CLinkedListNode<CAIFrontProvince*>* nextRecord = en->next;
+            CAIFrontProvince* E = en->removed ? nullptr : en->value;
+            CProvince* P = E ? ProvinceAt(E->provinceId) : nullptr;
+            if (!E) {
+                en = nextRecord;
+                continue;
+            }
+            CGraphComponent* mass = P ? LastLandMassWith(c, P->graph_node) : nullptr;
+            if (!mass) {
+                if (P && P->ai_front == F)
+                    P->ai_front = nullptr;
+                F->CLinkedList<CAIFrontProvince*>::RemoveNode(en);
+                delete E;
+                if (F->IsEmpty()) {
+                    dissolve(F);
+                    dissolved = true;
+                }
+                en = nextRecord;
+                continue;
+            }
+            if (!IsDominatedBy(mass, c)) {
+                dissolve(F);
+                dissolved = true;
+                continue;
+            }
+            CGraphNode* node = F->GetGraphNode();
+            CLandGraphNode* land = node ? node->AsLandNode() : nullptr;
+            if (land && mass->Contains(land)) {
+                en = nextRecord;
+                continue;
+            }
+            CAIFrontPlan* G = nullptr;
+            for (CLinkedListNode<CAIFrontPlan*>* s = splits.head; s && !G; s = s->next)
+                if (!s->removed && s->value->GetGraphNode() == P->graph_node)
+                    G = s->value;
+            if (!G) {
+                G = createFront();
+                BuildTrace("%s creates a new front from splintered front.", c->GetName());
+                splits.AddTail(G);
+            }
+            G->AddTail(E);
+            F->CLinkedList<CAIFrontProvince*>::RemoveNode(en);
+            P->ai_front = G;
+            for (CLinkedListNode<CUnit*>* un = F->landUnits.head; un;) {
+                CLinkedListNode<CUnit*>* nextUnit = un->next;
+                CUnit* u = un->removed ? nullptr : un->value;
+                if (u && u->province == P->identifier && u->IsLandUnit())
+                    G->AssignArmy(u->AsLandUnit());
+                un = nextUnit;
+            }
+            en = nextRecord;
+        }
+    }
+
+    // Step 3: the province pass.
+    auto* list = new CLinkedList<CProvince*>();
+    for (CLinkedListNode<CGraphComponent*>* cn = c->graph_components.head; cn; cn = cn->next) {
+        CGraphComponent* mass = cn->removed ? nullptr : cn->value;
+        if (!mass || !IsDominatedBy(mass, c))
+            continue;
+        list->RemoveAll();
+        mass->CollectProvinces(*list);
+        for (CLinkedListNode<CProvince*>* pn = list->head; pn; pn = pn->next) {
+            CProvince* P = pn->removed ? nullptr : pn->value;
+            if (!P)
+                continue;
+            // 1. Foreign front.
+            if (CAIFrontPlan* F0 = P->ai_front) {
+                if (F0->IsCancelled()) {
+                    P->ai_front = nullptr;
+                } else if (F0->GetOwner() != this) {
+                    if (F0->updating)
+                        continue;
+                    for (CLinkedListNode<CAIFrontProvince*>* r = F0->head; r; r = r->next)
+                        if (!r->removed && r->value && r->value->provinceId == static_cast<int32_t>(P->identifier)) {
+                            CAIFrontProvince* record = r->value;
+                            F0->CLinkedList<CAIFrontProvince*>::RemoveNode(r);
+                            delete record;
+                            break;
+                        }
+                    P->ai_front = nullptr;
+                }
+            }
+            // 2. Neighbour scan.
+            CAIFrontPlan* first = nullptr;
+            CAIFrontPlan* second = nullptr;
+            CAIFrontPlan* third = nullptr;
+            bool isNew = false, merge = false, calm = true;
+            for (const CNeighbourRecord& link : P->neighbours) {
+                const CProvince* N = NeighbourOf(link);
+                if (!N || N->IsWater() || link.kind == 4)
+                    continue;
+                CAIFrontPlan* nf = N->ai_front;
+                if (nf && nf->IsActive() && nf->GetOwner() == this) {
+                    if (!first) {
+                        first = nf;
+                    } else if (!second && nf != first) {
+                        second = nf;
+                        merge = true;
+                    } else if (!third && nf != first && nf != second) {
+                        third = nf;
+                    }
+                }
+                if (IsUnderThreatFrom(*P, link, c)) {
+                    calm = false;
+                    if (!P->ai_front)
+                        isNew = true;
+                }
+            }
+            if (isNew) {
+                // 3. A new front province.
+                CAIFrontPlan* F = first;
+                if (!F) {
+                    F = createFront();
+                    BuildTrace("%s creates a new front.", c->GetName());
+                }
+                auto* record = new CAIFrontProvince();
+                record->provinceId = static_cast<int32_t>(P->identifier);
+                F->AddTail(record);
+                P->ai_front = F;
+                BuildTrace("%s adds province %s to a front.", c->GetName(), P->GetName());
+                if (IsDominatedBy(mass, c)) {
+                    auto assign = [&](CProvince* where) {
+                        for (CLinkedListNode<CUnit*>* un = where->units.head; un;) {
+                            CLinkedListNode<CUnit*>* nextUnit = un->next;
+                            CUnit* u = un->removed ? nullptr : un->value;
+                            if (IsEligibleForFront(u, c)) {
+                                F->AssignArmy(u->AsLandUnit());
+                                BuildTrace("%s assigns unit %s to a front.", c->GetName(), u->GetName());
+                            }
+                            un = nextUnit;
+                        }
+                    };
+                    assign(P);
+                    for (const CNeighbourRecord& link : P->neighbours)
+                        if (CProvince* N = link.kind == 4 ? nullptr : NeighbourOf(link))
+                            assign(N);
+                }
+                auto joinPair = [this](CAIFrontPlan* f, CAIFrontPlan* other) {
+                    // The front with fewer divisions joins the other; on a tie f does.
+                    if (f->landUnits.SumDivisionCounts() <= other->landUnits.SumDivisionCounts()) {
+                        fronts.Remove(f);
+                        other->Join(f);
+                        return other;
+                    }
+                    fronts.Remove(other);
+                    f->Join(other);
+                    return f;
+                };
+                if (merge && second)
+                    F = joinPair(F, second);
+                if (third)
+                    F = joinPair(F, third);
+            } else if (calm) {
+                // 4. A calm province leaves every front.
+                for (CLinkedListNode<CAIAgent*>* fn = fronts.head; fn;) {
+                    CLinkedListNode<CAIAgent*>* nextFront = fn->next;
+                    CAIFrontPlan* F2 = fn->removed ? nullptr : AsFrontPlan(fn->value);
+                    fn = nextFront;
+                    if (!F2)
+                        continue;
+                    CLinkedListNode<CAIFrontProvince*>* r = F2->head;
+                    for (; r; r = r->next)
+                        if (!r->removed && r->value && r->value->provinceId == static_cast<int32_t>(P->identifier))
+                            break;
+                    if (!r)
+                        continue;
+                    CAIFrontProvince* record = r->value;
+                    F2->CLinkedList<CAIFrontProvince*>::RemoveNode(r);
+                    delete record;
+                    P->ai_front = nullptr;
+                    BuildTrace("%s: Province %s is no longer in the front.", c->GetName(), P->GetName());
+                    if (F2->IsEmpty()) {
+                        fronts.Remove(F2);
+                        BuildTrace("\t\tFront is now of 0 size and is deleted.");
+                        BuildTrace("\t\t%d armies are returned to the King.", F2->landUnits.GetCount());
+                        OfferUnitsTo(this, F2->landUnits);
+                        F2->Cancel();
+                    }
+                }
+            }
+        }
+    }
+    delete list;
+}

@@ -16,7 +16,8 @@ namespace {
 // combat 20, 21 and 50 of the game constants.
 float SpreadFactor() { return GameConstants.combat.value[20]; }
 float IsolationFactor() { return GameConstants.combat.value[21]; }
-int32_t HQCommandFactor() { return static_cast<int32_t>(GameConstants.combat.value[50]); }
+// An integer of the file, like the command limits it multiplies.
+int32_t HQCommandFactor() { return GameConstants.combat.integer[50]; }
 
 /** Whether a neighbouring node of the province lets its controller reach it: access or alliance. */
 bool IsCutOff(const CProvince& p)

@@ -135,8 +135,3 @@ void CAIGarrisonAIPlan::AddToAreaLack(int32_t area, int32_t divisions)
         area_lack[size_t(area)] += divisions;
 }
 
-void CAIGarrisonAIPlan::ReleaseArmy(CLandUnit* army) { armies.Remove(army); }
-
-void CAIGarrisonAIPlan::ReleaseAirUnit(CAirUnit* air) { air_forces.Remove(air); }
-
-void CAIGarrisonAIPlan::ReleaseFleet(CNavalUnit* fleet) { fleets.Remove(fleet); }

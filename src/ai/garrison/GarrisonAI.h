@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/AIForceHolder.h"
 #include "ai/AIPlan.h"
 
-class CAIGarrisonAIPlan : public CAIPlan {
+class CAIGarrisonAIPlan : public CAIForceHolder<CAIPlan> {
 public:
-    explicit CAIGarrisonAIPlan(CAIAgent* parentAgent) : CAIPlan(parentAgent) {}
+    explicit CAIGarrisonAIPlan(CAIAgent* parentAgent) : CAIForceHolder<CAIPlan>(parentAgent) {}
 
     int32_t GetPlanType() const override { return 12; }
     bool IsGarrisonAI() const override { return true; }
@@ -17,15 +18,9 @@ public:
     void Stop() override;
     void OnChildFinished(CAIAgent* child) override { DropChild(child); }
     void OnChildCancelled(CAIAgent* child) override { DropChild(child); }
-    CUnitList* GetArmyList() override { return &armies; }
     bool AssignArmy(CLandUnit* army) override;
-    void ReleaseArmy(CLandUnit* army) override;
-    CUnitList* GetAirList() override { return &air_forces; }
     bool AssignAirUnit(CAirUnit* air) override;
-    void ReleaseAirUnit(CAirUnit* air) override;
-    CUnitList* GetFleetList() override { return &fleets; }
     bool AssignFleet(CNavalUnit* fleet) override;
-    void ReleaseFleet(CNavalUnit* fleet) override;
 
     /** Hands its armies to the King; with keepHome the armies standing in the country's own
      *  controlled provinces stay. */
@@ -38,9 +33,6 @@ public:
     /** Every border with the country held, and in every area at least the war target's divisions beside it. */
     bool IsReadyForWarWith(uint32_t countryId) const;
 
-    CUnitList armies;
-    CUnitList air_forces;
-    CUnitList fleets;
     /** Per area; filled by the garrison pass. */
     std::vector<int32_t> area_need;
     std::vector<int32_t> area_lack;

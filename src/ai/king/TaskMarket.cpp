@@ -119,6 +119,63 @@ void ExchangeSort(std::vector<CCandidate>& list)
             }
 }
 
+/** The giver's country when the task can take units from it; a task whose requester stopped is
+ *  detached instead. */
+CCountry* GivingCountry(CAIUnitTask& task, CAIAgent* giver)
+{
+    CCountry* country = giver ? giver->GetCountry() : nullptr;
+    if (!task.requester || !task.target || !country)
+        return nullptr;
+    if (!task.requester->IsActive()) {
+        task.Detach();
+        return nullptr;
+    }
+    return country;
+}
+
+/** The country's units that `rate` scores, in list order and at most kMaxCandidates of them; a
+ *  unit nobody commands goes to the giver (`adopt` may list it too) and is no candidate. */
+template <typename Adopt, typename Rate>
+std::vector<CCandidate> GatherCandidates(CCountry* country, CAIAgent* giver, Adopt adopt, Rate rate)
+{
+    std::vector<CCandidate> candidates;
+    for (CLinkedListNode<CUnit*>* n = country->units.head; n && candidates.size() < size_t(kMaxCandidates);
+         n = n->next) {
+        CUnit* unit = n->removed ? nullptr : n->value;
+        if (!unit)
+            continue;
+        CAIAgent* holder = GetCommandingAgent(unit);
+        if (!holder) {
+            SetCommandingAgent(unit, giver);
+            adopt(unit);
+            continue;
+        }
+        float score = 0.0f;
+        if (rate(unit, holder, score))
+            candidates.push_back({unit, score});
+    }
+    return candidates;
+}
+
+/** Offers the candidates, lowest score first, while the task wants more and its requester is
+ *  active; a unit being deleted is passed over. */
+template <typename Offer>
+void OfferCandidates(CAIUnitTask& task, CAIPlan* to, std::vector<CCandidate>& candidates, Offer offer)
+{
+    ExchangeSort(candidates);
+    for (const CCandidate& c : candidates) {
+        if (task.IsSatisfied() || !task.requester)
+            break;
+        if (c.unit->deleting)
+            continue;
+        if (!to->IsActive()) {
+            task.Detach();
+            break;
+        }
+        offer(c.unit);
+    }
+}
+
 /** The plan does not give units to the requester: it keeps them, or ranks too close. */
 bool KeepsUnits(CAIAgent* holder, const CAIPlan* requester)
 {
@@ -163,42 +220,29 @@ public:
 void CArmyTask::TakeUnitsFrom(CAIAgent* giver)
 {
     CAIPlan* to = requester;
-    CCountry* country = giver ? giver->GetCountry() : nullptr;
-    if (!to || !target || !country)
+    CCountry* country = GivingCountry(*this, giver);
+    if (!country)
         return;
-    if (!to->IsActive()) {
-        Detach();
-        return;
-    }
     CAIKing* king = KingOf(giver);
     CAIGarrisonAIPlan* garrison = king ? king->GetGarrisonAI() : nullptr;
     const CGraphNode* targetNode = target->graph_node;
-    std::vector<CCandidate> candidates;
-    for (CLinkedListNode<CUnit*>* n = country->units.head; n && candidates.size() < size_t(kMaxCandidates);
-         n = n->next) {
-        CUnit* unit = n->removed ? nullptr : n->value;
-        if (!unit)
-            continue;
-        CAIAgent* holder = GetCommandingAgent(unit);
-        if (!holder) {
-            SetCommandingAgent(unit, giver);
-            continue;
-        }
+    auto adopt = [](CUnit*) {};
+    auto rate = [&](CUnit* unit, CAIAgent* holder, float& score) {
         if (!unit->IsLandUnit() || holder == to || unit->GetOwner() != country || unit->province == 0 ||
             !unit->CanTakeOrders() || unit->retreating || unit->IsInBattle())
-            continue;
+            return false;
         if (holder->IsPlan() && holder->AsPlan()->GetPlanType() == 6)
-            continue;
+            return false;
         if (KeepsUnits(holder, to) || to->HasUnit(unit))
-            continue;
+            return false;
         CProvince* at = unit->GetProvince();
         const CGraphNode* node = at ? at->graph_node : nullptr;
         if (node && node->BordersEnemy())
-            continue;
+            return false;
         if (holder->IsGarrisonAI() && garrison && at) {
             const bool own = at->controller == unit->GetOwner();
             if (own && garrison->GetAreaNeed(at->area) > 0 && garrison->GetAreaLack(at->area) > 0)
-                continue;
+                return false;
             const int32_t lack = garrison->GetAreaLack(at->area);
             if (own && unit->GetDivisionCount() > -lack && unit->GetDivisionCount() > 1) {
                 // The surplus stays behind in an army of its own.
@@ -214,26 +258,17 @@ void CArmyTask::TakeUnitsFrom(CAIAgent* giver)
                 }
             }
         }
-        float score = SquaredMapDistance(target, at);
+        score = SquaredMapDistance(target, at);
         if (node && targetNode && node != targetNode)
             score += HasGraphEdgeTo(node, targetNode) ? 250000.0f : 1000000.0f;
         if (holder->IsFront())
             score += 20000.0f;
         else if (holder->IsPlan() && !holder->IsGarrisonAI())
             score += 10000.0f;
-        candidates.push_back({unit, score});
-    }
-    ExchangeSort(candidates);
-    for (const CCandidate& c : candidates) {
-        if (IsSatisfied() || !requester)
-            break;
-        CUnit* unit = c.unit;
-        if (unit->deleting)
-            continue;
-        if (!to->IsActive()) {
-            Detach();
-            break;
-        }
+        return true;
+    };
+    std::vector<CCandidate> candidates = GatherCandidates(country, giver, adopt, rate);
+    OfferCandidates(*this, to, candidates, [&](CUnit* unit) {
         const int32_t counted = unit->GetCountedDivisions();
         const int32_t area = unit->GetProvince() ? unit->GetProvince()->area : -1;
         if (to->AssignArmy(unit->AsLandUnit())) {
@@ -243,46 +278,34 @@ void CArmyTask::TakeUnitsFrom(CAIAgent* giver)
             if (amount < 0.5f)
                 Reset();
         }
-    }
+    });
 }
 
 void CFleetTask::TakeUnitsFrom(CAIAgent* giver)
 {
     CAIPlan* to = requester;
-    CCountry* country = giver ? giver->GetCountry() : nullptr;
-    if (!to || !target || !country)
+    CCountry* country = GivingCountry(*this, giver);
+    if (!country)
         return;
-    if (!to->IsActive()) {
-        Detach();
-        return;
-    }
     CGraphNode* wanted = target->graph_node ? target->graph_node->AsSeaNode() : nullptr;
-    std::vector<CCandidate> candidates;
-    for (CLinkedListNode<CUnit*>* n = country->units.head; n && candidates.size() < size_t(kMaxCandidates);
-         n = n->next) {
-        CUnit* unit = n->removed ? nullptr : n->value;
-        if (!unit)
-            continue;
-        CAIAgent* holder = GetCommandingAgent(unit);
-        if (!holder) {
-            SetCommandingAgent(unit, giver);
-            if (unit->IsNavalUnit())
-                if (CUnitList* list = giver->GetFleetList(); list && !list->Contains(unit))
-                    list->AddTail(unit);
-            continue;
-        }
+    auto adopt = [giver](CUnit* unit) {
+        if (unit->IsNavalUnit())
+            if (CUnitList* list = giver->GetFleetList(); list && !list->Contains(unit))
+                list->AddTail(unit);
+    };
+    auto rate = [&](CUnit* unit, CAIAgent* holder, float& score) {
         CNavalUnit* fleet = unit->AsNavalUnit();
         if (!fleet || holder == to || unit->GetOwner() != country || !unit->CanTakeOrders() ||
             fleet->HasLandUnitsAboard())
-            continue;
+            return false;
         if (transports > 0 && fleet->CountTransports() < 1)
-            continue;
+            return false;
         if (KeepsUnits(holder, to) || to->HasUnit(unit))
-            continue;
+            return false;
         CProvince* at = unit->GetProvince();
         if (!at)
-            continue;
-        float score = SquaredMapDistance(target, at);
+            return false;
+        score = SquaredMapDistance(target, at);
         CProvince* port = at->sea_zone > 0 ? ProvinceAt(int32_t(at->sea_zone)) : nullptr;
         if (port && port->graph_node) {
             CGraphNode* node = port->graph_node->AsSeaNode();
@@ -291,19 +314,10 @@ void CFleetTask::TakeUnitsFrom(CAIAgent* giver)
             if (holder->IsPlan())
                 score += 250000.0f;
         }
-        candidates.push_back({unit, score});
-    }
-    ExchangeSort(candidates);
-    for (const CCandidate& c : candidates) {
-        if (IsSatisfied() || !requester)
-            break;
-        CUnit* unit = c.unit;
-        if (unit->deleting)
-            continue;
-        if (!to->IsActive()) {
-            Detach();
-            break;
-        }
+        return true;
+    };
+    std::vector<CCandidate> candidates = GatherCandidates(country, giver, adopt, rate);
+    OfferCandidates(*this, to, candidates, [&](CUnit* unit) {
         CUnitList* list = to->GetFleetList();
         const int32_t before = list ? list->GetCount() : 0;
         const int32_t carried = unit->AsNavalUnit()->CountTransports();
@@ -313,7 +327,7 @@ void CFleetTask::TakeUnitsFrom(CAIAgent* giver)
                 amount = 0.0f;
             transports = transports - carried > 0 ? transports - carried : 0;
         }
-    }
+    });
 }
 
 void CProvinceTask::TakeFrom(CAIAgent* giver)

@@ -69,10 +69,14 @@ void AITransportMinister::ReleaseArmy(CLandUnit* army)
     army->invasion = 0;
 }
 
-bool AITransportMinister::AssignFleet(CNavalUnit* fleet)
+bool AITransportMinister::TakeFleet(CNavalUnit* fleet, bool fresh)
 {
     if (!fleet || !IsActive())
         return false;
+    if (!fresh) {
+        AssignUnit(fleet);
+        return true;
+    }
     CMission::Cancel(fleet);
     int32_t quota = (fleet->CountTransports() + 1) / 2;
     std::vector<CDivision*> moved;

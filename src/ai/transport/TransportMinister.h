@@ -28,8 +28,11 @@ public:
     /** The army's transport fields are cleared. */
     void ReleaseArmy(CLandUnit* army) override;
     CUnitList* GetFleetList() override { return &shipping_fleets; }
-    /** Keeps the transports and one light escort per two transports; the rest sails as a new fleet. */
-    bool AssignFleet(CNavalUnit* fleet) override;
+    /** Takes the fleet in fresh: its mission is called off; it keeps its transports and one light
+     *  escort per two transports, and the rest sails on as a new fleet. */
+    bool AssignFleet(CNavalUnit* fleet) override { return TakeFleet(fleet, true); }
+    /** Without `fresh` (a loaded game's start) the fleet is taken in as it was saved. */
+    bool TakeFleet(CNavalUnit* fleet, bool fresh);
     void ReleaseFleet(CNavalUnit* fleet) override;
     int32_t GetPlanType() const override { return kPlanType; }
 

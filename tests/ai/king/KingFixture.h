@@ -5,16 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIAgent.h"
-#include "ai/AIHub.h"
 #include "ai/AIKing.h"
 #include "ai/AIPlan.h"
-#include "core/ObjectRegistry.h"
+#include "ai/AgentWorldFixture.h"
 #include "engine/GameTimer.h"
-#include "engine/Scheduler.h"
-#include "map/MapFixture.h"
 #include "support/TestProvinces.h"
-#include "units/Division.h"
 
 namespace qvtest {
 
@@ -42,7 +37,7 @@ public:
 
 /** Provinces: 1 to 5 the home mainland (1 at the origin), 6 sea, 7 the home island, 8 the ally's,
  *  9 the enemy's, 10 an empty land province. */
-class KingFixture : public MapFixture {
+class KingFixture : public AgentWorldFixture {
 protected:
     void SetUp() override
     {
@@ -82,32 +77,13 @@ protected:
     void TearDown() override
     {
         delete king;
-        DeleteAgentsLeftBy(home);
-        for (CCountry* c : CountryTable)
-            if (c)
-                c->units.RemoveAll();
-        ClearAllSubscriptions();
-        Scheduler.DeleteAll();
         delete GameTimer;
         GameTimer = nullptr;
-        MapFixture::TearDown();
-        FreeObjectRegistries();
-    }
-    template <typename T>
-    T* KingPlaced(CCountry* owner, int32_t where, int32_t divisions, int32_t baseType = 0)
-    {
-        auto* u = Unit<T>(owner, where, divisions, baseType);
-        u->AssignNewId();
-        u->development = 0;
-        u->province = static_cast<uint32_t>(where);
-        for (CLinkedListNode<CDivision*>* n = u->divisions.head; n; n = n->next)
-            n->value->organisation = n->value->default_organisation = 100.0f;
-        owner->units.AddTail(u);
-        return u;
+        AgentWorldFixture::TearDown();
     }
     CLandUnit* KingArmy(int32_t where, int32_t divisions = 1, CCountry* owner = nullptr)
     {
-        return KingPlaced<CLandUnit>(owner ? owner : home, where, divisions);
+        return Placed<CLandUnit>(owner ? owner : home, where, divisions);
     }
     /** A started plan, a child of the King. */
     CKingTestPlan* KingPlan(float planPriority)

@@ -59,8 +59,8 @@ TEST_F(KingTest, StartWiresTheChildrenInOrderAndWakesAnHourLater)
     // The capital on the island: its General goes first although its node comes later.
     home->capital = 7;
     CLandUnit* army = KingArmy(2);
-    auto* transports = KingPlaced<CNavalUnit>(home, 1, 2, kDivisionBaseTransport);
-    auto* air = KingPlaced<CAirUnit>(home, 1, 1, 13);
+    auto* transports = Placed<CNavalUnit>(home, 1, 2, kDivisionBaseTransport);
+    auto* air = Placed<CAirUnit>(home, 1, 1, 13);
     const int64_t now = Today().TotalHours();
     king->Start();
     ASSERT_TRUE(king->IsActive());
@@ -318,7 +318,7 @@ TEST_F(KingTest, RequiredDivisionsAreOneOrAtLeastThree)
         }
     }
     // A garrison division counts half in the province itself.
-    CLandUnit* garrison = KingPlaced<CLandUnit>(enemy, 9, 2, 9);
+    CLandUnit* garrison = Placed<CLandUnit>(enemy, 9, 2, 9);
     EXPECT_EQ(king->EstimateRequiredDivisions(&P(9)), 3);
     (void)garrison;
     EXPECT_EQ(king->EstimateRequiredDivisions(nullptr), 1);

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "ai/fronts/FrontPlan.h"
+#include "ai/fronts/FrontProvince.h"
 #include "ai/plans/AIInvasionPlan.h"
 #include "platform/Random.h"
 #include "ai/plans/PlansFixture.h"
@@ -12,12 +14,14 @@ namespace {
 
 class AIInvasionPlanTest : public qvtest::PlansFixture {};
 
-struct CTestFront : CAIAgent {
-    explicit CTestFront(CProvince* at) : CAIAgent(nullptr) { provinces.AddTail(at); }
-    CAIAgent* GetOwner() override { return nullptr; }
-    bool IsFront() const override { return true; }
-    CLinkedList<CProvince*>* GetProvinceList() override { return &provinces; }
-    CLinkedList<CProvince*> provinces;
+// A front standing on one province, as the King builds them.
+struct CTestFront : CAIFrontPlan {
+    CTestFront(CAIKing* king, const CProvince& at) : CAIFrontPlan(king)
+    {
+        auto* record = new CAIFrontProvince();
+        record->provinceId = int32_t(at.identifier);
+        AddTail(record);
+    }
 };
 
 TEST_F(AIInvasionPlanTest, TheTransportsCapTheLandingAndTheWakeUpCancels)
@@ -45,7 +49,7 @@ TEST_F(AIInvasionPlanTest, TheTransportsCapTheLandingAndTheWakeUpCancels)
     EXPECT_TRUE(plans[1]->IsActive());
 
     // Fronts on the capital's land mass: two cancel unless the preferences ignore them.
-    CTestFront a(&P(1)), b(&P(2));
+    CTestFront a(king, P(1)), b(king, P(2));
     struct FrontCase {
         int32_t fronts;
         uint8_t ignore;

@@ -4,17 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/AIAgent.h"
-#include "ai/AIHub.h"
 #include "ai/AIKing.h"
-#include "core/ObjectRegistry.h"
+#include "ai/AgentWorldFixture.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
-#include "engine/KVEvent.h"
-#include "engine/Scheduler.h"
-#include "map/MapFixture.h"
 #include "support/TestProvinces.h"
-#include "units/Division.h"
 
 namespace qvtest {
 
@@ -38,7 +32,7 @@ inline void RecordRequest(const CKVEvent& e)
 }
 
 /** Provinces: 1 and 2 home coast (2 a port on sea 3), 3 sea, 4 the enemy island, 5 alone. */
-class PlansFixture : public MapFixture {
+class PlansFixture : public AgentWorldFixture {
 protected:
     void SetUp() override
     {
@@ -67,30 +61,6 @@ protected:
         king = new CAIKing(home);
         king->AssignNewId();
         king->active = 1;
-    }
-    void TearDown() override
-    {
-        RouteObserver = nullptr;
-        DeleteAgentsLeftBy(home);
-        for (CCountry* c : CountryTable)
-            if (c)
-                c->units.RemoveAll();
-        ClearAllSubscriptions();
-        Scheduler.DeleteAll();
-        MapFixture::TearDown();
-        FreeObjectRegistries();
-    }
-    template <typename T>
-    T* Placed(CCountry* owner, int32_t where, int32_t divisions, int32_t baseType = 0)
-    {
-        auto* u = Unit<T>(owner, where, divisions, baseType);
-        u->AssignNewId();
-        u->development = 0;
-        u->province = static_cast<uint32_t>(where);
-        for (CLinkedListNode<CDivision*>* n = u->divisions.head; n; n = n->next)
-            n->value->organisation = n->value->default_organisation = 100.0f;
-        owner->units.AddTail(u);
-        return u;
     }
     CLandUnit* Army(int32_t where, int32_t divisions = 1, CCountry* owner = nullptr)
     {

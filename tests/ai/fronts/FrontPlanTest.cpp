@@ -1,0 +1,279 @@
+// The front's wake-ups, its assessment and panic, merging, reserves and army distribution.
+#include <gtest/gtest.h>
+
+#include "ai/fronts/FrontsFixture.h"
+#include "ai/king/UnitTask.h"
+#include "database/GlobalData.h"
+#include "database/MiscConstants.h"
+#include "engine/GameTimer.h"
+#include "gamescreen/TutorialCountry.h"
+#include "platform/Random.h"
+#include "scenario/ScenarioInfo.h"
+#include "units/Mission.h"
+
+namespace {
+
+class FrontPlanTest : public qvtest::FrontsFixture {
+protected:
+    void SetUp() override
+    {
+        FrontsFixture::SetUp();
+        savedConstants = GameConstants;
+        // Every leader commands 4 divisions, 8 under HQ support.
+        for (int32_t i = 38; i <= 49; ++i)
+            GameConstants.combat.integer[i] = 4;
+        GameConstants.combat.integer[50] = 2;
+        king = MakeKing(home);
+    }
+    void TearDown() override
+    {
+        king->Stop();
+        GameConstants = savedConstants;
+        FrontsFixture::TearDown();
+    }
+    CGameConstants savedConstants;
+    /** The front's open army request, 0 when none. */
+    float Requested(CAIFrontPlan* f)
+    {
+        CAIUnitTask* r = f->requests[5];
+        return r ? r->amount : 0.0f;
+    }
+    CAIKing* king = nullptr;
+};
+
+TEST_F(FrontPlanTest, TheFirstUpdateRunsAtOnceAndLaterOnesOneOrTwoDaysApart)
+{
+    CAIFrontPlan* f = Front(king, {3});
+    CKVEvent* tick = Scheduler.PeekNextDated();
+    if (!tick)
+        tick = Scheduler.Peek();
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(tick->GetType(), _CKVEVT_AI_TICK_);
+    EXPECT_EQ(tick->GetStamp().TotalHours(), Today().TotalHours());
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        plat::SeedRandom(seed);
+        const int32_t expected = plat::Random() % 2 + 1;
+        plat::SeedRandom(seed);
+        EXPECT_EQ(f->Update(), expected) << seed;
+    }
+    EXPECT_EQ(f->updateCount, 4);
+
+    // The tutorial's halt: 1000 days, nothing else.
+    ScenarioInfo info;
+    info.tutorial = 1;
+    GlobalData.scenario = &info;
+    CTutorialCountry tutorial(9);
+    CHumanCountry* savedHuman = HumanCountry;
+    HumanCountry = &tutorial;
+    EXPECT_NE(f->Update(), 1000);
+    tutorial.haltsComputer = 1;
+    EXPECT_EQ(f->Update(), 1000);
+    EXPECT_EQ(f->updateCount, 5);
+    HumanCountry = savedHuman;
+    GlobalData.scenario = nullptr;
+}
+
+TEST_F(FrontPlanTest, PanicRequestsDivisions)
+{
+    struct Case {
+        const char* name;
+        int32_t updateCount;
+        int32_t ownDivisions;
+        bool human;
+        std::vector<float> requests;  // after each of two updates
+    };
+    // 6 holds 40 enemy divisions: any front panics.
+    const Case cases[] = {
+        {"none before update 11", 9, 10, false, {0.0f, 0.0f}},
+        {"the computer's enemy: the second update", 10, 10, false, {0.0f, 2.0f}},
+        {"a player's enemy: the first update", 10, 10, true, {2.0f, 4.0f}},
+        {"14 divisions ask for 4", 10, 14, true, {4.0f, 8.0f}},
+        {"no divisions ask for the provinces, at least 2", 10, 0, true, {2.0f, 4.0f}},
+    };
+    CLandUnit* enemies = Army(6, 40, enemy);
+    for (const Case& c : cases) {
+        CountryControllerKind[2] = c.human ? 1 : 0;
+        CAIFrontPlan* f = Front(king, {3});
+        if (c.ownDivisions > 0)
+            f->AssignArmy(Army(3, c.ownDivisions));
+        f->updateCount = c.updateCount;
+        f->assessed = 1;
+        for (size_t i = 0; i < c.requests.size(); ++i) {
+            f->Update();
+            EXPECT_EQ(Requested(f), c.requests[i]) << c.name << " update " << i;
+        }
+        EXPECT_EQ(f->enemyDivisions, 40);
+        EXPECT_EQ(f->facesHuman, c.human ? 1 : 0);
+        f->Cancel();
+        king->ForgetPlan(f);
+    }
+    CountryControllerKind[2] = 0;
+    (void)enemies;
+}
+
+TEST_F(FrontPlanTest, AssessmentCountsEachEnemyProvinceOnceAndMarksExposedAndSealed)
+{
+    // 8 is an enemy province touching 2 and 3; 6 touches 3 only. 2 and 3 form the front.
+    Hold(8, enemy);
+    Roads(8, 0.0f);
+    Link(2, 8);
+    Link(3, 8);
+    CAIFrontPlan* f = Front(king, {3, 2});
+    Army(8, 5, enemy);
+    Army(6, 2, enemy);
+    f->Assess();
+    EXPECT_EQ(f->enemyDivisions, 7);
+    EXPECT_EQ(f->enemyProvinces.GetCount(), 2);
+    CAIFrontProvince* three = f->FindProvince(3);
+    CAIFrontProvince* two = f->FindProvince(2);
+    // 3's friendly neighbours: 2 only, whose own neighbour 8 is an enemy: no safe rear.
+    EXPECT_EQ(three->friendlyNeighbours, 1);
+    EXPECT_EQ(three->exposed, 1);
+    EXPECT_EQ(three->sealed, 0) << "6 has roads";
+    // 2's enemy neighbour 8 has no roads: sealed; 1, 3 and 4 are friendly.
+    EXPECT_EQ(two->sealed, 1);
+    EXPECT_EQ(two->friendlyNeighbours, 3);
+    EXPECT_EQ(two->exposed, 0);
+    EXPECT_EQ(f->friendlyLinks, 4);
+    EXPECT_TRUE(three->neighbours.Contains(two));
+    EXPECT_EQ(f->assessed, 1);
+    EXPECT_EQ(f->updating, 0);
+}
+
+TEST_F(FrontPlanTest, GarrisonArmiesNeverMergeWithOthers)
+{
+    // Garrisons that may move (by their speed) can serve a front.
+    GameConstants.mod.on[40] = 1;
+    CAIFrontPlan* f = Front(king, {3});
+    CLandUnit* infantry = Army(3, 1);
+    CLandUnit* garrison = Army(3, 1, nullptr, 9);
+    CLandUnit* more = Army(3, 1);
+    for (CLandUnit* u : {infantry, garrison, more}) {
+        f->AssignArmy(u);
+        u->leader = nullptr;
+    }
+    CAIFrontProvince* r = f->FindProvince(3);
+    for (CLandUnit* u : {infantry, garrison, more})
+        r->units.AddTail(u);
+    EXPECT_TRUE(f->MergeArmies(r));
+    // The infantry takes the other infantry army, never the garrison.
+    EXPECT_FALSE(f->landUnits.Contains(more));
+    EXPECT_TRUE(f->landUnits.Contains(garrison));
+    EXPECT_TRUE(f->landUnits.Contains(infantry));
+
+    // A province with an enemy army in it is left alone.
+    Army(3, 1, enemy);
+    EXPECT_FALSE(f->MergeArmies(r));
+}
+
+TEST_F(FrontPlanTest, TheReserveTakesOnlyTiredArmiesOfALargeEnoughFront)
+{
+    struct Case {
+        const char* name;
+        int32_t divisions;
+        float organisation;  // of every division, out of 100
+        bool reserved;
+    };
+    const Case cases[] = {
+        {"a front of 5 divisions keeps no reserve", 5, 10.0f, false},
+        {"19 percent disorganised is never reserved", 10, 81.0f, false},
+        {"a tired army of a large front rests", 10, 50.0f, true},
+    };
+    for (const Case& c : cases) {
+        CAIFrontPlan* f = Front(king, {3, 2});
+        home->ai_prefs.front.reserve_prop = 1.0f;
+        // Two armies in 2 (off the line): one fresh, one as tired as the case says.
+        CLandUnit* fresh = Army(2, 1);
+        CLandUnit* tired = Army(2, c.divisions - 1);
+        for (CLinkedListNode<CDivision*>* n = tired->divisions.head; n; n = n->next)
+            n->value->organisation = c.organisation;
+        f->AssignArmy(fresh);
+        f->AssignArmy(tired);
+        f->ManageReserves();
+        EXPECT_EQ(f->reserveUnitIds.Contains(tired->GetId()), c.reserved) << c.name;
+        EXPECT_FALSE(f->reserveUnitIds.Contains(fresh->GetId())) << c.name;
+        EXPECT_TRUE(f->reserveProvinceIds.Contains(1)) << c.name;
+        f->Cancel();
+        king->ForgetPlan(f);
+        for (CLandUnit* u : {fresh, tired}) {
+            P(2).units.Remove(u);
+            home->units.Remove(u);
+        }
+    }
+}
+
+TEST_F(FrontPlanTest, PlacementAttacksWithRecklessnessAndGuardsTheCapitalOnce)
+{
+    CAIFrontPlan* f = Front(king, {3, 1});
+    // Marching into the enemy's 6 on no mission.
+    CLandUnit* marching = Army(3, 1);
+    f->AssignArmy(marching);
+    marching->movePath.AddTail(6);
+    home->ai_prefs.front.recklessness = 1;
+    f->Assess();
+    EXPECT_EQ(marching->mission.GetKind(), MISSION_ATTACK);
+    EXPECT_EQ(marching->mission.target, 6);
+
+    // With recklessness 0 it is placed in the front instead.
+    CMission::Cancel(marching);
+    marching->movePath.RemoveAll();
+    marching->movePath.AddTail(6);
+    home->ai_prefs.front.recklessness = 0;
+    qvtest::FrontOrders.clear();
+    f->Assess();
+    EXPECT_NE(marching->mission.GetKind(), MISSION_ATTACK);
+}
+
+TEST_F(FrontPlanTest, ADonorKeepsItsLastDivisionAndOneGuardGoesToTheCapital)
+{
+    // Even shares, but 3 is worth nothing and 2 twice its share: 3 gives what it may. The march
+    // is short enough for no strategic redeployment.
+    GameConstants.ai.integer[24] = 1000000;
+    home->ai_prefs.front.distrib_vs_ai = 0;
+    home->ai_prefs.front.province_priorities.Append(CAIProvincePriority{3, 0.0f});
+    home->ai_prefs.front.province_priorities.Append(CAIProvincePriority{2, 2.0f});
+    // 2 faces the enemy's 8 too.
+    Hold(8, enemy);
+    Roads(8, 1.0f);
+    Link(2, 8);
+    CAIFrontPlan* f = Front(king, {3, 2});
+    CLandUnit* donor = Army(3, 2);
+    f->AssignArmy(donor);
+    f->Assess();
+    // With fewer armies than provinces the army first gave a division to a new army in 3; then one
+    // of the two marches to 2, and the other stays.
+    ASSERT_EQ(f->landUnits.GetCount(), 2);
+    int32_t marching = 0, staying = 0;
+    for (CLinkedListNode<CUnit*>* n = f->landUnits.head; n; n = n->next) {
+        bool ordered = false;
+        for (const qvtest::CFrontOrder& o : qvtest::FrontOrders)
+            ordered = ordered || (o.unit == n->value->GetId() && o.value == 2);
+        EXPECT_EQ(n->value->GetDivisionCount(), 1);
+        EXPECT_EQ(int32_t(n->value->province), 3);
+        (ordered ? marching : staying) += 1;
+        if (ordered) {
+            EXPECT_TRUE(f->FindProvince(2)->units.Contains(n->value));
+        }
+    }
+    EXPECT_EQ(marching, 1);
+    EXPECT_EQ(staying, 1) << "the donor keeps its last standing division";
+    home->ai_prefs.front.province_priorities.RemoveAll();
+    f->Cancel();
+
+    // The capital 1 lies in the front unguarded, with fewer free divisions than provinces.
+    CAIFrontPlan* g = Front(king, {3, 1, 2});
+    g->assessed = 1;
+    g->idleUpdates = 0;
+    CLandUnit* first = Army(3, 1);
+    CLandUnit* second = Army(3, 1);
+    g->AssignArmy(first);
+    g->AssignArmy(second);
+    qvtest::FrontOrders.clear();
+    g->Assess();
+    int32_t toCapital = 0;
+    for (const qvtest::CFrontOrder& o : qvtest::FrontOrders)
+        toCapital += o.value == 1;
+    EXPECT_EQ(toCapital, 1) << "one guard per assessment";
+}
+
+}  // namespace
