@@ -89,6 +89,18 @@ void ColourDiplomatic(CProvince& p, uint32_t viewer, CCountry* v)
 
 }  // namespace
 
+void ResetMapModes()
+{
+    CurrentMapMode = 0;
+    MapDisplayFlags = 0;
+    MapViewerId = 0;
+    MapRecolorings = 0;
+    MapConvoyCounts.clear();
+    MapCustomColors.clear();
+    MapMarkedAreas.clear();
+    MapMarkedRegions.clear();
+}
+
 void RecolorMap(uint32_t viewerId, int32_t mode)
 {
     ++MapRecolorings;
