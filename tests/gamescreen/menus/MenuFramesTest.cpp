@@ -93,6 +93,15 @@ TEST_F(MenuFramesTest, RightClicksOpenTheMenusWhoseRowsGiveTheOrders)
     CPoint at;
     ASSERT_TRUE(ScreenPointOf(capital, &at)) << "the start centres the map on the capital";
     human->ShowSidebarWindow(0);
+    // A point of the capital beside its army's picture: the hit test finds units first.
+    bool found = human->HitTestMap(at.x, at.y) == 6;
+    for (int32_t dy = -24; dy <= 24 && !found; dy += 2)
+        for (int32_t dx = -24; dx <= 24 && !found; dx += 2)
+            if (human->HitTestMap(at.x + dx, at.y + dy) == 6 && human->clicked_province == capital) {
+                at.x += dx, at.y += dy;
+                found = true;
+            }
+    ASSERT_TRUE(found) << "some point of the capital shows no unit";
 
     // The capital's menu: enter it, and the buildings the scenario's production rule offers.
     RightClickAt(at.x, at.y);

@@ -284,7 +284,11 @@ TEST_F(ProvinceTooltipTest, TheBoxBesideTheRestingMouse)
 
     // At the bottom-right corner the box keeps 8 pixels inside the screen: the last 8 columns and
     // rows stay the map's.
-    RestMouseAt(1020, 760);
+    // The lowest point of the right edge that is map, not the history log's corner.
+    int32_t cornerY = 760;
+    while (cornerY > 600 && human->IsPointOverInterface(1020, cornerY))
+        --cornerY;
+    RestMouseAt(1020, cornerY);
     Turns(1);
     CoverSymbolsWithTheView();
     const std::vector<uint16_t> before = EdgePixels();
