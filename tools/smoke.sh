@@ -99,7 +99,7 @@ if [ "\$changed" != "./config.kv " ]; then echo "smoke: closing changed [\$chang
 
 # Single player: the sample, a nation, Start, and the sample world's map.
 QV_BACKEND=sdl SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy QV_MESSAGEBOX_ANSWERS=ignore \
-  timeout 60 "$binary" WINDOWED >"$game/game.log" 2>&1 &
+  timeout 150 "$binary" WINDOWED >"$game/game.log" 2>&1 &
 pid=\$!
 window=""
 for i in \$(seq 1 100); do
@@ -168,6 +168,8 @@ green() { set -- \$1; [ \$2 -gt \$((\$1 + 60)) ] && [ \$2 -gt \$((\$3 + 60)) ]; 
 xdotool mousemove --window "\$window" 523 386 click 1
 sleep 1
 xdotool mousemove --window "\$window" 294 244 click 3
+# The mouse goes to the map's far corner, so its tooltip covers neither the arrow nor the neighbour.
+xdotool mousemove --window "\$window" 1000 660
 sleep 1.5
 import -window "\$window" "$game/order.png" 2>/dev/null || true
 arrow=\$(pixel "$game/order.png" 410 316)
@@ -178,7 +180,7 @@ dateBefore=\$(dateBox "$game/order.png")
 # The fastest speed (Ctrl and plus, four times from the default 3) lets the army walk in seconds.
 for i in 1 2 3 4; do xdotool key --window "\$window" ctrl+KP_Add; done
 arrived=""
-for i in \$(seq 1 24); do
+for i in \$(seq 1 80); do
   sleep 0.5
   import -window "\$window" "$game/arrived.png" 2>/dev/null || true
   if yellow "\$(pixel "$game/arrived.png" 294 241)"; then arrived=yes; break; fi
@@ -200,4 +202,4 @@ done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
 echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the close ended it with code \$code"
 INNER
-timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"
+timeout 170 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"

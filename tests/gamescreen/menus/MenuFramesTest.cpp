@@ -93,6 +93,7 @@ TEST_F(MenuFramesTest, RightClicksOpenTheMenusWhoseRowsGiveTheOrders)
     CPoint at;
     ASSERT_TRUE(ScreenPointOf(capital, &at)) << "the start centres the map on the capital";
     human->ShowSidebarWindow(0);
+    ASSERT_TRUE(MapDisplayFlags & 1u) << "a new game shows its units";
     // A point of the capital beside its army's picture: the hit test finds units first.
     bool found = human->HitTestMap(at.x, at.y) == 6;
     for (int32_t dy = -24; dy <= 24 && !found; dy += 2)
@@ -123,6 +124,7 @@ TEST_F(MenuFramesTest, RightClicksOpenTheMenusWhoseRowsGiveTheOrders)
     EXPECT_EQ(human->context_menu, nullptr) << "the chosen menu is gone once the pointer is off it";
 
     // The pause button's menu: the host's speeds; the sixth row sets speed 5.
+    const uint16_t speedBefore = uint16_t(UserConfig->GetWord(kUserConfigGameSpeedOffset));
     CButton* pause = human->interface_buttons->GetButton(CInterfaceButtonSet::kPauseButton);
     ASSERT_NE(pause, nullptr);
     RightClickAt(pause->x + pause->GetWidth() / 2, pause->y + pause->GetHeight() / 2);
@@ -133,6 +135,9 @@ TEST_F(MenuFramesTest, RightClicksOpenTheMenusWhoseRowsGiveTheOrders)
     ClickAt(menu->frame->x + 10 + 20, menu->frame->y + 12 + 5 * 12 + 6, true);
     EXPECT_EQ(UserConfig->GetWord(kUserConfigGameSpeedOffset), 5);
     EXPECT_EQ(GameTimer->ticksPerHour, kTicksPerHourBySpeed[5]);
+    // The speed is the player's setting, kept in the user configuration: the next test's game starts
+    // at the speed this one found.
+    UserConfig->SetWord(kUserConfigGameSpeedOffset, speedBefore);
 }
 
 TEST_F(MenuFramesTest, ConfirmationAndGotoBoxes)
