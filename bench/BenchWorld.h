@@ -13,8 +13,12 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "engine/app/Application.h"
+#include "graphics/Screen.h"
 #include "map/Geography.h"
 #include "map/Province.h"
+#include "map/ProvinceLoader.h"
+#include "map/WorldMap.h"
 
 namespace qvbench {
 
@@ -42,13 +46,38 @@ inline std::filesystem::path GeneratedMapWorld(const char* name, const char* opt
     std::error_code ec;
     std::filesystem::remove_all(world, ec);
     std::filesystem::create_directories(world, ec);
-    const std::string command = "\"" + (ProgramFolder() / "worldgen").string() + "\" random 2600 100 1 \"" +
-                                world.string() + "\" " + option + " > /dev/null";
+    // Appended piece by piece: the optimiser of GCC 12 warns falsely about a "literal" + string.
+    std::string command = "\"";
+    command += (ProgramFolder() / "worldgen").string();
+    command += "\" random 2600 100 1 \"";
+    command += world.string();
+    command += "\" ";
+    command += option;
+    command += " > /dev/null";
     std::fprintf(stderr, "Generating the %s benchmark world in %s (once)...\n", what, world.c_str());
     if (std::system(command.c_str()) != 0)
         return {};
     std::ofstream(world / "complete") << "done\n";
     return world;
+}
+
+/** The map benchmarks' world entered and its map and provinces loaded (no scenario), for a 5-6-5
+    screen's colours; false when the folder cannot be entered. */
+inline bool LoadGeneratedMap(const std::filesystem::path& world)
+{
+    std::error_code ec;
+    if (world.empty() || (std::filesystem::current_path(world, ec), ec))
+        return false;
+    // Without a display mode every colour is 0.
+    CScreen::pixelFormat = 0;
+    CScreen::colorKey = 0x07E0;
+    SetStartupDefaults();
+    ReadMapChoice();
+    WorldMap = new CWorldMap();
+    LoadWorldMap();
+    // The terrain map of the definitions.
+    LoadProvinces();
+    return true;
 }
 
 /** Runs `worldgen random` into a folder beside the cache entry, lets `finish` add to it, and moves it into

@@ -36,22 +36,8 @@ fs::path GeneratedWorld() { return qvbench::GeneratedMapWorld("map-random-2600-1
 bool LoadedWorld()
 {
     static const bool ready = [] {
-        const fs::path world = GeneratedWorld();
-        if (world.empty())
+        if (!qvbench::LoadGeneratedMap(GeneratedWorld()))
             return false;
-        std::error_code ec;
-        fs::current_path(world, ec);
-        if (ec)
-            return false;
-        // The colours of a 5-6-5 screen: without a display mode every colour is 0.
-        CScreen::pixelFormat = 0;
-        CScreen::colorKey = 0x07E0;
-        SetStartupDefaults();
-        ReadMapChoice();
-        WorldMap = new CWorldMap();
-        LoadWorldMap();
-        // The terrain map of the definitions.
-        LoadProvinces();
         RecolorMap(0, 1);
         SetMapViewRect(0, 0, 1024, 768);
         CenterMapView(14976, 5760);

@@ -11,6 +11,8 @@
 # NETGAME_HOST_COUNTRY and NETGAME_CLIENT_COUNTRY name the players' countries (U00 and U01; - none).
 # NETGAME_KEEP_SAVE, a path: the host's save is copied there once the two saves compare equal.
 # NETGAME_MONTHLY=1: the month-end saves must match too.
+# NETGAME_VARIANT=mouse: the players' move orders (--click in the ARGS) must have been given with the
+# mouse on each machine and the two armies must stand where they were sent.
 set -euo pipefail
 binary=$(realpath "$1")
 data=$(realpath "$2")
@@ -85,6 +87,13 @@ if [ "${NETGAME_VARIANT:-}" = war ]; then
     sed 's/include = "scenarios\\world.inc"/include = "scenarios\\war.inc"/' "$dir/sample.kvg" >"$dir/war.kvg"
   done
   NETGAME_MONTHLY=1
+fi
+# NETGAME_VARIANT=end plays the short sample (scenarios\sample_short.kvg) to its end date: the host
+# leads U02 of the Allies, whose Bohemia outweighs the others' victory points, the client U00 of the
+# Axis. Both machines stop at the host's winner event, on the same date.
+if [ "${NETGAME_VARIANT:-}" = end ]; then
+  host_country=${NETGAME_HOST_COUNTRY:-U02}
+  client_country=${NETGAME_CLIENT_COUNTRY:-U00}
 fi
 # NETGAME_MONTHLY=1: both machines also save at the end of every month, and those saves must match.
 if [ "${NETGAME_MONTHLY:-}" = 1 ]; then
@@ -183,6 +192,14 @@ if [ "${NETGAME_VARIANT:-}" = war ]; then
   [ "$(controlled U03 "$work/host/mp")" != "	controlledprovinces = { 10 13 } " ] || fail "no province changed its controller"
   grep -q "^		winner = 1 $" "$work/host/mp" || grep -q "winner = 1" "$work/host/mp" || fail "no battle was fought to its end"
 fi
+# The game ended on both machines with the Allies' victory: the winner's page on the host alone.
+if [ "${NETGAME_VARIANT:-}" = end ]; then
+  grep -qx "game end: kind 5, winner U02; $host_country sees the victory page" "$work/host.log" ||
+    fail "the host did not reach the Allies' victory page"
+  grep -qx "game end: kind 5, winner U02; $client_country sees the defeat page" "$work/client.log" ||
+    fail "the client did not reach the defeat page"
+  [ "$(grep -c "^game end:" "$work/host.log")" -eq 1 ] || fail "the host ended the game more than once"
+fi
 # The rising must have been released on both machines.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then
   grep -q "^	tag = U06 $" "$work/host/mp" || fail "the host's save holds no U06"
@@ -212,6 +229,19 @@ if [ "${NETGAME_VARIANT:-}" = events ] || [ "${NETGAME_VARIANT:-}" = inventions 
     ! grep -q "selection for event .* ignored" "$work/$side/savedebug.txt" 2>/dev/null ||
       fail "the $side ignored an answer: $(grep -m1 "selection for event" "$work/$side/savedebug.txt")"
   done
+fi
+# Move orders given with the mouse on each machine: the host's player sends U00's Reserve Army
+# (1006) from the capital to its neighbour 4, the client's U01's Danish Army (1101) to 6; each
+# machine's game screen took its right click as an order, and both armies stand in their new
+# provinces in the save that both machines wrote alike.
+if [ "${NETGAME_VARIANT:-}" = mouse ]; then
+  for side in host client; do
+    grep -Eq "headless mouse order of [0-9]+: selected at .* answered 3$" "$work/$side/savedebug.txt" ||
+      fail "the $side's game screen did not take its mouse order: $(grep -m1 "headless mouse order" "$work/$side/savedebug.txt" || true)"
+  done
+  located() { awk -v want="		name = \"$1\" " '$0 == want { getline; print; exit }' "$work/host/mp"; }
+  [ "$(located "Reserve Army")" = "		location = 4 " ] || fail "the Reserve Army is not in 4: $(located "Reserve Army")"
+  [ "$(located "Danish Army")" = "		location = 6 " ] || fail "the Danish Army is not in 6: $(located "Danish Army")"
 fi
 # Several patterns are separated by " && ".
 if [ -n "${NETGAME_EXPECT:-}" ]; then

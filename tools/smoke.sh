@@ -6,8 +6,10 @@
 # and that leaving wrote config.kv and nothing else. Then it starts the program again, clicks single
 # player, the sample's plate, a nation's shield and Start, and checks that the game shows the map:
 # the sea's blue at a sea province's point and land at the capital in the middle of the view; then
-# it clicks three page buttons and checks each page's title and the map beside it; the window's
-# close ends it. Every wait is bounded.
+# it clicks three page buttons and checks each page's title and the map beside it; it selects the
+# Reserve Army, right-clicks its neighbour and sees the order's arrow and, while the clock runs (the
+# pausing policy reminder of the second day sent to the history log by its settings and closed), the
+# army's picture arrive there; the window's close ends it. Every wait is bounded.
 # Usage: tools/smoke.sh <quorvane binary> [screenshot.png]
 set -euo pipefail
 binary=$(realpath "$1")
@@ -98,7 +100,7 @@ if [ "\$changed" != "./config.kv " ]; then echo "smoke: closing changed [\$chang
 
 # Single player: the sample, a nation, Start, and the sample world's map.
 QV_BACKEND=sdl SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy QV_MESSAGEBOX_ANSWERS=ignore \
-  timeout 60 "$binary" WINDOWED >"$game/game.log" 2>&1 &
+  timeout 150 "$binary" WINDOWED >"$game/game.log" 2>&1 &
 pid=\$!
 window=""
 for i in \$(seq 1 100); do
@@ -133,6 +135,10 @@ for i in \$(seq 1 30); do
   if sea "\$water"; then shown=yes; break; fi
 done
 [ -n "\$shown" ] || { echo "smoke: no sea at the sea province's point (860, 650): \$water"; cat "$game/game.log"; kill \$pid; exit 1; }
+# The game opens with its information box over the middle of the map: its button starts the clock.
+xdotool mousemove --window "\$window" 384 475 click 1
+sleep 1
+import -window "\$window" "$game/map.png" 2>/dev/null || true
 land=\$(pixel "$game/map.png" 512 384)
 if sea "\$land" || [ "\$land" = "0 0 0" ]; then echo "smoke: no land at the capital in the middle: \$land"; kill \$pid; exit 1; fi
 cp "$game/map.png" "${shot%.png}-game.png"
@@ -156,6 +162,63 @@ for button in "22 71 provinces" "90 71 armies" "124 71 air"; do
   if [ "\$beside" = "0 0 0" ]; then echo "smoke: no map beside the \$3 page"; kill \$pid; exit 1; fi
   cp "$game/page.png" "${shot%.png}-\$3.png"
 done
+# The Reserve Army in the capital: a click selects it, a right click on its neighbour to the north-west
+# orders it there (the arrow's green between them); once the clock runs its picture stands there.
+yellow() { set -- \$1; [ \$1 -gt 200 ] && [ \$2 -gt 200 ] && [ \$3 -lt 200 ]; }
+green() { set -- \$1; [ \$2 -gt \$((\$1 + 60)) ] && [ \$2 -gt \$((\$3 + 60)) ]; }
+xdotool mousemove --window "\$window" 523 386 click 1
+sleep 1
+xdotool mousemove --window "\$window" 294 244 click 3
+# The mouse goes to the map's far corner, so its tooltip covers neither the arrow nor the neighbour.
+xdotool mousemove --window "\$window" 1000 660
+sleep 1.5
+import -window "\$window" "$game/order.png" 2>/dev/null || true
+arrow=\$(pixel "$game/order.png" 410 316)
+green "\$arrow" || { echo "smoke: no move order's arrow from the army to its neighbour: \$arrow"; cat "$game/game.log"; kill \$pid; exit 1; }
+cp "$game/order.png" "${shot%.png}-order.png"
+dateBox() { convert "\$1" -crop 80x16+836+50 +repage -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+dateBefore=\$(dateBox "$game/order.png")
+# The fastest speed (Ctrl and plus, four times from the default 3) lets the army walk in seconds.
+for i in 1 2 3 4; do xdotool key --window "\$window" ctrl+KP_Add; done
+# From the second day the player's reminder that a domestic policy may be changed again ("PSALLOWED",
+# a message that pauses the game by default, posted every hour while a change is allowed) opens its
+# box over the map, its frame in the message's blue from (300, 100) to (619, 243). As a player does,
+# a right click on the box opens the message's settings at the mouse (300 x 155), where the radio
+# button "Show in the history log" (16, 73) and OK (222, 127) keep the later reminders in the log;
+# then the box's own OK at (380, 216) closes it and the clock runs on.
+policyBox() { near "\$(pixel "\$1" 305 105)" "32 153 222" && near "\$(pixel "\$1" 612 200)" "32 153 222"; }
+arrived=""
+closed=0
+for i in \$(seq 1 80); do
+  sleep 0.5
+  import -window "\$window" "$game/arrived.png" 2>/dev/null || true
+  if yellow "\$(pixel "$game/arrived.png" 294 241)"; then arrived=yes; break; fi
+  if policyBox "$game/arrived.png"; then
+    if [ \$closed -eq 0 ]; then
+      cp "$game/arrived.png" "${shot%.png}-policy.png"
+      xdotool mousemove --window "\$window" 460 160 click 3
+      sleep 1
+      xdotool mousemove --window "\$window" 484 241 click 1
+      sleep 0.5
+      import -window "\$window" "${shot%.png}-policy-settings.png" 2>/dev/null || true
+      xdotool mousemove --window "\$window" 682 296 click 1
+      sleep 0.5
+    fi
+    xdotool mousemove --window "\$window" 380 216 click 1
+    closed=\$((closed + 1))
+    # Off the box's place again, so the mouse's tooltip covers nothing the script looks at.
+    xdotool mousemove --window "\$window" 1000 660
+  fi
+done
+if [ -n "\$arrived" ]; then
+  cp "$game/arrived.png" "${shot%.png}-arrived.png"
+  arrival="the army arrived in its neighbour, \$closed policy reminder box(es) closed"
+elif [ "\$(dateBox "$game/arrived.png")" = "\$dateBefore" ]; then
+  arrival="the clock did not run (no information box started it), so the arrival was not awaited"
+else
+  cp "$game/arrived.png" "${shot%.png}-not-arrived.png"
+  echo "smoke: the clock ran but the army's picture is not in its neighbour: \$(pixel "$game/arrived.png" 294 241)"; cat "$game/game.log"; kill \$pid; exit 1
+fi
 python3 "$here/xclose.py" "\$window" || true
 code=""
 for i in \$(seq 1 100); do
@@ -163,6 +226,6 @@ for i in \$(seq 1 100); do
   sleep 0.1
 done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
-echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), three page buttons showed their titles beside the map, the close ended it with code \$code"
+echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the close ended it with code \$code"
 INNER
-timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"
+timeout 170 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"

@@ -111,6 +111,8 @@ public:
     virtual void OnUnitReassigned(CUnit* unit) { (void)unit; }
     /** After the map was recoloured. */
     virtual void OnMapRefreshed() {}
+    /** A unit left the player's selection or is gone; only the player's screen keeps one. */
+    virtual void OnUnitDeselected(CUnit* unit) { (void)unit; }
     /** Run at midnight and at game start: the daily trade management, which writes the country log
      *  every `mod` 1 days. */
     virtual void DailyEconomicUpdate();
@@ -287,6 +289,8 @@ public:
     virtual int32_t OnRemoveCore(CKVEvent* event);
     virtual int32_t OnAddClaim(CKVEvent* event);
     virtual int32_t OnRemoveClaim(CKVEvent* event);
+    /** A land province of the map that is neither this country's nor already a core or claim of it. */
+    bool CanClaimProvince(int32_t provinceId) const;
     virtual int32_t OnCheckEcoData(CKVEvent* event);
     virtual int32_t OnExecRelation(CKVEvent* event);
     virtual int32_t OnGainManpower(CKVEvent* event);

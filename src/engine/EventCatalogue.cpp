@@ -303,8 +303,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_TRADE_RESTRICTIONS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 282
     {"_CKVEVT_ADD_CORE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 283
     {"_CKVEVT_REMOVE_CORE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 284
-    {"_CKVEVT_ADD_CLAIM_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 285
-    {"_CKVEVT_REMOVE_CLAIM_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 286
+    {"_CKVEVT_ADD_CLAIM_", 20, 0, 0, Y, 57, "CKVEvent20", 0, EventSender::Addressee, 0},  // 285
+    {"_CKVEVT_REMOVE_CLAIM_", 20, 0, 0, Y, 57, "CKVEvent20", 0, EventSender::Addressee, 0},  // 286
     {"_CKVEVT_CREATE_COT_", 18, 0, 0, R, 287, nullptr, 0, A, 0},  // 287
     {"_CKVEVT_CREATE_BANK_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 288
     {"_CKVEVT_CREATE_STOCK_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 289

@@ -65,8 +65,9 @@ void CTimeServer::AdvanceClock(CKVEvent* event)
 
 void CTimeServer::AnnounceWinner(CKVEvent* event)
 {
-    const uint32_t winnerCountry = event->GetU32(14);
+    winnerCountry = event->GetU32(14);
     endKind = event->GetU32(18);
+    winnerAnnounced = 1;
     const CObjectId endObject = event->GetId(22);
     GlobalData.winner = endObject;
     if (endObject.IsNull()) {

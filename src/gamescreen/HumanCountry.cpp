@@ -14,10 +14,11 @@
 #include "frontend/FrontEnd.h"
 #include "frontend/OkBoxScreen.h"
 #include "graphics/Screen.h"
-#include "gamescreen/EndGameWindow.h"
+#include "gamescreen/end/InfoBoxes.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "scenario/GameSession.h"
+#include "ui/WindowManager.h"
 #include "units/Unit.h"
 
 CHumanCountry* HumanCountry = nullptr;
@@ -30,15 +31,19 @@ const bool kHumanCountryHooked = [] {
     ClockHooks.pauseDialogShowing = [] { return HumanCountry && HumanCountry->pauseDialogShowing != 0; };
     TimeServerScreens.localPlayerCountry = [] { return HumanCountry ? HumanCountry->GetId().id : 0u; };
     TimeServerScreens.showEndOfGame = [](uint32_t local, uint32_t winner) {
-        delete EndGameWindow;
-        EndGameWindow = new CEndGameWindow(local, winner);
-        EndGameWindow->SetTexts();
-        EndGameWindow->BuildButton();
+        // Without a window manager (the headless runs) nobody could click the box.
+        if (!WindowManager)
+            return;
+        auto* box = new CGameEndBox(int32_t(local), int32_t(winner));
+        box->SetTexts();
+        box->AddButton();
     };
     BroadcastScreens.humanCountry = [](CKVEvent* event) { return HumanCountry ? HumanCountry->HandleEvent(event) : 0; };
+    // The scripted end names its event, which the end page then tells of.
     EventCommandGameEnd = [](int32_t mode, int32_t value, uint32_t eventId) {
         if (HumanCountry)
-            HumanCountry->CheckGameEnd(mode, value, eventId);
+            HumanCountry->CheckGameEnd(uint8_t(mode != 0), value,
+                                       eventId ? CObjectId(kKindScriptedEvent, eventId) : CObjectId());
     };
     return true;
 }();
@@ -58,37 +63,6 @@ void CHumanCountry::ShowCapitalAtStart()
     InvalidateMap();
 }
 
-void CHumanCountry::ShowGameEnd()
-{
-    if (!FrontEnd)
-        return;
-    const uint32_t kind = TimeServer ? TimeServer->GetEndKind() : 0;
-    CAlliance* winner = nullptr;
-    if (kind == 3 || kind == 4)
-        winner = GlobalData.axis;
-    else if (kind == 5 || kind == 6)
-        winner = GlobalData.allies;
-    else if (kind == 7 || kind == 8)
-        winner = GlobalData.comintern;
-    // Kind 2 and the victory kinds keep the text set last; the alliances' own texts come with
-    // their windows.
-    if (kind == 0)
-        FrontEnd->gameEndText = TextDB.GetText("GAME_END_QUIT");
-    else if (kind == 1)
-        FrontEnd->gameEndText = TextDB.GetText("GAME_END_ELIMINATED");
-    FrontEnd->gameEndCountry = GetIndex();
-    // The page before, if any, is released first: the controller keeps one page at a time.
-    FrontEnd->CloseScreen();
-    FrontEnd->SwitchScreen(winner && winner->IsMember(GetIndex()) ? 8 : 9);
-    if (auto* page = dynamic_cast<COkBoxScreen*>(FrontEnd->currentScreen)) {
-        page->SetText(FrontEnd->gameEndText.c_str());
-        page->CreateEndGameView(0);
-        page->Draw(0);
-        PresentFrame();
-        PresentFrame();
-    }
-}
-
 uint8_t ConsoleFullControl = 0;
 
 bool CHumanCountry::ChecksUnit(const CUnit* unit) const
@@ -96,34 +70,3 @@ bool CHumanCountry::ChecksUnit(const CUnit* unit) const
     return unit && (unit->GetOwner() == this || selection.Contains(const_cast<CUnit*>(unit)));
 }
 
-bool CHumanCountry::MayCommandUnit(const CUnit* unit) const
-{
-    if (!unit || (unit->IsLandUnit() && unit->GetCarryingAirUnit()))
-        return false;
-    if (ConsoleFullControl || commandable.Contains(const_cast<CUnit*>(unit)))
-        return true;
-    return unit->GetOwner() == this;
-}
-
-bool CHumanCountry::IsDragSelecting() const
-{
-    if (drag_box)
-        return true;
-    return LeftButtonDown && std::abs(MousePosition.x - drag_start_x) + std::abs(MousePosition.y - drag_start_y) >= 17;
-}
-
-void CHumanCountry::CheckGameEnd(int32_t mode, int32_t value, uint32_t eventId)
-{
-    if (mode != 1 || !GameSession)
-        return;
-    LogDebug("Scripted event %u ends the game (%d).\n", eventId, value);
-    GameSession->endOfGameRequest = GetIndex();
-}
-
-void CHumanCountry::UpdateMapVisibility()
-{
-    // Until the game screen decides what the player sees, every province is lit.
-    if (ProvinceArray)
-        for (int32_t i = 0; i < ProvinceCount; ++i)
-            ProvinceArray[i].SetMapLit(1);
-}

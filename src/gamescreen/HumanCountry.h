@@ -16,12 +16,25 @@
 
 class CScriptedEvent;
 class CChatBox;
+class CResumeBox;
+class CConstruction;
+class CConfirmationDialog;
 class CDrawable;
+class CDynamicReceiver;
+class CPopupMenuList;
+class CUnitMarkers;
 class CInterfaceButtonSet;
 class CKVEvent;
 class CSidebarWindow;
 class CSprite;
 class CVisual;
+class CListBox;
+class CUnit;
+class CWindowFrameImage;
+class CTooltipText;
+class CProvince;
+class CDynamicReceiver;
+class CWindowBase;
 
 class CHumanCountry : public CCountry, public CInputListener, public CButtonListener {
 public:
@@ -63,12 +76,33 @@ public:
      *  nothing without a map on a screen. The game start (77) runs it. */
     void ShowCapitalAtStart();
 
+    // The end of the game
+    /** The host's end check, run for nearly every event: at the end date (or forced by a scripted
+     *  event, with its result kind and the object that forced it) the factions are scored and the
+     *  winner event (300) goes to every player once. A confirmed quit leaves the game instead. */
+    void CheckGameEnd(uint8_t force, int32_t resultKind, const CObjectId& forcingCountry);
     /** The end of a game that is not a tutorial: the front end's victory screen (8) when the
-     *  winning alliance counts this country, else its defeat screen (9), with the end text. */
-    void ShowGameEnd();
-    /** A scripted end of the game (mode 1, the command's value, the event's number): the game
-     *  session ends the game at the end of the frame, through ShowGameEnd. */
-    void CheckGameEnd(int32_t mode, int32_t value, uint32_t eventId);
+     *  winning alliance counts this country, else its defeat screen (9), with the end text; the
+     *  game's windows are closed. */
+    void OnGameEnd();
+    /** F1: a resume box, unless the window manager still holds the last one; 3. */
+    int32_t OpenResumeBox();
+    /** The last resume box made; only compared with the window manager's windows. */
+    CResumeBox* resume_box = nullptr;
+
+    // Proposals and leader news for the local player (the country's own handlers run too)
+    int32_t OnDiplomaticEvent(CKVEvent* event) override;
+    int32_t OnOfferPeace(CKVEvent* event) override;
+    int32_t OnKillLeader(CKVEvent* event) override;
+    int32_t OnActivateLeader(CKVEvent* event) override;
+    /** The diplomacy windows' answer dialog for a proposal (its action code, or kPeaceProposal). */
+    void OpenAnswerDialog(uint32_t action, uint32_t sender);
+    /** The settings' automatic answer to a trade offer: accepted at or above the threshold. */
+    void AnswerTradeAutomatically(CKVEvent* event, uint32_t sender);
+    static constexpr uint32_t kPeaceProposal = 192;
+    /** The last proposal that waits for an answer dialog, and its sender. */
+    uint32_t last_answer_dialog = 0;
+    uint32_t last_answer_sender = 0;
 
     /** Read by the timer thread, so an atomic. */
     bool IsPaused() const { return paused.load(std::memory_order_relaxed) != 0; }
@@ -90,22 +124,69 @@ public:
     /** Scroll steps the tutorial counts. */
     int32_t tutorial_scroll_count = 0;
 
-    /** After a recolouring: whether each province is lit. */
-    void UpdateMapVisibility();
     // The selection and the command test the unit lists ask
     CSelectionUnitList selection;
-    /** Units the player may command though it owns none of them. */
-    CLinkedList<CUnit*> commandable;
     /** Own or selected. */
     bool ChecksUnit(const CUnit* unit) const;
-    /** Not a land unit carried in the air; any while full control is on; the listed ones; its own. */
-    bool MayCommandUnit(const CUnit* unit) const;
-    /** The box flag, or the button held after the pointer moved 17 pixels (|dx| + |dy|) from the press. */
-    bool IsDragSelecting() const;
     uint8_t drag_box = 0;
     int32_t drag_start_x = 0, drag_start_y = 0;
     /** A left-button drag is in progress. */
     uint8_t drag_pending = 0;
+
+    // Map interaction, selection and move orders (gamescreen/map/)
+    /** What lies under a screen point: the six unit searches while units are shown, then the
+     *  province (codes 0..13); keeps the clicked unit, province and construction site. */
+    int32_t HitTestMap(int32_t sx, int32_t sy);
+    /** The province part alone: 0 or 6..12. */
+    int32_t HitTestProvince(int32_t sx, int32_t sy);
+    /** The in-game menu, the message log, the sidebar, a full-screen page, the pop-up picture, the top
+     *  bar, or the page's own region. */
+    bool IsPointOverInterface(int32_t sx, int32_t sy) const;
+    /** The fog of war of this frame, from nothing: the provinces the player's friends hold and see. */
+    void UpdateVisibility();
+    /** Not a land unit aboard a ship; full control, may join the selection, or the player's own. */
+    bool IsUnitSelectable(const CUnit* unit) const;
+    /** Moves the unit to the end of the selection and restarts the selection markers. */
+    virtual void SelectUnit(CUnit* unit);
+    /** A unit left the selection or is gone: out of the selection and the candidates. */
+    void OnUnitDeselected(CUnit* unit) override;
+    void RequestRefresh() { refresh_requested = 1; }
+    void RefreshInterfaceHook() override { RequestRefresh(); }
+    /** Windows that change the map mode for their own display save the display state first. */
+    void PushMapMode();
+    void PopMapMode();
+    /** The box flag, or a pending drag once the mouse is 17 pixels (|dx| + |dy|) from its start. */
+    bool IsBoxSelecting() const;
+    /** The hit test at the mouse, then the normal cursor. */
+    void RefreshHover();
+    /** The move-order check of a right release over the map with units selected: 3 consumed (an
+     *  order or a refusal), 0 not its business. The unit pages hand it every input event. */
+    int32_t IssueMapOrder(CKVEvent* event);
+    /** The selection markers of draw pass 3. */
+    void DrawSelectionMarkers();
+    /** The left release over the map: the box selection, else by the hit code. */
+    int32_t HandleMapLeftClick(CKVEvent* event);
+    /** The unit page's mission menu for a province; nothing until the mission menus come. */
+    void OpenUnitMissionMenu(int32_t province) { (void)province; }
+    /** The mission settings window for a target; none until the mission windows come. */
+    CWindowBase* OpenMissionSettings(int32_t target) { return (void)target, nullptr; }
+    /** The accepted (21 frames) or refused (10 frames) order's animation at a map point, depth 401. */
+    void ShowOrderAnimation(int32_t mapX, int32_t mapY, bool accepted);
+    /** One saved display state of the map: mode, display flags, viewing country. */
+    struct MapModeRecord {
+        int32_t mode;
+        uint32_t flags;
+        uint32_t viewer;
+    };
+    CLinkedList<MapModeRecord*> map_mode_stack;
+    CUnit* clicked_unit = nullptr;
+    CConstruction* hovered_construction = nullptr;
+    /** The open mission settings window; it clears the field when it closes. */
+    CWindowBase* mission_window = nullptr;
+    /** The unit group recalled last with a digit key; -1 none. */
+    int32_t last_group_key = -1;
+    /** The division page's extended layout covers the map's corner (x < 376, y < 628). */
+    uint8_t division_layout_extended = 0;
 
     // The player's screen state kept in saved games: ledger and unit groups.
     static constexpr int32_t kUnitGroupCount = 10;
@@ -157,15 +238,9 @@ public:
     CLinkedList<CObjectId> selection_ids;
 
     // The map
-    /** The hit code of a screen point (0 nothing, 6 own land, 7 land without owner, 8 foreign
-     *  land, 11 sea); the clicked province is kept. */
-    int32_t HitTestMap(int32_t sx, int32_t sy);
-    /** The sidebar strip (x < 256) on a standard page, the top bar (y < 68), or anywhere on a
-     *  full-screen page. */
-    bool IsPointOverInterface(int32_t sx, int32_t sy) const;
     /** Deselects every selected unit. */
     void DeselectAll();
-    /** Page 5 when units are selected, else page 0. */
+    /** Page 0 with nothing selected, 5 for one unit, 6 for several. */
     void ShowSelectionPage();
     int32_t clicked_province = 0;
     CCountry* viewed_country = nullptr;
@@ -185,14 +260,14 @@ public:
     uint8_t autosave_banner = 0;
 
     // What the window manager asks of the player's screen.
-    /** The transient panel's answer; 1 deletes it and answers 3; 0 without a panel. */
+    /** The confirmation box's answer; 1 deletes it and answers 3; 0 without a box. */
     int32_t HandlePanelInput(CKVEvent* event);
     /** The tutorial's country follows its steps here. */
     virtual int32_t HandleTutorialInput(CKVEvent* event);
     /** Open while the player types a chat line; the window manager deletes it. */
     CChatBox* chat_box = nullptr;
-    /** A panel the player opened over the map (owned). */
-    CDrawable* transient_panel = nullptr;
+    /** The open confirmation box (owned); it takes every event while open. */
+    CConfirmationDialog* confirmation_box = nullptr;
     /** The interface buttons of config\buttons.txt (owned once the game screen creates them). */
     CInterfaceButtonSet* interface_buttons = nullptr;
     /** Carries out the interface button of an id (not owned) while the game screen's own actions
@@ -217,14 +292,93 @@ public:
     uint8_t show_arrows = 0;
     uint8_t game_end_sent = 0;
 
+    // The tooltip beside the mouse: a title shown at once and a delayed text shown once the mouse
+    // has rested; rebuilt every frame, drawn by pass 5.
+    static constexpr size_t kTooltipSize = 28672;
+    /** Empties both texts, then fills them from the first thing under the mouse. */
+    void BuildProvinceTooltip();
+    /** The same for a given point (the mouse position of the frame). */
+    void BuildProvinceTooltipAt(int32_t sx, int32_t sy);
+    /** Pass 5: the frame and the box of the two texts beside the mouse. */
+    void DrawTooltip();
+    void FreeTooltip();
+    /** The "ALR_WAR" line when a (null: this country) is at war with b, else an empty text. */
+    const char* GetAtWarText(const CCountry* a, const CCountry* b);
+    char tooltip_text[kTooltipSize] = {};
+    char tooltip_delayed_text[kTooltipSize] = {};
+    /** The selected province as the province and sea-zone pages last stored it. */
+    int32_t saved_selected_province = 0;
+    /** Owned; rebuilt when the tooltip's size changes. */
+    CWindowFrameImage* tooltip_frame = nullptr;
+    CListBox* tooltip_box = nullptr;
+    /** Where the last frame drew the tooltip's frame: x, y, width, height; all 0 when it drew none. */
+    int32_t tooltip_drawn[4] = {};
+    char at_war_text[4096] = {};
+    // Confirmations, status texts, the context menu and the unit markers
+    /** Kinds 0 disband, 1 load paratroopers, 2 ships to convoys, 3 cancel a production item. */
+    void AskConfirmation(int32_t kind);
+    /** The confirmation box's OK: sends the order of the kind. */
+    void OnConfirmed(int32_t kind);
+    /** The top bar's tooltip of slot 0..9; null for other slots. */
+    const char* GetResourceBarText(int32_t slot);
+    /** The selected object and the second selection, kept by identifier; null once gone. */
+    void SetSelectedId(const CObjectId& object) { selected_id = object; }
+    void SetSecondSelectedId(const CObjectId& object) { second_selected_id = object; }
+    CDynamicReceiver* GetSelectedObject() const;
+    CDynamicReceiver* GetSecondSelectedObject() const;
+    /** The menu of what lies under a right click (the pause button, the minimap, a unit, a province). */
+    void OpenContextMenu(int32_t sx, int32_t sy);
+    /** One command of a menu row (ids 0..40). */
+    void ExecuteMenuCommand(int32_t command, int32_t value);
+    /** A menu built elsewhere becomes the context menu, with its province and unit. */
+    void ShowContextMenu(CPopupMenuList* menu, int32_t province, const CObjectId& unit);
+    /** The one the window manager holds; null without one. */
+    CUnitMarkers* GetUnitMarkers() const;
+    /** The unshown menu of a map hit (codes 1, 3, 13 a unit; 6 own land; 8 foreign land), which
+     *  becomes the context; null for other codes. */
+    CPopupMenuList* BuildMapContextMenu(int32_t code, int32_t provinceId, CUnit* unit);
+    CObjectId selected_id;
+    CObjectId second_selected_id;
+    CObjectId current_unit_id;
+    /** The open context menu (owned); null when none. */
+    CPopupMenuList* context_menu = nullptr;
+    CObjectId context_unit_id;
+    int32_t context_province = 0;
+    /** The player's units of the clicked province (owned); context_units points here while a menu
+     *  uses them. */
+    CSelectionUnitList* selection_candidates = nullptr;
+    CSelectionUnitList* context_units = nullptr;
+    /** The question's text, written before the box opens. */
+    static constexpr size_t kConfirmationTextSize = 1024;
+    static char confirmation_text[kConfirmationTextSize];
+
+
 private:
+    /** 285 or 286 for one province, at once. */
+    void SendClaim(uint16_t type, int32_t provinceId);
+    void RefreshMapDisplay();
+    void DeleteContextMenu();
+    /** Offers an input event or the tick loop to the open context menu; 3 when it took it. */
+    int32_t OfferContextMenu(CKVEvent* event);
     void BuildGameScreen();
     void ClearScreenParts();
-    int32_t HandleLeftClick(CKVEvent* event);
     void ProvinceClick(int32_t sx, int32_t sy);
+    int32_t SelectByBox(int32_t sx, int32_t sy);
+    int32_t UnitClick();
+    int32_t AirBaseClick(int32_t sx, int32_t sy);
+    void FreeMapModeStack();
+    int32_t IssueAirOrder(CKVEvent* event, CUnit* lead);
+    int32_t IssueBoardingOrder(CUnit* lead, bool& consumed);
     void DrawTopBar();
     void DrawPageTitles();
     static bool MapModeShowsUnitsForDrawing();
+    // The tooltip's map texts by hit code; the range title, the map mode's texts, the deployment
+    // page's building line and the distance lines.
+    void AppendMapTooltip(int32_t code, int32_t x, int32_t y, CTooltipText& title, CTooltipText& delayed);
+    void AppendRangeTitle(const CProvince& p, CUnit& unit, CTooltipText& title);
+    void AppendMapModeTexts(const CProvince& p, bool land, CTooltipText& title, CTooltipText& delayed);
+    void AppendBuildingLine(const CProvince& p, CTooltipText& title);
+    void AppendDistanceLines(const CProvince& hovered, CTooltipText& title);
     bool in_draw_list_ = false;
     bool in_window_manager_ = false;
 };

@@ -16,6 +16,8 @@
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
+#include "gamescreen/menus/ConfirmationDialog.h"
+#include "gamescreen/menus/UnitMarkers.h"
 #include "gamescreen/messages/HistoryLog.h"
 #include "graphics/Drawable.h"
 #include "graphics/Sprite.h"
@@ -146,6 +148,7 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
             GameSession->endOfGameRequest = GetIndex();
         return 3;
     case _CKVEVT_GAME_END_:
+        CheckGameEnd(0, 0, CObjectId());
         return 3;
     case _CKVEVT_TIMER_TICK_LOOP_: {
         for (int32_t id : {BUTTON_MAPMODE_NORMAL, BUTTON_MAPMODE_POLITICAL, BUTTON_MAPMODE_WEATHER, BUTTON_MAPMODE_D,
@@ -176,8 +179,16 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
         break;
     }
 
-    // 6. Input to the child visuals first; everything else is the country's own.
+    // 5. The end of the game, whatever the event.
+    CheckGameEnd(0, 0, CObjectId());
+
+    // 6. Input to the child visuals first; everything else is the country's own. An open context
+    // menu sees input and the frame's tick before them: it ends once the pointer leaves it.
     int32_t result = 0;
+    if ((IsInputType(type) || type == _CKVEVT_TIMER_TICK_LOOP_) && OfferContextMenu(event) == 3) {
+        drag_pending = 0;
+        return 3;
+    }
     if (IsInputType(type)) {
         result = children.HandleEvent(event);
         if (result != 0) {
@@ -191,7 +202,7 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
     }
 
     // 7. An open confirmation box takes everything.
-    if (transient_panel)
+    if (confirmation_box)
         return HandlePanelInput(event);
 
     // 8. The zoom buttons follow the zoom.
@@ -206,7 +217,7 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
     // 9. A refresh asked for earlier.
     if (refresh_requested) {
         refresh_requested = 0;
-        UpdateMapVisibility();
+        UpdateVisibility();
         InvalidateMap();
     }
 
@@ -273,13 +284,17 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
             if (shown->HasNavigation())
                 shown->HandleNavigation(event);
         }
+        BuildProvinceTooltip();
         SyncAutosaveCountdown();
         break;
     default:
         break;
     }
 
-    // 11. The common path: the current page.
+    // 11. The common path: the current page; the pages of units hand the move-order check each
+    // input event first.
+    if (result != 3 && IsInputType(type) && (page == 3 || page == 5 || page == 6 || page == 7))
+        result = IssueMapOrder(event) == 3 ? 3 : result;
     if (result != 3)
         result = OfferPage(GetSidebarWindow(int32_t(sidebar_page)), event);
     if (result == 0) {
@@ -298,60 +313,29 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
                 if (IsPointOverInterface(ex, ey))
                     result = 3;
                 break;
+            case _CKVEVT_MOUSERBUP_:
+                OpenContextMenu(ex, ey);
+                result = 3;
+                break;
+            case _CKVEVT_CANCEL_SHOWDOT_:
+                if (CUnitMarkers* markers = GetUnitMarkers())
+                    markers->SetMode(0);
+                break;
             case _CKVEVT_MOUSELBUP_:
-                result = HandleLeftClick(event);
+                result = HandleMapLeftClick(event);
                 break;
             default:
                 break;
             }
         }
     }
+    // F1 brings the resume box (the keyboard's other keys come with their handler).
+    if (result == 0 && type == _CKVEVT_KEYUP_ && ui::EventCode(event) == 255)
+        result = OpenResumeBox();
     // 13. A left release always ends a drag.
     if (type == _CKVEVT_MOUSELBUP_)
         drag_pending = 0;
     return result;
-}
-
-void CHumanCountry::ProvinceClick(int32_t sx, int32_t sy)
-{
-    PlayEffect(25);
-    SelectProvinceAtScreen(sx, sy);
-    ShowSidebarWindow(4);
-}
-
-int32_t CHumanCountry::HandleLeftClick(CKVEvent* event)
-{
-    const int32_t sx = ui::EventX(event), sy = ui::EventY(event);
-    if (IsPointOverInterface(sx, sy))
-        return 3;
-    const int32_t code = HitTestMap(sx, sy);
-    if (CurrentMapMode == 3) {
-        const CProvince* province = clicked_province > 0 ? GetProvince(uint32_t(clicked_province)) : nullptr;
-        if (province && province->owner) {
-            viewed_country = province->owner;
-            MapViewerId = province->owner->GetIndex();
-        }
-    } else {
-        MapViewerId = GetIndex();
-    }
-    switch (code) {
-    case 6:
-    case 7:
-        if (clicked_province != MapSelectedProvince)
-            ProvinceClick(sx, sy);
-        break;
-    case 8:
-        ProvinceClick(sx, sy);
-        break;
-    case 11:
-        PlayEffect(25);
-        SelectProvinceAtScreen(sx, sy);
-        ShowSidebarWindow(1);
-        break;
-    default:
-        break;
-    }
-    return 0;
 }
 
 int32_t CHumanCountry::AutosaveOption()
@@ -437,13 +421,13 @@ void CHumanCountry::RunMonthlyAutosave()
 
 int32_t CHumanCountry::HandlePanelInput(CKVEvent* event)
 {
-    if (!transient_panel)
+    if (!confirmation_box)
         return 0;
-    const int32_t answer = transient_panel->HandleEvent(event);
+    const int32_t answer = confirmation_box->HandleEvent(event);
     if (answer != 1)
         return answer;
-    delete transient_panel;
-    transient_panel = nullptr;
+    delete confirmation_box;
+    confirmation_box = nullptr;
     return 3;
 }
 

@@ -38,8 +38,8 @@ uint32_t ConfigWord(int offset)
            (static_cast<uint32_t>(b[3]) << 24);
 }
 
-// The player's units find supply where the player controls the province.
-bool PlayerSuppliesIn(const CCountry* player, const CProvince& p) { return player && p.controller == player; }
+// Whether the player's supplies reach its units in the province.
+bool PlayerSuppliesIn(const CCountry* player, const CProvince& p) { return player && player->HasSupplyIn(&p); }
 
 int32_t GeographyColour(const uint32_t* colours, int32_t count, int32_t index)
 {
@@ -88,6 +88,18 @@ void ColourDiplomatic(CProvince& p, uint32_t viewer, CCountry* v)
 }
 
 }  // namespace
+
+void ResetMapModes()
+{
+    CurrentMapMode = 0;
+    MapDisplayFlags = 0;
+    MapViewerId = 0;
+    MapRecolorings = 0;
+    MapConvoyCounts.clear();
+    MapCustomColors.clear();
+    MapMarkedAreas.clear();
+    MapMarkedRegions.clear();
+}
 
 void RecolorMap(uint32_t viewerId, int32_t mode)
 {
@@ -339,7 +351,7 @@ void RecolorMap(uint32_t viewerId, int32_t mode)
         ProvinceArray[MapSelectedProvince].AddMapShade(-16);
     // 7.
     if (HumanCountry)
-        HumanCountry->UpdateMapVisibility();
+        HumanCountry->UpdateVisibility();
     // 8.
     for (int32_t i = 0; i < count; ++i) {
         CProvince& p = ProvinceArray[i];

@@ -553,4 +553,9 @@ void DestroyWorldMap()
         WorldMap->dayOverlay = nullptr;
     }
     FreeViewImage();
+    // The next game's map starts unselected in mode 0, as the program's start has it.
+    MapSelectedProvince = 0;
+    MapDrawnSelection = 0;
+    MapPushX = MapPushY = 0;
+    ResetMapModes();
 }

@@ -53,6 +53,8 @@ extern int32_t MapRecolorings;
 /** Colours every province for the mode as the viewer sees it (the human player's country when
  * the id names no country). */
 void RecolorMap(uint32_t viewerId, int32_t mapMode);
+/** Back to the start's mode 0 without flags, viewer or marks: a game's map leaves nothing for the next. */
+void ResetMapModes();
 
 
 class CWorldMap : public CDrawable {

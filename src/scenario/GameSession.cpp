@@ -20,6 +20,7 @@
 #include "core/ObjectRegistry.h"
 #include "units/Division.h"
 #include "core/StatementReader.h"
+#include "gamescreen/end/InfoBoxes.h"
 #include "gamescreen/messages/HistoryLog.h"
 #include "platform/MessageBox.h"
 #include "country/diplomacy/Alliance.h"
@@ -60,6 +61,7 @@
 #include "map/ProvinceGraph.h"
 #include "map/ProvinceLoader.h"
 #include "graphics/DrawList.h"
+#include "graphics/MapSprite.h"
 #include "map/WeatherPattern.h"
 #include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
@@ -305,6 +307,12 @@ bool CGameSession::StartScenario()
     RecomputeGraphConnectivity();
     if (header && header->tutorial)
         QueueEvent(new CKVEvent14(_CKVEVT_START_GAME_TIMER_, kSystemReceiverId));
+    else if (OpenScenarioInfoBox()) {
+        // The clock waits for the box's button (298, or every player's 299).
+        holdClock = 1;
+        if (GameTimer)
+            GameTimer->running = false;
+    }
     // The map draws in four passes: render, blit and symbols, overlays, end of frame.
     if (DrawList && WorldMap) {
         DrawList->Remove(WorldMap);
@@ -391,6 +399,8 @@ bool CGameSession::EndGame()
     closingPicture = nullptr;
     if (DrawList && WorldMap)
         DrawList->Remove(WorldMap);
+    // The dead units' fading pictures and the map's effects belong to this game's map.
+    ClearMapPictures();
     GameSetUp = 0;
     for (CCountry* country : CountryTable)
         if (country)

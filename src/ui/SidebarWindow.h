@@ -47,6 +47,9 @@ public:
     virtual int32_t OnRightClick(int32_t px, int32_t py) { return (void)px, (void)py, 0; }
     /** True: the page took the click at that screen point and the game screen does nothing more. */
     virtual bool TakesClickAt(int32_t px, int32_t py) { return (void)px, (void)py, false; }
+    /** The tooltip's title and delayed text at a screen point; null for none. */
+    virtual const char* GetTooltipText1(int32_t px, int32_t py) { return (void)px, (void)py, nullptr; }
+    virtual const char* GetTooltipText2(int32_t px, int32_t py) { return (void)px, (void)py, nullptr; }
     virtual bool HasNavigation() { return false; }
     virtual void OnForward() {}
     virtual void OnBack() {}

@@ -27,7 +27,7 @@ void FreeSet(CFrameSet& set)
 }
 }  // namespace
 
-void LoadWindowFrames(int32_t style)
+bool LoadFrameSet(CFrameSet& set, int32_t style)
 {
     static const char* const k16[9] = {"gfx\\interface\\win_b.bmp",  "gfx\\interface\\win_bl.bmp",
                                        "gfx\\interface\\win_br.bmp", "gfx\\interface\\win_c.bmp",
@@ -45,16 +45,23 @@ void LoadWindowFrames(int32_t style)
                                       "gfx\\interface\\tt12.bmp", "gfx\\interface\\tt11.bmp",
                                       "gfx\\interface\\tt13.bmp"};
     const char* const* names = style == 16 ? k16 : style == 8 ? k8 : style == 7 ? k7 : nullptr;
-    CFrameSet* set = style == 16 ? &WindowFrames16 : style == 8 ? &WindowFrames8 : &WindowFrames7;
     if (!names)
-        return;
+        return false;
     CPalette* palette = GetPalette("dialogue.act");
-    FreeSet(*set);
+    FreeSet(set);
     for (int i = 0; i < 9; ++i) {
-        (*set)[i] = new CVisual(names[i]);
-        (*set)[i]->SetPalette(palette);
+        set[i] = new CVisual(names[i]);
+        set[i]->SetPalette(palette);
     }
+    return true;
 }
+
+void LoadWindowFrames(int32_t style)
+{
+    LoadFrameSet(style == 16 ? WindowFrames16 : style == 8 ? WindowFrames8 : WindowFrames7, style);
+}
+
+void FreeFrameSet(CFrameSet& set) { FreeSet(set); }
 
 void FreeWindowFrames()
 {

@@ -19,6 +19,9 @@ using CFrameSet = CVisual* [9];
 
 /** Styles 16, 8 and 7 (tooltips); any other does nothing. */
 void LoadWindowFrames(int32_t style);
+/** The pieces of a style into a set of the caller's (its old pieces deleted); false for another style. */
+bool LoadFrameSet(CFrameSet& set, int32_t style);
+void FreeFrameSet(CFrameSet& set);
 void FreeWindowFrames();
 extern CFrameSet WindowFrames16, WindowFrames8, WindowFrames7;
 /** Where the next window without a position opens: (300, 100) at start-up. */

@@ -17,7 +17,8 @@
 #include "frontend/UserConfig.h"
 #include "gamescreen/ChatBox.h"
 #include "gamescreen/Console.h"
-#include "gamescreen/GoToBox.h"
+#include "gamescreen/menus/GotoBox.h"
+#include "gamescreen/menus/UnitMarkers.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InGameMenu.h"
 #include "gamescreen/InterfaceButtonSet.h"
@@ -88,6 +89,9 @@ CWindowManager::~CWindowManager()
     delete fullscreen_background;
     delete attached;
     delete go_to_box;
+    if (unit_markers && DrawList)
+        DrawList->Remove(unit_markers);
+    delete unit_markers;
     listeners.RemoveAll();
 }
 
@@ -172,7 +176,7 @@ void CWindowManager::LoadSkin()
     FindSkinFile(top_bar, "topbar.bmp");
     FindSkinFile(sidebar_background, "sidebar_A.bmp");
     FindSkinFile(fullscreen_background, "fullscreen.bmp");
-    go_to_box = new CGoToBox();
+    go_to_box = new CGotoBox();
 }
 
 void CWindowManager::DrawTopBar()
@@ -273,12 +277,19 @@ void CWindowManager::ChangeGameSpeed(int32_t key)
         next = speed - 1;
     if (next == speed || next < 0 || next > 7)
         return;
-    UserConfig->SetWord(kUserConfigGameSpeedOffset, next);
+    SetGameSpeed(next);
+}
+
+void CWindowManager::SetGameSpeed(int32_t speed)
+{
+    if (!IsHost() || !UserConfig || speed < 0 || speed > 7)
+        return;
+    UserConfig->SetWord(kUserConfigGameSpeedOffset, speed);
     if (GameTimer)
-        GameTimer->ticksPerHour = kTicksPerHourBySpeed[next];
-    char key_[32];
-    std::snprintf(key_, sizeof key_, "GAMESPEED%d", next);
-    const char* text = TextDB.GetText(key_);
+        GameTimer->ticksPerHour = kTicksPerHourBySpeed[speed];
+    char key[32];
+    std::snprintf(key, sizeof key, "GAMESPEED%d", speed);
+    const char* text = TextDB.GetText(key);
     if (HistoryLog)
         HistoryLog->AddEntry(new CHistoryLogEntry(text), -1);
     SendEventToNetworkNow(new CKVTextEvent(text, LocalPlayerIndex(), 0, 0));
@@ -359,7 +370,7 @@ int32_t CWindowManager::HandleInputEvent(CKVEvent* event)
         answer = windows.HandleEvent(event);
     if (answer == 0 && HumanCountry && IsTutorialGame())
         answer = HumanCountry->HandleTutorialInput(event);
-    if (answer == 0 && HumanCountry && !HumanCountry->transient_panel && LogShown() && HistoryLog)
+    if (answer == 0 && HumanCountry && !HumanCountry->confirmation_box && LogShown() && HistoryLog)
         answer = HistoryLog->HandleEvent(event);
     if (answer)
         return answer;

@@ -10,10 +10,11 @@
 #include "graphics/Screen.h"
 #include "graphics/Visual.h"
 
-class CGoToBox;
+class CGotoBox;
 class CImage;
 class CInputListener;
 class CKVEvent;
+class CUnitMarkers;
 class CWindowBase;
 
 class CWindowManager : public CDrawable, public CScreen {
@@ -58,7 +59,9 @@ public:
     /** Not owned. */
     CLinkedList<CInputListener*> listeners;
     CDrawable* attached = nullptr;
-    CGoToBox* go_to_box = nullptr;
+    CGotoBox* go_to_box = nullptr;
+    /** The game's one set of unit markers (owned); the game screen makes it. */
+    CUnitMarkers* unit_markers = nullptr;
     CVisual* top_bar_plate = nullptr;
     CVisual* top_bar = nullptr;
     CVisual* sidebar_background = nullptr;
@@ -68,6 +71,9 @@ public:
 
     /** The game-speed keys on the host (Ctrl and '+' or '-'). */
     void ChangeGameSpeed(int32_t key);
+    /** On the host: the speed 0..7 becomes the setting and the clock's, told in the log and to
+     *  the other players. */
+    void SetGameSpeed(int32_t speed);
 
 private:
     bool ScreenIsTall();

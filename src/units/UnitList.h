@@ -98,7 +98,7 @@ public:
     // The player's selection (this list is the selection)
     /** Full control; else the player's, its military control's or its controller's unit, and of the first
      *  unit's kind while Shift or a drag selection adds to the selection. */
-    bool CanAddToSelection(const CUnit* unit) const;
+    bool CanJoinSelection(const CUnit* unit) const;
     void SelectUnit(CUnit* unit);
     void DeselectUnit(CUnit* unit);
 

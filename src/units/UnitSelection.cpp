@@ -74,7 +74,7 @@ bool CUnitList::AllInSameProvince() const
     return first != nullptr;
 }
 
-bool CUnitList::CanAddToSelection(const CUnit* unit) const
+bool CUnitList::CanJoinSelection(const CUnit* unit) const
 {
     if (ConsoleFullControl)
         return true;
@@ -88,7 +88,7 @@ bool CUnitList::CanAddToSelection(const CUnit* unit) const
         return false;
     if (IsEmpty())
         return true;
-    if (!ShiftDown && !HumanCountry->IsDragSelecting())
+    if (!ShiftDown && !HumanCountry->IsBoxSelecting())
         return true;
     const CUnit* first = head->value;
     if (!first)

@@ -173,7 +173,7 @@ int32_t CUnitList::DrawSprites(uint32_t mode, bool small, bool markersOnly)
         CHQMarker& marker = u->GetMarks().hqMarker;
         marker.SetPosition(p.x, p.y + a);
         int32_t g = 0;
-        if ((hasSelectedUnit && HumanCountry && HumanCountry->MayCommandUnit(u)) || u->selected) {
+        if ((hasSelectedUnit && HumanCountry && HumanCountry->IsUnitSelectable(u)) || u->selected) {
             marker.Draw(0);
             g = marker.height + 1;
         }

@@ -14,6 +14,7 @@
 #include "engine/EventTypes.h"
 #include "engine/NetworkEvent.h"
 #include "engine/headless/HeadlessNet.h"
+#include "support/NetworkIntake.h"
 #include "units/Unit.h"
 
 namespace {
@@ -44,16 +45,7 @@ protected:
     // Whether the host takes the block from a client leading `country` (or from the host itself).
     static bool Takes(const CKVEvent& event, int32_t country, bool fromHost = false)
     {
-        std::vector<uint8_t> message(2 + event.blockSize + 3, 0);
-        const uint16_t length = static_cast<uint16_t>(event.blockSize + 2);
-        message[0] = static_cast<uint8_t>(length);
-        message[1] = static_cast<uint8_t>(length >> 8);
-        std::memcpy(message.data() + 2, event.data, event.blockSize);
-        CNetworkEvent form(message.data(), static_cast<uint32_t>(message.size()));
-        CKVEvent* made = CreateEventFromNetwork(form, CNetworkSender{fromHost, country});
-        const bool taken = made != nullptr;
-        delete made;
-        return taken;
+        return qvtest::IntakeTakes(event, country, fromHost);
     }
 
     CUnit* red = nullptr;

@@ -15,7 +15,6 @@
 #include "events/EventDatabase.h"
 #include "events/ScriptedEvent.h"
 #include "frontend/FrontEnd.h"
-#include "gamescreen/EndGameWindow.h"
 #include "gamescreen/HumanCountry.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
@@ -30,6 +29,8 @@ struct Heard {
 };
 std::vector<Heard> Broadcasts;
 std::vector<uint32_t> HumanHeard;
+// The end-of-game boxes the time server asked for: {local, winner}.
+std::vector<std::pair<uint32_t, uint32_t>> EndBoxesAsked;
 
 // Outside a game the system broadcast ends at the front end: it hears every routed event.
 struct CRecordingFrontEnd : CFrontEnd {
@@ -51,10 +52,16 @@ struct CRecordingHuman : CHumanCountry {
 
 class TimeServerTest : public ::testing::Test {
 protected:
+    void (*gameScreenBox)(uint32_t, uint32_t) = nullptr;
     void SetUp() override
     {
         Broadcasts.clear();
         HumanHeard.clear();
+        EndBoxesAsked.clear();
+        gameScreenBox = TimeServerScreens.showEndOfGame;
+        TimeServerScreens.showEndOfGame = [](uint32_t local, uint32_t winner) {
+            EndBoxesAsked.emplace_back(local, winner);
+        };
         GameTimer = &timer;
         TimeServer = &server;
         FrontEnd = &front;
@@ -65,8 +72,7 @@ protected:
     void TearDown() override
     {
         Scheduler.DeleteAll();
-        delete EndGameWindow;
-        EndGameWindow = nullptr;
+        TimeServerScreens.showEndOfGame = gameScreenBox;
         GlobalData.winner = CObjectId();
         GlobalData.eventDatabase = nullptr;
         CountryTable[7] = nullptr;
@@ -184,43 +190,29 @@ TEST_F(TimeServerTest, FaultyHourCountIsBoundedToAYear)
 
 TEST_F(TimeServerTest, WinnerWithoutEndObjectStopsTheClock)
 {
-    CAlliance axis;
-    CRecordingHuman ally(9);
-    HumanCountry = &human;  // the ally's game screen took the pointer as it was built
-    CountryTable[9] = &ally;
-    human.alliance = &axis;
-    ally.alliance = &axis;
     GlobalData.winner = CObjectId(3, 1);
+    EXPECT_FALSE(server.HasWinner());
     SendWinner(9, 3, CObjectId());
     EXPECT_FALSE(timer.running);
     EXPECT_EQ(server.GetEndKind(), 3u);
+    EXPECT_TRUE(server.HasWinner());
+    EXPECT_EQ(server.GetWinnerCountry(), 9u);
     EXPECT_TRUE(GlobalData.winner.IsNull());
-    ASSERT_NE(EndGameWindow, nullptr);
-    EXPECT_EQ(EndGameWindow->localCountry, 7u);
-    EXPECT_EQ(EndGameWindow->winnerCountry, 9u);
-    EXPECT_EQ(EndGameWindow->ending, "END_GOOD");
-    EXPECT_EQ(EndGameWindow->header, TextDB.GetText("END_GOOD_HEADER"));
-    EXPECT_TRUE(EndGameWindow->hasButton);
+    // The end-of-game box for the local player and the winner; the player's answer ends the game.
+    EXPECT_EQ(EndBoxesAsked, (std::vector<std::pair<uint32_t, uint32_t>>{{7u, 9u}}));
     EXPECT_TRUE(HumanHeard.empty());
     Scheduler.RunDue();
     EXPECT_TRUE(HumanHeard.empty());
-
-    // Another alliance, or none at all, is the bad ending.
-    CAlliance allies;
-    ally.alliance = &allies;
     SendWinner(9, 5, CObjectId());
-    EXPECT_EQ(EndGameWindow->ending, "END_BAD");
-    human.alliance = ally.alliance = nullptr;
-    SendWinner(9, 5, CObjectId());
-    EXPECT_EQ(EndGameWindow->ending, "END_BAD");
     EXPECT_EQ(server.GetEndKind(), 5u);
+    EXPECT_EQ(EndBoxesAsked.size(), 2u);
 }
 
 TEST_F(TimeServerTest, WinnerWithEndObjectQueuesTheGameWinner)
 {
     SendWinner(9, 6, CObjectId(4712, 33));
     EXPECT_TRUE(timer.running);
-    EXPECT_EQ(EndGameWindow, nullptr);
+    EXPECT_TRUE(EndBoxesAsked.empty());
     EXPECT_EQ(GlobalData.winner, CObjectId(4712, 33));
     EXPECT_EQ(server.GetEndKind(), 6u);
     EXPECT_TRUE(HumanHeard.empty());  // queued, not routed at once
@@ -293,6 +285,6 @@ TEST_F(TimeServerTest, EventsAreDroppedWithoutATimeServer)
     SendWinner(9, 3, CObjectId());
     EXPECT_TRUE(Broadcasts.empty());
     EXPECT_TRUE(timer.running);
-    EXPECT_EQ(EndGameWindow, nullptr);
+    EXPECT_TRUE(EndBoxesAsked.empty());
     EXPECT_EQ(timer.date.year, 1940);
 }

@@ -85,6 +85,11 @@ TEST_F(GameStartFlowTest, SinglePlayerSampleNationOptionsAndStart)
     for (int i = 0; i < 5 && !GameSession->gameStarted; ++i)
         Turns(1);
     Turns(1);
+    // The game opens with its information box; its button closes it.
+    CScenarioInfoBox* box = OpenInformationBox();
+    ASSERT_NE(box, nullptr);
+    ClickAt(box->button->x + box->button->GetWidth() / 2, box->button->y + box->button->GetHeight() / 2, true);
+    EXPECT_EQ(OpenInformationBox(), nullptr);
     // The map shows the nation's capital in the middle.
     const CProvince* capital = GetProvince(uint32_t(GetCountry(u00)->GetEffectiveCapitalId()));
     CPoint middle;

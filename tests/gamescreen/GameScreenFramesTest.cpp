@@ -88,6 +88,8 @@ TEST_F(GameScreenFramesTest, PagesOfTheInterfaceButtons)
             ClickAt(button->x + button->GetWidth() / 2, button->y + button->GetHeight() / 2, true);
         else
             human->ShowSidebarWindow(p.page);
+        // The button's tooltip would lie over the page's title: the mouse rests where nothing answers.
+        MoveMouseTo(100, 600);
         Turns(1);
         EXPECT_EQ(human->sidebar_page, uint32_t(p.page));
         if (const char* key = CHumanCountry::PageHeaderKey(p.page)) {

@@ -1,5 +1,7 @@
 // Bitmap fonts against pixels: colour codes, escapes, line breaks, clipping, measuring and wrapping,
 // and strips that are short or missing.
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +146,28 @@ TEST_F(BitmapFontTest, ShortAndMissingStripsNeverReadOrDrawPastTheirEnd)
     EXPECT_EQ(missing.DrawText("abc", 0, 0, target.get(), 0xFFFF), 0);
     EXPECT_EQ(missing.GetTextWidth("abc"), 0);
     EXPECT_EQ(At(*target, 0, 0), kBack);
+}
+
+// The sample's strips give the space a width a reader sees between words: at least two pixels and
+// two fifths of an "n", in every face and size (a strip as narrow as its widest glyph made it one pixel).
+TEST_F(BitmapFontTest, TheSampleStripsSpaceTheirWords)
+{
+    const char* const strips[] = {"arial8.bmp",          "eurostilecond10.bmp",     "eurostilecond14.bmp",
+                                  "eurostilecond14bold.bmp", "eurostilecond14FixNum.bmp", "eurostilecond18bold.bmp",
+                                  "eurostilecond20bold.bmp", "eurostilecond24bold.bmp"};
+    const int32_t heights[] = {8, 10, 14, 14, 14, 18, 20, 24};
+    std::filesystem::create_directories("gfx/fonts");
+    for (size_t i = 0; i < std::size(strips); ++i) {
+        std::filesystem::copy_file(std::string(QV_DATA_DIR) + "/gfx/fonts/" + strips[i],
+                                   std::string("gfx/fonts/") + strips[i]);
+        CBitmapFont sample;
+        ASSERT_TRUE(sample.Load(strips[i], heights[i])) << strips[i];
+        const int32_t space = sample.GetTextWidth(" ");
+        EXPECT_GE(space, 2) << strips[i];
+        EXPECT_GE(5 * space, 2 * sample.GetTextWidth("n")) << strips[i];
+        EXPECT_EQ(sample.GetTextWidth("Owned by"), sample.GetTextWidth("Owned") + space + sample.GetTextWidth("by"))
+            << strips[i];
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "gamescreen/HumanCountry.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
+#include "units/Unit.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ protected:
     void TearDown() override
     {
         HumanCountry = nullptr;
+        FogOfWar = true;
         MapSelectedProvince = 0;
         CurrentMapMode = 0;
         MapDisplayFlags = 0;
@@ -99,6 +101,9 @@ TEST_F(MapModesTest, ColoursShadesAndLightByMode)
         {17, 1, 11, 15, 1, 0x241FF},
         {18, 3, 2, 15, 1, 0x241FF},
     };
+    // The colours and shades by mode with every province seen (no fog of war); the fog's light
+    // follows.
+    FogOfWar = false;
     for (const Case& c : cases) {
         RecolorMap(1, c.mode);
         const CProvince& p = ProvinceArray[c.province];
@@ -106,6 +111,21 @@ TEST_F(MapModesTest, ColoursShadesAndLightByMode)
         EXPECT_EQ(p.map_shade, c.shade) << "mode " << c.mode << " province " << c.province;
         EXPECT_EQ(p.map_lit, c.lit) << "mode " << c.mode << " province " << c.province;
         EXPECT_EQ(MapDisplayFlags, c.flags) << "mode " << c.mode;
+    }
+    // Under the fog the viewer sees only its own provinces here (they have no neighbours), but
+    // the whole world in modes 7 and 8 and past the last; a province off the map stays dark.
+    FogOfWar = true;
+    const struct {
+        int32_t mode;
+        int32_t province;
+        uint8_t lit;
+    } light[] = {{0, 1, 1}, {0, 9, 1}, {0, 2, 0}, {0, 7, 0}, {3, 2, 0}, {3, 1, 1},
+                 {8, 2, 1}, {8, 8, 0}, {7, 6, 1}, {19, 3, 1}, {0, 3, 0}};
+    for (const auto& c : light) {
+        RecolorMap(1, c.mode);
+        const CProvince& p = ProvinceArray[c.province];
+        EXPECT_EQ(p.map_lit, c.lit) << "fog, mode " << c.mode << " province " << c.province;
+        EXPECT_EQ(p.map_color >= 32, c.lit == 0) << "fog, mode " << c.mode << " province " << c.province;
     }
 }
 

@@ -41,13 +41,21 @@ protected:
 TEST_F(WorldGeneratorTest, RemakesTheSampleWorldAndItsTables)
 {
 #if defined(QV_SANITIZED)
-    // The four light maps, compared nowhere here, are four fifths of the run and with the sanitizers
-    // take a minute: they are made in the optimised stage, where the whole map program runs.
+    // The four light maps are four fifths of the run and with the sanitizers take a minute: they are
+    // made and compared with data/ in the other builds.
     const char* const lightMaps = " --no-light-maps";
 #else
     const char* const lightMaps = "";
 #endif
     ASSERT_EQ(0, Run(std::string("sample \"") + QV_SOURCE_DIR + "/tools/worldgen/sample-world.txt\" out" + lightMaps));
+    // The committed light maps are the generator's: a change of the map or its builder re-makes them.
+    if (*lightMaps == '\0') {
+        for (const char* file : {"map/lightmap1.tbl", "map/lightmap2.tbl", "map/lightmap3.tbl", "map/lightmap4.tbl"}) {
+            EXPECT_TRUE(qvtest::ReadFile(std::string("out/") + file) ==
+                        qvtest::ReadFile(std::string(QV_DATA_DIR) + "/" + file))
+                << file << " differs from data/";
+        }
+    }
     for (const char* file : kWorldFiles) {
         const std::string made = qvtest::ReadFile(std::string("out/") + file);
         EXPECT_FALSE(made.empty()) << file;

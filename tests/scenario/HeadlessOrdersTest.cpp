@@ -12,6 +12,7 @@
 #include "engine/headless/HeadlessRun.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/Province.h"
+#include "map/WorldMap.h"
 #include "support/TempDir.h"
 #include "units/Unit.h"
 
@@ -75,6 +76,11 @@ TEST_F(HeadlessOrdersTest, TheLocalPlayerLeadsItsCountryAndItsMapOrdersMoveUnits
     EXPECT_TRUE(ledByPlayer);
     // The player's country is handed back: every country is the computer's again.
     EXPECT_EQ(CountryControllerKind[GetCountryIdByTag("U02")], kControllerComputer);
+    // And the map's mode, flags, viewer and selection go with the game: a later map draws as at the start.
+    EXPECT_EQ(CurrentMapMode, 0);
+    EXPECT_EQ(MapDisplayFlags, 0u);
+    EXPECT_EQ(MapViewerId, 0u);
+    EXPECT_EQ(MapSelectedProvince, 0);
 }
 
 TEST_F(HeadlessOrdersTest, AnUnknownCountryToLeadStartsNoGame)

@@ -22,6 +22,7 @@
 #include "map/WorldMap.h"
 #include "platform/Display.h"
 #include "scenario/ScenarioFixture.h"
+#include "units/Unit.h"
 
 namespace {
 
@@ -101,6 +102,11 @@ TEST_F(MapPictureTest, SampleScenarioDrawsThePoliticalMap)
     EXPECT_EQ(ExternalErrorCount, 0) << qvtest::ReadFile("savedebug.txt");
     HumanCountry = dynamic_cast<CHumanCountry*>(CountryTable[u00]);
     ASSERT_NE(HumanCountry, nullptr);
+    // The whole political map, seen without the fog of war.
+    const struct FogGuard {
+        FogGuard() { FogOfWar = false; }
+        ~FogGuard() { FogOfWar = true; }
+    } noFog;
     RecolorMap(u00, 0);
     for (int32_t i = 0; i < ProvinceCount; ++i)
         EXPECT_EQ(ProvinceArray[i].map_lit, ProvinceArray[i].ignored ? 0 : 1) << i;
@@ -175,6 +181,11 @@ TEST_F(MapPictureTest, FullFramesKeepTheirPixelsAtEveryZoom)
     ASSERT_NE(ProvinceArray, nullptr);
     HumanCountry = dynamic_cast<CHumanCountry*>(CountryTable[u00]);
     ASSERT_NE(HumanCountry, nullptr);
+    // The whole political map, seen without the fog of war.
+    const struct FogGuard {
+        FogGuard() { FogOfWar = false; }
+        ~FogGuard() { FogOfWar = true; }
+    } noFog;
     RecolorMap(u00, 0);
     const CProvince& hannover = ProvinceArray[3];
     // The sample's Albania is U00's colony and Croatia is held by U02; Memel and the endless-war

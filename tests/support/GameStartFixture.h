@@ -24,14 +24,17 @@
 #include "frontend/setup/ScenarioPlate.h"
 #include "frontend/setup/SinglePlayerSetupScreen.h"
 #include "ui/Button.h"
+#include "ui/TextButton.h"
 #include "country/CountryTags.h"
 #include "gamescreen/GameScreenMarkers.h"
+#include "gamescreen/end/InfoBoxes.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/messages/HistoryLog.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/DrawList.h"
 #include "graphics/Image.h"
 #include "graphics/Palette.h"
+#include "graphics/MapSprite.h"
 #include "graphics/RunLength.h"
 #include "graphics/Screen.h"
 #include "map/MapRenderer.h"
@@ -46,6 +49,7 @@
 #include "scenario/ScenarioFixture.h"
 #include "support/FrameGolden.h"
 #include "ui/MessageBox.h"
+#include "ui/WindowBase.h"
 #include "ui/WindowManager.h"
 
 namespace qvtest {
@@ -101,6 +105,8 @@ protected:
         FrontEnd = nullptr;
         delete WindowManager;
         WindowManager = nullptr;
+        // The list does not own its drawables: a dead unit's fading picture would outlive the test.
+        ClearMapPictures();
         delete DrawList;
         DrawList = nullptr;
         FrontEndSleepMs = 15;
@@ -173,6 +179,19 @@ protected:
             ASSERT_TRUE(RunMainLoopTurn());
         }
     }
+    /** The mouse moves there as raw input, then one turn of the main loop. */
+    static void MoveMouseTo(int32_t x, int32_t y)
+    {
+        std::vector<plat::ScriptedInput> lines;
+        std::string error;
+        ASSERT_TRUE(plat::ParseInputScript("0 move " + std::to_string(x) + " " + std::to_string(y) + "\n", &lines,
+                                           &error))
+            << error;
+        plat::InputScript input;
+        input.Load(lines);
+        input.FeedFrame(0);
+        ASSERT_TRUE(RunMainLoopTurn());
+    }
     static void Turns(int n)
     {
         for (int i = 0; i < n; ++i)
@@ -181,7 +200,7 @@ protected:
     void ClickOn(const CButton* b) { ClickAt(b->x + b->GetWidth() / 2, b->y + b->GetHeight() / 2); }
     /** Single player from the front end: the sample, the shield of the tag, Start, and the first
      *  frames of the game; the game screen, or null when it was not reached. */
-    CHumanCountry* StartSampleAs(const char* tag)
+    CHumanCountry* StartSampleAs(const char* tag, const char* scenarioFile = nullptr, bool startClock = true)
     {
         FrontEnd->SwitchScreen(2);
         auto* page = dynamic_cast<CSinglePlayerSetupScreen*>(FrontEnd->currentScreen);
@@ -192,6 +211,11 @@ protected:
         if (!page->scenarioList->head)
             return nullptr;
         auto* sample = static_cast<CScenarioPlate*>(page->scenarioList->head->value);
+        // Another scenario of the list by its file name.
+        for (auto* n = page->scenarioList->head; scenarioFile && n; n = n->next)
+            if (auto* plate = dynamic_cast<CScenarioPlate*>(n->value);
+                plate && plate->GetFileName() && std::strstr(plate->GetFileName(), scenarioFile))
+                sample = plate;
         ClickAt(sample->x + 20, sample->y + sample->GetHeight() / 2);
         const uint32_t country = GetCountryIdByTag(tag);
         for (CCountrySelectButton* b : page->infoPanel->shields)
@@ -201,7 +225,23 @@ protected:
         for (int i = 0; i < 8 && !(GameSession && GameSession->gameStarted); ++i)
             Turns(1);
         Turns(1);
+        // The game opens with its information box: its button starts the clock.
+        if (CScenarioInfoBox* box = startClock ? OpenInformationBox() : nullptr) {
+            ClickAt(box->button->x + box->button->GetWidth() / 2, box->button->y + box->button->GetHeight() / 2, true);
+            EXPECT_EQ(OpenInformationBox(), nullptr) << "the button closes the box";
+        }
         return HumanCountry;
+    }
+
+    /** The scenario information box the window manager holds; null when none is open. */
+    static CScenarioInfoBox* OpenInformationBox()
+    {
+        if (!WindowManager)
+            return nullptr;
+        for (auto* n = WindowManager->windows.children.head; n; n = n->next)
+            if (auto* box = dynamic_cast<CScenarioInfoBox*>(n->value))
+                return box;
+        return nullptr;
     }
 
     /** Beside the game screen's sidebar, below its top bar's buttons and off the history log's
@@ -211,8 +251,9 @@ protected:
         return x >= 264 && y >= 96 && !(HistoryLog && HistoryLog->HitTest(x, y));
     }
 
-    /** The open map's pixels outside the minimap become the view image. */
-    static void CoverSymbolsWithTheView()
+    /** The open map's pixels outside the minimap (and outside a window kept in view) become the
+     *  view image. */
+    static void CoverSymbolsWithTheView(const CWindowBase* kept = nullptr)
     {
         plat::Surface& back = *CScreen::backBuffer->surface;
         const CImage& view = *MapViewImage;
@@ -221,24 +262,30 @@ protected:
         ASSERT_NE(pixels, nullptr);
         for (int32_t y = 0; y < 768; ++y)
             for (int32_t x = 0; x < 1024; ++x)
-                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)))
+                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)) && !(kept && kept->ContainsPoint(x, y)))
                     reinterpret_cast<uint16_t*>(pixels + size_t(y) * size_t(back.Pitch()))[x] =
                         view.surface->PixelAt((x + view.origin_x) % view.width, (y + view.origin_y) % view.height);
         back.Unlock();
     }
 
     /** The open map's pixels that differ from the world map's view image, through its ring;
-     *  the minimap, which the map draws over its view, is left out. The provinces' symbols (cities,
-     *  flags, units) are drawn over the view too: a handful of pixels. */
+     *  the minimap, which the map draws over its view, and the tooltip beside the mouse are left
+     *  out. The provinces' symbols (cities, flags, units) are drawn over the view too: a handful
+     *  of pixels. */
     static int32_t PixelsOffTheViewImage()
     {
         const plat::Surface& back = *CScreen::backBuffer->surface;
         const CImage& view = *MapViewImage;
         const CMinimap* minimap = WorldMap ? WorldMap->minimap : nullptr;
+        const int32_t* tip = HumanCountry ? HumanCountry->tooltip_drawn : nullptr;
+        auto underTooltip = [tip](int32_t x, int32_t y) {
+            return tip && x >= tip[0] && x < tip[0] + tip[2] && y >= tip[1] && y < tip[1] + tip[3];
+        };
         int32_t off = 0;
         for (int32_t y = 0; y < 768; ++y)
             for (int32_t x = 0; x < 1024; ++x)
-                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)) && back.PixelAt(x, y) !=
+                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)) && !underTooltip(x, y) &&
+                    back.PixelAt(x, y) !=
                     view.surface->PixelAt((x + view.origin_x) % view.width, (y + view.origin_y) % view.height))
                     ++off;
         return off;

@@ -181,23 +181,23 @@ TEST_F(UnitStacksTest, SelectionRules)
     CUnit* fleet = Make<CNavalUnit>(1, 1, 21);
     CUnit* army = Make<CLandUnit>(1, 1, 0);
     CSelectionUnitList& selection = player->selection;
-    EXPECT_TRUE(selection.CanAddToSelection(own));
-    EXPECT_FALSE(selection.CanAddToSelection(foreign));
+    EXPECT_TRUE(selection.CanJoinSelection(own));
+    EXPECT_FALSE(selection.CanJoinSelection(foreign));
     selection.SelectUnit(own);
     EXPECT_TRUE(own->selected);
-    EXPECT_TRUE(selection.CanAddToSelection(fleet));  // it would replace the selection
+    EXPECT_TRUE(selection.CanJoinSelection(fleet));  // it would replace the selection
     ShiftDown = 1;
-    EXPECT_FALSE(selection.CanAddToSelection(fleet));
-    EXPECT_TRUE(selection.CanAddToSelection(army));
+    EXPECT_FALSE(selection.CanJoinSelection(fleet));
+    EXPECT_TRUE(selection.CanJoinSelection(army));
     ShiftDown = 0;
     player->drag_box = 1;
-    EXPECT_FALSE(selection.CanAddToSelection(fleet));
+    EXPECT_FALSE(selection.CanJoinSelection(fleet));
     player->drag_box = 0;
     CountryTable[2]->military_control[1] = 1;
-    EXPECT_TRUE(selection.CanAddToSelection(foreign));
+    EXPECT_TRUE(selection.CanJoinSelection(foreign));
     CountryTable[2]->military_control[1] = 0;
     ConsoleFullControl = 1;
-    EXPECT_TRUE(selection.CanAddToSelection(foreign));
+    EXPECT_TRUE(selection.CanJoinSelection(foreign));
     selection.DeselectUnit(own);
     EXPECT_FALSE(own->selected);
     EXPECT_TRUE(selection.IsEmpty());

@@ -87,6 +87,9 @@ bool DrawStrip(FT_Library library, const std::string& fontFolder, const Strip& s
             }
         width = std::max({width, cell.advance, cell.left + cell.width});
     }
+    // The game takes a sixth of the strip's width as the space: wide enough for the face's own space.
+    if (FT_Load_Char(face, 0x20, FT_LOAD_DEFAULT) == 0)
+        width = std::max(width, 6 * int(face->glyph->advance.x / 64));
     std::vector<uint8_t> pixels(size_t(width) * size_t(h) * 223, 255);
     for (int i = 0; i < 223; ++i) {
         const Cell& cell = cells[size_t(i)];

@@ -41,6 +41,8 @@ int Usage()
                  "  ACTOR answers the peace offer of TARGET); may be repeated\n"
                  "  --move DAY:UNIT:PROVINCE the player's map order on that day: the unit (its id number or its\n"
                  "  name) goes to the province; may be repeated\n"
+                 "  --click DAY:UNIT:PROVINCE the same order given with the mouse on the player's game screen: a left\n"
+                 "  click on the unit's figure, a right click on the province; may be repeated\n"
                  "  --peace DAY:ACTOR:TARGET ACTOR offers TARGET peace without terms in their war; may be repeated\n"
                  "  --tagchange DAY:FROM:TO the host sends a change of the TAG FROM to TO on that day\n"
                  "  --option BYTE=VALUE a word of the player's settings block once the game has started; may be repeated\n"
@@ -298,10 +300,11 @@ int main(int argc, char** argv)
             if (!ParseDiplomaticOrder(v, d))
                 return Usage();
             options.diplomaticOrders.push_back(d);
-        } else if (!std::strcmp(a, "--move")) {
+        } else if (!std::strcmp(a, "--move") || !std::strcmp(a, "--click")) {
             HeadlessOptions::MoveOrder m;
             if (!ParseMoveOrder(v, m))
                 return Usage();
+            m.byMouse = a[2] == 'c';
             options.moveOrders.push_back(m);
         } else if (!std::strcmp(a, "--peace")) {
             std::string f[3];
@@ -394,6 +397,11 @@ int main(int argc, char** argv)
     std::printf("date reached: %d-%02d-%02d %02d:00 (from %d-%02d-%02d)\n", s.dateReached.year,
                 s.dateReached.month + 1, s.dateReached.day + 1, s.dateReached.hour, s.startDate.year,
                 s.startDate.month + 1, s.startDate.day + 1);
+    if (s.gameEnded)
+        std::printf("game end: kind %u, winner %s; %s %s\n", s.endKind,
+                    s.winnerCountry ? GetCountryTag(s.winnerCountry) : "none",
+                    s.playerCountry ? GetCountryTag(s.playerCountry) : "nobody",
+                    s.playerWon ? "sees the victory page" : "sees the defeat page");
     std::printf("countries: %d\nprovinces owned: %d\nevents routed: %llu\nframes: %llu\n", s.countries,
                 s.provinces, static_cast<unsigned long long>(s.eventsRouted),
                 static_cast<unsigned long long>(s.frames));

@@ -27,6 +27,18 @@ inline bool Save(const std::string& path, const std::vector<uint8_t>& bytes)
     return std::fclose(f) == 0 && ok;
 }
 
+/** A text file of the game's: its lines end with CR LF. */
+inline bool SaveLines(const std::string& path, const std::string& lines)
+{
+    std::vector<uint8_t> bytes;
+    for (char c : lines) {
+        if (c == '\n')
+            bytes.push_back('\r');
+        bytes.push_back(uint8_t(c));
+    }
+    return Save(path, bytes);
+}
+
 struct Rgb {
     uint8_t r, g, b;
 };

@@ -151,6 +151,9 @@ std::string ConnectionTexts();
 std::string GameMessageTexts();
 
 std::vector<std::pair<const char*, const char*>> GameScreenTextRows();
+std::vector<std::pair<const char*, const char*>> TooltipTextRows();
+std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
+std::vector<std::pair<const char*, const char*>> MenuTextRows();
 
 bool WriteFrontEndFiles()
 {
@@ -196,6 +199,12 @@ bool WriteFrontEndFiles()
     texts += SetupTexts();
     texts += ConnectionTexts();
     for (const auto& [key, text] : GameScreenTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : TooltipTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : MapOrderTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : MenuTextRows())
         texts += TextRow(key, text);
     texts += GameMessageTexts();
     texts += "#EOF;;;;;;;;;;;\n";

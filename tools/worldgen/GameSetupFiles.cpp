@@ -18,17 +18,7 @@ namespace {
 using bmpwriter::Canvas;
 using bmpwriter::Rgb;
 
-// The game's text files end their lines with CR LF.
-bool WriteLines(const std::string& path, const std::string& lines)
-{
-    std::vector<uint8_t> bytes;
-    for (char c : lines) {
-        if (c == '\n')
-            bytes.push_back('\r');
-        bytes.push_back(uint8_t(c));
-    }
-    return bmpwriter::Save(path, bytes);
-}
+bool WriteLines(const std::string& path, const std::string& lines) { return bmpwriter::SaveLines(path, lines); }
 
 std::string ReadWhole(const std::string& path)
 {

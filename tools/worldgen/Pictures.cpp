@@ -297,6 +297,8 @@ bool WriteWidgetPictures();
 bool WriteInputPictures();
 bool WriteGameScreenPictures();
 bool WriteMessagePictures();
+bool WriteMapOrderPictures();
+bool WriteMenuPictures();
 
 bool WritePictures()
 {
@@ -305,6 +307,8 @@ bool WritePictures()
     ok = WriteInputPictures() && ok;
     ok = WriteGameScreenPictures() && ok;
     ok = WriteMessagePictures() && ok;
+    ok = WriteMapOrderPictures() && ok;
+    ok = WriteMenuPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;
     ok = WriteCursor("gfx/interface/cursor_inactive.bmp", false) && ok;

@@ -57,6 +57,7 @@
 bool WritePictures();
 bool WriteFrontEndFiles();
 bool WriteGameSetupFiles();
+bool WriteEndGameFiles();
 bool WriteCountryPictures(const std::vector<std::pair<std::string, std::string>>& tagsAndColours);
 bool WriteSounds();
 bool WriteEventPicture();
@@ -1232,6 +1233,7 @@ int main(int argc, char** argv)
         ok = ok && WriteEventPicture();
         ok = ok && WriteFrontEndFiles();
         ok = ok && WriteGameSetupFiles();
+        ok = ok && WriteEndGameFiles();
         ok = ok && WriteButtonFiles();
     }
     detail::ResetLogState();

@@ -24,11 +24,7 @@
 
 namespace {
 
-constexpr uint32_t kAssumeMilitaryControl = 11;
-constexpr uint32_t kDemandTerritory = 17;
-constexpr uint32_t kTrade = 18;
-constexpr uint32_t kNonAggression = 19;
-constexpr uint32_t kTradeAgreement = 21;
+using namespace diplomatic_payload::actions;
 
 int32_t R(int32_t n) { return n > 0 ? plat::Random() % n : 0; }
 
@@ -45,21 +41,6 @@ bool Lists(const CLinkedList<uint32_t>& list, uint32_t id)
     return false;
 }
 
-/** The offer part of the event's block as the reply builders take it. */
-CDiplomaticOffer OfferOf(const CKVEvent& event)
-{
-    namespace dp = diplomatic_payload;
-    CDiplomaticOffer offer;
-    for (int i = 0; i < 40; ++i)
-        offer.block[i] = event.GetU32(dp::kProvincesForReceiver + 4 * i);
-    for (int i = 0; i < 6; ++i)
-        offer.amounts[i] = event.GetF32(dp::kGoods + 4 * i);
-    offer.byte224 = event.GetU8(dp::kAgreement);
-    offer.byte225 = event.GetU8(dp::kAgreement2);
-    offer.value226 = event.GetU32(dp::kAgreementDays);
-    offer.byte230 = event.GetU8(dp::kAgreementFlag);
-    return offer;
-}
 
 CAIDiplomacyMinister* MinisterOf(const CAICountry& c)
 {
@@ -130,7 +111,7 @@ int32_t CAICountry::OnDiplomaticEvent(CKVEvent* event)
     }
     case kTrade:
     case kTradeAgreement: {
-        const CDiplomaticOffer reply = OfferOf(*event);
+        const CDiplomaticOffer reply = DiplomaticOfferOf(*event);
         CAIDiplomacyMinister* minister = MinisterOf(*this);
         bool accept = false;
         if (known && minister && event->blockSize >= kDiplomaticActionBlockSize) {

@@ -67,6 +67,14 @@ int32_t CCountry::OnAddClaim(CKVEvent* event)
     return 3;
 }
 
+bool CCountry::CanClaimProvince(int32_t provinceId) const
+{
+    const CProvince* province = ProvinceAt(provinceId);
+    if (!province || province->IsWater() || province->owner == this)
+        return false;
+    return !core_provinces.Contains(uint32_t(provinceId)) && !claimed_provinces.Contains(uint32_t(provinceId));
+}
+
 int32_t CCountry::OnRemoveClaim(CKVEvent* event)
 {
     const int32_t provinceId = event->GetI32(14);

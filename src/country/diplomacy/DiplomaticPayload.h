@@ -30,6 +30,15 @@ inline constexpr int kAgreementFlag = 230;
 inline constexpr int kSize = 232;
 inline constexpr int kListLength = 5;
 
+/** The action codes of the proposals a country answers. */
+namespace actions {
+inline constexpr uint32_t kAssumeMilitaryControl = 11;
+inline constexpr uint32_t kDemandTerritory = 17;
+inline constexpr uint32_t kTrade = 18;
+inline constexpr uint32_t kNonAggression = 19;
+inline constexpr uint32_t kTradeAgreement = 21;
+}  // namespace actions
+
 /** The reply field: a proposal, a refusal, an acceptance. */
 inline constexpr uint32_t kRequest = 0;
 inline constexpr uint32_t kRefused = 1;

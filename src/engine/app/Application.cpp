@@ -43,6 +43,7 @@
 #include "graphics/MapSprite.h"
 #include "scenario/GameVersion.h"
 #include "units/EquipmentListText.h"
+#include "ui/WindowBase.h"
 #include "ui/WindowManager.h"
 #include "units/PercentageBar.h"
 
@@ -430,6 +431,9 @@ int WinMain(const char* commandLine, int showCommand)
         WindowManager = new CWindowManager();
         WindowManager->Start();
     }
+    // The frames of the windows, menus, boxes and tooltips.
+    for (int32_t style : {16, 8, 7})
+        LoadWindowFrames(style);
     SetCurrentCursor(LoadCursorImage("gfx\\interface\\cursor_active.bmp"));
     // The info overlays above the game screen (the tutorial's arrows).
     CreateInfoOverlayManager();

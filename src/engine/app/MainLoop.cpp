@@ -243,6 +243,8 @@ void RunGameFrame()
     Trace("network bootup");
     StepNetworkBootup();
     Trace("map interaction");
+    if (HumanCountry && GameSession && GameSession->gameStarted)
+        HumanCountry->UpdateVisibility();
     if (!(FrontEnd && FrontEnd->active) && GameSession && GameSession->gameStarted && !GameSession->drawingSuppressed) {
         Trace("draw");
         if (DrawList)
@@ -256,7 +258,7 @@ void RunGameFrame()
         }
         if (!IsTutorialGame()) {
             if (HumanCountry)
-                HumanCountry->ShowGameEnd();
+                HumanCountry->OnGameEnd();
         } else if (FrontEnd) {
             FrontEnd->SwitchScreen(1);
         }

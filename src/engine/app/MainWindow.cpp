@@ -23,6 +23,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "scenario/GameSession.h"
+#include "ui/WindowBase.h"
 #include "ui/WindowManager.h"
 #include "units/PercentageBar.h"
 
@@ -204,6 +205,7 @@ void ShutDownApplication()
     DestroyInfoOverlayManager();
     delete WindowManager;
     WindowManager = nullptr;
+    FreeWindowFrames();
     // 23. The draw list.
     delete DrawList;
     DrawList = nullptr;

@@ -47,6 +47,10 @@ struct CDiplomaticOffer {
     uint8_t byte230 = 0;
 };
 
+class CKVEvent;
+/** The offer part of a diplomatic event's block (137) as the reply builders take it. */
+CDiplomaticOffer DiplomaticOfferOf(const CKVEvent& event);
+
 /** A peace offer of the peace conference. */
 struct CPeaceOffer {
     struct Province {

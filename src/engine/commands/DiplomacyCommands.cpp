@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "country/diplomacy/Alliance.h"
+#include "country/diplomacy/DiplomaticPayload.h"
 #include "country/Country.h"
 #include "country/diplomacy/Relations.h"
 #include "country/diplomacy/Treaty.h"
@@ -132,6 +133,21 @@ void CCountryCommands::SendTradeReply(uint32_t proposer, const CDiplomaticOffer&
     event->SetU32(226, withTail ? offer.value226 : 0);
     event->SetU8(230, withTail ? offer.byte230 : 0);
     SendEventNowHostOrClient(event);
+}
+
+CDiplomaticOffer DiplomaticOfferOf(const CKVEvent& event)
+{
+    namespace dp = diplomatic_payload;
+    CDiplomaticOffer offer;
+    for (int i = 0; i < 40; ++i)
+        offer.block[i] = event.GetU32(dp::kProvincesForReceiver + 4 * i);
+    for (int i = 0; i < 6; ++i)
+        offer.amounts[i] = event.GetF32(dp::kGoods + 4 * i);
+    offer.byte224 = event.GetU8(dp::kAgreement);
+    offer.byte225 = event.GetU8(dp::kAgreement2);
+    offer.value226 = event.GetU32(dp::kAgreementDays);
+    offer.byte230 = event.GetU8(dp::kAgreementFlag);
+    return offer;
 }
 
 void CCountryCommands::SendAcceptTrade(uint32_t proposer, const CDiplomaticOffer& offer)

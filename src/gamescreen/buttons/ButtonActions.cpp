@@ -6,6 +6,7 @@
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/buttons/ButtonLayout.h"
+#include "gamescreen/menus/UnitMarkers.h"
 #include "map/Construction.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
@@ -107,9 +108,20 @@ void CHumanCountry::OnButtonPressed(int32_t id)
         CancelSiteByButton(*this);
         return;
     case BUTTON_SELECT_ALL:
-        // No candidate list is kept yet: the selection is emptied and the page follows it.
+        // The units the last context menu gathered, as far as the player may select them.
         DeselectAll();
+        if (context_units)
+            for (auto* n = context_units->head; n; n = n->next)
+                if (!n->removed && n->value && IsUnitSelectable(n->value) && !selection.Contains(n->value))
+                    SelectUnit(n->value);
         ShowSelectionPage();
+        return;
+    case BUTTON_LOCATE_ARMIES:
+    case BUTTON_LOCATE_NAVIES:
+        if (CUnitMarkers* markers = GetUnitMarkers()) {
+            markers->SetMode(id == BUTTON_LOCATE_ARMIES ? 1 : 2);
+            markers->ScheduleClear();
+        }
         return;
     case BUTTON_PAUSE: {
         auto* pause = new CKVEvent18(_CKVEVT_PAUSE_, kSystemReceiverId);
@@ -121,7 +133,7 @@ void CHumanCountry::OnButtonPressed(int32_t id)
         ToggleArrowsByButton(*this);
         return;
     default:
-        // The unit markers and the in-game menu wait for their classes: a listener the game set may take them.
+        // The in-game menu waits for its class: a listener the game set may take it.
         if (id >= 0 && id < CInterfaceButtonSet::kButtonCount && button_listener && button_listener != this)
             button_listener->OnButtonPressed(id);
         return;

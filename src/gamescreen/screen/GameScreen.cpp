@@ -10,6 +10,9 @@
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/buttons/ButtonLayout.h"
+#include "gamescreen/menus/ConfirmationDialog.h"
+#include "gamescreen/menus/PopupMenu.h"
+#include "gamescreen/menus/UnitMarkers.h"
 #include "graphics/DrawList.h"
 #include "graphics/Palette.h"
 #include "graphics/Screen.h"
@@ -35,6 +38,13 @@ void CHumanCountry::BuildGameScreen()
     pauseCount.store(0);
     HumanCountry = this;
     interface_buttons = new CInterfaceButtonSet("config\\buttons.txt");
+    // The window manager keeps the one set of unit markers.
+    if (WindowManager) {
+        if (WindowManager->unit_markers && DrawList)
+            DrawList->Remove(WindowManager->unit_markers);
+        delete WindowManager->unit_markers;
+        WindowManager->unit_markers = new CUnitMarkers(this);
+    }
     status_bar_select = new CSprite("gfx\\interface\\statusbarselect.bmp");
     status_bar_select->SetFrameCount(9);
     status_bar_select->ticks_per_frame = 15;
@@ -52,6 +62,8 @@ void CHumanCountry::BuildGameScreen()
     if (DrawList) {
         for (int32_t pass : {0, 3, 2, 5, 4, 1})
             DrawList->Insert(this, kPassDepths[pass], pass);
+        if (CUnitMarkers* markers = GetUnitMarkers())
+            DrawList->Insert(markers, kMarkerDepth, 0);
         in_draw_list_ = true;
     }
     if (WindowManager) {
@@ -96,6 +108,13 @@ CHumanCountry::~CHumanCountry()
         WindowManager->RemoveThirdWindow(this);
     if (in_draw_list_ && DrawList)
         DrawList->Remove(this);
+    // The markers point at this country: they go with it.
+    if (WindowManager && WindowManager->unit_markers) {
+        if (DrawList)
+            DrawList->Remove(WindowManager->unit_markers);
+        delete WindowManager->unit_markers;
+        WindowManager->unit_markers = nullptr;
+    }
     ClearScreenParts();
     if (HumanCountry == this)
         HumanCountry = nullptr;
@@ -108,8 +127,13 @@ void CHumanCountry::ClearScreenParts()
             delete icon;
             icon = nullptr;
         }
-    delete transient_panel;
-    transient_panel = nullptr;
+    delete confirmation_box;
+    confirmation_box = nullptr;
+    delete context_menu;
+    context_menu = nullptr;
+    context_units = nullptr;
+    delete selection_candidates;
+    selection_candidates = nullptr;
     delete interface_buttons;
     interface_buttons = nullptr;
     for (CSidebarWindow*& page : sidebar_pages) {
@@ -131,6 +155,8 @@ void CHumanCountry::ClearScreenParts()
     popup_visual = black_stripe = black_stripe2 = minimap_overlay = nuke_icon = nullptr;
     decisions.RemoveAll();
     selection_ids.RemoveAll();
+    FreeTooltip();
+    FreeMapModeStack();
 }
 
 int32_t CHumanCountry::RequestPause(bool pause)
@@ -201,8 +227,13 @@ void CHumanCountry::ShowSidebarWindow(int32_t page)
     if (popup_visual)
         popup_visual->SetPosition(-10 - popup_visual->GetWidth(), -10 - popup_visual->GetHeight());
     MapViewerId = GetIndex();
+    if (CUnitMarkers* markers = GetUnitMarkers())
+        markers->SetMode(0);
     sidebar_page = uint32_t(page);
     sidebar_standard_page = IsStandardPageNumber(page) ? 1 : 0;
+    // The province and sea-zone pages measure the tooltip's distances from the province they show.
+    if (page == 1 || page == 4)
+        saved_selected_province = MapSelectedProvince;
     SetPageTitles("", "");
     ResetButtons();
     LayoutButtons();
@@ -240,33 +271,7 @@ void CHumanCountry::UpdateSelectionIds(const CObjectId& object, int32_t mode)
 
 void CHumanCountry::DeselectAll() { selection.DeselectAll(); }
 
-void CHumanCountry::ShowSelectionPage() { ShowSidebarWindow(selection.IsEmpty() ? 0 : 5); }
-
-bool CHumanCountry::IsPointOverInterface(int32_t sx, int32_t sy) const
-{
-    if (!IsStandardSidebarPage())
-        return true;
-    return sx < 256 || sy < 68;
-}
-
-int32_t CHumanCountry::HitTestMap(int32_t sx, int32_t sy)
-{
-    clicked_province = 0;
-    if (!WorldMap || IsPointOverInterface(sx, sy))
-        return 0;
-    CPoint at;
-    ScreenToMapPosition(&at, sx, sy);
-    const int32_t id = GetProvinceIdAt(at.x, at.y);
-    if (id <= 0 || id >= GetProvinceCount())
-        return 0;
-    clicked_province = id;
-    const CProvince* province = GetProvince(uint32_t(id));
-    if (province->IsWater())
-        return 11;
-    if (!province->owner)
-        return 7;
-    return province->owner == this ? 6 : 8;
-}
+CUnitMarkers* CHumanCountry::GetUnitMarkers() const { return WindowManager ? WindowManager->unit_markers : nullptr; }
 
 int32_t CHumanCountry::OnInputEvent(CKVEvent* event)
 {

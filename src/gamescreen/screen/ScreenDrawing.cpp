@@ -12,6 +12,8 @@
 #include "engine/app/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
+#include "gamescreen/menus/ConfirmationDialog.h"
+#include "gamescreen/menus/StatusTexts.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
 #include "graphics/Screen.h"
@@ -29,14 +31,10 @@ constexpr uint16_t kScreenWhite = 0xFFFF;
 uint16_t ScreenGreen() { return RgbToPixel16(100, 255, 100); }
 uint16_t ScreenRed() { return RgbToPixel16(255, 100, 100); }
 
-// Below 100,000 as it stands, from there in thousands with the thousands sign.
+// A stock truncated toward zero, in thousands from 100,000 on.
 void ThousandsText(char* out, size_t size, float stock)
 {
-    const int32_t value = int32_t(stock);
-    if (value < 100000)
-        FormatText(out, size, "%d", value);
-    else
-        FormatText(out, size, "%d%s", int32_t((int64_t(value) + 500) / 1000), TextDB.GetText("CHAR_THOUSAND"));
+    FormatText(out, size, "%s", FormatThousands(int32_t(stock)));
 }
 
 }  // namespace
@@ -49,7 +47,7 @@ int32_t CHumanCountry::DrawInterface(int32_t pass)
     switch (pass) {
     case 1:
         // The drag box, while the left button is held over the map.
-        if (MapModeShowsUnitsForDrawing() && drag_pending && LeftButtonDown && IsDragSelecting()) {
+        if (MapModeShowsUnitsForDrawing() && drag_pending && LeftButtonDown && IsBoxSelecting()) {
             const CPoint mouse = ui::MouseNow();
             back->pen_color = kScreenWhite;
             back->DrawLine(drag_start_x, drag_start_y, mouse.x, drag_start_y);
@@ -68,12 +66,18 @@ int32_t CHumanCountry::DrawInterface(int32_t pass)
             if (page->HasNavigation())
                 page->DrawNavigationButtons(back, 640);
         }
-        if (transient_panel)
-            transient_panel->Draw(0);
+        if (confirmation_box)
+            confirmation_box->Draw(0);
         break;
     }
     case 2:
         DrawTopBar();
+        break;
+    case 3:
+        DrawSelectionMarkers();
+        break;
+    case 5:
+        DrawTooltip();
         break;
     default:
         break;

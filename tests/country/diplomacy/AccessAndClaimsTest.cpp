@@ -257,8 +257,11 @@ TEST_F(AccessAndClaims, RelationChangesReachBothSidesClamped)
 
 TEST(AccessAndClaimsIntake, TheseExecutionsComeFromTheHostOnly)
 {
-    for (int type : {226, 227, 259, 260, 261, 262, 263, 270, 283, 284, 285, 286, 355, 358, 396, 397})
+    for (int type : {226, 227, 259, 260, 261, 262, 263, 270, 283, 284, 355, 358, 396, 397})
         EXPECT_EQ(EventSender::Host, kEventCatalogue[type].sender) << type;
+    // A player claims for the own country from the map's menu: the claim rows are the addressee's.
+    for (int type : {285, 286})
+        EXPECT_EQ(EventSender::Addressee, kEventCatalogue[type].sender) << type;
 }
 
 }  // namespace

@@ -1,0 +1,227 @@
+// The scenario information box's button starts the clock (298 alone, 299 in a network game), and
+// the proposals and leader news the local player gets: a peace taken without asking, automatic
+// trade answers at the threshold, no leader news in the first ten days.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/ObjectRegistry.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/diplomacy/DiplomaticPayload.h"
+#include "country/trade/TradeOffer.h"
+#include "database/GlobalData.h"
+#include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
+#include "engine/Scheduler.h"
+#include "frontend/UserConfig.h"
+#include "gamescreen/GameMessages.h"
+#include "gamescreen/HumanCountry.h"
+#include "gamescreen/end/InfoBoxes.h"
+#include "net/DirectPlaySession.h"
+#include "net/NetworkInterface.h"
+#include "scenario/GameSession.h"
+#include "support/TestProvinces.h"
+#include "units/Leader.h"
+
+namespace {
+
+struct QueuedStart {
+    uint16_t type;
+    uint32_t slot;
+    uint8_t network;
+};
+std::vector<QueuedStart> BoxQueued;
+std::vector<uint16_t> ProposalRouted;
+std::vector<int32_t> ProposalPosts;
+
+struct CInfoBoxProbe : CScenarioInfoBox {
+    using CScenarioInfoBox::CScenarioInfoBox;
+    using CScenarioInfoBox::OnButton;
+};
+
+class BoxesAndProposalsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetObjectRegistries(CObjectId(), 0);
+        provinces_ = qvtest::InstallTestProvinces(4);
+        CountryTable[2] = new CCountry(2);
+        human_ = new CHumanCountry(5);
+        CountryTable[5] = human_;
+        CountryControllerKind[5] = kControllerLocalHuman;
+        UserConfig = &config_;
+        GlobalData.startDate = CGameDate(0, 0, 0, 1936);
+        GameTimer = &timer_;
+        timer_.date = GlobalData.startDate;
+        GameSession = new CGameSession();
+        GameSession->gameStarted = 1;
+        BoxQueued.clear();
+        ProposalRouted.clear();
+        ProposalPosts.clear();
+        RouteObserver = [](const CKVEvent& e) { ProposalRouted.push_back(e.GetType()); };
+        CGameMessages::watcher = [](const CGameMessages::Posted& post) { ProposalPosts.push_back(post.type); };
+    }
+    void TearDown() override
+    {
+        RouteObserver = nullptr;
+        CGameMessages::watcher = nullptr;
+        Scheduler.DeleteAll();
+        delete GameSession;
+        GameSession = nullptr;
+        GameTimer = nullptr;
+        UserConfig = nullptr;
+        DirectPlaySession = nullptr;
+        NetworkInterface = nullptr;
+        CountryControllerKind[5] = 0;
+        GlobalData.startDate = CGameDate();
+        HumanCountry = nullptr;
+        qvtest::RemoveTestWorld(provinces_, 4);
+        FreeObjectRegistries();
+    }
+    static void CollectStarts()
+    {
+        BoxQueued.clear();
+        Scheduler.ForEach([](CKVEvent* e) {
+            if (e->GetType() == _CKVEVT_START_GAME_TIMER_ || e->GetType() == _CKVEVT_PLAYER_START_)
+                BoxQueued.push_back({e->GetType(), e->GetU32(14), e->network});
+        });
+        Scheduler.DeleteAll();
+    }
+    static CKVEvent* TradeProposal(uint32_t action, float oil)
+    {
+        namespace dp = diplomatic_payload;
+        auto* event = new CCatalogueEvent(_CKVEVT_DIPLOMATIC_EVENT_, CObjectId(kKindCountry, 5));
+        event->SetU32(dp::kAction, action);
+        event->SetU32(dp::kReply, dp::kRequest);
+        event->SetU32(dp::kSender, 2);
+        event->SetU32(dp::kTarget, 5);
+        event->SetF32(dp::kGoods + 4, oil);
+        return event;
+    }
+
+    CProvince* provinces_ = nullptr;
+    CHumanCountry* human_ = nullptr;
+    CUserConfig config_;
+    CGameTimer timer_;
+};
+
+TEST_F(BoxesAndProposalsTest, TheInformationBoxButtonStartsTheClockForEachKindOfGame)
+{
+    CInfoBoxProbe box(5);
+    box.OnButton();
+    CollectStarts();
+    ASSERT_EQ(BoxQueued.size(), 1u);
+    EXPECT_EQ(BoxQueued[0].type, _CKVEVT_START_GAME_TIMER_) << "single player";
+
+    CNetworkInterface net(0);
+    CDirectPlaySession session;
+    session.isOpen = 1;
+    session.playerCount = 2;
+    NetworkInterface = &net;
+    DirectPlaySession = &session;
+    for (const bool host : {true, false}) {
+        SCOPED_TRACE(host ? "host" : "client");
+        session.isHost = host ? 1 : 0;
+        session.localSlot = host ? 0 : 1;
+        box.OnButton();
+        CollectStarts();
+        ASSERT_EQ(BoxQueued.size(), 1u);
+        EXPECT_EQ(BoxQueued[0].type, _CKVEVT_PLAYER_START_);
+        EXPECT_EQ(BoxQueued[0].slot, host ? 0u : 1u);
+        EXPECT_EQ(BoxQueued[0].network, host ? 0 : 1) << "the host queues its own locally, a client for all";
+    }
+}
+
+TEST_F(BoxesAndProposalsTest, APeaceOfferToACountryWithoutProvincesIsTakenAtOnce)
+{
+    auto offer = [&] {
+        CCatalogueEvent event(_CKVEVT_OFFER_PEACE_, CObjectId(kKindCountry, 5));
+        event.SetId(18, CObjectId(4712, 77));
+        event.SetU32(24, 2);
+        ProposalRouted.clear();
+        human_->last_answer_dialog = 0;
+        human_->OnOfferPeace(&event);
+    };
+    offer();
+    EXPECT_EQ(ProposalRouted, std::vector<uint16_t>{_CKVEVT_REQ_ACCEPT_PEACE_});
+    EXPECT_EQ(human_->last_answer_dialog, 0u);
+    human_->controlled_provinces.AddTail(1);
+    offer();
+    EXPECT_TRUE(ProposalRouted.empty());
+    EXPECT_EQ(human_->last_answer_dialog, CHumanCountry::kPeaceProposal) << "the player is asked";
+}
+
+TEST_F(BoxesAndProposalsTest, TradeOffersAreAnsweredByTheSettingsAtTheThreshold)
+{
+    CTradeOffer probe;
+    CKVEvent* first = TradeProposal(18, 5.0f);
+    probe.SetFromActionData(first->data);
+    const int32_t value = GetCountry(2)->EvaluateTradeOffer(human_, probe);
+    struct Row {
+        const char* what;
+        uint32_t action;
+        int32_t switchOffset;
+        int32_t threshold;
+        int32_t post;  // 238 accepted, 239 refused, -1 the dialog
+    };
+    const Row rows[] = {
+        {"switch off: the dialog", 18, kUserConfigTradeAnswerOffset, value, -1},
+        {"value equal to the threshold", 18, kUserConfigTradeAnswerOffset, value, 238},
+        {"threshold above the value", 18, kUserConfigTradeAnswerOffset, value + 1, 239},
+        {"the trade agreement's own switch", 21, kUserConfigTradeSingleOffset, value, 238},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.what);
+        config_.SetWord(kUserConfigTradeAnswerOffset, 0);
+        config_.SetWord(kUserConfigTradeSingleOffset, 0);
+        if (r.post != -1)
+            config_.SetWord(r.switchOffset, 1);
+        config_.SetWord(kUserConfigTradeThresholdOffset, r.threshold);
+        ProposalPosts.clear();
+        human_->last_answer_dialog = 0;
+        CKVEvent* event = i == 0 ? first : TradeProposal(r.action, 5.0f);
+        human_->OnDiplomaticEvent(event);
+        delete event;
+        if (r.post == -1) {
+            EXPECT_EQ(human_->last_answer_dialog, r.action);
+            EXPECT_TRUE(ProposalPosts.empty());
+        } else {
+            EXPECT_EQ(ProposalPosts, std::vector<int32_t>{r.post});
+        }
+    }
+    // A reply opens nothing.
+    CKVEvent* reply = TradeProposal(18, 5.0f);
+    reply->SetU32(diplomatic_payload::kReply, diplomatic_payload::kAccepted);
+    human_->last_answer_dialog = 0;
+    human_->OnDiplomaticEvent(reply);
+    delete reply;
+    EXPECT_EQ(human_->last_answer_dialog, 0u);
+}
+
+TEST_F(BoxesAndProposalsTest, ANewLeaderIsNewsFromTheTenthDayOn)
+{
+    auto* leader = new CLeader(CObjectId(6, 4242));
+    leader->name = "General Tenth";
+    for (const int32_t day : {9, 10}) {
+        SCOPED_TRACE(day);
+        timer_.date = GlobalData.startDate;
+        timer_.date.AddDays(day);
+        ProposalPosts.clear();
+        CCatalogueEvent event(_CKVEVT_ACTIVATE_LEADER_, CObjectId(kKindCountry, 5));
+        event.SetId(20, leader->GetId());
+        human_->OnActivateLeader(&event);
+        EXPECT_EQ(ProposalPosts.size(), day == 10 ? 1u : 0u);
+        if (!ProposalPosts.empty()) {
+            EXPECT_EQ(ProposalPosts[0], 116);
+        }
+    }
+    human_->leaders.Remove(leader);
+    delete leader;
+}
+
+}  // namespace
