@@ -65,22 +65,6 @@ bool WriteEndGameTexts()
         {"EYR_AXIS", "Axis"},
         {"EYR_ALLIES", "Allies"},
         {"EYR_COM", "Comintern"},
-        // Automatic trade answers and leader news.
-        {"TD_AUTO_ACCEPT_LOG", "We have accepted the trade offer of %s: %s."},
-        {"TD_AUTO_ACCEPT_HEADER", "Trade"},
-        {"TD_AUTO_ACCEPT_1", "We have accepted the trade offer of %s: %s."},
-        {"TD_AUTO_REJECT_LOG", "We have refused the trade offer of %s: %s."},
-        {"TD_AUTO_REJECT_HEADER", "Trade"},
-        {"TD_AUTO_REJECT_1", "We have refused the trade offer of %s: %s."},
-        {"LEADERNEW_LOG", "%s takes command in %s."},
-        {"LEADERNEW_HEADER", "A new leader"},
-        {"LEADERNEW_1", "%s takes command in %s."},
-        {"LEADERDIES_LOG", "%s has died."},
-        {"LEADERDIES_HEADER", "A leader has died"},
-        {"LEADERDIES_1", "%s has died."},
-        {"OTHER_LEADERDIES_LOG", "%s has died."},
-        {"OTHER_LEADERDIES_HEADER", "A leader has died"},
-        {"OTHER_LEADERDIES_1", "%s has died."},
     };
     std::string texts = "#TAG;Language 0;Language 1;Language 2;Language 3;Language 4;Language 5;Language 6;"
                         "Language 7;Language 8;Language 9;\n";

@@ -1,4 +1,4 @@
-// The texts of the game messages the sample world shows: six types in each of their forms (the
+// The texts of the game messages the sample world shows: the types in each of their forms (the
 // history line, the pop-up's header and part, its buttons, the settings line), the forms of
 // address of "%t", and the setup box's labels (rows of config\new_text.csv); and the history
 // log's fold and open buttons.
@@ -41,6 +41,15 @@ const MessageTexts kMessages[] = {
      "We may change a domestic policy again.%s", "OK", "Politics", "A domestic policy may be changed"},
     {"PEACEPROP", "%s offers us peace.", "Peace offer", "%s offers us peace.", "Accept", "Refuse",
      "A country offers us peace"},
+    {"TD_AUTO_ACCEPT", "We have accepted the trade offer of %s: %s.", "Trade",
+     "We have accepted the trade offer of %s: %s.", "OK", "", "A trade offer is accepted for us"},
+    {"TD_AUTO_REJECT", "We have refused the trade offer of %s: %s.", "Trade",
+     "We have refused the trade offer of %s: %s.", "OK", "", "A trade offer is refused for us"},
+    {"LEADERNEW", "%s takes command in %s.", "A new leader", "%s takes command in %s.", "OK", "Go there",
+     "A new leader takes command"},
+    {"LEADERDIES", "%s has died.", "A leader has died", "%s has died.", "OK", "Leaders", "One of our leaders dies"},
+    {"OTHER_LEADERDIES", "%s has died.", "A leader has died", "%s has died.", "OK", "",
+     "Another country's leader dies"},
 };
 
 const char* const kFormsOfAddress[6] = {"Commander", "General", "Marshal", "Excellency", "Leader", "Supreme Leader"};
