@@ -8,6 +8,7 @@
 #include "engine/KVEvent.h"
 #include "engine/app/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
+#include "gamescreen/menu/PauseDisplay.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/buttons/ButtonLayout.h"
 #include "gamescreen/menus/ConfirmationDialog.h"
@@ -49,6 +50,7 @@ void CHumanCountry::BuildGameScreen()
     status_bar_select->SetFrameCount(9);
     status_bar_select->ticks_per_frame = 15;
     RequestPause(false);
+    pause_display = new CPauseDisplay(this);
     game_end_sent = 0;
     swallow_until_left_up = 0;
     for (CSprite*& marker : select_markers) {
@@ -116,6 +118,8 @@ CHumanCountry::~CHumanCountry()
         WindowManager->unit_markers = nullptr;
     }
     ClearScreenParts();
+    delete pause_display;
+    pause_display = nullptr;
     if (HumanCountry == this)
         HumanCountry = nullptr;
 }
