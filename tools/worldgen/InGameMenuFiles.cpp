@@ -104,7 +104,7 @@ std::vector<std::pair<const char*, const char*>> InGameMenuTextRows()
         {"HINT_BTN_PREVIOUS", "Previous"},
         {"HINT_1", "Press Home to bring the map back to your capital."},
         {"HINT_2", "Page Up and Page Down step through your units one by one."},
-        {"HINT_3", "Ctrl and a digit store the selected units as a group; the digit alone selects them again, "
+        {"HINT_3", "Ctrl and a digit store the selected units as a group. The digit alone selects them again, "
                    "and a second press brings the map to them."},
         {"HINT_4", "Shift and a digit take the units of that group out of the selection."},
         {"HINT_5", "F11 writes a picture of the screen next to the game."},

@@ -165,16 +165,14 @@ CInGameOptionsDialog::CInGameOptionsDialog(CVisual* menuBackground) : CDrawable(
                                        background));
     rows->AddTail(new CInGameSliderRow(font, TextDB.GetText("OPTION_SFXVOLUME"), &sound_volume, 100, background));
     rows->AddTail(new CInGameSliderRow(font, TextDB.GetText("OPTION_MUSICVOLUME"), &music_volume, 100, background));
+    rows->ScrollToTop();
 }
 
 CInGameOptionsDialog::~CInGameOptionsDialog()
 {
     if (message_settings_open)
         CGameMessages::CloseSettingsPage();
-    if (rows)
-        for (auto* n = rows->head; n; n = n->next)
-            delete n->value;
-    delete rows;
+    delete rows;  // and its rows
     delete ok_button;
     delete cancel_button;
     delete messages_button;
