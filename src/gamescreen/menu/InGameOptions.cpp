@@ -48,6 +48,8 @@ CInGameOptionRow::CInGameOptionRow(CBitmapFont* rowFont, const char* label, int3
     const int32_t bx = background ? background->x : 0, by = background ? background->y : 0;
     for (uint32_t i = 0; i < count; ++i)
         CButtonGroup::SetBase(radios[i], bx + 128, by + 202 + 17 * int32_t(i));
+    value_offset = 228;
+    chosen_colour = RgbToPixel16(0, 0, 0);
 }
 
 int32_t CInGameOptionRow::HandleEvent(CKVEvent* event)
@@ -62,28 +64,6 @@ int32_t CInGameOptionRow::HandleEvent(CKVEvent* event)
     group->HandleEvent(event);
     if (working && GetValue() >= 0)
         *working = GetValue();
-    return 0;
-}
-
-int32_t CInGameOptionRow::Draw(int32_t argument)
-{
-    CScenarioPlate::Draw(argument);
-    CImage* image = target ? target : CScreen::backBuffer;
-    CBitmapFont* small = CFontRegistry::GetFont(kOptionsFont);
-    if (!image || !small || count == 0)
-        return 0;
-    const int32_t chosen = std::max(0, GetValue());
-    small->DrawText(TextDB.GetText(keys[chosen]), x + 228, y, image, 0xFFFF);
-    if (!mark)
-        return 0;
-    group->SetTarget(image);
-    group->Draw(image);
-    for (uint32_t i = 0; i < count; ++i) {
-        CPoint at{};
-        radios[i]->GetScreenPosition(&at);
-        small->DrawText(TextDB.GetText(keys[i]), at.x + 22, at.y + 2, image,
-                        int32_t(i) == chosen ? RgbToPixel16(0, 0, 0) : RgbToPixel16(128, 128, 128));
-    }
     return 0;
 }
 

@@ -18,7 +18,6 @@ public:
     CInGameOptionRow(CBitmapFont* rowFont, const char* label, int32_t* value, uint32_t valueCount,
                      const char* const* valueKeys, int32_t rowId, const CVisual* background);
     int32_t HandleEvent(CKVEvent* event) override;
-    int32_t Draw(int32_t argument) override;
 
     int32_t* working = nullptr;
     int32_t row_id = 0;
