@@ -1,6 +1,8 @@
 #include "gamescreen/menu/InGameMenu.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/Bzip2Library.h"
 #include "core/Format.h"
@@ -25,6 +27,9 @@
 CInGameMenu* InGameMenu = nullptr;
 
 namespace {
+// A closing menu lives on in the draw list until its next event there.
+std::vector<CInGameMenu*> LiveMenus;
+
 // An open in-game menu sees every broadcast first.
 const bool kInGameMenuHooked = [] {
     BroadcastScreens.inGameMenu = [](CKVEvent* event) { return InGameMenu ? InGameMenu->HandleEvent(event) : 0; };
@@ -53,6 +58,7 @@ CInGameMenu::CInGameMenu() : CDrawable("ingamemenu"), built_(true)
         button->SetPosition(left + background->GetWidth() / 2 - button->GetWidth() / 2, top + kMenuButtonTops[i]);
         buttons[i] = button;
     }
+    LiveMenus.push_back(this);
     if (DrawList)
         DrawList->Insert(this, kDepth, 0);
     if (WindowManager)
@@ -65,6 +71,7 @@ CInGameMenu::~CInGameMenu()
 {
     if (!built_)
         return;
+    LiveMenus.erase(std::remove(LiveMenus.begin(), LiveMenus.end(), this), LiveMenus.end());
     delete file_window;
     delete options_dialog;
     for (CButton*& button : buttons) {
@@ -81,6 +88,12 @@ CInGameMenu::~CInGameMenu()
     // Resume refuses while no game runs, the session holds the clock or the pause display does.
     if (!IsMultiplayerGame() && GameTimer)
         GameTimer->Resume();
+}
+
+void CInGameMenu::DeleteAll()
+{
+    while (!LiveMenus.empty())
+        delete LiveMenus.back();
 }
 
 CInGameMenu* OpenInGameMenu()

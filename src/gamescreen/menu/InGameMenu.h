@@ -38,6 +38,8 @@ public:
     static std::string SavePathOfTypedName(const char* typed);
     /** "QUITHOST", "QUITCLIENT" or "QUIT" by this machine's part in a network session. */
     static const char* QuitPrefix();
+    /** The game screen's end: every menu still alive, also one that is closing in the draw list. */
+    static void DeleteAll();
 
     enum { kSave, kOptions, kHints, kQuit, kBack, kButtonCount };
     static constexpr int32_t kDepth = 8999;

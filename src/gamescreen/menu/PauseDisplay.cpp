@@ -62,9 +62,11 @@ void CPauseDisplay::DropFrame()
 {
     if (!m_frame)
         return;
-    if (WindowManager)
+    // A window manager that went first took its windows with it.
+    if (WindowManager) {
         WindowManager->RemoveWindow(m_frame);
-    delete m_frame;
+        delete m_frame;
+    }
     m_frame = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/KVEvent.h"
 #include "engine/app/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
+#include "gamescreen/menu/InGameMenu.h"
 #include "gamescreen/menu/PauseDisplay.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/buttons/ButtonLayout.h"
@@ -118,6 +119,7 @@ CHumanCountry::~CHumanCountry()
         WindowManager->unit_markers = nullptr;
     }
     ClearScreenParts();
+    CInGameMenu::DeleteAll();
     delete pause_display;
     pause_display = nullptr;
     if (HumanCountry == this)

@@ -237,6 +237,9 @@ TEST_F(MenuPartsTest, QuitAsksByRoleAndAPressWithoutReleaseDoesNothing)
 TEST_F(MenuPartsTest, OptionsStoreTheFiveValuesAndPreviewTheVolumes)
 {
     CDirectSound sound;
+    struct SoundBack {
+        ~SoundBack() { DirectSound = nullptr; }
+    } soundBack;
     DirectSound = &sound;
     const int kOffsets[5] = {kUserConfigGameSpeedOffset, kUserConfigCountersOffset, kUserConfigAutosaveOffset,
                              kUserConfigSoundVolumeOffset, kUserConfigMusicVolumeOffset};
@@ -305,7 +308,6 @@ TEST_F(MenuPartsTest, OptionsStoreTheFiveValuesAndPreviewTheVolumes)
     counters->HandleEvent(Tick().get());
     EXPECT_EQ(speed->radios[0]->disabled, 1);
     EXPECT_EQ(counters->radios[0]->disabled, 0);
-    DirectSound = nullptr;
 }
 
 TEST_F(MenuPartsTest, PauseRulesOfOneAndOfSeveralPlayers)

@@ -157,7 +157,10 @@ TEST_F(MenuRoadTest, KeysStepThroughUnitsRecallGroupsAndSaveAScreenshot)
     CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
     CEffectRecorder sound;
-    CDirectSound* before = DirectSound;
+    struct SoundBack {
+        CDirectSound* before = DirectSound;
+        ~SoundBack() { DirectSound = before; }
+    } soundBack;
     DirectSound = &sound;
     std::vector<CUnit*> own;
     for (auto* n = human->units.head; n; n = n->next)
@@ -256,7 +259,6 @@ TEST_F(MenuRoadTest, KeysStepThroughUnitsRecallGroupsAndSaveAScreenshot)
         EXPECT_EQ(bytes[at + 1], rgb[1]);
         EXPECT_EQ(bytes[at], rgb[2]);
     }
-    DirectSound = before;
 }
 
 }  // namespace
