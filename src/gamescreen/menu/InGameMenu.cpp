@@ -22,6 +22,7 @@
 #include "scenario/GameSession.h"
 #include "ui/Button.h"
 #include "ui/WindowManager.h"
+#include "ui/input/EditBox.h"
 #include "ui/input/FileSelector.h"
 
 CInGameMenu* InGameMenu = nullptr;
@@ -166,6 +167,9 @@ int32_t CInGameMenu::ActOnButton(int32_t index, int32_t answer)
     case kSave:
         file_window = new CFileSelector(TextDB.GetText("SAVEGAME"), background, DefaultSaveName().c_str(),
                                         "scenarios\\save games", "kvg");
+        // The proposed name is taken with Enter as it stands, or edited at its end.
+        if (CEditBox* field = file_window->name_field)
+            field->caret = field->GetLength();
         save_window_open = 1;
         return answer;
     case kOptions:

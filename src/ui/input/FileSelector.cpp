@@ -64,8 +64,6 @@ CFileSelector::CFileSelector(const char* newTitle, CVisual* newOwner, const char
     name_field = new CEditBox(0, 260, 260, 128, font, target, defaultName);
     name_field->SetColorCode("%777");
     name_field->file_name = 1;
-    // The proposed name is taken with Enter as it stands, or edited at its end.
-    name_field->caret = name_field->GetLength();
     const CPoint at = ScreenPosition(owner);
     ok_button->SetPosition(at.x + 240 - ok_button->GetWidth() / 2, at.y + 380);
     cancel_button->SetPosition(at.x + 114 - cancel_button->GetWidth() / 2, at.y + 380);
