@@ -15,7 +15,7 @@
 
 namespace {
 constexpr int32_t kHighestHint = 100;
-constexpr const char* kMissingText = "UNKNOWN STRING WANTED\n";
+constexpr const char* kMissingHintText = "UNKNOWN STRING WANTED\n";
 
 int32_t NextHintSetting() { return UserConfig ? UserConfig->GetWord(kUserConfigNextHintOffset) : 1; }
 
@@ -40,7 +40,7 @@ const char* CHintsWindow::HintText(int32_t n)
     char key[32];
     FormatText(key, sizeof key, "HINT_%d", n);
     const char* text = TextDB.GetText(key);
-    if (!text || !*text || strcasecmp(text, kMissingText) == 0)
+    if (!text || !*text || strcasecmp(text, kMissingHintText) == 0)
         return nullptr;
     return text;
 }

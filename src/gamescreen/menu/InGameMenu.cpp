@@ -13,6 +13,7 @@
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/menu/HintsWindow.h"
 #include "gamescreen/menu/InGameOptions.h"
+#include "gamescreen/menu/PauseDisplay.h"
 #include "gamescreen/messages/QuestionBox.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/DrawList.h"
@@ -41,18 +42,16 @@ constexpr const char* kMenuLabels[CInGameMenu::kButtonCount] = {"OPTBTN_SAVE", "
                                                                 "OPTBTN_QUIT", "OPTBTN_BACK"};
 constexpr int32_t kMenuButtonTops[CInGameMenu::kButtonCount] = {110, 156, 203, 250, 351};
 
-int32_t ScreenWidth() { return CScreen::backBuffer ? CScreen::backBuffer->width : 1024; }
-int32_t ScreenHeight() { return CScreen::backBuffer ? CScreen::backBuffer->height : 768; }
-
-bool NetworkSessionActive() { return DirectPlaySession && DirectPlaySession->isOpen; }
+int32_t MenuScreenWidth() { return CScreen::backBuffer ? CScreen::backBuffer->width : 1024; }
+int32_t MenuScreenHeight() { return CScreen::backBuffer ? CScreen::backBuffer->height : 768; }
 }  // namespace
 
 CInGameMenu::CInGameMenu() : CDrawable("ingamemenu"), built_(true)
 {
     background = new CVisual("gfx\\settings\\setupscreen_bg.bmp");
     background->SetTarget(CScreen::backBuffer);
-    const int32_t left = (ScreenWidth() - background->GetWidth()) / 2;
-    const int32_t top = (ScreenHeight() - background->GetHeight()) / 2;
+    const int32_t left = (MenuScreenWidth() - background->GetWidth()) / 2;
+    const int32_t top = (MenuScreenHeight() - background->GetHeight()) / 2;
     background->SetPosition(left, top);
     for (int32_t i = 0; i < kButtonCount; ++i) {
         CButton* button = MakeFrontEndButton(kMenuLabels[i], -1);

@@ -30,12 +30,12 @@ const char* const kCounterKeys[2] = {"FEOPT_OFF", "FEOPT_ON"};
 const char* const kAutosaveKeys[5] = {"FEOPT_AUTOSAVE1", "FEOPT_AUTOSAVE2", "FEOPT_AUTOSAVE3", "FEOPT_AUTOSAVE4",
                                       "FEOPT_AUTOSAVE5"};
 
-int32_t ConfigWord(int offset, int32_t fallback) { return UserConfig ? UserConfig->GetWord(offset) : fallback; }
+int32_t OptionConfigWord(int offset, int32_t fallback) { return UserConfig ? UserConfig->GetWord(offset) : fallback; }
 
 // The game speed and the autosave are the host's to choose while a network game runs.
 bool MultiplayerGameRunning() { return IsMultiplayerGame() && IsInGame(); }
 
-bool ReleasedInside(const CListItem& row, CKVEvent* event)
+bool OptionRowReleasedInside(const CListItem& row, CKVEvent* event)
 {
     return ui::EventType(event) == _CKVEVT_MOUSELBUP_ && row.ContainsPoint(ui::EventX(event), ui::EventY(event));
 }
@@ -54,7 +54,7 @@ CInGameOptionRow::CInGameOptionRow(CBitmapFont* rowFont, const char* label, int3
 
 int32_t CInGameOptionRow::HandleEvent(CKVEvent* event)
 {
-    if (ReleasedInside(*this, event))
+    if (OptionRowReleasedInside(*this, event))
         mark = 1;
     if (!mark)
         return 0;
@@ -86,7 +86,7 @@ int32_t CInGameSliderRow::GetValue() const { return slider ? RoundHalfEven(doubl
 
 int32_t CInGameSliderRow::HandleEvent(CKVEvent* event)
 {
-    if (ReleasedInside(*this, event))
+    if (OptionRowReleasedInside(*this, event))
         mark = 1;
     if (mark && slider) {
         slider->HandleEvent(event);
@@ -120,11 +120,11 @@ int32_t CInGameSliderRow::Draw(int32_t argument)
 
 CInGameOptionsDialog::CInGameOptionsDialog(CVisual* menuBackground) : CDrawable("ingameoptions"), background(menuBackground)
 {
-    game_speed = std::clamp(ConfigWord(kUserConfigGameSpeedOffset, 3), 0, 7);
-    counters = std::clamp(ConfigWord(kUserConfigCountersOffset, 0), 0, 1);
-    sound_volume = std::clamp(ConfigWord(kUserConfigSoundVolumeOffset, 100), 0, 100);
-    music_volume = std::clamp(ConfigWord(kUserConfigMusicVolumeOffset, 100), 0, 100);
-    autosave = std::clamp(ConfigWord(kUserConfigAutosaveOffset, 1), 0, 4);
+    game_speed = std::clamp(OptionConfigWord(kUserConfigGameSpeedOffset, 3), 0, 7);
+    counters = std::clamp(OptionConfigWord(kUserConfigCountersOffset, 0), 0, 1);
+    sound_volume = std::clamp(OptionConfigWord(kUserConfigSoundVolumeOffset, 100), 0, 100);
+    music_volume = std::clamp(OptionConfigWord(kUserConfigMusicVolumeOffset, 100), 0, 100);
+    autosave = std::clamp(OptionConfigWord(kUserConfigAutosaveOffset, 1), 0, 4);
     const int32_t bx = background ? background->x : 0, by = background ? background->y : 0;
     rows = new CListBox(228, 188, 0, 0);
     rows->SetTarget(CScreen::backBuffer);
@@ -221,11 +221,11 @@ int32_t CInGameOptionsDialog::HandleEvent(CKVEvent* event)
     if (const int32_t answer = ok_button->HandleEvent(event)) {
         StoreAndSave();
         done = 1;
-        ApplyVolumes(ConfigWord(kUserConfigSoundVolumeOffset, 100), ConfigWord(kUserConfigMusicVolumeOffset, 100));
+        ApplyVolumes(OptionConfigWord(kUserConfigSoundVolumeOffset, 100), OptionConfigWord(kUserConfigMusicVolumeOffset, 100));
         return answer;
     }
     if (const int32_t answer = cancel_button->HandleEvent(event)) {
-        ApplyVolumes(ConfigWord(kUserConfigSoundVolumeOffset, 100), ConfigWord(kUserConfigMusicVolumeOffset, 100));
+        ApplyVolumes(OptionConfigWord(kUserConfigSoundVolumeOffset, 100), OptionConfigWord(kUserConfigMusicVolumeOffset, 100));
         done = 1;
         return answer;
     }

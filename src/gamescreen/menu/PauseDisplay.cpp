@@ -35,15 +35,15 @@ void SetPauseButtonTexts(CHumanCountry* owner, const char* upper)
         button->SetTexts(upper, CPauseDisplay::kShortcutText);
 }
 
-void StopClock()
+void PauseStopsClock()
 {
     if (GameTimer)
         GameTimer->running = false;
 }
 
-void CopyBanner(char* banner, const char* text) { FormatText(banner, 256, "%s", text ? text : ""); }
+void CopyPauseBanner(char* banner, const char* text) { FormatText(banner, 256, "%s", text ? text : ""); }
 
-int32_t BackWidth() { return CScreen::backBuffer ? CScreen::backBuffer->width : 1024; }
+int32_t PauseBackWidth() { return CScreen::backBuffer ? CScreen::backBuffer->width : 1024; }
 }  // namespace
 
 bool NetworkSessionActive() { return DirectPlaySession && DirectPlaySession->isOpen; }
@@ -113,10 +113,10 @@ int32_t CPauseDisplay::HandleEvent(CKVEvent* event)
         m_startPhase = 1;
         m_frame = nullptr;
     } else {
-        CopyBanner(m_bannerText, TextDB.GetText("PAUSE"));
+        CopyPauseBanner(m_bannerText, TextDB.GetText("PAUSE"));
         m_startPhase = 0;
         m_isPaused = 1;
-        StopClock();
+        PauseStopsClock();
     }
     return 3;
 }
@@ -138,7 +138,7 @@ int32_t CPauseDisplay::HandlePaused(CKVEvent* event)
             return 0;
         DropCountdown();
         m_startPhase = 0;
-        StopClock();
+        PauseStopsClock();
         const bool ownPause = DirectPlaySession && m_pausingPlayer < uint32_t(kSessionPlayerSlots) && m_owner &&
                               DirectPlaySession->players[m_pausingPlayer].country == int32_t(m_owner->GetIndex());
         if (ownPause) {
@@ -147,10 +147,10 @@ int32_t CPauseDisplay::HandlePaused(CKVEvent* event)
             CGameDate when = event->GetStamp();
             when.AddYears(5);
             ScheduleEventLocal(available, when);
-            CopyBanner(m_bannerText, TextDB.GetText("PAUSE"));
+            CopyPauseBanner(m_bannerText, TextDB.GetText("PAUSE"));
         }
         m_countdown = new CInfoCountdown(kRemovalUnits, nullptr);
-        CPoint at{(BackWidth() - 256) / 2 + 106, 32};
+        CPoint at{(PauseBackWidth() - 256) / 2 + 106, 32};
         m_frame = new CWindowBase(&at, 300, 0, 16);
         if (WindowManager)
             WindowManager->AddWindow(m_frame);
@@ -162,7 +162,7 @@ int32_t CPauseDisplay::HandlePaused(CKVEvent* event)
     }
     DropCountdown();
     DropFrame();
-    CopyBanner(m_bannerText, TextDB.GetText("PAUSE"));
+    CopyPauseBanner(m_bannerText, TextDB.GetText("PAUSE"));
     return 0;
 }
 
