@@ -74,12 +74,13 @@ protected:
     }
     void TearDown() override
     {
-        delete InGameMenu;
-        InGameMenu = nullptr;
-        Scheduler.DeleteAll();
+        // The sessions were the test's own: gone before the menu asks for them.
         DirectPlaySession = nullptr;
         NetworkInterface = nullptr;
         GameSetUp = 0;
+        delete InGameMenu;
+        InGameMenu = nullptr;
+        Scheduler.DeleteAll();
         HumanCountry = nullptr;
         human.reset();
         delete WindowManager;

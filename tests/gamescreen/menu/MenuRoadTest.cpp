@@ -126,7 +126,9 @@ TEST_F(MenuRoadTest, SaveWithEnterQuitAndStartTheSavedGameFromTheList)
     EXPECT_EQ(FrontEnd->CurrentScreenNumber(), 0) << "its OK leads to the main menu";
 
     // The single-player page lists the save; it starts as a scenario does.
-    FrontEnd->SwitchScreen(2);
+    ClickAt(512, 456);  // the main menu's single-player button
+    for (int i = 0; i < 10 && FrontEnd->CurrentScreenNumber() != 2; ++i)
+        Turns(1);
     auto* page = dynamic_cast<CSinglePlayerSetupScreen*>(FrontEnd->currentScreen);
     ASSERT_NE(page, nullptr);
     Turns(6);
