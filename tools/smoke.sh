@@ -9,7 +9,10 @@
 # it clicks three page buttons and checks each page's title and the map beside it; it selects the
 # Reserve Army, right-clicks its neighbour and sees the order's arrow and, while the clock runs (the
 # pausing policy reminder of the second day sent to the history log by its settings and closed), the
-# army's picture arrive there; the window's close ends it. Every wait is bounded.
+# army's picture arrive there; then the in-game menu saves with Enter on the proposed name, Quit
+# leads to the main menu, the save starts again from the single-player list with the army where it
+# was moved, and the saved file equals qvheadless's load and save of it; the window's close ends
+# it. Every wait is bounded.
 # Usage: tools/smoke.sh <quorvane binary> [screenshot.png]
 set -euo pipefail
 binary=$(realpath "$1")
@@ -100,7 +103,7 @@ if [ "\$changed" != "./config.kv " ]; then echo "smoke: closing changed [\$chang
 
 # Single player: the sample, a nation, Start, and the sample world's map.
 QV_BACKEND=sdl SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy QV_MESSAGEBOX_ANSWERS=ignore \
-  timeout 150 "$binary" WINDOWED >"$game/game.log" 2>&1 &
+  timeout 240 "$binary" WINDOWED >"$game/game.log" 2>&1 &
 pid=\$!
 window=""
 for i in \$(seq 1 100); do
@@ -219,6 +222,97 @@ else
   cp "$game/arrived.png" "${shot%.png}-not-arrived.png"
   echo "smoke: the clock ran but the army's picture is not in its neighbour: \$(pixel "$game/arrived.png" 294 241)"; cat "$game/game.log"; kill \$pid; exit 1
 fi
+# The in-game menu (its button at the top bar's right end, the menu's gold rim around the middle):
+# Save, Enter on the proposed name, the file in "save games"; then Quit, Enter on the question and on
+# the end page, the main menu again; single player, the saved game in its list, the nation, Start;
+# the army stands where it was moved. The saved file equals a qvheadless load and save of it.
+rim() { near "\$(pixel "\$1" 337 300)" "196 170 96" && near "\$(pixel "\$1" 686 300)" "196 170 96"; }
+openMenu() {
+  xdotool mousemove --window "\$window" 984 57 click 1
+  for i in \$(seq 1 20); do
+    sleep 0.5
+    import -window "\$window" "$game/menu.png" 2>/dev/null || true
+    if rim "$game/menu.png"; then return 0; fi
+  done
+  echo "smoke: the in-game menu did not open: \$(pixel "$game/menu.png" 337 300)"; cat "$game/game.log"; kill \$pid; exit 1
+}
+openMenu
+cp "$game/menu.png" "${shot%.png}-ingame-menu.png"
+xdotool mousemove --window "\$window" 512 290 click 1
+sleep 1
+import -window "\$window" "${shot%.png}-save-window.png" 2>/dev/null || true
+xdotool key --window "\$window" Return
+savefile=""
+for i in \$(seq 1 40); do
+  sleep 0.5
+  savefile=\$(find "$game/scenarios/save games" -name '*_1936_*.kvg' 2>/dev/null | head -1)
+  [ -n "\$savefile" ] && break
+done
+[ -n "\$savefile" ] || { echo "smoke: Enter on the proposed name saved nothing"; ls "$game/scenarios/save games"; cat "$game/game.log"; kill \$pid; exit 1; }
+savename=\$(basename "\$savefile" .kvg)
+sleep 1
+cp "\$savefile" "$game/window-save.kvg"
+openMenu
+xdotool mousemove --window "\$window" 512 430 click 1
+sleep 1
+import -window "\$window" "${shot%.png}-quit-question.png" 2>/dev/null || true
+xdotool key --window "\$window" Return
+sleep 2
+import -window "\$window" "${shot%.png}-quit-page.png" 2>/dev/null || true
+xdotool key --window "\$window" Return
+main=""
+for i in \$(seq 1 20); do
+  sleep 0.5
+  import -window "\$window" menu.png 2>/dev/null || true
+  if near "\$(pixel menu.png 400 456)" "176 164 128"; then main=yes; break; fi
+done
+[ -n "\$main" ] || { echo "smoke: quitting did not lead to the main menu: \$(pixel menu.png 400 456)"; cat "$game/game.log"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 512 456 click 1
+sleep 1.5
+import -window "\$window" "${shot%.png}-saved-list.png" 2>/dev/null || true
+# The saved games' list from (40, 504): the sample's "Sample saved" first, the new save below it.
+xdotool mousemove --window "\$window" 60 524 click 1
+sleep 1
+xdotool mousemove --window "\$window" 300 92 click 1
+sleep 1
+xdotool mousemove --window "\$window" 944 718 click 1
+loaded=""
+for i in \$(seq 1 30); do
+  sleep 0.5
+  import -window "\$window" "$game/loaded.png" 2>/dev/null || true
+  if sea "\$(pixel "$game/loaded.png" 860 650)"; then loaded=yes; break; fi
+done
+[ -n "\$loaded" ] || { echo "smoke: the saved game did not start from the list"; cat "$game/game.log"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 384 475 click 1
+xdotool mousemove --window "\$window" 1000 660
+sleep 1.5
+import -window "\$window" "$game/loaded.png" 2>/dev/null || true
+cp "$game/loaded.png" "${shot%.png}-loaded.png"
+if [ -n "\$arrived" ]; then
+  yellow "\$(pixel "$game/loaded.png" 294 241)" || { echo "smoke: the loaded game's army is not where it was moved: \$(pixel "$game/loaded.png" 294 241)"; kill \$pid; exit 1; }
+  reloaded="the army stood where it was moved"
+else
+  reloaded="the army had not arrived when it was saved"
+fi
+headless="\$(dirname "$binary")/qvheadless"
+if [ -x "\$headless" ]; then
+  # The same game in a copy of the folder under the same name; the three settings of the player
+  # that the header records (AI aggression, difficulty, game speed) are each program's own.
+  mkdir "$game/copy"
+  (cd "$game" && find . -mindepth 1 -maxdepth 1 ! -name copy -exec cp -r {} copy/ \;)
+  # The weather's patterns are left out too: a loaded pattern drops the provinces its saved list
+  # names twice, so a pattern that holds such a list is not written back the same.
+  withoutSettings() { grep -v -E '^[[:space:]]*set_(ai_aggresive|difficulty|gamespeed) = ' "\$1" | awk '/^\tweather = \{/{skip=1} skip&&/^\t\}/{skip=0; next} !skip'; }
+  folder='scenarios\save games\'
+  "\$headless" --data "$game/copy" --scenario "\$folder\$savename.kvg" --days 0 --save "\$folder\$savename.kvg" --seed 1 --country U00 >"$game/headless.log" 2>&1 \
+    || { echo "smoke: qvheadless could not load and save \$savename"; cat "$game/headless.log"; kill \$pid; exit 1; }
+  cmp <(withoutSettings "$game/window-save.kvg") <(withoutSettings "$game/copy/scenarios/save games/\$savename.kvg") \
+    || { cp "$game/window-save.kvg" "${shot%.png}-window-save.kvg"; cp "$game/copy/scenarios/save games/\$savename.kvg" "${shot%.png}-headless-copy.kvg"
+         echo "smoke: the window's save differs from qvheadless's load and save of it"; kill \$pid; exit 1; }
+  copied="the save equals qvheadless's load and save of it but for the player's three settings in its header and the weather's patterns"
+else
+  copied="no qvheadless beside the program to compare the save with"
+fi
 python3 "$here/xclose.py" "\$window" || true
 code=""
 for i in \$(seq 1 100); do
@@ -226,6 +320,6 @@ for i in \$(seq 1 100); do
   sleep 0.1
 done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
-echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the close ended it with code \$code"
+echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the in-game menu saved \$savename with Enter, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
 INNER
-timeout 170 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"
+timeout 280 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"

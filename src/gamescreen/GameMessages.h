@@ -11,6 +11,8 @@
 
 class CCountry;
 class CUserConfig;
+class CKVEvent;
+class CVisual;
 
 class CGameMessages {
 public:
@@ -54,6 +56,14 @@ public:
     static void ResetToDefaults();
     /** The type's pop-up holds a single-player game; false outside the table. */
     static bool PausesGame(int32_t type);
+
+    // The settings page the in-game options open over the menu's background; until the page of
+    // every type's settings is built it closes at the first event it sees.
+    static void OpenSettingsPage(CVisual* background) { (void)background; }
+    static void CloseSettingsPage() {}
+    /** 1 once the page is done. */
+    static int32_t HandleSettingsPage(CKVEvent* event) { return (void)event, 1; }
+    static void DrawSettingsPage() {}
 
     static constexpr int32_t kDisplayOffset = 16;
     static constexpr int32_t kBoxOffset = 267;

@@ -15,6 +15,8 @@
 #include "frontend/OkBoxScreen.h"
 #include "graphics/Screen.h"
 #include "gamescreen/end/InfoBoxes.h"
+#include "gamescreen/menu/InGameMenu.h"
+#include "gamescreen/menu/PauseDisplay.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "scenario/GameSession.h"
@@ -28,7 +30,12 @@ namespace {
 // event of the system broadcast is the player's country's alone; the end of the game opens its window.
 const bool kHumanCountryHooked = [] {
     ClockHooks.countsGameTicks = [] { return HumanCountry && !HumanCountry->IsPaused(); };
-    ClockHooks.pauseDialogShowing = [] { return HumanCountry && HumanCountry->pauseDialogShowing != 0; };
+    // The pause display and an open single-player menu keep the clock stopped too.
+    ClockHooks.pauseDialogShowing = [] {
+        return (HumanCountry && (HumanCountry->pauseDialogShowing != 0 ||
+                                 (HumanCountry->pause_display && HumanCountry->pause_display->IsPaused()))) ||
+               (InGameMenu && !IsMultiplayerGame());
+    };
     TimeServerScreens.localPlayerCountry = [] { return HumanCountry ? HumanCountry->GetId().id : 0u; };
     TimeServerScreens.showEndOfGame = [](uint32_t local, uint32_t winner) {
         // Without a window manager (the headless runs) nobody could click the box.

@@ -35,6 +35,7 @@ class CTooltipText;
 class CProvince;
 class CDynamicReceiver;
 class CWindowBase;
+class CPauseDisplay;
 
 class CHumanCountry : public CCountry, public CInputListener, public CButtonListener {
 public:
@@ -352,6 +353,14 @@ public:
     static constexpr size_t kConfirmationTextSize = 1024;
     static char confirmation_text[kConfirmationTextSize];
 
+
+    // Keys, the quit answer and the pause (gamescreen/menu/)
+    /** The key release's code: 3 consumed, else 0 (Page Up and Page Down act and answer 0). */
+    int32_t HandleKey(CKVEvent* event);
+    /** 302 with the question value 0 ends the game; always 3. */
+    int32_t HandleQuestionAnswer(CKVEvent* event);
+    /** The pause rules and banner, for the whole game (owned). */
+    CPauseDisplay* pause_display = nullptr;
 
 private:
     /** 285 or 286 for one province, at once. */

@@ -18,6 +18,8 @@
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/menus/ConfirmationDialog.h"
 #include "gamescreen/menus/UnitMarkers.h"
+#include "gamescreen/menu/InGameMenu.h"
+#include "gamescreen/menu/PauseDisplay.h"
 #include "gamescreen/messages/HistoryLog.h"
 #include "graphics/Drawable.h"
 #include "graphics/Sprite.h"
@@ -133,13 +135,16 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
         DisableScreenButton(*this, BUTTON_VIEW_INT);
     }
 
-    // 2, 3. The pause display and the chat display come with their own classes.
+    // 2. The pause display; 3. the chat display comes with its own class.
+    if (pause_display)
+        if (const int32_t paused = pause_display->HandleEvent(event))
+            return paused;
 
     // 4. By type, before the common path.
     switch (type) {
     case _CKVEVT_QUESTIONBOX_OK_:
     case _CKVEVT_QUESTIONBOX_CANCEL_:
-        return 0;
+        return HandleQuestionAnswer(event);
     case _CKVEVT_GAME_WINNER_:
         if (page == 16)
             if (CSidebarWindow* tech = GetSidebarWindow(16))
@@ -324,14 +329,15 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
             case _CKVEVT_MOUSELBUP_:
                 result = HandleMapLeftClick(event);
                 break;
+            case _CKVEVT_KEYUP_:
+                if (const int32_t key = HandleKey(event))
+                    return key;
+                break;
             default:
                 break;
             }
         }
     }
-    // F1 brings the resume box (the keyboard's other keys come with their handler).
-    if (result == 0 && type == _CKVEVT_KEYUP_ && ui::EventCode(event) == 255)
-        result = OpenResumeBox();
     // 13. A left release always ends a drag.
     if (type == _CKVEVT_MOUSELBUP_)
         drag_pending = 0;
@@ -372,17 +378,9 @@ void CHumanCountry::SyncAutosaveCountdown()
 
 std::string CHumanCountry::DatedAutosaveName() const
 {
-    const CGameDate date = GameTimer ? GameTimer->date : CGameDate();
-    static const char* const kMonths[12] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-                                            "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-    const int32_t month = ((int32_t(date.month) % 12) + 12) % 12;
-    char name[512];
-    FormatText(name, sizeof name, "%s_%d_%s_%d", GetName(), int32_t(date.year), TextDB.GetText(kMonths[month]),
-               int32_t(date.day) + 1);
     // The name goes into one file name: no folder separators, no characters a file name cannot hold.
-    for (char* c = name; *c; ++c)
-        if (std::strchr("\\/:*?\"<>|", *c) || static_cast<unsigned char>(*c) < 32)
-            *c = '_';
+    std::string name = DatedGameName(GetName());
+    ReplaceFileNameCharacters(name);
     return std::string("scenarios\\save games\\AutoSave_") + name + ".kvg";
 }
 

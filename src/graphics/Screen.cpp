@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include "core/Format.h"
 #include "core/Log.h"
+#include "core/ModFolder.h"
+#include "platform/Display.h"
+#include "platform/Files.h"
 #include "engine/app/MainWindow.h"
 #include "graphics/DirectDraw.h"
 #include "graphics/Image.h"
@@ -259,4 +263,22 @@ void FreeCursorImages()
         image = nullptr;
     }
     CScreen::cursorCount = 0;
+}
+
+std::string CScreen::SaveScreenshot()
+{
+    if (!backBuffer || !backBuffer->surface)
+        return {};
+    const std::string prefix = ModFolder[0] ? std::string(ModFolder) + "\\" : std::string();
+    for (int32_t n = 0; n < kScreenshotLimit; ++n) {
+        char name[1024];
+        FormatText(name, sizeof name, "%sScreenSave%d.bmp", prefix.c_str(), n);
+        if (FILE* taken = plat::OpenFile(name, "rb")) {
+            std::fclose(taken);
+            continue;
+        }
+        const std::string path = plat::ResolvePath(name, true);
+        return plat::SaveSurfaceBmp(*backBuffer->surface, path.c_str()) ? std::string(name) : std::string();
+    }
+    return {};
 }

@@ -4,6 +4,7 @@
 // the common base of everything drawn, and all screen state is program-wide.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Window.h"
@@ -33,6 +34,11 @@ public:
     void Release();
     void SetScreenRect(const plat::Rect& rect);
     void SetDefaultPalette(const char* name);
+    /** The back buffer as a 24-bit bitmap under the first free "%sScreenSave%d.bmp" (the mod
+     *  folder's when a mod is active); the name written, or empty when none was. */
+    static std::string SaveScreenshot();
+    /** Free names are searched this far. */
+    static constexpr int32_t kScreenshotLimit = 10000;
 
     static constexpr int32_t kCursorSlots = 17;
 

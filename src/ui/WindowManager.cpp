@@ -20,7 +20,7 @@
 #include "gamescreen/menus/GotoBox.h"
 #include "gamescreen/menus/UnitMarkers.h"
 #include "gamescreen/HumanCountry.h"
-#include "gamescreen/InGameMenu.h"
+#include "gamescreen/menu/InGameMenu.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/messages/HistoryLog.h"
 #include "graphics/BitmapFont.h"

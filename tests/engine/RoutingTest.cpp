@@ -21,7 +21,7 @@
 #include "engine/TimeServer.h"
 #include "frontend/FrontEnd.h"
 #include "gamescreen/HumanCountry.h"
-#include "gamescreen/InGameMenu.h"
+#include "gamescreen/menu/InGameMenu.h"
 #include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
@@ -32,6 +32,7 @@ namespace {
 std::vector<std::string> Heard;
 
 struct CMenu : CInGameMenu {
+    CMenu() : CInGameMenu(Bare{}) {}
     int32_t answer = 0;
     int32_t HandleEvent(CKVEvent*) override { Heard.push_back("menu"); return answer; }
 };

@@ -18,7 +18,7 @@
 #include "gamescreen/Console.h"
 #include "gamescreen/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
-#include "gamescreen/InGameMenu.h"
+#include "gamescreen/menu/InGameMenu.h"
 #include "gamescreen/messages/HistoryLog.h"
 #include "net/DirectPlaySession.h"
 #include "scenario/GameSession.h"
@@ -38,6 +38,7 @@ struct CRecConsole : CConsole {
     int32_t HandleEvent(CKVEvent*) override { Heard.push_back("console"); return 0; }
 };
 struct CRecMenu : CInGameMenu {
+    CRecMenu() : CInGameMenu(Bare{}) {}
     int32_t HandleEvent(CKVEvent*) override { Heard.push_back("menu"); return 0; }
 };
 struct CRecListener : CInputListener {

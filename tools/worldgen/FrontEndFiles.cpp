@@ -154,6 +154,7 @@ std::vector<std::pair<const char*, const char*>> GameScreenTextRows();
 std::vector<std::pair<const char*, const char*>> TooltipTextRows();
 std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
 std::vector<std::pair<const char*, const char*>> MenuTextRows();
+std::vector<std::pair<const char*, const char*>> InGameMenuTextRows();
 
 bool WriteFrontEndFiles()
 {
@@ -205,6 +206,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : MapOrderTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : MenuTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : InGameMenuTextRows())
         texts += TextRow(key, text);
     texts += GameMessageTexts();
     texts += "#EOF;;;;;;;;;;;\n";

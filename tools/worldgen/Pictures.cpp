@@ -299,6 +299,7 @@ bool WriteGameScreenPictures();
 bool WriteMessagePictures();
 bool WriteMapOrderPictures();
 bool WriteMenuPictures();
+bool WriteInGameMenuPictures();
 
 bool WritePictures()
 {
@@ -309,6 +310,7 @@ bool WritePictures()
     ok = WriteMessagePictures() && ok;
     ok = WriteMapOrderPictures() && ok;
     ok = WriteMenuPictures() && ok;
+    ok = WriteInGameMenuPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;
     ok = WriteCursor("gfx/interface/cursor_inactive.bmp", false) && ok;

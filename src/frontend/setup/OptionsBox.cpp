@@ -64,6 +64,7 @@ COptionRow::COptionRow(CBitmapFont* rowFont, const char* label, int32_t value, u
       count(std::min(valueCount, kMaxValues)), keys(valueKeys)
 {
     group = new CButtonGroup();
+    chosen_colour = RgbToPixel16(255, 255, 255);
     const int32_t x0 = CFrontEndScreen::OriginX(), y0 = CFrontEndScreen::OriginY();
     for (uint32_t i = 0; i < count; ++i) {
         CButton* b = group->AddButton("gfx\\settings\\btn_radio.bmp", int32_t(i), false);
@@ -109,7 +110,7 @@ int32_t COptionRow::Draw(int32_t argument)
     if (!image || !small || count == 0)
         return 0;
     const int32_t value = std::max(0, GetValue());
-    small->DrawText(TextDB.GetText(keys[value]), x + 158, y, image, 0xFFFF);
+    small->DrawText(TextDB.GetText(keys[value]), x + value_offset, y, image, 0xFFFF);
     if (!mark)
         return 0;
     group->SetTarget(image);
@@ -118,7 +119,7 @@ int32_t COptionRow::Draw(int32_t argument)
         CPoint at{};
         radios[i]->GetScreenPosition(&at);
         small->DrawText(TextDB.GetText(keys[i]), at.x + 22, at.y + 2, image,
-                        int32_t(i) == GetValue() ? RgbToPixel16(255, 255, 255) : RgbToPixel16(128, 128, 128));
+                        int32_t(i) == GetValue() ? chosen_colour : RgbToPixel16(128, 128, 128));
     }
     return 0;
 }

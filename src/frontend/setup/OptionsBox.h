@@ -34,6 +34,9 @@ public:
     const char* const* keys = nullptr;
     CButton* radios[kMaxValues] = {};
     uint8_t changeable = 1;
+    /** Where the chosen value's text stands right of the row, and the colour of the chosen choice. */
+    int32_t value_offset = 158;
+    uint16_t chosen_colour = 0;
 };
 
 class COptionsBox : public CDrawable {

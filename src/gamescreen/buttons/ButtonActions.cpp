@@ -6,6 +6,8 @@
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/buttons/ButtonLayout.h"
+#include "gamescreen/menu/InGameMenu.h"
+#include "gamescreen/menu/PauseDisplay.h"
 #include "gamescreen/menus/UnitMarkers.h"
 #include "map/Construction.h"
 #include "map/Province.h"
@@ -125,12 +127,15 @@ void CHumanCountry::OnButtonPressed(int32_t id)
         return;
     case BUTTON_PAUSE: {
         auto* pause = new CKVEvent18(_CKVEVT_PAUSE_, kSystemReceiverId);
-        pause->SetU32At14(DirectPlaySession ? DirectPlaySession->localPlayerId : 0);
+        pause->SetU32At14(LocalPauseNumber());
         QueueEventBroadcast(pause);
         return;
     }
     case BUTTON_SHOW_ARROWS:
         ToggleArrowsByButton(*this);
+        return;
+    case BUTTON_GAME_SETTING:
+        OpenInGameMenu();
         return;
     default:
         // The in-game menu waits for its class: a listener the game set may take it.

@@ -7,7 +7,7 @@
 #include "country/diplomacy/Diplomacy.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
-#include "gamescreen/InGameMenu.h"
+#include "gamescreen/menu/InGameMenu.h"
 #include "gamescreen/messages/HistoryLog.h"
 #include "graphics/MapSprite.h"
 #include "graphics/Sprite.h"
@@ -234,7 +234,7 @@ int32_t CHumanCountry::HitTestProvince(int32_t sx, int32_t sy)
 
 bool CHumanCountry::IsPointOverInterface(int32_t sx, int32_t sy) const
 {
-    if (InGameMenu && InGameMenu->ContainsPoint(sx, sy))
+    if (InGameMenu && InGameMenu->Contains(sx, sy))
         return true;
     if (HistoryLog && HistoryLog->HitTest(sx, sy))
         return true;

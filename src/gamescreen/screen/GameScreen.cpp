@@ -8,6 +8,8 @@
 #include "engine/KVEvent.h"
 #include "engine/app/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
+#include "gamescreen/menu/InGameMenu.h"
+#include "gamescreen/menu/PauseDisplay.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/buttons/ButtonLayout.h"
 #include "gamescreen/menus/ConfirmationDialog.h"
@@ -49,6 +51,7 @@ void CHumanCountry::BuildGameScreen()
     status_bar_select->SetFrameCount(9);
     status_bar_select->ticks_per_frame = 15;
     RequestPause(false);
+    pause_display = new CPauseDisplay(this);
     game_end_sent = 0;
     swallow_until_left_up = 0;
     for (CSprite*& marker : select_markers) {
@@ -116,6 +119,9 @@ CHumanCountry::~CHumanCountry()
         WindowManager->unit_markers = nullptr;
     }
     ClearScreenParts();
+    CInGameMenu::DeleteAll();
+    delete pause_display;
+    pause_display = nullptr;
     if (HumanCountry == this)
         HumanCountry = nullptr;
 }

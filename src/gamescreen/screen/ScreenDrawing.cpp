@@ -11,6 +11,7 @@
 #include "engine/GameTimer.h"
 #include "engine/app/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
+#include "gamescreen/menu/PauseDisplay.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/menus/ConfirmationDialog.h"
 #include "gamescreen/menus/StatusTexts.h"
@@ -75,6 +76,10 @@ int32_t CHumanCountry::DrawInterface(int32_t pass)
         break;
     case 3:
         DrawSelectionMarkers();
+        break;
+    case 4:
+        if (pause_display)
+            pause_display->Draw(4);
         break;
     case 5:
         DrawTooltip();

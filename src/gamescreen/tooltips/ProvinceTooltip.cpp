@@ -13,7 +13,7 @@
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
 #include "gamescreen/HumanCountry.h"
-#include "gamescreen/InGameMenu.h"
+#include "gamescreen/menu/InGameMenu.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/tooltips/TooltipText.h"
 #include "map/Building.h"

@@ -9,7 +9,7 @@
 #include "core/TextDB.h"
 #include "database/GlobalData.h"
 #include "engine/app/InputEvent.h"
-#include "gamescreen/InGameMenu.h"
+#include "gamescreen/menu/InGameMenu.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/buttons/InterfaceButton.h"
 #include "gamescreen/tooltips/TooltipText.h"
