@@ -15,6 +15,8 @@
 #include "engine/KVEvent.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
+#include "gamescreen/chat/ChatDisplay.h"
+#include "gamescreen/chat/ChatEntry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/menus/ConfirmationDialog.h"
 #include "gamescreen/menus/UnitMarkers.h"
@@ -133,7 +135,10 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
         DisableScreenButton(*this, BUTTON_VIEW_INT);
     }
 
-    // 2, 3. The pause display and the chat display come with their own classes.
+    // 2. The pause display comes with its own class.
+    // 3. The chat display sees every event.
+    if (chat_display)
+        chat_display->HandleEvent(event);
 
     // 4. By type, before the common path.
     switch (type) {
@@ -332,6 +337,9 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
     // F1 brings the resume box (the keyboard's other keys come with their handler).
     if (result == 0 && type == _CKVEVT_KEYUP_ && ui::EventCode(event) == 255)
         result = OpenResumeBox();
+    // Tab: the chat entry of a network game.
+    if (result == 0 && type == _CKVEVT_KEYUP_ && ui::EventCode(event) == 267)
+        result = OpenChatEntry();
     // 13. A left release always ends a drag.
     if (type == _CKVEVT_MOUSELBUP_)
         drag_pending = 0;

@@ -18,6 +18,7 @@
 #include "country/CountryTable.h"
 #include "frontend/FamousQuote.h"
 #include "frontend/FrontEnd.h"
+#include "gamescreen/console/Console.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/DrawList.h"
 #include "graphics/Image.h"
@@ -249,6 +250,8 @@ void RunGameFrame()
         Trace("draw");
         if (DrawList)
             DrawList->DrawAll();
+        if (g_console)
+            g_console->Draw();
     }
     if (GameSession && GameSession->endOfGameRequest) {
         Trace("end of game");

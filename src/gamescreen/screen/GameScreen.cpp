@@ -8,6 +8,8 @@
 #include "engine/KVEvent.h"
 #include "engine/app/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
+#include "gamescreen/chat/ChatDisplay.h"
+#include "gamescreen/chat/ChatEntry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/buttons/ButtonLayout.h"
 #include "gamescreen/menus/ConfirmationDialog.h"
@@ -37,6 +39,9 @@ void CHumanCountry::BuildGameScreen()
 {
     pauseCount.store(0);
     HumanCountry = this;
+    // The chat lines of a network game.
+    if (DirectPlaySession && DirectPlaySession->isOpen)
+        chat_display = new CChatDisplay();
     interface_buttons = new CInterfaceButtonSet("config\\buttons.txt");
     // The window manager keeps the one set of unit markers.
     if (WindowManager) {
@@ -116,6 +121,10 @@ CHumanCountry::~CHumanCountry()
         WindowManager->unit_markers = nullptr;
     }
     ClearScreenParts();
+    delete chat_display;
+    chat_display = nullptr;
+    delete chat_box;
+    chat_box = nullptr;
     if (HumanCountry == this)
         HumanCountry = nullptr;
 }
