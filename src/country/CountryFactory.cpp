@@ -7,7 +7,7 @@
 #include "country/CountryTags.h"
 #include "country/RebelCountry.h"
 #include "database/GlobalData.h"
-#include "gamescreen/TutorialCountry.h"
+#include "gamescreen/tutorial/TutorialCountry.h"
 #include "graphics/Palette.h"
 #include "graphics/Sprite.h"
 #include "graphics/Visual.h"
@@ -23,7 +23,7 @@ CCountry* NewCountryOfKind(int32_t kind)
     case 1:
         if (GameSession && GameSession->tutorialGame) {
             CTutorialCountry* tutorial = new CTutorialCountry;
-            tutorial->LoadTutorial(GameSession->tutorialScript);
+            tutorial->ReadSteps(GameSession->tutorialScript);
             return tutorial;
         }
         return new CHumanCountry;

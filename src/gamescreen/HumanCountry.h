@@ -57,7 +57,7 @@ public:
     int32_t HandleEvent(CKVEvent* event) override;
     /** The drawable part of the draw list: one pass per entry. */
     int32_t Draw(int32_t pass) override { return DrawInterface(pass); }
-    int32_t DrawInterface(int32_t pass);
+    virtual int32_t DrawInterface(int32_t pass);
     /** The window manager's input listener. */
     int32_t HandleInput(CKVEvent* event) override { return OnInputEvent(event); }
     /** Everything is swallowed until the next left release (which is swallowed too). */
@@ -264,8 +264,6 @@ public:
     // What the window manager asks of the player's screen.
     /** The confirmation box's answer; 1 deletes it and answers 3; 0 without a box. */
     int32_t HandlePanelInput(CKVEvent* event);
-    /** The tutorial's country follows its steps here. */
-    virtual int32_t HandleTutorialInput(CKVEvent* event);
     /** Open while the player types a chat line; the window manager deletes it. */
     CChatEntry* chat_box = nullptr;
     /** The chat key (267) in a network game: the entry opens, or takes the focus again; 3. */

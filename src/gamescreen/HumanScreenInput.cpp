@@ -439,8 +439,3 @@ int32_t CHumanCountry::HandlePanelInput(CKVEvent* event)
     return 3;
 }
 
-int32_t CHumanCountry::HandleTutorialInput(CKVEvent* event)
-{
-    (void)event;
-    return 0;
-}

@@ -369,7 +369,7 @@ int32_t CWindowManager::HandleInputEvent(CKVEvent* event)
     if (answer == 0)
         answer = windows.HandleEvent(event);
     if (answer == 0 && HumanCountry && IsTutorialGame())
-        answer = HumanCountry->HandleTutorialInput(event);
+        answer = HumanCountry->FilterEvent(event);
     if (answer == 0 && HumanCountry && !HumanCountry->confirmation_box && LogShown() && HistoryLog)
         answer = HistoryLog->HandleEvent(event);
     if (answer)
