@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/CountryTagHooks.h"
 #include "core/Log.h"
@@ -421,4 +422,18 @@ CMapEffect* PlayMapEffect(const char* imageName, const char* paletteName, int32_
     effect->SetPosition(mapX, mapY);
     DrawList->Insert(effect, 501, 0);
     return effect;
+}
+
+void ClearMapPictures()
+{
+    if (!DrawList)
+        return;
+    std::vector<CDrawable*> pictures;
+    for (const CDrawList::Entry& e : DrawList->entries)
+        if (dynamic_cast<CFadingUnitPicture*>(e.drawable) || dynamic_cast<CMapEffect*>(e.drawable))
+            pictures.push_back(e.drawable);
+    for (CDrawable* picture : pictures) {
+        DrawList->Remove(picture);
+        delete picture;
+    }
 }

@@ -64,6 +64,7 @@
 #include "map/ProvinceGraph.h"
 #include "map/ProvinceLoader.h"
 #include "graphics/DrawList.h"
+#include "graphics/MapSprite.h"
 #include "map/WeatherPattern.h"
 #include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
@@ -406,6 +407,8 @@ bool CGameSession::EndGame()
     closingPicture = nullptr;
     if (DrawList && WorldMap)
         DrawList->Remove(WorldMap);
+    // The dead units' fading pictures and the map's effects belong to this game's map.
+    ClearMapPictures();
     GameSetUp = 0;
     for (CCountry* country : CountryTable)
         if (country)

@@ -34,6 +34,7 @@
 #include "graphics/DrawList.h"
 #include "graphics/Image.h"
 #include "graphics/Palette.h"
+#include "graphics/MapSprite.h"
 #include "graphics/RunLength.h"
 #include "graphics/Screen.h"
 #include "map/MapRenderer.h"
@@ -104,6 +105,8 @@ protected:
         FrontEnd = nullptr;
         delete WindowManager;
         WindowManager = nullptr;
+        // The list does not own its drawables: a dead unit's fading picture would outlive the test.
+        ClearMapPictures();
         delete DrawList;
         DrawList = nullptr;
         FrontEndSleepMs = 15;

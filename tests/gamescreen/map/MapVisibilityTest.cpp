@@ -6,6 +6,7 @@
 #include <set>
 
 #include "country/CountryTable.h"
+#include "graphics/MapSprite.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/WorldMap.h"
 #include "support/TempDir.h"
@@ -72,6 +73,9 @@ protected:
         FogOfWar = true;
         CurrentMapMode = 0;
         qvtest::RemoveTestWorld(provinces_, kProvinceCount);
+        // The first unit's map sprite made the sprite cache, from this empty folder: a later game
+        // would keep it and find no unit pictures.
+        FreeSpriteCache();
         TempDirTest::TearDown();
     }
     std::set<uint32_t> Lit() const
