@@ -62,6 +62,7 @@ bool WriteCountryPictures(const std::vector<std::pair<std::string, std::string>>
 bool WriteSounds();
 bool WriteEventPicture();
 bool WriteButtonFiles();
+bool WriteConsoleTutorialFiles();
 
 namespace {
 
@@ -1236,6 +1237,7 @@ int main(int argc, char** argv)
         ok = ok && WriteGameSetupFiles();
         ok = ok && WriteEndGameFiles();
         ok = ok && WriteButtonFiles();
+        ok = ok && WriteConsoleTutorialFiles();
     }
     detail::ResetLogState();
     // The recalculation's log lines are of no use beside a made world.
