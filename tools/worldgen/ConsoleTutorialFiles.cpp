@@ -72,7 +72,6 @@ bool WriteTutorialStepTable()
         text += ";P" + std::to_string(i);
     text += "\n";
     text += StepRow("StopTime", 0, 0, 0, {});                                        // none
-    text += StepRow("ShowMessage", 0, 0, 0, {"TUTORIAL_STEP_START", "312", "200"});   // key and position
     text += StepRow("DarkScreen", 0, 0, -200, {});                                   // the banner 200 above the bottom
     text += StepRow("ScreenBox", 0, 0, 0, {"256", "68", "-1", "-200"});               // rectangle
     text += StepRow("AddBoxText", 0, 0, 0, {"TUTORIAL_BOX_MAP"});                     // key
@@ -80,6 +79,7 @@ bool WriteTutorialStepTable()
     text += StepRow("WaitForEnter", 0, 0, 0, {});
     text += StepRow("ClearScreen", 0, 0, 0, {});
     text += StepRow("RemoveArrows", 0, 0, 0, {});                                    // none, column by column
+    text += StepRow("ShowMessage", 0, 0, 0, {"TUTORIAL_STEP_START", "312", "200"});   // key and position
     text += StepRow("AddArrowsPid", 0, 0, 0, {"5"});                                 // 19 numbers
     text += StepRow("DisableButtons", 0, 0, 0, {"BUTTON_DECLARE_WAR"});               // 19 buttons
     text += StepRow("CheckMilAlliance", 1, 0, 0, {"JAP"});                           // 19 tags: the chapters' alliance

@@ -41,7 +41,9 @@ int32_t LagSessionPlayers()
 
 CTextButton* MakeLagButton(const char* key)
 {
-    return new CTextButton(TextDB.GetText(key), CFontRegistry::GetFont("eurostilecond14bold.bmp"), 0);
+    CBitmapFont* font = CFontRegistry::GetFont("eurostilecond14bold.bmp");
+    const char* text = TextDB.GetText(key);
+    return new CTextButton(text, 0, 0, 0, std::max(CTextButton::NeededWidth(font, text, nullptr), 140), CScreen::backBuffer);
 }
 }  // namespace
 
@@ -65,13 +67,15 @@ void CPlayerLagDialog::Setup(uint32_t frameMs)
     m_header = TextDB.GetText("PLAYERLAG_HEADER");
     m_laggingCount = 0;
     const int32_t players = std::clamp(m_playerCount, 0, kSessionPlayerSlots);
-    CreateFrame(nullptr, 300, players * 16 + 106, 16, 255, 0);
+    // Tall enough that the header, a row of 32 per other player and the three buttons stay apart.
+    CreateFrame(nullptr, 300, std::max(players * 16 + 106, 34 + 32 * std::max(players - 1, 1) + 136), 16, 255, 0);
     m_dropButton = MakeLagButton("BTN_DROPCONT");
     m_saveQuitButton = MakeLagButton("BTN_SAVEQUIT");
     m_waitButton = MakeLagButton("HOST_DROP_MSG_CLIENT_BTN2");
     m_dropButton->SetUp();
     m_dropButton->Disable();
-    m_playerList = new CListBox(20, std::max(players * 16 - 16, 1), 0, 0);
+    // Wide enough for the rows' marker and name, which a list box clips to its width.
+    m_playerList = new CListBox(width - 40, std::max(players * 16 - 16, 32), 0, 0);
     m_playerList->SetPosition(x + 20, y + 34);
     for (int32_t i = 0; i < LagSessionPlayers(); ++i) {
         CPlayerSlot& p = DirectPlaySession->players[i];
@@ -83,6 +87,7 @@ void CPlayerLagDialog::Setup(uint32_t frameMs)
     }
     for (int32_t i = 0; i < m_laggingCount; ++i)
         m_playerList->AddTail(new CLaggingPlayerRow(m_lagging[i].name.c_str()));
+    m_playerList->SetFirstVisibleItem(m_playerList->head);
     if (WindowManager)
         WindowManager->AddWindow(this);
     if (GameTimer)
@@ -196,6 +201,7 @@ int32_t CPlayerLagDialog::Draw(int32_t argument)
         m_font->DrawTextCentered(m_header, x + width / 2, y + 8, back, 0xFFFF);
     if (m_playerList) {
         m_playerList->SetTarget(back);
+        m_playerList->SetPosition(x + 20, y + 34);
         m_playerList->Draw(0);
     }
     for (CTextButton* b : {m_waitButton, m_dropButton, m_saveQuitButton}) {

@@ -433,7 +433,8 @@ int32_t CTutorialCountry::DrawInterface(int32_t pass)
                 if (font)
                     font->DrawText(m_boxTitle, 32, y + 10, back, 0xFFFF);
                 if (font && m_boxText) {
-                    CListBox box(900, 136, 0, 0);
+                    // Style 4 wraps the words, as the game's other text boxes do.
+                    CListBox box(900, 136, 4, 0);
                     box.SetTarget(back);
                     box.AddWrappedTextColored(m_boxText, RgbToPixel16(255, 189, 0));
                     box.SetPosition(32, y + 34);
@@ -441,7 +442,8 @@ int32_t CTutorialCountry::DrawInterface(int32_t pass)
                 }
                 if (m_waitingForEnter && m_enterButton) {
                     m_enterButton->SetTarget(back);
-                    m_enterButton->DrawAt(900, y + 52);
+                    m_enterButton->SetPosition(900, y + 52);
+                    m_enterButton->Draw(0);
                 }
             }
         }
