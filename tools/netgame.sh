@@ -11,6 +11,8 @@
 # NETGAME_HOST_COUNTRY and NETGAME_CLIENT_COUNTRY name the players' countries (U00 and U01; - none).
 # NETGAME_KEEP_SAVE, a path: the host's save is copied there once the two saves compare equal.
 # NETGAME_MONTHLY=1: the month-end saves must match too.
+# NETGAME_VARIANT=mouse: the players' move orders (--click in the ARGS) must have been given with the
+# mouse on each machine and the two armies must stand where they were sent.
 set -euo pipefail
 binary=$(realpath "$1")
 data=$(realpath "$2")
@@ -224,6 +226,19 @@ if [ "${NETGAME_VARIANT:-}" = events ] || [ "${NETGAME_VARIANT:-}" = inventions 
     ! grep -q "selection for event .* ignored" "$work/$side/savedebug.txt" 2>/dev/null ||
       fail "the $side ignored an answer: $(grep -m1 "selection for event" "$work/$side/savedebug.txt")"
   done
+fi
+# Move orders given with the mouse on each machine: the host's player sends U00's Reserve Army
+# (1006) from the capital to its neighbour 4, the client's U01's Danish Army (1101) to 6; each
+# machine's game screen took its right click as an order, and both armies stand in their new
+# provinces in the save that both machines wrote alike.
+if [ "${NETGAME_VARIANT:-}" = mouse ]; then
+  for side in host client; do
+    grep -Eq "headless mouse order of [0-9]+: selected at .* answered 3$" "$work/$side/savedebug.txt" ||
+      fail "the $side's game screen did not take its mouse order: $(grep -m1 "headless mouse order" "$work/$side/savedebug.txt" || true)"
+  done
+  located() { awk -v want="		name = \"$1\" " '$0 == want { getline; print; exit }' "$work/host/mp"; }
+  [ "$(located "Reserve Army")" = "		location = 4 " ] || fail "the Reserve Army is not in 4: $(located "Reserve Army")"
+  [ "$(located "Danish Army")" = "		location = 6 " ] || fail "the Danish Army is not in 6: $(located "Danish Army")"
 fi
 # Several patterns are separated by " && ".
 if [ -n "${NETGAME_EXPECT:-}" ]; then

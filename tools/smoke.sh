@@ -7,7 +7,8 @@
 # player, the sample's plate, a nation's shield and Start, and checks that the game shows the map:
 # the sea's blue at a sea province's point and land at the capital in the middle of the view; then
 # it clicks three page buttons and checks each page's title and the map beside it; it selects the
-# Reserve Army, right-clicks its neighbour and sees the order's arrow and, while the clock runs, the
+# Reserve Army, right-clicks its neighbour and sees the order's arrow and, while the clock runs (the
+# pausing policy reminder of the second day sent to the history log by its settings and closed), the
 # army's picture arrive there; the window's close ends it. Every wait is bounded.
 # Usage: tools/smoke.sh <quorvane binary> [screenshot.png]
 set -euo pipefail
@@ -179,18 +180,43 @@ dateBox() { convert "\$1" -crop 80x16+836+50 +repage -depth 8 rgb:- 2>/dev/null 
 dateBefore=\$(dateBox "$game/order.png")
 # The fastest speed (Ctrl and plus, four times from the default 3) lets the army walk in seconds.
 for i in 1 2 3 4; do xdotool key --window "\$window" ctrl+KP_Add; done
+# From the second day the player's reminder that a domestic policy may be changed again ("PSALLOWED",
+# a message that pauses the game by default, posted every hour while a change is allowed) opens its
+# box over the map, its frame in the message's blue from (300, 100) to (619, 243). As a player does,
+# a right click on the box opens the message's settings at the mouse (300 x 155), where the radio
+# button "Show in the history log" (16, 73) and OK (222, 127) keep the later reminders in the log;
+# then the box's own OK at (380, 216) closes it and the clock runs on.
+policyBox() { near "\$(pixel "\$1" 305 105)" "32 153 222" && near "\$(pixel "\$1" 612 200)" "32 153 222"; }
 arrived=""
+closed=0
 for i in \$(seq 1 80); do
   sleep 0.5
   import -window "\$window" "$game/arrived.png" 2>/dev/null || true
   if yellow "\$(pixel "$game/arrived.png" 294 241)"; then arrived=yes; break; fi
+  if policyBox "$game/arrived.png"; then
+    if [ \$closed -eq 0 ]; then
+      cp "$game/arrived.png" "${shot%.png}-policy.png"
+      xdotool mousemove --window "\$window" 460 160 click 3
+      sleep 1
+      xdotool mousemove --window "\$window" 484 241 click 1
+      sleep 0.5
+      import -window "\$window" "${shot%.png}-policy-settings.png" 2>/dev/null || true
+      xdotool mousemove --window "\$window" 682 296 click 1
+      sleep 0.5
+    fi
+    xdotool mousemove --window "\$window" 380 216 click 1
+    closed=\$((closed + 1))
+    # Off the box's place again, so the mouse's tooltip covers nothing the script looks at.
+    xdotool mousemove --window "\$window" 1000 660
+  fi
 done
 if [ -n "\$arrived" ]; then
   cp "$game/arrived.png" "${shot%.png}-arrived.png"
-  arrival="the army arrived in its neighbour"
+  arrival="the army arrived in its neighbour, \$closed policy reminder box(es) closed"
 elif [ "\$(dateBox "$game/arrived.png")" = "\$dateBefore" ]; then
   arrival="the clock did not run (no information box started it), so the arrival was not awaited"
 else
+  cp "$game/arrived.png" "${shot%.png}-not-arrived.png"
   echo "smoke: the clock ran but the army's picture is not in its neighbour: \$(pixel "$game/arrived.png" 294 241)"; cat "$game/game.log"; kill \$pid; exit 1
 fi
 python3 "$here/xclose.py" "\$window" || true

@@ -40,6 +40,8 @@ int Usage()
                  "  ACTOR answers the peace offer of TARGET); may be repeated\n"
                  "  --move DAY:UNIT:PROVINCE the player's map order on that day: the unit (its id number or its\n"
                  "  name) goes to the province; may be repeated\n"
+                 "  --click DAY:UNIT:PROVINCE the same order given with the mouse on the player's game screen: a left\n"
+                 "  click on the unit's figure, a right click on the province; may be repeated\n"
                  "  --peace DAY:ACTOR:TARGET ACTOR offers TARGET peace without terms in their war; may be repeated\n"
                  "  --tagchange DAY:FROM:TO the host sends a change of the TAG FROM to TO on that day\n"
                  "  --option BYTE=VALUE a word of the player's settings block once the game has started; may be repeated\n"
@@ -277,10 +279,11 @@ int main(int argc, char** argv)
             if (!ParseDiplomaticOrder(v, d))
                 return Usage();
             options.diplomaticOrders.push_back(d);
-        } else if (!std::strcmp(a, "--move")) {
+        } else if (!std::strcmp(a, "--move") || !std::strcmp(a, "--click")) {
             HeadlessOptions::MoveOrder m;
             if (!ParseMoveOrder(v, m))
                 return Usage();
+            m.byMouse = a[2] == 'c';
             options.moveOrders.push_back(m);
         } else if (!std::strcmp(a, "--peace")) {
             std::string f[3];

@@ -38,7 +38,8 @@ CPeace* FindPeaceOffer(uint32_t offering, uint32_t asked)
     return found;
 }
 
-// A unit of any country by its id number (all digits) or else by its name; the first one found.
+}  // namespace
+
 CUnit* FindUnitByIdOrName(const std::string& text)
 {
     char* end = nullptr;
@@ -55,8 +56,6 @@ CUnit* FindUnitByIdOrName(const std::string& text)
     }
     return nullptr;
 }
-
-}  // namespace
 
 bool SendHeadlessMoveOrder(const HeadlessOptions::MoveOrder& order)
 {

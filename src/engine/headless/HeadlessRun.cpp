@@ -23,6 +23,7 @@
 #include "gamescreen/end/GameEnd.h"
 #include "engine/KVEvent.h"
 #include "engine/app/MainLoop.h"
+#include "engine/app/MainWindow.h"
 #include "engine/Scheduler.h"
 #include "engine/app/StartupSettings.h"
 #include "frontend/UserConfig.h"
@@ -30,6 +31,9 @@
 #include "country/automation/AutomationOptions.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/DrawList.h"
+#include "graphics/Palette.h"
+#include "graphics/RunLength.h"
+#include "graphics/Screen.h"
 #include "ui/WindowManager.h"
 #include "graphics/MapSprite.h"
 #include "map/TerrainTypes.h"
@@ -42,6 +46,7 @@
 #include "platform/Process.h"
 #include "platform/Random.h"
 #include "platform/Timer.h"
+#include "platform/Window.h"
 #include "scenario/GameSession.h"
 #include "scenario/GameVersion.h"
 #include "units/EquipmentListText.h"
@@ -97,6 +102,50 @@ void SaveAtMonthEnd(const CKVEvent& event)
 }  // namespace
 
 namespace {
+// Orders given with the mouse need the game screen's pictures, whose hit tests find the units: a
+// window of the headless back end and a screen of the game's size, into which nothing draws.
+struct HeadlessGameScreen {
+    bool own = false;
+    explicit HeadlessGameScreen(bool needed)
+    {
+        if (!needed || Screen)
+            return;
+        plat::WindowDesc desc;
+        desc.width = 1024;
+        desc.height = 768;
+        desc.proc = MainWindowProc;
+        if (!plat::CreateMainWindow(desc))
+            return;
+        own = true;
+        BuildBlendTables();
+        Screen = new CScreen(false);
+        Screen->SetVideoMode(1024, 768, 16, true);
+        ScreenWidth = 1024;
+        ScreenHeight = 768;
+        WindowedMode = 1;
+    }
+    ~HeadlessGameScreen()
+    {
+        if (!own)
+            return;
+        Screen->Release();
+        delete Screen;
+        Screen = nullptr;
+        CScreen::pixelFormat = 2;
+        CScreen::colorKey = 0;
+        RebuildPaletteTables();
+        plat::CloseMainWindowSilently();
+    }
+    HeadlessGameScreen(const HeadlessGameScreen&) = delete;
+    HeadlessGameScreen& operator=(const HeadlessGameScreen&) = delete;
+};
+
+bool GivesMouseOrders(const HeadlessOptions& options)
+{
+    return std::any_of(options.moveOrders.begin(), options.moveOrders.end(),
+                       [](const HeadlessOptions::MoveOrder& m) { return m.byMouse; });
+}
+
 // A winner event came: the clock stands still from here on, so the run is over.
 bool GameHasEnded() { return TimeServer && TimeServer->HasWinner(); }
 }  // namespace
@@ -110,6 +159,8 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     ReadSettingsFile();
     UnitSpriteFilesEnabled = UnitSpritesEnabled != 0;
     ReadMapChoice();
+    // Before the map and the observer's screen parts, which load their pictures for it.
+    const HeadlessGameScreen gameScreen(GivesMouseOrders(options));
     ComputeDatabaseChecksum();
     // Start-up gives every country the computer, the rebels and country 163 their own kinds; the
     // caller's kinds come back at the end.
@@ -249,7 +300,10 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         for (size_t i = 0; i < options.moveOrders.size(); ++i)
             if (!moveSent[i] && day >= options.moveOrders[i].day) {
                 moveSent[i] = true;
-                SendHeadlessMoveOrder(options.moveOrders[i]);
+                if (options.moveOrders[i].byMouse)
+                    SendHeadlessMouseMoveOrder(options.moveOrders[i]);
+                else
+                    SendHeadlessMoveOrder(options.moveOrders[i]);
             }
     };
     // Tag change: the host alone sends the changes and schedules the dated events, as the game's own

@@ -10,6 +10,8 @@
 #include "core/GameDate.h"
 #include "engine/headless/HeadlessNet.h"
 
+class CUnit;
+
 struct HeadlessSummary {
     bool started = false;
     bool saved = false;
@@ -79,6 +81,8 @@ struct HeadlessOptions {
         int32_t day = 0;
         std::string unit;
         uint32_t province = 0;
+        /** Given on the game screen: a left click on the unit's figure, a right click on the province. */
+        bool byMouse = false;
     };
     std::vector<MoveOrder> moveOrders;
     // Peace offers without terms from the actor to the target it is at war with
@@ -111,8 +115,13 @@ struct HeadlessOptions {
 
 /** The builder an order names, on the actor's country; false for an unknown order or country. */
 bool SendHeadlessDiplomaticOrder(const HeadlessOptions::DiplomaticOrder& order);
+/** A unit of any country by its id number (all digits) or else by its name; the first one found. */
+CUnit* FindUnitByIdOrName(const std::string& text);
 /** The player's map order for the unit; false for an unknown unit or province. */
 bool SendHeadlessMoveOrder(const HeadlessOptions::MoveOrder& order);
+/** The same order by the mouse on the player's game screen; false when a click found nothing or the
+ *  move-order check did not take the right click. */
+bool SendHeadlessMouseMoveOrder(const HeadlessOptions::MoveOrder& order);
 /** A peace offer without terms in the war of the two; false when they are not at war. */
 bool SendHeadlessPeaceOrder(const HeadlessOptions::PeaceOrder& order);
 
