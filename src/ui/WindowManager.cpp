@@ -311,20 +311,7 @@ int32_t CWindowManager::OfferChatBox(CKVEvent* event)
     if (box->entered) {
         if (HistoryLog)
             HistoryLog->open = HistoryLog->suspended_open;
-        const uint32_t local = LocalPlayerIndex();
-        if (DirectPlaySession) {
-            const int32_t count = std::min(DirectPlaySession->playerCount, kSessionPlayerSlots);
-            for (int32_t i = 0; i < count; ++i) {
-                // The event's field bounds the text: CKVTextEvent caps its u16 length.
-                if (static_cast<uint32_t>(i) == local) {
-                    CKVTextEvent* own = new CKVTextEvent(box->GetText(), local, local, g_chatChannel);
-                    QueueEvent(own);
-                } else if (DirectPlaySession->players[i].chatRecipient) {
-                    SendEventToNetworkNow(
-                        new CKVTextEvent(box->GetText(), local, static_cast<uint32_t>(i), g_chatChannel));
-                }
-            }
-        }
+        SendChatLine(box->GetText());
         delete box;
         HumanCountry->chat_box = nullptr;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/Log.h"
 #include "country/CountryPictures.h"
 #include "country/CountryTable.h"
 #include "engine/EventClasses.h"
@@ -75,6 +76,7 @@ int32_t CChatDisplay::HandleEvent(CKVEvent* event)
             if (writer->country > 0 && writer->country < kCountryTableSize && !writer->left)
                 country = static_cast<uint32_t>(writer->country);
         }
+        LogDebug("Chat: %s\n", line.c_str());
         m_lines.AddTail(new CChatLine(country, line.c_str()));
         if (HistoryLog)
             HistoryLog->AddEntry(new CHistoryLogEntry(line.c_str()), -1);

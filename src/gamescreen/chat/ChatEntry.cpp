@@ -8,6 +8,8 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "gamescreen/HumanCountry.h"
@@ -25,6 +27,21 @@ const char* ChatChannelName(uint32_t channel)
 {
     static const char* const kKeys[] = {"TCHAT_ALL", "TCHAT_COOP", "TCHAT_ALLIES", "TCHAT_ENEMY", "TCHAT_CUSTOM"};
     return channel < 5 ? TextDB.GetText(kKeys[channel]) : "";
+}
+
+void SendChatLine(const char* text)
+{
+    if (!DirectPlaySession)
+        return;
+    const uint32_t local = LocalPlayerIndex();
+    const int32_t count = std::min(DirectPlaySession->playerCount, kSessionPlayerSlots);
+    for (int32_t i = 0; i < count; ++i) {
+        // The event's field bounds the text: CKVTextEvent caps its u16 length.
+        if (static_cast<uint32_t>(i) == local)
+            QueueEvent(new CKVTextEvent(text ? text : "", local, local, g_chatChannel));
+        else if (DirectPlaySession->players[i].chatRecipient)
+            SendEventToNetworkNow(new CKVTextEvent(text ? text : "", local, static_cast<uint32_t>(i), g_chatChannel));
+    }
 }
 
 namespace {

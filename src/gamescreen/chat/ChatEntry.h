@@ -12,6 +12,9 @@ class CTextButton;
 /** Who hears the next chat line: 0 all, 1 co-op partners, 2 allies, 3 enemies, 4 a custom choice;
  *  kept from one chat entry to the next. */
 extern uint32_t g_chatChannel;
+/** The entered line: the writer's own copy queued here, one chat event to the network for each
+ *  player whose recipient flag is set. */
+void SendChatLine(const char* text);
 /** "TCHAT_ALL" .. "TCHAT_CUSTOM"; the empty text for another value. */
 const char* ChatChannelName(uint32_t channel);
 
