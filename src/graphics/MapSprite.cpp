@@ -430,7 +430,9 @@ void ClearMapPictures()
         return;
     std::vector<CDrawable*> pictures;
     for (const CDrawList::Entry& e : DrawList->entries)
-        if (dynamic_cast<CFadingUnitPicture*>(e.drawable) || dynamic_cast<CMapEffect*>(e.drawable))
+        if (const auto* visual = dynamic_cast<const CVisual*>(e.drawable);
+            dynamic_cast<CFadingUnitPicture*>(e.drawable) || dynamic_cast<CMapEffect*>(e.drawable) ||
+            (visual && visual->delete_when_done))
             pictures.push_back(e.drawable);
     for (CDrawable* picture : pictures) {
         DrawList->Remove(picture);

@@ -142,6 +142,7 @@ public:
  *  draw list. */
 CMapEffect* PlayMapEffect(const char* imageName, const char* paletteName, int32_t frames, int32_t provinceId,
                           int32_t mapX, int32_t mapY);
-/** Takes the fading unit pictures and map effects out of the draw list and deletes them: they belong
- *  to one game's map and would otherwise outlive it (and keep the map sprites' count up). */
+/** Takes the fading unit pictures, the map effects and the other one-shot animations (the move
+ *  orders') out of the draw list and deletes them: they belong to one game's map and would otherwise
+ *  outlive it (and keep the map sprites' count up). */
 void ClearMapPictures();

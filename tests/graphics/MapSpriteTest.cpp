@@ -13,6 +13,7 @@
 #include "core/ScriptKeywords.h"
 #include "gamescreen/GameMessages.h"
 #include "support/PostedMessages.h"
+#include "graphics/DrawList.h"
 #include "graphics/MapSprite.h"
 #include "graphics/Sprite.h"
 #include "map/Province.h"
@@ -196,4 +197,36 @@ TEST_F(MapSpriteTest, PicturesAndMessagesLeaveTheGamesGeneratorAlone)
     plat::SeedPresentationRandom(77);
     EXPECT_EQ(startFrames(), first);
     qvtest::PostedMessages().clear();
+}
+
+// A game's end takes its dead units' fading pictures, the map's effects and the move orders'
+// animations from the draw list: left there, they would draw on the next game's map, leak when the
+// list goes, and keep the map sprites' count from reaching 0.
+TEST_F(MapSpriteTest, TheGamesEndTakesItsMapPicturesFromTheDrawList)
+{
+    qvtest::WriteFile("gfx/map/units/t-infantry a-walk.spr", Spr(7));
+    CDrawList list;
+    DrawList = &list;
+    {
+        CMapSprite unit;
+        unit.SetKey(0, 0, 1, 10, 1);
+        ASSERT_NE(nullptr, ShowFadingUnitPicture(unit, 1));
+        ASSERT_NE(nullptr, PlayMapEffect("gfx\\map\\blast.bmp", "", 4, 1, 10, 10));
+        auto* order = new CSprite("gfx\\interface\\moveorderanim.bmp");
+        order->delete_when_done = 1;  // a move order's animation: the list deletes it after one run
+        list.Insert(order, 401, 0);
+        CSprite kept("gfx\\map\\beach.bmp");
+        list.Insert(&kept, 300, 0);
+        ASSERT_EQ(4u, list.entries.size());
+        EXPECT_EQ(3, MapSpriteCount);  // the cache's entry, the unit and its fading picture
+        ClearMapPictures();
+        ASSERT_EQ(1u, list.entries.size());
+        EXPECT_EQ(&kept, list.entries[0].drawable);
+        EXPECT_EQ(2, MapSpriteCount);
+        list.Remove(&kept);
+    }
+    DrawList = nullptr;
+    ClearMapPictures();  // without a draw list: nothing to do
+    FreeSpriteCache();
+    EXPECT_EQ(0, MapSpriteCount);
 }
