@@ -289,10 +289,11 @@ TEST_F(ManagerTest, ChatGoesToEachRecipientAndTheIntakeChecksTheSender)
     CDirectPlaySession session;
     session.playerCount = 3;
     session.localSlot = 1;
-    session.players[0].chatRecipient = 1;
-    session.players[2].chatRecipient = 0;
     DirectPlaySession = &session;
     human->chat_box = new CSentBox();
+    // The entry clears the choice of players without a country: the choice made while it is open.
+    session.players[0].chatRecipient = 1;
+    session.players[2].chatRecipient = 0;
     human->chat_box->SetText(std::string(70000, 'c').c_str());  // bounded by the entry's 256
     EXPECT_EQ(WindowManager->HandleInputEvent(Input(_CKVEVT_KEYUP_, 0, 0, 13).get()), 3);
     EXPECT_EQ(human->chat_box, nullptr);
