@@ -1,6 +1,8 @@
 // The country object; found through the country table, never through a registry.
 #pragma once
 #include <cstdint>
+
+#include "core/CheatSwitches.h"
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -1402,7 +1404,7 @@ private:
 
 // Partisans and revolts
 /** Set by the console's "norevolts": no partisans rise; a new or loaded game clears it. */
-extern uint8_t NoRevoltsSwitch;
+inline uint8_t& NoRevoltsSwitch = cheatNoRevolts;
 
 /** 0 for an empty slot; else the pool truncated plus the ships of every convoy of the country. */
 int32_t GetTotalTransports(uint32_t countryId);

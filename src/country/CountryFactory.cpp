@@ -7,11 +7,12 @@
 #include "country/CountryTags.h"
 #include "country/RebelCountry.h"
 #include "database/GlobalData.h"
-#include "gamescreen/TutorialCountry.h"
+#include "gamescreen/tutorial/TutorialCountry.h"
 #include "graphics/Palette.h"
 #include "graphics/Sprite.h"
 #include "graphics/Visual.h"
 #include "scenario/GameSession.h"
+#include "scenario/ScenarioInfo.h"
 
 namespace {
 
@@ -21,9 +22,11 @@ CCountry* NewCountryOfKind(int32_t kind)
     case 0:
         return IsHost() ? new CAICountry : new CCountry;
     case 1:
-        if (GameSession && GameSession->tutorialGame) {
+        // A tutorial by the scenario header's flag: nothing else ever set the session's.
+        if (IsTutorialGame() || (GameSession && GameSession->tutorialGame)) {
             CTutorialCountry* tutorial = new CTutorialCountry;
-            tutorial->LoadTutorial(GameSession->tutorialScript);
+            const char* header = GlobalData.scenario ? GlobalData.scenario->tutorialfile : "";
+            tutorial->ReadSteps(header && *header ? header : GameSession ? GameSession->tutorialScript : "");
             return tutorial;
         }
         return new CHumanCountry;

@@ -19,7 +19,6 @@ int32_t IdeologyMatrix[100] = {};
 float PolicyEffectTable[kPolicySliderCount][kPolicyEffectCount][kPolicyPositions] = {};
 float PolicyEffectBase32 = 0.0f;
 PolicySliderRuleFlags PolicySliderRule[kPolicySliderCount];
-bool PolicyFreedomSwitch = false;
 
 namespace {
 

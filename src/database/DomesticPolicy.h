@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/CheatSwitches.h"
 #include "core/GameDate.h"
 #include "core/NamedObject.h"
 #include "country/trade/TradeOffer.h"
@@ -33,7 +34,7 @@ extern PolicySliderRuleFlags PolicySliderRule[kPolicySliderCount];
 PolicySliderRuleFlags PolicyRuleFromCode(double code);
 
 /** The console's "freedom": slider changes are allowed at any date. */
-extern bool PolicyFreedomSwitch;
+inline uint8_t& PolicyFreedomSwitch = cheatFreedom;
 
 class CDomesticPolicy : public CScriptWritable {
 public:

@@ -192,9 +192,9 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_DISABLE_GODMODE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::Addressee, 0},  // 171
     {"_CKVEVT_AI_TICK_", 0, 0, 0, N, 172, nullptr, 0, A, 0},  // 172
     {"_CKVEVT_KILL_", 24, 0, 0, N, 173, "CKVEvent24", 0, H, 0},  // 173
-    {"_CKVEVT_PAUSE_", 18, 0, 0, Y, 174, nullptr, 0, A, 0},  // 174
-    {"_CKVEVT_UNPAUSE_", 18, 0, 0, Y, 174, nullptr, 0, A, 0},  // 175
-    {"_CKVEVT_PAUSEADD_", 18, 0, 0, Y, 174, nullptr, 0, A, 0},  // 176
+    {"_CKVEVT_PAUSE_", 18, 0, 0, Y, 174, nullptr, 0, S, 14},  // 174
+    {"_CKVEVT_UNPAUSE_", 18, 0, 0, Y, 174, nullptr, 0, S, 14},  // 175
+    {"_CKVEVT_PAUSEADD_", 18, 0, 0, Y, 174, nullptr, 0, S, 14},  // 176
     {"_CKVEVT_ECOTYPEGOODS_", 18, 0, 0, R, 177, nullptr, 0, A, 0},  // 177
     {"_CKVEVT_SET_TO_CITY_", 30, 0, 0, R, 178, nullptr, 0, A, 0},  // 178
     {"_CKVEVT_SET_MONARCH_NAME_", 78, 0, 0, R, 179, nullptr, 0, A, 0},  // 179

@@ -38,6 +38,8 @@ enum class EventSender : uint8_t {
 
 /** textEnd of the chat text: the counted text at +28, its length (terminator included) at +26. */
 inline constexpr uint8_t kTextEndsWithBlock = 255;
+/** The chat entry takes at most this many characters; a longer line from a peer is refused. */
+inline constexpr uint32_t kChatTextLimit = 256;
 
 struct EventTypeInfo {
     const char* name;      // null for the 22 numbers without a name

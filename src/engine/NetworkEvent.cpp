@@ -629,6 +629,20 @@ CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender
     }
     if (HostSendsItInstead(static_cast<uint16_t>(type), CObjectId(form.GetU16(8), form.GetU32(10)), sender))
         return nullptr;
+    if (type == APPMSG_CHATSTRING) {
+        // A chat line: its text ends within the chat entry's 256 characters; a client's is for a
+        // player of the session or for everyone (-1).
+        const uint32_t n = form.GetU16(26);
+        const uint32_t recipient = form.GetU32(18);
+        if (n == 0 || n > kChatTextLimit + 1) {
+            LogDrop("chat text without end", type, length);
+            return nullptr;
+        }
+        if (!sender.fromHost && recipient != 0xFFFFFFFFu && recipient >= static_cast<uint32_t>(kSessionPlayerSlots)) {
+            LogDrop("chat for no player", type, length);
+            return nullptr;
+        }
+    }
     if (!SenderMayPost(info, form, sender)) {
         LogDrop("sender may not send it", type, length);
         return nullptr;

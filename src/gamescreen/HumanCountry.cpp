@@ -70,7 +70,6 @@ void CHumanCountry::ShowCapitalAtStart()
     InvalidateMap();
 }
 
-uint8_t ConsoleFullControl = 0;
 
 bool CHumanCountry::ChecksUnit(const CUnit* unit) const
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/CheatSwitches.h"
 #include "core/LinkedList.h"
 #include "country/Country.h"
 #include "graphics/Visual.h"
@@ -15,7 +16,8 @@
 #include "units/SelectionUnitList.h"
 
 class CScriptedEvent;
-class CChatBox;
+class CChatDisplay;
+class CChatEntry;
 class CResumeBox;
 class CConstruction;
 class CConfirmationDialog;
@@ -56,7 +58,7 @@ public:
     int32_t HandleEvent(CKVEvent* event) override;
     /** The drawable part of the draw list: one pass per entry. */
     int32_t Draw(int32_t pass) override { return DrawInterface(pass); }
-    int32_t DrawInterface(int32_t pass);
+    virtual int32_t DrawInterface(int32_t pass);
     /** The window manager's input listener. */
     int32_t HandleInput(CKVEvent* event) override { return OnInputEvent(event); }
     /** Everything is swallowed until the next left release (which is swallowed too). */
@@ -263,10 +265,12 @@ public:
     // What the window manager asks of the player's screen.
     /** The confirmation box's answer; 1 deletes it and answers 3; 0 without a box. */
     int32_t HandlePanelInput(CKVEvent* event);
-    /** The tutorial's country follows its steps here. */
-    virtual int32_t HandleTutorialInput(CKVEvent* event);
     /** Open while the player types a chat line; the window manager deletes it. */
-    CChatBox* chat_box = nullptr;
+    CChatEntry* chat_box = nullptr;
+    /** The chat key (267) in a network game: the entry opens, or takes the focus again; 3. */
+    int32_t OpenChatEntry();
+    /** A network game's chat lines (owned); null in a game of one player. */
+    CChatDisplay* chat_display = nullptr;
     /** The open confirmation box (owned); it takes every event while open. */
     CConfirmationDialog* confirmation_box = nullptr;
     /** The interface buttons of config\buttons.txt (owned once the game screen creates them). */
@@ -394,5 +398,3 @@ private:
 
 /** Null when there is no human player; the game screen's constructor sets it, its destructor clears it. */
 extern CHumanCountry* HumanCountry;
-/** The console's "fullcontrol": any unit may be selected and commanded. */
-extern uint8_t ConsoleFullControl;

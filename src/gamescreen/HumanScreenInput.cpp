@@ -15,6 +15,8 @@
 #include "engine/KVEvent.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
+#include "gamescreen/chat/ChatDisplay.h"
+#include "gamescreen/chat/ChatEntry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/menus/ConfirmationDialog.h"
 #include "gamescreen/menus/UnitMarkers.h"
@@ -135,10 +137,13 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
         DisableScreenButton(*this, BUTTON_VIEW_INT);
     }
 
-    // 2. The pause display; 3. the chat display comes with its own class.
+    // 2. The pause display.
     if (pause_display)
         if (const int32_t paused = pause_display->HandleEvent(event))
             return paused;
+    // 3. The chat display sees every event.
+    if (chat_display)
+        chat_display->HandleEvent(event);
 
     // 4. By type, before the common path.
     switch (type) {
@@ -429,8 +434,3 @@ int32_t CHumanCountry::HandlePanelInput(CKVEvent* event)
     return 3;
 }
 
-int32_t CHumanCountry::HandleTutorialInput(CKVEvent* event)
-{
-    (void)event;
-    return 0;
-}

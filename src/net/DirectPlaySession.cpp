@@ -579,3 +579,45 @@ bool CDirectPlaySession::NextHourWaitsForClients() const
     }
     return false;
 }
+
+bool CDirectPlaySession::CreatePlayerGroup(const char* name, int32_t group)
+{
+    if (group < 0 || group >= kSessionGroups || !directPlay)
+        return false;
+    uint32_t id = 0;
+    if (!directPlay->CreateGroup(name ? name : "", id))
+        return false;
+    groups[group] = id;
+    return true;
+}
+
+bool CDirectPlaySession::DestroyPlayerGroup(int32_t group)
+{
+    if (group < 0 || group >= kSessionGroups || !directPlay || groups[group] == 0)
+        return false;
+    const bool done = directPlay->DestroyGroup(groups[group]);
+    groups[group] = 0;
+    return done;
+}
+
+bool CDirectPlaySession::AddPlayerToGroup(uint32_t player, int32_t group)
+{
+    return group >= 0 && group < kSessionGroups && directPlay && groups[group] != 0 &&
+           directPlay->AddPlayerToGroup(groups[group], player);
+}
+
+bool CDirectPlaySession::RemovePlayerFromGroup(uint32_t player, int32_t group)
+{
+    return group >= 0 && group < kSessionGroups && directPlay && groups[group] != 0 &&
+           directPlay->RemovePlayerFromGroup(groups[group], player);
+}
+
+bool CDirectPlaySession::SendToGroup(const char* text, int32_t group)
+{
+    if (group < 0 || group >= kSessionGroups || !directPlay || groups[group] == 0)
+        return false;
+    const uint32_t self = static_cast<uint32_t>(localSlot);
+    CKVTextEvent chat(text ? text : "", self, self, 0);
+    CNetworkEvent form(chat);
+    return directPlay->Send(localPlayerId, groups[group], form.GetMessage(), form.GetMessageSize());
+}

@@ -82,6 +82,13 @@ public:
     /** The host holds its next game hour: some client that has not left has pinged for fewer
      *  than all but `hoursAhead` of the hours posted. Never while `hoursAhead` is 0. */
     bool NextHourWaitsForClients() const;
+    /** The console's player groups 0..9: false outside them or when the peer refuses. */
+    bool CreatePlayerGroup(const char* name, int32_t group);
+    bool DestroyPlayerGroup(int32_t group);
+    bool AddPlayerToGroup(uint32_t player, int32_t group);
+    bool RemovePlayerFromGroup(uint32_t player, int32_t group);
+    /** A chat line to the group's players, addressed to the sender's own number. */
+    bool SendToGroup(const char* text, int32_t group);
     /** The slot holding that player, -1 none. */
     int32_t FindSlot(uint32_t playerId) const;
     /** A received event, built by the one intake; the game queues it. */

@@ -1,5 +1,8 @@
 #include "scenario/GameSession.h"
 
+#include "core/CheatSwitches.h"
+#include "gamescreen/console/Console.h"
+
 #include "ai/AIHub.h"
 
 #include <cstdio>
@@ -244,6 +247,10 @@ bool CGameSession::StartScenario()
     GlobalData.CreateGlobalFlags();
     GlobalData.CreateDormantLists();
     startFlag = 1;
+    ResetCheatSwitches();
+    // Each game starts with a new, empty console.
+    delete g_console;
+    g_console = new CConsole();
     // Every machine reads the game file under the host's kind of ids, so that what the file makes
     // has the same ids everywhere; a player's own kind is taken once the file is read.
     ResetObjectRegistries(CObjectId(), 0);
@@ -338,6 +345,7 @@ bool CGameSession::LoadDatabaseFiles(const char* file)
     GlobalData.winner = CObjectId();
     // Cleared with the console's switches; a `desc` in the file sets it again.
     AllProvincesFlag = false;
+    ResetCheatSwitches();
     // Every rule but the convoy rule starts on; the file's `rules` block may turn them off.
     for (int32_t rule = 0; rule < kGameRuleCount; ++rule)
         if (rule != kRuleConvoy)

@@ -5,7 +5,7 @@
 #include "core/Point.h"
 #include "engine/app/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
-#include "gamescreen/TutorialCountry.h"
+#include "gamescreen/tutorial/TutorialCountry.h"
 #include "ledger/Ledger.h"
 #include "map/WorldMap.h"
 #include "scenario/GameSession.h"
@@ -90,7 +90,7 @@ CScriptNode* WriteInterfaceBlock()
     AddIntPair(block, QV_KW("zoom"), MapZoom);
     if (IsTutorialGame())
         if (auto* tutorial = dynamic_cast<CTutorialCountry*>(HumanCountry))
-            AddIntPair(block, QV_KW("tutorial"), tutorial->tutorialStep);
+            AddIntPair(block, QV_KW("tutorial"), tutorial->m_stepCounter);
     for (int32_t i = 0; i < CHumanCountry::kUnitGroupCount; ++i) {
         auto* group = new CBlockNode();
         if (HumanCountry)
@@ -145,7 +145,7 @@ int32_t ReadInterfaceBlock(CStatementReader& reader)
         }
         if (key == QV_KW("tutorial")) {
             if (auto* tutorial = dynamic_cast<CTutorialCountry*>(HumanCountry))
-                tutorial->SetTutorialStep(TextToInt(reader.rhs.text));
+                tutorial->SkipToStep(TextToInt(reader.rhs.text));
         } else if (key == QV_KW("mapmode")) {
             // Mode 13 belongs to a mission window that is not open after a load.
             int32_t mode = NumberOrZero(reader, kLastMapMode);

@@ -6,7 +6,7 @@
 
 #include "country/CountryPictures.h"
 #include "core/TextUtilities.h"
-#include "gamescreen/Console.h"
+#include "core/CheatSwitches.h"
 #include "gamescreen/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/BitmapFont.h"
@@ -191,7 +191,7 @@ CMessagePopup::CMessagePopup(int32_t messageType, int32_t country)
     : CPopupWindow(country, false), message_type(messageType)
 {
     if (GameSession && GameSession->gameStarted && !IsMultiplayerGame() && CGameMessages::PausesGame(messageType) &&
-        !ConsoleHandsOff && HumanCountry) {
+        !cheatHandsOff && HumanCountry) {
         HumanCountry->RequestPause(true);
         requested_pause = 1;
     }

@@ -15,8 +15,8 @@
 #include "engine/KVEvent.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/UserConfig.h"
-#include "gamescreen/ChatBox.h"
-#include "gamescreen/Console.h"
+#include "gamescreen/chat/ChatEntry.h"
+#include "gamescreen/console/Console.h"
 #include "gamescreen/menus/GotoBox.h"
 #include "gamescreen/menus/UnitMarkers.h"
 #include "gamescreen/HumanCountry.h"
@@ -297,7 +297,7 @@ void CWindowManager::SetGameSpeed(int32_t speed)
 
 int32_t CWindowManager::OfferChatBox(CKVEvent* event)
 {
-    CChatBox* box = HumanCountry ? HumanCountry->chat_box : nullptr;
+    CChatEntry* box = HumanCountry ? HumanCountry->chat_box : nullptr;
     if (!box)
         return 0;
     const int32_t answer = box->HandleEvent(event);
@@ -308,23 +308,10 @@ int32_t CWindowManager::OfferChatBox(CKVEvent* event)
         HumanCountry->chat_box = nullptr;
         return 3;
     }
-    if (box->sent) {
+    if (box->entered) {
         if (HistoryLog)
             HistoryLog->open = HistoryLog->suspended_open;
-        const uint32_t local = LocalPlayerIndex();
-        if (DirectPlaySession) {
-            const int32_t count = std::min(DirectPlaySession->playerCount, kSessionPlayerSlots);
-            for (int32_t i = 0; i < count; ++i) {
-                // The event's field bounds the text: CKVTextEvent caps its u16 length.
-                if (static_cast<uint32_t>(i) == local) {
-                    CKVTextEvent* own = new CKVTextEvent(box->text.c_str(), local, local, uint32_t(ChatAudience));
-                    QueueEvent(own);
-                } else if (DirectPlaySession->players[i].chatRecipient) {
-                    SendEventToNetworkNow(
-                        new CKVTextEvent(box->text.c_str(), local, static_cast<uint32_t>(i), uint32_t(ChatAudience)));
-                }
-            }
-        }
+        SendChatLine(box->GetText());
         delete box;
         HumanCountry->chat_box = nullptr;
     }
@@ -334,7 +321,7 @@ int32_t CWindowManager::OfferChatBox(CKVEvent* event)
 int32_t CWindowManager::HandleInputEvent(CKVEvent* event)
 {
     const uint16_t type = ui::EventType(event);
-    int32_t answer = Console ? Console->HandleEvent(event) : 0;
+    int32_t answer = g_console ? g_console->HandleEvent(event) : 0;
     if (InGameMenu && answer == 0)
         return InGameMenu->HandleEvent(event);
     if (answer == 0 && IsInGame() && go_to_box && !(HumanCountry && HumanCountry->chat_box))
@@ -369,7 +356,7 @@ int32_t CWindowManager::HandleInputEvent(CKVEvent* event)
     if (answer == 0)
         answer = windows.HandleEvent(event);
     if (answer == 0 && HumanCountry && IsTutorialGame())
-        answer = HumanCountry->HandleTutorialInput(event);
+        answer = HumanCountry->FilterEvent(event);
     if (answer == 0 && HumanCountry && !HumanCountry->confirmation_box && LogShown() && HistoryLog)
         answer = HistoryLog->HandleEvent(event);
     if (answer)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CheatSwitches.h"
 #include "core/DynamicReceiver.h"
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
@@ -552,8 +553,16 @@ private:
 /** Map units alive now: constructed and not yet destroyed. */
 extern int32_t CountLiveUnits;
 
-/** The fog of war; the console's nofog clears it and every unit is shown. */
-extern bool FogOfWar;
+/** The fog of war, the other face of the console's nofog switch: off, every unit is shown. */
+struct CFogOfWarSwitch {
+    operator bool() const { return cheatNoFog == 0; }
+    CFogOfWarSwitch& operator=(bool on)
+    {
+        cheatNoFog = on ? 0 : 1;
+        return *this;
+    }
+};
+extern CFogOfWarSwitch FogOfWar;
 
 /** The _CKVEVT_UNITMOVEPATH_ block for a path (the unit server's form). */
 CKVEvent* CreateMovePathEvent(const CObjectId& unitId, bool replace, const CLinkedList<uint32_t>& path);

@@ -16,7 +16,7 @@
 #include "units/Unit.h"
 #include "units/UnitList.h"
 
-bool FogOfWar = true;
+CFogOfWarSwitch FogOfWar;
 
 namespace {
 

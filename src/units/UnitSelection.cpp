@@ -76,7 +76,7 @@ bool CUnitList::AllInSameProvince() const
 
 bool CUnitList::CanJoinSelection(const CUnit* unit) const
 {
-    if (ConsoleFullControl)
+    if (cheatFullControl)
         return true;
     if (!unit)
         return false;

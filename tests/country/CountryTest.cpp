@@ -13,7 +13,7 @@
 #include "graphics/Sprite.h"
 #include "graphics/Visual.h"
 #include <cstring>
-#include "gamescreen/TutorialCountry.h"
+#include "gamescreen/tutorial/TutorialCountry.h"
 #include "map/Building.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"

@@ -14,8 +14,8 @@
 #include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
 #include "frontend/UserConfig.h"
-#include "gamescreen/ChatBox.h"
-#include "gamescreen/Console.h"
+#include "gamescreen/chat/ChatEntry.h"
+#include "gamescreen/console/Console.h"
 #include "gamescreen/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/menu/InGameMenu.h"
@@ -203,7 +203,7 @@ protected:
         HumanCountry = nullptr;
         human.reset();
         GameSetUp = 0;
-        Console = nullptr;
+        g_console = nullptr;
         InGameMenu = nullptr;
         DirectPlaySession = nullptr;
         Scheduler.RunInputEvents();
@@ -226,7 +226,7 @@ TEST_F(ManagerTest, MenuAloneAndListenersLast)
     CRecConsole console;
     CRecMenu menu;
     CRecListener listener;
-    Console = &console;
+    g_console = &console;
     WindowManager->AddThirdWindow(&listener);
     WindowManager->AddWindow(new CRecWindow());
     InGameMenu = &menu;
@@ -279,17 +279,23 @@ TEST_F(ManagerTest, ChatGoesToEachRecipientAndTheIntakeChecksTheSender)
 {
     Sent.clear();
     RouteObserver = Observe;
-    struct CSentBox : CChatBox {
-        int32_t HandleEvent(CKVEvent*) override { sent = 1; return 3; }
+    struct CSentBox : CChatEntry {
+        CSentBox() : CChatEntry(8, 728) {}
+        int32_t HandleEvent(CKVEvent*) override
+        {
+            entered = 1;
+            return 3;
+        }
     };
     CDirectPlaySession session;
     session.playerCount = 3;
     session.localSlot = 1;
-    session.players[0].chatRecipient = 1;
-    session.players[2].chatRecipient = 0;
     DirectPlaySession = &session;
     human->chat_box = new CSentBox();
-    human->chat_box->text = std::string(70000, 'c');  // bounded by the event's u16 field
+    // The entry clears the choice of players without a country: the choice made while it is open.
+    session.players[0].chatRecipient = 1;
+    session.players[2].chatRecipient = 0;
+    human->chat_box->SetText(std::string(70000, 'c').c_str());  // bounded by the entry's 256
     EXPECT_EQ(WindowManager->HandleInputEvent(Input(_CKVEVT_KEYUP_, 0, 0, 13).get()), 3);
     EXPECT_EQ(human->chat_box, nullptr);
     ASSERT_EQ(Sent.size(), 1u);  // player 0 only; the sender's own copy is queued

@@ -57,7 +57,7 @@ protected:
         player->selection.RemoveAll();
         HumanCountry = nullptr;
         FogOfWar = true;
-        ConsoleFullControl = 0;
+        cheatFullControl = 0;
         ShiftDown = 0;
         RouteObserver = nullptr;
         SmallWorldFixture::TearDown();
@@ -196,7 +196,7 @@ TEST_F(UnitStacksTest, SelectionRules)
     CountryTable[2]->military_control[1] = 1;
     EXPECT_TRUE(selection.CanJoinSelection(foreign));
     CountryTable[2]->military_control[1] = 0;
-    ConsoleFullControl = 1;
+    cheatFullControl = 1;
     EXPECT_TRUE(selection.CanJoinSelection(foreign));
     selection.DeselectUnit(own);
     EXPECT_FALSE(own->selected);

@@ -44,6 +44,7 @@ int Usage()
                  "  --click DAY:UNIT:PROVINCE the same order given with the mouse on the player's game screen: a left\n"
                  "  click on the unit's figure, a right click on the province; may be repeated\n"
                  "  --peace DAY:ACTOR:TARGET ACTOR offers TARGET peace without terms in their war; may be repeated\n"
+                 "  --chat DAY:TEXT writes TEXT to every other player on that game day; may be repeated\n"
                  "  --tagchange DAY:FROM:TO the host sends a change of the TAG FROM to TO on that day\n"
                  "  --option BYTE=VALUE a word of the player's settings block once the game has started; may be repeated\n"
                  "  --datedevent NUMBER:TAG:DAY the host schedules a check of the read scripted event NUMBER for TAG on that day\n"
@@ -312,6 +313,12 @@ int main(int argc, char** argv)
             if (!SplitThree(v, f) || std::strtol(f[0].c_str(), &end, 10) < 0 || *end)
                 return Usage();
             options.peaceOrders.push_back({std::atoi(f[0].c_str()), f[1], f[2]});
+        } else if (!std::strcmp(a, "--chat")) {
+            const char* colon = std::strchr(v, ':');
+            char* end = nullptr;
+            if (!colon || std::strtol(v, &end, 10) < 0 || end != colon || !colon[1])
+                return Usage();
+            options.chatLines.push_back({std::atoi(v), colon + 1});
         } else if (!std::strcmp(a, "--tagchange")) {
             std::string f[3];
             if (!SplitThree(v, f))

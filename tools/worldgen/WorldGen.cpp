@@ -62,6 +62,7 @@ bool WriteCountryPictures(const std::vector<std::pair<std::string, std::string>>
 bool WriteSounds();
 bool WriteEventPicture();
 bool WriteButtonFiles();
+bool WriteConsoleTutorialFiles();
 
 namespace {
 
@@ -1235,6 +1236,7 @@ int main(int argc, char** argv)
         ok = ok && WriteGameSetupFiles();
         ok = ok && WriteEndGameFiles();
         ok = ok && WriteButtonFiles();
+        ok = ok && WriteConsoleTutorialFiles();
     }
     detail::ResetLogState();
     // A made world carries no run log: the recalculation's lines are of no use beside it, and an older

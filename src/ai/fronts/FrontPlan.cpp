@@ -18,7 +18,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "gamescreen/HumanCountry.h"
-#include "gamescreen/TutorialCountry.h"
+#include "gamescreen/tutorial/TutorialCountry.h"
 #include "map/GraphNode.h"
 #include "map/Province.h"
 #include "platform/Random.h"
@@ -44,7 +44,7 @@ bool IsTutorialHalted()
     if (!IsTutorialGame())
         return false;
     auto* tutorial = dynamic_cast<CTutorialCountry*>(HumanCountry);
-    return tutorial && tutorial->haltsComputer != 0;
+    return tutorial && tutorial->m_passiveAI != 0;
 }
 
 int32_t CountComputerFronts()

@@ -14,8 +14,6 @@
 #include "map/Province.h"
 #include "units/Unit.h"
 
-uint8_t EspionageAcceptAll = 0;
-
 namespace {
 
 constexpr int32_t kSpyActionSendSpy = 9;

@@ -2,5 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/CheatSwitches.h"
+
 /** The console's "acceptall": every espionage chance is 100 while it is set. */
-extern uint8_t EspionageAcceptAll;
+inline uint8_t& EspionageAcceptAll = cheatAcceptAll;

@@ -22,7 +22,6 @@
 #include "units/Division.h"
 #include "units/Unit.h"
 
-uint8_t NoRevoltsSwitch = 0;
 
 namespace {
 

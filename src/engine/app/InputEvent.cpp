@@ -3,6 +3,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/Scheduler.h"
+#include "gamescreen/console/Console.h"
 #include "graphics/Screen.h"
 #include "platform/Input.h"
 #include "ui/WindowManager.h"
@@ -38,7 +39,8 @@ void ToggleConsole()
 {
     // Built, offered to the console when one exists, and deleted: never routed or queued.
     CKVEvent14 toggle(_CKVEVT_TOGGLE_CONSOLE_, kSystemReceiverId);
-    (void)toggle;
+    if (g_console)
+        g_console->HandleEvent(&toggle);
 }
 
 // Codes of the keys 9 to 220: {without Shift, with Shift}; 0 posts nothing.

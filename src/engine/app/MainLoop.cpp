@@ -18,7 +18,9 @@
 #include "country/CountryTable.h"
 #include "frontend/FamousQuote.h"
 #include "frontend/FrontEnd.h"
+#include "gamescreen/console/Console.h"
 #include "gamescreen/HumanCountry.h"
+#include "gamescreen/lag/PlayerLagDialog.h"
 #include "graphics/DrawList.h"
 #include "graphics/Image.h"
 #include "graphics/MusicPlayer.h"
@@ -249,6 +251,8 @@ void RunGameFrame()
         Trace("draw");
         if (DrawList)
             DrawList->DrawAll();
+        if (g_console)
+            g_console->Draw();
     }
     if (GameSession && GameSession->endOfGameRequest) {
         Trace("end of game");
@@ -276,9 +280,11 @@ void RunGameFrame()
             NetSendPing();
             LastPingTicks = RawTicks();
         }
-        // The player-lag window has no class yet: the host keeps the lag counts going.
-        if (IsHost())
-            AddFrameLag();
+        // The host watches for players it has not heard from.
+        if (IsHost() && GameTimer) {
+            const uint32_t frameMs = static_cast<uint32_t>(RawTicks() - static_cast<int32_t>(GameTimer->lastRawTicks)) * 15u;
+            WatchPlayerLag(AddFrameLag(), frameMs);
+        }
     }
     Trace("flush outgoing");
     Scheduler.FlushOutgoing();

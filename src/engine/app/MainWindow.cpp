@@ -1,4 +1,5 @@
 #include "engine/app/MainWindow.h"
+#include "gamescreen/console/Console.h"
 #include "gamescreen/messages/HistoryLog.h"
 
 #include "core/Log.h"
@@ -187,6 +188,8 @@ void ShutDownApplication()
     GameSession = nullptr;
     delete HistoryLog;
     HistoryLog = nullptr;
+    delete g_console;
+    g_console = nullptr;
     // 8. The video player stops a playing video.
     delete VideoPlayer;
     VideoPlayer = nullptr;

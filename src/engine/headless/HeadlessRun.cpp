@@ -280,6 +280,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     std::vector<bool> diplomaticSent(options.diplomaticOrders.size(), false);
     std::vector<bool> moveSent(options.moveOrders.size(), false);
     std::vector<bool> peaceSent(options.peaceOrders.size(), false);
+    std::vector<bool> chatSent(options.chatLines.size(), false);
     auto sendDiplomaticOrders = [&] {
         if (!GameTimer)
             return;
@@ -297,6 +298,11 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         // The start of a game stops every unit: map orders wait for it.
         if (!GameSession || !GameSession->gameStarted)
             return;
+        for (size_t i = 0; i < options.chatLines.size(); ++i)
+            if (!chatSent[i] && day >= options.chatLines[i].day) {
+                chatSent[i] = true;
+                SendHeadlessChatLine(options.chatLines[i].text);
+            }
         for (size_t i = 0; i < options.moveOrders.size(); ++i)
             if (!moveSent[i] && day >= options.moveOrders[i].day) {
                 moveSent[i] = true;

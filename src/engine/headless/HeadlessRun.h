@@ -92,6 +92,12 @@ struct HeadlessOptions {
         std::string target;
     };
     std::vector<PeaceOrder> peaceOrders;
+    /** A chat line this player writes to every other player on that game day. */
+    struct ChatLine {
+        int32_t day = 0;
+        std::string text;
+    };
+    std::vector<ChatLine> chatLines;
     // Tag change: a TAG change a scripted command sends to all on that day, and a country's dated
     // check request for a scripted event the events files hold, scheduled at the start (the host's only)
     struct TagChange {
@@ -124,6 +130,8 @@ bool SendHeadlessMoveOrder(const HeadlessOptions::MoveOrder& order);
 bool SendHeadlessMouseMoveOrder(const HeadlessOptions::MoveOrder& order);
 /** A peace offer without terms in the war of the two; false when they are not at war. */
 bool SendHeadlessPeaceOrder(const HeadlessOptions::PeaceOrder& order);
+/** The line to every other player of the network game, with the writer's own copy. */
+void SendHeadlessChatLine(const std::string& text);
 
 /** The game folder is the current folder. Leaves no game set up behind. */
 HeadlessSummary RunHeadless(const HeadlessOptions& options);

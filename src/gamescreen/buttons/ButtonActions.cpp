@@ -13,6 +13,7 @@
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
+#include "scenario/GameSession.h"
 #include "units/Unit.h"
 
 namespace {
@@ -127,7 +128,7 @@ void CHumanCountry::OnButtonPressed(int32_t id)
         return;
     case BUTTON_PAUSE: {
         auto* pause = new CKVEvent18(_CKVEVT_PAUSE_, kSystemReceiverId);
-        pause->SetU32At14(LocalPauseNumber());
+        pause->SetU32At14(LocalPlayerIndex());  // the sender's own slot, as the intake checks
         QueueEventBroadcast(pause);
         return;
     }

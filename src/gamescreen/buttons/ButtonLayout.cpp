@@ -1,7 +1,7 @@
 #include "gamescreen/buttons/ButtonLayout.h"
 
 #include "gamescreen/InterfaceButtonSet.h"
-#include "gamescreen/TutorialCountry.h"
+#include "gamescreen/tutorial/TutorialCountry.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ void LayOutInterfaceButtons(CInterfaceButtonSet& set, bool standardPage, const C
     PlaceLaidOutButton(set, BUTTON_QUICK_SAVE, kLayoutNeverReachable, kLayoutNeverReachable);
     PlaceLaidOutButton(set, BUTTON_QUICK_LOAD, kLayoutNeverReachable, kLayoutNeverReachable);
     if (auto* tutorial = dynamic_cast<CTutorialCountry*>(HumanCountry))
-        for (auto* n = tutorial->lockedButtons.head; n; n = n->next) {
+        for (auto* n = tutorial->m_lockedButtons.head; n; n = n->next) {
             set.ReleaseButton(n->value);
             set.DisableButton(n->value);
         }

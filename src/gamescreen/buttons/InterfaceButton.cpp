@@ -11,7 +11,7 @@
 #include "engine/KVEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
-#include "gamescreen/TutorialCountry.h"
+#include "gamescreen/tutorial/TutorialCountry.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/DrawList.h"
 #include "ui/ButtonListener.h"
@@ -199,7 +199,7 @@ void InterfaceButton::OnClick()
     if (listener)
         listener->OnButtonPressed(id);
     if (CTutorialCountry* tutorial = ButtonTutorial())
-        tutorial->lastPressedButton = id;
+        tutorial->m_lastPressedButton = id;
     if (up_list.IsEmpty()) {
         SetUp();
         return;
@@ -213,7 +213,7 @@ void InterfaceButton::OnClick()
 void InterfaceButton::Enable()
 {
     if (CTutorialCountry* tutorial = ButtonTutorial())
-        if (tutorial->lockedButtons.Contains(id)) {
+        if (tutorial->m_lockedButtons.Contains(id)) {
             if (springs_back)
                 SetUp();
             ShowDisabled();

@@ -77,7 +77,7 @@ bool CHumanCountry::IsUnitSelectable(const CUnit* unit) const
 {
     if (!unit || (unit->IsLandUnit() && unit->GetCarryingFleet()))
         return false;
-    if (ConsoleFullControl || selection.CanJoinSelection(unit))
+    if (cheatFullControl || selection.CanJoinSelection(unit))
         return true;
     return unit->GetOwner() == this;
 }

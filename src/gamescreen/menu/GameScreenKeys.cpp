@@ -7,7 +7,6 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
-#include "gamescreen/ChatBox.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/menu/PauseDisplay.h"
 #include "graphics/DirectSound.h"
@@ -85,12 +84,8 @@ int32_t CHumanCountry::HandleKey(CKVEvent* event)
         }
         return 0;
     }
-    if (code == kKeyChat && NetworkSessionActive()) {
-        // The open entry keeps its text; the window manager gives it the keys.
-        if (!chat_box)
-            chat_box = new CChatBox();
-        return 3;
-    }
+    if (code == kKeyChat && NetworkSessionActive())
+        return OpenChatEntry();  // the open entry keeps its text and takes the focus again
     if (code == kKeyF1)
         return OpenResumeBox();
     if (code == kKeyF11) {

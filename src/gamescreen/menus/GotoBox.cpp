@@ -6,7 +6,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "engine/EventTypes.h"
-#include "gamescreen/Console.h"
+#include "core/CheatSwitches.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Screen.h"
@@ -96,7 +96,7 @@ int32_t CGotoBox::HandleEvent(CKVEvent* event)
         field->entered = 0;
         message = TextDB.GetText("GOTOBOX");
         open = 1;
-        if (IsMultiplayerGame() || ConsoleHandsOff || !HumanCountry)
+        if (IsMultiplayerGame() || cheatHandsOff || !HumanCountry)
             return 3;
         HumanCountry->RequestPause(true);
         requested_pause = 1;

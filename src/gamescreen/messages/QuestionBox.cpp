@@ -7,7 +7,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
-#include "gamescreen/Console.h"
+#include "core/CheatSwitches.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/messages/MessagePopups.h"
 #include "graphics/BitmapFont.h"
@@ -35,7 +35,7 @@ CQuestionBox::CQuestionBox(const char* textPrefix, uint32_t questionValue)
       prefix(textPrefix ? textPrefix : ""),
       value(questionValue)
 {
-    if (!IsMultiplayerGame() && !ConsoleHandsOff && HumanCountry) {
+    if (!IsMultiplayerGame() && !cheatHandsOff && HumanCountry) {
         HumanCountry->RequestPause(true);
         requested_pause = 1;
     }

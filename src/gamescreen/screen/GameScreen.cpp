@@ -10,6 +10,8 @@
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/menu/InGameMenu.h"
 #include "gamescreen/menu/PauseDisplay.h"
+#include "gamescreen/chat/ChatDisplay.h"
+#include "gamescreen/chat/ChatEntry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/buttons/ButtonLayout.h"
 #include "gamescreen/menus/ConfirmationDialog.h"
@@ -39,6 +41,9 @@ void CHumanCountry::BuildGameScreen()
 {
     pauseCount.store(0);
     HumanCountry = this;
+    // The chat lines of a network game.
+    if (DirectPlaySession && DirectPlaySession->isOpen)
+        chat_display = new CChatDisplay();
     interface_buttons = new CInterfaceButtonSet("config\\buttons.txt");
     // The window manager keeps the one set of unit markers.
     if (WindowManager) {
@@ -122,6 +127,10 @@ CHumanCountry::~CHumanCountry()
     CInGameMenu::DeleteAll();
     delete pause_display;
     pause_display = nullptr;
+    delete chat_display;
+    chat_display = nullptr;
+    delete chat_box;
+    chat_box = nullptr;
     if (HumanCountry == this)
         HumanCountry = nullptr;
 }

@@ -12,6 +12,8 @@
 #include "engine/app/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/menu/PauseDisplay.h"
+#include "gamescreen/chat/ChatDisplay.h"
+#include "gamescreen/chat/ChatEntry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/menus/ConfirmationDialog.h"
 #include "gamescreen/menus/StatusTexts.h"
@@ -69,6 +71,10 @@ int32_t CHumanCountry::DrawInterface(int32_t pass)
         }
         if (confirmation_box)
             confirmation_box->Draw(0);
+        if (chat_display)
+            chat_display->Draw();
+        if (chat_box)
+            chat_box->Draw(0);
         break;
     }
     case 2:

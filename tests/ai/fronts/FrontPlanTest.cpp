@@ -6,7 +6,7 @@
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "engine/GameTimer.h"
-#include "gamescreen/TutorialCountry.h"
+#include "gamescreen/tutorial/TutorialCountry.h"
 #include "platform/Random.h"
 #include "scenario/ScenarioInfo.h"
 #include "units/Mission.h"
@@ -66,7 +66,7 @@ TEST_F(FrontPlanTest, TheFirstUpdateRunsAtOnceAndLaterOnesOneOrTwoDaysApart)
     CHumanCountry* savedHuman = HumanCountry;
     HumanCountry = &tutorial;
     EXPECT_NE(f->Update(), 1000);
-    tutorial.haltsComputer = 1;
+    tutorial.m_passiveAI = 1;
     EXPECT_EQ(f->Update(), 1000);
     EXPECT_EQ(f->updateCount, 5);
     HumanCountry = savedHuman;
