@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "gamescreen/tutorial/TutorialCountry.h"
 #include "support/GameStartFixture.h"
 
 namespace {
@@ -32,6 +33,14 @@ TEST_F(GameStartFlowTest, ChapterSixStartsWithCountryEleven)
     for (int i = 0; i < 5 && !GameSession->gameStarted; ++i)
         ASSERT_TRUE(RunMainLoopTurn());
     ASSERT_TRUE(RunMainLoopTurn());
+    // The chapter's first step darkens the screen around its hot spot; under it the map is drawn.
+    auto* tutorial = dynamic_cast<CTutorialCountry*>(GetCountry(11));
+    ASSERT_NE(tutorial, nullptr) << "a tutorial game's player is led by the tutorial";
+    if (tutorial->m_darkScreenOn) {
+        EXPECT_GT(PixelsOffTheViewImage(), 1024 * 768 / 200);
+        tutorial->m_darkScreenOn = 0;
+        ASSERT_TRUE(RunMainLoopTurn());
+    }
     EXPECT_LT(PixelsOffTheViewImage(), 1024 * 768 / 200);
 }
 

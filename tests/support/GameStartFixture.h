@@ -253,6 +253,12 @@ protected:
 
     /** The open map's pixels outside the minimap (and outside a window kept in view) become the
      *  view image. */
+    // The window's own pixels, without the edge column and row its hit test counts in: those show
+    // the map, whose symbols blink.
+    static bool Inside(const CWindowBase* w, int32_t x, int32_t y)
+    {
+        return w && x >= w->x && x < w->x + w->width && y >= w->y && y < w->y + w->height;
+    }
     static void CoverSymbolsWithTheView(const CWindowBase* kept = nullptr)
     {
         plat::Surface& back = *CScreen::backBuffer->surface;
@@ -262,7 +268,7 @@ protected:
         ASSERT_NE(pixels, nullptr);
         for (int32_t y = 0; y < 768; ++y)
             for (int32_t x = 0; x < 1024; ++x)
-                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)) && !(kept && kept->ContainsPoint(x, y)))
+                if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)) && !Inside(kept, x, y))
                     reinterpret_cast<uint16_t*>(pixels + size_t(y) * size_t(back.Pitch()))[x] =
                         view.surface->PixelAt((x + view.origin_x) % view.width, (y + view.origin_y) % view.height);
         back.Unlock();

@@ -270,7 +270,9 @@ TEST_F(MapOrdersTest, HitTestAndFog)
         int32_t lit;
     };
     int32_t litWithFog = 0;
-    for (const FogCase& c : {FogCase{true, 0, -1}, FogCase{false, 0, 21}, FogCase{true, 7, 21}, FogCase{true, 8, 21}}) {
+    const int32_t every = GetProvinceCount();
+    for (const FogCase& c :
+         {FogCase{true, 0, -1}, FogCase{false, 0, every}, FogCase{true, 7, every}, FogCase{true, 8, every}}) {
         FogOfWar = c.fog;
         CurrentMapMode = c.mode;
         human->UpdateVisibility();
