@@ -109,8 +109,10 @@ fail() { echo "netgame: $*"; show; exit 1; }
 
 # The host binds any free port and prints it, so parallel runs never clash. Its log exists before
 # it starts: the wait below may read it before the background shell has opened it.
+# Each machine's bound: a year of the sample under the sanitizers on a loaded machine takes minutes.
+limit=${NETGAME_PROCESS_TIMEOUT:-540}
 : >"$work/host.log"
-timeout 120 "$binary" --data "$work/host" --scenario "$scenario" --days "$days" --save mp --seed 1 \
+timeout "$limit" "$binary" --data "$work/host" --scenario "$scenario" --days "$days" --save mp --seed 1 \
   --host 0 --country "$host_country" --timeout 30 ${NETGAME_HOST_ARGS:-} >"$work/host.log" 2>&1 &
 host_pid=$!
 port=""
@@ -126,7 +128,7 @@ done
 [ -n "$port" ] || fail "the host printed no port"
 
 client_rc=0
-timeout 120 "$binary" --data "$work/client" --scenario "$scenario" --days "$days" --save mp --seed 2 \
+timeout "$limit" "$binary" --data "$work/client" --scenario "$scenario" --days "$days" --save mp --seed 2 \
   --join "127.0.0.1:$port" --country "$client_country" --timeout 30 ${NETGAME_CLIENT_ARGS:-} >"$work/client.log" 2>&1 || client_rc=$?
 host_rc=0
 wait "$host_pid" || host_rc=$?
