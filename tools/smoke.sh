@@ -302,7 +302,9 @@ if [ -x "\$headless" ]; then
   (cd "$game" && find . -mindepth 1 -maxdepth 1 ! -name copy -exec cp -r {} copy/ \;)
   # The weather's patterns are left out too: a loaded pattern drops the provinces its saved list
   # names twice, so a pattern that holds such a list is not written back the same.
-  withoutSettings() { grep -v -E '^[[:space:]]*set_(ai_aggresive|difficulty|gamespeed) = ' "\$1" | awk '/^\tweather = \{/{skip=1} skip&&/^\t\}/{skip=0; next} !skip'; }
+  # A real is written with four decimals and read back as that rounding: one that rounds to a whole
+  # number (18.0000) is written back without its decimals (18).
+  withoutSettings() { grep -v -E '^[[:space:]]*set_(ai_aggresive|difficulty|gamespeed) = ' "\$1" | awk '/^\tweather = \{/{skip=1} skip&&/^\t\}/{skip=0; next} !skip' | sed -E 's/([0-9])\.0000( |$)/\1\2/g'; }
   folder='scenarios\save games\'
   "\$headless" --data "$game/copy" --scenario "\$folder\$savename.kvg" --days 0 --save "\$folder\$savename.kvg" --seed 1 --country U00 >"$game/headless.log" 2>&1 \
     || { echo "smoke: qvheadless could not load and save \$savename"; cat "$game/headless.log"; kill \$pid; exit 1; }
