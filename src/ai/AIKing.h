@@ -179,9 +179,16 @@ public:
     /** Queues the owner-area event (291) to the King itself. */
     void PostAddOwnerArea();
     // The land-war steps whose bodies come with their own agents.
-    void DistributeLandForces() {}
     void HandOverArmiesAbroad() {}
     void SetUpInvasion() {}
+
+    // Deployment and distribution of land forces (ai/king/LandDeployment.cpp).
+    /** Per land mass: new divisions into garrison armies, paratroopers to air bases, idle armies to
+     *  their front or the garrisons, then fronts and garrisons balanced while it borders an enemy. */
+    void DistributeLandForces();
+    /** The air-base province of the province's graph node nearest to it, one bordering an enemy
+     *  counting 15 further; null when none. */
+    CProvince* FindAirBaseNear(int32_t provinceId) const;
 
     // War preparations: the wars the King means to fight, by weight (ai/king/WarTargets.cpp).
     const CLinkedList<CAIWarTarget>& GetWarTargets() const { return war_targets; }

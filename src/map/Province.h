@@ -165,6 +165,9 @@ public:
     bool HasNeighbourControlledBy(const CCountry* country) const;
     bool HasNeighbourHeldBy(const CCountry* country) const;
     bool HasForeignLandNeighbour() const;
+    /** A land neighbour across a passable link whose controller is at war with this province's;
+     *  with needUnits only a neighbour holding a unit counts. False without a controller. */
+    bool BordersEnemyProvince(bool needUnits) const;
     bool IsIsland() const;
     /** Creates the port toward a sea zone above 0, or removes it. */
     void SetPort(int32_t seaZone);

@@ -1,6 +1,7 @@
 // The province's neighbour records: storing them, the flags they set, and the neighbour queries.
 #include <algorithm>
 
+#include "country/Country.h"
 #include "map/Province.h"
 #include "map/ProvinceOwners.h"
 #include "map/SeaGeographyEpoch.h"
@@ -154,6 +155,22 @@ bool CProvince::HasForeignLandNeighbour() const
             continue;
         const CProvince* p = GetProvince(static_cast<uint32_t>(r.id));
         if (!IsWaterTerrain(p->terrain) && p->owner != owner)
+            return true;
+    }
+    return false;
+}
+
+bool CProvince::BordersEnemyProvince(bool needUnits) const
+{
+    if (!controller)
+        return false;
+    for (const CNeighbourRecord& r : neighbours) {
+        if (r.kind == kConnectionImpassable || !IsProvinceIdInMap(r.id))
+            continue;
+        const CProvince* p = GetProvince(static_cast<uint32_t>(r.id));
+        if (IsWaterTerrain(p->terrain) || !p->controller || (needUnits && !p->HasUnits()))
+            continue;
+        if (controller->IsAtWarWith(p->controller->GetIndex()))
             return true;
     }
     return false;
