@@ -16,6 +16,7 @@ class CAIAdmiral;
 class CAIAirCommander;
 class CAIDiplomacyMinister;
 class CAIEconomyMinister;
+class CAIFrontPlan;
 class CAIGarrisonAIPlan;
 class CAIGeneral;
 class CAIProductionMinister;
@@ -136,9 +137,6 @@ public:
     // Front building (ai/fronts/FrontBuilding.cpp).
     /** Decides which provinces form fronts and which armies serve them. */
     void BuildFronts();
-    /** A front asks for more divisions toward the province; files them as the front's army request
-     *  and returns the number asked. */
-    int32_t RequestDivisions(int32_t divisions, CAIPlan* front, int32_t provinceId);
 
     // What the hub tells the King directly.
     void OnBattleInProvince(CProvince*) {}
@@ -179,7 +177,6 @@ public:
     /** Queues the owner-area event (291) to the King itself. */
     void PostAddOwnerArea();
     // The land-war steps whose bodies come with their own agents.
-    void HandOverArmiesAbroad() {}
     void SetUpInvasion() {}
 
     // Deployment and distribution of land forces (ai/king/LandDeployment.cpp).
@@ -189,6 +186,20 @@ public:
     /** The air-base province of the province's graph node nearest to it, one bordering an enemy
      *  counting 15 further; null when none. */
     CProvince* FindAirBaseNear(int32_t provinceId) const;
+
+    // Division requests, armies abroad and shipping (ai/king/ArmiesAbroad.cpp).
+    /** A panicking front's request: armies of the node's other agents, nearest first, never more
+     *  divisions than asked; the number given. */
+    int32_t RequestDivisions(int32_t count, CAIFrontPlan* front, int32_t provinceId);
+    /** Idle armies on another country's ground go to a dominant ally, a front there, or home. */
+    void HandOverArmiesAbroad();
+    /** 0 shipped, 1 already there, 2 the transport minister refused, 3 no active minister or the
+     *  army cannot take orders. */
+    int32_t ShipArmy(CLandUnit* army, int32_t provinceId, uint8_t flag);
+    /** The agent base's shipping in a sea transport plan stays callable beside the King's. */
+    using CAIAgent::ShipArmy;
+    /** The army marches, is redeployed or is shipped to the nearest province of the country. */
+    void BringArmyHome(CLandUnit* army);
 
     // War preparations: the wars the King means to fight, by weight (ai/king/WarTargets.cpp).
     const CLinkedList<CAIWarTarget>& GetWarTargets() const { return war_targets; }

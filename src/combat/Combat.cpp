@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ai/AIAgent.h"
 #include "ai/BaseVictoryPoints.h"
 #include "combat/BattleHistory.h"
 #include "combat/CombatServer.h"
@@ -334,14 +335,27 @@ void Combat::DoPhase()
         attacker->ApplyRoundLosses(0);
         defender->ApplyRoundLosses(0);
         if (attacker->IsHost() && !attacker->lost && !defender->lost && hours >= GetMinHoursBeforeRetreat()) {
+            // A commanding computer agent may call its side back (host only: agents run there).
+            auto agentWantsOut = [](const CUnit* u) {
+                const CAIAgent* agent = GetCommandingAgent(u);
+                return agent && agent->IsLosingBattle();
+            };
             bool attackerGoes = false;
             if (const CUnitList* units = attacker->Units())
                 for (const auto* n = units->head; n; n = n->next)
-                    if (n->value && n->value->province == 0 && n->value->movePath.IsEmpty())
+                    if (n->value && ((n->value->province == 0 && n->value->movePath.IsEmpty()) ||
+                                     agentWantsOut(n->value)))
                         attackerGoes = true;
-            // The computer opponent's retreat query answers no until it lands.
+            bool defenderGoes = false;
+            if (!attackerGoes)
+                if (const CUnitList* units = defender->Units())
+                    for (const auto* n = units->head; n; n = n->next)
+                        if (n->value && agentWantsOut(n->value))
+                            defenderGoes = true;
             if (attackerGoes)
                 attacker->RequestRetreat(nullptr, provinceId);
+            else if (defenderGoes)
+                defender->RequestRetreat(nullptr, provinceId);
         }
     }
     if (IsOver())

@@ -227,3 +227,9 @@ void CUnit::HoldPosition()
         CMission::Cancel(this);
     SendAddDestination(this, province, 1, CGameDate(), true);
 }
+
+void CUnit::HaltInPlace()
+{
+    CMission::Cancel(this);
+    SendAddDestination(this, province, 1, CGameDate(), true);
+}

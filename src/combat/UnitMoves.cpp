@@ -146,10 +146,7 @@ void MoveScheduleUpdate(CUnit* unit, uint32_t to, const CGameDate& when)
 
 void MoveSendDates(CUnit* unit, const CGameDate& start, const CGameDate& arrival)
 {
-    auto* dates = new CCatalogueEvent(_CKVEVT_UNITMOVEDATE_, unit->GetId());
-    dates->SetDate(14, start);
-    dates->SetDate(20, arrival);
-    SendEventToNetworkNow(dates);
+    SendEventToNetworkNow(UnitServer::MakeMoveDates(unit, start, arrival));
 }
 
 CGameDate MoveNow() { return GameTimer ? GameTimer->GetDate() : CGameDate(); }
@@ -159,6 +156,14 @@ CGameDate MoveNow() { return GameTimer ? GameTimer->GetDate() : CGameDate(); }
 const CUnit* CancellingRetreat = nullptr;
 
 }  // namespace
+
+CKVEvent* UnitServer::MakeMoveDates(CUnit* unit, const CGameDate& start, const CGameDate& arrival)
+{
+    auto* dates = new CCatalogueEvent(_CKVEVT_UNITMOVEDATE_, unit->GetId());
+    dates->SetDate(14, start);
+    dates->SetDate(20, arrival);
+    return dates;
+}
 
 // --- Destinations and paths ---
 

@@ -43,6 +43,8 @@ public:
     static void ScheduleMove(CUnit* unit, uint32_t from, uint32_t to, CGameDate earliestStart);
     /** Hours of one step; 10000000 for a unit that cannot move at all. Posts nothing. */
     static int32_t GetMoveTime(CUnit* unit, uint32_t from, uint32_t to);
+    /** The move-date event (47) of the unit's step, {start at 14, arrival at 20}; the caller sends it. */
+    static CKVEvent* MakeMoveDates(CUnit* unit, const CGameDate& start, const CGameDate& arrival);
     static constexpr int32_t kCannotMoveHours = 10000000;
 };
 

@@ -517,3 +517,28 @@ float CLandUnit::GetSupplyDistanceFactor()
         f = 1.0f;
     return f;
 }
+
+CDivision* CLandUnit::PickDivisionToDetach() const
+{
+    if (divisions.GetCount() < 2)
+        return nullptr;
+    int32_t all = 0, armour = 0;
+    for (const CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next) {
+        const int32_t type = n->value->base_type;
+        if (type == 9 || type == 11)
+            return n->value;
+        ++all;
+        if (type >= 3 && type <= 5)
+            ++armour;
+    }
+    if (armour == 0)
+        return divisions.tail->value;
+    // The last one whose leaving keeps the mix, so that the army's front divisions stay.
+    for (const CLinkedListNode<CDivision*>* n = divisions.tail; n; n = n->prev) {
+        const bool isArmour = n->value->base_type >= 3 && n->value->base_type <= 5;
+        const float share = static_cast<float>(armour - (isArmour ? 1 : 0)) / static_cast<float>(all - 1);
+        if (share >= 1.0f / 3.0f && share <= 2.0f / 3.0f)
+            return n->value;
+    }
+    return nullptr;
+}

@@ -417,6 +417,8 @@ public:
      *  crossing modifier when `crossing`. */
     float GetCombatValue(uint32_t mode, bool defending, uint32_t provinceId, bool crossing);
     float GetAverageOrganisation() const;
+    /** The mean of organisation over maximum organisation of its divisions; 0 without divisions. */
+    float GetOrganisationRatio() const;
     float GetAverageSpeed() const;
     bool HasImmobileDivision() const { return IsImmobile(); }
     bool HasLockedDivision() const { return IsLocked(); }
@@ -533,6 +535,8 @@ public:
     // --- Retreat and pursuit ---
     /** Gives the attack up: the mission, when it has one, is cancelled and it stays where it stands. */
     void HoldPosition();
+    /** Cancels the mission and stops the unit where it stands, on every machine. */
+    void HaltInPlace();
 
 private:
     /** The map point of the path province: a fleet's port in a land province, else the unit position. */
@@ -579,6 +583,10 @@ public:
     CLandUnit* AsLandUnit() override { return this; }
     /** A land unit stands there, not retreating, whose owner is at war with this unit's owner. */
     bool IsEnemyInProvince(const CProvince* province) const;
+    /** The division it gives up when split: garrison or militia first, else one that keeps an armour
+     *  share between a third and two thirds (any division of an army without armour); null when
+     *  none suits or it has a single division. */
+    CDivision* PickDivisionToDetach() const;
 
     // --- Land unit ---
     bool CanEnterProvince(uint32_t provinceId) const override;

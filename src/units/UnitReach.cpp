@@ -303,3 +303,16 @@ bool CUnit::IsExposedTo(const CCountry* country, bool ignoreCombats) const
     }
     return false;
 }
+
+float CUnit::GetOrganisationRatio() const
+{
+    if (divisions.IsEmpty())
+        return 0.0f;
+    float sum = 0.0f;
+    for (const CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next) {
+        const float most = n->value->GetMaxOrganisation();
+        if (most > 0.0f)
+            sum += n->value->organisation / most;
+    }
+    return sum / static_cast<float>(divisions.GetCount());
+}

@@ -63,14 +63,6 @@ bool IsDominatedBy(const CGraphComponent* mass, const CCountry* country)
 
 }  // namespace
 
-int32_t CAIKing::RequestDivisions(int32_t divisions, CAIPlan* front, int32_t provinceId)
-{
-    if (!front || divisions <= 0)
-        return 0;
-    RequestArmies(front, static_cast<float>(divisions), ProvinceAt(provinceId), 0);
-    return divisions;
-}
-
 void CAIKing::BuildFronts()
 {
     CCountry* c = country;

@@ -142,32 +142,11 @@ int32_t CAIFrontPlan::Update()
     } else {
         ++idleUpdates;
         if (!human) {
-            CUnitList none;
+            CLinkedList<int32_t> none;
             UpdateTargetProvinces(&none, true);
         }
     }
     return delay;
-}
-
-void CAIFrontPlan::UpdateTargetProvinces(CUnitList* list, bool clearFirst)
-{
-    // Until the attack planner keeps them, the targets are where the front's armies fight.
-    if (clearFirst)
-        targetProvinceIds.RemoveAll();
-    auto add = [this](const CUnit* u) {
-        if (!u || !u->IsInBattle())
-            return;
-        const int32_t id = static_cast<int32_t>(u->province);
-        if (!targetProvinceIds.Contains(id))
-            targetProvinceIds.AddTail(id);
-    };
-    for (CLinkedListNode<CUnit*>* n = landUnits.head; n; n = n->next)
-        if (!n->removed)
-            add(n->value);
-    if (list)
-        for (CLinkedListNode<CUnit*>* n = list->head; n; n = n->next)
-            if (!n->removed)
-                add(n->value);
 }
 
 bool CAIFrontPlan::AssignArmy(CLandUnit* army)

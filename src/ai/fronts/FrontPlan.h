@@ -81,10 +81,19 @@ public:
     float ShareOf(const CAIFrontProvince* record, int32_t mode, float denominator, float equal, bool donor) const;
     /** The summed defence values of the unit's divisions in the province, organisation-scaled. */
     static float DefenceValueIn(const CUnit* unit, uint32_t provinceId);
-    // The battle control and the attack planner come with their own work; the update calls them.
-    void ControlBattles() {}
-    void PlanAttacks(int32_t provinceId) { (void)provinceId; }
-    void UpdateTargetProvinces(CUnitList* list, bool clearFirst);
+    // Battles under way: hopeless attacks called off, support sent in, defenders halted or pulled back.
+    void ControlBattles();
+    // The offensive: targets scored, attackers gathered with rear guards, orders that arrive together.
+    /** 6 for a front without provinces, else 1; a province id plans against that one alone. */
+    int32_t PlanAttacks(int32_t provinceId);
+    /** 0.0 for no attack, 1000000.0 for no defence; weighted by ground, weather and ownership. */
+    float GetAttackOdds(float attack, float defence, const CProvince* province) const;
+    /** Whether the front leaves the country's provinces alone for now (two draws when it is passive). */
+    bool IsHeldBackAgainst(int32_t countryId) const;
+    /** The strongest ready army of the source record for the target; null when none. */
+    CUnit* PickAttacker(CAIFrontProvince* source, CAIFrontProvince* target, const CUnitList& used);
+    /** With an empty list: where the front's armies fight; then the ids given, each once. */
+    void UpdateTargetProvinces(const CLinkedList<int32_t>* ids, bool clearFirst);
 
     uint8_t updating = 0;
     /** Not owned. */

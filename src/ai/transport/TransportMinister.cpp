@@ -6,6 +6,8 @@
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "database/GlobalData.h"
+#include "map/GraphNode.h"
+#include "map/Province.h"
 #include "scenario/ScenarioInfo.h"
 #include "units/Division.h"
 #include "units/Mission.h"
@@ -117,4 +119,33 @@ void AITransportMinister::ReturnUnitsToKing()
         return;
     OfferUnitsTo(king, cargo_armies);
     OfferUnitsTo(king, shipping_fleets);
+}
+
+bool AITransportMinister::CanShip(CUnit* army, int32_t provinceId) const
+{
+    if (!army || shipping_fleets.CountTransports() < 1)
+        return false;
+    const CProvince* to = ProvinceAt(provinceId);
+    if (!to || provinceId < 1 || !to->IsLand() || to->sea_zone <= 0)
+        return false;
+    const CProvince* at = army->province != 0 ? army->GetProvince() : nullptr;
+    auto isPort = [](const CProvince* p) { return p && p->identifier >= 1 && p->IsLand() && p->sea_zone > 0; };
+    if (army->HasImmobileDivision() && !isPort(at))
+        return false;
+    if (!army->CanTakeOrders() && !isPort(at))
+        return false;
+    const CProvince* sea = ProvinceAt(to->sea_zone);
+    if (at) {
+        if (!at->graph_node || !sea)
+            return false;
+        for (const CLinkedListNode<CProvince*>* n = at->graph_node->provinces.head; n; n = n->next) {
+            const CProvince* q = n->removed ? nullptr : n->value;
+            if (q && q->coastal && isPort(q) && sea->IsSeaPassageOpen(country, q->sea_zone))
+                return true;
+        }
+        return false;
+    }
+    const CUnit* fleet = army->carrier;
+    return fleet && sea && fleet->GetProvince() &&
+           fleet->GetProvince()->IsSeaPassageOpen(country, to->sea_zone);
 }

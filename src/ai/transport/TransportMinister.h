@@ -36,6 +36,9 @@ public:
     void ReleaseFleet(CNavalUnit* fleet) override;
     int32_t GetPlanType() const override { return kPlanType; }
 
+    /** Whether the minister can carry the army to the province: transports on hand, a port there,
+     *  and an open sea passage from a port of the army's area. */
+    bool CanShip(CUnit* army, int32_t provinceId) const;
     /** The armies, then the fleets, go back to the King. */
     void ReturnUnitsToKing();
     /** The pass of the sea transport; its work comes later. */

@@ -1,0 +1,153 @@
+// The King's division requests for a panicking front, its armies on foreign ground and its shipping
+// through the transport minister.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ai/fronts/FrontPlan.h"
+#include "ai/king/KingFixture.h"
+#include "ai/transport/TransportMinister.h"
+#include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
+#include "platform/Random.h"
+
+namespace {
+
+std::vector<std::pair<CObjectId, uint32_t>> Marches;
+
+void NoteMarch(const CKVEvent& e)
+{
+    if (e.GetType() == _CKVEVT_UNITMOVE_ADD_DEST_)
+        Marches.emplace_back(e.GetId(14), e.GetU16(20));
+}
+
+class ArmiesAbroadTest : public qvtest::KingFixture {
+protected:
+    void SetUp() override
+    {
+        KingFixture::SetUp();
+        king->active = 1;
+        Marches.clear();
+        RouteObserver = NoteMarch;
+        plat::SeedRandom(5);
+    }
+    void TearDown() override
+    {
+        king->Stop();
+        KingFixture::TearDown();
+    }
+    CAIFrontPlan* KingFront(std::initializer_list<int32_t> provinces)
+    {
+        auto* f = new CAIFrontPlan(king);
+        f->SetParent(king);
+        king->AddChild(f);
+        f->Start();
+        king->fronts.AddTail(f);
+        for (int32_t id : provinces) {
+            auto* r = new CAIFrontProvince();
+            r->provinceId = id;
+            f->AddTail(r);
+            P(id).ai_front = f;
+        }
+        return f;
+    }
+    AITransportMinister* Minister()
+    {
+        auto* m = new AITransportMinister(king);
+        m->SetParent(king);
+        king->AddChild(m);
+        m->Start();
+        king->transport_minister = m;
+        return m;
+    }
+    bool MarchedTo(const CUnit* u, uint32_t where) const
+    {
+        for (const auto& m : Marches)
+            if (m.first == u->GetId() && m.second == where)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ArmiesAbroadTest, ARequestFromANodeWithoutDivisionsGivesNothing)
+{
+    CAIFrontPlan* f = KingFront({4});
+    EXPECT_EQ(king->RequestDivisions(3, f, 4), 0);
+    KingArmy(2, 1);
+    EXPECT_EQ(king->RequestDivisions(0, f, 4), 0);
+}
+
+TEST_F(ArmiesAbroadTest, AnotherFrontGivesArmiesOnlyAfter120UpdatesAndNeverOverfills)
+{
+    CAIFrontPlan* f = KingFront({4});
+    f->enemyDivisions = 5;
+    CAIFrontPlan* g = KingFront({2});
+    CLandUnit* small = KingArmy(2, 1);
+    CLandUnit* other = KingArmy(2, 1);
+    CLandUnit* big = KingArmy(3, 3);
+    for (CLandUnit* u : {small, other}) {
+        g->AssignArmy(u);
+        g->FindProvince(2)->units.AddTail(u);
+    }
+    g->updateCount = 119;
+    EXPECT_EQ(king->RequestDivisions(2, f, 4), 0) << "the other front is too young; the King's army is too big";
+    EXPECT_EQ(GetCommandingAgent(small), g);
+    g->updateCount = 120;
+    EXPECT_EQ(king->RequestDivisions(2, f, 4), 1) << "one army, then the front keeps its last division";
+    EXPECT_FALSE(f->landUnits.Contains(big));
+    const bool smallGiven = f->landUnits.Contains(small);
+    const bool otherGiven = f->landUnits.Contains(other);
+    EXPECT_NE(smallGiven, otherGiven);
+    EXPECT_TRUE(MarchedTo(smallGiven ? small : other, 4));
+}
+
+TEST_F(ArmiesAbroadTest, TakingAnArmyFromTheTransportMinisterCancelsIt)
+{
+    CAIFrontPlan* f = KingFront({4});
+    AITransportMinister* m = Minister();
+    CLandUnit* u = KingArmy(2, 1);
+    ASSERT_TRUE(m->AssignArmy(u));
+    EXPECT_EQ(king->RequestDivisions(1, f, 4), 1);
+    EXPECT_TRUE(m->IsCancelled());
+    EXPECT_TRUE(f->landUnits.Contains(u));
+    EXPECT_EQ(king->GetTransportMinister(), nullptr);
+}
+
+TEST_F(ArmiesAbroadTest, AnIdleArmyInANeutralCountryGoesHomeInAnEnemysStays)
+{
+    War(home, enemy);
+    CLandUnit* neutral = KingArmy(8, 1);
+    CLandUnit* hostile = KingArmy(9, 1);
+    king->TakeArmy(neutral, false);
+    king->TakeArmy(hostile, false);
+    king->HandOverArmiesAbroad();
+    EXPECT_TRUE(MarchedTo(neutral, 5));
+    for (const auto& m : Marches)
+        EXPECT_NE(m.first, hostile->GetId());
+}
+
+TEST_F(ArmiesAbroadTest, ShipArmyAnswersInTheOrderOfItsChecks)
+{
+    CLandUnit* army = KingArmy(2, 1);
+    EXPECT_EQ(king->ShipArmy(army, 7, 1), 3) << "no transport minister";
+    AITransportMinister* m = Minister();
+    EXPECT_EQ(king->ShipArmy(army, 2, 1), 1) << "already there";
+    army->retreating = 1;
+    EXPECT_EQ(king->ShipArmy(army, 7, 1), 3) << "cannot take orders";
+    army->retreating = 0;
+    // Ports on both shores of the sea zone.
+    for (int32_t id : {1, 7}) {
+        P(id).sea_zone = 6;
+        P(id).coastal = 1;
+    }
+    EXPECT_EQ(king->ShipArmy(army, 7, 1), 2) << "no transports";
+    CNavalUnit* fleet = Placed<CNavalUnit>(home, 1, 1, kDivisionBaseTransport);
+    m->shipping_fleets.AddTail(fleet);
+    EXPECT_EQ(king->ShipArmy(army, 7, 1), 0);
+    EXPECT_EQ(army->target, 7);
+    EXPECT_EQ(army->invasion, 1);
+    EXPECT_TRUE(m->cargo_armies.Contains(army));
+    m->shipping_fleets.RemoveAll();
+}
+
+}  // namespace
