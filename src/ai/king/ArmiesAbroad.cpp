@@ -50,7 +50,8 @@ bool IsParatrooperArmy(const CUnit* u)
 bool HasRoadTo(CUnit* u, CProvince* to)
 {
     CProvince* from = u->GetProvince();
-    CAILandPathFinder finder;
+    // The plain land search: the province in need borders the enemy that the opponent's own search avoids.
+    CLandPathFinder finder;
     if (!from || !to || !finder.FindPath(u, from, to))
         return false;
     for (const CLinkedListNode<CProvince*>* n = finder.head; n; n = n->next)
@@ -142,7 +143,7 @@ int32_t CAIKing::RequestDivisions(int32_t count, CAIFrontPlan* front, int32_t pr
             }
             if (best && score >= bestScore)
                 continue;
-            if (!U->GetProvince()->HasZeroInfrastructure() && !HasRoadTo(U, T))
+            if (U->province != T->identifier && !U->GetProvince()->HasZeroInfrastructure() && !HasRoadTo(U, T))
                 continue;
             best = U;
             bestScore = score;

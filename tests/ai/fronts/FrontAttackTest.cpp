@@ -70,6 +70,29 @@ protected:
         GameConstants = savedConstants;
         FrontsFixture::TearDown();
     }
+    /** An army of fighting divisions at full organisation standing in the province. */
+    CLandUnit* Army(int32_t where, int32_t divisions, CCountry* owner = nullptr)
+    {
+        CCountry* c = owner ? owner : home;
+        auto* u = Unit<CLandUnit>(c, where, 0);
+        u->AssignNewId();
+        u->development = 0;
+        u->province = static_cast<uint32_t>(where);
+        for (int32_t i = 0; i < divisions; ++i) {
+            auto* d = new CLandDivision;
+            d->base_type = 0;
+            d->organisation = d->default_organisation = 100.0f;
+            d->defensiveness = 6.0f;
+            d->toughness = 4.0f;
+            d->soft_attack = 3.0f;
+            d->max_speed = 4.0f;
+            d->unit = u;
+            d->AssignNewId();
+            u->divisions.AddTail(d);
+        }
+        c->units.AddTail(u);
+        return u;
+    }
     /** A front on the given provinces with an enemy record per enemy province. */
     CAIFrontPlan* AttackFront(std::initializer_list<int32_t> own, std::initializer_list<int32_t> enemies)
     {
@@ -79,6 +102,8 @@ protected:
         CAIFrontPrefs& prefs = home->ai_prefs.front;
         prefs.base_attack_odds = prefs.min_attack_odds = 0.01f;
         prefs.max_attack_odds = 100000.0f;
+        // A lone province ahead of the front is attacked all the same.
+        prefs.recklessness = 2;
         for (int32_t id : enemies) {
             auto* e = new CAIFrontProvince();
             e->provinceId = id;
@@ -349,6 +374,7 @@ TEST_F(BattleControlTest, AnAttackAtExactlyTheWithdrawOddsIsCalledOff)
     CLandUnit* a = FrontArmy(f, 3, 1);
     a->mission.type = MISSION_ATTACK;
     a->mission.target = 6;
+    a->prevProvince = 3;
     Battle(6, {a}, {defender});
     CAIFrontProvince* e = f->enemyProvinces.head->value;
     e->attackers.AddTail(a);
@@ -356,10 +382,12 @@ TEST_F(BattleControlTest, AnAttackAtExactlyTheWithdrawOddsIsCalledOff)
     e->attackers.RemoveAll();
     ASSERT_GT(odds, 0.0f);
     home->ai_prefs.front.withdraw_odds = odds * 0.99f;
+    qvtest::FrontOrders.clear();
     f->ControlBattles();
     EXPECT_FALSE(Halted(a)) << "above the withdraw odds";
     EXPECT_TRUE(e->attackers.IsEmpty());
     home->ai_prefs.front.withdraw_odds = odds;
+    qvtest::FrontOrders.clear();
     f->ControlBattles();
     EXPECT_TRUE(Halted(a)) << "at the withdraw odds";
 }
@@ -373,6 +401,7 @@ TEST_F(BattleControlTest, AWornAttackerIsHaltedWhileTheAttackGoesOn)
     worn->divisions.head->value->organisation = 15.0f;
     Battle(6, {fresh, worn}, {defender});
     home->ai_prefs.front.withdraw_odds = 0.0f;
+    qvtest::FrontOrders.clear();
     f->ControlBattles();
     EXPECT_TRUE(Halted(worn));
     EXPECT_FALSE(Halted(fresh));
@@ -387,9 +416,11 @@ TEST_F(BattleControlTest, ArmiesOfACountryThatGaveNoControlAreLeftAlone)
     foreign->divisions.head->value->organisation = 10.0f;
     Battle(6, {foreign}, {defender});
     home->ai_prefs.front.withdraw_odds = 1000.0f;
+    qvtest::FrontOrders.clear();
     f->ControlBattles();
     EXPECT_FALSE(Halted(foreign));
     other->military_control[home->GetIndex()] = 1;
+    qvtest::FrontOrders.clear();
     f->ControlBattles();
     EXPECT_TRUE(Halted(foreign));
 }

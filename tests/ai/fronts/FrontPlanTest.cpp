@@ -32,12 +32,6 @@ protected:
         FrontsFixture::TearDown();
     }
     CGameConstants savedConstants;
-    /** The front's open army request, 0 when none. */
-    float Requested(CAIFrontPlan* f)
-    {
-        CAIUnitTask* r = f->requests[5];
-        return r ? r->amount : 0.0f;
-    }
     CAIKing* king = nullptr;
 };
 
@@ -80,27 +74,41 @@ TEST_F(FrontPlanTest, PanicRequestsDivisions)
         int32_t updateCount;
         int32_t ownDivisions;
         bool human;
-        std::vector<float> requests;  // after each of two updates
+        std::vector<int32_t> given;  // the King's one-division armies given after each update
     };
     // 6 holds 40 enemy divisions: any front panics.
     const Case cases[] = {
-        {"none before update 11", 9, 10, false, {0.0f, 0.0f}},
-        {"the computer's enemy: the second update", 10, 10, false, {0.0f, 2.0f}},
-        {"a player's enemy: the first update", 10, 10, true, {2.0f, 4.0f}},
-        {"14 divisions ask for 4", 10, 14, true, {4.0f, 8.0f}},
-        {"no divisions ask for the provinces, at least 2", 10, 0, true, {2.0f, 4.0f}},
+        {"none before update 11", 9, 10, false, {0, 0}},
+        {"the computer's enemy: the second update", 10, 10, false, {0, 2}},
+        {"a player's enemy: the first update", 10, 10, true, {2}},
+        {"14 divisions ask for 4", 10, 14, true, {4}},
+        {"no divisions ask for the provinces, at least 2", 10, 0, true, {2}},
     };
     CLandUnit* enemies = Army(6, 40, enemy);
+    // The King's armies of one division each, in the front's province, answer the panic.
+    GameConstants.ai.integer[24] = 1000000;
     for (const Case& c : cases) {
+        // Earlier cases' armies, back with the King, are out of the way.
+        for (auto* n = home->units.head; n; n = n->next)
+            if (!n->removed && n->value)
+                n->value->retreating = 1;
+        std::vector<CLandUnit*> fresh;
+        for (int32_t i = 0; i < 10; ++i) {
+            fresh.push_back(Army(3, 1));
+            king->AssignArmy(fresh.back());
+        }
+        qvtest::FrontOrders.clear();
         CountryControllerKind[2] = c.human ? 1 : 0;
         CAIFrontPlan* f = Front(king, {3});
         if (c.ownDivisions > 0)
             f->AssignArmy(Army(3, c.ownDivisions));
         f->updateCount = c.updateCount;
         f->assessed = 1;
-        for (size_t i = 0; i < c.requests.size(); ++i) {
+        // The front's divisions beyond its own: merges and splits inside the front keep the sum.
+        auto sent = [&]() { return f->landUnits.SumDivisionCounts() - c.ownDivisions; };
+        for (size_t i = 0; i < c.given.size(); ++i) {
             f->Update();
-            EXPECT_EQ(Requested(f), c.requests[i]) << c.name << " update " << i;
+            EXPECT_EQ(sent(), c.given[i]) << c.name << " update " << i;
         }
         EXPECT_EQ(f->enemyDivisions, 40);
         EXPECT_EQ(f->facesHuman, c.human ? 1 : 0);

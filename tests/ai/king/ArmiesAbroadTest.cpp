@@ -10,6 +10,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "platform/Random.h"
+#include "database/MiscConstants.h"
 
 namespace {
 
@@ -30,9 +31,13 @@ protected:
         Marches.clear();
         RouteObserver = NoteMarch;
         plat::SeedRandom(5);
+        saved = GameConstants;
+        // Short marches: no strategic redeployment.
+        GameConstants.ai.integer[24] = 1000000;
     }
     void TearDown() override
     {
+        GameConstants = saved;
         king->Stop();
         KingFixture::TearDown();
     }
@@ -60,6 +65,15 @@ protected:
         king->transport_minister = m;
         return m;
     }
+    /** An army that can march: its divisions have a speed. */
+    CLandUnit* Marching(int32_t where, int32_t divisions)
+    {
+        CLandUnit* u = KingArmy(where, divisions);
+        for (CLinkedListNode<CDivision*>* n = u->divisions.head; n; n = n->next)
+            n->value->max_speed = 4.0f;
+        return u;
+    }
+    CGameConstants saved;
     bool MarchedTo(const CUnit* u, uint32_t where) const
     {
         for (const auto& m : Marches)
@@ -82,9 +96,9 @@ TEST_F(ArmiesAbroadTest, AnotherFrontGivesArmiesOnlyAfter120UpdatesAndNeverOverf
     CAIFrontPlan* f = KingFront({4});
     f->enemyDivisions = 5;
     CAIFrontPlan* g = KingFront({2});
-    CLandUnit* small = KingArmy(2, 1);
-    CLandUnit* other = KingArmy(2, 1);
-    CLandUnit* big = KingArmy(3, 3);
+    CLandUnit* small = Marching(2, 1);
+    CLandUnit* other = Marching(2, 1);
+    CLandUnit* big = Marching(3, 3);
     for (CLandUnit* u : {small, other}) {
         g->AssignArmy(u);
         g->FindProvince(2)->units.AddTail(u);
@@ -105,7 +119,7 @@ TEST_F(ArmiesAbroadTest, TakingAnArmyFromTheTransportMinisterCancelsIt)
 {
     CAIFrontPlan* f = KingFront({4});
     AITransportMinister* m = Minister();
-    CLandUnit* u = KingArmy(2, 1);
+    CLandUnit* u = Marching(2, 1);
     ASSERT_TRUE(m->AssignArmy(u));
     EXPECT_EQ(king->RequestDivisions(1, f, 4), 1);
     EXPECT_TRUE(m->IsCancelled());
