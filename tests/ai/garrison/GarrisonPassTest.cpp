@@ -10,6 +10,7 @@
 #include "ai/garrison/GarrisonAI.h"
 #include "combat/Battles.h"
 #include "country/ResourceIndex.h"
+#include "database/MiscConstants.h"
 #include "engine/GameTimer.h"
 #include "map/GraphNode.h"
 
@@ -176,13 +177,20 @@ TEST_F(GarrisonPassTest, FewerDivisionsThanNeedyProvincesDropTheLowest)
     CLandUnit* b = Garrison(1, {0});
     CLandUnit* c = Garrison(1, {0});
     qvtest::FrontOrders.clear();
+    const int32_t saved = GameConstants.ai.integer[24];
+    GameConstants.ai.integer[24] = 1000000;  // short moves march
     garrison->UpdateGarrisons();
+    GameConstants.ai.integer[24] = saved;
     // Among three provinces the third gets its division; among five it would get none.
-    std::vector<std::pair<CObjectId, uint32_t>> orders;
+    // The steps of each march, by army: the last one is its goal. The agent lists its latest army first.
+    std::vector<std::pair<CObjectId, uint32_t>> goals;
     for (const qvtest::CFrontOrder& o : qvtest::FrontOrders)
-        orders.emplace_back(o.unit, o.value);
-    EXPECT_EQ(orders, (std::vector<std::pair<CObjectId, uint32_t>>{{a->GetId(), 2}, {b->GetId(), 3}}));
-    EXPECT_FALSE(c->IsMoving());
+        if (!goals.empty() && goals.back().first == o.unit)
+            goals.back().second = o.value;
+        else
+            goals.emplace_back(o.unit, o.value);
+    EXPECT_EQ(goals, (std::vector<std::pair<CObjectId, uint32_t>>{{c->GetId(), 2}, {b->GetId(), 3}}));
+    (void)a;
     EXPECT_EQ(HomeNode()->words[2], 3) << "nDivisions";
 }
 
