@@ -141,13 +141,6 @@ bool CAIGarrisonAIPlan::AssignArmy(CLandUnit* army)
     return true;
 }
 
-void CAIGarrisonAIPlan::ReleaseArmy(CLandUnit* army)
-{
-    if (army && armies.Contains(army))
-        CMission::Cancel(army);
-    armies.Remove(army);
-}
-
 bool CAIGarrisonAIPlan::AssignAirUnit(CAirUnit* air)
 {
     if (!air || air->deleting)
@@ -164,19 +157,18 @@ bool CAIGarrisonAIPlan::AssignFleet(CNavalUnit* fleet)
     return true;
 }
 
-void CAIGarrisonAIPlan::Stop()
-{
-    ReturnUnitsToKing(false);
-    CAIPlan::Stop();
-}
-
 void CAIGarrisonAIPlan::ReturnUnitsToKing(bool keepHome)
 {
     CAIAgent* king = GetOwner();
     if (!king || king == this || !king->IsActive())
         return;
+    // The offers take the units out of the lists: walk copies.
     if (!keepHome) {
-        OfferUnitsTo(king, armies);
+        CUnitList given;
+        for (auto* n = armies.head; n; n = n->next)
+            if (!n->removed && n->value)
+                given.AddTail(n->value);
+        OfferUnitsTo(king, given);
     } else {
         const int32_t capital = country ? country->GetEffectiveCapitalId() : 0;
         std::vector<CUnit*> given;
@@ -190,7 +182,11 @@ void CAIGarrisonAIPlan::ReturnUnitsToKing(bool keepHome)
             if (!unit->deleting && unit->AsLandUnit())
                 king->AssignArmy(unit->AsLandUnit());
     }
-    OfferUnitsTo(king, air_forces);
+    CUnitList air;
+    for (auto* n = air_forces.head; n; n = n->next)
+        if (!n->removed && n->value)
+            air.AddTail(n->value);
+    OfferUnitsTo(king, air);
 }
 
 int32_t CAIGarrisonAIPlan::GetAreaNeed(const CGraphNode* area) const { return area ? area->words[1] : 0; }

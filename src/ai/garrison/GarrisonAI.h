@@ -45,16 +45,12 @@ public:
     void Start() override;
     /** The garrison pass and anti-partisan duty, then the next wake-up in 1 or 2 days. */
     void OnTimer(uint32_t param) override;
-    /** Its units go back to the King before the plan's stop. */
-    void Stop() override;
     void OnChildFinished(CAIAgent* child) override { DropChild(child); }
     void OnChildCancelled(CAIAgent* child) override { DropChild(child); }
     /** Refuses an army with a locked division; calls off the mission and the march of one it takes. */
     bool AssignArmy(CLandUnit* army) override;
     bool AssignAirUnit(CAirUnit* air) override;
     bool AssignFleet(CNavalUnit* fleet) override;
-    /** The mission is called off as it leaves. */
-    void ReleaseArmy(CLandUnit* army) override;
 
     /** Hands its armies to the King; with keepHome those in the effective capital or on a beach stay. */
     void ReturnUnitsToKing(bool keepHome);
