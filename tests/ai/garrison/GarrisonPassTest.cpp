@@ -13,6 +13,7 @@
 #include "database/MiscConstants.h"
 #include "engine/GameTimer.h"
 #include "map/GraphNode.h"
+#include "units/Mission.h"
 
 namespace {
 
@@ -227,6 +228,30 @@ TEST_F(GarrisonPassTest, MixedArmiesHandTheirOddDivisionsOver)
     EXPECT_EQ(armour->unit->GetDivisionCount(), 1);
     EXPECT_EQ(GetCommandingAgent(armour->unit), garrison);
     EXPECT_EQ(armoured->GetDivisionCount(), 1);
+}
+
+TEST_F(GarrisonPassTest, IdleGarrisonsGoOnAntiPartisanDutyWhereTheyStand)
+{
+    CLandUnit* u = Garrison(1, {0});
+    garrison->OnTimer(0);
+    EXPECT_EQ(u->mission.GetKind(), MISSION_ANTI_PARTISAN_DUTY);
+    EXPECT_EQ(u->mission.target, 1);
+}
+
+TEST_F(GarrisonPassTest, GatheringSplitsOffWhatIsAskedFromABiggerArmy)
+{
+    CLandUnit* big = Garrison(2, {0, 0, 0, 0, 0});
+    CUnitList out;
+    garrison->GatherDivisions(0, 1, &out);
+    garrison->GatherDivisions(2, 1, nullptr);
+    EXPECT_TRUE(out.IsEmpty());
+    EXPECT_EQ(big->GetDivisionCount(), 5);
+    garrison->GatherDivisions(2, 1, &out);
+    ASSERT_EQ(out.GetCount(), 1);
+    EXPECT_NE(out.head->value, big);
+    EXPECT_EQ(out.head->value->GetDivisionCount(), 2);
+    EXPECT_EQ(out.head->value->province, 2u);
+    EXPECT_EQ(big->GetDivisionCount(), 3);
 }
 
 // --- The King's placing of new divisions ---
