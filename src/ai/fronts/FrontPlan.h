@@ -95,6 +95,12 @@ public:
     /** With an empty list: where the front's armies fight; then the ids given, each once. */
     void UpdateTargetProvinces(const CLinkedList<int32_t>* ids, bool clearFirst);
 
+    // Two queries of the King's distribution of land forces (ai/king/LandDeployment.cpp).
+    /** Divisions of the front's units standing in its provinces or its reserve provinces. */
+    int32_t CountStandingDivisions();
+    /** The enemy bordering most of its provinces over passable links; the first counted wins a tie; 0 none. */
+    int32_t GetMainEnemyCountry();
+
     uint8_t updating = 0;
     /** Not owned. */
     CUnitList landUnits;

@@ -241,9 +241,9 @@ void CArmyTask::TakeUnitsFrom(CAIAgent* giver)
             return false;
         if (holder->IsGarrisonAI() && garrison && at) {
             const bool own = at->controller == unit->GetOwner();
-            if (own && garrison->GetAreaNeed(at->area) > 0 && garrison->GetAreaLack(at->area) > 0)
+            if (own && garrison->GetAreaNeed(at->graph_node) > 0 && garrison->GetAreaLack(at->graph_node) > 0)
                 return false;
-            const int32_t lack = garrison->GetAreaLack(at->area);
+            const int32_t lack = garrison->GetAreaLack(at->graph_node);
             if (own && unit->GetDivisionCount() > -lack && unit->GetDivisionCount() > 1) {
                 // The surplus stays behind in an army of its own.
                 const CObjectId id = NewDynamicId();
@@ -270,7 +270,7 @@ void CArmyTask::TakeUnitsFrom(CAIAgent* giver)
     std::vector<CCandidate> candidates = GatherCandidates(country, giver, adopt, rate);
     OfferCandidates(*this, to, candidates, [&](CUnit* unit) {
         const int32_t counted = unit->GetCountedDivisions();
-        const int32_t area = unit->GetProvince() ? unit->GetProvince()->area : -1;
+        CGraphNode* area = unit->GetProvince() ? unit->GetProvince()->graph_node : nullptr;
         if (to->AssignArmy(unit->AsLandUnit())) {
             SetAmount(amount - float(counted));
             if (garrison)

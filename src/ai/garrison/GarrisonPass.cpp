@@ -1,0 +1,778 @@
+// The garrison pass: the neighbours' threat, the provinces' garrison values, every area's need and
+// lack, the spread of an area's armies over its needy provinces and the release of its surplus.
+#include <algorithm>
+#include <vector>
+
+#include "ai/AIKing.h"
+#include "ai/AIPrefs.h"
+#include "ai/fronts/FrontPlan.h"
+#include "ai/garrison/GarrisonAI.h"
+#include "ai/king/WarTargets.h"
+#include "ai/transport/TransportMinister.h"
+#include "combat/Combat.h"
+#include "core/Rounding.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/ProvinceDistance.h"
+#include "country/diplomacy/Alliance.h"
+#include "country/diplomacy/Diplomacy.h"
+#include "map/GraphNode.h"
+#include "map/PathFinders.h"
+#include "map/Province.h"
+#include "units/Division.h"
+#include "units/Mission.h"
+#include "units/Unit.h"
+
+namespace {
+
+/** The pass's decision traces go nowhere. */
+template <class... Args>
+void GarrisonTrace(const char*, const Args&...)
+{
+}
+
+CAIKing* KingOf(CAIAgent* agent)
+{
+    CAIAgent* owner = agent ? agent->GetOwner() : nullptr;
+    return owner && owner->IsKing() ? static_cast<CAIKing*>(owner) : nullptr;
+}
+
+bool IsPassable(const CNeighbourRecord& r) { return r.kind != kConnectionImpassable; }
+
+/** A front of the King lies in the province's node and holds it. */
+bool IsOnKingFront(CAIKing* king, const CProvince* p)
+{
+    if (!king || !p)
+        return false;
+    for (auto* n = king->fronts.head; n; n = n->next) {
+        CAIAgent* agent = n->removed ? nullptr : n->value;
+        if (!agent || !agent->IsFront())
+            continue;
+        auto* front = static_cast<CAIFrontPlan*>(agent);
+        if (front->GetGraphNode() == p->graph_node && front->HasProvince(static_cast<int32_t>(p->identifier)))
+            return true;
+    }
+    return false;
+}
+
+bool IsStanding(const CUnit* u) { return !u->IsMoving(); }
+
+int32_t StandingDivisionsOf(const CProvince* p, const CAIAgent* agent)
+{
+    int32_t sum = 0;
+    for (auto* n = p->units.head; n; n = n->next) {
+        const CUnit* u = n->removed ? nullptr : n->value;
+        if (u && IsStanding(u) && !u->retreating && GetCommandingAgent(u) == agent)
+            sum += u->GetDivisionCount();
+    }
+    return sum;
+}
+
+/** The two nodes are the same or joined by a chain of graph edges. */
+bool AreNodesLinked(const CGraphNode* a, const CGraphNode* b)
+{
+    if (!a || !b)
+        return false;
+    if (a == b)
+        return true;
+    std::vector<const CGraphNode*> seen{a}, queue{a};
+    for (size_t i = 0; i < queue.size(); ++i)
+        for (auto* e = queue[i]->edges.head; e; e = e->next) {
+            const CGraphNode* t = e->removed || !e->value ? nullptr : e->value->target;
+            if (!t || std::find(seen.begin(), seen.end(), t) != seen.end())
+                continue;
+            if (t == b)
+                return true;
+            seen.push_back(t);
+            queue.push_back(t);
+        }
+    return false;
+}
+
+const CProvince* FirstProvince(const CGraphNode* node)
+{
+    for (auto* n = node ? node->provinces.head : nullptr; n; n = n->next)
+        if (!n->removed && n->value)
+            return n->value;
+    return nullptr;
+}
+
+bool IsRoughTerrain(int32_t t) { return t == 4 || t == 2 || t == 6; }
+bool IsBrokenTerrain(int32_t t) { return t == 1 || t == 5; }
+
+/** A mobile army's liking of a province's terrain. */
+float MobileTerrainTerm(int32_t terrain)
+{
+    if (IsRoughTerrain(terrain))
+        return 100.0f;
+    if (terrain == 0)
+        return -25.0f;
+    if (IsBrokenTerrain(terrain))
+        return 25.0f;
+    return 0.0f;
+}
+
+constexpr uint32_t kGarrisonOpenReasons = kGarrisonForeignBorder | kGarrisonCapital | kGarrisonBattle | kGarrisonNearFront;
+
+}  // namespace
+
+// --- Threats and ratings ---
+
+void CAIGarrisonAIPlan::RebuildThreatList()
+{
+    ClearThreats();
+    if (!country)
+        return;
+    std::vector<uint32_t> notes;
+    for (auto* n = country->owned_provinces.head; n; n = n->next) {
+        const CProvince* p = n->removed ? nullptr : ProvinceAt(static_cast<int32_t>(n->value));
+        if (!p)
+            continue;
+        for (const CNeighbourRecord& r : p->neighbours) {
+            const CProvince* q = IsPassable(r) ? ProvinceAt(r.id) : nullptr;
+            if (q && q->owner && q->owner != country)
+                notes.push_back(q->owner->GetIndex());
+        }
+    }
+    for (uint32_t id : notes) {
+        NeighbourThreat* found = nullptr;
+        for (auto* t = threats.head; t && !found; t = t->next)
+            if (t->value->country == id)
+                found = t->value;
+        if (found) {
+            ++found->border_count;
+            continue;
+        }
+        auto* record = new NeighbourThreat;
+        record->country = id;
+        record->threat = GetNeighbourThreat(::GetCountry(id));
+        record->border_count = 1;
+        threats.AddTail(record);
+    }
+}
+
+float CAIGarrisonAIPlan::GetNeighbourThreat(const CCountry* c) const
+{
+    if (!c || !country || c == country)
+        return 0.0f;
+    const CAIGarrisonPrefs& prefs = country->ai_prefs.garrison;
+    float t = 0.0f;
+    if (c->alliance && c->alliance != country->alliance)
+        t = static_cast<float>(prefs.opposing_alliance);
+    if (c->IsAtWar() && c->alliance != country->alliance)
+        t = std::max(t, static_cast<float>(prefs.unstable_border));
+    if (!country->alliance && c->core_claim_marks[country->GetIndex()])
+        t = std::max(t, static_cast<float>(prefs.claim_threat));
+    if (!c->IsAI() && !(country->alliance && country->alliance->members.Contains(c->GetIndex())))
+        t = std::max(t, static_cast<float>(prefs.human_border));
+    for (auto* n = prefs.country_priorities.head; n; n = n->next) {
+        const CountryListEntry* e = n->removed ? nullptr : n->value;
+        if (!e || e->country != c->GetIndex())
+            continue;
+        if (e->value > 0)
+            t = std::max(t, static_cast<float>(e->value));
+        else if (e->value < 0)
+            t = -1.0f;
+    }
+    return t;
+}
+
+float CAIGarrisonAIPlan::RateProvince(CProvince* P)
+{
+    if (!P || !country)
+        return 0.0f;
+    if (std::none_of(P->neighbours.begin(), P->neighbours.end(), IsPassable))
+        return 0.0f;
+    CAIKing* king = KingOf(this);
+    const CAIGarrisonPrefs& prefs = country->ai_prefs.garrison;
+    const int32_t pid = static_cast<int32_t>(P->identifier);
+    const bool onFront = country->IsAtWar() && IsOnKingFront(king, P);
+    float value = 0.0f;
+    uint32_t reasons = 0;
+    if (pid == country->GetEffectiveCapitalId()) {
+        value = static_cast<float>(prefs.capital);
+        reasons |= kGarrisonCapital;
+    }
+    bool vetoed = false;
+    for (auto* n = prefs.province_priorities.head; n; n = n->next) {
+        const ProvinceValueEntry* e = n->removed ? nullptr : n->value;
+        if (!e || e->province != P->identifier)
+            continue;
+        if (e->value >= 0) {
+            value += static_cast<float>(e->value);
+            reasons |= kGarrisonPriority;
+        } else {
+            vetoed = true;
+        }
+        break;
+    }
+    const float revolt = P->revolt_risk * prefs.revolt_risk_mult;
+    value = value + static_cast<float>(P->victory_points) * prefs.key_point_prio_mult + revolt;
+    if (revolt > 0.0f)
+        reasons |= kGarrisonRevolt;
+    const CGraphNode* home = country->GetCapitalGraphNode();
+    if (P->beach && (P->graph_node == home || prefs.defend_overseas_beaches)) {
+        value += static_cast<float>(prefs.beach);
+        reasons |= kGarrisonBeach;
+    }
+    if (P->combats)
+        for (auto* n = P->combats->head; n; n = n->next)
+            if (!n->removed && n->value && n->value->kind == kCombatLand) {
+                value += 200.0f;
+                reasons |= kGarrisonBattle;
+            }
+    int32_t bestBonus = 0;
+    bool nearFront = false, warTarget = false;
+    for (const CNeighbourRecord& r : P->neighbours) {
+        CProvince* N = IsPassable(r) ? ProvinceAt(r.id) : nullptr;
+        if (!N)
+            continue;
+        nearFront = nearFront || IsOnKingFront(king, N);
+        CCountry* C = N->controller;
+        if (!C || C == country || country->IsAlliedWith(C->GetIndex()) ||
+            (C->diplomacy && C->diplomacy->GetMasterId() == country->GetIndex()))
+            continue;
+        reasons |= kGarrisonForeignBorder;
+        if (king && king->HasWarTarget(static_cast<int32_t>(C->GetIndex()))) {
+            warTarget = true;
+            reasons |= kGarrisonWarTarget;
+        }
+        for (auto* t = threats.head; t; t = t->next) {
+            NeighbourThreat* record = t->value;
+            if (record->country != C->GetIndex() || !(record->threat > 0.0f))
+                continue;
+            ++record->use_count;
+            const float bonus = record->use_count % 3 == 0 && record->threat < 50.0f
+                                    ? 2.0f * record->threat
+                                    : 2.0f * static_cast<float>(record->border_count) + record->threat;
+            bestBonus = std::max(bestBonus, TruncateToInt(bonus));
+            break;
+        }
+    }
+    if (onFront && P->graph_node == home) {
+        value = 0.0f;
+    } else {
+        if (static_cast<float>(bestBonus) > value)
+            value += static_cast<float>(bestBonus);
+        if (warTarget) {
+            reasons |= kGarrisonWarTarget;
+            value += static_cast<float>(prefs.war_target);
+        }
+    }
+    if (nearFront) {
+        reasons |= kGarrisonNearFront;
+        value += static_cast<float>(prefs.reserves);
+    }
+    if (vetoed && !warTarget)
+        value = 0.0f;
+    if (P->HasZeroInfrastructure())
+        value = 0.0f;
+    if (prefs.ignore.Contains(pid))
+        value = 0.0f;
+    P->ai_value = value;
+    P->ai_mark_b = static_cast<int32_t>(reasons);
+    return value;
+}
+
+// --- The pass ---
+
+void CAIGarrisonAIPlan::CollectUnitsAt(CUnitList& out, CUnitList& source, uint32_t provinceId, bool includeMoving,
+                                       bool fromProvince)
+{
+    out.RemoveAll();
+    if (!includeMoving && fromProvince) {
+        const CProvince* p = ProvinceAt(static_cast<int32_t>(provinceId));
+        for (auto* n = p ? p->units.head : nullptr; n; n = n->next) {
+            CUnit* u = n->removed ? nullptr : n->value;
+            if (u && IsStanding(u) && !u->retreating && GetCommandingAgent(u) == this)
+                out.AddTail(u);
+        }
+        return;
+    }
+    for (auto* n = source.head; n; n = n->next) {
+        CUnit* u = n->removed ? nullptr : n->value;
+        if (!u)
+            continue;
+        if (IsStanding(u) ? u->province == provinceId && !u->retreating
+                          : includeMoving && u->GetDestination() == provinceId)
+            out.AddTail(u);
+    }
+}
+
+void CAIGarrisonAIPlan::UpdateGarrisons()
+{
+    if (!country)
+        return;
+    RebuildThreatList();
+    CAIKing* king = KingOf(this);
+    // The allied area needing help comes with the invasion set-up; until then there is none.
+    ally_target = nullptr;
+    surplus.RemoveAll();
+    frontier.clear();
+    lack_list.clear();
+    home_only = true;
+    war_target_border = false;
+    const CGraphNode* home = country->GetCapitalGraphNode();
+    for (auto* a = country->graph_nodes.head; a; a = a->next) {
+        CGraphNode* area = a->removed ? nullptr : a->value;
+        if (!area)
+            continue;
+        for (auto* e = area->edges.head; e && king; e = e->next) {
+            const CGraphNode* t = e->removed || !e->value ? nullptr : e->value->target;
+            const CCountry* c = t && t->kind == kGraphNodeLand ? t->GetController() : nullptr;
+            if (c && king->HasWarTarget(static_cast<int32_t>(c->GetIndex())))
+                war_target_border = true;
+        }
+        if (area->BordersEnemy()) {
+            frontier.push_back(area);
+            if (area != home)
+                home_only = false;
+        }
+    }
+    std::vector<CGraphNode*> areas;
+    for (auto* a = country->graph_nodes.head; a; a = a->next)
+        if (!a->removed && a->value && !a->value->provinces.IsEmpty())
+            areas.push_back(a->value);
+    for (CGraphNode* area : areas)
+        if (country->graph_nodes.Contains(static_cast<CLandGraphNode*>(area)))
+            UpdateArea(area);
+}
+
+void CAIGarrisonAIPlan::SortMixedArmies(CUnitList& list)
+{
+    for (auto* n = list.head; n; n = n->next) {
+        CUnit* U = n->removed ? nullptr : n->value;
+        if (!U || U->province == 0 || U->carrier || !IsStanding(U) || U->IsInBattle() || U->retreating ||
+            U->GetController() != country || U->GetUnitClass() != 140 || U->divisions.IsEmpty())
+            continue;
+        std::vector<CDivision*> divisions;
+        for (auto* d = U->divisions.head; d; d = d->next)
+            if (!d->removed && d->value)
+                divisions.push_back(d->value);
+        const int32_t kept = divisions.front()->base_type;
+        for (CDivision* D : divisions) {
+            if (U->GetUnitClass() != 140 || U->GetDivisionCount() <= 1)
+                break;
+            if (D->base_type == kept || D->unit != U)
+                continue;
+            CUnit* V = nullptr;
+            const CProvince* at = U->GetProvince();
+            for (auto* v = at ? at->units.head : nullptr; v && !V; v = v->next) {
+                CUnit* c = v->removed ? nullptr : v->value;
+                if (!c || c == U || !c->IsLandUnit() || c->GetController() != U->GetController() ||
+                    c->province != U->province || c->carrier || !IsStanding(c) || c->IsInBattle() || c->retreating)
+                    continue;
+                const int32_t cls = c->GetUnitClass();
+                if (cls == D->base_type || (cls == 0 && (D->base_type == 2 || D->base_type == 11)))
+                    V = c;
+            }
+            if (!V) {
+                CObjectId id;
+                V = CreateArmy(id, U->province, country);
+                if (!V)
+                    continue;
+                list.AddTail(V);
+            }
+            country->SendAddDivisionById(D, V);
+        }
+    }
+}
+
+void CAIGarrisonAIPlan::UpdateArea(CGraphNode* A)
+{
+    CAIKing* king = KingOf(this);
+    const CAIGarrisonPrefs& prefs = country->ai_prefs.garrison;
+    CGraphNode* home = country->GetCapitalGraphNode();
+    const bool frontierArea = A->BordersEnemy();
+    const bool isHome = A == home;
+    const bool landlocked = A->HasNoPort();
+    const bool atWar = country->IsAtWar();
+
+    // 2. What the area holds and what is on its way.
+    CUnitList areaArmies;
+    for (auto* n = armies.head; n; n = n->next) {
+        CUnit* u = n->removed ? nullptr : n->value;
+        const CProvince* at = u ? u->GetProvince() : nullptr;
+        if (u && u->IsLandUnit() && u->GetOwner() == country && at && at->graph_node == A)
+            areaArmies.AddTail(u);
+    }
+    std::vector<int32_t> arrivingTargets;
+    for (auto* d = country->division_pool.head; d; d = d->next) {
+        const CDivision* div = d->removed ? nullptr : d->value;
+        const CProvince* t = div && div->redeploy_target > 0 ? ProvinceAt(div->redeploy_target) : nullptr;
+        if (t && t->graph_node == A)
+            arrivingTargets.push_back(div->redeploy_target);
+    }
+    int32_t nDivisions = areaArmies.SumDivisionCounts() + static_cast<int32_t>(arrivingTargets.size());
+    if (AITransportMinister* transport = king ? king->GetTransportMinister() : nullptr)
+        if (CUnitList* carried = transport->GetArmyList())
+            for (auto* n = carried->head; n; n = n->next) {
+                CLandUnit* u = n->removed || !n->value ? nullptr : n->value->AsLandUnit();
+                const CProvince* t = u && u->target > 0 ? ProvinceAt(u->target) : nullptr;
+                if (t && t->graph_node == A)
+                    nDivisions += u->GetDivisionCount();
+            }
+
+    // 3. Mixed armies sort themselves out.
+    SortMixedArmies(areaArmies);
+
+    // 4. and 5. The needy provinces, highest value first, as many as there are divisions.
+    std::vector<CProvince*> needy;
+    float sum = 0.001f;
+    for (auto* n = A->provinces.head; n; n = n->next) {
+        CProvince* Q = n->removed ? nullptr : n->value;
+        if (!Q || Q->controller != country)
+            continue;
+        const float value = RateProvince(Q);
+        Q->ai_mark_a = 0;
+        if (TruncateToInt(value) <= 0)
+            continue;
+        Q->ai_mark_a = StandingDivisionsOf(Q, this);
+        auto at = needy.begin();
+        for (; at != needy.end(); ++at) {
+            if ((*at)->ai_value < value)
+                break;
+            if ((*at)->ai_value == value && StandingDivisionsOf(*at, this) >= Q->ai_mark_a)
+                break;
+        }
+        needy.insert(at, Q);
+        sum += value;
+    }
+    while (!needy.empty() && nDivisions < static_cast<int32_t>(needy.size())) {
+        sum -= needy.back()->ai_value;
+        needy.pop_back();
+    }
+    if (needy.empty())
+        for (auto* n = A->provinces.head; n; n = n->next)
+            if (CProvince* Q = n->removed ? nullptr : n->value; Q && !Q->HasZeroInfrastructure()) {
+                Q->ai_value = 10.0f;
+                sum += 10.0f;
+                needy.push_back(Q);
+                break;
+            }
+
+    // 7. Weight and cores.
+    int32_t W = 0;
+    bool anyCore = false;
+    for (auto* n = A->provinces.head; n; n = n->next) {
+        const CProvince* p = n->removed ? nullptr : n->value;
+        if (!p)
+            continue;
+        if (p->controller && p->controller != country)
+            W += 2;
+        else if (!p->HasZeroInfrastructure())
+            W += 1;
+        anyCore = anyCore || p->IsCoreOf(country);
+    }
+
+    // 8. Need.
+    bool noNeed = false;
+    const CProvince* capital = ProvinceAt(country->capital);
+    const bool quiet = country->GetOccupiedIndustryShare() <= 0.1f && capital && capital->controller == country &&
+                       home && home->words[2] >= 1;
+    if (!quiet && (!anyCore || (!isHome && !frontierArea)))
+        noNeed = true;
+    int32_t need = 0;
+    bool skipLinks = false;
+    if (isHome) {
+        need = std::max(1, RoundHalfEven(static_cast<float>(W) * prefs.home_multiplier));
+        if (need > prefs.home_peace_cap && !atWar)
+            need = prefs.home_peace_cap;
+    } else {
+        float m = prefs.overseas_multiplier;
+        bool matched = false;
+        for (auto* n = prefs.area_multiplier.head; n && !matched; n = n->next) {
+            const CAIProvincePriority* e = n->removed ? nullptr : n->value;
+            const CProvince* p = e ? ProvinceAt(e->province) : nullptr;
+            if (p && p->graph_node == A) {
+                m = e->value;
+                matched = true;
+            }
+        }
+        if (frontierArea)
+            m = 1.0f;
+        const CProvince* only = A->provinces.GetCount() == 1 ? FirstProvince(A) : nullptr;
+        if (!matched && only && only->IsIsland() && country->ai_prefs.evac_islands && GetProvinceValue(only) < 40.0f)
+            m = 0.0f;
+        need = RoundHalfEven(static_cast<float>(W) * m);
+        if (need < 1 && m > 0.01f)
+            need = 1;
+        if (noNeed)
+            need = 0;
+        if (landlocked && frontierArea) {
+            need = 0;
+            skipLinks = true;
+        }
+    }
+    if (!frontierArea && !skipLinks && need > 0)
+        for (CGraphNode* F : frontier)
+            if (!F->provinces.IsEmpty() && (!F->HasNoPort() || F == home) &&
+                AreNodesLinked(FirstProvince(A)->graph_node, FirstProvince(F)->graph_node))
+                need = std::max(1, need / 3);
+    if (need > 1 && !atWar && !frontier.empty() && !frontierArea)
+        need = 1;
+
+    // 9. to 12. Lack.
+    int32_t lack = need - nDivisions;
+    bool raised = false;
+    if (!frontier.empty() && frontierArea && (!noNeed || isHome) && (!landlocked || isHome)) {
+        raised = true;
+        for (auto* n = king ? king->fronts.head : nullptr; n; n = n->next) {
+            CAIAgent* agent = n->removed ? nullptr : n->value;
+            if (agent && agent->IsFront() && static_cast<CAIFrontPlan*>(agent)->GetGraphNode() == A)
+                nDivisions += static_cast<CAIFrontPlan*>(agent)->landUnits.SumDivisionCounts();
+        }
+        int32_t enemy = 0;
+        for (auto* e = A->edges.head; e; e = e->next) {
+            const CGraphNode* t = e->removed || !e->value ? nullptr : e->value->target;
+            const CCountry* c = t && t->kind == kGraphNodeLand ? t->GetController() : nullptr;
+            if (!c || !country->IsAtWarWith(c->GetIndex()))
+                continue;
+            for (auto* pn = t->provinces.head; pn; pn = pn->next) {
+                const CProvince* Q = pn->removed ? nullptr : pn->value;
+                if (!Q || !Q->HasNeighbourControlledBy(country))
+                    continue;
+                for (auto* un = Q->units.head; un; un = un->next) {
+                    const CUnit* u = un->removed ? nullptr : un->value;
+                    if (u && u->IsLandUnit() && u->GetOwner() && country->IsAtWarWith(u->GetOwner()->GetIndex()))
+                        enemy += u->GetDivisionCount();
+                }
+            }
+        }
+        lack = std::max(lack, 2 * enemy - nDivisions);
+        if (!(home && home->BordersEnemy()))
+            lack = RoundHalfEven(static_cast<float>(lack) * prefs.war_zone_odds);
+    }
+    if (war_target_border && king)
+        for (auto* e = A->edges.head; e; e = e->next) {
+            const CGraphNode* t = e->removed || !e->value ? nullptr : e->value->target;
+            const CCountry* c = t && t->kind == kGraphNodeLand ? t->GetController() : nullptr;
+            if (c && king->HasWarTarget(static_cast<int32_t>(c->GetIndex()))) {
+                lack = std::max(lack, king->CountWarTargetDivisions(t));
+                raised = true;
+                break;
+            }
+        }
+    if (!raised && (ally_target || war_target_border)) {
+        need /= 2;
+        lack = need - nDivisions;
+    }
+
+    // 13. and 14.
+    const CProvince* first = FirstProvince(A);
+    GarrisonTrace("Garrison AI: %s: Area %s (%d); nAreaNeed = %d, nDivisions = %d, nAreaLack = %d", country->GetName(),
+              isHome ? "Home" : first->GetName(), first->identifier, need, nDivisions, lack);
+    A->words[0] = lack;
+    A->words[1] = need;
+    A->words[2] = nDivisions;
+    auto at = std::find_if(lack_list.begin(), lack_list.end(), [&](CGraphNode* x) { return x->words[0] < lack; });
+    lack_list.insert(at, A);
+
+    DistributeInArea(A, areaArmies, needy, sum, static_cast<int32_t>(arrivingTargets.size()), arrivingTargets);
+    ReleaseSurplus(A);
+}
+
+void CAIGarrisonAIPlan::DistributeInArea(CGraphNode* A, CUnitList& areaArmies, std::vector<CProvince*>& needy,
+                                         float sum, int32_t arriving, std::vector<int32_t>& arrivingTargets)
+{
+    (void)A;
+    (void)arriving;
+    CAIKing* king = KingOf(this);
+    CUnitList placed;
+    const int32_t total = areaArmies.SumDivisionCounts() + static_cast<int32_t>(arrivingTargets.size());
+    for (CProvince* Q : needy) {
+        if (Q->HasZeroInfrastructure())
+            continue;
+        const uint32_t qid = Q->identifier;
+        const float share = Q->ai_value / sum;
+        CUnitList found;
+        CollectUnitsAt(found, areaArmies, qid, true, false);
+        const int32_t foundDivisions = found.SumDivisionCounts();
+        const int32_t present =
+            foundDivisions +
+            static_cast<int32_t>(std::count(arrivingTargets.begin(), arrivingTargets.end(), static_cast<int32_t>(qid)));
+        const int32_t entries = static_cast<int32_t>(arrivingTargets.size());
+        int32_t deficit = RoundHalfEven(static_cast<float>(total + entries) * share) - present;
+        if (deficit <= 0)
+            continue;
+        const float ratio = present ? static_cast<float>(deficit) / static_cast<float>(present) : 4.0f;
+        while (deficit > 0) {
+            CUnit* donor = nullptr;
+            int32_t donorTake = 0;
+            float bestScore = 0.0f;
+            const int32_t nowEntries = static_cast<int32_t>(arrivingTargets.size());
+            for (auto* n = areaArmies.head; n; n = n->next) {
+                CUnit* U = n->removed ? nullptr : n->value;
+                if (!U || U->IsMoving() || U->province == qid || U->province == 0 || U->IsInBattle() || U->retreating ||
+                    placed.Contains(U) || U->divisions.IsEmpty())
+                    continue;
+                CProvince* D = U->GetProvince();
+                CCountry* controller = U->GetController();
+                if (!D || !controller)
+                    continue;
+                const bool immobile = U->HasImmobileDivision();
+                const bool canRedeploy = controller->CanRedeployUnitTo(U, static_cast<int32_t>(qid));
+                if (immobile && (!canRedeploy || IsOnKingFront(king, D)))
+                    continue;
+                const int32_t divs = U->GetDivisionCount();
+                int32_t take = std::min(divs, deficit);
+                float s = 4.0f;
+                if (TruncateToInt(D->ai_value) > 0) {
+                    const float donorShare = D->ai_value / sum;
+                    const int32_t donorWant = RoundHalfEven(static_cast<float>(total + nowEntries) * donorShare);
+                    const int32_t g = D->ai_mark_a;
+                    if (g <= 0)
+                        continue;
+                    s = g - 1 == 0 ? 4.0f : static_cast<float>(donorWant - (g - 1)) / static_cast<float>(g - 1);
+                    if (!(s < ratio))
+                        continue;
+                    if (g - divs < donorWant)
+                        take = 1;
+                    if (divs == 1 && share == donorShare && g == foundDivisions + 1)
+                        continue;
+                } else {
+                    s = 0.0f;
+                }
+                if (!D->HasZeroInfrastructure() && !canRedeploy) {
+                    CLandPathFinder finder;
+                    if (!finder.FindPath(U, D, Q) || finder.PathHasNoInfrastructure(0))
+                        continue;
+                }
+                const uint32_t qr = static_cast<uint32_t>(Q->ai_mark_b), dr = static_cast<uint32_t>(D->ai_mark_b);
+                float score = D->ai_value;
+                const int32_t cls = U->GetUnitClass();
+                if (cls == 3) {
+                    score += MobileTerrainTerm(Q->terrain) - MobileTerrainTerm(D->terrain);
+                    if (!(qr & kGarrisonOpenReasons))
+                        score += 100.0f;
+                    if (qr & (kGarrisonWarTarget | kGarrisonBattle))
+                        score -= 15.0f;
+                    if (!(dr & kGarrisonOpenReasons))
+                        score -= 100.0f;
+                    if (dr & (kGarrisonWarTarget | kGarrisonBattle))
+                        score += 15.0f;
+                } else if (cls == 8) {
+                    if (Q->terrain == 2)
+                        score -= 50.0f;
+                    if (D->terrain == 2)
+                        score += 50.0f;
+                }
+                if (D->ai_value == 0.0f)
+                    score -= 20.0f;
+                if (!D->HasZeroInfrastructure())
+                    score -= 100.0f;
+                if (immobile) {
+                    if (qr & kGarrisonRevolt)
+                        score -= 20.0f;
+                    if (qr & ~kGarrisonRevolt)
+                        score += 20.0f;
+                    if (dr & kGarrisonRevolt)
+                        score += 20.0f;
+                    if (dr & ~kGarrisonRevolt)
+                        score -= 20.0f;
+                }
+                score += s * 10000.0f + static_cast<float>(GetProvinceDistance(D->identifier, qid)) * 10.0f;
+                if (!donor || score < bestScore) {
+                    donor = U;
+                    donorTake = take;
+                    bestScore = score;
+                }
+            }
+            if (!donor)
+                break;
+            CProvince* D = donor->GetProvince();
+            if (donor->GetDivisionCount() > donorTake) {
+                CObjectId id;
+                CLandUnit* split = CreateArmy(id, donor->province, donor->GetController());
+                if (!split)
+                    break;
+                areaArmies.AddTail(split);
+                while (split->GetDivisionCount() < donorTake && donor->GetDivisionCount() > 1) {
+                    const int32_t before = donor->GetDivisionCount();
+                    country->SendAddDivisionById(donor->divisions.head->value, split);
+                    if (donor->GetDivisionCount() == before)
+                        break;
+                }
+                if (split->GetDivisionCount() == 0)
+                    break;
+                donor = split;
+            }
+            const int32_t moved = donor->GetDivisionCount();
+            deficit -= moved;
+            D->ai_mark_a -= moved;
+            if (ShouldRedeployStrategically(donor, static_cast<int32_t>(qid))) {
+                GarrisonTrace("Garrison AI: %s strategically redeploys %d divisions from %s to %s.", country->GetName(), moved,
+                          D->GetName(), Q->GetName());
+                areaArmies.Remove(donor);
+                placed.Remove(donor);
+                surplus.Remove(donor);
+                for (int32_t i = 0; i < moved; ++i)
+                    arrivingTargets.push_back(static_cast<int32_t>(qid));
+                if (CCountry* controller = donor->GetController())
+                    controller->SendRedeployUnit(donor, qid);
+            } else {
+                if (donor->HasImmobileDivision())
+                    break;
+                CMission::Cancel(donor);
+                SendUnit(donor, Q, 0);
+                placed.AddTail(donor);
+            }
+        }
+    }
+}
+
+CLandUnit* CAIGarrisonAIPlan::ChooseUnitToRelease(CGraphNode* area, CUnitList& skip)
+{
+    const bool frontierArea = area && area->BordersEnemy();
+    CUnit* best = nullptr;
+    float bestScore = 1e6f;
+    for (auto* n = armies.head; n; n = n->next) {
+        CUnit* u = n->removed ? nullptr : n->value;
+        const CProvince* at = u ? u->GetProvince() : nullptr;
+        if (!u || !u->AsLandUnit() || GetCommandingAgent(u) != this || !at || at->graph_node != area ||
+            u->divisions.IsEmpty() || skip.Contains(u) || !IsStanding(u) || u->IsInBattle() || u->retreating)
+            continue;
+        float missing = 0.0f;
+        for (auto* d = u->divisions.head; d; d = d->next) {
+            const CDivision* div = d->removed ? nullptr : d->value;
+            if (!div)
+                continue;
+            const float maxOrg = div->GetMaxOrganisation();
+            if (maxOrg != 0.0f)
+                missing += (maxOrg - div->organisation) * 100.0f / maxOrg;
+            if (div->max_strength != 0.0f)
+                missing += (div->max_strength - div->strength) * 200.0f / div->max_strength;
+        }
+        float score = at->ai_value + missing / static_cast<float>(u->GetDivisionCount());
+        const bool immobile = u->HasImmobileDivision();
+        if (immobile == frontierArea)
+            score -= 100.0f;
+        if (score < bestScore) {
+            best = u;
+            bestScore = score;
+        }
+    }
+    return best ? best->AsLandUnit() : nullptr;
+}
+
+void CAIGarrisonAIPlan::ReleaseSurplus(CGraphNode* A)
+{
+    int32_t lack = A->words[0];
+    while (lack < 0) {
+        CLandUnit* chosen = ChooseUnitToRelease(A, surplus);
+        if (!chosen)
+            return;
+        if (chosen->GetDivisionCount() > -lack && chosen->GetDivisionCount() > 1) {
+            CObjectId id;
+            if (CLandUnit* rest = CreateArmy(id, chosen->province, chosen->GetController()))
+                while (chosen->GetDivisionCount() > -lack && chosen->GetDivisionCount() > 1) {
+                    const int32_t before = chosen->GetDivisionCount();
+                    country->SendAddDivisionById(chosen->divisions.head->value, rest);
+                    if (chosen->GetDivisionCount() == before)
+                        break;
+                }
+        }
+        surplus.AddTail(chosen);
+        lack += chosen->GetDivisionCount();
+    }
+}
