@@ -111,6 +111,7 @@ void CAIGarrisonAIPlan::OnTimer(uint32_t)
     if (IsTutorialHalted())
         return;
     if (IsActive() && country && !country->IsMilitarilyControlledByHuman()) {
+        DropVanishedUnits();
         UpdateGarrisons();
         const CGameDate now = Today();
         std::vector<CUnit*> standing;
@@ -157,36 +158,51 @@ bool CAIGarrisonAIPlan::AssignFleet(CNavalUnit* fleet)
     return true;
 }
 
+void CAIGarrisonAIPlan::DropVanishedUnits()
+{
+    // Compares pointers only: a unit freed while still listed is never touched.
+    for (CUnitList* list : {&armies, &air_forces, &fleets}) {
+        std::vector<CUnit*> gone;
+        for (auto* n = list->head; n; n = n->next)
+            if (!n->removed && n->value && !(country && country->units.Contains(n->value)))
+                gone.push_back(n->value);
+        for (CUnit* u : gone)
+            list->Remove(u);
+    }
+}
+
 void CAIGarrisonAIPlan::ReturnUnitsToKing(bool keepHome)
 {
+    DropVanishedUnits();
     CAIAgent* king = GetOwner();
     if (!king || king == this || !king->IsActive())
         return;
-    // The offers take the units out of the lists: walk copies.
-    if (!keepHome) {
-        CUnitList given;
-        for (auto* n = armies.head; n; n = n->next)
-            if (!n->removed && n->value)
-                given.AddTail(n->value);
-        OfferUnitsTo(king, given);
-    } else {
-        const int32_t capital = country ? country->GetEffectiveCapitalId() : 0;
-        std::vector<CUnit*> given;
-        for (auto* n = armies.head; n; n = n->next) {
-            CUnit* unit = n->removed ? nullptr : n->value;
-            const CProvince* at = unit ? unit->GetProvince() : nullptr;
-            if (unit && !(at && (static_cast<int32_t>(at->identifier) == capital || at->beach)))
-                given.push_back(unit);
-        }
-        for (CUnit* unit : given)
-            if (!unit->deleting && unit->AsLandUnit())
-                king->AssignArmy(unit->AsLandUnit());
+    // A hand-over may end other units (they leave the lists as they go): each is offered only while
+    // still listed, and without home garrisons kept the first refusal ends the offers.
+    const int32_t capital = country ? country->GetEffectiveCapitalId() : 0;
+    std::vector<CUnit*> given;
+    for (auto* n = armies.head; n; n = n->next) {
+        CUnit* unit = n->removed ? nullptr : n->value;
+        const CProvince* at = unit ? unit->GetProvince() : nullptr;
+        if (unit && !(keepHome && at && (static_cast<int32_t>(at->identifier) == capital || at->beach)))
+            given.push_back(unit);
     }
-    CUnitList air;
+    for (CUnit* unit : given) {
+        if (!armies.Contains(unit) || unit->deleting || !unit->AsLandUnit() || !king->IsActive())
+            continue;
+        if (!king->AssignArmy(unit->AsLandUnit()) && !keepHome)
+            break;
+    }
+    std::vector<CUnit*> air;
     for (auto* n = air_forces.head; n; n = n->next)
         if (!n->removed && n->value)
-            air.AddTail(n->value);
-    OfferUnitsTo(king, air);
+            air.push_back(n->value);
+    for (CUnit* unit : air) {
+        if (!air_forces.Contains(unit) || unit->deleting || !unit->AsAirUnit() || !king->IsActive())
+            continue;
+        if (!king->AssignAirUnit(unit->AsAirUnit()))
+            break;
+    }
 }
 
 int32_t CAIGarrisonAIPlan::GetAreaNeed(const CGraphNode* area) const { return area ? area->words[1] : 0; }
