@@ -138,6 +138,9 @@ bool CAIGarrisonAIPlan::AssignArmy(CLandUnit* army)
     CMission::Cancel(army);
     if (army->IsMoving() && army->CanTakeOrders())
         UnitServer::CancelMove(army);
+    // A retreat cancelled on its way can end the army: its kill is queued, it must not be listed.
+    if (army->deleting)
+        return false;
     AssignUnit(army);
     return true;
 }

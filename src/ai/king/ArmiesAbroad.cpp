@@ -107,7 +107,8 @@ int32_t CAIKing::RequestDivisions(int32_t count, CAIFrontPlan* front, int32_t pr
         const int32_t frontDivisions = front->landUnits.SumDivisionCounts();
         for (CLinkedListNode<CUnit*>* n = c->units.head; n; n = n->next) {
             CUnit* U = n->removed ? nullptr : n->value;
-            if (!U || !U->IsLandUnit() || U->IsInBattle() || U->retreating || U->province == 0 || !StandsIn(U, node))
+            if (!U || U->deleting || !U->IsLandUnit() || U->IsInBattle() || U->retreating || U->province == 0 ||
+                !StandsIn(U, node))
                 continue;
             CAIAgent* agent = GetCommandingAgent(U);
             const int32_t divs = U->GetDivisionCount();
@@ -236,7 +237,7 @@ void CAIKing::HandOverArmiesAbroad()
         CLandUnit* army = u->AsLandUnit();
         CProvince* P = army ? army->GetProvince() : nullptr;
         CCountry* C = P ? P->controller : nullptr;
-        if (!army || !C || C == c || army->province == 0)
+        if (!army || army->deleting || !C || C == c || army->province == 0)
             continue;
         CAIAgent* agent = GetCommandingAgent(army);
         if (agent != this && (!agent || agent != static_cast<CAIAgent*>(GetGarrisonAI())))
