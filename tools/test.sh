@@ -65,14 +65,33 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   "${link[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 cmake --build build/fuzz -j "$jobs" --target fuzzers
 stage "fuzz build"
+# Each target runs on one core, so as many run at once as there are cores.
 mkdir -p build/fuzz-logs
-for target in build/fuzz/fuzz_*; do
-  [ -f "$target" ] && [ -x "$target" ] || continue
+fuzz_one() {
+  local target=$1 log corpus rc=0
   log="build/fuzz-logs/$(basename "$target").log"
   corpus=$(mktemp -d)
   ASAN_OPTIONS=detect_leaks=1 "$target" -seed=1 -max_total_time=20 -timeout=30 -print_final_stats=0 "$corpus" \
-    "$PWD/data/scenarios" "$PWD/data/db" "$PWD/data/map" > "$log" 2>&1 || { tail -40 "$log"; rm -rf "$corpus"; exit 1; }
+    "$PWD/data/scenarios" "$PWD/data/db" "$PWD/data/map" > "$log" 2>&1 || rc=$?
   rm -rf "$corpus"
+  [ "$rc" -eq 0 ] || { echo "fuzz target $(basename "$target") found something (exit $rc):"; tail -40 "$log"; }
+  return "$rc"
+}
+fuzz_failed=0
+running=0
+for target in build/fuzz/fuzz_*; do
+  [ -f "$target" ] && [ -x "$target" ] || continue
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || fuzz_failed=1
+    running=$((running - 1))
+  fi
+  fuzz_one "$target" &
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || fuzz_failed=1
+  running=$((running - 1))
+done
+[ "$fuzz_failed" -eq 0 ] || exit 1
 stage "fuzz runs"
 echo "all tests passed"
