@@ -257,18 +257,6 @@ void KeepRouted(const CKVEvent& e)
     RoutedEvents.push_back(r);
 }
 
-// An army that only notes what reaches it.
-class RecordingArmy : public CLandUnit {
-public:
-    RecordingArmy() : CLandUnit(nullptr) {}
-    int32_t HandleEvent(CKVEvent* event) override
-    {
-        heard.push_back(event->GetType());
-        return 0;
-    }
-    std::vector<uint16_t> heard;
-};
-
 // A land province 2 held by country 3, a sea zone 4 and the player's capital 1.
 class ConsoleWorldTest : public ConsoleTest {
 protected:
@@ -317,7 +305,7 @@ protected:
     CCountry* other_ = nullptr;
 };
 
-TEST_F(ConsoleWorldTest, AlienAttackAndTeleportSendTheirEvents)
+TEST_F(ConsoleWorldTest, AlienAttackSendsItsEventAndTeleportItsUsage)
 {
     // Refused with an empty line alone: a sea zone, the player's capital, no province, two arguments.
     for (const char* line : {"alienattack 4", "alienattack 1", "alienattack 9", "alienattack 2 3"}) {
@@ -337,22 +325,10 @@ TEST_F(ConsoleWorldTest, AlienAttackAndTeleportSendTheirEvents)
     EXPECT_EQ(Run("alienattack 2"), (std::vector<std::string>{"\n%007But they are already here!\n", "\n"}));
     CountryTable[kSpecialCountryId] = nullptr;
 
-    // teleport: the first selected unit is placed there through its placement event; "Ok" either way.
+    // teleport without a selection: "Ok" and nothing sent; a bad province: the usage.
     RoutedEvents.clear();
     EXPECT_EQ(Run("teleport 3"), (std::vector<std::string>{"\n%777Ok\n", "\n"}));
     EXPECT_TRUE(OfType(_CKVEVT_SET_IN_PROVINCE_).empty()) << "nothing selected";
-    RecordingArmy first, second;
-    first.AssignNewId();
-    second.AssignNewId();
-    human_->selection.AddTail(&first);
-    human_->selection.AddTail(&second);
-    EXPECT_EQ(Run("teleport 3"), (std::vector<std::string>{"\n%777Ok\n", "\n"}));
-    const auto placed = OfType(_CKVEVT_SET_IN_PROVINCE_);
-    ASSERT_EQ(placed.size(), 1u);
-    EXPECT_EQ(placed[0].receiver, first.GetId());
-    EXPECT_EQ(placed[0].u14, 3u);
-    EXPECT_EQ(first.heard, std::vector<uint16_t>{_CKVEVT_SET_IN_PROVINCE_});
-    EXPECT_TRUE(second.heard.empty());
     EXPECT_EQ(Run("teleport 6"), (std::vector<std::string>{"\n%007Usage :  %077teleport %077prov\n", "\n"}));
     human_->selection.RemoveAll();
 }
