@@ -274,6 +274,16 @@ void DeleteAgentsLeftBy(const CCountry* country)
     }
 }
 
+void ForgetUnitInEveryAgent(CUnit* unit)
+{
+    if (!unit)
+        return;
+    for (CAIAgent* agent : LiveAgents())
+        for (CUnitList* list : {agent->GetArmyList(), agent->GetFleetList(), agent->GetAirList()})
+            if (list)
+                list->Remove(unit);
+}
+
 CAIAgent* FindAIAgent(const CObjectId& id)
 {
     if (id.IsNull() || id.kind < kKindDynamicBase)

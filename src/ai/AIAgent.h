@@ -258,6 +258,10 @@ public:
  *  the queue. Run when the country's agents are torn down, before the queue is emptied. */
 void DeleteAgentsLeftBy(const CCountry* country);
 
+/** No live agent lists the unit any more, its commander or not: a unit listed by an agent that no
+ *  longer commands it would stay there once freed. */
+void ForgetUnitInEveryAgent(CUnit* unit);
+
 /** The agent commanding the unit, through the registry; null when none or gone. */
 CAIAgent* GetCommandingAgent(const CUnit* unit);
 /** Sets the unit's commanding agent (null clears it). */

@@ -193,6 +193,7 @@ void NotifyDeleted(U* unit, int32_t type, void (CAIObject::*hook)(U*), void (CAI
         (commander->*release)(unit);
     FireUnit(type, hook, unit);
     ForgetWatchedUnit(unit);
+    ForgetUnitInEveryAgent(unit);
 }
 
 }  // namespace
@@ -210,6 +211,16 @@ void NotifyFleetArrived(CNavalUnit* fleet)
 void NotifyAirUnitArrived(CAirUnit* air)
 {
     NotifyArrived(air, kAIHubAirUnitArrived, &CAIObject::OnAirUnitArrived, &CAIAgent::AssignAirUnit);
+}
+
+void ReleaseUnitFromAI(CUnit* unit)
+{
+    if (!unit)
+        return;
+    // Only the agents' own lists: no order goes to a unit that is changing hands.
+    if (IsHost())
+        ForgetUnitInEveryAgent(unit);
+    unit->ai_agent = kNullId;
 }
 
 void NotifyArmyDeleted(CLandUnit* army)

@@ -72,7 +72,11 @@ void NotifyArmyMoved(CLandUnit* army);
 void NotifyArmyArrived(CLandUnit* army);
 void NotifyFleetArrived(CNavalUnit* fleet);
 void NotifyAirUnitArrived(CAirUnit* air);
-/** While the unit still exists: its commander releases it (armies and fleets lose the link first). */
+/** The unit leaves the computer's command (a change of owner, an annexation, a human taking over):
+ *  no agent lists it any more. */
+void ReleaseUnitFromAI(CUnit* unit);
+/** While the unit still exists: its commander releases it (armies and fleets lose the link first)
+ *  and every other agent's lists forget it. */
 void NotifyArmyDeleted(CLandUnit* army);
 void NotifyFleetDeleted(CNavalUnit* fleet);
 void NotifyAirUnitDeleted(CAirUnit* air);

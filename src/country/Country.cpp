@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ai/AIHub.h"
 #include "core/ObjectRegistry.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/CountryTable.h"
@@ -273,7 +274,7 @@ void CCountry::ReleaseUnitsFromAI()
 {
     for (CLinkedListNode<CUnit*>* n = units.head; n; n = n->next)
         if (n->value)
-            n->value->ai_agent = kNullId;
+            ReleaseUnitFromAI(n->value);
 }
 
 bool CCountry::IsMilitarilyControlledByHuman() const

@@ -111,7 +111,6 @@ void CAIGarrisonAIPlan::OnTimer(uint32_t)
     if (IsTutorialHalted())
         return;
     if (IsActive() && country && !country->IsMilitarilyControlledByHuman()) {
-        DropVanishedUnits();
         UpdateGarrisons();
         const CGameDate now = Today();
         std::vector<CUnit*> standing;
@@ -161,22 +160,8 @@ bool CAIGarrisonAIPlan::AssignFleet(CNavalUnit* fleet)
     return true;
 }
 
-void CAIGarrisonAIPlan::DropVanishedUnits()
-{
-    // Compares pointers only: a unit freed while still listed is never touched.
-    for (CUnitList* list : {&armies, &air_forces, &fleets}) {
-        std::vector<CUnit*> gone;
-        for (auto* n = list->head; n; n = n->next)
-            if (!n->removed && n->value && !(country && country->units.Contains(n->value)))
-                gone.push_back(n->value);
-        for (CUnit* u : gone)
-            list->Remove(u);
-    }
-}
-
 void CAIGarrisonAIPlan::ReturnUnitsToKing(bool keepHome)
 {
-    DropVanishedUnits();
     CAIAgent* king = GetOwner();
     if (!king || king == this || !king->IsActive())
         return;

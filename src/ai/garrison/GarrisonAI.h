@@ -92,8 +92,6 @@ public:
 
 private:
     void ClearThreats();
-    /** Units that left the country's unit list leave the agent's lists. */
-    void DropVanishedUnits();
     /** Need, lack, distribution and release of one area. */
     void UpdateArea(CGraphNode* area);
     void SortMixedArmies(CUnitList& armies);

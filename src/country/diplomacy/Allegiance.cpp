@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/AICountry.h"
+#include "ai/AIHub.h"
 #include "ai/AIKing.h"
 #include "core/ObjectRegistry.h"
 #include "core/RegisteredReceiver.h"
@@ -72,9 +73,8 @@ void LeaveLeaderWith(CUnit* unit, CCountry* oldOwner)
 /** The host's computer opponent lets go of the unit, and a running King of the new owner takes it. */
 void HandOverToComputer(CUnit* unit, CCountry* newOwner)
 {
-    // The agents keep no lists of their own yet: letting go is dropping the reference. An air
-    // unit holds no mission objects yet, so it has none to release.
-    unit->ai_agent = kNullId;
+    // The old owner's agents must not keep listing a unit that is no longer theirs.
+    ReleaseUnitFromAI(unit);
     if (const CAIKing* king = GetKingOf(newOwner); king && king->IsActive())
         unit->ai_agent = king->GetId();
 }

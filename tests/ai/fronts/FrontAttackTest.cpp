@@ -333,7 +333,7 @@ protected:
                     n->value->combats.Remove(c);
             delete c;
         }
-        for (int32_t i = 1; i <= 12; ++i) {
+        for (int32_t i = 0; i < ProvinceCount; ++i) {
             delete P(i).combats;
             P(i).combats = nullptr;
         }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "ai/AIHub.h"
 #include "ai/AIKing.h"
 #include "ai/fronts/FrontsFixture.h"
 #include "ai/garrison/GarrisonAI.h"
@@ -308,3 +309,24 @@ TEST_F(GarrisonPassTest, AFrontFacingAHumanWeighsMoreAndTheOthersLess)
 }
 
 }  // namespace
+
+// An annexation used to drop the commanding link of the annexed country's armies and then delete them:
+// the Garrison AI kept the freed armies and the next deployment read them.
+TEST_F(GarrisonPassTest, AnArmyLeavingTheComputerLeavesTheGarrisonsLists)
+{
+    CLandUnit* unlinked = Garrison(1, {0});
+    CLandUnit* released = Garrison(3, {0});
+    CLandUnit* kept = Garrison(5, {0});
+    ASSERT_EQ(garrison->armies.GetCount(), 3);
+
+    unlinked->ai_agent = kNullId;  // nobody commands it, the list still holds it
+    home->DeleteUnit(unlinked->GetId(), 0, kNullId);
+    EXPECT_FALSE(garrison->armies.Contains(unlinked)) << "deleted without a commander";
+
+    ReleaseUnitFromAI(released);
+    EXPECT_FALSE(garrison->armies.Contains(released)) << "released from the computer";
+    EXPECT_TRUE(released->ai_agent.IsNull());
+
+    EXPECT_TRUE(garrison->armies.Contains(kept));
+    EXPECT_EQ(kept->ai_agent, garrison->GetId());
+}
