@@ -277,9 +277,10 @@ if [ "${NETGAME_VARIANT:-}" = automation ]; then
   client_tag="${NETGAME_CLIENT_COUNTRY:-U01}"
   computer() { [ "$1" != "$host_tag" ] && [ "$1" != "$client_tag" ]; }
   checked=0
-  # A computer U01 puts a senior leader (rank 0 or 1) in command of its headquarters.
+  # A computer U01 puts a senior leader (rank 0 or 1) in command of its headquarters. U01 may have
+  # handed the headquarters to the country leading its land mass: then it stands in that one's block.
   if computer U01; then
-    hq=$(blocks_of landunit <<<"$u01" | grep 'name = "Danish Headquarters"' || true)
+    hq=$(blocks_of landunit <"$work/host/mp" | grep 'name = "Danish Headquarters"' || true)
     grep -Eq "leader = \{ .*	rank = [01] " <<<"$hq" ||
       fail "U01's headquarters has no senior leader"
     checked=$((checked + 1))

@@ -254,7 +254,9 @@ int32_t CCountry::OnRedeployUnit(CKVEvent* event)
         LogDebug("REDEPLOY_UNIT: target province %u is not on the map, ignored\n", t);
         return 3;
     }
-    CMission::Cancel(u);
+    // Every machine routes this: the host's cancellation travels to all, a client's would be refused.
+    if (IsHost())
+        CMission::Cancel(u);
     u->StopAllMovement();
     if (u->IsLandUnit()) {
         if (CNavalUnit* fleet = u->GetCarryingFleet())
