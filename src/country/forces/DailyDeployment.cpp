@@ -148,6 +148,7 @@ void CCountry::PlaceDivisionPool()
         }
 
         CUnit* unit = nullptr;
+        const CObjectId namedBefore = d->redeploy_id;
         if (!d->redeploy_id.IsNull()) {
             auto* named = dynamic_cast<CUnit*>(FindDynamicObject(d->redeploy_id));
             if (named && named->GetOwner() == this && named->province == p->identifier && UnitFitsDivision(named, d))
@@ -173,8 +174,12 @@ void CCountry::PlaceDivisionPool()
             else
                 SendCreateArmy(id, p->identifier, d->redeploy_leader, d->redeploy_unit_name.c_str());
             unit = dynamic_cast<CUnit*>(FindDynamicObject(id));
-            if (!unit)
+            if (!unit) {
+                // On a network host the army comes with the request's answer: the division keeps what
+                // every machine knows, and a later day finds the new army by its name.
+                d->redeploy_id = namedBefore;
                 continue;
+            }
             if (!d->flags[kFlagCanUpgrade])
                 SendCanUpgradeUnit(unit);
             if (!d->flags[kFlagCanReinforce])
