@@ -281,7 +281,7 @@ bool CAIKing::TakeArmy(CLandUnit* army, bool cancelOrders)
     if (!army || army->deleting)
         return false;
     if (cancelOrders && country && !country->IsMilitarilyControlledByHuman())
-        CMission::Cancel(army);
+        CMission::CancelIfAny(army);
     AssignUnit(army);
     if (army->deleting) {
         ReleaseArmy(army);

@@ -314,3 +314,12 @@ void CMission::Cancel(CUnit* unit)
     Order(unit, MISSION_NONE, static_cast<int32_t>(unit->province), 0.0f, 1, 1, CGameDate(), CGameDate(), 1, -1, 0,
           1, 0, -1.0f, 1);
 }
+
+void CMission::CancelIfAny(CUnit* unit)
+{
+    // A computer hands its idle armies about many times in one pass (a war declared on each of a
+    // camp's members): an event each time would pile up by the hundred thousand.
+    if (!unit || (unit->mission.type == MISSION_NONE && !unit->IsMoving()))
+        return;
+    Cancel(unit);
+}

@@ -74,6 +74,8 @@ public:
                       uint8_t rb, uint8_t dc, float org, uint8_t unitFlag);
     /** Orders no mission at the unit's location. */
     static void Cancel(CUnit* unit);
+    /** Cancel, unless the unit has no mission and stands still: nothing would change but an event. */
+    static void CancelIfAny(CUnit* unit);
     /** Every field at once; the task is cleared and its location becomes the target. */
     void Set(int32_t kind, int32_t newTarget, float newPercentage, uint8_t newDay, uint8_t newNight,
              const CGameDate& start, const CGameDate& end, int32_t newTz, uint8_t newAc, uint8_t newRb,

@@ -156,7 +156,7 @@ bool CAIFrontPlan::AssignArmy(CLandUnit* army)
     CUnit* unit = army;
     if (unit->HasImmobileDivision() || unit->HasLockedDivision())
         return false;
-    CMission::Cancel(unit);
+    CMission::CancelIfAny(unit);
     AssignUnit(unit);
     return true;
 }
@@ -168,7 +168,7 @@ void CAIFrontPlan::ReleaseArmy(CLandUnit* army)
     CUnit* unit = army;
     landUnits.Remove(unit);
     DropReserveId(unit->GetId());
-    CMission::Cancel(unit);
+    CMission::CancelIfAny(unit);
     for (CLinkedListNode<CAIFrontProvince*>* n = head; n; n = n->next)
         if (!n->removed && n->value)
             n->value->units.Remove(unit);

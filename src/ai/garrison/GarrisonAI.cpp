@@ -134,7 +134,7 @@ bool CAIGarrisonAIPlan::AssignArmy(CLandUnit* army)
 {
     if (!army || army->deleting || army->HasLockedDivision())
         return false;
-    CMission::Cancel(army);
+    CMission::CancelIfAny(army);
     if (army->IsMoving() && army->CanTakeOrders())
         UnitServer::CancelMove(army);
     // A retreat cancelled on its way can end the army: its kill is queued, it must not be listed.
