@@ -75,10 +75,15 @@ fi
 
 # NETGAME_VARIANT=war plays the sample war with an order given in the scenario: U02's Bohemian Army
 # marches through Bulgaria (U03's, empty) on Bosnia, where U03's Balkan Army stands. The host leads
-# U02, so that no King takes the army in and calls its march off at the start. Both machines also
-# save at the end of every month.
+# U02, so that no King takes the army in and calls its march off at the start; the client leads U00,
+# whose computer would otherwise join U03's war and overrun U02 within months. Beaten back from Bosnia,
+# the army is sent at it again until it takes it. Both machines also save at the end of every month.
 if [ "${NETGAME_VARIANT:-}" = war ]; then
   host_country=${NETGAME_HOST_COUNTRY:-U02}
+  client_country=${NETGAME_CLIENT_COUNTRY:-U00}
+  for day in 30 45 60 75 90 105 120 150 180; do
+    NETGAME_HOST_ARGS="${NETGAME_HOST_ARGS:-} --move $day:1201:10"
+  done
   for side in host client; do
     dir="$work/$side/scenarios"
     sed -e 's/name = "Bohemian Army" location = 8 home = 8 /name = "Bohemian Army" location = 8 home = 8 movement = { 13 10 } movetime = { year = 1936 month = january day = 1 hour = 12 } /' \
