@@ -12,6 +12,8 @@
 #include "units/Mission.h"
 #include "units/Unit.h"
 
+#include <vector>
+
 namespace {
 
 bool IsBattleEligible(const CUnit* u) { return u && u->IsLandUnit() && !u->retreating && u->IsInBattle() && !u->deleting; }
@@ -43,13 +45,20 @@ void CollectAttackers(const CProvince* p, CAIFrontProvince* record, const CCount
 {
     if (!p->combats)
         return;
+    // Halting an attacker is routed at once and can end its battle, freeing the battle's lists:
+    // the attackers are gathered first.
+    std::vector<CUnit*> gathered;
     for (CLinkedListNode<Combat*>* b = p->combats->head; b; b = b->next) {
         Combat* battle = b->removed ? nullptr : b->value;
         const CUnitList* attackers = battle && battle->attacker ? battle->attacker->Units() : nullptr;
         if (!attackers)
             continue;
-        for (const CLinkedListNode<CUnit*>* n = attackers->head; n; n = n->next) {
-            CUnit* u = n->removed ? nullptr : n->value;
+        for (const CLinkedListNode<CUnit*>* n = attackers->head; n; n = n->next)
+            if (!n->removed && n->value)
+                gathered.push_back(n->value);
+    }
+    {
+        for (CUnit* u : gathered) {
             if (!IsBattleEligible(u))
                 continue;
             if (u->GetOwner() && IsOurs(u, country, false) && CheckOrganisation(u))
