@@ -1,12 +1,11 @@
 // The air commander's choice of a plan for one air unit: every kind the situation allows, placed
 // at every usable allied air base and, for strikes, at sampled provinces in range; the best wins.
-#include <cstdlib>
-
 #include "ai/AIPrefsSections.h"
 #include "ai/air/AirCommander.h"
 #include "ai/air/AirPlans.h"
 #include "map/Building.h"
 #include "map/Province.h"
+#include "platform/Random.h"
 #include "units/Division.h"
 #include "units/Unit.h"
 
@@ -100,7 +99,7 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group)
                         bestProvince = p;
                     }
                 }
-            i = i + 1 + std::rand() % 10;
+            i = i + 1 + plat::Random() % 10;
         }
     }
     if (best)
