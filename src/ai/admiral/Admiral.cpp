@@ -168,6 +168,11 @@ bool CAIAdmiral::AssignFleet(CNavalUnit* fleet)
         fleets.AddTail(fleet);
     if (GetCommandingAgent(fleet) != this)
         return true;
+    // A fleet handed over again (its set-up finished, say) keeps the role it has: a second one
+    // would put it in two lists.
+    for (const CUnitList* role : {&subFleets, &baseFleets, &attackFleets, &aswFleets, &transportFleets})
+        if (role->Contains(fleet))
+            return true;
     const int32_t at = static_cast<int32_t>(fleet->province);
     bool baseHere = false;
     for (CLinkedListNode<CUnit*>* n = baseFleets.head; n && !baseHere; n = n->next)
