@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ai/BaseVictoryPoints.h"
+#include "ai/admiral/Admiral.h"
 #include "combat/BattleHistory.h"
 #include "combat/CombatServer.h"
 #include "core/ObjectRegistry.h"
@@ -339,9 +340,10 @@ void Combat::DoPhase()
                 for (const auto* n = units->head; n; n = n->next)
                     if (n->value && n->value->province == 0 && n->value->movePath.IsEmpty())
                         attackerGoes = true;
-            // The computer opponent's retreat query answers no until it lands.
             if (attackerGoes)
                 attacker->RequestRetreat(nullptr, provinceId);
+            else if (kind == kCombatNaval && !attacker->retreating && !defender->retreating)
+                AskAdmiralsAfterNavalRound(this);
         }
     }
     if (IsOver())

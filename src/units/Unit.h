@@ -689,6 +689,8 @@ public:
     /** Air groups on the carriers; owned. */
     CUnitList carriedAir;
     uint8_t remainOnBoard = 1;
+    /** The Admiral's mark of a fleet kept to the core waters; the computer opponent's alone, not saved. */
+    uint8_t ai_core = 0;
     /** Start of the attack delay, renewed while its cargo fights on the move. */
     CGameDate navalAttackDate;
     // --- Spotting roll and kind factors ---
