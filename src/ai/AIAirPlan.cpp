@@ -151,7 +151,7 @@ bool CAIAirPlan::BeginTimer(CAirUnit*& unit)
         Cancel();
         return false;
     }
-    if (unit->IsInBattle()) {
+    if (IsInAnyCombat(unit)) {
         PostAITickHours(1, 0);
         return false;
     }
@@ -161,6 +161,8 @@ bool CAIAirPlan::BeginTimer(CAirUnit*& unit)
     }
     return true;
 }
+
+bool IsInAnyCombat(const CUnit* unit) { return unit && (unit->currentCombat || unit->IsInBattle()); }
 
 void DisposeAirPlan(CAIAirPlan* plan)
 {

@@ -70,6 +70,8 @@ protected:
     bool BaseInUnfriendlyHands(const CAirUnit* unit) const;
 };
 
+/** The unit takes part in a battle or a bombardment: no plan orders it then. */
+bool IsInAnyCombat(const CUnit* unit);
 /** Takes the plan off its air base, clears its airdrop request's link and deletes it; null does nothing. */
 void DisposeAirPlan(CAIAirPlan* plan);
 /** The unit goes away or changes hands: both its plans are disposed of and its slots cleared. */

@@ -376,7 +376,7 @@ void CAIAirCommander::ReservePass(int32_t hours, bool atWar, bool, bool& refresh
     air_forces.iterating = 1;
     for (CLinkedListNode<CUnit*>* n = air_forces.head; n; n = n->next) {
         CAirUnit* u = n->removed || !n->value || n->value->deleting ? nullptr : n->value->AsAirUnit();
-        if (!u || u->divisions.IsEmpty() || u->IsInBattle())
+        if (!u || u->divisions.IsEmpty() || IsInAnyCombat(u))
             continue;
         if (!refreshed) {
             RefreshProvinceTables();
@@ -422,7 +422,7 @@ void CAIAirCommander::ReviewPass(int32_t hours, bool fullPass, bool& refreshed)
             u->ai_mark = 0.0f;
             continue;
         }
-        if (u->IsInBattle())
+        if (IsInAnyCombat(u))
             continue;
         CAirBase* home = u->GetBaseAirBase();
         const bool threatened = home && home->IsThreatened();

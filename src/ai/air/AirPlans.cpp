@@ -503,7 +503,7 @@ void CAIAirborneAssaultPlan::OnTimer(uint32_t)
         return;
     }
     AirSampleScope sample(kAirborneSampleLine, u);
-    if (u->IsInBattle()) {
+    if (IsInAnyCombat(u)) {
         PostAITickHours(1, 0);
         return;
     }

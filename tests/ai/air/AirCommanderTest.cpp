@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/AIPrefsSections.h"
+#include "ai/admiral/Admiral.h"
 #include "ai/air/AirCommanderFixture.h"
 #include "ai/air/TaskForcePlanner.h"
 
@@ -76,6 +77,30 @@ TEST_F(AirCommanderTest, TimedWeightsKeepTheLatestTwentyAndTheTablesHoldThoseInF
     commander->AddAirSuperiorityModifier(90000, past, later, 2.0f, 2.0f);
     commander->RefreshProvinceTables();
     EXPECT_EQ(commander->air_superiority_records.GetCount(), 2);
+}
+
+TEST_F(AirCommanderTest, AFleetSentToFightAsksForAirCoverOverItsProvince)
+{
+    auto* admiral = new CAIAdmiral(king);
+    admiral->SetParent(king);
+    king->AddChild(admiral);
+    CNavalUnit* fleet = Placed<CNavalUnit>(us, 5, 2, 25);
+    // A sea beside land weighs ten times as much for air superiority.
+    P(5).touches_land = 1;
+    admiral->RequestAirCover(fleet);
+    ASSERT_EQ(commander->air_superiority_records.GetCount(), 1);
+    ASSERT_EQ(commander->naval_strike_records.GetCount(), 1);
+    const ProvinceModifier* air = commander->air_superiority_records.head->value;
+    EXPECT_EQ(air->province, 5u);
+    EXPECT_FLOAT_EQ(air->addend, 2 * 500000.0f * 10.0f);
+    EXPECT_FLOAT_EQ(commander->naval_strike_records.head->value->addend, 2 * 900000.0f);
+    // Two days before today would lie in the past: the window opens now, for ten days.
+    EXPECT_EQ(air->start.TotalHours(), Now());
+    EXPECT_EQ(air->end.TotalHours(), Now() + 240);
+    commander->RefreshProvinceTables();
+    EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(5).addend, 1.0e7f);
+    EXPECT_FLOAT_EQ(commander->GetNavalStrikeModifier(5).multiplier, 1.0f);
+    SetCommandingAgent(fleet, nullptr);
 }
 
 TEST_F(AirCommanderTest, AtPeaceACountryPlansOnlyAtItsWeeklyHourAndNeverAtTheFirstWakeUp)
