@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/AIAirPlan.h"
 #include "ai/AICountry.h"
 #include "ai/AIKing.h"
 #include "core/ObjectRegistry.h"
@@ -73,7 +74,9 @@ void LeaveLeaderWith(CUnit* unit, CCountry* oldOwner)
 void HandOverToComputer(CUnit* unit, CCountry* newOwner)
 {
     // The agents keep no lists of their own yet: letting go is dropping the reference. An air
-    // unit holds no mission objects yet, so it has none to release.
+    // unit's plans were the old owner's and go with the change.
+    if (CAirUnit* air = unit->AsAirUnit())
+        DisposeAirPlansOf(air);
     unit->ai_agent = kNullId;
     if (const CAIKing* king = GetKingOf(newOwner); king && king->IsActive())
         unit->ai_agent = king->GetId();

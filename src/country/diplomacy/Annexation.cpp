@@ -1,6 +1,7 @@
 // One country absorbing another, in one fixed pass on every machine.
 #include <vector>
 
+#include "ai/AIAirPlan.h"
 #include "combat/Combat.h"
 #include "combat/CombatServer.h"
 #include "combat/Combat.h"
@@ -295,6 +296,8 @@ void CCountry::AnnexCountry(uint32_t annexedId, bool inheritance, bool transferF
                         if (u->GetOwner() && u->GetOwner()->GetIndex() < uint32_t(kCountryTableSize) &&
                             CountryControllerKind[u->GetOwner()->GetIndex()] != 0)
                             u->GetOwner()->OnUnitReassigned(u);
+                        if (CAirUnit* air = u->AsAirUnit())
+                            DisposeAirPlansOf(air);
                         u->ai_agent = kNullId;
                         if (CLeader* leader = u->leader) {
                             AnnexSendHome(leader);

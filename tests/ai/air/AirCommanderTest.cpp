@@ -263,4 +263,31 @@ TEST_F(AirCommanderTest, StopSendsTheAirdropPlansHomeAndLeavesNoPlanNamingTheCom
     EXPECT_TRUE(rebased);
 }
 
+TEST_F(AirCommanderTest, AnAirUnitThatGoesTakesItsPlansOffTheBaseAndItsRequest)
+{
+    CAirUnit* u = Wing(3);
+    commander->AddAirdropRequest(4, GameTimer->date);
+    auto* drop = new CAIAirborneAssaultPlan(king);
+    drop->SetAirGroup(CAIUnitTaskForce(u), front_base);
+    drop->SetParent(commander);
+    drop->Start();
+    drop->AssignAirUnit(u);
+    u->SetActiveAirPlan(drop);
+    auto* waiting = new CAIAirIdlePlan(king);
+    waiting->SetAirGroup(CAIUnitTaskForce(u), home_base);
+    u->SetMissionAgent(waiting);
+    AirdropRequest* request = commander->airdrop_requests.head->value;
+    ASSERT_EQ(request->plan, drop);
+    ASSERT_TRUE(front_base->plans.Contains(drop));
+
+    NotifyAirUnitDeleted(u);
+    EXPECT_EQ(request->plan, nullptr);
+    EXPECT_TRUE(front_base->plans.IsEmpty());
+    EXPECT_EQ(u->GetActiveAirPlan(), nullptr);
+    EXPECT_EQ(u->GetMissionAgent(), nullptr);
+    EXPECT_EQ(GetCommandingAgent(u), nullptr);
+    // The request waits for another group.
+    EXPECT_EQ(commander->FirstFreeAirdropRequest(), request);
+}
+
 }  // namespace
