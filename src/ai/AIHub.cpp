@@ -1,9 +1,12 @@
 // The hub's 37 subscriber lists and its firing walks.
 #include "ai/AIHub.h"
 
+#include "ai/AIAirPlan.h"
+
 #include <type_traits>
 
 #include "ai/AIAgent.h"
+#include "ai/AIAirPlan.h"
 #include "ai/AIKing.h"
 #include "ai/AICountry.h"
 #include "combat/Combat.h"
@@ -225,6 +228,9 @@ void NotifyFleetDeleted(CNavalUnit* fleet)
 void NotifyAirUnitDeleted(CAirUnit* air)
 {
     NotifyDeleted(air, kAIHubAirUnitDeleted, &CAIObject::OnAirUnitDeleted, &CAIAgent::ReleaseAirUnit, false);
+    // Its plans go with it: nothing may keep flying a freed unit.
+    if (IsHost())
+        DisposeAirPlansOf(air);
 }
 
 void NotifyCombatResult(CUnit* unit, Combat* combat, int32_t outcome, bool first)

@@ -150,6 +150,8 @@ public:
     uint8_t quietRemoval = 0;
     uint8_t lostToAttrition = 0;
     float morale = 0.0f;
+    /** The air commander's working mark: -1000.1 while the unit got its plan in this pass. */
+    float ai_mark = 0.0f;
     /** The computer agent that commands it; null when none. */
     CObjectId ai_agent;
     /** The agents watching it, the latest first. */

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ai/air/AirSamples.h"
 #include "core/Log.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -227,6 +228,10 @@ bool CConsole::RunCheat(const std::string& command, const char* line, CCountry* 
         return true;
     }
     if (IsCheat(command, "jstart") || IsCheat(command, "jstop")) {
+        if (IsCheat(command, "jstart"))
+            ConsoleStartSampling();
+        else
+            ConsoleStopSampling();
         PrintEmpty();
         return true;
     }
