@@ -135,12 +135,8 @@ void CAIAdmiral::RequestAirCover(CNavalUnit* fleet)
     CAIAirCommander* air = king && king->IsKing() ? static_cast<CAIKing*>(king)->GetAirCommander() : nullptr;
     if (!air || !p)
         return;
-#ifdef QV_AIR_MODIFIERS
     air->AddAirSuperiorityModifier(static_cast<uint32_t>(target), start, end, 1.0f, divisions * 500000.0f * factor);
     air->AddNavalStrikeModifier(static_cast<uint32_t>(target), start, end, 1.0f, divisions * 900000.0f);
-#else
-    (void)factor, (void)divisions, (void)start, (void)end;
-#endif
 }
 
 bool CAIAdmiral::TryHunt(CNavalUnit* fleet, const CUnitList& units, int32_t provinceId)

@@ -8,6 +8,7 @@
 #include "ai/AIKing.h"
 #include "ai/AgentWorldFixture.h"
 #include "ai/admiral/Admiral.h"
+#include "ai/air/AirCommander.h"
 #include "ai/plans/SeaPatrolPlan.h"
 #include "combat/Battles.h"
 #include "core/ObjectRegistry.h"
@@ -546,8 +547,21 @@ TEST_F(AdmiralTest, HuntDownSkipsComputerLedEnemiesAndFleetsHuntedTwice)
     admiral->huntTargets.AddTail(4);
     EXPECT_FALSE(admiral->HuntDown(hunter)) << "hunted twice already";
     admiral->huntTargets.RemoveAll();
+    // The hunt asks the King's air commander to cover the fleet where it stands: sea 3 touches land.
+    auto* air = new CAIAirCommander(king);
+    air->SetParent(king);
+    king->AddChild(air);
+    king->air_commander = air;
+    P(3).touches_land = 1;
     EXPECT_TRUE(admiral->HuntDown(hunter));
     EXPECT_TRUE(MovedTo(hunter, 4));
+    ASSERT_EQ(air->air_superiority_records.GetCount(), 1);
+    ASSERT_EQ(air->naval_strike_records.GetCount(), 1);
+    const ProvinceModifier* cover = air->air_superiority_records.head->value;
+    EXPECT_EQ(cover->province, 3u);
+    EXPECT_EQ(cover->end.TotalHours() - cover->start.TotalHours(), 240) << "from today, not two days before";
+    EXPECT_FLOAT_EQ(cover->addend, 2 * 500000.0f * 10.0f);
+    EXPECT_FLOAT_EQ(air->naval_strike_records.head->value->addend, 2 * 900000.0f);
     prey->mission.type = MISSION_CONVOY_RAIDING;
     admiral->huntTargets.RemoveAll();
     EXPECT_FALSE(admiral->HuntDown(hunter)) << "raiders are not hunted";
@@ -678,8 +692,14 @@ TEST_F(AdmiralTest, AfterANavalRoundTheFirstComputerSideDecidesThenTheSecond)
         delete battle;
     }
     a->military_control[0] = 0;
-    for (CAIAdmiral* adm : admirals)
+    // The Kings go with their countries; their Admirals leave them first.
+    for (CAIAdmiral* adm : admirals) {
+        auto* k = static_cast<CAIKing*>(adm->GetOwner());
         adm->Stop();
+        k->RemoveChild(adm);
+        k->admiral = nullptr;
+        delete adm;
+    }
 }
 
 TEST_F(AdmiralTest, StopClearsTheHubAndAPatrolHandsItsFleetBack)
