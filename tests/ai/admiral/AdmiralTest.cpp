@@ -3,10 +3,12 @@
 
 #include <vector>
 
+#include "ai/AICountry.h"
 #include "ai/AIHub.h"
 #include "ai/AIKing.h"
 #include "ai/AgentWorldFixture.h"
 #include "ai/admiral/Admiral.h"
+#include "ai/air/AirCommander.h"
 #include "ai/plans/SeaPatrolPlan.h"
 #include "combat/Battles.h"
 #include "core/ObjectRegistry.h"
@@ -38,6 +40,8 @@ struct CMissionOrder {
     int32_t kind, target;
 };
 std::vector<CMissionOrder> Missions;
+/** The sides that asked to leave a battle: 1 the attacker, 0 the defender. */
+std::vector<int32_t> Retreats;
 
 void Record(const CKVEvent& e)
 {
@@ -45,6 +49,8 @@ void Record(const CKVEvent& e)
         Moves.push_back({e.GetReceiver(), e.GetU16(16)});
     else if (e.GetType() == _CKVEVT_SET_MISSION_)
         Missions.push_back({e.GetReceiver(), e.GetU16(14), e.GetU16(16)});
+    else if (e.GetType() == _CKVEVT_COMBAT_RETREAT_)
+        Retreats.push_back(e.GetU8(24));
     else if (e.GetType() == _CKVEVT_REQUEST_MERGE_)
         Merges.push_back(e.GetId(20));
 }
@@ -78,6 +84,7 @@ protected:
         Moves.clear();
         Merges.clear();
         Missions.clear();
+        Retreats.clear();
         Queued = {};
         RouteObserver = Record;
         MakeProvinces(7);
@@ -540,8 +547,21 @@ TEST_F(AdmiralTest, HuntDownSkipsComputerLedEnemiesAndFleetsHuntedTwice)
     admiral->huntTargets.AddTail(4);
     EXPECT_FALSE(admiral->HuntDown(hunter)) << "hunted twice already";
     admiral->huntTargets.RemoveAll();
+    // The hunt asks the King's air commander to cover the fleet where it stands: sea 3 touches land.
+    auto* air = new CAIAirCommander(king);
+    air->SetParent(king);
+    king->AddChild(air);
+    king->air_commander = air;
+    P(3).touches_land = 1;
     EXPECT_TRUE(admiral->HuntDown(hunter));
     EXPECT_TRUE(MovedTo(hunter, 4));
+    ASSERT_EQ(air->air_superiority_records.GetCount(), 1);
+    ASSERT_EQ(air->naval_strike_records.GetCount(), 1);
+    const ProvinceModifier* cover = air->air_superiority_records.head->value;
+    EXPECT_EQ(cover->province, 3u);
+    EXPECT_EQ(cover->end.TotalHours() - cover->start.TotalHours(), 240) << "from today, not two days before";
+    EXPECT_FLOAT_EQ(cover->addend, 2 * 500000.0f * 10.0f);
+    EXPECT_FLOAT_EQ(air->naval_strike_records.head->value->addend, 2 * 900000.0f);
     prey->mission.type = MISSION_CONVOY_RAIDING;
     admiral->huntTargets.RemoveAll();
     EXPECT_FALSE(admiral->HuntDown(hunter)) << "raiders are not hunted";
@@ -564,6 +584,22 @@ TEST_F(AdmiralTest, AWornOutFleetAtSeaMakesForTheNearestControlledProvince)
     admiral->DirectAttackFleets();
     // Province 2 (x 200) is nearer to the sea at x 400 than the port 1 (x 100).
     EXPECT_TRUE(MovedTo(f, 3)) << "on its way to the coast without a naval base";
+}
+
+TEST_F(AdmiralTest, PatrolsSkipCoreAndTargetIdsOutsideTheMapButKeepThemListed)
+{
+    War(us, them);
+    Start();
+    CNavalUnit* f = Fleet(3, {kBattleship});
+    admiral->AssignFleet(f);
+    us->ai_prefs.admiral.core.AddTail(99999);
+    us->ai_prefs.admiral.core.AddTail(4);
+    us->ai_prefs.admiral.target.Append(ProvinceValueEntry{70000, 1000});
+    admiral->attackFleetSize = 1;
+    admiral->DirectAttackFleets();
+    EXPECT_TRUE(MovedTo(f, 4)) << "the one core province of the map";
+    EXPECT_EQ(us->ai_prefs.admiral.core.GetCount(), 2);
+    EXPECT_EQ(us->ai_prefs.admiral.target.GetCount(), 1);
 }
 
 TEST_F(AdmiralTest, RetreatWaitsFourRoundsThenLeavesAHopelessFight)
@@ -600,6 +636,69 @@ TEST_F(AdmiralTest, RetreatWaitsFourRoundsThenLeavesAHopelessFight)
         battle->RemoveUnit(mine, true);
         battle->RemoveUnit(theirs, false);
         delete battle;
+    }
+}
+
+TEST_F(AdmiralTest, AfterANavalRoundTheFirstComputerSideDecidesThenTheSecond)
+{
+    // Two computer-led countries, each with its King's Admiral.
+    auto* a = new CAICountry(8);
+    auto* b = new CAICountry(9);
+    CountryTable[8] = a;
+    CountryTable[9] = b;
+    War(a, b);
+    std::vector<CAIAdmiral*> admirals;
+    for (CAICountry* c : {a, b}) {
+        CAIKing* k = c->GetKing();
+        k->AssignNewId();
+        k->active = 1;
+        auto* adm = new CAIAdmiral(k);
+        adm->SetParent(k);
+        k->AddChild(adm);
+        k->admiral = adm;
+        adm->Start();
+        admirals.push_back(adm);
+    }
+    Scheduler.DeleteAll();
+    struct Case {
+        const char* what;
+        float attackerGuns, defenderGuns;
+        bool humanAttacker;
+        std::vector<int32_t> retreats;
+    };
+    const Case cases[] = {
+        {"the attacker is hopeless: it leaves, the defender is not asked", 0.0f, 5.0f, false, {1}},
+        {"the defender is hopeless: asked second, it leaves", 5.0f, 0.0f, false, {0}},
+        {"an even fight", 5.0f, 5.0f, false, {}},
+        {"a human commands the attacker: only the defender decides", 0.0f, 5.0f, true, {}},
+    };
+    for (const Case& c : cases) {
+        Retreats.clear();
+        a->military_control[0] = c.humanAttacker ? 1 : 0;
+        CNavalUnit* fa = Fleet(4, {kBattleship}, a);
+        CNavalUnit* fb = Fleet(4, {kBattleship}, b);
+        auto* battle = new Navalcombat(&P(4), NewDynamicId());
+        battle->AddUnit(fa, true);
+        battle->AddUnit(fb, false);
+        battle->attacker->countryId = 8;
+        battle->defender->countryId = 9;
+        battle->hours = 4;
+        static_cast<CNavalDivision*>(fa->divisions.head->value)->sea_attack = c.attackerGuns;
+        static_cast<CNavalDivision*>(fb->divisions.head->value)->sea_attack = c.defenderGuns;
+        AskAdmiralsAfterNavalRound(battle);
+        EXPECT_EQ(Retreats, c.retreats) << c.what;
+        battle->RemoveUnit(fa, true);
+        battle->RemoveUnit(fb, false);
+        delete battle;
+    }
+    a->military_control[0] = 0;
+    // The Kings go with their countries; their Admirals leave them first.
+    for (CAIAdmiral* adm : admirals) {
+        auto* k = static_cast<CAIKing*>(adm->GetOwner());
+        adm->Stop();
+        k->RemoveChild(adm);
+        k->admiral = nullptr;
+        delete adm;
     }
 }
 
