@@ -76,6 +76,26 @@ cp -r "$data/." "$work/one/"
 timeout 300 "$binary" --data "$work/one" --days "$days" --save war --seed 1 --country U02 --warlog "$work/log" \
   $one_u02_orders >"$work/one.out" 2>&1 || { cat "$work/one.out"; fail "the one-machine game failed"; }
 check "$work/log" "$work/one/war" "one machine"
+# U03's King dissolves its front against U02 when the peace comes: the fronts printed at the month's
+# end just before the treaty starts outnumber those at the end of the treaty's first month.
+peace_month=$(awk '
+    $0 == "\ttreaty = { " { treaty = 1; peace = a = b = 0; next }
+    treaty && $0 == "\t\ttype = peace " { peace = 1 }
+    treaty && $0 == "\t\tcountry = U02 " { a = 1 }
+    treaty && $0 == "\t\tcountry = U03 " { b = 1 }
+    treaty && peace && a && b && $0 == "\t\tstartdate = { " { date = 1; next }
+    date && $1 == "year" { year = $3 }
+    date && $1 == "month" { split("january february march april may june july august september october november december", m, " ")
+      for (i = 1; i <= 12; i++) if (m[i] == $3) month = i - 1 }
+    date && $0 == "\t\t\t} " { print (year - 1936) * 12 + month; exit }' "$work/one/war")
+[ -n "$peace_month" ] || fail "one machine: the peace treaty has no start date"
+fronts=$(grep '^ai: fronts ' "$work/one.out" | awk '{ print $3 }' | tr '\n' ' ')
+read -r -a front_counts <<< "$fronts"
+before=${front_counts[$((peace_month - 1))]:-}
+after=${front_counts[$peace_month]:-}
+[ -n "$before" ] && [ -n "$after" ] && [ "$after" -lt "$before" ] ||
+  fail "one machine: no front dissolved at the peace of month $peace_month (fronts at month ends: $fronts)"
+echo "samplewar: one machine: fronts $before before the peace, $after after it"
 fi
 [ "$machines" = one ] && exit 0
 

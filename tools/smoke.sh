@@ -296,22 +296,20 @@ else
 fi
 headless="\$(dirname "$binary")/qvheadless"
 if [ -x "\$headless" ]; then
-  # The same game in a copy of the folder under the same name; the three settings of the player
-  # that the header records (AI aggression, difficulty, game speed) are each program's own.
+  # The same game in a copy of the folder under the same name: a loaded game saves back its header's
+  # player settings and its weather as it read them.
   mkdir "$game/copy"
   (cd "$game" && find . -mindepth 1 -maxdepth 1 ! -name copy -exec cp -r {} copy/ \;)
-  # The weather's patterns are left out too: a loaded pattern drops the provinces its saved list
-  # names twice, so a pattern that holds such a list is not written back the same.
   # A real is written with four decimals and read back as that rounding: one that rounds to a whole
   # number (18.0000) is written back without its decimals (18).
-  withoutSettings() { grep -v -E '^[[:space:]]*set_(ai_aggresive|difficulty|gamespeed) = ' "\$1" | awk '/^\tweather = \{/{skip=1} skip&&/^\t\}/{skip=0; next} !skip' | sed -E 's/([0-9])\.0000( |$)/\1\2/g'; }
+  realsAsRead() { sed -E 's/([0-9])\.0000( |$)/\1\2/g' "\$1"; }
   folder='scenarios\save games\'
   "\$headless" --data "$game/copy" --scenario "\$folder\$savename.kvg" --days 0 --save "\$folder\$savename.kvg" --seed 1 --country U00 >"$game/headless.log" 2>&1 \
     || { echo "smoke: qvheadless could not load and save \$savename"; cat "$game/headless.log"; kill \$pid; exit 1; }
-  cmp <(withoutSettings "$game/window-save.kvg") <(withoutSettings "$game/copy/scenarios/save games/\$savename.kvg") \
+  cmp <(realsAsRead "$game/window-save.kvg") <(realsAsRead "$game/copy/scenarios/save games/\$savename.kvg") \
     || { cp "$game/window-save.kvg" "${shot%.png}-window-save.kvg"; cp "$game/copy/scenarios/save games/\$savename.kvg" "${shot%.png}-headless-copy.kvg"
          echo "smoke: the window's save differs from qvheadless's load and save of it"; kill \$pid; exit 1; }
-  copied="the save equals qvheadless's load and save of it but for the player's three settings in its header and the weather's patterns"
+  copied="the save equals qvheadless's load and save of it"
 else
   copied="no qvheadless beside the program to compare the save with"
 fi

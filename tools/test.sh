@@ -44,17 +44,19 @@ stage "sanitizer build"
 # speed, runs there alone, within the whole program.
 # Two tests more than cores: the two-machine games and the joins spend seconds waiting on a peer or
 # on a timeout, and the cores would stand idle meanwhile.
+# The tests that play a game year or more (tests/year-tests.txt) run in the optimised stage too.
+year_tests=$(awk '/^[a-z]+ / { printf "%s%s.%s", sep, $1, $2; sep = "|" }' tests/year-tests.txt | sed 's/\./\\./g')
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan -j "$((jobs + 2))" --output-on-failure --timeout 900 \
-  -E '^(smoke|speed)\.|^whole\.map$|^map\.LightMapTest\.BuiltTablesKeepTheirBytes$'
+  -E "^(smoke|speed)\\.|^whole\\.map\$|^map\\.LightMapTest\\.BuiltTablesKeepTheirBytes\$|^($year_tests)\$"
 stage "sanitizer tests"
 
 # The map test program runs whole here too: its naval-table tests on a large generated world
 # need an optimised build (the sanitizer build skips them); so do the speed. tests' large worlds.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_UNITY=ON "${link[@]}" \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-cmake --build build/release -j "$jobs" --target quorvane qvheadless worldgen test_map
-ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 900 -R '^(smoke\.|speed\.|whole\.map$)'
+cmake --build build/release -j "$jobs" --target quorvane qvheadless worldgen test_map test_scenario test_ai
+ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 900 -R "^(smoke\\.|speed\\.|whole\\.map\$|($year_tests)\$)"
 stage "optimised programs, smoke, speed and map tests"
 
 # The fuzz targets with clang and libFuzzer: they must build, and a short run from the sample
@@ -65,14 +67,33 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   "${link[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 cmake --build build/fuzz -j "$jobs" --target fuzzers
 stage "fuzz build"
+# Each target runs on one core, so as many run at once as there are cores.
 mkdir -p build/fuzz-logs
-for target in build/fuzz/fuzz_*; do
-  [ -f "$target" ] && [ -x "$target" ] || continue
+fuzz_one() {
+  local target=$1 log corpus rc=0
   log="build/fuzz-logs/$(basename "$target").log"
   corpus=$(mktemp -d)
   ASAN_OPTIONS=detect_leaks=1 "$target" -seed=1 -max_total_time=20 -timeout=30 -print_final_stats=0 "$corpus" \
-    "$PWD/data/scenarios" "$PWD/data/db" "$PWD/data/map" > "$log" 2>&1 || { tail -40 "$log"; rm -rf "$corpus"; exit 1; }
+    "$PWD/data/scenarios" "$PWD/data/db" "$PWD/data/map" > "$log" 2>&1 || rc=$?
   rm -rf "$corpus"
+  [ "$rc" -eq 0 ] || { echo "fuzz target $(basename "$target") found something (exit $rc):"; tail -40 "$log"; }
+  return "$rc"
+}
+fuzz_failed=0
+running=0
+for target in build/fuzz/fuzz_*; do
+  [ -f "$target" ] && [ -x "$target" ] || continue
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || fuzz_failed=1
+    running=$((running - 1))
+  fi
+  fuzz_one "$target" &
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || fuzz_failed=1
+  running=$((running - 1))
+done
+[ "$fuzz_failed" -eq 0 ] || exit 1
 stage "fuzz runs"
 echo "all tests passed"

@@ -184,6 +184,11 @@ int32_t CStatementReader::ReadIntList(CLinkedList<int32_t>& list)
     });
 }
 
+int32_t CStatementReader::ReadIntSequence(CLinkedList<int32_t>& list)
+{
+    return ReadNumbers([&](const ScriptToken& t) { list.AddTail(TextToInt(t.text)); });
+}
+
 int32_t CStatementReader::ReadShortList(CLinkedList<uint16_t>& list)
 {
     return ReadNumbers([&](const ScriptToken& t) {

@@ -35,6 +35,8 @@ public:
     // List readers: called after a statement whose right-hand side is an opening brace, they read
     // up to and including the list's closing brace.
     int32_t ReadIntList(CLinkedList<int32_t>& list);
+    /** Every value in file order, repeats kept: a list whose repeats mean something. */
+    int32_t ReadIntSequence(CLinkedList<int32_t>& list);
     /** Under validation: the key of the statement just read, logged and counted when it is
      *  already among the seen keys, then added to them. */
     void NoteSection(CLinkedList<int32_t>& seen);

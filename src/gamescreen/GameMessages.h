@@ -12,6 +12,7 @@
 class CCountry;
 class CUserConfig;
 class CKVEvent;
+class CImage;
 class CVisual;
 
 class CGameMessages {
@@ -57,13 +58,21 @@ public:
     /** The type's pop-up holds a single-player game; false outside the table. */
     static bool PausesGame(int32_t type);
 
-    // The settings page the in-game options open over the menu's background; until the page of
-    // every type's settings is built it closes at the first event it sees.
-    static void OpenSettingsPage(CVisual* background) { (void)background; }
-    static void CloseSettingsPage() {}
-    /** 1 once the page is done. */
-    static int32_t HandleSettingsPage(CKVEvent* event) { return (void)event, 1; }
-    static void DrawSettingsPage() {}
+    // The settings page the in-game options open over the menu's background: every type but six
+    // under six headers, the selected type's four modes, OK, CANCEL and DEFAULT.
+    static void OpenSettingsPage(CVisual* parent);
+    static void CloseSettingsPage();
+    /** 0 not handled, 3 consumed, 1 OK or CANCEL (close the page), or a button's answer. */
+    static int32_t HandleEvent(CKVEvent* event);
+    static int32_t Draw(CImage* target);
+    /** Puts down the radio button of the selected type's mode. */
+    static void ShowSelectedMode();
+    /** The radio button that is down becomes the selected type's mode. */
+    static void ApplySelectedMode();
+    static bool IsSettingsPageOpen();
+    /** The page's widgets, for the frames and tests that look at them; null while closed. */
+    struct SettingsPage;
+    static SettingsPage* GetSettingsPage();
 
     static constexpr int32_t kDisplayOffset = 16;
     static constexpr int32_t kBoxOffset = 267;

@@ -94,8 +94,9 @@ int32_t CWeatherPattern::LoadFromScript(CStatementReader& reader)
             break;
         }
         case kKeyProvinces:
+            // A growing pattern can take a province in again: the list is kept as it was saved.
             if (reader.rhs.kind == kTokenOpenBrace)
-                reader.ReadIntList(provinces);
+                reader.ReadIntSequence(provinces);
             break;
         case kKeyCentre:
             centre = TextToInt(reader.rhs.text);

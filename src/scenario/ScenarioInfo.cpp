@@ -69,6 +69,15 @@ int32_t PlayerGameOption(int32_t index)
     return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
+void SetPlayerGameOption(int32_t index, int32_t value)
+{
+    if (!UserConfig || !UserConfig->block || index < 0 || index >= kScenarioOptionCount)
+        return;
+    uint8_t* p = UserConfig->block + kGameOptionOffsets[index];
+    for (int32_t i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(uint32_t(value) >> (8 * i));
+}
+
 bool ScenarioOptionFlag = false;
 
 ScenarioInfo::ScenarioInfo() = default;

@@ -61,6 +61,9 @@ private:
 
 /** The player's current value of a game option (index as in ScenarioInfo::options); 0 without settings. */
 int32_t PlayerGameOption(int32_t index);
+/** Stores a game option into the player's settings; nothing without settings or for an index
+ *  outside the options. */
+void SetPlayerGameOption(int32_t index, int32_t value);
 
 /** Set when the last header read carries an `option` entry: item readers then keep their build
  *  time, progress and manpower as written. */

@@ -29,9 +29,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "config", "config",
-                              std::filesystem::copy_options::recursive);
-        TextDB.LoadAll(0);
+        LoadSampleTexts();
         manager_ = new CWindowManager();
         WindowManager = manager_;
         set_ = std::make_unique<CInterfaceButtonSet>("config\\buttons.txt");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -130,8 +131,10 @@ TEST_F(MapScriptTest, WeatherSectionRoundTrip)
     ResetObjectRegistries(kNullId, 0);
     StaticWeather = true;
     CWeatherPattern* a = new CWeatherPattern;
+    // A pattern that grew back over a province holds it twice: the loaded list is the saved one.
     a->provinces.AddTail(4);
     a->provinces.AddTail(2);
+    a->provinces.AddTail(4);
     a->centre = 4;
     a->heading = 5;
     a->special = true;
@@ -159,8 +162,11 @@ TEST_F(MapScriptTest, WeatherSectionRoundTrip)
     ASSERT_EQ(1, WeatherPatterns.GetCount());
     CWeatherPattern* back = WeatherPatterns.head->value;
     EXPECT_EQ(aId, back->GetId());
-    EXPECT_EQ(2, back->provinces.GetCount());
-    EXPECT_EQ(4, back->provinces.head->value);
+    std::vector<int32_t> read;
+    for (auto* n = back->provinces.head; n; n = n->next)
+        read.push_back(n->value);
+    EXPECT_EQ(read, (std::vector<int32_t>{4, 2, 4}));
+    EXPECT_EQ(text, Print(kKeyWeather, WriteWeatherSection())) << "written back as read";
     EXPECT_EQ(3, back->speed);
     EXPECT_EQ(5, back->heading);
     EXPECT_TRUE(back->special);

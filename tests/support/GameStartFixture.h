@@ -131,13 +131,7 @@ protected:
         FreeStartupFonts();
         FreeCursorImages();
         CFrontEndScreen::ReleaseShadows();
-        Screen->Release();
-        delete Screen;
-        Screen = nullptr;
-        CScreen::pixelFormat = 2;
-        CScreen::colorKey = 0;
-        RebuildPaletteTables();
-        plat::CloseMainWindowSilently();
+        CloseHeadlessScreen();
         for (int32_t& kind : CountryControllerKind)
             kind = 0;
         plat::ClearMessageQueue();
@@ -179,18 +173,25 @@ protected:
             ASSERT_TRUE(RunMainLoopTurn());
         }
     }
-    /** The mouse moves there as raw input, then one turn of the main loop. */
-    static void MoveMouseTo(int32_t x, int32_t y)
+    /** Raw input lines (frame numbers from 0), each fed before its turn, over `turns` turns. */
+    static void PlayInput(const std::string& script, int turns)
     {
         std::vector<plat::ScriptedInput> lines;
         std::string error;
-        ASSERT_TRUE(plat::ParseInputScript("0 move " + std::to_string(x) + " " + std::to_string(y) + "\n", &lines,
-                                           &error))
-            << error;
+        ASSERT_TRUE(plat::ParseInputScript(script, &lines, &error)) << error;
         plat::InputScript input;
         input.Load(lines);
-        input.FeedFrame(0);
-        ASSERT_TRUE(RunMainLoopTurn());
+        for (int turn = 0; turn < turns; ++turn) {
+            input.FeedFrame(uint64_t(turn));
+            ASSERT_TRUE(RunMainLoopTurn());
+        }
+    }
+    /** A key pressed and released as raw input, then three turns in all. */
+    static void PressKey(int32_t virtualKey) { PlayInput("0 key " + std::to_string(virtualKey) + "\n", 3); }
+    /** The mouse moves there as raw input, then one turn of the main loop. */
+    static void MoveMouseTo(int32_t x, int32_t y)
+    {
+        PlayInput("0 move " + std::to_string(x) + " " + std::to_string(y) + "\n", 1);
     }
     static void Turns(int n)
     {

@@ -69,15 +69,9 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "config", "config",
-                              std::filesystem::copy_options::recursive);
-        TextDB.LoadAll(0);
+        LoadSampleWindowParts();
         std::memcpy(savedTag_, CountryTagRegistry[kShieldCountry].Tag, sizeof savedTag_);
         std::snprintf(CountryTagRegistry[kShieldCountry].Tag, sizeof savedTag_, "U00");
-        LoadWindowFrames(16);
-        LoadWindowFrames(8);
-        LoadButtonSkins();
-        ResetCoveredSpans();
         plat::ClearMessageQueue();
         plat::Input().Reset();
         FrontEnd = new CFrontEnd();

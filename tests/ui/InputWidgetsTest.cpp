@@ -38,9 +38,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "config", "config",
-                              std::filesystem::copy_options::recursive);
-        TextDB.LoadAll(0);
+        LoadSampleTexts();
         // The slider's parts: a 200 x 10 bar, a knob 10 wide and ends 16 wide (four frames each).
         qvtest::WriteFile("gfx/interface/test_bar.bmp", qvtest::MakeBmp24(200, 10, 0x806040));
         qvtest::WriteFile("gfx/interface/test_knob.bmp", qvtest::MakeBmp24(40, 16, 0xE0E0E0));

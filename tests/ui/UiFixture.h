@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/TextDB.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/app/InputEvent.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/GraphicsFixture.h"
+#include "ui/TextButton.h"
+#include "ui/WindowBase.h"
 
 namespace qvtest {
 
@@ -33,6 +36,23 @@ protected:
         ScreenTest::TearDown();
     }
 
+    /** The sample world's texts: its config folder copied here and the text database loaded. */
+    static void LoadSampleTexts()
+    {
+        std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "config", "config",
+                              std::filesystem::copy_options::recursive);
+        TextDB.LoadAll(0);
+    }
+    /** The texts, the window frames of styles 16 and 8 and the button skins; no window covers the
+     *  screen yet. */
+    static void LoadSampleWindowParts()
+    {
+        LoadSampleTexts();
+        LoadWindowFrames(16);
+        LoadWindowFrames(8);
+        LoadButtonSkins();
+        ResetCoveredSpans();
+    }
     std::unique_ptr<CInputEvent> Input(uint16_t type, int32_t x = 0, int32_t y = 0, int32_t code = 0, int32_t word = 0)
     {
         auto e = std::make_unique<CInputEvent>(type, kSystemReceiverId);

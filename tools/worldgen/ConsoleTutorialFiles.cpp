@@ -47,6 +47,8 @@ bool WriteConsoleChatTexts()
         {"TUTORIAL_STEP_START_DESC", "The tutorial shows you around. Close this note to go on."},
         {"TUTORIAL_STEP_PROVINCE_NAME", "A province"},
         {"TUTORIAL_STEP_PROVINCE_DESC", "The arrow points at one of your provinces."},
+        {"TUTORIAL_NOTE_NAME", "A note"},
+        {"TUTORIAL_NOTE_DESC", "Notes stay open beside the steps until the tutorial takes them away."},
     };
     std::string texts = "#TAG;Language 0;Language 1;Language 2;Language 3;Language 4;Language 5;Language 6;"
                         "Language 7;Language 8;Language 9;\n";
@@ -83,7 +85,9 @@ bool WriteTutorialStepTable()
     text += StepRow("AddArrowsPid", 0, 0, 0, {"5"});                                 // 19 numbers
     text += StepRow("DisableButtons", 0, 0, 0, {"BUTTON_DECLARE_WAR"});               // 19 buttons
     text += StepRow("CheckMilAlliance", 1, 0, 0, {"JAP"});                           // 19 tags: the chapters' alliance
+    text += StepRow("AddMessage", 0, 0, 0, {"5", "TUTORIAL_NOTE"});                  // a note beside the message
     text += StepRow("ShowMessageAtProv", 0, 0, 0, {"5", "TUTORIAL_STEP_PROVINCE"});   // province and key
+    text += StepRow("RemoveMessage", 0, 0, 0, {});
     text += StepRow("EnableButtons", 0, 0, 0, {"BUTTON_DECLARE_WAR"});
     text += StepRow("RemoveArrows", 0, 0, 0, {});
     text += StepRow("StartTime", 0, 0, 0, {});

@@ -71,6 +71,7 @@ std::string GameMessageTexts()
     for (int i = 0; i < 6; ++i)
         rows += MessageTextRow("MESS_MASTERCALL" + std::to_string(i + 1), kFormsOfAddress[i]);
     rows += MessageTextRow("MESSAGE_HEADER_PROPERTIES", "Message settings");
+    rows += MessageTextRow("MESSAGE_HEADER", "Messages");
     rows += MessageTextRow("DO_NOT_DISPLAY", "Do not show");
     rows += MessageTextRow("DISPLAY_IN_LOG", "Show in the history log");
     rows += MessageTextRow("DISPLAY_TAB", "Keep in the message tab");
@@ -101,6 +102,31 @@ bool WriteMessagePictures()
         }
         ok = c.SaveAs(up ? "gfx/interface/button_historylog_max.bmp" : "gfx/interface/button_historylog_min.bmp") &&
              ok;
+    }
+    // The settings page's plate behind its list, and the icons of the log, box and pause modes.
+    Canvas plate(292, 270, Rgb{22, 28, 38});
+    plate.Outline(0, 0, 292, 270, Rgb{196, 170, 96});
+    plate.Outline(1, 1, 291, 269, Rgb{90, 80, 50});
+    ok = plate.SaveAs("gfx/settings/bg_settings_listbox.bmp") && ok;
+    const struct {
+        const char* file;
+        Rgb colour;
+        int lines;
+    } kIcons[] = {{"gfx/settings/msg_setting_log.bmp", Rgb{150, 190, 230}, 3},
+                  {"gfx/settings/msg_setting_box.bmp", Rgb{230, 200, 110}, 0},
+                  {"gfx/settings/msg_setting_pause.bmp", Rgb{220, 90, 80}, 0}};
+    for (const auto& icon : kIcons) {
+        Canvas c(14, 12, Rgb{0, 255, 0});
+        c.Outline(1, 1, 13, 11, icon.colour);
+        for (int i = 0; i < icon.lines; ++i)
+            c.Rect(3, 3 + 2 * i, 11, 4 + 2 * i, icon.colour);
+        if (icon.lines == 0)
+            c.Rect(3, 3, 11, 9, icon.colour);
+        if (std::string(icon.file).find("pause") != std::string::npos) {
+            c.Rect(5, 4, 7, 9, Rgb{255, 255, 255});
+            c.Rect(8, 4, 10, 9, Rgb{255, 255, 255});
+        }
+        ok = c.SaveAs(icon.file) && ok;
     }
     return ok;
 }

@@ -16,6 +16,7 @@
 #include "graphics/BitmapFont.h"
 #include "graphics/DirectSound.h"
 #include "graphics/MusicPlayer.h"
+#include "graphics/Palette.h"
 #include "graphics/DrawList.h"
 #include "graphics/Screen.h"
 #include "graphics/VideoPlayer.h"
@@ -231,4 +232,17 @@ void ShutDownApplication()
         delete NetworkInterface;
         NetworkInterface = nullptr;
     }
+}
+
+void CloseHeadlessScreen()
+{
+    if (Screen) {
+        Screen->Release();
+        delete Screen;
+        Screen = nullptr;
+    }
+    CScreen::pixelFormat = 2;
+    CScreen::colorKey = 0;
+    RebuildPaletteTables();
+    plat::CloseMainWindowSilently();
 }

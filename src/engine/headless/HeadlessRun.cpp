@@ -25,6 +25,7 @@
 #include "engine/app/MainLoop.h"
 #include "engine/app/MainWindow.h"
 #include "engine/Scheduler.h"
+#include "scenario/ScenarioInfo.h"
 #include "engine/app/StartupSettings.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/GameMessages.h"
@@ -126,15 +127,8 @@ struct HeadlessGameScreen {
     }
     ~HeadlessGameScreen()
     {
-        if (!own)
-            return;
-        Screen->Release();
-        delete Screen;
-        Screen = nullptr;
-        CScreen::pixelFormat = 2;
-        CScreen::colorKey = 0;
-        RebuildPaletteTables();
-        plat::CloseMainWindowSilently();
+        if (own)
+            CloseHeadlessScreen();
     }
     HeadlessGameScreen(const HeadlessGameScreen&) = delete;
     HeadlessGameScreen& operator=(const HeadlessGameScreen&) = delete;
@@ -185,6 +179,10 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     for (int i = 0; i < 4; ++i)
         config.block[kUserConfigGameSpeedOffset + i] = static_cast<uint8_t>(kFastestSpeed >> (8 * i));
     UserConfig = &config;
+    // The clock runs at the fastest whatever speed the settings record: a loaded game's own speed
+    // is saved back as it was read.
+    const auto previousSpeedHook = ClockHooks.gameSpeed;
+    ClockHooks.gameSpeed = [] { return kFastestSpeed; };
     config.onChange = SetAutomationOptions;
     config.Changed();
     CGameMessages::ResetToDefaults();
@@ -232,6 +230,12 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         if (!summary.started)
             summary.startError = GameSession->startError.empty() ? "did not start" : GameSession->startError;
     }
+    // A saved game carries the player's game options of its moment, as the set-up screen restores
+    // them from the file saved beside it.
+    if (summary.started && GlobalData.scenario && GlobalData.scenario->saved)
+        for (int32_t i = 0; i < kScenarioOptionCount; ++i)
+            if (GlobalData.scenario->options[i] >= 0)
+                SetPlayerGameOption(i, GlobalData.scenario->options[i]);
     if (net && summary.started)
         if (CHumanCountry* human = net->AfterScenarioStart())
             HumanCountry = human;
@@ -455,6 +459,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         WorldMap = nullptr;
     }
     UserConfig = previousConfig;
+    ClockHooks.gameSpeed = previousSpeedHook;
     CGameMessages::ResetToDefaults();
     if (UserConfig)
         UserConfig->Changed();

@@ -12,6 +12,8 @@ class CBitmapFont;
 class CCountry;
 class CKVEvent;
 
+class CAIKing;
+
 class CConsole : public CNamedObject {
 public:
     static constexpr int32_t kMaxLines = 200;
@@ -63,6 +65,8 @@ private:
     void RecallTypedLine(int32_t nth);
     bool RunCommand(const std::string& command, const char* line, CCountry* player);
     bool RunCheat(const std::string& command, const char* line, CCountry* player);
+    /** The computer opponent's money, its owners and askers, and its generals. */
+    void PrintKing(CAIKing& king);
     void PrintEmpty() { Printf("\n"); }
 };
 

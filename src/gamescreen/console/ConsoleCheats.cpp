@@ -7,7 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ai/AICountry.h"
+#include "ai/AIGeneral.h"
+#include "ai/AIKing.h"
+#include "ai/AIPlan.h"
 #include "ai/air/AirSamples.h"
+#include "ai/king/UnitTask.h"
 #include "core/Log.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -77,14 +82,38 @@ bool ProvinceArgumentHolds(int32_t id) { return id >= 1 && id < GetProvinceCount
 void AppendUnitInfo(CCountry& country)
 {
     LogDebug("COUNTRY: %s\nType: Active / In Production\n", country.GetName() ? country.GetName() : "");
-    LogDebug("TOTAL: %d / %d\n-------\n", 0, 0);
+    int32_t active = 0, building = 0;
+    const int32_t types = std::min(DivisionTypeCount, int32_t(kUnitTypeSlots));
+    for (int32_t t = 0; t < types; ++t) {
+        const char* name = GetDivisionTypeName(t);
+        LogDebug("%s: %d / %d\n", name ? name : "", int32_t(country.division_tally_a[t]),
+                 int32_t(country.division_tally_b[t]));
+        active += int32_t(country.division_tally_a[t]);
+        building += int32_t(country.division_tally_b[t]);
+    }
+    LogDebug("TOTAL: %d / %d\n-------\n", active, building);
+    const float* oil = country.unit_consumption[0];
+    const float* sup = country.unit_consumption[1];
+    using C = CCountry;
     LogDebug("OIL: %.4f\nUsedByOwnTroops = %.4f\nUsedByAlliedTroops = %.4f\nUsedFromHome = %.4f\nUsedFromDepots = "
              "%.4f\nMaxDailyUse = %.4f\nTotalUsed1 = %.4f\nTotalUsed2 = %.4f\n-------\n",
-             double(country.GetStockpile(kResourceOil)), 0.0, 0.0, 0.0, 0.0, double(country.max_daily_oil_need), 0.0, 0.0);
+             double(country.GetStockpile(kResourceOil)), double(oil[C::kUsedByOwnTroops]),
+             double(oil[C::kUsedByAlliedTroops]), double(oil[C::kDrawnFromHome]), double(oil[C::kDrawnFromDepots]),
+             double(country.max_daily_oil_need), double(oil[C::kUsedByOwnTroops] + oil[C::kUsedByAlliedTroops]),
+             double(oil[C::kDrawnFromHome] + oil[C::kDrawnFromDepots]));
     LogDebug("SUPPLIES: %.4f\nUsedByOwnTroops = %.4f\nUsedByAlliedTroops = %.4f\nUsedFromHome = %.4f\nUsedFromDepots = "
              "%.4f\nMaxDailyUse = %.4f\nTotalUsed1 = %.4f\nTotalUsed2 = %.4f\n\n",
-             double(country.GetStockpile(kResourceSupplies)), 0.0, 0.0, 0.0, 0.0, double(country.max_daily_supplies_need),
-             0.0, 0.0);
+             double(country.GetStockpile(kResourceSupplies)), double(sup[C::kUsedByOwnTroops]),
+             double(sup[C::kUsedByAlliedTroops]), double(sup[C::kDrawnFromHome]), double(sup[C::kDrawnFromDepots]),
+             double(country.max_daily_supplies_need), double(sup[C::kUsedByOwnTroops] + sup[C::kUsedByAlliedTroops]),
+             double(sup[C::kDrawnFromHome] + sup[C::kDrawnFromDepots]));
+}
+
+// A plan's weight: its priority; an agent that is no plan weighs 0.
+float PlanWeight(CAIAgent* agent)
+{
+    CAIPlan* plan = agent ? agent->AsPlan() : nullptr;
+    return plan ? plan->priority : 0.0f;
 }
 }  // namespace
 
@@ -192,11 +221,15 @@ bool CConsole::RunCheat(const std::string& command, const char* line, CCountry* 
         const int32_t id = f.count == 2 ? std::atoi(f.words[1].c_str()) : 0;
         CProvince* p = ProvinceArgumentHolds(id) ? GetProvince(uint32_t(id)) : nullptr;
         const CProvince* capital = human ? human->GetCapitalProvince() : nullptr;
-        if (p && !p->IsWater() && p->controller && p != capital && GetCountry(163)) {
-            Printf("\n%%007But they are already here!\n");
-        } else if (p && !p->IsWater() && p->controller && p != capital) {
-            // The new country's builder is not there yet: nothing lands.
-            LogDebug("alienattack: no country builder for province %d\n", id);
+        if (p && !p->IsWater() && p->controller && p != capital) {
+            if (GetCountry(kSpecialCountryId)) {
+                Printf("\n%%007But they are already here!\n");
+            } else {
+                CCountry* controller = p->controller;
+                controller->SendCreateCountry(kSpecialCountryId, controller->GetIndex(), {1, 0, 0, 0}, {uint32_t(id)});
+                if (CCountry* aliens = GetCountry(kSpecialCountryId))
+                    aliens->SendSetupWar(controller->GetIndex(), 1);
+            }
         }
         PrintEmpty();
         return true;
@@ -213,9 +246,17 @@ bool CConsole::RunCheat(const std::string& command, const char* line, CCountry* 
     if (IsCheat(command, "teleport")) {
         const ConsoleFields f = ScanConsoleLine(line, "%s %s");
         const int32_t id = f.count == 2 ? std::atoi(f.words[1].c_str()) : 0;
-        if (ProvinceArgumentHolds(id))
+        if (ProvinceArgumentHolds(id)) {
+            // The placement travels as the event an arrival sends, so every machine moves it.
+            auto* screen = dynamic_cast<CHumanCountry*>(human);
+            if (screen && screen->selection.head && screen->selection.head->value) {
+                auto* place = new CKVEvent20(_CKVEVT_SET_IN_PROVINCE_, screen->selection.head->value->GetId());
+                place->SetU32(14, uint32_t(id));
+                place->SetU8(18, 0);
+                SendEventNow(place);
+            }
             Printf("\n%%777Ok\n");
-        else
+        } else
             Printf("\n%%007Usage :  %%077teleport %%077prov\n");
         PrintEmpty();
         return true;
@@ -239,9 +280,11 @@ bool CConsole::RunCheat(const std::string& command, const char* line, CCountry* 
         const ConsoleFields f = ScanConsoleLine(line, "%s %s");
         if (f.count != 2)
             Printf("\n%%007Usage :  %%077info cid\n");
-        else if (CCountry* country = FirstWithTag(f.words[1]))
+        else if (CCountry* country = FirstWithTag(f.words[1])) {
             Printf("%%777Country: %s\n", country->GetName() ? country->GetName() : "");
-        else
+            if (CAIKing* king = IsHost() ? GetKingOf(country) : nullptr)
+                PrintKing(*king);
+        } else
             Printf("%%007Unknown country!\n");
         PrintEmpty();
         return true;
@@ -312,4 +355,33 @@ bool CConsole::RunCheat(const std::string& command, const char* line, CCountry* 
         return true;
     }
     return false;
+}
+
+void CConsole::PrintKing(CAIKing& king)
+{
+    Printf("%%777AI King: %d ducats\n", int32_t(king.GetPool0()));
+    // The money owners: the plans holding money, the last first.
+    const CLinkedList<CAIPlan*>& owners = king.requests[0];
+    Printf("%%777AI Money Owners: %d agents\n", int32_t(owners.count));
+    int32_t shown = 0;
+    for (auto* n = owners.tail; n && shown < 2; n = n->prev, ++shown)
+        if (CAIPlan* owner = n->value)
+            Printf("%%666%.2f - %s (%.2f ducats)\n", double(PlanWeight(owner)), owner->GetTypeName(),
+                   double(owner->GetPool0()));
+    const CLinkedList<CAIUnitTask*>& asks = king.task_lists[0];
+    Printf("%%777AI Money Requests: %d plans\n", int32_t(asks.count));
+    shown = 0;
+    for (auto* n = asks.head; n && shown < 8; n = n->next) {
+        CAIUnitTask* ask = n->value;
+        if (!ask || ask->IsSatisfied() || !ask->requester)
+            continue;
+        Printf("%%666%.2f - %s (%.2f ducats)\n", double(PlanWeight(ask->requester)), ask->requester->GetTypeName(),
+               double(ask->GetAmount()));
+        ++shown;
+    }
+    int32_t plans = 0;
+    for (auto* n = king.generals.head; n; n = n->next)
+        if (n->value)
+            plans += int32_t(n->value->children.count);
+    Printf("%%666%d generals with %d plans\n", int32_t(king.generals.count), plans);
 }

@@ -200,7 +200,7 @@ void CInGameOptionsDialog::StoreAndSave()
 int32_t CInGameOptionsDialog::HandleEvent(CKVEvent* event)
 {
     if (message_settings_open) {
-        const int32_t answer = CGameMessages::HandleSettingsPage(event);
+        const int32_t answer = CGameMessages::HandleEvent(event);
         if (answer == 1) {
             CGameMessages::CloseSettingsPage();
             message_settings_open = 0;
@@ -230,8 +230,12 @@ int32_t CInGameOptionsDialog::HandleEvent(CKVEvent* event)
         return answer;
     }
     if (const int32_t answer = messages_button->HandleEvent(event)) {
-        message_settings_open = 1;
-        CGameMessages::OpenSettingsPage(background);
+        // Opened by the completed click: the page's own CANCEL lies under this button's lower
+        // edge and would take the release of the same click.
+        if (messages_button->clicked) {
+            message_settings_open = 1;
+            CGameMessages::OpenSettingsPage(background);
+        }
         return answer;
     }
     return 0;
@@ -244,7 +248,7 @@ int32_t CInGameOptionsDialog::Draw(int32_t argument)
     if (!image)
         return 0;
     if (message_settings_open) {
-        CGameMessages::DrawSettingsPage();
+        CGameMessages::Draw(image);
         return 0;
     }
     const int32_t bx = background ? background->x : 0, by = background ? background->y : 0;

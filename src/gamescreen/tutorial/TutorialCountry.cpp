@@ -5,6 +5,7 @@
 
 #include "core/TextDB.h"
 #include "country/CountryTable.h"
+#include "country/diplomacy/DiplomaticPayload.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
@@ -12,6 +13,7 @@
 #include "gamescreen/GameMessages.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/overlays/InfoArrow.h"
+#include "gamescreen/tutorial/TutorialMessageWindow.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
 #include "graphics/Palette.h"
@@ -27,7 +29,10 @@
 #include "ui/SidebarWindow.h"
 #include "ui/WindowBase.h"
 #include "ui/WindowManager.h"
+#include "units/Development.h"
 #include "units/Unit.h"
+#include "core/ObjectRegistry.h"
+#include "engine/GameTimer.h"
 
 namespace {
 bool ProvinceIdHolds(int32_t id) { return id >= 1 && id < GetProvinceCount(); }
@@ -64,6 +69,7 @@ CTutorialCountry::~CTutorialCountry()
     for (auto* n = m_arrows.head; n; n = n->next)
         delete n->value;
     m_arrows.RemoveAll();
+    RemoveMessages();
     delete m_darkSurface;
     delete m_boxBanner;
     delete m_enterButton;
@@ -89,6 +95,16 @@ bool CTutorialCountry::WindowStillOpen(const CWindowBase* window) const
         if (n->value == window)
             return true;
     return false;
+}
+
+void CTutorialCountry::RemoveMessages()
+{
+    // Each note leaves the list as it goes.
+    while (m_messages.head) {
+        CWindowBase* note = m_messages.head->value;
+        m_messages.Remove(note);
+        delete note;
+    }
 }
 
 void CTutorialCountry::EndCurrentStep()
@@ -279,7 +295,10 @@ bool CTutorialCountry::ExecuteStep(CTutorialStep& step)
         if (GameSession)
             GameSession->endOfGameRequest = GetIndex();
         return true;
-    case 21: return true;  // the army builder of the orders is not there yet
+    case 21:
+        for (uint32_t location : values())
+            SendCreateArmy(NewDynamicId(), location, kNullId, "");
+        return true;
     case 22: RequestPause(true); return true;
     case 23: RequestPause(false); return true;
     case 24: return CountUnits(selection, [](const CUnit& u) { return u.IsLandUnit(); }) >= step.m_number;
@@ -324,7 +343,34 @@ bool CTutorialCountry::ExecuteStep(CTutorialStep& step)
             InvalidateMap();
         }
         return true;
-    case 39: case 40: case 41: case 44: case 45: return true;  // note windows and offers come later
+    case 39: {
+        const char* title = step.m_keys.head ? TextDB.GetText(step.m_keys.head->value.c_str()) : "";
+        const char* body = step.m_keys.head && step.m_keys.head->next ? TextDB.GetText(step.m_keys.head->next->value.c_str()) : "";
+        auto* note = new CTutorialMessageWindow(this, title, body);
+        note->Layout(255);
+        m_messages.AddTail(note);
+        return true;
+    }
+    case 40: RemoveMessages(); return true;
+    case 41: {
+        const std::vector<uint32_t> v = values();
+        for (size_t i = 0; i + 1 < v.size(); i += 2)
+            if (CCountry* first = GetCountry(v[i]))
+                first->SendCreateAlliance(v[i + 1], 0, 0);
+        return true;
+    }
+    case 44: {
+        const std::vector<uint32_t> v = values();
+        for (size_t i = 0; i + 1 < v.size(); i += 2)
+            if (CCountry* first = GetCountry(v[i]))
+                first->SendDiplomaticAction(diplomatic_payload::actions::kDemandTerritory, 0, v[i + 1], 0, 0, kNullId);
+        return true;
+    }
+    case 45:
+        if (production_queue.head && production_queue.head->value)
+            if (const CGameDate* today = GetCurrentGameDate())
+                production_queue.head->value->date = *today;
+        return true;
     case 42: return int32_t(sidebar_page) == step.m_number;
     case 43: return IsAtWar();
     case 47: ShowDarkScreen(step.m_extra); return true;

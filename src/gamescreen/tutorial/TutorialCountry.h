@@ -79,6 +79,8 @@ private:
     bool ExecuteStep(CTutorialStep& step);
     bool RunMessageStep(CTutorialStep& step, bool atProvince);
     void EndCurrentStep();
+    /** Deletes every note window the steps opened. */
+    void RemoveMessages();
     void MakeOverlays();
     void ShowDarkScreen(int32_t bannerY);
     void CutScreenBox(const int32_t rect[4]);

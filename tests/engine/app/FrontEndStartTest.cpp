@@ -90,12 +90,7 @@ protected:
         FreeStartupFonts();
         FreeCursorImages();
         CFrontEndScreen::ReleaseShadows();
-        Screen->Release();
-        delete Screen;
-        Screen = nullptr;
-        CScreen::pixelFormat = 2;
-        CScreen::colorKey = 0;
-        RebuildPaletteTables();
+        CloseHeadlessScreen();
         plat::ClearMessageQueue();
         plat::Headless() = plat::HeadlessSettings{};
         ScenarioFixture::TearDown();

@@ -26,19 +26,6 @@ protected:
         NetworkInterface = nullptr;
         GameStartFixture::TearDown();
     }
-    /** The frame's lines of input, then a turn each for `turns`. */
-    static void Play(const std::string& script, int turns)
-    {
-        std::vector<plat::ScriptedInput> lines;
-        std::string error;
-        ASSERT_TRUE(plat::ParseInputScript(script, &lines, &error)) << error;
-        plat::InputScript input;
-        input.Load(lines);
-        for (int turn = 0; turn < turns; ++turn) {
-            input.FeedFrame(uint64_t(turn));
-            ASSERT_TRUE(RunMainLoopTurn());
-        }
-    }
     void ExpectFrame(const std::string& name, const CWindowBase* kept = nullptr)
     {
         CoverSymbolsWithTheView(kept);
@@ -61,7 +48,7 @@ TEST_F(ConsoleFramesTest, F12OpensTheConsoleAndItsCommandsPrint)
     ASSERT_NE(StartSampleAs("U00"), nullptr);
     ASSERT_NE(g_console, nullptr) << "every game start makes its console";
     // F12, "help", Enter, and a line the console refuses.
-    Play("0 key 123\n1 char h\n1 char e\n1 char l\n1 char p\n2 key 13\n3 char x\n3 char y\n4 key 13\n", 6);
+    PlayInput("0 key 123\n1 char h\n1 char e\n1 char l\n1 char p\n2 key 13\n3 char x\n3 char y\n4 key 13\n", 6);
     ASSERT_TRUE(g_console->m_open);
     EXPECT_STREQ(g_console->GetLine(0), "\n");
     EXPECT_STREQ(g_console->GetLine(1), "%007?unknown %006command %005error\n");
@@ -69,7 +56,7 @@ TEST_F(ConsoleFramesTest, F12OpensTheConsoleAndItsCommandsPrint)
     // The darkened half: no pixel of the map's own brightness above the console's input line's top.
     ExpectFrame("console-help.png");
     // F12 again closes it; the next event hides it.
-    Play("0 key 123\n1 move 500 500\n", 3);
+    PlayInput("0 key 123\n1 move 500 500\n", 3);
     EXPECT_FALSE(g_console->m_open);
     EXPECT_EQ(g_console->m_height, 0);
 }
@@ -99,7 +86,7 @@ TEST_F(ConsoleFramesTest, TheLagDialogAndTheChatLinesOverTheGame)
     WatchPlayerLag(true, 15);
     CPlayerLagDialog* dialog = g_playerLagDialog;
     ASSERT_NE(dialog, nullptr);
-    Play("0 move 900 700\n", 2);
+    PlayInput("0 move 900 700\n", 2);
     ExpectFrame("lag-dialog-and-chat.png", dialog);
     // The wait button closes it.
     const CTextButton* wait = dialog->m_waitButton;
@@ -136,7 +123,7 @@ TEST_F(ConsoleFramesTest, TheFirstTutorialChapterDarkensTheScreenUntilEnter)
     ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, "tutorial-dark-screen-whole.png"));
     ExpectFrame("tutorial-dark-screen.png");
     // Clicks outside no hot spot pass; Enter goes on to the message.
-    Play("0 key 13\n", 3);
+    PlayInput("0 key 13\n", 3);
     EXPECT_FALSE(tutorial->m_darkScreenOn);
 }
 

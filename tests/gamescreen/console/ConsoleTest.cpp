@@ -9,8 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "ai/AICountry.h"
+#include "ai/AIKing.h"
+#include "ai/AIPlan.h"
+#include "ai/king/UnitTask.h"
 #include "core/CheatSwitches.h"
+#include "core/ObjectRegistry.h"
+#include "database/UnitDatabase.h"
+#include "map/Province.h"
+#include "support/TestProvinces.h"
 #include "country/CountryTable.h"
+#include "country/CountryTags.h"
 #include "country/espionage/Espionage.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
@@ -230,6 +239,165 @@ TEST_F(ConsoleTest, SavestatsWritesItsHeaderAndEveryCountryUpToSlot343)
     EXPECT_NE(csv.find(";0;0;12;0;0;\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find("REB;"), std::string::npos);
     EXPECT_LT(csv.find("U07;"), csv.find("REB;"));
+}
+
+struct Routed {
+    uint16_t type;
+    CObjectId receiver;
+    uint32_t u14;
+    std::vector<uint32_t> list;
+};
+std::vector<Routed> RoutedEvents;
+void KeepRouted(const CKVEvent& e)
+{
+    Routed r{e.GetType(), e.GetReceiver(), e.GetU32(14), {}};
+    if (e.GetType() == _CKVEVT_CREATE_COUNTRY_)
+        for (uint32_t i = 0; i < e.GetU16(26) && i < 8; ++i)
+            r.list.push_back(e.GetU32(28 + 4 * int32_t(i)));
+    RoutedEvents.push_back(r);
+}
+
+// A land province 2 held by country 3, a sea zone 4 and the player's capital 1.
+class ConsoleWorldTest : public ConsoleTest {
+protected:
+    void SetUp() override
+    {
+        ConsoleTest::SetUp();
+        ResetObjectRegistries(CObjectId(), 0);
+        provinces_ = qvtest::InstallTestProvinces(6);
+        other_ = new CCountry(3u);
+        CountryTable[3] = other_;
+        provinces_[2].controller = other_;
+        provinces_[2].owner = other_;
+        provinces_[1].controller = human_.get();
+        provinces_[1].owner = human_.get();
+        human_->capital = 1;
+        provinces_[4].terrain = 8;
+        provinces_[4].controller = other_;
+        RoutedEvents.clear();
+        RouteObserver = KeepRouted;
+    }
+    void TearDown() override
+    {
+        RouteObserver = nullptr;
+        human_->selection.RemoveAll();
+        for (CProvince* p = provinces_; p < provinces_ + 6; ++p)
+            p->units.RemoveAll();
+        delete[] provinces_;
+        ProvinceArray = nullptr;
+        ProvinceCount = 0;
+        CountryTable[3] = nullptr;
+        delete other_;
+        CountryTable[kSpecialCountryId] = nullptr;
+        Scheduler.DeleteAll();
+        FreeObjectRegistries();
+        ConsoleTest::TearDown();
+    }
+    std::vector<Routed> OfType(uint16_t type) const
+    {
+        std::vector<Routed> out;
+        for (const Routed& r : RoutedEvents)
+            if (r.type == type)
+                out.push_back(r);
+        return out;
+    }
+    CProvince* provinces_ = nullptr;
+    CCountry* other_ = nullptr;
+};
+
+TEST_F(ConsoleWorldTest, AlienAttackSendsItsEventAndTeleportItsUsage)
+{
+    // Refused with an empty line alone: a sea zone, the player's capital, no province, two arguments.
+    for (const char* line : {"alienattack 4", "alienattack 1", "alienattack 9", "alienattack 2 3"}) {
+        EXPECT_EQ(Run(line), std::vector<std::string>{"\n"}) << line;
+    }
+    EXPECT_TRUE(OfType(_CKVEVT_CREATE_COUNTRY_).empty());
+    // A land province: the new country 163 out of that one province, asked of its controller.
+    EXPECT_EQ(Run("alienattack 2"), std::vector<std::string>{"\n"});
+    const auto created = OfType(_CKVEVT_CREATE_COUNTRY_);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].receiver, other_->GetId());
+    EXPECT_EQ(created[0].u14, kSpecialCountryId);
+    EXPECT_EQ(created[0].list, std::vector<uint32_t>{2});
+    // Once 163 exists they are already here.
+    CCountry aliens(kSpecialCountryId);
+    CountryTable[kSpecialCountryId] = &aliens;
+    EXPECT_EQ(Run("alienattack 2"), (std::vector<std::string>{"\n%007But they are already here!\n", "\n"}));
+    CountryTable[kSpecialCountryId] = nullptr;
+
+    // teleport without a selection: "Ok" and nothing sent; a bad province: the usage.
+    RoutedEvents.clear();
+    EXPECT_EQ(Run("teleport 3"), (std::vector<std::string>{"\n%777Ok\n", "\n"}));
+    EXPECT_TRUE(OfType(_CKVEVT_SET_IN_PROVINCE_).empty()) << "nothing selected";
+    EXPECT_EQ(Run("teleport 6"), (std::vector<std::string>{"\n%007Usage :  %077teleport %077prov\n", "\n"}));
+    human_->selection.RemoveAll();
+}
+
+class ConsolePlan : public CAIPlan {
+public:
+    using CAIPlan::CAIPlan;
+    int32_t GetPlanType() const override { return 1; }
+    float GetPool0() const override { return money; }
+    float money = 0.0f;
+};
+
+TEST_F(ConsoleWorldTest, InfoReadsTheKingAndUnitinfoTheCountrysFigures)
+{
+    // A computer country with a King of 1234.9 ducats, three money owners and two asks, one satisfied.
+    CAICountry ai(9u);
+    std::snprintf(ai.tag, sizeof ai.tag, "AIX");
+    CountryTable[9] = &ai;
+    CAIKing* king = ai.GetKing();
+    ASSERT_NE(king, nullptr);
+    king->pool0 = 1234.9f;
+    ConsolePlan a(king), b(king), c(king);
+    a.priority = 1.5f;
+    b.priority = 2.25f;
+    c.priority = 3.0f;
+    c.money = 40.0f;
+    for (CAIPlan* p : {static_cast<CAIPlan*>(&a), static_cast<CAIPlan*>(&b), static_cast<CAIPlan*>(&c)})
+        king->requests[0].AddTail(p);
+    CAIUnitTask satisfied(&a, 0), open(&b, 0);
+    open.amount = 12.5f;
+    king->task_lists[0].AddTail(&satisfied);
+    king->task_lists[0].AddTail(&open);
+    const std::vector<std::string> info = Run("info aix");
+    king->requests[0].RemoveAll();
+    king->task_lists[0].RemoveAll();
+    CountryTable[9] = nullptr;
+    const std::vector<std::string> want = {"%777Country: " + std::string(ai.GetName() ? ai.GetName() : "") + "\n",
+                                           "%777AI King: 1234 ducats\n",
+                                           "%777AI Money Owners: 3 agents\n",
+                                           "%6663.00 - " + std::string(c.GetTypeName()) + " (40.00 ducats)\n",
+                                           "%6662.25 - " + std::string(b.GetTypeName()) + " (0.00 ducats)\n",
+                                           "%777AI Money Requests: 2 plans\n",
+                                           "%6662.25 - " + std::string(b.GetTypeName()) + " (12.50 ducats)\n",
+                                           "%6660 generals with 0 plans\n",
+                                           "\n"};
+    EXPECT_EQ(info, want);
+    // A human country has no King: its name alone.
+    EXPECT_EQ(Run("info u07").size(), 2u);
+
+    // unitinfo: the active and building divisions of each type and the day's oil and supply sums.
+    const int32_t types = DivisionTypeCount;
+    DivisionTypeCount = 2;
+    human_->division_tally_a[0] = 4;
+    human_->division_tally_b[0] = 1;
+    human_->division_tally_a[1] = 2;
+    human_->unit_consumption[0][CCountry::kUsedByOwnTroops] = 1.5f;
+    human_->unit_consumption[0][CCountry::kUsedByAlliedTroops] = 0.25f;
+    human_->unit_consumption[1][CCountry::kDrawnFromHome] = 3.0f;
+    human_->unit_consumption[1][CCountry::kDrawnFromDepots] = 0.5f;
+    EXPECT_EQ(Run("unitinfo U07").front().find("%777Units and oil/supply demands info about"), 0u);
+    DivisionTypeCount = types;
+    const std::string log = qvtest::ReadFile("savedebug.txt");
+    EXPECT_NE(log.find(": 4 / 1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(": 2 / 0\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("TOTAL: 6 / 1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("UsedByOwnTroops = 1.5000\nUsedByAlliedTroops = 0.2500\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("TotalUsed1 = 1.7500\nTotalUsed2 = 0.0000\n-------\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("UsedFromHome = 3.0000\nUsedFromDepots = 0.5000\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("TotalUsed2 = 3.5000\n\n"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -49,18 +49,6 @@ protected:
                 n += back.PixelAt(x, y) == 0xFFFF ? 1 : 0;
         return n;
     }
-    void PressKey(int32_t virtualKey)
-    {
-        std::vector<plat::ScriptedInput> lines;
-        std::string error;
-        ASSERT_TRUE(plat::ParseInputScript("0 key " + std::to_string(virtualKey) + "\n", &lines, &error)) << error;
-        plat::InputScript input;
-        input.Load(lines);
-        for (int turn = 0; turn < 3; ++turn) {
-            input.FeedFrame(uint64_t(turn));
-            ASSERT_TRUE(RunMainLoopTurn());
-        }
-    }
 };
 
 TEST_F(EndFramesTest, TheShortSampleOpensWithItsBoxAndEndsOnTheWinnersPage)

@@ -138,23 +138,10 @@ protected:
         return best;
     }
 
-    /** Raw input lines (frame numbers from 0) over as many turns as the script needs, plus two. */
-    void Play(const std::string& script, int turns)
-    {
-        std::vector<plat::ScriptedInput> lines;
-        std::string error;
-        ASSERT_TRUE(plat::ParseInputScript(script, &lines, &error)) << error;
-        plat::InputScript input;
-        input.Load(lines);
-        for (int turn = 0; turn < turns; ++turn) {
-            input.FeedFrame(uint64_t(turn));
-            ASSERT_TRUE(RunMainLoopTurn());
-        }
-    }
     void RightClickAt(CPoint p)
     {
         const std::string xy = std::to_string(p.x) + " " + std::to_string(p.y);
-        Play("0 move " + xy + "\n1 down right\n2 up right\n", 4);
+        PlayInput("0 move " + xy + "\n1 down right\n2 up right\n", 4);
     }
 
     /** The order animations in the draw list at depth 401: frames of each. */
@@ -390,10 +377,10 @@ TEST_F(MapOrdersTest, BoxSelectionAndUnitsLeavingTheSelection)
 
     // A drag from (400, 300) to (700, 500) with the button held draws the box; its release selects
     // the army inside it.
-    Play("0 move 400 300\n1 down left\n2 move 560 420\n3 move 700 500\n", 6);
+    PlayInput("0 move 400 300\n1 down left\n2 move 560 420\n3 move 700 500\n", 6);
     EXPECT_TRUE(human->IsBoxSelecting());
     ExpectFrame("box-selection.png");
-    Play("0 move 700 500\n1 up left\n", 4);
+    PlayInput("0 move 700 500\n1 up left\n", 4);
     EXPECT_FALSE(human->IsBoxSelecting());
     ASSERT_EQ(human->selection.GetCount(), 1);
     EXPECT_EQ(human->selection.head->value, reserve);

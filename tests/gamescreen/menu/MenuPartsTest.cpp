@@ -22,6 +22,9 @@
 #include "gamescreen/menu/InGameMenu.h"
 #include "gamescreen/menu/InGameOptions.h"
 #include "gamescreen/menu/PauseDisplay.h"
+#include "gamescreen/GameMessages.h"
+#include "gamescreen/messages/MessageRows.h"
+#include "gamescreen/messages/MessageSettingsPage.h"
 #include "gamescreen/messages/QuestionBox.h"
 #include "gamescreen/overlays/InfoCountdown.h"
 #include "graphics/DirectSound.h"
@@ -34,6 +37,7 @@
 #include "scenario/GameSession.h"
 #include "support/FrameGolden.h"
 #include "ui/Button.h"
+#include "ui/ButtonGroup.h"
 #include "ui/ListBox.h"
 #include "ui/TextButton.h"
 #include "ui/UiFixture.h"
@@ -58,13 +62,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "config", "config",
-                              std::filesystem::copy_options::recursive);
-        TextDB.LoadAll(0);
-        LoadWindowFrames(16);
-        LoadWindowFrames(8);
-        LoadButtonSkins();
-        ResetCoveredSpans();
+        LoadSampleWindowParts();
         UserConfig = &config_;
         GameSession = new CGameSession();
         DrawList = new CDrawList();
@@ -428,6 +426,96 @@ TEST_F(MenuPartsTest, FramesOfTheMenuTheSaveWindowTheOptionsTheHintsAndThePauseB
 
     human->pause_display->HandleEvent(PauseBy(_CKVEVT_PAUSE_, 0).get());
     ExpectFrame("pause-banner.png", [&] { human->pause_display->Draw(4); });
+}
+
+int32_t TypeByKey(const char* key)
+{
+    for (int32_t t = 0; t < kGameMessageTypeCount; ++t)
+        if (std::strcmp(CGameMessages::GetType(t)->key, key) == 0)
+            return t;
+    return -1;
+}
+
+CMessageSettingsRow* RowOfType(CListBox* list, int32_t type)
+{
+    for (auto* n = list->head; n; n = n->next)
+        if (auto* row = dynamic_cast<CMessageSettingsRow*>(n->value); row && row->value == type)
+            return row;
+    return nullptr;
+}
+
+TEST_F(MenuPartsTest, TheMessagesPageStaysOpenAndItsModesActAtOnce)
+{
+    CGameMessages::ResetToDefaults();
+    CInGameMenu* menu = OpenInGameMenu();
+    Click(menu, menu->buttons[CInGameMenu::kOptions]);
+    CInGameOptionsDialog* dialog = menu->options_dialog;
+    ASSERT_NE(dialog, nullptr);
+    // The whole click on the button: the page opens on its release and the release does not close it.
+    Click(menu, dialog->messages_button);
+    ASSERT_EQ(dialog->message_settings_open, 1);
+    CGameMessages::SettingsPage* page = CGameMessages::GetSettingsPage();
+    ASSERT_NE(page, nullptr);
+    menu->HandleEvent(Tick().get());
+    EXPECT_NE(CGameMessages::GetSettingsPage(), nullptr) << "still open after the next event";
+
+    // 245 types under six headers; the six kept off the page are not there.
+    int32_t rows = 0, headers = 0;
+    for (auto* n = page->list->head; n; n = n->next)
+        (dynamic_cast<CMessageSettingsRow*>(n->value) ? rows : headers) += 1;
+    EXPECT_EQ(rows, 245);
+    EXPECT_EQ(headers, 6);
+    for (int32_t hidden : {0, 42, 43, 190, 207, 208})
+        EXPECT_EQ(RowOfType(page->list, hidden), nullptr) << hidden;
+
+    // TECHFINISHED: off keeps the box flag, then log.
+    const int32_t tech = TypeByKey("TECHFINISHED");
+    ASSERT_GE(tech, 0);
+    CGameMessageType* t = CGameMessages::GetType(tech);
+    const uint8_t box = t->Box();
+    page->list->SetSelected(RowOfType(page->list, tech));
+    menu->HandleEvent(Tick().get());
+    EXPECT_EQ(page->selected_type, tech);
+    EXPECT_EQ(page->radio_group->selected_id, t->GetMode());
+    Click(menu, page->radios[0]);
+    EXPECT_EQ(t->Display(), 0);
+    EXPECT_EQ(t->Pause(), 0);
+    EXPECT_EQ(t->Box(), box);
+    EXPECT_EQ(t->GetMode(), kModeOff);
+    Click(menu, page->radios[1]);
+    EXPECT_EQ(t->GetMode(), kModeLog);
+    EXPECT_TRUE(t->Display() == 1 && t->Box() == 0 && t->Pause() == 0);
+    ExpectFrame("ingame-messages-page.png", [&] { menu->Draw(0); });
+    int32_t yellow = 0;
+    for (int32_t y = page->list->y; y < page->list->y + 254; ++y)
+        for (int32_t x = page->list->x; x < page->list->x + 254; ++x)
+            yellow += CScreen::backBuffer->surface->PixelAt(x, y) == RgbToPixel16(255, 255, 0) ? 1 : 0;
+    EXPECT_GT(yellow, 40) << "the selected type's row is drawn in yellow";
+
+    // A proposal cannot be switched off.
+    const int32_t peace = TypeByKey("PEACEPROP");
+    page->list->SetSelected(RowOfType(page->list, peace));
+    menu->HandleEvent(Tick().get());
+    EXPECT_EQ(page->selected_type, peace);
+    EXPECT_EQ(page->radios[0]->disabled, 1);
+    const int32_t peaceMode = CGameMessages::GetType(peace)->GetMode();
+    Click(menu, page->radios[0]);
+    EXPECT_EQ(CGameMessages::GetType(peace)->GetMode(), peaceMode);
+
+    // DEFAULT resets every type; CANCEL then brings back the flags of the moment the page opened,
+    // the change to TECHFINISHED gone with the defaults too, and closes the page.
+    t->SetMode(kModePause);
+    CGameMessages::GetType(TypeByKey("DECLWAR"))->SetMode(kModeOff);
+    Click(menu, page->defaults);
+    EXPECT_EQ(t->GetMode(), t->GetMode(CGameMessageType::kDefault));
+    EXPECT_EQ(CGameMessages::GetType(TypeByKey("DECLWAR"))->GetMode(), kModePause);
+    CGameMessages::GetType(TypeByKey("DECLWAR"))->SetMode(kModeBox);
+    Click(menu, page->cancel);
+    EXPECT_EQ(dialog->message_settings_open, 0);
+    EXPECT_EQ(CGameMessages::GetSettingsPage(), nullptr);
+    EXPECT_EQ(CGameMessages::GetType(TypeByKey("DECLWAR"))->GetMode(), kModePause) << "as when the page opened";
+    EXPECT_EQ(menu->options_dialog, dialog) << "back on the options";
+    CGameMessages::ResetToDefaults();
 }
 
 }  // namespace

@@ -48,18 +48,6 @@ protected:
         ClickButton(human->interface_buttons->GetButton(BUTTON_GAME_SETTING));
         Turns(1);
     }
-    static void PressKey(int32_t virtualKey)
-    {
-        std::vector<plat::ScriptedInput> lines;
-        std::string error;
-        ASSERT_TRUE(plat::ParseInputScript("0 key " + std::to_string(virtualKey) + "\n", &lines, &error)) << error;
-        plat::InputScript input;
-        input.Load(lines);
-        for (int turn = 0; turn < 3; ++turn) {
-            input.FeedFrame(uint64_t(turn));
-            ASSERT_TRUE(RunMainLoopTurn());
-        }
-    }
     static CQuestionBox* OpenQuestion()
     {
         for (auto* n = WindowManager->windows.children.head; n; n = n->next)

@@ -90,13 +90,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "config", "config",
-                              std::filesystem::copy_options::recursive);
-        TextDB.LoadAll(0);
-        LoadWindowFrames(16);
-        LoadWindowFrames(8);
-        LoadButtonSkins();
-        ResetCoveredSpans();
+        LoadSampleWindowParts();
         ResetObjectRegistries(CObjectId(), 0);
         provinces_ = qvtest::InstallTestProvinces(6);
         config_.SetWord(kUserConfigGameSpeedOffset, 3);

@@ -34,15 +34,8 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        // The sample world's texts: the message keys are its own.
-        std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "config", "config",
-                              std::filesystem::copy_options::recursive);
-        TextDB.LoadAll(0);
-        LoadWindowFrames(16);
-        LoadWindowFrames(8);
-        LoadButtonSkins();
+        LoadSampleWindowParts();  // the message keys are the sample world's own
         CascadePosition = CPoint{300, 100};  // pop-ups open where the cascade stands
-        ResetCoveredSpans();
         CGameMessages::ResetToDefaults();
         WindowManager = new CWindowManager();
         human = std::make_unique<CHumanCountry>(5);

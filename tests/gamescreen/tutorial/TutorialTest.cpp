@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "core/ObjectRegistry.h"
+#include "country/diplomacy/DiplomaticPayload.h"
 #include "engine/EventClasses.h"
+#include "engine/GameTimer.h"
 #include "engine/EventTypes.h"
 #include "engine/Scheduler.h"
 #include "engine/app/InputEvent.h"
 #include "gamescreen/tutorial/TutorialCountry.h"
 #include "support/TempDir.h"
+#include "support/TestProvinces.h"
+#include "units/Development.h"
 
 namespace {
 
@@ -146,6 +151,110 @@ TEST_F(TutorialTest, ASavedStepStartsAgainAfterEveryLoad)
         Frame();
         EXPECT_EQ(tutorial_->m_stepCounter, 7) << "step 7 is current again, as at saving";
     }
+}
+
+struct Routed {
+    uint16_t type;
+    uint32_t u14, u22, u26;
+};
+std::vector<Routed> RoutedEvents;
+void KeepRouted(const CKVEvent& e) { RoutedEvents.push_back({e.GetType(), e.GetU32(14), e.GetU32(22), e.GetU32(26)}); }
+
+std::vector<Routed> OfType(const std::vector<Routed>& all, uint16_t type)
+{
+    std::vector<Routed> out;
+    for (const Routed& r : all)
+        if (r.type == type)
+            out.push_back(r);
+    return out;
+}
+
+// The steps that change the game send what the player's own orders would.
+class TutorialOrdersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        provinces_ = qvtest::InstallTestProvinces(6);
+        tutorial_ = new CTutorialCountry(7u);
+        CountryTable[7] = tutorial_;
+        CountryTable[3] = new CCountry(3u);
+        RoutedEvents.clear();
+        RouteObserver = KeepRouted;
+    }
+    void TearDown() override
+    {
+        RouteObserver = nullptr;
+        Scheduler.DeleteAll();
+        delete GameTimer;
+        GameTimer = nullptr;
+        qvtest::RemoveTestWorld(provinces_, 6);
+        FreeObjectRegistries();
+    }
+    void Add(int32_t kind, std::vector<uint32_t> values)
+    {
+        auto* step = new CTutorialStep;
+        step->m_kind = kind;
+        for (uint32_t v : values)
+            step->m_values.AddTail(v);
+        tutorial_->m_pendingSteps.AddTail(step);
+    }
+    void Frame()
+    {
+        CKVEvent14 tick(_CKVEVT_TIMER_TICK_LOOP_, kSystemReceiverId);
+        tutorial_->FilterEvent(&tick);
+    }
+    CProvince* provinces_ = nullptr;
+    CTutorialCountry* tutorial_ = nullptr;
+};
+
+TEST_F(TutorialOrdersTest, ArmiesAlliancesAndClaimsTravelAsTheirRequests)
+{
+    // BuildArmy 2 and 9 (no such province); OfferAlliance 7 -> 3 with an unpaired 5; the claim 7 -> 3.
+    Add(21, {2, 9});
+    Add(41, {7, 3, 5});
+    Add(44, {7, 3, 3});
+    Frame();
+    EXPECT_EQ(tutorial_->m_pendingSteps.count, 0) << "each ends at once, in one frame";
+    EXPECT_EQ(tutorial_->m_currentStep, nullptr);
+    const auto armies = OfType(RoutedEvents, _CKVEVT_CREATE_ARMY_);
+    ASSERT_EQ(armies.size(), 1u) << "a province outside the map builds nothing";
+    EXPECT_EQ(armies[0].u14, 2u);
+    EXPECT_EQ(OfType(RoutedEvents, _CKVEVT_CREATE_ALLIANCE_).size(), 1u) << "the unpaired tag is ignored";
+    // The claim waits in the queue for the diplomacy server, as the player's own would.
+    std::vector<Routed> claims;
+    Scheduler.ForEach([](CKVEvent* e) {
+        if (e && e->GetType() == _CKVEVT_DIPLOMATIC_EVENT_)
+            RoutedEvents.push_back({e->GetType(), e->GetU32(14), e->GetU32(22), e->GetU32(26)});
+    });
+    claims = OfType(RoutedEvents, _CKVEVT_DIPLOMATIC_EVENT_);
+    ASSERT_EQ(claims.size(), 1u);
+    EXPECT_EQ(claims[0].u14, diplomatic_payload::actions::kDemandTerritory);
+    EXPECT_EQ(claims[0].u22, 7u);
+    EXPECT_EQ(claims[0].u26, 3u);
+}
+
+TEST_F(TutorialOrdersTest, FinishBuildDatesTheFirstItemToday)
+{
+    GameTimer = new CGameTimer();
+    GameTimer->date.year = 1937;
+    GameTimer->date.month = 4;
+    GameTimer->date.day = 12;
+    CDevelopment first, second;
+    first.date.year = second.date.year = 1939;
+    tutorial_->production_queue.AddTail(&first);
+    tutorial_->production_queue.AddTail(&second);
+    Add(45, {});
+    Frame();
+    EXPECT_EQ(first.date.year, 1937);
+    EXPECT_EQ(first.date.month, 4);
+    EXPECT_EQ(first.date.day, 12);
+    EXPECT_EQ(second.date.year, 1939) << "only the first item";
+    tutorial_->production_queue.RemoveAll();
+    // An empty queue: the step still ends.
+    Add(45, {});
+    Frame();
+    EXPECT_EQ(tutorial_->m_stepCounter, 2);
+    EXPECT_EQ(tutorial_->m_currentStep, nullptr);
 }
 
 }  // namespace
