@@ -699,8 +699,6 @@ TEST_F(AdmiralTest, AfterANavalRoundTheFirstComputerSideDecidesThenTheSecond)
         k->RemoveChild(adm);
         k->admiral = nullptr;
         delete adm;
-        // Its country deletes the King: the sweep of agents left over must not find it.
-        k->country = nullptr;
     }
 }
 
