@@ -143,8 +143,8 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
     // U03, U00's guarantor, stood at 60, below the target, and rose as it joined U00's war on U07;
-    // U02, whose pact with U00 was cancelled, fell by 50 and then only drifted; U01 rose with the ministers' dealings and has
-    // its trade flag with the new agreement; U07, at war, is at the floor.
+    // U02, whose pact with U00 was cancelled, fell by 50 and then only drifted; U01 rose with the
+    // ministers' dealings and has its trade flag with the new agreement; U07, at war, is at the floor.
     EXPECT_NE(saveA.find(kSampleU00Diplomacy), std::string::npos) << saveA;
     // The war block in its order, with its scores.
     const size_t war = saveA.find("\twar = { \n\t\tid = { type = 4712 ");
