@@ -1,5 +1,6 @@
 // The Admiral's life cycle, its two wake-up chains, fleet roles, home ports and returns.
 #include "ai/admiral/Admiral.h"
+#include "ai/admiral/AdmiralHelpers.h"
 
 #include <vector>
 
@@ -21,9 +22,9 @@
 
 namespace {
 
-bool IsSea(const CProvince* p) { return p && p->IsWater(); }
-
-int32_t ShipsInPort(const CProvince* p) { return p && p->port_units ? p->port_units->units.GetDivisionCount() : 0; }
+using admiral::IsSea;
+using admiral::ShipsInPort;
+using admiral::Snapshot;
 
 bool HasTransport(const CNavalUnit* fleet) { return fleet && fleet->CountTransports() > 0; }
 

@@ -4,6 +4,7 @@
 
 #include "ai/AIKing.h"
 #include "ai/admiral/Admiral.h"
+#include "ai/admiral/AdmiralHelpers.h"
 #include "ai/plans/SeaPatrolPlan.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
@@ -20,7 +21,9 @@
 
 namespace {
 
-int32_t DayCount(const CGameDate& d) { return (d.year * 12 + d.month) * 30 + d.day; }
+using admiral::IsSea;
+using admiral::ShipsInPort;
+using admiral::Snapshot;
 
 bool IsSeaArea(int32_t a) { return a >= CAIAdmiral::kFirstSeaArea && a <= CAIAdmiral::kLastSeaArea; }
 
@@ -32,15 +35,6 @@ CProvince* FirstProvinceOf(int32_t area)
         if (!n->removed && n->value)
             return n->value;
     return nullptr;
-}
-
-std::vector<CNavalUnit*> Snapshot(const CUnitList& list)
-{
-    std::vector<CNavalUnit*> out;
-    for (const CLinkedListNode<CUnit*>* n = list.head; n; n = n->next)
-        if (!n->removed && n->value && n->value->AsNavalUnit())
-            out.push_back(n->value->AsNavalUnit());
-    return out;
 }
 
 }  // namespace
@@ -121,7 +115,7 @@ void CAIAdmiral::ManageWolfpacks()
     auto entryOf = [&](int32_t area) -> SeaAreaScore* {
         return IsSeaArea(area) ? &table[area - kFirstSeaArea] : nullptr;
     };
-    const int32_t today = DayCount(Today());
+    const int32_t today = Today().TotalDays();
     std::vector<CNavalUnit*> idle;
     for (CNavalUnit* s : Snapshot(subFleets)) {
         if (s->GetDivisionCount() == 0)
@@ -140,7 +134,7 @@ void CAIAdmiral::ManageWolfpacks()
             continue;
         }
         SeaAreaScore* entry = entryOf(area);
-        if (s->mission.GetKind() == MISSION_CONVOY_RAIDING && today - DayCount(s->mission.startdate) < 14 && entry &&
+        if (s->mission.GetKind() == MISSION_CONVOY_RAIDING && today - s->mission.startdate.TotalDays() < 14 && entry &&
             entry->score > 0.0f) {
             entry->area = kTakenArea;
             continue;
@@ -219,7 +213,7 @@ float CAIAdmiral::GetSeaAreaThreat(int32_t area) const
     if (area < 0 || area >= kAreaCount || !country)
         return 0.0f;
     const uint32_t us = country->GetIndex();
-    const int32_t today = DayCount(Today());
+    const int32_t today = Today().TotalDays();
     float s = 0.0f;
     for (const CLinkedListNode<CProvince*>* p = AreaProvinces[area].head; p; p = p->next) {
         const CProvince* here = p->removed ? nullptr : p->value;
@@ -239,7 +233,7 @@ float CAIAdmiral::GetSeaAreaThreat(int32_t area) const
                     s += static_cast<float>(fleet->GetDivisionCount());
             }
         // A province whose convoys were never attacked keeps the zero date.
-        const int32_t d = DayCount(here->convoy_date) - today + 5;
+        const int32_t d = here->convoy_date.TotalDays() - today + 5;
         if (here->convoy_date.year != 0 && d > 0)
             s += static_cast<float>(4 * d);
     }

@@ -5,6 +5,7 @@
 #include "ai/AICountry.h"
 #include "ai/AIKing.h"
 #include "ai/admiral/Admiral.h"
+#include "ai/admiral/AdmiralHelpers.h"
 #include "ai/air/AirCommander.h"
 #include "combat/Battles.h"
 #include "combat/Combat.h"
@@ -26,18 +27,9 @@
 
 namespace {
 
-bool IsSea(const CProvince* p) { return p && p->IsWater(); }
-
-std::vector<CNavalUnit*> Snapshot(const CUnitList& list)
-{
-    std::vector<CNavalUnit*> out;
-    for (const CLinkedListNode<CUnit*>* n = list.head; n; n = n->next)
-        if (!n->removed && n->value && n->value->AsNavalUnit())
-            out.push_back(n->value->AsNavalUnit());
-    return out;
-}
-
-int32_t ShipsInPort(const CProvince* p) { return p && p->port_units ? p->port_units->units.GetDivisionCount() : 0; }
+using admiral::IsSea;
+using admiral::ShipsInPort;
+using admiral::Snapshot;
 
 bool IsAtWarWith(const CCountry* us, const CCountry* other) { return us && other && us->IsAtWarWith(other->GetIndex()); }
 

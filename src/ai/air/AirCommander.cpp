@@ -20,8 +20,6 @@
 
 namespace {
 
-int32_t DayCount(const CGameDate& d) { return d.day + 30 * (d.month + 12 * d.year); }
-
 bool InProvinceTable(size_t size, int32_t provinceId) { return provinceId >= 0 && size_t(provinceId) < size; }
 
 // A table is made the first time one of its entries is set: most Kings never set one, and a
@@ -184,10 +182,10 @@ void ApplyProvinceModifiers(CLinkedList<ProvinceModifier*>& records, std::vector
         ProvinceModifier* m = n->value;
         if (!m) {
             records.RemoveNode(n);
-        } else if (DayCount(m->end) < today) {
+        } else if (m->end.TotalDays() < today) {
             records.RemoveNode(n);
             delete m;
-        } else if (DayCount(m->start) <= today && m->province < table.size()) {
+        } else if (m->start.TotalDays() <= today && m->province < table.size()) {
             table[m->province].multiplier *= m->multiplier;
             table[m->province].addend += m->addend;
         }
@@ -283,7 +281,7 @@ void CAIAirCommander::RefreshProvinceTables()
     }
     naval_strike_modifiers.assign(count, CAIScoreWeight{});
     air_superiority_modifiers.assign(count, CAIScoreWeight{});
-    const int32_t today = DayCount(Today());
+    const int32_t today = Today().TotalDays();
     ApplyProvinceModifiers(naval_strike_records, naval_strike_modifiers, today);
     ApplyProvinceModifiers(air_superiority_records, air_superiority_modifiers, today);
 }
