@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "units/Unit.h"
 #include "units/UnitList.h"
