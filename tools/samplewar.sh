@@ -19,14 +19,13 @@ machines=${3:-both}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One machine. U03's front splits the Balkan Army at the start and holds Bosnia and Bulgaria; the
-# Bohemian Army waits in Bohemia until the computer's divisions in Bulgaria have worn down out of
-# supply, takes Bulgaria (its defenders fall back on Albania), is beaten back from Bosnia, attacks it
-# again and drives the Balkan Army out (it falls back on Albania too), walks in once it has gone, and
-# waits while everything in Albania loses its organisation, out of supply; it then attacks Albania and
-# destroys all of it, as Bosnia and Bulgaria, the ways out, are U02's. U02 offers peace every ten days
-# after it, and U03's ministers accept one offer.
-one_u02_orders="--move 200:1201:13 --move 260:1201:10 --move 275:1201:10 --move 370:1201:12 --peace 390:U02:U03 --peace 400:U02:U03 --peace 410:U02:U03 --peace 420:U02:U03 --peace 430:U02:U03"
+# One machine. The Bohemian Army leaves Bohemia early and takes Bulgaria (its defender falls back on
+# Bosnia and then on Albania) and throws back U03's counter-attack; it later attacks Bosnia, where the
+# Balkan Army now stands alone, and drives it out (it falls back on Albania), walks in once it has
+# gone, and waits while everything in Albania loses its organisation, out of supply; it then attacks
+# Albania and destroys all of it, as Bosnia and Bulgaria, the ways out, are U02's. U02 offers peace
+# every ten days after it, and U03's ministers accept one offer.
+one_u02_orders="--move 100:1201:13 --move 260:1201:10 --move 275:1201:10 --move 370:1201:12 --peace 390:U02:U03 --peace 400:U02:U03 --peace 410:U02:U03 --peace 420:U02:U03 --peace 430:U02:U03"
 
 # Two machines, U02's orders, then U03's: U03 sends the Balkan Army from Bosnia towards Croatia; the
 # Bohemian Army takes Bulgaria, attacks the Balkan Army in Bosnia and is beaten back, attacks again and

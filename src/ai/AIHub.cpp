@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "ai/AIAgent.h"
+#include "ai/AIAirPlan.h"
 #include "ai/AIKing.h"
 #include "ai/AICountry.h"
 #include "combat/Combat.h"
@@ -220,6 +221,9 @@ void ReleaseUnitFromAI(CUnit* unit)
     // Only the agents' own lists: no order goes to a unit that is changing hands.
     if (IsHost())
         ForgetUnitInEveryAgent(unit);
+    // An air unit's plans were the old owner's and go with the change.
+    if (CAirUnit* air = unit->AsAirUnit())
+        DisposeAirPlansOf(air);
     unit->ai_agent = kNullId;
 }
 
@@ -236,6 +240,9 @@ void NotifyFleetDeleted(CNavalUnit* fleet)
 void NotifyAirUnitDeleted(CAirUnit* air)
 {
     NotifyDeleted(air, kAIHubAirUnitDeleted, &CAIObject::OnAirUnitDeleted, &CAIAgent::ReleaseAirUnit, false);
+    // Its plans go with it: nothing may keep flying a freed unit.
+    if (IsHost())
+        DisposeAirPlansOf(air);
 }
 
 void NotifyCombatResult(CUnit* unit, Combat* combat, int32_t outcome, bool first)

@@ -206,6 +206,9 @@ void CAIKing::Stop()
 
 CAIKing::~CAIKing()
 {
+    // A King can go before its country (a sweep of left-over agents): the country must not delete it again.
+    if (auto* owner = dynamic_cast<CAICountry*>(country); owner && owner->king == this)
+        owner->king = nullptr;
     const CObjectId me = GetId();
     if (!me.IsNull())
         for (int32_t id = 0; id < GetProvinceCount(); ++id)

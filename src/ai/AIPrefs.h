@@ -69,6 +69,9 @@ public:
     CLinkedList<CObjectId> ignore;
     uint8_t ferocity = 0;
     CLinkedList<uint32_t> no_exp_forces_to;
+    /** The organisation share (percent) at which the computer's air missions return; no keyword
+     *  reads it, so its missions fly until they are called back. */
+    float air_mission_percentage = 0.0f;
     /** The file's `switch` key: the country picks its AI file again every new year. */
     uint8_t switch_flag = 0;
     int32_t war = 50;

@@ -4,6 +4,7 @@
 
 #include "ai/AIAgent.h"
 #include "ai/BaseVictoryPoints.h"
+#include "ai/admiral/Admiral.h"
 #include "combat/BattleHistory.h"
 #include "combat/CombatServer.h"
 #include "core/ObjectRegistry.h"
@@ -356,6 +357,8 @@ void Combat::DoPhase()
                 attacker->RequestRetreat(nullptr, provinceId);
             else if (defenderGoes)
                 defender->RequestRetreat(nullptr, provinceId);
+            else if (kind == kCombatNaval && !attacker->retreating && !defender->retreating)
+                AskAdmiralsAfterNavalRound(this);
         }
     }
     if (IsOver())

@@ -640,7 +640,6 @@ void Navalcombat::DoPhase()
     stat->SetF32(22, d->positioning);
     QueueEventBroadcast(stat);
     Combat::DoPhase();
-    // The admirals' naval-battle decision comes with the computer opponent's warfare.
 }
 
 void Navalcombat::OnNavalCombatStat(const CKVEvent& event)

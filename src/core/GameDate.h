@@ -23,6 +23,8 @@ struct CGameDate {
 
     /** hour + 24 * (day + 30 * (month + 12 * year)), wrapping like 32-bit arithmetic. */
     int32_t TotalHours() const;
+    /** Days since year 0 in the game's calendar of twelve 30-day months. */
+    int32_t TotalDays() const { return day + 30 * (month + 12 * year); }
     /** Sets the fields from a total; divisions truncate, so negative totals give non-positive fields. */
     void FromHours(int32_t hours);
 

@@ -899,6 +899,10 @@ public:
     uint8_t can_upgrade_division_type[kUnitTypeSlots];
     uint32_t nuke = 0;
     CGameDate nukedate{};
+    /** Whether the computer opponent may drop bombs and order air scrambles; no game constant
+     *  sets them yet, so both stay off. */
+    uint8_t ai_nuke = 0;
+    uint8_t ai_scramble = 0;
     /** The date of the last war declared, as the country block's `war` key gives it. */
     CGameDate war_date{};
     /** Owned; null past the unit database's types. */

@@ -68,10 +68,14 @@ public:
     /** Divisions of the plans using the base per size. */
     float GetPlanLoad() const;
 
+    bool IsThreatened() const { return threatened != 0; }
+
     CLinkedList<CObjectId> based_units;
     float division_count = 0.0f;
     /** Not owned. */
     CLinkedList<CAIAirPlan*> plans;
+    /** Set by its controller's air commander: no plan should count on the base. */
+    uint8_t threatened = 0;
     uint8_t provinces_sorted = 0;
     int32_t provinces_by_distance[kMaxSortedProvinces] = {};
 };

@@ -9,6 +9,7 @@
 #include "core/LinkedList.h"
 #include "graphics/Sprite.h"
 #include "map/Construction.h"
+#include "map/Geography.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -254,6 +255,8 @@ void CreateProvinceArray(int32_t count)
 
 void DestroyProvinceArray()
 {
+    // The area, region and continent lists point into the array.
+    ClearGeographyLists();
     delete[] ProvinceArray;
     ProvinceArray = nullptr;
     ++SeaGeographyEpoch;

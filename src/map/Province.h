@@ -15,6 +15,7 @@
 #include "map/TerrainTypes.h"
 #include "units/UnitList.h"
 
+class CAIAirPlan;
 class CBlockNode;
 class CConstruction;
 class CConvoy;
@@ -273,6 +274,8 @@ public:
     CSprite* weather_terrain_sprite = nullptr;
     /** Owned, made when the first battle starts. */
     CLinkedList<Combat*>* combats = nullptr;
+    /** The nuke plan that has chosen the province as its target; not owned, null when free. */
+    CAIAirPlan* nuke_reservation = nullptr;
     int32_t defined_id = 0;
     CUnitList units;
     /** The computer agent made responsible for the province; null when none. */

@@ -150,6 +150,8 @@ public:
     uint8_t quietRemoval = 0;
     uint8_t lostToAttrition = 0;
     float morale = 0.0f;
+    /** The air commander's working mark: -1000.1 while the unit got its plan in this pass. */
+    float ai_mark = 0.0f;
     /** The computer agent that commands it; null when none. */
     CObjectId ai_agent;
     /** The agents watching it, the latest first. */
@@ -695,6 +697,8 @@ public:
     /** Air groups on the carriers; owned. */
     CUnitList carriedAir;
     uint8_t remainOnBoard = 1;
+    /** The Admiral's mark of a fleet kept to the core waters; the computer opponent's alone, not saved. */
+    uint8_t ai_core = 0;
     /** Start of the attack delay, renewed while its cargo fights on the move. */
     CGameDate navalAttackDate;
     // --- Spotting roll and kind factors ---

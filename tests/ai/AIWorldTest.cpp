@@ -275,6 +275,26 @@ TEST_F(AIWorldTest, TheComputerCountryFeedsItsKingAndTearsItsTreeDownAtTheEnd)
     EXPECT_TRUE(other->IsMilitarilyControlledByHuman());
 }
 
+TEST_F(AIWorldTest, AKingSweptAwayBeforeItsCountryIsNotDeletedTwice)
+{
+    // A King never started, then the sweep of left-over agents finds it before its country goes.
+    MakeProvinces(3);
+    auto* country = new CAICountry(4);
+    CountryTable[4] = country;
+    CAIKing* king = country->GetKing();
+    ASSERT_NE(king, nullptr);
+    king->AssignNewId();
+    king->active = 1;
+    DeleteAgentsLeftBy(country);
+    EXPECT_EQ(country->GetKing(), nullptr);
+    EXPECT_FALSE(country->HasKing());
+    country->manpower = 0.0f;
+    country->AddManpower(2.0f);
+    EXPECT_EQ(country->manpower, 2.0f);
+    delete country;
+    CountryTable[4] = nullptr;
+}
+
 TEST_F(AIWorldTest, TheForceMemoryKeepsAHundredHoursOfAirSightings)
 {
     MakeProvinces(3);

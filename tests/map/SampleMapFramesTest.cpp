@@ -64,8 +64,9 @@ TEST_F(SampleMapFramesTest, TheFleetLiesInHannoversNavalBase)
         fort = p->GetLandFortLevel() > 0.0f;
         points = p->victory_points;
         ASSERT_NE(p->port_units, nullptr);
+        // The computer's Admiral also lays up its empty base fleet here: only fleets with ships count.
         for (auto* n = p->port_units->units.head; n; n = n->next)
-            if (n->value)
+            if (n->value && !n->value->divisions.IsEmpty())
                 inPort += std::string(n->value->GetName()) + ";";
     };
     const HeadlessSummary run = RunHeadless(options);

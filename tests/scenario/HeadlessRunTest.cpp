@@ -37,7 +37,7 @@ namespace {
 const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = ALI value = 25 } \n"
                                         "\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
                                         "\t\trelation = { tag = U01 value = 119 trade = yes } \n"
-                                        "\t\trelation = { tag = U02 value = -40.2500 frustration = 3 } \n"
+                                        "\t\trelation = { tag = U02 value = -90.2500 frustration = 3 } \n"
                                         "\t\trelation = { tag = U03 value = 79.7500 } \n"
                                         "\t\trelation = { tag = U07 value = -200 frustration = 7 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
@@ -130,20 +130,21 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_GE(a.eventsRouted, uint64_t(360 * 24));
     const std::string saveA = qvtest::ReadFile("scenarios/a.kvg");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
-    // U03 declined U00's invitations and asked to join U00's alliance in February; the alliance
-    // stands by U03 in its war.
+    // U03 declined U00's invitations and joined U00's alliance in April; the alliance stands by U03
+    // in its war.
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 U03 } }"), std::string::npos);
-    // The pact ran out in 1936; the economy ministers' review of the agreements ended the scenario's
-    // trade, and U01 made a new one with U00 on the year's last day.
+    // The pacts with U02 were cancelled in April, as the alliance joined U03's war on U02 before
+    // they ran out (U00's relation to U02 fell by 50); the economy ministers' review of the agreements
+    // ended the scenario's trade, and U01 made a new one with U00 on 29 December.
     EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
     EXPECT_EQ(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
-    EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U01 \n\t\tcountry = U00 \n\t\tstartdate = { \n\t\t\tyear = 1937 "),
+    EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U01 \n\t\tcountry = U00 \n\t\tstartdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = december \n\t\t\tday = 29 "),
               std::string::npos);
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
     // U03, U00's guarantor, stood at 60, below the target, and rose as it joined U00's war on U07;
-    // U02, at peace with U00 all year, only drifted; U01 rose with the ministers' dealings and has
-    // its trade flag with the new agreement; U07, at war, is at the floor.
+    // U02, whose pact with U00 was cancelled, fell by 50 and then only drifted; U01 rose with the
+    // ministers' dealings and has its trade flag with the new agreement; U07, at war, is at the floor.
     EXPECT_NE(saveA.find(kSampleU00Diplomacy), std::string::npos) << saveA;
     // The war block in its order, with its scores.
     const size_t war = saveA.find("\twar = { \n\t\tid = { type = 4712 ");

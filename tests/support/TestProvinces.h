@@ -7,6 +7,7 @@
 
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "map/Geography.h"
 #include "map/Province.h"
 
 namespace qvtest {
@@ -41,6 +42,7 @@ inline void RemoveTestWorld(CProvince*& provinces, uint32_t count)
         p->units.RemoveAll();
     EXPECT_TRUE(EmptyBuilding.size == 0.0f && EmptyBuilding.current_size == 0.0f)
         << "a test wrote into the shared empty building (use OwnBuilding)";
+    ClearGeographyLists();
     delete[] provinces;
     provinces = nullptr;
     ProvinceArray = nullptr;

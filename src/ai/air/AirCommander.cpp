@@ -1,9 +1,21 @@
 // The air commander's planner upkeep and its mission type query.
 #include "ai/air/AirCommander.h"
 
+#include "ai/AIAirPlan.h"
+#include "ai/AIKing.h"
+#include "ai/air/AirPlans.h"
 #include "ai/air/TaskForcePlanner.h"
+#include "ai/fronts/FrontPlan.h"
+#include "ai/transport/TransportMinister.h"
+#include "combat/Combat.h"
 #include "country/Country.h"
+#include "engine/GameTimer.h"
+#include "country/CountryTable.h"
+#include "country/diplomacy/Alliance.h"
+#include "map/Building.h"
+#include "map/GraphNode.h"
 #include "map/Province.h"
+#include "units/Mission.h"
 #include "units/Unit.h"
 
 namespace {
@@ -67,7 +79,14 @@ bool CAIAirCommander::SetSupportTarget(int32_t provinceId, uint32_t flag)
     return SetInProvinceTable(support_targets, provinceId, flag != 0 ? 1u : 0u);
 }
 
-CAIAirCommander::~CAIAirCommander() { delete planner; }
+CAIAirCommander::~CAIAirCommander()
+{
+    delete planner;
+    DeleteElements(airdrop_requests);
+    DeleteElements(naval_strike_records);
+    DeleteElements(air_superiority_records);
+    air_forces.RemoveAll();
+}
 
 void CAIAirCommander::Start()
 {
@@ -78,19 +97,365 @@ void CAIAirCommander::Start()
     PostAITickHours(1, 0);
 }
 
+void CAIAirCommander::AbortAirdropPlan(AirdropRequest* request)
+{
+    auto* plan = request ? dynamic_cast<CAIAirborneAssaultPlan*>(request->plan) : nullptr;
+    if (request)
+        request->ClearPlan();
+    if (!plan)
+        return;
+    if (CAirUnit* u = plan->GetFirstUnit())
+        CMission::Order(u, MISSION_REBASE, plan->GetBaseProvinceId(), 0.0f, 1, 1, CGameDate(0, 0, 0, 0),
+                        CGameDate(0, 0, 0, 0), 1, -1, 0, 1, 0, -1.0f, 0);
+    plan->ForgetAirdropRequest();
+    plan->drop_state = 5;
+}
+
 void CAIAirCommander::Stop()
 {
     delete planner;
     planner = nullptr;
+    for (CLinkedListNode<AirdropRequest*>* n = airdrop_requests.head; n; n = n->next)
+        if (n->value && n->value->plan)
+            AbortAirdropPlan(n->value);
+    DeleteElements(airdrop_requests);
+    DeleteElements(naval_strike_records);
+    DeleteElements(air_superiority_records);
+    // The plans name this commander as their parent: none may outlive it.
+    if (country)
+        for (CLinkedListNode<CUnit*>* n = country->units.head; n; n = n->next)
+            if (CAirUnit* air = n->removed || !n->value ? nullptr : n->value->AsAirUnit())
+                DisposeAirPlansOf(air);
     CAIPeon::Stop();
+    air_forces.RemoveAll();
+}
+
+void CAIAirCommander::AddAirdropRequest(uint32_t provinceId, const CGameDate& wished)
+{
+    RemoveAirdropRequest(provinceId);
+    auto* request = new AirdropRequest;
+    request->province = provinceId;
+    request->wished = wished;
+    airdrop_requests.AddTail(request);
+}
+
+void CAIAirCommander::RemoveAirdropRequest(uint32_t provinceId)
+{
+    CLinkedListNode<AirdropRequest*>* last = nullptr;
+    for (CLinkedListNode<AirdropRequest*>* n = airdrop_requests.head; n; n = n->next)
+        if (!n->removed && n->value && n->value->province == provinceId)
+            last = n;
+    if (!last)
+        return;
+    AirdropRequest* request = last->value;
+    AbortAirdropPlan(request);
+    airdrop_requests.RemoveNode(last);
+    delete request;
+}
+
+AirdropRequest* CAIAirCommander::FirstFreeAirdropRequest() const
+{
+    for (const CLinkedListNode<AirdropRequest*>* n = airdrop_requests.head; n; n = n->next)
+        if (!n->removed && n->value && !n->value->plan)
+            return n->value;
+    return nullptr;
+}
+
+namespace {
+
+void AddProvinceModifier(CLinkedList<ProvinceModifier*>& records, uint32_t provinceId, const CGameDate& start,
+                         const CGameDate& end, float multiplier, float addend)
+{
+    auto* record = new ProvinceModifier{provinceId, start, end, multiplier, addend};
+    records.AddTail(record);
+    while (records.GetCount() > kMaxProvinceModifiers && records.head) {
+        ProvinceModifier* oldest = records.head->value;
+        records.RemoveNode(records.head);
+        delete oldest;
+    }
+}
+
+void ApplyProvinceModifiers(CLinkedList<ProvinceModifier*>& records, std::vector<CAIScoreWeight>& table, int32_t today)
+{
+    for (CLinkedListNode<ProvinceModifier*>* n = records.head; n;) {
+        CLinkedListNode<ProvinceModifier*>* next = n->next;
+        ProvinceModifier* m = n->value;
+        if (!m) {
+            records.RemoveNode(n);
+        } else if (m->end.TotalDays() < today) {
+            records.RemoveNode(n);
+            delete m;
+        } else if (m->start.TotalDays() <= today && m->province < table.size()) {
+            table[m->province].multiplier *= m->multiplier;
+            table[m->province].addend += m->addend;
+        }
+        n = next;
+    }
+}
+
+void MarkSupportTarget(std::vector<uint32_t>& flags, int32_t provinceId)
+{
+    if (provinceId >= 0 && size_t(provinceId) < flags.size())
+        flags[size_t(provinceId)] = 1;
+}
+
+bool AnyUnit(const CUnitList& units, bool (*test)(const CUnit*, const CProvince*, const CCountry*),
+             const CProvince* at, const CCountry* country)
+{
+    for (const CLinkedListNode<CUnit*>* n = units.head; n; n = n->next)
+        if (!n->removed && n->value && test(n->value, at, country))
+            return true;
+    return false;
+}
+
+bool EnemyMarchingOn(const CUnit* u, const CProvince* at, const CCountry* country)
+{
+    return u->IsLandUnit() && u->IsMoving() && u->GetNextProvince() == at->identifier && u->GetOwner() &&
+           country->IsAtWarWith(u->GetOwner()->GetIndex());
+}
+
+bool EnemyLandingOn(const CUnit* u, const CProvince* at, const CCountry* country)
+{
+    if (!u->IsNavalUnit() || u->IsMoving() || !u->GetOwner() || !country->IsAtWarWith(u->GetOwner()->GetIndex()))
+        return false;
+    const CNavalUnit* fleet = const_cast<CUnit*>(u)->AsNavalUnit();
+    for (const CLinkedListNode<CUnit*>* n = fleet ? fleet->carriedLand.head : nullptr; n; n = n->next)
+        if (n->value && n->value->IsMoving() && n->value->GetNextProvince() == at->identifier)
+            return true;
+    return false;
+}
+
+bool IsLandUnitThere(const CUnit* u, const CProvince*, const CCountry*) { return u->IsLandUnit(); }
+
+bool IsBaseThreatened(const CProvince* p, CCountry* country)
+{
+    if (p->combats)
+        for (const CLinkedListNode<Combat*>* n = p->combats->head; n; n = n->next)
+            if (!n->removed && n->value && n->value->kind == kCombatLand && n->value->GetBalance() > 0.8f)
+                return true;
+    if (!AnyUnit(p->units, &IsLandUnitThere, p, country))
+        for (const CNeighbourRecord& r : p->neighbours) {
+            const CProvince* q = ProvinceAt(r.id);
+            if (!q)
+                continue;
+            if (q->IsWater() ? q->area > 453 && AnyUnit(q->units, &EnemyLandingOn, p, country)
+                             : AnyUnit(q->units, &EnemyMarchingOn, p, country))
+                return true;
+        }
+    const CProvince* s = ProvinceAt(p->GetSupplyEntryProvince(country));
+    if (!s || s->identifier == 0)
+        return true;
+    const CCountry* holder = s->controller;
+    if (holder && s->graph_node && s->graph_node == holder->GetCapitalGraphNode())
+        return false;
+    return !(s->supply_pool >= 10.0f && s->oil_pool >= 10.0f);
+}
+
+}  // namespace
+
+void CAIAirCommander::AddNavalStrikeModifier(uint32_t provinceId, const CGameDate& start, const CGameDate& end,
+                                             float multiplier, float addend)
+{
+    AddProvinceModifier(naval_strike_records, provinceId, start, end, multiplier, addend);
+}
+
+void CAIAirCommander::AddAirSuperiorityModifier(uint32_t provinceId, const CGameDate& start, const CGameDate& end,
+                                                float multiplier, float addend)
+{
+    AddProvinceModifier(air_superiority_records, provinceId, start, end, multiplier, addend);
+}
+
+void CAIAirCommander::RefreshProvinceTables()
+{
+    const size_t count = GetProvinceCount() > 0 ? size_t(GetProvinceCount()) : 0;
+    support_targets.assign(count, 0u);
+    if (CAIAgent* king = GetOwner(); king && king->IsKing()) {
+        auto* k = static_cast<CAIKing*>(king);
+        for (const CLinkedListNode<CAIAgent*>* n = k->GetFronts().head; n; n = n->next)
+            if (const auto* front = n->removed ? nullptr : dynamic_cast<const CAIFrontPlan*>(n->value))
+                for (const CLinkedListNode<int32_t>* t = front->targetProvinceIds.head; t; t = t->next)
+                    MarkSupportTarget(support_targets, t->value);
+        if (const AITransportMinister* minister = k->GetTransportMinister())
+            for (const CLinkedListNode<int32_t>* t = minister->invasion_provinces.head; t; t = t->next)
+                MarkSupportTarget(support_targets, t->value);
+    }
+    naval_strike_modifiers.assign(count, CAIScoreWeight{});
+    air_superiority_modifiers.assign(count, CAIScoreWeight{});
+    const int32_t today = Today().TotalDays();
+    ApplyProvinceModifiers(naval_strike_records, naval_strike_modifiers, today);
+    ApplyProvinceModifiers(air_superiority_records, air_superiority_modifiers, today);
+}
+
+std::vector<CAirBase*> GetCountryAirBases(CCountry* country)
+{
+    std::vector<CAirBase*> bases;
+    if (!country)
+        return bases;
+    for (const CLinkedListNode<uint32_t>* n = country->controlled_provinces.head; n; n = n->next) {
+        const CProvince* p = n->removed ? nullptr : ProvinceAt(int32_t(n->value));
+        if (auto* b = p ? dynamic_cast<CAirBase*>(p->GetAirBase()) : nullptr)
+            bases.push_back(b);
+    }
+    return bases;
+}
+
+void CAIAirCommander::AssessAirBaseThreats()
+{
+    for (CAirBase* b : GetCountryAirBases(country)) {
+        const CProvince* p = ProvinceAt(b->location);
+        b->threatened = p && IsBaseThreatened(p, country) ? 1 : 0;
+    }
+}
+
+bool CAIAirCommander::IsAirBaseThreatened(CAirBase* base) const { return base && base->IsThreatened(); }
+
+std::vector<CAirBase*> CAIAirCommander::GetAlliedAirBases() const
+{
+    std::vector<CAirBase*> bases;
+    if (!country)
+        return bases;
+    std::vector<uint32_t> members;
+    if (CAlliance* a = country->GetAlliance(); a && a->IsValid()) {
+        for (const CLinkedListNode<uint32_t>* n = a->GetParticipantList().head; n; n = n->next)
+            if (!n->removed)
+                members.push_back(n->value);
+    } else {
+        members.push_back(country->GetIndex());
+    }
+    for (uint32_t id : members) {
+        CCountry* member = ::GetCountry(id);
+        if (!member || country->ai_prefs.no_exp_forces_to.Contains(id))
+            continue;
+        for (CAirBase* b : GetCountryAirBases(member))
+            if (!b->IsThreatened())
+                bases.push_back(b);
+    }
+    return bases;
 }
 
 void CAIAirCommander::OnTimer(uint32_t)
 {
     PostAITickHours(1, 0);
-    if (!country || country->IsMilitarilyControlledByHuman())
+    if (!country)
+        return;
+    const int32_t hours = Today().TotalHours();
+    const bool atWar = country->IsAtWar();
+    const bool fullPass = atWar || (int64_t(country->GetIndex()) + hours) % 168 == 0;
+    if (fullPass)
+        AssessAirBaseThreats();
+    if (country->IsMilitarilyControlledByHuman())
         return;
     RefreshPlanner();
+    if (first_wake) {
+        first_wake = 0;
+        return;
+    }
+    bool anyDivisions = false;
+    for (CLinkedListNode<CUnit*>* n = country->units.head; n;) {
+        CLinkedListNode<CUnit*>* next = n->next;
+        CAirUnit* air = n->removed || !n->value || n->value->deleting ? nullptr : n->value->AsAirUnit();
+        n = next;
+        if (!air)
+            continue;
+        if (CAIAgent* agent = GetCommandingAgent(air); agent && agent->IsKing())
+            AssignAirUnit(air);
+        anyDivisions = anyDivisions || !air->divisions.IsEmpty();
+    }
+    if (!anyDivisions)
+        return;
+    bool refreshed = false;
+    if (fullPass && !air_forces.IsEmpty())
+        ReservePass(hours, atWar, fullPass, refreshed);
+    ReviewPass(hours, fullPass, refreshed);
+}
+
+void CAIAirCommander::ReservePass(int32_t hours, bool atWar, bool, bool& refreshed)
+{
+    air_forces.iterating = 1;
+    for (CLinkedListNode<CUnit*>* n = air_forces.head; n; n = n->next) {
+        CAirUnit* u = n->removed || !n->value || n->value->deleting ? nullptr : n->value->AsAirUnit();
+        if (!u || u->divisions.IsEmpty() || IsInAnyCombat(u))
+            continue;
+        if (!refreshed) {
+            RefreshProvinceTables();
+            refreshed = true;
+        }
+        if (atWar && (int64_t(u->GetId().id) + hours) % 24 != 0)
+            continue;
+        CAIAirPlan* plan = u->GetMissionAgent();
+        if (!plan) {
+            CAIUnitTaskForce group(u);
+            plan = ChoosePlan(group);
+        }
+        if (!plan)
+            continue;
+        plan->SetParent(this);
+        plan->Start();
+        plan->AssignAirUnit(u);
+        if (CAIAirPlan* waiting = u->GetMissionAgent()) {
+            if (waiting != plan)
+                DisposeAirPlan(waiting);
+            u->SetMissionAgent(nullptr);
+        }
+        if (CAIAirPlan* old = u->GetActiveAirPlan(); old && old != plan) {
+            old->air_units.Remove(u);
+            DisposeAirPlan(old);
+        }
+        u->SetActiveAirPlan(plan);
+        u->ai_mark = kJustPlannedMark;
+    }
+    air_forces.iterating = 0;
+    air_forces.RemoveMarkedNodes();
+}
+
+void CAIAirCommander::ReviewPass(int32_t hours, bool fullPass, bool& refreshed)
+{
+    for (CLinkedListNode<CUnit*>* n = country->units.head; n;) {
+        CLinkedListNode<CUnit*>* next = n->next;
+        CAirUnit* u = n->removed || !n->value || n->value->deleting ? nullptr : n->value->AsAirUnit();
+        n = next;
+        if (!u || u->divisions.IsEmpty())
+            continue;
+        if (u->ai_mark == kJustPlannedMark) {
+            u->ai_mark = 0.0f;
+            continue;
+        }
+        if (IsInAnyCombat(u))
+            continue;
+        CAirBase* home = u->GetBaseAirBase();
+        const bool threatened = home && home->IsThreatened();
+        CAIAirPlan* active = u->GetActiveAirPlan();
+        if (!threatened) {
+            if (!fullPass || !active)
+                continue;
+            int32_t period = 168;
+            if (active->GetPlanType() == kAirPlanIdle)
+                period = 8;
+            else if (active->GetValue() < 10.0f)
+                period = 24;
+            if ((int64_t(u->GetId().id) + hours) % period != 0)
+                continue;
+        } else if (active && active->GetPlanType() == kAirPlanIdle && active->GetAirBase() &&
+                   !active->GetAirBase()->IsThreatened()) {
+            continue;
+        }
+        if (!refreshed) {
+            RefreshProvinceTables();
+            refreshed = true;
+        }
+        CAIUnitTaskForce group(u);
+        CAIAirPlan* candidate = ChoosePlan(group);
+        if (!candidate)
+            continue;
+        const float current = active ? active->GetValue() : 0.0f;
+        if (current + 1.0f < candidate->GetValue()) {
+            if (CAIAirPlan* waiting = u->GetMissionAgent(); waiting && waiting != active)
+                DisposeAirPlan(waiting);
+            u->SetMissionAgent(candidate);
+        } else {
+            DisposeAirPlan(candidate);
+        }
+    }
 }
 
 int32_t CAIAirCommander::RefreshPlanner()

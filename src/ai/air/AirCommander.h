@@ -1,14 +1,45 @@
-// The air commander of a computer-led country: keeps the country's air divisions sorted into
-// planned task forces, answers which mission type suits an air unit, and keeps the per-province
-// weights that reweigh the country's air mission scores.
+// The air commander of a computer-led country: every game hour it chooses the plan each air unit
+// flies, keeps the country's air divisions sorted into planned task forces, the threat flags of
+// its air bases, the airdrop requests of its invasions and the per-province weights that reweigh
+// the country's air mission scores.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "ai/AIAgent.h"
+#include "core/GameDate.h"
 
+class CAIAirPlan;
+class CAIAirStrikePlan;
 class CAIMissionTypePrefs;
 class CAITaskForcePlanner;
+class CAIUnitTaskForce;
+class CAirBase;
+
+/** A drop of paratroopers wished on a province; the airborne plan serving it fills the rest. */
+struct AirdropRequest {
+    void ClearPlan() { plan = nullptr; }
+
+    uint32_t province = 0;
+    CGameDate wished{0, 0, 0, 0};
+    CGameDate scheduled{0, 0, 0, 0};
+    /** Not owned; null while no plan serves it. */
+    CAIAirPlan* plan = nullptr;
+};
+
+/** A timed weight on one province, in force from its start day to its end day. */
+struct ProvinceModifier {
+    uint32_t province = 0;
+    CGameDate start{0, 0, 0, 0};
+    CGameDate end{0, 0, 0, 0};
+    float multiplier = 1.0f;
+    float addend = 0.0f;
+};
+
+/** The most timed weights of one kind kept at once; a new one beyond drops the oldest. */
+inline constexpr int32_t kMaxProvinceModifiers = 20;
+/** The AI mark of a unit given its plan in the current pass. */
+inline constexpr float kJustPlannedMark = -1000.1f;
 
 /** Score = base × multiplier + addend. */
 struct CAIScoreWeight {
@@ -26,10 +57,11 @@ public:
 
     /** Sorts the divisions once, then wakes every game hour. */
     void Start() override;
-    /** Drops the planner. */
+    /** Drops the planner, sends the airdrop plans home, frees every request and timed weight and
+     *  disposes of the plans of the country's air units, so that nothing names it afterwards. */
     void Stop() override;
-    /** Keeps the sorting in step with the air divisions and the task force types; a country under
-     *  a human player's military control is not planned. */
+    /** The hourly pass: base threats, then the reserve pass that starts plans and the review pass
+     *  that proposes better ones; at peace only one full pass a week. */
     void OnTimer(uint32_t param) override;
     const char* GetTypeName() const override { return "AirCommander"; }
     void OnChildFinished(CAIAgent*) override {}
@@ -45,6 +77,37 @@ public:
     /** The planner's best type for a unit that is not one of its task forces; null without one. */
     CAIMissionTypePrefs* PickMissionType(CAirUnit* unit);
     CAITaskForcePlanner* GetPlanner() const { return planner; }
+
+    // Airdrop requests, at most one per province, in the order of filing.
+    /** Replaces any request for the province. */
+    void AddAirdropRequest(uint32_t provinceId, const CGameDate& wished);
+    /** The plan serving the last request for the province flies home and waits for its troops to leave. */
+    void RemoveAirdropRequest(uint32_t provinceId);
+    /** The first request no plan serves; null when none. */
+    AirdropRequest* FirstFreeAirdropRequest() const;
+    bool HasFreeAirdropRequest() const { return FirstFreeAirdropRequest() != nullptr; }
+
+    // Timed weights of the naval-strike and air-superiority scores.
+    void AddNavalStrikeModifier(uint32_t provinceId, const CGameDate& start, const CGameDate& end, float multiplier,
+                                float addend);
+    void AddAirSuperiorityModifier(uint32_t provinceId, const CGameDate& start, const CGameDate& end,
+                                   float multiplier, float addend);
+    /** Support targets from the fronts and the invasions, then the weights in force today; ended
+     *  weights are deleted. */
+    void RefreshProvinceTables();
+    /** Every air base of the country: threatened by a lost battle, an enemy landing or march on it,
+     *  or a supply line that does not reach it. */
+    void AssessAirBaseThreats();
+    bool IsAirBaseThreatened(CAirBase* base) const;
+
+    // The plan choice.
+    /** The better of the best strike plan and the best support plan, built but not started. */
+    CAIAirPlan* ChoosePlan(CAIUnitTaskForce& group);
+    CAIAirPlan* ChooseStrikePlan(CAIUnitTaskForce& group);
+    CAIAirPlan* ChooseSupportPlan(CAIUnitTaskForce& group);
+    /** The unthreatened air bases of the country's alliance (or of the country alone), members in
+     *  list order. */
+    std::vector<CAirBase*> GetAlliedAirBases() const;
 
     /** Every entry back to {1.0, 0.0} and every flag to 0, sized anew from the province count. */
     void ResetProvinceTables();
@@ -64,4 +127,18 @@ public:
     std::vector<uint32_t> support_targets;
     /** Owned; null before the start and after the stop. */
     CAITaskForcePlanner* planner = nullptr;
+    /** The first wake-up after construction plans nothing. */
+    uint8_t first_wake = 1;
+    /** Owned. */
+    CLinkedList<AirdropRequest*> airdrop_requests;
+    CLinkedList<ProvinceModifier*> naval_strike_records;
+    CLinkedList<ProvinceModifier*> air_superiority_records;
+
+private:
+    void ReservePass(int32_t hours, bool atWar, bool fullPass, bool& refreshed);
+    void ReviewPass(int32_t hours, bool fullPass, bool& refreshed);
+    void AbortAirdropPlan(AirdropRequest* request);
 };
+
+/** The country's controlled provinces' air bases, in province order. */
+std::vector<CAirBase*> GetCountryAirBases(CCountry* country);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/AIAirPlan.h"
 #include "ai/AICountry.h"
 #include "ai/AIHub.h"
 #include "ai/AIKing.h"

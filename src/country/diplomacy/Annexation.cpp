@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ai/AIHub.h"
+#include "ai/AIAirPlan.h"
 #include "combat/Combat.h"
 #include "combat/CombatServer.h"
 #include "combat/Combat.h"

@@ -11,6 +11,7 @@
 #include "ai/AIGeneral.h"
 #include "ai/AIKing.h"
 #include "ai/AIPlan.h"
+#include "ai/air/AirSamples.h"
 #include "ai/king/UnitTask.h"
 #include "core/Log.h"
 #include "country/Country.h"
@@ -268,6 +269,10 @@ bool CConsole::RunCheat(const std::string& command, const char* line, CCountry* 
         return true;
     }
     if (IsCheat(command, "jstart") || IsCheat(command, "jstop")) {
+        if (IsCheat(command, "jstart"))
+            ConsoleStartSampling();
+        else
+            ConsoleStopSampling();
         PrintEmpty();
         return true;
     }

@@ -56,7 +56,7 @@ constexpr PageGroup kGroups[] = {
     {"HEADER_INTELLIGENCE", kIntelligence, std::size(kIntelligence)},
 };
 
-constexpr int32_t kRadioY[4] = {337, 354, 371, 388};
+constexpr int32_t kPageRadioY[4] = {337, 354, 371, 388};
 
 const char* ModeIcon(int32_t mode)
 {
@@ -128,7 +128,7 @@ void CGameMessages::OpenSettingsPage(CVisual* parent)
     Page.radio_group->SetTarget(CScreen::backBuffer);
     for (int32_t id = 1; id <= 4; ++id) {
         CButton* radio = Page.radio_group->AddButton("gfx\\settings\\btn_radio.bmp", id, false);
-        CButtonGroup::SetBase(radio, x + 30, y + kRadioY[id - 1]);
+        CButtonGroup::SetBase(radio, x + 30, y + kPageRadioY[id - 1]);
         radio->solid = 1;
         Page.radios[id - 1] = radio;
     }
@@ -284,7 +284,7 @@ int32_t CGameMessages::Draw(CImage* target)
             const char* labels[4] = {"DO_NOT_DISPLAY", IsProposal(Page.selected_type) ? "DISPLAY_TAB" : "DISPLAY_IN_LOG",
                                      "DISPLAY_IN_BOX", "DISPLAY_PAUSE"};
             for (int32_t i = 0; i < 4; ++i)
-                font->DrawText(TextDB.GetText(labels[i]), Page.x + 48, Page.y + kRadioY[i], image, 0xFFFF);
+                font->DrawText(TextDB.GetText(labels[i]), Page.x + 48, Page.y + kPageRadioY[i], image, 0xFFFF);
         }
     }
     for (CTextButton* b : {Page.ok, Page.cancel, Page.defaults}) {

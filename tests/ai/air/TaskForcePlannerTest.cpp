@@ -20,6 +20,7 @@ class TestAirPlan : public CAIAirPlan {
 public:
     using CAIAirPlan::CAIAirPlan;
     int32_t GetPlanType() const override { return plan_type; }
+    float GetValue() override { return 0.0f; }
     int32_t plan_type = 68;
 };
 

@@ -57,6 +57,7 @@ struct CRun {
     bool shipped = false;
     bool ended = false;
     bool landed = false;
+    bool taken = false;
 };
 
 using InvasionSampleRunTest = qvtest::SampleWorldTest;
@@ -97,6 +98,17 @@ TEST_F(InvasionSampleRunTest, ASeededHalfYearTwiceGivesTheSameInvasion)
                 plan->Start();
                 planId = plan->GetId();
             }
+            // An army given to the plan ashore in Oestra Svealand: it lands while its transport holds
+            // it, off the plan's own list. Looked for before the plan's end: a landing on an
+            // empty beach takes the province and ends the plan in the same pass.
+            for (const CLinkedListNode<CUnit*>* n = attacker->units.head; n; n = n->next)
+                if (n->value && !n->removed && n->value->IsLandUnit() && !n->value->carrier &&
+                    n->value->province == kSvealand && offered.count(uint32_t(n->value->GetId().id)) && !run.landed) {
+                    run.landed = true;
+                    Add("landed " + std::to_string(n->value->GetId().id));
+                }
+            if (run.landed && GetProvince(kSvealand)->controller == attacker)
+                run.taken = true;
             CAIAgent* alive = FindAIAgent(planId);
             if (!alive) {
                 if (!run.ended)
@@ -110,14 +122,6 @@ TEST_F(InvasionSampleRunTest, ASeededHalfYearTwiceGivesTheSameInvasion)
                 run.ended = true;
                 return;
             }
-            // An army given to the plan ashore in Oestra Svealand: it lands while its transport holds
-            // it, off the plan's own list.
-            for (const CLinkedListNode<CUnit*>* n = attacker->units.head; n; n = n->next)
-                if (n->value && !n->removed && n->value->IsLandUnit() && !n->value->carrier &&
-                    n->value->province == kSvealand && offered.count(uint32_t(n->value->GetId().id)) && !run.landed) {
-                    run.landed = true;
-                    Add("landed " + std::to_string(n->value->GetId().id));
-                }
             // Armies up to the room of the roomiest fleet, as the King would hand them out.
             int32_t room = 0;
             for (const CLinkedListNode<CUnit*>* n = attacker->units.head; n; n = n->next)
@@ -192,6 +196,7 @@ TEST_F(InvasionSampleRunTest, ASeededHalfYearTwiceGivesTheSameInvasion)
         told += row + "\n";
     EXPECT_TRUE(runs[0].landed) << told;
     EXPECT_TRUE(runs[0].ended) << told;
+    EXPECT_TRUE(runs[0].taken) << told;
 }
 
 }  // namespace

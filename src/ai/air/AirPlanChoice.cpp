@@ -1,0 +1,141 @@
+// The air commander's choice of a plan for one air unit: every kind the situation allows, placed
+// at every usable allied air base and, for strikes, at sampled provinces in range; the best wins.
+#include "ai/AIPrefsSections.h"
+#include "ai/air/AirCommander.h"
+#include "ai/air/AirPlans.h"
+#include "map/Building.h"
+#include "map/Province.h"
+#include "platform/Random.h"
+#include "units/Division.h"
+#include "units/Unit.h"
+
+namespace {
+
+void DropAllBut(CLinkedList<CAIAirPlan*>& plans, CAIAirPlan* kept)
+{
+    for (CLinkedListNode<CAIAirPlan*>* n = plans.head; n; n = n->next)
+        if (n->value && n->value != kept)
+            delete n->value;
+    plans.RemoveAll();
+}
+
+bool AnyStrategicBomber(const CCountry* country, const CAirUnit* unit)
+{
+    for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
+        if (n->value && country->CanStrategicallyBomb(n->value))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+CAIAirPlan* CAIAirCommander::ChoosePlan(CAIUnitTaskForce& group)
+{
+    const CAirUnit* u = group.GetUnit();
+    if (!u)
+        return nullptr;
+    CAIAirPlan* strike = u->divisions.IsEmpty() ? nullptr : ChooseStrikePlan(group);
+    CAIAirPlan* support = ChooseSupportPlan(group);
+    if (!support)
+        return strike;
+    const float strikeValue = strike ? strike->GetValue() : -9999999.0f;
+    if (!(strikeValue > support->GetValue())) {
+        delete strike;
+        return support;
+    }
+    delete support;
+    return strike;
+}
+
+CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group)
+{
+    CAirUnit* u = group.GetUnit();
+    CAIAgent* king = GetOwner();
+    if (!u || !country)
+        return nullptr;
+    const bool atWar = country->IsAtWar();
+    CLinkedList<CAIAirPlan*> candidates;
+    if (!atWar) {
+        candidates.AddTail(new CAIAirGroundAttackPlan(king));
+        candidates.AddTail(new CAIAirSupplyPlan(king));
+    } else {
+        candidates.AddTail(new CAIAirSupremacyPlan(king));
+        candidates.AddTail(new CAIAirGroundAttackPlan(king));
+        candidates.AddTail(new CAIAirInterdictionPlan(king));
+        candidates.AddTail(new CAIAirLogisticalStrikePlan(king));
+        candidates.AddTail(new CAIAirRunwayCrateringPlan(king));
+        candidates.AddTail(new CAIAirStrategicStrikePlan(king));
+        candidates.AddTail(new CAIAirInstallationStrikePlan(king));
+        candidates.AddTail(new CAIAirNavalStrikePlan(king));
+        candidates.AddTail(new CAIAirPortStrikePlan(king));
+        candidates.AddTail(new CAIAirBombConvoysPlan(king));
+        candidates.AddTail(new CAIAirSupplyPlan(king));
+    }
+    if (CAIMissionTypePrefs* type = group.GetMissionType())
+        type->FilterPlans(candidates);
+    if (atWar && country->nuke > 0 && country->ai_nuke && AnyStrategicBomber(country, u) &&
+        int64_t(country->nuke) > int64_t(CommittedNukePlans))
+        candidates.AddTail(new CAIAirNukeStrikePlan(king));
+
+    float bestValue = 0.0f;
+    CAIAirStrikePlan* best = nullptr;
+    CAirBase* bestBase = nullptr;
+    CProvince* bestProvince = nullptr;
+    const float range = group.GetRange();
+    for (CAirBase* b : GetAlliedAirBases()) {
+        int32_t n = 0;
+        const int32_t* ids = b->GetProvincesInRange(range, n);
+        for (int32_t i = 0; i < n;) {
+            CProvince* p = ProvinceAt(ids[i]);
+            if (p)
+                for (CLinkedListNode<CAIAirPlan*>* c = candidates.head; c; c = c->next) {
+                    auto* strike = static_cast<CAIAirStrikePlan*>(c->value);
+                    strike->SetTarget(group, b, p);
+                    const float v = strike->GetValue();
+                    if (v > bestValue) {
+                        bestValue = v;
+                        best = strike;
+                        bestBase = b;
+                        bestProvince = p;
+                    }
+                }
+            i = i + 1 + plat::Random() % 10;
+        }
+    }
+    if (best)
+        best->SetTarget(group, bestBase, bestProvince);
+    DropAllBut(candidates, best);
+    if (best && bestProvince)
+        best->Commit(bestProvince->identifier);
+    return best;
+}
+
+CAIAirPlan* CAIAirCommander::ChooseSupportPlan(CAIUnitTaskForce& group)
+{
+    if (!group.GetUnit())
+        return nullptr;
+    CAIAgent* king = GetOwner();
+    CLinkedList<CAIAirPlan*> candidates;
+    candidates.AddTail(new CAIAirIdlePlan(king));
+    candidates.AddTail(new CAIAirReorganizePlan(king));
+    candidates.AddTail(new CAIAirborneAssaultPlan(king));
+    if (CAIMissionTypePrefs* type = group.GetMissionType())
+        type->FilterPlans(candidates);
+    float bestValue = 0.0f;
+    CAIAirPlan* best = nullptr;
+    CAirBase* bestBase = nullptr;
+    for (CAirBase* b : GetAlliedAirBases())
+        for (CLinkedListNode<CAIAirPlan*>* c = candidates.head; c; c = c->next) {
+            c->value->SetAirGroup(group, b);
+            const float v = c->value->GetValue();
+            if (v > bestValue) {
+                bestValue = v;
+                best = c->value;
+                bestBase = b;
+            }
+        }
+    if (best)
+        best->SetAirGroup(group, bestBase);
+    DropAllBut(candidates, best);
+    return best;
+}

@@ -1,0 +1,293 @@
+// The air commander: its timed weights and province tables, the weekly and hourly passes, the
+// review periods, threatened bases, when a candidate replaces a running plan, and its stop.
+#include <gtest/gtest.h>
+
+#include "ai/AIPrefsSections.h"
+#include "ai/admiral/Admiral.h"
+#include "ai/air/AirCommanderFixture.h"
+#include "ai/air/TaskForcePlanner.h"
+
+namespace {
+
+using qvtest::FixedAirPlan;
+
+class AirCommanderTest : public qvtest::AirCommanderFixture {
+protected:
+    /** Gives the unit a running plan of that type and value. */
+    FixedAirPlan* Running(CAirUnit* u, int32_t type, float value)
+    {
+        auto* plan = new FixedAirPlan(king, type, value);
+        plan->SetAirGroup(CAIUnitTaskForce(u), home_base);
+        plan->SetParent(commander);
+        plan->Start();
+        plan->AssignAirUnit(u);
+        u->SetActiveAirPlan(plan);
+        return plan;
+    }
+    /** Whether the wake-up at that hour reviewed a unit: only a review or a reserve pass sizes the tables. */
+    bool Reviews(int32_t hours)
+    {
+        commander->ResetProvinceTables();
+        WakeAt(hours);
+        return !commander->support_targets.empty();
+    }
+};
+
+TEST_F(AirCommanderTest, TimedWeightsKeepTheLatestTwentyAndTheTablesHoldThoseInForce)
+{
+    const CGameDate today = GameTimer->date;
+    CGameDate past = today, soon = today, later = today;
+    past.AddDays(-3);
+    soon.AddDays(2);
+    later.AddDays(10);
+    CGameDate yesterday = today;
+    yesterday.AddDays(-1);
+    // The first is dropped by the 21st.
+    commander->AddNavalStrikeModifier(5, past, later, 100.0f, 100.0f);
+    for (int32_t i = 0; i < 17; ++i)
+        commander->AddNavalStrikeModifier(3, soon, later, 7.0f, 7.0f);
+    commander->AddNavalStrikeModifier(5, past, later, 2.0f, 10.0f);
+    commander->AddNavalStrikeModifier(5, today, today, 1.5f, 5.0f);
+    // Ended yesterday: never applied, deleted all the same.
+    commander->AddNavalStrikeModifier(5, past, yesterday, 9.0f, 9.0f);
+    ASSERT_EQ(commander->naval_strike_records.GetCount(), 20);
+    EXPECT_EQ(commander->naval_strike_records.head->value->province, 3u);
+
+    commander->AddAirSuperiorityModifier(2, past, later, 0.5f, 500000.0f);
+    commander->RefreshProvinceTables();
+    EXPECT_EQ(commander->naval_strike_records.GetCount(), 19);
+    const CAIScoreWeight sea = commander->GetNavalStrikeModifier(5);
+    EXPECT_FLOAT_EQ(sea.multiplier, 3.0f);
+    EXPECT_FLOAT_EQ(sea.addend, 15.0f);
+    const CAIScoreWeight future = commander->GetNavalStrikeModifier(3);
+    EXPECT_FLOAT_EQ(future.multiplier, 1.0f);
+    EXPECT_FLOAT_EQ(future.addend, 0.0f);
+    EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(2).addend, 500000.0f);
+    EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(2).multiplier, 0.5f);
+
+    // Sized from the map; an id outside gives the untouched weight and no flag.
+    EXPECT_EQ(commander->naval_strike_modifiers.size(), size_t(ProvinceCount));
+    EXPECT_EQ(commander->support_targets.size(), size_t(ProvinceCount));
+    for (int32_t id : {-1, 6, 10000, 123456}) {
+        EXPECT_FLOAT_EQ(commander->GetNavalStrikeModifier(id).multiplier, 1.0f) << id;
+        EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(id).addend, 0.0f) << id;
+        EXPECT_EQ(commander->IsSupportTarget(id), 0u) << id;
+    }
+    // A weight whose province lies outside the map is kept but touches nothing.
+    commander->AddAirSuperiorityModifier(90000, past, later, 2.0f, 2.0f);
+    commander->RefreshProvinceTables();
+    EXPECT_EQ(commander->air_superiority_records.GetCount(), 2);
+}
+
+TEST_F(AirCommanderTest, AFleetSentToFightAsksForAirCoverOverItsProvince)
+{
+    auto* admiral = new CAIAdmiral(king);
+    admiral->SetParent(king);
+    king->AddChild(admiral);
+    CNavalUnit* fleet = Placed<CNavalUnit>(us, 5, 2, 25);
+    // A sea beside land weighs ten times as much for air superiority.
+    P(5).touches_land = 1;
+    admiral->RequestAirCover(fleet);
+    ASSERT_EQ(commander->air_superiority_records.GetCount(), 1);
+    ASSERT_EQ(commander->naval_strike_records.GetCount(), 1);
+    const ProvinceModifier* air = commander->air_superiority_records.head->value;
+    EXPECT_EQ(air->province, 5u);
+    EXPECT_FLOAT_EQ(air->addend, 2 * 500000.0f * 10.0f);
+    EXPECT_FLOAT_EQ(commander->naval_strike_records.head->value->addend, 2 * 900000.0f);
+    // Two days before today would lie in the past: the window opens now, for ten days.
+    EXPECT_EQ(air->start.TotalHours(), Now());
+    EXPECT_EQ(air->end.TotalHours(), Now() + 240);
+    commander->RefreshProvinceTables();
+    EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(5).addend, 1.0e7f);
+    EXPECT_FLOAT_EQ(commander->GetNavalStrikeModifier(5).multiplier, 1.0f);
+    SetCommandingAgent(fleet, nullptr);
+}
+
+TEST_F(AirCommanderTest, AtPeaceACountryPlansOnlyAtItsWeeklyHourAndNeverAtTheFirstWakeUp)
+{
+    CAirUnit* u = Wing(1);
+    commander->AssignAirUnit(u);
+    // The first wake-up plans nothing, even at the weekly hour.
+    At(NextHourFor(us->GetIndex(), 168));
+    commander->OnTimer(0);
+    EXPECT_EQ(u->GetActiveAirPlan(), nullptr);
+    EXPECT_EQ(commander->first_wake, 0);
+
+    const int32_t weekly = NextHourFor(us->GetIndex(), 168) + 168;
+    for (int32_t h : {weekly - 1, weekly - 24, weekly - 8, weekly + 1}) {
+        WakeAt(h);
+        EXPECT_EQ(u->GetActiveAirPlan(), nullptr) << h;
+    }
+    WakeAt(weekly);
+    ASSERT_NE(u->GetActiveAirPlan(), nullptr);
+    // Nothing to strike at peace: the unit waits at the base where it stands.
+    EXPECT_EQ(u->GetActiveAirPlan()->GetPlanType(), kAirPlanIdle);
+    EXPECT_EQ(u->GetActiveAirPlan()->GetAirBase(), home_base);
+    EXPECT_EQ(GetCommandingAgent(u), u->GetActiveAirPlan());
+    EXPECT_TRUE(home_base->plans.Contains(u->GetActiveAirPlan()));
+    // Skipped once by the review of the same pass.
+    EXPECT_EQ(u->ai_mark, 0.0f);
+}
+
+TEST_F(AirCommanderTest, TheReviewComesEveryEightTwentyFourOrHundredSixtyEightHoursByUnitId)
+{
+    War(us, them);
+    struct Case {
+        int32_t type;
+        float value;
+        int32_t period;
+    };
+    for (const Case c : {Case{kAirPlanIdle, 50.0f, 8}, Case{kAirPlanReorganize, 9.9f, 24},
+                         Case{kAirPlanReorganize, 10.0f, 168}}) {
+        CAirUnit* u = Wing(1);
+        FixedAirPlan* plan = Running(u, c.type, c.value);
+        const int64_t id = u->GetId().id;
+        const int32_t due = NextHourFor(id, c.period);
+        EXPECT_TRUE(Reviews(due)) << c.period;
+        for (int32_t off : {1, 7, 23, 167}) {
+            if (off % c.period == 0)
+                continue;
+            EXPECT_FALSE(Reviews(due + off)) << c.period << " +" << off;
+        }
+        EXPECT_TRUE(Reviews(due + c.period)) << c.period;
+        // The candidate (an idle plan, 0.2) was not worth the change.
+        EXPECT_EQ(u->GetMissionAgent(), nullptr);
+        DisposeAirPlansOf(u);
+        (void)plan;
+        us->units.Remove(u);
+    }
+}
+
+TEST_F(AirCommanderTest, AThreatenedBaseIsReplannedAtOnceUnlessItsIdlePlanLeadsToASafeBase)
+{
+    War(us, them);
+    CAirUnit* u = Wing(1);
+    FixedAirPlan* plan = Running(u, kAirPlanReorganize, 50.0f);
+    const int32_t quiet = NextHourFor(u->GetId().id, 168) + 5;
+    EXPECT_FALSE(Reviews(quiet));
+    // An enemy army marches on the empty base province.
+    CLandUnit* enemy = Placed<CLandUnit>(them, 2, 1);
+    enemy->movePath.AddTail(1);
+    EXPECT_TRUE(Reviews(quiet + 1));
+    EXPECT_TRUE(home_base->IsThreatened());
+    EXPECT_FALSE(front_base->IsThreatened());
+    // Its idle plan leads to the safe base: left alone.
+    plan->plan_type = kAirPlanIdle;
+    plan->base = front_base;
+    EXPECT_FALSE(Reviews(quiet + 2));
+    // Towards the threatened base: re-planned.
+    plan->base = home_base;
+    EXPECT_TRUE(Reviews(quiet + 3));
+}
+
+TEST_F(AirCommanderTest, ACandidateMustBeMoreThanOneBetterThanTheRunningPlan)
+{
+    War(us, them);
+    // A free airdrop request and paratroopers at the base: the airborne plan is worth 100000.
+    CLandUnit* para = Placed<CLandUnit>(us, 1, 1, 6);
+    (void)para;
+    commander->AddAirdropRequest(4, GameTimer->date);
+    // Every task force type may fly airdrops here.
+    for (CLinkedListNode<CAIMissionTypePrefs*>* n = commander->planner->types.head; n; n = n->next)
+        n->value->allowed_plans[kAirPlanAirborneAssault - CAIMissionTypePrefs::kFirstPlanType] = 1;
+    struct Case {
+        float running;
+        bool replaced;
+    };
+    for (const Case c : {Case{99999.0f, false}, Case{99998.5f, true}, Case{100000.0f, false}}) {
+        CAirUnit* u = Wing(1);
+        u->divisions.head->value->transport_capability = 2.0f;
+        Running(u, kAirPlanReorganize, c.running);
+        EXPECT_TRUE(Reviews(NextHourFor(u->GetId().id, 168))) << c.running;
+        CAIAirPlan* proposal = u->GetMissionAgent();
+        EXPECT_EQ(proposal != nullptr, c.replaced) << c.running;
+        if (proposal) {
+            EXPECT_EQ(proposal->GetPlanType(), kAirPlanAirborneAssault);
+        }
+        DisposeAirPlansOf(u);
+        us->units.Remove(u);
+    }
+}
+
+TEST_F(AirCommanderTest, WithNothingWorthMoreThanZeroTheUnitStaysInTheReserve)
+{
+    War(us, them);
+    CAirUnit* u = Wing(2);
+    commander->AssignAirUnit(u);
+    // Both bases threatened: no base to fly from.
+    P(1).controller = them;
+    P(3).controller = them;
+    us->controlled_provinces.RemoveAll();
+    us->controlled_provinces.AddTail(2);
+    WakeAt(NextHourFor(u->GetId().id, 24));
+    EXPECT_EQ(u->GetActiveAirPlan(), nullptr);
+    EXPECT_EQ(u->GetMissionAgent(), nullptr);
+    EXPECT_TRUE(commander->air_forces.Contains(u));
+    EXPECT_EQ(GetCommandingAgent(u), commander);
+}
+
+TEST_F(AirCommanderTest, StopSendsTheAirdropPlansHomeAndLeavesNoPlanNamingTheCommander)
+{
+    War(us, them);
+    CAirUnit* u = Wing(1);
+    CAIAirPlan* idle = Running(u, kAirPlanIdle, 0.2f);
+    (void)idle;
+    auto* proposal = new CAIAirborneAssaultPlan(king);
+    proposal->SetAirGroup(CAIUnitTaskForce(u), front_base);
+    u->SetMissionAgent(proposal);
+    CAirUnit* carrier = Wing(3);
+    auto* drop = new CAIAirborneAssaultPlan(king);
+    drop->SetAirGroup(CAIUnitTaskForce(carrier), front_base);
+    commander->AddAirdropRequest(4, GameTimer->date);
+    drop->SetParent(commander);
+    drop->Start();
+    drop->AssignAirUnit(carrier);
+    carrier->SetActiveAirPlan(drop);
+    ASSERT_EQ(commander->airdrop_requests.head->value->plan, drop);
+    commander->AddNavalStrikeModifier(5, GameTimer->date, GameTimer->date, 1.0f, 1.0f);
+
+    qvtest::SentAir.clear();
+    commander->Stop();
+    EXPECT_EQ(u->GetActiveAirPlan(), nullptr);
+    EXPECT_EQ(u->GetMissionAgent(), nullptr);
+    EXPECT_EQ(carrier->GetActiveAirPlan(), nullptr);
+    EXPECT_TRUE(home_base->plans.IsEmpty());
+    EXPECT_TRUE(front_base->plans.IsEmpty());
+    EXPECT_TRUE(commander->airdrop_requests.IsEmpty());
+    EXPECT_TRUE(commander->naval_strike_records.IsEmpty());
+    EXPECT_EQ(GetCommandingAgent(u), nullptr);
+    // The drop's unit was sent back to its base.
+    bool rebased = false;
+    for (const auto& e : qvtest::SentAir)
+        rebased = rebased || (e.type == _CKVEVT_SET_MISSION_ && e.kind == MISSION_REBASE && e.target == 3);
+    EXPECT_TRUE(rebased);
+}
+
+TEST_F(AirCommanderTest, AnAirUnitThatGoesTakesItsPlansOffTheBaseAndItsRequest)
+{
+    CAirUnit* u = Wing(3);
+    commander->AddAirdropRequest(4, GameTimer->date);
+    auto* drop = new CAIAirborneAssaultPlan(king);
+    drop->SetAirGroup(CAIUnitTaskForce(u), front_base);
+    drop->SetParent(commander);
+    drop->Start();
+    drop->AssignAirUnit(u);
+    u->SetActiveAirPlan(drop);
+    auto* waiting = new CAIAirIdlePlan(king);
+    waiting->SetAirGroup(CAIUnitTaskForce(u), home_base);
+    u->SetMissionAgent(waiting);
+    AirdropRequest* request = commander->airdrop_requests.head->value;
+    ASSERT_EQ(request->plan, drop);
+    ASSERT_TRUE(front_base->plans.Contains(drop));
+
+    NotifyAirUnitDeleted(u);
+    EXPECT_EQ(request->plan, nullptr);
+    EXPECT_TRUE(front_base->plans.IsEmpty());
+    EXPECT_EQ(u->GetActiveAirPlan(), nullptr);
+    EXPECT_EQ(u->GetMissionAgent(), nullptr);
+    EXPECT_EQ(GetCommandingAgent(u), nullptr);
+    // The request waits for another group.
+    EXPECT_EQ(commander->FirstFreeAirdropRequest(), request);
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// The air mission plans and their choice: the idle and strike steps, the split of a mixed unit,
+// which strike kinds are tried, ties, the nuke candidate, and the airborne assault's requests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ai/air/AirCommanderFixture.h"
+#include "ai/air/TaskForcePlanner.h"
+#include "engine/Scheduler.h"
+#include "units/Division.h"
+
+namespace {
+
+using qvtest::SentAir;
+
+class AirPlansTest : public qvtest::AirCommanderFixture {
+protected:
+    void TearDown() override
+    {
+        CommittedNukePlans = 0;
+        AirCommanderFixture::TearDown();
+    }
+    template <typename Plan>
+    Plan* Started(CAirUnit* u, CAirBase* base)
+    {
+        auto* plan = new Plan(king);
+        plan->SetAirGroup(CAIUnitTaskForce(u), base);
+        plan->SetParent(commander);
+        plan->Start();
+        plan->AssignAirUnit(u);
+        u->SetActiveAirPlan(plan);
+        return plan;
+    }
+    bool SentKind(uint16_t type, int32_t kind = -1, int32_t target = -1) const
+    {
+        return std::any_of(SentAir.begin(), SentAir.end(), [&](const qvtest::SentAirEvent& e) {
+            return e.type == type && (kind < 0 || e.kind == kind) && (target < 0 || e.target == target);
+        });
+    }
+    /** Whether a request of the type waits in the scheduler. */
+    static bool Queued(uint16_t type)
+    {
+        static uint16_t wanted;
+        static bool found;
+        wanted = type;
+        found = false;
+        Scheduler.ForEach([](CKVEvent* e) { found = found || (e && e->GetType() == wanted); });
+        return found;
+    }
+    bool Asked(int32_t type) const { return std::count(us->asked.begin(), us->asked.end(), type) > 0; }
+};
+
+TEST_F(AirPlansTest, IdleAndStrikePlansGoToTheirBaseOrStartAtOnce)
+{
+    // At its base: no order, straight to waiting.
+    CAirUnit* home = Wing(1);
+    auto* idle = Started<CAIAirIdlePlan>(home, home_base);
+    SentAir.clear();
+    idle->OnTimer(0);
+    EXPECT_EQ(idle->state, 2);
+    EXPECT_TRUE(SentAir.empty());
+
+    // Elsewhere: a rebase to the base's province.
+    CAirUnit* away = Wing(2);
+    auto* other = Started<CAIAirIdlePlan>(away, home_base);
+    other->OnTimer(0);
+    EXPECT_EQ(other->state, 1);
+    EXPECT_TRUE(SentKind(_CKVEVT_SET_MISSION_, MISSION_REBASE, 1));
+
+    // A strike needs only the base assignment, not the province.
+    CAirUnit* based = Wing(2);
+    based->SetBase(1);
+    auto* strike = new CAIAirGroundAttackPlan(king);
+    strike->SetTarget(CAIUnitTaskForce(based), home_base, &P(4));
+    strike->SetParent(commander);
+    strike->Start();
+    strike->AssignAirUnit(based);
+    based->SetActiveAirPlan(strike);
+    // It carries a bomb it does not need: unloaded before the mission.
+    based->divisions.head->value->flags[kFlagCarriesNuke] = 1;
+    strike->OnTimer(0);
+    EXPECT_EQ(strike->state, 2);
+    SentAir.clear();
+    strike->OnTimer(0);
+    EXPECT_EQ(strike->state, 3);
+    ASSERT_GE(SentAir.size(), 2u);
+    EXPECT_EQ(SentAir.front().type, _CKVEVT_UNLOAD_NUKE_);
+    EXPECT_TRUE(SentKind(_CKVEVT_SET_MISSION_, MISSION_GROUND_ATTACK, 4));
+
+    // A proposal waiting for the unit ends the running plan; the unit goes back to the reserve.
+    auto* next = new CAIAirIdlePlan(king);
+    home->SetMissionAgent(next);
+    idle->OnTimer(0);
+    EXPECT_TRUE(idle->IsCancelled());
+    EXPECT_TRUE(commander->air_forces.Contains(home));
+    EXPECT_FALSE(home_base->plans.Contains(idle));
+}
+
+TEST_F(AirPlansTest, TheSplitMovesEachTypedDivisionToItsTaskForceAndDisbandsAnEmptiedUnit)
+{
+    CAIMissionTypePrefs fighters;
+    CAIPlannedTaskForce group(&fighters);
+    CAirUnit* pure = Wing(1);
+    auto* mine = new CAirDivision;
+    mine->base_type = 12;
+    mine->AssignNewId();
+    mine->SetTaskForce(&group);
+    mine->unit = pure;
+    DeleteElements(pure->divisions);
+    pure->divisions.AddTail(mine);
+
+    struct Case {
+        bool typed_second;
+        bool disbanded;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        CAirUnit* mixed = Placed<CAirUnit>(us, 1, 0);
+        mixed->SetBase(1);
+        for (bool typed : {true, c.typed_second}) {
+            auto* d = new CAirDivision;
+            d->base_type = 12;
+            d->AssignNewId();
+            d->SetTaskForce(typed ? &group : nullptr);
+            d->unit = mixed;
+            mixed->divisions.AddTail(d);
+        }
+        auto* plan = Started<CAIAirReorganizePlan>(mixed, home_base);
+        SentAir.clear();
+        plan->OnTimer(0);
+        EXPECT_EQ(plan->state, 4);
+        int32_t added = 0;
+        for (const auto& e : SentAir)
+            added += e.type == _CKVEVT_ADD_DIVISION_;
+        EXPECT_EQ(added, c.typed_second ? 2 : 1);
+        EXPECT_EQ(Queued(_CKVEVT_REQUEST_DISBAND_UNIT_), c.disbanded);
+        Scheduler.DeleteAll();
+        DisposeAirPlansOf(mixed);
+    }
+    // The task force goes with the test: no division may keep pointing at it.
+    for (CLinkedListNode<CUnit*>* u = us->units.head; u; u = u->next)
+        for (CLinkedListNode<CDivision*>* n = u->value->divisions.head; n; n = n->next)
+            if (auto* d = dynamic_cast<CAirDivision*>(n->value))
+                d->SetTaskForce(nullptr);
+}
+
+TEST_F(AirPlansTest, AtPeaceOnlyGroundAttackAndAirSupplyAreTriedAndTiesKeepTheFirst)
+{
+    CAirUnit* u = Wing(1);
+    CAIUnitTaskForce group(u);
+    for (int32_t t = 71; t <= 83; ++t)
+        us->score[t] = 5.0f;
+    delete commander->ChooseStrikePlan(group);
+    ASSERT_FALSE(us->asked.empty());
+    for (int32_t t : us->asked)
+        EXPECT_TRUE(t == 73 || t == 83) << t;
+
+    War(us, them);
+    us->asked.clear();
+    CAIAirPlan* best = commander->ChooseStrikePlan(group);
+    for (int32_t t : {71, 72, 74, 75, 76, 78, 79, 80, 81})
+        EXPECT_TRUE(Asked(t)) << t;
+    // Equal everywhere: the first kind, at the first base and the first province sampled.
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->GetPlanType(), kAirPlanSupremacy);
+    EXPECT_EQ(best->GetAirBase(), home_base);
+    EXPECT_EQ(static_cast<CAIAirStrikePlan*>(best)->target, &P(1));
+    delete best;
+
+    // Worth nothing anywhere: a strike is none, and the choice falls back on the support plans.
+    for (auto& [t, v] : us->score)
+        v = 0.0f;
+    EXPECT_EQ(commander->ChooseStrikePlan(group), nullptr);
+    CAIAirPlan* support = commander->ChoosePlan(group);
+    ASSERT_NE(support, nullptr);
+    EXPECT_EQ(support->GetPlanType(), kAirPlanIdle);
+    delete support;
+}
+
+TEST_F(AirPlansTest, ANukeIsOfferedOnlyBeyondTheCommittedBombsAndNeverOnAReservedProvince)
+{
+    War(us, them);
+    CAirUnit* u = Wing(1);
+    u->divisions.head->value->type = 14;
+    us->nuke = 1;
+    us->ai_nuke = 1;
+    us->score[77] = 1000.0f;
+    CAIUnitTaskForce group(u);
+    struct Case {
+        int32_t committed;
+        uint8_t allowed;
+        bool offered;
+    };
+    for (const Case c : {Case{0, 1, true}, Case{1, 1, false}, Case{0, 0, false}}) {
+        CommittedNukePlans = c.committed;
+        us->ai_nuke = c.allowed;
+        us->asked.clear();
+        CAIAirPlan* best = commander->ChooseStrikePlan(group);
+        EXPECT_EQ(Asked(77), c.offered) << c.committed << " " << int(c.allowed);
+        if (c.offered) {
+            ASSERT_NE(best, nullptr);
+            EXPECT_EQ(best->GetPlanType(), kAirPlanNukeStrike);
+            // The choice commits the bomb and reserves the province.
+            EXPECT_EQ(CommittedNukePlans, 1);
+            CProvince* target = static_cast<CAIAirStrikePlan*>(best)->target;
+            ASSERT_NE(target, nullptr);
+            EXPECT_EQ(target->nuke_reservation, best);
+            // Another nuke plan values the reserved province at nothing.
+            CAIAirNukeStrikePlan other(king);
+            CForceSummary a, d;
+            us->asked.clear();
+            EXPECT_EQ(other.ValueTarget(a, d, target), 0.0f);
+            EXPECT_TRUE(us->asked.empty());
+        }
+        delete best;
+        EXPECT_EQ(CommittedNukePlans, c.committed) << "a deleted plan gives its bomb back";
+        for (int32_t i = 0; i < ProvinceCount; ++i)
+            EXPECT_EQ(P(i).nuke_reservation, nullptr);
+    }
+}
+
+TEST_F(AirPlansTest, ASecondRequestReplacesTheFirstAndSendsItsPlanHome)
+{
+    CAirUnit* u = Wing(3);
+    commander->AddAirdropRequest(4, GameTimer->date);
+    auto* drop = Started<CAIAirborneAssaultPlan>(u, front_base);
+    ASSERT_EQ(drop->request, commander->airdrop_requests.head->value);
+    EXPECT_EQ(drop->drop_state, 0);
+    SentAir.clear();
+    CGameDate later = GameTimer->date;
+    later.AddHours(5);
+    commander->AddAirdropRequest(4, later);
+    ASSERT_EQ(commander->airdrop_requests.GetCount(), 1);
+    EXPECT_EQ(commander->airdrop_requests.head->value->plan, nullptr);
+    EXPECT_EQ(drop->request, nullptr);
+    EXPECT_EQ(drop->drop_state, 5);
+    EXPECT_TRUE(SentKind(_CKVEVT_SET_MISSION_, MISSION_REBASE, 3));
+    // Nothing aboard: it ends at its next wake-up.
+    drop->OnTimer(0);
+    EXPECT_TRUE(drop->IsCancelled());
+}
+
+TEST_F(AirPlansTest, TheAssaultIsOrderedAtTheFirstWakeUpAtOrAfterTheWishedHour)
+{
+    CAirUnit* u = Wing(3);
+    CGameDate wished = GameTimer->date;
+    wished.AddHours(3);
+    commander->AddAirdropRequest(4, wished);
+    auto* drop = Started<CAIAirborneAssaultPlan>(u, front_base);
+    // At the base: loads (nothing here), stays on as its own staging base.
+    drop->OnTimer(0);
+    EXPECT_EQ(drop->drop_state, 3);
+    for (int32_t h = 0; h < 3; ++h) {
+        SentAir.clear();
+        drop->OnTimer(0);
+        EXPECT_EQ(drop->drop_state, 3) << h;
+        EXPECT_FALSE(SentKind(_CKVEVT_SET_MISSION_, MISSION_AIRBORNE_ASSAULT)) << h;
+        GameTimer->date.AddHours(1);
+    }
+    SentAir.clear();
+    drop->OnTimer(0);
+    EXPECT_EQ(drop->drop_state, 4);
+    EXPECT_TRUE(SentKind(_CKVEVT_SET_MISSION_, MISSION_AIRBORNE_ASSAULT, 4));
+    // Empty-handed: state 4 ends it and takes the request away.
+    drop->OnTimer(0);
+    EXPECT_TRUE(drop->IsCancelled());
+    EXPECT_TRUE(commander->airdrop_requests.IsEmpty());
+}
+
+}  // namespace
