@@ -42,6 +42,9 @@ TEST_F(EndlessWarSampleTest, ItIsToppedUpArmedAndPressesItsWarAlikeTwice)
         Stream = &run;
         HeadlessOptions options = qvtest::RunOptions("scenarios\\sample.kvg", 180, "");
         options.seed = 7;
+        // The player leads U00, idle: its computer would take Memel, U07's only province, within
+        // weeks and so end the endless war.
+        options.net.countryTag = "U00";
         bool checked = false;
         options.afterDays = [&](const HeadlessSummary&) {
             auto* endless = dynamic_cast<CAIEndlessWarCountry*>(GetCountry(kEndless));

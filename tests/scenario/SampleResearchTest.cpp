@@ -31,6 +31,8 @@ TEST_F(SampleResearchTest, EveryCountryWithLandHasResearchedAfterSixtyDays)
     std::map<uint32_t, bool> researched;
     HeadlessOptions options;
     options.days = 60;
+    // The player leads U00, idle: its computer would take Memel, U07's only province, within weeks.
+    options.net.countryTag = "U00";
     options.beforeDays = [&](const HeadlessSummary&) {
         for (int32_t i = 0; i < ProvinceCount; ++i)
             if (CCountry* owner = ProvinceArray[i].owner)
