@@ -34,6 +34,10 @@ inline void WriteRebelVariant()
                         "division = { id = { type = 4712 id = 2009 } name = \"4th Infantry Division\" type = infantry "
                         "model = 0 } } ",
                         "");
+    // U03's garrison and armoured army in Bulgaria stand in Bosnia: the rising holds Bulgaria.
+    for (const char* army : {"Sofia Garrison", "Balkan Armoured Army"})
+        world = ReplaceOnce(world, std::string("name = \"") + army + "\" location = 13 home = 13",
+                            std::string("name = \"") + army + "\" location = 10 home = 10");
     world += "country = { tag = REB controlledprovinces = { 12 13 } landunit = { id = { type = 4712 id = 1901 } "
              "name = \"Balkan Rising\" location = 12 home = 12 division = { id = { type = 4712 id = 2901 } "
              "name = \"1st Partisan Division\" type = infantry model = 0 } } }\n";
