@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A short war on the sample world, played by qvheadless orders: U02 (which has been at war with U03
-# since 1935) marches into U03's Bulgaria, attacks the Balkan Army in Bosnia and offers a peace that
+# since 1935) attacks the Balkan Army in Bosnia and offers a peace that
 # U03 accepts. First on one machine (the player leads U02, the computer U03 and its allies), then on
 # two over the loopback address (tools/netgame.sh: the host leads U02 and gives U02's orders, the
 # client leads U03 and gives U03's) for a year; the two machines' saves must be the same, at the
@@ -19,13 +19,12 @@ machines=${3:-both}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One machine. The Bohemian Army leaves Bohemia early and takes Bulgaria (its defender falls back on
-# Bosnia and then on Albania) and throws back U03's counter-attack; it later attacks Bosnia, where the
-# Balkan Army now stands alone, and drives it out (it falls back on Albania), walks in once it has
-# gone, and waits while everything in Albania loses its organisation, out of supply; it then attacks
-# Albania and destroys all of it, as Bosnia and Bulgaria, the ways out, are U02's. U02 offers peace
-# every ten days after it, and U03's ministers accept one offer.
-one_u02_orders="--move 100:1201:13 --move 260:1201:10 --move 275:1201:10 --move 370:1201:12 --peace 390:U02:U03 --peace 400:U02:U03 --peace 410:U02:U03 --peace 420:U02:U03 --peace 430:U02:U03"
+# One machine. The Bohemian Army is sent at Bosnia from the first day and again after each repulse,
+# while the Moravian Army holds Bohemia's forts against U00 (whose alliance U03 joins in March), until
+# it drives the Balkan Army out and takes Bosnia; U02 offers peace two days later and every ten days
+# after it, and U03's ministers accept one offer. The battle won by destroying the loser is U00's: its
+# computer takes Memel, whose guard has nowhere to fall back to.
+one_u02_orders="--move 1:1201:10 --move 20:1201:10 --move 40:1201:10 --move 60:1201:10 --move 80:1201:10 --peace 92:U02:U03 --peace 100:U02:U03 --peace 110:U02:U03 --peace 120:U02:U03 --peace 130:U02:U03"
 
 # Two machines, U02's orders, then U03's: U03 sends the Balkan Army from Bosnia towards Croatia; the
 # Bohemian Army takes Bulgaria, attacks the Balkan Army in Bosnia and is beaten back, attacks again and

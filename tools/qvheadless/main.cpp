@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "ai/AICountry.h"
 #include "ai/fronts/FrontPlan.h"
+#include "ai/AIKing.h"
 #include "combat/BattleHistory.h"
 #include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
+#include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "engine/GameTimer.h"
 #include "engine/headless/HeadlessRun.h"
@@ -380,7 +383,12 @@ int main(int argc, char** argv)
             return;
         const int32_t month = GameTimer->date.year * 12 + GameTimer->date.month;
         if (frontsMonth >= 0 && month != frontsMonth) {
-            std::printf("ai: fronts %d\n", CountComputerFronts());
+            std::printf("ai: fronts %d", CountComputerFronts());
+            // And each King's own, so that a script can follow one country's fronts.
+            for (CCountry* c : CountryTable)
+                if (auto* ai = dynamic_cast<CAICountry*>(c); ai && ai->GetKing() && ai->GetKing()->fronts.GetCount() > 0)
+                    std::printf(" %s %d", c->tag, ai->GetKing()->fronts.GetCount());
+            std::printf("\n");
             std::fflush(stdout);
         }
         frontsMonth = month;
