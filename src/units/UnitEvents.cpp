@@ -132,6 +132,16 @@ CUnit::~CUnit()
             if (CUnitList* units = side->GetUnits())
                 units->Remove(this);
     currentCombat = nullptr;
+    // A strike battle links only the last one it joined: a fleet struck in port twice stands in
+    // the first strike's side too, which must not keep it.
+    for (int32_t p = 0; p < count; ++p) {
+        const CProvince* record = ::GetProvince(static_cast<uint32_t>(p));
+        for (CLinkedListNode<Combat*>* n = record->combats ? record->combats->head : nullptr; n; n = n->next)
+            if (Combat* battle = n->value)
+                for (CCombatSide* side : {battle->attacker, battle->defender})
+                    if (CUnitList* units = side ? side->GetUnits() : nullptr)
+                        units->Remove(this);
+    }
     province = 0;
     for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
         delete n->value;

@@ -2,6 +2,7 @@
 // result), and what its sides do: commanders, losses, fire and joining.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "BattleWorld.h"
@@ -470,6 +471,27 @@ TEST_F(BattleLifecycleTest, ABattleDeletedWithUnitsInItLeavesThemNoLink)
     EXPECT_TRUE(red->combats.IsEmpty());
     EXPECT_TRUE(blue->combats.IsEmpty());
     EXPECT_EQ(blue->currentCombat, nullptr);
+}
+
+// A unit struck by two strike battles links only the second; freed, it leaves both sides (the first
+// one's next round walked a freed unit).
+TEST_F(BattleLifecycleTest, AUnitInTwoStrikesLeavesBothWhenFreed)
+{
+    Combat* first = Create(kCombatBombardLand, 2);
+    Combat* second = Create(kCombatBombardLand, 3);
+    ASSERT_TRUE(first && second);
+    CUnit* struck = Army(kBlue, 2, 1);
+    CUnit* other = Army(kBlue, 2, 1);
+    Join(first, struck, false);
+    Join(first, other, false);
+    Join(second, struck, false);
+    ASSERT_EQ(struck->currentCombat, second);
+    ASSERT_TRUE(first->defender->GetUnits()->Contains(struck));
+    units.erase(std::find(units.begin(), units.end(), struck));
+    delete struck;
+    EXPECT_FALSE(first->defender->GetUnits()->Contains(struck));
+    EXPECT_FALSE(second->defender->GetUnits()->Contains(struck));
+    EXPECT_TRUE(first->defender->GetUnits()->Contains(other));
 }
 
 TEST_F(BattleLifecycleTest, AWinnersDelayedStepLeavesTheReplacedStepWatchingNothing)

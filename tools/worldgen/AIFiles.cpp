@@ -296,6 +296,12 @@ switch = yes
 war = 70
 ferocity = yes
 combat = { U02 = 5 U07 = 40 }
+# At war its attack fleets patrol the North Sea and the Adriatic, from Hannover and Albania.
+admiral = {
+	core = { 16 19 }
+	base = { 3 12 }
+	num_attack_fleets = 2
+}
 )";
 
 const char* const kDefault = R"(# The preferences of the major powers without a file of their own.

@@ -130,7 +130,9 @@ std::string ModelBlock(int kind, int type, int model)
     std::string s = "model = {\n";
     s += "\tcost = " + Num(2 + type % 5 + step) + "\n\tbuildtime = " + Num(60 + 10 * step) + "\n";
     s += "\tmanpower = " + Num(kind == 2 ? 1 : 2 + step) + "\n\tmaxspeed = " + Num(kind == 1 ? 300 + 20 * step : kind == 2 ? 25 : 4 + step) + "\n";
-    s += "\tdefaultorganisation = " + Num(20 + 5 * step) + "\n\tmorale = " + Num(30 + 5 * step) + "\n";
+    // Crews hold together longer than the land and air models: a naval battle lasts beyond its first
+    // rounds, when the sides weigh a retreat.
+    s += "\tdefaultorganisation = " + Num((kind == 2 ? 50 : 20) + 5 * step) + "\n\tmorale = " + Num(30 + 5 * step) + "\n";
     s += "\tsupplyconsumption = 1\n\tfuelconsumption = " + Num(kind == 0 ? 0 : 1) + "\n";
     if (kind == 0)
         s += "\tdefensiveness = " + Num(4 + step) + "\n\ttoughness = " + Num(3 + step) + "\n\tsoftness = 80\n"
@@ -141,7 +143,9 @@ std::string ModelBlock(int kind, int type, int model)
              "\tsoftattack = 1\n\trange = " + Num(600 + 100 * step) + "\n\tairdetectioncapability = 2\n";
     else
         s += "\tseaattack = " + Num(4 + step) + "\n\tseadefence = " + Num(5 + step) + "\n\tairdefence = 2\n"
-             "\tvisibility = 40\n\trange = " + Num(2000 + 500 * step) + "\n\tdistance = 1\n";
+             "\tvisibility = 40\n\trange = " + Num(2000 + 500 * step) + "\n\tdistance = 1\n"
+             // Ships find one another at sea: without detection a fleet would spot none by chance.
+             "\tsurfacedetectioncapability = 10\n\tsubdetectioncapability = 5\n";
     if (kind == 0)
         s += "\tequipment = {\n\t\tmanpower = " + Num(100 * step) + "\n\t\tequipment = " + Num(50 * step) +
              "\n\t\tartillery = " + Num(step) + "\n\t}\n";
