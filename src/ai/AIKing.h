@@ -268,6 +268,17 @@ private:
     bool IsAnyFrontUpdating() const;
 };
 
+/** The King an agent answers to: its owner, when that is a King. */
+inline CAIKing* KingOf(CAIAgent* agent)
+{
+    CAIAgent* owner = agent ? agent->GetOwner() : nullptr;
+    return owner && owner->IsKing() ? static_cast<CAIKing*>(owner) : nullptr;
+}
+
+/** The division base types the King's deployment and war targets tell apart. */
+constexpr int32_t kParatrooperDivisionType = 6;
+constexpr int32_t kGarrisonDivisionType = 9;
+
 /** Appends one line to `invasions.txt`, dated "%d-%02d-%02d : " with the 0-based month and day while
  *  a game clock runs, then flushed; the file is opened on the first line and kept open, and
  *  nothing happens when it cannot be opened. */

@@ -51,12 +51,18 @@ CForceSummary GroupForce(const CAirUnit* unit)
 
 bool IsParatrooperArmy(const CUnit* unit)
 {
-    if (!unit || !unit->IsLandUnit() || unit->divisions.IsEmpty())
+    if (!unit || !unit->IsLandUnit())
         return false;
-    for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
+    // Nodes being removed are no longer the army's.
+    bool any = false;
+    for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next) {
+        if (n->removed)
+            continue;
         if (!n->value || n->value->base_type != 6)
             return false;
-    return true;
+        any = true;
+    }
+    return any;
 }
 
 CDivision* FirstNukeCarrier(const CAirUnit* unit)

@@ -31,12 +31,6 @@ void GarrisonTrace(const char*, const Args&...)
 {
 }
 
-CAIKing* KingOf(CAIAgent* agent)
-{
-    CAIAgent* owner = agent ? agent->GetOwner() : nullptr;
-    return owner && owner->IsKing() ? static_cast<CAIKing*>(owner) : nullptr;
-}
-
 bool IsPassable(const CNeighbourRecord& r) { return r.kind != kConnectionImpassable; }
 
 /** A front of the King lies in the province's node and holds it. */

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "ai/air/AirPlans.h"
 #include "ai/fronts/FrontPlan.h"
 #include "ai/garrison/GarrisonAI.h"
 #include "ai/transport/TransportMinister.h"
@@ -33,17 +34,6 @@ bool StandsIn(const CUnit* u, const CGraphNode* node)
 {
     const CProvince* p = u->GetProvince();
     return node && p && p->graph_node == node;
-}
-
-/** Whether every division of the army is a paratrooper. */
-bool IsParatrooperArmy(const CUnit* u)
-{
-    if (u->divisions.IsEmpty())
-        return false;
-    for (const CLinkedListNode<CDivision*>* n = u->divisions.head; n; n = n->next)
-        if (n->value && n->value->base_type != 6)
-            return false;
-    return true;
 }
 
 /** A land path exists from the unit's province and passes no province without infrastructure. */

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ai/AIKing.h"
+#include "ai/air/AirPlans.h"
 #include "ai/fronts/FrontPlan.h"
 #include "ai/garrison/GarrisonAI.h"
 #include "core/ObjectRegistry.h"
@@ -24,20 +25,7 @@ void DeployTrace(const char*, const Args&...)
 {
 }
 
-constexpr int32_t kParatrooperType = 6;
-constexpr int32_t kGarrisonType = 9;
-
 bool IsIdle(const CUnit* u) { return !u->IsMoving() && !u->IsInBattle() && !u->currentCombat && !u->retreating; }
-
-bool IsParatrooperArmy(const CUnit* u)
-{
-    if (u->divisions.IsEmpty())
-        return false;
-    for (auto* d = u->divisions.head; d; d = d->next)
-        if (!d->removed && d->value && d->value->base_type != kParatrooperType)
-            return false;
-    return true;
-}
 
 /** A usable deployment-pool entry: a land division neither halted nor on its way already. */
 bool IsUsable(const CDivision* d) { return d && d->flags[kFlagLand] && !d->flags[kFlagDormant] && !d->in_transit; }
@@ -225,7 +213,7 @@ void CAIKing::DistributeLandForces()
                         for (auto* d = U->divisions.head; d && U->GetDivisionCount() > 1;) {
                             CDivision* div = d->removed ? nullptr : d->value;
                             d = d->next;
-                            if (!div || div->base_type != kParatrooperType)
+                            if (!div || div->base_type != kParatrooperDivisionType)
                                 continue;
                             const CObjectId id = NewDynamicId();
                             c->SendCreateArmy(id, U->province, kNullId, "");
@@ -297,7 +285,7 @@ void CAIKing::DistributeLandForces()
             const bool holdsCapital = capital && capital->controller == c;
             for (size_t i = 0; i < pending.size();) {
                 CDivision* D = pending[i];
-                if (D->base_type == kGarrisonType || !G) {
+                if (D->base_type == kGarrisonDivisionType || !G) {
                     const CProvince* first = nullptr;
                     for (auto* n = N->provinces.head; n && !first; n = n->next)
                         if (!n->removed)

@@ -24,12 +24,6 @@ constexpr int32_t kMaxCandidates = 100;
 
 float PriorityOf(const CAIPlan* plan) { return plan ? plan->GetRoot()->priority : 0.0f; }
 
-CAIKing* KingOf(CAIAgent* agent)
-{
-    CAIAgent* owner = agent ? agent->GetOwner() : nullptr;
-    return owner && owner->IsKing() ? static_cast<CAIKing*>(owner) : nullptr;
-}
-
 // Pool kinds 0 to 4 through the interface's pool operations.
 float PoolOf(CAIAgent* agent, int32_t kind)
 {

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t kGarrisonType = 9;
 constexpr int32_t kMilitiaType = 11;
 
 /** Garrison divisions count half in the province itself and nothing elsewhere; militia half. */
@@ -28,7 +27,7 @@ float LandPower(const CUnit* unit, bool inProvince)
         float s = d->strength * 0.01f;
         if (int32_t(d->base_type) == kMilitiaType)
             s *= 0.5f;
-        else if (int32_t(d->base_type) == kGarrisonType)
+        else if (int32_t(d->base_type) == kGarrisonDivisionType)
             s = inProvince ? s * 0.5f : 0.0f;
         sum += s;
     }
