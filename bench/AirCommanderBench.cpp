@@ -9,6 +9,7 @@
 // else bench-cache/ beside this program.
 #include <benchmark/benchmark.h>
 
+#include "AirCommanderDay.h"
 #include "BenchWorld.h"
 
 #include <algorithm>
@@ -119,13 +120,6 @@ fs::path AirWarWorld()
                                         AddAirForces);
 }
 
-CAIAirCommander* CommanderOf(CCountry* c)
-{
-    CAIKing* king = c ? GetKingOf(c) : nullptr;
-    CAIAirCommander* commander = king ? king->GetAirCommander() : nullptr;
-    return commander && commander->IsActive() ? commander : nullptr;
-}
-
 // What the air war did by the end of the warm-up: the plans the units run and the units seen
 // airborne (moving, or flying a mission) at any hour.
 struct AirCheck {
@@ -192,27 +186,15 @@ void BM_AirWarCommanderHour(benchmark::State& state)
         gameHour = (ThreadCpuSeconds() - lastDayCpu) / hours;
         mapProvinces = ProvinceCount;
         check.End();
-        std::vector<CAIAirCommander*> all;
-        for (CCountry* c : CountryTable)
-            if (CAIAirCommander* commander = c && !c->owned_provinces.IsEmpty() ? CommanderOf(c) : nullptr) {
-                all.push_back(commander);
-                atWar += c->IsAtWar();
-            }
+        const std::vector<CAIAirCommander*> all = qvbench::ActiveAirCommanders();
+        for (CAIAirCommander* commander : all)
+            atWar += commander->GetCountry() && commander->GetCountry()->IsAtWar();
         commanders = int32_t(all.size());
-        // The next game day of every commander's hourly pass, the world otherwise standing still:
-        // each hour its own units' turns for the daily reserve pass and the reviews.
         double total = 0.0;
-        for (auto _ : state) {
-            for (int32_t h = 0; h < 24; ++h) {
-                GameTimer->date.AddHours(1);
-                const double start = ThreadCpuSeconds();
-                for (CAIAirCommander* commander : all)
-                    commander->OnTimer(0);
-                total += ThreadCpuSeconds() - start;
-            }
-        }
+        for (auto _ : state)
+            total += qvbench::AirCommandersHourSeconds(all);
         if (state.iterations() > 0)
-            pass = total / (24.0 * double(state.iterations()));
+            pass = total / double(state.iterations());
     };
     const HeadlessSummary summary = RunHeadless(options);
     if (!summary.started || summary.provinces == 0) {
