@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -46,12 +45,7 @@ constexpr int kAirUnitsPerCountry = 6;
 constexpr int32_t kWarmUpDays = 4;
 constexpr double kGameHourBudgetSeconds = 0.6e-3;
 
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using qvbench::ThreadCpuSeconds;
 
 // Each country of the generated world's list with its owned provinces, in the list's order.
 std::vector<std::pair<std::string, std::vector<int32_t>>> ReadCountries(const fs::path& worldInc)

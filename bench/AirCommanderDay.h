@@ -3,8 +3,9 @@
 // brings its own units' turns for the daily reserve pass and the reviews.
 #pragma once
 #include <cstdint>
-#include <ctime>
 #include <vector>
+
+#include "BenchWorld.h"
 
 #include "ai/AICountry.h"
 #include "ai/AIKing.h"
@@ -35,12 +36,10 @@ inline double AirCommandersHourSeconds(const std::vector<CAIAirCommander*>& comm
     double total = 0.0;
     for (int32_t h = 0; h < 24; ++h) {
         GameTimer->date.AddHours(1);
-        timespec from{}, to{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &from);
+        const double start = ThreadCpuSeconds();
         for (CAIAirCommander* commander : commanders)
             commander->OnTimer(0);
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &to);
-        total += double(to.tv_sec - from.tv_sec) + double(to.tv_nsec - from.tv_nsec) * 1e-9;
+        total += ThreadCpuSeconds() - start;
     }
     return total / 24.0;
 }

@@ -71,13 +71,7 @@ double CpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// This thread's CPU time: a short measurement on a loaded machine is not stretched by waits.
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using qvbench::ThreadCpuSeconds;
 
 
 // A line of /proc/self/status in MiB ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
