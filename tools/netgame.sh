@@ -100,6 +100,17 @@ if [ "${NETGAME_VARIANT:-}" = end ]; then
   host_country=${NETGAME_HOST_COUNTRY:-U02}
   client_country=${NETGAME_CLIENT_COUNTRY:-U00}
 fi
+# NETGAME_VARIANT=lag: the players chat, pause and lift each other's pauses (a pause by another
+# player holds for its first 30 seconds), then the client falls silent on day 3; the host's lag
+# dialog opens, and once its drop button may be used the host saves and quits, which ends the game
+# on both machines. The host's "scenarios\save games\playerdrop1936.kvg" must load and save back
+# the same. No machine saves at the end of its days.
+save_args="--save mp"
+if [ "${NETGAME_VARIANT:-}" = lag ]; then
+  save_args=""
+  NETGAME_HOST_ARGS="--chat 0:hello-from-the-host --pause 1 --unpause 400 --lagdialog 3:savequit ${NETGAME_HOST_ARGS:-}"
+  NETGAME_CLIENT_ARGS="--chat 0:hello-from-the-client --pause 2 --unpause 400 --silent 3 ${NETGAME_CLIENT_ARGS:-}"
+fi
 # NETGAME_MONTHLY=1: both machines also save at the end of every month, and those saves must match.
 if [ "${NETGAME_MONTHLY:-}" = 1 ]; then
   NETGAME_HOST_ARGS="${NETGAME_HOST_ARGS:-} --monthly 1"
@@ -117,7 +128,7 @@ fail() { echo "netgame: $*"; show; exit 1; }
 # Each machine's bound: a year of the sample under the sanitizers on a loaded machine takes minutes.
 limit=${NETGAME_PROCESS_TIMEOUT:-540}
 : >"$work/host.log"
-timeout "$limit" "$binary" --data "$work/host" --scenario "$scenario" --days "$days" --save mp --seed 1 \
+timeout "$limit" "$binary" --data "$work/host" --scenario "$scenario" --days "$days" $save_args --seed 1 \
   --host 0 --country "$host_country" --timeout 30 ${NETGAME_HOST_ARGS:-} >"$work/host.log" 2>&1 &
 host_pid=$!
 port=""
@@ -133,7 +144,7 @@ done
 [ -n "$port" ] || fail "the host printed no port"
 
 client_rc=0
-timeout "$limit" "$binary" --data "$work/client" --scenario "$scenario" --days "$days" --save mp --seed 2 \
+timeout "$limit" "$binary" --data "$work/client" --scenario "$scenario" --days "$days" $save_args --seed 2 \
   --join "127.0.0.1:$port" --country "$client_country" --timeout 30 ${NETGAME_CLIENT_ARGS:-} >"$work/client.log" 2>&1 || client_rc=$?
 host_rc=0
 wait "$host_pid" || host_rc=$?
@@ -149,6 +160,69 @@ if [ "${NETGAME_VARIANT:-}" = transfer ]; then
   cmp -s "$work/host/scenarios/save games/fetched.kvg" "$work/client/scenarios/save games/fetched.kvg" ||
     fail "the client's saved game differs from the host's"
   [ ! -e "$work/client/scenarios/save games/fetched.bz2" ] || fail "the client kept the compressed copy"
+fi
+if [ "${NETGAME_VARIANT:-}" = lag ]; then
+  # Each machine's lines in the order they came; $1 the machine, then the patterns in order.
+  in_order() {
+    local side=$1 at=0 n
+    shift
+    for pattern in "$@"; do
+      n=$(tail -n +"$((at + 1))" "$work/$side.log" | grep -n -m1 -E "$pattern" | cut -d: -f1 || true)
+      [ -n "$n" ] || fail "the $side's log lacks, in its place: $pattern"
+      at=$((at + n))
+    done
+  }
+  # The chat: each line reached the other machine through its display, the writer's own copy too.
+  for side in host client; do
+    grep -q "^Chat: U00 (.*):hello-from-the-host" "$work/$side/savedebug.txt" || fail "the $side did not show the host's line"
+    grep -q "^Chat: U01 (.*):hello-from-the-client" "$work/$side/savedebug.txt" || fail "the $side did not show the client's line"
+  done
+  # The host's pause on day 1: the client's first press, 400 raw ticks in, leaves it standing; its
+  # press once the 30 seconds are over lifts it. Then the same the other way round on day 2.
+  in_order client "^net: pause: player 0 paused the game" "pressed 4[0-9][0-9] raw ticks into player 0's pause \(its 30 seconds still running\)" \
+    "pressed [0-9]+ raw ticks into player 0's pause \(its 30 seconds over\)" "^net: pause: lifted after" \
+    "^net: pause: pressed on day 2" "^net: pause: player 1 paused the game" "^net: pause: lifted after"
+  in_order host "^net: pause: pressed on day 1" "^net: pause: player 0 paused the game" "^net: pause: lifted after" \
+    "^net: pause: player 1 paused the game" "pressed 4[0-9][0-9] raw ticks into player 1's pause \(its 30 seconds still running\)" \
+    "pressed [0-9]+ raw ticks into player 1's pause \(its 30 seconds over\)" "^net: pause: lifted after"
+  # Each pause lifted only after its 30 seconds (2,100 raw ticks) on the machine that lifted it.
+  lifted=$(grep -m1 "^net: pause: lifted after" "$work/client.log" | sed 's/[^0-9]*\([0-9]*\).*/\1/')
+  [ "$lifted" -ge 2100 ] || fail "the client lifted the host's pause after $lifted raw ticks"
+  lifted=$(grep "^net: pause: lifted after" "$work/host.log" | sed -n '2s/[^0-9]*\([0-9]*\).*/\1/p')
+  [ "$lifted" -ge 2100 ] || fail "the host lifted the client's pause after $lifted raw ticks"
+  # The silence: the dialog lists the client once its lag passed 10 s, the drop button waits its
+  # 990 raw ticks, save and quit ends the game on both machines.
+  in_order client "^net: silent from day 3" "^game over: the game session ended the game"
+  in_order host "^net: lag dialog: open, the clock stands; lagging: U01 \(1[0-9]{4} ms\)$" \
+    "^net: lag dialog: the drop button can be used after (99[0-9]|1[0-9]{3}) raw ticks" "^net: lag dialog: savequit pressed" \
+    "^net: every client left" "^game over: the game session ended the game"
+  [ "$(grep -c "^net: lag dialog: open" "$work/host.log")" -ge 1 ] || fail "no lag dialog"
+  drop="$work/host/scenarios/save games/playerdrop1936.kvg"
+  [ -s "$drop" ] || fail "the host wrote no playerdrop1936.kvg"
+  # The save loads and saves back the same (reals rounded to whole numbers lose their decimals).
+  mkdir "$work/reload"
+  cp -r "$data/." "$work/reload/"
+  mkdir -p "$work/reload/scenarios/save games"
+  cp "$drop" "$work/reload/scenarios/save games/"
+  name='scenarios\save games\playerdrop1936.kvg'
+  "$binary" --data "$work/reload" --scenario "$name" --days 0 --save "$name" --seed 1 --country "$host_country" \
+    >"$work/reload.log" 2>&1 || { cat "$work/reload.log"; fail "the drop save did not load and save"; }
+  realsAsRead() { sed -E 's/([0-9])\.0000( |$)/\1\2/g' "$1"; }
+  # A network save keeps no player's screen and names no saving player; the reload, a game of one,
+  # writes both: its interface block is left out here, the saving player by savecompare.sh.
+  withoutInterface() {
+    awk '/^interface = \{ $/ { depth = 1; blank = 0; next }
+         depth > 0 { line = $0; gsub(/"[^"]*"/, "", line); o = gsub(/\{/, "", line); c = gsub(/\}/, "", line); depth += o - c; next }
+         { if (blank) print ""; blank = ($0 == "") } !blank { print }
+         END { if (blank) print "" }' "$1"
+  }
+  realsAsRead "$drop" >"$work/drop-as-read.kvg"
+  withoutInterface "$work/reload/scenarios/save games/playerdrop1936.kvg" >"$work/reload-without-screen.kvg"
+  realsAsRead "$work/reload-without-screen.kvg" >"$work/reload-as-read.kvg"
+  "$(dirname "$(realpath "$0")")/savecompare.sh" "$work/drop-as-read.kvg" "$work/reload-as-read.kvg" ||
+    fail "the drop save does not save back the same"
+  echo "netgame: chat, pauses and the lag dialog's save and quit on two machines; the drop save loads and saves back the same"
+  exit 0
 fi
 grep -qx "net: player 1 $client_country leads $client_country" "$work/host.log" || fail "the host's table lacks the client's country"
 grep -q "^net: game started" "$work/host.log" || fail "the host's game did not start"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/CheatSwitches.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
@@ -280,7 +281,10 @@ int32_t CCountry::OnCreateCountry(CKVEvent* event)
     CCountry* source = GetCountry(event->GetU32(18));
     const uint32_t count = event->GetU16(26);
     // Refused unchanged: an id that is taken or not a real country, no source, or a list past the block.
-    if (newId >= uint32_t(kCountryTableSize) || !IsRealCountryId(newId) || CountryTable[newId] || !source ||
+    // The placeholder 163 is the console's cheat country: it comes only where cheats are allowed.
+    const bool cheatCountry = newId == kSpecialCountryId && (!IsMultiplayerGame() || cheatsInMultiplayer);
+    if (newId >= uint32_t(kCountryTableSize) || (!IsRealCountryId(newId) && !cheatCountry) || CountryTable[newId] ||
+        !source ||
         uint32_t(kCreationHeaderBytes) + 4u * count > uint32_t(event->blockSize)) {
         LogDebug("\tERROR : Country creation refused (new id %u, source %u, %u provinces)!\n", newId,
                  event->GetU32(18), count);

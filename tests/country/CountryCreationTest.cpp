@@ -26,7 +26,10 @@
 #include "support/PostedMessages.h"
 #include "map/Building.h"
 #include "map/ProvinceGraph.h"
+#include "core/CheatSwitches.h"
+#include "country/CountryTable.h"
 #include "net/DirectPlaySession.h"
+#include "net/NetworkInterface.h"
 #include "platform/Random.h"
 
 namespace {
@@ -165,7 +168,7 @@ TEST_F(CountryCreationTest, RefusalsLeaveTheWorldUnchanged)
     };
     const Case cases[] = {
         {"new id taken", 60, kReceiving, -1}, {"id 0", 0, kReceiving, -1},
-        {"id 163", 163, kReceiving, -1},      {"id 343", 343, kReceiving, -1},
+        {"id 343", 343, kReceiving, -1},
         {"id 344", 344, kReceiving, -1},      {"no source", 61, 77, -1},
         {"count past the block", 61, kReceiving, 9},
     };
@@ -178,6 +181,47 @@ TEST_F(CountryCreationTest, RefusalsLeaveTheWorldUnchanged)
         EXPECT_EQ(ProvinceArray[5].owner, receiving);
         EXPECT_EQ(ProvinceArray[6].owner, receiving);
     }
+}
+
+// Country 163 is the console's cheat country: made alone and where a network game allows cheats,
+// refused in a network game that does not.
+TEST_F(CountryCreationTest, TheCheatCountryComesOnlyWhereCheatsAreAllowed)
+{
+    CDirectPlaySession session;
+    CNetworkInterface net(0);
+    session.isOpen = 1;
+    session.playerCount = 2;
+    struct Case {
+        const char* label;
+        bool network;
+        uint8_t cheatsThere;
+        bool made;
+    };
+    const Case cases[] = {
+        {"alone", false, 0, true},
+        {"network game without cheats", true, 0, false},
+        {"network game with cheats", true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DirectPlaySession = c.network ? &session : nullptr;
+        NetworkInterface = c.network ? &net : nullptr;
+        cheatsInMultiplayer = c.cheatsThere;
+        EXPECT_EQ(Create(kSpecialCountryId, kReceiving, {1, 0, 0, 0}, {5}), 3);
+        CCountry* made = CountryTable[kSpecialCountryId];
+        EXPECT_EQ(made != nullptr, c.made);
+        EXPECT_EQ(ProvinceArray[5].owner, c.made ? made : receiving);
+        if (made) {
+            ProvinceArray[5].SetOwnerQuiet(receiving);
+            ProvinceArray[5].SetControllerQuiet(receiving);
+            CountryList.Remove(made);
+            CountryTable[kSpecialCountryId] = nullptr;
+            delete made;
+        }
+    }
+    cheatsInMultiplayer = 0;
+    DirectPlaySession = nullptr;
+    NetworkInterface = nullptr;
 }
 
 TEST_F(CountryCreationTest, TheSenderLaysOutTheEventAndTheCountryIsBuiltAtOnce)

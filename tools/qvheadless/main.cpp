@@ -52,6 +52,13 @@ int Usage()
                  "  --option BYTE=VALUE a word of the player's settings block once the game has started; may be repeated\n"
                  "  --datedevent NUMBER:TAG:DAY the host schedules a check of the read scripted event NUMBER for TAG on that day\n"
                  "  --messages MODE every game message type shown so: off, log, box or pause\n"
+                 "  --pause DAY the player presses the pause button on that game day (a network game)\n"
+                 "  --unpause TICKS while another player's pause holds the game, the player presses the pause\n"
+                 "  button TICKS raw ticks into it and again once its first 30 seconds are over\n"
+                 "  --silent DAY a client pings the host no more from that game day on\n"
+                 "  --lagdialog DAY:ANSWER the host: from that day its waits for its clients count toward their\n"
+                 "  lag, and its hand answers the lag dialog with wait, drop or savequit (the last two once\n"
+                 "  the drop button may be used)\n"
                  "  --warlog FILE writes each province whose controller changed and each land battle that ended,\n"
                  "  on its day, with the side that lost it (destroyed or retreated)\n");
     return 2;
@@ -347,6 +354,26 @@ int main(int argc, char** argv)
                     options.messageMode = m + 1;
             if (options.messageMode == 0)
                 return Usage();
+        } else if (!std::strcmp(a, "--pause") || !std::strcmp(a, "--unpause") || !std::strcmp(a, "--silent")) {
+            char* end = nullptr;
+            const long n = std::strtol(v, &end, 10);
+            if (!end || *end || n < 0 || n > 1000000)
+                return Usage();
+            if (a[2] == 'p')
+                options.pauseDay = int32_t(n);
+            else if (a[2] == 'u')
+                options.unpauseTicks = int32_t(n);
+            else
+                options.net.silentFromDay = int32_t(n);
+        } else if (!std::strcmp(a, "--lagdialog")) {
+            const char* colon = std::strchr(v, ':');
+            char* end = nullptr;
+            const long day = std::strtol(v, &end, 10);
+            if (!colon || end != colon || day < 0 ||
+                (std::strcmp(colon + 1, "wait") && std::strcmp(colon + 1, "drop") && std::strcmp(colon + 1, "savequit")))
+                return Usage();
+            options.lagFromDay = int32_t(day);
+            options.lagAnswer = colon + 1;
         } else if (!std::strcmp(a, "--warlog")) {
             warLogPath = v;
         } else if (!std::strcmp(a, "--timeout"))
@@ -417,6 +444,8 @@ int main(int argc, char** argv)
                     s.winnerCountry ? GetCountryTag(s.winnerCountry) : "none",
                     s.playerCountry ? GetCountryTag(s.playerCountry) : "nobody",
                     s.playerWon ? "sees the victory page" : "sees the defeat page");
+    if (s.endedBySession)
+        std::printf("game over: the game session ended the game\n");
     std::printf("countries: %d\nprovinces owned: %d\nevents routed: %llu\nframes: %llu\n", s.countries,
                 s.provinces, static_cast<unsigned long long>(s.eventsRouted),
                 static_cast<unsigned long long>(s.frames));

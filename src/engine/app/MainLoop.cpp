@@ -41,6 +41,7 @@ uint8_t InGameFrame = 0;
 int32_t LastPingTicks = 0;
 uint8_t GameFrameStarted = 0;
 std::vector<std::string>* FrameTrace = nullptr;
+void (*FramePresentedHook)() = nullptr;
 uint32_t FrontEndSleepMs = 15;
 
 namespace {
@@ -266,22 +267,31 @@ void RunGameFrame()
         } else if (FrontEnd) {
             FrontEnd->SwitchScreen(1);
         }
+        // What this frame sent still reaches the others (the lag dialog's end of the game among it):
+        // the game's end empties the scheduler.
+        Scheduler.FlushOutgoing();
         delete GameSession;
         GameSession = nullptr;
     }
     Trace("present");
     PresentFrame();
-    if (InMultiplayerSession() && FrontEnd && !FrontEnd->HasScreen()) {
-        Trace("ping");
-        int32_t elapsed = RawTicks() - LastPingTicks;
-        if (elapsed < 0) {
-            LastPingTicks = 0;
-        } else if (elapsed > 100) {
-            NetSendPing();
-            LastPingTicks = RawTicks();
+    if (FramePresentedHook)
+        FramePresentedHook();
+    if (InMultiplayerSession() && !(FrontEnd && FrontEnd->HasScreen())) {
+        // A machine without a front end (the headless driver) pings for each game hour itself.
+        if (FrontEnd) {
+            Trace("ping");
+            int32_t elapsed = RawTicks() - LastPingTicks;
+            if (elapsed < 0) {
+                LastPingTicks = 0;
+            } else if (elapsed > 100) {
+                NetSendPing();
+                LastPingTicks = RawTicks();
+            }
         }
-        // The host watches for players it has not heard from.
-        if (IsHost() && GameTimer) {
+        // The host watches for players it has not heard from, while a game runs: a game that ended
+        // in this frame leaves no dialog behind.
+        if (IsHost() && GameTimer && GameSession && GameSession->gameStarted) {
             const uint32_t frameMs = static_cast<uint32_t>(RawTicks() - static_cast<int32_t>(GameTimer->lastRawTicks)) * 15u;
             WatchPlayerLag(AddFrameLag(), frameMs);
         }

@@ -25,5 +25,8 @@ intptr_t PumpOneMessage();
 
 /** Tests: when set, every frame step appends its name here. */
 extern std::vector<std::string>* FrameTrace;
+/** The headless driver: runs after the game frame is presented, before the host's lag watch. A
+ *  real frame takes time (its drawing); a driver on a virtual clock lets that time pass here. */
+extern void (*FramePresentedHook)();
 /** Tests: the front-end frame's 15 ms sleep (0 to skip). */
 extern uint32_t FrontEndSleepMs;

@@ -18,6 +18,8 @@
 #include "engine/Scheduler.h"
 #include "frontend/NetGameSetup.h"
 #include "gamescreen/HumanCountry.h"
+#include "gamescreen/lag/PlayerLagDialog.h"
+#include "gamescreen/menu/PauseDisplay.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "platform/Files.h"
@@ -359,7 +361,13 @@ void CHeadlessNetGame::AfterFrame()
         const int32_t now = GameTimer->date.TotalHours();
         if (pingedHours < 0)
             pingedHours = GlobalData.startDate.TotalHours();
-        for (; pingedHours < now; ++pingedHours)
+        const bool silent = options.silentFromDay >= 0 &&
+                            now >= GlobalData.startDate.TotalHours() + 24 * options.silentFromDay;
+        if (silent && !silenceLogged) {
+            silenceLogged = true;
+            Log("silent from day " + std::to_string(options.silentFromDay) + ": no more pings to the host");
+        }
+        for (; pingedHours < now && !silent; ++pingedHours)
             NetSendPing();
     }
     if (startReported || !GameSession || !GameSession->gameStarted)
@@ -382,9 +390,17 @@ bool CHeadlessNetGame::HostHoldsHour() const
                                    session->NextHourWaitsForClients());
 }
 
+bool CHeadlessNetGame::ClockStandsForPlayers() const
+{
+    if (!inGame || !GameSession || !GameSession->gameStarted)
+        return false;
+    return g_playerLagDialog || (HumanCountry && HumanCountry->pause_display && HumanCountry->pause_display->IsPaused());
+}
+
 void CHeadlessNetGame::WaitBetweenFrames()
 {
-    bool idle = startReported && inGame && GameTimer && Scheduler.IsReceivedEmpty();
+    // A standing clock waits for raw ticks, which pass with the frames.
+    bool idle = startReported && inGame && GameTimer && Scheduler.IsReceivedEmpty() && !ClockStandsForPlayers();
     if (idle && IsHost())
         idle = GameTimer->running && session->NextHourWaitsForClients();
     if (idle && session->directPlay) {

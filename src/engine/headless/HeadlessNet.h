@@ -30,6 +30,9 @@ struct HeadlessNetOptions {
      *  1 the host posts an hour once every client pinged for the one before, so a client's order
      *  reaches the host at the hour it was given. */
     uint32_t hoursAhead = 1;
+    /** A client: from this game day on it pings the host no more, as a machine that stopped
+     *  answering (the host's lag dialog then opens); below 0 never. */
+    int32_t silentFromDay = -1;
     /** Progress lines; the port the host listens on among them. */
     std::function<void(const std::string&)> log;
 };
@@ -59,6 +62,9 @@ public:
     /** The host cannot post a game hour in the coming frame: its clock stands, a received message
      *  waits, or a client has not pinged for enough hours. */
     bool HostHoldsHour() const;
+    /** This machine's clock stands for its players: a pause holds the game or the lag dialog is
+     *  open. Its raw ticks (the pause's countdowns, the dialog's delay) must run on meanwhile. */
+    bool ClockStandsForPlayers() const;
     /** Between frames that moved no hour: waits for the next message while nothing here can move
      *  before one comes (a client between the host's hours, a host waiting only for its clients'
      *  pings), else a millisecond. Frames run empty meanwhile cost each unit its tick for nothing. */
@@ -108,4 +114,5 @@ private:
     bool inGame = false;
     uint64_t lastMessageMs = 0;
     int32_t pingedHours = -1;  // a client's: the date, in hours, up to which it pinged
+    bool silenceLogged = false;
 };

@@ -31,6 +31,13 @@
 #include "gamescreen/GameMessages.h"
 #include "country/automation/AutomationOptions.h"
 #include "gamescreen/HumanCountry.h"
+#include "gamescreen/InterfaceButtonSet.h"
+#include "gamescreen/lag/PlayerLagDialog.h"
+#include "gamescreen/menu/PauseDisplay.h"
+#include "engine/app/InputEvent.h"
+#include "graphics/BitmapFont.h"
+#include "ui/TextButton.h"
+#include "ui/WindowBase.h"
 #include "graphics/DrawList.h"
 #include "graphics/Palette.h"
 #include "graphics/RunLength.h"
@@ -136,12 +143,65 @@ struct HeadlessGameScreen {
 
 bool GivesMouseOrders(const HeadlessOptions& options)
 {
-    return std::any_of(options.moveOrders.begin(), options.moveOrders.end(),
-                       [](const HeadlessOptions::MoveOrder& m) { return m.byMouse; });
+    return !options.lagAnswer.empty() || std::any_of(options.moveOrders.begin(), options.moveOrders.end(),
+                                                     [](const HeadlessOptions::MoveOrder& m) { return m.byMouse; });
 }
 
 // A winner event came: the clock stands still from here on, so the run is over.
 bool GameHasEnded() { return TimeServer && TimeServer->HasWinner(); }
+
+// The raw ticks of a machine whose clock stands for its players (a pause, the lag dialog), or of a
+// host waiting for a silent client: they follow the wall clock as a real machine's do, sped up so
+// that a pause's 30 seconds take about four. Both machines' pauses then count alike.
+class CStandingClock {
+public:
+    static constexpr uint64_t kSpeedUp = 8;
+    void Mark()
+    {
+        last = std::chrono::steady_clock::now();
+        carryUs = 0;
+        marked = true;
+    }
+    /** Milliseconds to let pass now: the sped-up wall time since the last call or mark. */
+    uint64_t Next()
+    {
+        if (!marked) {
+            Mark();
+            return kFrameMs;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const uint64_t us =
+            uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(now - last).count()) * kSpeedUp + carryUs;
+        last = now;
+        // A frame held up for long (a loaded machine) lets at most half a second pass.
+        const uint64_t ms = std::min<uint64_t>(us / 1000, 16 * kFrameMs);
+        carryUs = ms < us / 1000 ? 0 : us % 1000;
+        return ms;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last;
+    uint64_t carryUs = 0;
+    bool marked = false;
+};
+
+// The game frame's presented-hook runs this; null outside a run.
+std::function<void()> PresentedStep;
+
+// A press and a release at the button's centre, given to the frame's input as the mouse gives them:
+// the frame's tick loop then follows the click, as in a window. The point, for the log.
+std::string ClickInTheNextFrame(const CTextButton& button)
+{
+    // The dialog places its buttons in screen positions.
+    const CPoint centre{button.x + button.GetWidth() / 2, button.y + button.GetHeight() / 2};
+    MousePosition = centre;
+    for (const uint16_t type : {_CKVEVT_MOUSELBDOWN_, _CKVEVT_MOUSELBUP_}) {
+        auto* event = new CInputEvent(type, kSystemReceiverId);
+        event->Fill(0, 0, centre.x, centre.y);
+        Scheduler.AddInputEvent(event);
+    }
+    return "at " + std::to_string(centre.x) + "," + std::to_string(centre.y);
+}
 }  // namespace
 
 HeadlessSummary RunHeadless(const HeadlessOptions& options)
@@ -351,6 +411,129 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
             SendEventNow(change);
         }
     };
+    auto gameDay = [] {
+        return GameTimer ? (GameTimer->date.TotalHours() - GlobalData.startDate.TotalHours()) / 24 : 0;
+    };
+    auto netLog = [&](const std::string& line) {
+        if (options.net.log)
+            options.net.log(line);
+    };
+    // The pause button pressed by the player's hand, on its day and into another player's pause;
+    // each change of the pause display's state is reported with the raw ticks it lasted.
+    struct PauseHand {
+        bool paused = false;
+        uint32_t player = 0;
+        uint32_t since = 0;
+        int32_t presses = 0;
+        bool pressedOnDay = false;
+    } pauseHand;
+    auto handPause = [&] {
+        if (!net || !GameTimer || !GameSession || !GameSession->gameStarted)
+            return;
+        CHumanCountry* human = HumanCountry;
+        if (!human || human == &observer || !human->pause_display)
+            return;
+        const CPauseDisplay& display = *human->pause_display;
+        const uint32_t raw = GameTimer->rawTicks.load();
+        if (display.IsPaused() != pauseHand.paused) {
+            pauseHand.paused = display.IsPaused();
+            if (pauseHand.paused) {
+                pauseHand.player = display.m_pausingPlayer;
+                pauseHand.since = raw;
+                pauseHand.presses = 0;
+                netLog("pause: player " + std::to_string(pauseHand.player) + " paused the game");
+            } else {
+                netLog("pause: lifted after " + std::to_string(raw - pauseHand.since) + " raw ticks");
+            }
+        }
+        if (!pauseHand.pressedOnDay && options.pauseDay >= 0 && gameDay() >= options.pauseDay && !pauseHand.paused) {
+            pauseHand.pressedOnDay = true;
+            netLog("pause: pressed on day " + std::to_string(gameDay()));
+            human->OnButtonPressed(CInterfaceButtonSet::kPauseButton);
+        }
+        if (pauseHand.paused && options.unpauseTicks > 0 && pauseHand.player != LocalPlayerIndex()) {
+            const uint32_t into = raw - pauseHand.since;
+            // The removal countdown has run out: anyone may lift the pause now.
+            const bool over = !display.m_startPhase && !display.m_countdown;
+            if ((pauseHand.presses == 0 && into >= uint32_t(options.unpauseTicks)) || (pauseHand.presses == 1 && over)) {
+                ++pauseHand.presses;
+                netLog("pause: pressed " + std::to_string(into) + " raw ticks into player " +
+                       std::to_string(pauseHand.player) + "'s pause (" +
+                       (over ? "its 30 seconds over" : "its 30 seconds still running") + ")");
+                human->OnButtonPressed(CInterfaceButtonSet::kPauseButton);
+            }
+        }
+    };
+    // The host's hand in its lag dialog, through the window manager as the mouse gives it.
+    struct LagHand {
+        const CPlayerLagDialog* seen = nullptr;
+        bool dropUsable = false;
+        bool answered = false;
+        bool done = false;
+    } lagHand;
+    auto handLag = [&] {
+        if (!net || !net->IsHost() || options.lagAnswer.empty() || lagHand.done)
+            return;
+        CPlayerLagDialog* dialog = g_playerLagDialog;
+        if (dialog != lagHand.seen) {
+            lagHand = LagHand{dialog};
+            if (dialog) {
+                std::string names;
+                for (int32_t i = 0; i < dialog->m_laggingCount; ++i)
+                    names += (i ? ", " : "") + dialog->m_lagging[i].name + " (" + std::to_string(dialog->m_lagging[i].lagMs) + " ms)";
+                netLog(std::string("lag dialog: open, the clock ") + (GameTimer && GameTimer->running ? "runs" : "stands") +
+                       "; lagging: " + names);
+            }
+        }
+        if (!dialog || lagHand.answered || !dialog->m_dropButton)
+            return;
+        if (!lagHand.dropUsable && !dialog->m_dropButton->disabled) {
+            lagHand.dropUsable = true;
+            netLog("lag dialog: the drop button can be used after " + std::to_string(dialog->m_elapsedTicks) + " raw ticks");
+        }
+        CTextButton* button = options.lagAnswer == "wait"   ? dialog->m_waitButton
+                              : !lagHand.dropUsable          ? nullptr
+                              : options.lagAnswer == "drop" ? dialog->m_dropButton
+                                                             : dialog->m_saveQuitButton;
+        if (!button)
+            return;
+        lagHand.answered = true;
+        // The save ends the game: a dialog that the lag opens again before the end is left alone.
+        lagHand.done = options.lagAnswer == "savequit";
+        netLog("lag dialog: " + options.lagAnswer + " pressed " + ClickInTheNextFrame(*button));
+    };
+    // The host's hand needs the window manager, which gives the dialog its input, and the draw list,
+    // which gives the window manager the animation ticks that count the dialog's delay.
+    const bool ownWindowManager = net && net->IsHost() && !options.lagAnswer.empty() && !WindowManager && summary.started;
+    const bool ownDrawList = ownWindowManager && !DrawList;
+    if (ownWindowManager) {
+        // The dialog's buttons take their size from their font and skin.
+        LoadStartupFonts();
+        LoadButtonSkins();
+        LoadWindowFrames(16);
+        WindowManager = new CWindowManager();
+        if (ownDrawList)
+            DrawList = new CDrawList();
+        DrawList->Insert(WindowManager, 1000, 0);
+    }
+    CStandingClock standing;
+    CStandingClock waiting;
+    // The host's frames that wait for a silent client take time between the clock step and the lag
+    // watch, as a real frame's drawing does.
+    if (net && net->IsHost() && options.lagFromDay >= 0) {
+        PresentedStep = [&] {
+            const bool waits = !net->ClockStandsForPlayers() && DirectPlaySession &&
+                               DirectPlaySession->NextHourWaitsForClients() && gameDay() >= options.lagFromDay;
+            if (waits)
+                plat::AdvanceVirtualTime(waiting.Next());
+            else
+                waiting.Mark();
+        };
+        FramePresentedHook = [] {
+            if (PresentedStep)
+                PresentedStep();
+        };
+    }
     // The settings words hold from the game start on, as boxes the player keeps ticked: a new game's
     // start clears some of them, and on a client its start may come in more than one frame.
     auto frame = [&] {
@@ -364,8 +547,15 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         // The host's timer moves only in a frame that posts an hour, so its raw ticks (which seed
         // the scripted events' chance) stand at the same count at each hour of every run however
         // long it waited for its clients.
-        if (!net || !net->HostHoldsHour())
-            plat::AdvanceVirtualTime(kFrameMs);
+        handPause();
+        handLag();
+        if (net && net->ClockStandsForPlayers()) {
+            plat::AdvanceVirtualTime(standing.Next());
+        } else {
+            standing.Mark();
+            if (!net || !net->HostHoldsHour())
+                plat::AdvanceVirtualTime(kFrameMs);
+        }
         RunGameFrame();
         ++summary.frames;
         if (options.afterFrame)
@@ -413,6 +603,10 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         RouteObserver = ObserverBeforeMonthlySaves;
         ObserverBeforeMonthlySaves = nullptr;
     }
+    FramePresentedHook = nullptr;
+    PresentedStep = nullptr;
+    // The session's end request deleted the game in a frame (the lag dialog's save and quit).
+    summary.endedBySession = summary.started && !GameSession;
     summary.daysWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - daysStart).count();
     if (GameTimer)
         summary.dateReached = GameTimer->date;
@@ -449,6 +643,18 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     HumanCountry = &observer;
     delete GameSession;
     GameSession = nullptr;
+    // With its windows: a lag dialog the game's end left open.
+    if (ownWindowManager)
+        delete WindowManager;
+    if (ownDrawList) {
+        delete DrawList;
+        DrawList = nullptr;
+    }
+    if (ownWindowManager) {
+        FreeWindowFrames();
+        FreeButtonSkins();
+        FreeStartupFonts();
+    }
     Scheduler.DeleteAll();
     GlobalData.FreeUnitDatabase();
     if (ownTimer)

@@ -39,6 +39,8 @@ struct HeadlessSummary {
     uint32_t winnerCountry = 0;
     uint32_t playerCountry = 0;
     bool playerWon = false;
+    /** The game session ended the game (the end event of the lag dialog's save and quit). */
+    bool endedBySession = false;
 };
 
 struct HeadlessOptions {
@@ -117,6 +119,17 @@ struct HeadlessOptions {
     std::vector<std::pair<int32_t, int32_t>> settingWords;
     /** The display mode of every game message type (1 off, 2 log, 3 box, 4 pause); 0 the defaults. */
     int32_t messageMode = 0;
+    /** A network game: this player presses the pause button on that game day; below 0 never. */
+    int32_t pauseDay = -1;
+    /** A network game: while another player's pause holds the game, this player presses the pause
+     *  button this many raw ticks into it, and again once its first 30 seconds are over; 0 never. */
+    int32_t unpauseTicks = 0;
+    /** The host: from this game day on, its frames that wait for its clients let their time count
+     *  toward the clients' lag, as a real machine's waiting does; below 0 never. */
+    int32_t lagFromDay = -1;
+    /** The host's hand in its lag dialog: "wait", "drop" or "savequit"; the last two wait until the
+     *  drop button may be used. */
+    std::string lagAnswer;
 };
 
 /** The builder an order names, on the actor's country; false for an unknown order or country. */

@@ -239,7 +239,7 @@ bool CConsole::RunCheat(const std::string& command, const char* line, CCountry* 
         const int32_t id = f.count == 2 ? std::atoi(f.words[1].c_str()) : 0;
         if (ProvinceArgumentHolds(id))
             if (CProvince* p = GetProvince(uint32_t(id)); p && p->owner)
-                p->owner->CheckRevolts(1);
+                p->owner->RaisePartisans(uint32_t(id));
         PrintEmpty();
         return true;
     }

@@ -63,11 +63,14 @@ void CPauseDisplay::DropFrame()
     if (!m_frame)
         return;
     // A window manager that went first took its windows with it.
-    if (WindowManager) {
+    if (!m_frameShown) {
+        delete m_frame;
+    } else if (WindowManager) {
         WindowManager->RemoveWindow(m_frame);
         delete m_frame;
     }
     m_frame = nullptr;
+    m_frameShown = false;
 }
 
 void CPauseDisplay::DropCountdown()
@@ -111,7 +114,7 @@ int32_t CPauseDisplay::HandleEvent(CKVEvent* event)
         m_countdown = new CInfoCountdown(0, nullptr);
         m_isPaused = 1;
         m_startPhase = 1;
-        m_frame = nullptr;
+        DropFrame();
     } else {
         CopyPauseBanner(m_bannerText, TextDB.GetText("PAUSE"));
         m_startPhase = 0;
@@ -152,6 +155,7 @@ int32_t CPauseDisplay::HandlePaused(CKVEvent* event)
         m_countdown = new CInfoCountdown(kRemovalUnits, nullptr);
         CPoint at{(PauseBackWidth() - 256) / 2 + 106, 32};
         m_frame = new CWindowBase(&at, 300, 0, 16);
+        m_frameShown = WindowManager != nullptr;
         if (WindowManager)
             WindowManager->AddWindow(m_frame);
         return 0;

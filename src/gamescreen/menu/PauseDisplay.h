@@ -35,6 +35,8 @@ public:
     CHumanCountry* m_owner = nullptr;
     CInfoCountdown* m_countdown = nullptr;
     CWindowBase* m_frame = nullptr;
+    /** The frame went to the window manager, which then owns it; without one it is ours. */
+    bool m_frameShown = false;
 
 private:
     int32_t HandlePaused(CKVEvent* event);

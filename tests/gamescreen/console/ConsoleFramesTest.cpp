@@ -2,10 +2,16 @@
 // the front end, each reached by its key or its click, written as PNG and held against its golden.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "country/CountryTags.h"
 #include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
+#include "engine/headless/HeadlessRun.h"
+#include "map/Province.h"
+#include "units/Unit.h"
 #include "frontend/TutorialChaptersScreen.h"
 #include "gamescreen/chat/ChatDisplay.h"
 #include "gamescreen/console/Console.h"
@@ -97,6 +103,61 @@ TEST_F(ConsoleFramesTest, TheLagDialogAndTheChatLinesOverTheGame)
     human->chat_display = nullptr;
     DirectPlaySession = nullptr;
     NetworkInterface = nullptr;
+}
+
+// The cheats that move and raise units, in the started sample: teleport places the selected army at
+// once by the placement event, wherever asked; revolt raises the rebels' partisans in a province.
+TEST_F(ConsoleFramesTest, TeleportPlacesTheSelectedArmyAndRevoltRaisesPartisans)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    ASSERT_NE(g_console, nullptr);
+    auto type = [](const char* line) {
+        g_console->SetInput(line);
+        g_console->m_open = 1;
+        CKVEvent18 enter(_CKVEVT_KEYUP_, kSystemReceiverId);
+        enter.SetU32(14, 13);
+        g_console->HandleEvent(&enter);
+        return std::string(g_console->GetLine(1));
+    };
+    CUnit* army = FindUnitByIdOrName("Reserve Army");
+    ASSERT_NE(army, nullptr);
+    ASSERT_EQ(army->GetOwner(), human);
+    const uint32_t home = army->province;
+    // Province 15 is no neighbour of the capital: a placement, not a march.
+    ASSERT_NE(home, 15u);
+    human->DeselectAll();
+    human->SelectUnit(army);
+    ASSERT_EQ(human->selection.GetCount(), 1);
+    std::vector<uint16_t> sent;
+    static std::vector<uint16_t>* heard = nullptr;
+    heard = &sent;
+    RouteObserver = [](const CKVEvent& e) { heard->push_back(e.GetType()); };
+    EXPECT_EQ(type("teleport 15"), "\n%777Ok\n");
+    RouteObserver = nullptr;
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), uint16_t(_CKVEVT_SET_IN_PROVINCE_)), 1);
+    EXPECT_EQ(army->province, 15u) << "placed at once";
+    EXPECT_EQ(army->GetNextProvince(), 0u) << "nothing left to march";
+    EXPECT_TRUE(GetProvince(15)->units.Contains(army));
+    EXPECT_FALSE(GetProvince(home)->units.Contains(army));
+
+    // The sample's island country is slot 163 already: they are already here.
+    ASSERT_NE(GetCountry(kSpecialCountryId), nullptr);
+    EXPECT_EQ(type("alienattack 10"), "\n%007But they are already here!\n");
+
+    // revolt: partisans of the rebels rise in the province.
+    auto rebelUnitsIn = [](uint32_t province) {
+        int32_t n = 0;
+        for (auto* u = GetProvince(province)->units.head; u; u = u->next)
+            n += u->value && u->value->GetOwner() && u->value->GetOwner()->GetIndex() == kRebelCountryId ? 1 : 0;
+        return n;
+    };
+    ASSERT_NE(GetCountry(kRebelCountryId), nullptr);
+    const int32_t before = rebelUnitsIn(3);
+    type("revolt 3");
+    EXPECT_STREQ(g_console->GetLine(0), "\n") << "an empty line alone";
+    Turns(2);
+    EXPECT_EQ(rebelUnitsIn(3), before + 1);
 }
 
 TEST_F(ConsoleFramesTest, TheFirstTutorialChapterDarkensTheScreenUntilEnter)

@@ -246,11 +246,17 @@ struct Routed {
     CObjectId receiver;
     uint32_t u14;
     std::vector<uint32_t> list;
+    uint32_t attacker = 0;  // a war request's sides
+    uint32_t defender = 0;
 };
 std::vector<Routed> RoutedEvents;
 void KeepRouted(const CKVEvent& e)
 {
     Routed r{e.GetType(), e.GetReceiver(), e.GetU32(14), {}};
+    if (e.GetType() == _CKVEVT_REQ_SETUP_WAR_) {
+        r.attacker = e.GetU32(32);
+        r.defender = e.GetU32(36);
+    }
     if (e.GetType() == _CKVEVT_CREATE_COUNTRY_)
         for (uint32_t i = 0; i < e.GetU16(26) && i < 8; ++i)
             r.list.push_back(e.GetU32(28 + 4 * int32_t(i)));
@@ -288,7 +294,11 @@ protected:
         ProvinceCount = 0;
         CountryTable[3] = nullptr;
         delete other_;
-        CountryTable[kSpecialCountryId] = nullptr;
+        if (CCountry* aliens = CountryTable[kSpecialCountryId]) {
+            CountryList.Remove(aliens);
+            CountryTable[kSpecialCountryId] = nullptr;
+            delete aliens;
+        }
         Scheduler.DeleteAll();
         FreeObjectRegistries();
         ConsoleTest::TearDown();
@@ -319,11 +329,17 @@ TEST_F(ConsoleWorldTest, AlienAttackSendsItsEventAndTeleportItsUsage)
     EXPECT_EQ(created[0].receiver, other_->GetId());
     EXPECT_EQ(created[0].u14, kSpecialCountryId);
     EXPECT_EQ(created[0].list, std::vector<uint32_t>{2});
+    // The creation handler takes the cheat country: 163 holds the province and asks for its war.
+    CCountry* aliens = GetCountry(kSpecialCountryId);
+    ASSERT_NE(aliens, nullptr);
+    EXPECT_EQ(provinces_[2].owner, aliens);
+    const auto war = OfType(_CKVEVT_REQ_SETUP_WAR_);
+    ASSERT_EQ(war.size(), 1u);
+    EXPECT_EQ(war[0].attacker, kSpecialCountryId);
+    EXPECT_EQ(war[0].defender, 3u);
     // Once 163 exists they are already here.
-    CCountry aliens(kSpecialCountryId);
-    CountryTable[kSpecialCountryId] = &aliens;
     EXPECT_EQ(Run("alienattack 2"), (std::vector<std::string>{"\n%007But they are already here!\n", "\n"}));
-    CountryTable[kSpecialCountryId] = nullptr;
+    EXPECT_EQ(OfType(_CKVEVT_CREATE_COUNTRY_).size(), 1u);
 
     // teleport without a selection: "Ok" and nothing sent; a bad province: the usage.
     RoutedEvents.clear();
