@@ -42,7 +42,7 @@ struct CWarRun {
     int32_t computerNavalRetreats = 0;
 };
 
-CWarRun* Current = nullptr;
+CWarRun* CurrentWarRun = nullptr;
 
 CAICountry* ComputerCountry(uint32_t id)
 {
@@ -50,7 +50,7 @@ CAICountry* ComputerCountry(uint32_t id)
     return c && !c->IsMilitarilyControlledByHuman() ? c : nullptr;
 }
 
-void Note(const CKVEvent& e)
+void NoteWarEvent(const CKVEvent& e)
 {
     const uint16_t t = e.GetType();
     if (t == _CKVEVT_ADD_DIVISION_) {
@@ -58,17 +58,17 @@ void Note(const CKVEvent& e)
         CCountry* c = ComputerCountry(e.GetReceiver().id);
         auto* d = dynamic_cast<CDivision*>(FindDynamicObject(e.GetId(20)));
         if (c && d && c->division_pool.Contains(d) && !dynamic_cast<CAIEndlessWarCountry*>(c))
-            ++Current->deployed;
+            ++CurrentWarRun->deployed;
     } else if (t == _CKVEVT_UNITMOVEDATE_ && e.GetDataSize() == 26 && e.local) {
         std::string key = std::to_string(Today().TotalHours());
         for (int i = 14; i < 26; ++i)
             key += " " + std::to_string(e.GetU8(i));
-        Current->arrivals[key].insert(e.GetReceiver().id);
+        CurrentWarRun->arrivals[key].insert(e.GetReceiver().id);
     } else if (t == _CKVEVT_COMBAT_CREATE_) {
-        Current->landBattles += e.GetU32(14) == kCombatLand;
+        CurrentWarRun->landBattles += e.GetU32(14) == kCombatLand;
     } else if (t == _CKVEVT_SET_MISSION_ && e.GetU16(14) == MISSION_ASW) {
         const auto* fleet = dynamic_cast<CUnit*>(FindDynamicObject(e.GetReceiver()));
-        Current->aswPatrols += fleet && fleet->IsNavalUnit() && fleet->GetOwner() &&
+        CurrentWarRun->aswPatrols += fleet && fleet->IsNavalUnit() && fleet->GetOwner() &&
                                ComputerCountry(fleet->GetOwner()->GetIndex()) && fleet->GetOwner()->IsAtWar();
     } else if (t == _CKVEVT_COMBAT_RETREAT_) {
         // The side's own losses order a retreat only below the organisation floor or without
@@ -85,7 +85,7 @@ void Note(const CKVEvent& e)
                 agentWantsOut = agentWantsOut || agent->IsLosingBattle();
         if (ComputerCountry(static_cast<uint32_t>(side->countryId)) && !agentWantsOut &&
             !(side->GetAverageOrganisation() < GameConstants.combat.value[227]) && side->GetTotalStrength() >= 1.0f)
-            ++Current->computerNavalRetreats;
+            ++CurrentWarRun->computerNavalRetreats;
     }
 }
 
@@ -94,7 +94,7 @@ using ComputerWarSampleTest = qvtest::SampleWorldTest;
 TEST_F(ComputerWarSampleTest, TheComputerFightsOnLandAtSeaAndInTheAir)
 {
     CWarRun run;
-    Current = &run;
+    CurrentWarRun = &run;
     HeadlessOptions options = qvtest::RunOptions("scenarios\\sample.kvg", 240, "");
     options.seed = 3;
     std::map<uint32_t, const CCountry*> before;
@@ -153,10 +153,10 @@ TEST_F(ComputerWarSampleTest, TheComputerFightsOnLandAtSeaAndInTheAir)
         for (const auto& [id, controller] : before)
             changed += GetProvince(id)->controller != controller;
     };
-    RouteObserver = Note;
+    RouteObserver = NoteWarEvent;
     const HeadlessSummary summary = RunHeadless(options);
     RouteObserver = nullptr;
-    Current = nullptr;
+    CurrentWarRun = nullptr;
     ASSERT_TRUE(summary.started) << summary.startError;
 
     // On land.

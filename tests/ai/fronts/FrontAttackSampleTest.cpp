@@ -23,9 +23,9 @@ struct CAttackRun {
     int32_t conquests = 0;
 };
 
-CAttackRun* Current = nullptr;
+CAttackRun* CurrentAttackRun = nullptr;
 
-void Note(const CKVEvent& e)
+void NoteAttackEvent(const CKVEvent& e)
 {
     const uint16_t t = e.GetType();
     // A step's own dates go out to the others only; the common arrival is handled here too.
@@ -33,9 +33,9 @@ void Note(const CKVEvent& e)
         std::string key = std::to_string(Today().TotalHours());
         for (int i = 14; i < 26; ++i)
             key += " " + std::to_string(e.GetU8(i));
-        Current->arrivals[key].insert(e.GetReceiver().id);
+        CurrentAttackRun->arrivals[key].insert(e.GetReceiver().id);
     } else if (t == _CKVEVT_COMBAT_CREATE_) {
-        ++Current->battles;
+        ++CurrentAttackRun->battles;
     }
 }
 
@@ -44,7 +44,7 @@ using FrontAttackSampleTest = qvtest::SampleWorldTest;
 TEST_F(FrontAttackSampleTest, TheComputersFrontsAttackTogetherAndTakeGround)
 {
     CAttackRun run;
-    Current = &run;
+    CurrentAttackRun = &run;
     HeadlessOptions options = qvtest::RunOptions("scenarios\\sample.kvg", 240, "");
     options.seed = 7;
     std::map<uint32_t, const CCountry*> before;
@@ -57,10 +57,10 @@ TEST_F(FrontAttackSampleTest, TheComputersFrontsAttackTogetherAndTakeGround)
         for (const auto& [id, controller] : before)
             changed += GetProvince(id)->controller != controller;
     };
-    RouteObserver = Note;
+    RouteObserver = NoteAttackEvent;
     const HeadlessSummary summary = RunHeadless(options);
     RouteObserver = nullptr;
-    Current = nullptr;
+    CurrentAttackRun = nullptr;
     ASSERT_TRUE(summary.started) << summary.startError;
     size_t together = 0;
     for (const auto& [key, armies] : run.arrivals)
