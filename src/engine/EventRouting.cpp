@@ -148,12 +148,17 @@ int32_t CKVEvent::Route()
     if (type == _CKVEVT_TIMER_TICK_LOOP_ && BroadcastScreens.tickLoop)
         BroadcastScreens.tickLoop();
     if (network) {
-        auto* form = new CNetworkEvent(*this);
-        Scheduler.AddOutgoing(form);
+        // Without an open session nothing goes out: the frame's flush would only delete the copy,
+        // and the first day's orders of a hundred computer countries held 11 MB that way.
+        CNetworkEvent* form = nullptr;
+        if (DirectPlaySession && DirectPlaySession->isOpen) {
+            form = new CNetworkEvent(*this);
+            Scheduler.AddOutgoing(form);
+        }
         // The host sends it back, to be carried out where the host carries it out.
         if (ClientLeavesBroadcastToHost(*this))
             return 0;
-        if (HostDefersOwnBroadcast(*this))
+        if (form && HostDefersOwnBroadcast(*this))
             if (CKVEvent* received = ReceivedFormOf(*form)) {
                 Scheduler.AddReceived(received);
                 return 0;

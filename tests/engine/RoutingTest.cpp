@@ -124,12 +124,18 @@ TEST_F(RoutingTest, NullReceiverAndNetworkOnly)
     EXPECT_EQ(RouteEventNow(event), 0);
     EXPECT_EQ(Scheduler.GetOutgoingCount(), 0);
 
-    auto* networkOnly = new CKVEvent14(82, kSystemReceiverId);
-    networkOnly->network = 1;
-    networkOnly->local = 0;
-    EXPECT_EQ(RouteEventNow(networkOnly), 0);
-    EXPECT_EQ(Scheduler.GetOutgoingCount(), 1);
-    EXPECT_TRUE(Heard.empty());
+    // A copy for the network is queued only while a session is open: the flush would drop it.
+    for (const uint8_t open : {0, 1}) {
+        SCOPED_TRACE(int(open));
+        net.isOpen = open;
+        auto* networkOnly = new CKVEvent14(82, kSystemReceiverId);
+        networkOnly->network = 1;
+        networkOnly->local = 0;
+        EXPECT_EQ(RouteEventNow(networkOnly), 0);
+        EXPECT_EQ(Scheduler.GetOutgoingCount(), int32_t(open));
+        EXPECT_TRUE(Heard.empty());
+    }
+    net.isOpen = 0;
 }
 
 TEST_F(RoutingTest, KillDeletesADynamicReceiverWithoutItsHandler)

@@ -627,11 +627,6 @@ void CAIGarrisonAIPlan::DistributeInArea(CGraphNode* A, CUnitList& areaArmies, s
                 } else {
                     s = 0.0f;
                 }
-                if (!D->HasZeroInfrastructure() && !canRedeploy) {
-                    CLandPathFinder finder;
-                    if (!finder.FindPath(U, D, Q) || finder.PathHasNoInfrastructure(0))
-                        continue;
-                }
                 const uint32_t qr = static_cast<uint32_t>(Q->ai_mark_b), dr = static_cast<uint32_t>(D->ai_mark_b);
                 float score = D->ai_value;
                 const int32_t cls = U->GetUnitClass();
@@ -666,11 +661,20 @@ void CAIGarrisonAIPlan::DistributeInArea(CGraphNode* A, CUnitList& areaArmies, s
                         score -= 20.0f;
                 }
                 score += s * 10000.0f + static_cast<float>(GetProvinceDistance(D->identifier, qid)) * 10.0f;
-                if (!donor || score < bestScore) {
-                    donor = U;
-                    donorTake = take;
-                    bestScore = score;
+                if (donor && !(score < bestScore))
+                    continue;
+                // Reachability last: the path search is the costly test, and an army that would not
+                // beat the best so far loses whether or not it has a path. Every search reads the
+                // distance table around its goal, so searching every candidate of a large area
+                // brought the whole table into memory.
+                if (!D->HasZeroInfrastructure() && !canRedeploy) {
+                    CLandPathFinder finder;
+                    if (!finder.FindPath(U, D, Q) || finder.PathHasNoInfrastructure(0))
+                        continue;
                 }
+                donor = U;
+                donorTake = take;
+                bestScore = score;
             }
             if (!donor)
                 break;
