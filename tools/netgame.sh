@@ -34,7 +34,8 @@ cp -r "$data/." "$work/host/"
 cp -r "$data/." "$work/client/"
 
 # NETGAME_VARIANT=rebels plays the sample with a rising in the Balkans (as tests/support/RebelVariant.h
-# writes it): Albania passes to U03, and the rebels hold it and Bulgaria with an army in Albania.
+# writes it): Albania passes to U03, and the rebels hold it and Bulgaria with an army in Albania; U03's
+# garrison and armoured army in Bulgaria stand in Bosnia.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then
   for side in host client; do
     dir="$work/$side/scenarios"
@@ -44,10 +45,13 @@ if [ "${NETGAME_VARIANT:-}" = rebels ]; then
         -e '0,/ownedprovinces = { 10 11 13 }/s//ownedprovinces = { 10 11 12 13 }/' \
         -e '0,/nationalprovinces = { 10 11 13 }/s//nationalprovinces = { 10 11 12 13 }/' \
         -e '/id = 1007 } name = "Albanian Garrison"/d' \
-        -e '0,/controlledprovinces = { 10 13 }/s//controlledprovinces = { 10 }/' "$dir/world.inc" >"$dir/rebels.inc"
+        -e '0,/controlledprovinces = { 10 13 }/s//controlledprovinces = { 10 }/' \
+        -e 's/name = "Sofia Garrison" location = 13 home = 13/name = "Sofia Garrison" location = 10 home = 10/' \
+        -e 's/name = "Balkan Armoured Army" location = 13 home = 13/name = "Balkan Armoured Army" location = 10 home = 10/' \
+        "$dir/world.inc" >"$dir/rebels.inc"
     # Every change must have been made: a world that moved on leaves a pattern unmatched.
     [ "$(grep -c 'provinces = { 1 2 3 4 5 6 15 }\|provinces = { 1 2 3 4 5 6 8 15 22 }\|provinces = { 10 11 12 13 }\|controlledprovinces = { 10 }' "$dir/rebels.inc")" -eq 6 ] &&
-      ! grep -q 'Albanian Garrison' "$dir/rebels.inc" || { echo "netgame: the rebel variant was not written"; exit 1; }
+      ! grep -q 'Albanian Garrison' "$dir/rebels.inc" && [ "$(grep -c 'location = 10 home = 10' "$dir/rebels.inc")" -ge 2 ] || { echo "netgame: the rebel variant was not written"; exit 1; }
     echo 'country = { tag = REB controlledprovinces = { 12 13 } landunit = { id = { type = 4712 id = 1901 } name = "Balkan Rising" location = 12 home = 12 division = { id = { type = 4712 id = 2901 } name = "1st Partisan Division" type = infantry model = 0 } } }' >>"$dir/rebels.inc"
     sed 's/include = "scenarios\\world.inc"/include = "scenarios\\rebels.inc"/' "$dir/sample.kvg" >"$dir/rebels.kvg"
   done
@@ -241,7 +245,13 @@ done
 # The whole saves must match: only the saving country and the countries' AI preferences (the
 # host's alone: a client keeps the defaults) are left out, by tools/savecompare.sh.
 compare=$(dirname "$(realpath "$0")")/savecompare.sh
-"$compare" "$work/host/mp" "$work/client/mp" || fail "the two saves differ"
+# A game that ends in a battle leaves out what the host's battle phases alone keep, as the month-end
+# saves below do.
+if grep -q "^combat = { " "$work/host/mp"; then
+  "$compare" "$work/host/mp" "$work/client/mp" frequency enddate || fail "the two saves differ"
+else
+  "$compare" "$work/host/mp" "$work/client/mp" || fail "the two saves differ"
+fi
 # The month-end saves match whole while no battle runs; a month that ends in a battle leaves out
 # what the host's battle phases alone keep: the battle's phase count and the war's last-battle date.
 if [ "${NETGAME_MONTHLY:-}" = 1 ]; then

@@ -48,7 +48,7 @@ TEST_F(SampleWorld, CountryAndProvinceTablesLoadCleanly)
     EXPECT_EQ(land, 14);
     EXPECT_EQ(sea, 5);
     EXPECT_EQ(lakes, 1);
-    EXPECT_EQ(ports, 4);
+    EXPECT_EQ(ports, 5);  // Croatia is U02's harbour on the Adriatic
     EXPECT_EQ(beaches, 5);
     EXPECT_EQ(openSea, 5);
     delete[] ProvinceArray;

@@ -178,14 +178,14 @@ TEST_F(SampleBlocksRoundTripTest, UnitsAndProvincesWriteReadWriteInBothDivisionF
     ASSERT_TRUE(RunHeadless(options).started);
 
     for (const auto& [form, list] : units) {
-        // The land and naval units: U00's seven armies and four fleets, U01's army, headquarters and
+        // The land and naval units: U00's seven armies and five fleets, U01's army, headquarters and
         // corps, U02's three armies and three fleets, U03's three armies, and U07's army and flotilla.
-        EXPECT_EQ(list.size(), 25u) << form;
+        EXPECT_EQ(list.size(), 26u) << form;
         for (const UnitTexts& u : list)
             EXPECT_EQ(u.first, u.second) << form << ", " << u.tag;
     }
     const std::vector<UnitTexts>& keyed = units["keyed"];
-    ASSERT_EQ(keyed.size(), 25u);
+    ASSERT_EQ(keyed.size(), 26u);
     EXPECT_NE(keyed[0].first.find("extra = artillery"), std::string::npos) << keyed[0].first;
     EXPECT_NE(keyed[1].first.find("movement = { 2 }"), std::string::npos) << keyed[1].first;
     EXPECT_NE(keyed[2].first.find("landunit = {"), std::string::npos) << keyed[2].first;

@@ -75,6 +75,9 @@ TEST_F(InvasionSampleRunTest, ASeededHalfYearTwiceGivesTheSameInvasion)
         std::string last;
         HeadlessOptions options = qvtest::RunOptions("scenarios\\sample.kvg", 180, "");
         options.seed = 5;
+        // The player leads U00, idle: its computer would take Memel, U07's only province, and U07
+        // would be gone.
+        options.net.countryTag = "U00";
         CCountry* defender = nullptr;
         options.beforeDays = [&](const HeadlessSummary&) {
             attacker = ByTag("U07");
