@@ -5,6 +5,7 @@
 #include "BareUnitWorld.h"
 #include "support/TestBattles.h"
 
+#include <utility>
 #include <vector>
 
 #include "combat/Battles.h"
@@ -323,6 +324,44 @@ TEST_F(MissionExecutionTest, NavalScrambleSpotsRecentFightersWithoutARoll)
             EXPECT_NE(before, plat::RandomState());
             EXPECT_TRUE(Destinations().empty());
         }
+    }
+}
+
+// An air or naval task done where the unit stands is cleared by an event, as it was set: the host
+// alone runs the missions, and a client kept the task and saved another game.
+std::vector<std::pair<uint32_t, uint16_t>> TasksSent;
+void NoteTaskSent(const CKVEvent& e)
+{
+    if (e.GetType() == _CKVEVT_SET_TASK_)
+        TasksSent.emplace_back(e.GetReceiver().id, e.GetU16(14));
+}
+
+TEST_F(MissionExecutionTest, ATaskDoneWhereTheUnitStandsIsClearedByAnEvent)
+{
+    auto* air = Place<CAirUnit>(1);
+    air->base = 1;
+    AddDivision<CAirDivision>(air, 13);
+    Give(air, MISSION_AIR_SUPERIORITY, 1);
+    auto* fleet = Place<CNavalUnit>(1);
+    fleet->base = 1;
+    AddDivision<CNavalDivision>(fleet, 25);
+    Give(fleet, MISSION_NAVAL_SCRAMBLE, 1);
+    for (CUnit* unit : {static_cast<CUnit*>(air), static_cast<CUnit*>(fleet)}) {
+        // Not yet begun: the mission cannot be carried out, and the task's place is reached.
+        unit->mission.startdate = Today();
+        unit->mission.startdate.AddHours(48);
+        unit->mission.SetTask(1, 1);
+        TasksSent.clear();
+        RouteObserver = NoteTaskSent;
+        if (unit == air)
+            unit->mission.ExecuteAir(air);
+        else
+            unit->mission.ExecuteNaval(fleet);
+        RouteObserver = nullptr;
+        EXPECT_EQ(unit->mission.task, 0);
+        ASSERT_EQ(TasksSent.size(), 1u);
+        EXPECT_EQ(TasksSent[0].first, unit->GetId().id);
+        EXPECT_EQ(TasksSent[0].second, 0);
     }
 }
 
