@@ -193,3 +193,45 @@ CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId)
     balance.AddIfRelevant(entry->land);
     return balance;
 }
+
+void CForceBalanceCache::Begin(CCountry* viewer, int32_t provinceCount)
+{
+    country = viewer;
+    if (provinceCount > 0 && slots.size() < size_t(provinceCount))
+        slots.resize(size_t(provinceCount));
+    if (++stamp == 0) {
+        for (Slot& s : slots)
+            s.stamp = 0;
+        stamp = 1;
+    }
+}
+
+CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId, CForceBalanceCache& cache, bool& cached)
+{
+    cached = false;
+    CForceMemoryEntry* entry = GetEntry(provinceId);
+    if (!entry || country != cache.country || size_t(provinceId) >= cache.slots.size())
+        return Query(country, provinceId);
+    CForceBalance balance;
+    balance.country = country;
+    bool seen = false;
+    for (CLinkedListNode<CForceSummary*>* n = entry->air.head; n; n = n->next) {
+        const float r = static_cast<float>(plat::Random()) * (1.0f / 32767.0f);
+        if (r < 0.01f) {
+            balance.AddIfRelevant(*n->value);
+            seen = true;
+        }
+    }
+    if (seen) {
+        balance.AddIfRelevant(entry->land);
+        return balance;
+    }
+    CForceBalanceCache::Slot& slot = cache.slots[size_t(provinceId)];
+    if (slot.stamp != cache.stamp) {
+        slot.balance = balance;
+        slot.balance.AddIfRelevant(entry->land);
+        slot.stamp = cache.stamp;
+    }
+    cached = true;
+    return slot.balance;
+}

@@ -2,6 +2,7 @@
 // values of a unit's divisions, merged unit by unit when it weighs a target.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/GameDate.h"
 #include "core/LinkedList.h"
@@ -55,6 +56,20 @@ struct CForceBalance {
     CForceSummary enemy;
 };
 
+/** The land-only pictures of provinces as one country sees them, kept while one choice asks the
+ *  memory about the same provinces many times; Begin forgets them all. */
+struct CForceBalanceCache {
+    void Begin(CCountry* viewer, int32_t provinceCount);
+
+    struct Slot {
+        uint32_t stamp = 0;
+        CForceBalance balance;
+    };
+    CCountry* country = nullptr;
+    uint32_t stamp = 0;
+    std::vector<Slot> slots;
+};
+
 /** One province's memory: the air units seen over it in the last 100 hours and the land forces now. */
 struct CForceMemoryEntry {
     CForceMemoryEntry() = default;
@@ -81,6 +96,9 @@ public:
     void RecordUnits();
     /** One draw per stored air record in list order, then the land summary. */
     CForceBalance Query(CCountry* country, int32_t provinceId);
+    /** The same draws and result; a picture without air records comes from the cache when it
+     *  holds the province for the same country, and `cached` tells so. */
+    CForceBalance Query(CCountry* country, int32_t provinceId, CForceBalanceCache& cache, bool& cached);
 
     int32_t GetSize() const { return size; }
     /** Null outside the memory. */

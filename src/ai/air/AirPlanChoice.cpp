@@ -77,6 +77,19 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group)
         int64_t(country->nuke) > int64_t(CommittedNukePlans))
         candidates.AddTail(new CAIAirNukeStrikePlan(king));
 
+    // Nothing the values read changes while one unit chooses, so what does not depend on the
+    // candidate is worked out once: the unit's force, each province's picture without air
+    // records, and each base's load and distance factors.
+    thread_local CAIStrikeChoice choice;
+    choice.own = AirGroupForce(u);
+    int32_t kinds = 0;
+    for (CLinkedListNode<CAIAirPlan*>* c = candidates.head; c; c = c->next) {
+        auto* strike = static_cast<CAIAirStrikePlan*>(c->value);
+        strike->choice = &choice;
+        strike->choice_kind = kinds++;
+    }
+    choice.Begin(country, kinds);
+
     float bestValue = 0.0f;
     CAIAirStrikePlan* best = nullptr;
     CAirBase* bestBase = nullptr;
@@ -85,12 +98,19 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group)
     for (CAirBase* b : GetAlliedAirBases()) {
         int32_t n = 0;
         const int32_t* ids = b->GetProvincesInRange(range, n);
+        bool factors = false;
         for (int32_t i = 0; i < n;) {
             CProvince* p = ProvinceAt(ids[i]);
             if (p)
                 for (CLinkedListNode<CAIAirPlan*>* c = candidates.head; c; c = c->next) {
                     auto* strike = static_cast<CAIAirStrikePlan*>(c->value);
                     strike->SetTarget(group, b, p);
+                    if (!factors) {
+                        choice.base = b;
+                        choice.load = strike->GetLoadFactor();
+                        choice.distance = strike->GetDistanceFactor();
+                        factors = true;
+                    }
                     const float v = strike->GetValue();
                     if (v > bestValue) {
                         bestValue = v;
@@ -102,6 +122,12 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group)
             i = i + 1 + plat::Random() % 10;
         }
     }
+    for (CLinkedListNode<CAIAirPlan*>* c = candidates.head; c; c = c->next) {
+        auto* strike = static_cast<CAIAirStrikePlan*>(c->value);
+        strike->choice = nullptr;
+        strike->choice_kind = -1;
+    }
+    choice.base = nullptr;
     if (best)
         best->SetTarget(group, bestBase, bestProvince);
     DropAllBut(candidates, best);

@@ -35,8 +35,9 @@ CAIAirCommander* AirCommanderOf(CAIAgent* agent)
 
 float AirMissionShare(const CCountry* country) { return country ? country->ai_prefs.air_mission_percentage * 0.01f : 0.0f; }
 
-/** The unit's divisions summed as one force block. */
-CForceSummary GroupForce(const CAirUnit* unit)
+}  // namespace
+
+CForceSummary AirGroupForce(const CAirUnit* unit)
 {
     CForceSummary sum;
     if (!unit)
@@ -46,8 +47,6 @@ CForceSummary GroupForce(const CAirUnit* unit)
             sum.Add(GetDivisionForceRecord(*n->value));
     return sum;
 }
-
-}  // namespace
 
 bool IsParatrooperArmy(const CUnit* unit)
 {
@@ -237,6 +236,20 @@ void CAIAirReorganizePlan::SplitGroup(CAirUnit* unit)
 
 // --- Strikes ---
 
+void CAIStrikeChoice::Begin(CCountry* viewer, int32_t kinds)
+{
+    provinces = GetProvinceCount();
+    pictures.Begin(viewer, provinces);
+    const size_t need = size_t(kinds > 0 ? kinds : 0) * size_t(provinces > 0 ? provinces : 0);
+    if (scores.size() < need)
+        scores.resize(need);
+    // A fresh stamp of the pictures leaves every older score stale; on its wrap both start over.
+    if (pictures.stamp == 1)
+        for (Score& s : scores)
+            s.stamp = 0;
+    base = nullptr;
+}
+
 void CAIAirStrikePlan::Start()
 {
     state = 0;
@@ -309,21 +322,34 @@ float CAIAirStrikePlan::GetValue()
     CForceMemory* memory = GlobalData.GetForceMemory();
     const bool supremacy = GetPlanType() == kAirPlanSupremacy;
     const int32_t rounds = supremacy ? 10 : 1;
-    const CForceSummary own = GroupForce(u);
+    const CForceSummary own = choice ? choice->own : AirGroupForce(u);
     float sum = 0.0f;
     for (int32_t i = 0; i < rounds; ++i) {
         CForceBalance picture;
         picture.country = country;
+        bool cached = false;
         if (memory)
-            picture = memory->Query(country, int32_t(target->identifier));
+            picture = choice ? memory->Query(country, int32_t(target->identifier), choice->pictures, cached)
+                             : memory->Query(country, int32_t(target->identifier));
         if (supremacy) {
             CForceSummary friendly = picture.own;
             friendly.Add(own);
             sum += ValueTarget(friendly, picture.enemy, target);
+        } else if (cached && choice_kind >= 0 && int32_t(target->identifier) < choice->provinces) {
+            // The other kinds draw nothing, so a picture seen before scores as it did then.
+            CAIStrikeChoice::Score& score =
+                choice->scores[size_t(choice_kind) * size_t(choice->provinces) + size_t(target->identifier)];
+            if (score.stamp != choice->pictures.stamp) {
+                score.value = ValueTarget(own, picture.enemy, target);
+                score.stamp = choice->pictures.stamp;
+            }
+            sum += score.value;
         } else {
             sum += ValueTarget(own, picture.enemy, target);
         }
     }
+    if (choice && choice->base == base)
+        return sum / float(rounds) / choice->load * choice->distance;
     return sum / float(rounds) / GetLoadFactor() * GetDistanceFactor();
 }
 

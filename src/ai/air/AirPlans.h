@@ -2,8 +2,10 @@
 // divisions by task force, the strike and support missions, and the airborne assault.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "ai/AIAirPlan.h"
+#include "ai/ForceSummary.h"
 #include "country/Country.h"
 
 struct AirdropRequest;
@@ -55,6 +57,27 @@ public:
     int32_t state = 0;
 };
 
+/** What one unit's choice of a strike plan would otherwise recompute at every candidate: the
+ *  unit's own force, the provinces' pictures without air records, and the load and distance
+ *  factors of the base being tried (valid while `base` is the plan's base). */
+struct CAIStrikeChoice {
+    CForceSummary own;
+    CForceBalanceCache pictures;
+    const CAirBase* base = nullptr;
+    float load = 0.0f;
+    float distance = 0.0f;
+    /** A kind's score of a province's picture without air records (no other base changes it),
+     *  by kind and province; valid where the stamp is the pictures' stamp. */
+    struct Score {
+        uint32_t stamp = 0;
+        float value = 0.0f;
+    };
+    std::vector<Score> scores;
+    int32_t provinces = 0;
+    /** Readies the tables for `kinds` candidates; forgets every score. */
+    void Begin(CCountry* viewer, int32_t kinds);
+};
+
 /** Base of the strike and support kinds: a target province and one mission flown at it. */
 class CAIAirStrikePlan : public CAIAirPlan {
 public:
@@ -74,6 +97,10 @@ public:
     int32_t state = 0;
     /** Null until set. */
     CProvince* target = nullptr;
+    /** Set only while the commander weighs this plan for one unit. */
+    CAIStrikeChoice* choice = nullptr;
+    /** The plan's row in the choice's scores; -1 for none. */
+    int32_t choice_kind = -1;
 
 protected:
     void OrderMission(CAirUnit* unit, int32_t kind, int32_t provinceId, uint8_t secondFlag);
@@ -163,3 +190,5 @@ CAirUnit* FindPureGroup(CCountry* country, const class CAIPlannedTaskForce* task
 bool IsParatrooperArmy(const CUnit* unit);
 /** The first division carrying a bomb; null when none. */
 class CDivision* FirstNukeCarrier(const CAirUnit* unit);
+/** The unit's divisions summed as one force block. */
+CForceSummary AirGroupForce(const CAirUnit* unit);
