@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <ctime>
 #include <unistd.h>
 
 #include "engine/app/Application.h"
@@ -188,6 +189,14 @@ inline std::unique_ptr<GameFolder> EnterWorld(benchmark::State& state, const std
         return nullptr;
     }
     return folder;
+}
+
+// This thread's CPU time: a short measurement on a loaded machine is not stretched by waits.
+inline double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 /** The machine's load average over the last minute, or -1 where it cannot be read. */

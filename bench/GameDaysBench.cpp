@@ -7,6 +7,7 @@
 // included, a minute or more) and kept in QV_BENCH_CACHE, else bench-cache/ beside this program.
 #include <benchmark/benchmark.h>
 
+#include "AirCommanderDay.h"
 #include "BenchWorld.h"
 
 #include <chrono>
@@ -70,13 +71,7 @@ double CpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// This thread's CPU time: a short measurement on a loaded machine is not stretched by waits.
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using qvbench::ThreadCpuSeconds;
 
 
 // A line of /proc/self/status in MiB ("VmRSS:", "VmHWM:"); -1 when it cannot be read.
@@ -357,9 +352,9 @@ BENCHMARK(BM_GeneratedWorldAutomationHour)->Iterations(200)->Unit(benchmark::kMi
 // One game hour of the whole game with every country led by the computer, on the generated world
 // after ten game days: the CPU time of the eleventh day's hours, against the budget of 0.6 ms a game
 // hour (50 times the original's fastest clock of 30 ms an hour). The force memory's hourly pass and
-// 1,000 of its queries are given as shares of that budget. Run at 2,600 provinces first, then at
-// 1,300, 5,200 and 10,000: each of those gives the cost per doubling of the provinces against the
-// 2,600-province figure of the same run.
+// 1,000 of its queries, and the air commanders' hourly passes over a game day, are given as shares
+// of that budget. Run at 2,600 provinces first, then at 1,300, 5,200 and 10,000: each of those gives
+// the cost per doubling of the provinces against the 2,600-province figure of the same run.
 constexpr double kComputerHourBudgetSeconds = 0.6e-3;
 std::map<int, double> ComputerHourSeconds;
 
@@ -377,7 +372,7 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
     int32_t startHour = 0, measuredFrom = -1, inPlay = 0, kings = 0, mapProvinces = 0;
     double cpuFrom = 0.0, perHour = 0.0, memoryPass = 0.0, queries = 0.0, ministers = 0.0;
     int32_t ministerCountries = 0, budgetsSent = 0, diplomacyCountries = 0;
-    double diplomacyWakeup = 0.0;
+    double diplomacyWakeup = 0.0, airCommanders = 0.0;
     const double loadBefore = qvbench::LoadAverage();
     options.beforeDays = [&](const HeadlessSummary& summary) { startHour = summary.startDate.TotalHours(); };
     bool warsDeclared = false;
@@ -489,6 +484,8 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
             }
         }
         diplomacyWakeup = ThreadCpuSeconds() - start;
+        // Last, as it moves the clock on: a game day of the air commanders' hourly passes.
+        airCommanders = qvbench::AirCommandersHourSeconds(qvbench::ActiveAirCommanders());
     };
     HeadlessSummary summary;
     for (auto _ : state)
@@ -531,6 +528,7 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
     state.counters["ministers_wakeup_share_of_budget"] = ministers / kComputerHourBudgetSeconds;
     state.counters["diplomacy_wakeup_share_of_budget"] = diplomacyWakeup / kComputerHourBudgetSeconds;
     state.counters["all_ministers_wakeup_share_of_budget"] = (ministers + diplomacyWakeup) / kComputerHourBudgetSeconds;
+    state.counters["air_commanders_hour_share_of_budget"] = airCommanders / kComputerHourBudgetSeconds;
     if (provinces != kBigProvinces)
         if (auto base = ComputerHourSeconds.find(kBigProvinces); base != ComputerHourSeconds.end())
             state.counters["cost_per_doubling"] =

@@ -1,6 +1,7 @@
 // The Admiral: fleet roles and wake-ups, fleet shaping, convoy areas, hunts and the retreat decision.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ai/AICountry.h"
@@ -354,6 +355,62 @@ TEST_F(AdmiralTest, WakeUpsRescheduleTheirChainAndDisbandEmptyFleets)
     admiral->OnTimer(0);
     Scan();
     EXPECT_TRUE(Queued.ticks.empty());
+}
+
+// The delay of each chain's next wake-up, in hours, over many draws: both ends of every range
+// reached, nothing outside them.
+TEST_F(AdmiralTest, EachChainDrawsItsNextWakeUpFromItsOwnRange)
+{
+    Start();
+    CCountry* inland = Country(5);
+    inland->province_counters[0] = inland->province_counters[1] = 1;
+    struct Case {
+        const char* what;
+        CCountry* country;
+        uint32_t param;
+        bool human, noBase, atWar;
+        int32_t lo, hi;
+    };
+    const Case cases[] = {
+        {"naval power, day chain", us, 0, false, false, false, 24, 48},
+        {"other country, day chain", inland, 0, false, false, false, 72, 192},
+        {"naval power, hour chain", us, 1, false, false, false, 1, 2},
+        {"other country at peace, hour chain", inland, 1, false, false, false, 48, 247},
+        {"human military control", us, 0, true, false, false, 24, 71},
+        {"no naval base, day chain", us, 0, false, true, false, 48, 247},
+        {"no naval base, hour chain", us, 1, false, true, false, 48, 247},
+        {"other country at war, hour chain", inland, 1, false, false, true, 1, 2},
+    };
+    const int32_t now = Today().TotalHours();
+    for (const Case& c : cases) {
+        admiral->country = c.country;
+        c.country->military_control[0] = c.human ? 1 : 0;
+        c.country->province_counters[1] = c.noBase ? 0 : 1;
+        if (c.atWar)
+            War(c.country, them);
+        int32_t lo = 1 << 30, hi = -1;
+        for (int draw = 0; draw < 2000; ++draw) {
+            Scheduler.DeleteAll();
+            admiral->OnTimer(c.param);
+            int32_t ticks = 0;
+            Scheduler.ForEach([](CKVEvent* e) {
+                if (e->GetType() == _CKVEVT_AI_TICK_)
+                    Queued.ticks.push_back(uint32_t(e->GetStamp().TotalHours()));
+            });
+            for (uint32_t at : Queued.ticks) {
+                ++ticks;
+                lo = std::min(lo, int32_t(at) - now);
+                hi = std::max(hi, int32_t(at) - now);
+            }
+            Queued = {};
+            ASSERT_EQ(ticks, 1) << c.what;
+        }
+        EXPECT_EQ(lo, c.lo) << c.what;
+        EXPECT_EQ(hi, c.hi) << c.what;
+        c.country->military_control[0] = 0;
+        c.country->province_counters[1] = 1;
+    }
+    admiral->country = us;
 }
 
 TEST_F(AdmiralTest, RepairIsNeededStrictlyBelowTheReturnShares)

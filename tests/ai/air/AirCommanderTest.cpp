@@ -6,6 +6,7 @@
 #include "ai/admiral/Admiral.h"
 #include "ai/air/AirCommanderFixture.h"
 #include "ai/air/TaskForcePlanner.h"
+#include "combat/Battles.h"
 
 namespace {
 
@@ -178,6 +179,85 @@ TEST_F(AirCommanderTest, AThreatenedBaseIsReplannedAtOnceUnlessItsIdlePlanLeadsT
     // Towards the threatened base: re-planned.
     plan->base = home_base;
     EXPECT_TRUE(Reviews(quiet + 3));
+}
+
+// Home base on 1 (beside 2), front base on 3 (beside 2, the enemy's 4 and the sea 5).
+TEST_F(AirCommanderTest, ABaseIsThreatenedByALostBattleALandingOrAMarchOnItAndByACutSupplyLine)
+{
+    War(us, them);
+    CLandUnit* marcher = Placed<CLandUnit>(them, 2, 1);
+    CLandUnit* guard = Placed<CLandUnit>(us, 0, 1);
+    CNavalUnit* fleet = Placed<CNavalUnit>(them, 5, 1, 25);
+    CLandUnit* troops = Placed<CLandUnit>(them, 0, 1);
+    fleet->carriedLand.AddTail(troops);
+    // A land battle in the home base's province, the first side's share of strength set per case.
+    CLandUnit* first = Placed<CLandUnit>(them, 0, 1);
+    CLandUnit* second = Placed<CLandUnit>(us, 0, 1);
+    Landcombat battle(nullptr, CObjectId());
+    battle.attacker->GetUnits()->AddTail(first);
+    battle.defender->GetUnits()->AddTail(second);
+    for (CLandUnit* u : {first, second})
+        u->divisions.head->value->organisation = 1.0f;
+    struct Case {
+        const char* what;
+        bool marching, guarded, landing, fleetMoving, peace, noCapital;
+        int32_t seaArea;
+        float battleShare;  // 0: no battle
+        bool home, front;
+    };
+    const Case cases[] = {
+        {"nothing near", false, false, false, false, false, false, 500, 0.0f, false, false},
+        {"an enemy army marches on the empty base", true, false, false, false, false, false, 500, 0.0f, true, false},
+        {"our army stands in the base: its neighbours are not looked at", true, true, false, false, false, false,
+         500, 0.0f, false, false},
+        {"a marching army of a country at peace", true, false, false, false, true, false, 500, 0.0f, false, false},
+        {"enemy troops land from a fleet that lies still", false, false, true, false, false, false, 500, 0.0f,
+         false, true},
+        {"the landing fleet is still under way", false, false, true, true, false, false, 500, 0.0f, false, false},
+        {"a landing from sea area 453, which is no sea area", false, false, true, false, false, false, 453, 0.0f,
+         false, false},
+        {"a land battle whose first side holds more than 0.8", false, false, false, false, false, false, 500, 0.9f,
+         true, false},
+        {"exactly 0.8 is not more", false, false, false, false, false, false, 500, 0.8f, false, false},
+        {"no capital: no supply line reaches either base", false, false, false, false, false, true, 500, 0.0f,
+         true, true},
+    };
+    for (const Case& c : cases) {
+        marcher->movePath.RemoveAll();
+        if (c.marching)
+            marcher->movePath.AddTail(1);
+        P(1).units.Remove(guard);
+        if (c.guarded)
+            P(1).units.AddTail(guard);
+        troops->movePath.RemoveAll();
+        if (c.landing)
+            troops->movePath.AddTail(3);
+        fleet->movePath.RemoveAll();
+        if (c.fleetMoving)
+            fleet->movePath.AddTail(4);
+        P(5).area = c.seaArea;
+        us->diplomacy->relations[them->GetIndex()].at_war = c.peace ? 0 : 1;
+        them->diplomacy->relations[us->GetIndex()].at_war = c.peace ? 0 : 1;
+        us->capital = c.noCapital ? 0 : 1;
+        delete P(1).combats;
+        P(1).combats = nullptr;
+        if (c.battleShare > 0.0f) {
+            P(1).combats = new CLinkedList<Combat*>;
+            P(1).combats->AddTail(&battle);
+            first->divisions.head->value->strength = 10.0f * c.battleShare;
+            second->divisions.head->value->strength = 10.0f * (1.0f - c.battleShare);
+        }
+        commander->AssessAirBaseThreats();
+        EXPECT_EQ(home_base->IsThreatened(), c.home) << c.what;
+        EXPECT_EQ(front_base->IsThreatened(), c.front) << c.what;
+    }
+    delete P(1).combats;
+    P(1).combats = nullptr;
+    battle.attacker->GetUnits()->RemoveAll();
+    battle.defender->GetUnits()->RemoveAll();
+    P(1).units.Remove(guard);
+    fleet->carriedLand.RemoveAll();
+    us->capital = 1;
 }
 
 TEST_F(AirCommanderTest, ACandidateMustBeMoreThanOneBetterThanTheRunningPlan)
