@@ -202,7 +202,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
     const bool rangeLimited = IsMissionRangeLimited(unit);
     auto tail = [&]() {
         if (task == 1 && location == here)
-            task = 0;
+            SendSetTask(unit, 0, here);
         else
             ReturnToBaseIfIdle(unit);
     };
@@ -300,8 +300,8 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
         if (!CanExecute(unit) || !unit->combats.IsEmpty()) {
             if (!(here == location && task == 1) && unit->combats.IsEmpty())
                 ReturnToBaseIfIdle(unit);
-            else
-                task = 0;
+            else if (task != 0)
+                SendSetTask(unit, 0, here);
             return;
         }
         std::vector<CProvince*> candidates{baseProvince};
@@ -330,10 +330,12 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
             }
         }
         if (!best || Today().TotalHours() - unit->lastCombatDate.TotalHours() < 2) {
-            if (unit->province == unit->base)
-                task = 0;
-            else
+            if (unit->province == unit->base) {
+                if (task != 0)
+                    SendSetTask(unit, 0, here);
+            } else {
                 ReturnToBaseIfIdle(unit);
+            }
             return;
         }
         uint32_t destination = best->identifier;

@@ -55,7 +55,8 @@ float PatrolScore(int32_t kind, const CProvince* p, const CUnit* unit)
 void ResetTaskOrGoHome(CMission& mission, CUnit* unit)
 {
     if (mission.task == 1 && mission.location == static_cast<int32_t>(unit->province)) {
-        mission.task = 0;
+        // The host alone runs missions: the task's end travels, or the machines' saves part.
+        SendSetTask(unit, 0, static_cast<int32_t>(unit->province));
         return;
     }
     if (mission.IsBelowThresholds(unit))
@@ -254,7 +255,7 @@ void CMission::ExecuteNaval(CNavalUnit* navalUnit)
         }
         if (!CanExecute(unit)) {
             if (task == 1 && location == here) {
-                task = 0;
+                SendSetTask(unit, 0, here);
                 return;
             }
             if (unit->province != unit->base && IsIdleForOrders(unit))
