@@ -17,6 +17,7 @@
 #include "core/ObjectRegistry.h"
 #include "database/UnitDatabase.h"
 #include "map/Province.h"
+#include "map/ProvinceGraph.h"
 #include "support/TestProvinces.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
@@ -289,6 +290,8 @@ protected:
         human_->selection.RemoveAll();
         for (CProvince* p = provinces_; p < provinces_ + 6; ++p)
             p->units.RemoveAll();
+        // The cheat country's creation built graph nodes for its province.
+        DestroyProvinceGraph();
         delete[] provinces_;
         ProvinceArray = nullptr;
         ProvinceCount = 0;
