@@ -5,6 +5,7 @@
 // the recorded log, and a second run gives the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "combat/Battles.h"
+#include "combat/Combat.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
@@ -37,15 +39,33 @@ namespace {
 std::vector<std::string>* BattleLines = nullptr;
 int32_t StartHours = 0;
 
-bool IsBattleEvent(uint16_t type)
+uint32_t BattleProvince = 0;
+std::vector<CObjectId> BattleIds;
+
+// The events of battles in the sample battle's province: the computer fights elsewhere meanwhile.
+bool IsBattleEvent(const CKVEvent& event)
 {
-    return (type >= _CKVEVT_COMBAT_CREATE_ && type <= _CKVEVT_COMBAT_ENDED_) || type == 122 || type == 127 ||
-           type == 128 || type == 143 || type == 268;
+    const uint16_t type = event.GetType();
+    if (!((type >= _CKVEVT_COMBAT_CREATE_ && type <= _CKVEVT_COMBAT_ENDED_) || type == 122 || type == 127 ||
+          type == 128 || type == 143 || type == 268))
+        return false;
+    const CObjectId to = event.GetReceiver();
+    if (type == 127 || type == 128)
+        return event.GetU32(14) == BattleProvince;
+    if (to.kind == kKindProvince) {
+        if (to.id == BattleProvince && type == _CKVEVT_COMBAT_CREATE_)
+            BattleIds.push_back(event.GetId(18));
+        return to.id == BattleProvince;
+    }
+    if (const Combat* battle = FindCombat(to))
+        return battle->province && battle->province->identifier == BattleProvince;
+    // Told to others: by the battle's id.
+    return std::find(BattleIds.begin(), BattleIds.end(), event.GetId(18)) != BattleIds.end();
 }
 
 void RecordBattleEvent(const CKVEvent& event)
 {
-    if (!BattleLines || !IsBattleEvent(event.GetType()))
+    if (!BattleLines || !IsBattleEvent(event))
         return;
     const uint16_t size = event.blockSize;
     std::ostringstream line;
@@ -90,6 +110,9 @@ protected:
         HeadlessOptions o;
         o.days = 10;
         o.seed = 3;
+        // The player leads the attacker: against the whole army in the province the computer would
+        // call its attack off at once.
+        o.net.countryTag = "U02";
         CLandUnit* attacker = nullptr;
         CLandUnit* defender = nullptr;
         CObjectId defenderId;
@@ -111,6 +134,8 @@ protected:
                     }
             ASSERT_NE(into, 0u);
             run.battleProvince = into;
+            BattleProvince = into;
+            BattleIds.clear();
             run.attackerCountry = red;
             StartHours = GameTimer->date.TotalHours();
             // Stocks for both: a division without supplies barely fights in the sample.

@@ -56,8 +56,9 @@ bool IsSampleMoveEvent(const CKVEvent& event)
         return battle && battle->province && battle->province->identifier == SampleBattleProvince;
     }
     if (type == 127 || type == 128) {
+        // A battle's news to the two countries, of the province they meet in.
         const uint32_t country = to.id;
-        return to.kind == kKindCountry &&
+        return to.kind == kKindCountry && event.GetU32(14) == SampleBattleProvince &&
                std::find(SampleCountries.begin(), SampleCountries.end(), country) != SampleCountries.end();
     }
     if (type == _CKVEVT_UNITMOVE_ADD_DEST_ || type == _CKVEVT_UNITSERVERUPDATE_)
@@ -128,6 +129,8 @@ protected:
         HeadlessOptions o;
         o.days = 125;
         o.seed = 3;
+        // The player leads blue: its computer would call the defence off or merge its army away.
+        o.net.countryTag = "U03";
         o.saveName = "scenarios\\moves.kvg";
         CLandUnit* attacker = nullptr;
         CLandUnit* defender = nullptr;
@@ -230,15 +233,20 @@ TEST_F(SampleMovesTest, TwoHostileArmiesStepIntoEachOthersWay)
     EXPECT_EQ(count(_CKVEVT_PROVBATTLEWON_, "", ""), 1u);
     EXPECT_EQ(count(_CKVEVT_PROVBATTLELOST_, "", ""), 1u);
     EXPECT_EQ(count(_CKVEVT_UNITMOVE_, one.defender, into), 1u);
-    // The history holds the one battle.
+    // The history holds the one battle of that province (the computer fights elsewhere meanwhile).
     const std::string save = qvtest::ReadFile("scenarios/moves.kvg");
     const size_t history = save.find("\nbattlehistory = { ");
     ASSERT_NE(history, std::string::npos);
-    size_t records = 0;
-    for (size_t at = save.find("recordedbattle = {", history); at != std::string::npos;
-         at = save.find("recordedbattle = {", at + 1))
+    size_t records = 0, here = 0;
+    for (size_t at = save.find("recordedbattle = {", history); at != std::string::npos;) {
+        const size_t next = save.find("recordedbattle = {", at + 1);
+        const size_t field = save.find("province = ", at);
         ++records;
-    EXPECT_EQ(records, 1u) << save.substr(history);
+        here += field < next && std::strtoul(save.c_str() + field + 11, nullptr, 10) == one.battle;
+        at = next;
+    }
+    EXPECT_GE(records, 1u);
+    EXPECT_EQ(here, 1u) << save.substr(history);
 
     // The recorded log; QV_WRITE_GOLDEN writes it anew.
     qvtest::ExpectGoldenLines("tests/combat/SampleMovesGolden.txt", one.lines);

@@ -138,7 +138,7 @@ TEST_F(VisualsFrameTest, TheSampleFrameShowsUnitsArrowsDecorationsAndText)
     HeadlessOptions options;
     options.days = 1;
     options.net.countryTag = "U02";
-    options.moveOrders.push_back({0, "Bohemian Army", 13});
+    options.moveOrders.push_back({0, "Bohemian Army", 9});
     CUnit* army = nullptr;
     std::vector<uint16_t> before;
     CUnitPictures pictures;
@@ -267,7 +267,8 @@ TEST_F(VisualsFrameTest, TheSampleFrameShowsUnitsArrowsDecorationsAndText)
         ny = -ny;
     }
     ASSERT_GT(nx * 4 + ny * 6, 3.0f);
-    const int32_t mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    // A third of the way: the text lines drawn over the map's lower left stay clear of it.
+    const int32_t mx = a.x + (b.x - a.x) / 3, my = a.y + (b.y - a.y) / 3;
     bool onRamp = false;
     for (int kind = 0; kind < 4; ++kind)
         for (int i = 0; i < 256; ++i)

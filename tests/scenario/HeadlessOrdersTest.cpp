@@ -36,19 +36,18 @@ CUnit* UnitOf(const char* tag, const char* name)
     return nullptr;
 }
 
-// The player leads U02 alone; its army, named, marches into U03's Bulgaria, is beaten back twice by
-// the division U03's front sends there, and takes it on its third try; the Balkan Army (by its id)
-// is ordered too, at the start and again once Bulgaria's fall has called the front's armies back;
-// orders naming nothing are refused.
+// The player leads U02 alone; its army, by its name and by its id, marches into U03's Bosnia, is
+// beaten back by the Balkan Army and then by the armies U03's front sends there, and holds it after
+// its fourth order; orders naming nothing are refused.
 TEST_F(HeadlessOrdersTest, TheLocalPlayerLeadsItsCountryAndItsMapOrdersMoveUnits)
 {
     HeadlessOptions options;
-    options.days = 60;
+    options.days = 95;
     options.net.countryTag = "U02";
-    options.moveOrders.push_back({0, "Bohemian Army", 13});
-    options.moveOrders.push_back({0, "1301", 11});
-    options.moveOrders.push_back({25, "Bohemian Army", 13});
-    options.moveOrders.push_back({52, "1301", 11});
+    options.moveOrders.push_back({0, "Bohemian Army", 10});
+    options.moveOrders.push_back({25, "1201", 10});
+    options.moveOrders.push_back({44, "Bohemian Army", 10});
+    options.moveOrders.push_back({50, "1201", 10});
     bool ledByPlayer = false;
     options.beforeDays = [&](const HeadlessSummary&) {
         const uint32_t u02 = GetCountryIdByTag("U02");
@@ -61,15 +60,11 @@ TEST_F(HeadlessOrdersTest, TheLocalPlayerLeadsItsCountryAndItsMapOrdersMoveUnits
         for (const auto& r : refused)
             EXPECT_FALSE(SendHeadlessMoveOrder({0, r.unit, r.province})) << r.unit << " " << r.province;
     };
-    const CUnit* balkan = nullptr;
     options.afterDays = [&](const HeadlessSummary&) {
         const CUnit* bohemian = UnitOf("U02", "Bohemian Army");
         ASSERT_NE(bohemian, nullptr);
-        EXPECT_EQ(bohemian->province, 13u);
-        EXPECT_EQ(GetProvince(13)->controller, GetCountry(GetCountryIdByTag("U02")));
-        balkan = UnitOf("U03", "Balkan Army");
-        ASSERT_NE(balkan, nullptr);
-        EXPECT_TRUE(balkan->province == 11u || balkan->GetDestination() == 11u);
+        EXPECT_EQ(bohemian->province, 10u);
+        EXPECT_EQ(GetProvince(10)->controller, GetCountry(GetCountryIdByTag("U02")));
     };
     const HeadlessSummary summary = RunHeadless(options);
     ASSERT_TRUE(summary.started) << summary.startError;
