@@ -30,20 +30,17 @@ namespace {
 // Values the sample run reaches through the country passes, kept together so they are re-taken at
 // one place when the passes change. The set-up gives starting relations from the ideologies (25
 // between the sample's, the rebels included); the daily pass adds the day's dissent change, which
-// takes U02, Croatia's occupier, down from the 12 x 0.95^10 its cabinet left, to 0 by the year's end
-// (the consumer goods its production minister gives it at war with U03 and U03's allies).
+// takes U02, Croatia's occupier, down from the 12 x 0.95^10 its cabinet left (the consumer goods its
+// production minister gives it at war with U03 and U03's allies).
 // U00's policy, read from its block, makes the drift step negative: the relations below target,
-// its own included, fall by it.
+// its own included, fall by it. The relations with U02 and U07 went with them when they were annexed.
 const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = ALI value = 25 } \n"
                                         "\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
                                         "\t\trelation = { tag = U01 value = 119 trade = yes } \n"
-                                        "\t\trelation = { tag = U02 value = -90.2500 frustration = 3 } \n"
                                         "\t\trelation = { tag = U03 value = 79.7500 } \n"
-                                        "\t\trelation = { tag = U07 value = -200 frustration = 7 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
 // The occupier's production minister gives consumer goods their share of the IC from the first day.
 constexpr float kOccupierDissentAfterTwoDays = 6.3181763f;
-const char* const kOccupierDissentAfterAYear = "\tdissent = 0 \n";
 
 using HeadlessRunTest = qvtest::SampleWorldTest;
 using qvtest::RunOptions;
@@ -84,10 +81,10 @@ std::vector<std::string> LinesBesideWeather(const std::string& text)
 
 
 
-// Every computer-led country of the table: its King's id when it runs one, else a null id.
-std::vector<CObjectId> RunningKings(int32_t& computerCountries)
+// Every computer-led country of the table: its tag and its King's id when it runs one, else a null id.
+std::vector<std::pair<std::string, CObjectId>> RunningKings(int32_t& computerCountries)
 {
-    std::vector<CObjectId> kings;
+    std::vector<std::pair<std::string, CObjectId>> kings;
     computerCountries = 0;
     for (uint32_t i = 0; i < uint32_t(kCountryTableSize); ++i) {
         CCountry* c = CountryTable[i];
@@ -95,16 +92,19 @@ std::vector<CObjectId> RunningKings(int32_t& computerCountries)
             continue;
         ++computerCountries;
         const auto* ai = dynamic_cast<CAICountry*>(c);
-        kings.push_back(ai && ai->HasKing() && ai->GetKing()->IsActive() ? ai->GetKing()->GetId() : CObjectId());
+        kings.emplace_back(c->tag,
+                           ai && ai->HasKing() && ai->GetKing()->IsActive() ? ai->GetKing()->GetId() : CObjectId());
     }
     return kings;
 }
 
 TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
 {
-    // Each computer country runs its King for the whole year; none is left after the game.
+    // Each computer country runs its King for as long as it lives; none is left after the game.
+    // The month-end saves keep the war that the year's end no longer has.
     HeadlessOptions year = RunOptions("scenarios\\sample.kvg", 360, "scenarios\\a.kvg");
-    std::vector<CObjectId> kingsAtStart, kingsAtEnd;
+    year.monthlySaves = true;
+    std::vector<std::pair<std::string, CObjectId>> kingsAtStart, kingsAtEnd;
     int32_t computerAtStart = 0, computerAtEnd = 0;
     // The Kings start with the game, in its first frames: looked at once the first day is over.
     int32_t firstDayEnds = 0;
@@ -117,15 +117,23 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     const HeadlessSummary a = RunHeadless(year);
     ASSERT_TRUE(a.started);
     EXPECT_EQ(computerAtStart, 5);  // the scenario's four and U07: the rebels and the endless war are of kinds of their own
-    EXPECT_EQ(kingsAtStart, kingsAtEnd);
-    for (const CObjectId& king : kingsAtStart) {
-        EXPECT_FALSE(king.IsNull());
-        EXPECT_EQ(FindRegisteredObject(king), nullptr);
+    // U00's computer took Memel, U07's only province, in February, and with U03 overran U02 by May:
+    // the survivors keep the Kings they started with.
+    std::vector<std::pair<std::string, CObjectId>> survivors;
+    for (const auto& entry : kingsAtStart)
+        if (entry.first != "U02" && entry.first != "U07")
+            survivors.push_back(entry);
+    EXPECT_EQ(survivors.size(), 3u);
+    EXPECT_EQ(kingsAtEnd, survivors);
+    EXPECT_EQ(computerAtEnd, 3);
+    for (const auto& [tag, king] : kingsAtStart) {
+        EXPECT_FALSE(king.IsNull()) << tag;
+        EXPECT_EQ(FindRegisteredObject(king), nullptr) << tag;
     }
     EXPECT_TRUE(a.saved);
     EXPECT_EQ(a.startDate.TotalHours(), CGameDate(0, 0, 0, 1936).TotalHours());
     EXPECT_EQ(a.dateReached.TotalHours(), CGameDate(0, 0, 0, 1937).TotalHours());
-    EXPECT_EQ(a.countries, 7);  // four from the scenario, the endless-war country, U07 and the rebels
+    EXPECT_EQ(a.countries, 5);  // U00, U01 and U03, the endless-war country and the rebels
     EXPECT_EQ(a.provinces, 17);
     EXPECT_GE(a.eventsRouted, uint64_t(360 * 24));
     const std::string saveA = qvtest::ReadFile("scenarios/a.kvg");
@@ -133,38 +141,42 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     // U03 declined U00's invitations and joined U00's alliance in April; the alliance stands by U03
     // in its war.
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 U03 } }"), std::string::npos);
-    // The pacts with U02 were cancelled in April, as the alliance joined U03's war on U02 before
-    // they ran out (U00's relation to U02 fell by 50); the economy ministers' review of the agreements
-    // ended the scenario's trade, and U01 made a new one with U00 on 29 December.
+    // The pacts with U02 were cancelled in February, as the alliance joined U03's war on U02 before
+    // they ran out; the economy ministers' review of the agreements ended the scenario's trade, and U01
+    // made new ones with U00, the last on the year's final day.
     EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
     EXPECT_EQ(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
-    EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U01 \n\t\tcountry = U00 \n\t\tstartdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = december \n\t\t\tday = 29 "),
+    EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U01 \n\t\tcountry = U00 \n\t\tstartdate = { \n\t\t\tyear = 1937 \n\t\t\tmonth = january \n\t\t\tday = 0 "),
               std::string::npos);
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
     // U03, U00's guarantor, stood at 60, below the target, and rose as it joined U00's war on U07;
-    // U02, whose pact with U00 was cancelled, fell by 50 and then only drifted; U01 rose with the
-    // ministers' dealings and has its trade flag with the new agreement; U07, at war, is at the floor.
+    // U01 rose with the ministers' dealings and has its trade flag with the new agreement.
     EXPECT_NE(saveA.find(kSampleU00Diplomacy), std::string::npos) << saveA;
-    // The war block in its order, with its scores.
-    const size_t war = saveA.find("\twar = { \n\t\tid = { type = 4712 ");
+    // Both annexed, U02 and U07 left no war behind.
+    EXPECT_EQ(saveA.find("\twar = { \n\t\tid = { type = 4712 "), std::string::npos);
+    EXPECT_EQ(saveA.find("\ttag = U02 \n"), std::string::npos);
+    EXPECT_EQ(saveA.find("\ttag = U07 \n"), std::string::npos);
+    // April's end: the war block in its order, with its scores, the alliance at U03's side.
+    const std::string april = qvtest::ReadFile("scenarios/a.kvg-1936-04");
+    const size_t war = april.find("\twar = { \n\t\tid = { type = 4712 ");
     ASSERT_NE(war, std::string::npos);
-    const size_t date = saveA.find("\t\tdate = { \n\t\t\tyear = 1935 ", war);
-    const size_t end = saveA.find("\t\tenddate = ", war);
-    const size_t sides = saveA.find("\t\tattackers = { id = ", war);
+    const size_t date = april.find("\t\tdate = { \n\t\t\tyear = 1935 ", war);
+    const size_t end = april.find("\t\tenddate = ", war);
+    const size_t sides = april.find("\t\tattackers = { id = ", war);
     EXPECT_LT(war, date);
     EXPECT_LT(date, end);
-    EXPECT_LT(end, saveA.find("defenderscore", war));
-    EXPECT_LT(saveA.find("attackerscore", war), sides);
-    EXPECT_LT(sides, saveA.find("\t\tdefenders = { id = ", war));
-    EXPECT_NE(saveA.find("defenderscore = { U00 = { } U03 = { U02 = 4 } U01 = { } } \n\t\tattackerscore = { U02 = { U03 = 12 } } "),
+    EXPECT_LT(end, april.find("defenderscore", war));
+    EXPECT_LT(april.find("attackerscore", war), sides);
+    EXPECT_LT(sides, april.find("\t\tdefenders = { id = ", war));
+    EXPECT_NE(april.find("defenderscore = { U00 = { U02 = 21 } U03 = { U02 = 7 } U01 = { } } \n\t\tattackerscore = { U02 = { U00 = 24 U03 = 15 } } "),
               std::string::npos);
-    // U00's two orders delivered: the division waits in its pool under a name from its list, at
-    // its type's strength cap of 90, and the factory stands in Brandenburg; the queue holds what the
-    // production ministers ordered since.
-    EXPECT_NE(saveA.find("\tlanddivision = { \n\t\tid = { type = 4712 id = "), std::string::npos);
-    EXPECT_NE(saveA.find("\t\tname = \"Grossdeutschland\" \n\t\tflag = 34864 \n\t\tmod = { 0 0 0 0 0 1 0 0 0 } "
-                         "\n\t\tall = { 90 90 "),
+    EXPECT_NE(april.find("participant = { U00 U03 U01 } } \n"), std::string::npos);
+    // U00's two orders delivered: the division, under a name from its list and at its type's
+    // strength cap of 90, was placed by the computer into an army of Bavaria's garrison, where the
+    // war with U02 wore it down; the factory stands in Brandenburg.
+    EXPECT_NE(saveA.find("\t\t\tname = \"Grossdeutschland\" \n\t\t\tcountry = U00 \n\t\t\tflag = 34864 \n"
+                         "\t\t\tmod = { 0 0 0 0 0 1 0 0 0 } \n\t\t\tall = { 30 90 "),
               std::string::npos);
     const size_t brandenburg = saveA.find("province = { \n\tid = 2 \n");
     ASSERT_NE(brandenburg, std::string::npos);
@@ -411,15 +423,12 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     // numbers alike.
     EXPECT_NE(one.find("\tweather = { \n\t\tpattern = { \n\t\t\tid = { type = 9424 id = 1 } "), std::string::npos);
     EXPECT_NE(one.find("\t\tpattern = { \n\t\t\tid = { type = 9424 id = 2 } "), std::string::npos);
-    // Croatia stays occupied through the war, and the occupier's dissent is saved as the daily pass
-    // left it.
-    EXPECT_NE(one.find("\tcontrolledprovinces = { 8 9 11 } \n"), std::string::npos);
-    EXPECT_NE(one.find("\tcontrolledprovinces = { 10 13 } \n"), std::string::npos);
-    const size_t occupier = one.find("\ttag = U02 \n");
-    ASSERT_NE(occupier, std::string::npos);
-    const size_t dissent = one.find("\tdissent = ", occupier);
-    EXPECT_EQ(one.find(kOccupierDissentAfterAYear, occupier), dissent)
-        << (dissent == std::string::npos ? std::string() : one.substr(dissent, one.find('\n', dissent) - dissent));
+    // U00's computer annexed Memel in February and, with U03, U02 in March: Bohemia and Austria are
+    // U00's, and Croatia, which U02 occupied, went back to U03 with the annexation.
+    EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 8 9 } \n\tcontrolledprovinces = { 1 2 3 4 5 6 12 15 22 8 9 } \n"),
+              std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 10 13 11 } \n"), std::string::npos);
+    EXPECT_EQ(one.find("\ttag = U02 \n"), std::string::npos);
     // The game start filled every post; the minister whose last year was 1936 retired in the yearly
     // pass and the review gave his post to the replacement.
     for (const char* post : {"HeadOfState", "HeadOfGovernment", "ForeignMinister", "ArmamentMinister",

@@ -220,28 +220,46 @@ std::vector<std::string> ProvinceBlocks(const std::string& text)
     return blocks;
 }
 
+/** The province blocks of `save`, and those of the save its load writes again at once. */
+std::pair<std::vector<std::string>, std::vector<std::string>> ProvinceBlocksLoadedAgain(const std::string& save)
+{
+    HeadlessOptions options;
+    options.scenario = "scenarios\\" + save;
+    options.days = 0;
+    options.saveName = "scenarios\\again.kvg";
+    EXPECT_TRUE(RunHeadless(options).saved) << save;
+    return {ProvinceBlocks(qvtest::ReadFile("scenarios/" + save)), ProvinceBlocks(qvtest::ReadFile("scenarios/again.kvg"))};
+}
+
 TEST_F(SampleBlocksRoundTripTest, AYearsRunSavesLoadsAndSavesTheSameProvinceBlocks)
 {
     HeadlessOptions options;
     options.scenario = "scenarios\\sample.kvg";
     options.days = 360;
     options.saveName = "scenarios\\a.kvg";
+    options.monthlySaves = true;
     ASSERT_TRUE(RunHeadless(options).saved);
-    options.scenario = "scenarios\\a.kvg";
-    options.days = 0;
-    options.saveName = "scenarios\\b.kvg";
-    ASSERT_TRUE(RunHeadless(options).saved);
-    const std::vector<std::string> a = ProvinceBlocks(qvtest::ReadFile("scenarios/a.kvg"));
-    const std::vector<std::string> b = ProvinceBlocks(qvtest::ReadFile("scenarios/b.kvg"));
+    const auto [a, b] = ProvinceBlocksLoadedAgain("a.kvg");
     ASSERT_GE(a.size(), 5u);
     EXPECT_EQ(a, b);
-    // A year repairs the Rhineland; the radar station and the order of the scenario stay.
+    // A year repairs the Rhineland; the radar station stays. U02 took Bavaria in May, which cancelled
+    // the scenario's order there; U00 had it back days later with U02's annexation: the province's
+    // block keeps that last change of control and no order.
     std::string all;
     for (const std::string& block : a)
         all += block + "\n";
     EXPECT_NE(all.find("radar_station = { size = 1 current_size = 1 }"), std::string::npos) << all;
-    EXPECT_NE(all.find("\tconstruction = { "), std::string::npos) << all;
     EXPECT_NE(all.find("name = \"AREA_SILESIA\""), std::string::npos) << all;
+    EXPECT_EQ(all.find("\tconstruction = { "), std::string::npos) << all;
+    EXPECT_NE(all.find("province = { \n\tid = 1 \n\tcontrol = { \n\t\tyear = 1936 \n\t\tmonth = may "), std::string::npos) << all;
+    // The order, still building at April's end, comes back from that month's save as it went.
+    const auto [april, aprilAgain] = ProvinceBlocksLoadedAgain("a.kvg-1936-04");
+    EXPECT_EQ(april, aprilAgain);
+    std::string bavaria;
+    for (const std::string& block : april)
+        if (block.rfind("province = { \n\tid = 1 \n", 0) == 0)
+            bavaria = block;
+    EXPECT_NE(bavaria.find("\tconstruction = { \n\t\tid = { type = 4712 id = 3001 } "), std::string::npos) << bavaria;
 }
 
 }  // namespace

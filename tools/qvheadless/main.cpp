@@ -169,7 +169,13 @@ struct WarLog {
         bool seen = false;
     };
     FILE* file = nullptr;
-    std::vector<const CCountry*> controllers;
+    // Each province's controller by its index and its tag when last seen: an annexed country is
+    // deleted, so no pointer to it may be read later.
+    struct Controller {
+        int64_t index = -1;
+        std::string tag = "none";
+    };
+    std::vector<Controller> controllers;
     std::map<uint32_t, Battle> battles;  // by the battle's id number
     int32_t startHours = 0;
 
@@ -198,11 +204,15 @@ struct WarLog {
                 found = r;
         return found;
     }
+    static Controller ControllerOf(const CProvince& p)
+    {
+        return p.controller ? Controller{int64_t(p.controller->GetIndex()), TagOf(p.controller)} : Controller();
+    }
     void Start()
     {
-        controllers.assign(size_t(ProvinceCount > 0 ? ProvinceCount : 0), nullptr);
+        controllers.assign(size_t(ProvinceCount > 0 ? ProvinceCount : 0), Controller());
         for (int32_t i = 0; i < ProvinceCount; ++i)
-            controllers[size_t(i)] = ProvinceArray[i].controller;
+            controllers[size_t(i)] = ControllerOf(ProvinceArray[i]);
         startHours = GameTimer ? GameTimer->date.TotalHours() : 0;
     }
     void AfterFrame()
@@ -213,11 +223,11 @@ struct WarLog {
         for (auto& [id, b] : battles)
             b.seen = false;
         for (int32_t i = 0; i < ProvinceCount; ++i) {
-            const CCountry* now = ProvinceArray[i].controller;
-            if (now != controllers[size_t(i)]) {
+            Controller now = ControllerOf(ProvinceArray[i]);
+            if (now.index != controllers[size_t(i)].index) {
                 std::fprintf(file, "day %d: province %d controller %s -> %s\n", day, i,
-                             TagOf(controllers[size_t(i)]), TagOf(now));
-                controllers[size_t(i)] = now;
+                             controllers[size_t(i)].tag.c_str(), now.tag.c_str());
+                controllers[size_t(i)] = std::move(now);
             }
             for (auto* n = ProvinceArray[i].combats ? ProvinceArray[i].combats->head : nullptr; n; n = n->next) {
                 Combat* c = n->value;
