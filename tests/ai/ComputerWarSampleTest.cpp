@@ -55,7 +55,7 @@ void NoteWarEvent(const CKVEvent& e)
     const uint16_t t = e.GetType();
     if (t == _CKVEVT_ADD_DIVISION_) {
         // A division of the pool going into an army (the endless-war country tops itself up).
-        CCountry* c = ComputerCountry(e.GetReceiver().id);
+        CCountry* c = ComputerCountry(uint32_t(e.GetReceiver().id));
         auto* d = dynamic_cast<CDivision*>(FindDynamicObject(e.GetId(20)));
         if (c && d && c->division_pool.Contains(d) && !dynamic_cast<CAIEndlessWarCountry*>(c))
             ++CurrentWarRun->deployed;
@@ -63,7 +63,7 @@ void NoteWarEvent(const CKVEvent& e)
         std::string key = std::to_string(Today().TotalHours());
         for (int i = 14; i < 26; ++i)
             key += " " + std::to_string(e.GetU8(i));
-        CurrentWarRun->arrivals[key].insert(e.GetReceiver().id);
+        CurrentWarRun->arrivals[key].insert(uint32_t(e.GetReceiver().id));
     } else if (t == _CKVEVT_COMBAT_CREATE_) {
         CurrentWarRun->landBattles += e.GetU32(14) == kCombatLand;
     } else if (t == _CKVEVT_SET_MISSION_ && e.GetU16(14) == MISSION_ASW) {
@@ -141,11 +141,11 @@ TEST_F(ComputerWarSampleTest, TheComputerFightsOnLandAtSeaAndInTheAir)
                 if (!u || !u->IsLandUnit() || u->IsMoving() || GetCommandingAgent(u) != garrison)
                     continue;
                 const CProvince* at = u->GetProvince();
-                const auto last = standing.find(u->GetId().id);
+                const auto last = standing.find(uint32_t(u->GetId().id));
                 if (last != standing.end() && last->second != u->province && at && at->ai_value > 0.0f &&
                     at->controller == c)
                     ++garrisonsArrived;
-                standing[u->GetId().id] = u->province;
+                standing[uint32_t(u->GetId().id)] = u->province;
             }
         }
     };

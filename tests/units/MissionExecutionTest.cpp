@@ -333,7 +333,7 @@ std::vector<std::pair<uint32_t, uint16_t>> TasksSent;
 void NoteTaskSent(const CKVEvent& e)
 {
     if (e.GetType() == _CKVEVT_SET_TASK_)
-        TasksSent.emplace_back(e.GetReceiver().id, e.GetU16(14));
+        TasksSent.emplace_back(uint32_t(e.GetReceiver().id), e.GetU16(14));
 }
 
 TEST_F(MissionExecutionTest, ATaskDoneWhereTheUnitStandsIsClearedByAnEvent)
@@ -360,7 +360,7 @@ TEST_F(MissionExecutionTest, ATaskDoneWhereTheUnitStandsIsClearedByAnEvent)
         RouteObserver = nullptr;
         EXPECT_EQ(unit->mission.task, 0);
         ASSERT_EQ(TasksSent.size(), 1u);
-        EXPECT_EQ(TasksSent[0].first, unit->GetId().id);
+        EXPECT_EQ(TasksSent[0].first, uint32_t(unit->GetId().id));
         EXPECT_EQ(TasksSent[0].second, 0);
     }
 }

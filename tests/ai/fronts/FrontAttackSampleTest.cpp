@@ -33,7 +33,7 @@ void NoteAttackEvent(const CKVEvent& e)
         std::string key = std::to_string(Today().TotalHours());
         for (int i = 14; i < 26; ++i)
             key += " " + std::to_string(e.GetU8(i));
-        CurrentAttackRun->arrivals[key].insert(e.GetReceiver().id);
+        CurrentAttackRun->arrivals[key].insert(uint32_t(e.GetReceiver().id));
     } else if (t == _CKVEVT_COMBAT_CREATE_) {
         ++CurrentAttackRun->battles;
     }
