@@ -7,6 +7,7 @@
 #include "combat/UnitServer.h"
 #include "combat/Combat.h"
 #include "combat/CombatServer.h"
+#include "core/ObjectRegistry.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -187,8 +188,18 @@ bool CUnit::OnHour()
                     found = &record;
             CUnitPathFinder finder;
             if (found && !finder.AcceptStep(this, next, from, next, *found)) {
-                CMission::Cancel(this);
-                StopAllMovement();
+                // A client hears of the stop after the hour it takes from the host has run whole; the
+                // host stops the unit at that point too, so the rest of this hour (organisation, dig-in,
+                // supplies) runs on a moving unit on every machine.
+                const CObjectId self = GetId();
+                const uint32_t refused = GetNextProvince();
+                Scheduler.AddAfterQueued([self, refused] {
+                    CUnit* unit = dynamic_cast<CUnit*>(FindDynamicObject(self));
+                    if (!unit || unit->deleting || !unit->IsMoving() || unit->GetNextProvince() != refused)
+                        return;
+                    CMission::Cancel(unit);
+                    UnitServer::SendMoveCancel(unit);
+                });
             }
         }
     }
