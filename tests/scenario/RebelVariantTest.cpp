@@ -92,7 +92,8 @@ TEST_F(RebelVariantTest, TheRisingIsReleasedAsU06WithItsLandAndItsArmy)
     const std::string u06 = CountryBlock(save, "U06");
     ASSERT_FALSE(u06.empty()) << "U06 was not released";
     EXPECT_NE(u06.find("ownedprovinces = { 12 13 } "), std::string::npos) << u06;
-    EXPECT_NE(u06.find("controlledprovinces = { 12 13 } "), std::string::npos) << u06;
+    // It holds its land still; its computer may have taken more from U03 in the revolt's war since.
+    EXPECT_NE(u06.find("controlledprovinces = { 12 13 "), std::string::npos) << u06;
     // The rebel army went over to the new country.
     EXPECT_NE(u06.find("name = \"Balkan Rising\" "), std::string::npos) << u06;
     EXPECT_EQ(CountryBlock(save, "REB").find("Balkan Rising"), std::string::npos);
