@@ -34,7 +34,7 @@ cp -r "$data/." "$work/host/"
 cp -r "$data/." "$work/client/"
 
 # NETGAME_VARIANT=rebels plays the sample with a rising in the Balkans (as tests/support/RebelVariant.h
-# writes it): Albania passes to U03, and the rebels hold it and Bulgaria with an army in Albania; U03's
+# writes it): Albania passes to U03, and the rebels hold it and Bulgaria with an army in each; U03's
 # garrison and armoured army in Bulgaria stand in Bosnia.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then
   for side in host client; do
@@ -52,7 +52,7 @@ if [ "${NETGAME_VARIANT:-}" = rebels ]; then
     # Every change must have been made: a world that moved on leaves a pattern unmatched.
     [ "$(grep -c 'provinces = { 1 2 3 4 5 6 15 }\|provinces = { 1 2 3 4 5 6 8 15 22 }\|provinces = { 10 11 12 13 }\|controlledprovinces = { 10 }' "$dir/rebels.inc")" -eq 6 ] &&
       ! grep -q 'Albanian Garrison' "$dir/rebels.inc" && [ "$(grep -c 'location = 10 home = 10' "$dir/rebels.inc")" -ge 2 ] || { echo "netgame: the rebel variant was not written"; exit 1; }
-    echo 'country = { tag = REB controlledprovinces = { 12 13 } landunit = { id = { type = 4712 id = 1901 } name = "Balkan Rising" location = 12 home = 12 division = { id = { type = 4712 id = 2901 } name = "1st Partisan Division" type = infantry model = 0 } } }' >>"$dir/rebels.inc"
+    echo 'country = { tag = REB controlledprovinces = { 12 13 } landunit = { id = { type = 4712 id = 1901 } name = "Balkan Rising" location = 12 home = 12 division = { id = { type = 4712 id = 2901 } name = "1st Partisan Division" type = infantry model = 0 } } landunit = { id = { type = 4712 id = 1902 } name = "Sofia Rising" location = 13 home = 13 division = { id = { type = 4712 id = 2902 } name = "2nd Partisan Division" type = infantry model = 0 } } }' >>"$dir/rebels.inc"
     sed 's/include = "scenarios\\world.inc"/include = "scenarios\\rebels.inc"/' "$dir/sample.kvg" >"$dir/rebels.kvg"
   done
 fi

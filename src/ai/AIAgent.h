@@ -204,6 +204,9 @@ public:
     int32_t MoveAlongPath(CUnit* unit, CProvince* target, CPathFinder& finder, int32_t stepsToDrop);
     /** Stops a moving unit without letting the cancellation reach this agent through it. */
     void HaltUnit(CUnit* unit);
+    /** Stops the unit where it stands and clears its task, by the move-cancel every machine hears;
+     *  nothing is sent for a unit that stands so already. */
+    static void StopUnit(CUnit* unit);
     /** Whether the unit should go to the province by strategic redeployment rather than march. */
     bool ShouldRedeployStrategically(CUnit* unit, int32_t targetId);
     // Merging

@@ -276,6 +276,18 @@ int32_t CAIAgent::MoveAlongPath(CUnit* unit, CProvince* target, CPathFinder& fin
     return 0;
 }
 
+void CAIAgent::StopUnit(CUnit* unit)
+{
+    if (!unit)
+        return;
+    // The computer runs on the host alone: a stop written here only would leave a client's unit
+    // moving (its supplies, organisation and path parting from the host's).
+    const bool standing = !unit->IsMoving() && (!unit->combats.IsEmpty() ||
+                                                (unit->mission.task == 0 && unit->mission.location == int32_t(unit->province)));
+    if (!standing)
+        UnitServer::SendMoveCancel(unit);
+}
+
 void CAIAgent::HaltUnit(CUnit* unit)
 {
     if (!unit || unit->movePath.IsEmpty() || !unit->CanTakeOrders())

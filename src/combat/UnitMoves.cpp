@@ -449,6 +449,12 @@ void UnitServer::BoardTransportInSeaZone(CUnitList* list, CUnit* landUnit)
         MoveSendStep(landUnit, best->province, best->GetId());
 }
 
+void UnitServer::SendMoveCancel(CUnit* unit)
+{
+    if (unit)
+        MoveSendCancel(unit);
+}
+
 void UnitServer::CancelMove(CUnit* unit)
 {
     if (!unit)

@@ -38,6 +38,8 @@ public:
     static int32_t MoveUpdate(CKVEvent* event);
     /** Stops the unit on every machine; a retreating one goes to its retreat province or dies. */
     static void CancelMove(CUnit* unit);
+    /** The move-cancel event: the unit stops where it stands on every machine, retreating or not. */
+    static void SendMoveCancel(CUnit* unit);
     static void BoardTransportInSeaZone(CUnitList* list, CUnit* landUnit);
     /** Starts one step: the unit's dates, the other players told, the update scheduled. */
     static void ScheduleMove(CUnit* unit, uint32_t from, uint32_t to, CGameDate earliestStart);

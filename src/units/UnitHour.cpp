@@ -7,6 +7,7 @@
 #include "combat/UnitServer.h"
 #include "combat/Combat.h"
 #include "combat/CombatServer.h"
+#include "core/ObjectRegistry.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -86,6 +87,24 @@ float HourMeanOrganisationRatio(const CUnit& unit)
 }
 
 bool IsSeaTerrain(const CProvince* p) { return p && (p->terrain == 8 || p->terrain == 9); }
+
+/** The host's stop of a moving unit, by the move-cancel every machine hears. A client hears of it
+    after the hour it takes from the host has run whole; the host stops the unit at that point too, so
+    the rest of this hour (organisation, dig-in, supplies) runs on a moving unit on every machine. A
+    unit sent on another way meanwhile keeps it. */
+void HourStopAfterTheHour(const CUnit* unit, bool cancelMission)
+{
+    const CObjectId id = unit->GetId();
+    const uint32_t next = unit->GetNextProvince();
+    Scheduler.AddAfterQueued([id, next, cancelMission] {
+        CUnit* u = dynamic_cast<CUnit*>(FindDynamicObject(id));
+        if (!u || u->deleting || !u->IsMoving() || u->GetNextProvince() != next)
+            return;
+        if (cancelMission)
+            CMission::Cancel(u);
+        UnitServer::SendMoveCancel(u);
+    });
+}
 
 }  // namespace
 
@@ -187,8 +206,7 @@ bool CUnit::OnHour()
                     found = &record;
             CUnitPathFinder finder;
             if (found && !finder.AcceptStep(this, next, from, next, *found)) {
-                CMission::Cancel(this);
-                StopAllMovement();
+                HourStopAfterTheHour(this, true);
             }
         }
     }
@@ -347,7 +365,7 @@ bool CUnit::OnHour()
                 blockedStepHours = 99999;
                 UnitServer::RestartOverdueMove(this);
             } else if (province == 0) {
-                StopAllMovement();
+                HourStopAfterTheHour(this, false);
             }
         }
     }

@@ -1,5 +1,5 @@
 // The sample scenario with a rising in the Balkans: the rebels hold Albania, here U03's, and Bulgaria,
-// the lands of U06, U03's variant that is absent at the start, with a rebel army in Albania.
+// the lands of U06, U03's variant that is absent at the start, with a rebel army in each.
 #pragma once
 #include <string>
 
@@ -38,9 +38,13 @@ inline void WriteRebelVariant()
     for (const char* army : {"Sofia Garrison", "Balkan Armoured Army"})
         world = ReplaceOnce(world, std::string("name = \"") + army + "\" location = 13 home = 13",
                             std::string("name = \"") + army + "\" location = 10 home = 10");
+    // The rebels stand in both provinces: an empty one goes back to its owner at the next check,
+    // and the rising needs both.
     world += "country = { tag = REB controlledprovinces = { 12 13 } landunit = { id = { type = 4712 id = 1901 } "
              "name = \"Balkan Rising\" location = 12 home = 12 division = { id = { type = 4712 id = 2901 } "
-             "name = \"1st Partisan Division\" type = infantry model = 0 } } }\n";
+             "name = \"1st Partisan Division\" type = infantry model = 0 } } landunit = { id = { type = 4712 "
+             "id = 1902 } name = \"Sofia Rising\" location = 13 home = 13 division = { id = { type = 4712 id = 2902 } "
+             "name = \"2nd Partisan Division\" type = infantry model = 0 } } }\n";
     WriteFile("scenarios/rebels.inc", world);
     std::string scenario = ReadFile("scenarios/sample.kvg");
     scenario = ReplaceOnce(scenario, "include = \"scenarios\\world.inc\"", "include = \"scenarios\\rebels.inc\"");

@@ -4,6 +4,7 @@
 
 #include "BareUnitWorld.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "combat/GameServer.h"
@@ -52,6 +53,17 @@ public:
     std::vector<CSeen> seen;
 };
 
+
+/** The host's session: keeps the type of each message it sends. */
+struct CSendingSession : qvtest::CQuietHostSession {
+    bool SendToAll(uint16_t length, const uint8_t* message) override
+    {
+        if (length >= 4)
+            sent.push_back(ReadLE16(message + 2));
+        return true;
+    }
+    std::vector<uint16_t> sent;
+};
 
 std::vector<CKVEvent*> HourHeld;
 void CollectHourHeld(CKVEvent* event) { HourHeld.push_back(event); }
@@ -127,8 +139,14 @@ public:
         return n;
     }
 
+    std::vector<uint16_t> SentTypes()
+    {
+        Scheduler.FlushOutgoing();
+        return std::move(session.sent);
+    }
+
     qvtest::CQuietGameServer server;
-    qvtest::CQuietHostSession session;
+    CSendingSession session;
     CProvince* provinces = nullptr;
     CRecordingCountry* countries[3] = {};
 };
@@ -224,6 +242,34 @@ TEST_F(UnitHourTest, ForbiddenGroundSendsTheArmyHome)
     ASSERT_FALSE(countries[1]->seen.empty());
     EXPECT_EQ(_CKVEVT_REDEPLOY_UNIT_, countries[1]->seen.back().type);
     EXPECT_EQ(1, countries[1]->seen.back().reason);
+}
+
+TEST_F(UnitHourTest, ARefusedStepStopsTheArmyAfterTheHourOnEveryMachine)
+{
+    // The army's next step, into province 2, is no longer open to it.
+    provinces[1].neighbours.push_back({2, 0, 0});
+    provinces[2].ignored = 1;
+    auto* army = Unit<CLandUnit>(1, 1);
+    army->movePath.AddTail(2);
+    Hour(army, 5);
+    // A client stops the army only once the host's hour has run whole: the host keeps it moving
+    // through the rest of the hour too.
+    EXPECT_TRUE(army->IsMoving());
+    Scheduler.RunDue();
+    EXPECT_FALSE(army->IsMoving());
+    // The stop travelled: the other machines hear the same move-cancel.
+    const std::vector<uint16_t> sent = SentTypes();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), uint16_t(_CKVEVT_UNITMOVECANCEL_)), sent.end());
+
+    // An army sent on another way before the hour's end keeps it.
+    provinces[1].neighbours.push_back({3, 0, 0});
+    provinces[3].ignored = 1;
+    army->movePath.AddTail(3);
+    Hour(army, 6);
+    army->movePath.RemoveAll();
+    army->movePath.AddTail(2);
+    Scheduler.RunDue();
+    EXPECT_TRUE(army->IsMoving());
 }
 
 TEST_F(UnitHourTest, DailyAttrition)

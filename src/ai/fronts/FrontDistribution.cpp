@@ -167,7 +167,7 @@ void CAIFrontPlan::PlaceFreeArmies(CUnitList& freeArmies)
             best = first;
         }
         if (best->provinceId == static_cast<int32_t>(U->province))
-            U->StopAllMovement();
+            StopUnit(U);
         else
             SendUnit(U, ProvinceAt(best->provinceId), 0);
         best->divisions += U->GetDivisionCount();

@@ -236,7 +236,7 @@ void CAIFrontPlan::ManageReserves()
             if (pc)
                 pc->ai_value -= 1.0f;
         }
-        u->StopAllMovement();
+        StopUnit(u);
         SendUnit(u, target, 0);
     }
 }

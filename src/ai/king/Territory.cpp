@@ -245,7 +245,7 @@ void CAIKing::ReturnForeignUnits()
                 continue;
         }
         if (!unit->movePath.IsEmpty())
-            unit->StopAllMovement();
+            StopUnit(unit);
         CMission::Cancel(unit);
         country->SendSetUnitControl(unit);
         foreign_armies.Remove(unit);

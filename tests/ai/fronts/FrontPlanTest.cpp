@@ -228,8 +228,13 @@ TEST_F(FrontPlanTest, PlacementAttacksWithRecklessnessAndGuardsTheCapitalOnce)
     marching->movePath.AddTail(6);
     home->ai_prefs.front.recklessness = 0;
     qvtest::FrontOrders.clear();
+    qvtest::FrontStops.clear();
     f->Assess();
     EXPECT_NE(marching->mission.GetKind(), MISSION_ATTACK);
+    // Its place is where it stands: it stops there by the move-cancel a client hears too, never by
+    // the host's hand alone.
+    EXPECT_FALSE(marching->IsMoving());
+    EXPECT_EQ(qvtest::FrontStops, std::vector<CObjectId>{marching->GetId()});
 }
 
 TEST_F(FrontPlanTest, ADonorKeepsItsLastDivisionAndOneGuardGoesToTheCapital)

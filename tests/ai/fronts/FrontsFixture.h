@@ -21,12 +21,16 @@ struct CFrontOrder {
 };
 
 inline std::vector<CFrontOrder> FrontOrders;
+/** The units the move-cancels routed name, the stops every machine hears. */
+inline std::vector<CObjectId> FrontStops;
 
 inline void RecordFrontOrder(const CKVEvent& e)
 {
     const uint16_t t = e.GetType();
     if (t == _CKVEVT_UNITMOVE_ADD_DEST_)
         FrontOrders.push_back({t, e.GetId(14), e.GetU16(20)});
+    if (t == _CKVEVT_UNITMOVECANCEL_)
+        FrontStops.push_back(e.GetId(14));
 }
 
 /** 1 (capital) - 2 - 3 | 6 enemy; 2 - 4 ~ 7 enemy (impassable); 1 - 5; 6 - 7. */
@@ -36,6 +40,7 @@ protected:
     {
         ResetObjectRegistries(CObjectId(), 0);
         FrontOrders.clear();
+        FrontStops.clear();
         RouteObserver = RecordFrontOrder;
         MakeProvinces(12);
         home = Country(1);
