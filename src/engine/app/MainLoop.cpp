@@ -90,6 +90,22 @@ void PrepareNewGame()
     if (AppActive && Screen && !Screen->SetVideoMode(ScreenWidth, ScreenHeight, 16, WindowedMode != 0))
         std::exit(1);
 }
+/** Pings the others once 100 raw ticks have passed since the last ping; true when it pinged. */
+bool PingEveryHundredTicks()
+{
+    Trace("ping");
+    const int32_t elapsed = RawTicks() - LastPingTicks;
+    if (elapsed < 0) {
+        LastPingTicks = 0;
+        return false;
+    }
+    if (elapsed <= 100)
+        return false;
+    NetSendPing();
+    LastPingTicks = RawTicks();
+    return true;
+}
+
 }  // namespace
 
 bool StartGameFromFrontEnd()
@@ -206,15 +222,8 @@ void RunFrontEndFrame()
     Trace("present");
     PresentFrame();
     if (InMultiplayerSession() && FrontEnd && (FrontEnd->CurrentScreenNumber() == 6 || FrontEnd->CurrentScreenNumber() == 7)) {
-        Trace("ping");
-        int32_t elapsed = RawTicks() - LastPingTicks;
-        if (elapsed < 0) {
-            LastPingTicks = 0;
-        } else if (elapsed > 100) {
-            NetSendPing();
-            LastPingTicks = RawTicks();
+        if (PingEveryHundredTicks())
             AddFrameLag();
-        }
     }
     Trace("flush outgoing");
     Scheduler.FlushOutgoing();
@@ -279,16 +288,8 @@ void RunGameFrame()
         FramePresentedHook();
     if (InMultiplayerSession() && !(FrontEnd && FrontEnd->HasScreen())) {
         // A machine without a front end (the headless driver) pings for each game hour itself.
-        if (FrontEnd) {
-            Trace("ping");
-            int32_t elapsed = RawTicks() - LastPingTicks;
-            if (elapsed < 0) {
-                LastPingTicks = 0;
-            } else if (elapsed > 100) {
-                NetSendPing();
-                LastPingTicks = RawTicks();
-            }
-        }
+        if (FrontEnd)
+            PingEveryHundredTicks();
         // The host watches for players it has not heard from, while a game runs: a game that ended
         // in this frame leaves no dialog behind.
         if (IsHost() && GameTimer && GameSession && GameSession->gameStarted) {
