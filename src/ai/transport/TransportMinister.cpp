@@ -149,3 +149,49 @@ bool AITransportMinister::CanShip(CUnit* army, int32_t provinceId) const
     return fleet && sea && fleet->GetProvince() &&
            fleet->GetProvince()->IsSeaPassageOpen(country, to->sea_zone);
 }
+
+int32_t AITransportMinister::PortSeaZoneOf(int32_t provinceId)
+{
+    const CProvince* p = provinceId >= 1 ? ProvinceAt(provinceId) : nullptr;
+    if (!p || !p->IsLand())
+        return 0;
+    return p->sea_zone > 0 ? p->sea_zone : 0;
+}
+
+int32_t AITransportMinister::GetNextLeg(const CUnit* army)
+{
+    if (!army)
+        return 0;
+    if (army->stagingProvince > 0 && int32_t(army->province) != army->stagingProvince)
+        return army->stagingProvince;
+    return army->target;
+}
+
+bool AITransportMinister::HasArmyBoundFor(int32_t provinceId) const
+{
+    for (const CLinkedListNode<CUnit*>* n = cargo_armies.head; n; n = n->next)
+        if (!n->removed && n->value && n->value->target == provinceId)
+            return true;
+    return false;
+}
+
+bool AITransportMinister::HasArmyBoundForNode(const CGraphNode* node) const
+{
+    if (!node)
+        return false;
+    for (const CLinkedListNode<CUnit*>* n = cargo_armies.head; n; n = n->next) {
+        const CUnit* army = n->removed ? nullptr : n->value;
+        const CProvince* to = army && army->target > 0 ? ProvinceAt(army->target) : nullptr;
+        if (to && to->graph_node == node)
+            return true;
+    }
+    return false;
+}
+
+bool AITransportMinister::IsStagingProvince(int32_t provinceId) const
+{
+    for (const InvasionGroup& g : invasion_groups)
+        if (g.stagingProvince == provinceId)
+            return true;
+    return false;
+}

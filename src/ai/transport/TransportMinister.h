@@ -3,8 +3,29 @@
 // the King. The transport pass that gathers, launches and lands them comes with its own work.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "ai/AIPlan.h"
+
+class CGraphNode;
+
+/** Per sea zone, the transports there or sailing there and the divisions waiting to embark there. */
+struct SeaZoneTally {
+    int32_t seaZone = 0;
+    int32_t transports = 0;
+    int32_t divisionsWaiting = 0;
+};
+
+/** The armies bound for an invasion from one staging province. */
+struct InvasionGroup {
+    int32_t stagingProvince = 0;
+    int32_t divisionsAtStaging = 0;
+    int32_t divisionsTotal = 0;
+    int32_t transportsAtStaging = 0;
+    int32_t transportsBound = 0;
+    int32_t targetProvince = 0;
+    CNavalUnit* escortFleet = nullptr;
+};
 
 class AITransportMinister : public CAIPlan {
 public:
@@ -41,8 +62,37 @@ public:
     bool CanShip(CUnit* army, int32_t provinceId) const;
     /** The armies, then the fleets, go back to the King. */
     void ReturnUnitsToKing();
-    /** The pass of the sea transport; its work comes later. */
-    void RunTransportPass() {}
+    /** The pass of the sea transport: gathers, launches, lands and rebases. */
+    void RunTransportPass();
+
+    // Queries for the King's invasion set-up.
+    bool HasArmyBoundFor(int32_t provinceId) const;
+    bool HasArmyBoundForNode(const CGraphNode* node) const;
+    int32_t CountInvasionGroups() const { return int32_t(invasion_groups.size()); }
+    bool IsStagingProvince(int32_t provinceId) const;
+
+    /** The staging province while the army has not reached it, else its target. */
+    static int32_t GetNextLeg(const CUnit* army);
+    /** 0 for ids below 1 and sea provinces, else the province's port sea zone (0 when none). */
+    static int32_t PortSeaZoneOf(int32_t provinceId);
+
+    // Invasion launch.
+    void LaunchInvasion(InvasionGroup& group);
+
+    // Fleet operations the tracking, the pass and the launch share.
+    int32_t SendFleetTo(CNavalUnit* fleet, int32_t provinceId);
+    CNavalUnit* SplitTransports(CNavalUnit* fleet, int32_t count);
+    void MergeIdleFleets(CNavalUnit* fleet);
+    bool NeedsRebase(CNavalUnit* fleet);
+    int32_t ChooseBase(CNavalUnit* fleet);
+    int32_t FindGatheringPoint();
+    bool IsBeingBoarded(CNavalUnit* fleet) const;
+    bool IsUnloading(CNavalUnit* fleet) const;
+    CObjectId CreateArmy(int32_t provinceId, CCountry* controller);
+    bool HasEnemyArmyIn(int32_t provinceId) const;
+
+    std::vector<SeaZoneTally> sea_zone_tallies;
+    std::vector<InvasionGroup> invasion_groups;
 
     CUnitList cargo_armies;
     CUnitList shipping_fleets;
