@@ -158,7 +158,7 @@ int32_t AITransportMinister::PortSeaZoneOf(int32_t provinceId)
     return p->sea_zone > 0 ? p->sea_zone : 0;
 }
 
-int32_t AITransportMinister::GetNextLeg(const CUnit* army)
+int32_t AITransportMinister::GetNextLeg(const CLandUnit* army)
 {
     if (!army)
         return 0;
@@ -169,9 +169,11 @@ int32_t AITransportMinister::GetNextLeg(const CUnit* army)
 
 bool AITransportMinister::HasArmyBoundFor(int32_t provinceId) const
 {
-    for (const CLinkedListNode<CUnit*>* n = cargo_armies.head; n; n = n->next)
-        if (!n->removed && n->value && n->value->target == provinceId)
+    for (const CLinkedListNode<CUnit*>* n = cargo_armies.head; n; n = n->next) {
+        const CLandUnit* army = n->removed || !n->value ? nullptr : n->value->AsLandUnit();
+        if (army && army->target == provinceId)
             return true;
+    }
     return false;
 }
 
@@ -180,7 +182,7 @@ bool AITransportMinister::HasArmyBoundForNode(const CGraphNode* node) const
     if (!node)
         return false;
     for (const CLinkedListNode<CUnit*>* n = cargo_armies.head; n; n = n->next) {
-        const CUnit* army = n->removed ? nullptr : n->value;
+        const CLandUnit* army = n->removed || !n->value ? nullptr : n->value->AsLandUnit();
         const CProvince* to = army && army->target > 0 ? ProvinceAt(army->target) : nullptr;
         if (to && to->graph_node == node)
             return true;

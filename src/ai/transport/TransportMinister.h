@@ -72,7 +72,7 @@ public:
     bool IsStagingProvince(int32_t provinceId) const;
 
     /** The staging province while the army has not reached it, else its target. */
-    static int32_t GetNextLeg(const CUnit* army);
+    static int32_t GetNextLeg(const CLandUnit* army);
     /** 0 for ids below 1 and sea provinces, else the province's port sea zone (0 when none). */
     static int32_t PortSeaZoneOf(int32_t provinceId);
 
