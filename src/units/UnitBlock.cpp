@@ -377,8 +377,10 @@ int32_t CUnit::Read(CStatementReader& reader)
     if (CProvince* now = IsProvinceIdInMap(static_cast<int32_t>(at)) ? ::GetProvince(at) : nullptr)
         now->AddUnit(this);
     if (!path.IsEmpty()) {
+        // Only the mark and its flag: starting a retreat afresh would reset the mission, and the
+        // one saved is the retreat's own move order, which the unit must keep.
         if (retreat)
-            StartRetreat(path.head->value);
+            ShowRetreatFlag();
         SetMovePath(true, path);
         if (IsHost()) {
             CancelPendingStep();

@@ -241,7 +241,11 @@ TEST_F(UnitBlockTest, ReaderRepairsProvinces)
 
 TEST_F(UnitBlockTest, SavedUnitsReadBackToTheSameText)
 {
-    for (int form = 0; form < 2; ++form) {
+    // Each form of the text, moving on an attack order, and retreating under it: a retreat's move
+    // is that order, and reading it back must not lose it.
+    for (int run = 0; run < 4; ++run) {
+        const int form = run % 2;
+        const bool retreating = run >= 2;
         GameConstants.mod.on[41] = form == 0 ? 1 : 0;
         GameConstants.combat.integer[201] = 1;
         CLandUnit army(CountryTable[1]);
@@ -260,6 +264,9 @@ TEST_F(UnitBlockTest, SavedUnitsReadBackToTheSameText)
         army.nextStepDate.AddHours(12);
         army.stepStartDate = Today();
         army.stepStartDate.AddHours(-3);
+        army.mission.Set(MISSION_ATTACK, 7, 1.0f, 1, 1, Today(), CGameDate(), -1, 0, 1, 0, 1.0f, 1);
+        army.mission.SetTask(1, 7);
+        army.retreating = retreating ? 1 : 0;
         auto* d = new CLandDivision();
         d->SetId(CObjectId(kKindDynamicBase, 51));
         d->type = 140;
@@ -271,7 +278,11 @@ TEST_F(UnitBlockTest, SavedUnitsReadBackToTheSameText)
         d->Unregister();
         CLandUnit copy(CountryTable[1]);
         ASSERT_EQ(ReadUnit(copy, first.substr(first.find('{'))), 0) << first;
-        EXPECT_EQ(UnitText(copy.Write()), first) << "form " << form;
+        EXPECT_NE(first.find("mission = { type = attack target = 7"), std::string::npos) << first;
+        EXPECT_EQ(first.find("retreat = yes") != std::string::npos, retreating) << first;
+        EXPECT_EQ(UnitText(copy.Write()), first) << "form " << form << (retreating ? ", retreating" : "");
+        EXPECT_EQ(copy.retreating, retreating ? 1 : 0);
+        EXPECT_EQ(copy.mission.type, MISSION_ATTACK);
         EXPECT_EQ(copy.divisions.GetCount(), 1);
         copy.SetLocation(0);
         for (auto* n = copy.divisions.head; n; n = n->next) {
