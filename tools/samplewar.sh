@@ -20,11 +20,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # One machine. The Bohemian Army is sent at Bosnia from the first day and again after each repulse,
-# while the Moravian Army holds Bohemia's forts against U00 (whose alliance U03 joins in March), until
-# it drives the Balkan Army out and takes Bosnia; U02 offers peace two days later and every ten days
-# after it, and U03's ministers accept one offer. The battle won by destroying the loser is U00's: its
-# computer takes Memel, whose guard has nowhere to fall back to.
-one_u02_orders="--move 1:1201:10 --move 20:1201:10 --move 40:1201:10 --move 60:1201:10 --move 80:1201:10 --peace 92:U02:U03 --peace 100:U02:U03 --peace 110:U02:U03 --peace 120:U02:U03 --peace 130:U02:U03"
+# until it drives the Balkan Army out and takes Bosnia. U00's 1936 preferences hold U03 at arm's
+# length in this game, so U00 brings U03 into no alliance: U03 fights U02 alone and its King keeps its
+# own front (in U00's alliance, U00 would lead the Balkans and U00's front would stand on after U03's
+# peace). U02 offers peace right after the taking of Bosnia and every three days, and
+# U03's ministers accept one offer before the Balkan Army comes back. The battle won by destroying the
+# loser is U00's: its computer takes Memel, whose guard has nowhere to fall back to.
+one_u02_orders="--move 1:1201:10 --move 20:1201:10 --move 40:1201:10 --move 60:1201:10 --move 80:1201:10 --peace 91:U02:U03 --peace 94:U02:U03 --peace 97:U02:U03 --peace 100:U02:U03 --peace 103:U02:U03 --peace 106:U02:U03 --peace 109:U02:U03 --peace 112:U02:U03 --peace 115:U02:U03 --peace 118:U02:U03 --peace 121:U02:U03 --peace 124:U02:U03 --peace 127:U02:U03 --peace 130:U02:U03"
 
 # Two machines, U02's orders, then U03's: U03 sends the Balkan Army from Bosnia towards Croatia; the
 # Bohemian Army takes Bulgaria, attacks the Balkan Army in Bosnia and is beaten back, attacks again and
@@ -70,12 +72,16 @@ check() {
 if [ "$machines" != two ]; then
 mkdir -p "$work/one"
 cp -r "$data/." "$work/one/"
+# (The game's files end their lines with a carriage return.)
+sed -i 's/^combat = { U02 = 5 U07 = 40 }\r$/combat = { U02 = 5 U03 = 30 U07 = 40 }\r/' "$work/one/ai/U00_1936.ai"
+grep -q $'^combat = { U02 = 5 U03 = 30 U07 = 40 }\r$' "$work/one/ai/U00_1936.ai" ||
+  fail "one machine: U00's wariness of U03 was not written"
 # shellcheck disable=SC2086
 timeout 300 "$binary" --data "$work/one" --days "$days" --save war --seed 1 --country U02 --warlog "$work/log" \
   $one_u02_orders >"$work/one.out" 2>&1 || { cat "$work/one.out"; fail "the one-machine game failed"; }
 check "$work/log" "$work/one/war" "one machine"
-# U03's King dissolves its front against U02 when the peace comes: the fronts printed at the month's
-# end just before the treaty starts outnumber those at the end of the treaty's first month.
+# U03's King dissolves its front against U02 when the peace comes: U03's own fronts printed at the
+# month's end just before the treaty starts outnumber those at the end of the treaty's first month.
 peace_month=$(awk '
     $0 == "\ttreaty = { " { treaty = 1; peace = a = b = 0; next }
     treaty && $0 == "\t\ttype = peace " { peace = 1 }
@@ -87,13 +93,16 @@ peace_month=$(awk '
       for (i = 1; i <= 12; i++) if (m[i] == $3) month = i - 1 }
     date && $0 == "\t\t\t} " { print (year - 1936) * 12 + month; exit }' "$work/one/war")
 [ -n "$peace_month" ] || fail "one machine: the peace treaty has no start date"
-fronts=$(grep '^ai: fronts ' "$work/one.out" | awk '{ print $3 }' | tr '\n' ' ')
+# The month before the peace must have been printed (a negative index would read the last month).
+[ "$peace_month" -ge 1 ] || fail "one machine: the peace came in the first month, before any fronts were printed"
+fronts=$(grep '^ai: fronts ' "$work/one.out" |
+  awk '{ n = 0; for (i = 4; i < NF; i += 2) if ($i == "U03") n = $(i + 1); print n }' | tr '\n' ' ')
 read -r -a front_counts <<< "$fronts"
 before=${front_counts[$((peace_month - 1))]:-}
 after=${front_counts[$peace_month]:-}
 [ -n "$before" ] && [ -n "$after" ] && [ "$after" -lt "$before" ] ||
-  fail "one machine: no front dissolved at the peace of month $peace_month (fronts at month ends: $fronts)"
-echo "samplewar: one machine: fronts $before before the peace, $after after it"
+  fail "one machine: no U03 front dissolved at the peace of month $peace_month (U03's fronts at month ends: $fronts)"
+echo "samplewar: one machine: U03's fronts $before before the peace, $after after it"
 fi
 [ "$machines" = one ] && exit 0
 
