@@ -411,7 +411,13 @@ TEST_F(TcpSessionTest, EnumerationJoinsRefusalsAndLosses)
 
     // The host leaving gives every client the host's destruction, then the loss.
     auto& stays = *guests[1];
-    Until([&] { return !stays.directPlay->Receive(m); }, 100);
+    // The late guest's arrival reaches the others first; on a loaded machine it can come after a short drain.
+    bool heardLate = false;
+    ASSERT_TRUE(Until([&] {
+        while (stays.directPlay->Receive(m))
+            heardLate = heardLate || (m.system == plat::NetSystem::CreatePlayer && m.playerId == late.localPlayerId);
+        return heardLate;
+    }));
     uint32_t hostId = target.localPlayerId;
     target.directPlay->Close();
     heard.clear();
