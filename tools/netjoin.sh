@@ -13,9 +13,9 @@ client_country=$4
 reason=$5
 first_country=${6:-}
 players=2
-host_wait=5
-# The first joiner starts, joins and chooses inside the host's wait, which a sanitizer build on a
-# loaded machine makes slow.
+# The joiner reads the game's files after the host has (as long again) and must reach it inside the
+# host's wait, which a sanitizer build on a loaded machine makes slow; so must a first joiner choose.
+host_wait=20
 [ -z "$first_country" ] || { players=3; host_wait=30; }
 work=$(mktemp -d)
 host_pid=""
