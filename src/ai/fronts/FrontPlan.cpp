@@ -341,13 +341,8 @@ CLandUnit* CAIFrontPlan::CreateArmyAt(CObjectId& outId, int32_t provinceId, CCou
     AssignArmy(army);
     if (CAIFrontProvince* record = FindProvince(provinceId))
         record->units.AddTail(army);
-    if (controller && controller != country) {
-        auto* event = new CKVEvent26E(_CKVEVT_SET_ORIGINAL_OWNER_, army->GetId());
-        event->SetId(14, army->GetId());
-        event->SetU32(20, controller->GetIndex());
-        event->SetU8(24, 0);
-        SendEventNow(event);
-    }
+    if (controller && controller != country)
+        country->SendOriginalOwner(army->GetId(), controller->GetIndex());
     return army;
 }
 

@@ -214,13 +214,8 @@ CLandUnit* CAIGarrisonAIPlan::CreateArmy(CObjectId& outId, uint32_t provinceId, 
     if (!army)
         return nullptr;
     AssignArmy(army);
-    if (controller && controller != country) {
-        auto* event = new CKVEvent26E(_CKVEVT_SET_ORIGINAL_OWNER_, army->GetId());
-        event->SetId(14, army->GetId());
-        event->SetU32(20, controller->GetIndex());
-        event->SetU8(24, 0);
-        SendEventNow(event);
-    }
+    if (controller && controller != country)
+        country->SendOriginalOwner(army->GetId(), controller->GetIndex());
     return army;
 }
 

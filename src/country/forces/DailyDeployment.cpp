@@ -195,13 +195,8 @@ void CCountry::PlaceDivisionPool()
         d->redeploy_id = kNullId;
         d->redeploy_unit_name.clear();
         const CCountry* controller = unit->GetController();
-        if (d->original_owner != 0 && (!controller || controller->GetIndex() != d->original_owner)) {
-            auto* event = new CKVEvent26E(_CKVEVT_SET_ORIGINAL_OWNER_, unit->GetId());
-            event->SetId(14, unit->GetId());
-            event->SetU32(20, d->original_owner);
-            event->SetU8(24, 0);
-            SendEventNow(event);
-        }
+        if (d->original_owner != 0 && (!controller || controller->GetIndex() != d->original_owner))
+            SendOriginalOwner(unit->GetId(), d->original_owner);
         SendAddDivisionById(d, unit);
         if (unit->mission.GetKind() == MISSION_NONE && d->base_type == 9)
             CMission::Order(unit, 7, int32_t(unit->province), 1.0f, 1, 1, now, CGameDate(), 0, 0, 0, 0, 0, 0.0f, 0);

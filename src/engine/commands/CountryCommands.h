@@ -87,6 +87,8 @@ public:
     void SendStartOffensive(CLinkedList<CUnit*>* units);
     void SendSwitchAllegiance();
     bool SendRedeployUnit(CUnit* unit, uint32_t targetProvince);
+    /** The country a unit's divisions count as raised by (the original owner), on every machine. */
+    void SendOriginalOwner(const CObjectId& unit, uint32_t countryIndex);
     void SendRequestMerge(CLinkedList<CUnit*>* units);
     void SendLoadNuke(CDivision* division);
     void SendUnloadNuke(CDivision* division);

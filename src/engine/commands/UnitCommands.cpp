@@ -276,6 +276,15 @@ bool CCountryCommands::SendRedeployUnit(CUnit* unit, uint32_t targetProvince)
     return true;
 }
 
+void CCountryCommands::SendOriginalOwner(const CObjectId& unit, uint32_t countryIndex)
+{
+    auto* event = new CKVEvent26E(_CKVEVT_SET_ORIGINAL_OWNER_, unit);
+    event->SetId(14, unit);
+    event->SetU32(20, countryIndex);
+    event->SetU8(24, 0);
+    SendEventNow(event);
+}
+
 void CCountryCommands::SendRequestMerge(CLinkedList<CUnit*>* units)
 {
     if (!units || !units->head)
