@@ -176,8 +176,19 @@ public:
     int32_t GetWakeUpDelay() const;
     /** Queues the owner-area event (291) to the King itself. */
     void PostAddOwnerArea();
-    // The land-war steps whose bodies come with their own agents.
-    void SetUpInvasion() {}
+
+    // Invasion set-up (ai/king/InvasionSetUp.cpp).
+    /** At most one new seaborne invasion per wake-up: target, staging port and armies, handed to
+     *  the transport minister. */
+    void SetUpInvasion();
+    /** Distance from the target to the nearest usable staging port; 10000.0 when there is none. */
+    float GetStagingDistance(const CProvince* target) const;
+    /** Divisions the node would need against the hostile divisions next to it. */
+    int32_t GetNodeShortfall(const CGraphNode* node) const;
+    /** An allied computer-led area bordering an enemy that lacks divisions; null when none. */
+    CGraphNode* FindAlliedNodeNeedingHelp() const;
+    /** The Admiral's attack fleet for the province; null without an Admiral. */
+    CNavalUnit* FindAttackFleetFor(int32_t provinceId) const;
 
     // Deployment and distribution of land forces (ai/king/LandDeployment.cpp).
     /** Per land mass: new divisions into garrison armies, paratroopers to air bases, idle armies to

@@ -290,8 +290,7 @@ int32_t CAIKing::ShipArmy(CLandUnit* army, int32_t provinceId, uint8_t flag)
         return 3;
     if (!minister->CanShip(army, provinceId))
         return 2;
-    army->target = provinceId;
-    army->invasion = flag;
+    AITransportMinister::SetTransportFields(army, army->stagingProvince, provinceId, flag);
     minister->AssignArmy(army);
     return 0;
 }

@@ -66,9 +66,7 @@ void AITransportMinister::ReleaseArmy(CLandUnit* army)
         return;
     cargo_armies.Remove(army);
     CMission::Cancel(army);
-    army->stagingProvince = 0;
-    army->target = 0;
-    army->invasion = 0;
+    SetTransportFields(army, 0, 0, 0);
 }
 
 bool AITransportMinister::TakeFleet(CNavalUnit* fleet, bool fresh)
@@ -111,6 +109,30 @@ void AITransportMinister::ReleaseFleet(CNavalUnit* fleet)
     shipping_fleets.Remove(fleet);
     escort_fleets.Remove(fleet);
 }
+
+void AITransportMinister::ReturnArmyToKing(CLandUnit* army)
+{
+    if (!army)
+        return;
+    ReleaseArmy(army);
+    CAIAgent* king = GetOwner();
+    if (king && king != this)
+        king->AssignArmy(army);
+}
+
+void AITransportMinister::SetTransportFields(CLandUnit* army, int32_t stagingProvince, int32_t target,
+                                             uint8_t invasion)
+{
+    if (!army)
+        return;
+    army->stagingProvince = stagingProvince;
+    army->target = target;
+    army->invasion = invasion;
+}
+
+void AITransportMinister::OnArmyMoved(CLandUnit*) {}
+
+void AITransportMinister::OnFleetMoved(CNavalUnit*) {}
 
 void AITransportMinister::ReturnUnitsToKing()
 {

@@ -41,6 +41,11 @@ public:
     /** The transport pass, then the next wake-up: 2 days in a combat scenario, else 4. */
     void OnTimer(uint32_t param) override;
     bool IsTransportMinister() const override { return true; }
+    /** Tracking: an army moving on or arriving pushes its fleet's next leg; one whose journey
+     *  ends or fails goes back to the King. */
+    void OnArmyMoved(CLandUnit* army) override;
+    /** Tracking: a fleet arriving in port parts from its damaged ships, then merges with idle ones. */
+    void OnFleetMoved(CNavalUnit* fleet) override;
     void OnChildFinished(CAIAgent*) override {}
     void OnChildCancelled(CAIAgent*) override {}
     CUnitList* GetArmyList() override { return &cargo_armies; }
@@ -70,6 +75,12 @@ public:
     bool HasArmyBoundForNode(const CGraphNode* node) const;
     int32_t CountInvasionGroups() const { return int32_t(invasion_groups.size()); }
     bool IsStagingProvince(int32_t provinceId) const;
+
+    /** The army leaves the minister (its transport fields cleared) and joins the King. */
+    void ReturnArmyToKing(CLandUnit* army);
+    /** The one way the minister and the King set an army's three transport fields, so that
+     *  every machine keeps the same ones. */
+    static void SetTransportFields(CLandUnit* army, int32_t stagingProvince, int32_t target, uint8_t invasion);
 
     /** The staging province while the army has not reached it, else its target. */
     static int32_t GetNextLeg(const CLandUnit* army);
