@@ -41,6 +41,8 @@ void AITransportMinister::Stop()
             king->AssignFleet(fleet->AsNavalUnit());
     }
     escort_fleets.RemoveAll();
+    sea_zone_tallies.clear();
+    invasion_groups.clear();
     invasion_provinces.RemoveAll();
     CAIPlan::Stop();
 }

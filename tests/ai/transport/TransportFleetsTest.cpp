@@ -450,4 +450,21 @@ TEST_F(TransportFleetsTest, TheFleetQueriesReadWhereTheArmiesGo)
     EXPECT_FALSE(minister->HasEnemyArmyIn(ProvinceCount + 5));
 }
 
+TEST_F(TransportFleetsTest, StopHandsTheEscortsToTheKingAndForgetsThePass)
+{
+    CLandUnit* a = Cargo(2, 1, 5);
+    ASSERT_TRUE(minister->AssignArmy(a));
+    EXPECT_EQ(minister->cargo_armies.GetCount(), 1) << "taken twice, listed once";
+    CNavalUnit* escort = Fleet(3, {kDestroyer});
+    minister->escort_fleets.AddTail(escort);
+    minister->invasion_groups.push_back(InvasionGroup{2, 1, 1, 0, 0, 5, escort});
+    minister->sea_zone_tallies.push_back(SeaZoneTally{3, 1, 1});
+    minister->Stop();
+    EXPECT_TRUE(WithKing(escort));
+    EXPECT_TRUE(minister->escort_fleets.IsEmpty());
+    EXPECT_TRUE(minister->invasion_groups.empty());
+    EXPECT_TRUE(minister->sea_zone_tallies.empty());
+    EXPECT_FALSE(minister->IsActive());
+}
+
 }  // namespace transport_fleets_test
