@@ -218,7 +218,8 @@ int32_t AITransportMinister::ChooseBase(CNavalUnit* fleet)
     if (at && at->IsLand() && at->controller &&
         (at->controller == owner || at->controller->IsAlliedWith(owner->GetIndex())))
         return int32_t(at->identifier);
-    const int32_t seaZone = transport::StandsAtSea(fleet) ? int32_t(fleet->province) : PortSeaZoneOf(int32_t(fleet->province));
+    const int32_t here = int32_t(fleet->province);
+    const int32_t seaZone = transport::StandsAtSea(fleet) ? here : PortSeaZoneOf(here);
     const bool skipsSeaGroup31 = country->GetIndex() == 6;
     int32_t best = 0;
     int32_t bestDistance = 99999999;
