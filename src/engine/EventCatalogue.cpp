@@ -1,4 +1,4 @@
-// The 519 event types: names, data sizes, network support, shared classes, text fields and senders.
+// The 520 event types: names, data sizes, network support, shared classes, text fields and senders.
 #include "engine/EventCatalogue.h"
 
 #include <cstdio>
@@ -537,6 +537,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_REMOVE_UNITS_", 30, 0, 0, Y, 516, nullptr, 0, H, 0},  // 516
     {"_CKVEVT_DIG_IN_MAX_LEVEL_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 517
     {"_CKVEVT_DIG_IN_DAILY_INCREASE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 518
+    {"_CKVEVT_SET_TRANSPORT_FIELDS_", 30, 0, 0, Y, 519, "CKVEvent30D", 0, H, 0},  // 519
 };
 
 const char* GetEventTypeName(int32_t type)

@@ -1,4 +1,4 @@
-// The catalogue of event types: one row per type number 0..518.
+// The catalogue of event types: one row per type number 0..519.
 #pragma once
 #include <cstdint>
 

@@ -457,6 +457,24 @@ public:
     void SetU32At26(uint32_t value) { SetU32(26, value); }
 };
 
+/** An army's three transport fields; +29 is padding, written 0. */
+class CKVEvent30D : public CKVEventBlock {
+public:
+    static constexpr uint16_t kSize = 30;
+    CKVEvent30D(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
+    CKVEvent30D(uint8_t* block, uint16_t blockSize) : CKVEventBlock(block, blockSize) {}
+    explicit CKVEvent30D(const CKVEvent& source) : CKVEventBlock(source) {}
+    uint16_t GetDataSize() const override { return kSize; }
+    CObjectId GetIdAt14() const { return GetId(14); }
+    void SetIdAt14(const CObjectId& value) { SetId(14, value); }
+    int32_t GetI32At20() const { return GetI32(20); }
+    void SetI32At20(int32_t value) { SetI32(20, value); }
+    int32_t GetI32At24() const { return GetI32(24); }
+    void SetI32At24(int32_t value) { SetI32(24, value); }
+    uint8_t GetU8At28() const { return GetU8(28); }
+    void SetU8At28(uint8_t value) { SetU8(28, value); }
+};
+
 class CKVEvent32 : public CKVEventBlock {
 public:
     static constexpr uint16_t kSize = 32;
@@ -1015,5 +1033,5 @@ public:
 CKVEvent* CreateOptionsEvent(const CObjectId& receiver, const std::vector<uint8_t>& options);
 
 /** Builds the event class of `type` over a block of blockSize bytes allocated with new[] (taken
- *  over); null for a type without a class (types that never travel, numbers above 518). */
+ *  over); null for a type without a class (types that never travel, numbers above 519). */
 CKVEvent* CreateEventOfClass(uint16_t type, uint8_t* block, uint16_t blockSize);

@@ -528,6 +528,7 @@ const Maker kMakers[kEventTypeCount] = {
     Make<CCatalogueEvent>,  // 516
     Make<CKVEvent18E>,  // 517
     Make<CKVEvent18E>,  // 518
+    Make<CKVEvent30D>,  // 519
 };
 }  // namespace
 

@@ -106,8 +106,10 @@ bool HostDefersOwnBroadcast(const CKVEvent& event)
     if (!event.network || !event.local || !HostOwnBroadcastsWait())
         return false;
     const uint16_t type = event.GetType();
-    // The combat server reads a battle it opens back at once.
-    if (type == _CKVEVT_COMBAT_CREATE_)
+    // The combat server reads a battle it opens back at once, and the transport minister an army's
+    // transport fields later in the same pass. Only the computer opponent reads those fields, so the
+    // clients taking them in the host's send order see what the host saw.
+    if (type == _CKVEVT_COMBAT_CREATE_ || type == _CKVEVT_SET_TRANSPORT_FIELDS_)
         return false;
     return type < kEventTypeCount && kEventCatalogue[type].net != EventNet::No;
 }

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-inline constexpr int kEventTypeCount = 519;
+inline constexpr int kEventTypeCount = 520;
 
 /** Named types; 22 numbers have no name and are used by number. */
 enum EventType : uint16_t {
@@ -503,4 +503,7 @@ enum EventType : uint16_t {
     _CKVEVT_REMOVE_UNITS_ = 516,
     _CKVEVT_DIG_IN_MAX_LEVEL_ = 517,
     _CKVEVT_DIG_IN_DAILY_INCREASE_ = 518,
+    // The host's computer opponent sets an army's staging province, target and invasion flag on every
+    // machine (CKVEvent30D).
+    _CKVEVT_SET_TRANSPORT_FIELDS_ = 519,
 };

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "platform/Thread.h"
 
@@ -78,8 +79,8 @@ uint32_t DecidingServer(uint16_t type);
 /** Traffic counters of the sends, for the whole run (received messages are not counted). */
 struct CNetworkTraffic {
     uint32_t totalBytes = 0;
-    uint32_t bytesByType[519] = {};
-    uint32_t messagesByType[519] = {};
+    uint32_t bytesByType[kEventTypeCount] = {};
+    uint32_t messagesByType[kEventTypeCount] = {};
     bool fileWritten = false;
 };
 extern CNetworkTraffic NetworkTraffic;
@@ -88,5 +89,5 @@ extern plat::Mutex NetlogMutex;
 /** Messages dropped by the receive side so far. */
 extern uint32_t DroppedNetworkMessages;
 
-/** Writes traffic.csv from the counters: 519 lines "%s;%d;%d\n". */
+/** Writes traffic.csv from the counters: one line per type "%s;%d;%d\n". */
 bool WriteTrafficFile(const CNetworkTraffic& traffic);

@@ -42,6 +42,33 @@ bool IsProvinceOfMap(uint32_t provinceId) { return provinceId < static_cast<uint
 
 CGameDate UnitToday() { return Today(); }
 
+// A transport province the map does not hold counts as 0; the repairs are logged like the drops.
+int32_t TransportProvince(int32_t value, const char* field, const CObjectId& army)
+{
+    if (value >= 0 && value < GetProvinceCount())
+        return value;
+    static uint32_t repaired = 0;
+    ++repaired;
+    if (repaired <= 16 || repaired % 256 == 0)
+        LogDebug("\tWARNING : %s %d of army %u is off the map: taken as 0, %u repaired so far\n", field, value,
+                 army.id, repaired);
+    return 0;
+}
+
+// The host's computer opponent sets them; every machine takes them here, from the host alone.
+void ApplyTransportFields(CUnit& unit, const CKVEvent& event)
+{
+    CLandUnit* army = unit.AsLandUnit();
+    if (!army || event.GetId(14) != unit.GetId()) {
+        LogBadUnitEvent(army ? "transport fields name another unit" : "transport fields for a unit not an army",
+                        event.GetType(), unit.GetId());
+        return;
+    }
+    army->stagingProvince = TransportProvince(event.GetI32(20), "staging province", unit.GetId());
+    army->target = TransportProvince(event.GetI32(24), "transport target", unit.GetId());
+    army->invasion = event.GetU8(28) != 0 ? 1 : 0;
+}
+
 // The map wraps horizontally at 29952 pixels.
 constexpr int32_t kMapWrapWidth = 29952;
 constexpr double kUnitPi = 3.14159265358979323846;
@@ -611,6 +638,9 @@ int32_t CUnit::HandleEvent(CKVEvent* event)
         return 3;
     case _CKVEVT_SET_UNIT_CONTROL_:
         OnUnitControl(event);
+        return 3;
+    case _CKVEVT_SET_TRANSPORT_FIELDS_:
+        ApplyTransportFields(*this, *event);
         return 3;
     case _CKVEVT_SET_ORIGINAL_OWNER_:
         SetControllerId(event->GetU32(20));

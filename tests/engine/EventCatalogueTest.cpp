@@ -22,13 +22,13 @@ TEST(EventCatalogue, CountsOfTheTable)
             classes.insert(info.classFirst);
         EXPECT_LE(info.classFirst, t);
     }
-    EXPECT_EQ(named, 519 - 22);
-    EXPECT_EQ(travel, 497);
+    EXPECT_EQ(named, 520 - 22);
+    EXPECT_EQ(travel, 498);
     EXPECT_EQ(recv, 40);
     // The AI tick (172), the kill (173) and the resource tick (180) stay on their machine.
     EXPECT_EQ(local, 22);
-    // 175 classes that travel, and 321 keeps the 22-byte layout of its builder as a class of its own.
-    EXPECT_EQ(classes.size(), 176u);
+    // 176 classes that travel, and 321 keeps the 22-byte layout of its builder as a class of its own.
+    EXPECT_EQ(classes.size(), 177u);
 }
 
 TEST(EventCatalogue, SampleRows)
@@ -55,6 +55,7 @@ TEST(EventCatalogue, SampleRows)
         {412, "_CKVEVT_TASK_EFFICIENCY_", 22, EventNet::Yes, 278, nullptr},
         {450, nullptr, 26, EventNet::Yes, 21, "CKVEvent26"},
         {518, "_CKVEVT_DIG_IN_DAILY_INCREASE_", 18, EventNet::Yes, 99, "CKVEvent18E"},
+        {519, "_CKVEVT_SET_TRANSPORT_FIELDS_", 30, EventNet::Yes, 519, "CKVEvent30D"},
     };
     for (const Row& r : rows) {
         const EventTypeInfo& info = kEventCatalogue[r.type];
@@ -73,13 +74,15 @@ TEST(EventCatalogue, SampleRows)
     }
     EXPECT_EQ(_CKVEVT_KILL_, 173);
     EXPECT_EQ(_CKVEVT_DIG_IN_DAILY_INCREASE_, 518);
+    EXPECT_EQ(_CKVEVT_SET_TRANSPORT_FIELDS_, 519);
 }
 
 TEST(EventCatalogue, TypeNames)
 {
     EXPECT_STREQ(GetEventTypeName(0), "APPMSG_CHATSTRING");
     EXPECT_STREQ(GetEventTypeName(518), "_CKVEVT_DIG_IN_DAILY_INCREASE_");
-    EXPECT_STREQ(GetEventTypeName(519), "Uknown event 519");
+    EXPECT_STREQ(GetEventTypeName(519), "_CKVEVT_SET_TRANSPORT_FIELDS_");
+    EXPECT_STREQ(GetEventTypeName(520), "Uknown event 520");
     EXPECT_STREQ(GetEventTypeName(-1), "Uknown event -1");
     const char* first = GetEventTypeName(208);
     EXPECT_STREQ(first, "Uknown event 208");

@@ -172,7 +172,7 @@ TEST(NetworkEvent, MalformedMessagesAreDropped)
         {"long: more than arrived", withLength(40), 28, {true, -1}, false},
         {"cut off in transit", good, 20, {true, -1}, false},
         {"wrong size for the type", withLength(24), 28, {true, -1}, false},
-        {"type 519", withType(519), 20, {true, -1}, false},
+        {"type 520", withType(520), 20, {true, -1}, false},
         {"type 0xFFFF", withType(0xFFFF), 20, {true, -1}, false},
         {"animation tick never travels", withType(28), 20, {true, -1}, false},
         // 383 follows the host's technology effects: it travels, from the host only.
@@ -213,7 +213,7 @@ TEST_F(TrafficTest, TrafficFileIsWrittenOnceAfterTheMark)
     int lines = 0;
     for (char ch : csv)
         lines += ch == '\n';
-    EXPECT_EQ(lines, 519);
+    EXPECT_EQ(lines, kEventTypeCount);
     EXPECT_NE(csv.find("_CKVEVT_TIMER_DATE_;72;3\n"), std::string::npos);
     EXPECT_NE(csv.find("Uknown event 208;0;0\n"), std::string::npos);
     EXPECT_EQ(csv.find("APPMSG_CHATSTRING;0;0\n"), 0u);

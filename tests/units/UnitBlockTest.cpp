@@ -225,6 +225,15 @@ TEST_F(UnitBlockTest, ReaderRepairsProvinces)
     EXPECT_EQ(staged.stagingProvince, 3);
     EXPECT_EQ(staged.prevProvince, 0u);
     staged.SetLocation(0);
+    // The staging province at the province count and below 0 count as 0 too; the target's last one holds.
+    for (const char* body : {"{ location = 6 target = 7 staging_province = 8 }",
+                             "{ location = 6 target = 7 staging_province = -1 }"}) {
+        CLandUnit far(CountryTable[1]);
+        ASSERT_EQ(ReadUnit(far, body), 0) << body;
+        EXPECT_EQ(far.stagingProvince, 0) << body;
+        EXPECT_EQ(far.target, 7) << body;
+        far.SetLocation(0);
+    }
 
     // hour = 5 at 10:00 starts the step at 05:00; a file ending inside the block answers -2.
     CLandUnit timed(CountryTable[1]);

@@ -125,11 +125,10 @@ void AITransportMinister::ReturnArmyToKing(CLandUnit* army)
 void AITransportMinister::SetTransportFields(CLandUnit* army, int32_t stagingProvince, int32_t target,
                                              uint8_t invasion)
 {
-    if (!army)
+    // The owner's builder: every army has one, whoever controls it, and the fields are the army's.
+    if (!army || !army->GetOwner())
         return;
-    army->stagingProvince = stagingProvince;
-    army->target = target;
-    army->invasion = invasion;
+    army->GetOwner()->SendTransportFields(army, stagingProvince, target, invasion);
 }
 
 void AITransportMinister::OnArmyMoved(CLandUnit* army)

@@ -89,6 +89,9 @@ public:
     bool SendRedeployUnit(CUnit* unit, uint32_t targetProvince);
     /** The country a unit's divisions count as raised by (the original owner), on every machine. */
     void SendOriginalOwner(const CObjectId& unit, uint32_t countryIndex);
+    /** An army's staging province, target and invasion flag, on every machine; sent by the host. The
+     *  values go as given: the army checks them where the event arrives. */
+    void SendTransportFields(CUnit* army, int32_t stagingProvince, int32_t target, uint8_t invasion);
     void SendRequestMerge(CLinkedList<CUnit*>* units);
     void SendLoadNuke(CDivision* division);
     void SendUnloadNuke(CDivision* division);

@@ -285,6 +285,18 @@ void CCountryCommands::SendOriginalOwner(const CObjectId& unit, uint32_t country
     SendEventNow(event);
 }
 
+void CCountryCommands::SendTransportFields(CUnit* army, int32_t stagingProvince, int32_t target, uint8_t invasion)
+{
+    if (!army)
+        return;
+    auto* event = new CKVEvent30D(_CKVEVT_SET_TRANSPORT_FIELDS_, army->GetId());
+    event->SetIdAt14(army->GetId());
+    event->SetI32At20(stagingProvince);
+    event->SetI32At24(target);
+    event->SetU8At28(invasion);
+    SendEventNow(event);
+}
+
 void CCountryCommands::SendRequestMerge(CLinkedList<CUnit*>* units)
 {
     if (!units || !units->head)
