@@ -8,6 +8,7 @@
 
 #include "ai/AIKing.h"
 #include "ai/AgentWorldFixture.h"
+#include "ai/fronts/FrontPlan.h"
 #include "ai/transport/TransportMinister.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
@@ -299,6 +300,42 @@ TEST_F(InvasionSetUpTest, TheBestArmiesGoUntilTheyMakeUpTheNeedAndTheLastMayOver
         EXPECT_EQ(kept->target, 0);
     }
     EXPECT_EQ(minister->cargo_armies.GetCount(), 2);
+}
+
+TEST_F(InvasionSetUpTest, AWarAtHomeStopsInvasionsUnlessIgnoredAndThenKeepsTheHomeArmiesBack)
+{
+    // A second home area: the island 15 off the capital's coast.
+    Link(15, 10, kConnectionSea);
+    Place(15, 100, -100);
+    Hold(15, home);
+    DestroyProvinceGraph();
+    BuildProvinceGraph();
+    home->GetCapitalGraphNode()->main_port = 1;
+    Transports(1);
+    CLandUnit* atHome = Army(2, 1);
+    CLandUnit* island = Army(15, 1);
+    king->SetUpInvasion();
+    EXPECT_EQ(atHome->target, 7) << "the capital's area first";
+    EXPECT_EQ(island->target, 0);
+    minister->cargo_armies.RemoveAll();
+    AITransportMinister::SetTransportFields(atHome, 0, 0, 0);
+    atHome->ai_agent = CObjectId();
+
+    auto* front = new CAIFrontPlan(king);
+    front->SetParent(king);
+    king->AddChild(front);
+    front->Start();
+    king->fronts.AddTail(front);
+    auto* border = new CAIFrontProvince();
+    border->provinceId = 3;
+    front->AddTail(border);
+    P(3).ai_front = front;
+    king->SetUpInvasion();
+    EXPECT_EQ(Invaded(), 0);
+    prefs().ignore = 1;
+    king->SetUpInvasion();
+    EXPECT_EQ(island->target, 7);
+    EXPECT_EQ(atHome->target, 0);
 }
 
 TEST_F(InvasionSetUpTest, IdsOutsideTheMapCountAsNone)
