@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ai/AIKing.h"
+#include "ai/transport/TransportRules.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "database/GlobalData.h"
@@ -40,6 +41,8 @@ void AITransportMinister::Stop()
             king->AssignFleet(fleet->AsNavalUnit());
     }
     escort_fleets.RemoveAll();
+    sea_zone_tallies.clear();
+    invasion_groups.clear();
     invasion_provinces.RemoveAll();
     CAIPlan::Stop();
 }
@@ -95,8 +98,7 @@ bool AITransportMinister::TakeFleet(CNavalUnit* fleet, bool fresh)
     }
     if (!moved.empty() && country) {
         // The rest sails on as a fleet of its own, which the King collects later.
-        const CObjectId id = NewDynamicId();
-        country->SendCreateFleet(id, fleet->province, kNullId, "");
+        const CObjectId id = transport::SendNewFleetAt(country, fleet->province);
         for (CDivision* d : moved)
             country->SendAddDivision(id, d);
     }
@@ -130,9 +132,52 @@ void AITransportMinister::SetTransportFields(CLandUnit* army, int32_t stagingPro
     army->invasion = invasion;
 }
 
-void AITransportMinister::OnArmyMoved(CLandUnit*) {}
+void AITransportMinister::OnArmyMoved(CLandUnit* army)
+{
+    if (!army || !IsActive() || army->IsMoving())
+        return;
+    const int32_t leg = GetNextLeg(army);
+    const CProvince* next = ProvinceAt(leg);
+    const int32_t seaZone = PortSeaZoneOf(leg);
+    if (!next || next->IsWater() || seaZone <= 0 || int32_t(army->province) == army->target) {
+        ReturnArmyToKing(army);
+        return;
+    }
+    CNavalUnit* fleet = army->GetCarryingFleet();
+    if (!fleet || int32_t(fleet->province) == seaZone || IsUnloading(fleet))
+        return;
+    // Transports nobody needs for this leg stay behind for other armies.
+    const int32_t spare = fleet->CountTransports() - fleet->CountTransportedDivisions();
+    if (spare > 0)
+        SplitTransports(fleet, spare);
+    SendFleetTo(fleet, seaZone);
+}
 
-void AITransportMinister::OnFleetMoved(CNavalUnit*) {}
+void AITransportMinister::OnFleetMoved(CNavalUnit* fleet)
+{
+    if (!fleet || (country && country->IsMilitarilyControlledByHuman()) || fleet->IsMoving())
+        return;
+    if (transport::StandsInPort(fleet)) {
+        CMission::Cancel(fleet);
+        // The badly damaged ships stay in port on their own; the fleet keeps its last one. The count
+        // is kept here: on a network host the moves take effect only after this call.
+        int32_t left = fleet->GetDivisionCount();
+        std::vector<CDivision*> damaged;
+        for (CLinkedListNode<CDivision*>* n = fleet->divisions.head; n && left > 1; n = n->next) {
+            CDivision* d = n->removed ? nullptr : n->value;
+            if (d && transport::StrengthLossPercent(d) > 33.0f) {
+                damaged.push_back(d);
+                --left;
+            }
+        }
+        if (!damaged.empty() && country) {
+            const CObjectId id = transport::SendNewFleetAt(country, fleet->province);
+            for (CDivision* d : damaged)
+                country->SendAddDivision(id, d);
+        }
+    }
+    MergeIdleFleets(fleet);
+}
 
 void AITransportMinister::ReturnUnitsToKing()
 {
@@ -167,7 +212,7 @@ bool AITransportMinister::CanShip(CUnit* army, int32_t provinceId) const
         }
         return false;
     }
-    const CUnit* fleet = army->carrier;
+    const CUnit* fleet = army->GetCarryingFleet();
     return fleet && sea && fleet->GetProvince() &&
            fleet->GetProvince()->IsSeaPassageOpen(country, to->sea_zone);
 }
