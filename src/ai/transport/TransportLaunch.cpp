@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/AIKing.h"
+#include "core/ObjectRegistry.h"
 #include "ai/air/AirCommander.h"
 #include "ai/transport/TransportMinister.h"
 #include "combat/BattleModifiers.h"
@@ -34,14 +35,6 @@ constexpr int32_t kStack = 3;
 constexpr int32_t kMostLandings = 5;
 
 int32_t Divisions(const CUnit* unit) { return unit->divisions.GetCount(); }
-
-CDivision* LastDivision(const CUnit* unit)
-{
-    for (const CLinkedListNode<CDivision*>* n = unit->divisions.tail; n; n = n->prev)
-        if (!n->removed && n->value)
-            return n->value;
-    return nullptr;
-}
 
 bool IsWornInPort(const CUnit* fleet)
 {
@@ -142,48 +135,41 @@ private:
         }
     }
 
-    void MoveLastDivisionsTo(CLandUnit* from, CLandUnit* to, bool byId)
-    {
-        while (Divisions(from) > kStack && Divisions(to) < kStack) {
-            CDivision* last = LastDivision(from);
-            const int32_t before = Divisions(from);
-            if (!last)
-                return;
-            if (byId)
-                country.SendAddDivisionById(last, to);
-            else
-                country.SendAddDivision(to->GetId(), last);
-            if (Divisions(from) >= before)
-                return;
-        }
-    }
-
+    /** Stacks of three: the last divisions go to small armies beside it, then to new ones. The
+     *  count is kept here: on a network host the moves take effect only after this call. */
     void FormStacks()
     {
         ForEachEntry([&](CLandUnit* army) {
-            if (Divisions(army) > kStack) {
-                std::vector<std::pair<CUnit*, CObjectId>> others;
-                for (const CLinkedListNode<CUnit*>* n = m.cargo_armies.head; n; n = n->next)
-                    if (!n->removed && n->value && n->value != army && n->value->IsLandUnit())
-                        others.emplace_back(n->value, n->value->GetId());
-                for (const auto& [unit, id] : others) {
-                    CLandUnit* small = unit->AsLandUnit();
-                    if (Divisions(army) <= kStack)
-                        break;
-                    if (StillCargo(m, small, id) && small->province == army->province &&
-                        small->GetController() == army->GetController() && Divisions(small) < kStack)
-                        MoveLastDivisionsTo(army, small, true);
-                }
+            std::vector<CDivision*> divisions;
+            for (const CLinkedListNode<CDivision*>* n = army->divisions.head; n; n = n->next)
+                if (!n->removed && n->value)
+                    divisions.push_back(n->value);
+            size_t left = divisions.size();
+            if (left <= size_t(kStack))
+                return;
+            std::vector<std::pair<CUnit*, CObjectId>> others;
+            for (const CLinkedListNode<CUnit*>* n = m.cargo_armies.head; n; n = n->next)
+                if (!n->removed && n->value && n->value != army && n->value->IsLandUnit())
+                    others.emplace_back(n->value, n->value->GetId());
+            for (const auto& [unit, id] : others) {
+                CLandUnit* small = unit->AsLandUnit();
+                if (left <= size_t(kStack))
+                    break;
+                if (!StillCargo(m, small, id) || small->province != army->province ||
+                    small->GetController() != army->GetController())
+                    continue;
+                for (int32_t size = Divisions(small); size < kStack && left > size_t(kStack); ++size)
+                    country.SendAddDivisionById(divisions[--left], small);
             }
-            while (Divisions(army) > kStack) {
-                CLandUnit* stack = LandUnitById(m.CreateArmy(int32_t(army->province), army->GetController()));
-                if (!stack)
+            while (left > size_t(kStack)) {
+                const CObjectId id = m.CreateArmy(int32_t(army->province), army->GetController());
+                if (id.IsNull())
                     return;
-                AITransportMinister::SetTransportFields(stack, army->stagingProvince, army->target, army->invasion);
-                const int32_t before = Divisions(army);
-                MoveLastDivisionsTo(army, stack, false);
-                if (Divisions(army) >= before)
-                    return;
+                if (CLandUnit* stack = LandUnitById(id))
+                    AITransportMinister::SetTransportFields(stack, army->stagingProvince, army->target,
+                                                            army->invasion);
+                for (int32_t size = 0; size < kStack && left > size_t(kStack); ++size)
+                    country.SendAddDivision(id, divisions[--left]);
             }
         });
     }

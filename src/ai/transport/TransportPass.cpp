@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/AIKing.h"
+#include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/ProvinceDistance.h"
 #include "engine/GameTimer.h"
@@ -665,25 +666,23 @@ private:
         return true;
     }
 
-    /** As many divisions as the transports there carry stay; the rest form a new army bound alike. */
+    /** As many divisions as the transports there carry stay; the rest form a new army bound alike.
+     *  On a network host the moves take effect only after this call: the count is kept here. */
     void SplitToFit(CLandUnit* army, int32_t keep)
     {
         const CObjectId id = m.CreateArmy(int32_t(army->province), army->GetController());
-        CDynamicReceiver* made = id.IsNull() ? nullptr : FindDynamicObject(id);
-        CUnit* unit = made ? dynamic_cast<CUnit*>(made) : nullptr;
-        CLandUnit* split = unit ? unit->AsLandUnit() : nullptr;
-        if (!split)
+        if (id.IsNull())
             return;
-        AITransportMinister::SetTransportFields(split, army->stagingProvince, army->target, army->invasion);
-        while (Divisions(army) > keep) {
-            const int32_t before = Divisions(army);
-            CDivision* last = army->divisions.tail ? army->divisions.tail->value : nullptr;
-            if (!last)
-                break;
-            country.SendAddDivision(id, last);
-            if (Divisions(army) >= before)
-                break;
-        }
+        CDynamicReceiver* made = FindDynamicObject(id);
+        CUnit* unit = made ? dynamic_cast<CUnit*>(made) : nullptr;
+        if (CLandUnit* split = unit ? unit->AsLandUnit() : nullptr)
+            AITransportMinister::SetTransportFields(split, army->stagingProvince, army->target, army->invasion);
+        std::vector<CDivision*> divisions;
+        for (const CLinkedListNode<CDivision*>* n = army->divisions.head; n; n = n->next)
+            if (!n->removed && n->value)
+                divisions.push_back(n->value);
+        for (size_t left = divisions.size(); left > size_t(keep);)
+            country.SendAddDivision(id, divisions[--left]);
     }
 
     void Embark()

@@ -104,6 +104,14 @@ protected:
         P(1).coastal = P(3).coastal = 1;
         for (int32_t i = 1; i <= 9; ++i)
             OwnBuilding(P(i), kBuildingInfrastructure).current_size = 1.0f;
+        // Naval distances grow with the difference of the ids: port 3 lies nearer 1 than sea 10.
+        NavalDistanceSize = 12;
+        NavalDistanceTable.assign(size_t(12 * 12), 0.0f);
+        for (int32_t a = 0; a < 12; ++a) {
+            P(a).naval_index = a;
+            for (int32_t b = 0; b < 12; ++b)
+                NavalDistanceTable[size_t(a * 12 + b)] = 10.0f * float(a > b ? a - b : b - a);
+        }
         BuildProvinceGraph();
         king = new CAIKing(home);
         king->AssignNewId();
@@ -121,6 +129,8 @@ protected:
         delete king;
         Scheduler.DeleteAll();
         GlobalData.unitServer = nullptr;
+        NavalDistanceTable.clear();
+        NavalDistanceSize = 0;
         GameServer = nullptr;
         delete GameTimer;
         GameTimer = nullptr;

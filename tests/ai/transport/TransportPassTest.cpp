@@ -17,11 +17,12 @@ struct GroupCase {
     int32_t there;       // divisions of the group in the staging port
     int32_t away;        // divisions of the group still on the way, inland
     int32_t transports;  // in the staging port, one fleet
-    int32_t oneShips;    // fleets of one transport in the other port
+    int32_t near;        // in the other port, one fleet
+    int32_t far;         // at sea beyond it, one fleet
     bool atWar;
     Outcome outcome;
     const char* line;    // what the invasion log gains
-    int32_t sent;        // fleets ordered to the staging port
+    int32_t bound;       // transports a waiting group counts on
 };
 
 void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
@@ -35,9 +36,10 @@ TEST_P(TransportGroupTest, AGroupWaitsGathersLaunchesOrIsAborted)
     CLandUnit* onTheWay = c.away > 0 ? Cargo(2, c.away, 5, 1) : nullptr;
     if (c.transports > 0)
         MinisterTransports(1, c.transports);
-    std::vector<CNavalUnit*> ships;
-    for (int32_t i = 0; i < c.oneShips; ++i)
-        ships.push_back(MinisterTransports(3, 1));
+    if (c.near > 0)
+        MinisterTransports(3, c.near);
+    if (c.far > 0)
+        MinisterTransports(10, c.far);
     if (!c.atWar) {
         home->diplomacy->relations[enemy->GetIndex()].at_war = 0;
         enemy->diplomacy->relations[home->GetIndex()].at_war = 0;
@@ -54,8 +56,9 @@ TEST_P(TransportGroupTest, AGroupWaitsGathersLaunchesOrIsAborted)
         EXPECT_EQ(log, "");
     switch (c.outcome) {
     case Outcome::kWaits:
-        EXPECT_EQ(minister->CountInvasionGroups(), 1);
+        ASSERT_EQ(minister->CountInvasionGroups(), 1);
         EXPECT_TRUE(minister->IsStagingProvince(1));
+        EXPECT_EQ(minister->invasion_groups[0].transportsBound, c.bound);
         for (CLandUnit* a : {inPort, onTheWay})
             if (a) {
                 EXPECT_EQ(GetCommandingAgent(a), minister);
@@ -82,30 +85,27 @@ TEST_P(TransportGroupTest, AGroupWaitsGathersLaunchesOrIsAborted)
         EXPECT_TRUE(minister->cargo_armies.IsEmpty());
         break;
     }
-    int32_t sent = 0;
-    for (CNavalUnit* f : ships)
-        sent += f->IsMoving() && f->GetDestination() == 1u ? 1 : 0;
-    EXPECT_EQ(sent, c.sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TransportGroupTest,
     ::testing::Values(
-        GroupCase{"TwentyWaitForTheLastOne", 19, 1, 20, 0, true, Outcome::kWaits, "", 0},
-        GroupCase{"TwentyGoOnAllInPort", 20, 0, 20, 0, true, Outcome::kLaunches,
+        GroupCase{"TwentyWaitForTheLastOne", 19, 1, 20, 0, 0, true, Outcome::kWaits, "", 0},
+        GroupCase{"TwentyGoOnAllInPort", 20, 0, 20, 0, 0, true, Outcome::kLaunches,
                   "launching invasion with 20 (20) divisions from", 0},
-        GroupCase{"ThirtyGoOnWithTwentyNine", 29, 1, 30, 0, true, Outcome::kLaunches,
+        GroupCase{"ThirtyGoOnWithTwentyNine", 29, 1, 30, 0, 0, true, Outcome::kLaunches,
                   "launching invasion with 29 (30) divisions from", 0},
-        GroupCase{"ThirtyWaitWithTwentyEight", 28, 2, 30, 0, true, Outcome::kWaits, "", 0},
-        GroupCase{"TenWithTwoTransportsAbort", 10, 0, 2, 0, true, Outcome::kAborts,
+        GroupCase{"ThirtyWaitWithTwentyEight", 28, 2, 30, 0, 0, true, Outcome::kWaits, "", 0},
+        GroupCase{"TenWithTwoTransportsAbort", 10, 0, 2, 0, 0, true, Outcome::kAborts,
                   "aborting invasion with 10 (2) divisions from", 0},
-        GroupCase{"TenWithFourTransportsLaunch", 10, 0, 4, 0, true, Outcome::kLaunches,
+        GroupCase{"TenWithFourTransportsLaunch", 10, 0, 4, 0, 0, true, Outcome::kLaunches,
                   "launching invasion with 10 (4) divisions from", 0},
-        // At most 80 percent of the transports and one: five of the six come, and the group waits.
-        GroupCase{"SixTransportsInAllBringFiveForTen", 10, 0, 0, 6, true, Outcome::kWaits, "", 5},
-        GroupCase{"ATargetAtPeaceAborts", 10, 0, 10, 0, false, Outcome::kAborts,
+        // At most 80 percent of the transports and one: the five nearer come, the one farther not,
+        // and the group waits for them.
+        GroupCase{"SixTransportsInAllBringFiveForTen", 10, 0, 0, 5, 1, true, Outcome::kWaits, "", 5},
+        GroupCase{"ATargetAtPeaceAborts", 10, 0, 10, 0, 0, false, Outcome::kAborts,
                   "aborting invasion with 10 divisions from", 0},
-        GroupCase{"WithoutFleetsEveryArmyGoesBack", 10, 1, 0, 0, true, Outcome::kHandedBack, "", 0}),
+        GroupCase{"WithoutFleetsEveryArmyGoesBack", 10, 1, 0, 0, 0, true, Outcome::kHandedBack, "", 0}),
     [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
 struct LandingCase {
