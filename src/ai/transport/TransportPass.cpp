@@ -177,11 +177,6 @@ private:
         return false;
     }
 
-    void ArmiesAboardToKing(CNavalUnit* fleet)
-    {
-        ForEachArmy(fleet->carriedLand, [&](CLandUnit* army) { m.ReturnArmyToKing(army); });
-    }
-
     void GroupToKing(const InvasionGroup& g)
     {
         const int32_t staging = g.stagingProvince;
@@ -227,8 +222,13 @@ private:
             if (const CProvince* to = ProvinceAt(next); to && to->IsLand())
                 next = AITransportMinister::PortSeaZoneOf(next);
             if (!Passage(cur, next)) {
+                // Read first: a fleet stopped in port puts its troops ashore.
+                const auto aboard = Snapshot(fleet->carriedLand);
                 CAIAgent::StopUnit(fleet);
-                ArmiesAboardToKing(fleet);
+                for (const auto& [unit, id] : aboard)
+                    if (CUnit* live = dynamic_cast<CUnit*>(FindDynamicObject(id)); live && live == unit)
+                        if (CLandUnit* army = live->AsLandUnit())
+                            m.ReturnArmyToKing(army);
             }
         });
     }
