@@ -265,7 +265,7 @@ private:
                 listed = !n->removed && n->value == unit && unit->GetId() == id;
             CNavalUnit* fleet = listed ? unit->AsNavalUnit() : nullptr;
             if (!fleet || fleet->province != army->province || fleet->IsMoving() || fleet->HasLandUnitsAboard() ||
-                IsWornInPort(fleet))
+                IsWornInPort(fleet) || Loaded(loadedFleets, fleet))
                 continue;
             const int32_t divisions = Divisions(army);
             if (fleet->CountTransports() > divisions)
@@ -276,9 +276,19 @@ private:
         return nullptr;
     }
 
+    /** Loaded in this launch: on a network host the army goes aboard only after this call. */
+    static bool Loaded(const std::vector<CObjectId>& ids, const CUnit* unit)
+    {
+        return std::find(ids.begin(), ids.end(), unit->GetId()) != ids.end();
+    }
+
+    bool IsAboard(const CLandUnit* army) const { return army->GetCarryingFleet() || Loaded(loadedArmies, army); }
+
     void LoadInto(CLandUnit* army, CNavalUnit* fleet, int32_t landing)
     {
         country.SendLoadOnShipInto(fleet, army);
+        loadedArmies.push_back(army->GetId());
+        loadedFleets.push_back(fleet->GetId());
         AITransportMinister::SetTransportFields(army, 0, landing, 1);
         if (firstLanding == 0)
             firstLanding = landing;
@@ -303,7 +313,7 @@ private:
                 if (loaded >= kStack)
                     break;
                 CLandUnit* army = e.army;
-                if (!StillCargo(m, army, e.id) || army->GetCarryingFleet() || army->HasHQDivision() ||
+                if (!StillCargo(m, army, e.id) || IsAboard(army) || army->HasHQDivision() ||
                     army->GetCarryingAirUnit())
                     continue;
                 if (CNavalUnit* fleet = FleetFor(army)) {
@@ -332,7 +342,7 @@ private:
         }
         // Those that found no room sail with a later trip, to one of the landings used.
         ForEachEntry([&](CLandUnit* army) {
-            if (army->GetCarryingFleet())
+            if (IsAboard(army))
                 return;
             const int32_t i = PickLandingIndex(plat::Random(), int32_t(used.size()));
             AITransportMinister::SetTransportFields(army, 0, used[size_t(i)], 1);
@@ -342,7 +352,7 @@ private:
     void GiveUp()
     {
         ForEachEntry([&](CLandUnit* army) {
-            if (!army->GetCarryingFleet())
+            if (!IsAboard(army))
                 m.ReturnArmyToKing(army);
         });
         WriteInvasionLog("%s aborting launchinvasion from %s", country.GetName(), NameOf(g.stagingProvince));
@@ -354,6 +364,8 @@ private:
     std::vector<OrderEntry> order;
     std::vector<int32_t> landings;
     std::vector<int32_t> used;
+    std::vector<CObjectId> loadedArmies;
+    std::vector<CObjectId> loadedFleets;
     int32_t dest = 0;
     int32_t firstLanding = 0;
     int32_t followUp = 0;
