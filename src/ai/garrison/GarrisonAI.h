@@ -98,6 +98,10 @@ private:
     void DistributeInArea(CGraphNode* area, CUnitList& armies, std::vector<CProvince*>& needy, float sum,
                           int32_t arriving, std::vector<int32_t>& arrivingTargets);
     void ReleaseSurplus(CGraphNode* area);
+    /** The released armies to the lacking areas, largest lack first (ai/garrison/GarrisonTransfers.cpp). */
+    void TransferBetweenAreas();
+    /** What is left over sails to the King's allied area, up to the country's share abroad. */
+    void SendExpeditionaryForces();
 
     // The pass state.
     CUnitList surplus;
