@@ -31,8 +31,15 @@ const char* const kRedirectWords[] = {"priority", "nearest", "home"};
 
 int32_t CAIInvasionPrefs::GetTargetValue(int32_t province) const
 {
+    if (!IsValidProvinceId(province))
+        return 0;
     const ProvinceValueEntry* entry = target.First(uint32_t(province), &ProvinceValueEntry::province);
     return entry ? entry->value : 0;
+}
+
+bool CAIInvasionPrefs::IsStagingProvince(int32_t province) const
+{
+    return IsValidProvinceId(province) && staging_province.Contains(province);
 }
 
 int32_t CAIInvasionPrefs::Read(CStatementReader& reader)

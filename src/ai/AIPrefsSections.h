@@ -45,6 +45,8 @@ public:
     CScriptNode* Write() override;
     /** The first `target` entry's value; 0 when there is none. */
     int32_t GetTargetValue(int32_t province) const;
+    /** Listed as a preferred staging province; an id outside the map counts as none. */
+    bool IsStagingProvince(int32_t province) const;
 
     uint8_t invasion = 1;
     float base = 1.0f;
