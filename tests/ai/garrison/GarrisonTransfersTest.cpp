@@ -15,6 +15,7 @@
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
+#include "map/GraphNode.h"
 #include "map/ProvinceGraph.h"
 #include "support/TestProvinces.h"
 
@@ -38,7 +39,8 @@ void NoteRedeploy(CKVEvent* e)
 
 /** Home areas, each its own node because the ally's 3 lies between them:
  *  H = 1 (capital) - 2 - 3 (ally) - 4 - 5 = A;  3 - 6 = S (port);  3 - 7 = B (port);  3 - 11 = B2 (port);
- *  7 - 10 (enemy) - 11;  islands 8 (port) = I and 9 (no port) = J;  sea zone 20. */
+ *  7 - 10 (enemy) - 11;  islands 9 (no port) = J and 8 (port) = I, which touches only the ally's
+ *  port 12 overseas;  12 - 13 (enemy);  sea zone 20. */
 class GarrisonTransfersTest : public qvtest::AgentWorldFixture {
 public:
     void SetUp() override
@@ -57,18 +59,20 @@ public:
         for (int32_t i : {1, 2, 4, 5, 6, 7, 8, 9, 11})
             Hold(i, home);
         Hold(3, ally);
+        Hold(12, ally);
         Hold(10, enemy);
-        for (auto [a, b] : {std::pair{1, 2}, {2, 3}, {3, 4}, {4, 5}, {3, 6}, {3, 7}, {3, 11}, {7, 10}, {11, 10}})
+        Hold(13, enemy);
+        for (auto [a, b] : {std::pair{1, 2}, {2, 3}, {3, 4}, {4, 5}, {3, 6}, {3, 7}, {3, 11}, {7, 10}, {11, 10}, {12, 13}, {8, 12}})
             Link(a, b);
         Sea(20);
         Link(8, 20, kConnectionSea);
-        for (int32_t i : {6, 7, 8, 11}) {
+        for (int32_t i : {6, 7, 8, 11, 12}) {
             P(i).sea_zone = 20;
             P(i).coastal = 1;
         }
         Ally({home, ally});
         home->capital = 1;
-        for (int32_t i = 1; i <= 11; ++i) {
+        for (int32_t i = 1; i <= 13; ++i) {
             CBuilding& b = qvtest::OwnBuilding(P(i), kBuildingInfrastructure);
             b.current_size = b.size = 1.0f;
         }
@@ -133,6 +137,21 @@ public:
         king->transport_minister = minister;
         minister->shipping_fleets.AddTail(Placed<CNavalUnit>(home, 6, 1, kDivisionBaseTransport));
         return minister;
+    }
+    /** The ally fights the enemy overseas, where 4 enemy divisions face its port 12: the King's
+     *  choice for expeditionary forces, short of 6 divisions. */
+    void AllyInNeed()
+    {
+        AtWar(0);
+        War(ally, enemy);
+        prefs().home_multiplier = 9.0f;  // 18 / 3 / 3 beside the fronts, halved for the ally: the capital's one
+        Placed<CLandUnit>(enemy, 13, 4);
+        Minister();
+    }
+    /** An army of the ally under the country's control, commanded by nobody. */
+    void Lent(int32_t where, int32_t divisions)
+    {
+        Placed<CLandUnit>(ally, where, divisions)->controllerId = home->GetIndex();
     }
     void Redeploying()
     {
@@ -265,6 +284,36 @@ const TransferCase kTransfers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Garrison, TransferTableTest, testing::ValuesIn(kTransfers),
+                         [](const testing::TestParamInfo<TransferCase>& info) { return std::string(info.param.name); });
+
+const TransferCase kExpeditions[] = {
+    // B, a far front, takes 1 of the 5 divisions; the other 4 are left for the ally: 6 × 0.66 rounds to 4.
+    {"TheRestSailsToTheAlly", [](GarrisonTransfersTest& t) { t.AllyInNeed(), t.Garrison(6, 5); },
+     {"1 march 7", "4 ship 12"}},
+    {"NoShareAbroadNoExpedition",
+     [](GarrisonTransfersTest& t) {
+         t.AllyInNeed();
+         t.home->ai_prefs.exp_force_ratio = 0.0f;
+         t.Garrison(6, 5);
+     },
+     {"1 march 7", "4 stay 6"}},
+    {"ForeignDivisionsUnderOurControlFillTheShare",
+     [](GarrisonTransfersTest& t) {
+         t.AllyInNeed();
+         t.home->ai_prefs.exp_force_ratio = 0.5f;  // (6 + 6) × 0.5 = 6, all of them the ally's own
+         t.Lent(3, 6);
+         t.Garrison(6, 5);
+     },
+     {"1 march 7", "4 stay 6"}},
+    {"AnArmyNextToTheAllyDoesNotSail",
+     [](GarrisonTransfersTest& t) {
+         t.AllyInNeed();
+         t.Garrison(8, 4);  // B is shipped its 1, the rest stands beside the ally
+     },
+     {"1 ship 7", "3 stay 8"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Expeditions, TransferTableTest, testing::ValuesIn(kExpeditions),
                          [](const testing::TestParamInfo<TransferCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GarrisonTransfersTest, EveryChangeOfLackIsWrittenAtOnce)
