@@ -297,10 +297,17 @@ const TransferCase kExpeditions[] = {
          t.Garrison(6, 5);
      },
      {"1 march 7", "4 stay 6"}},
+    {"AnArmySailsWholeWhileTheShareIsNotFull",
+     [](GarrisonTransfersTest& t) {
+         t.AllyInNeed();
+         t.home->ai_prefs.exp_force_ratio = 0.5f;  // 6 × 0.5 = 3
+         t.Garrison(6, 5);
+     },
+     {"1 march 7", "4 ship 12"}},
     {"ForeignDivisionsUnderOurControlFillTheShare",
      [](GarrisonTransfersTest& t) {
          t.AllyInNeed();
-         t.home->ai_prefs.exp_force_ratio = 0.5f;  // (6 + 6) × 0.5 = 6, all of them the ally's own
+         t.home->ai_prefs.exp_force_ratio = 0.5f;  // (6 + 6 lent) × 0.5 = 6: the lent ones fill it
          t.Lent(3, 6);
          t.Garrison(6, 5);
      },
