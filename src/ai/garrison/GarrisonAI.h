@@ -1,7 +1,8 @@
 // The Garrison AI of a computer-led country: it keeps the land forces spread over the territory.
 // Each pass rates the neighbours and the provinces, works out every area's need and lack, spreads
-// the area's armies by the provinces' values and releases what the area does not need. It also
-// gathers divisions for the King and answers the diplomacy minister whether a war is possible.
+// the area's armies by the provinces' values, releases what the area does not need and sends it to
+// the areas that lack divisions, or to an ally. It also gathers divisions for the King and answers
+// the diplomacy minister whether a war is possible.
 #pragma once
 #include <cstdint>
 #include <vector>
