@@ -1,7 +1,8 @@
 // The Garrison AI of a computer-led country: it keeps the land forces spread over the territory.
 // Each pass rates the neighbours and the provinces, works out every area's need and lack, spreads
-// the area's armies by the provinces' values and releases what the area does not need. It also
-// gathers divisions for the King and answers the diplomacy minister whether a war is possible.
+// the area's armies by the provinces' values, releases what the area does not need and sends it to
+// the areas that lack divisions, or to an ally. It also gathers divisions for the King and answers
+// the diplomacy minister whether a war is possible.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -98,6 +99,10 @@ private:
     void DistributeInArea(CGraphNode* area, CUnitList& armies, std::vector<CProvince*>& needy, float sum,
                           int32_t arriving, std::vector<int32_t>& arrivingTargets);
     void ReleaseSurplus(CGraphNode* area);
+    /** The released armies to the lacking areas, largest lack first (ai/garrison/GarrisonTransfers.cpp). */
+    void TransferBetweenAreas();
+    /** What is left over sails to the King's allied area, up to the country's share abroad. */
+    void SendExpeditionaryForces();
 
     // The pass state.
     CUnitList surplus;

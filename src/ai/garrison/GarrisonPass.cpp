@@ -299,8 +299,7 @@ void CAIGarrisonAIPlan::UpdateGarrisons()
         return;
     RebuildThreatList();
     CAIKing* king = KingOf(this);
-    // The allied area needing help comes with the invasion set-up; until then there is none.
-    ally_target = nullptr;
+    ally_target = king ? king->FindAlliedNodeNeedingHelp() : nullptr;
     surplus.RemoveAll();
     frontier.clear();
     lack_list.clear();
@@ -330,6 +329,8 @@ void CAIGarrisonAIPlan::UpdateGarrisons()
     for (CGraphNode* area : areas)
         if (country->graph_nodes.Contains(static_cast<CLandGraphNode*>(area)))
             UpdateArea(area);
+    TransferBetweenAreas();
+    SendExpeditionaryForces();
 }
 
 void CAIGarrisonAIPlan::SortMixedArmies(CUnitList& list)
