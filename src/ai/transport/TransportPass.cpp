@@ -149,6 +149,12 @@ private:
         return p && p->controller && country.IsAtWarWith(p->controller->GetIndex());
     }
 
+    /** The holder's own view: whether it counts itself at war with us. */
+    bool ControllerAtWarWithUs(const CProvince* p) const
+    {
+        return p && p->controller && p->controller->IsAtWarWith(country.GetIndex());
+    }
+
     /** An army of the minister marching to the fleet's sea province to board it. */
     bool IsBoarding(const CUnit* fleet) const
     {
@@ -452,7 +458,7 @@ private:
         CProvince* shore = ProvinceAt(leg);
         if (!fleet->CanUnloadInto(shore)) {
             m.ReturnArmyToKing(army);
-        } else if (AtWarWithController(shore)) {
+        } else if (ControllerAtWarWithUs(shore)) {
             if (army->GetOrganisationRatio() < 0.4f) {
                 m.ReturnArmyToKing(army);
             } else if (DefendersOf(shore) < float(LandingDivisions(army))) {

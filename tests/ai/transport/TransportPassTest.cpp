@@ -155,3 +155,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LandingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+class TransportShoreTest : public qvtest::TransportPassFixture {};
+
+// The shore's holder decides whether the landing meets resistance: a holder that counts itself at
+// war with us is attacked even where our own books show no war.
+TEST_F(TransportShoreTest, TheShoresHolderSaysWhetherTheLandingIsAnAttack)
+{
+    home->diplomacy->relations[enemy->GetIndex()].at_war = 0;
+    home->diplomacy->UpdateAtWarFlag();
+    CLandUnit* army = Cargo(1, 2, 5, 0);
+    CNavalUnit* fleet = MinisterTransports(11, 2);
+    ASSERT_TRUE(fleet->EmbarkLandUnit(army));
+
+    minister->RunTransportPass();
+
+    EXPECT_EQ(GetCommandingAgent(army), minister);
+    EXPECT_EQ(army->mission.type, MISSION_ATTACK);
+    EXPECT_EQ(army->mission.target, 5);
+}
+
+}  // namespace
