@@ -205,8 +205,7 @@ void CAIKing::BringArmyHome(CLandUnit* army)
     AITransportMinister* minister = GetTransportMinister();
     if (port && minister && minister->IsActive() && army->province != port->identifier && army->CanTakeOrders() &&
         minister->CanShip(army, static_cast<int32_t>(port->identifier))) {
-        army->target = static_cast<int32_t>(port->identifier);
-        army->invasion = 0;
+        AITransportMinister::SetTransportFields(army, army->stagingProvince, static_cast<int32_t>(port->identifier), 0);
         minister->AssignArmy(army);
     }
 }

@@ -2,6 +2,7 @@
 // through the transport minister.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ai/fronts/FrontPlan.h"
@@ -161,6 +162,48 @@ TEST_F(ArmiesAbroadTest, ShipArmyAnswersInTheOrderOfItsChecks)
     EXPECT_EQ(army->target, 7);
     EXPECT_EQ(army->invasion, 1);
     EXPECT_TRUE(m->cargo_armies.Contains(army));
+    m->shipping_fleets.RemoveAll();
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<CObjectId, int32_t>> FieldsSet;
+
+void NoteFields(const CKVEvent& e)
+{
+    if (e.GetType() == _CKVEVT_SET_TRANSPORT_FIELDS_)
+        FieldsSet.emplace_back(e.GetId(14), int32_t(e.GetU32(24)));
+}
+
+// Every machine learns where an army abroad is shipped home: its target goes out as an event.
+TEST_F(ArmiesAbroadTest, AnArmyShippedHomeSendsItsTargetToEveryMachine)
+{
+    FieldsSet.clear();
+    RouteObserver = NoteFields;
+    // 10: a neutral shore on the sea zone, with no way home over land.
+    Link(10, 6, kConnectionSea);
+    Place(10, 500, 500);
+    Hold(10, ally);
+    for (int32_t id : {1, 10}) {
+        P(id).sea_zone = 6;
+        P(id).coastal = 1;
+    }
+    BuildProvinceGraph();
+    AITransportMinister* m = Minister();
+    CNavalUnit* fleet = Placed<CNavalUnit>(home, 1, 1, kDivisionBaseTransport);
+    m->shipping_fleets.AddTail(fleet);
+    CLandUnit* army = Marching(10, 1);
+    king->TakeArmy(army, false);
+
+    king->HandOverArmiesAbroad();
+
+    ASSERT_TRUE(m->cargo_armies.Contains(army));
+    EXPECT_EQ(army->target, 1);
+    const bool sent =
+        std::find(FieldsSet.begin(), FieldsSet.end(), std::make_pair(army->GetId(), int32_t(1))) != FieldsSet.end();
+    EXPECT_TRUE(sent);
     m->shipping_fleets.RemoveAll();
 }
 
