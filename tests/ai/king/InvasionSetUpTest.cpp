@@ -359,6 +359,23 @@ TEST_F(InvasionSetUpTest, IdsOutsideTheMapCountAsNone)
     EXPECT_EQ(Invaded(), 7);
 }
 
+TEST_F(InvasionSetUpTest, EveryCoastThatPassesTheFirstTestsDrawsEvenWhenTooFar)
+{
+    // 4 and 7 pass the beach, priority, transport and size tests; 5 has no beach. Both are then
+    // beyond the range, after their draws.
+    prefs().max_distance = -1.0f;
+    Transports(1);
+    Army(2, 1);
+    plat::SeedRandom(11);
+    king->SetUpInvasion();
+    const int next = plat::Random();
+    plat::SeedRandom(11);
+    plat::Random();
+    plat::Random();
+    EXPECT_EQ(plat::Random(), next);
+    EXPECT_EQ(Invaded(), 0);
+}
+
 TEST_F(InvasionSetUpTest, TheSetUpWritesOneLineWithNamesAsArguments)
 {
     P(7).SetName("Isle of %d");
