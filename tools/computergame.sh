@@ -199,7 +199,9 @@ def made_peace(war):
 peaces = [w for w in ended if made_peace(w)]
 
 rows = [
-    ("wars declared by the computer", war_rows,
+    # A war the King prepared starts without a row of the log, and a war over by a save's day is
+    # in none: each evidence alone counts too few, the larger is the least number declared.
+    ("wars declared by the computer", max(war_rows, len(new_wars)),
      f"{war_rows} war rows of LogDiploAI.csv; {len(new_wars)} wars in the saves not in the start"),
     ("fronts formed", max(fronts, default=0),
      f"at most {max(fronts, default=0)} at one of {len(fronts)} month ends"),
