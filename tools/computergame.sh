@@ -103,7 +103,8 @@ else
     NETGAME_HOST_COUNTRY=- NETGAME_CLIENT_COUNTRY=- NETGAME_KEEP="$keepdir" NETGAME_PROCESS_TIMEOUT="$limit" \
       NETGAME_HOST_ARGS="--agentcheck 1" NETGAME_REJECT="network message dropped" \
       "$here/netgame.sh" "$binary" "$folder" "$days" "$from" >"$keepdir.out" 2>&1 ||
-      { grep -v '^ai: fronts' "$keepdir.out" | tail -60; fail "the two machines did not play the year from $from alike"; }
+      { cp "$keepdir.out" "$results/"; grep -v '^ai: ' "$keepdir.out" | tail -80
+        fail "the two machines did not play the year from $from alike"; }
     tail -1 "$keepdir.out"
   }
   net "$scenario" "$work/net1" "$work/world"

@@ -139,8 +139,10 @@ std::vector<CAgentTreeFault> CheckAgentTrees()
         if (trees.Contains(agent))
             agents.push_back(agent);
     std::sort(agents.begin(), agents.end(), [](const CAIAgent* a, const CAIAgent* b) {
+        // The id's fields are packed: copied out before the comparison binds them.
         const CObjectId ia = a->GetId(), ib = b->GetId();
-        return std::make_tuple(a->GetCountryId(), ia.kind, ia.id) < std::make_tuple(b->GetCountryId(), ib.kind, ib.id);
+        const uint32_t ka = ia.kind, kb = ib.kind, na = ia.id, nb = ib.id;
+        return std::make_tuple(a->GetCountryId(), ka, na) < std::make_tuple(b->GetCountryId(), kb, nb);
     });
     std::unordered_map<const CUnit*, CAIAgent*> listedBy;
     for (CAIAgent* agent : agents) {
