@@ -19,7 +19,8 @@ world=$4
 machines=${5:-one}
 here=$(dirname "$(realpath "$0")")
 days=${COMPUTERGAME_DAYS:-360}
-# Each process's bound: a generated year takes about a minute optimised, many under the sanitizers.
+# Each process's bound: a generated year of war takes one to two minutes optimised, many more under
+# the sanitizers.
 limit=${COMPUTERGAME_PROCESS_TIMEOUT:-1500}
 case "$world" in
   sample) scenario='scenarios\sample.kvg' ;;
