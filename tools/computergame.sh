@@ -83,10 +83,15 @@ keep() {
 }
 
 if [ "$machines" = one ]; then
+  # A year whose only fault is the agent-tree check's goes on: the table reports the check.
   play() {
-    local folder=$1 from=$2 out=$3
+    local folder=$1 from=$2 out=$3 rc=0
     timeout "$limit" "$binary" --data "$folder" --scenario "$from" --days "$days" --save "$saves\\year.kvg" --seed 1 \
-      --agentcheck 1 >"$out" 2>&1 || { tail -40 "$out"; fail "the game from $from did not play its year"; }
+      --agentcheck 1 >"$out" 2>&1 || rc=$?
+    if [ "$rc" -ne 0 ] && ! { [ "$rc" -eq 1 ] && grep -q "^saved: [^(]" "$out" && grep -q "agent tree faults at the month ends" "$out"; }; then
+      grep -v '^ai: fronts' "$out" | tail -40
+      fail "the game from $from did not play its year (status $rc)"
+    fi
   }
   cp -r "$work/world" "$work/y1"
   play "$work/y1" "$scenario" "$work/y1.out"
@@ -104,7 +109,7 @@ else
     NETGAME_HOST_COUNTRY=- NETGAME_CLIENT_COUNTRY=- NETGAME_KEEP="$keepdir" NETGAME_PROCESS_TIMEOUT="$limit" \
       NETGAME_HOST_ARGS="--agentcheck 1" NETGAME_REJECT="network message dropped" \
       "$here/netgame.sh" "$binary" "$folder" "$days" "$from" >"$keepdir.out" 2>&1 ||
-      { cp "$keepdir.out" "$results/"; grep -v '^ai: ' "$keepdir.out" | tail -80
+      { cp "$keepdir.out" "$results/"; grep -v '^ai: fronts' "$keepdir.out" | tail -80
         fail "the two machines did not play the year from $from alike"; }
     tail -1 "$keepdir.out"
   }
