@@ -31,9 +31,10 @@ std::string IdText(const CObjectId& id)
 
 std::string AgentText(CAIAgent* agent)
 {
+    // The transport minister and a sea transport plan share their plan type's name.
+    const char* type = agent->IsTransportMinister() ? "transport minister" : agent->GetTypeName();
     char text[160];
-    FormatText(text, sizeof text, "%s's %s %s", TagOf(agent->GetCountry()), agent->GetTypeName(),
-               IdText(agent->GetId()).c_str());
+    FormatText(text, sizeof text, "%s's %s %s", TagOf(agent->GetCountry()), type, IdText(agent->GetId()).c_str());
     return text;
 }
 
