@@ -419,6 +419,35 @@ const char* const kU01LeaderRatio = R"(leader_ratio = {
 }
 )";
 
+// Every country of a generated world: war-minded, making peace, invading across the sea from its port.
+const char* const kRandomDefault = R"(# The preferences of every country of a generated world.
+war = 80
+neutrality = 0
+ferocity = no
+max_garrison_prop = 0.3
+min_garrison_prop = 0.1
+claim_acceptance = 0
+)";
+
+const char* const kRandomForces = R"(invasion = {
+	invasion = yes
+	random = 2
+	distance = 0.5
+	max_staging_distance = 20
+	island = 1.5
+	naval_base = 0.3
+}
+military = {
+	infantry = 60
+	marine = 10
+	interceptor = 10
+	destroyer = 5
+	transport = 10
+	artillery = 10
+}
+technology = { industry = 2 infantry = 2 }
+)";
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> AIFileTexts()
@@ -433,7 +462,17 @@ std::vector<std::pair<std::string, std::string>> AIFileTexts()
             {"SampleMod\\ai\\U01.ai", kModU01}};
 }
 
-std::vector<std::pair<std::string, std::string>> DefaultAIFileTexts()
+std::vector<std::pair<std::string, std::string>> RandomAIFileTexts(const std::vector<std::string>& tags)
 {
-    return {{"ai\\default.ai", kDefault}, {"ai\\minor_default.ai", std::string(kMinorDefault) + kMinorForces}};
+    // Marked for war (30 and more) against every country: the war desire of a neighbour on bad terms
+    // then passes the war goal's threshold now and then, and wars come within the first year.
+    std::string combat = "combat = {";
+    for (const std::string& tag : tags)
+        combat += " " + tag + " = 40";
+    combat += " }\n";
+    const std::string text = std::string(kRandomDefault) + combat + kRandomForces;
+    std::vector<std::pair<std::string, std::string>> files = {{"ai\\default.ai", text}, {"ai\\minor_default.ai", text}};
+    for (const char* name : {"U00", "U00_1936", "U01", "U02", "U03"})
+        files.push_back({std::string("ai\\") + name + ".ai", text});
+    return files;
 }
