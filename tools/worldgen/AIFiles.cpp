@@ -429,8 +429,10 @@ min_garrison_prop = 0.1
 claim_acceptance = 0
 )";
 
+// Every front stands in its home area on a generated continent: `ignore` lets the invasions start anyway.
 const char* const kRandomForces = R"(invasion = {
 	invasion = yes
+	ignore = yes
 	random = 2
 	distance = 0.5
 	max_staging_distance = 20
