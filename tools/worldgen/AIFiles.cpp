@@ -294,13 +294,27 @@ leader_ratio = {
 const char* const kU00In1936 = R"(# U00 in 1936: a new year chooses the file again.
 switch = yes
 war = 70
-ferocity = yes
-combat = { U02 = 5 U07 = 40 }
+ferocity = no
+# It makes no new alliance: U03 fights U02 on its own, and U02's Croatia, beside U03's Bosnia, stays a
+# coast U00 may land on.
+neutrality = 100
+# Marked for war with both neighbours that hold its cores, Memel and Bohemia.
+combat = { U02 = 40 U07 = 40 }
 # At war its attack fleets patrol the North Sea and the Adriatic, from Hannover and Albania.
 admiral = {
 	core = { 16 19 }
 	base = { 3 12 }
 	num_attack_fleets = 2
+}
+# Its invasions gather in Albania, across the Adriatic from Croatia, even while its fronts stand at home.
+invasion = {
+	ignore = yes
+	random = 2
+	max_staging_distance = 15
+	pocket = 1.5
+	naval_base = 0.3
+	staging_province = { 12 }
+	target = { 11 = 20 }
 }
 )";
 
@@ -462,6 +476,11 @@ std::vector<std::pair<std::string, std::string>> AIFileTexts()
             {"ai\\U02.ai", std::string(kU02) + kMinorForces},
             {"ai\\U03.ai", std::string(kU03) + kMinorForces},
             {"SampleMod\\ai\\U01.ai", kModU01}};
+}
+
+std::vector<std::pair<std::string, std::string>> DefaultAIFileTexts()
+{
+    return {{"ai\\default.ai", kDefault}, {"ai\\minor_default.ai", std::string(kMinorDefault) + kMinorForces}};
 }
 
 std::vector<std::pair<std::string, std::string>> RandomAIFileTexts(const std::vector<std::string>& tags)

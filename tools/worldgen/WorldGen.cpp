@@ -1241,14 +1241,16 @@ int main(int argc, char** argv)
         return Fail(std::string("cannot enter ") + out) ? 0 : 1;
     // The pictures first: the provinces made while generating ask for their palettes.
     ok = WritePictures() && Generate(world, naval, lightMaps, armies) && (!armies || WriteArmedScenario(world));
-    // The AI files name the sample world's provinces, areas and tags: random worlds get only the two
-    // defaults, beside their playable scenario.
+    // The sample's AI files name its provinces, areas and tags: a random world gets its own, beside its
+    // playable scenario.
     if (ok && std::strcmp(argv[1], "random") == 0) {
         std::filesystem::create_directories("ai", error);
         std::vector<std::string> tags;
         for (const Country& c : world.countries)
             tags.push_back(c.tag);
-        for (const auto& [path, text] : RandomAIFileTexts(tags))
+        // An armed world keeps the sample's two defaults: its camps are at war from the start, and its
+        // saves and costs are measured as they were.
+        for (const auto& [path, text] : armies ? DefaultAIFileTexts() : RandomAIFileTexts(tags))
             ok = ok && WriteText(path.c_str(), text);
         ok = ok && WriteRandomScenario(world);
     }
