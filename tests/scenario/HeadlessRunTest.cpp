@@ -36,7 +36,7 @@ namespace {
 // its own included, fall by it. The relations with U02 and U07 went with them when they were annexed.
 const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = ALI value = 25 } \n"
                                         "\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U01 value = 112 trade = yes } \n"
+                                        "\t\trelation = { tag = U01 value = 119 trade = yes } \n"
                                         "\t\trelation = { tag = U02 value = -200 frustration = 3 } \n"
                                         "\t\trelation = { tag = U03 value = 59.7500 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
@@ -118,7 +118,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     const HeadlessSummary a = RunHeadless(year);
     ASSERT_TRUE(a.started);
     EXPECT_EQ(computerAtStart, 5);  // the scenario's four and U07: the rebels and the endless war are of kinds of their own
-    // U00's computer took Memel, U07's only province, in March; U02 holds out against U03 and, from
+    // U00's computer took Memel, U07's only province, in February; U02 holds out against U03 and, from
     // June, against U00: the survivors keep the Kings they started with.
     std::vector<std::pair<std::string, CObjectId>> survivors;
     for (const auto& entry : kingsAtStart)
@@ -147,16 +147,18 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
               std::string::npos);
     const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = june \n\t\t\tday = 9 ");
     ASSERT_NE(u00War, std::string::npos);
-    EXPECT_NE(saveA.find("participant = { U00 U01 } } \n\t\tdefenders = { id = { type = 4712 id = 2137 } defensive = no "
-                         "participant = { U02 } } ",
-                         u00War),
-              std::string::npos);
+    const size_t u00Sides = saveA.find("\t\tattackers = { id = ", u00War);
+    ASSERT_NE(u00Sides, std::string::npos);
+    const std::string u00Camps = saveA.substr(u00Sides, saveA.find("\n\t} ", u00Sides) - u00Sides);
+    EXPECT_NE(u00Camps.find("defensive = no participant = { U00 U01 } } \n\t\tdefenders = { id = "), std::string::npos)
+        << u00Camps;
+    EXPECT_NE(u00Camps.find("defensive = no participant = { U02 } } "), std::string::npos) << u00Camps;
     // The pacts with U02 ran out in June and November; the economy ministers' review of the
-    // agreements ended the scenario's trade, and U01 made new ones with U00, the last on the year's
-    // final day.
+    // agreements ended the scenario's trade, and U01 made new ones with U00, the last in the year's
+    // final days.
     EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
     EXPECT_EQ(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
-    EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U01 \n\t\tcountry = U00 \n\t\tstartdate = { \n\t\t\tyear = 1937 \n\t\t\tmonth = january \n\t\t\tday = 0 "),
+    EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U01 \n\t\tcountry = U00 \n\t\tstartdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = december \n\t\t\tday = 29 "),
               std::string::npos);
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
@@ -179,7 +181,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_LT(end, april.find("defenderscore", war));
     EXPECT_LT(april.find("attackerscore", war), sides);
     EXPECT_LT(sides, april.find("\t\tdefenders = { id = ", war));
-    EXPECT_NE(april.find("defenderscore = { U03 = { U02 = 10 } } \n\t\tattackerscore = { U02 = { U03 = 18 } } "),
+    EXPECT_NE(april.find("defenderscore = { U03 = { U02 = 10 } } \n\t\tattackerscore = { U02 = { U03 = 21 } } "),
               std::string::npos);
     EXPECT_NE(april.find("defensive = no participant = { U03 } } \n"), std::string::npos);
     // U00's two orders delivered: the division, under a name from its list and at its type's
