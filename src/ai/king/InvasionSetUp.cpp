@@ -317,7 +317,7 @@ void CAIKing::SetUpInvasion()
                                                 army->invasion);
         const CProvince* at = ProvinceAt(int32_t(army->province));
         if (at != staging && at && at->graph_node == staging->graph_node)
-            SendUnitAvoidingEnemies(army, staging, 0);
+            SendUnit(army, staging, 0);
         minister->AssignArmy(army);
     }
     // 12. The log.

@@ -309,7 +309,7 @@ private:
             m.escort_fleets.AddTail(escort);
         g.escortFleet = escort;
         CMission::Cancel(escort);
-        m.SendUnitAvoidingEnemies(escort, ProvinceAt(g.stagingProvince), 0);
+        m.SendUnit(escort, ProvinceAt(g.stagingProvince), 0);
     }
 
     void CountTransports(InvasionGroup& g)
@@ -742,7 +742,7 @@ private:
                 return;
             const SeaZoneTally& r = m.sea_zone_tallies[size_t(i)];
             if (r.transports > r.divisionsWaiting)
-                m.SendUnitAvoidingEnemies(fleet, ProvinceAt(m.ChooseBase(fleet)), 0);
+                m.SendUnit(fleet, ProvinceAt(m.ChooseBase(fleet)), 0);
         });
     }
 
