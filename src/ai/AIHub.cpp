@@ -111,6 +111,7 @@ void SubscribeAIObject(int32_t type, CAIObject* object, bool atHead)
         list->AddHead(object);
     else
         list->AddTail(object);
+    ++object->hubEntries;
 }
 
 void UnsubscribeAIObject(int32_t type, CAIObject* object)
@@ -121,12 +122,19 @@ void UnsubscribeAIObject(int32_t type, CAIObject* object)
     for (CHubList::Node* n = list->head; n; n = n->next)
         if (!n->removed && n->value == object) {
             n->value = nullptr;
+            if (object->hubEntries > 0)
+                --object->hubEntries;
             return;
         }
 }
 
 void ForgetAISubscriber(CAIObject* object)
 {
+    // Most agents (the air commander's candidate plans above all) never subscribe: their end walks
+    // no list.
+    if (!object || object->hubEntries == 0)
+        return;
+    object->hubEntries = 0;
     for (int32_t t = 0; t < kAIHubTypeCount; ++t)
         for (CHubList::Node* n = HubLists()[t].head; n; n = n->next)
             if (n->value == object)
