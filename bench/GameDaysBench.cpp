@@ -359,7 +359,8 @@ BENCHMARK(BM_GeneratedWorldAutomationHour)->Iterations(200)->Unit(benchmark::kMi
 // One game hour of the whole game with every country led by the computer, on the generated world
 // after ten game days and again at war after a game year: the CPU time of the next day's hours,
 // against the budget of 0.6 ms a game hour (50 times the original's fastest clock of 30 ms an hour)
-// and against a yardstick measured in the same run on either side of those hours. The day after
+// and against a yardstick measured in the same run on either side of those hours and once in each
+// of them (its own time left out of theirs). The day after
 // that gives the shares of the day's time taken by each kind of agent (their wake-ups and their
 // hooks, less what they called that is counted elsewhere) and by the units' hours. The force
 // memory's hourly pass and 1,000 of its queries, the ministers' wake-ups and the air commanders'
@@ -369,23 +370,40 @@ BENCHMARK(BM_GeneratedWorldAutomationHour)->Iterations(200)->Unit(benchmark::kMi
 constexpr double kComputerHourBudgetSeconds = 0.6e-3;
 std::map<std::pair<int, int>, double> ComputerHourSeconds;
 
-// The yardstick: CPU seconds of sorting the same 2^18 pseudo-random integers, the median of five.
+// The yardstick: CPU seconds of sorting the same 2^16 pseudo-random integers once.
 double YardstickSeconds()
 {
-    std::vector<uint32_t> data(size_t(1) << 18);
-    std::vector<double> runs;
-    for (int k = 0; k < 5; ++k) {
-        uint32_t x = 12345;
-        for (uint32_t& v : data)
-            v = x = x * 1103515245u + 12345u;
-        const double start = ThreadCpuSeconds();
-        std::sort(data.begin(), data.end());
-        benchmark::DoNotOptimize(data.data());
-        runs.push_back(ThreadCpuSeconds() - start);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    thread_local std::vector<uint32_t> data(size_t(1) << 16);
+    uint32_t x = 12345;
+    for (uint32_t& v : data)
+        v = x = x * 1103515245u + 12345u;
+    const double start = ThreadCpuSeconds();
+    std::sort(data.begin(), data.end());
+    benchmark::DoNotOptimize(data.data());
+    return ThreadCpuSeconds() - start;
 }
+
+// Yardstick samples, their median and their own CPU time (left out of the measured hours).
+struct Yardstick {
+    std::vector<double> samples;
+    double spent = 0.0;
+
+    void Take(int runs)
+    {
+        const double start = ThreadCpuSeconds();
+        for (int k = 0; k < runs; ++k)
+            samples.push_back(YardstickSeconds());
+        spent += ThreadCpuSeconds() - start;
+    }
+    double Median() const
+    {
+        if (samples.empty())
+            return 0.0;
+        std::vector<double> sorted = samples;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+};
 
 // What a day's time is spent on, by the kind of the agent or unit whose work it is.
 enum WorkShare : int {
@@ -491,10 +509,16 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
     options.scenario = "scenarios\\random.kvg";
     // The measured day, then the day of the shares.
     options.days = daysBefore + 2;
+    // QV_BENCH_SAVE: the game is saved at the end and the save copied to that path, so that two
+    // builds' games can be compared byte for byte.
+    const char* keepSave = std::getenv("QV_BENCH_SAVE");
+    if (keepSave && *keepSave)
+        options.saveName = "benchsave";
     int32_t startHour = 0, measuredFrom = -1, sharesFrom = -1, inPlay = 0, kings = 0, atWar = 0,
             mapProvinces = 0;
     double cpuFrom = 0.0, perHour = 0.0, memoryPass = 0.0, queries = 0.0, ministers = 0.0;
-    double yardstickBefore = 0.0, yardstickAfter = 0.0;
+    Yardstick yardstick;
+    int32_t yardstickHour = -1;
     int32_t ministerCountries = 0, budgetsSent = 0, diplomacyCountries = 0;
     double diplomacyWakeup = 0.0, airCommanders = 0.0, shareDay = 0.0;
     ShareClock shares;
@@ -547,16 +571,21 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
                 if (ai && ai->HasKing() && ai->GetKing()->IsActive())
                     ++kings;
             }
-            yardstickBefore = YardstickSeconds();
-            measuredFrom = now;
+            yardstick.Take(5);
+            measuredFrom = yardstickHour = now;
             cpuFrom = CpuSeconds();
+            yardstick.spent = 0.0;
         } else if (measuredFrom >= 0 && sharesFrom < 0 && now >= measuredFrom + 24) {
-            perHour = (CpuSeconds() - cpuFrom) / (now - measuredFrom);
-            yardstickAfter = YardstickSeconds();
+            perHour = (CpuSeconds() - cpuFrom - yardstick.spent) / (now - measuredFrom);
+            yardstick.Take(5);
             sharesFrom = now;
             Shares = &shares;
             WorkObserver = ObserveWork;
             sharesStart = shares.mark = ShareClock::Clock::now();
+        } else if (measuredFrom >= 0 && sharesFrom < 0 && now > yardstickHour) {
+            // Once a game hour within the measured ones, so that the yardstick sees the load they saw.
+            yardstickHour = now;
+            yardstick.Take(1);
         }
     };
     options.afterDays = [&](const HeadlessSummary& summary) {
@@ -636,6 +665,12 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
     const double runWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
     WorkObserver = nullptr;
     Shares = nullptr;
+    if (keepSave && *keepSave) {
+        std::error_code ec;
+        for (const auto& entry : fs::recursive_directory_iterator(fs::current_path(), ec))
+            if (entry.is_regular_file() && entry.path().filename() == "benchsave")
+                fs::copy_file(entry.path(), keepSave, fs::copy_options::overwrite_existing, ec);
+    }
     if (!summary.started || summary.provinces == 0) {
         state.SkipWithError("the scenario did not start");
         return;
@@ -671,7 +706,7 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
         state.SkipWithError("the agents' and units' work was not seen");
         return;
     }
-    const double yardstick = (yardstickBefore + yardstickAfter) / 2.0;
+    const double yardstickSeconds = yardstick.Median();
     ComputerHourSeconds[{daysBefore, provinces}] = perHour;
     state.counters["days_before"] = daysBefore;
     state.counters["fronts"] = fronts;
@@ -682,8 +717,8 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
     state.counters["run_wall_s"] = runWall;
     state.counters["cpu_ms_per_game_hour"] = perHour * 1e3;
     state.counters["share_of_budget"] = perHour / kComputerHourBudgetSeconds;
-    state.counters["yardstick_ms"] = yardstick * 1e3;
-    state.counters["yardsticks_per_game_hour"] = yardstick > 0.0 ? perHour / yardstick : 0.0;
+    state.counters["yardstick_ms"] = yardstickSeconds * 1e3;
+    state.counters["yardsticks_per_game_hour"] = yardstickSeconds > 0.0 ? perHour / yardstickSeconds : 0.0;
     state.counters["memory_pass_share_of_budget"] = memoryPass / kComputerHourBudgetSeconds;
     state.counters["queries_1000_share_of_budget"] = queries / kComputerHourBudgetSeconds;
     state.counters["ministers_wakeup_share_of_budget"] = ministers / kComputerHourBudgetSeconds;
@@ -700,11 +735,11 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
         order[k] = k;
     std::sort(order, order + kFirstUnitShare, [&](int a, int b) { return shares.seconds[a] > shares.seconds[b]; });
     std::fprintf(stderr,
-                 "computer hour, %d provinces after %d days: %.2f ms of CPU (%.1f yardsticks of %.2f ms), "
+                 "computer hour, %d provinces after %d days: %.2f ms of CPU (%.1f yardsticks of %.3f ms), "
                  "load %.1f; agents %.1f %% of the day, unit hours %.1f %%; costliest: %s %.1f %%, %s %.1f %%, "
                  "%s %.1f %%\n",
-                 mapProvinces, daysBefore, perHour * 1e3, yardstick > 0.0 ? perHour / yardstick : 0.0,
-                 yardstick * 1e3, state.counters["load_avg"].value, 100.0 * agents / shareDay,
+                 mapProvinces, daysBefore, perHour * 1e3, yardstickSeconds > 0.0 ? perHour / yardstickSeconds : 0.0,
+                 yardstickSeconds * 1e3, state.counters["load_avg"].value, 100.0 * agents / shareDay,
                  100.0 * units / shareDay, kShareNames[order[0]], 100.0 * shares.seconds[order[0]] / shareDay,
                  kShareNames[order[1]], 100.0 * shares.seconds[order[1]] / shareDay, kShareNames[order[2]],
                  100.0 * shares.seconds[order[2]] / shareDay);
