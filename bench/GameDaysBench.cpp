@@ -370,16 +370,33 @@ BENCHMARK(BM_GeneratedWorldAutomationHour)->Iterations(200)->Unit(benchmark::kMi
 constexpr double kComputerHourBudgetSeconds = 0.6e-3;
 std::map<std::pair<int, int>, double> ComputerHourSeconds;
 
-// The yardstick: CPU seconds of sorting the same 2^16 pseudo-random integers once.
+// The yardstick: CPU seconds of sorting the same 2^16 pseudo-random integers and of following
+// 2^14 links of one random cycle through 16 MB, as the game's hours both compute and wait for memory.
 double YardstickSeconds()
 {
     thread_local std::vector<uint32_t> data(size_t(1) << 16);
+    thread_local std::vector<uint32_t> links;
     uint32_t x = 12345;
+    if (links.empty()) {
+        links.resize(size_t(1) << 22);
+        for (uint32_t i = 0; i < links.size(); ++i)
+            links[i] = i;
+        // One cycle through every entry (Sattolo's shuffle).
+        for (uint32_t i = uint32_t(links.size()) - 1; i > 0; --i) {
+            x = x * 1103515245u + 12345u;
+            std::swap(links[i], links[(x >> 8) % i]);
+        }
+    }
+    x = 12345;
     for (uint32_t& v : data)
         v = x = x * 1103515245u + 12345u;
     const double start = ThreadCpuSeconds();
     std::sort(data.begin(), data.end());
+    uint32_t at = 0;
+    for (int k = 0; k < (1 << 14); ++k)
+        at = links[at];
     benchmark::DoNotOptimize(data.data());
+    benchmark::DoNotOptimize(at);
     return ThreadCpuSeconds() - start;
 }
 
@@ -748,7 +765,8 @@ void BM_GeneratedWorldComputerHour(benchmark::State& state)
             state.counters["cost_per_doubling"] =
                 std::pow(perHour / base->second, 1.0 / std::log2(double(provinces) / kBigProvinces));
 }
-// After ten days, then at war after a year (365 days).
+// After ten days, then at war after a year (365 days). The year at 10,000 provinces plays eight
+// minutes and more: it runs only with QV_BENCH_LONG set.
 BENCHMARK(BM_GeneratedWorldComputerHour)
     ->ArgNames({"provinces", "days"})
     ->Args({kBigProvinces, 10})
@@ -758,8 +776,16 @@ BENCHMARK(BM_GeneratedWorldComputerHour)
     ->Args({kBigProvinces, 365})
     ->Args({1300, 365})
     ->Args({5200, 365})
-    ->Args({10000, 365})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+const bool LongYearRegistered = [] {
+    if (const char* longRuns = std::getenv("QV_BENCH_LONG"); longRuns && *longRuns)
+        benchmark::RegisterBenchmark("BM_GeneratedWorldComputerHour", BM_GeneratedWorldComputerHour)
+            ->ArgNames({"provinces", "days"})
+            ->Args({10000, 365})
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace
