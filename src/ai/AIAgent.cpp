@@ -6,6 +6,7 @@
 #include "ai/AIHub.h"
 #include "ai/AIKing.h"
 #include "core/ObjectRegistry.h"
+#include "core/WorkObserver.h"
 #include "country/Country.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
@@ -30,6 +31,7 @@ int32_t CAIObject::HandleEvent(CKVEvent* event)
         // The wake-up may end this object: only the pointer is kept, never read through.
         const CAIObject* outer = WakingObject;
         WakingObject = this;
+        const CWorkScope work(static_cast<const CAIObject*>(this), WorkKind::AgentWakeUp);
         OnTimer(event->GetU32(14));
         WakingObject = outer;
     }

@@ -84,6 +84,9 @@ public:
     void Subscribe(int32_t type, bool atHead);
     /** Nulls the first entry of the type naming this object. */
     void Unsubscribe(int32_t type);
+
+    /** Hub entries naming this object, at least: none means no hub list needs a walk when it goes. */
+    uint32_t hubEntries = 0;
 };
 
 /** The agent: country, life-cycle flags, parent, owned children and the units it watches. */

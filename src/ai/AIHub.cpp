@@ -8,6 +8,7 @@
 #include "ai/AIKing.h"
 #include "ai/AICountry.h"
 #include "combat/Combat.h"
+#include "core/WorkObserver.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/war/War.h"
@@ -57,7 +58,10 @@ void Fire(int32_t type, void (CAIObject::*hook)(Hook...), Args... args)
 {
     if (!IsHost())
         return;
-    WalkHubList(type, [&](CAIObject* o) { (o->*hook)(args...); });
+    WalkHubList(type, [&](CAIObject* o) {
+        const CWorkScope work(o, WorkKind::AgentHook);
+        (o->*hook)(args...);
+    });
 }
 
 // The unit's commander hears first, then the subscribers.
@@ -66,9 +70,14 @@ void FireUnit(int32_t type, void (CAIObject::*hook)(U*), U* unit)
 {
     if (!IsHost() || !unit)
         return;
-    if (CAIAgent* commander = GetCommandingAgent(unit))
+    if (CAIAgent* commander = GetCommandingAgent(unit)) {
+        const CWorkScope work(static_cast<const CAIObject*>(commander), WorkKind::AgentHook);
         (commander->*hook)(unit);
-    WalkHubList(type, [&](CAIObject* o) { (o->*hook)(unit); });
+    }
+    WalkHubList(type, [&](CAIObject* o) {
+        const CWorkScope work(o, WorkKind::AgentHook);
+        (o->*hook)(unit);
+    });
 }
 
 // The unit's kind picks one of three types and hooks.
@@ -102,6 +111,7 @@ void SubscribeAIObject(int32_t type, CAIObject* object, bool atHead)
         list->AddHead(object);
     else
         list->AddTail(object);
+    ++object->hubEntries;
 }
 
 void UnsubscribeAIObject(int32_t type, CAIObject* object)
@@ -112,12 +122,19 @@ void UnsubscribeAIObject(int32_t type, CAIObject* object)
     for (CHubList::Node* n = list->head; n; n = n->next)
         if (!n->removed && n->value == object) {
             n->value = nullptr;
+            if (object->hubEntries > 0)
+                --object->hubEntries;
             return;
         }
 }
 
 void ForgetAISubscriber(CAIObject* object)
 {
+    // Most agents (the air commander's candidate plans above all) never subscribe: their end walks
+    // no list.
+    if (!object || object->hubEntries == 0)
+        return;
+    object->hubEntries = 0;
     for (int32_t t = 0; t < kAIHubTypeCount; ++t)
         for (CHubList::Node* n = HubLists()[t].head; n; n = n->next)
             if (n->value == object)
@@ -165,12 +182,16 @@ void NotifyArrived(U* unit, int32_t type, void (CAIObject::*hook)(U*), bool (CAI
 {
     if (!IsHost() || !unit)
         return;
-    if (CAIAgent* commander = GetCommandingAgent(unit))
+    if (CAIAgent* commander = GetCommandingAgent(unit)) {
+        const CWorkScope work(static_cast<const CAIObject*>(commander), WorkKind::AgentHook);
         (commander->*assign)(unit);
+    }
     FireUnit(type, hook, unit);
     if (!GetCommandingAgent(unit))
-        if (CAIKing* king = ActiveKingOf(unit->GetOwner()))
+        if (CAIKing* king = ActiveKingOf(unit->GetOwner())) {
+            const CWorkScope work(static_cast<const CAIObject*>(king), WorkKind::AgentHook);
             (king->*assign)(unit);
+        }
 }
 
 // The watchers forget the unit as it goes, so that no agent keeps a freed unit in its list.
@@ -255,8 +276,10 @@ void NotifyCombatResult(CUnit* unit, Combat* combat, int32_t outcome, bool first
         CProvince* where = ProvinceAt(static_cast<int32_t>(combat->provinceId));
         CCountry* owner = where ? where->owner : nullptr;
         if (owner && owner->IsAI())
-            if (CAIKing* king = GetKingOf(owner))
+            if (CAIKing* king = GetKingOf(owner)) {
+                const CWorkScope work(static_cast<const CAIObject*>(king), WorkKind::AgentHook);
                 king->OnBattleInProvince(where);
+            }
     }
     Fire(kAIHubCombatResult, &CAIObject::OnCombatResult, unit, combat, outcome);
 }

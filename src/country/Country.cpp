@@ -279,7 +279,15 @@ void CCountry::ReleaseUnitsFromAI()
 
 bool CCountry::IsMilitarilyControlledByHuman() const
 {
-    for (int32_t id = 0; id < kCountryTableSize; ++id)
+    // Asked by every agent at every wake-up, and nearly always all zero: eight entries at a time.
+    int32_t id = 0;
+    for (; id + 8 <= kCountryTableSize; id += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, military_control + id, sizeof(eight));
+        if (eight != 0)
+            break;
+    }
+    for (; id < kCountryTableSize; ++id)
         if (military_control[id])
             return id == 0 || CountryControllerKind[id] != 0;
     return false;

@@ -177,6 +177,7 @@ void CGlobalData::LoadAirDistances()
     for (int32_t i = 2; i < count; ++i)
         airDistanceRows[i] = airDistanceRows[i - 1] + count - i + 1;
     airDistanceProvinces = count;
+    ++airDistanceGeneration;
     LogDebug("Done! (%d provinces read in %d ms)\n\n", count, ElapsedMs(start));
 }
 
@@ -201,4 +202,5 @@ void CGlobalData::FreeAirDistances()
     airDistanceFile.Close();
     airDistanceRows.clear();
     airDistanceProvinces = 0;
+    ++airDistanceGeneration;
 }

@@ -212,6 +212,8 @@ public:
     std::vector<int32_t> airDistanceRows;
     /** N of the loaded table; 0 when none is loaded. */
     int32_t airDistanceProvinces = 0;
+    /** Moves on each load or release of the table: what was read from it holds while it stands. */
+    uint32_t airDistanceGeneration = 0;
 
     // Movement and supply figures the path finders and the province graph read.
     /** Copied into every new country. */

@@ -215,9 +215,9 @@ bool CAirPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* curren
     return AtWarWithOwner(nb->controller, OwnerOf(mover));
 }
 
-float CAirPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord&)
+float CAirPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
 {
-    float d = static_cast<float>(GetProvinceDistance(current->identifier, nb->identifier));
+    float d = GetNeighbourStepDistance(current, nb, record);
     CCountry* owner = OwnerOf(mover);
     if (owner && nb->controller) {
         if (FriendlyWithOwner(nb->controller, owner))

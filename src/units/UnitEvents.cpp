@@ -7,6 +7,7 @@
 #include "combat/Combat.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
+#include "core/WorkObserver.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/ProvinceDistance.h"
@@ -591,10 +592,12 @@ int32_t CUnit::HandleEvent(CKVEvent* event)
     if (IsAirUnit() && !combats.IsEmpty())
         lastActiveDate = UnitToday();
     switch (event->GetType()) {
-    case _CKVEVT_TIMER_HOUR_:
+    case _CKVEVT_TIMER_HOUR_: {
+        const CWorkScope work(static_cast<const CUnit*>(this), WorkKind::UnitHour);
         if (!OnHour())
             return 0;
         break;
+    }
     case _CKVEVT_TIMER_TICK_LOOP_:
         TickLoop();
         break;

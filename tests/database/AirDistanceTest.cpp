@@ -192,4 +192,36 @@ TEST_F(AirDistanceTest, EveryBadFileTurnsTheSwitchOffAndLeavesNoTable)
     }
 }
 
+// The air finder's steps read a table made from the air distances once: it must give what
+// GetProvinceDistance gives, follow a new table and new neighbours, and leave other records alone.
+TEST_F(AirDistanceTest, NeighbourStepsGiveTheDistanceOfTheTableStandingNow)
+{
+    provinces_[2].AddNeighbour(1);
+    provinces_[2].AddNeighbour(4);
+    qvtest::WriteFile("map/airdist.tbl", Table(4, {100, 200, 300, 400, 500, 600}));
+    Load();
+    ASSERT_TRUE(GlobalData.HasAirDistances());
+    const auto step = [&](int32_t from, size_t k) {
+        const CNeighbourRecord& r = provinces_[from].neighbours[k];
+        return GetNeighbourStepDistance(&provinces_[from], &provinces_[r.id], r);
+    };
+    EXPECT_FLOAT_EQ(step(2, 0), 1.0f);
+    EXPECT_FLOAT_EQ(step(2, 1), 5.0f);
+    // A neighbour added since, and a record that is not the province's own, are still right.
+    provinces_[2].AddNeighbour(3);
+    EXPECT_FLOAT_EQ(step(2, 2), 4.0f);
+    const CNeighbourRecord loose{4, 0, 0};
+    EXPECT_FLOAT_EQ(GetNeighbourStepDistance(&provinces_[2], &provinces_[4], loose), 5.0f);
+    // Another table: the steps follow it.
+    GlobalData.FreeAirDistances();
+    qvtest::WriteFile("map/airdist.tbl", Table(4, {700, 800, 900, 1000, 1100, 1200}));
+    Load();
+    EXPECT_FLOAT_EQ(step(2, 0), 7.0f);
+    EXPECT_FLOAT_EQ(step(2, 2), 10.0f);
+    // Without the table the straight form answers.
+    GlobalData.FreeAirDistances();
+    EXPECT_FLOAT_EQ(step(2, 1), float(GetProvinceDistance(2, 4)));
+    EXPECT_FLOAT_EQ(step(2, 1), 200 * 0.01f * 0.66f);
+}
+
 }  // namespace

@@ -57,20 +57,27 @@ void UpdateAllRelationFlags()
         for (CRelation& relation : country->diplomacy->relations)
             relation.at_war = relation.allied = relation.same_side = relation.peace_proposal = 0;
     }
-    // Every ordered pair, a country with itself included: a member is allied with itself.
+    // Every ordered pair of the same standing alliance, a country with itself included: a member is
+    // allied with itself. Only the members are paired, not every two countries of the table.
+    struct Member {
+        const CAlliance* alliance;
+        uint32_t id;
+    };
+    Member members[kCountryTableSize];
+    uint32_t memberCount = 0;
     for (uint32_t a = 0; a < static_cast<uint32_t>(kCountryTableSize); ++a) {
         if (!Exists(a) || !CountryTable[a]->diplomacy)
             continue;
-        for (uint32_t b = 0; b < static_cast<uint32_t>(kCountryTableSize); ++b) {
-            if (!Exists(b) || !CountryTable[b]->diplomacy)
-                continue;
-            CAlliance* alliance = CountryTable[b]->GetAlliance();
-            if (!alliance || alliance != CountryTable[a]->GetAlliance() || alliance->dissolved)
-                continue;
-            RecordOf(b, a)->allied = 1;
-            RecordOf(a, b)->allied = 1;
-        }
+        const CAlliance* alliance = CountryTable[a]->GetAlliance();
+        if (alliance && !alliance->dissolved)
+            members[memberCount++] = {alliance, a};
     }
+    for (uint32_t i = 0; i < memberCount; ++i)
+        for (uint32_t k = 0; k < memberCount; ++k)
+            if (members[k].alliance == members[i].alliance) {
+                RecordOf(members[k].id, members[i].id)->allied = 1;
+                RecordOf(members[i].id, members[k].id)->allied = 1;
+            }
     for (CLinkedListNode<CWar*>* w = GlobalData.wars.head; w;) {
         // The war may be deleted below: its successor is taken first.
         CLinkedListNode<CWar*>* next = w->next;

@@ -65,6 +65,10 @@ void CHumanCountry::UpdateVisibility()
         const auto seesFor = [this, me](const CCountry* c) {
             return c && (IsFriendly(c->GetIndex()) || c->military_control[me] != 0);
         };
+        // Provinces whose neighbours were lit already (at least those over land): lighting them
+        // again for a unit there changes nothing, so the unit's own test is not made.
+        static std::vector<uint8_t> neighboursLit;
+        neighboursLit.assign(size_t(count), 0);
         for (int32_t i = 1; i < count; ++i) {
             CProvince& p = ProvinceArray[i];
             if (seesFor(p.controller)) {
@@ -72,6 +76,7 @@ void CHumanCountry::UpdateVisibility()
                 const bool wide = p.GetAirBase() || p.GetNavalBase() ||
                                   p.buildings[kBuildingRadarStation]->type == kBuildingRadarStation;
                 LightNeighbours(p, wide);
+                neighboursLit[size_t(i)] = 1;
             }
             for (auto* n = p.constructions.head; n; n = n->next)
                 if (n->value && !n->removed && n->value->country == me)
@@ -87,8 +92,10 @@ void CHumanCountry::UpdateVisibility()
                     continue;
                 CProvince& here = ProvinceArray[u->province];
                 here.SetMapLit(1);
-                if (SeesNeighbours(*u))
+                if (!neighboursLit[u->province] && SeesNeighbours(*u)) {
                     LightNeighbours(here, false);
+                    neighboursLit[u->province] = 1;
+                }
             }
         }
     }
