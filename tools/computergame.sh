@@ -6,8 +6,8 @@
 # be the same after each year, the second year starting both from the host's first-year save, and
 # the host's intake must refuse nothing).
 # What the computer was seen to do is read from the saves and logs against the start and printed
-# as a table; the run fails when a row is below its minimum, or when the agent-tree check
-# (qvheadless --agentcheck) found a fault at any month end.
+# as a table; the run fails when the agent-tree check (qvheadless --agentcheck) found a fault at
+# any month end, on one machine when a row is below its minimum, on two when the saves differ.
 # Usage: tools/computergame.sh <qvheadless> <worldgen> <data folder> sample|generated [one|two]
 # COMPUTERGAME_DAYS (default 360) the days of each year; COMPUTERGAME_KEEP a folder that keeps the
 # saves, logs and outputs for a look afterwards.
@@ -227,9 +227,13 @@ print("|---|---|---|---|---|")
 short = []
 for (name, count, evidence), minimum in zip(rows, minimums):
     ok = count >= minimum
-    if not ok:
+    # On two machines what must hold is that both saved the same game; a network host carries out
+    # its own requests only after the computer's pass, so the computer plays another game there
+    # and the rows are shown, not required.
+    if not ok and machines == "one":
         short.append(name)
-    print(f"| {name} | {evidence} | {count} | {minimum} | {'reached' if ok else 'NOT REACHED'} |")
+    verdict = "reached" if ok else ("NOT REACHED" if machines == "one" else "not reached (shown only)")
+    print(f"| {name} | {evidence} | {count} | {minimum} | {verdict} |")
 print(f"| agent trees sound | {len(checked)} month-end checks, {sum(checked)} faults | {sum(checked)} | 0 faults | "
       f"{'holds' if checked and not tree_faults else 'FAILS'} |")
 for l in tree_faults[:20]:
