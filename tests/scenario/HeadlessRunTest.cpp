@@ -36,7 +36,7 @@ namespace {
 // its own included, fall by it. The relations with U02 and U07 went with them when they were annexed.
 const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = ALI value = 25 } \n"
                                         "\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U01 value = 119 trade = yes } \n"
+                                        "\t\trelation = { tag = U01 value = 124 trade = yes } \n"
                                         "\t\trelation = { tag = U03 value = 79.7500 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
 // The occupier's production minister gives consumer goods their share of the IC from the first day.
@@ -117,7 +117,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     const HeadlessSummary a = RunHeadless(year);
     ASSERT_TRUE(a.started);
     EXPECT_EQ(computerAtStart, 5);  // the scenario's four and U07: the rebels and the endless war are of kinds of their own
-    // U00's computer took Memel, U07's only province, in February, and with U03 overran U02 by May:
+    // U00's computer took Memel, U07's only province, in February, and with U03 overran U02 by March:
     // the survivors keep the Kings they started with.
     std::vector<std::pair<std::string, CObjectId>> survivors;
     for (const auto& entry : kingsAtStart)
@@ -143,10 +143,10 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 U03 } }"), std::string::npos);
     // The pacts with U02 were cancelled in February, as the alliance joined U03's war on U02 before
     // they ran out; the economy ministers' review of the agreements ended the scenario's trade, and U01
-    // made new ones with U00, the last on the year's final day.
+    // made new ones with U00, the last in the year's final days.
     EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
     EXPECT_EQ(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
-    EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U01 \n\t\tcountry = U00 \n\t\tstartdate = { \n\t\t\tyear = 1937 \n\t\t\tmonth = january \n\t\t\tday = 0 "),
+    EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U01 \n\t\tcountry = U00 \n\t\tstartdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = december \n\t\t\tday = 29 "),
               std::string::npos);
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
@@ -157,21 +157,22 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_EQ(saveA.find("\twar = { \n\t\tid = { type = 4712 "), std::string::npos);
     EXPECT_EQ(saveA.find("\ttag = U02 \n"), std::string::npos);
     EXPECT_EQ(saveA.find("\ttag = U07 \n"), std::string::npos);
-    // April's end: the war block in its order, with its scores, the alliance at U03's side.
-    const std::string april = qvtest::ReadFile("scenarios/a.kvg-1936-04");
-    const size_t war = april.find("\twar = { \n\t\tid = { type = 4712 ");
+    // February's end, the last with U02: the war block in its order, with its scores, the alliance at
+    // U03's side.
+    const std::string february = qvtest::ReadFile("scenarios/a.kvg-1936-02");
+    const size_t war = february.find("\twar = { \n\t\tid = { type = 4712 ");
     ASSERT_NE(war, std::string::npos);
-    const size_t date = april.find("\t\tdate = { \n\t\t\tyear = 1935 ", war);
-    const size_t end = april.find("\t\tenddate = ", war);
-    const size_t sides = april.find("\t\tattackers = { id = ", war);
+    const size_t date = february.find("\t\tdate = { \n\t\t\tyear = 1935 ", war);
+    const size_t end = february.find("\t\tenddate = ", war);
+    const size_t sides = february.find("\t\tattackers = { id = ", war);
     EXPECT_LT(war, date);
     EXPECT_LT(date, end);
-    EXPECT_LT(end, april.find("defenderscore", war));
-    EXPECT_LT(april.find("attackerscore", war), sides);
-    EXPECT_LT(sides, april.find("\t\tdefenders = { id = ", war));
-    EXPECT_NE(april.find("defenderscore = { U00 = { U02 = 21 } U03 = { U02 = 7 } U01 = { } } \n\t\tattackerscore = { U02 = { U00 = 24 U03 = 15 } } "),
+    EXPECT_LT(end, february.find("defenderscore", war));
+    EXPECT_LT(february.find("attackerscore", war), sides);
+    EXPECT_LT(sides, february.find("\t\tdefenders = { id = ", war));
+    EXPECT_NE(february.find("defenderscore = { U00 = { U02 = 3 } U03 = { U02 = 10 } U01 = { } } \n\t\tattackerscore = { U02 = { U00 = 6 U03 = 15 } } "),
               std::string::npos);
-    EXPECT_NE(april.find("participant = { U00 U03 U01 } } \n"), std::string::npos);
+    EXPECT_NE(february.find("participant = { U00 U03 U01 } } \n"), std::string::npos);
     // U00's two orders delivered: the division, under a name from its list and at its type's
     // strength cap of 90, was placed by the computer into an army of Bavaria's garrison, where the
     // war with U02 wore it down; the factory stands in Brandenburg.
@@ -423,11 +424,12 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     // numbers alike.
     EXPECT_NE(one.find("\tweather = { \n\t\tpattern = { \n\t\t\tid = { type = 9424 id = 1 } "), std::string::npos);
     EXPECT_NE(one.find("\t\tpattern = { \n\t\t\tid = { type = 9424 id = 2 } "), std::string::npos);
-    // U00's computer annexed Memel in February and, with U03, U02 in March: Bohemia and Austria are
-    // U00's, and Croatia, which U02 occupied, went back to U03 with the annexation.
-    EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 8 9 } \n\tcontrolledprovinces = { 1 2 3 4 5 6 12 15 22 8 9 } \n"),
+    // U00's computer annexed Memel in February and, with U03, U02 in December: Bohemia and Austria are
+    // U00's; Bavaria, which U02 held from the summer, came back to U00 with the annexation, and so did
+    // Croatia, which U02 occupied, and Bosnia, which it took in the autumn, to U03.
+    EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 8 9 } \n\tcontrolledprovinces = { 2 3 4 5 6 12 15 22 8 9 1 } \n"),
               std::string::npos);
-    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 10 13 11 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 13 11 10 } \n"), std::string::npos);
     EXPECT_EQ(one.find("\ttag = U02 \n"), std::string::npos);
     // The game start filled every post; the minister whose last year was 1936 retired in the yearly
     // pass and the review gave his post to the replacement.

@@ -238,20 +238,21 @@ TEST_F(SampleBlocksRoundTripTest, AYearsRunSavesLoadsAndSavesTheSameProvinceBloc
     options.days = 360;
     options.saveName = "scenarios\\a.kvg";
     options.monthlySaves = true;
+    options.seed = 7;  // a seed under which U02 holds out long enough to take Bavaria
     ASSERT_TRUE(RunHeadless(options).saved);
     const auto [a, b] = ProvinceBlocksLoadedAgain("a.kvg");
     ASSERT_GE(a.size(), 5u);
     EXPECT_EQ(a, b);
-    // A year repairs the Rhineland; the radar station stays. U02 took Bavaria in May, which cancelled
-    // the scenario's order there; U00 had it back days later with U02's annexation: the province's
-    // block keeps that last change of control and no order.
+    // A year repairs the Rhineland; the radar station stays. U02 took Bavaria in the summer, which
+    // cancelled the scenario's order there; U00 had it back in December with U02's annexation: the
+    // province's block keeps that last change of control and no order.
     std::string all;
     for (const std::string& block : a)
         all += block + "\n";
     EXPECT_NE(all.find("radar_station = { size = 1 current_size = 1 }"), std::string::npos) << all;
     EXPECT_NE(all.find("name = \"AREA_SILESIA\""), std::string::npos) << all;
     EXPECT_EQ(all.find("\tconstruction = { "), std::string::npos) << all;
-    EXPECT_NE(all.find("province = { \n\tid = 1 \n\tcontrol = { \n\t\tyear = 1936 \n\t\tmonth = may "), std::string::npos) << all;
+    EXPECT_NE(all.find("province = { \n\tid = 1 \n\tcontrol = { \n\t\tyear = 1936 \n\t\tmonth = december "), std::string::npos) << all;
     // The order, still building at April's end, comes back from that month's save as it went.
     const auto [april, aprilAgain] = ProvinceBlocksLoadedAgain("a.kvg-1936-04");
     EXPECT_EQ(april, aprilAgain);
