@@ -37,17 +37,19 @@ CUnit* UnitOf(const char* tag, const char* name)
 }
 
 // The player leads U02 alone; its army, by its name and by its id, marches into U03's Bosnia, is
-// beaten back by the Balkan Army and then by the armies U03's front sends there, and holds it after
-// its fourth order; orders naming nothing are refused.
+// beaten back by the Balkan Army and then by the armies U03's front and garrisons send there, and
+// holds it after its ninth order; orders naming nothing are refused.
 TEST_F(HeadlessOrdersTest, TheLocalPlayerLeadsItsCountryAndItsMapOrdersMoveUnits)
 {
     HeadlessOptions options;
-    options.days = 95;
+    options.days = 110;
     options.net.countryTag = "U02";
     options.moveOrders.push_back({0, "Bohemian Army", 10});
     options.moveOrders.push_back({25, "1201", 10});
     options.moveOrders.push_back({44, "Bohemian Army", 10});
     options.moveOrders.push_back({50, "1201", 10});
+    for (int32_t day = 60; day <= 100; day += 10)
+        options.moveOrders.push_back({day, day % 20 == 0 ? "Bohemian Army" : "1201", 10});
     bool ledByPlayer = false;
     options.beforeDays = [&](const HeadlessSummary&) {
         const uint32_t u02 = GetCountryIdByTag("U02");

@@ -71,7 +71,7 @@ TEST_F(DiplomacySampleYearTest, ASeededYearTwiceMovesForPeaceAndLogsTheSame)
         detail::ResetLogState();
         Current = &run;
         HeadlessOptions options = qvtest::RunOptions("scenarios\\sample.kvg", 360, "");
-        options.seed = 11;
+        options.seed = 7;  // a seed under which U02 holds out for most of the year
         RouteObserver = Note;
         const HeadlessSummary summary = RunHeadless(options);
         RouteObserver = nullptr;
