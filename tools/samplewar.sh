@@ -72,8 +72,9 @@ check() {
 if [ "$machines" != two ]; then
 mkdir -p "$work/one"
 cp -r "$data/." "$work/one/"
-# (The game's files end their lines with a carriage return.)
-sed -i 's/^combat = { U02 = 5 U07 = 40 }\r$/combat = { U02 = 5 U03 = 30 U07 = 40 }\r/' "$work/one/ai/U00_1936.ai"
+# (The game's files end their lines with a carriage return.) U02, the player's, is not marked for
+# U00's war here: the player's war is with U03 alone.
+sed -i 's/^combat = { U02 = 40 U07 = 40 }\r$/combat = { U02 = 5 U03 = 30 U07 = 40 }\r/' "$work/one/ai/U00_1936.ai"
 grep -q $'^combat = { U02 = 5 U03 = 30 U07 = 40 }\r$' "$work/one/ai/U00_1936.ai" ||
   fail "one machine: U00's wariness of U03 was not written"
 # shellcheck disable=SC2086

@@ -284,6 +284,10 @@ void ForgetUnitInEveryAgent(CUnit* unit)
                 list->Remove(unit);
 }
 
+bool IsLiveAgent(const CAIAgent* agent) { return agent && LiveAgents().count(const_cast<CAIAgent*>(agent)); }
+
+std::vector<CAIAgent*> ListLiveAgents() { return {LiveAgents().begin(), LiveAgents().end()}; }
+
 CAIAgent* FindAIAgent(const CObjectId& id)
 {
     if (id.IsNull() || id.kind < kKindDynamicBase)

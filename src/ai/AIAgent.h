@@ -3,6 +3,7 @@
 // that works for an owner. Plans, the King, ministers and commanders derive from these.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/LinkedList.h"
 #include "core/RegisteredReceiver.h"
@@ -264,6 +265,11 @@ void DeleteAgentsLeftBy(const CCountry* country);
 /** No live agent lists the unit any more, its commander or not: a unit listed by an agent that no
  *  longer commands it would stay there once freed. */
 void ForgetUnitInEveryAgent(CUnit* unit);
+
+/** Whether the agent is alive: constructed and not yet destroyed (it may have ended). */
+bool IsLiveAgent(const CAIAgent* agent);
+/** Every agent alive, in no particular order. */
+std::vector<CAIAgent*> ListLiveAgents();
 
 /** The agent commanding the unit, through the registry; null when none or gone. */
 CAIAgent* GetCommandingAgent(const CUnit* unit);

@@ -36,8 +36,9 @@ namespace {
 // its own included, fall by it. The relations with U02 and U07 went with them when they were annexed.
 const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = ALI value = 25 } \n"
                                         "\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U01 value = 119 trade = yes } \n"
-                                        "\t\trelation = { tag = U03 value = 79.7500 } \n"
+                                        "\t\trelation = { tag = U01 value = 112 trade = yes } \n"
+                                        "\t\trelation = { tag = U02 value = -200 frustration = 3 } \n"
+                                        "\t\trelation = { tag = U03 value = 59.7500 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
 // The occupier's production minister gives consumer goods their share of the IC from the first day.
 constexpr float kOccupierDissentAfterTwoDays = 6.3181763f;
@@ -117,15 +118,15 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     const HeadlessSummary a = RunHeadless(year);
     ASSERT_TRUE(a.started);
     EXPECT_EQ(computerAtStart, 5);  // the scenario's four and U07: the rebels and the endless war are of kinds of their own
-    // U00's computer took Memel, U07's only province, in February, and with U03 overran U02 by May:
-    // the survivors keep the Kings they started with.
+    // U00's computer took Memel, U07's only province, in March; U02 holds out against U03 and, from
+    // June, against U00: the survivors keep the Kings they started with.
     std::vector<std::pair<std::string, CObjectId>> survivors;
     for (const auto& entry : kingsAtStart)
-        if (entry.first != "U02" && entry.first != "U07")
+        if (entry.first != "U07")
             survivors.push_back(entry);
-    EXPECT_EQ(survivors.size(), 3u);
+    EXPECT_EQ(survivors.size(), 4u);
     EXPECT_EQ(kingsAtEnd, survivors);
-    EXPECT_EQ(computerAtEnd, 3);
+    EXPECT_EQ(computerAtEnd, 4);
     for (const auto& [tag, king] : kingsAtStart) {
         EXPECT_FALSE(king.IsNull()) << tag;
         EXPECT_EQ(FindRegisteredObject(king), nullptr) << tag;
@@ -133,31 +134,40 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_TRUE(a.saved);
     EXPECT_EQ(a.startDate.TotalHours(), CGameDate(0, 0, 0, 1936).TotalHours());
     EXPECT_EQ(a.dateReached.TotalHours(), CGameDate(0, 0, 0, 1937).TotalHours());
-    EXPECT_EQ(a.countries, 5);  // U00, U01 and U03, the endless-war country and the rebels
+    EXPECT_EQ(a.countries, 6);  // U00, U01, U02 and U03, the endless-war country and the rebels
     EXPECT_EQ(a.provinces, 17);
     EXPECT_GE(a.eventsRouted, uint64_t(360 * 24));
     const std::string saveA = qvtest::ReadFile("scenarios/a.kvg");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
-    // U03 declined U00's invitations and joined U00's alliance in April; the alliance stands by U03
-    // in its war.
-    EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 U03 } }"), std::string::npos);
-    // The pacts with U02 were cancelled in February, as the alliance joined U03's war on U02 before
-    // they ran out; the economy ministers' review of the agreements ended the scenario's trade, and U01
-    // made new ones with U00, the last on the year's final day.
+    // U00 makes no new alliance: U03 fights its war alone, and U00 declared its own on U02 in June,
+    // once their pact had run out.
+    EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 } }"), std::string::npos);
+    EXPECT_NE(saveA.find("\t\tattackers = { id = { type = 4712 id = 12 } defensive = no participant = { U02 } } \n"
+                         "\t\tdefenders = { id = { type = 4712 id = 13 } defensive = no participant = { U03 } } "),
+              std::string::npos);
+    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = june \n\t\t\tday = 9 ");
+    ASSERT_NE(u00War, std::string::npos);
+    EXPECT_NE(saveA.find("participant = { U00 U01 } } \n\t\tdefenders = { id = { type = 4712 id = 2137 } defensive = no "
+                         "participant = { U02 } } ",
+                         u00War),
+              std::string::npos);
+    // The pacts with U02 ran out in June and November; the economy ministers' review of the
+    // agreements ended the scenario's trade, and U01 made new ones with U00, the last on the year's
+    // final day.
     EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
     EXPECT_EQ(saveA.find("type = trade \n\t\tcountry = U00 \n\t\tcountry = U01 "), std::string::npos);
     EXPECT_NE(saveA.find("type = trade \n\t\tcountry = U01 \n\t\tcountry = U00 \n\t\tstartdate = { \n\t\t\tyear = 1937 \n\t\t\tmonth = january \n\t\t\tday = 0 "),
               std::string::npos);
     // Relations above their target (80 between equal ideologies) fell by one at the start; the
     // frustrations by three.
-    // U03, U00's guarantor, stood at 60, below the target, and rose as it joined U00's war on U07;
-    // U01 rose with the ministers' dealings and has its trade flag with the new agreement.
+    // U03, U00's guarantor, stood at 60, below the target, and stays there; U02's fell to the floor
+    // with U00's war on it; U01 rose with the ministers' dealings and has its trade flag with the new
+    // agreement.
     EXPECT_NE(saveA.find(kSampleU00Diplomacy), std::string::npos) << saveA;
-    // Both annexed, U02 and U07 left no war behind.
-    EXPECT_EQ(saveA.find("\twar = { \n\t\tid = { type = 4712 "), std::string::npos);
-    EXPECT_EQ(saveA.find("\ttag = U02 \n"), std::string::npos);
+    // Annexed, U07 left no war behind; U02 is still there.
+    EXPECT_NE(saveA.find("\ttag = U02 \n"), std::string::npos);
     EXPECT_EQ(saveA.find("\ttag = U07 \n"), std::string::npos);
-    // April's end: the war block in its order, with its scores, the alliance at U03's side.
+    // April's end: the war block in its order, with its scores, U02 and U03 alone on their sides.
     const std::string april = qvtest::ReadFile("scenarios/a.kvg-1936-04");
     const size_t war = april.find("\twar = { \n\t\tid = { type = 4712 ");
     ASSERT_NE(war, std::string::npos);
@@ -169,9 +179,9 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_LT(end, april.find("defenderscore", war));
     EXPECT_LT(april.find("attackerscore", war), sides);
     EXPECT_LT(sides, april.find("\t\tdefenders = { id = ", war));
-    EXPECT_NE(april.find("defenderscore = { U00 = { U02 = 21 } U03 = { U02 = 7 } U01 = { } } \n\t\tattackerscore = { U02 = { U00 = 24 U03 = 15 } } "),
+    EXPECT_NE(april.find("defenderscore = { U03 = { U02 = 10 } } \n\t\tattackerscore = { U02 = { U03 = 18 } } "),
               std::string::npos);
-    EXPECT_NE(april.find("participant = { U00 U03 U01 } } \n"), std::string::npos);
+    EXPECT_NE(april.find("defensive = no participant = { U03 } } \n"), std::string::npos);
     // U00's two orders delivered: the division, under a name from its list and at its type's
     // strength cap of 90, was placed by the computer into an army of Bavaria's garrison, where the
     // war with U02 wore it down; the factory stands in Brandenburg.
@@ -423,12 +433,13 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     // numbers alike.
     EXPECT_NE(one.find("\tweather = { \n\t\tpattern = { \n\t\t\tid = { type = 9424 id = 1 } "), std::string::npos);
     EXPECT_NE(one.find("\t\tpattern = { \n\t\t\tid = { type = 9424 id = 2 } "), std::string::npos);
-    // U00's computer annexed Memel in February and, with U03, U02 in March: Bohemia and Austria are
-    // U00's, and Croatia, which U02 occupied, went back to U03 with the annexation.
-    EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 8 9 } \n\tcontrolledprovinces = { 1 2 3 4 5 6 12 15 22 8 9 } \n"),
+    // U00's computer annexed Memel; U02 holds its mountains against U03 and U00 and still occupies
+    // U03's Croatia.
+    EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 } \n\tcontrolledprovinces = { 1 2 3 4 5 6 12 15 22 } \n"),
               std::string::npos);
-    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 10 13 11 } \n"), std::string::npos);
-    EXPECT_EQ(one.find("\ttag = U02 \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 8 9 11 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 10 13 } \n"), std::string::npos);
+    EXPECT_EQ(one.find("\ttag = U07 \n"), std::string::npos);
     // The game start filled every post; the minister whose last year was 1936 retired in the yearly
     // pass and the review gave his post to the replacement.
     for (const char* post : {"HeadOfState", "HeadOfGovernment", "ForeignMinister", "ArmamentMinister",

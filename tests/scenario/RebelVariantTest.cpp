@@ -82,8 +82,9 @@ TEST_F(RebelVariantTest, TheRisingIsReleasedAsU06WithItsLandAndItsArmy)
     options.scenario = "scenarios\\rebels.kvg";
     options.days = 360;
     // A year in which the revolt check comes up (most seeds give one; seed 1 no longer does since the
-    // Kings command their own armies).
-    options.seed = 2;
+    // Kings command their own armies, and in seed 2's year of the sample with U00's Adriatic force
+    // the rebel army no longer goes over).
+    options.seed = 3;
     options.saveName = "scenarios\\risen.kvg";
     const HeadlessSummary summary = RunHeadless(options);
     ASSERT_TRUE(summary.started) << summary.startError;

@@ -178,14 +178,14 @@ TEST_F(SampleBlocksRoundTripTest, UnitsAndProvincesWriteReadWriteInBothDivisionF
     ASSERT_TRUE(RunHeadless(options).started);
 
     for (const auto& [form, list] : units) {
-        // The land and naval units: U00's seven armies and five fleets, U01's army, headquarters and
+        // The land and naval units: U00's eight armies and six fleets, U01's army, headquarters and
         // corps, U02's three armies and three fleets, U03's three armies, and U07's army and flotilla.
-        EXPECT_EQ(list.size(), 26u) << form;
+        EXPECT_EQ(list.size(), 28u) << form;
         for (const UnitTexts& u : list)
             EXPECT_EQ(u.first, u.second) << form << ", " << u.tag;
     }
     const std::vector<UnitTexts>& keyed = units["keyed"];
-    ASSERT_EQ(keyed.size(), 26u);
+    ASSERT_EQ(keyed.size(), 28u);
     EXPECT_NE(keyed[0].first.find("extra = artillery"), std::string::npos) << keyed[0].first;
     EXPECT_NE(keyed[1].first.find("movement = { 2 }"), std::string::npos) << keyed[1].first;
     EXPECT_NE(keyed[2].first.find("landunit = {"), std::string::npos) << keyed[2].first;
@@ -242,16 +242,20 @@ TEST_F(SampleBlocksRoundTripTest, AYearsRunSavesLoadsAndSavesTheSameProvinceBloc
     const auto [a, b] = ProvinceBlocksLoadedAgain("a.kvg");
     ASSERT_GE(a.size(), 5u);
     EXPECT_EQ(a, b);
-    // A year repairs the Rhineland; the radar station stays. U02 took Bavaria in May, which cancelled
-    // the scenario's order there; U00 had it back days later with U02's annexation: the province's
-    // block keeps that last change of control and no order.
-    std::string all;
-    for (const std::string& block : a)
+    // A year repairs the Rhineland; the radar station stays. U00 took Memel from U07 in March: the
+    // province's block keeps that change of control. Nobody took Bavaria, whose order (due in March
+    // 1937) is still building at the year's end.
+    std::string all, memel;
+    for (const std::string& block : a) {
         all += block + "\n";
+        if (block.rfind("province = { \n\tid = 22 \n", 0) == 0)
+            memel = block;
+    }
     EXPECT_NE(all.find("radar_station = { size = 1 current_size = 1 }"), std::string::npos) << all;
     EXPECT_NE(all.find("name = \"AREA_SILESIA\""), std::string::npos) << all;
-    EXPECT_EQ(all.find("\tconstruction = { "), std::string::npos) << all;
-    EXPECT_NE(all.find("province = { \n\tid = 1 \n\tcontrol = { \n\t\tyear = 1936 \n\t\tmonth = may "), std::string::npos) << all;
+    EXPECT_NE(all.find("province = { \n\tid = 1 \n"), std::string::npos) << all;
+    EXPECT_NE(all.find("\tconstruction = { \n\t\tid = { type = 4712 id = 3001 } "), std::string::npos) << all;
+    EXPECT_NE(memel.find("\tcontrol = { \n\t\tyear = 1936 \n\t\tmonth = march "), std::string::npos) << memel;
     // The order, still building at April's end, comes back from that month's save as it went.
     const auto [april, aprilAgain] = ProvinceBlocksLoadedAgain("a.kvg-1936-04");
     EXPECT_EQ(april, aprilAgain);

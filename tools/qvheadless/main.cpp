@@ -11,6 +11,7 @@
 #include "ai/AICountry.h"
 #include "ai/fronts/FrontPlan.h"
 #include "ai/AIKing.h"
+#include "ai/AgentTreeCheck.h"
 #include "combat/BattleHistory.h"
 #include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
@@ -60,7 +61,9 @@ int Usage()
                  "  lag, and its hand answers the lag dialog with wait, drop or savequit (the last two once\n"
                  "  the drop button may be used)\n"
                  "  --warlog FILE writes each province whose controller changed and each land battle that ended,\n"
-                 "  on its day, with the side that lost it (destroyed or retreated)\n");
+                 "  on its day, with the side that lost it (destroyed or retreated)\n"
+                 "  --agentcheck 1 walks every King's agent tree at each month end (on the host) and prints each\n"
+                 "  unit or province answering to a dead agent and each unit two agents list; the run then fails\n");
     return 2;
 }
 
@@ -285,6 +288,7 @@ int main(int argc, char** argv)
     HeadlessOptions options;
     std::string dataDir = "data";
     std::string warLogPath;
+    bool agentCheck = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (i + 1 >= argc)
@@ -386,6 +390,8 @@ int main(int argc, char** argv)
             options.lagAnswer = colon + 1;
         } else if (!std::strcmp(a, "--warlog")) {
             warLogPath = v;
+        } else if (!std::strcmp(a, "--agentcheck")) {
+            agentCheck = std::atoi(v) != 0;
         } else if (!std::strcmp(a, "--timeout"))
             options.net.timeoutMs = static_cast<uint32_t>(std::strtoul(v, nullptr, 10)) * 1000u;
         else
@@ -413,7 +419,10 @@ int main(int argc, char** argv)
     }
     // The computer's fronts at each month end, as the last frame of the month leaves them.
     int32_t frontsMonth = -1;
-    options.afterFrame = [&war, &frontsMonth] {
+    // A client's Kings hold nothing: the check runs where the computer opponent runs.
+    const bool checkTrees = agentCheck && options.net.role != HeadlessNetRole::Join;
+    int32_t treeFaults = 0;
+    options.afterFrame = [&war, &frontsMonth, checkTrees, &treeFaults] {
         if (war.file)
             war.AfterFrame();
         if (!GameTimer)
@@ -426,6 +435,14 @@ int main(int argc, char** argv)
                 if (auto* ai = dynamic_cast<CAICountry*>(c); ai && ai->GetKing() && ai->GetKing()->fronts.GetCount() > 0)
                     std::printf(" %s %d", c->tag, ai->GetKing()->fronts.GetCount());
             std::printf("\n");
+            if (checkTrees) {
+                const std::vector<CAgentTreeFault> faults = CheckAgentTrees();
+                for (const CAgentTreeFault& f : faults)
+                    std::printf("ai: agent tree fault %d-%02d-%02d: %s\n", GameTimer->date.year,
+                                GameTimer->date.month + 1, GameTimer->date.day + 1, f.text.c_str());
+                std::printf("ai: agent trees checked, %zu faults\n", faults.size());
+                treeFaults += int32_t(faults.size());
+            }
             std::fflush(stdout);
         }
         frontsMonth = month;
@@ -467,6 +484,10 @@ int main(int argc, char** argv)
     std::printf("wall time: %.3f s\n", s.wallSeconds);
     if (!s.netError.empty()) {
         std::fprintf(stderr, "qvheadless: network game: %s\n", s.netError.c_str());
+        return 1;
+    }
+    if (treeFaults > 0) {
+        std::fprintf(stderr, "qvheadless: %d agent tree faults at the month ends\n", treeFaults);
         return 1;
     }
     if (!options.saveName.empty() && !s.saved) {

@@ -294,13 +294,27 @@ leader_ratio = {
 const char* const kU00In1936 = R"(# U00 in 1936: a new year chooses the file again.
 switch = yes
 war = 70
-ferocity = yes
-combat = { U02 = 5 U07 = 40 }
+ferocity = no
+# It makes no new alliance: U03 fights U02 on its own, and U02's Croatia, beside U03's Bosnia, stays a
+# coast U00 may land on.
+neutrality = 100
+# Marked for war with both neighbours that hold its cores, Memel and Bohemia.
+combat = { U02 = 40 U07 = 40 }
 # At war its attack fleets patrol the North Sea and the Adriatic, from Hannover and Albania.
 admiral = {
 	core = { 16 19 }
 	base = { 3 12 }
 	num_attack_fleets = 2
+}
+# Its invasions gather in Albania, across the Adriatic from Croatia, even while its fronts stand at home.
+invasion = {
+	ignore = yes
+	random = 2
+	max_staging_distance = 15
+	pocket = 1.5
+	naval_base = 0.3
+	staging_province = { 12 }
+	target = { 11 = 20 }
 }
 )";
 
@@ -419,6 +433,37 @@ const char* const kU01LeaderRatio = R"(leader_ratio = {
 }
 )";
 
+// Every country of a generated world: war-minded, making peace, invading across the sea from its port.
+const char* const kRandomDefault = R"(# The preferences of every country of a generated world.
+war = 80
+neutrality = 0
+ferocity = no
+max_garrison_prop = 0.3
+min_garrison_prop = 0.1
+claim_acceptance = 0
+)";
+
+// Every front stands in its home area on a generated continent: `ignore` lets the invasions start anyway.
+const char* const kRandomForces = R"(invasion = {
+	invasion = yes
+	ignore = yes
+	random = 2
+	distance = 0.5
+	max_staging_distance = 20
+	island = 1.5
+	naval_base = 0.3
+}
+military = {
+	infantry = 60
+	marine = 10
+	interceptor = 10
+	destroyer = 5
+	transport = 10
+	artillery = 10
+}
+technology = { industry = 2 infantry = 2 }
+)";
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> AIFileTexts()
@@ -436,4 +481,19 @@ std::vector<std::pair<std::string, std::string>> AIFileTexts()
 std::vector<std::pair<std::string, std::string>> DefaultAIFileTexts()
 {
     return {{"ai\\default.ai", kDefault}, {"ai\\minor_default.ai", std::string(kMinorDefault) + kMinorForces}};
+}
+
+std::vector<std::pair<std::string, std::string>> RandomAIFileTexts(const std::vector<std::string>& tags)
+{
+    // Marked for war (30 and more) against every country: the war desire of a neighbour on bad terms
+    // then passes the war goal's threshold now and then, and wars come within the first year.
+    std::string combat = "combat = {";
+    for (const std::string& tag : tags)
+        combat += " " + tag + " = 40";
+    combat += " }\n";
+    const std::string text = std::string(kRandomDefault) + combat + kRandomForces;
+    std::vector<std::pair<std::string, std::string>> files = {{"ai\\default.ai", text}, {"ai\\minor_default.ai", text}};
+    for (const char* name : {"U00", "U00_1936", "U01", "U02", "U03"})
+        files.push_back({std::string("ai\\") + name + ".ai", text});
+    return files;
 }

@@ -165,6 +165,8 @@ struct World {
     /** Owner of each window pixel, row by row; 0 none. */
     std::vector<int32_t> owners;
     bool seaZonesFromMap = false;
+    /** The owners of the land next to each owner's provinces, by tag, sorted (made with the map). */
+    std::map<std::string, std::vector<std::string>> neighbours;
 };
 
 const char* const kColours[] = {"Blue",  "Red",    "Green",     "Yellow",    "Orange",     "LightBlue",   "Gray",
@@ -813,7 +815,18 @@ bool WriteRandomScenario(const World& world)
         }
         block += "\tairunit = { " + header("Air Fleet", own[0], true) + leader(2);
         block += division("interceptor", "Fighter Wing");
-        block += " }\n}\n";
+        block += " }\n";
+        // Neighbours start on bad terms: a relation above the policy's war limit (0 by default) forbids
+        // the computer's war declarations, and the game's neutral 25 is above it.
+        const auto found = world.neighbours.find(tag);
+        if (found != world.neighbours.end() && !found->second.empty()) {
+            const std::vector<std::string>& rivals = found->second;
+            block += "\tdiplomacy = {";
+            for (const std::string& other : rivals)
+                block += " relation = { tag = " + other + " value = -30 }";
+            block += " }\n";
+        }
+        block += "}\n";
         bases += "province = { id = " + std::to_string(own[0]) + " air_base = 2 }\n";
         units += block;
     }
@@ -933,6 +946,20 @@ bool Generate(World& world, bool naval, bool lightMaps, bool armies)
             return Fail("province " + std::to_string(i) + " does not touch its sea zone " + std::to_string(zone));
         p->sea_zone = zone;
     }
+
+    for (int32_t i = 1; i < count; ++i) {
+        const std::string& owner = world.provinces[static_cast<size_t>(i)].owner;
+        if (owner.empty())
+            continue;
+        std::vector<std::string>& list = world.neighbours[owner];
+        for (const CNeighbourRecord& r : GetProvince(static_cast<uint32_t>(i))->neighbours) {
+            const std::string& other = world.provinces[static_cast<size_t>(r.id)].owner;
+            if (!other.empty() && other != owner && std::find(list.begin(), list.end(), other) == list.end())
+                list.push_back(other);
+        }
+    }
+    for (auto& entry : world.neighbours)
+        std::sort(entry.second.begin(), entry.second.end());
 
     if (armies)
         ArmWorld(world);
@@ -1214,11 +1241,16 @@ int main(int argc, char** argv)
         return Fail(std::string("cannot enter ") + out) ? 0 : 1;
     // The pictures first: the provinces made while generating ask for their palettes.
     ok = WritePictures() && Generate(world, naval, lightMaps, armies) && (!armies || WriteArmedScenario(world));
-    // The AI files name the sample world's provinces, areas and tags: random worlds get only the two
-    // defaults, beside their playable scenario.
+    // The sample's AI files name its provinces, areas and tags: a random world gets its own, beside its
+    // playable scenario.
     if (ok && std::strcmp(argv[1], "random") == 0) {
         std::filesystem::create_directories("ai", error);
-        for (const auto& [path, text] : DefaultAIFileTexts())
+        std::vector<std::string> tags;
+        for (const Country& c : world.countries)
+            tags.push_back(c.tag);
+        // An armed world keeps the sample's two defaults: its camps are at war from the start, and its
+        // saves and costs are measured as they were.
+        for (const auto& [path, text] : armies ? DefaultAIFileTexts() : RandomAIFileTexts(tags))
             ok = ok && WriteText(path.c_str(), text);
         ok = ok && WriteRandomScenario(world);
     }
