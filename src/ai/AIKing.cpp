@@ -115,11 +115,18 @@ void CAIKing::Start()
 
 void CAIKing::ReplaceTransportMinister()
 {
-    AITransportMinister* old = transport_minister;
+    // A minister the King cancelled is no longer a child but still alive, holding its units.
+    AITransportMinister* old = IsLiveAgent(transport_minister) ? transport_minister : nullptr;
     transport_minister = new AITransportMinister(this);
     Adopt(transport_minister);
-    if (old && children.Contains(old))
-        old->ReturnUnitsToKing();
+    if (!old)
+        return;
+    old->ReturnUnitsToKing();
+    // What the King did not take (an empty fleet goes nowhere, and the hand-over stops at a refusal)
+    // must not stay with an agent that has ended: its death gives the rest to the King, which
+    // collects the fleets at once.
+    RemoveChild(old);
+    old->PostKill();
 }
 
 void CAIKing::OnTimer(uint32_t)

@@ -127,6 +127,55 @@ TEST_F(ArmiesAbroadTest, TakingAnArmyFromTheTransportMinisterCancelsIt)
     EXPECT_EQ(king->GetTransportMinister(), nullptr);
 }
 
+TEST_F(ArmiesAbroadTest, TheCancelledMinistersUnitsLeaveItAtTheNextWakeUpAndItDies)
+{
+    king->Start();
+    CAIFrontPlan* f = KingFront({4});
+    AITransportMinister* m = king->GetTransportMinister();
+    ASSERT_NE(m, nullptr);
+    const CObjectId oldId = m->GetId();
+    CLandUnit* taken = Marching(2, 1);
+    // On the island: not in the front's node, so it stays with the minister.
+    CLandUnit* bound = Marching(7, 1);
+    bound->target = 1;
+    auto* transports = Placed<CNavalUnit>(home, 1, 1, kDivisionBaseTransport);
+    auto* empty = Placed<CNavalUnit>(home, 1, 0);
+    ASSERT_TRUE(m->AssignArmy(taken));
+    ASSERT_TRUE(m->AssignArmy(bound));
+    ASSERT_TRUE(m->AssignFleet(transports));
+    ASSERT_TRUE(m->TakeFleet(empty, false));
+
+    // The hand-over cancels the minister: no longer the King's child, but alive with its units.
+    EXPECT_EQ(king->RequestDivisions(1, f, 4), 1);
+    ASSERT_TRUE(m->IsCancelled());
+    EXPECT_TRUE(f->landUnits.Contains(taken));
+    EXPECT_EQ(GetCommandingAgent(transports), m);
+
+    king->OnTimer(0);
+    AITransportMinister* fresh = king->GetTransportMinister();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, m);
+    // The army came back without its transport fields: the King's tree keeps it.
+    CAIAgent* keeper = GetCommandingAgent(bound);
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_NE(keeper, m);
+    EXPECT_TRUE(keeper->IsActive()) << keeper->GetTypeName();
+    EXPECT_EQ(bound->target, 0);
+    EXPECT_EQ(GetCommandingAgent(transports), fresh);
+    // The empty fleet the King's intake sends nowhere is not left with the old minister either.
+    for (CLinkedListNode<CUnit*>* n = home->units.head; n; n = n->next) {
+        if (!n->removed && n->value) {
+            EXPECT_NE(n->value->ai_agent, oldId) << n->value->GetId().id;
+        }
+    }
+    EXPECT_NE(empty->ai_agent, oldId);
+
+    // Its kill was queued: the router deletes it.
+    Scheduler.RunDue();
+    EXPECT_FALSE(IsLiveAgent(m));
+    EXPECT_EQ(FindAIAgent(oldId), nullptr);
+}
+
 TEST_F(ArmiesAbroadTest, AnIdleArmyInANeutralCountryGoesHomeInAnEnemysStays)
 {
     War(home, enemy);
