@@ -115,8 +115,10 @@ void CAIKing::Start()
 
 void CAIKing::ReplaceTransportMinister()
 {
-    // A minister the King cancelled is no longer a child but still alive, holding its units.
-    AITransportMinister* old = IsLiveAgent(transport_minister) ? transport_minister : nullptr;
+    // A cancelled or finished minister died when it ended; one that only stopped still holds its units.
+    AITransportMinister* old = transport_minister;
+    if (!IsLiveAgent(old) || old->IsCancelled() || old->IsFinished())
+        old = nullptr;
     transport_minister = new AITransportMinister(this);
     Adopt(transport_minister);
     if (!old)
@@ -241,6 +243,12 @@ void CAIKing::OnChildCancelled(CAIAgent* child)
 {
     if (CAIPeon* peon = child && child->IsPeon() ? child->AsPeon() : nullptr; peon && peon->IsGeneral())
         generals.Remove(static_cast<CAIGeneral*>(peon->AsGeneral()));
+    // A cancelled transport minister dies at once: its armies and fleets come back to the King now
+    // instead of staying with an ended agent until the next wake-up replaces it.
+    if (child && child->IsTransportMinister()) {
+        DropChild(child);
+        return;
+    }
     RemoveChild(child);
 }
 
