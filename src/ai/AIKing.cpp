@@ -115,11 +115,20 @@ void CAIKing::Start()
 
 void CAIKing::ReplaceTransportMinister()
 {
+    // A cancelled or finished minister died when it ended; one that only stopped still holds its units.
     AITransportMinister* old = transport_minister;
+    if (!IsLiveAgent(old) || old->IsCancelled() || old->IsFinished())
+        old = nullptr;
     transport_minister = new AITransportMinister(this);
     Adopt(transport_minister);
-    if (old && children.Contains(old))
-        old->ReturnUnitsToKing();
+    if (!old)
+        return;
+    old->ReturnUnitsToKing();
+    // What the King did not take (an empty fleet goes nowhere, and the hand-over stops at a refusal)
+    // must not stay with an agent that has ended: its death gives the rest to the King, which
+    // collects the fleets at once.
+    RemoveChild(old);
+    old->PostKill();
 }
 
 void CAIKing::OnTimer(uint32_t)
@@ -234,6 +243,12 @@ void CAIKing::OnChildCancelled(CAIAgent* child)
 {
     if (CAIPeon* peon = child && child->IsPeon() ? child->AsPeon() : nullptr; peon && peon->IsGeneral())
         generals.Remove(static_cast<CAIGeneral*>(peon->AsGeneral()));
+    // A cancelled transport minister dies at once: its armies and fleets come back to the King now
+    // instead of staying with an ended agent until the next wake-up replaces it.
+    if (child && child->IsTransportMinister()) {
+        DropChild(child);
+        return;
+    }
     RemoveChild(child);
 }
 

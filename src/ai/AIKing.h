@@ -269,7 +269,7 @@ public:
 private:
     /** Wires a new subordinate: parent, id, child, start. */
     void Adopt(CAIAgent* child);
-    /** A new transport minister; the old one's units come back. */
+    /** A new transport minister; the old one's units come back and the old one dies. */
     void ReplaceTransportMinister();
     /** The hub-type war and peace reactions' shared tail. */
     void RunLandDecisions();

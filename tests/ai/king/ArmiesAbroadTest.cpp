@@ -128,6 +128,56 @@ TEST_F(ArmiesAbroadTest, TakingAnArmyFromTheTransportMinisterCancelsIt)
     EXPECT_EQ(king->GetTransportMinister(), nullptr);
 }
 
+TEST_F(ArmiesAbroadTest, ACancelledMinisterGivesItsUnitsToTheKingAndDies)
+{
+    king->Start();
+    CAIFrontPlan* f = KingFront({4});
+    AITransportMinister* m = king->GetTransportMinister();
+    ASSERT_NE(m, nullptr);
+    const CObjectId oldId = m->GetId();
+    CLandUnit* taken = Marching(2, 1);
+    // On the island: not in the front's node, so the hand-over leaves it with the minister.
+    CLandUnit* bound = Marching(7, 1);
+    bound->target = 1;
+    auto* transports = Placed<CNavalUnit>(home, 1, 1, kDivisionBaseTransport);
+    // The King's intake sends an empty fleet nowhere.
+    auto* empty = Placed<CNavalUnit>(home, 1, 0);
+    ASSERT_TRUE(m->AssignArmy(taken));
+    ASSERT_TRUE(m->AssignArmy(bound));
+    ASSERT_TRUE(m->AssignFleet(transports));
+    ASSERT_TRUE(m->TakeFleet(empty, false));
+    auto noneNamesTheOldMinister = [&] {
+        for (CLinkedListNode<CUnit*>* n = home->units.head; n; n = n->next) {
+            if (!n->removed && n->value) {
+                EXPECT_NE(n->value->ai_agent, oldId) << n->value->GetId().id;
+            }
+        }
+    };
+
+    // Taking one of its armies cancels the minister; the rest goes to the King at once.
+    EXPECT_EQ(king->RequestDivisions(1, f, 4), 1);
+    ASSERT_TRUE(m->IsCancelled());
+    EXPECT_TRUE(f->landUnits.Contains(taken));
+    EXPECT_EQ(GetCommandingAgent(bound), king);
+    EXPECT_EQ(bound->target, 0);
+    EXPECT_EQ(GetCommandingAgent(transports), king);
+    EXPECT_EQ(GetCommandingAgent(empty), king);
+    noneNamesTheOldMinister();
+
+    // The next wake-up makes a new minister, which collects the transports.
+    king->OnTimer(0);
+    AITransportMinister* fresh = king->GetTransportMinister();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, m);
+    EXPECT_EQ(GetCommandingAgent(transports), fresh);
+    noneNamesTheOldMinister();
+
+    // The old one's kill was queued: the router deletes it.
+    Scheduler.RunDue();
+    EXPECT_EQ(FindAIAgent(oldId), nullptr);
+    EXPECT_FALSE(IsLiveAgent(m));
+}
+
 TEST_F(ArmiesAbroadTest, AnIdleArmyInANeutralCountryGoesHomeInAnEnemysStays)
 {
     War(home, enemy);
