@@ -13,6 +13,8 @@
 # NETGAME_MONTHLY=1: the month-end saves must match too.
 # NETGAME_VARIANT=mouse: the players' move orders (--click in the ARGS) must have been given with the
 # mouse on each machine and the two armies must stand where they were sent.
+# NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
+# rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
 binary=$(realpath "$1")
 data=$(realpath "$2")
@@ -32,6 +34,21 @@ trap cleanup EXIT
 mkdir -p "$work/host" "$work/client"
 cp -r "$data/." "$work/host/"
 cp -r "$data/." "$work/client/"
+
+# NETGAME_MARINES=1: two marine divisions of U00 stand in Albania beside its Adriatic fleets. They
+# take it from the rising in the first hour and lose it to the rising in the seventh, a capture of an
+# occupied province by the rebels; the host's war log shows both.
+war_log=""
+if [ "${NETGAME_MARINES:-}" = 1 ]; then
+  for side in host client; do
+    inc="$work/$side/scenarios/world.inc"
+    sed -i '/id = 1018 } name = "Adriatic Transport Group"/a\
+	landunit = { id = { type = 4712 id = 1019 } name = "2nd Marine Corps" location = 12 home = 12 division = { id = { type = 4712 id = 2035 } name = "2nd Marine Division" type = marine model = 0 } division = { id = { type = 4712 id = 2036 } name = "3rd Marine Division" type = marine model = 0 } } ' "$inc"
+    [ "$(grep -c 'id = 1019 }\|id = 2035 }\|id = 2036 }' "$inc")" -eq 1 ] || { echo "netgame: the marine corps was not written"; exit 1; }
+  done
+  war_log="$work/host-war.txt"
+  NETGAME_HOST_ARGS="${NETGAME_HOST_ARGS:-} --warlog $war_log"
+fi
 
 # NETGAME_VARIANT=rebels plays the sample with a rising in the Balkans (as tests/support/RebelVariant.h
 # writes it): Albania passes to U03, and the rebels hold it and Bulgaria with an army in each; U03's
@@ -290,6 +307,11 @@ if [ "${NETGAME_VARIANT:-}" = end ]; then
   grep -qx "game end: kind 5, winner U02; $client_country sees the defeat page" "$work/client.log" ||
     fail "the client did not reach the defeat page"
   [ "$(grep -c "^game end:" "$work/host.log")" -eq 1 ] || fail "the host ended the game more than once"
+fi
+# The marines took Albania from the rising, which took it back: the capture path was played.
+if [ -n "$war_log" ]; then
+  grep -q "province 12 controller REB -> U00$" "$war_log" && grep -q "province 12 controller U00 -> REB$" "$war_log" ||
+    fail "Albania did not pass from the rising to the marines and back: $(cat "$war_log")"
 fi
 # The rising must have been released on both machines.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then

@@ -643,11 +643,12 @@ void Combat::ReportResult()
     if (kind == kCombatLand && !draw && province && province->IsLand()) {
         // The end event routed just now emptied the sides: the taker was chosen before it.
         CCountry* taker = winner->Units() && !winner->Units()->IsEmpty() ? ChooseTaker(winner) : takerAtEnd;
+        // The capture event's handler changes the controller on every machine alike; a change made
+        // here as well would be the host's alone (and for the rebels, who hand an occupied
+        // province back to its owner, a second conquest).
         if (taker)
-            if (CCountry* capturer = province->DetermineCapturer(taker)) {
+            if (CCountry* capturer = province->DetermineCapturer(taker))
                 province->CaptureBy(capturer);
-                province->SetController(capturer, 1);
-            }
     }
     takerAtEnd = nullptr;
     if (draw && !always)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "BattleWorld.h"
@@ -12,6 +13,7 @@
 #include "country/Country.h"
 #include "country/diplomacy/Diplomacy.h"
 #include "country/CountryTable.h"
+#include "country/CountryTags.h"
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
@@ -20,9 +22,12 @@
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "graphics/PatternPlayer.h"
+#include "map/Building.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
 #include "map/WorldMap.h"
+#include "net/DirectPlaySession.h"
+#include "scenario/GameSession.h"
 #include "units/Division.h"
 #include "units/Leader.h"
 #include "units/Unit.h"
@@ -45,6 +50,16 @@ void HearBattleEvent(const CKVEvent& e)
 }
 
 constexpr uint32_t kRed = 1, kBlue = 2, kGreen = 3;
+
+// The host's side of a network game: what it sends to the other machines.
+struct CSendingSession : CDirectPlaySession {
+    bool SendToAll(uint16_t length, const uint8_t* message) override
+    {
+        sent.emplace_back(message + 2, message + length);
+        return true;
+    }
+    std::vector<std::vector<uint8_t>> sent;
+};
 
 class BattleLifecycleTest : public ::testing::Test {
 protected:
@@ -570,6 +585,90 @@ TEST_F(BattleLifecycleTest, EveryKindIsHeardAsItsPatternWhileItLasts)
         delete b;
         EXPECT_TRUE(listed().empty());
     }
+}
+
+TEST_F(BattleLifecycleTest, AWonProvinceChangesHandsOnceThroughTheCaptureEvent)
+{
+    // The capture's handler decides who holds the province, on every machine: a rising that wins an
+    // occupied province hands it to the owner. A network host applies its own copy of the event
+    // where a client does, after what waits before it, and changes nothing before that.
+    struct Case {
+        const char* what;
+        uint32_t controller, winner, holder;
+        float ownerBelligerence, occupierBelligerence, risingBelligerence;
+    };
+    const Case cases[] = {
+        {"the rising wins back an occupied province for its owner", kRed, kRebelCountryId, kBlue, 0.2f, 0.85f, 0.0f},
+        {"the owner's enemy wins the owner's own province", kBlue, kRed, kRed, 0.0f, 1.2f, 0.0f},
+    };
+    for (const bool network : {false, true})
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.what) + (network ? ", network host" : ", one machine"));
+            CProvince& p = provinces[2];
+            auto holder = [&p] { return p.controller ? p.controller->GetIndex() : 0u; };
+            p.SetOwnerQuiet(CountryTable[kBlue]);
+            p.SetControllerQuiet(CountryTable[k.controller]);
+            p.SetBuilding(new CBuilding(kBuildingInfrastructure));
+            p.buildings[kBuildingInfrastructure]->size = 1.0f;
+            p.buildings[kBuildingInfrastructure]->current_size = 1.0f;
+            CountryTable[kBlue]->belligerence = 0.0f;
+            CountryTable[kRed]->belligerence = 1.0f;
+            CountryTable[kRebelCountryId]->belligerence = 0.0f;
+            for (auto [a, z] : {std::pair{kRed, kBlue}, std::pair{kBlue, kRed}})
+                CountryTable[a]->GetDiplomacy()->relations[z].at_war = 1;
+            GameTimer->date.AddHours(3);
+
+            CSendingSession session;
+            CGameSession game;
+            game.gameStarted = 1;
+            if (network) {
+                session.isOpen = 1;
+                session.isHost = 1;
+                DirectPlaySession = &session;
+                GameSession = &game;
+                // A message of the other machine waits: the host's own broadcasts queue behind it.
+                Scheduler.AddReceived(new CKVEvent14(APPMSG_LOADGAME, CObjectId()));
+            }
+            Combat* b = CreateBattle(kCombatLand, &p, NewDynamicId());
+            CUnit* winner = Army(k.winner, 2, 1);
+            CUnit* loser = Army(k.controller, 2, 1);
+            static_cast<CLandCombatSide*>(b->attacker)->units.AddTail(winner);
+            static_cast<CLandCombatSide*>(b->defender)->units.AddTail(loser);
+            b->attacker->countryId = static_cast<int32_t>(k.winner);
+            b->attacker->countries.AddTail(k.winner);
+            b->defender->countries.AddTail(k.controller);
+            b->defender->lost = 1;
+            b->ReportResult();
+            if (network) {
+                EXPECT_EQ(holder(), k.controller) << "changed before the client could";
+                Scheduler.FlushOutgoing();
+                int32_t captures = 0;
+                for (const std::vector<uint8_t>& m : session.sent)
+                    if (ReadLE16(m.data()) == _CKVEVT_PROVCHANGECONTROL_) {
+                        ++captures;
+                        EXPECT_EQ(ReadLE32(&m[14]), 2u);
+                    }
+                EXPECT_EQ(captures, 1);
+            }
+            Scheduler.RunDue();
+
+            EXPECT_EQ(holder(), k.holder);
+            EXPECT_FLOAT_EQ(p.buildings[kBuildingInfrastructure]->current_size, 0.5f) << "one conquest's damage";
+            EXPECT_FLOAT_EQ(CountryTable[kBlue]->belligerence, k.ownerBelligerence);
+            EXPECT_FLOAT_EQ(CountryTable[kRed]->belligerence, k.occupierBelligerence);
+            EXPECT_FLOAT_EQ(CountryTable[kRebelCountryId]->belligerence, k.risingBelligerence);
+
+            static_cast<CLandCombatSide*>(b->attacker)->units.RemoveAll();
+            static_cast<CLandCombatSide*>(b->defender)->units.RemoveAll();
+            delete b;
+            p.units.RemoveAll();
+            for (auto [a, z] : {std::pair{kRed, kBlue}, std::pair{kBlue, kRed}})
+                CountryTable[a]->GetDiplomacy()->relations[z].at_war = 0;
+            Scheduler.DeleteAll();
+            DirectPlaySession = nullptr;
+            GameSession = nullptr;
+            Routed.clear();
+        }
 }
 
 }  // namespace
