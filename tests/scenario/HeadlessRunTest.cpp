@@ -153,7 +153,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_NE(u00Camps.find("defensive = no participant = { U00 U01 } } \n\t\tdefenders = { id = "), std::string::npos)
         << u00Camps;
     EXPECT_NE(u00Camps.find("defensive = no participant = { U02 } } "), std::string::npos) << u00Camps;
-    // The pacts with U02 ran out in June and November; the economy ministers' review of the
+    // The pacts with U02 ended in June and July; the economy ministers' review of the
     // agreements ended the scenario's trade, and U01 made new ones with U00, the last as the year
     // ended.
     EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
