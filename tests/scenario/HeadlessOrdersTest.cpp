@@ -37,12 +37,13 @@ CUnit* UnitOf(const char* tag, const char* name)
 }
 
 // The player leads U02 alone; its army, by its name and by its id, marches into U03's Bosnia, is
-// beaten back by the Balkan Army and then by the armies U03's front and garrisons send there, and
-// holds it after its ninth order; orders naming nothing are refused.
+// beaten back by the Balkan Army and then by the armies U03's front and garrisons send there, takes
+// it after its seventh order and still holds it after its ninth, in the days before U03's next force
+// comes; orders naming nothing are refused.
 TEST_F(HeadlessOrdersTest, TheLocalPlayerLeadsItsCountryAndItsMapOrdersMoveUnits)
 {
     HeadlessOptions options;
-    options.days = 110;
+    options.days = 103;
     options.net.countryTag = "U02";
     options.moveOrders.push_back({0, "Bohemian Army", 10});
     options.moveOrders.push_back({25, "1201", 10});

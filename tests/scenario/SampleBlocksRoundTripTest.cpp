@@ -242,8 +242,8 @@ TEST_F(SampleBlocksRoundTripTest, AYearsRunSavesLoadsAndSavesTheSameProvinceBloc
     const auto [a, b] = ProvinceBlocksLoadedAgain("a.kvg");
     ASSERT_GE(a.size(), 5u);
     EXPECT_EQ(a, b);
-    // A year repairs the Rhineland; the radar station stays. U00 took Memel from U07 in February: the
-    // province's block keeps that change of control. Nobody took Bavaria, whose order (due in March
+    // A year repairs the Rhineland; the radar station stays. U00 took Memel from U07 on March's first
+    // day: the province's block keeps that change of control. Nobody took Bavaria, whose order (due in March
     // 1937) is still building at the year's end.
     std::string all, memel;
     for (const std::string& block : a) {
@@ -255,7 +255,7 @@ TEST_F(SampleBlocksRoundTripTest, AYearsRunSavesLoadsAndSavesTheSameProvinceBloc
     EXPECT_NE(all.find("name = \"AREA_SILESIA\""), std::string::npos) << all;
     EXPECT_NE(all.find("province = { \n\tid = 1 \n"), std::string::npos) << all;
     EXPECT_NE(all.find("\tconstruction = { \n\t\tid = { type = 4712 id = 3001 } "), std::string::npos) << all;
-    EXPECT_NE(memel.find("\tcontrol = { \n\t\tyear = 1936 \n\t\tmonth = february "), std::string::npos) << memel;
+    EXPECT_NE(memel.find("\tcontrol = { \n\t\tyear = 1936 \n\t\tmonth = march \n\t\tday = 0 "), std::string::npos) << memel;
     // The order, still building at April's end, comes back from that month's save as it went.
     const auto [april, aprilAgain] = ProvinceBlocksLoadedAgain("a.kvg-1936-04");
     EXPECT_EQ(april, aprilAgain);
