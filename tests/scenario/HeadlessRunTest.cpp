@@ -119,7 +119,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     ASSERT_TRUE(a.started);
     EXPECT_EQ(computerAtStart, 5);  // the scenario's four and U07: the rebels and the endless war are of kinds of their own
     // U00's computer took Memel, U07's only province, in February; U02 holds out against U03 and, from
-    // July, against U00: the survivors keep the Kings they started with.
+    // May, against U00: the survivors keep the Kings they started with.
     std::vector<std::pair<std::string, CObjectId>> survivors;
     for (const auto& entry : kingsAtStart)
         if (entry.first != "U07")
@@ -139,13 +139,13 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_GE(a.eventsRouted, uint64_t(360 * 24));
     const std::string saveA = qvtest::ReadFile("scenarios/a.kvg");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
-    // U00 makes no new alliance: U03 fights its war alone, and U00 declared its own on U02 in July,
+    // U00 makes no new alliance: U03 fights its war alone, and U00 declared its own on U02 in May,
     // once their pact had run out.
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 } }"), std::string::npos);
     EXPECT_NE(saveA.find("\t\tattackers = { id = { type = 4712 id = 12 } defensive = no participant = { U02 } } \n"
                          "\t\tdefenders = { id = { type = 4712 id = 13 } defensive = no participant = { U03 } } "),
               std::string::npos);
-    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = july \n\t\t\tday = 18 ");
+    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = may \n\t\t\tday = 3 ");
     ASSERT_NE(u00War, std::string::npos);
     const size_t u00Sides = saveA.find("\t\tattackers = { id = ", u00War);
     ASSERT_NE(u00Sides, std::string::npos);
@@ -153,7 +153,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_NE(u00Camps.find("defensive = no participant = { U00 U01 } } \n\t\tdefenders = { id = "), std::string::npos)
         << u00Camps;
     EXPECT_NE(u00Camps.find("defensive = no participant = { U02 } } "), std::string::npos) << u00Camps;
-    // The pacts with U02 ended in June and July; the economy ministers' review of the
+    // The pacts with U02 ended in May and November; the economy ministers' review of the
     // agreements ended the scenario's trade, and U01 made new ones with U00, the last as the year
     // ended.
     EXPECT_EQ(saveA.find("type = non_aggression"), std::string::npos);
@@ -185,17 +185,22 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
               std::string::npos);
     EXPECT_NE(april.find("defensive = no participant = { U03 } } \n"), std::string::npos);
     // U00's two orders delivered: the division, under a name from its list and at its type's
-    // strength cap of 90, was placed by the computer into U00's Reserve Army in Bavaria, where the
-    // war with U02 wore it down; it never left that army, so it names no country of its own; the
-    // factory stands in Brandenburg.
-    const size_t division = saveA.find("\t\t\tname = \"Grossdeutschland\" \n\t\t\tflag = 34864 \n"
-                                       "\t\t\tmod = { 0 0 0 0 0 1 0 0 0 } \n\t\t\tall = { 30 90 ");
+    // strength cap of 90, was placed by the computer into U00's Reserve Army in Bavaria; the war with
+    // U02 wore it down, and the computer formed a new army of it and the Reserve's 3rd Infantry
+    // Division in the Rhineland: having left its first army, it names its country; the factory
+    // stands in Brandenburg.
+    const size_t division = saveA.find("\t\t\tname = \"Grossdeutschland\" \n\t\t\tcountry = U00 \n"
+                                       "\t\t\tflag = 34864 \n\t\t\tmod = { 0 0 0 0 0 1 0 0 0 } \n"
+                                       "\t\t\tall = { 30 90 ");
     ASSERT_NE(division, std::string::npos);
     const size_t army = saveA.rfind("\tlandunit = { \n", division);
     ASSERT_NE(army, std::string::npos);
-    const size_t reserve = saveA.find("\t\tname = \"Reserve Army\" \n\t\tlocation = 1 \n", army);
-    EXPECT_NE(reserve, std::string::npos);
-    EXPECT_EQ(reserve, saveA.find("\t\tname = ", army));
+    const size_t rhineland = saveA.find("\t\tlocation = 4 \n", army);
+    EXPECT_NE(rhineland, std::string::npos);
+    EXPECT_EQ(rhineland, saveA.find("\t\tlocation = ", army));
+    const size_t third = saveA.find("\t\t\tname = \"3rd Infantry Division\" \n", army);
+    EXPECT_LT(third, division);
+    EXPECT_EQ(saveA.find("\t\tname = \"Reserve Army\" "), std::string::npos);
     EXPECT_EQ(saveA.rfind("\n\ttag = ", division), saveA.rfind("\n\ttag = U00 \n", division));
     const size_t brandenburg = saveA.find("province = { \n\tid = 2 \n");
     ASSERT_NE(brandenburg, std::string::npos);
@@ -443,10 +448,10 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     EXPECT_NE(one.find("\tweather = { \n\t\tpattern = { \n\t\t\tid = { type = 9424 id = 1 } "), std::string::npos);
     EXPECT_NE(one.find("\t\tpattern = { \n\t\t\tid = { type = 9424 id = 2 } "), std::string::npos);
     // U00's computer annexed Memel; U02 holds its mountains against U03 and U00 and has carried the
-    // war into U00's Bavaria, Hannover-Magdeburg and the Rhineland, while U03 took its Croatia back.
-    EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 } \n\tcontrolledprovinces = { 2 5 6 12 15 22 } \n"),
+    // war into U00's Bavaria, while U03 took its Croatia back.
+    EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 } \n\tcontrolledprovinces = { 2 3 4 5 6 12 15 22 } \n"),
               std::string::npos);
-    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 8 9 1 3 4 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 8 9 1 } \n"), std::string::npos);
     EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 10 13 11 } \n"), std::string::npos);
     EXPECT_EQ(one.find("\ttag = U07 \n"), std::string::npos);
     // The game start filled every post; the minister whose last year was 1936 retired in the yearly
