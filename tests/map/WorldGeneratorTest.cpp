@@ -146,9 +146,12 @@ TEST_F(WorldGeneratorTest, SampleWorldLoadsWithoutErrors)
     const std::string log = qvtest::ReadFile("savedebug.txt");
     EXPECT_EQ(std::string::npos, log.find("Recalculating"));
     EXPECT_NE(std::string::npos, log.find("\n####### ADJACENT PROVINCES REPORT #######\n{\n#0 () - 0:\n"));
-    EXPECT_NE(std::string::npos, log.find("\n#14 () - 3:\n\t;8;\n"));
+    // The names are the texts of the keys, or the keys where no texts are loaded.
+    const size_t lake = log.find("\n#14 (");
+    ASSERT_NE(std::string::npos, lake);
+    EXPECT_EQ(log.find(") - 3:\n\t;8;", lake), log.find(")", lake));
     EXPECT_NE(std::string::npos, log.find("\n####### LIST PROVINCES BY AREAS END #######\n}"));
-    EXPECT_NE(std::string::npos, log.find("\t;14;\n"));
+    EXPECT_NE(std::string::npos, log.find("\t;14;"));
 }
 
 }  // namespace

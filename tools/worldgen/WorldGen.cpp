@@ -1021,9 +1021,14 @@ bool Generate(World& world, bool naval, bool lightMaps, bool armies)
             rows += std::to_string(s.values[k]) + ";";
         rows += Points(c) + Points(c) + Points(coast) + Points(coast) + "0;" + Points(c) + Points(c) + Points(c) + "\n";
         if (!key.empty()) {
+            // A text row of the same key names the province; without one it is "Province N".
+            std::string text = "Province " + std::to_string(i);
+            for (const auto& [tag, given] : world.texts)
+                if (tag == key)
+                    text = given;
             names += key;
             for (int32_t l = 0; l < 10; ++l)
-                names += ";Province " + std::to_string(i);
+                names += ";" + text;
             names += ";\n";
             hasNames = true;
         }
@@ -1053,6 +1058,9 @@ bool Generate(World& world, bool naval, bool lightMaps, bool armies)
         std::string messages = "#TAG;Language 0;Language 1;Language 2;Language 3;Language 4;Language 5;Language 6;"
                                "Language 7;Language 8;Language 9;\n";
         for (const auto& [tag, text] : world.texts) {
+            if (std::any_of(world.provinces.begin(), world.provinces.end(),
+                            [&](const ProvinceSpec& p) { return !p.name.empty() && p.name == tag; }))
+                continue;
             messages += tag;
             for (int32_t l = 0; l < 10; ++l)
                 messages += ";" + text;

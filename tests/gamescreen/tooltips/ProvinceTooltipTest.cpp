@@ -264,6 +264,8 @@ TEST_F(ProvinceTooltipTest, TheBoxBesideTheRestingMouse)
     RestMouseAt(x + 8, y + 8);
     ASSERT_EQ(ui::MouseNow().x, x + 8);
     Turns(1);
+    // The province is named by its text in the province names file.
+    EXPECT_TRUE(Has(human->tooltip_text, "Bohemia")) << human->tooltip_text;
     EXPECT_TRUE(Has(human->tooltip_text, TextDB.GetText("TERRAIN_MOUNTAIN"))) << human->tooltip_text;
     EXPECT_TRUE(Has(human->tooltip_delayed_text, "Owned by ")) << human->tooltip_delayed_text;
     // The map's symbols blink with the wall clock: the view goes under them, the tooltip over it.
