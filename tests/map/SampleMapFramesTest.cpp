@@ -74,9 +74,9 @@ TEST_F(SampleMapFramesTest, TheFleetLiesInHannoversNavalBase)
     EXPECT_TRUE(navalBase);
     EXPECT_TRUE(fort);
     EXPECT_EQ(points, 5);
-    // Beside the Baltic Fleet, U00's submarines and a fleet its Admiral formed on the first day (the
-    // computer's new fleets have no name).
-    EXPECT_EQ(inPort, "Baltic Fleet;1st U-boat Flotilla;;");
+    // Beside the Baltic Fleet, U00's submarines and a fleet its Admiral formed on the first day, named
+    // as every new unit without a given name is (no navy names list here: the first numbered name).
+    EXPECT_EQ(inPort, "Baltic Fleet;1st U-boat Flotilla;1st Squadron;");
 }
 
 TEST_F(SampleMapFramesTest, FramesByDisplayFlagsAndUnitViews)

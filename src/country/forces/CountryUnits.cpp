@@ -4,6 +4,7 @@
 #include "ai/AIHub.h"
 #include "combat/Combat.h"
 #include "combat/CombatServer.h"
+#include "combat/UnitServer.h"
 #include "core/ObjectRegistry.h"
 #include "core/RegisteredReceiver.h"
 #include "country/Country.h"
@@ -91,6 +92,8 @@ Unit* FinishNewUnit(CCountry* country, Unit* unit, uint32_t provinceId, const CO
     RouteEventNow(finish);
     if (name && name[0])
         unit->name = name;
+    else
+        UnitServer::MakeUnitName(unit);
     if (self == 343 && unit->IsLandUnit())
         NotifyPlaceholderArmyRaised(ProvinceAt(static_cast<int32_t>(provinceId)));
     return unit;
