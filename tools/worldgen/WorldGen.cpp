@@ -1058,8 +1058,9 @@ bool Generate(World& world, bool naval, bool lightMaps, bool armies)
         std::string messages = "#TAG;Language 0;Language 1;Language 2;Language 3;Language 4;Language 5;Language 6;"
                                "Language 7;Language 8;Language 9;\n";
         for (const auto& [tag, text] : world.texts) {
+            const std::string& key = tag;
             if (std::any_of(world.provinces.begin(), world.provinces.end(),
-                            [&](const ProvinceSpec& p) { return !p.name.empty() && p.name == tag; }))
+                            [&key](const ProvinceSpec& p) { return !p.name.empty() && p.name == key; }))
                 continue;
             messages += tag;
             for (int32_t l = 0; l < 10; ++l)
