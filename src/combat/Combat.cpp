@@ -303,6 +303,20 @@ void Combat::ScheduleNextPhase()
     ScheduleEventLocal(phase, when);
 }
 
+void Combat::OfferLeaders()
+{
+    // Bombardments keep the commanders their joins gave them.
+    if (kind != kCombatLand && kind != kCombatNaval && kind != kCombatAir)
+        return;
+    if (ended || attacker->retreating || defender->retreating)
+        return;
+    for (CCombatSide* side : {attacker, defender})
+        if (const CUnitList* units = side->Units())
+            for (const auto* n = units->head; n; n = n->next)
+                if (n->value && n->value->leader)
+                    side->OfferLeader(n->value->leader);
+}
+
 void Combat::DoPhase()
 {
     if (!attacker->retreating && !defender->retreating) {
@@ -317,11 +331,8 @@ void Combat::DoPhase()
             CombatEnded();
             return;
         }
-        for (CCombatSide* side : {attacker, defender})
-            if (const CUnitList* units = side->Units())
-                for (const auto* n = units->head; n; n = n->next)
-                    if (n->value && n->value->leader)
-                        side->OfferLeader(n->value->leader);
+        // The commanders are not offered here: the phase runs on the host alone, and a commander
+        // decides the trait rolls and the battle's record on every machine (OfferLeaders, hourly).
         ResetModifierFlags();
         hours += 1;
         if (hours > 0) {

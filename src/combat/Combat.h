@@ -275,6 +275,10 @@ public:
     CProvince* GetProvince() const { return province; }
     /** Drops the combat event once its time is over (run on the last step of each game hour). */
     void ExpireCombatEvent();
+    /** Each side, the attacker first, is offered the leader of each of its units in list order (a
+     *  side keeps its commander unless the leader outranks it). Run at each game hour on every
+     *  machine, for the land, naval and air battles that no side is falling back from. */
+    void OfferLeaders();
     const CombatEventRecord* GetCombatEvent() const { return combatEvent; }
     /** The side a unit fights on, or null. */
     CCombatSide* SideOf(const CUnit* unit) const;

@@ -172,12 +172,15 @@ void CGlobalData::OnHour(CKVEvent* event)
         GameConstants.combat.on[201] = (now.TotalHours() % period) == 0 ? 1 : 0;
     else
         GameConstants.combat.on[201] = 0;
-    // Last: the battles' combat events that have run out.
+    // Last: the battles' combat events that have run out, and their commanders, chosen here on
+    // every machine before the hour's experience is handed out.
     for (int32_t p = 0; p < ProvinceCount && ProvinceArray; ++p)
         if (CLinkedList<Combat*>* battles = GetProvince(static_cast<uint32_t>(p))->combats)
             for (CLinkedListNode<Combat*>* n = battles->head; n; n = n->next)
-                if (n->value)
+                if (n->value) {
                     n->value->ExpireCombatEvent();
+                    n->value->OfferLeaders();
+                }
 }
 
 void CGlobalData::OnDay()

@@ -87,9 +87,12 @@ int32_t RouteDepth = 0;
 
 bool HostOwnBroadcastsWait()
 {
-    // Outside an event it waits only behind the host's own copies still waiting: a broadcast queued
-    // by a handler goes out after what that handler sent, and a client carries it out after them too.
-    if (RouteDepth == 0 && Scheduler.IsReceivedEmpty())
+    // Outside an event it waits behind the host's own copies still waiting: a broadcast queued by a
+    // handler goes out after what that handler sent, and a client carries it out after them too. It
+    // waits as well while anything else is queued or due: a client runs what it receives only once
+    // its queue and its due events are done, so the follow-ups a handler queued after its broadcast
+    // (the hour's experience after a computer's new leader) run first there.
+    if (RouteDepth == 0 && Scheduler.IsReceivedEmpty() && !Scheduler.HasDue())
         return false;
     if (!DirectPlaySession || !DirectPlaySession->isOpen || !DirectPlaySession->isHost)
         return false;

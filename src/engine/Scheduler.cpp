@@ -207,6 +207,15 @@ CKVEvent* CScheduler::Pop()
     return nullptr;
 }
 
+bool CScheduler::HasDue() const
+{
+    if (!queue.IsEmpty())
+        return true;
+    const CKVEvent* earliest = PeekMin();
+    const CGameDate* now = GetCurrentGameDate();
+    return earliest && now && now->IsAtOrAfter(earliest->GetStamp());
+}
+
 CKVEvent* CScheduler::Peek() const
 {
     if (!queue.IsEmpty())

@@ -72,6 +72,8 @@ public:
     virtual bool IsAllEmpty() const { return IsEmpty() && queue.IsEmpty() && received.IsEmpty(); }
     virtual bool IsQueueEmpty() const { return queue.IsEmpty(); }
     bool IsReceivedEmpty() const { return received.IsEmpty(); }
+    /** Pop would give an event now: something queued, or a dated event that is due. */
+    bool HasDue() const;
     /** Immediate: to the queue. Dated: day + 30 month + 360 year of the stamp >= 1 to the heap,
      *  else to the queue. The scheduler owns the event from now on. */
     virtual void Add(CKVEvent* event, bool immediate);

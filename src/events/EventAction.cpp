@@ -194,6 +194,8 @@ void CScriptedEvent::PostSelection(int32_t value)
 
 void CScriptedEvent::ReceiveSelection(CKVEvent* selection)
 {
+    // Every machine carries the answer out alike, chances among its conditions too.
+    const CSharedChanceDraws alike;
     const uint32_t countryId = selection->GetId(20).id;
     // A selection nobody was asked for, or a second answer, would change the world twice.
     if (!pending || (pendingCountry != 0 && countryId != pendingCountry)) {

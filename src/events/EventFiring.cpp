@@ -239,6 +239,8 @@ void CScriptedEvent::ReceiveOffer(CKVEvent* offer)
                  static_cast<int32_t>(GetNumber()), countryAddress.id);
         return;
     }
+    // Every machine weighs the actions alike, chances among their conditions too.
+    const CSharedChanceDraws alike;
     // Every machine draws the same targets from the offer's seed; the host's own sequence (its
     // choices for the computer, its battles) goes on afterwards as if no offer had come.
     const uint32_t own = plat::RandomState();

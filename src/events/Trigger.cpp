@@ -49,6 +49,7 @@ void CTrigger::Describe(CCountry*, char*, bool, int32_t) {}
 
 void CTrigger::AppendStatusMark(CCountry* country, char* text, bool negated)
 {
+    const CSharedChanceDraws shown;
     std::strcat(text, Evaluate(country) == negated ? "(\xA7R-\xA7\xA7) " : "(\xA7G*\xA7\xA7) ");
 }
 

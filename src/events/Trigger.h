@@ -38,6 +38,24 @@ extern const TriggerKeyword TriggerKeywordTable[kTriggerKeywordCount];
 /** The table's row for a keyword id, or null. */
 const TriggerKeyword* FindTriggerKeyword(int32_t token);
 
+/**
+ * While one lives, a chance condition draws from the game hour on a generator of its own and moves
+ * none of the game's draws: for the checks every machine makes alike (an offer's actions, a
+ * selection's commands) and for what a screen shows. Outside, the host's own check of whether an
+ * event fires reseeds the game's generator from the clock, and the offer carries its outcome.
+ */
+class CSharedChanceDraws {
+public:
+    CSharedChanceDraws() { ++depth; }
+    ~CSharedChanceDraws() { --depth; }
+    CSharedChanceDraws(const CSharedChanceDraws&) = delete;
+    CSharedChanceDraws& operator=(const CSharedChanceDraws&) = delete;
+    static bool Active() { return depth > 0; }
+
+private:
+    static inline int32_t depth = 0;
+};
+
 class CTrigger : public CLinkedList<CTrigger*> {
 public:
     CTrigger() = default;

@@ -37,6 +37,7 @@
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "platform/Random.h"
+#include "platform/SharedRandom.h"
 #include "units/BuildingKind.h"
 #include "units/Development.h"
 #include "units/Division.h"
@@ -351,6 +352,12 @@ public:
     void ReadValue(ScriptToken t) override { chance = TextToInt(t.text); }
     bool Evaluate(CCountry*) override
     {
+        if (CSharedChanceDraws::Active()) {
+            // Every machine checking in the same hour draws alike; the game's draws stay put.
+            const uint32_t hours = GameTimer ? static_cast<uint32_t>(GameTimer->date.TotalHours()) : 0u;
+            plat::CSharedRandom draw(hours, 0u, 0u);
+            return draw.Next() % 100 <= chance;
+        }
         // Reseeded from the clock on every check: chances checked in one tick draw alike.
         plat::SeedRandom(GameTimer ? GameTimer->rawTicks.load() : 0);
         return plat::Random() % 100 <= chance;

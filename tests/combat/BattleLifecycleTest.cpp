@@ -14,6 +14,7 @@
 #include "country/diplomacy/Diplomacy.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
@@ -672,3 +673,62 @@ TEST_F(BattleLifecycleTest, AWonProvinceChangesHandsOnceThroughTheCaptureEvent)
 }
 
 }  // namespace
+
+TEST_F(BattleLifecycleTest, ANewLeaderTakesCommandAtTheHourOnEveryMachineNotInTheHostsPhase)
+{
+    // The host's phase offers no leader: a client, which runs no phase, would keep the old
+    // commander, and the commander decides the trait rolls and the battle's record. Every machine
+    // offers the leaders at each game hour instead; a side falling back, and a bombardment, keep
+    // the commanders their joins gave them.
+    struct Case {
+        const char* what;
+        int32_t kind;
+        bool retreating;
+        bool takesCommand;
+    };
+    const Case cases[] = {
+        {"a land battle", kCombatLand, false, true},
+        {"a side falling back", kCombatLand, true, false},
+        {"a bombardment", kCombatBombardLand, false, false},
+    };
+    for (const bool client : {false, true})
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.what) + (client ? ", a client" : ", the host"));
+            CSendingSession session;
+            session.isOpen = 1;
+            session.isHost = client ? 0 : 1;
+            CGameSession game;
+            game.gameStarted = 1;
+            Combat* b = Create(k.kind);
+            ASSERT_NE(b, nullptr);
+            CUnit* red = Army(kRed, 2, 1);
+            CUnit* blue = Army(kBlue, 2, 1);
+            Join(b, red, true);
+            Join(b, blue, false);
+            DirectPlaySession = &session;
+            GameSession = &game;
+            CLeader* joined = b->defender->commander;
+            ASSERT_NE(joined, nullptr);
+            // The computer gives the defending army a general once it fights.
+            CLeader general(CObjectId(kKindLeader, 41));
+            general.rank = 1;
+            general.country = CountryTable[kBlue];
+            blue->leader = &general;
+            b->defender->retreating = k.retreating ? 1 : 0;
+            if (!client && k.kind == kCombatLand) {
+                b->inPhase = 1;
+                b->DoPhase();
+                b->inPhase = 0;
+                EXPECT_EQ(b->defender->commander, joined) << "the phase chose a commander on the host alone";
+            }
+            auto* hour = new CCatalogueEvent(_CKVEVT_TIMER_HOUR_, kSystemReceiverId);
+            GlobalData.HandleEvent(hour);
+            delete hour;
+            EXPECT_EQ(b->defender->commander, k.takesCommand ? &general : joined);
+            b->defender->SetLeader(nullptr);
+            blue->leader = nullptr;
+            Scheduler.DeleteAll();
+            DirectPlaySession = nullptr;
+            GameSession = nullptr;
+        }
+}

@@ -21,6 +21,7 @@
 #include "database/DomesticPolicy.h"
 #include "map/Province.h"
 #include "map/TerrainTypes.h"
+#include "platform/Random.h"
 #include "support/ScriptBlock.h"
 #include "units/Division.h"
 #include "units/Unit.h"
@@ -174,6 +175,33 @@ TEST_F(TriggerTest, FlagsEventsChanceAndLosses)
         const std::string text = "random = " + std::to_string(chance);
         EXPECT_EQ(Holds(text, c), Holds(text, c)) << chance;
     }
+    // Checked on every machine (an offer's actions) or for a screen, the draw comes from the game
+    // hour: machines whose clocks stand at other ticks agree, and the game's generator stays put.
+    {
+        const CSharedChanceDraws alike;
+        for (int32_t chance : {3, 50, 97}) {
+            const std::string text = "random = " + std::to_string(chance);
+            GameTimer->rawTicks = 7;
+            const bool host = Holds(text, c);
+            GameTimer->rawTicks = 90001;
+            plat::SeedRandom(12345);
+            EXPECT_EQ(Holds(text, c), host) << chance;
+            EXPECT_EQ(plat::RandomState(), 12345u) << chance;
+        }
+        // From hour to hour it still draws: an even chance holds in some hours and fails in others.
+        int32_t held = 0;
+        for (int32_t hour = 0; hour < 48; ++hour) {
+            GameTimer->date.AddHours(1);
+            held += Holds("random = 50", c) ? 1 : 0;
+        }
+        EXPECT_GT(held, 10);
+        EXPECT_LT(held, 38);
+    }
+    // A screen's description of the condition moves none of the game's draws.
+    plat::SeedRandom(777);
+    char shown[256] = "";
+    Parse("random = 50")->Describe(c, shown, false, 0);
+    EXPECT_EQ(plat::RandomState(), 777u);
 
     // lost_IC truncates its running sums: three cores of 0.5 each total 0, so it holds.
     MakeProvinces(4);
