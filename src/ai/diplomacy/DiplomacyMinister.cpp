@@ -232,13 +232,26 @@ void CAIDiplomacyMinister::OnTimer(uint32_t)
 
     best.score = 0.0f;
     CollectCoreOwners();
+    // Counting the scores changes nothing in the world, so what is searched once holds to its end.
+    scoring = true;
+    most_hated = -1;
     if (us->IsAtWar())
         ScoreWarTimeActions();
     else
         ScorePeaceTimeActions();
+    scoring = false;
     UpdateLiberations();
     StartPreparedWar();
     PerformBest(spyHeld);
+}
+
+int32_t CAIDiplomacyMinister::MostHatedCountry()
+{
+    if (!scoring)
+        return country->GetMostHatedCountry();
+    if (most_hated < 0)
+        most_hated = country->GetMostHatedCountry();
+    return most_hated;
 }
 
 void CAIDiplomacyMinister::StartPreparedWar()
@@ -447,7 +460,7 @@ float CAIDiplomacyMinister::ScoreAlliance(int32_t t)
     if (!target || t == self || t == kRebelId || us->IsAlliedWith(uint32_t(t)) || AtWarFlag(us, t))
         return -1.0f;
     const uint32_t master = MasterId(us);
-    const int32_t mainEnemy = us->GetMostHatedCountry();
+    const int32_t mainEnemy = MostHatedCountry();
     if ((master != 0 && master != uint32_t(t)) || mainEnemy == t || !(us->ai_prefs.neutrality < 150.0f) ||
         !(target->ai_prefs.neutrality < 150.0f))
         return -1.0f;
@@ -567,7 +580,7 @@ float CAIDiplomacyMinister::ScoreMilitaryAccess(int32_t t)
     CCountry* target = ::GetCountry(uint32_t(t));
     if (!target || us->diplomacy->HasMilitaryAccess(uint32_t(t)) || AtWarFlag(us, t) ||
         !IntListHas(transit_countries, t) || us->IsAlliedWith(uint32_t(t)) || MasterId(us) != 0 ||
-        us->GetMostHatedCountry() == t)
+        MostHatedCountry() == t)
         return -1.0f;
     const float a = float(R(40)) + 0.25f * Rel(us, t) - float(us->ai_prefs.GetCombatValue(uint32_t(t))) -
                     float(5 * IdeoGap(us, target));

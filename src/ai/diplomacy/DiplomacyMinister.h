@@ -114,6 +114,12 @@ public:
     void PerformBest(bool spyHeld);
 
 private:
+    /** Our most hated country; one search a wake-up while the scores are counted (they send nothing). */
+    int32_t MostHatedCountry();
+
+    bool scoring = false;
+    int32_t most_hated = -1;
+
     void UpdateWarGoal(int32_t t);
     void ChooseProvinces(PeaceDraft& offer, CLinkedList<int32_t>& pool, int32_t& budget, bool giving);
     void SendDraft(const PeaceDraft& offer);
