@@ -323,14 +323,28 @@ float CAIAirStrikePlan::GetValue()
     const bool supremacy = GetPlanType() == kAirPlanSupremacy;
     const int32_t rounds = supremacy ? 10 : 1;
     const CForceSummary own = choice ? choice->own : AirGroupForce(u);
+    // Without air records over the target the memory draws nothing and gives the same picture in
+    // every round: the first round's serves the others.
+    const CForceMemoryEntry* entry = memory ? memory->GetEntry(int32_t(target->identifier)) : nullptr;
+    const bool steady = !entry || entry->air.IsEmpty();
+    CForceBalance first;
+    bool firstCached = false;
     float sum = 0.0f;
     for (int32_t i = 0; i < rounds; ++i) {
         CForceBalance picture;
         picture.country = country;
         bool cached = false;
-        if (memory)
+        if (steady && i > 0) {
+            picture = first;
+            cached = firstCached;
+        } else if (memory) {
             picture = choice ? memory->Query(country, int32_t(target->identifier), choice->pictures, cached)
                              : memory->Query(country, int32_t(target->identifier));
+        }
+        if (i == 0 && steady && rounds > 1) {
+            first = picture;
+            firstCached = cached;
+        }
         if (supremacy) {
             CForceSummary friendly = picture.own;
             friendly.Add(own);
