@@ -235,6 +235,7 @@ void CAIDiplomacyMinister::OnTimer(uint32_t)
     // Counting the scores changes nothing in the world, so what is searched once holds to its end.
     scoring = true;
     most_hated = -1;
+    war_sides_known = false;
     if (us->IsAtWar())
         ScoreWarTimeActions();
     else
@@ -252,6 +253,39 @@ int32_t CAIDiplomacyMinister::MostHatedCountry()
     if (most_hated < 0)
         most_hated = country->GetMostHatedCountry();
     return most_hated;
+}
+
+const std::vector<const CAlliance*>& CAIDiplomacyMinister::WarSidesAgainst(int32_t t)
+{
+    static const std::vector<const CAlliance*> kNone;
+    if (t < 0 || t >= kCountryTableSize)
+        return kNone;
+    if (!scoring || !war_sides_known) {
+        war_sides.resize(size_t(kCountryTableSize));
+        for (auto& sides : war_sides)
+            sides.clear();
+        std::vector<int32_t> lastWar(size_t(kCountryTableSize), -1);
+        int32_t index = 0;
+        for (auto* node = GlobalData.wars.head; node; node = node->next, ++index) {
+            const CWar* war = node->removed ? nullptr : node->value;
+            if (!war || !war->attackers || !war->defenders)
+                continue;
+            // As IsMember asks: a valid side, any node of its list.
+            auto add = [&](const CAlliance* side, const CAlliance* other) {
+                if (!side->IsValid())
+                    return;
+                for (auto* m = side->members.head; m; m = m->next)
+                    if (m->value < uint32_t(kCountryTableSize) && lastWar[m->value] != index) {
+                        lastWar[m->value] = index;
+                        war_sides[m->value].push_back(other);
+                    }
+            };
+            add(war->attackers, war->defenders);
+            add(war->defenders, war->attackers);
+        }
+        war_sides_known = scoring;
+    }
+    return war_sides[size_t(t)];
 }
 
 void CAIDiplomacyMinister::StartPreparedWar()
@@ -486,15 +520,7 @@ float CAIDiplomacyMinister::ScoreAlliance(int32_t t)
 
     float w = 0.0f;
     plat::CGameRandomSource rng;
-    for (auto* node = GlobalData.wars.head; node; node = node->next) {
-        const CWar* war = node->removed ? nullptr : node->value;
-        if (!war || !war->attackers || !war->defenders)
-            continue;
-        const CAlliance* other = war->attackers->IsMember(uint32_t(t))   ? war->defenders
-                                 : war->defenders->IsMember(uint32_t(t)) ? war->attackers
-                                                                         : nullptr;
-        if (!other)
-            continue;
+    for (const CAlliance* other : WarSidesAgainst(t)) {
         float sum = 0.0f;
         int32_t n = 0;
         for (auto* m = other->members.head; m; m = m->next) {
