@@ -1,5 +1,6 @@
 // The air commander's choice of a plan for one air unit: every kind the situation allows, placed
 // at every usable allied air base and, for strikes, at sampled provinces in range; the best wins.
+#include "ai/AICountry.h"
 #include "ai/AIPrefsSections.h"
 #include "ai/air/AirCommander.h"
 #include "ai/air/AirPlans.h"
@@ -26,6 +27,26 @@ bool AnyStrategicBomber(const CCountry* country, const CAirUnit* unit)
             return true;
     return false;
 }
+
+/** The country's air commander looked up once for the scope: weighing targets sends nothing. */
+class HeldAirCommander {
+public:
+    explicit HeldAirCommander(CCountry* country) : ai(dynamic_cast<CAICountry*>(country))
+    {
+        if (ai)
+            ai->HoldAirCommander(true);
+    }
+    HeldAirCommander(const HeldAirCommander&) = delete;
+    HeldAirCommander& operator=(const HeldAirCommander&) = delete;
+    ~HeldAirCommander()
+    {
+        if (ai)
+            ai->HoldAirCommander(false);
+    }
+
+private:
+    CAICountry* ai;
+};
 
 }  // namespace
 
@@ -95,31 +116,34 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group)
     CAirBase* bestBase = nullptr;
     CProvince* bestProvince = nullptr;
     const float range = group.GetRange();
-    for (CAirBase* b : GetAlliedAirBases()) {
-        int32_t n = 0;
-        const int32_t* ids = b->GetProvincesInRange(range, n);
-        bool factors = false;
-        for (int32_t i = 0; i < n;) {
-            CProvince* p = ProvinceAt(ids[i]);
-            if (p)
-                for (CLinkedListNode<CAIAirPlan*>* c = candidates.head; c; c = c->next) {
-                    auto* strike = static_cast<CAIAirStrikePlan*>(c->value);
-                    strike->SetTarget(group, b, p);
-                    if (!factors) {
-                        choice.base = b;
-                        choice.load = strike->GetLoadFactor();
-                        choice.distance = strike->GetDistanceFactor();
-                        factors = true;
+    {
+        const HeldAirCommander held(country);
+        for (CAirBase* b : GetAlliedAirBases()) {
+            int32_t n = 0;
+            const int32_t* ids = b->GetProvincesInRange(range, n);
+            bool factors = false;
+            for (int32_t i = 0; i < n;) {
+                CProvince* p = ProvinceAt(ids[i]);
+                if (p)
+                    for (CLinkedListNode<CAIAirPlan*>* c = candidates.head; c; c = c->next) {
+                        auto* strike = static_cast<CAIAirStrikePlan*>(c->value);
+                        strike->SetTarget(group, b, p);
+                        if (!factors) {
+                            choice.base = b;
+                            choice.load = strike->GetLoadFactor();
+                            choice.distance = strike->GetDistanceFactor();
+                            factors = true;
+                        }
+                        const float v = strike->GetValue();
+                        if (v > bestValue) {
+                            bestValue = v;
+                            best = strike;
+                            bestBase = b;
+                            bestProvince = p;
+                        }
                     }
-                    const float v = strike->GetValue();
-                    if (v > bestValue) {
-                        bestValue = v;
-                        best = strike;
-                        bestBase = b;
-                        bestProvince = p;
-                    }
-                }
-            i = i + 1 + plat::Random() % 10;
+                i = i + 1 + plat::Random() % 10;
+            }
         }
     }
     for (CLinkedListNode<CAIAirPlan*>* c = candidates.head; c; c = c->next) {
