@@ -122,6 +122,7 @@ public:
     bool SetSupportTarget(int32_t provinceId, uint32_t flag);
 
     CUnitList air_forces;
+    // Written only through the setters and the refresh, which note the entries they set.
     std::vector<CAIScoreWeight> naval_strike_modifiers;
     std::vector<CAIScoreWeight> air_superiority_modifiers;
     std::vector<uint32_t> support_targets;
@@ -135,6 +136,11 @@ public:
     CLinkedList<ProvinceModifier*> air_superiority_records;
 
 private:
+    /** Notes a province whose entries were set; true. */
+    bool Touch(int32_t provinceId);
+    /** The provinces whose entries may have been set since the tables were last put back. */
+    std::vector<int32_t> touched_provinces;
+
     void ReservePass(int32_t hours, bool atWar, bool fullPass, bool& refreshed);
     void ReviewPass(int32_t hours, bool fullPass, bool& refreshed);
     void AbortAirdropPlan(AirdropRequest* request);
