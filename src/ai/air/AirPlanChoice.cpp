@@ -102,6 +102,7 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group)
     // candidate is worked out once: the unit's force, each province's picture without air
     // records, and each base's load and distance factors.
     thread_local CAIStrikeChoice choice;
+    choice.unit = u;
     choice.own = AirGroupForce(u);
     int32_t kinds = 0;
     for (CLinkedListNode<CAIAirPlan*>* c = candidates.head; c; c = c->next) {
@@ -152,6 +153,7 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group)
         strike->choice_kind = -1;
     }
     choice.base = nullptr;
+    choice.unit = nullptr;
     if (best)
         best->SetTarget(group, bestBase, bestProvince);
     DropAllBut(candidates, best);
