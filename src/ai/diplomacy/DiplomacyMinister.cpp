@@ -136,12 +136,14 @@ void CAIDiplomacyMinister::Start()
 
 void CAIDiplomacyMinister::RecordCandidate(int32_t action, int32_t target, float score)
 {
+    // The cost draws nothing and is kept only with a new best.
+    if (!(score > best.score))
+        return;
     const CCountry* t = ::GetCountry(uint32_t(target));
     const float cost = country && country->diplomacy && t
                            ? float(country->diplomacy->GetDiploActionCost(uint32_t(action), 0, uint32_t(target)))
                            : 0.0f;
-    if (score > best.score)
-        best = DiploCandidate{action, 0, target, score, cost};
+    best = DiploCandidate{action, 0, target, score, cost};
 }
 
 void CAIDiplomacyMinister::OfferWarGoal(int32_t t, float desire)
