@@ -54,6 +54,7 @@ public:
     /** While an air unit weighs its targets the King's children stay as they are, so one lookup
      *  of the air commander serves all the scores until the hold ends. */
     void HoldAirCommander(bool hold);
+    bool IsAirCommanderHeld() const { return air_commander_held; }
 
     /** Owned; null after ShutDownAI. */
     CAIKing* king = nullptr;

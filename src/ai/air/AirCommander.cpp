@@ -2,6 +2,7 @@
 #include "ai/air/AirCommander.h"
 
 #include "ai/AIAirPlan.h"
+#include "ai/AICountry.h"
 #include "ai/AIKing.h"
 #include "ai/air/AirPlans.h"
 #include "ai/air/TaskForcePlanner.h"
@@ -309,6 +310,21 @@ void CAIAirCommander::RefreshProvinceTables()
     ApplyProvinceModifiers(air_superiority_records, air_superiority_modifiers, today, touched_provinces);
 }
 
+CHeldAirCommander::CHeldAirCommander(CCountry* country)
+{
+    auto* ai = dynamic_cast<CAICountry*>(country);
+    if (ai && !ai->IsAirCommanderHeld()) {
+        ai->HoldAirCommander(true);
+        held = ai;
+    }
+}
+
+CHeldAirCommander::~CHeldAirCommander()
+{
+    if (held)
+        held->HoldAirCommander(false);
+}
+
 std::vector<CAirBase*> GetCountryAirBases(CCountry* country)
 {
     std::vector<CAirBase*> bases;
@@ -454,7 +470,7 @@ void CAIAirCommander::ReviewPass(int32_t hours, bool fullPass, bool& refreshed)
             int32_t period = 168;
             if (active->GetPlanType() == kAirPlanIdle)
                 period = 8;
-            else if (active->GetValue() < 10.0f)
+            else if (const CHeldAirCommander held(country); active->GetValue() < 10.0f)
                 period = 24;
             if ((int64_t(u->GetId().id) + hours) % period != 0)
                 continue;
@@ -470,8 +486,13 @@ void CAIAirCommander::ReviewPass(int32_t hours, bool fullPass, bool& refreshed)
         CAIAirPlan* candidate = ChoosePlan(group);
         if (!candidate)
             continue;
-        const float current = active ? active->GetValue() : 0.0f;
-        if (current + 1.0f < candidate->GetValue()) {
+        bool better = false;
+        {
+            const CHeldAirCommander held(country);
+            const float current = active ? active->GetValue() : 0.0f;
+            better = current + 1.0f < candidate->GetValue();
+        }
+        if (better) {
             if (CAIAirPlan* waiting = u->GetMissionAgent(); waiting && waiting != active)
                 DisposeAirPlan(waiting);
             u->SetMissionAgent(candidate);

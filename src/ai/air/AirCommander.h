@@ -9,6 +9,7 @@
 #include "ai/AIAgent.h"
 #include "core/GameDate.h"
 
+class CAICountry;
 class CAIAirPlan;
 class CAIAirStrikePlan;
 class CAIMissionTypePrefs;
@@ -144,6 +145,19 @@ private:
     void ReservePass(int32_t hours, bool atWar, bool fullPass, bool& refreshed);
     void ReviewPass(int32_t hours, bool fullPass, bool& refreshed);
     void AbortAirdropPlan(AirdropRequest* request);
+};
+
+/** The country's air commander looked up once for the scope, when no outer scope holds it:
+ *  weighing plans sends nothing, so the King's children stay as they are. */
+class CHeldAirCommander {
+public:
+    explicit CHeldAirCommander(CCountry* country);
+    CHeldAirCommander(const CHeldAirCommander&) = delete;
+    CHeldAirCommander& operator=(const CHeldAirCommander&) = delete;
+    ~CHeldAirCommander();
+
+private:
+    CAICountry* held = nullptr;
 };
 
 /** The country's controlled provinces' air bases, in province order. */

@@ -1,6 +1,5 @@
 // The air commander's choice of a plan for one air unit: every kind the situation allows, placed
 // at every usable allied air base and, for strikes, at sampled provinces in range; the best wins.
-#include "ai/AICountry.h"
 #include "ai/AIPrefsSections.h"
 #include "ai/air/AirCommander.h"
 #include "ai/air/AirPlans.h"
@@ -28,26 +27,6 @@ bool AnyStrategicBomber(const CCountry* country, const CAirUnit* unit)
     return false;
 }
 
-/** The country's air commander looked up once for the scope: weighing targets sends nothing. */
-class HeldAirCommander {
-public:
-    explicit HeldAirCommander(CCountry* country) : ai(dynamic_cast<CAICountry*>(country))
-    {
-        if (ai)
-            ai->HoldAirCommander(true);
-    }
-    HeldAirCommander(const HeldAirCommander&) = delete;
-    HeldAirCommander& operator=(const HeldAirCommander&) = delete;
-    ~HeldAirCommander()
-    {
-        if (ai)
-            ai->HoldAirCommander(false);
-    }
-
-private:
-    CAICountry* ai;
-};
-
 }  // namespace
 
 CAIAirPlan* CAIAirCommander::ChoosePlan(CAIUnitTaskForce& group)
@@ -55,6 +34,7 @@ CAIAirPlan* CAIAirCommander::ChoosePlan(CAIUnitTaskForce& group)
     const CAirUnit* u = group.GetUnit();
     if (!u)
         return nullptr;
+    const CHeldAirCommander held(country);
     CAIAirPlan* strike = u->divisions.IsEmpty() ? nullptr : ChooseStrikePlan(group);
     CAIAirPlan* support = ChooseSupportPlan(group);
     if (!support)
@@ -118,7 +98,7 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group)
     CProvince* bestProvince = nullptr;
     const float range = group.GetRange();
     {
-        const HeldAirCommander held(country);
+        const CHeldAirCommander held(country);
         for (CAirBase* b : GetAlliedAirBases()) {
             int32_t n = 0;
             const int32_t* ids = b->GetProvincesInRange(range, n);
