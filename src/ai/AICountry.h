@@ -51,12 +51,20 @@ public:
     float ScoreNavalStrike(const CForceSummary& attacking, CForceSummary& defending, CProvince* target) override;
     /** The King's air commander; null without one. */
     CAIAirCommander* GetAirCommander() const;
+    /** While an air unit weighs its targets the King's children stay as they are, so one lookup
+     *  of the air commander serves all the scores until the hold ends. */
+    void HoldAirCommander(bool hold);
+    bool IsAirCommanderHeld() const { return air_commander_held; }
 
     /** Owned; null after ShutDownAI. */
     CAIKing* king = nullptr;
     // Civil war
     /** Set when the country splits; the opponent clears it on its next pass and skips one step then. */
     uint8_t civil_war = 0;
+
+private:
+    bool air_commander_held = false;
+    CAIAirCommander* held_air_commander = nullptr;
 };
 
 /** The country of controller kind 5, on every machine: kept stocked, armed and at war, it never

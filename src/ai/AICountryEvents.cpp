@@ -27,7 +27,19 @@ int32_t CAICountry::OnAddDivision(CKVEvent* event)
     return result;
 }
 
-CAIAirCommander* CAICountry::GetAirCommander() const { return king ? king->GetAirCommander() : nullptr; }
+CAIAirCommander* CAICountry::GetAirCommander() const
+{
+    if (air_commander_held)
+        return held_air_commander;
+    return king ? king->GetAirCommander() : nullptr;
+}
+
+void CAICountry::HoldAirCommander(bool hold)
+{
+    air_commander_held = false;
+    held_air_commander = hold ? GetAirCommander() : nullptr;
+    air_commander_held = hold;
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ai/AIAirPlan.h"
 #include "core/DynamicReceiver.h"
@@ -274,12 +275,16 @@ const int32_t* CAirBase::GetProvincesInRange(float range, int32_t& count)
     const uint32_t from = static_cast<uint32_t>(location);
     auto distance = [from](int32_t id) { return static_cast<float>(GetProvinceDistance(from, static_cast<uint32_t>(id))); };
     if (!provinces_sorted) {
-        for (int32_t i = 1; i < n; ++i)
+        // Each province's key worked out once: the sort compares the same numbers it would compute.
+        thread_local std::vector<float> keys;
+        keys.assign(size_t(n > 0 ? n : 0), 0.0f);
+        for (int32_t i = 1; i < n; ++i) {
             provinces_by_distance[i - 1] = i;
+            keys[size_t(i)] = distance(i) * 100.0f;
+        }
         if (n > 1)
-            std::stable_sort(provinces_by_distance, provinces_by_distance + (n - 1), [&](int32_t a, int32_t b) {
-                return distance(a) * 100.0f < distance(b) * 100.0f;
-            });
+            std::stable_sort(provinces_by_distance, provinces_by_distance + (n - 1),
+                             [&](int32_t a, int32_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
         provinces_sorted = 1;
     }
     const float t = range * 0.01f;

@@ -311,6 +311,18 @@ TEST_F(DiplomacyMinisterTest, TheLeaveRuleIsAiTwentyOneAtExactlyOne)
     EXPECT_FLOAT_EQ(off - 25.0f, score()) << "a quarter of the relation toward the leader";
 }
 
+TEST_F(DiplomacyMinisterTest, OutsideAWakeUpEachAllianceScoreSeesTheWarsAsTheyAreThen)
+{
+    ai->ai_prefs.neutrality = 0.0f;
+    Make(3)->ai_prefs.neutrality = 0.0f;
+    Make(4);
+    ai->diplomacy->relations[4].allied = 1;
+    const float before = minister->ScoreAlliance(3);
+    qvtest::ListWarAtWar(C, std::vector<uint32_t>{3}, std::vector<uint32_t>{4});
+    EXPECT_NE(-1.0f, before);
+    EXPECT_EQ(-1.0f, minister->ScoreAlliance(3)) << "3 now fights our ally";
+}
+
 TEST_F(DiplomacyMinisterTest, ANewWarGoalNeedsMoreThanFiftyAndFortyOverTheStoredValue)
 {
     struct Case {

@@ -2,6 +2,7 @@
 #include "ai/air/AirCommander.h"
 
 #include "ai/AIAirPlan.h"
+#include "ai/AICountry.h"
 #include "ai/AIKing.h"
 #include "ai/air/AirPlans.h"
 #include "ai/air/TaskForcePlanner.h"
@@ -45,6 +46,7 @@ void CAIAirCommander::ResetProvinceTables()
     std::vector<CAIScoreWeight>().swap(naval_strike_modifiers);
     std::vector<CAIScoreWeight>().swap(air_superiority_modifiers);
     std::vector<uint32_t>().swap(support_targets);
+    touched_provinces.clear();
 }
 
 CAIScoreWeight CAIAirCommander::GetNavalStrikeModifier(int32_t provinceId) const
@@ -66,17 +68,23 @@ uint32_t CAIAirCommander::IsSupportTarget(int32_t provinceId) const
 
 bool CAIAirCommander::SetNavalStrikeModifier(int32_t provinceId, CAIScoreWeight weight)
 {
-    return SetInProvinceTable(naval_strike_modifiers, provinceId, weight);
+    return SetInProvinceTable(naval_strike_modifiers, provinceId, weight) && Touch(provinceId);
 }
 
 bool CAIAirCommander::SetAirSuperiorityModifier(int32_t provinceId, CAIScoreWeight weight)
 {
-    return SetInProvinceTable(air_superiority_modifiers, provinceId, weight);
+    return SetInProvinceTable(air_superiority_modifiers, provinceId, weight) && Touch(provinceId);
 }
 
 bool CAIAirCommander::SetSupportTarget(int32_t provinceId, uint32_t flag)
 {
-    return SetInProvinceTable(support_targets, provinceId, flag != 0 ? 1u : 0u);
+    return SetInProvinceTable(support_targets, provinceId, flag != 0 ? 1u : 0u) && Touch(provinceId);
+}
+
+bool CAIAirCommander::Touch(int32_t provinceId)
+{
+    touched_provinces.push_back(provinceId);
+    return true;
 }
 
 CAIAirCommander::~CAIAirCommander()
@@ -175,7 +183,8 @@ void AddProvinceModifier(CLinkedList<ProvinceModifier*>& records, uint32_t provi
     }
 }
 
-void ApplyProvinceModifiers(CLinkedList<ProvinceModifier*>& records, std::vector<CAIScoreWeight>& table, int32_t today)
+void ApplyProvinceModifiers(CLinkedList<ProvinceModifier*>& records, std::vector<CAIScoreWeight>& table, int32_t today,
+                            std::vector<int32_t>& touched)
 {
     for (CLinkedListNode<ProvinceModifier*>* n = records.head; n;) {
         CLinkedListNode<ProvinceModifier*>* next = n->next;
@@ -188,15 +197,18 @@ void ApplyProvinceModifiers(CLinkedList<ProvinceModifier*>& records, std::vector
         } else if (m->start.TotalDays() <= today && m->province < table.size()) {
             table[m->province].multiplier *= m->multiplier;
             table[m->province].addend += m->addend;
+            touched.push_back(int32_t(m->province));
         }
         n = next;
     }
 }
 
-void MarkSupportTarget(std::vector<uint32_t>& flags, int32_t provinceId)
+void MarkSupportTarget(std::vector<uint32_t>& flags, int32_t provinceId, std::vector<int32_t>& touched)
 {
-    if (provinceId >= 0 && size_t(provinceId) < flags.size())
+    if (provinceId >= 0 && size_t(provinceId) < flags.size()) {
         flags[size_t(provinceId)] = 1;
+        touched.push_back(provinceId);
+    }
 }
 
 bool AnyUnit(const CUnitList& units, bool (*test)(const CUnit*, const CProvince*, const CCountry*),
@@ -268,22 +280,49 @@ void CAIAirCommander::AddAirSuperiorityModifier(uint32_t provinceId, const CGame
 void CAIAirCommander::RefreshProvinceTables()
 {
     const size_t count = GetProvinceCount() > 0 ? size_t(GetProvinceCount()) : 0;
-    support_targets.assign(count, 0u);
+    // Only the entries set since the last refresh can differ from the untouched ones: those are
+    // put back, unless a table is not of the map's size, which is then made anew.
+    if (support_targets.size() == count && naval_strike_modifiers.size() == count &&
+        air_superiority_modifiers.size() == count) {
+        for (const int32_t id : touched_provinces) {
+            support_targets[size_t(id)] = 0u;
+            naval_strike_modifiers[size_t(id)] = CAIScoreWeight{};
+            air_superiority_modifiers[size_t(id)] = CAIScoreWeight{};
+        }
+    } else {
+        support_targets.assign(count, 0u);
+        naval_strike_modifiers.assign(count, CAIScoreWeight{});
+        air_superiority_modifiers.assign(count, CAIScoreWeight{});
+    }
+    touched_provinces.clear();
     if (CAIAgent* king = GetOwner(); king && king->IsKing()) {
         auto* k = static_cast<CAIKing*>(king);
         for (const CLinkedListNode<CAIAgent*>* n = k->GetFronts().head; n; n = n->next)
             if (const auto* front = n->removed ? nullptr : dynamic_cast<const CAIFrontPlan*>(n->value))
                 for (const CLinkedListNode<int32_t>* t = front->targetProvinceIds.head; t; t = t->next)
-                    MarkSupportTarget(support_targets, t->value);
+                    MarkSupportTarget(support_targets, t->value, touched_provinces);
         if (const AITransportMinister* minister = k->GetTransportMinister())
             for (const CLinkedListNode<int32_t>* t = minister->invasion_provinces.head; t; t = t->next)
-                MarkSupportTarget(support_targets, t->value);
+                MarkSupportTarget(support_targets, t->value, touched_provinces);
     }
-    naval_strike_modifiers.assign(count, CAIScoreWeight{});
-    air_superiority_modifiers.assign(count, CAIScoreWeight{});
     const int32_t today = Today().TotalDays();
-    ApplyProvinceModifiers(naval_strike_records, naval_strike_modifiers, today);
-    ApplyProvinceModifiers(air_superiority_records, air_superiority_modifiers, today);
+    ApplyProvinceModifiers(naval_strike_records, naval_strike_modifiers, today, touched_provinces);
+    ApplyProvinceModifiers(air_superiority_records, air_superiority_modifiers, today, touched_provinces);
+}
+
+CHeldAirCommander::CHeldAirCommander(CCountry* country)
+{
+    auto* ai = dynamic_cast<CAICountry*>(country);
+    if (ai && !ai->IsAirCommanderHeld()) {
+        ai->HoldAirCommander(true);
+        held = ai;
+    }
+}
+
+CHeldAirCommander::~CHeldAirCommander()
+{
+    if (held)
+        held->HoldAirCommander(false);
 }
 
 std::vector<CAirBase*> GetCountryAirBases(CCountry* country)
@@ -431,7 +470,7 @@ void CAIAirCommander::ReviewPass(int32_t hours, bool fullPass, bool& refreshed)
             int32_t period = 168;
             if (active->GetPlanType() == kAirPlanIdle)
                 period = 8;
-            else if (active->GetValue() < 10.0f)
+            else if (const CHeldAirCommander held(country); active->GetValue() < 10.0f)
                 period = 24;
             if ((int64_t(u->GetId().id) + hours) % period != 0)
                 continue;
@@ -447,8 +486,13 @@ void CAIAirCommander::ReviewPass(int32_t hours, bool fullPass, bool& refreshed)
         CAIAirPlan* candidate = ChoosePlan(group);
         if (!candidate)
             continue;
-        const float current = active ? active->GetValue() : 0.0f;
-        if (current + 1.0f < candidate->GetValue()) {
+        bool better = false;
+        {
+            const CHeldAirCommander held(country);
+            const float current = active ? active->GetValue() : 0.0f;
+            better = current + 1.0f < candidate->GetValue();
+        }
+        if (better) {
             if (CAIAirPlan* waiting = u->GetMissionAgent(); waiting && waiting != active)
                 DisposeAirPlan(waiting);
             u->SetMissionAgent(candidate);

@@ -9,6 +9,7 @@
 #include "ai/AIAgent.h"
 #include "core/GameDate.h"
 
+class CAICountry;
 class CAIAirPlan;
 class CAIAirStrikePlan;
 class CAIMissionTypePrefs;
@@ -122,6 +123,7 @@ public:
     bool SetSupportTarget(int32_t provinceId, uint32_t flag);
 
     CUnitList air_forces;
+    // Written only through the setters and the refresh, which note the entries they set.
     std::vector<CAIScoreWeight> naval_strike_modifiers;
     std::vector<CAIScoreWeight> air_superiority_modifiers;
     std::vector<uint32_t> support_targets;
@@ -135,9 +137,27 @@ public:
     CLinkedList<ProvinceModifier*> air_superiority_records;
 
 private:
+    /** Notes a province whose entries were set; true. */
+    bool Touch(int32_t provinceId);
+    /** The provinces whose entries may have been set since the tables were last put back. */
+    std::vector<int32_t> touched_provinces;
+
     void ReservePass(int32_t hours, bool atWar, bool fullPass, bool& refreshed);
     void ReviewPass(int32_t hours, bool fullPass, bool& refreshed);
     void AbortAirdropPlan(AirdropRequest* request);
+};
+
+/** The country's air commander looked up once for the scope, when no outer scope holds it:
+ *  weighing plans sends nothing, so the King's children stay as they are. */
+class CHeldAirCommander {
+public:
+    explicit CHeldAirCommander(CCountry* country);
+    CHeldAirCommander(const CHeldAirCommander&) = delete;
+    CHeldAirCommander& operator=(const CHeldAirCommander&) = delete;
+    ~CHeldAirCommander();
+
+private:
+    CAICountry* held = nullptr;
 };
 
 /** The country's controlled provinces' air bases, in province order. */

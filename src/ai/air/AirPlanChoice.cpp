@@ -34,6 +34,7 @@ CAIAirPlan* CAIAirCommander::ChoosePlan(CAIUnitTaskForce& group)
     const CAirUnit* u = group.GetUnit();
     if (!u)
         return nullptr;
+    const CHeldAirCommander held(country);
     CAIAirPlan* strike = u->divisions.IsEmpty() ? nullptr : ChooseStrikePlan(group);
     CAIAirPlan* support = ChooseSupportPlan(group);
     if (!support)
@@ -81,6 +82,7 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group)
     // candidate is worked out once: the unit's force, each province's picture without air
     // records, and each base's load and distance factors.
     thread_local CAIStrikeChoice choice;
+    choice.unit = u;
     choice.own = AirGroupForce(u);
     int32_t kinds = 0;
     for (CLinkedListNode<CAIAirPlan*>* c = candidates.head; c; c = c->next) {
@@ -95,31 +97,34 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group)
     CAirBase* bestBase = nullptr;
     CProvince* bestProvince = nullptr;
     const float range = group.GetRange();
-    for (CAirBase* b : GetAlliedAirBases()) {
-        int32_t n = 0;
-        const int32_t* ids = b->GetProvincesInRange(range, n);
-        bool factors = false;
-        for (int32_t i = 0; i < n;) {
-            CProvince* p = ProvinceAt(ids[i]);
-            if (p)
-                for (CLinkedListNode<CAIAirPlan*>* c = candidates.head; c; c = c->next) {
-                    auto* strike = static_cast<CAIAirStrikePlan*>(c->value);
-                    strike->SetTarget(group, b, p);
-                    if (!factors) {
-                        choice.base = b;
-                        choice.load = strike->GetLoadFactor();
-                        choice.distance = strike->GetDistanceFactor();
-                        factors = true;
+    {
+        const CHeldAirCommander held(country);
+        for (CAirBase* b : GetAlliedAirBases()) {
+            int32_t n = 0;
+            const int32_t* ids = b->GetProvincesInRange(range, n);
+            bool factors = false;
+            for (int32_t i = 0; i < n;) {
+                CProvince* p = ProvinceAt(ids[i]);
+                if (p)
+                    for (CLinkedListNode<CAIAirPlan*>* c = candidates.head; c; c = c->next) {
+                        auto* strike = static_cast<CAIAirStrikePlan*>(c->value);
+                        strike->SetTarget(group, b, p);
+                        if (!factors) {
+                            choice.base = b;
+                            choice.load = strike->GetLoadFactor();
+                            choice.distance = strike->GetDistanceFactor();
+                            factors = true;
+                        }
+                        const float v = strike->GetValue();
+                        if (v > bestValue) {
+                            bestValue = v;
+                            best = strike;
+                            bestBase = b;
+                            bestProvince = p;
+                        }
                     }
-                    const float v = strike->GetValue();
-                    if (v > bestValue) {
-                        bestValue = v;
-                        best = strike;
-                        bestBase = b;
-                        bestProvince = p;
-                    }
-                }
-            i = i + 1 + plat::Random() % 10;
+                i = i + 1 + plat::Random() % 10;
+            }
         }
     }
     for (CLinkedListNode<CAIAirPlan*>* c = candidates.head; c; c = c->next) {
@@ -128,6 +133,7 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group)
         strike->choice_kind = -1;
     }
     choice.base = nullptr;
+    choice.unit = nullptr;
     if (best)
         best->SetTarget(group, bestBase, bestProvince);
     DropAllBut(candidates, best);

@@ -316,29 +316,46 @@ void CAIAirStrikePlan::IssueMission(CAirUnit* unit, int32_t provinceId)
 
 float CAIAirStrikePlan::GetValue()
 {
-    CAirUnit* u = air_group.GetUnit();
+    CAirUnit* u = choice ? choice->unit : air_group.GetUnit();
     if (!u || !target || !country)
         return 0.0f;
     CForceMemory* memory = GlobalData.GetForceMemory();
     const bool supremacy = GetPlanType() == kAirPlanSupremacy;
     const int32_t rounds = supremacy ? 10 : 1;
     const CForceSummary own = choice ? choice->own : AirGroupForce(u);
-    float sum = 0.0f;
-    for (int32_t i = 0; i < rounds; ++i) {
+    const int32_t id = int32_t(target->identifier);
+    auto ask = [&](bool& cached) {
         CForceBalance picture;
         picture.country = country;
-        bool cached = false;
+        cached = false;
         if (memory)
-            picture = choice ? memory->Query(country, int32_t(target->identifier), choice->pictures, cached)
-                             : memory->Query(country, int32_t(target->identifier));
-        if (supremacy) {
-            CForceSummary friendly = picture.own;
-            friendly.Add(own);
-            sum += ValueTarget(friendly, picture.enemy, target);
-        } else if (cached && choice_kind >= 0 && int32_t(target->identifier) < choice->provinces) {
+            picture = choice ? memory->Query(country, id, choice->pictures, cached) : memory->Query(country, id);
+        return picture;
+    };
+    float sum = 0.0f;
+    bool cached = false;
+    if (supremacy) {
+        // Without air records over the target the memory draws nothing and gives the same picture
+        // in every round: the first round's picture and friendly sum serve the others, and each
+        // round still draws its own score.
+        const CForceMemoryEntry* entry = memory ? memory->GetEntry(id) : nullptr;
+        const bool steady = !entry || entry->air.IsEmpty();
+        CForceBalance picture;
+        CForceSummary friendly;
+        for (int32_t i = 0; i < rounds; ++i) {
+            if (i == 0 || !steady) {
+                picture = ask(cached);
+                friendly = picture.own;
+                friendly.Add(own);
+            }
+            CForceSummary enemy = picture.enemy;
+            sum += ValueTarget(friendly, enemy, target);
+        }
+    } else {
+        CForceBalance picture = ask(cached);
+        if (cached && choice_kind >= 0 && id < choice->provinces) {
             // The other kinds draw nothing, so a picture seen before scores as it did then.
-            CAIStrikeChoice::Score& score =
-                choice->scores[size_t(choice_kind) * size_t(choice->provinces) + size_t(target->identifier)];
+            CAIStrikeChoice::Score& score = choice->scores[size_t(choice_kind) * size_t(choice->provinces) + size_t(id)];
             if (score.stamp != choice->pictures.stamp) {
                 score.value = ValueTarget(own, picture.enemy, target);
                 score.stamp = choice->pictures.stamp;

@@ -61,6 +61,8 @@ public:
  *  unit's own force, the provinces' pictures without air records, and the load and distance
  *  factors of the base being tried (valid while `base` is the plan's base). */
 struct CAIStrikeChoice {
+    /** The unit choosing; it stays while it chooses. */
+    CAirUnit* unit = nullptr;
     CForceSummary own;
     CForceBalanceCache pictures;
     const CAirBase* base = nullptr;

@@ -136,12 +136,14 @@ void CAIDiplomacyMinister::Start()
 
 void CAIDiplomacyMinister::RecordCandidate(int32_t action, int32_t target, float score)
 {
+    // The cost draws nothing and is kept only with a new best.
+    if (!(score > best.score))
+        return;
     const CCountry* t = ::GetCountry(uint32_t(target));
     const float cost = country && country->diplomacy && t
                            ? float(country->diplomacy->GetDiploActionCost(uint32_t(action), 0, uint32_t(target)))
                            : 0.0f;
-    if (score > best.score)
-        best = DiploCandidate{action, 0, target, score, cost};
+    best = DiploCandidate{action, 0, target, score, cost};
 }
 
 void CAIDiplomacyMinister::OfferWarGoal(int32_t t, float desire)
@@ -232,13 +234,60 @@ void CAIDiplomacyMinister::OnTimer(uint32_t)
 
     best.score = 0.0f;
     CollectCoreOwners();
+    // Counting the scores changes nothing in the world, so what is searched once holds to its end.
+    scoring = true;
+    most_hated = -1;
+    war_sides_known = false;
     if (us->IsAtWar())
         ScoreWarTimeActions();
     else
         ScorePeaceTimeActions();
+    scoring = false;
     UpdateLiberations();
     StartPreparedWar();
     PerformBest(spyHeld);
+}
+
+int32_t CAIDiplomacyMinister::MostHatedCountry()
+{
+    if (!scoring)
+        return country->GetMostHatedCountry();
+    if (most_hated < 0)
+        most_hated = country->GetMostHatedCountry();
+    return most_hated;
+}
+
+const std::vector<const CAlliance*>& CAIDiplomacyMinister::WarSidesAgainst(int32_t t)
+{
+    static const std::vector<const CAlliance*> kNone;
+    if (t < 0 || t >= kCountryTableSize)
+        return kNone;
+    if (!scoring || !war_sides_known) {
+        war_sides.resize(size_t(kCountryTableSize));
+        for (auto& sides : war_sides)
+            sides.clear();
+        std::vector<int32_t> lastWar(size_t(kCountryTableSize), -1);
+        int32_t index = 0;
+        for (auto* node = GlobalData.wars.head; node; node = node->next, ++index) {
+            const CWar* war = node->removed ? nullptr : node->value;
+            if (!war || !war->attackers || !war->defenders)
+                continue;
+            // As IsMember asks: a valid side, any node of its list.
+            auto add = [&](const CAlliance* side, const CAlliance* other) {
+                if (!side->IsValid())
+                    return;
+                for (auto* m = side->members.head; m; m = m->next)
+                    if (m->value < uint32_t(kCountryTableSize) && lastWar[m->value] != index) {
+                        lastWar[m->value] = index;
+                        war_sides[m->value].push_back(other);
+                    }
+            };
+            add(war->attackers, war->defenders);
+            add(war->defenders, war->attackers);
+        }
+        war_sides_known = scoring;
+    }
+    return war_sides[size_t(t)];
 }
 
 void CAIDiplomacyMinister::StartPreparedWar()
@@ -447,7 +496,7 @@ float CAIDiplomacyMinister::ScoreAlliance(int32_t t)
     if (!target || t == self || t == kRebelId || us->IsAlliedWith(uint32_t(t)) || AtWarFlag(us, t))
         return -1.0f;
     const uint32_t master = MasterId(us);
-    const int32_t mainEnemy = us->GetMostHatedCountry();
+    const int32_t mainEnemy = MostHatedCountry();
     if ((master != 0 && master != uint32_t(t)) || mainEnemy == t || !(us->ai_prefs.neutrality < 150.0f) ||
         !(target->ai_prefs.neutrality < 150.0f))
         return -1.0f;
@@ -473,15 +522,7 @@ float CAIDiplomacyMinister::ScoreAlliance(int32_t t)
 
     float w = 0.0f;
     plat::CGameRandomSource rng;
-    for (auto* node = GlobalData.wars.head; node; node = node->next) {
-        const CWar* war = node->removed ? nullptr : node->value;
-        if (!war || !war->attackers || !war->defenders)
-            continue;
-        const CAlliance* other = war->attackers->IsMember(uint32_t(t))   ? war->defenders
-                                 : war->defenders->IsMember(uint32_t(t)) ? war->attackers
-                                                                         : nullptr;
-        if (!other)
-            continue;
+    for (const CAlliance* other : WarSidesAgainst(t)) {
         float sum = 0.0f;
         int32_t n = 0;
         for (auto* m = other->members.head; m; m = m->next) {
@@ -567,7 +608,7 @@ float CAIDiplomacyMinister::ScoreMilitaryAccess(int32_t t)
     CCountry* target = ::GetCountry(uint32_t(t));
     if (!target || us->diplomacy->HasMilitaryAccess(uint32_t(t)) || AtWarFlag(us, t) ||
         !IntListHas(transit_countries, t) || us->IsAlliedWith(uint32_t(t)) || MasterId(us) != 0 ||
-        us->GetMostHatedCountry() == t)
+        MostHatedCountry() == t)
         return -1.0f;
     const float a = float(R(40)) + 0.25f * Rel(us, t) - float(us->ai_prefs.GetCombatValue(uint32_t(t))) -
                     float(5 * IdeoGap(us, target));

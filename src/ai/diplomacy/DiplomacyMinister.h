@@ -3,12 +3,14 @@
 // peace offers it is sent. It changes nothing itself: everything goes out as the player's requests.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "ai/AIAgent.h"
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
 #include "country/trade/TradeOffer.h"
 
+class CAlliance;
 class CCountry;
 class CPeace;
 class CWar;
@@ -114,6 +116,18 @@ public:
     void PerformBest(bool spyHeld);
 
 private:
+    /** Our most hated country; one search a wake-up while the scores are counted (they send nothing). */
+    int32_t MostHatedCountry();
+
+    /** The sides of the wars that fight the country, in the order of the wars (a war whose
+     *  attackers hold it counts it as an attacker); once a wake-up while the scores are counted. */
+    const std::vector<const CAlliance*>& WarSidesAgainst(int32_t t);
+
+    bool scoring = false;
+    int32_t most_hated = -1;
+    bool war_sides_known = false;
+    std::vector<std::vector<const CAlliance*>> war_sides;
+
     void UpdateWarGoal(int32_t t);
     void ChooseProvinces(PeaceDraft& offer, CLinkedList<int32_t>& pool, int32_t& budget, bool giving);
     void SendDraft(const PeaceDraft& offer);

@@ -80,6 +80,37 @@ TEST_F(AirCommanderTest, TimedWeightsKeepTheLatestTwentyAndTheTablesHoldThoseInF
     EXPECT_EQ(commander->air_superiority_records.GetCount(), 2);
 }
 
+TEST_F(AirCommanderTest, EachRefreshStartsFromUntouchedTablesAndKeepsOnlyWhatIsInForce)
+{
+    CGameDate past = GameTimer->date, later = GameTimer->date;
+    past.AddDays(-3);
+    later.AddDays(1);
+    commander->AddNavalStrikeModifier(5, past, later, 2.0f, 10.0f);
+    commander->AddAirSuperiorityModifier(2, past, GameTimer->date, 0.5f, 4.0f);
+    commander->RefreshProvinceTables();
+    // Set by hand between refreshes: gone at the next one.
+    EXPECT_TRUE(commander->SetSupportTarget(4, 1));
+    EXPECT_TRUE(commander->SetNavalStrikeModifier(3, {3.0f, 3.0f}));
+    EXPECT_TRUE(commander->SetAirSuperiorityModifier(1, {4.0f, 4.0f}));
+    commander->RefreshProvinceTables();
+    // The weights in force apply once, not once per refresh.
+    EXPECT_FLOAT_EQ(commander->GetNavalStrikeModifier(5).multiplier, 2.0f);
+    EXPECT_FLOAT_EQ(commander->GetNavalStrikeModifier(5).addend, 10.0f);
+    EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(2).multiplier, 0.5f);
+    EXPECT_EQ(commander->IsSupportTarget(4), 0u);
+    EXPECT_FLOAT_EQ(commander->GetNavalStrikeModifier(3).multiplier, 1.0f);
+    EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(1).addend, 0.0f);
+
+    // Two days on both weights have ended: their provinces are untouched again.
+    GameTimer->date.AddDays(2);
+    commander->RefreshProvinceTables();
+    EXPECT_FLOAT_EQ(commander->GetNavalStrikeModifier(5).multiplier, 1.0f);
+    EXPECT_FLOAT_EQ(commander->GetNavalStrikeModifier(5).addend, 0.0f);
+    EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(2).multiplier, 1.0f);
+    EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(2).addend, 0.0f);
+    EXPECT_TRUE(commander->naval_strike_records.IsEmpty());
+}
+
 TEST_F(AirCommanderTest, AFleetSentToFightAsksForAirCoverOverItsProvince)
 {
     auto* admiral = new CAIAdmiral(king);
