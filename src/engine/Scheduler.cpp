@@ -33,12 +33,13 @@ void NeutraliseIfMatching(CKVEvent* event)
 
 // The stamp's fields in IsAfter's order of precedence, each field kept signed: a greater key is
 // a later stamp, an equal key the same date.
-int64_t StampOrder(const CKVEvent* event)
+int64_t DateOrder(const CGameDate& d)
 {
-    const CGameDate d = event->GetStamp();
     return int64_t(d.year) * (int64_t(1) << 24) + int64_t(uint8_t(d.month ^ 0x80)) * (1 << 16) +
            int64_t(uint8_t(d.day ^ 0x80)) * (1 << 8) + int64_t(uint8_t(d.hour ^ 0x80));
 }
+
+int64_t StampOrder(const CKVEvent* event) { return DateOrder(event->GetStamp()); }
 }  // namespace
 
 int32_t StampKey(const CKVEvent* event)
@@ -100,6 +101,11 @@ CKVEvent* CEventHeap::PopMin()
     return top;
 }
 
+bool CEventHeap::IsEarliestDueAt(const CGameDate& date) const
+{
+    return count > 0 && DateOrder(date) >= slots[1].key;
+}
+
 void CEventHeap::Visit(uint32_t position, EventFunction function)
 {
     if (position > count)
@@ -145,10 +151,9 @@ CKVEvent* CScheduler::Pop()
         queue.RemoveNode(queue.head);
         return event;
     }
-    CKVEvent* earliest = PeekMin();
     // Without a timer there is no current date, and nothing dated is due.
     const CGameDate* now = GetCurrentGameDate();
-    if (earliest && now && now->IsAtOrAfter(earliest->GetStamp()))
+    if (now && IsEarliestDueAt(*now))
         return PopMin();
     return nullptr;
 }

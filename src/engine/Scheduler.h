@@ -9,6 +9,7 @@
 #include "core/ObjectId.h"
 
 class CKVEvent;
+struct CGameDate;
 class CNetworkEvent;
 
 using EventFunction = void (*)(CKVEvent* event);
@@ -37,6 +38,8 @@ public:
     virtual void ForEach(EventFunction function);
 
     void Insert(CKVEvent* event);
+    /** Whether there is an earliest event and `date` is at or after its stamp. */
+    bool IsEarliestDueAt(const CGameDate& date) const;
 
 protected:
     /** Takes the event at the last position out. */
