@@ -229,6 +229,9 @@ bool CPathFinder::SearchAs(CUnit* mover, CProvince* start, CProvince* goal)
                 continue;
             const CProvince* nb = &provinces[record.id];
             __builtin_prefetch(&nb->path_estimate);
+            // The common estimates read the neighbour's distance to the goal (a record's id is its
+            // province's identifier; were it not, the hint would only be wasted).
+            PrefetchProvinceDistance(uint32_t(record.id), goal->identifier);
             if (!skipReached) {
                 __builtin_prefetch(&nb->identifier);
                 __builtin_prefetch(&nb->ignored);
