@@ -32,7 +32,7 @@ public:
     virtual bool IsEmpty() const { return count == 0; }
     /** Removes and returns the earliest event, without a due test. */
     virtual CKVEvent* PopMin();
-    /** Unlinks every node; the events are not deleted. */
+    /** Forgets every held event; the events are not deleted. */
     virtual void RemoveAll();
     /** Pre-order: a node, its left subtree, its right subtree. */
     virtual void ForEach(EventFunction function);
