@@ -34,13 +34,32 @@ struct ProvinceOwners {
     bool any = false;
     bool mixed = false;
     const CCountry* owner = nullptr;
+    const CProvince* province = nullptr;  // whose entry this is, in the table by place
 };
 
+// By the province's place in the province array (a hash lookup was most of the test's cost);
+// a province outside the array has its entry by address.
+std::vector<ProvinceOwners> OwnersByPlace;
 std::unordered_map<const CProvince*, ProvinceOwners> OwnersOfProvince;
+
+ProvinceOwners& OwnersOf(const CProvince* province)
+{
+    const int32_t count = GetProvinceCount();
+    if (ProvinceArray && count > 0 && province >= ProvinceArray && province < ProvinceArray + count) {
+        const size_t place = size_t(province - ProvinceArray);
+        if (OwnersByPlace.size() < size_t(count))
+            OwnersByPlace.resize(size_t(count));
+        ProvinceOwners& o = OwnersByPlace[place];
+        if (o.province != province)
+            o = ProvinceOwners{.province = province};
+        return o;
+    }
+    return OwnersOfProvince[province];
+}
 
 bool AllUnitsOwnedBy(const CProvince* province, const CCountry* owner)
 {
-    ProvinceOwners& o = OwnersOfProvince[province];
+    ProvinceOwners& o = OwnersOf(province);
     const uint64_t unitChanges = CLinkedList<CUnit*>::changes;
     const uint64_t ownerChanges = CUnitOwner::Changes();
     if (!o.taken || o.unitChanges != unitChanges || o.ownerChanges != ownerChanges) {

@@ -28,6 +28,12 @@ double GetProvinceDistance(uint32_t a, uint32_t b)
     return std::sqrt(dx * dx + dy * dy) * 0.01 * 0.66;
 }
 
+void PrefetchProvinceDistance(uint32_t a, uint32_t b)
+{
+    if (GlobalData.HasAirDistances())
+        GlobalData.PrefetchAirDistance(a, b);
+}
+
 namespace {
 
 // Each province's leading neighbour steps, in record order; valid while what it was made from stands.

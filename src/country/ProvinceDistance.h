@@ -9,6 +9,10 @@ constexpr int32_t kMapWidth = 29952;
  *  line between the map positions, 0 for the same province or an identifier outside the map. */
 double GetProvinceDistance(uint32_t a, uint32_t b);
 
+/** Asks the processor for what GetProvinceDistance(a, b) will read from the air distance table;
+ *  a hint only, it changes nothing. */
+void PrefetchProvinceDistance(uint32_t a, uint32_t b);
+
 class CProvince;
 struct CNeighbourRecord;
 

@@ -197,6 +197,18 @@ float CGlobalData::GetAirDistance(uint32_t a, uint32_t b) const
     return static_cast<float>(km) * 0.01f;
 }
 
+void CGlobalData::PrefetchAirDistance(uint32_t a, uint32_t b) const
+{
+    if (a == b || a == 0 || b == 0)
+        return;
+    if (a > b)
+        std::swap(a, b);
+    if (b > static_cast<uint32_t>(airDistanceProvinces) || !airDistanceFile.Data())
+        return;
+    const size_t entry = static_cast<size_t>(airDistanceRows[a] - static_cast<int32_t>(a) + static_cast<int32_t>(b));
+    __builtin_prefetch(airDistanceFile.Data() + 2 + 2 * entry);
+}
+
 void CGlobalData::FreeAirDistances()
 {
     airDistanceFile.Close();

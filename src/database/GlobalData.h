@@ -96,6 +96,8 @@ public:
     /** In hundreds of kilometres; 0 for the same province or identifier 0. Both identifiers must
      *  lie in 1..airDistanceProvinces. */
     float GetAirDistance(uint32_t a, uint32_t b) const;
+    /** Asks the processor for GetAirDistance(a, b)'s entry ahead of the lookup; changes nothing. */
+    void PrefetchAirDistance(uint32_t a, uint32_t b) const;
     void FreeAirDistances();
 
     void RebuildTreatyFlags();

@@ -1,5 +1,7 @@
 #include "engine/Scheduler.h"
 
+#include <utility>
+
 #include "core/Log.h"
 #include "country/CountryTable.h"
 #include "engine/EventClasses.h"
@@ -29,7 +31,15 @@ void NeutraliseIfMatching(CKVEvent* event)
     }
 }
 
-bool Before(const CKVEvent* a, const CKVEvent* b) { return !a->GetStamp().IsAtOrAfter(b->GetStamp()); }
+// The stamp's fields in IsAfter's order of precedence, each field kept signed: a greater key is
+// a later stamp, an equal key the same date.
+int64_t DateOrder(const CGameDate& d)
+{
+    return int64_t(d.year) * (int64_t(1) << 24) + int64_t(uint8_t(d.month ^ 0x80)) * (1 << 16) +
+           int64_t(uint8_t(d.day ^ 0x80)) * (1 << 8) + int64_t(uint8_t(d.hour ^ 0x80));
+}
+
+int64_t StampOrder(const CKVEvent* event) { return DateOrder(event->GetStamp()); }
 }  // namespace
 
 int32_t StampKey(const CKVEvent* event)
@@ -40,77 +50,27 @@ int32_t StampKey(const CKVEvent* event)
 
 CEventHeap::~CEventHeap() { RemoveAll(); }
 
-CEventHeap::Node* CEventHeap::ParentOf(uint32_t position, bool& right) const
-{
-    uint32_t top = 1;
-    while ((top << 1) != 0 && (top << 1) <= position)
-        top <<= 1;
-    Node* node = root;
-    for (uint32_t bit = top >> 1; bit > 1; bit >>= 1)
-        node = (position & bit) ? node->right : node->left;
-    right = (position & 1) != 0;
-    return node;
-}
-
 void CEventHeap::Insert(CKVEvent* event)
 {
-    if (!root) {
-        root = new Node{event, nullptr, nullptr};
-        count = 1;
-        level = 1;
-        return;
-    }
+    if (slots.empty())
+        slots.push_back(Slot{0, nullptr});
     ++count;
-    if (count == 2 * level)
-        level *= 2;
-    Node* path[33];
-    int depth = 0;
-    Node* node = root;
-    path[depth++] = node;
-    for (uint32_t bit = level >> 1; bit > 1; bit >>= 1) {
-        node = (count & bit) ? node->right : node->left;
-        path[depth++] = node;
-    }
-    Node* added = new Node{event, nullptr, nullptr};
-    if (count & 1)
-        node->right = added;
+    const Slot added{StampOrder(event), event};
+    if (slots.size() <= count)
+        slots.push_back(added);
     else
-        node->left = added;
-    path[depth++] = added;
-    // Back up the path: a child dated before its parent changes place with it; equal stamps stay.
-    for (int i = depth - 1; i > 0; --i) {
-        Node* child = path[i];
-        Node* parent = path[i - 1];
-        if (Before(child->event, parent->event)) {
-            CKVEvent* t = child->event;
-            child->event = parent->event;
-            parent->event = t;
-        }
-    }
+        slots[count] = added;
+    // Up the path: a child dated before its parent changes place with it; equal stamps stay. The
+    // parents above are dated at or before this one's, so the first parent not after it ends it.
+    for (uint32_t i = count; i > 1 && slots[i].key < slots[i / 2].key; i /= 2)
+        std::swap(slots[i], slots[i / 2]);
 }
 
 CKVEvent* CEventHeap::TakeLast()
 {
-    if (count == 1) {
-        CKVEvent* event = root->event;
-        delete root;
-        root = nullptr;
-        count = 0;
-        level = 0;
-        return event;
-    }
-    bool right = false;
-    Node* parent = ParentOf(count, right);
-    Node* last = right ? parent->right : parent->left;
-    CKVEvent* event = last->event;
-    delete last;
-    if (right)
-        parent->right = nullptr;
-    else
-        parent->left = nullptr;
+    CKVEvent* event = slots[count].event;
+    slots[count].event = nullptr;
     --count;
-    if (count < level)
-        level /= 2;
     return event;
 }
 
@@ -120,56 +80,48 @@ CKVEvent* CEventHeap::PopMin()
         return nullptr;
     if (count == 1)
         return TakeLast();
-    CKVEvent* top = root->event;
-    CKVEvent* moving = TakeLast();
-    Node* node = root;
+    CKVEvent* top = slots[1].event;
+    const Slot moving = slots[count];
+    TakeLast();
+    uint32_t node = 1;
     for (;;) {
-        Node* candidate;
-        if (!node->left && !node->right)
+        const uint32_t left = 2 * node;
+        if (left > count)
             break;
-        if (node->left && node->right)
-            candidate = node->left->event->GetStamp().IsAfter(node->right->event->GetStamp()) ? node->right
-                                                                                               : node->left;
-        else
-            candidate = node->left ? node->left : node->right;
-        if (candidate->event->GetStamp().IsAtOrAfter(moving->GetStamp()))
+        uint32_t candidate = left;
+        // Of two children the right one only when the left is dated after it.
+        if (left + 1 <= count && slots[left].key > slots[left + 1].key)
+            candidate = left + 1;
+        if (slots[candidate].key >= moving.key)
             break;
-        node->event = candidate->event;
+        slots[node] = slots[candidate];
         node = candidate;
     }
-    node->event = moving;
+    slots[node] = moving;
     return top;
 }
 
-namespace {
-void FreeNodes(CEventHeap::Node* node)
+bool CEventHeap::IsEarliestDueAt(const CGameDate& date) const
 {
-    if (!node)
-        return;
-    FreeNodes(node->left);
-    FreeNodes(node->right);
-    delete node;
+    return count > 0 && DateOrder(date) >= slots[1].key;
 }
 
-void Visit(CEventHeap::Node* node, EventFunction function)
+void CEventHeap::Visit(uint32_t position, EventFunction function)
 {
-    if (!node)
+    if (position > count)
         return;
-    function(node->event);
-    Visit(node->left, function);
-    Visit(node->right, function);
+    function(slots[position].event);
+    Visit(2 * position, function);
+    Visit(2 * position + 1, function);
 }
-}  // namespace
 
 void CEventHeap::RemoveAll()
 {
-    FreeNodes(root);
-    root = nullptr;
+    slots.clear();
     count = 0;
-    level = 0;
 }
 
-void CEventHeap::ForEach(EventFunction function) { Visit(root, function); }
+void CEventHeap::ForEach(EventFunction function) { Visit(1, function); }
 
 CScheduler::~CScheduler()
 {
@@ -199,10 +151,9 @@ CKVEvent* CScheduler::Pop()
         queue.RemoveNode(queue.head);
         return event;
     }
-    CKVEvent* earliest = PeekMin();
     // Without a timer there is no current date, and nothing dated is due.
     const CGameDate* now = GetCurrentGameDate();
-    if (earliest && now && now->IsAtOrAfter(earliest->GetStamp()))
+    if (now && IsEarliestDueAt(*now))
         return PopMin();
     return nullptr;
 }

@@ -3,53 +3,58 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
 
 class CKVEvent;
+struct CGameDate;
 class CNetworkEvent;
 
 using EventFunction = void (*)(CKVEvent* event);
 /** Answers 1 for an event to neutralise. */
 using EventPredicate = int32_t (*)(CKVEvent* event);
 
-/** A complete binary tree of dated events without an array: position n is reached from the
- *  root by the binary digits of n after its leading 1 (0 left, 1 right). */
+/** A complete binary tree of dated events kept in an array: position n's children are 2n and
+ *  2n + 1 (slot 0 unused). Each slot keeps its event's stamp as one ordered key, read once when
+ *  the event comes in: a held event's stamp is never rewritten, and the comparisons then need
+ *  no decoding of event blocks. */
 class CEventHeap {
 public:
-    struct Node {
-        CKVEvent* event;
-        Node* left;
-        Node* right;
-    };
-
     CEventHeap() = default;
     CEventHeap(const CEventHeap&) = delete;
     CEventHeap& operator=(const CEventHeap&) = delete;
 
     virtual ~CEventHeap();
-    virtual CKVEvent* PeekMin() const { return root ? root->event : nullptr; }
+    virtual CKVEvent* PeekMin() const { return count ? slots[1].event : nullptr; }
     virtual uint32_t GetCount() const { return count; }
     virtual bool IsEmpty() const { return count == 0; }
     /** Removes and returns the earliest event, without a due test. */
     virtual CKVEvent* PopMin();
-    /** Unlinks every node; the events are not deleted. */
+    /** Forgets every held event; the events are not deleted. */
     virtual void RemoveAll();
     /** Pre-order: a node, its left subtree, its right subtree. */
     virtual void ForEach(EventFunction function);
 
     void Insert(CKVEvent* event);
+    /** Whether there is an earliest event and `date` is at or after its stamp. */
+    bool IsEarliestDueAt(const CGameDate& date) const;
 
 protected:
-    /** The parent of position `position` (> 1) and whether that position is its right child. */
-    Node* ParentOf(uint32_t position, bool& right) const;
-    /** Takes the node at the last position out; returns its event. */
+    /** Takes the event at the last position out. */
     CKVEvent* TakeLast();
 
-    Node* root = nullptr;
     uint32_t count = 0;
-    uint32_t level = 0;  // the highest power of two not above count
+
+private:
+    struct Slot {
+        int64_t key;  // year, month, day, hour: ordered as CGameDate::IsAfter orders stamps
+        CKVEvent* event;
+    };
+    void Visit(uint32_t position, EventFunction function);
+
+    std::vector<Slot> slots;
 };
 
 class CScheduler : public CEventHeap {

@@ -214,7 +214,8 @@ int32_t CPathFinder::GetStepTime(CUnit* unit, CProvince* from, CProvince* to, co
         if (from->IsOcean() && !to->IsWater() && friendly(to->controller))
             return 1;
     }
-    float d = static_cast<float>(static_cast<float>(GetProvinceDistance(from->identifier, to->identifier)) * 100.0);
+    // The neighbour's distance as GetProvinceDistance gives it, from the table of neighbour steps.
+    float d = static_cast<float>(GetNeighbourStepDistance(from, to, record) * 100.0);
     if (land && !to->IsWater()) {
         d = static_cast<float>(d * (2.4 - to->GetInfrastructure()));
         if (record.kind == kConnectionRiver)

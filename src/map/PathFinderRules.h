@@ -222,6 +222,23 @@ bool CPathFinder::SearchAs(CUnit* mover, CProvince* start, CProvince* goal)
             EndSearch(start);
             return true;
         }
+        // Each neighbour's record is a miss per field the step reads: asked for all at once, the
+        // neighbours' fields arrive together rather than one after another.
+        for (const CNeighbourRecord& record : current->neighbours) {
+            if (record.id < 0 || record.id >= provinceCount)
+                continue;
+            const CProvince* nb = &provinces[record.id];
+            __builtin_prefetch(&nb->path_estimate);
+            // The common estimates read the neighbour's distance to the goal (a record's id is its
+            // province's identifier; were it not, the hint would only be wasted).
+            PrefetchProvinceDistance(uint32_t(record.id), goal->identifier);
+            if (!skipReached) {
+                __builtin_prefetch(&nb->identifier);
+                __builtin_prefetch(&nb->ignored);
+                __builtin_prefetch(&nb->terrain);
+                __builtin_prefetch(&nb->controller);
+            }
+        }
         for (const CNeighbourRecord& record : current->neighbours) {
             if (record.id < 0 || record.id >= provinceCount)
                 continue;

@@ -95,8 +95,9 @@ bool LandRequest(CUnit* mover, CProvince* start, CProvince* goal)
 // The common cost times the distance; the computer opponent avoids the sea areas it marked.
 float NavalCost(CUnit* mover, CProvince* current, CProvince* nb, const CNeighbourRecord& record)
 {
+    // The neighbour's distance as GetProvinceDistance gives it, from the table of neighbour steps.
     float c = static_cast<float>(pathrules::CommonStepCost(mover, current, nb, record) *
-                                 static_cast<float>(GetProvinceDistance(current->identifier, nb->identifier)));
+                                 GetNeighbourStepDistance(current, nb, record));
     CCountry* owner = OwnerOf(mover);
     if (owner && owner->IsComputerControlled() &&
         owner->ai_prefs.admiral.ignore.Contains(static_cast<uint32_t>(nb->area)))

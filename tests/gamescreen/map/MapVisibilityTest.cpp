@@ -98,6 +98,11 @@ TEST_F(MapVisibilityTest, WhatThePlayerSees)
     // the submarines' sea alone; nothing off the map.
     human_->UpdateVisibility();
     EXPECT_EQ(Lit(), (std::set<uint32_t>{1, 2, 4, 5, 6, 7, 9, 10}));
+    // The map's colour carries the dark bit of what is not lit, its colour kept.
+    for (uint32_t i = 0; i < kProvinceCount; ++i)
+        if (!provinces_[i].ignored) {
+            EXPECT_EQ(provinces_[i].map_color & 32, provinces_[i].map_lit ? 0 : 32) << "province " << i;
+        }
     // From nothing every frame: the army gone, its provinces go dark.
     army_->province = 0;
     human_->UpdateVisibility();
