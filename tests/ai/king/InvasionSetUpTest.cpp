@@ -38,6 +38,7 @@ protected:
     void SetUp() override
     {
         folder.Enter();
+        CloseInvasionLog();  // not an earlier test's, left open in its folder
         ResetObjectRegistries(CObjectId(), 0);
         GameTimer = new CGameTimer;
         GameTimer->date = CGameDate(0, 4, 2, 1941);

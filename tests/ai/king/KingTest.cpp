@@ -355,6 +355,11 @@ TEST_F(KingTest, AForeignArmyStaysAtTheHalfToEvenLimitAndGoesBackAbove)
 
 class KingLogTest : public qvtest::TempDirTest {
 protected:
+    void SetUp() override
+    {
+        qvtest::TempDirTest::SetUp();
+        CloseInvasionLog();  // not an earlier test's, left open in its folder
+    }
     void TearDown() override
     {
         CloseInvasionLog();

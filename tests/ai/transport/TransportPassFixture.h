@@ -62,6 +62,8 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         std::filesystem::current_path(folder);
+        // A log some earlier test left open would write into that test's folder, not this one.
+        CloseInvasionLog();
         ResetObjectRegistries(CObjectId(), 0);
         TransportRequests.clear();
         RouteObserver = RecordTransportRequest;
