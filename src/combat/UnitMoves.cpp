@@ -172,10 +172,10 @@ int32_t UnitServer::SetDestination(CUnit* unit, uint32_t destination, bool first
 {
     if (!unit)
         return 0;
-    // An order for a province outside the map is nobody's: dropped before anything moves.
-    CProvince* goal = ProvinceAt(static_cast<int32_t>(destination));
-    if (!goal)
-        return 0;
+    // An id outside the map counts as 0, the location of a unit aboard: its halt order. For any
+    // other unit it names no province, and the order is dropped after the halt test.
+    if (!IsValidProvinceId(static_cast<int32_t>(destination)))
+        destination = 0;
     // 2. A retreating unit keeps its course.
     if (unit->IsMoving() && unit->retreating && !(force && unit->IsAirUnit()))
         return -1;
@@ -204,6 +204,9 @@ int32_t UnitServer::SetDestination(CUnit* unit, uint32_t destination, bool first
         CancelMove(unit);
         return 0;
     }
+    CProvince* goal = ProvinceAt(static_cast<int32_t>(destination));
+    if (!goal)
+        return 0;
     // 4. Leaving battles.
     if (unit->IsInBattle()) {
         const uint32_t retreat = unit->FindRetreatProvince(false);

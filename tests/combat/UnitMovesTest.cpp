@@ -53,6 +53,8 @@ void RecordMoveEvent(const CKVEvent& event)
     case _CKVEVT_UNITDELETE_: line += " credited" + std::to_string(event.GetU32(22)); break;
     case _CKVEVT_UNITMOVECANCEL_: break;
     case _CKVEVT_KILL_DIVISION_: line += " reason" + std::to_string(event.GetI32(28)); break;
+    case _CKVEVT_SET_MISSION_: line += " kind" + std::to_string(event.GetU16(14)); break;
+    case _CKVEVT_SET_TASK_: line += " task" + std::to_string(event.GetU16(14)); break;
     case _CKVEVT_SWITCH_ALLEGIANCE_:
     case _CKVEVT_SET_UNIT_CONTROL_: break;
     default: return;
@@ -322,6 +324,66 @@ TEST_F(UnitMovesTest, AnArmyIntoAnOpenSeaZoneBoardsTheFleetWithMostRoom)
     Order(second, 7);
     EXPECT_TRUE(lines.empty());
     EXPECT_FALSE(second->IsMoving());
+}
+
+// An army aboard stands nowhere (location 0): its halt is an order for 0, which an id outside the map
+// counts as, and the unit server clears its landing path with 48.
+TEST_F(UnitMovesTest, ACarriedArmyHaltsOnAnOrderForLocationZero)
+{
+    // Made before their carrier, so that each is gone before the fleet deletes its cargo.
+    std::vector<CLandUnit*> armies = {Army(own, 6), Army(own, 6), Army(own, 6)};
+    CNavalUnit* fleet = Place<CNavalUnit>(own, 7, 3, kDivisionBaseTransport);
+    for (uint32_t nowhere : {0u, 10u, 0xFFFFu}) {
+        CLandUnit* army = armies.back();
+        armies.pop_back();
+        Order(army, 7);
+        RunHours(HoursFromStart(army->nextStepDate) - HoursFromStart(GameTimer->date));
+        ASSERT_EQ(army->carrier, fleet) << nowhere;
+        ASSERT_EQ(army->province, 0u);
+        Order(army, 6);
+        ASSERT_TRUE(army->IsMoving()) << nowhere << ": the landing order";
+        CKVEvent* landing = army->pendingMoveEvent;
+        ASSERT_NE(landing, nullptr);
+        lines.clear();
+        Order(army, nowhere);
+        EXPECT_EQ(lines, std::vector<std::string>{H(HoursFromStart(GameTimer->date), "48 both")}) << nowhere;
+        EXPECT_FALSE(army->IsMoving()) << nowhere;
+        EXPECT_TRUE(landing->GetReceiver().IsNull()) << nowhere;
+        EXPECT_EQ(army->carrier, fleet) << nowhere;
+    }
+}
+
+// A fleet under way takes its cargo's orders away on every frame's tick loop. The halt must hold:
+// a host that sent it again each frame would hold its network clock behind its own messages.
+TEST_F(UnitMovesTest, AFleetUnderWayHaltsItsMovingCargoOnce)
+{
+    CLandUnit* army = Army(own, 6);
+    CNavalUnit* fleet = Place<CNavalUnit>(own, 7, 3, kDivisionBaseTransport);
+    Order(army, 7);
+    RunHours(HoursFromStart(army->nextStepDate));
+    ASSERT_EQ(army->carrier, fleet);
+    Order(army, 6);
+    ASSERT_TRUE(army->IsMoving());
+    // Under way to the next sea zone: the fleet's own path, as its sailing order leaves it.
+    Sea(8);
+    Link(7, 8);
+    fleet->movePath.AddTail(8);
+    std::vector<std::string> sent;
+    for (int frame = 0; frame < 2; ++frame) {
+        lines.clear();
+        CCatalogueEvent tick(_CKVEVT_TIMER_TICK_LOOP_, fleet->GetId());
+        EXPECT_EQ(fleet->HandleEvent(&tick), 0);
+        Scheduler.RunDue();
+        sent.push_back(std::to_string(lines.size()));
+        for (const std::string& line : lines)
+            sent.back() += ", " + line;
+    }
+    const int32_t now = HoursFromStart(GameTimer->date);
+    EXPECT_EQ(sent, (std::vector<std::string>{"3, " + H(now, "134 both kind0") + ", " + H(now, "48 both") + ", " +
+                                                  H(now, "133 both task1"),
+                                              "0"}));
+    EXPECT_FALSE(army->IsMoving());
+    EXPECT_EQ(army->mission.type, MISSION_NONE);
 }
 
 TEST_F(UnitMovesTest, RefusedStepsKillsAndControlRequests)
