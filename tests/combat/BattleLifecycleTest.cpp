@@ -29,6 +29,7 @@
 #include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
 #include "scenario/GameSession.h"
+#include "support/SentMessages.h"
 #include "units/Division.h"
 #include "units/Leader.h"
 #include "units/Unit.h"
@@ -53,14 +54,7 @@ void HearBattleEvent(const CKVEvent& e)
 constexpr uint32_t kRed = 1, kBlue = 2, kGreen = 3;
 
 // The host's side of a network game: what it sends to the other machines.
-struct CSendingSession : CDirectPlaySession {
-    bool SendToAll(uint16_t length, const uint8_t* message) override
-    {
-        sent.emplace_back(message + 2, message + length);
-        return true;
-    }
-    std::vector<std::vector<uint8_t>> sent;
-};
+using CSendingSession = qvtest::CSentMessagesSession;
 
 class BattleLifecycleTest : public ::testing::Test {
 protected:

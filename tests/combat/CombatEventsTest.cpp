@@ -22,6 +22,7 @@
 #include "net/NetworkInterface.h"
 #include "platform/Random.h"
 #include "support/ScriptBlock.h"
+#include "support/SentMessages.h"
 #include "support/TempDir.h"
 #include "support/TestProvinces.h"
 #include "units/Division.h"
@@ -30,14 +31,7 @@
 
 namespace {
 
-struct CEventSession : CDirectPlaySession {
-    bool SendToAll(uint16_t length, const uint8_t* message) override
-    {
-        sent.emplace_back(message + 2, message + length);
-        return true;
-    }
-    std::vector<std::vector<uint8_t>> sent;
-};
+using CEventSession = qvtest::CSentMessagesSession;
 
 class CombatEventsTest : public ::testing::Test {
 protected:

@@ -22,6 +22,7 @@
 #include "map/Province.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
+#include "support/SentMessages.h"
 
 namespace {
 
@@ -44,14 +45,7 @@ struct CSpyCountry : CCountry {
     }
 };
 
-struct CSpySession : CDirectPlaySession {
-    bool SendToAll(uint16_t length, const uint8_t* message) override
-    {
-        sent.emplace_back(message + 2, message + length);
-        return true;
-    }
-    std::vector<std::vector<uint8_t>> sent;
-};
+using CSpySession = qvtest::CSentMessagesSession;
 
 class EspionageServerTest : public ::testing::Test {
 protected:

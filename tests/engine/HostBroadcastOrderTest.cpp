@@ -17,19 +17,13 @@
 #include "engine/Scheduler.h"
 #include "net/DirectPlaySession.h"
 #include "scenario/GameSession.h"
+#include "support/SentMessages.h"
 #include "units/Leader.h"
 #include "units/SmallWorldFixture.h"
 
 namespace {
 
-struct CHostOrderSession : CDirectPlaySession {
-    bool SendToAll(uint16_t length, const uint8_t* message) override
-    {
-        sent.emplace_back(message + 2, message + length);
-        return true;
-    }
-    std::vector<std::vector<uint8_t>> sent;
-};
+using CHostOrderSession = qvtest::CSentMessagesSession;
 
 // Stands for the unit's share of the hour's experience: it notes the leader it finds.
 class CHourExperienceEvent : public CKVEvent18 {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+#include "support/SentMessages.h"
 #include "support/TestBattles.h"
 
 #include <cstring>
@@ -95,14 +96,7 @@ struct CTestCountry : CCountry {
     std::set<uint16_t> notCarriedOut;
 };
 
-struct CRecordingSession : CDirectPlaySession {
-    bool SendToAll(uint16_t length, const uint8_t* message) override
-    {
-        sent.emplace_back(message + 2, message + length);
-        return true;
-    }
-    std::vector<std::vector<uint8_t>> sent;
-};
+using CRecordingSession = qvtest::CSentMessagesSession;
 
 class CommandsTest : public ::testing::Test {
 protected:

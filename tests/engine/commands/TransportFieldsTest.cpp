@@ -18,19 +18,13 @@
 #include "net/DirectPlaySession.h"
 #include "scenario/GameSession.h"
 #include "support/ScriptBlock.h"
+#include "support/SentMessages.h"
 #include "units/SmallWorldFixture.h"
 #include "units/Unit.h"
 
 namespace {
 
-struct CTransportSession : CDirectPlaySession {
-    bool SendToAll(uint16_t length, const uint8_t* message) override
-    {
-        sent.emplace_back(message + 2, message + length);
-        return true;
-    }
-    std::vector<std::vector<uint8_t>> sent;
-};
+using CTransportSession = qvtest::CSentMessagesSession;
 
 class TransportFieldsTest : public qvtest::SmallWorldFixture {
 protected:
