@@ -10,6 +10,7 @@
 #include "ai/AIAirPlan.h"
 #include "core/DynamicReceiver.h"
 #include "core/Format.h"
+#include "core/ScriptToken.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "core/ScriptKeywords.h"
@@ -228,7 +229,11 @@ CScriptNode* CBuilding::WriteSizes() const
     if (size <= 0.0f)
         return block;
     block->AddChild(new CPairNode(kKeySize, SizeNode(size)));
-    if (current_size != 0.0f)
+    // A size too small to show in four decimals reads back as none: it is left out as none is, so
+    // that the loaded game saves the same text.
+    char text[64];
+    FormatScriptReal(text, sizeof text, double(current_size));
+    if (current_size != 0.0f && std::strcmp(text, "0.0000") != 0 && std::strcmp(text, "-0.0000") != 0)
         block->AddChild(new CPairNode(kKeyCurrentSize, SizeNode(current_size)));
     return block;
 }
