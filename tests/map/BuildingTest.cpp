@@ -73,7 +73,7 @@ TEST_F(BuildingTest, ShortFormWritesWholeSizesAsIntegers)
     EXPECT_EQ(Print(b.WriteSizes()), "{ size = 3 current_size = 2.5000 } ");
     b.current_size = 0.0f;
     EXPECT_EQ(Print(b.WriteSizes()), "{ size = 3 } ");
-    // A base bombed to nearly nothing reads back as none: it is written as none, not as 0.0000.
+    // A base damaged to nearly nothing reads back as none: it is written as none, not as 0.0000.
     b.current_size = 0.00004f;
     EXPECT_EQ(Print(b.WriteSizes()), "{ size = 3 } ");
     b.current_size = 0.0001f;
