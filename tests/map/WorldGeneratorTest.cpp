@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "core/Log.h"
@@ -97,6 +100,36 @@ TEST_F(WorldGeneratorTest, RandomWorldsFollowTheirSeed)
     EXPECT_FALSE(fs::exists("a/map/lightmap1.tbl"));
     EXPECT_NE(0, Run("random 3 1 1 d"));
     EXPECT_NE(0, Run("random 64 3 11 e --no-such-option"));
+}
+
+// Every country of a random world has a name: the sample's texts or one of the world's own, and no
+// two alike (a nameless country shows the missing-text marker on every screen).
+TEST_F(WorldGeneratorTest, EveryCountryOfARandomWorldHasAName)
+{
+    ASSERT_EQ(0, Run("random 400 30 5 w --no-light-maps"));
+    std::map<std::string, std::string> names;
+    for (const std::string& path : {std::string(QV_DATA_DIR) + "/config/text.csv", std::string("w/config/modtext.csv")}) {
+        std::istringstream lines(qvtest::ReadFile(path));
+        for (std::string line; std::getline(lines, line);) {
+            const size_t first = line.find(';');
+            const size_t second = first == std::string::npos ? first : line.find(';', first + 1);
+            if (second != std::string::npos)
+                names[line.substr(0, first)] = line.substr(first + 1, second - first - 1);
+        }
+    }
+    std::istringstream rows(qvtest::ReadFile("w/db/country.csv"));
+    std::set<std::string> seen;
+    int32_t countries = 0;
+    for (std::string row; std::getline(rows, row);) {
+        const std::string tag = row.substr(0, row.find(';'));
+        if (tag == "Tag" || tag == "END" || tag.size() != 3 || tag[0] != 'U')
+            continue;
+        ++countries;
+        ASSERT_TRUE(names.count(tag)) << tag;
+        EXPECT_FALSE(names[tag].empty()) << tag;
+        EXPECT_TRUE(seen.insert(names[tag]).second) << tag << " shares the name " << names[tag];
+    }
+    EXPECT_EQ(30, countries);
 }
 
 // A game folder without adjacent.tbl: the map load rebuilds it from the raster, and the rebuilt

@@ -149,6 +149,9 @@ struct World {
     std::vector<RelationSpec> relations;
     // Message and peace-term texts of config\messages.csv, in file order: {tag, text}.
     std::vector<std::pair<std::string, std::string>> texts;
+    // A random world's own texts (its country names), in config\modtext.csv: laid over the sample's
+    // folder, the world keeps the sample's messages.
+    std::vector<std::pair<std::string, std::string>> ownTexts;
     std::vector<RevoltSpec> revolts;
     std::string diploCosts;
     std::string spyCosts;
@@ -325,6 +328,18 @@ bool ReadDescription(const char* path, World& world)
 
 // Random worlds: one province per cell of a jittered grid, land in blobs around a few centres,
 // owners by the nearest capital.
+// A random world's country name: a stem and an ending by the tag's number, so up to 160 tags get
+// 160 different names, none of them one of the sample's.
+std::string RandomCountryName(int32_t k)
+{
+    static const char* const kStems[] = {"Ost", "Vel", "Kar", "Lun", "Tor", "Sar", "Mir", "Hal",
+                                         "Bor", "Zen", "Gal", "Nor", "Ael", "Rav", "Tess", "Quel"};
+    static const char* const kEndings[] = {"avia", "mark", "onia", "heim", "ara", "istan", "oria", "land", "essa", "burg"};
+    constexpr int32_t stems = int32_t(sizeof kStems / sizeof kStems[0]);
+    constexpr int32_t endings = int32_t(sizeof kEndings / sizeof kEndings[0]);
+    return std::string(kStems[k % stems]) + kEndings[(k / stems) % endings];
+}
+
 bool MakeRandomWorld(int32_t provinceCount, int32_t countryCount, uint32_t seed, World& world)
 {
     if (provinceCount < 16 || countryCount < 1 || countryCount > 160)
@@ -418,6 +433,11 @@ bool MakeRandomWorld(int32_t provinceCount, int32_t countryCount, uint32_t seed,
     for (int32_t k = 0; k < countryCount; ++k) {
         char tag[4] = {'U', "0123456789ABCDEF"[k / 10], static_cast<char>('0' + k % 10), 0};
         world.countries.push_back({tag, kColours[k % (sizeof kColours / sizeof kColours[0])], tag, tag});
+        // The tags the sample names keep its names (config\text.csv); the others get their own.
+        static const char* const kSampleNamed[] = {"U00", "U01", "U02", "U03", "U06", "U07"};
+        if (std::none_of(std::begin(kSampleNamed), std::end(kSampleNamed),
+                         [&tag](const char* named) { return std::strcmp(named, tag) == 0; }))
+            world.ownTexts.emplace_back(tag, RandomCountryName(k));
         for (int32_t tries = 0; tries < 1000; ++tries) {
             const int32_t c = rnd(cells);
             if (world.provinces[static_cast<size_t>(c) + 1].terrain != "sea" &&
@@ -1053,11 +1073,13 @@ bool Generate(World& world, bool naval, bool lightMaps, bool armies)
     if (hasNames)
         std::filesystem::create_directories("config");
     // The message texts: one column per language, all alike, ended by the end marker.
-    if (!world.texts.empty()) {
+    const auto writeTexts = [&world](const char* path, const std::vector<std::pair<std::string, std::string>>& texts) {
+        if (texts.empty())
+            return true;
         std::filesystem::create_directories("config");
         std::string messages = "#TAG;Language 0;Language 1;Language 2;Language 3;Language 4;Language 5;Language 6;"
                                "Language 7;Language 8;Language 9;\n";
-        for (const auto& [tag, text] : world.texts) {
+        for (const auto& [tag, text] : texts) {
             const std::string& key = tag;
             if (std::any_of(world.provinces.begin(), world.provinces.end(),
                             [&key](const ProvinceSpec& p) { return !p.name.empty() && p.name == key; }))
@@ -1068,9 +1090,10 @@ bool Generate(World& world, bool naval, bool lightMaps, bool armies)
             messages += ";\n";
         }
         messages += "#EOF;;;;;;;;;;;\n";
-        if (!WriteText("config\\messages.csv", messages))
-            return false;
-    }
+        return WriteText(path, messages);
+    };
+    if (!writeTexts("config\\messages.csv", world.texts) || !writeTexts("config\\modtext.csv", world.ownTexts))
+        return false;
     if (!WriteText("db\\province.csv", rows) || !WriteText("db\\country.csv", countries) ||
         (hasNames && !WriteText("config\\province_names.csv", names)) || !WriteDiplomaticFiles(world) ||
         !WriteTerrainTypes() || !WriteMissionEfficiency())
