@@ -181,6 +181,12 @@ const char* CTextDB::GetText(const char* tag)
     return text ? text : kUnknownText;
 }
 
+const char* CTextDB::TextOr(const char* tag, const char* fallback)
+{
+    const char* text = tag ? Find(tag) : nullptr;
+    return text ? text : fallback;
+}
+
 bool CTextDB::LoadAll(int32_t language)
 {
     if (language < 0 || language >= kTextLanguageCount)

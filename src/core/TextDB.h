@@ -28,6 +28,8 @@ public:
 
     /** The text of the tag, or "UNKNOWN STRING WANTED\n". */
     const char* GetText(const char* tag);
+    /** The text of the tag, or the fallback when no file gives the tag a text. */
+    const char* TextOr(const char* tag, const char* fallback);
     /** Empties the database and loads the column of the language (0..9) from every text file. */
     bool LoadAll(int32_t language);
     void LoadTextFile(const char* path, int32_t language);

@@ -20,7 +20,6 @@ constexpr int kNameTextSize = 64;  // 63 characters and the terminator, forced a
 constexpr int kDateCountryAt = 14, kDateAt = 18;
 constexpr int32_t kShieldFrames = 4;
 constexpr int32_t kFlagFrames = 25;
-constexpr const char* kUnknownText = "UNKNOWN STRING WANTED\n";
 
 std::string PayloadText(const CKVEvent* event)
 {
@@ -108,9 +107,8 @@ int32_t CCountry::OnChangeCountryName(CKVEvent* event)
         return 0;
     }
     SetNameKey(key.c_str());
-    const char* text = TextDB.GetText(key.c_str());
     // The looked-up text is kept whole, however long.
-    const std::string name = !text || std::strcmp(text, kUnknownText) == 0 ? key : std::string(text);
+    const std::string name = TextDB.TextOr(key.c_str(), key.c_str());
     SetName(name.c_str());
     return 0;
 }

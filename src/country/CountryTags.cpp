@@ -154,8 +154,7 @@ const char* GetCountryName(int32_t countryId)
     if (countryId < 0 || countryId >= kCountryTableSize)
         return TextDB.GetText("MIN");
     if (const CCountry* c = CountryTable[countryId]; c && c->name_key[0]) {
-        const char* text = TextDB.GetText(c->name_key);
-        return std::strcmp(text, "UNKNOWN STRING WANTED\n") == 0 ? c->name_key : text;
+        return TextDB.TextOr(c->name_key, c->name_key);
     }
     return TextDB.GetText(GetCountryTag(static_cast<uint32_t>(countryId)));
 }

@@ -49,8 +49,6 @@ constexpr int32_t kTechKeyRequired = 825;
 constexpr int32_t kTechKeyOrRequired = 826;
 constexpr int32_t kTechKeyEffects = 831;
 
-const char* const kUnknownText = "UNKNOWN STRING WANTED\n";
-
 // Keyword ids of the categories, by category value.
 constexpr int32_t kCategoryKeywords[kTechAreaCount] = {139, 167, 326, 705, 704, 818, 821, 819, 820};
 
@@ -96,8 +94,7 @@ const ResearchTypeTables& ResearchTypes()
 /** The text of a key, or the key itself when the database has none. */
 const char* TextOrKey(const char* key)
 {
-    const char* text = TextDB.GetText(key);
-    return std::strcmp(text, kUnknownText) == 0 ? key : text;
+    return TextDB.TextOr(key, key);
 }
 
 char* HeapCopy(const char* text)
@@ -250,8 +247,8 @@ int32_t CTechComponent::LoadFromScript(CStatementReader& reader)
         switch (reader.lhs.kind) {
         case kKeyId: ReadTechId(reader, *this); break;
         case kTechKeyName: {
-            const char* text = TextDB.GetText(reader.rhs.text);
-            if (std::strcmp(text, kUnknownText) == 0) {
+            const char* text = TextDB.TextOr(reader.rhs.text, nullptr);
+            if (!text) {
                 text = reader.rhs.text;
                 if (ValidationSwitch) {
                     LogDebug("\tERROR : Invalid tech component name [%s] in %s, line %d.\n", reader.rhs.text,

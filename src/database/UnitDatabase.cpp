@@ -79,9 +79,7 @@ bool Is(int32_t kind, const char* word) { return kind == LookupKeywordId(word); 
 /** A copy of the localised text when the text database has the key, else of the value. */
 void SetText(char*& field, const char* value)
 {
-    const char* text = TextDB.GetText(value);
-    if (!text || std::strcmp(text, "UNKNOWN STRING WANTED\n") == 0)
-        text = value;
+    const char* text = TextDB.TextOr(value, value);
     std::free(field);
     field = strdup(text);
 }

@@ -716,9 +716,7 @@ void CGlobalData::LoadEyrDefinitions(CStatementReader& reader)
         if (EyrGroupCounts[g] >= kEyrGroupCapacity ||
             EyrGroupCounts[0] + EyrGroupCounts[1] + EyrGroupCounts[2] >= kEyrGroupCapacity)
             continue;
-        const char* text = TextDB.GetText(reader.rhs.text);
-        if (!text || std::strcmp(text, "UNKNOWN STRING WANTED\n") == 0)
-            text = reader.rhs.text;
+        const char* text = TextDB.TextOr(reader.rhs.text, reader.rhs.text);
         std::free(EyrGroupTexts[g][EyrGroupCounts[g]]);
         EyrGroupTexts[g][EyrGroupCounts[g]++] = strdup(text);
     }

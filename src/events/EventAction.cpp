@@ -50,8 +50,8 @@ void CopyBounded(char* field, size_t size, const char* text)
 
 bool ReadEventText(char* field, size_t size, const char* key, const char* what, bool warn)
 {
-    const char* text = TextDB.GetText(key);
-    if (!text || strcasecmp(text, "UNKNOWN STRING WANTED\n") == 0) {
+    const char* text = TextDB.TextOr(key, nullptr);
+    if (!text) {
         CopyBounded(field, size, key);
         if (ValidationSwitch && warn)
             LogDebug("\tWARNING : Invalid String ID [%s];%s\n", what, key);

@@ -356,8 +356,7 @@ int32_t CProvince::LoadFromScript(CStatementReader& reader)
             const size_t length = std::strlen(reader.rhs.text);
             name_key = new char[length + 1];
             std::memcpy(name_key, reader.rhs.text, length + 1);
-            const char* text = TextDB.GetText(name_key);
-            SetName(!text || std::strcmp(text, "UNKNOWN STRING WANTED\n") == 0 ? name_key : text);
+            SetName(TextDB.TextOr(name_key, name_key));
         }
     }
     max_oil = std::max(max_oil, base_oil);

@@ -132,8 +132,7 @@ bool CProvince::ReadDefinition(CExcelFile& file, int32_t row, const char* fileNa
     file.ReadString(text);
     if (text[0]) {
         // A key without a text names the province by the key, as a saved name does.
-        const char* found = TextDB.GetText(text);
-        SetName(!found || std::strcmp(found, "UNKNOWN STRING WANTED\n") == 0 ? text : found);
+        SetName(TextDB.TextOr(text, text));
     }
     const char* name = GetName();
     const int32_t id = defined_id;

@@ -14,13 +14,11 @@
 #include "scenario/ScriptHelpers.h"
 
 namespace {
-constexpr const char* kUnknownText = "UNKNOWN STRING WANTED\n";
 char PicturePathBuffer[1024];
 
 bool TextKnown(const char* key)
 {
-    const char* text = TextDB.GetText(key);
-    return text && std::strcmp(text, kUnknownText) != 0;
+    return TextDB.TextOr(key, nullptr) != nullptr;
 }
 
 /** The key for the year of the start date; null for 1937, 1938 and years before 1936. */

@@ -195,9 +195,7 @@ int32_t ReadTopLevelStatement(CStatementReader& reader)
         return ReadEyrBlock(reader);
     }
     if (key == QV_KW("name")) {
-        const char* text = TextDB.GetText(reader.rhs.text);
-        if (!text || std::strcmp(text, "UNKNOWN STRING WANTED\n") == 0)
-            text = reader.rhs.text;
+        const char* text = TextDB.TextOr(reader.rhs.text, reader.rhs.text);
         CopyText(GlobalData.scenarioName, sizeof GlobalData.scenarioName, text);
         GlobalData.panelName[0] = '\0';
         GlobalData.savedCountry = 0;

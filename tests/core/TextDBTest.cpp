@@ -59,6 +59,10 @@ TEST_F(TextDBTest, LaterFilesReplaceEarlierOnesAndModsWin)
     EXPECT_STREQ(TextDB.GetText("CASE"), "c");
     EXPECT_STREQ(TextDB.GetText("AFTER"), "UNKNOWN STRING WANTED\n");  // behind #EOF
     EXPECT_STREQ(TextDB.GetText("NEVER"), "UNKNOWN STRING WANTED\n");
+    // Readers that name a thing by its key when it has no text ask for the key back.
+    EXPECT_STREQ(TextDB.TextOr("NEVER", "NEVER"), "NEVER");
+    EXPECT_EQ(TextDB.TextOr("AFTER", nullptr), nullptr);
+    EXPECT_STREQ(TextDB.TextOr("SHARED", "key"), "mods");
     EXPECT_EQ(ExternalErrorCount, 0);  // validation off: replacements are not reported
 
     // A reload replaces everything, and the column follows the language.

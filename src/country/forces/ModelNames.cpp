@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char* kMissingText = "UNKNOWN STRING WANTED\n";
-
 /** The national text under the borrowed TAG when it is real and two characters or more, else the plain one. */
 const char* ModelNameText(const char* prefix, const char* nationTag, uint32_t type, int16_t model)
 {
@@ -27,8 +25,8 @@ const char* ModelNameText(const char* prefix, const char* nationTag, uint32_t ty
     key += '_';
     key += nationTag;
     key += '_' + std::to_string(type) + '_' + std::to_string(model);
-    const char* text = TextDB.GetText(key.c_str());
-    if (text && std::strcmp(text, kMissingText) != 0 && std::strlen(text) >= 2)
+    const char* text = TextDB.TextOr(key.c_str(), nullptr);
+    if (text && std::strlen(text) >= 2)
         return text;
     key = prefix;
     key += '_' + std::to_string(type) + '_' + std::to_string(model);

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr char kUnknownText[] = "UNKNOWN STRING WANTED\n";
 
 void Park(CButton* button)
 {
@@ -43,8 +42,7 @@ CCountryInfoPanel::CCountryInfoPanel(ScenarioInfo* scenarioHeader, int32_t natio
     list->SetTarget(CScreen::backBuffer);
     list->SetPosition(x0 + 576, y0 + 216);
     if (record) {
-        const char* text = TextDB.GetText(record->desc);
-        list->AddWrappedText(!text || std::strcmp(text, kUnknownText) == 0 ? record->desc : text);
+        list->AddWrappedText(TextDB.TextOr(record->desc, record->desc));
     }
     picture = new CVisual(record ? GivenPicture(record->picture) : nullptr);
     picture->SetTarget(CScreen::backBuffer);

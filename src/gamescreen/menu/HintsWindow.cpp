@@ -15,7 +15,6 @@
 
 namespace {
 constexpr int32_t kHighestHint = 100;
-constexpr const char* kMissingHintText = "UNKNOWN STRING WANTED\n";
 
 int32_t NextHintSetting() { return UserConfig ? UserConfig->GetWord(kUserConfigNextHintOffset) : 1; }
 
@@ -39,8 +38,8 @@ const char* CHintsWindow::HintText(int32_t n)
 {
     char key[32];
     FormatText(key, sizeof key, "HINT_%d", n);
-    const char* text = TextDB.GetText(key);
-    if (!text || !*text || strcasecmp(text, kMissingHintText) == 0)
+    const char* text = TextDB.TextOr(key, nullptr);
+    if (!text || !*text)
         return nullptr;
     return text;
 }
