@@ -81,8 +81,9 @@ TEST_F(MessageFramesTest, APopupOfEachWindowKind)
 {
     // Posted as the game posts them: each type's pop-up is the newest window.
     const auto newest = [] { return static_cast<CWindowBase*>(WindowManager->windows.children.head->value); };
+    // The tutorial's step: its name and its description in two parts.
     CGameMessages::GetType(0)->SetMode(kModeBox);
-    CGameMessages::PostSplit1(0, 5, "");
+    CGameMessages::PostSplit3(0, human.get(), "", "Moving Armies", "Select an army, then right-click a province.");
     ASSERT_NE(dynamic_cast<CMessageOkPopup*>(newest()), nullptr);
     ExpectFrame(newest(), "message-popup-kind0.png");
     delete newest();
