@@ -290,6 +290,21 @@ float AlCandidateScore(CLeader* leader, CUnit* unit)
 
 bool AlFree(const CLeader* leader) { return leader && leader->IsActiveCommander() && !leader->dormant; }
 
+// The kinds of unit a leader of the pool can command, one bit per category.
+uint32_t AlPoolKinds(const std::vector<CLeader*>& pool)
+{
+    uint32_t kinds = 0;
+    for (const CLeader* l : pool)
+        if (l->category >= 0 && l->category <= 2)
+            kinds |= 1u << l->category;
+    return kinds;
+}
+
+bool AlPoolCommands(uint32_t kinds, const CUnit* u)
+{
+    return ((kinds & 1u) && u->IsLandUnit()) || ((kinds & 2u) && u->IsNavalUnit()) || ((kinds & 4u) && u->IsAirUnit());
+}
+
 }  // namespace
 
 float RateLeaderForUnit(CLeader* leader, CUnit* unit)
@@ -315,6 +330,16 @@ void CCountry::AutoAssignLeaders()
 {
     const bool computer = IsComputerControlled();
 
+    // Only the events sent matter, so only the units that can send one are weighed and sorted: one
+    // of its own whose kind a free leader of the pool commands (the pool only shrinks in the pass),
+    // one another country controls, and a headquarters of a computer country. A stable sort of
+    // these keeps them in the order the sort of every candidate gave them.
+    std::vector<CLeader*> pool;
+    for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next)
+        if (AlFree(node->value))
+            pool.push_back(node->value);
+    const uint32_t poolKinds = AlPoolKinds(pool);
+
     std::vector<CUnit*> candidates;
     for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
         CUnit* u = node->value;
@@ -328,21 +353,23 @@ void CCountry::AutoAssignLeaders()
             // A player's commanders are the player's choice.
             if (!computer)
                 continue;
-            u->assignScore = RateLeaderForUnit(commander, u) + 0.4f;
             if (commander->GetCommandLimit() >= n && !(u->HasHQDivision() && AlJunior(commander)))
                 continue;
         }
+        const CCountry* controller = u->GetController();
+        const bool acts = (controller == this && AlPoolCommands(poolKinds, u)) || (controller && controller != this) ||
+                          (computer && controller == this && u->IsLandUnit() && u->HasHQDivision() && !u->IsHQUnit());
+        if (!acts)
+            continue;
+        // The present commander's rating, a little raised, is what a new one must beat.
+        if (u->leader)
+            u->assignScore = RateLeaderForUnit(u->leader, u) + 0.4f;
         u->sortValue = float(u->GetAssignmentWeight());
         candidates.push_back(u);
     }
     // Heavier formations first; equal weights keep their order of arrival.
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const CUnit* a, const CUnit* b) { return b->sortValue < a->sortValue; });
-
-    std::vector<CLeader*> pool;
-    for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next)
-        if (AlFree(node->value))
-            pool.push_back(node->value);
 
     for (CUnit* u : candidates) {
         float best = u->assignScore;
