@@ -445,28 +445,29 @@ void CCountry::AutoPromoteLeaders()
         {r.sea_grand_admiral, r.sea_admiral, r.sea_vice_admiral},
         {r.air_marshal, r.air_general, r.air_lt_general},
     };
+    // One walk counts the three categories: a promotion changes the rank of one leader of its own
+    // category, so the counts of the categories after it stand as they were before it.
+    int32_t held[3][4] = {};
+    int32_t divisions[3] = {0, 0, 0};
+    const auto count = [&held](const CLeader* l) {
+        if (l && l->category >= 0 && l->category <= 2 && l->IsActiveCommander() && l->rank >= 0 && l->rank <= 3)
+            ++held[l->category][l->rank];
+    };
+    for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next)
+        count(node->value);
+    for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
+        CUnit* u = node->value;
+        if (!u)
+            continue;
+        count(u->leader);
+        const int32_t kind = u->IsLandUnit() ? 0 : u->IsNavalUnit() ? 1 : u->IsAirUnit() ? 2 : -1;
+        if (kind >= 0)
+            divisions[kind] += u->GetDivisionCount();
+    }
     for (int32_t c = 0; c < 3; ++c) {
-        int32_t held[4] = {0, 0, 0, 0};
-        for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next) {
-            const CLeader* l = node->value;
-            if (l && l->category == c && l->IsActiveCommander() && l->rank >= 0 && l->rank <= 3)
-                ++held[l->rank];
-        }
-        int32_t divisions = 0;
-        for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
-            CUnit* u = node->value;
-            if (!u)
-                continue;
-            if (const CLeader* l = u->leader;
-                l && l->IsActiveCommander() && l->category == c && l->rank >= 0 && l->rank <= 3)
-                ++held[l->rank];
-            const bool ofKind = c == 0 ? u->IsLandUnit() : c == 1 ? u->IsNavalUnit() : u->IsAirUnit();
-            if (ofKind)
-                divisions += u->GetDivisionCount();
-        }
         // The counts stay as they were: one promotion per short rank and call.
         for (int32_t k = 0; k < 3; ++k)
-            if (int32_t(float(divisions) * ratios[c][k]) > held[k])
+            if (int32_t(float(divisions[c]) * ratios[c][k]) > held[c][k])
                 PromoteBestLeader(k, c);
     }
 }

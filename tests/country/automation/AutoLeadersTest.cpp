@@ -550,6 +550,19 @@ TEST_F(AutoLeadersTest, Promotion)
              t.Leader(a, "Green", 0, 1, 0);
          },
          {}},
+        {"land, then sea, then air; a commander holds a rank of its own category only",
+         [](AutoLeadersTest& t, CCountry* a) {
+             a->ai_prefs.leader_ratio.land_field_marshal = 1.0f;
+             a->ai_prefs.leader_ratio.sea_grand_admiral = 1.0f;
+             a->ai_prefs.leader_ratio.air_marshal = 1.0f;
+             t.Unit(a, "Wing", 'A', {13});
+             t.Leader(a, "Flyer", 2, 1, 3);
+             t.Unit(a, "Fleet", 'N', {25});
+             t.Leader(a, "Sailor", 1, 1, 3);
+             t.Command(t.Unit(a, "Army", 'L', {0}), t.Leader(a, "Admiral", 1, 0, 3));
+             t.Leader(a, "Soldier", 0, 1, 3);
+         },
+         {"1:promote Soldier", "1:promote Flyer"}},
         {"ranks filled top-down, one each, promotions seen at once",
          [](AutoLeadersTest& t, CCountry* a) {
              a->ai_prefs.leader_ratio.land_field_marshal = 1.0f;
