@@ -279,15 +279,18 @@ void CCountry::ReleaseUnitsFromAI()
 
 bool CCountry::IsMilitarilyControlledByHuman() const
 {
-    // Asked by every agent at every wake-up, and nearly always all zero: eight entries at a time.
-    int32_t id = 0;
-    for (; id + 8 <= kCountryTableSize; id += 8) {
+    // Asked by every agent at every wake-up, and nearly always all zero: the whole table is or-ed
+    // without a branch first, and only a mark found is looked at entry by entry.
+    static_assert(kCountryTableSize % 8 == 0, "the marks are read eight at a time");
+    uint64_t any = 0;
+    for (int32_t id = 0; id < kCountryTableSize; id += 8) {
         uint64_t eight = 0;
         std::memcpy(&eight, military_control + id, sizeof(eight));
-        if (eight != 0)
-            break;
+        any |= eight;
     }
-    for (; id < kCountryTableSize; ++id)
+    if (any == 0)
+        return false;
+    for (int32_t id = 0; id < kCountryTableSize; ++id)
         if (military_control[id])
             return id == 0 || CountryControllerKind[id] != 0;
     return false;

@@ -1,5 +1,6 @@
 // The country's hourly pass with its hour-0 block, and the per-frame pass.
 #include <cstdint>
+#include <cstring>
 
 #include "country/automation/AutomationObserver.h"
 #include "country/automation/AutomationOptions.h"
@@ -192,9 +193,17 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
         convoy_replan = 0;
     }
 
-    for (uint32_t id = 0; id < uint32_t(kCountryTableSize); ++id)
-        if (military_control[id] && IsAtWarWith(id))
-            military_control[id] = 0;
+    // The marks are nearly always all zero: eight at a time are passed over while none is set.
+    static_assert(kCountryTableSize % 8 == 0, "the marks are read eight at a time");
+    for (uint32_t id = 0; id < uint32_t(kCountryTableSize); id += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, military_control + id, sizeof(eight));
+        if (eight == 0)
+            continue;
+        for (uint32_t k = id; k < id + 8; ++k)
+            if (military_control[k] && IsAtWarWith(k))
+                military_control[k] = 0;
+    }
 
     // A unit condemned during the walk is only marked; it leaves the list afterwards.
     const uint8_t outer = units.iterating;

@@ -14,6 +14,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "gamescreen/GameMessages.h"
+#include "gamescreen/HumanCountry.h"
 #include "map/Building.h"
 #include "map/Construction.h"
 #include "map/PortUnitHolder.h"
@@ -102,8 +103,11 @@ int32_t CCountry::OnProvChangeControl(CKVEvent* event)
                                             province->GetName(), GetName(), CObjectId(kKindProvince, province->identifier));
 
     province->SetController(newController, quiet == 0 ? 1 : 0);
-    RecolorMap(MapViewerId, CurrentMapMode);
-    InvalidateMap();
+    // The map's colours are for the eye alone; the headless observer's map is never drawn.
+    if (!HumanCountry || HumanCountry->LeadsACountry()) {
+        RecolorMap(MapViewerId, CurrentMapMode);
+        InvalidateMap();
+    }
 
     if (IsHost()) {
         if (province->port_units)

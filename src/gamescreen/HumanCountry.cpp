@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/TextDB.h"
+#include "country/CountryTable.h"
 #include "country/diplomacy/Alliance.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
@@ -70,6 +71,11 @@ void CHumanCountry::ShowCapitalAtStart()
     InvalidateMap();
 }
 
+bool CHumanCountry::LeadsACountry() const
+{
+    const uint32_t index = GetIndex();
+    return index < uint32_t(kCountryTableSize) && CountryTable[index] == this;
+}
 
 bool CHumanCountry::ChecksUnit(const CUnit* unit) const
 {

@@ -147,6 +147,9 @@ public:
     bool IsPointOverInterface(int32_t sx, int32_t sy) const;
     /** The fog of war of this frame, from nothing: the provinces the player's friends hold and see. */
     void UpdateVisibility();
+    /** Whether this screen's player leads a country of the game. The headless game's observer leads
+     *  none: its map is never drawn, and what it would see changes nothing in the game. */
+    bool LeadsACountry() const;
     /** Not a land unit aboard a ship; full control, may join the selection, or the player's own. */
     bool IsUnitSelectable(const CUnit* unit) const;
     /** Moves the unit to the end of the selection and restarts the selection markers. */

@@ -118,12 +118,18 @@ TEST_F(CountryHourPass, MilitaryControlTakenBackFromAnEnemy)
     CCountry* a = Make(1);
     Make(2);
     Make(3);
+    // One in the last eight marks of the table too (the very last is the rebels').
+    const uint32_t last = uint32_t(kCountryTableSize) - 4;
+    Make(last);
     a->military_control[2] = 1;
     a->military_control[3] = 1;
+    a->military_control[last] = 1;
     a->diplomacy->relations[2].at_war = 1;
+    a->diplomacy->relations[last].at_war = 1;
     Hour(a);
     EXPECT_EQ(a->military_control[2], 0);
     EXPECT_EQ(a->military_control[3], 1);
+    EXPECT_EQ(a->military_control[last], 0);
 }
 
 TEST_F(CountryHourPass, OrderCostsRefreshByController)

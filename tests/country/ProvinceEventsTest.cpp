@@ -21,10 +21,12 @@
 #include "engine/GameTimer.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/GameMessages.h"
+#include "gamescreen/HumanCountry.h"
 #include "support/PostedMessages.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
+#include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "units/BareUnitWorld.h"
@@ -215,6 +217,33 @@ TEST_F(ProvinceEventsTest, WhoTakesControl)
     EXPECT_EQ(P(3).controller, &C(kRebelCountryId));
     // Without a war nobody's port is taken over.
     EXPECT_TRUE(Heard(_CKVEVT_PORT_TAKEOVER_).empty());
+}
+
+TEST_F(ProvinceEventsTest, TheMapIsRecolouredOnlyWhereAPlayerLooksAtIt)
+{
+    // No screen at all, a player's country, and the headless game's observer outside the table.
+    CHumanCountry* const before = HumanCountry;
+    auto* observer = new CHumanCountry();
+    auto* player = new CHumanCountry(kHolder);
+    delete CountryTable[kHolder];
+    CountryTable[kHolder] = player;
+    player->diplomacy->SetOwner(kHolder);
+    struct Case {
+        CHumanCountry* viewer;
+        int32_t recolorings;
+    };
+    uint32_t province = 2;
+    for (const Case& c : {Case{nullptr, 1}, Case{player, 1}, Case{observer, 0}}) {
+        HumanCountry = c.viewer;
+        Hold(province, kHolder, kHolder);
+        const int32_t start = MapRecolorings;
+        Send(_CKVEVT_PROVCHANGECONTROL_, kTaker, province);
+        EXPECT_EQ(P(province).controller, &C(kTaker));
+        EXPECT_EQ(MapRecolorings - start, c.recolorings) << "province " << province;
+        ++province;
+    }
+    HumanCountry = before;
+    delete observer;
 }
 
 TEST_F(ProvinceEventsTest, TheQuietFlagSkipsOnlyTheCaptureEffects)

@@ -290,6 +290,21 @@ float AlCandidateScore(CLeader* leader, CUnit* unit)
 
 bool AlFree(const CLeader* leader) { return leader && leader->IsActiveCommander() && !leader->dormant; }
 
+// The kinds of unit a leader of the pool can command, one bit per category.
+uint32_t AlPoolKinds(const std::vector<CLeader*>& pool)
+{
+    uint32_t kinds = 0;
+    for (const CLeader* l : pool)
+        if (l->category >= 0 && l->category <= 2)
+            kinds |= 1u << l->category;
+    return kinds;
+}
+
+bool AlPoolCommands(uint32_t kinds, const CUnit* u)
+{
+    return ((kinds & 1u) && u->IsLandUnit()) || ((kinds & 2u) && u->IsNavalUnit()) || ((kinds & 4u) && u->IsAirUnit());
+}
+
 }  // namespace
 
 float RateLeaderForUnit(CLeader* leader, CUnit* unit)
@@ -315,6 +330,16 @@ void CCountry::AutoAssignLeaders()
 {
     const bool computer = IsComputerControlled();
 
+    // Only the events sent matter, so only the units that can send one are weighed and sorted: one
+    // of its own whose kind a free leader of the pool commands (the pool only shrinks in the pass),
+    // one another country controls, and a headquarters of a computer country. A stable sort of
+    // these keeps them in the order the sort of every candidate gave them.
+    std::vector<CLeader*> pool;
+    for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next)
+        if (AlFree(node->value))
+            pool.push_back(node->value);
+    const uint32_t poolKinds = AlPoolKinds(pool);
+
     std::vector<CUnit*> candidates;
     for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
         CUnit* u = node->value;
@@ -328,21 +353,23 @@ void CCountry::AutoAssignLeaders()
             // A player's commanders are the player's choice.
             if (!computer)
                 continue;
-            u->assignScore = RateLeaderForUnit(commander, u) + 0.4f;
             if (commander->GetCommandLimit() >= n && !(u->HasHQDivision() && AlJunior(commander)))
                 continue;
         }
+        const CCountry* controller = u->GetController();
+        const bool acts = (controller == this && AlPoolCommands(poolKinds, u)) || (controller && controller != this) ||
+                          (computer && controller == this && u->IsLandUnit() && u->HasHQDivision() && !u->IsHQUnit());
+        if (!acts)
+            continue;
+        // The present commander's rating, a little raised, is what a new one must beat.
+        if (u->leader)
+            u->assignScore = RateLeaderForUnit(u->leader, u) + 0.4f;
         u->sortValue = float(u->GetAssignmentWeight());
         candidates.push_back(u);
     }
     // Heavier formations first; equal weights keep their order of arrival.
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const CUnit* a, const CUnit* b) { return b->sortValue < a->sortValue; });
-
-    std::vector<CLeader*> pool;
-    for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next)
-        if (AlFree(node->value))
-            pool.push_back(node->value);
 
     for (CUnit* u : candidates) {
         float best = u->assignScore;
@@ -418,28 +445,29 @@ void CCountry::AutoPromoteLeaders()
         {r.sea_grand_admiral, r.sea_admiral, r.sea_vice_admiral},
         {r.air_marshal, r.air_general, r.air_lt_general},
     };
+    // One walk counts the three categories: a promotion changes the rank of one leader of its own
+    // category, so the counts of the categories after it stand as they were before it.
+    int32_t held[3][4] = {};
+    int32_t divisions[3] = {0, 0, 0};
+    const auto count = [&held](const CLeader* l) {
+        if (l && l->category >= 0 && l->category <= 2 && l->IsActiveCommander() && l->rank >= 0 && l->rank <= 3)
+            ++held[l->category][l->rank];
+    };
+    for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next)
+        count(node->value);
+    for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
+        CUnit* u = node->value;
+        if (!u)
+            continue;
+        count(u->leader);
+        const int32_t kind = u->IsLandUnit() ? 0 : u->IsNavalUnit() ? 1 : u->IsAirUnit() ? 2 : -1;
+        if (kind >= 0)
+            divisions[kind] += u->GetDivisionCount();
+    }
     for (int32_t c = 0; c < 3; ++c) {
-        int32_t held[4] = {0, 0, 0, 0};
-        for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next) {
-            const CLeader* l = node->value;
-            if (l && l->category == c && l->IsActiveCommander() && l->rank >= 0 && l->rank <= 3)
-                ++held[l->rank];
-        }
-        int32_t divisions = 0;
-        for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
-            CUnit* u = node->value;
-            if (!u)
-                continue;
-            if (const CLeader* l = u->leader;
-                l && l->IsActiveCommander() && l->category == c && l->rank >= 0 && l->rank <= 3)
-                ++held[l->rank];
-            const bool ofKind = c == 0 ? u->IsLandUnit() : c == 1 ? u->IsNavalUnit() : u->IsAirUnit();
-            if (ofKind)
-                divisions += u->GetDivisionCount();
-        }
         // The counts stay as they were: one promotion per short rank and call.
         for (int32_t k = 0; k < 3; ++k)
-            if (int32_t(float(divisions) * ratios[c][k]) > held[k])
+            if (int32_t(float(divisions[c]) * ratios[c][k]) > held[c][k])
                 PromoteBestLeader(k, c);
     }
 }

@@ -48,7 +48,8 @@ bool SeesNeighbours(const CUnit& u)
 
 void CHumanCountry::UpdateVisibility()
 {
-    if (!ProvinceArray)
+    // Nobody looks at the observer's map: the provinces keep what they show.
+    if (!ProvinceArray || !LeadsACountry())
         return;
     const int32_t count = GetProvinceCount();
     const int32_t mode = CurrentMapMode;

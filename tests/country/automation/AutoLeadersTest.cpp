@@ -434,6 +434,14 @@ TEST_F(AutoLeadersTest, AssignmentPass)
              t.Leader(b, "Host", 0, 3, 2);
          },
          {"2:LentOne<-Host", "2:LentTwo<-Host"}},
+        {"another country's control with no leader of one's own free",
+         [](AutoLeadersTest& t, CCountry* a, CCountry* b) {
+             t.Unit(a, "Bare", 'L', {0});
+             t.Unit(a, "Lent", 'L', {0})->SetControllerId(2);
+             t.Leader(a, "Sailor", 1, 3, 5);
+             t.Leader(b, "Host", 0, 3, 2);
+         },
+         {"2:Lent<-Host"}},
         {"headquarters take the best senior commanders of line units, each once",
          [](AutoLeadersTest& t, CCountry* a, CCountry*) {
              t.Command(t.Unit(a, "StaffA", 'L', {10}), t.Leader(a, "ClerkA", 0, 2, 1));
@@ -457,21 +465,30 @@ TEST_F(AutoLeadersTest, AssignmentPass)
 TEST_F(AutoLeadersTest, WorkingFieldsOfThePass)
 {
     CCountry* a = CountryTable[1];
+    CUnit* crowded = Unit(a, "Crowded", 'L', {0, 0, 0, 0});
+    CLeader* stretched = Leader(a, "Stretched", 0, 3, 2);
+    Command(crowded, stretched);
     CUnit* kept = Unit(a, "Kept", 'L', {0});
-    CLeader* keeper = Leader(a, "Keeper", 0, 3, 2);
-    Command(kept, keeper);
+    Command(kept, Leader(a, "Keeper", 0, 3, 2));
+    kept->assignScore = 5.0f;
     CUnit* bare = Unit(a, "Bare", 'N', {26, 25});
     bare->divisions.head->value->brigade_count = 2;
     CUnit* armour = Unit(a, "Armour", 'L', {5, 0});
     armour->divisions.head->value->brigade_count = 3;
     CUnit* empty = Unit(a, "Empty", 'L', {});
     empty->assignScore = 5.0f;
+    // A free land leader: the land units can be served, the fleet cannot.
+    Leader(a, "Spare", 0, 3, 0);
     a->AutoAssignLeaders();
-    EXPECT_FLOAT_EQ(kept->assignScore, RateLeaderForUnit(keeper, kept) + 0.4f);
-    EXPECT_FLOAT_EQ(bare->sortValue, 64.0f + 2.0f + 2.0f);  // a fleet adds each brigade
+    // Over its commander's limit: a newcomer must beat the present rating and a little more.
+    EXPECT_FLOAT_EQ(crowded->assignScore, RateLeaderForUnit(stretched, crowded) + 0.4f);
+    EXPECT_EQ(kept->assignScore, 0.0f);  // within its limit: no candidate
     EXPECT_FLOAT_EQ(armour->sortValue, 8.0f + 1.0f + 2.0f);  // others add one for any brigade
-    EXPECT_EQ(empty->assignScore, 0.0f);
     EXPECT_EQ(armour->GetAssignmentWeight(), 11);
+    // No free leader could take the fleet whatever its place, so it is not weighed.
+    EXPECT_EQ(bare->sortValue, 0.0f);
+    EXPECT_EQ(bare->GetAssignmentWeight(), 64 + 2 + 2);  // a fleet adds each brigade
+    EXPECT_EQ(empty->assignScore, 0.0f);
 }
 
 TEST_F(AutoLeadersTest, Promotion)
@@ -533,6 +550,19 @@ TEST_F(AutoLeadersTest, Promotion)
              t.Leader(a, "Green", 0, 1, 0);
          },
          {}},
+        {"land, then sea, then air; a commander holds a rank of its own category only",
+         [](AutoLeadersTest& t, CCountry* a) {
+             a->ai_prefs.leader_ratio.land_field_marshal = 1.0f;
+             a->ai_prefs.leader_ratio.sea_grand_admiral = 1.0f;
+             a->ai_prefs.leader_ratio.air_marshal = 1.0f;
+             t.Unit(a, "Wing", 'A', {13});
+             t.Leader(a, "Flyer", 2, 1, 3);
+             t.Unit(a, "Fleet", 'N', {25});
+             t.Leader(a, "Sailor", 1, 1, 3);
+             t.Command(t.Unit(a, "Army", 'L', {0}), t.Leader(a, "Admiral", 1, 0, 3));
+             t.Leader(a, "Soldier", 0, 1, 3);
+         },
+         {"1:promote Soldier", "1:promote Flyer"}},
         {"ranks filled top-down, one each, promotions seen at once",
          [](AutoLeadersTest& t, CCountry* a) {
              a->ai_prefs.leader_ratio.land_field_marshal = 1.0f;

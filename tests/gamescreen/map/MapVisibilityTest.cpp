@@ -117,6 +117,20 @@ TEST_F(MapVisibilityTest, WhatThePlayerSees)
     }
 }
 
+TEST_F(MapVisibilityTest, TheObserverOfAGameWithoutPlayerLeavesTheMapAsItIs)
+{
+    // Out of the country table, as the headless game's observer: nobody looks at its map.
+    CountryTable[kPlayer] = nullptr;
+    EXPECT_FALSE(human_->LeadsACountry());
+    provinces_[3].map_lit = 1;
+    human_->UpdateVisibility();
+    EXPECT_EQ(Lit(), (std::set<uint32_t>{3}));
+    CountryTable[kPlayer] = human_;
+    EXPECT_TRUE(human_->LeadsACountry());
+    human_->UpdateVisibility();
+    EXPECT_EQ(Lit(), (std::set<uint32_t>{1, 2, 4, 5, 6, 7, 9, 10}));
+}
+
 TEST_F(MapVisibilityTest, InterfaceRegions)
 {
     struct Case {
