@@ -44,6 +44,9 @@ public:
     /** True when StepCost never returns a negative cost (NaN aside); the search then skips the
         neighbours that cannot improve. Override together with StepCost. */
     virtual bool StepCostsNeverNegative() const { return false; }
+    /** True when the search loop, run for exactly this finder, hands a search that found no path
+        to the finder's KeepFailure(mover, start, goal, reached) before it clears its fields. */
+    static constexpr bool kKeepsFailures = false;
 
     /** True with the path from the start's successor to the goal in this list; false and empty otherwise. */
     bool FindPath(CUnit* mover, CProvince* start, CProvince* goal);

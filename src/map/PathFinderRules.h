@@ -265,6 +265,8 @@ bool CPathFinder::SearchAs(CUnit* mover, CProvince* start, CProvince* goal)
             }
         }
     }
+    if constexpr (kExact && Finder::kKeepsFailures)
+        self->Finder::KeepFailure(mover, start, goal, touched_);
     EndSearch(start);
     return false;
 }

@@ -1,17 +1,21 @@
 #include "map/PathFinders.h"
 
+#include <algorithm>
 #include <limits>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "ai/AIPrefs.h"
 #include "country/Country.h"
 #include "country/ProvinceDistance.h"
 #include "core/GameDate.h"
+#include "database/GlobalData.h"
 #include "engine/GameTimer.h"
 #include "map/PathFinderCache.h"
 #include "map/PathFinderRules.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
+#include "map/SeaGeographyEpoch.h"
 #include "map/TerrainTypes.h"
 #include "units/Unit.h"
 
@@ -189,11 +193,202 @@ bool CNavalAttackPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CPro
 
 // Air units.
 
+namespace {
+
+/**
+ * The proofs of failed air searches. A search that finds no path has reached a closed set of
+ * provinces: it tested every step out of them and refused each. While every one of those steps is
+ * still refused (tested again, now, for this mover), a search from the same start stays inside the
+ * set, misses the goal again whatever its costs, and is answered without it. The step tests read
+ * no search field but the parent, which lies inside the set.
+ * The search would also leave no field behind when none was left before and each step costs more
+ * than kNoPathKnown: every step's distance above twice that, and no anti-air level in the set
+ * below 0 (the estimates add distances, never below 0). Both are checked before an answer.
+ * The sets are kept by province and record place, while the provinces, their records and the
+ * distance tables stand.
+ */
+class AirFailureMemo {
+public:
+    struct Exit {
+        uint32_t province;
+        uint32_t record;
+    };
+    struct Failure {
+        std::vector<uint32_t> reached;
+        std::vector<uint32_t> records;  // per reached province, its count of leading records
+        std::vector<Exit> exits;
+    };
+
+    /** The kept failure for the request, or null. */
+    const Failure* Find(CUnit* mover, const CProvince* start, const CProvince* goal)
+    {
+        uint64_t key = 0;
+        if (!Usable(mover, start, goal, key))
+            return nullptr;
+        const auto it = failures_.find(key);
+        return it == failures_.end() ? nullptr : &it->second;
+    }
+
+    void Forget(CUnit* mover, const CProvince* start, const CProvince* goal)
+    {
+        uint64_t key = 0;
+        if (Usable(mover, start, goal, key))
+            failures_.erase(key);
+    }
+
+    void Keep(CUnit* mover, const CProvince* start, const CProvince* goal, const std::vector<CProvince*>& reached)
+    {
+        uint64_t key = 0;
+        if (!Usable(mover, start, goal, key))
+            return;
+        // A bound on the memory; a search again gives the same answer.
+        if (failures_.size() >= kMaxFailures)
+            failures_.clear();
+        if (++stamp_ == 0) {
+            std::fill(marks_.begin(), marks_.end(), 0u);
+            stamp_ = 1;
+        }
+        Failure& f = failures_[key];
+        f.reached.clear();
+        f.records.clear();
+        f.exits.clear();
+        for (const CProvince* p : reached) {
+            const int64_t i = PlaceOf(p);
+            if (i < 0) {
+                failures_.erase(key);
+                return;
+            }
+            if (marks_[size_t(i)] != stamp_) {
+                marks_[size_t(i)] = stamp_;
+                f.reached.push_back(uint32_t(i));
+            }
+        }
+        // In the order of the array, the answer's tests walk it forward.
+        std::sort(f.reached.begin(), f.reached.end());
+        for (uint32_t i : f.reached) {
+            const std::vector<CNeighbourRecord>& records = ProvinceArray[i].neighbours;
+            f.records.push_back(uint32_t(records.size()));
+            for (size_t k = 0; k < records.size(); ++k) {
+                const int32_t to = records[k].id;
+                if (to >= 0 && to < ProvinceCount && marks_[size_t(to)] != stamp_)
+                    f.exits.push_back({i, uint32_t(k)});
+            }
+        }
+    }
+
+    void Clear() { failures_.clear(); }
+
+private:
+    static constexpr size_t kMaxFailures = 4096;
+
+    bool Usable(CUnit* mover, const CProvince* start, const CProvince* goal, uint64_t& key)
+    {
+        Refresh();
+        if (!stepsCostMore_ || !ProvinceArray || ProvinceCount <= 0 || ProvinceCount >= (1 << 21))
+            return false;
+        const int64_t s = PlaceOf(start);
+        const int64_t g = PlaceOf(goal);
+        if (s < 0 || g < 0)
+            return false;
+        // The proof holds for any mover (its steps are tested again); the owner only keeps the
+        // countries' sets apart.
+        const CCountry* owner = mover ? mover->GetOwner() : nullptr;
+        const uint64_t who = !mover ? 0 : owner ? uint64_t(owner->GetIndex()) + 2 : 1;
+        key = who << 42 | uint64_t(s) << 21 | uint64_t(g);
+        return true;
+    }
+
+    /** The province's place in the array, or -1 for one outside it. */
+    static int64_t PlaceOf(const CProvince* p)
+    {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+        const uintptr_t first = reinterpret_cast<uintptr_t>(ProvinceArray);
+        if (at < first || (at - first) % sizeof(CProvince) != 0)
+            return -1;
+        const uintptr_t place = (at - first) / sizeof(CProvince);
+        return place < uintptr_t(ProvinceCount) ? int64_t(place) : -1;
+    }
+
+    void Refresh()
+    {
+        const bool air = GlobalData.HasAirDistances();
+        if (array_ == ProvinceArray && count_ == ProvinceCount && epoch_ == SeaGeographyEpoch && air_ == air &&
+            generation_ == GlobalData.airDistanceGeneration)
+            return;
+        failures_.clear();
+        array_ = ProvinceArray;
+        count_ = ProvinceCount;
+        epoch_ = SeaGeographyEpoch;
+        air_ = air;
+        generation_ = GlobalData.airDistanceGeneration;
+        marks_.assign(size_t(count_ > 0 ? count_ : 0), 0u);
+        stamp_ = 0;
+        stepsCostMore_ = true;
+        for (int32_t i = 0; i < count_ && stepsCostMore_; ++i) {
+            const CProvince* p = &ProvinceArray[i];
+            for (const CNeighbourRecord& record : p->neighbours)
+                if (record.id >= 0 && record.id < count_ &&
+                    !(GetNeighbourStepDistance(p, &ProvinceArray[record.id], record) > kLeastStep)) {
+                    stepsCostMore_ = false;
+                    break;
+                }
+        }
+    }
+
+    // Above it, a step's cost (the distance, 0.9 of it, or it plus 1.5 times an anti-air level
+    // of at least 0) stays above kNoPathKnown.
+    static constexpr float kLeastStep = static_cast<float>(2.0 * pathrules::kNoPathKnown);
+
+    std::unordered_map<uint64_t, Failure> failures_;
+    std::vector<uint32_t> marks_;
+    uint32_t stamp_ = 0;
+    const CProvince* array_ = nullptr;
+    int32_t count_ = -1;
+    uint32_t epoch_ = 0;
+    bool air_ = false;
+    uint32_t generation_ = 0;
+    bool stepsCostMore_ = false;
+};
+
+AirFailureMemo AirFailures;
+
+}  // namespace
+
 bool CAirPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
 {
-    if (typeid(*this) == typeid(CAirPathFinder))
-        return SearchAs<CAirPathFinder, true>(mover, start, goal);
-    return CPathFinder::Search(mover, start, goal);
+    if (typeid(*this) != typeid(CAirPathFinder))
+        return CPathFinder::Search(mover, start, goal);
+    if (const AirFailureMemo::Failure* failed = AirFailures.Find(mover, start, goal); failed && SearchFieldsClear()) {
+        bool holds = true;
+        for (size_t r = 0; holds && r < failed->reached.size(); ++r) {
+            const CProvince& p = ProvinceArray[failed->reached[r]];
+            holds = p.neighbours.size() == failed->records[r] && p.GetAALevel() >= 0.0f;
+        }
+        for (size_t e = 0; holds && e < failed->exits.size(); ++e) {
+            CProvince* from = &ProvinceArray[failed->exits[e].province];
+            const size_t k = failed->exits[e].record;
+            holds = k < from->neighbours.size() && IsProvinceIdInMap(from->neighbours[k].id) &&
+                    !CAirPathFinder::AcceptStep(mover, goal, from, GetProvince(uint32_t(from->neighbours[k].id)),
+                                                from->neighbours[k]);
+        }
+        if (holds)
+            return false;
+        AirFailures.Forget(mover, start, goal);
+    }
+    return SearchAs<CAirPathFinder, true>(mover, start, goal);
+}
+
+void CAirPathFinder::KeepFailure(CUnit* mover, CProvince* start, CProvince* goal, const std::vector<CProvince*>& reached)
+{
+    // With fields left behind by an earlier search, a province may have seemed reached without
+    // being so, and the set need not be closed.
+    if (SearchFieldsClear())
+        AirFailures.Keep(mover, start, goal, reached);
+}
+
+void CAirPathFinder::ForgetFailures()
+{
+    AirFailures.Clear();
 }
 
 bool CAirPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)

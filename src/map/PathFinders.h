@@ -40,6 +40,12 @@ public:
     /** Costs below 0 are possible (a negative building size or infrastructure above 1.4). */
     bool StepCostsNeverNegative() const override { return false; }
 
+    /** A failed search keeps what proves its answer (see Search). */
+    static constexpr bool kKeepsFailures = true;
+    void KeepFailure(CUnit* mover, CProvince* start, CProvince* goal, const std::vector<CProvince*>& reached);
+    /** Forgets every kept failure: the next requests all search. */
+    static void ForgetFailures();
+
 protected:
     bool Search(CUnit* mover, CProvince* start, CProvince* goal) override;
 };

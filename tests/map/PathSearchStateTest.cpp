@@ -2,6 +2,11 @@
 // have left, and no answer about a country.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "map/Building.h"
 #include "map/MapFixture.h"
 #include "map/PathFinders.h"
 
@@ -71,6 +76,98 @@ TEST_F(PathSearchStateTest, ChangesOfWarAndAccessBetweenSearchesAreSeenByTheNext
     CLandPathFinder land;
     EXPECT_TRUE(land.FindPath(army, &P(1), &P(3)));
     EXPECT_TRUE(SearchFieldsClear());
+}
+
+// An air search that found no path is answered again without searching while each step out of
+// what it reached is still refused; any change that opens one must be seen by the next request.
+struct AirReopening {
+    std::string name;
+    std::function<void(CCountry* own, CCountry* neutral, CCountry* enemy, CProvince* ps, CUnit* fleet)> open;
+    std::vector<int32_t> path;  // after the change; empty: still no path
+};
+
+TEST_F(PathSearchStateTest, AKeptFailedAirSearchSeesEveryChangeThatOpensAWay)
+{
+    const std::vector<AirReopening> cases = {
+        {"war on the neutral in the way", [](CCountry* own, CCountry* neutral, CCountry*, CProvince*, CUnit*) {
+             own->diplomacy->relations[neutral->GetIndex()].at_war = 1;
+             neutral->diplomacy->relations[own->GetIndex()].at_war = 1;
+             own->diplomacy->UpdateAtWarFlag();
+             neutral->diplomacy->UpdateAtWarFlag();
+         }, {2, 3}},
+        {"the province in the way taken", [](CCountry* own, CCountry*, CCountry*, CProvince* ps, CUnit*) {
+             ps[2].controller = own;
+         }, {2, 3}},
+        {"the enemy fleet leaves the strait", [](CCountry*, CCountry*, CCountry*, CProvince* ps, CUnit* fleet) {
+             ps[4].units.Remove(fleet);
+         }, {3}},
+        {"the fleet only retreats through it", [](CCountry*, CCountry*, CCountry*, CProvince*, CUnit* fleet) {
+             fleet->retreating = true;
+         }, {3}},
+        {"access to the neutral, still no way on to the enemy",
+         [](CCountry* own, CCountry* neutral, CCountry*, CProvince*, CUnit*) {
+             own->diplomacy->relations[neutral->GetIndex()].military_access = 1;
+         }, {}},
+    };
+    for (const AirReopening& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 1 (own) - 2 (neutral) - 3 (enemy), and 1 - 3 across a strait (sea 4) an enemy fleet holds.
+        MakeProvinces(5);
+        Link(1, 2);
+        Link(2, 3);
+        Link(1, 3, kConnectionSea, 4);
+        Sea(4);
+        CCountry* own = Country(1);
+        CCountry* neutral = Country(2);
+        CCountry* enemy = Country(3);
+        Hold(1, own);
+        Hold(2, neutral);
+        Hold(3, enemy);
+        War(own, enemy);
+        CUnit* fleet = Unit<CNavalUnit>(enemy, 4);
+        CAirUnit* air = Unit<CAirUnit>(own, 1);
+        CAirPathFinder finder;
+        EXPECT_FALSE(finder.FindPath(air, &P(1), &P(3)));
+        EXPECT_FALSE(finder.FindPath(air, &P(1), &P(3))) << "the kept answer";
+        c.open(own, neutral, enemy, &P(0), fleet);
+        EXPECT_EQ(finder.FindPath(air, &P(1), &P(3)), !c.path.empty());
+        EXPECT_EQ(Path(finder), c.path);
+        // The same as a search that keeps nothing.
+        CAirPathFinder::ForgetFailures();
+        EXPECT_EQ(finder.FindPath(air, &P(1), &P(3)), !c.path.empty());
+        EXPECT_EQ(Path(finder), c.path);
+        EXPECT_TRUE(SearchFieldsClear());
+        TearDown();
+    }
+}
+
+TEST_F(PathSearchStateTest, AFailedAirSearchIsSearchedAgainWhereAStepMayCostNothing)
+{
+    // 1 and 2 share a point with the goal 3, which a neutral holds. Over the enemy's 2 the step
+    // costs its anti-air; once 2 is ours it costs nothing, 2 is reached at an estimate of 0 and the
+    // reset leaves its fields as the walk from the start leaves them. No kept answer may skip that.
+    MakeProvinces(4);
+    for (int32_t i = 1; i <= 3; ++i)
+        Place(i, 0, 0);
+    Link(1, 2);
+    Link(2, 3);
+    CCountry* own = Country(1);
+    CCountry* enemy = Country(2);
+    War(own, enemy);
+    Hold(1, own);
+    Hold(2, enemy);
+    Hold(3, Country(3));
+    auto* antiAir = new CBuilding(kBuildingAntiAir);
+    antiAir->current_size = 1.0f;
+    P(2).SetBuilding(kBuildingAntiAir, antiAir);
+    CAirUnit* air = Unit<CAirUnit>(own, 1);
+    CAirPathFinder finder;
+    EXPECT_FALSE(finder.FindPath(air, &P(1), &P(3)));
+    EXPECT_TRUE(SearchFieldsClear());
+    P(2).controller = own;
+    EXPECT_FALSE(finder.FindPath(air, &P(1), &P(3)));
+    EXPECT_EQ(P(2).path_parent, &P(1)) << "searched again";
+    P(2).path_parent = nullptr;
 }
 
 }  // namespace
