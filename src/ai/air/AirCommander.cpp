@@ -467,13 +467,22 @@ void CAIAirCommander::ReviewPass(int32_t hours, bool fullPass, bool& refreshed)
         if (!threatened) {
             if (!fullPass || !active)
                 continue;
-            int32_t period = 168;
-            if (active->GetPlanType() == kAirPlanIdle)
-                period = 8;
-            else if (const CHeldAirCommander held(country); active->GetValue() < 10.0f)
-                period = 24;
-            if ((int64_t(u->GetId().id) + hours) % period != 0)
+            const int64_t tick = int64_t(u->GetId().id) + hours;
+            if (active->GetPlanType() == kAirPlanIdle) {
+                if (tick % 8 != 0)
+                    continue;
+            } else if (tick % 24 != 0 || tick % 168 == 0) {
+                // A value under 10 reviews daily, else weekly: off the day's hour both skip and on
+                // the week's both review, so the value is not needed, only the draws it makes.
+                if (!active->SkipValue()) {
+                    const CHeldAirCommander held(country);
+                    active->GetValue();
+                }
+                if (tick % 24 != 0)
+                    continue;
+            } else if (const CHeldAirCommander held(country); !(active->GetValue() < 10.0f)) {
                 continue;
+            }
         } else if (active && active->GetPlanType() == kAirPlanIdle && active->GetAirBase() &&
                    !active->GetAirBase()->IsThreatened()) {
             continue;
