@@ -9,6 +9,7 @@
 #include "ai/fronts/FrontPlan.h"
 #include "ai/transport/TransportMinister.h"
 #include "combat/Combat.h"
+#include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "engine/GameTimer.h"
 #include "country/CountryTable.h"
@@ -396,7 +397,7 @@ void CAIAirCommander::OnTimer(uint32_t)
         n = next;
         if (!air)
             continue;
-        if (CAIAgent* agent = GetCommandingAgent(air); agent && agent->IsKing())
+        if (KingCommands(air))
             AssignAirUnit(air);
         anyDivisions = anyDivisions || !air->divisions.IsEmpty();
     }
@@ -406,6 +407,25 @@ void CAIAirCommander::OnTimer(uint32_t)
     if (fullPass && !air_forces.IsEmpty())
         ReservePass(hours, atWar, fullPass, refreshed);
     ReviewPass(hours, fullPass, refreshed);
+}
+
+bool CAIAirCommander::KingCommands(CAirUnit* air) const
+{
+    // GetCommandingAgent's answer, without its cast where the object found is this commander or
+    // one of the unit's plans, none of which is a King.
+    const CObjectId& id = air->ai_agent;
+    if (id.IsNull() || id.kind < kKindDynamicBase)
+        return false;
+    const CRegisteredReceiver* found = FindRegisteredObject(id);
+    if (!found)
+        return false;
+    if (found == static_cast<const CRegisteredReceiver*>(this))
+        return false;
+    for (const CAIAirPlan* plan : {air->GetActiveAirPlan(), air->GetMissionAgent()})
+        if (plan && found == static_cast<const CRegisteredReceiver*>(plan))
+            return false;
+    const CAIAgent* agent = GetCommandingAgent(air);
+    return agent && agent->IsKing();
 }
 
 void CAIAirCommander::ReservePass(int32_t hours, bool atWar, bool, bool& refreshed)

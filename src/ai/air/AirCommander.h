@@ -142,6 +142,8 @@ private:
     /** The provinces whose entries may have been set since the tables were last put back. */
     std::vector<int32_t> touched_provinces;
 
+    /** A King commands the unit (it is not yet this commander's). */
+    bool KingCommands(CAirUnit* air) const;
     void ReservePass(int32_t hours, bool atWar, bool fullPass, bool& refreshed);
     void ReviewPass(int32_t hours, bool fullPass, bool& refreshed);
     void AbortAirdropPlan(AirdropRequest* request);
