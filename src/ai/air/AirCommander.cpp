@@ -1,6 +1,8 @@
 // The air commander's planner upkeep and its mission type query.
 #include "ai/air/AirCommander.h"
 
+#include <typeinfo>
+
 #include "ai/AIAirPlan.h"
 #include "ai/AICountry.h"
 #include "ai/AIKing.h"
@@ -333,7 +335,11 @@ std::vector<CAirBase*> GetCountryAirBases(CCountry* country)
         return bases;
     for (const CLinkedListNode<uint32_t>* n = country->controlled_provinces.head; n; n = n->next) {
         const CProvince* p = n->removed ? nullptr : ProvinceAt(int32_t(n->value));
-        if (auto* b = p ? dynamic_cast<CAirBase*>(p->GetAirBase()) : nullptr)
+        CBuilding* building = p ? p->GetAirBase() : nullptr;
+        // An air base is told by its type without the cast's search of the bases.
+        auto* b = building && typeid(*building) == typeid(CAirBase) ? static_cast<CAirBase*>(building)
+                                                                     : dynamic_cast<CAirBase*>(building);
+        if (b)
             bases.push_back(b);
     }
     return bases;
