@@ -104,8 +104,9 @@ public:
     // The plan choice.
     /** The better of the best strike plan and the best support plan, built but not started. */
     CAIAirPlan* ChoosePlan(CAIUnitTaskForce& group);
-    CAIAirPlan* ChooseStrikePlan(CAIUnitTaskForce& group);
-    CAIAirPlan* ChooseSupportPlan(CAIUnitTaskForce& group);
+    /** The bases tried are the allied air bases, given or else looked up. */
+    CAIAirPlan* ChooseStrikePlan(CAIUnitTaskForce& group, const std::vector<CAirBase*>* bases = nullptr);
+    CAIAirPlan* ChooseSupportPlan(CAIUnitTaskForce& group, const std::vector<CAirBase*>* bases = nullptr);
     /** The unthreatened air bases of the country's alliance (or of the country alone), members in
      *  list order. */
     std::vector<CAirBase*> GetAlliedAirBases() const;
