@@ -328,11 +328,14 @@ CHeldAirCommander::~CHeldAirCommander()
         held->HoldAirCommander(false);
 }
 
-std::vector<CAirBase*> GetCountryAirBases(CCountry* country)
+namespace {
+
+/** Calls `visit` with each air base of the country's controlled provinces, in province order. */
+template <typename Visit>
+void ForEachCountryAirBase(CCountry* country, Visit visit)
 {
-    std::vector<CAirBase*> bases;
     if (!country)
-        return bases;
+        return;
     for (const CLinkedListNode<uint32_t>* n = country->controlled_provinces.head; n; n = n->next) {
         const CProvince* p = n->removed ? nullptr : ProvinceAt(int32_t(n->value));
         CBuilding* building = p ? p->GetAirBase() : nullptr;
@@ -340,17 +343,27 @@ std::vector<CAirBase*> GetCountryAirBases(CCountry* country)
         auto* b = building && typeid(*building) == typeid(CAirBase) ? static_cast<CAirBase*>(building)
                                                                      : dynamic_cast<CAirBase*>(building);
         if (b)
-            bases.push_back(b);
+            visit(b);
     }
+}
+
+}  // namespace
+
+std::vector<CAirBase*> GetCountryAirBases(CCountry* country)
+{
+    std::vector<CAirBase*> bases;
+    ForEachCountryAirBase(country, [&](CAirBase* b) { bases.push_back(b); });
     return bases;
 }
 
 void CAIAirCommander::AssessAirBaseThreats()
 {
-    for (CAirBase* b : GetCountryAirBases(country)) {
+    // Weighing a base's threats reads no base's flag and changes no controller or building, so
+    // each base is weighed as the walk finds it.
+    ForEachCountryAirBase(country, [&](CAirBase* b) {
         const CProvince* p = ProvinceAt(b->location);
         b->threatened = p && IsBaseThreatened(p, country) ? 1 : 0;
-    }
+    });
 }
 
 bool CAIAirCommander::IsAirBaseThreatened(CAirBase* base) const { return base && base->IsThreatened(); }
