@@ -27,6 +27,9 @@ public:
     void ReleaseAirUnit(CAirUnit* air) override;
 
     virtual float GetValue() = 0;
+    /** Makes the generator draws GetValue would make and works out nothing else, for a caller that
+     *  needs no value this time; false when the plan cannot say, and the caller asks GetValue. */
+    virtual bool SkipValue() { return false; }
     /** One line for the debug log; never shown. */
     virtual void Describe(char* out, int32_t size);
     virtual void SetAirGroup(const CAIUnitTaskForce& group, CAirBase* airBase);

@@ -1,6 +1,8 @@
 // The air commander's planner upkeep and its mission type query.
 #include "ai/air/AirCommander.h"
 
+#include <typeinfo>
+
 #include "ai/AIAirPlan.h"
 #include "ai/AICountry.h"
 #include "ai/AIKing.h"
@@ -9,6 +11,7 @@
 #include "ai/fronts/FrontPlan.h"
 #include "ai/transport/TransportMinister.h"
 #include "combat/Combat.h"
+#include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "engine/GameTimer.h"
 #include "country/CountryTable.h"
@@ -325,25 +328,42 @@ CHeldAirCommander::~CHeldAirCommander()
         held->HoldAirCommander(false);
 }
 
+namespace {
+
+/** Calls `visit` with each air base of the country's controlled provinces, in province order. */
+template <typename Visit>
+void ForEachCountryAirBase(CCountry* country, Visit visit)
+{
+    if (!country)
+        return;
+    for (const CLinkedListNode<uint32_t>* n = country->controlled_provinces.head; n; n = n->next) {
+        const CProvince* p = n->removed ? nullptr : ProvinceAt(int32_t(n->value));
+        CBuilding* building = p ? p->GetAirBase() : nullptr;
+        // An air base is told by its type without the cast's search of the bases.
+        auto* b = building && typeid(*building) == typeid(CAirBase) ? static_cast<CAirBase*>(building)
+                                                                     : dynamic_cast<CAirBase*>(building);
+        if (b)
+            visit(b);
+    }
+}
+
+}  // namespace
+
 std::vector<CAirBase*> GetCountryAirBases(CCountry* country)
 {
     std::vector<CAirBase*> bases;
-    if (!country)
-        return bases;
-    for (const CLinkedListNode<uint32_t>* n = country->controlled_provinces.head; n; n = n->next) {
-        const CProvince* p = n->removed ? nullptr : ProvinceAt(int32_t(n->value));
-        if (auto* b = p ? dynamic_cast<CAirBase*>(p->GetAirBase()) : nullptr)
-            bases.push_back(b);
-    }
+    ForEachCountryAirBase(country, [&](CAirBase* b) { bases.push_back(b); });
     return bases;
 }
 
 void CAIAirCommander::AssessAirBaseThreats()
 {
-    for (CAirBase* b : GetCountryAirBases(country)) {
+    // Weighing a base's threats reads no base's flag and changes no controller or building, so
+    // each base is weighed as the walk finds it.
+    ForEachCountryAirBase(country, [&](CAirBase* b) {
         const CProvince* p = ProvinceAt(b->location);
         b->threatened = p && IsBaseThreatened(p, country) ? 1 : 0;
-    }
+    });
 }
 
 bool CAIAirCommander::IsAirBaseThreatened(CAirBase* base) const { return base && base->IsThreatened(); }
@@ -396,7 +416,7 @@ void CAIAirCommander::OnTimer(uint32_t)
         n = next;
         if (!air)
             continue;
-        if (CAIAgent* agent = GetCommandingAgent(air); agent && agent->IsKing())
+        if (KingCommands(air))
             AssignAirUnit(air);
         anyDivisions = anyDivisions || !air->divisions.IsEmpty();
     }
@@ -406,6 +426,25 @@ void CAIAirCommander::OnTimer(uint32_t)
     if (fullPass && !air_forces.IsEmpty())
         ReservePass(hours, atWar, fullPass, refreshed);
     ReviewPass(hours, fullPass, refreshed);
+}
+
+bool CAIAirCommander::KingCommands(CAirUnit* air) const
+{
+    // GetCommandingAgent's answer, without its cast where the object found is this commander or
+    // one of the unit's plans, none of which is a King.
+    const CObjectId& id = air->ai_agent;
+    if (id.IsNull() || id.kind < kKindDynamicBase)
+        return false;
+    const CRegisteredReceiver* found = FindRegisteredObject(id);
+    if (!found)
+        return false;
+    if (found == static_cast<const CRegisteredReceiver*>(this))
+        return false;
+    for (const CAIAirPlan* plan : {air->GetActiveAirPlan(), air->GetMissionAgent()})
+        if (plan && found == static_cast<const CRegisteredReceiver*>(plan))
+            return false;
+    const CAIAgent* agent = GetCommandingAgent(air);
+    return agent && agent->IsKing();
 }
 
 void CAIAirCommander::ReservePass(int32_t hours, bool atWar, bool, bool& refreshed)
@@ -467,13 +506,22 @@ void CAIAirCommander::ReviewPass(int32_t hours, bool fullPass, bool& refreshed)
         if (!threatened) {
             if (!fullPass || !active)
                 continue;
-            int32_t period = 168;
-            if (active->GetPlanType() == kAirPlanIdle)
-                period = 8;
-            else if (const CHeldAirCommander held(country); active->GetValue() < 10.0f)
-                period = 24;
-            if ((int64_t(u->GetId().id) + hours) % period != 0)
+            const int64_t tick = int64_t(u->GetId().id) + hours;
+            if (active->GetPlanType() == kAirPlanIdle) {
+                if (tick % 8 != 0)
+                    continue;
+            } else if (tick % 24 != 0 || tick % 168 == 0) {
+                // A value under 10 reviews daily, else weekly: off the day's hour both skip and on
+                // the week's both review, so the value is not needed, only the draws it makes.
+                if (!active->SkipValue()) {
+                    const CHeldAirCommander held(country);
+                    active->GetValue();
+                }
+                if (tick % 24 != 0)
+                    continue;
+            } else if (const CHeldAirCommander held(country); !(active->GetValue() < 10.0f)) {
                 continue;
+            }
         } else if (active && active->GetPlanType() == kAirPlanIdle && active->GetAirBase() &&
                    !active->GetAirBase()->IsThreatened()) {
             continue;

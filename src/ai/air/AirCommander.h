@@ -104,8 +104,9 @@ public:
     // The plan choice.
     /** The better of the best strike plan and the best support plan, built but not started. */
     CAIAirPlan* ChoosePlan(CAIUnitTaskForce& group);
-    CAIAirPlan* ChooseStrikePlan(CAIUnitTaskForce& group);
-    CAIAirPlan* ChooseSupportPlan(CAIUnitTaskForce& group);
+    /** The bases tried are the allied air bases, given or else looked up. */
+    CAIAirPlan* ChooseStrikePlan(CAIUnitTaskForce& group, const std::vector<CAirBase*>* bases = nullptr);
+    CAIAirPlan* ChooseSupportPlan(CAIUnitTaskForce& group, const std::vector<CAirBase*>* bases = nullptr);
     /** The unthreatened air bases of the country's alliance (or of the country alone), members in
      *  list order. */
     std::vector<CAirBase*> GetAlliedAirBases() const;
@@ -142,6 +143,8 @@ private:
     /** The provinces whose entries may have been set since the tables were last put back. */
     std::vector<int32_t> touched_provinces;
 
+    /** A King commands the unit (it is not yet this commander's). */
+    bool KingCommands(CAirUnit* air) const;
     void ReservePass(int32_t hours, bool atWar, bool fullPass, bool& refreshed);
     void ReviewPass(int32_t hours, bool fullPass, bool& refreshed);
     void AbortAirdropPlan(AirdropRequest* request);

@@ -35,8 +35,11 @@ CAIAirPlan* CAIAirCommander::ChoosePlan(CAIUnitTaskForce& group)
     if (!u)
         return nullptr;
     const CHeldAirCommander held(country);
-    CAIAirPlan* strike = u->divisions.IsEmpty() ? nullptr : ChooseStrikePlan(group);
-    CAIAirPlan* support = ChooseSupportPlan(group);
+    // Both choices try the same bases: weighing and building plans changes no province's
+    // controller, building or base threat, nor the alliance.
+    const std::vector<CAirBase*> bases = GetAlliedAirBases();
+    CAIAirPlan* strike = u->divisions.IsEmpty() ? nullptr : ChooseStrikePlan(group, &bases);
+    CAIAirPlan* support = ChooseSupportPlan(group, &bases);
     if (!support)
         return strike;
     const float strikeValue = strike ? strike->GetValue() : -9999999.0f;
@@ -48,7 +51,7 @@ CAIAirPlan* CAIAirCommander::ChoosePlan(CAIUnitTaskForce& group)
     return strike;
 }
 
-CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group)
+CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group, const std::vector<CAirBase*>* bases)
 {
     CAirUnit* u = group.GetUnit();
     CAIAgent* king = GetOwner();
@@ -99,7 +102,8 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group)
     const float range = group.GetRange();
     {
         const CHeldAirCommander held(country);
-        for (CAirBase* b : GetAlliedAirBases()) {
+        const std::vector<CAirBase*> looked = bases ? std::vector<CAirBase*>() : GetAlliedAirBases();
+        for (CAirBase* b : bases ? *bases : looked) {
             int32_t n = 0;
             const int32_t* ids = b->GetProvincesInRange(range, n);
             bool factors = false;
@@ -142,7 +146,7 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group)
     return best;
 }
 
-CAIAirPlan* CAIAirCommander::ChooseSupportPlan(CAIUnitTaskForce& group)
+CAIAirPlan* CAIAirCommander::ChooseSupportPlan(CAIUnitTaskForce& group, const std::vector<CAirBase*>* bases)
 {
     if (!group.GetUnit())
         return nullptr;
@@ -156,7 +160,8 @@ CAIAirPlan* CAIAirCommander::ChooseSupportPlan(CAIUnitTaskForce& group)
     float bestValue = 0.0f;
     CAIAirPlan* best = nullptr;
     CAirBase* bestBase = nullptr;
-    for (CAirBase* b : GetAlliedAirBases())
+    const std::vector<CAirBase*> looked = bases ? std::vector<CAirBase*>() : GetAlliedAirBases();
+    for (CAirBase* b : bases ? *bases : looked)
         for (CLinkedListNode<CAIAirPlan*>* c = candidates.head; c; c = c->next) {
             c->value->SetAirGroup(group, b);
             const float v = c->value->GetValue();

@@ -14,6 +14,7 @@
 #include "engine/GameTimer.h"
 #include "map/Building.h"
 #include "map/Province.h"
+#include "platform/Random.h"
 #include "units/Division.h"
 #include "units/Mission.h"
 #include "units/Unit.h"
@@ -368,6 +369,26 @@ float CAIAirStrikePlan::GetValue()
     if (choice && choice->base == base)
         return sum / float(rounds) / choice->load * choice->distance;
     return sum / float(rounds) / GetLoadFactor() * GetDistanceFactor();
+}
+
+bool CAIAirStrikePlan::SkipValue()
+{
+    const int32_t scoreDraws = ValueTargetDraws();
+    if (choice || scoreDraws < 0)
+        return false;
+    if (!air_group.GetUnit() || !target || !country)
+        return true;
+    // Each round asks the memory, which draws once per air record over the target (without any
+    // the steady rounds ask once and draw nothing), and scores once.
+    CForceMemory* memory = GlobalData.GetForceMemory();
+    const CForceMemoryEntry* entry = memory ? memory->GetEntry(int32_t(target->identifier)) : nullptr;
+    int32_t records = 0;
+    for (const CLinkedListNode<CForceSummary*>* n = entry ? entry->air.head : nullptr; n; n = n->next)
+        ++records;
+    const int32_t rounds = GetPlanType() == kAirPlanSupremacy ? 10 : 1;
+    for (int32_t i = 0; i < rounds * (records + scoreDraws); ++i)
+        plat::Random();
+    return true;
 }
 
 void CAIAirStrikePlan::Describe(char* out, int32_t size)

@@ -88,9 +88,14 @@ public:
     void OnTimer(uint32_t param) override;
     /** The country's score of the target, averaged over the evaluations, over load, by distance. */
     float GetValue() override;
+    /** The memory's draws and the score's draws of every round. */
+    bool SkipValue() override;
     void Describe(char* out, int32_t size) override;
     void SetTarget(const CAIUnitTaskForce& group, CAirBase* airBase, CProvince* province);
     virtual float ValueTarget(const CForceSummary& attacker, CForceSummary& defender, CProvince* province) = 0;
+    /** The draws one ValueTarget makes when it changes nothing else; -1 when that is not known
+     *  (a fleet's force summary is kept for the hour from its first asking). */
+    virtual int32_t ValueTargetDraws() const { return -1; }
     virtual void IssueMission(CAirUnit* unit, int32_t provinceId);
     /** The mission kind it orders. */
     virtual int32_t GetMissionKind() const = 0;
@@ -117,6 +122,14 @@ public:
     int32_t GetPlanType() const override { return PlanType; }
     int32_t GetMissionKind() const override { return Mission; }
     float ValueTarget(const CForceSummary& attacker, CForceSummary& defender, CProvince* province) override;
+    /** The scores that read only the province, its units' counts and the summaries draw nothing. */
+    int32_t ValueTargetDraws() const override
+    {
+        return PlanType == kAirPlanGroundAttack || PlanType == kAirPlanInterdiction ||
+                       PlanType == kAirPlanRunwayCratering || PlanType == kAirPlanInstallationStrike
+                   ? 0
+                   : -1;
+    }
 };
 
 /** Air superiority, or a scramble over and around its own base where the country allows it. */
@@ -126,6 +139,8 @@ public:
     int32_t GetPlanType() const override { return kAirPlanSupremacy; }
     int32_t GetMissionKind() const override;
     float ValueTarget(const CForceSummary& attacker, CForceSummary& defender, CProvince* province) override;
+    /** The score's one draw. */
+    int32_t ValueTargetDraws() const override { return 1; }
     void IssueMission(CAirUnit* unit, int32_t provinceId) override;
 };
 
@@ -157,6 +172,8 @@ public:
     void Stop() override;
     void OnTimer(uint32_t param) override;
     float GetValue() override;
+    /** Its value draws nothing and keeps nothing. */
+    bool SkipValue() override { return true; }
     void Describe(char* out, int32_t size) override;
     AirdropRequest* GetAirdropRequest() const override { return request; }
     void ForgetAirdropRequest() override { request = nullptr; }

@@ -2,6 +2,7 @@
 #include "ai/air/AirTaskForce.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "ai/AIAgent.h"
 #include "ai/AIKing.h"
@@ -129,7 +130,11 @@ CAIUnitTaskForce::CAIUnitTaskForce(const CAirUnit* airUnit)
 
 CAirUnit* CAIUnitTaskForce::GetUnit() const
 {
-    CUnit* u = dynamic_cast<CUnit*>(FindDynamicObject(unit));
+    CDynamicReceiver* found = FindDynamicObject(unit);
+    // The usual find, an air unit, is told by its type without the cast's search of the bases.
+    if (found && typeid(*found) == typeid(CAirUnit))
+        return static_cast<CAirUnit*>(found);
+    CUnit* u = dynamic_cast<CUnit*>(found);
     return u ? u->AsAirUnit() : nullptr;
 }
 

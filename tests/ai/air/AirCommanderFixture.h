@@ -26,9 +26,11 @@ class ScoringCountry : public CCountry {
 public:
     using CCountry::CCountry;
 #define QV_SCORE(fn, type)                                                  \
-    float fn(const CForceSummary&, CForceSummary&, CProvince* p) override   \
+    float fn(const CForceSummary& a, CForceSummary& d, CProvince* p) override \
     {                                                                       \
         asked.push_back(type);                                              \
+        if (real_scores)                                                    \
+            return CCountry::fn(a, d, p);                                   \
         auto v = by_province.find({type, p ? int32_t(p->identifier) : 0});  \
         return v != by_province.end() ? v->second : score[type];            \
     }
@@ -46,6 +48,8 @@ public:
     QV_SCORE(ScoreAirSupply, 83)
 #undef QV_SCORE
 
+    /** The country's own scores (with their draws) instead of the set values. */
+    bool real_scores = false;
     std::map<int32_t, float> score;
     std::map<std::pair<int32_t, int32_t>, float> by_province;
     std::vector<int32_t> asked;

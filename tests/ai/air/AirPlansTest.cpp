@@ -6,7 +6,9 @@
 
 #include "ai/air/AirCommanderFixture.h"
 #include "ai/air/TaskForcePlanner.h"
+#include "database/GlobalData.h"
 #include "engine/Scheduler.h"
+#include "platform/Random.h"
 #include "units/Division.h"
 
 namespace {
@@ -267,3 +269,40 @@ TEST_F(AirPlansTest, TheAssaultIsOrderedAtTheFirstWakeUpAtOrAfterTheWishedHour)
 }
 
 }  // namespace
+
+TEST_F(AirPlansTest, SkippingAValueMakesTheDrawsItsValueWouldMake)
+{
+    War(us, them);
+    us->real_scores = true;
+    CAirUnit* u = Wing(1);
+    CForceMemory memory(ProvinceCount);
+    CForceMemory* kept = GlobalData.forceMemory;
+    GlobalData.forceMemory = &memory;
+    CForceSummary seen;
+    seen.country_id = them->GetIndex();
+    for (int32_t i = 0; i < 3; ++i)
+        memory.GetEntry(4)->air.AddTail(new CForceSummary(seen));
+    struct Case {
+        CAIAirStrikePlan* plan;
+        int32_t target;
+        bool known;
+    };
+    // Over province 4 the memory draws for its three records; over 2 it holds none.
+    const Case cases[] = {
+        {new CAIAirSupremacyPlan(king), 4, true},     {new CAIAirSupremacyPlan(king), 2, true},
+        {new CAIAirGroundAttackPlan(king), 4, true},  {new CAIAirInterdictionPlan(king), 4, true},
+        {new CAIAirRunwayCrateringPlan(king), 4, true}, {new CAIAirInstallationStrikePlan(king), 2, true},
+        {new CAIAirNavalStrikePlan(king), 4, false},  {new CAIAirPortStrikePlan(king), 4, false},
+    };
+    for (const Case& c : cases) {
+        c.plan->SetTarget(CAIUnitTaskForce(u), home_base, &P(c.target));
+        plat::SeedRandom(7);
+        c.plan->GetValue();
+        const uint32_t valued = plat::RandomState();
+        plat::SeedRandom(7);
+        EXPECT_EQ(c.plan->SkipValue(), c.known) << c.plan->GetPlanType() << " at " << c.target;
+        EXPECT_EQ(plat::RandomState(), c.known ? valued : 7u) << c.plan->GetPlanType() << " at " << c.target;
+        delete c.plan;
+    }
+    GlobalData.forceMemory = kept;
+}
