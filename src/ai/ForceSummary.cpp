@@ -129,9 +129,11 @@ CAirSightings::~CAirSightings()
 
 void CAirSightings::DropOlderThan(int32_t totalHours)
 {
-    while (first < records.size() && records[first]->date.TotalHours() < totalHours) {
+    while (first < records.size() && oldestHours < totalHours) {
         delete records[first];
         ++first;
+        if (first < records.size())
+            oldestHours = records[first]->date.TotalHours();
     }
     // Close the gap once it is half the list, so that the list keeps the size of what it holds.
     if (first == records.size()) {

@@ -81,8 +81,13 @@ public:
 
     bool IsEmpty() const { return first == records.size(); }
     int32_t GetCount() const { return static_cast<int32_t>(records.size() - first); }
-    /** Takes the record. */
-    void AddTail(CForceSummary* record) { records.push_back(record); }
+    /** Takes the record; its date is read now, as it is not changed once recorded. */
+    void AddTail(CForceSummary* record)
+    {
+        if (IsEmpty())
+            oldestHours = record->date.TotalHours();
+        records.push_back(record);
+    }
     const CForceSummary* const* begin() const { return records.data() + first; }
     const CForceSummary* const* end() const { return records.data() + records.size(); }
     /** Deletes the oldest records while they are older than the hour. */
@@ -92,6 +97,9 @@ private:
     std::vector<CForceSummary*> records;
     /** The records before it are gone. */
     size_t first = 0;
+    /** The hour of the record at first, when there is one: the hourly pruning of every province
+     *  reads it instead of the record. */
+    int32_t oldestHours = 0;
 };
 
 /** One province's memory: the air units seen over it in the last 100 hours and the land forces now. */

@@ -115,7 +115,11 @@ TEST(ForceSummary, AirSightingsDropTheirOldestRecordsAndKeepTheOrderOfTheRest)
     EXPECT_TRUE(sightings.IsEmpty());
     EXPECT_EQ(sightings.GetCount(), 0);
     add(10, 10);
-    EXPECT_EQ(tags(), (std::vector<uint32_t>{10}));
+    add(12, 12);
+    sightings.DropOlderThan(start + 10);
+    EXPECT_EQ(tags(), (std::vector<uint32_t>{10, 12})) << "the first record of an emptied list counts";
+    sightings.DropOlderThan(start + 11);
+    EXPECT_EQ(tags(), (std::vector<uint32_t>{12}));
 }
 
 }  // namespace
