@@ -2,6 +2,7 @@
 #include "ai/AIAgent.h"
 
 #include <unordered_set>
+#include <vector>
 
 #include "ai/AIHub.h"
 #include "ai/AIKing.h"
@@ -81,13 +82,24 @@ std::unordered_set<CAIAgent*>& LiveAgents()
     return agents;
 }
 
+// The unit lists of the live agents, for the search of a deleted unit. Each agent's army, fleet and
+// air lists are members, the same for its whole life, so the lists change only when an agent is made
+// or destroyed: both mark them stale, and the next search collects them again.
+std::vector<CUnitList*> AgentUnitLists;
+bool AgentUnitListsStale = true;
+
 }  // namespace
 
-CAIAgent::CAIAgent(CCountry* agentCountry) : country(agentCountry) { LiveAgents().insert(this); }
+CAIAgent::CAIAgent(CCountry* agentCountry) : country(agentCountry)
+{
+    LiveAgents().insert(this);
+    AgentUnitListsStale = true;
+}
 
 CAIAgent::~CAIAgent()
 {
     LiveAgents().erase(this);
+    AgentUnitListsStale = true;
     // Children go first, while this agent can still be found by them.
     for (CLinkedListNode<CAIAgent*>* n = children.head; n;) {
         CLinkedListNode<CAIAgent*>* next = n->next;
@@ -280,10 +292,19 @@ void ForgetUnitInEveryAgent(CUnit* unit)
 {
     if (!unit)
         return;
-    for (CAIAgent* agent : LiveAgents())
-        for (CUnitList* list : {agent->GetArmyList(), agent->GetFleetList(), agent->GetAirList()})
-            if (list)
-                list->Remove(unit);
+    // Collected here, not when an agent is made: its lists are known only once it is built.
+    if (AgentUnitListsStale) {
+        AgentUnitLists.clear();
+        for (CAIAgent* agent : LiveAgents())
+            for (CUnitList* list : {agent->GetArmyList(), agent->GetFleetList(), agent->GetAirList()})
+                if (list)
+                    AgentUnitLists.push_back(list);
+        AgentUnitListsStale = false;
+    }
+    // Each list is another agent's: the order they are looked in changes nothing.
+    for (CUnitList* list : AgentUnitLists)
+        if (list->head)
+            list->Remove(unit);
 }
 
 bool IsLiveAgent(const CAIAgent* agent) { return agent && LiveAgents().count(const_cast<CAIAgent*>(agent)); }

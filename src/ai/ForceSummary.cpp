@@ -1,6 +1,7 @@
 // Merging force summaries, and what one division adds to its unit's summary.
 #include "ai/ForceSummary.h"
 
+#include <cstddef>
 #include <typeinfo>
 
 #include "ai/AIPrefsSections.h"
@@ -120,6 +121,30 @@ CForceBalance& CForceBalance::AddIfRelevant(const CForceSummary& summary)
     return *this;
 }
 
+CAirSightings::~CAirSightings()
+{
+    for (size_t i = first; i < records.size(); ++i)
+        delete records[i];
+}
+
+void CAirSightings::DropOlderThan(int32_t totalHours)
+{
+    while (first < records.size() && oldestHours < totalHours) {
+        delete records[first];
+        ++first;
+        if (first < records.size())
+            oldestHours = records[first]->date.TotalHours();
+    }
+    // Close the gap once it is half the list, so that the list keeps the size of what it holds.
+    if (first == records.size()) {
+        records.clear();
+        first = 0;
+    } else if (first > 0 && first * 2 >= records.size()) {
+        records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(first));
+        first = 0;
+    }
+}
+
 CForceMemory::CForceMemory(int32_t provinceCount)
     : size(provinceCount > 0 ? provinceCount : 0), entries(new CForceMemoryEntry[size > 0 ? size : 1])
 {
@@ -136,10 +161,7 @@ void CForceMemory::PruneAll()
     for (int32_t p = 0; p < n; ++p) {
         CForceMemoryEntry& e = entries[p];
         e.land = CForceSummary();
-        while (e.air.head && e.air.head->value->date.TotalHours() < cutoffHours) {
-            delete e.air.head->value;
-            e.air.RemoveNode(e.air.head);
-        }
+        e.air.DropOlderThan(cutoffHours);
     }
 }
 
@@ -185,10 +207,10 @@ CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId)
     if (!entry)
         return balance;
     // A unit seen in each of the last 100 hours counts about once.
-    for (CLinkedListNode<CForceSummary*>* n = entry->air.head; n; n = n->next) {
+    for (const CForceSummary* seen : entry->air) {
         const float r = static_cast<float>(plat::Random()) * (1.0f / 32767.0f);
         if (r < 0.01f)
-            balance.AddIfRelevant(*n->value);
+            balance.AddIfRelevant(*seen);
     }
     balance.AddIfRelevant(entry->land);
     return balance;
@@ -215,10 +237,10 @@ CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId, CForceB
     CForceBalance balance;
     balance.country = country;
     bool seen = false;
-    for (CLinkedListNode<CForceSummary*>* n = entry->air.head; n; n = n->next) {
+    for (const CForceSummary* record : entry->air) {
         const float r = static_cast<float>(plat::Random()) * (1.0f / 32767.0f);
         if (r < 0.01f) {
-            balance.AddIfRelevant(*n->value);
+            balance.AddIfRelevant(*record);
             seen = true;
         }
     }

@@ -70,15 +70,41 @@ struct CForceBalanceCache {
     std::vector<Slot> slots;
 };
 
+/** The air records of one province, owned, oldest first. Side by side in memory: every question
+ *  about the province draws once per record, and the walk is the hourly cost. */
+class CAirSightings {
+public:
+    CAirSightings() = default;
+    CAirSightings(const CAirSightings&) = delete;
+    CAirSightings& operator=(const CAirSightings&) = delete;
+    ~CAirSightings();
+
+    bool IsEmpty() const { return first == records.size(); }
+    int32_t GetCount() const { return static_cast<int32_t>(records.size() - first); }
+    /** Takes the record; its date is read now, as it is not changed once recorded. */
+    void AddTail(CForceSummary* record)
+    {
+        if (IsEmpty())
+            oldestHours = record->date.TotalHours();
+        records.push_back(record);
+    }
+    const CForceSummary* const* begin() const { return records.data() + first; }
+    const CForceSummary* const* end() const { return records.data() + records.size(); }
+    /** Deletes the oldest records while they are older than the hour. */
+    void DropOlderThan(int32_t totalHours);
+
+private:
+    std::vector<CForceSummary*> records;
+    /** The records before it are gone. */
+    size_t first = 0;
+    /** The hour of the record at first, when there is one: the hourly pruning of every province
+     *  reads it instead of the record. */
+    int32_t oldestHours = 0;
+};
+
 /** One province's memory: the air units seen over it in the last 100 hours and the land forces now. */
 struct CForceMemoryEntry {
-    CForceMemoryEntry() = default;
-    CForceMemoryEntry(const CForceMemoryEntry&) = delete;
-    CForceMemoryEntry& operator=(const CForceMemoryEntry&) = delete;
-    ~CForceMemoryEntry() { DeleteElements(air); }
-
-    /** Owned copies, oldest first. */
-    CLinkedList<CForceSummary*> air;
+    CAirSightings air;
     CForceSummary land;
 };
 

@@ -207,6 +207,34 @@ TEST_F(AIAgentTest, ADyingAgentHandsItsPoolsAndUnitsToItsOwner)
     EXPECT_EQ(QueuedKills(), 1);
 }
 
+// The lists looked in are collected once and again after an agent is made or destroyed.
+TEST_F(AIAgentTest, AForgottenUnitLeavesTheListsOfAgentsMadeSinceAndNoneOfTheDestroyedIsRead)
+{
+    CLandUnit unit(nullptr), other(nullptr);
+    CProbe first(nullptr, "first");
+    first.armies.AddTail(&unit);
+    first.armies.AddTail(&other);
+    ForgetUnitInEveryAgent(&unit);
+    EXPECT_EQ(first.armies.GetCount(), 1);
+    EXPECT_FALSE(first.armies.Contains(&unit));
+
+    CProbe second(nullptr, "second");
+    second.armies.AddTail(&unit);
+    ForgetUnitInEveryAgent(&unit);
+    EXPECT_TRUE(second.armies.IsEmpty());
+
+    auto* third = new CProbe(nullptr, "third");
+    third->armies.AddTail(&unit);
+    ForgetUnitInEveryAgent(&unit);
+    EXPECT_TRUE(third->armies.IsEmpty());
+    delete third;
+    // Under the address checker, a list of the destroyed agent read here is an error.
+    first.armies.AddTail(&unit);
+    ForgetUnitInEveryAgent(&unit);
+    EXPECT_FALSE(first.armies.Contains(&unit));
+    EXPECT_TRUE(first.armies.Contains(&other));
+}
+
 TEST_F(AIAgentTest, PlansShareTheirRootsUnitsAndCancelUpwards)
 {
     CProbe king;

@@ -1,6 +1,8 @@
 // Merging force summaries and what a division adds to its unit's summary.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ai/ForceSummary.h"
 #include "units/Division.h"
 #include "units/Unit.h"
@@ -80,6 +82,44 @@ TEST(ForceSummary, DivisionsAddTheirClassesValues)
     EXPECT_EQ(0.0f, a.anti_air_fire);
     const CForceSummary z = GetDivisionForceRecord(none);
     EXPECT_EQ(0, z.air_count + z.land_count + z.naval_count);
+}
+
+// The oldest records go first, the rest keep their order, however often the front is dropped.
+TEST(ForceSummary, AirSightingsDropTheirOldestRecordsAndKeepTheOrderOfTheRest)
+{
+    CAirSightings sightings;
+    auto add = [&](int32_t hours, uint32_t tag) {
+        auto* record = new CForceSummary;
+        record->date.AddHours(hours);
+        record->country_id = tag;
+        sightings.AddTail(record);
+    };
+    auto tags = [&] {
+        std::vector<uint32_t> out;
+        for (const CForceSummary* record : sightings)
+            out.push_back(record->country_id);
+        return out;
+    };
+    const int32_t start = CGameDate().TotalHours();
+    for (uint32_t i = 0; i < 6; ++i)
+        add(int32_t(i), i);
+    sightings.DropOlderThan(start);
+    EXPECT_EQ(tags(), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5})) << "none older";
+    sightings.DropOlderThan(start + 2);
+    EXPECT_EQ(tags(), (std::vector<uint32_t>{2, 3, 4, 5})) << "a third gone, the gap left";
+    add(9, 9);
+    sightings.DropOlderThan(start + 4);
+    EXPECT_EQ(tags(), (std::vector<uint32_t>{4, 5, 9})) << "past half, closed";
+    EXPECT_EQ(sightings.GetCount(), 3);
+    sightings.DropOlderThan(start + 10);
+    EXPECT_TRUE(sightings.IsEmpty());
+    EXPECT_EQ(sightings.GetCount(), 0);
+    add(10, 10);
+    add(12, 12);
+    sightings.DropOlderThan(start + 10);
+    EXPECT_EQ(tags(), (std::vector<uint32_t>{10, 12})) << "the first record of an emptied list counts";
+    sightings.DropOlderThan(start + 11);
+    EXPECT_EQ(tags(), (std::vector<uint32_t>{12}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "map/Building.h"
 #include "map/Geography.h"
 #include "map/Province.h"
+#include "map/SeaGeographyEpoch.h"
 #include "platform/Random.h"
 #include "units/Division.h"
 #include "units/Mission.h"
@@ -36,6 +37,68 @@ CProvince* FirstProvinceOf(int32_t area)
             return n->value;
     return nullptr;
 }
+
+// The provinces of each sea area a wolfpack score weighs (listed, not ignored), in list order, so that
+// every Admiral's wake-up walks them without reading the others. The area lists are laid while the map
+// is read and cleared with the province array; the array and the ignored flags move the sea geography
+// epoch, and a list laid or cleared changes its count: while all of these stand, the copy holds.
+class CWolfpackWaters {
+public:
+    static constexpr int32_t kAreas = CAIAdmiral::kLastSeaArea - CAIAdmiral::kFirstSeaArea + 1;
+
+    /** Takes the copy again when the map has changed. */
+    const CWolfpackWaters& Current()
+    {
+        if (!Holds())
+            Take();
+        return *this;
+    }
+    const std::vector<const CProvince*>& Of(int32_t area) const
+    {
+        return provinces[area - CAIAdmiral::kFirstSeaArea];
+    }
+
+private:
+    bool Holds() const
+    {
+        if (!taken || epoch != SeaGeographyEpoch || array != ProvinceArray || arrayCount != ProvinceCount)
+            return false;
+        for (int32_t i = 0; i < kAreas; ++i) {
+            const CLinkedList<CProvince*>& list = AreaProvinces[CAIAdmiral::kFirstSeaArea + i];
+            if (list.head != heads[i] || list.GetCount() != counts[i])
+                return false;
+        }
+        return true;
+    }
+    void Take()
+    {
+        for (int32_t i = 0; i < kAreas; ++i) {
+            const CLinkedList<CProvince*>& list = AreaProvinces[CAIAdmiral::kFirstSeaArea + i];
+            heads[i] = list.head;
+            counts[i] = list.GetCount();
+            provinces[i].clear();
+            for (const CLinkedListNode<CProvince*>* n = list.head; n; n = n->next) {
+                const CProvince* p = n->removed ? nullptr : n->value;
+                if (p && !p->ignored)
+                    provinces[i].push_back(p);
+            }
+        }
+        epoch = SeaGeographyEpoch;
+        array = ProvinceArray;
+        arrayCount = ProvinceCount;
+        taken = true;
+    }
+
+    bool taken = false;
+    uint32_t epoch = 0;
+    const CProvince* array = nullptr;
+    int32_t arrayCount = 0;
+    const CLinkedListNode<CProvince*>* heads[kAreas] = {};
+    int32_t counts[kAreas] = {};
+    std::vector<const CProvince*> provinces[kAreas];
+};
+
+CWolfpackWaters WolfpackWaters;
 
 }  // namespace
 
@@ -88,14 +151,12 @@ void CAIAdmiral::ManageWolfpacks()
         table[i].area = kFirstSeaArea + i;
         table[i].score = prefs.ignore.Contains(static_cast<uint32_t>(table[i].area)) ? -1.0f : 0.0f;
     }
+    const CWolfpackWaters& waters = WolfpackWaters.Current();
     for (SeaAreaScore& entry : table) {
         if (entry.score != 0.0f)
             continue;
         float s = 0.0f;
-        for (const CLinkedListNode<CProvince*>* n = AreaProvinces[entry.area].head; n; n = n->next) {
-            const CProvince* p = n->removed ? nullptr : n->value;
-            if (!p || p->ignored)
-                continue;
+        for (const CProvince* p : waters.Of(entry.area)) {
             for (const CLinkedListNode<uint32_t>* o = p->convoy_owner_ids.head; o; o = o->next) {
                 const CCountry* owner = ::GetCountry(o->value);
                 if (owner && owner->IsAtWarWith(us))

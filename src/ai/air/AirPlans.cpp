@@ -382,9 +382,7 @@ bool CAIAirStrikePlan::SkipValue()
     // the steady rounds ask once and draw nothing), and scores once.
     CForceMemory* memory = GlobalData.GetForceMemory();
     const CForceMemoryEntry* entry = memory ? memory->GetEntry(int32_t(target->identifier)) : nullptr;
-    int32_t records = 0;
-    for (const CLinkedListNode<CForceSummary*>* n = entry ? entry->air.head : nullptr; n; n = n->next)
-        ++records;
+    const int32_t records = entry ? entry->air.GetCount() : 0;
     const int32_t rounds = GetPlanType() == kAirPlanSupremacy ? 10 : 1;
     for (int32_t i = 0; i < rounds * (records + scoreDraws); ++i)
         plat::Random();

@@ -59,6 +59,13 @@ int32_t Divisions(const CUnitList& list)
 /** Hours for the unit to reach the province along its path; -1 when the path does not pass it. */
 int32_t HoursAlongPathTo(CUnit* u, uint32_t province)
 {
+    // Most armies on the move pass elsewhere: look for the province before timing the steps, which
+    // only read the world.
+    bool passes = false;
+    for (const CLinkedListNode<uint32_t>* s = u->movePath.head; s && !passes; s = s->next)
+        passes = !s->removed && s->value == province;
+    if (!passes)
+        return -1;
     int32_t hours = 0;
     uint32_t from = u->province;
     for (const CLinkedListNode<uint32_t>* s = u->movePath.head; s; s = s->next) {

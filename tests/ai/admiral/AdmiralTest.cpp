@@ -20,6 +20,7 @@
 #include "engine/Scheduler.h"
 #include "map/Geography.h"
 #include "map/PortUnitHolder.h"
+#include "map/SeaGeographyEpoch.h"
 #include "support/TestProvinces.h"
 
 namespace {
@@ -564,6 +565,51 @@ TEST_F(AdmiralTest, WolfpacksRaidEnemyConvoyAreasButNeverAnIgnoredOne)
     EXPECT_EQ(Missions.front().unit, pack->GetId());
     EXPECT_EQ(Missions.front().kind, MISSION_CONVOY_RAIDING);
     EXPECT_EQ(Missions.front().target, 4);
+}
+
+// The sea areas' provinces are kept between wake-ups; a province laid in an area or newly ignored counts
+// from the next one.
+TEST_F(AdmiralTest, WolfpacksSeeAnAreaGainAProvinceAndAProvinceBecomeIgnored)
+{
+    War(us, them);
+    Start();
+    AreaProvinces[502].RemoveAll();
+    P(4).convoy_owner_ids.AddTail(2);
+    P(6).convoy_owner_ids.AddTail(2);
+    CNavalUnit* first = Fleet(3, {kSub, kSub});
+    CNavalUnit* second = Fleet(3, {kSub, kSub});
+    for (CNavalUnit* pack : {first, second}) {
+        pack->base = 1;
+        admiral->AssignFleet(pack);
+        ASSERT_TRUE(admiral->subFleets.Contains(pack));
+    }
+    admiral->homePorts.RemoveAll();
+    admiral->homePorts.AddTail(1);
+    auto raids = [] {
+        std::vector<std::pair<CObjectId, int32_t>> out;
+        for (const CMissionOrder& m : Missions)
+            if (m.kind == MISSION_CONVOY_RAIDING)
+                out.emplace_back(m.unit, m.target);
+        Missions.clear();
+        return out;
+    };
+    using Raids = std::vector<std::pair<CObjectId, int32_t>>;
+    admiral->ManageWolfpacks();
+    EXPECT_EQ(raids(), (Raids{{first->GetId(), 4}}));
+    ASSERT_EQ(first->mission.GetKind(), MISSION_CONVOY_RAIDING);
+
+    AreaProvinces[502].AddTail(&P(6));
+    admiral->ManageWolfpacks();
+    EXPECT_EQ(raids(), (Raids{{second->GetId(), 6}}));
+
+    // Ignoring a province moves the sea geography count, as the map definition does.
+    P(4).ignored = 1;
+    ++SeaGeographyEpoch;
+    P(3).convoy_owner_ids.AddTail(2);
+    admiral->ManageWolfpacks();
+    EXPECT_EQ(raids(), (Raids{{first->GetId(), 3}})) << "area 501 has nothing left to raid";
+    P(4).ignored = 0;
+    ++SeaGeographyEpoch;
 }
 
 TEST_F(AdmiralTest, AtPeaceAllButTheLastWolfpackJoinTheAttackFleets)
