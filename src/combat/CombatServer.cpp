@@ -25,11 +25,17 @@ namespace {
 
 // Whether every unit standing in a province has one owner. A unit fights none of its own country's,
 // so where all are one country's the search for an enemy is over before it starts; a crowded
-// capital is asked this by each of its units each hour. Taken again once a unit list or a unit's
-// owner changed anywhere since.
+// capital is asked this by each of its units each hour. Taken again once a unit's owner changed
+// anywhere since, or the province's own list changed: every add to a list raises its count and every
+// removal (a node marked during a walk, the emptying of the list) its removal count, so a list whose
+// head, count and removals stand as they stood holds the same nodes. Other lists changing, which the
+// changes of all unit lists also count, leave the answer as it was.
 struct ProvinceOwners {
     uint64_t unitChanges = 0;
     uint64_t ownerChanges = 0;
+    const void* listHead = nullptr;
+    int32_t listCount = 0;
+    uint32_t listRemovals = 0;
     bool taken = false;
     bool any = false;
     bool mixed = false;
@@ -62,7 +68,10 @@ bool AllUnitsOwnedBy(const CProvince* province, const CCountry* owner)
     ProvinceOwners& o = OwnersOf(province);
     const uint64_t unitChanges = CLinkedList<CUnit*>::changes;
     const uint64_t ownerChanges = CUnitOwner::Changes();
-    if (!o.taken || o.unitChanges != unitChanges || o.ownerChanges != ownerChanges) {
+    const CUnitList& list = province->units;
+    const bool listAsTaken = o.unitChanges == unitChanges ||
+                             (o.listHead == list.head && o.listCount == list.count && o.listRemovals == list.removals);
+    if (!o.taken || !listAsTaken || o.ownerChanges != ownerChanges) {
         o.any = o.mixed = false;
         o.owner = nullptr;
         for (const auto* n = province->units.head; n && !o.mixed; n = n->next) {
@@ -75,6 +84,9 @@ bool AllUnitsOwnedBy(const CProvince* province, const CCountry* owner)
         }
         o.unitChanges = unitChanges;
         o.ownerChanges = ownerChanges;
+        o.listHead = list.head;
+        o.listCount = list.count;
+        o.listRemovals = list.removals;
         o.taken = true;
     }
     return !o.mixed && (!o.any || o.owner == owner);

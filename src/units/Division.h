@@ -78,6 +78,10 @@ DivisionValueSummary* ResetDivisionValueSummary();
 struct CUnitHourShared {
     bool firstValueKnown = false;
     float firstValue = 0.0f;
+    // An army's supply distance factor: its province, its home (fixed once found) and its owner's
+    // supply distance modifier, none of which the draws touch.
+    bool distanceFactorKnown = false;
+    float distanceFactor = 0.0f;
 };
 
 struct CDivisionLossRecord {

@@ -60,6 +60,9 @@ bool HasCombatIn(int32_t provinceId)
 
 uint32_t FindPartisanNeighbour(const CProvince* here)
 {
+    // Without a partisan unit anywhere the walk finds none.
+    if (CUnitOwnerId::NoLiveUnitsWith(kLandPartisanId))
+        return 0;
     for (const CNeighbourRecord& record : here->neighbours) {
         if (!IsProvinceIdInMap(record.id))
             continue;

@@ -102,6 +102,17 @@ float RegainFirstDivisionValue(const CUnit& u, CUnitHourShared* shared)
     return shared->firstValue;
 }
 
+float RegainSupplyDistanceFactor(CLandUnit& land, CUnitHourShared* shared)
+{
+    if (!shared)
+        return land.GetSupplyDistanceFactor();
+    if (!shared->distanceFactorKnown) {
+        shared->distanceFactor = land.GetSupplyDistanceFactor();
+        shared->distanceFactorKnown = true;
+    }
+    return shared->distanceFactor;
+}
+
 float RegainRuleSetA(CDivision& d, bool apply, CUnitHourShared* shared);
 float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared);
 
@@ -203,7 +214,7 @@ float RegainRuleSetA(CDivision& d, bool apply, CUnitHourShared* shared)
                 if ((own && own->IsFriendly(q->owner->GetIndex())) || RegainHasAccess(own, q->owner))
                     v *= c[191];
                 else if (CLandUnit* land = u.AsLandUnit())
-                    v *= land->GetSupplyDistanceFactor();
+                    v *= RegainSupplyDistanceFactor(*land, shared);
             }
             if (u.IsNextStepDue()) {
                 if (u.retreating)
@@ -288,7 +299,7 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
             noFuel = true;
         }
         if (CLandUnit* land = u.AsLandUnit())
-            v *= land->GetSupplyDistanceFactor();
+            v *= RegainSupplyDistanceFactor(*land, shared);
         const float r = RegainRatio(d);
         if (r < 0.25f)
             v *= 3.0f;

@@ -9,6 +9,7 @@
 #include "core/DynamicReceiver.h"
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
+#include "country/CountryTable.h"
 #include "ai/ForceSummary.h"
 #include "units/Equipment.h"
 #include "units/Leader.h"
@@ -74,6 +75,36 @@ private:
     static inline uint64_t changes_ = 0;
 };
 
+/** A unit's owner's index. The live units of each index are counted, so that a search for one
+    country's units can tell at once when it has none. */
+class CUnitOwnerId {
+public:
+    CUnitOwnerId() { Count(id_, 1); }
+    ~CUnitOwnerId() { Count(id_, -1); }
+    CUnitOwnerId(const CUnitOwnerId&) = delete;
+    CUnitOwnerId& operator=(const CUnitOwnerId&) = delete;
+    CUnitOwnerId& operator=(uint32_t id)
+    {
+        Count(id_, -1);
+        id_ = id;
+        Count(id_, 1);
+        return *this;
+    }
+    operator uint32_t() const { return id_; }
+    /** Whether no live unit has `id` for its owner's index: false for an index outside the table. */
+    static bool NoLiveUnitsWith(uint32_t id) { return id < kCountedIds && counts_[id] == 0; }
+
+private:
+    static constexpr uint32_t kCountedIds = static_cast<uint32_t>(kCountryTableSize);
+    static void Count(uint32_t id, int32_t change)
+    {
+        if (id < kCountedIds)
+            counts_[id] += change;
+    }
+    uint32_t id_ = 0;
+    static inline int32_t counts_[kCountedIds] = {};
+};
+
 class CUnit : public CDynamicReceiver {
 public:
     explicit CUnit(CCountry* unitOwner);
@@ -124,7 +155,7 @@ public:
     float GetFirstDivisionValue() const;
 
     CUnitOwner owner;
-    uint32_t ownerId = 0;
+    CUnitOwnerId ownerId;
     /** Owned. */
     CLinkedList<CDivision*> divisions;
     uint8_t retreating = 0;

@@ -146,12 +146,21 @@ CUnit::~CUnit()
         leader->SetUnit(nullptr);
     leader = nullptr;
     const int32_t count = GetProvinceCount();
+    // Each province record is a miss of its own: the walks ask for the fields a few records ahead.
+    constexpr int32_t kAhead = 8;
     for (int32_t p = 0; p < count; ++p) {
+        if (p + kAhead < count) {
+            const CProvince* ahead = ::GetProvince(static_cast<uint32_t>(p + kAhead));
+            __builtin_prefetch(&ahead->port_units);
+            __builtin_prefetch(&ahead->units.head);
+        }
         CProvince* record = ::GetProvince(static_cast<uint32_t>(p));
         // The kind is gone by now: a fleet in port may stand in the port's list.
         if (record->port_units)
             record->port_units->RemoveUnit(this);
-        record->units.Remove(this);
+        // Most provinces hold no unit: an empty list has nothing to remove.
+        if (record->units.head)
+            record->units.Remove(this);
     }
     while (combats.head)
         combats.head->value->RemoveUnit(this);
@@ -163,6 +172,8 @@ CUnit::~CUnit()
     // A strike battle links only the last one it joined: a fleet struck in port twice stands in
     // the first strike's side too, which must not keep it.
     for (int32_t p = 0; p < count; ++p) {
+        if (p + kAhead < count)
+            __builtin_prefetch(&::GetProvince(static_cast<uint32_t>(p + kAhead))->combats);
         const CProvince* record = ::GetProvince(static_cast<uint32_t>(p));
         for (CLinkedListNode<Combat*>* n = record->combats ? record->combats->head : nullptr; n; n = n->next)
             if (Combat* battle = n->value)

@@ -414,4 +414,29 @@ TEST_F(CombatServerTest, Retreats)
     }
 }
 
+// Whether a province holds one owner's units only is kept between questions: it must follow the
+// province's own list and the units' owners, not other lists.
+TEST_F(CombatServerTest, OneOwnerProvinceFollowsItsList)
+{
+    CUnit* red = Army(kRed, 3);
+    CUnit* redToo = Army(kRed, 3);
+    EXPECT_EQ(CCombatServer::StartCombat(&provinces[3], red), 0);
+    // Another province's list changing leaves the answer.
+    CUnit* elsewhere = Army(kBlue, 6);
+    provinces[6].units.Remove(elsewhere);
+    EXPECT_EQ(CCombatServer::StartCombat(&provinces[3], red), 0);
+    // A unit of the same country traded for an enemy's: the same head and count, other units.
+    provinces[3].units.Remove(redToo);
+    Army(kBlue, 3);
+    ASSERT_EQ(provinces[3].units.GetCount(), 2);
+    EXPECT_EQ(CCombatServer::StartCombat(&provinces[3], red), kCombatLand);
+    ASSERT_TRUE(red->IsInBattle());
+    // A unit that changes sides where it stands is seen too.
+    CUnit* turning = Army(kRed, 4);
+    CUnit* staying = Army(kRed, 4);
+    EXPECT_EQ(CCombatServer::StartCombat(&provinces[4], staying), 0);
+    turning->owner = CountryTable[kBlue];
+    EXPECT_EQ(CCombatServer::StartCombat(&provinces[4], staying), kCombatLand);
+}
+
 }  // namespace

@@ -259,6 +259,44 @@ TEST_F(MissionExecutionTest, ReservesJoinTheLastFailingNeighbourBattle)
     }
 }
 
+// An anti-partisan army goes after partisans next door; the quick answer that there are none
+// anywhere must follow every partisan unit made, changing sides or deleted.
+TEST_F(MissionExecutionTest, AntiPartisanArmyFindsPartisansNextDoor)
+{
+    constexpr uint32_t kPartisans = 343;
+    auto* army = Place<CLandUnit>(1);
+    AddDivision(army, 0);
+    Link(provinces[1], provinces[3]);
+    Give(army, MISSION_ANTI_PARTISAN_DUTY, 1);
+    auto hunt = [&] {
+        ServerMoves.clear();
+        army->mission.ExecuteLand(army);
+        return Destinations();
+    };
+    EXPECT_TRUE(CUnitOwnerId::NoLiveUnitsWith(kPartisans));
+    EXPECT_TRUE(hunt().empty());
+    CUnit* band = Place<CLandUnit>(3, 2);
+    EXPECT_TRUE(hunt().empty());
+    band->ownerId = kPartisans;
+    EXPECT_FALSE(CUnitOwnerId::NoLiveUnitsWith(kPartisans));
+    EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
+    band->ownerId = 2;
+    EXPECT_TRUE(hunt().empty());
+    // A partisan unit elsewhere keeps the walk going; its deletion ends the count.
+    auto* far = new CLandUnit(nullptr);
+    far->ownerId = kPartisans;
+    band->ownerId = kPartisans;
+    EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
+    provinces[3].units.Remove(band);
+    EXPECT_TRUE(hunt().empty());
+    delete far;
+    EXPECT_FALSE(CUnitOwnerId::NoLiveUnitsWith(kPartisans));
+    band->ownerId = 2;
+    EXPECT_TRUE(CUnitOwnerId::NoLiveUnitsWith(kPartisans));
+    // An index outside the country table is never answered as empty.
+    EXPECT_FALSE(CUnitOwnerId::NoLiveUnitsWith(kCountryTableSize));
+}
+
 TEST_F(MissionExecutionTest, LandMissionsEndThemselves)
 {
     struct Case {
