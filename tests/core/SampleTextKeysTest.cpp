@@ -13,6 +13,7 @@
 #include "core/TextDB.h"
 #include "country/Country.h"
 #include "database/UnitDatabase.h"
+#include "frontend/TutorialChaptersScreen.h"
 #include "support/TempDir.h"
 #include "ui/SidebarWindow.h"
 #include "units/Development.h"
@@ -93,8 +94,26 @@ constexpr KeyUse kFixedKeys[] = {
     {"ENERGY", ""}, {"METAL", ""}, {"RARE_MATERIALS", ""}, {"MONEY", ""}, {"SUPPLIES", ""}, {"ALIGN_C", ""},
     {"ALIGN_D", ""}, {"ALIGN_F", ""},
     // The screen, sound and war declaration.
-    {"WAITING_FOR_PLAYERS", ""}, {"ERROR_SOUND_NAME", ""}, {"ERROR_SOUND_DESC", ""}, {"MESS_BADWORDS1", ""},
-    {"MESS_BADWORDS2", ""}, {"MESS_BADWORDS3", ""}, {"MESS_BADWORDS4", ""},
+    {"WAITING_FOR_PLAYERS", ""}, {"ERROR_SOUND_NAME", ""}, {"ERROR_SOUND_DESC", ""},
+};
+
+// Keys the code numbers: a stem with "%d", the first and the last number it builds.
+struct StemUse {
+    const char* format;
+    int32_t first;
+    int32_t last;
+    const char* args;
+};
+constexpr StemUse kNumberedKeys[] = {
+    // A war declared on us: the outburst is passed whole as an argument of the box, never a format.
+    {"MESS_BADWORDS%d", 1, 4, ""},
+    {"MESS_MASTERCALL%d", 1, 6, ""},
+    {"GAMESPEED%d", 0, 7, ""},
+    {"RCDM_CASUALTIES_REP_STYLE_%d", 0, 2, ""},
+    {"RCDM_EQUIPMENT_REP_STYLE_%d", 0, 2, ""},
+    {"EQUIPMENT_LIST_HEADER_STYLE_%d", 0, 2, ""},
+    {"POLICYDESC_%d", 0, 6, ""},
+    {"FETUTORIAL_%d", 1, CTutorialChaptersScreen::kButtonCount, ""},
 };
 
 // Triggers' keys: each is looked up as "TC_" + key and, negated or failing, "TCNOT_" + key.
@@ -182,6 +201,16 @@ TEST_F(SampleTextKeysTest, FixedKeysHaveTextsThatFitTheirSites)
 {
     for (const KeyUse& use : kFixedKeys)
         ExpectFits(use.key, use.args);
+}
+
+TEST_F(SampleTextKeysTest, NumberedKeysHaveTextsOverTheirRange)
+{
+    for (const StemUse& use : kNumberedKeys)
+        for (int32_t n = use.first; n <= use.last; ++n) {
+            char key[64];
+            FormatText(key, sizeof key, use.format, n);
+            ExpectFits(key, use.args);
+        }
 }
 
 TEST_F(SampleTextKeysTest, EveryTriggerHasBothForms)
