@@ -308,7 +308,7 @@ const char* const kTriggerTexts[][3] = {
     {"EMBARGO", "%s has an embargo on %s", "%s has no embargo on %s"},
     {"MILITARY_CONTROL", "%s commands the forces of %s", "%s does not command the forces of %s"},
     {"RESEARCH_MOD", "Research speed of at least %.0f%%", "Research speed below %.0f%%"},
-    {"TECH_TEAM", "Research team %d is at work", "Research team %d is not at work"},
+    {"TECH_TEAM", "Research team %d is available", "Research team %d is not available"},
     {"CAPITAL", "%s is the capital of %s", "%s is not the capital of %s"},
     {"CORE", "%s is a national province of %s", "%s is not a national province of %s"},
     {"CLAIM", "%s is claimed by %s", "%s is not claimed by %s"},
