@@ -427,9 +427,9 @@ const char* const kUnitScreenTexts[][2] = {
     {"ATTACHTOTHIS", "Brigades this division can take:\\n"},
     {"ATTACHTHIS", "Divisions that can take this brigade:\\n"},
     {"NOPOSSBRIGADE", "This division takes no brigades."},
-    {"NEXTPART", "Next unit: %s\\n"},
-    {"SERIESFINISHED", "Series finished: %s"},
-    {"CURR_GEARINGBONUS", "Gearing bonus: %.0f%% of %.0f%%"},
+    {"NEXTPART", "Next unit on %s\\n"},
+    {"SERIESFINISHED", "Series complete on %s"},
+    {"CURR_GEARINGBONUS", "Gearing bonus: %.0f%% (at most %.0f%%)"},
     {"CIW_TRANSPORTS", "Convoy transports"},
     {"CIW_ESCORTS", "Convoy escorts"},
 };
