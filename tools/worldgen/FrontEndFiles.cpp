@@ -155,6 +155,7 @@ std::vector<std::pair<const char*, const char*>> TooltipTextRows();
 std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
 std::vector<std::pair<const char*, const char*>> MenuTextRows();
 std::vector<std::pair<const char*, const char*>> InGameMenuTextRows();
+std::vector<std::pair<std::string, std::string>> TriggerTextRows();
 
 bool WriteFrontEndFiles()
 {
@@ -194,6 +195,8 @@ bool WriteFrontEndFiles()
     texts += TextRow("FEOPT_OK", "OK");
     texts += TextRow("FESTART_FAILED", "The game %s could not start: %s.");
     texts += TextRow("INIT_SOUND", "Starting the sound");
+    texts += TextRow("ERROR_SOUND_NAME", "No sound");
+    texts += TextRow("ERROR_SOUND_DESC", "The sound device could not be opened. The game goes on without sound.");
     texts += TextRow("INIT_MAP", "Reading the map");
     texts += TextRow("INIT_UNITS", "Reading the units");
     texts += TextRow("INIT_DONE", "Ready");
@@ -208,6 +211,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : MenuTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : InGameMenuTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : TriggerTextRows())
         texts += TextRow(key, text);
     texts += GameMessageTexts();
     texts += "#EOF;;;;;;;;;;;\n";

@@ -82,6 +82,37 @@ bool WriteGameScreenPictures()
 
 std::vector<std::pair<const char*, const char*>> GameScreenTextRows()
 {
-    return {{"PROVLIST", "Provinces"},   {"COMBATLIST", "Battles"}, {"MIL_ARMYLIST", "Armies"},
-            {"MIL_NAVYLIST", "Fleets"},  {"MIL_AIRLIST", "Air forces"}, {"FORCEPOOL_TITLE", "Force pool"}};
+    std::vector<std::pair<const char*, const char*>> rows = {
+        {"PROVLIST", "Provinces"},   {"COMBATLIST", "Battles"}, {"MIL_ARMYLIST", "Armies"},
+        {"MIL_NAVYLIST", "Fleets"},  {"MIL_AIRLIST", "Air forces"}, {"FORCEPOOL_TITLE", "Force pool"},
+        // Over the map while a network game waits for its players.
+        {"WAITING_FOR_PLAYERS", "Waiting for the other players"},
+        // The base victory points' categories.
+        {"BVPECO", "Economy"}, {"BVPPEACE", "Peace"}, {"BVPBATTLE", "Battles"}, {"BVPDIP", "Diplomacy"},
+        {"BVPEST", "Espionage"}, {"BVPEVENTS", "Events"}, {"NONE", "None"}};
+    // The intelligence page's estimates: each kind in four bands of our spies' level.
+    static const char* const kSpyEstimates[][5] = {
+        {"SPY_INF", "Infantry: unknown", "Infantry: a rough guess", "Infantry: a fair count", "Infantry: exact"},
+        {"SPY_ARM", "Armour: unknown", "Armour: a rough guess", "Armour: a fair count", "Armour: exact"},
+        {"SPY_FIGHTER", "Fighters: unknown", "Fighters: a rough guess", "Fighters: a fair count", "Fighters: exact"},
+        {"SPY_BOMBER", "Bombers: unknown", "Bombers: a rough guess", "Bombers: a fair count", "Bombers: exact"},
+        {"SPY_IND_EXT", "Industry: unknown", "Industry: a rough guess", "Industry: a fair count", "Industry: exact"},
+        {"SPY_THEIR_SPY", "Their spies: unknown", "Their spies: a rough guess", "Their spies: a fair count",
+         "Their spies: exact"},
+        {"SPY_OWER_SPY", "Our spies there: unknown", "Our spies there: a rough guess", "Our spies there: a fair count",
+         "Our spies there: exact"},
+        {"SPY_SHIP", "Capital ships: unknown", "Capital ships: a rough guess", "Capital ships: a fair count",
+         "Capital ships: exact"},
+        {"SPY_SMALLSHIP", "Escorts: unknown", "Escorts: a rough guess", "Escorts: a fair count", "Escorts: exact"},
+        {"SPY_CONV", "Convoys: unknown", "Convoys: a rough guess", "Convoys: a fair count", "Convoys: exact"},
+        {"SPY_RESOURCES", "Resources: unknown", "Resources: a rough guess", "Resources: a fair count",
+         "Resources: exact"}};
+    static std::vector<std::string> keys;
+    if (keys.empty())
+        for (const auto& row : kSpyEstimates)
+            for (int band = 0; band < 4; ++band)
+                keys.push_back(std::string(row[0]) + "_LVL" + std::to_string(band));
+    for (size_t i = 0; i < keys.size(); ++i)
+        rows.emplace_back(keys[i].c_str(), kSpyEstimates[i / 4][1 + i % 4]);
+    return rows;
 }

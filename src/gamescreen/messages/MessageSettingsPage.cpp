@@ -1,6 +1,7 @@
 // The game messages' settings page inside the in-game options: a list of the types under their
 // headers, the selected type's mode as four radio buttons, and OK, CANCEL and DEFAULT. Changes act
 // at once on the flags posting reads; CANCEL puts back the flags of the moment the page opened.
+#include <algorithm>
 #include <iterator>
 
 #include "core/Format.h"
@@ -57,6 +58,17 @@ constexpr PageGroup kGroups[] = {
 };
 
 constexpr int32_t kPageRadioY[4] = {337, 354, 371, 388};
+constexpr int32_t kButtonGap = 4;
+
+/** The buttons' top: 48 above the parent's bottom, but never over the last mode's label (the in-game
+ *  options window is shorter than that row needs). */
+int32_t ButtonRowTop(int32_t y, int32_t h)
+{
+    const CBitmapFont* label = CFontRegistry::GetFont("eurostilecond14.bmp");
+    const int32_t labelHeight = label && label->line_height > 0 ? label->line_height : 14;
+    const int32_t belowLabels = y + kPageRadioY[3] + labelHeight + kButtonGap;
+    return std::max(y + h - 48, belowLabels);
+}
 
 const char* ModeIcon(int32_t mode)
 {
@@ -121,9 +133,10 @@ void CGameMessages::OpenSettingsPage(CVisual* parent)
     Page.y = y;
     Page.w = w;
     Page.h = h;
-    Page.cancel = PageButton("CANCEL", 14, x + w / 4, y + h - 48);
-    Page.defaults = PageButton("DEFAULT", 100, x + w / 2, y + h - 48);
-    Page.ok = PageButton("OK", 13, x + 3 * w / 4, y + h - 48);
+    const int32_t top = ButtonRowTop(y, h);
+    Page.cancel = PageButton("CANCEL", 14, x + w / 4, top);
+    Page.defaults = PageButton("DEFAULT", 100, x + w / 2, top);
+    Page.ok = PageButton("OK", 13, x + 3 * w / 4, top);
     Page.radio_group = new CButtonGroup();
     Page.radio_group->SetTarget(CScreen::backBuffer);
     for (int32_t id = 1; id <= 4; ++id) {

@@ -28,6 +28,7 @@
 #include "gamescreen/messages/QuestionBox.h"
 #include "gamescreen/overlays/InfoCountdown.h"
 #include "graphics/DirectSound.h"
+#include "graphics/BitmapFont.h"
 #include "graphics/DrawList.h"
 #include "graphics/Image.h"
 #include "graphics/Palette.h"
@@ -486,6 +487,13 @@ TEST_F(MenuPartsTest, TheMessagesPageStaysOpenAndItsModesActAtOnce)
     EXPECT_EQ(t->GetMode(), kModeLog);
     EXPECT_TRUE(t->Display() == 1 && t->Box() == 0 && t->Pause() == 0);
     ExpectFrame("ingame-messages-page.png", [&] { menu->Draw(0); });
+    // The options window is shorter than the page's rows: the buttons move down below the last
+    // mode's label ("Show in a box and pause") and stay inside the window.
+    const int32_t labelsBottom = page->y + 388 + CFontRegistry::GetFont("eurostilecond14.bmp")->line_height;
+    for (CTextButton* b : {page->cancel, page->defaults, page->ok}) {
+        EXPECT_GE(b->y, labelsBottom);
+        EXPECT_LE(b->y + b->GetHeight(), page->y + page->h);
+    }
     int32_t yellow = 0;
     for (int32_t y = page->list->y; y < page->list->y + 254; ++y)
         for (int32_t x = page->list->x; x < page->list->x + 254; ++x)
