@@ -79,6 +79,8 @@ struct CFaultCase {
     std::vector<Kind> kinds;
     const char* text;  // a part of the first fault's text
 };
+// The listing names a case, not the bytes of its function and lists.
+void PrintTo(const CFaultCase& c, std::ostream* os) { *os << c.name; }
 
 // Each case starts from a sound tree: an army of the King, one of a plan, a province of each.
 class AgentTreeFaultsTest : public AgentTreeCheckTest, public ::testing::WithParamInterface<CFaultCase> {};
