@@ -90,6 +90,8 @@ struct RatingCase {
     uint32_t reasons;
 };
 
+void PrintTo(const RatingCase& c, std::ostream* os) { *os << c.name; }
+
 class ProvinceRatingTest : public GarrisonPassTest, public testing::WithParamInterface<RatingCase> {};
 
 TEST_P(ProvinceRatingTest, RatesTheProvinceAndStoresItsReasons)
