@@ -14,7 +14,7 @@
 #include "country/Country.h"
 #include "database/UnitDatabase.h"
 #include "frontend/TutorialChaptersScreen.h"
-#include "support/TempDir.h"
+#include "support/SampleTexts.h"
 #include "ui/SidebarWindow.h"
 #include "units/Development.h"
 #include "units/Equipment.h"
@@ -155,21 +155,8 @@ int32_t PercentSigns(const char* text)
     return n;
 }
 
-class SampleTextKeysTest : public qvtest::TempDirTest {
+class SampleTextKeysTest : public qvtest::SampleTextsTest {
 protected:
-    void SetUp() override
-    {
-        qvtest::TempDirTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "config", "config",
-                              std::filesystem::copy_options::recursive);
-        TextDB.LoadAll(0);
-        unknown = TextDB.GetText("NO SUCH TEXT IN THE SAMPLE");
-    }
-    void TearDown() override
-    {
-        TextDB.Clear();
-        qvtest::TempDirTest::TearDown();
-    }
     /** The key has a text that formats with exactly the arguments of its site. */
     void ExpectFits(const std::string& key, const char* args) const
     {
@@ -194,7 +181,6 @@ protected:
         EXPECT_NE(text, unknown) << what << " has no text";
         EXPECT_EQ(std::strchr(text, '%'), nullptr) << what << ": " << text;
     }
-    const char* unknown = nullptr;
 };
 
 TEST_F(SampleTextKeysTest, FixedKeysHaveTextsThatFitTheirSites)

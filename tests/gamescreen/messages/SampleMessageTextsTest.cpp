@@ -11,7 +11,7 @@
 #include "core/TextDB.h"
 #include "gamescreen/GameMessages.h"
 #include "gamescreen/messages/GameMessageType.h"
-#include "support/TempDir.h"
+#include "support/SampleTexts.h"
 
 namespace {
 
@@ -81,21 +81,12 @@ constexpr PostedArguments kPosted[] = {
 };
 static_assert(std::size(kPosted) == kGameMessageTypeCount, "one row per message type");
 
-class SampleMessageTextsTest : public qvtest::TempDirTest {
+class SampleMessageTextsTest : public qvtest::SampleTextsTest {
 protected:
-    void SetUp() override
-    {
-        qvtest::TempDirTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "config", "config",
-                              std::filesystem::copy_options::recursive);
-        TextDB.LoadAll(0);
-        unknown = TextDB.GetText("NO SUCH TEXT IN THE SAMPLE");
-    }
     void TearDown() override
     {
         CGameMessages::ResetToDefaults();
-        TextDB.Clear();
-        qvtest::TempDirTest::TearDown();
+        qvtest::SampleTextsTest::TearDown();
     }
     /** The text of the key, or null when the sample lacks it. */
     const char* Text(const std::string& key) const
@@ -103,7 +94,6 @@ protected:
         const char* text = TextDB.GetText(key.c_str());
         return text == unknown ? nullptr : text;
     }
-    std::string unknown;
 };
 
 TEST_F(SampleMessageTextsTest, EveryTypeHasAllItsForms)
