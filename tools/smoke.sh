@@ -9,7 +9,8 @@
 # it clicks three page buttons and checks each page's title and the map beside it; it selects the
 # Reserve Army, right-clicks its neighbour and sees the order's arrow and, while the clock runs (the
 # pausing policy reminder of the second day sent to the history log by its settings and closed), the
-# army's picture arrive there; then the in-game menu saves with Enter on the proposed name, Quit
+# army's picture arrive there; then the in-game menu saves with Enter on the proposed name, its
+# Options open the message settings page (its buttons as wide as their words) and cancel back, Quit
 # leads to the main menu, the save starts again from the single-player list with the army where it
 # was moved, and the saved file equals qvheadless's load and save of it; the window's close ends
 # it. Every wait is bounded.
@@ -253,6 +254,23 @@ savename=\$(basename "\$savefile" .kvg)
 sleep 1
 cp "\$savefile" "$game/window-save.kvg"
 openMenu
+# Options, then its message settings page: the Cancel and Default plates are as wide as their words
+# (text buttons measure against the skins that start-up loads); both Cancels lead back to the menu.
+xdotool mousemove --window "\$window" 512 346 click 1
+sleep 1
+xdotool mousemove --window "\$window" 520 550 click 1
+sleep 1
+import -window "\$window" "$game/messages.png" 2>/dev/null || true
+for x in 396 452 484 540; do
+  near "\$(pixel "$game/messages.png" \$x 575)" "197 181 139" || { echo "smoke: the message settings page's buttons are narrower than their words at (\$x, 575): \$(pixel "$game/messages.png" \$x 575)"; kill \$pid; exit 1; }
+done
+cp "$game/messages.png" "${shot%.png}-message-settings.png"
+xdotool mousemove --window "\$window" 424 582 click 1
+sleep 1
+xdotool mousemove --window "\$window" 467 579 click 1
+sleep 1
+import -window "\$window" "$game/menu.png" 2>/dev/null || true
+rim "$game/menu.png" || { echo "smoke: the options' Cancel did not lead back to the in-game menu"; kill \$pid; exit 1; }
 xdotool mousemove --window "\$window" 512 430 click 1
 sleep 1
 import -window "\$window" "${shot%.png}-quit-question.png" 2>/dev/null || true
@@ -320,6 +338,6 @@ for i in \$(seq 1 100); do
   sleep 0.1
 done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
-echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the in-game menu saved \$savename with Enter, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
+echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the in-game menu saved \$savename with Enter, its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
 INNER
 timeout 280 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"

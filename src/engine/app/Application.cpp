@@ -43,6 +43,7 @@
 #include "graphics/MapSprite.h"
 #include "scenario/GameVersion.h"
 #include "units/EquipmentListText.h"
+#include "ui/TextButton.h"
 #include "ui/WindowBase.h"
 #include "ui/WindowManager.h"
 #include "units/PercentageBar.h"
@@ -424,6 +425,8 @@ int WinMain(const char* commandLine, int showCommand)
     DirectSound->SetMasterVolume(static_cast<int32_t>(ReadLE32(UserConfig->block + kUserConfigSoundVolumeOffset)));
     CreateMusicPlayer();
     LogDebug("Sound fully initialized!\r\n");
+    // 43. The text buttons' two skins: every text button built later measures its label against them.
+    LoadButtonSkins();
     // 45. The draw list, the window manager, then the cursor.
     if (!DrawList)
         DrawList = new CDrawList();

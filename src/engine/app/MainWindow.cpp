@@ -25,6 +25,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "scenario/GameSession.h"
+#include "ui/TextButton.h"
 #include "ui/WindowBase.h"
 #include "ui/WindowManager.h"
 #include "units/PercentageBar.h"
@@ -210,6 +211,7 @@ void ShutDownApplication()
     delete WindowManager;
     WindowManager = nullptr;
     FreeWindowFrames();
+    FreeButtonSkins();
     // 23. The draw list.
     delete DrawList;
     DrawList = nullptr;
