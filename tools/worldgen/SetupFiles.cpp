@@ -171,10 +171,10 @@ std::string SetupTexts()
     t += Row("FEOPT_ON", "On");
     t += Row("FEOPT_AUTOSAVE", "Autosave");
     t += Row("FEOPT_AUTOSAVE1", "Never");
-    t += Row("FEOPT_AUTOSAVE2", "Every month");
-    t += Row("FEOPT_AUTOSAVE3", "Every 3 months");
-    t += Row("FEOPT_AUTOSAVE4", "Every 6 months");
-    t += Row("FEOPT_AUTOSAVE5", "Every year");
+    t += Row("FEOPT_AUTOSAVE2", "Monthly");
+    t += Row("FEOPT_AUTOSAVE3", "3 months");
+    t += Row("FEOPT_AUTOSAVE4", "6 months");
+    t += Row("FEOPT_AUTOSAVE5", "Yearly");
     t += Row("FEOPT_COUNTERS", "Unit counters");
     t += Row("FEOPT_DEMWAR", "Democracies wait for war");
     t += Row("FEOPT_ENDDATE", "Game length");

@@ -415,6 +415,18 @@ TEST_F(MenuPartsTest, FramesOfTheMenuTheSaveWindowTheOptionsTheHintsAndThePauseB
     effects->SetMark(1);
     menu->options_dialog->open_row = effects;
     ExpectFrame("ingame-options.png", [&] { menu->Draw(0); });
+    // Every choice of the sample's rows ends inside the window's frame (12 pixels wide): the chosen
+    // one is drawn 228 pixels right of the rows.
+    {
+        const CVisual* window = menu->options_dialog->background;
+        const CBitmapFont* font = Font("eurostilecond14.bmp");
+        ASSERT_NE(font, nullptr);
+        const int32_t room = window->GetWidth() - 62 - 228 - 12;
+        for (const char* key : {"FEOPT_OFF", "FEOPT_ON", "FEOPT_AUTOSAVE1", "FEOPT_AUTOSAVE2", "FEOPT_AUTOSAVE3",
+                                "FEOPT_AUTOSAVE4", "FEOPT_AUTOSAVE5", "FEOPT_GAMESPEED0", "FEOPT_GAMESPEED3",
+                                "FEOPT_GAMESPEED7"})
+            EXPECT_LE(font->GetTextWidth(TextDB.GetText(key)), room) << key << ": " << TextDB.GetText(key);
+    }
     delete InGameMenu;
 
     config_.SetWord(kUserConfigNextHintOffset, 3);
