@@ -29,9 +29,10 @@ bool WriteText(const std::string& path, const std::string& lines)
     return Save(path, bytes);
 }
 
-/** A page background: a vertical ramp of its tint (indexes 2 to 129), a gold rule above the
- *  buttons and a lighter plate behind them. */
-bool Background(const std::string& name, Rgb tint)
+/** A page background: a vertical ramp of its tint (indexes 2 to 129) and two gold rules; the main
+ *  menu's also has a lighter plate behind its buttons, which on the other pages would lie under
+ *  their lists and texts. */
+bool Background(const std::string& name, Rgb tint, bool buttonPlate = false)
 {
     std::vector<Rgb> table(256, Rgb{0, 0, 0});
     for (int i = 0; i < 128; ++i) {
@@ -48,7 +49,7 @@ bool Background(const std::string& name, Rgb tint)
             uint8_t v = uint8_t(2 + (y * 127) / (h - 1));
             if (y == 120 || y == 121 || y == 380 || y == 381)
                 v = 200;
-            else if (x >= 352 && x < 672 && y >= 388 && y < 604)
+            else if (buttonPlate && x >= 352 && x < 672 && y >= 388 && y < 604)
                 v = 201;
             px[size_t(y * w + x)] = v;
         }
@@ -160,7 +161,7 @@ std::vector<std::pair<std::string, std::string>> TriggerTextRows();
 bool WriteFrontEndFiles()
 {
     bool ok = true;
-    ok = Background("bg_start.bmp", {90, 120, 170}) && ok;
+    ok = Background("bg_start.bmp", {90, 120, 170}, true) && ok;
     ok = Background("bg_frontend.bmp", {110, 130, 110}) && ok;
     ok = Background("bg_tutorial.bmp", {150, 120, 90}) && ok;
     ok = Background("bg_tornhallnet.bmp", {120, 100, 150}) && ok;
