@@ -202,8 +202,9 @@ namespace {
  * set, misses the goal again whatever its costs, and is answered without it. The step tests read
  * no search field but the parent, which lies inside the set.
  * The search would also leave no field behind when none was left before and each step costs more
- * than kNoPathKnown: every step's distance above twice that, and no anti-air level in the set
- * below 0 (the estimates add distances, never below 0). Both are checked before an answer.
+ * than kNoPathKnown: every step's distance above twice that, and no anti-air level below 0 in a
+ * province of the set at war with the owner, the only ones whose level a step's cost adds (the
+ * estimates add distances, never below 0). Both are checked before an answer.
  * The sets are kept by province and record place, while the provinces, their records and the
  * distance tables stand.
  */
@@ -352,6 +353,83 @@ private:
 
 AirFailureMemo AirFailures;
 
+// The same answer as testing every reached province and then every exit with AcceptStep, as the
+// tests have no side effects; one pass in the set's order, each province's exits beside it and
+// the provinces ahead fetched meanwhile. An exit a refusal of the common rules from identifiers
+// and controllers alone closes needs no other test (the crossings' unit walks, the mover's).
+bool FailureHolds(CAirPathFinder& finder, const AirFailureMemo::Failure& failed, CUnit* mover, CProvince* goal)
+{
+    // What the tests read is a miss per field: the provinces' fields are asked for three rounds
+    // ahead, their records two, their exits' neighbours one.
+    constexpr size_t kAhead = 6;
+    const size_t count = failed.reached.size();
+    const std::vector<AirFailureMemo::Exit>& exits = failed.exits;
+    const CCountry* owner = OwnerOf(mover);
+    size_t e = 0;
+    size_t eAhead = 0;
+    for (size_t r = 0; r < count; ++r) {
+        if (r + 3 * kAhead < count) {
+            const CProvince& ahead = ProvinceArray[failed.reached[r + 3 * kAhead]];
+            __builtin_prefetch(&ahead.neighbours);
+            __builtin_prefetch(&ahead.controller);
+        }
+        if (r + 2 * kAhead < count) {
+            const CProvince& ahead = ProvinceArray[failed.reached[r + 2 * kAhead]];
+            __builtin_prefetch(ahead.neighbours.data());
+        }
+        if (r + kAhead < count) {
+            const uint32_t ahead = failed.reached[r + kAhead];
+            while (eAhead < exits.size() && exits[eAhead].province < ahead)
+                ++eAhead;
+            const std::vector<CNeighbourRecord>& records = ProvinceArray[ahead].neighbours;
+            for (; eAhead < exits.size() && exits[eAhead].province == ahead; ++eAhead) {
+                const size_t k = exits[eAhead].record;
+                if (k < records.size() && IsProvinceIdInMap(records[k].id)) {
+                    const CProvince& nb = ProvinceArray[records[k].id];
+                    __builtin_prefetch(&nb.identifier);
+                    __builtin_prefetch(&nb.ignored);
+                    __builtin_prefetch(&nb.controller);
+                }
+            }
+        }
+        const uint32_t at = failed.reached[r];
+        CProvince* from = &ProvinceArray[at];
+        // An anti-air level enters a step's cost only into a province at war with the owner.
+        if (from->neighbours.size() != failed.records[r] ||
+            (owner && from->controller && AtWarWithOwner(from->controller, owner) && !(from->GetAALevel() >= 0.0f)))
+            return false;
+        for (; e < failed.exits.size() && failed.exits[e].province == at; ++e) {
+            const size_t k = failed.exits[e].record;
+            if (k >= from->neighbours.size() || !IsProvinceIdInMap(from->neighbours[k].id))
+                return false;
+            CProvince* nb = GetProvince(uint32_t(from->neighbours[k].id));
+            if (nb->identifier == 0 || nb->ignored)
+                continue;
+            const CCountry* to = nb->controller;
+            if (owner && to) {
+                if (!PathSearchCache.Ask(owner, to, CPathSearchCache::kOwnerMayEnter))
+                    continue;
+                const CCountry* c = from->controller;
+                if (c && c != to && PathSearchCache.Ask(owner, to, CPathSearchCache::kTheyAtWar) &&
+                    !PathSearchCache.Ask(owner, c, CPathSearchCache::kTheyAtWar) && !c->IsAtWarWith(to->GetIndex()))
+                    continue;
+            }
+            if (finder.CAirPathFinder::AcceptStep(mover, goal, from, nb, from->neighbours[k]))
+                return false;
+        }
+    }
+    // Exits of a province outside the set (none are kept so) would have been tested too.
+    for (; e < failed.exits.size(); ++e) {
+        CProvince* from = &ProvinceArray[failed.exits[e].province];
+        const size_t k = failed.exits[e].record;
+        if (k >= from->neighbours.size() || !IsProvinceIdInMap(from->neighbours[k].id) ||
+            finder.CAirPathFinder::AcceptStep(mover, goal, from, GetProvince(uint32_t(from->neighbours[k].id)),
+                                       from->neighbours[k]))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CAirPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
@@ -359,19 +437,7 @@ bool CAirPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
     if (typeid(*this) != typeid(CAirPathFinder))
         return CPathFinder::Search(mover, start, goal);
     if (const AirFailureMemo::Failure* failed = AirFailures.Find(mover, start, goal); failed && SearchFieldsClear()) {
-        bool holds = true;
-        for (size_t r = 0; holds && r < failed->reached.size(); ++r) {
-            const CProvince& p = ProvinceArray[failed->reached[r]];
-            holds = p.neighbours.size() == failed->records[r] && p.GetAALevel() >= 0.0f;
-        }
-        for (size_t e = 0; holds && e < failed->exits.size(); ++e) {
-            CProvince* from = &ProvinceArray[failed->exits[e].province];
-            const size_t k = failed->exits[e].record;
-            holds = k < from->neighbours.size() && IsProvinceIdInMap(from->neighbours[k].id) &&
-                    !CAirPathFinder::AcceptStep(mover, goal, from, GetProvince(uint32_t(from->neighbours[k].id)),
-                                                from->neighbours[k]);
-        }
-        if (holds)
+        if (FailureHolds(*this, *failed, mover, goal))
             return false;
         AirFailures.Forget(mover, start, goal);
     }

@@ -170,4 +170,39 @@ TEST_F(PathSearchStateTest, AFailedAirSearchIsSearchedAgainWhereAStepMayCostNoth
     P(2).path_parent = nullptr;
 }
 
+TEST_F(PathSearchStateTest, AKeptFailedAirSearchIsSearchedAgainOnceAnEnemyAntiAirLevelFallsBelowZero)
+{
+    // 1 (own) - 2 (enemy, anti-air) - 3 (neutral goal, closed) - 4 (own, anti-air). The kept
+    // answer stands while 2's level is at least 0 and whatever ours is; below 0 the step into 2
+    // costs less than nothing, 2 is reached at an estimate of 0 and the reset leaves its fields
+    // as the walk from the start leaves them: only a search again does that.
+    MakeProvinces(5);
+    Link(1, 2);
+    Link(2, 3);
+    Link(1, 4);
+    CCountry* own = Country(1);
+    CCountry* enemy = Country(2);
+    War(own, enemy);
+    Hold(1, own);
+    Hold(2, enemy);
+    Hold(3, Country(3));
+    Hold(4, own);
+    CBuilding* enemyAntiAir = new CBuilding(kBuildingAntiAir);
+    enemyAntiAir->current_size = 1.0f;
+    P(2).SetBuilding(kBuildingAntiAir, enemyAntiAir);
+    CBuilding* ownAntiAir = new CBuilding(kBuildingAntiAir);
+    ownAntiAir->current_size = 1.0f;
+    P(4).SetBuilding(kBuildingAntiAir, ownAntiAir);
+    CAirUnit* air = Unit<CAirUnit>(own, 1);
+    CAirPathFinder finder;
+    EXPECT_FALSE(finder.FindPath(air, &P(1), &P(3)));
+    ownAntiAir->current_size = -1.0e6f;
+    EXPECT_FALSE(finder.FindPath(air, &P(1), &P(3)));
+    EXPECT_TRUE(SearchFieldsClear()) << "our own level is in no step's cost";
+    enemyAntiAir->current_size = -1.0e6f;
+    EXPECT_FALSE(finder.FindPath(air, &P(1), &P(3)));
+    EXPECT_EQ(P(2).path_parent, &P(1)) << "searched again";
+    P(2).path_parent = nullptr;
+}
+
 }  // namespace
