@@ -4,7 +4,6 @@
 #include "ai/fronts/FrontPlan.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "ai/AIKing.h"
@@ -58,41 +57,24 @@ int32_t Divisions(const CUnitList& list)
     return d;
 }
 
-/** A country's armies on the move, in its unit list's order, and the provinces their paths pass. */
+/** A country's armies on the move, in its unit list's order. */
 class CInboundArmies {
 public:
     explicit CInboundArmies(const CCountry* owner) : country(owner)
     {
         for (CLinkedListNode<CUnit*>* un = owner->units.head; un; un = un->next) {
             CUnit* u = un->removed ? nullptr : un->value;
-            if (!u || !u->IsLandUnit() || !u->IsMoving())
-                continue;
-            const uint32_t index = static_cast<uint32_t>(movers.size());
-            movers.push_back(u);
-            for (const CLinkedListNode<uint32_t>* s = u->movePath.head; s; s = s->next)
-                if (!s->removed)
-                    passing.emplace_back(s->value, index);
+            if (u && u->IsLandUnit() && u->IsMoving())
+                movers.push_back(u);
         }
-        // By province, then in list order; a path that passes a province twice names its army once.
-        std::sort(passing.begin(), passing.end());
-        passing.erase(std::unique(passing.begin(), passing.end()), passing.end());
     }
 
     const CCountry* Owner() const { return country; }
-
-    /** Calls f(army) for each army whose path passes the province, in the unit list's order. */
-    template <typename F>
-    void ForEachPassing(uint32_t province, F&& f) const
-    {
-        auto at = std::lower_bound(passing.begin(), passing.end(), std::make_pair(province, 0u));
-        for (; at != passing.end() && at->first == province; ++at)
-            f(movers[at->second]);
-    }
+    const std::vector<CUnit*>& Movers() const { return movers; }
 
 private:
     const CCountry* country;
     std::vector<CUnit*> movers;
-    std::vector<std::pair<uint32_t, uint32_t>> passing;
 };
 
 /** Hours for the unit to reach the province along its path; -1 when the path does not pass it. */
@@ -368,15 +350,15 @@ int32_t CAIFrontPlan::PlanAttacks(int32_t provinceId)
             auto known = std::find_if(inbound.begin(), inbound.end(),
                                       [C](const CInboundArmies& a) { return a.Owner() == C; });
             const CInboundArmies& armies = known != inbound.end() ? *known : inbound.emplace_back(C);
-            armies.ForEachPassing(P->identifier, [&](CUnit* u) {
+            for (CUnit* u : armies.Movers()) {
                 if (E->units.Contains(u))
-                    return;
+                    continue;
                 const int32_t hours = HoursAlongPathTo(u, P->identifier);
                 if (hours < 0 || hours >= prefs.enemy_reinf_days * 24)
-                    return;
+                    continue;
                 E->units.AddTail(u);
                 E->strength += CombatValueOf(u, false, false, P->identifier);
-            });
+            }
             int32_t score = 0;
             for (const CNeighbourRecord& link : P->neighbours) {
                 if (link.kind == kConnectionImpassable)
