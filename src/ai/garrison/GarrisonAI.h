@@ -111,7 +111,4 @@ private:
     bool home_only = true;
     bool war_target_border = false;
     CGraphNode* ally_target = nullptr;
-    /** While an area's provinces are rated: the ids, sorted, of the provinces a King's front in their
-     *  own node holds (null outside; the rating then asks the fronts). */
-    const std::vector<int32_t>* front_marks = nullptr;
 };

@@ -50,36 +50,6 @@ bool IsOnKingFront(CAIKing* king, const CProvince* p)
     return false;
 }
 
-/** The ids, sorted, of the provinces IsOnKingFront holds for: one walk over the fronts for an area. */
-std::vector<int32_t> MarkKingFronts(CAIKing* king)
-{
-    std::vector<int32_t> marks;
-    if (!king)
-        return marks;
-    for (auto* n = king->fronts.head; n; n = n->next) {
-        CAIAgent* agent = n->removed ? nullptr : n->value;
-        if (!agent || !agent->IsFront())
-            continue;
-        auto* front = static_cast<CAIFrontPlan*>(agent);
-        const CGraphNode* node = front->GetGraphNode();
-        for (auto* r = front->head; r; r = r->next) {
-            const int32_t id = !r->removed && r->value ? r->value->provinceId : -1;
-            if (IsProvinceIdInMap(id) && GetProvince(static_cast<uint32_t>(id))->graph_node == node)
-                marks.push_back(id);
-        }
-    }
-    std::sort(marks.begin(), marks.end());
-    return marks;
-}
-
-/** IsOnKingFront, read from the marks when they are laid and the province is the map's own. */
-bool IsOnKingFront(CAIKing* king, const CProvince* p, const std::vector<int32_t>* marks)
-{
-    if (marks && p && IsProvinceIdInMap(static_cast<int32_t>(p->identifier)) && GetProvince(p->identifier) == p)
-        return std::binary_search(marks->begin(), marks->end(), static_cast<int32_t>(p->identifier));
-    return IsOnKingFront(king, p);
-}
-
 bool IsStanding(const CUnit* u) { return !u->IsMoving(); }
 
 int32_t StandingDivisionsOf(const CProvince* p, const CAIAgent* agent)
@@ -211,7 +181,7 @@ float CAIGarrisonAIPlan::RateProvince(CProvince* P)
     CAIKing* king = KingOf(this);
     const CAIGarrisonPrefs& prefs = country->ai_prefs.garrison;
     const int32_t pid = static_cast<int32_t>(P->identifier);
-    const bool onFront = country->IsAtWar() && IsOnKingFront(king, P, front_marks);
+    const bool onFront = country->IsAtWar() && IsOnKingFront(king, P);
     float value = 0.0f;
     uint32_t reasons = 0;
     if (pid == country->GetEffectiveCapitalId()) {
@@ -252,7 +222,7 @@ float CAIGarrisonAIPlan::RateProvince(CProvince* P)
         CProvince* N = IsPassable(r) ? ProvinceAt(r.id) : nullptr;
         if (!N)
             continue;
-        nearFront = nearFront || IsOnKingFront(king, N, front_marks);
+        nearFront = nearFront || IsOnKingFront(king, N);
         CCountry* C = N->controller;
         if (!C || C == country || country->IsAlliedWith(C->GetIndex()) ||
             (C->diplomacy && C->diplomacy->GetMasterId() == country->GetIndex()))
@@ -445,9 +415,6 @@ void CAIGarrisonAIPlan::UpdateArea(CGraphNode* A)
     // 4. and 5. The needy provinces, highest value first, as many as there are divisions.
     std::vector<CProvince*> needy;
     float sum = 0.001f;
-    // Rating and counting change no front, so the fronts' provinces marked once hold for the area.
-    const std::vector<int32_t> marks = MarkKingFronts(king);
-    front_marks = &marks;
     // The standing divisions of each needy province, counted as it was listed: rating moves no unit.
     std::vector<int32_t> standing;
     for (auto* n = A->provinces.head; n; n = n->next) {
@@ -470,7 +437,6 @@ void CAIGarrisonAIPlan::UpdateArea(CGraphNode* A)
         standing.insert(standing.begin() + static_cast<std::ptrdiff_t>(at), Q->ai_mark_a);
         sum += value;
     }
-    front_marks = nullptr;
     while (!needy.empty() && nDivisions < static_cast<int32_t>(needy.size())) {
         sum -= needy.back()->ai_value;
         needy.pop_back();
