@@ -53,10 +53,11 @@ public:
             Take();
         return *this;
     }
-    const std::vector<const CProvince*>& Of(int32_t area) const
-    {
-        return provinces[area - CAIAdmiral::kFirstSeaArea];
-    }
+    /** The weighed provinces of every sea area, one area after the other in area order. */
+    const std::vector<const CProvince*>& All() const { return provinces; }
+    /** Where the area's provinces start in All(); they end where the next area's start. */
+    size_t Begin(int32_t area) const { return begin[area - CAIAdmiral::kFirstSeaArea]; }
+    size_t End(int32_t area) const { return begin[area - CAIAdmiral::kFirstSeaArea + 1]; }
 
 private:
     bool Holds() const
@@ -72,17 +73,19 @@ private:
     }
     void Take()
     {
+        provinces.clear();
         for (int32_t i = 0; i < kAreas; ++i) {
             const CLinkedList<CProvince*>& list = AreaProvinces[CAIAdmiral::kFirstSeaArea + i];
             heads[i] = list.head;
             counts[i] = list.GetCount();
-            provinces[i].clear();
+            begin[i] = provinces.size();
             for (const CLinkedListNode<CProvince*>* n = list.head; n; n = n->next) {
                 const CProvince* p = n->removed ? nullptr : n->value;
                 if (p && !p->ignored)
-                    provinces[i].push_back(p);
+                    provinces.push_back(p);
             }
         }
+        begin[kAreas] = provinces.size();
         epoch = SeaGeographyEpoch;
         array = ProvinceArray;
         arrayCount = ProvinceCount;
@@ -95,7 +98,8 @@ private:
     int32_t arrayCount = 0;
     const CLinkedListNode<CProvince*>* heads[kAreas] = {};
     int32_t counts[kAreas] = {};
-    std::vector<const CProvince*> provinces[kAreas];
+    std::vector<const CProvince*> provinces;
+    size_t begin[kAreas + 1] = {};
 };
 
 CWolfpackWaters WolfpackWaters;
@@ -152,11 +156,20 @@ void CAIAdmiral::ManageWolfpacks()
         table[i].score = prefs.ignore.Contains(static_cast<uint32_t>(table[i].area)) ? -1.0f : 0.0f;
     }
     const CWolfpackWaters& waters = WolfpackWaters.Current();
+    const std::vector<const CProvince*>& weighed = waters.All();
     for (SeaAreaScore& entry : table) {
         if (entry.score != 0.0f)
             continue;
         float s = 0.0f;
-        for (const CProvince* p : waters.Of(entry.area)) {
+        for (size_t i = waters.Begin(entry.area), end = waters.End(entry.area); i < end; ++i) {
+            // Nearly every sea province has neither convoys nor fleets: the walk waits on the two list
+            // heads of each, so the heads a few provinces on are fetched while this one is weighed.
+            constexpr size_t kAhead = 8;
+            if (i + kAhead < weighed.size()) {
+                __builtin_prefetch(&weighed[i + kAhead]->convoy_owner_ids.head);
+                __builtin_prefetch(&weighed[i + kAhead]->units.head);
+            }
+            const CProvince* p = weighed[i];
             for (const CLinkedListNode<uint32_t>* o = p->convoy_owner_ids.head; o; o = o->next) {
                 const CCountry* owner = ::GetCountry(o->value);
                 if (owner && owner->IsAtWarWith(us))

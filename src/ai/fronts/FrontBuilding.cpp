@@ -1,6 +1,9 @@
 // The King's front building: which provinces of the country form fronts and which armies serve them.
 #include "ai/AIKing.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "ai/fronts/FrontPlan.h"
 #include "country/Country.h"
 #include "country/diplomacy/Diplomacy.h"
@@ -172,6 +175,19 @@ void CAIKing::BuildFronts()
     }
 
     // Step 3: the province pass.
+    // The provinces that may have a record in one of the fronts: a calm province outside them leaves
+    // no front, so its walk over every front's records is spared. Records are laid only by this pass
+    // (marked here as they are) and moved by a join (both fronts' records are marked first); dropped
+    // records may stay marked, which costs only the walk.
+    std::vector<uint8_t> mayBeListed(static_cast<size_t>(ProvinceCount > 0 ? ProvinceCount : 0), 0);
+    auto markRecords = [&mayBeListed](const CAIFrontPlan* front) {
+        for (const CLinkedListNode<CAIFrontProvince*>* r = front->head; r; r = r->next)
+            if (!r->removed && r->value && IsProvinceIdInMap(r->value->provinceId))
+                mayBeListed[static_cast<size_t>(r->value->provinceId)] = 1;
+    };
+    for (CLinkedListNode<CAIAgent*>* fn = fronts.head; fn; fn = fn->next)
+        if (CAIFrontPlan* F = fn->removed ? nullptr : AsFrontPlan(fn->value))
+            markRecords(F);
     auto* list = new CLinkedList<CProvince*>();
     for (CLinkedListNode<CGraphComponent*>* cn = c->graph_components.head; cn; cn = cn->next) {
         CGraphComponent* mass = cn->removed ? nullptr : cn->value;
@@ -236,6 +252,8 @@ void CAIKing::BuildFronts()
                 auto* record = new CAIFrontProvince();
                 record->provinceId = static_cast<int32_t>(P->identifier);
                 F->AddTail(record);
+                if (P->identifier < mayBeListed.size())
+                    mayBeListed[P->identifier] = 1;
                 P->ai_front = F;
                 BuildTrace("%s adds province %s to a front.", c->GetName(), P->GetName());
                 if (IsDominatedBy(mass, c)) {
@@ -255,7 +273,9 @@ void CAIKing::BuildFronts()
                         if (CProvince* N = link.kind == 4 ? nullptr : NeighbourOf(link))
                             assign(N);
                 }
-                auto joinPair = [this](CAIFrontPlan* f, CAIFrontPlan* other) {
+                auto joinPair = [this, &markRecords](CAIFrontPlan* f, CAIFrontPlan* other) {
+                    markRecords(f);
+                    markRecords(other);
                     // The front with fewer divisions joins the other; on a tie f does.
                     if (f->landUnits.SumDivisionCounts() <= other->landUnits.SumDivisionCounts()) {
                         fronts.Remove(f);
@@ -270,7 +290,7 @@ void CAIKing::BuildFronts()
                     F = joinPair(F, second);
                 if (third)
                     F = joinPair(F, third);
-            } else if (calm) {
+            } else if (calm && (P->identifier >= mayBeListed.size() || mayBeListed[P->identifier])) {
                 // 4. A calm province leaves every front.
                 for (CLinkedListNode<CAIAgent*>* fn = fronts.head; fn;) {
                     CLinkedListNode<CAIAgent*>* nextFront = fn->next;

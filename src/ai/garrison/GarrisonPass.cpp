@@ -1,6 +1,7 @@
 // The garrison pass: the neighbours' threat, the provinces' garrison values, every area's need and
 // lack, the spread of an area's armies over its needy provinces and the release of its surplus.
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "ai/AIKing.h"
@@ -414,6 +415,8 @@ void CAIGarrisonAIPlan::UpdateArea(CGraphNode* A)
     // 4. and 5. The needy provinces, highest value first, as many as there are divisions.
     std::vector<CProvince*> needy;
     float sum = 0.001f;
+    // The standing divisions of each needy province, counted as it was listed: rating moves no unit.
+    std::vector<int32_t> standing;
     for (auto* n = A->provinces.head; n; n = n->next) {
         CProvince* Q = n->removed ? nullptr : n->value;
         if (!Q || Q->controller != country)
@@ -423,14 +426,15 @@ void CAIGarrisonAIPlan::UpdateArea(CGraphNode* A)
         if (TruncateToInt(value) <= 0)
             continue;
         Q->ai_mark_a = StandingDivisionsOf(Q, this);
-        auto at = needy.begin();
-        for (; at != needy.end(); ++at) {
-            if ((*at)->ai_value < value)
+        size_t at = 0;
+        for (; at < needy.size(); ++at) {
+            if (needy[at]->ai_value < value)
                 break;
-            if ((*at)->ai_value == value && StandingDivisionsOf(*at, this) >= Q->ai_mark_a)
+            if (needy[at]->ai_value == value && standing[at] >= Q->ai_mark_a)
                 break;
         }
-        needy.insert(at, Q);
+        needy.insert(needy.begin() + static_cast<std::ptrdiff_t>(at), Q);
+        standing.insert(standing.begin() + static_cast<std::ptrdiff_t>(at), Q->ai_mark_a);
         sum += value;
     }
     while (!needy.empty() && nDivisions < static_cast<int32_t>(needy.size())) {

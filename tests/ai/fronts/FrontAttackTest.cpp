@@ -426,3 +426,30 @@ TEST_F(BattleControlTest, ArmiesOfACountryThatGaveNoControlAreLeftAlone)
 }
 
 }  // namespace
+
+TEST_F(FrontAttackTest, EnemyArmiesOnTheirWayCountOnlyWhereTheirPathPasses)
+{
+    // Two armies of the enemy on the move, each toward the other's province, and one standing still.
+    CLandUnit* toSix = Army(7, 2, enemy);
+    toSix->movePath.AddTail(6);
+    CLandUnit* toSeven = Army(6, 1, enemy);
+    toSeven->movePath.AddTail(7);
+    CLandUnit* standing = Army(7, 3, enemy);
+    CAIFrontPlan* f = AttackFront({3}, {6, 7});
+    home->ai_prefs.front.enemy_reinf_days = 6;
+    CAIFrontProvince* six = f->enemyProvinces.head->value;
+    CAIFrontProvince* seven = f->enemyProvinces.head->next->value;
+    ASSERT_EQ(six->provinceId, 6);
+    ASSERT_EQ(seven->provinceId, 7);
+    ASSERT_TRUE(six->units.Contains(toSeven));
+    ASSERT_FALSE(six->units.Contains(toSix));
+    const float sixBefore = six->strength, sevenBefore = seven->strength;
+    f->PlanAttacks(0);
+    EXPECT_TRUE(six->units.Contains(toSix)) << "its path passes 6";
+    EXPECT_FALSE(six->units.Contains(standing));
+    EXPECT_EQ(six->units.GetCount(), 2);
+    EXPECT_GT(six->strength, sixBefore);
+    EXPECT_EQ(seven->units.GetCount(), 3) << "the two standing there and the one on its way in";
+    EXPECT_TRUE(seven->units.Contains(toSeven));
+    EXPECT_GT(seven->strength, sevenBefore);
+}

@@ -198,6 +198,25 @@ TEST_F(GarrisonPassTest, FewerDivisionsThanNeedyProvincesDropTheLowest)
     EXPECT_EQ(HomeNode()->words[2], 3) << "nDivisions";
 }
 
+TEST_F(GarrisonPassTest, ThePassRatesByTheFrontsAsTheyStandAtEachPass)
+{
+    Garrison(1, {0});
+    CAIFrontPlan* f = Front(king, {3});
+    garrison->UpdateGarrisons();
+    EXPECT_FLOAT_EQ(P(2).ai_value, 20.0f) << "next to the front";
+    EXPECT_EQ(P(2).ai_mark_b, 0x80);
+    EXPECT_FLOAT_EQ(P(3).ai_value, 0.0f) << "on a home front";
+    EXPECT_FLOAT_EQ(P(1).ai_value, 100.0f);
+    EXPECT_EQ(P(1).ai_mark_b, 0x20);
+    // The front takes province 5 too: the capital beside it is near a front at the next pass.
+    auto* r = new CAIFrontProvince();
+    r->provinceId = 5;
+    f->AddTail(r);
+    garrison->UpdateGarrisons();
+    EXPECT_EQ(P(1).ai_mark_b, 0x20 | 0x80);
+    EXPECT_FLOAT_EQ(P(5).ai_value, 0.0f) << "on a home front";
+}
+
 TEST_F(GarrisonPassTest, AtPeaceTheHomeAreaNeedsNoMoreThanItsCap)
 {
     // Weight 5 (five provinces with roads) × 10 = 50 divisions, capped at 3 in peace.
