@@ -82,6 +82,10 @@ struct CUnitHourShared {
     // supply distance modifier, none of which the draws touch.
     bool distanceFactorKnown = false;
     float distanceFactor = 0.0f;
+    // The paying country's organisation difficulty: its controller kind, its alliance and the game's
+    // difficulty level, none of which the draws touch. Kept for the last country asked.
+    const CCountry* difficultyCountry = nullptr;
+    float difficulty = 0.0f;
 };
 
 struct CDivisionLossRecord {

@@ -1,8 +1,11 @@
+#include <vector>
+
 #include "combat/Combat.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "engine/GameTimer.h"
 #include "map/Province.h"
+#include "map/SeaGeographyEpoch.h"
 #include "scenario/GameSession.h"
 #include "units/Mission.h"
 #include "units/Unit.h"
@@ -58,21 +61,58 @@ bool HasCombatIn(int32_t provinceId)
     return IsProvinceIdInMap(provinceId) && GetProvince(static_cast<uint32_t>(provinceId))->HasCombat();
 }
 
+// Whether a land province's unit list holds a partisan unit, as asked since the last change. The
+// answer reads only the province's terrain, the nodes of its unit list and those units' owner
+// indexes: it holds while no list of units changed anywhere, no unit's owner index was set and the
+// map stands. Garrisons next to one another ask of the same provinces, and mostly no unit moves
+// between their hours.
+class CPartisanPresence {
+public:
+    bool HeldIn(int32_t id)
+    {
+        if (unitListChanges_ != CLinkedList<CUnit*>::changes || ownerChanges_ != CUnitOwnerId::Changes() ||
+            epoch_ != SeaGeographyEpoch || array_ != ProvinceArray ||
+            known_.size() != static_cast<size_t>(ProvinceCount)) {
+            known_.assign(static_cast<size_t>(ProvinceCount), kUnknown);
+            unitListChanges_ = CLinkedList<CUnit*>::changes;
+            ownerChanges_ = CUnitOwnerId::Changes();
+            epoch_ = SeaGeographyEpoch;
+            array_ = ProvinceArray;
+        }
+        uint8_t& known = known_[static_cast<size_t>(id)];
+        if (known == kUnknown)
+            known = Look(GetProvince(static_cast<uint32_t>(id))) ? kHeld : kNotHeld;
+        return known == kHeld;
+    }
+
+private:
+    static constexpr uint8_t kUnknown = 0, kNotHeld = 1, kHeld = 2;
+    static bool Look(const CProvince* p)
+    {
+        if (p->IsWater())
+            return false;
+        for (auto* n = p->units.head; n; n = n->next)
+            if (n->value && n->value->ownerId == kLandPartisanId)
+                return true;
+        return false;
+    }
+    uint64_t unitListChanges_ = 0;
+    uint64_t ownerChanges_ = 0;
+    uint32_t epoch_ = 0;
+    const CProvince* array_ = nullptr;
+    std::vector<uint8_t> known_;
+};
+
+CPartisanPresence PartisanPresence;
+
 uint32_t FindPartisanNeighbour(const CProvince* here)
 {
     // Without a partisan unit anywhere the walk finds none.
     if (CUnitOwnerId::NoLiveUnitsWith(kLandPartisanId))
         return 0;
-    for (const CNeighbourRecord& record : here->neighbours) {
-        if (!IsProvinceIdInMap(record.id))
-            continue;
-        const CProvince* p = GetProvince(static_cast<uint32_t>(record.id));
-        if (p->IsWater())
-            continue;
-        for (auto* n = p->units.head; n; n = n->next)
-            if (n->value && n->value->ownerId == kLandPartisanId)
-                return static_cast<uint32_t>(record.id);
-    }
+    for (const CNeighbourRecord& record : here->neighbours)
+        if (IsProvinceIdInMap(record.id) && PartisanPresence.HeldIn(record.id))
+            return static_cast<uint32_t>(record.id);
     return 0;
 }
 

@@ -77,9 +77,16 @@ private:
     bool apply;
 };
 
-float RegainDifficulty(const CDivision& d)
+float RegainDifficulty(const CDivision& d, CUnitHourShared* shared)
 {
-    return static_cast<float>(GetDifficultyModifier(d.owner ? d.owner : d.unit->GetOwner(), kDifficultyOrganisation));
+    const CCountry* payer = d.owner ? d.owner : d.unit->GetOwner();
+    if (!shared || !payer)
+        return static_cast<float>(GetDifficultyModifier(payer, kDifficultyOrganisation));
+    if (shared->difficultyCountry != payer) {
+        shared->difficulty = static_cast<float>(GetDifficultyModifier(payer, kDifficultyOrganisation));
+        shared->difficultyCountry = payer;
+    }
+    return shared->difficulty;
 }
 
 float RegainRatio(const CDivision& d)
@@ -231,7 +238,7 @@ float RegainRuleSetA(CDivision& d, bool apply, CUnitHourShared* shared)
             v *= c[168 + q->weather];
         if (CCountry* controller = u.GetController())
             v *= static_cast<float>(controller->GetDivisionFactor(&d, 3));
-        v = v * (1.0f + RegainDifficulty(d)) / 24.0f;
+        v = v * (1.0f + RegainDifficulty(d, shared)) / 24.0f;
     }
     return v;
 }
@@ -348,7 +355,7 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
         if (CCountry* controller = u.GetController())
             v *= static_cast<float>(controller->GetDivisionFactor(&d, 3));
     }
-    const float diff = RegainDifficulty(d);
+    const float diff = RegainDifficulty(d, shared);
     return v >= 0.0f ? v * (1.0f + diff) * 0.1f : v * (1.0f - diff) * 0.1f;
 }
 

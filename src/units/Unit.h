@@ -93,16 +93,20 @@ public:
     operator uint32_t() const { return id_; }
     /** Whether no live unit has `id` for its owner's index: false for an index outside the table. */
     static bool NoLiveUnitsWith(uint32_t id) { return id < kCountedIds && counts_[id] == 0; }
+    /** Moves whenever any unit's owner index is set, or a unit made or ended. */
+    static uint64_t Changes() { return changes_; }
 
 private:
     static constexpr uint32_t kCountedIds = static_cast<uint32_t>(kCountryTableSize);
     static void Count(uint32_t id, int32_t change)
     {
+        ++changes_;
         if (id < kCountedIds)
             counts_[id] += change;
     }
     uint32_t id_ = 0;
     static inline int32_t counts_[kCountedIds] = {};
+    static inline uint64_t changes_ = 0;
 };
 
 class CUnit : public CDynamicReceiver {

@@ -289,6 +289,14 @@ TEST_F(MissionExecutionTest, AntiPartisanArmyFindsPartisansNextDoor)
     EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
     provinces[3].units.Remove(band);
     EXPECT_TRUE(hunt().empty());
+    // What was seen of a province is asked again once its units or their owners change.
+    provinces[3].units.AddTail(band);
+    EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
+    EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
+    band->ownerId = 2;
+    EXPECT_TRUE(hunt().empty());
+    band->ownerId = kPartisans;
+    provinces[3].units.Remove(band);
     delete far;
     EXPECT_FALSE(CUnitOwnerId::NoLiveUnitsWith(kPartisans));
     band->ownerId = 2;

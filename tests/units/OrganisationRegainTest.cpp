@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "combat/Combat.h"
+#include "country/CountryTable.h"
 #include "country/ResourceIndex.h"
 #include "database/Difficulty.h"
 #include "database/MiscConstants.h"
@@ -134,6 +135,42 @@ TEST_F(OrganisationRegain, TheUnitsHourSharesTheFirstDivisionsSupplyWithTheOther
         EXPECT_TRUE(shared.firstValueKnown);
         EXPECT_EQ(alone[1], second->GetOrganisationChange(false, &shared)) << "rule A " << int(ruleA);
     }
+}
+
+TEST_F(OrganisationRegain, TheUnitsHourAsksEachPayersOwnDifficulty)
+{
+    // The middle division is paid by a player's country, whose difficulty is not the army's owner's:
+    // each division must gain by its own payer's, whether worked out alone or shared.
+    CCountry* b = Country(2);
+    b->stockpile[kResourceSupplies] = b->stockpile[kResourceOil] = 1000.0f;
+    const int32_t kindBefore = CountryControllerKind[2];
+    CountryControllerKind[2] = kControllerLocalHuman;
+    DifficultyTable[(0 * kDifficultyModifiers + kDifficultyOrganisation) * kDifficultyLevels] = -10;
+    DifficultyTable[(1 * kDifficultyModifiers + kDifficultyOrganisation) * kDifficultyLevels] = 20;
+    ASSERT_NE(GetDifficultyModifier(a, kDifficultyOrganisation), GetDifficultyModifier(b, kDifficultyOrganisation));
+    auto& c = GameConstants.combat.value;
+    c[187] = c[191] = c[168] = 1.0f;  // rule A: land base, friendly ground, clear weather
+    for (uint8_t ruleA : {0, 1}) {
+        GameConstants.combat.on[166] = ruleA;
+        CLandDivision* first = Army(a, 1, 10.0f);
+        CLandDivision* divisions[3] = {first, new CLandDivision, new CLandDivision};
+        for (int i = 1; i < 3; ++i) {
+            divisions[i]->owner = i == 1 ? b : a;
+            divisions[i]->unit = first->unit;
+            divisions[i]->organisation = 10.0f;
+            divisions[i]->default_organisation = 30.0f;
+            divisions[i]->supply_consumption = divisions[i]->fuel_consumption = 1.0f;
+            first->unit->divisions.AddTail(divisions[i]);
+        }
+        float alone[3];
+        for (int i = 0; i < 3; ++i)
+            alone[i] = divisions[i]->GetOrganisationChange(false);
+        ASSERT_NE(alone[0], alone[1]);
+        CUnitHourShared shared;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(alone[i], divisions[i]->GetOrganisationChange(false, &shared)) << "rule A " << int(ruleA) << " " << i;
+    }
+    CountryControllerKind[2] = kindBefore;
 }
 
 TEST_F(OrganisationRegain, RuleADividesByTwentyFour)
