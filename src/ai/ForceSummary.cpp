@@ -172,30 +172,110 @@ bool IsRestingAtBase(const CUnit* air)
     return air->province == air->base && air->combats.IsEmpty() && !air->currentCombat && air->movePath.IsEmpty();
 }
 
+// The lines of a unit that the recording reads, and the record it writes.
+void PrefetchUnit(const CUnit* unit)
+{
+    __builtin_prefetch(unit);
+    __builtin_prefetch(&unit->province);
+    __builtin_prefetch(&unit->movePath);
+    __builtin_prefetch(&unit->currentCombat);
+    __builtin_prefetch(&unit->force_summary, 1);
+    __builtin_prefetch(&unit->force_summary_built, 1);
+}
+
+// The lines of a division that its force record reads.
+void PrefetchDivision(const CDivision* d)
+{
+    __builtin_prefetch(d);
+    __builtin_prefetch(&d->air_attack);
+    __builtin_prefetch(&d->model);
+    __builtin_prefetch(&d->strength);
+    __builtin_prefetch(&d->air_defence);
+    // The first members of its kind: a land division's softness, an air division's defence.
+    __builtin_prefetch(reinterpret_cast<const char*>(d) + sizeof(CDivision));
+}
+
 }  // namespace
 
 void CForceMemory::RecordUnits()
 {
+    // The walk waits on memory, unit after unit and division after division. So it goes by
+    // batches: the batch's units, then their eligibility and their divisions' nodes, then the
+    // divisions, are asked for before any is recorded, and the memory serves them side by side.
+    // The passes before the recording only read, and the recording writes only a unit's own
+    // record and the memory's entries, which none of them reads: the units recorded, their order
+    // and their sums are those of one walk.
+    batch.clear();
+    if (countryUnits.size() < size_t(kCountryTableSize))
+        countryUnits.resize(size_t(kCountryTableSize));
     for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c) {
         CCountry* country = GetCountry(c);
         if (!country)
             continue;
-        for (CLinkedListNode<CUnit*>* n = country->units.head; n; n = n->next) {
-            CUnit* unit = n->removed ? nullptr : n->value;
-            if (!unit || unit->IsNavalUnit())
-                continue;
-            const bool air = unit->IsAirUnit();
-            if (air && IsRestingAtBase(unit))
-                continue;
-            const CForceSummary& summary = unit->GetForceSummary();
-            CForceMemoryEntry* entry = GetEntry(static_cast<int32_t>(summary.province_id));
-            if (!entry)
-                continue;
-            if (air)
-                entry->air.AddTail(new CForceSummary(summary));
-            else if (unit->IsLandUnit())
-                entry->land.Add(summary);
+        for (CUnit* unit : UnitsOf(country, countryUnits[c])) {
+            PrefetchUnit(unit);
+            batch.push_back(unit);
+            if (batch.size() == kRecordBatch) {
+                RecordBatch();
+                batch.clear();
+            }
         }
+    }
+    RecordBatch();
+    batch.clear();
+}
+
+const std::vector<CUnit*>& CForceMemory::UnitsOf(const CCountry* country, CountryUnits& kept)
+{
+    // Every add to a list raises its count and every removal, a node marked during a walk
+    // included, its removal count; no node of a unit list is relinked or given another unit. So
+    // a list whose head, tail, count and removals stand as they stood holds the same units in the
+    // same order, and the walk of its nodes, each a wait on memory, is spared.
+    const CUnitList& list = country->units;
+    if (kept.country != country || kept.head != list.head || kept.tail != list.tail || kept.count != list.count ||
+        kept.removals != list.removals) {
+        kept.units.clear();
+        for (const CLinkedListNode<CUnit*>* n = list.head; n; n = n->next)
+            if (!n->removed && n->value)
+                kept.units.push_back(n->value);
+        kept.country = country;
+        kept.head = list.head;
+        kept.tail = list.tail;
+        kept.count = list.count;
+        kept.removals = list.removals;
+    }
+    return kept.units;
+}
+
+void CForceMemory::RecordBatch()
+{
+    // Null marks a unit that is not recorded: a fleet, an air unit resting at its base.
+    for (CUnit*& unit : batch) {
+        if (unit->IsNavalUnit() || (unit->IsAirUnit() && IsRestingAtBase(unit)))
+            unit = nullptr;
+        else if (unit->divisions.head)
+            __builtin_prefetch(unit->divisions.head);
+    }
+    for (const CUnit* unit : batch)
+        if (unit)
+            for (const CLinkedListNode<CDivision*>* d = unit->divisions.head; d; d = d->next) {
+                if (d->next)
+                    __builtin_prefetch(d->next);
+                if (d->value)
+                    PrefetchDivision(d->value);
+            }
+    for (CUnit* unit : batch) {
+        if (!unit)
+            continue;
+        const bool air = unit->IsAirUnit();
+        const CForceSummary& summary = unit->GetForceSummary();
+        CForceMemoryEntry* entry = GetEntry(static_cast<int32_t>(summary.province_id));
+        if (!entry)
+            continue;
+        if (air)
+            entry->air.AddTail(new CForceSummary(summary));
+        else if (unit->IsLandUnit())
+            entry->land.Add(summary);
     }
 }
 

@@ -1,6 +1,7 @@
 // What the computer opponent knows of the forces at a place: one record that adds up the fighting
 // values of a unit's divisions, merged unit by unit when it weighs a target.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 class CCountry;
 class CDivision;
+class CUnit;
 
 /** A plain record, copied by value; the air mission scores read and merge it. */
 struct CForceSummary {
@@ -134,6 +136,25 @@ public:
     }
 
 private:
+    /** A country's units in list order, live ones only, as its list stood when last walked. */
+    struct CountryUnits {
+        const CCountry* country = nullptr;
+        const void* head = nullptr;
+        const void* tail = nullptr;
+        int32_t count = 0;
+        uint32_t removals = 0;
+        std::vector<CUnit*> units;
+    };
+    /** The country's units, walked again only when its list changed. */
+    static const std::vector<CUnit*>& UnitsOf(const CCountry* country, CountryUnits& kept);
+    /** Records the units gathered in the batch, in its order. */
+    void RecordBatch();
+
+    static constexpr size_t kRecordBatch = 32;
     int32_t size;
     CForceMemoryEntry* entries;
+    /** The units of the walk still to record; kept to spare the allocation each hour. */
+    std::vector<CUnit*> batch;
+    /** By country slot. */
+    std::vector<CountryUnits> countryUnits;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/AIAgent.h"
@@ -161,7 +162,9 @@ TEST_F(AIWorldTest, StrategicRedeploymentIsWeighedAgainstTheMarch)
     c->units.AddTail(army);
     // Another army of two, and a unit of one already on its way by redeployment.
     CLandUnit* second = Army(c, 2);
-    second->divisions.AddTail(new CDivision);
+    auto* joined = new CDivision;
+    joined->base_type = 0;
+    second->divisions.AddTail(joined);
     auto* away = new CDivision;
     away->redeploy_target = 3;
     away->redeploy_id = CObjectId(4712, 999);
@@ -337,6 +340,42 @@ TEST_F(AIWorldTest, TheForceMemoryKeepsAHundredHoursOfAirSightings)
     a.Add(b);
     EXPECT_EQ(a.land_count, 4);
     EXPECT_FLOAT_EQ(a.hard_loss_value, 8.0f);
+}
+
+TEST_F(AIWorldTest, TheForceMemoryRecordsEachHourTheUnitsTheCountryHasThen)
+{
+    // The memory keeps each country's walked list while it stands: a unit added, one taken away
+    // and one marked during a walk must each show in the next hour's land summary.
+    MakeProvinces(4);
+    qvtest::StartStoppedClock();
+    CForceMemory memory(GetProvinceCount());
+    CCountry* c = Country(1);
+    CLandUnit* first = Army(c, 2);
+    const auto recordHour = [&] {
+        GameTimer->date.AddHours(1);
+        memory.PruneAll();
+        memory.RecordUnits();
+        return std::pair(memory.GetEntry(2)->land.land_count, memory.GetEntry(3)->land.land_count);
+    };
+    EXPECT_EQ(recordHour(), std::pair(1, 0));
+    CLandUnit* second = Army(c, 2);
+    CLandUnit* third = Army(c, 3);
+    EXPECT_EQ(recordHour(), std::pair(2, 1));
+    c->units.Remove(first);
+    EXPECT_EQ(recordHour(), std::pair(1, 1));
+    c->units.iterating = 1;
+    c->units.Remove(third);
+    EXPECT_EQ(recordHour(), std::pair(1, 0));
+    c->units.iterating = 0;
+    c->units.RemoveMarkedNodes();
+    auto* joined = new CDivision;
+    joined->base_type = 0;
+    second->divisions.AddTail(joined);
+    EXPECT_EQ(recordHour(), std::pair(2, 0));
+    // A unit that moved is recorded where it now stands.
+    second->province = 3;
+    EXPECT_EQ(recordHour(), std::pair(0, 2));
+    qvtest::EndStoppedClock();
 }
 
 class BaseVictoryPointsTest : public qvtest::TempDirTest {
