@@ -22,6 +22,17 @@ void ForceMergeMean(float& mine, float theirs, int32_t mineCount, int32_t total)
 {
     if (total == 0)
         return;
+    // The two ends need no division, and give the same bits: a weight of +0 (none of mine among
+    // a positive total) turns the mean into 1 * theirs + 0 * mine, a weight of 1 (all of them
+    // mine) into 0 * theirs + 1 * mine, and a product by one is the value itself.
+    if (mineCount == 0 && total > 0) {
+        mine = theirs + 0.0f * mine;
+        return;
+    }
+    if (mineCount == total) {
+        mine = 0.0f * theirs + mine;
+        return;
+    }
     const float w = static_cast<float>(mineCount) / static_cast<float>(total);
     mine = (1.0f - w) * theirs + w * mine;
 }

@@ -2,6 +2,8 @@
 // memory, base victory points and the regrouping country.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -340,6 +342,31 @@ TEST_F(AIWorldTest, TheForceMemoryKeepsAHundredHoursOfAirSightings)
     a.Add(b);
     EXPECT_EQ(a.land_count, 4);
     EXPECT_FLOAT_EQ(a.hard_loss_value, 8.0f);
+}
+
+TEST_F(AIWorldTest, AForceMeanAtItsEndsHasTheBitsOfTheWeightedFormula)
+{
+    // Merging into an empty record or adding one of no count skips the division: the result must
+    // still be the formula's to the bit, signed zeros and infinities included.
+    const auto formula = [](float mine, float theirs, int32_t mineCount, int32_t total) {
+        const float w = static_cast<float>(mineCount) / static_cast<float>(total);
+        return (1.0f - w) * theirs + w * mine;
+    };
+    const float values[] = {0.0f, -0.0f, 2.5f, -7.0f, 1e30f, std::numeric_limits<float>::infinity()};
+    const std::pair<int32_t, int32_t> kCounts[] = {{0, 1}, {0, 3}, {2, 0}, {5, 0}};
+    for (const float mine : values)
+        for (const float theirs : values)
+            for (const auto& [mineCount, theirCount] : kCounts) {
+                CForceSummary a, b;
+                a.land_count = mineCount;
+                a.hard_loss_value = mine;
+                b.land_count = theirCount;
+                b.hard_loss_value = theirs;
+                a.Add(b);
+                const float expected = formula(mine, theirs, mineCount, mineCount + theirCount);
+                EXPECT_EQ(std::bit_cast<uint32_t>(a.hard_loss_value), std::bit_cast<uint32_t>(expected))
+                    << mine << " " << theirs << " " << mineCount << "+" << theirCount;
+            }
 }
 
 TEST_F(AIWorldTest, TheForceMemoryRecordsEachHourTheUnitsTheCountryHasThen)
