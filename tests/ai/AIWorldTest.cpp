@@ -332,6 +332,10 @@ TEST_F(AIWorldTest, TheForceMemoryKeepsAHundredHoursOfAirSightings)
     const CForceBalance balance = memory.Query(asking, 1);
     EXPECT_EQ(plat::RandomState(), expected);
     EXPECT_EQ(balance.country, asking);
+    // Records kept by one pruning go at a later one.
+    GameTimer->date.AddHours(101);
+    memory.PruneAll();
+    EXPECT_TRUE(entry->air.IsEmpty());
     qvtest::EndStoppedClock();
 
     CForceSummary a, b;
