@@ -136,17 +136,6 @@ public:
     }
 
 private:
-    /** A country's units in list order, live ones only, as its list stood when last walked. */
-    struct CountryUnits {
-        const CCountry* country = nullptr;
-        const void* head = nullptr;
-        const void* tail = nullptr;
-        int32_t count = 0;
-        uint32_t removals = 0;
-        std::vector<CUnit*> units;
-    };
-    /** The country's units, walked again only when its list changed. */
-    static const std::vector<CUnit*>& UnitsOf(const CCountry* country, CountryUnits& kept);
     /** Records the units gathered in the batch, in its order. */
     void RecordBatch();
 
@@ -155,6 +144,4 @@ private:
     CForceMemoryEntry* entries;
     /** The units of the walk still to record; kept to spare the allocation each hour. */
     std::vector<CUnit*> batch;
-    /** By country slot. */
-    std::vector<CountryUnits> countryUnits;
 };
