@@ -22,6 +22,17 @@ void ForceMergeMean(float& mine, float theirs, int32_t mineCount, int32_t total)
 {
     if (total == 0)
         return;
+    // The two ends need no division, and give the same bits: a weight of +0 (none of mine among
+    // a positive total) turns the mean into 1 * theirs + 0 * mine, a weight of 1 (all of them
+    // mine) into 0 * theirs + 1 * mine, and a product by one is the value itself.
+    if (mineCount == 0 && total > 0) {
+        mine = theirs + 0.0f * mine;
+        return;
+    }
+    if (mineCount == total) {
+        mine = 0.0f * theirs + mine;
+        return;
+    }
     const float w = static_cast<float>(mineCount) / static_cast<float>(total);
     mine = (1.0f - w) * theirs + w * mine;
 }
@@ -172,30 +183,91 @@ bool IsRestingAtBase(const CUnit* air)
     return air->province == air->base && air->combats.IsEmpty() && !air->currentCombat && air->movePath.IsEmpty();
 }
 
+// The lines of a unit that the recording reads, and the record it writes.
+void PrefetchUnit(const CUnit* unit)
+{
+    __builtin_prefetch(unit);
+    __builtin_prefetch(&unit->province);
+    __builtin_prefetch(&unit->movePath);
+    __builtin_prefetch(&unit->currentCombat);
+    __builtin_prefetch(&unit->force_summary, 1);
+    __builtin_prefetch(&unit->force_summary_built, 1);
+}
+
+// The lines of a division that its force record reads.
+void PrefetchDivision(const CDivision* d)
+{
+    __builtin_prefetch(d);
+    __builtin_prefetch(&d->air_attack);
+    __builtin_prefetch(&d->model);
+    __builtin_prefetch(&d->strength);
+    __builtin_prefetch(&d->air_defence);
+    // The first members of its kind: a land division's softness, an air division's defence.
+    __builtin_prefetch(reinterpret_cast<const char*>(d) + sizeof(CDivision));
+}
+
 }  // namespace
 
 void CForceMemory::RecordUnits()
 {
+    // The walk waits on memory, unit after unit and division after division. So it goes by
+    // batches: the batch's units, then their eligibility and their divisions' nodes, then the
+    // divisions, are asked for before any is recorded, and the memory serves them side by side.
+    // The passes before the recording only read, and the recording writes only a unit's own
+    // record and the memory's entries, which none of them reads: the units recorded, their order
+    // and their sums are those of one walk.
+    batch.clear();
     for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c) {
         CCountry* country = GetCountry(c);
         if (!country)
             continue;
         for (CLinkedListNode<CUnit*>* n = country->units.head; n; n = n->next) {
+            if (n->next)
+                __builtin_prefetch(n->next);
             CUnit* unit = n->removed ? nullptr : n->value;
-            if (!unit || unit->IsNavalUnit())
+            if (!unit)
                 continue;
-            const bool air = unit->IsAirUnit();
-            if (air && IsRestingAtBase(unit))
-                continue;
-            const CForceSummary& summary = unit->GetForceSummary();
-            CForceMemoryEntry* entry = GetEntry(static_cast<int32_t>(summary.province_id));
-            if (!entry)
-                continue;
-            if (air)
-                entry->air.AddTail(new CForceSummary(summary));
-            else if (unit->IsLandUnit())
-                entry->land.Add(summary);
+            PrefetchUnit(unit);
+            batch.push_back(unit);
+            if (batch.size() == kRecordBatch) {
+                RecordBatch();
+                batch.clear();
+            }
         }
+    }
+    RecordBatch();
+    batch.clear();
+}
+
+void CForceMemory::RecordBatch()
+{
+    // Null marks a unit that is not recorded: a fleet, an air unit resting at its base.
+    for (CUnit*& unit : batch) {
+        if (unit->IsNavalUnit() || (unit->IsAirUnit() && IsRestingAtBase(unit)))
+            unit = nullptr;
+        else if (unit->divisions.head)
+            __builtin_prefetch(unit->divisions.head);
+    }
+    for (const CUnit* unit : batch)
+        if (unit)
+            for (const CLinkedListNode<CDivision*>* d = unit->divisions.head; d; d = d->next) {
+                if (d->next)
+                    __builtin_prefetch(d->next);
+                if (d->value)
+                    PrefetchDivision(d->value);
+            }
+    for (CUnit* unit : batch) {
+        if (!unit)
+            continue;
+        const bool air = unit->IsAirUnit();
+        const CForceSummary& summary = unit->GetForceSummary();
+        CForceMemoryEntry* entry = GetEntry(static_cast<int32_t>(summary.province_id));
+        if (!entry)
+            continue;
+        if (air)
+            entry->air.AddTail(new CForceSummary(summary));
+        else if (unit->IsLandUnit())
+            entry->land.Add(summary);
     }
 }
 

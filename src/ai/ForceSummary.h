@@ -1,6 +1,7 @@
 // What the computer opponent knows of the forces at a place: one record that adds up the fighting
 // values of a unit's divisions, merged unit by unit when it weighs a target.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 class CCountry;
 class CDivision;
+class CUnit;
 
 /** A plain record, copied by value; the air mission scores read and merge it. */
 struct CForceSummary {
@@ -134,6 +136,12 @@ public:
     }
 
 private:
+    /** Records the units gathered in the batch, in its order. */
+    void RecordBatch();
+
+    static constexpr size_t kRecordBatch = 32;
     int32_t size;
     CForceMemoryEntry* entries;
+    /** The units of the walk still to record; kept to spare the allocation each hour. */
+    std::vector<CUnit*> batch;
 };

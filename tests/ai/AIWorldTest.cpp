@@ -2,7 +2,10 @@
 // memory, base victory points and the regrouping country.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/AIAgent.h"
@@ -161,7 +164,9 @@ TEST_F(AIWorldTest, StrategicRedeploymentIsWeighedAgainstTheMarch)
     c->units.AddTail(army);
     // Another army of two, and a unit of one already on its way by redeployment.
     CLandUnit* second = Army(c, 2);
-    second->divisions.AddTail(new CDivision);
+    auto* joined = new CDivision;
+    joined->base_type = 0;
+    second->divisions.AddTail(joined);
     auto* away = new CDivision;
     away->redeploy_target = 3;
     away->redeploy_id = CObjectId(4712, 999);
@@ -327,6 +332,10 @@ TEST_F(AIWorldTest, TheForceMemoryKeepsAHundredHoursOfAirSightings)
     const CForceBalance balance = memory.Query(asking, 1);
     EXPECT_EQ(plat::RandomState(), expected);
     EXPECT_EQ(balance.country, asking);
+    // Records kept by one pruning go at a later one.
+    GameTimer->date.AddHours(101);
+    memory.PruneAll();
+    EXPECT_TRUE(entry->air.IsEmpty());
     qvtest::EndStoppedClock();
 
     CForceSummary a, b;
@@ -337,6 +346,67 @@ TEST_F(AIWorldTest, TheForceMemoryKeepsAHundredHoursOfAirSightings)
     a.Add(b);
     EXPECT_EQ(a.land_count, 4);
     EXPECT_FLOAT_EQ(a.hard_loss_value, 8.0f);
+}
+
+TEST_F(AIWorldTest, AForceMeanAtItsEndsHasTheBitsOfTheWeightedFormula)
+{
+    // Merging into an empty record or adding one of no count skips the division: the result must
+    // still be the formula's to the bit, signed zeros and infinities included.
+    const auto formula = [](float mine, float theirs, int32_t mineCount, int32_t total) {
+        const float w = static_cast<float>(mineCount) / static_cast<float>(total);
+        return (1.0f - w) * theirs + w * mine;
+    };
+    const float values[] = {0.0f, -0.0f, 2.5f, -7.0f, 1e30f, std::numeric_limits<float>::infinity()};
+    const std::pair<int32_t, int32_t> kCounts[] = {{0, 1}, {0, 3}, {2, 0}, {5, 0}};
+    for (const float mine : values)
+        for (const float theirs : values)
+            for (const auto& [mineCount, theirCount] : kCounts) {
+                CForceSummary a, b;
+                a.land_count = mineCount;
+                a.hard_loss_value = mine;
+                b.land_count = theirCount;
+                b.hard_loss_value = theirs;
+                a.Add(b);
+                const float expected = formula(mine, theirs, mineCount, mineCount + theirCount);
+                EXPECT_EQ(std::bit_cast<uint32_t>(a.hard_loss_value), std::bit_cast<uint32_t>(expected))
+                    << mine << " " << theirs << " " << mineCount << "+" << theirCount;
+            }
+}
+
+TEST_F(AIWorldTest, TheForceMemoryRecordsEachHourTheUnitsTheCountryHasThen)
+{
+    // The memory keeps each country's walked list while it stands: a unit added, one taken away
+    // and one marked during a walk must each show in the next hour's land summary.
+    MakeProvinces(4);
+    qvtest::StartStoppedClock();
+    CForceMemory memory(GetProvinceCount());
+    CCountry* c = Country(1);
+    CLandUnit* first = Army(c, 2);
+    const auto recordHour = [&] {
+        GameTimer->date.AddHours(1);
+        memory.PruneAll();
+        memory.RecordUnits();
+        return std::pair(memory.GetEntry(2)->land.land_count, memory.GetEntry(3)->land.land_count);
+    };
+    EXPECT_EQ(recordHour(), std::pair(1, 0));
+    CLandUnit* second = Army(c, 2);
+    CLandUnit* third = Army(c, 3);
+    EXPECT_EQ(recordHour(), std::pair(2, 1));
+    c->units.Remove(first);
+    EXPECT_EQ(recordHour(), std::pair(1, 1));
+    c->units.iterating = 1;
+    c->units.Remove(third);
+    EXPECT_EQ(recordHour(), std::pair(1, 0));
+    c->units.iterating = 0;
+    c->units.RemoveMarkedNodes();
+    auto* joined = new CDivision;
+    joined->base_type = 0;
+    second->divisions.AddTail(joined);
+    EXPECT_EQ(recordHour(), std::pair(2, 0));
+    // A unit that moved is recorded where it now stands.
+    second->province = 3;
+    EXPECT_EQ(recordHour(), std::pair(0, 2));
+    qvtest::EndStoppedClock();
 }
 
 class BaseVictoryPointsTest : public qvtest::TempDirTest {
