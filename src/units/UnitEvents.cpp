@@ -694,13 +694,22 @@ int32_t CUnit::HandleEvent(CKVEvent* event)
     return CommonTail(event);
 }
 
-int32_t CUnit::CommonTail(CKVEvent* event)
+void CUnit::UpdateSizeMarkerFrame()
 {
     const int32_t count = divisions.GetCount();
     if (count < 2)
         sizeMarkerFrame = count == 1 && divisions.head->value && divisions.head->value->max_strength < 0.4f ? 0 : 1;
     else
         sizeMarkerFrame = count <= 3 ? 2 : 3;
+}
+
+int32_t CUnit::CommonTail(CKVEvent* event)
+{
+    // Only the map reads the frame: a unit never drawn (no marks yet) is spared the look at its
+    // lone division, and its first drawing sets the frame. The shared flag spares the game without a
+    // map the read of the unit's marks.
+    if (anyMarks && marks)
+        UpdateSizeMarkerFrame();
     if (!combats.IsEmpty())
         lastCombatDate = UnitToday();
     if (moveHandler) {
