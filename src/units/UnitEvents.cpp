@@ -712,7 +712,12 @@ int32_t CUnit::CommonTail(CKVEvent* event)
         UpdateSizeMarkerFrame();
     if (!combats.IsEmpty())
         lastCombatDate = UnitToday();
-    if (moveHandler) {
+    // The three movement handlers act on these four events only and pass any other by with 0: the
+    // others (a tick, an hour) skip the call and the read of the handler's second half.
+    const uint16_t type = event->GetType();
+    const bool movement = type == _CKVEVT_UNITMOVE_ || type == _CKVEVT_UNITMOVECANCEL_ ||
+                          type == _CKVEVT_UNITMOVEPATH_ || type == _CKVEVT_SET_IN_PROVINCE_;
+    if (movement && moveHandler) {
         const int32_t result = (this->*moveHandler)(event);
         if (result != 0)
             return result;
