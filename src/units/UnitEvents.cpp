@@ -753,7 +753,8 @@ void CUnit::TickLoop()
         for (CUnit* cargo : std::vector<CUnit*>(CarriedSnapshot()))
             if (cargo->mission.type != MISSION_NONE || cargo->IsMoving())
                 cargo->CancelMissionAndHalt();
-    if (IsLandUnit() && IsMoving() && !combats.IsEmpty())
+    // The combats' count lies on a line the tick reads anyway; the path's, on one it does not.
+    if (IsLandUnit() && !combats.IsEmpty() && IsMoving())
         lastActiveDate = UnitToday();
     if (pendingOwnerId != 0 && GetCountry(pendingOwnerId)) {
         CCountry* newOwner = GetCountry(pendingOwnerId);
