@@ -384,6 +384,8 @@ public:
     int32_t arrowFrame = 0;
     /** Owned: the flag, HQ marker and counter marks, made when the unit is first drawn. */
     CUnitMarks* marks = nullptr;
+    /** Whether any unit has been drawn yet: until then no unit has marks (never, without a map). */
+    static inline bool anyMarks = false;
     CUnitMarks& GetMarks();
 
     // The computer opponent's force summary of the unit
@@ -588,6 +590,8 @@ private:
     void OnUnitControl(CKVEvent* event);
     void OnGainExperience(CKVEvent* event);
     int32_t CommonTail(CKVEvent* event);
+    /** The size marker's frame from the divisions as they stand. */
+    void UpdateSizeMarkerFrame();
     bool RequestDisbandIfStacked();
 };
 

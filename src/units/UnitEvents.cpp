@@ -694,16 +694,30 @@ int32_t CUnit::HandleEvent(CKVEvent* event)
     return CommonTail(event);
 }
 
-int32_t CUnit::CommonTail(CKVEvent* event)
+void CUnit::UpdateSizeMarkerFrame()
 {
     const int32_t count = divisions.GetCount();
     if (count < 2)
         sizeMarkerFrame = count == 1 && divisions.head->value && divisions.head->value->max_strength < 0.4f ? 0 : 1;
     else
         sizeMarkerFrame = count <= 3 ? 2 : 3;
+}
+
+int32_t CUnit::CommonTail(CKVEvent* event)
+{
+    // Only the map reads the frame: a unit never drawn (no marks yet) is spared the look at its
+    // lone division, and its first drawing sets the frame. The shared flag spares the game without a
+    // map the read of the unit's marks.
+    if (anyMarks && marks)
+        UpdateSizeMarkerFrame();
     if (!combats.IsEmpty())
         lastCombatDate = UnitToday();
-    if (moveHandler) {
+    // The three movement handlers act on these four events only and pass any other by with 0: the
+    // others (a tick, an hour) skip the call and the read of the handler's second half.
+    const uint16_t type = event->GetType();
+    const bool movement = type == _CKVEVT_UNITMOVE_ || type == _CKVEVT_UNITMOVECANCEL_ ||
+                          type == _CKVEVT_UNITMOVEPATH_ || type == _CKVEVT_SET_IN_PROVINCE_;
+    if (movement && moveHandler) {
         const int32_t result = (this->*moveHandler)(event);
         if (result != 0)
             return result;
@@ -739,7 +753,8 @@ void CUnit::TickLoop()
         for (CUnit* cargo : std::vector<CUnit*>(CarriedSnapshot()))
             if (cargo->mission.type != MISSION_NONE || cargo->IsMoving())
                 cargo->CancelMissionAndHalt();
-    if (IsLandUnit() && IsMoving() && !combats.IsEmpty())
+    // The combats' count lies on a line the tick reads anyway; the path's, on one it does not.
+    if (IsLandUnit() && !combats.IsEmpty() && IsMoving())
         lastActiveDate = UnitToday();
     if (pendingOwnerId != 0 && GetCountry(pendingOwnerId)) {
         CCountry* newOwner = GetCountry(pendingOwnerId);

@@ -61,8 +61,11 @@ CPoint SpritePosition(const CUnit& u)
 
 CUnitMarks& CUnit::GetMarks()
 {
-    if (!marks)
+    if (!marks) {
         marks = new CUnitMarks(this);
+        anyMarks = true;
+        UpdateSizeMarkerFrame();
+    }
     marks->Refresh(*this);
     return *marks;
 }

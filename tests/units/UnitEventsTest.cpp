@@ -267,11 +267,16 @@ TEST_F(UnitEventsTest, HandlerCases)
              auto* d = new CDivision;
              d->max_strength = 0.3f;
              u->divisions.AddTail(d);
+             // Never drawn yet: the first drawing sets the frame from the divisions as they stand.
              Deliver(u, Event(_CKVEVT_REFRESHMAP_, u));
+             u->GetMarks();
              EXPECT_EQ(u->sizeMarkerFrame, 0);
              d->max_strength = 1.0f;
              Deliver(u, Event(_CKVEVT_REFRESHMAP_, u));
              EXPECT_EQ(u->sizeMarkerFrame, 1);
+             d->max_strength = 0.3f;
+             Deliver(u, Event(_CKVEVT_REFRESHMAP_, u));
+             EXPECT_EQ(u->sizeMarkerFrame, 0);
          }},
         {"an air group on its lost base is deleted on the host",
          [](UnitEventsTest& t) {

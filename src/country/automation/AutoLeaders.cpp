@@ -509,6 +509,15 @@ void CCountry::RollLeaderDeaths()
 {
     const float chance = GameConstants.combat.value[88];
     for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
+        // The walk waits on memory: the node after next and the next unit are fetched while this
+        // unit is read.
+        if (const CLinkedListNode<CUnit*>* next = node->next) {
+            __builtin_prefetch(next->next);
+            if (const CUnit* v = next->value) {
+                __builtin_prefetch(&v->leader);
+                __builtin_prefetch(&v->currentCombat);  // on the line of the combats' count
+            }
+        }
         CUnit* u = node->value;
         if (!u || !u->leader || (u->combats.IsEmpty() && !u->currentCombat))
             continue;

@@ -451,6 +451,32 @@ TEST_F(AutoLeadersTest, AssignmentPass)
              t.Command(t.Unit(a, "StaffC", 'L', {10, 0}), t.Leader(a, "Chief", 0, 1, 9));
          },
          {"1:StaffA<-Marshal", "1:StaffB<-General"}},
+        {"the same with a free leader of another kind only",
+         [](AutoLeadersTest& t, CCountry* a, CCountry*) {
+             t.Leader(a, "Sailor", 1, 3, 5);
+             t.Unit(a, "StaffB", 'L', {10});
+             t.Command(t.Unit(a, "LineA", 'L', {0}), t.Leader(a, "Marshal", 0, 0, 5));
+         },
+         {"1:StaffB<-Marshal"}},
+        {"no senior commander on a line unit of its own: the headquarters send nothing",
+         [](AutoLeadersTest& t, CCountry* a, CCountry*) {
+             t.Unit(a, "StaffB", 'L', {10});
+             t.Command(t.Unit(a, "StaffA", 'L', {10}), t.Leader(a, "ClerkA", 0, 3, 1));
+             t.Command(t.Unit(a, "LineA", 'L', {0}), t.Leader(a, "Colonel", 0, 3, 5));
+             t.Command(t.Unit(a, "StaffC", 'L', {10, 0}), t.Leader(a, "Chief", 0, 1, 9));
+             t.Command(t.Unit(a, "Fleet", 'N', {26}), t.Leader(a, "Admiral", 1, 0, 9));
+             CUnit* lent = t.Unit(a, "Lent", 'L', {0});
+             t.Command(lent, t.Leader(a, "Lender", 0, 0, 9));
+             lent->SetControllerId(2);
+         },
+         {}},
+        {"a free land leader: a headquarters gets it or a senior commander",
+         [](AutoLeadersTest& t, CCountry* a, CCountry*) {
+             t.Leader(a, "Spare", 0, 3, 1);
+             t.Unit(a, "StaffB", 'L', {10});
+             t.Command(t.Unit(a, "LineA", 'L', {0}), t.Leader(a, "Marshal", 0, 0, 5));
+         },
+         {"1:StaffB<-Spare", "1:StaffB<-Marshal"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
