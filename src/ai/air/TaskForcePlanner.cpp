@@ -170,6 +170,33 @@ void CAITaskForcePlanner::Distribute()
     }
 }
 
+int32_t CAITaskForcePlanner::CountAirDivisions(CCountry* country)
+{
+    // The count is of the nodes of the country's unit list and of its air units' division lists.
+    // The unit list gains no node without its count growing and loses none without a removal
+    // counted, and every change to any division list is counted: while neither the list's count
+    // and removals nor the division lists' changes moved, every node walked is the one walked
+    // before and the count stands.
+    const CUnitList& units = country->units;
+    const uint64_t divisionChanges = CLinkedList<CDivision*>::changes;
+    if (counted_country == country && counted_division_changes == divisionChanges &&
+        counted_unit_removals == units.removals && counted_units == units.count)
+        return counted_divisions;
+    int32_t count = 0;
+    for (const CLinkedListNode<CUnit*>* u = units.head; u; u = u->next) {
+        if (!u->value->IsAirUnit())
+            continue;
+        for (const CLinkedListNode<CDivision*>* d = u->value->divisions.head; d; d = d->next)
+            ++count;
+    }
+    counted_country = country;
+    counted_division_changes = divisionChanges;
+    counted_unit_removals = units.removals;
+    counted_units = units.count;
+    counted_divisions = count;
+    return count;
+}
+
 void CAITaskForcePlanner::Update(CCountry* country)
 {
     if (!country)
@@ -177,15 +204,16 @@ void CAITaskForcePlanner::Update(CCountry* country)
     const CAIAirMarshalPrefs& section = country->ai_prefs.air_marshal;
     const bool changed = !SameDate(stamp, section.change_date);
     int32_t count = 0;
-    for (const CLinkedListNode<CUnit*>* u = country->units.head; u; u = u->next) {
-        if (!u->value->IsAirUnit())
-            continue;
-        for (const CLinkedListNode<CDivision*>* d = u->value->divisions.head; d; d = d->next) {
-            ++count;
-            if (changed)
+    if (changed) {
+        for (const CLinkedListNode<CUnit*>* u = country->units.head; u; u = u->next) {
+            if (!u->value->IsAirUnit())
+                continue;
+            for (const CLinkedListNode<CDivision*>* d = u->value->divisions.head; d; d = d->next)
                 if (auto* wing = dynamic_cast<CAirDivision*>(d->value))
                     wing->SetTaskForce(nullptr);
         }
+    } else {
+        count = CountAirDivisions(country);
     }
     if (changed) {
         DeleteTypes();

@@ -44,8 +44,17 @@ public:
     CLinkedList<CAIPlannedTaskForce*> task_forces;
 
 private:
+    /** The country's air divisions, walked anew unless no list they are counted from changed. */
+    int32_t CountAirDivisions(CCountry* country);
     void ReloadTypes(const CCountry* country);
     void DeleteTypes();
     void DeleteTaskForces();
     void Distribute();
+
+    // The last count and the lists' state it was taken at.
+    const CCountry* counted_country = nullptr;
+    uint64_t counted_division_changes = 0;
+    uint32_t counted_unit_removals = 0;
+    int32_t counted_units = -1;
+    int32_t counted_divisions = 0;
 };
