@@ -410,16 +410,14 @@ void CAIAirCommander::OnTimer(uint32_t)
         return;
     }
     bool anyDivisions = false;
-    for (CLinkedListNode<CUnit*>* n = country->units.head; n;) {
-        CLinkedListNode<CUnit*>* next = n->next;
+    air_unit_nodes.ForEach(country, [&](CLinkedListNode<CUnit*>* n) {
         CAirUnit* air = n->removed || !n->value || n->value->deleting ? nullptr : n->value->AsAirUnit();
-        n = next;
         if (!air)
-            continue;
+            return;
         if (KingCommands(air))
             AssignAirUnit(air);
         anyDivisions = anyDivisions || !air->divisions.IsEmpty();
-    }
+    });
     if (!anyDivisions)
         return;
     bool refreshed = false;
@@ -488,28 +486,26 @@ void CAIAirCommander::ReservePass(int32_t hours, bool atWar, bool, bool& refresh
 
 void CAIAirCommander::ReviewPass(int32_t hours, bool fullPass, bool& refreshed)
 {
-    for (CLinkedListNode<CUnit*>* n = country->units.head; n;) {
-        CLinkedListNode<CUnit*>* next = n->next;
+    air_unit_nodes.ForEach(country, [&](CLinkedListNode<CUnit*>* n) {
         CAirUnit* u = n->removed || !n->value || n->value->deleting ? nullptr : n->value->AsAirUnit();
-        n = next;
         if (!u || u->divisions.IsEmpty())
-            continue;
+            return;
         if (u->ai_mark == kJustPlannedMark) {
             u->ai_mark = 0.0f;
-            continue;
+            return;
         }
         if (IsInAnyCombat(u))
-            continue;
+            return;
         CAirBase* home = u->GetBaseAirBase();
         const bool threatened = home && home->IsThreatened();
         CAIAirPlan* active = u->GetActiveAirPlan();
         if (!threatened) {
             if (!fullPass || !active)
-                continue;
+                return;
             const int64_t tick = int64_t(u->GetId().id) + hours;
             if (active->GetPlanType() == kAirPlanIdle) {
                 if (tick % 8 != 0)
-                    continue;
+                    return;
             } else if (tick % 24 != 0 || tick % 168 == 0) {
                 // A value under 10 reviews daily, else weekly: off the day's hour both skip and on
                 // the week's both review, so the value is not needed, only the draws it makes.
@@ -518,13 +514,13 @@ void CAIAirCommander::ReviewPass(int32_t hours, bool fullPass, bool& refreshed)
                     active->GetValue();
                 }
                 if (tick % 24 != 0)
-                    continue;
+                    return;
             } else if (const CHeldAirCommander held(country); !(active->GetValue() < 10.0f)) {
-                continue;
+                return;
             }
         } else if (active && active->GetPlanType() == kAirPlanIdle && active->GetAirBase() &&
                    !active->GetAirBase()->IsThreatened()) {
-            continue;
+            return;
         }
         if (!refreshed) {
             RefreshProvinceTables();
@@ -533,7 +529,7 @@ void CAIAirCommander::ReviewPass(int32_t hours, bool fullPass, bool& refreshed)
         CAIUnitTaskForce group(u);
         CAIAirPlan* candidate = ChoosePlan(group);
         if (!candidate)
-            continue;
+            return;
         bool better = false;
         {
             const CHeldAirCommander held(country);
@@ -547,7 +543,7 @@ void CAIAirCommander::ReviewPass(int32_t hours, bool fullPass, bool& refreshed)
         } else {
             DisposeAirPlan(candidate);
         }
-    }
+    });
 }
 
 int32_t CAIAirCommander::RefreshPlanner()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/AIAgent.h"
+#include "ai/air/AirUnitNodes.h"
 #include "core/GameDate.h"
 
 class CAICountry;
@@ -142,6 +143,8 @@ private:
     bool Touch(int32_t provinceId);
     /** The provinces whose entries may have been set since the tables were last put back. */
     std::vector<int32_t> touched_provinces;
+    /** The country's air units for the hourly walks. */
+    CAirUnitNodes air_unit_nodes;
 
     /** A King commands the unit (it is not yet this commander's). */
     bool KingCommands(CAirUnit* air) const;

@@ -172,27 +172,18 @@ void CAITaskForcePlanner::Distribute()
 
 int32_t CAITaskForcePlanner::CountAirDivisions(CCountry* country)
 {
-    // The count is of the nodes of the country's unit list and of its air units' division lists.
-    // The unit list gains no node without its count growing and loses none without a removal
-    // counted, and every change to any division list is counted: while neither the list's count
-    // and removals nor the division lists' changes moved, every node walked is the one walked
-    // before and the count stands.
-    const CUnitList& units = country->units;
+    // The count is of the division nodes of the air units' lists (the unit list's marked nodes
+    // too). While the unit list holds the same nodes and no division list anywhere changed, the
+    // same nodes would be counted.
     const uint64_t divisionChanges = CLinkedList<CDivision*>::changes;
-    if (counted_country == country && counted_division_changes == divisionChanges &&
-        counted_unit_removals == units.removals && counted_units == units.count)
+    if (counted && air_units.IsCurrent(country) && counted_division_changes == divisionChanges)
         return counted_divisions;
     int32_t count = 0;
-    for (const CLinkedListNode<CUnit*>* u = units.head; u; u = u->next) {
-        if (!u->value->IsAirUnit())
-            continue;
+    for (const CLinkedListNode<CUnit*>* u : air_units.Of(country))
         for (const CLinkedListNode<CDivision*>* d = u->value->divisions.head; d; d = d->next)
             ++count;
-    }
-    counted_country = country;
+    counted = true;
     counted_division_changes = divisionChanges;
-    counted_unit_removals = units.removals;
-    counted_units = units.count;
     counted_divisions = count;
     return count;
 }

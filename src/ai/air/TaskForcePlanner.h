@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "ai/air/AirUnitNodes.h"
 #include "core/GameDate.h"
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
@@ -51,10 +52,9 @@ private:
     void DeleteTaskForces();
     void Distribute();
 
-    // The last count and the lists' state it was taken at.
-    const CCountry* counted_country = nullptr;
+    // The last count, the country's air units it was taken over and the division lists' state.
+    CAirUnitNodes air_units;
+    bool counted = false;
     uint64_t counted_division_changes = 0;
-    uint32_t counted_unit_removals = 0;
-    int32_t counted_units = -1;
     int32_t counted_divisions = 0;
 };
