@@ -358,12 +358,27 @@ std::vector<CAirBase*> GetCountryAirBases(CCountry* country)
 
 void CAIAirCommander::AssessAirBaseThreats()
 {
+    if (!country)
+        return;
+    // The walk finds the same bases in the same order while the controlled provinces' list holds
+    // the same nodes (it gains none without its count growing and loses none without a removal
+    // counted) and no air base was made, ended, retyped or put in a slot.
+    const CLinkedList<uint32_t>& provinces = country->controlled_provinces;
+    if (own_bases_country != country || own_bases_removals != provinces.removals ||
+        own_bases_provinces != provinces.count || own_bases_changes != CBuilding::air_base_changes) {
+        own_bases.clear();
+        ForEachCountryAirBase(country, [&](CAirBase* b) { own_bases.push_back(b); });
+        own_bases_country = country;
+        own_bases_removals = provinces.removals;
+        own_bases_provinces = provinces.count;
+        own_bases_changes = CBuilding::air_base_changes;
+    }
     // Weighing a base's threats reads no base's flag and changes no controller or building, so
-    // each base is weighed as the walk finds it.
-    ForEachCountryAirBase(country, [&](CAirBase* b) {
+    // each base is weighed in the walk's order.
+    for (CAirBase* b : own_bases) {
         const CProvince* p = ProvinceAt(b->location);
         b->threatened = p && IsBaseThreatened(p, country) ? 1 : 0;
-    });
+    }
 }
 
 bool CAIAirCommander::IsAirBaseThreatened(CAirBase* base) const { return base && base->IsThreatened(); }
