@@ -160,6 +160,7 @@ CBuilding* CreateBuilding(int32_t type)
 
 void CBuilding::SetType(int32_t buildingType)
 {
+    ++air_base_changes;
     type = buildingType;
     if ((type == kBuildingNuclearReactor || type == kBuildingRocketTestSite) && current_size < 0.001f)
         current_size = 0.001f;
@@ -191,6 +192,7 @@ int32_t CBuilding::LoadFromScript(CStatementReader& reader)
             case kKeySize: size = static_cast<float>(ParseDouble(reader.rhs.text)); break;
             case kKeyCurrentSize: current_size = static_cast<float>(ParseDouble(reader.rhs.text)); break;
             case kKeyType:
+                ++air_base_changes;
                 type = BuildingKindFromToken(reader.rhs.kind);
                 if (type == kBuildingNone) {
                     LogDebug("\tERROR : Invalid building type [%s] in %s, line %d!\n", reader.rhs.text,

@@ -51,13 +51,18 @@ public:
     /** Working size; below size while damaged. */
     float current_size = 0.0f;
     int32_t type = kBuildingNone;
+
+    /** Counts the air bases made and ended, the types set and the air base slots filled, so that
+     *  a list of the air bases found in provinces can tell it is stale. */
+    static inline uint64_t air_base_changes = 0;
 };
 
 class CAirBase : public CBuilding {
 public:
     static constexpr int32_t kMaxSortedProvinces = 10000;
 
-    CAirBase() : CBuilding(kBuildingAirBase) {}
+    CAirBase() : CBuilding(kBuildingAirBase) { ++air_base_changes; }
+    ~CAirBase() override { ++air_base_changes; }
     bool IsAirBase() const override { return true; }
 
     void RecountDivisions();

@@ -77,6 +77,8 @@ CSprite* MakeSprite(const SpriteSpec& entry) { return new CSprite(entry.file, en
 
 CProvince::CProvince()
 {
+    // A new map's provinces replace the old ones' bases.
+    ++CBuilding::air_base_changes;
     for (CBuilding*& slot : buildings)
         slot = &EmptyBuilding;
     Reset();
@@ -312,6 +314,7 @@ void CProvince::SetBuilding(int32_t type, CBuilding* building)
         return;
     }
     CBuilding*& slot = buildings[type];
+    ++CBuilding::air_base_changes;
     if (slot != &EmptyBuilding && slot != building)
         delete slot;
     slot = building;

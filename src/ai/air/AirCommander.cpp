@@ -358,12 +358,27 @@ std::vector<CAirBase*> GetCountryAirBases(CCountry* country)
 
 void CAIAirCommander::AssessAirBaseThreats()
 {
+    if (!country)
+        return;
+    // The walk finds the same bases in the same order while the controlled provinces' list holds
+    // the same nodes (it gains none without its count growing and loses none without a removal
+    // counted) and no air base was made, ended, retyped or put in a slot.
+    const CLinkedList<uint32_t>& provinces = country->controlled_provinces;
+    if (own_bases_country != country || own_bases_removals != provinces.removals ||
+        own_bases_provinces != provinces.count || own_bases_changes != CBuilding::air_base_changes) {
+        own_bases.clear();
+        ForEachCountryAirBase(country, [&](CAirBase* b) { own_bases.push_back(b); });
+        own_bases_country = country;
+        own_bases_removals = provinces.removals;
+        own_bases_provinces = provinces.count;
+        own_bases_changes = CBuilding::air_base_changes;
+    }
     // Weighing a base's threats reads no base's flag and changes no controller or building, so
-    // each base is weighed as the walk finds it.
-    ForEachCountryAirBase(country, [&](CAirBase* b) {
+    // each base is weighed in the walk's order.
+    for (CAirBase* b : own_bases) {
         const CProvince* p = ProvinceAt(b->location);
         b->threatened = p && IsBaseThreatened(p, country) ? 1 : 0;
-    });
+    }
 }
 
 bool CAIAirCommander::IsAirBaseThreatened(CAirBase* base) const { return base && base->IsThreatened(); }
@@ -410,16 +425,14 @@ void CAIAirCommander::OnTimer(uint32_t)
         return;
     }
     bool anyDivisions = false;
-    for (CLinkedListNode<CUnit*>* n = country->units.head; n;) {
-        CLinkedListNode<CUnit*>* next = n->next;
+    air_unit_nodes.ForEach(country, [&](CLinkedListNode<CUnit*>* n) {
         CAirUnit* air = n->removed || !n->value || n->value->deleting ? nullptr : n->value->AsAirUnit();
-        n = next;
         if (!air)
-            continue;
+            return;
         if (KingCommands(air))
             AssignAirUnit(air);
         anyDivisions = anyDivisions || !air->divisions.IsEmpty();
-    }
+    });
     if (!anyDivisions)
         return;
     bool refreshed = false;
@@ -488,28 +501,26 @@ void CAIAirCommander::ReservePass(int32_t hours, bool atWar, bool, bool& refresh
 
 void CAIAirCommander::ReviewPass(int32_t hours, bool fullPass, bool& refreshed)
 {
-    for (CLinkedListNode<CUnit*>* n = country->units.head; n;) {
-        CLinkedListNode<CUnit*>* next = n->next;
+    air_unit_nodes.ForEach(country, [&](CLinkedListNode<CUnit*>* n) {
         CAirUnit* u = n->removed || !n->value || n->value->deleting ? nullptr : n->value->AsAirUnit();
-        n = next;
         if (!u || u->divisions.IsEmpty())
-            continue;
+            return;
         if (u->ai_mark == kJustPlannedMark) {
             u->ai_mark = 0.0f;
-            continue;
+            return;
         }
         if (IsInAnyCombat(u))
-            continue;
+            return;
         CAirBase* home = u->GetBaseAirBase();
         const bool threatened = home && home->IsThreatened();
         CAIAirPlan* active = u->GetActiveAirPlan();
         if (!threatened) {
             if (!fullPass || !active)
-                continue;
+                return;
             const int64_t tick = int64_t(u->GetId().id) + hours;
             if (active->GetPlanType() == kAirPlanIdle) {
                 if (tick % 8 != 0)
-                    continue;
+                    return;
             } else if (tick % 24 != 0 || tick % 168 == 0) {
                 // A value under 10 reviews daily, else weekly: off the day's hour both skip and on
                 // the week's both review, so the value is not needed, only the draws it makes.
@@ -518,13 +529,13 @@ void CAIAirCommander::ReviewPass(int32_t hours, bool fullPass, bool& refreshed)
                     active->GetValue();
                 }
                 if (tick % 24 != 0)
-                    continue;
+                    return;
             } else if (const CHeldAirCommander held(country); !(active->GetValue() < 10.0f)) {
-                continue;
+                return;
             }
         } else if (active && active->GetPlanType() == kAirPlanIdle && active->GetAirBase() &&
                    !active->GetAirBase()->IsThreatened()) {
-            continue;
+            return;
         }
         if (!refreshed) {
             RefreshProvinceTables();
@@ -533,7 +544,7 @@ void CAIAirCommander::ReviewPass(int32_t hours, bool fullPass, bool& refreshed)
         CAIUnitTaskForce group(u);
         CAIAirPlan* candidate = ChoosePlan(group);
         if (!candidate)
-            continue;
+            return;
         bool better = false;
         {
             const CHeldAirCommander held(country);
@@ -547,7 +558,7 @@ void CAIAirCommander::ReviewPass(int32_t hours, bool fullPass, bool& refreshed)
         } else {
             DisposeAirPlan(candidate);
         }
-    }
+    });
 }
 
 int32_t CAIAirCommander::RefreshPlanner()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/AIAgent.h"
+#include "ai/air/AirUnitNodes.h"
 #include "core/GameDate.h"
 
 class CAICountry;
@@ -142,6 +143,15 @@ private:
     bool Touch(int32_t provinceId);
     /** The provinces whose entries may have been set since the tables were last put back. */
     std::vector<int32_t> touched_provinces;
+    /** The country's air units for the hourly walks. */
+    CAirUnitNodes air_unit_nodes;
+    /** The country's air bases as the walk of its controlled provinces finds them, and the state
+     *  of the list and of the bases they were found at. */
+    std::vector<CAirBase*> own_bases;
+    const CCountry* own_bases_country = nullptr;
+    uint32_t own_bases_removals = 0;
+    int32_t own_bases_provinces = -1;
+    uint64_t own_bases_changes = 0;
 
     /** A King commands the unit (it is not yet this commander's). */
     bool KingCommands(CAirUnit* air) const;

@@ -170,6 +170,24 @@ void CAITaskForcePlanner::Distribute()
     }
 }
 
+int32_t CAITaskForcePlanner::CountAirDivisions(CCountry* country)
+{
+    // The count is of the division nodes of the air units' lists (the unit list's marked nodes
+    // too). While the unit list holds the same nodes and no division list anywhere changed, the
+    // same nodes would be counted.
+    const uint64_t divisionChanges = CLinkedList<CDivision*>::changes;
+    if (counted && air_units.IsCurrent(country) && counted_division_changes == divisionChanges)
+        return counted_divisions;
+    int32_t count = 0;
+    for (const CLinkedListNode<CUnit*>* u : air_units.Of(country))
+        for (const CLinkedListNode<CDivision*>* d = u->value->divisions.head; d; d = d->next)
+            ++count;
+    counted = true;
+    counted_division_changes = divisionChanges;
+    counted_divisions = count;
+    return count;
+}
+
 void CAITaskForcePlanner::Update(CCountry* country)
 {
     if (!country)
@@ -177,15 +195,16 @@ void CAITaskForcePlanner::Update(CCountry* country)
     const CAIAirMarshalPrefs& section = country->ai_prefs.air_marshal;
     const bool changed = !SameDate(stamp, section.change_date);
     int32_t count = 0;
-    for (const CLinkedListNode<CUnit*>* u = country->units.head; u; u = u->next) {
-        if (!u->value->IsAirUnit())
-            continue;
-        for (const CLinkedListNode<CDivision*>* d = u->value->divisions.head; d; d = d->next) {
-            ++count;
-            if (changed)
+    if (changed) {
+        for (const CLinkedListNode<CUnit*>* u = country->units.head; u; u = u->next) {
+            if (!u->value->IsAirUnit())
+                continue;
+            for (const CLinkedListNode<CDivision*>* d = u->value->divisions.head; d; d = d->next)
                 if (auto* wing = dynamic_cast<CAirDivision*>(d->value))
                     wing->SetTaskForce(nullptr);
         }
+    } else {
+        count = CountAirDivisions(country);
     }
     if (changed) {
         DeleteTypes();

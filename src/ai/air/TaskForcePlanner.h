@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "ai/air/AirUnitNodes.h"
 #include "core/GameDate.h"
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
@@ -44,8 +45,16 @@ public:
     CLinkedList<CAIPlannedTaskForce*> task_forces;
 
 private:
+    /** The country's air divisions, walked anew unless no list they are counted from changed. */
+    int32_t CountAirDivisions(CCountry* country);
     void ReloadTypes(const CCountry* country);
     void DeleteTypes();
     void DeleteTaskForces();
     void Distribute();
+
+    // The last count, the country's air units it was taken over and the division lists' state.
+    CAirUnitNodes air_units;
+    bool counted = false;
+    uint64_t counted_division_changes = 0;
+    int32_t counted_divisions = 0;
 };

@@ -402,3 +402,37 @@ TEST_F(AirCommanderTest, AnAirUnitThatGoesTakesItsPlansOffTheBaseAndItsRequest)
 }
 
 }  // namespace
+
+TEST_F(AirCommanderTest, TheBasesWeighedFollowNewBasesEndedBasesAndProvincesLost)
+{
+    // No capital: every base the walk finds is threatened, so the flags tell which were weighed.
+    us->capital = 0;
+    commander->AssessAirBaseThreats();
+    EXPECT_TRUE(home_base->IsThreatened());
+    EXPECT_TRUE(front_base->IsThreatened());
+
+    auto* built = new CAirBase;
+    P(2).SetBuilding(kBuildingAirBase, built);
+    commander->AssessAirBaseThreats();
+    EXPECT_TRUE(built->IsThreatened()) << "a base built in a controlled province";
+
+    // Province 3 passes to the enemy: its base is no longer ours to weigh.
+    front_base->threatened = 0;
+    us->controlled_provinces.Remove(3);
+    them->controlled_provinces.AddTail(3);
+    P(3).controller = them;
+    commander->AssessAirBaseThreats();
+    EXPECT_FALSE(front_base->IsThreatened()) << "a province lost";
+
+    // The base of province 2 ends (weighing it now would write into a freed base) and a plain
+    // building of the type takes its slot; the home base is retyped to nothing.
+    P(2).SetBuilding(kBuildingAirBase, new CBuilding(kBuildingAirBase));
+    home_base->SetType(kBuildingNone);
+    home_base->threatened = 0;
+    commander->AssessAirBaseThreats();
+    EXPECT_FALSE(home_base->IsThreatened()) << "a slot of no building";
+    home_base->SetType(kBuildingAirBase);
+    commander->AssessAirBaseThreats();
+    EXPECT_TRUE(home_base->IsThreatened());
+    us->capital = 1;
+}

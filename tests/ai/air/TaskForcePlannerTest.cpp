@@ -175,6 +175,19 @@ TEST_F(TaskForcePlannerTest, UpdateRebuildsOnNewDivisionsAndRecopiesChangedTypes
     EXPECT_EQ(planner.all_divisions.GetCount(), 2);
     EXPECT_TRUE(First(u)->GetTaskForce());
 
+    // A wing joining a unit already counted changes no unit list; a land unit joining changes
+    // the list but not the count.
+    auto* joined = new CAirDivision;
+    joined->AssignNewId();
+    u->divisions.AddTail(joined);
+    planner.Update(us_);
+    EXPECT_EQ(planner.all_divisions.GetCount(), 3);
+    auto* army = Unit<CLandUnit>(us_, 1);
+    us_->units.AddTail(army);
+    planner.Update(us_);
+    EXPECT_EQ(planner.all_divisions.GetCount(), 3);
+    us_->units.Remove(army);
+
     // New types: the plans flying the unit drop their cached view.
     OnlyType(1.0f, "renamed");
     us_->ai_prefs.air_marshal.change_date = CGameDate(3, 4, 5, 1940);

@@ -1,0 +1,99 @@
+// The air units of a country's unit list as the air commander walks them: taken anew when the
+// list changes, and walked as the list itself would be when a visit changes it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ai/air/AirUnitNodes.h"
+#include "map/MapFixture.h"
+
+namespace {
+
+class AirUnitNodesTest : public qvtest::MapFixture {
+protected:
+    void SetUp() override
+    {
+        MakeProvinces(2);
+        us_ = Country(1);
+    }
+    void TearDown() override
+    {
+        us_->units.RemoveAll();
+        MapFixture::TearDown();
+    }
+    std::vector<CUnit*> Walked()
+    {
+        std::vector<CUnit*> seen;
+        index_.ForEach(us_, [&](CLinkedListNode<CUnit*>* n) {
+            if (!n->removed && n->value->AsAirUnit())
+                seen.push_back(n->value);
+        });
+        return seen;
+    }
+
+    CCountry* us_ = nullptr;
+    CAirUnitNodes index_;
+};
+
+TEST_F(AirUnitNodesTest, TheAirUnitsFollowEveryChangeOfTheList)
+{
+    CUnit* a = Unit<CAirUnit>(us_, 1);
+    CUnit* army = Unit<CLandUnit>(us_, 1);
+    us_->units.AddTail(a);
+    us_->units.AddTail(army);
+    EXPECT_EQ(Walked(), std::vector<CUnit*>({a}));
+    EXPECT_TRUE(index_.IsCurrent(us_));
+
+    CUnit* b = Unit<CAirUnit>(us_, 1);
+    us_->units.AddHead(b);
+    EXPECT_FALSE(index_.IsCurrent(us_)) << "a node added";
+    EXPECT_EQ(Walked(), std::vector<CUnit*>({b, a}));
+
+    // A removal and an addition leave the count as it was.
+    CUnit* c = Unit<CAirUnit>(us_, 1);
+    us_->units.Remove(a);
+    us_->units.AddTail(c);
+    EXPECT_FALSE(index_.IsCurrent(us_));
+    EXPECT_EQ(Walked(), std::vector<CUnit*>({b, c}));
+
+    // A node marked while the list is walked elsewhere.
+    us_->units.iterating = 1;
+    us_->units.Remove(b);
+    us_->units.iterating = 0;
+    EXPECT_EQ(Walked(), std::vector<CUnit*>({c}));
+    us_->units.RemoveMarkedNodes();
+    EXPECT_EQ(Walked(), std::vector<CUnit*>({c}));
+
+    CCountry* them = Country(2);
+    EXPECT_FALSE(index_.IsCurrent(them)) << "another country's list";
+    EXPECT_TRUE(index_.Of(them).empty());
+}
+
+TEST_F(AirUnitNodesTest, AVisitThatChangesTheListLeavesTheRestToTheList)
+{
+    CUnit* a = Unit<CAirUnit>(us_, 1);
+    CUnit* b = Unit<CAirUnit>(us_, 1);
+    CUnit* c = Unit<CAirUnit>(us_, 1);
+    CUnit* added = Unit<CAirUnit>(us_, 1);
+    for (CUnit* u : {a, b, c})
+        us_->units.AddTail(u);
+    EXPECT_EQ(Walked().size(), 3u);
+
+    // At a's visit b leaves and a new unit joins the end; the list's walk, which read b as the
+    // next node before the visit, still visits it, marked, then c and the new one.
+    std::vector<CUnit*> seen;
+    us_->units.iterating = 1;
+    index_.ForEach(us_, [&](CLinkedListNode<CUnit*>* n) {
+        seen.push_back(n->value);
+        if (n->value == a) {
+            us_->units.Remove(b);
+            us_->units.AddTail(added);
+        }
+    });
+    us_->units.iterating = 0;
+    EXPECT_EQ(seen, std::vector<CUnit*>({a, b, c, added}));
+    us_->units.RemoveMarkedNodes();
+    EXPECT_EQ(Walked(), std::vector<CUnit*>({a, c, added}));
+}
+
+}  // namespace
