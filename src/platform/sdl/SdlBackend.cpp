@@ -10,10 +10,26 @@
 
 namespace plat {
 namespace {
+// Counts the backend's calls into SDL under way (they may nest).
+class SdlCall {
+public:
+    explicit SdlCall(int& depth) : depth_(depth) { ++depth_; }
+    ~SdlCall() { --depth_; }
+    SdlCall(const SdlCall&) = delete;
+    SdlCall& operator=(const SdlCall&) = delete;
+
+private:
+    int& depth_;
+};
+
 class SdlBackend : public IBackend {
 public:
     ~SdlBackend() override
     {
+        // Reached inside one of our SDL calls only when the display was lost there and Xlib ended
+        // the program: SDL must not be entered again, its next wait on the display never ends.
+        if (insideSdl_ > 0)
+            return;
         DestroyWindow();
         if (initialised_)
             SDL_Quit();
@@ -23,6 +39,7 @@ public:
 
     bool CreateWindow(const WindowDesc& desc, const std::string& title) override
     {
+        const SdlCall call(insideSdl_);
         if (!Init() || window_)
             return false;
         Uint32 flags = SDL_WINDOW_SHOWN;
@@ -49,6 +66,7 @@ public:
 
     void DestroyWindow() override
     {
+        const SdlCall call(insideSdl_);
         ReleaseDisplay();
         if (renderer_)
             SDL_DestroyRenderer(renderer_);
@@ -60,10 +78,15 @@ public:
         window_ = nullptr;
     }
 
-    void ShowSystemCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+    void ShowSystemCursor(bool show) override
+    {
+        const SdlCall call(insideSdl_);
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
 
     void PumpEvents(InputTranslator& input) override
     {
+        const SdlCall call(insideSdl_);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             RawEvent r;
@@ -119,6 +142,7 @@ public:
 
     void GetClientOrigin(int* x, int* y) override
     {
+        const SdlCall call(insideSdl_);
         *x = *y = 0;
         if (window_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP))
             SDL_GetWindowPosition(window_, x, y);
@@ -126,6 +150,7 @@ public:
 
     void GetDesktopSize(int* width, int* height) override
     {
+        const SdlCall call(insideSdl_);
         SDL_DisplayMode mode;
         if (Init() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
             *width = mode.w;
@@ -138,6 +163,7 @@ public:
 
     bool SetDisplayMode(int width, int height, bool fullScreen) override
     {
+        const SdlCall call(insideSdl_);
         if (!renderer_)
             return false;
         ReleaseDisplay();
@@ -158,6 +184,7 @@ public:
 
     bool Present(const Surface& frame) override
     {
+        const SdlCall call(insideSdl_);
         if (!texture_)
             return false;
         if (SDL_UpdateTexture(texture_, nullptr, frame.Pixels(), frame.Pitch()) != 0)
@@ -171,6 +198,7 @@ public:
 
     void ReleaseDisplay() override
     {
+        const SdlCall call(insideSdl_);
         if (texture_)
             SDL_DestroyTexture(texture_);
         texture_ = nullptr;
@@ -178,6 +206,7 @@ public:
 
     int ShowDialog(const char* caption, const char* text, const char* const* buttons, int count, bool error) override
     {
+        const SdlCall call(insideSdl_);
         if (!Init())
             return -1;
         std::vector<SDL_MessageBoxButtonData> data(static_cast<size_t>(count));
@@ -213,6 +242,7 @@ private:
     }
 
     bool initialised_ = false;
+    int insideSdl_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
