@@ -71,6 +71,18 @@ inline bool CommonIsGoal(CUnit*, CProvince* goal, CProvince* node)
     return node->identifier == goal->identifier;
 }
 
+/** The step's refusal by its two controllers alone: into a country at war with the owner from a
+ *  third country not at war with it, or into a country the owner may not enter. */
+inline bool ControllersRefuseStep(const CCountry* owner, const CCountry* from, const CCountry* to)
+{
+    if (!to)
+        return false;
+    CPathSearchCache& ask = PathSearchCache;
+    if (from && from != to && ask.Ask(owner, to, CPathSearchCache::kTheyAtWar) &&
+        !ask.Ask(owner, from, CPathSearchCache::kTheyAtWar) && !from->IsAtWarWith(IdOf(to)))
+        return true;
+    return !ask.Ask(owner, to, CPathSearchCache::kOwnerMayEnter);
+}
 
 inline bool CommonAcceptStep(CUnit* mover, CProvince*, CProvince* current, CProvince* nb,
                              const CNeighbourRecord& record)
@@ -96,16 +108,7 @@ inline bool CommonAcceptStep(CUnit* mover, CProvince*, CProvince* current, CProv
             if (BlocksCanal(n->value, owner))
                 return false;
     }
-    CCountry* from = current->controller;
-    CCountry* to = nb->controller;
-    if (from && to && from != to && ask.Ask(owner, to, CPathSearchCache::kTheyAtWar) &&
-        !ask.Ask(owner, from, CPathSearchCache::kTheyAtWar) && !from->IsAtWarWith(IdOf(to)))
-        return false;
-    if (to) {
-        if (!ask.Ask(owner, to, CPathSearchCache::kOwnerMayEnter))
-            return false;
-    }
-    return true;
+    return !ControllersRefuseStep(owner, current->controller, nb->controller);
 }
 
 inline float CommonStepCost(CUnit* mover, CProvince*, CProvince* nb, const CNeighbourRecord& record)

@@ -405,15 +405,8 @@ bool FailureHolds(CAirPathFinder& finder, const AirFailureMemo::Failure& failed,
             CProvince* nb = GetProvince(uint32_t(from->neighbours[k].id));
             if (nb->identifier == 0 || nb->ignored)
                 continue;
-            const CCountry* to = nb->controller;
-            if (owner && to) {
-                if (!PathSearchCache.Ask(owner, to, CPathSearchCache::kOwnerMayEnter))
-                    continue;
-                const CCountry* c = from->controller;
-                if (c && c != to && PathSearchCache.Ask(owner, to, CPathSearchCache::kTheyAtWar) &&
-                    !PathSearchCache.Ask(owner, c, CPathSearchCache::kTheyAtWar) && !c->IsAtWarWith(to->GetIndex()))
-                    continue;
-            }
+            if (owner && pathrules::ControllersRefuseStep(owner, from->controller, nb->controller))
+                continue;
             if (finder.CAirPathFinder::AcceptStep(mover, goal, from, nb, from->neighbours[k]))
                 return false;
         }
