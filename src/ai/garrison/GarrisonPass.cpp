@@ -415,8 +415,6 @@ void CAIGarrisonAIPlan::UpdateArea(CGraphNode* A)
     // 4. and 5. The needy provinces, highest value first, as many as there are divisions.
     std::vector<CProvince*> needy;
     float sum = 0.001f;
-    // The standing divisions of each needy province, counted as it was listed: rating moves no unit.
-    std::vector<int32_t> standing;
     for (auto* n = A->provinces.head; n; n = n->next) {
         CProvince* Q = n->removed ? nullptr : n->value;
         if (!Q || Q->controller != country)
@@ -430,11 +428,12 @@ void CAIGarrisonAIPlan::UpdateArea(CGraphNode* A)
         for (; at < needy.size(); ++at) {
             if (needy[at]->ai_value < value)
                 break;
-            if (needy[at]->ai_value == value && standing[at] >= Q->ai_mark_a)
+            // Each listed province keeps in its mark the standing divisions counted as it was
+            // listed: rating moves no unit, so counting them again gives the same.
+            if (needy[at]->ai_value == value && needy[at]->ai_mark_a >= Q->ai_mark_a)
                 break;
         }
         needy.insert(needy.begin() + static_cast<std::ptrdiff_t>(at), Q);
-        standing.insert(standing.begin() + static_cast<std::ptrdiff_t>(at), Q->ai_mark_a);
         sum += value;
     }
     while (!needy.empty() && nDivisions < static_cast<int32_t>(needy.size())) {
