@@ -123,16 +123,21 @@ const char* ProvinceNameOf(int32_t id)
     return p ? p->GetName() : "";
 }
 
+TriggerDebugSink DebugSink = nullptr;
+
 void DebugLine(const char* format, ...) QV_PRINTF(1, 2);
 void DebugLine(const char* format, ...)
 {
-    // There is no console yet: its debug lines go to the debug log and change nothing.
+    // Why a trigger failed; it changes nothing, so a game without a console logs it instead.
     char line[kTriggerLineSize];
     va_list args;
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    LogDebug("%s\n", line);
+    if (DebugSink)
+        DebugSink(line);
+    else
+        LogDebug("%s\n", line);
 }
 
 /** Prepends "%s : " with the name to the line of a leaf that names a country. */
@@ -2372,6 +2377,8 @@ public:
 };
 
 }  // namespace
+
+void SetTriggerDebugSink(TriggerDebugSink sink) { DebugSink = sink; }
 
 bool IsFixedMajorPower(int32_t id)
 {

@@ -4,6 +4,10 @@
 
 class CTrigger;
 
+/** Where the triggers' debug lines go; the game hands down its console's at start. Null: the debug log. */
+using TriggerDebugSink = void (*)(const char* line);
+void SetTriggerDebugSink(TriggerDebugSink sink);
+
 /** The condition of a division-type keyword (`infantry = 3`). */
 CTrigger* CreateDivisionCountTrigger(int32_t divisionType);
 

@@ -42,6 +42,7 @@
 #include "database/Minister.h"
 #include "database/GlobalData.h"
 #include "database/TechTeam.h"
+#include "events/TriggerCatalogue.h"
 #include "database/Technology.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
@@ -251,6 +252,10 @@ bool CGameSession::StartScenario()
     // Each game starts with a new, empty console.
     delete g_console;
     g_console = new CConsole();
+    SetTriggerDebugSink([](const char* line) {
+        if (g_console)
+            g_console->DebugPrintf("%s", line);
+    });
     // Every machine reads the game file under the host's kind of ids, so that what the file makes
     // has the same ids everywhere; a player's own kind is taken once the file is read.
     ResetObjectRegistries(CObjectId(), 0);

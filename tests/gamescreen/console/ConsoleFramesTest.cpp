@@ -9,7 +9,9 @@
 #include "country/CountryTags.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
+#include "core/StatementReader.h"
 #include "engine/headless/HeadlessRun.h"
+#include "events/Trigger.h"
 #include "map/Province.h"
 #include "units/Unit.h"
 #include "frontend/TutorialChaptersScreen.h"
@@ -21,6 +23,7 @@
 #include "net/NetworkInterface.h"
 #include "support/FrameGolden.h"
 #include "support/GameStartFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -65,6 +68,23 @@ TEST_F(ConsoleFramesTest, F12OpensTheConsoleAndItsCommandsPrint)
     PlayInput("0 key 123\n1 move 500 500\n", 3);
     EXPECT_FALSE(g_console->m_open);
     EXPECT_EQ(g_console->m_height, 0);
+}
+
+TEST_F(ConsoleFramesTest, ATriggersReasonGoesToTheConsoleWhileItsDebugOutputIsOn)
+{
+    ASSERT_NE(StartSampleAs("U00"), nullptr);
+    ASSERT_NE(g_console, nullptr);
+    qvtest::WriteFile("trigger.txt", "trigger = {\nevent = { id = 987654 }\n}\n");
+    CStatementReader reader("trigger.txt", "r");
+    ASSERT_EQ(reader.ReadStatement(), 1);
+    CTriggerAnd root;
+    root.Read(&reader);
+    const int32_t before = g_console->m_lineCount;
+    EXPECT_FALSE(root.Evaluate(nullptr));
+    EXPECT_EQ(g_console->m_lineCount, before) << "the debug output is off";
+    g_console->m_debugOutput = 1;
+    EXPECT_FALSE(root.Evaluate(nullptr));
+    EXPECT_STREQ(g_console->GetLine(0), "Event 987654 has not occurred.");
 }
 
 TEST_F(ConsoleFramesTest, TheLagDialogAndTheChatLinesOverTheGame)
