@@ -266,7 +266,7 @@ void CAIKing::HandOverArmiesAbroad()
             continue;
         const int32_t allowed = RoundHalfEven(static_cast<double>(total_land_divisions) *
                                               static_cast<double>(c->ai_prefs.exp_force_ratio));
-        // The relation's wish for no expeditionary forces is not kept by the countries yet.
+        // The country's own list of those it sends no expeditionary force to.
         if (c->ai_prefs.no_exp_forces_to.Contains(D->GetIndex()) ||
             army->GetDivisionCount() + foreign_divisions > allowed) {
             BringArmyHome(army);
