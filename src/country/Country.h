@@ -1189,8 +1189,6 @@ public:
     bool GetNextBombDate(CGameDate& out) const;
     /** Filled by a later issue. */
     void ComputeSupplyNetwork();
-    /** Filled by a later issue. */
-    void AutoBalanceBudget();
     void CancelResearchBeyondSlots();
     void SetDownStuckUnits();
     void UpdateNuclearStockpile();
@@ -1201,8 +1199,6 @@ public:
     std::vector<uint32_t> air_base_provinces;
     CGameDate air_base_date{};
     uint8_t air_base_list_built = 0;
-    /** The local player's automatic budget option. */
-    uint8_t auto_budget = 0;
     /** Ready to take a brigade of the order's type; tests in their order, the first refusal decides. */
     bool CanAttachBrigade(const CDivision* division, const CBrigadeDevelopment* order) const;
     /** 0 for a type outside the table. */

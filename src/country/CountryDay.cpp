@@ -67,8 +67,6 @@ float CCountry::NextDayDissent(float dissent, float change)
 
 void CCountry::ComputeSupplyNetwork() {}
 
-void CCountry::AutoBalanceBudget() {}
-
 void CCountry::UpdateMilitaryScores() { RecountMilitaryScores(); }
 
 void CCountry::ApplyTradeGoodwill()

@@ -278,8 +278,8 @@ void CCountry::AdvanceProduction()
             o->halted = 0;
         }
     }
-    if (IsLocalHuman() && auto_budget)
-        AutoBalanceBudget();
+    // The player's automatic budget, switch 954, also balances the shares before each day's production.
+    AutoBudget();
 
     float budget = float(GetIC()) * production;
     const float feedable = GetFeedableIC();

@@ -378,4 +378,13 @@ TEST_F(AutoBudgetTest, OnlyTheLocalPlayerWithTheSwitchOnAsks)
     EXPECT_EQ(gRequests.size(), 1u);
 }
 
+TEST_F(AutoBudgetTest, TheDaysProductionBalancesTheSharesFirstWhileTheSwitchIsOn)
+{
+    country->AdvanceProduction();
+    EXPECT_EQ(gRequests.size(), 1u);
+    SetAutomationOption(kOptAutoBudget, 0);
+    country->AdvanceProduction();
+    EXPECT_EQ(gRequests.size(), 1u);
+}
+
 }  // namespace
