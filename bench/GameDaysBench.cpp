@@ -44,6 +44,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
+#include "platform/Process.h"
 #include "country/automation/AutomationObserver.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -793,3 +794,15 @@ const bool LongYearRegistered = [] {
 }();
 
 }  // namespace
+
+// The game's programs run with the heap in large pages, and so is the game measured here.
+int main(int argc, char** argv)
+{
+    plat::RestartWithLargePages(argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

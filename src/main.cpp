@@ -3,6 +3,7 @@
 
 #include "engine/app/Application.h"
 #include "platform/Backend.h"
+#include "platform/Process.h"
 #ifdef QV_HAVE_SDL
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    plat::RestartWithLargePages(argv);
 #ifdef QV_HAVE_SDL
     plat::RegisterSdlBackend(plat::CreateSdlBackend);
     plat::audio::RegisterSdlSink(plat::audio::CreateSdlSink);

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <thread>
 
@@ -81,6 +83,37 @@ std::string ComputerName()
     if (dot != std::string::npos)
         s.resize(dot);
     return s;
+}
+
+std::string TunablesWithLargePages(const char* tunables)
+{
+    static constexpr char kSwitch[] = "glibc.malloc.hugetlb";
+    if (tunables && std::strstr(tunables, kSwitch))
+        return {};
+    std::string value = tunables && *tunables ? std::string(tunables) + ":" : std::string();
+    return value + kSwitch + "=1";
+}
+
+void RestartWithLargePages(char** argv)
+{
+    // The world's records and units are many small blocks over hundreds of megabytes: with small
+    // pages the walks of the page tables cost about a tenth of the computer's hour. The C library
+    // reads this switch only from the environment at start.
+    if (!argv || !argv[0])
+        return;
+    const char* before = std::getenv("GLIBC_TUNABLES");
+    const std::string value = TunablesWithLargePages(before);
+    if (value.empty())
+        return;
+    const std::string kept = before ? before : "";
+    if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0)
+        return;
+    execv("/proc/self/exe", argv);
+    // Not started again: go on as we are, the environment as it was.
+    if (before)
+        setenv("GLIBC_TUNABLES", kept.c_str(), 1);
+    else
+        unsetenv("GLIBC_TUNABLES");
 }
 
 }  // namespace plat

@@ -24,4 +24,10 @@ void SleepMs(uint32_t milliseconds);
 /** The short host name (up to the first dot); empty when the system gives none. */
 std::string ComputerName();
 
+/** The C library's switches with the heap in large pages added; empty when they already name it. */
+std::string TunablesWithLargePages(const char* tunables);
+/** Starts this program again, with the same arguments, with the heap in large pages, unless it already
+ *  has them; returns only when it does not (already on, or the program cannot be started again). */
+void RestartWithLargePages(char** argv);
+
 }  // namespace plat

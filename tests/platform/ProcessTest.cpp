@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 
 #include "platform/Process.h"
 
@@ -46,4 +47,23 @@ TEST(Process, ComputerNameIsTheShortHostName)
     EXPECT_FALSE(name.empty());
     EXPECT_EQ(name.find('.'), std::string::npos);
 }
+TEST(Process, TheLargePagesSwitchJoinsTheOthersOnce)
+{
+    struct Case {
+        const char* before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {nullptr, "glibc.malloc.hugetlb=1"},
+        {"", "glibc.malloc.hugetlb=1"},
+        {"glibc.malloc.check=3", "glibc.malloc.check=3:glibc.malloc.hugetlb=1"},
+        // Already named, whatever its value: no second start.
+        {"glibc.malloc.hugetlb=0", ""},
+        {"glibc.malloc.check=3:glibc.malloc.hugetlb=1", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::TunablesWithLargePages(c.before), c.after) << (c.before ? c.before : "(unset)");
+}
+
 }  // namespace
+

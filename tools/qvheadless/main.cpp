@@ -22,6 +22,7 @@
 #include "engine/headless/HeadlessRun.h"
 #include "frontend/UserConfig.h"
 #include "map/Province.h"
+#include "platform/Process.h"
 #include "units/Unit.h"
 #include "units/UnitList.h"
 
@@ -285,6 +286,7 @@ struct WarLog {
 
 int main(int argc, char** argv)
 {
+    plat::RestartWithLargePages(argv);
     HeadlessOptions options;
     std::string dataDir = "data";
     std::string warLogPath;
