@@ -23,6 +23,7 @@
 #include "scenario/GameSession.h"
 #include "units/Division.h"
 #include "units/Mission.h"
+#include "units/OrganisationPrefetch.h"
 #include "units/Unit.h"
 
 namespace {
@@ -110,6 +111,8 @@ void HourStopAfterTheHour(const CUnit* unit, bool cancelMission)
 
 bool CUnit::OnHour()
 {
+    // The organisation step at the end reads cold lines of the province and leader: asked for now.
+    PrefetchOrganisationInputs(*this);
     const CGameDate now = Today();
     const int32_t hour = now.hour;
     const bool host = IsHost();
@@ -231,11 +234,13 @@ bool CUnit::OnHour()
                 fleet->navalAttackDate = now;
     }
     // 11. Mission.
+    PrefetchOrganisationDivisions(*this);
     mission.Execute(this);
     // 12. Controller.
     if (!GetCountry(controllerId) && !owner)
         controllerId = kNoCountryId;
     // 13. Organisation.
+    PrefetchOrganisationProvince(*this);
     CUnitHourShared shared;
     for (CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next) {
         CDivision* division = d->value;

@@ -1,0 +1,61 @@
+// Memory requests for a unit's hourly organisation step: the step reads cold lines of the unit's
+// province, base, leader and divisions, each waited on in turn; asked for early in the hour they
+// arrive while its earlier steps run. The requests read only what they fetch and change nothing.
+#pragma once
+#include "map/Building.h"
+#include "map/Province.h"
+#include "units/Division.h"
+#include "units/Leader.h"
+#include "units/Unit.h"
+
+namespace organisation_prefetch {
+
+// Inlined always: an outlined function of prefetches alone looks without effect to the optimiser,
+// which drops its calls.
+[[gnu::always_inline]] inline void ProvinceLines(const CProvince* p)
+{
+    if (!p)
+        return;
+    __builtin_prefetch(&p->identifier);
+    __builtin_prefetch(&p->buildings[kBuildingInfrastructure]);
+    __builtin_prefetch(&p->terrain);
+    __builtin_prefetch(&p->weather);
+    __builtin_prefetch(&p->controller);
+    __builtin_prefetch(&p->graph_node);
+}
+
+}  // namespace organisation_prefetch
+
+/** At the start of the hour: the province's and base's lines, the leader, the first division node. */
+[[gnu::always_inline]] inline void PrefetchOrganisationInputs(const CUnit& u)
+{
+    organisation_prefetch::ProvinceLines(ProvinceAt(static_cast<int32_t>(u.province)));
+    if (u.base != u.province)
+        organisation_prefetch::ProvinceLines(ProvinceAt(static_cast<int32_t>(u.base)));
+    const CLeader* leader = u.leader ? u.leader : &u.defaultLeader;
+    __builtin_prefetch(&leader->rank);
+    __builtin_prefetch(&leader->traits);
+    __builtin_prefetch(u.divisions.head);
+}
+
+/** Before the mission: the divisions' lines the step reads. */
+[[gnu::always_inline]] inline void PrefetchOrganisationDivisions(const CUnit& u)
+{
+    for (const CLinkedListNode<CDivision*>* n = u.divisions.head; n; n = n->next)
+        if (const CDivision* d = n->value) {
+            __builtin_prefetch(d);
+            __builtin_prefetch(&d->flags);
+            __builtin_prefetch(&d->morale);
+            __builtin_prefetch(&d->strength);
+            __builtin_prefetch(&d->reinforcing);
+        }
+}
+
+/** Before the step: what the province's lines point to, its infrastructure and its graph node. */
+[[gnu::always_inline]] inline void PrefetchOrganisationProvince(const CUnit& u)
+{
+    if (const CProvince* here = ProvinceAt(static_cast<int32_t>(u.province))) {
+        __builtin_prefetch(here->buildings[kBuildingInfrastructure]);
+        __builtin_prefetch(here->graph_node);
+    }
+}
