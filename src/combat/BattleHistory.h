@@ -111,7 +111,7 @@ private:
     using EntryNode = CLinkedListNode<CBattleHistoryEntry*>;
     // The history grows all game, so lookups by battle go through an index rather than a walk.
     // A record's node, and its place in the order of adding (the list's order: entries are only
-    // added at the tail).
+    // added at the tail). Keyed by the record, which the history owns and unlists before it frees.
     struct RecordPlace {
         EntryNode* node = nullptr;
         uint64_t order = 0;
