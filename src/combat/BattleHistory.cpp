@@ -217,16 +217,51 @@ void CBattleHistory::Clear()
     for (auto* n = entries.head; n; n = n->next)
         DeleteHistoryEntry(n->value);
     entries.RemoveAll();
+    places_.clear();
+    byBattle_.clear();
 }
 
+void CBattleHistory::AppendRecordEntry(CBattleRecord* record)
+{
+    auto* entry = new CBattleHistoryEntry;
+    entry->battle = record;
+    places_[record] = RecordPlace{entries.AddTail(entry), nextOrder_++};
+    IndexByBattle(record);
+}
+
+void CBattleHistory::IndexByBattle(CBattleRecord* record) { byBattle_[BattleKey(record->battleId)].push_back(record); }
+
+void CBattleHistory::UnindexByBattle(CBattleRecord* record)
+{
+    const auto it = byBattle_.find(BattleKey(record->battleId));
+    if (it == byBattle_.end())
+        return;
+    std::vector<CBattleRecord*>& records = it->second;
+    records.erase(std::remove(records.begin(), records.end(), record), records.end());
+    if (records.empty())
+        byBattle_.erase(it);
+}
+
+// The record nearest the tail with the battle's id, as a walk from the tail would find it.
 CBattleRecord* CBattleHistory::FindRecord(const Combat* battle) const
 {
     if (!battle)
         return nullptr;
-    for (auto* n = entries.tail; n; n = n->prev)
-        if (n->value->battle && n->value->battle->battleId == battle->GetId())
-            return n->value->battle;
-    return nullptr;
+    const auto it = byBattle_.find(BattleKey(battle->GetId()));
+    if (it == byBattle_.end())
+        return nullptr;
+    if (it->second.size() == 1)
+        return it->second.front();
+    CBattleRecord* latest = nullptr;
+    uint64_t latestOrder = 0;
+    for (CBattleRecord* record : it->second) {
+        const uint64_t order = places_.at(record).order;
+        if (!latest || order > latestOrder) {
+            latest = record;
+            latestOrder = order;
+        }
+    }
+    return latest;
 }
 
 CBattleRecord* CBattleHistory::FindOrCreateRecord(Combat* battle)
@@ -240,21 +275,21 @@ CBattleRecord* CBattleHistory::FindOrCreateRecord(Combat* battle)
     record->province = battle->province ? battle->province->GetId() : CObjectId(kKindProvince, battle->provinceId);
     record->battleId = battle->GetId();
     record->stillActive = 1;
-    auto* entry = new CBattleHistoryEntry;
-    entry->battle = record;
-    entries.AddTail(entry);
+    AppendRecordEntry(record);
     return record;
 }
 
 void CBattleHistory::RemoveRecord(CBattleRecord* record)
 {
-    for (auto* n = entries.head; n; n = n->next) {
-        if (n->value->battle == record) {
-            DeleteHistoryEntry(n->value);
-            entries.RemoveNode(n);
-            return;
-        }
-    }
+    // Each record has one entry; one the history does not hold is left alone.
+    const auto it = places_.find(record);
+    if (it == places_.end())
+        return;
+    EntryNode* node = it->second.node;
+    UnindexByBattle(record);
+    places_.erase(it);
+    DeleteHistoryEntry(node->value);
+    entries.RemoveNode(node);
 }
 
 void CBattleHistory::RecordUnitJoin(Combat* battle, CUnit* unit, bool isAttacker)
@@ -313,7 +348,9 @@ void CBattleHistory::OnBattleBegin(Combat* battle)
         const int32_t sinceEnd = today - HistoryDayNumber(other->endDate);
         if (!other->stillActive && other->province == record->province && sinceEnd >= 0 && sinceEnd < 4 &&
             other->attackers.nation == record->attackers.nation) {
+            UnindexByBattle(other);
             other->battleId = battle->GetId();
+            IndexByBattle(other);
             other->stillActive = 1;
             for (bool attacker : {true, false}) {
                 CBattleSideRecord& into = SideRecordOf(*other, attacker);
@@ -588,9 +625,7 @@ int32_t CBattleHistory::Read(CStatementReader& reader)
                 delete record;
             } else {
                 record->province = CObjectId(kKindProvince, static_cast<uint32_t>(provinceId));
-                auto* entry = new CBattleHistoryEntry;
-                entry->battle = record;
-                entries.AddTail(entry);
+                AppendRecordEntry(record);
             }
             if (result == -1)
                 return -1;

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/GameDate.h"
 #include "core/LinkedList.h"
@@ -102,13 +104,31 @@ public:
     int32_t Read(CStatementReader& reader);
 
     void Clear();
+    /** Changed only through the members above: they keep the index of the records in step. */
     CLinkedList<CBattleHistoryEntry*> entries;
 
 private:
+    using EntryNode = CLinkedListNode<CBattleHistoryEntry*>;
+    // The history grows all game, so lookups by battle go through an index rather than a walk.
+    // A record's node, and its place in the order of adding (the list's order: entries are only
+    // added at the tail). Keyed by the record, which the history owns and unlists before it frees.
+    struct RecordPlace {
+        EntryNode* node = nullptr;
+        uint64_t order = 0;
+    };
+    static uint64_t BattleKey(const CObjectId& id) { return (uint64_t(id.kind) << 32) | id.id; }
+    void AppendRecordEntry(CBattleRecord* record);
+    void IndexByBattle(CBattleRecord* record);
+    void UnindexByBattle(CBattleRecord* record);
+
     void AppendLeaderEvent(CLeader* leader, int32_t skill, int32_t trait, int32_t rank);
     void AppendBattleText(std::string& out, const CLeader* leader, const CBattleRecord& record,
                           const CBattleSideRecord& side, bool coloured) const;
     std::string entryText_;
+    std::unordered_map<const CBattleRecord*, RecordPlace> places_;
+    // Every listed record under its battleId; more than one only from a save or during a merge.
+    std::unordered_map<uint64_t, std::vector<CBattleRecord*>> byBattle_;
+    uint64_t nextOrder_ = 0;
 };
 
 /** The game's battle history; null outside a game session. */

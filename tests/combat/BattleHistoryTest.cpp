@@ -234,6 +234,49 @@ TEST_F(BattleHistoryTest, WriteReadWriteIsTheSameAndForeignProvincesAreDropped)
     EXPECT_EQ(a, b);
 }
 
+// A battle's record is the one nearest the tail with its id, through loads, merges and removals.
+TEST_F(BattleHistoryTest, ABattlesRecordIsTheLatestWithItsId)
+{
+    const CObjectId shared = NewDynamicId();
+    const std::string idText =
+        "id = { type = " + std::to_string(shared.kind) + " id = " + std::to_string(shared.id) + " } ";
+    qvtest::WriteFile("in.txt", "battlehistory = { recordedbattle = { " + idText +
+                                    "province = 1 attackers = { maxdivisions = 1 } } "
+                                    "recordedbattle = { " + idText + "province = 2 attackers = { maxdivisions = 2 } } }");
+    CBattleHistory history;
+    {
+        CStatementReader reader("in.txt", "r");
+        ASSERT_EQ(reader.ReadStatement(), 1);
+        ASSERT_EQ(history.Read(reader), 0);
+    }
+    ASSERT_EQ(history.entries.GetCount(), 2);
+    CBattleRecord* earlier = history.entries.head->value->battle;
+    CBattleRecord* later = history.entries.tail->value->battle;
+    battles.push_back(std::make_unique<Landcombat>(&provinces[2], shared));
+    const Combat* loaded = battles.back().get();
+    EXPECT_EQ(history.FindRecord(loaded), later);
+    history.RemoveRecord(later);
+    EXPECT_EQ(history.FindRecord(loaded), earlier);
+    history.RemoveRecord(later);  // no longer held: nothing happens
+    EXPECT_EQ(history.entries.GetCount(), 1);
+
+    // A battle that flares up again takes over the ended record, which is found by the new battle.
+    GameTimer->date = CGameDate(0, 1, 0, 1940);
+    Combat* first = Fight(history, 2, 1, 1);
+    CBattleRecord* ended = history.FindRecord(first);
+    ASSERT_NE(ended, nullptr);
+    Combat* again = Fight(history, 3, 2, 1);
+    EXPECT_EQ(history.FindRecord(again), ended);
+    EXPECT_EQ(history.FindRecord(first), nullptr);
+    EXPECT_EQ(history.FindRecord(loaded), earlier);
+
+    history.Clear();
+    EXPECT_EQ(history.FindRecord(again), nullptr);
+    EXPECT_EQ(history.FindRecord(loaded), nullptr);
+    EXPECT_EQ(history.FindOrCreateRecord(again)->battleId, again->GetId());
+    EXPECT_EQ(history.entries.GetCount(), 1);
+}
+
 TEST_F(BattleHistoryTest, TheCareerLineNamesSizeDatesAndSide)
 {
     SetHistoryText("HIST_LEADERLAND", "%s|%s|%s|%s|%s|%s|%s");
