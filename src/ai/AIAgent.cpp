@@ -1,6 +1,7 @@
 // The agent life cycle: ticks, kills, children, pools handed back and watched units.
 #include "ai/AIAgent.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -269,22 +270,52 @@ uint32_t CAIAgent::GetCountryId() const { return country ? country->GetIndex() :
 
 CAIPeon::CAIPeon(CAIAgent* peonOwner) : CAIAgent(peonOwner ? peonOwner->country : nullptr), owner(peonOwner) {}
 
+namespace {
+
+bool IdBefore(const CAIAgent* a, const CAIAgent* b)
+{
+    // The id's fields are packed: copied out before they are compared.
+    const CObjectId ia = a->GetId(), ib = b->GetId();
+    const uint32_t ka = ia.kind, kb = ib.kind, na = ia.id, nb = ib.id;
+    return ka != kb ? ka < kb : na < nb;
+}
+
+}  // namespace
+
 void DeleteAgentsLeftBy(const CCountry* country)
 {
     if (!country)
         return;
-    // A deleted agent takes its listed children with it: look again after each deletion.
-    for (bool found = true; found;) {
-        found = false;
-        for (CAIAgent* agent : LiveAgents()) {
+    // A deleted agent takes with it its listed children and what it owns besides (a minister's
+    // candidates and templates name it as their parent but are no children): an agent below another
+    // live agent of the country waits for it, or it would be freed twice. Among the others the lowest
+    // id goes first, not the order of the live set (addresses). A deletion makes no agent, so the
+    // country's agents are listed once, in id order; look again after each deletion.
+    std::vector<CAIAgent*> left;
+    for (CAIAgent* agent : LiveAgents())
+        if (agent->country == country)
+            left.push_back(agent);
+    std::sort(left.begin(), left.end(), IdBefore);
+    for (;;) {
+        CAIAgent* first = nullptr;
+        CAIAgent* unlisted = nullptr;
+        for (CAIAgent* agent : left) {
+            if (first || !LiveAgents().count(agent))
+                continue;
             CAIAgent* up = agent->parent;
-            const bool listed = up && LiveAgents().count(up) && up->children.Contains(agent);
-            if (agent->country == country && !listed) {
-                delete agent;
-                found = true;
-                break;
-            }
+            const bool upLive = up && LiveAgents().count(up);
+            if (upLive && up->children.Contains(agent))
+                continue;
+            if (!unlisted)
+                unlisted = agent;
+            if (!(upLive && up->country == country))
+                first = agent;
         }
+        // Only a loop of parents (or one held by another country's tree) leaves none first.
+        CAIAgent* doomed = first ? first : unlisted;
+        if (!doomed)
+            return;
+        delete doomed;
     }
 }
 

@@ -140,7 +140,9 @@ void CAIMilitaryMinister::OnChildCancelled(CAIAgent* child)
 
 void CAIMilitaryMinister::OnArmyEntered(CUnit* unit, CProvince* province)
 {
-    if (!unit || !province || GetCommandingAgent(unit) == this || planLimit == 0 || !InArea(node, province))
+    // Every general hears of every army's move: the tests of the general's own area come before the
+    // search of the army's commander, which only reads.
+    if (!unit || !province || planLimit == 0 || !InArea(node, province) || GetCommandingAgent(unit) == this)
         return;
     const CCountry* owner = unit->GetOwner();
     if (RateTarget(province) >= 0.1f && owner && country && owner->IsAtWarWith(country->GetIndex()))

@@ -21,13 +21,20 @@ Landcombat::Landcombat(CProvince* where, const CObjectId& combatId)
 
 Landcombat::~Landcombat() = default;
 
+namespace {
+int32_t LiveNavalBattles = 0;
+}  // namespace
+
+int32_t LiveNavalBattleCount() { return LiveNavalBattles; }
+
 Navalcombat::Navalcombat(CProvince* where, const CObjectId& combatId)
     : Combat(where, combatId, new CNavalCombatSide(true), new CNavalCombatSide(false))
 {
     kind = kCombatNaval;
+    ++LiveNavalBattles;
 }
 
-Navalcombat::~Navalcombat() = default;
+Navalcombat::~Navalcombat() { --LiveNavalBattles; }
 
 Aircombat::Aircombat(CProvince* where, const CObjectId& combatId)
     : Combat(where, combatId, new CAirCombatSide(true), new CAirCombatSide(false))

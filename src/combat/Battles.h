@@ -93,9 +93,14 @@ public:
     // --- land battle (round) ---
 };
 
+/** The naval battles alive (made and not yet deleted, ended ones too): the only battles of the naval kind. */
+int32_t LiveNavalBattleCount();
+
 class Navalcombat : public Combat {
 public:
     Navalcombat(CProvince* where, const CObjectId& combatId);
+    Navalcombat(const Navalcombat&) = delete;
+    Navalcombat& operator=(const Navalcombat&) = delete;
     ~Navalcombat() override;
     const char* GetTypeName() const override { return "Navalcombat"; }
     int32_t GetMinHoursBeforeRetreat() const override { return 4; }

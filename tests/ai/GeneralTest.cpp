@@ -2,6 +2,7 @@
 // count, and the templates it deletes when it stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ai/AIGeneral.h"
@@ -176,6 +177,27 @@ TEST_F(GeneralTest, AnArmyNoPlanTakesIsOnlyWatched)
     EXPECT_FALSE(general->AssignArmy(army));
     EXPECT_TRUE(general->units.Contains(army));
     EXPECT_NE(GetCommandingAgent(army), general);
+}
+
+TEST_F(GeneralTest, TheSweepOfLeftOverAgentsLetsACancelledGeneralDeleteItsCandidates)
+{
+    // Cancelled, the general waits for its kill with its candidates, which name it as their parent
+    // but are no children of it: each must be deleted once, by the general.
+    CScoredPlan* a = Plan(5.0f);
+    CScoredPlan* b = Plan(3.0f);
+    ASSERT_TRUE(general->AddCandidate(a));
+    ASSERT_TRUE(general->AddCandidate(b));
+    general->Cancel();
+    ASSERT_FALSE(king->children.Contains(general));
+    ASSERT_TRUE(IsLiveAgent(general));
+    DeleteAgentsLeftBy(home);
+    // The King went in the sweep too.
+    EXPECT_FALSE(IsLiveAgent(king));
+    king = nullptr;
+    EXPECT_EQ(std::count(deleted.begin(), deleted.end(), a), 1);
+    EXPECT_EQ(std::count(deleted.begin(), deleted.end(), b), 1);
+    for (CAIAgent* agent : ListLiveAgents())
+        EXPECT_NE(agent->country, home);
 }
 
 }  // namespace

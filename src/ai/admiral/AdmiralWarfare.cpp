@@ -625,7 +625,9 @@ bool CAIAdmiral::ConsiderRetreat(Combat* battle)
 
 void CAIAdmiral::CheckNavalBattles()
 {
-    if (!country)
+    // Only a naval battle has the naval kind: while none is alive, no unit's first battle is one, and
+    // the walk of all the country's units would find nothing.
+    if (!country || LiveNavalBattleCount() == 0)
         return;
     std::vector<CObjectId> battles;
     for (const CLinkedListNode<CUnit*>* n = country->units.head; n; n = n->next) {

@@ -2,6 +2,7 @@
 #include "ai/AIKing.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "ai/fronts/FrontPlan.h"
@@ -31,10 +32,12 @@ bool IsEligibleForFront(CUnit* unit, const CCountry* country)
     return !agent || !agent->IsFront();
 }
 
-bool IsUnderThreatFrom(const CProvince& p, const CNeighbourRecord& link, const CCountry* country)
+// A land province with infrastructure held by an enemy at war with the country, not an ally. A
+// country's province with infrastructure is under threat from such a neighbour across any link but
+// one of kind 4.
+bool ThreatensCountry(const CProvince* n, const CCountry* country)
 {
-    const CProvince* n = NeighbourOf(link);
-    if (!n || n->IsWater() || link.kind == 4)
+    if (!n || n->IsWater())
         return false;
     const CCountry* c = n->controller;
     if (!c || c == country)
@@ -43,20 +46,7 @@ bool IsUnderThreatFrom(const CProvince& p, const CNeighbourRecord& link, const C
         return false;
     if (!country->IsAtWarWith(c->GetIndex()))
         return false;
-    return !p.HasZeroInfrastructure() && !n->HasZeroInfrastructure();
-}
-
-// The last land mass of the country's list that holds the node.
-CGraphComponent* LastLandMassWith(const CCountry* country, const CGraphNode* node)
-{
-    CGraphComponent* found = nullptr;
-    CLandGraphNode* land = node ? const_cast<CGraphNode*>(node)->AsLandNode() : nullptr;
-    if (!land)
-        return nullptr;
-    for (const CLinkedListNode<CGraphComponent*>* n = country->graph_components.head; n; n = n->next)
-        if (!n->removed && n->value && n->value->Contains(land))
-            found = n->value;
-    return found;
+    return !n->HasZeroInfrastructure();
 }
 
 bool IsDominatedBy(const CGraphComponent* mass, const CCountry* country)
@@ -105,6 +95,24 @@ void CAIKing::BuildFronts()
         return;
 
     // Step 2: checking the fronts.
+    // The last of the country's land masses that holds each land node, taken at the first record:
+    // the step moves records, armies and fronts, never a node between masses.
+    std::unordered_map<const CLandGraphNode*, CGraphComponent*> lastMassOf;
+    bool massesTaken = false;
+    auto lastLandMassWith = [&](const CGraphNode* node) -> CGraphComponent* {
+        CLandGraphNode* land = node ? const_cast<CGraphNode*>(node)->AsLandNode() : nullptr;
+        if (!land)
+            return nullptr;
+        if (!massesTaken) {
+            for (const CLinkedListNode<CGraphComponent*>* n = c->graph_components.head; n; n = n->next)
+                if (!n->removed && n->value)
+                    for (const CLinkedListNode<CLandGraphNode*>* m = n->value->head; m; m = m->next)
+                        lastMassOf[m->value] = n->value;
+            massesTaken = true;
+        }
+        const auto found = lastMassOf.find(land);
+        return found != lastMassOf.end() ? found->second : nullptr;
+    };
     for (CLinkedListNode<CAIAgent*>* fn = fronts.head; fn;) {
         CLinkedListNode<CAIAgent*>* nextFront = fn->next;
         CAIFrontPlan* F = fn->removed ? nullptr : AsFrontPlan(fn->value);
@@ -127,7 +135,7 @@ void CAIKing::BuildFronts()
                 en = nextRecord;
                 continue;
             }
-            CGraphComponent* mass = P ? LastLandMassWith(c, P->graph_node) : nullptr;
+            CGraphComponent* mass = P ? lastLandMassWith(P->graph_node) : nullptr;
             if (!mass) {
                 if (P && P->ai_front == F)
                     P->ai_front = nullptr;
@@ -188,15 +196,31 @@ void CAIKing::BuildFronts()
     for (CLinkedListNode<CAIAgent*>* fn = fronts.head; fn; fn = fn->next)
         if (CAIFrontPlan* F = fn->removed ? nullptr : AsFrontPlan(fn->value))
             markRecords(F);
-    auto* list = new CLinkedList<CProvince*>();
+    // Whether a province threatens the country, by id: 0 not asked yet, 1 yes, 2 no. Most provinces
+    // are the neighbour of several: each is asked once. The pass makes, joins and dissolves fronts and
+    // hands armies over: it changes no controller, terrain, building, alliance or war, so an answer
+    // holds to the pass's end.
+    std::vector<uint8_t> threatens(mayBeListed.size(), 0);
+    auto neighbourThreatens = [&threatens, c](const CNeighbourRecord& link) {
+        const CProvince* N = NeighbourOf(link);
+        if (!N)
+            return false;
+        uint8_t& known = threatens[static_cast<size_t>(link.id)];
+        if (known == 0)
+            known = ThreatensCountry(N, c) ? 1 : 2;
+        return known == 1;
+    };
+    // A copy of the land mass's provinces as the pass found them (the members' lists whole).
+    std::vector<CProvince*> massProvinces;
     for (CLinkedListNode<CGraphComponent*>* cn = c->graph_components.head; cn; cn = cn->next) {
         CGraphComponent* mass = cn->removed ? nullptr : cn->value;
         if (!mass || !IsDominatedBy(mass, c))
             continue;
-        list->RemoveAll();
-        mass->CollectProvinces(*list);
-        for (CLinkedListNode<CProvince*>* pn = list->head; pn; pn = pn->next) {
-            CProvince* P = pn->removed ? nullptr : pn->value;
+        massProvinces.clear();
+        for (const CLinkedListNode<CLandGraphNode*>* mn = mass->head; mn; mn = mn->next)
+            for (const CLinkedListNode<CProvince*>* pn = mn->value->provinces.head; pn; pn = pn->next)
+                massProvinces.push_back(pn->value);
+        for (CProvince* P : massProvinces) {
             if (!P)
                 continue;
             // 1. Foreign front.
@@ -216,32 +240,36 @@ void CAIKing::BuildFronts()
                     P->ai_front = nullptr;
                 }
             }
-            // 2. Neighbour scan.
+            // 2. Neighbour scan: a threat first, the neighbouring fronts only for a new front province.
+            bool threatened = false;
+            for (const CNeighbourRecord& link : P->neighbours)
+                if (link.kind != 4 && neighbourThreatens(link)) {
+                    threatened = !P->HasZeroInfrastructure();
+                    break;
+                }
+            const bool calm = !threatened;
+            const bool isNew = threatened && !P->ai_front;
             CAIFrontPlan* first = nullptr;
             CAIFrontPlan* second = nullptr;
             CAIFrontPlan* third = nullptr;
-            bool isNew = false, merge = false, calm = true;
-            for (const CNeighbourRecord& link : P->neighbours) {
-                const CProvince* N = NeighbourOf(link);
-                if (!N || N->IsWater() || link.kind == 4)
-                    continue;
-                CAIFrontPlan* nf = N->ai_front;
-                if (nf && nf->IsActive() && nf->GetOwner() == this) {
-                    if (!first) {
-                        first = nf;
-                    } else if (!second && nf != first) {
-                        second = nf;
-                        merge = true;
-                    } else if (!third && nf != first && nf != second) {
-                        third = nf;
+            bool merge = false;
+            if (isNew)
+                for (const CNeighbourRecord& link : P->neighbours) {
+                    const CProvince* N = NeighbourOf(link);
+                    if (!N || N->IsWater() || link.kind == 4)
+                        continue;
+                    CAIFrontPlan* nf = N->ai_front;
+                    if (nf && nf->IsActive() && nf->GetOwner() == this) {
+                        if (!first) {
+                            first = nf;
+                        } else if (!second && nf != first) {
+                            second = nf;
+                            merge = true;
+                        } else if (!third && nf != first && nf != second) {
+                            third = nf;
+                        }
                     }
                 }
-                if (IsUnderThreatFrom(*P, link, c)) {
-                    calm = false;
-                    if (!P->ai_front)
-                        isNew = true;
-                }
-            }
             if (isNew) {
                 // 3. A new front province.
                 CAIFrontPlan* F = first;
@@ -320,5 +348,4 @@ void CAIKing::BuildFronts()
             }
         }
     }
-    delete list;
 }

@@ -5,6 +5,7 @@
 // the diplomacy minister whether a war is possible.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "ai/AIForceHolder.h"
@@ -12,6 +13,7 @@
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
 
+class CAIFrontPlan;
 class CGraphNode;
 
 /** How dangerous a bordering country is, and how often the pass has drawn on it. */
@@ -111,4 +113,9 @@ private:
     bool home_only = true;
     bool war_target_border = false;
     CGraphNode* ally_target = nullptr;
+    /** While an area's provinces are rated: the King's fronts with their nodes, so that asking whether
+     *  a province is on a front looks for no front's node again. */
+    std::vector<std::pair<CAIFrontPlan*, const CGraphNode*>> front_nodes;
+    bool front_nodes_taken = false;
+    bool IsOnFront(CAIKing* king, const CProvince* p) const;
 };

@@ -113,6 +113,18 @@ constexpr uint32_t kGarrisonOpenReasons = kGarrisonForeignBorder | kGarrisonCapi
 
 // --- Threats and ratings ---
 
+bool CAIGarrisonAIPlan::IsOnFront(CAIKing* king, const CProvince* p) const
+{
+    if (!front_nodes_taken)
+        return IsOnKingFront(king, p);
+    if (!p)
+        return false;
+    for (const auto& [front, node] : front_nodes)
+        if (node == p->graph_node && front->HasProvince(static_cast<int32_t>(p->identifier)))
+            return true;
+    return false;
+}
+
 void CAIGarrisonAIPlan::RebuildThreatList()
 {
     ClearThreats();
@@ -181,7 +193,7 @@ float CAIGarrisonAIPlan::RateProvince(CProvince* P)
     CAIKing* king = KingOf(this);
     const CAIGarrisonPrefs& prefs = country->ai_prefs.garrison;
     const int32_t pid = static_cast<int32_t>(P->identifier);
-    const bool onFront = country->IsAtWar() && IsOnKingFront(king, P);
+    const bool onFront = country->IsAtWar() && IsOnFront(king, P);
     float value = 0.0f;
     uint32_t reasons = 0;
     if (pid == country->GetEffectiveCapitalId()) {
@@ -222,7 +234,7 @@ float CAIGarrisonAIPlan::RateProvince(CProvince* P)
         CProvince* N = IsPassable(r) ? ProvinceAt(r.id) : nullptr;
         if (!N)
             continue;
-        nearFront = nearFront || IsOnKingFront(king, N);
+        nearFront = nearFront || IsOnFront(king, N);
         CCountry* C = N->controller;
         if (!C || C == country || country->IsAlliedWith(C->GetIndex()) ||
             (C->diplomacy && C->diplomacy->GetMasterId() == country->GetIndex()))
@@ -415,6 +427,16 @@ void CAIGarrisonAIPlan::UpdateArea(CGraphNode* A)
     // 4. and 5. The needy provinces, highest value first, as many as there are divisions.
     std::vector<CProvince*> needy;
     float sum = 0.001f;
+    // Rating and counting read the King's fronts and change none: each front's node is taken once,
+    // as every rating would find it.
+    front_nodes.clear();
+    for (auto* f = king ? king->fronts.head : nullptr; f; f = f->next) {
+        CAIAgent* agent = f->removed ? nullptr : f->value;
+        if (agent && agent->IsFront())
+            front_nodes.emplace_back(static_cast<CAIFrontPlan*>(agent),
+                                     static_cast<CAIFrontPlan*>(agent)->GetGraphNode());
+    }
+    front_nodes_taken = true;
     for (auto* n = A->provinces.head; n; n = n->next) {
         CProvince* Q = n->removed ? nullptr : n->value;
         if (!Q || Q->controller != country)
@@ -436,6 +458,7 @@ void CAIGarrisonAIPlan::UpdateArea(CGraphNode* A)
         needy.insert(needy.begin() + static_cast<std::ptrdiff_t>(at), Q);
         sum += value;
     }
+    front_nodes_taken = false;
     while (!needy.empty() && nDivisions < static_cast<int32_t>(needy.size())) {
         sum -= needy.back()->ai_value;
         needy.pop_back();

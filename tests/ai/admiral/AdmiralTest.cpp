@@ -742,6 +742,34 @@ TEST_F(AdmiralTest, RetreatWaitsFourRoundsThenLeavesAHopelessFight)
     }
 }
 
+TEST_F(AdmiralTest, TheBattleCheckFindsALiveNavalBattleAndNoneOnceItIsGone)
+{
+    War(us, them);
+    Start();
+    const int32_t before = LiveNavalBattleCount();
+    CNavalUnit* mine = Fleet(4, {kBattleship});
+    CNavalUnit* theirs = Fleet(4, {kBattleship, kCarrier}, them);
+    auto* battle = new Navalcombat(&P(4), NewDynamicId());
+    EXPECT_EQ(LiveNavalBattleCount(), before + 1);
+    battle->AddUnit(mine, true);
+    battle->AddUnit(theirs, false);
+    mine->combats.AddTail(battle);
+    battle->hours = 4;
+    static_cast<CNavalDivision*>(mine->divisions.head->value)->sea_attack = 0.0f;
+    for (CLinkedListNode<CDivision*>* n = theirs->divisions.head; n; n = n->next)
+        static_cast<CNavalDivision*>(n->value)->sea_attack = 5.0f;
+    admiral->CheckNavalBattles();
+    EXPECT_EQ(Retreats, std::vector<int32_t>{1}) << "a hopeless fight is left";
+    mine->combats.Remove(battle);
+    battle->RemoveUnit(mine, true);
+    battle->RemoveUnit(theirs, false);
+    delete battle;
+    EXPECT_EQ(LiveNavalBattleCount(), before);
+    Retreats.clear();
+    admiral->CheckNavalBattles();
+    EXPECT_TRUE(Retreats.empty());
+}
+
 TEST_F(AdmiralTest, AfterANavalRoundTheFirstComputerSideDecidesThenTheSecond)
 {
     // Two computer-led countries, each with its King's Admiral.

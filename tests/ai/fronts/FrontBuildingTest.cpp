@@ -18,16 +18,19 @@ TEST_F(FrontBuildingTest, WhichProvincesFormAFrontAndWhichArmiesServeIt)
     struct Case {
         const char* name;
         int32_t enemyRoads;       // infrastructure of province 6
+        int32_t ownRoads;         // infrastructure of province 3
         bool humanControl;
         int32_t fronts;
     };
     const Case cases[] = {
-        {"a hostile neighbour forms a front", 1, false, 1},
-        {"infrastructure 0 across the border is calm", 0, false, 0},
-        {"under a human's military control only the links are repaired", 1, true, 0},
+        {"a hostile neighbour forms a front", 1, 1, false, 1},
+        {"infrastructure 0 across the border is calm", 0, 1, false, 0},
+        {"infrastructure 0 on our side is calm", 1, 0, false, 0},
+        {"under a human's military control only the links are repaired", 1, 1, true, 0},
     };
     for (const Case& c : cases) {
         Roads(6, float(c.enemyRoads));
+        Roads(3, float(c.ownRoads));
         home->military_control[3] = c.humanControl ? 1 : 0;
         if (c.humanControl && !CountryTable[3])
             Country(3, 1);

@@ -172,6 +172,24 @@ TEST_F(GarrisonPassTest, ImpassableBordersGiveNoThreatAndNoRating)
     EXPECT_EQ(P(4).ai_mark_b, 0x10);
 }
 
+TEST_F(GarrisonPassTest, EachPassSeesTheKingsFrontsAsTheyAreThen)
+{
+    // 2 lies next to the front's 3: near a front while the front holds 3, and no longer once it is
+    // gone or holds another province.
+    CAIFrontPlan* front = Front(king, {3});
+    garrison->UpdateGarrisons();
+    EXPECT_FLOAT_EQ(P(2).ai_value, 20.0f);
+    EXPECT_EQ(P(2).ai_mark_b & 0x80, 0x80);
+    front->head->value->provinceId = 5;
+    garrison->UpdateGarrisons();
+    EXPECT_EQ(P(2).ai_mark_b & 0x80, 0) << "the front holds 5 now";
+    front->head->value->provinceId = 3;
+    king->fronts.Remove(front);
+    garrison->UpdateGarrisons();
+    EXPECT_EQ(P(2).ai_mark_b & 0x80, 0) << "the King has no front";
+    king->fronts.AddTail(front);
+}
+
 TEST_F(GarrisonPassTest, FewerDivisionsThanNeedyProvincesDropTheLowest)
 {
     // Values 100 (capital), 40, 30, 20, 10; three one-division armies in the capital.
