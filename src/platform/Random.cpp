@@ -20,6 +20,23 @@ int Random()
     return static_cast<int>((g_state >> 16) & 0x7FFFu);
 }
 
+int PeekRandom(uint32_t skipped)
+{
+    // The step x -> a x + c taken skipped + 1 times, composed by squaring (exact modulo 2^32).
+    uint32_t a = 214013u, c = 2531011u;
+    uint32_t mul = 1u, add = 0u;
+    for (uint64_t n = uint64_t(skipped) + 1; n; n >>= 1) {
+        if (n & 1) {
+            mul *= a;
+            add = add * a + c;
+        }
+        c = c * a + c;
+        a *= a;
+    }
+    const uint32_t state = g_state * mul + add;
+    return static_cast<int>((state >> 16) & 0x7FFFu);
+}
+
 uint32_t RandomState() { return g_state; }
 
 namespace {

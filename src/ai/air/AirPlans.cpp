@@ -322,7 +322,7 @@ float CAIAirStrikePlan::GetValue()
         return 0.0f;
     CForceMemory* memory = GlobalData.GetForceMemory();
     const bool supremacy = GetPlanType() == kAirPlanSupremacy;
-    const int32_t rounds = supremacy ? 10 : 1;
+    const int32_t rounds = ValueRounds();
     const CForceSummary own = choice ? choice->own : AirGroupForce(u);
     const int32_t id = int32_t(target->identifier);
     auto ask = [&](bool& cached) {
@@ -373,18 +373,15 @@ float CAIAirStrikePlan::GetValue()
 
 bool CAIAirStrikePlan::SkipValue()
 {
-    const int32_t scoreDraws = ValueTargetDraws();
-    if (choice || scoreDraws < 0)
+    if (choice || ValueTargetDraws() < 0)
         return false;
     if (!air_group.GetUnit() || !target || !country)
         return true;
-    // Each round asks the memory, which draws once per air record over the target (without any
-    // the steady rounds ask once and draw nothing), and scores once.
+    // Without air records the steady rounds ask the memory once and it draws nothing.
     CForceMemory* memory = GlobalData.GetForceMemory();
     const CForceMemoryEntry* entry = memory ? memory->GetEntry(int32_t(target->identifier)) : nullptr;
-    const int32_t records = entry ? entry->air.GetCount() : 0;
-    const int32_t rounds = GetPlanType() == kAirPlanSupremacy ? 10 : 1;
-    for (int32_t i = 0; i < rounds * (records + scoreDraws); ++i)
+    const int32_t draws = ValueDraws(entry ? entry->air.GetCount() : 0);
+    for (int32_t i = 0; i < draws; ++i)
         plat::Random();
     return true;
 }

@@ -96,6 +96,15 @@ public:
     /** The draws one ValueTarget makes when it changes nothing else; -1 when that is not known
      *  (a fleet's force summary is kept for the hour from its first asking). */
     virtual int32_t ValueTargetDraws() const { return -1; }
+    /** The evaluations one value averages: ten for air superiority, else one. */
+    int32_t ValueRounds() const { return GetPlanType() == kAirPlanSupremacy ? 10 : 1; }
+    /** The draws one GetValue makes at a target with that many air records in the memory (each
+     *  round asks the memory, which draws once per record, and scores once); -1 when not known. */
+    int32_t ValueDraws(int32_t records) const
+    {
+        const int32_t scoreDraws = ValueTargetDraws();
+        return scoreDraws < 0 ? -1 : ValueRounds() * (records + scoreDraws);
+    }
     virtual void IssueMission(CAirUnit* unit, int32_t provinceId);
     /** The mission kind it orders. */
     virtual int32_t GetMissionKind() const = 0;
