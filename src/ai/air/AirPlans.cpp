@@ -341,16 +341,19 @@ float CAIAirStrikePlan::GetValue()
         // round still draws its own score.
         const CForceMemoryEntry* entry = memory ? memory->GetEntry(id) : nullptr;
         const bool steady = !entry || entry->air.IsEmpty();
-        CForceBalance picture;
-        CForceSummary friendly;
-        for (int32_t i = 0; i < rounds; ++i) {
-            if (i == 0 || !steady) {
-                picture = ask(cached);
-                friendly = picture.own;
+        if (steady) {
+            const CForceBalance picture = ask(cached);
+            CForceSummary friendly = picture.own;
+            friendly.Add(own);
+            sum = SumValueTargets(friendly, picture.enemy, target, rounds);
+        } else {
+            for (int32_t i = 0; i < rounds; ++i) {
+                const CForceBalance picture = ask(cached);
+                CForceSummary friendly = picture.own;
                 friendly.Add(own);
+                CForceSummary enemy = picture.enemy;
+                sum += ValueTarget(friendly, enemy, target);
             }
-            CForceSummary enemy = picture.enemy;
-            sum += ValueTarget(friendly, enemy, target);
         }
     } else {
         CForceBalance picture = ask(cached);
@@ -369,6 +372,17 @@ float CAIAirStrikePlan::GetValue()
     if (choice && choice->base == base)
         return sum / float(rounds) / choice->load * choice->distance;
     return sum / float(rounds) / GetLoadFactor() * GetDistanceFactor();
+}
+
+float CAIAirStrikePlan::SumValueTargets(const CForceSummary& attacker, const CForceSummary& defender,
+                                        CProvince* province, int32_t rounds)
+{
+    float sum = 0.0f;
+    for (int32_t i = 0; i < rounds; ++i) {
+        CForceSummary fresh = defender;
+        sum += ValueTarget(attacker, fresh, province);
+    }
+    return sum;
 }
 
 bool CAIAirStrikePlan::SkipValue()
@@ -418,6 +432,12 @@ template class CAIAirStrikeKind<kAirPlanAirSupply, 19, &CCountry::ScoreAirSupply
 float CAIAirSupremacyPlan::ValueTarget(const CForceSummary& attacker, CForceSummary& defender, CProvince* province)
 {
     return country ? country->ScoreAirSupremacy(attacker, defender, province) : 0.0f;
+}
+
+float CAIAirSupremacyPlan::SumValueTargets(const CForceSummary& attacker, const CForceSummary& defender,
+                                           CProvince* province, int32_t rounds)
+{
+    return country ? country->SumAirSupremacyScores(attacker, defender, province, rounds) : 0.0f;
 }
 
 int32_t CAIAirSupremacyPlan::GetMissionKind() const { return MISSION_AIR_SUPERIORITY; }

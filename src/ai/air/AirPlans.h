@@ -93,6 +93,10 @@ public:
     void Describe(char* out, int32_t size) override;
     void SetTarget(const CAIUnitTaskForce& group, CAirBase* airBase, CProvince* province);
     virtual float ValueTarget(const CForceSummary& attacker, CForceSummary& defender, CProvince* province) = 0;
+    /** The sum from 0 of that many ValueTarget of the same forces, each on a fresh copy of the
+     *  defenders. */
+    virtual float SumValueTargets(const CForceSummary& attacker, const CForceSummary& defender, CProvince* province,
+                                  int32_t rounds);
     /** The draws one ValueTarget makes when it changes nothing else; -1 when that is not known
      *  (a fleet's force summary is kept for the hour from its first asking). */
     virtual int32_t ValueTargetDraws() const { return -1; }
@@ -148,6 +152,8 @@ public:
     int32_t GetPlanType() const override { return kAirPlanSupremacy; }
     int32_t GetMissionKind() const override;
     float ValueTarget(const CForceSummary& attacker, CForceSummary& defender, CProvince* province) override;
+    float SumValueTargets(const CForceSummary& attacker, const CForceSummary& defender, CProvince* province,
+                          int32_t rounds) override;
     /** The score's one draw. */
     int32_t ValueTargetDraws() const override { return 1; }
     void IssueMission(CAirUnit* unit, int32_t provinceId) override;
