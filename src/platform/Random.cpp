@@ -1,5 +1,6 @@
 #include "platform/Random.h"
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -20,9 +21,30 @@ int Random()
     return static_cast<int>((g_state >> 16) & 0x7FFFu);
 }
 
+namespace {
+// The step x -> a x + c taken 1 to 64 times: the few draws ahead that are peeked at most.
+struct AffineStep {
+    uint32_t mul, add;
+};
+constexpr std::array<AffineStep, 64> kFirstSteps = [] {
+    std::array<AffineStep, 64> steps{};
+    uint32_t mul = 214013u, add = 2531011u;
+    for (AffineStep& s : steps) {
+        s = {mul, add};
+        mul *= 214013u;
+        add = add * 214013u + 2531011u;
+    }
+    return steps;
+}();
+}  // namespace
+
 int PeekRandom(uint32_t skipped)
 {
-    // The step x -> a x + c taken skipped + 1 times, composed by squaring (exact modulo 2^32).
+    if (skipped < kFirstSteps.size()) {
+        const AffineStep& s = kFirstSteps[skipped];
+        return static_cast<int>(((g_state * s.mul + s.add) >> 16) & 0x7FFFu);
+    }
+    // The step taken skipped + 1 times, composed by squaring (exact modulo 2^32).
     uint32_t a = 214013u, c = 2531011u;
     uint32_t mul = 1u, add = 0u;
     for (uint64_t n = uint64_t(skipped) + 1; n; n >>= 1) {

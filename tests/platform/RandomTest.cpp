@@ -30,7 +30,7 @@ TEST(Random, PeekSeesTheDrawAfterTheSkippedOnesWithoutDrawing)
     std::vector<int> draws;
     for (int i = 0; i < 1500; ++i)
         draws.push_back(plat::Random());
-    for (uint32_t skipped : {0u, 1u, 2u, 7u, 64u, 1000u, 1498u}) {
+    for (uint32_t skipped : {0u, 1u, 2u, 7u, 63u, 64u, 65u, 1000u, 1498u}) {
         plat::SeedRandom(4242);
         EXPECT_EQ(draws[skipped], plat::PeekRandom(skipped)) << skipped;
         EXPECT_EQ(4242u, plat::RandomState()) << skipped;
