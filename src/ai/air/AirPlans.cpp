@@ -325,12 +325,13 @@ float CAIAirStrikePlan::GetValue()
     const int32_t rounds = ValueRounds();
     const CForceSummary own = choice ? choice->own : AirGroupForce(u);
     const int32_t id = int32_t(target->identifier);
-    auto ask = [&](bool& cached) {
+    auto ask = [&](bool& cached, bool keep = true) {
         CForceBalance picture;
         picture.country = country;
         cached = false;
         if (memory)
-            picture = choice ? memory->Query(country, id, choice->pictures, cached) : memory->Query(country, id);
+            picture = choice && keep ? memory->Query(country, id, choice->pictures, cached)
+                                     : memory->Query(country, id);
         return picture;
     };
     float sum = 0.0f;
@@ -342,7 +343,9 @@ float CAIAirStrikePlan::GetValue()
         const CForceMemoryEntry* entry = memory ? memory->GetEntry(id) : nullptr;
         const bool steady = !entry || entry->air.IsEmpty();
         if (steady) {
-            const CForceBalance picture = ask(cached);
+            // Asked once and mostly of a province the choice has not seen: the memory's own
+            // answer is the picture the choice would keep, without the keeping.
+            const CForceBalance picture = ask(cached, false);
             CForceSummary friendly = picture.own;
             friendly.Add(own);
             sum = SumValueTargets(friendly, picture.enemy, target, rounds);
