@@ -34,8 +34,9 @@ bool AnyStrategicBomber(const CCountry* country, const CAirUnit* unit)
 // scored. It only prefetches: a wrong guess would cost time, never change a draw or a value.
 class CTargetLookahead {
 public:
-    CTargetLookahead(const CLinkedList<CAIAirPlan*>& candidates, CForceMemory* memory, const CAIStrikeChoice& choice)
-        : memory(memory), choice(choice)
+    CTargetLookahead(const CLinkedList<CAIAirPlan*>& candidates, CForceMemory* memory, const CAIStrikeChoice& choice,
+                     const std::vector<CAIScoreWeight>& weights)
+        : memory(memory), choice(choice), weights(weights)
     {
         on = candidates.head != nullptr;
         for (const CLinkedListNode<CAIAirPlan*>* c = candidates.head; c && on; c = c->next) {
@@ -87,8 +88,10 @@ private:
         return fixed + perRecord * uint32_t(entry ? entry->air.GetCount() : 0);
     }
 
-    /** The province's id, owner and anti-air slot, its memory entry and its picture slot. */
-    void Prefetch(int32_t id) const
+    /** The province's id, owner and anti-air slot, its memory entry, its picture slot and its
+     *  air superiority weight. Kept
+     *  inline: out of line the compiler sees a call without effects and drops it. */
+    [[gnu::always_inline]] void Prefetch(int32_t id) const
     {
         const CProvince* p = ProvinceAt(id);
         if (!p)
@@ -107,6 +110,8 @@ private:
             __builtin_prefetch(&slot->balance.own.date, 1);
             __builtin_prefetch(&slot->balance.enemy.date, 1);
         }
+        if (size_t(id) < weights.size())
+            __builtin_prefetch(&weights[size_t(id)]);
     }
 
     bool on = true;
@@ -114,6 +119,8 @@ private:
     uint32_t perRecord = 0;
     CForceMemory* memory;
     const CAIStrikeChoice& choice;
+    /** The commander's air superiority weights by province. */
+    const std::vector<CAIScoreWeight>& weights;
     /** The sample whose province was asked for last; -1 for none. */
     int32_t prefetched = -1;
 };
@@ -193,7 +200,7 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group, const std
     const float range = group.GetRange();
     {
         const CHeldAirCommander held(country);
-        CTargetLookahead ahead(candidates, GlobalData.GetForceMemory(), choice);
+        CTargetLookahead ahead(candidates, GlobalData.GetForceMemory(), choice, air_superiority_modifiers);
         const std::vector<CAirBase*> looked = bases ? std::vector<CAirBase*>() : GetAlliedAirBases();
         for (CAirBase* b : bases ? *bases : looked) {
             int32_t n = 0;
