@@ -22,7 +22,7 @@ int Random()
 }
 
 namespace {
-// The step x -> a x + c taken 1 to 64 times: the few draws ahead that are peeked at most.
+// The step x -> a x + c taken 1 to 64 times: as far as most peeks and skips go.
 struct AffineStep {
     uint32_t mul, add;
 };
@@ -36,18 +36,20 @@ constexpr std::array<AffineStep, 64> kFirstSteps = [] {
     }
     return steps;
 }();
-}  // namespace
 
-int PeekRandom(uint32_t skipped)
+// The state after that many draws from this one.
+uint32_t StateAfter(uint32_t state, uint64_t draws)
 {
-    if (skipped < kFirstSteps.size()) {
-        const AffineStep& s = kFirstSteps[skipped];
-        return static_cast<int>(((g_state * s.mul + s.add) >> 16) & 0x7FFFu);
+    if (draws == 0)
+        return state;
+    if (draws <= kFirstSteps.size()) {
+        const AffineStep& s = kFirstSteps[draws - 1];
+        return state * s.mul + s.add;
     }
-    // The step taken skipped + 1 times, composed by squaring (exact modulo 2^32).
+    // The step taken that many times, composed by squaring (exact modulo 2^32).
     uint32_t a = 214013u, c = 2531011u;
     uint32_t mul = 1u, add = 0u;
-    for (uint64_t n = uint64_t(skipped) + 1; n; n >>= 1) {
+    for (uint64_t n = draws; n; n >>= 1) {
         if (n & 1) {
             mul *= a;
             add = add * a + c;
@@ -55,9 +57,16 @@ int PeekRandom(uint32_t skipped)
         c = c * a + c;
         a *= a;
     }
-    const uint32_t state = g_state * mul + add;
-    return static_cast<int>((state >> 16) & 0x7FFFu);
+    return state * mul + add;
 }
+}  // namespace
+
+int PeekRandom(uint32_t skipped)
+{
+    return static_cast<int>((StateAfter(g_state, uint64_t(skipped) + 1) >> 16) & 0x7FFFu);
+}
+
+void SkipRandom(uint32_t draws) { g_state = StateAfter(g_state, draws); }
 
 uint32_t RandomState() { return g_state; }
 

@@ -24,7 +24,7 @@ TEST(Random, ReseedingRepeatsTheSequence)
     EXPECT_EQ(b, plat::Random());
 }
 
-TEST(Random, PeekSeesTheDrawAfterTheSkippedOnesWithoutDrawing)
+TEST(Random, PeekAndSkipSeeTheDrawAfterTheSkippedOnes)
 {
     plat::SeedRandom(4242);
     std::vector<int> draws;
@@ -34,6 +34,8 @@ TEST(Random, PeekSeesTheDrawAfterTheSkippedOnesWithoutDrawing)
         plat::SeedRandom(4242);
         EXPECT_EQ(draws[skipped], plat::PeekRandom(skipped)) << skipped;
         EXPECT_EQ(4242u, plat::RandomState()) << skipped;
+        plat::SkipRandom(skipped);
+        EXPECT_EQ(draws[skipped], plat::Random()) << "after skipping " << skipped;
     }
 }
 

@@ -398,8 +398,8 @@ bool CAIAirStrikePlan::SkipValue()
     CForceMemory* memory = GlobalData.GetForceMemory();
     const CForceMemoryEntry* entry = memory ? memory->GetEntry(int32_t(target->identifier)) : nullptr;
     const int32_t draws = ValueDraws(entry ? entry->air.GetCount() : 0);
-    for (int32_t i = 0; i < draws; ++i)
-        plat::Random();
+    if (draws > 0)
+        plat::SkipRandom(uint32_t(draws));
     return true;
 }
 
