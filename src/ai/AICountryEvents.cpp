@@ -59,6 +59,18 @@ float CAICountry::ScoreAirSupremacy(const CForceSummary& attacking, CForceSummar
     return base * w.multiplier + w.addend;
 }
 
+float CAICountry::SumAirSupremacyScores(const CForceSummary& attacking, const CForceSummary& defending,
+                                        CProvince* target, int32_t rounds)
+{
+    // ScoreAirSupremacy's rounds: the commander and its weight of the target stay the same.
+    const CAIAirCommander* commander = GetAirCommander();
+    if (!commander)
+        return SumOwnAirSupremacyScores(attacking, defending, target, rounds, nullptr);
+    const CAIScoreWeight w = commander->GetAirSuperiorityModifier(ProvinceIdOf(target));
+    const float weight[2] = {w.multiplier, w.addend};
+    return SumOwnAirSupremacyScores(attacking, defending, target, rounds, weight);
+}
+
 float CAICountry::ScoreInterdiction(const CForceSummary& attacking, CForceSummary& defending, CProvince* target)
 {
     const float base = CCountry::ScoreInterdiction(attacking, defending, target);

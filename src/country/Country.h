@@ -417,6 +417,15 @@ public:
     // Air mission target scores: (attacking summary, defending summary, target); above 0 worth flying.
     /** The naval and port strikes merge the enemy fleets they find into the defending summary. */
     virtual float ScoreAirSupremacy(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
+    /** The sum from 0, round after round, of that many ScoreAirSupremacy of the same forces at the
+     *  target, each with its own draw (each round on a fresh copy of the defenders). An override
+     *  of ScoreAirSupremacy overrides it too. */
+    virtual float SumAirSupremacyScores(const CForceSummary& attacking, const CForceSummary& defending,
+                                        CProvince* target, int32_t rounds);
+    /** That sum of this class's own scores, each weighed as score × weight[0] + weight[1] when a
+     *  weight is given: what does not draw is worked out once. */
+    float SumOwnAirSupremacyScores(const CForceSummary& attacking, const CForceSummary& defending,
+                                   const CProvince* target, int32_t rounds, const float* weight) const;
     virtual float ScoreGroundAttack(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
     virtual float ScoreInterdiction(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);
     virtual float ScoreLogisticalStrike(const CForceSummary& attacking, CForceSummary& defending, CProvince* target);

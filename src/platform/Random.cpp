@@ -1,5 +1,6 @@
 #include "platform/Random.h"
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -19,6 +20,53 @@ int Random()
     g_state = g_state * 214013u + 2531011u;
     return static_cast<int>((g_state >> 16) & 0x7FFFu);
 }
+
+namespace {
+// The step x -> a x + c taken 1 to 64 times: as far as most peeks and skips go.
+struct AffineStep {
+    uint32_t mul, add;
+};
+constexpr std::array<AffineStep, 64> kFirstSteps = [] {
+    std::array<AffineStep, 64> steps{};
+    uint32_t mul = 214013u, add = 2531011u;
+    for (AffineStep& s : steps) {
+        s = {mul, add};
+        mul *= 214013u;
+        add = add * 214013u + 2531011u;
+    }
+    return steps;
+}();
+
+// The state after that many draws from this one.
+uint32_t StateAfter(uint32_t state, uint64_t draws)
+{
+    if (draws == 0)
+        return state;
+    if (draws <= kFirstSteps.size()) {
+        const AffineStep& s = kFirstSteps[draws - 1];
+        return state * s.mul + s.add;
+    }
+    // The step taken that many times, composed by squaring (exact modulo 2^32).
+    uint32_t a = 214013u, c = 2531011u;
+    uint32_t mul = 1u, add = 0u;
+    for (uint64_t n = draws; n; n >>= 1) {
+        if (n & 1) {
+            mul *= a;
+            add = add * a + c;
+        }
+        c = c * a + c;
+        a *= a;
+    }
+    return state * mul + add;
+}
+}  // namespace
+
+int PeekRandom(uint32_t skipped)
+{
+    return static_cast<int>((StateAfter(g_state, uint64_t(skipped) + 1) >> 16) & 0x7FFFu);
+}
+
+void SkipRandom(uint32_t draws) { g_state = StateAfter(g_state, draws); }
 
 uint32_t RandomState() { return g_state; }
 

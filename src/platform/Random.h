@@ -14,6 +14,12 @@ void SeedRandom(uint32_t seed);
 /** One draw: state = state * 214013 + 2531011, result (state >> 16) & 32767. */
 int Random();
 
+/** The draw that `skipped` more draws would be followed by, without drawing: the state stays. */
+int PeekRandom(uint32_t skipped);
+
+/** Moves the state on as that many draws would, without making them. */
+void SkipRandom(uint32_t draws);
+
 /** The calling thread's current state, for tests and saved diagnostics. */
 uint32_t RandomState();
 

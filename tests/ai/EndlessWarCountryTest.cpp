@@ -196,6 +196,23 @@ TEST_F(AICountryOverridesTest, TheAirCommanderTablesReweighTheFourScores)
 
     ASSERT_NE(0.0f, interdiction);
     ASSERT_NE(0.0f, logistics);
+    // Ten rounds summed at once draw and add as ten scores asked one by one, weighed or not.
+    auto rounds = [&](CProvince* p, const char* what) {
+        CForceSummary a = attacking, d = defending;
+        a.air_attack = 2.5f;
+        a.air_loss_value = 1.3f;
+        d.air_attack = 1.7f;
+        d.air_loss_value = 0.9f;
+        plat::SeedRandom(9);
+        float sum = 0.0f;
+        for (int32_t i = 0; i < 10; ++i)
+            sum += ai->ScoreAirSupremacy(a, d, p);
+        const uint32_t after = plat::RandomState();
+        plat::SeedRandom(9);
+        EXPECT_EQ(sum, ai->SumAirSupremacyScores(a, d, p, 10)) << what;
+        EXPECT_EQ(after, plat::RandomState()) << what;
+    };
+    rounds(land, "without a commander");
     EXPECT_EQ(-1000.0f, over(&CAICountry::ScoreNavalStrike, land)) << "land, without a commander";
     CAIAirCommander* commander = GiveAirCommander();
     ASSERT_EQ(commander, ai->GetAirCommander());
@@ -209,6 +226,9 @@ TEST_F(AICountryOverridesTest, TheAirCommanderTablesReweighTheFourScores)
     EXPECT_TRUE(commander->SetNavalStrikeModifier(4, {0.5f, 7.0f}));
     ASSERT_EQ(size_t(kProvinces), commander->naval_strike_modifiers.size()) << "sized from the province count";
     EXPECT_EQ(supremacy * 2.0f + 3.0f, over(&CAICountry::ScoreAirSupremacy, land));
+    rounds(land, "weighed");
+    rounds(sea, "not weighed");
+    rounds(nullptr, "no province");
     EXPECT_EQ(naval * 0.5f + 7.0f, over(&CAICountry::ScoreNavalStrike, sea));
     EXPECT_EQ(interdiction * 0.5f, over(&CAICountry::ScoreInterdiction, land)) << "not a support target";
     EXPECT_EQ(logistics, over(&CAICountry::ScoreLogisticalStrike, land));

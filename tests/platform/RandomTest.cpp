@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 TEST(Random, MatchesTheRuntimeSequenceFromSeedOne)
 {
@@ -21,6 +22,21 @@ TEST(Random, ReseedingRepeatsTheSequence)
     plat::SeedRandom(12345);
     EXPECT_EQ(a, plat::Random());
     EXPECT_EQ(b, plat::Random());
+}
+
+TEST(Random, PeekAndSkipSeeTheDrawAfterTheSkippedOnes)
+{
+    plat::SeedRandom(4242);
+    std::vector<int> draws;
+    for (int i = 0; i < 1500; ++i)
+        draws.push_back(plat::Random());
+    for (uint32_t skipped : {0u, 1u, 2u, 7u, 63u, 64u, 65u, 1000u, 1498u}) {
+        plat::SeedRandom(4242);
+        EXPECT_EQ(draws[skipped], plat::PeekRandom(skipped)) << skipped;
+        EXPECT_EQ(4242u, plat::RandomState()) << skipped;
+        plat::SkipRandom(skipped);
+        EXPECT_EQ(draws[skipped], plat::Random()) << "after skipping " << skipped;
+    }
 }
 
 TEST(Random, OtherThreadsDoNotMoveThisThreadsState)

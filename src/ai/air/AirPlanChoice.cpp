@@ -3,6 +3,7 @@
 #include "ai/AIPrefsSections.h"
 #include "ai/air/AirCommander.h"
 #include "ai/air/AirPlans.h"
+#include "database/GlobalData.h"
 #include "map/Building.h"
 #include "map/Province.h"
 #include "platform/Random.h"
@@ -26,6 +27,103 @@ bool AnyStrategicBomber(const CCountry* country, const CAirUnit* unit)
             return true;
     return false;
 }
+
+// The provinces weighed next are known before this one is: each candidate's value draws a known
+// number of times from the target's air records (ValueDraws), so the draws that step to the next
+// samples can be read ahead and the next provinces' data asked of memory while this one is
+// scored. It only prefetches: a wrong guess would cost time, never change a draw or a value.
+class CTargetLookahead {
+public:
+    CTargetLookahead(const CLinkedList<CAIAirPlan*>& candidates, CForceMemory* memory, const CAIStrikeChoice& choice,
+                     const std::vector<CAIScoreWeight>& weights)
+        : memory(memory), choice(choice), weights(weights)
+    {
+        on = candidates.head != nullptr;
+        for (const CLinkedListNode<CAIAirPlan*>* c = candidates.head; c && on; c = c->next) {
+            const auto* strike = static_cast<const CAIAirStrikePlan*>(c->value);
+            const int32_t none = strike->ValueDraws(0), one = strike->ValueDraws(1);
+            on = none >= 0 && one >= none;
+            // ValueDraws is linear in the records.
+            fixed += uint32_t(none);
+            perRecord += uint32_t(one - none);
+        }
+    }
+
+    /** A new base's samples: the first comes now. */
+    void Begin(const int32_t* ids, int32_t n)
+    {
+        prefetched = -1;
+        if (on && n > 0)
+            Prefetch(ids[0]);
+    }
+
+    /** Before sample i is weighed: the next sample's province is here a step ahead, the one after
+     *  two steps ahead, and the next one's anti-air building, read from its province, one. */
+    void Step(const int32_t* ids, int32_t n, int32_t i)
+    {
+        if (!on)
+            return;
+        const uint32_t here = DrawsAt(ids[i]);
+        const int32_t next = i + 1 + plat::PeekRandom(here) % 10;
+        if (next >= n)
+            return;
+        if (prefetched != next)
+            Prefetch(ids[next]);
+        if (const CProvince* p = ProvinceAt(ids[next]))
+            __builtin_prefetch(&p->buildings[kBuildingAntiAir]->current_size);
+        const int32_t after = next + 1 + plat::PeekRandom(here + 1 + DrawsAt(ids[next])) % 10;
+        if (after < n) {
+            Prefetch(ids[after]);
+            prefetched = after;
+        }
+    }
+
+private:
+    /** What the candidates draw at the province (nothing without one). */
+    uint32_t DrawsAt(int32_t id) const
+    {
+        if (!ProvinceAt(id))
+            return 0;
+        const CForceMemoryEntry* entry = memory ? memory->GetEntry(id) : nullptr;
+        return fixed + perRecord * uint32_t(entry ? entry->air.GetCount() : 0);
+    }
+
+    /** The province's id, owner and anti-air slot, its memory entry, its picture slot and its
+     *  air superiority weight. Kept
+     *  inline: out of line the compiler sees a call without effects and drops it. */
+    [[gnu::always_inline]] void Prefetch(int32_t id) const
+    {
+        const CProvince* p = ProvinceAt(id);
+        if (!p)
+            return;
+        __builtin_prefetch(&p->identifier);
+        __builtin_prefetch(&p->owner);
+        __builtin_prefetch(&p->buildings[kBuildingAntiAir]);
+        if (const CForceMemoryEntry* entry = memory ? memory->GetEntry(id) : nullptr) {
+            __builtin_prefetch(entry);
+            __builtin_prefetch(&entry->land);
+            __builtin_prefetch(&entry->land.date);
+        }
+        if (size_t(id) < choice.pictures.slots.size()) {
+            const CForceBalanceCache::Slot* slot = &choice.pictures.slots[size_t(id)];
+            __builtin_prefetch(slot, 1);
+            __builtin_prefetch(&slot->balance.own.date, 1);
+            __builtin_prefetch(&slot->balance.enemy.date, 1);
+        }
+        if (size_t(id) < weights.size())
+            __builtin_prefetch(&weights[size_t(id)]);
+    }
+
+    bool on = true;
+    uint32_t fixed = 0;
+    uint32_t perRecord = 0;
+    CForceMemory* memory;
+    const CAIStrikeChoice& choice;
+    /** The commander's air superiority weights by province. */
+    const std::vector<CAIScoreWeight>& weights;
+    /** The sample whose province was asked for last; -1 for none. */
+    int32_t prefetched = -1;
+};
 
 }  // namespace
 
@@ -102,12 +200,15 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group, const std
     const float range = group.GetRange();
     {
         const CHeldAirCommander held(country);
+        CTargetLookahead ahead(candidates, GlobalData.GetForceMemory(), choice, air_superiority_modifiers);
         const std::vector<CAirBase*> looked = bases ? std::vector<CAirBase*>() : GetAlliedAirBases();
         for (CAirBase* b : bases ? *bases : looked) {
             int32_t n = 0;
             const int32_t* ids = b->GetProvincesInRange(range, n);
             bool factors = false;
+            ahead.Begin(ids, n);
             for (int32_t i = 0; i < n;) {
+                ahead.Step(ids, n, i);
                 CProvince* p = ProvinceAt(ids[i]);
                 if (p)
                     for (CLinkedListNode<CAIAirPlan*>* c = candidates.head; c; c = c->next) {

@@ -322,15 +322,16 @@ float CAIAirStrikePlan::GetValue()
         return 0.0f;
     CForceMemory* memory = GlobalData.GetForceMemory();
     const bool supremacy = GetPlanType() == kAirPlanSupremacy;
-    const int32_t rounds = supremacy ? 10 : 1;
+    const int32_t rounds = ValueRounds();
     const CForceSummary own = choice ? choice->own : AirGroupForce(u);
     const int32_t id = int32_t(target->identifier);
-    auto ask = [&](bool& cached) {
+    auto ask = [&](bool& cached, bool keep = true) {
         CForceBalance picture;
         picture.country = country;
         cached = false;
         if (memory)
-            picture = choice ? memory->Query(country, id, choice->pictures, cached) : memory->Query(country, id);
+            picture = choice && keep ? memory->Query(country, id, choice->pictures, cached)
+                                     : memory->Query(country, id);
         return picture;
     };
     float sum = 0.0f;
@@ -341,16 +342,21 @@ float CAIAirStrikePlan::GetValue()
         // round still draws its own score.
         const CForceMemoryEntry* entry = memory ? memory->GetEntry(id) : nullptr;
         const bool steady = !entry || entry->air.IsEmpty();
-        CForceBalance picture;
-        CForceSummary friendly;
-        for (int32_t i = 0; i < rounds; ++i) {
-            if (i == 0 || !steady) {
-                picture = ask(cached);
-                friendly = picture.own;
+        if (steady) {
+            // Asked once and mostly of a province the choice has not seen: the memory's own
+            // answer is the picture the choice would keep, without the keeping.
+            const CForceBalance picture = ask(cached, false);
+            CForceSummary friendly = picture.own;
+            friendly.Add(own);
+            sum = SumValueTargets(friendly, picture.enemy, target, rounds);
+        } else {
+            for (int32_t i = 0; i < rounds; ++i) {
+                const CForceBalance picture = ask(cached);
+                CForceSummary friendly = picture.own;
                 friendly.Add(own);
+                CForceSummary enemy = picture.enemy;
+                sum += ValueTarget(friendly, enemy, target);
             }
-            CForceSummary enemy = picture.enemy;
-            sum += ValueTarget(friendly, enemy, target);
         }
     } else {
         CForceBalance picture = ask(cached);
@@ -371,21 +377,29 @@ float CAIAirStrikePlan::GetValue()
     return sum / float(rounds) / GetLoadFactor() * GetDistanceFactor();
 }
 
+float CAIAirStrikePlan::SumValueTargets(const CForceSummary& attacker, const CForceSummary& defender,
+                                        CProvince* province, int32_t rounds)
+{
+    float sum = 0.0f;
+    for (int32_t i = 0; i < rounds; ++i) {
+        CForceSummary fresh = defender;
+        sum += ValueTarget(attacker, fresh, province);
+    }
+    return sum;
+}
+
 bool CAIAirStrikePlan::SkipValue()
 {
-    const int32_t scoreDraws = ValueTargetDraws();
-    if (choice || scoreDraws < 0)
+    if (choice || ValueTargetDraws() < 0)
         return false;
     if (!air_group.GetUnit() || !target || !country)
         return true;
-    // Each round asks the memory, which draws once per air record over the target (without any
-    // the steady rounds ask once and draw nothing), and scores once.
+    // Without air records the steady rounds ask the memory once and it draws nothing.
     CForceMemory* memory = GlobalData.GetForceMemory();
     const CForceMemoryEntry* entry = memory ? memory->GetEntry(int32_t(target->identifier)) : nullptr;
-    const int32_t records = entry ? entry->air.GetCount() : 0;
-    const int32_t rounds = GetPlanType() == kAirPlanSupremacy ? 10 : 1;
-    for (int32_t i = 0; i < rounds * (records + scoreDraws); ++i)
-        plat::Random();
+    const int32_t draws = ValueDraws(entry ? entry->air.GetCount() : 0);
+    if (draws > 0)
+        plat::SkipRandom(uint32_t(draws));
     return true;
 }
 
@@ -421,6 +435,12 @@ template class CAIAirStrikeKind<kAirPlanAirSupply, 19, &CCountry::ScoreAirSupply
 float CAIAirSupremacyPlan::ValueTarget(const CForceSummary& attacker, CForceSummary& defender, CProvince* province)
 {
     return country ? country->ScoreAirSupremacy(attacker, defender, province) : 0.0f;
+}
+
+float CAIAirSupremacyPlan::SumValueTargets(const CForceSummary& attacker, const CForceSummary& defender,
+                                           CProvince* province, int32_t rounds)
+{
+    return country ? country->SumAirSupremacyScores(attacker, defender, province, rounds) : 0.0f;
 }
 
 int32_t CAIAirSupremacyPlan::GetMissionKind() const { return MISSION_AIR_SUPERIORITY; }

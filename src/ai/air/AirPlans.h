@@ -93,9 +93,22 @@ public:
     void Describe(char* out, int32_t size) override;
     void SetTarget(const CAIUnitTaskForce& group, CAirBase* airBase, CProvince* province);
     virtual float ValueTarget(const CForceSummary& attacker, CForceSummary& defender, CProvince* province) = 0;
+    /** The sum from 0 of that many ValueTarget of the same forces, each on a fresh copy of the
+     *  defenders. */
+    virtual float SumValueTargets(const CForceSummary& attacker, const CForceSummary& defender, CProvince* province,
+                                  int32_t rounds);
     /** The draws one ValueTarget makes when it changes nothing else; -1 when that is not known
      *  (a fleet's force summary is kept for the hour from its first asking). */
     virtual int32_t ValueTargetDraws() const { return -1; }
+    /** The evaluations one value averages: ten for air superiority, else one. */
+    int32_t ValueRounds() const { return GetPlanType() == kAirPlanSupremacy ? 10 : 1; }
+    /** The draws one GetValue makes at a target with that many air records in the memory (each
+     *  round asks the memory, which draws once per record, and scores once); -1 when not known. */
+    int32_t ValueDraws(int32_t records) const
+    {
+        const int32_t scoreDraws = ValueTargetDraws();
+        return scoreDraws < 0 ? -1 : ValueRounds() * (records + scoreDraws);
+    }
     virtual void IssueMission(CAirUnit* unit, int32_t provinceId);
     /** The mission kind it orders. */
     virtual int32_t GetMissionKind() const = 0;
@@ -139,6 +152,8 @@ public:
     int32_t GetPlanType() const override { return kAirPlanSupremacy; }
     int32_t GetMissionKind() const override;
     float ValueTarget(const CForceSummary& attacker, CForceSummary& defender, CProvince* province) override;
+    float SumValueTargets(const CForceSummary& attacker, const CForceSummary& defender, CProvince* province,
+                          int32_t rounds) override;
     /** The score's one draw. */
     int32_t ValueTargetDraws() const override { return 1; }
     void IssueMission(CAirUnit* unit, int32_t provinceId) override;

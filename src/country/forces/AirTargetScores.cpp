@@ -78,16 +78,54 @@ bool AirNodeHasArrivals(const CGraphNode* node)
     return false;
 }
 
+// The air superiority score but its draw: the exchange of losses weighed, and the anti-air part.
+struct AirSupremacyTerms {
+    float exchange;
+    float anti_air;
+};
+
+AirSupremacyTerms GetAirSupremacyTerms(const CAIAirMarshalPrefs& m, const CForceSummary& a, const CForceSummary& d,
+                                       const CProvince* p)
+{
+    const float aa = p ? p->GetAALevel() : 0.0f;
+    return {AirExchange(a, d, m.airsuperioritylosstolerance) * m.airsuperioritydesirability, aa * 0.01f};
+}
+
+float ScoreAirSupremacyTerms(const AirSupremacyTerms& t)
+{
+    // The opponent plans on the host alone: its draw comes from the game's generator, in call order.
+    const float draw = static_cast<float>(plat::Random() % 100) * 0.01f;
+    return AirFinite(t.exchange + draw + t.anti_air);
+}
+
 }  // namespace
 
 float CCountry::ScoreAirSupremacy(const CForceSummary& a, CForceSummary& d, CProvince* p)
 {
-    const CAIAirMarshalPrefs& m = ai_prefs.air_marshal;
-    // The opponent plans on the host alone: its draw comes from the game's generator, in call order.
-    const float draw = static_cast<float>(plat::Random() % 100) * 0.01f;
-    const float aa = p ? p->GetAALevel() : 0.0f;
-    return AirFinite(AirExchange(a, d, m.airsuperioritylosstolerance) * m.airsuperioritydesirability + draw +
-                     aa * 0.01f);
+    return ScoreAirSupremacyTerms(GetAirSupremacyTerms(ai_prefs.air_marshal, a, d, p));
+}
+
+float CCountry::SumAirSupremacyScores(const CForceSummary& a, const CForceSummary& d, CProvince* p, int32_t rounds)
+{
+    float sum = 0.0f;
+    for (int32_t i = 0; i < rounds; ++i) {
+        CForceSummary defending = d;
+        sum += ScoreAirSupremacy(a, defending, p);
+    }
+    return sum;
+}
+
+float CCountry::SumOwnAirSupremacyScores(const CForceSummary& a, const CForceSummary& d, const CProvince* p,
+                                         int32_t rounds, const float* weight) const
+{
+    // Nothing but the draw differs from round to round.
+    const AirSupremacyTerms t = GetAirSupremacyTerms(ai_prefs.air_marshal, a, d, p);
+    float sum = 0.0f;
+    for (int32_t i = 0; i < rounds; ++i) {
+        const float score = ScoreAirSupremacyTerms(t);
+        sum += weight ? score * weight[0] + weight[1] : score;
+    }
+    return sum;
 }
 
 float CCountry::ScoreGroundAttack(const CForceSummary& a, CForceSummary& d, CProvince* p)

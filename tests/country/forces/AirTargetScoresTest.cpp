@@ -269,6 +269,17 @@ TEST_F(AirTargetScores, SupremacyDrawsFromTheGameGeneratorAndStaysFinite)
     const float exchange = (6.0f - 4.0f / 0.8f) * 3.0f;
     EXPECT_FLOAT_EQ(exchange + first + 0.05f, us->ScoreAirSupremacy(attack, defence, &ProvinceArray[1]));
     EXPECT_FLOAT_EQ(exchange + second + 0.05f, us->ScoreAirSupremacy(attack, defence, &ProvinceArray[1]));
+    // Summed rounds: the same draws and the same sum as the scores one by one.
+    plat::SeedRandom(1234);
+    float sum = 0.0f;
+    for (int32_t i = 0; i < 10; ++i)
+        sum += us->ScoreAirSupremacy(attack, defence, &ProvinceArray[1]);
+    const uint32_t after = plat::RandomState();
+    plat::SeedRandom(1234);
+    EXPECT_EQ(sum, us->SumAirSupremacyScores(attack, defence, &ProvinceArray[1], 10));
+    EXPECT_EQ(after, plat::RandomState());
+    plat::SeedRandom(1234);
+    EXPECT_EQ(sum, us->SumOwnAirSupremacyScores(attack, defence, &ProvinceArray[1], 10, nullptr));
 
     // A tolerance of 0 or below from an AI file counts as 0.001.
     for (float tolerance : {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN()}) {
