@@ -409,6 +409,32 @@ TEST_F(AIWorldTest, TheForceMemoryRecordsEachHourTheUnitsTheCountryHasThen)
     qvtest::EndStoppedClock();
 }
 
+TEST_F(AIWorldTest, TheForceMemoryRecordsTheUnitsOfACountryMadeAgainInItsSlot)
+{
+    // The new country's list has the count and removals the old one's had when last walked, and
+    // its object most likely the freed one's address: its own unit is recorded.
+    MakeProvinces(4);
+    qvtest::StartStoppedClock();
+    CForceMemory memory(GetProvinceCount());
+    const auto recordHour = [&] {
+        GameTimer->date.AddHours(1);
+        memory.PruneAll();
+        memory.RecordUnits();
+        return std::pair(memory.GetEntry(2)->land.land_count, memory.GetEntry(3)->land.land_count);
+    };
+    CCountry* old = Country(1);
+    Army(old, 2);
+    EXPECT_EQ(recordHour(), std::pair(1, 0));
+    old->units.RemoveAll();
+    CountryTable[1] = nullptr;
+    delete old;
+    CCountry* again = Country(1);
+    Army(again, 3);
+    ASSERT_EQ(again->units.removals, 0u);
+    EXPECT_EQ(recordHour(), std::pair(0, 1));
+    qvtest::EndStoppedClock();
+}
+
 class BaseVictoryPointsTest : public qvtest::TempDirTest {
 protected:
     void SetUp() override
