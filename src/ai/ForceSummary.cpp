@@ -172,7 +172,9 @@ void CForceMemory::PruneAll()
     for (int32_t p = 0; p < n; ++p) {
         CForceMemoryEntry& e = entries[p];
         e.land = CForceSummary();
-        e.air.DropOlderThan(cutoffHours);
+        // An empty list holds no dropped slots either: the pruning that emptied it closed them.
+        if (!e.air.IsEmpty())
+            e.air.DropOlderThan(cutoffHours);
     }
 }
 
