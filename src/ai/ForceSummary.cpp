@@ -172,7 +172,9 @@ void CForceMemory::PruneAll()
     for (int32_t p = 0; p < n; ++p) {
         CForceMemoryEntry& e = entries[p];
         e.land = CForceSummary();
-        e.air.DropOlderThan(cutoffHours);
+        // An empty list holds no dropped slots either: the pruning that emptied it closed them.
+        if (!e.air.IsEmpty())
+            e.air.DropOlderThan(cutoffHours);
     }
 }
 
@@ -217,16 +219,13 @@ void CForceMemory::RecordUnits()
     // record and the memory's entries, which none of them reads: the units recorded, their order
     // and their sums are those of one walk.
     batch.clear();
+    if (countryUnits.size() < size_t(kCountryTableSize))
+        countryUnits.resize(size_t(kCountryTableSize));
     for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c) {
         CCountry* country = GetCountry(c);
         if (!country)
             continue;
-        for (CLinkedListNode<CUnit*>* n = country->units.head; n; n = n->next) {
-            if (n->next)
-                __builtin_prefetch(n->next);
-            CUnit* unit = n->removed ? nullptr : n->value;
-            if (!unit)
-                continue;
+        for (CUnit* unit : UnitsOf(country, countryUnits[c])) {
             PrefetchUnit(unit);
             batch.push_back(unit);
             if (batch.size() == kRecordBatch) {
@@ -237,6 +236,28 @@ void CForceMemory::RecordUnits()
     }
     RecordBatch();
     batch.clear();
+}
+
+const std::vector<CUnit*>& CForceMemory::UnitsOf(const CCountry* country, CountryUnits& kept)
+{
+    // Every add to a list raises its count and every removal, a node marked during a walk
+    // included, its removal count; no node of a unit list is relinked or given another unit. So
+    // the same country object (its serial is its own for the run, unlike its address) whose list
+    // has the count and removals it had holds the same units in the same order, and the walk of
+    // its nodes, each a wait on memory, is spared. A fleet is never recorded and stays a fleet.
+    const CUnitList& list = country->units;
+    if (kept.country != country || kept.serial != country->serial || kept.count != list.count ||
+        kept.removals != list.removals) {
+        kept.units.clear();
+        for (const CLinkedListNode<CUnit*>* n = list.head; n; n = n->next)
+            if (!n->removed && n->value && !n->value->IsNavalUnit())
+                kept.units.push_back(n->value);
+        kept.country = country;
+        kept.serial = country->serial;
+        kept.count = list.count;
+        kept.removals = list.removals;
+    }
+    return kept.units;
 }
 
 void CForceMemory::RecordBatch()

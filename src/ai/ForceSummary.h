@@ -136,6 +136,16 @@ public:
     }
 
 private:
+    /** A country's live units in list order, fleets left out, as its list stood when last walked. */
+    struct CountryUnits {
+        const CCountry* country = nullptr;
+        uint64_t serial = 0;
+        int32_t count = -1;
+        uint32_t removals = 0;
+        std::vector<CUnit*> units;
+    };
+    /** The country's units that may be recorded, walked again only when its list changed. */
+    static const std::vector<CUnit*>& UnitsOf(const CCountry* country, CountryUnits& kept);
     /** Records the units gathered in the batch, in its order. */
     void RecordBatch();
 
@@ -144,4 +154,6 @@ private:
     CForceMemoryEntry* entries;
     /** The units of the walk still to record; kept to spare the allocation each hour. */
     std::vector<CUnit*> batch;
+    /** By country slot. */
+    std::vector<CountryUnits> countryUnits;
 };

@@ -898,6 +898,10 @@ public:
     // Units and models.
     /** Owned. */
     CUnitList units;
+    /** This country object's number, never given to another in the run: a copy kept of the units
+     *  list can tell a country made again at a freed one's address. */
+    const uint64_t serial = ++serialsMade;
+    static inline uint64_t serialsMade = 0;
     /** Owned. */
     CLinkedList<CDivision*> division_pool;
     /** Divisions that other countries placed with this one. */

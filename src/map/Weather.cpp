@@ -53,10 +53,14 @@ bool HasNeighbour(const CProvince& p, int32_t id)
     return false;
 }
 
-void GroundPass(uint32_t seed, int32_t month, const std::vector<uint8_t>& inPattern, plat::CSharedRandom& rng)
+/** Returns the number of provinces not ignored, counted on the way: the pass changes none's mark. */
+int64_t GroundPass(uint32_t seed, int32_t month, const std::vector<uint8_t>& inPattern, plat::CSharedRandom& rng)
 {
+    int64_t notIgnored = 0;
     for (int32_t i = 0; i < ProvinceCount; ++i) {
         CProvince& p = At(i);
+        if (!p.ignored)
+            ++notIgnored;
         const bool event = (seed + static_cast<uint32_t>(i)) % 60u == 0;
         int32_t& w = p.weather;
         if (IsWinterMonth(month, p) || (IsFreezeStartMonth(month, p) && event)) {
@@ -90,6 +94,7 @@ void GroundPass(uint32_t seed, int32_t month, const std::vector<uint8_t>& inPatt
                 Clear(p, month);
         }
     }
+    return notIgnored;
 }
 
 using Node = CLinkedListNode<int32_t>;
@@ -397,12 +402,8 @@ void UpdateWeather(uint32_t seed)
         for (Node* m = n->value->provinces.head; m; m = m->next)
             if (ValidId(m->value))
                 inPattern[static_cast<size_t>(m->value)] = 1;
-    int64_t notIgnored = 0;
-    for (int32_t i = 0; i < ProvinceCount; ++i)
-        if (!At(i).ignored)
-            ++notIgnored;
-
-    GroundPass(seed, month, inPattern, rng);
+    // The provinces not ignored are counted in the ground pass, which walks them all anyway.
+    const int64_t notIgnored = GroundPass(seed, month, inPattern, rng);
     for (CLinkedListNode<CWeatherPattern*>* n = WeatherPatterns.head; n; n = n->next)
         PatternPass(*n->value, month, rng);
 

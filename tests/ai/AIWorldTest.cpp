@@ -409,6 +409,84 @@ TEST_F(AIWorldTest, TheForceMemoryRecordsEachHourTheUnitsTheCountryHasThen)
     qvtest::EndStoppedClock();
 }
 
+TEST_F(AIWorldTest, AChoicesKeptPictureOfAProvinceStandsThroughTheChoiceOnly)
+{
+    // A kept picture is what the plain question gives, with the same draws; it stands through the
+    // choice, the next choice takes it anew, and a question that draws an air record in keeps none.
+    MakeProvinces(3);
+    qvtest::StartStoppedClock();
+    CForceMemory memory(GetProvinceCount());
+    CCountry* asking = Country(1);
+    Country(2);
+    ASSERT_NE(asking->diplomacy, nullptr);
+    asking->diplomacy->relations[2].allied = 1;
+    CForceMemoryEntry* entry = memory.GetEntry(1);
+    entry->land.country_id = 2;
+    entry->land.land_count = 3;
+    CForceBalanceCache cache;
+    cache.Begin(asking, GetProvinceCount());
+    bool cached = false;
+    const auto ask = [&] { return memory.Query(asking, 1, cache, cached); };
+    EXPECT_EQ(memory.Query(asking, 1).own.land_count, 3);
+    EXPECT_EQ(ask().own.land_count, 3);
+    EXPECT_TRUE(cached);
+    entry->land.land_count = 5;
+    EXPECT_EQ(ask().own.land_count, 3);
+    cache.Begin(asking, GetProvinceCount());
+    EXPECT_EQ(ask().own.land_count, 5);
+
+    auto* seen = new CForceSummary;
+    seen->date = Today();
+    seen->country_id = 2;
+    seen->air_count = 1;
+    entry->air.AddTail(seen);
+    // Seeds whose one draw takes the record in, and one whose draw does not.
+    uint32_t in = 0, out = 0;
+    for (uint32_t seed = 1; in == 0 || out == 0; ++seed) {
+        plat::SeedRandom(seed);
+        (static_cast<float>(plat::Random()) * (1.0f / 32767.0f) < 0.01f ? in : out) = seed;
+    }
+    for (const uint32_t seed : {in, out}) {
+        plat::SeedRandom(seed);
+        const CForceBalance plain = memory.Query(asking, 1);
+        const uint32_t drawn = plat::RandomState();
+        plat::SeedRandom(seed);
+        const CForceBalance kept = ask();
+        EXPECT_EQ(plat::RandomState(), drawn);
+        EXPECT_EQ(cached, seed == out);
+        EXPECT_EQ(kept.own.air_count, plain.own.air_count);
+        EXPECT_EQ(kept.own.air_count, seed == in ? 1 : 0);
+        EXPECT_EQ(kept.own.land_count, 5);
+    }
+    qvtest::EndStoppedClock();
+}
+
+TEST_F(AIWorldTest, TheForceMemoryRecordsTheUnitsOfACountryMadeAgainInItsSlot)
+{
+    // The new country's list has the count and removals the old one's had when last walked, and
+    // its object most likely the freed one's address: its own unit is recorded.
+    MakeProvinces(4);
+    qvtest::StartStoppedClock();
+    CForceMemory memory(GetProvinceCount());
+    const auto recordHour = [&] {
+        GameTimer->date.AddHours(1);
+        memory.PruneAll();
+        memory.RecordUnits();
+        return std::pair(memory.GetEntry(2)->land.land_count, memory.GetEntry(3)->land.land_count);
+    };
+    CCountry* old = Country(1);
+    Army(old, 2);
+    EXPECT_EQ(recordHour(), std::pair(1, 0));
+    old->units.RemoveAll();
+    CountryTable[1] = nullptr;
+    delete old;
+    CCountry* again = Country(1);
+    Army(again, 3);
+    ASSERT_EQ(again->units.removals, 0u);
+    EXPECT_EQ(recordHour(), std::pair(0, 1));
+    qvtest::EndStoppedClock();
+}
+
 class BaseVictoryPointsTest : public qvtest::TempDirTest {
 protected:
     void SetUp() override
