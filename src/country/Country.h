@@ -17,6 +17,7 @@
 #include "core/OwningList.h"
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "country/forces/UnitNodeCache.h"
 #include "country/ResourceIndex.h"
 #include "country/trade/TradeOffer.h"
 #include "database/UnitDatabase.h"
@@ -889,6 +890,8 @@ public:
     // Units and models.
     /** Owned. */
     CUnitList units;
+    /** The nodes of units in a flat array for the hourly and per-frame walks. */
+    CUnitNodeCache unit_nodes;
     /** Owned. */
     CLinkedList<CDivision*> division_pool;
     /** Divisions that other countries placed with this one. */

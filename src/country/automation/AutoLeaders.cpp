@@ -511,26 +511,22 @@ void CCountry::PromoteBestLeader(int32_t rank, int32_t category)
 void CCountry::RollLeaderDeaths()
 {
     const float chance = GameConstants.combat.value[88];
-    for (CLinkedListNode<CUnit*>* node = units.head; node;) {
-        CLinkedListNode<CUnit*>* next = node->next;
-        // The walk waits on memory: the node after next and the next unit are fetched while this
-        // unit is read.
-        if (next) {
-            __builtin_prefetch(next->next);
-            if (const CUnit* v = next->value) {
-                __builtin_prefetch(&v->leader);
-                __builtin_prefetch(&v->currentCombat);  // on the line of the combats' count
+    unit_nodes.Walk(
+        units,
+        [](const CUnit* v) {
+            __builtin_prefetch(&v->leader);
+            __builtin_prefetch(&v->currentCombat);  // on the line of the combats' count
+        },
+        [&](CLinkedListNode<CUnit*>* node) {
+            CUnit* u = node->removed ? nullptr : node->value;
+            if (!u || !u->leader || (u->combats.IsEmpty() && !u->currentCombat))
+                return false;
+            const float roll = float(plat::Random()) * (1.0f / 32767.0f);
+            if (roll < chance) {
+                auto* kill = new CCatalogueEvent(_CKVEVT_KILL_LEADER_, GetId());
+                kill->SetId(14, u->leader->GetId());
+                SendEventNow(kill);
             }
-        }
-        CUnit* u = node->removed ? nullptr : node->value;
-        node = next;
-        if (!u || !u->leader || (u->combats.IsEmpty() && !u->currentCombat))
-            continue;
-        const float roll = float(plat::Random()) * (1.0f / 32767.0f);
-        if (roll < chance) {
-            auto* kill = new CCatalogueEvent(_CKVEVT_KILL_LEADER_, GetId());
-            kill->SetId(14, u->leader->GetId());
-            SendEventNow(kill);
-        }
-    }
+            return false;
+        });
 }
