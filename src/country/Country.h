@@ -17,6 +17,7 @@
 #include "core/OwningList.h"
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "country/forces/UnitNodeCache.h"
 #include "country/ResourceIndex.h"
 #include "country/trade/TradeOffer.h"
 #include "database/UnitDatabase.h"
@@ -902,6 +903,8 @@ public:
      *  list can tell a country made again at a freed one's address. */
     const uint64_t serial = ++serialsMade;
     static inline uint64_t serialsMade = 0;
+    /** The nodes of units in a flat array for the hourly and per-frame walks. */
+    CUnitNodeCache unit_nodes;
     /** Owned. */
     CLinkedList<CDivision*> division_pool;
     /** Divisions that other countries placed with this one. */

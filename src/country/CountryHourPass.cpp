@@ -208,12 +208,13 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
     // A unit condemned during the walk is only marked; it leaves the list afterwards.
     const uint8_t outer = units.iterating;
     units.iterating = 1;
-    for (CLinkedListNode<CUnit*>* node = units.head; node;) {
-        CLinkedListNode<CUnit*>* next = node->next;
-        if (node->value && !node->removed && !node->value->deleting)
-            node->value->HandleEvent(event);
-        node = next;
-    }
+    unit_nodes.Walk(
+        units, [](const CUnit* v) { __builtin_prefetch(v); },
+        [event](CLinkedListNode<CUnit*>* node) {
+            if (node->value && !node->removed && !node->value->deleting)
+                node->value->HandleEvent(event);
+            return false;
+        });
     units.iterating = outer;
     if (!outer)
         units.RemoveMarkedNodes();
@@ -311,12 +312,16 @@ int32_t CCountry::OnTimerTickLoop(CKVEvent* event)
         }
     }
 
-    for (CLinkedListNode<CUnit*>* node = units.head; node;) {
-        CLinkedListNode<CUnit*>* next = node->next;
-        if (node->value && !node->removed && node->value->HandleEvent(event) != 0)
-            break;
-        node = next;
-    }
+    unit_nodes.Walk(
+        units,
+        [](const CUnit* v) {
+            __builtin_prefetch(v);  // the table of its virtual functions
+            __builtin_prefetch(&v->combats);
+            __builtin_prefetch(&v->pendingOwnerId);
+        },
+        [event](CLinkedListNode<CUnit*>* node) {
+            return node->value && !node->removed && node->value->HandleEvent(event) != 0;
+        });
     return 0;
 }
 

@@ -336,13 +336,15 @@ void CCountry::AutoAssignLeaders()
     // these keeps them in the order the sort of every candidate gave them.
     std::vector<CLeader*> pool;
     for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next)
-        if (AlFree(node->value))
+        if (!node->removed && AlFree(node->value))
             pool.push_back(node->value);
     const uint32_t poolKinds = AlPoolKinds(pool);
 
     std::vector<CUnit*> candidates;
-    for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
-        CUnit* u = node->value;
+    for (CLinkedListNode<CUnit*>* node = units.head; node;) {
+        CLinkedListNode<CUnit*>* next = node->next;
+        CUnit* u = node->removed ? nullptr : node->value;
+        node = next;
         if (!u)
             continue;
         u->assignScore = 0.0f;
@@ -394,7 +396,7 @@ void CCountry::AutoAssignLeaders()
         } else if (controller) {
             // The controlling country's pool is offered as it stands; one leader may be named twice.
             for (CLinkedListNode<CLeader*>* node = controller->leaders.head; node; node = node->next) {
-                CLeader* l = node->value;
+                CLeader* l = node->removed ? nullptr : node->value;
                 if (!AlFree(l) || !l->CanCommand(u))
                     continue;
                 const float score = AlCandidateScore(l, u);
@@ -418,7 +420,7 @@ void CCountry::AutoAssignLeaders()
         float best = 0.0f;
         CLeader* choice = nullptr;
         for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
-            CUnit* v = node->value;
+            CUnit* v = node->removed ? nullptr : node->value;
             if (!v || !v->IsLandUnit() || v->GetController() != this || v->HasHQDivision() || !AlSenior(v->leader))
                 continue;
             const float rating = RateLeaderForUnit(v->leader, h);
@@ -454,9 +456,10 @@ void CCountry::AutoPromoteLeaders()
             ++held[l->category][l->rank];
     };
     for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next)
-        count(node->value);
+        if (!node->removed)
+            count(node->value);
     for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
-        CUnit* u = node->value;
+        CUnit* u = node->removed ? nullptr : node->value;
         if (!u)
             continue;
         count(u->leader);
@@ -480,7 +483,7 @@ void CCountry::PromoteBestLeader(int32_t rank, int32_t category)
     int32_t best = 0;
     CLeader* choice = nullptr;
     for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
-        CLeader* l = node->value ? node->value->leader : nullptr;
+        CLeader* l = node->value && !node->removed ? node->value->leader : nullptr;
         if (!l || l->category != category || l->rank != rank + 1)
             continue;
         const bool due = l->rank_year[rank] <= year;
@@ -491,7 +494,7 @@ void CCountry::PromoteBestLeader(int32_t rank, int32_t category)
         }
     }
     for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next) {
-        CLeader* l = node->value;
+        CLeader* l = node->removed ? nullptr : node->value;
         if (!l || l->category != category || l->rank != rank + 1 || !l->IsActiveCommander())
             continue;
         const bool due = l->rank_year[rank] <= year;
@@ -508,24 +511,22 @@ void CCountry::PromoteBestLeader(int32_t rank, int32_t category)
 void CCountry::RollLeaderDeaths()
 {
     const float chance = GameConstants.combat.value[88];
-    for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
-        // The walk waits on memory: the node after next and the next unit are fetched while this
-        // unit is read.
-        if (const CLinkedListNode<CUnit*>* next = node->next) {
-            __builtin_prefetch(next->next);
-            if (const CUnit* v = next->value) {
-                __builtin_prefetch(&v->leader);
-                __builtin_prefetch(&v->currentCombat);  // on the line of the combats' count
+    unit_nodes.Walk(
+        units,
+        [](const CUnit* v) {
+            __builtin_prefetch(&v->leader);
+            __builtin_prefetch(&v->currentCombat);  // on the line of the combats' count
+        },
+        [&](CLinkedListNode<CUnit*>* node) {
+            CUnit* u = node->removed ? nullptr : node->value;
+            if (!u || !u->leader || (u->combats.IsEmpty() && !u->currentCombat))
+                return false;
+            const float roll = float(plat::Random()) * (1.0f / 32767.0f);
+            if (roll < chance) {
+                auto* kill = new CCatalogueEvent(_CKVEVT_KILL_LEADER_, GetId());
+                kill->SetId(14, u->leader->GetId());
+                SendEventNow(kill);
             }
-        }
-        CUnit* u = node->value;
-        if (!u || !u->leader || (u->combats.IsEmpty() && !u->currentCombat))
-            continue;
-        const float roll = float(plat::Random()) * (1.0f / 32767.0f);
-        if (roll < chance) {
-            auto* kill = new CCatalogueEvent(_CKVEVT_KILL_LEADER_, GetId());
-            kill->SetId(14, u->leader->GetId());
-            SendEventNow(kill);
-        }
-    }
+            return false;
+        });
 }

@@ -690,3 +690,51 @@ TEST_F(AutoLeadersTest, CasualtiesOnTheHostOnly)
     EXPECT_EQ(plat::RandomState(), 7u);
     plat::SeedRandom(saved);
 }
+
+TEST_F(AutoLeadersTest, UnitsLeavingTheListDuringAWalkAreSkipped)
+{
+    // A unit taken from the list while an outer walk runs keeps its node, marked, until the walk
+    // ends: the leader tasks pass over it and draw nothing for it.
+    CCountry* a = CountryTable[1];
+    CUnit* gone = Unit(a, "Gone", 'L', {0});
+    CUnit* fighting = Unit(a, "Fighting", 'L', {0});
+    CUnit* enemy = Unit(CountryTable[2], "Enemy", 'L', {0});
+    const CObjectId battleId = NewDynamicId();
+    CCombatServer::CreateCombat(&provinces[1], kCombatLand, battleId, fighting, enemy);
+    Combat* battle = FindCombat(battleId);
+    ASSERT_NE(battle, nullptr);
+    gone->currentCombat = battle;
+    Command(gone, Leader(a, "Departed", 0, 3, 3));
+    Command(fighting, Leader(a, "Rommel", 0, 3, 3));
+    a->units.iterating = 1;
+    a->units.RemoveUnit(gone);
+    ASSERT_EQ(a->units.head->value, gone);
+    ASSERT_TRUE(a->units.head->removed);
+
+    GameConstants.combat.value[88] = 1.0f;
+    const uint32_t saved = plat::RandomState();
+    plat::SeedRandom(7);
+    plat::Random();
+    const uint32_t afterOne = plat::RandomState();
+    plat::SeedRandom(7);
+    a->RollLeaderDeaths();
+    EXPECT_EQ(plat::RandomState(), afterOne);
+    EXPECT_EQ(RoutedLeaderEvents, (std::vector<std::string>{"1:kill Rommel"}));
+    EXPECT_EQ(gone->leader->name, "Departed");
+    plat::SeedRandom(saved);
+
+    // Two units without a commander, of equal weight: the one still listed gets the better leader.
+    a->units.iterating = 0;
+    ClearWorld();
+    CUnit* left = Unit(a, "Left", 'L', {0});
+    Unit(a, "Stays", 'L', {0});
+    Leader(a, "Able", 0, 3, 4);
+    Leader(a, "Second", 0, 3, 2);
+    a->units.iterating = 1;
+    a->units.RemoveUnit(left);
+    a->AutoAssignLeaders();
+    EXPECT_EQ(Queued(), (std::vector<std::string>{"1:Stays<-Able"}));
+    a->units.iterating = 0;
+    a->units.RemoveMarkedNodes();
+    EXPECT_EQ(a->units.GetCount(), 1);
+}

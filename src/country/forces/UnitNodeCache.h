@@ -1,0 +1,71 @@
+// A country's units list copied into a flat array of its nodes, so that the hourly walks over every
+// unit fetch ahead instead of waiting on each node's link in turn.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "units/UnitList.h"
+
+class CUnitNodeCache {
+public:
+    using Node = CLinkedListNode<CUnit*>;
+
+    /** Walks the list's nodes as a walk along the links does, reading the next node before the
+        body; body(node) returns true to stop. fetch(unit) prefetches what the body reads of a unit
+        a few places ahead. */
+    template <class Fetch, class Body>
+    void Walk(CUnitList& list, Fetch&& fetch, Body&& body)
+    {
+        Refresh(list);
+        const uint32_t removals = list.removals;
+        const int32_t count = list.count;
+        Node* const* nodes = nodes_.data();
+        const size_t size = nodes_.size();
+        for (size_t i = 0; i < size; ++i) {
+            if (i + 16 < size)
+                __builtin_prefetch(nodes[i + 16]);
+            if (i + 8 < size)
+                if (const CUnit* ahead = nodes[i + 8]->value)
+                    fetch(ahead);
+            Node* next = i + 1 < size ? nodes[i + 1] : nullptr;
+            if (body(nodes[i]))
+                return;
+            // The body changed the list (the array may be stale, its nodes freed): on along the
+            // links from the next node read before the body, as the plain walk goes.
+            if (list.removals != removals || list.count != count) {
+                for (Node* node = next; node;) {
+                    Node* after = node->next;
+                    if (body(node))
+                        return;
+                    node = after;
+                }
+                return;
+            }
+        }
+    }
+
+    /** The number of times the array was rebuilt. */
+    uint64_t GetRebuilds() const { return rebuilds_; }
+
+private:
+    // Every addition changes the count and every removal (marked, unlinked, or all at once) the
+    // removals, which never go back: while both stand as they were when the array was made, the
+    // list holds the same nodes in the same order. Nothing relinks a units list by hand.
+    void Refresh(const CUnitList& list)
+    {
+        if (list.count == count_ && list.removals == removals_)
+            return;
+        nodes_.clear();
+        for (Node* node = list.head; node; node = node->next)
+            nodes_.push_back(node);
+        count_ = list.count;
+        removals_ = list.removals;
+        ++rebuilds_;
+    }
+
+    std::vector<Node*> nodes_;
+    int32_t count_ = -1;
+    uint32_t removals_ = 0;
+    uint64_t rebuilds_ = 0;
+};
