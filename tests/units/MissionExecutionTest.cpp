@@ -295,7 +295,19 @@ TEST_F(MissionExecutionTest, AntiPartisanArmyFindsPartisansNextDoor)
     EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
     band->ownerId = 2;
     EXPECT_TRUE(hunt().empty());
+    CUnit* other = Place<CLandUnit>(5, 2);
     band->ownerId = kPartisans;
+    EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
+    // A change in another province's list leaves the answer; one in its own is seen, even when the
+    // list keeps its length (a partisan unit taken off, another unit put on).
+    provinces[5].units.Remove(other);
+    EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
+    provinces[3].units.Remove(band);
+    provinces[3].units.AddTail(other);
+    EXPECT_TRUE(hunt().empty());
+    provinces[3].units.Remove(other);
+    provinces[3].units.AddTail(band);
+    EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
     provinces[3].units.Remove(band);
     delete far;
     EXPECT_FALSE(CUnitOwnerId::NoLiveUnitsWith(kPartisans));
