@@ -44,6 +44,11 @@ public:
     /** True when StepCost never returns a negative cost (NaN aside); the search then skips the
         neighbours that cannot improve. Override together with StepCost. */
     virtual bool StepCostsNeverNegative() const { return false; }
+    /** True when the step into nb surely costs no less than 0 while StepCostsNeverNegative cannot
+        say so for every step: the loop, run for exactly this finder, then skips that neighbour too
+        when it cannot improve. Hidden, not overridden, by a finder that can tell (it has no side
+        effects and reads no search field). */
+    bool StepIntoNeverNegative(CUnit*, CProvince*) { return false; }
     /** True when the search loop, run for exactly this finder, hands a search that found no path
         to the finder's KeepFailure(mover, start, goal, reached) before it clears its fields. */
     static constexpr bool kKeepsFailures = false;

@@ -196,9 +196,16 @@ bool CPathFinder::SearchAs(CUnit* mover, CProvince* start, CProvince* goal)
         else
             return self->StepCost(mover, current, nb, record);
     };
+    auto neverNegative = [&](CProvince* nb) {
+        if constexpr (kExact)
+            return self->Finder::StepIntoNeverNegative(mover, nb);
+        else
+            return (void)nb, false;
+    };
     // With no negative step, a neighbour already reached at no more than the current cost cannot
     // improve (g = cost + step >= its cost): its step is neither tested nor priced. The hooks have
-    // no side effects, so skipping them changes nothing.
+    // no side effects, so skipping them changes nothing. A finder whose steps may cost less than 0
+    // can still tell of one step that it does not.
     const bool skipReached = kExact ? self->Finder::StepCostsNeverNegative() : self->StepCostsNeverNegative();
     touched_.clear();
     Touch(start);
@@ -247,7 +254,10 @@ bool CPathFinder::SearchAs(CUnit* mover, CProvince* start, CProvince* goal)
                 continue;
             CProvince* nb = &provinces[record.id];
             const bool known = nb->path_estimate > pathrules::kNoPathKnown;
-            if (skipReached && known && current->path_cost >= nb->path_cost)
+            // The step back to the parent is refused at once by the step test; asking first whether
+            // it could cost less than 0 would only cost more.
+            if (known && current->path_cost >= nb->path_cost &&
+                (skipReached || (nb != current->path_parent && neverNegative(nb))))
                 continue;
             if (!accept(current, nb, record))
                 continue;

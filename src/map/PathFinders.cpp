@@ -279,6 +279,13 @@ public:
 
     void Clear() { failures_.clear(); }
 
+    /** Whether every record's step distance is above twice kNoPathKnown (so above 0). */
+    bool StepsCostMore()
+    {
+        Refresh();
+        return stepsCostMore_;
+    }
+
 private:
     static constexpr size_t kMaxFailures = 4096;
 
@@ -434,7 +441,21 @@ bool CAirPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
             return false;
         AirFailures.Forget(mover, start, goal);
     }
+    stepsAboveZero_ = AirFailures.StepsCostMore();
     return SearchAs<CAirPathFinder, true>(mover, start, goal);
+}
+
+// StepCost's three answers: the distance, 0.9 of it, or it plus 1.5 times the anti-air level of a
+// province at war with the owner and not friendly to it. With every distance above 0 only the last
+// can fall below 0, and only with a level below 0.
+bool CAirPathFinder::StepIntoNeverNegative(CUnit* mover, CProvince* nb)
+{
+    if (!stepsAboveZero_)
+        return false;
+    CCountry* owner = OwnerOf(mover);
+    if (!owner || !nb->controller || FriendlyWithOwner(nb->controller, owner))
+        return true;
+    return !AtWarWithOwner(nb->controller, owner) || nb->GetAALevel() >= 0.0f;
 }
 
 void CAirPathFinder::KeepFailure(CUnit* mover, CProvince* start, CProvince* goal, const std::vector<CProvince*>& reached)

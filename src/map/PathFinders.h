@@ -39,6 +39,9 @@ public:
     float EstimateCost(CUnit* mover, CProvince* node, CProvince* goal) override;
     /** Costs below 0 are possible (a negative building size or infrastructure above 1.4). */
     bool StepCostsNeverNegative() const override { return false; }
+    /** No step of the map's records is short of 0, and the step goes into no province at war with
+        the owner (that is not friendly to it) whose anti-air level is below 0. */
+    bool StepIntoNeverNegative(CUnit* mover, CProvince* nb);
 
     /** A failed search keeps what proves its answer (see Search). */
     static constexpr bool kKeepsFailures = true;
@@ -48,6 +51,10 @@ public:
 
 protected:
     bool Search(CUnit* mover, CProvince* start, CProvince* goal) override;
+
+private:
+    // Every record's step distance above 0, as the failure memo found for the search running.
+    bool stepsAboveZero_ = false;
 };
 
 /** Moves that stay in friendly territory. */

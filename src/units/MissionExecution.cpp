@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/MiscConstants.h"
@@ -14,6 +16,26 @@
 
 namespace {
 constexpr uint32_t kPartisanCountryId = 343;
+
+// The provinces of an area's or a region's list, as its walk gives them. The list's count and
+// removals stand only while its nodes do (every node added raises the count, every node taken off
+// or marked raises the removals), and missions ask of the same few areas every hour.
+struct CZoneCopy {
+    std::vector<CProvince*> provinces;
+    uint32_t removals = 0;
+    int32_t count = -1;
+    bool Holds(const CLinkedList<CProvince*>& list) const
+    {
+        return count == list.count && removals == list.removals;
+    }
+    void Take(const CLinkedList<CProvince*>& list)
+    {
+        count = list.count;
+        removals = list.removals;
+    }
+};
+CZoneCopy AreaZoneCopies[kAreaCount];
+CZoneCopy RegionZoneCopies[kRegionCount];
 
 int32_t OwnerControllerKind(const CUnit* unit)
 {
@@ -115,15 +137,24 @@ void GetMissionZone(int32_t tz, int32_t target, int32_t kind, std::vector<CProvi
         return;
     }
     const CLinkedList<CProvince*>* list = nullptr;
-    if (tz == 2 && province->area >= 0 && province->area < kAreaCount)
+    CZoneCopy* copy = nullptr;
+    if (tz == 2 && province->area >= 0 && province->area < kAreaCount) {
         list = &AreaProvinces[province->area];
-    else if (tz == 3 && province->region >= 0 && province->region < kRegionCount)
+        copy = &AreaZoneCopies[province->area];
+    } else if (tz == 3 && province->region >= 0 && province->region < kRegionCount) {
         list = &RegionProvinces[province->region];
+        copy = &RegionZoneCopies[province->region];
+    }
     if (!list)
         return;
-    for (auto* n = list->head; n; n = n->next)
-        if (n->value)
-            out.push_back(n->value);
+    if (!copy->Holds(*list)) {
+        copy->provinces.clear();
+        for (auto* n = list->head; n; n = n->next)
+            if (n->value)
+                copy->provinces.push_back(n->value);
+        copy->Take(*list);
+    }
+    out.assign(copy->provinces.begin(), copy->provinces.end());
 }
 
 void CMission::Execute(CUnit* unit)

@@ -63,30 +63,51 @@ bool HasCombatIn(int32_t provinceId)
 
 // Whether a land province's unit list holds a partisan unit, as asked since the last change. The
 // answer reads only the province's terrain, the nodes of its unit list and those units' owner
-// indexes: it holds while no list of units changed anywhere, no unit's owner index was set and the
-// map stands. Garrisons next to one another ask of the same provinces, and mostly no unit moves
-// between their hours.
+// indexes: it holds while no list of units changed anywhere, no unit's owner index was set, no unit
+// was made or ended and the map stands. Garrisons next to one another ask of the same provinces,
+// and mostly no unit moves between their hours. After a change somewhere, what was seen of a
+// province still holds while its own list shows the count and removals it had then: every node
+// added raises the count and every node taken off or marked so raises the removals, so the two
+// stand still only while its nodes do. Units move somewhere every hour, mostly not next to a
+// garrison.
 class CPartisanPresence {
 public:
     bool HeldIn(int32_t id)
     {
-        if (unitListChanges_ != CLinkedList<CUnit*>::changes || ownerChanges_ != CUnitOwnerId::Changes() ||
-            epoch_ != SeaGeographyEpoch || array_ != ProvinceArray ||
+        if (ownerChanges_ != CUnitOwnerId::Changes() || epoch_ != SeaGeographyEpoch || array_ != ProvinceArray ||
             known_.size() != static_cast<size_t>(ProvinceCount)) {
             known_.assign(static_cast<size_t>(ProvinceCount), kUnknown);
+            seen_.assign(static_cast<size_t>(ProvinceCount), Seen{});
             unitListChanges_ = CLinkedList<CUnit*>::changes;
             ownerChanges_ = CUnitOwnerId::Changes();
             epoch_ = SeaGeographyEpoch;
             array_ = ProvinceArray;
+        } else if (unitListChanges_ != CLinkedList<CUnit*>::changes) {
+            known_.assign(known_.size(), kUnknown);
+            unitListChanges_ = CLinkedList<CUnit*>::changes;
         }
         uint8_t& known = known_[static_cast<size_t>(id)];
-        if (known == kUnknown)
-            known = Look(GetProvince(static_cast<uint32_t>(id))) ? kHeld : kNotHeld;
+        if (known == kUnknown) {
+            const CProvince* p = GetProvince(static_cast<uint32_t>(id));
+            Seen& seen = seen_[static_cast<size_t>(id)];
+            if (seen.state == kUnknown || seen.count != p->units.count || seen.removals != p->units.removals) {
+                seen.state = Look(p) ? kHeld : kNotHeld;
+                seen.count = p->units.count;
+                seen.removals = p->units.removals;
+            }
+            known = seen.state;
+        }
         return known == kHeld;
     }
 
 private:
     static constexpr uint8_t kUnknown = 0, kNotHeld = 1, kHeld = 2;
+    // The answer last looked up for a province, with its list's count and removals then.
+    struct Seen {
+        uint32_t removals = 0;
+        int32_t count = 0;
+        uint8_t state = kUnknown;
+    };
     static bool Look(const CProvince* p)
     {
         if (p->IsWater())
@@ -100,7 +121,8 @@ private:
     uint64_t ownerChanges_ = 0;
     uint32_t epoch_ = 0;
     const CProvince* array_ = nullptr;
-    std::vector<uint8_t> known_;
+    std::vector<uint8_t> known_;  // since the last change of any unit list
+    std::vector<Seen> seen_;
 };
 
 CPartisanPresence PartisanPresence;

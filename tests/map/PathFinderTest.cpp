@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "country/ProvinceDistance.h"
+#include "map/Building.h"
 #include "map/MapFixture.h"
 #include "map/PathFinders.h"
 #include "map/PortUnitHolder.h"
@@ -327,6 +330,108 @@ TEST_F(PathFinderTest, ConvoyCostCountsRaidersAndTheDaysSinceTheLastFight)
     P(2).convoy_date = CGameDate{};
     P(2).convoy_date.day = -10;  // ten days ago: four days left
     EXPECT_FLOAT_EQ(finder.StepCost(nullptr, &P(1), &P(2), record), 5.0f * 4 + 4.0f);
+}
+
+// The air finder's own loop leaves out a neighbour reached at no more than the current cost when
+// its step cannot cost less than 0; the shared loop, run through the virtual hooks for a finder
+// derived from it, tests every step. On maps with loops, anti-air levels below 0 in enemy land
+// and every kind of holder, both give the same path for every request.
+TEST_F(PathFinderTest, AirFinderSkippingStepsThatCannotImproveFindsTheSharedLoopsPaths)
+{
+    struct CSharedLoopAir : CAirPathFinder {};
+    {
+        // 1 (own) - 3 (own) - 2 (enemy) - 4 (enemy goal) in a line, 1 - 2 direct. The step into 2
+        // costs less than 0; 2 is first reached from 1 at below 3's cost, then, when 3 is taken
+        // from the open list, more cheaply through 3 (on the way to the goal, whose steep step
+        // keeps it back): that neighbour reached at no more than 3's cost must be priced.
+        MakeProvinces(5);
+        for (int32_t i : {1, 3, 2, 4})
+            Place(i, i == 1 ? 0 : i == 3 ? 50 : i == 2 ? 100 : 150, 0);
+        Link(1, 3);
+        Link(3, 2);
+        Link(1, 2);
+        Link(2, 4);
+        CCountry* own = Country(1);
+        CCountry* enemy = Country(2);
+        War(own, enemy);
+        for (int32_t i : {1, 3})
+            Hold(i, own);
+        for (int32_t i : {2, 4})
+            Hold(i, enemy);
+        const float direct = GetNeighbourStepDistance(&P(1), &P(2), P(1).neighbours[1]);
+        const float across = GetNeighbourStepDistance(&P(3), &P(2), P(3).neighbours[1]);
+        for (int32_t i : {2, 4}) {
+            auto* antiAir = new CBuilding(kBuildingAntiAir);
+            antiAir->current_size = i == 2 ? -(direct + across) / 3.0f : 1000.0f;
+            P(i).SetBuilding(kBuildingAntiAir, antiAir);
+        }
+        CAirUnit* air = Unit<CAirUnit>(own, 1);
+        CAirPathFinder finder;
+        ASSERT_TRUE(finder.FindPath(air, &P(1), &P(4)));
+        EXPECT_EQ(Path(finder), (std::vector<int32_t>{3, 2, 4}));
+        TearDown();
+    }
+    constexpr int32_t kCount = 14;
+    uint32_t state = 12345;
+    auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    for (int32_t world = 0; world < 30; ++world) {
+        TearDown();
+        PathOpenList.count = 0;
+        MakeProvinces(kCount);
+        CCountry* own = Country(1);
+        CCountry* enemy = Country(2);
+        CCountry* friendly = Country(3);
+        Country(4);  // neutral
+        War(own, enemy);
+        Ally({own, friendly});
+        for (int32_t i = 1; i < kCount; ++i) {
+            Place(i, int32_t(next(1000)) + i, int32_t(next(1000)));
+            if (i > 1)
+                Link(i, 1 + int32_t(next(uint32_t(i - 1))));
+        }
+        for (int32_t k = 0; k < kCount; ++k) {
+            const int32_t a = 1 + int32_t(next(kCount - 1));
+            const int32_t b = 1 + int32_t(next(kCount - 1));
+            if (a != b)
+                Link(a, b);
+        }
+        for (int32_t i = 1; i < kCount; ++i) {
+            Hold(i, CountryTable[1 + next(4)]);
+            auto* antiAir = new CBuilding(kBuildingAntiAir);
+            const float levels[] = {-2.0f, 0.0f, 0.5f, 3.0f};
+            antiAir->current_size = levels[next(4)];
+            P(i).SetBuilding(kBuildingAntiAir, antiAir);
+        }
+        // One enemy province whose level makes the step from its nearest neighbour cost less than
+        // 0, while every loop through it still costs more (a loop enters it once and leaves it
+        // once): the searches end.
+        const int32_t sink = 2 + int32_t(next(kCount - 2));
+        Hold(sink, enemy);
+        float nearest = 1.0e9f;
+        for (const CNeighbourRecord& record : P(sink).neighbours)
+            nearest = std::min(nearest, GetNeighbourStepDistance(&P(record.id), &P(sink), record));
+        P(sink).buildings[kBuildingAntiAir]->current_size = -0.8f * nearest;
+        CAirUnit* air = Unit<CAirUnit>(own, 1);
+        for (int32_t from = 1; from < kCount; ++from)
+            for (int32_t to = 1; to < kCount; ++to) {
+                // A step below 0 can leave search fields behind (as the walk from the start
+                // leaves them); each search here starts on a clean map.
+                auto clean = [&] {
+                    for (int32_t i = 0; i < kCount; ++i)
+                        P(i).path_parent = nullptr, P(i).path_cost = P(i).path_estimate = 0.0f, P(i).path_in_open = 0;
+                };
+                CAirPathFinder own;
+                CSharedLoopAir shared;
+                clean();
+                const bool found = own.FindPath(air, &P(from), &P(to));
+                clean();
+                ASSERT_EQ(found, shared.FindPath(air, &P(from), &P(to))) << world << ": " << from << " " << to;
+                ASSERT_EQ(Path(own), Path(shared)) << world << ": " << from << " " << to;
+            }
+    }
 }
 
 }  // namespace

@@ -295,7 +295,19 @@ TEST_F(MissionExecutionTest, AntiPartisanArmyFindsPartisansNextDoor)
     EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
     band->ownerId = 2;
     EXPECT_TRUE(hunt().empty());
+    CUnit* other = Place<CLandUnit>(5, 2);
     band->ownerId = kPartisans;
+    EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
+    // A change in another province's list leaves the answer; one in its own is seen, even when the
+    // list keeps its length (a partisan unit taken off, another unit put on).
+    provinces[5].units.Remove(other);
+    EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
+    provinces[3].units.Remove(band);
+    provinces[3].units.AddTail(other);
+    EXPECT_TRUE(hunt().empty());
+    provinces[3].units.Remove(other);
+    provinces[3].units.AddTail(band);
+    EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
     provinces[3].units.Remove(band);
     delete far;
     EXPECT_FALSE(CUnitOwnerId::NoLiveUnitsWith(kPartisans));
@@ -303,6 +315,41 @@ TEST_F(MissionExecutionTest, AntiPartisanArmyFindsPartisansNextDoor)
     EXPECT_TRUE(CUnitOwnerId::NoLiveUnitsWith(kPartisans));
     // An index outside the country table is never answered as empty.
     EXPECT_FALSE(CUnitOwnerId::NoLiveUnitsWith(kCountryTableSize));
+}
+
+// A mission's zone is the target alone, or its area's or region's provinces in list order; the
+// copy kept of a list follows every province added to it or taken off, even at the same length.
+TEST_F(MissionExecutionTest, MissionZonesFollowTheirAreaAndRegionLists)
+{
+    for (uint32_t p = 1; p < kCount; ++p) {
+        provinces[p].area = 7;
+        provinces[p].region = 3;
+    }
+    for (uint32_t p : {2u, 1u, 3u})
+        AreaProvinces[7].AddTail(&provinces[p]);
+    RegionProvinces[3].AddTail(&provinces[4]);
+    auto zone = [&](int32_t tz, int32_t kind = MISSION_AIR_SUPERIORITY) {
+        std::vector<CProvince*> out{&provinces[9]};
+        GetMissionZone(tz, 1, kind, out);
+        std::vector<uint32_t> ids;
+        for (const CProvince* p : out)
+            ids.push_back(p->identifier);
+        return ids;
+    };
+    EXPECT_EQ((std::vector<uint32_t>{1}), zone(1));
+    EXPECT_EQ((std::vector<uint32_t>{2, 1, 3}), zone(2));
+    EXPECT_EQ((std::vector<uint32_t>{2, 1, 3}), zone(-1));
+    EXPECT_EQ((std::vector<uint32_t>{4}), zone(-1, MISSION_NAVAL_COMBAT_PATROL));
+    AreaProvinces[7].AddTail(&provinces[5]);
+    EXPECT_EQ((std::vector<uint32_t>{2, 1, 3, 5}), zone(2));
+    AreaProvinces[7].Remove(&provinces[1]);
+    AreaProvinces[7].AddTail(&provinces[6]);
+    EXPECT_EQ((std::vector<uint32_t>{2, 3, 5, 6}), zone(2));
+    RegionProvinces[3].RemoveAll();
+    RegionProvinces[3].AddTail(&provinces[8]);
+    EXPECT_EQ((std::vector<uint32_t>{8}), zone(3));
+    RegionProvinces[3].RemoveAll();
+    EXPECT_TRUE(zone(3).empty());
 }
 
 TEST_F(MissionExecutionTest, LandMissionsEndThemselves)
