@@ -84,23 +84,49 @@ std::unordered_set<CAIAgent*>& LiveAgents()
 }
 
 // The unit lists of the live agents, for the search of a deleted unit. Each agent's army, fleet and
-// air lists are members, the same for its whole life, so the lists change only when an agent is made
-// or destroyed: both mark them stale, and the next search collects them again.
-std::vector<CUnitList*> AgentUnitLists;
-bool AgentUnitListsStale = true;
+// air lists are members, the same for its whole life: an agent made is collected at the next search
+// (its lists are known only once it is built), and the lists of one destroyed are dropped before
+// that, so an agent made where one was freed is collected anew. Agents are made and destroyed all
+// the time (the air commander's candidate plans): only theirs are looked at again.
+//
+// Each list's units as last seen are kept beside it. A list's nodes change only by adding (its count
+// grows) or removing (its removal count grows), so while both counts are those seen the copy holds
+// the same units: a deleted unit not in it is in no node of the list (marked nodes included, as
+// Remove finds them too), and that list is not walked.
+struct AgentUnitList {
+    const CAIAgent* agent = nullptr;
+    CUnitList* list = nullptr;
+    int32_t count = -1;
+    uint32_t removals = 0;
+    std::vector<CUnit*> units;
+};
+std::vector<AgentUnitList> AgentUnitLists;
+// Never freed: agents may be made or destroyed while the program's statics are.
+std::unordered_set<const CAIAgent*>& AgentsToCollect()
+{
+    static auto* made = new std::unordered_set<const CAIAgent*>;
+    return *made;
+}
+std::unordered_set<const CAIAgent*>& AgentsGone()
+{
+    static auto* gone = new std::unordered_set<const CAIAgent*>;
+    return *gone;
+}
 
 }  // namespace
 
 CAIAgent::CAIAgent(CCountry* agentCountry) : country(agentCountry)
 {
     LiveAgents().insert(this);
-    AgentUnitListsStale = true;
+    AgentsToCollect().insert(this);
 }
 
 CAIAgent::~CAIAgent()
 {
     LiveAgents().erase(this);
-    AgentUnitListsStale = true;
+    // One never collected has no lists to drop.
+    if (AgentsToCollect().erase(this) == 0)
+        AgentsGone().insert(this);
     // Children go first, while this agent can still be found by them.
     for (CLinkedListNode<CAIAgent*>* n = children.head; n;) {
         CLinkedListNode<CAIAgent*>* next = n->next;
@@ -324,18 +350,34 @@ void ForgetUnitInEveryAgent(CUnit* unit)
     if (!unit)
         return;
     // Collected here, not when an agent is made: its lists are known only once it is built.
-    if (AgentUnitListsStale) {
-        AgentUnitLists.clear();
-        for (CAIAgent* agent : LiveAgents())
-            for (CUnitList* list : {agent->GetArmyList(), agent->GetFleetList(), agent->GetAirList()})
-                if (list)
-                    AgentUnitLists.push_back(list);
-        AgentUnitListsStale = false;
+    if (!AgentsGone().empty()) {
+        std::erase_if(AgentUnitLists, [](const AgentUnitList& l) { return AgentsGone().count(l.agent) != 0; });
+        AgentsGone().clear();
     }
-    // Each list is another agent's: the order they are looked in changes nothing.
-    for (CUnitList* list : AgentUnitLists)
-        if (list->head)
+    for (const CAIAgent* made : AgentsToCollect()) {
+        auto* agent = const_cast<CAIAgent*>(made);
+        for (CUnitList* list : {agent->GetArmyList(), agent->GetFleetList(), agent->GetAirList()})
+            if (list)
+                AgentUnitLists.push_back(AgentUnitList{agent, list});
+    }
+    AgentsToCollect().clear();
+    // Each list is another agent's: the order they are looked in changes nothing. A world twice
+    // the size deletes twice the units, each looked for in twice the listed units: the copies
+    // of the lists that did not change since the last search are read instead of their nodes.
+    for (AgentUnitList& entry : AgentUnitLists) {
+        CUnitList* list = entry.list;
+        if (!list->head)
+            continue;
+        if (entry.count != list->count || entry.removals != list->removals) {
+            entry.units.clear();
+            for (const CLinkedListNode<CUnit*>* n = list->head; n; n = n->next)
+                entry.units.push_back(n->value);
+            entry.count = list->count;
+            entry.removals = list->removals;
+        }
+        if (std::find(entry.units.begin(), entry.units.end(), unit) != entry.units.end())
             list->Remove(unit);
+    }
 }
 
 bool IsLiveAgent(const CAIAgent* agent) { return agent && LiveAgents().count(const_cast<CAIAgent*>(agent)); }

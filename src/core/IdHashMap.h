@@ -25,6 +25,10 @@ public:
         Node*& bucket = buckets_[BucketOf(receiver->GetId())];
         bucket = new Node{receiver, bucket};
         ++count;
+        // A world twice the size holds twice the units and divisions: past one receiver per
+        // bucket every search would walk longer chains.
+        if (count > bucketCount)
+            Grow();
     }
 
     bool Remove(R* receiver)
@@ -88,14 +92,43 @@ public:
 
     uint32_t GetCount() const { return count; }
 
-    uint32_t BucketOf(const CObjectId& id) const
-    {
-        return ((static_cast<uint32_t>(id.kind) << 16) + id.id) % bucketCount;
-    }
+    uint32_t BucketOf(const CObjectId& id) const { return KeyOf(id) % bucketCount; }
+    static uint32_t KeyOf(const CObjectId& id) { return (static_cast<uint32_t>(id.kind) << 16) + id.id; }
 
     uint32_t count = 0;
     uint32_t bucketCount;
 
 private:
+    /** About twice the buckets (a prime), each node filed again under its receiver's current id.
+     *  A bucket's nodes keep their order, so of two receivers under one id the later is still
+     *  found first; only ForEach's order changes. */
+    void Grow()
+    {
+        uint32_t size = bucketCount * 2 + 1;
+        for (;; size += 2) {
+            bool prime = true;
+            for (uint32_t d = 3; d * d <= size && prime; d += 2)
+                prime = size % d != 0;
+            if (prime)
+                break;
+        }
+        Node** grown = new Node*[size]();
+        Node** tails = new Node*[size]();
+        for (uint32_t i = 0; i < bucketCount; ++i) {
+            for (Node* node = buckets_[i]; node;) {
+                Node* next = node->next;
+                const uint32_t b = KeyOf(node->receiver->GetId()) % size;
+                node->next = nullptr;
+                (tails[b] ? tails[b]->next : grown[b]) = node;
+                tails[b] = node;
+                node = next;
+            }
+        }
+        delete[] tails;
+        delete[] buckets_;
+        buckets_ = grown;
+        bucketCount = size;
+    }
+
     Node** buckets_;
 };

@@ -274,6 +274,9 @@ public:
     CSprite* weather_terrain_sprite = nullptr;
     /** Owned, made when the first battle starts. */
     CLinkedList<Combat*>* combats = nullptr;
+    /** Counts the battles CreateCombat listed in any province, so that a walk can tell no
+     *  province's list gained one since it last looked. */
+    static inline uint64_t combats_created = 0;
     /** The nuke plan that has chosen the province as its target; not owned, null when free. */
     CAIAirPlan* nuke_reservation = nullptr;
     int32_t defined_id = 0;

@@ -314,6 +314,7 @@ Combat* CProvince::CreateCombat(const CGameDate& date, int32_t battleKind, const
     if (!combats)
         combats = new CLinkedList<Combat*>;
     combats->AddTail(battle);
+    ++combats_created;
     return battle;
 }
 

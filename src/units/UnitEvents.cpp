@@ -146,14 +146,24 @@ CUnit::~CUnit()
         leader->SetUnit(nullptr);
     leader = nullptr;
     const int32_t count = GetProvinceCount();
-    // Each province record is a miss of its own: the walks ask for the fields a few records ahead.
+    // Each province record is a miss of its own: the walks ask for the fields a few records ahead,
+    // and, once those are in, for the first unit node of the record half as far ahead: the nodes
+    // of the stacks are most of the walk's misses.
     constexpr int32_t kAhead = 8;
+    constexpr int32_t kNodeAhead = 4;
+    // The provinces with a battle list, read with the stacks (the same record line): unless a
+    // battle is listed anywhere before the second walk, only these can hold one then.
+    std::vector<int32_t> withBattles;
+    const uint64_t battlesListed = CProvince::combats_created;
     for (int32_t p = 0; p < count; ++p) {
         if (p + kAhead < count) {
             const CProvince* ahead = ::GetProvince(static_cast<uint32_t>(p + kAhead));
             __builtin_prefetch(&ahead->port_units);
             __builtin_prefetch(&ahead->units.head);
         }
+        if (p + kNodeAhead < count)
+            if (const CLinkedListNode<CUnit*>* first = ::GetProvince(static_cast<uint32_t>(p + kNodeAhead))->units.head)
+                __builtin_prefetch(first);
         CProvince* record = ::GetProvince(static_cast<uint32_t>(p));
         // The kind is gone by now: a fleet in port may stand in the port's list.
         if (record->port_units)
@@ -161,6 +171,8 @@ CUnit::~CUnit()
         // Most provinces hold no unit: an empty list has nothing to remove.
         if (record->units.head)
             record->units.Remove(this);
+        if (record->combats)
+            withBattles.push_back(p);
     }
     while (combats.head)
         combats.head->value->RemoveUnit(this);
@@ -171,15 +183,22 @@ CUnit::~CUnit()
     currentCombat = nullptr;
     // A strike battle links only the last one it joined: a fleet struck in port twice stands in
     // the first strike's side too, which must not keep it.
-    for (int32_t p = 0; p < count; ++p) {
-        if (p + kAhead < count)
-            __builtin_prefetch(&::GetProvince(static_cast<uint32_t>(p + kAhead))->combats);
-        const CProvince* record = ::GetProvince(static_cast<uint32_t>(p));
+    auto leaveBattlesAt = [this](const CProvince* record) {
         for (CLinkedListNode<Combat*>* n = record->combats ? record->combats->head : nullptr; n; n = n->next)
             if (Combat* battle = n->value)
                 for (CCombatSide* side : {battle->attacker, battle->defender})
                     if (CUnitList* units = side ? side->GetUnits() : nullptr)
                         units->Remove(this);
+    };
+    if (CProvince::combats_created == battlesListed) {
+        for (const int32_t p : withBattles)
+            leaveBattlesAt(::GetProvince(static_cast<uint32_t>(p)));
+    } else {
+        for (int32_t p = 0; p < count; ++p) {
+            if (p + kAhead < count)
+                __builtin_prefetch(&::GetProvince(static_cast<uint32_t>(p + kAhead))->combats);
+            leaveBattlesAt(::GetProvince(static_cast<uint32_t>(p)));
+        }
     }
     province = 0;
     for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)

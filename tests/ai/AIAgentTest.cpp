@@ -40,6 +40,7 @@ struct CProbe : CAIAgent {
     void AddToPool3(float v) override { Calls.push_back(name + " pool3 " + std::to_string(int(v))); }
     void AddToPool4(float v) override { Calls.push_back(name + " pool4 " + std::to_string(int(v))); }
     CUnitList* GetArmyList() override { return &armies; }
+    CUnitList* GetFleetList() override { return &fleets; }
     bool AssignArmy(CLandUnit* army) override
     {
         Calls.push_back(name + " offered " + std::to_string(army->GetId().id));
@@ -50,6 +51,7 @@ struct CProbe : CAIAgent {
     CAIAgent* owner = nullptr;
     float pools[5] = {};
     CUnitList armies;
+    CUnitList fleets;
     int32_t takes = 100;
 };
 
@@ -233,6 +235,42 @@ TEST_F(AIAgentTest, AForgottenUnitLeavesTheListsOfAgentsMadeSinceAndNoneOfTheDes
     ForgetUnitInEveryAgent(&unit);
     EXPECT_FALSE(first.armies.Contains(&unit));
     EXPECT_TRUE(first.armies.Contains(&other));
+}
+
+// A list read from its copy is read again once a unit came or went, even when its count is the
+// same as before; a unit marked removed in a list being walked is still found there.
+TEST_F(AIAgentTest, AForgottenUnitIsLookedForInTheListsAsTheyAreNow)
+{
+    CLandUnit unit(nullptr), other(nullptr), third(nullptr);
+    CProbe agent(nullptr, "agent");
+    agent.armies.AddTail(&other);
+    agent.fleets.AddTail(&third);
+    ForgetUnitInEveryAgent(&unit);  // the copies are taken: the unit is in neither list
+    EXPECT_EQ(agent.armies.GetCount(), 1);
+
+    agent.armies.AddTail(&unit);  // the count grows
+    ForgetUnitInEveryAgent(&unit);
+    EXPECT_FALSE(agent.armies.Contains(&unit));
+    EXPECT_TRUE(agent.armies.Contains(&other));
+
+    ForgetUnitInEveryAgent(&third);  // the army list is read from its copy, the fleet list finds it
+    EXPECT_TRUE(agent.fleets.IsEmpty());
+    agent.armies.Remove(&other);  // one goes, one comes: the same count
+    agent.armies.AddTail(&unit);
+    ForgetUnitInEveryAgent(&unit);
+    EXPECT_TRUE(agent.armies.IsEmpty());
+
+    agent.armies.AddTail(&unit);
+    agent.armies.AddTail(&other);
+    ForgetUnitInEveryAgent(&third);
+    agent.armies.iterating = 1;
+    agent.armies.Remove(&unit);  // marked, still a node
+    ForgetUnitInEveryAgent(&unit);
+    EXPECT_EQ(agent.armies.removals, 5u);  // the marked node was found again
+    agent.armies.iterating = 0;
+    agent.armies.RemoveMarkedNodes();
+    EXPECT_EQ(agent.armies.GetCount(), 1);
+    EXPECT_TRUE(agent.armies.Contains(&other));
 }
 
 TEST_F(AIAgentTest, PlansShareTheirRootsUnitsAndCancelUpwards)

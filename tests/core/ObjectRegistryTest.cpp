@@ -166,6 +166,38 @@ TEST_F(ObjectRegistryTest, DynamicReceiversRegisterAndLeave)
     EXPECT_FALSE(agent.Unregister());
 }
 
+// The map grows past one receiver per bucket; two receivers under one id stay in their order.
+TEST(IdHashMapTest, GrowsAndKeepsTheLaterOfOneIdFirst)
+{
+    struct Item {
+        CObjectId id;
+        const CObjectId& GetId() const { return id; }
+    };
+    CIdHashMap<Item> map(3);
+    Item older{CObjectId(4712, 5)};
+    Item newer{CObjectId(4712, 5)};
+    map.Insert(&older);
+    map.Insert(&newer);
+    std::vector<Item> items(100);
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        items[i].id = CObjectId(4712, 1000 + i);
+        map.Insert(&items[i]);
+    }
+    EXPECT_EQ(map.GetCount(), 102u);
+    EXPECT_GE(map.bucketCount, 102u);
+    EXPECT_EQ(map.Find(CObjectId(4712, 5)), &newer);
+    for (uint32_t i = 0; i < items.size(); ++i)
+        ASSERT_EQ(map.Find(CObjectId(4712, 1000 + i)), &items[i]) << i;
+    EXPECT_TRUE(map.Remove(&newer));
+    EXPECT_EQ(map.Find(CObjectId(4712, 5)), &older);
+    EXPECT_TRUE(map.Remove(&items[40]));
+    EXPECT_EQ(map.Find(CObjectId(4712, 1040)), nullptr);
+    EXPECT_FALSE(map.Remove(&items[40]));
+    int seen = 0;
+    map.ForEach([&seen](Item*) { ++seen; });
+    EXPECT_EQ(seen, 100);
+}
+
 TEST_F(ObjectRegistryTest, ProvincesCountriesAndTheGameServer)
 {
     std::vector<CProvince> provinces(5);

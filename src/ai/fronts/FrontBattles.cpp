@@ -196,21 +196,28 @@ void CAIFrontPlan::ControlBattles()
                     N->attackers.RemoveNode(N->attackers.tail);
             }
         }
-        // 5.
-        for (CLinkedListNode<CUnit*>* un = R->units.head; un; un = un->next) {
+        // 5. A retreat is carried out at once and may destroy the army, whose node the front
+        // then lets go of: the walk goes on from the node that followed it.
+        for (CLinkedListNode<CUnit*>* un = R->units.head; un;) {
+            CLinkedListNode<CUnit*>* const following = un->next;
+            const uint32_t removals = R->units.removals;
             CUnit* u = un->removed ? nullptr : un->value;
-            if (!u || !u->IsInBattle() || !IsOurs(u, country, true))
-                continue;
-            if (halt && IsOnSide(u, true))
-                u->HaltInPlace();
-            if (retreat) {
-                const uint32_t to = u->FindRetreatProvince(true);
-                if (to > 0)
-                    if (CCombatSide* side = DefendingSideOf(u)) {
-                        CMission::Cancel(u);
-                        side->RequestRetreat(u, to);
-                    }
+            if (u && u->IsInBattle() && IsOurs(u, country, true)) {
+                if (halt && IsOnSide(u, true))
+                    u->HaltInPlace();
+                if (retreat) {
+                    const uint32_t to = u->FindRetreatProvince(true);
+                    if (to > 0)
+                        if (CCombatSide* side = DefendingSideOf(u)) {
+                            CMission::Cancel(u);
+                            side->RequestRetreat(u, to);
+                        }
+                }
             }
+            bool listed = R->units.removals == removals;
+            for (const CLinkedListNode<CUnit*>* n = listed ? nullptr : R->units.head; n && !listed; n = n->next)
+                listed = n == un;
+            un = listed ? un->next : following;
         }
         R->attackers.RemoveAll();
     }
