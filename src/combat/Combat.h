@@ -164,6 +164,11 @@ public:
     void PostDeleteUnit(CUnit* unit);
     void ApplyRoundLosses(int32_t argument);
     void OfferLeader(CLeader* leader);
+    /** Whether the commander leads the unit: its leader, or its built-in one when it has none. */
+    bool CommandsUnit(const CUnit* unit) const;
+    /** The unit left the side: a commander who led it gives way to the best leader left (none
+     *  once the side is empty), so that no side keeps a departed unit's built-in leader. */
+    void ReplaceCommanderOf(const CUnit* unit);
     CCombatSide* GetOpponent() const;
     CCountry* GetCountry() const;
     float GetTotalStrength() const;

@@ -133,10 +133,24 @@ bool CCombatSide::RemoveUnit(CUnit* unit)
     if (units->IsEmpty()) {
         lost = 1;
         SetLeader(nullptr);
-    } else if (commander && unit->leader == commander) {
-        SetLeader(units->GetHighestRankingLeader(nullptr));
+    } else {
+        ReplaceCommanderOf(unit);
     }
     return true;
+}
+
+bool CCombatSide::CommandsUnit(const CUnit* unit) const
+{
+    // A unit without a leader is led by its built-in one, which lives in the unit and goes with it.
+    return commander && unit && (commander == unit->leader || commander == &unit->defaultLeader);
+}
+
+void CCombatSide::ReplaceCommanderOf(const CUnit* unit)
+{
+    if (!CommandsUnit(unit))
+        return;
+    const CUnitList* units = Units();
+    SetLeader(units ? units->GetHighestRankingLeader(nullptr) : nullptr);
 }
 
 bool CCombatSide::DestroyUnit(CUnit* unit, uint32_t killerCountry)

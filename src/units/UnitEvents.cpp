@@ -176,10 +176,13 @@ CUnit::~CUnit()
     }
     while (combats.head)
         combats.head->value->RemoveUnit(this);
+    // A side left here keeps no commander that led this unit: the built-in one is freed with it.
     if (currentCombat)
         for (CCombatSide* side : {currentCombat->attacker, currentCombat->defender})
-            if (CUnitList* units = side->GetUnits())
+            if (CUnitList* units = side->GetUnits()) {
                 units->Remove(this);
+                side->ReplaceCommanderOf(this);
+            }
     currentCombat = nullptr;
     // A strike battle links only the last one it joined: a fleet struck in port twice stands in
     // the first strike's side too, which must not keep it.
@@ -187,8 +190,10 @@ CUnit::~CUnit()
         for (CLinkedListNode<Combat*>* n = record->combats ? record->combats->head : nullptr; n; n = n->next)
             if (Combat* battle = n->value)
                 for (CCombatSide* side : {battle->attacker, battle->defender})
-                    if (CUnitList* units = side ? side->GetUnits() : nullptr)
+                    if (CUnitList* units = side ? side->GetUnits() : nullptr) {
                         units->Remove(this);
+                        side->ReplaceCommanderOf(this);
+                    }
     };
     if (CProvince::combats_created == battlesListed) {
         for (const int32_t p : withBattles)

@@ -351,6 +351,46 @@ TEST_F(BattleLifecycleTest, SidesAndFire)
     delete same;
 }
 
+TEST_F(BattleLifecycleTest, ABuiltInLeaderCommandsOnlyWhileItsArmyStandsInTheSide)
+{
+    // A leaderless army is led by its built-in leader, which lives in the army: the side it
+    // commanded takes the best leader left once the army leaves, and once the army is freed.
+    Combat* b = CreateBattle(kCombatLand, &provinces[2], NewDynamicId());
+    CUnit* a1 = Army(kRed, 2, 1);
+    CUnit* a2 = Army(kRed, 2, 1);
+    CUnit* a3 = Army(kRed, 2, 1);
+    for (CUnit* a : {a1, a2, a3})
+        b->AddUnit(a, true);
+    ASSERT_EQ(b->attacker->commander, a1->GetLeader()) << "equal ranks keep the first";
+    ASSERT_EQ(b->attacker->commander, &a1->defaultLeader);
+
+    EXPECT_TRUE(b->RemoveUnit(a1, true));
+    EXPECT_EQ(b->attacker->commander, a2->GetLeader());
+
+    // Freed while it stands in the battle.
+    units.erase(std::find(units.begin(), units.end(), a2));
+    delete a2;
+    EXPECT_EQ(b->attacker->commander, a3->GetLeader());
+    EXPECT_EQ(b->attacker->GetUnits()->GetCount(), 1);
+
+    // A side the army left through the destructor's own sweep (the battle it fights in now, not
+    // in its list of battles) gives up its built-in leader too.
+    CUnit* a4 = Army(kRed, 2, 1);
+    b->AddUnit(a4, true);
+    b->attacker->SetLeader(a4->GetLeader());
+    a4->combats.Remove(b);
+    a4->currentCombat = b;
+    units.erase(std::find(units.begin(), units.end(), a4));
+    delete a4;
+    EXPECT_EQ(b->attacker->commander, a3->GetLeader());
+
+    b->inPhase = 1;
+    EXPECT_TRUE(b->RemoveUnit(a3, true));
+    EXPECT_EQ(b->attacker->commander, nullptr);
+    b->inPhase = 0;
+    delete b;
+}
+
 TEST_F(BattleLifecycleTest, TargetsStopAt1024)
 {
     Combat* b = CreateBattle(kCombatAir, &provinces[0], NewDynamicId());
