@@ -364,11 +364,11 @@ void CAIAirCommander::AssessAirBaseThreats()
     // the same nodes (it gains none without its count growing and loses none without a removal
     // counted) and no air base was made, ended, retyped or put in a slot.
     const CLinkedList<uint32_t>& provinces = country->controlled_provinces;
-    if (own_bases_country != country || own_bases_removals != provinces.removals ||
+    if (own_bases_country != country->serial || own_bases_removals != provinces.removals ||
         own_bases_provinces != provinces.count || own_bases_changes != CBuilding::air_base_changes) {
         own_bases.clear();
         ForEachCountryAirBase(country, [&](CAirBase* b) { own_bases.push_back(b); });
-        own_bases_country = country;
+        own_bases_country = country->serial;
         own_bases_removals = provinces.removals;
         own_bases_provinces = provinces.count;
         own_bases_changes = CBuilding::air_base_changes;

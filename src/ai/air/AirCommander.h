@@ -148,7 +148,7 @@ private:
     /** The country's air bases as the walk of its controlled provinces finds them, and the state
      *  of the list and of the bases they were found at. */
     std::vector<CAirBase*> own_bases;
-    const CCountry* own_bases_country = nullptr;
+    uint64_t own_bases_country = 0;  // the country object's serial: an address may be reused
     uint32_t own_bases_removals = 0;
     int32_t own_bases_provinces = -1;
     uint64_t own_bases_changes = 0;

@@ -17,7 +17,7 @@ public:
      *  same nodes in the same order as when they were taken. */
     bool IsCurrent(const CCountry* of) const
     {
-        return of && of == country && of->units.removals == removals && of->units.count == count;
+        return of && of->serial == country && of->units.removals == removals && of->units.count == count;
     }
 
     /** The country's nodes holding air units (marked ones too), in list order; taken anew when
@@ -27,9 +27,10 @@ public:
         if (IsCurrent(of))
             return nodes;
         nodes.clear();
-        country = of;
+        country = 0;
         if (!of)
             return nodes;
+        country = of->serial;
         removals = of->units.removals;
         count = of->units.count;
         for (Node* n = of->units.head; n; n = n->next)
@@ -67,7 +68,7 @@ public:
     }
 
 private:
-    const CCountry* country = nullptr;
+    uint64_t country = 0;  // the country object's serial: a freed one's address may be reused
     uint32_t removals = 0;
     int32_t count = -1;
     std::vector<Node*> nodes;

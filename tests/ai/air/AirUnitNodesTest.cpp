@@ -67,6 +67,22 @@ TEST_F(AirUnitNodesTest, TheAirUnitsFollowEveryChangeOfTheList)
     CCountry* them = Country(2);
     EXPECT_FALSE(index_.IsCurrent(them)) << "another country's list";
     EXPECT_TRUE(index_.Of(them).empty());
+
+    // A country made again, most likely at the freed one's address, with a list of the same count
+    // and removals: its own nodes are taken.
+    CUnit* theirs = Unit<CAirUnit>(them, 1);
+    them->units.AddTail(theirs);
+    EXPECT_EQ(index_.Of(them), std::vector<CLinkedListNode<CUnit*>*>({them->units.head}));
+    them->units.RemoveAll();
+    CountryTable[2] = nullptr;
+    delete them;
+    CCountry* again = Country(2);
+    CUnit* anew = Unit<CAirUnit>(again, 1);
+    again->units.AddTail(anew);
+    ASSERT_EQ(again->units.removals, 0u);
+    EXPECT_FALSE(index_.IsCurrent(again));
+    EXPECT_EQ(index_.Of(again), std::vector<CLinkedListNode<CUnit*>*>({again->units.head}));
+    again->units.RemoveAll();
 }
 
 TEST_F(AirUnitNodesTest, AVisitThatChangesTheListLeavesTheRestToTheList)
