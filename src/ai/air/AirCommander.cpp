@@ -93,6 +93,10 @@ bool CAIAirCommander::Touch(int32_t provinceId)
 CAIAirCommander::~CAIAirCommander()
 {
     delete planner;
+    // Unstopped, an airborne plan may still hold its request: it must not look at it once freed.
+    for (CLinkedListNode<AirdropRequest*>* n = airdrop_requests.head; n; n = n->next)
+        if (n->value && n->value->plan)
+            n->value->plan->ForgetAirdropRequest();
     DeleteElements(airdrop_requests);
     DeleteElements(naval_strike_records);
     DeleteElements(air_superiority_records);

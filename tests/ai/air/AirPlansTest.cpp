@@ -241,6 +241,21 @@ TEST_F(AirPlansTest, ASecondRequestReplacesTheFirstAndSendsItsPlanHome)
     EXPECT_TRUE(drop->IsCancelled());
 }
 
+TEST_F(AirPlansTest, ACommanderDeletedUnstoppedLeavesNoPlanHoldingItsRequest)
+{
+    CAirUnit* u = Wing(3);
+    commander->AddAirdropRequest(4, GameTimer->date);
+    auto* drop = Started<CAIAirborneAssaultPlan>(u, front_base);
+    ASSERT_NE(drop->request, nullptr);
+    king->children.Remove(commander);
+    king->air_commander = nullptr;
+    delete commander;
+    commander = nullptr;
+    EXPECT_EQ(drop->request, nullptr);
+    u->SetActiveAirPlan(nullptr);
+    delete drop;
+}
+
 TEST_F(AirPlansTest, TheAssaultIsOrderedAtTheFirstWakeUpAtOrAfterTheWishedHour)
 {
     CAirUnit* u = Wing(3);
