@@ -17,7 +17,7 @@
 #include "core/OwningList.h"
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
-#include "country/forces/UnitNodeCache.h"
+#include "country/ListNodeCache.h"
 #include "country/ResourceIndex.h"
 #include "country/trade/TradeOffer.h"
 #include "database/UnitDatabase.h"
@@ -965,6 +965,19 @@ public:
     CLinkedList<uint32_t> controlled_provinces;
     CLinkedList<uint32_t> core_provinces;
     CLinkedList<uint32_t> claimed_provinces;
+    /** The nodes of the owned, core and claimed provinces in flat arrays for the hourly recount. */
+    CListNodeCache<uint32_t> owned_nodes, core_nodes, claimed_nodes;
+    /** What the recount's marks of cores and claims and its coastal share were taken from: the
+        province array, the owners' epoch (owners, neighbours and coasts) and the three lists. */
+    struct ProvinceRecountKey {
+        const CProvince* provinces = nullptr;
+        int32_t provinceCount = -1;
+        uint64_t epoch = 0;
+        uint32_t removals[3] = {};
+        int32_t counts[3] = {-1, -1, -1};
+        bool operator==(const ProvinceRecountKey&) const = default;
+    };
+    ProvinceRecountKey province_recount_key;
     uint8_t border_countries[kCountryTableSize] = {};
     float border_share[kCountryTableSize] = {};
     float capital_distance[kCountryTableSize] = {};

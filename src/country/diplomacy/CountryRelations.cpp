@@ -312,38 +312,74 @@ BorderCount BorderCounts[kCountryTableSize];
 
 void CCountry::RecountProvinceStatistics()
 {
-    for (int32_t i = 0; i < kCountryTableSize; ++i)
-        core_claim_marks[i] = 0;
-    for (CLinkedList<uint32_t>* list : {&core_provinces, &claimed_provinces})
-        for (CLinkedListNode<uint32_t>* n = list->head; n; n = n->next) {
+    // The marks follow the owners of the listed cores and claims, the coastal share the owned
+    // provinces' coasts: while the key stands, both stand as they were counted.
+    ProvinceRecountKey key;
+    key.provinces = ProvinceArray;
+    key.provinceCount = ProvinceCount;
+    key.epoch = ProvinceOwnersEpoch;
+    const CLinkedList<uint32_t>* lists[3] = {&core_provinces, &claimed_provinces, &owned_provinces};
+    for (int32_t i = 0; i < 3; ++i) {
+        key.removals[i] = lists[i]->removals;
+        key.counts[i] = lists[i]->count;
+    }
+    const bool standing = key == province_recount_key;
+    if (!standing) {
+        for (int32_t i = 0; i < kCountryTableSize; ++i)
+            core_claim_marks[i] = 0;
+        const auto fetchOwner = [](uint32_t id) {
+            if (IsValidProvinceId(int32_t(id)))
+                __builtin_prefetch(&GetProvince(id)->owner);
+        };
+        const auto markOwner = [this](CLinkedListNode<uint32_t>* n) {
             if (!IsValidProvinceId(int32_t(n->value)))
-                continue;
+                return false;
             const CCountry* o = GetProvince(n->value)->owner;
             if (o && o != this && o->GetIndex() < uint32_t(kCountryTableSize))
                 core_claim_marks[o->GetIndex()] = 1;
-        }
+            return false;
+        };
+        core_nodes.Walk(core_provinces, fetchOwner, markOwner);
+        claimed_nodes.Walk(claimed_provinces, fetchOwner, markOwner);
+    }
     province_counters[0] = province_counters[1] = province_counters[2] = 0;
-    coastal_share = 0.0f;
+    float coastal = 0.0f;
     const int32_t effective = GetEffectiveCapitalId();
     const CProvince* capitalProvince = ProvinceAt(capital);
     const CGraphNode* capitalNode =
         IsValidProvinceId(effective) ? GetProvince(uint32_t(effective))->graph_node : nullptr;
-    for (CLinkedListNode<uint32_t>* n = owned_provinces.head; n; n = n->next) {
-        if (!IsValidProvinceId(int32_t(n->value)))
-            continue;
-        const CProvince* p = GetProvince(n->value);
-        if (p->coastal && IsProvinceIdInMap(p->sea_zone) && GetProvince(uint32_t(p->sea_zone))->terrain == TERRAIN_OCEAN)
-            coastal_share += 1.0f;
-        if (p->port_units && ((p->graph_node && p->graph_node == capitalNode) ||
-                              (capitalProvince && p->continent == capitalProvince->continent)))
-            ++province_counters[0];
-        if (p->GetNavalBase())
-            ++province_counters[1];
-        if (p->GetAirBase())
-            ++province_counters[2];
+    owned_nodes.Walk(
+        owned_provinces,
+        [](uint32_t id) {
+            if (!IsValidProvinceId(int32_t(id)))
+                return;
+            const CProvince* p = GetProvince(id);
+            __builtin_prefetch(&p->port_units);
+            __builtin_prefetch(&p->graph_node);
+            __builtin_prefetch(&p->buildings[kBuildingAirBase]);
+        },
+        [&](CLinkedListNode<uint32_t>* n) {
+            if (!IsValidProvinceId(int32_t(n->value)))
+                return false;
+            const CProvince* p = GetProvince(n->value);
+            if (!standing && p->coastal && IsProvinceIdInMap(p->sea_zone) &&
+                GetProvince(uint32_t(p->sea_zone))->terrain == TERRAIN_OCEAN)
+                coastal += 1.0f;
+            if (p->port_units && ((p->graph_node && p->graph_node == capitalNode) ||
+                                  (capitalProvince && p->continent == capitalProvince->continent)))
+                ++province_counters[0];
+            if (p->GetNavalBase())
+                ++province_counters[1];
+            if (p->GetAirBase())
+                ++province_counters[2];
+            return false;
+        });
+    if (!standing) {
+        coastal_share = coastal;
+        if (!owned_provinces.IsEmpty())
+            coastal_share /= static_cast<float>(owned_provinces.GetCount());
+        province_recount_key = key;
     }
-    if (!owned_provinces.IsEmpty())
-        coastal_share /= static_cast<float>(owned_provinces.GetCount());
 
     // The borders change only with an owner, a neighbour record or the country table.
     BorderCount* counted = GetIndex() < uint32_t(kCountryTableSize) ? &BorderCounts[GetIndex()] : nullptr;

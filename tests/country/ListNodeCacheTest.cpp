@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "country/forces/UnitNodeCache.h"
+#include "country/ListNodeCache.h"
 #include "units/SmallWorldFixture.h"
 
 namespace {
 
-class UnitNodeCacheTest : public qvtest::SmallWorldFixture {
+class ListNodeCacheTest : public qvtest::SmallWorldFixture {
 protected:
     void TearDown() override
     {
@@ -51,7 +51,7 @@ protected:
 
 }  // namespace
 
-TEST_F(UnitNodeCacheTest, FollowsEveryChangeOfTheList)
+TEST_F(ListNodeCacheTest, FollowsEveryChangeOfTheList)
 {
     CUnit* a = Make("a");
     list.AddTail(a);
@@ -80,7 +80,7 @@ TEST_F(UnitNodeCacheTest, FollowsEveryChangeOfTheList)
     EXPECT_EQ(cache.GetRebuilds(), 7u);
 }
 
-TEST_F(UnitNodeCacheTest, AVisitThatChangesTheListGoesOnAlongTheLinks)
+TEST_F(ListNodeCacheTest, AVisitThatChangesTheListGoesOnAlongTheLinks)
 {
     // Many units, so that the walk fetches ahead of the change.
     std::string all;

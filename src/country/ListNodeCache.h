@@ -1,21 +1,24 @@
-// A country's units list copied into a flat array of its nodes, so that the hourly walks over every
-// unit fetch ahead instead of waiting on each node's link in turn.
+// A list of the country's (its units, its provinces) copied into a flat array of its nodes, so that
+// the hourly walks over the whole list fetch ahead instead of waiting on each node's link in turn.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "units/UnitList.h"
+#include "core/LinkedList.h"
 
-class CUnitNodeCache {
+class CUnit;
+
+template <typename T>
+class CListNodeCache {
 public:
-    using Node = CLinkedListNode<CUnit*>;
+    using Node = CLinkedListNode<T>;
 
     /** Walks the list's nodes as a walk along the links does, reading the next node before the
-        body; body(node) returns true to stop. fetch(unit) prefetches what the body reads of a unit
-        a few places ahead. */
+        body; body(node) returns true to stop. fetch(value) prefetches what the body reads of a
+        value a few places ahead (values that test false are passed over). */
     template <class Fetch, class Body>
-    void Walk(CUnitList& list, Fetch&& fetch, Body&& body)
+    void Walk(CLinkedList<T>& list, Fetch&& fetch, Body&& body)
     {
         Refresh(list);
         const uint32_t removals = list.removals;
@@ -26,7 +29,7 @@ public:
             if (i + 16 < size)
                 __builtin_prefetch(nodes[i + 16]);
             if (i + 8 < size)
-                if (const CUnit* ahead = nodes[i + 8]->value)
+                if (const T ahead = nodes[i + 8]->value)
                     fetch(ahead);
             Node* next = i + 1 < size ? nodes[i + 1] : nullptr;
             if (body(nodes[i]))
@@ -45,14 +48,15 @@ public:
         }
     }
 
-    /** The number of times the array was rebuilt. */
+    /** The number of times the array was taken. */
     uint64_t GetRebuilds() const { return rebuilds_; }
 
 private:
     // Every addition changes the count and every removal (marked, unlinked, or all at once) the
-    // removals, which never go back: while both stand as they were when the array was made, the
-    // list holds the same nodes in the same order. Nothing relinks a units list by hand.
-    void Refresh(const CUnitList& list)
+    // removals, which never go back: while both stand as they were when the array was taken, the
+    // list holds the same nodes in the same order. Nothing relinks a list by hand; the values are
+    // read from the nodes at each walk.
+    void Refresh(const CLinkedList<T>& list)
     {
         if (list.count == count_ && list.removals == removals_)
             return;
@@ -69,3 +73,5 @@ private:
     uint32_t removals_ = 0;
     uint64_t rebuilds_ = 0;
 };
+
+using CUnitNodeCache = CListNodeCache<CUnit*>;
