@@ -2,7 +2,9 @@
 #include "map/ProvinceOwners.h"
 #include "map/ConvoyLists.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/KindResolvers.h"
 #include "combat/Combat.h"
@@ -348,9 +350,52 @@ int32_t CProvince::GetTimeZone() const
 
 bool CProvince::IsCapital() const { return owner && owner->capital == static_cast<int32_t>(identifier); }
 
+namespace {
+/** A country's cores as one mark per province id, so that the question walks no list. An addition
+    changes the list's count and a removal its removals, so the marks hold while the country (its
+    serial, never reused), those two figures and the province count stand. Every node counts, as
+    in the list's own search: one only marked removed during a walk too. */
+struct CCoreMarks {
+    uint64_t serial = 0;
+    int32_t count = -1;
+    uint32_t removals = 0;
+    int32_t provinces = -1;
+    std::vector<uint8_t> marks;
+};
+
+/** The marks of a country of the table; null for an index past it. */
+const std::vector<uint8_t>* CoreMarksOf(const CCountry& country)
+{
+    static std::vector<CCoreMarks> table(static_cast<size_t>(kCountryTableSize));
+    const uint32_t slot = country.GetIndex();
+    if (slot >= table.size())
+        return nullptr;
+    CCoreMarks& m = table[slot];
+    const CLinkedList<uint32_t>& cores = country.core_provinces;
+    if (m.serial != country.serial || m.count != cores.count || m.removals != cores.removals ||
+        m.provinces != ProvinceCount) {
+        m.serial = country.serial;
+        m.count = cores.count;
+        m.removals = cores.removals;
+        m.provinces = ProvinceCount;
+        m.marks.assign(size_t(std::max(ProvinceCount, 0)), 0);
+        for (const CLinkedListNode<uint32_t>* n = cores.head; n; n = n->next)
+            if (n->value < m.marks.size())
+                m.marks[n->value] = 1;
+    }
+    return &m.marks;
+}
+}  // namespace
+
 bool CProvince::IsCoreOf(const CCountry* country) const
 {
-    return country && country->core_provinces.Contains(identifier);
+    if (!country)
+        return false;
+    const std::vector<uint8_t>* marks = CoreMarksOf(*country);
+    // An id past the map's provinces (a province not in the array) asks the list itself.
+    if (!marks || identifier >= marks->size())
+        return country->core_provinces.Contains(identifier);
+    return (*marks)[identifier] != 0;
 }
 
 float CProvince::EstimateRawValue(const CCountry* country) const

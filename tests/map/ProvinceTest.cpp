@@ -240,4 +240,68 @@ TEST(ProvinceRecord, EdgeCases)
     ProvinceCount = 0;
 }
 
+TEST(ProvinceRecord, CoresFollowTheCountrysList)
+{
+    CProvince provinces[8];
+    ProvinceArray = provinces;
+    ProvinceCount = 8;
+    for (int i = 0; i < 8; ++i)
+        provinces[i].SetIdentifier(uint32_t(i));
+    auto cores = [&](const CCountry& c) {
+        std::string marks;
+        for (const CProvince& p : provinces)
+            marks += p.IsCoreOf(&c) ? '1' : '0';
+        return marks;
+    };
+    EXPECT_FALSE(provinces[2].IsCoreOf(nullptr));
+    {
+        CCountry country(7);
+        country.core_provinces.AddTail(2);
+        country.core_provinces.AddTail(5);
+        country.core_provinces.AddTail(900);  // past the map: never a province's core
+        EXPECT_EQ(cores(country), "00100100");
+        country.core_provinces.AddTail(3);
+        EXPECT_EQ(cores(country), "00110100");
+        // A removal and an addition in between leave the count as it was.
+        country.core_provinces.Remove(2);
+        country.core_provinces.AddTail(0);
+        EXPECT_EQ(cores(country), "10010100");
+        // Marked removed during a walk, the node is still found, as the list's own search finds it.
+        country.core_provinces.iterating = 1;
+        country.core_provinces.Remove(5);
+        EXPECT_EQ(cores(country), "10010100");
+        country.core_provinces.iterating = 0;
+        country.core_provinces.RemoveMarkedNodes();
+        EXPECT_EQ(cores(country), "10010000");
+        // A larger map: the province past the old count is asked too.
+        CProvince bigger[10];
+        for (int i = 0; i < 10; ++i)
+            bigger[i].SetIdentifier(uint32_t(i));
+        ProvinceArray = bigger;
+        ProvinceCount = 10;
+        country.core_provinces.AddTail(9);
+        country.core_provinces.Remove(9);
+        country.core_provinces.AddTail(9);
+        EXPECT_TRUE(bigger[9].IsCoreOf(&country));
+        EXPECT_FALSE(bigger[8].IsCoreOf(&country));
+        ProvinceArray = provinces;
+        ProvinceCount = 8;
+    }
+    // A new country in the same slot, with a list of the same length, has its own cores.
+    CCountry next(7);
+    next.core_provinces.AddTail(6);
+    next.core_provinces.AddTail(1);
+    next.core_provinces.AddTail(4);
+    next.core_provinces.AddTail(7);
+    EXPECT_EQ(cores(next), "01001011");
+    next.core_provinces.RemoveAll();
+    EXPECT_EQ(cores(next), "00000000");
+    // A country past the table asks its list.
+    CCountry outside(kCountryTableSize + 3);
+    outside.core_provinces.AddTail(4);
+    EXPECT_EQ(cores(outside), "00001000");
+    ProvinceArray = nullptr;
+    ProvinceCount = 0;
+}
+
 }  // namespace
