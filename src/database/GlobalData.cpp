@@ -173,14 +173,22 @@ void CGlobalData::OnHour(CKVEvent* event)
     else
         GameConstants.combat.on[201] = 0;
     // Last: the battles' combat events that have run out, and their commanders, chosen here on
-    // every machine before the hour's experience is handed out.
-    for (int32_t p = 0; p < ProvinceCount && ProvinceArray; ++p)
+    // every machine before the hour's experience is handed out. In province order, through the
+    // index of the provinces with a battle list; the next one is looked up after each, as in a
+    // walk of every province, should a battle list come or go meanwhile.
+    const std::map<int32_t, int32_t>& withBattles = ProvincesWithBattleLists();
+    for (auto at = withBattles.begin(); at != withBattles.end() && ProvinceArray;) {
+        const int32_t p = at->first;
+        if (p >= ProvinceCount)
+            break;
         if (CLinkedList<Combat*>* battles = GetProvince(static_cast<uint32_t>(p))->combats)
             for (CLinkedListNode<Combat*>* n = battles->head; n; n = n->next)
                 if (n->value) {
                     n->value->ExpireCombatEvent();
                     n->value->OfferLeaders();
                 }
+        at = withBattles.upper_bound(p);
+    }
 }
 
 void CGlobalData::OnDay()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "core/KindResolvers.h"
@@ -162,6 +163,45 @@ CProvince::~CProvince()
     delete port_units;
 }
 
+namespace {
+std::map<int32_t, int32_t>& BattleListIndex()
+{
+    static std::map<int32_t, int32_t> index;
+    return index;
+}
+}  // namespace
+
+const std::map<int32_t, int32_t>& ProvincesWithBattleLists() { return BattleListIndex(); }
+
+CLinkedList<Combat*>* CProvince::MakeBattleList()
+{
+    combats = new CLinkedList<Combat*>;
+    const int32_t records = std::max(ProvinceCount, ProvinceRecordCount);
+    if (ProvinceArray && std::less_equal<const CProvince*>()(ProvinceArray, this) &&
+        std::less<const CProvince*>()(this, ProvinceArray + records)) {
+        battle_list_slot = static_cast<int32_t>(this - ProvinceArray);
+        ++BattleListIndex()[battle_list_slot];
+    } else {
+        battle_list_slot = -1;
+    }
+    return combats;
+}
+
+void CProvince::FreeBattleList(CLinkedList<Combat*>* list)
+{
+    if (combats == list)
+        combats = nullptr;
+    delete list;
+    if (battle_list_slot < 0)
+        return;
+    auto& index = BattleListIndex();
+    const auto at = index.find(battle_list_slot);
+    if (at != index.end() && --at->second <= 0)
+        index.erase(at);
+    if (!combats)
+        battle_list_slot = -1;
+}
+
 void CProvince::DeleteCombats()
 {
     if (!combats)
@@ -171,7 +211,7 @@ void CProvince::DeleteCombats()
     combats = nullptr;
     for (CLinkedListNode<Combat*>* n = list->head; n; n = n->next)
         delete n->value;
-    delete list;
+    FreeBattleList(list);
 }
 
 void CProvince::DeleteBuildings()

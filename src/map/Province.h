@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,8 @@ public:
     CSprite* weather_terrain_sprite = nullptr;
     /** Owned, made when the first battle starts. */
     CLinkedList<Combat*>* combats = nullptr;
+    /** Where the battle list was noted in the index of battle provinces; -1 when not noted. */
+    int32_t battle_list_slot = -1;
     /** Counts the battles CreateCombat listed in any province, so that a walk can tell no
      *  province's list gained one since it last looked. */
     static inline uint64_t combats_created = 0;
@@ -408,6 +411,10 @@ public:
     float supplies_need = 0.0f;
 
 private:
+    /** Made and freed only here, the battle list is noted in (and taken out of) the index of battle
+     *  provinces at the province's position in the array. */
+    CLinkedList<Combat*>* MakeBattleList();
+    void FreeBattleList(CLinkedList<Combat*>* list);
     void DeleteCombats();
     void DeleteBuildings();
 
@@ -428,6 +435,12 @@ extern CProvince* ProvinceArray;
 extern int32_t ProvinceCount;
 /** Records in ProvinceArray: the count plus the four border pseudo-provinces when the map made it. */
 extern int32_t ProvinceRecordCount;
+
+/** The positions in ProvinceArray of the provinces that have a battle list, each with the number of
+ *  lists noted there, in position order: the walks of every battle visit only these. It may hold a
+ *  position whose list is gone (a record of an earlier array), never miss one whose list exists, so
+ *  a walk still checks each province's list. */
+const std::map<int32_t, int32_t>& ProvincesWithBattleLists();
 
 /** The border pseudo-provinces after the real ones. */
 constexpr int32_t kBorderPseudoProvinces = 4;

@@ -312,7 +312,7 @@ Combat* CProvince::CreateCombat(const CGameDate& date, int32_t battleKind, const
     }
     battle->startDate = date;
     if (!combats)
-        combats = new CLinkedList<Combat*>;
+        MakeBattleList();
     combats->AddTail(battle);
     ++combats_created;
     return battle;
@@ -330,10 +330,8 @@ void CProvince::DeleteCombat(const CObjectId& battleId)
     }
     combats->Remove(battle);
     delete battle;
-    if (combats->IsEmpty()) {
-        delete combats;
-        combats = nullptr;
-    }
+    if (combats->IsEmpty())
+        FreeBattleList(combats);
 }
 
 void CProvince::OnBombingDamage(CKVEvent* event)

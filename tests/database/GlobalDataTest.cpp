@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "ai/FlagSet.h"
+#include "combat/Combat.h"
+#include "combat/CombatEvents.h"
 #include "core/ObjectRegistry.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/Country.h"
@@ -215,6 +217,54 @@ TEST_F(GlobalDataTest, HourlyPass)
     EXPECT_EQ(WeatherSteps, steps + 2);
     EXPECT_EQ(c->updates, 1);
     EXPECT_EQ(provinces[2].dayCounters[0], 4);
+    ProvinceArray = nullptr;
+    ProvinceCount = 0;
+}
+
+TEST_F(GlobalDataTest, TheHourEndsTheRunOutCombatEventsOfTheBattleProvincesOnly)
+{
+    CProvince provinces[5];
+    for (int32_t i = 0; i < 5; ++i)
+        provinces[i].SetIdentifier(uint32_t(i));
+    ProvinceArray = provinces;
+    ProvinceCount = 5;
+    CProvince loose;  // outside the map's array: no walk of the map's battles sees it
+    loose.SetIdentifier(2);
+    timer->date = CGameDate(6, 3, 2, 1940);
+    auto battleIn = [&](CProvince& p, uint32_t serial) {
+        std::vector<uint8_t> block(40);
+        CKVEvent event(block.data(), uint16_t(block.size()));
+        event.SetType(_CKVEVT_COMBAT_CREATE_);
+        event.SetU32(14, kCombatLand);
+        event.SetId(18, CObjectId(30, serial));
+        p.HandleEvent(&event);
+        Combat* battle = p.combats ? p.combats->tail->value : nullptr;
+        if (battle) {
+            battle->combatEvent = MakeCombatEventRecord(kCombatEventDelay);
+            battle->combatEvent->until = CGameDate(5, 3, 2, 1940);  // run out an hour ago
+        }
+        return battle;
+    };
+    Combat* first = battleIn(provinces[1], 301);
+    Combat* second = battleIn(provinces[3], 302);
+    Combat* third = battleIn(provinces[3], 303);
+    Combat* away = battleIn(loose, 304);
+    ASSERT_TRUE(first && second && third && away);
+    CKVEvent22 hour(_CKVEVT_TIMER_HOUR_, kSystemReceiverId);
+    GlobalData.HandleEvent(&hour);
+    EXPECT_EQ(first->combatEvent, nullptr);
+    EXPECT_EQ(second->combatEvent, nullptr);
+    EXPECT_EQ(third->combatEvent, nullptr);
+    EXPECT_NE(away->combatEvent, nullptr);
+
+    // A battle begun later in a province that had none is seen by the next hour.
+    Combat* later = battleIn(provinces[4], 305);
+    ASSERT_NE(later, nullptr);
+    GlobalData.HandleEvent(&hour);
+    EXPECT_EQ(later->combatEvent, nullptr);
+    for (CProvince& p : provinces)
+        p.ReleaseContents();
+    loose.ReleaseContents();
     ProvinceArray = nullptr;
     ProvinceCount = 0;
 }

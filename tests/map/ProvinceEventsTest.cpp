@@ -278,6 +278,50 @@ TEST_F(ProvinceEvents, NoRecoveryDuringALandBattle)
     Send(2, end);  // gone already: nothing
 }
 
+TEST_F(ProvinceEvents, TheIndexOfBattleProvincesFollowsTheLists)
+{
+    auto noted = [](int32_t position) {
+        const auto& index = ProvincesWithBattleLists();
+        const auto at = index.find(position);
+        return at == index.end() ? 0 : at->second;
+    };
+    const int32_t before2 = noted(2), before4 = noted(4), before5 = noted(5);
+    auto create = [&](int32_t province, uint32_t serial) {
+        TestEvent t(_CKVEVT_COMBAT_CREATE_);
+        t.event.SetU32(14, kCombatLand);
+        t.event.SetId(18, CObjectId(30, serial));
+        Send(province, t);
+    };
+    create(4, 201);
+    create(2, 202);
+    create(4, 203);  // the second battle there: the same list
+    EXPECT_EQ(noted(4), before4 + 1);
+    EXPECT_EQ(noted(2), before2 + 1);
+    EXPECT_EQ(noted(5), before5);
+
+    TestEvent end(_CKVEVT_COMBAT_DELETE_);
+    end.event.SetId(18, CObjectId(30, 202));
+    Send(2, end);
+    EXPECT_EQ(P(2).combats, nullptr);
+    EXPECT_EQ(noted(2), before2);
+    // A list emptied by other means stays, and stays noted, until the province frees it.
+    delete FindCombat(CObjectId(30, 201));
+    delete FindCombat(CObjectId(30, 203));
+    ASSERT_NE(P(4).combats, nullptr);
+    EXPECT_EQ(noted(4), before4 + 1);
+    P(4).ReleaseContents();
+    EXPECT_EQ(noted(4), before4);
+    // A province outside the array is never noted.
+    CProvince loose;
+    TestEvent t(_CKVEVT_COMBAT_CREATE_);
+    t.event.SetU32(14, kCombatLand);
+    t.event.SetId(18, CObjectId(30, 204));
+    const auto size = ProvincesWithBattleLists().size();
+    loose.HandleEvent(&t.event);
+    ASSERT_NE(loose.combats, nullptr);
+    EXPECT_EQ(ProvincesWithBattleLists().size(), size);
+}
+
 TEST_F(ProvinceEvents, BattleKinds)
 {
     for (uint32_t kind = 0; kind <= 9; ++kind) {
