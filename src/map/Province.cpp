@@ -31,6 +31,8 @@
 CProvince* ProvinceArray = nullptr;
 uint32_t SeaGeographyEpoch = 0;
 int32_t ProvinceCount = 0;
+CGameDate LatestControlDate{};
+uint64_t ControlDateNotes = 0;
 
 namespace {
 // The object registry sits below the map: the map hands it the province lookup at start-up.

@@ -442,6 +442,18 @@ extern int32_t ProvinceRecordCount;
  *  a walk still checks each province's list. */
 const std::map<int32_t, int32_t>& ProvincesWithBattleLists();
 
+/** The latest control date any province was given and the number of times one was given: every
+ *  write of a control date notes it here, so that the tick's clamp of control dates that lie after
+ *  the clock can tell when none does. */
+extern CGameDate LatestControlDate;
+extern uint64_t ControlDateNotes;
+inline void NoteControlDate(const CGameDate& date)
+{
+    ++ControlDateNotes;
+    if (date.IsAfter(LatestControlDate))
+        LatestControlDate = date;
+}
+
 /** The border pseudo-provinces after the real ones. */
 constexpr int32_t kBorderPseudoProvinces = 4;
 /** Makes the array of count + 4 records (identifiers set) and makes it the province table. */

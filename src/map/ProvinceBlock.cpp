@@ -275,7 +275,10 @@ int32_t CProvince::LoadFromScript(CStatementReader& reader)
 
         if (key == k.nationalism || key == k.convoy || key == k.control) {
             CGameDate& date = key == k.nationalism ? nationalism_date : key == k.convoy ? convoy_date : control_date;
-            if (isBlock && date.Read(reader) != 0)
+            const bool read = isBlock && date.Read(reader) != 0;
+            if (&date == &control_date)
+                NoteControlDate(control_date);
+            if (read)
                 return -2;
             continue;
         }

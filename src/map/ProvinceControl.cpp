@@ -159,6 +159,7 @@ uint32_t CProvince::SetController(CCountry* newController, uint8_t conquest)
     }
     if (old) {
         control_date = Today();
+        NoteControlDate(control_date);
         old->controlled_provinces.Remove(identifier);
     }
     controller = newController;

@@ -7,6 +7,7 @@
 #include "core/ExcelFile.h"
 #include "core/Log.h"
 #include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
 #include "engine/app/InputEvent.h"
 #include "engine/KVEvent.h"
 #include "engine/app/StartupSettings.h"
@@ -127,7 +128,15 @@ int32_t CWorldMap::HandleEvent(CKVEvent* event)
         // Only the provinces that act on the type, still in id order; whether one acts is read
         // when its turn comes, as an earlier province's handling may change it.
         const uint16_t type = event->GetType();
-        const ProvinceEventReach reach = GetProvinceEventReach(type);
+        ProvinceEventReach reach = GetProvinceEventReach(type);
+        // The tick clamps the control dates that lie after the clock, then runs the orders. While
+        // no control date written since the last full walk lies after the clock (each write notes
+        // its date), the clamp has nothing to do: only the provinces with orders act.
+        const CGameDate* now = type == _CKVEVT_TIMER_TICK_LOOP_ ? GetCurrentGameDate() : nullptr;
+        const bool clampsNothing = type == _CKVEVT_TIMER_TICK_LOOP_ && (!now || !LatestControlDate.IsAfter(*now));
+        if (clampsNothing)
+            reach = ProvinceEventReach::kBuilding;
+        const uint64_t notesBefore = ControlDateNotes;
         if (reach != ProvinceEventReach::kNone)
             for (int32_t i = 0; i < ProvinceCount; ++i) {
                 CProvince& p = ProvinceArray[i];
@@ -137,6 +146,10 @@ int32_t CWorldMap::HandleEvent(CKVEvent* event)
                 if (p.HandleEventOfType(event, type) == 3)
                     return 3;
             }
+        // A full walk brought every control date to the clock at the latest; with no date written
+        // meanwhile, the clock's date is the latest one.
+        if (type == _CKVEVT_TIMER_TICK_LOOP_ && !clampsNothing && now && ControlDateNotes == notesBefore)
+            LatestControlDate = *now;
     }
     switch (event->GetType()) {
     case _CKVEVT_TIMER_HOUR_:

@@ -4,6 +4,7 @@
 
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
 #include "engine/app/InputEvent.h"
 #include "map/MapDefinition.h"
 #include "map/MapTablesFixture.h"
@@ -162,6 +163,38 @@ TEST_F(WorldMapTest, ArrowKeysLockedCursorAndTheMapsOwnEvents)
     EXPECT_TRUE(MapDirty);
     const uint32_t generation = MapGeneration;
     EXPECT_EQ(InvalidateMap(), generation + 1);
+}
+
+TEST_F(WorldMapTest, TheTickClampsControlDatesAfterTheClockWhereverOneWasWritten)
+{
+    CGameTimer* previous = GameTimer;
+    CGameTimer timer;
+    GameTimer = &timer;
+    timer.date = CGameDate(0, 3, 3, 1940);
+    const CGameDate now = timer.date;
+    CKVEvent14 tick(_CKVEVT_TIMER_TICK_LOOP_, kSystemReceiverId);
+    map->HandleEvent(&tick);
+    EXPECT_FALSE(LatestControlDate.IsAfter(now));
+
+    // A date read from a file may lie after the clock: noted, the next tick clamps it.
+    ProvinceArray[2].control_date = CGameDate(0, 3, 3, 1941);
+    NoteControlDate(ProvinceArray[2].control_date);
+    ProvinceArray[3].control_date = CGameDate(0, 1, 3, 1940);
+    NoteControlDate(ProvinceArray[3].control_date);
+    map->HandleEvent(&tick);
+    EXPECT_EQ(ProvinceArray[2].control_date.TotalHours(), now.TotalHours());
+    EXPECT_EQ(ProvinceArray[3].control_date.TotalHours(), CGameDate(0, 1, 3, 1940).TotalHours());
+    EXPECT_EQ(LatestControlDate.TotalHours(), now.TotalHours());
+
+    // The clock set back: dates written before now lie after it and are clamped.
+    ProvinceArray[5].control_date = now;
+    NoteControlDate(now);
+    timer.date = CGameDate(0, 1, 1, 1940);
+    map->HandleEvent(&tick);
+    EXPECT_EQ(ProvinceArray[5].control_date.TotalHours(), timer.date.TotalHours());
+    EXPECT_EQ(ProvinceArray[2].control_date.TotalHours(), timer.date.TotalHours());
+    EXPECT_EQ(ProvinceArray[3].control_date.TotalHours(), timer.date.TotalHours());
+    GameTimer = previous;
 }
 
 }  // namespace
