@@ -59,21 +59,28 @@ bool CUnit::IsFriendlyGround(const CProvince* p) const
 {
     if (!p || p->IsWater())
         return false;
+    // Both tests only read: whose ground it is first, as the walk of the province's units cannot
+    // make ground that is not ours friendly, and most ground an aircraft asks about is not.
+    const bool held = [&] {
+        // Land owned but not controlled is friendly only through its controller.
+        if (!p->owner)
+            return true;
+        const CCountry* c = p->controller;
+        if (!c)
+            return false;
+        if (c == owner || c == GetController())
+            return true;
+        if (owner && owner->GetDiplomacy() && owner->GetDiplomacy()->HasMilitaryAccess(c->GetIndex()))
+            return true;
+        return owner && owner->alliance && owner->alliance == c->alliance;
+    }();
+    if (!held)
+        return false;
     if (!IsLandUnit())
         for (const CLinkedListNode<CUnit*>* n = p->units.head; n; n = n->next)
             if (n->value && n->value != this && !n->value->retreating && IsHostileTo(n->value))
                 return false;
-    // Land owned but not controlled is friendly only through its controller.
-    if (!p->owner)
-        return true;
-    const CCountry* c = p->controller;
-    if (!c)
-        return false;
-    if (c == owner || c == GetController())
-        return true;
-    if (owner && owner->GetDiplomacy() && owner->GetDiplomacy()->HasMilitaryAccess(c->GetIndex()))
-        return true;
-    return owner && owner->alliance && owner->alliance == c->alliance;
+    return true;
 }
 
 bool CUnit::CanMoveToProvinceId(uint32_t provinceId) const

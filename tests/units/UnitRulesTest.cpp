@@ -92,4 +92,46 @@ TEST_F(UnitRulesTest, HostilityThroughControllers)
     EXPECT_TRUE(a.IsFriendlyGround(&provinces[1]));
 }
 
+TEST_F(UnitRulesTest, AnAircraftsFriendlyGroundIsOursAndHoldsNoEnemy)
+{
+    War(1, 2);
+    CAirUnit plane(CountryTable[1]);
+    CLandUnit army(CountryTable[1]);
+    CLandUnit enemy(CountryTable[2]);
+    CLandUnit friendly(CountryTable[1]);
+    const struct {
+        const char* name;
+        int32_t province;
+        bool unowned, enemyThere, enemyRetreating, friendThere, planeThere;
+        bool forPlane, forArmy;
+    } cases[] = {
+        {"own, empty", 1, false, false, false, false, false, true, true},
+        {"own, with the plane itself", 1, false, false, false, false, true, true, true},
+        {"own, an enemy there", 1, false, true, false, false, false, false, true},
+        {"own, an enemy retreating", 1, false, true, true, false, false, true, true},
+        {"the enemy's, our army there", 2, false, false, false, true, false, false, false},
+        {"an ally's without access", 3, false, false, false, false, false, false, false},
+        {"unowned, an enemy there", 5, true, true, false, false, false, false, true},
+        {"unowned, empty", 5, true, false, false, false, false, true, true},
+        {"a sea zone", 4, false, false, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        CProvince& p = provinces[c.province];
+        CCountry* holder = p.owner;
+        if (c.unowned)
+            p.owner = nullptr;
+        enemy.retreating = c.enemyRetreating ? 1 : 0;
+        if (c.enemyThere)
+            p.units.AddTail(&enemy);
+        if (c.friendThere)
+            p.units.AddTail(&friendly);
+        if (c.planeThere)
+            p.units.AddTail(&plane);
+        EXPECT_EQ(plane.IsFriendlyGround(&p), c.forPlane) << c.name;
+        EXPECT_EQ(army.IsFriendlyGround(&p), c.forArmy) << c.name;
+        p.units.RemoveAll();
+        p.owner = holder;
+    }
+}
+
 }  // namespace
