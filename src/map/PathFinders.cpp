@@ -1,6 +1,7 @@
 #include "map/PathFinders.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <typeinfo>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "map/PathFinderCache.h"
 #include "map/PathFinderRules.h"
 #include "map/PortUnitHolder.h"
+#include "map/ProvinceOwners.h"
 #include "map/Province.h"
 #include "map/SeaGeographyEpoch.h"
 #include "map/TerrainTypes.h"
@@ -279,6 +281,14 @@ public:
 
     void Clear() { failures_.clear(); }
 
+    /** Counts the changes of the tables the searches read that stand within a game: the province
+     *  array, the sea geography and the distances. */
+    uint64_t Epoch()
+    {
+        Refresh();
+        return refreshes_;
+    }
+
     /** Whether every record's step distance is above twice kNoPathKnown (so above 0). */
     bool StepsCostMore()
     {
@@ -324,6 +334,7 @@ private:
             generation_ == GlobalData.airDistanceGeneration)
             return;
         failures_.clear();
+        ++refreshes_;
         array_ = ProvinceArray;
         count_ = ProvinceCount;
         epoch_ = SeaGeographyEpoch;
@@ -356,6 +367,7 @@ private:
     bool air_ = false;
     uint32_t generation_ = 0;
     bool stepsCostMore_ = false;
+    uint64_t refreshes_ = 0;
 };
 
 AirFailureMemo AirFailures;
@@ -430,6 +442,343 @@ bool FailureHolds(CAirPathFinder& finder, const AirFailureMemo::Failure& failed,
     return true;
 }
 
+/**
+ * The paths of air searches that found one, each with the answers its search was given. A search
+ * is a function of its questions' answers alone (its hooks have no side effects and the rest it
+ * reads are the static records and distances): while every question it could have asked gets
+ * the answer it got, a search from the same start to the same goal for the same mover would ask
+ * the same questions in the same order and find the same path, and is answered without it. The
+ * questions are those of the provinces it looked at (controller, ignored mark, river terrain,
+ * the mover's entry and the anti-air level it read), of the crossings it tested (the units in the strait or
+ * canal, the canal's controller), of the countries met (at war with, friendly to and open to the
+ * owner) and of two controllers met across a step (at war). Every one is asked again, as the
+ * search would, before an answer; the mover, its owner and the static tables are the same ones.
+ * Without search fields left behind before and after, the skipped search leaves none either.
+ * A few paths per mover (its last requests), within bounds.
+ */
+class AirPathMemo {
+public:
+    // A province's flags: ignored, a river (the only terrain an air search asks for), the
+    // mover's entry asked and its answer, the anti-air read.
+    static constexpr uint8_t kIgnored = 1;
+    static constexpr uint8_t kRiver = 2;
+    static constexpr uint8_t kAskedMove = 4;
+    static constexpr uint8_t kMayMove = 8;
+    static constexpr uint8_t kReadAA = 16;
+    static constexpr uint16_t kNoCountry = 0xffff;
+
+    struct ProvinceAnswer {
+        uint32_t province;
+        uint16_t controller;  // its index, or kNoCountry
+        uint8_t flags;
+    };
+    struct CountryAnswer {
+        uint64_t serial;
+        uint16_t index;
+        uint8_t answers;  // the three questions' bits
+    };
+    struct PairAnswer {
+        uint16_t from;
+        uint16_t to;
+        bool atWar;
+    };
+    struct CrossingAnswer {
+        uint32_t through;
+        bool canal;
+        bool blocked;
+    };
+    struct Entry {
+        const CUnit* mover = nullptr;
+        uint64_t ownerSerial = 0;
+        uint32_t start = 0;
+        uint32_t goal = 0;
+        uint64_t epoch = 0;
+        uint64_t owners = 0;  // the owners' epoch, which also counts the neighbour records' changes
+        std::vector<uint32_t> path;
+        std::vector<ProvinceAnswer> provinces;
+        std::vector<float> levels;  // the anti-air levels read, in the provinces' order
+        std::vector<CountryAnswer> countries;
+        std::vector<PairAnswer> pairs;
+        std::vector<CrossingAnswer> crossings;
+    };
+
+    // Noting, while a search records.
+    bool recording = false;
+    void NoteProvince(const CProvince* p)
+    {
+        const size_t i = size_t(p - ProvinceArray);
+        if (seen_[i] != stamp_) {
+            seen_[i] = stamp_;
+            flags_[i] = 0;
+            noted_.push_back(uint32_t(i));
+        }
+    }
+    void NoteMove(const CProvince* p, bool may)
+    {
+        const size_t i = size_t(p - ProvinceArray);
+        flags_[i] |= uint8_t(kAskedMove | (may ? kMayMove : 0));
+    }
+    void NoteAA(const CProvince* p) { flags_[size_t(p - ProvinceArray)] |= kReadAA; }
+    void NoteStep(const CProvince* current, const CProvince* nb, const CNeighbourRecord& record)
+    {
+        NoteProvince(nb);
+        if ((record.kind == kConnectionRiver || record.kind == kConnectionSea || record.kind == kConnectionCanal) &&
+            IsValidProvinceId(record.through))
+            crossingsNoted_.push_back(uint32_t(record.through) << 1 | (record.kind == kConnectionCanal ? 1u : 0u));
+        const CCountry* from = current->controller;
+        const CCountry* to = nb->controller;
+        if (from && to && from != to)
+            pairsNoted_.push_back(uint64_t(from->GetIndex()) << 32 | to->GetIndex());
+    }
+
+    /** Readies the noting for a search; false when nothing can be kept. */
+    bool BeginRecording(CUnit* mover)
+    {
+        if (!mover || !mover->GetOwner() || !ProvinceArray || ProvinceCount <= 0)
+            return false;
+        if (seen_.size() != size_t(ProvinceCount)) {
+            seen_.assign(size_t(ProvinceCount), 0u);
+            flags_.assign(size_t(ProvinceCount), 0);
+            stamp_ = 0;
+        }
+        if (++stamp_ == 0) {
+            std::fill(seen_.begin(), seen_.end(), 0u);
+            stamp_ = 1;
+        }
+        noted_.clear();
+        crossingsNoted_.clear();
+        pairsNoted_.clear();
+        recording = true;
+        return true;
+    }
+
+    /** Keeps the path the finder holds with the answers to the noted questions (as they stand
+     *  after the search, which changes none of them). */
+    void Keep(CUnit* mover, CProvince* start, CProvince* goal, const CLinkedList<CProvince*>& path, uint64_t epoch)
+    {
+        recording = false;
+        const CCountry* owner = mover->GetOwner();
+        Entry fresh;
+        fresh.mover = mover;
+        fresh.ownerSerial = owner->serial;
+        fresh.start = start->identifier;
+        fresh.goal = goal->identifier;
+        fresh.epoch = epoch;
+        fresh.owners = ProvinceOwnersEpoch;
+        for (const CLinkedListNode<CProvince*>* n = path.head; n; n = n->next)
+            fresh.path.push_back(uint32_t(n->value - ProvinceArray));
+        std::vector<uint16_t> countries;
+        auto country = [&](const CCountry* c, uint16_t& index) {
+            if (!c) {
+                index = kNoCountry;
+                return true;
+            }
+            const uint32_t i = c->GetIndex();
+            if (i >= uint32_t(kCountryTableSize) || CountryTable[i] != c)
+                return false;
+            index = uint16_t(i);
+            countries.push_back(index);
+            return true;
+        };
+        fresh.provinces.reserve(noted_.size());
+        for (uint32_t i : noted_) {
+            const CProvince* p = &ProvinceArray[i];
+            const uint8_t flags =
+                uint8_t(flags_[i] | (p->ignored ? kIgnored : 0) | (p->terrain == TERRAIN_RIVER ? kRiver : 0));
+            ProvinceAnswer a{i, kNoCountry, flags};
+            if (!country(p->controller, a.controller))
+                return;
+            if (a.flags & kReadAA)
+                fresh.levels.push_back(p->GetAALevel());
+            fresh.provinces.push_back(a);
+        }
+        std::sort(crossingsNoted_.begin(), crossingsNoted_.end());
+        crossingsNoted_.erase(std::unique(crossingsNoted_.begin(), crossingsNoted_.end()), crossingsNoted_.end());
+        for (uint32_t c : crossingsNoted_) {
+            const CrossingAnswer a{c >> 1, (c & 1u) != 0, false};
+            uint16_t through = kNoCountry;
+            if (a.canal && !country(ProvinceArray[a.through].controller, through))
+                return;
+            fresh.crossings.push_back({a.through, a.canal, Blocked(a, owner)});
+        }
+        std::sort(pairsNoted_.begin(), pairsNoted_.end());
+        pairsNoted_.erase(std::unique(pairsNoted_.begin(), pairsNoted_.end()), pairsNoted_.end());
+        for (uint64_t pair : pairsNoted_) {
+            const uint32_t from = uint32_t(pair >> 32);
+            const uint32_t to = uint32_t(pair);
+            if (from >= uint32_t(kCountryTableSize) || to >= uint32_t(kCountryTableSize) || !CountryTable[from] ||
+                !CountryTable[to])
+                return;
+            fresh.pairs.push_back({uint16_t(from), uint16_t(to), CountryTable[from]->IsAtWarWith(to)});
+        }
+        std::sort(countries.begin(), countries.end());
+        countries.erase(std::unique(countries.begin(), countries.end()), countries.end());
+        for (uint16_t i : countries)
+            fresh.countries.push_back({CountryTable[i]->serial, i, Answers(owner, CountryTable[i])});
+        // Bounds on the memory; a search again gives the same answer.
+        const size_t size = Size(fresh);
+        if (entries_.size() >= kMaxEntries || kept_ + size > kMaxKept) {
+            entries_.clear();
+            kept_ = 0;
+        }
+        // The request's own entry, else a new one, else the mover's oldest gives way.
+        std::vector<Entry>& mine = entries_[MoverKey(mover)];
+        Entry* slot = nullptr;
+        for (Entry& e : mine)
+            if (e.start == fresh.start && e.goal == fresh.goal)
+                slot = &e;
+        if (!slot && mine.size() < kPathsPerMover)
+            slot = &mine.emplace_back();
+        if (!slot) {
+            std::rotate(mine.begin(), mine.begin() + 1, mine.end());
+            slot = &mine.back();
+        }
+        kept_ += size;
+        kept_ -= std::min(kept_, Size(*slot));
+        *slot = std::move(fresh);
+    }
+
+    void StopRecording() { recording = false; }
+
+    /** True with the kept path in the finder when every answer stands. */
+    bool Answer(CUnit* mover, CProvince* start, CProvince* goal, CLinkedList<CProvince*>& finder, uint64_t epoch)
+    {
+        if (!mover || entries_.empty())
+            return false;
+        const auto it = entries_.find(MoverKey(mover));
+        if (it == entries_.end())
+            return false;
+        const Entry* found = nullptr;
+        for (const Entry& e : it->second)
+            if (e.start == start->identifier && e.goal == goal->identifier)
+                found = &e;
+        if (!found)
+            return false;
+        const Entry& e = *found;
+        const CCountry* owner = mover->GetOwner();
+        if (e.mover != mover || !owner || e.ownerSerial != owner->serial || e.epoch != epoch ||
+            e.owners != ProvinceOwnersEpoch)
+            return false;
+        for (const CountryAnswer& c : e.countries) {
+            const CCountry* now = CountryTable[c.index];
+            if (!now || now->serial != c.serial || Answers(owner, now) != c.answers)
+                return false;
+        }
+        for (const PairAnswer& pair : e.pairs)
+            if (CountryTable[pair.from]->IsAtWarWith(pair.to) != pair.atWar)
+                return false;
+        // Each province's answers are a miss per field: the provinces ahead are asked for meanwhile.
+        constexpr size_t kAhead = 8;
+        const size_t count = e.provinces.size();
+        for (size_t i = 0; i < count && i < kAhead; ++i)
+            Prefetch(ProvinceArray[e.provinces[i].province]);
+        const float* level = e.levels.data();
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count)
+                Prefetch(ProvinceArray[e.provinces[i + kAhead].province]);
+            const ProvinceAnswer& a = e.provinces[i];
+            const CProvince* p = &ProvinceArray[a.province];
+            const CCountry* c = p->controller;
+            if (c ? a.controller == kNoCountry || CountryTable[a.controller] != c : a.controller != kNoCountry)
+                return false;
+            if ((p->ignored != 0) != ((a.flags & kIgnored) != 0) ||
+                (p->terrain == TERRAIN_RIVER) != ((a.flags & kRiver) != 0))
+                return false;
+            if ((a.flags & kReadAA) && !SameFloat(p->GetAALevel(), *level++))
+                return false;
+            if ((a.flags & kAskedMove) && mover->CanMoveTo(const_cast<CProvince*>(p)) != ((a.flags & kMayMove) != 0))
+                return false;
+        }
+        for (const CrossingAnswer& a : e.crossings) {
+            if (a.canal) {
+                const CCountry* c = ProvinceArray[a.through].controller;
+                if (c && (c->GetIndex() >= uint32_t(kCountryTableSize) || CountryTable[c->GetIndex()] != c))
+                    return false;
+            }
+            if (Blocked(a, owner) != a.blocked)
+                return false;
+        }
+        // The search builds the path from the goal back.
+        for (auto p = e.path.rbegin(); p != e.path.rend(); ++p)
+            finder.AddHead(&ProvinceArray[*p]);
+        return true;
+    }
+
+    void Clear()
+    {
+        entries_.clear();
+        kept_ = 0;
+    }
+
+private:
+    // About a megabyte at most: the computer's air units search again within hours, and the
+    // memory a game takes is counted.
+    static constexpr size_t kMaxEntries = 4096;
+    // A unit flies out to its targets and back to its base.
+    static constexpr size_t kPathsPerMover = 4;
+    static constexpr size_t kMaxKept = size_t(1) << 18;
+
+    /** What an entry keeps, in 4-byte words. */
+    static size_t Size(const Entry& e)
+    {
+        return e.provinces.size() * 2 + e.levels.size() + e.path.size() + e.countries.size() * 4 +
+               e.pairs.size() * 2 + e.crossings.size() * 3;
+    }
+
+    static bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+    static void Prefetch(const CProvince& p)
+    {
+        __builtin_prefetch(&p.controller);
+        __builtin_prefetch(&p.ignored);
+        __builtin_prefetch(&p.terrain);
+    }
+
+    /** The three questions of the search's cache about the owner and a country, as bits. */
+    static uint8_t Answers(const CCountry* owner, const CCountry* c)
+    {
+        uint8_t bits = 0;
+        for (const CPathSearchCache::Question q :
+             {CPathSearchCache::kTheyAtWar, CPathSearchCache::kTheyFriendly, CPathSearchCache::kOwnerMayEnter})
+            if (PathSearchCache.Ask(owner, c, q))
+                bits |= q;
+        return bits;
+    }
+
+    /** The crossing's refusal by its units (and a canal's by its controller), as the step test has it. */
+    static bool Blocked(const CrossingAnswer& a, const CCountry* owner)
+    {
+        const CProvince* through = &ProvinceArray[a.through];
+        if (!a.canal) {
+            for (const CLinkedListNode<CUnit*>* n = through->units.head; n; n = n->next)
+                if (pathrules::BlocksCrossing(n->value, owner))
+                    return true;
+            return false;
+        }
+        if (through->controller && PathSearchCache.Ask(owner, through->controller, CPathSearchCache::kTheyAtWar))
+            return true;
+        for (const CLinkedListNode<CUnit*>* n = through->units.head; n; n = n->next)
+            if (pathrules::BlocksCanal(n->value, owner))
+                return true;
+        return false;
+    }
+
+    static uint64_t MoverKey(const CUnit* mover) { return mover->GetId().id | uint64_t(mover->GetId().kind) << 32; }
+
+    /** By mover: the paths of its last requests, oldest first. */
+    std::unordered_map<uint64_t, std::vector<Entry>> entries_;
+    size_t kept_ = 0;
+    std::vector<uint32_t> seen_;
+    std::vector<uint8_t> flags_;
+    uint32_t stamp_ = 0;
+    std::vector<uint32_t> noted_;
+    std::vector<uint32_t> crossingsNoted_;
+    std::vector<uint64_t> pairsNoted_;
+};
+
+AirPathMemo AirPaths;
+uint64_t KeptPathAnswerCount = 0;
+
 }  // namespace
 
 bool CAirPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
@@ -442,7 +791,19 @@ bool CAirPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
         AirFailures.Forget(mover, start, goal);
     }
     stepsAboveZero_ = AirFailures.StepsCostMore();
-    return SearchAs<CAirPathFinder, true>(mover, start, goal);
+    const uint64_t epoch = AirFailures.Epoch();
+    if (SearchFieldsClear() && AirPaths.Answer(mover, start, goal, *this, epoch)) {
+        ++KeptPathAnswerCount;
+        return true;
+    }
+    const bool record = SearchFieldsClear() && AirPaths.BeginRecording(mover);
+    if (record)
+        AirPaths.NoteProvince(start);
+    const bool found = SearchAs<CAirPathFinder, true>(mover, start, goal);
+    if (record && found && SearchFieldsClear())
+        AirPaths.Keep(mover, start, goal, *this, epoch);
+    AirPaths.StopRecording();
+    return found;
 }
 
 // StepCost's three answers: the distance, 0.9 of it, or it plus 1.5 times the anti-air level of a
@@ -452,10 +813,16 @@ bool CAirPathFinder::StepIntoNeverNegative(CUnit* mover, CProvince* nb)
 {
     if (!stepsAboveZero_)
         return false;
+    if (AirPaths.recording)
+        AirPaths.NoteProvince(nb);
     CCountry* owner = OwnerOf(mover);
     if (!owner || !nb->controller || FriendlyWithOwner(nb->controller, owner))
         return true;
-    return !AtWarWithOwner(nb->controller, owner) || nb->GetAALevel() >= 0.0f;
+    if (!AtWarWithOwner(nb->controller, owner))
+        return true;
+    if (AirPaths.recording)
+        AirPaths.NoteAA(nb);
+    return nb->GetAALevel() >= 0.0f;
 }
 
 void CAirPathFinder::KeepFailure(CUnit* mover, CProvince* start, CProvince* goal, const std::vector<CProvince*>& reached)
@@ -469,6 +836,12 @@ void CAirPathFinder::KeepFailure(CUnit* mover, CProvince* start, CProvince* goal
 void CAirPathFinder::ForgetFailures()
 {
     AirFailures.Clear();
+    AirPaths.Clear();
+}
+
+uint64_t CAirPathFinder::KeptPathAnswers()
+{
+    return KeptPathAnswerCount;
 }
 
 bool CAirPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)
@@ -479,13 +852,18 @@ bool CAirPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* g
 bool CAirPathFinder::AcceptStep(CUnit* mover, CProvince* goal, CProvince* current, CProvince* nb,
                                 const CNeighbourRecord& record)
 {
+    if (AirPaths.recording)
+        AirPaths.NoteStep(current, nb, record);
     if (!pathrules::CommonAcceptStep(mover, goal, current, nb, record))
         return false;
     if (IsSameProvince(nb, goal))
         return true;
     if (nb->terrain == TERRAIN_RIVER)
         return false;
-    if (MoverCanMoveTo(mover, nb))
+    const bool mayMove = MoverCanMoveTo(mover, nb);
+    if (AirPaths.recording && mover)
+        AirPaths.NoteMove(nb, mayMove);
+    if (mayMove)
         return true;
     // Aircraft fly over enemy territory.
     return AtWarWithOwner(nb->controller, OwnerOf(mover));
@@ -498,8 +876,11 @@ float CAirPathFinder::StepCost(CUnit* mover, CProvince* current, CProvince* nb, 
     if (owner && nb->controller) {
         if (FriendlyWithOwner(nb->controller, owner))
             return static_cast<float>(d * 0.9);
-        if (AtWarWithOwner(nb->controller, owner))
+        if (AtWarWithOwner(nb->controller, owner)) {
+            if (AirPaths.recording)
+                AirPaths.NoteAA(nb);
             return static_cast<float>(d + 1.5 * nb->GetAALevel());
+        }
     }
     return d;
 }

@@ -46,8 +46,10 @@ public:
     /** A failed search keeps what proves its answer (see Search). */
     static constexpr bool kKeepsFailures = true;
     void KeepFailure(CUnit* mover, CProvince* start, CProvince* goal, const std::vector<CProvince*>& reached);
-    /** Forgets every kept failure: the next requests all search. */
+    /** Forgets every kept failure and kept path: the next requests all search. */
     static void ForgetFailures();
+    /** The requests answered with a kept path (see Search), counted from the start. */
+    static uint64_t KeptPathAnswers();
 
 protected:
     bool Search(CUnit* mover, CProvince* start, CProvince* goal) override;

@@ -141,6 +141,101 @@ TEST_F(PathSearchStateTest, AKeptFailedAirSearchSeesEveryChangeThatOpensAWay)
     }
 }
 
+// An air search that found a path is answered again with it while every answer the search was
+// given stands; a change of any of them must be seen by the next request, and the answer is the
+// search's own.
+struct AirDetour {
+    std::string name;
+    std::function<void(CCountry* own, CCountry* ally, CCountry* enemy, CProvince* ps)> change;
+    std::vector<int32_t> path;  // after the change; empty: no path
+};
+
+TEST_F(PathSearchStateTest, AKeptAirPathSeesEveryChangeOfWhatItsSearchAsked)
+{
+    auto peace = [](CCountry* a, CCountry* b) {
+        a->diplomacy->relations[b->GetIndex()].at_war = 0;
+        b->diplomacy->relations[a->GetIndex()].at_war = 0;
+        a->diplomacy->UpdateAtWarFlag();
+        b->diplomacy->UpdateAtWarFlag();
+    };
+    const std::vector<AirDetour> cases = {
+        {"nothing changes", [](CCountry*, CCountry*, CCountry*, CProvince*) {}, {2, 5}},
+        {"anti-air raised in the enemy's province on the way",
+         [](CCountry*, CCountry*, CCountry*, CProvince* ps) {
+             ps[2].buildings[kBuildingAntiAir]->current_size = 5.0f;
+         }, {3, 4, 5}},
+        {"an enemy fleet enters the strait on the way",
+         [this](CCountry*, CCountry*, CCountry* enemy, CProvince*) { Unit<CNavalUnit>(enemy, 6); }, {3, 4, 5}},
+        {"the ally, whose base it leaves, makes peace with the enemy",
+         [&](CCountry*, CCountry* ally, CCountry* enemy, CProvince*) { peace(ally, enemy); }, {3, 4, 5}},
+        {"the owner makes peace with the enemy",
+         [&](CCountry* own, CCountry*, CCountry* enemy, CProvince*) { peace(own, enemy); }, {3, 4, 5}},
+        {"the province on the way is left out of the map",
+         [](CCountry*, CCountry*, CCountry*, CProvince* ps) { ps[2].ignored = 1; }, {3, 4, 5}},
+        {"the ally takes the province on the way", [](CCountry*, CCountry* ally, CCountry*, CProvince* ps) {
+             ps[2].controller = ally;
+         }, {2, 5}},
+        {"the alliance with the goal's holder breaks up", [](CCountry* own, CCountry* ally, CCountry*, CProvince*) {
+             for (CCountry* c : {own, ally})
+                 c->alliance = nullptr;
+             own->diplomacy->relations[ally->GetIndex()].allied = 0;
+             ally->diplomacy->relations[own->GetIndex()].allied = 0;
+         }, {}},
+        {"a hostile unit in our province on the detour",
+         [this](CCountry*, CCountry*, CCountry* enemy, CProvince*) { Unit<CLandUnit>(enemy, 3); }, {2, 5}},
+    };
+    for (const AirDetour& c : cases) {
+        SCOPED_TRACE(c.name);
+        // From the ally's base 1 to the ally's 5: over the enemy's 2 and a strait (sea 6), or round
+        // by our 3 and 4. The enemy's 2 has anti-air of no strength.
+        MakeProvinces(7);
+        Place(1, 0, 0);
+        Place(2, 100, 0);
+        Place(5, 200, 0);
+        Place(3, 0, 100);
+        Place(4, 200, 100);
+        Link(1, 2);
+        Link(2, 5, kConnectionSea, 6);
+        Link(1, 3);
+        Link(3, 4);
+        Link(4, 5);
+        Sea(6);
+        CCountry* own = Country(1);
+        CCountry* ally = Country(2);
+        CCountry* enemy = Country(3);
+        Ally({own, ally});
+        War(own, enemy);
+        War(ally, enemy);
+        Hold(1, ally);
+        Hold(2, enemy);
+        Hold(3, own);
+        Hold(4, own);
+        Hold(5, ally);
+        auto* antiAir = new CBuilding(kBuildingAntiAir);
+        antiAir->current_size = 0.0f;
+        P(2).SetBuilding(kBuildingAntiAir, antiAir);
+        CAirUnit* air = Unit<CAirUnit>(own, 1);
+        CAirPathFinder finder;
+        ASSERT_TRUE(finder.FindPath(air, &P(1), &P(5)));
+        EXPECT_EQ(Path(finder), (std::vector<int32_t>{2, 5}));
+        const uint64_t kept = CAirPathFinder::KeptPathAnswers();
+        ASSERT_TRUE(finder.FindPath(air, &P(1), &P(5)));
+        EXPECT_EQ(Path(finder), (std::vector<int32_t>{2, 5}));
+        EXPECT_EQ(CAirPathFinder::KeptPathAnswers(), kept + 1) << "the kept path";
+        c.change(own, ally, enemy, &P(0));
+        EXPECT_EQ(finder.FindPath(air, &P(1), &P(5)), !c.path.empty());
+        EXPECT_EQ(Path(finder), c.path);
+        const bool unchanged = c.path == std::vector<int32_t>{2, 5} && c.name == "nothing changes";
+        EXPECT_EQ(CAirPathFinder::KeptPathAnswers(), kept + (unchanged ? 2 : 1)) << "searched again";
+        // The same as a search that keeps nothing.
+        CAirPathFinder::ForgetFailures();
+        EXPECT_EQ(finder.FindPath(air, &P(1), &P(5)), !c.path.empty());
+        EXPECT_EQ(Path(finder), c.path);
+        EXPECT_TRUE(SearchFieldsClear());
+        TearDown();
+    }
+}
+
 TEST_F(PathSearchStateTest, AFailedAirSearchIsSearchedAgainWhereAStepMayCostNothing)
 {
     // 1 and 2 share a point with the goal 3, which a neutral holds. Over the enemy's 2 the step
