@@ -21,12 +21,14 @@
 #include "map/Building.h"
 #include "map/PortUnitHolder.h"
 #include "map/ProvinceGraph.h"
+#include "map/ProvinceListGains.h"
 #include "map/SeaGeographyEpoch.h"
 #include "map/WorldMap.h"
 #include "units/Unit.h"
 
 CProvince* ProvinceArray = nullptr;
 uint32_t SeaGeographyEpoch = 0;
+std::vector<uint32_t> ProvinceListGains;
 int32_t ProvinceCount = 0;
 
 namespace {
@@ -527,6 +529,7 @@ void CProvince::AddUnit(CUnit* unit)
         units.AddHead(unit);
     else
         units.AddTail(unit);
+    NoteProvinceListGain(identifier);
 }
 
 void CProvince::RemoveUnit(CUnit* unit)

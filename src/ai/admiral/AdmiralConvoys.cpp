@@ -14,6 +14,7 @@
 #include "map/Building.h"
 #include "map/Geography.h"
 #include "map/Province.h"
+#include "map/ProvinceListGains.h"
 #include "map/SeaGeographyEpoch.h"
 #include "platform/Random.h"
 #include "units/Division.h"
@@ -46,15 +47,33 @@ class CWolfpackWaters {
 public:
     static constexpr int32_t kAreas = CAIAdmiral::kLastSeaArea - CAIAdmiral::kFirstSeaArea + 1;
 
+    /** One weighed province. Nearly every sea province has neither convoys nor fleets, and a score
+     *  reads nothing else of it: one found with both lists empty is passed over until either list
+     *  gains a node (its count of gains moves). */
+    struct Water {
+        const CProvince* province;
+        uint32_t id;
+        bool empty;
+        uint32_t gainsWhenEmpty;
+
+        bool SurelyEmpty() const { return empty && ProvinceListGainsOf(id) == gainsWhenEmpty; }
+        /** After a score read the province: whether it may be passed over next time. */
+        void Note()
+        {
+            empty = !province->convoy_owner_ids.head && !province->units.head;
+            gainsWhenEmpty = ProvinceListGainsOf(id);
+        }
+    };
+
     /** Takes the copy again when the map has changed. */
-    const CWolfpackWaters& Current()
+    CWolfpackWaters& Current()
     {
         if (!Holds())
             Take();
         return *this;
     }
     /** The weighed provinces of every sea area, one area after the other in area order. */
-    const std::vector<const CProvince*>& All() const { return provinces; }
+    std::vector<Water>& All() { return waters; }
     /** Where the area's provinces start in All(); they end where the next area's start. */
     size_t Begin(int32_t area) const { return begin[area - CAIAdmiral::kFirstSeaArea]; }
     size_t End(int32_t area) const { return begin[area - CAIAdmiral::kFirstSeaArea + 1]; }
@@ -73,19 +92,19 @@ private:
     }
     void Take()
     {
-        provinces.clear();
+        waters.clear();
         for (int32_t i = 0; i < kAreas; ++i) {
             const CLinkedList<CProvince*>& list = AreaProvinces[CAIAdmiral::kFirstSeaArea + i];
             heads[i] = list.head;
             counts[i] = list.GetCount();
-            begin[i] = provinces.size();
+            begin[i] = waters.size();
             for (const CLinkedListNode<CProvince*>* n = list.head; n; n = n->next) {
                 const CProvince* p = n->removed ? nullptr : n->value;
                 if (p && !p->ignored)
-                    provinces.push_back(p);
+                    waters.push_back(Water{p, p->identifier, false, 0});
             }
         }
-        begin[kAreas] = provinces.size();
+        begin[kAreas] = waters.size();
         epoch = SeaGeographyEpoch;
         array = ProvinceArray;
         arrayCount = ProvinceCount;
@@ -98,7 +117,7 @@ private:
     int32_t arrayCount = 0;
     const CLinkedListNode<CProvince*>* heads[kAreas] = {};
     int32_t counts[kAreas] = {};
-    std::vector<const CProvince*> provinces;
+    std::vector<Water> waters;
     size_t begin[kAreas + 1] = {};
 };
 
@@ -155,21 +174,17 @@ void CAIAdmiral::ManageWolfpacks()
         table[i].area = kFirstSeaArea + i;
         table[i].score = prefs.ignore.Contains(static_cast<uint32_t>(table[i].area)) ? -1.0f : 0.0f;
     }
-    const CWolfpackWaters& waters = WolfpackWaters.Current();
-    const std::vector<const CProvince*>& weighed = waters.All();
+    CWolfpackWaters& waters = WolfpackWaters.Current();
+    std::vector<CWolfpackWaters::Water>& weighed = waters.All();
     for (SeaAreaScore& entry : table) {
         if (entry.score != 0.0f)
             continue;
         float s = 0.0f;
         for (size_t i = waters.Begin(entry.area), end = waters.End(entry.area); i < end; ++i) {
-            // Nearly every sea province has neither convoys nor fleets: the walk waits on the two list
-            // heads of each, so the heads a few provinces on are fetched while this one is weighed.
-            constexpr size_t kAhead = 8;
-            if (i + kAhead < weighed.size()) {
-                __builtin_prefetch(&weighed[i + kAhead]->convoy_owner_ids.head);
-                __builtin_prefetch(&weighed[i + kAhead]->units.head);
-            }
-            const CProvince* p = weighed[i];
+            // A province with neither convoys nor fleets adds nothing to the score.
+            if (weighed[i].SurelyEmpty())
+                continue;
+            const CProvince* p = weighed[i].province;
             for (const CLinkedListNode<uint32_t>* o = p->convoy_owner_ids.head; o; o = o->next) {
                 const CCountry* owner = ::GetCountry(o->value);
                 if (owner && owner->IsAtWarWith(us))
@@ -181,6 +196,7 @@ void CAIAdmiral::ManageWolfpacks()
                     f->GetOwner()->IsAtWarWith(us))
                     s -= 0.8f * static_cast<float>(f->GetDivisionCount());
             }
+            weighed[i].Note();
         }
         if (s > 0.0f)
             s += static_cast<float>(plat::Random() % (static_cast<uint32_t>(s) + 1));
