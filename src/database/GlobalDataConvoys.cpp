@@ -73,7 +73,7 @@ void CGlobalData::RebuildConvoyLists()
             for (CLinkedListNode<int32_t>* step = convoy->path.head; step; step = step->next)
                 if (CProvince* on = ProvinceAt(step->value)) {
                     on->convoy_owner_ids.AddTail(owner);
-                    NoteProvinceListGain(on->identifier);
+                    NoteProvinceListGain(on->identifier, on->area);
                     on->convoys.AddTail(convoy);
                 }
         }

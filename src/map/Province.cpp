@@ -29,6 +29,7 @@
 CProvince* ProvinceArray = nullptr;
 uint32_t SeaGeographyEpoch = 0;
 std::vector<uint32_t> ProvinceListGains;
+std::vector<uint32_t> AreaListGains;
 int32_t ProvinceCount = 0;
 
 namespace {
@@ -529,7 +530,7 @@ void CProvince::AddUnit(CUnit* unit)
         units.AddHead(unit);
     else
         units.AddTail(unit);
-    NoteProvinceListGain(identifier);
+    NoteProvinceListGain(identifier, area);
 }
 
 void CProvince::RemoveUnit(CUnit* unit)

@@ -107,7 +107,7 @@ void CProvince::AddConvoy(CConvoy* convoy)
     if (!convoy)
         return;
     convoy_owner_ids.AddTail(convoy->country ? convoy->country->GetIndex() : 0u);
-    NoteProvinceListGain(identifier);
+    NoteProvinceListGain(identifier, area);
     convoys.AddTail(convoy);
     ConvoyListsTouched = true;
 }

@@ -65,6 +65,27 @@ public:
         }
     };
 
+    /** One sea area: whether every weighed province of it was last found empty, and the area's
+     *  gains then. Only an area whose provinces all name it counts its gains with theirs. */
+    struct Area {
+        bool named = false;
+        bool allEmpty = false;
+        uint32_t gainsWhenEmpty = 0;
+    };
+    /** Every province of the area holds nothing still: its walk would add nothing. */
+    bool SurelyEmpty(int32_t area) const
+    {
+        const Area& a = areas[area - CAIAdmiral::kFirstSeaArea];
+        return a.named && a.allEmpty && AreaListGainsOf(area) == a.gainsWhenEmpty;
+    }
+    /** After a score walked the area. */
+    void Note(int32_t area, bool allEmpty)
+    {
+        Area& a = areas[area - CAIAdmiral::kFirstSeaArea];
+        a.allEmpty = allEmpty;
+        a.gainsWhenEmpty = AreaListGainsOf(area);
+    }
+
     /** Takes the copy again when the map has changed. */
     CWolfpackWaters& Current()
     {
@@ -98,10 +119,14 @@ private:
             heads[i] = list.head;
             counts[i] = list.GetCount();
             begin[i] = waters.size();
+            areas[i] = Area{};
+            areas[i].named = true;
             for (const CLinkedListNode<CProvince*>* n = list.head; n; n = n->next) {
                 const CProvince* p = n->removed ? nullptr : n->value;
-                if (p && !p->ignored)
+                if (p && !p->ignored) {
                     waters.push_back(Water{p, p->identifier, false, 0});
+                    areas[i].named = areas[i].named && p->area == CAIAdmiral::kFirstSeaArea + i;
+                }
             }
         }
         begin[kAreas] = waters.size();
@@ -119,6 +144,7 @@ private:
     int32_t counts[kAreas] = {};
     std::vector<Water> waters;
     size_t begin[kAreas + 1] = {};
+    Area areas[kAreas];
 };
 
 CWolfpackWaters WolfpackWaters;
@@ -180,8 +206,11 @@ void CAIAdmiral::ManageWolfpacks()
         if (entry.score != 0.0f)
             continue;
         float s = 0.0f;
+        // A province with neither convoys nor fleets adds nothing to the score, and most areas hold none.
+        if (waters.SurelyEmpty(entry.area))
+            continue;
+        bool allEmpty = true;
         for (size_t i = waters.Begin(entry.area), end = waters.End(entry.area); i < end; ++i) {
-            // A province with neither convoys nor fleets adds nothing to the score.
             if (weighed[i].SurelyEmpty())
                 continue;
             const CProvince* p = weighed[i].province;
@@ -197,7 +226,9 @@ void CAIAdmiral::ManageWolfpacks()
                     s -= 0.8f * static_cast<float>(f->GetDivisionCount());
             }
             weighed[i].Note();
+            allEmpty = allEmpty && weighed[i].empty;
         }
+        waters.Note(entry.area, allEmpty);
         if (s > 0.0f)
             s += static_cast<float>(plat::Random() % (static_cast<uint32_t>(s) + 1));
         entry.score = s;

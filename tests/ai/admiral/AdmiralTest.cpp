@@ -613,13 +613,15 @@ TEST_F(AdmiralTest, WolfpacksSeeAnAreaGainAProvinceAndAProvinceBecomeIgnored)
     ++SeaGeographyEpoch;
 }
 
-// Waters found empty are passed over until a convoy or a fleet comes in: both arrivals count at once.
+// Waters found empty, a province or a whole area, are passed over until a convoy or a fleet comes in:
+// both arrivals count at once.
 TEST_F(AdmiralTest, WolfpacksSeeAConvoyAndAnEnemyPatrolComeIntoWatersFoundEmpty)
 {
     War(us, them);
     Start();
     AreaProvinces[502].RemoveAll();
     AreaProvinces[501].AddTail(&P(6));
+    P(6).area = 501;
     CNavalUnit* pack = Fleet(3, {kSub, kSub});
     pack->base = 1;
     admiral->AssignFleet(pack);
@@ -653,6 +655,7 @@ TEST_F(AdmiralTest, WolfpacksSeeAConvoyAndAnEnemyPatrolComeIntoWatersFoundEmpty)
     admiral->ManageWolfpacks();
     EXPECT_TRUE(raids().empty()) << "the patrol came into waters found empty";
     P(6).RemoveUnit(patrol);
+    P(6).area = 502;
 }
 
 TEST_F(AdmiralTest, AtPeaceAllButTheLastWolfpackJoinTheAttackFleets)
