@@ -89,8 +89,11 @@ public:
     /** Takes the copy again when the map has changed. */
     CWolfpackWaters& Current()
     {
-        if (!Holds())
+        // No list of provinces changed at all since the area lists were last seen as taken: they stand.
+        const bool listsStand = taken && provinceListChanges == CLinkedList<CProvince*>::changes;
+        if (!(listsStand && Unmoved()) && !Holds())
             Take();
+        provinceListChanges = CLinkedList<CProvince*>::changes;
         return *this;
     }
     /** The weighed provinces of every sea area, one area after the other in area order. */
@@ -100,9 +103,10 @@ public:
     size_t End(int32_t area) const { return begin[area - CAIAdmiral::kFirstSeaArea + 1]; }
 
 private:
+    bool Unmoved() const { return epoch == SeaGeographyEpoch && array == ProvinceArray && arrayCount == ProvinceCount; }
     bool Holds() const
     {
-        if (!taken || epoch != SeaGeographyEpoch || array != ProvinceArray || arrayCount != ProvinceCount)
+        if (!taken || !Unmoved())
             return false;
         for (int32_t i = 0; i < kAreas; ++i) {
             const CLinkedList<CProvince*>& list = AreaProvinces[CAIAdmiral::kFirstSeaArea + i];
@@ -137,6 +141,7 @@ private:
     }
 
     bool taken = false;
+    uint64_t provinceListChanges = 0;
     uint32_t epoch = 0;
     const CProvince* array = nullptr;
     int32_t arrayCount = 0;
@@ -195,10 +200,15 @@ void CAIAdmiral::ManageWolfpacks()
     const uint32_t us = country->GetIndex();
     const CAIAdmiralPrefs& prefs = country->ai_prefs.admiral;
     constexpr int32_t kAreas = kLastSeaArea - kFirstSeaArea + 1;
+    // The ignored areas in one walk of the list (every node, as asking the list for each area reads them).
+    bool ignored[kAreas] = {};
+    for (const CLinkedListNode<uint32_t>* n = prefs.ignore.head; n; n = n->next)
+        if (n->value >= static_cast<uint32_t>(kFirstSeaArea) && n->value <= static_cast<uint32_t>(kLastSeaArea))
+            ignored[n->value - static_cast<uint32_t>(kFirstSeaArea)] = true;
     SeaAreaScore table[kAreas];
     for (int32_t i = 0; i < kAreas; ++i) {
         table[i].area = kFirstSeaArea + i;
-        table[i].score = prefs.ignore.Contains(static_cast<uint32_t>(table[i].area)) ? -1.0f : 0.0f;
+        table[i].score = ignored[i] ? -1.0f : 0.0f;
     }
     CWolfpackWaters& waters = WolfpackWaters.Current();
     std::vector<CWolfpackWaters::Water>& weighed = waters.All();
