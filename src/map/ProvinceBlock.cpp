@@ -13,6 +13,7 @@
 #include "map/Building.h"
 #include "map/Construction.h"
 #include "map/Province.h"
+#include "map/ProvinceListGains.h"
 #include "map/ScriptBlocks.h"
 #include "map/WeatherPattern.h"
 #include "platform/CodePage.h"
@@ -277,6 +278,8 @@ int32_t CProvince::LoadFromScript(CStatementReader& reader)
             CGameDate& date = key == k.nationalism ? nationalism_date : key == k.convoy ? convoy_date : control_date;
             if (isBlock && date.Read(reader) != 0)
                 return -2;
+            if (key == k.convoy)
+                NoteProvinceListGain(identifier, area);
             continue;
         }
         if (key == k.construction) {

@@ -1,7 +1,8 @@
-// How many nodes each province's unit list and convoy owner list have gained, by province id, and
-// the same summed over each area, by area: a reader that found both lists of a province (or of every
-// province of an area) empty knows them empty still while its count stands, since only gains make an
-// empty list non-empty. Never emptied: a count only grows.
+// How many nodes each province's unit list and convoy owner list have gained, with each new date of a
+// raid on its convoys, by province id, and the same summed over each area, by area: a reader that
+// found both lists of a province (or of every province of an area) empty knows them empty still while
+// its count stands, since only gains make an empty list non-empty, and a raid date it found old is
+// older still. Never emptied: a count only grows.
 #pragma once
 #include <cstdint>
 #include <vector>

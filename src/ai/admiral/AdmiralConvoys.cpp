@@ -154,6 +154,44 @@ private:
 
 CWolfpackWaters WolfpackWaters;
 
+// The sea areas last found quiet for the convoy threat: no province listed in the area had a convoy, a
+// unit or a raid within the last five days, whose threat adds nothing. It stays so while the area's
+// list, the map and the area's count of gains stand (a unit or convoy placed, a raid dated, all count)
+// and no day goes back; a raid's date only grows older. Only an area whose provinces all name it
+// counts their gains.
+struct CQuietSeaArea {
+    bool quiet = false;
+    const CLinkedListNode<CProvince*>* head = nullptr;
+    int32_t count = 0;
+    uint32_t removals = 0;
+    uint32_t gains = 0;
+    uint32_t epoch = 0;
+    const CProvince* array = nullptr;
+    int32_t arrayCount = 0;
+    int32_t day = 0;
+
+    bool Holds(const CLinkedList<CProvince*>& list, int32_t area, int32_t today) const
+    {
+        return quiet && list.head == head && list.count == count && list.removals == removals &&
+               AreaListGainsOf(area) == gains && epoch == SeaGeographyEpoch && array == ProvinceArray &&
+               arrayCount == ProvinceCount && today >= day;
+    }
+    void Note(const CLinkedList<CProvince*>& list, int32_t area, int32_t today, bool found)
+    {
+        quiet = found;
+        head = list.head;
+        count = list.count;
+        removals = list.removals;
+        gains = AreaListGainsOf(area);
+        epoch = SeaGeographyEpoch;
+        array = ProvinceArray;
+        arrayCount = ProvinceCount;
+        day = today;
+    }
+};
+
+CQuietSeaArea QuietSeaAreas[kAreaCount];
+
 }  // namespace
 
 int CompareSeaAreaScores(const void* a, const void* b)
@@ -345,8 +383,13 @@ float CAIAdmiral::GetSeaAreaThreat(int32_t area) const
         return 0.0f;
     const uint32_t us = country->GetIndex();
     const int32_t today = Today().TotalDays();
+    const CLinkedList<CProvince*>& list = AreaProvinces[area];
+    CQuietSeaArea& memo = QuietSeaAreas[area];
+    if (memo.Holds(list, area, today))
+        return 0.0f;
+    bool quiet = true;
     float s = 0.0f;
-    for (const CLinkedListNode<CProvince*>* p = AreaProvinces[area].head; p; p = p->next) {
+    for (const CLinkedListNode<CProvince*>* p = list.head; p; p = p->next) {
         const CProvince* here = p->removed ? nullptr : p->value;
         if (!here)
             continue;
@@ -367,7 +410,10 @@ float CAIAdmiral::GetSeaAreaThreat(int32_t area) const
         const int32_t d = here->convoy_date.TotalDays() - today + 5;
         if (here->convoy_date.year != 0 && d > 0)
             s += static_cast<float>(4 * d);
+        quiet = quiet && here->area == area && !here->convoy_owner_ids.head && !here->units.head &&
+                (here->convoy_date.year == 0 || d <= 0);
     }
+    memo.Note(list, area, today, quiet);
     return s;
 }
 

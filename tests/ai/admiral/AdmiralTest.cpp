@@ -543,6 +543,33 @@ TEST_F(AdmiralTest, ConvoyThreatCountsOwnAndAlliedConvoysRaidersAndRecentAttacks
     DestroyGameTimer();
 }
 
+// An area found quiet keeps no threat until a convoy or a fleet comes in or its list changes.
+TEST_F(AdmiralTest, ConvoyThreatOfAnAreaFoundQuietCountsWhatComesIn)
+{
+    Start();
+    ASSERT_TRUE(CreateGameTimer(15));
+    *GetCurrentGameDate() = CGameDate(0, 10, 3, 1940);
+    EXPECT_FLOAT_EQ(admiral->GetSeaAreaThreat(501), 0.0f) << "nothing there";
+    {
+        CConvoy convoy(us);
+        convoy.path.AddTail(4);
+        P(4).AddConvoy(&convoy);
+        EXPECT_FLOAT_EQ(admiral->GetSeaAreaThreat(501), 5.0f) << "an own convoy came in";
+    }
+    P(4).convoy_owner_ids.RemoveAll();
+    EXPECT_FLOAT_EQ(admiral->GetSeaAreaThreat(501), 0.0f) << "quiet again";
+
+    // A province laid in the area with an own convoy on it counts too.
+    P(6).convoy_owner_ids.AddTail(1);
+    AreaProvinces[501].AddTail(&P(6));
+    P(6).area = 501;
+    EXPECT_FLOAT_EQ(admiral->GetSeaAreaThreat(501), 5.0f) << "the area's list changed";
+    AreaProvinces[501].Remove(&P(6));
+    P(6).area = 502;
+    P(6).convoy_owner_ids.RemoveAll();
+    DestroyGameTimer();
+}
+
 TEST_F(AdmiralTest, WolfpacksRaidEnemyConvoyAreasButNeverAnIgnoredOne)
 {
     War(us, them);
