@@ -9,6 +9,7 @@
 #include "map/ConvoyLists.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
+#include "map/ProvinceListGains.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ void CGlobalData::RebuildConvoyLists()
             for (CLinkedListNode<int32_t>* step = convoy->path.head; step; step = step->next)
                 if (CProvince* on = ProvinceAt(step->value)) {
                     on->convoy_owner_ids.AddTail(owner);
+                    NoteProvinceListGain(on->identifier, on->area);
                     on->convoys.AddTail(convoy);
                 }
         }

@@ -24,12 +24,15 @@
 #include "map/Building.h"
 #include "map/PortUnitHolder.h"
 #include "map/ProvinceGraph.h"
+#include "map/ProvinceListGains.h"
 #include "map/SeaGeographyEpoch.h"
 #include "map/WorldMap.h"
 #include "units/Unit.h"
 
 CProvince* ProvinceArray = nullptr;
 uint32_t SeaGeographyEpoch = 0;
+std::vector<uint32_t> ProvinceListGains;
+std::vector<uint32_t> AreaListGains;
 int32_t ProvinceCount = 0;
 CGameDate LatestControlDate{};
 uint64_t ControlDateNotes = 0;
@@ -614,6 +617,7 @@ void CProvince::AddUnit(CUnit* unit)
         units.AddHead(unit);
     else
         units.AddTail(unit);
+    NoteProvinceListGain(identifier, area);
 }
 
 void CProvince::RemoveUnit(CUnit* unit)

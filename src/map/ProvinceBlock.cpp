@@ -13,6 +13,7 @@
 #include "map/Building.h"
 #include "map/Construction.h"
 #include "map/Province.h"
+#include "map/ProvinceListGains.h"
 #include "map/ScriptBlocks.h"
 #include "map/WeatherPattern.h"
 #include "platform/CodePage.h"
@@ -280,6 +281,8 @@ int32_t CProvince::LoadFromScript(CStatementReader& reader)
                 NoteControlDate(control_date);
             if (read)
                 return -2;
+            if (key == k.convoy)
+                NoteProvinceListGain(identifier, area);
             continue;
         }
         if (key == k.construction) {

@@ -17,6 +17,7 @@
 #include "map/GraphNode.h"
 #include "map/ConvoyLists.h"
 #include "map/Province.h"
+#include "map/ProvinceListGains.h"
 #include "map/ScriptBlocks.h"
 
 namespace {
@@ -106,6 +107,7 @@ void CProvince::AddConvoy(CConvoy* convoy)
     if (!convoy)
         return;
     convoy_owner_ids.AddTail(convoy->country ? convoy->country->GetIndex() : 0u);
+    NoteProvinceListGain(identifier, area);
     convoys.AddTail(convoy);
     ConvoyListsTouched = true;
 }

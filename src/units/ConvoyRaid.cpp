@@ -15,6 +15,7 @@
 #include "engine/GameTimer.h"
 #include "map/Convoy.h"
 #include "map/Province.h"
+#include "map/ProvinceListGains.h"
 #include "platform/Random.h"
 #include "scenario/GameSession.h"
 #include "units/Division.h"
@@ -246,8 +247,10 @@ void CUnit::RaidConvoys()
                 transportsLost += (std::min(d->pending_strength_loss, d->strength) - 4.99f) * 0.0666667f + 1.0f;
         }
 
-        if (CProvince* here = IsProvinceIdInMap(static_cast<int32_t>(province)) ? ::GetProvince(province) : nullptr)
+        if (CProvince* here = IsProvinceIdInMap(static_cast<int32_t>(province)) ? ::GetProvince(province) : nullptr) {
             here->convoy_date = Today();
+            NoteProvinceListGain(here->identifier, here->area);
+        }
         RaidLeave(fight, this);
         currentCombat = kept;
 

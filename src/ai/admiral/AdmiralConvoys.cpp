@@ -14,6 +14,7 @@
 #include "map/Building.h"
 #include "map/Geography.h"
 #include "map/Province.h"
+#include "map/ProvinceListGains.h"
 #include "map/SeaGeographyEpoch.h"
 #include "platform/Random.h"
 #include "units/Division.h"
@@ -46,23 +47,66 @@ class CWolfpackWaters {
 public:
     static constexpr int32_t kAreas = CAIAdmiral::kLastSeaArea - CAIAdmiral::kFirstSeaArea + 1;
 
-    /** Takes the copy again when the map has changed. */
-    const CWolfpackWaters& Current()
+    /** One weighed province. Nearly every sea province has neither convoys nor fleets, and a score
+     *  reads nothing else of it: one found with both lists empty is passed over until either list
+     *  gains a node (its count of gains moves). */
+    struct Water {
+        const CProvince* province;
+        uint32_t id;
+        bool empty;
+        uint32_t gainsWhenEmpty;
+
+        bool SurelyEmpty() const { return empty && ProvinceListGainsOf(id) == gainsWhenEmpty; }
+        /** After a score read the province: whether it may be passed over next time. */
+        void Note()
+        {
+            empty = !province->convoy_owner_ids.head && !province->units.head;
+            gainsWhenEmpty = ProvinceListGainsOf(id);
+        }
+    };
+
+    /** One sea area: whether every weighed province of it was last found empty, and the area's
+     *  gains then. Only an area whose provinces all name it counts its gains with theirs. */
+    struct Area {
+        bool named = false;
+        bool allEmpty = false;
+        uint32_t gainsWhenEmpty = 0;
+    };
+    /** Every province of the area holds nothing still: its walk would add nothing. */
+    bool SurelyEmpty(int32_t area) const
     {
-        if (!Holds())
+        const Area& a = areas[area - CAIAdmiral::kFirstSeaArea];
+        return a.named && a.allEmpty && AreaListGainsOf(area) == a.gainsWhenEmpty;
+    }
+    /** After a score walked the area. */
+    void Note(int32_t area, bool allEmpty)
+    {
+        Area& a = areas[area - CAIAdmiral::kFirstSeaArea];
+        a.allEmpty = allEmpty;
+        a.gainsWhenEmpty = AreaListGainsOf(area);
+    }
+
+    /** Takes the copy again when the map has changed. */
+    CWolfpackWaters& Current()
+    {
+        // No list of provinces changed at all since the area lists were last seen as taken: they stand.
+        const bool listsStand = taken && provinceListChanges == CLinkedList<CProvince*>::changes;
+        if (!(listsStand && Unmoved()) && !Holds())
             Take();
+        provinceListChanges = CLinkedList<CProvince*>::changes;
         return *this;
     }
     /** The weighed provinces of every sea area, one area after the other in area order. */
-    const std::vector<const CProvince*>& All() const { return provinces; }
+    std::vector<Water>& All() { return waters; }
     /** Where the area's provinces start in All(); they end where the next area's start. */
     size_t Begin(int32_t area) const { return begin[area - CAIAdmiral::kFirstSeaArea]; }
     size_t End(int32_t area) const { return begin[area - CAIAdmiral::kFirstSeaArea + 1]; }
 
 private:
+    bool Unmoved() const { return epoch == SeaGeographyEpoch && array == ProvinceArray && arrayCount == ProvinceCount; }
     bool Holds() const
     {
-        if (!taken || epoch != SeaGeographyEpoch || array != ProvinceArray || arrayCount != ProvinceCount)
+        if (!taken || !Unmoved())
             return false;
         for (int32_t i = 0; i < kAreas; ++i) {
             const CLinkedList<CProvince*>& list = AreaProvinces[CAIAdmiral::kFirstSeaArea + i];
@@ -73,19 +117,23 @@ private:
     }
     void Take()
     {
-        provinces.clear();
+        waters.clear();
         for (int32_t i = 0; i < kAreas; ++i) {
             const CLinkedList<CProvince*>& list = AreaProvinces[CAIAdmiral::kFirstSeaArea + i];
             heads[i] = list.head;
             counts[i] = list.GetCount();
-            begin[i] = provinces.size();
+            begin[i] = waters.size();
+            areas[i] = Area{};
+            areas[i].named = true;
             for (const CLinkedListNode<CProvince*>* n = list.head; n; n = n->next) {
                 const CProvince* p = n->removed ? nullptr : n->value;
-                if (p && !p->ignored)
-                    provinces.push_back(p);
+                if (p && !p->ignored) {
+                    waters.push_back(Water{p, p->identifier, false, 0});
+                    areas[i].named = areas[i].named && p->area == CAIAdmiral::kFirstSeaArea + i;
+                }
             }
         }
-        begin[kAreas] = provinces.size();
+        begin[kAreas] = waters.size();
         epoch = SeaGeographyEpoch;
         array = ProvinceArray;
         arrayCount = ProvinceCount;
@@ -93,16 +141,56 @@ private:
     }
 
     bool taken = false;
+    uint64_t provinceListChanges = 0;
     uint32_t epoch = 0;
     const CProvince* array = nullptr;
     int32_t arrayCount = 0;
     const CLinkedListNode<CProvince*>* heads[kAreas] = {};
     int32_t counts[kAreas] = {};
-    std::vector<const CProvince*> provinces;
+    std::vector<Water> waters;
     size_t begin[kAreas + 1] = {};
+    Area areas[kAreas];
 };
 
 CWolfpackWaters WolfpackWaters;
+
+// The sea areas last found quiet for the convoy threat: no province listed in the area had a convoy, a
+// unit or a raid within the last five days, whose threat adds nothing. It stays so while the area's
+// list, the map and the area's count of gains stand (a unit or convoy placed, a raid dated, all count)
+// and no day goes back; a raid's date only grows older. Only an area whose provinces all name it
+// counts their gains.
+struct CQuietSeaArea {
+    bool quiet = false;
+    const CLinkedListNode<CProvince*>* head = nullptr;
+    int32_t count = 0;
+    uint32_t removals = 0;
+    uint32_t gains = 0;
+    uint32_t epoch = 0;
+    const CProvince* array = nullptr;
+    int32_t arrayCount = 0;
+    int32_t day = 0;
+
+    bool Holds(const CLinkedList<CProvince*>& list, int32_t area, int32_t today) const
+    {
+        return quiet && list.head == head && list.count == count && list.removals == removals &&
+               AreaListGainsOf(area) == gains && epoch == SeaGeographyEpoch && array == ProvinceArray &&
+               arrayCount == ProvinceCount && today >= day;
+    }
+    void Note(const CLinkedList<CProvince*>& list, int32_t area, int32_t today, bool found)
+    {
+        quiet = found;
+        head = list.head;
+        count = list.count;
+        removals = list.removals;
+        gains = AreaListGainsOf(area);
+        epoch = SeaGeographyEpoch;
+        array = ProvinceArray;
+        arrayCount = ProvinceCount;
+        day = today;
+    }
+};
+
+CQuietSeaArea QuietSeaAreas[kAreaCount];
 
 }  // namespace
 
@@ -150,26 +238,30 @@ void CAIAdmiral::ManageWolfpacks()
     const uint32_t us = country->GetIndex();
     const CAIAdmiralPrefs& prefs = country->ai_prefs.admiral;
     constexpr int32_t kAreas = kLastSeaArea - kFirstSeaArea + 1;
+    // The ignored areas in one walk of the list (every node, as asking the list for each area reads them).
+    bool ignored[kAreas] = {};
+    for (const CLinkedListNode<uint32_t>* n = prefs.ignore.head; n; n = n->next)
+        if (n->value >= static_cast<uint32_t>(kFirstSeaArea) && n->value <= static_cast<uint32_t>(kLastSeaArea))
+            ignored[n->value - static_cast<uint32_t>(kFirstSeaArea)] = true;
     SeaAreaScore table[kAreas];
     for (int32_t i = 0; i < kAreas; ++i) {
         table[i].area = kFirstSeaArea + i;
-        table[i].score = prefs.ignore.Contains(static_cast<uint32_t>(table[i].area)) ? -1.0f : 0.0f;
+        table[i].score = ignored[i] ? -1.0f : 0.0f;
     }
-    const CWolfpackWaters& waters = WolfpackWaters.Current();
-    const std::vector<const CProvince*>& weighed = waters.All();
+    CWolfpackWaters& waters = WolfpackWaters.Current();
+    std::vector<CWolfpackWaters::Water>& weighed = waters.All();
     for (SeaAreaScore& entry : table) {
         if (entry.score != 0.0f)
             continue;
         float s = 0.0f;
+        // A province with neither convoys nor fleets adds nothing to the score, and most areas hold none.
+        if (waters.SurelyEmpty(entry.area))
+            continue;
+        bool allEmpty = true;
         for (size_t i = waters.Begin(entry.area), end = waters.End(entry.area); i < end; ++i) {
-            // Nearly every sea province has neither convoys nor fleets: the walk waits on the two list
-            // heads of each, so the heads a few provinces on are fetched while this one is weighed.
-            constexpr size_t kAhead = 8;
-            if (i + kAhead < weighed.size()) {
-                __builtin_prefetch(&weighed[i + kAhead]->convoy_owner_ids.head);
-                __builtin_prefetch(&weighed[i + kAhead]->units.head);
-            }
-            const CProvince* p = weighed[i];
+            if (weighed[i].SurelyEmpty())
+                continue;
+            const CProvince* p = weighed[i].province;
             for (const CLinkedListNode<uint32_t>* o = p->convoy_owner_ids.head; o; o = o->next) {
                 const CCountry* owner = ::GetCountry(o->value);
                 if (owner && owner->IsAtWarWith(us))
@@ -181,7 +273,10 @@ void CAIAdmiral::ManageWolfpacks()
                     f->GetOwner()->IsAtWarWith(us))
                     s -= 0.8f * static_cast<float>(f->GetDivisionCount());
             }
+            weighed[i].Note();
+            allEmpty = allEmpty && weighed[i].empty;
         }
+        waters.Note(entry.area, allEmpty);
         if (s > 0.0f)
             s += static_cast<float>(plat::Random() % (static_cast<uint32_t>(s) + 1));
         entry.score = s;
@@ -288,8 +383,13 @@ float CAIAdmiral::GetSeaAreaThreat(int32_t area) const
         return 0.0f;
     const uint32_t us = country->GetIndex();
     const int32_t today = Today().TotalDays();
+    const CLinkedList<CProvince*>& list = AreaProvinces[area];
+    CQuietSeaArea& memo = QuietSeaAreas[area];
+    if (memo.Holds(list, area, today))
+        return 0.0f;
+    bool quiet = true;
     float s = 0.0f;
-    for (const CLinkedListNode<CProvince*>* p = AreaProvinces[area].head; p; p = p->next) {
+    for (const CLinkedListNode<CProvince*>* p = list.head; p; p = p->next) {
         const CProvince* here = p->removed ? nullptr : p->value;
         if (!here)
             continue;
@@ -310,7 +410,10 @@ float CAIAdmiral::GetSeaAreaThreat(int32_t area) const
         const int32_t d = here->convoy_date.TotalDays() - today + 5;
         if (here->convoy_date.year != 0 && d > 0)
             s += static_cast<float>(4 * d);
+        quiet = quiet && here->area == area && !here->convoy_owner_ids.head && !here->units.head &&
+                (here->convoy_date.year == 0 || d <= 0);
     }
+    memo.Note(list, area, today, quiet);
     return s;
 }
 

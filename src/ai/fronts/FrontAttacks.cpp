@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai/AIKing.h"
+#include "ai/fronts/OwnLandUnits.h"
 #include "combat/Combat.h"
 #include "combat/UnitServer.h"
 #include "core/Rounding.h"
@@ -438,6 +439,7 @@ int32_t CAIFrontPlan::PlanAttacks(int32_t provinceId)
     CLinkedList<CAIFrontProvince*> handled;
     CUnitList used;
     CLinkedList<CLeader*> excludedLeaders;
+    COwnLandUnits ownLandUnits(country->units);
     bool attacked = false;
     const float spread = GameConstants.combat.value[203];
 
@@ -488,15 +490,14 @@ int32_t CAIFrontPlan::PlanAttacks(int32_t provinceId)
 
         // 3. Armies already on their way.
         CLinkedList<uint32_t> origins;
-        for (CLinkedListNode<CUnit*>* un = country->units.head; un; un = un->next) {
-            CUnit* u = un->removed ? nullptr : un->value;
-            if (!u || !u->IsLandUnit() || !u->IsMoving() || u->mission.target != static_cast<int32_t>(pid))
-                continue;
+        ownLandUnits.ForEach([&](CUnit* u) {
+            if (!u->IsMoving() || u->mission.target != static_cast<int32_t>(pid))
+                return;
             if (!T->attackers.Contains(u))
                 T->attackers.AddTail(u);
             if (!origins.Contains(u->province))
                 origins.AddTail(u->province);
-        }
+        });
         auto odds = [&](int32_t directions) {
             return GetAttackOdds(T->GetAssignedStrength(1),
                                  T->GetOccupierStrength(0) * (1.0f - 0.1f * static_cast<float>(directions)), P);

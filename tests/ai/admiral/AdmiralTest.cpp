@@ -18,6 +18,7 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
+#include "map/Convoy.h"
 #include "map/Geography.h"
 #include "map/PortUnitHolder.h"
 #include "map/SeaGeographyEpoch.h"
@@ -542,6 +543,33 @@ TEST_F(AdmiralTest, ConvoyThreatCountsOwnAndAlliedConvoysRaidersAndRecentAttacks
     DestroyGameTimer();
 }
 
+// An area found quiet keeps no threat until a convoy or a fleet comes in or its list changes.
+TEST_F(AdmiralTest, ConvoyThreatOfAnAreaFoundQuietCountsWhatComesIn)
+{
+    Start();
+    ASSERT_TRUE(CreateGameTimer(15));
+    *GetCurrentGameDate() = CGameDate(0, 10, 3, 1940);
+    EXPECT_FLOAT_EQ(admiral->GetSeaAreaThreat(501), 0.0f) << "nothing there";
+    {
+        CConvoy convoy(us);
+        convoy.path.AddTail(4);
+        P(4).AddConvoy(&convoy);
+        EXPECT_FLOAT_EQ(admiral->GetSeaAreaThreat(501), 5.0f) << "an own convoy came in";
+    }
+    P(4).convoy_owner_ids.RemoveAll();
+    EXPECT_FLOAT_EQ(admiral->GetSeaAreaThreat(501), 0.0f) << "quiet again";
+
+    // A province laid in the area with an own convoy on it counts too.
+    P(6).convoy_owner_ids.AddTail(1);
+    AreaProvinces[501].AddTail(&P(6));
+    P(6).area = 501;
+    EXPECT_FLOAT_EQ(admiral->GetSeaAreaThreat(501), 5.0f) << "the area's list changed";
+    AreaProvinces[501].Remove(&P(6));
+    P(6).area = 502;
+    P(6).convoy_owner_ids.RemoveAll();
+    DestroyGameTimer();
+}
+
 TEST_F(AdmiralTest, WolfpacksRaidEnemyConvoyAreasButNeverAnIgnoredOne)
 {
     War(us, them);
@@ -610,6 +638,51 @@ TEST_F(AdmiralTest, WolfpacksSeeAnAreaGainAProvinceAndAProvinceBecomeIgnored)
     EXPECT_EQ(raids(), (Raids{{first->GetId(), 3}})) << "area 501 has nothing left to raid";
     P(4).ignored = 0;
     ++SeaGeographyEpoch;
+}
+
+// Waters found empty, a province or a whole area, are passed over until a convoy or a fleet comes in:
+// both arrivals count at once.
+TEST_F(AdmiralTest, WolfpacksSeeAConvoyAndAnEnemyPatrolComeIntoWatersFoundEmpty)
+{
+    War(us, them);
+    Start();
+    AreaProvinces[502].RemoveAll();
+    AreaProvinces[501].AddTail(&P(6));
+    P(6).area = 501;
+    CNavalUnit* pack = Fleet(3, {kSub, kSub});
+    pack->base = 1;
+    admiral->AssignFleet(pack);
+    ASSERT_TRUE(admiral->subFleets.Contains(pack));
+    admiral->homePorts.RemoveAll();
+    admiral->homePorts.AddTail(1);
+    auto raids = [] {
+        std::vector<int32_t> out;
+        for (const CMissionOrder& m : Missions)
+            if (m.kind == MISSION_CONVOY_RAIDING)
+                out.push_back(m.target);
+        Missions.clear();
+        return out;
+    };
+    admiral->ManageWolfpacks();
+    EXPECT_TRUE(raids().empty()) << "no convoy anywhere";
+
+    CConvoy convoy(them);
+    convoy.path.AddTail(4);
+    P(4).AddConvoy(&convoy);
+    admiral->ManageWolfpacks();
+    EXPECT_EQ(raids(), std::vector<int32_t>{4}) << "the convoy came into waters found empty";
+
+    // Three enemy destroyers on patrol in the area's other province outweigh the one convoy.
+    pack->mission.type = 0;
+    CNavalUnit* patrol = Fleet(0, {kDestroyer, kDestroyer, kDestroyer}, them);
+    patrol->mission.type = MISSION_ASW;
+    patrol->province = 6;
+    P(6).AddUnit(patrol);
+    ASSERT_TRUE(P(6).units.Contains(patrol));
+    admiral->ManageWolfpacks();
+    EXPECT_TRUE(raids().empty()) << "the patrol came into waters found empty";
+    P(6).RemoveUnit(patrol);
+    P(6).area = 502;
 }
 
 TEST_F(AdmiralTest, AtPeaceAllButTheLastWolfpackJoinTheAttackFleets)
