@@ -209,7 +209,11 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
     const uint8_t outer = units.iterating;
     units.iterating = 1;
     unit_nodes.Walk(
-        units, [](const CUnit* v) { __builtin_prefetch(v); },
+        units,
+        [](const CUnit* v) {
+            __builtin_prefetch(v);
+            __builtin_prefetch(&v->deleting);  // on the second line of a unit, never the first
+        },
         [event](CLinkedListNode<CUnit*>* node) {
             if (node->value && !node->removed && !node->value->deleting)
                 node->value->HandleEvent(event);
@@ -316,6 +320,7 @@ int32_t CCountry::OnTimerTickLoop(CKVEvent* event)
         units,
         [](const CUnit* v) {
             __builtin_prefetch(v);  // the table of its virtual functions
+            __builtin_prefetch(&v->deleting);
             __builtin_prefetch(&v->combats);
             __builtin_prefetch(&v->pendingOwnerId);
         },

@@ -78,6 +78,9 @@ CUnitList* CUnit::GetStackList()
 
 bool CUnit::HasHQDivision() const
 {
+    // Every live division of base type hq is counted: with none, no list holds one.
+    if (CDivisionBaseType::HQCount() == 0)
+        return false;
     for (const CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
         if (n->value && n->value->base_type == 10)
             return true;

@@ -129,11 +129,14 @@ TEST_F(DivisionSupplyTest, HQCountFollowsEveryHQDivisionInMemory)
     army.province = 1;
     AddDivision<CLandDivision>(army, 0.0f, 0.0f);
     EXPECT_FALSE(army.IsHQInReach());
+    EXPECT_FALSE(hq.HasHQDivision());
     {
         CLandDivision* staff = AddDivision<CLandDivision>(hq, 0.0f, 0.0f);
         staff->base_type = 10;
         EXPECT_EQ(before + 1, CDivisionBaseType::HQCount());
         EXPECT_TRUE(army.IsHQInReach());
+        EXPECT_TRUE(hq.HasHQDivision());
+        EXPECT_FALSE(army.HasHQDivision());  // an hq elsewhere is not one of its own
         CDivisionBaseType copy(staff->base_type);  // a copy is one more
         EXPECT_EQ(before + 2, CDivisionBaseType::HQCount());
         copy = CDivisionBaseType(0);  // assigned over: no longer an HQ
@@ -141,11 +144,14 @@ TEST_F(DivisionSupplyTest, HQCountFollowsEveryHQDivisionInMemory)
         staff->base_type = 0;  // retyped
         EXPECT_EQ(before, CDivisionBaseType::HQCount());
         EXPECT_FALSE(army.IsHQInReach());
+        EXPECT_FALSE(hq.HasHQDivision());
         staff->base_type = 10;
         EXPECT_TRUE(army.IsHQInReach());
+        EXPECT_TRUE(hq.HasHQDivision());
         hq.divisions.Remove(staff);
         delete staff;  // freed
         EXPECT_EQ(before, CDivisionBaseType::HQCount());
+        EXPECT_FALSE(hq.HasHQDivision());
     }
     EXPECT_FALSE(army.IsHQInReach());
     provinces[3].units.RemoveAll();
