@@ -312,11 +312,13 @@ CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId)
 void CForceBalanceCache::Begin(CCountry* viewer, int32_t provinceCount)
 {
     country = viewer;
-    if (provinceCount > 0 && slots.size() < size_t(provinceCount))
-        slots.resize(size_t(provinceCount));
+    if (provinceCount > 0 && stamps.size() < size_t(provinceCount)) {
+        stamps.resize(size_t(provinceCount));
+        balances.resize(size_t(provinceCount));
+    }
     if (++stamp == 0) {
-        for (Slot& s : slots)
-            s.stamp = 0;
+        for (uint32_t& s : stamps)
+            s = 0;
         stamp = 1;
     }
 }
@@ -325,28 +327,36 @@ CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId, CForceB
 {
     cached = false;
     CForceMemoryEntry* entry = GetEntry(provinceId);
-    if (!entry || country != cache.country || size_t(provinceId) >= cache.slots.size())
+    if (!entry || country != cache.country || size_t(provinceId) >= cache.stamps.size())
         return Query(country, provinceId);
-    CForceBalance balance;
-    balance.country = country;
-    bool seen = false;
-    for (const CForceSummary* record : entry->air) {
+    // The same draws, one per record in order; the picture is only made once a record is seen.
+    const CForceSummary* const* record = entry->air.begin();
+    const CForceSummary* const* const end = entry->air.end();
+    for (; record != end; ++record) {
         const float r = static_cast<float>(plat::Random()) * (1.0f / 32767.0f);
-        if (r < 0.01f) {
-            balance.AddIfRelevant(*record);
-            seen = true;
-        }
+        if (r < 0.01f)
+            break;
     }
-    if (seen) {
+    if (record != end) {
+        CForceBalance balance;
+        balance.country = country;
+        balance.AddIfRelevant(**record);
+        for (++record; record != end; ++record) {
+            const float r = static_cast<float>(plat::Random()) * (1.0f / 32767.0f);
+            if (r < 0.01f)
+                balance.AddIfRelevant(**record);
+        }
         balance.AddIfRelevant(entry->land);
         return balance;
     }
-    CForceBalanceCache::Slot& slot = cache.slots[size_t(provinceId)];
-    if (slot.stamp != cache.stamp) {
-        slot.balance = balance;
-        slot.balance.AddIfRelevant(entry->land);
-        slot.stamp = cache.stamp;
+    const size_t slot = size_t(provinceId);
+    CForceBalance& kept = cache.balances[slot];
+    if (cache.stamps[slot] != cache.stamp) {
+        kept = CForceBalance();
+        kept.country = country;
+        kept.AddIfRelevant(entry->land);
+        cache.stamps[slot] = cache.stamp;
     }
     cached = true;
-    return slot.balance;
+    return kept;
 }

@@ -63,13 +63,12 @@ struct CForceBalance {
 struct CForceBalanceCache {
     void Begin(CCountry* viewer, int32_t provinceCount);
 
-    struct Slot {
-        uint32_t stamp = 0;
-        CForceBalance balance;
-    };
     CCountry* country = nullptr;
     uint32_t stamp = 0;
-    std::vector<Slot> slots;
+    /** By province: the stamp of the choice its picture was taken for, apart from the pictures,
+     *  so that asking whether one is kept reads little memory. */
+    std::vector<uint32_t> stamps;
+    std::vector<CForceBalance> balances;
 };
 
 /** The air records of one province, owned, oldest first. Side by side in memory: every question
