@@ -212,30 +212,38 @@ void PrefetchDivision(const CDivision* d)
 
 void CForceMemory::RecordUnits()
 {
-    // The walk waits on memory, unit after unit and division after division. So it goes by
-    // batches: the batch's units, then their eligibility and their divisions' nodes, then the
-    // divisions, are asked for before any is recorded, and the memory serves them side by side.
-    // The passes before the recording only read, and the recording writes only a unit's own
-    // record and the memory's entries, which none of them reads: the units recorded, their order
-    // and their sums are those of one walk.
-    batch.clear();
+    // The walk waits on memory, unit after unit and division after division. So the units of
+    // the walk are gathered first, and each stage of a unit's recording asks for what the next
+    // stage reads some units ahead: the unit, then its eligibility, its divisions' nodes and its
+    // entry, then its divisions. The stages before the recording only read, and the recording
+    // writes only a unit's own record and the memory's entries, which none of them reads: the
+    // units recorded, their order and their sums are those of one walk.
+    walk.clear();
     if (countryUnits.size() < size_t(kCountryTableSize))
         countryUnits.resize(size_t(kCountryTableSize));
-    for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c) {
-        CCountry* country = GetCountry(c);
-        if (!country)
-            continue;
-        for (CUnit* unit : UnitsOf(country, countryUnits[c])) {
-            PrefetchUnit(unit);
-            batch.push_back(unit);
-            if (batch.size() == kRecordBatch) {
-                RecordBatch();
-                batch.clear();
-            }
+    for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c)
+        if (CCountry* country = GetCountry(c)) {
+            const std::vector<CUnit*>& units = UnitsOf(country, countryUnits[c]);
+            walk.insert(walk.end(), units.begin(), units.end());
         }
+    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(walk.size());
+    for (std::ptrdiff_t i = -kUnitAhead; i < n; ++i) {
+        if (const std::ptrdiff_t u = i + kUnitAhead; u < n)
+            PrefetchUnit(walk[size_t(u)]);
+        if (const std::ptrdiff_t e = i + kEligibleAhead; e >= 0 && e < n)
+            CheckEligible(walk[size_t(e)]);
+        if (const std::ptrdiff_t d = i + kDivisionsAhead; d >= 0 && d < n)
+            if (const CUnit* unit = walk[size_t(d)])
+                for (const CLinkedListNode<CDivision*>* node = unit->divisions.head; node; node = node->next) {
+                    if (node->next)
+                        __builtin_prefetch(node->next);
+                    if (node->value)
+                        PrefetchDivision(node->value);
+                }
+        if (i >= 0)
+            if (CUnit* unit = walk[size_t(i)])
+                Record(unit);
     }
-    RecordBatch();
-    batch.clear();
 }
 
 const std::vector<CUnit*>& CForceMemory::UnitsOf(const CCountry* country, CountryUnits& kept)
@@ -260,36 +268,30 @@ const std::vector<CUnit*>& CForceMemory::UnitsOf(const CCountry* country, Countr
     return kept.units;
 }
 
-void CForceMemory::RecordBatch()
+void CForceMemory::CheckEligible(CUnit*& unit)
 {
     // Null marks a unit that is not recorded: a fleet, an air unit resting at its base.
-    for (CUnit*& unit : batch) {
-        if (unit->IsNavalUnit() || (unit->IsAirUnit() && IsRestingAtBase(unit)))
-            unit = nullptr;
-        else if (unit->divisions.head)
-            __builtin_prefetch(unit->divisions.head);
+    if (unit->IsNavalUnit() || (unit->IsAirUnit() && IsRestingAtBase(unit))) {
+        unit = nullptr;
+        return;
     }
-    for (const CUnit* unit : batch)
-        if (unit)
-            for (const CLinkedListNode<CDivision*>* d = unit->divisions.head; d; d = d->next) {
-                if (d->next)
-                    __builtin_prefetch(d->next);
-                if (d->value)
-                    PrefetchDivision(d->value);
-            }
-    for (CUnit* unit : batch) {
-        if (!unit)
-            continue;
-        const bool air = unit->IsAirUnit();
-        const CForceSummary& summary = unit->GetForceSummary();
-        CForceMemoryEntry* entry = GetEntry(static_cast<int32_t>(summary.province_id));
-        if (!entry)
-            continue;
-        if (air)
-            entry->air.AddTail(new CForceSummary(summary));
-        else if (unit->IsLandUnit())
-            entry->land.Add(summary);
-    }
+    if (unit->divisions.head)
+        __builtin_prefetch(unit->divisions.head);
+    if (unit->province < uint32_t(size))
+        __builtin_prefetch(&entries[unit->province].land, 1);
+}
+
+void CForceMemory::Record(CUnit* unit)
+{
+    const bool air = unit->IsAirUnit();
+    const CForceSummary& summary = unit->GetForceSummary();
+    CForceMemoryEntry* entry = GetEntry(static_cast<int32_t>(summary.province_id));
+    if (!entry)
+        return;
+    if (air)
+        entry->air.AddTail(new CForceSummary(summary));
+    else if (unit->IsLandUnit())
+        entry->land.Add(summary);
 }
 
 CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId)

@@ -145,14 +145,20 @@ private:
     };
     /** The country's units that may be recorded, walked again only when its list changed. */
     static const std::vector<CUnit*>& UnitsOf(const CCountry* country, CountryUnits& kept);
-    /** Records the units gathered in the batch, in its order. */
-    void RecordBatch();
+    /** Marks with null a unit of the walk that is not recorded, and asks for what the recording
+     *  of one that is reads first. */
+    void CheckEligible(CUnit*& unit);
+    /** Records the unit's summary in its province's entry. */
+    void Record(CUnit* unit);
 
-    static constexpr size_t kRecordBatch = 32;
+    // How many units of the walk ahead of the one recorded each stage works on.
+    static constexpr std::ptrdiff_t kUnitAhead = 24;
+    static constexpr std::ptrdiff_t kEligibleAhead = 16;
+    static constexpr std::ptrdiff_t kDivisionsAhead = 8;
     int32_t size;
     CForceMemoryEntry* entries;
-    /** The units of the walk still to record; kept to spare the allocation each hour. */
-    std::vector<CUnit*> batch;
+    /** The units of the hour's walk in its order; kept to spare the allocation each hour. */
+    std::vector<CUnit*> walk;
     /** By country slot. */
     std::vector<CountryUnits> countryUnits;
 };
