@@ -157,7 +157,8 @@ void CAirSightings::DropOlderThan(int32_t totalHours)
 }
 
 CForceMemory::CForceMemory(int32_t provinceCount)
-    : size(provinceCount > 0 ? provinceCount : 0), entries(new CForceMemoryEntry[size > 0 ? size : 1])
+    : size(provinceCount > 0 ? provinceCount : 0), entries(new CForceMemoryEntry[size > 0 ? size : 1]),
+      marked((size_t(size) + 63) / 64, 0)
 {
 }
 
@@ -169,12 +170,31 @@ void CForceMemory::PruneAll()
     cutoff.AddHours(-100);
     const int32_t cutoffHours = cutoff.TotalHours();
     const int32_t n = GetProvinceCount() < size ? GetProvinceCount() : size;
-    for (int32_t p = 0; p < n; ++p) {
+    // Only the marked entries can hold anything to clear or drop; they are pruned in the order
+    // of their provinces, as a walk of every entry prunes them, and those beyond the map's count
+    // stay as they are. Scattered, they are asked for some entries ahead.
+    pruned.clear();
+    for (size_t w = 0; w < marked.size(); ++w)
+        for (uint64_t bits = marked[w]; bits != 0; bits &= bits - 1) {
+            const int32_t p = int32_t(w * 64) + __builtin_ctzll(bits);
+            if (p < n)
+                pruned.push_back(p);
+        }
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < pruned.size(); ++i) {
+        if (i + kAhead < pruned.size()) {
+            const CForceMemoryEntry* ahead = &entries[pruned[i + kAhead]];
+            __builtin_prefetch(&ahead->air, 1);
+            __builtin_prefetch(&ahead->land.date, 1);
+        }
+        const int32_t p = pruned[i];
         CForceMemoryEntry& e = entries[p];
         e.land = CForceSummary();
         // An empty list holds no dropped slots either: the pruning that emptied it closed them.
         if (!e.air.IsEmpty())
             e.air.DropOlderThan(cutoffHours);
+        if (e.air.IsEmpty())
+            marked[size_t(p) >> 6] &= ~(uint64_t(1) << (p & 63));
     }
 }
 
@@ -285,7 +305,7 @@ void CForceMemory::Record(CUnit* unit)
 {
     const bool air = unit->IsAirUnit();
     const CForceSummary& summary = unit->GetForceSummary();
-    CForceMemoryEntry* entry = GetEntry(static_cast<int32_t>(summary.province_id));
+    CForceMemoryEntry* entry = EditEntry(static_cast<int32_t>(summary.province_id));
     if (!entry)
         return;
     if (air)
@@ -298,7 +318,7 @@ CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId)
 {
     CForceBalance balance;
     balance.country = country;
-    CForceMemoryEntry* entry = GetEntry(provinceId);
+    const CForceMemoryEntry* entry = GetEntry(provinceId);
     if (!entry)
         return balance;
     // A unit seen in each of the last 100 hours counts about once.
@@ -328,7 +348,7 @@ void CForceBalanceCache::Begin(CCountry* viewer, int32_t provinceCount)
 CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId, CForceBalanceCache& cache, bool& cached)
 {
     cached = false;
-    CForceMemoryEntry* entry = GetEntry(provinceId);
+    const CForceMemoryEntry* entry = GetEntry(provinceId);
     if (!entry || country != cache.country || size_t(provinceId) >= cache.stamps.size())
         return Query(country, provinceId);
     // The same draws, one per record in order; the picture is only made once a record is seen.

@@ -117,7 +117,7 @@ public:
     CForceMemory& operator=(const CForceMemory&) = delete;
     ~CForceMemory();
 
-    /** Land summaries start empty; air records older than 100 hours go. */
+    /** Land summaries start empty; air records older than 100 hours go, province after province. */
     void PruneAll();
     /** Every country's units in id and list order: air units away from their base, land units. */
     void RecordUnits();
@@ -129,9 +129,18 @@ public:
 
     int32_t GetSize() const { return size; }
     /** Null outside the memory. */
-    CForceMemoryEntry* GetEntry(int32_t provinceId)
+    const CForceMemoryEntry* GetEntry(int32_t provinceId) const
     {
         return provinceId >= 0 && provinceId < size ? &entries[provinceId] : nullptr;
+    }
+    /** The entry to write (null outside the memory), marked for the next pruning: ask for it
+     *  again after a pruning before writing it again. */
+    CForceMemoryEntry* EditEntry(int32_t provinceId)
+    {
+        if (provinceId < 0 || provinceId >= size)
+            return nullptr;
+        Mark(provinceId);
+        return &entries[provinceId];
     }
 
 private:
@@ -155,8 +164,16 @@ private:
     static constexpr std::ptrdiff_t kUnitAhead = 24;
     static constexpr std::ptrdiff_t kEligibleAhead = 16;
     static constexpr std::ptrdiff_t kDivisionsAhead = 8;
+    void Mark(int32_t provinceId) { marked[size_t(provinceId) >> 6] |= uint64_t(1) << (provinceId & 63); }
+
     int32_t size;
     CForceMemoryEntry* entries;
+    /** By province, a bit set when the entry may hold something since the pruning that last
+     *  found it empty: the entries without it are as a pruning leaves them, and it spares the
+     *  pruning a walk of every entry. */
+    std::vector<uint64_t> marked;
+    /** The marked provinces of a pruning, in order; kept to spare the allocation each hour. */
+    std::vector<int32_t> pruned;
     /** The units of the hour's walk in its order; kept to spare the allocation each hour. */
     std::vector<CUnit*> walk;
     /** By country slot. */
