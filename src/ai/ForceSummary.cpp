@@ -205,13 +205,16 @@ bool IsRestingAtBase(const CUnit* air)
     return air->province == air->base && air->combats.IsEmpty() && !air->currentCombat && air->movePath.IsEmpty();
 }
 
-// The lines of a unit that the recording reads, and the record it writes.
-void PrefetchUnit(const CUnit* unit)
+// The lines of a unit that the recording reads, and the record it writes; only an air unit's
+// path and battles are read, to tell whether it rests at its base.
+void PrefetchUnit(const CUnit* unit, bool air)
 {
     __builtin_prefetch(unit);
     __builtin_prefetch(&unit->province);
-    __builtin_prefetch(&unit->movePath);
-    __builtin_prefetch(&unit->currentCombat);
+    if (air) {
+        __builtin_prefetch(&unit->movePath);
+        __builtin_prefetch(&unit->currentCombat);
+    }
     __builtin_prefetch(&unit->force_summary, 1);
     __builtin_prefetch(&unit->force_summary_built, 1);
 }
@@ -243,17 +246,17 @@ void CForceMemory::RecordUnits()
         countryUnits.resize(size_t(kCountryTableSize));
     for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c)
         if (CCountry* country = GetCountry(c)) {
-            const std::vector<CUnit*>& units = UnitsOf(country, countryUnits[c]);
+            const std::vector<WalkedUnit>& units = UnitsOf(country, countryUnits[c]);
             walk.insert(walk.end(), units.begin(), units.end());
         }
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(walk.size());
     for (std::ptrdiff_t i = -kUnitAhead; i < n; ++i) {
         if (const std::ptrdiff_t u = i + kUnitAhead; u < n)
-            PrefetchUnit(walk[size_t(u)]);
+            PrefetchUnit(walk[size_t(u)].unit, walk[size_t(u)].air);
         if (const std::ptrdiff_t e = i + kEligibleAhead; e >= 0 && e < n)
             CheckEligible(walk[size_t(e)]);
         if (const std::ptrdiff_t d = i + kDivisionsAhead; d >= 0 && d < n)
-            if (const CUnit* unit = walk[size_t(d)])
+            if (const CUnit* unit = walk[size_t(d)].unit)
                 for (const CLinkedListNode<CDivision*>* node = unit->divisions.head; node; node = node->next) {
                     if (node->next)
                         __builtin_prefetch(node->next);
@@ -261,25 +264,26 @@ void CForceMemory::RecordUnits()
                         PrefetchDivision(node->value);
                 }
         if (i >= 0)
-            if (CUnit* unit = walk[size_t(i)])
+            if (CUnit* unit = walk[size_t(i)].unit)
                 Record(unit);
     }
 }
 
-const std::vector<CUnit*>& CForceMemory::UnitsOf(const CCountry* country, CountryUnits& kept)
+const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountry* country, CountryUnits& kept)
 {
     // Every add to a list raises its count and every removal, a node marked during a walk
     // included, its removal count; no node of a unit list is relinked or given another unit. So
     // the same country object (its serial is its own for the run, unlike its address) whose list
     // has the count and removals it had holds the same units in the same order, and the walk of
-    // its nodes, each a wait on memory, is spared. A fleet is never recorded and stays a fleet.
+    // its nodes, each a wait on memory, is spared. A fleet is never recorded and stays a fleet,
+    // and an air unit stays one.
     const CUnitList& list = country->units;
     if (kept.country != country || kept.serial != country->serial || kept.count != list.count ||
         kept.removals != list.removals) {
         kept.units.clear();
         for (const CLinkedListNode<CUnit*>* n = list.head; n; n = n->next)
             if (!n->removed && n->value && !n->value->IsNavalUnit())
-                kept.units.push_back(n->value);
+                kept.units.push_back({n->value, n->value->IsAirUnit()});
         kept.country = country;
         kept.serial = country->serial;
         kept.count = list.count;
@@ -288,11 +292,13 @@ const std::vector<CUnit*>& CForceMemory::UnitsOf(const CCountry* country, Countr
     return kept.units;
 }
 
-void CForceMemory::CheckEligible(CUnit*& unit)
+void CForceMemory::CheckEligible(WalkedUnit& walked)
 {
-    // Null marks a unit that is not recorded: a fleet, an air unit resting at its base.
-    if (unit->IsNavalUnit() || (unit->IsAirUnit() && IsRestingAtBase(unit))) {
-        unit = nullptr;
+    // Null marks a unit that is not recorded: an air unit resting at its base (the walk holds
+    // no fleet).
+    CUnit* unit = walked.unit;
+    if (walked.air && IsRestingAtBase(unit)) {
+        walked.unit = nullptr;
         return;
     }
     if (unit->divisions.head)

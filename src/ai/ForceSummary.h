@@ -144,19 +144,24 @@ public:
     }
 
 private:
+    /** A unit of the walk, and whether it is an air unit. */
+    struct WalkedUnit {
+        CUnit* unit;
+        bool air;
+    };
     /** A country's live units in list order, fleets left out, as its list stood when last walked. */
     struct CountryUnits {
         const CCountry* country = nullptr;
         uint64_t serial = 0;
         int32_t count = -1;
         uint32_t removals = 0;
-        std::vector<CUnit*> units;
+        std::vector<WalkedUnit> units;
     };
     /** The country's units that may be recorded, walked again only when its list changed. */
-    static const std::vector<CUnit*>& UnitsOf(const CCountry* country, CountryUnits& kept);
+    static const std::vector<WalkedUnit>& UnitsOf(const CCountry* country, CountryUnits& kept);
     /** Marks with null a unit of the walk that is not recorded, and asks for what the recording
      *  of one that is reads first. */
-    void CheckEligible(CUnit*& unit);
+    void CheckEligible(WalkedUnit& walked);
     /** Records the unit's summary in its province's entry. */
     void Record(CUnit* unit);
 
@@ -175,7 +180,7 @@ private:
     /** The marked provinces of a pruning, in order; kept to spare the allocation each hour. */
     std::vector<int32_t> pruned;
     /** The units of the hour's walk in its order; kept to spare the allocation each hour. */
-    std::vector<CUnit*> walk;
+    std::vector<WalkedUnit> walk;
     /** By country slot. */
     std::vector<CountryUnits> countryUnits;
 };
