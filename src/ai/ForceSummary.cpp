@@ -157,7 +157,8 @@ void CAirSightings::DropOlderThan(int32_t totalHours)
 }
 
 CForceMemory::CForceMemory(int32_t provinceCount)
-    : size(provinceCount > 0 ? provinceCount : 0), entries(new CForceMemoryEntry[size > 0 ? size : 1])
+    : size(provinceCount > 0 ? provinceCount : 0), entries(new CForceMemoryEntry[size > 0 ? size : 1]),
+      marked((size_t(size) + 63) / 64, 0)
 {
 }
 
@@ -169,12 +170,31 @@ void CForceMemory::PruneAll()
     cutoff.AddHours(-100);
     const int32_t cutoffHours = cutoff.TotalHours();
     const int32_t n = GetProvinceCount() < size ? GetProvinceCount() : size;
-    for (int32_t p = 0; p < n; ++p) {
+    // Only the marked entries can hold anything to clear or drop; they are pruned in the order
+    // of their provinces, as a walk of every entry prunes them, and those beyond the map's count
+    // stay as they are. Scattered, they are asked for some entries ahead.
+    pruned.clear();
+    for (size_t w = 0; w < marked.size(); ++w)
+        for (uint64_t bits = marked[w]; bits != 0; bits &= bits - 1) {
+            const int32_t p = int32_t(w * 64) + __builtin_ctzll(bits);
+            if (p < n)
+                pruned.push_back(p);
+        }
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < pruned.size(); ++i) {
+        if (i + kAhead < pruned.size()) {
+            const CForceMemoryEntry* ahead = &entries[pruned[i + kAhead]];
+            __builtin_prefetch(&ahead->air, 1);
+            __builtin_prefetch(&ahead->land.date, 1);
+        }
+        const int32_t p = pruned[i];
         CForceMemoryEntry& e = entries[p];
         e.land = CForceSummary();
         // An empty list holds no dropped slots either: the pruning that emptied it closed them.
         if (!e.air.IsEmpty())
             e.air.DropOlderThan(cutoffHours);
+        if (e.air.IsEmpty())
+            marked[size_t(p) >> 6] &= ~(uint64_t(1) << (p & 63));
     }
 }
 
@@ -185,13 +205,16 @@ bool IsRestingAtBase(const CUnit* air)
     return air->province == air->base && air->combats.IsEmpty() && !air->currentCombat && air->movePath.IsEmpty();
 }
 
-// The lines of a unit that the recording reads, and the record it writes.
-void PrefetchUnit(const CUnit* unit)
+// The lines of a unit that the recording reads, and the record it writes; only an air unit's
+// path and battles are read, to tell whether it rests at its base.
+void PrefetchUnit(const CUnit* unit, bool air)
 {
     __builtin_prefetch(unit);
     __builtin_prefetch(&unit->province);
-    __builtin_prefetch(&unit->movePath);
-    __builtin_prefetch(&unit->currentCombat);
+    if (air) {
+        __builtin_prefetch(&unit->movePath);
+        __builtin_prefetch(&unit->currentCombat);
+    }
     __builtin_prefetch(&unit->force_summary, 1);
     __builtin_prefetch(&unit->force_summary_built, 1);
 }
@@ -212,46 +235,55 @@ void PrefetchDivision(const CDivision* d)
 
 void CForceMemory::RecordUnits()
 {
-    // The walk waits on memory, unit after unit and division after division. So it goes by
-    // batches: the batch's units, then their eligibility and their divisions' nodes, then the
-    // divisions, are asked for before any is recorded, and the memory serves them side by side.
-    // The passes before the recording only read, and the recording writes only a unit's own
-    // record and the memory's entries, which none of them reads: the units recorded, their order
-    // and their sums are those of one walk.
-    batch.clear();
+    // The walk waits on memory, unit after unit and division after division. So the units of
+    // the walk are gathered first, and each stage of a unit's recording asks for what the next
+    // stage reads some units ahead: the unit, then its eligibility, its divisions' nodes and its
+    // entry, then its divisions. The stages before the recording only read, and the recording
+    // writes only a unit's own record and the memory's entries, which none of them reads: the
+    // units recorded, their order and their sums are those of one walk.
+    walk.clear();
     if (countryUnits.size() < size_t(kCountryTableSize))
         countryUnits.resize(size_t(kCountryTableSize));
-    for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c) {
-        CCountry* country = GetCountry(c);
-        if (!country)
-            continue;
-        for (CUnit* unit : UnitsOf(country, countryUnits[c])) {
-            PrefetchUnit(unit);
-            batch.push_back(unit);
-            if (batch.size() == kRecordBatch) {
-                RecordBatch();
-                batch.clear();
-            }
+    for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c)
+        if (CCountry* country = GetCountry(c)) {
+            const std::vector<WalkedUnit>& units = UnitsOf(country, countryUnits[c]);
+            walk.insert(walk.end(), units.begin(), units.end());
         }
+    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(walk.size());
+    for (std::ptrdiff_t i = -kUnitAhead; i < n; ++i) {
+        if (const std::ptrdiff_t u = i + kUnitAhead; u < n)
+            PrefetchUnit(walk[size_t(u)].unit, walk[size_t(u)].air);
+        if (const std::ptrdiff_t e = i + kEligibleAhead; e >= 0 && e < n)
+            CheckEligible(walk[size_t(e)]);
+        if (const std::ptrdiff_t d = i + kDivisionsAhead; d >= 0 && d < n)
+            if (const CUnit* unit = walk[size_t(d)].unit)
+                for (const CLinkedListNode<CDivision*>* node = unit->divisions.head; node; node = node->next) {
+                    if (node->next)
+                        __builtin_prefetch(node->next);
+                    if (node->value)
+                        PrefetchDivision(node->value);
+                }
+        if (i >= 0)
+            if (CUnit* unit = walk[size_t(i)].unit)
+                Record(unit);
     }
-    RecordBatch();
-    batch.clear();
 }
 
-const std::vector<CUnit*>& CForceMemory::UnitsOf(const CCountry* country, CountryUnits& kept)
+const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountry* country, CountryUnits& kept)
 {
     // Every add to a list raises its count and every removal, a node marked during a walk
     // included, its removal count; no node of a unit list is relinked or given another unit. So
     // the same country object (its serial is its own for the run, unlike its address) whose list
     // has the count and removals it had holds the same units in the same order, and the walk of
-    // its nodes, each a wait on memory, is spared. A fleet is never recorded and stays a fleet.
+    // its nodes, each a wait on memory, is spared. A fleet is never recorded and stays a fleet,
+    // and an air unit stays one.
     const CUnitList& list = country->units;
     if (kept.country != country || kept.serial != country->serial || kept.count != list.count ||
         kept.removals != list.removals) {
         kept.units.clear();
         for (const CLinkedListNode<CUnit*>* n = list.head; n; n = n->next)
             if (!n->removed && n->value && !n->value->IsNavalUnit())
-                kept.units.push_back(n->value);
+                kept.units.push_back({n->value, n->value->IsAirUnit()});
         kept.country = country;
         kept.serial = country->serial;
         kept.count = list.count;
@@ -260,43 +292,39 @@ const std::vector<CUnit*>& CForceMemory::UnitsOf(const CCountry* country, Countr
     return kept.units;
 }
 
-void CForceMemory::RecordBatch()
+void CForceMemory::CheckEligible(WalkedUnit& walked)
 {
-    // Null marks a unit that is not recorded: a fleet, an air unit resting at its base.
-    for (CUnit*& unit : batch) {
-        if (unit->IsNavalUnit() || (unit->IsAirUnit() && IsRestingAtBase(unit)))
-            unit = nullptr;
-        else if (unit->divisions.head)
-            __builtin_prefetch(unit->divisions.head);
+    // Null marks a unit that is not recorded: an air unit resting at its base (the walk holds
+    // no fleet).
+    CUnit* unit = walked.unit;
+    if (walked.air && IsRestingAtBase(unit)) {
+        walked.unit = nullptr;
+        return;
     }
-    for (const CUnit* unit : batch)
-        if (unit)
-            for (const CLinkedListNode<CDivision*>* d = unit->divisions.head; d; d = d->next) {
-                if (d->next)
-                    __builtin_prefetch(d->next);
-                if (d->value)
-                    PrefetchDivision(d->value);
-            }
-    for (CUnit* unit : batch) {
-        if (!unit)
-            continue;
-        const bool air = unit->IsAirUnit();
-        const CForceSummary& summary = unit->GetForceSummary();
-        CForceMemoryEntry* entry = GetEntry(static_cast<int32_t>(summary.province_id));
-        if (!entry)
-            continue;
-        if (air)
-            entry->air.AddTail(new CForceSummary(summary));
-        else if (unit->IsLandUnit())
-            entry->land.Add(summary);
-    }
+    if (unit->divisions.head)
+        __builtin_prefetch(unit->divisions.head);
+    if (unit->province < uint32_t(size))
+        __builtin_prefetch(&entries[unit->province].land, 1);
+}
+
+void CForceMemory::Record(CUnit* unit)
+{
+    const bool air = unit->IsAirUnit();
+    const CForceSummary& summary = unit->GetForceSummary();
+    CForceMemoryEntry* entry = EditEntry(static_cast<int32_t>(summary.province_id));
+    if (!entry)
+        return;
+    if (air)
+        entry->air.AddTail(new CForceSummary(summary));
+    else if (unit->IsLandUnit())
+        entry->land.Add(summary);
 }
 
 CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId)
 {
     CForceBalance balance;
     balance.country = country;
-    CForceMemoryEntry* entry = GetEntry(provinceId);
+    const CForceMemoryEntry* entry = GetEntry(provinceId);
     if (!entry)
         return balance;
     // A unit seen in each of the last 100 hours counts about once.
@@ -312,11 +340,13 @@ CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId)
 void CForceBalanceCache::Begin(CCountry* viewer, int32_t provinceCount)
 {
     country = viewer;
-    if (provinceCount > 0 && slots.size() < size_t(provinceCount))
-        slots.resize(size_t(provinceCount));
+    if (provinceCount > 0 && stamps.size() < size_t(provinceCount)) {
+        stamps.resize(size_t(provinceCount));
+        balances.resize(size_t(provinceCount));
+    }
     if (++stamp == 0) {
-        for (Slot& s : slots)
-            s.stamp = 0;
+        for (uint32_t& s : stamps)
+            s = 0;
         stamp = 1;
     }
 }
@@ -324,29 +354,37 @@ void CForceBalanceCache::Begin(CCountry* viewer, int32_t provinceCount)
 CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId, CForceBalanceCache& cache, bool& cached)
 {
     cached = false;
-    CForceMemoryEntry* entry = GetEntry(provinceId);
-    if (!entry || country != cache.country || size_t(provinceId) >= cache.slots.size())
+    const CForceMemoryEntry* entry = GetEntry(provinceId);
+    if (!entry || country != cache.country || size_t(provinceId) >= cache.stamps.size())
         return Query(country, provinceId);
-    CForceBalance balance;
-    balance.country = country;
-    bool seen = false;
-    for (const CForceSummary* record : entry->air) {
+    // The same draws, one per record in order; the picture is only made once a record is seen.
+    const CForceSummary* const* record = entry->air.begin();
+    const CForceSummary* const* const end = entry->air.end();
+    for (; record != end; ++record) {
         const float r = static_cast<float>(plat::Random()) * (1.0f / 32767.0f);
-        if (r < 0.01f) {
-            balance.AddIfRelevant(*record);
-            seen = true;
-        }
+        if (r < 0.01f)
+            break;
     }
-    if (seen) {
+    if (record != end) {
+        CForceBalance balance;
+        balance.country = country;
+        balance.AddIfRelevant(**record);
+        for (++record; record != end; ++record) {
+            const float r = static_cast<float>(plat::Random()) * (1.0f / 32767.0f);
+            if (r < 0.01f)
+                balance.AddIfRelevant(**record);
+        }
         balance.AddIfRelevant(entry->land);
         return balance;
     }
-    CForceBalanceCache::Slot& slot = cache.slots[size_t(provinceId)];
-    if (slot.stamp != cache.stamp) {
-        slot.balance = balance;
-        slot.balance.AddIfRelevant(entry->land);
-        slot.stamp = cache.stamp;
+    const size_t slot = size_t(provinceId);
+    CForceBalance& kept = cache.balances[slot];
+    if (cache.stamps[slot] != cache.stamp) {
+        kept = CForceBalance();
+        kept.country = country;
+        kept.AddIfRelevant(entry->land);
+        cache.stamps[slot] = cache.stamp;
     }
     cached = true;
-    return slot.balance;
+    return kept;
 }

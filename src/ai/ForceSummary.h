@@ -63,13 +63,12 @@ struct CForceBalance {
 struct CForceBalanceCache {
     void Begin(CCountry* viewer, int32_t provinceCount);
 
-    struct Slot {
-        uint32_t stamp = 0;
-        CForceBalance balance;
-    };
     CCountry* country = nullptr;
     uint32_t stamp = 0;
-    std::vector<Slot> slots;
+    /** By province: the stamp of the choice its picture was taken for, apart from the pictures,
+     *  so that asking whether one is kept reads little memory. */
+    std::vector<uint32_t> stamps;
+    std::vector<CForceBalance> balances;
 };
 
 /** The air records of one province, owned, oldest first. Side by side in memory: every question
@@ -118,7 +117,7 @@ public:
     CForceMemory& operator=(const CForceMemory&) = delete;
     ~CForceMemory();
 
-    /** Land summaries start empty; air records older than 100 hours go. */
+    /** Land summaries start empty; air records older than 100 hours go, province after province. */
     void PruneAll();
     /** Every country's units in id and list order: air units away from their base, land units. */
     void RecordUnits();
@@ -130,30 +129,58 @@ public:
 
     int32_t GetSize() const { return size; }
     /** Null outside the memory. */
-    CForceMemoryEntry* GetEntry(int32_t provinceId)
+    const CForceMemoryEntry* GetEntry(int32_t provinceId) const
     {
         return provinceId >= 0 && provinceId < size ? &entries[provinceId] : nullptr;
     }
+    /** The entry to write (null outside the memory), marked for the next pruning: ask for it
+     *  again after a pruning before writing it again. */
+    CForceMemoryEntry* EditEntry(int32_t provinceId)
+    {
+        if (provinceId < 0 || provinceId >= size)
+            return nullptr;
+        Mark(provinceId);
+        return &entries[provinceId];
+    }
 
 private:
+    /** A unit of the walk, and whether it is an air unit. */
+    struct WalkedUnit {
+        CUnit* unit;
+        bool air;
+    };
     /** A country's live units in list order, fleets left out, as its list stood when last walked. */
     struct CountryUnits {
         const CCountry* country = nullptr;
         uint64_t serial = 0;
         int32_t count = -1;
         uint32_t removals = 0;
-        std::vector<CUnit*> units;
+        std::vector<WalkedUnit> units;
     };
     /** The country's units that may be recorded, walked again only when its list changed. */
-    static const std::vector<CUnit*>& UnitsOf(const CCountry* country, CountryUnits& kept);
-    /** Records the units gathered in the batch, in its order. */
-    void RecordBatch();
+    static const std::vector<WalkedUnit>& UnitsOf(const CCountry* country, CountryUnits& kept);
+    /** Marks with null a unit of the walk that is not recorded, and asks for what the recording
+     *  of one that is reads first. */
+    void CheckEligible(WalkedUnit& walked);
+    /** Records the unit's summary in its province's entry. */
+    void Record(CUnit* unit);
 
-    static constexpr size_t kRecordBatch = 32;
+    // How many units of the walk ahead of the one recorded each stage works on.
+    static constexpr std::ptrdiff_t kUnitAhead = 24;
+    static constexpr std::ptrdiff_t kEligibleAhead = 16;
+    static constexpr std::ptrdiff_t kDivisionsAhead = 8;
+    void Mark(int32_t provinceId) { marked[size_t(provinceId) >> 6] |= uint64_t(1) << (provinceId & 63); }
+
     int32_t size;
     CForceMemoryEntry* entries;
-    /** The units of the walk still to record; kept to spare the allocation each hour. */
-    std::vector<CUnit*> batch;
+    /** By province, a bit set when the entry may hold something since the pruning that last
+     *  found it empty: the entries without it are as a pruning leaves them, and it spares the
+     *  pruning a walk of every entry. */
+    std::vector<uint64_t> marked;
+    /** The marked provinces of a pruning, in order; kept to spare the allocation each hour. */
+    std::vector<int32_t> pruned;
+    /** The units of the hour's walk in its order; kept to spare the allocation each hour. */
+    std::vector<WalkedUnit> walk;
     /** By country slot. */
     std::vector<CountryUnits> countryUnits;
 };

@@ -305,9 +305,10 @@ TEST_F(AIWorldTest, TheForceMemoryKeepsAHundredHoursOfAirSightings)
     MakeProvinces(3);
     qvtest::StartStoppedClock();
     CForceMemory memory(GetProvinceCount());
-    CForceMemoryEntry* entry = memory.GetEntry(1);
+    CForceMemoryEntry* entry = memory.EditEntry(1);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(memory.GetEntry(3), nullptr);
+    EXPECT_EQ(memory.EditEntry(3), nullptr);
     EXPECT_EQ(memory.GetEntry(-1), nullptr);
     for (int32_t back : {101, 100, 0}) {
         auto* seen = new CForceSummary;
@@ -322,6 +323,7 @@ TEST_F(AIWorldTest, TheForceMemoryKeepsAHundredHoursOfAirSightings)
     EXPECT_EQ(entry->land.land_count, 0);
 
     // One draw per stored sighting, in list order, before the land summary.
+    entry = memory.EditEntry(1);
     entry->air.AddTail(new CForceSummary);
     plat::SeedRandom(77);
     for (int32_t i = 0; i < 3; ++i)
@@ -346,6 +348,39 @@ TEST_F(AIWorldTest, TheForceMemoryKeepsAHundredHoursOfAirSightings)
     a.Add(b);
     EXPECT_EQ(a.land_count, 4);
     EXPECT_FLOAT_EQ(a.hard_loss_value, 8.0f);
+}
+
+TEST_F(AIWorldTest, APruningClearsEveryEntryWrittenSinceAndKeepsTheAirRecordsItKeeps)
+{
+    // The pruning visits only the entries written since one found them empty: entries of either
+    // word of its marks, written once or again after a pruning, must each be cleared, and an entry
+    // it keeps air records in must be pruned again later. Entries past the map's provinces stay.
+    MakeProvinces(130);
+    qvtest::StartStoppedClock();
+    CForceMemory memory(140);
+    const int32_t written[] = {0, 63, 64, 129};
+    const auto writeLand = [&] {
+        for (const int32_t p : written)
+            memory.EditEntry(p)->land.land_count = 1;
+        memory.EditEntry(135)->land.land_count = 1;
+    };
+    const auto landAt = [&](int32_t p) { return memory.GetEntry(p)->land.land_count; };
+    writeLand();
+    auto* seen = new CForceSummary;
+    seen->date = Today();
+    memory.EditEntry(65)->air.AddTail(seen);
+    memory.PruneAll();
+    for (const int32_t p : written)
+        EXPECT_EQ(landAt(p), 0) << p;
+    EXPECT_EQ(landAt(135), 1);
+    EXPECT_EQ(memory.GetEntry(65)->air.GetCount(), 1);
+    writeLand();
+    GameTimer->date.AddHours(101);
+    memory.PruneAll();
+    for (const int32_t p : written)
+        EXPECT_EQ(landAt(p), 0) << p;
+    EXPECT_TRUE(memory.GetEntry(65)->air.IsEmpty());
+    qvtest::EndStoppedClock();
 }
 
 TEST_F(AIWorldTest, AForceMeanAtItsEndsHasTheBitsOfTheWeightedFormula)
@@ -420,7 +455,7 @@ TEST_F(AIWorldTest, AChoicesKeptPictureOfAProvinceStandsThroughTheChoiceOnly)
     Country(2);
     ASSERT_NE(asking->diplomacy, nullptr);
     asking->diplomacy->relations[2].allied = 1;
-    CForceMemoryEntry* entry = memory.GetEntry(1);
+    CForceMemoryEntry* entry = memory.EditEntry(1);
     entry->land.country_id = 2;
     entry->land.land_count = 3;
     CForceBalanceCache cache;

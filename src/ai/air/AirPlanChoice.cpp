@@ -88,9 +88,9 @@ private:
         return fixed + perRecord * uint32_t(entry ? entry->air.GetCount() : 0);
     }
 
-    /** The province's id, owner and anti-air slot, its memory entry, its picture slot and its
-     *  air superiority weight. Kept
-     *  inline: out of line the compiler sees a call without effects and drops it. */
+    /** The province's id, owner and anti-air slot, its memory entry, its picture's stamp and kept
+     *  picture, and its air superiority weight. Kept inline: out of line the compiler sees a call
+     *  without effects and drops it. */
     [[gnu::always_inline]] void Prefetch(int32_t id) const
     {
         const CProvince* p = ProvinceAt(id);
@@ -104,11 +104,12 @@ private:
             __builtin_prefetch(&entry->land);
             __builtin_prefetch(&entry->land.date);
         }
-        if (size_t(id) < choice.pictures.slots.size()) {
-            const CForceBalanceCache::Slot* slot = &choice.pictures.slots[size_t(id)];
-            __builtin_prefetch(slot, 1);
-            __builtin_prefetch(&slot->balance.own.date, 1);
-            __builtin_prefetch(&slot->balance.enemy.date, 1);
+        if (size_t(id) < choice.pictures.stamps.size()) {
+            __builtin_prefetch(&choice.pictures.stamps[size_t(id)]);
+            const CForceBalance* kept = &choice.pictures.balances[size_t(id)];
+            __builtin_prefetch(kept, 1);
+            __builtin_prefetch(&kept->own.date, 1);
+            __builtin_prefetch(&kept->enemy.date, 1);
         }
         if (size_t(id) < weights.size())
             __builtin_prefetch(&weights[size_t(id)]);

@@ -296,7 +296,7 @@ TEST_F(AirPlansTest, SkippingAValueMakesTheDrawsItsValueWouldMake)
     CForceSummary seen;
     seen.country_id = them->GetIndex();
     for (int32_t i = 0; i < 3; ++i)
-        memory.GetEntry(4)->air.AddTail(new CForceSummary(seen));
+        memory.EditEntry(4)->air.AddTail(new CForceSummary(seen));
     struct Case {
         CAIAirStrikePlan* plan;
         int32_t target;
