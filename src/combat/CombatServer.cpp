@@ -29,8 +29,9 @@ namespace {
 // anywhere since, or the province's own list changed: every add to a list raises its count and every
 // removal (a node marked during a walk, the emptying of the list) its removal count, so a list whose
 // head, count and removals stand as they stood holds the same nodes. Other lists changing, which the
-// changes of all unit lists also count, leave the answer as it was.
-struct ProvinceOwners {
+// changes of all unit lists also count, leave the answer as it was. One cache line each, so that the
+// unit's hour can ask for it ahead (PrefetchEngagementCheck).
+struct alignas(64) ProvinceOwners {
     uint64_t unitChanges = 0;
     uint64_t ownerChanges = 0;
     const void* listHead = nullptr;
@@ -261,6 +262,11 @@ void CCombatServer::CheckCombat(CCountry* country)
     }
     country->units.iterating = 0;
     country->units.RemoveMarkedNodes();
+}
+
+const void* CCombatServer::OwnersRecordAt(uint32_t provinceId)
+{
+    return provinceId < OwnersByPlace.size() ? &OwnersByPlace[provinceId] : nullptr;
 }
 
 void CCombatServer::CheckUnit(CUnit* unit, uint32_t provinceId)
