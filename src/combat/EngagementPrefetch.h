@@ -1,7 +1,8 @@
 // Memory requests for a unit's hourly engagement check: an idle unit's check reads its province's
-// battles, units and one-owner record, each line cold and waited on in turn. Asked for at the start
-// of the hour, they arrive while the hour's earlier steps run. The requests read only what they
-// fetch and change nothing.
+// battles, units and one-owner record, a moving army's look for enemies ahead the next province's
+// units and record, each line cold and waited on in turn. Asked for at the start of the hour, they
+// arrive while the hour's earlier steps run. The requests read only what they fetch and change
+// nothing.
 #pragma once
 #include "combat/CombatServer.h"
 #include "map/Province.h"
@@ -27,4 +28,6 @@ namespace engagement_prefetch {
 [[gnu::always_inline]] inline void PrefetchEngagementCheck(const CUnit& u)
 {
     engagement_prefetch::ProvinceLines(u.province);
+    if (u.IsLandUnit() && u.movePath.head)
+        engagement_prefetch::ProvinceLines(u.movePath.head->value);
 }
