@@ -29,8 +29,9 @@ namespace {
 // anywhere since, or the province's own list changed: every add to a list raises its count and every
 // removal (a node marked during a walk, the emptying of the list) its removal count, so a list whose
 // head, count and removals stand as they stood holds the same nodes. Other lists changing, which the
-// changes of all unit lists also count, leave the answer as it was.
-struct ProvinceOwners {
+// changes of all unit lists also count, leave the answer as it was. One cache line each, so that the
+// unit's hour can ask for it ahead (PrefetchEngagementCheck).
+struct alignas(64) ProvinceOwners {
     uint64_t unitChanges = 0;
     uint64_t ownerChanges = 0;
     const void* listHead = nullptr;
@@ -39,6 +40,8 @@ struct ProvinceOwners {
     bool taken = false;
     bool any = false;
     bool mixed = false;
+    // No node marked removed or without a unit: walks that do not skip such nodes see the same units.
+    bool clean = true;
     const CCountry* owner = nullptr;
     const CProvince* province = nullptr;  // whose entry this is, in the table by place
 };
@@ -63,7 +66,7 @@ ProvinceOwners& OwnersOf(const CProvince* province)
     return OwnersOfProvince[province];
 }
 
-bool AllUnitsOwnedBy(const CProvince* province, const CCountry* owner)
+const ProvinceOwners& CurrentOwners(const CProvince* province)
 {
     ProvinceOwners& o = OwnersOf(province);
     const uint64_t unitChanges = CLinkedList<CUnit*>::changes;
@@ -73,10 +76,13 @@ bool AllUnitsOwnedBy(const CProvince* province, const CCountry* owner)
                              (o.listHead == list.head && o.listCount == list.count && o.listRemovals == list.removals);
     if (!o.taken || !listAsTaken || o.ownerChanges != ownerChanges) {
         o.any = o.mixed = false;
+        o.clean = true;
         o.owner = nullptr;
         for (const auto* n = province->units.head; n && !o.mixed; n = n->next) {
-            if (!n->value || n->removed)
+            if (!n->value || n->removed) {
+                o.clean = false;
                 continue;
+            }
             if (o.any && n->value->owner != o.owner)
                 o.mixed = true;
             o.owner = n->value->owner;
@@ -89,6 +95,12 @@ bool AllUnitsOwnedBy(const CProvince* province, const CCountry* owner)
         o.listRemovals = list.removals;
         o.taken = true;
     }
+    return o;
+}
+
+bool AllUnitsOwnedBy(const CProvince* province, const CCountry* owner)
+{
+    const ProvinceOwners& o = CurrentOwners(province);
     return !o.mixed && (!o.any || o.owner == owner);
 }
 
@@ -261,6 +273,24 @@ void CCombatServer::CheckCombat(CCountry* country)
     }
     country->units.iterating = 0;
     country->units.RemoveMarkedNodes();
+}
+
+bool CCombatServer::HasOneUnitOwner(const CProvince* province, const CCountry*& owner)
+{
+    owner = nullptr;
+    if (!province)
+        return false;
+    const ProvinceOwners& o = CurrentOwners(province);
+    // A mixed list's walk stopped at the second owner: it never saw the nodes after it.
+    if (o.mixed || !o.clean)
+        return false;
+    owner = o.any ? o.owner : nullptr;
+    return true;
+}
+
+const void* CCombatServer::OwnersRecordAt(uint32_t provinceId)
+{
+    return provinceId < OwnersByPlace.size() ? &OwnersByPlace[provinceId] : nullptr;
 }
 
 void CCombatServer::CheckUnit(CUnit* unit, uint32_t provinceId)

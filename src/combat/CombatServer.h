@@ -23,6 +23,11 @@ public:
 
     /** Ends the country's invalid battles, then looks at its idle units again. */
     static void CheckCombat(CCountry* country);
+    /** Whether every node of the province's unit list holds a unit, none marked removed, all of one
+     *  owner: that owner, null for an empty list. False (owner null) otherwise. */
+    static bool HasOneUnitOwner(const CProvince* province, const CCountry*& owner);
+    /** Where the province's one-owner record lies, for a memory request: null while it has none. */
+    static const void* OwnersRecordAt(uint32_t provinceId);
     /** Joins or opens a battle or bombardment for the unit at the province. */
     static void CheckUnit(CUnit* unit, uint32_t provinceId);
     /** The kind of the battle the unit joined there, 0 none. */

@@ -1,5 +1,6 @@
 #include "units/Unit.h"
 
+#include "combat/CombatServer.h"
 #include "country/Country.h"
 #include "map/Province.h"
 #include "units/Division.h"
@@ -31,6 +32,11 @@ int32_t CUnit::CountDivisionsOfBaseType(int32_t baseType) const
 bool CLandUnit::IsEnemyInProvince(const CProvince* province) const
 {
     if (!owner)
+        return false;
+    // Mostly the units there are all one country's, known by the engagement check's kept record:
+    // where that country is not at war with ours none of its units is an enemy.
+    const CCountry* sole = nullptr;
+    if (CCombatServer::HasOneUnitOwner(province, sole) && !(sole && sole->IsAtWarWith(owner->GetIndex())))
         return false;
     for (CLinkedListNode<CUnit*>* n = province->units.head; n; n = n->next) {
         const CUnit* u = n->value;

@@ -7,6 +7,7 @@
 #include "combat/UnitServer.h"
 #include "combat/Combat.h"
 #include "combat/CombatServer.h"
+#include "combat/EngagementPrefetch.h"
 #include "core/ObjectRegistry.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
@@ -111,8 +112,9 @@ void HourStopAfterTheHour(const CUnit* unit, bool cancelMission)
 
 bool CUnit::OnHour()
 {
-    // The organisation step at the end reads cold lines of the province and leader: asked for now.
+    // The organisation step at the end and the engagement check read cold lines: asked for now.
     PrefetchOrganisationInputs(*this);
+    PrefetchEngagementCheck(*this);
     const CGameDate now = Today();
     const int32_t hour = now.hour;
     const bool host = IsHost();

@@ -439,4 +439,42 @@ TEST_F(CombatServerTest, OneOwnerProvinceFollowsItsList)
     EXPECT_EQ(CCombatServer::StartCombat(&provinces[4], staying), kCombatLand);
 }
 
+// An army's look for enemies in a province answers from the same kept record where all units there
+// are one country's; the war between the countries, an owner's change and a unit marked removed in
+// a walk (still counted by the look) all reach the answer.
+TEST_F(CombatServerTest, EnemyInProvinceFollowsTheKeptOwners)
+{
+    CLandUnit* red = Army(kRed, 1);
+    CLandUnit* blue = Army(kBlue, 2);
+    CUnit* held = Army(kRed, 6);
+    Army(kRed, 6);
+    EXPECT_FALSE(red->IsEnemyInProvince(&provinces[6]));
+    EXPECT_TRUE(blue->IsEnemyInProvince(&provinces[6]));
+    // At peace the same units are no enemies; at war again they are.
+    auto setWar = [](uint8_t atWar) {
+        CountryTable[kRed]->GetDiplomacy()->relations[kBlue].at_war = atWar;
+        CountryTable[kBlue]->GetDiplomacy()->relations[kRed].at_war = atWar;
+    };
+    setWar(0);
+    EXPECT_FALSE(blue->IsEnemyInProvince(&provinces[6]));
+    setWar(1);
+    EXPECT_TRUE(blue->IsEnemyInProvince(&provinces[6]));
+    // A unit that changes sides where it stands.
+    held->owner = CountryTable[kBlue];
+    EXPECT_TRUE(red->IsEnemyInProvince(&provinces[6]));
+    held->owner = CountryTable[kRed];
+    EXPECT_FALSE(red->IsEnemyInProvince(&provinces[6]));
+    // One country's units only but for an enemy's marked removed during a walk of the list.
+    CUnit* leaving = Army(kRed, 7);
+    Army(kBlue, 7);
+    EXPECT_TRUE(blue->IsEnemyInProvince(&provinces[7]));
+    provinces[7].units.iterating = 1;
+    provinces[7].units.Remove(leaving);
+    EXPECT_TRUE(blue->IsEnemyInProvince(&provinces[7]));
+    provinces[7].units.iterating = 0;
+    provinces[7].units.RemoveMarkedNodes();
+    EXPECT_FALSE(blue->IsEnemyInProvince(&provinces[7]));
+    EXPECT_TRUE(red->IsEnemyInProvince(&provinces[7]));
+}
+
 }  // namespace

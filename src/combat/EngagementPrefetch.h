@@ -1,0 +1,33 @@
+// Memory requests for a unit's hourly engagement check: an idle unit's check reads its province's
+// battles, units and one-owner record, a moving army's look for enemies ahead the next province's
+// units and record, each line cold and waited on in turn. Asked for at the start of the hour, they
+// arrive while the hour's earlier steps run. The requests read only what they fetch and change
+// nothing.
+#pragma once
+#include "combat/CombatServer.h"
+#include "map/Province.h"
+#include "units/Unit.h"
+
+namespace engagement_prefetch {
+
+// Inlined always: an outlined function of prefetches alone looks without effect to the optimiser,
+// which drops its calls.
+[[gnu::always_inline]] inline void ProvinceLines(uint32_t provinceId)
+{
+    if (provinceId == 0 || !IsProvinceIdInMap(static_cast<int32_t>(provinceId)))
+        return;
+    const CProvince* p = GetProvince(provinceId);
+    __builtin_prefetch(&p->combats);
+    __builtin_prefetch(&p->units.head);
+    if (const void* record = CCombatServer::OwnersRecordAt(provinceId))
+        __builtin_prefetch(record);
+}
+
+}  // namespace engagement_prefetch
+
+[[gnu::always_inline]] inline void PrefetchEngagementCheck(const CUnit& u)
+{
+    engagement_prefetch::ProvinceLines(u.province);
+    if (u.IsLandUnit() && u.movePath.head)
+        engagement_prefetch::ProvinceLines(u.movePath.head->value);
+}
