@@ -500,6 +500,10 @@ public:
     int32_t FindDepotProvince(const CProvince* p, std::unordered_set<const CGraphNode*>& visited, CCountry* origin);
     /** Whether the hourly share of the daily amount is there for a unit in the province; with apply it is taken. */
     bool DrawSupplies(float dailyAmount, CProvince* province, bool apply);
+    /** Counts the supply draws that left a stock or pool they changed at or below 0.01 (or moved
+     *  one from there): the only draws that can turn a supply check's answer, so a unit's hour
+     *  keeps its in-supply answer while the count stands. */
+    static inline uint64_t supplyThresholdDraws = 0;
     // Fuel draw of the divisions' hourly upkeep
     /** Whether the hourly share of the daily fuel use is in the oil stock; with apply it is taken.
      *  A province of id 0 always succeeds. */

@@ -33,20 +33,33 @@ int32_t CProvince::GetLocalSupplyEntry() const
     return graph_node->main_port;
 }
 
-int32_t CProvince::GetSupplyEntryProvince(const CCountry* x) const
+namespace {
+
+// A country's effective capital and its graph node, asked once for a whole supply question: nothing
+// the question reads in between changes them.
+struct SupplyCapital {
+    explicit SupplyCapital(const CCountry* x)
+        : id(x->GetEffectiveCapitalId()),
+          node(IsValidProvinceId(id) ? GetProvince(static_cast<uint32_t>(id))->graph_node : nullptr)
+    {
+    }
+    int32_t id;
+    const CGraphNode* node;
+};
+
+// The supply entry of p for x, whose capital is asked already; p has a controller and a graph node.
+int32_t SupplyEntryOf(const CProvince& p, const CCountry* x, const SupplyCapital& capital)
 {
-    if (!x || !controller || !graph_node)
-        return -1;
-    CLandGraphNode* land = graph_node->AsLandNode();
+    CLandGraphNode* land = p.graph_node->AsLandNode();
     const CGraphComponent* group = land ? land->component : nullptr;
-    const CGraphNode* capitalNode = x->GetCapitalGraphNode();
+    const CGraphNode* capitalNode = capital.node;
     if (!group || !capitalNode)
         return -1;
     // The province's own node is one of the component's: held by x, the walk is not needed.
     if (land->GetController() == x || group->HasController(x)) {
         // A land node is in the component whose list holds it, and in no other.
         if (capitalNode->kind == kGraphNodeLand && static_cast<const CLandGraphNode*>(capitalNode)->component == group)
-            return x->GetEffectiveCapitalId();
+            return capital.id;
         for (const CLinkedListNode<CLandGraphNode*>* n = group->head; n; n = n->next) {
             if (n->value->GetController() != x || !n->value->provinces.head)
                 continue;
@@ -56,13 +69,13 @@ int32_t CProvince::GetSupplyEntryProvince(const CCountry* x) const
                 return id;
         }
     }
-    const CCountry* c = controller;
+    const CCountry* c = p.controller;
     const uint32_t xId = x->GetIndex(), cId = c->GetIndex();
     if (c == x || (x->alliance && x->alliance == c->alliance) || HasAccess(x, c) || MasterIdOf(c) == xId ||
         MasterIdOf(x) == cId)
-        return supply_entry;
-    for (int32_t i = 0; i < GetNeighbourCount(); ++i) {
-        const CProvince* nb = EntryAt(GetNeighbourRecord(i).id);
+        return p.supply_entry;
+    for (int32_t i = 0; i < p.GetNeighbourCount(); ++i) {
+        const CProvince* nb = EntryAt(p.GetNeighbourRecord(i).id);
         const CCountry* d = nb ? nb->controller : nullptr;
         if (!d || d == c)
             continue;
@@ -74,19 +87,34 @@ int32_t CProvince::GetSupplyEntryProvince(const CCountry* x) const
     return -1;
 }
 
+int32_t CapitalIdOf(const CCountry* c, const CCountry* x, const SupplyCapital& capital)
+{
+    return c == x ? capital.id : c->GetEffectiveCapitalId();
+}
+
+}  // namespace
+
+int32_t CProvince::GetSupplyEntryProvince(const CCountry* x) const
+{
+    if (!x || !controller || !graph_node)
+        return -1;
+    return SupplyEntryOf(*this, x, SupplyCapital(x));
+}
+
 bool CProvince::CanBeSuppliedBy(const CCountry* x) const
 {
-    if (identifier == 0)
+    if (identifier == 0 || !x || !controller || !graph_node)
         return false;
-    const int32_t id = GetSupplyEntryProvince(x);
+    const SupplyCapital capital(x);
+    const int32_t id = SupplyEntryOf(*this, x, capital);
     if (id < 1 || !IsProvinceIdInMap(id))
         return false;
     const CProvince* e = GetProvince(static_cast<uint32_t>(id));
     if (e->supply_pool > 0.0f)
         return true;
-    if (e->owner && e->owner->GetEffectiveCapitalId() == id && e->owner->GetStockpile(kResourceSupplies) > 0.0f)
+    if (e->owner && CapitalIdOf(e->owner, x, capital) == id && e->owner->GetStockpile(kResourceSupplies) > 0.0f)
         return true;
-    if (x->GetCapitalGraphNode() == e->graph_node && x->GetStockpile(kResourceSupplies) > 0.0f)
+    if (capital.node == e->graph_node && x->GetStockpile(kResourceSupplies) > 0.0f)
         return true;
-    return owner && owner->GetEffectiveCapitalId() == id && owner->GetStockpile(kResourceSupplies) > 0.0f;
+    return owner && CapitalIdOf(owner, x, capital) == id && owner->GetStockpile(kResourceSupplies) > 0.0f;
 }

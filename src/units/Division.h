@@ -86,6 +86,11 @@ struct CUnitHourShared {
     // difficulty level, none of which the draws touch. Kept for the last country asked.
     const CCountry* difficultyCountry = nullptr;
     float difficulty = 0.0f;
+    // The unit's in-supply answer. Of its inputs the draws touch only stocks and pools, and turn it
+    // only by a draw that CCountry::supplyThresholdDraws counts: it is asked again after one.
+    bool inSupplyKnown = false;
+    bool inSupply = false;
+    uint64_t inSupplyDraws = 0;
 };
 
 struct CDivisionLossRecord {

@@ -46,12 +46,14 @@ namespace organisation_prefetch {
             __builtin_prefetch(d);
             __builtin_prefetch(&d->flags);
             __builtin_prefetch(&d->morale);
+            __builtin_prefetch(&d->unit);
             __builtin_prefetch(&d->strength);
             __builtin_prefetch(&d->reinforcing);
         }
 }
 
-/** Before the step: what the province's lines point to, its infrastructure and its graph node. */
+/** Before the mission, once the province's lines are in: what they point to, its infrastructure and
+ *  its graph node, so that they arrive while the mission runs. */
 [[gnu::always_inline]] inline void PrefetchOrganisationProvince(const CUnit& u)
 {
     if (const CProvince* here = ProvinceAt(static_cast<int32_t>(u.province))) {

@@ -120,6 +120,18 @@ float RegainSupplyDistanceFactor(CLandUnit& land, CUnitHourShared* shared)
     return shared->distanceFactor;
 }
 
+bool RegainInSupply(const CUnit& u, CUnitHourShared* shared)
+{
+    if (!shared)
+        return u.IsInSupply();
+    if (!shared->inSupplyKnown || shared->inSupplyDraws != CCountry::supplyThresholdDraws) {
+        shared->inSupply = u.IsInSupply();
+        shared->inSupplyDraws = CCountry::supplyThresholdDraws;
+        shared->inSupplyKnown = true;
+    }
+    return shared->inSupply;
+}
+
 float RegainRuleSetA(CDivision& d, bool apply, CUnitHourShared* shared);
 float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared);
 
@@ -349,7 +361,7 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
         else if (p->weather == 6)
             v -= 0.3f;
     }
-    if (!u.IsInSupply()) {
+    if (!RegainInSupply(u, shared)) {
         v = kind == RegainKind::Naval ? -0.1f : -0.5f;
     } else if (v > 0.0f) {
         if (CCountry* controller = u.GetController())

@@ -237,12 +237,12 @@ bool CUnit::OnHour()
     }
     // 11. Mission.
     PrefetchOrganisationDivisions(*this);
+    PrefetchOrganisationProvince(*this);
     mission.Execute(this);
     // 12. Controller.
     if (!GetCountry(controllerId) && !owner)
         controllerId = kNoCountryId;
     // 13. Organisation.
-    PrefetchOrganisationProvince(*this);
     CUnitHourShared shared;
     for (CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next) {
         CDivision* division = d->value;

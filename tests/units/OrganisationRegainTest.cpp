@@ -173,6 +173,32 @@ TEST_F(OrganisationRegain, TheUnitsHourAsksEachPayersOwnDifficulty)
     CountryControllerKind[2] = kindBefore;
 }
 
+TEST_F(OrganisationRegain, TheUnitsHourAsksForSupplyAgainAfterADrawEmptiedTheStock)
+{
+    // The first division draws no supplies and finds the unit in supply; the second takes the last
+    // of the stock, and its draw succeeds: only the unit's supply check, asked again, turns it.
+    CLandDivision* first = Army(a, 1, 10.0f);
+    first->supply_consumption = 0.0f;
+    auto* second = new CLandDivision;
+    second->owner = a;
+    second->unit = first->unit;
+    second->organisation = 10.0f;
+    second->default_organisation = 30.0f;
+    second->supply_consumption = second->fuel_consumption = 1.0f;
+    first->unit->divisions.AddTail(second);
+    const float inSupply = second->GetOrganisationChange(false);
+    ASSERT_GT(inSupply, 0.0f);
+    for (bool emptied : {false, true}) {
+        const float hour = second->GetSupplyUse(true) * 0.041666668f;
+        a->stockpile[kResourceSupplies] = emptied ? hour : 1000.0f;
+        CUnitHourShared shared;
+        EXPECT_LT(0.0f, first->GetOrganisationChange(true, &shared));
+        EXPECT_EQ(emptied ? -0.05f : inSupply, second->GetOrganisationChange(true, &shared)) << emptied;
+        EXPECT_EQ(emptied ? 0.0f : 1000.0f - hour, Supplies());
+        EXPECT_EQ(0, second->flags[kFlagNoSupplies]);
+    }
+}
+
 TEST_F(OrganisationRegain, RuleADividesByTwentyFour)
 {
     GameConstants.combat.on[166] = 1;

@@ -24,6 +24,13 @@ CProvince* ProvinceById(int32_t id)
     return id > 0 && IsProvinceIdInMap(id) ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
 }
 
+// A draw that leaves both values above every supply check's mark (0 and 0.01) turns no answer.
+void CountThresholdDraw(float before, float after)
+{
+    if (before != after && !(before > 0.01f && after > 0.01f))
+        ++CCountry::supplyThresholdDraws;
+}
+
 }  // namespace
 
 bool CCountry::DrawSupplies(float dailyAmount, CProvince* p, bool apply)
@@ -65,7 +72,9 @@ bool CCountry::DrawSupplies(float dailyAmount, CProvince* p, bool apply)
         const bool enough = GetStockpile(kResourceSupplies) >= h;
         if (apply) {
             daily_expense[9] += h;
+            const float before = GetStockpile(kResourceSupplies);
             AddSupplies(-h);
+            CountThresholdDraw(before, GetStockpile(kResourceSupplies));
         }
         return enough;
     }
@@ -79,8 +88,11 @@ bool CCountry::DrawSupplies(float dailyAmount, CProvince* p, bool apply)
                 local->supplies_need += dailyAmount;
         }
         const bool enough = c->GetStockpile(kResourceSupplies) >= h;
-        if (apply && enough)
+        if (apply && enough) {
+            const float before = c->GetStockpile(kResourceSupplies);
             c->AddSupplies(-h);
+            CountThresholdDraw(before, c->GetStockpile(kResourceSupplies));
+        }
         return enough;
     }
     if (book) {
@@ -90,11 +102,15 @@ bool CCountry::DrawSupplies(float dailyAmount, CProvince* p, bool apply)
     }
     if (e->supply_pool < h) {
         // Even a look without taking empties a pool too short for the hour.
+        CountThresholdDraw(e->supply_pool, 0.0f);
         e->supply_pool = 0.0f;
         return false;
     }
-    if (apply)
+    if (apply) {
+        const float before = e->supply_pool;
         e->AddSupplyPool(-h);
+        CountThresholdDraw(before, e->supply_pool);
+    }
     return true;
 }
 
