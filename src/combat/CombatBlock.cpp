@@ -265,7 +265,12 @@ bool ReadCombatBlock(CStatementReader& reader, Combat** out)
         return fail();
 
     if (IsHost()) {
-        const bool needsDefenders = kind != kCombatStrategic;
+        // A fleet's strike at a port or an air base is made against the province itself when no ship
+        // lies there (as a strategic bombing always is): kept with its attackers alone, as the game made it.
+        const bool strikesTheProvince =
+            kind == kCombatStrategic ||
+            ((kind == kCombatBombardNavalB || kind == kCombatBombardNavalC) && where->controller);
+        const bool needsDefenders = !strikesTheProvince;
         bool deleted = attackers.empty() || (needsDefenders && defenders.empty());
         if (!deleted) {
             for (CUnit* unit : attackers)

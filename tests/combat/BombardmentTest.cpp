@@ -447,6 +447,23 @@ TEST_F(BombardmentTest, SavedBattlesLoadAsTheRulesSay)
     EXPECT_EQ(phases[0]->GetStamp().TotalHours(), inAnHour.TotalHours());
     delete battle;
 
+    // A fleet's strike at a port without ships strikes the province itself: it stays with its attackers
+    // alone while the province has a controller, as the game makes it.
+    CUnit* fleet = Fleet(kRed, kSea, 1);
+    for (const char* kind : {"naval_port_strike", "naval_airbase_strike"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(ReadBlockText(BlockOf(kind, kLand, IdEntry(fleet), ""), &battle));
+        ASSERT_NE(battle, nullptr);
+        EXPECT_TRUE(battle->attacker->Units()->Contains(fleet));
+        delete battle;
+    }
+    CCountry* holder = provinces[kLand].controller;
+    provinces[kLand].controller = nullptr;
+    EXPECT_TRUE(ReadBlockText(BlockOf("naval_port_strike", kLand, IdEntry(fleet), ""), &battle));
+    EXPECT_EQ(battle, nullptr);
+    EXPECT_FALSE(provinces[kLand].HasCombat());
+    provinces[kLand].controller = holder;
+
     // A province outside the map fails the block with its report.
     const int32_t errors = ExternalErrorCount;
     EXPECT_FALSE(ReadBlockText(BlockOf("land", 6, IdEntry(red), IdEntry(blue)), &battle));
