@@ -206,16 +206,41 @@ public:
     /** The owner's index, else the recorded country id. */
     uint32_t GetOwnerIndex() const;
 
-    std::string name;
+    // --- What the hourly walks read (the force record, the organisation step), on adjacent lines ---
+    /** Set by whoever adds it to a country. */
+    CCountry* owner = nullptr;
+    /** The map unit carrying it; null none. */
+    CUnit* unit = nullptr;
     CDivisionBaseType base_type{140};
     /** Division type; 140 for none. */
     int32_t type = 140;
-    /** The five brigade slots, filled from the first; type 0 = empty. */
+    /** The five brigade slots' types, filled from the first; type 0 = empty. */
     int32_t brigade_types[kBrigadeSlotCount] = {};
+    /** The country recorded for it, used when it has no unit; 0 none. */
+    uint32_t country_id = 0;
+    float strength = 100.0f;
+    float max_strength = 100.0f;
+    float organisation = 0.0f;
+    float default_organisation = 30.0f;
+    float morale = 30.0f;
+    float air_attack = 0.0f;
+    /** Its defence against fire from the air: shots it may evade in a round. */
+    float air_defence = 0.0f;
+    float supply_consumption = 0.0f;
+    float fuel_consumption = 0.0f;
+    /** Reinforcement state, kept for the production and reinforcement code. */
+    int32_t reinforcing = 0;
+    uint8_t flags[kDivisionFlagCount] = {0, 0, 0, 0, 1, 1};
+    uint8_t model = 0;
+    /** What it can lift as an air transport, and what it weighs as cargo. */
+    float transport_capability = 0.0f;
+    float weight = 0.0f;
+
+    std::string name;
+    /** The models and progress of the five brigade slots. */
     int32_t brigade_models[kBrigadeSlotCount] = {};
     float brigade_progress[kBrigadeSlotCount] = {};
     int32_t brigade_count = 0;
-    uint8_t flags[kDivisionFlagCount] = {0, 0, 0, 0, 1, 1};
     /** The smallest positive speed cap of its brigades' models; 0 none. */
     float brigade_speed_cap = 0.0f;
     /** 1 while an engineer-role brigade is attached. */
@@ -223,36 +248,21 @@ public:
     float out_of_fuel_speed = 0.0f;
     float no_fuel_combat_factor = 0.0f;
     float no_supplies_combat_factor = 0.0f;
-    float air_attack = 0.0f;
     float upgrade_cost_factor = 1.0f;
     float upgrade_time_factor = 1.0f;
     int32_t upgrade_target_type = 140;
     int32_t upgrade_target_model = -1;
-    float default_organisation = 30.0f;
-    float morale = 30.0f;
     float max_speed = 0.0f;
     CGameDate offensive_until;
     int32_t location = 0;
 
     // --- Orders and ownership ---
-    uint8_t model = 0;
-    /** The country recorded for it, used when it has no unit; 0 none. */
-    uint32_t country_id = 0;
-    /** Set by whoever adds it to a country. */
-    CCountry* owner = nullptr;
-    /** The map unit carrying it; null none. */
-    CUnit* unit = nullptr;
     CObjectId redeploy_id;
     /** What it fires at in its combat; null when none. */
     CObjectId target;
     std::string redeploy_unit_name;
-    float strength = 100.0f;
-    float max_strength = 100.0f;
-    float organisation = 0.0f;
     /** How much unrest it holds down, per point of strength. */
     float suppression = 0.0f;
-    float supply_consumption = 0.0f;
-    float fuel_consumption = 0.0f;
     /** Fuel in hand, in percent of a full load. */
     float fuel = 100.0f;
     float experience = 0.0f;
@@ -260,11 +270,6 @@ public:
     float range[2] = {0.0f, 0.0f};
     /** Kept within 0..100. */
     void AddExperience(float amount);
-    /** What it can lift as an air transport, and what it weighs as cargo. */
-    float transport_capability = 0.0f;
-    float weight = 0.0f;
-    /** Its defence against fire from the air: shots it may evade in a round. */
-    float air_defence = 0.0f;
 
     // --- The current combat round, committed by the battle ---
     /** Strength lost to one country's fire. */
@@ -334,8 +339,6 @@ public:
      *  out-of-fuel and out-of-supplies flags either way. `shared` carries, through one unit's hour,
      *  what is the same for all its divisions; null works it out for this division alone. */
     float GetOrganisationChange(bool apply, CUnitHourShared* shared = nullptr);
-    /** Reinforcement state, kept for the production and reinforcement code. */
-    int32_t reinforcing = 0;
 
     // --- Combat modifiers ---
     /** The controller of its unit; else the country it is held by, else its home; else the player's. */
