@@ -232,6 +232,8 @@ public:
     int32_t reinforcing = 0;
     uint8_t flags[kDivisionFlagCount] = {0, 0, 0, 0, 1, 1};
     uint8_t model = 0;
+    /** On the offensive until then: the first division's supply efficiency asks each unit hour. */
+    CGameDate offensive_until;
     /** What it can lift as an air transport, and what it weighs as cargo. */
     float transport_capability = 0.0f;
     float weight = 0.0f;
@@ -253,7 +255,6 @@ public:
     int32_t upgrade_target_type = 140;
     int32_t upgrade_target_model = -1;
     float max_speed = 0.0f;
-    CGameDate offensive_until;
     int32_t location = 0;
 
     // --- Orders and ownership ---

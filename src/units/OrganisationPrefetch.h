@@ -38,17 +38,17 @@ namespace organisation_prefetch {
     __builtin_prefetch(u.divisions.head);
 }
 
-/** Before the mission: the divisions' lines the step reads. */
+/** Before the mission: the divisions' lines the step reads. They lie from the object's start to its
+ *  offensive date (the hot members come first), on two or three lines by its alignment. */
 [[gnu::always_inline]] inline void PrefetchOrganisationDivisions(const CUnit& u)
 {
     for (const CLinkedListNode<CDivision*>* n = u.divisions.head; n; n = n->next)
         if (const CDivision* d = n->value) {
-            __builtin_prefetch(d);
-            __builtin_prefetch(&d->flags);
-            __builtin_prefetch(&d->morale);
-            __builtin_prefetch(&d->unit);
-            __builtin_prefetch(&d->strength);
-            __builtin_prefetch(&d->reinforcing);
+            const char* first = reinterpret_cast<const char*>(d);
+            const char* last = reinterpret_cast<const char*>(&d->offensive_until + 1) - 1;
+            __builtin_prefetch(first);
+            __builtin_prefetch(first + 64);
+            __builtin_prefetch(last);
         }
 }
 
@@ -57,7 +57,10 @@ namespace organisation_prefetch {
 [[gnu::always_inline]] inline void PrefetchOrganisationProvince(const CUnit& u)
 {
     if (const CProvince* here = ProvinceAt(static_cast<int32_t>(u.province))) {
-        __builtin_prefetch(here->buildings[kBuildingInfrastructure]);
+        // The working size, not the object's start: with the heap's 16-byte alignment it lies on
+        // the next line half the time.
+        if (const CBuilding* infrastructure = here->buildings[kBuildingInfrastructure])
+            __builtin_prefetch(&infrastructure->current_size);
         __builtin_prefetch(here->graph_node);
     }
 }
