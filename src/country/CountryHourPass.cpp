@@ -28,6 +28,7 @@
 #include "units/Development.h"
 #include "units/Division.h"
 #include "units/DivisionModel.h"
+#include "units/OrganisationPrefetch.h"
 #include "units/Unit.h"
 
 namespace {
@@ -210,10 +211,7 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
     units.iterating = 1;
     unit_nodes.Walk(
         units,
-        [](const CUnit* v) {
-            __builtin_prefetch(v);
-            __builtin_prefetch(&v->deleting);  // on the second line of a unit, never the first
-        },
+        [](const CUnit* v) { PrefetchUnitHourLines(v); },
         [event](CLinkedListNode<CUnit*>* node) {
             if (node->value && !node->removed && !node->value->deleting)
                 node->value->HandleEvent(event);

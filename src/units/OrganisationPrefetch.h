@@ -64,3 +64,18 @@ namespace organisation_prefetch {
         __builtin_prefetch(here->graph_node);
     }
 }
+
+/** For the country's walk, a few units ahead: the unit's lines its hour reads, so that the hour
+ *  starts on them in hand and its first requests (province, path, divisions) go out at once. */
+[[gnu::always_inline]] inline void PrefetchUnitHourLines(const CUnit* u)
+{
+    __builtin_prefetch(u);
+    __builtin_prefetch(&u->deleting);
+    __builtin_prefetch(&u->mission.type);
+    __builtin_prefetch(&u->province);
+    __builtin_prefetch(&u->movePath);
+    __builtin_prefetch(&u->combats);
+    __builtin_prefetch(&u->currentCombat);
+    __builtin_prefetch(&u->prevProvince);
+    __builtin_prefetch(&u->leader);
+}
