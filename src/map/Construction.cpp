@@ -1,5 +1,6 @@
 #include "map/Construction.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "core/Format.h"
@@ -39,6 +40,8 @@ CGameDate CurrentDate()
 
 uint32_t MapLayerMask() { return HumanCountry ? HumanCountry->map_layer_mask : kNoLayers; }
 
+std::atomic<int64_t> LiveConstructions{0};
+
 }  // namespace
 
 int32_t WholeDaysBetween(const CGameDate& from, const CGameDate& to)
@@ -51,14 +54,24 @@ CConstruction::CConstruction(int32_t action, uint32_t layerFlags, const CGameDat
     : sprite(new CMapSprite), success(succeeded), flags(layerFlags), startdate(CurrentDate()), enddate(endDate),
       country(countryId), province(provinceId)
 {
+    LiveConstructions.fetch_add(1, std::memory_order_relaxed);
     sprite->SetAction(action);
     if (level != 0)
         sprite->SetLevel(level);
 }
 
-CConstruction::CConstruction() : sprite(new CMapSprite), startdate(CurrentDate()) {}
+CConstruction::CConstruction() : sprite(new CMapSprite), startdate(CurrentDate())
+{
+    LiveConstructions.fetch_add(1, std::memory_order_relaxed);
+}
 
-CConstruction::~CConstruction() { delete sprite; }
+CConstruction::~CConstruction()
+{
+    delete sprite;
+    LiveConstructions.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int64_t CConstruction::GetLiveCount() { return LiveConstructions.load(std::memory_order_relaxed); }
 
 int32_t CConstruction::ComputePercent(const CGameDate& now) const
 {

@@ -17,7 +17,12 @@ public:
                   uint32_t countryId, int32_t level, uint8_t succeeded);
     /** For the province reader: no action key, null id, the other fields 0. */
     CConstruction();
+    CConstruction(const CConstruction&) = delete;
+    CConstruction& operator=(const CConstruction&) = delete;
     ~CConstruction() override;
+
+    /** How many orders exist; with none, no province's list holds one. */
+    static int64_t GetLiveCount();
 
     /** The progress bar follows the ticks; every event goes on to the sprite, whose result is returned. */
     int32_t HandleEvent(CKVEvent* event) override;

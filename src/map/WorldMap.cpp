@@ -17,6 +17,7 @@
 #include "graphics/Palette.h"
 #include "graphics/Screen.h"
 #include "graphics/Visual.h"
+#include "map/Construction.h"
 #include "map/LandscapeDecorations.h"
 #include "map/MapDefinition.h"
 #include "map/MapRenderer.h"
@@ -136,6 +137,9 @@ int32_t CWorldMap::HandleEvent(CKVEvent* event)
         const bool clampsNothing = type == _CKVEVT_TIMER_TICK_LOOP_ && (!now || !LatestControlDate.IsAfter(*now));
         if (clampsNothing)
             reach = ProvinceEventReach::kBuilding;
+        // Those provinces act only on their orders: with no order in the world, none acts.
+        if (reach == ProvinceEventReach::kBuilding && CConstruction::GetLiveCount() == 0)
+            reach = ProvinceEventReach::kNone;
         const uint64_t notesBefore = ControlDateNotes;
         if (reach != ProvinceEventReach::kNone)
             for (int32_t i = 0; i < ProvinceCount; ++i) {

@@ -6,6 +6,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/app/InputEvent.h"
+#include "map/Construction.h"
 #include "map/MapDefinition.h"
 #include "map/MapTablesFixture.h"
 #include "map/Province.h"
@@ -194,6 +195,35 @@ TEST_F(WorldMapTest, TheTickClampsControlDatesAfterTheClockWhereverOneWasWritten
     EXPECT_EQ(ProvinceArray[5].control_date.TotalHours(), timer.date.TotalHours());
     EXPECT_EQ(ProvinceArray[2].control_date.TotalHours(), timer.date.TotalHours());
     EXPECT_EQ(ProvinceArray[3].control_date.TotalHours(), timer.date.TotalHours());
+    GameTimer = previous;
+}
+
+TEST_F(WorldMapTest, TheTickReachesAProvincesOrderOnlyWhileOrdersExist)
+{
+    CGameTimer* previous = GameTimer;
+    CGameTimer timer;
+    GameTimer = &timer;
+    timer.date = CGameDate(0, 3, 3, 1940);
+    CGameDate end = timer.date;
+    end.AddDays(30);
+    CKVEvent14 tick(_CKVEVT_TIMER_TICK_LOOP_, kSystemReceiverId);
+    map->HandleEvent(&tick);  // no control date after the clock: the walk goes only to orders
+
+    // Each way of making an order counts it, and the tick reaches it in its province.
+    const int64_t before = CConstruction::GetLiveCount();
+    auto* order = new CConstruction(5, 0x10, end, 3, 12, 0, 1);
+    auto* read = new CConstruction;
+    EXPECT_EQ(CConstruction::GetLiveCount(), before + 2);
+    ProvinceArray[3].constructions.AddTail(order);
+    map->HandleEvent(&tick);
+    EXPECT_EQ(order->shown_percent, 0);
+
+    // The last one gone, nothing is left for the tick to reach.
+    ProvinceArray[3].constructions.Remove(order);
+    delete order;
+    delete read;
+    EXPECT_EQ(CConstruction::GetLiveCount(), before);
+    EXPECT_EQ(map->HandleEvent(&tick), 0);
     GameTimer = previous;
 }
 
