@@ -119,6 +119,8 @@ public:
     CAIScoreWeight GetAirSuperiorityModifier(int32_t provinceId) const;
     /** 0 for an id outside the table. */
     uint32_t IsSupportTarget(int32_t provinceId) const;
+    /** The air superiority weights by province; empty while none may differ from the untouched. */
+    const std::vector<CAIScoreWeight>& GetAirSuperiorityWeights() const;
     /** False for an id outside the tables: nothing changes. */
     bool SetNavalStrikeModifier(int32_t provinceId, CAIScoreWeight weight);
     bool SetAirSuperiorityModifier(int32_t provinceId, CAIScoreWeight weight);
@@ -141,6 +143,12 @@ public:
 private:
     /** Notes a province whose entries were set; true. */
     bool Touch(int32_t provinceId);
+    /** False while every entry of the table is as the last putting back left it (untouched): the
+     *  getters then answer without reading the table, whose entries lie far apart in memory. Set
+     *  by every write of an entry, cleared where the tables are put back or emptied. */
+    bool naval_strike_set = false;
+    bool air_superiority_set = false;
+    bool support_set = false;
     /** The provinces whose entries may have been set since the tables were last put back. */
     std::vector<int32_t> touched_provinces;
     /** The country's air units for the hourly walks. */

@@ -109,6 +109,15 @@ TEST_F(AirCommanderTest, EachRefreshStartsFromUntouchedTablesAndKeepsOnlyWhatIsI
     EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(2).multiplier, 1.0f);
     EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(2).addend, 0.0f);
     EXPECT_TRUE(commander->naval_strike_records.IsEmpty());
+    // Set by hand after a refresh that left every table untouched: read at once.
+    EXPECT_TRUE(commander->SetSupportTarget(4, 1));
+    EXPECT_TRUE(commander->SetNavalStrikeModifier(3, {3.0f, 3.0f}));
+    EXPECT_TRUE(commander->SetAirSuperiorityModifier(1, {4.0f, 5.0f}));
+    EXPECT_EQ(commander->IsSupportTarget(4), 1u);
+    EXPECT_FLOAT_EQ(commander->GetNavalStrikeModifier(3).multiplier, 3.0f);
+    EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(1).addend, 5.0f);
+    ASSERT_EQ(commander->GetAirSuperiorityWeights().size(), size_t(ProvinceCount));
+    EXPECT_FLOAT_EQ(commander->GetAirSuperiorityWeights()[1].multiplier, 4.0f);
 }
 
 TEST_F(AirCommanderTest, AFleetSentToFightAsksForAirCoverOverItsProvince)
