@@ -391,26 +391,52 @@ std::vector<CAirBase*> GetCountryAirBases(CCountry* country)
     return bases;
 }
 
-void CAIAirCommander::AssessAirBaseThreats()
+const std::vector<CAirBase*>& KeptCountryAirBases(CCountry* country)
 {
+    /** A country's air bases as the walk of its controlled provinces found them, and the state of
+     *  the list and of the bases they were found at. */
+    struct Kept {
+        uint64_t country = 0;  // the country object's serial: an address may be reused
+        uint32_t removals = 0;
+        int32_t provinces = -1;
+        uint64_t changes = 0;
+        std::vector<CAirBase*> bases;
+    };
+    // By country slot; one walk serves every commander of an alliance.
+    thread_local std::vector<Kept> byCountry = std::vector<Kept>(size_t(kCountryTableSize));
+    thread_local std::vector<CAirBase*> outside;
+    static const std::vector<CAirBase*> none;
     if (!country)
-        return;
+        return none;
+    const size_t slot = country->GetIndex();
+    if (slot >= byCountry.size()) {
+        outside = GetCountryAirBases(country);
+        return outside;
+    }
+    Kept& kept = byCountry[slot];
     // The walk finds the same bases in the same order while the controlled provinces' list holds
     // the same nodes (it gains none without its count growing and loses none without a removal
     // counted) and no air base was made, ended, retyped or put in a slot.
     const CLinkedList<uint32_t>& provinces = country->controlled_provinces;
-    if (own_bases_country != country->serial || own_bases_removals != provinces.removals ||
-        own_bases_provinces != provinces.count || own_bases_changes != CBuilding::air_base_changes) {
-        own_bases.clear();
-        ForEachCountryAirBase(country, [&](CAirBase* b) { own_bases.push_back(b); });
-        own_bases_country = country->serial;
-        own_bases_removals = provinces.removals;
-        own_bases_provinces = provinces.count;
-        own_bases_changes = CBuilding::air_base_changes;
+    if (kept.country != country->serial || kept.removals != provinces.removals ||
+        kept.provinces != provinces.count || kept.changes != CBuilding::air_base_changes) {
+        kept.bases.clear();
+        ForEachCountryAirBase(country, [&](CAirBase* b) { kept.bases.push_back(b); });
+        kept.country = country->serial;
+        kept.removals = provinces.removals;
+        kept.provinces = provinces.count;
+        kept.changes = CBuilding::air_base_changes;
     }
+    return kept.bases;
+}
+
+void CAIAirCommander::AssessAirBaseThreats()
+{
+    if (!country)
+        return;
     // Weighing a base's threats reads no base's flag and changes no controller or building, so
     // each base is weighed in the walk's order.
-    for (CAirBase* b : own_bases) {
+    for (CAirBase* b : KeptCountryAirBases(country)) {
         const CProvince* p = ProvinceAt(b->location);
         b->threatened = p && IsBaseThreatened(p, country) ? 1 : 0;
     }
@@ -435,7 +461,7 @@ std::vector<CAirBase*> CAIAirCommander::GetAlliedAirBases() const
         CCountry* member = ::GetCountry(id);
         if (!member || country->ai_prefs.no_exp_forces_to.Contains(id))
             continue;
-        for (CAirBase* b : GetCountryAirBases(member))
+        for (CAirBase* b : KeptCountryAirBases(member))
             if (!b->IsThreatened())
                 bases.push_back(b);
     }

@@ -153,13 +153,6 @@ private:
     std::vector<int32_t> touched_provinces;
     /** The country's air units for the hourly walks. */
     CAirUnitNodes air_unit_nodes;
-    /** The country's air bases as the walk of its controlled provinces finds them, and the state
-     *  of the list and of the bases they were found at. */
-    std::vector<CAirBase*> own_bases;
-    uint64_t own_bases_country = 0;  // the country object's serial: an address may be reused
-    uint32_t own_bases_removals = 0;
-    int32_t own_bases_provinces = -1;
-    uint64_t own_bases_changes = 0;
 
     /** A King commands the unit (it is not yet this commander's). */
     bool KingCommands(CAirUnit* air) const;
@@ -183,3 +176,6 @@ private:
 
 /** The country's controlled provinces' air bases, in province order. */
 std::vector<CAirBase*> GetCountryAirBases(CCountry* country);
+/** The same bases, kept from the last walk while it would find them again; valid until the next
+ *  call for a country of the same slot. Empty without a country. */
+const std::vector<CAirBase*>& KeptCountryAirBases(CCountry* country);

@@ -2,6 +2,8 @@
 // review periods, threatened bases, when a candidate replaces a running plan, and its stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ai/AIPrefsSections.h"
 #include "ai/admiral/Admiral.h"
 #include "ai/air/AirCommanderFixture.h"
@@ -444,4 +446,32 @@ TEST_F(AirCommanderTest, TheBasesWeighedFollowNewBasesEndedBasesAndProvincesLost
     commander->AssessAirBaseThreats();
     EXPECT_TRUE(home_base->IsThreatened());
     us->capital = 1;
+}
+
+TEST_F(AirCommanderTest, TheAlliedBasesFollowNewBasesAndProvincesLostAfterAnEarlierLook)
+{
+    const auto has = [](const std::vector<CAirBase*>& bases, const CAirBase* b) {
+        return std::find(bases.begin(), bases.end(), b) != bases.end();
+    };
+    home_base->threatened = 0;
+    front_base->threatened = 0;
+    std::vector<CAirBase*> bases = commander->GetAlliedAirBases();
+    EXPECT_EQ(bases.size(), 2u);
+    EXPECT_TRUE(has(bases, home_base) && has(bases, front_base));
+
+    auto* built = new CAirBase;
+    P(2).SetBuilding(kBuildingAirBase, built);
+    bases = commander->GetAlliedAirBases();
+    EXPECT_EQ(bases, GetCountryAirBases(us)) << "in the walk's order";
+    EXPECT_TRUE(has(bases, built)) << "a base built in a controlled province";
+
+    us->controlled_provinces.Remove(3);
+    them->controlled_provinces.AddTail(3);
+    P(3).controller = them;
+    bases = commander->GetAlliedAirBases();
+    EXPECT_FALSE(has(bases, front_base)) << "a province lost";
+    EXPECT_EQ(bases.size(), 2u);
+    // A threatened base is left out each time, whatever was kept.
+    built->threatened = 1;
+    EXPECT_FALSE(has(commander->GetAlliedAirBases(), built));
 }
