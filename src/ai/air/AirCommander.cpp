@@ -50,38 +50,60 @@ void CAIAirCommander::ResetProvinceTables()
     std::vector<CAIScoreWeight>().swap(air_superiority_modifiers);
     std::vector<uint32_t>().swap(support_targets);
     touched_provinces.clear();
+    naval_strike_set = air_superiority_set = support_set = false;
 }
 
 CAIScoreWeight CAIAirCommander::GetNavalStrikeModifier(int32_t provinceId) const
 {
+    if (!naval_strike_set)
+        return CAIScoreWeight{};
     return InProvinceTable(naval_strike_modifiers.size(), provinceId) ? naval_strike_modifiers[size_t(provinceId)]
                                                               : CAIScoreWeight{};
 }
 
 CAIScoreWeight CAIAirCommander::GetAirSuperiorityModifier(int32_t provinceId) const
 {
+    if (!air_superiority_set)
+        return CAIScoreWeight{};
     return InProvinceTable(air_superiority_modifiers.size(), provinceId) ? air_superiority_modifiers[size_t(provinceId)]
                                                                  : CAIScoreWeight{};
 }
 
+const std::vector<CAIScoreWeight>& CAIAirCommander::GetAirSuperiorityWeights() const
+{
+    static const std::vector<CAIScoreWeight> untouched;
+    return air_superiority_set ? air_superiority_modifiers : untouched;
+}
+
 uint32_t CAIAirCommander::IsSupportTarget(int32_t provinceId) const
 {
+    if (!support_set)
+        return 0;
     return InProvinceTable(support_targets.size(), provinceId) ? support_targets[size_t(provinceId)] : 0;
 }
 
 bool CAIAirCommander::SetNavalStrikeModifier(int32_t provinceId, CAIScoreWeight weight)
 {
-    return SetInProvinceTable(naval_strike_modifiers, provinceId, weight) && Touch(provinceId);
+    if (!SetInProvinceTable(naval_strike_modifiers, provinceId, weight))
+        return false;
+    naval_strike_set = true;
+    return Touch(provinceId);
 }
 
 bool CAIAirCommander::SetAirSuperiorityModifier(int32_t provinceId, CAIScoreWeight weight)
 {
-    return SetInProvinceTable(air_superiority_modifiers, provinceId, weight) && Touch(provinceId);
+    if (!SetInProvinceTable(air_superiority_modifiers, provinceId, weight))
+        return false;
+    air_superiority_set = true;
+    return Touch(provinceId);
 }
 
 bool CAIAirCommander::SetSupportTarget(int32_t provinceId, uint32_t flag)
 {
-    return SetInProvinceTable(support_targets, provinceId, flag != 0 ? 1u : 0u) && Touch(provinceId);
+    if (!SetInProvinceTable(support_targets, provinceId, flag != 0 ? 1u : 0u))
+        return false;
+    support_set = true;
+    return Touch(provinceId);
 }
 
 bool CAIAirCommander::Touch(int32_t provinceId)
@@ -190,9 +212,11 @@ void AddProvinceModifier(CLinkedList<ProvinceModifier*>& records, uint32_t provi
     }
 }
 
-void ApplyProvinceModifiers(CLinkedList<ProvinceModifier*>& records, std::vector<CAIScoreWeight>& table, int32_t today,
+/** True when it applied a weight to an entry. */
+bool ApplyProvinceModifiers(CLinkedList<ProvinceModifier*>& records, std::vector<CAIScoreWeight>& table, int32_t today,
                             std::vector<int32_t>& touched)
 {
+    bool applied = false;
     for (CLinkedListNode<ProvinceModifier*>* n = records.head; n;) {
         CLinkedListNode<ProvinceModifier*>* next = n->next;
         ProvinceModifier* m = n->value;
@@ -205,17 +229,22 @@ void ApplyProvinceModifiers(CLinkedList<ProvinceModifier*>& records, std::vector
             table[m->province].multiplier *= m->multiplier;
             table[m->province].addend += m->addend;
             touched.push_back(int32_t(m->province));
+            applied = true;
         }
         n = next;
     }
+    return applied;
 }
 
-void MarkSupportTarget(std::vector<uint32_t>& flags, int32_t provinceId, std::vector<int32_t>& touched)
+/** True when it marked one. */
+bool MarkSupportTarget(std::vector<uint32_t>& flags, int32_t provinceId, std::vector<int32_t>& touched)
 {
     if (provinceId >= 0 && size_t(provinceId) < flags.size()) {
         flags[size_t(provinceId)] = 1;
         touched.push_back(provinceId);
+        return true;
     }
+    return false;
 }
 
 bool AnyUnit(const CUnitList& units, bool (*test)(const CUnit*, const CProvince*, const CCountry*),
@@ -302,19 +331,21 @@ void CAIAirCommander::RefreshProvinceTables()
         air_superiority_modifiers.assign(count, CAIScoreWeight{});
     }
     touched_provinces.clear();
+    naval_strike_set = air_superiority_set = support_set = false;
     if (CAIAgent* king = GetOwner(); king && king->IsKing()) {
         auto* k = static_cast<CAIKing*>(king);
         for (const CLinkedListNode<CAIAgent*>* n = k->GetFronts().head; n; n = n->next)
             if (const auto* front = n->removed ? nullptr : dynamic_cast<const CAIFrontPlan*>(n->value))
                 for (const CLinkedListNode<int32_t>* t = front->targetProvinceIds.head; t; t = t->next)
-                    MarkSupportTarget(support_targets, t->value, touched_provinces);
+                    support_set = MarkSupportTarget(support_targets, t->value, touched_provinces) || support_set;
         if (const AITransportMinister* minister = k->GetTransportMinister())
             for (const CLinkedListNode<int32_t>* t = minister->invasion_provinces.head; t; t = t->next)
-                MarkSupportTarget(support_targets, t->value, touched_provinces);
+                support_set = MarkSupportTarget(support_targets, t->value, touched_provinces) || support_set;
     }
     const int32_t today = Today().TotalDays();
-    ApplyProvinceModifiers(naval_strike_records, naval_strike_modifiers, today, touched_provinces);
-    ApplyProvinceModifiers(air_superiority_records, air_superiority_modifiers, today, touched_provinces);
+    naval_strike_set = ApplyProvinceModifiers(naval_strike_records, naval_strike_modifiers, today, touched_provinces);
+    air_superiority_set =
+        ApplyProvinceModifiers(air_superiority_records, air_superiority_modifiers, today, touched_provinces);
 }
 
 CHeldAirCommander::CHeldAirCommander(CCountry* country)
@@ -360,26 +391,52 @@ std::vector<CAirBase*> GetCountryAirBases(CCountry* country)
     return bases;
 }
 
-void CAIAirCommander::AssessAirBaseThreats()
+const std::vector<CAirBase*>& KeptCountryAirBases(CCountry* country)
 {
+    /** A country's air bases as the walk of its controlled provinces found them, and the state of
+     *  the list and of the bases they were found at. */
+    struct Kept {
+        uint64_t country = 0;  // the country object's serial: an address may be reused
+        uint32_t removals = 0;
+        int32_t provinces = -1;
+        uint64_t changes = 0;
+        std::vector<CAirBase*> bases;
+    };
+    // By country slot; one walk serves every commander of an alliance.
+    thread_local std::vector<Kept> byCountry = std::vector<Kept>(size_t(kCountryTableSize));
+    thread_local std::vector<CAirBase*> outside;
+    static const std::vector<CAirBase*> none;
     if (!country)
-        return;
+        return none;
+    const size_t slot = country->GetIndex();
+    if (slot >= byCountry.size()) {
+        outside = GetCountryAirBases(country);
+        return outside;
+    }
+    Kept& kept = byCountry[slot];
     // The walk finds the same bases in the same order while the controlled provinces' list holds
     // the same nodes (it gains none without its count growing and loses none without a removal
     // counted) and no air base was made, ended, retyped or put in a slot.
     const CLinkedList<uint32_t>& provinces = country->controlled_provinces;
-    if (own_bases_country != country->serial || own_bases_removals != provinces.removals ||
-        own_bases_provinces != provinces.count || own_bases_changes != CBuilding::air_base_changes) {
-        own_bases.clear();
-        ForEachCountryAirBase(country, [&](CAirBase* b) { own_bases.push_back(b); });
-        own_bases_country = country->serial;
-        own_bases_removals = provinces.removals;
-        own_bases_provinces = provinces.count;
-        own_bases_changes = CBuilding::air_base_changes;
+    if (kept.country != country->serial || kept.removals != provinces.removals ||
+        kept.provinces != provinces.count || kept.changes != CBuilding::air_base_changes) {
+        kept.bases.clear();
+        ForEachCountryAirBase(country, [&](CAirBase* b) { kept.bases.push_back(b); });
+        kept.country = country->serial;
+        kept.removals = provinces.removals;
+        kept.provinces = provinces.count;
+        kept.changes = CBuilding::air_base_changes;
     }
+    return kept.bases;
+}
+
+void CAIAirCommander::AssessAirBaseThreats()
+{
+    if (!country)
+        return;
     // Weighing a base's threats reads no base's flag and changes no controller or building, so
     // each base is weighed in the walk's order.
-    for (CAirBase* b : own_bases) {
+    for (CAirBase* b : KeptCountryAirBases(country)) {
         const CProvince* p = ProvinceAt(b->location);
         b->threatened = p && IsBaseThreatened(p, country) ? 1 : 0;
     }
@@ -404,7 +461,7 @@ std::vector<CAirBase*> CAIAirCommander::GetAlliedAirBases() const
         CCountry* member = ::GetCountry(id);
         if (!member || country->ai_prefs.no_exp_forces_to.Contains(id))
             continue;
-        for (CAirBase* b : GetCountryAirBases(member))
+        for (CAirBase* b : KeptCountryAirBases(member))
             if (!b->IsThreatened())
                 bases.push_back(b);
     }

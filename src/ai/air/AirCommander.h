@@ -119,6 +119,8 @@ public:
     CAIScoreWeight GetAirSuperiorityModifier(int32_t provinceId) const;
     /** 0 for an id outside the table. */
     uint32_t IsSupportTarget(int32_t provinceId) const;
+    /** The air superiority weights by province; empty while none may differ from the untouched. */
+    const std::vector<CAIScoreWeight>& GetAirSuperiorityWeights() const;
     /** False for an id outside the tables: nothing changes. */
     bool SetNavalStrikeModifier(int32_t provinceId, CAIScoreWeight weight);
     bool SetAirSuperiorityModifier(int32_t provinceId, CAIScoreWeight weight);
@@ -141,17 +143,16 @@ public:
 private:
     /** Notes a province whose entries were set; true. */
     bool Touch(int32_t provinceId);
+    /** False while every entry of the table is as the last putting back left it (untouched): the
+     *  getters then answer without reading the table, whose entries lie far apart in memory. Set
+     *  by every write of an entry, cleared where the tables are put back or emptied. */
+    bool naval_strike_set = false;
+    bool air_superiority_set = false;
+    bool support_set = false;
     /** The provinces whose entries may have been set since the tables were last put back. */
     std::vector<int32_t> touched_provinces;
     /** The country's air units for the hourly walks. */
     CAirUnitNodes air_unit_nodes;
-    /** The country's air bases as the walk of its controlled provinces finds them, and the state
-     *  of the list and of the bases they were found at. */
-    std::vector<CAirBase*> own_bases;
-    uint64_t own_bases_country = 0;  // the country object's serial: an address may be reused
-    uint32_t own_bases_removals = 0;
-    int32_t own_bases_provinces = -1;
-    uint64_t own_bases_changes = 0;
 
     /** A King commands the unit (it is not yet this commander's). */
     bool KingCommands(CAirUnit* air) const;
@@ -175,3 +176,6 @@ private:
 
 /** The country's controlled provinces' air bases, in province order. */
 std::vector<CAirBase*> GetCountryAirBases(CCountry* country);
+/** The same bases, kept from the last walk while it would find them again; valid until the next
+ *  call for a country of the same slot. Empty without a country. */
+const std::vector<CAirBase*>& KeptCountryAirBases(CCountry* country);

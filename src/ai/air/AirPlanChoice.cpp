@@ -201,7 +201,7 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group, const std
     const float range = group.GetRange();
     {
         const CHeldAirCommander held(country);
-        CTargetLookahead ahead(candidates, GlobalData.GetForceMemory(), choice, air_superiority_modifiers);
+        CTargetLookahead ahead(candidates, GlobalData.GetForceMemory(), choice, GetAirSuperiorityWeights());
         const std::vector<CAirBase*> looked = bases ? std::vector<CAirBase*>() : GetAlliedAirBases();
         for (CAirBase* b : bases ? *bases : looked) {
             int32_t n = 0;

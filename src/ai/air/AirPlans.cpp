@@ -323,16 +323,17 @@ float CAIAirStrikePlan::GetValue()
     CForceMemory* memory = GlobalData.GetForceMemory();
     const bool supremacy = GetPlanType() == kAirPlanSupremacy;
     const int32_t rounds = ValueRounds();
-    const CForceSummary own = choice ? choice->own : AirGroupForce(u);
+    CForceSummary ownForce;
+    const CForceSummary& own = choice ? choice->own : (ownForce = AirGroupForce(u));
     const int32_t id = int32_t(target->identifier);
     auto ask = [&](bool& cached, bool keep = true) {
-        CForceBalance picture;
-        picture.country = country;
         cached = false;
-        if (memory)
-            picture = choice && keep ? memory->Query(country, id, choice->pictures, cached)
-                                     : memory->Query(country, id);
-        return picture;
+        if (!memory) {
+            CForceBalance picture;
+            picture.country = country;
+            return picture;
+        }
+        return choice && keep ? memory->Query(country, id, choice->pictures, cached) : memory->Query(country, id);
     };
     float sum = 0.0f;
     bool cached = false;
@@ -344,18 +345,33 @@ float CAIAirStrikePlan::GetValue()
         const bool steady = !entry || entry->air.IsEmpty();
         if (steady) {
             // Asked once and mostly of a province the choice has not seen: the memory's own
-            // answer is the picture the choice would keep, without the keeping.
-            const CForceBalance picture = ask(cached, false);
-            CForceSummary friendly = picture.own;
-            friendly.Add(own);
-            sum = SumValueTargets(friendly, picture.enemy, target, rounds);
+            // answer without records (the land summary on its side) is put together in place,
+            // its own side summed straight on as the copy of it would be.
+            CForceBalance picture;
+            picture.country = country;
+            if (entry)
+                picture.AddIfRelevant(entry->land);
+            picture.own.Add(own);
+            sum = SumValueTargets(picture.own, picture.enemy, target, rounds);
         } else {
+            // A round whose draws see no record gets the choice's kept picture, the same in every
+            // such round of this value: its friendly sum is made once.
+            CForceSummary keptFriendly;
+            bool friendlyKept = false;
             for (int32_t i = 0; i < rounds; ++i) {
                 const CForceBalance picture = ask(cached);
-                CForceSummary friendly = picture.own;
-                friendly.Add(own);
+                if (cached && !friendlyKept) {
+                    keptFriendly = picture.own;
+                    keptFriendly.Add(own);
+                    friendlyKept = true;
+                }
+                CForceSummary friendly;
+                if (!cached) {
+                    friendly = picture.own;
+                    friendly.Add(own);
+                }
                 CForceSummary enemy = picture.enemy;
-                sum += ValueTarget(friendly, enemy, target);
+                sum += ValueTarget(cached ? keptFriendly : friendly, enemy, target);
             }
         }
     } else {

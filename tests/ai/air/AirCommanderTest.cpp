@@ -2,6 +2,8 @@
 // review periods, threatened bases, when a candidate replaces a running plan, and its stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ai/AIPrefsSections.h"
 #include "ai/admiral/Admiral.h"
 #include "ai/air/AirCommanderFixture.h"
@@ -109,6 +111,15 @@ TEST_F(AirCommanderTest, EachRefreshStartsFromUntouchedTablesAndKeepsOnlyWhatIsI
     EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(2).multiplier, 1.0f);
     EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(2).addend, 0.0f);
     EXPECT_TRUE(commander->naval_strike_records.IsEmpty());
+    // Set by hand after a refresh that left every table untouched: read at once.
+    EXPECT_TRUE(commander->SetSupportTarget(4, 1));
+    EXPECT_TRUE(commander->SetNavalStrikeModifier(3, {3.0f, 3.0f}));
+    EXPECT_TRUE(commander->SetAirSuperiorityModifier(1, {4.0f, 5.0f}));
+    EXPECT_EQ(commander->IsSupportTarget(4), 1u);
+    EXPECT_FLOAT_EQ(commander->GetNavalStrikeModifier(3).multiplier, 3.0f);
+    EXPECT_FLOAT_EQ(commander->GetAirSuperiorityModifier(1).addend, 5.0f);
+    ASSERT_EQ(commander->GetAirSuperiorityWeights().size(), size_t(ProvinceCount));
+    EXPECT_FLOAT_EQ(commander->GetAirSuperiorityWeights()[1].multiplier, 4.0f);
 }
 
 TEST_F(AirCommanderTest, AFleetSentToFightAsksForAirCoverOverItsProvince)
@@ -435,4 +446,32 @@ TEST_F(AirCommanderTest, TheBasesWeighedFollowNewBasesEndedBasesAndProvincesLost
     commander->AssessAirBaseThreats();
     EXPECT_TRUE(home_base->IsThreatened());
     us->capital = 1;
+}
+
+TEST_F(AirCommanderTest, TheAlliedBasesFollowNewBasesAndProvincesLostAfterAnEarlierLook)
+{
+    const auto has = [](const std::vector<CAirBase*>& bases, const CAirBase* b) {
+        return std::find(bases.begin(), bases.end(), b) != bases.end();
+    };
+    home_base->threatened = 0;
+    front_base->threatened = 0;
+    std::vector<CAirBase*> bases = commander->GetAlliedAirBases();
+    EXPECT_EQ(bases.size(), 2u);
+    EXPECT_TRUE(has(bases, home_base) && has(bases, front_base));
+
+    auto* built = new CAirBase;
+    P(2).SetBuilding(kBuildingAirBase, built);
+    bases = commander->GetAlliedAirBases();
+    EXPECT_EQ(bases, GetCountryAirBases(us)) << "in the walk's order";
+    EXPECT_TRUE(has(bases, built)) << "a base built in a controlled province";
+
+    us->controlled_provinces.Remove(3);
+    them->controlled_provinces.AddTail(3);
+    P(3).controller = them;
+    bases = commander->GetAlliedAirBases();
+    EXPECT_FALSE(has(bases, front_base)) << "a province lost";
+    EXPECT_EQ(bases.size(), 2u);
+    // A threatened base is left out each time, whatever was kept.
+    built->threatened = 1;
+    EXPECT_FALSE(has(commander->GetAlliedAirBases(), built));
 }
