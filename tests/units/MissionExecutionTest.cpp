@@ -317,8 +317,9 @@ TEST_F(MissionExecutionTest, AntiPartisanArmyFindsPartisansNextDoor)
     EXPECT_FALSE(CUnitOwnerId::NoLiveUnitsWith(kCountryTableSize));
 }
 
-// The neighbours asked of are those of the map as it stands: one linked after a hunt, with no
-// unit made or changing sides in between, is asked of at the next.
+// The neighbours asked of are those of the map as it stands, every one of them: one linked after a
+// hunt, with no unit made or changing sides in between, is asked of at the next, and so is the last
+// of a long list.
 TEST_F(MissionExecutionTest, AntiPartisanArmySeesNeighboursLinkedLater)
 {
     constexpr uint32_t kPartisans = 343;
@@ -328,11 +329,20 @@ TEST_F(MissionExecutionTest, AntiPartisanArmySeesNeighboursLinkedLater)
     Give(army, MISSION_ANTI_PARTISAN_DUTY, 1);
     CUnit* band = Place<CLandUnit>(5, 2);
     band->ownerId = kPartisans;
-    army->mission.ExecuteLand(army);
-    EXPECT_TRUE(Destinations().empty());
+    auto hunt = [&] {
+        ServerMoves.clear();
+        army->mission.ExecuteLand(army);
+        return Destinations();
+    };
+    EXPECT_TRUE(hunt().empty());
     Link(provinces[1], provinces[5]);
-    army->mission.ExecuteLand(army);
-    EXPECT_EQ(std::vector<uint16_t>{5}, Destinations());
+    EXPECT_EQ(std::vector<uint16_t>{5}, hunt());
+    provinces[1].ClearNeighbours();
+    for (int i = 0; i < 20; ++i)
+        provinces[1].AddNeighbour(3);
+    EXPECT_TRUE(hunt().empty());
+    provinces[1].AddNeighbour(5);
+    EXPECT_EQ(std::vector<uint16_t>{5}, hunt());
     band->ownerId = 2;
 }
 
