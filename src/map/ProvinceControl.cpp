@@ -208,6 +208,14 @@ CCountry* CProvince::DetermineCapturer(CCountry* taker) const
     // all come back to it.
     if (x == o && c == o)
         return o;
+    // Two more where every rule below comes back to the holder, whatever the neighbours (whose walks
+    // read cold lines each hour for every army abroad; all the rules only read): the holder itself,
+    // at no war with itself and outside the owner's alliance, keeps what it holds; and the owner's
+    // ally leaves a province that the owner holds to it.
+    if (x == c && x != o && !SameAlliance(x, o) && !AtWar(x, c))
+        return c;
+    if (c == o && x != o && SameAlliance(x, o))
+        return o;
     auto neighbourControlledBy = [this](const CCountry* country) {
         for (const CNeighbourRecord& record : neighbours) {
             const CProvince* n = NeighbourOf(record);

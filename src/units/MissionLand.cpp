@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "combat/Combat.h"
@@ -5,6 +7,7 @@
 #include "country/CountryTable.h"
 #include "engine/GameTimer.h"
 #include "map/Province.h"
+#include "map/ProvinceListGains.h"
 #include "map/SeaGeographyEpoch.h"
 #include "scenario/GameSession.h"
 #include "units/Mission.h"
@@ -61,52 +64,60 @@ bool HasCombatIn(int32_t provinceId)
     return IsProvinceIdInMap(provinceId) && GetProvince(static_cast<uint32_t>(provinceId))->HasCombat();
 }
 
-// Whether a land province's unit list holds a partisan unit, as asked since the last change. The
-// answer reads only the province's terrain, the nodes of its unit list and those units' owner
-// indexes: it holds while no list of units changed anywhere, no unit's owner index was set, no unit
-// was made or ended and the map stands. Garrisons next to one another ask of the same provinces,
-// and mostly no unit moves between their hours. After a change somewhere, what was seen of a
-// province still holds while its own list shows the count and removals it had then: every node
-// added raises the count and every node taken off or marked so raises the removals, so the two
-// stand still only while its nodes do. Units move somewhere every hour, mostly not next to a
-// garrison.
+// The first neighbour of a province whose unit list holds a partisan unit. Whether a list holds one
+// reads only the province's terrain, the nodes of its list and those units' owner indexes. A
+// neighbour found without one is kept so, with the count of nodes its list had gained by then
+// (ProvinceListGains.h; every node a province's list gains comes through CProvince::AddUnit, which
+// counts it): while that count stands, no unit's owner index was set anywhere, no unit was made or
+// ended and the map stands, its list holds some of the nodes seen then, none a partisan's. One found
+// holding one is looked at again each time. Garrisons ask each hour and partisans are rarely next
+// door; the gain counts sit in one array where the neighbours' own lines and records are cold, so
+// the neighbour ids of each province asked from are kept too, while the map's records stand (every
+// change of a neighbour record moves SeaGeographyEpoch).
 class CPartisanPresence {
 public:
-    bool HeldIn(int32_t id)
+    uint32_t FirstNeighbourHolding(const CProvince* here)
     {
         if (ownerChanges_ != CUnitOwnerId::Changes() || epoch_ != SeaGeographyEpoch || array_ != ProvinceArray ||
-            known_.size() != static_cast<size_t>(ProvinceCount)) {
-            known_.assign(static_cast<size_t>(ProvinceCount), kUnknown);
-            seen_.assign(static_cast<size_t>(ProvinceCount), Seen{});
-            unitListChanges_ = CLinkedList<CUnit*>::changes;
+            rows_.size() != static_cast<size_t>(std::max(ProvinceCount, 0))) {
+            rows_.assign(static_cast<size_t>(std::max(ProvinceCount, 0)), Row{});
+            entries_.clear();
             ownerChanges_ = CUnitOwnerId::Changes();
             epoch_ = SeaGeographyEpoch;
             array_ = ProvinceArray;
-        } else if (unitListChanges_ != CLinkedList<CUnit*>::changes) {
-            known_.assign(known_.size(), kUnknown);
-            unitListChanges_ = CLinkedList<CUnit*>::changes;
         }
-        uint8_t& known = known_[static_cast<size_t>(id)];
-        if (known == kUnknown) {
-            const CProvince* p = GetProvince(static_cast<uint32_t>(id));
-            Seen& seen = seen_[static_cast<size_t>(id)];
-            if (seen.state == kUnknown || seen.count != p->units.count || seen.removals != p->units.removals) {
-                seen.state = Look(p) ? kHeld : kNotHeld;
-                seen.count = p->units.count;
-                seen.removals = p->units.removals;
-            }
-            known = seen.state;
+        if (!ProvinceArray || here < ProvinceArray || here >= ProvinceArray + rows_.size())
+            return FirstNeighbourLooked(here);
+        Row& row = rows_[static_cast<size_t>(here - ProvinceArray)];
+        if (row.size == kUnbuilt) {
+            row.begin = static_cast<uint32_t>(entries_.size());
+            for (const CNeighbourRecord& record : here->neighbours)
+                if (IsProvinceIdInMap(record.id))
+                    entries_.push_back(Entry{.id = static_cast<uint32_t>(record.id)});
+            row.size = static_cast<uint32_t>(entries_.size()) - row.begin;
         }
-        return known == kHeld;
+        for (Entry* e = entries_.data() + row.begin, *last = e + row.size; e != last; ++e) {
+            const uint32_t gains = ProvinceListGainsOf(e->id);
+            if (e->seenEmpty && e->gains == gains)
+                continue;
+            e->seenEmpty = !Look(GetProvince(e->id));
+            e->gains = gains;
+            if (!e->seenEmpty)
+                return e->id;
+        }
+        return 0;
     }
 
 private:
-    static constexpr uint8_t kUnknown = 0, kNotHeld = 1, kHeld = 2;
-    // The answer last looked up for a province, with its list's count and removals then.
-    struct Seen {
-        uint32_t removals = 0;
-        int32_t count = 0;
-        uint8_t state = kUnknown;
+    static constexpr uint32_t kUnbuilt = UINT32_MAX;
+    struct Row {
+        uint32_t begin = 0;
+        uint32_t size = kUnbuilt;
+    };
+    struct Entry {
+        uint32_t id = 0;
+        uint32_t gains = 0;      // the province's list gains when last looked at
+        bool seenEmpty = false;  // no partisan unit then
     };
     static bool Look(const CProvince* p)
     {
@@ -117,12 +128,18 @@ private:
                 return true;
         return false;
     }
-    uint64_t unitListChanges_ = 0;
+    static uint32_t FirstNeighbourLooked(const CProvince* here)
+    {
+        for (const CNeighbourRecord& record : here->neighbours)
+            if (IsProvinceIdInMap(record.id) && Look(GetProvince(static_cast<uint32_t>(record.id))))
+                return static_cast<uint32_t>(record.id);
+        return 0;
+    }
     uint64_t ownerChanges_ = 0;
     uint32_t epoch_ = 0;
     const CProvince* array_ = nullptr;
-    std::vector<uint8_t> known_;  // since the last change of any unit list
-    std::vector<Seen> seen_;
+    std::vector<Row> rows_;  // by place in the province array
+    std::vector<Entry> entries_;
 };
 
 CPartisanPresence PartisanPresence;
@@ -132,10 +149,7 @@ uint32_t FindPartisanNeighbour(const CProvince* here)
     // Without a partisan unit anywhere the walk finds none.
     if (CUnitOwnerId::NoLiveUnitsWith(kLandPartisanId))
         return 0;
-    for (const CNeighbourRecord& record : here->neighbours)
-        if (IsProvinceIdInMap(record.id) && PartisanPresence.HeldIn(record.id))
-            return static_cast<uint32_t>(record.id);
-    return 0;
+    return PartisanPresence.FirstNeighbourHolding(here);
 }
 
 // The last neighbouring land battle of ours where our share is below the threshold.

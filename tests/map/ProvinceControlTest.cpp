@@ -333,7 +333,7 @@ TEST_F(ProvinceControl, WhoReceivesATakenProvinceStepByStep)
     const struct {
         const char* step;
         std::function<void(World&)> change;
-        char taker;     // 'o', 'x' or 'y'
+        char taker;     // 'o', 'c', 'x' or 'y'
         char expected;  // 'o', 'c', 'x', 'y' or '-' (none)
     } rows[] = {
         {"1 no owner", [this](World&) { P(2).SetOwnerQuiet(nullptr); }, 'x', '-'},
@@ -407,6 +407,15 @@ TEST_F(ProvinceControl, WhoReceivesATakenProvinceStepByStep)
              peace(w.x, w.o);
          },
          'x', 'x'},
+        {"the holder keeps what it holds", [](World&) {}, 'c', 'c'},
+        {"... unless it is in the owner's alliance",
+         [this](World& w) { Ally({w.o, w.c}); }, 'c', 'o'},
+        {"an ally in a province its owner holds leaves it to the owner",
+         [this](World& w) {
+             P(2).SetControllerQuiet(w.o);
+             Ally({w.o, w.x});
+         },
+         'x', 'o'},
         {"10 military access is a tie",
          [this, peace](World& w) {
              P(2).SetControllerQuiet(w.o);
@@ -435,7 +444,7 @@ TEST_F(ProvinceControl, WhoReceivesATakenProvinceStepByStep)
         War(w.x, w.c);
         War(w.y, w.c);
         r.change(w);
-        CCountry* taker = r.taker == 'o' ? w.o : (r.taker == 'x' ? w.x : w.y);
+        CCountry* taker = r.taker == 'o' ? w.o : r.taker == 'c' ? w.c : (r.taker == 'x' ? w.x : w.y);
         CCountry* expected = nullptr;
         switch (r.expected) {
         case 'o': expected = w.o; break;

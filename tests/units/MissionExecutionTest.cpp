@@ -290,7 +290,7 @@ TEST_F(MissionExecutionTest, AntiPartisanArmyFindsPartisansNextDoor)
     provinces[3].units.Remove(band);
     EXPECT_TRUE(hunt().empty());
     // What was seen of a province is asked again once its units or their owners change.
-    provinces[3].units.AddTail(band);
+    provinces[3].AddUnit(band);
     EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
     EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
     band->ownerId = 2;
@@ -303,10 +303,10 @@ TEST_F(MissionExecutionTest, AntiPartisanArmyFindsPartisansNextDoor)
     provinces[5].units.Remove(other);
     EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
     provinces[3].units.Remove(band);
-    provinces[3].units.AddTail(other);
+    provinces[3].AddUnit(other);
     EXPECT_TRUE(hunt().empty());
     provinces[3].units.Remove(other);
-    provinces[3].units.AddTail(band);
+    provinces[3].AddUnit(band);
     EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
     provinces[3].units.Remove(band);
     delete far;
@@ -315,6 +315,35 @@ TEST_F(MissionExecutionTest, AntiPartisanArmyFindsPartisansNextDoor)
     EXPECT_TRUE(CUnitOwnerId::NoLiveUnitsWith(kPartisans));
     // An index outside the country table is never answered as empty.
     EXPECT_FALSE(CUnitOwnerId::NoLiveUnitsWith(kCountryTableSize));
+}
+
+// The neighbours asked of are those of the map as it stands, every one of them: one linked after a
+// hunt, with no unit made or changing sides in between, is asked of at the next, and so is the last
+// of a long list.
+TEST_F(MissionExecutionTest, AntiPartisanArmySeesNeighboursLinkedLater)
+{
+    constexpr uint32_t kPartisans = 343;
+    auto* army = Place<CLandUnit>(1);
+    AddDivision(army, 0);
+    Link(provinces[1], provinces[3]);
+    Give(army, MISSION_ANTI_PARTISAN_DUTY, 1);
+    CUnit* band = Place<CLandUnit>(5, 2);
+    band->ownerId = kPartisans;
+    auto hunt = [&] {
+        ServerMoves.clear();
+        army->mission.ExecuteLand(army);
+        return Destinations();
+    };
+    EXPECT_TRUE(hunt().empty());
+    Link(provinces[1], provinces[5]);
+    EXPECT_EQ(std::vector<uint16_t>{5}, hunt());
+    provinces[1].ClearNeighbours();
+    for (int i = 0; i < 20; ++i)
+        provinces[1].AddNeighbour(3);
+    EXPECT_TRUE(hunt().empty());
+    provinces[1].AddNeighbour(5);
+    EXPECT_EQ(std::vector<uint16_t>{5}, hunt());
+    band->ownerId = 2;
 }
 
 // A mission's zone is the target alone, or its area's or region's provinces in list order; the
