@@ -982,6 +982,21 @@ public:
         bool operator==(const ProvinceRecountKey&) const = default;
     };
     ProvinceRecountKey province_recount_key;
+    /** What the owned ports and naval bases were taken from: the province array, the owned list,
+        the ports (SeaGeographyEpoch) and the building slots (CBuilding::air_base_changes). */
+    struct OwnedPortsKey {
+        const CProvince* provinces = nullptr;
+        int32_t provinceCount = -1;
+        uint32_t removals = 0;
+        int32_t count = -1;
+        uint32_t seaEpoch = 0;
+        uint64_t buildingChanges = 0;
+        bool operator==(const OwnedPortsKey&) const = default;
+    };
+    OwnedPortsKey owned_ports_key;
+    /** The owned provinces with a port, in the list's order, and how many owned ones have a naval base. */
+    std::vector<uint32_t> owned_ports;
+    uint32_t owned_naval_bases = 0;
     uint8_t border_countries[kCountryTableSize] = {};
     float border_share[kCountryTableSize] = {};
     float capital_distance[kCountryTableSize] = {};
@@ -989,8 +1004,8 @@ public:
     /** The sea route toward each country, made on first use; owned. */
     std::unique_ptr<CCountryPath[]> country_paths;
     int32_t capital = 0;
-    /** Owned ports reachable from the capital, provinces with a naval base, with an air base. */
-    uint32_t province_counters[3] = {};
+    /** Owned ports reachable from the capital, provinces with a naval base. */
+    uint32_t province_counters[2] = {};
     /** Used while the capital is held by another country. */
     int32_t fallback_capital = 0;
     /** Its own leaders; not deleted with the country: they go to the game data's leader pool. */
