@@ -994,9 +994,11 @@ public:
         bool operator==(const OwnedPortsKey&) const = default;
     };
     OwnedPortsKey owned_ports_key;
-    /** The owned provinces with a port, in the list's order, and how many owned ones have a naval base. */
+    /** The owned provinces with a port, in the list's order, and how many owned ones have a naval
+        base and an air base. */
     std::vector<uint32_t> owned_ports;
     uint32_t owned_naval_bases = 0;
+    uint32_t owned_air_bases = 0;
     uint8_t border_countries[kCountryTableSize] = {};
     float border_share[kCountryTableSize] = {};
     float capital_distance[kCountryTableSize] = {};
@@ -1004,8 +1006,8 @@ public:
     /** The sea route toward each country, made on first use; owned. */
     std::unique_ptr<CCountryPath[]> country_paths;
     int32_t capital = 0;
-    /** Owned ports reachable from the capital, provinces with a naval base. */
-    uint32_t province_counters[2] = {};
+    /** Owned ports reachable from the capital, provinces with a naval base, with an air base. */
+    uint32_t province_counters[3] = {};
     /** Used while the capital is held by another country. */
     int32_t fallback_capital = 0;
     /** Its own leaders; not deleted with the country: they go to the game data's leader pool. */

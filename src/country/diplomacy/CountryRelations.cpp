@@ -359,6 +359,7 @@ void CCountry::RecountProvinceStatistics()
         if (!portsStanding) {
             owned_ports.clear();
             owned_naval_bases = 0;
+            owned_air_bases = 0;
         }
         owned_nodes.Walk(
             owned_provinces,
@@ -369,6 +370,7 @@ void CCountry::RecountProvinceStatistics()
                 __builtin_prefetch(&p->coastal);
                 __builtin_prefetch(&p->port_units);
                 __builtin_prefetch(&p->buildings[kBuildingNavalBase]);
+                __builtin_prefetch(&p->buildings[kBuildingAirBase]);
             },
             [&](CLinkedListNode<uint32_t>* n) {
                 if (!IsValidProvinceId(int32_t(n->value)))
@@ -382,6 +384,8 @@ void CCountry::RecountProvinceStatistics()
                         owned_ports.push_back(n->value);
                     if (p->GetNavalBase())
                         ++owned_naval_bases;
+                    if (p->GetAirBase())
+                        ++owned_air_bases;
                 }
                 return false;
             });
@@ -395,6 +399,7 @@ void CCountry::RecountProvinceStatistics()
         IsValidProvinceId(effective) ? GetProvince(uint32_t(effective))->graph_node : nullptr;
     province_counters[0] = 0;
     province_counters[1] = owned_naval_bases;
+    province_counters[2] = owned_air_bases;
     for (const uint32_t id : owned_ports) {
         const CProvince* p = GetProvince(id);
         if (p->port_units && ((p->graph_node && p->graph_node == capitalNode) ||

@@ -56,7 +56,7 @@ TEST_F(ProvinceRecountTest, MarksAndCoastFollowOwnersAndLists)
 
 // The owned ports and naval bases are kept between hours; a port, a building slot or the owned list
 // changed shows in the next recount, and the capital's continent is matched every hour.
-TEST_F(ProvinceRecountTest, PortsAndNavalBasesFollowPortsSlotsAndLists)
+TEST_F(ProvinceRecountTest, PortsAndBasesFollowPortsSlotsAndLists)
 {
     CCountry* us = CountryTable[1];
     us->capital = 1;
@@ -102,4 +102,10 @@ TEST_F(ProvinceRecountTest, PortsAndNavalBasesFollowPortsSlotsAndLists)
     us->RecountProvinceStatistics();
     EXPECT_EQ(us->province_counters[0], 0u);
     EXPECT_EQ(us->province_counters[1], 1u);
+
+    // Air bases are counted with the naval bases, from the same slots.
+    EXPECT_EQ(us->province_counters[2], 0u);
+    provinces[7].SetBuilding(kBuildingAirBase, new CAirBase);
+    us->RecountProvinceStatistics();
+    EXPECT_EQ(us->province_counters[2], 1u);
 }
