@@ -982,6 +982,23 @@ public:
         bool operator==(const ProvinceRecountKey&) const = default;
     };
     ProvinceRecountKey province_recount_key;
+    /** What the owned ports and naval bases were taken from: the province array, the owned list,
+        the ports (SeaGeographyEpoch) and the building slots (CBuilding::air_base_changes). */
+    struct OwnedPortsKey {
+        const CProvince* provinces = nullptr;
+        int32_t provinceCount = -1;
+        uint32_t removals = 0;
+        int32_t count = -1;
+        uint32_t seaEpoch = 0;
+        uint64_t buildingChanges = 0;
+        bool operator==(const OwnedPortsKey&) const = default;
+    };
+    OwnedPortsKey owned_ports_key;
+    /** The owned provinces with a port, in the list's order, and how many owned ones have a naval
+        base and an air base. */
+    std::vector<uint32_t> owned_ports;
+    uint32_t owned_naval_bases = 0;
+    uint32_t owned_air_bases = 0;
     uint8_t border_countries[kCountryTableSize] = {};
     float border_share[kCountryTableSize] = {};
     float capital_distance[kCountryTableSize] = {};

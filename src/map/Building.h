@@ -52,8 +52,8 @@ public:
     float current_size = 0.0f;
     int32_t type = kBuildingNone;
 
-    /** Counts the air bases made and ended, the types set and the air base slots filled, so that
-     *  a list of the air bases found in provinces can tell it is stale. */
+    /** Counts the air bases made and ended, the types set and the slots filled or emptied, so that
+     *  a list of the air or naval bases found in provinces can tell it is stale. */
     static inline uint64_t air_base_changes = 0;
 };
 

@@ -221,6 +221,7 @@ void CProvince::DeleteCombats()
 
 void CProvince::DeleteBuildings()
 {
+    ++CBuilding::air_base_changes;
     for (CBuilding*& slot : buildings) {
         if (slot != &EmptyBuilding)
             delete slot;
@@ -257,6 +258,7 @@ void CProvince::Reset()
     unit_mark = 0;
     delete port_units;
     port_units = nullptr;
+    ++SeaGeographyEpoch;
     ai_mark_a = 0;
     coastal = 0;
     touches_land = 0;

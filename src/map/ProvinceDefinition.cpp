@@ -6,6 +6,7 @@
 #include "core/TextDB.h"
 #include "map/Geography.h"
 #include "map/PortUnitHolder.h"
+#include "map/SeaGeographyEpoch.h"
 #include "map/Province.h"
 
 namespace {
@@ -266,6 +267,7 @@ bool CProvince::ReadDefinition(CExcelFile& file, int32_t row, const char* fileNa
         if (port_allowed != 0) {
             delete port_units;
             port_units = new CPortUnitHolder(sea_zone);
+            ++SeaGeographyEpoch;
             port_units->position[0] = port_position[0];
             port_units->position[1] = port_position[1];
             port_units->province_id = id;

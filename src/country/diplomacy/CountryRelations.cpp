@@ -14,7 +14,9 @@
 #include "map/ProvinceOwners.h"
 #include "net/DirectPlaySession.h"
 #include "scenario/GameSession.h"
+#include "map/Building.h"
 #include "map/GraphNode.h"
+#include "map/SeaGeographyEpoch.h"
 #include "units/Unit.h"
 
 namespace {
@@ -342,38 +344,68 @@ void CCountry::RecountProvinceStatistics()
         core_nodes.Walk(core_provinces, fetchOwner, markOwner);
         claimed_nodes.Walk(claimed_provinces, fetchOwner, markOwner);
     }
-    province_counters[0] = province_counters[1] = province_counters[2] = 0;
+    // The ports and the naval bases among the owned provinces follow the owned list, the ports and
+    // the building slots alone: while their key stands, only the kept ports are looked at again.
+    OwnedPortsKey portsKey;
+    portsKey.provinces = ProvinceArray;
+    portsKey.provinceCount = ProvinceCount;
+    portsKey.removals = owned_provinces.removals;
+    portsKey.count = owned_provinces.count;
+    portsKey.seaEpoch = SeaGeographyEpoch;
+    portsKey.buildingChanges = CBuilding::air_base_changes;
+    const bool portsStanding = portsKey == owned_ports_key;
     float coastal = 0.0f;
+    if (!standing || !portsStanding) {
+        if (!portsStanding) {
+            owned_ports.clear();
+            owned_naval_bases = 0;
+            owned_air_bases = 0;
+        }
+        owned_nodes.Walk(
+            owned_provinces,
+            [](uint32_t id) {
+                if (!IsValidProvinceId(int32_t(id)))
+                    return;
+                const CProvince* p = GetProvince(id);
+                __builtin_prefetch(&p->coastal);
+                __builtin_prefetch(&p->port_units);
+                __builtin_prefetch(&p->buildings[kBuildingNavalBase]);
+                __builtin_prefetch(&p->buildings[kBuildingAirBase]);
+            },
+            [&](CLinkedListNode<uint32_t>* n) {
+                if (!IsValidProvinceId(int32_t(n->value)))
+                    return false;
+                const CProvince* p = GetProvince(n->value);
+                if (!standing && p->coastal && IsProvinceIdInMap(p->sea_zone) &&
+                    GetProvince(uint32_t(p->sea_zone))->terrain == TERRAIN_OCEAN)
+                    coastal += 1.0f;
+                if (!portsStanding) {
+                    if (p->port_units)
+                        owned_ports.push_back(n->value);
+                    if (p->GetNavalBase())
+                        ++owned_naval_bases;
+                    if (p->GetAirBase())
+                        ++owned_air_bases;
+                }
+                return false;
+            });
+        if (!portsStanding)
+            owned_ports_key = portsKey;
+    }
+    // The capital's node moves with the fronts: the ports are matched against it every hour.
     const int32_t effective = GetEffectiveCapitalId();
     const CProvince* capitalProvince = ProvinceAt(capital);
     const CGraphNode* capitalNode =
         IsValidProvinceId(effective) ? GetProvince(uint32_t(effective))->graph_node : nullptr;
-    owned_nodes.Walk(
-        owned_provinces,
-        [](uint32_t id) {
-            if (!IsValidProvinceId(int32_t(id)))
-                return;
-            const CProvince* p = GetProvince(id);
-            __builtin_prefetch(&p->port_units);
-            __builtin_prefetch(&p->graph_node);
-            __builtin_prefetch(&p->buildings[kBuildingAirBase]);
-        },
-        [&](CLinkedListNode<uint32_t>* n) {
-            if (!IsValidProvinceId(int32_t(n->value)))
-                return false;
-            const CProvince* p = GetProvince(n->value);
-            if (!standing && p->coastal && IsProvinceIdInMap(p->sea_zone) &&
-                GetProvince(uint32_t(p->sea_zone))->terrain == TERRAIN_OCEAN)
-                coastal += 1.0f;
-            if (p->port_units && ((p->graph_node && p->graph_node == capitalNode) ||
-                                  (capitalProvince && p->continent == capitalProvince->continent)))
-                ++province_counters[0];
-            if (p->GetNavalBase())
-                ++province_counters[1];
-            if (p->GetAirBase())
-                ++province_counters[2];
-            return false;
-        });
+    province_counters[0] = 0;
+    province_counters[1] = owned_naval_bases;
+    province_counters[2] = owned_air_bases;
+    for (const uint32_t id : owned_ports) {
+        const CProvince* p = GetProvince(id);
+        if (p->port_units && ((p->graph_node && p->graph_node == capitalNode) ||
+                              (capitalProvince && p->continent == capitalProvince->continent)))
+            ++province_counters[0];
+    }
     if (!standing) {
         coastal_share = coastal;
         if (!owned_provinces.IsEmpty())

@@ -901,6 +901,7 @@ int32_t CCountry::OnAddBuilding(CKVEvent* event)
     grow(building->current_size);
     if (building->size <= 0.0f && type != uint32_t(kBuildingInfrastructure)) {
         province->buildings[type] = &EmptyBuilding;
+        ++CBuilding::air_base_changes;
         delete building;
     }
     return 3;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "country/Country.h"
+#include "engine/EventClasses.h"
+#include "map/Building.h"
 #include "map/ProvinceOwners.h"
 #include "units/SmallWorldFixture.h"
 
@@ -50,4 +52,60 @@ TEST_F(ProvinceRecountTest, MarksAndCoastFollowOwnersAndLists)
     us->owned_provinces.RemoveAll();
     us->RecountProvinceStatistics();
     EXPECT_EQ(us->coastal_share, 0.0f);
+}
+
+// The owned ports and naval bases are kept between hours; a port, a building slot or the owned list
+// changed shows in the next recount, and the capital's continent is matched every hour.
+TEST_F(ProvinceRecountTest, PortsAndBasesFollowPortsSlotsAndLists)
+{
+    CCountry* us = CountryTable[1];
+    us->capital = 1;
+    us->owned_provinces.AddTail(1);
+    us->owned_provinces.AddTail(6);
+    provinces[1].SetPort(4);
+    provinces[6].SetPort(4);
+    provinces[6].continent = 2;  // a port away from the capital's continent and node
+    us->RecountProvinceStatistics();
+    EXPECT_EQ(us->province_counters[0], 1u);
+    EXPECT_EQ(us->province_counters[1], 0u);
+
+    provinces[6].SetBuilding(kBuildingNavalBase, new CNavalBase);
+    us->RecountProvinceStatistics();
+    EXPECT_EQ(us->province_counters[1], 1u);
+
+    // Nothing the kept ports came from moved: the port joins the capital's continent all the same.
+    provinces[6].continent = 0;
+    us->RecountProvinceStatistics();
+    EXPECT_EQ(us->province_counters[0], 2u);
+
+    provinces[1].SetPort(0);
+    us->RecountProvinceStatistics();
+    EXPECT_EQ(us->province_counters[0], 1u);
+
+    // A naval base inland, owned later; then the first one pulled down by an event.
+    provinces[7].SetBuilding(kBuildingNavalBase, new CNavalBase);
+    us->RecountProvinceStatistics();
+    EXPECT_EQ(us->province_counters[1], 1u);
+    us->owned_provinces.AddTail(7);
+    us->RecountProvinceStatistics();
+    EXPECT_EQ(us->province_counters[1], 2u);
+    EXPECT_EQ(us->province_counters[0], 1u);
+    CKVEvent32 pullDown(0, CObjectId());
+    pullDown.SetU32(14, uint32_t(kBuildingNavalBase));
+    pullDown.SetF32(18, -1.0f);
+    pullDown.SetU32(22, 6);
+    us->OnAddBuilding(&pullDown);
+    ASSERT_EQ(provinces[6].GetNavalBase(), nullptr);
+    us->RecountProvinceStatistics();
+    EXPECT_EQ(us->province_counters[1], 1u);
+    us->owned_provinces.Remove(6);
+    us->RecountProvinceStatistics();
+    EXPECT_EQ(us->province_counters[0], 0u);
+    EXPECT_EQ(us->province_counters[1], 1u);
+
+    // Air bases are counted with the naval bases, from the same slots.
+    EXPECT_EQ(us->province_counters[2], 0u);
+    provinces[7].SetBuilding(kBuildingAirBase, new CAirBase);
+    us->RecountProvinceStatistics();
+    EXPECT_EQ(us->province_counters[2], 1u);
 }
