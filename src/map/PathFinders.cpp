@@ -454,7 +454,7 @@ bool FailureHolds(CAirPathFinder& finder, const AirFailureMemo::Failure& failed,
  * owner) and of two controllers met across a step (at war). Every one is asked again, as the
  * search would, before an answer; the mover, its owner and the static tables are the same ones.
  * Without search fields left behind before and after, the skipped search leaves none either.
- * A few paths per mover (its last requests), within bounds.
+ * The paths of each mover's last requests, within bounds.
  */
 class AirPathMemo {
 public:
@@ -714,8 +714,10 @@ private:
     // About a megabyte at most: the computer's air units search again within hours, and the
     // memory a game takes is counted.
     static constexpr size_t kMaxEntries = 4096;
-    // A unit flies out to its targets and back to its base.
-    static constexpr size_t kPathsPerMover = 4;
+    // A unit flies out to its targets and back to its base; a mission picks its target among the
+    // provinces of a zone, so a unit comes back to a dozen or so before long. With 4 kept, two
+    // in five of the computer's air searches at war were of a request pushed out meanwhile.
+    static constexpr size_t kPathsPerMover = 16;
     static constexpr size_t kMaxKept = size_t(1) << 18;
 
     /** What an entry keeps, in 4-byte words. */
