@@ -207,6 +207,10 @@ namespace {
  * than kNoPathKnown: every step's distance above twice that, and no anti-air level below 0 in a
  * province of the set at war with the owner, the only ones whose level a step's cost adds (the
  * estimates add distances, never below 0). Both are checked before an answer.
+ * The set a failed search reached does not depend on its goal as long as the goal lies outside it:
+ * the search from the start toward any other goal outside the set, with every step out of the set
+ * refused for that goal, stays inside it just the same. So the last failure from a start answers a
+ * request toward a new goal too, once its steps out are tested again with the new goal.
  * The sets are kept by province and record place, while the provinces, their records and the
  * distance tables stand.
  */
@@ -232,6 +236,23 @@ public:
         return it == failures_.end() ? nullptr : &it->second;
     }
 
+    /** The last failure kept from the request's start whose set leaves the goal out, or null. */
+    const Failure* FindFromStart(CUnit* mover, const CProvince* start, const CProvince* goal)
+    {
+        uint64_t key = 0;
+        if (!Usable(mover, start, goal, key))
+            return nullptr;
+        const auto last = lastFromStart_.find(key >> kPlaceBits << kPlaceBits);
+        if (last == lastFromStart_.end())
+            return nullptr;
+        const auto it = failures_.find(last->second);
+        if (it == failures_.end())
+            return nullptr;
+        const std::vector<uint32_t>& reached = it->second.reached;
+        const uint32_t place = uint32_t(key & ((uint64_t(1) << kPlaceBits) - 1));
+        return std::binary_search(reached.begin(), reached.end(), place) ? nullptr : &it->second;
+    }
+
     void Forget(CUnit* mover, const CProvince* start, const CProvince* goal)
     {
         uint64_t key = 0;
@@ -245,8 +266,9 @@ public:
         if (!Usable(mover, start, goal, key))
             return;
         // A bound on the memory; a search again gives the same answer.
-        if (failures_.size() >= kMaxFailures)
-            failures_.clear();
+        if (failures_.size() >= kMaxFailures || lastFromStart_.size() >= kMaxFailures)
+            Clear();
+        lastFromStart_[key >> kPlaceBits << kPlaceBits] = key;
         if (++stamp_ == 0) {
             std::fill(marks_.begin(), marks_.end(), 0u);
             stamp_ = 1;
@@ -279,7 +301,11 @@ public:
         }
     }
 
-    void Clear() { failures_.clear(); }
+    void Clear()
+    {
+        failures_.clear();
+        lastFromStart_.clear();
+    }
 
     /** Counts the changes of the tables the searches read that stand within a game: the province
      *  array, the sea geography and the distances. */
@@ -298,11 +324,13 @@ public:
 
 private:
     static constexpr size_t kMaxFailures = 4096;
+    // A key: the owner, then the start's and the goal's places of kPlaceBits each.
+    static constexpr int kPlaceBits = 21;
 
     bool Usable(CUnit* mover, const CProvince* start, const CProvince* goal, uint64_t& key)
     {
         Refresh();
-        if (!stepsCostMore_ || !ProvinceArray || ProvinceCount <= 0 || ProvinceCount >= (1 << 21))
+        if (!stepsCostMore_ || !ProvinceArray || ProvinceCount <= 0 || ProvinceCount >= (1 << kPlaceBits))
             return false;
         const int64_t s = PlaceOf(start);
         const int64_t g = PlaceOf(goal);
@@ -312,7 +340,7 @@ private:
         // countries' sets apart.
         const CCountry* owner = mover ? mover->GetOwner() : nullptr;
         const uint64_t who = !mover ? 0 : owner ? uint64_t(owner->GetIndex()) + 2 : 1;
-        key = who << 42 | uint64_t(s) << 21 | uint64_t(g);
+        key = who << (2 * kPlaceBits) | uint64_t(s) << kPlaceBits | uint64_t(g);
         return true;
     }
 
@@ -333,7 +361,7 @@ private:
         if (array_ == ProvinceArray && count_ == ProvinceCount && epoch_ == SeaGeographyEpoch && air_ == air &&
             generation_ == GlobalData.airDistanceGeneration)
             return;
-        failures_.clear();
+        Clear();
         ++refreshes_;
         array_ = ProvinceArray;
         count_ = ProvinceCount;
@@ -359,6 +387,8 @@ private:
     static constexpr float kLeastStep = static_cast<float>(2.0 * pathrules::kNoPathKnown);
 
     std::unordered_map<uint64_t, Failure> failures_;
+    // By owner and start (the key without its goal): the key of the last failure kept from there.
+    std::unordered_map<uint64_t, uint64_t> lastFromStart_;
     std::vector<uint32_t> marks_;
     uint32_t stamp_ = 0;
     const CProvince* array_ = nullptr;
@@ -454,7 +484,7 @@ bool FailureHolds(CAirPathFinder& finder, const AirFailureMemo::Failure& failed,
  * owner) and of two controllers met across a step (at war). Every one is asked again, as the
  * search would, before an answer; the mover, its owner and the static tables are the same ones.
  * Without search fields left behind before and after, the skipped search leaves none either.
- * A few paths per mover (its last requests), within bounds.
+ * The paths of each mover's last requests, within bounds.
  */
 class AirPathMemo {
 public:
@@ -714,8 +744,10 @@ private:
     // About a megabyte at most: the computer's air units search again within hours, and the
     // memory a game takes is counted.
     static constexpr size_t kMaxEntries = 4096;
-    // A unit flies out to its targets and back to its base.
-    static constexpr size_t kPathsPerMover = 4;
+    // A unit flies out to its targets and back to its base; a mission picks its target among the
+    // provinces of a zone, so a unit comes back to a dozen or so before long. With 4 kept, two
+    // in five of the computer's air searches at war were of a request pushed out meanwhile.
+    static constexpr size_t kPathsPerMover = 16;
     static constexpr size_t kMaxKept = size_t(1) << 18;
 
     /** What an entry keeps, in 4-byte words. */
@@ -778,6 +810,7 @@ private:
 
 AirPathMemo AirPaths;
 uint64_t KeptPathAnswerCount = 0;
+uint64_t KeptFailureAnswerCount = 0;
 
 }  // namespace
 
@@ -787,9 +820,12 @@ bool CAirPathFinder::Search(CUnit* mover, CProvince* start, CProvince* goal)
         return CPathFinder::Search(mover, start, goal);
     if (const AirFailureMemo::Failure* failed = AirFailures.Find(mover, start, goal); failed && SearchFieldsClear()) {
         if (FailureHolds(*this, *failed, mover, goal))
-            return false;
+            return ++KeptFailureAnswerCount, false;
         AirFailures.Forget(mover, start, goal);
     }
+    if (const AirFailureMemo::Failure* failed = AirFailures.FindFromStart(mover, start, goal);
+        failed && SearchFieldsClear() && FailureHolds(*this, *failed, mover, goal))
+        return ++KeptFailureAnswerCount, false;
     stepsAboveZero_ = AirFailures.StepsCostMore();
     const uint64_t epoch = AirFailures.Epoch();
     if (SearchFieldsClear() && AirPaths.Answer(mover, start, goal, *this, epoch)) {
@@ -842,6 +878,11 @@ void CAirPathFinder::ForgetFailures()
 uint64_t CAirPathFinder::KeptPathAnswers()
 {
     return KeptPathAnswerCount;
+}
+
+uint64_t CAirPathFinder::KeptFailureAnswers()
+{
+    return KeptFailureAnswerCount;
 }
 
 bool CAirPathFinder::IsValidRequest(CUnit* mover, CProvince* start, CProvince* goal)

@@ -50,6 +50,8 @@ public:
     static void ForgetFailures();
     /** The requests answered with a kept path (see Search), counted from the start. */
     static uint64_t KeptPathAnswers();
+    /** The requests answered with a kept failure (see Search), counted from the start. */
+    static uint64_t KeptFailureAnswers();
 
 protected:
     bool Search(CUnit* mover, CProvince* start, CProvince* goal) override;

@@ -141,6 +141,71 @@ TEST_F(PathSearchStateTest, AKeptFailedAirSearchSeesEveryChangeThatOpensAWay)
     }
 }
 
+// A failed air search answers a request from its start toward another goal too, while the goal
+// lies outside what it reached and each step out of that is refused for the new goal.
+struct AirOtherGoal {
+    std::string name;
+    int32_t goal;
+    std::function<void(CCountry* own, CCountry* neutral)> change;
+    std::vector<int32_t> path;  // empty: no path
+    bool kept;                  // answered with the kept failure
+};
+
+TEST_F(PathSearchStateTest, AFailedAirSearchAnswersAnotherGoalOnlyWhileItsStepsOutStayRefusedForThatGoal)
+{
+    const std::vector<AirOtherGoal> cases = {
+        {"past the other neutral", 5, [](CCountry*, CCountry*) {}, {}, true},
+        {"past the other neutral, now at war with it", 5, [this](CCountry* own, CCountry* neutral) {
+             War(own, neutral);
+         }, {4, 5}, false},
+        {"inside what it reached", 6, [](CCountry*, CCountry*) {}, {6}, false},
+        // Only a goal may be entered past an enemy army on an ally's ground.
+        {"the ally's ground an enemy army stands on", 7, [](CCountry*, CCountry*) {}, {7}, false},
+    };
+    for (const AirOtherGoal& c : cases) {
+        SCOPED_TRACE(c.name);
+        // From our 1: past one neutral's 2 to its 3, past another's 4 to its 5, to our 6, and to
+        // the ally's 7, where an enemy army stands.
+        MakeProvinces(8);
+        Link(1, 2);
+        Link(2, 3);
+        Link(1, 4);
+        Link(4, 5);
+        Link(1, 6);
+        Link(1, 7);
+        CCountry* own = Country(1);
+        CCountry* closed = Country(2);
+        CCountry* neutral = Country(3);
+        CCountry* ally = Country(4);
+        CCountry* enemy = Country(5);
+        Ally({own, ally});
+        War(own, enemy);
+        Hold(1, own);
+        Hold(2, closed);
+        Hold(3, closed);
+        Hold(4, neutral);
+        Hold(5, neutral);
+        Hold(6, own);
+        Hold(7, ally);
+        Unit<CLandUnit>(enemy, 7);
+        CAirUnit* air = Unit<CAirUnit>(own, 1);
+        CAirPathFinder::ForgetFailures();
+        CAirPathFinder finder;
+        EXPECT_FALSE(finder.FindPath(air, &P(1), &P(3)));
+        c.change(own, neutral);
+        const uint64_t kept = CAirPathFinder::KeptFailureAnswers();
+        EXPECT_EQ(finder.FindPath(air, &P(1), &P(c.goal)), !c.path.empty());
+        EXPECT_EQ(Path(finder), c.path);
+        EXPECT_EQ(CAirPathFinder::KeptFailureAnswers(), kept + (c.kept ? 1 : 0));
+        EXPECT_TRUE(SearchFieldsClear());
+        // The same as a search that keeps nothing.
+        CAirPathFinder::ForgetFailures();
+        EXPECT_EQ(finder.FindPath(air, &P(1), &P(c.goal)), !c.path.empty());
+        EXPECT_EQ(Path(finder), c.path);
+        TearDown();
+    }
+}
+
 // An air search that found a path is answered again with it while every answer the search was
 // given stands; a change of any of them must be seen by the next request, and the answer is the
 // search's own.
