@@ -61,8 +61,10 @@ int32_t Divisions(const CUnitList& list)
     return d;
 }
 
-/** Hours for the unit to reach the province along its path; -1 when the path does not pass it. */
-int32_t HoursAlongPathTo(CUnit* u, uint32_t province)
+/** Hours for the unit to reach the province along its path; -1 when the path does not pass it. Once
+ *  the hours reach `limit` they are given as they stand: every step takes an hour or more, so the
+ *  province, further on, is at least as far. */
+int32_t HoursAlongPathTo(CUnit* u, uint32_t province, int32_t limit)
 {
     // Most armies on the move pass elsewhere: look for the province before timing the steps, which
     // only read the world.
@@ -77,7 +79,7 @@ int32_t HoursAlongPathTo(CUnit* u, uint32_t province)
         if (s->removed)
             continue;
         hours += UnitServer::GetMoveTime(u, from, s->value);
-        if (s->value == province)
+        if (s->value == province || hours >= limit)
             return hours;
         from = s->value;
     }
@@ -337,8 +339,9 @@ int32_t CAIFrontPlan::PlanAttacks(int32_t provinceId)
             armies.ForEachPassing(P->identifier, [&](CUnit* u) {
                 if (E->units.Contains(u))
                     return;
-                const int32_t hours = HoursAlongPathTo(u, P->identifier);
-                if (hours < 0 || hours >= prefs.enemy_reinf_days * 24)
+                const int32_t limit = prefs.enemy_reinf_days * 24;
+                const int32_t hours = HoursAlongPathTo(u, P->identifier, limit);
+                if (hours < 0 || hours >= limit)
                     return;
                 E->units.AddTail(u);
                 E->strength += CombatValueOf(u, false, false, P->identifier);
