@@ -107,11 +107,51 @@ float MobileTerrainTerm(int32_t terrain)
     return 0.0f;
 }
 
+/** While an area's provinces are rated, by province id: the node of the fronts that list it, of the
+ *  rating's stamp. One table for every country's pass: a rating starts no other. */
+struct FrontMark {
+    uint32_t stamp = 0;
+    /** Listed by fronts of more than one node. */
+    bool nodes = false;
+    const CGraphNode* node = nullptr;
+};
+struct FrontMarks {
+    std::vector<FrontMark> byProvince;
+    uint32_t stamp = 0;
+};
+FrontMarks& FrontMarksOfTheRating()
+{
+    static FrontMarks marks;
+    return marks;
+}
+
 constexpr uint32_t kGarrisonOpenReasons = kGarrisonForeignBorder | kGarrisonCapital | kGarrisonBattle | kGarrisonNearFront;
 
 }  // namespace
 
 // --- Threats and ratings ---
+
+void CAIGarrisonAIPlan::MarkFrontProvinces()
+{
+    FrontMarks& marks = FrontMarksOfTheRating();
+    const size_t count = static_cast<size_t>(GetProvinceCount());
+    if (marks.byProvince.size() != count || ++marks.stamp == 0) {
+        marks.byProvince.assign(count, FrontMark{});
+        marks.stamp = 1;
+    }
+    front_mark_stamp = marks.stamp;
+    for (const auto& [front, node] : front_nodes)
+        for (const CLinkedListNode<CAIFrontProvince*>* n = front->head; n; n = n->next) {
+            const CAIFrontProvince* record = n->removed ? nullptr : n->value;
+            if (!record || record->provinceId < 0 || static_cast<size_t>(record->provinceId) >= count)
+                continue;
+            FrontMark& mark = marks.byProvince[static_cast<size_t>(record->provinceId)];
+            if (mark.stamp != marks.stamp)
+                mark = FrontMark{marks.stamp, false, node};
+            else if (mark.node != node)
+                mark.nodes = true;
+        }
+}
 
 bool CAIGarrisonAIPlan::IsOnFront(CAIKing* king, const CProvince* p) const
 {
@@ -119,6 +159,15 @@ bool CAIGarrisonAIPlan::IsOnFront(CAIKing* king, const CProvince* p) const
         return IsOnKingFront(king, p);
     if (!p)
         return false;
+    // A front holds the province when it lists it and lies in its node.
+    const FrontMarks& marks = FrontMarksOfTheRating();
+    if (marks.stamp == front_mark_stamp && p->identifier < marks.byProvince.size()) {
+        const FrontMark& mark = marks.byProvince[p->identifier];
+        if (mark.stamp != front_mark_stamp)
+            return false;
+        if (!mark.nodes)
+            return mark.node == p->graph_node;
+    }
     for (const auto& [front, node] : front_nodes)
         if (node == p->graph_node && front->HasProvince(static_cast<int32_t>(p->identifier)))
             return true;
@@ -436,6 +485,8 @@ void CAIGarrisonAIPlan::UpdateArea(CGraphNode* A)
             front_nodes.emplace_back(static_cast<CAIFrontPlan*>(agent),
                                      static_cast<CAIFrontPlan*>(agent)->GetGraphNode());
     }
+    // Nor does it change what the fronts list: their provinces are marked once.
+    MarkFrontProvinces();
     front_nodes_taken = true;
     for (auto* n = A->provinces.head; n; n = n->next) {
         CProvince* Q = n->removed ? nullptr : n->value;

@@ -190,6 +190,38 @@ TEST_F(GarrisonPassTest, EachPassSeesTheKingsFrontsAsTheyAreThen)
     king->fronts.AddTail(front);
 }
 
+TEST_F(GarrisonPassTest, AProvinceIsOnAFrontOnlyWhereAFrontOfItsOwnNodeListsIt)
+{
+    // 3 borders 2 and the enemy's 6: near a front exactly when a front lying in 6's node lists 6. A
+    // front lies in the node of its first province.
+    using Fronts = std::vector<std::vector<int32_t>>;
+    struct Case {
+        Fronts fronts;
+        bool nearFront;
+    };
+    for (const Case& c : {Case{{{5, 6}}, false}, Case{{{6}}, true}, Case{{{5, 6}, {6}}, true},
+                          Case{{{6}, {5, 6}}, true}, Case{{{5}, {7, 6}}, true}, Case{{{7}, {5}}, false}}) {
+        std::vector<CAIFrontPlan*> made;
+        for (const std::vector<int32_t>& ids : c.fronts) {
+            CAIFrontPlan* f = Front(king, {});
+            for (int32_t id : ids) {
+                auto* r = new CAIFrontProvince();
+                r->provinceId = id;
+                f->AddTail(r);
+            }
+            made.push_back(f);
+        }
+        garrison->UpdateGarrisons();
+        EXPECT_EQ(P(3).ai_mark_b & 0x80, c.nearFront ? 0x80 : 0) << made.size() << " fronts, the first of "
+                                                                   << c.fronts.front().size() << " provinces";
+        for (CAIFrontPlan* f : made) {
+            king->fronts.Remove(f);
+            f->Stop();
+            delete f;
+        }
+    }
+}
+
 TEST_F(GarrisonPassTest, FewerDivisionsThanNeedyProvincesDropTheLowest)
 {
     // Values 100 (capital), 40, 30, 20, 10; three one-division armies in the capital.
