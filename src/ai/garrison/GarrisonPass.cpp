@@ -602,13 +602,17 @@ void CAIGarrisonAIPlan::UpdateArea(CGraphNode* A)
                 continue;
             for (auto* pn = t->provinces.head; pn; pn = pn->next) {
                 const CProvince* Q = pn->removed ? nullptr : pn->value;
-                if (!Q || !Q->HasNeighbourControlledBy(country))
+                if (!Q)
                     continue;
+                int32_t there = 0;
                 for (auto* un = Q->units.head; un; un = un->next) {
                     const CUnit* u = un->removed ? nullptr : un->value;
                     if (u && u->IsLandUnit() && u->GetOwner() && country->IsAtWarWith(u->GetOwner()->GetIndex()))
-                        enemy += u->GetDivisionCount();
+                        there += u->GetDivisionCount();
                 }
+                // Most of the enemy's provinces hold none: their neighbours need not be asked.
+                if (there != 0 && Q->HasNeighbourControlledBy(country))
+                    enemy += there;
             }
         }
         lack = std::max(lack, 2 * enemy - nDivisions);

@@ -284,6 +284,32 @@ TEST_F(GarrisonPassTest, AtPeaceTheHomeAreaNeedsNoMoreThanItsCap)
     EXPECT_GE(garrison->GetAreaNeed(HomeNode()), 50) << "at war the cap does not hold";
 }
 
+TEST_F(GarrisonPassTest, AFrontierAreaLacksTwiceTheEnemyDivisionsBesideIt)
+{
+    // Need 1 and one division at home; across the border the enemy's 6 touches 3, its 7 only 6 and,
+    // over an impassable link, 4.
+    prefs().home_multiplier = 0.0f;
+    Garrison(1, {0});
+    struct Case {
+        int32_t inSix;
+        int32_t inSeven;
+        int32_t lack;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{0, 4, 0}, Case{3, 0, 5}, Case{3, 4, 5}}) {
+        std::vector<CLandUnit*> enemies;
+        if (c.inSix)
+            enemies.push_back(Army(6, c.inSix, enemy));
+        if (c.inSeven)
+            enemies.push_back(Army(7, c.inSeven, enemy));
+        garrison->UpdateGarrisons();
+        EXPECT_EQ(garrison->GetAreaLack(HomeNode()), c.lack) << c.inSix << " in 6, " << c.inSeven << " in 7";
+        for (CLandUnit* u : enemies) {
+            P(static_cast<int32_t>(u->province)).units.Remove(u);
+            enemy->units.Remove(u);
+        }
+    }
+}
+
 TEST_F(GarrisonPassTest, MixedArmiesHandTheirOddDivisionsOver)
 {
     // Two infantry and a motorized division beside an infantry army; infantry and armour alone.
