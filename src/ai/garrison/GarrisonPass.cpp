@@ -125,6 +125,24 @@ FrontMarks& FrontMarksOfTheRating()
     return marks;
 }
 
+constexpr int32_t kRatingAhead = 4;
+
+/** The fields of a province its rating reads. Kept inline: out of line the compiler sees a call
+ *  without effects and drops it. */
+[[gnu::always_inline]] inline void PrefetchRatedFields(const CProvince* p)
+{
+    if (!p)
+        return;
+    __builtin_prefetch(&p->beach);
+    __builtin_prefetch(&p->combats);
+    __builtin_prefetch(&p->buildings[kBuildingInfrastructure]);
+    __builtin_prefetch(&p->revolt_risk);
+    __builtin_prefetch(&p->neighbours);
+    __builtin_prefetch(&p->controller);
+    __builtin_prefetch(&p->graph_node);
+    __builtin_prefetch(&p->ai_value, 1);
+}
+
 constexpr uint32_t kGarrisonOpenReasons = kGarrisonForeignBorder | kGarrisonCapital | kGarrisonBattle | kGarrisonNearFront;
 
 }  // namespace
@@ -488,7 +506,25 @@ void CAIGarrisonAIPlan::UpdateArea(CGraphNode* A)
     // Nor does it change what the fronts list: their provinces are marked once.
     MarkFrontProvinces();
     front_nodes_taken = true;
+    // Each province record the rating reads is a miss of its own: its fields are asked for a few
+    // provinces ahead, its infrastructure, read from the record, half as far.
+    const CLinkedListNode<CProvince*>* ahead = A->provinces.head;
+    const CLinkedListNode<CProvince*>* nearer = A->provinces.head;
+    for (int32_t i = 0; i < kRatingAhead && ahead; ++i)
+        ahead = ahead->next;
+    for (int32_t i = 0; i < kRatingAhead / 2 && nearer; ++i)
+        nearer = nearer->next;
     for (auto* n = A->provinces.head; n; n = n->next) {
+        if (ahead) {
+            PrefetchRatedFields(ahead->value);
+            ahead = ahead->next;
+        }
+        if (nearer) {
+            const CProvince* p = nearer->value;
+            if (const CBuilding* roads = p ? p->buildings[kBuildingInfrastructure] : nullptr)
+                __builtin_prefetch(&roads->current_size);
+            nearer = nearer->next;
+        }
         CProvince* Q = n->removed ? nullptr : n->value;
         if (!Q || Q->controller != country)
             continue;
@@ -600,7 +636,24 @@ void CAIGarrisonAIPlan::UpdateArea(CGraphNode* A)
             const CCountry* c = t && t->kind == kGraphNodeLand ? t->GetController() : nullptr;
             if (!c || !country->IsAtWarWith(c->GetIndex()))
                 continue;
+            // The stacks are asked for a few provinces ahead, their first node half as far.
+            const CLinkedListNode<CProvince*>* ahead = t->provinces.head;
+            const CLinkedListNode<CProvince*>* nearer = t->provinces.head;
+            for (int32_t i = 0; i < kRatingAhead && ahead; ++i)
+                ahead = ahead->next;
+            for (int32_t i = 0; i < kRatingAhead / 2 && nearer; ++i)
+                nearer = nearer->next;
             for (auto* pn = t->provinces.head; pn; pn = pn->next) {
+                if (ahead) {
+                    if (ahead->value)
+                        __builtin_prefetch(&ahead->value->units.head);
+                    ahead = ahead->next;
+                }
+                if (nearer) {
+                    if (const CLinkedListNode<CUnit*>* first = nearer->value ? nearer->value->units.head : nullptr)
+                        __builtin_prefetch(first);
+                    nearer = nearer->next;
+                }
                 const CProvince* Q = pn->removed ? nullptr : pn->value;
                 if (!Q)
                     continue;
