@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "ai/AIKing.h"
+#include "ai/fronts/InboundArmies.h"
 #include "ai/fronts/OwnLandUnits.h"
 #include "combat/Combat.h"
 #include "combat/UnitServer.h"
@@ -59,48 +61,10 @@ int32_t Divisions(const CUnitList& list)
     return d;
 }
 
-/** A country's armies on the move, in its unit list's order, with the provinces of their paths laid
- *  out one after the other, so that asking whether a path passes a province walks no list. */
-class CInboundArmies {
-public:
-    explicit CInboundArmies(const CCountry* owner) : country(owner)
-    {
-        for (CLinkedListNode<CUnit*>* un = owner->units.head; un; un = un->next) {
-            CUnit* u = un->removed ? nullptr : un->value;
-            if (!u || !u->IsLandUnit() || !u->IsMoving())
-                continue;
-            movers.push_back(u);
-            for (const CLinkedListNode<uint32_t>* s = u->movePath.head; s; s = s->next)
-                if (!s->removed)
-                    steps.push_back(s->value);
-            ends.push_back(steps.size());
-        }
-    }
-
-    const CCountry* Owner() const { return country; }
-
-    /** Calls f(army) for each army whose path passes the province, in the unit list's order. */
-    template <typename F>
-    void ForEachPassing(uint32_t province, F&& f) const
-    {
-        size_t begin = 0;
-        for (size_t i = 0; i < movers.size(); begin = ends[i], ++i) {
-            const auto first = steps.begin() + static_cast<std::ptrdiff_t>(begin);
-            const auto last = steps.begin() + static_cast<std::ptrdiff_t>(ends[i]);
-            if (std::find(first, last, province) != last)
-                f(movers[i]);
-        }
-    }
-
-private:
-    const CCountry* country;
-    std::vector<CUnit*> movers;
-    std::vector<uint32_t> steps;
-    std::vector<size_t> ends;
-};
-
-/** Hours for the unit to reach the province along its path; -1 when the path does not pass it. */
-int32_t HoursAlongPathTo(CUnit* u, uint32_t province)
+/** Hours for the unit to reach the province along its path; -1 when the path does not pass it. Once
+ *  the hours reach `limit` they are given as they stand: every step takes an hour or more, so the
+ *  province, further on, is at least as far. */
+int32_t HoursAlongPathTo(CUnit* u, uint32_t province, int32_t limit)
 {
     // Most armies on the move pass elsewhere: look for the province before timing the steps, which
     // only read the world.
@@ -115,7 +79,7 @@ int32_t HoursAlongPathTo(CUnit* u, uint32_t province)
         if (s->removed)
             continue;
         hours += UnitServer::GetMoveTime(u, from, s->value);
-        if (s->value == province)
+        if (s->value == province || hours >= limit)
             return hours;
         from = s->value;
     }
@@ -358,7 +322,7 @@ int32_t CAIFrontPlan::PlanAttacks(int32_t provinceId)
         }
         // Scoring the targets moves no unit and changes no unit list: the armies each enemy has on the
         // move, listed at the first of its provinces, are the same for all of them.
-        std::vector<CInboundArmies> inbound;
+        std::vector<std::pair<const CCountry*, const CInboundArmies*>> inbound;
         for (CLinkedListNode<CAIFrontProvince*>* n = enemyProvinces.head; n; n = n->next) {
             CAIFrontProvince* E = n->removed ? nullptr : n->value;
             CProvince* P = E ? ProvinceAt(E->provinceId) : nullptr;
@@ -369,14 +333,15 @@ int32_t CAIFrontPlan::PlanAttacks(int32_t provinceId)
                 !(P->graph_node && NodeSize(P) <= 1 && E->units.IsEmpty()))
                 continue;
             // Enemy armies on their way in.
-            auto known = std::find_if(inbound.begin(), inbound.end(),
-                                      [C](const CInboundArmies& a) { return a.Owner() == C; });
-            const CInboundArmies& armies = known != inbound.end() ? *known : inbound.emplace_back(C);
+            auto known = std::find_if(inbound.begin(), inbound.end(), [C](const auto& a) { return a.first == C; });
+            const CInboundArmies& armies =
+                *(known != inbound.end() ? known->second : inbound.emplace_back(C, &CInboundArmies::Of(C)).second);
             armies.ForEachPassing(P->identifier, [&](CUnit* u) {
                 if (E->units.Contains(u))
                     return;
-                const int32_t hours = HoursAlongPathTo(u, P->identifier);
-                if (hours < 0 || hours >= prefs.enemy_reinf_days * 24)
+                const int32_t limit = prefs.enemy_reinf_days * 24;
+                const int32_t hours = HoursAlongPathTo(u, P->identifier, limit);
+                if (hours < 0 || hours >= limit)
                     return;
                 E->units.AddTail(u);
                 E->strength += CombatValueOf(u, false, false, P->identifier);
@@ -439,7 +404,7 @@ int32_t CAIFrontPlan::PlanAttacks(int32_t provinceId)
     CLinkedList<CAIFrontProvince*> handled;
     CUnitList used;
     CLinkedList<CLeader*> excludedLeaders;
-    COwnLandUnits ownLandUnits(country->units);
+    COwnLandUnits& ownLandUnits = COwnLandUnits::Of(country);
     bool attacked = false;
     const float spread = GameConstants.combat.value[203];
 

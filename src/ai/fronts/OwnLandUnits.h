@@ -1,8 +1,10 @@
 // The land units of a unit list, walked again and again while the list stands.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "country/Country.h"
 #include "units/Unit.h"
 #include "units/UnitList.h"
 
@@ -14,6 +16,24 @@
 class COwnLandUnits {
 public:
     explicit COwnLandUnits(const CUnitList& units) : list(units) {}
+
+    /** The country's units, kept from one of its fronts' plannings to the next: a walk takes the
+     *  list again only when it changed, as above. */
+    static COwnLandUnits& Of(const CCountry* country)
+    {
+        struct Kept {
+            uint64_t serial;
+            COwnLandUnits units;
+        };
+        static std::vector<std::unique_ptr<Kept>> kept;
+        const uint32_t index = country->GetIndex();
+        if (index >= kept.size())
+            kept.resize(index + 1);
+        // A country made again at a freed one's address has another serial.
+        if (!kept[index] || kept[index]->serial != country->serial)
+            kept[index] = std::make_unique<Kept>(Kept{country->serial, COwnLandUnits(country->units)});
+        return kept[index]->units;
+    }
 
     /** Calls f(unit) for each land unit of the list, in its order, as a walk along the links does;
      *  f leaves the list alone. */

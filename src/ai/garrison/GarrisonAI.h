@@ -117,5 +117,8 @@ private:
      *  a province is on a front looks for no front's node again. */
     std::vector<std::pair<CAIFrontPlan*, const CGraphNode*>> front_nodes;
     bool front_nodes_taken = false;
+    /** Meanwhile the provinces the fronts list are marked with this stamp (ai/garrison/GarrisonPass.cpp). */
+    uint32_t front_mark_stamp = 0;
+    void MarkFrontProvinces();
     bool IsOnFront(CAIKing* king, const CProvince* p) const;
 };

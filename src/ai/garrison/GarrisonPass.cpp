@@ -107,11 +107,69 @@ float MobileTerrainTerm(int32_t terrain)
     return 0.0f;
 }
 
+/** While an area's provinces are rated, by province id: the node of the fronts that list it, of the
+ *  rating's stamp. One table for every country's pass: a rating starts no other. */
+struct FrontMark {
+    uint32_t stamp = 0;
+    /** Listed by fronts of more than one node. */
+    bool nodes = false;
+    const CGraphNode* node = nullptr;
+};
+struct FrontMarks {
+    std::vector<FrontMark> byProvince;
+    uint32_t stamp = 0;
+};
+FrontMarks& FrontMarksOfTheRating()
+{
+    static FrontMarks marks;
+    return marks;
+}
+
+constexpr int32_t kRatingAhead = 4;
+
+/** The fields of a province its rating reads. Kept inline: out of line the compiler sees a call
+ *  without effects and drops it. */
+[[gnu::always_inline]] inline void PrefetchRatedFields(const CProvince* p)
+{
+    if (!p)
+        return;
+    __builtin_prefetch(&p->beach);
+    __builtin_prefetch(&p->combats);
+    __builtin_prefetch(&p->buildings[kBuildingInfrastructure]);
+    __builtin_prefetch(&p->revolt_risk);
+    __builtin_prefetch(&p->neighbours);
+    __builtin_prefetch(&p->controller);
+    __builtin_prefetch(&p->graph_node);
+    __builtin_prefetch(&p->ai_value, 1);
+}
+
 constexpr uint32_t kGarrisonOpenReasons = kGarrisonForeignBorder | kGarrisonCapital | kGarrisonBattle | kGarrisonNearFront;
 
 }  // namespace
 
 // --- Threats and ratings ---
+
+void CAIGarrisonAIPlan::MarkFrontProvinces()
+{
+    FrontMarks& marks = FrontMarksOfTheRating();
+    const size_t count = static_cast<size_t>(GetProvinceCount());
+    if (marks.byProvince.size() != count || ++marks.stamp == 0) {
+        marks.byProvince.assign(count, FrontMark{});
+        marks.stamp = 1;
+    }
+    front_mark_stamp = marks.stamp;
+    for (const auto& [front, node] : front_nodes)
+        for (const CLinkedListNode<CAIFrontProvince*>* n = front->head; n; n = n->next) {
+            const CAIFrontProvince* record = n->removed ? nullptr : n->value;
+            if (!record || record->provinceId < 0 || static_cast<size_t>(record->provinceId) >= count)
+                continue;
+            FrontMark& mark = marks.byProvince[static_cast<size_t>(record->provinceId)];
+            if (mark.stamp != marks.stamp)
+                mark = FrontMark{marks.stamp, false, node};
+            else if (mark.node != node)
+                mark.nodes = true;
+        }
+}
 
 bool CAIGarrisonAIPlan::IsOnFront(CAIKing* king, const CProvince* p) const
 {
@@ -119,6 +177,15 @@ bool CAIGarrisonAIPlan::IsOnFront(CAIKing* king, const CProvince* p) const
         return IsOnKingFront(king, p);
     if (!p)
         return false;
+    // A front holds the province when it lists it and lies in its node.
+    const FrontMarks& marks = FrontMarksOfTheRating();
+    if (marks.stamp == front_mark_stamp && p->identifier < marks.byProvince.size()) {
+        const FrontMark& mark = marks.byProvince[p->identifier];
+        if (mark.stamp != front_mark_stamp)
+            return false;
+        if (!mark.nodes)
+            return mark.node == p->graph_node;
+    }
     for (const auto& [front, node] : front_nodes)
         if (node == p->graph_node && front->HasProvince(static_cast<int32_t>(p->identifier)))
             return true;
@@ -436,8 +503,28 @@ void CAIGarrisonAIPlan::UpdateArea(CGraphNode* A)
             front_nodes.emplace_back(static_cast<CAIFrontPlan*>(agent),
                                      static_cast<CAIFrontPlan*>(agent)->GetGraphNode());
     }
+    // Nor does it change what the fronts list: their provinces are marked once.
+    MarkFrontProvinces();
     front_nodes_taken = true;
+    // Each province record the rating reads is a miss of its own: its fields are asked for a few
+    // provinces ahead, its infrastructure, read from the record, half as far.
+    const CLinkedListNode<CProvince*>* ahead = A->provinces.head;
+    const CLinkedListNode<CProvince*>* nearer = A->provinces.head;
+    for (int32_t i = 0; i < kRatingAhead && ahead; ++i)
+        ahead = ahead->next;
+    for (int32_t i = 0; i < kRatingAhead / 2 && nearer; ++i)
+        nearer = nearer->next;
     for (auto* n = A->provinces.head; n; n = n->next) {
+        if (ahead) {
+            PrefetchRatedFields(ahead->value);
+            ahead = ahead->next;
+        }
+        if (nearer) {
+            const CProvince* p = nearer->value;
+            if (const CBuilding* roads = p ? p->buildings[kBuildingInfrastructure] : nullptr)
+                __builtin_prefetch(&roads->current_size);
+            nearer = nearer->next;
+        }
         CProvince* Q = n->removed ? nullptr : n->value;
         if (!Q || Q->controller != country)
             continue;
@@ -549,15 +636,36 @@ void CAIGarrisonAIPlan::UpdateArea(CGraphNode* A)
             const CCountry* c = t && t->kind == kGraphNodeLand ? t->GetController() : nullptr;
             if (!c || !country->IsAtWarWith(c->GetIndex()))
                 continue;
+            // The stacks are asked for a few provinces ahead, their first node half as far.
+            const CLinkedListNode<CProvince*>* ahead = t->provinces.head;
+            const CLinkedListNode<CProvince*>* nearer = t->provinces.head;
+            for (int32_t i = 0; i < kRatingAhead && ahead; ++i)
+                ahead = ahead->next;
+            for (int32_t i = 0; i < kRatingAhead / 2 && nearer; ++i)
+                nearer = nearer->next;
             for (auto* pn = t->provinces.head; pn; pn = pn->next) {
+                if (ahead) {
+                    if (ahead->value)
+                        __builtin_prefetch(&ahead->value->units.head);
+                    ahead = ahead->next;
+                }
+                if (nearer) {
+                    if (const CLinkedListNode<CUnit*>* first = nearer->value ? nearer->value->units.head : nullptr)
+                        __builtin_prefetch(first);
+                    nearer = nearer->next;
+                }
                 const CProvince* Q = pn->removed ? nullptr : pn->value;
-                if (!Q || !Q->HasNeighbourControlledBy(country))
+                if (!Q)
                     continue;
+                int32_t there = 0;
                 for (auto* un = Q->units.head; un; un = un->next) {
                     const CUnit* u = un->removed ? nullptr : un->value;
                     if (u && u->IsLandUnit() && u->GetOwner() && country->IsAtWarWith(u->GetOwner()->GetIndex()))
-                        enemy += u->GetDivisionCount();
+                        there += u->GetDivisionCount();
                 }
+                // Most of the enemy's provinces hold none: their neighbours need not be asked.
+                if (there != 0 && Q->HasNeighbourControlledBy(country))
+                    enemy += there;
             }
         }
         lack = std::max(lack, 2 * enemy - nDivisions);

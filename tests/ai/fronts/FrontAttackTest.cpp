@@ -8,6 +8,7 @@
 #include "../../country/DiplomacyFixture.h"
 #include "ai/fronts/FrontsFixture.h"
 #include "combat/Battles.h"
+#include "combat/UnitServer.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
@@ -452,4 +453,32 @@ TEST_F(FrontAttackTest, EnemyArmiesOnTheirWayCountOnlyWhereTheirPathPasses)
     EXPECT_EQ(seven->units.GetCount(), 3) << "the two standing there and the one on its way in";
     EXPECT_TRUE(seven->units.Contains(toSeven));
     EXPECT_GT(seven->strength, sevenBefore);
+}
+
+TEST_F(FrontAttackTest, EnemyArmiesOnTheirWayCountOnlyWhenTheyArriveWithinTheReinforcementDays)
+{
+    // An army of the enemy going out to 7 and back to 6: it reaches 6 after both steps.
+    CLandUnit* returning = Army(6, 2, enemy);
+    returning->movePath.AddTail(7);
+    returning->movePath.AddTail(6);
+    const int32_t out = UnitServer::GetMoveTime(returning, 6, 7);
+    const int32_t back = UnitServer::GetMoveTime(returning, 7, 6);
+    ASSERT_GT(out, 0);
+    ASSERT_GT(back, 0);
+    const int32_t arrival = out + back;
+    struct Case {
+        int32_t days;
+        bool counted;
+    };
+    CAIFrontPlan* f = AttackFront({3}, {6, 7});
+    CAIFrontProvince* six = f->enemyProvinces.head->value;
+    ASSERT_EQ(six->provinceId, 6);
+    // Days short of the first step, short of the arrival after the first step, and past the arrival.
+    for (const Case c : {Case{0, false}, Case{out / 24, false}, Case{(arrival - 1) / 24, false},
+                         Case{arrival / 24 + 1, true}}) {
+        home->ai_prefs.front.enemy_reinf_days = c.days;
+        six->units.Remove(returning);
+        f->PlanAttacks(0);
+        EXPECT_EQ(six->units.Contains(returning), c.counted) << c.days << " days, arrival in " << arrival << " hours";
+    }
 }

@@ -190,6 +190,38 @@ TEST_F(GarrisonPassTest, EachPassSeesTheKingsFrontsAsTheyAreThen)
     king->fronts.AddTail(front);
 }
 
+TEST_F(GarrisonPassTest, AProvinceIsOnAFrontOnlyWhereAFrontOfItsOwnNodeListsIt)
+{
+    // 3 borders 2 and the enemy's 6: near a front exactly when a front lying in 6's node lists 6. A
+    // front lies in the node of its first province.
+    using Fronts = std::vector<std::vector<int32_t>>;
+    struct Case {
+        Fronts fronts;
+        bool nearFront;
+    };
+    for (const Case& c : {Case{{{5, 6}}, false}, Case{{{6}}, true}, Case{{{5, 6}, {6}}, true},
+                          Case{{{6}, {5, 6}}, true}, Case{{{5}, {7, 6}}, true}, Case{{{7}, {5}}, false}}) {
+        std::vector<CAIFrontPlan*> made;
+        for (const std::vector<int32_t>& ids : c.fronts) {
+            CAIFrontPlan* f = Front(king, {});
+            for (int32_t id : ids) {
+                auto* r = new CAIFrontProvince();
+                r->provinceId = id;
+                f->AddTail(r);
+            }
+            made.push_back(f);
+        }
+        garrison->UpdateGarrisons();
+        EXPECT_EQ(P(3).ai_mark_b & 0x80, c.nearFront ? 0x80 : 0) << made.size() << " fronts, the first of "
+                                                                   << c.fronts.front().size() << " provinces";
+        for (CAIFrontPlan* f : made) {
+            king->fronts.Remove(f);
+            f->Stop();
+            delete f;
+        }
+    }
+}
+
 TEST_F(GarrisonPassTest, FewerDivisionsThanNeedyProvincesDropTheLowest)
 {
     // Values 100 (capital), 40, 30, 20, 10; three one-division armies in the capital.
@@ -250,6 +282,32 @@ TEST_F(GarrisonPassTest, AtPeaceTheHomeAreaNeedsNoMoreThanItsCap)
     War(home, enemy);
     garrison->UpdateGarrisons();
     EXPECT_GE(garrison->GetAreaNeed(HomeNode()), 50) << "at war the cap does not hold";
+}
+
+TEST_F(GarrisonPassTest, AFrontierAreaLacksTwiceTheEnemyDivisionsBesideIt)
+{
+    // Need 1 and one division at home; across the border the enemy's 6 touches 3, its 7 only 6 and,
+    // over an impassable link, 4.
+    prefs().home_multiplier = 0.0f;
+    Garrison(1, {0});
+    struct Case {
+        int32_t inSix;
+        int32_t inSeven;
+        int32_t lack;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{0, 4, 0}, Case{3, 0, 5}, Case{3, 4, 5}}) {
+        std::vector<CLandUnit*> enemies;
+        if (c.inSix)
+            enemies.push_back(Army(6, c.inSix, enemy));
+        if (c.inSeven)
+            enemies.push_back(Army(7, c.inSeven, enemy));
+        garrison->UpdateGarrisons();
+        EXPECT_EQ(garrison->GetAreaLack(HomeNode()), c.lack) << c.inSix << " in 6, " << c.inSeven << " in 7";
+        for (CLandUnit* u : enemies) {
+            P(static_cast<int32_t>(u->province)).units.Remove(u);
+            enemy->units.Remove(u);
+        }
+    }
 }
 
 TEST_F(GarrisonPassTest, MixedArmiesHandTheirOddDivisionsOver)
