@@ -39,6 +39,7 @@ void WalkHubList(int32_t type, Call call)
     if (!list || !list->head)
         return;
     const uint8_t outer = list->iterating;
+    const uint32_t removalsBefore = list->removals;
     list->iterating = 1;
     for (CHubList::Node* n = list->head; n; n = n->next) {
         if (n->removed)
@@ -49,7 +50,9 @@ void WalkHubList(int32_t type, Call call)
             call(n->value);
     }
     list->iterating = outer;
-    if (!outer)
+    // A node is marked only by a removal during a walk, and the outermost walk unlinks them all at
+    // its end: with no removal since this walk began, none is marked and the list is not walked again.
+    if (!outer && list->removals != removalsBefore)
         list->RemoveMarkedNodes();
 }
 
