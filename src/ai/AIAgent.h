@@ -36,6 +36,8 @@ public:
     virtual bool IsActive() const { return true; }
     virtual void OnTimer(uint32_t param) { (void)param; }
 
+    /** Its OnArmyMoved only reads the world: a walk of the army moves may pass it by. */
+    virtual bool IgnoresArmyMoves() const { return false; }
     // The hub's hooks, in hub order (types in brackets).
     virtual void OnArmyMoved(CLandUnit*) {}           // 0
     virtual void OnFleetMoved(CNavalUnit*) {}         // 1

@@ -91,7 +91,9 @@ public:
 
     float RateTarget(CProvince* province) override;
     bool OnOwnWar() override { return false; }
+    /** Does nothing: so a General hears every army's move and acts on none (IgnoresArmyMoves). */
     bool OnEnemyArmyInArea(CProvince*) override { return false; }
+    bool IgnoresArmyMoves() const override { return true; }
     void ChooseKeyProvince() override;
     void OnPlanFinished(int32_t type, CProvince* target) override;
     void OnPlanCancelled(int32_t type, CProvince* target) override { OnPlanFinished(type, target); }

@@ -30,6 +30,37 @@ CHubList* HubLists()
 
 CHubList* HubList(int32_t type) { return type >= 0 && type < kAIHubTypeCount ? &HubLists()[type] : nullptr; }
 
+// Entries of each type emptied in place (an unsubscription, a subscriber's end): a change to a hub
+// list that neither its count nor its removals show.
+uint64_t HubEntriesEmptied[kAIHubTypeCount] = {};
+
+// Whether the army-move list holds only subscribers whose hook reads only (every General of every
+// country: see CAIGeneral::OnEnemyArmyInArea) and no emptied entry for a walk to drop: a walk then
+// changes nothing and is spared. Kept while the list's count, removals and emptied entries stand, so
+// that it is taken again before any entry it read could be a freed object.
+struct CQuietArmyMoves {
+    int32_t count = -1;
+    uint32_t removals = 0;
+    uint64_t emptied = 0;
+    bool quiet = false;
+
+    bool Holds()
+    {
+        const CHubList& list = HubLists()[kAIHubArmyMoved];
+        const uint64_t nowEmptied = HubEntriesEmptied[kAIHubArmyMoved];
+        if (count != list.count || removals != list.removals || emptied != nowEmptied) {
+            quiet = true;
+            for (const CHubList::Node* n = list.head; n && quiet; n = n->next)
+                quiet = !n->removed && n->value && n->value->IgnoresArmyMoves();
+            count = list.count;
+            removals = list.removals;
+            emptied = nowEmptied;
+        }
+        return quiet;
+    }
+};
+CQuietArmyMoves QuietArmyMoves;
+
 // Walks from the head: dead entries go (only marked while an outer walk runs), entries appended
 // behind the walk are reached, and nothing freed under the walk is touched.
 template <class Call>
@@ -39,6 +70,7 @@ void WalkHubList(int32_t type, Call call)
     if (!list || !list->head)
         return;
     const uint8_t outer = list->iterating;
+    const uint32_t removalsBefore = list->removals;
     list->iterating = 1;
     for (CHubList::Node* n = list->head; n; n = n->next) {
         if (n->removed)
@@ -49,7 +81,9 @@ void WalkHubList(int32_t type, Call call)
             call(n->value);
     }
     list->iterating = outer;
-    if (!outer)
+    // A node is marked only by a removal during a walk, and the outermost walk unlinks them all at
+    // its end: with no removal since this walk began, none is marked and the list is not walked again.
+    if (!outer && list->removals != removalsBefore)
         list->RemoveMarkedNodes();
 }
 
@@ -74,6 +108,9 @@ void FireUnit(int32_t type, void (CAIObject::*hook)(U*), U* unit)
         const CWorkScope work(static_cast<const CAIObject*>(commander), WorkKind::AgentHook);
         (commander->*hook)(unit);
     }
+    if constexpr (std::is_same_v<U, CLandUnit>)
+        if (type == kAIHubArmyMoved && hook == &CAIObject::OnArmyMoved && QuietArmyMoves.Holds())
+            return;
     WalkHubList(type, [&](CAIObject* o) {
         const CWorkScope work(o, WorkKind::AgentHook);
         (o->*hook)(unit);
@@ -122,6 +159,7 @@ void UnsubscribeAIObject(int32_t type, CAIObject* object)
     for (CHubList::Node* n = list->head; n; n = n->next)
         if (!n->removed && n->value == object) {
             n->value = nullptr;
+            ++HubEntriesEmptied[type];
             if (object->hubEntries > 0)
                 --object->hubEntries;
             return;
@@ -137,8 +175,10 @@ void ForgetAISubscriber(CAIObject* object)
     object->hubEntries = 0;
     for (int32_t t = 0; t < kAIHubTypeCount; ++t)
         for (CHubList::Node* n = HubLists()[t].head; n; n = n->next)
-            if (n->value == object)
+            if (n->value == object) {
                 n->value = nullptr;
+                ++HubEntriesEmptied[t];
+            }
 }
 
 void ClearAllSubscriptions()

@@ -7,6 +7,7 @@
 
 #include "ai/AIAgent.h"
 #include "ai/AIForceHolder.h"
+#include "ai/UnitListMembers.h"
 #include "ai/king/UnitTask.h"
 #include "core/Format.h"
 #include "core/LinkedList.h"
@@ -265,6 +266,10 @@ public:
     CLinkedList<CAIAgent*> fronts;
     /** A distribution event of the kind is scheduled. */
     uint8_t task_pending[kRequestKinds] = {};
+    /** What the commanders' army lists hold, for the front building's walk over the country's units. */
+    CUnitListMembers commander_lists;
+    /** What the Generals' two lists hold, for the walk handing the King's armies to them. */
+    CUnitListMembers general_lists;
 
 private:
     /** Wires a new subordinate: parent, id, child, start. */

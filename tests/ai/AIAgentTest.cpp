@@ -62,6 +62,17 @@ struct CTestPlan : CAIPlan {
     int32_t type = 12;
 };
 
+// A subscriber to army moves; a quiet one says its hearing only reads the world, as a General's does.
+struct CMoveProbe : CAIAgent {
+    CMoveProbe(const char* tag, bool readsOnly) : CAIAgent(nullptr), name(tag), quiet(readsOnly) {}
+    CAIAgent* GetOwner() override { return nullptr; }
+    bool IgnoresArmyMoves() const override { return quiet; }
+    void OnArmyMoved(CLandUnit*) override { Calls.push_back(name + " moved"); }
+
+    std::string name;
+    bool quiet;
+};
+
 class AIAgentTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -370,6 +381,40 @@ TEST_F(AIAgentTest, TheHubCallsTheCommanderThenPlansThenAgentsOnTheHostOnly)
     NotifyAIPeace(&a, &b);
     NotifyUnitStopped(&army);
     EXPECT_TRUE(Calls.empty());
+}
+
+TEST_F(AIAgentTest, AnArmyMoveIsHeardUnlessEverySubscriberOnlyReadsAndNoEntryIsLeftToDrop)
+{
+    CLandUnit army(nullptr);
+    CMoveProbe first("first", true);
+    first.Subscribe(kAIHubArmyMoved, false);
+    NotifyArmyMoved(&army);
+    EXPECT_TRUE(Calls.empty());
+    {
+        CMoveProbe loud("loud", false);
+        loud.Subscribe(kAIHubArmyMoved, false);
+        NotifyArmyMoved(&army);
+        EXPECT_EQ(Calls, (std::vector<std::string>{"first moved", "loud moved"}));
+    }
+    // The loud one's end emptied its entry: the next walk drops it, and the one after is spared.
+    Calls.clear();
+    NotifyArmyMoved(&army);
+    EXPECT_EQ(Calls, (std::vector<std::string>{"first moved"}));
+    EXPECT_EQ(GetAISubscribers(kAIHubArmyMoved)->GetCount(), 1);
+    Calls.clear();
+    NotifyArmyMoved(&army);
+    EXPECT_TRUE(Calls.empty());
+    // A quiet subscriber's end, too, leaves an entry that a walk must drop.
+    {
+        CMoveProbe second("second", true);
+        second.Subscribe(kAIHubArmyMoved, false);
+        NotifyArmyMoved(&army);
+        EXPECT_TRUE(Calls.empty());
+    }
+    EXPECT_EQ(GetAISubscribers(kAIHubArmyMoved)->GetCount(), 2);
+    NotifyArmyMoved(&army);
+    EXPECT_EQ(Calls, (std::vector<std::string>{"first moved"}));
+    EXPECT_EQ(GetAISubscribers(kAIHubArmyMoved)->GetCount(), 1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "map/PathFinders.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
+#include "map/SeaGeographyEpoch.h"
 #include "platform/Random.h"
 #include "units/Division.h"
 #include "units/Mission.h"
@@ -277,9 +278,9 @@ void CAIAdmiral::ChooseHomePorts()
     if (most < 2 && homePorts.IsEmpty() && capital) {
         int32_t best = 0;
         int32_t chosen = 0;
-        for (const CLinkedListNode<CProvince*>* n = capital->provinces.head; n; n = n->next) {
-            const CProvince* p = n->removed ? nullptr : n->value;
-            if (!p || !p->port_units || !p->GetNavalBase())
+        // The node's provinces in order, only those with a port: the others are passed over.
+        for (const CProvince* p : CapitalPorts(capital)) {
+            if (!p->GetNavalBase())
                 continue;
             const float aa = p->buildings[kBuildingAntiAir] ? p->buildings[kBuildingAntiAir]->size : 0.0f;
             const float naval = p->GetNavalBase()->current_size;
@@ -293,6 +294,35 @@ void CAIAdmiral::ChooseHomePorts()
         if (chosen)
             homePorts.AddTail(chosen);
     }
+}
+
+const std::vector<const CProvince*>& CAIAdmiral::CapitalPorts(const CGraphNode* capital)
+{
+    CCapitalPorts& kept = capitalPorts;
+    const CLinkedList<CLandGraphNode*>& nodes = country->graph_nodes;
+    if (kept.node == capital && kept.nodesCount == nodes.count && kept.nodesRemovals == nodes.removals &&
+        kept.provincesCount == capital->provinces.count && kept.provincesRemovals == capital->provinces.removals &&
+        kept.epoch == SeaGeographyEpoch && kept.array == ProvinceArray && kept.arrayCount == ProvinceCount)
+        return kept.ports;
+    kept.ports.clear();
+    for (const CLinkedListNode<CProvince*>* n = capital->provinces.head; n; n = n->next) {
+        const CProvince* p = n->removed ? nullptr : n->value;
+        if (p && p->port_units)
+            kept.ports.push_back(p);
+    }
+    // A node off the country's list could be freed unseen: its ports are taken anew each time.
+    bool listed = false;
+    for (const CLinkedListNode<CLandGraphNode*>* n = nodes.head; n && !listed; n = n->next)
+        listed = !n->removed && n->value == capital;
+    kept.node = listed ? capital : nullptr;
+    kept.nodesCount = nodes.count;
+    kept.nodesRemovals = nodes.removals;
+    kept.provincesCount = capital->provinces.count;
+    kept.provincesRemovals = capital->provinces.removals;
+    kept.epoch = SeaGeographyEpoch;
+    kept.array = ProvinceArray;
+    kept.arrayCount = ProvinceCount;
+    return kept.ports;
 }
 
 int32_t CAIAdmiral::NearestOwnPort(int32_t provinceId) const

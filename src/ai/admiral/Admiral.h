@@ -4,12 +4,15 @@
 // It acts only through the requests a player's orders make, on the host.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "ai/AIAgent.h"
 
 class CAIForcePlan;
 class CDivision;
+class CGraphNode;
 class CNavalUnit;
+class CProvince;
 class Combat;
 
 /** A sea area needing protection and how much. */
@@ -149,6 +152,25 @@ public:
     CNavalUnit* mergingFleet = nullptr;
 
 private:
+    /** The provinces with a port of the capital's node, in its list's order, for the home port
+     *  chosen there. Kept while the node stays on the country's list of nodes (a node leaves every
+     *  list before it is freed) and that list, the node's provinces, the ports and the province
+     *  array stand: none of them changed since it was taken. */
+    struct CCapitalPorts {
+        const CGraphNode* node = nullptr;
+        int32_t nodesCount = -1;
+        uint32_t nodesRemovals = 0;
+        int32_t provincesCount = -1;
+        uint32_t provincesRemovals = 0;
+        uint32_t epoch = 0;
+        const CProvince* array = nullptr;
+        int32_t arrayCount = 0;
+        std::vector<const CProvince*> ports;
+    };
+    /** The capital node's provinces with a port, taken again when the kept ones may be stale. */
+    const std::vector<const CProvince*>& CapitalPorts(const CGraphNode* capital);
+    CCapitalPorts capitalPorts;
+
     void ConsiderAllSeaAreas();
     void DisbandEmptyFleets();
     bool IsUnderHumanControl() const;

@@ -74,8 +74,10 @@ void CAIKing::BuildFronts()
         front->Cancel();
     };
 
-    // Step 0: command links.
+    // Step 0: command links. Each army is looked for in its commander's list, read from copies
+    // kept from one pass to the next.
     c->ChooseFallbackCapital();
+    commander_lists.BeginWalk();
     for (CLinkedListNode<CUnit*>* n = c->units.head; n;) {
         CLinkedListNode<CUnit*>* next = n->next;
         CUnit* unit = n->removed ? nullptr : n->value;
@@ -83,8 +85,9 @@ void CAIKing::BuildFronts()
         if (agent) {
             if (agent->IsCancelled() || !agent->IsActive()) {
                 AssignArmy(unit->AsLandUnit());
-            } else if (CUnitList* list = agent->GetArmyList(); list && !list->Contains(unit)) {
+            } else if (CUnitList* list = agent->GetArmyList(); list && !commander_lists.Contains(*agent, *list, unit)) {
                 list->AddTail(unit);
+                commander_lists.NoteAddedAtTail(*agent, *list, unit);
             }
         }
         n = next;

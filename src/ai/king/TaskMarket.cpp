@@ -628,7 +628,10 @@ void CAIKing::ProcessTasks(int32_t kind)
         }
         n = next;
     }
-    if (kind == 5)
+    if (kind == 5) {
+        // Each army is looked for in every General's two lists, which mostly stand from one army to
+        // the next and from one walk to the next: they are read from copies.
+        general_lists.BeginWalk();
         for (CLinkedListNode<CUnit*>* n = armies.head; n;) {
             CLinkedListNode<CUnit*>* next = n->next;
             CUnit* army = n->removed ? nullptr : n->value;
@@ -636,6 +639,7 @@ void CAIKing::ProcessTasks(int32_t kind)
             if (army && army->IsLandUnit())
                 AssignArmyToGeneral(army->AsLandUnit());
         }
+    }
     if (kind == 6)
         if (CAIAdmiral* navy = GetAdmiral())
             for (CLinkedListNode<CUnit*>* n = fleets.head; n;) {

@@ -95,7 +95,9 @@ bool CAIKing::AssignArmyToGeneral(CLandUnit* army)
     float bestScore = 0.0f;
     for (CLinkedListNode<CAIGeneral*>* n = generals.head; n; n = n->next) {
         CAIGeneral* general = n->removed ? nullptr : n->value;
-        if (!general || general->HasUnit(army) || general->armies.Contains(army))
+        // A General's HasUnit asks its watched units.
+        if (!general || general_lists.Contains(*general, general->units, army) ||
+            general_lists.Contains(*general, general->armies, army))
             continue;
         const CGraphNode* theirs = general->node;
         if (theirs == node && node) {

@@ -21,6 +21,7 @@
 #include "map/Convoy.h"
 #include "map/Geography.h"
 #include "map/PortUnitHolder.h"
+#include "map/ProvinceGraph.h"
 #include "map/SeaGeographyEpoch.h"
 #include "support/TestProvinces.h"
 
@@ -936,6 +937,79 @@ TEST_F(AdmiralTest, StopClearsTheHubAndAPatrolHandsItsFleetBack)
         for (const CLinkedListNode<CAIObject*>* n = list ? list->head : nullptr; n; n = n->next)
             EXPECT_NE(n->value, admiral);
     }
+}
+
+// The home port a country without port preferences takes in its capital's land block follows the
+// block's ports as they change: provinces lost and won back, a harbour built, a naval base grown.
+/** Provinces 1 to 4 a land block of country 7 around its capital 1, 5 the sea beside it, 6 the land
+ *  of country 8 next to 3. Harbours with naval bases at 2 (size 1) and 3 (size 2). */
+class HomePortsTest : public qvtest::AgentWorldFixture {
+protected:
+    void SetUp() override
+    {
+        ResetObjectRegistries(CObjectId(), 0);
+        MakeProvinces(7);
+        Sea(5);
+        for (int32_t i : {2, 3, 4})
+            Link(1, i);
+        for (int32_t i : {2, 3, 4})
+            Link(i, 5);
+        Link(3, 6);
+        us = Country(7);
+        them = Country(8);
+        for (int32_t i : {1, 2, 3, 4})
+            Hold(i, us);
+        Hold(6, them);
+        us->capital = 1;
+        us->province_counters[0] = 1;
+        Harbour(2, 1.0f);
+        Harbour(3, 2.0f);
+        BuildProvinceGraph();
+        king = new CAIKing(us);
+        king->AssignNewId();
+        admiral = new CAIAdmiral(king);
+        admiral->SetParent(king);
+        king->AddChild(admiral);
+        king->admiral = admiral;
+    }
+    void TearDown() override
+    {
+        delete king;
+        AgentWorldFixture::TearDown();
+    }
+    void Harbour(int32_t id, float navalBase)
+    {
+        P(id).SetPort(5);
+        qvtest::OwnBuilding(P(id), kBuildingNavalBase).current_size = navalBase;
+    }
+    int32_t HomePort()
+    {
+        admiral->ChooseHomePorts();
+        return admiral->homePorts.GetCount() == 1 ? admiral->homePorts.head->value : -1;
+    }
+
+    CCountry* us = nullptr;
+    CCountry* them = nullptr;
+    CAIKing* king = nullptr;
+    CAIAdmiral* admiral = nullptr;
+};
+
+TEST_F(HomePortsTest, TheBestPortOfTheCapitalsBlockIsChosenAsTheBlockChanges)
+{
+    EXPECT_EQ(HomePort(), 3);
+    EXPECT_EQ(HomePort(), 3) << "asked again with nothing changed";
+    // The best port lost: the block shrinks, and the other port is the best left.
+    P(3).SetController(them, 0);
+    EXPECT_EQ(HomePort(), 2);
+    // Won back: it joins the block again.
+    P(3).SetController(us, 0);
+    EXPECT_EQ(HomePort(), 3);
+    // A new harbour with a larger base.
+    Harbour(4, 3.0f);
+    EXPECT_EQ(HomePort(), 4);
+    // A base grown where a harbour was already known is read as it is now.
+    qvtest::OwnBuilding(P(2), kBuildingNavalBase).current_size = 5.0f;
+    EXPECT_EQ(HomePort(), 2);
 }
 
 }  // namespace
