@@ -13,6 +13,7 @@
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
 
+class CAIKing;
 class CAIFrontPlan;
 class CGraphNode;
 
