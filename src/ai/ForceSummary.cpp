@@ -2,6 +2,7 @@
 #include "ai/ForceSummary.h"
 
 #include <cstddef>
+#include <cstring>
 #include <typeinfo>
 
 #include "ai/AIPrefsSections.h"
@@ -210,6 +211,8 @@ bool IsRestingAtBase(const CUnit* air)
 void PrefetchUnit(const CUnit* unit, bool air)
 {
     __builtin_prefetch(unit);
+    // The division list's count and removals, and the change mark: a line past the first.
+    __builtin_prefetch(&unit->divisions.removals);
     __builtin_prefetch(&unit->province);
     if (air) {
         __builtin_prefetch(&unit->movePath);
@@ -233,39 +236,76 @@ void PrefetchDivision(const CDivision* d)
 
 }  // namespace
 
+void CForceMemory::CheckKeptSums()
+{
+    // Besides a division's own values, its record reads its model, which stays as read once the
+    // memory is made (it is made after the models), and the weights of its owner's air marshal,
+    // which may be any country's.
+    bool stand = lastWalk == walks;
+    if (ownerWeights.size() < size_t(kCountryTableSize))
+        ownerWeights.resize(size_t(kCountryTableSize));
+    for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c) {
+        OwnerWeights now;
+        if (const CCountry* country = GetCountry(c)) {
+            now.country = country;
+            now.serial = country->serial;
+            now.manpower = country->ai_prefs.air_marshal.manpowercostfactor;
+            now.icxDays = country->ai_prefs.air_marshal.icxdayscostfactor;
+        }
+        // Bit for bit: a weight read as NaN compares unequal to itself.
+        if (std::memcmp(&now.manpower, &ownerWeights[c].manpower, sizeof(float)) != 0 ||
+            std::memcmp(&now.icxDays, &ownerWeights[c].icxDays, sizeof(float)) != 0 ||
+            now.country != ownerWeights[c].country || now.serial != ownerWeights[c].serial) {
+            stand = false;
+            ownerWeights[c] = now;
+        }
+    }
+    if (!stand)
+        for (CountryUnits& kept : countryUnits)
+            for (KeptSums& sums : kept.sums)
+                sums.count = -1;
+    lastWalk = ++walks;
+}
+
 void CForceMemory::RecordUnits()
 {
     // The walk waits on memory, unit after unit and division after division. So the units of
     // the walk are gathered first, and each stage of a unit's recording asks for what the next
-    // stage reads some units ahead: the unit, then its eligibility, its divisions' nodes and its
-    // entry, then its divisions. The stages before the recording only read, and the recording
-    // writes only a unit's own record and the memory's entries, which none of them reads: the
-    // units recorded, their order and their sums are those of one walk.
+    // stage reads some units ahead: the unit, then its eligibility, its divisions' nodes (unless
+    // its kept sums stand) and its entry, then its divisions. The stages before the recording
+    // only read, and the recording writes only a unit's own record and change mark, its kept
+    // sums and the memory's entries, which none of them reads: the units recorded, their order
+    // and their sums are those of one walk.
     walk.clear();
     if (countryUnits.size() < size_t(kCountryTableSize))
         countryUnits.resize(size_t(kCountryTableSize));
+    CheckKeptSums();
     for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c)
         if (CCountry* country = GetCountry(c)) {
-            const std::vector<WalkedUnit>& units = UnitsOf(country, countryUnits[c]);
-            walk.insert(walk.end(), units.begin(), units.end());
+            CountryUnits& kept = countryUnits[c];
+            const std::vector<WalkedUnit>& units = UnitsOf(country, kept);
+            for (size_t k = 0; k < units.size(); ++k)
+                walk.push_back({units[k].unit, units[k].air ? nullptr : &kept.sums[k], units[k].air, false});
         }
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(walk.size());
     for (std::ptrdiff_t i = -kUnitAhead; i < n; ++i) {
-        if (const std::ptrdiff_t u = i + kUnitAhead; u < n)
+        if (const std::ptrdiff_t u = i + kUnitAhead; u < n) {
             PrefetchUnit(walk[size_t(u)].unit, walk[size_t(u)].air);
+            if (walk[size_t(u)].kept)
+                __builtin_prefetch(walk[size_t(u)].kept);
+        }
         if (const std::ptrdiff_t e = i + kEligibleAhead; e >= 0 && e < n)
             CheckEligible(walk[size_t(e)]);
         if (const std::ptrdiff_t d = i + kDivisionsAhead; d >= 0 && d < n)
-            if (const CUnit* unit = walk[size_t(d)].unit)
+            if (const CUnit* unit = walk[size_t(d)].unit; unit && !walk[size_t(d)].sumsStand)
                 for (const CLinkedListNode<CDivision*>* node = unit->divisions.head; node; node = node->next) {
                     if (node->next)
                         __builtin_prefetch(node->next);
                     if (node->value)
                         PrefetchDivision(node->value);
                 }
-        if (i >= 0)
-            if (CUnit* unit = walk[size_t(i)].unit)
-                Record(unit);
+        if (i >= 0 && walk[size_t(i)].unit)
+            Record(walk[size_t(i)]);
     }
 }
 
@@ -288,36 +328,55 @@ const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountr
         kept.serial = country->serial;
         kept.count = list.count;
         kept.removals = list.removals;
+        // The kept sums went with the units they were of.
+        kept.sums.assign(kept.units.size(), KeptSums());
     }
     return kept.units;
 }
 
-void CForceMemory::CheckEligible(WalkedUnit& walked)
+void CForceMemory::CheckEligible(WalkStep& step)
 {
     // Null marks a unit that is not recorded: an air unit resting at its base (the walk holds
     // no fleet).
-    CUnit* unit = walked.unit;
-    if (walked.air && IsRestingAtBase(unit)) {
-        walked.unit = nullptr;
+    CUnit* unit = step.unit;
+    if (step.air && IsRestingAtBase(unit)) {
+        step.unit = nullptr;
         return;
     }
-    if (unit->divisions.head)
+    const KeptSums* kept = step.kept;
+    step.sumsStand = kept && !unit->force_inputs_changed && kept->count == unit->divisions.count &&
+                     kept->removals == unit->divisions.removals;
+    if (!step.sumsStand && unit->divisions.head)
         __builtin_prefetch(unit->divisions.head);
     if (unit->province < uint32_t(size))
         __builtin_prefetch(&entries[unit->province].land, 1);
 }
 
-void CForceMemory::Record(CUnit* unit)
+void CForceMemory::Record(const WalkStep& step)
 {
-    const bool air = unit->IsAirUnit();
-    const CForceSummary& summary = unit->GetForceSummary();
-    CForceMemoryEntry* entry = EditEntry(static_cast<int32_t>(summary.province_id));
+    CUnit* unit = step.unit;
+    const CForceSummary* summary = step.air ? &unit->GetForceSummary() : unit->GetForceSummaryOfThisHour();
+    if (!summary) {
+        // A land unit's divisions are added up again only when its kept sums may not stand.
+        KeptSums& kept = *step.kept;
+        if (!step.sumsStand) {
+            kept.sums = CForceSummary();
+            for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
+                if (n->value)
+                    kept.sums.Add(GetDivisionForceRecord(*n->value));
+            kept.count = unit->divisions.count;
+            kept.removals = unit->divisions.removals;
+            unit->force_inputs_changed = 0;
+        }
+        summary = &unit->KeepForceSummary(kept.sums);
+    }
+    CForceMemoryEntry* entry = EditEntry(static_cast<int32_t>(summary->province_id));
     if (!entry)
         return;
-    if (air)
-        entry->air.AddTail(new CForceSummary(summary));
+    if (step.air)
+        entry->air.AddTail(new CForceSummary(*summary));
     else if (unit->IsLandUnit())
-        entry->land.Add(summary);
+        entry->land.Add(*summary);
 }
 
 CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId)

@@ -144,10 +144,19 @@ public:
     }
 
 private:
-    /** A unit of the walk, and whether it is an air unit. */
+    /** A unit of a country's walk, and whether it is an air unit. */
     struct WalkedUnit {
         CUnit* unit;
         bool air;
+    };
+    /** A land unit's divisions' records added up, and its division list's count and removals
+     *  then: while they are the same, the list holds the same divisions in the same order, and
+     *  while the unit's change mark is clear too, none of them changed an input of its record. */
+    struct KeptSums {
+        /** -1: none kept. */
+        int32_t count = -1;
+        uint32_t removals = 0;
+        CForceSummary sums;
     };
     /** A country's live units in list order, fleets left out, as its list stood when last walked. */
     struct CountryUnits {
@@ -156,14 +165,34 @@ private:
         int32_t count = -1;
         uint32_t removals = 0;
         std::vector<WalkedUnit> units;
+        /** By unit of `units`; an air unit's stays unused. */
+        std::vector<KeptSums> sums;
+    };
+    /** A unit of the hour's walk: its country's record and its place there. */
+    struct WalkStep {
+        CUnit* unit;
+        KeptSums* kept;
+        bool air;
+        /** Its kept sums stand: its divisions need not be read. */
+        bool sumsStand;
+    };
+    /** The weights of the owners' air marshals that the records read, by country slot. */
+    struct OwnerWeights {
+        const CCountry* country = nullptr;
+        uint64_t serial = 0;
+        float manpower = 0.0f;
+        float icxDays = 0.0f;
     };
     /** The country's units that may be recorded, walked again only when its list changed. */
     static const std::vector<WalkedUnit>& UnitsOf(const CCountry* country, CountryUnits& kept);
     /** Marks with null a unit of the walk that is not recorded, and asks for what the recording
      *  of one that is reads first. */
-    void CheckEligible(WalkedUnit& walked);
+    void CheckEligible(WalkStep& step);
     /** Records the unit's summary in its province's entry. */
-    void Record(CUnit* unit);
+    void Record(const WalkStep& step);
+    /** Forgets every kept sum when they may no longer stand: another memory cleared change marks
+     *  since this one's last walk, or an owner's weights changed. */
+    void CheckKeptSums();
 
     // How many units of the walk ahead of the one recorded each stage works on.
     static constexpr std::ptrdiff_t kUnitAhead = 24;
@@ -180,7 +209,11 @@ private:
     /** The marked provinces of a pruning, in order; kept to spare the allocation each hour. */
     std::vector<int32_t> pruned;
     /** The units of the hour's walk in its order; kept to spare the allocation each hour. */
-    std::vector<WalkedUnit> walk;
+    std::vector<WalkStep> walk;
     /** By country slot. */
     std::vector<CountryUnits> countryUnits;
+    std::vector<OwnerWeights> ownerWeights;
+    /** The walk count of every memory when this one last walked. */
+    uint64_t lastWalk = 0;
+    static inline uint64_t walks = 0;
 };

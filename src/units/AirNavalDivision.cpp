@@ -155,6 +155,7 @@ void CAirDivision::SetAirLimit(float limit) { air_limit = limit < 0.0f ? 0.0f : 
 
 void CAirDivision::AddBrigadeValues(const CDivisionModel* record, float sign)
 {
+    NoteForceInputChange();
     if (!record)
         return;
     CDivision::AddBrigadeValues(record, sign);
@@ -170,6 +171,7 @@ void CAirDivision::AddBrigadeValues(const CDivisionModel* record, float sign)
 
 void CAirDivision::RecalculateValues(const CDivisionModel* record)
 {
+    NoteForceInputChange();
     if (!record)
         return;
     const CDivisionModel* m = AirNavalModifiersFor(*this, record);
@@ -298,6 +300,7 @@ void CAirDivision::Fire(float shotFactor, float defenceFactor, CDivision* target
 
 void CNavalDivision::AddBrigadeValues(const CDivisionModel* record, float sign)
 {
+    NoteForceInputChange();
     if (!record)
         return;
     CDivision::AddBrigadeValues(record, sign);
@@ -317,6 +320,7 @@ void CNavalDivision::AddBrigadeValues(const CDivisionModel* record, float sign)
 
 void CNavalDivision::RecalculateValues(const CDivisionModel* record)
 {
+    NoteForceInputChange();
     if (!record)
         return;
     const CDivisionModel* m = AirNavalModifiersFor(*this, record);

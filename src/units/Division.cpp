@@ -55,6 +55,12 @@ bool CDivision::HasBrigadeOfType(uint8_t brigadeType) const
 
 uint32_t CDivision::GetOwnerIndex() const { return owner ? owner->GetIndex() : country_id; }
 
+void CDivision::NoteForceInputChange()
+{
+    if (unit)
+        unit->force_inputs_changed = 1;
+}
+
 void CDivision::AddExperience(float amount)
 {
     experience += amount;
@@ -66,6 +72,7 @@ void CDivision::AddExperience(float amount)
 
 void CDivision::AddBrigadeValues(const CDivisionModel* record, float sign)
 {
+    NoteForceInputChange();
     if (!record)
         return;
     default_organisation = FloorAt(default_organisation + sign * record->default_organisation, 0.0f);
@@ -170,6 +177,7 @@ void CDivision::OnBrigadesChanged()
 
 void CDivision::RecalculateValues(const CDivisionModel* record)
 {
+    NoteForceInputChange();
     if (!record)
         return;
     air_defence = FloorAt(record->air_defence, 0.0f);
@@ -181,6 +189,7 @@ void CDivision::RecalculateValues(const CDivisionModel* record)
 
 void CDivision::ApplyModel(const CDivisionModel* record, bool takeUpgradeTarget)
 {
+    NoteForceInputChange();
     if (!record)
         return;
     model = static_cast<uint8_t>(record->model_number);
@@ -242,6 +251,7 @@ void CDivision::ApplyUpgradePath(const CDivisionModel* record)
 void CDivision::SetModel(const CDivisionModel* record, int32_t brigadeType, int32_t brigadeModel,
                          bool takeUpgradeTarget, bool standAloneBrigade)
 {
+    NoteForceInputChange();
     modifiers_stale = 1;
     if (standAloneBrigade) {
         type = base_type = upgrade_target_type = kNoDivisionType;
@@ -516,6 +526,7 @@ int32_t CDivision::HandleEvent(CKVEvent* event)
         return 0;
     switch (event->GetType()) {
     case _CKVEVT_DIVISION_LOSSES_: {
+        NoteForceInputChange();
         const float s = event->GetF32(14);
         const float o = event->GetF32(18);
         if (!std::isfinite(s) || !std::isfinite(o)) {
@@ -571,6 +582,7 @@ int32_t CDivision::HandleEvent(CKVEvent* event)
         target = event->GetId(14);
         return 0;
     case _CKVEVT_DIVISION_STRENGTH_CAP_: {
+        NoteForceInputChange();
         const float s = event->GetF32(14);
         const float cap = event->GetF32(18);
         if (!std::isfinite(s) || !std::isfinite(cap) || s < 0.0f || cap < 0.0f) {

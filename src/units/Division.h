@@ -183,7 +183,16 @@ public:
     uint8_t GetModel() const { return model; }
     float GetStrength() const { return strength; }
     /** At most the maximum strength; no lower bound. */
-    void SetStrength(float value) { strength = value > max_strength ? max_strength : value; }
+    void SetStrength(float value)
+    {
+        strength = value > max_strength ? max_strength : value;
+        NoteForceInputChange();
+    }
+    /** Tells its unit that a value its force record reads changes: its strength, type, model,
+     *  base type, owner, attack, defence, transport, softness or surface defence. Every writer
+     *  of those on a division that may be in a unit calls it, so that the force memory can keep
+     *  a unit's sum while no division of it changed. */
+    void NoteForceInputChange();
     /** A negative value stores 0; no upper bound. */
     void SetOrganisation(float value) { organisation = value < 0.0f ? 0.0f : value; }
     void SetSecondRefId(const CObjectId& ref) { redeploy_id = ref; }

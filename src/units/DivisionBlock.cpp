@@ -400,6 +400,7 @@ CBlockNode* CDivision::WriteSunkRecord()
 
 int32_t CDivision::Read(CStatementReader& reader)
 {
+    NoteForceInputChange();
     DivBlockState st;
     const bool saved = DivBlockSavedGame();
     // Air wings take their model's values as soon as type and model are known.

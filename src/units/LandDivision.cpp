@@ -32,6 +32,7 @@ bool LeaderWithinLimit(CUnit* unit, CLeader* leader)
 
 void CLandDivision::RecalculateValues(const CDivisionModel* record)
 {
+    NoteForceInputChange();
     if (!record)
         return;
     CDivision::RecalculateValues(record);
@@ -66,6 +67,7 @@ void CLandDivision::RecalculateValues(const CDivisionModel* record)
 
 void CLandDivision::AddBrigadeValues(const CDivisionModel* record, float sign)
 {
+    NoteForceInputChange();
     if (!record)
         return;
     CDivision::AddBrigadeValues(record, sign);

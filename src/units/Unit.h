@@ -184,6 +184,9 @@ public:
     uint8_t development = 1;
     uint8_t quietRemoval = 0;
     uint8_t lostToAttrition = 0;
+    /** Set when one of its divisions changes a value its force record reads (see
+     *  CDivision::NoteForceInputChange); the force memory clears it when it adds them up. */
+    uint8_t force_inputs_changed = 1;
     float morale = 0.0f;
     /** The air commander's working mark: -1000.1 while the unit got its plan in this pass. */
     float ai_mark = 0.0f;
@@ -391,6 +394,10 @@ public:
     // The computer opponent's force summary of the unit
     /** Its divisions' records added up, kept while its date, hour included, is the current one. */
     const CForceSummary& GetForceSummary();
+    /** The summary kept for the current hour; null when none is. */
+    const CForceSummary* GetForceSummaryOfThisHour() const;
+    /** Keeps its divisions' records added up (in list order) as the current hour's summary. */
+    const CForceSummary& KeepForceSummary(const CForceSummary& divisionSums);
     CForceSummary force_summary;
     uint8_t force_summary_built = 0;
     // --- Kind operations, queries and reach rules (land unit, unit lists, engagement) ---

@@ -9,18 +9,27 @@
 
 const CForceSummary& CUnit::GetForceSummary()
 {
-    const CGameDate now = Today();
-    if (force_summary_built && force_summary.date.TotalHours() == now.TotalHours())
-        return force_summary;
+    if (const CForceSummary* kept = GetForceSummaryOfThisHour())
+        return *kept;
     CForceSummary sum;
     for (const CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
         if (n->value)
             sum.Add(GetDivisionForceRecord(*n->value));
-    sum.province_id = province;
-    sum.country_id = owner ? owner->GetIndex() : ownerId;
-    sum.date = now;
-    force_summary = sum;
+    return KeepForceSummary(sum);
+}
+
+const CForceSummary* CUnit::GetForceSummaryOfThisHour() const
+{
+    return force_summary_built && force_summary.date.TotalHours() == Today().TotalHours() ? &force_summary : nullptr;
+}
+
+const CForceSummary& CUnit::KeepForceSummary(const CForceSummary& divisionSums)
+{
+    const CGameDate now = Today();
+    force_summary = divisionSums;
+    force_summary.province_id = province;
+    force_summary.country_id = owner ? owner->GetIndex() : ownerId;
+    force_summary.date = now;
     force_summary_built = 1;
     return force_summary;
 }
-

@@ -112,6 +112,7 @@ CCountry* CUnit::SetOwner(CCountry* country)
     for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
         if (n->value)
             n->value->owner = country;
+    force_inputs_changed = 1;
     return country;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -28,6 +29,7 @@
 #include "platform/Random.h"
 #include "support/ScriptBlock.h"
 #include "support/TempDir.h"
+#include "units/DivisionModel.h"
 
 namespace {
 
@@ -441,6 +443,61 @@ TEST_F(AIWorldTest, TheForceMemoryRecordsEachHourTheUnitsTheCountryHasThen)
     // A unit that moved is recorded where it now stands.
     second->province = 3;
     EXPECT_EQ(recordHour(), std::pair(0, 2));
+    qvtest::EndStoppedClock();
+}
+
+TEST_F(AIWorldTest, TheForceMemoryAddsAUnitsDivisionsUpAgainOnceOneOfThemChanged)
+{
+    // A unit's sum is kept while its divisions stay as they were: each way a division changes a
+    // value of its record must show in the next hour's summary, and so must a change that
+    // another memory's walk took the unit's mark of.
+    MakeProvinces(3);
+    qvtest::StartStoppedClock();
+    CForceMemory memory(GetProvinceCount()), other(GetProvinceCount());
+    CLandUnit* army = Army(Country(1), 2);
+    CDivision* d = army->divisions.head->value;
+    d->unit = army;
+    d->air_attack = 4.0f;
+    const auto antiAir = [&](CForceMemory& walking) {
+        GameTimer->date.AddHours(1);
+        walking.PruneAll();
+        walking.RecordUnits();
+        return walking.GetEntry(2)->land.anti_air_fire;
+    };
+    EXPECT_FLOAT_EQ(antiAir(memory), 4.0f);
+    EXPECT_FLOAT_EQ(antiAir(memory), 4.0f);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float antiAir;
+    };
+    const Change changes[] = {
+        {"strength set", [&] { d->SetStrength(55.0f); }, 2.0f},
+        {"losses taken",
+         [&] {
+             CKVEvent24J losses(_CKVEVT_DIVISION_LOSSES_, d->GetId());
+             losses.SetF32(14, 25.0f);
+             losses.SetF32(18, 0.0f);
+             losses.SetU8(22, 0);
+             d->HandleEvent(&losses);
+         },
+         1.2f},
+        {"values of a model record",
+         [&] {
+             CDivisionModel record;
+             record.air_attack = 10.0f;
+             d->RecalculateValues(&record);
+         },
+         3.0f},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        EXPECT_FLOAT_EQ(antiAir(memory), change.antiAir);
+    }
+    d->SetStrength(100.0f);
+    EXPECT_FLOAT_EQ(antiAir(other), 10.0f);
+    EXPECT_FLOAT_EQ(antiAir(memory), 10.0f) << "the change the other memory took the mark of";
     qvtest::EndStoppedClock();
 }
 

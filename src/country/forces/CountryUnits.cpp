@@ -127,6 +127,7 @@ bool BookDeletionLosses(CUnit* unit, int32_t cause, const CObjectId& killer)
         d->ApplyLosses(false, nullptr, withoutKiller ? 7 : 0);
         d->strength = 0.0f;
         d->max_strength = 0.0f;
+        d->NoteForceInputChange();
         d->pending_strength_loss = 0.0f;
     }
     return withoutKiller;

@@ -147,6 +147,7 @@ int32_t CCountry::OnAddDivision(CKVEvent* event)
         return 0;
     }
     d->owner = this;
+    d->NoteForceInputChange();
     uint32_t oldBase = 0;
     if (o) {
         o->divisions.Remove(d);
@@ -231,6 +232,7 @@ int32_t CCountry::OnRemoveDivision(CKVEvent* event)
                 f = base->current_size * 0.3f + 1.0f;
         days = int32_t(missing / f + 1.0f);
         d->strength = d->max_strength;
+        d->NoteForceInputChange();
     } else if (t > 0) {
         days = event->GetI32(28);
     }

@@ -159,6 +159,7 @@ float* DivisionValue(CDivision& d, int32_t s)
 
 void ApplyToDivision(CDivision& d, int32_t s, float amount, bool brigade)
 {
+    d.NoteForceInputChange();
     if (!(kStatisticRows[s].divisions & DivisionClass(d)))
         return;
     auto floorAt = [](float v, float least) { return v < least ? least : v; };

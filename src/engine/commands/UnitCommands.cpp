@@ -196,6 +196,7 @@ namespace {
 // within bounds, no unit, no redeployment.
 void GiveDivisionBack(CDivision* division, CCountry* home)
 {
+    division->NoteForceInputChange();
     division->owner = home;
     if (!division->IsStandAloneBrigade())
         division->SetModel(GlobalData.GetDivisionModel(uint32_t(division->type), division->model), kNoDivisionType, 0,
