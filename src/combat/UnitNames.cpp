@@ -203,6 +203,61 @@ std::string NumberedName(int32_t n, const char* middle, const char* word, bool d
     return buffer;
 }
 
+/** Whether `name` is what NumberedName(n, nullptr, word, false) gives, without formatting it: the
+ *  number's digits, its suffix, a space and the word, cut at the buffer's 511 bytes as snprintf cuts. */
+bool IsNumberedUnitName(std::string_view name, int32_t n, std::string_view digits, std::string_view word)
+{
+    constexpr size_t kFormatted = 511;
+    size_t at = 0;
+    auto part = [&](std::string_view piece) {
+        for (char c : piece) {
+            if (at == kFormatted)
+                return true;
+            if (at >= name.size() || name[at] != c)
+                return false;
+            ++at;
+        }
+        return true;
+    };
+    return part(digits) && part(OrdinalSuffix(n)) && part(" ") && part(word) && at == name.size();
+}
+
+/** The first number n from 1 whose numbered unit name no unit of the kind bears: the names in use are
+ *  read once, each marking the numbers whose name it is, in place of a set of every name asked for
+ *  each n in turn. A name is n's only if it begins with n's digits (never a leading 0), so each of its
+ *  leading runs of digits is tried. */
+int32_t FirstFreeUnitNumber(const CCountry* country, int32_t kind, const char* text)
+{
+    const std::string_view word(text);
+    std::vector<std::string_view> names;
+    EachNameInUse(country, kind, [&names](std::string_view name) {
+        names.push_back(name);
+        return false;
+    });
+    // More numbers than names are marked only if two numbers give one name: then the walk of the
+    // numbers in turn answers.
+    std::vector<char> taken(names.size() + 2, 0);
+    for (std::string_view name : names) {
+        int64_t n = 0;
+        for (size_t k = 0; k < name.size() && k < 10 && name[k] >= '0' && name[k] <= '9'; ++k) {
+            n = n * 10 + (name[k] - '0');
+            if (n == 0)
+                break;
+            if (n >= int64_t(taken.size()))
+                break;
+            if (IsNumberedUnitName(name, int32_t(n), name.substr(0, k + 1), word))
+                taken[size_t(n)] = 1;
+        }
+    }
+    for (size_t n = 1; n < taken.size(); ++n)
+        if (!taken[n])
+            return int32_t(n);
+    const std::unordered_set<std::string_view> used(names.begin(), names.end());
+    for (int32_t n = 1;; ++n)
+        if (!used.count(NumberedName(n, nullptr, text, false)))
+            return n;
+}
+
 }  // namespace
 
 const char* OrdinalSuffix(int32_t n)
@@ -252,26 +307,24 @@ void UnitServer::MakeUnitName(CUnit* unit)
     const bool fleet = unit->IsNavalUnit(), air = !fleet && unit->IsAirUnit();
     const int32_t kind = fleet ? -2 : air ? -3 : -1;
     const std::vector<std::string>& list = fleet ? NavyNames[country] : air ? AirNames[country] : ArmyNames[country];
-    const std::unordered_set<std::string_view> used = NamesInUse(owner, kind);
     std::string name;
     bool found = false;
-    for (const std::string& candidate : list)
-        if (!used.count(candidate)) {
-            name = candidate;
-            found = true;
-            break;
-        }
+    if (!list.empty()) {
+        const std::unordered_set<std::string_view> used = NamesInUse(owner, kind);
+        for (const std::string& candidate : list)
+            if (!used.count(candidate)) {
+                name = candidate;
+                found = true;
+                break;
+            }
+    }
     if (!found) {
         const bool large = unit->GetDivisionCount() >= 6;
         const char* word = fleet ? (large ? "UNITNAMEFLEET" : "UNITNAMESQUADRON")
                            : air ? "UNITNAMEAIRFLEET"
                                  : (large ? "UNITNAMEARMY" : "UNITNAMECORPS");
         const char* text = TextDB.GetText(word);
-        for (int32_t n = 1;; ++n) {
-            name = NumberedName(n, nullptr, text, false);
-            if (!used.count(name))
-                break;
-        }
+        name = NumberedName(FirstFreeUnitNumber(owner, kind, text), nullptr, text, false);
     }
     // The event holds 63 characters and the terminator: a longer name is cut there.
     if (CKVEvent* event = RenameEvent(CObjectId(kKindCountry, owner->GetIndex()))) {

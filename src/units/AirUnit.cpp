@@ -317,9 +317,14 @@ float CAirUnit::GetRange() const
 
 bool CAirUnit::IsInRange(uint32_t provinceId) const
 {
+    return IsInRange(provinceId, GetRange());
+}
+
+bool CAirUnit::IsInRange(uint32_t provinceId, float range) const
+{
     if (!AirProvinceAt(provinceId) || !AirProvinceAt(base))
         return false;
-    return GetProvinceDistance(base, provinceId) <= static_cast<double>(GetRange());
+    return GetProvinceDistance(base, provinceId) <= static_cast<double>(range);
 }
 
 bool CAirUnit::IsWithinThirdRange(uint32_t provinceId) const

@@ -50,9 +50,44 @@ bool IsOurLandBattle(const Combat* battle, const CCountry* owner)
     return false;
 }
 
-bool PassesHuntFilter(CAirUnit* unit, const CProvince* p, bool rangeLimited)
+/** Whether the zone's provinces must lie within the group's range, and that range (read once for
+ *  the zone: nothing a hunt does changes the group's divisions). */
+struct CHuntRange {
+    bool limited = false;
+    float range = 0.0f;
+};
+
+bool PassesHuntFilter(CAirUnit* unit, const CProvince* p, const CHuntRange& range)
 {
-    return !p->ignored && !IsBadFlyingWeather(p) && (!rangeLimited || unit->IsInRange(p->identifier));
+    return !p->ignored && !IsBadFlyingWeather(p) && (!range.limited || unit->IsInRange(p->identifier, range.range));
+}
+
+// A hunt reads a few fields of each zone province in turn, and on a large map each one is a miss:
+// the lines of the province kHuntAhead places on are asked for meanwhile (a hint, it changes
+// nothing). Inlined always: outlined, calls of prefetches alone look without effect to the
+// optimiser, which drops them.
+constexpr size_t kHuntAhead = 4;
+
+[[gnu::always_inline]] inline void PrefetchHuntProvince(const CProvince* p)
+{
+    __builtin_prefetch(&p->identifier);
+    __builtin_prefetch(&p->ignored);
+    __builtin_prefetch(&p->units);
+    __builtin_prefetch(&p->terrain);
+    __builtin_prefetch(&p->weather);
+    __builtin_prefetch(&p->controller);
+}
+
+[[gnu::always_inline]] inline void PrefetchHuntStart(const std::vector<CProvince*>& zone)
+{
+    for (size_t i = 0; i < zone.size() && i < kHuntAhead; ++i)
+        PrefetchHuntProvince(zone[i]);
+}
+
+[[gnu::always_inline]] inline void PrefetchHuntAhead(const std::vector<CProvince*>& zone, size_t at)
+{
+    if (at + kHuntAhead < zone.size())
+        PrefetchHuntProvince(zone[at + kHuntAhead]);
 }
 
 // The owner's spotting roll over a province; the draw is made every time it is asked.
@@ -200,6 +235,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
         return;
     }
     const bool rangeLimited = IsMissionRangeLimited(unit);
+    const CHuntRange range{rangeLimited, rangeLimited ? airUnit->GetRange() : 0.0f};
     auto tail = [&]() {
         if (task == 1 && location == here)
             SendSetTask(unit, 0, here);
@@ -220,8 +256,11 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
         GetMissionZone(tz, target, type, zone);
         CProvince* best = nullptr;
         float bestScore = 0.0f;
-        for (CProvince* p : zone) {
-            if (!PassesHuntFilter(airUnit, p, rangeLimited) || !unit->CanMoveTo(p))
+        PrefetchHuntStart(zone);
+        for (size_t i = 0; i < zone.size(); ++i) {
+            PrefetchHuntAhead(zone, i);
+            CProvince* p = zone[i];
+            if (!PassesHuntFilter(airUnit, p, range) || !unit->CanMoveTo(p))
                 continue;
             float score = static_cast<float>(plat::Random() % 5);
             for (auto* u = p->units.head; u; u = u->next)
@@ -250,7 +289,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
         CProvince* best = nullptr;
         float bestScore = 0.0f;
         for (CProvince* p : zone) {
-            if (!PassesHuntFilter(airUnit, p, rangeLimited))
+            if (!PassesHuntFilter(airUnit, p, range))
                 continue;
             if (!p->visible) {
                 if (quiet.size() < kQuietProvinceLimit)
@@ -313,7 +352,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
         CProvince* best = nullptr;
         float bestScore = 0.0f;
         for (CProvince* p : candidates) {
-            if (!PassesHuntFilter(airUnit, p, rangeLimited))
+            if (!PassesHuntFilter(airUnit, p, range))
                 continue;
             float score = 0.0f;
             for (auto* u = p->units.head; u; u = u->next) {
@@ -368,7 +407,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
         for (CProvince* p : zone) {
             ++position;
             if (p->ignored || IsBadFlyingWeather(p) || !QualifiesForBombing(unit, type, p) ||
-                (rangeLimited && !airUnit->IsInRange(p->identifier)))
+                (rangeLimited && !airUnit->IsInRange(p->identifier, range.range)))
                 continue;
             if (position >= d && !fallback)
                 fallback = p;
@@ -393,7 +432,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
         float bestValue = 0.0f;
         for (CProvince* p : zone) {
             if (p->ignored || p->IsLand() || IsBadFlyingWeather(p) ||
-                (rangeLimited && !airUnit->IsInRange(p->identifier)))
+                (rangeLimited && !airUnit->IsInRange(p->identifier, range.range)))
                 continue;
             float enemy = 0.0f;
             float friendly = 0.0f;
@@ -438,7 +477,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
         CProvince* best = nullptr;
         float bestScore = 0.0f;
         for (CProvince* p : zone) {
-            if (p->ignored || IsBadFlyingWeather(p) || (rangeLimited && !airUnit->IsInRange(p->identifier)))
+            if (p->ignored || IsBadFlyingWeather(p) || (rangeLimited && !airUnit->IsInRange(p->identifier, range.range)))
                 continue;
             float score = 0.0f;
             for (auto* c = p->convoy_owner_ids.head; c; c = c->next)
@@ -470,7 +509,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
         // Without a supply-entry province there is nothing to fly supplies to.
         if (!p || !ProvinceOrNull(p->supply_entry))
             return;
-        if (!p->ignored && !IsBadFlyingWeather(p) && (!rangeLimited || airUnit->IsInRange(p->identifier)))
+        if (!p->ignored && !IsBadFlyingWeather(p) && (!rangeLimited || airUnit->IsInRange(p->identifier, range.range)))
             SendMissionMove(unit, static_cast<uint32_t>(target));
         else
             ReturnToBaseIfIdle(unit);

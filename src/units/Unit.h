@@ -794,6 +794,8 @@ public:
     void LandAt(uint32_t provinceId, CNavalUnit* fleet);
     float GetRange() const;
     bool IsInRange(uint32_t provinceId) const;
+    /** IsInRange with the group's GetRange() read beforehand (a walk of the divisions). */
+    bool IsInRange(uint32_t provinceId, float range) const;
     bool IsWithinThirdRange(uint32_t provinceId) const;
     CAirBase* GetBaseAirBase() const;
     bool IsAtBaseIdle() const;

@@ -308,7 +308,14 @@ void CUnit::ComputeHome()
     int32_t answer = controller ? controller->GetEffectiveCapitalId() : 0;
     double best = 1000000.0;
     const int32_t count = GetProvinceCount();
+    // The walk reads one field of every province, a miss each on a large map: the owners ahead are
+    // asked for meanwhile (a hint, it changes nothing).
+    constexpr int32_t kAhead = 32;
+    for (int32_t p = 0; p < count && p < kAhead; ++p)
+        __builtin_prefetch(&::GetProvince(static_cast<uint32_t>(p))->owner);
     for (int32_t p = 0; p < count; ++p) {
+        if (p + kAhead < count)
+            __builtin_prefetch(&::GetProvince(static_cast<uint32_t>(p + kAhead))->owner);
         if (!friendly(::GetProvince(static_cast<uint32_t>(p))->owner))
             continue;
         const double distance = GetProvinceDistance(province, static_cast<uint32_t>(p));

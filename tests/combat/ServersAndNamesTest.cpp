@@ -493,6 +493,60 @@ TEST_F(ServersAndNamesTest, UnitAndDivisionNames)
     EXPECT_EQ(std::string(rename.GetText(20, 64)).size(), 63u);
 }
 
+// A country without a name list numbers its units: the first number whose name no unit of the kind
+// bears, near misses of the form not counting.
+TEST_F(ServersAndNamesTest, NumberedUnitNamesTakeTheFirstFreeNumber)
+{
+    CCountry* c = CountryTable[2];
+    auto corps = [](int32_t n) { return std::to_string(n) + OrdinalSuffix(n) + " Corps"; };
+    std::vector<std::string> run, teens;
+    for (int32_t n = 1; n <= 30; ++n)
+        if (n != 17)
+            run.push_back(corps(n));
+    for (int32_t n = 1; n <= 13; ++n)
+        teens.push_back(corps(n));
+    struct Case {
+        const char* what;
+        std::vector<std::string> armies;
+        std::vector<std::string> fleets;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"none in use", {}, {}, corps(1)},
+        {"a gap", {corps(1), corps(2), corps(4)}, {}, corps(3)},
+        {"only later numbers", {corps(2), corps(3)}, {}, corps(1)},
+        {"a long run with a gap", run, {}, corps(17)},
+        {"the teens in use", teens, {}, corps(14)},
+        {"duplicates", {corps(1), corps(1), corps(2)}, {}, corps(3)},
+        {"near misses", {"01st Corps", corps(1) + " ", "1st Army", "1st corps", "1st  Corps", "1 Corps", "x1st Corps"},
+         {},
+         corps(1)},
+        {"another kind's name", {}, {corps(1)}, corps(1)},
+    };
+    for (const Case& k : cases) {
+        std::vector<CUnit*> made;
+        auto bearing = [&made](CUnit* unit, const std::string& name) {
+            unit->name = name;
+            made.push_back(unit);
+        };
+        for (const std::string& name : k.armies)
+            bearing(new CLandUnit(c), name);
+        for (const std::string& name : k.fleets)
+            bearing(new CNavalUnit(c), name);
+        auto* fresh = new CLandUnit(c);
+        made.push_back(fresh);
+        for (CUnit* u : made)
+            c->units.AddTail(u);
+        Renames.clear();
+        UnitServer::MakeUnitName(fresh);
+        EXPECT_EQ(Renames, std::vector<std::string>{k.expected}) << k.what;
+        for (CUnit* u : made) {
+            c->units.Remove(u);
+            delete u;
+        }
+    }
+}
+
 TEST_F(ServersAndNamesTest, AnArrivingLeaderTakesTheLargestUnitOrANewOne)
 {
     CCountry* c = CountryTable[1];
