@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "country/Country.h"
@@ -34,7 +35,8 @@ public:
         return armies;
     }
 
-    /** Calls f(army) for each army whose path passes the province, in the unit list's order. */
+    /** Calls f(army) for each army whose path passes the province, in the unit list's order; or
+     *  f(army, PassingArmy) with the army's place among the movers and its path as taken. */
     template <typename F>
     void ForEachPassing(uint32_t province, F&& f) const
     {
@@ -42,10 +44,23 @@ public:
         for (size_t i = 0; i < movers.size(); begin = ends[i], ++i) {
             const auto first = steps.begin() + static_cast<std::ptrdiff_t>(begin);
             const auto last = steps.begin() + static_cast<std::ptrdiff_t>(ends[i]);
-            if (std::find(first, last, province) != last)
+            if (std::find(first, last, province) == last)
+                continue;
+            if constexpr (std::is_invocable_v<F&, CUnit*, const PassingArmy&>)
+                f(movers[i], PassingArmy{i, &*first, static_cast<size_t>(last - first)});
+            else
                 f(movers[i]);
         }
     }
+
+    /** An army ForEachPassing hands over: its place among the movers (kept while the record is not
+     *  taken again) and the provinces of its path, the removed ones left out. */
+    struct PassingArmy {
+        size_t index;
+        const uint32_t* steps;
+        size_t count;
+    };
+    size_t MoverCount() const { return movers.size(); }
 
 private:
     /** A node of the unit list as taken; a land unit's path as it was then. */
