@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "country/Country.h"
@@ -67,6 +68,7 @@ private:
     struct Entry {
         const CLinkedListNode<CUnit*>* node;
         CUnit* unit;
+        CObjectId id;
         bool land;
         bool moving;
         int32_t pathCount;
@@ -102,19 +104,42 @@ private:
         return true;
     }
 
+    /** The list again. A land unit taken before, known by its id (never given to another unit, as an
+     *  address can be), keeps its path as taken while the path stands. */
     void Take(const CCountry* owner)
     {
+        const bool sameCountry = serial == owner->serial;
         serial = owner->serial;
         count = owner->units.count;
         removals = owner->units.removals;
-        entries.clear();
+        taken.clear();
+        if (sameCountry)
+            for (size_t i = 0; i < entries.size(); ++i)
+                if (entries[i].land && !entries[i].id.IsNull())
+                    taken.emplace(entries[i].unit, i);
+        std::vector<Entry> before;
+        before.swap(entries);
         for (CLinkedListNode<CUnit*>* un = owner->units.head; un; un = un->next) {
             if (un->removed)
                 continue;
-            Entry& e = entries.emplace_back(Entry{un, un->value, false, false, 0, 0, {}});
+            Entry& e = entries.emplace_back(Entry{un, un->value, {}, false, false, 0, 0, {}});
             e.land = e.unit && e.unit->IsLandUnit();
-            if (e.land)
+            if (!e.land)
+                continue;
+            e.id = e.unit->GetId();
+            const auto kept = taken.find(e.unit);
+            Entry* old = kept != taken.end() ? &before[kept->second] : nullptr;
+            if (old && old->id == e.id && !e.id.IsNull() && old->pathCount == e.unit->movePath.count &&
+                old->pathRemovals == e.unit->movePath.removals) {
+                e.moving = old->moving;
+                e.pathCount = old->pathCount;
+                e.pathRemovals = old->pathRemovals;
+                e.steps.swap(old->steps);
+                // A unit listed twice takes its path again the second time.
+                old->id = CObjectId{};
+            } else {
                 TakePath(e);
+            }
         }
         LayOut();
     }
@@ -139,6 +164,8 @@ private:
     int32_t count = -1;
     uint32_t removals = 0;
     std::vector<Entry> entries;
+    /** While the list is taken again: the entries of the land units taken before, by unit. */
+    std::unordered_map<const CUnit*, size_t> taken;
     bool changed = false;
     std::vector<CUnit*> movers;
     std::vector<uint32_t> steps;
