@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "country/Country.h"
@@ -105,20 +104,19 @@ private:
     }
 
     /** The list again. A land unit taken before, known by its id (never given to another unit, as an
-     *  address can be), keeps its path as taken while the path stands. */
+     *  address can be), keeps its path as taken while the path stands. The list keeps its order as
+     *  units come and go: a unit is looked for a few entries on from the last one found. */
     void Take(const CCountry* owner)
     {
         const bool sameCountry = serial == owner->serial;
         serial = owner->serial;
         count = owner->units.count;
         removals = owner->units.removals;
-        taken.clear();
-        if (sameCountry)
-            for (size_t i = 0; i < entries.size(); ++i)
-                if (entries[i].land && !entries[i].id.IsNull())
-                    taken.emplace(entries[i].unit, i);
-        std::vector<Entry> before;
         before.swap(entries);
+        if (!sameCountry)
+            before.clear();
+        entries.clear();
+        size_t next = 0;
         for (CLinkedListNode<CUnit*>* un = owner->units.head; un; un = un->next) {
             if (un->removed)
                 continue;
@@ -127,22 +125,26 @@ private:
             if (!e.land)
                 continue;
             e.id = e.unit->GetId();
-            const auto kept = taken.find(e.unit);
-            Entry* old = kept != taken.end() ? &before[kept->second] : nullptr;
-            if (old && old->id == e.id && !e.id.IsNull() && old->pathCount == e.unit->movePath.count &&
+            Entry* old = nullptr;
+            for (size_t i = next; i < before.size() && i < next + kLookAhead; ++i)
+                if (before[i].unit == e.unit) {
+                    old = &before[i];
+                    next = i + 1;
+                    break;
+                }
+            if (old && old->land && old->id == e.id && !e.id.IsNull() && old->pathCount == e.unit->movePath.count &&
                 old->pathRemovals == e.unit->movePath.removals) {
                 e.moving = old->moving;
                 e.pathCount = old->pathCount;
                 e.pathRemovals = old->pathRemovals;
                 e.steps.swap(old->steps);
-                // A unit listed twice takes its path again the second time.
-                old->id = CObjectId{};
             } else {
                 TakePath(e);
             }
         }
         LayOut();
     }
+    static constexpr size_t kLookAhead = 8;
 
     /** The movers' paths one after the other, for the walks of the planning. */
     void LayOut()
@@ -164,8 +166,8 @@ private:
     int32_t count = -1;
     uint32_t removals = 0;
     std::vector<Entry> entries;
-    /** While the list is taken again: the entries of the land units taken before, by unit. */
-    std::unordered_map<const CUnit*, size_t> taken;
+    /** The entries as taken before, while the list is taken again. */
+    std::vector<Entry> before;
     bool changed = false;
     std::vector<CUnit*> movers;
     std::vector<uint32_t> steps;
