@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -61,18 +62,33 @@ int32_t Divisions(const CUnitList& list)
     return d;
 }
 
+/** The hours along one inbound army's path up to each step timed so far, kept while the targets
+ *  are scored: the steps' times only read the world, and meanwhile no unit moves, so each step is
+ *  timed once for all the targets the army passes. The sums lie in one pool, kept from one planning
+ *  to the next so that none allocates. */
+struct TimedPath {
+    static constexpr uint32_t kNone = UINT32_MAX;
+    uint32_t offset = kNone;
+    uint32_t timed = 0;
+};
+
 /** Hours for the army to reach the province along its path (the steps as its record took them, the
  *  province among them); -1 when the path does not pass it. Once the hours reach `limit` they are
  *  given as they stand: every step takes an hour or more, so the province, further on, is at least
- *  as far. `sums` keeps the hours up to each step timed so far: the steps' times only read the world,
- *  and while the targets are scored no unit moves, so a step is timed once for all of them. */
-int32_t HoursAlongPathTo(CUnit* u, const CInboundArmies::PassingArmy& path, std::vector<int32_t>& sums,
+ *  as far. */
+int32_t HoursAlongPathTo(CUnit* u, const CInboundArmies::PassingArmy& path, TimedPath& kept, std::vector<int32_t>& pool,
                          uint32_t province, int32_t limit)
 {
+    if (kept.offset == TimedPath::kNone) {
+        kept.offset = static_cast<uint32_t>(pool.size());
+        pool.resize(pool.size() + path.count);
+    }
+    int32_t* sums = pool.data() + kept.offset;
     for (size_t i = 0; i < path.count; ++i) {
-        if (i == sums.size()) {
+        if (i == kept.timed) {
             const uint32_t from = i == 0 ? u->province : path.steps[i - 1];
-            sums.push_back((i == 0 ? 0 : sums[i - 1]) + UnitServer::GetMoveTime(u, from, path.steps[i]));
+            sums[i] = (i == 0 ? 0 : sums[i - 1]) + UnitServer::GetMoveTime(u, from, path.steps[i]);
+            ++kept.timed;
         }
         if (path.steps[i] == province || sums[i] >= limit)
             return sums[i];
@@ -320,9 +336,13 @@ int32_t CAIFrontPlan::PlanAttacks(int32_t provinceId)
         struct Inbound {
             const CCountry* country;
             const CInboundArmies* armies;
-            std::vector<std::vector<int32_t>> hours;
+            size_t firstPath;
         };
         std::vector<Inbound> inbound;
+        static std::vector<TimedPath> timedPaths;
+        static std::vector<int32_t> hourSums;
+        timedPaths.clear();
+        hourSums.clear();
         for (CLinkedListNode<CAIFrontProvince*>* n = enemyProvinces.head; n; n = n->next) {
             CAIFrontProvince* E = n->removed ? nullptr : n->value;
             CProvince* P = E ? ProvinceAt(E->provinceId) : nullptr;
@@ -336,15 +356,17 @@ int32_t CAIFrontPlan::PlanAttacks(int32_t provinceId)
             auto known = std::find_if(inbound.begin(), inbound.end(), [C](const auto& a) { return a.country == C; });
             if (known == inbound.end()) {
                 const CInboundArmies& of = CInboundArmies::Of(C);
-                inbound.push_back(Inbound{C, &of, std::vector<std::vector<int32_t>>(of.MoverCount())});
+                inbound.push_back(Inbound{C, &of, timedPaths.size()});
+                timedPaths.resize(timedPaths.size() + of.MoverCount());
                 known = inbound.end() - 1;
             }
-            std::vector<std::vector<int32_t>>& hoursKept = known->hours;
+            const size_t firstPath = known->firstPath;
             known->armies->ForEachPassing(P->identifier, [&](CUnit* u, const CInboundArmies::PassingArmy& path) {
                 if (E->units.Contains(u))
                     return;
                 const int32_t limit = prefs.enemy_reinf_days * 24;
-                const int32_t hours = HoursAlongPathTo(u, path, hoursKept[path.index], P->identifier, limit);
+                const int32_t hours =
+                    HoursAlongPathTo(u, path, timedPaths[firstPath + path.index], hourSums, P->identifier, limit);
                 if (hours < 0 || hours >= limit)
                     return;
                 E->units.AddTail(u);
