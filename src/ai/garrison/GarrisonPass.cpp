@@ -52,12 +52,19 @@ bool IsOnKingFront(CAIKing* king, const CProvince* p)
 
 bool IsStanding(const CUnit* u) { return !u->IsMoving(); }
 
+/** GetCommandingAgent(u) == agent. The registry finds an agent only under its own id, so a unit that
+ *  names another id is not the agent's, and the lookup is left to the units that name it. */
+bool IsCommandedBy(const CUnit* u, const CAIAgent* agent)
+{
+    return u->ai_agent == agent->GetId() && GetCommandingAgent(u) == agent;
+}
+
 int32_t StandingDivisionsOf(const CProvince* p, const CAIAgent* agent)
 {
     int32_t sum = 0;
     for (auto* n = p->units.head; n; n = n->next) {
         const CUnit* u = n->removed ? nullptr : n->value;
-        if (u && IsStanding(u) && !u->retreating && GetCommandingAgent(u) == agent)
+        if (u && IsStanding(u) && !u->retreating && IsCommandedBy(u, agent))
             sum += u->GetDivisionCount();
     }
     return sum;
@@ -358,7 +365,7 @@ void CAIGarrisonAIPlan::CollectUnitsAt(CUnitList& out, CUnitList& source, uint32
         const CProvince* p = ProvinceAt(static_cast<int32_t>(provinceId));
         for (auto* n = p ? p->units.head : nullptr; n; n = n->next) {
             CUnit* u = n->removed ? nullptr : n->value;
-            if (u && IsStanding(u) && !u->retreating && GetCommandingAgent(u) == this)
+            if (u && IsStanding(u) && !u->retreating && IsCommandedBy(u, this))
                 out.AddTail(u);
         }
         return;
@@ -873,7 +880,7 @@ CLandUnit* CAIGarrisonAIPlan::ChooseUnitToRelease(CGraphNode* area, CUnitList& s
         // Every test only reads: the area, which rules out most armies, goes first, the agent's
         // lookup and the walk of the skipped list last.
         if (!u || !at || at->graph_node != area || !u->AsLandUnit() || u->divisions.IsEmpty() || !IsStanding(u) ||
-            u->IsInBattle() || u->retreating || GetCommandingAgent(u) != this || skip.Contains(u))
+            u->IsInBattle() || u->retreating || !IsCommandedBy(u, this) || skip.Contains(u))
             continue;
         float missing = 0.0f;
         for (auto* d = u->divisions.head; d; d = d->next) {
