@@ -112,10 +112,13 @@ private:
         serial = owner->serial;
         count = owner->units.count;
         removals = owner->units.removals;
+        // The entries taken before live only while the list is taken again: kept, they would double
+        // the record of every country a front faces.
+        std::vector<Entry> before;
         before.swap(entries);
         if (!sameCountry)
             before.clear();
-        entries.clear();
+        entries.reserve(static_cast<size_t>(std::max(count, 0)));
         size_t next = 0;
         for (CLinkedListNode<CUnit*>* un = owner->units.head; un; un = un->next) {
             if (un->removed)
@@ -166,8 +169,6 @@ private:
     int32_t count = -1;
     uint32_t removals = 0;
     std::vector<Entry> entries;
-    /** The entries as taken before, while the list is taken again. */
-    std::vector<Entry> before;
     bool changed = false;
     std::vector<CUnit*> movers;
     std::vector<uint32_t> steps;
