@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -61,27 +62,36 @@ int32_t Divisions(const CUnitList& list)
     return d;
 }
 
-/** Hours for the unit to reach the province along its path; -1 when the path does not pass it. Once
- *  the hours reach `limit` they are given as they stand: every step takes an hour or more, so the
- *  province, further on, is at least as far. */
-int32_t HoursAlongPathTo(CUnit* u, uint32_t province, int32_t limit)
+/** The hours along one inbound army's path up to each step timed so far, kept while the targets
+ *  are scored: the steps' times only read the world, and meanwhile no unit moves, so each step is
+ *  timed once for all the targets the army passes. The sums lie in one pool, kept from one planning
+ *  to the next so that none allocates. */
+struct TimedPath {
+    static constexpr uint32_t kNone = UINT32_MAX;
+    uint32_t offset = kNone;
+    uint32_t timed = 0;
+};
+
+/** Hours for the army to reach the province along its path (the steps as its record took them, the
+ *  province among them); -1 when the path does not pass it. Once the hours reach `limit` they are
+ *  given as they stand: every step takes an hour or more, so the province, further on, is at least
+ *  as far. */
+int32_t HoursAlongPathTo(CUnit* u, const CInboundArmies::PassingArmy& path, TimedPath& kept, std::vector<int32_t>& pool,
+                         uint32_t province, int32_t limit)
 {
-    // Most armies on the move pass elsewhere: look for the province before timing the steps, which
-    // only read the world.
-    bool passes = false;
-    for (const CLinkedListNode<uint32_t>* s = u->movePath.head; s && !passes; s = s->next)
-        passes = !s->removed && s->value == province;
-    if (!passes)
-        return -1;
-    int32_t hours = 0;
-    uint32_t from = u->province;
-    for (const CLinkedListNode<uint32_t>* s = u->movePath.head; s; s = s->next) {
-        if (s->removed)
-            continue;
-        hours += UnitServer::GetMoveTime(u, from, s->value);
-        if (s->value == province || hours >= limit)
-            return hours;
-        from = s->value;
+    if (kept.offset == TimedPath::kNone) {
+        kept.offset = static_cast<uint32_t>(pool.size());
+        pool.resize(pool.size() + path.count);
+    }
+    int32_t* sums = pool.data() + kept.offset;
+    for (size_t i = 0; i < path.count; ++i) {
+        if (i == kept.timed) {
+            const uint32_t from = i == 0 ? u->province : path.steps[i - 1];
+            sums[i] = (i == 0 ? 0 : sums[i - 1]) + UnitServer::GetMoveTime(u, from, path.steps[i]);
+            ++kept.timed;
+        }
+        if (path.steps[i] == province || sums[i] >= limit)
+            return sums[i];
     }
     return -1;
 }
@@ -321,8 +331,18 @@ int32_t CAIFrontPlan::PlanAttacks(int32_t provinceId)
             E->sharedFront = SharesFront(this, country, P) ? 1 : 0;
         }
         // Scoring the targets moves no unit and changes no unit list: the armies each enemy has on the
-        // move, listed at the first of its provinces, are the same for all of them.
-        std::vector<std::pair<const CCountry*, const CInboundArmies*>> inbound;
+        // move, listed at the first of its provinces, are the same for all of them, and so are the
+        // hours along their paths (by army, up to each step timed).
+        struct Inbound {
+            const CCountry* country;
+            const CInboundArmies* armies;
+            size_t firstPath;
+        };
+        std::vector<Inbound> inbound;
+        static std::vector<TimedPath> timedPaths;
+        static std::vector<int32_t> hourSums;
+        timedPaths.clear();
+        hourSums.clear();
         for (CLinkedListNode<CAIFrontProvince*>* n = enemyProvinces.head; n; n = n->next) {
             CAIFrontProvince* E = n->removed ? nullptr : n->value;
             CProvince* P = E ? ProvinceAt(E->provinceId) : nullptr;
@@ -333,14 +353,20 @@ int32_t CAIFrontPlan::PlanAttacks(int32_t provinceId)
                 !(P->graph_node && NodeSize(P) <= 1 && E->units.IsEmpty()))
                 continue;
             // Enemy armies on their way in.
-            auto known = std::find_if(inbound.begin(), inbound.end(), [C](const auto& a) { return a.first == C; });
-            const CInboundArmies& armies =
-                *(known != inbound.end() ? known->second : inbound.emplace_back(C, &CInboundArmies::Of(C)).second);
-            armies.ForEachPassing(P->identifier, [&](CUnit* u) {
+            auto known = std::find_if(inbound.begin(), inbound.end(), [C](const auto& a) { return a.country == C; });
+            if (known == inbound.end()) {
+                const CInboundArmies& of = CInboundArmies::Of(C);
+                inbound.push_back(Inbound{C, &of, timedPaths.size()});
+                timedPaths.resize(timedPaths.size() + of.MoverCount());
+                known = inbound.end() - 1;
+            }
+            const size_t firstPath = known->firstPath;
+            known->armies->ForEachPassing(P->identifier, [&](CUnit* u, const CInboundArmies::PassingArmy& path) {
                 if (E->units.Contains(u))
                     return;
                 const int32_t limit = prefs.enemy_reinf_days * 24;
-                const int32_t hours = HoursAlongPathTo(u, P->identifier, limit);
+                const int32_t hours =
+                    HoursAlongPathTo(u, path, timedPaths[firstPath + path.index], hourSums, P->identifier, limit);
                 if (hours < 0 || hours >= limit)
                     return;
                 E->units.AddTail(u);

@@ -2,6 +2,9 @@
 // divisions have their organisation back, and where HQ armies spread out.
 #include "ai/fronts/FrontPlan.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "core/ObjectRegistry.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
@@ -17,12 +20,45 @@ bool ReserveHasId(const CLinkedList<int32_t>& list, int32_t id) { return list.Co
 
 bool ReserveIsRoughGround(const CProvince& p) { return p.IsMountain() || p.IsJungle() || p.IsMarsh(); }
 
+/** While a front chooses its reserve provinces, whether each province borders the enemy, by id. One
+ *  table for every front: a choice starts no other. */
+struct EnemyBorderMarks {
+    std::vector<uint32_t> stamp;
+    std::vector<uint8_t> borders;
+    uint32_t serial = 0;
+};
+EnemyBorderMarks& EnemyBorderMarksOfTheChoice()
+{
+    static EnemyBorderMarks marks;
+    return marks;
+}
+
 }  // namespace
 
 void CAIFrontPlan::ManageReserves()
 {
     if (!country)
         return;
+    // Choosing the reserve provinces (1. to 3.) changes nothing but their list: whether a province
+    // borders the enemy stays as it was, and is asked once per province.
+    EnemyBorderMarks& marks = EnemyBorderMarksOfTheChoice();
+    const size_t provinceCount = static_cast<size_t>(GetProvinceCount());
+    if (marks.stamp.size() != provinceCount || ++marks.serial == 0) {
+        marks.stamp.assign(provinceCount, 0);
+        marks.borders.assign(provinceCount, 0);
+        marks.serial = 1;
+    }
+    auto bordersEnemy = [this, &marks, provinceCount](int32_t id) {
+        if (id < 0 || static_cast<size_t>(id) >= provinceCount)
+            return BordersEnemy(id);
+        const size_t at = static_cast<size_t>(id);
+        if (marks.stamp[at] != marks.serial) {
+            marks.stamp[at] = marks.serial;
+            marks.borders[at] = BordersEnemy(id) ? 1 : 0;
+        }
+        return marks.borders[at] != 0;
+    };
+
     // 1. Reserve provinces.
     reserveProvinceIds.RemoveAll();
     for (CLinkedListNode<CAIFrontProvince*>* rn = head; rn; rn = rn->next) {
@@ -35,7 +71,7 @@ void CAIFrontPlan::ManageReserves()
                 continue;
             if (n->controller != country && !n->controller->IsAlliedWith(country->GetIndex()))
                 continue;
-            if (BordersEnemy(link.id) || ReserveHasId(reserveProvinceIds, link.id))
+            if (bordersEnemy(link.id) || ReserveHasId(reserveProvinceIds, link.id))
                 continue;
             reserveProvinceIds.AddTail(link.id);
         }
@@ -92,7 +128,7 @@ void CAIFrontPlan::ManageReserves()
             for (const CNeighbourRecord& link : px->neighbours) {
                 if (link.kind == 4)
                     continue;
-                if (BordersEnemy(link.id))
+                if (bordersEnemy(link.id))
                     ++score;
                 if (ReserveHasId(reserveProvinceIds, link.id))
                     --score;

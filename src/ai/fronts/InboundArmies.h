@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "country/Country.h"
@@ -34,7 +35,8 @@ public:
         return armies;
     }
 
-    /** Calls f(army) for each army whose path passes the province, in the unit list's order. */
+    /** Calls f(army) for each army whose path passes the province, in the unit list's order; or
+     *  f(army, PassingArmy) with the army's place among the movers and its path as taken. */
     template <typename F>
     void ForEachPassing(uint32_t province, F&& f) const
     {
@@ -42,16 +44,30 @@ public:
         for (size_t i = 0; i < movers.size(); begin = ends[i], ++i) {
             const auto first = steps.begin() + static_cast<std::ptrdiff_t>(begin);
             const auto last = steps.begin() + static_cast<std::ptrdiff_t>(ends[i]);
-            if (std::find(first, last, province) != last)
+            if (std::find(first, last, province) == last)
+                continue;
+            if constexpr (std::is_invocable_v<F&, CUnit*, const PassingArmy&>)
+                f(movers[i], PassingArmy{i, &*first, static_cast<size_t>(last - first)});
+            else
                 f(movers[i]);
         }
     }
+
+    /** An army ForEachPassing hands over: its place among the movers (kept while the record is not
+     *  taken again) and the provinces of its path, the removed ones left out. */
+    struct PassingArmy {
+        size_t index;
+        const uint32_t* steps;
+        size_t count;
+    };
+    size_t MoverCount() const { return movers.size(); }
 
 private:
     /** A node of the unit list as taken; a land unit's path as it was then. */
     struct Entry {
         const CLinkedListNode<CUnit*>* node;
         CUnit* unit;
+        CObjectId id;
         bool land;
         bool moving;
         int32_t pathCount;
@@ -87,22 +103,51 @@ private:
         return true;
     }
 
+    /** The list again. A land unit taken before, known by its id (never given to another unit, as an
+     *  address can be), keeps its path as taken while the path stands. The list keeps its order as
+     *  units come and go: a unit is looked for a few entries on from the last one found. */
     void Take(const CCountry* owner)
     {
+        const bool sameCountry = serial == owner->serial;
         serial = owner->serial;
         count = owner->units.count;
         removals = owner->units.removals;
-        entries.clear();
+        // The entries taken before live only while the list is taken again: kept, they would double
+        // the record of every country a front faces.
+        std::vector<Entry> before;
+        before.swap(entries);
+        if (!sameCountry)
+            before.clear();
+        entries.reserve(static_cast<size_t>(std::max(count, 0)));
+        size_t next = 0;
         for (CLinkedListNode<CUnit*>* un = owner->units.head; un; un = un->next) {
             if (un->removed)
                 continue;
-            Entry& e = entries.emplace_back(Entry{un, un->value, false, false, 0, 0, {}});
+            Entry& e = entries.emplace_back(Entry{un, un->value, {}, false, false, 0, 0, {}});
             e.land = e.unit && e.unit->IsLandUnit();
-            if (e.land)
+            if (!e.land)
+                continue;
+            e.id = e.unit->GetId();
+            Entry* old = nullptr;
+            for (size_t i = next; i < before.size() && i < next + kLookAhead; ++i)
+                if (before[i].unit == e.unit) {
+                    old = &before[i];
+                    next = i + 1;
+                    break;
+                }
+            if (old && old->land && old->id == e.id && !e.id.IsNull() && old->pathCount == e.unit->movePath.count &&
+                old->pathRemovals == e.unit->movePath.removals) {
+                e.moving = old->moving;
+                e.pathCount = old->pathCount;
+                e.pathRemovals = old->pathRemovals;
+                e.steps.swap(old->steps);
+            } else {
                 TakePath(e);
+            }
         }
         LayOut();
     }
+    static constexpr size_t kLookAhead = 8;
 
     /** The movers' paths one after the other, for the walks of the planning. */
     void LayOut()

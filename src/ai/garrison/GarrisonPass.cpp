@@ -52,12 +52,19 @@ bool IsOnKingFront(CAIKing* king, const CProvince* p)
 
 bool IsStanding(const CUnit* u) { return !u->IsMoving(); }
 
+/** GetCommandingAgent(u) == agent. The registry finds an agent only under its own id, so a unit that
+ *  names another id is not the agent's, and the lookup is left to the units that name it. */
+bool IsCommandedBy(const CUnit* u, const CAIAgent* agent)
+{
+    return u->ai_agent == agent->GetId() && GetCommandingAgent(u) == agent;
+}
+
 int32_t StandingDivisionsOf(const CProvince* p, const CAIAgent* agent)
 {
     int32_t sum = 0;
     for (auto* n = p->units.head; n; n = n->next) {
         const CUnit* u = n->removed ? nullptr : n->value;
-        if (u && IsStanding(u) && !u->retreating && GetCommandingAgent(u) == agent)
+        if (u && IsStanding(u) && !u->retreating && IsCommandedBy(u, agent))
             sum += u->GetDivisionCount();
     }
     return sum;
@@ -358,7 +365,7 @@ void CAIGarrisonAIPlan::CollectUnitsAt(CUnitList& out, CUnitList& source, uint32
         const CProvince* p = ProvinceAt(static_cast<int32_t>(provinceId));
         for (auto* n = p ? p->units.head : nullptr; n; n = n->next) {
             CUnit* u = n->removed ? nullptr : n->value;
-            if (u && IsStanding(u) && !u->retreating && GetCommandingAgent(u) == this)
+            if (u && IsStanding(u) && !u->retreating && IsCommandedBy(u, this))
                 out.AddTail(u);
         }
         return;
@@ -739,9 +746,17 @@ void CAIGarrisonAIPlan::DistributeInArea(CGraphNode* A, CUnitList& areaArmies, s
                 CCountry* controller = U->GetController();
                 if (!D || !controller)
                     continue;
+                // Whether the army may redeploy is asked only where it decides: for an immobile army
+                // here, for another at the reachability test. The question reads the world and
+                // changes nothing, so when it is asked makes no difference.
                 const bool immobile = U->HasImmobileDivision();
-                const bool canRedeploy = controller->CanRedeployUnitTo(U, static_cast<int32_t>(qid));
-                if (immobile && (!canRedeploy || IsOnKingFront(king, D)))
+                int8_t canRedeploy = -1;
+                auto mayRedeploy = [&] {
+                    if (canRedeploy < 0)
+                        canRedeploy = controller->CanRedeployUnitTo(U, static_cast<int32_t>(qid)) ? 1 : 0;
+                    return canRedeploy == 1;
+                };
+                if (immobile && (!mayRedeploy() || IsOnKingFront(king, D)))
                     continue;
                 const int32_t divs = U->GetDivisionCount();
                 int32_t take = std::min(divs, deficit);
@@ -802,7 +817,7 @@ void CAIGarrisonAIPlan::DistributeInArea(CGraphNode* A, CUnitList& areaArmies, s
                 // beat the best so far loses whether or not it has a path. Every search reads the
                 // distance table around its goal, so searching every candidate of a large area
                 // brought the whole table into memory.
-                if (!D->HasZeroInfrastructure() && !canRedeploy) {
+                if (!D->HasZeroInfrastructure() && !mayRedeploy()) {
                     CLandPathFinder finder;
                     if (!finder.FindPath(U, D, Q) || finder.PathHasNoInfrastructure(0))
                         continue;
@@ -862,8 +877,10 @@ CLandUnit* CAIGarrisonAIPlan::ChooseUnitToRelease(CGraphNode* area, CUnitList& s
     for (auto* n = armies.head; n; n = n->next) {
         CUnit* u = n->removed ? nullptr : n->value;
         const CProvince* at = u ? u->GetProvince() : nullptr;
-        if (!u || !u->AsLandUnit() || GetCommandingAgent(u) != this || !at || at->graph_node != area ||
-            u->divisions.IsEmpty() || skip.Contains(u) || !IsStanding(u) || u->IsInBattle() || u->retreating)
+        // Every test only reads: the area, which rules out most armies, goes first, the agent's
+        // lookup and the walk of the skipped list last.
+        if (!u || !at || at->graph_node != area || !u->AsLandUnit() || u->divisions.IsEmpty() || !IsStanding(u) ||
+            u->IsInBattle() || u->retreating || !IsCommandedBy(u, this) || skip.Contains(u))
             continue;
         float missing = 0.0f;
         for (auto* d = u->divisions.head; d; d = d->next) {

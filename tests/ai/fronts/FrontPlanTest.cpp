@@ -1,6 +1,8 @@
 // The front's wake-ups, its assessment and panic, merging, reserves and army distribution.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ai/fronts/FrontsFixture.h"
 #include "ai/king/UnitTask.h"
 #include "database/GlobalData.h"
@@ -208,6 +210,28 @@ TEST_F(FrontPlanTest, TheReserveTakesOnlyTiredArmiesOfALargeEnoughFront)
             home->units.Remove(u);
         }
     }
+}
+
+TEST_F(FrontPlanTest, TheReserveProvincesFollowTheBorderOfEachChoice)
+{
+    // Behind the line at 3 lies 2, a reserve while no enemy borders it.
+    CAIFrontPlan* f = Front(king, {3});
+    auto reserve = [f] {
+        std::vector<int32_t> ids;
+        for (CLinkedListNode<int32_t>* n = f->reserveProvinceIds.head; n; n = n->next)
+            if (!n->removed)
+                ids.push_back(n->value);
+        return ids;
+    };
+    f->ManageReserves();
+    EXPECT_EQ(reserve(), (std::vector<int32_t>{2}));
+    // The enemy takes 4: 2 now borders it and is no reserve at the next choice, nor after 4 is back.
+    P(4).controller = enemy;
+    f->ManageReserves();
+    EXPECT_TRUE(reserve().empty());
+    P(4).controller = home;
+    f->ManageReserves();
+    EXPECT_EQ(reserve(), (std::vector<int32_t>{2}));
 }
 
 TEST_F(FrontPlanTest, PlacementAttacksWithRecklessnessAndGuardsTheCapitalOnce)

@@ -64,6 +64,37 @@ TEST_F(InboundArmiesTest, FollowsEveryChangeOfTheUnitListAndOfThePaths)
     enemy->units.tail->value = arriving;
 }
 
+TEST_F(InboundArmiesTest, AListTakenAgainKeepsOnlyThePathsThatStand)
+{
+    CCountry* enemy = Country(2);
+    auto* kept = Placed<CLandUnit>(enemy, 1, 1);
+    kept->movePath.AddTail(3);
+    auto* turning = Placed<CLandUnit>(enemy, 2, 1);
+    turning->movePath.AddTail(3);
+    auto* halting = Placed<CLandUnit>(enemy, 4, 1);
+    halting->movePath.AddTail(3);
+    EXPECT_EQ(Passing(enemy, 3), (Units{kept, turning, halting}));
+
+    // The list and some paths change between two plannings: the list is taken again, and only the
+    // path that stands may be kept from before.
+    turning->movePath.RemoveNode(turning->movePath.tail);
+    turning->movePath.AddTail(5);
+    halting->movePath.RemoveAll();
+    auto* raised = Placed<CLandUnit>(enemy, 6, 1);
+    raised->movePath.AddTail(3);
+    EXPECT_EQ(Passing(enemy, 3), (Units{kept, raised}));
+    EXPECT_EQ(Passing(enemy, 5), (Units{turning}));
+
+    // Another army in a node whose first army left the list: its own path, not the one kept.
+    enemy->units.Remove(kept);
+    enemy->units.head->value = kept;
+    kept->movePath.AddTail(7);
+    EXPECT_EQ(Passing(enemy, 7), (Units{kept}));
+    EXPECT_TRUE(Passing(enemy, 5).empty()) << "the army that left is not asked";
+    enemy->units.head->value = turning;
+    EXPECT_EQ(Passing(enemy, 5), (Units{turning}));
+}
+
 TEST_F(InboundArmiesTest, CountriesAreKeptApartAndAFreshCountryIsTakenAnew)
 {
     CCountry* first = Country(2);
