@@ -23,6 +23,7 @@ class CAIGeneral;
 class CAIProductionMinister;
 class CAIResearchMinister;
 class CGraphNode;
+struct CNodePowers;
 
 /** An entry of the King's war preparations. */
 struct CAIWarTarget {
@@ -227,6 +228,9 @@ public:
     int32_t CountWarTargetDivisions(const CGraphNode* node) const;
     /** The divisions wanted to take or hold the province: 1, or 3 and more. */
     int32_t EstimateRequiredDivisions(CProvince* province) const;
+    /** The same, reading the powers of the province's node from `powers` (taken at its first use for
+     *  that node), for estimates of many provinces in a row while the world stands still. */
+    int32_t EstimateRequiredDivisions(CProvince* province, CNodePowers& powers) const;
     /** Null before the start, after the stop and once the minister left the King's children. */
     CAIDiplomacyMinister* GetDiplomacyMinister() const;
     /** Null before the start, after the stop and once the agent left the King's children. */
@@ -282,6 +286,8 @@ private:
     void OnPoolAdded(int32_t kind);
     /** A front is between the steps of its update. */
     bool IsAnyFrontUpdating() const;
+    /** Takes the node's powers as this King's estimates read them. */
+    void TakeNodePowers(CNodePowers& powers, const CGraphNode* node) const;
 };
 
 /** The King an agent answers to: its owner, when that is a King. */

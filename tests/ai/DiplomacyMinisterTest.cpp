@@ -323,6 +323,22 @@ TEST_F(DiplomacyMinisterTest, OutsideAWakeUpEachAllianceScoreSeesTheWarsAsTheyAr
     EXPECT_EQ(-1.0f, minister->ScoreAlliance(3)) << "3 now fights our ally";
 }
 
+TEST_F(DiplomacyMinisterTest, OutsideAWakeUpEachAllianceScoreCountsOurDivisionsAsTheyAreThen)
+{
+    ai->ai_prefs.neutrality = 0.0f;
+    Make(3)->ai_prefs.neutrality = 0.0f;
+    Make(4);
+    qvtest::ListWarAtWar(C, std::vector<uint32_t>{3}, std::vector<uint32_t>{4});
+    qvtest::ListWarAtWar(C, std::vector<uint32_t>{kUs}, std::vector<uint32_t>{4});
+    EXPECT_EQ(-1.0f, minister->ScoreAlliance(3)) << "a war beside 3 without a land division";
+    auto* army = new CLandUnit(ai);
+    AddDivision(*army, 0);
+    ai->units.AddTail(army);
+    EXPECT_NE(-1.0f, minister->ScoreAlliance(3)) << "the division counts at once";
+    ai->units.RemoveAll();
+    delete army;
+}
+
 TEST_F(DiplomacyMinisterTest, ANewWarGoalNeedsMoreThanFiftyAndFortyOverTheStoredValue)
 {
     struct Case {

@@ -237,6 +237,7 @@ void CAIDiplomacyMinister::OnTimer(uint32_t)
     // Counting the scores changes nothing in the world, so what is searched once holds to its end.
     scoring = true;
     most_hated = -1;
+    land_divisions = -1;
     war_sides_known = false;
     if (us->IsAtWar())
         ScoreWarTimeActions();
@@ -255,6 +256,15 @@ int32_t CAIDiplomacyMinister::MostHatedCountry()
     if (most_hated < 0)
         most_hated = country->GetMostHatedCountry();
     return most_hated;
+}
+
+int32_t CAIDiplomacyMinister::OwnLandDivisions()
+{
+    if (!scoring)
+        return country->units.CountLandDivisions(false);
+    if (land_divisions < 0)
+        land_divisions = country->units.CountLandDivisions(false);
+    return land_divisions;
 }
 
 const std::vector<const CAlliance*>& CAIDiplomacyMinister::WarSidesAgainst(int32_t t)
@@ -545,7 +555,7 @@ float CAIDiplomacyMinister::ScoreAlliance(int32_t t)
         if (n > 0)
             w = 0.25f * sum / float(n);
     }
-    if (w != 0.0f && us->units.CountLandDivisions(false) == 0)
+    if (w != 0.0f && OwnLandDivisions() == 0)
         return -1.0f;
     float res = float(us->GetDiplomaticActionBias(1, uint32_t(t))) + w + a - us->ai_prefs.neutrality -
                 target->ai_prefs.neutrality - float(Hawk(us, 20));

@@ -122,9 +122,12 @@ private:
     /** The sides of the wars that fight the country, in the order of the wars (a war whose
      *  attackers hold it counts it as an attacker); once a wake-up while the scores are counted. */
     const std::vector<const CAlliance*>& WarSidesAgainst(int32_t t);
+    /** Our land divisions; counted once a wake-up while the scores are counted. */
+    int32_t OwnLandDivisions();
 
     bool scoring = false;
     int32_t most_hated = -1;
+    int32_t land_divisions = -1;
     bool war_sides_known = false;
     std::vector<std::vector<const CAlliance*>> war_sides;
 

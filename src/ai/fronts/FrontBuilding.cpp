@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ai/fronts/FrontPlan.h"
@@ -97,6 +98,19 @@ void CAIKing::BuildFronts()
     if (c->IsMilitarilyControlledByHuman())
         return;
 
+    // Whether the country leads each land mass, asked once a pass: the lead reads the masses' nodes,
+    // controllers, wars, alliances, capitals and military control, and the steps below move only
+    // records, armies and fronts.
+    std::vector<std::pair<const CGraphComponent*, bool>> leads;
+    auto dominated = [&leads, c](const CGraphComponent* mass) {
+        for (const auto& [known, lead] : leads)
+            if (known == mass)
+                return lead;
+        const bool lead = IsDominatedBy(mass, c);
+        leads.emplace_back(mass, lead);
+        return lead;
+    };
+
     // Step 2: checking the fronts.
     // The last of the country's land masses that holds each land node, taken at the first record:
     // the step moves records, armies and fronts, never a node between masses.
@@ -151,7 +165,7 @@ void CAIKing::BuildFronts()
                 en = nextRecord;
                 continue;
             }
-            if (!IsDominatedBy(mass, c)) {
+            if (!dominated(mass)) {
                 dissolve(F);
                 dissolved = true;
                 continue;
@@ -217,7 +231,7 @@ void CAIKing::BuildFronts()
     std::vector<CProvince*> massProvinces;
     for (CLinkedListNode<CGraphComponent*>* cn = c->graph_components.head; cn; cn = cn->next) {
         CGraphComponent* mass = cn->removed ? nullptr : cn->value;
-        if (!mass || !IsDominatedBy(mass, c))
+        if (!mass || !dominated(mass))
             continue;
         massProvinces.clear();
         for (const CLinkedListNode<CLandGraphNode*>* mn = mass->head; mn; mn = mn->next)
@@ -287,7 +301,7 @@ void CAIKing::BuildFronts()
                     mayBeListed[P->identifier] = 1;
                 P->ai_front = F;
                 BuildTrace("%s adds province %s to a front.", c->GetName(), P->GetName());
-                if (IsDominatedBy(mass, c)) {
+                if (dominated(mass)) {
                     auto assign = [&](CProvince* where) {
                         for (CLinkedListNode<CUnit*>* un = where->units.head; un;) {
                             CLinkedListNode<CUnit*>* nextUnit = un->next;

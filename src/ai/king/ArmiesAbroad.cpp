@@ -220,8 +220,10 @@ void CAIKing::HandOverArmiesAbroad()
     for (CLinkedListNode<CUnit*>* n = c->units.head; n; n = n->next)
         if (!n->removed && n->value)
             all.push_back(n->value);
+    // Each unit of the copy is listed still while the list has lost no node since it was taken.
+    const uint32_t removals = c->units.removals;
     for (CUnit* u : all) {
-        if (!c->units.Contains(u))
+        if (c->units.removals != removals && !c->units.Contains(u))
             continue;
         CLandUnit* army = u->AsLandUnit();
         CProvince* P = army ? army->GetProvince() : nullptr;

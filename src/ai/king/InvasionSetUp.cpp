@@ -191,6 +191,8 @@ void CAIKing::SetUpInvasion()
     const int64_t spread = 10 * int64_t(std::max(RoundHalfEven(prefs.random), 1));
     CProvince* best = nullptr;
     float bestScore = kInvasionNoScore;
+    // The scoring and the estimate after it only read the world: one node's powers serve all its provinces.
+    CNodePowers powers;
     for (int32_t enemyId : enemies) {
         CCountry* E = ::GetCountry(uint32_t(enemyId));
         for (auto* en = E ? E->graph_nodes.head : nullptr; en; en = en->next) {
@@ -213,7 +215,7 @@ void CAIKing::SetUpInvasion()
                 if (uint32_t(enemyId) == kRebelCountryId &&
                     !(T->owner && (T->owner == c || T->owner->IsAlliedWith(c->GetIndex()))))
                     continue;
-                int32_t need = EstimateRequiredDivisions(T);
+                int32_t need = EstimateRequiredDivisions(T, powers);
                 if (!production && need > 6 && need > available)
                     need = std::max(need / 2, 1);
                 if ((helpNeeded && need > 3) || need > available || n / (groups + 1) < need / 2)
@@ -261,7 +263,7 @@ void CAIKing::SetUpInvasion()
     // 9. The divisions it takes.
     if (!best)
         return;
-    int32_t need = EstimateRequiredDivisions(best);
+    int32_t need = EstimateRequiredDivisions(best, powers);
     if (!production && need > 3 && need > available)
         need = std::max(need / 2, 1);
     if (need < 3 && best->graph_node && best->graph_node->provinces.GetCount() > 3 && available > 2 && n > 2)

@@ -205,8 +205,10 @@ void CAIKing::DistributeLandForces()
                 if (u && u->IsLandUnit() && !u->carrier && at && at->graph_node == N)
                     own.push_back(u);
             }
+            // Each army of the copy is listed still while the list has lost no node since it was taken.
+            const uint32_t removals = armies.removals;
             for (CUnit* U : own) {
-                if (!armies.Contains(U) || U->deleting)
+                if ((armies.removals != removals && !armies.Contains(U)) || U->deleting)
                     continue;
                 if (airBase) {
                     if (IsIdle(U))

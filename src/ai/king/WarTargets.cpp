@@ -1,6 +1,9 @@
 // The King's war targets and the estimates other agents size their forces by.
 #include "ai/AIKing.h"
 #include "ai/king/WarTargets.h"
+
+#include <vector>
+
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -63,6 +66,25 @@ float AllPower(const CProvince* q)
 }
 
 bool CountriesAtWar(const CCountry* a, const CCountry* b) { return a && b && a->IsAtWarWith(b->GetIndex()); }
+
+/** The land divisions in q when one of its passable links leads into the node; 0 otherwise. */
+int32_t BorderingDivisions(const CProvince* q, const CGraphNode* node)
+{
+    int32_t divisions = 0;
+    for (const CLinkedListNode<CUnit*>* u = q->units.head; u; u = u->next)
+        if (const CUnit* unit = u->removed ? nullptr : u->value; unit && unit->IsLandUnit())
+            divisions += unit->GetDivisionCount();
+    if (divisions == 0)
+        return 0;
+    for (const CNeighbourRecord& link : q->neighbours) {
+        if (link.kind == kConnectionImpassable)
+            continue;
+        const CProvince* into = ProvinceAt(int32_t(link.id));
+        if (into && into->graph_node == node)
+            return divisions;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -145,16 +167,25 @@ int32_t CAIKing::CountWarTargetDivisions(const CGraphNode* node) const
 
 int32_t CAIKing::EstimateRequiredDivisions(CProvince* province) const
 {
+    CNodePowers powers;
+    return EstimateRequiredDivisions(province, powers);
+}
+
+int32_t CAIKing::EstimateRequiredDivisions(CProvince* province, CNodePowers& powers) const
+{
     if (!province || !country)
         return 1;
     float a = 0.0f, b = 0.0f, c = 0.0f;
     const CGraphNode* node = province->graph_node;
     if (node) {
-        for (const CLinkedListNode<CProvince*>* n = node->provinces.head; n; n = n->next) {
-            const CProvince* q = n->removed ? nullptr : n->value;
-            if (!q)
+        if (powers.node != node || powers.country != country)
+            TakeNodePowers(powers, node);
+        // A province without power adds +0 to a sum that is never -0 (every weight is finite), so it
+        // is passed over and its distance never looked up.
+        for (const auto& [q, outside] : powers.hostile) {
+            const float s = q == province ? HostilePower(q, country, true) : outside;
+            if (s == 0.0f)
                 continue;
-            const float s = HostilePower(q, country, q == province);
             if (q == province) {
                 a += 2.0f * s;
                 b += 2.0f * s;
@@ -166,38 +197,28 @@ int32_t CAIKing::EstimateRequiredDivisions(CProvince* province) const
             }
         }
         const CCountry* us = country;
-        for (const CLinkedListNode<CGraphEdge*>* e = node->edges.head; e; e = e->next) {
-            CGraphNode* linked = e->removed || !e->value ? nullptr : e->value->target;
-            if (!linked || linked->kind != kGraphNodeLand)
-                continue;
-            const CCountry* x = linked->GetController();
-            if (!x)
-                continue;
+        for (CNodePowers::Edge& edge : powers.edges) {
+            const CCountry* x = edge.controller;
             if (x != us && !CountriesAtWar(x, province->controller)) {
                 if (!CountriesAtWar(x, us))
                     continue;
-                for (const CLinkedListNode<CProvince*>* n = linked->provinces.head; n; n = n->next)
-                    if (const CProvince* q = n->removed ? nullptr : n->value)
-                        b += DistanceWeight(province, q) * 0.25f * AllPower(q);
+                for (CNodePowers::Linked& q : edge.provinces) {
+                    if (!q.powerTaken) {
+                        q.power = AllPower(q.province);
+                        q.powerTaken = true;
+                    }
+                    if (q.power != 0.0f)
+                        b += DistanceWeight(province, q.province) * 0.25f * q.power;
+                }
                 continue;
             }
-            for (const CLinkedListNode<CProvince*>* n = linked->provinces.head; n; n = n->next) {
-                const CProvince* q = n->removed ? nullptr : n->value;
-                if (!q)
-                    continue;
-                int32_t divisions = 0;
-                for (const CLinkedListNode<CUnit*>* u = q->units.head; u; u = u->next)
-                    if (const CUnit* unit = u->removed ? nullptr : u->value; unit && unit->IsLandUnit())
-                        divisions += unit->GetDivisionCount();
-                for (const CNeighbourRecord& link : q->neighbours) {
-                    if (link.kind == kConnectionImpassable)
-                        continue;
-                    const CProvince* into = ProvinceAt(int32_t(link.id));
-                    if (into && into->graph_node == node) {
-                        c += float(divisions) * DistanceWeight(province, q) * 0.5f;
-                        break;
-                    }
+            for (CNodePowers::Linked& q : edge.provinces) {
+                if (!q.divisionsTaken) {
+                    q.divisions = BorderingDivisions(q.province, node);
+                    q.divisionsTaken = true;
                 }
+                if (q.divisions != 0)
+                    c += float(q.divisions) * DistanceWeight(province, q.province) * 0.5f;
             }
         }
     }
@@ -207,6 +228,29 @@ int32_t CAIKing::EstimateRequiredDivisions(CProvince* province) const
     if (r == 1 || r == 2)
         return 3;
     return r >= 3 ? r : 1;
+}
+
+void CAIKing::TakeNodePowers(CNodePowers& powers, const CGraphNode* node) const
+{
+    powers.node = node;
+    powers.country = country;
+    powers.hostile.clear();
+    powers.edges.clear();
+    for (const CLinkedListNode<CProvince*>* n = node->provinces.head; n; n = n->next)
+        if (const CProvince* q = n->removed ? nullptr : n->value)
+            powers.hostile.emplace_back(q, HostilePower(q, country, false));
+    for (const CLinkedListNode<CGraphEdge*>* e = node->edges.head; e; e = e->next) {
+        CGraphNode* linked = e->removed || !e->value ? nullptr : e->value->target;
+        if (!linked || linked->kind != kGraphNodeLand)
+            continue;
+        const CCountry* x = linked->GetController();
+        if (!x)
+            continue;
+        CNodePowers::Edge& edge = powers.edges.emplace_back(CNodePowers::Edge{linked, x, {}});
+        for (const CLinkedListNode<CProvince*>* n = linked->provinces.head; n; n = n->next)
+            if (const CProvince* q = n->removed ? nullptr : n->value)
+                edge.provinces.push_back(CNodePowers::Linked{q, 0.0f, 0, false, false});
+    }
 }
 
 float GetProvinceValue(const CProvince* province)

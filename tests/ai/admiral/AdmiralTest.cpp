@@ -686,6 +686,51 @@ TEST_F(AdmiralTest, WolfpacksSeeAConvoyAndAnEnemyPatrolComeIntoWatersFoundEmpty)
     P(6).area = 502;
 }
 
+// Convoys leave an area's provinces one after the other without a gain: the one left still counts,
+// the emptied area counts nothing, and a convoy coming back is seen at once.
+TEST_F(AdmiralTest, WolfpacksFollowConvoysLeavingAnAreaAndComingBack)
+{
+    War(us, them);
+    Start();
+    AreaProvinces[502].RemoveAll();
+    AreaProvinces[501].AddTail(&P(6));
+    P(6).area = 501;
+    CNavalUnit* pack = Fleet(3, {kSub, kSub});
+    pack->base = 1;
+    admiral->AssignFleet(pack);
+    ASSERT_TRUE(admiral->subFleets.Contains(pack));
+    admiral->homePorts.RemoveAll();
+    admiral->homePorts.AddTail(1);
+    auto raided = [&] {
+        bool any = false;
+        for (const CMissionOrder& m : Missions)
+            any = any || m.kind == MISSION_CONVOY_RAIDING;
+        Missions.clear();
+        pack->mission.type = 0;
+        return any;
+    };
+    CConvoy near(them), far(them);
+    P(4).AddConvoy(&near);
+    P(6).AddConvoy(&far);
+    admiral->ManageWolfpacks();
+    EXPECT_TRUE(raided()) << "two convoys";
+    // Convoys leave without a gain.
+    P(4).convoy_owner_ids.RemoveAll();
+    P(4).ClearConvoys();
+    admiral->ManageWolfpacks();
+    EXPECT_TRUE(raided()) << "the far convoy stays";
+    P(6).convoy_owner_ids.RemoveAll();
+    P(6).ClearConvoys();
+    admiral->ManageWolfpacks();
+    EXPECT_FALSE(raided()) << "both gone";
+    P(4).AddConvoy(&near);
+    admiral->ManageWolfpacks();
+    EXPECT_TRUE(raided()) << "a convoy came back";
+    P(4).convoy_owner_ids.RemoveAll();
+    P(4).ClearConvoys();
+    P(6).area = 502;
+}
+
 TEST_F(AdmiralTest, AtPeaceAllButTheLastWolfpackJoinTheAttackFleets)
 {
     Start();

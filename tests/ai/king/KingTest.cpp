@@ -326,6 +326,29 @@ TEST_F(KingTest, RequiredDivisionsAreOneOrAtLeastThree)
     EXPECT_EQ(GetProvinceValue(&P(9)), 200.0f);
 }
 
+// Estimates of one node's provinces in a row share what they read of the node and its neighbours:
+// each equals the estimate alone, a province's own garrison and a change of node included.
+TEST_F(KingTest, EstimatesSharingANodesPowersMatchEachAlone)
+{
+    War(home, enemy);
+    KingArmy(2, 3, enemy);
+    KingArmy(4, 1, enemy);
+    // Counts half in province 3 itself and nothing seen from the others.
+    Placed<CLandUnit>(enemy, 3, 6, kGarrisonDivisionType);
+    KingArmy(9, 4, enemy);
+    KingArmy(8, 2, ally);
+    const std::vector<int32_t> order = {1, 2, 3, 4, 5, 9, 8, 7, 3, 2};
+    std::vector<int32_t> alone, shared;
+    for (int32_t id : order)
+        alone.push_back(king->EstimateRequiredDivisions(&P(id)));
+    CNodePowers powers;
+    for (int32_t id : order)
+        shared.push_back(king->EstimateRequiredDivisions(&P(id), powers));
+    EXPECT_EQ(shared, alone);
+    // The provinces differ, so a value kept from another province or node would show.
+    EXPECT_EQ(alone, (std::vector<int32_t>{4, 6, 7, 3, 3, 8, 3, 1, 7, 6}));
+}
+
 TEST_F(KingTest, AForeignArmyStaysAtTheHalfToEvenLimitAndGoesBackAbove)
 {
     War(ally, enemy);
