@@ -320,14 +320,15 @@ void CCombatServer::CheckUnit(CUnit* unit, uint32_t provinceId)
                 unit->mission.ExecuteAir(air);
     }
     // 4. A fleet's aircraft strike the port it lies by, at most once a day.
-    const CGameDate now = ServerNow();
-    if (unit->IsNavalUnit() && unit->movePath.IsEmpty() &&
-        now.TotalHours() - unit->lastActiveDate.TotalHours() > 23 && unit->IsStrikingPortFrom(provinceId) &&
-        !unit->currentCombat) {
-        if (CProvince* target = ServerProvince(static_cast<uint32_t>(unit->mission.target)))
-            StartBombardment(target, unit);
-        if (unit->currentCombat)
-            unit->lastActiveDate = now;
+    if (unit->IsNavalUnit() && unit->movePath.IsEmpty()) {
+        const CGameDate now = ServerNow();
+        if (now.TotalHours() - unit->lastActiveDate.TotalHours() > 23 && unit->IsStrikingPortFrom(provinceId) &&
+            !unit->currentCombat) {
+            if (CProvince* target = ServerProvince(static_cast<uint32_t>(unit->mission.target)))
+                StartBombardment(target, unit);
+            if (unit->currentCombat)
+                unit->lastActiveDate = now;
+        }
     }
     // 5. An air raider over its sea zone looks for convoys.
     if (unit->combats.IsEmpty() && !unit->currentCombat && unit->mission.location == static_cast<int32_t>(provinceId) &&

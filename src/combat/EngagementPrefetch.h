@@ -25,6 +25,16 @@ namespace engagement_prefetch {
 
 }  // namespace engagement_prefetch
 
+/** For the country's walk, a unit or two ahead, once the unit's own lines are in: its province's lines,
+ *  which then arrive well before the check at the hour's end reads them, and the first node of its
+ *  path, whose province the requests below ask for (else the hour's start waits on that node). */
+[[gnu::always_inline]] inline void PrefetchEngagementPath(const CUnit& u)
+{
+    engagement_prefetch::ProvinceLines(u.province);
+    if (const auto* next = u.movePath.head)
+        __builtin_prefetch(next);
+}
+
 [[gnu::always_inline]] inline void PrefetchEngagementCheck(const CUnit& u)
 {
     engagement_prefetch::ProvinceLines(u.province);

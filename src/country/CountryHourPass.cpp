@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "combat/EngagementPrefetch.h"
 #include "country/automation/AutomationObserver.h"
 #include "country/automation/AutomationOptions.h"
 #include "country/Country.h"
@@ -212,6 +213,7 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
     unit_nodes.Walk(
         units,
         [](const CUnit* v) { PrefetchUnitHourLines(v); },
+        [](const CUnit* v) { PrefetchEngagementPath(*v); },
         [event](CLinkedListNode<CUnit*>* node) {
             if (node->value && !node->removed && !node->value->deleting)
                 node->value->HandleEvent(event);

@@ -20,6 +20,14 @@ public:
     template <class Fetch, class Body>
     void Walk(CLinkedList<T>& list, Fetch&& fetch, Body&& body)
     {
+        Walk(list, fetch, [](const T) {}, body);
+    }
+
+    /** As above, and near(value) two places ahead, once fetch's lines of the value are in: for what
+        those lines point to. Removed nodes are passed over (their values may be gone). */
+    template <class Fetch, class Near, class Body>
+    void Walk(CLinkedList<T>& list, Fetch&& fetch, Near&& near, Body&& body)
+    {
         Refresh(list);
         const uint32_t removals = list.removals;
         const int32_t count = list.count;
@@ -31,6 +39,9 @@ public:
             if (i + 8 < size)
                 if (const T ahead = nodes[i + 8]->value)
                     fetch(ahead);
+            if (i + 2 < size && !nodes[i + 2]->removed)
+                if (const T soon = nodes[i + 2]->value)
+                    near(soon);
             Node* next = i + 1 < size ? nodes[i + 1] : nullptr;
             if (body(nodes[i]))
                 return;

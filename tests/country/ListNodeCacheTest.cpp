@@ -104,3 +104,31 @@ TEST_F(ListNodeCacheTest, AVisitThatChangesTheListGoesOnAlongTheLinks)
     // A visit that answers ends the walk.
     EXPECT_EQ(Walk([](CLinkedListNode<CUnit*>* node) { return node->value->name == "1"; }), "0 1 ");
 }
+
+TEST_F(ListNodeCacheTest, TheNearRequestsGoTwoPlacesAheadAndPassOverMarkedNodes)
+{
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        list.AddTail(Make(name));
+    auto walk = [&](auto visit) {
+        std::string near;
+        cache.Walk(
+            list, [](const CUnit*) {}, [&](const CUnit* u) { near += u->name + " "; },
+            [&](CLinkedListNode<CUnit*>* node) { return visit(node); });
+        return near;
+    };
+    auto none = [](CLinkedListNode<CUnit*>*) { return false; };
+    EXPECT_EQ(walk(none), "c d e ");
+    // A marked node's unit may be gone: its value is not handed on.
+    list.iterating = 1;
+    list.RemoveUnit(made[3]);
+    EXPECT_EQ(walk(none), "c e ");
+    list.iterating = 0;
+    list.RemoveMarkedNodes();
+    // Once a visit changed the list the array may be stale: no more requests.
+    EXPECT_EQ(walk([&](CLinkedListNode<CUnit*>* node) {
+                  if (node->value->name == "a")
+                      list.AddTail(Make("f"));
+                  return false;
+              }),
+              "c ");
+}
