@@ -24,6 +24,10 @@
 
 namespace {
 
+// The leader walks read a few fields of each unit and do little more: the lines are asked for well
+// ahead of the body, or it waits on each.
+constexpr size_t kLightWalkAhead = 24;
+
 bool AlTrait(const CLeader* leader, LeaderTraitBit bit) { return leader && LeaderHasTrait(leader->traits, bit); }
 
 bool AlSenior(const CLeader* leader) { return leader && leader->rank >= 0 && leader->rank <= 1; }
@@ -341,34 +345,50 @@ void CCountry::AutoAssignLeaders()
     const uint32_t poolKinds = AlPoolKinds(pool);
 
     std::vector<CUnit*> candidates;
-    for (CLinkedListNode<CUnit*>* node = units.head; node;) {
-        CLinkedListNode<CUnit*>* next = node->next;
-        CUnit* u = node->removed ? nullptr : node->value;
-        node = next;
-        if (!u)
-            continue;
-        u->assignScore = 0.0f;
-        const int32_t n = u->divisions.GetCount();
-        if (n == 0)
-            continue;
-        if (CLeader* commander = u->leader) {
-            // A player's commanders are the player's choice.
-            if (!computer)
-                continue;
-            if (commander->GetCommandLimit() >= n && !(u->HasHQDivision() && AlJunior(commander)))
-                continue;
-        }
-        const CCountry* controller = u->GetController();
-        const bool acts = (controller == this && AlPoolCommands(poolKinds, u)) || (controller && controller != this) ||
-                          (computer && controller == this && u->IsLandUnit() && u->HasHQDivision() && !u->IsHQUnit());
-        if (!acts)
-            continue;
-        // The present commander's rating, a little raised, is what a new one must beat.
-        if (u->leader)
-            u->assignScore = RateLeaderForUnit(u->leader, u) + 0.4f;
-        u->sortValue = float(u->GetAssignmentWeight());
-        candidates.push_back(u);
-    }
+    unit_nodes.Walk<kLightWalkAhead>(
+        units,
+        [](const CUnit* v) {
+            __builtin_prefetch(&v->divisions.count);
+            __builtin_prefetch(&v->assignScore, 1);
+            __builtin_prefetch(&v->leader);
+        },
+        [](const CUnit* v) {
+            // A commander within its limit ends the look; a unit without one is weighed further.
+            if (const CLeader* l = v->leader) {
+                __builtin_prefetch(&l->rank);
+            } else {
+                __builtin_prefetch(v);  // the table of its virtual functions
+                __builtin_prefetch(&v->controllerId);
+            }
+        },
+        [&](CLinkedListNode<CUnit*>* node) {
+            CUnit* u = node->removed ? nullptr : node->value;
+            if (!u)
+                return false;
+            u->assignScore = 0.0f;
+            const int32_t n = u->divisions.GetCount();
+            if (n == 0)
+                return false;
+            if (CLeader* commander = u->leader) {
+                // A player's commanders are the player's choice.
+                if (!computer)
+                    return false;
+                if (commander->GetCommandLimit() >= n && !(u->HasHQDivision() && AlJunior(commander)))
+                    return false;
+            }
+            const CCountry* controller = u->GetController();
+            const bool acts = (controller == this && AlPoolCommands(poolKinds, u)) ||
+                              (controller && controller != this) ||
+                              (computer && controller == this && u->IsLandUnit() && u->HasHQDivision() && !u->IsHQUnit());
+            if (!acts)
+                return false;
+            // The present commander's rating, a little raised, is what a new one must beat.
+            if (u->leader)
+                u->assignScore = RateLeaderForUnit(u->leader, u) + 0.4f;
+            u->sortValue = float(u->GetAssignmentWeight());
+            candidates.push_back(u);
+            return false;
+        });
     // Heavier formations first; equal weights keep their order of arrival.
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const CUnit* a, const CUnit* b) { return b->sortValue < a->sortValue; });
@@ -458,15 +478,29 @@ void CCountry::AutoPromoteLeaders()
     for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next)
         if (!node->removed)
             count(node->value);
-    for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
-        CUnit* u = node->removed ? nullptr : node->value;
-        if (!u)
-            continue;
-        count(u->leader);
-        const int32_t kind = u->IsLandUnit() ? 0 : u->IsNavalUnit() ? 1 : u->IsAirUnit() ? 2 : -1;
-        if (kind >= 0)
-            divisions[kind] += u->GetDivisionCount();
-    }
+    unit_nodes.Walk<kLightWalkAhead>(
+        units,
+        [](const CUnit* v) {
+            __builtin_prefetch(v);  // the table of its virtual functions
+            __builtin_prefetch(&v->divisions.count);
+            __builtin_prefetch(&v->leader);
+        },
+        [](const CUnit* v) {
+            if (const CLeader* l = v->leader) {
+                __builtin_prefetch(&l->unit);
+                __builtin_prefetch(&l->rank);
+            }
+        },
+        [&](CLinkedListNode<CUnit*>* node) {
+            CUnit* u = node->removed ? nullptr : node->value;
+            if (!u)
+                return false;
+            count(u->leader);
+            const int32_t kind = u->IsLandUnit() ? 0 : u->IsNavalUnit() ? 1 : u->IsAirUnit() ? 2 : -1;
+            if (kind >= 0)
+                divisions[kind] += u->GetDivisionCount();
+            return false;
+        });
     for (int32_t c = 0; c < 3; ++c) {
         // The counts stay as they were: one promotion per short rank and call.
         for (int32_t k = 0; k < 3; ++k)
