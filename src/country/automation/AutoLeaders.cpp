@@ -459,6 +459,56 @@ void CCountry::AutoAssignLeaders()
     }
 }
 
+namespace {
+
+// The leader to promote into each wanted rank (bit 3 x category + rank) as a walk per rank would
+// choose it: unit commanders first, then the leaders list, the later of equal keys winning.
+void AlChoosePromotions(CCountry& country, uint32_t ranks, CLeader* choices[9])
+{
+    const int32_t year = Today().year;
+    int32_t best[9] = {};
+    // The slot of a leader one rank below a wanted rank of its category, or -1.
+    const auto slot = [ranks](const CLeader* l) {
+        if (l->category < 0 || l->category > 2 || l->rank < 1 || l->rank > 3)
+            return -1;
+        const int32_t p = 3 * l->category + l->rank - 1;
+        return (ranks >> p & 1u) ? p : -1;
+    };
+    country.unit_nodes.Walk<kLightWalkAhead>(
+        country.units, [](const CUnit* v) { __builtin_prefetch(&v->leader); },
+        [](const CUnit* v) {
+            if (const CLeader* l = v->leader)
+                __builtin_prefetch(&l->rank);
+        },
+        [&](CLinkedListNode<CUnit*>* node) {
+            CLeader* l = node->value && !node->removed ? node->value->leader : nullptr;
+            const int32_t p = l ? slot(l) : -1;
+            if (p < 0)
+                return false;
+            const bool due = l->rank_year[l->rank - 1] <= year;
+            const int32_t key = AlTrait(l, kTraitOldGuard) ? l->skill + (due ? 3 : 1) : l->skill + (due ? 8 : 5);
+            if (key >= best[p]) {
+                best[p] = key;
+                choices[p] = l;
+            }
+            return false;
+        });
+    for (CLinkedListNode<CLeader*>* node = country.leaders.head; node; node = node->next) {
+        CLeader* l = node->removed ? nullptr : node->value;
+        const int32_t p = l ? slot(l) : -1;
+        if (p < 0 || !l->IsActiveCommander())
+            continue;
+        const bool due = l->rank_year[l->rank - 1] <= year;
+        const int32_t key = AlTrait(l, kTraitOldGuard) ? l->skill - (due ? 0 : 2) : l->skill + (due ? 3 : 0);
+        if (key >= best[p]) {
+            best[p] = key;
+            choices[p] = l;
+        }
+    }
+}
+
+}  // namespace
+
 void CCountry::AutoPromoteLeaders()
 {
     const CAILeaderRatioPrefs& r = ai_prefs.leader_ratio;
@@ -501,45 +551,33 @@ void CCountry::AutoPromoteLeaders()
                 divisions[kind] += u->GetDivisionCount();
             return false;
         });
-    for (int32_t c = 0; c < 3; ++c) {
-        // The counts stay as they were: one promotion per short rank and call.
+    // The counts stay as they were: one promotion per short rank and call.
+    uint32_t short_ranks = 0;
+    for (int32_t c = 0; c < 3; ++c)
         for (int32_t k = 0; k < 3; ++k)
             if (int32_t(float(divisions[c]) * ratios[c][k]) > held[c][k])
-                PromoteBestLeader(k, c);
-    }
+                short_ranks |= 1u << (3 * c + k);
+    if (short_ranks == 0)
+        return;
+    // Every short rank's choice comes from one walk: a promotion moves its leader from rank k + 1 to
+    // k of its category, and the ranks are filled top-down, so no later rank's candidates (rank
+    // k' + 1 > k, or another category) change; the keep-skill promotion leaves every key as it was.
+    CLeader* choices[9] = {};
+    AlChoosePromotions(*this, short_ranks, choices);
+    for (int32_t p = 0; p < 9; ++p)
+        if ((short_ranks >> p & 1u) && choices[p] && choices[p]->CanBePromoted())
+            SendPromoteLeader(choices[p], 1);
 }
 
 void CCountry::PromoteBestLeader(int32_t rank, int32_t category)
 {
-    if (rank < 0 || rank > 2)
+    if (rank < 0 || rank > 2 || category < 0 || category > 2)
         return;
-    const int32_t year = Today().year;
-    int32_t best = 0;
-    CLeader* choice = nullptr;
-    for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
-        CLeader* l = node->value && !node->removed ? node->value->leader : nullptr;
-        if (!l || l->category != category || l->rank != rank + 1)
-            continue;
-        const bool due = l->rank_year[rank] <= year;
-        const int32_t key = AlTrait(l, kTraitOldGuard) ? l->skill + (due ? 3 : 1) : l->skill + (due ? 8 : 5);
-        if (key >= best) {
-            best = key;
-            choice = l;
-        }
-    }
-    for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next) {
-        CLeader* l = node->removed ? nullptr : node->value;
-        if (!l || l->category != category || l->rank != rank + 1 || !l->IsActiveCommander())
-            continue;
-        const bool due = l->rank_year[rank] <= year;
-        const int32_t key = AlTrait(l, kTraitOldGuard) ? l->skill - (due ? 0 : 2) : l->skill + (due ? 3 : 0);
-        if (key >= best) {
-            best = key;
-            choice = l;
-        }
-    }
-    if (choice && choice->CanBePromoted())
-        SendPromoteLeader(choice, 1);
+    CLeader* choices[9] = {};
+    const int32_t p = 3 * category + rank;
+    AlChoosePromotions(*this, 1u << p, choices);
+    if (choices[p] && choices[p]->CanBePromoted())
+        SendPromoteLeader(choices[p], 1);
 }
 
 void CCountry::RollLeaderDeaths()
