@@ -218,8 +218,11 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
             return false;
         });
     units.iterating = outer;
-    if (!outer)
+    // Most hours no unit of the country left its list: the walk along every link is spared.
+    if (!outer && int64_t(units.removals) != unit_marks_cleared_at) {
         units.RemoveMarkedNodes();
+        unit_marks_cleared_at = units.removals;
+    }
 
     // Pool divisions and divisions under construction live off the capital's supplies.
     CProvince* capitalProvince = GetCapitalProvince();
