@@ -909,6 +909,9 @@ public:
     static inline uint64_t serialsMade = 0;
     /** The nodes of units in a flat array for the hourly and per-frame walks. */
     CUnitNodeCache unit_nodes;
+    /** The units list's removals just after the hour unlinked its marked nodes (-1 before): only a
+     *  removal marks a node, so while the count stands there the list holds no marked node. */
+    int64_t unit_marks_cleared_at = -1;
     /** Owned. */
     CLinkedList<CDivision*> division_pool;
     /** Divisions that other countries placed with this one. */

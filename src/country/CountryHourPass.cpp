@@ -210,7 +210,7 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
     // A unit condemned during the walk is only marked; it leaves the list afterwards.
     const uint8_t outer = units.iterating;
     units.iterating = 1;
-    unit_nodes.Walk(
+    unit_nodes.Walk<8, 2>(
         units,
         [](const CUnit* v) { PrefetchUnitHourLines(v); },
         [](const CUnit* v) { PrefetchEngagementPath(*v); },
@@ -220,8 +220,11 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
             return false;
         });
     units.iterating = outer;
-    if (!outer)
+    // Most hours no unit of the country left its list: the walk along every link is spared.
+    if (!outer && int64_t(units.removals) != unit_marks_cleared_at) {
         units.RemoveMarkedNodes();
+        unit_marks_cleared_at = units.removals;
+    }
 
     // Pool divisions and divisions under construction live off the capital's supplies.
     CProvince* capitalProvince = GetCapitalProvince();

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "core/LinkedList.h"
@@ -16,16 +17,18 @@ public:
 
     /** Walks the list's nodes as a walk along the links does, reading the next node before the
         body; body(node) returns true to stop. fetch(value) prefetches what the body reads of a
-        value a few places ahead (values that test false are passed over). */
-    template <class Fetch, class Body>
+        value kAhead places ahead (values that test false are passed over), the nodes twice as far.
+        A body that does little waits less with a longer reach. */
+    template <size_t kAhead = 8, class Fetch, class Body>
     void Walk(CLinkedList<T>& list, Fetch&& fetch, Body&& body)
     {
-        Walk(list, fetch, [](const T) {}, body);
+        Walk<kAhead>(list, fetch, NoNear{}, body);
     }
 
-    /** As above, and near(value) two places ahead, once fetch's lines of the value are in: for what
-        those lines point to. Removed nodes are passed over (their values may be gone). */
-    template <class Fetch, class Near, class Body>
+    /** As Walk, with a second fetch: near(value) kNear places ahead, when what fetch asked for has
+        likely come, reads it to prefetch what it points to (a unit's leader, a path's first node). A
+        marked node's value may be gone, so near is not given it. */
+    template <size_t kAhead = 8, size_t kNear = kAhead / 2, class Fetch, class Near, class Body>
     void Walk(CLinkedList<T>& list, Fetch&& fetch, Near&& near, Body&& body)
     {
         Refresh(list);
@@ -34,14 +37,15 @@ public:
         Node* const* nodes = nodes_.data();
         const size_t size = nodes_.size();
         for (size_t i = 0; i < size; ++i) {
-            if (i + 16 < size)
-                __builtin_prefetch(nodes[i + 16]);
-            if (i + 8 < size)
-                if (const T ahead = nodes[i + 8]->value)
+            if (i + 2 * kAhead < size)
+                __builtin_prefetch(nodes[i + 2 * kAhead]);
+            if (i + kAhead < size)
+                if (const T ahead = nodes[i + kAhead]->value)
                     fetch(ahead);
-            if (i + 2 < size && !nodes[i + 2]->removed)
-                if (const T soon = nodes[i + 2]->value)
-                    near(soon);
+            if constexpr (!std::is_same_v<std::decay_t<Near>, NoNear>)
+                if (i + kNear < size && !nodes[i + kNear]->removed)
+                    if (const T soon = nodes[i + kNear]->value)
+                        near(soon);
             Node* next = i + 1 < size ? nodes[i + 1] : nullptr;
             if (body(nodes[i]))
                 return;
@@ -63,6 +67,8 @@ public:
     uint64_t GetRebuilds() const { return rebuilds_; }
 
 private:
+    struct NoNear {};
+
     // Every addition changes the count and every removal (marked, unlinked, or all at once) the
     // removals, which never go back: while both stand as they were when the array was taken, the
     // list holds the same nodes in the same order. Nothing relinks a list by hand; the values are

@@ -203,6 +203,22 @@ TEST_F(CountryHourPass, UnitLeavingDuringTheWalkIsRemovedAfterIt)
     EXPECT_FALSE(country->units.Contains(first));
     EXPECT_EQ(country->units.iterating, 0);
     delete first;
+
+    // An hour in which nobody left keeps the list; a node another walk marked and left behind is
+    // unlinked by the next hour, unheard.
+    Heard.clear();
+    Hour(country);
+    EXPECT_EQ(Heard, (std::vector<std::string>{"second"}));
+    EXPECT_EQ(country->units.GetCount(), 1u);
+    country->units.iterating = 1;
+    country->units.Remove(second);
+    country->units.iterating = 0;
+    ASSERT_EQ(country->units.GetCount(), 1u);
+    Heard.clear();
+    Hour(country);
+    EXPECT_TRUE(Heard.empty());
+    EXPECT_EQ(country->units.GetCount(), 0u);
+    delete second;
 }
 
 TEST_F(CountryHourPass, CountryWithoutProvincesIsAnnexedByItsCapitalsOwner)

@@ -111,7 +111,7 @@ TEST_F(ListNodeCacheTest, TheNearRequestsGoTwoPlacesAheadAndPassOverMarkedNodes)
         list.AddTail(Make(name));
     auto walk = [&](auto visit) {
         std::string near;
-        cache.Walk(
+        cache.Walk<8, 2>(
             list, [](const CUnit*) {}, [&](const CUnit* u) { near += u->name + " "; },
             [&](CLinkedListNode<CUnit*>* node) { return visit(node); });
         return near;

@@ -24,6 +24,10 @@
 
 namespace {
 
+// The leader walks read a few fields of each unit and do little more: the lines are asked for well
+// ahead of the body, or it waits on each.
+constexpr size_t kLightWalkAhead = 24;
+
 bool AlTrait(const CLeader* leader, LeaderTraitBit bit) { return leader && LeaderHasTrait(leader->traits, bit); }
 
 bool AlSenior(const CLeader* leader) { return leader && leader->rank >= 0 && leader->rank <= 1; }
@@ -341,34 +345,50 @@ void CCountry::AutoAssignLeaders()
     const uint32_t poolKinds = AlPoolKinds(pool);
 
     std::vector<CUnit*> candidates;
-    for (CLinkedListNode<CUnit*>* node = units.head; node;) {
-        CLinkedListNode<CUnit*>* next = node->next;
-        CUnit* u = node->removed ? nullptr : node->value;
-        node = next;
-        if (!u)
-            continue;
-        u->assignScore = 0.0f;
-        const int32_t n = u->divisions.GetCount();
-        if (n == 0)
-            continue;
-        if (CLeader* commander = u->leader) {
-            // A player's commanders are the player's choice.
-            if (!computer)
-                continue;
-            if (commander->GetCommandLimit() >= n && !(u->HasHQDivision() && AlJunior(commander)))
-                continue;
-        }
-        const CCountry* controller = u->GetController();
-        const bool acts = (controller == this && AlPoolCommands(poolKinds, u)) || (controller && controller != this) ||
-                          (computer && controller == this && u->IsLandUnit() && u->HasHQDivision() && !u->IsHQUnit());
-        if (!acts)
-            continue;
-        // The present commander's rating, a little raised, is what a new one must beat.
-        if (u->leader)
-            u->assignScore = RateLeaderForUnit(u->leader, u) + 0.4f;
-        u->sortValue = float(u->GetAssignmentWeight());
-        candidates.push_back(u);
-    }
+    unit_nodes.Walk<kLightWalkAhead>(
+        units,
+        [](const CUnit* v) {
+            __builtin_prefetch(&v->divisions.count);
+            __builtin_prefetch(&v->assignScore, 1);
+            __builtin_prefetch(&v->leader);
+        },
+        [](const CUnit* v) {
+            // A commander within its limit ends the look; a unit without one is weighed further.
+            if (const CLeader* l = v->leader) {
+                __builtin_prefetch(&l->rank);
+            } else {
+                __builtin_prefetch(v);  // the table of its virtual functions
+                __builtin_prefetch(&v->controllerId);
+            }
+        },
+        [&](CLinkedListNode<CUnit*>* node) {
+            CUnit* u = node->removed ? nullptr : node->value;
+            if (!u)
+                return false;
+            u->assignScore = 0.0f;
+            const int32_t n = u->divisions.GetCount();
+            if (n == 0)
+                return false;
+            if (CLeader* commander = u->leader) {
+                // A player's commanders are the player's choice.
+                if (!computer)
+                    return false;
+                if (commander->GetCommandLimit() >= n && !(u->HasHQDivision() && AlJunior(commander)))
+                    return false;
+            }
+            const CCountry* controller = u->GetController();
+            const bool acts = (controller == this && AlPoolCommands(poolKinds, u)) ||
+                              (controller && controller != this) ||
+                              (computer && controller == this && u->IsLandUnit() && u->HasHQDivision() && !u->IsHQUnit());
+            if (!acts)
+                return false;
+            // The present commander's rating, a little raised, is what a new one must beat.
+            if (u->leader)
+                u->assignScore = RateLeaderForUnit(u->leader, u) + 0.4f;
+            u->sortValue = float(u->GetAssignmentWeight());
+            candidates.push_back(u);
+            return false;
+        });
     // Heavier formations first; equal weights keep their order of arrival.
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const CUnit* a, const CUnit* b) { return b->sortValue < a->sortValue; });
@@ -439,6 +459,56 @@ void CCountry::AutoAssignLeaders()
     }
 }
 
+namespace {
+
+// The leader to promote into each wanted rank (bit 3 x category + rank) as a walk per rank would
+// choose it: unit commanders first, then the leaders list, the later of equal keys winning.
+void AlChoosePromotions(CCountry& country, uint32_t ranks, CLeader* choices[9])
+{
+    const int32_t year = Today().year;
+    int32_t best[9] = {};
+    // The slot of a leader one rank below a wanted rank of its category, or -1.
+    const auto slot = [ranks](const CLeader* l) {
+        if (l->category < 0 || l->category > 2 || l->rank < 1 || l->rank > 3)
+            return -1;
+        const int32_t p = 3 * l->category + l->rank - 1;
+        return (ranks >> p & 1u) ? p : -1;
+    };
+    country.unit_nodes.Walk<kLightWalkAhead>(
+        country.units, [](const CUnit* v) { __builtin_prefetch(&v->leader); },
+        [](const CUnit* v) {
+            if (const CLeader* l = v->leader)
+                __builtin_prefetch(&l->rank);
+        },
+        [&](CLinkedListNode<CUnit*>* node) {
+            CLeader* l = node->value && !node->removed ? node->value->leader : nullptr;
+            const int32_t p = l ? slot(l) : -1;
+            if (p < 0)
+                return false;
+            const bool due = l->rank_year[l->rank - 1] <= year;
+            const int32_t key = AlTrait(l, kTraitOldGuard) ? l->skill + (due ? 3 : 1) : l->skill + (due ? 8 : 5);
+            if (key >= best[p]) {
+                best[p] = key;
+                choices[p] = l;
+            }
+            return false;
+        });
+    for (CLinkedListNode<CLeader*>* node = country.leaders.head; node; node = node->next) {
+        CLeader* l = node->removed ? nullptr : node->value;
+        const int32_t p = l ? slot(l) : -1;
+        if (p < 0 || !l->IsActiveCommander())
+            continue;
+        const bool due = l->rank_year[l->rank - 1] <= year;
+        const int32_t key = AlTrait(l, kTraitOldGuard) ? l->skill - (due ? 0 : 2) : l->skill + (due ? 3 : 0);
+        if (key >= best[p]) {
+            best[p] = key;
+            choices[p] = l;
+        }
+    }
+}
+
+}  // namespace
+
 void CCountry::AutoPromoteLeaders()
 {
     const CAILeaderRatioPrefs& r = ai_prefs.leader_ratio;
@@ -458,54 +528,56 @@ void CCountry::AutoPromoteLeaders()
     for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next)
         if (!node->removed)
             count(node->value);
-    for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
-        CUnit* u = node->removed ? nullptr : node->value;
-        if (!u)
-            continue;
-        count(u->leader);
-        const int32_t kind = u->IsLandUnit() ? 0 : u->IsNavalUnit() ? 1 : u->IsAirUnit() ? 2 : -1;
-        if (kind >= 0)
-            divisions[kind] += u->GetDivisionCount();
-    }
-    for (int32_t c = 0; c < 3; ++c) {
-        // The counts stay as they were: one promotion per short rank and call.
+    unit_nodes.Walk<kLightWalkAhead>(
+        units,
+        [](const CUnit* v) {
+            __builtin_prefetch(v);  // the table of its virtual functions
+            __builtin_prefetch(&v->divisions.count);
+            __builtin_prefetch(&v->leader);
+        },
+        [](const CUnit* v) {
+            if (const CLeader* l = v->leader) {
+                __builtin_prefetch(&l->unit);
+                __builtin_prefetch(&l->rank);
+            }
+        },
+        [&](CLinkedListNode<CUnit*>* node) {
+            CUnit* u = node->removed ? nullptr : node->value;
+            if (!u)
+                return false;
+            count(u->leader);
+            const int32_t kind = u->IsLandUnit() ? 0 : u->IsNavalUnit() ? 1 : u->IsAirUnit() ? 2 : -1;
+            if (kind >= 0)
+                divisions[kind] += u->GetDivisionCount();
+            return false;
+        });
+    // The counts stay as they were: one promotion per short rank and call.
+    uint32_t short_ranks = 0;
+    for (int32_t c = 0; c < 3; ++c)
         for (int32_t k = 0; k < 3; ++k)
             if (int32_t(float(divisions[c]) * ratios[c][k]) > held[c][k])
-                PromoteBestLeader(k, c);
-    }
+                short_ranks |= 1u << (3 * c + k);
+    if (short_ranks == 0)
+        return;
+    // Every short rank's choice comes from one walk: a promotion moves its leader from rank k + 1 to
+    // k of its category, and the ranks are filled top-down, so no later rank's candidates (rank
+    // k' + 1 > k, or another category) change; the keep-skill promotion leaves every key as it was.
+    CLeader* choices[9] = {};
+    AlChoosePromotions(*this, short_ranks, choices);
+    for (int32_t p = 0; p < 9; ++p)
+        if ((short_ranks >> p & 1u) && choices[p] && choices[p]->CanBePromoted())
+            SendPromoteLeader(choices[p], 1);
 }
 
 void CCountry::PromoteBestLeader(int32_t rank, int32_t category)
 {
-    if (rank < 0 || rank > 2)
+    if (rank < 0 || rank > 2 || category < 0 || category > 2)
         return;
-    const int32_t year = Today().year;
-    int32_t best = 0;
-    CLeader* choice = nullptr;
-    for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
-        CLeader* l = node->value && !node->removed ? node->value->leader : nullptr;
-        if (!l || l->category != category || l->rank != rank + 1)
-            continue;
-        const bool due = l->rank_year[rank] <= year;
-        const int32_t key = AlTrait(l, kTraitOldGuard) ? l->skill + (due ? 3 : 1) : l->skill + (due ? 8 : 5);
-        if (key >= best) {
-            best = key;
-            choice = l;
-        }
-    }
-    for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next) {
-        CLeader* l = node->removed ? nullptr : node->value;
-        if (!l || l->category != category || l->rank != rank + 1 || !l->IsActiveCommander())
-            continue;
-        const bool due = l->rank_year[rank] <= year;
-        const int32_t key = AlTrait(l, kTraitOldGuard) ? l->skill - (due ? 0 : 2) : l->skill + (due ? 3 : 0);
-        if (key >= best) {
-            best = key;
-            choice = l;
-        }
-    }
-    if (choice && choice->CanBePromoted())
-        SendPromoteLeader(choice, 1);
+    CLeader* choices[9] = {};
+    const int32_t p = 3 * category + rank;
+    AlChoosePromotions(*this, 1u << p, choices);
+    if (choices[p] && choices[p]->CanBePromoted())
+        SendPromoteLeader(choices[p], 1);
 }
 
 void CCountry::RollLeaderDeaths()

@@ -3,6 +3,7 @@
 // commanders on the host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -737,4 +738,28 @@ TEST_F(AutoLeadersTest, UnitsLeavingTheListDuringAWalkAreSkipped)
     a->units.iterating = 0;
     a->units.RemoveMarkedNodes();
     EXPECT_EQ(a->units.GetCount(), 1);
+
+    // A unit deleted during an outer walk leaves its node marked and its pointer dangling: the walks
+    // read ahead of the body (a score of units ahead), and none may read it (the sanitizer tells).
+    // Its commander, the best of its rank, is never weighed.
+    ClearWorld();
+    a->ai_prefs.leader_ratio = CAILeaderRatioPrefs();
+    a->ai_prefs.leader_ratio.land_general = 1.0f;
+    for (int32_t i = 0; i < 20; ++i)
+        Command(Unit(a, "Corps", 'L', {0}), Leader(a, i == 19 ? "Last" : "General", 0, 2, 3));
+    CUnit* doomed = Unit(a, "Doomed", 'L', {0});
+    Command(doomed, Leader(a, "Lost", 0, 2, 5));
+    Unit(a, "Bare", 'L', {0});
+    Leader(a, "Spare", 0, 3, 1);
+    a->units.iterating = 1;
+    units.erase(std::find(units.begin(), units.end(), doomed));
+    delete doomed;
+    a->AutoPromoteLeaders();
+    EXPECT_EQ(RoutedLeaderEvents, (std::vector<std::string>{"1:promote Last"}));
+    a->AutoAssignLeaders();
+    EXPECT_EQ(Queued(), (std::vector<std::string>{"1:Bare<-Spare"}));
+    a->units.iterating = 0;
+    a->units.RemoveMarkedNodes();
+    EXPECT_EQ(a->units.GetCount(), 21);
+    a->ai_prefs.leader_ratio = CAILeaderRatioPrefs();
 }
