@@ -213,7 +213,10 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
     unit_nodes.Walk<8, 2>(
         units,
         [](const CUnit* v) { PrefetchUnitHourLines(v); },
-        [](const CUnit* v) { PrefetchEngagementPath(*v); },
+        [](const CUnit* v) {
+            PrefetchEngagementPath(*v);
+            __builtin_prefetch(v->divisions.head);  // the organisation step's first wait
+        },
         [event](CLinkedListNode<CUnit*>* node) {
             if (node->value && !node->removed && !node->value->deleting)
                 node->value->HandleEvent(event);
