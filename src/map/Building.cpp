@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "ai/AIAirPlan.h"
@@ -272,9 +273,14 @@ const char* CBuilding::GetDescription() const
 void CAirBase::RecountDivisions()
 {
     division_count = 0.0f;
-    for (CLinkedListNode<CObjectId>* n = based_units.head; n; n = n->next)
-        if (const CUnit* unit = dynamic_cast<const CUnit*>(FindDynamicObject(n->value)))
+    for (CLinkedListNode<CObjectId>* n = based_units.head; n; n = n->next) {
+        const CDynamicReceiver* found = FindDynamicObject(n->value);
+        // A based unit is an air unit, told by its type without the cast's search of the bases.
+        const CUnit* unit = found && typeid(*found) == typeid(CAirUnit) ? static_cast<const CAirUnit*>(found)
+                                                                        : dynamic_cast<const CUnit*>(found);
+        if (unit)
             division_count += static_cast<float>(unit->divisions.GetCount());
+    }
 }
 
 const int32_t* CAirBase::GetProvincesInRange(float range, int32_t& count)
