@@ -260,11 +260,15 @@ CAIAirPlan* CAIAirCommander::ChooseSupportPlan(CAIUnitTaskForce& group, const st
         return nullptr;
     CAIAgent* king = GetOwner();
     CLinkedList<CAIAirPlan*> candidates;
-    candidates.AddTail(new CAIAirIdlePlan(king));
-    candidates.AddTail(new CAIAirReorganizePlan(king));
-    candidates.AddTail(new CAIAirborneAssaultPlan(king));
-    if (CAIMissionTypePrefs* type = group.GetMissionType())
-        type->FilterPlans(candidates);
+    // As for the strikes: only the kinds the mission type allows are made.
+    const CAIMissionTypePrefs* type = group.GetMissionType();
+    auto offer = [&](int32_t planType, auto make) {
+        if (!type || type->AllowsPlanType(planType))
+            candidates.AddTail(make());
+    };
+    offer(kAirPlanIdle, [&] { return new CAIAirIdlePlan(king); });
+    offer(kAirPlanReorganize, [&] { return new CAIAirReorganizePlan(king); });
+    offer(kAirPlanAirborneAssault, [&] { return new CAIAirborneAssaultPlan(king); });
     float bestValue = 0.0f;
     CAIAirPlan* best = nullptr;
     CAirBase* bestBase = nullptr;
