@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "ai/AIAirPlan.h"
@@ -20,6 +21,7 @@
 #include "core/TextUtilities.h"
 #include "country/Country.h"
 #include "country/ProvinceDistance.h"
+#include "database/GlobalData.h"
 #include "map/Province.h"
 #include "map/ScriptBlocks.h"
 #include "units/BuildingKind.h"
@@ -271,9 +273,14 @@ const char* CBuilding::GetDescription() const
 void CAirBase::RecountDivisions()
 {
     division_count = 0.0f;
-    for (CLinkedListNode<CObjectId>* n = based_units.head; n; n = n->next)
-        if (const CUnit* unit = dynamic_cast<const CUnit*>(FindDynamicObject(n->value)))
+    for (CLinkedListNode<CObjectId>* n = based_units.head; n; n = n->next) {
+        const CDynamicReceiver* found = FindDynamicObject(n->value);
+        // A based unit is an air unit, told by its type without the cast's search of the bases.
+        const CUnit* unit = found && typeid(*found) == typeid(CAirUnit) ? static_cast<const CAirUnit*>(found)
+                                                                        : dynamic_cast<const CUnit*>(found);
+        if (unit)
             division_count += static_cast<float>(unit->divisions.GetCount());
+    }
 }
 
 const int32_t* CAirBase::GetProvincesInRange(float range, int32_t& count)
@@ -301,6 +308,28 @@ const int32_t* CAirBase::GetProvincesInRange(float range, int32_t& count)
         count = 0;
         return provinces_by_distance;
     }
+    // The search reads the kept order and the distances from the base's province, which come from
+    // the air distance table while there is one (its generation counts each reading or dropping)
+    // and else from the province records' centres: while none of these changed, a range searched
+    // before finds the count it found then. Every commander's choice asks each allied base for
+    // the ranges of its units, mostly the same few.
+    const bool airDistances = GlobalData.HasAirDistances();
+    if (answers_location != location || answers_provinces != n || answers_province_array != ProvinceArray ||
+        answers_distance_generation != GlobalData.airDistanceGeneration ||
+        answers_air_distances != uint8_t(airDistances)) {
+        for (RangeAnswer& answer : range_answers)
+            answer = RangeAnswer{};
+        answers_location = location;
+        answers_provinces = n;
+        answers_province_array = ProvinceArray;
+        answers_distance_generation = GlobalData.airDistanceGeneration;
+        answers_air_distances = uint8_t(airDistances);
+    }
+    for (const RangeAnswer& answer : range_answers)
+        if (answer.count >= 0 && answer.range == range) {
+            count = answer.count;
+            return provinces_by_distance;
+        }
     float d = distance(provinces_by_distance[index - 1]);
     while (step > 1) {
         index += d <= t ? step : -step;
@@ -309,6 +338,8 @@ const int32_t* CAirBase::GetProvincesInRange(float range, int32_t& count)
         step /= 2;
     }
     count = index;
+    range_answers[next_range_answer] = RangeAnswer{range, index};
+    next_range_answer = uint8_t((next_range_answer + 1) % kKeptRangeAnswers);
     return provinces_by_distance;
 }
 

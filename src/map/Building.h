@@ -83,6 +83,23 @@ public:
     uint8_t threatened = 0;
     uint8_t provinces_sorted = 0;
     int32_t provinces_by_distance[kMaxSortedProvinces] = {};
+
+    /** A range GetProvincesInRange searched and the count it found. */
+    struct RangeAnswer {
+        float range = 0.0f;
+        /** -1: none kept. */
+        int32_t count = -1;
+    };
+    static constexpr int32_t kKeptRangeAnswers = 4;
+    /** The last ranges searched, valid while the search would read the same: the same base
+     *  province, province records and count, and the same distances (see GetProvincesInRange). */
+    RangeAnswer range_answers[kKeptRangeAnswers] = {};
+    int32_t answers_location = -1;
+    int32_t answers_provinces = -1;
+    const void* answers_province_array = nullptr;
+    uint32_t answers_distance_generation = 0;
+    uint8_t answers_air_distances = 0;
+    uint8_t next_range_answer = 0;
 };
 
 class CNavalBase : public CBuilding {

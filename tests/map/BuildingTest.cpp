@@ -162,4 +162,41 @@ TEST_F(BuildingTest, AirBaseRangeQuerySortsOnce)
     EXPECT_EQ(order[0], 3);
 }
 
+TEST_F(BuildingTest, AirBaseRangeCountIsSearchedAgainWhereItsInputsChanged)
+{
+    MakeProvinces(40);  // province i at x = 100 i, so the count depends on the base's place
+    // What the search finds from `location` over the order sorted from province 1, asked of a base
+    // that never answered there.
+    auto searched = [](int32_t location, float range) {
+        CAirBase base;
+        base.location = 1;
+        int32_t count = -1;
+        base.GetProvincesInRange(1.0f, count);
+        base.location = location;
+        base.GetProvincesInRange(range, count);
+        return count;
+    };
+    CAirBase base;
+    base.location = 1;
+    int32_t count = -1;
+    base.GetProvincesInRange(1000.0f, count);
+    const int32_t near = count;
+    base.GetProvincesInRange(2500.0f, count);
+    const int32_t far = count;
+    EXPECT_LT(near, far);
+    base.GetProvincesInRange(1000.0f, count);
+    EXPECT_EQ(count, near);
+    // Moved, the base measures from its new province over the order it kept.
+    base.location = 30;
+    base.GetProvincesInRange(1000.0f, count);
+    EXPECT_EQ(count, searched(30, 1000.0f));
+    EXPECT_NE(count, near);
+    // More ranges than it keeps: each still gets its own count.
+    const float ranges[] = {500.0f, 1000.0f, 1500.0f, 2000.0f, 2500.0f, 500.0f, 2500.0f};
+    for (const float range : ranges) {
+        base.GetProvincesInRange(range, count);
+        EXPECT_EQ(count, searched(30, range)) << range;
+    }
+}
+
 }  // namespace

@@ -236,6 +236,14 @@ bool ApplyProvinceModifiers(CLinkedList<ProvinceModifier*>& records, std::vector
     return applied;
 }
 
+/** The agent as a front, told by its type without the cast's search of the bases; null for another. */
+const CAIFrontPlan* AsFront(const CAIAgent* agent)
+{
+    if (agent && typeid(*agent) == typeid(CAIFrontPlan))
+        return static_cast<const CAIFrontPlan*>(agent);
+    return dynamic_cast<const CAIFrontPlan*>(agent);
+}
+
 /** True when it marked one. */
 bool MarkSupportTarget(std::vector<uint32_t>& flags, int32_t provinceId, std::vector<int32_t>& touched)
 {
@@ -335,7 +343,7 @@ void CAIAirCommander::RefreshProvinceTables()
     if (CAIAgent* king = GetOwner(); king && king->IsKing()) {
         auto* k = static_cast<CAIKing*>(king);
         for (const CLinkedListNode<CAIAgent*>* n = k->GetFronts().head; n; n = n->next)
-            if (const auto* front = n->removed ? nullptr : dynamic_cast<const CAIFrontPlan*>(n->value))
+            if (const CAIFrontPlan* front = n->removed ? nullptr : AsFront(n->value))
                 for (const CLinkedListNode<int32_t>* t = front->targetProvinceIds.head; t; t = t->next)
                     support_set = MarkSupportTarget(support_targets, t->value, touched_provinces) || support_set;
         if (const AITransportMinister* minister = k->GetTransportMinister())

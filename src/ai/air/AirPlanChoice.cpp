@@ -158,24 +158,30 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group, const std
         return nullptr;
     const bool atWar = country->IsAtWar();
     CLinkedList<CAIAirPlan*> candidates;
+    // Only the kinds the unit's mission type allows are made, in the same order: the others would
+    // be made only for the type's filter to drop them, and making a plan draws nothing, takes no
+    // id and subscribes to nothing.
+    const CAIMissionTypePrefs* type = group.GetMissionType();
+    auto offer = [&](int32_t planType, auto make) {
+        if (!type || type->AllowsPlanType(planType))
+            candidates.AddTail(make());
+    };
     if (!atWar) {
-        candidates.AddTail(new CAIAirGroundAttackPlan(king));
-        candidates.AddTail(new CAIAirSupplyPlan(king));
+        offer(kAirPlanGroundAttack, [&] { return new CAIAirGroundAttackPlan(king); });
+        offer(kAirPlanAirSupply, [&] { return new CAIAirSupplyPlan(king); });
     } else {
-        candidates.AddTail(new CAIAirSupremacyPlan(king));
-        candidates.AddTail(new CAIAirGroundAttackPlan(king));
-        candidates.AddTail(new CAIAirInterdictionPlan(king));
-        candidates.AddTail(new CAIAirLogisticalStrikePlan(king));
-        candidates.AddTail(new CAIAirRunwayCrateringPlan(king));
-        candidates.AddTail(new CAIAirStrategicStrikePlan(king));
-        candidates.AddTail(new CAIAirInstallationStrikePlan(king));
-        candidates.AddTail(new CAIAirNavalStrikePlan(king));
-        candidates.AddTail(new CAIAirPortStrikePlan(king));
-        candidates.AddTail(new CAIAirBombConvoysPlan(king));
-        candidates.AddTail(new CAIAirSupplyPlan(king));
+        offer(kAirPlanSupremacy, [&] { return new CAIAirSupremacyPlan(king); });
+        offer(kAirPlanGroundAttack, [&] { return new CAIAirGroundAttackPlan(king); });
+        offer(kAirPlanInterdiction, [&] { return new CAIAirInterdictionPlan(king); });
+        offer(kAirPlanLogisticalStrike, [&] { return new CAIAirLogisticalStrikePlan(king); });
+        offer(kAirPlanRunwayCratering, [&] { return new CAIAirRunwayCrateringPlan(king); });
+        offer(kAirPlanStrategicStrike, [&] { return new CAIAirStrategicStrikePlan(king); });
+        offer(kAirPlanInstallationStrike, [&] { return new CAIAirInstallationStrikePlan(king); });
+        offer(kAirPlanNavalStrike, [&] { return new CAIAirNavalStrikePlan(king); });
+        offer(kAirPlanPortStrike, [&] { return new CAIAirPortStrikePlan(king); });
+        offer(kAirPlanBombConvoys, [&] { return new CAIAirBombConvoysPlan(king); });
+        offer(kAirPlanAirSupply, [&] { return new CAIAirSupplyPlan(king); });
     }
-    if (CAIMissionTypePrefs* type = group.GetMissionType())
-        type->FilterPlans(candidates);
     if (atWar && country->nuke > 0 && country->ai_nuke && AnyStrategicBomber(country, u) &&
         int64_t(country->nuke) > int64_t(CommittedNukePlans))
         candidates.AddTail(new CAIAirNukeStrikePlan(king));
@@ -254,11 +260,15 @@ CAIAirPlan* CAIAirCommander::ChooseSupportPlan(CAIUnitTaskForce& group, const st
         return nullptr;
     CAIAgent* king = GetOwner();
     CLinkedList<CAIAirPlan*> candidates;
-    candidates.AddTail(new CAIAirIdlePlan(king));
-    candidates.AddTail(new CAIAirReorganizePlan(king));
-    candidates.AddTail(new CAIAirborneAssaultPlan(king));
-    if (CAIMissionTypePrefs* type = group.GetMissionType())
-        type->FilterPlans(candidates);
+    // As for the strikes: only the kinds the mission type allows are made.
+    const CAIMissionTypePrefs* type = group.GetMissionType();
+    auto offer = [&](int32_t planType, auto make) {
+        if (!type || type->AllowsPlanType(planType))
+            candidates.AddTail(make());
+    };
+    offer(kAirPlanIdle, [&] { return new CAIAirIdlePlan(king); });
+    offer(kAirPlanReorganize, [&] { return new CAIAirReorganizePlan(king); });
+    offer(kAirPlanAirborneAssault, [&] { return new CAIAirborneAssaultPlan(king); });
     float bestValue = 0.0f;
     CAIAirPlan* best = nullptr;
     CAirBase* bestBase = nullptr;

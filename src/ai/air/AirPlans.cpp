@@ -408,13 +408,14 @@ bool CAIAirStrikePlan::SkipValue()
 {
     if (choice || ValueTargetDraws() < 0)
         return false;
-    if (!air_group.GetUnit() || !target || !country)
+    if (!target || !country)
         return true;
     // Without air records the steady rounds ask the memory once and it draws nothing.
     CForceMemory* memory = GlobalData.GetForceMemory();
     const CForceMemoryEntry* entry = memory ? memory->GetEntry(int32_t(target->identifier)) : nullptr;
     const int32_t draws = ValueDraws(entry ? entry->air.GetCount() : 0);
-    if (draws > 0)
+    // Without its unit the value draws nothing either: the unit is looked up only where it matters.
+    if (draws > 0 && air_group.GetUnit())
         plat::SkipRandom(uint32_t(draws));
     return true;
 }

@@ -301,16 +301,22 @@ TEST_F(AirPlansTest, SkippingAValueMakesTheDrawsItsValueWouldMake)
         CAIAirStrikePlan* plan;
         int32_t target;
         bool known;
+        bool unitGone = false;
     };
-    // Over province 4 the memory draws for its three records; over 2 it holds none.
+    // Over province 4 the memory draws for its three records; over 2 it holds none. A plan whose
+    // unit is gone values nothing and draws nothing.
     const Case cases[] = {
         {new CAIAirSupremacyPlan(king), 4, true},     {new CAIAirSupremacyPlan(king), 2, true},
         {new CAIAirGroundAttackPlan(king), 4, true},  {new CAIAirInterdictionPlan(king), 4, true},
         {new CAIAirRunwayCrateringPlan(king), 4, true}, {new CAIAirInstallationStrikePlan(king), 2, true},
         {new CAIAirNavalStrikePlan(king), 4, false},  {new CAIAirPortStrikePlan(king), 4, false},
+        {new CAIAirSupremacyPlan(king), 4, true, true}, {new CAIAirGroundAttackPlan(king), 4, true, true},
     };
     for (const Case& c : cases) {
-        c.plan->SetTarget(CAIUnitTaskForce(u), home_base, &P(c.target));
+        CAIUnitTaskForce group(u);
+        if (c.unitGone)
+            group.unit = CObjectId(kKindDynamicBase, 987654);
+        c.plan->SetTarget(group, home_base, &P(c.target));
         plat::SeedRandom(7);
         c.plan->GetValue();
         const uint32_t valued = plat::RandomState();
