@@ -186,6 +186,22 @@ protected:
         admiral->Start();
         Scheduler.DeleteAll();
     }
+    /** At war, every sea province in the first area (the second emptied), and one pack of two
+        submarines based in port 1, the Admiral's only home port. */
+    CNavalUnit* PackWithOneSeaArea()
+    {
+        War(us, them);
+        Start();
+        AreaProvinces[502].RemoveAll();
+        AreaProvinces[501].AddTail(&P(6));
+        P(6).area = 501;
+        CNavalUnit* pack = Fleet(3, {kSub, kSub});
+        pack->base = 1;
+        admiral->AssignFleet(pack);
+        admiral->homePorts.RemoveAll();
+        admiral->homePorts.AddTail(1);
+        return pack;
+    }
     void Scan()
     {
         Queued = {};
@@ -645,17 +661,8 @@ TEST_F(AdmiralTest, WolfpacksSeeAnAreaGainAProvinceAndAProvinceBecomeIgnored)
 // both arrivals count at once.
 TEST_F(AdmiralTest, WolfpacksSeeAConvoyAndAnEnemyPatrolComeIntoWatersFoundEmpty)
 {
-    War(us, them);
-    Start();
-    AreaProvinces[502].RemoveAll();
-    AreaProvinces[501].AddTail(&P(6));
-    P(6).area = 501;
-    CNavalUnit* pack = Fleet(3, {kSub, kSub});
-    pack->base = 1;
-    admiral->AssignFleet(pack);
+    CNavalUnit* pack = PackWithOneSeaArea();
     ASSERT_TRUE(admiral->subFleets.Contains(pack));
-    admiral->homePorts.RemoveAll();
-    admiral->homePorts.AddTail(1);
     auto raids = [] {
         std::vector<int32_t> out;
         for (const CMissionOrder& m : Missions)
@@ -690,17 +697,8 @@ TEST_F(AdmiralTest, WolfpacksSeeAConvoyAndAnEnemyPatrolComeIntoWatersFoundEmpty)
 // the emptied area counts nothing, and a convoy coming back is seen at once.
 TEST_F(AdmiralTest, WolfpacksFollowConvoysLeavingAnAreaAndComingBack)
 {
-    War(us, them);
-    Start();
-    AreaProvinces[502].RemoveAll();
-    AreaProvinces[501].AddTail(&P(6));
-    P(6).area = 501;
-    CNavalUnit* pack = Fleet(3, {kSub, kSub});
-    pack->base = 1;
-    admiral->AssignFleet(pack);
+    CNavalUnit* pack = PackWithOneSeaArea();
     ASSERT_TRUE(admiral->subFleets.Contains(pack));
-    admiral->homePorts.RemoveAll();
-    admiral->homePorts.AddTail(1);
     auto raided = [&] {
         bool any = false;
         for (const CMissionOrder& m : Missions)
