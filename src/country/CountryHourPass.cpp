@@ -210,12 +210,24 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
     // A unit condemned during the walk is only marked; it leaves the list afterwards.
     const uint8_t outer = units.iterating;
     units.iterating = 1;
-    unit_nodes.Walk<8, 2>(
+    // Each nearer step reads what the farther one asked for and asks for what that points to: the
+    // unit's lines, then its province's lines and first division node, then the division and the
+    // next node, and so on down the list. Inlined always: left outlined, a step of prefetches alone
+    // looks without effect to the optimiser, which drops its calls.
+    unit_nodes.Walk<8, 4, 2, 1>(
         units,
         [](const CUnit* v) { PrefetchUnitHourLines(v); },
-        [](const CUnit* v) {
-            PrefetchEngagementPath(*v);
-            __builtin_prefetch(v->divisions.head);  // the organisation step's first wait
+        [](const CUnit* v, auto distance) __attribute__((always_inline)) {
+            if constexpr (distance == 4) {
+                PrefetchUnitHourInputs(*v);
+            } else if constexpr (distance == 2) {
+                PrefetchEngagementPath(*v);
+                PrefetchDivisionChain(*v, 1);
+                PrefetchOrganisationProvince(*v);
+                PrefetchNeighbourRecords(*v);
+            } else {
+                PrefetchDivisionChain(*v, 2);
+            }
         },
         [event](CLinkedListNode<CUnit*>* node) {
             if (node->value && !node->removed && !node->value->deleting)

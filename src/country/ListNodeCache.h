@@ -25,11 +25,28 @@ public:
         Walk<kAhead>(list, fetch, NoNear{}, body);
     }
 
-    /** As Walk, with a second fetch: near(value) kNear places ahead, when what fetch asked for has
-        likely come, reads it to prefetch what it points to (a unit's leader, a path's first node). A
-        marked node's value may be gone, so near is not given it. */
-    template <size_t kAhead = 8, size_t kNear = kAhead / 2, class Fetch, class Near, class Body>
+    /** As Walk, with further fetches: near(value) kNear places ahead (at each distance given, in
+        that order; kAhead / 2 without one), when what the farther fetches asked for has likely come,
+        reads it to prefetch what it points to (a unit's leader, a path's first node). A near taking a
+        second argument is told the distance (a std::integral_constant). A marked node's value may be
+        gone, so near is not given it. */
+    template <size_t kAhead = 8, size_t... kNear, class Fetch, class Near, class Body>
     void Walk(CLinkedList<T>& list, Fetch&& fetch, Near&& near, Body&& body)
+    {
+        if constexpr (sizeof...(kNear) == 0)
+            WalkStaged<kAhead, kAhead / 2>(list, fetch, near, body);
+        else
+            WalkStaged<kAhead, kNear...>(list, fetch, near, body);
+    }
+
+    /** The number of times the array was taken. */
+    uint64_t GetRebuilds() const { return rebuilds_; }
+
+private:
+    struct NoNear {};
+
+    template <size_t kAhead, size_t... kNear, class Fetch, class Near, class Body>
+    void WalkStaged(CLinkedList<T>& list, Fetch& fetch, Near& near, Body& body)
     {
         Refresh(list);
         const uint32_t removals = list.removals;
@@ -43,9 +60,7 @@ public:
                 if (const T ahead = nodes[i + kAhead]->value)
                     fetch(ahead);
             if constexpr (!std::is_same_v<std::decay_t<Near>, NoNear>)
-                if (i + kNear < size && !nodes[i + kNear]->removed)
-                    if (const T soon = nodes[i + kNear]->value)
-                        near(soon);
+                (NearStage<kNear>(nodes, i, size, near), ...);
             Node* next = i + 1 < size ? nodes[i + 1] : nullptr;
             if (body(nodes[i]))
                 return;
@@ -63,11 +78,19 @@ public:
         }
     }
 
-    /** The number of times the array was taken. */
-    uint64_t GetRebuilds() const { return rebuilds_; }
-
-private:
-    struct NoNear {};
+    // Inlined always: a stage of prefetches alone, left outlined, looks without effect to the
+    // optimiser, which drops its calls.
+    template <size_t kNear, class Near>
+    [[gnu::always_inline]] static void NearStage(Node* const* nodes, size_t i, size_t size, Near& near)
+    {
+        if (i + kNear < size && !nodes[i + kNear]->removed)
+            if (const T soon = nodes[i + kNear]->value) {
+                if constexpr (std::is_invocable_v<Near&, T, std::integral_constant<size_t, kNear>>)
+                    near(soon, std::integral_constant<size_t, kNear>{});
+                else
+                    near(soon);
+            }
+    }
 
     // Every addition changes the count and every removal (marked, unlinked, or all at once) the
     // removals, which never go back: while both stand as they were when the array was taken, the

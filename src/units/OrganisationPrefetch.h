@@ -24,6 +24,17 @@ namespace organisation_prefetch {
     __builtin_prefetch(&p->graph_node);
 }
 
+/** A division's lines the step reads: from the object's start to its offensive date (the hot
+ *  members come first), on two or three lines by its alignment. */
+[[gnu::always_inline]] inline void DivisionLines(const CDivision* d)
+{
+    const char* first = reinterpret_cast<const char*>(d);
+    const char* last = reinterpret_cast<const char*>(&d->offensive_until + 1) - 1;
+    __builtin_prefetch(first);
+    __builtin_prefetch(first + 64);
+    __builtin_prefetch(last);
+}
+
 }  // namespace organisation_prefetch
 
 /** At the start of the hour: the province's and base's lines, the leader, the first division node. */
@@ -38,18 +49,38 @@ namespace organisation_prefetch {
     __builtin_prefetch(u.divisions.head);
 }
 
-/** Before the mission: the divisions' lines the step reads. They lie from the object's start to its
- *  offensive date (the hot members come first), on two or three lines by its alignment. */
+/** For the country's walk, a unit or two ahead: the lines of its first `known` divisions, whose
+ *  nodes earlier requests brought, and the node after them. Called nearer and nearer with one node
+ *  more each time, it goes down the list without waiting on a link. The list is read as it stands
+ *  now, never as an earlier request saw it. */
+[[gnu::always_inline]] inline void PrefetchDivisionChain(const CUnit& u, int known)
+{
+    const CLinkedListNode<CDivision*>* n = u.divisions.head;
+    for (int i = 0; n && i < known; ++i, n = n->next)
+        if (const CDivision* d = n->value)
+            organisation_prefetch::DivisionLines(d);
+    if (n)
+        __builtin_prefetch(n);
+}
+
+/** For the country's walk, a few units ahead once the unit's own lines are in: what the start of
+ *  its hour asks for, and for a moving unit its province's neighbour table, which the step
+ *  adjustment reads before the mission. */
+[[gnu::always_inline]] inline void PrefetchUnitHourInputs(const CUnit& u)
+{
+    PrefetchOrganisationInputs(u);
+    if (u.movePath.head)
+        if (const CProvince* here = ProvinceAt(static_cast<int32_t>(u.province)))
+            __builtin_prefetch(&here->neighbours);
+}
+
+/** Before the mission: the lines the step reads of every division, the ones past the walk's reach
+ *  among them. */
 [[gnu::always_inline]] inline void PrefetchOrganisationDivisions(const CUnit& u)
 {
     for (const CLinkedListNode<CDivision*>* n = u.divisions.head; n; n = n->next)
-        if (const CDivision* d = n->value) {
-            const char* first = reinterpret_cast<const char*>(d);
-            const char* last = reinterpret_cast<const char*>(&d->offensive_until + 1) - 1;
-            __builtin_prefetch(first);
-            __builtin_prefetch(first + 64);
-            __builtin_prefetch(last);
-        }
+        if (const CDivision* d = n->value)
+            organisation_prefetch::DivisionLines(d);
 }
 
 /** Before the mission, once the province's lines are in: what they point to, its infrastructure and
@@ -63,6 +94,20 @@ namespace organisation_prefetch {
             __builtin_prefetch(&infrastructure->current_size);
         __builtin_prefetch(here->graph_node);
     }
+}
+
+/** For the country's walk, a unit or two ahead once its province's lines are in: a moving unit's
+ *  neighbour records, which the step adjustment walks whole (two lines hold most tables). */
+[[gnu::always_inline]] inline void PrefetchNeighbourRecords(const CUnit& u)
+{
+    if (!u.movePath.head)
+        return;
+    if (const CProvince* here = ProvinceAt(static_cast<int32_t>(u.province)))
+        if (!here->neighbours.empty()) {
+            const char* first = reinterpret_cast<const char*>(here->neighbours.data());
+            __builtin_prefetch(first);
+            __builtin_prefetch(first + 64);
+        }
 }
 
 /** For the country's walk, a few units ahead: the unit's lines its hour reads, so that the hour

@@ -132,3 +132,25 @@ TEST_F(ListNodeCacheTest, TheNearRequestsGoTwoPlacesAheadAndPassOverMarkedNodes)
               }),
               "c ");
 }
+
+TEST_F(ListNodeCacheTest, EachNearStepIsToldItsDistanceAndTheNearestComesLast)
+{
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
+        list.AddTail(Make(name));
+    std::vector<std::string> seen;
+    std::string current;
+    list.iterating = 1;
+    list.RemoveUnit(made[4]);
+    cache.Walk<8, 4, 2, 1>(
+        list, [](const CUnit*) {},
+        [&](const CUnit* u, auto distance) { current += u->name + std::to_string(size_t(distance)) + " "; },
+        [&](CLinkedListNode<CUnit*>* node) {
+            seen.push_back(node->value->name + ": " + current);
+            current.clear();
+            return false;
+        });
+    list.iterating = 0;
+    // Before each visit: four, two and one places ahead, the marked "e" passed over.
+    const std::vector<std::string> expected = {"a: c2 b1 ", "b: f4 d2 c1 ", "c: d1 ", "d: f2 ", "e: f1 ", "f: "};
+    EXPECT_EQ(seen, expected);
+}
