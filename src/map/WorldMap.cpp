@@ -17,6 +17,7 @@
 #include "graphics/Palette.h"
 #include "graphics/Screen.h"
 #include "graphics/Visual.h"
+#include "map/Building.h"
 #include "map/Construction.h"
 #include "map/LandscapeDecorations.h"
 #include "map/MapDefinition.h"
@@ -123,6 +124,35 @@ CWorldMap::~CWorldMap()
 
 int32_t CWorldMap::LoadFromScript(CStatementReader&) { return -2; }
 
+namespace {
+
+/** For the walk of the hour, a few provinces ahead: each owned province's hour reads its owner,
+ *  controller and building slots, then its infrastructure's size and its air base's type, each line
+ *  cold and waited on in turn (the records lie far apart, and the buildings apart from them). The
+ *  requests read only what they fetch and change nothing. */
+[[gnu::always_inline]] inline void PrefetchProvinceHour(int32_t i)
+{
+    if (i + 24 < ProvinceCount) {
+        const CProvince& far = ProvinceArray[i + 24];
+        __builtin_prefetch(&far.owner);
+        __builtin_prefetch(&far.buildings[kBuildingInfrastructure]);
+        __builtin_prefetch(&far.buildings[kBuildingAirBase]);
+    }
+    if (i + 10 < ProvinceCount) {
+        const CProvince& near = ProvinceArray[i + 10];
+        if (!near.owner)
+            return;
+        if (const CBuilding* infrastructure = near.buildings[kBuildingInfrastructure])
+            __builtin_prefetch(&infrastructure->size);
+        if (const CBuilding* base = near.buildings[kBuildingAirBase]) {
+            __builtin_prefetch(&base->size);
+            __builtin_prefetch(&base->type);
+        }
+    }
+}
+
+}  // namespace
+
 int32_t CWorldMap::HandleEvent(CKVEvent* event)
 {
     if (ProvinceArray) {
@@ -141,8 +171,11 @@ int32_t CWorldMap::HandleEvent(CKVEvent* event)
         if (reach == ProvinceEventReach::kBuilding && CConstruction::GetLiveCount() == 0)
             reach = ProvinceEventReach::kNone;
         const uint64_t notesBefore = ControlDateNotes;
+        const bool hour = type == _CKVEVT_TIMER_HOUR_;
         if (reach != ProvinceEventReach::kNone)
             for (int32_t i = 0; i < ProvinceCount; ++i) {
+                if (hour)
+                    PrefetchProvinceHour(i);
                 CProvince& p = ProvinceArray[i];
                 if ((reach == ProvinceEventReach::kOwned && !p.owner) ||
                     (reach == ProvinceEventReach::kBuilding && p.constructions.IsEmpty()))
