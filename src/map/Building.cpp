@@ -1,6 +1,8 @@
 #include "map/Building.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -292,13 +294,40 @@ const int32_t* CAirBase::GetProvincesInRange(float range, int32_t& count)
         // Each province's key worked out once: the sort compares the same numbers it would compute.
         thread_local std::vector<float> keys;
         keys.assign(size_t(n > 0 ? n : 0), 0.0f);
+        bool plainKeys = true;
         for (int32_t i = 1; i < n; ++i) {
             provinces_by_distance[i - 1] = i;
             keys[size_t(i)] = distance(i) * 100.0f;
+            plainKeys = plainKeys && keys[size_t(i)] >= 0.0f && !std::signbit(keys[size_t(i)]);
         }
-        if (n > 1)
+        if (n > 1 && plainKeys) {
+            // The stable sort of the ids, which start in increasing order, puts them by key and
+            // equal keys by id. Keys of +0 and above (no -0, no NaN) order as their bits do and
+            // are equal only when their bits are, so a stable radix sort of the ids by those bits,
+            // a byte a pass, gives that order, in about a sixth of the merges' time.
+            thread_local std::vector<uint32_t> bits;
+            thread_local std::vector<int32_t> spare;
+            bits.resize(size_t(n));
+            std::memcpy(bits.data(), keys.data(), size_t(n) * sizeof(uint32_t));
+            spare.resize(size_t(n - 1));
+            static_assert(sizeof(float) == sizeof(uint32_t));
+            int32_t* source = provinces_by_distance;
+            int32_t* sorted = spare.data();
+            for (int shift = 0; shift < 32; shift += 8) {
+                uint32_t offsets[257] = {};
+                for (int32_t i = 0; i < n - 1; ++i)
+                    ++offsets[((bits[size_t(source[i])] >> shift) & 0xFFu) + 1];
+                for (int d = 0; d < 256; ++d)
+                    offsets[d + 1] += offsets[d];
+                for (int32_t i = 0; i < n - 1; ++i)
+                    sorted[offsets[(bits[size_t(source[i])] >> shift) & 0xFFu]++] = source[i];
+                std::swap(source, sorted);
+            }
+            // Four passes: the ids are back in the base's array.
+        } else if (n > 1) {
             std::stable_sort(provinces_by_distance, provinces_by_distance + (n - 1),
                              [&](int32_t a, int32_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
+        }
         provinces_sorted = 1;
     }
     const float t = range * 0.01f;

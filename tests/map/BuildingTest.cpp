@@ -1,8 +1,11 @@
 // Buildings: the costs file, the two saved forms, the types and the air base's range query.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "country/ProvinceDistance.h"
 #include "map/Building.h"
 #include "map/MapScriptFixture.h"
 #include "map/Province.h"
@@ -160,6 +163,33 @@ TEST_F(BuildingTest, AirBaseRangeQuerySortsOnce)
     base.location = 1;  // the order is kept from the first call
     base.GetProvincesInRange(100.0f, count);
     EXPECT_EQ(order[0], 3);
+}
+
+TEST_F(BuildingTest, AirBaseOrderIsByDistanceAndEqualDistancesByProvince)
+{
+    // Around the base at province 5, a ring of provinces at equal distances in shuffled id order,
+    // one beside it in the base's own place, and farther ones on both sides of the map's edge.
+    MakeProvinces(13);
+    const int32_t places[][2] = {{0, 0},      {700, 300}, {300, 700}, {500, 500}, {500, 800}, {500, 500},
+                                 {200, 500},  {800, 500}, {500, 200}, {100, 900}, {9000, 500},
+                                 {900, 100},  {10, 10}};
+    for (int32_t i = 0; i < 13; ++i)
+        Place(i, places[i][0], places[i][1]);
+    CAirBase base;
+    base.location = 5;
+    int32_t count = -1;
+    const int32_t* order = base.GetProvincesInRange(100.0f, count);
+    std::vector<int32_t> expected;
+    for (int32_t i = 1; i < 13; ++i)
+        expected.push_back(i);
+    std::stable_sort(expected.begin(), expected.end(), [](int32_t a, int32_t b) {
+        return float(GetProvinceDistance(5, uint32_t(a))) < float(GetProvinceDistance(5, uint32_t(b)));
+    });
+    // The ring really ties, so the order of equal distances is tested.
+    ASSERT_EQ(GetProvinceDistance(5, 4), GetProvinceDistance(5, 6));
+    EXPECT_EQ(std::vector<int32_t>(order, order + 12), expected);
+    EXPECT_EQ(order[0], 3);
+    EXPECT_EQ(order[1], 5);
 }
 
 TEST_F(BuildingTest, AirBaseRangeCountIsSearchedAgainWhereItsInputsChanged)

@@ -213,14 +213,20 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group, const std
             int32_t n = 0;
             const int32_t* ids = b->GetProvincesInRange(range, n);
             bool factors = false;
+            // Weighing changes neither the group nor a plan's copy of it: once every candidate
+            // was set at the base's first target, only the target is new.
+            bool based = false;
             ahead.Begin(ids, n);
             for (int32_t i = 0; i < n;) {
                 ahead.Step(ids, n, i);
                 CProvince* p = ProvinceAt(ids[i]);
-                if (p)
+                if (p) {
                     for (CLinkedListNode<CAIAirPlan*>* c = candidates.head; c; c = c->next) {
                         auto* strike = static_cast<CAIAirStrikePlan*>(c->value);
-                        strike->SetTarget(group, b, p);
+                        if (based)
+                            strike->target = p;
+                        else
+                            strike->SetTarget(group, b, p);
                         if (!factors) {
                             choice.base = b;
                             choice.load = strike->GetLoadFactor();
@@ -235,6 +241,8 @@ CAIAirPlan* CAIAirCommander::ChooseStrikePlan(CAIUnitTaskForce& group, const std
                             bestProvince = p;
                         }
                     }
+                    based = true;
+                }
                 i = i + 1 + plat::Random() % 10;
             }
         }

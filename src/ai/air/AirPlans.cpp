@@ -241,6 +241,8 @@ void CAIStrikeChoice::Begin(CCountry* viewer, int32_t kinds)
 {
     provinces = GetProvinceCount();
     pictures.Begin(viewer, provinces);
+    own_alone = CForceSummary();
+    own_alone.Add(own);
     const size_t need = size_t(kinds > 0 ? kinds : 0) * size_t(provinces > 0 ? provinces : 0);
     if (scores.size() < need)
         scores.resize(need);
@@ -343,7 +345,15 @@ float CAIAirStrikePlan::GetValue()
         // round still draws its own score.
         const CForceMemoryEntry* entry = memory ? memory->GetEntry(id) : nullptr;
         const bool steady = !entry || entry->air.IsEmpty();
-        if (steady) {
+        // Land forces of a country neither allied with nor at war with the country add nothing
+        // to the picture, which then holds the unit's force alone: the choice sums that once.
+        const auto addsNothing = [&](const CForceSummary& land) {
+            return !country->IsAlliedWith(land.country_id) && !country->IsAtWarWith(land.country_id);
+        };
+        if (steady && choice && (!entry || addsNothing(entry->land))) {
+            static const CForceSummary none;
+            sum = SumValueTargets(choice->own_alone, none, target, rounds);
+        } else if (steady) {
             // Asked once and mostly of a province the choice has not seen: the memory's own
             // answer without records (the land summary on its side) is put together in place,
             // its own side summed straight on as the copy of it would be.

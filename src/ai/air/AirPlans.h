@@ -64,6 +64,8 @@ struct CAIStrikeChoice {
     /** The unit choosing; it stays while it chooses. */
     CAirUnit* unit = nullptr;
     CForceSummary own;
+    /** The own side of a picture that holds nothing but the unit's force. */
+    CForceSummary own_alone;
     CForceBalanceCache pictures;
     const CAirBase* base = nullptr;
     float load = 0.0f;
@@ -76,7 +78,7 @@ struct CAIStrikeChoice {
     };
     std::vector<Score> scores;
     int32_t provinces = 0;
-    /** Readies the tables for `kinds` candidates; forgets every score. */
+    /** Readies the tables for `kinds` candidates and the sums of `own`; forgets every score. */
     void Begin(CCountry* viewer, int32_t kinds);
 };
 

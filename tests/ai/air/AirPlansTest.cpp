@@ -327,3 +327,62 @@ TEST_F(AirPlansTest, SkippingAValueMakesTheDrawsItsValueWouldMake)
     }
     GlobalData.forceMemory = kept;
 }
+
+TEST_F(AirPlansTest, AnAirSuperiorityValueInAChoiceIsThePlansOwnValue)
+{
+    War(us, them);
+    CCountry* friendOfOurs = Country(3);
+    CCountry* bystander = Country(4);
+    Ally({us, friendOfOurs});
+    us->real_scores = true;
+    CAirUnit* u = Wing(1, 2);
+    for (CLinkedListNode<CDivision*>* n = u->divisions.head; n; n = n->next)
+        n->value->air_attack = 4.0f;
+    CForceMemory memory(ProvinceCount);
+    CForceMemory* kept = GlobalData.forceMemory;
+    GlobalData.forceMemory = &memory;
+    // Land summaries with air values, so that a side they are wrongly put on or left off shows.
+    auto land = [](const CCountry* c) {
+        CForceSummary s;
+        s.country_id = c->GetIndex();
+        s.air_attack = 3.0f;
+        s.air_loss_value = 0.7f;
+        s.air_count = 2;
+        s.anti_air_fire = 5.0f;
+        return s;
+    };
+    struct Case {
+        int32_t province;
+        const CCountry* holder;  // null: no land summary
+        int32_t airRecords;
+    };
+    // Province 1 holds an ally's land forces, 2 nothing, 3 a bystander's, 4 the enemy's; over 3
+    // and 4 a second pass sees enemy air records too.
+    const Case cases[] = {{1, friendOfOurs, 0}, {2, nullptr, 0}, {3, bystander, 0}, {4, them, 0},
+                          {3, bystander, 2},    {4, them, 2}};
+    for (const Case& c : cases) {
+        CForceMemoryEntry* entry = memory.EditEntry(c.province);
+        entry->land = c.holder ? land(c.holder) : CForceSummary();
+        CForceSummary seen = land(them);
+        while (entry->air.GetCount() < c.airRecords)
+            entry->air.AddTail(new CForceSummary(seen));
+        CAIAirSupremacyPlan plan(king);
+        CAIUnitTaskForce group(u);
+        plan.SetTarget(group, home_base, &P(c.province));
+        plat::SeedRandom(11);
+        const float alone = plan.GetValue();
+        const uint32_t drawnAlone = plat::RandomState();
+
+        CAIStrikeChoice choice;
+        choice.unit = u;
+        choice.own = AirGroupForce(u);
+        choice.Begin(us, 1);
+        plan.choice = &choice;
+        plan.choice_kind = 0;
+        plat::SeedRandom(11);
+        EXPECT_EQ(plan.GetValue(), alone) << c.province << " with " << c.airRecords << " air records";
+        EXPECT_EQ(plat::RandomState(), drawnAlone) << c.province;
+        plan.choice = nullptr;
+    }
+    GlobalData.forceMemory = kept;
+}
