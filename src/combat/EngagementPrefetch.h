@@ -19,6 +19,9 @@ namespace engagement_prefetch {
     const CProvince* p = GetProvince(provinceId);
     __builtin_prefetch(&p->combats);
     __builtin_prefetch(&p->units.head);
+    // The list's count and removals, which the one-owner record compares, lie on the next line
+    // for some provinces (a province is not a whole number of lines).
+    __builtin_prefetch(&p->units.removals);
     if (const void* record = CCombatServer::OwnersRecordAt(provinceId))
         __builtin_prefetch(record);
 }

@@ -53,15 +53,17 @@ using CUnitMoveHandler = int32_t (CUnit::*)(CKVEvent* event);
 
 /** Registered as a dynamic receiver once it has an identifier. */
 /** A unit's owner. Every change is counted, so that a summary of the units in a province can tell
-    it is stale. */
+    it is stale. Setting the owner it already has changes nothing (a new unit is given its owner
+    twice), and a copy is no unit's owner: neither is counted. */
 class CUnitOwner {
 public:
     CUnitOwner() = default;
     CUnitOwner(CCountry* country) : country_(country) {}
-    CUnitOwner(const CUnitOwner& other) : country_(other.country_) { ++changes_; }
+    CUnitOwner(const CUnitOwner& other) = default;
     CUnitOwner& operator=(CCountry* country)
     {
-        ++changes_;
+        if (country != country_)
+            ++changes_;
         country_ = country;
         return *this;
     }

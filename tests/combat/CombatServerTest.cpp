@@ -439,6 +439,23 @@ TEST_F(CombatServerTest, OneOwnerProvinceFollowsItsList)
     EXPECT_EQ(CCombatServer::StartCombat(&provinces[4], staying), kCombatLand);
 }
 
+// The record is taken again after every change of a unit's owner anywhere; the owner set to the
+// country it has, or a copy of it read, is no change, else each would have every record taken again.
+TEST_F(CombatServerTest, OnlyARealChangeOfOwnerCounts)
+{
+    CUnit* red = Army(kRed, 3);
+    const uint64_t before = CUnitOwner::Changes();
+    red->owner = CountryTable[kRed];
+    const CUnitOwner copy = red->owner;
+    EXPECT_EQ(static_cast<CCountry*>(copy), CountryTable[kRed]);
+    EXPECT_EQ(CUnitOwner::Changes(), before);
+    red->owner = CountryTable[kBlue];
+    EXPECT_NE(CUnitOwner::Changes(), before);
+    const uint64_t changed = CUnitOwner::Changes();
+    red->owner = nullptr;
+    EXPECT_NE(CUnitOwner::Changes(), changed);
+}
+
 // An army's look for enemies in a province answers from the same kept record where all units there
 // are one country's; the war between the countries, an owner's change and a unit marked removed in
 // a walk (still counted by the look) all reach the answer.
