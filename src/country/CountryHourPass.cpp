@@ -239,20 +239,22 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
         unit_marks_cleared_at = units.removals;
     }
 
-    // Pool divisions and divisions under construction live off the capital's supplies.
+    // Pool divisions and divisions under construction live off the capital's supplies: one run of
+    // draws from one province, with nothing but draws between them (the amounts are only read).
     CProvince* capitalProvince = GetCapitalProvince();
+    SupplyRoute route;
     for (CLinkedListNode<CDivision*>* node = division_pool.head; node;) {
         CLinkedListNode<CDivision*>* next = node->next;
         CDivision* division = node->value;
         if (division && !node->removed && !division->flags[kFlagDormant])
-            DrawSupplies(division->GetSupplyUse(true), capitalProvince, true);
+            DrawSuppliesOnRoute(division->GetSupplyUse(true), capitalProvince, route);
         node = next;
     }
     for (CLinkedListNode<CDevelopment*>* node = production_queue.head; node;) {
         CLinkedListNode<CDevelopment*>* next = node->next;
         CDivisionDevelopment* order = HourPassDivisionOrder(node->removed ? nullptr : node->value);
         if (order && !order->halted && order->total_progress > 0.0f)
-            DrawSupplies(HourPassBuildSupplies(*this, *order), capitalProvince, true);
+            DrawSuppliesOnRoute(HourPassBuildSupplies(*this, *order), capitalProvince, route);
         node = next;
     }
 
