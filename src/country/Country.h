@@ -500,6 +500,18 @@ public:
     int32_t FindDepotProvince(const CProvince* p, std::unordered_set<const CGraphNode*>& visited, CCountry* origin);
     /** Whether the hourly share of the daily amount is there for a unit in the province; with apply it is taken. */
     bool DrawSupplies(float dailyAmount, CProvince* province, bool apply);
+    /** Where a province's draws go, as DrawSupplies finds it each time. */
+    struct SupplyRoute {
+        enum Kind : uint8_t { kNone, kNoEntry, kOwnStock, kForeignStock, kEntryPool };
+        Kind kind = kNone;
+        CProvince* entry = nullptr;
+        CProvince* local = nullptr;
+    };
+    /** DrawSupplies for a run of draws from one province, the route found at the first and kept
+     *  while the draws change nothing it was found from: a draw on the national stock or another
+     *  country's changes only stocks and booked needs; one on a pool may move the entries, so that
+     *  route is found again. Only draws may come between two of the run. */
+    bool DrawSuppliesOnRoute(float dailyAmount, CProvince* province, SupplyRoute& route);
     /** Counts the supply draws that left a stock or pool they changed at or below 0.01 (or moved
      *  one from there): the only draws that can turn a supply check's answer, so a unit's hour
      *  keeps its in-supply answer while the count stands. */

@@ -38,10 +38,17 @@ constexpr uint32_t kHourPassAnnexAction = 15;
 constexpr uint32_t kHourPassAnnexParameter = 2;
 constexpr int32_t kHourPassTechFinished = 8;
 
+// An order answers for its kind: each kind says yes to its own question alone, as its cast would
+// find it, and asking costs one call where a cast walks the type records, twice an hour per order.
+CDivisionDevelopment* HourPassDivisionOrder(CDevelopment* order)
+{
+    return order && order->IsDivisionOrder() ? static_cast<CDivisionDevelopment*>(order) : nullptr;
+}
+
 // An order's days and daily IC by its kind; false for an order of no known kind.
 bool HourPassOrderFigures(const CCountry& country, CDevelopment* order, int32_t& days, float& cost)
 {
-    if (auto* division = dynamic_cast<CDivisionDevelopment*>(order)) {
+    if (CDivisionDevelopment* division = HourPassDivisionOrder(order)) {
         days = country.GetDivisionBuildTime(division->division_type, division->brigade_type, division->division_model,
                                             division->brigade_model, 1);
         cost = country.GetDivisionProductionCost(division->division_type, division->brigade_type,
@@ -49,17 +56,20 @@ bool HourPassOrderFigures(const CCountry& country, CDevelopment* order, int32_t&
                                                  division->brigade_types, division->brigade_models, 1);
         return true;
     }
-    if (auto* brigade = dynamic_cast<CBrigadeDevelopment*>(order)) {
+    if (order->IsBrigadeOrder()) {
+        auto* brigade = static_cast<CBrigadeDevelopment*>(order);
         days = country.GetBrigadeBuildTime(brigade->brigade_type, brigade->brigade_model, 1);
         cost = country.GetBrigadeProductionCost(brigade->brigade_type, brigade->brigade_model);
         return true;
     }
-    if (auto* building = dynamic_cast<CProvinceDevelopment*>(order)) {
+    if (order->IsProvinceOrder()) {
+        auto* building = static_cast<CProvinceDevelopment*>(order);
         days = country.GetBuildingBuildTime(building->building_type, 1);
         cost = country.GetBuildingBuildCost(building->building_type);
         return true;
     }
-    if (auto* convoy = dynamic_cast<CConvoyDevelopment*>(order)) {
+    if (order->IsConvoyOrder()) {
+        auto* convoy = static_cast<CConvoyDevelopment*>(order);
         days = country.GetConvoyBuildTime(int32_t(convoy->convoy_kind), 1);
         cost = country.GetConvoyBuildCost(int32_t(convoy->convoy_kind));
         return true;
@@ -241,20 +251,22 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
         unit_marks_cleared_at = units.removals;
     }
 
-    // Pool divisions and divisions under construction live off the capital's supplies.
+    // Pool divisions and divisions under construction live off the capital's supplies: one run of
+    // draws from one province, with nothing but draws between them (the amounts are only read).
     CProvince* capitalProvince = GetCapitalProvince();
+    SupplyRoute route;
     for (CLinkedListNode<CDivision*>* node = division_pool.head; node;) {
         CLinkedListNode<CDivision*>* next = node->next;
         CDivision* division = node->value;
         if (division && !node->removed && !division->flags[kFlagDormant])
-            DrawSupplies(division->GetSupplyUse(true), capitalProvince, true);
+            DrawSuppliesOnRoute(division->GetSupplyUse(true), capitalProvince, route);
         node = next;
     }
     for (CLinkedListNode<CDevelopment*>* node = production_queue.head; node;) {
         CLinkedListNode<CDevelopment*>* next = node->next;
-        auto* order = dynamic_cast<CDivisionDevelopment*>(node->removed ? nullptr : node->value);
+        CDivisionDevelopment* order = HourPassDivisionOrder(node->removed ? nullptr : node->value);
         if (order && !order->halted && order->total_progress > 0.0f)
-            DrawSupplies(HourPassBuildSupplies(*this, *order), capitalProvince, true);
+            DrawSuppliesOnRoute(HourPassBuildSupplies(*this, *order), capitalProvince, route);
         node = next;
     }
 

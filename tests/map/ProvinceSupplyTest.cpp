@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <unordered_set>
+#include <vector>
 
 #include "database/DomesticPolicy.h"
 #include "database/MiscConstants.h"
@@ -112,6 +113,70 @@ TEST_F(ProvinceSupply, DrawFromTheStockOrTheEntryPool)
         EXPECT_FLOAT_EQ(a->GetStockpile(kResourceSupplies), r.stockAfter) << r.what;
     }
     EXPECT_FLOAT_EQ(a->daily_expense[9], 11.0f);
+}
+
+TEST_F(ProvinceSupply, ARunOfDrawsAlongAKeptRouteDrawsAsOneByOne)
+{
+    P(4).AddSupplyPool(1.0f);
+    ASSERT_EQ(P(5).GetSupplyEntryProvince(a), 4);
+    int32_t entries[6] = {};
+    for (int32_t i = 0; i < 6; ++i)
+        entries[i] = P(i).supply_entry;
+    // The world each run starts from, and what a run leaves of it.
+    const auto reset = [&](float pool, float pool5) {
+        for (int32_t i = 0; i < 6; ++i) {
+            P(i).supply_entry = entries[i];
+            P(i).supplies_need = 0.0f;
+        }
+        P(4).supply_pool = pool;
+        P(5).supply_pool = pool5;
+        a->stockpile[kResourceSupplies] = 10.0f;
+        a->daily_expense[9] = 0.0f;
+        CCountry::supplyThresholdDraws = 0;
+    };
+    const auto state = [&](const std::vector<bool>& answers) {
+        std::vector<float> out;
+        for (bool answer : answers)
+            out.push_back(answer ? 1.0f : 0.0f);
+        for (int32_t i = 0; i < 6; ++i) {
+            out.push_back(float(P(i).supply_entry));
+            out.push_back(P(i).supplies_need);
+            out.push_back(P(i).supply_pool);
+        }
+        out.push_back(a->GetStockpile(kResourceSupplies));
+        out.push_back(a->daily_expense[9]);
+        out.push_back(float(CCountry::supplyThresholdDraws));
+        return out;
+    };
+    struct Run {
+        const char* what;
+        int32_t at;
+        float pool, pool5;
+        std::vector<float> amounts;
+    };
+    const Run runs[] = {
+        {"the capital's network: the stock, down to nothing", 2, 1.0f, 0.0f, {24.0f, 0.0f, 48.0f, 240.0f, 24.0f}},
+        {"the only pool emptied within the run", 5, 1.0f, 0.0f, {12.0f, 6.0f, 6.0f, 24.0f}},
+        {"a pool too short at once", 5, 0.2f, 0.0f, {12.0f, 12.0f}},
+        {"the enemy's province", 3, 1.0f, 0.0f, {24.0f, 24.0f}},
+        {"an emptied pool moves the entry to the next pool", 5, 1.0f, 2.0f, {12.0f, 12.0f, 24.0f}},
+    };
+    for (const Run& r : runs) {
+        reset(r.pool, r.pool5);
+        std::vector<bool> single;
+        for (float amount : r.amounts)
+            single.push_back(a->DrawSupplies(amount, &P(r.at), true));
+        const std::vector<float> expected = state(single);
+        reset(r.pool, r.pool5);
+        CCountry::SupplyRoute route;
+        std::vector<bool> kept;
+        for (float amount : r.amounts)
+            kept.push_back(a->DrawSuppliesOnRoute(amount, &P(r.at), route));
+        EXPECT_EQ(state(kept), expected) << r.what;
+    }
+    // The emptied pool moved the entry: the kept route followed it to the second pool.
+    EXPECT_EQ(P(5).supply_entry, 5);
+    EXPECT_FLOAT_EQ(P(5).supply_pool, 1.0f);
 }
 
 TEST_F(ProvinceSupply, RedeploymentDays)

@@ -31,57 +31,66 @@ void CountThresholdDraw(float before, float after)
         ++CCountry::supplyThresholdDraws;
 }
 
-}  // namespace
-
-bool CCountry::DrawSupplies(float dailyAmount, CProvince* p, bool apply)
+// Where the draws of p go: reads only, and none of what a draw on a stock changes. Both halves are
+// inlined: the units' hour draws one by one, as often as it has divisions.
+[[gnu::always_inline]] inline CCountry::SupplyRoute FindSupplyRoute(const CCountry& x, const CProvince* p)
 {
-    if (!(dailyAmount > 0.0f) || !p || p->identifier == 0)
-        return true;
+    CCountry::SupplyRoute route;
+    route.kind = CCountry::SupplyRoute::kOwnStock;
+    if (p->IsWater() || !p->graph_node)
+        return route;
+    CProvince* e = ProvinceById(p->GetSupplyEntryProvince(&x));
+    route.entry = e;
+    if (!e || !e->controller) {
+        route.kind = CCountry::SupplyRoute::kNoEntry;
+        return route;
+    }
+    const CGraphNode* capitalNode = x.GetCapitalGraphNode();
+    if (e->graph_node && e->graph_node == capitalNode)
+        return route;
+    if (e != p && e->graph_node && capitalNode) {
+        const CProvince* cap = x.GetCapitalProvince();
+        CLandGraphNode* a = e->graph_node->AsLandNode();
+        CLandGraphNode* b = p->graph_node->AsLandNode();
+        CLandGraphNode* c = cap && cap->graph_node ? cap->graph_node->AsLandNode() : nullptr;
+        // A land node is in the component whose list holds it, and in no other.
+        for (const CLinkedListNode<CGraphComponent*>* n = x.graph_components.head; n && a && b && c; n = n->next)
+            if (a->component == n->value && b->component == n->value && c->component == n->value)
+                return route;
+    }
+    const CCountry* holder = e->controller;
+    route.local = p->controller == &x ? ProvinceById(p->GetLocalSupplyEntry()) : nullptr;
+    route.kind = holder != &x && holder->GetEffectiveCapitalId() == static_cast<int32_t>(e->identifier)
+                     ? CCountry::SupplyRoute::kForeignStock
+                     : CCountry::SupplyRoute::kEntryPool;
+    return route;
+}
+
+// The draw once its route is found.
+[[gnu::always_inline]] inline bool DrawAlong(CCountry& x, const CCountry::SupplyRoute& route, float dailyAmount, bool apply)
+{
     const float h = dailyAmount * 0.041666668f;
     const CGameDate* now = GetCurrentGameDate();
     const bool record = (now && now->hour == 23) || (GameSession && GameSession->startFlag);
     const bool book = apply && record;
-
-    bool fromCapital = p->IsWater() || !p->graph_node;
-    CProvince* e = nullptr;
-    if (!fromCapital) {
-        e = ProvinceById(p->GetSupplyEntryProvince(this));
-        if (!e || !e->controller)
-            return false;
-        const CGraphNode* capitalNode = GetCapitalGraphNode();
-        if (e->graph_node && e->graph_node == capitalNode) {
-            fromCapital = true;
-        } else if (e != p && e->graph_node && capitalNode) {
-            const CProvince* cap = GetCapitalProvince();
-            CLandGraphNode* a = e->graph_node->AsLandNode();
-            CLandGraphNode* b = p->graph_node->AsLandNode();
-            CLandGraphNode* c = cap && cap->graph_node ? cap->graph_node->AsLandNode() : nullptr;
-            // A land node is in the component whose list holds it, and in no other.
-            for (const CLinkedListNode<CGraphComponent*>* n = graph_components.head; n && a && b && c; n = n->next)
-                if (a->component == n->value && b->component == n->value && c->component == n->value) {
-                    fromCapital = true;
-                    break;
-                }
-        }
-    }
-
-    if (fromCapital) {
+    CProvince* e = route.entry;
+    CProvince* local = route.local;
+    switch (route.kind) {
+    case CCountry::SupplyRoute::kOwnStock: {
         if (book)
-            if (CProvince* cap = GetCapitalProvince())
+            if (CProvince* cap = x.GetCapitalProvince())
                 cap->supplies_need += dailyAmount;
-        const bool enough = GetStockpile(kResourceSupplies) >= h;
+        const bool enough = x.GetStockpile(kResourceSupplies) >= h;
         if (apply) {
-            daily_expense[9] += h;
-            const float before = GetStockpile(kResourceSupplies);
-            AddSupplies(-h);
-            CountThresholdDraw(before, GetStockpile(kResourceSupplies));
+            x.daily_expense[9] += h;
+            const float before = x.GetStockpile(kResourceSupplies);
+            x.AddSupplies(-h);
+            CountThresholdDraw(before, x.GetStockpile(kResourceSupplies));
         }
         return enough;
     }
-
-    CCountry* c = e->controller;
-    CProvince* local = p->controller == this ? ProvinceById(p->GetLocalSupplyEntry()) : nullptr;
-    if (c != this && c->GetEffectiveCapitalId() == static_cast<int32_t>(e->identifier)) {
+    case CCountry::SupplyRoute::kForeignStock: {
+        CCountry* c = e->controller;
         if (book) {
             e->supplies_need += dailyAmount;
             if (local)
@@ -95,23 +104,46 @@ bool CCountry::DrawSupplies(float dailyAmount, CProvince* p, bool apply)
         }
         return enough;
     }
-    if (book) {
-        if (e->controller != this && local)
-            local->supplies_need += dailyAmount;
-        e->supplies_need += dailyAmount;
+    case CCountry::SupplyRoute::kEntryPool:
+        if (book) {
+            if (e->controller != &x && local)
+                local->supplies_need += dailyAmount;
+            e->supplies_need += dailyAmount;
+        }
+        if (e->supply_pool < h) {
+            // Even a look without taking empties a pool too short for the hour.
+            CountThresholdDraw(e->supply_pool, 0.0f);
+            e->supply_pool = 0.0f;
+            return false;
+        }
+        if (apply) {
+            const float before = e->supply_pool;
+            e->AddSupplyPool(-h);
+            CountThresholdDraw(before, e->supply_pool);
+        }
+        return true;
+    case CCountry::SupplyRoute::kNoEntry:
+    case CCountry::SupplyRoute::kNone: break;
     }
-    if (e->supply_pool < h) {
-        // Even a look without taking empties a pool too short for the hour.
-        CountThresholdDraw(e->supply_pool, 0.0f);
-        e->supply_pool = 0.0f;
-        return false;
-    }
-    if (apply) {
-        const float before = e->supply_pool;
-        e->AddSupplyPool(-h);
-        CountThresholdDraw(before, e->supply_pool);
-    }
-    return true;
+    return false;
+}
+
+}  // namespace
+
+bool CCountry::DrawSupplies(float dailyAmount, CProvince* p, bool apply)
+{
+    if (!(dailyAmount > 0.0f) || !p || p->identifier == 0)
+        return true;
+    return DrawAlong(*this, FindSupplyRoute(*this, p), dailyAmount, apply);
+}
+
+bool CCountry::DrawSuppliesOnRoute(float dailyAmount, CProvince* p, SupplyRoute& route)
+{
+    if (!(dailyAmount > 0.0f) || !p || p->identifier == 0)
+        return true;
+    if (route.kind == SupplyRoute::kNone || route.kind == SupplyRoute::kEntryPool)
+        route = FindSupplyRoute(*this, p);
+    return DrawAlong(*this, route, dailyAmount, true);
 }
 
 int32_t CCountry::GetStrategicRedeploymentTime(CUnit* unit, uint32_t targetProvince)
