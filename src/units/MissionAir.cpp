@@ -252,8 +252,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
             tail();
             return;
         }
-        std::vector<CProvince*> zone;
-        GetMissionZone(tz, target, type, zone);
+        const std::vector<CProvince*>& zone = MissionZone(tz, target, type);
         CProvince* best = nullptr;
         float bestScore = 0.0f;
         PrefetchHuntStart(zone);
@@ -283,8 +282,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
             tail();
             return;
         }
-        std::vector<CProvince*> zone;
-        GetMissionZone(tz, target, type, zone);
+        const std::vector<CProvince*>& zone = MissionZone(tz, target, type);
         std::vector<CProvince*> quiet;
         CProvince* best = nullptr;
         float bestScore = 0.0f;
@@ -396,8 +394,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
         if (StrategicAttackOf(unit) == 0.0f)
             return;
         const CForceSummary& values = unit->GetForceSummary();
-        std::vector<CProvince*> zone;
-        GetMissionZone(tz == -1 ? 2 : tz, target, type, zone);
+        const std::vector<CProvince*>& zone = MissionZone(tz == -1 ? 2 : tz, target, type);
         const int32_t n = zone.empty() ? 1 : static_cast<int32_t>(zone.size());
         const int32_t d = plat::Random() % n;
         CProvince* best = nullptr;
@@ -426,8 +423,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
             tail();
             return;
         }
-        std::vector<CProvince*> zone;
-        GetMissionZone(tz == -1 ? 2 : tz, target, type, zone);
+        const std::vector<CProvince*>& zone = MissionZone(tz == -1 ? 2 : tz, target, type);
         CProvince* best = nullptr;
         float bestValue = 0.0f;
         for (CProvince* p : zone) {
@@ -472,8 +468,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
                 ReturnToBaseIfIdle(unit);
             return;
         }
-        std::vector<CProvince*> zone;
-        GetMissionZone(tz == -1 ? 2 : tz, target, type, zone);
+        const std::vector<CProvince*>& zone = MissionZone(tz == -1 ? 2 : tz, target, type);
         CProvince* best = nullptr;
         float bestScore = 0.0f;
         for (CProvince* p : zone) {
