@@ -50,6 +50,25 @@ public:
     static constexpr int32_t kCannotMoveHours = 10000000;
 };
 
+/**
+ * The hour of an air unit's mission (CMission::ExecuteAir) may ask the same move twice: once to the
+ * province its task names, then to the one its hunt picks, often the same. While the scope is open,
+ * the unit server keeps the unit's last request that found no path; the same request again (unit,
+ * start, goal) is answered so without a search. Valid because between the two only the mission's
+ * own reads and draws, its task event (the mission's task and location, which no search reads) and
+ * failed requests run: any other request, of this unit or another, a halt, a leaving of battles or
+ * a path found forgets the kept request, and so does the end of the scope.
+ */
+class CAirRequestScope {
+public:
+    explicit CAirRequestScope(const CUnit* unit);
+    ~CAirRequestScope();
+    CAirRequestScope(const CAirRequestScope&) = delete;
+    CAirRequestScope& operator=(const CAirRequestScope&) = delete;
+    /** The requests answered with a kept failure, counted from the start. */
+    static uint64_t RepeatsAnswered();
+};
+
 /** Reads db\armynames.csv, navynames.csv, airnames.csv and unitnames.csv into the name lists. */
 void LoadUnitNameLists();
 void ClearUnitNameLists();

@@ -1,5 +1,6 @@
 #include "ai/ForceSummary.h"
 #include "combat/Combat.h"
+#include "combat/UnitServer.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -187,6 +188,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
     CUnit* unit = airUnit;
     if (!unit)
         return;
+    const CAirRequestScope requests(unit);
     const int32_t here = static_cast<int32_t>(unit->province);
     if (here == target && type == MISSION_REBASE) {
         type = MISSION_NONE;
