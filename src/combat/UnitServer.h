@@ -24,7 +24,8 @@ public:
     static std::string MakeDivisionName(const CCountry* country, int32_t divisionType);
 
     // Moves: destinations and paths, steps, cancels and step times. The server keeps no state of
-    // its own, so the other parts (missions, battle sides, the computer opponent) call these directly.
+    // its own (but an air mission's failed request, see CAirRequestScope), so the other parts
+    // (missions, battle sides, the computer opponent) call these directly.
     /** 0 when done or refused; -1 when a retreating unit refuses a new destination. */
     static int32_t SetDestination(CUnit* unit, uint32_t destination, bool firstMove, CGameDate earliestStart,
                                   bool force);
