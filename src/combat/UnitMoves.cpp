@@ -151,6 +151,16 @@ void MoveSendDates(CUnit* unit, const CGameDate& start, const CGameDate& arrival
 
 CGameDate MoveNow() { return GameTimer ? GameTimer->GetDate() : CGameDate(); }
 
+/** The open request scope's unit (null while none is open) and the request of it kept there. */
+struct CFailedAirRequest {
+    const CUnit* unit = nullptr;
+    bool kept = false;
+    uint32_t start = 0;
+    uint32_t goal = 0;
+};
+CFailedAirRequest FailedAirRequest;
+uint64_t RepeatedAirRequests = 0;
+
 /** The retreat of a unit whose cancel is under way: a second cancel of the same unit from inside
  *  its own retreat order (an air unit ordered back onto its own province) only stops it. */
 const CUnit* CancellingRetreat = nullptr;
@@ -179,8 +189,11 @@ int32_t UnitServer::SetDestination(CUnit* unit, uint32_t destination, bool first
     // 2. A retreating unit keeps its course.
     if (unit->IsMoving() && unit->retreating && !(force && unit->IsAirUnit()))
         return -1;
+    if (unit != FailedAirRequest.unit)
+        FailedAirRequest.kept = false;
     // 3. Halt order.
     if (firstMove && destination == unit->province && unit->IsMoving()) {
+        FailedAirRequest.kept = false;
         if (unit->IsLandUnit() && unit->IsInBattle()) {
             CancelPendingMoveUpdate(unit);
             const uint32_t retreat = unit->FindRetreatProvince(false);
@@ -209,6 +222,7 @@ int32_t UnitServer::SetDestination(CUnit* unit, uint32_t destination, bool first
         return 0;
     // 4. Leaving battles.
     if (unit->IsInBattle()) {
+        FailedAirRequest.kept = false;
         const uint32_t retreat = unit->FindRetreatProvince(false);
         if (Combat* current = unit->currentCombat) {
             CCombatSide* side = unit->IsAttacking() ? current->attacker : current->defender;
@@ -250,6 +264,7 @@ int32_t UnitServer::SetDestination(CUnit* unit, uint32_t destination, bool first
         if (unit->province == 0 && !unit->IsValidDestination(destination))
             return 0;
     } else if (CNavalUnit* fleet = unit->AsNavalUnit()) {
+        FailedAirRequest.kept = false;
         // A cancel may take an army off the fleet: walk a copy.
         std::vector<CUnit*> aboard;
         for (CLinkedListNode<CUnit*>* n = fleet->carriedLand.head; n; n = n->next)
@@ -266,9 +281,18 @@ int32_t UnitServer::SetDestination(CUnit* unit, uint32_t destination, bool first
     CProvince* from = ProvinceAt(static_cast<int32_t>(start));
     if (!from)
         return 0;
+    CFailedAirRequest& failed = FailedAirRequest;
+    if (failed.kept && failed.start == start && failed.goal == goal->identifier)
+        return ++RepeatedAirRequests, 0;
     CMoveFinders finders;
     CPathFinder& finder = finders.For(unit);
-    if (!finder.FindPath(unit, from, goal) || finder.IsEmpty())
+    if (!finder.FindPath(unit, from, goal)) {
+        if (unit == failed.unit && unit->IsAirUnit())
+            failed = {unit, true, start, goal->identifier};
+        return 0;
+    }
+    failed.kept = false;
+    if (finder.IsEmpty())
         return 0;
     CLinkedList<uint32_t> path;
     for (CLinkedListNode<CProvince*>* n = finder.head; n; n = n->next)
@@ -291,6 +315,21 @@ int32_t UnitServer::SetDestination(CUnit* unit, uint32_t destination, bool first
         MoveLeaveOutsideBattles(unit);
     }
     return 0;
+}
+
+CAirRequestScope::CAirRequestScope(const CUnit* unit)
+{
+    FailedAirRequest = {unit, false, 0, 0};
+}
+
+CAirRequestScope::~CAirRequestScope()
+{
+    FailedAirRequest = {};
+}
+
+uint64_t CAirRequestScope::RepeatsAnswered()
+{
+    return RepeatedAirRequests;
 }
 
 bool UnitServer::RestartOverdueMove(CUnit* unit)

@@ -24,7 +24,8 @@ public:
     static std::string MakeDivisionName(const CCountry* country, int32_t divisionType);
 
     // Moves: destinations and paths, steps, cancels and step times. The server keeps no state of
-    // its own, so the other parts (missions, battle sides, the computer opponent) call these directly.
+    // its own (but an air mission's failed request, see CAirRequestScope), so the other parts
+    // (missions, battle sides, the computer opponent) call these directly.
     /** 0 when done or refused; -1 when a retreating unit refuses a new destination. */
     static int32_t SetDestination(CUnit* unit, uint32_t destination, bool firstMove, CGameDate earliestStart,
                                   bool force);
@@ -48,6 +49,25 @@ public:
     /** The move-date event (47) of the unit's step, {start at 14, arrival at 20}; the caller sends it. */
     static CKVEvent* MakeMoveDates(CUnit* unit, const CGameDate& start, const CGameDate& arrival);
     static constexpr int32_t kCannotMoveHours = 10000000;
+};
+
+/**
+ * The hour of an air unit's mission (CMission::ExecuteAir) may ask the same move twice: once to the
+ * province its task names, then to the one its hunt picks, often the same. While the scope is open,
+ * the unit server keeps the unit's last request that found no path; the same request again (unit,
+ * start, goal) is answered so without a search. Valid because between the two only the mission's
+ * own reads and draws, its task event (the mission's task and location, which no search reads) and
+ * failed requests run: any other request, of this unit or another, a halt, a leaving of battles or
+ * a path found forgets the kept request, and so does the end of the scope.
+ */
+class CAirRequestScope {
+public:
+    explicit CAirRequestScope(const CUnit* unit);
+    ~CAirRequestScope();
+    CAirRequestScope(const CAirRequestScope&) = delete;
+    CAirRequestScope& operator=(const CAirRequestScope&) = delete;
+    /** The requests answered with a kept failure, counted from the start. */
+    static uint64_t RepeatsAnswered();
 };
 
 /** Reads db\armynames.csv, navynames.csv, airnames.csv and unitnames.csv into the name lists. */

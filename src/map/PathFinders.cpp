@@ -219,10 +219,10 @@ public:
     struct Exit {
         uint32_t province;
         uint32_t record;
+        uint32_t to;  // the record's province, which stands with the records
     };
     struct Failure {
         std::vector<uint32_t> reached;
-        std::vector<uint32_t> records;  // per reached province, its count of leading records
         std::vector<Exit> exits;
     };
 
@@ -275,7 +275,6 @@ public:
         }
         Failure& f = failures_[key];
         f.reached.clear();
-        f.records.clear();
         f.exits.clear();
         for (const CProvince* p : reached) {
             const int64_t i = PlaceOf(p);
@@ -292,11 +291,10 @@ public:
         std::sort(f.reached.begin(), f.reached.end());
         for (uint32_t i : f.reached) {
             const std::vector<CNeighbourRecord>& records = ProvinceArray[i].neighbours;
-            f.records.push_back(uint32_t(records.size()));
             for (size_t k = 0; k < records.size(); ++k) {
                 const int32_t to = records[k].id;
                 if (to >= 0 && to < ProvinceCount && marks_[size_t(to)] != stamp_)
-                    f.exits.push_back({i, uint32_t(k)});
+                    f.exits.push_back({i, uint32_t(k), uint32_t(to)});
             }
         }
     }
@@ -404,71 +402,57 @@ AirFailureMemo AirFailures;
 
 // The same answer as testing every reached province and then every exit with AcceptStep, as the
 // tests have no side effects; one pass in the set's order, each province's exits beside it and
-// the provinces ahead fetched meanwhile. An exit a refusal of the common rules from identifiers
-// and controllers alone closes needs no other test (the crossings' unit walks, the mover's).
+// the provinces ahead fetched meanwhile. The records, and so each exit's province, stand while the
+// memo does (every change of a record moves SeaGeographyEpoch, which clears it). Nearly every exit
+// is closed by the common rules' refusal from the two controllers alone, so that is asked first
+// (all three tests only read): the exit's province is read for its controller only, and its other
+// fields and the record only for the few exits left.
 bool FailureHolds(CAirPathFinder& finder, const AirFailureMemo::Failure& failed, CUnit* mover, CProvince* goal)
 {
-    // What the tests read is a miss per field: the provinces' fields are asked for three rounds
-    // ahead, their records two, their exits' neighbours one.
+    // What the tests read is a miss per field: the provinces' controllers are asked for two rounds
+    // ahead, their exits' one.
     constexpr size_t kAhead = 6;
     const size_t count = failed.reached.size();
     const std::vector<AirFailureMemo::Exit>& exits = failed.exits;
     const CCountry* owner = OwnerOf(mover);
     size_t e = 0;
     size_t eAhead = 0;
+    auto exitRefused = [&](CProvince* from, const AirFailureMemo::Exit& exit) {
+        if (!IsProvinceIdInMap(int32_t(exit.to)))
+            return false;
+        CProvince* nb = &ProvinceArray[exit.to];
+        if (owner && pathrules::ControllersRefuseStep(owner, from->controller, nb->controller))
+            return true;
+        if (nb->identifier == 0 || nb->ignored)
+            return true;
+        const size_t k = exit.record;
+        return k < from->neighbours.size() &&
+               !finder.CAirPathFinder::AcceptStep(mover, goal, from, nb, from->neighbours[k]);
+    };
     for (size_t r = 0; r < count; ++r) {
-        if (r + 3 * kAhead < count) {
-            const CProvince& ahead = ProvinceArray[failed.reached[r + 3 * kAhead]];
-            __builtin_prefetch(&ahead.neighbours);
-            __builtin_prefetch(&ahead.controller);
-        }
-        if (r + 2 * kAhead < count) {
-            const CProvince& ahead = ProvinceArray[failed.reached[r + 2 * kAhead]];
-            __builtin_prefetch(ahead.neighbours.data());
-        }
+        if (r + 2 * kAhead < count)
+            __builtin_prefetch(&ProvinceArray[failed.reached[r + 2 * kAhead]].controller);
         if (r + kAhead < count) {
             const uint32_t ahead = failed.reached[r + kAhead];
             while (eAhead < exits.size() && exits[eAhead].province < ahead)
                 ++eAhead;
-            const std::vector<CNeighbourRecord>& records = ProvinceArray[ahead].neighbours;
-            for (; eAhead < exits.size() && exits[eAhead].province == ahead; ++eAhead) {
-                const size_t k = exits[eAhead].record;
-                if (k < records.size() && IsProvinceIdInMap(records[k].id)) {
-                    const CProvince& nb = ProvinceArray[records[k].id];
-                    __builtin_prefetch(&nb.identifier);
-                    __builtin_prefetch(&nb.ignored);
-                    __builtin_prefetch(&nb.controller);
-                }
-            }
+            for (; eAhead < exits.size() && exits[eAhead].province == ahead; ++eAhead)
+                if (exits[eAhead].to < uint32_t(ProvinceCount))
+                    __builtin_prefetch(&ProvinceArray[exits[eAhead].to].controller);
         }
         const uint32_t at = failed.reached[r];
         CProvince* from = &ProvinceArray[at];
         // An anti-air level enters a step's cost only into a province at war with the owner.
-        if (from->neighbours.size() != failed.records[r] ||
-            (owner && from->controller && AtWarWithOwner(from->controller, owner) && !(from->GetAALevel() >= 0.0f)))
+        if (owner && from->controller && AtWarWithOwner(from->controller, owner) && !(from->GetAALevel() >= 0.0f))
             return false;
-        for (; e < failed.exits.size() && failed.exits[e].province == at; ++e) {
-            const size_t k = failed.exits[e].record;
-            if (k >= from->neighbours.size() || !IsProvinceIdInMap(from->neighbours[k].id))
+        for (; e < exits.size() && exits[e].province == at; ++e)
+            if (!exitRefused(from, exits[e]))
                 return false;
-            CProvince* nb = GetProvince(uint32_t(from->neighbours[k].id));
-            if (nb->identifier == 0 || nb->ignored)
-                continue;
-            if (owner && pathrules::ControllersRefuseStep(owner, from->controller, nb->controller))
-                continue;
-            if (finder.CAirPathFinder::AcceptStep(mover, goal, from, nb, from->neighbours[k]))
-                return false;
-        }
     }
     // Exits of a province outside the set (none are kept so) would have been tested too.
-    for (; e < failed.exits.size(); ++e) {
-        CProvince* from = &ProvinceArray[failed.exits[e].province];
-        const size_t k = failed.exits[e].record;
-        if (k >= from->neighbours.size() || !IsProvinceIdInMap(from->neighbours[k].id) ||
-            finder.CAirPathFinder::AcceptStep(mover, goal, from, GetProvince(uint32_t(from->neighbours[k].id)),
-                                       from->neighbours[k]))
+    for (; e < exits.size(); ++e)
+        if (!exitRefused(&ProvinceArray[exits[e].province], exits[e]))
             return false;
-    }
     return true;
 }
 

@@ -152,8 +152,9 @@ bool IsAggressiveMissionKind(int32_t kind);
 bool IsBadFlyingWeather(const CProvince* province);
 /** Whether the owner's range limit applies to the unit's mission searches. */
 bool IsMissionRangeLimited(const CUnit* unit);
-/** The provinces a patrol-type search visits, in list order; `kind` picks the default zone. */
-void GetMissionZone(int32_t tz, int32_t target, int32_t kind, std::vector<CProvince*>& out);
+/** The provinces a patrol-type search visits, in list order; `kind` picks the default zone. The
+ *  hunts walk it whole before they ask again: the reference holds until the next call. */
+const std::vector<CProvince*>& MissionZone(int32_t tz, int32_t target, int32_t kind);
 /** The map order's check: a few target rules, then CheckMissionOrder. */
 bool IsMissionAllowed(CUnit* unit, int32_t kind, int32_t target);
 /** May the unit take the kind against the target (0: no target chosen yet). */

@@ -1,5 +1,6 @@
 #include "ai/ForceSummary.h"
 #include "combat/Combat.h"
+#include "combat/UnitServer.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -187,6 +188,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
     CUnit* unit = airUnit;
     if (!unit)
         return;
+    const CAirRequestScope requests(unit);
     const int32_t here = static_cast<int32_t>(unit->province);
     if (here == target && type == MISSION_REBASE) {
         type = MISSION_NONE;
@@ -252,8 +254,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
             tail();
             return;
         }
-        std::vector<CProvince*> zone;
-        GetMissionZone(tz, target, type, zone);
+        const std::vector<CProvince*>& zone = MissionZone(tz, target, type);
         CProvince* best = nullptr;
         float bestScore = 0.0f;
         PrefetchHuntStart(zone);
@@ -283,8 +284,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
             tail();
             return;
         }
-        std::vector<CProvince*> zone;
-        GetMissionZone(tz, target, type, zone);
+        const std::vector<CProvince*>& zone = MissionZone(tz, target, type);
         std::vector<CProvince*> quiet;
         CProvince* best = nullptr;
         float bestScore = 0.0f;
@@ -396,8 +396,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
         if (StrategicAttackOf(unit) == 0.0f)
             return;
         const CForceSummary& values = unit->GetForceSummary();
-        std::vector<CProvince*> zone;
-        GetMissionZone(tz == -1 ? 2 : tz, target, type, zone);
+        const std::vector<CProvince*>& zone = MissionZone(tz == -1 ? 2 : tz, target, type);
         const int32_t n = zone.empty() ? 1 : static_cast<int32_t>(zone.size());
         const int32_t d = plat::Random() % n;
         CProvince* best = nullptr;
@@ -426,8 +425,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
             tail();
             return;
         }
-        std::vector<CProvince*> zone;
-        GetMissionZone(tz == -1 ? 2 : tz, target, type, zone);
+        const std::vector<CProvince*>& zone = MissionZone(tz == -1 ? 2 : tz, target, type);
         CProvince* best = nullptr;
         float bestValue = 0.0f;
         for (CProvince* p : zone) {
@@ -472,8 +470,7 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
                 ReturnToBaseIfIdle(unit);
             return;
         }
-        std::vector<CProvince*> zone;
-        GetMissionZone(tz == -1 ? 2 : tz, target, type, zone);
+        const std::vector<CProvince*>& zone = MissionZone(tz == -1 ? 2 : tz, target, type);
         CProvince* best = nullptr;
         float bestScore = 0.0f;
         for (CProvince* p : zone) {

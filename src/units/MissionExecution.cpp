@@ -124,17 +124,18 @@ bool IsMissionRangeLimited(const CUnit* unit)
     return GameConstants.combat.on[214] != 0;
 }
 
-void GetMissionZone(int32_t tz, int32_t target, int32_t kind, std::vector<CProvince*>& out)
+const std::vector<CProvince*>& MissionZone(int32_t tz, int32_t target, int32_t kind)
 {
-    out.clear();
+    static const std::vector<CProvince*> none;
+    static std::vector<CProvince*> single(1);
     if (!IsProvinceIdInMap(target))
-        return;
+        return none;
     CProvince* province = GetProvince(static_cast<uint32_t>(target));
     if (tz == -1)
         tz = kind == MISSION_NAVAL_COMBAT_PATROL ? 3 : 2;
     if (tz == 1) {
-        out.push_back(province);
-        return;
+        single[0] = province;
+        return single;
     }
     const CLinkedList<CProvince*>* list = nullptr;
     CZoneCopy* copy = nullptr;
@@ -146,7 +147,7 @@ void GetMissionZone(int32_t tz, int32_t target, int32_t kind, std::vector<CProvi
         copy = &RegionZoneCopies[province->region];
     }
     if (!list)
-        return;
+        return none;
     if (!copy->Holds(*list)) {
         copy->provinces.clear();
         for (auto* n = list->head; n; n = n->next)
@@ -154,7 +155,7 @@ void GetMissionZone(int32_t tz, int32_t target, int32_t kind, std::vector<CProvi
                 copy->provinces.push_back(n->value);
         copy->Take(*list);
     }
-    out.assign(copy->provinces.begin(), copy->provinces.end());
+    return copy->provinces;
 }
 
 void CMission::Execute(CUnit* unit)

@@ -148,8 +148,7 @@ void CMission::ExecuteNaval(CNavalUnit* navalUnit)
             ResetTaskOrGoHome(*this, unit);
             return;
         }
-        std::vector<CProvince*> zone;
-        GetMissionZone(tz, target, type, zone);
+        const std::vector<CProvince*>& zone = MissionZone(tz, target, type);
         CProvince* best = nullptr;
         float bestScore = 0.0f;
         for (CProvince* p : zone) {

@@ -458,4 +458,40 @@ TEST_F(UnitMovesTest, AnOverdueRetreatStepIsSearchedAgainAndRunsAtOnce)
     EXPECT_TRUE(lines.empty());
 }
 
+// Inside an air mission's scope the unit's request that found no path is answered so again without
+// a search, and only the same request of the same unit, with nothing but failed requests of it
+// between: a path found, another unit's request or the end of the scope forgets it.
+TEST_F(UnitMovesTest, AnAirUnitsFailedRequestIsKeptOnlyInItsMissionScope)
+{
+    // 8 lies apart from every other province: no path leads there.
+    CAirUnit* air = Place<CAirUnit>(own, 1);
+    CLandUnit* army = Army(own, 2);
+    const uint64_t before = CAirRequestScope::RepeatsAnswered();
+    auto repeats = [&] { return CAirRequestScope::RepeatsAnswered() - before; };
+    {
+        const CAirRequestScope scope(air);
+        Order(air, 8);
+        EXPECT_EQ(repeats(), 0u);
+        Order(air, 8);
+        EXPECT_EQ(repeats(), 1u) << "the same request again";
+        Order(air, 9);
+        Order(air, 8);
+        EXPECT_EQ(repeats(), 1u) << "another goal, then the first again";
+        Order(army, 8);
+        Order(air, 8);
+        EXPECT_EQ(repeats(), 1u) << "another unit's request between";
+        EXPECT_TRUE(lines.empty());
+        Order(air, 4);
+        EXPECT_TRUE(air->IsMoving());
+        Order(air, 8);
+        EXPECT_EQ(repeats(), 1u) << "a path found between";
+        Order(air, 8);
+        EXPECT_EQ(repeats(), 2u);
+    }
+    Order(air, 8);
+    Order(air, 8);
+    EXPECT_EQ(repeats(), 2u) << "outside the scope";
+    EXPECT_TRUE(air->IsMoving()) << "no failed request stops the unit";
+}
+
 }  // namespace

@@ -358,10 +358,8 @@ TEST_F(MissionExecutionTest, MissionZonesFollowTheirAreaAndRegionLists)
         AreaProvinces[7].AddTail(&provinces[p]);
     RegionProvinces[3].AddTail(&provinces[4]);
     auto zone = [&](int32_t tz, int32_t kind = MISSION_AIR_SUPERIORITY) {
-        std::vector<CProvince*> out{&provinces[9]};
-        GetMissionZone(tz, 1, kind, out);
         std::vector<uint32_t> ids;
-        for (const CProvince* p : out)
+        for (const CProvince* p : MissionZone(tz, 1, kind))
             ids.push_back(p->identifier);
         return ids;
     };
