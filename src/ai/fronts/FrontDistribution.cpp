@@ -77,6 +77,76 @@ int32_t DistribPresent(CUnitList& landUnits, int32_t provinceId)
     return n;
 }
 
+/** While one province's donors are collected, the divisions DistribPresent counts, by province id:
+ *  the collection reads the units and moves none, so the front's list is walked once for all the
+ *  provinces it visits, not once for each. Taken at the first question of a collection. One table
+ *  for every front: a collection starts no other. */
+struct PresentDivisions {
+    const CUnitList* list = nullptr;
+    bool open = false;
+    bool taken = false;
+    uint32_t stamp = 0;
+    std::vector<uint32_t> stamps;
+    std::vector<int32_t> sums;
+};
+PresentDivisions& PresentDivisionsOfTheCollection()
+{
+    static PresentDivisions table;
+    return table;
+}
+
+/** DistribPresent, read from the table while a collection of the list is open. */
+int32_t DistribPresentKept(CUnitList& landUnits, int32_t provinceId)
+{
+    PresentDivisions& t = PresentDivisionsOfTheCollection();
+    if (!t.open || t.list != &landUnits)
+        return DistribPresent(landUnits, provinceId);
+    if (!t.taken) {
+        const size_t count = static_cast<size_t>(GetProvinceCount());
+        if (t.stamps.size() != count || ++t.stamp == 0) {
+            t.stamps.assign(count, 0);
+            t.sums.assign(count, 0);
+            t.stamp = 1;
+        }
+        for (CLinkedListNode<CUnit*>* un = landUnits.head; un; un = un->next) {
+            const CUnit* u = un->removed ? nullptr : un->value;
+            if (!u || u->province >= count || u->IsMoving() || u->retreating)
+                continue;
+            if (t.stamps[u->province] != t.stamp) {
+                t.stamps[u->province] = t.stamp;
+                t.sums[u->province] = 0;
+            }
+            t.sums[u->province] += u->GetDivisionCount();
+        }
+        t.taken = true;
+    }
+    // A unit elsewhere than the table's provinces counts only for an id outside them.
+    if (provinceId < 0 || static_cast<size_t>(provinceId) >= t.stamps.size())
+        return DistribPresent(landUnits, provinceId);
+    const size_t at = static_cast<size_t>(provinceId);
+    return t.stamps[at] == t.stamp ? t.sums[at] : 0;
+}
+
+/** Opens the table for one collection of the list's donors; closed again when it ends. */
+class CPresentDivisionsOpen {
+public:
+    explicit CPresentDivisionsOpen(const CUnitList& list)
+    {
+        PresentDivisions& t = PresentDivisionsOfTheCollection();
+        t.list = &list;
+        t.open = true;
+        t.taken = false;
+    }
+    ~CPresentDivisionsOpen()
+    {
+        PresentDivisions& t = PresentDivisionsOfTheCollection();
+        t.open = false;
+        t.list = nullptr;
+    }
+    CPresentDivisionsOpen(const CPresentDivisionsOpen&) = delete;
+    CPresentDivisionsOpen& operator=(const CPresentDivisionsOpen&) = delete;
+};
+
 }  // namespace
 
 float CAIFrontPlan::DefenceValueIn(const CUnit* unit, uint32_t provinceId)
@@ -241,9 +311,12 @@ void CAIFrontPlan::Redistribute(CUnitList& freeArmies, int32_t freeDivisions, fl
         // Donors, nearest first.
         CLinkedList<CAIFrontProvince*> donors, visited;
         visited.AddTail(R);
-        for (CLinkedListNode<CAIFrontProvince*>* nn = R->neighbours.head; nn; nn = nn->next)
-            if (!nn->removed && nn->value)
-                CollectDonors(nn->value, donors, visited, denominator, freeDivisions, mode, equal, 1);
+        {
+            const CPresentDivisionsOpen present(landUnits);
+            for (CLinkedListNode<CAIFrontProvince*>* nn = R->neighbours.head; nn; nn = nn->next)
+                if (!nn->removed && nn->value)
+                    CollectDonors(nn->value, donors, visited, denominator, freeDivisions, mode, equal, 1);
+        }
 
         for (CLinkedListNode<CAIFrontProvince*>* dn = donors.head; dn && n > 0; dn = dn->next) {
             CAIFrontProvince* D = dn->removed ? nullptr : dn->value;
@@ -360,7 +433,7 @@ void CAIFrontPlan::CollectDonors(CAIFrontProvince* X, CLinkedList<CAIFrontProvin
     }
     const float shareX = ShareOf(X, mode, denominator, equal, true);
     const float free = static_cast<float>(freeDivisions);
-    const int32_t present = DistribPresent(landUnits, X->provinceId);
+    const int32_t present = DistribPresentKept(landUnits, X->provinceId);
     const int32_t available = X->friendlyDivisions < present ? X->friendlyDivisions : present;
     const float surplusShare = static_cast<float>(available) / free - shareX;
     const int32_t cap = GameConstants.combat.integer[50] * GameConstants.combat.integer[38];

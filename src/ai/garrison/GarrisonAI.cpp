@@ -117,8 +117,11 @@ void CAIGarrisonAIPlan::OnTimer(uint32_t)
         for (auto* n = armies.head; n; n = n->next)
             if (!n->removed && n->value && !n->value->IsMoving())
                 standing.push_back(n->value);
+        // Every unit taken is on a node of the list, and a node leaves it only by a removal, which
+        // the list counts: while there was none, the units are all still listed and none is looked for.
+        const uint32_t removals = armies.removals;
         for (CUnit* unit : standing) {
-            if (!armies.Contains(unit) || unit->province == 0)
+            if ((armies.removals != removals && !armies.Contains(unit)) || unit->province == 0)
                 continue;
             if (unit->mission.GetKind() == MISSION_ANTI_PARTISAN_DUTY &&
                 unit->mission.target == static_cast<int32_t>(unit->province))

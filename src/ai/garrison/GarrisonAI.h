@@ -16,6 +16,7 @@
 class CAIKing;
 class CAIFrontPlan;
 class CGraphNode;
+class CProvince;
 
 /** How dangerous a bordering country is, and how often the pass has drawn on it. */
 struct NeighbourThreat {
@@ -96,6 +97,21 @@ public:
 
 private:
     void ClearThreats();
+    /** The owners of the foreign provinces beside the owned ones over passable links, in the order
+     *  first met, each with its pairs of provinces. They follow the owners, the neighbour records
+     *  and the country table (ProvinceOwnersEpoch) and the owned list alone: kept while the key
+     *  stands. */
+    struct BorderOwnersKey {
+        const CProvince* provinces = nullptr;
+        int32_t provinceCount = -1;
+        uint64_t ownersEpoch = 0;
+        uint64_t countrySerial = 0;
+        uint32_t removals = 0;
+        int32_t count = -1;
+        bool operator==(const BorderOwnersKey&) const = default;
+    };
+    BorderOwnersKey border_owners_key;
+    std::vector<std::pair<uint32_t, int32_t>> border_owners;
     /** Need, lack, distribution and release of one area. */
     void UpdateArea(CGraphNode* area);
     void SortMixedArmies(CUnitList& armies);

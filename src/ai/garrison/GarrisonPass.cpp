@@ -20,6 +20,7 @@
 #include "map/GraphNode.h"
 #include "map/PathFinders.h"
 #include "map/Province.h"
+#include "map/ProvinceOwners.h"
 #include "units/Division.h"
 #include "units/Mission.h"
 #include "units/Unit.h"
@@ -204,30 +205,40 @@ void CAIGarrisonAIPlan::RebuildThreatList()
     ClearThreats();
     if (!country)
         return;
-    std::vector<uint32_t> notes;
-    for (auto* n = country->owned_provinces.head; n; n = n->next) {
-        const CProvince* p = n->removed ? nullptr : ProvinceAt(static_cast<int32_t>(n->value));
-        if (!p)
-            continue;
-        for (const CNeighbourRecord& r : p->neighbours) {
-            const CProvince* q = IsPassable(r) ? ProvinceAt(r.id) : nullptr;
-            if (q && q->owner && q->owner != country)
-                notes.push_back(q->owner->GetIndex());
+    BorderOwnersKey key;
+    key.provinces = ProvinceArray;
+    key.provinceCount = ProvinceCount;
+    key.ownersEpoch = ProvinceOwnersEpoch;
+    key.countrySerial = country->serial;
+    key.removals = country->owned_provinces.removals;
+    key.count = country->owned_provinces.count;
+    if (!(key == border_owners_key)) {
+        border_owners.clear();
+        for (auto* n = country->owned_provinces.head; n; n = n->next) {
+            const CProvince* p = n->removed ? nullptr : ProvinceAt(static_cast<int32_t>(n->value));
+            if (!p)
+                continue;
+            for (const CNeighbourRecord& r : p->neighbours) {
+                const CProvince* q = IsPassable(r) ? ProvinceAt(r.id) : nullptr;
+                if (!q || !q->owner || q->owner == country)
+                    continue;
+                const uint32_t id = q->owner->GetIndex();
+                auto found = std::find_if(border_owners.begin(), border_owners.end(),
+                                          [id](const std::pair<uint32_t, int32_t>& e) { return e.first == id; });
+                if (found != border_owners.end())
+                    ++found->second;
+                else
+                    border_owners.emplace_back(id, 1);
+            }
         }
+        border_owners_key = key;
     }
-    for (uint32_t id : notes) {
-        NeighbourThreat* found = nullptr;
-        for (auto* t = threats.head; t && !found; t = t->next)
-            if (t->value->country == id)
-                found = t->value;
-        if (found) {
-            ++found->border_count;
-            continue;
-        }
+    // The threats themselves follow the diplomacy: asked on every pass.
+    for (const auto& [id, pairs] : border_owners) {
         auto* record = new NeighbourThreat;
         record->country = id;
         record->threat = GetNeighbourThreat(::GetCountry(id));
-        record->border_count = 1;
+        record->border_count = pairs;
         threats.AddTail(record);
     }
 }

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ai/AIHub.h"
 #include "ai/AIKing.h"
@@ -170,6 +172,36 @@ TEST_F(GarrisonPassTest, ImpassableBordersGiveNoThreatAndNoRating)
     EXPECT_FLOAT_EQ(garrison->RateProvince(&P(4)), 0.0f);
     EXPECT_FLOAT_EQ(P(4).ai_value, 7.5f);
     EXPECT_EQ(P(4).ai_mark_b, 0x10);
+}
+
+TEST_F(GarrisonPassTest, ThreatsFollowTheBordersAsOwnersAndLinksChange)
+{
+    using Borders = std::vector<std::pair<uint32_t, int32_t>>;
+    auto borders = [this] {
+        garrison->RebuildThreatList();
+        Borders out;
+        for (auto* t = garrison->threats.head; t; t = t->next)
+            out.emplace_back(t->value->country, t->value->border_count);
+        return out;
+    };
+    EXPECT_EQ(borders(), (Borders{{2, 1}}));
+    EXPECT_EQ(borders(), (Borders{{2, 1}})) << "a second pass over the same borders";
+    // A third country beside 5, then a second passable link to the enemy.
+    CCountry* third = Country(3);
+    Hold(8, third);
+    Link(5, 8);
+    EXPECT_EQ(borders(), (Borders{{2, 1}, {3, 1}}));
+    Link(2, 7);
+    EXPECT_EQ(borders(), (Borders{{2, 2}, {3, 1}}));
+    // Taking 6 ends the border 3 | 6 and opens 6 - 7.
+    Hold(6, home);
+    EXPECT_EQ(borders(), (Borders{{2, 2}, {3, 1}}));
+    // Losing 2 makes it a border itself (1 - 2, 3 - 2, 4 - 2) and ends 2 - 7.
+    Hold(2, enemy);
+    EXPECT_EQ(borders(), (Borders{{2, 4}, {3, 1}}));
+    // Losing 1 to the third country: 5 borders it twice.
+    Hold(1, third);
+    EXPECT_EQ(borders(), (Borders{{2, 3}, {3, 2}}));
 }
 
 TEST_F(GarrisonPassTest, EachPassSeesTheKingsFrontsAsTheyAreThen)
