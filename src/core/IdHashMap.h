@@ -84,6 +84,13 @@ public:
         return nullptr;
     }
 
+    /** Asks for the bucket of `id` ahead of its search. */
+    void Prefetch(const CObjectId& id) const
+    {
+        if (buckets_)
+            __builtin_prefetch(&buckets_[BucketOf(id)]);
+    }
+
     /** Empties every bucket; the bucket array stays. */
     void Clear()
     {
