@@ -2,6 +2,8 @@
 #include "ai/AIAgent.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
 #include <unordered_set>
 #include <vector>
 
@@ -384,11 +386,30 @@ bool IsLiveAgent(const CAIAgent* agent) { return agent && LiveAgents().count(con
 
 std::vector<CAIAgent*> ListLiveAgents() { return {LiveAgents().begin(), LiveAgents().end()}; }
 
+namespace {
+// Whether a registered receiver is an agent depends on its dynamic type alone, so the cast's answer
+// is kept per type (a few dozen kinds of agent): every unit's commander is asked for many times an
+// hour. A slot taken by another type asks the cast again.
+struct AgentTypeAnswer {
+    const std::type_info* type = nullptr;
+    bool agent = false;
+};
+thread_local AgentTypeAnswer AgentTypeAnswers[64];
+}  // namespace
+
 CAIAgent* FindAIAgent(const CObjectId& id)
 {
     if (id.IsNull() || id.kind < kKindDynamicBase)
         return nullptr;
-    return dynamic_cast<CAIAgent*>(FindRegisteredObject(id));
+    CRegisteredReceiver* found = FindRegisteredObject(id);
+    if (!found)
+        return nullptr;
+    const std::type_info* type = &typeid(*found);
+    AgentTypeAnswer& answer = AgentTypeAnswers[(reinterpret_cast<uintptr_t>(type) >> 4) % 64];
+    if (answer.type != type)
+        answer = AgentTypeAnswer{type, dynamic_cast<CAIAgent*>(found) != nullptr};
+    // An agent's registered part is the base of its one agent part: the cast's own result.
+    return answer.agent ? static_cast<CAIAgent*>(found) : nullptr;
 }
 
 CAIAgent* GetCommandingAgent(const CUnit* unit) { return unit ? FindAIAgent(unit->ai_agent) : nullptr; }

@@ -14,6 +14,7 @@
 #include "ai/ministers/ProductionMinister.h"
 #include "ai/ministers/ResearchMinister.h"
 #include "ai/transport/TransportMinister.h"
+#include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "database/GlobalData.h"
 #include "engine/EventClasses.h"
@@ -351,26 +352,35 @@ void CAIKing::CollectUnassignedUnits()
     if (!country)
         return;
     const CObjectId me = GetId();
-    for (CLinkedListNode<CUnit*>* n = country->units.head; n;) {
-        CLinkedListNode<CUnit*>* next = n->next;
-        CUnit* unit = n->removed ? nullptr : n->value;
-        n = next;
-        if (!unit || unit->deleting)
-            continue;
-        const bool none = unit->ai_agent.IsNull() || !GetCommandingAgent(unit);
-        if (unit->IsLandUnit() && none)
-            AssignArmy(unit->AsLandUnit());
-        else if (unit->IsNavalUnit() && (none || unit->ai_agent == me)) {
-            CNavalUnit* fleet = unit->AsNavalUnit();
-            AITransportMinister* minister = GetTransportMinister();
-            CAIAdmiral* navy = GetAdmiral();
-            if (fleet->CountTransports() > 0 && minister)
-                minister->AssignFleet(fleet);
-            else if (navy)
-                navy->AssignFleet(fleet);
-        } else if (unit->IsAirUnit() && none)
-            AssignAirUnit(unit->AsAirUnit());
-    }
+    // Every unit of the country each hour at war: its lines are asked for ahead, and a little
+    // later its agent's registry entry, the walk going through the nodes as the links do.
+    country->unit_nodes.Walk(
+        country->units,
+        [](const CUnit* v) {
+            __builtin_prefetch(v);  // the table of its virtual functions
+            __builtin_prefetch(&v->deleting);
+            __builtin_prefetch(&v->ai_agent);
+        },
+        [](const CUnit* v) { PrefetchRegisteredObject(v->ai_agent); },
+        [&](CLinkedListNode<CUnit*>* n) {
+            CUnit* unit = n->removed ? nullptr : n->value;
+            if (!unit || unit->deleting)
+                return false;
+            const bool none = unit->ai_agent.IsNull() || !GetCommandingAgent(unit);
+            if (unit->IsLandUnit() && none)
+                AssignArmy(unit->AsLandUnit());
+            else if (unit->IsNavalUnit() && (none || unit->ai_agent == me)) {
+                CNavalUnit* fleet = unit->AsNavalUnit();
+                AITransportMinister* minister = GetTransportMinister();
+                CAIAdmiral* navy = GetAdmiral();
+                if (fleet->CountTransports() > 0 && minister)
+                    minister->AssignFleet(fleet);
+                else if (navy)
+                    navy->AssignFleet(fleet);
+            } else if (unit->IsAirUnit() && none)
+                AssignAirUnit(unit->AsAirUnit());
+            return false;
+        });
 }
 
 CAIDiplomacyMinister* CAIKing::GetDiplomacyMinister() const { return Listed(children, diplomacy_minister); }

@@ -30,6 +30,12 @@ CObjectId NewDynamicId();
 /** Static registry for registrable kinds, the province record for kind 4, else null. */
 CRegisteredReceiver* FindRegisteredObject(const CObjectId& id);
 CDynamicReceiver* FindDynamicObject(const CObjectId& id);
+/** Asks for the static registry's entry of a registrable id ahead of FindRegisteredObject. */
+inline void PrefetchRegisteredObject(const CObjectId& id)
+{
+    if (StaticRegistry && IsRegistrableKind(id.kind))
+        StaticRegistry->Prefetch(id);
+}
 /** An id a new object may take from an event: not null, not the system receiver (results sent to
  *  the object would be broadcast back to whoever sent them) and held by no object yet. */
 bool IsFreeObjectId(const CObjectId& id);

@@ -165,6 +165,32 @@ TEST_F(AIAgentTest, LifeCycle)
 
 // An hourly agent without a game clock: its first wake-up runs at once, the one it posts from
 // there waits for the calendar's second day instead of running again in the same drain.
+// The agent under an id, asked in turn of receivers of several kinds: what is no agent answers none
+// each time, and an agent whose registered part is not at its start is found as its agent part.
+TEST_F(AIAgentTest, TheAgentUnderAnIdIsFoundByItsKind)
+{
+    struct CBefore {
+        virtual ~CBefore() = default;
+        double filler[3] = {};
+    };
+    struct CMixed : CBefore, CProbe {};
+    CProbe probe;
+    CMoveProbe mover("mover", false);
+    CMixed mixed;
+    CAIObject bare;
+    CRegisteredReceiver plain;
+    for (CRegisteredReceiver* r : std::initializer_list<CRegisteredReceiver*>{&probe, &mover, &mixed, &bare, &plain})
+        r->AssignNewId();
+    ASSERT_NE(static_cast<void*>(static_cast<CAIAgent*>(&mixed)), static_cast<void*>(&mixed));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(FindAIAgent(bare.GetId()), nullptr);
+        EXPECT_EQ(FindAIAgent(probe.GetId()), &probe);
+        EXPECT_EQ(FindAIAgent(plain.GetId()), nullptr);
+        EXPECT_EQ(FindAIAgent(mixed.GetId()), static_cast<CAIAgent*>(&mixed));
+        EXPECT_EQ(FindAIAgent(mover.GetId()), &mover);
+    }
+}
+
 TEST_F(AIAgentTest, AWakeUpPostedFromAWakeUpOnTheFirstDayWaitsForTheSecond)
 {
     struct CHourly : CProbe {

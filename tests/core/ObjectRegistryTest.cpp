@@ -198,6 +198,61 @@ TEST(IdHashMapTest, GrowsAndKeepsTheLaterOfOneIdFirst)
     EXPECT_EQ(seen, 100);
 }
 
+// Entries of one bucket (keys 1, 8, 15 with seven buckets): the first kept in the bucket array, the
+// rest behind it. Removing any of them leaves the others found and in their order.
+TEST(IdHashMapTest, RemovingFromABucketKeepsTheOthers)
+{
+    struct Item {
+        CObjectId id;
+        const CObjectId& GetId() const { return id; }
+    };
+    for (int removed = 0; removed < 3; ++removed) {
+        SCOPED_TRACE(removed);
+        CIdHashMap<Item> map(7);
+        Item items[3] = {{CObjectId(0, 1)}, {CObjectId(0, 8)}, {CObjectId(0, 15)}};
+        for (Item& item : items)
+            map.Insert(&item);
+        EXPECT_TRUE(map.Remove(&items[removed]));
+        EXPECT_FALSE(map.Remove(&items[removed]));
+        EXPECT_EQ(map.GetCount(), 2u);
+        std::vector<Item*> order;
+        map.ForEach([&order](Item* item) { order.push_back(item); });
+        std::vector<Item*> expected;
+        for (int i = 2; i >= 0; --i) {
+            EXPECT_EQ(map.Find(items[i].id), i == removed ? nullptr : &items[i]);
+            if (i != removed)
+                expected.push_back(&items[i]);
+        }
+        EXPECT_EQ(order, expected);
+        // A key of the bucket that none holds, and one that differs only in its kind.
+        EXPECT_EQ(map.Find(CObjectId(0, 22)), nullptr);
+        EXPECT_EQ(map.Find(CObjectId(7, 8)), nullptr);
+        map.Insert(&items[removed]);
+        EXPECT_EQ(map.Find(items[removed].id), &items[removed]);
+    }
+}
+
+// A receiver that takes another id is found under the new one only, also beside another receiver
+// of its old bucket.
+TEST_F(ObjectRegistryTest, ANewIdIsFoundAndTheOldOneIsNot)
+{
+    const uint32_t buckets = DynamicRegistry->bucketCount;
+    CDynamicReceiver neighbour(CObjectId(4712, 1 + buckets));
+    CDynamicReceiver unit(CObjectId(4712, 1));
+    unit.SetId(CObjectId(4712, 2));
+    EXPECT_EQ(FindDynamicObject(CObjectId(4712, 1)), nullptr);
+    EXPECT_EQ(FindDynamicObject(CObjectId(4712, 2)), &unit);
+    EXPECT_EQ(FindDynamicObject(CObjectId(4712, 1 + buckets)), &neighbour);
+
+    CRegisteredReceiver agent(CObjectId(4712, 1));
+    agent.SetId(CObjectId(4712, 1 + buckets));
+    EXPECT_EQ(FindRegisteredObject(CObjectId(4712, 1)), nullptr);
+    EXPECT_EQ(FindRegisteredObject(CObjectId(4712, 1 + buckets)), &agent);
+    agent.Unregister();
+    EXPECT_EQ(FindRegisteredObject(CObjectId(4712, 1 + buckets)), nullptr);
+    EXPECT_EQ(ExternalErrorCount, 0);
+}
+
 TEST_F(ObjectRegistryTest, ProvincesCountriesAndTheGameServer)
 {
     std::vector<CProvince> provinces(5);

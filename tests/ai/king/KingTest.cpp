@@ -121,6 +121,35 @@ TEST_F(KingTest, StartWiresTheChildrenInOrderAndWakesAnHourLater)
             EXPECT_NE(n->value, king) << type;
 }
 
+// The wake-up's collection: an army whose agent is gone comes to the King, the armies of a live
+// agent stay, and neither one being disbanded nor one whose node the country's list dropped in a
+// walk is taken.
+TEST_F(KingTest, ArmiesWithoutALiveAgentComeToTheKing)
+{
+    king->Start();
+    CKingTestPlan* plan = KingPlan(1.0f);
+    CLandUnit* held = KingArmy(2);
+    plan->AssignArmy(held);
+    CLandUnit* orphan = KingArmy(3);
+    orphan->ai_agent = CObjectId(kKindDynamicBase, 999999);
+    CLandUnit* disbanding = KingArmy(4);
+    disbanding->deleting = 1;
+    CLandUnit* dropped = KingArmy(5);
+    home->units.iterating = 1;
+    home->units.Remove(dropped);
+    home->units.iterating = 0;
+    CLandUnit* fresh = KingArmy(1);
+
+    king->CollectUnassignedUnits();
+    EXPECT_EQ(GetCommandingAgent(held), plan);
+    EXPECT_EQ(GetCommandingAgent(orphan), king);
+    EXPECT_EQ(GetCommandingAgent(fresh), king);
+    EXPECT_TRUE(disbanding->ai_agent.IsNull());
+    EXPECT_TRUE(dropped->ai_agent.IsNull());
+    disbanding->deleting = 0;
+    home->units.RemoveMarkedNodes();
+}
+
 TEST_F(KingTest, TheKingsEndClearsTheProvincesItHolds)
 {
     king->Start();
