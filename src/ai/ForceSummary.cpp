@@ -1,6 +1,7 @@
 // Merging force summaries, and what one division adds to its unit's summary.
 #include "ai/ForceSummary.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <typeinfo>
@@ -222,6 +223,53 @@ void PrefetchUnit(const CUnit* unit, bool air)
     __builtin_prefetch(&unit->force_summary_built, 1);
 }
 
+// The generator's step taken 1 to 8 times.
+struct DrawStep {
+    uint32_t mul, add;
+};
+constexpr std::array<DrawStep, 8> kDrawSteps = [] {
+    std::array<DrawStep, 8> steps{};
+    uint32_t mul = 214013u, add = 2531011u;
+    for (DrawStep& s : steps) {
+        s = {mul, add};
+        mul *= 214013u;
+        add = add * 214013u + 2531011u;
+    }
+    return steps;
+}();
+
+// Makes the draws of the air records from `at` on, one each in order as plat::Random() makes them,
+// until one counts: returns it (its draw made), or `end` (all of theirs made). The draws are a
+// copy of the generator's state stepped on and written back: eight states at a time from one,
+// so the multiplications do not wait on one another; a draw is the state's bits 16 to 30.
+const CForceSummary* const* DrawUntilCounted(const CForceSummary* const* at, const CForceSummary* const* end)
+{
+    constexpr uint32_t kBelow = uint32_t(kCountedSightingDrawBelow) << 16;
+    uint32_t state = plat::RandomState();
+    while (end - at >= std::ptrdiff_t(kDrawSteps.size())) {
+        uint32_t next[kDrawSteps.size()];
+        uint32_t counted = 0;
+        for (size_t k = 0; k < kDrawSteps.size(); ++k) {
+            next[k] = state * kDrawSteps[k].mul + kDrawSteps[k].add;
+            counted |= uint32_t((next[k] & 0x7FFF0000u) < kBelow) << k;
+        }
+        if (counted != 0) {
+            const int k = __builtin_ctz(counted);
+            plat::SeedRandom(next[k]);
+            return at + k;
+        }
+        state = next[kDrawSteps.size() - 1];
+        at += kDrawSteps.size();
+    }
+    for (; at != end; ++at) {
+        state = state * kDrawSteps[0].mul + kDrawSteps[0].add;
+        if ((state & 0x7FFF0000u) < kBelow)
+            break;
+    }
+    plat::SeedRandom(state);
+    return at;
+}
+
 // The lines of a division that its force record reads.
 void PrefetchDivision(const CDivision* d)
 {
@@ -387,11 +435,9 @@ CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId)
     if (!entry)
         return balance;
     // A unit seen in each of the last 100 hours counts about once.
-    for (const CForceSummary* seen : entry->air) {
-        const float r = static_cast<float>(plat::Random()) * (1.0f / 32767.0f);
-        if (r < 0.01f)
-            balance.AddIfRelevant(*seen);
-    }
+    const CForceSummary* const* const end = entry->air.end();
+    for (const CForceSummary* const* at = entry->air.begin(); (at = DrawUntilCounted(at, end)) != end; ++at)
+        balance.AddIfRelevant(**at);
     balance.AddIfRelevant(entry->land);
     return balance;
 }
@@ -417,22 +463,14 @@ CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId, CForceB
     if (!entry || country != cache.country || size_t(provinceId) >= cache.stamps.size())
         return Query(country, provinceId);
     // The same draws, one per record in order; the picture is only made once a record is seen.
-    const CForceSummary* const* record = entry->air.begin();
     const CForceSummary* const* const end = entry->air.end();
-    for (; record != end; ++record) {
-        const float r = static_cast<float>(plat::Random()) * (1.0f / 32767.0f);
-        if (r < 0.01f)
-            break;
-    }
+    const CForceSummary* const* record = DrawUntilCounted(entry->air.begin(), end);
     if (record != end) {
         CForceBalance balance;
         balance.country = country;
         balance.AddIfRelevant(**record);
-        for (++record; record != end; ++record) {
-            const float r = static_cast<float>(plat::Random()) * (1.0f / 32767.0f);
-            if (r < 0.01f)
-                balance.AddIfRelevant(**record);
-        }
+        while ((record = DrawUntilCounted(record + 1, end)) != end)
+            balance.AddIfRelevant(**record);
         balance.AddIfRelevant(entry->land);
         return balance;
     }

@@ -109,6 +109,10 @@ struct CForceMemoryEntry {
     CForceSummary land;
 };
 
+/** An air record counts in a question about its province when the draw r (0 to 32767) made for it
+ *  passes r / 32767 < 0.01 in single precision, that is when r is below this. */
+inline constexpr int32_t kCountedSightingDrawBelow = 328;
+
 /** The forces by province that the global game data keeps, one entry per province of the map. */
 class CForceMemory {
 public:
