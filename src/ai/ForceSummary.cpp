@@ -207,8 +207,8 @@ bool IsRestingAtBase(const CUnit* air)
     return air->province == air->base && air->combats.IsEmpty() && !air->currentCombat && air->movePath.IsEmpty();
 }
 
-// The lines of a unit that the recording reads, and the record it writes; only an air unit's
-// path and battles are read, to tell whether it rests at its base.
+// The lines of a unit that the recording reads, and an air unit's record that it writes; only an
+// air unit's path and battles are read, to tell whether it rests at its base.
 void PrefetchUnit(const CUnit* unit, bool air)
 {
     __builtin_prefetch(unit);
@@ -219,8 +219,10 @@ void PrefetchUnit(const CUnit* unit, bool air)
         __builtin_prefetch(&unit->movePath);
         __builtin_prefetch(&unit->currentCombat);
     }
-    __builtin_prefetch(&unit->force_summary, 1);
-    __builtin_prefetch(&unit->force_summary_built, 1);
+    if (air) {
+        __builtin_prefetch(&unit->force_summary, 1);
+        __builtin_prefetch(&unit->force_summary_built, 1);
+    }
 }
 
 // The generator's step taken 1 to 8 times.
@@ -403,28 +405,33 @@ void CForceMemory::CheckEligible(WalkStep& step)
 void CForceMemory::Record(const WalkStep& step)
 {
     CUnit* unit = step.unit;
-    const CForceSummary* summary = step.air ? &unit->GetForceSummary() : unit->GetForceSummaryOfThisHour();
-    if (!summary) {
-        // A land unit's divisions are added up again only when its kept sums may not stand.
-        KeptSums& kept = *step.kept;
-        if (!step.sumsStand) {
-            kept.sums = CForceSummary();
-            for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
-                if (n->value)
-                    kept.sums.Add(GetDivisionForceRecord(*n->value));
-            kept.count = unit->divisions.count;
-            kept.removals = unit->divisions.removals;
-            unit->force_inputs_changed = 0;
-        }
-        summary = &unit->KeepForceSummary(kept.sums);
-    }
-    CForceMemoryEntry* entry = EditEntry(static_cast<int32_t>(summary->province_id));
-    if (!entry)
+    if (step.air) {
+        const CForceSummary& summary = unit->GetForceSummary();
+        if (CForceMemoryEntry* entry = EditEntry(static_cast<int32_t>(summary.province_id)))
+            entry->air.AddTail(new CForceSummary(summary));
         return;
-    if (step.air)
-        entry->air.AddTail(new CForceSummary(*summary));
-    else if (unit->IsLandUnit())
-        entry->land.Add(*summary);
+    }
+    // A land unit's divisions are added up again only when its kept sums may not stand.
+    KeptSums& kept = *step.kept;
+    if (!step.sumsStand) {
+        kept.sums = CForceSummary();
+        for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
+            if (n->value)
+                kept.sums.Add(GetDivisionForceRecord(*n->value));
+        kept.count = unit->divisions.count;
+        kept.removals = unit->divisions.removals;
+        unit->force_inputs_changed = 0;
+    }
+    // Its record is read only here, where its province's sum takes it in (no other code asks a
+    // land unit for its summary), so it is made in place from the unit's province and owner as
+    // they are now rather than kept on the unit: the two lines of the unit it would be written
+    // to are not touched. The sum reads neither its province nor its date.
+    CForceMemoryEntry* entry = EditEntry(static_cast<int32_t>(unit->province));
+    if (!entry || !unit->IsLandUnit())
+        return;
+    CForceSummary summary = kept.sums;
+    summary.country_id = unit->owner ? unit->owner->GetIndex() : uint32_t(unit->ownerId);
+    entry->land.Add(summary);
 }
 
 CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId)

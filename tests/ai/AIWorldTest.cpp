@@ -443,6 +443,14 @@ TEST_F(AIWorldTest, TheForceMemoryRecordsEachHourTheUnitsTheCountryHasThen)
     // A unit that moved is recorded where it now stands.
     second->province = 3;
     EXPECT_EQ(recordHour(), std::pair(0, 2));
+    EXPECT_EQ(memory.GetEntry(3)->land.country_id, c->GetIndex());
+    // The summary is its owner's as the unit stands: without an owner object, its owner's index.
+    second->owner = nullptr;
+    second->ownerId = 5;
+    CLandUnit* fourth = Army(Country(6), 2);
+    EXPECT_EQ(recordHour(), std::pair(1, 2));
+    EXPECT_EQ(memory.GetEntry(3)->land.country_id, 5u);
+    EXPECT_EQ(memory.GetEntry(2)->land.country_id, fourth->owner->GetIndex());
     qvtest::EndStoppedClock();
 }
 
