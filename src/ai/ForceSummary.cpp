@@ -17,6 +17,9 @@
 #include "units/DivisionModel.h"
 #include "units/Unit.h"
 
+// A merge into an entry's land summary touches one line.
+static_assert(offsetof(CForceSummary, province_id) == 64 && offsetof(CForceMemoryEntry, land) == 0);
+
 namespace {
 
 // The mean of two weighted values in the order the opponent has always computed it.
@@ -186,8 +189,8 @@ void CForceMemory::PruneAll()
     for (size_t i = 0; i < pruned.size(); ++i) {
         if (i + kAhead < pruned.size()) {
             const CForceMemoryEntry* ahead = &entries[pruned[i + kAhead]];
+            __builtin_prefetch(&ahead->land, 1);
             __builtin_prefetch(&ahead->air, 1);
-            __builtin_prefetch(&ahead->land.date, 1);
         }
         const int32_t p = pruned[i];
         CForceMemoryEntry& e = entries[p];

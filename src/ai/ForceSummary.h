@@ -19,7 +19,8 @@ struct CForceSummary {
     uint32_t GetCountryId() const { return country_id; }
     const CGameDate& GetDate() const { return date; }
 
-    uint32_t province_id = 0;
+    // What a merge reads and writes comes first, in 64 bytes: in a line of its own where the record
+    // starts one (CForceMemoryEntry).
     /** 164: not set; an accumulator takes the first country merged into it. */
     uint32_t country_id = 164;
     // Sums: air divisions' attacks, then the anti-air fire of land and naval divisions.
@@ -42,6 +43,7 @@ struct CForceSummary {
     int32_t air_count = 0;
     int32_t land_count = 0;
     int32_t naval_count = 0;
+    uint32_t province_id = 0;
     CGameDate date{};
 };
 
@@ -103,10 +105,12 @@ private:
     int32_t oldestHours = 0;
 };
 
-/** One province's memory: the air units seen over it in the last 100 hours and the land forces now. */
-struct CForceMemoryEntry {
-    CAirSightings air;
+/** One province's memory: the air units seen over it in the last 100 hours and the land forces now.
+ *  Two lines of its own: adding a land unit's record to the land summary, the hourly cost of
+ *  every province a land unit stands in, touches the first only. */
+struct alignas(64) CForceMemoryEntry {
     CForceSummary land;
+    CAirSightings air;
 };
 
 /** An air record counts in a question about its province when the draw r (0 to 32767) made for it
