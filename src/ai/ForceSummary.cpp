@@ -22,8 +22,10 @@ static_assert(offsetof(CForceSummary, province_id) == 64 && offsetof(CForceMemor
 
 namespace {
 
-// The mean of two weighted values in the order the opponent has always computed it.
-void ForceMergeMean(float& mine, float theirs, int32_t mineCount, int32_t total)
+// The mean of two weighted values in the order the opponent has always computed it. Inline: a merge
+// makes five of them, most ending at the first test, and the force memory merges every land unit
+// each hour.
+[[gnu::always_inline]] inline void ForceMergeMean(float& mine, float theirs, int32_t mineCount, int32_t total)
 {
     if (total == 0)
         return;
