@@ -328,9 +328,9 @@ void CForceMemory::RecordUnits()
     // the walk are gathered first, and each stage of a unit's recording asks for what the next
     // stage reads some units ahead: the unit, then its eligibility, its divisions' nodes (unless
     // its kept sums stand) and its entry, then its divisions. The stages before the recording
-    // only read, and the recording writes only a unit's own record and change mark, its kept
-    // sums and the memory's entries, which none of them reads: the units recorded, their order
-    // and their sums are those of one walk.
+    // only read, and the recording writes only an air unit's own record, a unit's change mark
+    // and kept sums and the memory's entries, which none of them reads: the units recorded,
+    // their order and their sums are those of one walk.
     walk.clear();
     if (countryUnits.size() < size_t(kCountryTableSize))
         countryUnits.resize(size_t(kCountryTableSize));
@@ -342,25 +342,28 @@ void CForceMemory::RecordUnits()
             for (size_t k = 0; k < units.size(); ++k)
                 walk.push_back({units[k].unit, units[k].air ? nullptr : &kept.sums[k], units[k].air, false});
         }
+    // Held in locals: the recording's writes through pointers would otherwise make the vector's
+    // bounds be read again for every stage.
+    WalkStep* const steps = walk.data();
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(walk.size());
     for (std::ptrdiff_t i = -kUnitAhead; i < n; ++i) {
         if (const std::ptrdiff_t u = i + kUnitAhead; u < n) {
-            PrefetchUnit(walk[size_t(u)].unit, walk[size_t(u)].air);
-            if (walk[size_t(u)].kept)
-                __builtin_prefetch(walk[size_t(u)].kept);
+            PrefetchUnit(steps[u].unit, steps[u].air);
+            if (steps[u].kept)
+                __builtin_prefetch(steps[u].kept);
         }
         if (const std::ptrdiff_t e = i + kEligibleAhead; e >= 0 && e < n)
-            CheckEligible(walk[size_t(e)]);
+            CheckEligible(steps[e]);
         if (const std::ptrdiff_t d = i + kDivisionsAhead; d >= 0 && d < n)
-            if (const CUnit* unit = walk[size_t(d)].unit; unit && !walk[size_t(d)].sumsStand)
+            if (const CUnit* unit = steps[d].unit; unit && !steps[d].sumsStand)
                 for (const CLinkedListNode<CDivision*>* node = unit->divisions.head; node; node = node->next) {
                     if (node->next)
                         __builtin_prefetch(node->next);
                     if (node->value)
                         PrefetchDivision(node->value);
                 }
-        if (i >= 0 && walk[size_t(i)].unit)
-            Record(walk[size_t(i)]);
+        if (i >= 0 && steps[i].unit)
+            Record(steps[i]);
     }
 }
 
@@ -389,7 +392,8 @@ const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountr
     return kept.units;
 }
 
-void CForceMemory::CheckEligible(WalkStep& step)
+// Inline: a few tests, made for every unit of the hour's walk.
+[[gnu::always_inline]] inline void CForceMemory::CheckEligible(WalkStep& step)
 {
     // Null marks a unit that is not recorded: an air unit resting at its base (the walk holds
     // no fleet).

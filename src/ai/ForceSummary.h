@@ -195,7 +195,7 @@ private:
     static const std::vector<WalkedUnit>& UnitsOf(const CCountry* country, CountryUnits& kept);
     /** Marks with null a unit of the walk that is not recorded, and asks for what the recording
      *  of one that is reads first. */
-    void CheckEligible(WalkStep& step);
+    inline void CheckEligible(WalkStep& step);
     /** Records the unit's summary in its province's entry. */
     void Record(const WalkStep& step);
     /** Forgets every kept sum when they may no longer stand: another memory cleared change marks
