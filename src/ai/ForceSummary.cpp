@@ -44,6 +44,31 @@ namespace {
     mine = (1.0f - w) * theirs + w * mine;
 }
 
+// The body of a merge: inline where the force memory merges every land unit's record each hour.
+[[gnu::always_inline]] inline void MergeSummary(CForceSummary& to, const CForceSummary& o)
+{
+    if (to.country_id == 164)
+        to.country_id = o.country_id;
+    to.air_attack += o.air_attack;
+    to.soft_attack += o.soft_attack;
+    to.hard_attack += o.hard_attack;
+    to.strategic_attack += o.strategic_attack;
+    to.naval_attack += o.naval_attack;
+    to.anti_air_fire += o.anti_air_fire;
+    to.transport_capacity += o.transport_capacity;
+    int32_t n = to.air_count + o.air_count;
+    ForceMergeMean(to.air_loss_value, o.air_loss_value, to.air_count, n);
+    ForceMergeMean(to.ground_fire_loss_value, o.ground_fire_loss_value, to.air_count, n);
+    to.air_count = n;
+    n = to.land_count + o.land_count;
+    ForceMergeMean(to.hard_loss_value, o.hard_loss_value, to.land_count, n);
+    ForceMergeMean(to.soft_loss_value, o.soft_loss_value, to.land_count, n);
+    to.land_count = n;
+    n = to.naval_count + o.naval_count;
+    ForceMergeMean(to.naval_loss_value, o.naval_loss_value, to.naval_count, n);
+    to.naval_count = n;
+}
+
 const CAIAirMarshalPrefs& ForceMarshalOf(const CDivision& d)
 {
     static const CAIAirMarshalPrefs defaults;
@@ -68,26 +93,7 @@ float ForceLossValue(const CDivision& d, const CDivisionModel* model, float defe
 
 CForceSummary& CForceSummary::Add(const CForceSummary& o)
 {
-    if (country_id == 164)
-        country_id = o.country_id;
-    air_attack += o.air_attack;
-    soft_attack += o.soft_attack;
-    hard_attack += o.hard_attack;
-    strategic_attack += o.strategic_attack;
-    naval_attack += o.naval_attack;
-    anti_air_fire += o.anti_air_fire;
-    transport_capacity += o.transport_capacity;
-    int32_t n = air_count + o.air_count;
-    ForceMergeMean(air_loss_value, o.air_loss_value, air_count, n);
-    ForceMergeMean(ground_fire_loss_value, o.ground_fire_loss_value, air_count, n);
-    air_count = n;
-    n = land_count + o.land_count;
-    ForceMergeMean(hard_loss_value, o.hard_loss_value, land_count, n);
-    ForceMergeMean(soft_loss_value, o.soft_loss_value, land_count, n);
-    land_count = n;
-    n = naval_count + o.naval_count;
-    ForceMergeMean(naval_loss_value, o.naval_loss_value, naval_count, n);
-    naval_count = n;
+    MergeSummary(*this, o);
     return *this;
 }
 
@@ -340,7 +346,8 @@ void CForceMemory::RecordUnits()
             CountryUnits& kept = countryUnits[c];
             const std::vector<WalkedUnit>& units = UnitsOf(country, kept);
             for (size_t k = 0; k < units.size(); ++k)
-                walk.push_back({units[k].unit, units[k].air ? nullptr : &kept.sums[k], units[k].air, false});
+                walk.push_back(
+                    {units[k].unit, units[k].air ? nullptr : &kept.sums[k], units[k].air, units[k].land, false});
         }
     // Held in locals: the recording's writes through pointers would otherwise make the vector's
     // bounds be read again for every stage.
@@ -381,7 +388,7 @@ const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountr
         kept.units.clear();
         for (const CLinkedListNode<CUnit*>* n = list.head; n; n = n->next)
             if (!n->removed && n->value && !n->value->IsNavalUnit())
-                kept.units.push_back({n->value, n->value->IsAirUnit()});
+                kept.units.push_back({n->value, n->value->IsAirUnit(), n->value->IsLandUnit()});
         kept.country = country;
         kept.serial = country->serial;
         kept.count = list.count;
@@ -411,36 +418,46 @@ const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountr
         __builtin_prefetch(&entries[unit->province].land, 1);
 }
 
-void CForceMemory::Record(const WalkStep& step)
+void CForceMemory::RecordAir(CUnit* unit)
+{
+    const CForceSummary& summary = unit->GetForceSummary();
+    if (CForceMemoryEntry* entry = EditEntry(static_cast<int32_t>(summary.province_id)))
+        entry->air.AddTail(new CForceSummary(summary));
+}
+
+void CForceMemory::AddUpDivisions(CUnit* unit, KeptSums& kept)
+{
+    kept.sums = CForceSummary();
+    for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
+        if (n->value)
+            kept.sums.Add(GetDivisionForceRecord(*n->value));
+    kept.count = unit->divisions.count;
+    kept.removals = unit->divisions.removals;
+    unit->force_inputs_changed = 0;
+}
+
+// Inline, its merge too: made for every land unit of the hour's walk.
+[[gnu::always_inline]] inline void CForceMemory::Record(const WalkStep& step)
 {
     CUnit* unit = step.unit;
     if (step.air) {
-        const CForceSummary& summary = unit->GetForceSummary();
-        if (CForceMemoryEntry* entry = EditEntry(static_cast<int32_t>(summary.province_id)))
-            entry->air.AddTail(new CForceSummary(summary));
+        RecordAir(unit);
         return;
     }
     // A land unit's divisions are added up again only when its kept sums may not stand.
     KeptSums& kept = *step.kept;
-    if (!step.sumsStand) {
-        kept.sums = CForceSummary();
-        for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
-            if (n->value)
-                kept.sums.Add(GetDivisionForceRecord(*n->value));
-        kept.count = unit->divisions.count;
-        kept.removals = unit->divisions.removals;
-        unit->force_inputs_changed = 0;
-    }
+    if (!step.sumsStand)
+        AddUpDivisions(unit, kept);
     // Its record is read only here, where its province's sum takes it in (no other code asks a
     // land unit for its summary), so it is made in place from the unit's province and owner as
     // they are now rather than kept on the unit: the two lines of the unit it would be written
     // to are not touched. The sum reads neither its province nor its date.
     CForceMemoryEntry* entry = EditEntry(static_cast<int32_t>(unit->province));
-    if (!entry || !unit->IsLandUnit())
+    if (!entry || !step.land)
         return;
     CForceSummary summary = kept.sums;
     summary.country_id = unit->owner ? unit->owner->GetIndex() : uint32_t(unit->ownerId);
-    entry->land.Add(summary);
+    MergeSummary(entry->land, summary);
 }
 
 CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId)

@@ -152,10 +152,12 @@ public:
     }
 
 private:
-    /** A unit of a country's walk, and whether it is an air unit. */
+    /** A unit of a country's walk, and whether it is an air unit or a land unit (an object's
+     *  kind is its class's). */
     struct WalkedUnit {
         CUnit* unit;
         bool air;
+        bool land;
     };
     /** A land unit's divisions' records added up, and its division list's count and removals
      *  then: while they are the same, the list holds the same divisions in the same order, and
@@ -181,6 +183,7 @@ private:
         CUnit* unit;
         KeptSums* kept;
         bool air;
+        bool land;
         /** Its kept sums stand: its divisions need not be read. */
         bool sumsStand;
     };
@@ -197,7 +200,10 @@ private:
      *  of one that is reads first. */
     inline void CheckEligible(WalkStep& step);
     /** Records the unit's summary in its province's entry. */
-    void Record(const WalkStep& step);
+    inline void Record(const WalkStep& step);
+    /** The rarer parts of the recording: an air unit's, and a land unit's divisions added up. */
+    void RecordAir(CUnit* unit);
+    static void AddUpDivisions(CUnit* unit, KeptSums& kept);
     /** Forgets every kept sum when they may no longer stand: another memory cleared change marks
      *  since this one's last walk, or an owner's weights changed. */
     void CheckKeptSums();
