@@ -257,6 +257,9 @@ constexpr std::array<DrawStep, 8> kDrawSteps = [] {
 // so the multiplications do not wait on one another; a draw is the state's bits 16 to 30.
 const CForceSummary* const* DrawUntilCounted(const CForceSummary* const* at, const CForceSummary* const* end)
 {
+    // Most provinces asked about hold no air record.
+    if (at == end)
+        return end;
     constexpr uint32_t kBelow = uint32_t(kCountedSightingDrawBelow) << 16;
     uint32_t state = plat::RandomState();
     while (end - at >= std::ptrdiff_t(kDrawSteps.size())) {
