@@ -1,6 +1,7 @@
 // Merging force summaries, and what one division adds to its unit's summary.
 #include "ai/ForceSummary.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <typeinfo>
@@ -16,10 +17,15 @@
 #include "units/DivisionModel.h"
 #include "units/Unit.h"
 
+// A merge into an entry's land summary touches one line.
+static_assert(offsetof(CForceSummary, province_id) == 64 && offsetof(CForceMemoryEntry, land) == 0);
+
 namespace {
 
-// The mean of two weighted values in the order the opponent has always computed it.
-void ForceMergeMean(float& mine, float theirs, int32_t mineCount, int32_t total)
+// The mean of two weighted values in the order the opponent has always computed it. Inline: a merge
+// makes five of them, most ending at the first test, and the force memory merges every land unit
+// each hour.
+[[gnu::always_inline]] inline void ForceMergeMean(float& mine, float theirs, int32_t mineCount, int32_t total)
 {
     if (total == 0)
         return;
@@ -36,6 +42,31 @@ void ForceMergeMean(float& mine, float theirs, int32_t mineCount, int32_t total)
     }
     const float w = static_cast<float>(mineCount) / static_cast<float>(total);
     mine = (1.0f - w) * theirs + w * mine;
+}
+
+// The body of a merge: inline where the force memory merges every land unit's record each hour.
+[[gnu::always_inline]] inline void MergeSummary(CForceSummary& to, const CForceSummary& o)
+{
+    if (to.country_id == 164)
+        to.country_id = o.country_id;
+    to.air_attack += o.air_attack;
+    to.soft_attack += o.soft_attack;
+    to.hard_attack += o.hard_attack;
+    to.strategic_attack += o.strategic_attack;
+    to.naval_attack += o.naval_attack;
+    to.anti_air_fire += o.anti_air_fire;
+    to.transport_capacity += o.transport_capacity;
+    int32_t n = to.air_count + o.air_count;
+    ForceMergeMean(to.air_loss_value, o.air_loss_value, to.air_count, n);
+    ForceMergeMean(to.ground_fire_loss_value, o.ground_fire_loss_value, to.air_count, n);
+    to.air_count = n;
+    n = to.land_count + o.land_count;
+    ForceMergeMean(to.hard_loss_value, o.hard_loss_value, to.land_count, n);
+    ForceMergeMean(to.soft_loss_value, o.soft_loss_value, to.land_count, n);
+    to.land_count = n;
+    n = to.naval_count + o.naval_count;
+    ForceMergeMean(to.naval_loss_value, o.naval_loss_value, to.naval_count, n);
+    to.naval_count = n;
 }
 
 const CAIAirMarshalPrefs& ForceMarshalOf(const CDivision& d)
@@ -62,26 +93,7 @@ float ForceLossValue(const CDivision& d, const CDivisionModel* model, float defe
 
 CForceSummary& CForceSummary::Add(const CForceSummary& o)
 {
-    if (country_id == 164)
-        country_id = o.country_id;
-    air_attack += o.air_attack;
-    soft_attack += o.soft_attack;
-    hard_attack += o.hard_attack;
-    strategic_attack += o.strategic_attack;
-    naval_attack += o.naval_attack;
-    anti_air_fire += o.anti_air_fire;
-    transport_capacity += o.transport_capacity;
-    int32_t n = air_count + o.air_count;
-    ForceMergeMean(air_loss_value, o.air_loss_value, air_count, n);
-    ForceMergeMean(ground_fire_loss_value, o.ground_fire_loss_value, air_count, n);
-    air_count = n;
-    n = land_count + o.land_count;
-    ForceMergeMean(hard_loss_value, o.hard_loss_value, land_count, n);
-    ForceMergeMean(soft_loss_value, o.soft_loss_value, land_count, n);
-    land_count = n;
-    n = naval_count + o.naval_count;
-    ForceMergeMean(naval_loss_value, o.naval_loss_value, naval_count, n);
-    naval_count = n;
+    MergeSummary(*this, o);
     return *this;
 }
 
@@ -185,8 +197,8 @@ void CForceMemory::PruneAll()
     for (size_t i = 0; i < pruned.size(); ++i) {
         if (i + kAhead < pruned.size()) {
             const CForceMemoryEntry* ahead = &entries[pruned[i + kAhead]];
+            __builtin_prefetch(&ahead->land, 1);
             __builtin_prefetch(&ahead->air, 1);
-            __builtin_prefetch(&ahead->land.date, 1);
         }
         const int32_t p = pruned[i];
         CForceMemoryEntry& e = entries[p];
@@ -206,8 +218,8 @@ bool IsRestingAtBase(const CUnit* air)
     return air->province == air->base && air->combats.IsEmpty() && !air->currentCombat && air->movePath.IsEmpty();
 }
 
-// The lines of a unit that the recording reads, and the record it writes; only an air unit's
-// path and battles are read, to tell whether it rests at its base.
+// The lines of a unit that the recording reads, and an air unit's record that it writes; only an
+// air unit's path and battles are read, to tell whether it rests at its base.
 void PrefetchUnit(const CUnit* unit, bool air)
 {
     __builtin_prefetch(unit);
@@ -218,8 +230,60 @@ void PrefetchUnit(const CUnit* unit, bool air)
         __builtin_prefetch(&unit->movePath);
         __builtin_prefetch(&unit->currentCombat);
     }
-    __builtin_prefetch(&unit->force_summary, 1);
-    __builtin_prefetch(&unit->force_summary_built, 1);
+    if (air) {
+        __builtin_prefetch(&unit->force_summary, 1);
+        __builtin_prefetch(&unit->force_summary_built, 1);
+    }
+}
+
+// The generator's step taken 1 to 8 times.
+struct DrawStep {
+    uint32_t mul, add;
+};
+constexpr std::array<DrawStep, 8> kDrawSteps = [] {
+    std::array<DrawStep, 8> steps{};
+    uint32_t mul = 214013u, add = 2531011u;
+    for (DrawStep& s : steps) {
+        s = {mul, add};
+        mul *= 214013u;
+        add = add * 214013u + 2531011u;
+    }
+    return steps;
+}();
+
+// Makes the draws of the air records from `at` on, one each in order as plat::Random() makes them,
+// until one counts: returns it (its draw made), or `end` (all of theirs made). The draws are a
+// copy of the generator's state stepped on and written back: eight states at a time from one,
+// so the multiplications do not wait on one another; a draw is the state's bits 16 to 30.
+const CForceSummary* const* DrawUntilCounted(const CForceSummary* const* at, const CForceSummary* const* end)
+{
+    // Most provinces asked about hold no air record.
+    if (at == end)
+        return end;
+    constexpr uint32_t kBelow = uint32_t(kCountedSightingDrawBelow) << 16;
+    uint32_t state = plat::RandomState();
+    while (end - at >= std::ptrdiff_t(kDrawSteps.size())) {
+        uint32_t next[kDrawSteps.size()];
+        uint32_t counted = 0;
+        for (size_t k = 0; k < kDrawSteps.size(); ++k) {
+            next[k] = state * kDrawSteps[k].mul + kDrawSteps[k].add;
+            counted |= uint32_t((next[k] & 0x7FFF0000u) < kBelow) << k;
+        }
+        if (counted != 0) {
+            const int k = __builtin_ctz(counted);
+            plat::SeedRandom(next[k]);
+            return at + k;
+        }
+        state = next[kDrawSteps.size() - 1];
+        at += kDrawSteps.size();
+    }
+    for (; at != end; ++at) {
+        state = state * kDrawSteps[0].mul + kDrawSteps[0].add;
+        if ((state & 0x7FFF0000u) < kBelow)
+            break;
+    }
+    plat::SeedRandom(state);
+    return at;
 }
 
 // The lines of a division that its force record reads.
@@ -273,9 +337,9 @@ void CForceMemory::RecordUnits()
     // the walk are gathered first, and each stage of a unit's recording asks for what the next
     // stage reads some units ahead: the unit, then its eligibility, its divisions' nodes (unless
     // its kept sums stand) and its entry, then its divisions. The stages before the recording
-    // only read, and the recording writes only a unit's own record and change mark, its kept
-    // sums and the memory's entries, which none of them reads: the units recorded, their order
-    // and their sums are those of one walk.
+    // only read, and the recording writes only an air unit's own record, a unit's change mark
+    // and kept sums and the memory's entries, which none of them reads: the units recorded,
+    // their order and their sums are those of one walk.
     walk.clear();
     if (countryUnits.size() < size_t(kCountryTableSize))
         countryUnits.resize(size_t(kCountryTableSize));
@@ -285,27 +349,31 @@ void CForceMemory::RecordUnits()
             CountryUnits& kept = countryUnits[c];
             const std::vector<WalkedUnit>& units = UnitsOf(country, kept);
             for (size_t k = 0; k < units.size(); ++k)
-                walk.push_back({units[k].unit, units[k].air ? nullptr : &kept.sums[k], units[k].air, false});
+                walk.push_back(
+                    {units[k].unit, units[k].air ? nullptr : &kept.sums[k], units[k].air, units[k].land, false});
         }
+    // Held in locals: the recording's writes through pointers would otherwise make the vector's
+    // bounds be read again for every stage.
+    WalkStep* const steps = walk.data();
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(walk.size());
     for (std::ptrdiff_t i = -kUnitAhead; i < n; ++i) {
         if (const std::ptrdiff_t u = i + kUnitAhead; u < n) {
-            PrefetchUnit(walk[size_t(u)].unit, walk[size_t(u)].air);
-            if (walk[size_t(u)].kept)
-                __builtin_prefetch(walk[size_t(u)].kept);
+            PrefetchUnit(steps[u].unit, steps[u].air);
+            if (steps[u].kept)
+                __builtin_prefetch(steps[u].kept);
         }
         if (const std::ptrdiff_t e = i + kEligibleAhead; e >= 0 && e < n)
-            CheckEligible(walk[size_t(e)]);
+            CheckEligible(steps[e]);
         if (const std::ptrdiff_t d = i + kDivisionsAhead; d >= 0 && d < n)
-            if (const CUnit* unit = walk[size_t(d)].unit; unit && !walk[size_t(d)].sumsStand)
+            if (const CUnit* unit = steps[d].unit; unit && !steps[d].sumsStand)
                 for (const CLinkedListNode<CDivision*>* node = unit->divisions.head; node; node = node->next) {
                     if (node->next)
                         __builtin_prefetch(node->next);
                     if (node->value)
                         PrefetchDivision(node->value);
                 }
-        if (i >= 0 && walk[size_t(i)].unit)
-            Record(walk[size_t(i)]);
+        if (i >= 0 && steps[i].unit)
+            Record(steps[i]);
     }
 }
 
@@ -323,7 +391,7 @@ const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountr
         kept.units.clear();
         for (const CLinkedListNode<CUnit*>* n = list.head; n; n = n->next)
             if (!n->removed && n->value && !n->value->IsNavalUnit())
-                kept.units.push_back({n->value, n->value->IsAirUnit()});
+                kept.units.push_back({n->value, n->value->IsAirUnit(), n->value->IsLandUnit()});
         kept.country = country;
         kept.serial = country->serial;
         kept.count = list.count;
@@ -334,7 +402,8 @@ const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountr
     return kept.units;
 }
 
-void CForceMemory::CheckEligible(WalkStep& step)
+// Inline: a few tests, made for every unit of the hour's walk.
+[[gnu::always_inline]] inline void CForceMemory::CheckEligible(WalkStep& step)
 {
     // Null marks a unit that is not recorded: an air unit resting at its base (the walk holds
     // no fleet).
@@ -352,31 +421,46 @@ void CForceMemory::CheckEligible(WalkStep& step)
         __builtin_prefetch(&entries[unit->province].land, 1);
 }
 
-void CForceMemory::Record(const WalkStep& step)
+void CForceMemory::RecordAir(CUnit* unit)
+{
+    const CForceSummary& summary = unit->GetForceSummary();
+    if (CForceMemoryEntry* entry = EditEntry(static_cast<int32_t>(summary.province_id)))
+        entry->air.AddTail(new CForceSummary(summary));
+}
+
+void CForceMemory::AddUpDivisions(CUnit* unit, KeptSums& kept)
+{
+    kept.sums = CForceSummary();
+    for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
+        if (n->value)
+            kept.sums.Add(GetDivisionForceRecord(*n->value));
+    kept.count = unit->divisions.count;
+    kept.removals = unit->divisions.removals;
+    unit->force_inputs_changed = 0;
+}
+
+// Inline, its merge too: made for every land unit of the hour's walk.
+[[gnu::always_inline]] inline void CForceMemory::Record(const WalkStep& step)
 {
     CUnit* unit = step.unit;
-    const CForceSummary* summary = step.air ? &unit->GetForceSummary() : unit->GetForceSummaryOfThisHour();
-    if (!summary) {
-        // A land unit's divisions are added up again only when its kept sums may not stand.
-        KeptSums& kept = *step.kept;
-        if (!step.sumsStand) {
-            kept.sums = CForceSummary();
-            for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
-                if (n->value)
-                    kept.sums.Add(GetDivisionForceRecord(*n->value));
-            kept.count = unit->divisions.count;
-            kept.removals = unit->divisions.removals;
-            unit->force_inputs_changed = 0;
-        }
-        summary = &unit->KeepForceSummary(kept.sums);
-    }
-    CForceMemoryEntry* entry = EditEntry(static_cast<int32_t>(summary->province_id));
-    if (!entry)
+    if (step.air) {
+        RecordAir(unit);
         return;
-    if (step.air)
-        entry->air.AddTail(new CForceSummary(*summary));
-    else if (unit->IsLandUnit())
-        entry->land.Add(*summary);
+    }
+    // A land unit's divisions are added up again only when its kept sums may not stand.
+    KeptSums& kept = *step.kept;
+    if (!step.sumsStand)
+        AddUpDivisions(unit, kept);
+    // Its record is read only here, where its province's sum takes it in (no other code asks a
+    // land unit for its summary), so it is made in place from the unit's province and owner as
+    // they are now rather than kept on the unit: the two lines of the unit it would be written
+    // to are not touched. The sum reads neither its province nor its date.
+    CForceMemoryEntry* entry = EditEntry(static_cast<int32_t>(unit->province));
+    if (!entry || !step.land)
+        return;
+    CForceSummary summary = kept.sums;
+    summary.country_id = unit->owner ? unit->owner->GetIndex() : uint32_t(unit->ownerId);
+    MergeSummary(entry->land, summary);
 }
 
 CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId)
@@ -387,11 +471,9 @@ CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId)
     if (!entry)
         return balance;
     // A unit seen in each of the last 100 hours counts about once.
-    for (const CForceSummary* seen : entry->air) {
-        const float r = static_cast<float>(plat::Random()) * (1.0f / 32767.0f);
-        if (r < 0.01f)
-            balance.AddIfRelevant(*seen);
-    }
+    const CForceSummary* const* const end = entry->air.end();
+    for (const CForceSummary* const* at = entry->air.begin(); (at = DrawUntilCounted(at, end)) != end; ++at)
+        balance.AddIfRelevant(**at);
     balance.AddIfRelevant(entry->land);
     return balance;
 }
@@ -417,22 +499,14 @@ CForceBalance CForceMemory::Query(CCountry* country, int32_t provinceId, CForceB
     if (!entry || country != cache.country || size_t(provinceId) >= cache.stamps.size())
         return Query(country, provinceId);
     // The same draws, one per record in order; the picture is only made once a record is seen.
-    const CForceSummary* const* record = entry->air.begin();
     const CForceSummary* const* const end = entry->air.end();
-    for (; record != end; ++record) {
-        const float r = static_cast<float>(plat::Random()) * (1.0f / 32767.0f);
-        if (r < 0.01f)
-            break;
-    }
+    const CForceSummary* const* record = DrawUntilCounted(entry->air.begin(), end);
     if (record != end) {
         CForceBalance balance;
         balance.country = country;
         balance.AddIfRelevant(**record);
-        for (++record; record != end; ++record) {
-            const float r = static_cast<float>(plat::Random()) * (1.0f / 32767.0f);
-            if (r < 0.01f)
-                balance.AddIfRelevant(**record);
-        }
+        while ((record = DrawUntilCounted(record + 1, end)) != end)
+            balance.AddIfRelevant(**record);
         balance.AddIfRelevant(entry->land);
         return balance;
     }

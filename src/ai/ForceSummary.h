@@ -19,7 +19,8 @@ struct CForceSummary {
     uint32_t GetCountryId() const { return country_id; }
     const CGameDate& GetDate() const { return date; }
 
-    uint32_t province_id = 0;
+    // What a merge reads and writes comes first, in 64 bytes: in a line of its own where the record
+    // starts one (CForceMemoryEntry).
     /** 164: not set; an accumulator takes the first country merged into it. */
     uint32_t country_id = 164;
     // Sums: air divisions' attacks, then the anti-air fire of land and naval divisions.
@@ -42,6 +43,7 @@ struct CForceSummary {
     int32_t air_count = 0;
     int32_t land_count = 0;
     int32_t naval_count = 0;
+    uint32_t province_id = 0;
     CGameDate date{};
 };
 
@@ -103,11 +105,17 @@ private:
     int32_t oldestHours = 0;
 };
 
-/** One province's memory: the air units seen over it in the last 100 hours and the land forces now. */
-struct CForceMemoryEntry {
-    CAirSightings air;
+/** One province's memory: the air units seen over it in the last 100 hours and the land forces now.
+ *  Two lines of its own: adding a land unit's record to the land summary, the hourly cost of
+ *  every province a land unit stands in, touches the first only. */
+struct alignas(64) CForceMemoryEntry {
     CForceSummary land;
+    CAirSightings air;
 };
+
+/** An air record counts in a question about its province when the draw r (0 to 32767) made for it
+ *  passes r / 32767 < 0.01 in single precision, that is when r is below this. */
+inline constexpr int32_t kCountedSightingDrawBelow = 328;
 
 /** The forces by province that the global game data keeps, one entry per province of the map. */
 class CForceMemory {
@@ -144,10 +152,12 @@ public:
     }
 
 private:
-    /** A unit of a country's walk, and whether it is an air unit. */
+    /** A unit of a country's walk, and whether it is an air unit or a land unit (an object's
+     *  kind is its class's). */
     struct WalkedUnit {
         CUnit* unit;
         bool air;
+        bool land;
     };
     /** A land unit's divisions' records added up, and its division list's count and removals
      *  then: while they are the same, the list holds the same divisions in the same order, and
@@ -173,6 +183,7 @@ private:
         CUnit* unit;
         KeptSums* kept;
         bool air;
+        bool land;
         /** Its kept sums stand: its divisions need not be read. */
         bool sumsStand;
     };
@@ -187,9 +198,12 @@ private:
     static const std::vector<WalkedUnit>& UnitsOf(const CCountry* country, CountryUnits& kept);
     /** Marks with null a unit of the walk that is not recorded, and asks for what the recording
      *  of one that is reads first. */
-    void CheckEligible(WalkStep& step);
+    inline void CheckEligible(WalkStep& step);
     /** Records the unit's summary in its province's entry. */
-    void Record(const WalkStep& step);
+    inline void Record(const WalkStep& step);
+    /** The rarer parts of the recording: an air unit's, and a land unit's divisions added up. */
+    void RecordAir(CUnit* unit);
+    static void AddUpDivisions(CUnit* unit, KeptSums& kept);
     /** Forgets every kept sum when they may no longer stand: another memory cleared change marks
      *  since this one's last walk, or an owner's weights changed. */
     void CheckKeptSums();

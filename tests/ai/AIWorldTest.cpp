@@ -443,6 +443,14 @@ TEST_F(AIWorldTest, TheForceMemoryRecordsEachHourTheUnitsTheCountryHasThen)
     // A unit that moved is recorded where it now stands.
     second->province = 3;
     EXPECT_EQ(recordHour(), std::pair(0, 2));
+    EXPECT_EQ(memory.GetEntry(3)->land.country_id, c->GetIndex());
+    // The summary is its owner's as the unit stands: without an owner object, its owner's index.
+    second->owner = nullptr;
+    second->ownerId = 5;
+    CLandUnit* fourth = Army(Country(6), 2);
+    EXPECT_EQ(recordHour(), std::pair(1, 2));
+    EXPECT_EQ(memory.GetEntry(3)->land.country_id, 5u);
+    EXPECT_EQ(memory.GetEntry(2)->land.country_id, fourth->owner->GetIndex());
     qvtest::EndStoppedClock();
 }
 
@@ -550,6 +558,61 @@ TEST_F(AIWorldTest, AChoicesKeptPictureOfAProvinceStandsThroughTheChoiceOnly)
         EXPECT_EQ(kept.own.air_count, seed == in ? 1 : 0);
         EXPECT_EQ(kept.own.land_count, 5);
     }
+    qvtest::EndStoppedClock();
+}
+
+TEST_F(AIWorldTest, TheForceMemoryDrawsForItsAirRecordsAsTheGeneratorDoes)
+{
+    // Against the draws made one by one: the same state after, the same records taken in, in
+    // order, for lists shorter than, as long as and longer than the draws made at a time, with
+    // records counted in the first, a middle and the last draw of a run and several in one list.
+    MakeProvinces(2);
+    qvtest::StartStoppedClock();
+    CForceMemory memory(GetProvinceCount());
+    CCountry* asking = Country(1);
+    Country(2);
+    asking->diplomacy->relations[2].allied = 1;
+    CForceMemoryEntry* entry = memory.EditEntry(1);
+    entry->land.country_id = 2;
+    entry->land.land_count = 1;
+    int32_t records = 0, listsWithTwo = 0, counted = 0;
+    for (const int32_t count : {0, 1, 7, 8, 9, 16, 23, 61}) {
+        for (; records < count; ++records) {
+            auto* seen = new CForceSummary;
+            seen->date = Today();
+            seen->country_id = 2;
+            seen->air_count = 1;
+            // Sums that tell which records came in and in which order.
+            seen->air_attack = float(records + 1) * 0.37f;
+            entry->air.AddTail(seen);
+        }
+        for (uint32_t seed = 1; seed <= 600; ++seed) {
+            plat::SeedRandom(seed * 2654435761u);
+            CForceBalance expected;
+            expected.country = asking;
+            for (const CForceSummary* seen : entry->air)
+                if (static_cast<float>(plat::Random()) * (1.0f / 32767.0f) < 0.01f)
+                    expected.AddIfRelevant(*seen);
+            expected.AddIfRelevant(entry->land);
+            const uint32_t drawn = plat::RandomState();
+            counted += expected.own.air_count;
+            listsWithTwo += expected.own.air_count >= 2;
+            for (const bool withCache : {false, true}) {
+                plat::SeedRandom(seed * 2654435761u);
+                CForceBalanceCache cache;
+                cache.Begin(asking, GetProvinceCount());
+                bool cached = false;
+                const CForceBalance got =
+                    withCache ? memory.Query(asking, 1, cache, cached) : memory.Query(asking, 1);
+                ASSERT_EQ(plat::RandomState(), drawn) << count << " records, seed " << seed;
+                ASSERT_EQ(got.own.air_count, expected.own.air_count) << count << " records, seed " << seed;
+                ASSERT_EQ(got.own.air_attack, expected.own.air_attack) << count << " records, seed " << seed;
+                ASSERT_EQ(got.own.land_count, 1);
+            }
+        }
+    }
+    EXPECT_GT(counted, 200);
+    EXPECT_GT(listsWithTwo, 10);
     qvtest::EndStoppedClock();
 }
 

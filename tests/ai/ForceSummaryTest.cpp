@@ -84,6 +84,16 @@ TEST(ForceSummary, DivisionsAddTheirClassesValues)
     EXPECT_EQ(0, z.air_count + z.land_count + z.naval_count);
 }
 
+// The integer bound of a counted draw is the single-precision test for every draw there is.
+TEST(ForceSummary, TheCountedDrawBoundIsTheFloatTestForEveryDraw)
+{
+    for (int32_t r = 0; r <= 32767; ++r) {
+        volatile float drawn = static_cast<float>(r);
+        const bool counts = drawn * (1.0f / 32767.0f) < 0.01f;
+        ASSERT_EQ(counts, r < kCountedSightingDrawBelow) << r;
+    }
+}
+
 // The oldest records go first, the rest keep their order, however often the front is dropped.
 TEST(ForceSummary, AirSightingsDropTheirOldestRecordsAndKeepTheOrderOfTheRest)
 {
