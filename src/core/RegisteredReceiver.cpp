@@ -16,14 +16,14 @@ bool CRegisteredReceiver::SetId(const CObjectId& objectId)
 {
     if (!IsRegistrableKind(objectId.kind)) {
         // Leave the registry first, so that no node is left behind pointing at this object.
-        if (!id.IsNull() && IsRegistrableKind(id.kind) && id.kind != kKindUnregistered)
+        if (!id.IsNull() && IsRegistrableKind(id.kind))
             Unregister();
         id = objectId;
         return true;
     }
     if (StaticRegistry && StaticRegistry->Find(objectId))
         ReportDuplicateId(objectId, false);
-    if (!id.IsNull() && id.kind != kKindUnregistered)
+    if (!id.IsNull())
         Unregister();
     id = objectId;
     if (StaticRegistry)
@@ -47,9 +47,13 @@ bool CRegisteredReceiver::Unregister()
         id.kind = kKindUnregistered;
         return true;
     }
-    if (!StaticRegistry || id.IsNull() || id.kind == kKindUnregistered)
+    if (!StaticRegistry || id.IsNull())
         return false;
-    StaticRegistry->Remove(this);
+    // A file or a peer may name the unregistered kind itself, which is filed like any other:
+    // such a receiver must leave too, or its node would outlive it.
+    const bool removed = StaticRegistry->Remove(this);
+    if (id.kind == kKindUnregistered)
+        return removed;
     id.kind = kKindUnregistered;
     return true;
 }

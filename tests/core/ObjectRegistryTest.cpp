@@ -93,6 +93,19 @@ TEST_F(ObjectRegistryTest, RegisteredReceiversByKind)
     EXPECT_EQ(FindRegisteredObject(CObjectId(6, 99)), nullptr);
     EXPECT_FALSE(leader.Unregister());
     EXPECT_EQ(StaticRegistry->GetCount(), 2u);
+
+    // An id of the unregistered kind itself, as a file or a peer may name it, is filed and
+    // leaves with its receiver, by a new id or by going.
+    auto stray = std::make_unique<CRegisteredReceiver>(CObjectId(kKindUnregistered, 7));
+    EXPECT_EQ(FindRegisteredObject(CObjectId(kKindUnregistered, 7)), stray.get());
+    stray->SetIdKind(kKindLeader, 7);
+    EXPECT_EQ(FindRegisteredObject(CObjectId(kKindUnregistered, 7)), nullptr);
+    EXPECT_EQ(FindRegisteredObject(CObjectId(kKindLeader, 7)), stray.get());
+    stray->SetId(CObjectId(kKindUnregistered, 8));
+    EXPECT_EQ(FindRegisteredObject(CObjectId(kKindLeader, 7)), nullptr);
+    stray.reset();
+    EXPECT_EQ(FindRegisteredObject(CObjectId(kKindUnregistered, 8)), nullptr);
+    EXPECT_EQ(StaticRegistry->GetCount(), 2u);
     EXPECT_EQ(ExternalErrorCount, 0);
 }
 
