@@ -12,6 +12,7 @@
 #include "engine/GameTimer.h"
 #include "map/Province.h"
 #include "platform/Random.h"
+#include "platform/RandomSteps.h"
 #include "database/GlobalData.h"
 #include "units/Division.h"
 #include "units/DivisionModel.h"
@@ -236,20 +237,8 @@ void PrefetchUnit(const CUnit* unit, bool air)
     }
 }
 
-// The generator's step taken 1 to 8 times.
-struct DrawStep {
-    uint32_t mul, add;
-};
-constexpr std::array<DrawStep, 8> kDrawSteps = [] {
-    std::array<DrawStep, 8> steps{};
-    uint32_t mul = 214013u, add = 2531011u;
-    for (DrawStep& s : steps) {
-        s = {mul, add};
-        mul *= 214013u;
-        add = add * 214013u + 2531011u;
-    }
-    return steps;
-}();
+// The draws made at a time.
+constexpr size_t kDrawsAtATime = 8;
 
 // Makes the draws of the air records from `at` on, one each in order as plat::Random() makes them,
 // until one counts: returns it (its draw made), or `end` (all of theirs made). The draws are a
@@ -262,11 +251,11 @@ const CForceSummary* const* DrawUntilCounted(const CForceSummary* const* at, con
         return end;
     constexpr uint32_t kBelow = uint32_t(kCountedSightingDrawBelow) << 16;
     uint32_t state = plat::RandomState();
-    while (end - at >= std::ptrdiff_t(kDrawSteps.size())) {
-        uint32_t next[kDrawSteps.size()];
+    while (end - at >= std::ptrdiff_t(kDrawsAtATime)) {
+        uint32_t next[kDrawsAtATime];
         uint32_t counted = 0;
-        for (size_t k = 0; k < kDrawSteps.size(); ++k) {
-            next[k] = state * kDrawSteps[k].mul + kDrawSteps[k].add;
+        for (size_t k = 0; k < kDrawsAtATime; ++k) {
+            next[k] = state * plat::kRandomSteps[k].mul + plat::kRandomSteps[k].add;
             counted |= uint32_t((next[k] & 0x7FFF0000u) < kBelow) << k;
         }
         if (counted != 0) {
@@ -274,11 +263,11 @@ const CForceSummary* const* DrawUntilCounted(const CForceSummary* const* at, con
             plat::SeedRandom(next[k]);
             return at + k;
         }
-        state = next[kDrawSteps.size() - 1];
-        at += kDrawSteps.size();
+        state = next[kDrawsAtATime - 1];
+        at += kDrawsAtATime;
     }
     for (; at != end; ++at) {
-        state = state * kDrawSteps[0].mul + kDrawSteps[0].add;
+        state = state * plat::kRandomSteps[0].mul + plat::kRandomSteps[0].add;
         if ((state & 0x7FFF0000u) < kBelow)
             break;
     }

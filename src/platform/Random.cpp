@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/RandomSource.h"
+#include "platform/RandomSteps.h"
 
 namespace plat {
 namespace {
@@ -22,28 +23,13 @@ int Random()
 }
 
 namespace {
-// The step x -> a x + c taken 1 to 64 times: as far as most peeks and skips go.
-struct AffineStep {
-    uint32_t mul, add;
-};
-constexpr std::array<AffineStep, 64> kFirstSteps = [] {
-    std::array<AffineStep, 64> steps{};
-    uint32_t mul = 214013u, add = 2531011u;
-    for (AffineStep& s : steps) {
-        s = {mul, add};
-        mul *= 214013u;
-        add = add * 214013u + 2531011u;
-    }
-    return steps;
-}();
-
 // The state after that many draws from this one.
 uint32_t StateAfter(uint32_t state, uint64_t draws)
 {
     if (draws == 0)
         return state;
-    if (draws <= kFirstSteps.size()) {
-        const AffineStep& s = kFirstSteps[draws - 1];
+    if (draws <= kRandomSteps.size()) {
+        const RandomStep& s = kRandomSteps[draws - 1];
         return state * s.mul + s.add;
     }
     // The step taken that many times, composed by squaring (exact modulo 2^32).
