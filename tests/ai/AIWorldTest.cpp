@@ -92,6 +92,29 @@ protected:
         owner->units.AddTail(u);
         return u;
     }
+    /** Country 1, asking about province 1 of `memory`, where its ally, country 2, has `land` land
+        units; and that province's entry. */
+    std::pair<CCountry*, CForceMemoryEntry*> AskingAboutAnAlly(CForceMemory& memory, int32_t land)
+    {
+        CCountry* asking = Country(1);
+        Country(2);
+        EXPECT_NE(asking->diplomacy, nullptr);
+        asking->diplomacy->relations[2].allied = 1;
+        CForceMemoryEntry* entry = memory.EditEntry(1);
+        entry->land.country_id = 2;
+        entry->land.land_count = land;
+        return {asking, entry};
+    }
+    /** An air unit of country 2 seen in the entry now. */
+    CForceSummary* SeeAlliedAirUnit(CForceMemoryEntry* entry)
+    {
+        auto* seen = new CForceSummary;
+        seen->date = Today();
+        seen->country_id = 2;
+        seen->air_count = 1;
+        entry->air.AddTail(seen);
+        return seen;
+    }
 };
 
 TEST_F(AIWorldTest, MovesAreSentStepByStepAndMergesSkipOthersUnits)
@@ -516,17 +539,11 @@ TEST_F(AIWorldTest, AChoicesKeptPictureOfAProvinceStandsThroughTheChoiceOnly)
     MakeProvinces(3);
     qvtest::StartStoppedClock();
     CForceMemory memory(GetProvinceCount());
-    CCountry* asking = Country(1);
-    Country(2);
-    ASSERT_NE(asking->diplomacy, nullptr);
-    asking->diplomacy->relations[2].allied = 1;
-    CForceMemoryEntry* entry = memory.EditEntry(1);
-    entry->land.country_id = 2;
-    entry->land.land_count = 3;
+    const auto [asking, entry] = AskingAboutAnAlly(memory, 3);
     CForceBalanceCache cache;
     cache.Begin(asking, GetProvinceCount());
     bool cached = false;
-    const auto ask = [&] { return memory.Query(asking, 1, cache, cached); };
+    const auto ask = [&, asking = asking] { return memory.Query(asking, 1, cache, cached); };
     EXPECT_EQ(memory.Query(asking, 1).own.land_count, 3);
     EXPECT_EQ(ask().own.land_count, 3);
     EXPECT_TRUE(cached);
@@ -535,11 +552,7 @@ TEST_F(AIWorldTest, AChoicesKeptPictureOfAProvinceStandsThroughTheChoiceOnly)
     cache.Begin(asking, GetProvinceCount());
     EXPECT_EQ(ask().own.land_count, 5);
 
-    auto* seen = new CForceSummary;
-    seen->date = Today();
-    seen->country_id = 2;
-    seen->air_count = 1;
-    entry->air.AddTail(seen);
+    SeeAlliedAirUnit(entry);
     // Seeds whose one draw takes the record in, and one whose draw does not.
     uint32_t in = 0, out = 0;
     for (uint32_t seed = 1; in == 0 || out == 0; ++seed) {
@@ -569,22 +582,12 @@ TEST_F(AIWorldTest, TheForceMemoryDrawsForItsAirRecordsAsTheGeneratorDoes)
     MakeProvinces(2);
     qvtest::StartStoppedClock();
     CForceMemory memory(GetProvinceCount());
-    CCountry* asking = Country(1);
-    Country(2);
-    asking->diplomacy->relations[2].allied = 1;
-    CForceMemoryEntry* entry = memory.EditEntry(1);
-    entry->land.country_id = 2;
-    entry->land.land_count = 1;
+    const auto [asking, entry] = AskingAboutAnAlly(memory, 1);
     int32_t records = 0, listsWithTwo = 0, counted = 0;
     for (const int32_t count : {0, 1, 7, 8, 9, 16, 23, 61}) {
         for (; records < count; ++records) {
-            auto* seen = new CForceSummary;
-            seen->date = Today();
-            seen->country_id = 2;
-            seen->air_count = 1;
             // Sums that tell which records came in and in which order.
-            seen->air_attack = float(records + 1) * 0.37f;
-            entry->air.AddTail(seen);
+            SeeAlliedAirUnit(entry)->air_attack = float(records + 1) * 0.37f;
         }
         for (uint32_t seed = 1; seed <= 600; ++seed) {
             plat::SeedRandom(seed * 2654435761u);
