@@ -27,13 +27,6 @@ CProvince* LandProvinceById(uint32_t id)
     return IsProvinceIdInMap(static_cast<int32_t>(id)) ? GetProvince(id) : nullptr;
 }
 
-float LandDivisionMaxSpeed(const CDivision* d)
-{
-    if (const auto* land = dynamic_cast<const CLandDivision*>(d))
-        return land->GetMaxSpeed();
-    return d->max_speed;
-}
-
 float LandCombat(int i)
 {
     return GameConstants.combat.value[i];
@@ -201,7 +194,7 @@ float CLandUnit::GetSpeed(CProvince* p) const
     bool disorganised = false;
     for (const CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next) {
         const CDivision* d = n->value;
-        float v = LandDivisionMaxSpeed(d);
+        float v = d->GetMaxSpeed();  // the kind's own: a land division applies its caps
         if (fuelRule && d->LacksFuel() && d->out_of_fuel_speed < v)
             v = d->out_of_fuel_speed;
         v = static_cast<float>(v / cost);

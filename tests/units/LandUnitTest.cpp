@@ -97,6 +97,27 @@ TEST_F(LandUnitTest, SpeedFactorsAndLeaderBonus)
     EXPECT_FLOAT_EQ(army.GetSpeed(&p), 0.75f);
 }
 
+// Each division counts at its own kind's maximum: a land division under its brigades' caps.
+TEST_F(LandUnitTest, AnArmyMovesAtItsSlowestDivisionUnderTheLandCaps)
+{
+    GameConstants.combat.value[207] = 1.0f;  // out of supply, not slowed
+    CLandUnit army(CountryTable[1]);
+    AddDivision(army, 0, 8.0f);
+    auto* gunners = new CLandDivision;
+    gunners->max_speed = 10.0f;
+    gunners->organisation = 30.0f;
+    gunners->brigade_count = 1;
+    gunners->brigade_types[0] = 1;  // artillery
+    gunners->speed_cap_art = 6.0f;
+    army.divisions.AddTail(gunners);
+    CProvince& p = provinces[1];
+    EXPECT_FLOAT_EQ(army.GetSpeed(&p), 6.0f * 0.75f);
+    gunners->speed_cap_art = 0.0f;  // no cap: the other division is the slower
+    EXPECT_FLOAT_EQ(army.GetSpeed(&p), 8.0f * 0.75f);
+    gunners->brigade_speed_cap = 5.0f;
+    EXPECT_FLOAT_EQ(army.GetSpeed(&p), 5.0f * 0.75f);
+}
+
 TEST_F(LandUnitTest, StackingAttrition)
 {
     CLandUnit a(CountryTable[1]), b(CountryTable[1]);
