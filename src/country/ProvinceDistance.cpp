@@ -71,12 +71,19 @@ struct StepDistances {
     }
 };
 
+// One table per thread, made by the first lookup that finds it stale.
+StepDistances& ThreadSteps()
+{
+    thread_local StepDistances steps;
+    return steps;
+}
+
 }  // namespace
 
 float GetNeighbourStepDistance(const CProvince* from, const CProvince* to, const CNeighbourRecord& record)
 {
     if (GlobalData.HasAirDistances() && ProvinceArray && from && to) {
-        thread_local StepDistances steps;
+        StepDistances& steps = ThreadSteps();
         if (!steps.Fresh())
             steps.Build();
         const ptrdiff_t p = from - ProvinceArray;
@@ -87,4 +94,25 @@ float GetNeighbourStepDistance(const CProvince* from, const CProvince* to, const
             return steps.km[steps.first[size_t(p)] + size_t(k)];
     }
     return static_cast<float>(GetProvinceDistance(from->identifier, to->identifier));
+}
+
+void PrefetchNeighbourStepDistances(const CProvince* from, bool row)
+{
+    if (!ProvinceArray || !from)
+        return;
+    const StepDistances& steps = ThreadSteps();
+    if (!steps.Fresh())
+        return;  // the lookup makes the table; a hint does not
+    const ptrdiff_t p = from - ProvinceArray;
+    if (p < 0 || p >= steps.count)
+        return;
+    if (!row) {
+        __builtin_prefetch(&steps.first[size_t(p)]);
+        return;
+    }
+    const uint32_t a = steps.first[size_t(p)], b = steps.first[size_t(p) + 1];
+    if (a < b && b <= steps.km.size()) {
+        __builtin_prefetch(&steps.km[a]);
+        __builtin_prefetch(&steps.km[b - 1]);
+    }
 }

@@ -20,3 +20,8 @@ struct CNeighbourRecord;
  *  (to the province the record names): while the map and the air distance table stand, read from a
  *  table of every such step made once, as a lookup in the large table misses the cache. */
 float GetNeighbourStepDistance(const CProvince* from, const CProvince* to, const CNeighbourRecord& record);
+
+/** Asks the processor for what GetNeighbourStepDistance from `from` will read: with `row` false the
+ *  province's entry of the table's index, with `row` true (best once that entry is in) its row of
+ *  steps. A hint only, it changes nothing and makes no table. */
+void PrefetchNeighbourStepDistances(const CProvince* from, bool row);

@@ -2,6 +2,7 @@
 // province, base, leader and divisions, each waited on in turn; asked for early in the hour they
 // arrive while its earlier steps run. The requests read only what they fetch and change nothing.
 #pragma once
+#include "country/ProvinceDistance.h"
 #include "map/Building.h"
 #include "map/Province.h"
 #include "units/Division.h"
@@ -35,6 +36,31 @@ namespace organisation_prefetch {
     __builtin_prefetch(last);
 }
 
+/** The lines of the next province a step's time and check read. */
+[[gnu::always_inline]] inline void StepProvinceLines(const CProvince* next)
+{
+    if (!next)
+        return;
+    __builtin_prefetch(&next->identifier);
+    __builtin_prefetch(&next->ignored);
+    __builtin_prefetch(&next->buildings[kBuildingInfrastructure]);
+    __builtin_prefetch(&next->climate);
+    __builtin_prefetch(&next->area);
+    __builtin_prefetch(&next->weather);
+    __builtin_prefetch(&next->controller);
+    __builtin_prefetch(&next->port_units);
+}
+
+/** A division's lines an army's speed reads past its hourly ones: speeds and caps, the terrain and
+ *  weather modifiers. */
+[[gnu::always_inline]] inline void DivisionSpeedLines(const CDivision* d)
+{
+    __builtin_prefetch(&d->brigade_count);
+    __builtin_prefetch(&d->max_speed);
+    __builtin_prefetch(&d->combat_modifiers[35]);
+    __builtin_prefetch(&d->combat_modifiers[kCombatModifierCount - 1]);
+}
+
 }  // namespace organisation_prefetch
 
 /** At the start of the hour: the province's and base's lines, the leader, the first division node. */
@@ -65,13 +91,19 @@ namespace organisation_prefetch {
 
 /** For the country's walk, a few units ahead once the unit's own lines are in: what the start of
  *  its hour asks for, and for a moving unit its province's neighbour table, which the step
- *  adjustment reads before the mission. */
+ *  adjustment reads before the mission; for a moving army also its next step's node and its
+ *  province's entry in the index of neighbour steps, which the nearer requests follow. */
 [[gnu::always_inline]] inline void PrefetchUnitHourInputs(const CUnit& u)
 {
     PrefetchOrganisationInputs(u);
     if (u.movePath.head)
-        if (const CProvince* here = ProvinceAt(static_cast<int32_t>(u.province)))
+        if (const CProvince* here = ProvinceAt(static_cast<int32_t>(u.province))) {
             __builtin_prefetch(&here->neighbours);
+            if (u.IsLandUnit()) {
+                __builtin_prefetch(u.movePath.head);
+                PrefetchNeighbourStepDistances(here, false);
+            }
+        }
 }
 
 /** Before the mission: the lines the step reads of every division, the ones past the walk's reach
@@ -97,17 +129,31 @@ namespace organisation_prefetch {
 }
 
 /** For the country's walk, a unit or two ahead once its province's lines are in: a moving unit's
- *  neighbour records, which the step adjustment walks whole (two lines hold most tables). */
+ *  neighbour records, which the step adjustment walks whole (two lines hold most tables); for a
+ *  moving army, once its step's node is in, what the step time and the step check read besides:
+ *  the next province's lines, its own province's far line, its row of neighbour steps and its first
+ *  division's speed lines (the hour's start asks for the other divisions'). */
 [[gnu::always_inline]] inline void PrefetchNeighbourRecords(const CUnit& u)
 {
     if (!u.movePath.head)
         return;
-    if (const CProvince* here = ProvinceAt(static_cast<int32_t>(u.province)))
-        if (!here->neighbours.empty()) {
-            const char* first = reinterpret_cast<const char*>(here->neighbours.data());
-            __builtin_prefetch(first);
-            __builtin_prefetch(first + 64);
-        }
+    const CProvince* here = ProvinceAt(static_cast<int32_t>(u.province));
+    if (!here)
+        return;
+    if (!here->neighbours.empty()) {
+        const char* first = reinterpret_cast<const char*>(here->neighbours.data());
+        __builtin_prefetch(first);
+        __builtin_prefetch(first + 64);
+    }
+    if (!u.IsLandUnit())
+        return;
+    organisation_prefetch::StepProvinceLines(ProvinceAt(static_cast<int32_t>(u.movePath.head->value)));
+    __builtin_prefetch(&here->port_units);
+    __builtin_prefetch(&here->path_parent);
+    PrefetchNeighbourStepDistances(here, true);
+    if (const CLinkedListNode<CDivision*>* n = u.divisions.head)
+        if (const CDivision* d = n->value)
+            organisation_prefetch::DivisionSpeedLines(d);
 }
 
 /** For the country's walk, a few units ahead: the unit's lines its hour reads, so that the hour

@@ -19,6 +19,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/Scheduler.h"
+#include "map/Building.h"
 #include "map/PathFinder.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
@@ -108,6 +109,24 @@ void HourStopAfterTheHour(const CUnit* unit, bool cancelMission)
     });
 }
 
+/** For a moving army at the start of its hour, the step's lines the country's walk could not ask for
+ *  ahead: what the next province's lines point to (its infrastructure) and the speed lines of the
+ *  divisions after the first. Hints only: they change nothing. */
+[[gnu::always_inline]] inline void PrefetchStepInputs(const CUnit& u)
+{
+    const CLinkedListNode<uint32_t>* step = u.movePath.head;
+    if (!step || !u.IsLandUnit())
+        return;
+    if (const CProvince* next = ProvinceAt(static_cast<int32_t>(step->value)))
+        if (const CBuilding* infrastructure = next->buildings[kBuildingInfrastructure])
+            __builtin_prefetch(&infrastructure->current_size);
+    if (!u.combats.IsEmpty() || u.currentCombat || !u.divisions.head)
+        return;
+    for (const CLinkedListNode<CDivision*>* n = u.divisions.head->next; n; n = n->next)
+        if (const CDivision* d = n->value)
+            organisation_prefetch::DivisionSpeedLines(d);
+}
+
 }  // namespace
 
 bool CUnit::OnHour()
@@ -115,6 +134,7 @@ bool CUnit::OnHour()
     // The organisation step at the end and the engagement check read cold lines: asked for now.
     PrefetchOrganisationInputs(*this);
     PrefetchEngagementCheck(*this);
+    PrefetchStepInputs(*this);
     const CGameDate now = Today();
     const int32_t hour = now.hour;
     const bool host = IsHost();

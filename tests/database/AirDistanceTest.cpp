@@ -224,4 +224,38 @@ TEST_F(AirDistanceTest, NeighbourStepsGiveTheDistanceOfTheTableStandingNow)
     EXPECT_FLOAT_EQ(step(2, 1), 200 * 0.01f * 0.66f);
 }
 
+// The hints for a step's lookup read the table only as it stands: before it is made, for any
+// province of the map and after the neighbours changed, the steps stay those of the table.
+TEST_F(AirDistanceTest, StepHintsMakeNoTableAndChangeNoStep)
+{
+    provinces_[2].AddNeighbour(1);
+    provinces_[2].AddNeighbour(4);
+    qvtest::WriteFile("map/airdist.tbl", Table(4, {100, 200, 300, 400, 500, 600}));
+    Load();
+    ASSERT_TRUE(GlobalData.HasAirDistances());
+    const auto hintAll = [&] {
+        PrefetchNeighbourStepDistances(nullptr, false);
+        PrefetchNeighbourStepDistances(nullptr, true);
+        for (int32_t id = 0; id < 5; ++id) {
+            PrefetchNeighbourStepDistances(&provinces_[id], false);
+            PrefetchNeighbourStepDistances(&provinces_[id], true);
+        }
+    };
+    const auto step = [&](int32_t from, size_t k) {
+        const CNeighbourRecord& r = provinces_[from].neighbours[k];
+        return GetNeighbourStepDistance(&provinces_[from], &provinces_[r.id], r);
+    };
+    hintAll();
+    EXPECT_FLOAT_EQ(step(2, 0), 1.0f);
+    hintAll();
+    EXPECT_FLOAT_EQ(step(2, 1), 5.0f);
+    provinces_[2].AddNeighbour(3);
+    hintAll();
+    EXPECT_FLOAT_EQ(step(2, 2), 4.0f);
+    ProvinceArray = nullptr;
+    hintAll();
+    ProvinceArray = provinces_;
+    EXPECT_FLOAT_EQ(step(2, 1), 5.0f);
+}
+
 }  // namespace
