@@ -308,7 +308,8 @@ void CCombatServer::CheckUnit(CUnit* unit, uint32_t provinceId)
     // 2. An army standing here takes the province for its side.
     if (unit->province == provinceId && unit->IsLandUnit() && !unit->retreating && !ServerInBattleAt(unit, provinceId) &&
         unit->GetDivisionCount() > 0)
-        if (CCountry* capturer = P->DetermineCapturer(unit->GetOwner()))
+        // Most armies stand where their side already holds: a capture by the controller is none.
+        if (CCountry* capturer = P->DetermineCapturer(unit->GetOwner()); capturer && capturer != P->controller)
             P->CaptureBy(capturer);
     // 3. A strike mission over this province.
     if (unit->province == provinceId && unit->IsStrikingProvince(provinceId) && unit->movePath.IsEmpty()) {

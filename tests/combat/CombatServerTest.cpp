@@ -439,6 +439,20 @@ TEST_F(CombatServerTest, OneOwnerProvinceFollowsItsList)
     EXPECT_EQ(CCombatServer::StartCombat(&provinces[4], staying), kCombatLand);
 }
 
+// An army standing on ground its country holds takes nothing; alone on the enemy's it takes it.
+TEST_F(CombatServerTest, AnArmyTakesOnlyGroundItsSideDoesNotHold)
+{
+    CUnit* home = Army(kRed, 1);
+    CCombatServer::CheckUnit(home, 1);
+    EXPECT_TRUE(Of(_CKVEVT_PROVCHANGECONTROL_).empty());
+    CUnit* raider = Army(kRed, 3);
+    CCombatServer::CheckUnit(raider, 3);
+    const auto taken = Of(_CKVEVT_PROVCHANGECONTROL_);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].receiver, CObjectId(kKindCountry, kRed));
+    EXPECT_EQ(ReadLE32(&taken[0].data[14]), 3u);
+}
+
 // The record is taken again after every change of a unit's owner anywhere; the owner set to the
 // country it has, or a copy of it read, is no change, else each would have every record taken again.
 TEST_F(CombatServerTest, OnlyARealChangeOfOwnerCounts)

@@ -8,7 +8,9 @@
 #include "ai/ForceSummary.h"
 #include "ai/air/AirCommander.h"
 #include "ai/air/AirSamples.h"
+#include "ai/air/AirUnitNodes.h"
 #include "core/ObjectRegistry.h"
+#include "country/CountryTable.h"
 #include "country/ProvinceDistance.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
@@ -75,23 +77,45 @@ CDivision* FirstNukeCarrier(const CAirUnit* unit)
     return nullptr;
 }
 
+namespace {
+
+// Each country's air unit nodes for the search below, asked for by every reorganising plan's
+// value: while a list stands, its armies and fleets are not read again.
+CAirUnitNodes& AirNodesFor(const CCountry* country)
+{
+    static std::vector<CAirUnitNodes> byIndex(kCountryTableSize);
+    return byIndex[country->GetIndex()];
+}
+
+}  // namespace
+
 CAirUnit* FindPureGroup(CCountry* country, const CAIPlannedTaskForce* taskForce, const CAirUnit* other)
 {
     if (!country || !taskForce)
         return nullptr;
-    for (CLinkedListNode<CUnit*>* n = country->units.head; n; n = n->next) {
+    auto pureOne = [&](CLinkedListNode<CUnit*>* n) -> CAirUnit* {
         CUnit* u = n->removed ? nullptr : n->value;
         CAirUnit* air = u && u != other && !u->deleting ? u->AsAirUnit() : nullptr;
         if (!air || air->divisions.IsEmpty())
-            continue;
+            return nullptr;
         bool pure = true;
         for (const CLinkedListNode<CDivision*>* d = air->divisions.head; d && pure; d = d->next) {
             const CAirDivision* ad = d->value ? AsAirDivision(d->value) : nullptr;
             pure = ad && ad->GetTaskForce() == taskForce;
         }
-        if (pure)
-            return air;
+        return pure ? air : nullptr;
+    };
+    // The nodes holding no air unit are the ones the walk of the whole list passes over; the
+    // search changes no list.
+    if (country->GetIndex() < uint32_t(kCountryTableSize)) {
+        for (CLinkedListNode<CUnit*>* n : AirNodesFor(country).Of(country))
+            if (CAirUnit* air = pureOne(n))
+                return air;
+        return nullptr;
     }
+    for (CLinkedListNode<CUnit*>* n = country->units.head; n; n = n->next)
+        if (CAirUnit* air = pureOne(n))
+            return air;
     return nullptr;
 }
 

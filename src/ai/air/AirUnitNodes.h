@@ -24,15 +24,17 @@ public:
      *  the list changed. */
     const std::vector<Node*>& Of(CCountry* of)
     {
-        if (IsCurrent(of))
+        if (IsCurrent(of) || TakeAddedAtTail(of))
             return nodes;
         nodes.clear();
         country = 0;
+        last = nullptr;
         if (!of)
             return nodes;
         country = of->serial;
         removals = of->units.removals;
         count = of->units.count;
+        last = of->units.tail;
         for (Node* n = of->units.head; n; n = n->next)
             if (n->value && n->value->AsAirUnit())
                 nodes.push_back(n);
@@ -68,8 +70,32 @@ public:
     }
 
 private:
+    /** A list that lost and marked no node since the take still holds the taken nodes, the last
+     *  of them too; if every node it gained lies past that last one, the taken nodes keep their
+     *  order ahead of the new ones, of which only the air units' are added. New units join at the
+     *  tail, so most growth between two looks is taken so. */
+    bool TakeAddedAtTail(const CCountry* of)
+    {
+        if (!of || of->serial != country || of->units.removals != removals || of->units.count <= count)
+            return false;
+        const int32_t added = of->units.count - count;
+        Node* first = last ? last->next : of->units.head;
+        int32_t past = 0;
+        for (const Node* n = first; n && past <= added; n = n->next)
+            ++past;
+        if (past != added)
+            return false;
+        for (Node* n = first; n; n = n->next)
+            if (n->value && n->value->AsAirUnit())
+                nodes.push_back(n);
+        count = of->units.count;
+        last = of->units.tail;
+        return true;
+    }
+
     uint64_t country = 0;  // the country object's serial: a freed one's address may be reused
     uint32_t removals = 0;
     int32_t count = -1;
+    Node* last = nullptr;  // the list's last node at the take
     std::vector<Node*> nodes;
 };

@@ -178,10 +178,11 @@ int32_t CAITaskForcePlanner::CountAirDivisions(CCountry* country)
     const uint64_t divisionChanges = CLinkedList<CDivision*>::changes;
     if (counted && air_units.IsCurrent(country) && counted_division_changes == divisionChanges)
         return counted_divisions;
+    // A list's count is its number of nodes, marked ones included (only an unlink lowers it):
+    // the nodes themselves, each a miss, need not be walked.
     int32_t count = 0;
     for (const CLinkedListNode<CUnit*>* u : air_units.Of(country))
-        for (const CLinkedListNode<CDivision*>* d = u->value->divisions.head; d; d = d->next)
-            ++count;
+        count += u->value->divisions.count;
     counted = true;
     counted_division_changes = divisionChanges;
     counted_divisions = count;

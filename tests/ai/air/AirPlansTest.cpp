@@ -145,6 +145,50 @@ TEST_F(AirPlansTest, TheSplitMovesEachTypedDivisionToItsTaskForceAndDisbandsAnEm
                 d->SetTaskForce(nullptr);
 }
 
+// The search for a unit of the task force's wings only follows the country's list: units added
+// ahead of the one found, removed, marked removed, armies between them, and a wing retyped.
+TEST_F(AirPlansTest, ThePureGroupIsTheFirstOfTheListAsItStands)
+{
+    CAIMissionTypePrefs fighters;
+    CAIPlannedTaskForce group(&fighters);
+    auto typed = [&](CAirUnit* u) {
+        DeleteElements(u->divisions);
+        auto* d = new CAirDivision;
+        d->base_type = 12;
+        d->AssignNewId();
+        d->SetTaskForce(&group);
+        d->unit = u;
+        u->divisions.AddTail(d);
+        return static_cast<CAirDivision*>(d);
+    };
+    Placed<CLandUnit>(us, 1, 1);
+    CAirUnit* later = Wing(1);
+    CAirDivision* laterWing = typed(later);
+    EXPECT_EQ(FindPureGroup(us, &group, nullptr), later);
+    EXPECT_EQ(FindPureGroup(us, &group, later), nullptr) << "the asker's own unit";
+
+    CAirUnit* first = Wing(2);
+    typed(first);
+    us->units.Remove(first);
+    us->units.AddHead(first);
+    EXPECT_EQ(FindPureGroup(us, &group, nullptr), first) << "added ahead";
+    us->units.iterating = 1;
+    us->units.Remove(first);
+    us->units.iterating = 0;
+    EXPECT_EQ(FindPureGroup(us, &group, nullptr), later) << "marked removed";
+    us->units.RemoveMarkedNodes();
+    EXPECT_EQ(FindPureGroup(us, &group, nullptr), later);
+    us->units.AddTail(first);
+    laterWing->SetTaskForce(nullptr);
+    EXPECT_EQ(FindPureGroup(us, &group, nullptr), first) << "a wing of the first found retyped";
+    first->deleting = 1;
+    EXPECT_EQ(FindPureGroup(us, &group, nullptr), nullptr);
+    first->deleting = 0;
+    for (CAirUnit* u : {first, later})
+        for (CLinkedListNode<CDivision*>* n = u->divisions.head; n; n = n->next)
+            static_cast<CAirDivision*>(n->value)->SetTaskForce(nullptr);
+}
+
 TEST_F(AirPlansTest, AtPeaceOnlyGroundAttackAndAirSupplyAreTriedAndTiesKeepTheFirst)
 {
     CAirUnit* u = Wing(1);

@@ -2,6 +2,7 @@
 // list changes, and walked as the list itself would be when a visit changes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ai/air/AirUnitNodes.h"
@@ -83,6 +84,62 @@ TEST_F(AirUnitNodesTest, TheAirUnitsFollowEveryChangeOfTheList)
     EXPECT_FALSE(index_.IsCurrent(again));
     EXPECT_EQ(index_.Of(again), std::vector<CLinkedListNode<CUnit*>*>({again->units.head}));
     again->units.RemoveAll();
+}
+
+// Units that joined only after the list's last node are taken onto the kept nodes; any other
+// growth, or one with a node removed or marked meanwhile, has the list taken anew. Each answer is
+// the one a fresh take would give.
+TEST_F(AirUnitNodesTest, UnitsJoiningAtTheTailAreAddedToTheKeptNodes)
+{
+    using Nodes = std::vector<CLinkedListNode<CUnit*>*>;
+    auto fresh = [&] {
+        CAirUnitNodes other;
+        return other.Of(us_);
+    };
+    EXPECT_TRUE(index_.Of(us_).empty()) << "an empty list";
+    CUnit* a = Unit<CAirUnit>(us_, 1);
+    us_->units.AddTail(a);
+    EXPECT_EQ(index_.Of(us_), fresh()) << "the first unit of an empty list";
+    CUnit* army = Unit<CLandUnit>(us_, 1);
+    CUnit* b = Unit<CAirUnit>(us_, 1);
+    us_->units.AddTail(army);
+    us_->units.AddTail(b);
+    EXPECT_EQ(index_.Of(us_), fresh());
+    EXPECT_EQ(index_.Of(us_).size(), 2u);
+
+    struct Case {
+        const char* what;
+        bool head, middle, marked;
+    };
+    for (const Case c : {Case{"at the head", true, false, false}, Case{"in the middle", false, true, false},
+                         Case{"a node marked", false, false, true}}) {
+        CUnit* joined = Unit<CAirUnit>(us_, 1);
+        CUnit* atTail = Unit<CAirUnit>(us_, 1);
+        if (c.head)
+            us_->units.AddHead(joined);
+        else if (c.middle)
+            us_->units.InsertAfter(joined, us_->units.head);
+        us_->units.AddTail(atTail);
+        if (c.marked) {
+            us_->units.iterating = 1;
+            us_->units.Remove(a);
+            us_->units.iterating = 0;
+        }
+        EXPECT_EQ(index_.Of(us_), fresh()) << c.what;
+        if (c.marked) {
+            us_->units.RemoveMarkedNodes();
+            EXPECT_EQ(index_.Of(us_), fresh()) << c.what;
+            us_->units.AddHead(a);
+        }
+    }
+    const Nodes before = index_.Of(us_);
+    us_->units.AddTail(Unit<CLandUnit>(us_, 1));
+    us_->units.AddTail(Unit<CAirUnit>(us_, 1));
+    const Nodes& after = index_.Of(us_);
+    EXPECT_EQ(after, fresh());
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+    EXPECT_EQ(after.back(), us_->units.tail);
 }
 
 TEST_F(AirUnitNodesTest, AVisitThatChangesTheListLeavesTheRestToTheList)

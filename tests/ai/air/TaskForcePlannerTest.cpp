@@ -201,6 +201,39 @@ TEST_F(TaskForcePlannerTest, UpdateRebuildsOnNewDivisionsAndRecopiesChangedTypes
     u->SetActiveAirPlan(nullptr);
 }
 
+TEST_F(TaskForcePlannerTest, UpdateCountsTheWingsOfEveryAirUnitAsTheirListsStand)
+{
+    CAirUnit* u = Wing({2.0f, 2.0f});
+    CAirUnit* v = Wing({2.0f});
+    CAITaskForcePlanner planner(us_);
+    planner.Update(us_);
+    ASSERT_EQ(planner.all_divisions.GetCount(), 3);
+
+    // A wing marked while its unit's list is walked is still a node of it: no rebuild yet.
+    CDivision* leaving = u->divisions.tail->value;
+    u->divisions.iterating = 1;
+    u->divisions.Remove(leaving);
+    u->divisions.iterating = 0;
+    planner.Update(us_);
+    EXPECT_EQ(planner.all_divisions.GetCount(), 3);
+    u->divisions.RemoveMarkedNodes();
+    delete leaving;
+    planner.Update(us_);
+    EXPECT_EQ(planner.all_divisions.GetCount(), 2) << "the wing unlinked";
+
+    // Wings joining the other unit, and every wing of a unit leaving at once.
+    for (int i = 0; i < 2; ++i) {
+        auto* joined = new CAirDivision;
+        joined->AssignNewId();
+        v->divisions.AddTail(joined);
+    }
+    planner.Update(us_);
+    EXPECT_EQ(planner.all_divisions.GetCount(), 4);
+    DeleteElements(v->divisions);
+    planner.Update(us_);
+    EXPECT_EQ(planner.all_divisions.GetCount(), 1);
+}
+
 TEST_F(TaskForcePlannerTest, AUnitOutsideItsTaskForceTakesTheAirCommandersType)
 {
     CAIKing king(us_);
