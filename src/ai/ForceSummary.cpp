@@ -1,6 +1,7 @@
 // Merging force summaries, and what one division adds to its unit's summary.
 #include "ai/ForceSummary.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -336,7 +337,7 @@ void CForceMemory::RecordUnits()
     for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c)
         if (CCountry* country = GetCountry(c)) {
             CountryUnits& kept = countryUnits[c];
-            const std::vector<WalkedUnit>& units = UnitsOf(country, kept);
+            const std::vector<WalkedUnit>& units = UnitsOf(country, kept, carried);
             for (size_t k = 0; k < units.size(); ++k)
                 walk.push_back(
                     {units[k].unit, units[k].air ? nullptr : &kept.sums[k], units[k].air, units[k].land, false});
@@ -366,7 +367,8 @@ void CForceMemory::RecordUnits()
     }
 }
 
-const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountry* country, CountryUnits& kept)
+const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountry* country, CountryUnits& kept,
+                                                                   CarriedSums& carried)
 {
     // Every add to a list raises its count and every removal, a node marked during a walk
     // included, its removal count; no node of a unit list is relinked or given another unit. So
@@ -377,6 +379,15 @@ const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountr
     const CUnitList& list = country->units;
     if (kept.country != country || kept.serial != country->serial || kept.count != list.count ||
         kept.removals != list.removals) {
+        // A land unit's kept sums stand or fall by its own division list and change mark, wherever
+        // it stands in the list: those of the units listed at the last walk go with them. An
+        // object made since at a freed one's address has never been walked, and its mark is still
+        // set (only a walk clears it, and another memory's walk forgets every kept sum). The units
+        // still listed keep their order and new ones join at the end, so the last walk's list is
+        // followed along, a few units ahead at most; a unit not found is added up again.
+        const bool carry = kept.country == country && kept.serial == country->serial;
+        carried.units.swap(kept.units);
+        carried.sums.swap(kept.sums);
         kept.units.clear();
         for (const CLinkedListNode<CUnit*>* n = list.head; n; n = n->next)
             if (!n->removed && n->value && !n->value->IsNavalUnit())
@@ -385,8 +396,20 @@ const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountr
         kept.serial = country->serial;
         kept.count = list.count;
         kept.removals = list.removals;
-        // The kept sums went with the units they were of.
         kept.sums.assign(kept.units.size(), KeptSums());
+        const size_t before = carry ? carried.units.size() : 0;
+        size_t next = 0;
+        for (size_t k = 0; k < kept.units.size() && next < before; ++k) {
+            const CUnit* unit = kept.units[k].unit;
+            const size_t last = std::min(before, next + kCarryAhead);
+            for (size_t j = next; j < last; ++j)
+                if (carried.units[j].unit == unit) {
+                    if (!kept.units[k].air && !carried.units[j].air)
+                        kept.sums[k] = carried.sums[j];
+                    next = j + 1;
+                    break;
+                }
+        }
     }
     return kept.units;
 }

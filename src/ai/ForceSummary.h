@@ -194,8 +194,17 @@ private:
         float manpower = 0.0f;
         float icxDays = 0.0f;
     };
-    /** The country's units that may be recorded, walked again only when its list changed. */
-    static const std::vector<WalkedUnit>& UnitsOf(const CCountry* country, CountryUnits& kept);
+    /** The last walk's units and kept sums of a country while its list is walked again; kept to
+     *  spare the allocations. */
+    struct CarriedSums {
+        std::vector<WalkedUnit> units;
+        std::vector<KeptSums> sums;
+    };
+    /** How far past the last unit found the units walked before are searched for the next one. */
+    static constexpr size_t kCarryAhead = 64;
+    /** The country's units that may be recorded, walked again only when its list changed; the
+     *  units still listed keep their kept sums. */
+    static const std::vector<WalkedUnit>& UnitsOf(const CCountry* country, CountryUnits& kept, CarriedSums& carried);
     /** Marks with null a unit of the walk that is not recorded, and asks for what the recording
      *  of one that is reads first. */
     inline void CheckEligible(WalkStep& step);
@@ -224,6 +233,7 @@ private:
     std::vector<int32_t> pruned;
     /** The units of the hour's walk in its order; kept to spare the allocation each hour. */
     std::vector<WalkStep> walk;
+    CarriedSums carried;
     /** By country slot. */
     std::vector<CountryUnits> countryUnits;
     std::vector<OwnerWeights> ownerWeights;

@@ -532,6 +532,73 @@ TEST_F(AIWorldTest, TheForceMemoryAddsAUnitsDivisionsUpAgainOnceOneOfThemChanged
     qvtest::EndStoppedClock();
 }
 
+TEST_F(AIWorldTest, AUnitsKeptSumGoesWithItWhenItsCountrysListChanges)
+{
+    // A changed list is walked again and its units keep their sums: each change of a unit's
+    // divisions in the same hour as a change of the list must still show, and a unit made where
+    // a freed one stood (most likely at its address) is recorded with its own divisions.
+    MakeProvinces(4);
+    qvtest::StartStoppedClock();
+    CForceMemory memory(GetProvinceCount());
+    CCountry* c = Country(1);
+    const auto armed = [&](CLandUnit* army, float airAttack) {
+        CDivision* d = army->divisions.head->value;
+        d->unit = army;
+        d->air_attack = airAttack;
+        return d;
+    };
+    const auto antiAir = [&] {
+        GameTimer->date.AddHours(1);
+        memory.PruneAll();
+        memory.RecordUnits();
+        return std::pair(memory.GetEntry(2)->land.anti_air_fire, memory.GetEntry(3)->land.anti_air_fire);
+    };
+    CLandUnit* kept = Army(c, 2);
+    CDivision* d = armed(kept, 4.0f);
+    CLandUnit* other = Army(c, 3);
+    armed(other, 1.0f);
+    EXPECT_EQ(antiAir(), std::pair(4.0f, 1.0f));
+    // A unit joins behind it and one goes before the next hour: the kept sum stands.
+    armed(Army(c, 3), 2.0f);
+    EXPECT_EQ(antiAir(), std::pair(4.0f, 3.0f));
+    c->units.Remove(other);
+    EXPECT_EQ(antiAir(), std::pair(4.0f, 2.0f));
+    // Its division weakened, or a division added, in the hour its list changed.
+    d->SetStrength(55.0f);
+    armed(Army(c, 3), 5.0f);
+    EXPECT_EQ(antiAir(), std::pair(2.0f, 7.0f));
+    auto* joined = new CDivision;
+    joined->base_type = 0;
+    joined->unit = kept;
+    joined->air_attack = 6.0f;
+    kept->divisions.AddTail(joined);
+    c->units.Remove(c->units.tail->value);
+    EXPECT_EQ(antiAir(), std::pair(8.0f, 2.0f));
+    // A unit freed and another made in the same hour, alone in the country's list.
+    CCountry* lone = Country(2);
+    auto* freed = new CLandUnit(lone);
+    auto* first = new CDivision;
+    first->base_type = 0;
+    freed->divisions.AddTail(first);
+    freed->AssignNewId();
+    freed->development = 0;
+    freed->province = 1;
+    armed(freed, 3.0f);
+    lone->units.AddTail(freed);
+    GameTimer->date.AddHours(1);
+    memory.PruneAll();
+    memory.RecordUnits();
+    EXPECT_FLOAT_EQ(memory.GetEntry(1)->land.anti_air_fire, 3.0f);
+    lone->units.Remove(freed);
+    delete freed;
+    armed(Army(lone, 1), 9.0f);
+    GameTimer->date.AddHours(1);
+    memory.PruneAll();
+    memory.RecordUnits();
+    EXPECT_FLOAT_EQ(memory.GetEntry(1)->land.anti_air_fire, 9.0f);
+    qvtest::EndStoppedClock();
+}
+
 TEST_F(AIWorldTest, AChoicesKeptPictureOfAProvinceStandsThroughTheChoiceOnly)
 {
     // A kept picture is what the plain question gives, with the same draws; it stands through the
