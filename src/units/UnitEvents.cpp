@@ -145,29 +145,8 @@ CUnit::~CUnit()
     if (leader && leader->unit == this)
         leader->SetUnit(nullptr);
     leader = nullptr;
-    const int32_t count = GetProvinceCount();
-    // Each province record is a miss of its own: the walks ask for the fields a few records ahead,
-    // and, once those are in, for the first unit node of the record half as far ahead: the nodes
-    // of the stacks are most of the walk's misses.
-    constexpr int32_t kAhead = 8;
-    constexpr int32_t kNodeAhead = 4;
-    for (int32_t p = 0; p < count; ++p) {
-        if (p + kAhead < count) {
-            const CProvince* ahead = ::GetProvince(static_cast<uint32_t>(p + kAhead));
-            __builtin_prefetch(&ahead->port_units);
-            __builtin_prefetch(&ahead->units.head);
-        }
-        if (p + kNodeAhead < count)
-            if (const CLinkedListNode<CUnit*>* first = ::GetProvince(static_cast<uint32_t>(p + kNodeAhead))->units.head)
-                __builtin_prefetch(first);
-        CProvince* record = ::GetProvince(static_cast<uint32_t>(p));
-        // The kind is gone by now: a fleet in port may stand in the port's list.
-        if (record->port_units)
-            record->port_units->RemoveUnit(this);
-        // Most provinces hold no unit: an empty list has nothing to remove.
-        if (record->units.head)
-            record->units.Remove(this);
-    }
+    // The kind is gone by now: a fleet in port may stand in the port's list.
+    LeaveProvinceLists(this);
     while (combats.head)
         combats.head->value->RemoveUnit(this);
     // A side left here keeps no commander that led this unit: the built-in one is freed with it.
