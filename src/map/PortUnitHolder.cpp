@@ -1,16 +1,40 @@
 #include "map/PortUnitHolder.h"
 
+#include <unordered_map>
+
 #include "country/Country.h"
 #include "gamescreen/HumanCountry.h"
 #include "units/Unit.h"
+
+namespace {
+/** The live ports by the address of their fleet list. Never freed: a port may go after the statics
+ *  at exit. */
+std::unordered_map<const CUnitList*, CPortUnitHolder*>& LivePorts()
+{
+    static auto* ports = new std::unordered_map<const CUnitList*, CPortUnitHolder*>;
+    return *ports;
+}
+}  // namespace
 
 CPortUnitHolder::CPortUnitHolder(int32_t seaZone) : sea_zone(seaZone)
 {
     ConvoyListsTouched = true;
     SetLevel(2);
+    LivePorts()[&units] = this;
 }
 
-CPortUnitHolder::~CPortUnitHolder() { ConvoyListsTouched = true; }
+CPortUnitHolder::~CPortUnitHolder()
+{
+    ConvoyListsTouched = true;
+    LivePorts().erase(&units);
+}
+
+CPortUnitHolder* CPortUnitHolder::OfList(const CUnitList* list)
+{
+    const auto& ports = LivePorts();
+    const auto at = ports.find(list);
+    return at == ports.end() ? nullptr : at->second;
+}
 
 void CPortUnitHolder::AddUnit(CUnit* unit)
 {

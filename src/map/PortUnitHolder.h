@@ -6,6 +6,7 @@
 #include "core/LinkedList.h"
 #include "graphics/MapSprite.h"
 #include "map/ConvoyLists.h"
+#include "map/Province.h"
 #include "units/UnitList.h"
 
 class CConvoy;
@@ -24,13 +25,15 @@ public:
     void ListShownOrder(CUnitList& out) const;
     /** The last one leaving sets level 2. */
     void RemoveUnit(CUnit* unit);
+    /** The live port whose fleet list this is; null for any other list. */
+    static CPortUnitHolder* OfList(const CUnitList* list);
     /** Action 4, the highlight for one draw, the sprite while shown; 0. */
     int32_t Draw(int32_t pass) override;
 
     /** The sea province in front of the port. */
     int32_t sea_zone;
     /** Not owned: the fleets belong to their countries. */
-    CUnitList units;
+    CStackUnitList units;
     int32_t reserved = 0;
     int32_t province_id = 0;
     uint8_t highlight = 0;

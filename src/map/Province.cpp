@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "core/KindResolvers.h"
 #include "combat/Combat.h"
 #include "core/LinkedList.h"
+#include "graphics/MapSprite.h"
 #include "graphics/Sprite.h"
 #include "map/Construction.h"
 #include "map/Geography.h"
@@ -177,6 +179,151 @@ std::map<int32_t, int32_t>& BattleListIndex()
 }  // namespace
 
 const std::map<int32_t, int32_t>& ProvincesWithBattleLists() { return BattleListIndex(); }
+
+namespace {
+/** Per unit, the stacks and port lists it was put into and may still stand in. Never freed: a unit
+ *  may go after the statics at exit. */
+using StackNoteMap = std::unordered_map<const CUnit*, std::vector<const CStackUnitList*>>;
+StackNoteMap& StackNotes()
+{
+    static StackNoteMap* notes = new StackNoteMap;
+    return *notes;
+}
+
+void NoteStackEntry(const CUnit* unit, const CStackUnitList* list)
+{
+    if (!unit)
+        return;
+    std::vector<const CStackUnitList*>& lists = StackNotes()[unit];
+    if (std::find(lists.begin(), lists.end(), list) == lists.end())
+        lists.push_back(list);
+}
+
+void ForgetStackEntry(const CUnit* unit, const CStackUnitList* list)
+{
+    StackNoteMap& notes = StackNotes();
+    const auto at = notes.find(unit);
+    if (at == notes.end())
+        return;
+    std::vector<const CStackUnitList*>& lists = at->second;
+    const auto it = std::find(lists.begin(), lists.end(), list);
+    if (it != lists.end())
+        lists.erase(it);
+}
+
+/** The position of the record in 0 .. count - 1 whose stack the list is; -1 for any other list.
+ *  Compares addresses only: a noted list may be gone. */
+int32_t StackProvinceOf(const CStackUnitList* list)
+{
+    if (!ProvinceArray || ProvinceCount <= 0)
+        return -1;
+    const uintptr_t base = reinterpret_cast<uintptr_t>(ProvinceArray);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(list);
+    if (at < base)
+        return -1;
+    const uintptr_t index = (at - base) / sizeof(CProvince);
+    if (index >= static_cast<uintptr_t>(ProvinceCount))
+        return -1;
+    const CProvince* record = &ProvinceArray[index];
+    return reinterpret_cast<uintptr_t>(&record->units) == at ? static_cast<int32_t>(index) : -1;
+}
+}  // namespace
+
+CStackUnitList::Node* CStackUnitList::AddTail(CUnit* const& unit)
+{
+    NoteStackEntry(unit, this);
+    return CUnitList::AddTail(unit);
+}
+
+CStackUnitList::Node* CStackUnitList::AddHead(CUnit* const& unit)
+{
+    NoteStackEntry(unit, this);
+    return CUnitList::AddHead(unit);
+}
+
+CStackUnitList::Node* CStackUnitList::InsertBefore(CUnit* const& unit, Node* node)
+{
+    NoteStackEntry(unit, this);
+    return CUnitList::InsertBefore(unit, node);
+}
+
+CStackUnitList::Node* CStackUnitList::InsertAfter(CUnit* const& unit, Node* node)
+{
+    NoteStackEntry(unit, this);
+    return CUnitList::InsertAfter(unit, node);
+}
+
+void CStackUnitList::AppendAll(const CLinkedList<CUnit*>& other)
+{
+    for (Node* node = other.head; node; node = node->next)
+        AddTail(node->value);
+}
+
+bool CStackUnitList::RemoveNode(Node* node)
+{
+    if (!node)
+        return false;
+    CUnit* const unit = node->value;
+    // While a walk is in progress the node stays, marked, and a later Remove still finds it.
+    const bool unlinks = !iterating;
+    const bool removed = CUnitList::RemoveNode(node);
+    if (unlinks && !Contains(unit))
+        ForgetStackEntry(unit, this);
+    return removed;
+}
+
+void CStackUnitList::RemoveAll()
+{
+    for (Node* node = head; node; node = node->next)
+        ForgetStackEntry(node->value, this);
+    CUnitList::RemoveAll();
+}
+
+const std::vector<const CStackUnitList*>* NotedStackLists(const CUnit* unit)
+{
+    const StackNoteMap& notes = StackNotes();
+    const auto at = notes.find(unit);
+    return at == notes.end() ? nullptr : &at->second;
+}
+
+void LeaveProvinceLists(CUnit* unit)
+{
+    StackNoteMap& notes = StackNotes();
+    std::vector<const CStackUnitList*> lists;
+    if (const auto at = notes.find(unit); at != notes.end()) {
+        lists = std::move(at->second);
+        notes.erase(at);
+    }
+    const int32_t count = ProvinceCount;
+    // Every port the walk passes takes level 2 while empty. Ports hold level 2 whenever they are
+    // empty, and no port's keys change but its level, so that matters only when a picture is
+    // defined for an empty port: then, or for a port whose record is not known, every port is
+    // visited.
+    bool everyPort = SpriteCache && SpriteCache->Find(SpriteKeys{0, 140, 4, 10, 2});
+    std::vector<int32_t> ports;
+    std::vector<int32_t> stacks;
+    for (const CStackUnitList* list : lists) {
+        if (const int32_t p = StackProvinceOf(list); p >= 0) {
+            stacks.push_back(p);
+        } else if (CPortUnitHolder* port = CPortUnitHolder::OfList(list)) {
+            const int32_t p = port->province_id;
+            if (p >= 0 && p < count && ProvinceArray[p].port_units == port)
+                ports.push_back(p);
+            else
+                everyPort = true;
+        }
+    }
+    if (everyPort) {
+        for (int32_t p = 0; p < count; ++p)
+            if (CPortUnitHolder* port = ProvinceArray[p].port_units)
+                port->RemoveUnit(unit);
+    } else {
+        for (const int32_t p : ports)
+            ProvinceArray[p].port_units->RemoveUnit(unit);
+    }
+    for (const int32_t p : stacks)
+        ProvinceArray[p].units.Remove(unit);
+}
 
 CLinkedList<Combat*>* CProvince::MakeBattleList()
 {

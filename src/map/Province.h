@@ -53,6 +53,26 @@ struct CNeighbourRecord {
     int32_t through;
 };
 
+/** A province's stack or a port's fleets. Every insertion notes the list against the unit, and a
+ *  removal that leaves no node of the unit forgets it, so that a freed unit needs to visit only
+ *  the lists noted for it (LeaveProvinceLists). The base class's insertions must not be reached
+ *  through a reference to it: they would go unnoted. */
+class CStackUnitList : public CUnitList {
+public:
+    Node* AddTail(CUnit* const& unit);
+    Node* AddHead(CUnit* const& unit);
+    Node* AddTailId(CUnit* const& unit) { return AddTail(unit); }
+    Node* InsertBefore(CUnit* const& unit, Node* node);
+    Node* InsertAfter(CUnit* const& unit, Node* node);
+    void AppendAll(const CLinkedList<CUnit*>& other);
+    void AddUnit(CUnit* unit) { AddTail(unit); }
+    bool RemoveNode(Node* node) override;
+    void RemoveAll() override;
+};
+
+/** The stacks and port lists noted for a unit (stale entries of lists since gone included). */
+const std::vector<const CStackUnitList*>* NotedStackLists(const CUnit* unit);
+
 /** Its registered-receiver part has the id (4, province identifier). */
 struct CGameDate;
 
@@ -283,7 +303,7 @@ public:
     /** The nuke plan that has chosen the province as its target; not owned, null when free. */
     CAIAirPlan* nuke_reservation = nullptr;
     int32_t defined_id = 0;
-    CUnitList units;
+    CStackUnitList units;
     /** The computer agent made responsible for the province; null when none. */
     CObjectId ai_agent;
     /** Owned, except the shared empty building. */
@@ -441,6 +461,10 @@ extern int32_t ProvinceRecordCount;
  *  position whose list is gone (a record of an earlier array), never miss one whose list exists, so
  *  a walk still checks each province's list. */
 const std::map<int32_t, int32_t>& ProvincesWithBattleLists();
+
+/** A freed unit leaves every port list and stack of the provinces 0 .. count - 1 that holds it, as a
+ *  walk of all of them would (an empty port's picture goes to level 2 on the way). */
+void LeaveProvinceLists(CUnit* unit);
 
 /** The latest control date any province was given and the number of times one was given: every
  *  write of a control date notes it here, so that the tick's clamp of control dates that lie after

@@ -145,35 +145,8 @@ CUnit::~CUnit()
     if (leader && leader->unit == this)
         leader->SetUnit(nullptr);
     leader = nullptr;
-    const int32_t count = GetProvinceCount();
-    // Each province record is a miss of its own: the walks ask for the fields a few records ahead,
-    // and, once those are in, for the first unit node of the record half as far ahead: the nodes
-    // of the stacks are most of the walk's misses.
-    constexpr int32_t kAhead = 8;
-    constexpr int32_t kNodeAhead = 4;
-    // The provinces with a battle list, read with the stacks (the same record line): unless a
-    // battle is listed anywhere before the second walk, only these can hold one then.
-    std::vector<int32_t> withBattles;
-    const uint64_t battlesListed = CProvince::combats_created;
-    for (int32_t p = 0; p < count; ++p) {
-        if (p + kAhead < count) {
-            const CProvince* ahead = ::GetProvince(static_cast<uint32_t>(p + kAhead));
-            __builtin_prefetch(&ahead->port_units);
-            __builtin_prefetch(&ahead->units.head);
-        }
-        if (p + kNodeAhead < count)
-            if (const CLinkedListNode<CUnit*>* first = ::GetProvince(static_cast<uint32_t>(p + kNodeAhead))->units.head)
-                __builtin_prefetch(first);
-        CProvince* record = ::GetProvince(static_cast<uint32_t>(p));
-        // The kind is gone by now: a fleet in port may stand in the port's list.
-        if (record->port_units)
-            record->port_units->RemoveUnit(this);
-        // Most provinces hold no unit: an empty list has nothing to remove.
-        if (record->units.head)
-            record->units.Remove(this);
-        if (record->combats)
-            withBattles.push_back(p);
-    }
+    // The kind is gone by now: a fleet in port may stand in the port's list.
+    LeaveProvinceLists(this);
     while (combats.head)
         combats.head->value->RemoveUnit(this);
     // A side left here keeps no commander that led this unit: the built-in one is freed with it.
@@ -185,25 +158,24 @@ CUnit::~CUnit()
             }
     currentCombat = nullptr;
     // A strike battle links only the last one it joined: a fleet struck in port twice stands in
-    // the first strike's side too, which must not keep it.
-    auto leaveBattlesAt = [this](const CProvince* record) {
-        for (CLinkedListNode<Combat*>* n = record->combats ? record->combats->head : nullptr; n; n = n->next)
-            if (Combat* battle = n->value)
-                for (CCombatSide* side : {battle->attacker, battle->defender})
-                    if (CUnitList* units = side ? side->GetUnits() : nullptr) {
-                        units->Remove(this);
-                        side->ReplaceCommanderOf(this);
-                    }
-    };
-    if (CProvince::combats_created == battlesListed) {
-        for (const int32_t p : withBattles)
-            leaveBattlesAt(::GetProvince(static_cast<uint32_t>(p)));
-    } else {
-        for (int32_t p = 0; p < count; ++p) {
-            if (p + kAhead < count)
-                __builtin_prefetch(&::GetProvince(static_cast<uint32_t>(p + kAhead))->combats);
-            leaveBattlesAt(::GetProvince(static_cast<uint32_t>(p)));
-        }
+    // the first strike's side too, which must not keep it. In province order, through the index of
+    // the provinces with a battle list; the next one is looked up after each, as in a walk of every
+    // province, should a battle list come or go meanwhile.
+    const std::map<int32_t, int32_t>& withBattles = ProvincesWithBattleLists();
+    for (auto at = withBattles.begin(); at != withBattles.end() && ProvinceArray;) {
+        const int32_t p = at->first;
+        if (p >= GetProvinceCount())
+            break;
+        if (p >= 0)
+            if (const CLinkedList<Combat*>* battles = ::GetProvince(static_cast<uint32_t>(p))->combats)
+                for (const CLinkedListNode<Combat*>* n = battles->head; n; n = n->next)
+                    if (Combat* battle = n->value)
+                        for (CCombatSide* side : {battle->attacker, battle->defender})
+                            if (CUnitList* units = side ? side->GetUnits() : nullptr) {
+                                units->Remove(this);
+                                side->ReplaceCommanderOf(this);
+                            }
+        at = withBattles.upper_bound(p);
     }
     province = 0;
     for (CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next)
