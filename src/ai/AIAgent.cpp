@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
@@ -113,6 +114,29 @@ std::vector<AgentUnitCopy> AgentUnitCopies;
 // entries are found without a look at all of them; and how many entries wait to be dropped.
 std::unordered_map<const CAIAgent*, size_t> FirstAgentEntry;
 size_t DroppedEntries = 0;
+// The live entries by the address of their list, for the look at every list: lists near each
+// other in memory are read one after another.
+std::vector<uint32_t> ListsByAddress;
+
+bool ListBefore(uint32_t entry, const CUnitList* list)
+{
+    return std::less<const CUnitList*>()(AgentUnitLists[entry].list, list);
+}
+
+std::vector<uint32_t>::iterator FirstByAddress(const CUnitList* list)
+{
+    return std::lower_bound(ListsByAddress.begin(), ListsByAddress.end(), list, ListBefore);
+}
+
+void AddByAddress(uint32_t entry) { ListsByAddress.insert(FirstByAddress(AgentUnitLists[entry].list), entry); }
+
+void DropByAddress(uint32_t entry)
+{
+    auto at = FirstByAddress(AgentUnitLists[entry].list);
+    while (*at != entry)
+        ++at;
+    ListsByAddress.erase(at);
+}
 constexpr size_t kListsAhead = 24;
 // How many units of the copies fall in each slot (by their address). Once every copy is brought
 // up to date, a unit whose slot is empty is in no list: the deleted units almost never are, and
@@ -400,6 +424,7 @@ void ForgetUnitInEveryAgent(CUnit* unit)
                 continue;
             for (size_t i = first->second; i < AgentUnitCopies.size() && AgentUnitCopies[i].agent == gone; ++i) {
                 UncountCopy(AgentUnitCopies[i]);
+                DropByAddress(uint32_t(i));
                 AgentUnitCopies[i].agent = nullptr;
                 AgentUnitLists[i].list = nullptr;
                 ++DroppedEntries;
@@ -425,6 +450,12 @@ void ForgetUnitInEveryAgent(CUnit* unit)
             AgentUnitLists.resize(kept);
             AgentUnitCopies.resize(kept);
             DroppedEntries = 0;
+            ListsByAddress.resize(kept);
+            for (size_t i = 0; i < kept; ++i)
+                ListsByAddress[i] = uint32_t(i);
+            std::sort(ListsByAddress.begin(), ListsByAddress.end(), [](uint32_t a, uint32_t b) {
+                return std::less<const CUnitList*>()(AgentUnitLists[a].list, AgentUnitLists[b].list);
+            });
         }
     }
     for (const CAIAgent* made : AgentsToCollect()) {
@@ -434,6 +465,7 @@ void ForgetUnitInEveryAgent(CUnit* unit)
             if (list) {
                 AgentUnitLists.push_back(AgentUnitList{list});
                 AgentUnitCopies.push_back(AgentUnitCopy{agent, {}});
+                AddByAddress(uint32_t(AgentUnitLists.size() - 1));
             }
         if (AgentUnitLists.size() != first)
             FirstAgentEntry[agent] = first;
@@ -442,18 +474,21 @@ void ForgetUnitInEveryAgent(CUnit* unit)
     // Each list is another agent's: the order they are looked in changes nothing. Every list is
     // looked at for each deleted unit: only the ones that changed since the last search are
     // walked, and the copies are searched only for a unit whose slot holds any.
-    const size_t lists = AgentUnitLists.size();
-    for (size_t i = 0; i < lists; ++i) {
-        // The lists lie apart in memory: the ones some steps ahead are fetched while this is read.
-        if (i + kListsAhead < lists)
-            if (const CUnitList* ahead = AgentUnitLists[i + kListsAhead].list) {
-                __builtin_prefetch(&ahead->count);
-                __builtin_prefetch(&ahead->removals);
-            }
-        AgentUnitList& entry = AgentUnitLists[i];
-        if (entry.list && (entry.count != entry.list->count || entry.removals != entry.list->removals))
-            RetakeCopy(entry, AgentUnitCopies[i]);
+    const size_t live = ListsByAddress.size();
+    for (size_t i = 0; i < live; ++i) {
+        // The lists lie apart in memory (by address, fewer pages apart): the ones some steps ahead
+        // are fetched while this is read.
+        if (i + kListsAhead < live) {
+            const CUnitList* ahead = AgentUnitLists[ListsByAddress[i + kListsAhead]].list;
+            __builtin_prefetch(&ahead->count);
+            __builtin_prefetch(&ahead->removals);
+        }
+        const uint32_t e = ListsByAddress[i];
+        AgentUnitList& entry = AgentUnitLists[e];
+        if (entry.count != entry.list->count || entry.removals != entry.list->removals)
+            RetakeCopy(entry, AgentUnitCopies[e]);
     }
+    const size_t lists = AgentUnitLists.size();
     if (CopySlot(unit) == 0)
         return;
     for (size_t i = 0; i < lists; ++i) {
