@@ -140,8 +140,10 @@ void DropByAddress(uint32_t entry)
 constexpr size_t kListsAhead = 24;
 // How many units of the copies fall in each slot (by their address). Once every copy is brought
 // up to date, a unit whose slot is empty is in no list: the deleted units almost never are, and
-// the copies are searched only when another unit shares the slot.
-constexpr int kCopySlotBits = 15;
+// the copies are searched only when another unit shares the slot. Some thousands of units stand
+// in the copies of a large world: twenty times as many slots leave one shared at a few searches in
+// a hundred.
+constexpr int kCopySlotBits = 17;
 uint32_t CopiedUnitSlots[size_t(1) << kCopySlotBits];
 
 uint32_t& CopySlot(const CUnit* unit)
