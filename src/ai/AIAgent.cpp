@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -94,15 +96,80 @@ std::unordered_set<CAIAgent*>& LiveAgents()
 // Each list's units as last seen are kept beside it. A list's nodes change only by adding (its count
 // grows) or removing (its removal count grows), so while both counts are those seen the copy holds
 // the same units: a deleted unit not in it is in no node of the list (marked nodes included, as
-// Remove finds them too), and that list is not walked.
+// Remove finds them too), and that list is not walked. The counts sit apart from the copies, so
+// that the look at every list reads little besides the lists themselves.
 struct AgentUnitList {
-    const CAIAgent* agent = nullptr;
+    // Null once its agent is gone: the entry waits to be dropped with the next compaction.
     CUnitList* list = nullptr;
     int32_t count = -1;
     uint32_t removals = 0;
+};
+struct AgentUnitCopy {
+    const CAIAgent* agent = nullptr;
     std::vector<CUnit*> units;
 };
 std::vector<AgentUnitList> AgentUnitLists;
+std::vector<AgentUnitCopy> AgentUnitCopies;
+// Where each collected agent's entries begin (they lie together), so that a destroyed agent's
+// entries are found without a look at all of them; and how many entries wait to be dropped.
+std::unordered_map<const CAIAgent*, size_t> FirstAgentEntry;
+size_t DroppedEntries = 0;
+// The live entries by the address of their list, for the look at every list: lists near each
+// other in memory are read one after another.
+std::vector<uint32_t> ListsByAddress;
+
+bool ListBefore(uint32_t entry, const CUnitList* list)
+{
+    return std::less<const CUnitList*>()(AgentUnitLists[entry].list, list);
+}
+
+std::vector<uint32_t>::iterator FirstByAddress(const CUnitList* list)
+{
+    return std::lower_bound(ListsByAddress.begin(), ListsByAddress.end(), list, ListBefore);
+}
+
+void AddByAddress(uint32_t entry) { ListsByAddress.insert(FirstByAddress(AgentUnitLists[entry].list), entry); }
+
+void DropByAddress(uint32_t entry)
+{
+    auto at = FirstByAddress(AgentUnitLists[entry].list);
+    while (*at != entry)
+        ++at;
+    ListsByAddress.erase(at);
+}
+constexpr size_t kListsAhead = 24;
+// How many units of the copies fall in each slot (by their address). Once every copy is brought
+// up to date, a unit whose slot is empty is in no list: the deleted units almost never are, and
+// the copies are searched only when another unit shares the slot. Some thousands of units stand
+// in the copies of a large world: twenty times as many slots leave one shared at a few searches in
+// a hundred.
+constexpr int kCopySlotBits = 17;
+uint32_t CopiedUnitSlots[size_t(1) << kCopySlotBits];
+
+uint32_t& CopySlot(const CUnit* unit)
+{
+    const uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(unit)) * 0x9E3779B97F4A7C15ull;
+    return CopiedUnitSlots[key >> (64 - kCopySlotBits)];
+}
+
+void UncountCopy(AgentUnitCopy& copy)
+{
+    for (const CUnit* unit : copy.units)
+        --CopySlot(unit);
+    copy.units.clear();
+}
+
+void RetakeCopy(AgentUnitList& entry, AgentUnitCopy& copy)
+{
+    UncountCopy(copy);
+    for (const CLinkedListNode<CUnit*>* n = entry.list->head; n; n = n->next) {
+        copy.units.push_back(n->value);
+        ++CopySlot(n->value);
+    }
+    entry.count = entry.list->count;
+    entry.removals = entry.list->removals;
+}
+
 // Never freed: agents may be made or destroyed while the program's statics are.
 std::unordered_set<const CAIAgent*>& AgentsToCollect()
 {
@@ -353,32 +420,83 @@ void ForgetUnitInEveryAgent(CUnit* unit)
         return;
     // Collected here, not when an agent is made: its lists are known only once it is built.
     if (!AgentsGone().empty()) {
-        std::erase_if(AgentUnitLists, [](const AgentUnitList& l) { return AgentsGone().count(l.agent) != 0; });
+        for (const CAIAgent* gone : AgentsGone()) {
+            const auto first = FirstAgentEntry.find(gone);
+            if (first == FirstAgentEntry.end())
+                continue;
+            for (size_t i = first->second; i < AgentUnitCopies.size() && AgentUnitCopies[i].agent == gone; ++i) {
+                UncountCopy(AgentUnitCopies[i]);
+                DropByAddress(uint32_t(i));
+                AgentUnitCopies[i].agent = nullptr;
+                AgentUnitLists[i].list = nullptr;
+                ++DroppedEntries;
+            }
+            FirstAgentEntry.erase(first);
+        }
         AgentsGone().clear();
+        // The entries keep their order: a unit found in several lists leaves them in the order
+        // their agents were collected.
+        if (DroppedEntries > 64 && DroppedEntries * 2 > AgentUnitLists.size()) {
+            size_t kept = 0;
+            for (size_t i = 0; i < AgentUnitLists.size(); ++i) {
+                if (!AgentUnitLists[i].list)
+                    continue;
+                if (kept != i) {
+                    AgentUnitLists[kept] = AgentUnitLists[i];
+                    AgentUnitCopies[kept] = std::move(AgentUnitCopies[i]);
+                }
+                if (kept == 0 || AgentUnitCopies[kept - 1].agent != AgentUnitCopies[kept].agent)
+                    FirstAgentEntry[AgentUnitCopies[kept].agent] = kept;
+                ++kept;
+            }
+            AgentUnitLists.resize(kept);
+            AgentUnitCopies.resize(kept);
+            DroppedEntries = 0;
+            ListsByAddress.resize(kept);
+            for (size_t i = 0; i < kept; ++i)
+                ListsByAddress[i] = uint32_t(i);
+            std::sort(ListsByAddress.begin(), ListsByAddress.end(), [](uint32_t a, uint32_t b) {
+                return std::less<const CUnitList*>()(AgentUnitLists[a].list, AgentUnitLists[b].list);
+            });
+        }
     }
     for (const CAIAgent* made : AgentsToCollect()) {
         auto* agent = const_cast<CAIAgent*>(made);
+        const size_t first = AgentUnitLists.size();
         for (CUnitList* list : {agent->GetArmyList(), agent->GetFleetList(), agent->GetAirList()})
-            if (list)
-                AgentUnitLists.push_back(AgentUnitList{agent, list});
+            if (list) {
+                AgentUnitLists.push_back(AgentUnitList{list});
+                AgentUnitCopies.push_back(AgentUnitCopy{agent, {}});
+                AddByAddress(uint32_t(AgentUnitLists.size() - 1));
+            }
+        if (AgentUnitLists.size() != first)
+            FirstAgentEntry[agent] = first;
     }
     AgentsToCollect().clear();
-    // Each list is another agent's: the order they are looked in changes nothing. A world twice
-    // the size deletes twice the units, each looked for in twice the listed units: the copies
-    // of the lists that did not change since the last search are read instead of their nodes.
-    for (AgentUnitList& entry : AgentUnitLists) {
-        CUnitList* list = entry.list;
-        if (!list->head)
-            continue;
-        if (entry.count != list->count || entry.removals != list->removals) {
-            entry.units.clear();
-            for (const CLinkedListNode<CUnit*>* n = list->head; n; n = n->next)
-                entry.units.push_back(n->value);
-            entry.count = list->count;
-            entry.removals = list->removals;
+    // Each list is another agent's: the order they are looked in changes nothing. Every list is
+    // looked at for each deleted unit: only the ones that changed since the last search are
+    // walked, and the copies are searched only for a unit whose slot holds any.
+    const size_t live = ListsByAddress.size();
+    for (size_t i = 0; i < live; ++i) {
+        // The lists lie apart in memory (by address, fewer pages apart): the ones some steps ahead
+        // are fetched while this is read.
+        if (i + kListsAhead < live) {
+            const CUnitList* ahead = AgentUnitLists[ListsByAddress[i + kListsAhead]].list;
+            __builtin_prefetch(&ahead->count);
+            __builtin_prefetch(&ahead->removals);
         }
-        if (std::find(entry.units.begin(), entry.units.end(), unit) != entry.units.end())
-            list->Remove(unit);
+        const uint32_t e = ListsByAddress[i];
+        AgentUnitList& entry = AgentUnitLists[e];
+        if (entry.count != entry.list->count || entry.removals != entry.list->removals)
+            RetakeCopy(entry, AgentUnitCopies[e]);
+    }
+    const size_t lists = AgentUnitLists.size();
+    if (CopySlot(unit) == 0)
+        return;
+    for (size_t i = 0; i < lists; ++i) {
+        const std::vector<CUnit*>& units = AgentUnitCopies[i].units;
+        if (AgentUnitLists[i].list && std::find(units.begin(), units.end(), unit) != units.end())
+            AgentUnitLists[i].list->Remove(unit);
     }
 }
 

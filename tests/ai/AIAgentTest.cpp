@@ -310,6 +310,54 @@ TEST_F(AIAgentTest, AForgottenUnitIsLookedForInTheListsAsTheyAreNow)
     EXPECT_TRUE(agent.armies.Contains(&other));
 }
 
+// What is kept of the lists of a destroyed agent goes with it and no more: the same unit in a
+// living agent's list is still found, before and after the many entries of short-lived agents
+// are dropped, and a unit only the destroyed ones listed is found nowhere.
+TEST_F(AIAgentTest, AForgottenUnitIsFoundInTheListsOfTheLivingAfterOthersWithItWereDestroyed)
+{
+    CLandUnit unit(nullptr), other(nullptr), theirs(nullptr);
+    CProbe before(nullptr, "before");
+    before.armies.AddTail(&unit);
+    before.fleets.AddTail(&other);
+    auto* doomed = new CProbe(nullptr, "doomed");
+    doomed->armies.AddTail(&unit);
+    doomed->fleets.AddTail(&theirs);
+    ForgetUnitInEveryAgent(&other);  // every list copied: the unit stands in two, the other left its one
+    EXPECT_TRUE(before.fleets.IsEmpty());
+    delete doomed;
+    ForgetUnitInEveryAgent(&theirs);  // only the destroyed agent listed it
+    ForgetUnitInEveryAgent(&unit);
+    EXPECT_TRUE(before.armies.IsEmpty());
+
+    before.armies.AddTail(&unit);
+    auto* mid = new CProbe(nullptr, "mid");
+    mid->armies.AddTail(&theirs);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<CProbe*> brief;
+        for (int i = 0; i < 60; ++i) {
+            brief.push_back(new CProbe(nullptr, "brief"));
+            brief.back()->armies.AddTail(&unit);
+            brief.back()->fleets.AddTail(&other);
+        }
+        ForgetUnitInEveryAgent(&theirs);  // collected and copied
+        for (CProbe* agent : brief)
+            delete agent;
+    }
+    // Collected before the entries of the short-lived agents were dropped, destroyed after: under
+    // the address checker, a list of it read here is an error.
+    delete mid;
+    ForgetUnitInEveryAgent(&theirs);
+    CProbe after(nullptr, "after");
+    after.fleets.AddTail(&unit);
+    after.armies.AddTail(&other);
+    ForgetUnitInEveryAgent(&unit);
+    EXPECT_TRUE(before.armies.IsEmpty());
+    EXPECT_TRUE(after.fleets.IsEmpty());
+    EXPECT_TRUE(after.armies.Contains(&other));
+    ForgetUnitInEveryAgent(&other);
+    EXPECT_TRUE(after.armies.IsEmpty());
+}
+
 TEST_F(AIAgentTest, PlansShareTheirRootsUnitsAndCancelUpwards)
 {
     CProbe king;
