@@ -166,12 +166,14 @@ void CAIFrontPlan::ManageReserves()
     while (static_cast<float>(total) > 5.0f && reserve.SumDivisionCounts() < wanted - 1) {
         CUnit* U = nullptr;
         double best = -50.0;
+        // The choice moves no army: the standing ones of a province are counted once.
+        CIdleArmyCounts idle(landUnits);
         for (CLinkedListNode<CUnit*>* n = landUnits.head; n; n = n->next) {
             CUnit* u = n->removed ? nullptr : n->value;
             const CProvince* at = u ? u->GetProvince() : nullptr;
             if (!u || !at || at->HasCombat() || u->IsInBattle() || u->retreating || u->IsMoving() || reserve.Contains(u))
                 continue;
-            if (BordersEnemy(static_cast<int32_t>(u->province)) && CountIdleArmiesIn(static_cast<int32_t>(u->province)) < 2)
+            if (BordersEnemy(static_cast<int32_t>(u->province)) && idle.In(static_cast<int32_t>(u->province)) < 2)
                 continue;
             const double loss = u->GetMeanDisorganisation() + 1.0;
             if (loss > best && loss > 20.0) {

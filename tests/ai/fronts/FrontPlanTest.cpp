@@ -212,6 +212,46 @@ TEST_F(FrontPlanTest, TheReserveTakesOnlyTiredArmiesOfALargeEnoughFront)
     }
 }
 
+TEST_F(FrontPlanTest, TheIdleArmyTableCountsAsTheFrontAndATableTakenLaterSeesArmiesMoveAndRetreat)
+{
+    CAIFrontPlan* f = Front(king, {3, 2});
+    // Standing: two in 2, one in 3 and one in 5 off the front; one in 3 moving, one in 2 retreating.
+    CLandUnit* standing2a = Army(2);
+    CLandUnit* standing2b = Army(2);
+    CLandUnit* standing3 = Army(3);
+    CLandUnit* standing5 = Army(5);
+    CLandUnit* moving3 = Army(3);
+    CLandUnit* retreating2 = Army(2);
+    moving3->movePath.AddTail(6);
+    retreating2->retreating = 1;
+    for (CLandUnit* u : {standing2a, standing2b, standing3, standing5, moving3, retreating2})
+        f->AssignArmy(u);
+    auto expectSame = [f](const char* when) {
+        CIdleArmyCounts table(f->landUnits);
+        for (int32_t id = -1; id <= 8; ++id)
+            EXPECT_EQ(table.In(id), f->CountIdleArmiesIn(id)) << when << ", province " << id;
+    };
+    expectSame("first");
+    CIdleArmyCounts before(f->landUnits);
+    EXPECT_EQ(before.In(2), 2);
+    EXPECT_EQ(before.In(3), 1);
+    EXPECT_EQ(before.In(5), 1);
+    EXPECT_EQ(before.In(6), 0);
+    EXPECT_EQ(before.In(2), 2) << "asked again";
+
+    // The mover arrives, a standing army retreats: a table taken now counts both.
+    moving3->movePath.RemoveAll();
+    standing2a->retreating = 1;
+    expectSame("after the changes");
+    CIdleArmyCounts after(f->landUnits);
+    EXPECT_EQ(after.In(2), 1);
+    EXPECT_EQ(after.In(3), 2);
+    // An army that leaves the front's list leaves the count.
+    f->ReleaseArmy(standing5);
+    EXPECT_EQ(CIdleArmyCounts(f->landUnits).In(5), 0);
+    EXPECT_EQ(CIdleArmyCounts(CUnitList()).In(2), 0);
+}
+
 TEST_F(FrontPlanTest, TheReserveProvincesFollowTheBorderOfEachChoice)
 {
     // Behind the line at 3 lies 2, a reserve while no enemy borders it.
