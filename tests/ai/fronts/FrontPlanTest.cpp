@@ -301,6 +301,28 @@ TEST_F(FrontPlanTest, PlacementAttacksWithRecklessnessAndGuardsTheCapitalOnce)
     EXPECT_EQ(qvtest::FrontStops, std::vector<CObjectId>{marching->GetId()});
 }
 
+TEST_F(FrontPlanTest, EachProvinceBelowItsShareCollectsTheSameDonorAfresh)
+{
+    // Even shares over 3 - 2 - 1, each facing the enemy, every division in 2, whose army stays on
+    // its line: 3 and then 1 each collect 2 as their donor, the second collection as if the first
+    // had not been. The marches are short: no redeployment.
+    GameConstants.ai.integer[24] = 1000000;
+    home->ai_prefs.front.distrib_vs_ai = 0;
+    for (auto [own, theirs] : {std::pair{2, 8}, {1, 9}}) {
+        Hold(theirs, enemy);
+        Roads(theirs, 1.0f);
+        Link(own, theirs);
+    }
+    CAIFrontPlan* f = Front(king, {3, 2, 1});
+    CLandUnit* donor = Army(2, 6);
+    f->AssignArmy(donor);
+    f->Assess();
+    // One division goes to each.
+    EXPECT_EQ(f->FindProvince(3)->divisions, 1);
+    EXPECT_EQ(f->FindProvince(1)->divisions, 1);
+    EXPECT_EQ(f->FindProvince(2)->divisions, 4);
+}
+
 TEST_F(FrontPlanTest, ADonorKeepsItsLastDivisionAndOneGuardGoesToTheCapital)
 {
     // Even shares, but 3 is worth nothing and 2 twice its share: 3 gives what it may. The march
