@@ -274,6 +274,28 @@ TEST_F(FrontPlanTest, TheReserveProvincesFollowTheBorderOfEachChoice)
     EXPECT_EQ(reserve(), (std::vector<int32_t>{2}));
 }
 
+TEST_F(FrontPlanTest, APrunedReserveProvinceNoLongerCountsForItsNeighbours)
+{
+    // Behind the line at 3 lie 2, 8 and 9 (8 beside 11, which faces the enemy's 7); one may stay.
+    // 2 has one reserve neighbour, 8, and goes; then 8 scores 1 + 1 (3 and 11 face the enemy) and 9
+    // scores 1: 9 goes. Were 2 still counted, 8 would score 1 and go first.
+    for (int32_t id : {8, 9, 11}) {
+        Hold(id, home);
+        Roads(id, 1.0f);
+    }
+    Link(3, 8);
+    Link(3, 9);
+    Link(2, 8);
+    Link(8, 11);
+    Link(11, 7);
+    CAIFrontPlan* f = Front(king, {3});
+    f->ManageReserves();
+    std::vector<int32_t> ids;
+    for (CLinkedListNode<int32_t>* n = f->reserveProvinceIds.head; n; n = n->next)
+        ids.push_back(n->value);
+    EXPECT_EQ(ids, (std::vector<int32_t>{8}));
+}
+
 TEST_F(FrontPlanTest, PlacementAttacksWithRecklessnessAndGuardsTheCapitalOnce)
 {
     CAIFrontPlan* f = Front(king, {3, 1});
