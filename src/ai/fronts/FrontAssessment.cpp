@@ -303,8 +303,9 @@ void CAIFrontPlan::Assess()
     if (enemyProvinces.GetCount() > 3 && freeArmies.SumDivisionCounts() > provinces + 5 && moving > 1 &&
         provinces >= 1 && idleUpdates < 7) {
         int32_t empty = 0;
+        CIdleArmyCounts idle(landUnits);
         for (CLinkedListNode<CAIFrontProvince*>* rn = head; rn; rn = rn->next)
-            if (!rn->removed && rn->value && CountIdleArmiesIn(rn->value->provinceId) == 0)
+            if (!rn->removed && rn->value && idle.In(rn->value->provinceId) == 0)
                 ++empty;
         if (static_cast<float>(empty) / static_cast<float>(provinces) >
             static_cast<float>(country->ai_prefs.front.recklessness) * 0.15f)

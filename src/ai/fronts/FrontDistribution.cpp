@@ -147,6 +147,52 @@ public:
     CPresentDivisionsOpen& operator=(const CPresentDivisionsOpen&) = delete;
 };
 
+/** While one province's donors are collected, which of the front's records are on the two lists:
+ *  each record on a list carries the collection's stamp, set and cleared with the list, so that
+ *  asking walks neither list. One collection at a time, as above. */
+struct DonorMarks {
+    const CLinkedList<CAIFrontProvince*>* donors = nullptr;
+    const CLinkedList<CAIFrontProvince*>* visited = nullptr;
+    uint64_t stamp = 0;
+    bool open = false;
+};
+DonorMarks& DonorMarksOfTheCollection()
+{
+    static DonorMarks marks;
+    return marks;
+}
+
+/** Opens the marks for one collection into the two lists, marking what they already hold. */
+class CDonorMarksOpen {
+public:
+    CDonorMarksOpen(const CLinkedList<CAIFrontProvince*>& donors, const CLinkedList<CAIFrontProvince*>& visited)
+    {
+        DonorMarks& m = DonorMarksOfTheCollection();
+        m.donors = &donors;
+        m.visited = &visited;
+        m.stamp = ++stamps;
+        m.open = true;
+        for (const CLinkedListNode<CAIFrontProvince*>* n = donors.head; n; n = n->next)
+            if (n->value)
+                n->value->donorMark = m.stamp;
+        for (const CLinkedListNode<CAIFrontProvince*>* n = visited.head; n; n = n->next)
+            if (n->value)
+                n->value->visitMark = m.stamp;
+    }
+    ~CDonorMarksOpen()
+    {
+        DonorMarks& m = DonorMarksOfTheCollection();
+        m.open = false;
+        m.donors = m.visited = nullptr;
+    }
+    CDonorMarksOpen(const CDonorMarksOpen&) = delete;
+    CDonorMarksOpen& operator=(const CDonorMarksOpen&) = delete;
+
+private:
+    /** Never given twice: a record keeps no stamp of a later collection. */
+    static inline uint64_t stamps = 0;
+};
+
 }  // namespace
 
 float CAIFrontPlan::DefenceValueIn(const CUnit* unit, uint32_t provinceId)
@@ -313,6 +359,7 @@ void CAIFrontPlan::Redistribute(CUnitList& freeArmies, int32_t freeDivisions, fl
         visited.AddTail(R);
         {
             const CPresentDivisionsOpen present(landUnits);
+            const CDonorMarksOpen marks(donors, visited);
             for (CLinkedListNode<CAIFrontProvince*>* nn = R->neighbours.head; nn; nn = nn->next)
                 if (!nn->removed && nn->value)
                     CollectDonors(nn->value, donors, visited, denominator, freeDivisions, mode, equal, 1);
@@ -423,12 +470,18 @@ void CAIFrontPlan::CollectDonors(CAIFrontProvince* X, CLinkedList<CAIFrontProvin
 {
     if (!X)
         return;
-    if (donors.Contains(X)) {
+    // The lists answer for themselves outside an open collection of these two.
+    const DonorMarks& m = DonorMarksOfTheCollection();
+    const bool marked = m.open && m.donors == &donors && m.visited == &visited;
+    if (marked ? X->donorMark == m.stamp : donors.Contains(X)) {
         if (depth >= X->depth)
             return;
         donors.Remove(X);
         visited.Remove(X);
-    } else if (visited.Contains(X)) {
+        // Each list held the record once: it holds it no more.
+        if (marked)
+            X->donorMark = X->visitMark = 0;
+    } else if (marked ? X->visitMark == m.stamp : visited.Contains(X)) {
         return;
     }
     const float shareX = ShareOf(X, mode, denominator, equal, true);
@@ -453,9 +506,13 @@ void CAIFrontPlan::CollectDonors(CAIFrontProvince* X, CLinkedList<CAIFrontProvin
                 donors.InsertBefore(X, before);
             else
                 donors.AddTail(X);
+            if (marked)
+                X->donorMark = m.stamp;
         }
     }
     visited.AddTail(X);
+    if (marked)
+        X->visitMark = m.stamp;
     for (CLinkedListNode<CAIFrontProvince*>* n = X->neighbours.head; n; n = n->next)
         if (!n->removed && n->value)
             CollectDonors(n->value, donors, visited, denominator, freeDivisions, mode, equal, depth + 1);

@@ -29,6 +29,8 @@
 
 namespace {
 
+bool IsIdleArmy(const CUnit* unit) { return unit && unit->movePath.IsEmpty() && !unit->retreating; }
+
 // Traces of the fronts go nowhere; nothing is formatted.
 template <typename... Args>
 void FrontTrace(const char*, Args...)
@@ -265,9 +267,24 @@ int32_t CAIFrontPlan::CountIdleArmiesIn(int32_t provinceId)
     int32_t n = 0;
     for (CLinkedListNode<CUnit*>* u = landUnits.head; u; u = u->next) {
         const CUnit* unit = u->removed ? nullptr : u->value;
-        if (unit && static_cast<int32_t>(unit->province) == provinceId && unit->movePath.IsEmpty() && !unit->retreating)
+        if (unit && static_cast<int32_t>(unit->province) == provinceId && IsIdleArmy(unit))
             ++n;
     }
+    return n;
+}
+
+int32_t CIdleArmyCounts::In(int32_t provinceId)
+{
+    for (const auto& [id, n] : asked)
+        if (id == provinceId)
+            return n;
+    int32_t n = 0;
+    for (const CLinkedListNode<CUnit*>* u = list.head; u; u = u->next) {
+        const CUnit* unit = u->removed ? nullptr : u->value;
+        if (unit && static_cast<int32_t>(unit->province) == provinceId && IsIdleArmy(unit))
+            ++n;
+    }
+    asked.emplace_back(provinceId, n);
     return n;
 }
 
@@ -397,6 +414,8 @@ CLandUnit* CAIFrontPlan::PickUnitToRelease()
 {
     CLandUnit* best = nullptr;
     float lowest = 0.0f;
+    // The choice moves no army: the standing ones of a province are counted once.
+    CIdleArmyCounts idle(landUnits);
     for (CLinkedListNode<CUnit*>* n = landUnits.head; n; n = n->next) {
         CUnit* u = n->removed ? nullptr : n->value;
         CLandUnit* army = u ? u->AsLandUnit() : nullptr;
@@ -414,7 +433,7 @@ CLandUnit* CAIFrontPlan::PickUnitToRelease()
             continue;
         float value = -1000.0f;
         if (CAIFrontProvince* r = FindProvince(static_cast<int32_t>(u->province))) {
-            if (CountIdleArmiesIn(r->provinceId) < 2)
+            if (idle.In(r->provinceId) < 2)
                 continue;
             float own = 0.0f;
             for (const CLinkedListNode<CDivision*>* d = u->divisions.head; d; d = d->next)

@@ -3,6 +3,8 @@
 // one or two days, weighs its provinces against the enemy opposite and moves its armies.
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "ai/AIPlan.h"
 #include "ai/fronts/FrontProvince.h"
@@ -132,6 +134,20 @@ private:
                       float totalValue);
     bool IsReserve(const CUnit* unit) const;
     void DropReserveId(const CObjectId& id);
+};
+
+/** The armies of a list standing still by province, as CAIFrontPlan::CountIdleArmiesIn counts them,
+ *  each province counted at its first question only: for a loop that asks for the same provinces
+ *  again and again and moves no army meanwhile. */
+class CIdleArmyCounts {
+public:
+    explicit CIdleArmyCounts(const CUnitList& units) : list(units) {}
+    int32_t In(int32_t provinceId);
+
+private:
+    const CUnitList& list;
+    /** Province and count, in the order first asked. */
+    std::vector<std::pair<int32_t, int32_t>> asked;
 };
 
 /** The front holding the province; null when none. */

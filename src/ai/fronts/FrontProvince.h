@@ -62,6 +62,10 @@ public:
     /** Not owned. */
     CLinkedList<CAIFrontProvince*> neighbours;
     int32_t depth = 0;
+    /** While a front collects donors: the collection's stamp when the record is on its list of
+     *  donors, or of visited records (ai/fronts/FrontDistribution.cpp). */
+    uint64_t donorMark = 0;
+    uint64_t visitMark = 0;
     /** The country's land units whose mission targets the province. */
     CUnitList attackers;
     uint8_t attackReady = 0;

@@ -20,11 +20,13 @@ bool ReserveHasId(const CLinkedList<int32_t>& list, int32_t id) { return list.Co
 
 bool ReserveIsRoughGround(const CProvince& p) { return p.IsMountain() || p.IsJungle() || p.IsMarsh(); }
 
-/** While a front chooses its reserve provinces, whether each province borders the enemy, by id. One
- *  table for every front: a choice starts no other. */
+/** While a front chooses its reserve provinces, whether each province borders the enemy, by id, and
+ *  whether it is on the list of reserve provinces (`listed` holds the serial while it is). One table
+ *  for every front: a choice starts no other. */
 struct EnemyBorderMarks {
     std::vector<uint32_t> stamp;
     std::vector<uint8_t> borders;
+    std::vector<uint32_t> listed;
     uint32_t serial = 0;
 };
 EnemyBorderMarks& EnemyBorderMarksOfTheChoice()
@@ -46,6 +48,7 @@ void CAIFrontPlan::ManageReserves()
     if (marks.stamp.size() != provinceCount || ++marks.serial == 0) {
         marks.stamp.assign(provinceCount, 0);
         marks.borders.assign(provinceCount, 0);
+        marks.listed.assign(provinceCount, 0);
         marks.serial = 1;
     }
     auto bordersEnemy = [this, &marks, provinceCount](int32_t id) {
@@ -57,6 +60,19 @@ void CAIFrontPlan::ManageReserves()
             marks.borders[at] = BordersEnemy(id) ? 1 : 0;
         }
         return marks.borders[at] != 0;
+    };
+    // Nor does anything but the choice change the list: it holds each id once (an id is added only
+    // when it is not on it), and its marks follow every addition and removal of the choice.
+    auto isReserve = [this, &marks, provinceCount](int32_t id) {
+        if (id < 0 || static_cast<size_t>(id) >= provinceCount)
+            return ReserveHasId(reserveProvinceIds, id);
+        return marks.listed[static_cast<size_t>(id)] == marks.serial;
+    };
+    auto dropReserve = [this, &marks, provinceCount](CLinkedListNode<int32_t>* node) {
+        const int32_t id = node->value;
+        reserveProvinceIds.RemoveNode(node);
+        if (id >= 0 && static_cast<size_t>(id) < provinceCount)
+            marks.listed[static_cast<size_t>(id)] = 0;
     };
 
     // 1. Reserve provinces.
@@ -71,9 +87,11 @@ void CAIFrontPlan::ManageReserves()
                 continue;
             if (n->controller != country && !n->controller->IsAlliedWith(country->GetIndex()))
                 continue;
-            if (bordersEnemy(link.id) || ReserveHasId(reserveProvinceIds, link.id))
+            if (bordersEnemy(link.id) || isReserve(link.id))
                 continue;
             reserveProvinceIds.AddTail(link.id);
+            // In the map: the neighbour's record was found.
+            marks.listed[static_cast<size_t>(link.id)] = marks.serial;
         }
     }
     // 2.
@@ -86,10 +104,10 @@ void CAIFrontPlan::ManageReserves()
     int32_t limit = GetCount() / 2;
     if (limit < 1)
         limit = 1;
-    auto reserveNeighbours = [this](const CProvince* x, int32_t* last) {
+    auto reserveNeighbours = [&isReserve](const CProvince* x, int32_t* last) {
         int32_t count = 0;
         for (const CNeighbourRecord& link : x->neighbours)
-            if (link.kind != 4 && ReserveHasId(reserveProvinceIds, link.id)) {
+            if (link.kind != 4 && isReserve(link.id)) {
                 ++count;
                 if (last)
                     *last = link.id;
@@ -104,7 +122,7 @@ void CAIFrontPlan::ManageReserves()
         if (!n->removed && px && !protectedIds.Contains(x)) {
             int32_t y = 0;
             if (reserveNeighbours(px, &y) == 1 && reserveProvinceIds.GetCount() > limit && x != capital) {
-                reserveProvinceIds.RemoveNode(n);
+                dropReserve(n);
                 protectedIds.AddTail(y);
             }
         }
@@ -114,7 +132,7 @@ void CAIFrontPlan::ManageReserves()
         CLinkedListNode<int32_t>* next = n->next;
         const CProvince* px = n->removed ? nullptr : ProvinceAt(n->value);
         if (px && n->value != capital && ReserveIsRoughGround(*px))
-            reserveProvinceIds.RemoveNode(n);
+            dropReserve(n);
         n = next;
     }
     while (reserveProvinceIds.GetCount() > limit) {
@@ -130,7 +148,7 @@ void CAIFrontPlan::ManageReserves()
                     continue;
                 if (bordersEnemy(link.id))
                     ++score;
-                if (ReserveHasId(reserveProvinceIds, link.id))
+                if (isReserve(link.id))
                     --score;
             }
             if (n->value == capital)
@@ -142,7 +160,7 @@ void CAIFrontPlan::ManageReserves()
         }
         if (!worst)
             break;
-        reserveProvinceIds.RemoveNode(worst);
+        dropReserve(worst);
     }
 
     // 4.
@@ -166,12 +184,14 @@ void CAIFrontPlan::ManageReserves()
     while (static_cast<float>(total) > 5.0f && reserve.SumDivisionCounts() < wanted - 1) {
         CUnit* U = nullptr;
         double best = -50.0;
+        // The choice moves no army: the standing ones of a province are counted once.
+        CIdleArmyCounts idle(landUnits);
         for (CLinkedListNode<CUnit*>* n = landUnits.head; n; n = n->next) {
             CUnit* u = n->removed ? nullptr : n->value;
             const CProvince* at = u ? u->GetProvince() : nullptr;
             if (!u || !at || at->HasCombat() || u->IsInBattle() || u->retreating || u->IsMoving() || reserve.Contains(u))
                 continue;
-            if (BordersEnemy(static_cast<int32_t>(u->province)) && CountIdleArmiesIn(static_cast<int32_t>(u->province)) < 2)
+            if (BordersEnemy(static_cast<int32_t>(u->province)) && idle.In(static_cast<int32_t>(u->province)) < 2)
                 continue;
             const double loss = u->GetMeanDisorganisation() + 1.0;
             if (loss > best && loss > 20.0) {

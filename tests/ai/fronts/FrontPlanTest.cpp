@@ -212,6 +212,46 @@ TEST_F(FrontPlanTest, TheReserveTakesOnlyTiredArmiesOfALargeEnoughFront)
     }
 }
 
+TEST_F(FrontPlanTest, TheIdleArmyTableCountsAsTheFrontAndATableTakenLaterSeesArmiesMoveAndRetreat)
+{
+    CAIFrontPlan* f = Front(king, {3, 2});
+    // Standing: two in 2, one in 3 and one in 5 off the front; one in 3 moving, one in 2 retreating.
+    CLandUnit* standing2a = Army(2);
+    CLandUnit* standing2b = Army(2);
+    CLandUnit* standing3 = Army(3);
+    CLandUnit* standing5 = Army(5);
+    CLandUnit* moving3 = Army(3);
+    CLandUnit* retreating2 = Army(2);
+    moving3->movePath.AddTail(6);
+    retreating2->retreating = 1;
+    for (CLandUnit* u : {standing2a, standing2b, standing3, standing5, moving3, retreating2})
+        f->AssignArmy(u);
+    auto expectSame = [f](const char* when) {
+        CIdleArmyCounts table(f->landUnits);
+        for (int32_t id = -1; id <= 8; ++id)
+            EXPECT_EQ(table.In(id), f->CountIdleArmiesIn(id)) << when << ", province " << id;
+    };
+    expectSame("first");
+    CIdleArmyCounts before(f->landUnits);
+    EXPECT_EQ(before.In(2), 2);
+    EXPECT_EQ(before.In(3), 1);
+    EXPECT_EQ(before.In(5), 1);
+    EXPECT_EQ(before.In(6), 0);
+    EXPECT_EQ(before.In(2), 2) << "asked again";
+
+    // The mover arrives, a standing army retreats: a table taken now counts both.
+    moving3->movePath.RemoveAll();
+    standing2a->retreating = 1;
+    expectSame("after the changes");
+    CIdleArmyCounts after(f->landUnits);
+    EXPECT_EQ(after.In(2), 1);
+    EXPECT_EQ(after.In(3), 2);
+    // An army that leaves the front's list leaves the count.
+    f->ReleaseArmy(standing5);
+    EXPECT_EQ(CIdleArmyCounts(f->landUnits).In(5), 0);
+    EXPECT_EQ(CIdleArmyCounts(CUnitList()).In(2), 0);
+}
+
 TEST_F(FrontPlanTest, TheReserveProvincesFollowTheBorderOfEachChoice)
 {
     // Behind the line at 3 lies 2, a reserve while no enemy borders it.
@@ -232,6 +272,28 @@ TEST_F(FrontPlanTest, TheReserveProvincesFollowTheBorderOfEachChoice)
     P(4).controller = home;
     f->ManageReserves();
     EXPECT_EQ(reserve(), (std::vector<int32_t>{2}));
+}
+
+TEST_F(FrontPlanTest, APrunedReserveProvinceNoLongerCountsForItsNeighbours)
+{
+    // Behind the line at 3 lie 2, 8 and 9 (8 beside 11, which faces the enemy's 7); one may stay.
+    // 2 has one reserve neighbour, 8, and goes; then 8 scores 1 + 1 (3 and 11 face the enemy) and 9
+    // scores 1: 9 goes. Were 2 still counted, 8 would score 1 and go first.
+    for (int32_t id : {8, 9, 11}) {
+        Hold(id, home);
+        Roads(id, 1.0f);
+    }
+    Link(3, 8);
+    Link(3, 9);
+    Link(2, 8);
+    Link(8, 11);
+    Link(11, 7);
+    CAIFrontPlan* f = Front(king, {3});
+    f->ManageReserves();
+    std::vector<int32_t> ids;
+    for (CLinkedListNode<int32_t>* n = f->reserveProvinceIds.head; n; n = n->next)
+        ids.push_back(n->value);
+    EXPECT_EQ(ids, (std::vector<int32_t>{8}));
 }
 
 TEST_F(FrontPlanTest, PlacementAttacksWithRecklessnessAndGuardsTheCapitalOnce)
@@ -259,6 +321,28 @@ TEST_F(FrontPlanTest, PlacementAttacksWithRecklessnessAndGuardsTheCapitalOnce)
     // the host's hand alone.
     EXPECT_FALSE(marching->IsMoving());
     EXPECT_EQ(qvtest::FrontStops, std::vector<CObjectId>{marching->GetId()});
+}
+
+TEST_F(FrontPlanTest, EachProvinceBelowItsShareCollectsTheSameDonorAfresh)
+{
+    // Even shares over 3 - 2 - 1, each facing the enemy, every division in 2, whose army stays on
+    // its line: 3 and then 1 each collect 2 as their donor, the second collection as if the first
+    // had not been. The marches are short: no redeployment.
+    GameConstants.ai.integer[24] = 1000000;
+    home->ai_prefs.front.distrib_vs_ai = 0;
+    for (auto [own, theirs] : {std::pair{2, 8}, {1, 9}}) {
+        Hold(theirs, enemy);
+        Roads(theirs, 1.0f);
+        Link(own, theirs);
+    }
+    CAIFrontPlan* f = Front(king, {3, 2, 1});
+    CLandUnit* donor = Army(2, 6);
+    f->AssignArmy(donor);
+    f->Assess();
+    // One division goes to each.
+    EXPECT_EQ(f->FindProvince(3)->divisions, 1);
+    EXPECT_EQ(f->FindProvince(1)->divisions, 1);
+    EXPECT_EQ(f->FindProvince(2)->divisions, 4);
 }
 
 TEST_F(FrontPlanTest, ADonorKeepsItsLastDivisionAndOneGuardGoesToTheCapital)
