@@ -386,8 +386,10 @@ const std::vector<CForceMemory::WalkedUnit>& CForceMemory::UnitsOf(const CCountr
         // still listed keep their order and new ones join at the end, so the last walk's list is
         // followed along, a few units ahead at most; a unit not found is added up again.
         const bool carry = kept.country == country && kept.serial == country->serial;
-        carried.units.swap(kept.units);
-        carried.sums.swap(kept.sums);
+        // Copied, not swapped: swapped buffers would pass from country to country and each grow to
+        // the largest country's list.
+        carried.units = kept.units;
+        carried.sums = kept.sums;
         kept.units.clear();
         for (const CLinkedListNode<CUnit*>* n = list.head; n; n = n->next)
             if (!n->removed && n->value && !n->value->IsNavalUnit())

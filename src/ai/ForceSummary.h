@@ -194,8 +194,8 @@ private:
         float manpower = 0.0f;
         float icxDays = 0.0f;
     };
-    /** The last walk's units and kept sums of a country while its list is walked again; kept to
-     *  spare the allocations. */
+    /** The last walk's units and kept sums of a country while its list is walked again; one for
+     *  every country, kept to spare the allocations. */
     struct CarriedSums {
         std::vector<WalkedUnit> units;
         std::vector<KeptSums> sums;
