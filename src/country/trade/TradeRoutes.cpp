@@ -194,13 +194,22 @@ private:
 SeaRouteMemo SeaRoutes;
 
 /** The share of goods that passes the route's hostile fleets. */
-float SeaRouteFactor(const CCountry* self, const CCountryPath& route, int32_t scale)
+float SeaRouteFactor(const CCountry* self, CCountryPath& route, int32_t scale)
 {
     const int32_t length = route.GetCount();
     int32_t ships = 0;
     int32_t zones = 0;
-    for (const CLinkedListNode<CProvince*>* n = route.head; n; n = n->next) {
-        const CProvince* p = n->value;
+    // Nearly every zone of a route is empty: the walk waits on the provinces' records alone, so
+    // the records a few steps on are asked for early.
+    constexpr size_t kAhead = 6;
+    const std::vector<CProvince*>& provinces = route.Provinces();
+    for (size_t i = 0; i < provinces.size(); ++i) {
+        if (i + kAhead < provinces.size()) {
+            const CProvince* later = provinces[i + kAhead];
+            __builtin_prefetch(&later->terrain);
+            __builtin_prefetch(&later->units.head);
+        }
+        const CProvince* p = provinces[i];
         if (!p->IsOcean())
             continue;
         bool hostile = false;
@@ -295,6 +304,24 @@ bool CCountryPath::Search(CUnit* mover, CProvince* start, CProvince* goal)
     return SearchAs<CNavalPathFinder, true>(mover, start, goal);
 }
 
+bool CCountryPath::Joins(const CProvince* from, const CProvince* to)
+{
+    const std::vector<CProvince*>& provinces = Provinces();
+    return !provinces.empty() && provinces.back() == to && provinces.front() == from;
+}
+
+const std::vector<CProvince*>& CCountryPath::Provinces()
+{
+    if (removals != provinces_removals_ || count != provinces_count_) {
+        provinces_.clear();
+        for (const CLinkedListNode<CProvince*>* n = head; n; n = n->next)
+            provinces_.push_back(n->value);
+        provinces_removals_ = removals;
+        provinces_count_ = count;
+    }
+    return provinces_;
+}
+
 float AllianceRouteCost::Cost(CGraphNode* node)
 {
     if (!node->provinces.head)
@@ -368,7 +395,7 @@ void CCountry::UpdateTradeRouteFactors()
         if (!t)
             continue;
         CCountryPath& route = country_paths[i];
-        const bool reuse = !route.IsEmpty() && route.tail->value == t && route.head->value == h;
+        const bool reuse = route.Joins(h, t);
         if (!reuse) {
             route.owner_id = self;
             if (const std::vector<uint32_t>* kept = SeaRoutes.Find(h->identifier, t->identifier)) {

@@ -2,6 +2,7 @@
 // route a country keeps toward each partner.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "map/GraphSearch.h"
 #include "map/PathFinders.h"
@@ -20,7 +21,19 @@ public:
     /** The country whose route it is. */
     uint32_t owner_id = 0;
 
+    /** The route's provinces in its order, read from the list again whenever the list changed. */
+    const std::vector<CProvince*>& Provinces();
+    /** Whether the route runs from `from` to `to`; false when empty. */
+    bool Joins(const CProvince* from, const CProvince* to);
+
 protected:
     /** The naval search with its hooks called directly: the route adds none of its own. */
     bool Search(CUnit* mover, CProvince* start, CProvince* goal) override;
+
+private:
+    // Every change to the list either counts a removal or adds a node, so the same removals and
+    // count mean the same nodes as when they were read.
+    std::vector<CProvince*> provinces_;
+    uint32_t provinces_removals_ = 0;
+    int32_t provinces_count_ = 0;
 };

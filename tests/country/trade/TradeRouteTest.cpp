@@ -192,6 +192,57 @@ TEST_F(TradeRoutes, AKeptSeaAnswerLaysTheSameRouteUntilThePortsChange)
     EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 0.0f);
 }
 
+TEST_F(TradeRoutes, TheRoutesReadProvincesFollowEveryChangeOfItsList)
+{
+    CCountryPath route;
+    auto ids = [&route] {
+        std::vector<uint32_t> out;
+        for (const CProvince* p : route.Provinces())
+            out.push_back(p->identifier);
+        return out;
+    };
+    EXPECT_TRUE(ids().empty());
+    EXPECT_FALSE(route.Joins(&P(1), &P(1)));
+    route.AddTail(&P(1));
+    route.AddTail(&P(12));
+    EXPECT_EQ(ids(), (std::vector<uint32_t>{1, 12}));
+    EXPECT_TRUE(route.Joins(&P(1), &P(12)));
+    // Added at either end or inside, removed, or laid again to the same length with other provinces.
+    route.AddHead(&P(11));
+    route.InsertAfter(&P(13), route.tail);
+    EXPECT_EQ(ids(), (std::vector<uint32_t>{11, 1, 12, 13}));
+    EXPECT_TRUE(route.Joins(&P(11), &P(13)));
+    EXPECT_FALSE(route.Joins(&P(1), &P(13)));
+    route.RemoveNode(route.head->next);
+    EXPECT_EQ(ids(), (std::vector<uint32_t>{11, 12, 13}));
+    route.RemoveAll();
+    route.AddTail(&P(14));
+    route.AddTail(&P(15));
+    route.AddTail(&P(20));
+    EXPECT_EQ(ids(), (std::vector<uint32_t>{14, 15, 20}));
+    EXPECT_TRUE(route.Joins(&P(14), &P(20)));
+    route.RemoveAll();
+    EXPECT_TRUE(ids().empty());
+    EXPECT_FALSE(route.Joins(&P(14), &P(20)));
+}
+
+TEST_F(TradeRoutes, AKeptRouteLaidAgainCountsTheFleetsOnItsNewProvinces)
+{
+    War(a, e);
+    Unit<CNavalUnit>(e, 13, 1);
+    a->UpdateTradeRouteFactors();
+    EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 0.9f);
+    // Laid again with the same ends and length, past a province without the fleet.
+    CCountryPath& kept = a->country_paths[d->GetIndex()];
+    std::vector<CProvince*> provinces(kept.Provinces());
+    ASSERT_EQ(provinces.size(), 10u);
+    kept.RemoveAll();
+    for (CProvince* p : provinces)
+        kept.AddTail(p == &P(13) ? &P(22) : p);
+    a->UpdateTradeRouteFactors();
+    EXPECT_FLOAT_EQ(a->country_factor[d->GetIndex()], 1.0f);
+}
+
 TEST_F(TradeRoutes, EveryDayAndAtTheStart)
 {
     for (uint16_t type : {uint16_t(_CKVEVT_TIMER_DAY_), uint16_t(_CKVEVT_GAME_STARTED_)}) {
