@@ -2,6 +2,7 @@
 // goods by sea when enemy fleets lie on the route, nothing without a route.
 #include "country/trade/TradeRoutes.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +58,26 @@ bool HasEdgeTo(const CGraphNode* from, const CGraphNode* to)
     from->edges.FindByTarget(found, to);
     return found != nullptr;
 }
+
+/** HasEdgeTo from one node, its edges read once: nothing changes the graph while the factors are made. */
+class NodeEdgeTargets {
+public:
+    explicit NodeEdgeTargets(const CGraphNode* from) : from_(from) {}
+    bool Reach(const CGraphNode* to)
+    {
+        if (!gathered_) {
+            gathered_ = true;
+            for (const CGraphEdgeList::Node* e = from_->edges.head; e; e = e->next)
+                targets_.push_back(e->value->target);
+        }
+        return std::find(targets_.begin(), targets_.end(), to) != targets_.end();
+    }
+
+private:
+    const CGraphNode* from_;
+    bool gathered_ = false;
+    std::vector<const CGraphNode*> targets_;
+};
 
 /** The node's port province when it has a port. */
 CProvince* PortOf(const CGraphNode* node)
@@ -350,6 +371,7 @@ void CCountry::UpdateTradeRouteFactors()
     const uint32_t master = MasterIdOf(this);
     AllianceRouteCost cost(this);
     LandRouteGoals landRoutes(k, cost);
+    NodeEdgeTargets capitalEdges(k);
 
     for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryTableSize); ++i) {
         float& factor = country_factor[i];
@@ -362,7 +384,7 @@ void CCountry::UpdateTradeRouteFactors()
         CGraphNode* n = c->GetCapitalGraphNode();
         if (!n || IsAtWarWith(i))
             continue;
-        if ((!IsAtWar() && !c->IsAtWar()) || HasEdgeTo(k, n)) {
+        if ((!IsAtWar() && !c->IsAtWar()) || capitalEdges.Reach(n)) {
             factor = 1.0f;
             continue;
         }
