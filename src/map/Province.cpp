@@ -35,6 +35,7 @@ CProvince* ProvinceArray = nullptr;
 uint32_t SeaGeographyEpoch = 0;
 std::vector<uint32_t> ProvinceListGains;
 std::vector<uint32_t> AreaListGains;
+std::vector<uint32_t> ProvincePartisanGains;
 int32_t ProvinceCount = 0;
 CGameDate LatestControlDate{};
 uint64_t ControlDateNotes = 0;
@@ -227,29 +228,38 @@ int32_t StackProvinceOf(const CStackUnitList* list)
     const CProvince* record = &ProvinceArray[index];
     return reinterpret_cast<uintptr_t>(&record->units) == at ? static_cast<int32_t>(index) : -1;
 }
+/** Notes the unit against the list and, for a partisan entering a province's stack, counts the
+ *  province's partisan gain (every insertion into a stack comes here). */
+void NoteStackInsertion(const CUnit* unit, const CStackUnitList* list)
+{
+    NoteStackEntry(unit, list);
+    if (unit && unit->ownerId == kHighestCountryId)
+        if (const int32_t at = StackProvinceOf(list); at >= 0)
+            NoteProvincePartisanGain(static_cast<uint32_t>(at));
+}
 }  // namespace
 
 CStackUnitList::Node* CStackUnitList::AddTail(CUnit* const& unit)
 {
-    NoteStackEntry(unit, this);
+    NoteStackInsertion(unit, this);
     return CUnitList::AddTail(unit);
 }
 
 CStackUnitList::Node* CStackUnitList::AddHead(CUnit* const& unit)
 {
-    NoteStackEntry(unit, this);
+    NoteStackInsertion(unit, this);
     return CUnitList::AddHead(unit);
 }
 
 CStackUnitList::Node* CStackUnitList::InsertBefore(CUnit* const& unit, Node* node)
 {
-    NoteStackEntry(unit, this);
+    NoteStackInsertion(unit, this);
     return CUnitList::InsertBefore(unit, node);
 }
 
 CStackUnitList::Node* CStackUnitList::InsertAfter(CUnit* const& unit, Node* node)
 {
-    NoteStackEntry(unit, this);
+    NoteStackInsertion(unit, this);
     return CUnitList::InsertAfter(unit, node);
 }
 

@@ -11,6 +11,11 @@
 
 extern std::vector<uint32_t> ProvinceListGains;
 extern std::vector<uint32_t> AreaListGains;
+/** By province id, how many nodes of units whose owner index is the highest country's (the
+ *  partisans') its stack has gained, counted by the stack's own insertions: with no owner index
+ *  set to that one meanwhile, a stack found without such a unit holds none while its count stands.
+ *  Never emptied. */
+extern std::vector<uint32_t> ProvincePartisanGains;
 
 inline void NoteProvinceListGain(uint32_t provinceId, int32_t area)
 {
@@ -34,4 +39,17 @@ inline uint32_t ProvinceListGainsOf(uint32_t provinceId)
 inline uint32_t AreaListGainsOf(int32_t area)
 {
     return area >= 0 && static_cast<size_t>(area) < AreaListGains.size() ? AreaListGains[static_cast<size_t>(area)] : 0;
+}
+
+inline void NoteProvincePartisanGain(uint32_t provinceId)
+{
+    if (provinceId >= ProvincePartisanGains.size())
+        ProvincePartisanGains.resize(static_cast<size_t>(provinceId) + 1, 0);
+    ++ProvincePartisanGains[provinceId];
+}
+
+/** The province's partisan gains so far; 0 for one that never gained such a node. */
+inline uint32_t ProvincePartisanGainsOf(uint32_t provinceId)
+{
+    return provinceId < ProvincePartisanGains.size() ? ProvincePartisanGains[provinceId] : 0;
 }

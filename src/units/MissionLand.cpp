@@ -66,23 +66,24 @@ bool HasCombatIn(int32_t provinceId)
 
 // The first neighbour of a province whose unit list holds a partisan unit. Whether a list holds one
 // reads only the province's terrain, the nodes of its list and those units' owner indexes. A
-// neighbour found without one is kept so, with the count of nodes its list had gained by then
-// (ProvinceListGains.h; every node a province's list gains comes through CProvince::AddUnit, which
-// counts it): while that count stands, no unit's owner index was set anywhere, no unit was made or
-// ended and the map stands, its list holds some of the nodes seen then, none a partisan's. One found
-// holding one is looked at again each time. Garrisons ask each hour and partisans are rarely next
-// door; the gain counts sit in one array where the neighbours' own lines and records are cold, so
-// the neighbour ids of each province asked from are kept too, while the map's records stand (every
-// change of a neighbour record moves SeaGeographyEpoch).
+// neighbour found without one is kept so, with the count of partisan nodes its list had gained by
+// then (ProvinceListGains.h; the stack's own insertions count them): while that count stands and no
+// unit's owner index was set to the partisans' anywhere, every node its list gained since is
+// another's, so it holds none still.
+// One found holding one is looked at again each time. Garrisons ask each hour and partisans are
+// rarely next door; the gain counts sit in one array where the neighbours' own lines and records are
+// cold, so the neighbour ids of each province asked from are kept too, while the map's records stand
+// (every change of a neighbour record moves SeaGeographyEpoch).
+static_assert(kLandPartisanId == kHighestCountryId, "partisan gains are counted for the highest country's units");
 class CPartisanPresence {
 public:
     uint32_t FirstNeighbourHolding(const CProvince* here)
     {
-        if (ownerChanges_ != CUnitOwnerId::Changes() || epoch_ != SeaGeographyEpoch || array_ != ProvinceArray ||
-            rows_.size() != static_cast<size_t>(std::max(ProvinceCount, 0))) {
+        if (partisanSets_ != CUnitOwnerId::SetsTo(kLandPartisanId) || epoch_ != SeaGeographyEpoch ||
+            array_ != ProvinceArray || rows_.size() != static_cast<size_t>(std::max(ProvinceCount, 0))) {
             rows_.assign(static_cast<size_t>(std::max(ProvinceCount, 0)), Row{});
             entries_.clear();
-            ownerChanges_ = CUnitOwnerId::Changes();
+            partisanSets_ = CUnitOwnerId::SetsTo(kLandPartisanId);
             epoch_ = SeaGeographyEpoch;
             array_ = ProvinceArray;
         }
@@ -97,7 +98,7 @@ public:
             row.size = static_cast<uint32_t>(entries_.size()) - row.begin;
         }
         for (Entry* e = entries_.data() + row.begin, *last = e + row.size; e != last; ++e) {
-            const uint32_t gains = ProvinceListGainsOf(e->id);
+            const uint32_t gains = ProvincePartisanGainsOf(e->id);
             if (e->seenEmpty && e->gains == gains)
                 continue;
             e->seenEmpty = !Look(GetProvince(e->id));
@@ -116,7 +117,7 @@ private:
     };
     struct Entry {
         uint32_t id = 0;
-        uint32_t gains = 0;      // the province's list gains when last looked at
+        uint32_t gains = 0;      // the province's partisan gains when last looked at
         bool seenEmpty = false;  // no partisan unit then
     };
     static bool Look(const CProvince* p)
@@ -135,7 +136,7 @@ private:
                 return static_cast<uint32_t>(record.id);
         return 0;
     }
-    uint64_t ownerChanges_ = 0;
+    uint64_t partisanSets_ = 0;
     uint32_t epoch_ = 0;
     const CProvince* array_ = nullptr;
     std::vector<Row> rows_;  // by place in the province array

@@ -90,6 +90,8 @@ public:
         Count(id_, -1);
         id_ = id;
         Count(id_, 1);
+        if (id < kCountedIds)
+            ++setsTo_[id];
         return *this;
     }
     operator uint32_t() const { return id_; }
@@ -97,6 +99,9 @@ public:
     static bool NoLiveUnitsWith(uint32_t id) { return id < kCountedIds && counts_[id] == 0; }
     /** Moves whenever any unit's owner index is set, or a unit made or ended. */
     static uint64_t Changes() { return changes_; }
+    /** Moves whenever any unit's owner index is set to `id` (a unit starts at 0 and is set after);
+     *  0 for an index outside the table. */
+    static uint64_t SetsTo(uint32_t id) { return id < kCountedIds ? setsTo_[id] : 0; }
 
 private:
     static constexpr uint32_t kCountedIds = static_cast<uint32_t>(kCountryTableSize);
@@ -109,6 +114,7 @@ private:
     uint32_t id_ = 0;
     static inline int32_t counts_[kCountedIds] = {};
     static inline uint64_t changes_ = 0;
+    static inline uint64_t setsTo_[kCountedIds] = {};
 };
 
 class CUnit : public CDynamicReceiver {

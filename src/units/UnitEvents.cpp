@@ -1,5 +1,6 @@
 // The map unit's record, its event handler, its movement on the unit server's events and its
 // combat notices.
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -279,6 +280,24 @@ void CUnit::ComputeHome()
         return;
     int32_t answer = controller ? controller->GetEffectiveCapitalId() : 0;
     double best = 1000000.0;
+    // The walk meets the same few owners over and over: whether the controller is allied with each
+    // is asked once per country index.
+    std::array<int8_t, kCountryTableSize> allied;
+    allied.fill(-1);
+    auto friendlyOwner = [&](const CCountry* holder) {
+        if (!holder)
+            return false;
+        if (holder == owner)
+            return true;
+        if (!controller)
+            return false;
+        const uint32_t index = holder->GetIndex();
+        if (index >= static_cast<uint32_t>(kCountryTableSize))
+            return controller->IsAlliedWith(index);
+        if (allied[index] < 0)
+            allied[index] = controller->IsAlliedWith(index) ? 1 : 0;
+        return allied[index] != 0;
+    };
     const int32_t count = GetProvinceCount();
     // The walk reads one field of every province, a miss each on a large map: the owners ahead are
     // asked for meanwhile (a hint, it changes nothing).
@@ -288,7 +307,7 @@ void CUnit::ComputeHome()
     for (int32_t p = 0; p < count; ++p) {
         if (p + kAhead < count)
             __builtin_prefetch(&::GetProvince(static_cast<uint32_t>(p + kAhead))->owner);
-        if (!friendly(::GetProvince(static_cast<uint32_t>(p))->owner))
+        if (!friendlyOwner(::GetProvince(static_cast<uint32_t>(p))->owner))
             continue;
         const double distance = GetProvinceDistance(province, static_cast<uint32_t>(p));
         // Strictly better only: the earliest province keeps a tie.

@@ -139,6 +139,10 @@ bool CUnit::OnHour()
     const int32_t hour = now.hour;
     const bool host = IsHost();
     const bool inCombat = !combats.IsEmpty();
+    // The unit's kind, fixed by its class: asked once rather than through the table at each step.
+    const bool land = IsLandUnit();
+    const bool naval = IsNavalUnit();
+    const bool air = IsAirUnit();
 
     // 1. Loss report.
     if (GameConstants.mod.integer[7] >= 2 && lossReportPending)
@@ -150,7 +154,7 @@ bool CUnit::OnHour()
         QueueEvent(gain);
     }
     // 3. Fleet transport capacity.
-    if (host && IsNavalUnit()) {
+    if (host && naval) {
         CNavalUnit* fleet = AsNavalUnit();
         if (!fleet->carriedLand.IsEmpty()) {
             if (fleet->CountTransportedDivisions() > fleet->CountTransports()) {
@@ -187,13 +191,13 @@ bool CUnit::OnHour()
     if (owner && (owner->IsHumanControlled() || owner->GetPlayerMilitaryControl()))
         UpdateStatusBars();
     // 6. First province.
-    if (prevProvince == 0 && combats.IsEmpty() && province != 0 && IsLandUnit())
+    if (prevProvince == 0 && combats.IsEmpty() && province != 0 && land)
         prevProvince = province;
     // 7. Paratrooper flag.
-    if (IsLandUnit() && combats.IsEmpty())
+    if (land && combats.IsEmpty())
         paratrooper = 0;
     // 8. Step adjustment.
-    if (IsLandUnit() && IsMoving()) {
+    if (land && IsMoving()) {
         CProvince* from = HourProvince(province);
         CProvince* next = HourProvince(GetNextProvince());
         if (GameConstants.combat.value[201] >= 1.0f && missionFlag && combats.IsEmpty() && !currentCombat &&
@@ -236,7 +240,7 @@ bool CUnit::OnHour()
         }
     }
     // 9. Armies left at sea.
-    if (host && hour == 23 && IsLandUnit() && !deleting && IsSeaTerrain(HourProvince(province)) &&
+    if (host && hour == 23 && land && !deleting && IsSeaTerrain(HourProvince(province)) &&
         movePath.IsEmpty() && !retreating && combats.IsEmpty() && !currentCombat && !divisions.IsEmpty()) {
         // Each kill is executed at once and unlinks its division: walk a copy.
         std::vector<CDivision*> walk;
@@ -251,7 +255,7 @@ bool CUnit::OnHour()
     // 10. Engagement date.
     if (IsMoving() && !combats.IsEmpty()) {
         lastActiveDate = now;
-        if (IsLandUnit())
+        if (land)
             if (CNavalUnit* fleet = GetCarryingFleet())
                 fleet->navalAttackDate = now;
     }
@@ -281,14 +285,14 @@ bool CUnit::OnHour()
     // 14. Home.
     ComputeHome();
     // 15. Dig-in lost.
-    if (IsLandUnit() && IsMoving() && now.IsAtOrAfter(stepStartDate))
+    if (land && IsMoving() && now.IsAtOrAfter(stepStartDate))
         AsLandUnit()->dig_in = 0.0f;
     // 16. Daily step.
     if (hour == 1) {
         ApplyDailyAttrition();
-        if (IsLandUnit() && owner && owner->allow_dig_in) {
+        if (land && owner && owner->allow_dig_in) {
             AsLandUnit()->DigIn();
-        } else if (IsNavalUnit()) {
+        } else if (naval) {
             std::vector<CUnit*> aboard;
             for (auto* n = AsNavalUnit()->carriedLand.head; n; n = n->next)
                 if (n->value && !n->removed)
@@ -298,7 +302,7 @@ bool CUnit::OnHour()
                     aboard.push_back(n->value);
             for (CUnit* u : aboard)
                 u->ApplyDailyAttrition();
-        } else if (IsAirUnit()) {
+        } else if (air) {
             std::vector<CUnit*> aboard;
             for (auto* n = AsAirUnit()->carriedLand.head; n; n = n->next)
                 if (n->value && !n->removed)
@@ -313,7 +317,7 @@ bool CUnit::OnHour()
             const CProvince* here = HourProvince(province);
             CCountry* holder = here ? here->controller : nullptr;
             if (AtWarWithOwner(holder, this)) {
-                if (IsLandUnit()) {
+                if (land) {
                     if (!divisions.IsEmpty() && HourMeanOrganisationRatio(*this) >= 0.5f) {
                         retreating = 0;
                         UpdateFlagSprite();
@@ -339,7 +343,7 @@ bool CUnit::OnHour()
                 exiled = 0;
                 retreating = 0;
                 UpdateFlagSprite();
-            } else if (IsLandUnit()) {
+            } else if (land) {
                 if (host)
                     HourQueueUnitEvent(_CKVEVT_UNITDELETE_, owner, this, 0);
                 return true;
@@ -355,16 +359,16 @@ bool CUnit::OnHour()
         SendMissionMove(this, base);
     // 20. Retreat into safety; 21. contact and overdue steps.
     bool retreatStep = false;
-    if (IsLandUnit() && retreating && IsMoving() && !divisions.IsEmpty() &&
+    if (land && retreating && IsMoving() && !divisions.IsEmpty() &&
         HourMeanOrganisationRatio(*this) > 0.499f) {
         retreatStep = true;
-        CLandUnit* land = AsLandUnit();
+        CLandUnit* army = AsLandUnit();
         const CProvince* next = HourProvince(GetNextProvince());
-        if (next && land->IsEnemyInProvince(next) && !land->IsFightingIn(next)) {
+        if (next && army->IsEnemyInProvince(next) && !army->IsFightingIn(next)) {
             const CProvince* here = HourProvince(province);
             const bool friendlyNext =
                 next->controller && owner && owner->IsFriendly(next->controller->GetIndex());
-            if (here && land->IsEnemyInProvince(here) && !friendlyNext) {
+            if (here && army->IsEnemyInProvince(here) && !friendlyNext) {
                 if (host) {
                     const int32_t credited = GameConstants.mod.integer[7] >= 3 && next->controller
                                                  ? static_cast<int32_t>(next->controller->GetIndex())
@@ -380,7 +384,7 @@ bool CUnit::OnHour()
         }
     }
     if (!retreatStep && host) {
-        if (IsLandUnit() && !retreating && IsMoving()) {
+        if (land && !retreating && IsMoving()) {
             // 21.1: an enemy army ahead is engaged where it stands.
             const CProvince* next = HourProvince(GetNextProvince());
             if (next && AsLandUnit()->IsEnemyInProvince(next) && !AsLandUnit()->IsFightingIn(next))
@@ -397,7 +401,7 @@ bool CUnit::OnHour()
         }
     }
     // 22. Fleet ports, at hour 1.
-    if (host && hour == 1 && IsNavalUnit()) {
+    if (host && hour == 1 && naval) {
         const int32_t kind = mission.type;
         const bool keeps = kind == MISSION_ATTACK || kind == MISSION_REBASE || kind == 3 || kind == 27 ||
                            kind == 28 || kind == 32;
@@ -414,13 +418,13 @@ bool CUnit::OnHour()
         }
     }
     // 23. Forbidden territory.
-    if (host && (IsLandUnit() || IsAirUnit()) && owner) {
+    if (host && (land || air) && owner) {
         const CProvince* here = HourProvince(province);
         if (here && here->IsLand() && here->controller && !owner->IsAtWarWith(here->controller->GetIndex()) &&
             !(here->owner && owner->IsAtWarWith(here->owner->GetIndex())) && !owner->CanTraverseProvince(here, 0)) {
             CCountry* controller = GetController();
             uint32_t target = 0;
-            if (IsLandUnit()) {
+            if (land) {
                 target = controller ? static_cast<uint32_t>(controller->GetCapitalId()) : 0;
             } else {
                 target = FindNearestOwnAirBase();
@@ -436,7 +440,7 @@ bool CUnit::OnHour()
         }
     }
     // 24. Empty armies.
-    if (IsLandUnit() && divisions.IsEmpty() && !deleting && combats.IsEmpty() && !currentCombat && owner) {
+    if (land && divisions.IsEmpty() && !deleting && combats.IsEmpty() && !currentCombat && owner) {
         const bool human = owner->IsPlayerControlled();
         // A computer-led country's request comes from the host, which runs its opponent; a client's
         // copy would be dropped by the host's intake.

@@ -93,10 +93,17 @@ bool CUnit::CanMoveTo(CProvince* p) const
 {
     if (!p)
         return false;
-    if (IsImmobile() && province != 0 && p->IsLand())
-        return false;
-    if (IsLocked())
-        return false;
+    // One walk of the divisions answers both tests; immobility counts only for land away from a
+    // carrier, so it is read only then.
+    {
+        const bool askImmobile = province != 0 && p->IsLand();
+        const bool bySpeed = GameConstants.mod.on[40] != 0;
+        for (const CLinkedListNode<CDivision*>* n = divisions.head; n; n = n->next) {
+            const CDivision* d = n->value;
+            if (d->IsLocked() || (askImmobile && (bySpeed ? d->max_speed == 0.0f : d->base_type == 9)))
+                return false;
+        }
+    }
     if (!IsFriendlyGround(p) && !IsNavalUnit()) {
         const CCountry* c = p->controller;
         if (exiled)

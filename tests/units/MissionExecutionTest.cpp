@@ -317,6 +317,59 @@ TEST_F(MissionExecutionTest, AntiPartisanArmyFindsPartisansNextDoor)
     EXPECT_FALSE(CUnitOwnerId::NoLiveUnitsWith(kCountryTableSize));
 }
 
+// A neighbour seen without partisans is asked again once a partisan unit enters its stack, by every
+// way into the stack and with no owner set in between; other units coming and going leave it so.
+TEST_F(MissionExecutionTest, AntiPartisanArmySeesEveryWayAPartisanEnters)
+{
+    constexpr uint32_t kPartisans = 343;
+    using Enter = void (*)(CStackUnitList&, CUnit*);
+    const struct {
+        const char* way;
+        Enter enter;
+    } ways[] = {
+        {"at the tail", [](CStackUnitList& l, CUnit* u) { l.AddTail(u); }},
+        {"at the head", [](CStackUnitList& l, CUnit* u) { l.AddHead(u); }},
+        {"before a node", [](CStackUnitList& l, CUnit* u) { l.InsertBefore(u, l.head); }},
+        {"after a node", [](CStackUnitList& l, CUnit* u) { l.InsertAfter(u, l.head); }},
+        {"with a list", [](CStackUnitList& l, CUnit* u) {
+             CLinkedList<CUnit*> one;
+             one.AddTail(u);
+             l.AppendAll(one);
+         }},
+    };
+    auto* army = Place<CLandUnit>(1);
+    AddDivision(army, 0);
+    Link(provinces[1], provinces[3]);
+    Link(provinces[1], provinces[5]);
+    Give(army, MISSION_ANTI_PARTISAN_DUTY, 1);
+    auto hunt = [&] {
+        ServerMoves.clear();
+        army->mission.ExecuteLand(army);
+        return Destinations();
+    };
+    CUnit* local = Place<CLandUnit>(3, 2);
+    // Made and given its side before the neighbours are seen, standing in no stack.
+    CUnit* band = Place<CLandUnit>(7, 2);
+    band->ownerId = kPartisans;
+    provinces[7].units.Remove(band);
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        EXPECT_TRUE(hunt().empty());
+        CUnit* passer = Place<CLandUnit>(5, 2);
+        EXPECT_TRUE(hunt().empty());
+        w.enter(provinces[5].units, band);
+        EXPECT_EQ(std::vector<uint16_t>{5}, hunt());
+        provinces[5].units.Remove(band);
+        provinces[5].units.Remove(passer);
+        EXPECT_TRUE(hunt().empty());
+        w.enter(provinces[3].units, band);
+        EXPECT_EQ(std::vector<uint16_t>{3}, hunt());
+        provinces[3].units.Remove(band);
+    }
+    EXPECT_TRUE(hunt().empty());
+    EXPECT_TRUE(provinces[3].units.Contains(local));
+}
+
 // The neighbours asked of are those of the map as it stands, every one of them: one linked after a
 // hunt, with no unit made or changing sides in between, is asked of at the next, and so is the last
 // of a long list.

@@ -15,6 +15,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
@@ -306,6 +307,37 @@ TEST_F(UnitEventsTest, HandlerCases)
              EXPECT_EQ(u->GetHome(), 4u);
              for (uint32_t p : {3u, 4u, 5u})
                  t.provinces[p].owner = nullptr;
+         }},
+        {"home: the nearest province of an ally, each owner asked of on its own, anew each time",
+         [](UnitEventsTest& t) {
+             CUnit* u = t.Unit<CLandUnit>(4);
+             const int32_t at[] = {0, 0, 1000, 900, 1000, 2000, 1500, 0};
+             for (uint32_t p = 0; p < 8; ++p)
+                 t.provinces[p].center_position[0] = at[p];
+             for (uint32_t p : {2u, 3u})
+                 t.provinces[p].owner = CountryTable[kRebelCountryId];
+             for (uint32_t p : {5u, 6u})
+                 t.provinces[p].owner = CountryTable[2];
+             CRelation* withTwo = CountryTable[1]->GetDiplomacy()->GetRelation(2);
+             CRelation* withRebels = CountryTable[1]->GetDiplomacy()->GetRelation(kRebelCountryId);
+             withTwo->allied = 1;
+             EXPECT_EQ(u->GetHome(), 6u);  // the rebels' nearer ground is not friendly
+             u->home = 0;
+             withRebels->allied = 1;
+             EXPECT_EQ(u->GetHome(), 2u);
+             u->home = 0;
+             withTwo->allied = 0;
+             EXPECT_EQ(u->GetHome(), 2u);
+             withRebels->allied = 0;
+             u->home = 0;
+             EXPECT_EQ(u->GetHome(), 0u);  // no friendly ground and no capital
+             withTwo->allied = 1;
+             EXPECT_EQ(u->GetHome(), 6u);  // asked again while it has none
+             withTwo->allied = 0;
+             for (uint32_t p = 0; p < 8; ++p) {
+                 t.provinces[p].owner = nullptr;
+                 t.provinces[p].center_position[0] = 0;
+             }
          }},
         {"experience from opponents without organisation gives nothing",
          [](UnitEventsTest& t) {

@@ -75,6 +75,41 @@ TEST_F(UnitRulesTest, StepRules)
     EXPECT_FALSE(army.CanMoveToProvinceId(99));
 }
 
+// A locked or immobile division anywhere in the unit counts, and immobility holds only on land
+// away from a carrier (province 0); locking holds everywhere.
+TEST_F(UnitRulesTest, EveryDivisionDecidesLockAndImmobility)
+{
+    struct Case {
+        bool bySpeed, locked, immobile;
+        uint32_t at, to;
+        bool open;
+    };
+    const Case cases[] = {
+        {false, false, true, 1, 1, false}, {false, false, true, 1, 4, true}, {false, false, true, 0, 1, true},
+        {true, false, true, 1, 1, false},  {true, false, true, 0, 1, true},  {false, true, false, 1, 1, false},
+        {false, true, false, 1, 4, false}, {false, true, false, 0, 1, false}, {false, false, false, 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        GameConstants.mod.on[40] = c.bySpeed ? 1 : 0;
+        CLandUnit army(CountryTable[1]);
+        auto* first = new CDivision;
+        first->base_type = 1;
+        first->max_speed = 4.0f;
+        auto* second = new CDivision;
+        second->base_type = c.immobile && !c.bySpeed ? 9 : 1;
+        second->max_speed = c.immobile && c.bySpeed ? 0.0f : 4.0f;
+        second->flags[kFlagLocked] = c.locked ? 1 : 0;
+        army.divisions.AddTail(first);
+        army.divisions.AddTail(second);
+        army.province = c.at;
+        EXPECT_EQ(army.CanMoveTo(&provinces[c.to]), c.open)
+            << "by speed " << c.bySpeed << " locked " << c.locked << " immobile " << c.immobile << " at " << c.at
+            << " to " << c.to;
+        EXPECT_EQ(c.immobile, army.IsImmobile());
+        EXPECT_EQ(c.locked, army.IsLocked());
+    }
+}
+
 TEST_F(UnitRulesTest, HostilityThroughControllers)
 {
     CLandUnit a(CountryTable[1]), b(CountryTable[2]), c(CountryTable[1]);
