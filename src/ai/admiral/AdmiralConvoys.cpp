@@ -267,9 +267,11 @@ void CAIAdmiral::ManageWolfpacks()
                 if (owner && owner->IsAtWarWith(us))
                     s += 2.0f;
             }
+            // The mission first: a field of the unit, where its kind asks its class's table, and
+            // few units hunt submarines.
             for (const CLinkedListNode<CUnit*>* u = p->units.head; u; u = u->next) {
                 const CUnit* f = u->removed ? nullptr : u->value;
-                if (f && f->IsNavalUnit() && f->mission.GetKind() == MISSION_ASW && f->GetOwner() &&
+                if (f && f->mission.GetKind() == MISSION_ASW && f->IsNavalUnit() && f->GetOwner() &&
                     f->GetOwner()->IsAtWarWith(us))
                     s -= 0.8f * static_cast<float>(f->GetDivisionCount());
             }

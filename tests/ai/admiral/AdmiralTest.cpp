@@ -680,6 +680,23 @@ TEST_F(AdmiralTest, WolfpacksSeeAConvoyAndAnEnemyPatrolComeIntoWatersFoundEmpty)
     admiral->ManageWolfpacks();
     EXPECT_EQ(raids(), std::vector<int32_t>{4}) << "the convoy came into waters found empty";
 
+    // An enemy army or air group given the submarine hunt (as a file may) is no patrol: only
+    // fleets on it weigh against the convoy, however many divisions the others have.
+    pack->mission.type = 0;
+    CLandUnit* army = Placed<CLandUnit>(them, 0, 3);
+    CAirUnit* wing = Placed<CAirUnit>(them, 0, 3);
+    for (CUnit* other : {static_cast<CUnit*>(army), static_cast<CUnit*>(wing)}) {
+        other->mission.type = MISSION_ASW;
+        other->province = 6;
+        P(6).AddUnit(other);
+        ASSERT_TRUE(P(6).units.Contains(other));
+        ASSERT_EQ(other->GetDivisionCount(), 3);
+    }
+    admiral->ManageWolfpacks();
+    EXPECT_EQ(raids(), std::vector<int32_t>{4}) << "no fleet hunts there";
+    P(6).RemoveUnit(army);
+    P(6).RemoveUnit(wing);
+
     // Three enemy destroyers on patrol in the area's other province outweigh the one convoy.
     pack->mission.type = 0;
     CNavalUnit* patrol = Fleet(0, {kDestroyer, kDestroyer, kDestroyer}, them);
