@@ -57,11 +57,13 @@ bool RegainHasAccess(const CCountry* from, const CCountry* to)
     return from && to && from->GetDiplomacy() && from->GetDiplomacy()->HasMilitaryAccess(to->GetIndex());
 }
 
-// The hour's draws and the flags they set; a division's country pays.
+// The hour's draws and the flags they set; a division's country pays. The supplies go by the route
+// the unit's hour keeps, found again when it no longer holds.
 class CRegainUpkeepDraw {
 public:
-    CRegainUpkeepDraw(CDivision& division, bool applyDraw)
-        : d(division), payer(division.owner ? division.owner : division.unit->GetOwner()), apply(applyDraw)
+    CRegainUpkeepDraw(CDivision& division, bool applyDraw, CUnitHourShared* hourShared)
+        : d(division), payer(division.owner ? division.owner : division.unit->GetOwner()), apply(applyDraw),
+          shared(hourShared)
     {
     }
     bool Fuel(CProvince* at)
@@ -69,12 +71,19 @@ public:
         const float f = d.fuel_consumption * d.max_strength * 0.01f;
         return !payer || payer->DrawFuel(d.GetFuelUse(true), f, at, apply);
     }
-    bool Supplies(CProvince* at) { return !payer || payer->DrawSupplies(d.GetSupplyUse(true), at, apply); }
+    bool Supplies(CProvince* at)
+    {
+        if (!payer)
+            return true;
+        return shared ? payer->DrawSuppliesKept(d.GetSupplyUse(true), at, apply, shared->supplyRoute)
+                      : payer->DrawSupplies(d.GetSupplyUse(true), at, apply);
+    }
 
 private:
     CDivision& d;
     CCountry* payer;
     bool apply;
+    CUnitHourShared* shared;
 };
 
 float RegainDifficulty(const CDivision& d, CUnitHourShared* shared)
@@ -125,7 +134,7 @@ bool RegainInSupply(const CUnit& u, CUnitHourShared* shared)
     if (!shared)
         return u.IsInSupply();
     if (!shared->inSupplyKnown || shared->inSupplyDraws != CCountry::supplyThresholdDraws) {
-        shared->inSupply = u.IsInSupply();
+        shared->inSupply = u.IsInSupply(&shared->supplyRoute);
         shared->inSupplyDraws = CCountry::supplyThresholdDraws;
         shared->inSupplyKnown = true;
     }
@@ -166,7 +175,7 @@ float RegainRuleSetA(CDivision& d, bool apply, CUnitHourShared* shared)
         b = RegainProvince(u.base);
     }
 
-    CRegainUpkeepDraw draw(d, apply);
+    CRegainUpkeepDraw draw(d, apply, shared);
     const float f = d.fuel_consumption * d.max_strength * 0.01f;
     const float s = d.supply_consumption * d.max_strength * 0.01f;
     const bool noFuel = f > 0.0f && !draw.Fuel(b);
@@ -263,7 +272,7 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
     CProvince* p = RegainProvince(u.province);
     if (kind == RegainKind::Land && u.carrier)
         p = RegainProvince(u.carrier->base);
-    CRegainUpkeepDraw draw(d, apply);
+    CRegainUpkeepDraw draw(d, apply, shared);
     auto setFlags = [&d](bool noFuel, bool noSupplies) {
         d.flags[kFlagNoFuel] = noFuel ? 1 : 0;
         d.flags[kFlagNoSupplies] = noSupplies ? 1 : 0;
