@@ -66,10 +66,12 @@ public:
           shared(hourShared)
     {
     }
-    bool Fuel(CProvince* at)
+    bool Fuel(CProvince* at) { return Fuel(d.GetFuelUse(true), at); }
+    // With the division's fuel use already asked.
+    bool Fuel(float use, CProvince* at)
     {
         const float f = d.fuel_consumption * d.max_strength * 0.01f;
-        return !payer || payer->DrawFuel(d.GetFuelUse(true), f, at, apply);
+        return !payer || payer->DrawFuel(use, f, at, apply);
     }
     bool Supplies(CProvince* at)
     {
@@ -322,7 +324,8 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
         if (d.reinforcing > 0)
             v *= 0.5f;
         bool noFuel = false;
-        if (d.GetFuelUse(true) > 0.0f && !draw.Fuel(p)) {
+        const float fuel = d.GetFuelUse(true);
+        if (fuel > 0.0f && !draw.Fuel(fuel, p)) {
             v *= 0.5f;
             noFuel = true;
         }
