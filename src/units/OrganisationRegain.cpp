@@ -23,8 +23,15 @@ enum class RegainKind { None, Land, Air, Naval };
 
 RegainKind RegainKindOf(const CDivision& d)
 {
-    // The three classes themselves first, without the cast's walk of the hierarchy.
+    // The three classes themselves first, without the cast's walk of the hierarchy; first by the
+    // type records' addresses, which one program shares, before the comparison of their names.
     const std::type_info& type = typeid(d);
+    if (&type == &typeid(CLandDivision))
+        return RegainKind::Land;
+    if (&type == &typeid(CAirDivision))
+        return RegainKind::Air;
+    if (&type == &typeid(CNavalDivision))
+        return RegainKind::Naval;
     if (type == typeid(CLandDivision))
         return RegainKind::Land;
     if (type == typeid(CAirDivision))
