@@ -19,6 +19,7 @@
 #include "country/diplomacy/Diplomacy.h"
 #include "country/ListNodeCache.h"
 #include "country/ResourceIndex.h"
+#include "country/SupplyRoute.h"
 #include "country/trade/TradeOffer.h"
 #include "database/UnitDatabase.h"
 #include "engine/commands/CountryCommands.h"
@@ -500,18 +501,14 @@ public:
     int32_t FindDepotProvince(const CProvince* p, std::unordered_set<const CGraphNode*>& visited, CCountry* origin);
     /** Whether the hourly share of the daily amount is there for a unit in the province; with apply it is taken. */
     bool DrawSupplies(float dailyAmount, CProvince* province, bool apply);
-    /** Where a province's draws go, as DrawSupplies finds it each time. */
-    struct SupplyRoute {
-        enum Kind : uint8_t { kNone, kNoEntry, kOwnStock, kForeignStock, kEntryPool };
-        Kind kind = kNone;
-        CProvince* entry = nullptr;
-        CProvince* local = nullptr;
-    };
+    using SupplyRoute = CSupplyRoute;
     /** DrawSupplies for a run of draws from one province, the route found at the first and kept
      *  while the draws change nothing it was found from: a draw on the national stock or another
      *  country's changes only stocks and booked needs; one on a pool may move the entries, so that
      *  route is found again. Only draws may come between two of the run. */
     bool DrawSuppliesOnRoute(float dailyAmount, CProvince* province, SupplyRoute& route);
+    /** DrawSupplies through a route kept for a unit's hour, found again when it no longer holds. */
+    bool DrawSuppliesKept(float dailyAmount, CProvince* province, bool apply, CKeptSupplyRoute& kept);
     /** Counts the supply draws that left a stock or pool they changed at or below 0.01 (or moved
      *  one from there): the only draws that can turn a supply check's answer, so a unit's hour
      *  keeps its in-supply answer while the count stands. */
@@ -1482,3 +1479,8 @@ const char* GetUnitModifierToken(int32_t index);
 const char* GetUnitModifierName(int32_t index);
 /** The country block's table keys: false for a key that names no table; the value's "{" was read. */
 bool ReadCountryTable(CCountry* country, CStatementReader& reader, int32_t key);
+
+inline bool CKeptSupplyRoute::Holds(const CCountry* x, const CProvince* p) const
+{
+    return by && by == x && at == p && draws == CCountry::supplyThresholdDraws;
+}

@@ -399,6 +399,9 @@ public:
     int32_t GetSupplyEntryProvince(const CCountry* country) const;
     /** Whether the country's supplies reach this province through its entry. */
     bool CanBeSuppliedBy(const CCountry* country) const;
+    /** CanBeSuppliedBy with the country's supply entry of this province already found (as
+     *  GetSupplyEntryProvince gives it) and unchanged since. */
+    bool CanBeSuppliedThrough(const CCountry* country, int32_t entry) const;
     /** Each keeps the pool between 0 and its ceiling; with the flag the amount is also recorded. */
     void AddOilPool(float amount, uint8_t flag);
     void AddRareMaterialsPool(float amount, uint8_t flag);

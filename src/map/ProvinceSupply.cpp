@@ -92,6 +92,23 @@ int32_t CapitalIdOf(const CCountry* c, const CCountry* x, const SupplyCapital& c
     return c == x ? capital.id : c->GetEffectiveCapitalId();
 }
 
+// Whether x's supplies reach p through the entry id, x's supply entry of p (p has an identifier, a
+// controller and a graph node).
+bool SuppliedThrough(const CProvince& p, const CCountry* x, const SupplyCapital& capital, int32_t id)
+{
+    if (id < 1 || !IsProvinceIdInMap(id))
+        return false;
+    const CProvince* e = GetProvince(static_cast<uint32_t>(id));
+    if (e->supply_pool > 0.0f)
+        return true;
+    if (e->owner && CapitalIdOf(e->owner, x, capital) == id && e->owner->GetStockpile(kResourceSupplies) > 0.0f)
+        return true;
+    if (capital.node == e->graph_node && x->GetStockpile(kResourceSupplies) > 0.0f)
+        return true;
+    const CCountry* owner = p.owner;
+    return owner && CapitalIdOf(owner, x, capital) == id && owner->GetStockpile(kResourceSupplies) > 0.0f;
+}
+
 }  // namespace
 
 int32_t CProvince::GetSupplyEntryProvince(const CCountry* x) const
@@ -106,15 +123,12 @@ bool CProvince::CanBeSuppliedBy(const CCountry* x) const
     if (identifier == 0 || !x || !controller || !graph_node)
         return false;
     const SupplyCapital capital(x);
-    const int32_t id = SupplyEntryOf(*this, x, capital);
-    if (id < 1 || !IsProvinceIdInMap(id))
+    return SuppliedThrough(*this, x, capital, SupplyEntryOf(*this, x, capital));
+}
+
+bool CProvince::CanBeSuppliedThrough(const CCountry* x, int32_t entry) const
+{
+    if (identifier == 0 || !x || !controller || !graph_node)
         return false;
-    const CProvince* e = GetProvince(static_cast<uint32_t>(id));
-    if (e->supply_pool > 0.0f)
-        return true;
-    if (e->owner && CapitalIdOf(e->owner, x, capital) == id && e->owner->GetStockpile(kResourceSupplies) > 0.0f)
-        return true;
-    if (capital.node == e->graph_node && x->GetStockpile(kResourceSupplies) > 0.0f)
-        return true;
-    return owner && CapitalIdOf(owner, x, capital) == id && owner->GetStockpile(kResourceSupplies) > 0.0f;
+    return SuppliedThrough(*this, x, SupplyCapital(x), entry);
 }

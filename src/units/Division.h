@@ -7,6 +7,7 @@
 #include "core/DynamicReceiver.h"
 #include "core/GameDate.h"
 #include "core/ObjectId.h"
+#include "country/SupplyRoute.h"
 #include "units/CombatValues.h"
 #include "units/Equipment.h"
 
@@ -91,6 +92,8 @@ struct CUnitHourShared {
     bool inSupplyKnown = false;
     bool inSupply = false;
     uint64_t inSupplyDraws = 0;
+    // The route of the divisions' supply draws, and through its entry the in-supply answer.
+    CKeptSupplyRoute supplyRoute;
 };
 
 struct CDivisionLossRecord {

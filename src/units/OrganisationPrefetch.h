@@ -106,6 +106,14 @@ namespace organisation_prefetch {
         }
 }
 
+/** Before the mission: for an army away from home, the entry of the distance table between the
+ *  two, which its supply distance reads (on a large map a miss). */
+[[gnu::always_inline]] inline void PrefetchOrganisationHomeDistance(const CUnit& u)
+{
+    if (u.home != 0 && u.home != u.province && u.IsLandUnit())
+        PrefetchProvinceDistance(u.province, u.home);
+}
+
 /** Before the mission: the lines the step reads of every division, the ones past the walk's reach
  *  among them. */
 [[gnu::always_inline]] inline void PrefetchOrganisationDivisions(const CUnit& u)

@@ -23,8 +23,15 @@ enum class RegainKind { None, Land, Air, Naval };
 
 RegainKind RegainKindOf(const CDivision& d)
 {
-    // The three classes themselves first, without the cast's walk of the hierarchy.
+    // The three classes themselves first, without the cast's walk of the hierarchy; first by the
+    // type records' addresses, which one program shares, before the comparison of their names.
     const std::type_info& type = typeid(d);
+    if (&type == &typeid(CLandDivision))
+        return RegainKind::Land;
+    if (&type == &typeid(CAirDivision))
+        return RegainKind::Air;
+    if (&type == &typeid(CNavalDivision))
+        return RegainKind::Naval;
     if (type == typeid(CLandDivision))
         return RegainKind::Land;
     if (type == typeid(CAirDivision))
@@ -57,24 +64,35 @@ bool RegainHasAccess(const CCountry* from, const CCountry* to)
     return from && to && from->GetDiplomacy() && from->GetDiplomacy()->HasMilitaryAccess(to->GetIndex());
 }
 
-// The hour's draws and the flags they set; a division's country pays.
+// The hour's draws and the flags they set; a division's country pays. The supplies go by the route
+// the unit's hour keeps, found again when it no longer holds.
 class CRegainUpkeepDraw {
 public:
-    CRegainUpkeepDraw(CDivision& division, bool applyDraw)
-        : d(division), payer(division.owner ? division.owner : division.unit->GetOwner()), apply(applyDraw)
+    CRegainUpkeepDraw(CDivision& division, bool applyDraw, CUnitHourShared* hourShared)
+        : d(division), payer(division.owner ? division.owner : division.unit->GetOwner()), apply(applyDraw),
+          shared(hourShared)
     {
     }
-    bool Fuel(CProvince* at)
+    bool Fuel(CProvince* at) { return Fuel(d.GetFuelUse(true), at); }
+    // With the division's fuel use already asked.
+    bool Fuel(float use, CProvince* at)
     {
         const float f = d.fuel_consumption * d.max_strength * 0.01f;
-        return !payer || payer->DrawFuel(d.GetFuelUse(true), f, at, apply);
+        return !payer || payer->DrawFuel(use, f, at, apply);
     }
-    bool Supplies(CProvince* at) { return !payer || payer->DrawSupplies(d.GetSupplyUse(true), at, apply); }
+    bool Supplies(CProvince* at)
+    {
+        if (!payer)
+            return true;
+        return shared ? payer->DrawSuppliesKept(d.GetSupplyUse(true), at, apply, shared->supplyRoute)
+                      : payer->DrawSupplies(d.GetSupplyUse(true), at, apply);
+    }
 
 private:
     CDivision& d;
     CCountry* payer;
     bool apply;
+    CUnitHourShared* shared;
 };
 
 float RegainDifficulty(const CDivision& d, CUnitHourShared* shared)
@@ -125,7 +143,7 @@ bool RegainInSupply(const CUnit& u, CUnitHourShared* shared)
     if (!shared)
         return u.IsInSupply();
     if (!shared->inSupplyKnown || shared->inSupplyDraws != CCountry::supplyThresholdDraws) {
-        shared->inSupply = u.IsInSupply();
+        shared->inSupply = u.IsInSupply(&shared->supplyRoute);
         shared->inSupplyDraws = CCountry::supplyThresholdDraws;
         shared->inSupplyKnown = true;
     }
@@ -166,7 +184,7 @@ float RegainRuleSetA(CDivision& d, bool apply, CUnitHourShared* shared)
         b = RegainProvince(u.base);
     }
 
-    CRegainUpkeepDraw draw(d, apply);
+    CRegainUpkeepDraw draw(d, apply, shared);
     const float f = d.fuel_consumption * d.max_strength * 0.01f;
     const float s = d.supply_consumption * d.max_strength * 0.01f;
     const bool noFuel = f > 0.0f && !draw.Fuel(b);
@@ -263,7 +281,7 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
     CProvince* p = RegainProvince(u.province);
     if (kind == RegainKind::Land && u.carrier)
         p = RegainProvince(u.carrier->base);
-    CRegainUpkeepDraw draw(d, apply);
+    CRegainUpkeepDraw draw(d, apply, shared);
     auto setFlags = [&d](bool noFuel, bool noSupplies) {
         d.flags[kFlagNoFuel] = noFuel ? 1 : 0;
         d.flags[kFlagNoSupplies] = noSupplies ? 1 : 0;
@@ -313,7 +331,8 @@ float RegainRuleSetB(CDivision& d, bool apply, CUnitHourShared* shared)
         if (d.reinforcing > 0)
             v *= 0.5f;
         bool noFuel = false;
-        if (d.GetFuelUse(true) > 0.0f && !draw.Fuel(p)) {
+        const float fuel = d.GetFuelUse(true);
+        if (fuel > 0.0f && !draw.Fuel(fuel, p)) {
             v *= 0.5f;
             noFuel = true;
         }

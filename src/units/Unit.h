@@ -27,6 +27,7 @@ class CStatementReader;
 class CCountry;
 class CDivision;
 class CKVEvent;
+struct CKeptSupplyRoute;
 class CLandUnit;
 class CLeader;
 class CNavalBase;
@@ -375,8 +376,9 @@ public:
     int32_t ReadCarriedUnit(CStatementReader& reader, CUnit* cargo);
 
     // Unit queries the country's organisation rules read
-    /** Whether its supplies reach it where it stands (air and naval: at the base). */
-    bool IsInSupply() const;
+    /** Whether its supplies reach it where it stands (air and naval: at the base). A route kept by
+     *  its hour's draws spares the search of its owner's entry there while it holds. */
+    bool IsInSupply(const CKeptSupplyRoute* kept = nullptr) const;
     /** Whether it may take part in a merge: set up, not being deleted or destroyed, not busy. */
     bool IsReadyToMerge() const;
 

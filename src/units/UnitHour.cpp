@@ -262,6 +262,7 @@ bool CUnit::OnHour()
     // 11. Mission.
     PrefetchOrganisationDivisions(*this);
     PrefetchOrganisationProvince(*this);
+    PrefetchOrganisationHomeDistance(*this);
     mission.Execute(this);
     // 12. Controller.
     if (!GetCountry(controllerId) && !owner)

@@ -152,7 +152,7 @@ void CUnit::StartRetreat(uint32_t)
 
 // --- Supply ---
 
-bool CUnit::IsInSupply() const
+bool CUnit::IsInSupply(const CKeptSupplyRoute* kept) const
 {
     if (ownerId == kHighestCountryId && owner)
         return true;
@@ -163,7 +163,8 @@ bool CUnit::IsInSupply() const
     const CProvince* p = OwnershipProvinceAt(IsLandUnit() ? province : base);
     if (!p || !owner)
         return false;
-    if (owner->HasSupplyIn(p))
+    if (kept && kept->route.entryAsked && kept->Holds(owner, p) ? p->CanBeSuppliedThrough(owner, kept->route.entryId)
+                                                                : owner->HasSupplyIn(p))
         return true;
     const CCountry* controller = GetController();
     if (controller && controller != owner && controller->HasSupplyIn(p))

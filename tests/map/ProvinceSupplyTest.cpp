@@ -161,6 +161,7 @@ TEST_F(ProvinceSupply, ARunOfDrawsAlongAKeptRouteDrawsAsOneByOne)
         {"the enemy's province", 3, 1.0f, 0.0f, {24.0f, 24.0f}},
         {"an emptied pool moves the entry to the next pool", 5, 1.0f, 2.0f, {12.0f, 12.0f, 24.0f}},
     };
+    int throughEntry = 0;
     for (const Run& r : runs) {
         reset(r.pool, r.pool5);
         std::vector<bool> single;
@@ -173,10 +174,71 @@ TEST_F(ProvinceSupply, ARunOfDrawsAlongAKeptRouteDrawsAsOneByOne)
         for (float amount : r.amounts)
             kept.push_back(a->DrawSuppliesOnRoute(amount, &P(r.at), route));
         EXPECT_EQ(state(kept), expected) << r.what;
+
+        // As a unit's hour keeps it: found again after a counted draw, and its entry answers the
+        // in-supply question as the search does after every draw.
+        reset(r.pool, r.pool5);
+        CKeptSupplyRoute hour;
+        std::vector<bool> held;
+        for (float amount : r.amounts) {
+            const uint64_t before = CCountry::supplyThresholdDraws;
+            held.push_back(a->DrawSuppliesKept(amount, &P(r.at), true, hour));
+            if (amount > 0.0f) {
+                EXPECT_EQ(hour.Holds(a, &P(r.at)), CCountry::supplyThresholdDraws == before) << r.what;
+            }
+            if (hour.Holds(a, &P(r.at)) && hour.route.entryAsked) {
+                ++throughEntry;
+                EXPECT_EQ(P(r.at).CanBeSuppliedThrough(a, hour.route.entryId), P(r.at).CanBeSuppliedBy(a))
+                    << r.what << " after " << amount;
+            }
+        }
+        EXPECT_EQ(state(held), expected) << r.what;
+        if (hour.by) {
+            EXPECT_FALSE(hour.Holds(b, &P(r.at))) << "kept for one country only";
+            EXPECT_FALSE(hour.Holds(a, &P(1))) << "kept for one province only";
+        }
     }
+    EXPECT_GT(throughEntry, 3);
     // The emptied pool moved the entry: the kept route followed it to the second pool.
     EXPECT_EQ(P(5).supply_entry, 5);
     EXPECT_FLOAT_EQ(P(5).supply_pool, 1.0f);
+}
+
+TEST_F(ProvinceSupply, AnArmysInSupplyAnswerThroughItsHoursKeptRoute)
+{
+    // An army on 5, served by the pool of 4; the hour's draw keeps the route, and the in-supply
+    // answer through it is the searched one, whether or not the draw emptied the pool.
+    P(4).AddSupplyPool(1.0f);
+    ASSERT_EQ(P(5).GetSupplyEntryProvince(a), 4);
+    CUnit* army = Unit<CLandUnit>(a, 1);
+    army->province = 5;
+    struct Row {
+        const char* what;
+        float pool;
+        float stock;
+        float daily;
+        bool inSupply;
+    };
+    const Row rows[] = {
+        {"the pool outlasts the draw", 1.0f, 0.0f, 12.0f, true},
+        {"the draw empties the pool", 0.5f, 0.0f, 12.0f, false},
+        {"a pool too short for the hour is emptied by the look", 0.2f, 0.0f, 12.0f, false},
+        {"no pool, the entry's owner has stock", 0.0f, 5.0f, 12.0f, false},
+    };
+    for (const Row& r : rows) {
+        P(4).supply_pool = r.pool;
+        a->stockpile[kResourceSupplies] = r.stock;
+        CKeptSupplyRoute hour;
+        a->DrawSuppliesKept(r.daily, &P(5), true, hour);
+        EXPECT_EQ(army->IsInSupply(&hour), army->IsInSupply()) << r.what;
+        EXPECT_EQ(army->IsInSupply(&hour), r.inSupply) << r.what;
+    }
+    // A route kept for another province is not used.
+    P(4).supply_pool = 1.0f;
+    CKeptSupplyRoute elsewhere;
+    a->DrawSuppliesKept(12.0f, &P(3), true, elsewhere);
+    EXPECT_EQ(army->IsInSupply(&elsewhere), army->IsInSupply());
+    EXPECT_TRUE(army->IsInSupply(&elsewhere));
 }
 
 TEST_F(ProvinceSupply, RedeploymentDays)

@@ -39,7 +39,9 @@ void CountThresholdDraw(float before, float after)
     route.kind = CCountry::SupplyRoute::kOwnStock;
     if (p->IsWater() || !p->graph_node)
         return route;
-    CProvince* e = ProvinceById(p->GetSupplyEntryProvince(&x));
+    route.entryAsked = true;
+    route.entryId = p->GetSupplyEntryProvince(&x);
+    CProvince* e = ProvinceById(route.entryId);
     route.entry = e;
     if (!e || !e->controller) {
         route.kind = CCountry::SupplyRoute::kNoEntry;
@@ -144,6 +146,19 @@ bool CCountry::DrawSuppliesOnRoute(float dailyAmount, CProvince* p, SupplyRoute&
     if (route.kind == SupplyRoute::kNone || route.kind == SupplyRoute::kEntryPool)
         route = FindSupplyRoute(*this, p);
     return DrawAlong(*this, route, dailyAmount, true);
+}
+
+bool CCountry::DrawSuppliesKept(float dailyAmount, CProvince* p, bool apply, CKeptSupplyRoute& kept)
+{
+    if (!(dailyAmount > 0.0f) || !p || p->identifier == 0)
+        return true;
+    if (!kept.Holds(this, p)) {
+        kept.route = FindSupplyRoute(*this, p);
+        kept.by = this;
+        kept.at = p;
+        kept.draws = supplyThresholdDraws;
+    }
+    return DrawAlong(*this, kept.route, dailyAmount, apply);
 }
 
 int32_t CCountry::GetStrategicRedeploymentTime(CUnit* unit, uint32_t targetProvince)
