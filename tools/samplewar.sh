@@ -29,11 +29,11 @@ trap 'rm -rf "$work"' EXIT
 one_u02_orders="--move 1:1201:10 --move 20:1201:10 --move 40:1201:10 --move 60:1201:10 --move 80:1201:10 --peace 91:U02:U03 --peace 94:U02:U03 --peace 97:U02:U03 --peace 100:U02:U03 --peace 103:U02:U03 --peace 106:U02:U03 --peace 109:U02:U03 --peace 112:U02:U03 --peace 115:U02:U03 --peace 118:U02:U03 --peace 121:U02:U03 --peace 124:U02:U03 --peace 127:U02:U03 --peace 130:U02:U03"
 
 # Two machines, U02's orders, then U03's: U03 sends the Balkan Army from Bosnia towards Croatia; the
-# Bohemian Army takes Bulgaria, attacks the Balkan Army in Bosnia and is beaten back, attacks again and
-# destroys it, as it has nowhere left to go; it then keeps pressing on towards Croatia. U02 offers peace
-# and U03 accepts it. The host waits for its client's pings, so U03's orders reach it at the hour they
-# were given.
-two_u02_orders="--move 1:1201:13 --move 30:1201:10 --move 40:1201:11 --move 50:1201:11 --move 60:1201:11 --move 70:1201:11 --move 80:1201:11 --move 90:1201:11 --move 100:1201:11 --move 110:1201:11 --peace 120:U02:U03"
+# Bohemian Army is beaten back from Bulgaria twice and from Bosnia twice, then takes Bosnia and keeps
+# pressing on towards Croatia. The battle won by destroying the loser is U00's again: its computer
+# takes Memel. U02 offers peace and U03 accepts it. The host waits for its client's pings, so U03's
+# orders reach it at the hour they were given.
+two_u02_orders="--move 1:1201:13 --move 10:1201:13 --move 30:1201:10 --move 40:1201:11 --move 50:1201:11 --move 60:1201:11 --move 70:1201:11 --move 80:1201:11 --move 90:1201:11 --move 100:1201:11 --move 110:1201:11 --peace 120:U02:U03"
 two_u03_orders="--move 1:1301:11 --diplo 122:acceptpeace:U03:U02"
 
 fail() {

@@ -23,6 +23,7 @@
 #include "gamescreen/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
 #include "support/PostedMessages.h"
+#include "map/Construction.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
@@ -201,6 +202,41 @@ TEST_F(ProvinceEventsTest, APortWithTwoFleetsIsTakenOverOnTheHostOnly)
             EXPECT_TRUE(takeovers.empty());
             EXPECT_TRUE(orders.empty());
         }
+        GlobalData.wars.DeleteAll();
+        C(kTaker).diplomacy->relations[kHolder].at_war = C(kHolder).diplomacy->relations[kTaker].at_war = 0;
+    }
+}
+
+// The taking asks the game server to cancel the province's orders once: from the host, whose
+// results reach the clients, never from a client, whose request the host would refuse.
+TEST_F(ProvinceEventsTest, OnlyTheHostAsksToCancelATakenProvincesOrders)
+{
+    for (bool host : {true, false}) {
+        SCOPED_TRACE(host);
+        ProvHeard.clear();
+        session.isHost = host ? 1 : 0;
+        if (!host) {
+            NetworkInterface = new CNetworkInterface(0);
+            session.playerCount = 2;
+        }
+        const uint32_t where = host ? 3 : 4;
+        Hold(where, kHolder, kHolder);
+        auto* order = new CConstruction;
+        order->AssignNewId();
+        P(where).constructions.AddTail(order);
+        War(kTaker, kHolder);
+
+        Send(_CKVEVT_PROVCHANGECONTROL_, kTaker, where);
+        EXPECT_EQ(P(where).controller, &C(kTaker));
+        const std::vector<CProvHeard> cancels = Heard(_CKVEVT_REQUEST_CANCEL_CONSTRUCTION_);
+        if (host) {
+            ASSERT_EQ(cancels.size(), 1u);
+            EXPECT_EQ(cancels[0].U32(16), order->GetId().id);
+        } else {
+            EXPECT_TRUE(cancels.empty());
+        }
+        P(where).constructions.RemoveAll();
+        delete order;
         GlobalData.wars.DeleteAll();
         C(kTaker).diplomacy->relations[kHolder].at_war = C(kHolder).diplomacy->relations[kTaker].at_war = 0;
     }

@@ -145,7 +145,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_NE(saveA.find("\t\tattackers = { id = { type = 4712 id = 12 } defensive = no participant = { U02 } } \n"
                          "\t\tdefenders = { id = { type = 4712 id = 13 } defensive = no participant = { U03 } } "),
               std::string::npos);
-    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = may \n\t\t\tday = 3 ");
+    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = may \n\t\t\tday = 1 ");
     ASSERT_NE(u00War, std::string::npos);
     const size_t u00Sides = saveA.find("\t\tattackers = { id = ", u00War);
     ASSERT_NE(u00Sides, std::string::npos);
@@ -181,26 +181,27 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_LT(end, april.find("defenderscore", war));
     EXPECT_LT(april.find("attackerscore", war), sides);
     EXPECT_LT(sides, april.find("\t\tdefenders = { id = ", war));
-    EXPECT_NE(april.find("defenderscore = { U03 = { U02 = 10 } } \n\t\tattackerscore = { U02 = { U03 = 21 } } "),
+    EXPECT_NE(april.find("defenderscore = { U03 = { U02 = 10 } } \n\t\tattackerscore = { U02 = { U03 = 18 } } "),
               std::string::npos);
     EXPECT_NE(april.find("defensive = no participant = { U03 } } \n"), std::string::npos);
     // U00's two orders delivered: the division, under a name from its list and at its type's
-    // strength cap of 90, was placed by the computer into U00's Reserve Army in Bavaria; the war with
-    // U02 wore it down, and the computer formed a new army of it and the Reserve's 3rd Infantry
-    // Division in the Rhineland: having left its first army, it names its country; the factory
-    // stands in Brandenburg.
+    // strength cap of 90, was placed by the computer into one of U00's armies; the war with U02 wore
+    // them down, and the year ends with it in the Albanian Garrison in Hannover, beside the
+    // garrison's 4th Infantry Division, while the Reserve Army guards Memel: having left its first
+    // army, it names its country; the factory stands in Brandenburg.
     const size_t division = saveA.find("\t\t\tname = \"Grossdeutschland\" \n\t\t\tcountry = U00 \n"
                                        "\t\t\tflag = 34864 \n\t\t\tmod = { 0 0 0 0 0 1 0 0 0 } \n"
                                        "\t\t\tall = { 30 90 ");
     ASSERT_NE(division, std::string::npos);
     const size_t army = saveA.rfind("\tlandunit = { \n", division);
     ASSERT_NE(army, std::string::npos);
-    const size_t rhineland = saveA.find("\t\tlocation = 4 \n", army);
-    EXPECT_NE(rhineland, std::string::npos);
-    EXPECT_EQ(rhineland, saveA.find("\t\tlocation = ", army));
-    const size_t third = saveA.find("\t\t\tname = \"3rd Infantry Division\" \n", army);
-    EXPECT_LT(third, division);
-    EXPECT_EQ(saveA.find("\t\tname = \"Reserve Army\" "), std::string::npos);
+    EXPECT_EQ(saveA.find("\t\tname = \"Albanian Garrison\" \n", army), saveA.find("\t\tname = ", army));
+    const size_t hannover = saveA.find("\t\tlocation = 3 \n", army);
+    EXPECT_NE(hannover, std::string::npos);
+    EXPECT_EQ(hannover, saveA.find("\t\tlocation = ", army));
+    const size_t fourth = saveA.find("\t\t\tname = \"4th Infantry Division\" \n", army);
+    EXPECT_LT(fourth, division);
+    EXPECT_NE(saveA.find("\t\tname = \"Reserve Army\" \n\t\tlocation = 22 \n"), std::string::npos);
     EXPECT_EQ(saveA.rfind("\n\ttag = ", division), saveA.rfind("\n\ttag = U00 \n", division));
     const size_t brandenburg = saveA.find("province = { \n\tid = 2 \n");
     ASSERT_NE(brandenburg, std::string::npos);
@@ -448,10 +449,10 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     EXPECT_NE(one.find("\tweather = { \n\t\tpattern = { \n\t\t\tid = { type = 9424 id = 1 } "), std::string::npos);
     EXPECT_NE(one.find("\t\tpattern = { \n\t\t\tid = { type = 9424 id = 2 } "), std::string::npos);
     // U00's computer annexed Memel; U02 holds its mountains against U03 and U00 and has carried the
-    // war into U00's Bavaria, while U03 took its Croatia back.
-    EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 } \n\tcontrolledprovinces = { 2 3 4 5 6 12 15 22 } \n"),
+    // war into U00's Bavaria and the Rhineland, while U03 took its Croatia back.
+    EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 } \n\tcontrolledprovinces = { 2 5 6 12 15 22 3 } \n"),
               std::string::npos);
-    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 8 9 1 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 8 9 1 4 } \n"), std::string::npos);
     EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 10 13 11 } \n"), std::string::npos);
     EXPECT_EQ(one.find("\ttag = U07 \n"), std::string::npos);
     // The game start filled every post; the minister whose last year was 1936 retired in the yearly

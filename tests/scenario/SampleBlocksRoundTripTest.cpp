@@ -242,8 +242,8 @@ TEST_F(SampleBlocksRoundTripTest, AYearsRunSavesLoadsAndSavesTheSameProvinceBloc
     const auto [a, b] = ProvinceBlocksLoadedAgain("a.kvg");
     ASSERT_GE(a.size(), 5u);
     EXPECT_EQ(a, b);
-    // A year repairs the Rhineland; the radar station stays. U00 took Memel from U07 on March's first
-    // day: the province's block keeps that change of control. U02 took Bavaria in June, and the
+    // A year repairs the Rhineland; the radar station stays. U00 took Memel from U07 on February's
+    // twenty-second day: the province's block keeps that change of control. U02 took Bavaria in June, and the
     // taking cancelled the factory order (due in March 1937) that was building there.
     std::string all, memel;
     for (const std::string& block : a) {
@@ -256,7 +256,7 @@ TEST_F(SampleBlocksRoundTripTest, AYearsRunSavesLoadsAndSavesTheSameProvinceBloc
     EXPECT_NE(all.find("province = { \n\tid = 1 \n"), std::string::npos) << all;
     EXPECT_EQ(all.find("\tconstruction = { \n\t\tid = { type = 4712 id = 3001 } "), std::string::npos) << all;
     EXPECT_EQ(a[0].rfind("province = { \n\tid = 1 \n\tcontrol = { \n\t\tyear = 1936 \n\t\tmonth = june ", 0), 0u) << a[0];
-    EXPECT_NE(memel.find("\tcontrol = { \n\t\tyear = 1936 \n\t\tmonth = march \n\t\tday = 0 "), std::string::npos) << memel;
+    EXPECT_NE(memel.find("\tcontrol = { \n\t\tyear = 1936 \n\t\tmonth = february \n\t\tday = 21 "), std::string::npos) << memel;
     // The order, still building at April's end, comes back from that month's save as it went.
     const auto [april, aprilAgain] = ProvinceBlocksLoadedAgain("a.kvg-1936-04");
     EXPECT_EQ(april, aprilAgain);

@@ -306,14 +306,15 @@ admiral = {
 	base = { 3 12 }
 	num_attack_fleets = 2
 }
-# Its invasions gather in Albania, across the Adriatic from Croatia, even while its fronts stand at home.
+# Its invasions gather in Hannover, beside its home armies, or in Albania, across the Adriatic from Croatia,
+# even while its fronts stand at home.
 invasion = {
 	ignore = yes
 	random = 2
 	max_staging_distance = 15
 	pocket = 1.5
 	naval_base = 0.3
-	staging_province = { 12 }
+	staging_province = { 3 12 }
 	target = { 11 = 20 }
 }
 )";

@@ -89,13 +89,13 @@ CAirUnitNodes& AirNodesFor(const CCountry* country)
 
 }  // namespace
 
-CAirUnit* FindPureGroup(CCountry* country, const CAIPlannedTaskForce* taskForce, const CAirUnit* other)
+CAirUnit* FindPureGroup(CCountry* country, const CAIPlannedTaskForce* taskForce)
 {
     if (!country || !taskForce)
         return nullptr;
     auto pureOne = [&](CLinkedListNode<CUnit*>* n) -> CAirUnit* {
         CUnit* u = n->removed ? nullptr : n->value;
-        CAirUnit* air = u && u != other && !u->deleting ? u->AsAirUnit() : nullptr;
+        CAirUnit* air = u && !u->deleting ? u->AsAirUnit() : nullptr;
         if (!air || air->divisions.IsEmpty())
             return nullptr;
         bool pure = true;
@@ -209,7 +209,7 @@ float CAIAirReorganizePlan::GetValue()
         const CAIPlannedTaskForce* planned = first ? first->GetTaskForce() : nullptr;
         if (!planned)
             return 0.0f;
-        if (const CAirUnit* pure = FindPureGroup(u->GetOwner(), planned, u); pure && pure->GetBaseAirBase() != base)
+        if (const CAirUnit* pure = FindPureGroup(u->GetOwner(), planned); pure && pure->GetBaseAirBase() != base)
             return 0.0f;
     }
     return (air_group.GetPlannedValue() - air_group.GetTotalValue()) * GetDistanceFactor() / GetLoadFactor() *
@@ -225,14 +225,16 @@ void CAIAirReorganizePlan::SplitGroup(CAirUnit* unit)
     for (CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
         if (n->value && !n->removed)
             divisions.push_back(n->value);
-    int32_t moved = 0;
+    // The unit's own wings stay when the unit is itself their task force's group.
+    int32_t staying = 0;
     for (CDivision* d : divisions) {
         const CAirDivision* ad = AsAirDivision(d);
         const CAIPlannedTaskForce* planned = ad ? ad->GetTaskForce() : nullptr;
-        if (!planned)
+        CAirUnit* group = planned ? FindPureGroup(c, planned) : nullptr;
+        if (!planned || group == unit) {
+            ++staying;
             continue;
-        ++moved;
-        CAirUnit* group = FindPureGroup(c, planned, unit);
+        }
         if (group && group->province == unit->province) {
             c->SendAddDivisionById(d, group);
             continue;
@@ -255,7 +257,7 @@ void CAIAirReorganizePlan::SplitGroup(CAirUnit* unit)
         if (parent)
             parent->AssignAirUnit(fresh);
     }
-    if (moved > 0 && moved == int32_t(divisions.size()))
+    if (staying == 0)
         c->SendRequestDisbandUnit(unit);
 }
 

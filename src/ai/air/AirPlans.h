@@ -219,9 +219,8 @@ using CAIAirPortStrikePlan = CAIAirStrikeKind<kAirPlanPortStrike, 17, &CCountry:
 using CAIAirBombConvoysPlan = CAIAirStrikeKind<kAirPlanBombConvoys, 18, &CCountry::ScoreBombConvoys>;
 using CAIAirSupplyPlan = CAIAirStrikeKind<kAirPlanAirSupply, 19, &CCountry::ScoreAirSupply>;
 
-/** The first air unit of the country other than the one given whose divisions all belong to the
- *  task force; null when none. */
-CAirUnit* FindPureGroup(CCountry* country, const class CAIPlannedTaskForce* taskForce, const CAirUnit* other);
+/** The first air unit of the country whose divisions all belong to the task force; null when none. */
+CAirUnit* FindPureGroup(CCountry* country, const class CAIPlannedTaskForce* taskForce);
 /** A land unit whose divisions are all paratroopers. */
 bool IsParatrooperArmy(const CUnit* unit);
 /** The first division carrying a bomb; null when none. */

@@ -145,6 +145,79 @@ TEST_F(AirPlansTest, TheSplitMovesEachTypedDivisionToItsTaskForceAndDisbandsAnEm
                 d->SetTaskForce(nullptr);
 }
 
+// A unit whose wings all belong to one task force is that task force's group: splitting it moves
+// nothing and keeps it, unless a unit of the same wings stands ahead of it in the list. The moves
+// take effect at once, so the last task force of a mixed unit finds the unit its group.
+TEST_F(AirPlansTest, TheSplitKeepsAUnitThatIsItsWingsGroupAndEmptiesOneWhoseWingsAllLeave)
+{
+    CAIMissionTypePrefs fighters, bombers;
+    CAIPlannedTaskForce F(&fighters), B(&bombers);
+    auto wings = [&](CAirUnit* u, std::initializer_list<CAIPlannedTaskForce*> forces) {
+        DeleteElements(u->divisions);
+        for (CAIPlannedTaskForce* force : forces) {
+            auto* d = new CAirDivision;
+            d->base_type = 12;
+            d->AssignNewId();
+            d->SetTaskForce(force);
+            d->unit = u;
+            u->divisions.AddTail(d);
+        }
+    };
+    struct Ahead {
+        int32_t province;
+        CAIPlannedTaskForce* force;
+    };
+    struct Case {
+        const char* what;
+        std::initializer_list<Ahead> ahead;  // one-wing units listed before the split one
+        std::initializer_list<CAIPlannedTaskForce*> split;
+        int32_t added, created, left;
+    };
+    const Case cases[] = {
+        {"its own group", {}, {&F, &F}, 0, 0, 2},
+        {"its own group, another one elsewhere", {{2, &F}}, {&F, &F}, 2, 2, 0},
+        {"another group in its province", {{1, &F}}, {&F, &F}, 2, 0, 0},
+        {"mixed, no group", {}, {&F, &B}, 1, 1, 1},
+        {"mixed, one group in its province", {{1, &F}}, {&F, &B}, 1, 0, 1},
+        {"mixed, both groups in its province", {{1, &F}, {1, &B}}, {&F, &B}, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Ahead& a : c.ahead)
+            wings(Wing(a.province), {a.force});
+        CAirUnit* split = Wing(1);
+        wings(split, c.split);
+        const int32_t units = us->units.GetCount();
+        auto* plan = Started<CAIAirReorganizePlan>(split, home_base);
+        SentAir.clear();
+        plan->OnTimer(0);
+        EXPECT_EQ(plan->state, 4);
+        int32_t added = 0, created = 0;
+        for (const auto& e : SentAir) {
+            added += e.type == _CKVEVT_ADD_DIVISION_;
+            created += e.type == _CKVEVT_CREATE_AIR_;
+        }
+        EXPECT_EQ(added, c.added);
+        EXPECT_EQ(created, c.created);
+        EXPECT_EQ(us->units.GetCount(), units + c.created);
+        EXPECT_EQ(split->divisions.GetCount(), c.left);
+        EXPECT_EQ(Queued(_CKVEVT_REQUEST_DISBAND_UNIT_), c.left == 0);
+        if (c.left > 0) {
+            // Pure as it stands: the next wake-up ends the plan.
+            plan->OnTimer(0);
+            EXPECT_TRUE(plan->IsCancelled());
+        }
+        Scheduler.DeleteAll();
+        for (CLinkedListNode<CUnit*>* u = us->units.head; u; u = u->next)
+            if (CAirUnit* air = u->value ? u->value->AsAirUnit() : nullptr) {
+                for (CLinkedListNode<CDivision*>* n = air->divisions.head; n; n = n->next)
+                    if (auto* d = dynamic_cast<CAirDivision*>(n->value))
+                        d->SetTaskForce(nullptr);
+                DisposeAirPlansOf(air);
+            }
+    }
+}
+
 // The search for a unit of the task force's wings only follows the country's list: units added
 // ahead of the one found, removed, marked removed, armies between them, and a wing retyped.
 TEST_F(AirPlansTest, ThePureGroupIsTheFirstOfTheListAsItStands)
@@ -164,25 +237,24 @@ TEST_F(AirPlansTest, ThePureGroupIsTheFirstOfTheListAsItStands)
     Placed<CLandUnit>(us, 1, 1);
     CAirUnit* later = Wing(1);
     CAirDivision* laterWing = typed(later);
-    EXPECT_EQ(FindPureGroup(us, &group, nullptr), later);
-    EXPECT_EQ(FindPureGroup(us, &group, later), nullptr) << "the asker's own unit";
+    EXPECT_EQ(FindPureGroup(us, &group), later);
 
     CAirUnit* first = Wing(2);
     typed(first);
     us->units.Remove(first);
     us->units.AddHead(first);
-    EXPECT_EQ(FindPureGroup(us, &group, nullptr), first) << "added ahead";
+    EXPECT_EQ(FindPureGroup(us, &group), first) << "added ahead";
     us->units.iterating = 1;
     us->units.Remove(first);
     us->units.iterating = 0;
-    EXPECT_EQ(FindPureGroup(us, &group, nullptr), later) << "marked removed";
+    EXPECT_EQ(FindPureGroup(us, &group), later) << "marked removed";
     us->units.RemoveMarkedNodes();
-    EXPECT_EQ(FindPureGroup(us, &group, nullptr), later);
+    EXPECT_EQ(FindPureGroup(us, &group), later);
     us->units.AddTail(first);
     laterWing->SetTaskForce(nullptr);
-    EXPECT_EQ(FindPureGroup(us, &group, nullptr), first) << "a wing of the first found retyped";
+    EXPECT_EQ(FindPureGroup(us, &group), first) << "a wing of the first found retyped";
     first->deleting = 1;
-    EXPECT_EQ(FindPureGroup(us, &group, nullptr), nullptr);
+    EXPECT_EQ(FindPureGroup(us, &group), nullptr);
     first->deleting = 0;
     for (CAirUnit* u : {first, later})
         for (CLinkedListNode<CDivision*>* n = u->divisions.head; n; n = n->next)
