@@ -230,8 +230,10 @@ TEST_F(ProvinceEventsTest, OnlyTheHostAsksToCancelATakenProvincesOrders)
         EXPECT_EQ(P(where).controller, &C(kTaker));
         const std::vector<CProvHeard> cancels = Heard(_CKVEVT_REQUEST_CANCEL_CONSTRUCTION_);
         if (host) {
+            // The order's id sits unaligned in its packed record: compare a copy.
+            const uint32_t orderId = order->GetId().id;
             ASSERT_EQ(cancels.size(), 1u);
-            EXPECT_EQ(cancels[0].U32(16), order->GetId().id);
+            EXPECT_EQ(cancels[0].U32(16), orderId);
         } else {
             EXPECT_TRUE(cancels.empty());
         }
