@@ -149,6 +149,17 @@ protected:
         RouteEventNow(event);
     }
 
+    /** The session as the host, or as a client of two players; nothing heard yet. */
+    void PlayAs(bool host)
+    {
+        ProvHeard.clear();
+        session.isHost = host ? 1 : 0;
+        if (!host) {
+            NetworkInterface = new CNetworkInterface(0);
+            session.playerCount = 2;
+        }
+    }
+
     std::vector<CProvHeard> Heard(uint16_t type) const
     {
         std::vector<CProvHeard> out;
@@ -168,12 +179,7 @@ TEST_F(ProvinceEventsTest, APortWithTwoFleetsIsTakenOverOnTheHostOnly)
 {
     for (bool host : {true, false}) {
         SCOPED_TRACE(host);
-        ProvHeard.clear();
-        session.isHost = host ? 1 : 0;
-        if (!host) {
-            NetworkInterface = new CNetworkInterface(0);
-            session.playerCount = 2;
-        }
+        PlayAs(host);
         const uint32_t port = host ? 3 : 4;
         Hold(port, kHolder, kHolder);
         P(port).port_units = new CPortUnitHolder(6);
@@ -213,12 +219,7 @@ TEST_F(ProvinceEventsTest, OnlyTheHostAsksToCancelATakenProvincesOrders)
 {
     for (bool host : {true, false}) {
         SCOPED_TRACE(host);
-        ProvHeard.clear();
-        session.isHost = host ? 1 : 0;
-        if (!host) {
-            NetworkInterface = new CNetworkInterface(0);
-            session.playerCount = 2;
-        }
+        PlayAs(host);
         const uint32_t where = host ? 3 : 4;
         Hold(where, kHolder, kHolder);
         auto* order = new CConstruction;
