@@ -71,9 +71,10 @@ int32_t CCountry::OnProvChangeControl(CKVEvent* event)
     // A cancel may take the order out of the list: the ids are gathered first. The host asks for
     // the cancels, whose results reach every machine; a client may not send the request.
     std::vector<CObjectId> orders;
-    for (CLinkedListNode<CConstruction*>* n = province->constructions.head; n && IsHost(); n = n->next)
-        if (n->value)
-            orders.push_back(n->value->GetId());
+    if (IsHost())
+        for (CLinkedListNode<CConstruction*>* n = province->constructions.head; n; n = n->next)
+            if (n->value)
+                orders.push_back(n->value->GetId());
     for (const CObjectId& order : orders)
         SendCancelConstruction(order);
 

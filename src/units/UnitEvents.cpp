@@ -285,18 +285,12 @@ void CUnit::ComputeHome()
     std::array<int8_t, kCountryTableSize> allied;
     allied.fill(-1);
     auto friendlyOwner = [&](const CCountry* holder) {
-        if (!holder)
-            return false;
-        if (holder == owner)
-            return true;
-        if (!controller)
-            return false;
-        const uint32_t index = holder->GetIndex();
-        if (index >= static_cast<uint32_t>(kCountryTableSize))
-            return controller->IsAlliedWith(index);
-        if (allied[index] < 0)
-            allied[index] = controller->IsAlliedWith(index) ? 1 : 0;
-        return allied[index] != 0;
+        if (!holder || holder == owner || !controller || holder->GetIndex() >= uint32_t(kCountryTableSize))
+            return friendly(holder);
+        int8_t& known = allied[holder->GetIndex()];
+        if (known < 0)
+            known = friendly(holder) ? 1 : 0;
+        return known != 0;
     };
     const int32_t count = GetProvinceCount();
     // The walk reads one field of every province, a miss each on a large map: the owners ahead are
