@@ -59,10 +59,10 @@ float CAIPrefs::GetMaxFrontRatio(uint32_t country) const
     return entry ? entry->ratio : max_front_ratio;
 }
 
-int32_t CAIPrefs::GetCombatValue(uint32_t country) const { return FirstCountryValue(combat, country); }
+int32_t CAIPrefs::GetCombatValue(uint32_t country) const { return combatIndex.Of(combat, country); }
 int32_t CAIPrefs::GetResistanceValue(uint32_t country) const { return FirstCountryValue(resistance, country); }
-int32_t CAIPrefs::GetBefriendValue(uint32_t country) const { return FirstCountryValue(befriend, country); }
-int32_t CAIPrefs::GetProtectValue(uint32_t country) const { return FirstCountryValue(protect, country); }
+int32_t CAIPrefs::GetBefriendValue(uint32_t country) const { return befriendIndex.Of(befriend, country); }
+int32_t CAIPrefs::GetProtectValue(uint32_t country) const { return protectIndex.Of(protect, country); }
 
 void CAIPrefs::ClearLists()
 {

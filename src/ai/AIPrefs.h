@@ -114,4 +114,8 @@ private:
     bool ReadTargets(CStatementReader& reader);
     bool ReadRatios(CStatementReader& reader, CEntryList<CountryRatioEntry>& list, const char* key);
     void ReadTechList(CStatementReader& reader, CLinkedList<CObjectId>& list, const char* message);
+
+    CCountryValueIndex combatIndex;
+    CCountryValueIndex befriendIndex;
+    CCountryValueIndex protectIndex;
 };

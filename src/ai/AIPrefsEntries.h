@@ -1,6 +1,7 @@
 // The records held in the lists of a country's AI preferences, and the list that owns them.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/LinkedList.h"
 
@@ -68,4 +69,57 @@ private:
             node->value = nullptr;
         }
     }
+};
+
+/** A country list's first value by country id, asked of every target in each diplomatic review.
+ *  Taken again whenever any list of these entries gained, lost or was emptied of a node since: an
+ *  entry is never changed in place once listed. */
+class CCountryValueIndex {
+public:
+    /** The value of the list's first entry for the country, 0 without one. */
+    int32_t Of(const CEntryList<CountryListEntry>& list, uint32_t country) const
+    {
+        if (changes != CLinkedList<CountryListEntry*>::changes || of != &list)
+            Take(list);
+        if (country < values.size())
+            return values[country];
+        return whole ? 0 : Walk(list, country);
+    }
+
+private:
+    /** Past this id an entry is not held; asking for such an id walks the list. */
+    static constexpr uint32_t kMostIds = 4096;
+    static int32_t Walk(const CEntryList<CountryListEntry>& list, uint32_t country)
+    {
+        const CountryListEntry* entry = list.First(country, &CountryListEntry::country);
+        return entry ? entry->value : 0;
+    }
+    void Take(const CEntryList<CountryListEntry>& list) const
+    {
+        uint32_t size = 0;
+        whole = true;
+        for (const auto* node = list.head; node; node = node->next)
+            if (const CountryListEntry* e = node->value) {
+                if (e->country < kMostIds)
+                    size = e->country + 1 > size ? e->country + 1 : size;
+                else
+                    whole = false;
+            }
+        values.assign(size, 0);
+        std::vector<bool> seen(size, false);
+        for (const auto* node = list.head; node; node = node->next)
+            if (const CountryListEntry* e = node->value; e && e->country < size && !seen[e->country]) {
+                seen[e->country] = true;
+                values[e->country] = e->value;
+            }
+        changes = CLinkedList<CountryListEntry*>::changes;
+        of = &list;
+    }
+
+    mutable uint64_t changes = ~uint64_t(0);
+    mutable const CEntryList<CountryListEntry>* of = nullptr;
+    /** By country id below the size, the first entry's value (0 for none). */
+    mutable std::vector<int32_t> values;
+    /** No entry's id lies past the values. */
+    mutable bool whole = true;
 };

@@ -346,6 +346,40 @@ TEST_F(AIPrefsFixture, LookupsAnswerWithTheFirstEntry)
     EXPECT_FLOAT_EQ(6.0f, prefs.GetMaxFrontRatio(1));
 }
 
+TEST_F(AIPrefsFixture, LookupsFollowEveryChangeOfTheirLists)
+{
+    CAIPrefs prefs;
+    ValidationSwitch = false;
+    ReadText(prefs, "combat = { AAA = 4 BBB = 7 AAA = 9 } befriend = { CCC = 2 }");
+    EXPECT_EQ(4, prefs.GetCombatValue(1));
+    EXPECT_EQ(2, prefs.GetBefriendValue(3));
+    // Each step changes the lists as they stand after the one before; every answer is asked again.
+    const struct {
+        const char* name;
+        void (*change)(CAIPrefs&);
+        int32_t combat1, combat2, combat3, combatFar, befriend3;
+    } steps[] = {
+        {"first entry dropped", [](CAIPrefs& p) {
+             const CountryListEntry* first = p.combat.head->value;
+             p.combat.RemoveNode(p.combat.head);
+             delete first;
+         }, 9, 7, 0, 0, 2},
+        {"entry added", [](CAIPrefs& p) { p.combat.Append({3, 5}); }, 9, 7, 5, 0, 2},
+        {"entry of a far id added", [](CAIPrefs& p) { p.combat.Append({5000, 8}); }, 9, 7, 5, 8, 2},
+        {"another list emptied", [](CAIPrefs& p) { p.befriend.RemoveAll(); }, 9, 7, 5, 8, 0},
+        {"emptied", [](CAIPrefs& p) { p.combat.RemoveAll(); }, 0, 0, 0, 0, 0},
+        {"read again", [](CAIPrefs& p) { p.combat.Append({2, 1}); p.befriend.Append({3, -6}); }, 0, 1, 0, 0, -6},
+    };
+    for (const auto& s : steps) {
+        s.change(prefs);
+        EXPECT_EQ(s.combat1, prefs.GetCombatValue(1)) << s.name;
+        EXPECT_EQ(s.combat2, prefs.GetCombatValue(2)) << s.name;
+        EXPECT_EQ(s.combat3, prefs.GetCombatValue(3)) << s.name;
+        EXPECT_EQ(s.combatFar, prefs.GetCombatValue(5000)) << s.name;
+        EXPECT_EQ(s.befriend3, prefs.GetBefriendValue(3)) << s.name;
+    }
+}
+
 TEST_F(AIPrefsFixture, ClearListsEmptiesTheListsAndKeepsTheRest)
 {
     CAIPrefs prefs;
