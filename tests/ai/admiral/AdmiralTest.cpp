@@ -746,6 +746,41 @@ TEST_F(AdmiralTest, WolfpacksFollowConvoysLeavingAnAreaAndComingBack)
     P(6).area = 502;
 }
 
+// Waters found holding something are read again at every wake-up, though nothing came in: a fleet
+// already there that turns to the submarine hunt counts at once, and stops counting when it turns back.
+TEST_F(AdmiralTest, WolfpacksReadAgainTheWatersFoundOccupied)
+{
+    CNavalUnit* pack = PackWithOneSeaArea();
+    ASSERT_TRUE(admiral->subFleets.Contains(pack));
+    auto raided = [&] {
+        bool any = false;
+        for (const CMissionOrder& m : Missions)
+            any = any || m.kind == MISSION_CONVOY_RAIDING;
+        Missions.clear();
+        pack->mission.type = 0;
+        return any;
+    };
+    CConvoy convoy(them);
+    P(4).AddConvoy(&convoy);
+    CNavalUnit* patrol = Fleet(0, {kDestroyer, kDestroyer, kDestroyer}, them);
+    patrol->province = 6;
+    P(6).AddUnit(patrol);
+    ASSERT_TRUE(P(6).units.Contains(patrol));
+    const struct {
+        int32_t mission;
+        bool raided;
+    } steps[] = {{0, true}, {MISSION_ASW, false}, {MISSION_ASW, false}, {0, true}};
+    for (const auto& step : steps) {
+        patrol->mission.type = step.mission;
+        admiral->ManageWolfpacks();
+        EXPECT_EQ(raided(), step.raided) << "patrol mission " << step.mission;
+    }
+    P(6).RemoveUnit(patrol);
+    P(4).convoy_owner_ids.RemoveAll();
+    P(4).ClearConvoys();
+    P(6).area = 502;
+}
+
 TEST_F(AdmiralTest, AtPeaceAllButTheLastWolfpackJoinTheAttackFleets)
 {
     Start();
