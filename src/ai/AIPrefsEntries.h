@@ -72,14 +72,14 @@ private:
 };
 
 /** A country list's first value by country id, asked of every target in each diplomatic review.
- *  Taken again whenever any list of these entries gained, lost or was emptied of a node since: an
- *  entry is never changed in place once listed. */
+ *  Taken again whenever the list gained a node (its count moves) or lost one or was emptied (its
+ *  removals move) since: an entry is never changed in place once listed. */
 class CCountryValueIndex {
 public:
     /** The value of the list's first entry for the country, 0 without one. */
     int32_t Of(const CEntryList<CountryListEntry>& list, uint32_t country) const
     {
-        if (changes != CLinkedList<CountryListEntry*>::changes || of != &list)
+        if (of != &list || count != list.count || removals != list.removals)
             Take(list);
         if (country < values.size())
             return values[country];
@@ -112,12 +112,15 @@ private:
                 seen[e->country] = true;
                 values[e->country] = e->value;
             }
-        changes = CLinkedList<CountryListEntry*>::changes;
         of = &list;
+        count = list.count;
+        removals = list.removals;
     }
 
-    mutable uint64_t changes = ~uint64_t(0);
+    /** Null until first taken. */
     mutable const CEntryList<CountryListEntry>* of = nullptr;
+    mutable int32_t count = 0;
+    mutable uint32_t removals = 0;
     /** By country id below the size, the first entry's value (0 for none). */
     mutable std::vector<int32_t> values;
     /** No entry's id lies past the values. */

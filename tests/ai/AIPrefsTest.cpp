@@ -366,7 +366,15 @@ TEST_F(AIPrefsFixture, LookupsFollowEveryChangeOfTheirLists)
          }, 9, 7, 0, 0, 2},
         {"entry added", [](CAIPrefs& p) { p.combat.Append({3, 5}); }, 9, 7, 5, 0, 2},
         {"entry of a far id added", [](CAIPrefs& p) { p.combat.Append({5000, 8}); }, 9, 7, 5, 8, 2},
-        {"another list emptied", [](CAIPrefs& p) { p.befriend.RemoveAll(); }, 9, 7, 5, 8, 0},
+        {"one entry for another, the count unchanged",
+         [](CAIPrefs& p) {
+             const CountryListEntry* first = p.combat.head->value;
+             p.combat.RemoveNode(p.combat.head);
+             delete first;
+             p.combat.Append({2, 11});
+         },
+         9, 11, 5, 8, 2},
+        {"another list emptied", [](CAIPrefs& p) { p.befriend.RemoveAll(); }, 9, 11, 5, 8, 0},
         {"emptied", [](CAIPrefs& p) { p.combat.RemoveAll(); }, 0, 0, 0, 0, 0},
         {"read again", [](CAIPrefs& p) { p.combat.Append({2, 1}); p.befriend.Append({3, -6}); }, 0, 1, 0, 0, -6},
     };
