@@ -30,12 +30,17 @@
 
 namespace {
 
-/** A child still listed by the King; null once it left. */
+/** A child still listed by the King; null once it left. The answer is kept while the children
+ *  list gains no node (its count stands) and loses none (its removals stand). */
 template <class T>
-T* Listed(const CLinkedList<CAIAgent*>& children, T* child)
+T* Listed(const CLinkedList<CAIAgent*>& children, T* child, CAIKing::ListedChild& kept)
 {
     CAIAgent* agent = child;
-    return agent && children.Contains(agent) ? child : nullptr;
+    if (!agent)
+        return nullptr;
+    if (kept.child != agent || kept.count != children.count || kept.removals != children.removals)
+        kept = {agent, children.count, children.removals, children.Contains(agent)};
+    return kept.listed ? child : nullptr;
 }
 
 /** The transport target of a land unit; an id outside the map counts as none. */
@@ -383,11 +388,11 @@ void CAIKing::CollectUnassignedUnits()
         });
 }
 
-CAIDiplomacyMinister* CAIKing::GetDiplomacyMinister() const { return Listed(children, diplomacy_minister); }
-CAIGarrisonAIPlan* CAIKing::GetGarrisonAI() const { return Listed(children, garrison_ai); }
-CAIAirCommander* CAIKing::GetAirCommander() const { return Listed(children, air_commander); }
-CAIAdmiral* CAIKing::GetAdmiral() const { return Listed(children, admiral); }
-AITransportMinister* CAIKing::GetTransportMinister() const { return Listed(children, transport_minister); }
+CAIDiplomacyMinister* CAIKing::GetDiplomacyMinister() const { return Listed(children, diplomacy_minister, listedDiplomacy); }
+CAIGarrisonAIPlan* CAIKing::GetGarrisonAI() const { return Listed(children, garrison_ai, listedGarrison); }
+CAIAirCommander* CAIKing::GetAirCommander() const { return Listed(children, air_commander, listedAir); }
+CAIAdmiral* CAIKing::GetAdmiral() const { return Listed(children, admiral, listedAdmiral); }
+AITransportMinister* CAIKing::GetTransportMinister() const { return Listed(children, transport_minister, listedTransport); }
 
 int32_t CAIKing::CountFrontsOn(const CGraphNode* node) const
 {

@@ -242,6 +242,14 @@ public:
     /** Null while the King has none and once it left the King's children. */
     AITransportMinister* GetTransportMinister() const;
 
+    /** Whether a child was found listed among the children, and the list's count and removals then. */
+    struct ListedChild {
+        const CAIAgent* child = nullptr;
+        int32_t count = -1;
+        uint32_t removals = 0;
+        bool listed = false;
+    };
+
     CUnitList foreign_armies;
     int32_t total_land_divisions = 0;
     int32_t foreign_divisions = 0;
@@ -266,6 +274,8 @@ public:
     /** The capital's land mass first. */
     CLinkedList<CAIGeneral*> generals;
     CAIAdmiral* admiral = nullptr;
+    // What the getters of the named children last found.
+    mutable ListedChild listedDiplomacy, listedGarrison, listedAir, listedAdmiral, listedTransport;
     /** Not owned. */
     CLinkedList<CAIAgent*> fronts;
     /** A distribution event of the kind is scheduled. */

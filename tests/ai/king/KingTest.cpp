@@ -11,6 +11,7 @@
 #include "ai/AIGeneral.h"
 #include "ai/admiral/Admiral.h"
 #include "ai/air/AirCommander.h"
+#include "ai/diplomacy/DiplomacyMinister.h"
 #include "ai/garrison/GarrisonAI.h"
 #include "ai/king/WarTargets.h"
 #include "ai/transport/TransportMinister.h"
@@ -124,6 +125,44 @@ TEST_F(KingTest, StartWiresTheChildrenInOrderAndWakesAnHourLater)
 // The wake-up's collection: an army whose agent is gone comes to the King, the armies of a live
 // agent stay, and neither one being disbanded nor one whose node the country's list dropped in a
 // walk is taken.
+// The King's named children are found by their getters while listed, and not once they left, however
+// the list changed meanwhile; one coming back is found again.
+TEST_F(KingTest, TheNamedChildrenAreFoundOnlyWhileListed)
+{
+    king->Start();
+    ASSERT_TRUE(king->IsActive());
+    const struct {
+        const char* name;
+        CAIAgent* (*get)(const CAIKing&);
+    } getters[] = {
+        {"diplomacy", [](const CAIKing& k) -> CAIAgent* { return k.GetDiplomacyMinister(); }},
+        {"garrison", [](const CAIKing& k) -> CAIAgent* { return k.GetGarrisonAI(); }},
+        {"air", [](const CAIKing& k) -> CAIAgent* { return k.GetAirCommander(); }},
+        {"admiral", [](const CAIKing& k) -> CAIAgent* { return k.GetAdmiral(); }},
+        {"transport", [](const CAIKing& k) -> CAIAgent* { return k.GetTransportMinister(); }},
+    };
+    std::vector<CAIAgent*> named;
+    for (const auto& g : getters) {
+        named.push_back(g.get(*king));
+        EXPECT_NE(named.back(), nullptr) << g.name;
+    }
+    for (size_t left = 0; left < named.size(); ++left) {
+        if (!named[left])
+            continue;
+        ASSERT_TRUE(king->children.Remove(named[left]));
+        for (size_t k = 0; k < named.size(); ++k)
+            EXPECT_EQ(getters[k].get(*king), k == left ? nullptr : named[k]) << getters[left].name << " left";
+        // Another node joins: the count is back to what it was, the removals are not.
+        king->children.AddTail(nullptr);
+        EXPECT_EQ(getters[left].get(*king), nullptr) << getters[left].name;
+        king->children.Remove(nullptr);
+        king->children.AddTail(named[left]);
+        for (size_t k = 0; k < named.size(); ++k)
+            EXPECT_EQ(getters[k].get(*king), named[k]) << getters[left].name << " back";
+    }
+    king->Stop();
+}
+
 TEST_F(KingTest, ArmiesWithoutALiveAgentComeToTheKing)
 {
     king->Start();
