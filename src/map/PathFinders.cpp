@@ -541,8 +541,12 @@ public:
             crossingsNoted_.push_back(uint32_t(record.through) << 1 | (record.kind == kConnectionCanal ? 1u : 0u));
         const CCountry* from = current->controller;
         const CCountry* to = nb->controller;
-        if (from && to && from != to)
-            pairsNoted_.push_back(uint64_t(from->GetIndex()) << 32 | to->GetIndex());
+        if (from && to && from != to) {
+            // The steps out of one province mostly meet the same pair again and again.
+            const uint64_t pair = uint64_t(from->GetIndex()) << 32 | to->GetIndex();
+            if (pairsNoted_.empty() || pairsNoted_.back() != pair)
+                pairsNoted_.push_back(pair);
+        }
     }
 
     /** Readies the noting for a search; false when nothing can be kept. */
@@ -572,7 +576,14 @@ public:
     {
         recording = false;
         const CCountry* owner = mover->GetOwner();
-        Entry fresh;
+        // Built in the scratch entry, whose lists keep their room from one search to the next.
+        Entry& fresh = scratch_;
+        fresh.path.clear();
+        fresh.provinces.clear();
+        fresh.levels.clear();
+        fresh.countries.clear();
+        fresh.pairs.clear();
+        fresh.crossings.clear();
         fresh.mover = mover;
         fresh.ownerSerial = owner->serial;
         fresh.start = start->identifier;
@@ -581,7 +592,8 @@ public:
         fresh.owners = ProvinceOwnersEpoch;
         for (const CLinkedListNode<CProvince*>* n = path.head; n; n = n->next)
             fresh.path.push_back(uint32_t(n->value - ProvinceArray));
-        std::vector<uint16_t> countries;
+        std::vector<uint16_t>& countries = countriesNoted_;
+        countries.clear();
         auto country = [&](const CCountry* c, uint16_t& index) {
             if (!c) {
                 index = kNoCountry;
@@ -591,7 +603,9 @@ public:
             if (i >= uint32_t(kCountryTableSize) || CountryTable[i] != c)
                 return false;
             index = uint16_t(i);
-            countries.push_back(index);
+            // Neighbours mostly share their controller: a repeat in a row is left to the sort's unique.
+            if (countries.empty() || countries.back() != index)
+                countries.push_back(index);
             return true;
         };
         fresh.provinces.reserve(noted_.size());
@@ -636,20 +650,24 @@ public:
             kept_ = 0;
         }
         // The request's own entry, else a new one, else the mover's oldest gives way.
-        std::vector<Entry>& mine = entries_[MoverKey(mover)];
-        Entry* slot = nullptr;
-        for (Entry& e : mine)
-            if (e.start == fresh.start && e.goal == fresh.goal)
-                slot = &e;
-        if (!slot && mine.size() < kPathsPerMover)
-            slot = &mine.emplace_back();
-        if (!slot) {
-            std::rotate(mine.begin(), mine.begin() + 1, mine.end());
-            slot = &mine.back();
+        MoverPaths& mine = entries_[MoverKey(mover)];
+        const uint64_t request = RequestKey(fresh.start, fresh.goal);
+        size_t at = mine.Find(request);
+        if (at == mine.keys.size()) {
+            if (mine.keys.size() < kPathsPerMover) {
+                mine.keys.push_back(request);
+                mine.entries.emplace_back();
+            } else {
+                at = mine.oldest;
+                mine.oldest = (mine.oldest + 1) % kPathsPerMover;
+                mine.keys[at] = request;
+            }
         }
+        Entry* slot = &mine.entries[at];
         kept_ += size;
         kept_ -= std::min(kept_, Size(*slot));
-        *slot = std::move(fresh);
+        // A copy: the slot's lists take it in the room they have.
+        *slot = fresh;
     }
 
     void StopRecording() { recording = false; }
@@ -662,13 +680,11 @@ public:
         const auto it = entries_.find(MoverKey(mover));
         if (it == entries_.end())
             return false;
-        const Entry* found = nullptr;
-        for (const Entry& e : it->second)
-            if (e.start == start->identifier && e.goal == goal->identifier)
-                found = &e;
-        if (!found)
+        const MoverPaths& mine = it->second;
+        const size_t at = mine.Find(RequestKey(start->identifier, goal->identifier));
+        if (at == mine.keys.size())
             return false;
-        const Entry& e = *found;
+        const Entry& e = mine.entries[at];
         const CCountry* owner = mover->GetOwner();
         if (e.mover != mover || !owner || e.ownerSerial != owner->serial || e.epoch != epoch ||
             e.owners != ProvinceOwnersEpoch)
@@ -781,8 +797,21 @@ private:
 
     static uint64_t MoverKey(const CUnit* mover) { return mover->GetId().id | uint64_t(mover->GetId().kind) << 32; }
 
-    /** By mover: the paths of its last requests, oldest first. */
-    std::unordered_map<uint64_t, std::vector<Entry>> entries_;
+    static uint64_t RequestKey(uint32_t start, uint32_t goal) { return uint64_t(start) << 32 | goal; }
+
+    /** A mover's paths of its last requests, one per start and goal, with their requests side by
+     *  side (a look-up reads those alone); once full, each new request takes the oldest's place. */
+    struct MoverPaths {
+        std::vector<uint64_t> keys;
+        std::vector<Entry> entries;
+        size_t oldest = 0;
+        size_t Find(uint64_t request) const
+        {
+            return size_t(std::find(keys.begin(), keys.end(), request) - keys.begin());
+        }
+    };
+    /** By mover: the paths of its last requests. */
+    std::unordered_map<uint64_t, MoverPaths> entries_;
     size_t kept_ = 0;
     std::vector<uint32_t> seen_;
     std::vector<uint8_t> flags_;
@@ -790,6 +819,8 @@ private:
     std::vector<uint32_t> noted_;
     std::vector<uint32_t> crossingsNoted_;
     std::vector<uint64_t> pairsNoted_;
+    std::vector<uint16_t> countriesNoted_;
+    Entry scratch_;
 };
 
 AirPathMemo AirPaths;

@@ -301,6 +301,93 @@ TEST_F(PathSearchStateTest, AKeptAirPathSeesEveryChangeOfWhatItsSearchAsked)
     }
 }
 
+TEST_F(PathSearchStateTest, AnAirUnitsKeptPathsAreItsLastSixteenRequestsEachAnsweredWithItsOwnPath)
+{
+    // Our provinces 1 to 20 in a row; the unit at 1 asks for 2, 3, ... 18: seventeen requests,
+    // one more than it keeps, so the first gives way to the last.
+    MakeProvinces(21);
+    CCountry* own = Country(1);
+    for (int32_t i = 1; i <= 20; ++i) {
+        Place(i, 100 * i, 0);
+        Hold(i, own);
+        if (i > 1)
+            Link(i - 1, i);
+    }
+    CAirUnit* air = Unit<CAirUnit>(own, 1);
+    CAirPathFinder finder;
+    // The paths kept by the tests before, of units of the same ids, are forgotten.
+    CAirPathFinder::ForgetFailures();
+    auto line = [](int32_t goal) {
+        std::vector<int32_t> path;
+        for (int32_t i = 2; i <= goal; ++i)
+            path.push_back(i);
+        return path;
+    };
+    // Whether the request was answered with a kept path, which must be the searched one.
+    auto answered = [&](int32_t goal) {
+        const uint64_t before = CAirPathFinder::KeptPathAnswers();
+        EXPECT_TRUE(finder.FindPath(air, &P(1), &P(goal))) << goal;
+        EXPECT_EQ(Path(finder), line(goal)) << goal;
+        return CAirPathFinder::KeptPathAnswers() != before;
+    };
+    for (int32_t goal = 2; goal <= 18; ++goal)
+        EXPECT_FALSE(answered(goal)) << goal;
+    // The same request again keeps its place: 18 does not push 3 out.
+    EXPECT_TRUE(answered(18));
+    for (int32_t goal = 18; goal >= 3; --goal)
+        EXPECT_TRUE(answered(goal)) << goal;
+    // The first, searched again, takes the place of the oldest kept one, 3; then 3 takes 4's and
+    // 4 takes 5's.
+    EXPECT_FALSE(answered(2));
+    EXPECT_TRUE(answered(2));
+    EXPECT_FALSE(answered(3));
+    EXPECT_FALSE(answered(4));
+    for (int32_t goal = 6; goal <= 18; ++goal)
+        EXPECT_TRUE(answered(goal)) << goal;
+    EXPECT_FALSE(answered(5));
+    EXPECT_TRUE(SearchFieldsClear());
+}
+
+TEST_F(PathSearchStateTest, AnAirPathNotKeptLeavesNothingOfItsAnswersToThePathKeptNext)
+{
+    // Our 1 - 2 - 3 in a row, and 4 beside 2 held by a country outside the table: a search that
+    // looks at 4 keeps nothing. From 1 to 3 it does (2 is taken from the open list); from 1 to 2 it
+    // does not, and that path is kept and answered alone.
+    MakeProvinces(5);
+    CCountry* own = Country(1);
+    CCountry stray(2);
+    for (int32_t i = 1; i <= 3; ++i) {
+        Place(i, 100 * i, 0);
+        Hold(i, own);
+    }
+    Place(4, 200, 100);
+    P(4).controller = &stray;
+    Link(1, 2);
+    Link(2, 3);
+    Link(2, 4);
+    CAirUnit* air = Unit<CAirUnit>(own, 1);
+    CAirPathFinder finder;
+    CAirPathFinder::ForgetFailures();
+    const uint64_t kept = CAirPathFinder::KeptPathAnswers();
+    for (int32_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(finder.FindPath(air, &P(1), &P(3)));
+        EXPECT_EQ(Path(finder), (std::vector<int32_t>{2, 3}));
+    }
+    EXPECT_EQ(CAirPathFinder::KeptPathAnswers(), kept) << "nothing kept with the stray's province";
+    for (int32_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(finder.FindPath(air, &P(1), &P(2)));
+        EXPECT_EQ(Path(finder), (std::vector<int32_t>{2}));
+    }
+    EXPECT_EQ(CAirPathFinder::KeptPathAnswers(), kept + 1) << "the path to 2 kept";
+    // Once a neutral takes 2, the kept answer is seen to fail: the kept questions are of the
+    // second search, 2's controller among them.
+    P(2).controller = Country(3);
+    EXPECT_FALSE(finder.FindPath(air, &P(1), &P(2)));
+    EXPECT_EQ(CAirPathFinder::KeptPathAnswers(), kept + 1);
+    EXPECT_TRUE(SearchFieldsClear());
+    CAirPathFinder::ForgetFailures();
+}
+
 TEST_F(PathSearchStateTest, AFailedAirSearchIsSearchedAgainWhereAStepMayCostNothing)
 {
     // 1 and 2 share a point with the goal 3, which a neutral holds. Over the enemy's 2 the step
