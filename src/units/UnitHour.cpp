@@ -89,6 +89,10 @@ float HourMeanOrganisationRatio(const CUnit& unit)
     return sum / static_cast<float>(n);
 }
 
+// The organisation step's answers shared by a unit's divisions, one record for every unit in turn.
+// Nothing the step calls runs another unit's hour.
+CUnitHourShared HourShared;
+
 bool IsSeaTerrain(const CProvince* p) { return p && (p->terrain == 8 || p->terrain == 9); }
 
 /** The host's stop of a moving unit, by the move-cancel every machine hears. A client hears of it
@@ -268,7 +272,8 @@ bool CUnit::OnHour()
     if (!GetCountry(controllerId) && !owner)
         controllerId = kNoCountryId;
     // 13. Organisation.
-    CUnitHourShared shared;
+    CUnitHourShared& shared = HourShared;
+    shared.Forget();
     for (CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next) {
         CDivision* division = d->value;
         if (!division)

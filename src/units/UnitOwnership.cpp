@@ -163,7 +163,7 @@ bool CUnit::IsInSupply(const CKeptSupplyRoute* kept) const
     const CProvince* p = OwnershipProvinceAt(IsLandUnit() ? province : base);
     if (!p || !owner)
         return false;
-    if (kept && kept->route.entryAsked && kept->Holds(owner, p) ? p->CanBeSuppliedThrough(owner, kept->route.entryId)
+    if (kept && kept->Holds(owner, p) && kept->route.entryAsked ? p->CanBeSuppliedThrough(owner, kept->route.entryId)
                                                                 : owner->HasSupplyIn(p))
         return true;
     const CCountry* controller = GetController();
