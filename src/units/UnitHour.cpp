@@ -340,10 +340,11 @@ bool CUnit::OnHour()
         }
     } else if (!deleting) {
         const CProvince* here = HourProvince(province);
-        bool engage = movePath.IsEmpty() && !(here && AtWarWithOwner(here->controller, this));
+        // Standing on an enemy's ground: asked once, for both questions below.
+        const bool standsOnEnemyGround = movePath.IsEmpty() && here && AtWarWithOwner(here->controller, this);
+        bool engage = movePath.IsEmpty() && !standsOnEnemyGround;
         engage = engage || (IsMoving() && combats.IsEmpty() && !currentCombat && !retreating);
-        if (movePath.IsEmpty() && combats.IsEmpty() && !currentCombat && here &&
-            AtWarWithOwner(here->controller, this)) {
+        if (standsOnEnemyGround && combats.IsEmpty() && !currentCombat) {
             engage = true;
             if (!divisions.IsEmpty()) {
                 exiled = 0;
