@@ -135,6 +135,10 @@ void HourStopAfterTheHour(const CUnit* unit, bool cancelMission)
 
 bool CUnit::OnHour()
 {
+    // The unit's own lines its first steps test, before the requests for what they point to.
+    __builtin_prefetch(&mission.type);
+    __builtin_prefetch(&currentCombat);
+    __builtin_prefetch(&prevProvince);
     // The organisation step at the end and the engagement check read cold lines: asked for now.
     PrefetchOrganisationInputs(*this);
     PrefetchEngagementCheck(*this);
