@@ -67,9 +67,11 @@ CCountry* ControllerOrOwner(CUnit* unit)
     return c ? c : unit->GetOwner();
 }
 
+// No country is at war with itself: where the unit's own country holds (nearly always), the
+// relations are not looked up.
 bool AtWarWithOwner(const CCountry* holder, const CUnit* unit)
 {
-    return holder && unit->owner && unit->owner->IsAtWarWith(holder->GetIndex());
+    return holder && unit->owner && holder != unit->owner && unit->owner->IsAtWarWith(holder->GetIndex());
 }
 
 /** Mean organisation / maximum organisation; a maximum of 0 adds nothing. */
@@ -431,7 +433,10 @@ bool CUnit::OnHour()
     // 23. Forbidden territory.
     if (host && (land || air) && owner) {
         const CProvince* here = HourProvince(province);
-        if (here && here->IsLand() && here->controller && !owner->IsAtWarWith(here->controller->GetIndex()) &&
+        // Land its own country holds is never forbidden ground (the owner, at war or not, may pass it):
+        // that case, nearly every unit's, asks nothing further.
+        if (here && here->IsLand() && here->controller && here->controller != owner &&
+            !owner->IsAtWarWith(here->controller->GetIndex()) &&
             !(here->owner && owner->IsAtWarWith(here->owner->GetIndex())) && !owner->CanTraverseProvince(here, 0)) {
             CCountry* controller = GetController();
             uint32_t target = 0;
