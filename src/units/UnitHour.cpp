@@ -275,7 +275,7 @@ bool CUnit::OnHour()
     PrefetchOrganisationHomeDistance(*this);
     mission.Execute(this);
     // 12. Controller.
-    if (!GetCountry(controllerId) && !owner)
+    if (!owner && !GetCountry(controllerId))
         controllerId = kNoCountryId;
     // 13. Organisation.
     CUnitHourShared& shared = HourShared;
