@@ -91,9 +91,9 @@ float HourMeanOrganisationRatio(const CUnit& unit)
     return sum / static_cast<float>(n);
 }
 
-// The organisation step's answers shared by a unit's divisions, one record for every unit in turn.
-// Nothing the step calls runs another unit's hour.
-CUnitHourShared HourShared;
+// The organisation step's answers shared by a unit's divisions, one record for every unit in turn
+// (one per thread, as the other scratch records). Nothing the step calls runs another unit's hour.
+thread_local CUnitHourShared HourShared;
 
 bool IsSeaTerrain(const CProvince* p) { return p && (p->terrain == 8 || p->terrain == 9); }
 
