@@ -149,10 +149,11 @@ bool CUnit::OnHour()
     const int32_t hour = now.hour;
     const bool host = IsHost();
     const bool inCombat = !combats.IsEmpty();
-    // The unit's kind, fixed by its class: asked once rather than through the table at each step.
+    // The unit's kind, fixed by its class: asked once rather than through the table at each step, and
+    // a unit is of one kind only, so an army (most units) is not asked the other two.
     const bool land = IsLandUnit();
-    const bool naval = IsNavalUnit();
-    const bool air = IsAirUnit();
+    const bool naval = !land && IsNavalUnit();
+    const bool air = !land && !naval && IsAirUnit();
 
     // 1. Loss report.
     if (GameConstants.mod.integer[7] >= 2 && lossReportPending)

@@ -329,6 +329,17 @@ TEST_F(UnitHourTest, DailyAttrition)
     }
 }
 
+// The hour asks a unit's kind in turn and stops at the first yes: each class is of one kind only.
+TEST_F(UnitHourTest, EachUnitIsOfOneKindOnly)
+{
+    CUnit* units[3] = {Unit<CLandUnit>(1, 0), Unit<CNavalUnit>(4, 0), Unit<CAirUnit>(1, 0)};
+    for (int i = 0; i < 3; ++i) {
+        const bool kinds[3] = {units[i]->IsLandUnit(), units[i]->IsNavalUnit(), units[i]->IsAirUnit()};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(k == i, kinds[k]) << "unit " << i << " kind " << k;
+    }
+}
+
 TEST_F(UnitHourTest, DivisionQueries)
 {
     auto* army = Unit<CLandUnit>(1, 4, 5);
