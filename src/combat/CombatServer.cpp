@@ -342,6 +342,9 @@ int32_t CCombatServer::FindCombatToJoin(CProvince* province, CUnit* unit)
 {
     if (!province || !unit || unit->mission.type == MISSION_REBASE)
         return 0;
+    // Most provinces see no battle: there is nothing to copy or to join.
+    if (!province->combats || !province->combats->head)
+        return 0;
     const std::vector<Combat*> battles = ServerBattlesOf(province);
     // Battles where the unit's own country already fights come first.
     for (Combat* battle : battles) {

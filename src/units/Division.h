@@ -94,6 +94,17 @@ struct CUnitHourShared {
     uint64_t inSupplyDraws = 0;
     // The route of the divisions' supply draws, and through its entry the in-supply answer.
     CKeptSupplyRoute supplyRoute;
+    /** Every answer unknown again, for the next unit's hour: each kept value is read only once its
+     *  mark says it was found, so the marks alone are reset (clearing the whole record each hour of
+     *  each unit cost more than the marks' few stores). */
+    void Forget()
+    {
+        firstValueKnown = false;
+        distanceFactorKnown = false;
+        difficultyCountry = nullptr;
+        inSupplyKnown = false;
+        supplyRoute.by = nullptr;
+    }
 };
 
 struct CDivisionLossRecord {

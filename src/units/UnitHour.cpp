@@ -67,9 +67,11 @@ CCountry* ControllerOrOwner(CUnit* unit)
     return c ? c : unit->GetOwner();
 }
 
+// No country is at war with itself: where the unit's own country holds (nearly always), the
+// relations are not looked up.
 bool AtWarWithOwner(const CCountry* holder, const CUnit* unit)
 {
-    return holder && unit->owner && unit->owner->IsAtWarWith(holder->GetIndex());
+    return holder && unit->owner && holder != unit->owner && unit->owner->IsAtWarWith(holder->GetIndex());
 }
 
 /** Mean organisation / maximum organisation; a maximum of 0 adds nothing. */
@@ -88,6 +90,10 @@ float HourMeanOrganisationRatio(const CUnit& unit)
     }
     return sum / static_cast<float>(n);
 }
+
+// The organisation step's answers shared by a unit's divisions, one record for every unit in turn
+// (one per thread, as the other scratch records). Nothing the step calls runs another unit's hour.
+thread_local CUnitHourShared HourShared;
 
 bool IsSeaTerrain(const CProvince* p) { return p && (p->terrain == 8 || p->terrain == 9); }
 
@@ -131,6 +137,10 @@ void HourStopAfterTheHour(const CUnit* unit, bool cancelMission)
 
 bool CUnit::OnHour()
 {
+    // The unit's own lines its first steps test, before the requests for what they point to.
+    __builtin_prefetch(&mission.type);
+    __builtin_prefetch(&currentCombat);
+    __builtin_prefetch(&prevProvince);
     // The organisation step at the end and the engagement check read cold lines: asked for now.
     PrefetchOrganisationInputs(*this);
     PrefetchEngagementCheck(*this);
@@ -139,10 +149,11 @@ bool CUnit::OnHour()
     const int32_t hour = now.hour;
     const bool host = IsHost();
     const bool inCombat = !combats.IsEmpty();
-    // The unit's kind, fixed by its class: asked once rather than through the table at each step.
+    // The unit's kind, fixed by its class: asked once rather than through the table at each step, and
+    // a unit is of one kind only, so an army (most units) is not asked the other two.
     const bool land = IsLandUnit();
-    const bool naval = IsNavalUnit();
-    const bool air = IsAirUnit();
+    const bool naval = !land && IsNavalUnit();
+    const bool air = !land && !naval && IsAirUnit();
 
     // 1. Loss report.
     if (GameConstants.mod.integer[7] >= 2 && lossReportPending)
@@ -265,10 +276,11 @@ bool CUnit::OnHour()
     PrefetchOrganisationHomeDistance(*this);
     mission.Execute(this);
     // 12. Controller.
-    if (!GetCountry(controllerId) && !owner)
+    if (!owner && !GetCountry(controllerId))
         controllerId = kNoCountryId;
     // 13. Organisation.
-    CUnitHourShared shared;
+    CUnitHourShared& shared = HourShared;
+    shared.Forget();
     for (CLinkedListNode<CDivision*>* d = divisions.head; d; d = d->next) {
         CDivision* division = d->value;
         if (!division)
@@ -335,10 +347,11 @@ bool CUnit::OnHour()
         }
     } else if (!deleting) {
         const CProvince* here = HourProvince(province);
-        bool engage = movePath.IsEmpty() && !(here && AtWarWithOwner(here->controller, this));
+        // Standing on an enemy's ground: asked once, for both questions below.
+        const bool standsOnEnemyGround = movePath.IsEmpty() && here && AtWarWithOwner(here->controller, this);
+        bool engage = movePath.IsEmpty() && !standsOnEnemyGround;
         engage = engage || (IsMoving() && combats.IsEmpty() && !currentCombat && !retreating);
-        if (movePath.IsEmpty() && combats.IsEmpty() && !currentCombat && here &&
-            AtWarWithOwner(here->controller, this)) {
+        if (standsOnEnemyGround && combats.IsEmpty() && !currentCombat) {
             engage = true;
             if (!divisions.IsEmpty()) {
                 exiled = 0;
@@ -421,7 +434,10 @@ bool CUnit::OnHour()
     // 23. Forbidden territory.
     if (host && (land || air) && owner) {
         const CProvince* here = HourProvince(province);
-        if (here && here->IsLand() && here->controller && !owner->IsAtWarWith(here->controller->GetIndex()) &&
+        // Land its own country holds is never forbidden ground (the owner, at war or not, may pass it):
+        // that case, nearly every unit's, asks nothing further.
+        if (here && here->IsLand() && here->controller && here->controller != owner &&
+            !owner->IsAtWarWith(here->controller->GetIndex()) &&
             !(here->owner && owner->IsAtWarWith(here->owner->GetIndex())) && !owner->CanTraverseProvince(here, 0)) {
             CCountry* controller = GetController();
             uint32_t target = 0;

@@ -156,14 +156,14 @@ bool CUnit::IsInSupply(const CKeptSupplyRoute* kept) const
 {
     if (ownerId == kHighestCountryId && owner)
         return true;
-    if (IsLandUnit() && carrier)
+    // Carried units first by their carrier, which most have not: the kind is asked once otherwise.
+    const bool land = IsLandUnit();
+    if (carrier && (land || (IsAirUnit() && carrier->IsNavalUnit())))
         return true;
-    if (IsAirUnit() && carrier && carrier->IsNavalUnit())
-        return true;
-    const CProvince* p = OwnershipProvinceAt(IsLandUnit() ? province : base);
+    const CProvince* p = OwnershipProvinceAt(land ? province : base);
     if (!p || !owner)
         return false;
-    if (kept && kept->route.entryAsked && kept->Holds(owner, p) ? p->CanBeSuppliedThrough(owner, kept->route.entryId)
+    if (kept && kept->Holds(owner, p) && kept->route.entryAsked ? p->CanBeSuppliedThrough(owner, kept->route.entryId)
                                                                 : owner->HasSupplyIn(p))
         return true;
     const CCountry* controller = GetController();

@@ -439,6 +439,27 @@ TEST_F(CombatServerTest, OneOwnerProvinceFollowsItsList)
     EXPECT_EQ(CCombatServer::StartCombat(&provinces[4], staying), kCombatLand);
 }
 
+// A unit joins a battle of its province only: none where the province never saw one, one that runs
+// there, and none once the last has ended and left the province's list empty.
+TEST_F(CombatServerTest, AUnitJoinsOnlyABattleOfItsProvince)
+{
+    CCombatServer server;
+    CUnit* early = Army(kRed, 2);
+    ASSERT_TRUE(provinces[2].combats == nullptr || provinces[2].combats->head == nullptr);
+    EXPECT_EQ(CCombatServer::FindCombatToJoin(&provinces[2], early), 0);
+    Combat* battle = Open(kCombatLand, 2, early, Army(kBlue, 2));
+    ASSERT_NE(battle, nullptr);
+    CUnit* late = Army(kRed, 2);
+    ASSERT_FALSE(late->IsInBattle());
+    EXPECT_EQ(CCombatServer::FindCombatToJoin(&provinces[2], late), kCombatLand);
+    EXPECT_TRUE(late->IsInBattle());
+    CKVEvent30 ended(_CKVEVT_COMBAT_ENDED_, kCombatServerId);
+    ended.SetId(18, battle->GetId());
+    ASSERT_EQ(server.HandleEvent(&ended), 3);
+    ASSERT_TRUE(provinces[2].combats == nullptr || !provinces[2].HasCombat());
+    EXPECT_EQ(CCombatServer::FindCombatToJoin(&provinces[2], Army(kRed, 2)), 0);
+}
+
 // An army standing on ground its country holds takes nothing; alone on the enemy's it takes it.
 TEST_F(CombatServerTest, AnArmyTakesOnlyGroundItsSideDoesNotHold)
 {

@@ -199,6 +199,42 @@ TEST_F(OrganisationRegain, TheUnitsHourAsksForSupplyAgainAfterADrawEmptiedTheSto
     }
 }
 
+TEST_F(OrganisationRegain, OneRecordServesUnitAfterUnitOnceItsAnswersAreForgotten)
+{
+    // Three armies, each with its own first value (infrastructure), difficulty (a player's country)
+    // and supply (a country with no stock): after Forget a record kept from the unit before must
+    // answer the next as a new one would, under both rule sets.
+    qvtest::OwnBuilding(P(2), kBuildingInfrastructure).current_size = 0.9f;
+    CCountry* b = Country(2);
+    const int32_t kindBefore = CountryControllerKind[2];
+    CountryControllerKind[2] = kControllerLocalHuman;
+    DifficultyTable[(0 * kDifficultyModifiers + kDifficultyOrganisation) * kDifficultyLevels] = -10;
+    DifficultyTable[(1 * kDifficultyModifiers + kDifficultyOrganisation) * kDifficultyLevels] = 20;
+    auto& c = GameConstants.combat.value;
+    c[187] = c[191] = c[168] = 1.0f;  // rule A: land base, friendly ground, clear weather
+    c[189] = 0.5f;                    // rule A: half without supplies
+    for (uint8_t ruleA : {0, 1}) {
+        GameConstants.combat.on[166] = ruleA;
+        CLandDivision* armies[3] = {Army(a, 1, 10.0f), Army(a, 2, 10.0f), Army(b, 1, 10.0f)};
+        float alone[3];
+        for (int i = 0; i < 3; ++i)
+            alone[i] = armies[i]->GetOrganisationChange(false);
+        ASSERT_NE(alone[0], alone[1]);
+        ASSERT_NE(alone[0], alone[2]);
+        ASSERT_NE(alone[1], alone[2]);
+        CUnitHourShared shared;
+        ASSERT_EQ(alone[0], armies[0]->GetOrganisationChange(false, &shared));
+        ASSERT_NE(alone[1], armies[1]->GetOrganisationChange(false, &shared)) << "kept answers show when not forgotten";
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < 3; ++i) {
+                shared.Forget();
+                EXPECT_EQ(alone[i], armies[i]->GetOrganisationChange(false, &shared))
+                    << "rule A " << int(ruleA) << " army " << i;
+            }
+    }
+    CountryControllerKind[2] = kindBefore;
+}
+
 TEST_F(OrganisationRegain, RuleADividesByTwentyFour)
 {
     GameConstants.combat.on[166] = 1;

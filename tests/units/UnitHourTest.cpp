@@ -244,6 +244,34 @@ TEST_F(UnitHourTest, ForbiddenGroundSendsTheArmyHome)
     EXPECT_EQ(1, countries[1]->seen.back().reason);
 }
 
+TEST_F(UnitHourTest, OnlyAnotherCountrysGroundItMayNotPassIsForbidden)
+{
+    // Province 2 is country 2's; who holds it and whether the two are at war decide.
+    CountryTable[1]->capital = 1;
+    struct Case {
+        uint32_t holder;
+        bool war;
+        bool sentHome;
+    };
+    const Case cases[] = {
+        {2, false, true},   // a neutral's own land
+        {2, true, false},   // the enemy's land: fought over, not left
+        {1, false, false},  // held by the army's country, owned by a neutral
+        {1, true, false},   // taken from the enemy
+    };
+    for (const Case& c : cases) {
+        countries[1]->seen.clear();
+        provinces[2].controller = CountryTable[c.holder];
+        CountryTable[1]->GetDiplomacy()->GetRelation(2)->at_war = c.war;
+        CountryTable[2]->GetDiplomacy()->GetRelation(1)->at_war = c.war;
+        auto* army = Unit<CLandUnit>(2, 1);
+        Hour(army, 5);
+        const bool sent = std::any_of(countries[1]->seen.begin(), countries[1]->seen.end(),
+                                      [](const CSeen& s) { return s.type == _CKVEVT_REDEPLOY_UNIT_; });
+        EXPECT_EQ(c.sentHome, sent) << "held by " << c.holder << (c.war ? " at war" : " at peace");
+    }
+}
+
 TEST_F(UnitHourTest, ARefusedStepStopsTheArmyAfterTheHourOnEveryMachine)
 {
     // The army's next step, into province 2, is no longer open to it.
@@ -298,6 +326,17 @@ TEST_F(UnitHourTest, DailyAttrition)
         unit->divisions.head->value->strength = c.strength;
         unit->ApplyDailyAttrition();
         EXPECT_FLOAT_EQ(c.expected, unit->divisions.head->value->strength) << c.what;
+    }
+}
+
+// The hour asks a unit's kind in turn and stops at the first yes: each class is of one kind only.
+TEST_F(UnitHourTest, EachUnitIsOfOneKindOnly)
+{
+    CUnit* units[3] = {Unit<CLandUnit>(1, 0), Unit<CNavalUnit>(4, 0), Unit<CAirUnit>(1, 0)};
+    for (int i = 0; i < 3; ++i) {
+        const bool kinds[3] = {units[i]->IsLandUnit(), units[i]->IsNavalUnit(), units[i]->IsAirUnit()};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(k == i, kinds[k]) << "unit " << i << " kind " << k;
     }
 }
 

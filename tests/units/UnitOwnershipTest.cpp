@@ -150,6 +150,11 @@ TEST_F(UnitOwnershipTest, SupplyRules)
     CAirUnit onCarrier(first);
     onCarrier.carrier = &fleet;
     EXPECT_TRUE(onCarrier.IsInSupply());
+    // Carried by anything but a ship, a wing answers by its base as any other does.
+    CLandUnit bearer(first);
+    onCarrier.carrier = &bearer;
+    onCarrier.base = 3;
+    EXPECT_FALSE(onCarrier.IsInSupply()) << "carried, but not by a ship";
     onCarrier.carrier = nullptr;
 
     CLandUnit stranded(first);
