@@ -57,7 +57,17 @@ bool HasNeighbour(const CProvince& p, int32_t id)
 int64_t GroundPass(uint32_t seed, int32_t month, const std::vector<uint8_t>& inPattern, plat::CSharedRandom& rng)
 {
     int64_t notIgnored = 0;
+    // The pass reads four lines of each large record and does little with them: the ones a few
+    // provinces on are asked for early, or it waits on each.
+    constexpr int32_t kAhead = 6;
     for (int32_t i = 0; i < ProvinceCount; ++i) {
+        if (i + kAhead < ProvinceCount) {
+            const CProvince& later = At(i + kAhead);
+            __builtin_prefetch(&later.ignored);
+            __builtin_prefetch(&later.climate);
+            __builtin_prefetch(&later.weather, 1);
+            __builtin_prefetch(&later.army_position);
+        }
         CProvince& p = At(i);
         if (!p.ignored)
             ++notIgnored;

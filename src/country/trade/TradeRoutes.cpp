@@ -221,17 +221,15 @@ float SeaRouteFactor(const CCountry* self, CCountryPath& route, int32_t scale)
     int32_t ships = 0;
     int32_t zones = 0;
     // Nearly every zone of a route is empty: the walk waits on the provinces' records alone, so
-    // the records a few steps on are asked for early.
+    // the records a few steps on are asked for early. A province without units adds nothing,
+    // at sea or not, so its terrain is read only when units are there.
     constexpr size_t kAhead = 6;
     const std::vector<CProvince*>& provinces = route.Provinces();
     for (size_t i = 0; i < provinces.size(); ++i) {
-        if (i + kAhead < provinces.size()) {
-            const CProvince* later = provinces[i + kAhead];
-            __builtin_prefetch(&later->terrain);
-            __builtin_prefetch(&later->units.head);
-        }
+        if (i + kAhead < provinces.size())
+            __builtin_prefetch(&provinces[i + kAhead]->units.head);
         const CProvince* p = provinces[i];
-        if (!p->IsOcean())
+        if (!p->units.head || !p->IsOcean())
             continue;
         bool hostile = false;
         for (const CLinkedListNode<CUnit*>* u = p->units.head; u; u = u->next) {

@@ -106,6 +106,12 @@ TEST_F(TradeRoutes, FactorsByLandSeaPeaceAndMastery)
              Unit<CNavalUnit>(e, 16, 1);
          },
          'a', 'd', 0.2f},
+        {"an enemy fleet in a port on the route counts for nothing: only the sea zones do",
+         [this] {
+             War(a, e);
+             Unit<CNavalUnit>(e, 20, 3);
+         },
+         'a', 'd', 1.0f},
         {"a fleet of a country at peace counts for nothing",
          [this] {
              War(a, e);
