@@ -346,6 +346,13 @@ TEST_F(AIPrefsFixture, LookupsAnswerWithTheFirstEntry)
     EXPECT_FLOAT_EQ(6.0f, prefs.GetMaxFrontRatio(1));
 }
 
+static void DropFirstCombatEntry(CAIPrefs& prefs)
+{
+    const CountryListEntry* first = prefs.combat.head->value;
+    prefs.combat.RemoveNode(prefs.combat.head);
+    delete first;
+}
+
 TEST_F(AIPrefsFixture, LookupsFollowEveryChangeOfTheirLists)
 {
     CAIPrefs prefs;
@@ -359,18 +366,12 @@ TEST_F(AIPrefsFixture, LookupsFollowEveryChangeOfTheirLists)
         void (*change)(CAIPrefs&);
         int32_t combat1, combat2, combat3, combatFar, befriend3;
     } steps[] = {
-        {"first entry dropped", [](CAIPrefs& p) {
-             const CountryListEntry* first = p.combat.head->value;
-             p.combat.RemoveNode(p.combat.head);
-             delete first;
-         }, 9, 7, 0, 0, 2},
+        {"first entry dropped", [](CAIPrefs& p) { DropFirstCombatEntry(p); }, 9, 7, 0, 0, 2},
         {"entry added", [](CAIPrefs& p) { p.combat.Append({3, 5}); }, 9, 7, 5, 0, 2},
         {"entry of a far id added", [](CAIPrefs& p) { p.combat.Append({5000, 8}); }, 9, 7, 5, 8, 2},
         {"one entry for another, the count unchanged",
          [](CAIPrefs& p) {
-             const CountryListEntry* first = p.combat.head->value;
-             p.combat.RemoveNode(p.combat.head);
-             delete first;
+             DropFirstCombatEntry(p);
              p.combat.Append({2, 11});
          },
          9, 11, 5, 8, 2},

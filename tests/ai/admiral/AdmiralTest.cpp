@@ -202,6 +202,17 @@ protected:
         admiral->homePorts.AddTail(1);
         return pack;
     }
+    /** Whether a raid was ordered since the last look; the orders are cleared and the pack made idle
+        again for the next wake-up. */
+    static bool RaidOrdered(CNavalUnit* pack)
+    {
+        bool any = false;
+        for (const CMissionOrder& m : Missions)
+            any = any || m.kind == MISSION_CONVOY_RAIDING;
+        Missions.clear();
+        pack->mission.type = 0;
+        return any;
+    }
     void Scan()
     {
         Queued = {};
@@ -716,31 +727,23 @@ TEST_F(AdmiralTest, WolfpacksFollowConvoysLeavingAnAreaAndComingBack)
 {
     CNavalUnit* pack = PackWithOneSeaArea();
     ASSERT_TRUE(admiral->subFleets.Contains(pack));
-    auto raided = [&] {
-        bool any = false;
-        for (const CMissionOrder& m : Missions)
-            any = any || m.kind == MISSION_CONVOY_RAIDING;
-        Missions.clear();
-        pack->mission.type = 0;
-        return any;
-    };
     CConvoy near(them), far(them);
     P(4).AddConvoy(&near);
     P(6).AddConvoy(&far);
     admiral->ManageWolfpacks();
-    EXPECT_TRUE(raided()) << "two convoys";
+    EXPECT_TRUE(RaidOrdered(pack)) << "two convoys";
     // Convoys leave without a gain.
     P(4).convoy_owner_ids.RemoveAll();
     P(4).ClearConvoys();
     admiral->ManageWolfpacks();
-    EXPECT_TRUE(raided()) << "the far convoy stays";
+    EXPECT_TRUE(RaidOrdered(pack)) << "the far convoy stays";
     P(6).convoy_owner_ids.RemoveAll();
     P(6).ClearConvoys();
     admiral->ManageWolfpacks();
-    EXPECT_FALSE(raided()) << "both gone";
+    EXPECT_FALSE(RaidOrdered(pack)) << "both gone";
     P(4).AddConvoy(&near);
     admiral->ManageWolfpacks();
-    EXPECT_TRUE(raided()) << "a convoy came back";
+    EXPECT_TRUE(RaidOrdered(pack)) << "a convoy came back";
     P(4).convoy_owner_ids.RemoveAll();
     P(4).ClearConvoys();
     P(6).area = 502;
@@ -752,14 +755,6 @@ TEST_F(AdmiralTest, WolfpacksReadAgainTheWatersFoundOccupied)
 {
     CNavalUnit* pack = PackWithOneSeaArea();
     ASSERT_TRUE(admiral->subFleets.Contains(pack));
-    auto raided = [&] {
-        bool any = false;
-        for (const CMissionOrder& m : Missions)
-            any = any || m.kind == MISSION_CONVOY_RAIDING;
-        Missions.clear();
-        pack->mission.type = 0;
-        return any;
-    };
     CConvoy convoy(them);
     P(4).AddConvoy(&convoy);
     CNavalUnit* patrol = Fleet(0, {kDestroyer, kDestroyer, kDestroyer}, them);
@@ -773,7 +768,7 @@ TEST_F(AdmiralTest, WolfpacksReadAgainTheWatersFoundOccupied)
     for (const auto& step : steps) {
         patrol->mission.type = step.mission;
         admiral->ManageWolfpacks();
-        EXPECT_EQ(raided(), step.raided) << "patrol mission " << step.mission;
+        EXPECT_EQ(RaidOrdered(pack), step.raided) << "patrol mission " << step.mission;
     }
     P(6).RemoveUnit(patrol);
     P(4).convoy_owner_ids.RemoveAll();
