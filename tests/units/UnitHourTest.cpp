@@ -20,6 +20,7 @@
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "map/Province.h"
+#include "map/ProvinceGraph.h"
 #include "net/DirectPlaySession.h"
 #include "scenario/GameSession.h"
 #include "map/Building.h"
@@ -270,6 +271,8 @@ TEST_F(UnitHourTest, OnlyAnotherCountrysGroundItMayNotPassIsForbidden)
                                       [](const CSeen& s) { return s.type == _CKVEVT_REDEPLOY_UNIT_; });
         EXPECT_EQ(c.sentHome, sent) << "held by " << c.holder << (c.war ? " at war" : " at peace");
     }
+    // The army on undefended enemy ground took it, and the capture built the graph's nodes.
+    DestroyProvinceGraph();
 }
 
 TEST_F(UnitHourTest, ARefusedStepStopsTheArmyAfterTheHourOnEveryMachine)
