@@ -262,8 +262,32 @@ public:
     /** Land with a controller recomputes where its supplies come from. */
     void RecomputeSupplyEntry();
 
+    // What a path search reads of every province it meets, and most walks over the provinces
+    // too, side by side at the record's start: one or two lines in place of six.
     /** 0 is no province. */
     uint32_t identifier = 0;
+    /** Left out of play by its definition or the scenario. */
+    uint8_t ignored = 0;
+    /** The local player sees the province now. */
+    uint8_t visible = 0;
+    /** Search state of the path finder (with path_cost, path_estimate and path_parent below),
+     *  zero between searches. */
+    uint8_t path_in_open = 0;
+    uint8_t path_by_sea = 0;
+    int32_t terrain = TERRAIN_PLAINS;
+    int32_t area = 0;
+    float path_cost = 0.0f;
+    float path_estimate = 0.0f;
+    CCountry* controller = nullptr;
+    CCountry* owner = nullptr;
+    CProvince* path_parent = nullptr;
+    /** The leading records (neighbour_count of them), kept apart from the trailing lake and river
+     * records so that every walk over `neighbours` sees only the leading ones. */
+    std::vector<CNeighbourRecord> neighbours;
+    /** Owned; exists while the province has a port toward a sea zone. */
+    CPortUnitHolder* port_units = nullptr;
+    /** The sea province of the port; 0 without port. */
+    int32_t sea_zone = 0;
     CLinkedList<CDevelopment*> developments;
     CTradeOffer resource_record;
     int32_t beach_frame = 0;
@@ -274,8 +298,6 @@ public:
     /** Row in the naval distance table; -1 without one. */
     int32_t naval_index = -1;
     CLinkedList<uint32_t> ai_provinces;
-    /** Left out of play by its definition or the scenario. */
-    uint8_t ignored = 0;
     uint8_t ai_flag = 0;
     int32_t beach = 0;
     int32_t port_allowed = 0;
@@ -322,16 +344,11 @@ public:
     float defined_industry = 0.0f;
     float defined_infrastructure = 0.0f;
     int32_t climate = 0;
-    int32_t terrain = TERRAIN_PLAINS;
     int32_t continent = 0;
-    int32_t area = 0;
     int32_t region = 0;
     /** The leading neighbour records that every neighbour query walks, and all of them. */
     int32_t neighbour_count = 0;
     int32_t neighbour_total = 0;
-    /** The leading records (neighbour_count of them), kept apart from the trailing lake and river
-     * records so that every walk over `neighbours` sees only the leading ones. */
-    std::vector<CNeighbourRecord> neighbours;
     /** The records of neighbouring lake and river provinces that follow the leading ones. */
     std::vector<CNeighbourRecord> trailing_neighbours;
     /** Owned; the text key of the name. */
@@ -343,10 +360,6 @@ public:
     CGameDate convoy_date{};
     CGameDate nationalism_date{};
     CGameDate control_date{};
-    CCountry* owner = nullptr;
-    CCountry* controller = nullptr;
-    /** The sea province of the port; 0 without port. */
-    int32_t sea_zone = 0;
     int32_t port_position[2] = {0, 0};
     uint8_t weather_mark = 0;
     int32_t view_position[2] = {0, 0};
@@ -367,20 +380,10 @@ public:
     CSprite* supply_sprite = nullptr;
     /** Not owned. */
     CImageBase* view_image = nullptr;
-    /** Owned; exists while the province has a port toward a sea zone. */
-    CPortUnitHolder* port_units = nullptr;
     uint8_t map_lit = 0;
     uint8_t coastal = 0;
     /** A sea province with a land neighbour. */
     uint8_t touches_land = 0;
-    /** The local player sees the province now. */
-    uint8_t visible = 0;
-    /** Search state of the path finder, zero between searches. */
-    CProvince* path_parent = nullptr;
-    float path_cost = 0.0f;
-    float path_estimate = 0.0f;
-    uint8_t path_in_open = 0;
-    uint8_t path_by_sea = 0;
     int32_t dayCounters[2] = {};  // reset every night
     CLinkedList<uint32_t> perDayList;
     CGraphNode* graph_node = nullptr;
