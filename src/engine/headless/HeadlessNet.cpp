@@ -119,7 +119,7 @@ bool CHeadlessNetGame::SetUp(const std::string& scenario)
     }
     // The host judges the joiners' choices by the countries the scenario makes: the table is
     // still empty while they choose.
-    if (IsHost() && !ListScenarioCountries(scenario.c_str(), gameCountries)) {
+    if (IsHost() && !ListScenarioCountries(scenario.c_str(), gameCountries, &offered)) {
         error = "the countries of " + scenario + " cannot be read";
         return false;
     }
@@ -287,14 +287,21 @@ bool CHeadlessNetGame::OnSetUpEvent(CKVEvent* event)
     case APPMSG_COUNTRY: {
         const int32_t slot = session->FindSlot(event->GetU32(14));
         const int32_t chosen = event->GetI32(18);
-        if (slot < 0 || (chosen < 0 && chosen != kWatchesNoCountry) || chosen >= kCountryTableSize)
+        const bool inTable = chosen == kWatchesNoCountry || (chosen >= 0 && chosen < kCountryTableSize);
+        if (slot < 0 || (!inTable && !IsHost()))
             return true;
         // Any number of players may watch.
         if (IsHost() && chosen != kWatchesNoCountry) {
             // One player to a country, and only one a country could lead.
-            const char* why = chosen == 0 || !IsRealCountryId(uint32_t(chosen)) ? "no country a player may lead" : nullptr;
+            const char* why = !inTable ? "no such country" : nullptr;
+            if (!why && (chosen == 0 || !IsRealCountryId(uint32_t(chosen))))
+                why = "no country a player may lead";
             if (!why && !InGame(uint32_t(chosen)))
                 why = "the country is not in the game";
+            // A joiner leads only a country the scenario offers for selection.
+            if (!why && event->GetU32(14) != session->localPlayerId &&
+                std::find(offered.begin(), offered.end(), uint32_t(chosen)) == offered.end())
+                why = "the scenario offers no player that country";
             // The host's own country is its before the host's slot shows it.
             if (!why && country != 0 && uint32_t(chosen) == country && event->GetU32(14) != session->localPlayerId)
                 why = "the country is taken";

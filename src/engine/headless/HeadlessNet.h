@@ -110,6 +110,7 @@ private:
     bool sessionLost = false;
     std::string refusal;  // the host's reason for refusing this joiner's country
     std::vector<uint32_t> gameCountries;  // the host's: the countries the scenario makes
+    std::vector<uint32_t> offered;        // the host's: the countries its header offers the players
     bool startReported = false;
     bool inGame = false;
     uint64_t lastMessageMs = 0;
