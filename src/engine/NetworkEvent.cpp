@@ -505,10 +505,27 @@ COwnedIds OwnedIdsOf(uint16_t type)
     }
 }
 
+// The object at the offset is the country's to order: a unit its player may order (its own, one it
+// controls, one whose owner gave it military control), a division of such a unit or of the country,
+// a leader serving it.
+bool CountryOrdersObjectAt(const CNetworkSender& sender, const CNetworkEvent& form, uint32_t at, uint32_t country)
+{
+    const CObjectId id = HostIdInPlaceOf(CObjectId(form.GetU16(at), form.GetU32(at + 2)));
+    const CDynamicReceiver* object = FindDynamicObject(id);
+    if (const auto* unit = dynamic_cast<const CUnit*>(object))
+        return MayOrderThisUnit(sender, unit);
+    if (const auto* division = dynamic_cast<const CDivision*>(object))
+        if (division->unit && division->GetOwnerIndex() != country)
+            return MayOrderThisUnit(sender, division->unit);
+    uint32_t holder = 0;
+    return FindObjectOwner(form, at, holder) && holder == country;
+}
+
 // Why a client's order to its own country (the addressee, whose player it is) may not run: an id
 // naming another country's object, a new unit with an agent, a kill with a killer, a minister
 // from outside the country's pool. Null when it may run.
-const char* ForeignObjectInOrder(uint16_t type, const CNetworkEvent& form, uint32_t country)
+const char* ForeignObjectInOrder(uint16_t type, const CNetworkEvent& form, const CNetworkSender& sender,
+                                 uint32_t country)
 {
     const COwnedIds owned = OwnedIdsOf(type);
     for (uint8_t i = 0; i < owned.count; ++i) {
@@ -518,8 +535,7 @@ const char* ForeignObjectInOrder(uint16_t type, const CNetworkEvent& form, uint3
                 continue;
             return "an order naming no object";
         }
-        uint32_t holder = 0;
-        if (!FindObjectOwner(form, at, holder) || holder != country)
+        if (!CountryOrdersObjectAt(sender, form, at, country))
             return "an order naming another country's object";
     }
     switch (type) {
@@ -530,11 +546,13 @@ const char* ForeignObjectInOrder(uint16_t type, const CNetworkEvent& form, uint3
         if (!CObjectId(form.GetU16(18), form.GetU32(20)).IsNull())
             return "a new unit with an agent";
         break;
-    case _CKVEVT_KILL_DIVISION_:
-        // A player disbands a division: nothing of another country killed it.
-        if (!CObjectId(form.GetU16(20), form.GetU32(22)).IsNull())
+    case _CKVEVT_KILL_DIVISION_: {
+        // A player disbands a division: no killer, or the builder's mark of none (0, 3).
+        const CObjectId killer(form.GetU16(20), form.GetU32(22));
+        if (!killer.IsNull() && killer != CObjectId(0, 3))
             return "a disbanding with a killer";
         break;
+    }
     case _CKVEVT_CHANGE_MINISTER_: {
         const CCountry* c = GetCountry(country);
         const CMinisterRecord* record =
@@ -778,7 +796,7 @@ CKVEvent* TakeFromNetwork(const CNetworkEvent& form, const CNetworkSender& sende
                         DirectPlaySession->isHost &&
                         IsOrderToGameObject(static_cast<uint16_t>(type), CObjectId(form.GetU16(8), form.GetU32(10)));
     if (!sender.fromHost && info.sender == EventSender::Addressee) {
-        if (const char* why = ForeignObjectInOrder(static_cast<uint16_t>(type), form, form.GetU32(10))) {
+        if (const char* why = ForeignObjectInOrder(static_cast<uint16_t>(type), form, sender, form.GetU32(10))) {
             LogDrop(why, type, length);
             return nullptr;
         }
