@@ -374,4 +374,24 @@ TEST_F(ClientOrdersIntakeTest, DivisionsAndMinistersComeFromTheHostAndAChangedMi
     EXPECT_TRUE(Takes(*change(4, CObjectId(kKindDatabaseObject, 78)), Host()));
 }
 
+TEST_F(ClientOrdersIntakeTest, AUnitTheCountryMayOrderIsItsOwnForTheseOrders)
+{
+    // The computer's rule for a player's country gives leaders to the units it controls and to
+    // those whose owner gave it military control, not only to its own.
+    auto replace = [&](CUnit* unit) {
+        auto e = std::make_unique<CKVEvent26C>(_CKVEVT_REPLACE_LEADER_, CObjectId(kKindCountry, 1));
+        e->SetId(14, unit->GetId());
+        e->SetId(20, redLeader->GetId());
+        return e;
+    };
+    EXPECT_FALSE(Takes(*replace(blue), Client()));
+    blue->SetControllerId(1);
+    EXPECT_TRUE(Takes(*replace(blue), Client()));
+    blue->SetControllerId(2);
+    C(2)->military_control[1] = 1;
+    EXPECT_TRUE(Takes(*replace(blue), Client()));
+    C(2)->military_control[1] = 0;
+    EXPECT_FALSE(Takes(*replace(blue), Client()));
+}
+
 }  // namespace client_orders
