@@ -315,7 +315,7 @@ TEST_F(ClientOrdersIntakeTest, AClientsNewUnitTakesTheHostsIdWhateverItSent)
     HostARunningGame();
     const CObjectId wanted[] = {kClientsId, blue->GetId(), CObjectId(uint16_t(kKindDynamicBase), 0xFFFFFFFFu)};
     for (const CObjectId& asked : wanted) {
-        SCOPED_TRACE(asked.id);
+        SCOPED_TRACE(uint32_t(asked.id));
         const CObjectId before = DynamicIdState;
         auto taken = Arrive(*army(asked, redLeader->GetId()), Client());
         ASSERT_NE(taken, nullptr);
