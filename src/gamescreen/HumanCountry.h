@@ -233,6 +233,8 @@ public:
     char page_titles[2][kPageTitleSize] = {};
     /** The header text key of a page that has none of its own yet; null when there is none. */
     static const char* PageHeaderKey(int32_t page);
+    /** The title text key of a page that covers the screen (15, 16, 20, 22, 23); null for others. */
+    static const char* FullScreenPageTitleKey(int32_t page);
     uint32_t sidebar_page = 0;
     int32_t previous_page = 0;
     CSidebarWindow* sidebar_pages[kSidebarPageCount] = {};
@@ -387,6 +389,9 @@ private:
     int32_t IssueBoardingOrder(CUnit* lead, bool& consumed);
     void DrawTopBar();
     void DrawPageTitles();
+    /** A page that covers the screen but has no window yet: its background below the top bar and
+     *  its title, so that nothing of an earlier frame stays on screen. */
+    void DrawFullScreenPageBackground();
     static bool MapModeShowsUnitsForDrawing();
     // The tooltip's map texts by hit code; the range title, the map mode's texts, the deployment
     // page's building line and the distance lines.

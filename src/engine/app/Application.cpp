@@ -22,6 +22,7 @@
 #include "frontend/FamousQuote.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/UserConfig.h"
+#include "country/CountryTags.h"
 #include "country/automation/AutomationOptions.h"
 #include "gamescreen/overlays/InfoOverlayManager.h"
 #include "graphics/BitmapFont.h"
@@ -302,6 +303,31 @@ void LoadStartupEffects(CDirectSound& sound)
     }
 }
 
+void ShowLoadingPicture()
+{
+    CImage* back = CScreen::backBuffer;
+    if (!back)
+        return;
+    {
+        CImage blank(back->width, back->height, 16, CImageBase::kSystem);
+        blank.Fill(0);
+        blank.Blit(0, 0, plat::Rect{0, 0, blank.width, blank.height}, nullptr, back, nullptr);
+    }
+    PresentFrame();
+    CImage picture("gfx\\load_1024.bmp", CImageBase::kSystem, false);
+    const int32_t x = (back->width - 1024) / 2, y = (back->height - 768) / 2;
+    // Presented three times, as a slow display may drop the first flips.
+    for (int i = 0; i < 3; ++i) {
+        if (picture.width > 0 && picture.height > 0)
+            picture.Blit(x, y, plat::Rect{0, 0, picture.width, picture.height}, nullptr, back, nullptr);
+        PresentFrame();
+    }
+    LogDebug("Loadimage!\r\n");
+    PresentFrame();
+    PresentFrame();
+    LogDebug("Loadimage used!\r\n");
+}
+
 int WinMain(const char* commandLine, int showCommand)
 {
     // 1. Default paths.
@@ -336,6 +362,9 @@ int WinMain(const char* commandLine, int showCommand)
         LogDebug("%s", SettingsFileNotes.c_str());
     OpenEmpty("invasions.txt");
     OpenEmpty("history.txt");
+    // 12. The countries' colours and borrowed army sprites; a missing file leaves the built-in values.
+    if (!LoadCountryTable())
+        LogDebug("Cannot open db\\country.csv: every country keeps its built-in colour.\r\n");
     // 13. The player's settings.
     UserConfig = new CUserConfig();
     UserConfig->onChange = SetAutomationOptions;
@@ -405,8 +434,8 @@ int WinMain(const char* commandLine, int showCommand)
     // The bars' colours against their palette, and the battle bar's pictures.
     InitBarColours();
     LoadBattleProgressPictures();
-    // 31. The loading picture is shown once images can be read; the blank frame is presented.
-    PresentFrame();
+    // 31. The loading picture.
+    ShowLoadingPicture();
     // The loading box with its quote over the rest of start-up.
     CFamousQuote* loading = new CFamousQuote(0);
     loading->showStatus = ValidationSwitch ? 1 : 0;

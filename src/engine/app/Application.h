@@ -27,3 +27,6 @@ void ReadMapChoice();
 /** Starts the intro player (QV_INTRO_PLAYER, unset by default) and waits for it; returns at once
  *  when it cannot be started. */
 void PlayIntroVideos();
+/** A blank frame, then "gfx\\load_1024.bmp" centred on the back buffer and presented five times;
+ *  the picture stays in the back buffer for the loading box. A missing picture leaves the blank. */
+void ShowLoadingPicture();

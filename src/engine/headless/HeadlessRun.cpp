@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/TextDB.h"
@@ -213,6 +214,10 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     ReadSettingsFile();
     UnitSpriteFilesEnabled = UnitSpritesEnabled != 0;
     ReadMapChoice();
+    // The countries' colours and army sprites, as start-up reads them before the player's settings;
+    // the caller's table comes back at the end.
+    std::vector<CountryTagRecord> callerTags(std::begin(CountryTagRegistry), std::end(CountryTagRegistry));
+    LoadCountryTable();
     // Before the map and the observer's screen parts, which load their pictures for it.
     const HeadlessGameScreen gameScreen(GivesMouseOrders(options));
     ComputeDatabaseChecksum();
@@ -673,6 +678,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         ClearAutomationOptions();
     HumanCountry = previousHuman;
     std::copy(callerKinds.begin(), callerKinds.end(), std::begin(CountryControllerKind));
+    std::copy(callerTags.begin(), callerTags.end(), std::begin(CountryTagRegistry));
     plat::UseVirtualTimers(false);
     summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

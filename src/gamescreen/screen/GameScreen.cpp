@@ -227,6 +227,18 @@ const char* CHumanCountry::PageHeaderKey(int32_t page)
     }
 }
 
+const char* CHumanCountry::FullScreenPageTitleKey(int32_t page)
+{
+    switch (page) {
+    case 15: return "TT_BTN_VIEW_PROD";
+    case 16: return "TT_BTN_VIEW_TECH";
+    case 20: return "TT_BTN_VIEW_STATISTICS";
+    case 22: return "TT_BTN_VIEW_DIP";
+    case 23: return "TT_BTN_VIEW_INT";
+    default: return nullptr;
+    }
+}
+
 void CHumanCountry::ShowSidebarWindow(int32_t page)
 {
     if (page < 0 || page >= kSidebarPageCount)

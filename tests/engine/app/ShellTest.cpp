@@ -208,6 +208,8 @@ TEST_F(ShellTest, StartUpEmptiesTheLogsReportsExternalErrorsOnceAndClosingWrites
     // The sample world's map, so that loading the map adds no errors of its own.
     fs::copy(fs::path(QV_DATA_DIR) / "map", "map", fs::copy_options::recursive);
     fs::copy_file(fs::path(QV_DATA_DIR) / "db" / "province.csv", "db/province.csv");
+    // Its country table, which start-up reads before the player's settings.
+    fs::copy_file(fs::path(QV_DATA_DIR) / "db" / "country.csv", "db/country.csv");
     // Its pictures and palettes, so that no palette is reported missing.
     fs::copy(fs::path(QV_DATA_DIR) / "gfx", "gfx", fs::copy_options::recursive);
     // One database file: its byte sum changes the check code in the version text and the title.
