@@ -70,6 +70,13 @@ CTutorialCountry::~CTutorialCountry()
         delete n->value;
     m_arrows.RemoveAll();
     RemoveMessages();
+    // The message the current step waits on goes with the tutorial, as its notes do: left open, it
+    // would stand over the page of chapters.
+    if (m_messageWindow && m_messageWindow != reinterpret_cast<CWindowBase*>(this) && WindowStillOpen(m_messageWindow)) {
+        WindowManager->RemoveWindow(m_messageWindow);
+        delete m_messageWindow;
+    }
+    m_messageWindow = nullptr;
     delete m_darkSurface;
     delete m_boxBanner;
     delete m_enterButton;
