@@ -88,6 +88,10 @@ void KeepGlobals(qvfuzz::CKeptGame& k)
 }
 
 uint32_t StartedRandomState = 0;
+const bool CheckingKeptGame = std::getenv("QV_FUZZ_CHECK_KEPT_GAME") != nullptr;
+std::string StartedText;
+
+std::string SavedGameText();
 
 // The sample game once its first due events ran, as every input meets it.
 void StartKeptGame()
@@ -100,6 +104,10 @@ void StartKeptGame()
         if (!kept)
             KeepGlobals(KeptGame());
         kept = true;
+        // Taken while the game is recorded: what the writer makes once (the ledger's pages) is the
+        // started game's.
+        if (CheckingKeptGame)
+            StartedText = SavedGameText();
     });
     StartedRandomState = plat::RandomState();
 }
@@ -195,13 +203,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // Nothing of an earlier input is left in the world this one meets.
     qvfuzz::CKeptGame& kept = KeptGame();
-    static const bool checking = std::getenv("QV_FUZZ_CHECK_KEPT_GAME") != nullptr;
-    static std::string startedText;
     if (!kept.Usable()) {
         qvfuzz::StopSampleGame();
         StartKeptGame();
-        if (checking)
-            startedText = SavedGameText();
     }
     plat::SeedRandom(StartedRandomState);
     kept.BeginInput();
@@ -213,8 +217,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 qvfuzz::StopSampleGame();
                 StartKeptGame();
             }
-            if (checking)
-                CheckKeptGame(startedText);
+            if (CheckingKeptGame)
+                CheckKeptGame(StartedText);
         }
     } putBack;
     RunInput(data, size, types);
