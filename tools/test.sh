@@ -74,7 +74,7 @@ fuzz_one() {
   log="build/fuzz-logs/$(basename "$target").log"
   corpus=$(mktemp -d)
   ASAN_OPTIONS=detect_leaks=1 "$target" -seed=1 -max_total_time=20 -timeout=30 -print_final_stats=0 "$corpus" \
-    "$PWD/data/scenarios" "$PWD/data/db" "$PWD/data/map" > "$log" 2>&1 || rc=$?
+    "$PWD/data/scenarios" "$PWD/data/db" "$PWD/data/map" "$PWD/data/ai" > "$log" 2>&1 || rc=$?
   rm -rf "$corpus"
   [ "$rc" -eq 0 ] || { echo "fuzz target $(basename "$target") found something (exit $rc):"; tail -40 "$log"; }
   return "$rc"

@@ -136,8 +136,17 @@ void ReadOwnedDevelopment(CCountry* c, CStatementReader& reader, int32_t key)
 void ReadOwnedLeader(CCountry* c, CStatementReader& reader)
 {
     auto* leader = new CLeader();
-    if (leader->LoadFromScript(reader) != 0) {
+    CLeader* named = nullptr;
+    const int32_t result = leader->LoadFromScript(reader, &named);
+    if (result != 0) {
         delete leader;
+        // A leader of this country who commands another country's unit was read with that unit,
+        // whose country came first: it is this country's again, as it was saved.
+        if (result == -3 && named && named->unit && named->unit->GetOwner() != c && !c->leaders.Contains(named)) {
+            GlobalData.leaders.Remove(named);
+            named->SetCountry(c);
+            c->leaders.AddTail(named);
+        }
         return;
     }
     leader->SetCountry(c);
