@@ -10,6 +10,7 @@
 #include "core/ScriptKeywords.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
+#include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/MiscConstants.h"
 #include "engine/GameTimer.h"
@@ -130,9 +131,40 @@ bool CScriptedEvent::HasEndgameCommand() const
 
 void CScriptedEvent::SetName(const char* text) { CopyBounded(name, sizeof name, text ? text : ""); }
 
-bool CScriptedEvent::IsDecisionOffered(uint32_t) const { return done == 0; }
+bool CScriptedEvent::IsDecisionOffered(uint32_t countryId)
+{
+    if (done)
+        return false;
+    const CGameDate now = Today();
+    // The dates as read bound the time it is listed: a decision without deathdate never is.
+    if (now.IsAfter(deathdate) || date.IsAfter(now))
+        return false;
+    CCountry* country = countryId < static_cast<uint32_t>(kCountryTableSize) ? GetCountry(countryId) : nullptr;
+    return decisionCondition.Evaluate(country);
+}
 
-bool CScriptedEvent::IsDecisionTakeable(uint32_t) const { return true; }
+bool CScriptedEvent::IsDecisionTakeable(uint32_t countryId)
+{
+    CCountry* country = countryId < static_cast<uint32_t>(kCountryTableSize) ? GetCountry(countryId) : nullptr;
+    if (!(hasDecisionTrigger ? decisionTrigger : trigger).Evaluate(country))
+        return false;
+    CCountry* const before = currentCountry;
+    currentCountry = country;
+    bool available = false;
+    for (auto* n = actions.head; n && !available; n = n->next)
+        available = !n->removed && n->value && IsActionAvailable(n->value);
+    currentCountry = before;
+    return available;
+}
+
+bool CScriptedEvent::IsDecisionFor(uint32_t countryId) const
+{
+    if (country != 0)
+        return country == countryId;
+    if (!countries.IsEmpty())
+        return countries.Contains(countryId);
+    return countryId >= 1 && countryId <= 342;
+}
 
 int32_t CScriptedEvent::LoadFromScript(CStatementReader& reader)
 {

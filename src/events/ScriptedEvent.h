@@ -62,11 +62,14 @@ public:
     void PrepareCommands(CEventAction* action);
     /** Whether the command applies for the event's country now; changes nothing. */
 
-    /** Whether the decision is offered to the country now; a done event never is. Its window and
-     *  trigger come with the decisions window: until then an event not done is offered. */
-    virtual bool IsDecisionOffered(uint32_t countryId) const;
-    /** Whether the country may take it now; until the decisions window exists, yes. */
-    virtual bool IsDecisionTakeable(uint32_t countryId) const;
+    /** Whether the decision is open for the country now: not done, between its date and deathdate
+     *  as read, and its decision condition holds. */
+    virtual bool IsDecisionOffered(uint32_t countryId);
+    /** Whether the country may take it now: its decision_trigger (else its trigger) holds and an
+     *  action is available. */
+    virtual bool IsDecisionTakeable(uint32_t countryId);
+    /** The decision is handed to the country: its own, one of its list, or any real one. */
+    bool IsDecisionFor(uint32_t countryId) const;
 
     CCountry* currentCountry = nullptr;
     char desc[kEventDescSize] = {};

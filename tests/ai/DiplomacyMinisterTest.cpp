@@ -437,6 +437,9 @@ TEST_F(PeaceMovesTest, ABudgetOfSeventyOneBuysThePuppetTermAndSeventyDoesNot)
         EXPECT_EQ(1, offer->U8(48)) << "demanding";
         EXPECT_EQ(2, minister->sent_peace_offer.country);
         EXPECT_EQ(1, minister->sent_peace_offer.demanding);
+        // The value the minister remembers travels with the offer, at +58.
+        EXPECT_GT(minister->sent_peace_offer.value, 0.0f);
+        EXPECT_EQ(uint32_t(minister->sent_peace_offer.value), offer->U32(58));
     }
 }
 
