@@ -67,7 +67,7 @@ const char* ClientEventFault(uint16_t type, const CObjectId& address, uint32_t c
     if (!event)
         return "no such event";
     if (type == _CKVEVT_SET_EVENTSELECTION_) {
-        if (!event->pending || (event->pendingCountry != 0 && event->pendingCountry != countryId))
+        if (!event->IsPendingFor(countryId))
             return "no offer of the event pending for its country";
         return nullptr;
     }
@@ -282,8 +282,7 @@ void CScriptedEvent::ReceiveOffer(CKVEvent* offer)
         available = !n->removed && n->value && IsActionAvailable(n->value);
     if (!available)
         return;
-    pending = 1;
-    pendingCountry = currentCountry ? currentCountry->GetIndex() : 0;
+    NotePending(currentCountry ? currentCountry->GetIndex() : 0);
     const bool automatic = AutomaticChoice();
     CCountry* local = HumanCountry;
     bool window = false;

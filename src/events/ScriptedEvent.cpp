@@ -157,6 +157,38 @@ bool CScriptedEvent::IsDecisionTakeable(uint32_t countryId)
     return available;
 }
 
+bool CScriptedEvent::IsPendingFor(uint32_t countryId) const
+{
+    if (!pending)
+        return false;
+    for (uint32_t id : pendingCountries)
+        if (id == countryId || id == 0)
+            return true;
+    return false;
+}
+
+void CScriptedEvent::NotePending(uint32_t countryId)
+{
+    pending = 1;
+    for (uint32_t id : pendingCountries)
+        if (id == countryId)
+            return;
+    pendingCountries.push_back(countryId);
+}
+
+void CScriptedEvent::ClearPending(uint32_t countryId)
+{
+    for (uint32_t wanted : {countryId, 0u})
+        for (auto it = pendingCountries.begin(); it != pendingCountries.end(); ++it)
+            if (*it == wanted) {
+                pendingCountries.erase(it);
+                pending = pendingCountries.empty() ? 0 : 1;
+                return;
+            }
+    pendingCountries.clear();
+    pending = 0;
+}
+
 bool CScriptedEvent::IsDecisionFor(uint32_t countryId) const
 {
     if (country != 0)

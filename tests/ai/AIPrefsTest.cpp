@@ -197,8 +197,8 @@ TEST_F(AIPrefsFixture, BrokenFilesLogTheirLinesAndKeepWhatWasRead)
         {"extra brace", "war = 20\n}\nwar = 30\n", 0,
          "\tERROR : An extra '}' in AI file found (rest of the file not loaded): test.ai, line 2!\n", 1, "war = 20"},
         {"no equals", "war = 20\nferocity yes\nwar = 30\n", -2,
-         "\tERROR : (Missing = in statement.) 'ferocity yes ' Line = 3 file = test.ai\n"
-         "\tERROR : AI file parsing error: test.ai, line 3!\n",
+         "\tERROR : (Missing = in statement.) 'ferocity yes ' Line = 2 file = test.ai\n"
+         "\tERROR : AI file parsing error: test.ai, line 2!\n",
          2, "war = 20"},
         {"unexpected field", "war = 20\nhunger = 3\nwar = 30\n", -2,
          "\tERROR : (ai-prefs : Unexpected field) 'hunger = 3' Line = 2 file = test.ai\n", 1, "war = 20"},

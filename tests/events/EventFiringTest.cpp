@@ -405,8 +405,7 @@ TEST_F(EventFiringTest, OnlyTheHostExecutesAndStraySelectionsAreDropped)
         Select(51, kE, 1);
         EXPECT_TRUE(Executed.empty());
         EXPECT_FALSE(e->done);
-        e->pending = 1;
-        e->pendingCountry = kE;
+        e->NotePending(kE);
         Select(51, kOther, 1);  // another country's answer
         EXPECT_FALSE(e->done);
         Select(51, kE, 1);
@@ -430,8 +429,7 @@ std::unique_ptr<CKVEvent> Received(const CKVEvent& event, const CNetworkSender& 
 TEST_F(EventFiringTest, TheIntakeTakesOffersFromTheHostAndAnswersFromTheirPlayers)
 {
     Read(kChoices);
-    Event(51)->pending = 1;
-    Event(51)->pendingCountry = kE;
+    Event(51)->NotePending(kE);
     const CObjectId event(kKindScriptedEvent, 51);
     CKVEventExecution offer(_CKVEVT_EXECUTE_EVENT_, event);
     offer.Set(event, CObjectId(kKindCountry, kE), 5);
@@ -467,8 +465,7 @@ TEST_F(EventFiringTest, AClientMayAskOnlyForItsOwnOpenDecisionAndAnswerOnlyItsOw
     Event(62)->country = kE;
     Event(63)->country = kOther;
     Event(64)->pending = 0;
-    Event(61)->pending = 1;
-    Event(61)->pendingCountry = kOther;
+    Event(61)->NotePending(kOther);
     for (uint32_t id : {kE, kOther})
         CountryControllerKind[id] = 2;
     struct Case {
@@ -511,6 +508,13 @@ TEST_F(EventFiringTest, AClientMayAskOnlyForItsOwnOpenDecisionAndAnswerOnlyItsOw
     }
     // Nothing the refused messages named was offered.
     EXPECT_FALSE(Event(62)->pending || Event(63)->pending || Event(64)->pending);
+    // One event offered to two countries at once waits on both answers.
+    Event(61)->NotePending(kE);
+    CKVEventExecution both(_CKVEVT_SET_EVENTSELECTION_, CObjectId(kKindScriptedEvent, 61));
+    both.Set(CObjectId(kKindScriptedEvent, 61), CObjectId(kKindCountry, kE), 0);
+    EXPECT_NE(Received(both, CNetworkSender{false, static_cast<int32_t>(kE)}), nullptr);
+    both.Set(CObjectId(kKindScriptedEvent, 61), CObjectId(kKindCountry, kOther), 0);
+    EXPECT_NE(Received(both, CNetworkSender{false, static_cast<int32_t>(kOther)}), nullptr);
     EXPECT_TRUE(Executed.empty());
 }
 
