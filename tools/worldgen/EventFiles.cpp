@@ -50,7 +50,7 @@ event = {
 	style = 1
 	persistent = yes
 	date = { year = 1936 month = march day = 0 }
-	offset = 30
+	offset = 20
 	deathdate = { year = 1940 month = january day = 0 }
 	trigger = {
 		or = { major = no ai = yes }
@@ -65,7 +65,7 @@ event = {
 	}
 	action_a = {
 		name = EVT_9002_A
-		command = { type = relation which = U02 value = 5 }
+		command = { type = relation which = U02 value = -5 }
 		command = { type = setflag which = sample_renewed }
 	}
 }
