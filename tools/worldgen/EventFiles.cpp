@@ -155,7 +155,7 @@ event = {
 	trigger = { exists = U03 }
 	action_a = {
 		name = EVT_9006_A
-		ai_chance = 80
+		ai_chance = 100
 		command = { type = belligerence value = 1 }
 		command = { type = relation which = U03 value = -5 }
 		command = { type = event which = 9007 when = 10 where = U02 }
@@ -163,7 +163,7 @@ event = {
 	}
 	action_b = {
 		name = EVT_9006_B
-		ai_chance = 20
+		ai_chance = 0
 		command = { type = metalpool value = 50 }
 	}
 }
