@@ -380,7 +380,11 @@ void WriteOwnedTradeFlags(CBlockNode* b, int32_t key, const uint8_t* flags, uint
 void WriteOwnedTail(CCountry* c, CBlockNode* b)
 {
     AddNodePair(b, QV_KW("techapps"), OwnedIdList(c->known_technologies));
-    AddNodePair(b, QV_KW("inventions"), OwnedIdList(c->tech_applications));
+    auto* inventions = new CBlockNode();
+    for (auto* n = c->inventions.head; n; n = n->next)
+        if (!n->removed)
+            inventions->AppendChild(new CIntNode(int32_t(n->value)));
+    AddNodePair(b, QV_KW("inventions"), inventions);
     AddNodePair(b, QV_KW("blueprints"), OwnedIdList(c->blueprints));
     AddNodePair(b, QV_KW("deactivate"), OwnedIdList(c->deactivated_technologies));
     for (auto* n = c->research_projects.head; n; n = n->next)
@@ -543,13 +547,18 @@ int32_t ReadCountryOwnedKey(CCountry* c, CStatementReader& reader, int32_t key, 
     } else if (key == QV_KW("techapps")) {
         if (ValueIsBlock(reader))
             ReadOwnedTechApps(c, reader);
-    } else if (key == QV_KW("inventions") || key == QV_KW("blueprints") || key == QV_KW("deactivate")) {
+    } else if (key == QV_KW("inventions")) {
+        // The invention events the country received: the daily draw never offers them again.
         if (ValueIsBlock(reader)) {
-            CLinkedList<CObjectId>& list = key == QV_KW("inventions") ? c->tech_applications
-                                           : key == QV_KW("blueprints") ? c->blueprints
-                                                                        : c->deactivated_technologies;
-            reader.ReadIdList(key == QV_KW("inventions") ? uint16_t(7) : kKindDatabaseObject, list);
+            CLinkedList<CObjectId> received;
+            reader.ReadIdList(kKindScriptedEvent, received);
+            for (auto* n = received.head; n; n = n->next)
+                if (!c->inventions.Contains(n->value.id))
+                    c->inventions.AddTail(n->value.id);
         }
+    } else if (key == QV_KW("blueprints") || key == QV_KW("deactivate")) {
+        if (ValueIsBlock(reader))
+            reader.ReadIdList(kKindDatabaseObject, key == QV_KW("blueprints") ? c->blueprints : c->deactivated_technologies);
     } else if (key == QV_KW("archivedgameevents")) {
         if (ValueIsBlock(reader)) {
             CLinkedList<CDatedObjectId> dated;

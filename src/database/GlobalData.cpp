@@ -460,7 +460,8 @@ void CGlobalData::ScheduleScriptedEvents()
             }
             if (kind == kControllerRemoteHuman || !host)
                 return;
-            CGameDate when = scripted->date;
+            // The date as read plus the reader's spread, as every dated event is due.
+            CGameDate when = scripted->effectiveDate;
             if (!when.IsAfter(now)) {
                 when = now;
                 when.AddDays(scripted->offset > 0 ? plat::Random() % scripted->offset : 1);

@@ -33,6 +33,7 @@
 CNetworkTraffic NetworkTraffic;
 plat::Mutex NetlogMutex;
 uint32_t DroppedNetworkMessages = 0;
+const char* (*ClientEventMessageFault)(uint16_t, const CObjectId&, uint32_t) = nullptr;
 
 namespace {
 // Data sizes above this do not fit the length word.
@@ -802,6 +803,20 @@ CKVEvent* TakeFromNetwork(const CNetworkEvent& form, const CNetworkSender& sende
         }
         if (IsPlayersNewUnit(static_cast<uint16_t>(type)) && !echoed) {
             LogDrop("a new unit's id is the host's to give", type, length);
+            return nullptr;
+        }
+    }
+    // A client asks the event engine only for a decision of its own country, and answers only an
+    // offer waiting on its country; the host's handlers would otherwise fire for anyone.
+    if (!sender.fromHost && IsHost() &&
+        ((type == _CKVEVT_EXECUTE_EVENT_ && CObjectId(form.GetU16(8), form.GetU32(10)) == EventEngineAddress) ||
+         type == _CKVEVT_SET_EVENTSELECTION_)) {
+        const char* why = ClientEventMessageFault
+                              ? ClientEventMessageFault(static_cast<uint16_t>(type),
+                                                        CObjectId(form.GetU16(14), form.GetU32(16)), form.GetU32(22))
+                              : "no events to check it against";
+        if (why) {
+            LogDrop(why, type, length);
             return nullptr;
         }
     }

@@ -66,6 +66,13 @@ CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender
                                  const char** refusal = nullptr);
 
 /**
+ * The scripted events' word, on the host, on a client's request to the event engine (160) and its
+ * answer to an offer (132): null to take it, else why it is refused. Filled once by the events; while
+ * empty, a client's request and answer are refused.
+ */
+extern const char* (*ClientEventMessageFault)(uint16_t type, const CObjectId& event, uint32_t country);
+
+/**
  * True for an event a client of a running network game sends to every machine: the client leaves
  * it to the host, which carries it out in its own order and sends it to every client (see
  * CreateEventFromNetwork), so every machine carries it out at the same point of the game.

@@ -198,7 +198,7 @@ void CScriptedEvent::ReceiveSelection(CKVEvent* selection)
     const CSharedChanceDraws alike;
     const uint32_t countryId = selection->GetId(20).id;
     // A selection nobody was asked for, or a second answer, would change the world twice.
-    if (!pending || (pendingCountry != 0 && countryId != pendingCountry)) {
+    if (!IsPendingFor(countryId)) {
         LogDebug("\tWARNING : selection for event %d by country %u ignored: not pending for it\n",
                  static_cast<int32_t>(GetNumber()), countryId);
         return;
@@ -227,8 +227,7 @@ void CScriptedEvent::ReceiveSelection(CKVEvent* selection)
 
 void CScriptedEvent::ApplyAction(int32_t index)
 {
-    pending = 0;
-    pendingCountry = 0;
+    ClearPending(currentCountry ? currentCountry->GetIndex() : 0);
     CEventDatabase* store = GlobalData.eventDatabase;
     if (store && store->history.Contains(GetId()))
         return;

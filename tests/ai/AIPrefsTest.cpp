@@ -192,17 +192,16 @@ TEST_F(AIPrefsFixture, BrokenFilesLogTheirLinesAndKeepWhatWasRead)
     } cases[] = {
         {"duplicated section", "war = 20\ncombat = { AAA }\ncombat = { BBB = 2 }\nwar = 30\n", 0,
          "\tERROR : Duplicated section [combat] in test.ai, line 3.\n"
-         // The lexer has taken the line end after the last token: the next line is named.
-         "\tERROR : Duplicated section [war] in test.ai, line 5.\n",
+         "\tERROR : Duplicated section [war] in test.ai, line 4.\n",
          2, "war = 30 ferocity|max_fuel_offensive = 100 combat = { BBB = 2 } exp_force_ratio"},
         {"extra brace", "war = 20\n}\nwar = 30\n", 0,
          "\tERROR : An extra '}' in AI file found (rest of the file not loaded): test.ai, line 2!\n", 1, "war = 20"},
         {"no equals", "war = 20\nferocity yes\nwar = 30\n", -2,
-         "\tERROR : (Missing = in statement.) 'ferocity yes ' Line = 3 file = test.ai\n"
-         "\tERROR : AI file parsing error: test.ai, line 3!\n",
+         "\tERROR : (Missing = in statement.) 'ferocity yes ' Line = 2 file = test.ai\n"
+         "\tERROR : AI file parsing error: test.ai, line 2!\n",
          2, "war = 20"},
         {"unexpected field", "war = 20\nhunger = 3\nwar = 30\n", -2,
-         "\tERROR : (ai-prefs : Unexpected field) 'hunger = 3' Line = 3 file = test.ai\n", 1, "war = 20"},
+         "\tERROR : (ai-prefs : Unexpected field) 'hunger = 3' Line = 2 file = test.ai\n", 1, "war = 20"},
         {"obsolete bomber", "bomber = { defensiveIC = 3 occupied = 2 }\nwar = 30\n", 0,
          "\tERROR : The 'bomber' clause is obsolete and should be replaced with an 'air_marshal' clause in test.ai, "
          "line ~ 1.\n",

@@ -139,13 +139,13 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_GE(a.eventsRouted, uint64_t(360 * 24));
     const std::string saveA = qvtest::ReadFile("scenarios/a.kvg");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
-    // U00 makes no new alliance: U03 fights its war alone, and U00 declared its own on U02 in May,
-    // once their pact had run out.
+    // U00 makes no new alliance: U03 fights its war alone, and U00 declared its own on U02 on May's
+    // second day, once their pact had run out.
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 } }"), std::string::npos);
     EXPECT_NE(saveA.find("\t\tattackers = { id = { type = 4712 id = 12 } defensive = no participant = { U02 } } \n"
                          "\t\tdefenders = { id = { type = 4712 id = 13 } defensive = no participant = { U03 } } "),
               std::string::npos);
-    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = may \n\t\t\tday = 1 ");
+    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = may \n\t\t\tday = 2 ");
     ASSERT_NE(u00War, std::string::npos);
     const size_t u00Sides = saveA.find("\t\tattackers = { id = ", u00War);
     ASSERT_NE(u00Sides, std::string::npos);
@@ -186,22 +186,24 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_NE(april.find("defensive = no participant = { U03 } } \n"), std::string::npos);
     // U00's two orders delivered: the division, under a name from its list and at its type's
     // strength cap of 90, was placed by the computer into one of U00's armies; the war with U02 wore
-    // them down, and the year ends with it in the Albanian Garrison in Hannover, beside the
-    // garrison's 4th Infantry Division, while the Reserve Army guards Memel: having left its first
-    // army, it names its country; the factory stands in Brandenburg.
+    // them down, and the year ends with it heading the Reserve Army in the Rhineland, beside the
+    // 1st Corps, while the 4th Infantry Division stands with Army Group North in Brandenburg: having
+    // left its first army, it names its country; the factory stands in Brandenburg.
     const size_t division = saveA.find("\t\t\tname = \"Grossdeutschland\" \n\t\t\tcountry = U00 \n"
                                        "\t\t\tflag = 34864 \n\t\t\tmod = { 0 0 0 0 0 1 0 0 0 } \n"
                                        "\t\t\tall = { 30 90 ");
     ASSERT_NE(division, std::string::npos);
     const size_t army = saveA.rfind("\tlandunit = { \n", division);
     ASSERT_NE(army, std::string::npos);
-    EXPECT_EQ(saveA.find("\t\tname = \"Albanian Garrison\" \n", army), saveA.find("\t\tname = ", army));
-    const size_t hannover = saveA.find("\t\tlocation = 3 \n", army);
-    EXPECT_NE(hannover, std::string::npos);
-    EXPECT_EQ(hannover, saveA.find("\t\tlocation = ", army));
-    const size_t fourth = saveA.find("\t\t\tname = \"4th Infantry Division\" \n", army);
-    EXPECT_LT(fourth, division);
-    EXPECT_NE(saveA.find("\t\tname = \"Reserve Army\" \n\t\tlocation = 22 \n"), std::string::npos);
+    EXPECT_EQ(saveA.find("\t\tname = \"Reserve Army\" \n", army), saveA.find("\t\tname = ", army));
+    const size_t rhineland = saveA.find("\t\tlocation = 4 \n", army);
+    EXPECT_NE(rhineland, std::string::npos);
+    EXPECT_EQ(rhineland, saveA.find("\t\tlocation = ", army));
+    EXPECT_EQ(saveA.find("\t\t\tname = ", army), division) << "the army's first division";
+    EXPECT_NE(saveA.find("\t\tname = \"1st Corps\" \n\t\tlocation = 4 \n"), std::string::npos);
+    const size_t north = saveA.find("\t\tname = \"Army Group North\" \n\t\tlocation = 2 \n");
+    ASSERT_NE(north, std::string::npos);
+    EXPECT_EQ(saveA.find("\t\t\tname = ", north), saveA.find("\t\t\tname = \"4th Infantry Division\" \n", north));
     EXPECT_EQ(saveA.rfind("\n\ttag = ", division), saveA.rfind("\n\ttag = U00 \n", division));
     const size_t brandenburg = saveA.find("province = { \n\tid = 2 \n");
     ASSERT_NE(brandenburg, std::string::npos);
@@ -479,12 +481,12 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     // numbers alike.
     EXPECT_NE(one.find("\tweather = { \n\t\tpattern = { \n\t\t\tid = { type = 9424 id = 1 } "), std::string::npos);
     EXPECT_NE(one.find("\t\tpattern = { \n\t\t\tid = { type = 9424 id = 2 } "), std::string::npos);
-    // U00's computer annexed Memel; U02 holds its mountains against U03 and U00 and has carried the
-    // war into U00's Bavaria and the Rhineland, while U03 took its Croatia back.
-    EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 } \n\tcontrolledprovinces = { 2 5 6 12 15 22 3 } \n"),
+    // U00's computer annexed Memel; U02 holds its mountains against U03 and U00, has carried the war
+    // into U00's Bavaria and keeps U03's Croatia.
+    EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 } \n\tcontrolledprovinces = { 2 3 4 5 6 12 15 22 } \n"),
               std::string::npos);
-    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 8 9 1 4 } \n"), std::string::npos);
-    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 10 13 11 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 8 9 11 1 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 10 13 } \n"), std::string::npos);
     EXPECT_EQ(one.find("\ttag = U07 \n"), std::string::npos);
     // The game start filled every post; the minister whose last year was 1936 retired in the yearly
     // pass and the review gave his post to the replacement.

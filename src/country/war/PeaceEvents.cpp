@@ -164,7 +164,7 @@ int32_t CCountry::OnExecCreatePeaceOffer(CKVEvent* event)
     offer->separate_from = event->GetU8(46);
     offer->separate_to = event->GetU8(47);
     offer->demanding = event->GetU8(48);
-    offer->value = static_cast<float>(event->GetU32(54));
+    offer->value = static_cast<float>(event->GetU32(58));
     offer->annexation_term = event->GetU8(62);
     offer->puppet_term = event->GetU8(63);
     offer->access_term = event->GetU8(64);

@@ -347,7 +347,7 @@ void CCountryCommands::SendPeaceOffer(const CPeaceOffer& offer)
     event->SetU8(46, ownFlag);
     event->SetU8(47, targetFlag);
     event->SetU8(48, offer.term48);
-    event->SetU32(58, offer.term58);
+    event->SetU32(58, offer.value);
     for (int i = 0; i < 4; ++i)
         event->SetU8(62 + i, offer.terms62[i]);
     SendEventNowHostOrClient(event);
