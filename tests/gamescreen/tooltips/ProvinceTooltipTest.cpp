@@ -426,8 +426,8 @@ TEST_F(PercentTextsTest, EachFigureDrawsItsSignAndKeepsItsLineBreak)
         const std::string before = shown.substr(0, at), after = shown.substr(at + 2);
         EXPECT_EQ(font->GetTextWidth(text), font->GetTextWidth(before.c_str()) + sign + font->GetTextWidth(after.c_str()));
         if (c.breaksLine) {
-            // The text database reads the escape as the line's end; the font takes either.
-            EXPECT_TRUE(after.rfind("\\n", 0) == 0 || after.rfind("\n", 0) == 0) << shown;
+            // The text database stores the file's backslash-n as CR LF.
+            EXPECT_EQ(after.rfind("\r\n", 0), 0u) << shown;
             EXPECT_EQ(font->CountWrappedLines((shown + "Next").c_str(), 2000), 2);
         }
     }
