@@ -7,6 +7,9 @@ set -euo pipefail
 binary=$(realpath "$1")
 data=$(realpath "$2")
 seconds=${3:-20}
+# Under the sanitizers no leak check: the desktop libraries that SDL loads leave allocations behind
+# (as in the smoke test).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$data/." "$work/"
