@@ -204,7 +204,8 @@ void CHumanCountry::DrawTopBar()
     indicator(4, 632, text, 654, manpower < previous_stocks[6] ? ScreenRed() : ScreenGreen());
     FormatText(text, sizeof text, "%d", int32_t(nuke));
     indicator(-1, 704, text, 728, kScreenWhite);
-    FormatText(text, sizeof text, "%.2f%%", double(dissent));
+    // The backslash keeps the font from reading the percent sign as a colour code.
+    FormatText(text, sizeof text, "%.2f\\%%", double(dissent));
     indicator(8, 752, text, 774, ScreenGreen());
     FormatText(text, sizeof text, "%d/%d", transport_load, transport_capacity);
     indicator(9, 824, text, 846, transport_load > transport_capacity ? ScreenRed() : ScreenGreen());
