@@ -186,15 +186,30 @@ bool CExcelFile::ReadInt(int32_t* value)
     char field[kFieldBufferSize];
     if (!ReadField(field, sizeof field))
         return false;
+    *value = FieldToInt(field);
+    return true;
+}
+
+int32_t CExcelFile::FieldToInt(const char* field)
+{
     // An empty field is 0 by the tables' own rule; a word, or a number no 32-bit field holds,
     // is said (the value as atoi took it, held at the range's ends).
     const QuietConversions quiet;
-    *value = TextToInt(field);
-    if (!IsEmptyField(field) && (!IsNumberText(field, true) || *value == INT32_MAX || *value == INT32_MIN)) {
-        if (!IsNumberText(field, true) || std::strtod(field, nullptr) != double(*value))
-            NoteBadNumber(field, *value);
+    const int32_t value = TextToInt(field);
+    if (!IsEmptyField(field) && (!IsNumberText(field, true) || value == INT32_MAX || value == INT32_MIN)) {
+        if (!IsNumberText(field, true) || std::strtod(field, nullptr) != double(value))
+            NoteBadNumber(field, value);
     }
-    return true;
+    return value;
+}
+
+double CExcelFile::FieldToReal(const char* field)
+{
+    const QuietConversions quiet;
+    const double value = TextToReal(field);  // never the process locale
+    if (!IsEmptyField(field) && (!IsNumberText(field, false) || (value == 0.0 && std::strtod(field, nullptr) != 0.0)))
+        NoteBadNumber(field, value);
+    return value;
 }
 
 bool CExcelFile::ReadShort(int16_t* value)
@@ -217,10 +232,7 @@ bool CExcelFile::ReadDouble(double* value)
     char field[kFieldBufferSize];
     if (!ReadField(field, sizeof field))
         return false;
-    const QuietConversions quiet;
-    *value = TextToReal(field);  // never the process locale
-    if (!IsEmptyField(field) && (!IsNumberText(field, false) || (*value == 0.0 && std::strtod(field, nullptr) != 0.0)))
-        NoteBadNumber(field, *value);
+    *value = FieldToReal(field);
     return true;
 }
 
@@ -229,11 +241,7 @@ bool CExcelFile::ReadFloat(float* value)
     char field[kFieldBufferSize];
     if (!ReadField(field, sizeof field))
         return false;
-    const QuietConversions quiet;
-    const double read = TextToReal(field);
-    if (!IsEmptyField(field) && (!IsNumberText(field, false) || (read == 0.0 && std::strtod(field, nullptr) != 0.0)))
-        NoteBadNumber(field, read);
-    *value = static_cast<float>(read);
+    *value = static_cast<float>(FieldToReal(field));
     return true;
 }
 

@@ -38,6 +38,9 @@ public:
     bool IsOpen() const { return file != nullptr; }
     /** Whether the last field read or skipped ended at a line end or the end of the file. */
     bool FieldEndedLine() const { return endedLine; }
+    /** A field read as text converted as ReadInt and ReadDouble do, with their checks. */
+    int32_t FieldToInt(const char* field);
+    double FieldToReal(const char* field);
     /** Numeric fields read that held no number or one out of range (read as 0 or held at the
      *  end of the range); each is logged with the file and line, at most a few per file. */
     int32_t BadNumbers() const { return badNumbers; }

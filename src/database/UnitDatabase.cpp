@@ -380,6 +380,10 @@ void LoadModifierTable(const char* path, ModifierRecord* records, int32_t column
     if (!table.IsOpen())
         return;
     const int32_t rows = table.CountLines() - 1;
+    if (rows < 1) {
+        LogDebug("\tERROR : %s has no modifier rows; no unit type has a modifier!\n", path);
+        ++ExternalErrorCount;
+    }
     table.SkipLines(1);
     if (columns > kUnitTypeSlots)
         columns = kUnitTypeSlots;
@@ -400,7 +404,15 @@ void LoadModifierTable(const char* path, ModifierRecord* records, int32_t column
         for (int32_t t = 0; t < columns; ++t) {
             field[0] = '\0';
             table.ReadString(field);
-            records[t].slots[k] = static_cast<int16_t>(static_cast<uint16_t>(TextToInt(field) & 0xFFFF));
+            const int32_t read = table.FieldToInt(field);
+            // A modifier is 16 bits: one beyond is held at the end, not wrapped into another.
+            const int32_t held = read < INT16_MIN ? INT16_MIN : (read > UINT16_MAX ? UINT16_MAX : read);
+            if (held != read) {
+                LogDebug("\tERROR : %s, line %d: modifier %d out of 16 bits; %d is used!\n", path, table.FieldLine(), read,
+                         held);
+                ++ExternalErrorCount;
+            }
+            records[t].slots[k] = static_cast<int16_t>(static_cast<uint16_t>(held & 0xFFFF));
         }
         // Skipped from after the last column: a row ending right there swallows the next line.
         table.SkipLines(1);

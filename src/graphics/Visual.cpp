@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/Log.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "graphics/Palette.h"
@@ -257,6 +258,11 @@ bool CVisual::AcquireImage(const char* imageName)
     }
     image = new CSharedImage(name);
     Push(image);
+    // Once per name (the cache keeps the empty image): a picture that is not there shows black.
+    if (image->width <= 0 && std::strcmp(name, kDummyName) != 0) {
+        LogDebug("\tERROR : The picture %s is missing or no bitmap; it shows as black!\n", name);
+        ++ExternalErrorCount;
+    }
     return true;
 }
 

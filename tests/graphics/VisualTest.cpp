@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Log.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "graphics/DrawList.h"
@@ -143,6 +144,26 @@ TEST_F(VisualTest, VisualsShareOneImageByNameAndPrivateCopiesStayApart)
     EXPECT_TRUE(bare.ReleaseImage());
     EXPECT_FALSE(bare.ReleaseImage());
     EXPECT_EQ(bare.GetHeight(), 0);
+}
+
+TEST_F(VisualTest, AMissingPictureIsSaidOnceAndTheDummyNever)
+{
+    qvtest::WriteFile("gfx/broken.bmp", "BM no bitmap at all");
+    {
+        CVisual missing("gfx\\nothing.bmp");
+        CVisual again("gfx\\nothing.bmp");
+        CVisual broken("gfx\\broken.bmp");
+        CVisual dummy;
+        CVisual fine("gfx\\strip.bmp");
+    }
+    detail::ResetLogState();
+    const std::string log = qvtest::ReadFile("savedebug.txt");
+    const std::string line = "ERROR : The picture gfx\\nothing.bmp is missing or no bitmap";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
+    EXPECT_NE(log.find("The picture gfx\\broken.bmp"), std::string::npos) << log;
+    EXPECT_EQ(log.find("dummy.bmp"), std::string::npos) << log;
+    EXPECT_EQ(log.find("strip.bmp"), std::string::npos) << log;
 }
 
 TEST_F(VisualTest, AnimationCarriesTicksAndWrapsOnce)
