@@ -217,13 +217,7 @@ bool CExcelFile::ReadShort(int16_t* value)
     int32_t wide = 0;
     if (!ReadInt(&wide))
         return false;
-    if (wide < INT16_MIN || wide > INT16_MAX) {
-        const int32_t held = wide < INT16_MIN ? INT16_MIN : INT16_MAX;
-        if (wide != INT32_MAX && wide != INT32_MIN)  // already said
-            NoteBadNumber(std::to_string(wide).c_str(), held);
-        wide = held;
-    }
-    *value = static_cast<int16_t>(wide);
+    *value = static_cast<int16_t>(wide);  // the low 16 bits, as the C library's conversion gives
     return true;
 }
 

@@ -405,14 +405,13 @@ void LoadModifierTable(const char* path, ModifierRecord* records, int32_t column
             field[0] = '\0';
             table.ReadString(field);
             const int32_t read = table.FieldToInt(field);
-            // A modifier is 16 bits: one beyond is held at the end, not wrapped into another.
-            const int32_t held = read < INT16_MIN ? INT16_MIN : (read > UINT16_MAX ? UINT16_MAX : read);
-            if (held != read) {
+            // A modifier is 16 bits: the low ones are kept, and a value beyond is said.
+            if (read < INT16_MIN || read > UINT16_MAX) {
                 LogDebug("\tERROR : %s, line %d: modifier %d out of 16 bits; %d is used!\n", path, table.FieldLine(), read,
-                         held);
+                         int(static_cast<int16_t>(static_cast<uint16_t>(read & 0xFFFF))));
                 ++ExternalErrorCount;
             }
-            records[t].slots[k] = static_cast<int16_t>(static_cast<uint16_t>(held & 0xFFFF));
+            records[t].slots[k] = static_cast<int16_t>(static_cast<uint16_t>(read & 0xFFFF));
         }
         // Skipped from after the last column: a row ending right there swallows the next line.
         table.SkipLines(1);
