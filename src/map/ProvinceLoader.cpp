@@ -58,8 +58,10 @@ void WriteMapReports()
 
 bool LoadProvinces()
 {
-    if (!ProvinceArray || ProvinceCount < 1)
+    if (!ProvinceArray || ProvinceCount < 1) {
+        ProvinceDefinitionsFaulty = true;
         return true;
+    }
     ClearGeographyLists();
     ReadProvinceDefinitions(ProvinceFile);
     // The definitions number the naval provinces 0, 1, ... in row order.

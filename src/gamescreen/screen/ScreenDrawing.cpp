@@ -24,6 +24,7 @@
 #include "graphics/Screen.h"
 #include "graphics/Sprite.h"
 #include "map/WorldMap.h"
+#include "core/Rounding.h"
 #include "scenario/GameSession.h"
 #include "ui/Button.h"
 #include "ui/InputState.h"
@@ -39,7 +40,7 @@ uint16_t ScreenRed() { return RgbToPixel16(255, 100, 100); }
 // A stock truncated toward zero, in thousands from 100,000 on.
 void ThousandsText(char* out, size_t size, float stock)
 {
-    FormatText(out, size, "%s", FormatThousands(int32_t(stock)));
+    FormatText(out, size, "%s", FormatThousands(TruncateToInt(stock)));
 }
 
 }  // namespace
