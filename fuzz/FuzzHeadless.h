@@ -1,7 +1,7 @@
 // The process set-up the headless driver does before a game: no window, no player, virtual timers.
 #pragma once
 #include "core/ScriptKeywords.h"
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "engine/GameTimer.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"

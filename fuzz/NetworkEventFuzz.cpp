@@ -14,7 +14,7 @@
 #include "core/ScriptKeywords.h"
 #include "country/CountryFactory.h"
 #include "database/GlobalData.h"
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "engine/EventCatalogue.h"
 #include "engine/EventPosting.h"
 #include "engine/GameTimer.h"

@@ -7,7 +7,7 @@
 #include "core/ModFolder.h"
 #include "platform/Display.h"
 #include "platform/Files.h"
-#include "engine/app/MainWindow.h"
+#include "app/MainWindow.h"
 #include "graphics/DirectDraw.h"
 #include "graphics/Image.h"
 #include "graphics/Palette.h"

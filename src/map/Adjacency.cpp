@@ -9,7 +9,7 @@
 #include "core/BinaryFile.h"
 #include "core/ExcelFile.h"
 #include "core/Log.h"
-#include "engine/app/StartupSettings.h"
+#include "app/StartupSettings.h"
 #include "map/Province.h"
 #include "map/ProvinceIdRaster.h"
 #include "platform/CodePage.h"

@@ -16,7 +16,7 @@
 #include "core/TextDB.h"
 #include "country/CountryTags.h"
 #include "engine/Scheduler.h"
-#include "engine/app/MainWindow.h"
+#include "app/MainWindow.h"
 #include "frontend/FrontEnd.h"
 #include "platform/Display.h"
 #include "platform/HeadlessInput.h"

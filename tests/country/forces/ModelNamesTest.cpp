@@ -9,7 +9,7 @@
 #include "country/Country.h"
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
-#include "engine/app/StartupSettings.h"
+#include "app/StartupSettings.h"
 #include "graphics/ImageBase.h"
 #include "graphics/Sprite.h"
 #include "platform/Files.h"

@@ -1,5 +1,5 @@
 // The headless player's chat line: written to every other player as the chat entry sends it.
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 
 #include <algorithm>
 

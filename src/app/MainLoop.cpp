@@ -1,14 +1,14 @@
-#include "engine/app/MainLoop.h"
+#include "app/MainLoop.h"
 
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "engine/app/InputEvent.h"
-#include "engine/app/MainWindow.h"
+#include "app/InputEvent.h"
+#include "app/MainWindow.h"
 #include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
-#include "engine/app/StartupSettings.h"
+#include "app/StartupSettings.h"
 
 #include <cstdlib>
 #include <string>

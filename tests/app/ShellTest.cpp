@@ -7,13 +7,13 @@
 #include <set>
 
 #include "core/Log.h"
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "engine/EventTypes.h"
-#include "engine/app/InputEvent.h"
-#include "engine/app/MainLoop.h"
-#include "engine/app/MainWindow.h"
+#include "app/InputEvent.h"
+#include "app/MainLoop.h"
+#include "app/MainWindow.h"
 #include "engine/Scheduler.h"
-#include "engine/app/StartupSettings.h"
+#include "app/StartupSettings.h"
 #include "engine/GameTimer.h"
 #include "ui/WindowManager.h"
 #include "frontend/UserConfig.h"

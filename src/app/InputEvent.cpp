@@ -1,4 +1,4 @@
-#include "engine/app/InputEvent.h"
+#include "app/InputEvent.h"
 
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"

@@ -1,4 +1,4 @@
-#include "engine/app/MainWindow.h"
+#include "app/MainWindow.h"
 #include "gamescreen/console/Console.h"
 #include "gamescreen/messages/HistoryLog.h"
 
@@ -6,8 +6,8 @@
 #include "database/GlobalData.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "engine/app/InputEvent.h"
-#include "engine/app/StartupSettings.h"
+#include "app/InputEvent.h"
+#include "app/StartupSettings.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndScreen.h"
 #include "frontend/UserConfig.h"
