@@ -4,11 +4,12 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "app/InputEvent.h"
+#include "engine/InputEvent.h"
+#include "app/InputTranslation.h"
 #include "app/MainWindow.h"
 #include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
-#include "app/StartupSettings.h"
+#include "core/StartupSettings.h"
 
 #include <cstdlib>
 #include <string>

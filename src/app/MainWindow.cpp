@@ -6,8 +6,9 @@
 #include "database/GlobalData.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "app/InputEvent.h"
-#include "app/StartupSettings.h"
+#include "app/InputTranslation.h"
+#include "engine/InputEvent.h"
+#include "core/StartupSettings.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndScreen.h"
 #include "frontend/UserConfig.h"
@@ -30,7 +31,6 @@
 #include "ui/WindowManager.h"
 #include "units/PercentageBar.h"
 
-int32_t AppActive = 1;
 uint8_t ExitRequested = 0;
 
 bool CreateMainWindow()

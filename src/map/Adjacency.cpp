@@ -9,7 +9,7 @@
 #include "core/BinaryFile.h"
 #include "core/ExcelFile.h"
 #include "core/Log.h"
-#include "app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/Province.h"
 #include "map/ProvinceIdRaster.h"
 #include "platform/CodePage.h"

@@ -1,7 +1,7 @@
 #include "ui/InputState.h"
 
 #include "engine/GameTimer.h"
-#include "app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "ui/WindowManager.h"
 
 namespace ui {

@@ -12,7 +12,7 @@
 #include "app/Application.h"
 #include "app/MainLoop.h"
 #include "app/MainWindow.h"
-#include "app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndScreen.h"
 #include "gamescreen/HumanCountry.h"

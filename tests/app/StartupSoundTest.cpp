@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/Application.h"
-#include "app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "graphics/DirectSound.h"
 #include "platform/Audio.h"
 #include "platform/Timer.h"

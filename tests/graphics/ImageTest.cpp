@@ -4,7 +4,7 @@
 
 #include "engine/GameTimer.h"
 #include "app/MainWindow.h"
-#include "app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "graphics/GraphicsFixture.h"
 #include "platform/Input.h"
 #include "platform/MessageBox.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/Log.h"
-#include "app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/Geography.h"
 #include "map/MapTableBuilders.h"
 #include "map/MapTables.h"

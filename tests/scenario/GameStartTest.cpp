@@ -13,7 +13,7 @@
 #include "engine/GameTimer.h"
 #include "app/MainLoop.h"
 #include "app/MainWindow.h"
-#include "app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "combat/Battles.h"

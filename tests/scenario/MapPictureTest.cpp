@@ -11,7 +11,7 @@
 #include "database/MiscConstants.h"
 #include "app/Application.h"
 #include "engine/Scheduler.h"
-#include "app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/Screen.h"
 #include "graphics/Image.h"

@@ -14,7 +14,7 @@
 #include "country/diplomacy/Relations.h"
 #include "app/Application.h"
 #include "engine/Scheduler.h"
-#include "app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/GraphComponent.h"
 #include "map/GraphNode.h"
 #include "map/MapDefinition.h"

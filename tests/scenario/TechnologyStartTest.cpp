@@ -19,7 +19,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/Scheduler.h"
-#include "app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "frontend/FrontEnd.h"
 #include "database/UnitDatabase.h"
 #include "scenario/GameSession.h"

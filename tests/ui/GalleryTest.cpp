@@ -16,6 +16,7 @@
 #include "core/TextDB.h"
 #include "country/CountryTags.h"
 #include "engine/Scheduler.h"
+#include "app/InputTranslation.h"
 #include "app/MainWindow.h"
 #include "frontend/FrontEnd.h"
 #include "platform/Display.h"

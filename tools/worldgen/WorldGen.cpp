@@ -35,7 +35,7 @@
 #include "core/StatementReader.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
-#include "app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/Adjacency.h"
 #include "map/Building.h"
 #include "map/Geography.h"

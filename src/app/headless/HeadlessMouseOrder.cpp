@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Log.h"
-#include "app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "engine/EventTypes.h"
 #include "app/headless/HeadlessRun.h"
 #include "gamescreen/HumanCountry.h"

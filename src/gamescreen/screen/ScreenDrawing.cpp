@@ -9,7 +9,7 @@
 #include "core/TextDB.h"
 #include "country/ResourceIndex.h"
 #include "engine/GameTimer.h"
-#include "app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/menu/PauseDisplay.h"
 #include "gamescreen/chat/ChatDisplay.h"

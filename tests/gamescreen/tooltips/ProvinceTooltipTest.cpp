@@ -8,7 +8,7 @@
 
 #include "core/TextDB.h"
 #include "database/GlobalData.h"
-#include "app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/menu/InGameMenu.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/buttons/InterfaceButton.h"
