@@ -13,7 +13,7 @@
 #include "core/ModFolder.h"
 #include "core/Rounding.h"
 #include "database/GlobalData.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/MapTableBuilders.h"
 #include "map/Province.h"
 #include "platform/Files.h"

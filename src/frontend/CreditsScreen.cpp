@@ -8,7 +8,7 @@
 #include "core/Log.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Screen.h"
 #include "graphics/Visual.h"

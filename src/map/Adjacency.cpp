@@ -11,7 +11,7 @@
 #include "core/ExcelFile.h"
 #include "core/Log.h"
 #include "core/ModFolder.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/Province.h"
 #include "map/ProvinceIdRaster.h"
 #include "platform/CodePage.h"

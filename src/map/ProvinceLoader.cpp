@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/Log.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/Adjacency.h"
 #include "map/Geography.h"
 #include "map/NavalDistances.h"

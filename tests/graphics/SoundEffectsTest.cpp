@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "platform/Audio.h"
 #include "platform/MessageBox.h"
 #include "platform/Timer.h"

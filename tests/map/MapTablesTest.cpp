@@ -9,7 +9,7 @@
 
 #include "core/Log.h"
 #include "country/ProvinceDistance.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/Adjacency.h"
 #include "map/MapTables.h"
 #include "map/MapTableBuilders.h"

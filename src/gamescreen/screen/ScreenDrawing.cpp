@@ -11,7 +11,7 @@
 #include "core/TextDB.h"
 #include "country/ResourceIndex.h"
 #include "engine/GameTimer.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/menu/PauseDisplay.h"
 #include "gamescreen/chat/ChatDisplay.h"

@@ -9,7 +9,7 @@
 #include "core/Format.h"
 #include "core/TextDB.h"
 #include "database/GlobalData.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/menu/InGameMenu.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/buttons/InterfaceButton.h"

@@ -1,6 +1,6 @@
 // The headless player's chat line, typed into the game's own chat entry as a player types it: the
 // entry opens with its own choice of recipients, takes the keys, and Enter sends the line.
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 
 #include <optional>
 
