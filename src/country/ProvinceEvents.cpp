@@ -2,13 +2,13 @@
 // start, and a province given with its history.
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "core/Log.h"
 #include "country/Country.h"
 #include "country/CountryTags.h"
 #include "country/diplomacy/Diplomacy.h"
 #include "country/war/War.h"
 #include "database/MiscConstants.h"
+#include "engine/AIEvents.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "combat/Combat.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -13,6 +12,7 @@
 #include "country/CountryTable.h"
 #include "country/ProvinceDistance.h"
 #include "database/MiscConstants.h"
+#include "engine/AIEvents.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"

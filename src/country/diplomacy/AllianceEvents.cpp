@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "country/diplomacy/Alliance.h"
@@ -14,6 +13,7 @@
 #include "country/diplomacy/Relations.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
+#include "engine/AIEvents.h"
 #include "engine/commands/CountryCommands.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"

@@ -1,13 +1,13 @@
 // A country's units: creation, deletion and the check after a change of war and peace.
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "combat/Combat.h"
 #include "combat/CombatServer.h"
 #include "combat/UnitServer.h"
 #include "core/ObjectRegistry.h"
 #include "core/RegisteredReceiver.h"
 #include "country/Country.h"
+#include "engine/AIEvents.h"
 #include "gamescreen/HumanCountry.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -17,6 +16,7 @@
 #include "country/war/War.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
+#include "engine/AIEvents.h"
 #include "engine/commands/CountryCommands.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
