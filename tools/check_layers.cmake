@@ -1,12 +1,12 @@
 # Fails when a layer includes a header it must not: the core library and the platform layer nothing
 # above them; the engine (outside the program's entry in engine/app/ and the headless driver in
-# engine/headless/, which put the whole program together) nothing of the screens, except the two
-# message services every part of the game posts to.
+# engine/headless/, which put the whole program together) nothing of the screens, except the
+# message box.
 # Usage: cmake -DSOURCE_DIR=<repo> -P check_layers.cmake
 set(allowed_core "core" "platform")
 set(allowed_platform "core" "platform")
 set(screens "frontend" "gamescreen" "graphics" "ui" "windows" "ledger")
-set(engine_services "gamescreen/GameMessages.h" "ui/MessageBox.h")
+set(engine_services "ui/MessageBox.h")
 set(bad "")
 
 function(include_lines f out)

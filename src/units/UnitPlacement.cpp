@@ -11,7 +11,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
-#include "gamescreen/GameMessages.h"
+#include "engine/GameMessages.h"
 #include "graphics/MapSprite.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
