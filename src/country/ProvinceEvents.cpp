@@ -2,18 +2,18 @@
 // start, and a province given with its history.
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "core/Log.h"
 #include "country/Country.h"
 #include "country/CountryTags.h"
 #include "country/diplomacy/Diplomacy.h"
 #include "country/war/War.h"
 #include "database/MiscConstants.h"
+#include "engine/AIEvents.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
+#include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
-#include "gamescreen/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/Building.h"
 #include "map/Construction.h"

@@ -2,7 +2,6 @@
 // broadcast in its fixed order.
 #include <cstring>
 
-#include "ai/AIHub.h"
 #include "combat/GameServer.h"
 #include "core/DynamicReceiver.h"
 #include "core/EventReceiver.h"
@@ -13,6 +12,7 @@
 #include "country/CountryTable.h"
 #include "country/diplomacy/Relations.h"
 #include "database/GlobalData.h"
+#include "engine/AIEvents.h"
 #include "engine/EventCatalogue.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"

@@ -98,7 +98,7 @@ void CUserConfig::Load()
     // The texts are read as NUL-terminated: a file without the ends gets them.
     block[kUserConfigNameOffset + kUserConfigNameSize - 1] = 0;
     block[kUserConfigAddressOffset + kUserConfigAddressSize - 1] = 0;
-    CGameMessages::LoadDisplaySettings(*this);
+    CGameMessageDisplay::LoadDisplaySettings(*this);
     Save();
     Changed();
 }
@@ -113,7 +113,7 @@ bool CUserConfig::LoadFrom(const char* path)
     std::memcpy(block, copy, sizeof copy);
     block[kUserConfigNameOffset + kUserConfigNameSize - 1] = 0;
     block[kUserConfigAddressOffset + kUserConfigAddressSize - 1] = 0;
-    CGameMessages::LoadDisplaySettings(*this);
+    CGameMessageDisplay::LoadDisplaySettings(*this);
     Save();
     Changed();
     return true;
@@ -151,7 +151,7 @@ bool CUserConfig::SaveAs(const char* path)
 {
     lastError.clear();
     // The message display flags live in the game-message table while the program runs.
-    CGameMessages::StoreDisplaySettings(*this);
+    CGameMessageDisplay::StoreDisplaySettings(*this);
     if (!path || !*path) {
         lastError = "no file name";
         return false;

@@ -3,7 +3,7 @@
 #include "core/CheatSwitches.h"
 #include "gamescreen/console/Console.h"
 
-#include "ai/AIHub.h"
+#include "engine/AIEvents.h"
 
 #include <cstdio>
 #include <cstring>
@@ -418,7 +418,7 @@ bool CGameSession::EndGame()
     for (CCountry* country : CountryTable)
         if (country)
             country->ShutDownAI();
-    ClearAllSubscriptions();
+    NotifyAIGameTornDown();
     DestroyProvinceGraph();
     // The next game starts without this one's weather patterns.
     ClearWeatherPatterns();

@@ -210,8 +210,8 @@ CMessagePopup::CMessagePopup(int32_t messageType, int32_t country)
     : CPopupWindow(country, false), message_type(messageType)
 {
     OpenMessagePopups().push_back(this);
-    if (GameSession && GameSession->gameStarted && !IsMultiplayerGame() && CGameMessages::PausesGame(messageType) &&
-        !cheatHandsOff && HumanCountry) {
+    if (GameSession && GameSession->gameStarted && !IsMultiplayerGame() &&
+        CGameMessageDisplay::PausesGame(messageType) && !cheatHandsOff && HumanCountry) {
         HumanCountry->RequestPause(true);
         requested_pause = 1;
     }

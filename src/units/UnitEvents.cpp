@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "combat/Combat.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -13,14 +12,15 @@
 #include "country/CountryTable.h"
 #include "country/ProvinceDistance.h"
 #include "database/MiscConstants.h"
+#include "engine/AIEvents.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
+#include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
 #include "engine/Scheduler.h"
 #include "graphics/ArrowPath.h"
 #include "graphics/MapSprite.h"
-#include "gamescreen/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"

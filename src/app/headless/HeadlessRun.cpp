@@ -250,10 +250,10 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     ClockHooks.gameSpeed = [] { return kFastestSpeed; };
     config.onChange = SetAutomationOptions;
     config.Changed();
-    CGameMessages::ResetToDefaults();
+    CGameMessageDisplay::ResetToDefaults();
     if (options.messageMode != 0)
         for (int32_t t = 0; t < kGameMessageTypeCount; ++t)
-            CGameMessages::GetType(t)->SetMode(options.messageMode);
+            CGameMessageDisplay::GetType(t)->SetMode(options.messageMode);
     SetEquipmentListStyle(static_cast<int32_t>(ReadLE32(config.block + kUserConfigEquipmentStyleOffset)));
     // No player: an observer outside the country table, never paused, lets the clock count.
     CHumanCountry* previousHuman = HumanCountry;
@@ -671,7 +671,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     }
     UserConfig = previousConfig;
     ClockHooks.gameSpeed = previousSpeedHook;
-    CGameMessages::ResetToDefaults();
+    CGameMessageDisplay::ResetToDefaults();
     if (UserConfig)
         UserConfig->Changed();
     else

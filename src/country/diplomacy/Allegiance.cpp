@@ -7,12 +7,12 @@
 
 #include "ai/AIAirPlan.h"
 #include "ai/AICountry.h"
-#include "ai/AIHub.h"
 #include "ai/AIKing.h"
 #include "core/ObjectRegistry.h"
 #include "core/RegisteredReceiver.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "engine/AIEvents.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"

@@ -4,8 +4,8 @@
 #include "country/diplomacy/Treaty.h"
 #include "core/TextDB.h"
 #include "database/GlobalData.h"
+#include "engine/GameMessages.h"
 #include "engine/KVEvent.h"
-#include "gamescreen/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
 #include "scenario/GameSession.h"
 

@@ -7,7 +7,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
-#include "gamescreen/GameMessages.h"
+#include "engine/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
 #include "ui/CountryNameList.h"
 #include "core/ObjectRegistry.h"

@@ -1,13 +1,14 @@
 // A country's units: creation, deletion and the check after a change of war and peace.
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "combat/Combat.h"
 #include "combat/CombatServer.h"
 #include "combat/UnitServer.h"
 #include "core/ObjectRegistry.h"
 #include "core/RegisteredReceiver.h"
 #include "country/Country.h"
+#include "engine/AIEvents.h"
+#include "engine/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
@@ -17,7 +18,6 @@
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
-#include "gamescreen/GameMessages.h"
 #include "graphics/MapSprite.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"

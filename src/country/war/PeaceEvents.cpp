@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -16,12 +15,13 @@
 #include "country/diplomacy/Relations.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
+#include "engine/AIEvents.h"
+#include "engine/GameMessages.h"
 #include "engine/commands/CountryCommands.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
-#include "gamescreen/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"

@@ -2,7 +2,6 @@
 // treaties and occupied provinces at once.
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "country/diplomacy/Alliance.h"
@@ -12,6 +11,7 @@
 #include "country/diplomacy/Treaty.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
+#include "engine/AIEvents.h"
 #include "engine/commands/CountryCommands.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
