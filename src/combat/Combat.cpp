@@ -17,7 +17,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/Province.h"
 #include "platform/Random.h"
 #include "scenario/GameSession.h"
@@ -252,7 +252,7 @@ void Combat::PostStartMessage()
 {
     if (!GameSession || !GameSession->gameStarted || kind == kCombatStrategic)
         return;
-    CCountry* player = HumanCountry;
+    CCountry* player = LocalPlayerCountry();
     if (!player)
         return;
     auto involved = [&](const CCombatSide* side) {

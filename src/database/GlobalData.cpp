@@ -25,7 +25,7 @@
 #include "engine/KVEvent.h"
 #include "events/EventDatabase.h"
 #include "frontend/UserConfig.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "graphics/MapSprite.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
@@ -454,8 +454,8 @@ void CGlobalData::ScheduleScriptedEvents()
                 return;
             const int32_t kind = CountryControllerKind[countryId];
             if (kind == kControllerLocalHuman) {
-                if (HumanCountry)
-                    HumanCountry->eventsToCheck.AddTail(scripted);
+                if (LocalPlayerView())
+                    LocalPlayerView()->AddEventToCheck(scripted);
                 return;
             }
             if (kind == kControllerRemoteHuman || !host)

@@ -23,7 +23,7 @@
 #include "events/EventDatabase.h"
 #include "events/EventKeywords.h"
 #include "events/ScriptedEvent.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/Province.h"
 #include "platform/Random.h"
 #include "scenario/GameSession.h"
@@ -248,7 +248,7 @@ void CScriptedEvent::ApplyAction(int32_t index)
     if (!action)
         return;
     const int32_t actionCount = actions.GetCount();
-    CCountry* local = HumanCountry;
+    CCountry* local = LocalPlayerCountry();
     if (!computerOnly && !random && currentCountry && currentCountry != local &&
         (country != 0 || !countries.IsEmpty())) {
         const char* countryName = currentCountry->GetName() ? currentCountry->GetName() : "";

@@ -16,7 +16,7 @@
 #include "events/EventAction.h"
 #include "events/EventDatabase.h"
 #include "events/ScriptedEvent.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "platform/Random.h"
 #include "scenario/GameSession.h"
 
@@ -284,7 +284,7 @@ void CScriptedEvent::ReceiveOffer(CKVEvent* offer)
         return;
     NotePending(currentCountry ? currentCountry->GetIndex() : 0);
     const bool automatic = AutomaticChoice();
-    CCountry* local = HumanCountry;
+    CCountry* local = LocalPlayerCountry();
     bool window = false;
     if (!automatic) {
         if (currentCountry && currentCountry == local)

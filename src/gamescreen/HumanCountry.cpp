@@ -24,7 +24,14 @@
 #include "ui/WindowManager.h"
 #include "units/Unit.h"
 
-CHumanCountry* HumanCountry = nullptr;
+CHumanCountryHandle HumanCountry;
+
+CHumanCountryHandle& CHumanCountryHandle::operator=(CHumanCountry* country)
+{
+    country_ = country;
+    SetLocalPlayer(country, country);
+    return *this;
+}
 
 namespace {
 // The clock below the game screen counts game ticks and resumes by the player's pause; the winner

@@ -10,7 +10,8 @@
 #include "core/ModFolder.h"
 #include "core/StartupSettings.h"
 #include "frontend/UserConfig.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/Country.h"
+#include "country/LocalPlayer.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
 #include "platform/Music.h"
@@ -203,8 +204,8 @@ void CMusicPlayer::PlayNextSong()
     } else {
         event_songs_left = 0;
         int32_t list = kLobby;
-        if (HumanCountry)
-            list = HumanCountry->IsAtWar() ? kWar : kPeace;
+        if (LocalPlayerCountry())
+            list = LocalPlayerCountry()->IsAtWar() ? kWar : kPeace;
         if (!playlists[kNation].IsEmpty())
             list = kNation;
         const int32_t count = playlists[list].GetCount();

@@ -9,7 +9,7 @@
 #include "core/StartupSettings.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/GameScreenMarkers.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "graphics/LandscapeSprite.h"
 #include "graphics/Screen.h"
 #include "graphics/Sprite.h"
@@ -140,7 +140,7 @@ int32_t CProvince::DrawMapSymbols()
     if (GetLandFortLevel() > 0.0f)
         DrawAt(GetBuildingSprite(kLandFort), fort_position[0] + 8, fort_position[1] + 8, shade);
     // 8. The player's depot.
-    if ((flags & 0x200) && supply_pool > 0.0f && HumanCountry && controller == HumanCountry)
+    if ((flags & 0x200) && supply_pool > 0.0f && LocalPlayerCountry() && controller == LocalPlayerCountry())
         DrawAt(GetSupplySprite(), ax - 8, ay + 8, shade);
     // 9. Resources.
     if (flags & 0x800) {

@@ -18,7 +18,7 @@
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
 #include "events/EventDatabase.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/MapDefinition.h"
 #include "map/Province.h"
 #include "platform/Files.h"
@@ -453,8 +453,8 @@ int32_t WriteSavedGame(CStatementReader& writer)
 {
     PrintPair(writer, QV_KW("name"), new CStringNode(GlobalData.scenarioName));
     uint32_t saver = 0;
-    if (!IsMultiplayerGame() && HumanCountry)
-        saver = HumanCountry->GetIndex();
+    if (!IsMultiplayerGame() && LocalPlayerCountry())
+        saver = LocalPlayerCountry()->GetIndex();
     PrintPair(writer, QV_KW("saved"), new CIdNode(CObjectId(kKindCountry, saver)));
     ScenarioInfo* header = GlobalData.scenario;
     int32_t r = PrintPair(writer, QV_KW("header"), header ? header->Write() : new CBlockNode());

@@ -21,7 +21,7 @@
 #include "engine/Scheduler.h"
 #include "graphics/ArrowPath.h"
 #include "graphics/MapSprite.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
@@ -893,7 +893,7 @@ void CUnit::OnUnitControl(CKVEvent* event)
     const CObjectId at(kKindProvince, province);
     const char* unitName = GetName();
     // The validation switch also shows other countries' changes, unless the player fights both.
-    const CCountry* player = HumanCountry;
+    const CCountry* player = LocalPlayerCountry();
     const bool observed = ValidationSwitch && !(player && player->IsAtWarWith(x->GetIndex()) &&
                                                 player->IsAtWarWith(o->GetIndex()));
     if (o == c) {

@@ -32,7 +32,7 @@ protected:
         for (int i = 0; i < 12 && !(GameSession && GameSession->gameStarted); ++i)
             Turns(1);
         Turns(4);
-        return dynamic_cast<CTutorialCountry*>(HumanCountry);
+        return dynamic_cast<CTutorialCountry*>(HumanCountry.get());
     }
     static bool Known(const char* text) { return text && std::strstr(text, "UNKNOWN STRING") == nullptr; }
     static int32_t ArrowPixels()

@@ -20,7 +20,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
 #include "map/WorldMap.h"
@@ -55,13 +55,13 @@ void RecolorDiplomaticMode()
 
 void MarkPlayerMap()
 {
-    if (HumanCountry)
-        HumanCountry->RefreshInterfaceHook();
+    if (LocalPlayerCountry())
+        LocalPlayerCountry()->RefreshInterfaceHook();
 }
 
 bool PlayerIsMember(const CAlliance* alliance)
 {
-    return HumanCountry && alliance->members.Contains(HumanCountry->GetIndex());
+    return LocalPlayerCountry() && alliance->members.Contains(LocalPlayerCountry()->GetIndex());
 }
 
 void RefreshProvinces(uint32_t countryId)

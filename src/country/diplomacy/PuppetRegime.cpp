@@ -20,7 +20,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
 #include "map/WorldMap.h"
@@ -267,6 +267,6 @@ void CCountry::ExecutePuppetRegime(CKVEvent* event, CCountry* sender)
     if (CurrentMapMode == kPuppetDiplomaticMapMode)
         RecolorMap(MapViewerId, kPuppetDiplomaticMapMode);
 
-    if (HumanCountry && S->alliance && S->alliance->members.Contains(HumanCountry->GetIndex()))
-        HumanCountry->RefreshInterfaceHook();
+    if (LocalPlayerCountry() && S->alliance && S->alliance->members.Contains(LocalPlayerCountry()->GetIndex()))
+        LocalPlayerCountry()->RefreshInterfaceHook();
 }

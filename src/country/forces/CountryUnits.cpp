@@ -9,7 +9,7 @@
 #include "country/Country.h"
 #include "engine/AIEvents.h"
 #include "engine/GameMessages.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
@@ -233,8 +233,8 @@ int32_t CCountry::DeleteUnit(const CObjectId& unitId, int32_t cause, const CObje
 
     unit->Deselect();
     // The player's screen lets go of it before it is freed.
-    if (HumanCountry)
-        HumanCountry->OnUnitDeselected(unit);
+    if (LocalPlayerCountry())
+        LocalPlayerCountry()->OnUnitDeselected(unit);
     if (IsProvinceIdInMap(static_cast<int32_t>(unit->province)))
         GetProvince(unit->province)->RemoveUnit(unit);
 

@@ -22,7 +22,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "scenario/GameSession.h"
@@ -353,8 +353,8 @@ int32_t CCountry::OnExecAcceptPeace(CKVEvent* event)
     DeleteOffer(offerId);
     if (CurrentMapMode == 3)
         RecolorMap(MapViewerId, 3);
-    if (HumanCountry)
-        HumanCountry->RefreshInterfaceHook();
+    if (LocalPlayerCountry())
+        LocalPlayerCountry()->RefreshInterfaceHook();
     InvalidateMap();
     UpdateAllRelationFlags();
     for (uint32_t id : reconcile)
@@ -368,7 +368,7 @@ int32_t CCountry::OnWhitePeace(CKVEvent* event)
     CWar* war = FindWar(event->GetId(14));
     if (!war || !war->HasBothSides() || !GlobalData.wars.Contains(war))
         return 3;
-    const uint32_t player = HumanCountry ? HumanCountry->GetIndex() : 0;
+    const uint32_t player = LocalPlayerCountry() ? LocalPlayerCountry()->GetIndex() : 0;
     const bool playerAttacks = player && war->attackers->IsMember(player);
     const bool playerIn = playerAttacks || (player && war->defenders->IsMember(player));
     std::string first, second;

@@ -40,6 +40,7 @@ CHumanCountry::CHumanCountry(uint32_t countryIndex) : CCountry(countryIndex) { B
 void CHumanCountry::BuildGameScreen()
 {
     pauseCount.store(0);
+    MapViewSettings = {};
     HumanCountry = this;
     // The chat lines of a network game.
     if (DirectPlaySession && DirectPlaySession->isOpen)
@@ -131,8 +132,10 @@ CHumanCountry::~CHumanCountry()
     chat_display = nullptr;
     delete chat_box;
     chat_box = nullptr;
-    if (HumanCountry == this)
+    if (HumanCountry == this) {
         HumanCountry = nullptr;
+        MapViewSettings = {};
+    }
 }
 
 void CHumanCountry::ClearScreenParts()
@@ -257,7 +260,7 @@ void CHumanCountry::ShowSidebarWindow(int32_t page)
     if (CUnitMarkers* markers = GetUnitMarkers())
         markers->SetMode(0);
     sidebar_page = uint32_t(page);
-    sidebar_standard_page = IsStandardPageNumber(page) ? 1 : 0;
+    MapViewSettings.standard_page = IsStandardPageNumber(page) ? 1 : 0;
     // The province and sea-zone pages measure the tooltip's distances from the province they show.
     if (page == 1 || page == 4)
         saved_selected_province = MapSelectedProvince;
