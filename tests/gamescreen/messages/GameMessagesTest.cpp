@@ -356,7 +356,7 @@ TEST_F(GameMessagesTest, AnOpenBoxOfTheSameTypeAndTextIsNotOpenedAgain)
         }
         while (HistoryLog->head)
             HistoryLog->RemoveOldest();
-        ASSERT_EQ(CGameMessages::GetType(kReminder)->GetMode(), kModePause);
+        ASSERT_EQ(CGameMessageDisplay::GetType(kReminder)->GetMode(), kModePause);
         for (int hour = 0; hour < 24; ++hour)
             CGameMessages::Post1(kReminder, 5, "");
         EXPECT_EQ(CountPopups(), 1);
