@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "ai/AIAgent.h"
-#include "ai/BaseVictoryPoints.h"
+#include "country/BaseVictoryPoints.h"
 #include "ai/admiral/Admiral.h"
 #include "combat/BattleHistory.h"
 #include "combat/CombatServer.h"

@@ -10,7 +10,7 @@
 #include "ai/AIGeneral.h"
 #include "ai/AIKing.h"
 #include "ai/AINotify.h"
-#include "ai/ForceSummary.h"
+#include "units/ForceSummary.h"
 #include "core/ObjectRegistry.h"
 #include "database/Technology.h"
 #include "engine/EventClasses.h"

@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "ai/AIHub.h"
-#include "ai/AIAirPlan.h"
 #include "combat/Combat.h"
 #include "combat/CombatServer.h"
 #include "combat/Combat.h"
