@@ -5,10 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "ai/AIAirPlan.h"
-#include "ai/AICountry.h"
+#include "country/ComputerOpponent.h"
 #include "ai/AIHub.h"
-#include "ai/AIKing.h"
 #include "core/ObjectRegistry.h"
 #include "core/RegisteredReceiver.h"
 #include "country/Country.h"
@@ -76,8 +74,8 @@ void HandOverToComputer(CUnit* unit, CCountry* newOwner)
 {
     // The old owner's agents must not keep listing a unit that is no longer theirs.
     ReleaseUnitFromAI(unit);
-    if (const CAIKing* king = GetKingOf(newOwner); king && king->IsActive())
-        unit->ai_agent = king->GetId();
+    if (const CObjectId king = RunningKingOf(newOwner); !king.IsNull())
+        unit->ai_agent = king;
 }
 
 }  // namespace
