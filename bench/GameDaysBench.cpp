@@ -34,7 +34,7 @@
 #include "ai/AIKing.h"
 #include "ai/admiral/Admiral.h"
 #include "ai/air/AirCommander.h"
-#include "ai/ForceSummary.h"
+#include "units/ForceSummary.h"
 #include "ai/diplomacy/DiplomacyMinister.h"
 #include "ai/fronts/FrontPlan.h"
 #include "ai/ministers/EconomyMinister.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ai/AIPrefs.h"
+#include "country/prefs/AIPrefs.h"
 #include "core/ScriptNode.h"
 #include "core/StatementReader.h"
 #include "FuzzGameFolder.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "ai/AICountry.h"
 #include "combat/LeaderServer.h"
 #include "combat/UnitServer.h"
 #include "core/BinaryFile.h"
@@ -330,6 +331,8 @@ void ShowLoadingPicture()
 
 int WinMain(const char* commandLine, int showCommand)
 {
+    // The world reaches the computer opponent only through its table.
+    RegisterComputerOpponent();
     // 1. Default paths.
     Copy(MapFolder, "map\\");
     Copy(ProvinceFile, "db\\province.csv");

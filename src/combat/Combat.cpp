@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
-#include "ai/AIAgent.h"
-#include "ai/BaseVictoryPoints.h"
-#include "ai/admiral/Admiral.h"
+#include "country/BaseVictoryPoints.h"
+#include "country/ComputerOpponent.h"
 #include "combat/BattleHistory.h"
 #include "combat/CombatServer.h"
 #include "core/ObjectRegistry.h"
@@ -349,8 +348,7 @@ void Combat::DoPhase()
         if (attacker->IsHost() && !attacker->lost && !defender->lost && hours >= GetMinHoursBeforeRetreat()) {
             // A commanding computer agent may call its side back (host only: agents run there).
             auto agentWantsOut = [](const CUnit* u) {
-                const CAIAgent* agent = GetCommandingAgent(u);
-                return agent && agent->IsLosingBattle();
+                return ComputerOpponent.losingBattle && ComputerOpponent.losingBattle(u);
             };
             bool attackerGoes = false;
             if (const CUnitList* units = attacker->Units())
@@ -368,8 +366,9 @@ void Combat::DoPhase()
                 attacker->RequestRetreat(nullptr, provinceId);
             else if (defenderGoes)
                 defender->RequestRetreat(nullptr, provinceId);
-            else if (kind == kCombatNaval && !attacker->retreating && !defender->retreating)
-                AskAdmiralsAfterNavalRound(this);
+            else if (kind == kCombatNaval && !attacker->retreating && !defender->retreating &&
+                     ComputerOpponent.afterNavalRound)
+                ComputerOpponent.afterNavalRound(this);
         }
     }
     if (IsOver())

@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "ai/AIPrefs.h"
-#include "ai/BaseVictoryPoints.h"
+#include "country/prefs/AIPrefs.h"
+#include "country/BaseVictoryPoints.h"
 #include <string>
 
 #include "core/EventReceiver.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ai/AIPrefs.h"
+#include "country/prefs/AIPrefs.h"
 #include "core/BinaryFile.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/ForceSummary.h"
-#include "ai/FlagSet.h"
+#include "units/ForceSummary.h"
+#include "database/FlagSet.h"
 #include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
 #include "country/diplomacy/Alliance.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIPrefs.h"
+#include "country/prefs/AIPrefs.h"
 #include "combat/UnitServer.h"
 #include "core/ExcelFile.h"
 #include "core/Log.h"

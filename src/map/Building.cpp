@@ -10,7 +10,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "ai/AIAirPlan.h"
 #include "core/DynamicReceiver.h"
 #include "core/Format.h"
 #include "core/ScriptToken.h"
@@ -385,10 +384,3 @@ const int32_t* CAirBase::GetProvincesInRange(float range, int32_t& count)
     return provinces_by_distance;
 }
 
-float CAirBase::GetPlanLoad() const
-{
-    float divisions = 0.0f;
-    for (CLinkedListNode<CAIAirPlan*>* n = plans.head; n; n = n->next)
-        divisions += static_cast<float>(n->value->GetDivisionCount());
-    return divisions / size;
-}

@@ -9,7 +9,7 @@
 #include "ai/AICountry.h"
 #include "ai/AIGeneral.h"
 #include "ai/AIKing.h"
-#include "ai/ForceSummary.h"
+#include "units/ForceSummary.h"
 #include "core/ObjectRegistry.h"
 #include "database/Technology.h"
 #include "engine/AIEvents.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/ForceSummary.h"
+#include "units/ForceSummary.h"
 #include "map/Province.h"
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"

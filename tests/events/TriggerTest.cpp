@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/FlagSet.h"
+#include "database/FlagSet.h"
 #include "core/Log.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIPrefs.h"
+#include "country/prefs/AIPrefs.h"
 #include "core/Log.h"
 #include "core/StatementReader.h"
 #include "country/Country.h"

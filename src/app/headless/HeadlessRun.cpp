@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ai/AICountry.h"
 #include "core/Log.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -209,6 +210,8 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
 {
     HeadlessSummary summary;
     const auto wallStart = std::chrono::steady_clock::now();
+    // The world reaches the computer opponent only through its table.
+    RegisterComputerOpponent();
     // The start-up steps that need no window: defaults, settings.cfg, the map choice.
     SetStartupDefaults();
     ReadSettingsFile();

@@ -1,7 +1,6 @@
 // One country absorbing another, in one fixed pass on every machine.
 #include <vector>
 
-#include "ai/AIAirPlan.h"
 #include "combat/Combat.h"
 #include "combat/CombatServer.h"
 #include "combat/Combat.h"

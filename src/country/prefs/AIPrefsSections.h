@@ -2,17 +2,13 @@
 #pragma once
 #include <cstdint>
 
-#include "ai/AIPrefsEntries.h"
-#include "ai/air/AirTaskForce.h"
+#include "country/prefs/AIPrefsEntries.h"
 #include "core/LinkedList.h"
 #include "core/GameDate.h"
 #include "core/NamedObject.h"
 #include "units/CombatValues.h"
 
-class CAIAirPlan;
-class CAITaskForcePlanner;
 class CAirDivision;
-class CAirUnit;
 class CStatementReader;
 
 /** The Admiral's fleets: when they go home, how many attack, where they fight and stay away. */
@@ -342,8 +338,7 @@ public:
     static constexpr int32_t kPlanTypeCount = 16;
     static constexpr int32_t kNameSize = 80;
 
-    CAIMissionTypePrefs() : candidate(this) {}
-    /** Every member, the candidate's divisions too. */
+    CAIMissionTypePrefs() = default;
     CAIMissionTypePrefs(const CAIMissionTypePrefs& other) = default;
     CAIMissionTypePrefs& operator=(const CAIMissionTypePrefs& other) = delete;
 
@@ -355,17 +350,6 @@ public:
     float Score(const CCombatValues& values, float range, float speed) const;
     /** The same for an air division's own values. */
     float Score(CAirDivision& division, float range, float speed) const;
-    /** Nothing to prepare: the planner's round reads no state of the type. */
-    void PrepareRound(CAITaskForcePlanner& planner) { (void)planner; }
-    /** Grows the candidate from the planner's unassigned divisions, best gain first, while a
-     *  division adds to its total. */
-    void BuildCandidate(CAITaskForcePlanner& planner);
-    /** The candidate as a new task force: its divisions leave the list and point to it. */
-    CAIPlannedTaskForce* MakeTaskForce(CLinkedList<CObjectId>& unassigned);
-    /** The unit's divisions scored together for this type; -999999.0 without divisions. */
-    float EvaluateUnit(CAirUnit* unit) const;
-    /** Removes and deletes the plans whose type this one does not allow. */
-    void FilterPlans(CLinkedList<CAIAirPlan*>& plans) const;
     bool AllowsPlanType(int32_t planType) const
     {
         return planType >= kFirstPlanType && planType < kFirstPlanType + kPlanTypeCount &&
@@ -385,8 +369,6 @@ public:
     char name[kNameSize] = "Unnamed type";
     /** By plan type from 68; the nuclear strike (77) has no key and stays false. */
     uint8_t allowed_plans[kPlanTypeCount] = {};
-    /** What the planner last built for this type; owned. */
-    CAIPlannedTaskForce candidate;
 };
 
 /** What the computer weighs when it uses air power, and the kinds of air task forces. */

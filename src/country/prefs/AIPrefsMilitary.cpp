@@ -1,8 +1,8 @@
 // The military and upgrade sections of the AI preferences.
 #include <cmath>
 
-#include "ai/AIPrefsReading.h"
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsReading.h"
+#include "country/prefs/AIPrefsSections.h"
 #include "core/ScriptKeywords.h"
 #include "database/UnitDatabase.h"
 #include "units/UnitTypeTokens.h"

@@ -1,4 +1,4 @@
-#include "ai/BaseVictoryPoints.h"
+#include "country/BaseVictoryPoints.h"
 
 #include "core/Log.h"
 #include "core/ScriptNode.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "ai/ForceSummary.h"
+#include "units/ForceSummary.h"
 #include "units/Division.h"
 #include "units/Unit.h"
 

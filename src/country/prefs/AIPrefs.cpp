@@ -1,6 +1,6 @@
-#include "ai/AIPrefs.h"
+#include "country/prefs/AIPrefs.h"
 
-#include "ai/AIPrefsReading.h"
+#include "country/prefs/AIPrefsReading.h"
 #include "core/CountryTagHooks.h"
 #include "core/ObjectRegistry.h"
 #include "core/ScriptKeywords.h"

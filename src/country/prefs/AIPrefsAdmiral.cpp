@@ -1,6 +1,6 @@
 // The admiral section of the AI preferences.
-#include "ai/AIPrefsReading.h"
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsReading.h"
+#include "country/prefs/AIPrefsSections.h"
 #include "core/ScriptKeywords.h"
 #include "map/Geography.h"
 #include "map/Province.h"

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <iterator>
 
-#include "ai/AIPrefsReading.h"
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsReading.h"
+#include "country/prefs/AIPrefsSections.h"
 
 namespace {
 

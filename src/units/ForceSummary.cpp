@@ -1,5 +1,5 @@
 // Merging force summaries, and what one division adds to its unit's summary.
-#include "ai/ForceSummary.h"
+#include "units/ForceSummary.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <typeinfo>
 
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsSections.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "engine/GameTimer.h"

@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "ai/AIPrefsEntries.h"
-#include "ai/AIPrefsSections.h"
-#include "ai/FlagSet.h"
+#include "country/prefs/AIPrefsEntries.h"
+#include "country/prefs/AIPrefsSections.h"
+#include "database/FlagSet.h"
 #include "core/LinkedList.h"
 #include "core/NamedObject.h"
 #include "core/ObjectId.h"

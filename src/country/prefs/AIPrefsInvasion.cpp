@@ -1,6 +1,6 @@
 // The invasion section of the AI preferences.
-#include "ai/AIPrefsReading.h"
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsReading.h"
+#include "country/prefs/AIPrefsSections.h"
 #include "map/Province.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ai/FlagSet.h"
+#include "database/FlagSet.h"
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"
 #include "core/ScriptNode.h"

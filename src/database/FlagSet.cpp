@@ -1,4 +1,4 @@
-#include "ai/FlagSet.h"
+#include "database/FlagSet.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 // The trade and technology-sharing sections of the AI preferences.
-#include "ai/AIPrefsReading.h"
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsReading.h"
+#include "country/prefs/AIPrefsSections.h"
 #include "core/ObjectRegistry.h"
 
 namespace {

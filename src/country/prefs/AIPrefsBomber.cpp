@@ -1,6 +1,6 @@
 // The obsolete bomber block of the AI preferences: read and dropped.
-#include "ai/AIPrefsReading.h"
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsReading.h"
+#include "country/prefs/AIPrefsSections.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // The air missions section of the AI preferences and its task force types.
 #include <cstring>
 
-#include "ai/AIPrefsReading.h"
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsReading.h"
+#include "country/prefs/AIPrefsSections.h"
 #include "core/ScriptKeywords.h"
 #include "engine/GameTimer.h"
+#include "units/Division.h"
 
 namespace {
 
@@ -151,6 +152,11 @@ float CAIMissionTypePrefs::Score(const CCombatValues& v, float range, float) con
     score += v.air_vulnerability * airvulnurabilityweight;
     score += v.surface_vulnerability * surfacevulnurabilityweight;
     return score;
+}
+
+float CAIMissionTypePrefs::Score(CAirDivision& division, float range, float speed) const
+{
+    return Score(division.GetCombatValues(), range, speed);
 }
 
 CScriptNode* CAIMissionTypePrefs::Write()

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "ai/AIPrefs.h"
+#include "country/prefs/AIPrefs.h"
 #include "core/CountryTagHooks.h"
 #include "core/Log.h"
 #include "core/StatementReader.h"

@@ -1,4 +1,4 @@
-#include "ai/AIPrefsReading.h"
+#include "country/prefs/AIPrefsReading.h"
 
 #include <cmath>
 #include <cstdarg>

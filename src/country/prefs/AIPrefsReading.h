@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ai/AIPrefsEntries.h"
+#include "country/prefs/AIPrefsEntries.h"
 #include "core/Log.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptToken.h"
