@@ -24,7 +24,7 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "events/EventDatabase.h"
-#include "frontend/UserConfig.h"
+#include "core/GameSettings.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/MapSprite.h"
 #include "map/Province.h"
@@ -66,9 +66,9 @@ CGameDate CurrentDate()
 
 void SetConfigWord(int offset, uint32_t value)
 {
-    if (!UserConfig || !UserConfig->block || offset < 0 || offset + 4 > kUserConfigSize)
+    if (!GameSettings || !GameSettings->block || offset < 0 || offset + 4 > kUserConfigSize)
         return;
-    UserConfig->SetWord(offset, int32_t(value));
+    GameSettings->SetWord(offset, int32_t(value));
 }
 
 template <typename T>

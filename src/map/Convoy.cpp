@@ -22,7 +22,7 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "gamescreen/GameMessages.h"
-#include "ledger/LedgerCountryStats.h"
+#include "country/LedgerCountryStats.h"
 #include "map/Construction.h"
 #include "map/GraphComponent.h"
 #include "map/GraphNode.h"

@@ -9,8 +9,8 @@
 #include "country/diplomacy/Diplomacy.h"
 #include "database/Difficulty.h"
 #include "database/DomesticPolicy.h"
-#include "frontend/UserConfig.h"
-#include "gamescreen/GameScreenMarkers.h"
+#include "core/GameSettings.h"
+#include "graphics/GameScreenMarkers.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
@@ -48,7 +48,7 @@ bool SeenByPlayer(const CUnit& u) { return u.IsVisibleTo(HumanCountry); }
 bool CounterView()
 {
     constexpr int kCounterViewOffset = 902;
-    return UserConfig && UserConfig->block[kCounterViewOffset] != 0;
+    return GameSettings && GameSettings->block[kCounterViewOffset] != 0;
 }
 
 CPoint SpritePosition(const CUnit& u)

@@ -9,7 +9,7 @@
 #include "engine/EventTypes.h"
 #include "gamescreen/GameMessages.h"
 #include "gamescreen/HumanCountry.h"
-#include "ui/CountryNameList.h"
+#include "country/CountryNameList.h"
 #include "core/ObjectRegistry.h"
 #include "country/CountryTags.h"
 #include "country/ResourceIndex.h"
