@@ -12,7 +12,7 @@
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndScreen.h"
 #include "frontend/UserConfig.h"
-#include "gamescreen/GameScreenMarkers.h"
+#include "graphics/GameScreenMarkers.h"
 #include "gamescreen/overlays/InfoOverlayManager.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/DirectSound.h"

@@ -10,7 +10,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/GlobalData.h"
-#include "frontend/UserConfig.h"
+#include "core/GameSettings.h"
 
 int16_t DifficultyTable[kDifficultyGroups * kDifficultyModifiers * kDifficultyLevels] = {};
 
@@ -53,9 +53,9 @@ int Index(int group, int modifier, int level)
 
 int32_t GetDifficultyLevel()
 {
-    if (!UserConfig || !UserConfig->block)
+    if (!GameSettings || !GameSettings->block)
         return 0;
-    const uint8_t* p = UserConfig->block + kUserConfigDifficultyOffset;
+    const uint8_t* p = GameSettings->block + kUserConfigDifficultyOffset;
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
                                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }

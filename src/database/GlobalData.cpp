@@ -24,8 +24,8 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "events/EventDatabase.h"
-#include "frontend/UserConfig.h"
 #include "country/LocalPlayer.h"
+#include "core/GameSettings.h"
 #include "graphics/MapSprite.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
@@ -66,9 +66,9 @@ CGameDate CurrentDate()
 
 void SetConfigWord(int offset, uint32_t value)
 {
-    if (!UserConfig || !UserConfig->block || offset < 0 || offset + 4 > kUserConfigSize)
+    if (!GameSettings || !GameSettings->block || offset < 0 || offset + 4 > kUserConfigSize)
         return;
-    UserConfig->SetWord(offset, int32_t(value));
+    GameSettings->SetWord(offset, int32_t(value));
 }
 
 template <typename T>

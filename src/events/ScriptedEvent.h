@@ -114,8 +114,6 @@ public:
     /** Set when the event has a decision block and the decisions switch is on. */
     uint8_t decision = 0;
     uint8_t hasDecisionTrigger = 0;
-    /** 0 not offered, 1 offered but not takeable, 2 takeable; written by the decisions list. */
-    uint32_t decision_state = 0;
     CLinkedList<uint32_t> countries;  // used when there is no single country
     uint8_t all = 0;
 

@@ -14,6 +14,7 @@
 #include "events/EventCommandExecutor.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/OkBoxScreen.h"
+#include "graphics/MusicPlayer.h"
 #include "graphics/Screen.h"
 #include "gamescreen/end/InfoBoxes.h"
 #include "gamescreen/menu/InGameMenu.h"
@@ -60,6 +61,14 @@ const bool kHumanCountryHooked = [] {
             HumanCountry->CheckGameEnd(uint8_t(mode != 0), value,
                                        eventId ? CObjectId(kKindScriptedEvent, eventId) : CObjectId());
     };
+    return true;
+}();
+}  // namespace
+
+namespace {
+// The songs of war or peace follow the player's country.
+const bool kMusicHooked = [] {
+    MusicPlayerScreens.playerAtWar = []() -> int32_t { return HumanCountry ? (HumanCountry->IsAtWar() ? 1 : 0) : -1; };
     return true;
 }();
 }  // namespace

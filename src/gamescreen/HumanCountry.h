@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "core/CheatSwitches.h"
 #include "core/LinkedList.h"
@@ -205,6 +206,10 @@ public:
     static constexpr uint32_t kSidebarDecisions = kDecisionsPage;
     /** Not owned. */
     CLinkedList<CScriptedEvent*> decisions;
+    /** 0 not offered, 1 offered but not takeable, 2 takeable, by the decision's event id, as the
+     *  last validation found them: the player's screen's own, never written on the world's events. */
+    std::unordered_map<uint64_t, uint32_t> decision_states;
+    uint32_t DecisionState(const CScriptedEvent* decision) const;
     uint32_t active_decisions = 0;
     uint32_t inactive_decisions = 0;
     uint8_t new_decisions = 0;

@@ -22,7 +22,7 @@
 #include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
-#include "ledger/LedgerCountryStats.h"
+#include "country/LedgerCountryStats.h"
 #include "map/Construction.h"
 #include "map/GraphComponent.h"
 #include "map/GraphNode.h"

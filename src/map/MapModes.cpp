@@ -6,8 +6,8 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/diplomacy/Diplomacy.h"
-#include "frontend/UserConfig.h"
 #include "country/LocalPlayer.h"
+#include "core/GameSettings.h"
 #include "map/Convoy.h"
 #include "map/Geography.h"
 #include "map/Province.h"
@@ -31,9 +31,9 @@ bool IsLand(const CProvince& p) { return p.terrain >= 0 && p.terrain <= 7; }
 
 uint32_t ConfigWord(int offset)
 {
-    if (!UserConfig)
+    if (!GameSettings)
         return 0;
-    const uint8_t* b = UserConfig->block + offset;
+    const uint8_t* b = GameSettings->block + offset;
     return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
            (static_cast<uint32_t>(b[3]) << 24);
 }

@@ -7,9 +7,9 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "core/StartupSettings.h"
-#include "frontend/UserConfig.h"
-#include "gamescreen/GameScreenMarkers.h"
 #include "country/LocalPlayer.h"
+#include "core/GameSettings.h"
+#include "graphics/GameScreenMarkers.h"
 #include "graphics/LandscapeSprite.h"
 #include "graphics/Screen.h"
 #include "graphics/Sprite.h"
@@ -106,7 +106,7 @@ int32_t CProvince::DrawMapSymbols()
                 DrawAt(s, ax + 4, ay - 4, shade);
             }
         }
-        if (UserConfig && UserConfig->block[kIconsShownOffset] == 0)
+        if (GameSettings && GameSettings->block[kIconsShownOffset] == 0)
             return 0;
     }
     // 4. Ground weather on the terrain map.

@@ -9,9 +9,9 @@
 #include "country/diplomacy/Diplomacy.h"
 #include "database/Difficulty.h"
 #include "database/DomesticPolicy.h"
-#include "frontend/UserConfig.h"
-#include "gamescreen/GameScreenMarkers.h"
 #include "country/LocalPlayer.h"
+#include "core/GameSettings.h"
+#include "graphics/GameScreenMarkers.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
 #include "graphics/MapSprite.h"
@@ -48,7 +48,7 @@ bool SeenByPlayer(const CUnit& u) { return u.IsVisibleTo(LocalPlayerCountry()); 
 bool CounterView()
 {
     constexpr int kCounterViewOffset = 902;
-    return UserConfig && UserConfig->block[kCounterViewOffset] != 0;
+    return GameSettings && GameSettings->block[kCounterViewOffset] != 0;
 }
 
 CPoint SpritePosition(const CUnit& u)

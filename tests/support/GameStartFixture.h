@@ -26,7 +26,7 @@
 #include "ui/Button.h"
 #include "ui/TextButton.h"
 #include "country/CountryTags.h"
-#include "gamescreen/GameScreenMarkers.h"
+#include "graphics/GameScreenMarkers.h"
 #include "gamescreen/end/InfoBoxes.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/messages/HistoryLog.h"

@@ -24,7 +24,7 @@
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
 #include "map/WorldMap.h"
-#include "ui/CountryNameList.h"
+#include "country/CountryNameList.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameMessages.h"
 #include "country/LocalPlayer.h"
-#include "ui/CountryNameList.h"
+#include "country/CountryNameList.h"
 #include "core/ObjectRegistry.h"
 #include "country/CountryTags.h"
 #include "country/ResourceIndex.h"

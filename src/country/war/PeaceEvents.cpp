@@ -26,7 +26,7 @@
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "scenario/GameSession.h"
-#include "ui/CountryNameList.h"
+#include "country/CountryNameList.h"
 #include "units/Unit.h"
 
 namespace {

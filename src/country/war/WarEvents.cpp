@@ -27,7 +27,7 @@
 #include "map/WorldMap.h"
 #include "platform/RandomSource.h"
 #include "scenario/GameSession.h"
-#include "ui/CountryNameList.h"
+#include "country/CountryNameList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gamescreen/GameScreenMarkers.h"
+#include "graphics/GameScreenMarkers.h"
 
 #include "graphics/BitmapFont.h"
 #include "graphics/Sprite.h"

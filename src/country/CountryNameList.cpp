@@ -1,4 +1,4 @@
-#include "ui/CountryNameList.h"
+#include "country/CountryNameList.h"
 
 #include <vector>
 

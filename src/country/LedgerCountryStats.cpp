@@ -1,4 +1,4 @@
-#include "ledger/LedgerCountryStats.h"
+#include "country/LedgerCountryStats.h"
 
 #include "country/CountryTable.h"
 
