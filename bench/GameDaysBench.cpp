@@ -52,7 +52,7 @@
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
 #include "core/WorkObserver.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "map/Geography.h"
 #include "map/Province.h"
 #include "units/Unit.h"

@@ -8,7 +8,7 @@
 #include "country/war/RevoltDefinition.h"
 #include "database/GlobalData.h"
 #include "engine/Scheduler.h"
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "engine/GameTimer.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"

@@ -1,6 +1,6 @@
 # Fails when a layer includes a header it must not: the core library and the platform layer nothing
-# above them; the engine (outside the program's entry in engine/app/ and the headless driver in
-# engine/headless/, which put the whole program together) nothing of the screens, except the two
+# above them; the engine (outside the program's entry in app/ and the headless driver in
+# app/headless/, which put the whole program together) nothing of the screens, except the two
 # message services every part of the game posts to.
 # Usage: cmake -DSOURCE_DIR=<repo> -P check_layers.cmake
 set(allowed_core "core" "platform")
@@ -40,9 +40,6 @@ endforeach()
 file(GLOB_RECURSE files ${SOURCE_DIR}/src/engine/*.h ${SOURCE_DIR}/src/engine/*.cpp)
 foreach(f ${files})
   file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
-  if(rel MATCHES "^src/engine/(app|headless)/")
-    continue()
-  endif()
   include_lines(${f} headers)
   foreach(header ${headers})
     string(REGEX MATCH "^[^/]+/" top "${header}")
@@ -55,8 +52,21 @@ foreach(f ${files})
   endforeach()
 endforeach()
 
+file(GLOB_RECURSE files ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+foreach(f ${files})
+  file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
+  if(rel MATCHES "^src/app/" OR rel STREQUAL "src/main.cpp")
+    continue()
+  endif()
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]app/")
+  foreach(line ${lines})
+    string(STRIP "${line}" line)
+    list(APPEND bad "${rel}: ${line}")
+  endforeach()
+endforeach()
+
 if(bad)
   list(JOIN bad "\n  " text)
   message(FATAL_ERROR "Includes across the layers:\n  ${text}")
 endif()
-message(STATUS "core and platform include nothing above them; the engine nothing of the screens")
+message(STATUS "core and platform include nothing above them; the engine nothing of the screens; nothing below the program's room includes it")

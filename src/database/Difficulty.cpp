@@ -82,7 +82,7 @@ void LoadDifficultyTable()
                 char value[CExcelFile::kFieldBufferSize];
                 if (!file.ReadString(value))
                     break;
-                int32_t number = TextToInt(value);
+                int32_t number = file.FieldToInt(value);
                 // The table holds 16 bits: a larger value is held at its end, not wrapped.
                 if (number < INT16_MIN || number > INT16_MAX) {
                     const int32_t held = number < 0 ? INT16_MIN : INT16_MAX;

@@ -17,7 +17,7 @@
 #include "country/war/RevoltDefinition.h"
 #include "database/DomesticPolicy.h"
 #include "database/UnitDatabase.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/Geography.h"
 #include "map/MapTableBuilders.h"
 #include "map/Building.h"

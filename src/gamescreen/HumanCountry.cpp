@@ -9,7 +9,7 @@
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "engine/TimeServer.h"
 #include "events/EventCommandExecutor.h"
 #include "frontend/FrontEnd.h"

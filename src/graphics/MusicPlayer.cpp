@@ -8,7 +8,7 @@
 #include "core/BinaryFile.h"
 #include "core/Log.h"
 #include "core/ModFolder.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
 #include "platform/Audio.h"

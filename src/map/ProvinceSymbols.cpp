@@ -6,7 +6,7 @@
 #include "core/BinaryFile.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/GameScreenMarkers.h"
 #include "gamescreen/HumanCountry.h"

@@ -3,7 +3,7 @@
 #include "core/ObjectId.h"
 #include "core/ObjectRegistry.h"
 #include "core/Point.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/tutorial/TutorialCountry.h"
 #include "ledger/Ledger.h"

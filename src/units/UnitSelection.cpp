@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "country/Country.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/Province.h"
 #include "units/Unit.h"

@@ -24,7 +24,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "engine/KVEvent.h"
 #include "map/Province.h"
 #include "support/SampleArmy.h"

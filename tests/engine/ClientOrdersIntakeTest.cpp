@@ -17,7 +17,7 @@
 #include "engine/EventTypes.h"
 #include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
-#include "engine/headless/HeadlessNet.h"
+#include "app/headless/HeadlessNet.h"
 #include "net/DirectPlaySession.h"
 #include "scenario/GameSession.h"
 #include "units/Leader.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/TextDB.h"
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "frontend/FamousQuote.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndScreen.h"

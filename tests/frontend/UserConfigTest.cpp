@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/KVEvent.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "frontend/UserConfig.h"
 #include "platform/Process.h"
 #include "support/TempDir.h"

@@ -14,6 +14,9 @@
 
 #include "frontend/UserConfig.h"
 #include "gamescreen/InterfaceButtonSet.h"
+#include "graphics/BitmapFont.h"
+#include "graphics/Screen.h"
+#include "platform/Display.h"
 #include "support/GameStartFixture.h"
 #include "support/TempDir.h"
 #include "ui/SidebarWindow.h"
@@ -237,6 +240,35 @@ TEST_F(GameScreenFramesTest, AutosaveBannerShowsInOneFrame)
     EXPECT_TRUE(std::filesystem::exists("scenarios/save games/autosave.kvg")) << "saved at the end of that frame";
     Turns(1);
     EXPECT_LT(WhiteIn(540, 76, 740, 100), before + 10) << "and in no later frame";
+}
+
+// The top bar's dissent figure ends in its percent sign, drawn in the figure's colour right after
+// the digits (the font would read a bare sign as the start of a colour code and drop it).
+TEST_F(GameScreenFramesTest, TheDissentFigureShowsItsPercentSign)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    human->dissent = 12.5f;
+    Turns(1);
+    ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, "dissent.png"));
+    std::filesystem::copy_file("dissent.png", std::string(QV_BINARY_DIR) + "/dissent.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    CBitmapFont* font = CFontRegistry::GetFont("eurostilecond14.bmp");
+    ASSERT_NE(font, nullptr);
+    const int32_t digits = font->GetTextWidth("12.50");
+    const int32_t sign = font->GetTextWidth("\\%");
+    ASSERT_GT(sign, 2);
+    // Columns of the figure's colour: the digits', then the sign's, then nothing up to the next icon.
+    const uint16_t green = RgbToPixel16(100, 255, 100);  // the top bar's green
+    const auto inColumns = [&](int32_t x0, int32_t x1) {
+        int32_t n = 0;
+        for (uint16_t p : Pixels(774 + x0, 8, 774 + x1, 8 + font->line_height))
+            n += p == green ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(inColumns(0, digits), 20);
+    EXPECT_GT(inColumns(digits, digits + sign), 6) << "the percent sign after 12.50";
+    EXPECT_EQ(inColumns(digits + sign + 1, 824 - 774), 0);
 }
 
 }  // namespace

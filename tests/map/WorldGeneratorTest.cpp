@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/Log.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/Geography.h"
 #include "map/MapTableBuilders.h"
 #include "map/MapTables.h"

@@ -9,7 +9,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"

@@ -16,7 +16,7 @@
 #include "country/CountryTable.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "map/Province.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"

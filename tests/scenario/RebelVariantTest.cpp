@@ -9,7 +9,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/war/RevoltDefinition.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "map/Province.h"
 #include "support/TempDir.h"
 #include "support/RebelVariant.h"

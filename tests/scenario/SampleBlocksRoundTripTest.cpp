@@ -18,7 +18,7 @@
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "map/Construction.h"
 #include "map/Province.h"
 #include "scenario/ScenarioInfo.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "support/SampleWorldRun.h"
 #include "support/TempDir.h"
 

@@ -36,7 +36,7 @@
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/Adjacency.h"
 #include "map/Building.h"
 #include "map/Geography.h"

@@ -15,6 +15,7 @@
 #include "graphics/Palette.h"
 #include "graphics/Screen.h"
 #include "graphics/Visual.h"
+#include "platform/Audio.h"
 #include "scenario/GameSession.h"
 #include "ui/ButtonGroup.h"
 #include "ui/InputState.h"
@@ -180,6 +181,16 @@ int32_t CInGameOptionsDialog::RowValue(int32_t index) const
 
 void CInGameOptionsDialog::ApplyVolumes(int32_t effects, int32_t music)
 {
+    // Turning sound on is the one time a missing sound device is looked for again.
+    const bool turnedOn = (applied_effects == 0 && effects > 0) || (applied_music == 0 && music > 0);
+    applied_effects = effects;
+    applied_music = music;
+    if (turnedOn) {
+        if (DirectSound)
+            DirectSound->TryDeviceAgain();
+        else
+            plat::audio::AllowDeviceRetry();
+    }
     if (DirectSound)
         DirectSound->SetMasterVolume(effects);
     SetMusicVolume(music);

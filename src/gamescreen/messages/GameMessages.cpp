@@ -293,6 +293,10 @@ void CGameMessages::Show(int32_t type, uint32_t country, const char* text, int32
         HistoryLog->AddEntry(entry, type);
         return;
     }
+    // A box still open with the same words is not opened again: a reminder posted every hour
+    // would otherwise stack a box an hour. Its history line was written all the same.
+    if (row->window_kind <= 2 && CMessagePopup::IsOpen(type, text))
+        return;
     // Which of the two convoy sounds plays is this screen's own: it decides nothing shared.
     if (type == kTypeConvoyLossReport || type == kTypeConvoyLossTheyReport)
         PlayEffect(kConvoyLossEffects[plat::PresentationRandom().Next() % 2]);
@@ -307,18 +311,21 @@ void CGameMessages::Show(int32_t type, uint32_t country, const char* text, int32
     switch (row->window_kind) {
     case 0: {
         auto* popup = new CMessageOkPopup(int32_t(country), type);
+        popup->posted_text = text;
         popup->SetTexts(text);
         popup->SetUp(TextDB.GetText(key1));
         break;
     }
     case 1: {
         auto* popup = new CMessageGotoPopup(int32_t(country), type);
+        popup->posted_text = text;
         popup->SetTexts(text);
         popup->SetUp(TextDB.GetText(key1), TextDB.GetText(key2), province);
         break;
     }
     case 2: {
         auto* popup = new CMessageObjectPopup(int32_t(country), object, type);
+        popup->posted_text = text;
         popup->SetTexts(text);
         popup->SetUp(TextDB.GetText(key1), TextDB.GetText(key2), sidebarPage);
         break;

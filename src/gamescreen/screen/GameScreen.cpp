@@ -6,7 +6,7 @@
 #include "core/TextDB.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/menu/InGameMenu.h"
 #include "gamescreen/menu/PauseDisplay.h"

@@ -11,7 +11,7 @@
 #include "core/TextDB.h"
 #include "country/ResourceIndex.h"
 #include "engine/GameTimer.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/menu/PauseDisplay.h"
 #include "gamescreen/chat/ChatDisplay.h"
@@ -24,6 +24,7 @@
 #include "graphics/Screen.h"
 #include "graphics/Sprite.h"
 #include "map/WorldMap.h"
+#include "core/Rounding.h"
 #include "scenario/GameSession.h"
 #include "ui/Button.h"
 #include "ui/InputState.h"
@@ -39,7 +40,7 @@ uint16_t ScreenRed() { return RgbToPixel16(255, 100, 100); }
 // A stock truncated toward zero, in thousands from 100,000 on.
 void ThousandsText(char* out, size_t size, float stock)
 {
-    FormatText(out, size, "%s", FormatThousands(int32_t(stock)));
+    FormatText(out, size, "%s", FormatThousands(TruncateToInt(stock)));
 }
 
 }  // namespace
@@ -204,7 +205,8 @@ void CHumanCountry::DrawTopBar()
     indicator(4, 632, text, 654, manpower < previous_stocks[6] ? ScreenRed() : ScreenGreen());
     FormatText(text, sizeof text, "%d", int32_t(nuke));
     indicator(-1, 704, text, 728, kScreenWhite);
-    FormatText(text, sizeof text, "%.2f%%", double(dissent));
+    // The backslash keeps the font from reading the percent sign as a colour code.
+    FormatText(text, sizeof text, "%.2f\\%%", double(dissent));
     indicator(8, 752, text, 774, ScreenGreen());
     FormatText(text, sizeof text, "%d/%d", transport_load, transport_capacity);
     indicator(9, 824, text, 846, transport_load > transport_capacity ? ScreenRed() : ScreenGreen());

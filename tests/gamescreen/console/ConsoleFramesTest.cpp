@@ -10,7 +10,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "core/StatementReader.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "events/Trigger.h"
 #include "map/Province.h"
 #include "units/Unit.h"

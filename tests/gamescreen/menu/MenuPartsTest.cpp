@@ -34,7 +34,9 @@
 #include "graphics/Palette.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
+#include "platform/Audio.h"
 #include "platform/Display.h"
+#include "platform/Timer.h"
 #include "scenario/GameSession.h"
 #include "support/FrameGolden.h"
 #include "ui/Button.h"
@@ -308,6 +310,50 @@ TEST_F(MenuPartsTest, OptionsStoreTheFiveValuesAndPreviewTheVolumes)
     counters->HandleEvent(Tick().get());
     EXPECT_EQ(speed->radios[0]->disabled, 1);
     EXPECT_EQ(counters->radios[0]->disabled, 0);
+}
+
+// Without a sound device, a volume raised from 0 (sound or music turned on) looks for it once more;
+// the dialog's other events, and a volume that was on already, do not.
+TEST_F(MenuPartsTest, TurningSoundOnLooksForAMissingDeviceOnce)
+{
+    plat::UseVirtualTimers(true);
+    plat::audio::SetHeadlessOutputFile("");
+    plat::audio::SetDeviceFailure(true);
+    struct Back {
+        ~Back()
+        {
+            DirectSound = nullptr;
+            plat::audio::SetDeviceFailure(false);
+            plat::UseVirtualTimers(false);
+        }
+    } back;
+    CDirectSound sound;
+    DirectSound = &sound;
+    ASSERT_FALSE(sound.HasDevice());
+    config_.SetWord(kUserConfigSoundVolumeOffset, 0);
+    config_.SetWord(kUserConfigMusicVolumeOffset, 40);
+    CInGameMenu* menu = OpenInGameMenu();
+    CInGameOptionsDialog dialog(menu->background);
+    auto* effects = dynamic_cast<CInGameSliderRow*>(dialog.Row(4));
+    auto* music = dynamic_cast<CInGameSliderRow*>(dialog.Row(5));
+    ASSERT_NE(effects, nullptr);
+    ASSERT_NE(music, nullptr);
+    const uint32_t start = plat::audio::DeviceOpenTries();
+    struct Step {
+        float effects, music;
+        uint32_t tries;  // after the step, counted from the start
+    } steps[] = {
+        {0.0f, 40.0f, 0}, {0.0f, 40.0f, 0}, {0.0f, 70.0f, 0},  // music was on already
+        {60.0f, 70.0f, 1}, {80.0f, 70.0f, 1},                   // sound turned on, then louder
+        {0.0f, 0.0f, 1},  {0.0f, 25.0f, 2},                     // off, and music on again
+    };
+    for (const Step& step : steps) {
+        effects->slider->value = step.effects;
+        music->slider->value = step.music;
+        dialog.HandleEvent(Tick().get());
+        EXPECT_EQ(plat::audio::DeviceOpenTries() - start, step.tries) << step.effects << " " << step.music;
+    }
+    EXPECT_FALSE(sound.HasDevice());
 }
 
 TEST_F(MenuPartsTest, PauseRulesOfOneAndOfSeveralPlayers)

@@ -47,6 +47,14 @@ int32_t CountPopups()
     return n;
 }
 
+CMessagePopup* FirstPopup()
+{
+    for (auto* node = WindowManager->windows.children.head; node; node = node->next)
+        if (auto* popup = dynamic_cast<CMessagePopup*>(node->value))
+            return popup;
+    return nullptr;
+}
+
 class GameMessagesTest : public qvtest::UiTest {
 protected:
     void SetUp() override
@@ -295,6 +303,47 @@ TEST_F(GameMessagesTest, PopupsReleaseOnlyTheirOwnPause)
     DirectPlaySession = nullptr;
     NetworkInterface = savedInterface;
     EXPECT_EQ(human->pauseCount.load(), 0);
+}
+
+// The hourly reminder that a domestic policy may change again, posted for a game day: one box while
+// it stays open, a line for every posting, alone and as a network game's client (whose boxes do not
+// pause). Closed, the next posting opens a box again; another text opens its own.
+TEST_F(GameMessagesTest, AnOpenBoxOfTheSameTypeAndTextIsNotOpenedAgain)
+{
+    SetMessageText("PSALLOWED_LOG", "We may change a domestic policy again%s");
+    SetMessageText("PSALLOWED_HEADER", "Domestic policy");
+    SetMessageText("PSALLOWED_1", "We may change a domestic policy again%s");
+    constexpr int32_t kReminder = 237;
+    for (const bool client : {false, true}) {
+        SCOPED_TRACE(client ? "a network game's client" : "one machine");
+        CDirectPlaySession net;
+        net.playerCount = 2;
+        CNetworkInterface* savedInterface = NetworkInterface;
+        if (client) {
+            NetworkInterface = reinterpret_cast<CNetworkInterface*>(&net);  // only tested for null
+            DirectPlaySession = &net;
+        }
+        while (HistoryLog->head)
+            HistoryLog->RemoveOldest();
+        ASSERT_EQ(CGameMessages::GetType(kReminder)->GetMode(), kModePause);
+        for (int hour = 0; hour < 24; ++hour)
+            CGameMessages::Post1(kReminder, 5, "");
+        EXPECT_EQ(CountPopups(), 1);
+        EXPECT_EQ(Lines().size(), 24u);
+        EXPECT_EQ(human->IsPaused(), !client);
+        CGameMessages::Post1(kReminder, 5, " soon");
+        EXPECT_EQ(CountPopups(), 2) << "another text is another box";
+        while (CMessagePopup* popup = FirstPopup())
+            delete popup;
+        EXPECT_FALSE(human->IsPaused());
+        CGameMessages::Post1(kReminder, 5, "");
+        EXPECT_EQ(CountPopups(), 1) << "closed, the box opens again";
+        EXPECT_EQ(Lines().size(), 26u);
+        delete WindowManager;
+        WindowManager = new CWindowManager();
+        DirectPlaySession = nullptr;
+        NetworkInterface = savedInterface;
+    }
 }
 
 TEST_F(GameMessagesTest, QuestionBoxAnswersLocally)

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/Application.h"
-#include "engine/app/StartupSettings.h"
+#include "app/Application.h"
+#include "core/StartupSettings.h"
 #include "graphics/DirectSound.h"
 #include "platform/Audio.h"
 #include "platform/Timer.h"

@@ -1,4 +1,4 @@
-#include "engine/app/Application.h"
+#include "app/Application.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,11 +14,11 @@
 #include "core/StatementReader.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
-#include "engine/app/InputEvent.h"
-#include "engine/app/MainLoop.h"
-#include "engine/app/MainWindow.h"
+#include "engine/InputEvent.h"
+#include "app/MainLoop.h"
+#include "app/MainWindow.h"
 #include "core/TextDB.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "frontend/FamousQuote.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/UserConfig.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/GameDate.h"
-#include "engine/headless/HeadlessNet.h"
+#include "app/headless/HeadlessNet.h"
 
 class CUnit;
 

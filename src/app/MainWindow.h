@@ -2,8 +2,6 @@
 #pragma once
 #include <cstdint>
 
-/** 1 while the application is the active one; presenting and mode changes need it. */
-extern int32_t AppActive;
 /** Set when the window is destroyed: from then on no frame runs. */
 extern uint8_t ExitRequested;
 

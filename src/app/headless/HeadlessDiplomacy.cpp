@@ -12,7 +12,7 @@
 #include "country/war/War.h"
 #include "database/GlobalData.h"
 #include "engine/commands/CountryCommands.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "map/Province.h"
 #include "units/Unit.h"
 #include "units/UnitList.h"

@@ -1,4 +1,4 @@
-#include "engine/headless/HeadlessNet.h"
+#include "app/headless/HeadlessNet.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +14,7 @@
 #include "country/CountryTags.h"
 #include "country/espionage/EspionageEvents.h"
 #include "database/GlobalData.h"
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
@@ -23,11 +23,11 @@
 #include "engine/TimeServer.h"
 #include "gamescreen/end/GameEnd.h"
 #include "engine/KVEvent.h"
-#include "engine/app/MainLoop.h"
-#include "engine/app/MainWindow.h"
+#include "app/MainLoop.h"
+#include "app/MainWindow.h"
 #include "engine/Scheduler.h"
 #include "scenario/ScenarioInfo.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/GameMessages.h"
 #include "country/automation/AutomationOptions.h"
@@ -35,7 +35,7 @@
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/lag/PlayerLagDialog.h"
 #include "gamescreen/menu/PauseDisplay.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "graphics/BitmapFont.h"
 #include "ui/TextButton.h"
 #include "ui/WindowBase.h"

@@ -1,5 +1,5 @@
-// Keyboard and mouse input as engine events: the window messages and the per-frame mouse poll
-// become input events that the frames hand straight to the window manager.
+// Keyboard and mouse input as engine events: the program turns the window messages and the per-frame
+// mouse poll into input events that the frames hand straight to the window manager.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +17,7 @@ public:
 
     CInputEvent(uint16_t type, const CObjectId& receiver) : CKVEventBlock(kSize, type, receiver) {}
     uint16_t GetDataSize() const override { return kSize; }
-    /** Input goes to the window manager's input handler, not through the general routing. */
+    /** Input goes to the input handler, not through the general routing. */
     int32_t Route() override;
 
     void Fill(int32_t code, int32_t word, int32_t x, int32_t y)
@@ -61,13 +61,11 @@ public:
 
 extern CInputState* InputState;
 
+/** The window manager's input handler, filled by it at start-up; while empty, input goes unhandled. */
+extern int32_t (*InputEventHandler)(CKVEvent* event);
+
 /** Queues an input event of the type with its four fields (a CInputEvent to the system receiver). */
 void PostInputEvent(uint16_t type, int32_t code, int32_t word, int32_t x, int32_t y);
-
-void TranslateKeyMessage(uint32_t virtualKey, uint32_t lParam);
-void TranslateCharMessage(uint32_t code, uint32_t lParam);
-void TranslateKeyUpMessage(uint32_t virtualKey, uint32_t lParam);
-void PollMouse();
 
 /** Clears the input state (tests, and a new window). */
 void ResetInputState();

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/Log.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "engine/EventTypes.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/MapSprite.h"
 #include "map/Province.h"

@@ -1,38 +1,11 @@
-#include "engine/app/InputEvent.h"
+#include "app/InputTranslation.h"
 
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "engine/Scheduler.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/console/Console.h"
 #include "graphics/Screen.h"
 #include "platform/Input.h"
-#include "ui/WindowManager.h"
-
-CPoint MousePosition, MouseDelta, LastRawMousePosition;
-int32_t LastMouseMoveTicks = 0;
-uint8_t LeftButtonDown = 0, RightButtonDown = 0, ShiftDown = 0, CtrlDown = 0;
-CInputState* InputState = nullptr;
-
-CInputState::~CInputState() = default;
-
-int32_t CInputEvent::Route()
-{
-    return WindowManager ? WindowManager->HandleInputEvent(this) : kEventNotHandled;
-}
-
-void ResetInputState()
-{
-    MousePosition = MouseDelta = LastRawMousePosition = CPoint{};
-    LastMouseMoveTicks = 0;
-    LeftButtonDown = RightButtonDown = ShiftDown = CtrlDown = 0;
-}
-
-void PostInputEvent(uint16_t type, int32_t code, int32_t word, int32_t x, int32_t y)
-{
-    CInputEvent* event = new CInputEvent(type, kSystemReceiverId);
-    event->Fill(code, word, x, y);
-    Scheduler.AddInputEvent(event);
-}
 
 namespace {
 void ToggleConsole()

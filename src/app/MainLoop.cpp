@@ -1,14 +1,15 @@
-#include "engine/app/MainLoop.h"
+#include "app/MainLoop.h"
 
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "engine/app/InputEvent.h"
-#include "engine/app/MainWindow.h"
+#include "engine/InputEvent.h"
+#include "app/InputTranslation.h"
+#include "app/MainWindow.h"
 #include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 
 #include <cstdlib>
 #include <string>

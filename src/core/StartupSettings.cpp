@@ -1,4 +1,4 @@
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 
 int32_t LanguageIndex = 0;
 char ModFilePrefix[kSettingTextSize] = "";

@@ -1,4 +1,4 @@
-#include "engine/app/MainWindow.h"
+#include "app/MainWindow.h"
 #include "gamescreen/console/Console.h"
 #include "gamescreen/messages/HistoryLog.h"
 
@@ -6,8 +6,9 @@
 #include "database/GlobalData.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "engine/app/InputEvent.h"
-#include "engine/app/StartupSettings.h"
+#include "app/InputTranslation.h"
+#include "engine/InputEvent.h"
+#include "core/StartupSettings.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndScreen.h"
 #include "frontend/UserConfig.h"
@@ -30,7 +31,6 @@
 #include "ui/WindowManager.h"
 #include "units/PercentageBar.h"
 
-int32_t AppActive = 1;
 uint8_t ExitRequested = 0;
 
 bool CreateMainWindow()
