@@ -97,7 +97,7 @@ TEST_F(ComputerWarSampleTest, TheComputerFightsOnLandAtSeaAndInTheAir)
     CurrentWarRun = &run;
     HeadlessOptions options = qvtest::RunOptions("scenarios\\sample.kvg", 240, "");
     // A seed whose 240 days hold every kind of the computer's war, a fleet's retreat among them.
-    options.seed = 6;
+    options.seed = 5;
     std::map<uint32_t, const CCountry*> before;
     int32_t changed = 0;
     // Where each army of the garrisons last stood.
