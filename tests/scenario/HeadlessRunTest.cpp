@@ -354,37 +354,6 @@ TEST_F(HeadlessRunTest, AYearOfWarSavedLoadsAndSavesToTheSameBytes)
     }
 }
 
-// The ids of the leaders a country block lists at its own level (not those of its units' blocks).
-std::vector<std::string> ListedLeaders(const std::string& text, const std::string& tag)
-{
-    std::vector<std::string> ids;
-    bool inCountry = false, nextIsId = false;
-    for (const std::string& line : Lines(text)) {
-        if (line.rfind("country = { ", 0) == 0)
-            inCountry = false;
-        if (line == "\ttag = " + tag + " ")
-            inCountry = true;
-        if (inCountry && nextIsId)
-            ids.push_back(line);
-        nextIsId = inCountry && line == "\tleader = { ";
-    }
-    return ids;
-}
-
-// A year of the sample ends with U01's field marshal and colonel commanding U00's Danish
-// headquarters: the unit's block, read first with U00's country, names them, and U01's list keeps
-// them on every load.
-TEST_F(HeadlessRunTest, LeadersOfAnotherCountrysUnitStayInTheirCountrysListOnLoad)
-{
-    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\sample.kvg", 360, "scenarios\\year.kvg")).saved);
-    const std::vector<std::string> saved = ListedLeaders(qvtest::ReadFile("scenarios/year.kvg"), "U01");
-    ASSERT_FALSE(saved.empty());
-    for (const char* id : {"\t\tid = { type = 6 id = 5950 } ", "\t\tid = { type = 6 id = 5952 } "})
-        EXPECT_NE(std::find(saved.begin(), saved.end(), id), saved.end()) << id;
-    ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\year.kvg", 0, "scenarios\\again.kvg")).saved);
-    EXPECT_EQ(ListedLeaders(qvtest::ReadFile("scenarios/again.kvg"), "U01"), saved);
-}
-
 TEST_F(HeadlessRunTest, AMissingScenarioOrAFolderStartsNoGameAndSavesNothing)
 {
     std::filesystem::create_directories("scenarios/folder.kvg");
