@@ -128,7 +128,9 @@ fi
 python3 - "$results" "$world" "$machines" <<'EOF'
 import re, sys
 results, world, machines = sys.argv[1:4]
-minimums = {"sample": [1, 1, 5, 2, 1, 1], "generated": [5, 10, 50, 30, 2, 1]}[world]
+# The sample's battles last days since its divisions' organisation rose, and its wars outlast the
+# two years: no peace is asked of it.
+minimums = {"sample": [1, 1, 5, 2, 1, 0], "generated": [5, 10, 50, 30, 2, 1]}[world]
 
 def read(path):
     with open(path, encoding="latin-1") as f:
