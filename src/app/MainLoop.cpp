@@ -275,7 +275,7 @@ void RunGameFrame()
             if (HumanCountry)
                 HumanCountry->OnGameEnd();
         } else if (FrontEnd) {
-            FrontEnd->SwitchScreen(1);
+            FrontEnd->ReturnToScreen(1);
         }
         // What this frame sent still reaches the others (the lag dialog's end of the game among it):
         // the game's end empties the scheduler.

@@ -552,9 +552,11 @@ int32_t ReadCountryOwnedKey(CCountry* c, CStatementReader& reader, int32_t key, 
         if (ValueIsBlock(reader)) {
             CLinkedList<CObjectId> received;
             reader.ReadIdList(kKindScriptedEvent, received);
-            for (auto* n = received.head; n; n = n->next)
-                if (!c->inventions.Contains(n->value.id))
-                    c->inventions.AddTail(n->value.id);
+            for (auto* n = received.head; n; n = n->next) {
+                const uint32_t id = n->value.id;  // a copy: the id field is packed
+                if (!c->inventions.Contains(id))
+                    c->inventions.AddTail(id);
+            }
         }
     } else if (key == QV_KW("blueprints") || key == QV_KW("deactivate")) {
         if (ValueIsBlock(reader))

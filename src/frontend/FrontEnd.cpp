@@ -134,6 +134,12 @@ void CFrontEnd::SwitchScreen(int32_t screen)
     active = 1;
 }
 
+void CFrontEnd::ReturnToScreen(int32_t screen)
+{
+    DeletePage();
+    SwitchScreen(screen);
+}
+
 void CFrontEnd::SwitchScreenWithArgument(int32_t screen, CFrontEndScreen* lobby)
 {
     (void)lobby;

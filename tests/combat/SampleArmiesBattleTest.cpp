@@ -34,7 +34,8 @@ TEST_F(SampleArmiesBattleTest, ABattleBetweenTwoOfItsArmiesLastsADay)
         for (auto* n = p->combats->head; n; n = n->next) {
             if (!n->value || n->value->kind != kCombatLand)
                 continue;
-            Seen& s = battles[n->value->GetId().id];
+            const uint32_t id = n->value->GetId().id;
+            Seen& s = battles[id];
             if (s.first < 0)
                 s.first = hour;
             s.last = hour;
