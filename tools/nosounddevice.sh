@@ -18,6 +18,8 @@ cd "$work"
 code=0
 QV_BACKEND=sdl SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=no-such-driver QV_MESSAGEBOX_ANSWERS=ignore \
   xvfb-run -a -s "-screen 0 1024x768x24" timeout "$seconds" "$binary" WINDOWED >out.log 2>&1 || code=$?
+# xvfb-run's own failure to remove its temporary folder (its code 5) is not the program's.
+if [ "$code" -eq 5 ] && grep -q "xvfb-run: error: problem while cleaning up temporary directory" out.log; then code=0; fi
 [ "$code" -eq 0 ] || [ "$code" -eq 124 ] || { echo "no sound device: the program failed ($code)"; cat out.log; exit 1; }
 grep -q "Sound fully initialized" savedebug.txt || { echo "no sound device: start-up did not reach the sound"; cat out.log; exit 1; }
 lines=$(grep -c "SDL: no audio" out.log || true)

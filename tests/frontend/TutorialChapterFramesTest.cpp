@@ -22,7 +22,7 @@ protected:
     /** The chapter (1 to 6) from its button; the tutorial of its game, or null. */
     CTutorialCountry* StartChapter(int chapter)
     {
-        FrontEnd->SwitchScreen(1);
+        FrontEnd->ReturnToScreen(1);
         auto* page = dynamic_cast<CTutorialChaptersScreen*>(FrontEnd->currentScreen);
         EXPECT_NE(page, nullptr);
         if (!page)
