@@ -207,8 +207,14 @@ void BM_AirWarCommanderHour(benchmark::State& state)
         fewest = std::min(fewest, units);
         most = std::max(most, units);
     }
-    if (atWar != commanders || check.unitsPerSide.size() < 2 || fewest < 200) {
-        state.SkipWithError("the air war lacks its two sides of a few hundred air units");
+    // A short run's world has a fifth of the countries: a few dozen a side.
+    const int32_t fewestWanted = qvbench::ShortRun() ? 20 : 200;
+    if (atWar != commanders || check.unitsPerSide.size() < 2 || fewest < fewestWanted) {
+        const std::string why = "the air war lacks its two sides of a few hundred air units (" +
+                                std::to_string(check.unitsPerSide.size()) + " sides, the fewest " +
+                                std::to_string(fewest) + ", " + std::to_string(atWar) + " of " +
+                                std::to_string(commanders) + " commanders at war)";
+        state.SkipWithError(why.c_str());
         return;
     }
     if (check.missionPlans == 0 || int32_t(check.flew.size()) * 4 < check.airUnits) {
