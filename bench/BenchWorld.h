@@ -116,9 +116,11 @@ inline std::filesystem::path GenerateRandomWorld(const std::string& name, int pr
     const std::filesystem::path making = root / (entry + ".making");
     std::filesystem::remove_all(making, ec);
     std::filesystem::create_directories(making, ec);
+    // A short run's game draws nothing: the light maps, most of a small world's making, are left out.
     const std::string command = "\"" + (ProgramFolder() / "worldgen").string() + "\" random " +
                                 std::to_string(provinces) + " " + std::to_string(countries) + " " +
-                                std::to_string(seed) + " \"" + making.string() + "\"" + options + " > /dev/null";
+                                std::to_string(seed) + " \"" + making.string() + "\"" + options +
+                                (ShortRun() ? " --no-light-maps" : "") + " > /dev/null";
     std::fprintf(stderr, "Generating the %s in %s (once; minutes)...\n", what, world.c_str());
     if (std::system(command.c_str()) != 0)
         return {};
@@ -158,7 +160,7 @@ inline std::filesystem::path GeneratedArmedWorld(int provinces, int countries, u
     files of a generated world over it when one is given; entered while it lives. */
 class GameFolder {
 public:
-    explicit GameFolder(const std::filesystem::path& world = {})
+    explicit GameFolder(const std::filesystem::path& world = {}) : world_(world)
     {
         namespace fs = std::filesystem;
         previous_ = fs::current_path();
@@ -186,6 +188,7 @@ public:
         DestroyProvinceArray();
         std::error_code ec;
         std::filesystem::current_path(previous_, ec);
+        KeepAirTable();
         if (!dir_.empty())
             std::filesystem::remove_all(dir_, ec);
     }
@@ -195,7 +198,23 @@ public:
     bool ready() const { return ready_; }
 
 private:
-    std::filesystem::path previous_, dir_;
+    /** The air table the game made for a generated world goes into the world's cached folder, so
+        that later starts read it, not make it again (put in place by a rename: whole or not at all). */
+    void KeepAirTable() const
+    {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (world_.empty() || dir_.empty() || fs::exists(world_ / "map" / "airdist.tbl", ec) ||
+            !fs::exists(dir_ / "map" / "airdist.tbl", ec))
+            return;
+        const fs::path kept = world_ / "map" / ("airdist.tbl." + std::to_string(getpid()));
+        if (fs::copy_file(dir_ / "map" / "airdist.tbl", kept, fs::copy_options::overwrite_existing, ec))
+            fs::rename(kept, world_ / "map" / "airdist.tbl", ec);
+        if (ec)
+            fs::remove(kept, ec);
+    }
+
+    std::filesystem::path world_, previous_, dir_;
     bool ready_ = false;
 };
 

@@ -937,6 +937,9 @@ void CAIGarrisonAIPlan::ReleaseSurplus(CGraphNode* A)
                              [](const auto& a, const auto& b) { return a.first < b.first; });
             stale = false;
         }
+        // An army on the agent's list twice is released once.
+        while (next < candidates.size() && released.count(candidates[next].second))
+            ++next;
         if (next == candidates.size())
             return;
         CLandUnit* chosen = candidates[next++].second;
