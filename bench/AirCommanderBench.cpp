@@ -1,6 +1,6 @@
 // The air commanders' hourly pass at war: the armed generated world of about 2,600 provinces (two
 // camps at war, an army in every owned province) with six air units and up to three air bases for
-// every country, a few hundred air units a side. After the warm-up days, in which the commanders
+// every country, a hundred and more air units a side. After the warm-up days, in which the commanders
 // give their units plans and the units fly them, one game day of every country's hourly pass is
 // timed and given as a share of the budget of 0.6 ms a game hour and of the whole game hour
 // measured in the same run.
@@ -199,7 +199,7 @@ void BM_AirWarCommanderHour(benchmark::State& state)
         state.SkipWithError("no air commander was measured");
         return;
     }
-    // The work is real: every commander leads a country at war, a few hundred air units a side,
+    // The work is real: every commander leads a country at war, a hundred air units and more a side,
     // strike or support plans running and a quarter of the units seen flying. (Many running plans
     // have given way to a waiting proposal and their units wait in the reserve for their hour.)
     int32_t fewest = check.airUnits, most = 0;
@@ -207,8 +207,15 @@ void BM_AirWarCommanderHour(benchmark::State& state)
         fewest = std::min(fewest, units);
         most = std::max(most, units);
     }
-    if (atWar != commanders || check.unitsPerSide.size() < 2 || fewest < 200) {
-        state.SkipWithError("the air war lacks its two sides of a few hundred air units");
+    // The two camps are of unequal size: the smaller holds a fifth of the air units (130 of 582 at
+    // 2,600 provinces). A short run's world has a fifth of the countries: a few dozen a side.
+    const int32_t fewestWanted = qvbench::ShortRun() ? 20 : 100;
+    if (atWar != commanders || check.unitsPerSide.size() < 2 || fewest < fewestWanted) {
+        const std::string why = "the air war lacks its two sides of a hundred air units and more (" +
+                                std::to_string(check.unitsPerSide.size()) + " sides, the fewest " +
+                                std::to_string(fewest) + ", " + std::to_string(atWar) + " of " +
+                                std::to_string(commanders) + " commanders at war)";
+        state.SkipWithError(why.c_str());
         return;
     }
     if (check.missionPlans == 0 || int32_t(check.flew.size()) * 4 < check.airUnits) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,21 @@ inline std::filesystem::path ProgramFolder()
     return ec ? std::filesystem::current_path() : self.parent_path();
 }
 
+/** A short run (QV_BENCH_SHORT=1, as the test suite runs each benchmark): small worlds and few
+    game days, so that every benchmark shows in seconds that it runs and that its checks hold. */
+inline bool ShortRun()
+{
+    const char* value = std::getenv("QV_BENCH_SHORT");
+    return value && *value && *value != '0';
+}
+
+/** A short run's generated worlds: whatever size a benchmark asks for, at most these. */
+constexpr int kShortProvinces = 400;
+constexpr int kShortCountries = 20;
+
+/** A count a check wants of the full world of 2,600 provinces, in proportion on a short run's. */
+inline int ScaledToWorld(int full) { return ShortRun() ? full * kShortProvinces / 2600 : full; }
+
 inline std::filesystem::path CacheRoot()
 {
     // One folder per generator output: raised when the generator writes other worlds (2: the leader
@@ -41,7 +57,7 @@ inline std::filesystem::path CacheRoot()
 /** The 2,600-province world of seed 1 under `name`, generated with `option`; empty when it cannot be made. */
 inline std::filesystem::path GeneratedMapWorld(const char* name, const char* option, const char* what)
 {
-    const std::filesystem::path world = CacheRoot() / name;
+    const std::filesystem::path world = CacheRoot() / (ShortRun() ? std::string(name) + "-short" : std::string(name));
     if (std::filesystem::exists(world / "complete"))
         return world;
     std::error_code ec;
@@ -50,7 +66,7 @@ inline std::filesystem::path GeneratedMapWorld(const char* name, const char* opt
     // Appended piece by piece: the optimiser of GCC 12 warns falsely about a "literal" + string.
     std::string command = "\"";
     command += (ProgramFolder() / "worldgen").string();
-    command += "\" random 2600 100 1 \"";
+    command += ShortRun() ? "\" random 400 20 1 \"" : "\" random 2600 100 1 \"";
     command += world.string();
     command += "\" ";
     command += option;
@@ -87,17 +103,24 @@ inline std::filesystem::path GenerateRandomWorld(const std::string& name, int pr
                                                  unsigned seed, const char* options, const char* what,
                                                  const std::function<bool(const std::filesystem::path&)>& finish)
 {
+    if (ShortRun()) {
+        provinces = std::min(provinces, kShortProvinces);
+        countries = std::min(countries, kShortCountries);
+    }
     const std::filesystem::path root = CacheRoot();
-    const std::filesystem::path world = root / name;
+    const std::string entry = ShortRun() ? name + "-short" : name;
+    const std::filesystem::path world = root / entry;
     if (std::filesystem::exists(world / "complete"))
         return world;
     std::error_code ec;
-    const std::filesystem::path making = root / (name + ".making");
+    const std::filesystem::path making = root / (entry + ".making");
     std::filesystem::remove_all(making, ec);
     std::filesystem::create_directories(making, ec);
+    // A short run's game draws nothing: the light maps, most of a small world's making, are left out.
     const std::string command = "\"" + (ProgramFolder() / "worldgen").string() + "\" random " +
                                 std::to_string(provinces) + " " + std::to_string(countries) + " " +
-                                std::to_string(seed) + " \"" + making.string() + "\"" + options + " > /dev/null";
+                                std::to_string(seed) + " \"" + making.string() + "\"" + options +
+                                (ShortRun() ? " --no-light-maps" : "") + " > /dev/null";
     std::fprintf(stderr, "Generating the %s in %s (once; minutes)...\n", what, world.c_str());
     if (std::system(command.c_str()) != 0)
         return {};
@@ -137,7 +160,7 @@ inline std::filesystem::path GeneratedArmedWorld(int provinces, int countries, u
     files of a generated world over it when one is given; entered while it lives. */
 class GameFolder {
 public:
-    explicit GameFolder(const std::filesystem::path& world = {})
+    explicit GameFolder(const std::filesystem::path& world = {}) : world_(world)
     {
         namespace fs = std::filesystem;
         previous_ = fs::current_path();
@@ -148,6 +171,9 @@ public:
         dir_ = made;
         std::error_code ec;
         fs::copy(QV_DATA_DIR, dir_, fs::copy_options::recursive, ec);
+        // A table a game left in data/ is the sample's: a generated world makes its own.
+        if (!ec)
+            fs::remove(dir_ / "map" / "airdist.tbl", ec);
         if (!ec && !world.empty())
             fs::copy(world, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
         if (!ec)
@@ -162,6 +188,7 @@ public:
         DestroyProvinceArray();
         std::error_code ec;
         std::filesystem::current_path(previous_, ec);
+        KeepAirTable();
         if (!dir_.empty())
             std::filesystem::remove_all(dir_, ec);
     }
@@ -171,7 +198,23 @@ public:
     bool ready() const { return ready_; }
 
 private:
-    std::filesystem::path previous_, dir_;
+    /** The air table the game made for a generated world goes into the world's cached folder, so
+        that later starts read it, not make it again (put in place by a rename: whole or not at all). */
+    void KeepAirTable() const
+    {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (world_.empty() || dir_.empty() || fs::exists(world_ / "map" / "airdist.tbl", ec) ||
+            !fs::exists(dir_ / "map" / "airdist.tbl", ec))
+            return;
+        const fs::path kept = world_ / "map" / ("airdist.tbl." + std::to_string(getpid()));
+        if (fs::copy_file(dir_ / "map" / "airdist.tbl", kept, fs::copy_options::overwrite_existing, ec))
+            fs::rename(kept, world_ / "map" / "airdist.tbl", ec);
+        if (ec)
+            fs::remove(kept, ec);
+    }
+
+    std::filesystem::path world_, previous_, dir_;
     bool ready_ = false;
 };
 

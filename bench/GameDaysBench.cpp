@@ -210,6 +210,65 @@ void BM_SampleWorldGameDays(benchmark::State& state)
 // 0 days: the game's start from the scenario alone; ten game years make the start a small part.
 BENCHMARK(BM_SampleWorldGameDays)->Arg(0)->Arg(3600)->Unit(benchmark::kMillisecond);
 
+// The sample world's ten years one after another: each year's CPU time, printed as it ends, and the
+// costliest year's against the first (long games must play as fast as short ones). The endless-war
+// country's armies grow over the years: the year's work is real once its days were played.
+void BM_SampleWorldYears(benchmark::State& state)
+{
+    const int32_t years = qvbench::ShortRun() ? 1 : static_cast<int32_t>(state.range(0));
+    const int32_t daysPerYear = qvbench::ShortRun() ? 30 : 360;
+    GameFolder folder;
+    if (!folder.ready()) {
+        state.SkipWithError("the game folder could not be made");
+        return;
+    }
+    HeadlessOptions options;
+    options.scenario = "scenarios\\sample.kvg";
+    options.days = years * daysPerYear;
+    std::vector<double> yearCpu;
+    int32_t startHour = 0;
+    double yearStart = 0.0;
+    const double loadBefore = qvbench::LoadAverage();
+    options.beforeDays = [&](const HeadlessSummary& summary) {
+        startHour = summary.startDate.TotalHours();
+        yearStart = ThreadCpuSeconds();
+    };
+    options.afterFrame = [&] {
+        if (!GameTimer ||
+            GameTimer->date.TotalHours() < startHour + 24 * daysPerYear * (static_cast<int32_t>(yearCpu.size()) + 1))
+            return;
+        const double now = ThreadCpuSeconds();
+        yearCpu.push_back(now - yearStart);
+        yearStart = now;
+        std::fprintf(stderr, "sample year %zu: %.2f s of CPU (load average %.1f)\n", yearCpu.size(), yearCpu.back(),
+                     qvbench::LoadAverage());
+    };
+    HeadlessSummary summary;
+    for (auto _ : state) {
+        yearCpu.clear();
+        summary = RunHeadless(options);
+        if (!summary.started || summary.provinces == 0) {
+            state.SkipWithError("the scenario did not start");
+            return;
+        }
+        if (static_cast<int32_t>(yearCpu.size()) < years) {
+            state.SkipWithError("the game did not reach its last year");
+            return;
+        }
+    }
+    double worst = 0.0, total = 0.0;
+    for (size_t k = 0; k < yearCpu.size(); ++k) {
+        total += yearCpu[k];
+        worst = std::max(worst, yearCpu[k]);
+        state.counters["year" + std::to_string(k + 1) + "_cpu_s"] = yearCpu[k];
+    }
+    state.counters["load_avg"] = (loadBefore + qvbench::LoadAverage()) / 2.0;
+    state.counters["worst_to_first"] = yearCpu.front() > 0.0 ? worst / yearCpu.front() : 0.0;
+    state.counters["game_days_per_cpu_s"] = total > 0.0 ? double(options.days) / total : 0.0;
+    state.counters["x_original_cpu"] = total > 0.0 ? double(options.days) / total / kOriginalDaysPerSecond : 0.0;
+}
+BENCHMARK(BM_SampleWorldYears)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_GeneratedWorldGameDays(benchmark::State& state)
 {
     static const fs::path world = GeneratedWorld();

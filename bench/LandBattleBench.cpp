@@ -158,7 +158,7 @@ void BM_LandBattleHour(benchmark::State& state)
         return;
     }
     // The work is real: there were the battles, and their hours cost the divisions something.
-    if (battles < kBattles || strengthLost + organisationLost <= 0.0) {
+    if (battles < qvbench::ScaledToWorld(kBattles) || strengthLost + organisationLost <= 0.0) {
         const std::string why = "too few battles (" + std::to_string(battles) + ") or no losses";
         state.SkipWithError(why.c_str());
         return;

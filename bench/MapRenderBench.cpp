@@ -41,7 +41,7 @@ bool LoadedWorld()
         RecolorMap(0, 1);
         SetMapViewRect(0, 0, 1024, 768);
         CenterMapView(14976, 5760);
-        return MapViewImage && MapTileDecoder.levels[0].loaded && ProvinceCount > 2000;
+        return MapViewImage && MapTileDecoder.levels[0].loaded && ProvinceCount > qvbench::ScaledToWorld(2000);
     }();
     return ready;
 }

@@ -48,7 +48,8 @@ const std::vector<float>* LoadedTable()
         table = NavalDistanceTable;
         GameConstants.map.integer[2] = 1;
         GlobalData.LoadAirDistances();
-        return GlobalData.HasAirDistances() && ProvinceCount > 2000 && NavalIndexCounter > 1000 &&
+        return GlobalData.HasAirDistances() && ProvinceCount > qvbench::ScaledToWorld(2000) &&
+               NavalIndexCounter > qvbench::ScaledToWorld(1000) &&
                table.size() == static_cast<size_t>(NavalIndexCounter) * static_cast<size_t>(NavalIndexCounter);
     }();
     return ready ? &table : nullptr;

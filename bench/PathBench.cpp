@@ -67,6 +67,8 @@ struct World {
         // may enter the others' land.
         for (int32_t i = 1; i <= kCountries; ++i) {
             CCountry* c = CountryTable[i];
+            // The record the country was made with is replaced by one of its own id.
+            delete c->diplomacy;
             c->diplomacy = new CDiplomacy(static_cast<uint32_t>(i));
             for (int32_t j = 1; j <= kCountries; ++j)
                 if (j != i)
@@ -149,6 +151,12 @@ struct World {
             airPairs.push_back({f1, f2});
         }
     }
+
+    World() = default;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    // The world of the last benchmark goes at the program's end: the leak checker finds nothing.
+    ~World() { Free(); }
 
     void Free()
     {

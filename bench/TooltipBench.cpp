@@ -53,7 +53,7 @@ struct TooltipWorld {
         TextDB.LoadAll(0);
         SetMapViewRect(0, 0, 1024, 768);
         CenterMapView(14976, 5760);
-        if (!MapTileDecoder.levels[0].loaded || ProvinceCount < 2000)
+        if (!MapTileDecoder.levels[0].loaded || ProvinceCount < qvbench::ScaledToWorld(2000))
             return;
         for (TerrainTypeRow& row : TerrainTypesTable)
             if (!(row.cost > 0.0))
@@ -80,11 +80,13 @@ struct TooltipWorld {
                     land.push_back({x, y, player->clicked_province});
         if (land.empty())
             return;
+        // A short run's small world has smaller lands on the view.
+        const int32_t apart = qvbench::ShortRun() ? 200 : 600;
         for (size_t i = 0; i < land.size() && !army; i += 7)
             for (size_t j = 0; j < land.size() && !army; j += 5) {
                 const Spot& to = land[i];
                 const Spot& from = land[j];
-                if (std::abs(to.x - from.x) + std::abs(to.y - from.y) < 600 || to.province == from.province)
+                if (std::abs(to.x - from.x) + std::abs(to.y - from.y) < apart || to.province == from.province)
                     continue;
                 auto* unit = new CLandUnit(player);
                 auto* d = new CLandDivision;

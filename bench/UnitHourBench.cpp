@@ -15,9 +15,11 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
+#include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "engine/EventClasses.h"
@@ -36,12 +38,21 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kGameHourMs = 30.0;
-constexpr int kUnits = 1500;
+constexpr int kFullUnits = 1500;
+// A short run's world is small: fewer armies fit it.
+constexpr int kShortUnits = 150;
 
 /** The game-days benchmark's world: random 2600 100 1 with its two-war scenario. */
 fs::path UnitHourWorld() { return qvbench::GeneratedScenarioWorld(2600, 100, 1); }
 
 using qvbench::GameFolder;
+
+/** The unit of the id while it lives; null once it was merged away or disbanded. */
+const CUnit* LiveUnit(const CObjectId& id)
+{
+    const CUnit* unit = dynamic_cast<const CUnit*>(FindDynamicObject(id));
+    return unit && !unit->deleting ? unit : nullptr;
+}
 
 /** An army of two infantry divisions in the province, in its owner's unit list. */
 CLandUnit* PlaceArmy(CCountry* owner, uint32_t province)
@@ -68,13 +79,15 @@ CLandUnit* PlaceArmy(CCountry* owner, uint32_t province)
 void BM_GeneratedWorldUnitHour(benchmark::State& state)
 {
     static const fs::path world = UnitHourWorld();
+    const int kUnits = qvbench::ShortRun() ? kShortUnits : kFullUnits;
     const auto folder = qvbench::EnterWorld(state, world);
     if (!folder)
         return;
     HeadlessOptions options;
     options.scenario = "scenarios\\random.kvg";
     options.days = 1;
-    std::vector<CUnit*> units;
+    // Ids, not pointers: the computer merges and disbands armies during the day.
+    std::vector<CObjectId> placed;
     options.beforeDays = [&](const HeadlessSummary&) {
         // Armies round the countries, one province of each in turn, until there are enough.
         std::vector<CLinkedListNode<uint32_t>*> next(kCountryTableSize, nullptr);
@@ -84,13 +97,13 @@ void BM_GeneratedWorldUnitHour(benchmark::State& state)
         // Provinces run out before the armies do: then a second army for each, from the first.
         bool placedAny = true;
         int rounds = 0;
-        while (static_cast<int>(units.size()) < kUnits && (placedAny || rounds++ < 1)) {
+        while (static_cast<int>(placed.size()) < kUnits && (placedAny || rounds++ < 1)) {
             if (!placedAny)
                 for (int32_t c = 0; c < kCountryTableSize; ++c)
                     if (CountryTable[c])
                         next[c] = CountryTable[c]->controlled_provinces.head;
             placedAny = false;
-            for (int32_t c = 0; c < kCountryTableSize && static_cast<int>(units.size()) < kUnits; ++c) {
+            for (int32_t c = 0; c < kCountryTableSize && static_cast<int>(placed.size()) < kUnits; ++c) {
                 for (; next[c]; next[c] = next[c]->next) {
                     const uint32_t id = next[c]->value;
                     if (IsProvinceIdInMap(static_cast<int32_t>(id)) && GetProvince(id)->IsLand())
@@ -98,19 +111,21 @@ void BM_GeneratedWorldUnitHour(benchmark::State& state)
                 }
                 if (!next[c])
                     continue;
-                units.push_back(PlaceArmy(CountryTable[c], next[c]->value));
+                placed.push_back(PlaceArmy(CountryTable[c], next[c]->value)->GetId());
                 next[c] = next[c]->next;
                 placedAny = true;
             }
         }
     };
     double hours = 0.0, seconds = 0.0;
-    int32_t changed = 0;
+    int32_t changed = 0, standing = 0;
     options.afterDays = [&](const HeadlessSummary&) {
-        // The work is real: the armies are still there, and the hour changes their organisation.
-        std::vector<float> before;
-        for (CUnit* u : units)
-            before.push_back(u->divisions.head ? u->divisions.head->value->organisation : 0.0f);
+        // The work is real: most placed armies are still there, and the hours change their organisation.
+        std::vector<std::pair<CObjectId, float>> before;
+        for (const CObjectId& id : placed)
+            if (const CUnit* u = LiveUnit(id); u && u->divisions.head)
+                before.emplace_back(id, u->divisions.head->value->organisation);
+        standing = static_cast<int32_t>(before.size());
         CCatalogueEvent hour(_CKVEVT_TIMER_HOUR_, kNullId);
         for (auto _ : state) {
             GameTimer->date.AddHours(1);
@@ -129,8 +144,8 @@ void BM_GeneratedWorldUnitHour(benchmark::State& state)
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             hours += 1.0;
         }
-        for (size_t i = 0; i < units.size(); ++i)
-            if (units[i]->divisions.head && units[i]->divisions.head->value->organisation != before[i])
+        for (const auto& [id, organisation] : before)
+            if (const CUnit* u = LiveUnit(id); u && u->divisions.head && u->divisions.head->value->organisation != organisation)
                 ++changed;
     };
     const HeadlessSummary summary = RunHeadless(options);
@@ -138,14 +153,16 @@ void BM_GeneratedWorldUnitHour(benchmark::State& state)
         state.SkipWithError("the scenario did not start");
         return;
     }
-    if (static_cast<int>(units.size()) < kUnits * 9 / 10 || changed == 0) {
-        const std::string why = "too few armies (" + std::to_string(units.size()) +
-                                ") or the hour changed none of them (" + std::to_string(changed) + ")";
+    if (static_cast<int>(placed.size()) < kUnits * 9 / 10 || standing < kUnits / 2 || changed < standing / 2) {
+        const std::string why = "too few armies (" + std::to_string(placed.size()) + " placed, " +
+                                std::to_string(standing) + " left after the day) or the hours changed few of them (" +
+                                std::to_string(changed) + ")";
         state.SkipWithError(why.c_str());
         return;
     }
     const double msPerHour = hours > 0.0 ? seconds * 1000.0 / hours : 0.0;
-    state.counters["units"] = static_cast<double>(units.size());
+    state.counters["units"] = static_cast<double>(placed.size());
+    state.counters["units_standing"] = standing;
     state.counters["units_changed"] = changed;
     state.counters["ms_per_game_hour"] = msPerHour;
     state.counters["share_of_30ms"] = msPerHour / kGameHourMs;

@@ -21,10 +21,11 @@
 
 namespace {
 
+/** n little-endian bytes of v; past the fourth, zeros (a shift of 32 bits or more is undefined). */
 void Put(std::string& out, uint32_t v, int n)
 {
     for (int i = 0; i < n; ++i)
-        out.push_back(static_cast<char>(v >> (8 * i)));
+        out.push_back(i < 4 ? static_cast<char>(v >> (8 * i)) : '\0');
 }
 
 /** An 8-bit strip of 223 cells 14 high and 8 wide: a 5 x 9 block of ink and an advance of 7. */

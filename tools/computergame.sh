@@ -48,6 +48,8 @@ results=$work/results
 # its actions to LogDiploAI.csv only with the first mod value at 1.
 mkdir "$work/world"
 cp -r "$data/." "$work/world/"
+# A table a game left in data/ belongs to the sample's map: the world makes its own.
+rm -f "$work/world/map/airdist.tbl"
 if [ "$world" = generated ]; then
   "$worldgen" random 2600 100 1 "$work/gen" --no-light-maps >"$work/worldgen.out" 2>&1 ||
     { cat "$work/worldgen.out"; fail "the world generator failed"; }

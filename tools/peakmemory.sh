@@ -13,6 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$here/../data/." "$work/"
+# A table a game left in data/ belongs to the sample's map: the world makes its own.
+rm -f "$work/map/airdist.tbl"
 "$worldgen" random "$4" "$5" "$6" "$work/gen" --armies --no-light-maps >"$work/worldgen.out" 2>&1 ||
   { cat "$work/worldgen.out"; echo "peakmemory: the world generator failed"; exit 1; }
 cp -r "$work/gen/." "$work/"

@@ -18,6 +18,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$here/../data/." "$work/"
+# A table a game left in data/ is not part of the world (a generated one makes its own).
+rm -f "$work/map/airdist.tbl"
 scenario='scenarios\sample.kvg'
 if [ $# -ge 7 ]; then
   "$worldgen" random "$5" "$6" "$7" "$work/gen" --armies --no-light-maps >"$work/worldgen.out" 2>&1 ||

@@ -49,6 +49,7 @@
 #include "ui/WindowBase.h"
 #include "ui/WindowManager.h"
 #include "units/PercentageBar.h"
+#include "windows/WindowPages.h"
 
 namespace {
 
@@ -333,6 +334,7 @@ int WinMain(const char* commandLine, int showCommand)
 {
     // The world reaches the computer opponent only through its table.
     RegisterComputerOpponent();
+    RegisterWindowPages();
     // 1. Default paths.
     Copy(MapFolder, "map\\");
     Copy(ProvinceFile, "db\\province.csv");

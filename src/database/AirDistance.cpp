@@ -68,11 +68,11 @@ uint16_t GreatCircleKilometres(double latitude1, double longitude1, double latit
     return static_cast<uint16_t>(static_cast<uint32_t>(RoundHalfEven(d)) & 0xFFFFu);
 }
 
-bool RebuildAirDistanceFile()
+bool RebuildAirDistanceFile(const char* why)
 {
     const auto start = std::chrono::steady_clock::now();
     const std::string folder = MapFolderName();
-    LogDebug("airdist.tbl not found! Recalculating from %s\\distances.csv... ", folder.c_str());
+    LogDebug("airdist.tbl %s! Recalculating from %s\\distances.csv... ", why, folder.c_str());
     CExcelFile table(MapFolderPath("distances.csv").c_str());
     if (!table.IsOpen())
         return false;
@@ -144,6 +144,29 @@ bool RebuildAirDistanceFile()
     return true;
 }
 
+namespace {
+/** Why the table at the path does not fit the map (empty when it does); its count when it fits. */
+std::string TableFault(const std::string& path, int32_t& count)
+{
+    CBinaryFile file(path.c_str(), "rb");
+    uint8_t head[2] = {};
+    const bool readCount = !file.TakeError() && file.Read(head, 2);
+    count = head[0] | (head[1] << 8);
+    char text[160];
+    if (!readCount || count + 1 != ProvinceCount) {
+        std::snprintf(text, sizeof text, "ERROR in provinces (expected: %d, found: %d)", ProvinceCount - 1, count);
+        return text;
+    }
+    const int64_t pairs = int64_t(count) * (count - 1) / 2;
+    if (int64_t(file.size) != 2 * pairs + 2) {
+        std::snprintf(text, sizeof text, "ERROR in file size!\n\tExpected: %lld\n\tCurrent: %d",
+                      static_cast<long long>(2 * pairs + 2), file.size);
+        return text;
+    }
+    return {};
+}
+}  // namespace
+
 void CGlobalData::LoadAirDistances()
 {
     if (AirSwitch() != 1)
@@ -152,8 +175,10 @@ void CGlobalData::LoadAirDistances()
     const auto start = std::chrono::steady_clock::now();
     std::string path;
     bool found = FindTable(path);
+    bool rebuilt = false;
     if (!found) {
         RebuildAirDistanceFile();
+        rebuilt = true;
         found = FindTable(path);
     }
     LogDebug("Reading distances");
@@ -163,25 +188,23 @@ void CGlobalData::LoadAirDistances()
         return;
     }
     LogDebug(" from %s... ", path.c_str());
-    CBinaryFile file(path.c_str(), "rb");
-    uint8_t head[2] = {};
-    const bool readCount = !file.TakeError() && file.Read(head, 2);
-    const int32_t count = head[0] | (head[1] << 8);
-    if (!readCount || count + 1 != ProvinceCount) {
-        LogDebug("\tERROR in provinces (expected: %d, found: %d)! Switching to old distance calculation!\n\n",
-                 ProvinceCount - 1, count);
+    int32_t count = 0;
+    std::string fault = TableFault(path, count);
+    // A table left by another map (a world copied over a played one) is made anew, never used.
+    if (!fault.empty() && !rebuilt) {
+        LogDebug("\t%s!\n", fault.c_str());
+        if (RebuildAirDistanceFile("does not fit the map") && FindTable(path)) {
+            LogDebug("Reading distances from %s... ", path.c_str());
+            fault = TableFault(path, count);
+        }
+    }
+    if (!fault.empty()) {
+        LogDebug("\t%s! Switching to old distance calculation!\n\n", fault.c_str());
         AirSwitch() = 0;
         ++ExternalErrorCount;
         return;
     }
     const int64_t pairs = int64_t(count) * (count - 1) / 2;
-    if (int64_t(file.size) != 2 * pairs + 2) {
-        LogDebug("\tERROR in file size! Switching to old distance calculation!\n\tExpected: %lld\n\tCurrent: %d\n\n",
-                 static_cast<long long>(2 * pairs + 2), file.size);
-        AirSwitch() = 0;
-        ++ExternalErrorCount;
-        return;
-    }
     // Mapped, not read: a game looks up a small part of a large table.
     if (!airDistanceFile.Open(path.c_str(), uint64_t(2 * pairs + 2))) {
         LogDebug("\tERROR reading file! Switching to old distance calculation!\n\n");

@@ -133,6 +133,47 @@ TEST_F(AirDistanceTest, AMissingTableIsRebuiltFromTheCsvAndRead)
     EXPECT_FALSE(std::filesystem::exists("map/airdist.tbl"));
 }
 
+// A table another map left behind (a generated world copied over a played sample) is made anew
+// from the map's csv, never used, and is no error; without a csv that fits, the switch goes off.
+TEST_F(AirDistanceTest, ATableOfAnotherMapIsMadeAnewFromTheCsv)
+{
+    struct Case {
+        const char* what;
+        std::string table;
+        bool csvFits;
+        bool loaded;
+        int errors;
+    };
+    const Case cases[] = {
+        {"a table of 23 provinces", Table(23, {}), true, true, 0},
+        {"a table of the right count but a wrong size", Table(3, {1, 2}), true, true, 0},
+        {"a table of 23 provinces and a csv of another map", Table(23, {}), false, false, 2},
+    };
+    for (const Case& c : cases) {
+        GlobalData.FreeAirDistances();
+        ExternalErrorCount = 0;
+        std::filesystem::remove("savedebug.txt");
+        SetProvinces(4);
+        qvtest::WriteFile("map/airdist.tbl", c.table);
+        qvtest::WriteFile("map/distances.csv", c.csvFits ? Csv(4, {{50.0, 8.0}, {51.0, 8.0}, {50.0, 8.0}})
+                                                         : Csv(6, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}));
+        Load();
+        const std::string log = DebugLog();
+        EXPECT_EQ(GlobalData.HasAirDistances(), c.loaded) << c.what << "\n" << log;
+        EXPECT_EQ(ExternalErrorCount, c.errors) << c.what << "\n" << log;
+        EXPECT_NE(log.find("airdist.tbl does not fit the map! Recalculating from map\\distances.csv"), std::string::npos)
+            << c.what << "\n" << log;
+        if (c.loaded) {
+            EXPECT_EQ(qvtest::ReadFile("map/airdist.tbl"), Table(3, {111, 0, 111})) << c.what;
+            EXPECT_FLOAT_EQ(GlobalData.GetAirDistance(1, 2), 1.11f) << c.what;
+            EXPECT_EQ(log.find("Switching"), std::string::npos) << c.what << "\n" << log;
+        } else {
+            EXPECT_EQ(GameConstants.map.integer[2], 0) << c.what;
+            EXPECT_EQ(qvtest::ReadFile("map/airdist.tbl"), c.table) << c.what;
+        }
+    }
+}
+
 TEST_F(AirDistanceTest, TheModFoldersTableComesFirstAndTheLogNamesIt)
 {
     SetProvinces(4);

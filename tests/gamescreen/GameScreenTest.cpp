@@ -20,6 +20,7 @@
 #include "scenario/GameSession.h"
 #include "scenario/ScenarioInfo.h"
 #include "support/TempDir.h"
+#include "ui/SidebarPageMakers.h"
 #include "ui/SidebarWindow.h"
 
 namespace {
@@ -177,6 +178,36 @@ TEST_F(GameScreenTest, PagesOutsideTheSidebarDoNothing)
     EXPECT_EQ(h.GetSelectionList()->count, 2);
     h.ShowSidebarWindow(18);
     EXPECT_TRUE(h.GetSelectionList()->IsEmpty());
+}
+
+class CMadePage : public CSidebarWindow {
+public:
+    explicit CMadePage(CHumanCountry* owner) : CSidebarWindow(owner) { ++made; }
+    void Activate() override { ++activated; }
+    static inline int32_t made = 0;
+    static inline int32_t activated = 0;
+};
+
+TEST_F(GameScreenTest, RegisteredPagesAreMadeByNumberAndTheRestAreBasePages)
+{
+    CMadePage::made = CMadePage::activated = 0;
+    const SidebarPageMaker kept12 = FindSidebarPageMaker(12), kept13 = FindSidebarPageMaker(13);
+    RegisterSidebarPageMaker(12, [](CHumanCountry* owner) -> CSidebarWindow* { return new CMadePage(owner); });
+    RegisterSidebarPageMaker(13, [](CHumanCountry*) -> CSidebarWindow* { return nullptr; });
+    for (int32_t page : {-1, 24})
+        RegisterSidebarPageMaker(page, [](CHumanCountry*) -> CSidebarWindow* { return nullptr; });
+    EXPECT_EQ(FindSidebarPageMaker(24), nullptr);
+    auto screen = std::make_unique<CHumanCountry>(3);
+    EXPECT_EQ(CMadePage::made, 1);
+    EXPECT_NE(dynamic_cast<CMadePage*>(screen->GetSidebarWindow(12)), nullptr);
+    EXPECT_NE(screen->GetSidebarWindow(13), nullptr) << "a maker that makes nothing leaves the base page";
+    EXPECT_EQ(dynamic_cast<CMadePage*>(screen->GetSidebarWindow(11)), nullptr);
+    screen->ShowSidebarWindow(12);
+    EXPECT_EQ(CMadePage::activated, 1) << "the game screen drives the made page as its own";
+    screen.reset();
+    RegisterSidebarPageMaker(12, kept12);
+    RegisterSidebarPageMaker(13, kept13);
+    HumanCountry = human_.get();
 }
 
 TEST_F(GameScreenTest, TheWorldKnowsTheLocalPlayerAndItsMapViewFromTheScreen)

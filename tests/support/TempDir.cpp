@@ -20,6 +20,7 @@
 #include "database/MiscConstants.h"
 #include "map/Building.h"
 #include "map/Geography.h"
+#include "windows/WindowPages.h"
 
 namespace qvtest {
 
@@ -140,6 +141,7 @@ void TempDirTest::SetUp()
     gTables = std::make_unique<KeptGameTables>();
     // The game's start paths reach the computer opponent through its table: a test starts alike.
     RegisterComputerOpponent();
+    RegisterWindowPages();
     previous_ = std::filesystem::current_path();
     std::string templ = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
     char* made = mkdtemp(templ.data());

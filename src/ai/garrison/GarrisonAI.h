@@ -81,8 +81,8 @@ public:
      *  fromProvince and not includeMoving the province's own standing units of this agent. */
     void CollectUnitsAt(CUnitList& out, CUnitList& source, uint32_t provinceId, bool includeMoving,
                         bool fromProvince);
-    /** The army of the area the area can spare first; null when none. */
-    CLandUnit* ChooseUnitToRelease(CGraphNode* area, CUnitList& skip);
+    /** Whether the army is one the area could release, and its score (the lowest goes first). */
+    bool ReleaseScore(CUnit* unit, const CGraphNode* area, bool frontierArea, float& score) const;
 
     // Services to the King.
     /** Armies worth `count` divisions around the province into `out`, split where one is too big. */

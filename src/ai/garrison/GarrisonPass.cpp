@@ -2,6 +2,8 @@
 // lack, the spread of an area's armies over its needy provinces and the release of its surplus.
 #include <algorithm>
 #include <cstddef>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "ai/AIKing.h"
@@ -880,50 +882,69 @@ void CAIGarrisonAIPlan::DistributeInArea(CGraphNode* A, CUnitList& areaArmies, s
     }
 }
 
-CLandUnit* CAIGarrisonAIPlan::ChooseUnitToRelease(CGraphNode* area, CUnitList& skip)
+bool CAIGarrisonAIPlan::ReleaseScore(CUnit* u, const CGraphNode* area, bool frontierArea, float& score) const
 {
-    const bool frontierArea = area && area->BordersEnemy();
-    CUnit* best = nullptr;
-    float bestScore = 1e6f;
-    for (auto* n = armies.head; n; n = n->next) {
-        CUnit* u = n->removed ? nullptr : n->value;
-        const CProvince* at = u ? u->GetProvince() : nullptr;
-        // Every test only reads: the area, which rules out most armies, goes first, the agent's
-        // lookup and the walk of the skipped list last.
-        if (!u || !at || at->graph_node != area || !u->AsLandUnit() || u->divisions.IsEmpty() || !IsStanding(u) ||
-            u->IsInBattle() || u->retreating || !IsCommandedBy(u, this) || skip.Contains(u))
+    const CProvince* at = u ? u->GetProvince() : nullptr;
+    // Every test only reads: the area, which rules out most armies, goes first.
+    if (!u || !at || at->graph_node != area || !u->AsLandUnit() || u->divisions.IsEmpty() || !IsStanding(u) ||
+        u->IsInBattle() || u->retreating || !IsCommandedBy(u, this))
+        return false;
+    float missing = 0.0f;
+    for (auto* d = u->divisions.head; d; d = d->next) {
+        const CDivision* div = d->removed ? nullptr : d->value;
+        if (!div)
             continue;
-        float missing = 0.0f;
-        for (auto* d = u->divisions.head; d; d = d->next) {
-            const CDivision* div = d->removed ? nullptr : d->value;
-            if (!div)
-                continue;
-            const float maxOrg = div->GetMaxOrganisation();
-            if (maxOrg != 0.0f)
-                missing += (maxOrg - div->organisation) * 100.0f / maxOrg;
-            if (div->max_strength != 0.0f)
-                missing += (div->max_strength - div->strength) * 200.0f / div->max_strength;
-        }
-        float score = at->ai_value + missing / static_cast<float>(u->GetDivisionCount());
-        const bool immobile = u->HasImmobileDivision();
-        if (immobile == frontierArea)
-            score -= 100.0f;
-        if (score < bestScore) {
-            best = u;
-            bestScore = score;
-        }
+        const float maxOrg = div->GetMaxOrganisation();
+        if (maxOrg != 0.0f)
+            missing += (maxOrg - div->organisation) * 100.0f / maxOrg;
+        if (div->max_strength != 0.0f)
+            missing += (div->max_strength - div->strength) * 200.0f / div->max_strength;
     }
-    return best ? best->AsLandUnit() : nullptr;
+    score = at->ai_value + missing / static_cast<float>(u->GetDivisionCount());
+    const bool immobile = u->HasImmobileDivision();
+    if (immobile == frontierArea)
+        score -= 100.0f;
+    // Only a score under this bound is ever chosen (NaN never is).
+    return score < 1e6f;
 }
 
 void CAIGarrisonAIPlan::ReleaseSurplus(CGraphNode* A)
 {
     int32_t lack = A->words[0];
+    if (lack >= 0)
+        return;
+    const bool frontierArea = A->BordersEnemy();
+    // The armies already released are marked, and the candidates are scored once, lowest first,
+    // equal scores in the agent's list order: the order repeated choices of the lowest would take.
+    // Only a split changes the armies, and then the candidates are taken again.
+    std::unordered_set<const CUnit*> released;
+    for (auto* n = surplus.head; n; n = n->next)
+        released.insert(n->value);
+    std::vector<std::pair<float, CLandUnit*>> candidates;
+    size_t next = 0;
+    bool stale = true;
     while (lack < 0) {
-        CLandUnit* chosen = ChooseUnitToRelease(A, surplus);
-        if (!chosen)
+        if (stale) {
+            candidates.clear();
+            next = 0;
+            for (auto* n = armies.head; n; n = n->next) {
+                CUnit* u = n->removed ? nullptr : n->value;
+                float score = 0.0f;
+                if (u && !released.count(u) && ReleaseScore(u, A, frontierArea, score))
+                    candidates.emplace_back(score, u->AsLandUnit());
+            }
+            std::stable_sort(candidates.begin(), candidates.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            stale = false;
+        }
+        // An army on the agent's list twice is released once.
+        while (next < candidates.size() && released.count(candidates[next].second))
+            ++next;
+        if (next == candidates.size())
             return;
+        CLandUnit* chosen = candidates[next++].second;
         if (chosen->GetDivisionCount() > -lack && chosen->GetDivisionCount() > 1) {
+            stale = true;
             CObjectId id;
             if (CLandUnit* rest = CreateArmy(id, chosen->province, chosen->GetController()))
                 while (chosen->GetDivisionCount() > -lack && chosen->GetDivisionCount() > 1) {
@@ -934,6 +955,7 @@ void CAIGarrisonAIPlan::ReleaseSurplus(CGraphNode* A)
                 }
         }
         surplus.AddTail(chosen);
+        released.insert(chosen);
         lack += chosen->GetDivisionCount();
     }
 }

@@ -2,6 +2,8 @@
 // largest lack first, by strategic redeployment, on foot or by sea; what is left may then sail to an
 // allied area the King chose.
 #include <algorithm>
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "ai/AIKing.h"
@@ -73,10 +75,38 @@ int32_t ForeignDivisionsControlledBy(const CCountry* country)
     return sum;
 }
 
+/** Answers as the list's Contains does (every node, marked ones too), from a set of its units taken
+ *  again once the list gained a node (its count grew) or lost one (its removals grew). The walks
+ *  over the released armies ask of each: the list's own walk made them quadratic in the armies. */
+class ListMembers {
+public:
+    explicit ListMembers(const CUnitList& list) : list_(list) {}
+    bool Contains(const CUnit* unit)
+    {
+        if (!taken_ || list_.count != count_ || list_.removals != removals_) {
+            units_.clear();
+            for (const CLinkedListNode<CUnit*>* n = list_.head; n; n = n->next)
+                units_.insert(n->value);
+            count_ = list_.count;
+            removals_ = list_.removals;
+            taken_ = true;
+        }
+        return units_.count(unit) != 0;
+    }
+
+private:
+    const CUnitList& list_;
+    std::unordered_set<const CUnit*> units_;
+    int32_t count_ = 0;
+    uint32_t removals_ = 0;
+    bool taken_ = false;
+};
+
 }  // namespace
 
 void CAIGarrisonAIPlan::TransferBetweenAreas()
 {
+    ListMembers inArmies(armies);
     CAIKing* king = KingOf(this);
     CGraphNode* home = country->GetCapitalGraphNode();
     if (home_only)
@@ -87,7 +117,7 @@ void CAIGarrisonAIPlan::TransferBetweenAreas()
             }
     int32_t mobile = 0;
     for (auto* n = surplus.head; n; n = n->next)
-        if (!n->removed && n->value && armies.Contains(n->value) && !n->value->HasImmobileDivision())
+        if (!n->removed && n->value && inArmies.Contains(n->value) && !n->value->HasImmobileDivision())
             ++mobile;
 
     for (CGraphNode* A : lack_list) {
@@ -115,7 +145,7 @@ void CAIGarrisonAIPlan::TransferBetweenAreas()
             if (farFront && mobile < 1)
                 break;
             // A unit gone from the game has left the agent's list first; it is not read.
-            if (!armies.Contains(U) || GetCommandingAgent(U) != this || !U->AsLandUnit()) {
+            if (!inArmies.Contains(U) || GetCommandingAgent(U) != this || !U->AsLandUnit()) {
                 surplus.RemoveNode(n);
                 continue;
             }
@@ -212,13 +242,14 @@ void CAIGarrisonAIPlan::SendExpeditionaryForces()
         return;
     int32_t capacity = king->GetNodeShortfall(X);
     int32_t shipped = foreign;
+    ListMembers inArmies(armies);
     CLinkedListNode<CUnit*>* next = nullptr;
     for (auto* n = surplus.head; n && shipped < quota && capacity > 0; n = next) {
         next = n->next;
         CUnit* U = n->removed ? nullptr : n->value;
         if (!U)
             continue;
-        if (!armies.Contains(U) || GetCommandingAgent(U) != this || !U->AsLandUnit()) {
+        if (!inArmies.Contains(U) || GetCommandingAgent(U) != this || !U->AsLandUnit()) {
             surplus.RemoveNode(n);
             continue;
         }

@@ -60,6 +60,7 @@
 #include "scenario/GameSession.h"
 #include "scenario/GameVersion.h"
 #include "units/EquipmentListText.h"
+#include "windows/WindowPages.h"
 
 namespace {
 constexpr int32_t kFastestSpeed = 7;
@@ -212,6 +213,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     const auto wallStart = std::chrono::steady_clock::now();
     // The world reaches the computer opponent only through its table.
     RegisterComputerOpponent();
+    RegisterWindowPages();
     // The start-up steps that need no window: defaults, settings.cfg, the map choice.
     SetStartupDefaults();
     ReadSettingsFile();

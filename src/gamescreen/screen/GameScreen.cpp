@@ -25,6 +25,7 @@
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "ui/Button.h"
+#include "ui/SidebarPageMakers.h"
 #include "ui/SidebarWindow.h"
 #include "ui/WindowManager.h"
 #include "units/Unit.h"
@@ -82,7 +83,7 @@ void CHumanCountry::BuildGameScreen()
     drag_pending = 0;
     sidebar_page = 0;
     for (int32_t page : kPageCreationOrder)
-        sidebar_pages[page] = new CSidebarWindow(this);
+        sidebar_pages[page] = MakeSidebarPage(page, this);
     ConnectInterfaceButtons(*interface_buttons, this);
     viewed_country = this;
     popup_visual = new CVisual();

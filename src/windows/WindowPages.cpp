@@ -1,0 +1,8 @@
+#include "windows/WindowPages.h"
+
+#include "ui/SidebarPageMakers.h"
+
+void RegisterWindowPages()
+{
+    // Each window registers its page here as it comes; the rest stay base pages.
+}
