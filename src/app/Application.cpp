@@ -49,6 +49,8 @@
 #include "ui/WindowBase.h"
 #include "ui/WindowManager.h"
 #include "units/PercentageBar.h"
+#include "gamescreen/HumanCountry.h"
+#include "ledger/Ledger.h"
 #include "windows/WindowPages.h"
 
 namespace {
@@ -335,6 +337,8 @@ int WinMain(const char* commandLine, int showCommand)
     // The world reaches the computer opponent only through its table.
     RegisterComputerOpponent();
     RegisterWindowPages();
+    RegisterPlayerCountry();
+    RegisterLedger();
     // 1. Default paths.
     Copy(MapFolder, "map\\");
     Copy(ProvinceFile, "db\\province.csv");

@@ -1,13 +1,13 @@
 #include "country/CountryFactory.h"
 #include "map/ProvinceOwners.h"
 
+#include "core/Log.h"
 #include "country/ComputerOpponent.h"
 #include "country/Country.h"
 #include "country/CountryPictures.h"
 #include "country/CountryTags.h"
 #include "country/RebelCountry.h"
 #include "database/GlobalData.h"
-#include "gamescreen/tutorial/TutorialCountry.h"
 #include "graphics/Palette.h"
 #include "graphics/Sprite.h"
 #include "graphics/Visual.h"
@@ -16,20 +16,27 @@
 
 namespace {
 
+PlayerCountryMaker PlayerMaker = nullptr;
+
 CCountry* NewCountryOfKind(int32_t kind)
 {
     switch (kind) {
     case 0:
         return IsHost() ? NewComputerCountry(kind) : new CCountry;
-    case 1:
+    case 1: {
         // A tutorial by the scenario header's flag: nothing else ever set the session's.
+        const char* steps = nullptr;
         if (IsTutorialGame() || (GameSession && GameSession->tutorialGame)) {
-            CTutorialCountry* tutorial = new CTutorialCountry;
             const char* header = GlobalData.scenario ? GlobalData.scenario->tutorialfile : "";
-            tutorial->ReadSteps(header && *header ? header : GameSession ? GameSession->tutorialScript : "");
-            return tutorial;
+            steps = header && *header ? header : GameSession ? GameSession->tutorialScript : "";
         }
-        return new CHumanCountry;
+        if (PlayerMaker)
+            if (CCountry* country = PlayerMaker(steps))
+                return country;
+        // A program without the game screen still plays the country's part of the shared world.
+        LogDebug("COUNTRY: no player's screen for kind 1, a plain country stands in\n");
+        return new CCountry;
+    }
     case 4:
         return new CRegroupingCountry;
     case 5:
@@ -40,6 +47,8 @@ CCountry* NewCountryOfKind(int32_t kind)
 }
 
 }  // namespace
+
+void RegisterPlayerCountryMaker(PlayerCountryMaker maker) { PlayerMaker = maker; }
 
 void CreateCountryObject(uint32_t countryId)
 {

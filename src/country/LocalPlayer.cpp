@@ -4,6 +4,7 @@
 namespace {
 CCountry* LocalCountry = nullptr;
 CPlayerView* LocalView = nullptr;
+PlayerLedgerMaker LedgerMaker = nullptr;
 }  // namespace
 
 CCountry* LocalPlayerCountry() { return LocalCountry; }
@@ -14,3 +15,7 @@ void SetLocalPlayer(CCountry* country, CPlayerView* view)
     LocalCountry = country;
     LocalView = view;
 }
+
+void RegisterPlayerLedgerMaker(PlayerLedgerMaker maker) { LedgerMaker = maker; }
+
+std::unique_ptr<CPlayerLedger> MakePlayerLedger() { return LedgerMaker ? LedgerMaker() : nullptr; }

@@ -2,15 +2,35 @@
 // sets both when it is made; the world reads them here and never names the screen.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
 
 class CCountry;
-class CLedger;
+class CScriptNode;
 class CScriptedEvent;
+class CStatementReader;
 class CUnit;
+
+/** The local player's statistics ledger as the saved game and the history log see it. The ledger's
+ *  room makes it through the maker it registers at start-up; the screen holds it without naming it. */
+class CPlayerLedger {
+public:
+    virtual ~CPlayerLedger() = default;
+    /** A line of the history page. */
+    virtual void AddHistoryLine(const char* text) = 0;
+    /** A new block node for the value of `eyr`. */
+    virtual CScriptNode* WriteEyrBlock() = 0;
+    /** After the block's opening brace, through its closing one: 0, or -2 (also at the end of input). */
+    virtual int32_t ReadEyrBlock(CStatementReader& reader) = 0;
+};
+
+using PlayerLedgerMaker = std::unique_ptr<CPlayerLedger> (*)();
+void RegisterPlayerLedgerMaker(PlayerLedgerMaker maker);
+/** A new, empty ledger; null while no maker is registered (a program without the ledger). */
+std::unique_ptr<CPlayerLedger> MakePlayerLedger();
 
 /** What the world reads of, or tells, the local player's screen. */
 class CPlayerView {
@@ -30,8 +50,14 @@ public:
     virtual bool LeadsACountry() const = 0;
     /** The fog of war of this frame, from nothing. */
     virtual void UpdateVisibility() = 0;
-    /** The player's ledger, kept in saved games. */
-    virtual CLedger* GetHumanLedger() = 0;
+    /** The player's ledger, kept in saved games; null without the ledger's room. */
+    virtual CPlayerLedger* GetHumanLedger() = 0;
+    /** The tutorial's step counter, kept in saved games; -1 outside a tutorial. */
+    virtual int32_t TutorialStep() const { return -1; }
+    /** A loaded game's saved tutorial step starts again; nothing outside a tutorial. */
+    virtual void SkipToTutorialStep(int32_t step) { (void)step; }
+    /** A tutorial's step may hold the computer opponent still; no other screen does. */
+    virtual bool HoldsComputerStill() const { return false; }
     /** Null outside 0..kUnitGroupCount-1. */
     virtual CLinkedList<CObjectId>* GetUnitGroup(int32_t index) = 0;
     /** The scripted events whose triggers the daily pass checks (not owned). */

@@ -4,6 +4,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -12,7 +13,6 @@
 #include "country/Country.h"
 #include "country/LocalPlayer.h"
 #include "graphics/Visual.h"
-#include "ledger/Ledger.h"
 #include "ui/ButtonListener.h"
 #include "ui/InputListener.h"
 #include "units/SelectionUnitList.h"
@@ -189,13 +189,14 @@ public:
     uint8_t division_layout_extended = 0;
 
     // The player's screen state kept in saved games: ledger and unit groups.
-    CLedger* GetHumanLedger() override { return &ledger; }
+    CPlayerLedger* GetHumanLedger() override { return ledger.get(); }
     /** Null outside 0..9. */
     CLinkedList<CObjectId>* GetUnitGroup(int32_t index) override
     {
         return index >= 0 && index < kUnitGroupCount ? &unitGroups[index] : nullptr;
     }
-    CLedger ledger;
+    /** Made by the ledger's room; null in a program without it. */
+    std::unique_ptr<CPlayerLedger> ledger = MakePlayerLedger();
     CLinkedList<CObjectId> unitGroups[kUnitGroupCount];
 
     // The decisions list
@@ -421,3 +422,8 @@ private:
 
 /** Null when there is no human player; the game screen's constructor sets it, its destructor clears it. */
 extern CHumanCountryHandle HumanCountry;
+
+/** Gives the world's country factory the maker of the player's country: the game screen, or the
+ *  tutorial's when a step file is named. Done wherever the game screen is linked in; the program and
+ *  the tests that start games call it too. */
+void RegisterPlayerCountry();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "country/LocalPlayer.h"
+
 class CStatementReader;
 class CScriptNode;
 
@@ -41,7 +43,7 @@ public:
     std::vector<std::string> lines;
 };
 
-class CLedger {
+class CLedger : public CPlayerLedger {
 public:
     static constexpr int32_t kPageCount = 41;
     static constexpr int32_t kHistoryPage = 40;
@@ -51,8 +53,17 @@ public:
     /** Null outside the pages built. */
     CLedgerPage* GetLedgerPage(int32_t index) const;
     /** A line of the history page; nothing before the pages are set up. */
-    void AddHistoryLine(const char* text);
+    void AddHistoryLine(const char* text) override;
+    /** `history` = the history page (the pages are built first). */
+    CScriptNode* WriteEyrBlock() override;
+    /** `history` rows join the history page; older saves' `air`, `land` and `naval` graphs are read and
+     *  dropped; any other page is "unknown EYR page" and -2. */
+    int32_t ReadEyrBlock(CStatementReader& reader) override;
 
     bool hasPages = false;
     std::vector<std::unique_ptr<CLedgerPage>> pages;
 };
+
+/** Registers the ledger's maker for the player's screen; done wherever the ledger is linked in, and
+ *  by the program and the tests that start games. */
+void RegisterLedger();

@@ -98,3 +98,52 @@ void CLedger::AddHistoryLine(const char* text)
     if (auto* page = dynamic_cast<CLedgerHistoryPage*>(GetLedgerPage(kHistoryPage)))
         page->AddLine(text);
 }
+
+CScriptNode* CLedger::WriteEyrBlock()
+{
+    auto* block = new CBlockNode();
+    CreateLedgerPages();
+    CScriptNode* history = nullptr;
+    if (CLedgerPage* page = GetLedgerPage(kHistoryPage))
+        history = page->WriteScript();
+    AddNodePair(block, QV_KW("history"), history ? history : new CBlockNode());
+    return block;
+}
+
+int32_t CLedger::ReadEyrBlock(CStatementReader& reader)
+{
+    CreateLedgerPages();
+    for (;;) {
+        const int32_t r = NextInBlock(reader);
+        if (r == 0)
+            return 0;
+        if (r != 1)
+            return LedgerBlockCut(reader);
+        const int32_t key = reader.lhs.kind;
+        if (key == QV_KW("history")) {
+            if (!ValueIsBlock(reader))
+                continue;
+            if (GetLedgerPage(kHistoryPage)->LoadFromScript(reader) != 0)
+                return -2;
+        } else if (key == QV_KW("air") || key == QV_KW("land") || key == QV_KW("naval")) {
+            if (!ValueIsBlock(reader))
+                continue;
+            // Graphs of an older ledger: read and dropped.
+            CLedgerYearPage discard("");
+            if (discard.LoadFromScript(reader) != 0)
+                return -2;
+        } else {
+            reader.ReportError("unknown EYR page");
+            return -2;
+        }
+    }
+}
+
+void RegisterLedger()
+{
+    RegisterPlayerLedgerMaker([]() -> std::unique_ptr<CPlayerLedger> { return std::make_unique<CLedger>(); });
+}
+
+namespace {
+const bool kLedgerHooked = (RegisterLedger(), true);
+}  // namespace

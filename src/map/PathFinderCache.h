@@ -8,6 +8,7 @@
 
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "map/CountrySight.h"
 #include "map/Province.h"
 #include "units/Unit.h"
 
@@ -32,6 +33,7 @@ public:
                 e.stamp = 0;
             for (ProvinceEntry& e : provinces_)
                 e.stamp = 0;
+            sightStamp_ = 0;
             serial_ = 1;
         }
         active_ = true;
@@ -76,6 +78,19 @@ public:
                 e.value |= question;
         }
         return (e.value & question) != 0;
+    }
+
+    /** The owner sees the province (map/CountrySight.h): the owner's sight is worked out once a search. */
+    bool InSight(const CCountry* owner, const CProvince* p)
+    {
+        const uint32_t id = p->identifier;
+        if (!active_ || owner != owner_)
+            return IsProvinceInSightOf(*owner, static_cast<int32_t>(id));
+        if (sightStamp_ != serial_) {
+            sightStamp_ = serial_;
+            ComputeCountrySight(*owner, sight_);
+        }
+        return id < sight_.size() && sight_[id] != 0;
     }
 
 private:
@@ -124,6 +139,8 @@ private:
     Entry entries_[kCountryTableSize];
     std::vector<ProvinceEntry> provinces_;
     uint32_t serial_ = 0;
+    std::vector<uint8_t> sight_;
+    uint32_t sightStamp_ = 0;
     bool active_ = false;
     bool moverIsLand_ = false;
     CUnit* mover_ = nullptr;

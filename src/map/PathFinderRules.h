@@ -124,7 +124,8 @@ inline float CommonStepCost(CUnit* mover, CProvince*, CProvince* nb, const CNeig
     if (nb->controller && owner && PathSearchCache.IsLandMover(mover) &&
         PathSearchCache.Ask(owner, nb->controller, CPathSearchCache::kTheyAtWar)) {
         c = static_cast<float>(c + 0.1);
-        if (nb->visible && mover->AsLandUnit()->IsEnemyInProvince(nb))
+        // Only an enemy the owner sees weighs on the path: the owner's sight, not this machine's player's.
+        if (mover->AsLandUnit()->IsEnemyInProvince(nb) && PathSearchCache.InSight(owner, nb))
             return c + 10.0f;
     }
     return c;

@@ -5,8 +5,6 @@
 #include "core/Point.h"
 #include "engine/InputEvent.h"
 #include "country/LocalPlayer.h"
-#include "gamescreen/tutorial/TutorialCountry.h"
-#include "ledger/Ledger.h"
 #include "map/WorldMap.h"
 #include "scenario/GameSession.h"
 #include "scenario/ScriptHelpers.h"
@@ -88,9 +86,8 @@ CScriptNode* WriteInterfaceBlock()
     AddNodePair(block, QV_KW("map"), centre.Write());
     AddIntPair(block, QV_KW("mapmode"), CurrentMapMode);
     AddIntPair(block, QV_KW("zoom"), MapZoom);
-    if (IsTutorialGame())
-        if (auto* tutorial = dynamic_cast<CTutorialCountry*>(LocalPlayerCountry()))
-            AddIntPair(block, QV_KW("tutorial"), tutorial->m_stepCounter);
+    if (IsTutorialGame() && LocalPlayerView() && LocalPlayerView()->TutorialStep() >= 0)
+        AddIntPair(block, QV_KW("tutorial"), LocalPlayerView()->TutorialStep());
     for (int32_t i = 0; i < CPlayerView::kUnitGroupCount; ++i) {
         auto* group = new CBlockNode();
         if (LocalPlayerView())
@@ -144,8 +141,7 @@ int32_t ReadInterfaceBlock(CStatementReader& reader)
             continue;
         }
         if (key == QV_KW("tutorial")) {
-            if (auto* tutorial = dynamic_cast<CTutorialCountry*>(LocalPlayerCountry()))
-                tutorial->SkipToStep(TextToInt(reader.rhs.text));
+            LocalPlayerView()->SkipToTutorialStep(TextToInt(reader.rhs.text));
         } else if (key == QV_KW("mapmode")) {
             // Mode 13 belongs to a mission window that is not open after a load.
             int32_t mode = NumberOrZero(reader, kLastMapMode);
@@ -158,48 +154,25 @@ int32_t ReadInterfaceBlock(CStatementReader& reader)
     }
 }
 
+namespace {
+
+CPlayerLedger* LocalLedger() { return LocalPlayerView() ? LocalPlayerView()->GetHumanLedger() : nullptr; }
+
+}  // namespace
+
 CScriptNode* WriteEyrBlock()
 {
+    if (CPlayerLedger* ledger = LocalLedger())
+        return ledger->WriteEyrBlock();
     auto* block = new CBlockNode();
-    CScriptNode* history = nullptr;
-    if (LocalPlayerView()) {
-        CLedger* ledger = LocalPlayerView()->GetHumanLedger();
-        ledger->CreateLedgerPages();
-        if (CLedgerPage* page = ledger->GetLedgerPage(CLedger::kHistoryPage))
-            history = page->WriteScript();
-    }
-    AddNodePair(block, QV_KW("history"), history ? history : new CBlockNode());
+    AddNodePair(block, QV_KW("history"), new CBlockNode());
     return block;
 }
 
 int32_t ReadEyrBlock(CStatementReader& reader)
 {
-    if (!LocalPlayerView())
-        return SkipScriptBlock(reader) ? 0 : InterfaceBlockCut(reader);
-    CLedger* ledger = LocalPlayerView()->GetHumanLedger();
-    ledger->CreateLedgerPages();
-    for (;;) {
-        const int32_t r = NextInBlock(reader);
-        if (r == 0)
-            return 0;
-        if (r != 1)
-            return InterfaceBlockCut(reader);
-        const int32_t key = reader.lhs.kind;
-        if (key == QV_KW("history")) {
-            if (!ValueIsBlock(reader))
-                continue;
-            if (ledger->GetLedgerPage(CLedger::kHistoryPage)->LoadFromScript(reader) != 0)
-                return -2;
-        } else if (key == QV_KW("air") || key == QV_KW("land") || key == QV_KW("naval")) {
-            if (!ValueIsBlock(reader))
-                continue;
-            // Graphs of an older ledger: read and dropped.
-            CLedgerYearPage discard("");
-            if (discard.LoadFromScript(reader) != 0)
-                return -2;
-        } else {
-            reader.ReportError("unknown EYR page");
-            return -2;
-        }
-    }
+    // The ledger belongs to a local player's screen; a machine without one reads past its pages.
+    if (CPlayerLedger* ledger = LocalLedger())
+        return ledger->ReadEyrBlock(reader);
+    return SkipScriptBlock(reader) ? 0 : InterfaceBlockCut(reader);
 }

@@ -1,6 +1,7 @@
 #include "ui/MessageBox.h"
 
 #include "core/TextDB.h"
+#include "engine/PlayerNotice.h"
 #include "gamescreen/overlays/InfoCountdown.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
@@ -101,6 +102,11 @@ int32_t CMessageBox::Draw(int32_t argument)
     }
     return CWindowBase::Draw(argument);
 }
+
+namespace {
+// The engine's notices for the player open here wherever the widgets are linked in.
+const bool kNoticesHooked = (RegisterPlayerNoticeShower(ShowMessageBoxText), true);
+}  // namespace
 
 void ShowMessageBoxText(const char* key)
 {

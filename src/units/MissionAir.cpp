@@ -9,6 +9,7 @@
 #include "engine/EventPosting.h"
 #include "engine/GameTimer.h"
 #include "map/Building.h"
+#include "map/CountrySight.h"
 #include "map/Geography.h"
 #include "map/Province.h"
 #include "platform/Random.h"
@@ -285,13 +286,16 @@ void CMission::ExecuteAir(CAirUnit* airUnit)
             return;
         }
         const std::vector<CProvince*>& zone = MissionZone(tz, target, type);
+        // What the mission's owner sees, never this machine's player: every machine hunts alike.
+        static std::vector<uint8_t> sight;
+        ComputeCountrySight(*owner, sight);
         std::vector<CProvince*> quiet;
         CProvince* best = nullptr;
         float bestScore = 0.0f;
         for (CProvince* p : zone) {
             if (!PassesHuntFilter(airUnit, p, range))
                 continue;
-            if (!p->visible) {
+            if (p->identifier >= sight.size() || !sight[p->identifier]) {
                 if (quiet.size() < kQuietProvinceLimit)
                     quiet.push_back(p);
                 continue;

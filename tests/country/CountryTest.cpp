@@ -74,6 +74,13 @@ TEST_F(Countries, FactoryClassesByControllerKind)
     ASSERT_EQ(typeid(*tutorial), typeid(CTutorialCountry));
     EXPECT_EQ(static_cast<CTutorialCountry*>(tutorial)->tutorialFile, "db\\tutorial.csv");
     EXPECT_EQ(Make(344), nullptr);
+    // A program without the game screen: a plain country stands in for the player's.
+    RegisterPlayerCountryMaker(nullptr);
+    CountryControllerKind[4] = 1;
+    CCountry* const plain = Make(4);
+    RegisterPlayerCountry();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(typeid(*plain), typeid(CCountry));
 }
 
 TEST_F(Countries, PicturePathsAndCreationOrder)

@@ -16,6 +16,7 @@
 #include "gamescreen/InterfaceButtonSet.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Screen.h"
+#include "map/CountrySight.h"
 #include "platform/Display.h"
 #include "support/GameStartFixture.h"
 #include "support/TempDir.h"
@@ -186,6 +187,43 @@ TEST_F(GameScreenFramesTest, FirstGameFramesShowEachCountryInItsOwnColour)
     shown = countriesShown();
     for (const Hue& hue : kHues)
         EXPECT_EQ(shown.count(hue.tag), 1u) << hue.tag;
+}
+
+TEST_F(GameScreenFramesTest, TheMapDrawsWhatThePlayerDoesNotSeeFogged)
+{
+    // Zoomed out over the whole sample, U00 sees its own land and what lies beside it: a land
+    // province beyond is out of its sight, drawn darkened, and lit once the fog is off.
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    PlayInput("0 move 600 400\n1 wheel -1\n", 3);
+    MoveMouseTo(100, 600);
+    Turns(1);
+    int32_t dark = 0;
+    CPoint at;
+    for (int32_t i = 1; i < GetProvinceCount() && !dark; ++i) {
+        const CProvince& p = ProvinceArray[i];
+        if (p.IsWater() || p.ignored || p.visible ||
+            !MapToScreenPosition(p.center_position[0], p.center_position[1], &at))
+            continue;
+        if (OnTheOpenMap(at.x, at.y) && !WorldMap->minimap->Contains(at.x, at.y) &&
+            GetProvinceIdAt(p.center_position[0], p.center_position[1]) == i)
+            dark = i;
+    }
+    ASSERT_GT(dark, 0) << "a land province out of U00's sight on the open map";
+    EXPECT_FALSE(ProvinceArray[dark].map_lit);
+    EXPECT_FALSE(IsProvinceInSightOf(*human, dark));
+    ExpectFrame("fog-of-war.png");
+    const auto brightness = [](uint16_t pixel) { return (pixel >> 11) * 2 + ((pixel >> 5) & 63) + (pixel & 31) * 2; };
+    const uint16_t fogged = CScreen::backBuffer->surface->PixelAt(at.x, at.y);
+    FogOfWar = false;
+    human->RequestRefresh();
+    Turns(1);
+    CoverSymbolsWithTheView();
+    EXPECT_TRUE(ProvinceArray[dark].visible);
+    const uint16_t clear = CScreen::backBuffer->surface->PixelAt(at.x, at.y);
+    FogOfWar = true;
+    EXPECT_GT(brightness(clear), brightness(fogged)) << "province " << dark;
+    EXPECT_FALSE(IsProvinceInSightOf(*human, dark)) << "the world's sight stays the country's";
 }
 
 TEST_F(GameScreenFramesTest, MinimapPictureShowsTheSampleWorldWhereItsPointsStand)

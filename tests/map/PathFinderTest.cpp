@@ -5,6 +5,7 @@
 
 #include "country/ProvinceDistance.h"
 #include "map/Building.h"
+#include "map/CountrySight.h"
 #include "map/MapFixture.h"
 #include "map/PathFinders.h"
 #include "map/PortUnitHolder.h"
@@ -436,39 +437,52 @@ TEST_F(PathFinderTest, AirFinderSkippingStepsThatCannotImproveFindsTheSharedLoop
 
 }  // namespace
 
-TEST_F(PathFinderTest, AnEnemyArmyWeighsOnAPathOnlyWhereThePlayerSeesIt)
+TEST_F(PathFinderTest, AnEnemyArmyWeighsOnAPathOnlyWhereTheMoversOwnerSeesIt)
 {
-    // 1 to 4 over the enemy's 2 or 3 at the same cost; an enemy army stands in 3, the way taken
-    // when nothing weighs.
-    MakeProvinces(6);
+    // 1 to 9 over 2, 3 or over 4, 5 at the same cost. The mover's country holds 1 alone and sees 2
+    // and 4 beside it; an enemy army stands on the way taken when nothing weighs, two steps out.
+    MakeProvinces(10);
     Link(1, 2);
-    Link(1, 3);
-    Link(2, 4);
-    Link(3, 4);
+    Link(2, 3);
+    Link(3, 9);
+    Link(1, 4);
+    Link(4, 5);
+    Link(5, 9);
     CCountry* a = Country(1);
     CCountry* enemy = Country(2);
     War(a, enemy);
     Hold(1, a);
-    Hold(4, a);
-    Hold(2, enemy);
-    Hold(3, enemy);
+    for (int32_t id : {2, 3, 4, 5, 9})
+        Hold(id, enemy);
     CLandUnit* land = Unit<CLandUnit>(a, 1);
-    Unit<CLandUnit>(enemy, 3);
-    struct Case {
-        uint8_t seen3, seen2;
-        std::vector<int32_t> path;
-    };
-    const Case cases[] = {
-        {0, 0, {3, 4}},  // out of sight the army adds nothing
-        {0, 1, {3, 4}},  // seeing the empty way changes nothing
-        {1, 0, {2, 4}},  // seen, it costs 10 more
-        {1, 1, {2, 4}},
-    };
-    for (const Case& c : cases) {
-        P(2).visible = c.seen2;
-        P(3).visible = c.seen3;
+    const auto find = [&] {
         CUnitPathFinder finder;
-        ASSERT_TRUE(finder.FindPath(land, &P(1), &P(4)));
-        EXPECT_EQ(Path(finder), c.path) << "seen " << int(c.seen3) << int(c.seen2);
+        EXPECT_TRUE(finder.FindPath(land, &P(1), &P(9)));
+        return Path(finder);
+    };
+    const std::vector<int32_t> free = find();
+    ASSERT_EQ(free.size(), 3u);
+    const int32_t blocked = free[1];
+    const std::vector<int32_t> around = blocked == 3 ? std::vector<int32_t>{4, 5, 9} : std::vector<int32_t>{2, 3, 9};
+    Unit<CLandUnit>(enemy, blocked);
+    const auto screenShows = [this](uint8_t shown) {
+        for (int32_t id = 0; id < 10; ++id)
+            P(id).visible = shown;
+    };
+    // Out of the owner's sight the army adds nothing, whatever this machine's screen shows.
+    for (uint8_t shown : {0, 1}) {
+        screenShows(shown);
+        EXPECT_EQ(find(), free) << "screen shows " << int(shown);
     }
+    // A scout of the owner's in 9 sees the land beside it: the army costs 10 more, the other way wins.
+    CLandUnit* scout = Unit<CLandUnit>(a, 0);
+    scout->province = 9;
+    a->units.AddTail(scout);
+    EXPECT_TRUE(IsProvinceInSightOf(*a, blocked));
+    for (uint8_t shown : {0, 1}) {
+        screenShows(shown);
+        EXPECT_EQ(find(), around) << "screen shows " << int(shown);
+    }
+    a->units.Remove(scout);
+    scout->province = 0;
 }

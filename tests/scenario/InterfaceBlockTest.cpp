@@ -39,6 +39,7 @@ protected:
         MousePosition = CPoint{};
         plat::TakeShownMessageBoxes();
     }
+    CLedger& Ledger() { return static_cast<CLedger&>(*player->ledger); }
     void TearDown() override
     {
         HumanCountry = nullptr;
@@ -177,7 +178,7 @@ TEST_F(InterfaceBlockTest, WithoutAPlayerBlocksAreSkippedAtAnyDepth)
         EXPECT_TRUE(cut);
     }
     EXPECT_EQ(MapZoom, 0);
-    EXPECT_FALSE(player->ledger.hasPages);
+    EXPECT_FALSE(Ledger().hasPages);
 }
 
 TEST_F(InterfaceBlockTest, EyrHistoryRoundTripsAndOlderPagesAreReadPast)
@@ -186,9 +187,9 @@ TEST_F(InterfaceBlockTest, EyrHistoryRoundTripsAndOlderPagesAreReadPast)
                         "air = { GER = { 1 2, 3 } } land = { } naval = { ENG = { 4 } }\n"
                         "history = { name = \"The war begins\" name = \"Peace in the east\" } }"),
               0);
-    ASSERT_TRUE(player->ledger.hasPages);
-    ASSERT_EQ(player->ledger.pages.size(), size_t(CLedger::kPageCount));
-    auto* page = dynamic_cast<CLedgerHistoryPage*>(player->ledger.GetLedgerPage(CLedger::kHistoryPage));
+    ASSERT_TRUE(Ledger().hasPages);
+    ASSERT_EQ(Ledger().pages.size(), size_t(CLedger::kPageCount));
+    auto* page = dynamic_cast<CLedgerHistoryPage*>(Ledger().GetLedgerPage(CLedger::kHistoryPage));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->lines, (std::vector<std::string>{"The war begins", "Peace in the east"}));
 

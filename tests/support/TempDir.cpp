@@ -20,6 +20,8 @@
 #include "database/MiscConstants.h"
 #include "map/Building.h"
 #include "map/Geography.h"
+#include "gamescreen/HumanCountry.h"
+#include "ledger/Ledger.h"
 #include "windows/WindowPages.h"
 
 namespace qvtest {
@@ -142,6 +144,8 @@ void TempDirTest::SetUp()
     // The game's start paths reach the computer opponent through its table: a test starts alike.
     RegisterComputerOpponent();
     RegisterWindowPages();
+    RegisterPlayerCountry();
+    RegisterLedger();
     previous_ = std::filesystem::current_path();
     std::string templ = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
     char* made = mkdtemp(templ.data());

@@ -18,7 +18,6 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "country/LocalPlayer.h"
-#include "gamescreen/tutorial/TutorialCountry.h"
 #include "map/GraphNode.h"
 #include "map/Province.h"
 #include "platform/Random.h"
@@ -45,8 +44,7 @@ bool IsTutorialHalted()
 {
     if (!IsTutorialGame())
         return false;
-    auto* tutorial = dynamic_cast<CTutorialCountry*>(LocalPlayerCountry());
-    return tutorial && tutorial->m_passiveAI != 0;
+    return LocalPlayerView() && LocalPlayerView()->HoldsComputerStill();
 }
 
 int32_t CountComputerFronts()

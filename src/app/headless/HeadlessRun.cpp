@@ -60,6 +60,7 @@
 #include "scenario/GameSession.h"
 #include "scenario/GameVersion.h"
 #include "units/EquipmentListText.h"
+#include "ledger/Ledger.h"
 #include "windows/WindowPages.h"
 
 namespace {
@@ -214,6 +215,8 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     // The world reaches the computer opponent only through its table.
     RegisterComputerOpponent();
     RegisterWindowPages();
+    RegisterPlayerCountry();
+    RegisterLedger();
     // The start-up steps that need no window: defaults, settings.cfg, the map choice.
     SetStartupDefaults();
     ReadSettingsFile();

@@ -11,8 +11,8 @@
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
+#include "engine/PlayerNotice.h"
 #include "map/Province.h"
-#include "ui/MessageBox.h"
 #include "units/Division.h"
 #include "units/Unit.h"
 
@@ -63,7 +63,7 @@ CUnit* CCountryCommands::SendLoadOnShip(CUnit* landUnit)
             }
         }
     if (Self()->IsHumanControlled())
-        ShowMessageBoxText("NOTENOUGHROOM");
+        ShowPlayerNotice("NOTENOUGHROOM");
     return nullptr;
 }
 
@@ -79,7 +79,7 @@ CUnit* CCountryCommands::SendLoadParatrooper(CUnit* landUnit)
         }
     }
     if (Self()->IsHumanControlled())
-        ShowMessageBoxText("NOTENOUGHROOM");
+        ShowPlayerNotice("NOTENOUGHROOM");
     return nullptr;
 }
 

@@ -93,7 +93,8 @@ void CHistoryLog::AddEntry(CHistoryLogEntry* entry, int32_t messageType)
     // The ledger's page belongs to the player's screen: a game without one (the headless driver)
     // keeps the player's own lines out of its saves.
     if (HumanCountry && GameSession && GameSession->gameStarted && WindowManager)
-        HumanCountry->GetHumanLedger()->AddHistoryLine(entry->text);
+        if (CPlayerLedger* ledger = HumanCountry->GetHumanLedger())
+            ledger->AddHistoryLine(entry->text);
     auto* row = new CHistoryLogRow(LineFont(), entry->text, nullptr, GetScreenWidth() - 296,
                                    RgbToPixel16(208, 232, 248));
     row->message_type = messageType;

@@ -34,6 +34,10 @@ const int32_t CHumanCountry::kPageCreationOrder[kSidebarPageCount] = {0,  7,  6,
                                                                       19, 21, 9,  10, 12, 14, 13, 11, 18, 22, 17, 23};
 const int32_t CHumanCountry::kPassDepths[6] = {2151, 501, 2202, 400, 2400, 9000};
 
+namespace {
+const bool kPlayerCountryHooked = (RegisterPlayerCountry(), true);
+}  // namespace
+
 CHumanCountry::CHumanCountry() { BuildGameScreen(); }
 
 CHumanCountry::CHumanCountry(uint32_t countryIndex) : CCountry(countryIndex) { BuildGameScreen(); }

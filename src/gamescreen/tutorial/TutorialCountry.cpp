@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/TextDB.h"
+#include "country/CountryFactory.h"
 #include "country/CountryTable.h"
 #include "country/diplomacy/DiplomaticPayload.h"
 #include "engine/EventClasses.h"
@@ -59,6 +60,17 @@ bool PlayerUnitIn(const CCountry& player, int32_t province, bool (CUnit::*kind)(
 
 CInterfaceButtonSet* TutorialButtons() { return HumanCountry ? HumanCountry->interface_buttons : nullptr; }
 }  // namespace
+
+void RegisterPlayerCountry()
+{
+    RegisterPlayerCountryMaker([](const char* tutorialSteps) -> CCountry* {
+        if (!tutorialSteps)
+            return new CHumanCountry;
+        auto* tutorial = new CTutorialCountry;
+        tutorial->ReadSteps(tutorialSteps);
+        return tutorial;
+    });
+}
 
 CTutorialCountry::~CTutorialCountry()
 {

@@ -42,6 +42,9 @@ public:
     void ReadSteps(const char* fileName);
     /** A loaded game's saved step n starts again: the first n - 1 pending steps are dropped. */
     void SkipToStep(int32_t n);
+    int32_t TutorialStep() const override { return m_stepCounter; }
+    void SkipToTutorialStep(int32_t step) override { SkipToStep(step); }
+    bool HoldsComputerStill() const override { return m_passiveAI != 0; }
     int32_t HandleEvent(CKVEvent* event) override;
     /** 0 not handled, 3 consumed. */
     int32_t FilterEvent(CKVEvent* event) override;

@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "country/CountryTable.h"
 #include "graphics/MapSprite.h"
 #include "gamescreen/HumanCountry.h"
+#include "map/CountrySight.h"
 #include "map/WorldMap.h"
 #include "support/TempDir.h"
 #include "support/TestProvinces.h"
@@ -115,6 +117,31 @@ TEST_F(MapVisibilityTest, WhatThePlayerSees)
         EXPECT_EQ(Lit().size(), size_t(kProvinceCount - 1)) << "fog " << fog << " mode " << mode;
         EXPECT_FALSE(provinces_[11].map_lit);
     }
+}
+
+TEST_F(MapVisibilityTest, TheScreenShowsWhatTheWorldSeesForThePlayer)
+{
+    // The in-sight flag the drawing reads is the player's country's sight in the world's rules.
+    std::vector<uint8_t> sight;
+    ComputeCountrySight(*human_, sight);
+    human_->UpdateVisibility();
+    ASSERT_EQ(sight.size(), size_t(kProvinceCount));
+    for (uint32_t i = 0; i < kProvinceCount; ++i) {
+        EXPECT_EQ(provinces_[i].visible, sight[i]) << "province " << i;
+        EXPECT_EQ(provinces_[i].visible, provinces_[i].map_lit) << "province " << i;
+    }
+    EXPECT_FALSE(provinces_[3].visible);  // the sea beside the player's land, out of sight
+    EXPECT_FALSE(IsProvinceInSightOf(*human_, 3));
+    EXPECT_TRUE(IsProvinceInSightOf(*human_, 6));
+    // Without fog the screen shows the world; the world's sight stays the country's, whatever this
+    // machine's screen is set to.
+    FogOfWar = false;
+    human_->UpdateVisibility();
+    EXPECT_TRUE(provinces_[3].visible);
+    EXPECT_FALSE(provinces_[11].visible);  // off the map
+    std::vector<uint8_t> unfogged;
+    ComputeCountrySight(*human_, unfogged);
+    EXPECT_EQ(unfogged, sight);
 }
 
 TEST_F(MapVisibilityTest, TheObserverOfAGameWithoutPlayerLeavesTheMapAsItIs)
