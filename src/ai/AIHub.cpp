@@ -13,6 +13,7 @@
 #include "country/CountryTable.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
+#include "engine/EventPosting.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
 #include "scenario/ScenarioInfo.h"
@@ -86,6 +87,15 @@ void WalkHubList(int32_t type, Call call)
     if (!outer && list->removals != removalsBefore)
         list->RemoveMarkedNodes();
 }
+
+// A report is a step of the hour before and after the computer hears it, on every machine: a
+// client carries out what the host's computer asked for on hearing it where the host did.
+struct CHubStep {
+    CHubStep() { HourStepPoint(); }
+    ~CHubStep() { HourStepPoint(); }
+    CHubStep(const CHubStep&) = delete;
+    CHubStep& operator=(const CHubStep&) = delete;
+};
 
 template <class... Hook, class... Args>
 void Fire(int32_t type, void (CAIObject::*hook)(Hook...), Args... args)
@@ -191,29 +201,37 @@ const CLinkedList<CAIObject*>* GetAISubscribers(int32_t type) { return HubList(t
 
 void NotifyUnitMoved(CUnit* unit)
 {
+    const CHubStep step;
     FireByKind(unit, kAIHubArmyMoved, &CAIObject::OnArmyMoved, &CAIObject::OnFleetMoved,
                &CAIObject::OnAirUnitMoved);
 }
 
 void NotifyUnitStopped(CUnit* unit)
 {
+    const CHubStep step;
     FireByKind(unit, kAIHubArmyStopped, &CAIObject::OnArmyStopped, &CAIObject::OnFleetStopped,
                &CAIObject::OnAirUnitStopped);
 }
 
 void NotifyUnitCombatStarted(CUnit* unit)
 {
+    const CHubStep step;
     FireByKind(unit, kAIHubArmyCombatStarted, &CAIObject::OnArmyCombatStarted, &CAIObject::OnFleetCombatStarted,
                &CAIObject::OnAirCombatStarted);
 }
 
 void NotifyUnitCombatEnded(CUnit* unit)
 {
+    const CHubStep step;
     FireByKind(unit, kAIHubArmyCombatEnded, &CAIObject::OnArmyCombatEnded, &CAIObject::OnFleetCombatEnded,
                &CAIObject::OnAirCombatEnded);
 }
 
-void NotifyArmyMoved(CLandUnit* army) { FireUnit(kAIHubArmyMoved, &CAIObject::OnArmyMoved, army); }
+void NotifyArmyMoved(CLandUnit* army)
+{
+    const CHubStep step;
+    FireUnit(kAIHubArmyMoved, &CAIObject::OnArmyMoved, army);
+}
 
 namespace {
 
@@ -262,16 +280,19 @@ void NotifyDeleted(U* unit, int32_t type, void (CAIObject::*hook)(U*), void (CAI
 
 void NotifyArmyArrived(CLandUnit* army)
 {
+    const CHubStep step;
     NotifyArrived(army, kAIHubArmyArrived, &CAIObject::OnArmyArrived, &CAIAgent::AssignArmy);
 }
 
 void NotifyFleetArrived(CNavalUnit* fleet)
 {
+    const CHubStep step;
     NotifyArrived(fleet, kAIHubFleetArrived, &CAIObject::OnFleetArrived, &CAIAgent::AssignFleet);
 }
 
 void NotifyAirUnitArrived(CAirUnit* air)
 {
+    const CHubStep step;
     NotifyArrived(air, kAIHubAirUnitArrived, &CAIObject::OnAirUnitArrived, &CAIAgent::AssignAirUnit);
 }
 
@@ -290,16 +311,19 @@ void ReleaseUnitFromAI(CUnit* unit)
 
 void NotifyArmyDeleted(CLandUnit* army)
 {
+    const CHubStep step;
     NotifyDeleted(army, kAIHubArmyDeleted, &CAIObject::OnArmyDeleted, &CAIAgent::ReleaseArmy, true);
 }
 
 void NotifyFleetDeleted(CNavalUnit* fleet)
 {
+    const CHubStep step;
     NotifyDeleted(fleet, kAIHubFleetDeleted, &CAIObject::OnFleetDeleted, &CAIAgent::ReleaseFleet, true);
 }
 
 void NotifyAirUnitDeleted(CAirUnit* air)
 {
+    const CHubStep step;
     NotifyDeleted(air, kAIHubAirUnitDeleted, &CAIObject::OnAirUnitDeleted, &CAIAgent::ReleaseAirUnit, false);
     // Its plans go with it: nothing may keep flying a freed unit.
     if (IsHost())
@@ -308,6 +332,7 @@ void NotifyAirUnitDeleted(CAirUnit* air)
 
 void NotifyCombatResult(CUnit* unit, Combat* combat, int32_t outcome, bool first)
 {
+    const CHubStep step;
     if (!IsHost())
         return;
     const bool attackerWon = combat && combat->attacker && combat->defender && !combat->attacker->lost &&
@@ -346,47 +371,56 @@ void NotifyWarsAtGameStart()
 
 void NotifyAIPeace(CCountry* a, CCountry* b)
 {
+    const CHubStep step;
     if (a && b)
         Fire(kAIHubPeace, &CAIObject::OnPeace, a, b);
 }
 
 void NotifyAIWar(CCountry* a, CCountry* b)
 {
+    const CHubStep step;
     if (a && b)
         Fire(kAIHubWar, &CAIObject::OnWar, a, b);
 }
 
 void NotifyProvinceControlChanged(CCountry* previousController, CProvince* province)
 {
+    const CHubStep step;
     Fire(kAIHubProvinceControlChanged, &CAIObject::OnProvinceControlChanged, previousController, province);
 }
 
 void NotifyProvinceOwnerChanged(CCountry* previousOwner, CProvince* province)
 {
+    const CHubStep step;
     Fire(kAIHubProvinceOwnerChanged, &CAIObject::OnProvinceOwnerChanged, previousOwner, province);
 }
 
 void NotifyPlaceholderArmyRaised(CProvince* province)
 {
+    const CHubStep step;
     Fire(kAIHubPlaceholderArmyRaised, &CAIObject::OnPlaceholderArmyRaised, province);
 }
 
 void NotifyAllianceJoined(CCountry* country, CAlliance* alliance)
 {
+    const CHubStep step;
     Fire(kAIHubAllianceJoined, &CAIObject::OnAllianceChanged, country, alliance);
 }
 
 void NotifyAllianceLeft(CCountry* country, CAlliance* alliance)
 {
+    const CHubStep step;
     Fire(kAIHubAllianceLeft, &CAIObject::OnAllianceChanged, country, alliance);
 }
 
 void NotifyLeaderArrived(CCountry* country, int32_t category)
 {
+    const CHubStep step;
     Fire(kAIHubLeaderArrived, &CAIObject::OnLeaderArrived, country, category);
 }
 
 void NotifyConvoyRaided(CCountry* convoyOwner, CProvince* province)
 {
+    const CHubStep step;
     Fire(kAIHubConvoyRaided, &CAIObject::OnConvoyRaided, convoyOwner, province);
 }

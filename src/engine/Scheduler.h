@@ -91,8 +91,20 @@ public:
      *  what the host sends, after everything queued or due now, so both place it alike. */
     void AddAfterQueued(std::function<void()> call);
     /** Routes and deletes what Pop gives until it gives nothing; outside a nested run, then the
-     *  next received event and again what Pop gives, until nothing is received either. */
+     *  next received event and again what Pop gives, until nothing is received either. A client
+     *  takes the host's hour whole: its date event waits until the messages it announces are in,
+     *  which then wait for their steps (RunHostMarked); those left when nothing else is due run
+     *  one at a time, each followed by what it queued. */
     void RunDue();
+    /** A client: carries out, in the host's order, the host's messages of this hour marked at or
+     *  before the hour's step (HourStep, which moves on as they are carried out); with a `twin` (a
+     *  broadcast this client leaves to the host) it stops after the host's copy of it. */
+    void RunHostMarked(const CKVEvent* twin);
+    /** The host's messages of the hour being carried out that wait for their steps. */
+    int32_t GetHostMarkedCount() const { return hostMarked.GetCount(); }
+    /** Host messages carried out past their step (their place was not found): 0 when both machines
+     *  counted the hour alike. */
+    uint32_t GetHostMarkedLate() const { return hostMarkedLate; }
     /** Where the immediate queue ends now. */
     CLinkedListNode<CKVEvent*>* QueueMark() const { return queue.tail; }
     /** Routes, in order, the immediate events queued after the mark and what they queue in turn;
@@ -116,10 +128,15 @@ public:
 
 private:
     void CleanNow();
+    /** A client: false while the received hour's announced messages are not all in; else moves them
+     *  to the hour's list. */
+    bool TakeHostHour(CKVEvent* opener);
     int32_t runDepth = 0;
     bool cleanPending = false;
     CLinkedList<CKVEvent*> queue;
     CLinkedList<CKVEvent*> received;
+    CLinkedList<CKVEvent*> hostMarked;
+    uint32_t hostMarkedLate = 0;
     CLinkedList<CNetworkEvent*> outgoing;
     CLinkedList<CKVEvent*> input;
 };
