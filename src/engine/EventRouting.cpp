@@ -215,13 +215,18 @@ bool HostOwnBroadcastsWait()
 
 namespace {
 // Outside an hour the host of an open network game applies what it sends where a client applies
-// it: after the event being handled, its follow-ups and what arrived before it.
+// it: after the event being handled, its follow-ups and what arrived before it. A client runs the
+// host's messages in that order, so the host's own copy, rebuilt from the bytes that travel, waits
+// in the same list.
 bool HostDefersOwnBroadcast(const CKVEvent& event)
 {
     if (!event.network || !event.local || !HostOwnBroadcastsWait())
         return false;
     const uint16_t type = event.GetType();
-    if (type == _CKVEVT_COMBAT_CREATE_ || type == _CKVEVT_SET_TRANSPORT_FIELDS_ || type == _CKVEVT_TIMER_DATE_)
+    // The combat server reads a battle it opens back at once, and the transport minister an army's
+    // transport fields later in the same pass. Only the computer opponent reads those fields, so the
+    // clients taking them in the host's send order see what the host saw.
+    if (type == _CKVEVT_COMBAT_CREATE_ || type == _CKVEVT_SET_TRANSPORT_FIELDS_)
         return false;
     return type < kEventTypeCount && kEventCatalogue[type].net != EventNet::No;
 }
