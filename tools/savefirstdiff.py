@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Names the first block in which two saved games differ, line for line, leaving out what a
-network save holds apart: the saving player's country (the first line's "saved" field) and each
-country's AI preferences (its `ai` block). Usage: savefirstdiff.py <save A> <save B> [LABEL]
+"""Names the first block in which two saved games differ, line for line, leaving out what names
+the machine or the save: the saving player's country (the first line's "saved" field), the
+settings file beside the save (`optionfile`) and each country's AI preferences (its `ai` block). Usage: savefirstdiff.py <save A> <save B> [LABEL]
 Exit status 0 the same, 1 different (the block and the two lines are printed)."""
 import re
 import sys
@@ -14,6 +14,8 @@ def lines(path):
         for n, line in enumerate(f.read().splitlines()):
             if n == 0:
                 line = re.sub(r" saved = [^ ]* ", " saved = - ", line)
+            if re.match(r"^\s*optionfile = ", line):
+                continue
             text = re.sub(r'"[^"]*"', "", line)
             delta = text.count("{") - text.count("}")
             if skip is not None:
