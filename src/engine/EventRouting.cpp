@@ -18,6 +18,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "engine/HostOnlySection.h"
 #include "engine/EventPosting.h"
 #include "engine/KVEvent.h"
 #include "engine/NetworkEvent.h"
@@ -169,6 +170,8 @@ private:
 }  // namespace
 
 uint32_t HourStep() { return StepCount; }
+CHostOnlySection::CHostOnlySection() { ++OneMachineDepth; }
+CHostOnlySection::~CHostOnlySection() { --OneMachineDepth; }
 void HourStepPoint()
 {
     if (!StepsCounted || OneMachineDepth > 0 || !InNetworkGame())
