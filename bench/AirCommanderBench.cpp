@@ -30,7 +30,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "engine/GameTimer.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "map/Province.h"
 #include "units/Unit.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "database/AirDistance.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/Province.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <ctime>
 #include <unistd.h>
 
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "graphics/Screen.h"
 #include "map/Geography.h"
 #include "map/Province.h"

@@ -21,7 +21,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "engine/Scheduler.h"
 #include "map/Geography.h"
 #include "map/Province.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/Display.h"
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "graphics/Image.h"
 #include "graphics/Screen.h"
 #include "map/MapRenderer.h"

@@ -16,7 +16,7 @@
 
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "map/NavalDistances.h"
 #include "map/Province.h"
 #include "map/ProvinceLoader.h"

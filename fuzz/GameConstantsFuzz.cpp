@@ -4,7 +4,7 @@
 
 #include "core/ScriptKeywords.h"
 #include "database/GlobalData.h"
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "FuzzGameFolder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

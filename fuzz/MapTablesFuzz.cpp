@@ -6,7 +6,7 @@
 
 #include "core/ScriptKeywords.h"
 #include "database/GlobalData.h"
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "map/Adjacency.h"
 #include "map/MapTableBuilders.h"
 #include "map/MapTables.h"

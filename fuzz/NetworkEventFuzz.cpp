@@ -3,18 +3,25 @@
 // as they arrive; the other half are shaped into a message of a networked type of the right size,
 // so that every such type is reached from the first run and its fields are mutated. Each accepted
 // event then goes on as a received one does: into the immediate queue of a running sample game,
-// whose due events run as a frame runs them. Each input plays in a sample game started afresh (the
-// same seed, the same date), so that a find replays alone.
+// whose due events run as a frame runs them. Each input meets the sample game as it stood once
+// started (the same seed, the same date), so that a find replays alone: the game is kept, and what
+// an input changed in place is put back after it; an input that changed the game's shape (made or
+// deleted an object, queued an event) has the game started anew.
+//
+// QV_FUZZ_CHECK_KEPT_GAME=1 compares the saved game after each input with the started one's and
+// stops at the first difference: a check of the putting back itself, too slow for fuzzing.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/ScriptKeywords.h"
 #include "country/CountryFactory.h"
 #include "database/GlobalData.h"
-#include "engine/app/Application.h"
+#include "app/Application.h"
+#include "engine/InputEvent.h"
 #include "engine/EventCatalogue.h"
 #include "engine/EventPosting.h"
 #include "engine/GameTimer.h"
@@ -23,6 +30,7 @@
 #include "engine/Scheduler.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
+#include "map/MapDefinition.h"
 #include "map/WorldMap.h"
 #include "country/war/RevoltDefinition.h"
 #include "platform/Random.h"
@@ -31,6 +39,9 @@
 #include "scenario/GameVersion.h"
 #include "FuzzGameFolder.h"
 #include "FuzzHeadless.h"
+#include "FuzzKeptGame.h"
+#include "core/StatementReader.h"
+#include "scenario/ScenarioReader.h"
 
 namespace {
 std::vector<uint16_t> NetworkedTypes()
@@ -54,66 +65,90 @@ void Receive(const uint8_t* message, uint32_t size, const CNetworkSender& sender
     Scheduler.FlushOutgoing();  // as a frame ends; without a session the copies are only dropped
 }
 
-// The sample scenario, started as the headless driver starts it: no window, no player.
-void StartSampleGame()
+qvfuzz::CKeptGame& KeptGame()
 {
-    GlobalData.LoadMiscConstants();
-    WorldMap = new CWorldMap();
-    LoadWorldMap();
-    LoadRevoltDefinitions();
-    qvfuzz::EnterHeadlessGameState();
-    GameSession = new CGameSession("scenarios\\sample.kvg", 0);
-    if (!GameSetUp) {
-        std::fprintf(stderr, "the sample scenario did not start\n");
+    static auto* kept = new qvfuzz::CKeptGame();
+    return *kept;
+}
+
+// Globals an input changes in place: those of the receive side and the routing, the map's scroll
+// window and view, and the observing player.
+void KeepGlobals(qvfuzz::CKeptGame& k)
+{
+    k.AddRegion(&Scheduler, sizeof Scheduler);
+    k.AddRegion(&RoutedEventCount, sizeof RoutedEventCount);
+    k.AddRegion(&DroppedNetworkMessages, sizeof DroppedNetworkMessages);
+    k.AddRegion(&MapDefinition, sizeof MapDefinition);
+    k.AddRegion(&MapCenterX, sizeof MapCenterX);
+    k.AddRegion(&MapCenterY, sizeof MapCenterY);
+    k.AddRegion(&MapZoom, sizeof MapZoom);
+    k.AddRegion(&CurrentMapMode, sizeof CurrentMapMode);
+    k.AddRegion(&MousePosition, sizeof MousePosition);
+    k.AddRegion(HumanCountry, sizeof(CHumanCountry));
+}
+
+uint32_t StartedRandomState = 0;
+const bool CheckingKeptGame = std::getenv("QV_FUZZ_CHECK_KEPT_GAME") != nullptr;
+std::string StartedText;
+
+std::string SavedGameText();
+
+// The sample game once its first due events ran, as every input meets it.
+void StartKeptGame()
+{
+    KeptGame().Start([] {
+        qvfuzz::StartSampleGame();
+        Scheduler.RunDue();
+        Scheduler.FlushOutgoing();
+        static bool kept = false;
+        if (!kept)
+            KeepGlobals(KeptGame());
+        kept = true;
+        // Taken while the game is recorded: what the writer makes once (the ledger's pages) is the
+        // started game's.
+        if (CheckingKeptGame)
+            StartedText = SavedGameText();
+    });
+    StartedRandomState = plat::RandomState();
+}
+
+std::string SavedGameText()
+{
+    char* buffer = nullptr;
+    size_t length = 0;
+    FILE* stream = open_memstream(&buffer, &length);
+    if (!stream)
         std::abort();
+    {
+        CStatementReader writer(stream, "kept game");
+        WriteSavedGame(writer);
     }
-    if (GameTimer) {
-        GameTimer->date = GlobalData.startDate;
-        GameTimer->running = true;
-        GameTimer->lastGameTicks = GameTimer->gameTicks;
-    }
+    std::fclose(stream);
+    std::string text(buffer, length);
+    std::free(buffer);
+    return text + "\nqueued " + std::to_string(Scheduler.GetTotalCount()) + "\n";
 }
 
-// As the headless driver ends a game: the countries go with the session, then the queues, the unit
-// database, the clock and the map.
-void StopSampleGame()
+
+// The check mode's comparison: the first line that differs, then a stop.
+void CheckKeptGame(const std::string& started)
 {
-    if (!GameSession && !WorldMap)
+    const std::string now = SavedGameText();
+    if (now == started)
         return;
-    delete GameSession;
-    GameSession = nullptr;
-    Scheduler.DeleteAll();
-    GlobalData.FreeUnitDatabase();
-    DestroyGameTimer();
-    DestroyWorldMap();
-    delete WorldMap;
-    WorldMap = nullptr;
-}
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    qvfuzz::EnterFolder("net-fuzz", true);  // the dropped-message log goes here too
-    ErrorDialogSwitch = false;
-    qvfuzz::StartHeadlessProcess();
-    // The last game ends while the texts and tables its units' last reports read still stand, not in
-    // the static destructors' order.
-    std::atexit(StopSampleGame);
-    return 0;
+    size_t at = 0;
+    while (at < now.size() && at < started.size() && now[at] == started[at])
+        ++at;
+    const size_t line = started.rfind('\n', at) == std::string::npos ? 0 : started.rfind('\n', at) + 1;
+    std::fprintf(stderr, "the kept game differs from the started one after this input, at \"%s\" (was \"%s\")\n",
+                 now.substr(line, now.find('\n', at) - line).c_str(),
+                 started.substr(line, started.find('\n', at) - line).c_str());
+    std::abort();
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// One input: the sender, then the message as it came or shaped into a networked type.
+void RunInput(const uint8_t* data, size_t size, const std::vector<uint16_t>& types)
 {
-    static const std::vector<uint16_t> types = NetworkedTypes();
-    qvfuzz::TrimLogEvery(2000);
-    if (size < 4 || types.empty())
-        return 0;
-    // Nothing of an earlier input is left in the world this one meets.
-    static bool started = false;
-    if (started)
-        StopSampleGame();
-    StartSampleGame();
-    started = true;
     CNetworkSender sender;
     sender.fromHost = data[0] & 1;
     sender.countryId = static_cast<int32_t>(data[1]) - 1;
@@ -123,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size -= 4;
     if (!shaped) {
         Receive(data, static_cast<uint32_t>(size), sender);
-        return 0;
+        return;
     }
     const uint16_t type = types[pick % types.size()];
     const EventTypeInfo& info = kEventCatalogue[type];
@@ -134,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         blockSize += uint32_t(count) * info.countFactor;
     }
     if (blockSize > 65533)
-        return 0;
+        return;
     std::vector<uint8_t> message(2 + blockSize, 0);
     message[0] = static_cast<uint8_t>((blockSize + 2) & 0xFF);
     message[1] = static_cast<uint8_t>((blockSize + 2) >> 8);
@@ -146,5 +181,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         message[2 + info.countOffset + 1] = static_cast<uint8_t>(count >> 8);
     }
     Receive(message.data(), static_cast<uint32_t>(message.size()), sender);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qvfuzz::EnterFolder("net-fuzz", true);  // the dropped-message log goes here too
+    ErrorDialogSwitch = false;
+    qvfuzz::StartHeadlessProcess();
+    // The last game ends while the texts and tables its units' last reports read still stand, not in
+    // the static destructors' order.
+    std::atexit(qvfuzz::StopSampleGame);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::vector<uint16_t> types = NetworkedTypes();
+    qvfuzz::TrimLogEvery(2000);
+    if (size < 4 || types.empty())
+        return 0;
+    // Nothing of an earlier input is left in the world this one meets.
+    qvfuzz::CKeptGame& kept = KeptGame();
+    if (!kept.Usable()) {
+        qvfuzz::StopSampleGame();
+        StartKeptGame();
+    }
+    plat::SeedRandom(StartedRandomState);
+    kept.BeginInput();
+    struct PutBack {
+        ~PutBack()
+        {
+            qvfuzz::CKeptGame& k = KeptGame();
+            if (!k.EndInput()) {
+                qvfuzz::StopSampleGame();
+                StartKeptGame();
+            }
+            if (CheckingKeptGame)
+                CheckKeptGame(StartedText);
+        }
+    } putBack;
+    RunInput(data, size, types);
     return 0;
 }

@@ -2,7 +2,7 @@
 // byte is even, the player's config.kv otherwise.
 #include <cstdint>
 
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "frontend/UserConfig.h"
 #include "FuzzGameFolder.h"
 

@@ -7,7 +7,7 @@
 #include "core/ScriptKeywords.h"
 #include "database/Difficulty.h"
 #include "database/GlobalData.h"
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "map/Building.h"
 #include "FuzzGameFolder.h"
 

@@ -1,7 +1,7 @@
 // Program entry: picks the back end, then runs the application with the process's command line.
 #include <string>
 
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "platform/Backend.h"
 #include "platform/Process.h"
 #ifdef QV_HAVE_SDL

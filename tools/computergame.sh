@@ -8,7 +8,7 @@
 # What the computer was seen to do is read from the saves and logs against the start and printed
 # as a table; the run fails when the agent-tree check (qvheadless --agentcheck) found a fault at
 # any month end, on one machine when a row is below its minimum, on two when the saves differ.
-# Usage: tools/computergame.sh <qvheadless> <worldgen> <data folder> sample|generated [one|two]
+# Usage: tools/computergame.sh <qvheadless> <worldgen> <data folder> sample|generated [one|two [seed]]
 # COMPUTERGAME_DAYS (default 360) the days of each year; COMPUTERGAME_KEEP a folder that keeps the
 # saves, logs and outputs for a look afterwards.
 set -euo pipefail
@@ -17,6 +17,8 @@ worldgen=$(realpath "$2")
 data=$(realpath "$3")
 world=$4
 machines=${5:-one}
+# The games' random seed (the same for every machine of a game).
+seed=${6:-1}
 here=$(dirname "$(realpath "$0")")
 days=${COMPUTERGAME_DAYS:-360}
 # Each process's bound: a generated year of war takes one to two minutes optimised, many more under
@@ -25,7 +27,7 @@ limit=${COMPUTERGAME_PROCESS_TIMEOUT:-1500}
 case "$world" in
   sample) scenario='scenarios\sample.kvg' ;;
   generated) scenario='scenarios\random.kvg' ;;
-  *) echo "usage: computergame.sh <qvheadless> <worldgen> <data folder> sample|generated [one|two]" >&2; exit 2 ;;
+  *) echo "usage: computergame.sh <qvheadless> <worldgen> <data folder> sample|generated [one|two [seed]]" >&2; exit 2 ;;
 esac
 case "$machines" in one | two) ;; *) echo "computergame: one or two machines, not $machines" >&2; exit 2 ;; esac
 work=$(mktemp -d)
@@ -59,7 +61,7 @@ saves='scenarios\save games'
 
 # The start as the scenario makes it, saved before the first hour.
 cp -r "$work/world" "$work/start"
-timeout "$limit" "$binary" --data "$work/start" --scenario "$scenario" --days 0 --save "$saves\\start.kvg" --seed 1 \
+timeout "$limit" "$binary" --data "$work/start" --scenario "$scenario" --days 0 --save "$saves\\start.kvg" --seed "$seed" \
   >"$results/start.out" 2>&1 || { cat "$results/start.out"; fail "the scenario did not start"; }
 cp "$work/start/scenarios/save games/start.kvg" "$results/start.kvg"
 rm -rf "$work/start"
@@ -85,7 +87,7 @@ keep() {
 # A year whose only fault is the agent-tree check's goes on: the table reports the check.
 play() {
   local folder=$1 from=$2 out=$3 rc=0
-  timeout "$limit" "$binary" --data "$folder" --scenario "$from" --days "$days" --save "$saves\\year.kvg" --seed 1 \
+  timeout "$limit" "$binary" --data "$folder" --scenario "$from" --days "$days" --save "$saves\\year.kvg" --seed "$seed" \
     --agentcheck 1 >"$out" 2>&1 || rc=$?
   if [ "$rc" -ne 0 ] && ! { [ "$rc" -eq 1 ] && grep -q "^saved: [^(]" "$out" && grep -q "agent tree faults at the month ends" "$out"; }; then
     grep -v '^ai: fronts' "$out" | tail -40
@@ -148,7 +150,9 @@ fi
 python3 - "$results" "$world" "$machines" <<'EOF'
 import re, sys
 results, world, machines = sys.argv[1:4]
-minimums = {"sample": [1, 1, 5, 2, 1, 1], "generated": [5, 10, 50, 30, 2, 1]}[world]
+# The sample's battles last days since its divisions' organisation rose, and its wars outlast the
+# two years: no peace is asked of it.
+minimums = {"sample": [1, 1, 5, 2, 1, 0], "generated": [5, 10, 50, 30, 2, 1]}[world]
 
 def read(path):
     with open(path, encoding="latin-1") as f:

@@ -36,8 +36,8 @@ cp -r "$data/." "$work/host/"
 cp -r "$data/." "$work/client/"
 
 # NETGAME_MARINES=1: two marine divisions of U00 stand in Albania beside its Adriatic fleets. They
-# take it from the rising in the first hour and lose it to the rising in the seventh, a capture of an
-# occupied province by the rebels; the host's war log shows both.
+# take it from the rising in the first hour and lose it to the rising on the fifth day, a capture of an
+# occupied province by the rebels, which hands it to its owner; the host's war log shows each.
 war_log=""
 if [ "${NETGAME_MARINES:-}" = 1 ]; then
   for side in host client; do
@@ -308,10 +308,12 @@ if [ "${NETGAME_VARIANT:-}" = end ]; then
     fail "the client did not reach the defeat page"
   [ "$(grep -c "^game end:" "$work/host.log")" -eq 1 ] || fail "the host ended the game more than once"
 fi
-# The marines took Albania from the rising, which took it back: the capture path was played.
+# The marines took Albania from the rising, whose win back handed the occupied province to its
+# owner, U03, before the rising took it from U03 in turn: the capture path was played.
 if [ -n "$war_log" ]; then
-  grep -q "province 12 controller REB -> U00$" "$war_log" && grep -q "province 12 controller U00 -> REB$" "$war_log" ||
-    fail "Albania did not pass from the rising to the marines and back: $(cat "$war_log")"
+  grep -q "province 12 controller REB -> U00$" "$war_log" && grep -q "province 12 controller U00 -> U03$" "$war_log" &&
+    grep -q "province 12 controller U03 -> REB$" "$war_log" ||
+    fail "Albania did not pass from the rising to the marines, to its owner and back to the rising: $(cat "$war_log")"
 fi
 # The rising must have been released on both machines.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then

@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 tools/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+tools/configure-release.sh >/dev/null
 cmake --build build/release --target quorvane qvheadless
 mkdir -p data
 args=("$@")

@@ -5,13 +5,15 @@
 # clicks the credits, checks them, clicks back, leaves by the exit button and checks the exit code
 # and that leaving wrote config.kv and nothing else. Then it starts the program again, clicks single
 # player, the sample's plate, a nation's shield and Start, and checks that the game shows the map:
-# the sea's blue at a sea province's point and land at the capital in the middle of the view; then
+# the sea's blue at a sea province's point and land at the capital in the middle of the view; a
+# notch of the wheel out shows the four countries in their four colours, a notch in goes back; then
 # it clicks three page buttons and checks each page's title and the map beside it; it selects the
 # Reserve Army, right-clicks its neighbour and sees the order's arrow and, while the clock runs (the
 # pausing policy reminder of the second day sent to the history log by its settings and closed), the
 # army's picture arrive there; then the in-game menu saves with Enter on the proposed name, its
 # Options open the message settings page (its buttons as wide as their words) and cancel back, Quit
-# leads to the main menu, the save starts again from the single-player list with the army where it
+# leads to the main menu (the save's date at least a day after the start, played at the fastest
+# speed), the save starts again from the single-player list with the army where it
 # was moved, and the saved file equals qvheadless's load and save of it; the window's close ends
 # it. Every wait is bounded.
 # Usage: tools/smoke.sh <quorvane binary> [screenshot.png]
@@ -144,8 +146,31 @@ xdotool mousemove --window "\$window" 384 475 click 1
 sleep 1
 import -window "\$window" "$game/map.png" 2>/dev/null || true
 land=\$(pixel "$game/map.png" 512 384)
-if sea "\$land" || [ "\$land" = "0 0 0" ]; then echo "smoke: no land at the capital in the middle: \$land"; kill \$pid; exit 1; fi
+# The capital is U00's, in U00's blue: land is what is neither the sea's colour nor black.
+if near "\$land" "\$water" || [ "\$land" = "0 0 0" ]; then echo "smoke: no land at the capital in the middle: \$land (the sea \$water)"; kill \$pid; exit 1; fi
 cp "$game/map.png" "${shot%.png}-game.png"
+# One notch of the wheel towards the player zooms out over the whole sample: its four countries in
+# their colours of db\country.csv (U01 red, U00 blue, U02 green, U03 yellow); a notch away zooms in
+# again, to the view the rest of the script knows.
+red() { set -- \$1; [ \$1 -gt \$((\$2 + 80)) ] && [ \$1 -gt \$((\$3 + 80)) ]; }
+blue() { set -- \$1; [ \$3 -gt \$((\$1 + 80)) ] && [ \$3 -gt \$((\$2 + 60)) ]; }
+greenLand() { set -- \$1; [ \$2 -gt \$((\$1 + 40)) ] && [ \$2 -gt \$((\$3 + 40)) ]; }
+yellowLand() { set -- \$1; [ \$1 -gt \$((\$3 + 100)) ] && [ \$2 -gt \$((\$3 + 100)) ]; }
+xdotool mousemove --window "\$window" 600 400 click 5
+xdotool mousemove --window "\$window" 100 600
+sleep 1.5
+import -window "\$window" "$game/zoomed.png" 2>/dev/null || true
+cp "$game/zoomed.png" "${shot%.png}-countries.png"
+colours=""
+for check in "red 560 140 U01" "blue 420 280 U00" "greenLand 700 380 U02" "yellowLand 850 460 U03"; do
+  set -- \$check
+  got=\$(pixel "$game/zoomed.png" \$2 \$3)
+  \$1 "\$got" || { echo "smoke: \$4's colour is not at (\$2, \$3) of the zoomed-out map: \$got"; cat "$game/game.log"; kill \$pid; exit 1; }
+  colours="\$colours \$4 \$got;"
+done
+xdotool mousemove --window "\$window" 600 400 click 4
+xdotool mousemove --window "\$window" 1000 660
+sleep 1.5
 # Three page buttons of the top bar: each opens its list page, whose title stands at (8..16, 104)
 # in white, while the map stays beside the sidebar. The title's box: its white pixels and a digest.
 titlebox() { convert "\$1" -crop 200x16+8+104 +repage -depth 8 txt:- 2>/dev/null | grep -c -E '#F[0-9A-F]F[0-9A-F]F[0-9A-F]' || true; }
@@ -251,6 +276,12 @@ for i in \$(seq 1 40); do
 done
 [ -n "\$savefile" ] || { echo "smoke: Enter on the proposed name saved nothing"; ls "$game/scenarios/save games"; cat "$game/game.log"; kill \$pid; exit 1; }
 savename=\$(basename "\$savefile" .kvg)
+# At the fastest speed the game has played at least a day: the save's date is past the start's
+# midnight of the first day (the header's date, the first in the file, month and day on their lines).
+saved=\$(awk '/startdate = \\{/{f=1} f&&/month =/{m=\$3} f&&/day =/{print m, \$3; exit}' "\$savefile")
+case "\$saved" in
+  "january 0"|"") echo "smoke: the game at the fastest speed did not play a day (saved on \$saved)"; cat "$game/game.log"; kill \$pid; exit 1;;
+esac
 sleep 1
 cp "\$savefile" "$game/window-save.kvg"
 openMenu
@@ -338,6 +369,6 @@ for i in \$(seq 1 100); do
   sleep 0.1
 done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
-echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the in-game menu saved \$savename with Enter, its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
+echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
 INNER
 timeout 280 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"

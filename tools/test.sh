@@ -31,11 +31,13 @@ stage() {
 # The sanitizer and optimised builds keep only line tables (-g1): enough for every stack trace, and
 # their compiles are a sixth shorter.
 link=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+# Warnings are errors in every build here (a player's build only shows them).
+werror=(-DQV_WERROR=ON)
 # The sanitizer build compiles with clang: it compiles the game and its tests in half the time, and
 # its programs start faster, as the address sanitizer does not pad and register the undefined-
 # behaviour sanitizer's hundreds of thousands of check records as the other compiler's does.
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_UNITY=ON -DQV_BENCH=ON \
-  "${link[@]}" -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
+  "${link[@]}" "${werror[@]}" -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 cmake --build build/asan -j "$jobs"
 stage "sanitizer build"
 # The window smoke test runs the real program under X; its libraries are not ours to check. The
@@ -53,7 +55,8 @@ stage "sanitizer tests"
 
 # The map test program runs whole here too: its naval-table tests on a large generated world
 # need an optimised build (the sanitizer build skips them); so do the speed. tests' large worlds.
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_UNITY=ON "${link[@]}" \
+# It is configured by the same step as tools/play.sh's build, with the test command's flags on top.
+tools/configure-release.sh -DQV_UNITY=ON "${link[@]}" "${werror[@]}" \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 cmake --build build/release -j "$jobs" --target quorvane qvheadless worldgen test_map test_scenario test_ai
 ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 900 -R "^(smoke\\.|speed\\.|whole\\.map\$|($year_tests)\$)"
@@ -64,7 +67,7 @@ stage "optimised programs, smoke, speed and map tests"
 # The seed is fixed so that a find in CI can be replayed here; an input that runs 30 s is a find too.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQV_FUZZ=ON -DQV_SANITIZE=ON -DQV_TESTS=OFF -DQV_UNITY=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
-  "${link[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+  "${link[@]}" "${werror[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 cmake --build build/fuzz -j "$jobs" --target fuzzers
 stage "fuzz build"
 # Each target runs on one core, so as many run at once as there are cores.
@@ -74,7 +77,7 @@ fuzz_one() {
   log="build/fuzz-logs/$(basename "$target").log"
   corpus=$(mktemp -d)
   ASAN_OPTIONS=detect_leaks=1 "$target" -seed=1 -max_total_time=20 -timeout=30 -print_final_stats=0 "$corpus" \
-    "$PWD/data/scenarios" "$PWD/data/db" "$PWD/data/map" > "$log" 2>&1 || rc=$?
+    "$PWD/data/scenarios" "$PWD/data/db" "$PWD/data/map" "$PWD/data/ai" > "$log" 2>&1 || rc=$?
   rm -rf "$corpus"
   [ "$rc" -eq 0 ] || { echo "fuzz target $(basename "$target") found something (exit $rc):"; tail -40 "$log"; }
   return "$rc"

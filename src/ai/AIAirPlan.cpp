@@ -112,12 +112,25 @@ float CAIAirPlan::GetDistanceToBase()
 
 float CAIAirPlan::GetDistanceFactor() { return 10000.0f / (GetDistanceToBase() + 10000.0f); }
 
+namespace {
+
+// Divisions of the plans using the base per size.
+float PlanLoadOf(const CAirBase& base)
+{
+    float divisions = 0.0f;
+    for (CLinkedListNode<CAIAirPlan*>* n = base.plans.head; n; n = n->next)
+        divisions += static_cast<float>(n->value->GetDivisionCount());
+    return divisions / base.size;
+}
+
+}  // namespace
+
 float CAIAirPlan::GetLoadFactor() const
 {
     if (!base)
         return 0.5f;
     // A base of no size holds nothing well: the planned load counts as full.
-    const float load = base->size > 0.0f ? base->GetPlanLoad() : (base->plans.IsEmpty() ? 0.0f : 1.0f);
+    const float load = base->size > 0.0f ? PlanLoadOf(*base) : (base->plans.IsEmpty() ? 0.0f : 1.0f);
     return std::isfinite(load) && load > 0.5f ? load : 0.5f;
 }
 

@@ -2,6 +2,8 @@
 
 #include "ai/AIAgent.h"
 #include "ai/AIKing.h"
+#include "ai/admiral/Admiral.h"
+#include "country/ComputerOpponent.h"
 #include "ai/ministers/ProductionMinister.h"
 #include "ai/ministers/ResearchMinister.h"
 #include "core/ObjectRegistry.h"
@@ -71,6 +73,39 @@ CAIKing* GetKingOf(const CCountry* country)
     const auto* computer = dynamic_cast<const CAICountry*>(country);
     return computer ? computer->king : nullptr;
 }
+
+void RegisterComputerOpponent()
+{
+    ComputerOpponent.newCountry = [](int32_t kind) -> CCountry* {
+        if (kind == 0)
+            return new CAICountry;
+        if (kind == 5)
+            return new CAIEndlessWarCountry;
+        return nullptr;
+    };
+    ComputerOpponent.runningKing = [](const CCountry* country) {
+        const CAIKing* king = GetKingOf(country);
+        return king && king->IsActive() ? king->GetId() : CObjectId();
+    };
+    ComputerOpponent.setWarTarget = [](CCountry* country, int32_t target, float weight) {
+        if (CAIKing* king = GetKingOf(country))
+            king->SetWarTarget(target, weight);
+    };
+    ComputerOpponent.noteCivilWar = [](CCountry* country) {
+        if (auto* computer = dynamic_cast<CAICountry*>(country))
+            computer->civil_war = 1;
+    };
+    ComputerOpponent.losingBattle = [](const CUnit* unit) {
+        const CAIAgent* agent = GetCommandingAgent(unit);
+        return agent && agent->IsLosingBattle();
+    };
+    ComputerOpponent.afterNavalRound = [](Combat* battle) { AskAdmiralsAfterNavalRound(battle); };
+}
+
+namespace {
+// Wherever the opponent is linked in, the world reaches it from the start.
+const bool kComputerOpponentHooked = (RegisterComputerOpponent(), true);
+}  // namespace
 
 int32_t CAICountry::OnDeployToPool(CKVEvent* event)
 {

@@ -92,3 +92,5 @@ public:
 
 /** The country's King when it is a computer-led country that has one; null otherwise. */
 CAIKing* GetKingOf(const CCountry* country);
+/** Fills the world's table of calls to the computer opponent; every start path calls it. */
+void RegisterComputerOpponent();

@@ -7,6 +7,7 @@
 #include "ai/AIAirPlan.h"
 #include "ai/AIKing.h"
 #include "ai/AICountry.h"
+#include "ai/AINotify.h"
 #include "combat/Combat.h"
 #include "core/WorkObserver.h"
 #include "country/Country.h"
@@ -199,41 +200,41 @@ void ClearAllSubscriptions()
 
 const CLinkedList<CAIObject*>* GetAISubscribers(int32_t type) { return HubList(type); }
 
-void NotifyUnitMoved(CUnit* unit)
+namespace {
+
+void HubUnitMoved(CUnit* unit)
 {
     const CHubStep step;
     FireByKind(unit, kAIHubArmyMoved, &CAIObject::OnArmyMoved, &CAIObject::OnFleetMoved,
                &CAIObject::OnAirUnitMoved);
 }
 
-void NotifyUnitStopped(CUnit* unit)
+void HubUnitStopped(CUnit* unit)
 {
     const CHubStep step;
     FireByKind(unit, kAIHubArmyStopped, &CAIObject::OnArmyStopped, &CAIObject::OnFleetStopped,
                &CAIObject::OnAirUnitStopped);
 }
 
-void NotifyUnitCombatStarted(CUnit* unit)
+void HubUnitCombatStarted(CUnit* unit)
 {
     const CHubStep step;
     FireByKind(unit, kAIHubArmyCombatStarted, &CAIObject::OnArmyCombatStarted, &CAIObject::OnFleetCombatStarted,
                &CAIObject::OnAirCombatStarted);
 }
 
-void NotifyUnitCombatEnded(CUnit* unit)
+void HubUnitCombatEnded(CUnit* unit)
 {
     const CHubStep step;
     FireByKind(unit, kAIHubArmyCombatEnded, &CAIObject::OnArmyCombatEnded, &CAIObject::OnFleetCombatEnded,
                &CAIObject::OnAirCombatEnded);
 }
 
-void NotifyArmyMoved(CLandUnit* army)
+void HubArmyMoved(CLandUnit* army)
 {
     const CHubStep step;
     FireUnit(kAIHubArmyMoved, &CAIObject::OnArmyMoved, army);
 }
-
-namespace {
 
 template <class U>
 void NotifyArrived(U* unit, int32_t type, void (CAIObject::*hook)(U*), bool (CAIAgent::*assign)(U*))
@@ -276,27 +277,25 @@ void NotifyDeleted(U* unit, int32_t type, void (CAIObject::*hook)(U*), void (CAI
     ForgetUnitInEveryAgent(unit);
 }
 
-}  // namespace
-
-void NotifyArmyArrived(CLandUnit* army)
+void HubArmyArrived(CLandUnit* army)
 {
     const CHubStep step;
     NotifyArrived(army, kAIHubArmyArrived, &CAIObject::OnArmyArrived, &CAIAgent::AssignArmy);
 }
 
-void NotifyFleetArrived(CNavalUnit* fleet)
+void HubFleetArrived(CNavalUnit* fleet)
 {
     const CHubStep step;
     NotifyArrived(fleet, kAIHubFleetArrived, &CAIObject::OnFleetArrived, &CAIAgent::AssignFleet);
 }
 
-void NotifyAirUnitArrived(CAirUnit* air)
+void HubAirUnitArrived(CAirUnit* air)
 {
     const CHubStep step;
     NotifyArrived(air, kAIHubAirUnitArrived, &CAIObject::OnAirUnitArrived, &CAIAgent::AssignAirUnit);
 }
 
-void ReleaseUnitFromAI(CUnit* unit)
+void HubReleaseUnit(CUnit* unit)
 {
     if (!unit)
         return;
@@ -309,19 +308,19 @@ void ReleaseUnitFromAI(CUnit* unit)
     unit->ai_agent = kNullId;
 }
 
-void NotifyArmyDeleted(CLandUnit* army)
+void HubArmyDeleted(CLandUnit* army)
 {
     const CHubStep step;
     NotifyDeleted(army, kAIHubArmyDeleted, &CAIObject::OnArmyDeleted, &CAIAgent::ReleaseArmy, true);
 }
 
-void NotifyFleetDeleted(CNavalUnit* fleet)
+void HubFleetDeleted(CNavalUnit* fleet)
 {
     const CHubStep step;
     NotifyDeleted(fleet, kAIHubFleetDeleted, &CAIObject::OnFleetDeleted, &CAIAgent::ReleaseFleet, true);
 }
 
-void NotifyAirUnitDeleted(CAirUnit* air)
+void HubAirUnitDeleted(CAirUnit* air)
 {
     const CHubStep step;
     NotifyDeleted(air, kAIHubAirUnitDeleted, &CAIObject::OnAirUnitDeleted, &CAIAgent::ReleaseAirUnit, false);
@@ -330,7 +329,7 @@ void NotifyAirUnitDeleted(CAirUnit* air)
         DisposeAirPlansOf(air);
 }
 
-void NotifyCombatResult(CUnit* unit, Combat* combat, int32_t outcome, bool first)
+void HubCombatResult(CUnit* unit, Combat* combat, int32_t outcome, bool first)
 {
     const CHubStep step;
     if (!IsHost())
@@ -349,7 +348,21 @@ void NotifyCombatResult(CUnit* unit, Combat* combat, int32_t outcome, bool first
     Fire(kAIHubCombatResult, &CAIObject::OnCombatResult, unit, combat, outcome);
 }
 
-void NotifyWarsAtGameStart()
+void HubPeace(CCountry* a, CCountry* b)
+{
+    const CHubStep step;
+    if (a && b)
+        Fire(kAIHubPeace, &CAIObject::OnPeace, a, b);
+}
+
+void HubWar(CCountry* a, CCountry* b)
+{
+    const CHubStep step;
+    if (a && b)
+        Fire(kAIHubWar, &CAIObject::OnWar, a, b);
+}
+
+void HubWarsAtGameStart()
 {
     // A saved game's wars were met when they began: its Kings take them up on their first
     // wake-up, so that loading a game changes nothing in it.
@@ -364,63 +377,83 @@ void NotifyWarsAtGameStart()
                 CCountry* first = GetCountry(a->value);
                 CCountry* second = GetCountry(d->value);
                 if (first && second)
-                    NotifyAIWar(first, second);
+                    HubWar(first, second);
             }
     }
 }
 
-void NotifyAIPeace(CCountry* a, CCountry* b)
-{
-    const CHubStep step;
-    if (a && b)
-        Fire(kAIHubPeace, &CAIObject::OnPeace, a, b);
-}
-
-void NotifyAIWar(CCountry* a, CCountry* b)
-{
-    const CHubStep step;
-    if (a && b)
-        Fire(kAIHubWar, &CAIObject::OnWar, a, b);
-}
-
-void NotifyProvinceControlChanged(CCountry* previousController, CProvince* province)
+void HubProvinceControlChanged(CCountry* previousController, CProvince* province)
 {
     const CHubStep step;
     Fire(kAIHubProvinceControlChanged, &CAIObject::OnProvinceControlChanged, previousController, province);
 }
 
-void NotifyProvinceOwnerChanged(CCountry* previousOwner, CProvince* province)
+void HubProvinceOwnerChanged(CCountry* previousOwner, CProvince* province)
 {
     const CHubStep step;
     Fire(kAIHubProvinceOwnerChanged, &CAIObject::OnProvinceOwnerChanged, previousOwner, province);
 }
 
-void NotifyPlaceholderArmyRaised(CProvince* province)
+void HubPlaceholderArmyRaised(CProvince* province)
 {
     const CHubStep step;
     Fire(kAIHubPlaceholderArmyRaised, &CAIObject::OnPlaceholderArmyRaised, province);
 }
 
-void NotifyAllianceJoined(CCountry* country, CAlliance* alliance)
+void HubAllianceJoined(CCountry* country, CAlliance* alliance)
 {
     const CHubStep step;
     Fire(kAIHubAllianceJoined, &CAIObject::OnAllianceChanged, country, alliance);
 }
 
-void NotifyAllianceLeft(CCountry* country, CAlliance* alliance)
+void HubAllianceLeft(CCountry* country, CAlliance* alliance)
 {
     const CHubStep step;
     Fire(kAIHubAllianceLeft, &CAIObject::OnAllianceChanged, country, alliance);
 }
 
-void NotifyLeaderArrived(CCountry* country, int32_t category)
+void HubLeaderArrived(CCountry* country, int32_t category)
 {
     const CHubStep step;
     Fire(kAIHubLeaderArrived, &CAIObject::OnLeaderArrived, country, category);
 }
 
-void NotifyConvoyRaided(CCountry* convoyOwner, CProvince* province)
+void HubConvoyRaided(CCountry* convoyOwner, CProvince* province)
 {
     const CHubStep step;
     Fire(kAIHubConvoyRaided, &CAIObject::OnConvoyRaided, convoyOwner, province);
 }
+
+}  // namespace
+
+// The world reaches the hub through this table from program start.
+const bool kAIHubHooked = [] {
+    AIEvents.unitMoved = HubUnitMoved;
+    AIEvents.unitStopped = HubUnitStopped;
+    AIEvents.unitCombatStarted = HubUnitCombatStarted;
+    AIEvents.unitCombatEnded = HubUnitCombatEnded;
+    AIEvents.armyMoved = HubArmyMoved;
+    AIEvents.armyArrived = HubArmyArrived;
+    AIEvents.fleetArrived = HubFleetArrived;
+    AIEvents.airUnitArrived = HubAirUnitArrived;
+    AIEvents.unitReleased = HubReleaseUnit;
+    AIEvents.armyDeleted = HubArmyDeleted;
+    AIEvents.fleetDeleted = HubFleetDeleted;
+    AIEvents.airUnitDeleted = HubAirUnitDeleted;
+    AIEvents.combatResult = HubCombatResult;
+    AIEvents.warsAtGameStart = HubWarsAtGameStart;
+    AIEvents.peace = HubPeace;
+    AIEvents.war = HubWar;
+    AIEvents.provinceControlChanged = HubProvinceControlChanged;
+    AIEvents.provinceOwnerChanged = HubProvinceOwnerChanged;
+    AIEvents.placeholderArmyRaised = HubPlaceholderArmyRaised;
+    AIEvents.allianceJoined = HubAllianceJoined;
+    AIEvents.allianceLeft = HubAllianceLeft;
+    AIEvents.leaderArrived = HubLeaderArrived;
+    AIEvents.convoyRaided = HubConvoyRaided;
+    AIEvents.graphNodeRemoved = HubGraphNodeRemoved;
+    AIEvents.seaAccessGained = HubSeaAccessGained;
+    AIEvents.seaAccessLost = HubSeaAccessLost;
+    AIEvents.gameTornDown = ClearAllSubscriptions;
+    return true;
+}();

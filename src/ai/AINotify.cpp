@@ -19,7 +19,7 @@ CAIKing* KingOfCoast(CGraphNode* landNode, CGraphNode* seaNode)
 
 }  // namespace
 
-void NotifyAIGraphNodeRemoved(CGraphNode* node)
+void HubGraphNodeRemoved(CGraphNode* node)
 {
     if (!IsHost() || !node || !node->AsLandNode())
         return;
@@ -33,13 +33,13 @@ void NotifyAIGraphNodeRemoved(CGraphNode* node)
     }
 }
 
-void NotifyAISeaAccessGained(CGraphNode* landNode, CGraphNode* seaNode)
+void HubSeaAccessGained(CGraphNode* landNode, CGraphNode* seaNode)
 {
     if (CAIKing* king = KingOfCoast(landNode, seaNode))
         king->OnCoastalLinkAdded(seaNode);
 }
 
-void NotifyAISeaAccessLost(CGraphNode* landNode, CGraphNode* seaNode)
+void HubSeaAccessLost(CGraphNode* landNode, CGraphNode* seaNode)
 {
     if (CAIKing* king = KingOfCoast(landNode, seaNode))
         king->OnCoastalLinkRemoved(seaNode);

@@ -1,11 +1,12 @@
-// What the province graph tells the computer opponent's agents.
+// The hub's entries for what the province graph tells the computer opponent's agents; the world
+// calls them through engine/AIEvents.h.
 #pragma once
 
 class CGraphNode;
 
 /** A land node is about to be destroyed. */
-void NotifyAIGraphNodeRemoved(CGraphNode* node);
+void HubGraphNodeRemoved(CGraphNode* node);
 /** A land node has come to touch a sea node. */
-void NotifyAISeaAccessGained(CGraphNode* landNode, CGraphNode* seaNode);
+void HubSeaAccessGained(CGraphNode* landNode, CGraphNode* seaNode);
 /** A land node no longer touches a sea node. */
-void NotifyAISeaAccessLost(CGraphNode* landNode, CGraphNode* seaNode);
+void HubSeaAccessLost(CGraphNode* landNode, CGraphNode* seaNode);

@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
-#include "ai/AIAgent.h"
-#include "ai/BaseVictoryPoints.h"
-#include "ai/admiral/Admiral.h"
+#include "country/BaseVictoryPoints.h"
+#include "country/ComputerOpponent.h"
 #include "combat/BattleHistory.h"
 #include "combat/CombatServer.h"
 #include "core/ObjectRegistry.h"
@@ -15,9 +14,9 @@
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
+#include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
-#include "gamescreen/GameMessages.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/Province.h"
 #include "platform/Random.h"
 #include "scenario/GameSession.h"
@@ -252,7 +251,7 @@ void Combat::PostStartMessage()
 {
     if (!GameSession || !GameSession->gameStarted || kind == kCombatStrategic)
         return;
-    CCountry* player = HumanCountry;
+    CCountry* player = LocalPlayerCountry();
     if (!player)
         return;
     auto involved = [&](const CCombatSide* side) {
@@ -349,8 +348,7 @@ void Combat::DoPhase()
         if (attacker->IsHost() && !attacker->lost && !defender->lost && hours >= GetMinHoursBeforeRetreat()) {
             // A commanding computer agent may call its side back (host only: agents run there).
             auto agentWantsOut = [](const CUnit* u) {
-                const CAIAgent* agent = GetCommandingAgent(u);
-                return agent && agent->IsLosingBattle();
+                return ComputerOpponent.losingBattle && ComputerOpponent.losingBattle(u);
             };
             bool attackerGoes = false;
             if (const CUnitList* units = attacker->Units())
@@ -368,8 +366,9 @@ void Combat::DoPhase()
                 attacker->RequestRetreat(nullptr, provinceId);
             else if (defenderGoes)
                 defender->RequestRetreat(nullptr, provinceId);
-            else if (kind == kCombatNaval && !attacker->retreating && !defender->retreating)
-                AskAdmiralsAfterNavalRound(this);
+            else if (kind == kCombatNaval && !attacker->retreating && !defender->retreating &&
+                     ComputerOpponent.afterNavalRound)
+                ComputerOpponent.afterNavalRound(this);
         }
     }
     if (IsOver())

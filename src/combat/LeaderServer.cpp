@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "combat/NameTables.h"
 #include "combat/ServerEvents.h"
 #include "core/ObjectRegistry.h"
@@ -11,6 +10,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
+#include "engine/AIEvents.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"

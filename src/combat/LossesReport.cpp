@@ -11,7 +11,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/MiscConstants.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/Province.h"
 #include "units/Equipment.h"
 #include "units/EquipmentListText.h"
@@ -89,7 +89,7 @@ const char* Combat::BuildLossesReport() const
         return nullptr;
     report.clear();
 
-    const CCountry* player = HumanCountry;
+    const CCountry* player = LocalPlayerCountry();
     bool defenderView = LossSideHasPlayer(defender);
     const bool involved = defenderView || LossSideHasPlayer(attacker);
     if (!involved && player) {

@@ -38,6 +38,14 @@ public:
     bool IsOpen() const { return file != nullptr; }
     /** Whether the last field read or skipped ended at a line end or the end of the file. */
     bool FieldEndedLine() const { return endedLine; }
+    /** A field read as text converted as ReadInt and ReadDouble do, with their checks. */
+    int32_t FieldToInt(const char* field);
+    double FieldToReal(const char* field);
+    /** Numeric fields read that held no number or one out of range (read as 0 or held at the
+     *  end of the range); each is logged with the file and line, at most a few per file. */
+    int32_t BadNumbers() const { return badNumbers; }
+    /** The line (1 = the first) the last field read began on. */
+    int32_t FieldLine() const { return fieldLine; }
 
     static constexpr size_t kFieldBufferSize = 1000;  // numeric fields: 999 characters
 
@@ -54,11 +62,17 @@ private:
         return static_cast<unsigned char>(block[blockPos++]);
     }
     bool FillBlock();
+    /** Notes a numeric field that is not a number in range, and the value used. */
+    void NoteBadNumber(const char* field, double used);
 
     static constexpr size_t kBlockSize = 65536;
 
     FILE* file = nullptr;
     bool endedLine = true;
+    char name[260] = {};
+    int32_t line = 1;       // of the next byte
+    int32_t fieldLine = 1;  // where the last field began
+    int32_t badNumbers = 0;
     char* block = nullptr;
     size_t blockPos = 0;
     size_t blockEnd = 0;

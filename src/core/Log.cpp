@@ -64,6 +64,13 @@ size_t AppendCut(char* buffer, size_t size, size_t used, const char* text)
     return used;
 }
 
+// A game file the platform would not read (a device, a pipe, a link out of the game folder) is an
+// error of the game's files, said once where it happened; the reader then sees a missing file.
+void ReportRefusedFile(const char* gamePath, const char* why);
+struct RefusedFileReporting {
+    RefusedFileReporting() { plat::SetRefusedFileReporter(&ReportRefusedFile); }
+} gRefusedFileReporting;
+
 }  // namespace
 
 #define QV_CLOCK_DATED_LOG(name, writer)   \
@@ -109,6 +116,14 @@ void LogDebug(const char* format, ...)
     va_end(args);
     std::fflush(f);
 }
+
+namespace {
+void ReportRefusedFile(const char* gamePath, const char* why)
+{
+    LogDebug("\tERROR : Refused to read '%s' (%s)!\n", gamePath, why);
+    ++ExternalErrorCount;
+}
+}  // namespace
 
 void CriticalError(const char* format, ...)
 {

@@ -44,6 +44,8 @@ bool RefuseReadId(const CObjectId& id, const CStatementReader& reader, const cha
     const char* why = nullptr;
     if (static_cast<int32_t>(id.id) < 0)
         why = "negative";
+    else if (id.id >= uint32_t(INT32_MAX))
+        why = "out of range";  // a number beyond 32 bits held at the end: the next id drawn would overflow
     else if (self && FindDynamicObject(id) && FindDynamicObject(id) != self)
         why = "already used";
     if (!why)

@@ -202,8 +202,10 @@ bool CScriptLexer::ReadToken()
                 if (c == EOF)
                     break;
                 if (IsBlank(c)) {
+                    // The line end is counted when the next token is looked for: until then a
+                    // message about this word names the word's own line.
                     if (c == '\n')
-                        ++line;
+                        std::ungetc(c, file);
                     break;
                 }
                 if (CharClass(c) != 0) {

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "core/ObjectRegistry.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/CountryTable.h"
@@ -16,6 +15,7 @@
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "database/TechTeam.h"
+#include "engine/AIEvents.h"
 #include "engine/GameTimer.h"
 #include "graphics/Palette.h"
 #include "graphics/Sprite.h"

@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "ai/AIPrefs.h"
-#include "ai/BaseVictoryPoints.h"
+#include "country/prefs/AIPrefs.h"
+#include "country/BaseVictoryPoints.h"
 #include <string>
 
 #include "core/EventReceiver.h"
@@ -837,7 +837,6 @@ public:
     CLinkedList<CObjectId> blueprints;
     CLinkedList<CObjectId> deactivated_technologies;
     CLinkedList<CObjectId> archived_game_events;
-    CLinkedList<CObjectId> tech_applications;
     /** Owned. */
     CLinkedList<CTechProject*> research_projects;
     CLinkedList<CTechTeam*> tech_teams;
@@ -1360,7 +1359,8 @@ public:
     // Automatic convoys: the resource convoy request of the convoy tasks
     /** On the receiving country: a convoy from the node's loading port home, when the node has goods. */
     void RequestResourceConvoy(CGraphNode* node, int32_t producerId, int32_t receiverId);
-    /** Event ids from the scenario's country block; set-up checks them once. */
+    /** The invention events the country received (event ids): filled by their answers, saved and read
+     *  in the country block, checked once at set-up. */
     CLinkedList<uint32_t> inventions;
 
     // Division strength, demobilisation, strength caps, partisans and revolts

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "ai/FlagSet.h"
+#include "database/FlagSet.h"
 #include "country/Country.h"
 #include "database/GlobalData.h"
 #include "engine/EventTypes.h"

@@ -1,7 +1,7 @@
 #include "country/CountryFactory.h"
 #include "map/ProvinceOwners.h"
 
-#include "ai/AICountry.h"
+#include "country/ComputerOpponent.h"
 #include "country/Country.h"
 #include "country/CountryPictures.h"
 #include "country/CountryTags.h"
@@ -20,7 +20,7 @@ CCountry* NewCountryOfKind(int32_t kind)
 {
     switch (kind) {
     case 0:
-        return IsHost() ? new CAICountry : new CCountry;
+        return IsHost() ? NewComputerCountry(kind) : new CCountry;
     case 1:
         // A tutorial by the scenario header's flag: nothing else ever set the session's.
         if (IsTutorialGame() || (GameSession && GameSession->tutorialGame)) {
@@ -33,7 +33,7 @@ CCountry* NewCountryOfKind(int32_t kind)
     case 4:
         return new CRegroupingCountry;
     case 5:
-        return new CAIEndlessWarCountry;
+        return NewComputerCountry(kind);
     default:
         return new CCountry;
     }

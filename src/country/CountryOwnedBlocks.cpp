@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ai/AIPrefs.h"
+#include "country/prefs/AIPrefs.h"
 #include "core/BinaryFile.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -136,8 +136,17 @@ void ReadOwnedDevelopment(CCountry* c, CStatementReader& reader, int32_t key)
 void ReadOwnedLeader(CCountry* c, CStatementReader& reader)
 {
     auto* leader = new CLeader();
-    if (leader->LoadFromScript(reader) != 0) {
+    CLeader* named = nullptr;
+    const int32_t result = leader->LoadFromScript(reader, &named);
+    if (result != 0) {
         delete leader;
+        // A leader of this country who commands another country's unit was read with that unit,
+        // whose country came first: it is this country's again, as it was saved.
+        if (result == -3 && named && named->unit && named->unit->GetOwner() != c && !c->leaders.Contains(named)) {
+            GlobalData.leaders.Remove(named);
+            named->SetCountry(c);
+            c->leaders.AddTail(named);
+        }
         return;
     }
     leader->SetCountry(c);
@@ -371,7 +380,11 @@ void WriteOwnedTradeFlags(CBlockNode* b, int32_t key, const uint8_t* flags, uint
 void WriteOwnedTail(CCountry* c, CBlockNode* b)
 {
     AddNodePair(b, QV_KW("techapps"), OwnedIdList(c->known_technologies));
-    AddNodePair(b, QV_KW("inventions"), OwnedIdList(c->tech_applications));
+    auto* inventions = new CBlockNode();
+    for (auto* n = c->inventions.head; n; n = n->next)
+        if (!n->removed)
+            inventions->AppendChild(new CIntNode(int32_t(n->value)));
+    AddNodePair(b, QV_KW("inventions"), inventions);
     AddNodePair(b, QV_KW("blueprints"), OwnedIdList(c->blueprints));
     AddNodePair(b, QV_KW("deactivate"), OwnedIdList(c->deactivated_technologies));
     for (auto* n = c->research_projects.head; n; n = n->next)
@@ -534,13 +547,20 @@ int32_t ReadCountryOwnedKey(CCountry* c, CStatementReader& reader, int32_t key, 
     } else if (key == QV_KW("techapps")) {
         if (ValueIsBlock(reader))
             ReadOwnedTechApps(c, reader);
-    } else if (key == QV_KW("inventions") || key == QV_KW("blueprints") || key == QV_KW("deactivate")) {
+    } else if (key == QV_KW("inventions")) {
+        // The invention events the country received: the daily draw never offers them again.
         if (ValueIsBlock(reader)) {
-            CLinkedList<CObjectId>& list = key == QV_KW("inventions") ? c->tech_applications
-                                           : key == QV_KW("blueprints") ? c->blueprints
-                                                                        : c->deactivated_technologies;
-            reader.ReadIdList(key == QV_KW("inventions") ? uint16_t(7) : kKindDatabaseObject, list);
+            CLinkedList<CObjectId> received;
+            reader.ReadIdList(kKindScriptedEvent, received);
+            for (auto* n = received.head; n; n = n->next) {
+                const uint32_t id = n->value.id;  // a copy: the id field is packed
+                if (!c->inventions.Contains(id))
+                    c->inventions.AddTail(id);
+            }
         }
+    } else if (key == QV_KW("blueprints") || key == QV_KW("deactivate")) {
+        if (ValueIsBlock(reader))
+            reader.ReadIdList(kKindDatabaseObject, key == QV_KW("blueprints") ? c->blueprints : c->deactivated_technologies);
     } else if (key == QV_KW("archivedgameevents")) {
         if (ValueIsBlock(reader)) {
             CLinkedList<CDatedObjectId> dated;

@@ -10,7 +10,7 @@
 #include "country/Country.h"
 #include "country/CountryTags.h"
 #include "database/MiscConstants.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "graphics/Palette.h"
 #include "platform/Files.h"
 

@@ -185,7 +185,17 @@ bool ReadGoodKey(CCountry* c, int32_t key, const CStatementReader& reader)
     const std::vector<int32_t>& ids = KeyIdsOf(kGoods);
     for (size_t i = 0; i < std::size(kGoods); ++i)
         if (const GoodKey& k = kGoods[i]; key == ids[i]) {
-            c->stockpile[k.resource] = static_cast<float>(TextToReal(reader.rhs.text));
+            // A stock of a billion is beyond any game's; more would not count or show in 32 bits.
+            constexpr double kLimit = 1e9;
+            double read = TextToReal(reader.rhs.text);
+            if (read < -kLimit || read > kLimit) {
+                const double used = read > 0.0 ? kLimit : -kLimit;
+                LogDebug("\tERROR : Stock %s = %.64s out of %g to %g in %s, line %d; %g is used!\n", reader.lhs.text,
+                         reader.rhs.text, -kLimit, kLimit, reader.FileName(), reader.MessageLine(), used);
+                ++ExternalErrorCount;
+                read = used;
+            }
+            c->stockpile[k.resource] = static_cast<float>(read);
             c->stockpile_companion[k.resource] = c->stockpile[k.resource];
             return true;
         }

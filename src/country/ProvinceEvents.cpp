@@ -2,19 +2,19 @@
 // start, and a province given with its history.
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "core/Log.h"
 #include "country/Country.h"
 #include "country/CountryTags.h"
 #include "country/diplomacy/Diplomacy.h"
 #include "country/war/War.h"
 #include "database/MiscConstants.h"
+#include "engine/AIEvents.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
+#include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
-#include "gamescreen/GameMessages.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/Building.h"
 #include "map/Construction.h"
 #include "map/PortUnitHolder.h"
@@ -106,7 +106,7 @@ int32_t CCountry::OnProvChangeControl(CKVEvent* event)
 
     province->SetController(newController, quiet == 0 ? 1 : 0);
     // The map's colours are for the eye alone; the headless observer's map is never drawn.
-    if (!HumanCountry || HumanCountry->LeadsACountry()) {
+    if (!LocalPlayerCountry() || LocalPlayerView()->LeadsACountry()) {
         RecolorMap(MapViewerId, CurrentMapMode);
         InvalidateMap();
     }

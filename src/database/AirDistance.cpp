@@ -13,7 +13,7 @@
 #include "core/ModFolder.h"
 #include "core/Rounding.h"
 #include "database/GlobalData.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/MapTableBuilders.h"
 #include "map/Province.h"
 #include "platform/Files.h"
@@ -92,16 +92,30 @@ bool RebuildAirDistanceFile()
         table.SkipLines(1);
     table.SkipLines(2);
     std::vector<double> latitude(static_cast<size_t>(n)), longitude(static_cast<size_t>(n));
+    int32_t outOfRange = 0;
     for (int32_t i = 0; i < n; ++i) {
-        table.ReadDouble(&latitude[i]);
+        bool both = table.ReadDouble(&latitude[i]) && !table.FieldEndedLine();
         // A line that ends at its longitude is not run on into the next.
-        if (!table.FieldEndedLine() && table.ReadDouble(&longitude[i]) && !table.FieldEndedLine())
+        both = both && table.ReadDouble(&longitude[i]);
+        if (both && !table.FieldEndedLine())
             table.SkipLines(1);
+        if (!both || std::fabs(latitude[i]) > 90.0 || std::fabs(longitude[i]) > 360.0) {
+            if (++outOfRange <= 10)
+                LogDebug("\tERROR : %s\\distances.csv, line %d: no latitude and longitude on the globe (%g, %g)!\n",
+                         folder.c_str(), i + 4, latitude[i], longitude[i]);
+        }
+    }
+    // A table is kept for later runs only from positions that all passed their checks.
+    if (outOfRange > 0 || table.BadNumbers() > 0) {
+        LogDebug("\tERROR : %s\\distances.csv has %d province(s) without a position; airdist.tbl is not made!\n",
+                 folder.c_str(), outOfRange + table.BadNumbers());
+        ++ExternalErrorCount;
+        return false;
     }
     const int64_t pairs = int64_t(n) * (n - 1) / 2;
     // Written a row at a time: the whole table is 100 MB at 10,000 provinces.
     // Put in place by a rename, so a game that has the earlier table mapped keeps its bytes.
-    SaveFileSafely(MapFolderPath("airdist.tbl").c_str(), [&](FILE* f) {
+    const bool written = SaveFileSafely(MapFolderPath("airdist.tbl").c_str(), [&](FILE* f) {
         const uint8_t head[2] = {static_cast<uint8_t>(n & 0xFF), static_cast<uint8_t>(n >> 8)};
         if (std::fwrite(head, 1, 2, f) != 2)
             return false;
@@ -118,6 +132,11 @@ bool RebuildAirDistanceFile()
         }
         return true;
     });
+    if (!written) {
+        LogDebug("\tERROR : airdist.tbl could not be written!\n");
+        ++ExternalErrorCount;
+        return false;
+    }
     LogDebug("Done! (%d calculations for %d provinces in %d ms)\n", static_cast<int32_t>(pairs), n, ElapsedMs(start));
     if (ValidationSwitch && n > 0)
         LogDebug("\tLat 0 = %.10f\n\tLon 0 = %.10f\n\tLat %d = %.10f\n\tLon %d = %.10f\n\n", latitude[0], longitude[0], n,

@@ -10,7 +10,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/GlobalData.h"
-#include "frontend/UserConfig.h"
+#include "core/GameSettings.h"
 
 int16_t DifficultyTable[kDifficultyGroups * kDifficultyModifiers * kDifficultyLevels] = {};
 
@@ -53,9 +53,9 @@ int Index(int group, int modifier, int level)
 
 int32_t GetDifficultyLevel()
 {
-    if (!UserConfig || !UserConfig->block)
+    if (!GameSettings || !GameSettings->block)
         return 0;
-    const uint8_t* p = UserConfig->block + kUserConfigDifficultyOffset;
+    const uint8_t* p = GameSettings->block + kUserConfigDifficultyOffset;
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
                                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
@@ -82,7 +82,7 @@ void LoadDifficultyTable()
                 char value[CExcelFile::kFieldBufferSize];
                 if (!file.ReadString(value))
                     break;
-                int32_t number = TextToInt(value);
+                int32_t number = file.FieldToInt(value);
                 // The table holds 16 bits: a larger value is held at its end, not wrapped.
                 if (number < INT16_MIN || number > INT16_MAX) {
                     const int32_t held = number < 0 ? INT16_MIN : INT16_MAX;

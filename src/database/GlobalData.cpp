@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/ForceSummary.h"
-#include "ai/FlagSet.h"
+#include "units/ForceSummary.h"
+#include "database/FlagSet.h"
 #include "combat/Combat.h"
 #include "core/ObjectRegistry.h"
 #include "country/diplomacy/Alliance.h"
@@ -24,8 +24,8 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "events/EventDatabase.h"
-#include "frontend/UserConfig.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
+#include "core/GameSettings.h"
 #include "graphics/MapSprite.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
@@ -66,9 +66,9 @@ CGameDate CurrentDate()
 
 void SetConfigWord(int offset, uint32_t value)
 {
-    if (!UserConfig || !UserConfig->block || offset < 0 || offset + 4 > kUserConfigSize)
+    if (!GameSettings || !GameSettings->block || offset < 0 || offset + 4 > kUserConfigSize)
         return;
-    UserConfig->SetWord(offset, int32_t(value));
+    GameSettings->SetWord(offset, int32_t(value));
 }
 
 template <typename T>
@@ -454,13 +454,14 @@ void CGlobalData::ScheduleScriptedEvents()
                 return;
             const int32_t kind = CountryControllerKind[countryId];
             if (kind == kControllerLocalHuman) {
-                if (HumanCountry)
-                    HumanCountry->eventsToCheck.AddTail(scripted);
+                if (LocalPlayerView())
+                    LocalPlayerView()->AddEventToCheck(scripted);
                 return;
             }
             if (kind == kControllerRemoteHuman || !host)
                 return;
-            CGameDate when = scripted->date;
+            // The date as read plus the reader's spread, as every dated event is due.
+            CGameDate when = scripted->effectiveDate;
             if (!when.IsAfter(now)) {
                 when = now;
                 when.AddDays(scripted->offset > 0 ? plat::Random() % scripted->offset : 1);

@@ -3,7 +3,7 @@
 // queued scripted events.
 #include <cstring>
 
-#include "ai/FlagSet.h"
+#include "database/FlagSet.h"
 #include "core/Log.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/CountryTags.h"

@@ -34,7 +34,7 @@ void ReadLeaderYearsChecked(CLeader* leader, CExcelFile& file, const char* path,
         field[0] = '\0';
         if (!file.FieldEndedLine())
             file.ReadString(field, kLeaderField);
-        return TextToInt(field);
+        return file.FieldToInt(field);
     };
     leader->startyear = next();
     leader->endyear = next();
@@ -123,7 +123,7 @@ void ReadLeaderFile(const char* path, int32_t filter)
             break;
         auto* fresh = new CLeader();
         fresh->name = field;
-        const int32_t id = TextToInt(next());
+        const int32_t id = file.FieldToInt(next());
         char tag[kLeaderField];
         std::snprintf(tag, sizeof tag, "%s", next());
         uint32_t country = GetCountryIdByTag(tag);
@@ -148,7 +148,7 @@ void ReadLeaderFile(const char* path, int32_t filter)
             leader->countryId = static_cast<int32_t>(country);
             leader->tagCountryId = static_cast<int32_t>(country);
             for (int32_t r = 3; r >= 0; --r)
-                leader->rank_year[r] = TextToInt(next());
+                leader->rank_year[r] = file.FieldToInt(next());
             if (ValidationSwitch)
                 for (int32_t k = 3; k >= 1; --k)
                     if (leader->rank_year[k] > leader->rank_year[k - 1]) {
@@ -158,14 +158,14 @@ void ReadLeaderFile(const char* path, int32_t filter)
                     }
             leader->UpdateRankByYear();
             next();  // column 8 is not used
-            leader->max_skill = TextToInt(next());
-            leader->traits = static_cast<uint32_t>(TextToInt(next()));
-            leader->SetSkill(TextToInt(next()));
-            const float experience = static_cast<float>(TextToInt(next()));
+            leader->max_skill = file.FieldToInt(next());
+            leader->traits = static_cast<uint32_t>(file.FieldToInt(next()));
+            leader->SetSkill(file.FieldToInt(next()));
+            const float experience = static_cast<float>(file.FieldToInt(next()));
             leader->experience = experience < 0.0f ? 0.0f : experience;
-            leader->loyalty = TextToInt(next());
+            leader->loyalty = file.FieldToInt(next());
             // 0 land, 1 naval, 2 air: the unit kinds the leader may command.
-            leader->SetCategory(TextToInt(next()));
+            leader->SetCategory(file.FieldToInt(next()));
             const char* picture = next();
             if (picture[0])
                 leader->SetPicture(picture);
@@ -189,16 +189,16 @@ void ReadLeaderFile(const char* path, int32_t filter)
             } else {
                 existing->name = fresh->name;
                 for (int32_t r = 3; r >= 0; --r)
-                    existing->rank_year[r] = TextToInt(next());
+                    existing->rank_year[r] = file.FieldToInt(next());
                 next();
-                existing->max_skill = TextToInt(next());
-                const uint32_t traits = static_cast<uint32_t>(TextToInt(next()));
+                existing->max_skill = file.FieldToInt(next());
+                const uint32_t traits = static_cast<uint32_t>(file.FieldToInt(next()));
                 if (existing->traits == 0)
                     existing->traits = traits;
                 next();
                 next();
-                existing->loyalty = TextToInt(next());
-                existing->SetCategory(TextToInt(next()));
+                existing->loyalty = file.FieldToInt(next());
+                existing->SetCategory(file.FieldToInt(next()));
                 const char* picture = next();
                 if (picture[0])
                     existing->SetPicture(picture);

@@ -179,7 +179,17 @@ int32_t MinisterCommand::Read(CStatementReader& reader)
                 reader.ReportError("Wrong value in minister command.");
                 return -2;
             }
-            value = static_cast<float>(TextToReal(reader.rhs.text));
+            double read = TextToReal(reader.rhs.text);
+            // No command's value comes near this; one beyond would overflow what it changes.
+            constexpr double kLimit = 100000.0;
+            if (read < -kLimit || read > kLimit) {
+                const double used = read > 0.0 ? kLimit : -kLimit;
+                LogDebug("\tERROR : Minister command value %.64s out of %g to %g in %s, line %d; %g is used!\n",
+                         reader.rhs.text, -kLimit, kLimit, reader.FileName(), reader.MessageLine(), used);
+                ++ExternalErrorCount;
+                read = used;
+            }
+            value = static_cast<float>(read);
         } else {
             reader.ReportError("Unknown lhs (commands) in minister_personalities.txt.");
             if (ValueIsBlock(reader) && !SkipScriptBlock(reader))

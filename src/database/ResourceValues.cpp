@@ -29,7 +29,7 @@ void CGlobalData::LoadResourceValues()
         const bool hasValue = !file.FieldEndedLine() && file.ReadString(value);
         const int good = ResourceOfKeyword(keyword);
         if (good >= 0 && hasValue)
-            resourceValues[good] = static_cast<float>(TextToReal(value));
+            resourceValues[good] = static_cast<float>(file.FieldToReal(value));
         if (hasValue && !file.FieldEndedLine())
             file.SkipLines(1);
     }

@@ -376,10 +376,10 @@ void ReadTechTeamFile(const char* path, int32_t filter)
             ++ExternalErrorCount;
         }
         team->SetSkill(skill);
-        team->startYear = TextToInt(values[3]);
+        team->startYear = file.FieldToInt(values[3]);
         if (team->startYear < 100)
             team->startYear += 1900;
-        team->endYear = TextToInt(values[4]);
+        team->endYear = file.FieldToInt(values[4]);
         if (team->endYear < 100)
             team->endYear += 1900;
         int32_t taken = 0;

@@ -307,7 +307,17 @@ int32_t CTechApplication::LoadFromScript(CStatementReader& reader)
             break;
         }
         case kTechKeyDesc: ReplaceHeapText(desc, TextOrKey(reader.rhs.text)); break;
-        case kKeyYear: year = TextToInt(reader.rhs.text); break;
+        case kKeyYear: {
+            // A year of four figures: the research sums take differences of years.
+            const int32_t read = TextToInt(reader.rhs.text);
+            year = read < 0 ? 0 : (read > 9999 ? 9999 : read);
+            if (year != read) {
+                LogDebug("\tERROR : Technology year %d out of 0 to 9999 in %s, line %d; %d is used!\n", read,
+                         reader.FileName(), reader.MessageLine(), year);
+                ++ExternalErrorCount;
+            }
+            break;
+        }
         case kTechKeyPicture:
             if (reader.rhs.kind == kTokenText)
                 SetPicture(reader.rhs.text);

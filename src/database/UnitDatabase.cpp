@@ -380,6 +380,10 @@ void LoadModifierTable(const char* path, ModifierRecord* records, int32_t column
     if (!table.IsOpen())
         return;
     const int32_t rows = table.CountLines() - 1;
+    if (rows < 1) {
+        LogDebug("\tERROR : %s has no modifier rows; no unit type has a modifier!\n", path);
+        ++ExternalErrorCount;
+    }
     table.SkipLines(1);
     if (columns > kUnitTypeSlots)
         columns = kUnitTypeSlots;
@@ -400,7 +404,14 @@ void LoadModifierTable(const char* path, ModifierRecord* records, int32_t column
         for (int32_t t = 0; t < columns; ++t) {
             field[0] = '\0';
             table.ReadString(field);
-            records[t].slots[k] = static_cast<int16_t>(static_cast<uint16_t>(TextToInt(field) & 0xFFFF));
+            const int32_t read = table.FieldToInt(field);
+            // A modifier is 16 bits: the low ones are kept, and a value beyond is said.
+            if (read < INT16_MIN || read > UINT16_MAX) {
+                LogDebug("\tERROR : %s, line %d: modifier %d out of 16 bits; %d is used!\n", path, table.FieldLine(), read,
+                         int(static_cast<int16_t>(static_cast<uint16_t>(read & 0xFFFF))));
+                ++ExternalErrorCount;
+            }
+            records[t].slots[k] = static_cast<int16_t>(static_cast<uint16_t>(read & 0xFFFF));
         }
         // Skipped from after the last column: a row ending right there swallows the next line.
         table.SkipLines(1);

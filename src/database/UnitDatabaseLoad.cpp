@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "ai/ForceSummary.h"
+#include "units/ForceSummary.h"
 #include "map/Province.h"
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"

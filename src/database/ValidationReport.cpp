@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIPrefs.h"
+#include "country/prefs/AIPrefs.h"
 #include "combat/UnitServer.h"
 #include "core/ExcelFile.h"
 #include "core/Log.h"
@@ -17,7 +17,7 @@
 #include "country/war/RevoltDefinition.h"
 #include "database/DomesticPolicy.h"
 #include "database/UnitDatabase.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/Geography.h"
 #include "map/MapTableBuilders.h"
 #include "map/Building.h"

@@ -27,7 +27,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"APPSET_OPTIONS", 208, 0, 0, Y, 6, nullptr, 0, H, 0},  // 6
     {"_CKVEVT_UPDATE_PLAYERS_", 0, 0, 0, N, 7, nullptr, 0, A, 0},  // 7
     {"_CKVEVT_PLAYER_DATA_", 102, 0, 0, Y, 8, nullptr, 90, H, 0},  // 8
-    {"_CKVEVT_PLAYER_REMOVE_", 18, 0, 0, R, 9, nullptr, 0, A, 0},  // 9
+    {"_CKVEVT_PLAYER_REMOVE_", 18, 0, 0, R, 9, nullptr, 0, H, 0},  // 9
     {"_CKVEVT_SESSION_REMOVED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 10
     {"_CKVEVT_BOOTUP_READY_", 22, 0, 0, Y, 11, nullptr, 0, P, 14},  // 11
     {"_CKVEVT_MOUSEWHEEL_", 30, 0, 0, N, 12, nullptr, 0, A, 0},  // 12
@@ -45,7 +45,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_TIMER_DAY_", 20, 0, 0, Y, 24, nullptr, 0, H, 0},  // 24
     {"_CKVEVT_TIMER_MONTH_", 20, 0, 0, Y, 24, nullptr, 0, H, 0},  // 25
     {"_CKVEVT_TIMER_YEAR_", 20, 0, 0, Y, 24, nullptr, 0, H, 0},  // 26
-    {"_CKVEVT_TIMER_TICK_LOOP_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 27
+    {"_CKVEVT_TIMER_TICK_LOOP_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 27
     {"_CKVEVT_TICK_ANIMATIONS_", 18, 0, 0, N, 28, nullptr, 0, A, 0},  // 28
     {"_CKVEVT_COMBAT_CREATE_", 30, 0, 0, Y, 29, nullptr, 0, H, 0},  // 29
     {"_CKVEVT_COMBAT_DELETE_", 30, 0, 0, Y, 29, nullptr, 0, H, 0},  // 30
@@ -56,19 +56,19 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_COMBAT_STARTED_", 30, 0, 0, Y, 29, nullptr, 0, H, 0},  // 35
     {"_CKVEVT_COMBAT_ENDED_", 30, 0, 0, Y, 29, nullptr, 0, H, 0},  // 36
     {"_CKVEVT_COMBAT_RETREAT_", 26, 0, 0, Y, 37, nullptr, 0, H, 0},  // 37
-    {"_CKVEVT_COMBAT_RETREAT_NOW_", 26, 0, 0, Y, 37, nullptr, 0, A, 0},  // 38
-    {"_CKVEVT_SIEGE_RESULT_", 28, 0, 0, R, 39, nullptr, 0, A, 0},  // 39
-    {"_CKVEVT_CREATE_FORTRESS_UNIT_", 48, 0, 0, R, 40, nullptr, 0, A, 0},  // 40
+    {"_CKVEVT_COMBAT_RETREAT_NOW_", 26, 0, 0, Y, 37, nullptr, 0, H, 0},  // 38
+    {"_CKVEVT_SIEGE_RESULT_", 28, 0, 0, R, 39, nullptr, 0, H, 0},  // 39
+    {"_CKVEVT_CREATE_FORTRESS_UNIT_", 48, 0, 0, R, 40, nullptr, 0, H, 0},  // 40
     {"_CKVEVT_FORTRESS_DAMAGE_", 22, 0, 0, Y, 41, nullptr, 0, H, 0},  // 41
-    {"_CKVEVT_CITY_DAMAGE_", 18, 0, 0, R, 42, nullptr, 0, A, 0},  // 42
-    {"_CKVEVT_UNIT_ADD_DESTINATION_", 22, 0, 0, Y, 43, nullptr, 0, A, 0},  // 43
+    {"_CKVEVT_CITY_DAMAGE_", 18, 0, 0, R, 42, nullptr, 0, H, 0},  // 42
+    {"_CKVEVT_UNIT_ADD_DESTINATION_", 22, 0, 0, Y, 43, nullptr, 0, H, 0},  // 43
     {"_CKVEVT_UNIT_PATROL_", 22, 0, 0, Y, 44, nullptr, 0, EventSender::AddressedOrder, 14},  // 44
     {"_CKVEVT_UNIT_RETREAT_NOW_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 45
     {"_CKVEVT_UNITMOVE_", 22, 0, 0, Y, 43, nullptr, 0, H, 0},  // 46
     {"_CKVEVT_UNITMOVEDATE_", 26, 0, 0, Y, 47, nullptr, 0, H, 0},  // 47
     {"_CKVEVT_UNITMOVECANCEL_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 48
-    {"_CKVEVT_UNITMOVE_INVALID_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 49
-    {"_CKVEVT_UNITCONTINUE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 50
+    {"_CKVEVT_UNITMOVE_INVALID_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 49
+    {"_CKVEVT_UNITCONTINUE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, U, 14},  // 50
     {"_CKVEVT_UNITMOVEPATH_", 28, 22, 2, Y, 51, "CKVEvent26H", 0, H, 0},  // 51
     {"_CKVEVT_UNITMOVE_ADD_DEST_", 30, 0, 0, Y, 52, nullptr, 0, EventSender::AddressedOrder, 14},  // 52
     {"_CKVEVT_UNITDELETE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 53
@@ -77,59 +77,59 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_GOTO_FRIENDLY_PROVINCE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, EventSender::AddressedOrder, 14},  // 56
     {"_CKVEVT_SET_IN_PROVINCE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 57
     {"_CKVEVT_RENAME_OBJECT_", 84, 0, 0, Y, 58, nullptr, 84, EventSender::AddressedOrder, 0},  // 58
-    {"_CKVEVT_CHANGE_SONGS_", 84, 0, 0, Y, 58, nullptr, 84, A, 0},  // 59
+    {"_CKVEVT_CHANGE_SONGS_", 84, 0, 0, Y, 58, nullptr, 84, H, 0},  // 59
     {"_CKVEVT_UNITSERVERUPDATE_", 22, 0, 0, Y, 60, nullptr, 0, H, 0},  // 60
-    {"_CKVEVT_PROVDISC_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 61
-    {"_CKVEVT_FINISHED_BUILD_FACILITY_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 62
-    {"_CKVEVT_REQUEST_SPLIT_ARMY_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 63
+    {"_CKVEVT_PROVDISC_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 61
+    {"_CKVEVT_FINISHED_BUILD_FACILITY_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 62
+    {"_CKVEVT_REQUEST_SPLIT_ARMY_", 32, 0, 0, Y, 48, "CKVEvent32", 0, U, 14},  // 63
     {"_CKVEVT_REQUEST_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::AddressedOrder, 14},  // 64
     {"_CKVEVT_DISBAND_UNIT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 65
-    {"_CKVEVT_UNIT_SET_BLITZ_DEST_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 66
-    {"_CKVEVT_UNIT_HALT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 67
-    {"_CKVEVT_UNIT_ASSAULT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 68
+    {"_CKVEVT_UNIT_SET_BLITZ_DEST_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 66
+    {"_CKVEVT_UNIT_HALT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, U, 14},  // 67
+    {"_CKVEVT_UNIT_ASSAULT_", 32, 0, 0, Y, 48, "CKVEvent32", 0, U, 14},  // 68
     {"_CKVEVT_ACTIVATE_DIVISION_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 69
     {"_CKVEVT_UNIT_UNLOADONARRIVAL_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::AddressedOrder, 0},  // 70
     {"_CKVEVT_UNIT_REMAINONBOARD_", 32, 0, 0, Y, 48, "CKVEvent32", 0, EventSender::AddressedOrder, 0},  // 71
     {"_CKVEVT_UNIT_FINISH_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 72
     {"_CKVEVT_REQUEST_MERGE_", 26, 0, 0, Y, 73, "CKVEvent26G", 0, EventSender::AddressedOrder, 14},  // 73
-    {"_CKVEVT_REFRESHMAP_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 74
-    {"_CKVEVT_REFRESHWINDOWS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 75
-    {"_CKVEVT_CLOSEALLWINDOWS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 76
+    {"_CKVEVT_REFRESHMAP_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 74
+    {"_CKVEVT_REFRESHWINDOWS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 75
+    {"_CKVEVT_CLOSEALLWINDOWS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 76
     {"_CKVEVT_GAME_STARTED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 77
     {"_CKVEVT_GAME_END_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 78
     {"_CKVEVT_GAME_WINNER_", 18, 0, 0, Y, 79, "CKVEvent18B", 0, H, 0},  // 79
     {"_CKVEVT_TOGGLE_CONSOLE_", 14, 0, 0, N, 80, nullptr, 0, A, 0},  // 80
-    {"_CKVEVT_CHAT_WINDOW_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 81
-    {"_CKVEVT_CHANGE_PLAYER_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 82
-    {"_CKVEVT_GAINMONEY_", 22, 0, 0, R, 83, nullptr, 0, A, 0},  // 83
-    {"_CKVEVT_LOSEMONEY_", 22, 0, 0, R, 83, nullptr, 0, A, 0},  // 84
+    {"_CKVEVT_CHAT_WINDOW_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 81
+    {"_CKVEVT_CHANGE_PLAYER_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 82
+    {"_CKVEVT_GAINMONEY_", 22, 0, 0, R, 83, nullptr, 0, H, 0},  // 83
+    {"_CKVEVT_LOSEMONEY_", 22, 0, 0, R, 83, nullptr, 0, H, 0},  // 84
     {"_CKVEVT_TRANSFER_ALL_ARMIES_", 30, 0, 0, Y, 85, nullptr, 0, H, 0},  // 85
     {"_CKVEVT_TRANSFER_ALL_LEADERS_", 30, 0, 0, Y, 85, nullptr, 0, H, 0},  // 86
     {"_CKVEVT_REQUEST_TRANSFER_OVERLOAD_FIX_", 30, 0, 0, Y, 85, nullptr, 0, EventSender::AddressedOrder, 14},  // 87
     {"_CKVEVT_TRANSFER_ONE_LEADER_", 32, 0, 0, Y, 88, nullptr, 0, EventSender::Addressee, 0},  // 88
-    {"_CKVEVT_DESTROY_FACILITY_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 89
-    {"_CKVEVT_REQ_BUILD_FACILITY_", 24, 0, 0, R, 90, nullptr, 0, A, 0},  // 90
+    {"_CKVEVT_DESTROY_FACILITY_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 89
+    {"_CKVEVT_REQ_BUILD_FACILITY_", 24, 0, 0, R, 90, nullptr, 0, H, 0},  // 90
     {"_CKVEVT_EXEC_BUILD_FACILITY_", 24, 0, 0, R, 90, nullptr, 0, H, 0},  // 91
-    {"_CKVEVT_BUILDFACILITY_FAILED_", 24, 0, 0, R, 90, nullptr, 0, A, 0},  // 92
-    {"_CKVEVT_INCREASE_STABILITY_", 24, 0, 0, R, 90, nullptr, 0, A, 0},  // 93
-    {"_CKVEVT_DECREASE_STABILITY_", 24, 0, 0, R, 90, nullptr, 0, A, 0},  // 94
-    {"_CKVEVT_REQ_BOOST_INVESTMENT_", 26, 0, 0, R, 95, nullptr, 0, A, 0},  // 95
+    {"_CKVEVT_BUILDFACILITY_FAILED_", 24, 0, 0, R, 90, nullptr, 0, H, 0},  // 92
+    {"_CKVEVT_INCREASE_STABILITY_", 24, 0, 0, R, 90, nullptr, 0, H, 0},  // 93
+    {"_CKVEVT_DECREASE_STABILITY_", 24, 0, 0, R, 90, nullptr, 0, H, 0},  // 94
+    {"_CKVEVT_REQ_BOOST_INVESTMENT_", 26, 0, 0, R, 95, nullptr, 0, H, 0},  // 95
     {"_CKVEVT_EXEC_BOOST_INVESTMENT_", 26, 0, 0, R, 95, nullptr, 0, H, 0},  // 96
     {"_CKVEVT_REQ_CHANGE_POLICY_", 28, 0, 0, Y, 97, "CKVEvent28", 0, C, 22},  // 97
     {"_CKVEVT_EXEC_CHANGE_POLICY_", 28, 0, 0, Y, 97, "CKVEvent28", 0, H, 0},  // 98
     {"_CKVEVT_GAIN_MANPOWER_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 99
-    {"_CKVEVT_LAND_INVESTMENT_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 100
-    {"_CKVEVT_NAVAL_INVESTMENT_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 101
+    {"_CKVEVT_LAND_INVESTMENT_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 100
+    {"_CKVEVT_NAVAL_INVESTMENT_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 101
     {"_CKVEVT_CREATE_ARMY_", 100, 0, 0, Y, 102, "CKVEvent100", 100, EventSender::Addressee, 0},  // 102
     {"_CKVEVT_CREATE_AIR_", 100, 0, 0, Y, 103, "CKVEvent100B", 100, EventSender::Addressee, 0},  // 103
-    {"_CKVEVT_CREATE_ARMY_ON_FLEET_", 36, 0, 0, R, 104, nullptr, 0, EventSender::Addressee, 0},  // 104
+    {"_CKVEVT_CREATE_ARMY_ON_FLEET_", 36, 0, 0, R, 104, nullptr, 0, H, 0},  // 104
     {"_CKVEVT_CREATE_FLEET_", 100, 0, 0, Y, 105, "CKVEvent100C", 100, EventSender::Addressee, 0},  // 105
-    {"_CKVEVT_CREATE_DIVISION_", 88, 0, 0, Y, 106, "CKVEvent88", 88, EventSender::Addressee, 0},  // 106
+    {"_CKVEVT_CREATE_DIVISION_", 88, 0, 0, Y, 106, "CKVEvent88", 88, H, 0},  // 106
     {"_CKVEVT_ADD_DIVISION_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, EventSender::Addressee, 0},  // 107
     {"_CKVEVT_KILL_DIVISION_", 32, 0, 0, Y, 108, "CKVEvent32B", 0, EventSender::Addressee, 0},  // 108
     {"_CKVEVT_REMOVE_DIVISION_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, EventSender::Addressee, 0},  // 109
-    {"_CKVEVT_UPGRADE_DIVISION_", 24, 0, 0, R, 110, nullptr, 0, A, 0},  // 110
-    {"_CKVEVT_REINFORCE_DIVISION_", 24, 0, 0, R, 111, nullptr, 0, A, 0},  // 111
+    {"_CKVEVT_UPGRADE_DIVISION_", 24, 0, 0, R, 110, nullptr, 0, H, 0},  // 110
+    {"_CKVEVT_REINFORCE_DIVISION_", 24, 0, 0, R, 111, nullptr, 0, H, 0},  // 111
     {"_CKVEVT_ADD_BRIGADE_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, EventSender::Addressee, 0},  // 112
     {"_CKVEVT_REMOVE_BRIGADE_", 32, 0, 0, Y, 107, "CKVEvent32C", 0, EventSender::Addressee, 0},  // 113
     {"_CKVEVT_COUNTERATTACK_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 114
@@ -141,7 +141,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_BREAKTHROUGH_CHANCE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 120
     {"_CKVEVT_ENABLE_TASK_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 121
     {"_CKVEVT_SET_COMBAT_EVENT_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 122
-    {"_CKVEVT_START_PROVINCE_PROJECT_", 28, 0, 0, R, 123, nullptr, 0, A, 0},  // 123
+    {"_CKVEVT_START_PROVINCE_PROJECT_", 28, 0, 0, R, 123, nullptr, 0, H, 0},  // 123
     {"_CKVEVT_PROVCHANGECONTROL_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 124
     {"_CKVEVT_PROVCHANGEOWNER_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 125
     {"_CKVEVT_PROVGIVEN_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 126
@@ -149,14 +149,14 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_PROVBATTLELOST_", 38, 28, 4, Y, 127, nullptr, 0, H, 0},  // 128
     {"_CKVEVT_PROVSIEGEWON_", 38, 28, 4, Y, 127, nullptr, 0, H, 0},  // 129
     {"_CKVEVT_PROVSIEGELOST_", 38, 28, 4, Y, 127, nullptr, 0, H, 0},  // 130
-    {"_CKVEVT_DISCOVERPROVINCE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 131
+    {"_CKVEVT_DISCOVERPROVINCE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 131
     {"_CKVEVT_SET_EVENTSELECTION_", 30, 0, 0, Y, 132, "CKVEvent30B", 0, C, 22},  // 132
     {"_CKVEVT_SET_TASK_", 18, 0, 0, Y, 133, nullptr, 0, U, 8},  // 133
     {"_CKVEVT_SET_MISSION_", 56, 0, 0, Y, 134, nullptr, 0, U, 8},  // 134
     {"_CKVEVT_CREATE_CONVOY_", 46, 0, 0, Y, 135, "CKVEvent46", 0, EventSender::Addressee, 0},  // 135
     {"_CKVEVT_SET_UNIT_CONTROL_", 26, 0, 0, Y, 136, "CKVEvent26E", 0, O, 14},  // 136
     {"_CKVEVT_DIPLOMATIC_EVENT_", 232, 0, 0, Y, 137, "CKVEvent232", 0, EventSender::Diplomatic, 0},  // 137
-    {"_CKVEVT_DETORIATE_WAR_SCORE_", 18, 0, 0, R, 138, nullptr, 0, A, 0},  // 138
+    {"_CKVEVT_DETORIATE_WAR_SCORE_", 18, 0, 0, R, 138, nullptr, 0, H, 0},  // 138
     {"_CKVEVT_EXPIRE_CONSTRUCTION_", 24, 0, 0, Y, 139, "CKVEvent24E", 0, H, 0},  // 139
     {"_CKVEVT_CHANGE_MODIFIER_", 24, 0, 0, Y, 140, nullptr, 0, H, 0},  // 140
     {"_CKVEVT_CREATE_LEADER_", 128, 0, 0, Y, 141, "CKVEvent128", 116, H, 0},  // 141
@@ -165,26 +165,26 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_REQUEST_NEW_LEADER_", 24, 0, 0, R, 144, nullptr, 0, C, 14},  // 144
     {"_CKVEVT_KILL_LEADER_", 20, 0, 0, Y, 145, nullptr, 0, H, 0},  // 145
     {"_CKVEVT_ARRIVE_LEADER_", 20, 0, 0, Y, 145, nullptr, 0, O, 14},  // 146
-    {"_CKVEVT_CREATE_MONARCH_", 80, 0, 0, R, 147, nullptr, 0, A, 0},  // 147
-    {"_CKVEVT_SET_ADM_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 148
-    {"_CKVEVT_SET_MIL_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 149
-    {"_CKVEVT_SET_DIP_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 150
-    {"_CKVEVT_SET_TECH_GROUP_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 151
-    {"_CKVEVT_REQUEST_REPLACEMENT_MONARCH_", 24, 0, 0, R, 152, nullptr, 0, A, 0},  // 152
-    {"_CKVEVT_ACTIVATE_MONARCH_", 24, 0, 0, R, 152, nullptr, 0, A, 0},  // 153
+    {"_CKVEVT_CREATE_MONARCH_", 80, 0, 0, R, 147, nullptr, 0, H, 0},  // 147
+    {"_CKVEVT_SET_ADM_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 148
+    {"_CKVEVT_SET_MIL_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 149
+    {"_CKVEVT_SET_DIP_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 150
+    {"_CKVEVT_SET_TECH_GROUP_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 151
+    {"_CKVEVT_REQUEST_REPLACEMENT_MONARCH_", 24, 0, 0, R, 152, nullptr, 0, H, 0},  // 152
+    {"_CKVEVT_ACTIVATE_MONARCH_", 24, 0, 0, R, 152, nullptr, 0, H, 0},  // 153
     {"_CKVEVT_REQUEST_INVESTMENT_CHANGE_", 38, 0, 0, Y, 154, "CKVEvent38", 0, C, 14},  // 154
     {"_CKVEVT_INVESTMENT_CHANGE_", 38, 0, 0, Y, 154, "CKVEvent38", 0, H, 0},  // 155
     {"_CKVEVT_EYR_ADD_ANOTHER_YEAR_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 156
-    {"_CKVEVT_EYR_REPORT_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 157
-    {"_CKVEVT_EYR_CLOSE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 158
+    {"_CKVEVT_EYR_REPORT_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 157
+    {"_CKVEVT_EYR_CLOSE_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 158
     {"_CKVEVT_REMOVE_PLAYER_INFO_", 0, 0, 0, N, 159, nullptr, 0, A, 0},  // 159
     {"_CKVEVT_EXECUTE_EVENT_", 30, 0, 0, Y, 132, "CKVEvent30B", 0, EventSender::EventRequest, 22},  // 160
     {"_CKVEVT_CREATE_COUNTRY_", 34, 26, 4, Y, 161, "CKVEvent32D", 0, H, 0},  // 161
-    {"_CKVEVT_INFLATION_", 18, 0, 0, R, 162, nullptr, 0, A, 0},  // 162
-    {"_CKVEVT_REQUEST_CONQUISTADOR_TEST_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 163
-    {"_CKVEVT_REQUEST_NATIVE_ATTACK_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 164
-    {"_CKVEVT_REQUEST_PERHAPS_NATIVE_ATTACK_", 20, 0, 0, Y, 57, "CKVEvent20", 0, A, 0},  // 165
-    {"_CKVEVT_PACIFY_NATIVE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, A, 0},  // 166
+    {"_CKVEVT_INFLATION_", 18, 0, 0, R, 162, nullptr, 0, H, 0},  // 162
+    {"_CKVEVT_REQUEST_CONQUISTADOR_TEST_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 163
+    {"_CKVEVT_REQUEST_NATIVE_ATTACK_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 164
+    {"_CKVEVT_REQUEST_PERHAPS_NATIVE_ATTACK_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 165
+    {"_CKVEVT_PACIFY_NATIVE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 166
     {"_CKVEVT_SET_SEND_DATE_", 24, 0, 0, Y, 167, "CKVEvent24F", 0, H, 0},  // 167
     {"_CKVEVT_SWITCH_ALLEGIANCE_", 32, 0, 0, Y, 48, "CKVEvent32", 0, H, 0},  // 168
     {"_CKVEVT_SET_ORIGINAL_OWNER_", 26, 0, 0, Y, 136, "CKVEvent26E", 0, H, 0},  // 169
@@ -195,9 +195,9 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_PAUSE_", 18, 0, 0, Y, 174, nullptr, 0, S, 14},  // 174
     {"_CKVEVT_UNPAUSE_", 18, 0, 0, Y, 174, nullptr, 0, S, 14},  // 175
     {"_CKVEVT_PAUSEADD_", 18, 0, 0, Y, 174, nullptr, 0, S, 14},  // 176
-    {"_CKVEVT_ECOTYPEGOODS_", 18, 0, 0, R, 177, nullptr, 0, A, 0},  // 177
-    {"_CKVEVT_SET_TO_CITY_", 30, 0, 0, R, 178, nullptr, 0, A, 0},  // 178
-    {"_CKVEVT_SET_MONARCH_NAME_", 78, 0, 0, R, 179, nullptr, 0, A, 0},  // 179
+    {"_CKVEVT_ECOTYPEGOODS_", 18, 0, 0, R, 177, nullptr, 0, H, 0},  // 177
+    {"_CKVEVT_SET_TO_CITY_", 30, 0, 0, R, 178, nullptr, 0, H, 0},  // 178
+    {"_CKVEVT_SET_MONARCH_NAME_", 78, 0, 0, R, 179, nullptr, 0, H, 0},  // 179
     {"_CKVEVT_TICK_RESOURCE_", 18, 0, 0, N, 180, nullptr, 0, A, 0},  // 180
     {"_CKVEVT_REQUEST_SET_MAINTENANCE_", 26, 0, 0, Y, 181, nullptr, 0, C, 14},  // 181
     {"_CKVEVT_SET_MAINTENANCE_", 26, 0, 0, Y, 181, nullptr, 0, H, 0},  // 182
@@ -246,7 +246,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_EXEC_SETUP_WAR_", 42, 0, 0, Y, 189, "CKVEvent42", 0, H, 0},  // 225
     {"_CKVEVT_EXEC_GUARANTEE_", 26, 0, 0, Y, 21, "CKVEvent26", 0, H, 0},  // 226
     {"_CKVEVT_BREAK_GUARANTEE_", 20, 0, 0, Y, 227, "CKVEvent20C", 0, H, 0},  // 227
-    {"_CKVEVT_SENDGIFT_", 22, 0, 0, R, 228, nullptr, 0, A, 0},  // 228
+    {"_CKVEVT_SENDGIFT_", 22, 0, 0, R, 228, nullptr, 0, H, 0},  // 228
     {"_CKVEVT_COUNTRY_BROKEN_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 229
     {"_CKVEVT_CONVOY_SPOTTED_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 230
     {"_CKVEVT_SEND_TO_CONVOYS_", 20, 0, 0, Y, 231, "CKVEvent20B", 0, EventSender::Addressee, 0},  // 231
@@ -289,33 +289,33 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_BOMBARD_DAMAGE_", 80, 0, 0, Y, 268, nullptr, 0, H, 0},  // 268
     {"_CKVEVT_REQUEST_CANCEL_CONSTRUCTION_", 24, 0, 0, Y, 173, "CKVEvent24", 0, O, 14},  // 269
     {"_CKVEVT_CANCEL_CONSTRUCTION_", 24, 0, 0, Y, 173, "CKVEvent24", 0, H, 0},  // 270
-    {"_CKVEVT_CHANGE_INCOME_PROVINCE_", 18, 0, 0, Y, 271, nullptr, 0, A, 0},  // 271
+    {"_CKVEVT_CHANGE_INCOME_PROVINCE_", 18, 0, 0, Y, 271, nullptr, 0, H, 0},  // 271
     {"_CKVEVT_CHANGE_MANPOWER_PROVINCE_", 18, 0, 0, Y, 271, nullptr, 0, H, 0},  // 272
-    {"_CKVEVT_CHANGE_MINE_PROVINCE_", 18, 0, 0, Y, 271, nullptr, 0, A, 0},  // 273
-    {"_CKVEVT_CHANGE_NATIVE_AGRESSIVE_", 18, 0, 0, Y, 271, nullptr, 0, A, 0},  // 274
+    {"_CKVEVT_CHANGE_MINE_PROVINCE_", 18, 0, 0, Y, 271, nullptr, 0, H, 0},  // 273
+    {"_CKVEVT_CHANGE_NATIVE_AGRESSIVE_", 18, 0, 0, Y, 271, nullptr, 0, H, 0},  // 274
     {"_CKVEVT_CHANGE_PROVINCE_RRISK_", 18, 0, 0, Y, 271, nullptr, 0, H, 0},  // 275
     {"_CKVEVT_SET_CAPITAL_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 276
-    {"_CKVEVT_CREATE_PRODUCTION_FACILITY_", 18, 0, 0, R, 277, nullptr, 0, A, 0},  // 277
-    {"_CKVEVT_CHANGE_OFFMAP_PRODUCTION_", 22, 0, 0, Y, 278, nullptr, 0, A, 0},  // 278
+    {"_CKVEVT_CREATE_PRODUCTION_FACILITY_", 18, 0, 0, R, 277, nullptr, 0, H, 0},  // 277
+    {"_CKVEVT_CHANGE_OFFMAP_PRODUCTION_", 22, 0, 0, Y, 278, nullptr, 0, H, 0},  // 278
     {"_CKVEVT_CANCEL_SHOWDOT_", 0, 0, 0, N, 279, nullptr, 0, A, 0},  // 279
-    {"_CKVEVT_CHANGE_TE_", 18, 0, 0, R, 280, nullptr, 0, A, 0},  // 280
-    {"_CKVEVT_CHANGE_PE_", 18, 0, 0, R, 280, nullptr, 0, A, 0},  // 281
-    {"_CKVEVT_TRADE_RESTRICTIONS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 282
+    {"_CKVEVT_CHANGE_TE_", 18, 0, 0, R, 280, nullptr, 0, H, 0},  // 280
+    {"_CKVEVT_CHANGE_PE_", 18, 0, 0, R, 280, nullptr, 0, H, 0},  // 281
+    {"_CKVEVT_TRADE_RESTRICTIONS_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 282
     {"_CKVEVT_ADD_CORE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 283
     {"_CKVEVT_REMOVE_CORE_", 20, 0, 0, Y, 57, "CKVEvent20", 0, H, 0},  // 284
     {"_CKVEVT_ADD_CLAIM_", 20, 0, 0, Y, 57, "CKVEvent20", 0, EventSender::Addressee, 0},  // 285
     {"_CKVEVT_REMOVE_CLAIM_", 20, 0, 0, Y, 57, "CKVEvent20", 0, EventSender::Addressee, 0},  // 286
-    {"_CKVEVT_CREATE_COT_", 18, 0, 0, R, 287, nullptr, 0, A, 0},  // 287
-    {"_CKVEVT_CREATE_BANK_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 288
-    {"_CKVEVT_CREATE_STOCK_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 289
-    {"_CKVEVT_GOLD_LOST_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 290
-    {"_CKVEVT_ADD_OWNERAREA_", 14, 0, 0, Y, 1, "CKVEvent14", 0, A, 0},  // 291
-    {"_CKVEVT_REQ_RELATION_", 30, 0, 0, Y, 292, nullptr, 0, A, 0},  // 292
+    {"_CKVEVT_CREATE_COT_", 18, 0, 0, R, 287, nullptr, 0, H, 0},  // 287
+    {"_CKVEVT_CREATE_BANK_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 288
+    {"_CKVEVT_CREATE_STOCK_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 289
+    {"_CKVEVT_GOLD_LOST_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 290
+    {"_CKVEVT_ADD_OWNERAREA_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 291
+    {"_CKVEVT_REQ_RELATION_", 30, 0, 0, Y, 292, nullptr, 0, H, 0},  // 292
     {"_CKVEVT_EXEC_RELATION_", 30, 0, 0, Y, 292, nullptr, 0, H, 0},  // 293
     {"_CKVEVT_SHADOW_MINISTER_", 28, 0, 0, R, 294, nullptr, 0, H, 0},  // 294
     {"_CKVEVT_CHANGE_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, EventSender::Addressee, 0},  // 295
     {"_CKVEVT_INIT_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, H, 0},  // 296
-    {"_CKVEVT_ADD_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, EventSender::Addressee, 0},  // 297
+    {"_CKVEVT_ADD_MINISTER_", 26, 0, 0, Y, 295, "CKVEvent26B", 0, H, 0},  // 297
     {"_CKVEVT_START_GAME_TIMER_", 14, 0, 0, Y, 1, "CKVEvent14", 0, H, 0},  // 298
     {"_CKVEVT_PLAYER_START_", 22, 0, 0, Y, 11, nullptr, 0, S, 14},  // 299
     {"_CKVEVT_WE_HAVE_A_WINNER_", 28, 0, 0, Y, 300, nullptr, 0, H, 0},  // 300
@@ -329,10 +329,10 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_INIT_PACKET_", 22, 0, 0, Y, 308, nullptr, 0, H, 0},  // 308
     {"_CKVEVT_PACKET_", 2070, 0, 0, Y, 309, nullptr, 0, H, 0},  // 309
     {"_CKVEVT_PACKET_RECIVED_", 18, 0, 0, Y, 66, "CKVEvent18", 0, S, 14},  // 310
-    {"_CKVEVT_ADD_VP_", 22, 0, 0, Y, 311, nullptr, 0, A, 0},  // 311
-    {"_CKVEVT_CHECK_ECO_DATA_", 18, 0, 0, Y, 66, "CKVEvent18", 0, A, 0},  // 312
+    {"_CKVEVT_ADD_VP_", 22, 0, 0, Y, 311, nullptr, 0, H, 0},  // 311
+    {"_CKVEVT_CHECK_ECO_DATA_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 312
     {"_CKVEVT_SET_OPTIONS_", 20, 14, 1, Y, 313, nullptr, 0, H, 0},  // 313
-    {"_CKVEVT_UNITSIZELOSSES_", 48, 0, 0, R, 314, nullptr, 0, A, 0},  // 314
+    {"_CKVEVT_UNITSIZELOSSES_", 48, 0, 0, R, 314, nullptr, 0, H, 0},  // 314
     {"_CKVEVT_START_DEVELOPMENT_", 122, 0, 0, Y, 315, "CKVEvent122", 98, C, 16},  // 315
     {"_CKVEVT_DEPLOY_DEVELOPMENT_", 42, 0, 0, Y, 316, "CKVEvent42C", 0, C, 16},  // 316
     {"_CKVEVT_CANCEL_DEVELOPMENT_", 24, 0, 0, Y, 173, "CKVEvent24", 0, O, 14},  // 317
@@ -393,10 +393,10 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_INTELLIGENCE_", 22, 0, 0, Y, 371, nullptr, 0, H, 0},  // 372
     {"_CKVEVT_ARMY_DETECTION_", 22, 0, 0, Y, 371, nullptr, 0, H, 0},  // 373
     {"_CKVEVT_AA_BATTERIES_", 18, 0, 0, Y, 374, nullptr, 0, H, 0},  // 374
-    {"_CKVEVT_RESEARCH_COST_", 22, 0, 0, R, 375, nullptr, 0, A, 0},  // 375
-    {"_CKVEVT_RESEARCH_TIME_", 22, 0, 0, R, 375, nullptr, 0, A, 0},  // 376
-    {"_CKVEVT_RESEARCH_POS_OFFSET_", 22, 0, 0, R, 375, nullptr, 0, A, 0},  // 377
-    {"_CKVEVT_RESEARCH_NEG_OFFSET_", 22, 0, 0, R, 375, nullptr, 0, A, 0},  // 378
+    {"_CKVEVT_RESEARCH_COST_", 22, 0, 0, R, 375, nullptr, 0, H, 0},  // 375
+    {"_CKVEVT_RESEARCH_TIME_", 22, 0, 0, R, 375, nullptr, 0, H, 0},  // 376
+    {"_CKVEVT_RESEARCH_POS_OFFSET_", 22, 0, 0, R, 375, nullptr, 0, H, 0},  // 377
+    {"_CKVEVT_RESEARCH_NEG_OFFSET_", 22, 0, 0, R, 375, nullptr, 0, H, 0},  // 378
     {"_CKVEVT_INDUSTRIAL_MULTIPLIER_", 22, 0, 0, Y, 379, nullptr, 0, H, 0},  // 379
     {"_CKVEVT_INDUSTRIAL_MODIFIER_", 22, 0, 0, Y, 379, nullptr, 0, H, 0},  // 380
     {"_CKVEVT_CARRIER_LEVEL_", 18, 0, 0, Y, 381, nullptr, 0, H, 0},  // 381
@@ -535,8 +535,8 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_LOSSES_", 176, 0, 0, Y, 514, "CKVEvent176", 0, H, 0},  // 514
     {"_CKVEVT_AI_FILE_SWITCH_", 82, 0, 0, Y, 515, nullptr, 78, H, 0},  // 515
     {"_CKVEVT_REMOVE_UNITS_", 30, 0, 0, Y, 516, nullptr, 0, H, 0},  // 516
-    {"_CKVEVT_DIG_IN_MAX_LEVEL_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 517
-    {"_CKVEVT_DIG_IN_DAILY_INCREASE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, A, 0},  // 518
+    {"_CKVEVT_DIG_IN_MAX_LEVEL_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 517
+    {"_CKVEVT_DIG_IN_DAILY_INCREASE_", 18, 0, 0, Y, 99, "CKVEvent18E", 0, H, 0},  // 518
     {"_CKVEVT_SET_TRANSPORT_FIELDS_", 30, 0, 0, Y, 519, "CKVEvent30D", 0, H, 0},  // 519
 };
 

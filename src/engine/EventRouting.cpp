@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ai/AIHub.h"
 #include "combat/GameServer.h"
 #include "core/DynamicReceiver.h"
 #include "core/EventReceiver.h"
@@ -14,6 +13,7 @@
 #include "country/CountryTable.h"
 #include "country/diplomacy/Relations.h"
 #include "database/GlobalData.h"
+#include "engine/AIEvents.h"
 #include "engine/EventCatalogue.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"

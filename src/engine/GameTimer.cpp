@@ -1,5 +1,6 @@
 #include "engine/GameTimer.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "core/Log.h"
@@ -136,6 +137,9 @@ void CGameTimer::SetDate(const CGameDate& newDate)
 {
     date = newDate;
     gameTicks = static_cast<uint32_t>(date.ToTicks());
+    // The next step counts from the new date: left behind, the old count would make the first
+    // step's difference wrap to billions of ticks.
+    lastGameTicks = gameTicks.load();
 }
 
 void CGameTimer::Resume()
@@ -195,15 +199,16 @@ void GameClockStep(CGameTimer* timer)
     if (DirectPlaySession && DirectPlaySession->isOpen && DirectPlaySession->NextHourWaitsForClients())
         return;
     CKVEvent* next = Scheduler.PeekNextDated();
+    // A count set back (a new date, a game ended) gives no ticks: the difference never wraps.
+    const uint32_t elapsed = snapshot >= timer->lastGameTicks ? snapshot - timer->lastGameTicks : 0;
     if (!next || next->GetStamp().IsAfter(timer->date))
-        timer->hourFraction +=
-            static_cast<float>(snapshot - timer->lastGameTicks) / static_cast<float>(timer->ticksPerHour);
+        timer->hourFraction += static_cast<float>(elapsed) / static_cast<float>(timer->ticksPerHour);
     timer->lastGameTicks = snapshot;
-    int32_t hours = static_cast<int32_t>(timer->hourFraction);
-    if (hours < 1)
+    if (!(timer->hourFraction >= 1.0f))
         return;
-    timer->hourFraction -= static_cast<float>(hours);
-    hours = 1;
+    // Every whole hour is taken out, without a cast that a huge fraction would overflow.
+    timer->hourFraction -= std::trunc(timer->hourFraction);
+    const int32_t hours = 1;
     auto* dateEvent = new CCatalogueEvent(_CKVEVT_TIMER_DATE_, TimeServerAddress);
     dateEvent->SetI32(14, hours);
     dateEvent->SetU32(18, static_cast<uint32_t>(plat::Random()));

@@ -34,6 +34,7 @@
 CNetworkTraffic NetworkTraffic;
 plat::Mutex NetlogMutex;
 uint32_t DroppedNetworkMessages = 0;
+const char* (*ClientEventMessageFault)(uint16_t, const CObjectId&, uint32_t) = nullptr;
 
 namespace {
 // Data sizes above this do not fit the length word.
@@ -476,6 +477,129 @@ const char* SetUpMessageFault(uint16_t type, const CNetworkEvent& form)
     }
 }
 
+// The ids of a client's order to its own country that must name that country's own units,
+// divisions, leaders or pool ministers: the handlers take what they are given, from any country.
+// An entry allowed to be null names nothing (no leader, no killer).
+struct COwnedIdAt {
+    uint8_t offset;
+    bool mayBeNull;
+};
+
+struct COwnedIds {
+    COwnedIdAt at[3];
+    uint8_t count;
+};
+
+COwnedIds OwnedIdsOf(uint16_t type)
+{
+    switch (type) {
+    case _CKVEVT_REDEPLOY_UNIT_:
+    case _CKVEVT_SEND_TO_CONVOYS_:
+    case _CKVEVT_TRANSFER_DIVISION_:
+    case _CKVEVT_PROMOTE_LEADER_:
+    case _CKVEVT_PRIO_UNIT_:
+    case _CKVEVT_CAN_REINFORCE_UNIT_:
+    case _CKVEVT_CAN_UPGRADE_UNIT_:
+    case _CKVEVT_START_OFFENSIVE_:
+    case _CKVEVT_DIV_UPGRADE_PATH_CHANGE_: return {{{14, false}}, 1};
+    case _CKVEVT_TRANSFER_ONE_LEADER_: return {{{14, false}, {20, false}, {26, false}}, 3};
+    case _CKVEVT_CREATE_ARMY_:
+    case _CKVEVT_CREATE_AIR_:
+    case _CKVEVT_CREATE_FLEET_: return {{{30, true}}, 1};
+    case _CKVEVT_ADD_DIVISION_:
+    case _CKVEVT_REMOVE_DIVISION_:
+    case _CKVEVT_ADD_BRIGADE_: return {{{14, false}, {20, false}}, 2};
+    case _CKVEVT_KILL_DIVISION_: return {{{14, false}}, 1};
+    case _CKVEVT_REMOVE_BRIGADE_: return {{{20, false}}, 1};
+    case _CKVEVT_REPLACE_LEADER_: return {{{14, false}, {20, true}}, 2};
+    default: return {{}, 0};
+    }
+}
+
+// The object at the offset is the country's to order: a unit its player may order (its own, one it
+// controls, one whose owner gave it military control), a division of such a unit or of the country,
+// a leader serving it.
+bool CountryOrdersObjectAt(const CNetworkSender& sender, const CNetworkEvent& form, uint32_t at, uint32_t country)
+{
+    const CObjectId id = HostIdInPlaceOf(CObjectId(form.GetU16(at), form.GetU32(at + 2)));
+    const CDynamicReceiver* object = FindDynamicObject(id);
+    if (const auto* unit = dynamic_cast<const CUnit*>(object))
+        return MayOrderThisUnit(sender, unit);
+    if (const auto* division = dynamic_cast<const CDivision*>(object))
+        if (division->unit && division->GetOwnerIndex() != country)
+            return MayOrderThisUnit(sender, division->unit);
+    uint32_t holder = 0;
+    return FindObjectOwner(form, at, holder) && holder == country;
+}
+
+// Why a client's order to its own country (the addressee, whose player it is) may not run: an id
+// naming another country's object, a new unit with an agent, a kill with a killer, a minister
+// from outside the country's pool. Null when it may run.
+const char* ForeignObjectInOrder(uint16_t type, const CNetworkEvent& form, const CNetworkSender& sender,
+                                 uint32_t country)
+{
+    const COwnedIds owned = OwnedIdsOf(type);
+    for (uint8_t i = 0; i < owned.count; ++i) {
+        const uint32_t at = owned.at[i].offset;
+        if (CObjectId(form.GetU16(at), form.GetU32(at + 2)).IsNull()) {
+            if (owned.at[i].mayBeNull)
+                continue;
+            return "an order naming no object";
+        }
+        if (!CountryOrdersObjectAt(sender, form, at, country))
+            return "an order naming another country's object";
+    }
+    switch (type) {
+    case _CKVEVT_CREATE_ARMY_:
+    case _CKVEVT_CREATE_AIR_:
+    case _CKVEVT_CREATE_FLEET_:
+        // A player's new unit starts empty: no agent rides with it.
+        if (!CObjectId(form.GetU16(18), form.GetU32(20)).IsNull())
+            return "a new unit with an agent";
+        break;
+    case _CKVEVT_KILL_DIVISION_: {
+        // A player disbands a division: no killer, or the builder's mark of none (0, 3).
+        const CObjectId killer(form.GetU16(20), form.GetU32(22));
+        if (!killer.IsNull() && killer != CObjectId(0, 3))
+            return "a disbanding with a killer";
+        break;
+    }
+    case _CKVEVT_CHANGE_MINISTER_: {
+        const CCountry* c = GetCountry(country);
+        const CMinisterRecord* record =
+            c ? c->FindPoolRecord(CObjectId(form.GetU16(18), form.GetU32(20))) : nullptr;
+        if (!record || record->value != form.GetU32(14))
+            return "a minister not in the country's pool for that post";
+        break;
+    }
+    default: break;
+    }
+    return nullptr;
+}
+
+bool IsPlayersNewUnit(uint16_t type)
+{
+    return type == _CKVEVT_CREATE_ARMY_ || type == _CKVEVT_CREATE_AIR_ || type == _CKVEVT_CREATE_FLEET_;
+}
+
+// A client's new army, air group or fleet takes the host's id at intake, as a convoy does: later
+// orders naming the client's id reach it under the host's.
+void TakeHostUnitId(uint8_t* block, uint32_t size, uint32_t country)
+{
+    if (size < 30)
+        return;
+    const CObjectId proposed(ReadLE16(block + 24), ReadLE32(block + 26));
+    const CObjectId given = NewDynamicId();
+    // An id that names an object already is not the client's to lend: later orders keep naming that.
+    if (!FindDynamicObject(proposed))
+        NoteHostIdInPlaceOf(proposed, given);
+    NoteCountryOfNewObject(given, country);
+    WriteLE16(block + 24, given.kind);
+    WriteLE32(block + 26, given.id);
+    LogDebug("new unit of country %u takes the host's id %u:%u in place of %u:%u\n", country, unsigned(given.kind),
+             given.id, unsigned(proposed.kind), proposed.id);
+}
+
 // A spend of the sender's own stock (the offensive's supplies and oil) is all a client may post
 // of the stock changes: an amount that is finite and not positive, to the national stock.
 bool IsOwnSpend(const CNetworkEvent& form)
@@ -616,9 +740,23 @@ uint32_t DecidingServer(uint16_t type)
     }
 }
 
-CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender& sender)
+namespace {
+CKVEvent* TakeFromNetwork(const CNetworkEvent& form, const CNetworkSender& sender, const char*& refusal);
+}  // namespace
+
+CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender& sender, const char** refusal)
 {
     plat::MutexLock lock(NetlogMutex);
+    const char* why = nullptr;
+    CKVEvent* event = TakeFromNetwork(form, sender, why);
+    if (refusal)
+        *refusal = why;
+    return event;
+}
+
+namespace {
+CKVEvent* TakeFromNetwork(const CNetworkEvent& form, const CNetworkSender& sender, const char*& refusal)
+{
     uint32_t length = form.GetLength();
     uint32_t type = form.GetType();
     if (length < 16 || (form.ReceivedSize() && length > form.ReceivedSize())) {
@@ -659,7 +797,38 @@ CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender
     }
     if (const char* why = SetUpMessageFault(static_cast<uint16_t>(type), form)) {
         LogDrop(why, type, length);
+        if (type == APPMSG_COUNTRY)
+            refusal = why;
         return nullptr;
+    }
+    // A client's message to every machine that the host carries out first and then sends to every
+    // client: the new objects it makes take the host's ids there.
+    const bool echoed = !sender.fromHost && sender.playerId != 0 && InRunningNetworkGame() &&
+                        DirectPlaySession->isHost &&
+                        IsOrderToGameObject(static_cast<uint16_t>(type), CObjectId(form.GetU16(8), form.GetU32(10)));
+    if (!sender.fromHost && info.sender == EventSender::Addressee) {
+        if (const char* why = ForeignObjectInOrder(static_cast<uint16_t>(type), form, sender, form.GetU32(10))) {
+            LogDrop(why, type, length);
+            return nullptr;
+        }
+        if (IsPlayersNewUnit(static_cast<uint16_t>(type)) && !echoed) {
+            LogDrop("a new unit's id is the host's to give", type, length);
+            return nullptr;
+        }
+    }
+    // A client asks the event engine only for a decision of its own country, and answers only an
+    // offer waiting on its country; the host's handlers would otherwise fire for anyone.
+    if (!sender.fromHost && IsHost() &&
+        ((type == _CKVEVT_EXECUTE_EVENT_ && CObjectId(form.GetU16(8), form.GetU32(10)) == EventEngineAddress) ||
+         type == _CKVEVT_SET_EVENTSELECTION_)) {
+        const char* why = ClientEventMessageFault
+                              ? ClientEventMessageFault(static_cast<uint16_t>(type),
+                                                        CObjectId(form.GetU16(14), form.GetU32(16)), form.GetU32(22))
+                              : "no events to check it against";
+        if (why) {
+            LogDrop(why, type, length);
+            return nullptr;
+        }
     }
     if (!sender.fromHost) {
         // A request and its result share the number: from a client only the request, to its server.
@@ -692,19 +861,21 @@ CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender
         copy[26] = 0;
     // The ids of new objects a client's request names are the host's to give: cleared here, drawn
     // by the host's country server after its checks.
-    // A client's message to every machine that the host carries out first and then sends to every
-    // client: the new objects it makes take the host's ids there.
-    const bool echoed = !sender.fromHost && sender.playerId != 0 && InRunningNetworkGame() &&
-                        DirectPlaySession->isHost &&
-                        IsOrderToGameObject(static_cast<uint16_t>(type), CObjectId(form.GetU16(8), form.GetU32(10)));
     if (!sender.fromHost) {
         ClearNewObjectIds(static_cast<uint16_t>(type), copy, blockBytes);
         if (echoed && type == _CKVEVT_REMOVE_BRIGADE_)
             ClearIdAt(copy, blockBytes, 14);
         if (echoed && type == _CKVEVT_CREATE_CONVOY_)
             TakeHostConvoyId(copy, blockBytes, form.GetU32(10));
+        if (echoed && IsPlayersNewUnit(static_cast<uint16_t>(type)))
+            TakeHostUnitId(copy, blockBytes, form.GetU32(10));
         if (info.sender == EventSender::Owner)
             NameObjectsByHostIds(copy, blockBytes, info.senderOffset);
+        if (info.sender == EventSender::Addressee) {
+            const COwnedIds owned = OwnedIdsOf(static_cast<uint16_t>(type));
+            for (uint8_t i = 0; i < owned.count; ++i)
+                NameObjectsByHostIds(copy, blockBytes, owned.at[i].offset);
+        }
     }
     CKVEvent* event = CreateEventOfClass(static_cast<uint16_t>(type), copy, static_cast<uint16_t>(blockBytes));
     if (!event) {
@@ -721,3 +892,4 @@ CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender
         return new CEchoedToEveryone(event);
     return event;
 }
+}  // namespace

@@ -60,9 +60,18 @@ struct CNetworkSender {
  * terminated. The network form is not changed; the caller owns the event. On a client, another
  * client's order to a game object or request to the host's servers is null without a word: the
  * host carries it out and sends what follows. On the host, a client's ids for new objects are
- * the host's to give.
+ * the host's to give. A country choice that names no country sets `refusal` to the reason the
+ * host tells the joiner.
  */
-CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender& sender);
+CKVEvent* CreateEventFromNetwork(const CNetworkEvent& form, const CNetworkSender& sender,
+                                 const char** refusal = nullptr);
+
+/**
+ * The scripted events' word, on the host, on a client's request to the event engine (160) and its
+ * answer to an offer (132): null to take it, else why it is refused. Filled once by the events; while
+ * empty, a client's request and answer are refused.
+ */
+extern const char* (*ClientEventMessageFault)(uint16_t type, const CObjectId& event, uint32_t country);
 
 /**
  * True for an event a client of a running network game sends to every machine: the client leaves

@@ -16,14 +16,14 @@
 #include "database/MiscConstants.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
+#include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "events/EventCommandExecutor.h"
 #include "events/EventDatabase.h"
 #include "events/EventKeywords.h"
 #include "events/ScriptedEvent.h"
-#include "gamescreen/GameMessages.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/Province.h"
 #include "platform/Random.h"
 #include "scenario/GameSession.h"
@@ -198,7 +198,7 @@ void CScriptedEvent::ReceiveSelection(CKVEvent* selection)
     const CSharedChanceDraws alike;
     const uint32_t countryId = selection->GetId(20).id;
     // A selection nobody was asked for, or a second answer, would change the world twice.
-    if (!pending || (pendingCountry != 0 && countryId != pendingCountry)) {
+    if (!IsPendingFor(countryId)) {
         LogDebug("\tWARNING : selection for event %d by country %u ignored: not pending for it\n",
                  static_cast<int32_t>(GetNumber()), countryId);
         return;
@@ -227,8 +227,7 @@ void CScriptedEvent::ReceiveSelection(CKVEvent* selection)
 
 void CScriptedEvent::ApplyAction(int32_t index)
 {
-    pending = 0;
-    pendingCountry = 0;
+    ClearPending(currentCountry ? currentCountry->GetIndex() : 0);
     CEventDatabase* store = GlobalData.eventDatabase;
     if (store && store->history.Contains(GetId()))
         return;
@@ -249,7 +248,7 @@ void CScriptedEvent::ApplyAction(int32_t index)
     if (!action)
         return;
     const int32_t actionCount = actions.GetCount();
-    CCountry* local = HumanCountry;
+    CCountry* local = LocalPlayerCountry();
     if (!computerOnly && !random && currentCountry && currentCountry != local &&
         (country != 0 || !countries.IsEmpty())) {
         const char* countryName = currentCountry->GetName() ? currentCountry->GetName() : "";

@@ -12,10 +12,11 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
+#include "engine/NetworkEvent.h"
 #include "events/EventAction.h"
 #include "events/EventDatabase.h"
 #include "events/ScriptedEvent.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "platform/Random.h"
 #include "scenario/GameSession.h"
 
@@ -55,6 +56,35 @@ int32_t ControllerKind(const CCountry* country)
 }
 
 bool AutomaticChoice() { return GameConstants.mod.on[13] != 0; }
+
+// A client's request: only a decision handed to its country and enabled in its decisions list. Its
+// answer: only to an offer waiting on its country (or on any player's).
+const char* ClientEventFault(uint16_t type, const CObjectId& address, uint32_t countryId)
+{
+    const CEventDatabase* store = GlobalData.eventDatabase;
+    CScriptedEvent* event =
+        store && address.kind == kKindScriptedEvent ? store->FindEvent(address.id) : nullptr;
+    if (!event)
+        return "no such event";
+    if (type == _CKVEVT_SET_EVENTSELECTION_) {
+        if (!event->IsPendingFor(countryId))
+            return "no offer of the event pending for its country";
+        return nullptr;
+    }
+    if (!event->decision)
+        return "not a decision";
+    if (!event->IsDecisionFor(countryId))
+        return "a decision of another country";
+    CCountry* const before = event->currentCountry;
+    const bool enabled = event->IsDecisionOffered(countryId) && event->IsDecisionTakeable(countryId);
+    event->currentCountry = before;
+    return enabled ? nullptr : "a decision its country may not take now";
+}
+
+const bool kClientEventsChecked = [] {
+    ClientEventMessageFault = ClientEventFault;
+    return true;
+}();
 
 }  // namespace
 
@@ -252,10 +282,9 @@ void CScriptedEvent::ReceiveOffer(CKVEvent* offer)
         available = !n->removed && n->value && IsActionAvailable(n->value);
     if (!available)
         return;
-    pending = 1;
-    pendingCountry = currentCountry ? currentCountry->GetIndex() : 0;
+    NotePending(currentCountry ? currentCountry->GetIndex() : 0);
     const bool automatic = AutomaticChoice();
-    CCountry* local = HumanCountry;
+    CCountry* local = LocalPlayerCountry();
     bool window = false;
     if (!automatic) {
         if (currentCountry && currentCountry == local)

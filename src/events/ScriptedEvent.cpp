@@ -10,6 +10,7 @@
 #include "core/ScriptKeywords.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
+#include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/MiscConstants.h"
 #include "engine/GameTimer.h"
@@ -130,9 +131,72 @@ bool CScriptedEvent::HasEndgameCommand() const
 
 void CScriptedEvent::SetName(const char* text) { CopyBounded(name, sizeof name, text ? text : ""); }
 
-bool CScriptedEvent::IsDecisionOffered(uint32_t) const { return done == 0; }
+bool CScriptedEvent::IsDecisionOffered(uint32_t countryId)
+{
+    if (done)
+        return false;
+    const CGameDate now = Today();
+    // The dates as read bound the time it is listed: a decision without deathdate never is.
+    if (now.IsAfter(deathdate) || date.IsAfter(now))
+        return false;
+    CCountry* country = countryId < static_cast<uint32_t>(kCountryTableSize) ? GetCountry(countryId) : nullptr;
+    return decisionCondition.Evaluate(country);
+}
 
-bool CScriptedEvent::IsDecisionTakeable(uint32_t) const { return true; }
+bool CScriptedEvent::IsDecisionTakeable(uint32_t countryId)
+{
+    CCountry* country = countryId < static_cast<uint32_t>(kCountryTableSize) ? GetCountry(countryId) : nullptr;
+    if (!(hasDecisionTrigger ? decisionTrigger : trigger).Evaluate(country))
+        return false;
+    CCountry* const before = currentCountry;
+    currentCountry = country;
+    bool available = false;
+    for (auto* n = actions.head; n && !available; n = n->next)
+        available = !n->removed && n->value && IsActionAvailable(n->value);
+    currentCountry = before;
+    return available;
+}
+
+bool CScriptedEvent::IsPendingFor(uint32_t countryId) const
+{
+    if (!pending)
+        return false;
+    for (uint32_t id : pendingCountries)
+        if (id == countryId || id == 0)
+            return true;
+    return false;
+}
+
+void CScriptedEvent::NotePending(uint32_t countryId)
+{
+    pending = 1;
+    for (uint32_t id : pendingCountries)
+        if (id == countryId)
+            return;
+    pendingCountries.push_back(countryId);
+}
+
+void CScriptedEvent::ClearPending(uint32_t countryId)
+{
+    for (uint32_t wanted : {countryId, 0u})
+        for (auto it = pendingCountries.begin(); it != pendingCountries.end(); ++it)
+            if (*it == wanted) {
+                pendingCountries.erase(it);
+                pending = pendingCountries.empty() ? 0 : 1;
+                return;
+            }
+    pendingCountries.clear();
+    pending = 0;
+}
+
+bool CScriptedEvent::IsDecisionFor(uint32_t countryId) const
+{
+    if (country != 0)
+        return country == countryId;
+    if (!countries.IsEmpty())
+        return countries.Contains(countryId);
+    return countryId >= 1 && countryId <= 342;
+}
 
 int32_t CScriptedEvent::LoadFromScript(CStatementReader& reader)
 {

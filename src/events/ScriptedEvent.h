@@ -2,6 +2,7 @@
 // countries it concerns, its dates, trigger and actions; a decision when its decision block is read.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/GameDate.h"
 #include "core/LinkedList.h"
@@ -62,11 +63,14 @@ public:
     void PrepareCommands(CEventAction* action);
     /** Whether the command applies for the event's country now; changes nothing. */
 
-    /** Whether the decision is offered to the country now; a done event never is. Its window and
-     *  trigger come with the decisions window: until then an event not done is offered. */
-    virtual bool IsDecisionOffered(uint32_t countryId) const;
-    /** Whether the country may take it now; until the decisions window exists, yes. */
-    virtual bool IsDecisionTakeable(uint32_t countryId) const;
+    /** Whether the decision is open for the country now: not done, between its date and deathdate
+     *  as read, and its decision condition holds. */
+    virtual bool IsDecisionOffered(uint32_t countryId);
+    /** Whether the country may take it now: its decision_trigger (else its trigger) holds and an
+     *  action is available. */
+    virtual bool IsDecisionTakeable(uint32_t countryId);
+    /** The decision is handed to the country: its own, one of its list, or any real one. */
+    bool IsDecisionFor(uint32_t countryId) const;
 
     CCountry* currentCountry = nullptr;
     char desc[kEventDescSize] = {};
@@ -75,8 +79,14 @@ public:
     int32_t province = -1;
     int32_t style = 0;
     uint8_t pending = 0;
-    /** The country the pending offer waits on; 0 for any player's. */
-    uint32_t pendingCountry = 0;
+    /** The countries whose offers wait on an answer (0: any player's): one event of a country list
+     *  may be offered to several at once. `pending` is set while any waits. */
+    std::vector<uint32_t> pendingCountries;
+    /** An offer waits on the country's answer (or on any player's). */
+    bool IsPendingFor(uint32_t countryId) const;
+    void NotePending(uint32_t countryId);
+    /** The country's answer came: its offer waits no more (every offer when it had none). */
+    void ClearPending(uint32_t countryId);
     /** The host's offers sent but not yet received back: in a network game they wait behind the
      *  hour's other messages, and a second offer meanwhile would take the pending slot of the first. */
     uint32_t offersInFlight = 0;
@@ -104,8 +114,6 @@ public:
     /** Set when the event has a decision block and the decisions switch is on. */
     uint8_t decision = 0;
     uint8_t hasDecisionTrigger = 0;
-    /** 0 not offered, 1 offered but not takeable, 2 takeable; written by the decisions list. */
-    uint32_t decision_state = 0;
     CLinkedList<uint32_t> countries;  // used when there is no single country
     uint8_t all = 0;
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "ai/FlagSet.h"
+#include "database/FlagSet.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "core/Rounding.h"

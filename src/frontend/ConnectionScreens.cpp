@@ -20,7 +20,7 @@
 #include "graphics/Visual.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "platform/Process.h"
 #include "scenario/GameVersion.h"
 #include "ui/Button.h"

@@ -8,7 +8,7 @@
 #include "core/Log.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Screen.h"
 #include "graphics/Visual.h"
@@ -68,8 +68,11 @@ CCreditsScreen::CCreditsScreen(const char* backgroundName) : CFrontEndScreen(bac
 
 void CCreditsScreen::ReadText(const char* path)
 {
-    if (!FileExists(path))
+    if (!FileExists(path)) {
+        LogDebug("\tERROR : %s not found; the credits are empty!\n", path);
+        ++ExternalErrorCount;
         return;  // no text: only the blank row scrolls
+    }
     CBinaryFile file(path);
     std::string all;
     char piece[4096];

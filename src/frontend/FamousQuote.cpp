@@ -7,7 +7,7 @@
 
 #include "core/BinaryFile.h"
 #include "core/ExcelFile.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "frontend/ProgressBar.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"

@@ -14,6 +14,7 @@
 #include "frontend/setup/SinglePlayerSetupScreen.h"
 #include "frontend/setup/NetSetupScreens.h"
 #include "frontend/UserConfig.h"
+#include "scenario/SessionScreens.h"
 
 CFrontEnd* FrontEnd = nullptr;
 
@@ -21,6 +22,7 @@ namespace {
 // Outside a game the system broadcast goes to the front end.
 const bool kFrontEndHooked = [] {
     BroadcastScreens.frontEnd = [](CKVEvent* event) { return FrontEnd ? FrontEnd->HandleEvent(event) : 0; };
+    SessionScreens.frontEndActive = [] { return FrontEnd && FrontEnd->active; };
     return true;
 }();
 
@@ -130,6 +132,12 @@ void CFrontEnd::SwitchScreen(int32_t screen)
         historyCount = 0;
     MakePage(screen);
     active = 1;
+}
+
+void CFrontEnd::ReturnToScreen(int32_t screen)
+{
+    DeletePage();
+    SwitchScreen(screen);
 }
 
 void CFrontEnd::SwitchScreenWithArgument(int32_t screen, CFrontEndScreen* lobby)

@@ -30,6 +30,8 @@ public:
     /** Makes the page for the number the current one (callers release a page first) and sets the
      *  active flag; 10, 11 and numbers above 13 change nothing. */
     void SwitchScreen(int32_t screen);
+    /** From outside every page (the main loop): the page still kept goes before the new one comes. */
+    void ReturnToScreen(int32_t screen);
     /** The set-up pages the lobby opens with itself as argument: 6 and 7 only. */
     void SwitchScreenWithArgument(int32_t screen, CFrontEndScreen* lobby);
     /** Inactive, the page deleted (shut-down). */

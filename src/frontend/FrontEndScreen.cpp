@@ -6,7 +6,7 @@
 #include "core/BinaryFile.h"
 #include "core/Log.h"
 #include "core/TextDB.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "engine/EventClasses.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"

@@ -1,3 +1,0 @@
-#include "frontend/NationReplacementTable.h"
-
-uint32_t NationReplacementTable[344] = {};

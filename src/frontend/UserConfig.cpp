@@ -14,7 +14,14 @@
 #include "platform/Process.h"
 #include "platform/CodePage.h"
 
-CUserConfig* UserConfig = nullptr;
+CUserConfigHandle UserConfig;
+
+CUserConfigHandle& CUserConfigHandle::operator=(CUserConfig* config)
+{
+    config_ = config;
+    GameSettings = config;
+    return *this;
+}
 
 namespace {
 // The clock reads the player's game speed from the settings block.
@@ -44,14 +51,19 @@ const bool kSettingsHandedDown = [] {
 }();
 }  // namespace
 
-CUserConfig::CUserConfig() : block(new uint8_t[kUserConfigSize]())
+CUserConfig::CUserConfig()
 {
     WriteLE32(block, kUserConfigTag);
     WriteLE32(block + 4, kUserConfigSize);
     WriteLE32(block + 8, kUserConfigMessageCount);
 }
 
-CUserConfig::~CUserConfig() { delete[] block; }
+// A settings object destroyed while it is still the program's leaves no dangling pointer behind.
+CUserConfig::~CUserConfig()
+{
+    if (UserConfig == this)
+        UserConfig = nullptr;
+}
 
 const UserConfigDefault kUserConfigDefaults[48] = {
     {866, 2},  {870, 2},  {874, 3},  {878, 0},  {882, 100}, {886, 100}, {890, 1},  {894, 1},
@@ -98,7 +110,7 @@ void CUserConfig::Load()
     // The texts are read as NUL-terminated: a file without the ends gets them.
     block[kUserConfigNameOffset + kUserConfigNameSize - 1] = 0;
     block[kUserConfigAddressOffset + kUserConfigAddressSize - 1] = 0;
-    CGameMessages::LoadDisplaySettings(*this);
+    CGameMessageDisplay::LoadDisplaySettings(*this);
     Save();
     Changed();
 }
@@ -113,7 +125,7 @@ bool CUserConfig::LoadFrom(const char* path)
     std::memcpy(block, copy, sizeof copy);
     block[kUserConfigNameOffset + kUserConfigNameSize - 1] = 0;
     block[kUserConfigAddressOffset + kUserConfigAddressSize - 1] = 0;
-    CGameMessages::LoadDisplaySettings(*this);
+    CGameMessageDisplay::LoadDisplaySettings(*this);
     Save();
     Changed();
     return true;
@@ -149,16 +161,9 @@ bool CUserConfig::Save()
 
 bool CUserConfig::SaveAs(const char* path)
 {
-    lastError.clear();
     // The message display flags live in the game-message table while the program runs.
-    CGameMessages::StoreDisplaySettings(*this);
-    if (!path || !*path) {
-        lastError = "no file name";
-        return false;
-    }
-    return SaveFileSafely(
-        path, [&](FILE* f) { return std::fwrite(block, 1, kUserConfigSize, f) == size_t(kUserConfigSize); },
-        &lastError);
+    CGameMessageDisplay::StoreDisplaySettings(*this);
+    return CGameSettings::SaveAs(path);
 }
 
 void CUserConfig::SetDefaults()
@@ -177,55 +182,3 @@ void CUserConfig::SetDefaults()
     Save();
     Changed();
 }
-
-int32_t CUserConfig::GetWord(int offset) const
-{
-    if (offset < 0 || offset + 4 > kUserConfigSize)
-        return 0;
-    return int32_t(ReadLE32(block + offset));
-}
-
-void CUserConfig::SetWord(int offset, int32_t value)
-{
-    if (offset < 0 || offset + 4 > kUserConfigSize)
-        return;
-    WriteLE32(block + offset, uint32_t(value));
-    Changed();
-}
-
-void CUserConfig::Changed()
-{
-    if (onChange)
-        onChange(block, size_t(kUserConfigSize));
-}
-bool CUserConfig::GetScenarioOptionStatus(const char* tag) const
-{
-    const CScenarioOption* option = const_cast<CUserConfig*>(this)->FindScenarioOption(tag);
-    return option && option->status != 0;
-}
-
-CScenarioOption* CUserConfig::FindScenarioOption(const char* tag)
-{
-    if (!tag)
-        return nullptr;
-    const std::string wanted(tag);
-    for (CScenarioOption& option : options)
-        if (plat::Cp1252EqualNoCase(option.tag, wanted))
-            return &option;
-    return nullptr;
-}
-
-void CUserConfig::SetScenarioOptionStatus(const char* tag, uint8_t status)
-{
-    if (CScenarioOption* option = FindScenarioOption(tag))
-        option->status = status;
-}
-
-void CUserConfig::AddScenarioOption(const char* tag, const char* name, uint8_t status)
-{
-    if (FindScenarioOption(tag ? tag : ""))
-        return;
-    options.push_back({tag ? tag : "", name ? name : "", status});
-}
-
-void CUserConfig::ClearScenarioOptions() { options.clear(); }

@@ -1,43 +1,21 @@
-// The game messages: the table of the 251 message types with the player's display settings, and
-// the posting service through which every part of the game reports to the local player. A post
-// leaves a dated history line and, in box or pause mode, opens a pop-up with a sound; nothing of
-// it travels over the network.
+// The game messages on the player's screen: the table of the 251 message types with the player's
+// display settings, and the sink the posts reach (engine/GameMessages.h). A post leaves a dated
+// history line and, in box or pause mode, opens a pop-up with a sound.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "core/ObjectId.h"
+#include "engine/GameMessages.h"
 #include "gamescreen/messages/GameMessageType.h"
 
-class CCountry;
 class CUserConfig;
 class CKVEvent;
 class CImage;
 class CVisual;
 
-class CGameMessages {
+class CGameMessageDisplay {
 public:
-    // The posting family. Split members leave their first argument out of the history line.
-    static void PostSplit1(int32_t type, uint32_t country, const char* a1);
-    static void PostSplit2(int32_t type, CCountry* country, const char* a1, const char* a2);
-    static void PostSplit2WithIdTarget(int32_t type, CCountry* country, const char* a1, const char* a2,
-                                       const CObjectId& object, int32_t sidebarPage = -1);
-    static void PostSplit3(int32_t type, CCountry* country, const char* a1, const char* a2, const char* a3);
-    static void PostSplit3WithIdTarget(int32_t type, CCountry* country, const char* a1, const char* a2,
-                                       const char* a3, const CObjectId& object, int32_t sidebarPage = -1);
-    /** The target names the province the message leads to. */
-    static void PostSplit3WithTarget(int32_t type, uint32_t country, const char* a1, const char* a2, const char* a3,
-                                     const CObjectId& target);
-    static void PostSplit4WithTarget(int32_t type, uint32_t country, const char* a1, const char* a2, const char* a3,
-                                     const char* a4, const CObjectId& target);
-    static void PostSplit5WithTarget(int32_t type, uint32_t country, const char* a1, const char* a2, const char* a3,
-                                     const char* a4, const char* a5, const CObjectId& target);
-    static void Post1(int32_t type, uint32_t country, const char* a1);
-    static void Post2(int32_t type, uint32_t country, const char* a1, const char* a2);
-    static void Post3(int32_t type, uint32_t country, const char* a1, const char* a2, const char* a3);
-    static void Post4(int32_t type, uint32_t country, const char* a1, const char* a2, const char* a3,
-                      const char* a4);
-
     /** The type's text for its current box flag: the "_LOG" text, or the pop-up's header and
      *  parts joined by ';'; false when the type is not displayed or out of the table. */
     static bool FormatText(int32_t type, char* out, size_t size);
@@ -78,17 +56,8 @@ public:
     static constexpr int32_t kBoxOffset = 267;
     static constexpr int32_t kPauseOffset = 518;
 
-    /** One test of the posting parts watches posts through this, before the settings decide. */
-    struct Posted {
-        int32_t type;
-        uint32_t country;
-        const char* const* args;
-        int32_t count;
-        int32_t province;
-        CObjectId object;
-    };
-    using Watcher = void (*)(const Posted& post);
-    static Watcher watcher;
+    /** The sink registered at start-up: the history line, then the pop-up by the type's settings. */
+    static void Take(const CGameMessages::Record& record);
 
     static CGameMessageType types[kGameMessageTypeCount];
 };

@@ -9,11 +9,12 @@
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "engine/TimeServer.h"
 #include "events/EventCommandExecutor.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/OkBoxScreen.h"
+#include "graphics/MusicPlayer.h"
 #include "graphics/Screen.h"
 #include "gamescreen/end/InfoBoxes.h"
 #include "gamescreen/menu/InGameMenu.h"
@@ -24,7 +25,14 @@
 #include "ui/WindowManager.h"
 #include "units/Unit.h"
 
-CHumanCountry* HumanCountry = nullptr;
+CHumanCountryHandle HumanCountry;
+
+CHumanCountryHandle& CHumanCountryHandle::operator=(CHumanCountry* country)
+{
+    country_ = country;
+    SetLocalPlayer(country, country);
+    return *this;
+}
 
 namespace {
 // The clock below the game screen counts game ticks and resumes by the player's pause; the winner
@@ -53,6 +61,14 @@ const bool kHumanCountryHooked = [] {
             HumanCountry->CheckGameEnd(uint8_t(mode != 0), value,
                                        eventId ? CObjectId(kKindScriptedEvent, eventId) : CObjectId());
     };
+    return true;
+}();
+}  // namespace
+
+namespace {
+// The songs of war or peace follow the player's country.
+const bool kMusicHooked = [] {
+    MusicPlayerScreens.playerAtWar = []() -> int32_t { return HumanCountry ? (HumanCountry->IsAtWar() ? 1 : 0) : -1; };
     return true;
 }();
 }  // namespace

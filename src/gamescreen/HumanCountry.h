@@ -5,10 +5,12 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "core/CheatSwitches.h"
 #include "core/LinkedList.h"
 #include "country/Country.h"
+#include "country/LocalPlayer.h"
 #include "graphics/Visual.h"
 #include "ledger/Ledger.h"
 #include "ui/ButtonListener.h"
@@ -39,7 +41,7 @@ class CDynamicReceiver;
 class CWindowBase;
 class CPauseDisplay;
 
-class CHumanCountry : public CCountry, public CInputListener, public CButtonListener {
+class CHumanCountry : public CCountry, public CPlayerView, public CInputListener, public CButtonListener {
 public:
     /** Builds the whole game screen; with a window manager and a draw list it joins both. */
     CHumanCountry();
@@ -117,20 +119,12 @@ public:
     uint8_t pauseDialogShowing = 0;      // while set, CGameTimer::Resume does nothing
     /** Scripted events whose triggers the daily pass checks (not owned). */
     CLinkedList<CScriptedEvent*> eventsToCheck;
-    /** Map layers shown; saved with the player's map settings. Bit 0x10: construction orders. */
-    uint32_t map_layer_mask = 0;
-    /** The sidebar shows one of its standard pages (the map is drawn behind it). */
-    uint8_t sidebar_standard_page = 1;
-    /** The two map-scroll locks; the second also blocks the arrow keys. */
-    uint8_t map_scroll_lock = 0;
-    uint8_t arrow_scroll_lock = 0;
-    /** Scroll steps the tutorial counts. */
-    int32_t tutorial_scroll_count = 0;
+    void AddEventToCheck(CScriptedEvent* event) override { eventsToCheck.AddTail(event); }
 
     // The selection and the command test the unit lists ask
     CSelectionUnitList selection;
     /** Own or selected. */
-    bool ChecksUnit(const CUnit* unit) const;
+    bool ChecksUnit(const CUnit* unit) const override;
     uint8_t drag_box = 0;
     int32_t drag_start_x = 0, drag_start_y = 0;
     /** A left-button drag is in progress. */
@@ -146,12 +140,12 @@ public:
      *  bar, or the page's own region. */
     bool IsPointOverInterface(int32_t sx, int32_t sy) const;
     /** The fog of war of this frame, from nothing: the provinces the player's friends hold and see. */
-    void UpdateVisibility();
+    void UpdateVisibility() override;
     /** Whether this screen's player leads a country of the game. The headless game's observer leads
      *  none: its map is never drawn, and what it would see changes nothing in the game. */
-    bool LeadsACountry() const;
+    bool LeadsACountry() const override;
     /** Not a land unit aboard a ship; full control, may join the selection, or the player's own. */
-    bool IsUnitSelectable(const CUnit* unit) const;
+    bool IsUnitSelectable(const CUnit* unit) const override;
     /** Moves the unit to the end of the selection and restarts the selection markers. */
     virtual void SelectUnit(CUnit* unit);
     /** A unit left the selection or is gone: out of the selection and the candidates. */
@@ -162,7 +156,7 @@ public:
     void PushMapMode();
     void PopMapMode();
     /** The box flag, or a pending drag once the mouse is 17 pixels (|dx| + |dy|) from its start. */
-    bool IsBoxSelecting() const;
+    bool IsBoxSelecting() const override;
     /** The hit test at the mouse, then the normal cursor. */
     void RefreshHover();
     /** The move-order check of a right release over the map with units selected: 3 consumed (an
@@ -195,10 +189,9 @@ public:
     uint8_t division_layout_extended = 0;
 
     // The player's screen state kept in saved games: ledger and unit groups.
-    static constexpr int32_t kUnitGroupCount = 10;
-    CLedger* GetHumanLedger() { return &ledger; }
+    CLedger* GetHumanLedger() override { return &ledger; }
     /** Null outside 0..9. */
-    CLinkedList<CObjectId>* GetUnitGroup(int32_t index)
+    CLinkedList<CObjectId>* GetUnitGroup(int32_t index) override
     {
         return index >= 0 && index < kUnitGroupCount ? &unitGroups[index] : nullptr;
     }
@@ -208,10 +201,15 @@ public:
     // The decisions list
     /** Drops done and expired entries, sets each state and counts them; the names of decisions
      *  that rose to a higher state go into the text, ", " between them. Returns whether any rose. */
-    bool ValidateDecisions(std::string& text);
-    static constexpr uint32_t kSidebarDecisions = 10;
+    bool ValidateDecisions(std::string& text) override;
+    CLinkedList<CScriptedEvent*>& DecisionList() override { return decisions; }
+    static constexpr uint32_t kSidebarDecisions = kDecisionsPage;
     /** Not owned. */
     CLinkedList<CScriptedEvent*> decisions;
+    /** 0 not offered, 1 offered but not takeable, 2 takeable, by the decision's event id, as the
+     *  last validation found them: the player's screen's own, never written on the world's events. */
+    std::unordered_map<uint64_t, uint32_t> decision_states;
+    uint32_t DecisionState(const CScriptedEvent* decision) const;
     uint32_t active_decisions = 0;
     uint32_t inactive_decisions = 0;
     uint8_t new_decisions = 0;
@@ -219,7 +217,8 @@ public:
     // The sidebar
     /** Pages 0..23 (20 the ledger); any other number does nothing. Leaves the old page (Refill),
      *  clears the page titles, lays the buttons out and activates the new page. */
-    void ShowSidebarWindow(int32_t page);
+    void ShowSidebarWindow(int32_t page) override;
+    uint32_t ShownSidebarPage() const override { return sidebar_page; }
     void ShowPreviousSidebarWindow() { ShowSidebarWindow(previous_page); }
     void RestoreSidebarWindow() { ShowSidebarWindow(int32_t(sidebar_page)); }
     /** Null outside 0..23. */
@@ -233,6 +232,8 @@ public:
     char page_titles[2][kPageTitleSize] = {};
     /** The header text key of a page that has none of its own yet; null when there is none. */
     static const char* PageHeaderKey(int32_t page);
+    /** The title text key of a page that covers the screen (15, 16, 20, 22, 23); null for others. */
+    static const char* FullScreenPageTitleKey(int32_t page);
     uint32_t sidebar_page = 0;
     int32_t previous_page = 0;
     CSidebarWindow* sidebar_pages[kSidebarPageCount] = {};
@@ -387,6 +388,9 @@ private:
     int32_t IssueBoardingOrder(CUnit* lead, bool& consumed);
     void DrawTopBar();
     void DrawPageTitles();
+    /** A page that covers the screen but has no window yet: its background below the top bar and
+     *  its title, so that nothing of an earlier frame stays on screen. */
+    void DrawFullScreenPageBackground();
     static bool MapModeShowsUnitsForDrawing();
     // The tooltip's map texts by hit code; the range title, the map mode's texts, the deployment
     // page's building line and the distance lines.
@@ -399,5 +403,21 @@ private:
     bool in_window_manager_ = false;
 };
 
+/** The screen's handle on the local player's country: setting it names the country and its screen to
+ *  the world too (country/LocalPlayer.h), so the two never part. */
+class CHumanCountryHandle {
+public:
+    constexpr CHumanCountryHandle() = default;
+    CHumanCountryHandle(const CHumanCountryHandle&) = delete;
+    CHumanCountryHandle& operator=(const CHumanCountryHandle&) = delete;
+    CHumanCountryHandle& operator=(CHumanCountry* country);
+    operator CHumanCountry*() const { return country_; }
+    CHumanCountry* operator->() const { return country_; }
+    CHumanCountry* get() const { return country_; }
+
+private:
+    CHumanCountry* country_ = nullptr;
+};
+
 /** Null when there is no human player; the game screen's constructor sets it, its destructor clears it. */
-extern CHumanCountry* HumanCountry;
+extern CHumanCountryHandle HumanCountry;

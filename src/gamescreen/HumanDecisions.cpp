@@ -5,6 +5,15 @@
 #include "events/ScriptedEvent.h"
 #include "gamescreen/HumanCountry.h"
 
+namespace {
+// A decision keeps its state while the game lasts, as long as its event's id.
+uint64_t DecisionKey(const CScriptedEvent* decision)
+{
+    const CObjectId& id = decision->GetId();
+    return (uint64_t(id.kind) << 32) | uint64_t(id.id);
+}
+}  // namespace
+
 bool CHumanCountry::ValidateDecisions(std::string& text)
 {
     text.clear();
@@ -30,8 +39,8 @@ bool CHumanCountry::ValidateDecisions(std::string& text)
                 ++inactive_decisions;
             }
         }
-        const uint32_t before = decision->decision_state;
-        decision->decision_state = state;
+        const uint32_t before = DecisionState(decision);
+        decision_states[DecisionKey(decision)] = state;
         if (state > before) {
             if (!text.empty())
                 text += ", ";
@@ -42,5 +51,11 @@ bool CHumanCountry::ValidateDecisions(std::string& text)
     for (CScriptedEvent* decision : leaving)
         decisions.Remove(decision);
     return new_decisions != 0;
+}
+
+uint32_t CHumanCountry::DecisionState(const CScriptedEvent* decision) const
+{
+    const auto found = decision_states.find(DecisionKey(decision));
+    return found == decision_states.end() ? 0 : found->second;
 }
 

@@ -277,7 +277,7 @@ int32_t CHumanCountry::HandleEvent(CKVEvent* event)
                 ScreenToMapPosition(&at, ex, ey);
                 province = GetProvinceIdAt(at.x, at.y);
             }
-            const bool changed = ui::EventCode(event) > 0 ? ZoomMapIn() : ZoomMapOut();
+            const bool changed = ui::EventWord(event) > 0 ? ZoomMapIn() : ZoomMapOut();
             if (changed && province > 0 && province < GetProvinceCount()) {
                 const CProvince* p = GetProvince(uint32_t(province));
                 CenterMapView(p->center_position[0], p->center_position[1]);

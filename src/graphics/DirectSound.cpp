@@ -6,7 +6,7 @@
 #include "core/BinaryFile.h"
 #include "core/Log.h"
 #include "core/TextDB.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "platform/Audio.h"
 #include "platform/MessageBox.h"
 #include "platform/RandomSource.h"
@@ -107,6 +107,22 @@ CDirectSound::~CDirectSound()
     device.reset();
 }
 
+bool CDirectSound::TryDeviceAgain()
+{
+    if (device)
+        return true;
+    plat::audio::AllowDeviceRetry();
+    device = plat::audio::OpenDevice();
+    if (!device)
+        return false;
+    std::vector<WaitingLoad> loads;
+    loads.swap(waiting_loads);
+    for (const WaitingLoad& load : loads)
+        LoadSound(load.id, load.path.c_str(), load.multi);
+    SetMasterVolume(master_volume / 100);
+    return true;
+}
+
 int32_t CDirectSound::SlotOfId(int32_t id) const { return id >= 0 && id < kMaxIds ? slot_of_id[id] : -1; }
 
 plat::audio::SoundBuffer* CDirectSound::Buffer(int32_t slot, int32_t copy) const
@@ -159,8 +175,12 @@ bool CDirectSound::LoadSound(int32_t id, const char* path, bool multi)
             first = device->Duplicate(*buffers[0][s]);
     if (!first)
         first = LoadWaveFile(path);
-    if (!first)
+    if (!first) {
+        // Loaded when a device is found later (the player turning sound on).
+        if (!device && waiting_loads.size() < size_t(kMaxSlots))
+            waiting_loads.push_back({id, path, multi});
         return false;
+    }
     std::strcpy(slot_names[slot], path);
     first->SetTag(slot, 0);
     buffers[0][slot] = std::move(first);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace plat::audio {
 class Device;
@@ -77,6 +79,9 @@ public:
     bool IsEffectPlaying(int32_t slot) override;
 
     bool HasDevice() const { return device != nullptr; }
+    /** Without a device: one more try to open it; found, the effects that could not load are
+     *  loaded. True when a device is there. */
+    bool TryDeviceAgain();
     /** The slot that an id plays, or -1. */
     int32_t SlotOfId(int32_t id) const;
     plat::audio::SoundBuffer* Buffer(int32_t slot, int32_t copy) const;
@@ -94,6 +99,13 @@ public:
     int32_t slot_of_id[kMaxIds];
 
 private:
+    struct WaitingLoad {
+        int32_t id = 0;
+        std::string path;
+        bool multi = false;
+    };
+    std::vector<WaitingLoad> waiting_loads;
+
     std::unique_ptr<plat::audio::SoundBuffer> LoadWaveFile(const char* path);
     std::unique_ptr<plat::audio::SoundBuffer> CreateEffectBuffer(const plat::audio::PcmFormat& format,
                                                                  const uint8_t* samples, uint32_t bytes);

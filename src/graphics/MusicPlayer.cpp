@@ -8,15 +8,15 @@
 #include "core/BinaryFile.h"
 #include "core/Log.h"
 #include "core/ModFolder.h"
-#include "engine/app/StartupSettings.h"
-#include "frontend/UserConfig.h"
-#include "gamescreen/HumanCountry.h"
+#include "core/StartupSettings.h"
+#include "core/GameSettings.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
 #include "platform/Music.h"
 #include "platform/RandomSource.h"
 
 CMusicPlayer* MusicPlayer = nullptr;
+CMusicPlayerScreens MusicPlayerScreens;
 
 namespace {
 // The first random song after start-up is the head of its list.
@@ -24,13 +24,13 @@ bool firstRandomPick = true;
 
 int32_t ReadMusicSetting()
 {
-    if (!UserConfig)
+    if (!GameSettings)
         return 100;
     return static_cast<int32_t>(
-        static_cast<uint32_t>(UserConfig->block[kUserConfigMusicVolumeOffset]) |
-        (static_cast<uint32_t>(UserConfig->block[kUserConfigMusicVolumeOffset + 1]) << 8) |
-        (static_cast<uint32_t>(UserConfig->block[kUserConfigMusicVolumeOffset + 2]) << 16) |
-        (static_cast<uint32_t>(UserConfig->block[kUserConfigMusicVolumeOffset + 3]) << 24));
+        static_cast<uint32_t>(GameSettings->block[kUserConfigMusicVolumeOffset]) |
+        (static_cast<uint32_t>(GameSettings->block[kUserConfigMusicVolumeOffset + 1]) << 8) |
+        (static_cast<uint32_t>(GameSettings->block[kUserConfigMusicVolumeOffset + 2]) << 16) |
+        (static_cast<uint32_t>(GameSettings->block[kUserConfigMusicVolumeOffset + 3]) << 24));
 }
 
 bool CanOpen(const char* path)
@@ -203,8 +203,9 @@ void CMusicPlayer::PlayNextSong()
     } else {
         event_songs_left = 0;
         int32_t list = kLobby;
-        if (HumanCountry)
-            list = HumanCountry->IsAtWar() ? kWar : kPeace;
+        const int32_t atWar = MusicPlayerScreens.playerAtWar ? MusicPlayerScreens.playerAtWar() : -1;
+        if (atWar >= 0)
+            list = atWar ? kWar : kPeace;
         if (!playlists[kNation].IsEmpty())
             list = kNation;
         const int32_t count = playlists[list].GetCount();

@@ -74,6 +74,13 @@ public:
 /** Null until start-up creates it. */
 extern CMusicPlayer* MusicPlayer;
 
+/** What the songs ask of the game screen, which fills it at start-up. */
+struct CMusicPlayerScreens {
+    /** -1 without a player's country (the lobby's songs), else 1 at war, 0 at peace. */
+    int32_t (*playerAtWar)() = nullptr;
+};
+extern CMusicPlayerScreens MusicPlayerScreens;
+
 /** Start-up: a new player with the lobby, war and peace lists, and its first song. */
 void CreateMusicPlayer();
 void DeleteMusicPlayer();

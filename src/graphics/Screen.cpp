@@ -7,13 +7,13 @@
 #include "core/ModFolder.h"
 #include "platform/Display.h"
 #include "platform/Files.h"
-#include "engine/app/MainWindow.h"
 #include "graphics/DirectDraw.h"
 #include "graphics/Image.h"
 #include "graphics/Palette.h"
 #include "platform/Window.h"
 
 CScreen* Screen = nullptr;
+int32_t AppActive = 1;
 CDirectDraw* CScreen::wrapper = nullptr;
 uint8_t CScreen::wrapperReady = 0;
 CImage* CScreen::backBuffer = nullptr;

@@ -65,6 +65,9 @@ public:
 
 /** The one screen object; null before start-up creates it and after shut-down. */
 extern CScreen* Screen;
+/** 1 while the application is the active one (the program's window sets it); presenting and mode
+ *  changes need it. */
+extern int32_t AppActive;
 
 /** Shows the finished back buffer; nothing while the application is inactive. */
 void PresentFrame();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 
+#include "core/Log.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "graphics/Palette.h"
@@ -13,6 +15,7 @@ int32_t LiveVisualCount = 0;
 namespace {
 
 constexpr const char* kDummyName = "gfx\\dummy.bmp";
+constexpr const char* kFrontEndPictures = "gfx\\interface\\frontend\\";
 
 struct CacheNode {
     CSharedImage* image;
@@ -257,6 +260,13 @@ bool CVisual::AcquireImage(const char* imageName)
     }
     image = new CSharedImage(name);
     Push(image);
+    // Once per name (the cache keeps the empty image): a front-end picture that is not there
+    // shows black boxes for the menu. The front end ships all of its own; elsewhere a picture
+    // the world does not make is the world's choice.
+    if (image->width <= 0 && strncasecmp(name, kFrontEndPictures, std::strlen(kFrontEndPictures)) == 0) {
+        LogDebug("\tERROR : The picture %s is missing or no bitmap; it shows as black!\n", name);
+        ++ExternalErrorCount;
+    }
     return true;
 }
 

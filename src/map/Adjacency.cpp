@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/BinaryFile.h"
 #include "core/ExcelFile.h"
 #include "core/Log.h"
-#include "engine/app/StartupSettings.h"
+#include "core/ModFolder.h"
+#include "core/StartupSettings.h"
 #include "map/Province.h"
 #include "map/ProvinceIdRaster.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -77,9 +80,9 @@ struct Counts {
     uint32_t b = 0;  // of them across a river
 };
 
-}  // namespace
-
-bool BuildAdjacencyTable(const CProvinceIdRaster& raster, CProvince* provinces, int32_t n, const char* path)
+/** The table's bytes from the raster; false without a raster or provinces. */
+bool MakeAdjacencyBytes(const CProvinceIdRaster& raster, CProvince* provinces, int32_t n, const char* path,
+                        std::vector<uint8_t>& bytes)
 {
     if (!raster.IsValid() || n < 1)
         return false;
@@ -192,7 +195,7 @@ bool BuildAdjacencyTable(const CProvinceIdRaster& raster, CProvince* provinces, 
         ++ExternalErrorCount;
     }
 
-    std::vector<uint8_t> bytes;
+    bytes.clear();
     bytes.reserve(offsets.size() * 4 + records.size() * 12);
     for (uint32_t o : offsets)
         PutWord(bytes, o);
@@ -200,11 +203,6 @@ bool BuildAdjacencyTable(const CProvinceIdRaster& raster, CProvince* provinces, 
         PutWord(bytes, static_cast<uint32_t>(r.id));
         PutWord(bytes, static_cast<uint32_t>(r.kind));
         PutWord(bytes, static_cast<uint32_t>(r.through));
-    }
-    bool written = false;
-    {
-        CBinaryFile file(path, "wb");
-        written = !file.TakeError() && file.Write(bytes.data(), bytes.size()) && !file.TakeError();
     }
 
     int32_t best = -1;
@@ -219,47 +217,32 @@ bool BuildAdjacencyTable(const CProvinceIdRaster& raster, CProvince* provinces, 
         }
     }
     std::printf("\nMax adjacencies (prov %d): %d\n", best, bestCount);
-    return written;
+    return true;
 }
 
-bool BuildAdjacencyTable(CProvince* provinces, int32_t count)
-{
-    CProvinceIdRaster raster("map\\id.tbl");
-    return BuildAdjacencyTable(raster, provinces, count, AdjacencyTableFile);
-}
-
-bool ReadAdjacencyTable(const char* path)
+/** Reads a table's bytes into every province record; false (reported) when they do not fit the map. */
+bool ReadAdjacencyBytes(const std::vector<uint8_t>& bytes, const char* path)
 {
     const int32_t n = ProvinceCount;
-    if (!ProvinceArray || n < 1)
-        return false;
-    CBinaryFile file(path);
-    if (file.TakeError())
-        return false;
+    const int64_t size = static_cast<int64_t>(bytes.size());
     const int64_t offsetBytes = 4 * (static_cast<int64_t>(n) + 1);
     auto refuse = [path](const char* why) {
         LogDebug("\tERROR : %s %s; it is not used!\n", path, why);
         ++ExternalErrorCount;
         return false;
     };
-    if (file.size < offsetBytes)
+    if (size < offsetBytes)
         return refuse("is shorter than its offsets");
-    std::vector<uint8_t> head(static_cast<size_t>(offsetBytes));
-    if (!file.Read(head.data(), head.size()))
-        return refuse("could not be read");
     std::vector<uint32_t> offsets(static_cast<size_t>(n) + 1);
     for (size_t i = 0; i < offsets.size(); ++i)
-        offsets[i] = Word(head.data() + i * 4);
+        offsets[i] = Word(bytes.data() + i * 4);
     const uint32_t total = offsets[static_cast<size_t>(n)];
-    // The count must fit the file before the records are allocated.
-    if (static_cast<int64_t>(total) * 12 > file.size - offsetBytes)
+    if (static_cast<int64_t>(total) * 12 > size - offsetBytes)
         return refuse("is truncated");
     for (int32_t p = 1; p < n; ++p)
         if (offsets[static_cast<size_t>(p)] > offsets[static_cast<size_t>(p) + 1])
             return refuse("has offsets out of order");
-    std::vector<uint8_t> body(static_cast<size_t>(total) * 12);
-    if (total > 0 && (!file.Read(body.data(), body.size()) || file.TakeError()))
-        return refuse("could not be read");
+    const uint8_t* body = bytes.data() + offsetBytes;
 
     ProvinceArray[0].ClearNeighbours();
     std::vector<CNeighbourRecord> records;
@@ -267,7 +250,7 @@ bool ReadAdjacencyTable(const char* path)
     for (int32_t p = 1; p < n; ++p) {
         records.clear();
         for (uint32_t i = offsets[static_cast<size_t>(p)]; i < offsets[static_cast<size_t>(p) + 1]; ++i) {
-            const uint8_t* r = body.data() + static_cast<size_t>(i) * 12;
+            const uint8_t* r = body + static_cast<size_t>(i) * 12;
             const CNeighbourRecord record{static_cast<int32_t>(Word(r)), static_cast<int32_t>(Word(r + 4)),
                                           static_cast<int32_t>(Word(r + 8))};
             if (!IsProvinceIdInMap(record.id)) {
@@ -283,6 +266,48 @@ bool ReadAdjacencyTable(const char* path)
         ++ExternalErrorCount;
     }
     return true;
+}
+
+/** A table's bytes written so that a run stopped half-way leaves the earlier file whole. */
+bool WriteAdjacencyBytes(const std::vector<uint8_t>& bytes, const char* path)
+{
+    std::string error;
+    if (SaveFileSafely(
+            path, [&bytes](FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); }, &error))
+        return true;
+    LogDebug("\tERROR : %s could not be written (%s)!\n", path, error.c_str());
+    ++ExternalErrorCount;
+    return false;
+}
+
+}  // namespace
+
+bool BuildAdjacencyTable(const CProvinceIdRaster& raster, CProvince* provinces, int32_t n, const char* path)
+{
+    std::vector<uint8_t> bytes;
+    return MakeAdjacencyBytes(raster, provinces, n, path, bytes) && WriteAdjacencyBytes(bytes, path);
+}
+
+bool BuildAdjacencyTable(CProvince* provinces, int32_t count)
+{
+    CProvinceIdRaster raster("map\\id.tbl");
+    return BuildAdjacencyTable(raster, provinces, count, AdjacencyTableFile);
+}
+
+bool ReadAdjacencyTable(const char* path)
+{
+    if (!ProvinceArray || ProvinceCount < 1)
+        return false;
+    CBinaryFile file(path);
+    if (file.TakeError())
+        return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(file.size > 0 ? file.size : 0));
+    if (!bytes.empty() && (!file.Read(bytes.data(), bytes.size()) || file.TakeError())) {
+        LogDebug("\tERROR : %s could not be read; it is not used!\n", path);
+        ++ExternalErrorCount;
+        return false;
+    }
+    return ReadAdjacencyBytes(bytes, path);
 }
 
 void LoadAdjacencyOverrides(const char* path)
@@ -357,11 +382,22 @@ void LoadAdjacencyOverrides(const char* path)
 bool LoadOrRebuildAdjacencyTable()
 {
     const char* path = AdjacencyTableFile;
-    if (FileExists(path) && ReadAdjacencyTable(path))
-        return true;
-    LogDebug("\n%s not found! Rebuilding... ", path);
-    if (!BuildAdjacencyTable(ProvinceArray, ProvinceCount))
+    if (!ProvinceArray || ProvinceCount < 2)
         return false;
+    // A table that is there is never written over: one that does not fit the provinces may as well
+    // be the shipped table and a province list gone wrong. It is rebuilt for this run only.
+    const bool present = plat::GetFileInfo(path).exists || (ModFolder[0] && FileExists(path));
+    if (present && ReadAdjacencyTable(path))
+        return true;
+    LogDebug(present ? "\n%s does not fit the map! Rebuilding for this run (remove the file to have it rewritten)... "
+                     : "\n%s not found! Rebuilding... ",
+             path);
+    CProvinceIdRaster raster("map\\id.tbl");
+    std::vector<uint8_t> bytes;
+    if (!MakeAdjacencyBytes(raster, ProvinceArray, ProvinceCount, path, bytes))
+        return false;
+    if (!present)
+        WriteAdjacencyBytes(bytes, path);
     LogDebug("Done!\n\n");
-    return ReadAdjacencyTable(path);
+    return ReadAdjacencyBytes(bytes, path);
 }

@@ -10,7 +10,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "ai/AIAirPlan.h"
 #include "core/DynamicReceiver.h"
 #include "core/Format.h"
 #include "core/ScriptToken.h"
@@ -61,6 +60,8 @@ const char* const kTypeNameKeys[kBuildingSlotCount] = {
 /** An integer node when the value is whole, else a float node. */
 CScriptNode* SizeNode(float value)
 {
+    if (!(value > -2147483648.0f && value < 2147483648.0f))
+        return new CFloatNode(value);
     const float whole = static_cast<float>(static_cast<int32_t>(value));
     if (whole == value)
         return new CIntNode(static_cast<int32_t>(value));
@@ -224,6 +225,17 @@ int32_t CBuilding::LoadFromScript(CStatementReader& reader)
         if (r == -1)
             break;  // the file ends inside the block: keep what was read
     }
+    // A size beyond the building's levels is one no game makes: held at them, and said.
+    const float top = GetBuildingMaxLevel(type);
+    for (float* value : {&size, &current_size}) {
+        if (*value >= 0.0f && *value <= top)
+            continue;
+        const float held = *value > top ? top : 0.0f;
+        LogDebug("\tERROR : Building size %g out of 0 to %g in %s, line %d; %g is used!\n", double(*value), double(top),
+                 reader.FileName(), reader.MessageLine(), double(held));
+        ++ExternalErrorCount;
+        *value = held;
+    }
     if (current_size > size)
         size = current_size;
     return 0;
@@ -372,10 +384,3 @@ const int32_t* CAirBase::GetProvincesInRange(float range, int32_t& count)
     return provinces_by_distance;
 }
 
-float CAirBase::GetPlanLoad() const
-{
-    float divisions = 0.0f;
-    for (CLinkedListNode<CAIAirPlan*>* n = plans.head; n; n = n->next)
-        divisions += static_cast<float>(n->value->GetDivisionCount());
-    return divisions / size;
-}

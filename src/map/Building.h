@@ -70,8 +70,6 @@ public:
     const int32_t* GetProvincesInRange(float range, int32_t& count);
     void AddPlan(CAIAirPlan* plan) { plans.AddTail(plan); }
     void RemovePlan(CAIAirPlan* plan) { plans.Remove(plan); }
-    /** Divisions of the plans using the base per size. */
-    float GetPlanLoad() const;
 
     bool IsThreatened() const { return threatened != 0; }
 

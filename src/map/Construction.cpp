@@ -15,7 +15,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
-#include "gamescreen/HumanCountry.h"
+#include "map/WorldMap.h"
 #include "graphics/MapSprite.h"
 #include "map/Province.h"
 #include "map/ScriptBlocks.h"
@@ -29,8 +29,6 @@ constexpr int32_t kKeyEndDate = 343;
 constexpr int32_t kKeyLevel = 242;
 constexpr int32_t kKeySuccess = 365;
 constexpr int32_t kKeyFlags = 499;
-/** Map layers whose bit lets the orders show. */
-constexpr uint32_t kNoLayers = 0;
 
 CGameDate CurrentDate()
 {
@@ -38,7 +36,7 @@ CGameDate CurrentDate()
     return now ? *now : CGameDate();
 }
 
-uint32_t MapLayerMask() { return HumanCountry ? HumanCountry->map_layer_mask : kNoLayers; }
+uint32_t MapLayerMask() { return MapViewSettings.layer_mask; }
 
 std::atomic<int64_t> LiveConstructions{0};
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "ai/AINotify.h"
 #include "country/diplomacy/Alliance.h"
+#include "engine/AIEvents.h"
 #include "map/Convoy.h"
 #include "country/Country.h"
 #include "country/diplomacy/Diplomacy.h"

@@ -6,8 +6,8 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/diplomacy/Diplomacy.h"
-#include "frontend/UserConfig.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
+#include "core/GameSettings.h"
 #include "map/Convoy.h"
 #include "map/Geography.h"
 #include "map/Province.h"
@@ -31,9 +31,9 @@ bool IsLand(const CProvince& p) { return p.terrain >= 0 && p.terrain <= 7; }
 
 uint32_t ConfigWord(int offset)
 {
-    if (!UserConfig)
+    if (!GameSettings)
         return 0;
-    const uint8_t* b = UserConfig->block + offset;
+    const uint8_t* b = GameSettings->block + offset;
     return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
            (static_cast<uint32_t>(b[3]) << 24);
 }
@@ -106,8 +106,8 @@ void RecolorMap(uint32_t viewerId, int32_t mode)
     ++MapRecolorings;
     // 1. An id without a country takes the human player's.
     CCountry* v = viewerId < static_cast<uint32_t>(kCountryTableSize) ? CountryTable[viewerId] : nullptr;
-    if (!v && HumanCountry) {
-        viewerId = HumanCountry->GetIndex();
+    if (!v && LocalPlayerCountry()) {
+        viewerId = LocalPlayerCountry()->GetIndex();
         v = viewerId < static_cast<uint32_t>(kCountryTableSize) ? CountryTable[viewerId] : nullptr;
     }
     // 2.
@@ -122,9 +122,9 @@ void RecolorMap(uint32_t viewerId, int32_t mode)
         ProvinceArray[i].SetMapShade(15);
     // 4.
     MapConvoyCounts.assign(static_cast<size_t>(count), 0);
-    const CCountry* player = HumanCountry;
-    if (HumanCountry)
-        for (auto* n = HumanCountry->convoys.head; n; n = n->next)
+    const CCountry* player = LocalPlayerCountry();
+    if (LocalPlayerCountry())
+        for (auto* n = LocalPlayerCountry()->convoys.head; n; n = n->next)
             if (n->value)
                 for (auto* q = n->value->path.head; q; q = q->next)
                     if (q->value >= 0 && q->value < count)
@@ -350,8 +350,8 @@ void RecolorMap(uint32_t viewerId, int32_t mode)
     if (MapSelectedProvince > 0 && MapSelectedProvince < count)
         ProvinceArray[MapSelectedProvince].AddMapShade(-16);
     // 7.
-    if (HumanCountry)
-        HumanCountry->UpdateVisibility();
+    if (LocalPlayerView())
+        LocalPlayerView()->UpdateVisibility();
     // 8.
     for (int32_t i = 0; i < count; ++i) {
         CProvince& p = ProvinceArray[i];

@@ -4,7 +4,7 @@
 
 #include "core/BinaryFile.h"
 #include "core/Log.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/MapTileDecoder.h"
 #include "map/Province.h"
 #include "map/ProvinceIdRaster.h"

@@ -6,7 +6,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "graphics/Image.h"
 #include "graphics/Visual.h"
 #include "map/WorldMap.h"

@@ -269,17 +269,25 @@ void RecalculateNavalDistances(const char* path)
         }
         writtenList.clear();
     }
+    // Only a table of provinces that passed their checks is kept for later runs, and it replaces
+    // the earlier file in one rename: a run stopped half-way leaves the shipped table whole.
+    if (ProvinceDefinitionsFaulty) {
+        LogDebug("\nRecalculation complete. %s is not written: the province definitions have errors.", path);
+        return;
+    }
     LogDebug("\nRecalculation complete. Writing %s...", path);
-    CBinaryFile file(path, "wb");
-    if (!file.TakeError()) {
-        std::vector<uint8_t> bytes(4 + NavalDistanceTable.size() * 4);
-        PutLE32(bytes.data(), static_cast<uint32_t>(n));
-        for (size_t i = 0; i < NavalDistanceTable.size(); ++i) {
-            uint32_t bits = 0;
-            std::memcpy(&bits, &NavalDistanceTable[i], 4);
-            PutLE32(bytes.data() + 4 + i * 4, bits);
-        }
-        file.Write(bytes.data(), bytes.size());
+    std::vector<uint8_t> bytes(4 + NavalDistanceTable.size() * 4);
+    PutLE32(bytes.data(), static_cast<uint32_t>(n));
+    for (size_t i = 0; i < NavalDistanceTable.size(); ++i) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &NavalDistanceTable[i], 4);
+        PutLE32(bytes.data() + 4 + i * 4, bits);
+    }
+    std::string error;
+    if (!SaveFileSafely(path, [&bytes](FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); },
+                        &error)) {
+        LogDebug("\tERROR : %s could not be written (%s)!\n", path, error.c_str());
+        return;
     }
     LogDebug("Done!\n\n");
 }

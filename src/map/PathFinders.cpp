@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "ai/AIPrefs.h"
+#include "country/prefs/AIPrefs.h"
 #include "country/Country.h"
 #include "country/ProvinceDistance.h"
 #include "core/GameDate.h"

@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "country/Country.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "units/Unit.h"
 
 namespace {
@@ -49,7 +49,7 @@ void CPortUnitHolder::ListShownOrder(CUnitList& out) const
 {
     auto leads = [](const CUnit* u) {
         const CCountry* owner = u->GetOwner();
-        return (owner && owner->IsLocalHuman()) || (HumanCountry && HumanCountry->ChecksUnit(u));
+        return (owner && owner->IsLocalHuman()) || (LocalPlayerView() && LocalPlayerView()->ChecksUnit(u));
     };
     for (int pass = 0; pass < 2; ++pass)
         for (const CLinkedListNode<CUnit*>* n = units.head; n; n = n->next)

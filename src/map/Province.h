@@ -531,3 +531,6 @@ extern int32_t NavalDistanceSize;
 
 /** Reads the province definition table (its header line skipped), one row per record 0 .. count - 1. */
 bool ReadProvinceDefinitions(const char* path);
+/** Whether the last definitions read were missing, short, out of order or held a field that is no
+ *  number: the map's tables built from them are then used for the run but never written. */
+extern bool ProvinceDefinitionsFaulty;

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "core/Format.h"
 #include "core/LinkedList.h"
 #include "core/Rounding.h"
@@ -12,6 +11,7 @@
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
 #include "database/MiscConstants.h"
+#include "engine/AIEvents.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"

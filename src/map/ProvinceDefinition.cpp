@@ -12,6 +12,7 @@
 namespace {
 
 int32_t NavalCounter = 0;
+bool gRowsInOrder = true;  // every row read so far holds its own province's id
 
 struct TerrainKeyword {
     const char* keyword;
@@ -114,7 +115,8 @@ bool CProvince::ReadDefinition(CExcelFile& file, int32_t row, const char* fileNa
         NavalCounter = 0;
     const int32_t line = row + 2;  // after the header line
     int32_t readId = -1;
-    file.ReadInt(&readId);
+    if (!file.ReadInt(&readId) || readId != row)
+        gRowsInOrder = false;
     if (readId < 0 || readId >= ProvinceCount) {
         if (ValidationSwitch)
             Error("\tERROR : Invalid province id (%d) in '%s', line %d! The row is skipped.\n", readId, fileName, line);
@@ -280,15 +282,25 @@ bool CProvince::ReadDefinition(CExcelFile& file, int32_t row, const char* fileNa
     return true;
 }
 
+bool ProvinceDefinitionsFaulty = false;
+
 bool ReadProvinceDefinitions(const char* path)
 {
     CExcelFile file(path);
+    ProvinceDefinitionsFaulty = true;
     if (!file.IsOpen())
         return false;
+    const int32_t lines = file.CountLines();
     file.SkipLines(1);
+    gRowsInOrder = true;
     for (int32_t i = 0; i < ProvinceCount; ++i) {
         GetProvince(uint32_t(i))->Reset();
         GetProvince(uint32_t(i))->ReadDefinition(file, i, path);
     }
+    if (lines - 1 < ProvinceCount) {
+        Error("\tERROR : '%s' defines %d of %d provinces!\n", path, lines > 0 ? lines - 1 : 0, ProvinceCount);
+        gRowsInOrder = false;
+    }
+    ProvinceDefinitionsFaulty = !gRowsInOrder || file.BadNumbers() > 0;
     return true;
 }

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "ai/AINotify.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "engine/AIEvents.h"
 #include "map/GraphComponent.h"
 #include "map/GraphNode.h"
 #include "map/Province.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/Log.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/Adjacency.h"
 #include "map/Geography.h"
 #include "map/NavalDistances.h"
@@ -58,8 +58,10 @@ void WriteMapReports()
 
 bool LoadProvinces()
 {
-    if (!ProvinceArray || ProvinceCount < 1)
+    if (!ProvinceArray || ProvinceCount < 1) {
+        ProvinceDefinitionsFaulty = true;
         return true;
+    }
     ClearGeographyLists();
     ReadProvinceDefinitions(ProvinceFile);
     // The definitions number the naval provinces 0, 1, ... in row order.

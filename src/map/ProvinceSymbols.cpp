@@ -6,10 +6,10 @@
 #include "core/BinaryFile.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
-#include "engine/app/StartupSettings.h"
-#include "frontend/UserConfig.h"
-#include "gamescreen/GameScreenMarkers.h"
-#include "gamescreen/HumanCountry.h"
+#include "core/StartupSettings.h"
+#include "country/LocalPlayer.h"
+#include "core/GameSettings.h"
+#include "graphics/GameScreenMarkers.h"
 #include "graphics/LandscapeSprite.h"
 #include "graphics/Screen.h"
 #include "graphics/Sprite.h"
@@ -106,7 +106,7 @@ int32_t CProvince::DrawMapSymbols()
                 DrawAt(s, ax + 4, ay - 4, shade);
             }
         }
-        if (UserConfig && UserConfig->block[kIconsShownOffset] == 0)
+        if (GameSettings && GameSettings->block[kIconsShownOffset] == 0)
             return 0;
     }
     // 4. Ground weather on the terrain map.
@@ -140,7 +140,7 @@ int32_t CProvince::DrawMapSymbols()
     if (GetLandFortLevel() > 0.0f)
         DrawAt(GetBuildingSprite(kLandFort), fort_position[0] + 8, fort_position[1] + 8, shade);
     // 8. The player's depot.
-    if ((flags & 0x200) && supply_pool > 0.0f && HumanCountry && controller == HumanCountry)
+    if ((flags & 0x200) && supply_pool > 0.0f && LocalPlayerCountry() && controller == LocalPlayerCountry())
         DrawAt(GetSupplySprite(), ax - 8, ay + 8, shade);
     // 9. Resources.
     if (flags & 0x800) {

@@ -8,10 +8,10 @@
 #include "core/Log.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "engine/KVEvent.h"
-#include "engine/app/StartupSettings.h"
-#include "gamescreen/HumanCountry.h"
+#include "core/StartupSettings.h"
+#include "country/LocalPlayer.h"
 #include "graphics/Image.h"
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
@@ -41,6 +41,7 @@ int32_t MapCenterX = 0, MapCenterY = 0;
 int32_t MapOriginX = 0, MapOriginY = 0;
 int32_t MapLastOriginX = -1, MapLastOriginY = -1;
 CMapRect MapViewRect;
+CMapViewSettings MapViewSettings;
 CMapRect MapClipRect;
 CMapRect MapAllowedRect{0, 0, kMapPixelWidth - 1, kMapPixelHeight - 1};
 int32_t MapSelectedProvince = 0;
@@ -62,7 +63,7 @@ int32_t ViewHeight() { return MapViewRect.y1 - MapViewRect.y0; }
 
 void RefreshOrigin() { CenterMapView(MapCenterX, MapCenterY); }
 
-bool ShowsStandardPage() { return !HumanCountry || HumanCountry->sidebar_standard_page != 0; }
+bool ShowsStandardPage() { return MapViewSettings.standard_page != 0; }
 
 void FreeViewImage()
 {
@@ -74,7 +75,7 @@ void FreeViewImage()
 
 void EdgeScroll()
 {
-    if (HumanCountry && (HumanCountry->map_scroll_lock || HumanCountry->arrow_scroll_lock))
+    if (MapViewSettings.scroll_lock || MapViewSettings.arrow_scroll_lock)
         return;
     const bool large = ScreenW() > 1024 || ScreenH() > 768;
     if (!ShowsStandardPage() && !large)
@@ -101,8 +102,8 @@ void EdgeScroll()
     const int32_t dx = x <= 0 ? -step : (x >= ScreenW() - 1 ? step : 0);
     const int32_t dy = y <= 0 ? -step : (y >= ScreenH() - 1 ? step : 0);
     ScrollMapBy(dx, dy);
-    if (HumanCountry && IsTutorialGame())
-        ++HumanCountry->tutorial_scroll_count;
+    if (LocalPlayerCountry() && IsTutorialGame())
+        ++MapViewSettings.tutorial_scroll_count;
     MapPushX = MapPushY = 0;
 }
 
@@ -221,7 +222,7 @@ int32_t CWorldMap::OnKeyUp(CKVEvent* event)
         return 0;
     const uint32_t code = event->GetU32(14);
     if (code >= 1 && code <= 4) {
-        if (!HumanCountry || !HumanCountry->arrow_scroll_lock) {
+        if (!MapViewSettings.arrow_scroll_lock) {
             if (code == 1)
                 MapPushY = -10000;
             else if (code == 2)
@@ -231,8 +232,8 @@ int32_t CWorldMap::OnKeyUp(CKVEvent* event)
             else
                 MapPushX = 10000;
         }
-        if (HumanCountry && IsTutorialGame())
-            ++HumanCountry->tutorial_scroll_count;
+        if (LocalPlayerCountry() && IsTutorialGame())
+            ++MapViewSettings.tutorial_scroll_count;
     } else if (code == 82) {
         if (MapViewImage)
             MapViewImage->ClearToColorKey();
@@ -250,7 +251,7 @@ int32_t CWorldMap::OnMouseButton(CKVEvent* event)
 int32_t CWorldMap::Draw(int32_t pass)
 {
     static const bool behindPages = MapBehindPagesEnabled && !(ScreenW() == 1024 && ScreenH() == 768);
-    if (!behindPages && HumanCountry && !HumanCountry->sidebar_standard_page)
+    if (!behindPages && !MapViewSettings.standard_page)
         return 0;
     if (pass == 0) {
         RefreshOrigin();

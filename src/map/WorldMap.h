@@ -30,6 +30,20 @@ extern int32_t MapOriginX, MapOriginY;
 extern int32_t MapLastOriginX, MapLastOriginY;
 /** On the screen, multiples of 16; its copy clips the draw passes. */
 extern CMapRect MapViewRect;
+/** What the local player's screen shows of the map: the screen sets it, the map's scrolling and
+ *  drawing read it. Back to these values whenever a player's screen is made or goes. */
+struct CMapViewSettings {
+    /** Map layers shown. Bit 0x10: construction orders. */
+    uint32_t layer_mask = 0;
+    /** The sidebar shows one of its standard pages (the map is drawn behind it). */
+    uint8_t standard_page = 1;
+    /** The two map-scroll locks; the second also blocks the arrow keys. */
+    uint8_t scroll_lock = 0;
+    uint8_t arrow_scroll_lock = 0;
+    /** Scroll steps the tutorial counts. */
+    int32_t tutorial_scroll_count = 0;
+};
+extern CMapViewSettings MapViewSettings;
 extern CMapRect MapClipRect;
 extern CMapRect MapAllowedRect;
 extern int32_t MapSelectedProvince;

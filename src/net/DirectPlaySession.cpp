@@ -263,11 +263,14 @@ void CDirectPlaySession::ReceiveMessages()
         sender.fromHost = hostPlayerId != 0 && message.from == hostPlayerId;
         sender.slot = FindSlot(message.from);
         sender.countryId = sender.slot >= 0 ? players[sender.slot].country : -1;
-        if (CKVEvent* event = CreateEventFromNetwork(form, sender)) {
+        const char* refusal = nullptr;
+        if (CKVEvent* event = CreateEventFromNetwork(form, sender, &refusal)) {
             // The host's place for it in the hour: only from the host.
             if (sender.fromHost && !isHost)
                 ReadHostMark(message.bytes.data(), static_cast<uint32_t>(message.bytes.size()), *event);
             Deliver(event);
+        } else if (refusal && isHost && !sender.fromHost) {
+            RefuseCountry(refusal, message.from);
         }
     }
 }
@@ -469,6 +472,15 @@ void CDirectPlaySession::SendCountryOfPlayer(uint32_t playerId)
     event->SetI32(18, players[slot].country);
     event->SetU8(22, 1);
     Send(event);
+}
+
+void CDirectPlaySession::RefuseCountry(const char* why, uint32_t playerId)
+{
+    if (!isOpen || !isHost || playerId == 0)
+        return;
+    CKVTextEvent reason(why, localPlayerId, playerId, 0);
+    CNetworkEvent message(reason);
+    SendEventToNetworkTo(&message, playerId);
 }
 
 void CDirectPlaySession::AnnounceLoadGame()

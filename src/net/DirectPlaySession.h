@@ -73,6 +73,8 @@ public:
     void ApplyPlayerData(const CKVEvent& event);
     void SendMyCountry();
     void SendCountryOfPlayer(uint32_t playerId);
+    /** The host tells a joiner why its country choice was refused, in a chat line to it alone. */
+    void RefuseCountry(const char* why, uint32_t playerId);
     void AnnounceLoadGame();
     bool SendScenarioInfo(const char* name, uint32_t number);
     bool PollReadiness();

@@ -467,6 +467,10 @@ std::mutex deviceMutex;
 std::weak_ptr<Device> sharedDevice;
 SinkFactory sdlSinkFactory = nullptr;
 std::atomic<bool> failDevice{false};
+// A device that failed is not tried again until the player turns sound on: a caller that asks
+// every frame (the music's next song) would otherwise retry and report it many times a second.
+bool deviceFailed = false;
+uint32_t deviceTries = 0;
 std::string headlessFile;
 bool headlessFileSet = false;
 
@@ -559,7 +563,24 @@ private:
 }  // namespace
 
 void RegisterSdlSink(SinkFactory factory) { sdlSinkFactory = factory; }
-void SetDeviceFailure(bool fail) { failDevice = fail; }
+void SetDeviceFailure(bool fail)
+{
+    std::lock_guard<std::mutex> lock(deviceMutex);
+    failDevice = fail;
+    deviceFailed = false;
+}
+
+void AllowDeviceRetry()
+{
+    std::lock_guard<std::mutex> lock(deviceMutex);
+    deviceFailed = false;
+}
+
+uint32_t DeviceOpenTries()
+{
+    std::lock_guard<std::mutex> lock(deviceMutex);
+    return deviceTries;
+}
 
 void SetHeadlessOutputFile(const std::string& path)
 {
@@ -570,12 +591,18 @@ void SetHeadlessOutputFile(const std::string& path)
 
 std::shared_ptr<Device> OpenDevice()
 {
-    if (failDevice)
-        return nullptr;
     std::lock_guard<std::mutex> lock(deviceMutex);
     if (auto existing = sharedDevice.lock())
         return existing;
+    if (deviceFailed)
+        return nullptr;
+    ++deviceTries;
     std::unique_ptr<Sink> sink;
+    if (failDevice) {
+        std::fprintf(stderr, "audio: no sound device (switched off for a test)\n");
+        deviceFailed = true;
+        return nullptr;
+    }
     if (sdlSinkFactory && ActiveBackend() == BackendKind::Sdl) {
         sink = sdlSinkFactory();
     } else {
@@ -585,11 +612,15 @@ std::shared_ptr<Device> OpenDevice()
         }
         sink = std::make_unique<HeadlessSink>(headlessFile);
     }
-    if (!sink)
+    if (!sink) {
+        deviceFailed = true;
         return nullptr;
+    }
     auto mixer = std::make_shared<Mixer>();
-    if (!sink->Start(*mixer))
+    if (!sink->Start(*mixer)) {
+        deviceFailed = true;
         return nullptr;
+    }
     std::shared_ptr<Device> device(new Device(std::move(mixer), std::move(sink)));
     sharedDevice = device;
     return device;

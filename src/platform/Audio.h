@@ -146,7 +146,7 @@ private:
 /**
  * The process's device, opened on the first call while none is open and shared by every caller
  * until the last one lets it go. Null when the device cannot be opened (no sound card, or a test
- * asked for failure). The back end decides the sink: SDL's audio device for the SDL back end when
+ * asked for failure), and without a new try after a failure until AllowDeviceRetry. The back end decides the sink: SDL's audio device for the SDL back end when
  * registered, else the headless sink.
  */
 std::shared_ptr<Device> OpenDevice();
@@ -154,8 +154,15 @@ std::shared_ptr<Device> OpenDevice();
 /** The program registers SDL's audio when it was built with it. */
 void RegisterSdlSink(SinkFactory factory);
 
-/** Tests: every OpenDevice fails while set. */
+/** Tests: every try to open the device fails while set (and a new setting allows a try). */
 void SetDeviceFailure(bool fail);
+
+/** After a failed try OpenDevice gives null without trying; this allows one more try (the player
+ *  turned sound on). */
+void AllowDeviceRetry();
+
+/** How many times the process has tried to open a device. */
+uint32_t DeviceOpenTries();
 
 /** The headless sink's output: QV_HEADLESS_AUDIO names a WAV file (48 kHz stereo 16-bit); empty for none. */
 void SetHeadlessOutputFile(const std::string& path);

@@ -39,6 +39,23 @@ struct CachedListing {
 std::mutex gCacheMutex;
 std::map<std::pair<dev_t, ino_t>, CachedListing> gCache;
 
+RefusedFileReporter gRefusalReporter = nullptr;
+
+// Whether a real path, links followed, lies under the current folder (the game folder).
+bool InsideGameFolder(const std::string& path)
+{
+    char* real = ::realpath(path.c_str(), nullptr);
+    char* folder = ::realpath(".", nullptr);
+    bool inside = false;
+    if (real && folder) {
+        const size_t n = std::strlen(folder);
+        inside = std::strncmp(real, folder, n) == 0 && (real[n] == '/' || (n == 1 && folder[0] == '/'));
+    }
+    std::free(real);
+    std::free(folder);
+    return inside;
+}
+
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 std::string Join(const std::string& base, const std::string& name)
@@ -548,7 +565,40 @@ FILE* OpenFile(const char* gamePath, const char* mode)
         if (*c != 't')
             native += *c;
     const bool textRead = mode[0] == 'r' && !update && !binary;
-    FILE* f = std::fopen(path.c_str(), textRead ? "rb" : native.c_str());
+    if (mode[0] == 'r' && !update) {
+        // Opened without blocking, so that a pipe without a writer is refused, not waited on.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        struct stat st;
+        const char* refusal = nullptr;
+        int why = EACCES;
+        if (::fstat(fd, &st) != 0) {
+            refusal = "cannot be examined";
+        } else if (S_ISDIR(st.st_mode)) {
+            refusal = "";  // folders were never files: no report
+            why = EISDIR;
+        } else if (!S_ISREG(st.st_mode)) {
+            refusal = "not a regular file";
+        } else if (gamePath[0] != '/' && !InsideGameFolder(path)) {
+            refusal = "a link out of the game folder";
+        }
+        if (refusal) {
+            ::close(fd);
+            if (*refusal && gRefusalReporter)
+                gRefusalReporter(gamePath, refusal);
+            errno = why;
+            return nullptr;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        FILE* f = ::fdopen(fd, "rb");
+        if (!f) {
+            ::close(fd);
+            return nullptr;
+        }
+        return textRead ? OpenTextReader(f) : f;
+    }
+    FILE* f = std::fopen(path.c_str(), native.c_str());
     if (writing)
         InvalidateLookupCache();
     if (!f)
@@ -559,7 +609,7 @@ FILE* OpenFile(const char* gamePath, const char* mode)
         errno = EISDIR;
         return nullptr;
     }
-    return textRead ? OpenTextReader(f) : f;
+    return f;
 }
 
 std::string ResolvePath(const char* gamePath, bool forWriting) { return Resolve(gamePath, forWriting); }
@@ -598,6 +648,8 @@ void MappedFile::Close()
     size_ = 0;
 }
 
+void SetRefusedFileReporter(RefusedFileReporter reporter) { gRefusalReporter = reporter; }
+
 FileInfo GetFileInfo(const char* gamePath)
 {
     FileInfo info;
@@ -609,15 +661,10 @@ FileInfo GetFileInfo(const char* gamePath)
     info.regular = S_ISREG(st.st_mode);
     info.size = info.regular ? static_cast<int64_t>(st.st_size) : 0;
     char* real = ::realpath(path.c_str(), nullptr);
-    char* folder = ::realpath(".", nullptr);
     if (real)
         info.realPath = real;
-    if (real && folder) {
-        const size_t n = std::strlen(folder);
-        info.insideGameFolder = std::strncmp(real, folder, n) == 0 && (real[n] == '/' || (n == 1 && folder[0] == '/'));
-    }
     std::free(real);
-    std::free(folder);
+    info.insideGameFolder = InsideGameFolder(path);
     return info;
 }
 

@@ -16,9 +16,15 @@ namespace plat {
  * Opens a game path with a C-runtime mode ("r", "rb", "w", "wb", "a", ...). For writing, an
  * existing file's spelling (and the existing folders' spellings) is kept and missing folders are
  * not created. Text-mode reads ("r" or "rt") turn CR LF into LF; seeking still works. Folders
- * are never opened. Returns null when the file cannot be opened.
+ * are never opened; for reading, neither is a device, pipe or socket, nor a game path (not a
+ * native one) whose links lead out of the game folder: those are told to the reporter below.
+ * Returns null when the file cannot be opened.
  */
 FILE* OpenFile(const char* gamePath, const char* mode);
+
+/** Told of each file that OpenFile refuses to read, with why ("not a regular file", ...). */
+using RefusedFileReporter = void (*)(const char* gamePath, const char* why);
+void SetRefusedFileReporter(RefusedFileReporter reporter);
 
 /** What a game path names, following links. */
 struct FileInfo {

@@ -1000,7 +1000,8 @@ private:
             bool group = r.U8() != 0;
             std::string name = r.Name();
             uint32_t id = 0;
-            if (r.ok && (group || PlayerCount() < MostPlayers()))
+            // One connection is one player: a second ask would take the others' places.
+            if (r.ok && (group || (c.ids.empty() && PlayerCount() < MostPlayers())))
                 id = NextId();
             Frame(c, kCreated, 0, id, nullptr, 0);
             if (id == 0)

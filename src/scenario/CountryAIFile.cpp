@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "ai/AIPrefs.h"
+#include "country/prefs/AIPrefs.h"
 #include "core/Log.h"
 #include "core/ModFolder.h"
 #include "core/StatementReader.h"

@@ -1,9 +1,8 @@
 #include "scenario/GameSession.h"
 
 #include "core/CheatSwitches.h"
-#include "gamescreen/console/Console.h"
 
-#include "ai/AIHub.h"
+#include "engine/AIEvents.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,8 +22,6 @@
 #include "core/ObjectRegistry.h"
 #include "units/Division.h"
 #include "core/StatementReader.h"
-#include "gamescreen/end/InfoBoxes.h"
-#include "gamescreen/messages/HistoryLog.h"
 #include "platform/MessageBox.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/DiplomaticCosts.h"
@@ -33,6 +30,7 @@
 #include "country/CountryFactory.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
+#include "country/LedgerCountryStats.h"
 #include "country/diplomacy/Treaty.h"
 #include "country/diplomacy/Relations.h"
 #include "country/war/War.h"
@@ -52,11 +50,10 @@
 #include "engine/Scheduler.h"
 #include "engine/TimeServer.h"
 #include "events/EventDatabase.h"
-#include "frontend/FrontEnd.h"
 #include "graphics/ArrowPath.h"
 #include "graphics/Screen.h"
 #include "graphics/Visual.h"
-#include "frontend/UserConfig.h"
+#include "core/GameSettings.h"
 #include "events/EventDatabase.h"
 #include "map/Building.h"
 #include "map/MapDefinition.h"
@@ -72,6 +69,7 @@
 #include "net/NetworkInterface.h"
 #include "scenario/ScenarioInfo.h"
 #include "scenario/ScenarioReader.h"
+#include "scenario/SessionScreens.h"
 
 CGameSession* GameSession = nullptr;
 
@@ -250,12 +248,8 @@ bool CGameSession::StartScenario()
     startFlag = 1;
     ResetCheatSwitches();
     // Each game starts with a new, empty console.
-    delete g_console;
-    g_console = new CConsole();
-    SetTriggerDebugSink([](const char* line) {
-        if (g_console)
-            g_console->DebugPrintf("%s", line);
-    });
+    if (SessionScreens.newConsole)
+        SessionScreens.newConsole();
     // Every machine reads the game file under the host's kind of ids, so that what the file makes
     // has the same ids everywhere; a player's own kind is taken once the file is read.
     ResetObjectRegistries(CObjectId(), 0);
@@ -278,6 +272,8 @@ bool CGameSession::StartScenario()
     Renew(GlobalData.espionageServer);
     // Battle history: every game records its own battles.
     Renew(BattleHistoryList);
+    // So do the convoy losses: the last game's counts never carry into this one.
+    ClearLedgerCountryStats();
     // A start without an end before it still frees the last game's alliances.
     ReleaseAlliances();
     // The faction alliances take their dynamic ids in this order.
@@ -319,7 +315,7 @@ bool CGameSession::StartScenario()
     RecomputeGraphConnectivity();
     if (header && header->tutorial)
         QueueEvent(new CKVEvent14(_CKVEVT_START_GAME_TIMER_, kSystemReceiverId));
-    else if (OpenScenarioInfoBox()) {
+    else if (SessionScreens.openScenarioInfoBox && SessionScreens.openScenarioInfoBox()) {
         // The clock waits for the box's button (298, or every player's 299).
         holdClock = 1;
         if (GameTimer)
@@ -345,8 +341,8 @@ bool CGameSession::StartScenario()
 bool CGameSession::LoadDatabaseFiles(const char* file)
 {
     // Every game starts with an empty, open history log.
-    delete HistoryLog;
-    HistoryLog = new CHistoryLog();
+    if (SessionScreens.newHistoryLog)
+        SessionScreens.newHistoryLog();
     GlobalData.winner = CObjectId();
     // Cleared with the console's switches; a `desc` in the file sets it again.
     AllProvincesFlag = false;
@@ -418,7 +414,7 @@ bool CGameSession::EndGame()
     for (CCountry* country : CountryTable)
         if (country)
             country->ShutDownAI();
-    ClearAllSubscriptions();
+    NotifyAIGameTornDown();
     DestroyProvinceGraph();
     // The next game starts without this one's weather patterns.
     ClearWeatherPatterns();
@@ -484,9 +480,9 @@ bool CGameSession::RunPendingFileRequest()
         // A save that failed leaves the earlier game and its option file as they were.
         if (!WriteGameFile(fileName))
             ok = false;
-        else if (UserConfig && GlobalData.scenario && GlobalData.scenario->optionfile[0] &&
-                 !UserConfig->SaveAs(GlobalData.scenario->optionfile)) {
-            ReportSaveFailure(GlobalData.scenario->optionfile, UserConfig->lastError);
+        else if (GameSettings && GlobalData.scenario && GlobalData.scenario->optionfile[0] &&
+                 !GameSettings->SaveAs(GlobalData.scenario->optionfile)) {
+            ReportSaveFailure(GlobalData.scenario->optionfile, GameSettings->lastError);
             ok = false;
         }
         if (GameTimer)
@@ -536,7 +532,7 @@ bool IsHost()
 
 bool IsTutorialGame() { return GlobalData.scenario && GlobalData.scenario->tutorial; }
 
-bool IsFrontEndActive() { return FrontEnd && FrontEnd->active; }
+bool IsFrontEndActive() { return SessionScreens.frontEndActive && SessionScreens.frontEndActive(); }
 
 bool IsInGame() { return GameSetUp && !IsFrontEndActive(); }
 

@@ -6,7 +6,7 @@
 
 #include "core/BinaryFile.h"
 #include "core/ScriptKeywords.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "units/UnitTypeTokens.h"
 
 CGameVersion GameVersion;

@@ -3,8 +3,8 @@
 #include "core/ObjectId.h"
 #include "core/ObjectRegistry.h"
 #include "core/Point.h"
-#include "engine/app/InputEvent.h"
-#include "gamescreen/HumanCountry.h"
+#include "engine/InputEvent.h"
+#include "country/LocalPlayer.h"
 #include "gamescreen/tutorial/TutorialCountry.h"
 #include "ledger/Ledger.h"
 #include "map/WorldMap.h"
@@ -29,7 +29,7 @@ int32_t InterfaceBlockCut(CStatementReader& reader)
 /** The group keys in index order: group1 .. group9 for 0..8, group0 for 9. */
 int32_t GroupKey(int32_t index)
 {
-    static const int32_t keys[CHumanCountry::kUnitGroupCount] = {
+    static const int32_t keys[CPlayerView::kUnitGroupCount] = {
         QV_KW("group1"), QV_KW("group2"), QV_KW("group3"), QV_KW("group4"), QV_KW("group5"),
         QV_KW("group6"), QV_KW("group7"), QV_KW("group8"), QV_KW("group9"), QV_KW("group0")};
     return keys[index];
@@ -37,7 +37,7 @@ int32_t GroupKey(int32_t index)
 
 int32_t GroupIndexOfKey(int32_t key)
 {
-    for (int32_t i = 0; i < CHumanCountry::kUnitGroupCount; ++i)
+    for (int32_t i = 0; i < CPlayerView::kUnitGroupCount; ++i)
         if (GroupKey(i) == key)
             return i;
     return -1;
@@ -89,12 +89,12 @@ CScriptNode* WriteInterfaceBlock()
     AddIntPair(block, QV_KW("mapmode"), CurrentMapMode);
     AddIntPair(block, QV_KW("zoom"), MapZoom);
     if (IsTutorialGame())
-        if (auto* tutorial = dynamic_cast<CTutorialCountry*>(HumanCountry))
+        if (auto* tutorial = dynamic_cast<CTutorialCountry*>(LocalPlayerCountry()))
             AddIntPair(block, QV_KW("tutorial"), tutorial->m_stepCounter);
-    for (int32_t i = 0; i < CHumanCountry::kUnitGroupCount; ++i) {
+    for (int32_t i = 0; i < CPlayerView::kUnitGroupCount; ++i) {
         auto* group = new CBlockNode();
-        if (HumanCountry)
-            for (auto* node = HumanCountry->GetUnitGroup(i)->head; node; node = node->next)
+        if (LocalPlayerView())
+            for (auto* node = LocalPlayerView()->GetUnitGroup(i)->head; node; node = node->next)
                 AddNodePair(group, QV_KW("id"), node->value.MakeNode());
         AddNodePair(block, GroupKey(i), group);
     }
@@ -104,7 +104,7 @@ CScriptNode* WriteInterfaceBlock()
 int32_t ReadInterfaceBlock(CStatementReader& reader)
 {
     // The view and the groups belong to a local player; a machine without one reads past them.
-    if (!HumanCountry)
+    if (!LocalPlayerView())
         return SkipScriptBlock(reader) ? 0 : InterfaceBlockCut(reader);
     for (;;) {
         const int32_t r = NextInBlock(reader);
@@ -125,7 +125,7 @@ int32_t ReadInterfaceBlock(CStatementReader& reader)
             if (!ValueIsBlock(reader))
                 continue;
             if (group >= 0) {
-                if (ReadUnitGroup(reader, *HumanCountry->GetUnitGroup(group)) != 0)
+                if (ReadUnitGroup(reader, *LocalPlayerView()->GetUnitGroup(group)) != 0)
                     return -2;
                 continue;
             }
@@ -144,14 +144,14 @@ int32_t ReadInterfaceBlock(CStatementReader& reader)
             continue;
         }
         if (key == QV_KW("tutorial")) {
-            if (auto* tutorial = dynamic_cast<CTutorialCountry*>(HumanCountry))
+            if (auto* tutorial = dynamic_cast<CTutorialCountry*>(LocalPlayerCountry()))
                 tutorial->SkipToStep(TextToInt(reader.rhs.text));
         } else if (key == QV_KW("mapmode")) {
             // Mode 13 belongs to a mission window that is not open after a load.
             int32_t mode = NumberOrZero(reader, kLastMapMode);
             if (mode == 13)
                 mode = 0;
-            RecolorMap(HumanCountry->GetIndex(), mode);
+            RecolorMap(LocalPlayerCountry()->GetIndex(), mode);
         } else {
             SetMapZoom(NumberOrZero(reader, kLastZoom));
         }
@@ -162,8 +162,8 @@ CScriptNode* WriteEyrBlock()
 {
     auto* block = new CBlockNode();
     CScriptNode* history = nullptr;
-    if (HumanCountry) {
-        CLedger* ledger = HumanCountry->GetHumanLedger();
+    if (LocalPlayerView()) {
+        CLedger* ledger = LocalPlayerView()->GetHumanLedger();
         ledger->CreateLedgerPages();
         if (CLedgerPage* page = ledger->GetLedgerPage(CLedger::kHistoryPage))
             history = page->WriteScript();
@@ -174,9 +174,9 @@ CScriptNode* WriteEyrBlock()
 
 int32_t ReadEyrBlock(CStatementReader& reader)
 {
-    if (!HumanCountry)
+    if (!LocalPlayerView())
         return SkipScriptBlock(reader) ? 0 : InterfaceBlockCut(reader);
-    CLedger* ledger = HumanCountry->GetHumanLedger();
+    CLedger* ledger = LocalPlayerView()->GetHumanLedger();
     ledger->CreateLedgerPages();
     for (;;) {
         const int32_t r = NextInBlock(reader);

@@ -11,8 +11,8 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "engine/GameTimer.h"
-#include "frontend/NationReplacementTable.h"
-#include "frontend/UserConfig.h"
+#include "scenario/NationReplacementTable.h"
+#include "core/GameSettings.h"
 #include "scenario/GameSession.h"
 #include "scenario/GameVersion.h"
 #include "scenario/ScenarioInfoCountry.h"
@@ -52,8 +52,8 @@ bool ReadOptionRecord(CStatementReader& reader)
         else if (ValueIsBlock(reader) && !SkipScriptBlock(reader))
             return false;
     }
-    if (UserConfig)
-        UserConfig->AddScenarioOption(tag, name, status);
+    if (GameSettings)
+        GameSettings->AddScenarioOption(tag, name, status);
     return true;
 }
 
@@ -63,17 +63,17 @@ constexpr uint32_t kLoadPlayerIndex = 0;
 
 int32_t PlayerGameOption(int32_t index)
 {
-    if (!UserConfig || !UserConfig->block || index < 0 || index >= kScenarioOptionCount)
+    if (!GameSettings || !GameSettings->block || index < 0 || index >= kScenarioOptionCount)
         return 0;
-    const uint8_t* p = UserConfig->block + kGameOptionOffsets[index];
+    const uint8_t* p = GameSettings->block + kGameOptionOffsets[index];
     return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
 void SetPlayerGameOption(int32_t index, int32_t value)
 {
-    if (!UserConfig || !UserConfig->block || index < 0 || index >= kScenarioOptionCount)
+    if (!GameSettings || !GameSettings->block || index < 0 || index >= kScenarioOptionCount)
         return;
-    uint8_t* p = UserConfig->block + kGameOptionOffsets[index];
+    uint8_t* p = GameSettings->block + kGameOptionOffsets[index];
     for (int32_t i = 0; i < 4; ++i)
         p[i] = static_cast<uint8_t>(uint32_t(value) >> (8 * i));
 }

@@ -18,7 +18,7 @@
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
 #include "events/EventDatabase.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/MapDefinition.h"
 #include "map/Province.h"
 #include "platform/Files.h"
@@ -80,7 +80,35 @@ std::string IncludedFile(const char* given, const std::vector<std::string>& incl
     return why.empty() ? real : std::string();
 }
 
-bool ListCountriesOf(const char* path, std::vector<uint32_t>& ids, std::vector<std::string>& included, int depth)
+// The header's list of the countries a player may choose, read up to the header's closing brace.
+bool ReadHeaderSelectable(CStatementReader& reader, std::vector<uint32_t>& selectable)
+{
+    for (;;) {
+        const int32_t r = reader.ReadStatement();
+        if (r == -1)
+            return false;
+        if (r == -2)
+            continue;
+        if (r == 0) {
+            reader.Next();
+            return true;
+        }
+        if (reader.lhs.kind == QV_KW("selectable") && ValueIsBlock(reader)) {
+            CLinkedList<uint32_t> list;
+            if (reader.ReadTagList(list) != 0)
+                return false;
+            for (auto* n = list.head; n; n = n->next)
+                if (n->value != 0 && std::find(selectable.begin(), selectable.end(), n->value) == selectable.end())
+                    selectable.push_back(n->value);
+            continue;
+        }
+        if (ValueIsBlock(reader) && !SkipScriptBlock(reader))
+            return false;
+    }
+}
+
+bool ListCountriesOf(const char* path, std::vector<uint32_t>& ids, std::vector<std::string>& included, int depth,
+                     std::vector<uint32_t>* selectable)
 {
     CStatementReader reader(path, "r");
     if (!reader.lexer || !reader.lexer->file)
@@ -103,12 +131,17 @@ bool ListCountriesOf(const char* path, std::vector<uint32_t>& ids, std::vector<s
             if (real.empty())
                 return false;
             included.push_back(real);
-            if (!ListCountriesOf(reader.rhs.text, ids, included, depth + 1))
+            if (!ListCountriesOf(reader.rhs.text, ids, included, depth + 1, nullptr))
                 return false;
             continue;
         }
         if (!ValueIsBlock(reader))
             continue;
+        if (key == QV_KW("header") && selectable && depth == 0) {
+            if (!ReadHeaderSelectable(reader, *selectable))
+                return false;
+            continue;
+        }
         if (key == QV_KW("country")) {
             // The tag comes first in a country block; the rest is passed over.
             const int32_t t = reader.ReadStatement();
@@ -133,11 +166,13 @@ bool ListCountriesOf(const char* path, std::vector<uint32_t>& ids, std::vector<s
 
 }  // namespace
 
-bool ListScenarioCountries(const char* path, std::vector<uint32_t>& ids)
+bool ListScenarioCountries(const char* path, std::vector<uint32_t>& ids, std::vector<uint32_t>* selectable)
 {
     ids.clear();
+    if (selectable)
+        selectable->clear();
     std::vector<std::string> included;
-    return ListCountriesOf(path, ids, included, 0);
+    return ListCountriesOf(path, ids, included, 0, selectable);
 }
 
 int32_t ReadScenarioFile(CStatementReader& reader)
@@ -418,8 +453,8 @@ int32_t WriteSavedGame(CStatementReader& writer)
 {
     PrintPair(writer, QV_KW("name"), new CStringNode(GlobalData.scenarioName));
     uint32_t saver = 0;
-    if (!IsMultiplayerGame() && HumanCountry)
-        saver = HumanCountry->GetIndex();
+    if (!IsMultiplayerGame() && LocalPlayerCountry())
+        saver = LocalPlayerCountry()->GetIndex();
     PrintPair(writer, QV_KW("saved"), new CIdNode(CObjectId(kKindCountry, saver)));
     ScenarioInfo* header = GlobalData.scenario;
     int32_t r = PrintPair(writer, QV_KW("header"), header ? header->Write() : new CBlockNode());

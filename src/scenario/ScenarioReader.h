@@ -13,8 +13,8 @@ int32_t ReadProvinceBlock(CStatementReader& reader);
 /** 0 on success, nonzero when a write failed. */
 int32_t WriteSavedGame(CStatementReader& writer);
 /** The countries a scenario or saved game makes (its country blocks, its includes followed as the
- *  reader follows them), in the order first met; false when a file cannot be read whole. Reads
- *  nothing into the game. */
-bool ListScenarioCountries(const char* path, std::vector<uint32_t>& ids);
+ *  reader follows them), in the order first met, and with `selectable` the countries its header
+ *  offers the players; false when a file cannot be read whole. Reads nothing into the game. */
+bool ListScenarioCountries(const char* path, std::vector<uint32_t>& ids, std::vector<uint32_t>* selectable = nullptr);
 /** Logs every province whose owner and controller do not fit it. */
 void ValidateScenarioProvinces();

@@ -1,7 +1,7 @@
 #include "ui/InputState.h"
 
 #include "engine/GameTimer.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "ui/WindowManager.h"
 
 namespace ui {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "country/CountryPictures.h"
@@ -187,11 +188,30 @@ void CPopupWindow::SetShields(int32_t country)
     shield->DrawAt(254, 14);
 }
 
+namespace {
+// The message pop-ups alive now, oldest first.
+std::vector<CMessagePopup*>& OpenMessagePopups()
+{
+    static std::vector<CMessagePopup*> open;
+    return open;
+}
+}  // namespace
+
+bool CMessagePopup::IsOpen(int32_t messageType, const char* text)
+{
+    const std::string_view wanted = text ? text : "";
+    for (const CMessagePopup* popup : OpenMessagePopups())
+        if (popup->message_type == messageType && popup->posted_text == wanted)
+            return true;
+    return false;
+}
+
 CMessagePopup::CMessagePopup(int32_t messageType, int32_t country)
     : CPopupWindow(country, false), message_type(messageType)
 {
-    if (GameSession && GameSession->gameStarted && !IsMultiplayerGame() && CGameMessages::PausesGame(messageType) &&
-        !cheatHandsOff && HumanCountry) {
+    OpenMessagePopups().push_back(this);
+    if (GameSession && GameSession->gameStarted && !IsMultiplayerGame() &&
+        CGameMessageDisplay::PausesGame(messageType) && !cheatHandsOff && HumanCountry) {
         HumanCountry->RequestPause(true);
         requested_pause = 1;
     }
@@ -199,6 +219,8 @@ CMessagePopup::CMessagePopup(int32_t messageType, int32_t country)
 
 CMessagePopup::~CMessagePopup()
 {
+    auto& open = OpenMessagePopups();
+    open.erase(std::remove(open.begin(), open.end(), this), open.end());
     // Only the pause this pop-up asked for is released.
     if (requested_pause && HumanCountry)
         HumanCountry->RequestPause(false);

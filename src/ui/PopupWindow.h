@@ -3,6 +3,7 @@
 // own buttons that asks its derived window what each does.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "graphics/Visual.h"
 #include "ui/WindowBase.h"
@@ -43,8 +44,13 @@ class CMessagePopup : public CPopupWindow {
 public:
     CMessagePopup(int32_t messageType, int32_t country);
     ~CMessagePopup() override;
+    /** Whether a pop-up of this message type showing this text is open. */
+    static bool IsOpen(int32_t messageType, const char* text);
+
     int32_t message_type = 0;
     uint8_t requested_pause = 0;
+    /** The message as posted, before it was split into panes. */
+    std::string posted_text;
 };
 
 class CEventPopup : public CPopupWindow {

@@ -12,6 +12,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "engine/InputEvent.h"
 #include "engine/KVEvent.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/UserConfig.h"
@@ -38,10 +39,14 @@
 CWindowManager* WindowManager = nullptr;
 
 namespace {
-// The routing below the screens reaches the window manager through its broadcast entry.
+// The routing below the screens reaches the window manager through its broadcast entry and the
+// input events' handler.
 const bool kWindowManagerHooked = [] {
     BroadcastScreens.windowManager = [](CKVEvent* event) {
         return WindowManager ? WindowManager->HandleEvent(event) : 0;
+    };
+    InputEventHandler = [](CKVEvent* event) {
+        return WindowManager ? WindowManager->HandleInputEvent(event) : kEventNotHandled;
     };
     BroadcastScreens.tickLoop = [] {
         if (WindowManager)

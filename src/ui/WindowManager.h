@@ -74,11 +74,12 @@ public:
     /** On the host: the speed 0..7 becomes the setting and the clock's, told in the log and to
      *  the other players. */
     void SetGameSpeed(int32_t speed);
+    /** The open chat entry takes the event; Enter sends its line and closes it. */
+    int32_t OfferChatBox(CKVEvent* event);
 
 private:
     bool ScreenIsTall();
     bool LogShown();
-    int32_t OfferChatBox(CKVEvent* event);
     int8_t tall_ = -1;
 };
 

@@ -2,7 +2,7 @@
 // their strength estimate and value summary, and the queries every kind shares.
 #include <string>
 
-#include "ai/AIPrefs.h"
+#include "country/prefs/AIPrefs.h"
 #include "combat/Combat.h"
 #include "core/Rounding.h"
 #include "core/TextDB.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "combat/Battles.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/MiscConstants.h"
+#include "engine/AIEvents.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"

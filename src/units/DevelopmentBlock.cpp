@@ -301,6 +301,10 @@ int32_t DevReadBlock(CDevelopment& item, CStatementReader& reader, int32_t kind)
     return result;
 }
 
+// A save writes four decimals: a progress too small to show is written as none, as it reads back,
+// so that a loaded game saves the same block again.
+bool ShowsInSave(float value) { return std::fabs(value) >= 0.00005f; }
+
 void DevAddYes(CBlockNode* block, int32_t key) { AddTokenPair(block, key, kKeyYes); }
 void DevAddNo(CBlockNode* block, int32_t key) { AddTokenPair(block, key, kKeyNo); }
 
@@ -312,7 +316,7 @@ CBlockNode* CDevelopment::WriteBaseBlock() const
     AddNodePair(block, kDevKeyId, GetId().MakeNode());
     if (name && name[0])
         AddStringPair(block, kDevKeyName, name);
-    if (progress != 0.0f)
+    if (ShowsInSave(progress))
         AddFloatPair(block, kDevKeyProgress, progress);
     if (location != 0)
         AddIntPair(block, kDevKeyLocation, int32_t(location));
@@ -324,7 +328,7 @@ CBlockNode* CDevelopment::WriteBaseBlock() const
         DevAddYes(block, kDevKeyHalted);
     if (state != 0)
         AddIntPair(block, kDevKeyState, state);
-    if (total_progress != 0.0f)
+    if (ShowsInSave(total_progress))
         AddFloatPair(block, kDevKeyTotalProgress, total_progress);
     AddIntPair(block, kDevKeySize, size);
     if (done != 0)

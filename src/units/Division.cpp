@@ -21,6 +21,8 @@
 int32_t RoundStochastically(float x)
 {
     const int32_t whole = TruncateToInt(x);
+    if (whole == INT32_MAX || whole == INT32_MIN)
+        return whole;  // held at the ends: no fraction to draw for
     const int32_t fraction = static_cast<int32_t>(RoundHalfEven((x - static_cast<float>(whole)) * 100.0f));
     return whole + ((plat::Random() % 100) < fraction ? 1 : 0);
 }

@@ -1,5 +1,7 @@
 #include "units/DivisionModel.h"
 
+#include "core/Log.h"
+
 #include <cstring>
 
 #include "core/LinkedList.h"
@@ -154,10 +156,22 @@ int32_t CDivisionModel::ReadSection(CStatementReader& reader)
             }
         if (found) {
             char* at = reinterpret_cast<char*>(this) + found->offset;
+            // No unit value comes near these ends; one beyond would overflow the sums it enters.
+            constexpr double kFloatLimit = 100000.0;
+            constexpr int32_t kIntLimit = 1000000;
+            auto held = [&reader](double value, double limit) {
+                if (value >= -limit && value <= limit)
+                    return value;
+                const double used = value > 0.0 ? limit : -limit;
+                LogDebug("\tERROR : %s = %.64s out of %g to %g in %s, line %d; %g is used!\n", reader.lhs.text,
+                         reader.rhs.text, -limit, limit, reader.FileName(), reader.MessageLine(), used);
+                ++ExternalErrorCount;
+                return used;
+            };
             if (found->field == Field::Float)
-                *reinterpret_cast<float*>(at) = static_cast<float>(TextToReal(reader.rhs.text));
+                *reinterpret_cast<float*>(at) = static_cast<float>(held(TextToReal(reader.rhs.text), kFloatLimit));
             else if (found->field == Field::Int)
-                *reinterpret_cast<int32_t*>(at) = TextToInt(reader.rhs.text);
+                *reinterpret_cast<int32_t*>(at) = static_cast<int32_t>(held(TextToInt(reader.rhs.text), kIntLimit));
             else
                 *reinterpret_cast<uint8_t*>(at) = reader.rhs.kind == LookupKeywordId("yes") ? 1 : 0;
             continue;

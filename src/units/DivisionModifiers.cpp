@@ -4,7 +4,6 @@
 #include "country/CountryTable.h"
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
-#include "gamescreen/HumanCountry.h"
 #include "units/Division.h"
 #include "units/DivisionModel.h"
 #include "units/Unit.h"
@@ -18,7 +17,7 @@ CCountry* CDivision::GetController() const
             return c;
     if (CCountry* c = country_id != 0 ? GetCountry(country_id) : nullptr)
         return c;
-    return owner ? owner : HumanCountry;
+    return owner;
 }
 
 void CDivision::RecalculateModifiers()

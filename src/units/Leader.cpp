@@ -15,8 +15,8 @@
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
+#include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
-#include "gamescreen/GameMessages.h"
 #include "map/Province.h"
 #include "platform/Random.h"
 #include "scenario/ScriptHelpers.h"
@@ -289,7 +289,7 @@ CLeader* FindLeaderById(const CObjectId& leaderId)
 
 // --- The full block ---
 
-int32_t CLeader::LoadFromScript(CStatementReader& reader)
+int32_t CLeader::LoadFromScript(CStatementReader& reader, CLeader** named)
 {
     CLeader* target = this;
     bool taken = false;
@@ -402,8 +402,11 @@ int32_t CLeader::LoadFromScript(CStatementReader& reader)
         tagCountryId = static_cast<int32_t>(reader.currentCountry);
     if (experience < LeaderSkillThreshold(skill))
         experience = LeaderSkillThreshold(skill);
-    if (taken)
+    if (taken) {
+        if (named)
+            *named = target != this ? target : nullptr;
         return -3;
+    }
     if (GetId().IsNull()) {
         CObjectId fresh = NewDynamicId();
         fresh.kind = kKindDynamicBase;

@@ -107,7 +107,9 @@ public:
 
     /** The full block up to and including its closing brace: 0; -3 when its `id` named an existing
      *  leader (the values went there; the caller deletes this one); -2 after an unexpected key. */
-    int32_t LoadFromScript(CStatementReader& reader);
+    int32_t LoadFromScript(CStatementReader& reader) { return LoadFromScript(reader, nullptr); }
+    /** As above; on -3 `named` gets the existing leader that took the block's values. */
+    int32_t LoadFromScript(CStatementReader& reader, CLeader** named);
     CScriptNode* Write() const;
     /** id, rank, skill, experience and trait (the whole set) up to and including the closing
      *  brace: -3 when the id named an existing object (the values went to that leader), 0

@@ -1,4 +1,4 @@
-#include "ai/ForceSummary.h"
+#include "units/ForceSummary.h"
 #include "combat/Combat.h"
 #include "combat/UnitServer.h"
 #include "core/Rounding.h"

@@ -119,7 +119,7 @@ bool IsBadFlyingWeather(const CProvince* province)
 bool IsMissionRangeLimited(const CUnit* unit)
 {
     const CCountry* owner = unit ? unit->GetOwner() : nullptr;
-    if (owner && owner->IsAI() && !owner->GetPlayerMilitaryControl())
+    if (owner && owner->IsAI() && !owner->IsMilitarilyControlledByHuman())
         return GameConstants.combat.on2[214] != 0;
     return GameConstants.combat.on[214] != 0;
 }

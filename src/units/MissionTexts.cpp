@@ -9,7 +9,7 @@
 #include "country/Country.h"
 #include "database/MiscConstants.h"
 #include "engine/GameTimer.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/Geography.h"
 #include "map/Province.h"
 #include "units/Mission.h"
@@ -142,7 +142,7 @@ const char* GetMissionPanelText(const CMission& mission, const CUnit& unit)
         return Text("HAVE_NO_MISSION");
     text.clear();
     const CProvince* target = ProvinceOf(mission.target);
-    const bool ownTarget = target && HumanCountry && target->controller == HumanCountry;
+    const bool ownTarget = target && LocalPlayerCountry() && target->controller == LocalPlayerCountry();
     Line(text, "%s", mission.type == MISSION_ATTACK && ownTarget ? Text("MISSION_MOVE")
                                                                  : OrEmpty(GetMissionKindName(mission.type)));
     Line(text, Text("MISSION_TARGET"), GetMissionTargetText(mission));

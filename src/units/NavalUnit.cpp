@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "combat/Combat.h"
 #include "core/Format.h"
 #include "core/Log.h"
@@ -15,10 +14,11 @@
 #include "country/diplomacy/Diplomacy.h"
 #include "database/Difficulty.h"
 #include "database/MiscConstants.h"
+#include "engine/AIEvents.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
+#include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
-#include "gamescreen/GameMessages.h"
 #include "map/Building.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"

@@ -10,7 +10,7 @@
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
 #include "country/CountryTable.h"
-#include "ai/ForceSummary.h"
+#include "units/ForceSummary.h"
 #include "units/Equipment.h"
 #include "units/Leader.h"
 #include "units/Mission.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "combat/Combat.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -13,15 +12,16 @@
 #include "country/CountryTable.h"
 #include "country/ProvinceDistance.h"
 #include "database/MiscConstants.h"
+#include "engine/AIEvents.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
+#include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
 #include "engine/Scheduler.h"
 #include "graphics/ArrowPath.h"
 #include "graphics/MapSprite.h"
-#include "gamescreen/GameMessages.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
@@ -895,7 +895,7 @@ void CUnit::OnUnitControl(CKVEvent* event)
     const CObjectId at(kKindProvince, province);
     const char* unitName = GetName();
     // The validation switch also shows other countries' changes, unless the player fights both.
-    const CCountry* player = HumanCountry;
+    const CCountry* player = LocalPlayerCountry();
     const bool observed = ValidationSwitch && !(player && player->IsAtWarWith(x->GetIndex()) &&
                                                 player->IsAtWarWith(o->GetIndex()));
     if (o == c) {

@@ -1,6 +1,6 @@
 // A unit's force summary and the division counts of a province's units, as the computer opponent
 // weighs air targets.
-#include "ai/ForceSummary.h"
+#include "units/ForceSummary.h"
 #include "country/Country.h"
 #include "engine/GameTimer.h"
 #include "units/Division.h"

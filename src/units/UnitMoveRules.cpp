@@ -12,7 +12,7 @@ bool CUnitList::IsLedLike(const CUnit* fleet, const CUnit* landUnit)
     if (fleet->ai_agent == landUnit->ai_agent)
         return true;
     const CCountry* owner = fleet->owner;
-    return owner && (!owner->IsAI() || owner->GetPlayerMilitaryControl());
+    return owner && (!owner->IsAI() || owner->IsMilitarilyControlledByHuman());
 }
 
 bool CUnitList::HasTransportRoomFor(const CUnit* landUnit) const

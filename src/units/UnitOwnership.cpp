@@ -10,7 +10,7 @@
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
 #include "database/MiscConstants.h"
-#include "gamescreen/GameMessages.h"
+#include "engine/GameMessages.h"
 #include "map/GraphNode.h"
 #include "map/Province.h"
 #include "platform/SharedRandom.h"

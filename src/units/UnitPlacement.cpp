@@ -2,16 +2,16 @@
 // air-supply drops, announces arrivals and lets a hostile province's flak fire at air units.
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "combat/Combat.h"
 #include "combat/CombatServer.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/MiscConstants.h"
+#include "engine/AIEvents.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
-#include "gamescreen/GameMessages.h"
+#include "engine/GameMessages.h"
 #include "graphics/MapSprite.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"

@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "country/Country.h"
-#include "engine/app/InputEvent.h"
-#include "gamescreen/HumanCountry.h"
+#include "engine/InputEvent.h"
+#include "country/LocalPlayer.h"
 #include "map/Province.h"
 #include "units/Unit.h"
 #include "units/UnitList.h"
@@ -80,7 +80,7 @@ bool CUnitList::CanJoinSelection(const CUnit* unit) const
         return true;
     if (!unit)
         return false;
-    const CCountry* player = HumanCountry;
+    const CCountry* player = LocalPlayerCountry();
     const CCountry* owner = unit->GetOwner();
     const uint32_t pid = player ? player->GetIndex() : kNoCountryId;
     const bool handed = owner && pid < static_cast<uint32_t>(kCountryTableSize) && owner->military_control[pid] != 0;
@@ -88,7 +88,7 @@ bool CUnitList::CanJoinSelection(const CUnit* unit) const
         return false;
     if (IsEmpty())
         return true;
-    if (!ShiftDown && !HumanCountry->IsBoxSelecting())
+    if (!ShiftDown && !(LocalPlayerView() && LocalPlayerView()->IsBoxSelecting()))
         return true;
     const CUnit* first = head->value;
     if (!first)

@@ -9,9 +9,9 @@
 #include "country/diplomacy/Diplomacy.h"
 #include "database/Difficulty.h"
 #include "database/DomesticPolicy.h"
-#include "frontend/UserConfig.h"
-#include "gamescreen/GameScreenMarkers.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
+#include "core/GameSettings.h"
+#include "graphics/GameScreenMarkers.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
 #include "graphics/MapSprite.h"
@@ -43,12 +43,12 @@ bool IsParkedAir(const CUnit& u)
     return u.IsAirUnit() && !u.selected && u.province == u.base && u.combats.IsEmpty() && u.movePath.IsEmpty();
 }
 
-bool SeenByPlayer(const CUnit& u) { return u.IsVisibleTo(HumanCountry); }
+bool SeenByPlayer(const CUnit& u) { return u.IsVisibleTo(LocalPlayerCountry()); }
 
 bool CounterView()
 {
     constexpr int kCounterViewOffset = 902;
-    return UserConfig && UserConfig->block[kCounterViewOffset] != 0;
+    return GameSettings && GameSettings->block[kCounterViewOffset] != 0;
 }
 
 CPoint SpritePosition(const CUnit& u)
@@ -176,7 +176,7 @@ int32_t CUnitList::DrawSprites(uint32_t mode, bool small, bool markersOnly)
         CHQMarker& marker = u->GetMarks().hqMarker;
         marker.SetPosition(p.x, p.y + a);
         int32_t g = 0;
-        if ((hasSelectedUnit && HumanCountry && HumanCountry->IsUnitSelectable(u)) || u->selected) {
+        if ((hasSelectedUnit && LocalPlayerView() && LocalPlayerView()->IsUnitSelectable(u)) || u->selected) {
             marker.Draw(0);
             g = marker.height + 1;
         }
@@ -371,7 +371,7 @@ void CUnitList::CountDivisionsInMode(uint32_t mode, int32_t* ground, int32_t* ai
 
 std::string CUnitList::GetDivisionCountLabel(uint32_t mode) const
 {
-    const CCountry* player = HumanCountry;
+    const CCountry* player = LocalPlayerCountry();
     int32_t level = 0;
     for (const UnitNode* node = head; node && level < 5; node = node->next) {
         const CUnit* u = node->value;

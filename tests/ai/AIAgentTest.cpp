@@ -457,6 +457,49 @@ TEST_F(AIAgentTest, TheHubCallsTheCommanderThenPlansThenAgentsOnTheHostOnly)
     EXPECT_TRUE(Calls.empty());
 }
 
+TEST_F(AIAgentTest, TheWorldReachesTheHubThroughItsTableAndNobodyBeforeItRegisters)
+{
+    // The hub fills every entry: an empty one would lose what the world tells it.
+#define QV_ENTRY(e) {#e, AIEvents.e != nullptr}
+    const struct {
+        const char* name;
+        bool filled;
+    } entries[] = {QV_ENTRY(unitMoved), QV_ENTRY(unitStopped), QV_ENTRY(unitCombatStarted),
+                   QV_ENTRY(unitCombatEnded), QV_ENTRY(armyMoved), QV_ENTRY(armyArrived),
+                   QV_ENTRY(fleetArrived), QV_ENTRY(airUnitArrived), QV_ENTRY(unitReleased),
+                   QV_ENTRY(armyDeleted), QV_ENTRY(fleetDeleted), QV_ENTRY(airUnitDeleted),
+                   QV_ENTRY(combatResult), QV_ENTRY(warsAtGameStart), QV_ENTRY(peace), QV_ENTRY(war),
+                   QV_ENTRY(provinceControlChanged), QV_ENTRY(provinceOwnerChanged),
+                   QV_ENTRY(placeholderArmyRaised), QV_ENTRY(allianceJoined), QV_ENTRY(allianceLeft),
+                   QV_ENTRY(leaderArrived), QV_ENTRY(convoyRaided), QV_ENTRY(graphNodeRemoved),
+                   QV_ENTRY(seaAccessGained), QV_ENTRY(seaAccessLost), QV_ENTRY(gameTornDown)};
+#undef QV_ENTRY
+    static_assert(sizeof(CAIEvents) == sizeof entries / sizeof entries[0] * sizeof(void (*)()), "an entry left out");
+    for (const auto& e : entries)
+        EXPECT_TRUE(e.filled) << e.name;
+
+    CProbe agent(nullptr, "agent");
+    agent.Subscribe(kAIHubPeace, false);
+    agent.Subscribe(kAIHubArmyStopped, false);
+    CCountry a(1), b(2);
+    CLandUnit army(nullptr);
+    const CAIEvents hub = AIEvents;
+    AIEvents = CAIEvents{};
+    NotifyAIPeace(&a, &b);
+    NotifyUnitStopped(&army);
+    NotifyAIGameTornDown();
+    EXPECT_TRUE(Calls.empty());
+    EXPECT_EQ(GetAISubscribers(kAIHubPeace)->GetCount(), 1) << "nobody cleared the lists";
+    AIEvents = hub;
+    // Heard at once, inside the call.
+    NotifyAIPeace(&a, &b);
+    EXPECT_EQ(Calls, (std::vector<std::string>{"agent peace"}));
+    NotifyUnitStopped(&army);
+    EXPECT_EQ(Calls, (std::vector<std::string>{"agent peace", "agent stopped"}));
+    NotifyAIGameTornDown();
+    EXPECT_EQ(GetAISubscribers(kAIHubPeace)->GetCount(), 0);
+}
+
 TEST_F(AIAgentTest, AnArmyMoveIsHeardUnlessEverySubscriberOnlyReadsAndNoEntryIsLeftToDrop)
 {
     CLandUnit army(nullptr);

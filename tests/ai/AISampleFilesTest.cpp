@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ai/AIPrefs.h"
+#include "country/prefs/AIPrefs.h"
 #include "core/Log.h"
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"

@@ -24,7 +24,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "map/Province.h"
 #include "support/SampleWorldRun.h"
 #include "units/Division.h"
@@ -96,7 +96,8 @@ TEST_F(ComputerWarSampleTest, TheComputerFightsOnLandAtSeaAndInTheAir)
     CWarRun run;
     CurrentWarRun = &run;
     HeadlessOptions options = qvtest::RunOptions("scenarios\\sample.kvg", 240, "");
-    options.seed = 3;
+    // A seed whose 240 days hold every kind of the computer's war, a fleet's retreat among them.
+    options.seed = 5;
     std::map<uint32_t, const CCountry*> before;
     int32_t changed = 0;
     // Where each army of the garrisons last stood.

@@ -14,6 +14,7 @@
 #include "ai/garrison/GarrisonAI.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
+#include "core/Rounding.h"
 #include "country/CountryTags.h"
 #include "country/DiplomacyFixture.h"
 #include "country/diplomacy/Alliance.h"
@@ -437,7 +438,57 @@ TEST_F(PeaceMovesTest, ABudgetOfSeventyOneBuysThePuppetTermAndSeventyDoesNot)
         EXPECT_EQ(1, offer->U8(48)) << "demanding";
         EXPECT_EQ(2, minister->sent_peace_offer.country);
         EXPECT_EQ(1, minister->sent_peace_offer.demanding);
+        // The value the minister remembers travels with the offer, at +58.
+        EXPECT_EQ(uint32_t(minister->sent_peace_offer.value), offer->U32(58));
     }
+}
+
+TEST_F(PeaceMovesTest, AnOffersValueArrivesAndADemandIsJudgedByItWhileAWhitePeaceIsNot)
+{
+    CWar* war = StartWar(12);
+    CCountry* them = C(2);
+    // 2 holds its capital: an offer from a country that lost it is refused unseen.
+    const int32_t capitalBefore = them->capital;
+    CCountry* const controllerBefore = provinces[3].controller;
+    them->capital = 3;
+    provinces[3].controller = them;
+    // An offer from 2 as its execution reaches us: demanding and worth 70, or a white peace.
+    auto arrive = [&](uint8_t demanding, uint32_t value) {
+        const CObjectId id = NewDynamicId();
+        CPeaceOfferEvent e(_CKVEVT_EXEC_CREATE_PEACE_OFFER_, CObjectId(kKindCountry, kUs), id, war->GetId(), 2, kUs,
+                           {}, {});
+        e.SetU8(48, demanding);
+        e.SetU32(58, value);
+        EXPECT_EQ(3, them->OnExecCreatePeaceOffer(&e));
+        return id;
+    };
+    const int32_t S = war->ComputeWarScore(kUs, 0, 0, 0);
+    const int32_t V = ai->GetWarConfidence();
+    const double bias = them->GetDiplomaticActionBias(24, kUs);
+    const int32_t M = 12;  // whole months since the war's last change, its start
+    const double k = ai->border_countries[2] ? 2.5 : 5.0;
+    const int32_t caseB = RoundHalfEven(100.0 - double((70 + S + 100) / 3) - double(V) + bias);
+    const int32_t caseA = RoundHalfEven(double(100 - V) + k * double(M) + bias);
+    ASSERT_NE(caseA, caseB);
+    const CObjectId demand = arrive(1, 70);
+    const CObjectId white = arrive(0, 0);
+    int32_t telling = 0;  // draws the two cases answer differently
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        plat::SeedRandom(seed);
+        plat::Random();  // the wait of a close war
+        const int32_t r = plat::Random() % 100;
+        telling += (r < caseA) != (r < caseB);
+        plat::SeedRandom(seed);
+        EXPECT_EQ(r < caseB, minister->AcceptsPeaceOffer(2, demand));
+        EXPECT_EQ(70.0f, minister->received_peace_offer.value);
+        EXPECT_EQ(1, minister->received_peace_offer.demanding);
+        plat::SeedRandom(seed);
+        EXPECT_EQ(r < caseA, minister->AcceptsPeaceOffer(2, white));
+    }
+    EXPECT_GT(telling, 0) << "case A " << caseA << ", case B " << caseB;
+    provinces[3].controller = controllerBefore;
+    them->capital = capitalBefore;
 }
 
 // --- Answers ---

@@ -13,7 +13,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "map/Building.h"
 #include "map/Province.h"
 #include "support/SampleWorldRun.h"

@@ -33,7 +33,7 @@
 #include "units/Division.h"
 #include "units/Leader.h"
 #include "units/Unit.h"
-#include "ai/BaseVictoryPoints.h"
+#include "country/BaseVictoryPoints.h"
 #include "support/TestProvinces.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "graphics/DirectSound.h"
 #include "map/Building.h"
 #include "map/Province.h"

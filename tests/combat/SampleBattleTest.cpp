@@ -25,7 +25,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "engine/KVEvent.h"
 #include "map/Province.h"
 #include "support/SampleArmy.h"

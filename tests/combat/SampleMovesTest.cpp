@@ -24,7 +24,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "engine/KVEvent.h"
 #include "map/Province.h"
 #include "support/SampleArmy.h"
@@ -222,18 +222,20 @@ TEST_F(SampleMovesTest, TwoHostileArmiesStepIntoEachOthersWay)
     char into[8];
     std::snprintf(into, sizeof into, " %02x %02x", one.battle & 0xFF, (one.battle >> 8) & 0xFF);
     // The attacker takes its first step and attacks the province ahead from there; the army that
-    // stands in it defends. The attacker breaks off, holds its own province, and the battle ends
-    // with one winner and one loser; the blue army then steps into the province it was sent to.
-    EXPECT_EQ(count(_CKVEVT_UNITMOVE_, one.attacker, ""), 1u);
+    // stands in it defends. The attacker breaks off and holds its own province (its divisions hold
+    // together long enough to come back for another battle there); each battle ends with one winner
+    // and one loser; the blue army then steps into the province it was sent to.
     const std::string province = "4:" + std::to_string(one.battle);
-    EXPECT_EQ(count(_CKVEVT_COMBAT_CREATE_, province, ""), 1u);
-    EXPECT_EQ(count(_CKVEVT_COMBAT_REMOVE_UNIT_, "", ""), 1u);
-    EXPECT_EQ(count(_CKVEVT_COMBAT_ENDED_, "", ""), 1u);
-    EXPECT_EQ(count(_CKVEVT_COMBAT_DELETE_, province, ""), 1u);
-    EXPECT_EQ(count(_CKVEVT_PROVBATTLEWON_, "", ""), 1u);
-    EXPECT_EQ(count(_CKVEVT_PROVBATTLELOST_, "", ""), 1u);
+    const size_t battles = count(_CKVEVT_COMBAT_CREATE_, province, "");
+    EXPECT_GE(battles, 1u);
+    EXPECT_EQ(count(_CKVEVT_UNITMOVE_, one.attacker, ""), battles);
+    EXPECT_EQ(count(_CKVEVT_COMBAT_REMOVE_UNIT_, "", ""), battles);
+    EXPECT_EQ(count(_CKVEVT_COMBAT_ENDED_, "", ""), battles);
+    EXPECT_EQ(count(_CKVEVT_COMBAT_DELETE_, province, ""), battles);
+    EXPECT_EQ(count(_CKVEVT_PROVBATTLEWON_, "", ""), battles);
+    EXPECT_EQ(count(_CKVEVT_PROVBATTLELOST_, "", ""), battles);
     EXPECT_EQ(count(_CKVEVT_UNITMOVE_, one.defender, into), 1u);
-    // The history holds the one battle of that province (the computer fights elsewhere meanwhile).
+    // The history holds the battles of that province (the computer fights elsewhere meanwhile).
     const std::string save = qvtest::ReadFile("scenarios/moves.kvg");
     const size_t history = save.find("\nbattlehistory = { ");
     ASSERT_NE(history, std::string::npos);
@@ -246,7 +248,7 @@ TEST_F(SampleMovesTest, TwoHostileArmiesStepIntoEachOthersWay)
         at = next;
     }
     EXPECT_GE(records, 1u);
-    EXPECT_EQ(here, 1u) << save.substr(history);
+    EXPECT_EQ(here, battles) << save.substr(history);
 
     // The recorded log; QV_WRITE_GOLDEN writes it anew.
     qvtest::ExpectGoldenLines("tests/combat/SampleMovesGolden.txt", one.lines);

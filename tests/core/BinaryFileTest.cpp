@@ -1,5 +1,5 @@
 #include "core/BinaryFile.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "platform/MessagePump.h"
 #include "support/TempDir.h"
 

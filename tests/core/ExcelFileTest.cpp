@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "support/TempDir.h"
 
 namespace {

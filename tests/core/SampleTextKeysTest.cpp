@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/BaseVictoryPoints.h"
+#include "country/BaseVictoryPoints.h"
 #include "core/Format.h"
 #include "core/TextDB.h"
 #include "country/Country.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ScriptFixture.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "frontend/UserConfig.h"
 
 namespace {

@@ -66,7 +66,39 @@ TEST_F(StatementReader, MissingEqualsIsReportedAndReadingResumes)
     std::vector<std::string> lines = DebugLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "\tERROR : (Missing = in statement.) 'lone a ' Line = 2 file = test.txt");
-    EXPECT_EQ(lines[1], "\tERROR : (Missing = in statement.) '= 1 ' Line = 3 file = test.txt");
+    EXPECT_EQ(lines[1], "\tERROR : (Missing = in statement.) '= 1 ' Line = 2 file = test.txt");
+}
+
+TEST_F(StatementReader, AFaultThatEndsItsLineIsReportedOnThatLine)
+{
+    struct Case {
+        const char* text;  // the faulty statement is the last of line 5
+        const char* report;
+    };
+    const Case cases[] = {
+        {"# events\nevent = {\n\tid = 1\n}\ncolour = red\nevent = { id = 2 }\n",
+         "'colour = red' Line = 5 file = test.txt"},
+        {"name = \"World\"\nheader = {\n\tstartyear = 1936\n}\nweather = rainy\n",
+         "'weather = rainy' Line = 5 file = test.txt"},
+        {"a = 1\nb = 2\nc = 3\nd = 4\ne = \"quoted\"\n", "'e = quoted' Line = 5 file = test.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Reader r(OpenReader(c.text));
+        for (int32_t result = r->ReadStatement(); result != -1; result = r->ReadStatement()) {
+            if (result == 0) {
+                r->Next();
+                continue;
+            }
+            if (r->rhs.kind == kTokenOpenBrace || r->MessageLine() < 5)
+                continue;
+            r->ReportError("Unknown statement.");
+            break;
+        }
+        const std::vector<std::string> lines = DebugLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find(c.report), std::string::npos) << lines.back();
+    }
 }
 
 TEST_F(StatementReader, ReportErrorShowsTheDialogWhenAsked)
@@ -78,7 +110,7 @@ TEST_F(StatementReader, ReportErrorShowsTheDialogWhenAsked)
     ErrorDialogSwitch = false;
     std::vector<plat::MessageBoxRequest> shown = plat::TakeShownMessageBoxes();
     ASSERT_FALSE(shown.empty());
-    EXPECT_NE(shown[0].text.find("ERROR : (Unknown statement.) 'k = v' Line = 2 file = test.txt"), std::string::npos);
+    EXPECT_NE(shown[0].text.find("ERROR : (Unknown statement.) 'k = v' Line = 1 file = test.txt"), std::string::npos);
     EXPECT_EQ(ExternalErrorCount, 1);
     // A report longer than the buffer is cut, never overrun.
     std::string huge(5000, 'd');

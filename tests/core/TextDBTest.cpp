@@ -7,7 +7,7 @@
 
 #include "core/Log.h"
 #include "core/TextNode.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "frontend/UserConfig.h"
 #include "support/TempDir.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CountryFixture.h"
-#include "ai/FlagSet.h"
+#include "database/FlagSet.h"
 #include "country/CountryDispatch.h"
 #include "country/diplomacy/Diplomacy.h"
 #include "engine/EventClasses.h"

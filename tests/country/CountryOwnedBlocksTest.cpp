@@ -190,4 +190,31 @@ TEST_F(CountryOwnedBlocksTest, WrittenDatesSpiesAndFlagsReadBackTheSame)
     Forget(again);
 }
 
+
+TEST_F(CountryOwnedBlocksTest, ReceivedInventionsSurviveSaveLoadSave)
+{
+    CCountry* ger = Make(kGer);
+    ASSERT_NE(nullptr, ger);
+    // Read as a save gives them, a repeat kept once.
+    ASSERT_EQ(0, ReadInto(ger, "GER", "inventions = { 9102 9105 9102 } }"));
+    EXPECT_EQ(2, ger->inventions.GetCount());
+    ger->inventions.AddTail(9107u);  // one answered since
+    const std::string out = Written(ger);
+    EXPECT_TRUE(Has(out, "inventions = { 9102 9105 9107 }")) << out;
+    const size_t tag = out.find("GER");
+    CCountry* copy = ger;
+    CountryList.Remove(ger);
+    CountryTable[kGer] = nullptr;
+    CCountry* again = Make(kGer);
+    ASSERT_NE(nullptr, again);
+    ReadInto(again, "GER", out.substr(tag + 3));
+    EXPECT_TRUE(again->inventions.Contains(9102u) && again->inventions.Contains(9105u) &&
+                again->inventions.Contains(9107u));
+    EXPECT_EQ(3, again->inventions.GetCount());
+    const std::string second = Written(again);
+    EXPECT_EQ(out.substr(out.find("inventions"), 40), second.substr(second.find("inventions"), 40));
+    delete copy;
+    Forget(again);
+}
+
 }  // namespace

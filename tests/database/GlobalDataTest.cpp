@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "ai/FlagSet.h"
+#include "database/FlagSet.h"
 #include "combat/Combat.h"
 #include "combat/CombatEvents.h"
 #include "core/ObjectRegistry.h"

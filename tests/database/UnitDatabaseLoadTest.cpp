@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/ForceSummary.h"
+#include "units/ForceSummary.h"
 #include "map/Province.h"
 #include "core/Log.h"
 #include "core/ScriptKeywords.h"
@@ -98,7 +98,7 @@ TEST_F(UnitDatabaseLoadTest, StepsAreLoggedInOrder)
         "\nDefined Total Brigade Types : 3\nValid Land Brigade Types    : 1\n",
         "\nReading unit model files...{\n",
         "infantry ('db\\units\\divisions\\infantry.txt'): (max brigades set to 9)"
-        "\tERROR : Invalid brigade type [bogus] in db\\units\\divisions\\infantry.txt, line 13!\n"
+        "\tERROR : Invalid brigade type [bogus] in db\\units\\divisions\\infantry.txt, line 12!\n"
         " 3 model(s) loaded (0 to 2).\n",
         "motorized ('db\\units\\divisions\\motorized.txt'): WARNING!!! No valid models found!!!\n",
         "Units models read is complete. 4 models loaded in total.\n",
@@ -288,7 +288,7 @@ TEST_F(UnitDatabaseLoadTest, EyrGroupsAndRelease)
     EXPECT_EQ(0, EyrGroupCounts[2]);
     EXPECT_STREQ("A138", EyrGroupTexts[0][138]);
     EXPECT_EQ(2, ExternalErrorCount) << log;
-    EXPECT_NE(std::string::npos, log.find("\tERROR : Unknown string (foo) in EYR definition (db\\units\\division_types.txt), line 4!\n"))
+    EXPECT_NE(std::string::npos, log.find("\tERROR : Unknown string (foo) in EYR definition (db\\units\\division_types.txt), line 3!\n"))
         << log;
     EXPECT_NE(std::string::npos, log.find("\tERROR: Too many unit types defined in EYR section of db\\units\\division_types.txt!\n"));
     ASSERT_NE(nullptr, GlobalData.scenario);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "database/GlobalData.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
@@ -163,6 +164,43 @@ TEST_F(GameClockTest, DueDatedEventFreezesTheHostClock)
     GameClockStep(GameTimer);  // the ticks of the frozen frame are not credited later
     EXPECT_FLOAT_EQ(GameTimer->hourFraction, 0.0f);
     EXPECT_EQ(GameTimer->date.hour, 0);
+}
+
+// A count set back between two steps (a new date, a loaded game's later date, a count zeroed
+// alone) adds nothing wrapped: a new date counts from itself, so five ticks after it are half an
+// hour at speed 5; a count zeroed alone gives its first step nothing, and counts from there.
+TEST_F(GameClockTest, AStepAfterTheCountIsSetBackAddsOnlyTheTicksSince)
+{
+    const CGameDate savedStart = GlobalData.startDate;
+    GlobalData.startDate = CGameDate(0, 0, 0, 1936);
+    struct Case {
+        const char* what;
+        void (*setBack)(CGameTimer*);
+        float afterFive;
+    } cases[] = {
+        {"the scenario's start date", [](CGameTimer* t) { t->SetDate(CGameDate(0, 0, 0, 1936)); }, 0.5f},
+        {"a saved game's later date", [](CGameTimer* t) { t->SetDate(CGameDate(6, 14, 4, 1938)); }, 0.5f},
+        {"the count zeroed alone", [](CGameTimer* t) { t->gameTicks = 0; }, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Some hours run first, so that the last count lies well above the one set.
+        plat::AdvanceVirtualTime(40 * 15);
+        GameClockStep(GameTimer);
+        Scheduler.RunDue();
+        Scheduler.DeleteAll();  // what the hour left behind would hold the clock
+        ASSERT_GT(GameTimer->lastGameTicks, 20u);
+        c.setBack(GameTimer);
+        GameTimer->hourFraction = 0.0f;
+        plat::AdvanceVirtualTime(5 * 15);
+        GameClockStep(GameTimer);
+        EXPECT_FLOAT_EQ(GameTimer->hourFraction, c.afterFive);
+        plat::AdvanceVirtualTime(3 * 15);
+        GameClockStep(GameTimer);
+        EXPECT_FLOAT_EQ(GameTimer->hourFraction, c.afterFive + 0.3f);
+        Scheduler.DeleteAll();
+    }
+    GlobalData.startDate = savedStart;
 }
 
 TEST_F(GameClockTest, CalendarEventsInOrder)

@@ -230,8 +230,10 @@ TEST_F(HostGivenIdsTest, ABrigadeAClientRemovesTakesTheHostsIdAfterTheChecks)
         e->SetI32(28, -1);
         return e;
     };
-    // Refused: a slot that holds nothing, another country's division. No id is drawn, nothing is made.
-    for (auto* refused : {removal(own, 1).release(), removal(foreign.get(), 0).release()}) {
+    // Refused: another country's division at the intake; a slot that holds nothing by the country.
+    // No id is drawn, nothing is made.
+    EXPECT_EQ(Arrive(*removal(foreign.get(), 0), Client()), nullptr);
+    for (auto* refused : {removal(own, 1).release()}) {
         std::unique_ptr<CKVEvent> request(refused);
         const CObjectId before = DynamicIdState;
         RunOnHost(Arrive(*request, Client()));

@@ -17,6 +17,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "engine/InputEvent.h"
 #include "engine/Scheduler.h"
 #include "engine/TimeServer.h"
 #include "frontend/FrontEnd.h"
@@ -52,6 +53,7 @@ struct CMap : CWorldMap {
 struct CWindows : CWindowManager {
     int32_t answer = 0;
     int32_t HandleEvent(CKVEvent*) override { Heard.push_back("windows"); return answer; }
+    int32_t HandleInputEvent(CKVEvent*) override { Heard.push_back("windows input"); return answer; }
 };
 struct CFront : CFrontEnd {
     int32_t HandleEvent(CKVEvent*) override { Heard.push_back("frontend"); return 0; }
@@ -241,4 +243,24 @@ TEST_F(RoutingTest, NotStartedThenGameStarted)
     EXPECT_EQ(Broadcast(_CKVEVT_GAME_STARTED_), 3);
     EXPECT_EQ(RelationFlagPasses, relations + 2);
     NetworkInterface = nullptr;
+}
+
+// An input event goes to the window manager's input handler, which it registers; with none
+// registered, or no window manager, the event goes unhandled.
+TEST_F(RoutingTest, InputGoesToTheWindowManagersInputHandlerOrUnhandled)
+{
+    CInputEvent event(_CKVEVT_KEYUP_, kSystemReceiverId);
+    event.Fill(351, 0, 0, 0);
+    windows.answer = 3;
+    EXPECT_EQ(event.Route(), 3);
+    EXPECT_EQ(Heard, std::vector<std::string>{"windows input"});
+
+    Heard.clear();
+    int32_t (*const registered)(CKVEvent*) = InputEventHandler;
+    InputEventHandler = nullptr;
+    EXPECT_EQ(event.Route(), kEventNotHandled);
+    InputEventHandler = registered;
+    WindowManager = nullptr;
+    EXPECT_EQ(event.Route(), kEventNotHandled);
+    EXPECT_TRUE(Heard.empty());
 }

@@ -13,7 +13,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/NetworkEvent.h"
-#include "engine/headless/HeadlessNet.h"
+#include "app/headless/HeadlessNet.h"
 #include "support/NetworkIntake.h"
 #include "units/Unit.h"
 

@@ -6,6 +6,7 @@
 
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
+#include "core/StatementReader.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/DomesticPolicy.h"
@@ -404,8 +405,7 @@ TEST_F(EventFiringTest, OnlyTheHostExecutesAndStraySelectionsAreDropped)
         Select(51, kE, 1);
         EXPECT_TRUE(Executed.empty());
         EXPECT_FALSE(e->done);
-        e->pending = 1;
-        e->pendingCountry = kE;
+        e->NotePending(kE);
         Select(51, kOther, 1);  // another country's answer
         EXPECT_FALSE(e->done);
         Select(51, kE, 1);
@@ -428,6 +428,8 @@ std::unique_ptr<CKVEvent> Received(const CKVEvent& event, const CNetworkSender& 
 
 TEST_F(EventFiringTest, TheIntakeTakesOffersFromTheHostAndAnswersFromTheirPlayers)
 {
+    Read(kChoices);
+    Event(51)->NotePending(kE);
     const CObjectId event(kKindScriptedEvent, 51);
     CKVEventExecution offer(_CKVEVT_EXECUTE_EVENT_, event);
     offer.Set(event, CObjectId(kKindCountry, kE), 5);
@@ -435,8 +437,10 @@ TEST_F(EventFiringTest, TheIntakeTakesOffersFromTheHostAndAnswersFromTheirPlayer
     EXPECT_NE(Received(offer, CNetworkSender{true, -1}), nullptr);
     CKVEventExecution request(_CKVEVT_EXECUTE_EVENT_, EventEngineAddress);
     request.Set(event, CObjectId(kKindCountry, kE), 5);
-    EXPECT_NE(Received(request, CNetworkSender{false, static_cast<int32_t>(kE)}), nullptr);
+    // Event 51 is no decision: a client may not ask for it even for its own country.
+    EXPECT_EQ(Received(request, CNetworkSender{false, static_cast<int32_t>(kE)}), nullptr);
     EXPECT_EQ(Received(request, CNetworkSender{false, static_cast<int32_t>(kOther)}), nullptr);
+    EXPECT_NE(Received(request, CNetworkSender{true, -1}), nullptr);
     CKVEventExecution selection(_CKVEVT_SET_EVENTSELECTION_, event);
     selection.Set(event, CObjectId(kKindCountry, kE), 0);
     EXPECT_NE(Received(selection, CNetworkSender{false, static_cast<int32_t>(kE)}), nullptr);
@@ -444,6 +448,92 @@ TEST_F(EventFiringTest, TheIntakeTakesOffersFromTheHostAndAnswersFromTheirPlayer
     EXPECT_EQ(Received(selection, CNetworkSender{false, static_cast<int32_t>(kOther)}), nullptr);
     EXPECT_EQ(Received(selection, CNetworkSender{false, -1}), nullptr);
     EXPECT_NE(Received(selection, CNetworkSender{true, -1}), nullptr);
+}
+
+
+TEST_F(EventFiringTest, AClientMayAskOnlyForItsOwnOpenDecisionAndAnswerOnlyItsOwnOffer)
+{
+    GameConstants.mod.on[15] = 1;  // decisions on
+    const char* const action = " action_a = { command = { type = money value = 1 } } }\n";
+    Read(std::string("event = { id = 60 date = { year = 1930 } deathdate = { year = 1990 } decision = { }") + action +
+         "event = { id = 61 date = { year = 1930 } deathdate = { year = 1990 } decision = { }" + action +
+         "event = { id = 62 date = { year = 1930 } deathdate = { year = 1990 } decision = { year = 1980 }" + action +
+         "event = { id = 63 date = { year = 1990 } deathdate = { year = 1991 }" + action +
+         "event = { id = 64 random = yes" + action);
+    Event(60)->country = kE;
+    Event(61)->country = kOther;
+    Event(62)->country = kE;
+    Event(63)->country = kOther;
+    Event(64)->pending = 0;
+    Event(61)->NotePending(kOther);
+    for (uint32_t id : {kE, kOther})
+        CountryControllerKind[id] = 2;
+    struct Case {
+        uint16_t type;
+        uint32_t event;
+        const char* refusal;  // null: taken
+    };
+    const Case cases[] = {
+        {_CKVEVT_EXECUTE_EVENT_, 60, nullptr},                                      // its own open decision
+        {_CKVEVT_EXECUTE_EVENT_, 63, "not a decision"},                              // another's dated event
+        {_CKVEVT_EXECUTE_EVENT_, 64, "not a decision"},                              // a random event
+        {_CKVEVT_EXECUTE_EVENT_, 61, "a decision of another country"},               // another's decision
+        {_CKVEVT_EXECUTE_EVENT_, 62, "a decision its country may not take now"},     // not open for it
+        {_CKVEVT_EXECUTE_EVENT_, 99, "no such event"},
+        {_CKVEVT_SET_EVENTSELECTION_, 61, "no offer of the event pending for its country"},  // another's offer
+        {_CKVEVT_SET_EVENTSELECTION_, 63, "no offer of the event pending for its country"},  // none at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.event));
+        DroppedNetworkMessages = 0;
+        const CObjectId event(kKindScriptedEvent, c.event);
+        CKVEventExecution message(c.type, c.type == _CKVEVT_EXECUTE_EVENT_ ? EventEngineAddress : event);
+        message.Set(event, CObjectId(kKindCountry, kE), 5);
+        std::unique_ptr<CKVEvent> taken = Received(message, CNetworkSender{false, static_cast<int32_t>(kE)});
+        EXPECT_EQ(taken != nullptr, c.refusal == nullptr);
+        if (c.refusal) {
+            EXPECT_NE(Log().find(std::string("network message dropped (") + c.refusal + "): type " +
+                                 std::to_string(c.type)),
+                      std::string::npos)
+                << Log();
+            continue;
+        }
+        // The host's check offers it: its answer is then the one selection the intake takes.
+        store->HandleEvent(taken.get());
+        EXPECT_TRUE(Event(60)->pending);
+        CKVEventExecution answer(_CKVEVT_SET_EVENTSELECTION_, event);
+        answer.Set(event, CObjectId(kKindCountry, kE), static_cast<uint32_t>(-1));
+        EXPECT_NE(Received(answer, CNetworkSender{false, static_cast<int32_t>(kE)}), nullptr);
+        EXPECT_EQ(Received(answer, CNetworkSender{false, static_cast<int32_t>(kOther)}), nullptr);
+    }
+    // Nothing the refused messages named was offered.
+    EXPECT_FALSE(Event(62)->pending || Event(63)->pending || Event(64)->pending);
+    // One event offered to two countries at once waits on both answers.
+    Event(61)->NotePending(kE);
+    CKVEventExecution both(_CKVEVT_SET_EVENTSELECTION_, CObjectId(kKindScriptedEvent, 61));
+    both.Set(CObjectId(kKindScriptedEvent, 61), CObjectId(kKindCountry, kE), 0);
+    EXPECT_NE(Received(both, CNetworkSender{false, static_cast<int32_t>(kE)}), nullptr);
+    both.Set(CObjectId(kKindScriptedEvent, 61), CObjectId(kKindCountry, kOther), 0);
+    EXPECT_NE(Received(both, CNetworkSender{false, static_cast<int32_t>(kOther)}), nullptr);
+    EXPECT_TRUE(Executed.empty());
+}
+
+TEST_F(EventFiringTest, AnInventionReadBackWithTheCountryIsNeverDrawnAgain)
+{
+    Read("event = { id = 30 invention = yes action_a = { command = { type = money value = 1 } } }\n"
+         "event = { id = 31 invention = yes action_a = { command = { type = money value = 1 } } }\n");
+    GlobalData.misc.research[4] = 359.0f;
+    qvtest::WriteFile("country.txt", "inventions = { 30 } }\n");
+    CStatementReader reader("country.txt", "r");
+    reader.currentCountry = kE;
+    CountryTable[kE]->LoadFromScript(reader);
+    for (uint32_t seed = 1; seed <= 50; ++seed) {
+        plat::SeedRandom(seed);
+        store->TryInventionEvent(kE);
+        EXPECT_FALSE(Event(30)->pending) << seed;
+        ASSERT_TRUE(Event(31)->pending) << seed;
+        Event(31)->pending = 0;
+    }
 }
 
 }  // namespace

@@ -267,7 +267,7 @@ TEST_F(EventStoreTest, FileFaultsInBothModes)
     EXPECT_EQ(store->FindEvent(33), nullptr);
     EXPECT_EQ(ExternalErrorCount, 1);
     EXPECT_EQ(qvtest::ReportLines(Log()),
-              Lines{"\tERROR : (unknown data defined in event database) 'colour = red' Line = 2 file = events.txt\n"});
+              Lines{"\tERROR : (unknown data defined in event database) 'colour = red' Line = 1 file = events.txt\n"});
 }
 
 TEST_F(EventStoreTest, TablesGrowPastTheirOldSize)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/FlagSet.h"
+#include "database/FlagSet.h"
 #include "core/Log.h"
 #include "core/StatementReader.h"
 #include "core/TextDB.h"
@@ -471,7 +471,7 @@ TEST_F(TriggerTest, ReaderFaultsInBothModes)
     ExternalErrorCount = 0;
     root = Parse("year 1936\nmonth = june");
     EXPECT_EQ(qvtest::ReportLines(Log()),
-              std::vector<std::string>{"\tERROR : (Missing = in statement.) 'year 1936 ' Line = 3 file = trigger.txt\n"});
+              std::vector<std::string>{"\tERROR : (Missing = in statement.) 'year 1936 ' Line = 2 file = trigger.txt\n"});
     EXPECT_EQ(ExternalErrorCount, 1);
     EXPECT_EQ(root->GetCount(), 1);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/TextDB.h"
+#include "app/Application.h"
 #include "frontend/FamousQuote.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndScreen.h"
@@ -115,6 +116,32 @@ TEST_F(FramesTest, OkPagesAndLoadingBox)
     FrontEnd = nullptr;
 }
 
+TEST_F(FramesTest, LoadingBoxStandsOnTheLoadingPicture)
+{
+    fs::create_directories("gfx");
+    fs::copy_file(fs::path(QV_DATA_DIR) / "gfx" / "load_1024.bmp", "gfx/load_1024.bmp",
+                  fs::copy_options::overwrite_existing);
+    const uint64_t presented = plat::PresentedFrameCount();
+    ShowLoadingPicture();
+    EXPECT_EQ(plat::PresentedFrameCount() - presented, 6u) << "the blank frame and the picture five times";
+    CFamousQuote::pick = [](uint32_t) { return 0u; };
+    {
+        CFamousQuote box(0);
+        box.CaptureBackground();
+        box.progress = 10;
+        box.Draw(0);
+    }
+    CFamousQuote::pick = [](uint32_t n) { return n ? static_cast<uint32_t>(std::time(nullptr)) % n : 0u; };
+    PresentFrame();
+    ASSERT_TRUE(plat::SaveLastFrame("loading-picture.png"));
+    ExpectGolden("loading-picture.png", "loading-picture.png");
+    // The picture's sky at the corners, its gold rules, and the box over its middle.
+    const plat::Surface& back = *CScreen::backBuffer->surface;
+    EXPECT_EQ(back.PixelAt(4, 4), RgbToPixel16(8, 14, 30));
+    EXPECT_EQ(back.PixelAt(4, 41), RgbToPixel16(196, 170, 96));
+    EXPECT_EQ(back.PixelAt(1019, 726), RgbToPixel16(196, 170, 96));
+    EXPECT_NE(back.PixelAt(512, 384), back.PixelAt(4, 384)) << "the globe or the box in the middle";
+}
 
 // One machine of the set-up frames: what its intake built is kept for its page.
 class CFrameMachine : public CDirectPlaySession {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/TextDB.h"
-#include "engine/app/MainLoop.h"
+#include "app/MainLoop.h"
 #include "frontend/CreditsScreen.h"
 #include "frontend/FamousQuote.h"
 #include "frontend/FrontEnd.h"

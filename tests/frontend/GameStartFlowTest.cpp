@@ -3,8 +3,13 @@
 // view image.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "database/GlobalData.h"
+#include "engine/GameTimer.h"
+#include "frontend/UserConfig.h"
 #include "gamescreen/tutorial/TutorialCountry.h"
 #include "support/GameStartFixture.h"
 
@@ -111,5 +116,84 @@ TEST_F(GameStartFlowTest, SinglePlayerSampleNationOptionsAndStart)
     ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, "first-game-frame.png"));
     qvtest::ExpectFrameGolden("first-game-frame.png", "first-game-frame.png");
 }
+
+// The clock at every speed a player can save: config.kv holds it, the sample starts from the
+// front end with a nation, the information box's button starts the clock, and game time runs on
+// the real timer, every frame of the way. The set-up page's reading of the scenario sets the date
+// (and the tick count) anew after the front end's frames counted theirs: no step after it may add
+// a wrapped count, which at speed 7 held the clock in its first hour for good.
+class SpeedFromSettingsTest : public GameStartFlowTest, public ::testing::WithParamInterface<int32_t> {
+protected:
+    // A frame of the main loop after a little of the timer's time.
+    static void TimedTurns(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ASSERT_TRUE(RunMainLoopTurn());
+        }
+    }
+};
+
+TEST_P(SpeedFromSettingsTest, TheSampleGamesDateMoves)
+{
+    const int32_t speed = GetParam();
+    {
+        CUserConfig saved;
+        saved.SetDefaults();
+        saved.SetWord(kUserConfigGameSpeedOffset, speed);
+        ASSERT_TRUE(saved.Save()) << saved.lastError;
+    }
+    config_.Load();
+    ASSERT_EQ(config_.GameSpeed(), speed);
+    delete GameTimer;
+    GameTimer = nullptr;
+    ASSERT_TRUE(CreateGameTimer(15));
+    TimedTurns(5);
+    // The set-up page and the start, with the timer's ticks between the frames.
+    FrontEnd->SwitchScreen(2);
+    auto* page = dynamic_cast<CSinglePlayerSetupScreen*>(FrontEnd->currentScreen);
+    ASSERT_NE(page, nullptr);
+    TimedTurns(6);
+    ASSERT_NE(page->scenarioList->head, nullptr);
+    auto* sample = static_cast<CScenarioPlate*>(page->scenarioList->head->value);
+    ClickAt(sample->x + 20, sample->y + sample->GetHeight() / 2);
+    TimedTurns(3);
+    for (CCountrySelectButton* b : page->infoPanel->shields)
+        if (b && b->country == int32_t(GetCountryIdByTag("U00")))
+            ClickOn(b);
+    TimedTurns(3);
+    ClickOn(page->startButton);
+    for (int i = 0; i < 8 && !(GameSession && GameSession->gameStarted); ++i)
+        TimedTurns(1);
+    ASSERT_NE(GameSession, nullptr);
+    ASSERT_EQ(GameSession->gameStarted, 1);
+    TimedTurns(1);
+    // The game opens with its information box and the clock standing; frames go by meanwhile.
+    const int32_t startHours = GlobalData.startDate.TotalHours();
+    CScenarioInfoBox* box = OpenInformationBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(GameTimer->running);
+    for (int i = 0; i < 10; ++i) {
+        TimedTurns(1);
+        ASSERT_EQ(GameTimer->date.TotalHours(), startHours) << "an hour passed while the clock stood";
+        ASSERT_LT(GameTimer->hourFraction, 1.0f) << "frame " << i;
+    }
+    ClickAt(box->button->x + box->button->GetWidth() / 2, box->button->y + box->button->GetHeight() / 2, true);
+    ASSERT_TRUE(GameTimer->running) << "the box's button starts the clock";
+    // An hour at this speed takes its ticks of 15 ms; the bound leaves room for a busy machine.
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(15 * kTicksPerHourBySpeed[speed] * 4 + 2000);
+    int32_t frames = 0;
+    while (GameTimer->date.TotalHours() < startHours + 1 && std::chrono::steady_clock::now() < deadline) {
+        TimedTurns(1);
+        ++frames;
+        // Less than an hour is left over after each step: nothing wrapped was added.
+        ASSERT_GE(GameTimer->hourFraction, 0.0f) << "frame " << frames;
+        ASSERT_LT(GameTimer->hourFraction, 1.0f) << "frame " << frames;
+    }
+    EXPECT_GE(GameTimer->date.TotalHours(), startHours + 1) << "the date stood still for " << frames << " frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SpeedFromSettingsTest, ::testing::Range(1, 8));
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/KVEvent.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "frontend/UserConfig.h"
 #include "platform/Process.h"
 #include "support/TempDir.h"
@@ -138,6 +138,33 @@ TEST_F(UserConfigTest, ScenarioOptionsFirstDeclarationWins)
     config.SetScenarioOptionStatus("other", 1);
     EXPECT_FALSE(config.GetScenarioOptionStatus("extra"));
     EXPECT_EQ(config.FindScenarioOption("other"), nullptr);
+}
+
+TEST_F(UserConfigTest, TheWorldReadsThePlayersOwnSettingsBlock)
+{
+    CUserConfig* const before = UserConfig;
+    {
+        CUserConfig config;
+        UserConfig = &config;
+        // One block: the world below the front end sees a change at once, and saves through the owner.
+        ASSERT_EQ(GameSettings, static_cast<CGameSettings*>(&config));
+        config.SetWord(kUserConfigDifficultyOffset, 4);
+        config.AddScenarioOption("EXTRA", "name", 1);
+        EXPECT_EQ(GameSettings->GetWord(kUserConfigDifficultyOffset), 4);
+        EXPECT_TRUE(GameSettings->GetScenarioOptionStatus("extra"));
+        ASSERT_TRUE(GameSettings->SaveAs("options.kv"));
+        EXPECT_EQ(ReadFile("options.kv"), std::string(reinterpret_cast<const char*>(config.block), kUserConfigSize));
+        EXPECT_FALSE(GameSettings->SaveAs(""));
+        EXPECT_EQ(GameSettings->lastError, "no file name");
+
+        UserConfig = nullptr;
+        EXPECT_EQ(GameSettings, nullptr);
+        UserConfig = &config;
+    }
+    // Gone with its settings: nothing below reads a freed block.
+    EXPECT_EQ(GameSettings, nullptr);
+    EXPECT_EQ(static_cast<CUserConfig*>(UserConfig), nullptr);
+    UserConfig = before;
 }
 
 }  // namespace

@@ -3,14 +3,22 @@
 // autosave banner's one frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "frontend/UserConfig.h"
 #include "gamescreen/InterfaceButtonSet.h"
+#include "graphics/BitmapFont.h"
+#include "graphics/Screen.h"
+#include "platform/Display.h"
 #include "support/GameStartFixture.h"
+#include "support/TempDir.h"
 #include "ui/SidebarWindow.h"
 
 namespace {
@@ -108,6 +116,115 @@ TEST_F(GameScreenFramesTest, PagesOfTheInterfaceButtons)
     }
 }
 
+TEST_F(GameScreenFramesTest, FirstGameFramesShowEachCountryInItsOwnColour)
+{
+    // db\country.csv gives U00 blue, U01 red, U02 green and U03 yellow. Each pixel of the open map
+    // (its symbols covered by the view) takes the colour of whoever holds its province: one hue a
+    // country, and different countries in different colours.
+    struct Hue {
+        const char* tag;
+        bool (*matches)(int r, int g, int b);
+    };
+    static const Hue kHues[] = {{"U00", [](int r, int g, int b) { return b > r + 30 && b > g + 30; }},
+                                {"U01", [](int r, int g, int b) { return r > g + 60 && r > b + 60; }},
+                                {"U02", [](int r, int g, int b) { return g > r + 30 && g > b + 30; }},
+                                {"U03", [](int r, int g, int b) { return r > b + 60 && g > b + 60; }}};
+    // The tags whose land shows in the frame, each checked against its hue.
+    const auto countriesShown = [] {
+        std::map<std::string, std::set<uint16_t>> shown;
+        const plat::Surface& back = *CScreen::backBuffer->surface;
+        // A few pixels in from each province edge: the borders are drawn darker.
+        for (int32_t y = 100; y < 768; y += 5)
+            for (int32_t x = 264; x < 1024; x += 5) {
+                if (!OnTheOpenMap(x, y) || WorldMap->minimap->Contains(x, y))
+                    continue;
+                CPoint at;
+                ScreenToMapPosition(&at, x, y);
+                const int32_t id = GetProvinceIdAt(at.x, at.y);
+                bool inside = id > 0 && id < GetProvinceCount();
+                for (const int32_t d : {-4, 4})
+                    for (const CPoint near : {CPoint{x + d, y}, CPoint{x, y + d}}) {
+                        CPoint m;
+                        ScreenToMapPosition(&m, near.x, near.y);
+                        inside = inside && GetProvinceIdAt(m.x, m.y) == id;
+                    }
+                if (!inside)
+                    continue;
+                const CProvince& p = ProvinceArray[id];
+                const CCountry* holder = p.controller ? p.controller : p.owner;
+                if (holder && !p.IsWater())
+                    shown[GetCountryTag(holder->GetIndex())].insert(back.PixelAt(x, y));
+            }
+        for (const Hue& hue : kHues) {
+            const auto found = shown.find(hue.tag);
+            if (found == shown.end())
+                continue;
+            // Its own hue and none of the others'.
+            for (const uint16_t pixel : found->second) {
+                const int r = (pixel >> 11) << 3, g = ((pixel >> 5) & 63) << 2, b = (pixel & 31) << 3;
+                for (const Hue& other : kHues)
+                    EXPECT_EQ(other.matches(r, g, b), &other == &hue)
+                        << hue.tag << " shows " << r << "," << g << "," << b << " against " << other.tag;
+            }
+        }
+        return shown;
+    };
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    Turns(1);
+    ExpectFrame("first-game-frame.png");
+    // At the first zoom the view around U00's capital holds U00, U02 and U03; U01's Denmark lies
+    // north of it.
+    std::map<std::string, std::set<uint16_t>> shown = countriesShown();
+    for (const char* tag : {"U00", "U02", "U03"})
+        EXPECT_EQ(shown.count(tag), 1u) << tag;
+    // One notch of the wheel out: the whole sample, its four countries in four colours.
+    PlayInput("0 move 600 400\n1 wheel -1\n", 3);
+    MoveMouseTo(100, 600);
+    Turns(1);
+    ExpectFrame("first-game-frame-zoomed-out.png");
+    shown = countriesShown();
+    for (const Hue& hue : kHues)
+        EXPECT_EQ(shown.count(hue.tag), 1u) << hue.tag;
+}
+
+TEST_F(GameScreenFramesTest, MinimapPictureShowsTheSampleWorldWhereItsPointsStand)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    const CMinimap& minimap = *WorldMap->minimap;
+    // The picture as the minimap draws it, against its golden (QV_GOLDEN_UPDATE=1 re-takes it).
+    ASSERT_TRUE(plat::SaveSurfacePng(*minimap.image->surface, "minimap-sample.png"));
+    const std::string golden = std::string(QV_SOURCE_DIR) + "/tests/gamescreen/golden/minimap-sample.png";
+    if (std::getenv("QV_GOLDEN_UPDATE"))
+        std::filesystem::copy_file("minimap-sample.png", golden, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(qvtest::ReadFile("minimap-sample.png"), qvtest::ReadFile(golden)) << "the minimap differs from " << golden;
+    // Every pixel has the colour of what its point stands for: one colour per country that holds
+    // land, one for the sea, one outside the provinces, all different.
+    std::map<int32_t, std::set<uint16_t>> colours;  // the holder's id; -1 the sea, -2 no province
+    for (int32_t y = 0; y < minimap.Height(); ++y)
+        for (int32_t x = 0; x < minimap.Width(); ++x) {
+            CPoint at;
+            minimap.MinimapToMap(&at, CMinimap::kLeft + x, CMinimap::kTop + y);
+            const int32_t id = GetProvinceIdAt(at.x, at.y);
+            const CProvince* p = id > 0 && id < GetProvinceCount() ? GetProvince(uint32_t(id)) : nullptr;
+            const CCountry* holder = p ? (p->controller ? p->controller : p->owner) : nullptr;
+            const int32_t key = !p ? -2 : p->IsWater() ? -1 : holder ? int32_t(holder->GetIndex()) : -3;
+            colours[key].insert(minimap.image->surface->PixelAt(x, y));
+        }
+    std::set<uint16_t> all;
+    for (const char* tag : {"U00", "U01", "U02", "U03"}) {
+        const auto found = colours.find(int32_t(GetCountryIdByTag(tag)));
+        ASSERT_NE(found, colours.end()) << tag << " shows on the minimap";
+    }
+    ASSERT_EQ(colours.count(-1), 1u) << "the sea shows";
+    for (const auto& [key, set] : colours) {
+        EXPECT_EQ(set.size(), 1u) << "one colour for " << key;
+        all.insert(set.begin(), set.end());
+    }
+    EXPECT_EQ(all.size(), colours.size()) << "each holder, the sea and the open map differ";
+}
+
 TEST_F(GameScreenFramesTest, AutosaveBannerShowsInOneFrame)
 {
     config_.SetWord(kUserConfigAutosaveOffset, 1);
@@ -123,6 +240,35 @@ TEST_F(GameScreenFramesTest, AutosaveBannerShowsInOneFrame)
     EXPECT_TRUE(std::filesystem::exists("scenarios/save games/autosave.kvg")) << "saved at the end of that frame";
     Turns(1);
     EXPECT_LT(WhiteIn(540, 76, 740, 100), before + 10) << "and in no later frame";
+}
+
+// The top bar's dissent figure ends in its percent sign, drawn in the figure's colour right after
+// the digits (the font would read a bare sign as the start of a colour code and drop it).
+TEST_F(GameScreenFramesTest, TheDissentFigureShowsItsPercentSign)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    human->dissent = 12.5f;
+    Turns(1);
+    ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, "dissent.png"));
+    std::filesystem::copy_file("dissent.png", std::string(QV_BINARY_DIR) + "/dissent.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    CBitmapFont* font = CFontRegistry::GetFont("eurostilecond14.bmp");
+    ASSERT_NE(font, nullptr);
+    const int32_t digits = font->GetTextWidth("12.50");
+    const int32_t sign = font->GetTextWidth("\\%");
+    ASSERT_GT(sign, 2);
+    // Columns of the figure's colour: the digits', then the sign's, then nothing up to the next icon.
+    const uint16_t green = RgbToPixel16(100, 255, 100);  // the top bar's green
+    const auto inColumns = [&](int32_t x0, int32_t x1) {
+        int32_t n = 0;
+        for (uint16_t p : Pixels(774 + x0, 8, 774 + x1, 8 + font->line_height))
+            n += p == green ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(inColumns(0, digits), 20);
+    EXPECT_GT(inColumns(digits, digits + sign), 6) << "the percent sign after 12.50";
+    EXPECT_EQ(inColumns(digits + sign + 1, 824 - 774), 0);
 }
 
 }  // namespace

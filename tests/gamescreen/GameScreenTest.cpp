@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "core/BinaryFile.h"
+#include "country/LocalPlayer.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "engine/GameTimer.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/DrawList.h"
+#include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
 #include "scenario/GameSession.h"
 #include "scenario/ScenarioInfo.h"
@@ -175,6 +177,35 @@ TEST_F(GameScreenTest, PagesOutsideTheSidebarDoNothing)
     EXPECT_EQ(h.GetSelectionList()->count, 2);
     h.ShowSidebarWindow(18);
     EXPECT_TRUE(h.GetSelectionList()->IsEmpty());
+}
+
+TEST_F(GameScreenTest, TheWorldKnowsTheLocalPlayerAndItsMapViewFromTheScreen)
+{
+    CHumanCountry& h = *human_;
+    EXPECT_EQ(LocalPlayerCountry(), &h) << "set when the player's country is made";
+    EXPECT_EQ(LocalPlayerView(), &h);
+    h.ShowSidebarWindow(20);
+    EXPECT_EQ(MapViewSettings.standard_page, 0) << "a full-screen page hides the map";
+    EXPECT_EQ(LocalPlayerView()->ShownSidebarPage(), 20u);
+    h.ShowSidebarWindow(12);
+    EXPECT_EQ(MapViewSettings.standard_page, 1);
+    MapViewSettings.arrow_scroll_lock = 1;
+
+    // Whoever the screen's handle names, the world names too; a second screen starts with a fresh view.
+    HumanCountry = nullptr;
+    EXPECT_EQ(LocalPlayerCountry(), nullptr);
+    EXPECT_EQ(LocalPlayerView(), nullptr);
+    {
+        CHumanCountry other(9);
+        EXPECT_EQ(LocalPlayerCountry(), &other);
+        EXPECT_EQ(MapViewSettings.arrow_scroll_lock, 0);
+        MapViewSettings.scroll_lock = 1;
+    }
+    EXPECT_EQ(LocalPlayerCountry(), nullptr) << "gone with its screen";
+    EXPECT_EQ(MapViewSettings.scroll_lock, 0);
+    HumanCountry = &h;
+    EXPECT_EQ(LocalPlayerCountry(), &h);
+    EXPECT_EQ(LocalPlayerView(), &h);
 }
 
 TEST_F(GameScreenTest, PassesJoinTheDrawListAtTheirDepths)

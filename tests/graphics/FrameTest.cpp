@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "graphics/DrawList.h"
 #include "graphics/Drawable.h"
 #include "graphics/GraphicsFixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Log.h"
-#include "engine/app/MainWindow.h"
+#include "app/MainWindow.h"
 #include "graphics/DirectDraw.h"
 #include "graphics/Image.h"
 #include "graphics/Palette.h"

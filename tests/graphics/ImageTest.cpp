@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/GameTimer.h"
-#include "engine/app/MainWindow.h"
-#include "engine/app/StartupSettings.h"
+#include "app/MainWindow.h"
+#include "core/StartupSettings.h"
 #include "graphics/GraphicsFixture.h"
 #include "platform/Input.h"
 #include "platform/MessageBox.h"

@@ -14,7 +14,7 @@
 #include "core/Log.h"
 #include "core/ModFolder.h"
 #include "country/diplomacy/Diplomacy.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "gamescreen/HumanCountry.h"
 #include "platform/Audio.h"
 #include "platform/Music.h"

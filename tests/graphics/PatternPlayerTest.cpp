@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "graphics/DirectSound.h"
 #include "platform/Audio.h"
 #include "platform/Random.h"

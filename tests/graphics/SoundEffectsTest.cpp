@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "platform/Audio.h"
 #include "platform/MessageBox.h"
 #include "platform/Timer.h"
@@ -171,6 +171,38 @@ TEST_F(SoundEffectsWithoutDevice, TheBoxShowsOnceAndNothingPlays)
     plat::audio::SetDeviceFailure(false);
     const auto boxes = plat::TakeShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
+}
+
+// Without a device there is one try at start, however often the music and the effects ask
+// afterwards (each try reports itself once); turning sound on tries once more, and a device found
+// then loads the effects that could not load before.
+TEST_F(SoundEffectsWithoutDevice, OneTryAtStartAndOneEachTimeSoundIsTurnedOn)
+{
+    qvtest::WriteFile("a.wav", MakeWave({}));
+    plat::TakeShownMessageBoxes();
+    plat::UseVirtualTimers(true);
+    plat::audio::SetHeadlessOutputFile("");
+    plat::audio::SetDeviceFailure(true);
+    const uint32_t before = plat::audio::DeviceOpenTries();
+    {
+        CDirectSound sound;
+        EXPECT_FALSE(sound.LoadSound(0, "a.wav", false));
+        for (int frame = 0; frame < 100; ++frame)
+            EXPECT_FALSE(plat::audio::OpenDevice());  // the music's next song, frame after frame
+        EXPECT_EQ(plat::audio::DeviceOpenTries(), before + 1);
+        EXPECT_FALSE(sound.TryDeviceAgain());
+        EXPECT_EQ(plat::audio::DeviceOpenTries(), before + 2);
+        EXPECT_FALSE(plat::audio::OpenDevice());
+        EXPECT_EQ(plat::audio::DeviceOpenTries(), before + 2);
+        // A device is there the next time sound is turned on.
+        plat::audio::SetDeviceFailure(false);
+        ASSERT_TRUE(sound.TryDeviceAgain());
+        EXPECT_EQ(sound.slot_count, 1);
+        EXPECT_EQ(sound.SlotOfId(0), 0);
+        EXPECT_TRUE(sound.TryDeviceAgain()) << "a device that is there is kept";
+    }
+    plat::UseVirtualTimers(false);
+    plat::TakeShownMessageBoxes();
 }
 
 }  // namespace

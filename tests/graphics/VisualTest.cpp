@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Log.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "graphics/DrawList.h"
@@ -143,6 +144,27 @@ TEST_F(VisualTest, VisualsShareOneImageByNameAndPrivateCopiesStayApart)
     EXPECT_TRUE(bare.ReleaseImage());
     EXPECT_FALSE(bare.ReleaseImage());
     EXPECT_EQ(bare.GetHeight(), 0);
+}
+
+TEST_F(VisualTest, AMissingFrontEndPictureIsSaidOnce)
+{
+    qvtest::WriteFile("gfx/interface/frontend/broken.bmp", "BM no bitmap at all");
+    {
+        CVisual missing("GFX\\interface\\frontend\\nothing.bmp");
+        CVisual again("GFX\\interface\\frontend\\nothing.bmp");
+        CVisual broken("gfx\\interface\\frontend\\broken.bmp");
+        CVisual dummy;
+        CVisual fine("gfx\\strip.bmp");
+        CVisual world("gfx\\map\\nothing.bmp");  // the world's pictures are its own choice
+    }
+    detail::ResetLogState();
+    const std::string log = qvtest::ReadFile("savedebug.txt");
+    const std::string line = "ERROR : The picture GFX\\interface\\frontend\\nothing.bmp is missing or no bitmap";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
+    EXPECT_NE(log.find("The picture gfx\\interface\\frontend\\broken.bmp"), std::string::npos) << log;
+    for (const char* quiet : {"dummy.bmp", "strip.bmp", "map\\nothing.bmp"})
+        EXPECT_EQ(log.find(quiet), std::string::npos) << quiet << "\n" << log;
 }
 
 TEST_F(VisualTest, AnimationCarriesTicksAndWrapsOnce)

@@ -14,7 +14,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/ArrowPath.h"
 #include "graphics/BitmapFont.h"

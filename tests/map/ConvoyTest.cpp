@@ -8,7 +8,7 @@
 #include "engine/EventTypes.h"
 #include "gamescreen/GameMessages.h"
 #include "support/PostedMessages.h"
-#include "ledger/LedgerCountryStats.h"
+#include "country/LedgerCountryStats.h"
 #include "map/Convoy.h"
 #include "map/MapScriptFixture.h"
 #include "map/Province.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/Log.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/Geography.h"
 #include "map/NavalDistances.h"
 #include "map/Province.h"

@@ -9,7 +9,7 @@
 
 #include "core/Log.h"
 #include "country/ProvinceDistance.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/Adjacency.h"
 #include "map/MapTables.h"
 #include "map/MapTableBuilders.h"
@@ -267,10 +267,19 @@ TEST_F(MapTablesTest, ShortAdjacencyTableIsRefusedAndRebuilt)
     std::vector<std::vector<std::pair<int32_t, int32_t>>> rows(9, {{100, 1}, {110, 0}, {111, 2}, {120, 0}});
     std::unique_ptr<CProvinceIdRaster> raster(MakeRaster(rows));
     ASSERT_TRUE(raster->Save("map\\id.tbl"));
+    // A table that is there is rebuilt for the run and kept as it is: it may be the shipped one
+    // and the province list the broken file. A missing one is written.
     qvtest::WriteFile("map/adjacent.tbl", Words({0, 0}));
     EXPECT_TRUE(LoadOrRebuildAdjacencyTable());
     EXPECT_TRUE(GetProvince(1)->HasNeighbour(2));
+    EXPECT_NE(std::string::npos, Log().find("map\\adjacent.tbl does not fit the map! Rebuilding for this run"));
+    EXPECT_EQ(qvtest::ReadFile("map/adjacent.tbl"), Words({0, 0}));
+    std::filesystem::remove("map/adjacent.tbl");
+    GetProvince(1)->ClearNeighbours();
+    EXPECT_TRUE(LoadOrRebuildAdjacencyTable());
+    EXPECT_TRUE(GetProvince(1)->HasNeighbour(2));
     EXPECT_NE(std::string::npos, Log().find("map\\adjacent.tbl not found! Rebuilding... Done!"));
+    EXPECT_GT(qvtest::ReadFile("map/adjacent.tbl").size(), 8u);
 }
 
 TEST_F(MapTablesTest, OverridesChangeAddAndRemoveConnections)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/EventTypes.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "graphics/Image.h"
 #include "graphics/Screen.h"
 #include "map/Minimap.h"

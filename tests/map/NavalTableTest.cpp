@@ -15,7 +15,7 @@
 
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/MapTables.h"
 #include "map/MapTablesFixture.h"
 #include "map/NavalDistances.h"

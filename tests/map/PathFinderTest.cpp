@@ -435,3 +435,40 @@ TEST_F(PathFinderTest, AirFinderSkippingStepsThatCannotImproveFindsTheSharedLoop
 }
 
 }  // namespace
+
+TEST_F(PathFinderTest, AnEnemyArmyWeighsOnAPathOnlyWhereThePlayerSeesIt)
+{
+    // 1 to 4 over the enemy's 2 or 3 at the same cost; an enemy army stands in 3, the way taken
+    // when nothing weighs.
+    MakeProvinces(6);
+    Link(1, 2);
+    Link(1, 3);
+    Link(2, 4);
+    Link(3, 4);
+    CCountry* a = Country(1);
+    CCountry* enemy = Country(2);
+    War(a, enemy);
+    Hold(1, a);
+    Hold(4, a);
+    Hold(2, enemy);
+    Hold(3, enemy);
+    CLandUnit* land = Unit<CLandUnit>(a, 1);
+    Unit<CLandUnit>(enemy, 3);
+    struct Case {
+        uint8_t seen3, seen2;
+        std::vector<int32_t> path;
+    };
+    const Case cases[] = {
+        {0, 0, {3, 4}},  // out of sight the army adds nothing
+        {0, 1, {3, 4}},  // seeing the empty way changes nothing
+        {1, 0, {2, 4}},  // seen, it costs 10 more
+        {1, 1, {2, 4}},
+    };
+    for (const Case& c : cases) {
+        P(2).visible = c.seen2;
+        P(3).visible = c.seen3;
+        CUnitPathFinder finder;
+        ASSERT_TRUE(finder.FindPath(land, &P(1), &P(4)));
+        EXPECT_EQ(Path(finder), c.path) << "seen " << int(c.seen3) << int(c.seen2);
+    }
+}

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "ai/AIPrefs.h"
+#include "country/prefs/AIPrefs.h"
 #include "map/Convoy.h"
 #include "map/GraphComponent.h"
 #include "map/GraphNode.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "country/Country.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "frontend/UserConfig.h"
 #include "graphics/DrawList.h"
 #include "graphics/Palette.h"

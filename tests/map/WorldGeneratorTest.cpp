@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/Log.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/Geography.h"
 #include "map/MapTableBuilders.h"
 #include "map/MapTables.h"
@@ -26,7 +26,8 @@ namespace {
 
 const char* const kWorldFiles[] = {"map/id.tbl",       "map/boundbox.tbl", "map/idgrid.tbl",           "map/adjacent.tbl",
                                    "map/adj-defs.csv", "map/navaldist.tbl", "db/province.csv",         "db/country.csv",
-                                   "scenarios/world.inc",  "config/models.csv", "gfx/map/units/t-panzer a-stand.spr",
+                                   "scenarios/world.inc",  "config/models.csv", "gfx/map/units/c-GER t-panzer a-stand.spr",
+                                   "gfx/map/units/c-MIN t-panzer a-stand.spr", "gfx/interface/minimap.bmp", "gfx/load_1024.bmp",
                                    "gfx/map/units/bmp/unit.bmp", "gfx/map/shields/shield_U02.bmp",
                                    "gfx/map/flags/flag_U02.bmp", "db/ideology_matrix.csv", "db/policy_effects.csv",
                                    "db/ministers/minister_personalities.txt", "db/ministers/U00.csv",

@@ -5,7 +5,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "map/Construction.h"
 #include "map/MapDefinition.h"
 #include "map/MapTablesFixture.h"

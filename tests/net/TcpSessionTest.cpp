@@ -490,4 +490,87 @@ TEST_F(TcpSessionTest, ConnectionsThatNeverJoinAreClosedAndLockNobodyOut)
     EXPECT_TRUE(player.JoinAt(port, "P"));
 }
 
+TEST_F(TcpSessionTest, OneConnectionAddsOnePlayer)
+{
+    CTcpMachine host;
+    ASSERT_TRUE(host.HostSession("Host"));
+    host.ResetPlayers();
+    RawClient raw;
+    ASSERT_TRUE(raw.Connect(host.Port()));
+    raw.Write(Frame(1, 0, 0, std::vector<uint8_t>(host.sessionDesc.instance.begin(), host.sessionDesc.instance.end()), 16));
+    uint32_t answer = 0;
+    ASSERT_TRUE(raw.ReadKind(2, answer));
+    // The first ask is its player; every further one, the thirty that would fill the session among
+    // them, is refused with id 0.
+    for (int i = 0; i < 30; ++i) {
+        raw.Write(Frame(4, 0, 0, {0, 3, 'R', 'a', 'w'}, 5));
+        uint32_t id = 0;
+        ASSERT_TRUE(raw.ReadKind(5, id)) << i;
+        EXPECT_EQ(id != 0, i == 0) << i;
+    }
+    ASSERT_TRUE(Until([&] {
+        host.ReceiveMessages();
+        return host.directPlay->EnumeratePlayers(true, true).size() == 2;
+    }));
+    EXPECT_FALSE(Until([&] {
+        host.ReceiveMessages();
+        return host.directPlay->EnumeratePlayers(true, true).size() > 2;
+    }, 200));
+    // Another machine still finds room.
+    CTcpMachine guest;
+    EXPECT_TRUE(guest.JoinAt(host.Port(), "Guest"));
+}
+
+TEST_F(TcpSessionTest, ACountryChoiceNamingNoCountryIsRefusedWithItsReason)
+{
+    CTcpMachine host, client;
+    ASSERT_TRUE(host.HostSession("Host"));
+    host.ResetPlayers();
+    ASSERT_TRUE(client.JoinAt(host.Port(), "Guest"));
+    client.ResetPlayers();
+    ASSERT_TRUE(Until([&] {
+        host.ReceiveMessages();
+        return host.directPlay->EnumeratePlayers(true, true).size() == 2;
+    }));
+    ASSERT_TRUE(host.RefreshPlayers());
+    client.Clear();
+    host.Clear();
+    struct Case {
+        int32_t country;
+        bool arrives;
+    };
+    for (const Case& c : {Case{9999, false}, Case{-5, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.country);
+        CKVEventBlock choice(24, APPMSG_COUNTRY, kSystemReceiver);
+        choice.SetU32(14, client.localPlayerId);
+        choice.SetI32(18, c.country);
+        std::vector<uint8_t> form(26, 0);
+        form[0] = 26;
+        std::memcpy(form.data() + 2, choice.data, 24);
+        ASSERT_TRUE(client.SendToAll(26, form.data()));
+        if (c.arrives) {
+            ASSERT_TRUE(Until([&] {
+                host.ReceiveMessages();
+                return !host.received.empty();
+            }));
+            EXPECT_EQ(host.received.back()->GetI32(18), c.country);
+            host.Clear();
+            continue;
+        }
+        // The joiner hears why, in a line to it alone; the host takes nothing.
+        std::string reason;
+        ASSERT_TRUE(Until([&] {
+            host.ReceiveMessages();
+            client.ReceiveMessages();
+            for (CKVEvent* e : client.received)
+                if (e->GetType() == APPMSG_CHATSTRING && e->GetU32(18) == client.localPlayerId)
+                    reason = e->GetText(28, e->GetU16(26));
+            client.Clear();
+            return !reason.empty();
+        }));
+        EXPECT_EQ(reason, "no such country");
+        EXPECT_TRUE(host.received.empty());
+    }
+}
+
 }  // namespace

@@ -12,7 +12,7 @@
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "map/Convoy.h"
 #include "map/Province.h"
 #include "support/TempDir.h"

@@ -8,16 +8,17 @@
 #include "core/Log.h"
 #include "core/TextDB.h"
 #include "database/GlobalData.h"
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "engine/app/MainLoop.h"
-#include "engine/app/MainWindow.h"
-#include "engine/app/StartupSettings.h"
+#include "app/MainLoop.h"
+#include "app/MainWindow.h"
+#include "core/StartupSettings.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "combat/Battles.h"
 #include "country/Country.h"
+#include "country/LedgerCountryStats.h"
 #include "frontend/FrontEnd.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/Construction.h"
@@ -473,6 +474,22 @@ TEST_F(GameStartTest, ASecondStartAfterTheEndKeepsNothingOfTheFirst)
     // build sees any leak).
     GameSession->StartScenario();
     ASSERT_NE(GlobalData.axis, nullptr);
+}
+
+TEST_F(GameStartTest, TheNextGameOfTheProcessStartsWithNoConvoyLosses)
+{
+    Start(std::string("header = { name = first }\n") + kWorld);
+    const uint32_t owner = GetCountry(GetCountryIdByTag("U00"))->GetIndex();
+    LedgerCountryStats* stats = GetLedgerCountryStats(owner);
+    ASSERT_NE(stats, nullptr);
+    *stats = {3, 2, 4, 1};
+    GameSession->EndGame();
+    GameSession->StartScenario();
+    stats = GetLedgerCountryStats(owner);
+    EXPECT_EQ(stats->transports_lost, 0);
+    EXPECT_EQ(stats->escorts_lost, 0);
+    EXPECT_EQ(stats->transports_sunk, 0);
+    EXPECT_EQ(stats->escorts_sunk, 0);
 }
 
 TEST_F(GameStartTest, ProvinceListsGiveEachProvinceOneOwner)

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "ai/FlagSet.h"
+#include "database/FlagSet.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "core/ScriptKeywords.h"

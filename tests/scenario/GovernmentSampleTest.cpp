@@ -10,7 +10,7 @@
 #include "database/GlobalData.h"
 #include "database/Minister.h"
 #include "database/MinisterPersonality.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "support/TempDir.h"
 
 namespace {

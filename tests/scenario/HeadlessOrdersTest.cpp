@@ -9,7 +9,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
@@ -38,18 +38,18 @@ CUnit* UnitOf(const char* tag, const char* name)
 
 // The player leads U02 alone; its army, by its name and by its id, marches into U03's Bosnia, is
 // beaten back by the Balkan Army and then by the armies U03's front and garrisons send there, takes
-// it after its seventh order and still holds it after its ninth, in the days before U03's next force
+// it after its fourth order and still holds it after its sixth, in the days before U03's next force
 // comes; orders naming nothing are refused.
 TEST_F(HeadlessOrdersTest, TheLocalPlayerLeadsItsCountryAndItsMapOrdersMoveUnits)
 {
     HeadlessOptions options;
-    options.days = 103;
+    options.days = 80;
     options.net.countryTag = "U02";
     options.moveOrders.push_back({0, "Bohemian Army", 10});
     options.moveOrders.push_back({25, "1201", 10});
     options.moveOrders.push_back({44, "Bohemian Army", 10});
     options.moveOrders.push_back({50, "1201", 10});
-    for (int32_t day = 60; day <= 100; day += 10)
+    for (int32_t day = 60; day <= 70; day += 10)
         options.moveOrders.push_back({day, day % 20 == 0 ? "Bohemian Army" : "1201", 10});
     bool ledByPlayer = false;
     options.beforeDays = [&](const HeadlessSummary&) {

@@ -16,7 +16,7 @@
 #include "country/CountryTable.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "map/Province.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -36,7 +36,7 @@ namespace {
 // its own included, fall by it. The relations with U02 and U07 went with them when they were annexed.
 const char* const kSampleU00Diplomacy = "diplomacy = { \n\t\trelation = { tag = ALI value = 25 } \n"
                                         "\t\trelation = { tag = U00 value = -0.5000 frustration = 3 } \n"
-                                        "\t\trelation = { tag = U01 value = 119 trade = yes } \n"
+                                        "\t\trelation = { tag = U01 value = 112 trade = yes } \n"
                                         "\t\trelation = { tag = U02 value = -200 frustration = 3 } \n"
                                         "\t\trelation = { tag = U03 value = 59.7500 } \n"
                                         "\t\trelation = { tag = REB value = 25 } \n\t\t} ";
@@ -119,7 +119,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     ASSERT_TRUE(a.started);
     EXPECT_EQ(computerAtStart, 5);  // the scenario's four and U07: the rebels and the endless war are of kinds of their own
     // U00's computer took Memel, U07's only province, in February; U02 holds out against U03 and, from
-    // May, against U00: the survivors keep the Kings they started with.
+    // late August, against U00: the survivors keep the Kings they started with.
     std::vector<std::pair<std::string, CObjectId>> survivors;
     for (const auto& entry : kingsAtStart)
         if (entry.first != "U07")
@@ -139,13 +139,13 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_GE(a.eventsRouted, uint64_t(360 * 24));
     const std::string saveA = qvtest::ReadFile("scenarios/a.kvg");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
-    // U00 makes no new alliance: U03 fights its war alone, and U00 declared its own on U02 in May,
-    // once their pact had run out.
+    // U00 makes no new alliance: U03 fights its war alone, and U00 declared its own on U02 on August's
+    // twenty-seventh day, months after their pact had run out.
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 } }"), std::string::npos);
     EXPECT_NE(saveA.find("\t\tattackers = { id = { type = 4712 id = 12 } defensive = no participant = { U02 } } \n"
                          "\t\tdefenders = { id = { type = 4712 id = 13 } defensive = no participant = { U03 } } "),
               std::string::npos);
-    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = may \n\t\t\tday = 1 ");
+    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = august \n\t\t\tday = 27 ");
     ASSERT_NE(u00War, std::string::npos);
     const size_t u00Sides = saveA.find("\t\tattackers = { id = ", u00War);
     ASSERT_NE(u00Sides, std::string::npos);
@@ -181,27 +181,29 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_LT(end, april.find("defenderscore", war));
     EXPECT_LT(april.find("attackerscore", war), sides);
     EXPECT_LT(sides, april.find("\t\tdefenders = { id = ", war));
-    EXPECT_NE(april.find("defenderscore = { U03 = { U02 = 10 } } \n\t\tattackerscore = { U02 = { U03 = 18 } } "),
+    EXPECT_NE(april.find("defenderscore = { U03 = { U02 = 7 } } \n\t\tattackerscore = { U02 = { U03 = 24 } } "),
               std::string::npos);
     EXPECT_NE(april.find("defensive = no participant = { U03 } } \n"), std::string::npos);
     // U00's two orders delivered: the division, under a name from its list and at its type's
     // strength cap of 90, was placed by the computer into one of U00's armies; the war with U02 wore
-    // them down, and the year ends with it in the Albanian Garrison in Hannover, beside the
-    // garrison's 4th Infantry Division, while the Reserve Army guards Memel: having left its first
-    // army, it names its country; the factory stands in Brandenburg.
+    // them down, and the year ends with it heading the 2nd Corps on guard in Brest Litovsk, while the
+    // 4th Infantry Division, back from Albania, guards the Rhineland in the Albanian Garrison: each
+    // division names its country; the factory stands in Brandenburg.
     const size_t division = saveA.find("\t\t\tname = \"Grossdeutschland\" \n\t\t\tcountry = U00 \n"
                                        "\t\t\tflag = 34864 \n\t\t\tmod = { 0 0 0 0 0 1 0 0 0 } \n"
                                        "\t\t\tall = { 30 90 ");
     ASSERT_NE(division, std::string::npos);
     const size_t army = saveA.rfind("\tlandunit = { \n", division);
     ASSERT_NE(army, std::string::npos);
-    EXPECT_EQ(saveA.find("\t\tname = \"Albanian Garrison\" \n", army), saveA.find("\t\tname = ", army));
-    const size_t hannover = saveA.find("\t\tlocation = 3 \n", army);
-    EXPECT_NE(hannover, std::string::npos);
-    EXPECT_EQ(hannover, saveA.find("\t\tlocation = ", army));
-    const size_t fourth = saveA.find("\t\t\tname = \"4th Infantry Division\" \n", army);
-    EXPECT_LT(fourth, division);
-    EXPECT_NE(saveA.find("\t\tname = \"Reserve Army\" \n\t\tlocation = 22 \n"), std::string::npos);
+    EXPECT_EQ(saveA.find("\t\tname = \"2nd Corps\" \n", army), saveA.find("\t\tname = ", army));
+    const size_t brest = saveA.find("\t\tlocation = 15 \n", army);
+    EXPECT_NE(brest, std::string::npos);
+    EXPECT_EQ(brest, saveA.find("\t\tlocation = ", army));
+    EXPECT_EQ(saveA.find("\t\t\tname = ", army), division) << "the army's first division";
+    const size_t garrison = saveA.find("\t\tname = \"Albanian Garrison\" \n\t\tlocation = 4 \n");
+    ASSERT_NE(garrison, std::string::npos);
+    EXPECT_EQ(saveA.find("\t\t\tname = ", garrison),
+              saveA.find("\t\t\tname = \"4th Infantry Division\" \n\t\t\tcountry = U00 \n", garrison));
     EXPECT_EQ(saveA.rfind("\n\ttag = ", division), saveA.rfind("\n\ttag = U00 \n", division));
     const size_t brandenburg = saveA.find("province = { \n\tid = 2 \n");
     ASSERT_NE(brandenburg, std::string::npos);
@@ -448,12 +450,12 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     // numbers alike.
     EXPECT_NE(one.find("\tweather = { \n\t\tpattern = { \n\t\t\tid = { type = 9424 id = 1 } "), std::string::npos);
     EXPECT_NE(one.find("\t\tpattern = { \n\t\t\tid = { type = 9424 id = 2 } "), std::string::npos);
-    // U00's computer annexed Memel; U02 holds its mountains against U03 and U00 and has carried the
-    // war into U00's Bavaria and the Rhineland, while U03 took its Croatia back.
-    EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 } \n\tcontrolledprovinces = { 2 5 6 12 15 22 3 } \n"),
+    // U00's computer annexed Memel and keeps all its land; U02 holds its mountains against U03 and
+    // U00, keeps U03's Croatia and has taken Bosnia too, leaving U03 only Bulgaria.
+    EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 } \n\tcontrolledprovinces = { 1 2 3 4 5 6 12 15 22 } \n"),
               std::string::npos);
-    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 8 9 1 4 } \n"), std::string::npos);
-    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 10 13 11 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 8 9 11 10 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 13 } \n"), std::string::npos);
     EXPECT_EQ(one.find("\ttag = U07 \n"), std::string::npos);
     // The game start filled every post; the minister whose last year was 1936 retired in the yearly
     // pass and the review gave his post to the replacement.

@@ -6,7 +6,7 @@
 
 #include "core/DynamicReceiver.h"
 #include "core/Log.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "ledger/Ledger.h"
 #include "map/WorldMap.h"

@@ -11,7 +11,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "support/ScriptBlock.h"
 #include "units/Leader.h"
 #include "units/Unit.h"

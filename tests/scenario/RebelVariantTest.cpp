@@ -9,7 +9,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/war/RevoltDefinition.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "map/Province.h"
 #include "support/TempDir.h"
 #include "support/RebelVariant.h"
@@ -92,9 +92,10 @@ TEST_F(RebelVariantTest, TheRisingIsReleasedAsU06WithItsLandAndItsArmy)
     const std::string u06 = CountryBlock(save, "U06");
     ASSERT_FALSE(u06.empty()) << "U06 was not released";
     EXPECT_NE(u06.find("ownedprovinces = { 12 13 } "), std::string::npos) << u06;
-    // U03's three armies in Bosnia, with no road out between U02 and the rising, were destroyed on the
-    // first day; the released country's computer walked into the empty province.
-    EXPECT_NE(u06.find("controlledprovinces = { 12 13 10 } "), std::string::npos) << u06;
+    // It holds its own land. U03's three armies in Bosnia, with no road out between U02 and the
+    // rising, once broke on the first day and left the province to the released country; their
+    // divisions now hold together longer, and Bosnia need not fall within the year.
+    EXPECT_NE(u06.find("controlledprovinces = { 12 13 "), std::string::npos) << u06;
     // The rebel army went over to the new country.
     EXPECT_NE(u06.find("name = \"Balkan Rising\" "), std::string::npos) << u06;
     EXPECT_EQ(CountryBlock(save, "REB").find("Balkan Rising"), std::string::npos);

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIPrefs.h"
+#include "country/prefs/AIPrefs.h"
 #include "core/Log.h"
 #include "core/StatementReader.h"
 #include "country/Country.h"
 #include "country/diplomacy/Relations.h"
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "engine/Scheduler.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/GraphComponent.h"
 #include "map/GraphNode.h"
 #include "map/MapDefinition.h"

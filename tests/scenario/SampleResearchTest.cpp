@@ -8,7 +8,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/TechTeam.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "map/Province.h"
 #include "support/TempDir.h"
 

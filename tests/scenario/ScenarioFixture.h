@@ -8,7 +8,7 @@
 #include "core/StatementReader.h"
 #include "country/CountryFixture.h"
 #include "database/GlobalData.h"
-#include "frontend/NationReplacementTable.h"
+#include "scenario/NationReplacementTable.h"
 #include "frontend/UserConfig.h"
 #include "scenario/GameSession.h"
 #include "scenario/ScenarioInfo.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/ScriptNode.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "scenario/GameVersion.h"
 #include "units/UnitTypeTokens.h"
 #include "scenario/ScriptHelpers.h"

@@ -13,7 +13,7 @@
 #include "core/Log.h"
 #include "database/GlobalData.h"
 #include "engine/Scheduler.h"
-#include "engine/app/Application.h"
+#include "app/Application.h"
 #include "events/EventDatabase.h"
 #include "map/MapDefinition.h"
 #include "map/Province.h"

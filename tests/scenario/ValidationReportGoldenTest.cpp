@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Log.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "platform/MessageBox.h"
 #include "support/TempDir.h"
 

@@ -14,10 +14,10 @@
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "engine/Scheduler.h"
-#include "engine/app/Application.h"
-#include "engine/app/MainLoop.h"
-#include "engine/app/MainWindow.h"
-#include "engine/app/StartupSettings.h"
+#include "app/Application.h"
+#include "app/MainLoop.h"
+#include "app/MainWindow.h"
+#include "core/StartupSettings.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndScreen.h"
 #include "frontend/setup/ScenarioInfoPanel.h"
@@ -26,7 +26,7 @@
 #include "ui/Button.h"
 #include "ui/TextButton.h"
 #include "country/CountryTags.h"
-#include "gamescreen/GameScreenMarkers.h"
+#include "graphics/GameScreenMarkers.h"
 #include "gamescreen/end/InfoBoxes.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/messages/HistoryLog.h"
@@ -79,6 +79,8 @@ protected:
         ScreenHeight = 768;
         WindowedMode = 1;
         ReadMapChoice();
+        // The countries' colours and army pictures, as start-up reads them.
+        ASSERT_TRUE(LoadCountryTable());
         TextDB.LoadAll(0);
         LoadStartupFonts();
         GlobalData.LoadMiscConstants();
@@ -127,6 +129,8 @@ protected:
         DestroyWorldMap();
         delete WorldMap;
         WorldMap = nullptr;
+        // The view's zoom is the map's module state: the next test starts at the closest again.
+        SetMapZoom(0);
         FreeGameScreenMarkers();  // they keep a font of this test's
         FreeStartupFonts();
         FreeCursorImages();
@@ -134,6 +138,7 @@ protected:
         CloseHeadlessScreen();
         for (int32_t& kind : CountryControllerKind)
             kind = 0;
+        ResetCountryTagRecords();
         plat::ClearMessageQueue();
         plat::Headless() = plat::HeadlessSettings{};
         ScenarioFixture::TearDown();
@@ -262,6 +267,9 @@ protected:
     }
     static void CoverSymbolsWithTheView(const CWindowBase* kept = nullptr)
     {
+        // A page that covers the screen hides the map: nothing of it to cover.
+        if (HumanCountry && !HumanCountry->IsStandardSidebarPage())
+            return;
         plat::Surface& back = *CScreen::backBuffer->surface;
         const CImage& view = *MapViewImage;
         const CMinimap* minimap = WorldMap ? WorldMap->minimap : nullptr;

@@ -1,6 +1,6 @@
 #include "support/PostedMessages.h"
 
-#include "gamescreen/GameMessages.h"
+#include "engine/GameMessages.h"
 
 namespace qvtest {
 namespace {

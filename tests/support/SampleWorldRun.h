@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "core/Log.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "support/TempDir.h"
 
 namespace qvtest {

@@ -10,6 +10,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "ai/AICountry.h"
 #include "core/Log.h"
 #include "country/diplomacy/DiplomaticCosts.h"
 #include "database/ConvoyCosts.h"
@@ -137,6 +138,8 @@ std::string ReadFile(const std::string& path)
 void TempDirTest::SetUp()
 {
     gTables = std::make_unique<KeptGameTables>();
+    // The game's start paths reach the computer opponent through its table: a test starts alike.
+    RegisterComputerOpponent();
     previous_ = std::filesystem::current_path();
     std::string templ = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
     char* made = mkdtemp(templ.data());

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "graphics/DirectSound.h"
 #include "platform/Audio.h"
 #include "platform/Timer.h"

@@ -14,7 +14,7 @@
 
 #include "core/ModFolder.h"
 #include "core/TextDB.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "platform/Display.h"
 #include "graphics/Palette.h"

@@ -8,7 +8,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/GraphicsFixture.h"
 #include "ui/TextButton.h"

@@ -386,7 +386,7 @@ TEST_F(ManagerTest, PopupPanesAndPause)
     CGameSession session;
     session.gameStarted = 1;
     GameSession = &session;
-    CGameMessages::types[3].Pause() = 1;
+    CGameMessageDisplay::types[3].Pause() = 1;
     human->RequestPause(true);  // another window's
     {
         CMessagePopup pausing(3, 0);
@@ -396,7 +396,7 @@ TEST_F(ManagerTest, PopupPanesAndPause)
     EXPECT_TRUE(human->IsPaused());
     human->RequestPause(false);
     EXPECT_FALSE(human->IsPaused());
-    CGameMessages::types[3].Pause() = 0;
+    CGameMessageDisplay::types[3].Pause() = 0;
     GameSession = nullptr;
 }
 

@@ -273,6 +273,20 @@ TEST_F(DevelopmentTest, BlocksWriteTheirKeysAndReadBackAlike)
         EXPECT_EQ(copy.new_model, item.new_model);
         EXPECT_EQ(copy.unitcost, item.unitcost);
     }
+    // A progress too small for the save's four decimals is written as none, as it reads back, and
+    // a loaded game saves the same block again; one that shows is kept.
+    for (const float tiny : {0.00001f, 0.0002f}) {
+        CProvinceDevelopment item;
+        ASSERT_EQ(ReadBlock(item, "{ cost = 1 type = ic }"), 0);
+        item.progress = item.total_progress = tiny;
+        const std::string once = Printed(item);
+        EXPECT_EQ(once.find("progress") == std::string::npos, tiny < 0.0001f) << once;
+        CProvinceDevelopment copy;
+        copy.Unregister();
+        item.Unregister();
+        ASSERT_EQ(ReadBlock(copy, once.substr(once.find('{'))), 0);
+        EXPECT_EQ(Printed(copy), once);
+    }
     // Building kinds: a known keyword goes back as itself, any other as ic.
     CProvinceDevelopment fort;
     ASSERT_EQ(ReadBlock(fort, "{ cost = 1 type = coastal_fort }"), 0);

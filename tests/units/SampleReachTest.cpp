@@ -8,7 +8,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "map/Province.h"
 #include "support/TempDir.h"
 #include "units/Division.h"

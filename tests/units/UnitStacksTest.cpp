@@ -9,7 +9,7 @@
 #include "core/TextDB.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/MapSprite.h"
 #include "units/SelectionUnitList.h"

@@ -11,7 +11,7 @@
 #include "country/CountryTags.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "engine/KVEvent.h"
 #include "map/Province.h"
 #include "support/TempDir.h"

@@ -19,7 +19,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "engine/GameTimer.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "frontend/UserConfig.h"
 #include "map/Province.h"
 #include "platform/Process.h"

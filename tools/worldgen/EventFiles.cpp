@@ -13,6 +13,7 @@ event = {
 	name = EVT_9001_NAME
 	desc = EVT_9001_DESC
 	style = 0
+	save_date = yes
 	date = { year = 1936 month = february day = 0 }
 	offset = 10
 	deathdate = { year = 1937 month = january day = 0 }
@@ -48,24 +49,24 @@ event = {
 	desc = EVT_9002_DESC
 	style = 1
 	persistent = yes
-	save_date = yes
 	date = { year = 1936 month = march day = 0 }
-	offset = 30
+	offset = 20
 	deathdate = { year = 1940 month = january day = 0 }
 	trigger = {
 		or = { major = no ai = yes }
-		event = 9001
+		event = { id = 9001 days = 30 }
 		difficulty = 0
 		owned = { province = 2 data = U00 }
 		land_percentage = { country = U02 value = 0.5 }
 		relation = { which = U02 value = -200 }
-		capital = { province = 2 data = U00 }
+		not = { capital = { province = 2 data = U00 } }
 		building = { province = 2 type = ic value = 0 }
-		stockpile = oil
+		not = { stockpile = oil }
 	}
 	action_a = {
 		name = EVT_9002_A
-		command = { type = relation which = U02 value = 5 }
+		command = { type = relation which = U02 value = -5 }
+		command = { type = setflag which = sample_renewed }
 	}
 }
 
@@ -154,15 +155,15 @@ event = {
 	trigger = { exists = U03 }
 	action_a = {
 		name = EVT_9006_A
-		ai_chance = 80
+		ai_chance = 100
 		command = { type = belligerence value = 1 }
 		command = { type = relation which = U03 value = -5 }
-		command = { type = event which = 9007 when = 10 }
+		command = { type = event which = 9007 when = 10 where = U02 }
 		command = { type = setflag which = u02_armed }
 	}
 	action_b = {
 		name = EVT_9006_B
-		ai_chance = 20
+		ai_chance = 0
 		command = { type = metalpool value = 50 }
 	}
 }
@@ -179,26 +180,29 @@ event = {
 }
 )";
 
-/** An event of one answer with one command: its number names its texts (EVT_<id>_...). */
+/** An event of one answer with one command (and a second when given): its number names its texts
+ *  (EVT_<id>_...). */
 std::string OneAnswerEvent(const std::string& id, const char* head, const char* name, const char* tail,
-                           const char* trigger, const char* command)
+                           const char* trigger, const char* command, const char* second = nullptr)
 {
     const std::string key = "EVT_" + id;
     return "event = {\n\tid = " + id + "\n" + head + "\tname = " + (name ? std::string(name) : key + "_NAME") +
            "\n\tdesc = " + key + "_DESC\n" + tail + "\ttrigger = { " + trigger + " }\n\taction_a = {\n\t\tname = " + key +
-           "_A\n\t\tcommand = { " + command + " }\n\t}\n}\n";
+           "_A\n\t\tcommand = { " + command + " }\n" +
+           (second ? std::string("\t\tcommand = { ") + second + " }\n" : std::string()) + "\t}\n}\n";
 }
 
 std::string MoreEvents()
 {
     return "# More sample events: drawn at random, invented, and one only the computer sees.\n" +
-           OneAnswerEvent("9101", "\trandom = yes\n", nullptr, "", "random = 50 army = 1", "type = supplies value = 10") +
+           OneAnswerEvent("9101", "\trandom = yes\n", nullptr, "", "random = 50 army = 1", "type = supplies value = 10",
+                          "type = local_setflag which = random_came") +
            "\n" +
            OneAnswerEvent("9102", "\tinvention = yes\n", nullptr, "", "lost_VP = { value = 100 }",
                           "type = research_mod value = 1") +
            "\n" +
            OneAnswerEvent("9103", "\tcountry = U02\n", "AI_EVENT", "\tdate = { year = 1936 month = june day = 0 }\n",
-                          "participant = { value = 0 }", "type = belligerence value = 1");
+                          "not = { participant = { value = 0 } }", "type = belligerence value = 1");
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "BmpWriter.h"
 
 bool WriteCountryPictures(const std::vector<std::pair<std::string, std::string>>& tagsAndColours);
+std::string TutorialChapterFile(int chapter);
+bool WriteTutorialChapterSteps();
+std::vector<std::pair<std::string, std::string>> TutorialChapterTexts();
 
 namespace {
 
@@ -61,6 +64,7 @@ bool WriteTutorialChapters()
         const std::string name = "Tutorial chapter " + std::to_string(chapter) + ": " + kTitles[chapter - 1];
         std::string text = "name = \"" + name + "\"\n";
         text += "header = {\n\tname = \"" + name + "\"\n\ttutorial = yes\n\tstartyear = 1936\n";
+        text += "\ttutorialfile = \"" + TutorialChapterFile(chapter) + "\"\n";
         text += kDates;
         text += "\tselectable = { GER JAP }\n}\n";
         text += "globaldata = {\n";
@@ -190,6 +194,8 @@ bool WriteTexts()
     texts += TextRow("TUTORIAL_STEP_WELCOME_DESC", "This is your nation. The tutorial shows you around.");
     texts += TextRow("TUTORIAL_STEP_MAP_NAME", "The map");
     texts += TextRow("TUTORIAL_STEP_MAP_DESC", "Drag the map with the mouse to see the rest of the world.");
+    for (const auto& [key, text] : TutorialChapterTexts())
+        texts += TextRow(key, text);
     texts += TextRow("GAME_END_AXIS_TOTAL", "Axis victory points");
     texts += TextRow("GAME_END_ALLIES_TOTAL", "Allied victory points");
     texts += TextRow("GAME_END_COMMIES_TOTAL", "Comintern victory points");
@@ -203,6 +209,7 @@ bool WriteGameSetupFiles()
 {
     bool ok = WriteTutorialChapters();
     ok = WriteTutorialSteps() && ok;
+    ok = WriteTutorialChapterSteps() && ok;
     ok = WriteSavedGame() && ok;
     ok = EndPicture("endgame_quit.bmp", {120, 120, 130}) && ok;
     ok = EndPicture("endgame_axis.bmp", {90, 90, 200}) && ok;

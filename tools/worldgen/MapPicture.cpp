@@ -82,3 +82,9 @@ std::string ColorScalesText()
     }
     return text;
 }
+
+void ScaleColour(int32_t index, uint8_t* rgb)
+{
+    const Colour c = kScaleColours[index >= 0 && index < 32 ? index : 0];
+    rgb[0] = static_cast<uint8_t>(c.r), rgb[1] = static_cast<uint8_t>(c.g), rgb[2] = static_cast<uint8_t>(c.b);
+}

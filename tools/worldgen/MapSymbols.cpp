@@ -1,4 +1,4 @@
-// The map's symbol pictures, the minimap and its day band, the towns, the unit counters and their
+// The map's symbol pictures, the minimap's day band, the towns, the unit counters and their
 // marks, the status and battle bars: small placeholders drawn here, 8-bit on the palettes the game
 // gives them (index 0 transparent) or 24-bit where the game reads colours.
 #include <cstdint>
@@ -108,11 +108,7 @@ bool WriteMapSymbols(int32_t divisionTypes, int32_t capitalDefinedId)
     ok = WriteStrip("gfx/map/direction_counter_retreat.bmp", 16, 8, kTriangle, 4) && ok;
     ok = WriteStrip("gfx/map/flags/flag_retreat.bmp", 12, 25, kSquare, 0) && ok;
     ok = WriteStrip("gfx/map/flags/flag_exiled.bmp", 12, 25, kSquare, 6) && ok;
-    // The minimap: sea and a band of land; the day band darkens half its width.
-    ok = WriteColour("gfx/interface/minimap.bmp", 224, 86, [](int x, int y) {
-        const bool land = (x / 14 + y / 12) % 3 == 0 || (y > 20 && y < 60 && x > 40 && x < 90);
-        return land ? Rgb{90, 150, 70} : Rgb{40, 70, 140};
-    }) && ok;
+    // The minimap itself is drawn from the world's provinces; the day band darkens half its width.
     ok = WriteColour("gfx/interface/minimap_day.bmp", 448, 136, [](int x, int) {
         return x % 224 < 112 ? Rgb{10, 10, 30} : Rgb{0, 255, 0};
     }) && ok;

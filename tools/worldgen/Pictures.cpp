@@ -11,6 +11,7 @@
 #include "BmpWriter.h"
 
 bool WriteMapSymbols(int32_t divisionTypes, int32_t capitalDefinedId);
+bool WriteLoadingPicture();
 
 namespace {
 
@@ -120,18 +121,22 @@ bool WriteUnitSprites()
         "light_carrier", "rocket_interceptor"};
     const std::string text = "sprite = {\n\tbitmap = \"unit.bmp\"\n\tframes = 4\n\tspeed = 25\n"
                              "\torigin = { x = 8 y = 14 }\n}\n";
-    for (const char* name : kNames)
-        ok = Save(std::string("gfx/map/units/t-") + name + " a-stand.spr", std::vector<uint8_t>(text.begin(), text.end())) &&
-             ok;
-    // The sample's units also march (each way) and fight.
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    // The sample's country table borrows GER's army pictures for every country; a country whose
+    // table names no set of its own falls back to the set of no country (MIN).
+    static const char* const kSets[] = {"GER", "MIN"};
     static const char* const kUsed[] = {"infantry", "cavalry", "motorized", "panzer", "marine", "hq", "interceptor", "destroyer"};
     static const char* const kWays[] = {"n", "ne", "e", "se", "s", "sw", "w", "nw"};
-    for (const char* name : kUsed) {
-        for (const char* way : kWays)
-            ok = Save(std::string("gfx/map/units/t-") + name + " a-walk d-" + way + ".spr",
-                      std::vector<uint8_t>(text.begin(), text.end())) &&
-                 ok;
-        ok = Save(std::string("gfx/map/units/t-") + name + " a-fire.spr", std::vector<uint8_t>(text.begin(), text.end())) && ok;
+    for (const char* set : kSets) {
+        const std::string prefix = std::string("gfx/map/units/c-") + set + " t-";
+        for (const char* name : kNames)
+            ok = Save(prefix + name + " a-stand.spr", bytes) && ok;
+        // The sample's units also march (each way) and fight.
+        for (const char* name : kUsed) {
+            for (const char* way : kWays)
+                ok = Save(prefix + name + " a-walk d-" + way + ".spr", bytes) && ok;
+            ok = Save(prefix + name + " a-fire.spr", bytes) && ok;
+        }
     }
     return ok;
 }
@@ -312,6 +317,7 @@ bool WritePictures()
     ok = WriteMenuPictures() && ok;
     ok = WriteInGameMenuPictures() && ok;
     ok = WriteUnitSprites() && ok;
+    ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;
     ok = WriteCursor("gfx/interface/cursor_inactive.bmp", false) && ok;
     ok = WriteColourTable("palette.act", {128, 128, 128}) && ok;

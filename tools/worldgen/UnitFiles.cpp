@@ -130,13 +130,15 @@ std::string ModelBlock(int kind, int type, int model)
     std::string s = "model = {\n";
     s += "\tcost = " + Num(2 + type % 5 + step) + "\n\tbuildtime = " + Num(60 + 10 * step) + "\n";
     s += "\tmanpower = " + Num(kind == 2 ? 1 : 2 + step) + "\n\tmaxspeed = " + Num(kind == 1 ? 300 + 20 * step : kind == 2 ? 25 : 4 + step) + "\n";
-    // Crews hold together longer than the land and air models: a naval battle lasts beyond its first
-    // rounds, when the sides weigh a retreat.
-    s += "\tdefaultorganisation = " + Num((kind == 2 ? 50 : 20) + 5 * step) + "\n\tmorale = " + Num(30 + 5 * step) + "\n";
+    // Crews hold together longer than the air models: a naval battle lasts beyond its first rounds,
+    // when the sides weigh a retreat. Land divisions hold together, and wear each other down slowly
+    // enough, for a battle between two armies to last a day and more.
+    s += "\tdefaultorganisation = " + Num(kind == 2 ? 50 + 5 * step : kind == 0 ? 90 + 10 * step : 20 + 5 * step) +
+         "\n\tmorale = " + Num(30 + 5 * step) + "\n";
     s += "\tsupplyconsumption = 1\n\tfuelconsumption = " + Num(kind == 0 ? 0 : 1) + "\n";
     if (kind == 0)
         s += "\tdefensiveness = " + Num(4 + step) + "\n\ttoughness = " + Num(3 + step) + "\n\tsoftness = 80\n"
-             "\tsoftattack = " + Num(3 + step) + "\n\thardattack = " + Num(step) + "\n\tairdefence = 2\n"
+             "\tsoftattack = " + Num(step) + "\n\thardattack = " + Num(step - 1) + "\n\tairdefence = 2\n"
              "\ttransportweight = 10\n\tspeed_cap_art = 4\n";
     else if (kind == 1)
         s += "\tairattack = " + Num(4 + step) + "\n\tairdefence = " + Num(5 + step) + "\n\tsurfacedefence = 3\n"
@@ -167,10 +169,10 @@ std::string BrigadeBlock(int b)
     std::string values;
     switch (b) {
     case 1: case 2: case 3: case 4: case 34: case 35:
-        values = "\tsoftattack = 3\n\thardattack = 1\n\tdefensiveness = 1\n";
+        values = "\tsoftattack = 2\n\thardattack = 1\n\tdefensiveness = 1\n";
         break;
     case 5: case 6:
-        values = "\thardattack = 3\n\tsoftattack = 1\n\tdefensiveness = 1\n";
+        values = "\thardattack = 2\n\tsoftattack = 1\n\tdefensiveness = 1\n";
         break;
     case 7: case 8: case 9: case 10: case 29: case 32: case 33:
         values = "\tsoftattack = 2\n\thardattack = 2\n\ttoughness = 2\n";

@@ -33,9 +33,10 @@
 #include "core/ScriptKeywords.h"
 #include "core/ScriptNode.h"
 #include "core/StatementReader.h"
+#include "country/CountryTags.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "map/Adjacency.h"
 #include "map/Building.h"
 #include "map/Geography.h"
@@ -53,6 +54,7 @@
 #include "GovernmentFiles.h"
 #include "LeaderFiles.h"
 #include "MapPicture.h"
+#include "MinimapPicture.h"
 
 bool WritePictures();
 bool WriteFrontEndFiles();
@@ -872,6 +874,30 @@ bool WriteRandomScenario(const World& world)
                          units + bases);
 }
 
+// The minimap from the provinces of map\id.tbl, in the main map's colours: the sea's scale, the
+// colour of the country that holds the land, and the land without an owner grey.
+bool WriteWorldMinimap(const World& world)
+{
+    constexpr int32_t kSeaScale = 23;
+    std::map<std::string, uint32_t> colourOf;
+    for (const Country& c : world.countries)
+        colourOf[c.tag] = GetColorByName(c.colour.c_str());
+    std::vector<MinimapProvince> shown(world.provinces.size());
+    for (size_t i = 1; i < world.provinces.size(); ++i) {
+        const ProvinceSpec& p = world.provinces[i];
+        const int32_t terrain = TerrainValue(p.terrain);
+        // The main map colours a province by who holds it.
+        const auto owner = colourOf.find(p.Holder());
+        const bool sea = terrain == 8 || terrain == 9;
+        uint8_t rgb[3] = {110, 110, 90};
+        if (sea || owner != colourOf.end())
+            ScaleColour(sea ? kSeaScale : static_cast<int32_t>(owner->second), rgb);
+        shown[i].shown = true;
+        shown[i].colour = bmpwriter::Rgb{rgb[0], rgb[1], rgb[2]};
+    }
+    return WriteMinimapPicture("map\\id.tbl", shown);
+}
+
 bool Generate(World& world, bool naval, bool lightMaps, bool armies)
 {
     const int32_t count = static_cast<int32_t>(world.provinces.size());
@@ -1136,6 +1162,8 @@ bool Generate(World& world, bool naval, bool lightMaps, bool armies)
         if (!WriteCountryPictures(shields))
             return Fail("cannot write the shields and flags");
     }
+    if (!WriteWorldMinimap(world))
+        return Fail("cannot write the minimap picture");
 
     // 7. The scenario skeleton: each country's provinces, through the script writer.
     {

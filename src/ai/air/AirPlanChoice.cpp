@@ -1,6 +1,6 @@
 // The air commander's choice of a plan for one air unit: every kind the situation allows, placed
 // at every usable allied air base and, for strikes, at sampled provinces in range; the best wins.
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsSections.h"
 #include "ai/air/AirCommander.h"
 #include "ai/air/AirPlans.h"
 #include "database/GlobalData.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ai/AIKing.h"
-#include "ai/ForceSummary.h"
+#include "units/ForceSummary.h"
 #include "ai/air/AirCommander.h"
 #include "ai/air/AirSamples.h"
 #include "ai/air/AirUnitNodes.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ai/AIAirPlan.h"
-#include "ai/ForceSummary.h"
+#include "units/ForceSummary.h"
 #include "country/Country.h"
 
 struct AirdropRequest;

@@ -6,7 +6,7 @@
 
 #include "ai/AIAgent.h"
 #include "ai/AIKing.h"
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsSections.h"
 #include "ai/air/AirCommander.h"
 #include "ai/air/TaskForcePlanner.h"
 #include "core/ObjectRegistry.h"

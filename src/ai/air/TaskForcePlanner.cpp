@@ -3,28 +3,30 @@
 #include "ai/air/TaskForcePlanner.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "ai/AIAirPlan.h"
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsSections.h"
 #include "ai/air/AirTaskForce.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "units/Division.h"
 #include "units/Unit.h"
 
-float CAIMissionTypePrefs::Score(CAirDivision& division, float range, float speed) const
-{
-    return Score(division.GetCombatValues(), range, speed);
-}
+namespace {
 
-void CAIMissionTypePrefs::BuildCandidate(CAITaskForcePlanner& planner)
+// Grows the type's candidate from the planner's unassigned divisions, best gain first, while a
+// division adds to its total.
+void BuildCandidate(CAIMissionTypePrefs* type, const CLinkedList<CObjectId>& unassigned,
+                    CAIPlannedTaskForce& candidate)
 {
-    candidate.Clear(this);
-    while (!planner.unassigned.IsEmpty()) {
+    candidate.Clear(type);
+    while (!unassigned.IsEmpty()) {
         const float current = candidate.GetTotalValue();
         float bestGain = 0.0f;
         CAirDivision* pick = nullptr;
-        for (const CLinkedListNode<CObjectId>* n = planner.unassigned.head; n; n = n->next) {
+        for (const CLinkedListNode<CObjectId>* n = unassigned.head; n; n = n->next) {
             if (candidate.divisions.Contains(n->value))
                 continue;
             CAirDivision* d = FindAirDivision(n->value);
@@ -42,7 +44,8 @@ void CAIMissionTypePrefs::BuildCandidate(CAITaskForcePlanner& planner)
     }
 }
 
-CAIPlannedTaskForce* CAIMissionTypePrefs::MakeTaskForce(CLinkedList<CObjectId>& unassigned)
+// The candidate as a new task force: its divisions leave the list and point to it.
+CAIPlannedTaskForce* MakeTaskForce(const CAIPlannedTaskForce& candidate, CLinkedList<CObjectId>& unassigned)
 {
     auto* made = new CAIPlannedTaskForce(candidate);
     for (const CLinkedListNode<CObjectId>* n = made->divisions.head; n; n = n->next) {
@@ -53,7 +56,8 @@ CAIPlannedTaskForce* CAIMissionTypePrefs::MakeTaskForce(CLinkedList<CObjectId>& 
     return made;
 }
 
-float CAIMissionTypePrefs::EvaluateUnit(CAirUnit* unit) const
+// The unit's divisions scored together for the type; -999999.0 without divisions.
+float EvaluateUnit(const CAIMissionTypePrefs& type, CAirUnit* unit)
 {
     if (!unit || unit->divisions.IsEmpty())
         return kTaskForceEmptyValue;
@@ -67,16 +71,18 @@ float CAIMissionTypePrefs::EvaluateUnit(CAirUnit* unit) const
     float total = 0.0f;
     for (const CLinkedListNode<CDivision*>* n = unit->divisions.head; n; n = n->next)
         if (auto* d = dynamic_cast<CAirDivision*>(n->value))
-            total += Score(*d, range, speed);
+            total += type.Score(*d, range, speed);
     return total;
 }
 
-void CAIMissionTypePrefs::FilterPlans(CLinkedList<CAIAirPlan*>& plans) const
+}  // namespace
+
+void FilterPlans(const CAIMissionTypePrefs& type, CLinkedList<CAIAirPlan*>& plans)
 {
     for (CLinkedListNode<CAIAirPlan*>* n = plans.head; n;) {
         CLinkedListNode<CAIAirPlan*>* next = n->next;
         CAIAirPlan* plan = n->value;
-        if (!plan || !AllowsPlanType(plan->GetPlanType())) {
+        if (!plan || !type.AllowsPlanType(plan->GetPlanType())) {
             plans.RemoveNode(n);
             delete plan;
         }
@@ -100,7 +106,6 @@ void CAITaskForcePlanner::ReloadTypes(const CCountry* country)
     float sum = 0.0f;
     for (const auto* n = section.types.head; n; n = n->next) {
         auto* copy = new CAIMissionTypePrefs(*n->value);
-        copy->candidate.type = copy;
         types.AddTail(copy);
         sum += copy->desiredratio;
     }
@@ -150,23 +155,25 @@ void CAITaskForcePlanner::Rebuild(CCountry* country)
 
 void CAITaskForcePlanner::Distribute()
 {
+    // Each type's candidate of the round, in the types' order: the planner's own, not the type's.
+    std::vector<CAIPlannedTaskForce> candidates(static_cast<std::size_t>(types.GetCount()));
     while (!unassigned.IsEmpty()) {
-        CAIMissionTypePrefs* best = nullptr;
+        const CAIPlannedTaskForce* best = nullptr;
         float bestValue = kTaskForceEmptyValue;
-        for (const auto* n = types.head; n; n = n->next) {
-            n->value->PrepareRound(*this);
-            n->value->BuildCandidate(*this);
-            const float v = n->value->candidate.GetAverageValue();
+        std::size_t i = 0;
+        for (const auto* n = types.head; n; n = n->next, ++i) {
+            BuildCandidate(n->value, unassigned, candidates[i]);
+            const float v = candidates[i].GetAverageValue();
             if (v > bestValue) {
                 bestValue = v;
-                best = n->value;
+                best = &candidates[i];
             }
         }
         // A chosen type that takes nothing would choose alike forever: the divisions left keep no
         // task force and take the air commander's best type for their unit.
-        if (!best || best->candidate.divisions.IsEmpty())
+        if (!best || best->divisions.IsEmpty())
             return;
-        task_forces.AddTail(best->MakeTaskForce(unassigned));
+        task_forces.AddTail(MakeTaskForce(*best, unassigned));
     }
 }
 
@@ -234,7 +241,7 @@ CAIMissionTypePrefs* CAITaskForcePlanner::BestTypeFor(CAirUnit* unit)
     CAIMissionTypePrefs* best = nullptr;
     float bestValue = kTaskForceEmptyValue;
     for (const auto* n = types.head; n; n = n->next) {
-        const float v = n->value->EvaluateUnit(unit);
+        const float v = EvaluateUnit(*n->value, unit);
         if (v > bestValue) {
             bestValue = v;
             best = n->value;

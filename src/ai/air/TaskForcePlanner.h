@@ -8,6 +8,7 @@
 #include "core/LinkedList.h"
 #include "core/ObjectId.h"
 
+class CAIAirPlan;
 class CAIMissionTypePrefs;
 class CAIPlannedTaskForce;
 class CAirUnit;
@@ -58,3 +59,6 @@ private:
     uint64_t counted_division_changes = 0;
     int32_t counted_divisions = 0;
 };
+
+/** Removes and deletes the plans whose type the mission type does not allow. */
+void FilterPlans(const CAIMissionTypePrefs& type, CLinkedList<CAIAirPlan*>& plans);

@@ -50,6 +50,8 @@ struct PeaceDraft {
     bool disarm = false;
     CLinkedList<int32_t> provinces;
     CLinkedList<int32_t> newOwners;
+    /** The points counted when the offer was made; 0 for one sent without counting. */
+    int32_t value = 0;
     /** The points of the offer, counted as the game data counts a received one. */
     int32_t ComputeValue() const;
 };

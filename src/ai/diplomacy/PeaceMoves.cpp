@@ -105,6 +105,7 @@ void CAIDiplomacyMinister::SendDraft(const PeaceDraft& draft)
     for (auto* p = draft.provinces.head; p && o; p = p->next, o = o->next)
         offer.provinces.push_back(CPeaceOffer::Province{uint32_t(p->value), uint32_t(o->value)});
     offer.term48 = draft.demanding ? 1 : 0;
+    offer.value = static_cast<uint32_t>(draft.value);
     offer.terms62[1] = draft.puppet ? 1 : 0;
     offer.terms62[2] = draft.access ? 1 : 0;
     offer.terms62[3] = draft.disarm ? 1 : 0;
@@ -377,7 +378,8 @@ bool CAIDiplomacyMinister::DemandPeaceTerms(int32_t t, bool separateSelf, bool s
             pool.AddTail(int32_t(n->value));
     delete available;
     ChooseProvinces(draft, pool, B, false);
-    sent_peace_offer = PeaceOfferMemory{float(draft.ComputeValue()), t, 1};
+    draft.value = draft.ComputeValue();
+    sent_peace_offer = PeaceOfferMemory{float(draft.value), t, 1};
     SendDraft(draft);
     return true;
 }
@@ -425,7 +427,8 @@ bool CAIDiplomacyMinister::OfferPeaceTerms(int32_t t, bool separateSelf, bool se
             pool.AddTail(int32_t(n->value));
     delete available;
     ChooseProvinces(draft, pool, B, true);
-    sent_peace_offer = PeaceOfferMemory{float(draft.ComputeValue()), t, 0};
+    draft.value = draft.ComputeValue();
+    sent_peace_offer = PeaceOfferMemory{float(draft.value), t, 0};
     SendDraft(draft);
     return true;
 }

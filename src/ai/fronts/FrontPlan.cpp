@@ -17,7 +17,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "gamescreen/tutorial/TutorialCountry.h"
 #include "map/GraphNode.h"
 #include "map/Province.h"
@@ -45,7 +45,7 @@ bool IsTutorialHalted()
 {
     if (!IsTutorialGame())
         return false;
-    auto* tutorial = dynamic_cast<CTutorialCountry*>(HumanCountry);
+    auto* tutorial = dynamic_cast<CTutorialCountry*>(LocalPlayerCountry());
     return tutorial && tutorial->m_passiveAI != 0;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ai/AIKing.h"
-#include "ai/AIPrefs.h"
+#include "country/prefs/AIPrefs.h"
 #include "ai/garrison/GarrisonAI.h"
 #include "core/Rounding.h"
 #include "country/Country.h"

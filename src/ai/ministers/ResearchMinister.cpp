@@ -7,7 +7,7 @@
 
 #include "ai/AICountry.h"
 #include "ai/AIKing.h"
-#include "ai/AIPrefs.h"
+#include "country/prefs/AIPrefs.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "database/GlobalData.h"

@@ -8,8 +8,8 @@
 #include "country/Country.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
+#include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
-#include "gamescreen/GameMessages.h"
 #include "scenario/GameSession.h"
 
 namespace {

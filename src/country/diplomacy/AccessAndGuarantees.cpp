@@ -2,9 +2,9 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
-#include "gamescreen/GameMessages.h"
 
 namespace {
 

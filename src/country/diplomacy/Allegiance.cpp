@@ -5,14 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "ai/AIAirPlan.h"
-#include "ai/AICountry.h"
-#include "ai/AIHub.h"
-#include "ai/AIKing.h"
+#include "country/ComputerOpponent.h"
 #include "core/ObjectRegistry.h"
 #include "core/RegisteredReceiver.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
+#include "engine/AIEvents.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
@@ -76,8 +74,8 @@ void HandOverToComputer(CUnit* unit, CCountry* newOwner)
 {
     // The old owner's agents must not keep listing a unit that is no longer theirs.
     ReleaseUnitFromAI(unit);
-    if (const CAIKing* king = GetKingOf(newOwner); king && king->IsActive())
-        unit->ai_agent = king->GetId();
+    if (const CObjectId king = RunningKingOf(newOwner); !king.IsNull())
+        unit->ai_agent = king;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "country/diplomacy/Alliance.h"
@@ -14,17 +13,18 @@
 #include "country/diplomacy/Relations.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
+#include "engine/AIEvents.h"
+#include "engine/GameMessages.h"
 #include "engine/commands/CountryCommands.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
-#include "gamescreen/GameMessages.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
 #include "map/WorldMap.h"
-#include "ui/CountryNameList.h"
+#include "country/CountryNameList.h"
 
 namespace {
 
@@ -55,13 +55,13 @@ void RecolorDiplomaticMode()
 
 void MarkPlayerMap()
 {
-    if (HumanCountry)
-        HumanCountry->RefreshInterfaceHook();
+    if (LocalPlayerCountry())
+        LocalPlayerCountry()->RefreshInterfaceHook();
 }
 
 bool PlayerIsMember(const CAlliance* alliance)
 {
-    return HumanCountry && alliance->members.Contains(HumanCountry->GetIndex());
+    return LocalPlayerCountry() && alliance->members.Contains(LocalPlayerCountry()->GetIndex());
 }
 
 void RefreshProvinces(uint32_t countryId)

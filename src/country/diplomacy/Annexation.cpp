@@ -1,8 +1,6 @@
 // One country absorbing another, in one fixed pass on every machine.
 #include <vector>
 
-#include "ai/AIHub.h"
-#include "ai/AIAirPlan.h"
 #include "combat/Combat.h"
 #include "combat/CombatServer.h"
 #include "combat/Combat.h"
@@ -17,6 +15,7 @@
 #include "country/war/War.h"
 #include "database/GlobalData.h"
 #include "database/TechTeam.h"
+#include "engine/AIEvents.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"

@@ -9,7 +9,7 @@
 #include "country/diplomacy/Treaty.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/Province.h"
 #include "map/ProvinceOwners.h"
 #include "net/DirectPlaySession.h"
@@ -509,9 +509,9 @@ bool CCountry::IsLocalHuman() const
 
 uint8_t CCountry::GetPlayerMilitaryControl() const
 {
-    if (!HumanCountry)
+    if (!LocalPlayerCountry())
         return 0;
-    const uint32_t player = HumanCountry->GetIndex();
+    const uint32_t player = LocalPlayerCountry()->GetIndex();
     return player < uint32_t(kCountryTableSize) ? military_control[player] : 0;
 }
 

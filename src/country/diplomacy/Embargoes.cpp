@@ -4,9 +4,9 @@
 #include "country/diplomacy/Treaty.h"
 #include "core/TextDB.h"
 #include "database/GlobalData.h"
+#include "engine/GameMessages.h"
 #include "engine/KVEvent.h"
-#include "gamescreen/GameMessages.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "scenario/GameSession.h"
 
 namespace {
@@ -22,7 +22,7 @@ CObjectId EmbargoCapitalTarget(const CCountry* country)
 
 uint32_t EmbargoLocalPlayer()
 {
-    return HumanCountry ? HumanCountry->GetIndex() : 0xFFFFFFFFu;
+    return LocalPlayerCountry() ? LocalPlayerCountry()->GetIndex() : 0xFFFFFFFFu;
 }
 
 // Every trade agreement between the two is cancelled by the keeper. Only the host sends: every

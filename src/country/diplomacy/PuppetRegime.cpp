@@ -13,14 +13,14 @@
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
+#include "engine/GameMessages.h"
 #include "engine/commands/CountryCommands.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
-#include "gamescreen/GameMessages.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/Province.h"
 #include "map/ProvinceGraph.h"
 #include "map/WorldMap.h"
@@ -267,6 +267,6 @@ void CCountry::ExecutePuppetRegime(CKVEvent* event, CCountry* sender)
     if (CurrentMapMode == kPuppetDiplomaticMapMode)
         RecolorMap(MapViewerId, kPuppetDiplomaticMapMode);
 
-    if (HumanCountry && S->alliance && S->alliance->members.Contains(HumanCountry->GetIndex()))
-        HumanCountry->RefreshInterfaceHook();
+    if (LocalPlayerCountry() && S->alliance && S->alliance->members.Contains(LocalPlayerCountry()->GetIndex()))
+        LocalPlayerCountry()->RefreshInterfaceHook();
 }

@@ -7,9 +7,9 @@
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
-#include "gamescreen/GameMessages.h"
-#include "gamescreen/HumanCountry.h"
-#include "ui/CountryNameList.h"
+#include "engine/GameMessages.h"
+#include "country/LocalPlayer.h"
+#include "country/CountryNameList.h"
 #include "core/ObjectRegistry.h"
 #include "country/CountryTags.h"
 #include "country/ResourceIndex.h"
@@ -61,7 +61,7 @@ int32_t CTreaty::HandleEvent(CKVEvent* event)
             efficiency = (b->tradeValue[countries[0]] + a->tradeValue[countries[1]]) * 0.5f;
         return 0;
     }
-    CCountry* player = HumanCountry;
+    CCountry* player = LocalPlayerCountry();
     if (player && player->GetIndex() < static_cast<uint32_t>(kCountryTableSize) &&
         (player->GetIndex() == countries[0] || player->GetIndex() == countries[1])) {
         CLinkedList<uint32_t> parties;

@@ -3,7 +3,7 @@
 // modifiers, a puppet's transfers to its master, consumer-goods money and the spy upkeep.
 #include <algorithm>
 
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsSections.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"

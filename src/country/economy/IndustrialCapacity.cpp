@@ -11,7 +11,7 @@
 #include "database/Difficulty.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
-#include "frontend/UserConfig.h"
+#include "core/GameSettings.h"
 #include "map/GraphNode.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
@@ -31,9 +31,9 @@ bool RuleOn(GameRule rule) { return GameRuleSwitches[rule] != 0; }
 
 uint32_t UserConfigWord(int offset)
 {
-    if (!UserConfig || !UserConfig->block)
+    if (!GameSettings || !GameSettings->block)
         return 1;
-    const uint8_t* b = UserConfig->block + offset;
+    const uint8_t* b = GameSettings->block + offset;
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 

@@ -10,7 +10,7 @@
 #include "database/Difficulty.h"
 #include "database/GlobalData.h"
 #include "engine/GameTimer.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/Province.h"
 #include "units/Unit.h"
 
@@ -156,7 +156,7 @@ int32_t CCountry::GetIntelligenceLevel(uint32_t target, uint8_t landAndAir, uint
 bool CCountry::CanStartSpyAction(int32_t action, uint32_t costArgument, uint32_t target,
                                  const CCountry* player) const
 {
-    const CCountry* p = player ? player : HumanCountry;
+    const CCountry* p = player ? player : LocalPlayerCountry();
     if (!p || !p->diplomacy || target >= uint32_t(kCountryTableSize))
         return false;
     const CGameDate today = Today();

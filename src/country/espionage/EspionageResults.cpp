@@ -18,9 +18,9 @@
 #include "database/Technology.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
+#include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
-#include "gamescreen/GameMessages.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/Building.h"
 #include "map/Geography.h"
 #include "map/Province.h"
@@ -306,7 +306,7 @@ bool HasReplacement(const CCountry& t, const CMinister* holder, uint32_t positio
 void PostSpyMessages(const CSpyAction& e, const CCountry& t, const CCountry& a, const SpyOutcome& out,
                      const char* area)
 {
-    const CCountry* l = HumanCountry;
+    const CCountry* l = LocalPlayerCountry();
     if (!l)
         return;
     const SpyMessages numbers = MessagesOf(e.type);
@@ -417,7 +417,7 @@ int32_t ApplySpyResult(CKVEvent* event)
     case 450:
         if (out.success)
             a->AddSpy(t->GetIndex());
-        if (t == a && a != HumanCountry)
+        if (t == a && a != LocalPlayerCountry())
             return 3;
         break;
     case 451:

@@ -1,6 +1,6 @@
 // The automatic espionage settings: events 503 and 504 change an owner's spy preferences alike on
 // every machine, whichever country receives them.
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsSections.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "engine/KVEvent.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ai/ForceSummary.h"
+#include "units/ForceSummary.h"
 #include "country/Country.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"

@@ -1,14 +1,15 @@
 // A country's units: creation, deletion and the check after a change of war and peace.
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "combat/Combat.h"
 #include "combat/CombatServer.h"
 #include "combat/UnitServer.h"
 #include "core/ObjectRegistry.h"
 #include "core/RegisteredReceiver.h"
 #include "country/Country.h"
-#include "gamescreen/HumanCountry.h"
+#include "engine/AIEvents.h"
+#include "engine/GameMessages.h"
+#include "country/LocalPlayer.h"
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "database/GlobalData.h"
@@ -17,7 +18,6 @@
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
-#include "gamescreen/GameMessages.h"
 #include "graphics/MapSprite.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
@@ -233,8 +233,8 @@ int32_t CCountry::DeleteUnit(const CObjectId& unitId, int32_t cause, const CObje
 
     unit->Deselect();
     // The player's screen lets go of it before it is freed.
-    if (HumanCountry)
-        HumanCountry->OnUnitDeselected(unit);
+    if (LocalPlayerCountry())
+        LocalPlayerCountry()->OnUnitDeselected(unit);
     if (IsProvinceIdInMap(static_cast<int32_t>(unit->province)))
         GetProvince(unit->province)->RemoveUnit(unit);
 

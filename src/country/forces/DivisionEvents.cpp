@@ -7,6 +7,7 @@
 #include "combat/Battles.h"
 #include "core/Format.h"
 #include "core/Log.h"
+#include "core/Rounding.h"
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -17,8 +18,8 @@
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
+#include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
-#include "gamescreen/GameMessages.h"
 #include "map/Building.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
@@ -230,7 +231,7 @@ int32_t CCountry::OnRemoveDivision(CKVEvent* event)
         if (t > 0)
             if (const CBuilding* base = GetProvince(t)->GetNavalBase())
                 f = base->current_size * 0.3f + 1.0f;
-        days = int32_t(missing / f + 1.0f);
+        days = TruncateToInt(missing / f + 1.0f);
         d->strength = d->max_strength;
         d->NoteForceInputChange();
     } else if (t > 0) {

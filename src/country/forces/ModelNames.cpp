@@ -11,7 +11,7 @@
 #include "country/CountryPictures.h"
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "graphics/Sprite.h"
 #include "platform/Files.h"
 

@@ -12,7 +12,7 @@
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
-#include "frontend/UserConfig.h"
+#include "core/GameSettings.h"
 #include "units/Division.h"
 #include "units/DivisionModel.h"
 #include "units/EquipmentListText.h"
@@ -126,9 +126,9 @@ constexpr int kNavalDistance = 2, kNavalTransport = 16, kNavalNoFuel = 19, kNava
 /** The settings block's word at an offset; both text switches count as on without settings. */
 bool UserConfigSwitch(int offset)
 {
-    if (!UserConfig || !UserConfig->block)
+    if (!GameSettings || !GameSettings->block)
         return true;
-    const uint8_t* b = UserConfig->block + offset;
+    const uint8_t* b = GameSettings->block + offset;
     return (uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24) != 0;
 }
 

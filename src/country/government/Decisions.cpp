@@ -12,11 +12,11 @@
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
+#include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
 #include "events/EventDatabase.h"
 #include "events/ScriptedEvent.h"
-#include "gamescreen/GameMessages.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "platform/Random.h"
 #include "scenario/GameSession.h"
 
@@ -49,20 +49,20 @@ void RebuildDecisionsList(CCountry* country, uint32_t newId)
     const uint32_t oldId = country->GetIndex();
     if (oldId >= uint32_t(kCountryTableSize) || CountryControllerKind[oldId] != kControllerLocalHuman)
         return;
-    auto* human = dynamic_cast<CHumanCountry*>(country);
+    auto* human = dynamic_cast<CPlayerView*>(country);
     if (!human)
         return;
     const bool log = ValidationSwitch;
     // The decisions window closes while its list is rebuilt and opens again when it has news.
-    const bool windowShown = human->sidebar_page == CHumanCountry::kSidebarDecisions;
+    const bool windowShown = human->ShownSidebarPage() == CPlayerView::kDecisionsPage;
     if (windowShown)
         human->ShowSidebarWindow(0);
     if (log)
-        LogDebug("Clearing %s decisions list (%d entries)...", DecisionTag(oldId), human->decisions.GetCount());
-    while (human->decisions.head)
-        human->decisions.RemoveNode(human->decisions.head);
+        LogDebug("Clearing %s decisions list (%d entries)...", DecisionTag(oldId), human->DecisionList().GetCount());
+    while (human->DecisionList().head)
+        human->DecisionList().RemoveNode(human->DecisionList().head);
     if (log)
-        LogDebug(" Done! (%d entries left)\nRe-populating Decisions list for %s...\n", human->decisions.GetCount(),
+        LogDebug(" Done! (%d entries left)\nRe-populating Decisions list for %s...\n", human->DecisionList().GetCount(),
                  DecisionTag(newId));
     if (const CEventDatabase* events = GlobalData.eventDatabase) {
         for (const CLinkedListNode<CScriptedEvent*>* n = events->decisionSource.head; n; n = n->next) {
@@ -77,24 +77,24 @@ void RebuildDecisionsList(CCountry* country, uint32_t newId)
             } else {
                 continue;
             }
-            human->decisions.AddTail(decision);
+            human->DecisionList().AddTail(decision);
             if (log)
                 LogDebug("\tAdded '%s' (%d)\n", decision->name, int32_t(decision->GetNumber()));
         }
     }
     if (log) {
         LogDebug("Re-populating Decisions list for %s completed. There are %d entries.\n", DecisionTag(newId),
-                 human->decisions.GetCount());
+                 human->DecisionList().GetCount());
         LogDebug("\nRunning decisions validation...");
     }
     std::string text;
     if (human->ValidateDecisions(text)) {
         CGameMessages::Post1(kMessageNewDecisions, oldId, text.c_str());
         if (windowShown)
-            human->ShowSidebarWindow(CHumanCountry::kSidebarDecisions);
+            human->ShowSidebarWindow(CPlayerView::kDecisionsPage);
     }
     if (log)
-        LogDebug(" Done! There are %d valid entries.\n", human->decisions.GetCount());
+        LogDebug(" Done! There are %d valid entries.\n", human->DecisionList().GetCount());
 }
 
 // Host only. The due-date draw comes before the applicability test, so events of other
@@ -153,13 +153,13 @@ void CCountry::RemindNewDecisions()
     if (!DecisionsSwitchOn() || GetIndex() >= uint32_t(kCountryTableSize) ||
         CountryControllerKind[GetIndex()] != kControllerLocalHuman)
         return;
-    auto* human = dynamic_cast<CHumanCountry*>(this);
+    auto* human = dynamic_cast<CPlayerView*>(this);
     if (!human)
         return;
     std::string text;
     if (!human->ValidateDecisions(text))
         return;
     CGameMessages::Post1(kMessageNewDecisions, GetIndex(), text.c_str());
-    if (human->sidebar_page == CHumanCountry::kSidebarDecisions)
-        human->ShowSidebarWindow(CHumanCountry::kSidebarDecisions);
+    if (human->ShownSidebarPage() == CPlayerView::kDecisionsPage)
+        human->ShowSidebarWindow(CPlayerView::kDecisionsPage);
 }

@@ -12,9 +12,9 @@
 #include "database/TechTeam.h"
 #include "database/Technology.h"
 #include "database/UnitDatabase.h"
+#include "engine/GameMessages.h"
 #include "engine/KVEvent.h"
 #include "events/EventCommandExecutor.h"
-#include "gamescreen/GameMessages.h"
 #include "scenario/GameSession.h"
 
 namespace {

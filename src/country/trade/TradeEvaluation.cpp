@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsSections.h"
 #include "core/ObjectRegistry.h"
 #include "core/Rounding.h"
 #include "country/Country.h"

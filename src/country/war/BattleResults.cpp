@@ -9,9 +9,9 @@
 #include "country/CountryTags.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
+#include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
-#include "gamescreen/GameMessages.h"
 #include "map/Province.h"
 
 namespace {

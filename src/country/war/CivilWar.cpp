@@ -2,7 +2,7 @@
 // and goes to war with it.
 #include <vector>
 
-#include "ai/AICountry.h"
+#include "country/ComputerOpponent.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
@@ -91,9 +91,8 @@ int32_t CCountry::OnCivilWar(CKVEvent* event)
     const CObjectId warIds[3] = {NewDynamicId(), NewDynamicId(), NewDynamicId()};
 
     const bool computer = IsComputerControlled();
-    if (computer)
-        if (auto* ai = dynamic_cast<CAICountry*>(this))
-            ai->civil_war = 1;
+    if (computer && ComputerOpponent.noteCivilWar)
+        ComputerOpponent.noteCivilWar(this);
 
     // A switch takes the unit (and its cargo) out of the list: walk a copy, drawing for those still here.
     std::vector<CUnit*> army;

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -16,17 +15,18 @@
 #include "country/diplomacy/Relations.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
+#include "engine/AIEvents.h"
+#include "engine/GameMessages.h"
 #include "engine/commands/CountryCommands.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
-#include "gamescreen/GameMessages.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "scenario/GameSession.h"
-#include "ui/CountryNameList.h"
+#include "country/CountryNameList.h"
 #include "units/Unit.h"
 
 namespace {
@@ -164,7 +164,7 @@ int32_t CCountry::OnExecCreatePeaceOffer(CKVEvent* event)
     offer->separate_from = event->GetU8(46);
     offer->separate_to = event->GetU8(47);
     offer->demanding = event->GetU8(48);
-    offer->value = static_cast<float>(event->GetU32(54));
+    offer->value = static_cast<float>(event->GetU32(58));
     offer->annexation_term = event->GetU8(62);
     offer->puppet_term = event->GetU8(63);
     offer->access_term = event->GetU8(64);
@@ -353,8 +353,8 @@ int32_t CCountry::OnExecAcceptPeace(CKVEvent* event)
     DeleteOffer(offerId);
     if (CurrentMapMode == 3)
         RecolorMap(MapViewerId, 3);
-    if (HumanCountry)
-        HumanCountry->RefreshInterfaceHook();
+    if (LocalPlayerCountry())
+        LocalPlayerCountry()->RefreshInterfaceHook();
     InvalidateMap();
     UpdateAllRelationFlags();
     for (uint32_t id : reconcile)
@@ -368,7 +368,7 @@ int32_t CCountry::OnWhitePeace(CKVEvent* event)
     CWar* war = FindWar(event->GetId(14));
     if (!war || !war->HasBothSides() || !GlobalData.wars.Contains(war))
         return 3;
-    const uint32_t player = HumanCountry ? HumanCountry->GetIndex() : 0;
+    const uint32_t player = LocalPlayerCountry() ? LocalPlayerCountry()->GetIndex() : 0;
     const bool playerAttacks = player && war->attackers->IsMember(player);
     const bool playerIn = playerAttacks || (player && war->defenders->IsMember(player));
     std::string first, second;

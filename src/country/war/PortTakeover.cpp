@@ -12,9 +12,9 @@
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
+#include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
-#include "gamescreen/GameMessages.h"
-#include "gamescreen/HumanCountry.h"
+#include "country/LocalPlayer.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
 #include "platform/Random.h"
@@ -63,7 +63,7 @@ bool NukeConcernsLocalPlayer(const CCountry* country)
 {
     if (country->GetPlayerMilitaryControl() || country->IsHumanControlled())
         return true;
-    return HumanCountry && country->IsFriendly(HumanCountry->GetIndex());
+    return LocalPlayerCountry() && country->IsFriendly(LocalPlayerCountry()->GetIndex());
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
@@ -17,17 +16,18 @@
 #include "country/war/War.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
+#include "engine/AIEvents.h"
+#include "engine/GameMessages.h"
 #include "engine/commands/CountryCommands.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
-#include "gamescreen/GameMessages.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "platform/RandomSource.h"
 #include "scenario/GameSession.h"
-#include "ui/CountryNameList.h"
+#include "country/CountryNameList.h"
 
 namespace {
 

@@ -65,7 +65,7 @@ struct CPeaceOffer {
     uint8_t whole_own_side = 0;     // +46
     uint8_t whole_target_side = 0;  // +47
     uint8_t term48 = 0;
-    uint32_t term58 = 0;
+    uint32_t value = 0;  // +58: the points the offerer counted
     uint8_t terms62[4] = {};
 };
 

@@ -2,7 +2,6 @@
 // treaties and occupied provinces at once.
 #include <vector>
 
-#include "ai/AIHub.h"
 #include "core/Log.h"
 #include "core/ObjectRegistry.h"
 #include "country/diplomacy/Alliance.h"
@@ -12,6 +11,7 @@
 #include "country/diplomacy/Treaty.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
+#include "engine/AIEvents.h"
 #include "engine/commands/CountryCommands.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
@@ -347,7 +347,7 @@ void CCountryCommands::SendPeaceOffer(const CPeaceOffer& offer)
     event->SetU8(46, ownFlag);
     event->SetU8(47, targetFlag);
     event->SetU8(48, offer.term48);
-    event->SetU32(58, offer.term58);
+    event->SetU32(58, offer.value);
     for (int i = 0; i < 4; ++i)
         event->SetU8(62 + i, offer.terms62[i]);
     SendEventNowHostOrClient(event);

@@ -2,7 +2,7 @@
 // and cores over whole areas and regions.
 #include <vector>
 
-#include "ai/FlagSet.h"
+#include "database/FlagSet.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
 #include "country/diplomacy/Alliance.h"

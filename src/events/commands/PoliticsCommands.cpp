@@ -2,8 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/AICountry.h"
-#include "ai/AIKing.h"
+#include "country/ComputerOpponent.h"
 #include "combat/DiplomacyServer.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
@@ -602,8 +601,8 @@ bool RunPoliticsCommand(CCommandRun& run, const CEventCommand& c)
     case 37: SleepEvent(c); return true;
     case 38: War(run, c); return true;
     case 39:
-        if (CAIKing* king = GetKingOf(self))
-            king->SetWarTarget(c.which, 10000.0f);
+        if (ComputerOpponent.setWarTarget)
+            ComputerOpponent.setWarTarget(self, c.which, 10000.0f);
         return true;
     case 40:
         self->SendLiberateVassal(uint32_t(c.which), c.value <= 0.0f ? 1 : 0, 1, c.when > 0 ? 1 : 0);

@@ -15,7 +15,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "frontend/FrontEndScreen.h"
-#include "frontend/NationReplacementTable.h"
+#include "scenario/NationReplacementTable.h"
 #include "frontend/UserConfig.h"
 #include "frontend/setup/ScenarioPlate.h"
 #include "frontend/setup/SetupFonts.h"

@@ -10,7 +10,7 @@
 #include "country/CountryTags.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "frontend/setup/CountryInfoPanel.h"
 #include "frontend/setup/OptionsBox.h"
 #include "frontend/setup/ScenarioInfoPanel.h"

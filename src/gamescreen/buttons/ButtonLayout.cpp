@@ -82,7 +82,7 @@ void LayOutInterfaceButtons(CInterfaceButtonSet& set, bool standardPage, const C
     }
     PlaceLaidOutButton(set, BUTTON_QUICK_SAVE, kLayoutNeverReachable, kLayoutNeverReachable);
     PlaceLaidOutButton(set, BUTTON_QUICK_LOAD, kLayoutNeverReachable, kLayoutNeverReachable);
-    if (auto* tutorial = dynamic_cast<CTutorialCountry*>(HumanCountry))
+    if (auto* tutorial = dynamic_cast<CTutorialCountry*>(HumanCountry.get()))
         for (auto* n = tutorial->m_lockedButtons.head; n; n = n->next) {
             set.ReleaseButton(n->value);
             set.DisableButton(n->value);

@@ -47,7 +47,7 @@ bool SameShortcutLetters(const char* a, const char* b)
     return *a == *b;
 }
 
-CTutorialCountry* ButtonTutorial() { return dynamic_cast<CTutorialCountry*>(HumanCountry); }
+CTutorialCountry* ButtonTutorial() { return dynamic_cast<CTutorialCountry*>(HumanCountry.get()); }
 
 void LookUpButtonText(const char* key, char (&out)[256])
 {

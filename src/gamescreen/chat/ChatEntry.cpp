@@ -105,6 +105,9 @@ CChatEntry::CChatEntry(int32_t x, int32_t y)
         CTextButton* button = new CTextButton(name ? name : "", small, 0);
         button->springs_back = 0;
         button->SetPosition(x + 2, y - (h + 1) * i - h + 1);
+        // "All" means every player, the first time the entry opens too.
+        if (g_chatChannel == 0 && i != DirectPlaySession->localSlot)
+            DirectPlaySession->players[i].chatRecipient = 1;
         if (i == DirectPlaySession->localSlot) {
             button->SetUp();
             button->Disable();

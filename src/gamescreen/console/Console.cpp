@@ -9,12 +9,29 @@
 
 #include "engine/KVEvent.h"
 #include "engine/EventTypes.h"
+#include "events/TriggerCatalogue.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
 #include "graphics/Screen.h"
+#include "scenario/SessionScreens.h"
 #include "ui/InputState.h"
 
 CConsole* g_console = nullptr;
+
+namespace {
+// Each game the world starts gets a new, empty console, which shows the triggers' debug lines.
+const bool kConsoleHooked = [] {
+    SessionScreens.newConsole = [] {
+        delete g_console;
+        g_console = new CConsole();
+        SetTriggerDebugSink([](const char* line) {
+            if (g_console)
+                g_console->DebugPrintf("%s", line);
+        });
+    };
+    return true;
+}();
+}  // namespace
 
 namespace {
 char* CopyText(const char* text)

@@ -193,12 +193,19 @@ bool CConsole::RunCommand(const std::string& command, const char* line, CCountry
             return true;
         }
         // A plain name: the file stays inside the scenarios folder.
-        std::string name = f.words[1];
-        for (char& c : name)
-            if (c == '\\' || c == '/' || c == ':')
-                c = '_';
-        while (name.find("..") != std::string::npos)
-            name.replace(name.find(".."), 2, "_");
+        // Built a character at a time: each ".." becomes one "_", left to right.
+        const std::string& word = f.words[1];
+        std::string name;
+        name.reserve(word.size());
+        for (size_t i = 0; i < word.size(); ++i) {
+            const char c = word[i];
+            if (c == '.' && i + 1 < word.size() && word[i + 1] == '.') {
+                name.push_back('_');
+                ++i;
+            } else {
+                name.push_back(c == '\\' || c == '/' || c == ':' ? '_' : c);
+            }
+        }
         const std::string path = "scenarios\\" + name + ".kvg";
         if (!GameSession) {
             PrintEmpty();

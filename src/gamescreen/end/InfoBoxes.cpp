@@ -27,6 +27,7 @@
 #include "graphics/Visual.h"
 #include "scenario/GameSession.h"
 #include "scenario/ScenarioInfo.h"
+#include "scenario/SessionScreens.h"
 #include "ui/ListBox.h"
 #include "ui/TextButton.h"
 #include "ui/WindowManager.h"
@@ -427,6 +428,14 @@ void CGameEndBox::OnButton()
     leave->SetU32(14, static_cast<uint32_t>(winner_id));
     QueueEvent(leave);
 }
+
+namespace {
+// A new game's information box opens at its start and holds the clock.
+const bool kInfoBoxHooked = [] {
+    SessionScreens.openScenarioInfoBox = OpenScenarioInfoBox;
+    return true;
+}();
+}  // namespace
 
 bool OpenScenarioInfoBox()
 {

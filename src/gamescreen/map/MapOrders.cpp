@@ -240,8 +240,15 @@ int32_t CHumanCountry::IssueMapOrder(CKVEvent* event)
         WorldMap->minimap->MinimapToMap(&at, cx, cy);
     else
         ScreenToMapPosition(&at, cx, cy);
-    // 4.3 A fleet lying in port counts as the port.
-    int32_t code = HitTestMap(cx, cy);
+    // 4.3 A fleet lying in port counts as the port. On the minimap the province is the one its
+    // point stands for: the main map under the minimap is not what the player clicked.
+    int32_t code = 0;
+    if (onMinimap) {
+        clicked_unit = nullptr;
+        clicked_province = GetProvinceIdAt(at.x, at.y);
+    } else {
+        code = HitTestMap(cx, cy);
+    }
     if (code == 1 && clicked_unit && clicked_unit->IsNavalUnit() && !IsSeaZoneKind(OrderProvince(int32_t(clicked_unit->province)))) {
         code = 9;
         clicked_province = int32_t(clicked_unit->province);

@@ -15,6 +15,7 @@
 #include "graphics/Palette.h"
 #include "graphics/Screen.h"
 #include "graphics/Visual.h"
+#include "platform/Audio.h"
 #include "scenario/GameSession.h"
 #include "ui/ButtonGroup.h"
 #include "ui/InputState.h"
@@ -151,7 +152,7 @@ CInGameOptionsDialog::CInGameOptionsDialog(CVisual* menuBackground) : CDrawable(
 CInGameOptionsDialog::~CInGameOptionsDialog()
 {
     if (message_settings_open)
-        CGameMessages::CloseSettingsPage();
+        CGameMessageDisplay::CloseSettingsPage();
     delete rows;  // and its rows
     delete ok_button;
     delete cancel_button;
@@ -180,6 +181,16 @@ int32_t CInGameOptionsDialog::RowValue(int32_t index) const
 
 void CInGameOptionsDialog::ApplyVolumes(int32_t effects, int32_t music)
 {
+    // Turning sound on is the one time a missing sound device is looked for again.
+    const bool turnedOn = (applied_effects == 0 && effects > 0) || (applied_music == 0 && music > 0);
+    applied_effects = effects;
+    applied_music = music;
+    if (turnedOn) {
+        if (DirectSound)
+            DirectSound->TryDeviceAgain();
+        else
+            plat::audio::AllowDeviceRetry();
+    }
     if (DirectSound)
         DirectSound->SetMasterVolume(effects);
     SetMusicVolume(music);
@@ -200,9 +211,9 @@ void CInGameOptionsDialog::StoreAndSave()
 int32_t CInGameOptionsDialog::HandleEvent(CKVEvent* event)
 {
     if (message_settings_open) {
-        const int32_t answer = CGameMessages::HandleEvent(event);
+        const int32_t answer = CGameMessageDisplay::HandleEvent(event);
         if (answer == 1) {
-            CGameMessages::CloseSettingsPage();
+            CGameMessageDisplay::CloseSettingsPage();
             message_settings_open = 0;
         }
         return answer;
@@ -234,7 +245,7 @@ int32_t CInGameOptionsDialog::HandleEvent(CKVEvent* event)
         // edge and would take the release of the same click.
         if (messages_button->clicked) {
             message_settings_open = 1;
-            CGameMessages::OpenSettingsPage(background);
+            CGameMessageDisplay::OpenSettingsPage(background);
         }
         return answer;
     }
@@ -248,7 +259,7 @@ int32_t CInGameOptionsDialog::Draw(int32_t argument)
     if (!image)
         return 0;
     if (message_settings_open) {
-        CGameMessages::Draw(image);
+        CGameMessageDisplay::Draw(image);
         return 0;
     }
     const int32_t bx = background ? background->x : 0, by = background ? background->y : 0;

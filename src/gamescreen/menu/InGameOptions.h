@@ -69,5 +69,8 @@ public:
 
 private:
     void StoreAndSave();
-    static void ApplyVolumes(int32_t effects, int32_t music);
+    void ApplyVolumes(int32_t effects, int32_t music);
+    // The volumes last heard, -1 before the first: a rise from 0 turns sound on.
+    int32_t applied_effects = -1;
+    int32_t applied_music = -1;
 };

@@ -17,19 +17,17 @@
 #include "platform/RandomSource.h"
 #include "ui/WindowManager.h"
 
-CGameMessageType CGameMessages::types[kGameMessageTypeCount];
-CGameMessages::Watcher CGameMessages::watcher = nullptr;
+CGameMessageType CGameMessageDisplay::types[kGameMessageTypeCount];
 
 namespace {
-// The table's rows at their defaults, before the settings file is read.
+// The table's rows at their defaults, before the settings file is read; from then on the posts
+// of every part of the game come here.
 const bool kTypesBuilt = [] {
-    CGameMessages::ResetToDefaults();
+    CGameMessageDisplay::ResetToDefaults();
+    CGameMessages::sink = CGameMessageDisplay::Take;
     return true;
 }();
 
-constexpr int32_t kTypeTheySankNaval = 167;
-constexpr int32_t kTypeTheySankLand = 169;
-constexpr int32_t kTypeTheySankAir = 171;
 constexpr int32_t kTypeConvoyLossReport = 109;
 constexpr int32_t kTypeConvoyLossTheyReport = 111;
 constexpr int32_t kConvoyLossEffects[2] = {12, 13};
@@ -56,53 +54,6 @@ void PrintWith(char* out, size_t size, const char* format, const char* const* ar
     FormatTextArgs(out, size, format, list, count);
 }
 
-// A province target gives the province to go to; any other object stays the object.
-void SplitTarget(const CObjectId& target, int32_t* province, CObjectId* object)
-{
-    *province = -1;
-    *object = kNullId;
-    if (target.kind == kKindProvince)
-        *province = static_cast<int32_t>(target.id);
-    else
-        *object = target;
-}
-
-// One post: the history line first (box flag cleared), then the pop-up with the flag set again.
-void Post(int32_t type, uint32_t country, std::initializer_list<const char*> box, std::initializer_list<const char*> log,
-          int32_t province, const CObjectId& object, int32_t sidebarPage)
-{
-    const std::vector<const char*> boxArgs(box), logArgs(log);
-    if (CGameMessages::watcher)
-        CGameMessages::watcher({type, country, boxArgs.data(), static_cast<int32_t>(boxArgs.size()),
-                                province, object});
-    CGameMessageType* row = CGameMessages::GetType(type);
-    if (!row)
-        return;
-    std::vector<char> format(kFormatSize), message(kMessageSize);
-    if (!CGameMessages::FormatText(type, format.data(), format.size()))
-        return;
-    const auto show = [&](const std::vector<const char*>& args) {
-        PrintWith(message.data(), message.size(), format.data(), args.data(), static_cast<int32_t>(args.size()));
-        CGameMessages::Show(type, country, message.data(), province, object, sidebarPage);
-    };
-    if (!row->Box()) {
-        show(logArgs);
-        return;
-    }
-    row->Box() = 0;
-    CGameMessages::FormatText(type, format.data(), format.size());
-    show(logArgs);
-    row->Box() = 1;
-    CGameMessages::FormatText(type, format.data(), format.size());
-    show(boxArgs);
-}
-
-uint32_t IndexOf(const CCountry* country) { return country ? country->GetIndex() : 0; }
-
-bool ReversedLine(int32_t type)
-{
-    return type == kTypeTheySankNaval || type == kTypeTheySankLand || type == kTypeTheySankAir;
-}
 }  // namespace
 
 void CGameMessageType::Init(uint32_t type, const CGameMessageTypeRow& row)
@@ -160,18 +111,18 @@ void CGameMessageType::CopyFlags(ECopy from, ECopy to)
     pause[to] = pause[from];
 }
 
-CGameMessageType* CGameMessages::GetType(int32_t type)
+CGameMessageType* CGameMessageDisplay::GetType(int32_t type)
 {
     return type >= 0 && type < kGameMessageTypeCount ? &types[type] : nullptr;
 }
 
-void CGameMessages::ResetToDefaults()
+void CGameMessageDisplay::ResetToDefaults()
 {
     for (int32_t t = 0; t < kGameMessageTypeCount; ++t)
         types[t].Init(uint32_t(t), kGameMessageTypeRows[t]);
 }
 
-void CGameMessages::LoadDisplaySettings(const CUserConfig& config)
+void CGameMessageDisplay::LoadDisplaySettings(const CUserConfig& config)
 {
     const uint8_t* block = const_cast<CUserConfig&>(config).GetBlock();
     // A settings file holds any byte: a flag is set or clear.
@@ -182,7 +133,7 @@ void CGameMessages::LoadDisplaySettings(const CUserConfig& config)
     }
 }
 
-void CGameMessages::StoreDisplaySettings(CUserConfig& config)
+void CGameMessageDisplay::StoreDisplaySettings(CUserConfig& config)
 {
     uint8_t* block = config.GetBlock();
     for (int32_t t = 0; t < kGameMessageTypeCount; ++t) {
@@ -192,13 +143,13 @@ void CGameMessages::StoreDisplaySettings(CUserConfig& config)
     }
 }
 
-bool CGameMessages::IsProposalShownInBox(int32_t type)
+bool CGameMessageDisplay::IsProposalShownInBox(int32_t type)
 {
     const CGameMessageType* row = GetType(type);
     return row && row->window_kind == CGameMessageType::kProposalKind && row->flags[CGameMessageType::kCurrent].box;
 }
 
-void CGameMessages::GetGroupColour(int32_t* red, int32_t* green, int32_t* blue, int32_t type)
+void CGameMessageDisplay::GetGroupColour(int32_t* red, int32_t* green, int32_t* blue, int32_t type)
 {
     const CGameMessageType* row = GetType(type);
     const CategoryColour& c = kCategoryColours[row && row->category < 9 ? row->category : 8];
@@ -207,7 +158,7 @@ void CGameMessages::GetGroupColour(int32_t* red, int32_t* green, int32_t* blue, 
     *blue = c.b;
 }
 
-bool CGameMessages::PausesGame(int32_t type)
+bool CGameMessageDisplay::PausesGame(int32_t type)
 {
     const CGameMessageType* row = GetType(type);
     return row && row->pause[CGameMessageType::kCurrent];
@@ -241,7 +192,7 @@ void ExpandMasterCall(char* text, size_t size)
     text[kept] = '\0';
 }
 
-bool CGameMessages::FormatText(int32_t type, char* out, size_t size)
+bool CGameMessageDisplay::FormatText(int32_t type, char* out, size_t size)
 {
     const CGameMessageType* row = GetType(type);
     if (!row || !out || size == 0 || !row->flags[CGameMessageType::kCurrent].display)
@@ -273,8 +224,8 @@ bool CGameMessages::FormatText(int32_t type, char* out, size_t size)
     return true;
 }
 
-void CGameMessages::Show(int32_t type, uint32_t country, const char* text, int32_t province, const CObjectId& object,
-                         int32_t sidebarPage)
+void CGameMessageDisplay::Show(int32_t type, uint32_t country, const char* text, int32_t province,
+                               const CObjectId& object, int32_t sidebarPage)
 {
     const CGameMessageType* row = GetType(type);
     if (!row || !text)
@@ -293,6 +244,10 @@ void CGameMessages::Show(int32_t type, uint32_t country, const char* text, int32
         HistoryLog->AddEntry(entry, type);
         return;
     }
+    // A box still open with the same words is not opened again: a reminder posted every hour
+    // would otherwise stack a box an hour. Its history line was written all the same.
+    if (row->window_kind <= 2 && CMessagePopup::IsOpen(type, text))
+        return;
     // Which of the two convoy sounds plays is this screen's own: it decides nothing shared.
     if (type == kTypeConvoyLossReport || type == kTypeConvoyLossTheyReport)
         PlayEffect(kConvoyLossEffects[plat::PresentationRandom().Next() % 2]);
@@ -307,18 +262,21 @@ void CGameMessages::Show(int32_t type, uint32_t country, const char* text, int32
     switch (row->window_kind) {
     case 0: {
         auto* popup = new CMessageOkPopup(int32_t(country), type);
+        popup->posted_text = text;
         popup->SetTexts(text);
         popup->SetUp(TextDB.GetText(key1));
         break;
     }
     case 1: {
         auto* popup = new CMessageGotoPopup(int32_t(country), type);
+        popup->posted_text = text;
         popup->SetTexts(text);
         popup->SetUp(TextDB.GetText(key1), TextDB.GetText(key2), province);
         break;
     }
     case 2: {
         auto* popup = new CMessageObjectPopup(int32_t(country), object, type);
+        popup->posted_text = text;
         popup->SetTexts(text);
         popup->SetUp(TextDB.GetText(key1), TextDB.GetText(key2), sidebarPage);
         break;
@@ -328,89 +286,28 @@ void CGameMessages::Show(int32_t type, uint32_t country, const char* text, int32
     }
 }
 
-void CGameMessages::PostSplit1(int32_t type, uint32_t country, const char* a1)
+// One post: the history line first (box flag cleared), then the pop-up with the flag set again.
+void CGameMessageDisplay::Take(const CGameMessages::Record& record)
 {
-    Post(type, country, {a1}, {}, -1, kNullId, -1);
-}
-
-void CGameMessages::PostSplit2(int32_t type, CCountry* country, const char* a1, const char* a2)
-{
-    Post(type, IndexOf(country), {a1, a2}, {a2}, -1, kNullId, -1);
-}
-
-void CGameMessages::PostSplit2WithIdTarget(int32_t type, CCountry* country, const char* a1, const char* a2,
-                                           const CObjectId& object, int32_t sidebarPage)
-{
-    int32_t province;
-    CObjectId id;
-    SplitTarget(object, &province, &id);
-    Post(type, IndexOf(country), {a1, a2}, {a2}, province, id, sidebarPage);
-}
-
-void CGameMessages::PostSplit3(int32_t type, CCountry* country, const char* a1, const char* a2, const char* a3)
-{
-    Post(type, IndexOf(country), {a1, a2, a3}, {a2, a3}, -1, kNullId, -1);
-}
-
-void CGameMessages::PostSplit3WithIdTarget(int32_t type, CCountry* country, const char* a1, const char* a2,
-                                           const char* a3, const CObjectId& object, int32_t sidebarPage)
-{
-    int32_t province;
-    CObjectId id;
-    SplitTarget(object, &province, &id);
-    if (ReversedLine(type))
-        Post(type, IndexOf(country), {a1, a2, a3}, {a3, a2}, province, id, sidebarPage);
-    else
-        Post(type, IndexOf(country), {a1, a2, a3}, {a2, a3}, province, id, sidebarPage);
-}
-
-void CGameMessages::PostSplit3WithTarget(int32_t type, uint32_t country, const char* a1, const char* a2,
-                                         const char* a3, const CObjectId& target)
-{
-    int32_t province;
-    CObjectId id;
-    SplitTarget(target, &province, &id);
-    if (ReversedLine(type))
-        Post(type, country, {a1, a2, a3}, {a3, a2}, province, id, -1);
-    else
-        Post(type, country, {a1, a2, a3}, {a2, a3}, province, id, -1);
-}
-
-void CGameMessages::PostSplit4WithTarget(int32_t type, uint32_t country, const char* a1, const char* a2,
-                                         const char* a3, const char* a4, const CObjectId& target)
-{
-    int32_t province;
-    CObjectId id;
-    SplitTarget(target, &province, &id);
-    Post(type, country, {a1, a2, a3, a4}, {a2, a3, a4}, province, id, -1);
-}
-
-void CGameMessages::PostSplit5WithTarget(int32_t type, uint32_t country, const char* a1, const char* a2,
-                                         const char* a3, const char* a4, const char* a5, const CObjectId& target)
-{
-    int32_t province;
-    CObjectId id;
-    SplitTarget(target, &province, &id);
-    Post(type, country, {a1, a2, a3, a4, a5}, {a2, a3, a4, a5}, province, id, -1);
-}
-
-void CGameMessages::Post1(int32_t type, uint32_t country, const char* a1)
-{
-    Post(type, country, {a1}, {a1}, -1, kNullId, -1);
-}
-
-void CGameMessages::Post2(int32_t type, uint32_t country, const char* a1, const char* a2)
-{
-    Post(type, country, {a1, a2}, {a1, a2}, -1, kNullId, -1);
-}
-
-void CGameMessages::Post3(int32_t type, uint32_t country, const char* a1, const char* a2, const char* a3)
-{
-    Post(type, country, {a1, a2, a3}, {a1, a2, a3}, -1, kNullId, -1);
-}
-
-void CGameMessages::Post4(int32_t type, uint32_t country, const char* a1, const char* a2, const char* a3,
-                          const char* a4)
-{
-    Post(type, country, {a1, a2, a3, a4}, {a1, a2, a3, a4}, -1, kNullId, -1);
+    const int32_t type = record.type;
+    CGameMessageType* row = GetType(type);
+    if (!row)
+        return;
+    std::vector<char> format(kFormatSize), message(kMessageSize);
+    if (!FormatText(type, format.data(), format.size()))
+        return;
+    const auto show = [&](const char* const* args, int32_t count) {
+        PrintWith(message.data(), message.size(), format.data(), args, count);
+        Show(type, record.country, message.data(), record.province, record.object, record.sidebarPage);
+    };
+    if (!row->Box()) {
+        show(record.logArgs, record.logCount);
+        return;
+    }
+    row->Box() = 0;
+    FormatText(type, format.data(), format.size());
+    show(record.logArgs, record.logCount);
+    row->Box() = 1;
+    FormatText(type, format.data(), format.size());
+    show(record.boxArgs, record.boxCount);
 }

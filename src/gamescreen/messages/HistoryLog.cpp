@@ -10,11 +10,23 @@
 #include "graphics/Palette.h"
 #include "graphics/Screen.h"
 #include "scenario/GameSession.h"
+#include "scenario/SessionScreens.h"
 #include "ui/Button.h"
 #include "ui/ListBox.h"
 #include "ui/WindowManager.h"
 
 CHistoryLog* HistoryLog = nullptr;
+
+namespace {
+// Every game the world starts gets an empty, open history log.
+const bool kHistoryLogHooked = [] {
+    SessionScreens.newHistoryLog = [] {
+        delete HistoryLog;
+        HistoryLog = new CHistoryLog();
+    };
+    return true;
+}();
+}  // namespace
 
 namespace {
 CBitmapFont* LineFont() { return CFontRegistry::GetFont("eurostilecond14.bmp"); }

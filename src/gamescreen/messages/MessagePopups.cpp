@@ -105,7 +105,7 @@ void GoToMessageObject(int32_t messageType, int32_t sidebarPage, const CObjectId
 void LayoutInCategoryColour(CPopupWindow* popup, int32_t messageType)
 {
     int32_t r = 0, g = 0, b = 0;
-    CGameMessages::GetGroupColour(&r, &g, &b, messageType);
+    CGameMessageDisplay::GetGroupColour(&r, &g, &b, messageType);
     popup->Layout(RgbToPixel16(uint8_t(r), uint8_t(g), uint8_t(b)));
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-CGameMessages::SettingsPage Page;
+CGameMessageDisplay::SettingsPage Page;
 
 // A header's key, then its types; -1 ends a group.
 struct PageGroup {
@@ -82,7 +82,7 @@ const char* ModeIcon(int32_t mode)
 
 bool IsProposal(int32_t type)
 {
-    const CGameMessageType* t = CGameMessages::GetType(type);
+    const CGameMessageType* t = CGameMessageDisplay::GetType(type);
     return t && t->window_kind == CGameMessageType::kProposalKind;
 }
 
@@ -112,14 +112,14 @@ void GateFirstRadio(int32_t type)
 void CopyAll(CGameMessageType::ECopy from, CGameMessageType::ECopy to)
 {
     for (int32_t t = 0; t < kGameMessageTypeCount; ++t)
-        CGameMessages::GetType(t)->CopyFlags(from, to);
+        CGameMessageDisplay::GetType(t)->CopyFlags(from, to);
 }
 }  // namespace
 
-CGameMessages::SettingsPage* CGameMessages::GetSettingsPage() { return Page.open ? &Page : nullptr; }
-bool CGameMessages::IsSettingsPageOpen() { return Page.open != 0; }
+CGameMessageDisplay::SettingsPage* CGameMessageDisplay::GetSettingsPage() { return Page.open ? &Page : nullptr; }
+bool CGameMessageDisplay::IsSettingsPageOpen() { return Page.open != 0; }
 
-void CGameMessages::OpenSettingsPage(CVisual* parent)
+void CGameMessageDisplay::OpenSettingsPage(CVisual* parent)
 {
     if (Page.open)
         CloseSettingsPage();
@@ -176,7 +176,7 @@ void CGameMessages::OpenSettingsPage(CVisual* parent)
     Page.open = 1;
 }
 
-void CGameMessages::CloseSettingsPage()
+void CGameMessageDisplay::CloseSettingsPage()
 {
     delete Page.list;  // and its rows
     delete Page.radio_group;
@@ -187,19 +187,19 @@ void CGameMessages::CloseSettingsPage()
     Page = SettingsPage{};
 }
 
-void CGameMessages::ShowSelectedMode()
+void CGameMessageDisplay::ShowSelectedMode()
 {
     if (Page.radio_group && Page.selected_type >= 0)
         Page.radio_group->Select(GetType(Page.selected_type)->GetMode());
 }
 
-void CGameMessages::ApplySelectedMode()
+void CGameMessageDisplay::ApplySelectedMode()
 {
     if (Page.radio_group && Page.selected_type >= 0)
         GetType(Page.selected_type)->SetMode(Page.radio_group->selected_id);
 }
 
-int32_t CGameMessages::HandleEvent(CKVEvent* event)
+int32_t CGameMessageDisplay::HandleEvent(CKVEvent* event)
 {
     if (!Page.open)
         return 0;
@@ -277,7 +277,7 @@ int32_t CGameMessages::HandleEvent(CKVEvent* event)
     return answer;
 }
 
-int32_t CGameMessages::Draw(CImage* target)
+int32_t CGameMessageDisplay::Draw(CImage* target)
 {
     if (!Page.open)
         return 0;

@@ -11,7 +11,7 @@ class CMessageSettingsRow;
 class CTextButton;
 class CVisual;
 
-struct CGameMessages::SettingsPage {
+struct CGameMessageDisplay::SettingsPage {
     /** The row last taken as the current one (not owned). */
     CMessageSettingsRow* highlighted = nullptr;
     /** The options dialog's background the page is laid out on (not owned). */

@@ -39,9 +39,9 @@ bool IsProposal(const CGameMessageType* type)
 CMessageSetupBox::CMessageSetupBox(int32_t messageType, const CPoint& point)
     : CWindowBase(SetupBoxCorner(point), 300, 155, 8)
 {
-    message_type = CGameMessages::GetType(messageType);
+    message_type = CGameMessageDisplay::GetType(messageType);
     if (!message_type)
-        message_type = CGameMessages::GetType(0);
+        message_type = CGameMessageDisplay::GetType(0);
     message_type->CopyFlags(CGameMessageType::kCurrent, CGameMessageType::kSaved);
     radio_group = new CButtonGroup();
     radio_group->SetTarget(background);

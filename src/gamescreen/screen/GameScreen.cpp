@@ -6,7 +6,7 @@
 #include "core/TextDB.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/menu/InGameMenu.h"
 #include "gamescreen/menu/PauseDisplay.h"
@@ -40,6 +40,7 @@ CHumanCountry::CHumanCountry(uint32_t countryIndex) : CCountry(countryIndex) { B
 void CHumanCountry::BuildGameScreen()
 {
     pauseCount.store(0);
+    MapViewSettings = {};
     HumanCountry = this;
     // The chat lines of a network game.
     if (DirectPlaySession && DirectPlaySession->isOpen)
@@ -131,8 +132,10 @@ CHumanCountry::~CHumanCountry()
     chat_display = nullptr;
     delete chat_box;
     chat_box = nullptr;
-    if (HumanCountry == this)
+    if (HumanCountry == this) {
         HumanCountry = nullptr;
+        MapViewSettings = {};
+    }
 }
 
 void CHumanCountry::ClearScreenParts()
@@ -227,6 +230,18 @@ const char* CHumanCountry::PageHeaderKey(int32_t page)
     }
 }
 
+const char* CHumanCountry::FullScreenPageTitleKey(int32_t page)
+{
+    switch (page) {
+    case 15: return "TT_BTN_VIEW_PROD";
+    case 16: return "TT_BTN_VIEW_TECH";
+    case 20: return "TT_BTN_VIEW_STATISTICS";
+    case 22: return "TT_BTN_VIEW_DIP";
+    case 23: return "TT_BTN_VIEW_INT";
+    default: return nullptr;
+    }
+}
+
 void CHumanCountry::ShowSidebarWindow(int32_t page)
 {
     if (page < 0 || page >= kSidebarPageCount)
@@ -245,7 +260,7 @@ void CHumanCountry::ShowSidebarWindow(int32_t page)
     if (CUnitMarkers* markers = GetUnitMarkers())
         markers->SetMode(0);
     sidebar_page = uint32_t(page);
-    sidebar_standard_page = IsStandardPageNumber(page) ? 1 : 0;
+    MapViewSettings.standard_page = IsStandardPageNumber(page) ? 1 : 0;
     // The province and sea-zone pages measure the tooltip's distances from the province they show.
     if (page == 1 || page == 4)
         saved_selected_province = MapSelectedProvince;

@@ -1,6 +1,8 @@
 // The game screen's draw passes: the selection's drag box, the sidebar page with its title and
 // navigation, and the top bar's save banner, date and indicators.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <typeinfo>
 
@@ -9,7 +11,7 @@
 #include "core/TextDB.h"
 #include "country/ResourceIndex.h"
 #include "engine/GameTimer.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/menu/PauseDisplay.h"
 #include "gamescreen/chat/ChatDisplay.h"
@@ -22,6 +24,7 @@
 #include "graphics/Screen.h"
 #include "graphics/Sprite.h"
 #include "map/WorldMap.h"
+#include "core/Rounding.h"
 #include "scenario/GameSession.h"
 #include "ui/Button.h"
 #include "ui/InputState.h"
@@ -37,7 +40,7 @@ uint16_t ScreenRed() { return RgbToPixel16(255, 100, 100); }
 // A stock truncated toward zero, in thousands from 100,000 on.
 void ThousandsText(char* out, size_t size, float stock)
 {
-    FormatText(out, size, "%s", FormatThousands(int32_t(stock)));
+    FormatText(out, size, "%s", FormatThousands(TruncateToInt(stock)));
 }
 
 }  // namespace
@@ -63,7 +66,11 @@ int32_t CHumanCountry::DrawInterface(int32_t pass)
         if (popup_visual)
             popup_visual->Draw(0);
         CSidebarWindow* page = GetSidebarWindow(int32_t(sidebar_page));
-        if (page) {
+        // A page that covers the screen and has no window of its own yet: its background and title
+        // in place of the sidebar's panel.
+        if (!IsStandardSidebarPage() && (!page || typeid(*page) == typeid(CSidebarWindow))) {
+            DrawFullScreenPageBackground();
+        } else if (page) {
             page->Draw(0);
             DrawPageTitles();
             if (page->HasNavigation())
@@ -118,6 +125,27 @@ void CHumanCountry::DrawPageTitles()
     font->DrawText(title, x, 104, CScreen::backBuffer, kScreenWhite);
     if (page_titles[1][0])
         font->DrawText(page_titles[1], x, 104 + font->line_height, CScreen::backBuffer, kScreenWhite);
+}
+
+void CHumanCountry::DrawFullScreenPageBackground()
+{
+    CImage* back = CScreen::backBuffer;
+    if (!back || back->bytes_per_pixel != 2)
+        return;
+    // The page covers the 1024 x 768 screen below the top bar, as its window will.
+    const int32_t top = 68, right = std::min(back->width, 1024), bottom = std::min(back->height, 768);
+    const uint16_t fill = RgbToPixel16(26, 32, 44), rule = RgbToPixel16(196, 170, 96);
+    if (uint8_t* pixels = back->Lock()) {
+        for (int32_t y = top; y < bottom; ++y) {
+            uint16_t* row = reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(y) * back->pitch);
+            const uint16_t colour = y >= top + 40 && y < top + 42 ? rule : fill;
+            std::fill(row, row + right, colour);
+        }
+        back->Unlock();
+    }
+    const char* key = FullScreenPageTitleKey(int32_t(sidebar_page));
+    if (CBitmapFont* font = CFontRegistry::GetFont("eurostilecond24bold.bmp"); font && key)
+        font->DrawTextCentered(TextDB.GetText(key), right / 2, top + 8, back, kScreenWhite);
 }
 
 void CHumanCountry::DrawTopBar()
@@ -177,7 +205,8 @@ void CHumanCountry::DrawTopBar()
     indicator(4, 632, text, 654, manpower < previous_stocks[6] ? ScreenRed() : ScreenGreen());
     FormatText(text, sizeof text, "%d", int32_t(nuke));
     indicator(-1, 704, text, 728, kScreenWhite);
-    FormatText(text, sizeof text, "%.2f%%", double(dissent));
+    // The backslash keeps the font from reading the percent sign as a colour code.
+    FormatText(text, sizeof text, "%.2f\\%%", double(dissent));
     indicator(8, 752, text, 774, ScreenGreen());
     FormatText(text, sizeof text, "%d/%d", transport_load, transport_capacity);
     indicator(9, 824, text, 846, transport_load > transport_capacity ? ScreenRed() : ScreenGreen());

@@ -15,6 +15,7 @@
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/menu/InGameMenu.h"
 #include "gamescreen/InterfaceButtonSet.h"
+#include "gamescreen/tooltips/PopupTooltip.h"
 #include "gamescreen/tooltips/TooltipText.h"
 #include "map/Building.h"
 #include "map/Geography.h"
@@ -31,7 +32,6 @@
 #include "ui/WindowManager.h"
 #include "units/Development.h"
 #include "units/Unit.h"
-#include "windows/diplomacy/DiplomaticPopup.h"
 
 namespace {
 
@@ -215,8 +215,8 @@ void CHumanCountry::BuildProvinceTooltipAt(int32_t x, int32_t y)
 
     // 10. The proposal pop-ups, in their order.
     for (auto* n = children.children.head; n; n = n->next)
-        if (auto* popup = dynamic_cast<CDiplomaticPopup*>(n->value); popup && !n->removed && popup->ContainsPoint(x, y)) {
-            title.Append(popup->GetTooltip());
+        if (auto* popup = dynamic_cast<CPopupTooltip*>(n->value); popup && !n->removed && popup->PopupContainsPoint(x, y)) {
+            title.Append(popup->GetPopupTooltip());
             return;
         }
 

@@ -5,7 +5,7 @@
 
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/tooltips/SpacerListItem.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Image.h"
 #include "graphics/Screen.h"

@@ -70,6 +70,13 @@ CTutorialCountry::~CTutorialCountry()
         delete n->value;
     m_arrows.RemoveAll();
     RemoveMessages();
+    // The message the current step waits on goes with the tutorial, as its notes do: left open, it
+    // would stand over the page of chapters.
+    if (m_messageWindow && m_messageWindow != reinterpret_cast<CWindowBase*>(this) && WindowStillOpen(m_messageWindow)) {
+        WindowManager->RemoveWindow(m_messageWindow);
+        delete m_messageWindow;
+    }
+    m_messageWindow = nullptr;
     delete m_darkSurface;
     delete m_boxBanner;
     delete m_enterButton;
@@ -283,8 +290,8 @@ bool CTutorialCountry::ExecuteStep(CTutorialStep& step)
                 return true;
         return false;
     case 19:
-        if (tutorial_scroll_count >= step.m_number) {
-            tutorial_scroll_count = 0;
+        if (MapViewSettings.tutorial_scroll_count >= step.m_number) {
+            MapViewSettings.tutorial_scroll_count = 0;
             return true;
         }
         return false;
@@ -335,7 +342,7 @@ bool CTutorialCountry::ExecuteStep(CTutorialStep& step)
     case 34:
         return ProvinceIdHolds(step.m_number) && GetProvince(uint32_t(step.m_number))->controller == this;
     case 35: return ProvinceIdHolds(step.m_number) && MapSelectedProvince == step.m_number;
-    case 36: arrow_scroll_lock = 1; return true;
+    case 36: MapViewSettings.arrow_scroll_lock = 1; return true;
     case 38:
         if (ProvinceIdHolds(step.m_number) && WorldMap && CScreen::backBuffer) {
             const CProvince* p = GetProvince(uint32_t(step.m_number));

@@ -3,9 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "gamescreen/tooltips/PopupTooltip.h"
 #include "graphics/Visual.h"
 
-class CDiplomaticPopup : public CVisual {
+class CDiplomaticPopup : public CVisual, public CPopupTooltip {
 public:
     /** Joins the human player's child visuals. */
     explicit CDiplomaticPopup(const char* picture);
@@ -18,6 +19,8 @@ public:
     bool ContainsPoint(int32_t px, int32_t py) { return shown && HitTestPixel(px, py); }
     /** Each kind of proposal has its own; the base has none. */
     virtual const char* GetTooltip() { return nullptr; }
+    bool PopupContainsPoint(int32_t px, int32_t py) override { return ContainsPoint(px, py); }
+    const char* GetPopupTooltip() override { return GetTooltip(); }
 
     uint8_t shown = 1;
 };

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsSections.h"
 #include "ai/admiral/Admiral.h"
 #include "ai/air/AirCommanderFixture.h"
 #include "ai/air/TaskForcePlanner.h"

@@ -6,7 +6,7 @@
 
 #include "ai/AIAirPlan.h"
 #include "ai/AIKing.h"
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsSections.h"
 #include "ai/air/AirCommander.h"
 #include "ai/air/AirTaskForce.h"
 #include "ai/air/TaskForcePlanner.h"
@@ -261,7 +261,7 @@ TEST_F(TaskForcePlannerTest, AUnitOutsideItsTaskForceTakesTheAirCommandersType)
     nuke->plan_type = 77;
     plans.AddTail(idle);
     plans.AddTail(nuke);
-    view.GetMissionType()->FilterPlans(plans);
+    FilterPlans(*view.GetMissionType(), plans);
     ASSERT_EQ(plans.GetCount(), 1);
     EXPECT_EQ(plans.head->value, idle);
     delete idle;

@@ -11,7 +11,7 @@
 #include "country/CountryTable.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "support/SampleWorldRun.h"
 #include "support/TempDir.h"
 

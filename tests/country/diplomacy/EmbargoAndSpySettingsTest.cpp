@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "country/CountryFixture.h"
-#include "ai/AIPrefsSections.h"
+#include "country/prefs/AIPrefsSections.h"
 #include "core/ObjectRegistry.h"
 #include "country/diplomacy/DiplomaticCosts.h"
 #include "country/diplomacy/Treaty.h"

@@ -15,7 +15,7 @@
 #include "country/diplomacy/Diplomacy.h"
 #include "engine/EventClasses.h"
 #include "engine/GameTimer.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "engine/Scheduler.h"
 #include "support/TempDir.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "country/CountryFixture.h"
-#include "ai/ForceSummary.h"
+#include "units/ForceSummary.h"
 #include "database/MiscConstants.h"
 #include "map/Building.h"
 #include "map/Convoy.h"

@@ -9,7 +9,7 @@
 #include "country/Country.h"
 #include "database/MiscConstants.h"
 #include "database/UnitDatabase.h"
-#include "engine/app/StartupSettings.h"
+#include "core/StartupSettings.h"
 #include "graphics/ImageBase.h"
 #include "graphics/Sprite.h"
 #include "platform/Files.h"

@@ -26,8 +26,8 @@ namespace {
 
 // A decision whose trigger answers are set by the test.
 struct CAnsweredDecision : CScriptedEvent {
-    bool IsDecisionOffered(uint32_t) const override { return !done && offered; }
-    bool IsDecisionTakeable(uint32_t) const override { return takeable; }
+    bool IsDecisionOffered(uint32_t) override { return !done && offered; }
+    bool IsDecisionTakeable(uint32_t) override { return takeable; }
     bool offered = true;
     bool takeable = true;
 };
@@ -110,7 +110,7 @@ TEST_F(DecisionsTest, TheListIsRefilledForTheNewIdAndValidated)
     auto* human = new CHumanCountry(3);
     CountryTable[3] = human;
     CountryControllerKind[3] = kControllerLocalHuman;
-    CAnsweredDecision* any = AddDecision(11, "ANY", 0);
+    AddDecision(11, "ANY", 0);
     CAnsweredDecision* tagged = AddDecision(12, "TAGGED", 0);
     tagged->countries.AddTail(7);
     CAnsweredDecision* other = AddDecision(13, "OTHER", 9);
@@ -140,8 +140,7 @@ TEST_F(DecisionsTest, TheListIsRefilledForTheNewIdAndValidated)
         SCOPED_TRACE(c.label);
         human->decisions.RemoveAll();
         human->decisions.AddTail(other);
-        for (CAnsweredDecision* d : {any, tagged, other, own, done, inactive})
-            d->decision_state = 0;
+        human->decision_states.clear();
         human->sidebar_page = CHumanCountry::kSidebarDecisions;
         CountryControllerKind[3] = c.kind;
         GameConstants.mod.on[15] = c.switchOn ? 1 : 0;
@@ -192,9 +191,9 @@ TEST_F(DecisionsTest, ValidationSetsStatesCountsAndReportsOnlyRises)
     EXPECT_TRUE(human.ValidateDecisions(text));
     EXPECT_EQ(text, "A, B");
     EXPECT_EQ(Names(human), (std::vector<std::string>{"A", "B", "TODAY"}));
-    EXPECT_EQ(a->decision_state, 2u);
-    EXPECT_EQ(b->decision_state, 1u);
-    EXPECT_EQ(today->decision_state, 0u);
+    EXPECT_EQ(human.DecisionState(a), 2u);
+    EXPECT_EQ(human.DecisionState(b), 1u);
+    EXPECT_EQ(human.DecisionState(today), 0u);
     EXPECT_EQ(human.active_decisions, 1u);
     EXPECT_EQ(human.inactive_decisions, 1u);
 
@@ -203,12 +202,21 @@ TEST_F(DecisionsTest, ValidationSetsStatesCountsAndReportsOnlyRises)
     EXPECT_FALSE(human.ValidateDecisions(text));
     EXPECT_EQ(text, "");
     EXPECT_EQ(human.new_decisions, 0);
-    EXPECT_EQ(a->decision_state, 0u);
+    EXPECT_EQ(human.DecisionState(a), 0u);
     EXPECT_EQ(human.active_decisions, 0u);
 
     b->takeable = true;
     EXPECT_TRUE(human.ValidateDecisions(text));
     EXPECT_EQ(text, "B");
+
+    // The states are the player's list's own, not the shared events': another list of the same
+    // decisions sees B rise from nothing, while the first one's stays as it was.
+    CHumanCountry other(4);
+    other.decisions.AddTail(b);
+    EXPECT_TRUE(other.ValidateDecisions(text));
+    EXPECT_EQ(text, "B");
+    EXPECT_EQ(other.DecisionState(b), 2u);
+    EXPECT_FALSE(human.ValidateDecisions(text));
 }
 
 TEST_F(DecisionsTest, DatedEventsAreScheduledOnTheHostWithTheirDraws)

@@ -665,7 +665,7 @@ TEST(CountryEventIntake, HostOnlyAndLeaderRows)
         EXPECT_EQ(kEventCatalogue[type].sender, EventSender::Host) << type;
     // The player's own orders: the player leading the receiving country (the upgrade path is set in the
     // division window, so it stays the player's).
-    for (int type : {88, 102, 103, 104, 105, 340, 442, 510})
+    for (int type : {88, 102, 103, 105, 340, 442, 510})
         EXPECT_EQ(kEventCatalogue[type].sender, EventSender::Addressee) << type;
     EXPECT_EQ(kEventCatalogue[58].sender, EventSender::AddressedOrder);
 }

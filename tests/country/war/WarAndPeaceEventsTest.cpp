@@ -82,7 +82,7 @@ protected:
 
     /** A 224 block of the offer, 78 + 8n bytes, entries from +68. */
     CObjectId CreateOffer(CWar* war, uint32_t from, uint32_t to, std::vector<std::pair<uint32_t, uint32_t>> entries,
-                          uint8_t demanding = 0, size_t extraEntries = 0)
+                          uint8_t demanding = 0, size_t extraEntries = 0, uint32_t value = 0)
     {
         const CObjectId offerId = NewDynamicId();
         WarPeaceEvent e(_CKVEVT_EXEC_CREATE_PEACE_OFFER_, 78 + 8 * entries.size());
@@ -91,6 +91,7 @@ protected:
         e.U32(30, from);
         e.U32(34, to);
         e.U8(48, demanding);
+        e.U32(58, value);
         e.U16(66, uint16_t(entries.size() + extraEntries));
         for (size_t i = 0; i < entries.size(); ++i) {
             e.U32(int(68 + 8 * i), entries[i].first);
@@ -365,9 +366,10 @@ TEST_F(WarAndPeaceEvents, AnOfferBlockIsCheckedBeforeAnyOfferIsMade)
 {
     CWar* war = AddWar({1}, {2});
     // Province 99 is off the map and dropped; 5 stays.
-    const CObjectId kept = CreateOffer(war, 1, 2, {{5, 0}, {99, 1}});
+    const CObjectId kept = CreateOffer(war, 1, 2, {{5, 0}, {99, 1}}, 1, 0, 70);
     ASSERT_NE(nullptr, Offer(kept));
     EXPECT_EQ((std::vector<uint32_t>{5}), Offer(kept)->provinces);
+    EXPECT_EQ(70.0f, Offer(kept)->value) << "the value the offerer counted, from +58";
     // A count the block cannot hold makes none.
     const CObjectId refused = CreateOffer(war, 1, 2, {{5, 0}}, 0, 1);
     EXPECT_EQ(nullptr, Offer(refused));

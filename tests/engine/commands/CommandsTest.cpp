@@ -718,8 +718,10 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
     CDivision brigade;
     brigade.SetModel(nullptr, 7, 0, false, true);
     brigade.AssignNewId();
+    brigade.country_id = 1;
     CLeader leader;
     leader.AssignNewId();
+    leader.country = &C(1);
     CDevelopmentOrder order;
     order.item = CObjectId(4712, 70);
     CDiplomaticOffer offer;
@@ -733,6 +735,8 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
     peace.war = war->GetId();
     peace.target = 2;
     const CObjectId item(4712, 71);
+    // The minister a client names comes from its own pool.
+    C(1).minister_pool.AddTail(new CMinisterRecord{item, 1});
     // The objects that orders name by id alone, all of country 1.
     division->country_id = 1;
     CDevelopment development;
@@ -841,7 +845,7 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
         {"SendChangeMinister", [&](CTestCountry& c) { c.SendChangeMinister(1, item, 0); }},
         {"SendAddMinister", [&](CTestCountry& c) { c.SendAddMinister(1, item); }},
         {"SendPromoteLeader", [&](CTestCountry& c) { c.SendPromoteLeader(&leader, 1); }},
-        {"SendReplaceLeader", [&](CTestCountry& c) { c.SendReplaceLeader(item, leader.GetId()); }},
+        {"SendReplaceLeader", [&](CTestCountry& c) { c.SendReplaceLeader(army->GetId(), leader.GetId()); }},
         {"SendSetSendDate", [&](CTestCountry& c) { c.CCountryCommands::SendSetSendDate(2, nullptr); }},
         {"SendGodMode", [&](CTestCountry& c) { c.SendGodMode(true); }},
     };
@@ -867,8 +871,12 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
         for (const CHeard& m : sent) {
             SCOPED_TRACE(m.Type());
             seen.insert(m.Type());
-            // The offer waits are the host's to set: a client must not shorten its own.
-            if (m.Type() == _CKVEVT_SET_SEND_DATE_) {
+            // The offer waits are the host's to set: a client must not shorten its own. Divisions
+            // and ministers are made by the host alone, and a new unit only under the id the host
+            // draws in a running game.
+            if (m.Type() == _CKVEVT_SET_SEND_DATE_ || m.Type() == _CKVEVT_CREATE_DIVISION_ ||
+                m.Type() == _CKVEVT_ADD_MINISTER_ || m.Type() == _CKVEVT_CREATE_ARMY_ ||
+                m.Type() == _CKVEVT_CREATE_AIR_ || m.Type() == _CKVEVT_CREATE_FLEET_) {
                 EXPECT_FALSE(HostTakes(m.data, 1));
                 continue;
             }

@@ -2,15 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "country/Country.h"
+#include "country/CountryTable.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/NetworkEvent.h"
 #include "gamescreen/chat/ChatDisplay.h"
 #include "gamescreen/chat/ChatEntry.h"
 #include "net/DirectPlaySession.h"
+#include "ui/TextButton.h"
 #include "ui/UiFixture.h"
 
 namespace {
@@ -144,6 +148,41 @@ TEST_F(ChatDisplayTest, ChannelButtonsChooseTheRecipients)
     escape.SetU32(14, 14);
     EXPECT_EQ(second.HandleEvent(&escape), 1);
     EXPECT_STREQ(ChatChannelName(7), "");
+}
+
+// The entry opens on "(all)": every other player with a country is chosen, so that the first line
+// reaches them without a click; the player's own button stays off.
+TEST_F(ChatDisplayTest, TheEntryOpensWithEveryPlayerChosenForAll)
+{
+    std::vector<std::unique_ptr<CCountry>> countries;
+    for (uint32_t id : {2u, 3u, 4u}) {
+        countries.push_back(std::make_unique<CCountry>(id));
+        CountryTable[id] = countries.back().get();
+    }
+    session_.players[0].country = 2;
+    session_.players[1].country = 3;
+    session_.players[2].country = 4;
+    ASSERT_EQ(g_chatChannel, 0u);
+    {
+        CChatEntry entry(264, 728);
+        for (int32_t slot : {0, 2}) {
+            EXPECT_EQ(session_.players[slot].chatRecipient, 1) << slot;
+            ASSERT_NE(entry.m_playerButtons[slot], nullptr);
+            EXPECT_TRUE(entry.m_playerButtons[slot]->IsDown()) << slot;
+        }
+        EXPECT_EQ(session_.players[1].chatRecipient, 0);
+    }
+    // A choice of the player's own is kept when the entry opens again.
+    g_chatChannel = 4;
+    session_.players[2].chatRecipient = 0;
+    {
+        CChatEntry entry(264, 728);
+        EXPECT_EQ(session_.players[0].chatRecipient, 1);
+        EXPECT_EQ(session_.players[2].chatRecipient, 0);
+        EXPECT_FALSE(entry.m_playerButtons[2]->IsDown());
+    }
+    for (uint32_t id : {2u, 3u, 4u})
+        CountryTable[id] = nullptr;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "core/StatementReader.h"
-#include "engine/headless/HeadlessRun.h"
+#include "app/headless/HeadlessRun.h"
 #include "events/Trigger.h"
 #include "map/Province.h"
 #include "units/Unit.h"
@@ -190,7 +190,7 @@ TEST_F(ConsoleFramesTest, TheFirstTutorialChapterDarkensTheScreenUntilEnter)
     for (int i = 0; i < 12 && !(GameSession && GameSession->gameStarted); ++i)
         Turns(1);
     Turns(4);
-    auto* tutorial = dynamic_cast<CTutorialCountry*>(HumanCountry);
+    auto* tutorial = dynamic_cast<CTutorialCountry*>(HumanCountry.get());
     ASSERT_NE(tutorial, nullptr) << "the chapter's game screen is the tutorial's";
     ASSERT_NE(tutorial->m_currentStep, nullptr);
     EXPECT_EQ(tutorial->m_currentStep->m_kind, 51) << "waiting for Enter";

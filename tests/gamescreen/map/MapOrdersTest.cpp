@@ -13,8 +13,8 @@
 #include "core/GameDate.h"
 #include "core/TextDB.h"
 #include "engine/GameTimer.h"
-#include "engine/app/StartupSettings.h"
-#include "engine/app/InputEvent.h"
+#include "core/StartupSettings.h"
+#include "engine/InputEvent.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "graphics/ArrowPath.h"
@@ -363,6 +363,39 @@ TEST_F(MapOrdersTest, AnArmyIsSelectedAndOrderedByTheMouse)
     EXPECT_EQ(human->HitTestMap(FigurePoint(*reserve).x, FigurePoint(*reserve).y), 1) << "its picture stands there";
     Turns(1);
     ExpectFrame("army-arrived.png", reserve);
+}
+
+TEST_F(MapOrdersTest, ARightClickOnTheMinimapOrdersTheArmyWhereThePointStands)
+{
+    CHumanCountry* human = Start();
+    ASSERT_NE(human, nullptr);
+    CUnit* reserve = UnitNamed(human, "Reserve Army");
+    ASSERT_NE(reserve, nullptr);
+    const CPoint figure = FigurePoint(*reserve);
+    ClickAt(figure.x, figure.y, true);
+    ASSERT_EQ(human->selection.GetCount(), 1);
+    // The minimap point that stands for the neighbour, and the picture shows its owner's blue there.
+    const CMinimap& minimap = *WorldMap->minimap;
+    CPoint point{-1, -1};
+    for (int32_t y = 0; y < minimap.Height() && point.x < 0; ++y)
+        for (int32_t x = 0; x < minimap.Width() && point.x < 0; ++x) {
+            CPoint at;
+            minimap.MinimapToMap(&at, CMinimap::kLeft + x, CMinimap::kTop + y);
+            if (GetProvinceIdAt(at.x, at.y) == int32_t(kNeighbour))
+                point = CPoint{CMinimap::kLeft + x, CMinimap::kTop + y};
+        }
+    ASSERT_GE(point.x, 0) << "the neighbour has a point on the minimap";
+    const uint16_t shown = minimap.image->surface->PixelAt(point.x - CMinimap::kLeft, point.y - CMinimap::kTop);
+    const int r = (shown >> 11) << 3, g = ((shown >> 5) & 63) << 2, b = (shown & 31) << 3;
+    EXPECT_TRUE(b > r + 60 && b > g + 60) << r << "," << g << "," << b;
+
+    // Over the sidebar beside the minimap the same click orders nothing.
+    RightClickAt(CPoint{120, 400});
+    EXPECT_FALSE(reserve->IsMoving());
+    RightClickAt(point);
+    EXPECT_EQ(OrderAnimations(), (std::vector<int32_t>{21})) << "the accepted order's animation";
+    EXPECT_TRUE(reserve->IsMoving());
+    EXPECT_EQ(reserve->GetNextProvince(), kNeighbour);
 }
 
 TEST_F(MapOrdersTest, BoxSelectionAndUnitsLeavingTheSelection)

@@ -34,7 +34,9 @@
 #include "graphics/Palette.h"
 #include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
+#include "platform/Audio.h"
 #include "platform/Display.h"
+#include "platform/Timer.h"
 #include "scenario/GameSession.h"
 #include "support/FrameGolden.h"
 #include "ui/Button.h"
@@ -310,6 +312,50 @@ TEST_F(MenuPartsTest, OptionsStoreTheFiveValuesAndPreviewTheVolumes)
     EXPECT_EQ(counters->radios[0]->disabled, 0);
 }
 
+// Without a sound device, a volume raised from 0 (sound or music turned on) looks for it once more;
+// the dialog's other events, and a volume that was on already, do not.
+TEST_F(MenuPartsTest, TurningSoundOnLooksForAMissingDeviceOnce)
+{
+    plat::UseVirtualTimers(true);
+    plat::audio::SetHeadlessOutputFile("");
+    plat::audio::SetDeviceFailure(true);
+    struct Back {
+        ~Back()
+        {
+            DirectSound = nullptr;
+            plat::audio::SetDeviceFailure(false);
+            plat::UseVirtualTimers(false);
+        }
+    } back;
+    CDirectSound sound;
+    DirectSound = &sound;
+    ASSERT_FALSE(sound.HasDevice());
+    config_.SetWord(kUserConfigSoundVolumeOffset, 0);
+    config_.SetWord(kUserConfigMusicVolumeOffset, 40);
+    CInGameMenu* menu = OpenInGameMenu();
+    CInGameOptionsDialog dialog(menu->background);
+    auto* effects = dynamic_cast<CInGameSliderRow*>(dialog.Row(4));
+    auto* music = dynamic_cast<CInGameSliderRow*>(dialog.Row(5));
+    ASSERT_NE(effects, nullptr);
+    ASSERT_NE(music, nullptr);
+    const uint32_t start = plat::audio::DeviceOpenTries();
+    struct Step {
+        float effects, music;
+        uint32_t tries;  // after the step, counted from the start
+    } steps[] = {
+        {0.0f, 40.0f, 0}, {0.0f, 40.0f, 0}, {0.0f, 70.0f, 0},  // music was on already
+        {60.0f, 70.0f, 1}, {80.0f, 70.0f, 1},                   // sound turned on, then louder
+        {0.0f, 0.0f, 1},  {0.0f, 25.0f, 2},                     // off, and music on again
+    };
+    for (const Step& step : steps) {
+        effects->slider->value = step.effects;
+        music->slider->value = step.music;
+        dialog.HandleEvent(Tick().get());
+        EXPECT_EQ(plat::audio::DeviceOpenTries() - start, step.tries) << step.effects << " " << step.music;
+    }
+    EXPECT_FALSE(sound.HasDevice());
+}
+
 TEST_F(MenuPartsTest, PauseRulesOfOneAndOfSeveralPlayers)
 {
     CPauseDisplay& pause = *human->pause_display;
@@ -444,7 +490,7 @@ TEST_F(MenuPartsTest, FramesOfTheMenuTheSaveWindowTheOptionsTheHintsAndThePauseB
 int32_t TypeByKey(const char* key)
 {
     for (int32_t t = 0; t < kGameMessageTypeCount; ++t)
-        if (std::strcmp(CGameMessages::GetType(t)->key, key) == 0)
+        if (std::strcmp(CGameMessageDisplay::GetType(t)->key, key) == 0)
             return t;
     return -1;
 }
@@ -459,7 +505,7 @@ CMessageSettingsRow* RowOfType(CListBox* list, int32_t type)
 
 TEST_F(MenuPartsTest, TheMessagesPageStaysOpenAndItsModesActAtOnce)
 {
-    CGameMessages::ResetToDefaults();
+    CGameMessageDisplay::ResetToDefaults();
     CInGameMenu* menu = OpenInGameMenu();
     Click(menu, menu->buttons[CInGameMenu::kOptions]);
     CInGameOptionsDialog* dialog = menu->options_dialog;
@@ -467,10 +513,10 @@ TEST_F(MenuPartsTest, TheMessagesPageStaysOpenAndItsModesActAtOnce)
     // The whole click on the button: the page opens on its release and the release does not close it.
     Click(menu, dialog->messages_button);
     ASSERT_EQ(dialog->message_settings_open, 1);
-    CGameMessages::SettingsPage* page = CGameMessages::GetSettingsPage();
+    CGameMessageDisplay::SettingsPage* page = CGameMessageDisplay::GetSettingsPage();
     ASSERT_NE(page, nullptr);
     menu->HandleEvent(Tick().get());
-    EXPECT_NE(CGameMessages::GetSettingsPage(), nullptr) << "still open after the next event";
+    EXPECT_NE(CGameMessageDisplay::GetSettingsPage(), nullptr) << "still open after the next event";
 
     // 245 types under six headers; the six kept off the page are not there.
     int32_t rows = 0, headers = 0;
@@ -484,7 +530,7 @@ TEST_F(MenuPartsTest, TheMessagesPageStaysOpenAndItsModesActAtOnce)
     // TECHFINISHED: off keeps the box flag, then log.
     const int32_t tech = TypeByKey("TECHFINISHED");
     ASSERT_GE(tech, 0);
-    CGameMessageType* t = CGameMessages::GetType(tech);
+    CGameMessageType* t = CGameMessageDisplay::GetType(tech);
     const uint8_t box = t->Box();
     page->list->SetSelected(RowOfType(page->list, tech));
     menu->HandleEvent(Tick().get());
@@ -518,24 +564,25 @@ TEST_F(MenuPartsTest, TheMessagesPageStaysOpenAndItsModesActAtOnce)
     menu->HandleEvent(Tick().get());
     EXPECT_EQ(page->selected_type, peace);
     EXPECT_EQ(page->radios[0]->disabled, 1);
-    const int32_t peaceMode = CGameMessages::GetType(peace)->GetMode();
+    const int32_t peaceMode = CGameMessageDisplay::GetType(peace)->GetMode();
     Click(menu, page->radios[0]);
-    EXPECT_EQ(CGameMessages::GetType(peace)->GetMode(), peaceMode);
+    EXPECT_EQ(CGameMessageDisplay::GetType(peace)->GetMode(), peaceMode);
 
     // DEFAULT resets every type; CANCEL then brings back the flags of the moment the page opened,
     // the change to TECHFINISHED gone with the defaults too, and closes the page.
     t->SetMode(kModePause);
-    CGameMessages::GetType(TypeByKey("DECLWAR"))->SetMode(kModeOff);
+    CGameMessageDisplay::GetType(TypeByKey("DECLWAR"))->SetMode(kModeOff);
     Click(menu, page->defaults);
     EXPECT_EQ(t->GetMode(), t->GetMode(CGameMessageType::kDefault));
-    EXPECT_EQ(CGameMessages::GetType(TypeByKey("DECLWAR"))->GetMode(), kModePause);
-    CGameMessages::GetType(TypeByKey("DECLWAR"))->SetMode(kModeBox);
+    EXPECT_EQ(CGameMessageDisplay::GetType(TypeByKey("DECLWAR"))->GetMode(), kModePause);
+    CGameMessageDisplay::GetType(TypeByKey("DECLWAR"))->SetMode(kModeBox);
     Click(menu, page->cancel);
     EXPECT_EQ(dialog->message_settings_open, 0);
-    EXPECT_EQ(CGameMessages::GetSettingsPage(), nullptr);
-    EXPECT_EQ(CGameMessages::GetType(TypeByKey("DECLWAR"))->GetMode(), kModePause) << "as when the page opened";
+    EXPECT_EQ(CGameMessageDisplay::GetSettingsPage(), nullptr);
+    EXPECT_EQ(CGameMessageDisplay::GetType(TypeByKey("DECLWAR"))->GetMode(), kModePause)
+        << "as when the page opened";
     EXPECT_EQ(menu->options_dialog, dialog) << "back on the options";
-    CGameMessages::ResetToDefaults();
+    CGameMessageDisplay::ResetToDefaults();
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "engine/EventTypes.h"
 #include "frontend/OkBoxScreen.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/menu/InGameMenu.h"
 #include "gamescreen/messages/QuestionBox.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Log.h"
 #include "core/TextDB.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
@@ -47,6 +48,14 @@ int32_t CountPopups()
     return n;
 }
 
+CMessagePopup* FirstPopup()
+{
+    for (auto* node = WindowManager->windows.children.head; node; node = node->next)
+        if (auto* popup = dynamic_cast<CMessagePopup*>(node->value))
+            return popup;
+    return nullptr;
+}
+
 class GameMessagesTest : public qvtest::UiTest {
 protected:
     void SetUp() override
@@ -54,7 +63,7 @@ protected:
         UiTest::SetUp();
         TextDB.Clear();
         CascadePosition = CPoint{300, 100};  // pop-ups open where the cascade stands
-        CGameMessages::ResetToDefaults();
+        CGameMessageDisplay::ResetToDefaults();
         WindowManager = new CWindowManager();
         human = std::make_unique<CHumanCountry>(5);
         HumanCountry = human.get();
@@ -73,7 +82,7 @@ protected:
         human.reset();
         Scheduler.DeleteAll();
         TextDB.Clear();
-        CGameMessages::ResetToDefaults();
+        CGameMessageDisplay::ResetToDefaults();
         CascadePosition = CPoint{300, 100};
         UiTest::TearDown();
     }
@@ -93,10 +102,10 @@ protected:
 
 TEST(GameMessageTable, CountsAndTheSettingsFileDefaults)
 {
-    CGameMessages::ResetToDefaults();
+    CGameMessageDisplay::ResetToDefaults();
     int32_t modes[5] = {}, kinds[5] = {};
     for (int32_t t = 0; t < kGameMessageTypeCount; ++t) {
-        const CGameMessageType* row = CGameMessages::GetType(t);
+        const CGameMessageType* row = CGameMessageDisplay::GetType(t);
         ASSERT_EQ(row->index, uint32_t(t));
         ++modes[row->GetMode()];
         ASSERT_LT(row->window_kind, 5u);
@@ -111,18 +120,18 @@ TEST(GameMessageTable, CountsAndTheSettingsFileDefaults)
     EXPECT_EQ(kinds[1], 133);
     EXPECT_EQ(kinds[2], 24);
     EXPECT_EQ(kinds[4], 8);
-    EXPECT_STREQ(CGameMessages::GetType(18)->key, "DECLWAR");
-    EXPECT_EQ(CGameMessages::GetType(-1), nullptr);
-    EXPECT_EQ(CGameMessages::GetType(251), nullptr);
-    EXPECT_TRUE(CGameMessages::IsProposalShownInBox(19));
-    EXPECT_FALSE(CGameMessages::IsProposalShownInBox(18));  // not a proposal
+    EXPECT_STREQ(CGameMessageDisplay::GetType(18)->key, "DECLWAR");
+    EXPECT_EQ(CGameMessageDisplay::GetType(-1), nullptr);
+    EXPECT_EQ(CGameMessageDisplay::GetType(251), nullptr);
+    EXPECT_TRUE(CGameMessageDisplay::IsProposalShownInBox(19));
+    EXPECT_FALSE(CGameMessageDisplay::IsProposalShownInBox(18));  // not a proposal
 }
 
 class SettingsFileTest : public qvtest::TempDirTest {};
 
 TEST_F(SettingsFileTest, AFreshFileHoldsTheDefaultsAndAReadFileSetsTheFlags)
 {
-    CGameMessages::ResetToDefaults();
+    CGameMessageDisplay::ResetToDefaults();
     {
         CUserConfig config;
         config.Load();  // no file: the defaults are written
@@ -148,9 +157,9 @@ TEST_F(SettingsFileTest, AFreshFileHoldsTheDefaultsAndAReadFileSetsTheFlags)
         CUserConfig config;
         config.Load();
     }
-    EXPECT_EQ(CGameMessages::GetType(8)->GetMode(), kModeOff);
-    EXPECT_EQ(CGameMessages::GetType(16)->GetMode(), kModeLog);
-    CGameMessages::ResetToDefaults();
+    EXPECT_EQ(CGameMessageDisplay::GetType(8)->GetMode(), kModeOff);
+    EXPECT_EQ(CGameMessageDisplay::GetType(16)->GetMode(), kModeLog);
+    CGameMessageDisplay::ResetToDefaults();
 }
 
 TEST_F(GameMessagesTest, PostingByDisplayMode)
@@ -167,9 +176,9 @@ TEST_F(GameMessagesTest, PostingByDisplayMode)
     } cases[] = {{kModeOff, 0, 0}, {kModeLog, 1, 0}, {kModeBox, 1, 1}, {kModePause, 1, 1}};
     for (const Case& c : cases) {
         HistoryLog->RemoveOldest();
-        CGameMessages::GetType(8)->SetMode(c.mode);
-        const uint8_t flags[3] = {CGameMessages::GetType(8)->Display(), CGameMessages::GetType(8)->Box(),
-                                  CGameMessages::GetType(8)->Pause()};
+        CGameMessageDisplay::GetType(8)->SetMode(c.mode);
+        const uint8_t flags[3] = {CGameMessageDisplay::GetType(8)->Display(), CGameMessageDisplay::GetType(8)->Box(),
+                                  CGameMessageDisplay::GetType(8)->Pause()};
         CGameMessages::PostSplit3(8, human.get(), "A", "B", "C");
         ASSERT_EQ(Lines().size(), c.lines) << c.mode;
         if (c.lines) {
@@ -177,9 +186,9 @@ TEST_F(GameMessagesTest, PostingByDisplayMode)
         }
         EXPECT_EQ(CountPopups(), c.popups) << c.mode;
         // The box flag is set again after the line.
-        EXPECT_EQ(CGameMessages::GetType(8)->Display(), flags[0]);
-        EXPECT_EQ(CGameMessages::GetType(8)->Box(), flags[1]);
-        EXPECT_EQ(CGameMessages::GetType(8)->Pause(), flags[2]);
+        EXPECT_EQ(CGameMessageDisplay::GetType(8)->Display(), flags[0]);
+        EXPECT_EQ(CGameMessageDisplay::GetType(8)->Box(), flags[1]);
+        EXPECT_EQ(CGameMessageDisplay::GetType(8)->Pause(), flags[2]);
         if (c.popups) {
             auto* popup = dynamic_cast<CMessageGotoPopup*>(WindowManager->windows.children.head->value);
             ASSERT_NE(popup, nullptr);
@@ -197,12 +206,42 @@ TEST_F(GameMessagesTest, PostingByDisplayMode)
     EXPECT_EQ(CountPopups(), 0);
 }
 
+TEST_F(GameMessagesTest, APostBeforeTheScreenRegistersReachesTheHistoryFileAndAfterThePlayersBox)
+{
+    SetMessageText("TECHFINISHED_LOG", "log %s %s");
+    SetMessageText("TECHFINISHED_HEADER", "Head");
+    SetMessageText("TECHFINISHED_1", "box %s %s %s");
+    SetMessageText("TECHFINISHED_2", "");
+    CGameMessageDisplay::GetType(8)->SetMode(kModeBox);
+    detail::ResetLogState();  // the history file opens in this test's folder
+    ASSERT_EQ(CGameMessages::sink, &CGameMessageDisplay::Take) << "the screen registers at start-up";
+    CGameMessages::sink = nullptr;
+    CGameMessages::PostSplit3(8, human.get(), "A", "B", nullptr);
+    CGameMessages::sink = &CGameMessageDisplay::Take;
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(CountPopups(), 0);
+    const std::string unshown = qvtest::ReadFile("history.txt");
+    EXPECT_NE(unshown.find("Game message 8 to country 5, no screen to show it: A; B; \n"), std::string::npos)
+        << unshown;
+
+    CGameMessages::PostSplit3(8, human.get(), "A", "B", "C");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"log B C"});
+    ASSERT_EQ(CountPopups(), 1);
+    auto* popup = dynamic_cast<CMessageGotoPopup*>(WindowManager->windows.children.head->value);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_STREQ(static_cast<CTextListItem*>(popup->panes[1]->head->value)->full_text, "box A B C");
+    const std::string shown = qvtest::ReadFile("history.txt");
+    ASSERT_GT(shown.size(), unshown.size());
+    EXPECT_NE(shown.find("log B C\n", unshown.size()), std::string::npos) << shown;
+    detail::ResetLogState();
+}
+
 TEST_F(GameMessagesTest, TheySankLinesTakeTheirArgumentsReversed)
 {
     SetMessageText("THEYSLCOM_LOG", "%s then %s");
     SetMessageText("WESLCOM_LOG", "%s then %s");
-    CGameMessages::GetType(169)->SetMode(kModeLog);
-    CGameMessages::GetType(168)->SetMode(kModeLog);
+    CGameMessageDisplay::GetType(169)->SetMode(kModeLog);
+    CGameMessageDisplay::GetType(168)->SetMode(kModeLog);
     CGameMessages::PostSplit3WithTarget(169, 5, "1", "2", "3", CObjectId(kKindProvince, 3));
     CGameMessages::PostSplit3WithTarget(168, 5, "1", "2", "3", CObjectId(kKindProvince, 3));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"3 then 2", "2 then 3"}));
@@ -212,21 +251,21 @@ TEST_F(GameMessagesTest, TheySankLinesTakeTheirArgumentsReversed)
 TEST_F(GameMessagesTest, PopupTexts)
 {
     char out[2048];
-    CGameMessages::GetType(8)->SetMode(kModeBox);
+    CGameMessageDisplay::GetType(8)->SetMode(kModeBox);
     SetMessageText("TECHFINISHED_HEADER", "H");
     SetMessageText("TECHFINISHED_1", "");
     SetMessageText("TECHFINISHED_2", "two");
     SetMessageText("TECHFINISHED_3", "");
     SetMessageText("TECHFINISHED_4", "four");
-    ASSERT_TRUE(CGameMessages::FormatText(8, out, sizeof out));
+    ASSERT_TRUE(CGameMessageDisplay::FormatText(8, out, sizeof out));
     EXPECT_STREQ(out, "H;;two");
     // A missing key is the database's marker, which is not empty: the parts go on.
     SetMessageText("TECHFINISHED_3", "three");
-    ASSERT_TRUE(CGameMessages::FormatText(8, out, sizeof out));
+    ASSERT_TRUE(CGameMessageDisplay::FormatText(8, out, sizeof out));
     EXPECT_STREQ(out,
                  "H;;two;three;four;UNKNOWN STRING WANTED\n;UNKNOWN STRING WANTED\n");
-    CGameMessages::GetType(8)->SetMode(kModeOff);
-    EXPECT_FALSE(CGameMessages::FormatText(8, out, sizeof out));
+    CGameMessageDisplay::GetType(8)->SetMode(kModeOff);
+    EXPECT_FALSE(CGameMessageDisplay::FormatText(8, out, sizeof out));
 }
 
 TEST_F(GameMessagesTest, FormsOfAddressByVictoryPoints)
@@ -263,7 +302,7 @@ TEST_F(GameMessagesTest, FormsOfAddressByVictoryPoints)
 TEST_F(GameMessagesTest, AModTextsFormatPrintsLiterally)
 {
     SetMessageText("REVOLT_LOG", "%n%s%s%d");
-    CGameMessages::GetType(154)->SetMode(kModeLog);
+    CGameMessageDisplay::GetType(154)->SetMode(kModeLog);
     CGameMessages::PostSplit2WithIdTarget(154, human.get(), "a", "b", kNullId);
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0], "%nb%s%d");
@@ -271,7 +310,7 @@ TEST_F(GameMessagesTest, AModTextsFormatPrintsLiterally)
 
 TEST_F(GameMessagesTest, PopupsReleaseOnlyTheirOwnPause)
 {
-    CGameMessages::GetType(18)->SetMode(kModePause);
+    CGameMessageDisplay::GetType(18)->SetMode(kModePause);
     auto* first = new CMessageGotoPopup(5, 18);
     auto* second = new CMessageGotoPopup(5, 18);
     auto* quiet = new CMessageOkPopup(5, 6);  // a box type
@@ -295,6 +334,47 @@ TEST_F(GameMessagesTest, PopupsReleaseOnlyTheirOwnPause)
     DirectPlaySession = nullptr;
     NetworkInterface = savedInterface;
     EXPECT_EQ(human->pauseCount.load(), 0);
+}
+
+// The hourly reminder that a domestic policy may change again, posted for a game day: one box while
+// it stays open, a line for every posting, alone and as a network game's client (whose boxes do not
+// pause). Closed, the next posting opens a box again; another text opens its own.
+TEST_F(GameMessagesTest, AnOpenBoxOfTheSameTypeAndTextIsNotOpenedAgain)
+{
+    SetMessageText("PSALLOWED_LOG", "We may change a domestic policy again%s");
+    SetMessageText("PSALLOWED_HEADER", "Domestic policy");
+    SetMessageText("PSALLOWED_1", "We may change a domestic policy again%s");
+    constexpr int32_t kReminder = 237;
+    for (const bool client : {false, true}) {
+        SCOPED_TRACE(client ? "a network game's client" : "one machine");
+        CDirectPlaySession net;
+        net.playerCount = 2;
+        CNetworkInterface* savedInterface = NetworkInterface;
+        if (client) {
+            NetworkInterface = reinterpret_cast<CNetworkInterface*>(&net);  // only tested for null
+            DirectPlaySession = &net;
+        }
+        while (HistoryLog->head)
+            HistoryLog->RemoveOldest();
+        ASSERT_EQ(CGameMessageDisplay::GetType(kReminder)->GetMode(), kModePause);
+        for (int hour = 0; hour < 24; ++hour)
+            CGameMessages::Post1(kReminder, 5, "");
+        EXPECT_EQ(CountPopups(), 1);
+        EXPECT_EQ(Lines().size(), 24u);
+        EXPECT_EQ(human->IsPaused(), !client);
+        CGameMessages::Post1(kReminder, 5, " soon");
+        EXPECT_EQ(CountPopups(), 2) << "another text is another box";
+        while (CMessagePopup* popup = FirstPopup())
+            delete popup;
+        EXPECT_FALSE(human->IsPaused());
+        CGameMessages::Post1(kReminder, 5, "");
+        EXPECT_EQ(CountPopups(), 1) << "closed, the box opens again";
+        EXPECT_EQ(Lines().size(), 26u);
+        delete WindowManager;
+        WindowManager = new CWindowManager();
+        DirectPlaySession = nullptr;
+        NetworkInterface = savedInterface;
+    }
 }
 
 TEST_F(GameMessagesTest, QuestionBoxAnswersLocally)
@@ -330,7 +410,7 @@ TEST_F(GameMessagesTest, QuestionBoxAnswersLocally)
 
 TEST_F(GameMessagesTest, SetupBoxAppliesAtOnceAndCancelRestores)
 {
-    CGameMessageType* tech = CGameMessages::GetType(8);
+    CGameMessageType* tech = CGameMessageDisplay::GetType(8);
     tech->SetMode(kModeBox);
     auto* box = new CMessageSetupBox(8, CPoint{100, 100});
     box->radio_group->Select(kModeOff);

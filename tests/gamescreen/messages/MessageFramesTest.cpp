@@ -36,7 +36,7 @@ protected:
         UiTest::SetUp();
         LoadSampleWindowParts();  // the message keys are the sample world's own
         CascadePosition = CPoint{300, 100};  // pop-ups open where the cascade stands
-        CGameMessages::ResetToDefaults();
+        CGameMessageDisplay::ResetToDefaults();
         WindowManager = new CWindowManager();
         human = std::make_unique<CHumanCountry>(5);
         HumanCountry = human.get();
@@ -50,7 +50,7 @@ protected:
         HistoryLog = nullptr;
         HumanCountry = nullptr;
         human.reset();
-        CGameMessages::ResetToDefaults();
+        CGameMessageDisplay::ResetToDefaults();
         TextDB.Clear();
         CascadePosition = CPoint{300, 100};
         FreeButtonSkins();
@@ -82,7 +82,7 @@ TEST_F(MessageFramesTest, APopupOfEachWindowKind)
     // Posted as the game posts them: each type's pop-up is the newest window.
     const auto newest = [] { return static_cast<CWindowBase*>(WindowManager->windows.children.head->value); };
     // The tutorial's step: its name and its description in two parts.
-    CGameMessages::GetType(0)->SetMode(kModeBox);
+    CGameMessageDisplay::GetType(0)->SetMode(kModeBox);
     CGameMessages::PostSplit3(0, human.get(), "", "Moving Armies", "Select an army, then right-click a province.");
     ASSERT_NE(dynamic_cast<CMessageOkPopup*>(newest()), nullptr);
     ExpectFrame(newest(), "message-popup-kind0.png");

@@ -85,7 +85,7 @@ class SampleMessageTextsTest : public qvtest::SampleTextsTest {
 protected:
     void TearDown() override
     {
-        CGameMessages::ResetToDefaults();
+        CGameMessageDisplay::ResetToDefaults();
         qvtest::SampleTextsTest::TearDown();
     }
     /** The text of the key, or null when the sample lacks it. */
@@ -121,10 +121,10 @@ TEST_F(SampleMessageTextsTest, TextsTakeTheArgumentsTheirPostersGive)
         ASSERT_EQ(key, posted.key) << "row " << type;
         // The texts as the posting builds them, "%t" given its form.
         char box[2048], log[2048];
-        CGameMessages::GetType(type)->SetMode(kModeBox);
-        ASSERT_TRUE(CGameMessages::FormatText(type, box, sizeof box));
-        CGameMessages::GetType(type)->SetMode(kModeLog);
-        ASSERT_TRUE(CGameMessages::FormatText(type, log, sizeof log));
+        CGameMessageDisplay::GetType(type)->SetMode(kModeBox);
+        ASSERT_TRUE(CGameMessageDisplay::FormatText(type, box, sizeof box));
+        CGameMessageDisplay::GetType(type)->SetMode(kModeLog);
+        ASSERT_TRUE(CGameMessageDisplay::FormatText(type, log, sizeof log));
         // Every argument is a text: a "%d" would print as it stands.
         const CPlaceholderCounts inBox = CountPlaceholders(box);
         EXPECT_EQ(inBox.strings, inBox.total) << key << ": " << box;

@@ -6,9 +6,10 @@
 #include <string>
 #include <tuple>
 
+#include "core/Format.h"
 #include "core/TextDB.h"
 #include "database/GlobalData.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/menu/InGameMenu.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "gamescreen/buttons/InterfaceButton.h"
@@ -17,6 +18,7 @@
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "support/GameStartFixture.h"
+#include "ui/UiFixture.h"
 #include "ui/WindowManager.h"
 #include "ui/InputState.h"
 #include "units/Unit.h"
@@ -377,6 +379,58 @@ TEST(TooltipText, FormattedLinesAndWholeTextsStayInsideTheirBuffers)
     EXPECT_TRUE(whole.IsEmpty());
     whole.AppendFormat("%d%%", 7);
     EXPECT_STREQ(big.c_str(), "7%");
+}
+
+// The sample's texts that end a figure with a percent sign write it as the font's escape, so that
+// the sign is drawn and the line break after it stays (a bare sign would start a colour code and
+// swallow the next three characters).
+class PercentTextsTest : public qvtest::UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        LoadSampleTexts();
+    }
+    void TearDown() override
+    {
+        TextDB.Clear();
+        UiTest::TearDown();
+    }
+};
+
+TEST_F(PercentTextsTest, EachFigureDrawsItsSignAndKeepsItsLineBreak)
+{
+    CBitmapFont* font = CFontRegistry::GetFont("eurostilecond14.bmp");
+    ASSERT_NE(font, nullptr);
+    char text[512];
+    struct Case {
+        const char* key;
+        void (*format)(char* out, size_t size, const char* format);
+        bool breaksLine;
+    } cases[] = {
+        {"PROV_ESE", [](char* o, size_t n, const char* f) { FormatText(o, n, f, 80.0); }, false},
+        {"RR_IN_PROV", [](char* o, size_t n, const char* f) { FormatText(o, n, f, "Arland", 12); }, false},
+        {"MIN_RESEARCH_TIME_ALL", [](char* o, size_t n, const char* f) { FormatText(o, n, f, "", -10.0); }, true},
+        {"MIN_PRODUCTION", [](char* o, size_t n, const char* f) { FormatText(o, n, f, "Tanks", "", 5.0); }, true},
+        {"MIN_DISSENT_GROWTH", [](char* o, size_t n, const char* f) { FormatText(o, n, f, "", -20.0); }, true},
+        {"MIN_DIPLO_CHANCES", [](char* o, size_t n, const char* f) { FormatText(o, n, f, "Trade", "chance", "", 15.0); }, true},
+    };
+    const int32_t sign = font->GetTextWidth("\\%");
+    ASSERT_GT(sign, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        c.format(text, sizeof text, TextDB.GetText(c.key));
+        const std::string shown = text;
+        const size_t at = shown.find("\\%");
+        ASSERT_NE(at, std::string::npos) << shown;
+        const std::string before = shown.substr(0, at), after = shown.substr(at + 2);
+        EXPECT_EQ(font->GetTextWidth(text), font->GetTextWidth(before.c_str()) + sign + font->GetTextWidth(after.c_str()));
+        if (c.breaksLine) {
+            // The text database stores the file's backslash-n as CR LF.
+            EXPECT_EQ(after.rfind("\r\n", 0), 0u) << shown;
+            EXPECT_EQ(font->CountWrappedLines((shown + "Next").c_str(), 2000), 2);
+        }
+    }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "engine/GameTimer.h"
 #include "engine/EventTypes.h"
 #include "engine/Scheduler.h"
-#include "engine/app/InputEvent.h"
+#include "engine/InputEvent.h"
 #include "gamescreen/tutorial/TutorialCountry.h"
 #include "support/TempDir.h"
 #include "support/TestProvinces.h"

@@ -1,0 +1,318 @@
+#include "app/MainLoop.h"
+
+#include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
+#include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
+#include "engine/InputEvent.h"
+#include "app/InputTranslation.h"
+#include "app/MainWindow.h"
+#include "engine/NetworkEvent.h"
+#include "engine/Scheduler.h"
+#include "core/StartupSettings.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/Format.h"
+#include "core/TextDB.h"
+#include "country/CountryTable.h"
+#include "frontend/FamousQuote.h"
+#include "frontend/FrontEnd.h"
+#include "gamescreen/console/Console.h"
+#include "gamescreen/HumanCountry.h"
+#include "gamescreen/lag/PlayerLagDialog.h"
+#include "graphics/DrawList.h"
+#include "graphics/Image.h"
+#include "graphics/MusicPlayer.h"
+#include "graphics/PatternPlayer.h"
+#include "graphics/Screen.h"
+#include "graphics/VideoPlayer.h"
+#include "map/WorldMap.h"
+#include "net/DirectPlaySession.h"
+#include "net/NetworkInterface.h"
+#include "platform/HeadlessInput.h"
+#include "platform/Process.h"
+#include "platform/Random.h"
+#include "platform/Window.h"
+#include "scenario/GameSession.h"
+#include "ui/MessageBox.h"
+
+uint8_t InGameFrame = 0;
+int32_t LastPingTicks = 0;
+uint8_t GameFrameStarted = 0;
+std::vector<std::string>* FrameTrace = nullptr;
+void (*FramePresentedHook)() = nullptr;
+uint32_t FrontEndSleepMs = 15;
+
+namespace {
+int quitCode = 0;
+
+// A headless script's save: the running game writes it at the end of its next frame.
+bool TakeScriptedSave(const char* name)
+{
+    if (!GameSession || !GameSetUp || !GameSession->SetGameFileName(name))
+        return false;
+    GameSession->saveRequested = 1;
+    return true;
+}
+const bool kScriptedSaveTaken = [] {
+    plat::SetScriptedSaveTaker(TakeScriptedSave);
+    return true;
+}();
+
+void Trace(const char* step)
+{
+    if (FrameTrace)
+        FrameTrace->push_back(step);
+}
+
+void RouteTickLoop()
+{
+    Trace("tick loop");
+    RouteEventNow(new CKVEvent14(_CKVEVT_TIMER_TICK_LOOP_, kSystemReceiverId));
+}
+
+int32_t RawTicks() { return GameTimer ? static_cast<int32_t>(GameTimer->rawTicks.load()) : 0; }
+
+bool InMultiplayerSession() { return DirectPlaySession && DirectPlaySession->isOpen; }
+
+// The lag watch counts milliseconds; a raw tick is 15 ms.
+bool AddFrameLag()
+{
+    if (!NetworkInterface || !GameTimer)
+        return false;
+    return NetAddLag(static_cast<uint32_t>(GameTimer->lastRawTicks) * 15u, static_cast<uint32_t>(RawTicks()) * 15u);
+}
+
+void PrepareNewGame()
+{
+    Trace("prepare new game");
+    if (AppActive && Screen && !Screen->SetVideoMode(ScreenWidth, ScreenHeight, 16, WindowedMode != 0))
+        std::exit(1);
+}
+/** Pings the others once 100 raw ticks have passed since the last ping; true when it pinged. */
+bool PingEveryHundredTicks()
+{
+    Trace("ping");
+    const int32_t elapsed = RawTicks() - LastPingTicks;
+    if (elapsed < 0) {
+        LastPingTicks = 0;
+        return false;
+    }
+    if (elapsed <= 100)
+        return false;
+    NetSendPing();
+    LastPingTicks = RawTicks();
+    return true;
+}
+
+}  // namespace
+
+bool StartGameFromFrontEnd()
+{
+    if (!FrontEnd)
+        return false;
+    FrontEnd->startPending = 0;
+    PrepareNewGame();
+    Trace("start game");
+    // The loading picture, and the quote box over it while the file loads.
+    if (CScreen::backBuffer)
+        CScreen::backBuffer->Fill(0);
+    CFamousQuote box(0);
+    box.CaptureBackground();
+    box.progress = 10;
+    box.Draw(0);
+    delete GameSession;
+    GameSession = nullptr;
+    // A set-up page read the file's first statements: what they made (weather, wars, treaties,
+    // registered ids) goes before the game reads the whole file, or it would be there twice.
+    CGameSession().EndGame();
+    char path[sizeof FrontEnd->chosenFile + 8];
+    FormatText(path, sizeof path, "%s.kvg", FrontEnd->chosenFile);
+    plat::SeedRandom(FrontEnd->startValue);
+    GameSession = new CGameSession(path, FrontEnd->startValue);
+    box.progress = 95;
+    box.Draw(0);
+    // The player's first sight of the game, the own capital, comes with the game-started event.
+    if (GameSetUp)
+        return true;
+    // No game: back to the main menu, with the reason in a box.
+    const std::string reason = GameSession->startError.empty() ? "?" : GameSession->startError;
+    delete GameSession;
+    GameSession = nullptr;
+    FrontEnd->SwitchScreen(0);
+    char text[1024];
+    FormatText(text, sizeof text, TextDB.GetText("FESTART_FAILED"), path, reason.c_str());
+    new CMessageBox(text, 666);
+    return false;
+}
+
+bool RunMainLoopTurn()
+{
+    bool running = true;
+    plat::Message msg;
+    while (plat::PeekMessage(&msg, plat::kPeekRemove)) {
+        if (msg.id == plat::kMsgQuit) {
+            running = false;
+            quitCode = static_cast<int>(msg.wParam);
+            continue;
+        }
+        plat::TranslateMessage(msg);
+        plat::DispatchMessage(msg);
+    }
+    // The network session's messages, then the music.
+    if (DirectPlaySession)
+        DirectPlaySession->PollMessages();
+    if (MusicPlayer)
+        MusicPlayer->Update();
+    // The battles' noise is heard from the centre of the map view.
+    PublishMapListeningPoint();
+    if (ExitRequested)
+        return running;
+    if (VideoPlayer && VideoPlayer->playing)
+        VideoPlayer->playing = VideoPlayer->UpdateFrame() ? 1 : 0;
+    if (FrontEnd && FrontEnd->active) {
+        if (FrontEndSleepMs)
+            plat::SleepMs(FrontEndSleepMs);
+        RunFrontEndFrame();
+        GameFrameStarted = 0;
+    } else if (FrontEnd && FrontEnd->startPending) {
+        // A page asked for a game: a failed start has opened the main menu again.
+        if (StartGameFromFrontEnd()) {
+            RunGameFrame();
+            GameFrameStarted = 1;
+        }
+    } else if (!GameFrameStarted) {
+        PrepareNewGame();
+        RunGameFrame();
+        GameFrameStarted = 1;
+    } else {
+        RunGameFrame();
+    }
+    return running;
+}
+
+int RunMainLoop()
+{
+    quitCode = 0;
+    while (RunMainLoopTurn()) {
+    }
+    return quitCode;
+}
+
+void RunFrontEndFrame()
+{
+    Trace("mouse");
+    PollMouse();
+    Trace("input events");
+    Scheduler.RunInputEvents();
+    RouteTickLoop();
+    if (GameTimer) {
+        Trace("clock step");
+        GameClockStep(GameTimer);
+    }
+    Trace("due events");
+    Scheduler.RunDue();
+    Trace("draw front end");
+    if (FrontEnd)
+        FrontEnd->Draw(0);
+    Trace("draw list");
+    if (DrawList)
+        DrawList->DrawAll();
+    Trace("present");
+    PresentFrame();
+    if (InMultiplayerSession() && FrontEnd && (FrontEnd->CurrentScreenNumber() == 6 || FrontEnd->CurrentScreenNumber() == 7)) {
+        if (PingEveryHundredTicks())
+            AddFrameLag();
+    }
+    Trace("flush outgoing");
+    Scheduler.FlushOutgoing();
+}
+
+void StepNetworkBootup()
+{
+    if (NetworkInterface)
+        NetPollReadiness();
+}
+
+void RunGameFrame()
+{
+    if (InGameFrame)
+        return;
+    InGameFrame = 1;
+    if (GameTimer) {
+        Trace("clock step");
+        GameClockStep(GameTimer);
+    }
+    Trace("network bootup");
+    StepNetworkBootup();
+    Trace("mouse");
+    PollMouse();
+    Trace("input events");
+    Scheduler.RunInputEvents();
+    Trace("due events");
+    Scheduler.RunDue();
+    Trace("network bootup");
+    StepNetworkBootup();
+    Trace("map interaction");
+    if (HumanCountry && GameSession && GameSession->gameStarted)
+        HumanCountry->UpdateVisibility();
+    if (!(FrontEnd && FrontEnd->active) && GameSession && GameSession->gameStarted && !GameSession->drawingSuppressed) {
+        Trace("draw");
+        if (DrawList)
+            DrawList->DrawAll();
+        if (g_console)
+            g_console->Draw();
+    }
+    if (GameSession && GameSession->endOfGameRequest) {
+        Trace("end of game");
+        if (Screen) {
+            Screen->ResetVideoMode();
+            RecreateMapViewImage();
+        }
+        if (!IsTutorialGame()) {
+            if (HumanCountry)
+                HumanCountry->OnGameEnd();
+        } else if (FrontEnd) {
+            FrontEnd->ReturnToScreen(1);
+        }
+        // What this frame sent still reaches the others (the lag dialog's end of the game among it):
+        // the game's end empties the scheduler.
+        Scheduler.FlushOutgoing();
+        delete GameSession;
+        GameSession = nullptr;
+    }
+    Trace("present");
+    PresentFrame();
+    if (FramePresentedHook)
+        FramePresentedHook();
+    if (InMultiplayerSession() && !(FrontEnd && FrontEnd->HasScreen())) {
+        // A machine without a front end (the headless driver) pings for each game hour itself.
+        if (FrontEnd)
+            PingEveryHundredTicks();
+        // The host watches for players it has not heard from, while a game runs: a game that ended
+        // in this frame leaves no dialog behind.
+        if (IsHost() && GameTimer && GameSession && GameSession->gameStarted) {
+            const uint32_t frameMs = static_cast<uint32_t>(RawTicks() - static_cast<int32_t>(GameTimer->lastRawTicks)) * 15u;
+            WatchPlayerLag(AddFrameLag(), frameMs);
+        }
+    }
+    Trace("flush outgoing");
+    Scheduler.FlushOutgoing();
+    RouteTickLoop();
+    if (GameSession) {
+        Trace("pending file request");
+        GameSession->RunPendingFileRequest();
+    }
+    InGameFrame = 0;
+}
+
+intptr_t PumpOneMessage()
+{
+    plat::Message msg;
+    if (!plat::PeekMessage(&msg, plat::kPeekRemove | plat::kPeekSmallPump))
+        return 0;
+    plat::TranslateMessage(msg);
+    return plat::DispatchMessage(msg);
+}

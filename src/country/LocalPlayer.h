@@ -1,0 +1,54 @@
+// The local player's country and what the world asks of its screen. The screen's player country
+// sets both when it is made; the world reads them here and never names the screen.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/LinkedList.h"
+#include "core/ObjectId.h"
+
+class CCountry;
+class CLedger;
+class CScriptedEvent;
+class CUnit;
+
+/** What the world reads of, or tells, the local player's screen. */
+class CPlayerView {
+public:
+    /** The sidebar's decisions page. */
+    static constexpr uint32_t kDecisionsPage = 10;
+    static constexpr int32_t kUnitGroupCount = 10;
+
+    virtual ~CPlayerView() = default;
+    /** Own or selected. */
+    virtual bool ChecksUnit(const CUnit* unit) const = 0;
+    /** Not a land unit aboard a ship; full control, may join the selection, or the player's own. */
+    virtual bool IsUnitSelectable(const CUnit* unit) const = 0;
+    /** A box selection (or a drag far enough to become one) is in progress. */
+    virtual bool IsBoxSelecting() const = 0;
+    /** False for the headless game's observer, which leads no country. */
+    virtual bool LeadsACountry() const = 0;
+    /** The fog of war of this frame, from nothing. */
+    virtual void UpdateVisibility() = 0;
+    /** The player's ledger, kept in saved games. */
+    virtual CLedger* GetHumanLedger() = 0;
+    /** Null outside 0..kUnitGroupCount-1. */
+    virtual CLinkedList<CObjectId>* GetUnitGroup(int32_t index) = 0;
+    /** The scripted events whose triggers the daily pass checks (not owned). */
+    virtual void AddEventToCheck(CScriptedEvent* event) = 0;
+    /** The local player's decisions (not owned). */
+    virtual CLinkedList<CScriptedEvent*>& DecisionList() = 0;
+    /** Drops done and expired decisions and sets each state; the names of those that rose go into the
+     *  text. Returns whether any rose. */
+    virtual bool ValidateDecisions(std::string& text) = 0;
+    virtual uint32_t ShownSidebarPage() const = 0;
+    virtual void ShowSidebarWindow(int32_t page) = 0;
+};
+
+/** The country this machine's player leads through the screen; null when there is none. A rule of the
+ *  shared world never reads it: only what this machine shows or tells its player. */
+CCountry* LocalPlayerCountry();
+/** The local player's screen; null when there is none. */
+CPlayerView* LocalPlayerView();
+/** Set by the player's country when it is made (both null when it goes). */
+void SetLocalPlayer(CCountry* country, CPlayerView* view);

@@ -1,0 +1,3 @@
+#include "engine/AIEvents.h"
+
+CAIEvents AIEvents;

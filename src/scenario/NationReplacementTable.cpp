@@ -1,0 +1,3 @@
+#include "scenario/NationReplacementTable.h"
+
+uint32_t NationReplacementTable[344] = {};

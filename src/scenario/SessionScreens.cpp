@@ -1,0 +1,3 @@
+#include "scenario/SessionScreens.h"
+
+CSessionScreens SessionScreens;

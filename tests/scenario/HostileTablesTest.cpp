@@ -1,0 +1,270 @@
+// The map's built tables and the game's readers against hostile files, each given to the headless
+// driver on a copy of the sample world: a broken province list never writes over a shipped table,
+// a rebuilt table goes in place by a rename, no reader reads a device or a file outside the game
+// folder, and a number no game holds is held in range with a line naming its file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace hostile_tables {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Validation on (debug level 1), as a modder checking files runs it.
+const char* const kSettings = "0\n1\nlocalhost\n0\n0\n0\n0\n0\n1\n";
+
+struct DriverResult {
+    int status = -1;
+    std::string err;
+    std::string log;
+};
+
+DriverResult Drive(const fs::path& game, const std::string& extra)
+{
+    // A reader that never ends is a find: the run is stopped and counted as killed.
+    const std::string command = "cd '" + game.string() + "' && timeout 300 '" QV_BINARY_DIR
+                                "/qvheadless' --data . --days 2" + extra + " >stdout.txt 2>stderr.txt";
+    DriverResult run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+    run.err = qvtest::ReadFile((game / "stderr.txt").string());
+    run.log = qvtest::ReadFile((game / "savedebug.txt").string());
+    return run;
+}
+
+bool SanitizerSpoke(const std::string& err)
+{
+    return err.find("runtime error:") != std::string::npos || err.find("AddressSanitizer") != std::string::npos ||
+           err.find("LeakSanitizer") != std::string::npos;
+}
+
+/** Every file of a folder by its name, with its bytes. */
+std::map<std::string, std::string> FilesOf(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        files[e.path().filename().string()] = e.is_regular_file() ? qvtest::ReadFile(e.path().string()) : "(not a file)";
+    return files;
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+class HostileTablesTest : public qvtest::TempDirTest {
+protected:
+    fs::path Fresh(const std::string& name)
+    {
+        const fs::path game = dir_ / name;
+        fs::remove_all(game);
+        fs::copy(QV_DATA_DIR, game, fs::copy_options::recursive);
+        qvtest::WriteFile((game / "settings.cfg").string(), kSettings);
+        return game;
+    }
+    void Change(const fs::path& game, const char* file, const std::function<void(std::string&)>& change)
+    {
+        std::string text = qvtest::ReadFile((game / file).string());
+        change(text);
+        qvtest::WriteFile((game / file).string(), text);
+    }
+};
+
+TEST_F(HostileTablesTest, ABadProvinceListLeavesEveryMapFileAsShipped)
+{
+    // The air distances are not shipped: the first start makes them from the map's positions,
+    // which a province list does not change.
+    const fs::path base = Fresh("base");
+    ASSERT_EQ(Drive(base, "").status, 0);
+    const std::map<std::string, std::string> made = FilesOf(base / "map");
+    const std::map<std::string, std::string> shipped = FilesOf(fs::path(QV_DATA_DIR) / "map");
+    ASSERT_TRUE(made.count("airdist.tbl"));
+    ASSERT_FALSE(shipped.count("airdist.tbl"));
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> change;  // null: the file is removed
+    };
+    const Case cases[] = {
+        {"missing", nullptr},
+        {"empty", [](std::string& t) { t.clear(); }},
+        {"random bytes",
+         [](std::string& t) {
+             uint32_t x = 12345;
+             for (char& c : t) {
+                 x = x * 1103515245u + 12345u;
+                 c = char(x >> 24);
+             }
+         }},
+        {"a line twice",
+         [](std::string& t) {
+             const size_t second = t.find('\n', t.find('\n') + 1) + 1;
+             const size_t third = t.find('\n', second) + 1;
+             t.insert(second, t.substr(second, third - second));
+         }},
+        {"a field at -2^31-1",
+         [](std::string& t) {
+             const size_t line = t.find('\n', t.find('\n', t.find('\n') + 1) + 1) + 1;  // province 2
+             size_t at = line;
+             for (int i = 0; i < 14; ++i)  // a number of its
+                 at = t.find(';', at) + 1;
+             t.replace(at, t.find(';', at) - at, "-2147483649");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path game = Fresh("game");
+        if (c.change)
+            Change(game, "db/province.csv", c.change);
+        else
+            fs::remove(game / "db/province.csv");
+        const DriverResult run = Drive(game, "");
+        EXPECT_LT(run.status, 128) << run.err;
+        EXPECT_FALSE(SanitizerSpoke(run.err)) << run.err;
+        std::map<std::string, std::string> now = FilesOf(game / "map");
+        if (now.count("airdist.tbl")) {
+            EXPECT_EQ(now["airdist.tbl"], made.at("airdist.tbl"));
+            now.erase("airdist.tbl");
+        }
+        EXPECT_EQ(now, shipped) << run.log;
+    }
+}
+
+TEST_F(HostileTablesTest, ARebuiltTableGoesInPlaceByARename)
+{
+    // A naval table of another map: a second name of the same file sees whether it is written
+    // through (it would change) or replaced (it keeps the old bytes).
+    const fs::path game = Fresh("game");
+    const std::string shippedNaval = qvtest::ReadFile((game / "map/navaldist.tbl").string());
+    const std::string shippedAdjacency = qvtest::ReadFile((game / "map/adjacent.tbl").string());
+    const std::string stale("\x01\x00\x00\x00\x00\x00\x00\x00", 8);
+    qvtest::WriteFile((game / "map/navaldist.tbl").string(), stale);
+    fs::create_hard_link(game / "map/navaldist.tbl", game / "twin.tbl");
+    fs::remove(game / "map/adjacent.tbl");
+    const DriverResult run = Drive(game, "");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(SanitizerSpoke(run.err)) << run.err;
+    EXPECT_EQ(qvtest::ReadFile((game / "map/navaldist.tbl").string()), shippedNaval);
+    EXPECT_EQ(qvtest::ReadFile((game / "twin.tbl").string()), stale);
+    EXPECT_EQ(qvtest::ReadFile((game / "map/adjacent.tbl").string()), shippedAdjacency);
+    for (const fs::directory_entry& e : fs::directory_iterator(game / "map"))
+        EXPECT_NE(e.path().filename().string()[0], '.') << "left behind: " << e.path();
+
+    // A table that is there but does not fit is used for no run and never written over.
+    const std::string cut = shippedAdjacency.substr(0, 40);
+    qvtest::WriteFile((game / "map/adjacent.tbl").string(), cut);
+    const DriverResult again = Drive(game, "");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(qvtest::ReadFile((game / "map/adjacent.tbl").string()), cut);
+    EXPECT_NE(again.log.find("adjacent.tbl is shorter than its offsets"), std::string::npos) << again.log;
+}
+
+TEST_F(HostileTablesTest, NoReaderReadsADeviceOrALinkOutOfTheGame)
+{
+    struct Case {
+        const char* file;  // below the game folder, '/' separated
+        const char* named;  // as the game names it
+        const char* scenario;  // the driver's --scenario, or null for the sample
+        bool outside;  // tried as a link out of the game folder too
+    };
+    const Case cases[] = {
+        {"scenarios/sample.kvg", "scenarios\\sample.kvg", nullptr, true},
+        {"scenarios/save games/zero.kvg", "zero.kvg", "scenarios\\save games\\zero.kvg", false},
+        {"db/misc.txt", "misc.txt", nullptr, true},
+        {"db/province.csv", "province.csv", nullptr, false},
+        {"db/units/division_types.txt", "division_types.txt", nullptr, false},
+        {"db/units/brigade_types.txt", "brigade_types.txt", nullptr, false},
+        {"db/units/divisions/infantry.txt", "infantry.txt", nullptr, false},
+        {"db/tech/infantry_tech.txt", "infantry_tech.txt", nullptr, true},
+        {"ai/U00.ai", "U00.ai", nullptr, false},
+        {"map/adjacent.tbl", "adjacent.tbl", nullptr, false},
+    };
+    const bool devices = fs::exists("/dev/zero");
+    qvtest::WriteFile((dir_ / "outside.txt").string(), "nothing of the game\n");
+    for (const Case& c : cases) {
+        for (const bool device : {true, false}) {
+            if ((device && !devices) || (!device && !c.outside))
+                continue;
+            SCOPED_TRACE(std::string(c.file) + (device ? " to a device" : " out of the game folder"));
+            const fs::path game = Fresh("game");
+            fs::remove(game / c.file);
+            fs::create_symlink(device ? fs::path("/dev/zero") : dir_ / "outside.txt", game / c.file);
+            const DriverResult run = Drive(game, c.scenario ? std::string(" --scenario '") + c.scenario + "'" : "");
+            EXPECT_LT(run.status, 128) << "killed or stopped: " << run.err;
+            EXPECT_FALSE(SanitizerSpoke(run.err)) << run.err;
+            const std::string why = device ? "(not a regular file)" : "(a link out of the game folder)";
+            bool said = false;
+            for (size_t at = run.log.find("Refused to read '"); at != std::string::npos && !said;
+                 at = run.log.find("Refused to read '", at + 1)) {
+                const std::string line = run.log.substr(at, run.log.find('\n', at) - at);
+                said = line.find(c.named) != std::string::npos && line.find(why) != std::string::npos;
+            }
+            EXPECT_TRUE(said) << run.log.substr(0, 4000);
+        }
+    }
+}
+
+TEST_F(HostileTablesTest, NumbersNoGameHoldsAreHeldInRangeAndSaid)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* named;  // the file the logged line names
+    };
+    const Case cases[] = {
+        {"building size 2^31", "scenarios/world.inc", "ic = { size = 6 current_size = 4 }",
+         "ic = { size = 2147483648 current_size = 4 }", "world.inc"},
+        {"building size 10^20", "scenarios/world.inc", "ic = { size = 6 current_size = 4 }",
+         "ic = { size = 1e20 current_size = 1e30 }", "world.inc"},
+        {"brigade soft attack 10^30", "db/units/brigades/amph_armor.txt", "softattack = 2", "softattack = 1e30",
+         "amph_armor.txt"},
+        {"brigade supply consumption 10^30", "db/units/brigades/anti_air.txt", "supplyconsumption = 0.2",
+         "supplyconsumption = 1e30", "anti_air.txt"},
+        {"armour organisation 10^30", "db/units/divisions/armor.txt", "defaultorganisation = 100",
+         "defaultorganisation = 1e30", "armor.txt"},
+        {"technology year 2^31", "db/tech/infantry_tech.txt", "year = 1938", "year = 2147483648",
+         "infantry_tech.txt"},
+        {"technology year -2^31-1", "db/tech/infantry_tech.txt", "year = 1940", "year = -2147483649",
+         "infantry_tech.txt"},
+        {"oil stock 2^31", "scenarios/sample.kvg", "oil = 10000 supplies", "oil = 2147483648 supplies", "sample.kvg"},
+        {"metal stock 10^20", "scenarios/sample.kvg", "metal = 4000", "metal = 1e20", "sample.kvg"},
+        {"unit id 2^32", "scenarios/world.inc", "id = { type = 4712 id = 1001 }", "id = { type = 4712 id = 4294967296 }",
+         "world.inc"},
+        {"a word in a table's number", "db/difficulty.csv", "INDUSTRY;20;", "INDUSTRY;many;", "difficulty.csv, line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path game = Fresh("game");
+        Change(game, c.file, [&c](std::string& t) { Replace(t, c.from, c.to); });
+        const DriverResult run = Drive(game, " --save 'scenarios\\after.kvg'");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(SanitizerSpoke(run.err)) << run.err;
+        bool said = false;
+        for (size_t at = run.log.find("ERROR"); at != std::string::npos && !said; at = run.log.find("ERROR", at + 1)) {
+            const std::string line = run.log.substr(at, run.log.find('\n', at) - at);
+            said = line.find(c.named) != std::string::npos;
+        }
+        EXPECT_TRUE(said) << run.log.substr(0, 6000);
+        const std::string save = qvtest::ReadFile((game / "scenarios/after.kvg").string());
+        EXPECT_FALSE(save.empty());
+        for (const char* huge : {"2147483647", "2147483648", "1e+20", "100000000000000000000", "1e+30"})
+            EXPECT_EQ(save.find(huge), std::string::npos) << huge;
+    }
+}
+
+}  // namespace
+}  // namespace hostile_tables
