@@ -51,6 +51,8 @@ void EndHostHourMarks();
 /** The host, in a running network game: an hour's date event opens the hour's marks; within them
  *  each message it carries out itself carries the step it stands at. */
 void MarkHostForm(CKVEvent& form);
+/** The events that open the host's marks: an hour's date event and the game's start. */
+bool OpensHostMarks(const CKVEvent& event);
 int32_t SendEventNowHostOrClient(CKVEvent* event);
 int32_t RouteEventNow(CKVEvent* event);
 int32_t SendEventToNetworkNow(CKVEvent* event);

@@ -92,6 +92,11 @@ bool InNetworkGame()
 {
     return DirectPlaySession && DirectPlaySession->isOpen && GameSession && GameSession->gameStarted;
 }
+// The game's start is carried out before the session counts the game as started.
+bool InNetworkGameOrItsStart(const CKVEvent& event)
+{
+    return event.GetType() == _CKVEVT_GAME_STARTED_ ? DirectPlaySession && DirectPlaySession->isOpen : InNetworkGame();
+}
 
 // The hour's steps (see HourStep in EventPosting.h).
 bool AtOnceFromEnvironment()
@@ -129,10 +134,10 @@ class CStepScope {
 public:
     explicit CStepScope(const CKVEvent& event) : savedDepth(OneMachineDepth)
     {
-        if (!HostCarriesOutAtOnce || !InNetworkGame())
+        if (!HostCarriesOutAtOnce || !InNetworkGameOrItsStart(event))
             return;
         const bool host = DirectPlaySession->isHost;
-        if (event.GetType() == _CKVEVT_TIMER_DATE_ && (host ? event.network != 0 : event.hostMarkKind == kHostMarkHour)) {
+        if (OpensHostMarks(event) && (host ? event.network != 0 : event.hostMarkKind == kHostMarkHour)) {
             StepCount = 0;
             StepsCounted = true;
             OneMachineDepth = 0;
@@ -186,11 +191,16 @@ void EndHostHourMarks() { HostMarksOpen = false; }
 
 bool HostCarriesOutAtOnce = AtOnceFromEnvironment();
 
+bool OpensHostMarks(const CKVEvent& event)
+{
+    return event.GetType() == _CKVEVT_TIMER_DATE_ || event.GetType() == _CKVEVT_GAME_STARTED_;
+}
+
 void MarkHostForm(CKVEvent& form)
 {
-    if (!HostCarriesOutAtOnce || !InNetworkGame() || !DirectPlaySession->isHost)
+    if (!HostCarriesOutAtOnce || !InNetworkGameOrItsStart(form) || !DirectPlaySession->isHost)
         return;
-    if (form.GetType() == _CKVEVT_TIMER_DATE_) {
+    if (OpensHostMarks(form)) {
         form.hostMarkKind = kHostMarkHour;
         form.hostMark = 0;
         HostMarksOpen = true;
@@ -334,9 +344,12 @@ int32_t CKVEvent::Route()
     }
 
     if (type == _CKVEVT_GAME_STARTED_) {
+        Scheduler.ReleaseDated();
         UpdateAllRelationFlags();
-        if (IsHost())
+        if (IsHost()) {
+            const CHostOnlySection hostOnly;
             NotifyWarsAtGameStart();
+        }
     }
     return result;
 }

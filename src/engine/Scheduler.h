@@ -79,6 +79,11 @@ public:
     bool IsReceivedEmpty() const { return received.IsEmpty(); }
     /** Pop would give an event now: something queued, or a dated event that is due. */
     bool HasDue() const;
+    /** A network game's world waits for the start every player is ready for: nothing dated runs
+     *  before it, as on one machine, where the start is queued ahead of the scenario's first dates. */
+    void HoldDatedUntilStart() { datedHeld = true; }
+    /** The start was carried out (its routing ended). */
+    void ReleaseDated() { datedHeld = false; }
     /** Immediate: to the queue. Dated: day + 30 month + 360 year of the stamp >= 1 to the heap,
      *  else to the queue. The scheduler owns the event from now on. */
     virtual void Add(CKVEvent* event, bool immediate);
@@ -137,6 +142,7 @@ private:
     CLinkedList<CKVEvent*> received;
     CLinkedList<CKVEvent*> hostMarked;
     uint32_t hostMarkedLate = 0;
+    bool datedHeld = false;
     CLinkedList<CNetworkEvent*> outgoing;
     CLinkedList<CKVEvent*> input;
 };

@@ -371,7 +371,7 @@ void ReadHostMark(const uint8_t* message, uint32_t bytes, CKVEvent& event)
     const uint32_t kind = ReadLE32(message + whole);
     const uint32_t mark = ReadLE32(message + whole + 4);
     const bool step = kind == kHostMarkStep;
-    const bool hour = kind == kHostMarkHour && mark <= kMaxHostMarkedPerHour && event.GetType() == _CKVEVT_TIMER_DATE_;
+    const bool hour = kind == kHostMarkHour && mark <= kMaxHostMarkedPerHour && OpensHostMarks(event);
     if (!step && !hour) {
         LogDebug("a host message's place in the hour (kind %u, %u) was left out\n", kind, mark);
         return;
@@ -553,7 +553,12 @@ bool CDirectPlaySession::PollReadiness()
     }
     if (ready < present)
         return false;
-    Broadcast(new CSessionEvent(14, _CKVEVT_GAME_STARTED_));
+    // Sent as the host carries it out: it opens the host's marks as an hour's date event does, so a
+    // client takes what the host's computer asks for in the start at the start's same steps.
+    auto* started = new CSessionEvent(14, _CKVEVT_GAME_STARTED_);
+    started->network = 1;
+    started->local = 1;
+    Deliver(started);
     waitingForPlayers = 0;
     CloseSessionToNewPlayers();
     return false;
