@@ -154,7 +154,7 @@ CKVEvent* CScheduler::Pop()
     }
     // Without a timer there is no current date, and nothing dated is due.
     const CGameDate* now = GetCurrentGameDate();
-    if (now && IsEarliestDueAt(*now))
+    if (now && !datedHeld && IsEarliestDueAt(*now))
         return PopMin();
     return nullptr;
 }
@@ -165,7 +165,7 @@ bool CScheduler::HasDue() const
         return true;
     const CKVEvent* earliest = PeekMin();
     const CGameDate* now = GetCurrentGameDate();
-    return earliest && now && now->IsAtOrAfter(earliest->GetStamp());
+    return !datedHeld && earliest && now && now->IsAtOrAfter(earliest->GetStamp());
 }
 
 CKVEvent* CScheduler::Peek() const
@@ -212,6 +212,7 @@ void CScheduler::DeleteAll()
     DeleteElements(outgoing);
     EndHourSteps();
     EndHostHourMarks();
+    datedHeld = false;
 }
 
 namespace {
