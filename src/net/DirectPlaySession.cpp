@@ -553,12 +553,17 @@ bool CDirectPlaySession::PollReadiness()
     }
     if (ready < present)
         return false;
-    // Sent as the host carries it out: it opens the host's marks as an hour's date event does, so a
-    // client takes what the host's computer asks for in the start at the start's same steps.
+    // Where the host carries out its requests at once the start goes out as the host carries it
+    // out: it opens the host's marks as an hour's date event does, so a client takes what the host's
+    // computer asks for in the start at the start's same steps.
     auto* started = new CSessionEvent(14, _CKVEVT_GAME_STARTED_);
-    started->network = 1;
-    started->local = 1;
-    Deliver(started);
+    if (HostCarriesOutAtOnce) {
+        started->network = 1;
+        started->local = 1;
+        Deliver(started);
+    } else {
+        Broadcast(started);
+    }
     waitingForPlayers = 0;
     CloseSessionToNewPlayers();
     return false;

@@ -311,7 +311,10 @@ bool CGameSession::StartScenario()
     if (!DirectPlaySession || !DirectPlaySession->isOpen)
         QueueEvent(new CKVEvent14(_CKVEVT_GAME_STARTED_, kSystemReceiverId));
     else {
-        Scheduler.HoldDatedUntilStart();
+        // Where the host carries out its requests at once the network game is the one-machine
+        // game, whose start runs before anything dated.
+        if (HostCarriesOutAtOnce)
+            Scheduler.HoldDatedUntilStart();
         NetBeginWaitingForPlayers();
     }
     RecomputeGraphConnectivity();

@@ -50,7 +50,7 @@ public:
     CHourWork() : CRegisteredReceiver(CObjectId(kKindDynamicBase, 9100)) {}
     int32_t HandleEvent(CKVEvent* event) override
     {
-        if (event->GetType() == _CKVEVT_TIMER_DATE_) {
+        if (event->GetType() == opener) {
             RouteEventNow(new CKVEvent18(_CKVEVT_UNIT_PATROL_, GetId()));
             if (computerPass)
                 computerPass();
@@ -61,6 +61,8 @@ public:
         }
         return 3;
     }
+    // The hour's date event, or the game's start, whose steps count alike.
+    uint16_t opener = _CKVEVT_TIMER_DATE_;
     CObjectId armyId;
     std::function<void()> computerPass;
     std::vector<CSeen> seen;
@@ -94,18 +96,21 @@ protected:
         return d->GetId();
     }
     // The hour's date event routed as a machine routes it: sent on by the host, received by a client.
-    static CKVEvent* HourEvent(const CObjectId& to)
+    static CKVEvent* HourEvent(const CObjectId& to, uint16_t opener)
     {
+        if (opener == _CKVEVT_GAME_STARTED_)
+            return new CKVEvent14(_CKVEVT_GAME_STARTED_, to);
         auto* hour = new CKVEvent22(_CKVEVT_TIMER_DATE_, to);
         hour->SetI32(14, 1);
         return hour;
     }
+    void PlayAComputersPass(uint16_t opener);
     CGameSession game;
 };
 
 }  // namespace
 
-TEST_F(HostStepsTest, AComputersNewArmyAndTransferAreThereAtOnceOnTheHostAndAtTheirStepOnAClient)
+void HostStepsTest::PlayAComputersPass(uint16_t opener)
 {
     const CObjectId armyId(kKindDynamicBase, 9200);
     const CObjectId divisionId = PoolDivision();
@@ -135,9 +140,10 @@ TEST_F(HostStepsTest, AComputersNewArmyAndTransferAreThereAtOnceOnTheHostAndAtTh
     // One machine.
     {
         CHourWork work;
+        work.opener = opener;
         work.armyId = armyId;
         work.computerPass = pass;
-        Scheduler.Add(HourEvent(work.GetId()), true);
+        Scheduler.Add(HourEvent(work.GetId(), opener), true);
         Scheduler.RunDue();
         EXPECT_EQ(work.seen, expected);
         ASSERT_EQ(found.size(), 1u);
@@ -152,9 +158,10 @@ TEST_F(HostStepsTest, AComputersNewArmyAndTransferAreThereAtOnceOnTheHostAndAtTh
     DirectPlaySession = &host;
     {
         CHourWork work;
+        work.opener = opener;
         work.armyId = armyId;
         work.computerPass = pass;
-        CKVEvent* hour = HourEvent(work.GetId());
+        CKVEvent* hour = HourEvent(work.GetId(), opener);
         hour->network = 1;
         Scheduler.Add(hour, true);
         Scheduler.RunDue();
@@ -171,7 +178,7 @@ TEST_F(HostStepsTest, AComputersNewArmyAndTransferAreThereAtOnceOnTheHostAndAtTh
     for (const std::vector<uint8_t>& m : host.wire)
         types.push_back(ReadLE16(m.data() + 2));
     ASSERT_GE(types.size(), 3u);
-    EXPECT_EQ(types[0], _CKVEVT_TIMER_DATE_);
+    EXPECT_EQ(types[0], opener);
 
     // A client takes the host's hour only whole, then each request at its step: the first step
     // sees no army, the second the army with its division.
@@ -180,6 +187,7 @@ TEST_F(HostStepsTest, AComputersNewArmyAndTransferAreThereAtOnceOnTheHostAndAtTh
     client.hostPlayerId = 1;
     DirectPlaySession = &client;
     CHourWork work;
+    work.opener = opener;
     work.armyId = armyId;
     std::vector<CKVEvent*> received;
     uint32_t lastMark = 1;
@@ -191,7 +199,7 @@ TEST_F(HostStepsTest, AComputersNewArmyAndTransferAreThereAtOnceOnTheHostAndAtTh
         ASSERT_NE(event, nullptr) << GetEventTypeName(form.GetType());
         ReadHostMark(m.data(), static_cast<uint32_t>(m.size()), *event);
         // The hour's event stood for the host's own receiver: the client's here.
-        if (event->GetType() == _CKVEVT_TIMER_DATE_) {
+        if (event->GetType() == opener) {
             EXPECT_EQ(event->hostMarkKind, kHostMarkHour);
             EXPECT_EQ(event->hostMark, static_cast<uint32_t>(host.wire.size() - 1));
             event->SetReceiver(work.GetId());
@@ -218,4 +226,16 @@ TEST_F(HostStepsTest, AComputersNewArmyAndTransferAreThereAtOnceOnTheHostAndAtTh
     EXPECT_EQ(Scheduler.GetHostMarkedCount(), 0);
     reset();
     DirectPlaySession = nullptr;
+}
+
+TEST_F(HostStepsTest, AComputersNewArmyAndTransferAreThereAtOnceOnTheHostAndAtTheirStepOnAClient)
+{
+    PlayAComputersPass(_CKVEVT_TIMER_DATE_);
+}
+
+// The computer's first pass runs in the game's start: its requests there are marked with the
+// start's steps as an hour's are.
+TEST_F(HostStepsTest, TheSameInTheGamesStart)
+{
+    PlayAComputersPass(_CKVEVT_GAME_STARTED_);
 }
