@@ -113,7 +113,7 @@ else
   # whole and fails on a message the host's intake dropped.
   net() {
     local from=$1 keepdir=$2 folder=$3
-    NETGAME_HOST_COUNTRY=- NETGAME_CLIENT_COUNTRY=- NETGAME_KEEP="$keepdir" NETGAME_PROCESS_TIMEOUT="$limit" \
+    NETGAME_SEED="$seed" NETGAME_HOST_COUNTRY=- NETGAME_CLIENT_COUNTRY=- NETGAME_KEEP="$keepdir" NETGAME_PROCESS_TIMEOUT="$limit" \
       NETGAME_HOST_ARGS="--agentcheck 1" NETGAME_REJECT="network message dropped" \
       "$here/netgame.sh" "$binary" "$folder" "$days" "$from" >"$keepdir.out" 2>&1 ||
       { cp "$keepdir.out" "$results/"; grep -v '^ai: fronts' "$keepdir.out" | tail -80
