@@ -86,17 +86,18 @@ keep() {
   done
 }
 
-if [ "$machines" = one ]; then
-  # A year whose only fault is the agent-tree check's goes on: the table reports the check.
-  play() {
-    local folder=$1 from=$2 out=$3 rc=0
-    timeout "$limit" "$binary" --data "$folder" --scenario "$from" --days "$days" --save "$saves\\year.kvg" --seed "$seed" \
-      --agentcheck 1 >"$out" 2>&1 || rc=$?
-    if [ "$rc" -ne 0 ] && ! { [ "$rc" -eq 1 ] && grep -q "^saved: [^(]" "$out" && grep -q "agent tree faults at the month ends" "$out"; }; then
-      grep -v '^ai: fronts' "$out" | tail -40
-      fail "the game from $from did not play its year (status $rc)"
-    fi
-  }
+# A year whose only fault is the agent-tree check's goes on: the table reports the check.
+play() {
+  local folder=$1 from=$2 out=$3 rc=0
+  timeout "$limit" "$binary" --data "$folder" --scenario "$from" --days "$days" --save "$saves\\year.kvg" --seed "$seed" \
+    --agentcheck 1 >"$out" 2>&1 || rc=$?
+  if [ "$rc" -ne 0 ] && ! { [ "$rc" -eq 1 ] && grep -q "^saved: [^(]" "$out" && grep -q "agent tree faults at the month ends" "$out"; }; then
+    grep -v '^ai: fronts' "$out" | tail -40
+    fail "the game from $from did not play its year (status $rc)"
+  fi
+}
+# The two years on one machine, kept in $results.
+one_machine() {
   cp -r "$work/world" "$work/y1"
   play "$work/y1" "$scenario" "$work/y1.out"
   keep 1 "$work/y1" "$work/y1/scenarios/save games/year.kvg" "$work/y1.out"
@@ -105,12 +106,16 @@ if [ "$machines" = one ]; then
   play "$work/y2" "$saves\\year1.kvg" "$work/y2.out"
   keep 2 "$work/y2" "$work/y2/scenarios/save games/year.kvg" "$work/y2.out"
   rm -rf "$work/y2"
+}
+
+if [ "$machines" = one ]; then
+  one_machine
 else
   # The host runs the computer opponent and its check; tools/netgame.sh compares the two saves
   # whole and fails on a message the host's intake dropped.
   net() {
     local from=$1 keepdir=$2 folder=$3
-    NETGAME_HOST_COUNTRY=- NETGAME_CLIENT_COUNTRY=- NETGAME_KEEP="$keepdir" NETGAME_PROCESS_TIMEOUT="$limit" \
+    NETGAME_SEED="$seed" NETGAME_HOST_COUNTRY=- NETGAME_CLIENT_COUNTRY=- NETGAME_KEEP="$keepdir" NETGAME_PROCESS_TIMEOUT="$limit" \
       NETGAME_HOST_ARGS="--agentcheck 1" NETGAME_REJECT="network message dropped" \
       "$here/netgame.sh" "$binary" "$folder" "$days" "$from" >"$keepdir.out" 2>&1 ||
       { cp "$keepdir.out" "$results/"; grep -v '^ai: fronts' "$keepdir.out" | tail -80
@@ -124,6 +129,23 @@ else
   net "$saves\\year1.kvg" "$work/net2" "$work/world2"
   keep 2 "$work/net2/host" "$work/net2/host/mp" "$work/net2/host.log"
   rm -rf "$work/net2" "$work/world2"
+
+  # The same seed on one machine: the network game must be the same game. The first differing
+  # block is named; until the host carries out its requests at once (QV_NET_HOST_AT_ONCE=1) the
+  # games differ, and only then does a difference fail the run.
+  netresults=$results
+  results=$work/one
+  mkdir "$results"
+  one_machine
+  results=$netresults
+  cp -r "$work/one" "$results/one"
+  differs=0
+  for year in 1 2; do
+    python3 "$here/savefirstdiff.py" "$results/one/year$year.kvg" "$results/year$year.kvg" "year $year" || differs=1
+  done
+  if [ "$differs" = 1 ] && [ "${QV_NET_HOST_AT_ONCE:-}" = 1 ]; then
+    fail "the network game is not the one-machine game of the same seed"
+  fi
 fi
 
 # The table.

@@ -8,6 +8,7 @@
 # NETGAME_HOST_ARGS and NETGAME_CLIENT_ARGS add options to each machine (e.g. --spy requests);
 # NETGAME_EXPECT, grep -E patterns joined by " && ", must then all match the host's debug log;
 # NETGAME_REJECT, patterns joined the same way, must match none of it.
+# NETGAME_SEED the host's random seed (default 1; a client draws the world from the host's messages).
 # NETGAME_HOST_COUNTRY and NETGAME_CLIENT_COUNTRY name the players' countries (U00 and U01; - none).
 # NETGAME_KEEP_SAVE, a path: the host's save is copied there once the two saves compare equal.
 # NETGAME_MONTHLY=1: the month-end saves must match too.
@@ -149,7 +150,7 @@ fail() { echo "netgame: $*"; show; exit 1; }
 # Each machine's bound: a year of the sample under the sanitizers on a loaded machine takes minutes.
 limit=${NETGAME_PROCESS_TIMEOUT:-540}
 : >"$work/host.log"
-timeout "$limit" "$binary" --data "$work/host" --scenario "$scenario" --days "$days" $save_args --seed 1 \
+timeout "$limit" "$binary" --data "$work/host" --scenario "$scenario" --days "$days" $save_args --seed "${NETGAME_SEED:-1}" \
   --host 0 --country "$host_country" --timeout 30 ${NETGAME_HOST_ARGS:-} >"$work/host.log" 2>&1 &
 host_pid=$!
 port=""

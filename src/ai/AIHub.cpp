@@ -14,6 +14,7 @@
 #include "country/CountryTable.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
+#include "engine/EventPosting.h"
 #include "map/Province.h"
 #include "scenario/GameSession.h"
 #include "scenario/ScenarioInfo.h"
@@ -87,6 +88,15 @@ void WalkHubList(int32_t type, Call call)
     if (!outer && list->removals != removalsBefore)
         list->RemoveMarkedNodes();
 }
+
+// A report is a step of the hour before and after the computer hears it, on every machine: a
+// client carries out what the host's computer asked for on hearing it where the host did.
+struct CHubStep {
+    CHubStep() { HourStepPoint(); }
+    ~CHubStep() { HourStepPoint(); }
+    CHubStep(const CHubStep&) = delete;
+    CHubStep& operator=(const CHubStep&) = delete;
+};
 
 template <class... Hook, class... Args>
 void Fire(int32_t type, void (CAIObject::*hook)(Hook...), Args... args)
@@ -194,29 +204,37 @@ namespace {
 
 void HubUnitMoved(CUnit* unit)
 {
+    const CHubStep step;
     FireByKind(unit, kAIHubArmyMoved, &CAIObject::OnArmyMoved, &CAIObject::OnFleetMoved,
                &CAIObject::OnAirUnitMoved);
 }
 
 void HubUnitStopped(CUnit* unit)
 {
+    const CHubStep step;
     FireByKind(unit, kAIHubArmyStopped, &CAIObject::OnArmyStopped, &CAIObject::OnFleetStopped,
                &CAIObject::OnAirUnitStopped);
 }
 
 void HubUnitCombatStarted(CUnit* unit)
 {
+    const CHubStep step;
     FireByKind(unit, kAIHubArmyCombatStarted, &CAIObject::OnArmyCombatStarted, &CAIObject::OnFleetCombatStarted,
                &CAIObject::OnAirCombatStarted);
 }
 
 void HubUnitCombatEnded(CUnit* unit)
 {
+    const CHubStep step;
     FireByKind(unit, kAIHubArmyCombatEnded, &CAIObject::OnArmyCombatEnded, &CAIObject::OnFleetCombatEnded,
                &CAIObject::OnAirCombatEnded);
 }
 
-void HubArmyMoved(CLandUnit* army) { FireUnit(kAIHubArmyMoved, &CAIObject::OnArmyMoved, army); }
+void HubArmyMoved(CLandUnit* army)
+{
+    const CHubStep step;
+    FireUnit(kAIHubArmyMoved, &CAIObject::OnArmyMoved, army);
+}
 
 template <class U>
 void NotifyArrived(U* unit, int32_t type, void (CAIObject::*hook)(U*), bool (CAIAgent::*assign)(U*))
@@ -261,16 +279,19 @@ void NotifyDeleted(U* unit, int32_t type, void (CAIObject::*hook)(U*), void (CAI
 
 void HubArmyArrived(CLandUnit* army)
 {
+    const CHubStep step;
     NotifyArrived(army, kAIHubArmyArrived, &CAIObject::OnArmyArrived, &CAIAgent::AssignArmy);
 }
 
 void HubFleetArrived(CNavalUnit* fleet)
 {
+    const CHubStep step;
     NotifyArrived(fleet, kAIHubFleetArrived, &CAIObject::OnFleetArrived, &CAIAgent::AssignFleet);
 }
 
 void HubAirUnitArrived(CAirUnit* air)
 {
+    const CHubStep step;
     NotifyArrived(air, kAIHubAirUnitArrived, &CAIObject::OnAirUnitArrived, &CAIAgent::AssignAirUnit);
 }
 
@@ -289,16 +310,19 @@ void HubReleaseUnit(CUnit* unit)
 
 void HubArmyDeleted(CLandUnit* army)
 {
+    const CHubStep step;
     NotifyDeleted(army, kAIHubArmyDeleted, &CAIObject::OnArmyDeleted, &CAIAgent::ReleaseArmy, true);
 }
 
 void HubFleetDeleted(CNavalUnit* fleet)
 {
+    const CHubStep step;
     NotifyDeleted(fleet, kAIHubFleetDeleted, &CAIObject::OnFleetDeleted, &CAIAgent::ReleaseFleet, true);
 }
 
 void HubAirUnitDeleted(CAirUnit* air)
 {
+    const CHubStep step;
     NotifyDeleted(air, kAIHubAirUnitDeleted, &CAIObject::OnAirUnitDeleted, &CAIAgent::ReleaseAirUnit, false);
     // Its plans go with it: nothing may keep flying a freed unit.
     if (IsHost())
@@ -307,6 +331,7 @@ void HubAirUnitDeleted(CAirUnit* air)
 
 void HubCombatResult(CUnit* unit, Combat* combat, int32_t outcome, bool first)
 {
+    const CHubStep step;
     if (!IsHost())
         return;
     const bool attackerWon = combat && combat->attacker && combat->defender && !combat->attacker->lost &&
@@ -325,12 +350,14 @@ void HubCombatResult(CUnit* unit, Combat* combat, int32_t outcome, bool first)
 
 void HubPeace(CCountry* a, CCountry* b)
 {
+    const CHubStep step;
     if (a && b)
         Fire(kAIHubPeace, &CAIObject::OnPeace, a, b);
 }
 
 void HubWar(CCountry* a, CCountry* b)
 {
+    const CHubStep step;
     if (a && b)
         Fire(kAIHubWar, &CAIObject::OnWar, a, b);
 }
@@ -357,36 +384,43 @@ void HubWarsAtGameStart()
 
 void HubProvinceControlChanged(CCountry* previousController, CProvince* province)
 {
+    const CHubStep step;
     Fire(kAIHubProvinceControlChanged, &CAIObject::OnProvinceControlChanged, previousController, province);
 }
 
 void HubProvinceOwnerChanged(CCountry* previousOwner, CProvince* province)
 {
+    const CHubStep step;
     Fire(kAIHubProvinceOwnerChanged, &CAIObject::OnProvinceOwnerChanged, previousOwner, province);
 }
 
 void HubPlaceholderArmyRaised(CProvince* province)
 {
+    const CHubStep step;
     Fire(kAIHubPlaceholderArmyRaised, &CAIObject::OnPlaceholderArmyRaised, province);
 }
 
 void HubAllianceJoined(CCountry* country, CAlliance* alliance)
 {
+    const CHubStep step;
     Fire(kAIHubAllianceJoined, &CAIObject::OnAllianceChanged, country, alliance);
 }
 
 void HubAllianceLeft(CCountry* country, CAlliance* alliance)
 {
+    const CHubStep step;
     Fire(kAIHubAllianceLeft, &CAIObject::OnAllianceChanged, country, alliance);
 }
 
 void HubLeaderArrived(CCountry* country, int32_t category)
 {
+    const CHubStep step;
     Fire(kAIHubLeaderArrived, &CAIObject::OnLeaderArrived, country, category);
 }
 
 void HubConvoyRaided(CCountry* convoyOwner, CProvince* province)
 {
+    const CHubStep step;
     Fire(kAIHubConvoyRaided, &CAIObject::OnConvoyRaided, convoyOwner, province);
 }
 

@@ -160,12 +160,12 @@ void CAIEndlessWarCountry::GrantRandomUnits(int32_t count)
             LogDebug("%s: no harbour for a free fleet\n", GetName() ? GetName() : "");
             continue;
         }
-        // In a network game the host's own requests wait behind the day's event, as on every other
-        // machine: the new division cannot be read back, so the carrier's cag comes with the request
-        // and the unit's kind from the model's record.
+        // The carrier's cag comes with the request, so every machine makes the same division. In a
+        // network game the host's own requests may wait behind the event being handled: the new
+        // division cannot be read back then, and the unit's kind comes from the model's record.
         const bool waits = HostOwnBroadcastsWait();
         const bool carrier = port && type == kCarrierType;
-        SendCreateDivision(divisionId, uint8_t(type), waits && carrier ? uint8_t(kCagBrigade) : 0, uint8_t(model), "");
+        SendCreateDivision(divisionId, uint8_t(type), carrier ? uint8_t(kCagBrigade) : 0, uint8_t(model), "");
         auto* division = waits ? nullptr : dynamic_cast<CDivision*>(FindDynamicObject(divisionId));
         const CDivisionModel* record = GetDivisionModelRecord(uint32_t(type), int16_t(model));
         if (!waits && !division) {
@@ -175,8 +175,6 @@ void CAIEndlessWarCountry::GrantRandomUnits(int32_t count)
         }
         const CObjectId unitId = NewDynamicId();
         if (port) {
-            if (carrier && division)
-                division->AttachBrigade(kCagBrigade, GetLatestBrigadeModel(kCagBrigade), -1);
             SendCreateFleet(unitId, port->identifier, CObjectId(), "");
         } else if (division ? division->IsAirDivision() : record && record->IsAir()) {
             SendCreateAir(unitId, uint32_t(GetEffectiveCapitalId()), CObjectId(), "");

@@ -13,6 +13,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "engine/HostOnlySection.h"
 #include "units/Mission.h"
 #include "units/Unit.h"
 #include "units/UnitList.h"
@@ -114,6 +115,7 @@ void CCombatSide::RetreatNow(CUnit* unit)
     CUnitList* units = GetUnits();
     if (!IsHost() || !battle || !units)
         return;
+    const CHostOnlySection hostOnly;
     const bool landBattle = battle->kind == kCombatLand;
     if (unit) {
         if (!units->Contains(unit))

@@ -176,6 +176,7 @@ void CCountry::ApplyStockpileLimits()
 // 0 the once-a-day work that follows the daily pass.
 int32_t CCountry::OnTimerHour(CKVEvent* event)
 {
+    HourStepPoint();
     // The peace and war dates follow the game hour: a client may run several of the host's hours in
     // one frame, so a date stamped by frames would stand hours apart on the two machines.
     if (const CGameDate* now = GetCurrentGameDate()) {

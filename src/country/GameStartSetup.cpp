@@ -8,6 +8,7 @@
 #include "database/GlobalData.h"
 #include "database/Minister.h"
 #include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
 #include "events/EventDatabase.h"
@@ -55,6 +56,9 @@ void CCountry::LogStartMilitaryScores() const
 
 int32_t CCountry::OnGameStarted(CKVEvent* event)
 {
+    // Each country's start is a step: a client first takes what the host's computer asked for in
+    // the countries started before.
+    HourStepPoint();
     const char* name = GetName() ? GetName() : "";
     const bool saved = GlobalData.scenario && GlobalData.scenario->saved;
     LogDebug("{Setting up %s\n", name);

@@ -111,12 +111,11 @@ int32_t CCountry::OnProvChangeControl(CKVEvent* event)
         InvalidateMap();
     }
 
-    if (IsHost()) {
-        if (province->port_units)
-            province->port_units->units.AddMoveDestination(static_cast<uint32_t>(province->port_units->sea_zone),
-                                                           CGameDate(), 1);
-        NotifyProvinceControlChanged(oldController, province);
-    }
+    if (IsHost() && province->port_units)
+        province->port_units->units.AddMoveDestination(static_cast<uint32_t>(province->port_units->sea_zone),
+                                                       CGameDate(), 1);
+    // Heard on the host alone, but a step of the hour on every machine.
+    NotifyProvinceControlChanged(oldController, province);
     return 3;
 }
 

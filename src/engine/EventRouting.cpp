@@ -1,5 +1,6 @@
 // CKVEvent::Route: the network copy, then one receiver found by its address, or the system
 // broadcast in its fixed order.
+#include <cstdlib>
 #include <cstring>
 
 #include "combat/GameServer.h"
@@ -17,6 +18,7 @@
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "engine/HostOnlySection.h"
 #include "engine/EventPosting.h"
 #include "engine/KVEvent.h"
 #include "engine/NetworkEvent.h"
@@ -85,13 +87,138 @@ int32_t RouteDepth = 0;
 
 }  // namespace
 
+namespace {
+bool InNetworkGame()
+{
+    return DirectPlaySession && DirectPlaySession->isOpen && GameSession && GameSession->gameStarted;
+}
+// The game's start is carried out before the session counts the game as started.
+bool InNetworkGameOrItsStart(const CKVEvent& event)
+{
+    return event.GetType() == _CKVEVT_GAME_STARTED_ ? DirectPlaySession && DirectPlaySession->isOpen : InNetworkGame();
+}
+
+// The hour's steps (see HourStep in EventPosting.h).
+bool AtOnceFromEnvironment()
+{
+    const char* value = std::getenv("QV_NET_HOST_AT_ONCE");
+    return value && value[0] == '1' && value[1] == 0;
+}
+uint32_t StepCount = 0;
+bool StepsCounted = false;
+// The host: from an hour's date event until the frame's messages went out, what it sends carries
+// the step it was carried out at.
+bool HostMarksOpen = false;
+// Events carried out inside one that only the host (its servers, the computer) or only one machine
+// handles: what they route is not a step, except what the host sends and a client takes from it.
+int32_t OneMachineDepth = 0;
+
+// The computer's objects, the game servers (a client leaves its requests to the host's), the
+// time server (pings, the clock) and the battles' phases (the host's alone) are not the world both
+// machines share.
+bool HandledOnOneMachine(const CKVEvent& event)
+{
+    if (event.GetType() == _CKVEVT_COMBAT_PHASE_ || event.GetType() == _CKVEVT_AI_TICK_)
+        return true;
+    const CObjectId receiver = event.GetReceiver();
+    if (receiver.kind == kKindGameServer || receiver.kind == kKindTimeServer || receiver.kind == kKindSessionRemoved)
+        return true;
+    if (receiver.kind >= kKindDynamicBase && receiver.kind < kKindUnregistered && !FindDynamicObject(receiver))
+        if (const CRegisteredReceiver* registered = FindRegisteredObject(receiver))
+            return registered->IsTransient();
+    return false;
+}
+
+// Around the carrying out of an event: whether it is a step, and what it routes in turn.
+class CStepScope {
+public:
+    explicit CStepScope(const CKVEvent& event) : savedDepth(OneMachineDepth)
+    {
+        if (!HostCarriesOutAtOnce || !InNetworkGameOrItsStart(event))
+            return;
+        const bool host = DirectPlaySession->isHost;
+        if (OpensHostMarks(event) && (host ? event.network != 0 : event.hostMarkKind == kHostMarkHour)) {
+            StepCount = 0;
+            StepsCounted = true;
+            OneMachineDepth = 0;
+            return;
+        }
+        // The host's own copy of what it sent outside an hour: a client carried it out then.
+        if (event.hostMarkKind == kHostMarkDeferred) {
+            ++OneMachineDepth;
+            return;
+        }
+        // What the host sends and what a client takes from it: the same on every machine, and so
+        // is what it routes in turn, wherever it was carried out.
+        if ((host && event.network) || event.hostMarkKind != kHostMarkNone) {
+            OneMachineDepth = 0;
+            return;
+        }
+        if (HandledOnOneMachine(event)) {
+            ++OneMachineDepth;
+            return;
+        }
+        if (!StepsCounted || OneMachineDepth > 0)
+            return;
+        // A client first takes what the host carried out before this step.
+        if (!host)
+            Scheduler.RunHostMarked(nullptr);
+        ++StepCount;
+    }
+    ~CStepScope() { OneMachineDepth = savedDepth; }
+    CStepScope(const CStepScope&) = delete;
+    CStepScope& operator=(const CStepScope&) = delete;
+
+private:
+    int32_t savedDepth;
+};
+}  // namespace
+
+uint32_t HourStep() { return StepCount; }
+CHostOnlySection::CHostOnlySection() { ++OneMachineDepth; }
+CHostOnlySection::~CHostOnlySection() { --OneMachineDepth; }
+void HourStepPoint()
+{
+    if (!StepsCounted || OneMachineDepth > 0 || !InNetworkGame())
+        return;
+    if (!DirectPlaySession->isHost)
+        Scheduler.RunHostMarked(nullptr);
+    ++StepCount;
+}
+bool HourStepsCounted() { return StepsCounted; }
+void EndHourSteps() { StepsCounted = false; }
+void EndHostHourMarks() { HostMarksOpen = false; }
+
+bool HostCarriesOutAtOnce = AtOnceFromEnvironment();
+
+bool OpensHostMarks(const CKVEvent& event)
+{
+    return event.GetType() == _CKVEVT_TIMER_DATE_ || event.GetType() == _CKVEVT_GAME_STARTED_;
+}
+
+void MarkHostForm(CKVEvent& form)
+{
+    if (!HostCarriesOutAtOnce || !InNetworkGameOrItsStart(form) || !DirectPlaySession->isHost)
+        return;
+    if (OpensHostMarks(form)) {
+        form.hostMarkKind = kHostMarkHour;
+        form.hostMark = 0;
+        HostMarksOpen = true;
+    } else if (HostMarksOpen) {
+        form.hostMarkKind = kHostMarkStep;
+        form.hostMark = StepCount;
+    }
+}
+
 bool HostOwnBroadcastsWait()
 {
-    // Outside an event it waits behind the host's own copies still waiting: a broadcast queued by a
-    // handler goes out after what that handler sent, and a client carries it out after them too. It
-    // waits as well while anything else is queued or due: a client runs what it receives only once
-    // its queue and its due events are done, so the follow-ups a handler queued after its broadcast
-    // (the hour's experience after a computer's new leader) run first there.
+    // Within an hour the host carries out its own requests at once: each carries the step a client
+    // takes it at. Outside one it waits behind the host's own copies still waiting: a broadcast
+    // queued by a handler goes out after what that handler sent, and a client carries it out after
+    // them too; and while anything else is queued or due, as a client runs what it receives only
+    // once its queue and its due events are done.
+    if (HostMarksOpen)
+        return false;
     if (RouteDepth == 0 && Scheduler.IsReceivedEmpty() && !Scheduler.HasDue())
         return false;
     if (!DirectPlaySession || !DirectPlaySession->isOpen || !DirectPlaySession->isHost)
@@ -100,10 +227,10 @@ bool HostOwnBroadcastsWait()
 }
 
 namespace {
-// The host of an open network game applies what it sends to every machine where a client applies
+// Outside an hour the host of an open network game applies what it sends where a client applies
 // it: after the event being handled, its follow-ups and what arrived before it. A client runs the
 // host's messages in that order, so the host's own copy, rebuilt from the bytes that travel, waits
-// in the same list; sent at once it would change the world under the rest of the host's hour.
+// in the same list.
 bool HostDefersOwnBroadcast(const CKVEvent& event)
 {
     if (!event.network || !event.local || !HostOwnBroadcastsWait())
@@ -132,6 +259,7 @@ CKVEvent* ReceivedFormOf(const CNetworkEvent& form)
     event->network = 0;
     event->local = 1;
     event->ownsData = 1;
+    event->hostMarkKind = kHostMarkDeferred;
     return event;
 }
 }  // namespace
@@ -158,11 +286,16 @@ int32_t CKVEvent::Route()
         CNetworkEvent* form = nullptr;
         if (DirectPlaySession && DirectPlaySession->isOpen) {
             form = new CNetworkEvent(*this);
+            MarkHostForm(*form);
             Scheduler.AddOutgoing(form);
         }
-        // The host sends it back, to be carried out where the host carries it out.
-        if (ClientLeavesBroadcastToHost(*this))
+        // The host sends it back, to be carried out where the host carries it out: the host did at
+        // this point, and its copy waits among the hour's messages.
+        if (ClientLeavesBroadcastToHost(*this)) {
+            if (StepsCounted)
+                Scheduler.RunHostMarked(this);
             return 0;
+        }
         if (form && HostDefersOwnBroadcast(*this))
             if (CKVEvent* received = ReceivedFormOf(*form)) {
                 Scheduler.AddReceived(received);
@@ -171,6 +304,7 @@ int32_t CKVEvent::Route()
     }
     if (!local)
         return 0;
+    const CStepScope step(*this);
     struct DepthGuard {
         DepthGuard() { ++RouteDepth; }
         ~DepthGuard() { --RouteDepth; }
@@ -210,9 +344,12 @@ int32_t CKVEvent::Route()
     }
 
     if (type == _CKVEVT_GAME_STARTED_) {
+        Scheduler.ReleaseDated();
         UpdateAllRelationFlags();
-        if (IsHost())
+        if (IsHost()) {
+            const CHostOnlySection hostOnly;
             NotifyWarsAtGameStart();
+        }
     }
     return result;
 }

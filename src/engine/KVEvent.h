@@ -99,6 +99,11 @@ public:
     uint8_t network = 0;   // send a copy to the other players
     uint8_t local = 1;     // deliver on this machine
     uint8_t ownsData = 0;  // the classes free their block whatever this says
+    /** The host's place for it in the hour (see HourStep): kHostMarkNone, kHostMarkStep (hostMark the
+     *  hour's step the host carried it out at) or kHostMarkHour (an hour's date event; hostMark the
+     *  number of step-marked messages of that hour that follow it). */
+    uint8_t hostMarkKind = 0;
+    uint32_t hostMark = 0;
     uint16_t blockSize;    // bytes allocated for the block; accessors stay inside it
     /** A holder's pointer to this event, nulled once the event is routed or freed, so that the
      *  holder never reaches a spent event. */

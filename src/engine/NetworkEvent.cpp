@@ -16,6 +16,7 @@
 #include "database/TechTeam.h"
 #include "engine/EventCatalogue.h"
 #include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/Scheduler.h"
 #include "map/Construction.h"
@@ -173,7 +174,11 @@ public:
         if (!inner)
             return 0;
         TakeHostIds(*inner);
-        Scheduler.AddOutgoing(new CNetworkEvent(*inner));
+        auto* form = new CNetworkEvent(*inner);
+        MarkHostForm(*form);
+        // Carried out here as what the host sends: every machine carries it out at this point.
+        inner->hostMarkKind = form->hostMarkKind == kHostMarkStep ? kHostMarkStep : kHostMarkNone;
+        Scheduler.AddOutgoing(form);
         const int32_t result = inner->Route();
         delete inner;
         inner = nullptr;
@@ -192,7 +197,7 @@ bool ClientLeavesBroadcastToHost(const CKVEvent& event)
     return IsOrderToGameObject(event.GetType(), event.GetReceiver());
 }
 
-bool OutgoingMessageIsWhole(const CNetworkEvent& message)
+bool OutgoingMessageIsWhole(const CNetworkEvent& message, bool quiet)
 {
     const uint16_t type = message.GetType();
     if (type >= kEventTypeCount)
@@ -204,6 +209,8 @@ bool OutgoingMessageIsWhole(const CNetworkEvent& message)
     const uint32_t size = message.GetDataSize();
     if (size == writes)
         return true;
+    if (quiet)
+        return false;
     LogDebug("\tERROR : network message refused: %s (type %u) holds %u bytes, its type writes %u\n",
              GetEventTypeName(type), static_cast<unsigned>(type), size, writes);
     return false;
@@ -215,7 +222,10 @@ void CDirectPlaySession::SendEventToNetwork(CNetworkEvent* event)
         return;
     plat::MutexLock lock(NetlogMutex);
     // The outcome is not examined: a lost message still counts.
-    SendToAll(event->GetLength(), event->GetMessage());
+    if (event->hostMarkKind == kHostMarkStep || event->hostMarkKind == kHostMarkHour)
+        SendMarkedToAll(event->GetLength(), event->GetMessage(), event->hostMarkKind, event->hostMark);
+    else
+        SendToAll(event->GetLength(), event->GetMessage());
     Count(*event);
     if (NetworkTraffic.totalBytes > 1000000) {
         if (!NetworkTraffic.fileWritten)

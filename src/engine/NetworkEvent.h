@@ -41,8 +41,9 @@ private:
  * counted type the size its count asks for; a type outside the catalogue passes. Otherwise an
  * error line naming the type goes to the debug log and the message is not sent: a block cut short
  * would reach the others as a different event, and the receivers drop one of another size.
+ * `quiet`: no log line (the check made ahead of the send).
  */
-bool OutgoingMessageIsWhole(const CNetworkEvent& message);
+bool OutgoingMessageIsWhole(const CNetworkEvent& message, bool quiet = false);
 
 /** Who sent a received message, as the session knows it. */
 struct CNetworkSender {

@@ -129,6 +129,7 @@ CScheduler::~CScheduler()
     // Events still held at exit are simply dropped with the process.
     DeleteElements(queue);
     DeleteElements(received);
+    DeleteElements(hostMarked);
     DeleteElements(outgoing);
     while (count)
         delete TakeLast();
@@ -153,7 +154,7 @@ CKVEvent* CScheduler::Pop()
     }
     // Without a timer there is no current date, and nothing dated is due.
     const CGameDate* now = GetCurrentGameDate();
-    if (now && IsEarliestDueAt(*now))
+    if (now && !datedHeld && IsEarliestDueAt(*now))
         return PopMin();
     return nullptr;
 }
@@ -164,7 +165,7 @@ bool CScheduler::HasDue() const
         return true;
     const CKVEvent* earliest = PeekMin();
     const CGameDate* now = GetCurrentGameDate();
-    return earliest && now && now->IsAtOrAfter(earliest->GetStamp());
+    return !datedHeld && earliest && now && now->IsAtOrAfter(earliest->GetStamp());
 }
 
 CKVEvent* CScheduler::Peek() const
@@ -201,9 +202,17 @@ void CScheduler::DeleteAll()
         received.RemoveNode(received.head);
         delete event;
     }
+    while (!hostMarked.IsEmpty()) {
+        CKVEvent* event = hostMarked.GetHeadValue();
+        hostMarked.RemoveNode(hostMarked.head);
+        delete event;
+    }
     while (count)
         delete TakeLast();
     DeleteElements(outgoing);
+    EndHourSteps();
+    EndHostHourMarks();
+    datedHeld = false;
 }
 
 namespace {
@@ -235,6 +244,42 @@ void CScheduler::AddReceived(CKVEvent* event)
         received.AddTail(event);
 }
 
+bool CScheduler::TakeHostHour(CKVEvent* opener)
+{
+    const uint32_t announced = opener->hostMark;
+    uint32_t in = 0;
+    for (auto* n = received.head; n && in < announced; n = n->next)
+        if (n->value != opener && n->value->hostMarkKind == kHostMarkStep)
+            ++in;
+    if (in < announced)
+        return false;
+    // The hour's messages leave the received list in their order; anything else stays there.
+    for (auto* n = received.head; n && announced > 0;) {
+        auto* next = n->next;
+        if (n->value != opener && n->value->hostMarkKind == kHostMarkStep) {
+            hostMarked.AddTail(n->value);
+            received.RemoveNode(n);
+            if (hostMarked.GetCount() == static_cast<int32_t>(announced))
+                break;
+        }
+        n = next;
+    }
+    return true;
+}
+
+void CScheduler::RunHostMarked(const CKVEvent* twin)
+{
+    // The step moves on as what they route in turn is counted.
+    while (!hostMarked.IsEmpty() && hostMarked.GetHeadValue()->hostMark <= HourStep()) {
+        CKVEvent* event = hostMarked.GetHeadValue();
+        hostMarked.RemoveNode(hostMarked.head);
+        const bool isTwin = twin && event->GetType() == twin->GetType() && event->GetReceiver() == twin->GetReceiver();
+        RouteEventNow(event);
+        if (isTwin)
+            return;
+    }
+}
+
 void CScheduler::RunDue()
 {
     ++runDepth;
@@ -242,13 +287,35 @@ void CScheduler::RunDue()
         while (CKVEvent* event = Pop())
             RouteEventNow(event);
         // A nested run leaves the next received event to the run outside it.
-        if (runDepth > 1 || received.IsEmpty())
+        if (runDepth > 1)
+            break;
+        // The host's messages of the hour not yet taken: the next one, then what it queued.
+        if (!hostMarked.IsEmpty()) {
+            CKVEvent* event = hostMarked.GetHeadValue();
+            hostMarked.RemoveNode(hostMarked.head);
+            if (event->hostMark > HourStep()) {
+                ++hostMarkedLate;
+                LogDebug("host message %s of step %u carried out at step %u\n", GetEventTypeName(event->GetType()),
+                         event->hostMark, HourStep());
+            }
+            RouteEventNow(event);
+            continue;
+        }
+        if (HourStepsCounted() && DirectPlaySession && !DirectPlaySession->isHost)
+            EndHourSteps();
+        if (received.IsEmpty())
             break;
         CKVEvent* event = received.GetHeadValue();
+        // A client starts the host's hour only with all of it: a message still on its way would
+        // otherwise come after the point the host carried it out at.
+        if (event->hostMarkKind == kHostMarkHour && !TakeHostHour(event))
+            break;
         received.RemoveNode(received.head);
         RouteEventNow(event);
     }
     --runDepth;
+    if (runDepth == 0 && HourStepsCounted() && DirectPlaySession && DirectPlaySession->isHost)
+        EndHourSteps();
     if (runDepth == 0 && cleanPending) {
         cleanPending = false;
         CleanNow();
@@ -344,6 +411,21 @@ void CScheduler::AddOutgoing(CNetworkEvent* copy)
 
 void CScheduler::FlushOutgoing()
 {
+    // Each hour's date event announces how many of the hour's messages follow it, so a client
+    // starts the hour only with all of them: those that will not go out are not counted.
+    CNetworkEvent* opener = nullptr;
+    for (auto* n = outgoing.head; n; n = n->next) {
+        CNetworkEvent* copy = n->value;
+        if (copy->hostMarkKind == kHostMarkHour) {
+            opener = copy;
+            opener->hostMark = 0;
+        } else if (copy->hostMarkKind == kHostMarkStep) {
+            if (opener && copy->onlyTo == 0 && copy->GetMessageSize() + 8 <= 0xFFFFu && OutgoingMessageIsWhole(*copy, true))
+                ++opener->hostMark;
+            else
+                copy->hostMarkKind = kHostMarkNone;
+        }
+    }
     for (auto* n = outgoing.head; n; n = n->next) {
         CNetworkEvent* copy = n->value;
         if (DirectPlaySession && DirectPlaySession->isOpen)
@@ -352,6 +434,7 @@ void CScheduler::FlushOutgoing()
         n->value = nullptr;
     }
     outgoing.RemoveAll();
+    EndHostHourMarks();
 }
 
 void CScheduler::AddInputEvent(CKVEvent* event)

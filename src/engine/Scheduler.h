@@ -79,6 +79,11 @@ public:
     bool IsReceivedEmpty() const { return received.IsEmpty(); }
     /** Pop would give an event now: something queued, or a dated event that is due. */
     bool HasDue() const;
+    /** A network game's world waits for the start every player is ready for: nothing dated runs
+     *  before it, as on one machine, where the start is queued ahead of the scenario's first dates. */
+    void HoldDatedUntilStart() { datedHeld = true; }
+    /** The start was carried out (its routing ended). */
+    void ReleaseDated() { datedHeld = false; }
     /** Immediate: to the queue. Dated: day + 30 month + 360 year of the stamp >= 1 to the heap,
      *  else to the queue. The scheduler owns the event from now on. */
     virtual void Add(CKVEvent* event, bool immediate);
@@ -91,8 +96,20 @@ public:
      *  what the host sends, after everything queued or due now, so both place it alike. */
     void AddAfterQueued(std::function<void()> call);
     /** Routes and deletes what Pop gives until it gives nothing; outside a nested run, then the
-     *  next received event and again what Pop gives, until nothing is received either. */
+     *  next received event and again what Pop gives, until nothing is received either. A client
+     *  takes the host's hour whole: its date event waits until the messages it announces are in,
+     *  which then wait for their steps (RunHostMarked); those left when nothing else is due run
+     *  one at a time, each followed by what it queued. */
     void RunDue();
+    /** A client: carries out, in the host's order, the host's messages of this hour marked at or
+     *  before the hour's step (HourStep, which moves on as they are carried out); with a `twin` (a
+     *  broadcast this client leaves to the host) it stops after the host's copy of it. */
+    void RunHostMarked(const CKVEvent* twin);
+    /** The host's messages of the hour being carried out that wait for their steps. */
+    int32_t GetHostMarkedCount() const { return hostMarked.GetCount(); }
+    /** Host messages carried out past their step (their place was not found): 0 when both machines
+     *  counted the hour alike. */
+    uint32_t GetHostMarkedLate() const { return hostMarkedLate; }
     /** Where the immediate queue ends now. */
     CLinkedListNode<CKVEvent*>* QueueMark() const { return queue.tail; }
     /** Routes, in order, the immediate events queued after the mark and what they queue in turn;
@@ -116,10 +133,16 @@ public:
 
 private:
     void CleanNow();
+    /** A client: false while the received hour's announced messages are not all in; else moves them
+     *  to the hour's list. */
+    bool TakeHostHour(CKVEvent* opener);
     int32_t runDepth = 0;
     bool cleanPending = false;
     CLinkedList<CKVEvent*> queue;
     CLinkedList<CKVEvent*> received;
+    CLinkedList<CKVEvent*> hostMarked;
+    uint32_t hostMarkedLate = 0;
+    bool datedHeld = false;
     CLinkedList<CNetworkEvent*> outgoing;
     CLinkedList<CKVEvent*> input;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Format.h"
+#include "core/Log.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/GlobalData.h"
@@ -263,10 +264,14 @@ void CDirectPlaySession::ReceiveMessages()
         sender.slot = FindSlot(message.from);
         sender.countryId = sender.slot >= 0 ? players[sender.slot].country : -1;
         const char* refusal = nullptr;
-        if (CKVEvent* event = CreateEventFromNetwork(form, sender, &refusal))
+        if (CKVEvent* event = CreateEventFromNetwork(form, sender, &refusal)) {
+            // The host's place for it in the hour: only from the host.
+            if (sender.fromHost && !isHost)
+                ReadHostMark(message.bytes.data(), static_cast<uint32_t>(message.bytes.size()), *event);
             Deliver(event);
-        else if (refusal && isHost && !sender.fromHost)
+        } else if (refusal && isHost && !sender.fromHost) {
             RefuseCountry(refusal, message.from);
+        }
     }
 }
 
@@ -354,6 +359,37 @@ bool CDirectPlaySession::SendToPlayer(uint16_t length, const uint8_t* message, u
     padded.assign(size, 0);
     std::memcpy(padded.data(), message, length);
     return directPlay->Send(localPlayerId, player, padded.data(), size);
+}
+
+void ReadHostMark(const uint8_t* message, uint32_t bytes, CKVEvent& event)
+{
+    if (!message || bytes < 2)
+        return;
+    const uint32_t whole = (uint32_t(ReadLE16(message)) + 3u) & ~3u;
+    if (bytes != whole + 8)
+        return;
+    const uint32_t kind = ReadLE32(message + whole);
+    const uint32_t mark = ReadLE32(message + whole + 4);
+    const bool step = kind == kHostMarkStep;
+    const bool hour = kind == kHostMarkHour && mark <= kMaxHostMarkedPerHour && OpensHostMarks(event);
+    if (!step && !hour) {
+        LogDebug("a host message's place in the hour (kind %u, %u) was left out\n", kind, mark);
+        return;
+    }
+    event.hostMarkKind = static_cast<uint8_t>(kind);
+    event.hostMark = mark;
+}
+
+bool CDirectPlaySession::SendMarkedToAll(uint16_t length, const uint8_t* message, uint8_t kind, uint32_t mark)
+{
+    const uint32_t size = (uint32_t(length) + 3u) & ~3u;
+    if (kind == 0 || !message || size + 8 > 0xFFFFu)
+        return SendToAll(length, message);
+    std::vector<uint8_t> marked(size + 8, 0);
+    std::memcpy(marked.data(), message, length);
+    WriteLE32(marked.data() + size, kind);
+    WriteLE32(marked.data() + size + 4, mark);
+    return SendToAll(static_cast<uint16_t>(size + 8), marked.data());
 }
 
 void CDirectPlaySession::Deliver(CKVEvent* event) { Scheduler.AddReceived(event); }
@@ -517,7 +553,17 @@ bool CDirectPlaySession::PollReadiness()
     }
     if (ready < present)
         return false;
-    Broadcast(new CSessionEvent(14, _CKVEVT_GAME_STARTED_));
+    // Where the host carries out its requests at once the start goes out as the host carries it
+    // out: it opens the host's marks as an hour's date event does, so a client takes what the host's
+    // computer asks for in the start at the start's same steps.
+    auto* started = new CSessionEvent(14, _CKVEVT_GAME_STARTED_);
+    if (HostCarriesOutAtOnce) {
+        started->network = 1;
+        started->local = 1;
+        Deliver(started);
+    } else {
+        Broadcast(started);
+    }
     waitingForPlayers = 0;
     CloseSessionToNewPlayers();
     return false;

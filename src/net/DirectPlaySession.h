@@ -107,6 +107,10 @@ public:
     virtual bool SendToAll(uint16_t length, const uint8_t* message);
     /** The same to one player. */
     virtual bool SendToPlayer(uint16_t length, const uint8_t* message, uint32_t player);
+    /** The host's message with its place in the hour behind it: the padded message, then the mark's
+     *  kind and value as two 32-bit words, through SendToAll. Kind 0, or a message too long for the
+     *  two words, goes bare. */
+    bool SendMarkedToAll(uint16_t length, const uint8_t* message, uint8_t kind, uint32_t mark);
 
     /** Sends a network form to all players and counts it; may write traffic.csv once. */
     void SendEventToNetwork(CNetworkEvent* event);
@@ -148,3 +152,7 @@ extern const plat::NetGuid kApplicationGuid;
 
 /** Created at start-up, also in single-player games; null while none exists. */
 extern CDirectPlaySession* DirectPlaySession;
+
+/** A received message's place in the host's hour (the two words behind the padded message, see
+ *  SendMarkedToAll) onto its event; a kind or an announced count out of bounds is left out. */
+void ReadHostMark(const uint8_t* message, uint32_t bytes, CKVEvent& event);

@@ -310,8 +310,13 @@ bool CGameSession::StartScenario()
     // In a joined session the host broadcasts the start once every player is ready.
     if (!DirectPlaySession || !DirectPlaySession->isOpen)
         QueueEvent(new CKVEvent14(_CKVEVT_GAME_STARTED_, kSystemReceiverId));
-    else
+    else {
+        // Where the host carries out its requests at once the network game is the one-machine
+        // game, whose start runs before anything dated.
+        if (HostCarriesOutAtOnce)
+            Scheduler.HoldDatedUntilStart();
         NetBeginWaitingForPlayers();
+    }
     RecomputeGraphConnectivity();
     if (header && header->tutorial)
         QueueEvent(new CKVEvent14(_CKVEVT_START_GAME_TIMER_, kSystemReceiverId));

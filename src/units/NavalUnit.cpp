@@ -742,8 +742,8 @@ void CLandUnit::DisembarkAt(uint32_t provinceId, CNavalUnit* fleet)
     paratrooper = 0;
     prevProvince = province;
     fleet->EmbarkLandUnit(this);
-    if (IsHost())
-        NotifyArmyMoved(this);
+    // Heard on the host alone, but a step of the hour on every machine.
+    NotifyArmyMoved(this);
     if (owner && owner->IsLocalHuman())
         CGameMessages::PostSplit3WithTarget(172, ownerId, "", GetName(), p ? p->GetName() : "",
                                             CObjectId(kKindProvince, provinceId));

@@ -328,7 +328,8 @@ void CUnit::StopAllMovement()
     moveHandler = &CUnit::IdleEventHandler;
     movePath.RemoveAll();
     ClearPathLine();
-    if (province != 0 && wasMoving && IsHost())
+    // Heard on the host alone, but a step of the hour on every machine.
+    if (province != 0 && wasMoving)
         NotifyUnitStopped(this);
 }
 
@@ -620,6 +621,7 @@ int32_t CUnit::HandleEvent(CKVEvent* event)
         lastActiveDate = UnitToday();
     switch (event->GetType()) {
     case _CKVEVT_TIMER_HOUR_: {
+        HourStepPoint();
         const CWorkScope work(static_cast<const CUnit*>(this), WorkKind::UnitHour);
         if (!OnHour())
             return 0;

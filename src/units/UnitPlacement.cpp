@@ -101,12 +101,16 @@ void CUnit::SetLocation(uint32_t provinceId)
     ComputeHome();
     if (!IsAirUnit() && currentCombat && currentCombat->provinceId != provinceId)
         currentCombat->RemoveUnit(this);
-    // 7. A new place on the host.
-    if (IsHost() && IsInGame() && moved && development == 0) {
-        CCombatServer::CheckUnit(this, provinceId);
+    // 7. A new place on the host; the report, heard on the host alone, is a step of the hour on
+    // every machine.
+    if (IsInGame() && moved && development == 0) {
+        const bool host = IsHost();
+        if (host)
+            CCombatServer::CheckUnit(this, provinceId);
         if (!deleting)
             NotifyUnitMoved(this);
-        ApplyFlak(newRecord);
+        if (host)
+            ApplyFlak(newRecord);
     }
     if (owner)
         UpdateCounterPicture();

@@ -30,46 +30,46 @@
 #include "ui/WindowManager.h"
 
 namespace {
-std::vector<std::string> Heard;
+std::vector<std::string> RouteHeard;
 
 struct CMenu : CInGameMenu {
     CMenu() : CInGameMenu(Bare{}) {}
     int32_t answer = 0;
-    int32_t HandleEvent(CKVEvent*) override { Heard.push_back("menu"); return answer; }
+    int32_t HandleEvent(CKVEvent*) override { RouteHeard.push_back("menu"); return answer; }
 };
 struct CSession : CGameSession {
-    int32_t HandleEvent(CKVEvent* e) override { Heard.push_back("session"); return CGameSession::HandleEvent(e); }
+    int32_t HandleEvent(CKVEvent* e) override { RouteHeard.push_back("session"); return CGameSession::HandleEvent(e); }
 };
 struct CServer : CGameServer {
-    int32_t HandleEvent(CKVEvent*) override { Heard.push_back("server"); return 0; }
+    int32_t HandleEvent(CKVEvent*) override { RouteHeard.push_back("server"); return 0; }
 };
 struct CNet : CDirectPlaySession {
     int32_t answer = 0;
-    int32_t HandleEvent(CKVEvent*) override { Heard.push_back("net"); return answer; }
+    int32_t HandleEvent(CKVEvent*) override { RouteHeard.push_back("net"); return answer; }
 };
 struct CMap : CWorldMap {
-    int32_t HandleEvent(CKVEvent*) override { Heard.push_back("map"); return 0; }
+    int32_t HandleEvent(CKVEvent*) override { RouteHeard.push_back("map"); return 0; }
 };
 struct CWindows : CWindowManager {
     int32_t answer = 0;
-    int32_t HandleEvent(CKVEvent*) override { Heard.push_back("windows"); return answer; }
-    int32_t HandleInputEvent(CKVEvent*) override { Heard.push_back("windows input"); return answer; }
+    int32_t HandleEvent(CKVEvent*) override { RouteHeard.push_back("windows"); return answer; }
+    int32_t HandleInputEvent(CKVEvent*) override { RouteHeard.push_back("windows input"); return answer; }
 };
 struct CFront : CFrontEnd {
-    int32_t HandleEvent(CKVEvent*) override { Heard.push_back("frontend"); return 0; }
+    int32_t HandleEvent(CKVEvent*) override { RouteHeard.push_back("frontend"); return 0; }
 };
 struct CTestCountry : CCountry {
     using CCountry::CCountry;
-    int32_t HandleEvent(CKVEvent*) override { Heard.push_back("country" + std::to_string(id.id)); return 0; }
+    int32_t HandleEvent(CKVEvent*) override { RouteHeard.push_back("country" + std::to_string(id.id)); return 0; }
 };
 struct CHuman : CHumanCountry {
     using CHumanCountry::CHumanCountry;
-    int32_t HandleEvent(CKVEvent*) override { Heard.push_back("human"); return 3; }
+    int32_t HandleEvent(CKVEvent*) override { RouteHeard.push_back("human"); return 3; }
 };
 struct CRoutedUnit : CDynamicReceiver {
     explicit CRoutedUnit(const CObjectId& id, bool* gone) : CDynamicReceiver(id), gone_(gone) {}
     ~CRoutedUnit() override { *gone_ = true; }
-    int32_t HandleEvent(CKVEvent*) override { Heard.push_back("unit"); return 0; }
+    int32_t HandleEvent(CKVEvent*) override { RouteHeard.push_back("unit"); return 0; }
     bool* gone_;
 };
 
@@ -77,7 +77,7 @@ class RoutingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Heard.clear();
+        RouteHeard.clear();
         ResetObjectRegistries(CObjectId(), 0);
         GameSession = &session;
         GameServer = &server;
@@ -135,7 +135,7 @@ TEST_F(RoutingTest, NullReceiverAndNetworkOnly)
         networkOnly->local = 0;
         EXPECT_EQ(RouteEventNow(networkOnly), 0);
         EXPECT_EQ(Scheduler.GetOutgoingCount(), int32_t(open));
-        EXPECT_TRUE(Heard.empty());
+        EXPECT_TRUE(RouteHeard.empty());
     }
     net.isOpen = 0;
 }
@@ -147,19 +147,19 @@ TEST_F(RoutingTest, KillDeletesADynamicReceiverWithoutItsHandler)
     new CRoutedUnit(id, &gone);
     EXPECT_EQ(RouteEventNow(new CKVEvent24(_CKVEVT_KILL_, id)), 3);
     EXPECT_TRUE(gone);
-    EXPECT_TRUE(Heard.empty());
+    EXPECT_TRUE(RouteHeard.empty());
     EXPECT_EQ(RouteEventNow(new CKVEvent24(_CKVEVT_KILL_, id)), 0);
 }
 
 TEST_F(RoutingTest, TimeServerAddresses)
 {
     struct CTime : CTimeServer {
-        int32_t HandleEvent(CKVEvent*) override { Heard.push_back("time"); return 3; }
+        int32_t HandleEvent(CKVEvent*) override { RouteHeard.push_back("time"); return 3; }
     } time;
     TimeServer = &time;
     EXPECT_EQ(RouteEventNow(new CKVEvent18(306, CObjectId(8, 77))), 3);
     EXPECT_EQ(RouteEventNow(new CKVEvent30B(160, CObjectId(2, 7))), 3);
-    EXPECT_EQ(Heard.size(), 2u);
+    EXPECT_EQ(RouteHeard.size(), 2u);
     TimeServer = nullptr;
     EXPECT_EQ(RouteEventNow(new CKVEvent18(306, CObjectId(8, 1))), 0);
 }
@@ -168,41 +168,41 @@ TEST_F(RoutingTest, FixedBroadcastOrder)
 {
     session.gameStarted = 1;
     EXPECT_EQ(Broadcast(82), 0);
-    EXPECT_EQ(Heard, (std::vector<std::string>{"session", "server", "net", "map", "windows", "country1",
+    EXPECT_EQ(RouteHeard, (std::vector<std::string>{"session", "server", "net", "map", "windows", "country1",
                                                 "country2"}));
 
-    Heard.clear();
+    RouteHeard.clear();
     windows.answer = 3;
     EXPECT_EQ(Broadcast(82), 3);
-    EXPECT_EQ(Heard, (std::vector<std::string>{"session", "server", "net", "map", "windows"}));
+    EXPECT_EQ(RouteHeard, (std::vector<std::string>{"session", "server", "net", "map", "windows"}));
 
-    Heard.clear();
+    RouteHeard.clear();
     CMenu menu;
     InGameMenu = &menu;
     menu.answer = 3;
     EXPECT_EQ(Broadcast(82), 3);
-    EXPECT_EQ(Heard, (std::vector<std::string>{"menu"}));
+    EXPECT_EQ(RouteHeard, (std::vector<std::string>{"menu"}));
 
-    Heard.clear();
+    RouteHeard.clear();
     menu.answer = 0;
     CHuman human(5);
     HumanCountry = &human;
     EXPECT_EQ(Broadcast(_CKVEVT_GAME_WINNER_), 3);
-    EXPECT_EQ(Heard, (std::vector<std::string>{"menu", "human"}));
+    EXPECT_EQ(RouteHeard, (std::vector<std::string>{"menu", "human"}));
     InGameMenu = nullptr;
 
-    Heard.clear();
+    RouteHeard.clear();
     GameSetUp = 0;
     Broadcast(82);
-    EXPECT_EQ(Heard, (std::vector<std::string>{"frontend"}));
+    EXPECT_EQ(RouteHeard, (std::vector<std::string>{"frontend"}));
 }
 
 TEST_F(RoutingTest, NotStartedThenGameStarted)
 {
     EXPECT_EQ(Broadcast(82), 0);
-    EXPECT_EQ(Heard, (std::vector<std::string>{"session", "server", "net"}));
+    EXPECT_EQ(RouteHeard, (std::vector<std::string>{"session", "server", "net"}));
 
-    Heard.clear();
+    RouteHeard.clear();
     // One running war between the two countries: the opponent hears of the pair on the host only.
     struct CWarProbe : CAIObject {
         void OnWar(CCountry* a, CCountry* b) override { pairs.push_back({a->GetIndex(), b->GetIndex()}); }
@@ -219,7 +219,7 @@ TEST_F(RoutingTest, NotStartedThenGameStarted)
     probe.Subscribe(kAIHubWar, false);
     int32_t relations = RelationFlagPasses;
     Broadcast(_CKVEVT_GAME_STARTED_);
-    EXPECT_EQ(Heard, (std::vector<std::string>{"session", "server", "net", "map", "windows", "country1",
+    EXPECT_EQ(RouteHeard, (std::vector<std::string>{"session", "server", "net", "map", "windows", "country1",
                                                 "country2"}));
     EXPECT_EQ(RelationFlagPasses, relations + 1);
     const std::vector<std::pair<uint32_t, uint32_t>> once{{1, 2}};
@@ -253,14 +253,14 @@ TEST_F(RoutingTest, InputGoesToTheWindowManagersInputHandlerOrUnhandled)
     event.Fill(351, 0, 0, 0);
     windows.answer = 3;
     EXPECT_EQ(event.Route(), 3);
-    EXPECT_EQ(Heard, std::vector<std::string>{"windows input"});
+    EXPECT_EQ(RouteHeard, std::vector<std::string>{"windows input"});
 
-    Heard.clear();
+    RouteHeard.clear();
     int32_t (*const registered)(CKVEvent*) = InputEventHandler;
     InputEventHandler = nullptr;
     EXPECT_EQ(event.Route(), kEventNotHandled);
     InputEventHandler = registered;
     WindowManager = nullptr;
     EXPECT_EQ(event.Route(), kEventNotHandled);
-    EXPECT_TRUE(Heard.empty());
+    EXPECT_TRUE(RouteHeard.empty());
 }

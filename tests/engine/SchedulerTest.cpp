@@ -57,6 +57,29 @@ TEST_F(SchedulerTest, ZeroStampImmediateAndDueOrder)
     EXPECT_TRUE(s.IsAllEmpty());
 }
 
+TEST_F(SchedulerTest, ANetworkGameRunsNothingDatedBeforeItsStart)
+{
+    // A unit's finish dated at the start would otherwise run while the machines wait for each other,
+    // before the start the one-machine game runs first.
+    CScheduler s;
+    GameTimer->date = CGameDate(0, 0, 0, 1936);
+    s.Add(Dated(1, 0, 0, 0, 1936), false);
+    s.HoldDatedUntilStart();
+    EXPECT_FALSE(s.HasDue());
+    EXPECT_EQ(s.Pop(), nullptr);
+    s.Add(Dated(2, 0, 0, 0, 0), true);
+    EXPECT_TRUE(s.HasDue()) << "the start itself is queued, not dated";
+    EXPECT_EQ(PopTag(s), 2u);
+    EXPECT_EQ(s.Pop(), nullptr);
+    s.ReleaseDated();
+    EXPECT_EQ(PopTag(s), 1u);
+    // A game torn down while it waited holds nothing in the next one.
+    s.HoldDatedUntilStart();
+    s.DeleteAll();
+    s.Add(Dated(3, 0, 0, 0, 1936), false);
+    EXPECT_EQ(PopTag(s), 3u);
+}
+
 TEST_F(SchedulerTest, GoldenOrderOfEqualStamps)
 {
     CScheduler s;
