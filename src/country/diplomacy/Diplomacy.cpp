@@ -4,6 +4,7 @@
 
 #include "country/CountryTable.h"
 #include "country/diplomacy/DiplomaticCosts.h"
+#include "country/diplomacy/Relations.h"
 #include "core/Log.h"
 #include "core/StatementReader.h"
 #include "country/diplomacy/Alliance.h"
@@ -157,6 +158,8 @@ int32_t CDiplomacy::Read(CStatementReader& reader)
         read.owner = owner;
         const int32_t result = read.Read(reader);
         if (read.other_country < static_cast<uint32_t>(kCountryTableSize)) {
+            // A read record may carry any flag.
+            NoteRelationFlagsWritten();
             relations[read.other_country].CopyFrom(read);
             relations[read.other_country].owner = owner;
         }

@@ -303,6 +303,8 @@ void TagReplaceInGameData(uint32_t oldId, uint32_t newId)
 
 void TagReplaceRelations(const CCountry* self, uint32_t oldId, uint32_t newId)
 {
+    // Records move to the new id, flags and all.
+    NoteRelationFlagsWritten();
     for (CCountry* c : CountryTable) {
         if (!c || c == self || !c->diplomacy)
             continue;

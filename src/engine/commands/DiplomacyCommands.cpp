@@ -435,8 +435,10 @@ void CCountryCommands::EnterWarWith(uint32_t other)
     }
     if (self->alliance && self->alliance->IsMember(other) && IsHost())
         SendDestroyAlliance(self->alliance->GetId(), 1);
-    if (toEnemy)
+    if (toEnemy) {
         toEnemy->at_war = 1;
+        NoteRelationFlagsWritten();
+    }
     UpdatePairRelationState(selfIndex, other);
     if (self->diplomacy && self->diplomacy->remembered_target == other)
         self->diplomacy->remembered_target = 0;

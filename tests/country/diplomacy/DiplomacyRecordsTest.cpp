@@ -19,6 +19,7 @@
 #include "country/diplomacy/Relations.h"
 #include "country/war/RevoltDefinition.h"
 #include "country/diplomacy/Treaty.h"
+#include "country/war/Peace.h"
 #include "country/war/War.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
@@ -282,6 +283,70 @@ TEST_F(DiplomacyRecords, AlliesOnOppositeSidesOfAWarGetBothFlags)
     EXPECT_FALSE(ger->diplomacy->GetRelation(kEng)->allied);
     ger->diplomacy->UpdateAtWarFlag();
     EXPECT_TRUE(ger->IsAtWar());
+}
+
+// A pass clears only the records the last one marked: after each change below, its flags are
+// those of a pass that clears every record.
+TEST_F(DiplomacyRecords, AFlagPassLeavesWhatAPassOverEveryRecordLeaves)
+{
+    auto flags = [] {
+        std::vector<int> all;
+        for (uint32_t a = 0; a < uint32_t(kCountryTableSize); ++a)
+            if (CountryTable[a] && CountryTable[a]->diplomacy)
+                for (const CRelation& r : CountryTable[a]->diplomacy->relations)
+                    all.push_back(r.at_war | r.allied << 1 | r.same_side << 2 | r.peace_proposal << 3);
+        return all;
+    };
+    auto expectSameAsFullPass = [&](const char* step) {
+        UpdateAllRelationFlags();
+        const std::vector<int> kept = flags();
+        NoteRelationFlagsWritten();
+        UpdateAllRelationFlags();
+        EXPECT_EQ(kept, flags()) << step;
+    };
+    CCountry* ger = Make(kGer);
+    CCountry* ita = Make(kIta);
+    CCountry* eng = Make(kEng);
+    Make(kFra);
+    auto* axis = new CAlliance();
+    axis->AssignNewId();
+    axis->members.AddTail(kGer);
+    axis->members.AddTail(kIta);
+    GlobalData.alliances.AddTail(axis);
+    ger->SetAlliance(axis);
+    ita->SetAlliance(axis);
+    CWar* war = AddWar({kGer, kIta}, {kEng, kFra});
+    auto* offer = new CPeace();
+    offer->from = kEng;
+    offer->to = kGer;
+    GlobalData.peaceOffers.AddTail(offer);
+    expectSameAsFullPass("the alliance, the war and the offer");
+    EXPECT_TRUE(ger->diplomacy->GetRelation(kEng)->peace_proposal);
+
+    GlobalData.peaceOffers.RemoveAndDelete(offer);
+    expectSameAsFullPass("the offer withdrawn");
+    EXPECT_FALSE(ger->diplomacy->GetRelation(kEng)->peace_proposal);
+    EXPECT_TRUE(ger->diplomacy->GetRelation(kEng)->at_war);
+
+    GlobalData.wars.RemoveAndDelete(war);
+    axis->dissolved = 1;
+    UpdateAllRelationFlags();
+    EXPECT_EQ(std::vector<int>(flags().size(), 0), flags()) << "the war over, the alliance dissolved";
+
+    // A flag marked outside the pass, noted: cleared as a full pass clears it.
+    eng->diplomacy->GetRelation(kFra)->at_war = 1;
+    NoteRelationFlagsWritten();
+    UpdateAllRelationFlags();
+    EXPECT_FALSE(eng->diplomacy->GetRelation(kFra)->at_war);
+
+    // A country that came into the table since holds its own records: a full pass again.
+    AddWar({kGer}, {kEng});
+    UpdateAllRelationFlags();
+    CCountry* sov = Make(kSov);
+    sov->diplomacy->GetRelation(kGer)->allied = 1;
+    UpdateAllRelationFlags();
+    EXPECT_FALSE(sov->diplomacy->GetRelation(kGer)->allied);
+    expectSameAsFullPass("a new country");
 }
 
 TEST_F(DiplomacyRecords, WarsLosingASideAreRemovedWhileTheFlagsAreRebuilt)
