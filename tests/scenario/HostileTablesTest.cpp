@@ -330,16 +330,26 @@ TEST_F(HostileTablesTest, SilentRepairsAreSaidWithoutValidation)
         }
     }
 
-    // The front end's own button picture missing: the windowed program says it, as a player starts it.
+    // The front end's own button picture missing, and the lobby's playlist a device: the windowed
+    // program says both, as a player starts it, and reads no device.
     const fs::path game = Fresh("game", kPlayerSettings);
     fs::remove(game / "gfx/interface/frontend/btn_frontend_big.bmp");
+    const bool devices = fs::exists("/dev/zero");
+    if (devices) {
+        fs::remove(game / "music/lobby.txt");
+        fs::create_symlink("/dev/zero", game / "music/lobby.txt");
+    }
     const std::string command = "cd '" + game.string() +
-                                "' && QV_BACKEND=headless QV_HEADLESS_FRAMES=10 QV_MESSAGEBOX_ANSWERS=ignore,yes '" QV_BINARY_DIR
+                                "' && timeout 300 env QV_BACKEND=headless QV_HEADLESS_FRAMES=10 QV_MESSAGEBOX_ANSWERS=ignore,yes '" QV_BINARY_DIR
                                 "/quorvane' WINDOWED >run.log 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << qvtest::ReadFile((game / "run.log").string());
     const std::string log = qvtest::ReadFile((game / "savedebug.txt").string());
     EXPECT_NE(log.find("The picture GFX\\interface\\frontend\\btn_frontend_big.bmp is missing"), std::string::npos)
         << log.substr(0, 4000);
+    if (devices) {
+        EXPECT_NE(log.find("Refused to read 'music\\lobby.txt' (not a regular file)"), std::string::npos)
+            << log.substr(0, 4000);
+    }
 }
 
 }  // namespace
