@@ -313,7 +313,7 @@ bool CAIKing::TakeArmy(CLandUnit* army, bool cancelOrders)
     }
     if (TransportTarget(army) > 0)
         if (AITransportMinister* minister = GetTransportMinister())
-            minister->AssignArmy(army);
+            minister->AssignArmy(army, cancelOrders);
     if (IsActive())
         RequestTaskProcessing(5);
     return true;

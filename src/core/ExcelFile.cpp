@@ -84,9 +84,8 @@ struct QuietConversions {
 
 void CExcelFile::NoteBadNumber(const char* field, double used)
 {
+    // Said with or without validation: a value the table did not mean changes the game.
     ++badNumbers;
-    if (!ValidationSwitch)
-        return;
     ++ExternalErrorCount;
     if (badNumbers <= kBadNumbersLogged)
         LogDebug("\tERROR : %s, line %d: '%.64s' is not a number in range; %.10g is used!\n", name, fieldLine, field,

@@ -12,21 +12,25 @@ CIdNode* CObjectId::MakeNode() const { return new (std::nothrow) CIdNode(*this);
 
 int32_t ReadObjectId(CObjectId& id, CStatementReader& reader)
 {
+    bool refused = false;
     for (;;) {
         const int32_t r = NextInBlock(reader);
-        if (r != 1)
+        if (r != 1) {
+            // An id of a kind no object has is refused whole: the object it names gets none.
+            if (refused)
+                id = CObjectId();
             return r;
+        }
         const int32_t value = TextToInt(reader.rhs.text);
         if (reader.lhs.kind == kKeyType) {
             if (value > 32760)
                 CriticalError("Illegal id-type %d", value);
             // A kind the 16 bits cannot hold is refused, not wrapped into another kind.
             if (value < 0 || value > 0xFFFF) {
-                if (ValidationSwitch) {
-                    ++ExternalErrorCount;
-                    LogDebug("\tERROR : (Illegal id-type, read as 0) '%s = %s' Line = %d file = %s\n", reader.lhs.text,
-                             reader.rhs.text, reader.MessageLine(), reader.FileName());
-                }
+                ++ExternalErrorCount;
+                LogDebug("\tERROR : (Illegal id-type, the id is refused) '%s = %s' Line = %d file = %s\n", reader.lhs.text,
+                         reader.rhs.text, reader.MessageLine(), reader.FileName());
+                refused = true;
                 id.kind = 0;
                 continue;
             }
@@ -34,6 +38,8 @@ int32_t ReadObjectId(CObjectId& id, CStatementReader& reader)
         } else if (reader.lhs.kind == kKeyId) {
             id.id = static_cast<uint32_t>(value);
         } else {
+            if (refused)
+                id = CObjectId();
             return -2;
         }
     }

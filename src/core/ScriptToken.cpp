@@ -61,6 +61,9 @@ int32_t TextToInt(const char* text)
     bool negative = false;
     if (*p == '+' || *p == '-')
         negative = *p++ == '-';
+    // A word where a number stands is 0, and said (the reader decides whether the text was its value).
+    if (!IsDigit(*p) && *p && NumberRepairedHook && NumberWordsTold::depth > 0)
+        NumberRepairedHook(text, 0.0);
     // Saturates at the 64-bit range and keeps the low 32 bits, as the C library's atoi does here.
     const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
     uint64_t v = 0;
@@ -121,6 +124,8 @@ double TextToReal(const char* text)
         }
     } else if (r.ec != std::errc()) {
         value = 0.0;
+        if (NumberRepairedHook && *p && NumberWordsTold::depth > 0)
+            NumberRepairedHook(text, 0.0);  // a word
     }
     // No field holds not-a-number, an infinity or more than a float: each would spread through
     // every sum it enters.

@@ -50,7 +50,17 @@ int32_t TextToInt(const char* text);
 /** The reader's real conversion: strtod's rules in the C locale, whatever the process locale.
  *  Not-a-number, an infinity or a value beyond the single-precision range is read as 0 and reported. */
 double TextToReal(const char* text);
-/** Told of each number the conversions above repaired: the text and the value used instead. */
+/** Told of each number the conversions above repaired: the text and the value used instead
+ *  (a word is 0). */
 extern void (*NumberRepairedHook)(const char* text, double used);
+/** While one lives, a word converted is told too: for a reader whose key takes a number alone
+ *  (many readers convert every statement's value before they know whether its key takes one). */
+struct NumberWordsTold {
+    NumberWordsTold() { ++depth; }
+    ~NumberWordsTold() { --depth; }
+    NumberWordsTold(const NumberWordsTold&) = delete;
+    NumberWordsTold& operator=(const NumberWordsTold&) = delete;
+    static inline int depth = 0;
+};
 /** Writes a real number as "%.f" or "%.4f" by the writer's rule; returns the length. */
 int FormatScriptReal(char* out, int size, double value);

@@ -37,20 +37,41 @@ std::vector<CStatementReader*>& OpenReaders()
     return readers;
 }
 
+bool IsDigitText(const char* text)
+{
+    while (*text == ' ' || *text == '\t' || *text == '+' || *text == '-')
+        ++text;
+    return (*text >= '0' && *text <= '9') || *text == '.';
+}
+
+// Said with or without validation: a value the file did not mean changes the game.
 void ReportRepairedNumber(const char* text, double used)
 {
-    // Without validation values are held in range silently.
-    if (!ValidationSwitch)
+    constexpr int32_t kLoggedPerFile = 10;
+    const std::vector<CStatementReader*>& readers = OpenReaders();
+    CStatementReader* reader = readers.empty() ? nullptr : readers.back();
+    // A word is the reader's only when it converts the value it just read: code that tries a
+    // text as a number before it looks it up is no repair.
+    const bool word = !IsDigitText(text ? text : "");
+    // Only a plain word: a keyword, a brace or a quoted name may stand where a number does not.
+    const bool readValue = reader && ((text == reader->rhs.text && reader->rhs.kind == kTokenText) ||
+                                      (reader->lexer && text == reader->lexer->token.text &&
+                                       reader->lexer->token.kind == kTokenText));
+    if (word && !readValue)
         return;
     ++ExternalErrorCount;
-    const std::vector<CStatementReader*>& readers = OpenReaders();
-    if (readers.empty()) {
-        LogDebug("\tERROR : (Number out of range, read as %.10g) '%.64s'\n", used, text ? text : "");
+    const char* what = word ? "Not a number" : "Number out of range";
+    if (!reader) {
+        LogDebug("\tERROR : (%s, read as %.10g) '%.64s'\n", what, used, text ? text : "");
         return;
     }
-    const CStatementReader& reader = *readers.back();
-    LogDebug("\tERROR : (Number out of range, read as %.10g) '%.64s' Line = %d file = %s\n", used, text ? text : "",
-             reader.MessageLine(), reader.FileName());
+    if (++reader->repairedNumbers > kLoggedPerFile) {
+        if (reader->repairedNumbers == kLoggedPerFile + 1)
+            LogDebug("\tERROR : %s has more numbers that were repaired; they are not listed.\n", reader->FileName());
+        return;
+    }
+    LogDebug("\tERROR : (%s, read as %.10g) '%.64s' Line = %d file = %s\n", what, used, text ? text : "",
+             reader->MessageLine(), reader->FileName());
 }
 
 [[maybe_unused]] const bool kHookSet = [] {

@@ -81,6 +81,9 @@ public:
     CStatementReader* includer = nullptr;
     /** The outermost reader's record of the files read through includes, by real path. */
     std::vector<std::string> includedFiles;
+    /** Numbers this file gave that were repaired (a word, not-a-number, one out of range);
+     *  the first few are logged. */
+    int32_t repairedNumbers = 0;
     /** The id of the country whose block is being read; 0 outside one. */
     uint32_t currentCountry = 0;
     ScriptToken lhs;

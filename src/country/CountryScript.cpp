@@ -174,6 +174,7 @@ bool ReadFloatKey(CCountry* c, const FloatKey (&table)[N], int32_t key, const CS
     const std::vector<int32_t>& ids = KeyIdsOf(table);
     for (size_t i = 0; i < N; ++i)
         if (const FloatKey& k = table[i]; key == ids[i]) {
+            const NumberWordsTold told;  // the key takes a number alone
             c->*k.field = static_cast<float>(TextToReal(reader.rhs.text));
             return true;
         }
@@ -187,6 +188,7 @@ bool ReadGoodKey(CCountry* c, int32_t key, const CStatementReader& reader)
         if (const GoodKey& k = kGoods[i]; key == ids[i]) {
             // A stock of a billion is beyond any game's; more would not count or show in 32 bits.
             constexpr double kLimit = 1e9;
+            const NumberWordsTold told;
             double read = TextToReal(reader.rhs.text);
             if (read < -kLimit || read > kLimit) {
                 const double used = read > 0.0 ? kLimit : -kLimit;

@@ -98,11 +98,12 @@ void ReadLeaderFile(const char* path, int32_t filter)
                 shown = modPath;
         }
         LogDebug("%s\n", shown.c_str());
-        if (rows <= 0)
-            LogDebug("\tWARNING : No leaders found in [%s]!\n", path);
     }
-    if (rows <= 0)
+    // Said with or without validation: the country's leaders are missing from the game.
+    if (rows <= 0) {
+        LogDebug("\tWARNING : No leaders found in [%s]!\n", path);
         return;
+    }
     file.SkipLines(1);
     const bool retirement = GameConstants.mod.on[35] != 0;
     char field[kLeaderField];

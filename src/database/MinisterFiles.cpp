@@ -110,8 +110,11 @@ void LoadMinisterFile(const char* path, int32_t country)
     CExcelFile file(path);
     const int rows = file.CountLines() - 1;
     char field[kMinisterField];
-    if (!file.ReadString(field))
+    // Said with or without validation: the country's ministers are missing from the game.
+    if (!file.ReadString(field)) {
+        LogDebug("\tWARNING : No ministers found in [%s]!\n", path);
         return;
+    }
     const uint32_t tagCountry = GetCountryIdByTag(field);
     if (country > 0 && tagCountry != static_cast<uint32_t>(country))
         return;
@@ -123,9 +126,9 @@ void LoadMinisterFile(const char* path, int32_t country)
                 shown = modPath;
         }
         LogDebug("%s\n", shown.c_str());
-        if (rows <= 0)
-            LogDebug("\tWARNING : No ministers found in [%s]!\n", path);
     }
+    if (rows <= 0)
+        LogDebug("\tWARNING : No ministers found in [%s]!\n", path);
     if (file.FieldEndedLine() || !file.ReadString(field) || strcasecmp(field, "Ruling Cabinet - Start") != 0)
         return;
     if (!file.FieldEndedLine())

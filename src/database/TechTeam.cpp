@@ -320,8 +320,11 @@ void ReadTechTeamFile(const char* path, int32_t filter)
         return;
     const int32_t teamLines = file.CountLines() - 1;
     char field[512];
-    if (!file.ReadString(field))
+    // Said with or without validation: the country's teams are missing from the game.
+    if (!file.ReadString(field)) {
+        LogDebug("\tWARNING : No tech teams found in [%s]!\n", path);
         return;
+    }
     field[3] = '\0';  // the line starts with the TAG
     const int32_t owner = static_cast<int32_t>(GetCountryIdByTag(field));
     if (filter > 0 && filter != owner)
@@ -335,9 +338,9 @@ void ReadTechTeamFile(const char* path, int32_t filter)
                 shown = modPath;
         }
         LogDebug("%s\n", shown.c_str());
-        if (teamLines <= 0)
-            LogDebug("\tWARNING : No tech teams found in [%s]!\n", path);
     }
+    if (teamLines <= 0)
+        LogDebug("\tWARNING : No tech teams found in [%s]!\n", path);
     for (int32_t line = 0; line < teamLines; ++line) {
         if (!file.ReadString(field))
             break;

@@ -608,7 +608,7 @@ void LoadTechnologyFiles()
         if (reader.lexer && reader.lexer->depth > 0) {
             LogDebug("\tERROR : %s ends inside a block, line %d.\n", path, reader.MessageLine());
             ++ExternalErrorCount;
-        } else if (areas == 0 && ValidationSwitch) {
+        } else if (areas == 0) {  // with or without validation
             LogDebug("\tWARNING : No technologies found in [%s]!\n", path);
         }
     }

@@ -263,7 +263,9 @@ bool CVisual::AcquireImage(const char* imageName)
     // Once per name (the cache keeps the empty image): a front-end picture that is not there
     // shows black boxes for the menu. The front end ships all of its own; elsewhere a picture
     // the world does not make is the world's choice.
-    if (image->width <= 0 && strncasecmp(name, kFrontEndPictures, std::strlen(kFrontEndPictures)) == 0) {
+    // A picture that could not load stands as the dummy picture where the game ships one.
+    const bool missing = image->width <= 0 || strcasecmp(image->name, kDummyName) == 0;
+    if (missing && strncasecmp(name, kFrontEndPictures, std::strlen(kFrontEndPictures)) == 0) {
         LogDebug("\tERROR : The picture %s is missing or no bitmap; it shows as black!\n", name);
         ++ExternalErrorCount;
     }

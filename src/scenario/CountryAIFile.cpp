@@ -110,8 +110,9 @@ void CCountry::FindAIFile(const char* fileName)
         if (reader.lexer && reader.lexer->depth > 0) {
             LogDebug("\tERROR : %s ends inside a block, line %d.\n", path.c_str(), reader.MessageLine());
             ++ExternalErrorCount;
-        } else if (empty && ValidationSwitch) {
-            LogDebug("\tWARNING : No preferences found in [%s]!\n", path.c_str());
+        } else if (empty) {
+            // Said with or without validation: the country plays on the defaults.
+            LogDebug("\tWARNING : No preferences found in [%s]; the defaults are used!\n", path.c_str());
         }
     }
 

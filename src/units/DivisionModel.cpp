@@ -156,6 +156,7 @@ int32_t CDivisionModel::ReadSection(CStatementReader& reader)
             }
         if (found) {
             char* at = reinterpret_cast<char*>(this) + found->offset;
+            const NumberWordsTold told;  // each of these keys takes a number alone
             // No unit value comes near these ends; one beyond would overflow the sums it enters.
             constexpr double kFloatLimit = 100000.0;
             constexpr int32_t kIntLimit = 1000000;

@@ -1,5 +1,6 @@
 // Visuals share images by name, animate by elapsed ticks and hit-test their frame; the draw list
 // draws by depth and hands the animation tick from the top down.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,22 +150,30 @@ TEST_F(VisualTest, VisualsShareOneImageByNameAndPrivateCopiesStayApart)
 TEST_F(VisualTest, AMissingFrontEndPictureIsSaidOnce)
 {
     qvtest::WriteFile("gfx/interface/frontend/broken.bmp", "BM no bitmap at all");
-    {
-        CVisual missing("GFX\\interface\\frontend\\nothing.bmp");
-        CVisual again("GFX\\interface\\frontend\\nothing.bmp");
-        CVisual broken("gfx\\interface\\frontend\\broken.bmp");
-        CVisual dummy;
-        CVisual fine("gfx\\strip.bmp");
-        CVisual world("gfx\\map\\nothing.bmp");  // the world's pictures are its own choice
+    // With the game's dummy picture there, as it ships, a missing one stands as the dummy.
+    for (const bool withDummy : {false, true}) {
+        SCOPED_TRACE(withDummy ? "with the dummy picture" : "without it");
+        if (withDummy) {
+            std::filesystem::copy_file("gfx/strip.bmp", "gfx/dummy.bmp");
+            std::filesystem::remove("savedebug.txt");
+        }
+        {
+            CVisual missing("GFX\\interface\\frontend\\nothing.bmp");
+            CVisual again("GFX\\interface\\frontend\\nothing.bmp");
+            CVisual broken("gfx\\interface\\frontend\\broken.bmp");
+            CVisual dummy;
+            CVisual fine("gfx\\strip.bmp");
+            CVisual world("gfx\\map\\nothing.bmp");  // the world's pictures are its own choice
+        }
+        detail::ResetLogState();
+        const std::string log = qvtest::ReadFile("savedebug.txt");
+        const std::string line = "ERROR : The picture GFX\\interface\\frontend\\nothing.bmp is missing or no bitmap";
+        ASSERT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
+        EXPECT_NE(log.find("The picture gfx\\interface\\frontend\\broken.bmp"), std::string::npos) << log;
+        for (const char* quiet : {"dummy.bmp", "strip.bmp", "map\\nothing.bmp"})
+            EXPECT_EQ(log.find(quiet), std::string::npos) << quiet << "\n" << log;
     }
-    detail::ResetLogState();
-    const std::string log = qvtest::ReadFile("savedebug.txt");
-    const std::string line = "ERROR : The picture GFX\\interface\\frontend\\nothing.bmp is missing or no bitmap";
-    ASSERT_NE(log.find(line), std::string::npos) << log;
-    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
-    EXPECT_NE(log.find("The picture gfx\\interface\\frontend\\broken.bmp"), std::string::npos) << log;
-    for (const char* quiet : {"dummy.bmp", "strip.bmp", "map\\nothing.bmp"})
-        EXPECT_EQ(log.find(quiet), std::string::npos) << quiet << "\n" << log;
 }
 
 TEST_F(VisualTest, AnimationCarriesTicksAndWrapsOnce)

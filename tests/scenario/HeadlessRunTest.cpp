@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -351,6 +352,61 @@ TEST_F(HeadlessRunTest, AYearOfWarSavedLoadsAndSavesToTheSameBytes)
             ++i;
         FAIL() << "load " << cycle << " changed line " << i + 1 << ": \"" << (i < a.size() ? a[i] : "")
                << "\" became \"" << (i < b.size() ? b[i] : "") << "\"";
+    }
+}
+
+// Whether two saved lines differ only where a value written to four places came back whole
+// ("3.0000" read as 3 is written "3"), the one change the save's number format makes.
+bool SameButWholeReals(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    std::string cut = a;
+    for (size_t at = cut.find(".0000 "); at != std::string::npos; at = cut.find(".0000 ", at))
+        cut.erase(at, 5);
+    return cut == b;
+}
+
+// The sample's year under seed 1 ends with a leader handed between the allies' units, under seed
+// 3 (the computer's war) with an army marching to its port for the transport minister: each year's
+// save, loaded and saved, keeps every line (the march, its mission and every leader list), and the
+// second load gives the first one's text back.
+TEST_F(HeadlessRunTest, AYearsSaveLoadedTwiceKeepsEveryLine)
+{
+    for (const uint32_t seed : {1u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        HeadlessOptions year = RunOptions("scenarios\\sample.kvg", 360, "scenarios\\y0.kvg");
+        year.seed = seed;
+        ASSERT_TRUE(RunHeadless(year).saved);
+        ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\y0.kvg", 0, "scenarios\\y1.kvg")).saved);
+        ASSERT_TRUE(RunHeadless(RunOptions("scenarios\\y1.kvg", 0, "scenarios\\y2.kvg")).saved);
+        const std::vector<std::string> y0 = Lines(qvtest::ReadFile("scenarios/y0.kvg"));
+        const std::vector<std::string> y1 = Lines(qvtest::ReadFile("scenarios/y1.kvg"));
+        const std::vector<std::string> y2 = Lines(qvtest::ReadFile("scenarios/y2.kvg"));
+        if (seed == 3) {  // the march the save holds
+            EXPECT_NE(std::find(y0.begin(), y0.end(), "\t\tmission = { task = 1 location = 3 } "), y0.end());
+        }
+        ASSERT_EQ(y0.size(), y1.size());
+        for (size_t i = 0; i < y0.size(); ++i) {
+            if (y0[i].find("optionfile = ") == std::string::npos) {
+                EXPECT_TRUE(SameButWholeReals(y0[i], y1[i]))
+                    << "line " << i + 1 << ": \"" << y0[i] << "\" became \"" << y1[i] << "\"";
+            }
+        }
+        // A leader stands in one place: a unit or one country's list.
+        std::map<std::string, int> leaderIds;
+        for (size_t i = 1; i < y0.size(); ++i)
+            if (y0[i - 1].find("\tleader = { ") != std::string::npos && y0[i].find("\tid = { type = 6 id = ") != std::string::npos)
+                ++leaderIds[y0[i].substr(y0[i].find_first_not_of('\t'))];
+        ASSERT_GT(leaderIds.size(), 10u);
+        for (const auto& [id, count] : leaderIds)
+            EXPECT_EQ(count, 1) << id;
+        ASSERT_EQ(y1.size(), y2.size());
+        for (size_t i = 0; i < y1.size(); ++i) {
+            if (y1[i].find("optionfile = ") == std::string::npos) {
+                EXPECT_EQ(y1[i], y2[i]) << "line " << i + 1;
+            }
+        }
     }
 }
 

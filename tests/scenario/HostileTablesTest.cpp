@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,8 @@ namespace fs = std::filesystem;
 
 // Validation on (debug level 1), as a modder checking files runs it.
 const char* const kSettings = "0\n1\nlocalhost\n0\n0\n0\n0\n0\n1\n";
+// Validation off, as a player runs the game.
+const char* const kPlayerSettings = "0\n1\nlocalhost\n0\n0\n0\n0\n0\n0\n";
 
 struct DriverResult {
     int status = -1;
@@ -67,12 +70,12 @@ void Replace(std::string& text, const std::string& from, const std::string& to)
 
 class HostileTablesTest : public qvtest::TempDirTest {
 protected:
-    fs::path Fresh(const std::string& name)
+    fs::path Fresh(const std::string& name, const char* settings = kSettings)
     {
         const fs::path game = dir_ / name;
         fs::remove_all(game);
         fs::copy(QV_DATA_DIR, game, fs::copy_options::recursive);
-        qvtest::WriteFile((game / "settings.cfg").string(), kSettings);
+        qvtest::WriteFile((game / "settings.cfg").string(), settings);
         return game;
     }
     void Change(const fs::path& game, const char* file, const std::function<void(std::string&)>& change)
@@ -263,6 +266,89 @@ TEST_F(HostileTablesTest, NumbersNoGameHoldsAreHeldInRangeAndSaid)
         EXPECT_FALSE(save.empty());
         for (const char* huge : {"2147483647", "2147483648", "1e+20", "100000000000000000000", "1e+30"})
             EXPECT_EQ(save.find(huge), std::string::npos) << huge;
+    }
+}
+
+// Without validation, as a player runs the game: each value a file did not mean is said with its
+// file and line and never reaches the save as it came, and an id of no kind is refused.
+TEST_F(HostileTablesTest, SilentRepairsAreSaidWithoutValidation)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* from;
+        const char* to;  // null: the file is emptied
+        std::vector<const char*> said;  // all in one line of the log
+        const char* unsaved;  // a text the save must not hold, or null
+    };
+    const Case cases[] = {
+        {"a word", "scenarios/sample.kvg", "metal = 4000", "metal = many",
+         {"Not a number", "'many'", "Line = ", "sample.kvg"}, nullptr},
+        {"not-a-number", "scenarios/sample.kvg", "metal = 4000", "metal = nan",
+         {"Not a number", "'nan'", "Line = ", "sample.kvg"}, "= nan "},
+        {"an infinity", "scenarios/sample.kvg", "metal = 4000", "metal = inf",
+         {"Not a number", "'inf'", "Line = ", "sample.kvg"}, "= inf "},
+        {"2^31", "db/tech/infantry_tech.txt", "year = 1938", "year = 2147483648",
+         {"Number out of range", "'2147483648'", "Line = ", "infantry_tech.txt"}, "2147483647"},
+        {"a word in a table", "db/difficulty.csv", "INDUSTRY;20;", "INDUSTRY;many;",
+         {"difficulty.csv, line", "'many'"}, nullptr},
+        {"id kind -1", "scenarios/world.inc", "id = { type = 4712 id = 1001 }", "id = { type = -1 id = 1001 }",
+         {"Illegal id-type", "refused", "type = -1", "Line = ", "world.inc"}, "{ type = 0 id = 1001 }"},
+        {"id kind 65,536", "scenarios/world.inc", "id = { type = 4712 id = 1001 }", "id = { type = 65536 id = 1001 }",
+         {"Illegal id-type", "refused", "type = 65536", "Line = ", "world.inc"}, "{ type = 0 id = 1001 }"},
+        {"unit id 2^32", "scenarios/world.inc", "id = { type = 4712 id = 1001 }", "id = { type = 4712 id = 4294967296 }",
+         {"out of range, refused", "world.inc"}, "2147483647"},
+        {"an empty AI file", "ai/U00_1936.ai", nullptr, nullptr, {"No preferences found", "U00_1936.ai"}, nullptr},
+        {"an empty leaders file", "db/leaders/U00.csv", nullptr, nullptr, {"No leaders found", "U00.csv"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path game = Fresh("game", kPlayerSettings);
+        Change(game, c.file, [&c](std::string& t) {
+            if (c.from)
+                Replace(t, c.from, c.to);
+            else
+                t.clear();
+        });
+        const DriverResult run = Drive(game, " --save 'scenarios\\after.kvg'");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(SanitizerSpoke(run.err)) << run.err;
+        bool said = false;
+        for (size_t at = 0; at < run.log.size() && !said;) {
+            const size_t end = std::min(run.log.find('\n', at), run.log.size());
+            const std::string line = run.log.substr(at, end - at);
+            said = true;
+            for (const char* part : c.said)
+                said = said && line.find(part) != std::string::npos;
+            at = end + 1;
+        }
+        EXPECT_TRUE(said) << run.log.substr(0, 6000);
+        const std::string save = qvtest::ReadFile((game / "scenarios/after.kvg").string());
+        EXPECT_FALSE(save.empty());
+        if (c.unsaved) {
+            EXPECT_EQ(save.find(c.unsaved), std::string::npos) << c.unsaved;
+        }
+    }
+
+    // The front end's own button picture missing, and the lobby's playlist a device: the windowed
+    // program says both, as a player starts it, and reads no device.
+    const fs::path game = Fresh("game", kPlayerSettings);
+    fs::remove(game / "gfx/interface/frontend/btn_frontend_big.bmp");
+    const bool devices = fs::exists("/dev/zero");
+    if (devices) {
+        fs::remove(game / "music/lobby.txt");
+        fs::create_symlink("/dev/zero", game / "music/lobby.txt");
+    }
+    const std::string command = "cd '" + game.string() +
+                                "' && timeout 300 env QV_BACKEND=headless QV_HEADLESS_FRAMES=10 QV_MESSAGEBOX_ANSWERS=ignore,yes '" QV_BINARY_DIR
+                                "/quorvane' WINDOWED >run.log 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << qvtest::ReadFile((game / "run.log").string());
+    const std::string log = qvtest::ReadFile((game / "savedebug.txt").string());
+    EXPECT_NE(log.find("The picture GFX\\interface\\frontend\\btn_frontend_big.bmp is missing"), std::string::npos)
+        << log.substr(0, 4000);
+    if (devices) {
+        EXPECT_NE(log.find("Refused to read 'music\\lobby.txt' (not a regular file)"), std::string::npos)
+            << log.substr(0, 4000);
     }
 }
 

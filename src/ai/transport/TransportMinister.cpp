@@ -54,11 +54,12 @@ void AITransportMinister::OnTimer(uint32_t)
     PostAITick(combat ? 2 : 4, 0);
 }
 
-bool AITransportMinister::AssignArmy(CLandUnit* army)
+bool AITransportMinister::AssignArmy(CLandUnit* army, bool cancelOrders)
 {
     if (!army || !IsActive() || army->deleting)
         return false;
-    CMission::Cancel(army);
+    if (cancelOrders)
+        CMission::Cancel(army);
     AssignUnit(army);
     return true;
 }

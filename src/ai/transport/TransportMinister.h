@@ -50,7 +50,9 @@ public:
     void OnChildCancelled(CAIAgent*) override {}
     CUnitList* GetArmyList() override { return &cargo_armies; }
     /** False while inactive or for a unit being destroyed; the army's mission is cancelled. */
-    bool AssignArmy(CLandUnit* army) override;
+    bool AssignArmy(CLandUnit* army) override { return AssignArmy(army, true); }
+    /** As above; without `cancelOrders` (a loaded game's army) its march goes on as saved. */
+    bool AssignArmy(CLandUnit* army, bool cancelOrders);
     /** The army's transport fields are cleared. */
     void ReleaseArmy(CLandUnit* army) override;
     CUnitList* GetFleetList() override { return &shipping_fleets; }

@@ -101,15 +101,22 @@ int32_t CCountry::OnReplaceLeader(CKVEvent* event)
     if (u->leader && u->leader == l)
         return 3;
     if (CLeader* k = u->leader) {
-        AddLeaderIfMissing(u->GetController(), k);
+        // The replaced commander serves the country whose list it waits in, as a leader taken
+        // off another unit does: left with the unit's owner, a later order would not find it there.
+        CCountry* controller = u->GetController();
+        AddLeaderIfMissing(controller, k);
+        if (controller)
+            k->SetCountry(controller);
         k->SetUnit(nullptr);
     }
     u->SetLeader(l);
     if (l) {
         l->SetUnit(u);
-        if (CCountry* holder = l->GetCountry())
-            holder->leaders.Remove(l);
-        leaders.Remove(l);
+        // A commander stands in no list: one it still waited in would keep it twice.
+        for (CCountry* holder : CountryTable)
+            if (holder)
+                while (holder->leaders.Remove(l)) {
+                }
         l->SetCountry(this);
     }
     if (CountryControllerKind[GetIndex()] != kControllerComputer)
