@@ -9,14 +9,16 @@ ClientLobby::ClientLobby(int maxLength, CKNRegistry& registry)
 
 ClientLobby::~ClientLobby()
 {
-    // The reader's receive fails and it ends, queuing the end marker that stops the writer.
-    socket.Shutdown();
-    reader.Join();
+    // What is queued goes first (a launch, a farewell line), for a while at most; then the reader's
+    // receive fails and it ends.
     {
         plat::MutexLock lock(queueMutex);
         outgoing.emplace_back();
     }
     queued.Post();
+    writer.JoinFor(kDrainMs);
+    socket.Shutdown();
+    reader.Join();
     writer.Join();
     socket.Close();
     userIdentity.Unregister();

@@ -21,6 +21,7 @@ namespace lobby {
 class ClientLobby final : public CLobbyClientCalls {
 public:
     static constexpr uint32_t kIdentityWaitMs = 10000;
+    static constexpr uint32_t kDrainMs = 2000;  // the destructor's wait for the queued requests
     explicit ClientLobby(int maxMessageLength = kMaxMessageLength, CKNRegistry& registry = CKNRegistry::Process());
     ~ClientLobby() override;
 
