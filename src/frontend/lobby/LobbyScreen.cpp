@@ -17,12 +17,14 @@
 #include "graphics/Screen.h"
 #include "net/DirectPlaySession.h"
 #include "net/lobby/ClientLobby.h"
+#include "net/lobby/GameSecret.h"
 #include "platform/Process.h"
 #include "scenario/GameVersion.h"
 #include "ui/Button.h"
 #include "ui/InputState.h"
 #include "ui/ListBox.h"
 #include "ui/MessageBox.h"
+#include "ui/WindowManager.h"
 #include "ui/input/DropDown.h"
 #include "ui/input/EditBox.h"
 #include "ui/input/PasswordBox.h"
@@ -56,6 +58,14 @@ int32_t FontHeight()
     return f && f->line_height > 0 ? f->line_height : 14;
 }
 
+/** A box of the page; without a window manager to hold boxes the last one is kept alone. */
+void OpenBox(const std::string& caption, const std::string& text, int32_t time)
+{
+    if (!WindowManager)
+        delete OpenMessageBox;
+    new CMessageBox(caption.c_str(), text.c_str(), time);
+}
+
 /** The name cut where it reaches 150 pixels, "..." in place of the rest. */
 std::string CutName(const std::string& name)
 {
@@ -84,6 +94,13 @@ std::string CLobbyScreen::VersionPart(const std::string& info)
         return info.substr(from);
     size_t end = p > from && info[p - 1] == ' ' ? p - 1 : p;
     return info.substr(from, end - from);
+}
+
+std::string CLobbyScreen::PasswordPart(const std::string& info)
+{
+    size_t from = info.compare(0, 2, "N:") == 0 ? 2 : 0;
+    size_t p = info.find("P:", from);
+    return p == std::string::npos ? std::string() : info.substr(p + 2);
 }
 
 bool CLobbyScreen::CarriesPassword(const std::string& info)
@@ -204,7 +221,7 @@ void CLobbyScreen::AddChatLine(const std::string& text, uint16_t colour)
 
 void CLobbyScreen::ShowBox(const char* key, int32_t time)
 {
-    new CMessageBox(Text("KN_NAME").c_str(), Text(key).c_str(), time);
+    OpenBox(Text("KN_NAME"), Text(key), time);
 }
 
 void CLobbyScreen::Connect()
@@ -372,7 +389,7 @@ int32_t CLobbyScreen::ProcessReplies(int32_t code, int32_t value)
             break;
         case 11:
             if (value == 3)
-                new CMessageBox(Text("KN_NAME").c_str(), "launch failed the game does not exist.", 4);
+                OpenBox(Text("KN_NAME"), "launch failed the game does not exist.", 4);
             break;
         case 19:
         case 20: RefreshPlayerList(); break;
@@ -501,10 +518,13 @@ bool CLobbyScreen::CheckSelectedGame()
         for (const auto& [id, game] : client->Lobby().Games()) {
             if (game.name != selectedName)
                 continue;
-            if (game.info == InfoText(versionText, gamePassword))
-                return true;
             // The password alone differs only when the version is the same.
-            box = VersionPart(game.info) == versionText ? "KN_WRONG_PASSWORD" : "KN_WRONG_VERSION";
+            if (VersionPart(game.info) != versionText)
+                box = "KN_WRONG_VERSION";
+            else if (!lobby::PasswordMatches(PasswordPart(game.info), gamePassword))
+                box = "KN_WRONG_PASSWORD";
+            else
+                return true;
             break;
         }
     }
@@ -529,7 +549,8 @@ void CLobbyScreen::StartHosting()
         UserConfig->SetPlayerName(name.c_str());
     }
     nextScreen = 7;
-    const std::string info = InfoText(versionText, gamePassword);
+    // The channel sees a salted hash of the password, never the password.
+    const std::string info = InfoText(versionText, lobby::SealPassword(gamePassword));
     const std::string gameName = name + Text("KN_HOST_GAME_NAME");
     client->HostGame(gameName, info, 32, info);
     client->SendChat(Text("KN_GAME_STARTED_WITH_NAME") + gameName);
@@ -544,7 +565,7 @@ void CLobbyScreen::StartJoining()
     const std::string address = selectedHostAddress;
     // The settings hold 31 characters: a longer address is not cut into another one.
     if (address.size() > kMaxAddress || address.empty()) {
-        new CMessageBox(Text("FETCP_FAIL").c_str(), Text("KN_NO_CONNECTION").c_str(), 4);
+        OpenBox(Text("FETCP_FAIL"), Text("KN_NO_CONNECTION"), 4);
         return;
     }
     if (UserConfig) {
@@ -567,7 +588,7 @@ void CLobbyScreen::StartJoining()
         const std::string format = Text("FETCP_FAILTEXT");
         if (FormatText(text, sizeof text, format.c_str(), address.c_str()) < 0)
             FormatText(text, sizeof text, "%s", format.c_str());
-        new CMessageBox(Text("FETCP_FAIL").c_str(), text, 4);
+        OpenBox(Text("FETCP_FAIL"), text, 4);
         return;
     }
     if (DirectPlaySession->JoinSession(PlayerName().c_str(), 0) != 0) {

@@ -32,10 +32,12 @@ public:
     int32_t GetScreenNumber() override { return 13; }
     int32_t GetNextScreen() override { return nextScreen; }
 
-    /** "N:<version> P:<password>", the text a hosted game publishes. */
+    /** "N:<version> P:<sealed password>", the text a hosted game publishes. */
     static std::string InfoText(const std::string& version, const std::string& password);
     /** The version part of an info text. */
     static std::string VersionPart(const std::string& info);
+    /** What follows "P:": the sealed password, empty for none. */
+    static std::string PasswordPart(const std::string& info);
     static bool CarriesPassword(const std::string& info);
     /** The longest host address the player's settings keep. */
     static constexpr size_t kMaxAddress = 31;

@@ -18,6 +18,7 @@
 #include "graphics/Screen.h"
 #include "net/NetworkInterface.h"
 #include "net/lobby/ClientLobby.h"
+#include "net/lobby/GameSecret.h"
 #include "net/lobby/LobbyService.h"
 #include "platform/Display.h"
 #include "platform/NetSession.h"
@@ -27,6 +28,8 @@
 #include "ui/UiFixture.h"
 #include "ui/input/DropDown.h"
 #include "ui/input/EditBox.h"
+#include "ui/input/PasswordBox.h"
+#include "ui/MessageBox.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -52,6 +55,7 @@ protected:
     {
         frontEnd_.reset();
         FrontEnd = nullptr;
+        delete OpenMessageBox;
         others_.clear();
         if (service_)
             service_->Stop();
@@ -171,8 +175,8 @@ TEST_F(LobbyScreenTest, AChannelListsItsPlayersAndGamesAndChecksAJoin)
     lobby::ClientLobby& bert = Other("Bert", "Europe");
     // A game of another version, and one of this version with a password.
     const std::string mine = GameVersion.versionText;
-    bert.HostGame("Bert's game with a name far too long for its row", CLobbyScreen::InfoText(mine, "secret"), 32,
-                  CLobbyScreen::InfoText(mine, "secret"));
+    const std::string info = CLobbyScreen::InfoText(mine, lobby::SealPassword("secret"));
+    bert.HostGame("Bert's game with a name far too long for its row", info, 32, info);
     lobby::ClientLobby& cleo = Other("Cleo", "Europe");
     cleo.HostGame("Old game", CLobbyScreen::InfoText("Quorvane v 0.9", ""), 32, "");
 
@@ -216,6 +220,64 @@ TEST_F(LobbyScreenTest, AChannelListsItsPlayersAndGamesAndChecksAJoin)
     EXPECT_FALSE(page->joinButton->disabled);
     EXPECT_GE(Rows(page->gameInfoList), 4);
     Frame("lobby-game-selected.png");
+
+    // The game carries a password: Join asks for it; a wrong one is refused before any connection.
+    auto click = [&](CButton* b) {
+        for (uint16_t type :
+             {uint16_t(_CKVEVT_MOUSEMOVE_), uint16_t(_CKVEVT_MOUSELBDOWN_), uint16_t(_CKVEVT_MOUSELBUP_)}) {
+            Mouse(b->x + 20, b->y + 10, type == _CKVEVT_MOUSELBDOWN_);
+            auto e = Input(type, b->x + 20, b->y + 10);
+            frontEnd_->HandleEvent(e.get());
+        }
+    };
+    click(page->joinButton);
+    ASSERT_NE(page->passwordBox, nullptr);
+    Frame("lobby-password.png");
+    delete OpenMessageBox;
+    for (const char* c = "nope"; *c; ++c) {
+        auto key = Input(_CKVEVT_KEYUP_, 0, 0, *c);
+        frontEnd_->HandleEvent(key.get());
+    }
+    auto enter = Input(_CKVEVT_KEYUP_, 0, 0, 13);
+    frontEnd_->HandleEvent(enter.get());
+    EXPECT_EQ(page->passwordBox, nullptr);
+    ASSERT_NE(OpenMessageBox, nullptr);
+    EXPECT_EQ(OpenMessageBox->text, TextDB.GetText("KN_WRONG_PASSWORD"));
+    EXPECT_EQ(frontEnd_->CurrentScreenNumber(), 13);
+    EXPECT_EQ(page->gamePassword, "nope");
+}
+
+TEST_F(LobbyScreenTest, TheSetUpPageKeepsTheLobbyAndTellsItOnceWhenItGoes)
+{
+    fs::copy(fs::path(QV_DATA_DIR) / "scenarios", "scenarios", fs::copy_options::recursive);
+    fs::copy(fs::path(QV_DATA_DIR) / "db", "db", fs::copy_options::recursive);
+    StartService();
+    CLobbyScreen* page = Open();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->WaitForThreads(5000));
+    page->ChooseChannel("Pacific");
+    ASSERT_TRUE(page->WaitForThreads(12000));
+    ASSERT_TRUE(Pump(page, [&] { return Rows(page->playerList) == 1; }));
+    lobby::ClientLobby& watcher = Other("Watcher", "Pacific");
+    frontEnd_->SwitchScreenWithArgument(7, page);
+    EXPECT_EQ(frontEnd_->CurrentScreenNumber(), 7);
+    EXPECT_EQ(frontEnd_->keptLobby, page);
+    // Back on the set-up page: the lobby is told and goes (its client with it), a new one opens.
+    frontEnd_->currentScreen->goForward = 0;
+    frontEnd_->history[frontEnd_->historyCount - 1] = 13;
+    frontEnd_->CloseScreen();
+    EXPECT_EQ(frontEnd_->keptLobby, nullptr);
+    // The lobby's user left the channel: the watcher sees it go.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool gone = false;
+    while (!gone && std::chrono::steady_clock::now() < until) {
+        {
+            plat::MutexLock lock(watcher.Lobby().mutex);
+            gone = watcher.Lobby().Users().size() == 1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(gone);
 }
 
 TEST(LobbyInfoTextTest, VersionAndPasswordParts)
@@ -225,6 +287,8 @@ TEST(LobbyInfoTextTest, VersionAndPasswordParts)
     EXPECT_EQ(CLobbyScreen::VersionPart("Quorvane v 1"), "Quorvane v 1");
     EXPECT_EQ(CLobbyScreen::VersionPart("N:"), "");
     EXPECT_EQ(CLobbyScreen::VersionPart("N:abc"), "abc");
+    EXPECT_EQ(CLobbyScreen::PasswordPart("N:v P:abc"), "abc");
+    EXPECT_EQ(CLobbyScreen::PasswordPart("N:v"), "");
     EXPECT_FALSE(CLobbyScreen::CarriesPassword("N:v P:"));
     EXPECT_TRUE(CLobbyScreen::CarriesPassword("N:v P:x"));
 }
