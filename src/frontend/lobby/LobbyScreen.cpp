@@ -428,6 +428,7 @@ void CLobbyScreen::RefreshPlayerList()
         row->target = CScreen::backBuffer;
         playerList->AddTail(row);
     }
+    playerList->SetFirstVisibleItem(nullptr);  // shown from the first frame, not the first event
 }
 
 void CLobbyScreen::RefreshGameList()
@@ -457,6 +458,7 @@ void CLobbyScreen::RefreshGameList()
     }
     if (!keep)
         selectedGameId = -1;
+    gameList->SetFirstVisibleItem(nullptr);
 }
 
 void CLobbyScreen::ShowGameInfo()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,8 @@
 #include "scenario/GameVersion.h"
 #include "ui/Button.h"
 #include "ui/ListBox.h"
+#include "support/FrameGolden.h"
+#include "support/ScreenPng.h"
 #include "ui/UiFixture.h"
 #include "ui/input/DropDown.h"
 #include "ui/input/EditBox.h"
@@ -207,7 +210,32 @@ TEST_F(LobbyScreenTest, AChannelListsItsPlayersAndGamesAndChecksAJoin)
                 return true;
         return false;
     }));
+    // The status lines of the channel list come as fast as the list: the golden leaves out the chat.
+    for (auto* node = page->chatList->head; node; node = node->next)
+        delete node->value;
+    page->chatList->RemoveAll();
+    page->chatList->first_visible = nullptr;
     std::string taken = Frame("lobby-channel.png");
+    // The own name in (255, 189, 0) in the player list, a player in a game grey; the banner's rows,
+    // which carry the database's check code, are left out of the golden.
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(qvtest::ReadScreenPng(taken, rgb));
+    auto countIn = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1, auto match) {
+        int n = 0;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x) {
+                const uint8_t* p = &rgb[size_t(y * 1024 + x) * 3];
+                n += match(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return n;
+    };
+    const int32_t px = page->playerList->x, py = page->playerList->y;
+    auto orange = [](int r, int g, int b) { return r > 240 && g > 170 && g < 200 && b < 30; };
+    auto grey = [](int r, int g, int b) { return r > 100 && r < 160 && std::abs(r - g) < 8 && std::abs(g - b) < 8; };
+    EXPECT_GT(countIn(px, py, px + 170, py + 60, orange), 0);
+    EXPECT_GT(countIn(px, py, px + 170, py + 60, grey), 0);
+    EXPECT_EQ(countIn(0, py, 500, py + 60, orange), 0);  // nowhere else
+    qvtest::ExpectFrameGolden(taken, "lobby-channel.png", 40);
 
     // A click on the first game row selects it and fills the information panel.
     int32_t rx = page->gameList->x + 10, ry = page->gameList->y + 4;
