@@ -12,6 +12,7 @@
 
 #include "core/StartupSettings.h"
 #include "core/TextDB.h"
+#include "frontend/ConnectionScreens.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndScreen.h"
 #include "frontend/UserConfig.h"
@@ -152,20 +153,47 @@ TEST_F(LobbyScreenTest, WithoutANameServerOnlyTheNoChannelEntryIsOffered)
         LobbyServerPort = probe.LocalPort();
     }  // nobody listens there now
     std::snprintf(LobbyServerHost, sizeof LobbyServerHost, "127.0.0.1");
-    CLobbyScreen* page = Open();
+    // The connection page's lobby button opens the page, as a player reaches it with the mouse.
+    frontEnd_->SwitchScreen(3);
+    auto* connection = dynamic_cast<CConnectionScreen*>(frontEnd_->currentScreen);
+    ASSERT_TRUE(connection);
+    for (int i = 0; i < 5; ++i) {
+        auto e = Input(_CKVEVT_MOUSEMOVE_, 0, 0);
+        frontEnd_->HandleEvent(e.get());
+    }
+    CButton* lobbyButton = connection->lobbyButton;
+    for (uint16_t type : {uint16_t(_CKVEVT_MOUSEMOVE_), uint16_t(_CKVEVT_MOUSELBDOWN_), uint16_t(_CKVEVT_MOUSELBUP_)}) {
+        Mouse(lobbyButton->x + 20, lobbyButton->y + 10, type == _CKVEVT_MOUSELBDOWN_);
+        auto e = Input(type, lobbyButton->x + 20, lobbyButton->y + 10);
+        frontEnd_->HandleEvent(e.get());
+    }
+    ASSERT_EQ(frontEnd_->CurrentScreenNumber(), 13);
+    auto* page = dynamic_cast<CLobbyScreen*>(frontEnd_->currentScreen);
     ASSERT_TRUE(page);
     ASSERT_TRUE(page->WaitForThreads(5000));
     Pump(page, [&] { return Rows(page->channelDropDown->list) >= 1; });
     EXPECT_EQ(Rows(page->channelDropDown->list), 1);
     EXPECT_TRUE(page->hostButton->disabled);
     EXPECT_TRUE(page->joinButton->disabled);
-    // Enter in the chat field outside a channel sends nothing.
+    ASSERT_NE(OpenMessageBox, nullptr);
+    EXPECT_EQ(OpenMessageBox->text, TextDB.GetText("KN_NO_NAME_SERVER"));
+    // Enter in the chat field outside a channel sends nothing and asks for a channel.
     page->chatField->SetText("hello");
     auto enter = Input(_CKVEVT_KEYUP_, 0, 0, 13);
     for (int i = 0; i < 6; ++i)
         frontEnd_->HandleEvent(enter.get());
     EXPECT_STREQ(page->chatField->GetText(), "");
+    ASSERT_NE(OpenMessageBox, nullptr);
+    EXPECT_EQ(OpenMessageBox->text, TextDB.GetText("KN_CHOOSE_CHANNEL"));
     Frame("lobby-no-name-server.png");
+    // Back leaves the page for the connection page.
+    CButton* back = page->backButton;
+    for (uint16_t type : {uint16_t(_CKVEVT_MOUSEMOVE_), uint16_t(_CKVEVT_MOUSELBDOWN_), uint16_t(_CKVEVT_MOUSELBUP_)}) {
+        Mouse(back->x + 20, back->y + 10, type == _CKVEVT_MOUSELBDOWN_);
+        auto e = Input(type, back->x + 20, back->y + 10);
+        frontEnd_->HandleEvent(e.get());
+    }
+    EXPECT_EQ(frontEnd_->CurrentScreenNumber(), 3);
 }
 
 TEST_F(LobbyScreenTest, AChannelListsItsPlayersAndGamesAndChecksAJoin)
