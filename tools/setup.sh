@@ -6,6 +6,8 @@ packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev googletest libbe
           imagemagick python3)
 # The music's decoder; the encoder only remakes the sample tune (tools/musicgen).
 packages+=(libmpg123-dev libmp3lame-dev)
+# The lobby's password hashes.
+packages+=(libssl-dev)
 # The German-locale test compiles de_DE from the locale sources.
 packages+=(locales)
 # The faster linker the test command links its many sanitizer programs with.

@@ -62,6 +62,13 @@ cmake --build build/release -j "$jobs" --target quorvane qvheadless worldgen tes
 ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 900 -R "^(smoke\\.|speed\\.|whole\\.map\$|($year_tests)\$)"
 stage "optimised programs, smoke, speed and map tests"
 
+# The lobby's sockets, threads and locks under ThreadSanitizer: the lobby and its tests alone.
+CC=clang CXX=clang++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON \
+  "${link[@]}" "${werror[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
+cmake --build build/tsan -j "$jobs"
+ctest --test-dir build/tsan --output-on-failure --timeout 300
+stage "thread sanitizer lobby tests"
+
 # The fuzz targets with clang and libFuzzer: they must build, and a short run from the sample
 # world's files must find nothing (a find ends the script with libFuzzer's non-zero code).
 # The seed is fixed so that a find in CI can be replayed here; an input that runs 30 s is a find too.

@@ -140,6 +140,35 @@ void SetStartupDefaults()
 
 std::string SettingsFileNotes;
 
+namespace {
+void ReadLobbyLine(const char* line)
+{
+    // "host" or "host:port"; a port of 0 reads as 3943, one that is no port keeps the default.
+    std::string text = line;
+    size_t colon = text.rfind(':');
+    if (colon != std::string::npos) {
+        std::string digits = text.substr(colon + 1);
+        text.resize(colon);
+        char* end = nullptr;
+        long port = std::strtol(digits.c_str(), &end, 10);
+        if (!digits.empty() && end && !*end && port >= 0 && port <= 65535)
+            LobbyServerPort = port == 0 ? 3943 : int32_t(port);
+        else {
+            char note[200];
+            std::snprintf(note, sizeof note,
+                          "\tERROR : settings.cfg, line 3: the lobby port \"%.40s\" is no port (0 to 65535); "
+                          "the port stays %d.\n",
+                          digits.c_str(), LobbyServerPort);
+            SettingsFileNotes += note;
+            ++ExternalErrorCount;
+            LogDebug("%s", note);
+        }
+    }
+    if (!text.empty())
+        Copy(LobbyServerHost, text.c_str());
+}
+}  // namespace
+
 void ReadSettingsFile()
 {
     SettingsFileNotes.clear();
@@ -163,7 +192,7 @@ void ReadSettingsFile()
         MusicDisabled = 1;
     next();
     if (std::strlen(line) > 1)
-        Copy(LobbyServerHost, line);
+        ReadLobbyLine(line);
     int32_t mode = next();
     int32_t width = next();
     int32_t height = next();

@@ -100,8 +100,9 @@ void RenewNetworkSession(const char* address)
 CConnectionScreen::CConnectionScreen(const char* backgroundName) : CFrontEndScreen(backgroundName)
 {
     FormatText(name, sizeof name, "%s", SettingText(kUserConfigNameOffset, kUserConfigNameSize).c_str());
-    ipxButton = BigButton("FECONNBTN_IPX", 0x6C, 400);
-    tcpButton = BigButton("FECONNBTN_TCPIP", 0x69, 440);
+    ipxButton = BigButton("FECONNBTN_IPX", 0x6C, 360);
+    tcpButton = BigButton("FECONNBTN_TCPIP", 0x69, 400);
+    lobbyButton = BigButton("FECONNBTN_LOBBY", 0x6F, 440);
     backButton = BigButton("FEBTN_BACK", 14, 480);
     box = Box(kDoubleBox, 520, "FECONN_ENTERNAME", "eurostilecond14bold.bmp", 0, 11);
     nameField = Field(box, 16, name);
@@ -113,6 +114,7 @@ CConnectionScreen::~CConnectionScreen()
 {
     delete ipxButton;
     delete tcpButton;
+    delete lobbyButton;
     delete backButton;
     delete box;
     delete nameField;
@@ -129,14 +131,16 @@ int32_t CConnectionScreen::HandleEvent(CKVEvent* event)
         }
         return answer;
     }
-    CButton* buttons[3] = {ipxButton, tcpButton, backButton};
-    for (int i = 0; i < 3; ++i) {
+    CButton* buttons[4] = {ipxButton, tcpButton, lobbyButton, backButton};
+    for (int i = 0; i < 4; ++i) {
         if (!buttons[i]->HandleEvent(event) || !buttons[i]->clicked)
             continue;
         if (i == 0)
             nextScreen = 4;
         else if (i == 1)
             nextScreen = 5;
+        else if (i == 2)
+            nextScreen = 13;
         else
             goForward = 0;
         FormatText(name, sizeof name, "%s", nameField->GetText());
@@ -151,7 +155,7 @@ int32_t CConnectionScreen::Draw(int32_t argument)
     DrawShadow(kDoubleBoxShadow, box->x, box->y);
     box->Draw(0);
     nameField->Draw(0);
-    for (CButton* button : {ipxButton, tcpButton, backButton})
+    for (CButton* button : {ipxButton, tcpButton, lobbyButton, backButton})
         DrawBigButton(button);
     return 0;
 }

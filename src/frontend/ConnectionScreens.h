@@ -22,6 +22,7 @@ public:
 
     CButton* ipxButton = nullptr;
     CButton* tcpButton = nullptr;
+    CButton* lobbyButton = nullptr;  // the online lobby (13)
     CButton* backButton = nullptr;
     CVisual* box = nullptr;
     CEditBox* nameField = nullptr;

@@ -14,6 +14,8 @@
 #include "frontend/setup/SinglePlayerSetupScreen.h"
 #include "frontend/setup/NetSetupScreens.h"
 #include "frontend/UserConfig.h"
+#include "frontend/lobby/LobbyScreen.h"
+#include "engine/EventClasses.h"
 #include "scenario/SessionScreens.h"
 
 CFrontEnd* FrontEnd = nullptr;
@@ -39,6 +41,7 @@ FrontEndTime WallClock()
 
 const char kStartBackground[] = "GFX\\interface\\frontend\\bg_start.bmp";
 const char kSetupBackground[] = "GFX\\interface\\frontend\\bg_frontend.bmp";
+const char kLobbyBackground[] = "GFX\\interface\\frontend\\bg_tornhallnet.bmp";
 }  // namespace
 
 CFrontEnd::CFrontEnd() : CDrawable("frontend"), clock(WallClock)
@@ -68,8 +71,11 @@ int32_t CFrontEnd::CurrentScreenNumber() const { return currentScreen ? currentS
 
 void CFrontEnd::DeletePage()
 {
+    const int32_t number = currentScreen ? currentScreen->GetScreenNumber() : -1;
     delete currentScreen;
     currentScreen = nullptr;
+    if (number == 6 || number == 7 || !active)
+        ReleaseKeptLobby();
 }
 
 void CFrontEnd::MakePage(int32_t screen)
@@ -108,6 +114,9 @@ void CFrontEnd::MakePage(int32_t screen)
     case 12:
         currentScreen = new CCreditsScreen(kStartBackground);
         break;
+    case 13:
+        currentScreen = new CLobbyScreen(kLobbyBackground);
+        break;
     default:
         // Pages still to come leave the main menu shown: the one that was, or a new one.
         if (!loggedMissing_[screen]) {
@@ -142,9 +151,29 @@ void CFrontEnd::ReturnToScreen(int32_t screen)
 
 void CFrontEnd::SwitchScreenWithArgument(int32_t screen, CFrontEndScreen* lobby)
 {
-    (void)lobby;
-    if (screen == 6 || screen == 7)
-        SwitchScreen(screen);
+    if (screen != 6 && screen != 7)
+        return;
+    // The lobby lives on under the set-up page, its connection kept, and is told once when that
+    // page goes (the game started, back, the session removed, a ban).
+    if (lobby && lobby == currentScreen) {
+        ReleaseKeptLobby();
+        keptLobby = lobby;
+        if (historyCount < kHistorySize)
+            history[historyCount++] = lobby->GetScreenNumber();
+        currentScreen = nullptr;
+    }
+    SwitchScreen(screen);
+}
+
+void CFrontEnd::ReleaseKeptLobby()
+{
+    CFrontEndScreen* lobby = keptLobby;
+    keptLobby = nullptr;
+    if (!lobby)
+        return;
+    CKVEvent14 started(_CKVEVT_GAME_STARTED_, kSystemReceiver);
+    lobby->HandleEvent(&started);
+    delete lobby;
 }
 
 void CFrontEnd::CloseScreen()

@@ -61,8 +61,13 @@ public:
     /** Saves the player's settings; tests count the calls. */
     std::function<void()> saveSettings;
 
+    /** The lobby page kept under a set-up page it opened; owned. */
+    CFrontEndScreen* keptLobby = nullptr;
+
 private:
     void MakePage(int32_t screen);
+    /** Tells the kept lobby its game started and deletes it. */
+    void ReleaseKeptLobby();
     void DeletePage();
     uint8_t loggedMissing_[14] = {};
 };

@@ -115,6 +115,8 @@ std::unique_ptr<NetPeer> CreateTcpPeer(const TcpOptions& options = {});
     QV_NET_LAN=1 and no CI. */
 void SetNetLoopbackOnly(bool on);
 bool NetLoopbackOnly();
+/** Whether a peer at this IPv4 address (host byte order) may be reached or heard under that rule. */
+bool NetAddressAllowed(uint32_t ipv4);
 
 /** The port the game's sessions host on and ask at (0 when hosting takes any free port). */
 void SetNetGamePort(uint16_t port);

@@ -37,6 +37,8 @@ bool DefaultLoopbackOnly()
 
 void SetNetLoopbackOnly(bool on) { loopbackOnly = on ? 1 : 0; }
 
+bool NetAddressAllowed(uint32_t ipv4) { return !NetLoopbackOnly() || (ipv4 >> 24) == 127; }
+
 bool NetLoopbackOnly()
 {
     int v = loopbackOnly.load();
@@ -170,9 +172,7 @@ bool GetDesc(Reader& r, NetSessionDesc& d)
     return r.ok;
 }
 
-bool IsLoopback(const in_addr& a) { return (ntohl(a.s_addr) >> 24) == 127; }
-
-bool AddressAllowed(const in_addr& a) { return !NetLoopbackOnly() || IsLoopback(a); }
+bool AddressAllowed(const in_addr& a) { return NetAddressAllowed(ntohl(a.s_addr)); }
 
 void SetNonBlocking(int fd)
 {

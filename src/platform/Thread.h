@@ -1,6 +1,9 @@
 // Threads and process-local mutexes.
 #pragma once
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -18,6 +21,36 @@ public:
 
 private:
     std::mutex m;
+};
+
+/** A mutex its holder may take again; the lobby screen's locks nest. */
+class RecursiveMutex {
+public:
+    void Lock() { m.lock(); }
+    void Unlock() { m.unlock(); }
+    bool TryLock() { return m.try_lock(); }
+    void lock() { m.lock(); }
+    void unlock() { m.unlock(); }
+    bool try_lock() { return m.try_lock(); }
+
+private:
+    std::recursive_mutex m;
+};
+
+/** A counting semaphore whose waits may time out. */
+class Semaphore {
+public:
+    static constexpr int32_t kForever = -1;
+    explicit Semaphore(int32_t initial = 0) : count(initial) {}
+    void Post();
+    /** Takes one unit; false when `timeoutMs` passed without one (0 only looks). */
+    bool Wait(int32_t timeoutMs = kForever);
+    int32_t Count();
+
+private:
+    std::mutex m;
+    std::condition_variable cv;
+    int32_t count;
 };
 
 /** Holds a mutex for a scope, released on every way out. */
@@ -42,10 +75,19 @@ public:
 
     bool Start(std::function<void()> body);
     void Join();
+    /** Waits at most `timeoutMs` for the body to end; true when it ended (and the thread is joined)
+     *  or none was started. */
+    bool JoinFor(uint32_t timeoutMs);
     bool IsStarted() const { return t.joinable(); }
 
 private:
+    struct Done {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+    };
     std::thread t;
+    std::shared_ptr<Done> ended;
 };
 
 }  // namespace plat

@@ -160,6 +160,27 @@ TEST_F(ShellTest, SettingsFile)
     ReadSettingsFile();
     EXPECT_EQ(LanguageIndex, 1);
     EXPECT_STREQ(LobbyServerHost, "lobby.example.org");
+    // The lobby line may name a port: 0 reads as 3943; one that is no port keeps the default.
+    const struct {
+        const char* line;
+        const char* host;
+        int32_t port;
+        bool note;
+    } lobbyLines[] = {
+        {"127.0.0.1:40123", "127.0.0.1", 40123, false},
+        {"127.0.0.1:0", "127.0.0.1", 3943, false},
+        {"lobby.example.org", "lobby.example.org", kDefaultLobbyServerPort, false},
+        {"127.0.0.1:70000", "127.0.0.1", kDefaultLobbyServerPort, true},
+        {"127.0.0.1:x", "127.0.0.1", kDefaultLobbyServerPort, true},
+    };
+    for (const auto& l : lobbyLines) {
+        ResetSettings();
+        qvtest::WriteFile("settings.cfg", std::string("0\n1\n") + l.line + "\n");
+        ReadSettingsFile();
+        EXPECT_STREQ(LobbyServerHost, l.host) << l.line;
+        EXPECT_EQ(LobbyServerPort, l.port) << l.line;
+        EXPECT_EQ(SettingsFileNotes.find("lobby port") != std::string::npos, l.note) << l.line;
+    }
     // A missing file keeps every default.
     ResetSettings();
     fs::remove("settings.cfg");
