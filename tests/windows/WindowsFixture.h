@@ -17,6 +17,12 @@
 
 namespace qvtest {
 
+/** A screen rectangle a frame keeps as drawn: a menu or panel over the open map. */
+struct Kept {
+    int32_t x, y, width, height;
+    bool Contains(int32_t px, int32_t py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+};
+
 class WindowsFixture : public GameStartFixture {
 protected:
     void TearDown() override
@@ -47,10 +53,23 @@ protected:
     {
         return human->GetSidebarWindow(int32_t(human->sidebar_page));
     }
-    /** The back buffer as PNG against its golden in tests/windows/golden/. */
-    static void ExpectWindowFrame(const std::string& name, const CWindowBase* kept = nullptr)
+    /** The back buffer as PNG against its golden in tests/windows/golden/; the open map's pixels
+     *  outside the kept rectangle become the view image under its blinking symbols. */
+    static void ExpectWindowFrame(const std::string& name, Kept kept = Kept{0, 0, 0, 0})
     {
-        CoverSymbolsWithTheView(kept);
+        if (HumanCountry && HumanCountry->IsStandardSidebarPage() && MapViewImage) {
+            plat::Surface& back = *CScreen::backBuffer->surface;
+            const CImage& view = *MapViewImage;
+            const CMinimap* minimap = WorldMap ? WorldMap->minimap : nullptr;
+            uint8_t* pixels = back.Lock();
+            ASSERT_NE(pixels, nullptr);
+            for (int32_t y = 0; y < 768; ++y)
+                for (int32_t x = 0; x < 1024; ++x)
+                    if (OnTheOpenMap(x, y) && !(minimap && minimap->Contains(x, y)) && !kept.Contains(x, y))
+                        reinterpret_cast<uint16_t*>(pixels + size_t(y) * size_t(back.Pitch()))[x] =
+                            view.surface->PixelAt((x + view.origin_x) % view.width, (y + view.origin_y) % view.height);
+            back.Unlock();
+        }
         ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, name.c_str()));
         ExpectFrameGoldenIn("windows", name, name);
     }

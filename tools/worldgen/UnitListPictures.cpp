@@ -101,6 +101,24 @@ bool WriteUnitListPictures()
         ok = ButtonPlate(f, 224, 38, Shift({160, 170, 184}, (i++ % 5) * 8 - 16)) && ok;
     ok = ButtonPlate("plate_mission.bmp", 140, 18, {224, 214, 176}) && ok;
     ok = ButtonPlate("plate_prov.bmp", 212, 20, {206, 190, 140}) && ok;
+    // The mission menus: the kind and target rows' plate, the list's background in three pieces
+    // (the middle one repeated under the rows), the detail panel.
+    ok = ButtonPlate("plate_task.bmp", 174, 20, {214, 204, 166}) && ok;
+    {
+        const Rgb frame{60, 54, 40}, body{92, 84, 62};
+        Canvas topPiece(206, 16, frame), middlePiece(206, 20, frame), bottomPiece(206, 16, frame);
+        topPiece.Rect(2, 2, 204, 16, body);
+        middlePiece.Rect(2, 0, 204, 20, body);
+        bottomPiece.Rect(2, 0, 204, 14, body);
+        ok = topPiece.SaveAs(kDir + "bg_mission_top.bmp") && ok;
+        ok = middlePiece.SaveAs(kDir + "bg_mission_middle.bmp") && ok;
+        ok = bottomPiece.SaveAs(kDir + "bg_mission_bottom.bmp") && ok;
+        Canvas panel(224, 250, frame);
+        panel.Rect(2, 2, 222, 248, {200, 190, 150});
+        panel.Rect(6, 6, 218, 28, {222, 212, 174});
+        panel.Outline(6, 104, 218, 182, {150, 140, 104});
+        ok = panel.SaveAs(kDir + "image_air_mission_detail.bmp") && ok;
+    }
     ok = Meter("mor_meter.bmp", {200, 48, 40}) && ok;
     ok = Meter("org_meter.bmp", {70, 170, 60}) && ok;
     // The rank insignia: frame f shows f + 1 stars.

@@ -20,6 +20,7 @@
 #include "units/Leader.h"
 #include "units/MissionTexts.h"
 #include "units/Unit.h"
+#include "windows/units/PopupMenu.h"
 
 namespace {
 
@@ -304,6 +305,9 @@ CUnitRow::CUnitRow(CUnit* unit, CListBox* ownerList) : owner_list_(ownerList)
 
 CUnitRow::~CUnitRow()
 {
+    if (owner_list_ && owner_list_->active == this)
+        owner_list_->active = nullptr;
+    delete menu;
     for (CVisual* v : {static_cast<CVisual*>(mission_plate), static_cast<CVisual*>(plate),
                        static_cast<CVisual*>(portrait_), org_bar_, str_bar_, combat_icon_, not_ready_icon_,
                        locked_icon_, offensive_icon_, prioritized_icon_, upgrade_icon_, reinforce_icon_, rank_,
@@ -438,6 +442,10 @@ int32_t CUnitRow::Draw(int32_t)
         rank_->SetPosition(x + 4, y + 7);
         rank_->Draw(0);
     }
+    if (menu) {
+        menu->SetPosition(x, y);
+        menu->Draw(0);
+    }
     return 0;
 }
 
@@ -455,11 +463,34 @@ int32_t CUnitRow::HandleEvent(CKVEvent* event)
         return 0;
     if (unit->GetLeader() != leader_)
         RebuildPortrait(*unit);
+    if (menu) {
+        if (owner_list_)
+            owner_list_->active = this;
+        const int32_t result = menu->HandleEvent(event);
+        if (result != 1)
+            return result;
+        delete menu;
+        menu = nullptr;
+        if (owner_list_)
+            owner_list_->ReleaseActiveRow();
+        return 3;
+    }
     mission_plate->Enable();
+    // Only the army's menu is built so far: the fleets' and air units' plates stay shut.
     if (!unit->IsReadyToAttack() || unit->HasLockedDivision() || page == 7 || unit->province == 0 ||
-        unit->IsInBattle() || unit->currentCombat)
+        unit->IsInBattle() || unit->currentCombat || !unit->IsLandUnit())
         mission_plate->Disable();
     int32_t answer = mission_plate->HandleEvent(event);
+    if (mission_plate->clicked && event && event->GetType() == _CKVEVT_MOUSELBUP_) {
+        mission_plate->clicked = 0;
+        if (owner_list_)
+            owner_list_->ReleaseActiveRow();
+        menu = new CLandUnitPopupMenu(unit, 1, 0);
+        menu->SetPosition(x, y);
+        if (owner_list_)
+            owner_list_->active = this;
+        return 3;
+    }
     if (answer)
         return answer;
     answer = plate->HandleEvent(event);
@@ -484,6 +515,8 @@ int32_t CUnitRow::HandleEvent(CKVEvent* event)
 
 const char* CUnitRow::GetTooltipText1(int32_t px, int32_t py)
 {
+    if (menu)
+        return menu->GetTooltipText1(px, py);
     CUnit* unit = GetUnit();
     if (!unit)
         return nullptr;
@@ -513,6 +546,8 @@ const char* CUnitRow::GetTooltipText1(int32_t px, int32_t py)
 
 const char* CUnitRow::GetTooltipText2(int32_t px, int32_t py)
 {
+    if (menu)
+        return menu->GetTooltipText2(px, py);
     CUnit* unit = GetUnit();
     if (!unit)
         return nullptr;

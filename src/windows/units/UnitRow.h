@@ -10,6 +10,7 @@
 
 class CButton;
 class CLeader;
+class CPopupMenu;
 class CUnit;
 class CVisual;
 
@@ -71,6 +72,8 @@ public:
     const UnitRowPictures& Pictures() const { return pictures_; }
     CButton* mission_plate = nullptr;
     CButton* plate = nullptr;
+    /** The unit's mission menu while it is open; owned. */
+    CPopupMenu* menu = nullptr;
 
 private:
     void RebuildPortrait(CUnit& unit);
