@@ -23,6 +23,7 @@
 #include "engine/GameTimer.h"
 #include "engine/TimeServer.h"
 #include "gamescreen/end/GameEnd.h"
+#include "gamescreen/end/InfoBoxes.h"
 #include "engine/KVEvent.h"
 #include "app/MainLoop.h"
 #include "app/MainWindow.h"
@@ -534,8 +535,21 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
     };
     // The person's hand: the script's lines of this frame go in as the platform's input, which the
     // frame then reads as a window's would be; each line is logged as it goes.
+    bool infoBoxAnswered = false;
     auto handInput = [&] {
-        if (!HandsInput(options) || !GameSession || !GameSession->gameStarted || gameDay() < options.inputDay)
+        if (!HandsInput(options) || !GameSession || !GameSession->gameStarted)
+            return;
+        // The scenario's information box holds the clock until its button is pressed: the hand
+        // presses it first, as a headless game's clock runs from the start.
+        if (!infoBoxAnswered && WindowManager)
+            for (auto* n = WindowManager->windows.children.head; n; n = n->next)
+                if (auto* box = dynamic_cast<CScenarioInfoBox*>(n->value); box && box->button) {
+                    infoBoxAnswered = true;
+                    LogDebug("headless input: the scenario's information box pressed %s\n",
+                             ClickInTheNextFrame(*box->button).c_str());
+                    break;
+                }
+        if (gameDay() < options.inputDay)
             return;
         for (; inputLogged < options.input.size() && options.input[inputLogged].frame <= inputFrame; ++inputLogged) {
             const plat::ScriptedInput& line = options.input[inputLogged];
