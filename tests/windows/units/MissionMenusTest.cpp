@@ -11,6 +11,11 @@
 #include "ui/Button.h"
 #include "ui/ListBox.h"
 #include "ui/TextButton.h"
+#include "engine/EventTypes.h"
+#include "engine/InputEvent.h"
+#include "engine/KVEvent.h"
+#include "ui/MessageBox.h"
+#include "ui/input/Slider.h"
 #include "units/Mission.h"
 #include "units/Unit.h"
 #include "windows/WindowsFixture.h"
@@ -125,6 +130,107 @@ TEST_F(MissionMenusTest, ThePlateOpensTheKindsATargetTheDetailsAndOkOrders)
     Turns(3);
     EXPECT_EQ(army->mission.type, MISSION_SUPPORT_DEFENSE);
     EXPECT_EQ(army->mission.target, target);
+}
+
+
+/** A left release at the button's centre, handed to the panel as the menu hands it events. */
+int32_t ReleaseOn(CMissionDetailPanel& panel, const CButton& button)
+{
+    const int32_t x = button.x + button.GetWidth() / 2, y = button.y + button.GetHeight() / 2;
+    CInputEvent event(_CKVEVT_MOUSELBUP_, kSystemReceiverId);
+    event.Fill(0, 0, x, y);
+    return panel.HandleEvent(&event);
+}
+
+int32_t MoveOver(CMissionDetailPanel& panel)
+{
+    CInputEvent event(_CKVEVT_MOUSEMOVE_, kSystemReceiverId);
+    event.Fill(0, 0, 1, 1);
+    return panel.HandleEvent(&event);
+}
+
+TEST_F(MissionMenusTest, ThePanelKeepsTheConfirmedSettingsAndResetGivesTheDefaults)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CUnit* army = nullptr;
+    for (auto* n = human->units.head; n && !army; n = n->next)
+        if (std::string(n->value->GetName()) == "1st Army")
+            army = n->value;
+    ASSERT_NE(army, nullptr);
+    const int32_t denmark = 7;
+    ASSERT_TRUE(CheckMissionOrder(army, MISSION_PLANNED_DEFENSE, denmark));
+    MissionSettingsTable::Run() = MissionSettingsTable{};
+    {
+        CMissionDetailPanel panel;
+        panel.Setup(army, MISSION_PLANNED_DEFENSE, denmark);
+        EXPECT_TRUE(panel.ShowsSliders()) << "an army's planned defence shows the two sliders";
+        EXPECT_FLOAT_EQ(panel.strength, 0.5f);
+        EXPECT_TRUE(panel.linked);
+        panel.SetPosition(300, 100);
+        panel.Draw(0);
+        // Below the floor: planned defence keeps 5 percent of both, the organisation linked.
+        panel.strength_slider->value = 2.0f;
+        MoveOver(panel);
+        EXPECT_FLOAT_EQ(panel.strength, 0.05f);
+        EXPECT_FLOAT_EQ(panel.organisation, 0.05f);
+        EXPECT_EQ(ReleaseOn(panel, *panel.ok_button), 1) << "OK orders and closes";
+    }
+    Turns(3);
+    EXPECT_EQ(army->mission.type, MISSION_PLANNED_DEFENSE);
+    EXPECT_EQ(army->mission.target, denmark);
+    EXPECT_FLOAT_EQ(army->mission.percentage, 0.05f);
+    EXPECT_EQ(army->mission.tz, -1) << "the kind's default scope travels as -1";
+    EXPECT_EQ(army->mission.day, 1);
+    EXPECT_EQ(army->mission.night, 1) << "an army's mission runs day and night";
+    const MissionSettings& confirmed = MissionSettingsTable::Run().records[MISSION_PLANNED_DEFENSE].confirmed;
+    EXPECT_FLOAT_EQ(confirmed.strength, 0.05f);
+    {
+        // The next panel of the kind starts from the confirmed settings; Reset gives the defaults.
+        CMissionDetailPanel panel;
+        panel.Setup(army, MISSION_PLANNED_DEFENSE, denmark);
+        EXPECT_FLOAT_EQ(panel.strength, 0.05f);
+        panel.SetPosition(300, 100);
+        panel.Draw(0);
+        EXPECT_EQ(ReleaseOn(panel, *panel.reset_button), 3);
+        EXPECT_FLOAT_EQ(panel.strength, 0.5f);
+        EXPECT_FLOAT_EQ(panel.organisation, 0.5f);
+        EXPECT_EQ(ReleaseOn(panel, *panel.cancel_button), 1);
+    }
+    EXPECT_FLOAT_EQ(MissionSettingsTable::Run().records[MISSION_PLANNED_DEFENSE].confirmed.strength, 0.05f)
+        << "Cancel keeps what OK confirmed";
+    MissionSettingsTable::Run() = MissionSettingsTable{};
+}
+
+TEST_F(MissionMenusTest, AttackWithoutAnEnemyNeighbourSaysNoTargetAndCloses)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CUnit* army = nullptr;
+    for (auto* n = human->units.head; n && !army; n = n->next)
+        if (n->value->IsLandUnit() && n->value->province != 0)
+            army = n->value;
+    ASSERT_NE(army, nullptr);
+    CLandUnitPopupMenu menu(army, 1, 0);
+    menu.FillForMode();
+    EXPECT_EQ(menu.mode, 1);
+    // At peace: attack has no target, and the first event after the fill says so and closes.
+    menu.chosen_kind = MISSION_ATTACK;
+    EXPECT_EQ(menu.FillTargetList(), 3);
+    EXPECT_EQ(menu.mode, 2);
+    EXPECT_EQ(menu.list->head, nullptr);
+    const int32_t boxes = MessageBoxesOpened;
+    CInputEvent move(_CKVEVT_MOUSEMOVE_, kSystemReceiverId);
+    move.Fill(0, 0, 500, 400);
+    EXPECT_EQ(menu.HandleEvent(&move), 1);
+    EXPECT_EQ(MessageBoxesOpened, boxes + 1);
+    ASSERT_NE(OpenMessageBox, nullptr);
+    // Reserves need no target: ordered at once at the army's place, the menu closing.
+    menu.chosen_kind = MISSION_RESERVES;
+    EXPECT_EQ(menu.FillTargetList(), 1);
+    Turns(3);
+    EXPECT_EQ(army->mission.type, MISSION_RESERVES);
+    EXPECT_EQ(army->mission.target, int32_t(army->province));
 }
 
 }  // namespace
