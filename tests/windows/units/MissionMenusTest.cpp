@@ -14,6 +14,7 @@
 #include "engine/EventTypes.h"
 #include "engine/InputEvent.h"
 #include "engine/KVEvent.h"
+#include "gamescreen/messages/HistoryLog.h"
 #include "ui/MessageBox.h"
 #include "ui/input/Slider.h"
 #include "units/Mission.h"
@@ -231,6 +232,81 @@ TEST_F(MissionMenusTest, AttackWithoutAnEnemyNeighbourSaysNoTargetAndCloses)
     Turns(3);
     EXPECT_EQ(army->mission.type, MISSION_RESERVES);
     EXPECT_EQ(army->mission.target, int32_t(army->province));
+}
+
+
+TEST_F(MissionMenusTest, TheListIsPlacedBesideTheSidebarAndAboveTheLog)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    ASSERT_NE(HistoryLog, nullptr);
+    CUnit* army = nullptr;
+    for (auto* n = human->units.head; n && !army; n = n->next)
+        if (n->value->IsLandUnit() && n->value->province != 0)
+            army = n->value;
+    ASSERT_NE(army, nullptr);
+    CLandUnitPopupMenu menu(army, 1, 0);
+    menu.filled = 1;  // the rows below stand in for the kinds
+    auto fill = [&](int32_t rows) {
+        menu.ClearRows();
+        for (int32_t i = 0; i < rows; ++i)
+            menu.list->AddTail(new CMissionRow(MISSION_NONE, false));
+        menu.FitList();
+    };
+    struct Case {
+        int32_t rows, px, py, x, y;
+    };
+    // 8 rows of 20: x = px + 64, y = py - 80 + 14, kept right of 264, below 90, inside the screen.
+    const Case cases[] = {{8, 8, 148, 264, 90}, {8, 600, 300, 664, 234}, {8, 900, 300, 834, 234}, {1, 300, 40, 364, 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.px) + "," + std::to_string(c.py));
+        fill(c.rows);
+        menu.SetPosition(c.px, c.py);
+        menu.Draw(0);
+        EXPECT_EQ(menu.list->x, c.x);
+        EXPECT_EQ(menu.list->y, c.y);
+    }
+    // Near the bottom: up in steps of 8 until the list's bottom edge plus 16 clears the log.
+    fill(8);
+    menu.SetPosition(600, 700);
+    menu.Draw(0);
+    const int32_t h = menu.list->GetContentHeight();
+    EXPECT_FALSE(HistoryLog->HitTest(menu.list->x, menu.list->y + h + 16));
+    EXPECT_TRUE(HistoryLog->HitTest(menu.list->x, menu.list->y + 8 + h + 16));
+    EXPECT_EQ((768 - 24 - h - menu.list->y) % 8, 0);
+    // Thirty rows of 20 make a list of at most 500.
+    fill(30);
+    EXPECT_EQ(menu.list->height, 500);
+}
+
+TEST_F(MissionMenusTest, AGoneUnitsRowIsInertAndTheListRebuildsAtTheNextEvent)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    ClickInterfaceButton(human, BUTTON_VIEW_ARMY);
+    MoveMouseTo(100, 700);
+    Turns(1);
+    auto* page = dynamic_cast<CUnitListWindow*>(ShownPage(human));
+    ASSERT_NE(page, nullptr);
+    CUnitRow* row = RowOf(*page, "1st Army");
+    ASSERT_NE(row, nullptr);
+    CUnit* army = row->GetUnit();
+    const CObjectId id = army->GetId();
+    // The unit goes from the registry under its id: the row finds nothing behind it.
+    army->SetId(CObjectId(id.kind, 987654));
+    EXPECT_EQ(row->GetUnit(), nullptr);
+    CInputEvent move(_CKVEVT_MOUSEMOVE_, kSystemReceiverId);
+    move.Fill(0, 0, row->x + 100, row->y + 10);
+    EXPECT_EQ(row->HandleEvent(&move), 0);
+    EXPECT_EQ(row->Draw(0), 0);
+    const CListItem* before = page->list->head->value;
+    page->HandleEvent(&move);
+    EXPECT_NE(page->list->head->value, before) << "the next event rebuilds the rows";
+    CUnitRow* again = RowOf(*page, "1st Army");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetUnit(), army);
+    army->SetId(id);
+    Turns(1);
 }
 
 }  // namespace
