@@ -14,6 +14,7 @@
 # NETGAME_MONTHLY=1: the month-end saves must match too.
 # NETGAME_VARIANT=mouse: the players' move orders (--click in the ARGS) must have been given with the
 # mouse on each machine and the two armies must stand where they were sent.
+# NETGAME_VARIANT=missions checks the mission the client's --input gives (see below).
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -358,6 +359,15 @@ if [ "${NETGAME_VARIANT:-}" = mouse ]; then
   located() { awk -v want="		name = \"$1\" " '$0 == want { getline; print; exit }' "$work/host/mp"; }
   [ "$(located "Reserve Army")" = "		location = 4 " ] || fail "the Reserve Army is not in 4: $(located "Reserve Army")"
   [ "$(located "Danish Army")" = "		location = 6 " ] || fail "the Danish Army is not in 6: $(located "Danish Army")"
+fi
+# NETGAME_VARIANT=missions: the client's hand (--input in NETGAME_CLIENT_ARGS) gave the Danish Army a
+# support-defence mission for Brandenburg (2) on the army list's mission menu; both saves hold it.
+if [ "${NETGAME_VARIANT:-}" = missions ]; then
+  mission=$(awk '$0 == "		name = \"Danish Army\" " { on = 1 } on && /^\t\tmission = \{ / { getline a; getline b; print a b; exit }' "$work/host/mp")
+  grep -q "type = support_defense" <<<"$mission" && grep -q "target = 2 " <<<"$mission" ||
+    fail "the Danish Army has not the mission given on the client's screen: $mission"
+  grep -q "headless input: the scenario's information box pressed" "$work/client/savedebug.txt" ||
+    fail "the client's hand did not reach its game screen"
 fi
 # Several patterns are separated by " && ".
 if [ -n "${NETGAME_EXPECT:-}" ]; then

@@ -336,7 +336,8 @@ int32_t CListBox::HandleEvent(CKVEvent* event)
     int32_t answer = 0;
     if (active) {
         answer = active->HandleEvent(event);
-        if (type == _CKVEVT_MOUSELBUP_ && active->ContainsPoint(mx, my)) {
+        // The row may have let go of its place (its menu closed) while it handled the event.
+        if (type == _CKVEVT_MOUSELBUP_ && active && active->ContainsPoint(mx, my)) {
             OnRowClicked(active);
             return 3;
         }

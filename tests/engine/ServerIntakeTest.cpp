@@ -77,6 +77,10 @@ TEST_F(ServerIntakeTest, RequestsNameUnitsTheSenderMayOrder)
         {"load own army aboard", _CKVEVT_LOAD_ON_SHIP_, false, false, 1, true},
         {"load a foreign army aboard", _CKVEVT_LOAD_ON_SHIP_, false, true, 1, false},
         {"paratroopers, foreign", _CKVEVT_UNLOAD_PARATROOPER_, false, true, 1, false},
+        // A mission menu's order names the unit as its receiver.
+        {"mission for an own army", _CKVEVT_SET_MISSION_, true, false, 1, true},
+        {"mission for a foreign army", _CKVEVT_SET_MISSION_, true, false, 2, false},
+        {"mission from a watcher", _CKVEVT_SET_MISSION_, true, false, kWatchesNoCountry, false},
         // A player who leads no country watches: it orders nobody's units.
         {"move order from a watcher", _CKVEVT_UNITMOVE_ADD_DEST_, false, false, kWatchesNoCountry, false},
         {"go home from a watcher", _CKVEVT_GOTO_FRIENDLY_PROVINCE_, true, false, kWatchesNoCountry, false},
@@ -108,6 +112,7 @@ TEST_F(ServerIntakeTest, ControlAndResults)
     CCatalogueEvent redeploy(_CKVEVT_REDEPLOY_UNIT_, CObjectId(kKindCountry, 1));
     redeploy.SetId(14, red->GetId());
     EXPECT_TRUE(Takes(redeploy, 1));
+    EXPECT_FALSE(Takes(redeploy, 2)) << "another player's flying bombs";
     EXPECT_FALSE(Takes(redeploy, kWatchesNoCountry));
 
     // The servers' results and the world's changes come from the host alone.

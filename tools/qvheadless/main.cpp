@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,9 @@ int Usage()
                  "  --lagdialog DAY:ANSWER the host: from that day its waits for its clients count toward their\n"
                  "  lag, and its hand answers the lag dialog with wait, drop or savequit (the last two once\n"
                  "  the drop button may be used)\n"
+                 "  --input DAY:FILE from that game day on, the lines of FILE (as QV_HEADLESS_INPUT's, frames counted\n"
+                 "  from that day's first frame) reach the player's game screen as a person's mouse and keys; the\n"
+                 "  screen draws every frame and each line is logged\n"
                  "  --warlog FILE writes each province whose controller changed and each land battle that ended,\n"
                  "  on its day, with the side that lost it (destroyed or retreated)\n"
                  "  --agentcheck 1 walks every King's agent tree at each month end (on the host) and prints each\n"
@@ -390,6 +395,21 @@ int main(int argc, char** argv)
                 return Usage();
             options.lagFromDay = int32_t(day);
             options.lagAnswer = colon + 1;
+        } else if (!std::strcmp(a, "--input")) {
+            const char* colon = std::strchr(v, ':');
+            char* end = nullptr;
+            const long day = std::strtol(v, &end, 10);
+            if (!colon || end != colon || day < 0 || day > 1000000 || !colon[1])
+                return Usage();
+            std::ifstream in(colon + 1, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            std::string error;
+            if (!in.is_open() || !plat::ParseInputScript(text.str(), &options.input, &error)) {
+                std::fprintf(stderr, "--input %s: %s\n", colon + 1, in.is_open() ? error.c_str() : "cannot be read");
+                return 2;
+            }
+            options.inputDay = int32_t(day);
         } else if (!std::strcmp(a, "--warlog")) {
             warLogPath = v;
         } else if (!std::strcmp(a, "--agentcheck")) {

@@ -85,6 +85,15 @@ std::vector<std::pair<const char*, const char*>> GameScreenTextRows()
     std::vector<std::pair<const char*, const char*>> rows = {
         {"PROVLIST", "Provinces"},   {"COMBATLIST", "Battles"}, {"MIL_ARMYLIST", "Armies"},
         {"MIL_NAVYLIST", "Fleets"},  {"MIL_AIRLIST", "Air forces"}, {"FORCEPOOL_TITLE", "Force pool"},
+        // The unit rows' tooltips.
+        {"UIWSL_STR", "Strength: %.1f"}, {"UIWSL_ORG", "Organisation: %.1f"}, {"UIWSL_COMBAT", "In battle"},
+        {"UIW_HQ", "Headquarters"}, {"UIW_HQ_DESC", "The headquarters supports the units around it."},
+        {"UIW_HQ_INACTIVE", "The headquarters needs a field marshal or a general to support its units."},
+        // The mission menus.
+        {"NOTARGETSRANGE", "No target in range for this mission."}, {"MISSION_MIN_STR", "Minimum strength: %d"},
+        {"MISSION_MIN_ORG", "Minimum organisation: %d"}, {"MISSION_RESET_BUTTON_TEXT", "Reset"},
+        {"MISSION_RESET_BUTTON_TOOLTIP", "The mission's own settings again."},
+        {"SDESC_ENGINEER", "Engineers"}, {"LDESC_ENGINEER", "Engineers help the unit across rivers and fortifications."},
         // Over the map while a network game waits for its players.
         {"WAITING_FOR_PLAYERS", "Waiting for the other players"},
         // The base victory points' categories.

@@ -305,6 +305,7 @@ bool WriteMessagePictures();
 bool WriteMapOrderPictures();
 bool WriteMenuPictures();
 bool WriteInGameMenuPictures();
+bool WriteUnitListPictures();
 
 bool WritePictures()
 {
@@ -316,6 +317,7 @@ bool WritePictures()
     ok = WriteMapOrderPictures() && ok;
     ok = WriteMenuPictures() && ok;
     ok = WriteInGameMenuPictures() && ok;
+    ok = WriteUnitListPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;

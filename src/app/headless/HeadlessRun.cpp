@@ -23,6 +23,7 @@
 #include "engine/GameTimer.h"
 #include "engine/TimeServer.h"
 #include "gamescreen/end/GameEnd.h"
+#include "gamescreen/end/InfoBoxes.h"
 #include "engine/KVEvent.h"
 #include "app/MainLoop.h"
 #include "app/MainWindow.h"
@@ -41,6 +42,7 @@
 #include "ui/TextButton.h"
 #include "ui/WindowBase.h"
 #include "graphics/DrawList.h"
+#include "graphics/GameScreenMarkers.h"
 #include "graphics/Palette.h"
 #include "graphics/RunLength.h"
 #include "graphics/Screen.h"
@@ -145,9 +147,11 @@ struct HeadlessGameScreen {
     HeadlessGameScreen& operator=(const HeadlessGameScreen&) = delete;
 };
 
+bool HandsInput(const HeadlessOptions& options) { return options.inputDay >= 0 && !options.input.empty(); }
+
 bool GivesMouseOrders(const HeadlessOptions& options)
 {
-    return !options.lagAnswer.empty() || std::any_of(options.moveOrders.begin(), options.moveOrders.end(),
+    return !options.lagAnswer.empty() || HandsInput(options) || std::any_of(options.moveOrders.begin(), options.moveOrders.end(),
                                                      [](const HeadlessOptions::MoveOrder& m) { return m.byMouse; });
 }
 
@@ -263,6 +267,23 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         for (int32_t t = 0; t < kGameMessageTypeCount; ++t)
             CGameMessageDisplay::GetType(t)->SetMode(options.messageMode);
     SetEquipmentListStyle(static_cast<int32_t>(ReadLE32(config.block + kUserConfigEquipmentStyleOffset)));
+    // A person's hand at the game screen needs the screen's windows and its drawing, from the start:
+    // the player's screen joins them when the game makes it.
+    const bool ownInputScreen = HandsInput(options) && !WindowManager;
+    const bool ownInputDrawList = ownInputScreen && !DrawList;
+    if (ownInputScreen) {
+        LoadStartupFonts();
+        LoadButtonSkins();
+        LoadWindowFrames(16);
+        if (ownInputDrawList)
+            DrawList = new CDrawList();
+        WindowManager = new CWindowManager();
+        WindowManager->Start();
+    }
+    plat::InputScript inputScript;
+    inputScript.Load(options.input);
+    uint64_t inputFrame = 0;
+    size_t inputLogged = 0;
     // No player: an observer outside the country table, never paused, lets the clock count.
     CHumanCountry* previousHuman = HumanCountry;
     CHumanCountry observer;
@@ -515,6 +536,40 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         lagHand.done = options.lagAnswer == "savequit";
         netLog("lag dialog: " + options.lagAnswer + " pressed " + ClickInTheNextFrame(*button));
     };
+    // The person's hand: the script's lines of this frame go in as the platform's input, which the
+    // frame then reads as a window's would be; each line is logged as it goes.
+    bool infoBoxAnswered = false;
+    auto handInput = [&] {
+        if (!HandsInput(options) || !GameSession || !GameSession->gameStarted)
+            return;
+        // The scenario's information box holds the clock until its button is pressed: the hand
+        // presses it first, as a headless game's clock runs from the start.
+        if (!infoBoxAnswered && WindowManager)
+            for (auto* n = WindowManager->windows.children.head; n; n = n->next)
+                if (auto* box = dynamic_cast<CScenarioInfoBox*>(n->value); box && box->button) {
+                    infoBoxAnswered = true;
+                    LogDebug("headless input: the scenario's information box pressed %s\n",
+                             ClickInTheNextFrame(*box->button).c_str());
+                    break;
+                }
+        if (gameDay() < options.inputDay)
+            return;
+        for (; inputLogged < options.input.size() && options.input[inputLogged].frame <= inputFrame; ++inputLogged) {
+            const plat::ScriptedInput& line = options.input[inputLogged];
+            static const char* const kKinds[] = {"move", "down", "up", "key", "char", "wheel", "shot", "save"};
+            const size_t kind = static_cast<size_t>(line.kind);
+            LogDebug("headless input, frame %llu of day %d: %s %d,%d button %d value %d %s\n",
+                     static_cast<unsigned long long>(line.frame), gameDay(), kind < 8 ? kKinds[kind] : "?", line.x,
+                     line.y, line.button, line.value, line.text.c_str());
+        }
+        inputScript.FeedFrame(inputFrame++);
+        plat::Message msg;
+        while (plat::PeekMessage(&msg, plat::kPeekRemove))
+            if (msg.id != plat::kMsgQuit) {
+                plat::TranslateMessage(msg);
+                plat::DispatchMessage(msg);
+            }
+    };
     // The host's hand needs the window manager, which gives the dialog its input, and the draw list,
     // which gives the window manager the animation ticks that count the dialog's delay.
     const bool ownWindowManager = net && net->IsHost() && !options.lagAnswer.empty() && !WindowManager && summary.started;
@@ -562,6 +617,7 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         // long it waited for its clients.
         handPause();
         handLag();
+        handInput();
         if (net && net->ClockStandsForPlayers()) {
             plat::AdvanceVirtualTime(standing.Next());
         } else {
@@ -664,6 +720,21 @@ HeadlessSummary RunHeadless(const HeadlessOptions& options)
         DrawList = nullptr;
     }
     if (ownWindowManager) {
+        FreeWindowFrames();
+        FreeButtonSkins();
+        FreeStartupFonts();
+    }
+    if (ownInputScreen) {
+        delete WindowManager;
+        WindowManager = nullptr;
+        // The list does not own its drawables: the map's pictures go before it.
+        ClearMapPictures();
+        if (ownInputDrawList) {
+            delete DrawList;
+            DrawList = nullptr;
+        }
+        FreeGameScreenMarkers();
+        FreeCursorImages();
         FreeWindowFrames();
         FreeButtonSkins();
         FreeStartupFonts();

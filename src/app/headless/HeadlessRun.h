@@ -9,6 +9,7 @@
 
 #include "core/GameDate.h"
 #include "app/headless/HeadlessNet.h"
+#include "platform/HeadlessInput.h"
 
 class CUnit;
 
@@ -130,6 +131,11 @@ struct HeadlessOptions {
     /** The host's hand in its lag dialog: "wait", "drop" or "savequit"; the last two wait until the
      *  drop button may be used. */
     std::string lagAnswer;
+    /** A person's mouse and keys (the lines of a QV_HEADLESS_INPUT file) on this player's game screen
+     *  from that game day on, frame numbers counted from that day's first frame: the screen, its window
+     *  manager and draw list are made for them and every frame is drawn. Below 0 none. */
+    int32_t inputDay = -1;
+    std::vector<plat::ScriptedInput> input;
 };
 
 /** The builder an order names, on the actor's country; false for an unknown order or country. */
