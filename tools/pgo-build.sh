@@ -104,7 +104,7 @@ years "$build/qvheadless" trained
 if [ -n "$plain" ]; then
   wait "$plain_job" || fail "the plain build's years did not play"
 fi
-step "the trained and plain programs played"
+step "the years were played again"
 for world in sample generated; do
   cmp -s "$work/counted-$world.kvg" "$work/trained-$world.kvg" ||
     fail "the trained qvheadless saved other bytes than the counting one after the $world year"
