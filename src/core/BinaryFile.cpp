@@ -241,7 +241,7 @@ bool SaveFileSafely(const char* path, const std::function<bool(FILE*)>& write, s
     }
     std::string modForm;
     if (ModFolder[0]) {
-        modForm = std::string(ModFolder) + "\\" + path;
+        modForm.append(ModFolder).append("\\").append(path);
         // The mod folder's copy only when the folder is there, as opening for writing does.
         const size_t cut = modForm.find_last_of("\\/");
         const std::string folder = plat::ResolvePath(modForm.substr(0, cut + 1).c_str(), false);

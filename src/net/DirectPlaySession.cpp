@@ -304,10 +304,10 @@ void CDirectPlaySession::HandleSystemMessage(const plat::NetMessage& message)
                 players[slot].ready = 0;
                 players[slot].left = 1;
                 if (slot == localSlot)
-                    texts.push_back("HOST_DROP_MSG_CLIENT");
+                    texts.emplace_back("HOST_DROP_MSG_CLIENT");
             } else if (slot == 0) {
-                texts.push_back("HOSTLEFT");
-                texts.push_back("HOST_DROP_MSG_CLIENT");
+                texts.emplace_back("HOSTLEFT");
+                texts.emplace_back("HOST_DROP_MSG_CLIENT");
             }
             return;
         }

@@ -43,6 +43,19 @@ int32_t DevelopmentCeilDays(float t)
     const double days = std::ceil(double(t));
     return days > 0.0 ? int32_t(days) : 0;
 }
+
+// Appends what fits of piece to the ended text in out (a long translation is cut, never written past
+// the buffer).
+void DevelopmentAppend(char* out, size_t size, const char* piece)
+{
+    const size_t used = std::strlen(out);
+    if (used + 1 >= size)
+        return;
+    const size_t n = std::min(size - 1 - used, std::strlen(piece));
+    std::memcpy(out + used, piece, n);
+    out[used + n] = '\0';
+}
+
 }  // namespace
 
 float CDevelopment::GetGearingCap() const
@@ -140,17 +153,17 @@ const char* CDevelopment::GetSeriesText()
     CGameDate next = DevelopmentToday();
     next.AddDays(DevelopmentCeilDays(t));
     FormatGameDate(when, next);
-    size_t used = size_t(std::max(0, FormatText(text, sizeof text, TextDB.GetText("NEXTPART"), when)));
+    FormatText(text, sizeof text, TextDB.GetText("NEXTPART"), when);
     if (size == done + 1 && std::memcmp(&next, &date, sizeof next) != 0)
         date = next;
     FormatGameDate(when, date);
     char part[512];
     FormatText(part, sizeof part, TextDB.GetText("SERIESFINISHED"), when);
-    std::snprintf(text + std::min(used, sizeof text - 1), sizeof text - std::min(used, sizeof text - 1), "%s\n", part);
-    used = std::strlen(text);
+    DevelopmentAppend(text, sizeof text, part);
+    DevelopmentAppend(text, sizeof text, "\n");
     FormatText(part, sizeof part, TextDB.GetText("CURR_GEARINGBONUS"), double(gearing_bonus) * 100.0,
                double(GetGearingCap()) * 100.0);
-    std::snprintf(text + used, sizeof text - used, "%s", part);
+    DevelopmentAppend(text, sizeof text, part);
     return text;
 }
 

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "core/ObjectRegistry.h"
+#include "core/TextDB.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "database/ConvoyCosts.h"
@@ -162,6 +164,43 @@ TEST_F(DevelopmentTest, CompletionGearingDatesAndTexts)
     EXPECT_EQ(ConvoyKindFromToken(LookupKeywordId("lorries")), 2);
     EXPECT_STREQ(GetConvoyKindText(2), "");
     EXPECT_STREQ(GetProvinceBuildingText(11), "");
+}
+
+// A series' text: the next unit's date, the series' end and the gearing, each part after the one
+// before; a translation longer than the text is cut at its end.
+TEST_F(DevelopmentTest, SeriesTextKeepsEveryPartInOrderAndCutsALongTranslation)
+{
+    const char* tags[] = {"NEXTPART", "SERIESFINISHED", "CURR_GEARINGBONUS"};
+    std::string kept[3];
+    for (int i = 0; i < 3; ++i)
+        kept[i] = TextDB.GetText(tags[i]);
+    auto set = [](const char* tag, const std::string& text) {
+        char* copy = new char[text.size() + 1];
+        std::memcpy(copy, text.c_str(), text.size() + 1);
+        TextDB.Set(tag, copy);
+    };
+    set("NEXTPART", "next %s\n");
+    set("SERIESFINISHED", "done %s");
+    set("CURR_GEARINGBONUS", "bonus %.0f of %.0f");
+    CConvoyDevelopment series;
+    series.size = 3;
+    series.days_for_first = 10;
+    series.rate = 0.5f;
+    series.date = CGameDate(0, 3, 0, 1936);
+    char next[kGameDateTextSize], end[kGameDateTextSize];
+    CGameDate nextDate(0, 0, 0, 1936);
+    nextDate.AddDays(20);
+    FormatGameDate(next, nextDate);
+    FormatGameDate(end, series.date);
+    EXPECT_EQ(std::string(series.GetSeriesText()),
+              std::string("next ") + next + "\ndone " + end + "\nbonus 0 of " +
+                  std::to_string(int(std::lround(series.GetGearingCap() * 100.0f))));
+
+    set("NEXTPART", std::string(2000, 'x') + "%s");
+    const std::string cut = series.GetSeriesText();
+    EXPECT_EQ(cut, std::string(1023, 'x'));
+    for (int i = 0; i < 3; ++i)
+        set(tags[i], kept[i]);
 }
 
 TEST_F(DevelopmentTest, MissingFiguresComeFromTheOwner)
