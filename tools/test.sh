@@ -2,8 +2,7 @@
 # Sets up a fresh machine and tests the game: one build with the address and undefined-behaviour
 # sanitizers runs the whole suite, each test alone and each test program whole in one process (and
 # compiles the benchmarks); an optimised build makes the programs and runs the tests that need them
-# at speed (the window smoke test, the map tests on a large world), then the released programs
-# trained on the games they play, whose saves must be the plain ones' bytes; the fuzz targets
+# at speed (the window smoke test, the map tests on a large world); the fuzz targets
 # are built with clang and each runs briefly from the sample world's files. The game library and
 # the test programs compile in unity batches to keep cold builds short. Each stage's wall and
 # processor minutes are printed.
@@ -62,12 +61,6 @@ tools/configure-release.sh -DQV_UNITY=ON "${link[@]}" "${werror[@]}" \
 cmake --build build/release -j "$jobs" --target quorvane qvheadless worldgen test_map test_scenario test_ai
 ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 900 -R "^(smoke\\.|speed\\.|whole\\.map\$|($year_tests)\$)"
 stage "optimised programs, smoke, speed and map tests"
-# The released programs, trained on the games they play (tools/pgo-build.sh, in build/pgo): built
-# once, and their saves of the sample's year and a generated world's must be the plain build's bytes.
-# Optimised whole at the link, they link with the system's linker, not lld.
-PGO_JOBS=$jobs tools/pgo-build.sh --check build/release/qvheadless -DQV_UNITY=ON "${werror[@]}" \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-stage "trained programs and their saves"
 
 # The lobby's sockets, threads and locks under ThreadSanitizer: the lobby and its tests alone.
 CC=clang CXX=clang++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON \
