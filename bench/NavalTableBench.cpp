@@ -45,7 +45,10 @@ const std::vector<float>* LoadedTable()
         WorldMap = new CWorldMap();
         if (!LoadWorldMap() || !LoadProvinces())
             return false;
-        table = NavalDistanceTable;
+        // The read table may be the mapped file's: copied cell by cell.
+        table.resize(static_cast<size_t>(NavalDistanceSize) * static_cast<size_t>(NavalDistanceSize));
+        for (size_t i = 0; i < table.size(); ++i)
+            table[i] = NavalDistanceCell(i);
         GameConstants.map.integer[2] = 1;
         GlobalData.LoadAirDistances();
         return GlobalData.HasAirDistances() && ProvinceCount > qvbench::ScaledToWorld(2000) &&

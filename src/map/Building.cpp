@@ -302,6 +302,10 @@ const int32_t* CAirBase::GetProvincesInRange(float range, int32_t& count)
     const int32_t n = std::min(ProvinceCount, kMaxSortedProvinces + 1);
     const uint32_t from = static_cast<uint32_t>(location);
     auto distance = [from](int32_t id) { return static_cast<float>(GetProvinceDistance(from, static_cast<uint32_t>(id))); };
+    // Sized to this map, not the largest one; at least one cell, so the answer is never null.
+    const size_t cells = size_t(std::max(n - 1, 1));
+    if (provinces_by_distance.size() < cells)
+        provinces_by_distance.resize(cells, 0);
     if (!provinces_sorted) {
         // Each province's key worked out once: the sort compares the same numbers it would compute.
         thread_local std::vector<float> keys;
@@ -323,7 +327,7 @@ const int32_t* CAirBase::GetProvincesInRange(float range, int32_t& count)
             std::memcpy(bits.data(), keys.data(), size_t(n) * sizeof(uint32_t));
             spare.resize(size_t(n - 1));
             static_assert(sizeof(float) == sizeof(uint32_t));
-            int32_t* source = provinces_by_distance;
+            int32_t* source = provinces_by_distance.data();
             int32_t* sorted = spare.data();
             for (int shift = 0; shift < 32; shift += 8) {
                 uint32_t offsets[257] = {};
@@ -337,7 +341,7 @@ const int32_t* CAirBase::GetProvincesInRange(float range, int32_t& count)
             }
             // Four passes: the ids are back in the base's array.
         } else if (n > 1) {
-            std::stable_sort(provinces_by_distance, provinces_by_distance + (n - 1),
+            std::stable_sort(provinces_by_distance.begin(), provinces_by_distance.begin() + (n - 1),
                              [&](int32_t a, int32_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
         }
         provinces_sorted = 1;
@@ -347,7 +351,7 @@ const int32_t* CAirBase::GetProvincesInRange(float range, int32_t& count)
     int32_t step = n / 4;
     if (index < 1) {
         count = 0;
-        return provinces_by_distance;
+        return provinces_by_distance.data();
     }
     // The search reads the kept order and the distances from the base's province, which come from
     // the air distance table while there is one (its generation counts each reading or dropping)
@@ -369,7 +373,7 @@ const int32_t* CAirBase::GetProvincesInRange(float range, int32_t& count)
     for (const RangeAnswer& answer : range_answers)
         if (answer.count >= 0 && answer.range == range) {
             count = answer.count;
-            return provinces_by_distance;
+            return provinces_by_distance.data();
         }
     float d = distance(provinces_by_distance[index - 1]);
     while (step > 1) {
@@ -381,6 +385,6 @@ const int32_t* CAirBase::GetProvincesInRange(float range, int32_t& count)
     count = index;
     range_answers[next_range_answer] = RangeAnswer{range, index};
     next_range_answer = uint8_t((next_range_answer + 1) % kKeptRangeAnswers);
-    return provinces_by_distance;
+    return provinces_by_distance.data();
 }
 

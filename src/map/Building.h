@@ -2,6 +2,7 @@
 // table of db\building_costs.txt.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/LinkedList.h"
 #include "core/NamedObject.h"
@@ -80,7 +81,9 @@ public:
     /** Set by its controller's air commander: no plan should count on the base. */
     uint8_t threatened = 0;
     uint8_t provinces_sorted = 0;
-    int32_t provinces_by_distance[kMaxSortedProvinces] = {};
+    /** As long as the map needs (at most kMaxSortedProvinces), grown by GetProvincesInRange and
+     *  never shrunk: a cell not yet sorted reads 0, as a full table's did. */
+    std::vector<int32_t> provinces_by_distance;
 
     /** A range GetProvincesInRange searched and the count it found. */
     struct RangeAnswer {

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/BinaryFile.h"
 #include "core/Log.h"
+#include "platform/Files.h"
 #include "country/ProvinceDistance.h"
 #include "map/MapTableBuilders.h"
 #include "map/PathFinderRules.h"
@@ -35,9 +37,20 @@ void PutLE32(uint8_t* p, uint32_t v)
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
-float FloatAt(const std::vector<float>& table, int64_t i)
+float FloatAt(int64_t i) { return i >= 0 ? NavalDistanceCell(static_cast<size_t>(i)) : 0.0f; }
+
+/** The file a read table stays mapped in until the world's tables are freed or made anew. */
+plat::MappedFile& MappedTable()
 {
-    return i >= 0 && static_cast<size_t>(i) < table.size() ? table[static_cast<size_t>(i)] : 0.0f;
+    static plat::MappedFile file;
+    return file;
+}
+
+void ForgetMappedTable()
+{
+    MappedTable().Close();
+    NavalDistanceMappedCells = nullptr;
+    NavalDistanceMappedCount = 0;
 }
 
 // Every search of one source asks the same steps and costs with an estimate far below them, so
@@ -192,6 +205,7 @@ void RecalculateNavalDistances(const char* path)
 {
     const int32_t n = NavalIndexCounter > 0 ? NavalIndexCounter : 0;
     LogDebug("\nRecalculating %s (%d Naval connections of %d Provinces)\nPreparing sturctures...", path, n, ProvinceCount);
+    ForgetMappedTable();
     NavalDistanceTable.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0f);
     NavalDistanceSize = n;
     CNavalDistancePathFinder finder;
@@ -320,10 +334,17 @@ void LoadNavalDistances()
                 // The table is read only as far as the file holds it.
                 if (c * c <= floats && c <= 46340) {
                     LogDebug("Reading %s... ", path);
-                    // In one block straight into the table; the file is little-endian like
-                    // the machine, so only another byte order converts float by float.
-                    std::vector<float> table(static_cast<size_t>(c * c));
-                    if (table.empty() || file.Read(table.data(), table.size() * 4)) {
+                    // Mapped in place on a little-endian machine, like the file: a large table is
+                    // asked for here and there, so only those rows come into memory. A file that
+                    // cannot be mapped, or another byte order, is read into the vector.
+                    ForgetMappedTable();
+                    std::vector<float> table;
+                    bool read = c == 0;
+                    if constexpr (std::endian::native == std::endian::little)
+                        read = read || MappedTable().Open(file.path, static_cast<uint64_t>(file.size));
+                    if (!read) {
+                        table.resize(static_cast<size_t>(c * c));
+                        read = file.Read(table.data(), table.size() * 4);
                         if constexpr (std::endian::native != std::endian::little) {
                             for (float& f : table) {
                                 uint8_t raw[4];
@@ -332,17 +353,21 @@ void LoadNavalDistances()
                                 std::memcpy(&f, &bits, 4);
                             }
                         }
-                        NavalDistanceTable.swap(table);
+                    }
+                    if (read) {
+                        NavalDistanceMappedCells = MappedTable().Data() ? MappedTable().Data() + 4 : nullptr;
+                        NavalDistanceMappedCount = MappedTable().Data() ? static_cast<size_t>(c * c) : 0;
+                        std::vector<float>(std::move(table)).swap(NavalDistanceTable);
                         NavalDistanceSize = static_cast<int32_t>(c);
                         NavalDistancesLoaded = true;
                         LogDebug("Done! (%d naval provinces, Read distances = %d)\n\n", static_cast<int32_t>(c),
                                  static_cast<int32_t>(c * c));
                         if (ReportSwitch)
                             LogDebug("Index 1 = %.10f\nIndex 1000 = %.10f\nIndex %d = %.10f\n\n",
-                                     static_cast<double>(FloatAt(NavalDistanceTable, 1)),
-                                     static_cast<double>(FloatAt(NavalDistanceTable, 1000)),
+                                     static_cast<double>(FloatAt(1)),
+                                     static_cast<double>(FloatAt(1000)),
                                      static_cast<int32_t>(c * c - 1),
-                                     static_cast<double>(FloatAt(NavalDistanceTable, c * c - 1)));
+                                     static_cast<double>(FloatAt(c * c - 1)));
                         if (static_cast<int64_t>(m) == NavalIndexCounter)
                             return;
                     }
@@ -359,6 +384,7 @@ void LoadNavalDistances()
 void FreeNavalDistances()
 {
     std::vector<float>().swap(NavalDistanceTable);
+    ForgetMappedTable();
     NavalDistanceSize = 0;
     NavalIndexCounter = 0;
     NavalDistancesLoaded = false;

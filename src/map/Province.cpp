@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -54,6 +55,21 @@ const bool kProvincesHandedDown = [] {
 int32_t ProvinceRecordCount = 0;
 std::vector<float> NavalDistanceTable;
 int32_t NavalDistanceSize = 0;
+const uint8_t* NavalDistanceMappedCells = nullptr;
+size_t NavalDistanceMappedCount = 0;
+
+float NavalDistanceCell(size_t at)
+{
+    if (!NavalDistanceTable.empty())
+        return at < NavalDistanceTable.size() ? NavalDistanceTable[at] : 0.0f;
+    if (!NavalDistanceMappedCells || at >= NavalDistanceMappedCount)
+        return 0.0f;
+    // Only little-endian machines map the file (others copy it into the vector); copied, as the
+    // mapped bytes carry no promise of a float's alignment.
+    float value = 0.0f;
+    std::memcpy(&value, NavalDistanceMappedCells + at * 4, sizeof value);
+    return value;
+}
 
 namespace {
 
@@ -852,7 +868,7 @@ float CProvince::GetNavalDistance(int32_t otherId) const
     if (a < 0 || b < 0 || a >= NavalDistanceSize || b >= NavalDistanceSize)
         return 0.0f;
     size_t at = static_cast<size_t>(a) * static_cast<size_t>(NavalDistanceSize) + static_cast<size_t>(b);
-    return at < NavalDistanceTable.size() ? NavalDistanceTable[at] : 0.0f;
+    return NavalDistanceCell(at);
 }
 
 bool CProvince::IsStraitClosedTo(const CCountry* country) const

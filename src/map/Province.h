@@ -525,9 +525,16 @@ inline CProvince* NeighbourOf(const CNeighbourRecord& record)
     return IsProvinceIdInMap(record.id) ? GetProvince(static_cast<uint32_t>(record.id)) : nullptr;
 }
 
-/** The naval distances, rows of NavalDistanceSize floats by naval index. */
+/** The naval distances, rows of NavalDistanceSize floats by naval index, when made in this run
+ *  (or set by a test); a table read from its file is mapped in place of it (see below). */
 extern std::vector<float> NavalDistanceTable;
 extern int32_t NavalDistanceSize;
+/** The cells of the table read from its file, little-endian floats left in the mapped file: only
+ *  the rows the game asks for come into memory. Used while NavalDistanceTable is empty. */
+extern const uint8_t* NavalDistanceMappedCells;
+extern size_t NavalDistanceMappedCount;
+/** The distance in cell `at` of the table in use; 0 beyond it. */
+float NavalDistanceCell(size_t at);
 
 /** Reads the province definition table (its header line skipped), one row per record 0 .. count - 1. */
 bool ReadProvinceDefinitions(const char* path);

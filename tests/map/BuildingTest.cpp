@@ -150,7 +150,8 @@ TEST_F(BuildingTest, ProvinceSlotsStartEmpty)
 
 TEST_F(BuildingTest, AirBaseRangeQuerySortsOnce)
 {
-    MakeProvinces(4);  // distances from province 1: 2 at 100, 3 at 200
+    MakeProvinces(8);
+    ProvinceCount = 4;  // distances from province 1: 2 at 100, 3 at 200
     CAirBase base;
     base.location = 3;
     int32_t count = -1;
@@ -161,8 +162,15 @@ TEST_F(BuildingTest, AirBaseRangeQuerySortsOnce)
     EXPECT_EQ(order[2], 1);
     EXPECT_TRUE(base.provinces_sorted);
     base.location = 1;  // the order is kept from the first call
-    base.GetProvincesInRange(100.0f, count);
+    order = base.GetProvincesInRange(100.0f, count);
     EXPECT_EQ(order[0], 3);
+    // The order is as long as this map needs, not the largest map's.
+    EXPECT_EQ(3u, base.provinces_by_distance.size());
+    // A larger map later: the kept order goes on, the cells never sorted read 0.
+    ProvinceCount = 8;
+    order = base.GetProvincesInRange(100.0f, count);
+    EXPECT_EQ(7u, base.provinces_by_distance.size());
+    EXPECT_EQ((std::vector<int32_t>{3, 2, 1, 0, 0, 0, 0}), std::vector<int32_t>(order, order + 7));
 }
 
 TEST_F(BuildingTest, AirBaseOrderIsByDistanceAndEqualDistancesByProvince)

@@ -27,10 +27,7 @@ protected:
         ValidationSwitch = false;
         ReportSwitch = false;
         ExternalErrorCount = 0;
-        NavalDistancesLoaded = false;
-        NavalIndexCounter = 0;
-        NavalDistanceTable.clear();
-        NavalDistanceSize = 0;
+        FreeNavalDistances();
         detail::ResetLogState();
         qvtest::TempDirTest::TearDown();
     }

@@ -386,9 +386,23 @@ TEST_F(MapTablesTest, NavalRecalculationFillsThePathsPairs)
     LoadNavalDistances();
     EXPECT_TRUE(NavalDistancesLoaded);
     EXPECT_FLOAT_EQ(3 * step, GetProvince(1)->GetNavalDistance(4));
+    EXPECT_FLOAT_EQ(2 * step, GetProvince(4)->GetNavalDistance(2));
+    // Read from the mapped file, not copied into the vector.
+    EXPECT_TRUE(NavalDistanceTable.empty());
+    EXPECT_EQ(25u, NavalDistanceMappedCount);
     const std::string log = Log();
     EXPECT_NE(std::string::npos, log.find("Done! (5 naval provinces, Read distances = 25)"));
     EXPECT_EQ(std::string::npos, log.find("Recalculating"));
+
+    // A recalculation replaces the mapped table; freeing the tables leaves no distance behind.
+    NavalDistancesLoaded = false;
+    NavalIndexCounter = 5;
+    qvtest::WriteFile("map/navaldist.tbl", "");
+    LoadNavalDistances();
+    EXPECT_EQ(nullptr, NavalDistanceMappedCells);
+    EXPECT_FLOAT_EQ(3 * step, GetProvince(1)->GetNavalDistance(4));
+    FreeNavalDistances();
+    EXPECT_EQ(0.0f, GetProvince(1)->GetNavalDistance(4));
 }
 
 TEST_F(MapTablesTest, NavalCompatibilityReadStaysInsideTheFile)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "country/CountryTable.h"
 #include "core/Format.h"
@@ -128,13 +129,39 @@ CScriptNode* CWarScoreRecord::Write() const
     return block;
 }
 
+CWarScoreRecord& CWarScoreTable::operator[](uint32_t country)
+{
+    // Callers keep ids in the table; one past it lands on the first slot rather than off the array.
+    std::unique_ptr<CWarScoreRecord>& slot = slots[country < slots.size() ? country : 0];
+    if (!slot)
+        slot = std::make_unique<CWarScoreRecord>();
+    return *slot;
+}
+
+const CWarScoreRecord& CWarScoreTable::operator[](uint32_t country) const
+{
+    static const CWarScoreRecord kZero;
+    return country < slots.size() && slots[country] ? *slots[country] : kZero;
+}
+
+void CWarScoreTable::ClearAll()
+{
+    for (std::unique_ptr<CWarScoreRecord>& slot : slots)
+        slot.reset();
+}
+
 void CWarSide::ReplaceCountry(uint32_t newId, uint32_t oldId)
 {
     if (newId >= static_cast<uint32_t>(kCountryTableSize) || oldId >= static_cast<uint32_t>(kCountryTableSize))
         return;
-    records[newId] = records[oldId];
-    for (CWarScoreRecord& record : records)
-        record.SetScore(newId, record.score[oldId]);
+    if (newId != oldId) {
+        if (records.Has(oldId))
+            records[newId] = std::as_const(records)[oldId];
+        else if (records.Has(newId))
+            records[newId].Clear();
+    }
+    // A record never made scores zero against the old id, as it does against the new one.
+    records.ForEachMade([&](CWarScoreRecord& record) { record.SetScore(newId, record.score[oldId]); });
 }
 
 int32_t CWarSide::Read(CStatementReader& reader)
@@ -166,7 +193,7 @@ CScriptNode* CWarSide::Write() const
         for (const CLinkedListNode<uint32_t>* m = alliance->members.head; m; m = m->next)
             if (m->value < static_cast<uint32_t>(kCountryTableSize))
                 block->AppendChild(new CPairNode(new CIdNode(CObjectId(kKindCountry, m->value)),
-                                                 records[m->value].Write()));
+                                                 std::as_const(records)[m->value].Write()));
     return block;
 }
 

@@ -1,7 +1,9 @@
 // A war: two sides, each an alliance of the countries fighting on it, and the scores of each
 // country against each enemy.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <memory>
 
 #include "core/DynamicReceiver.h"
 #include "core/LinkedList.h"
@@ -30,6 +32,31 @@ public:
     uint8_t score[kCountryTableSize] = {};
 };
 
+/** The records of one side, made as a country is first scored: a war has a few countries, not
+ *  the whole table. A record never made reads as all zeros. */
+class CWarScoreTable {
+public:
+    /** Makes the record when it is missing. */
+    CWarScoreRecord& operator[](uint32_t country);
+    /** A missing record reads as the zero record. */
+    const CWarScoreRecord& operator[](uint32_t country) const;
+    /** Whether the country's record was made. */
+    bool Has(uint32_t country) const { return country < slots.size() && slots[country]; }
+    /** Every record back to zeros (the made ones are let go). */
+    void ClearAll();
+    /** Calls f on each made record, in country order: the missing ones hold only zeros. */
+    template <typename F>
+    void ForEachMade(F&& f)
+    {
+        for (std::unique_ptr<CWarScoreRecord>& slot : slots)
+            if (slot)
+                f(*slot);
+    }
+
+private:
+    std::array<std::unique_ptr<CWarScoreRecord>, kCountryTableSize> slots;
+};
+
 /** The scores of one side's countries. */
 class CWarSide {
 public:
@@ -40,7 +67,7 @@ public:
     /** One record per participant of the side's alliance, in its order. */
     CScriptNode* Write() const;
 
-    CWarScoreRecord records[kCountryTableSize];
+    CWarScoreTable records;
     /** The same object as the war's side; not owned here. */
     CAlliance* alliance = nullptr;
 };

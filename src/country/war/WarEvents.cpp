@@ -104,10 +104,8 @@ CWar* NewWarRecord(const CObjectId& warId, const CObjectId& attackerSide, const 
 
 void ClearWarRecords(CWar* war)
 {
-    for (int32_t i = 0; i < kCountryTableSize; ++i) {
-        war->attacker_scores.records[i].Clear();
-        war->defender_scores.records[i].Clear();
-    }
+    war->attacker_scores.records.ClearAll();
+    war->defender_scores.records.ClearAll();
 }
 
 void NoteEntered(CWar* war, uint32_t country)
@@ -337,8 +335,7 @@ int32_t CCountry::OnJoinWar(CKVEvent* event)
 
         CWarSide& block = side == war->attackers ? war->attacker_scores : war->defender_scores;
         block.records[self].Clear();
-        for (CWarScoreRecord& record : block.records)
-            record.score[self] = 0;
+        block.records.ForEachMade([self](CWarScoreRecord& record) { record.score[self] = 0; });
 
         CAlliance* enemies = side == war->attackers ? war->defenders : war->attackers;
         for (uint32_t enemyId : WarMembersOf(enemies)) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "country/CountryFixture.h"
@@ -643,6 +644,37 @@ TEST_F(WarScores, WarBlocksKeepTheirOrderAndScores)
     EXPECT_EQ(120, read.attacker_scores.records[kGer].score[kEng]);
 }
 
+TEST_F(WarScores, OnlyScoredCountriesHoldRecordsAndATagChangeMovesThem)
+{
+    // A record never made reads as zeros and is not made by the read.
+    const CWarSide& seen = war->attacker_scores;
+    EXPECT_EQ(0, seen.records[kFra].GetScore(kEng));
+    EXPECT_FALSE(seen.records.Has(kFra));
+    war->GetParticipantRecord(kGer).AddScore(kEng, 7);
+    war->GetParticipantRecord(kSov).AddScore(kGer, 4);
+    int made = 0;
+    war->attacker_scores.records.ForEachMade([&](CWarScoreRecord&) { ++made; });
+    war->defender_scores.records.ForEachMade([&](CWarScoreRecord&) { ++made; });
+    EXPECT_EQ(2, made);
+
+    // The new id takes the old one's record and every score against it, on both sides.
+    war->attacker_scores.ReplaceCountry(kFra, kGer);
+    war->defender_scores.ReplaceCountry(kFra, kGer);
+    EXPECT_EQ(7, war->attacker_scores.records[kFra].GetScore(kEng));
+    EXPECT_EQ(4, std::as_const(war->defender_scores).records[kSov].GetScore(kFra));
+    // An old id without a record leaves the new one at zeros, made or not.
+    constexpr uint32_t kSpa = 8, kPol = 9;
+    war->attacker_scores.records[kIta].SetScore(kEng, 9);
+    war->attacker_scores.ReplaceCountry(kIta, kSpa);
+    EXPECT_EQ(0, war->attacker_scores.records[kIta].GetScore(kEng));
+    war->attacker_scores.ReplaceCountry(kPol, kSpa);
+    EXPECT_FALSE(war->attacker_scores.records.Has(kPol));
+
+    // A participant never scored writes an empty block, as a full table's zero record did.
+    const std::string out = qvtest::Flat(qvtest::PrintedPair("war", war->Write()));
+    EXPECT_NE(std::string::npos, out.find("defenderscore = { ENG = { } }")) << out;
+}
+
 TEST_F(WarScores, AWarWithoutBothSidesIsReportedAndDropped)
 {
     GlobalData.wars.DeleteAll();
@@ -686,8 +718,7 @@ TEST_F(WarScores, WonBattlesScoreAndOnlyTheFirstWinnerReports)
     for (size_t n : {0u, 1u, 3u}) {
         std::vector<uint32_t> all = {kEng, kSov, kIta};
         std::vector<uint32_t> defeated(all.begin(), all.begin() + long(n));
-        for (CWarScoreRecord& r : war->attacker_scores.records)
-            r.Clear();
+        war->attacker_scores.records.ClearAll();
         qvtest::PostedMessages().clear();
         auto first = Won(5, battle.GetId(), defeated, 1);
         auto second = Won(5, battle.GetId(), defeated, 0);
@@ -704,8 +735,7 @@ TEST_F(WarScores, WonBattlesScoreAndOnlyTheFirstWinnerReports)
         EXPECT_EQ(n == 0 ? std::vector<int32_t>{} : std::vector<int32_t>({120, 155}), numbers) << n;
     }
     // A count beyond the block is cut to the ids it holds; ids off the table are skipped.
-    for (CWarScoreRecord& r : war->attacker_scores.records)
-        r.Clear();
+    war->attacker_scores.records.ClearAll();
     auto cut = Won(5, battle.GetId(), {kSov, 9999}, 0, 40);
     ger->OnProvBattleWon(&cut->event);
     EXPECT_EQ(3, war->attacker_scores.records[kGer].score[kSov]);
