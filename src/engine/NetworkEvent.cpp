@@ -555,7 +555,7 @@ const char* ForeignObjectInOrder(uint16_t type, const CNetworkEvent& form, const
         break;
     }
     case _CKVEVT_ACTIVATE_TEAM_: {
-        // The research window's and the computer's rule: an own team, or none, into an own slot.
+        // The computer's rule for the country's slots: an own team, or none, into an own slot.
         const CCountry* c = GetCountry(country);
         if (!c || !c->MayPutTeamInSlot(CObjectId(form.GetU16(14), form.GetU32(16)), form.GetU32(20)))
             return "a team or research slot not the country's";

@@ -235,15 +235,16 @@ TEST_F(NetSetupPagesTest, AChatLineKeepsTheFirstRowTheReaderSees)
 
 TEST_F(NetSetupPagesTest, TheHostRefusesANationItsFileDoesNotOfferAndTellsTheJoinerWhy)
 {
-    std::filesystem::create_directories("scenarios");
-    std::ofstream("scenarios/net.kvg") << "header = { selectable = { ENG GER } }\n"
-                                       << "country = { tag = ENG }\ncountry = { tag = GER }\ncountry = { tag = FRA }\n";
     config_.SetWord(kUserConfigSharedCountriesOffset, 0);
     auto client = OpenClient();
     const uint32_t guest = client_->localPlayerId;
     DirectPlaySession = host_.get();
     CHostSetupScreen host(nullptr);
     host.ignoreCount = 0;
+    // The chosen file, written after the page listed the folder: its row is not needed.
+    std::filesystem::create_directories("scenarios");
+    std::ofstream("scenarios/net.kvg") << "header = { selectable = { ENG GER } }\n"
+                                       << "country = { tag = ENG }\ncountry = { tag = GER }\ncountry = { tag = FRA }\n";
     std::snprintf(host.gameFile, sizeof host.gameFile, "%s", "scenarios\\net.kvg");
     const int32_t eng = int32_t(GetCountryIdByTag("ENG"));
     const int32_t ger = int32_t(GetCountryIdByTag("GER"));
