@@ -9,3 +9,5 @@ uint8_t cheatShowXY = 0;
 uint8_t cheatsInMultiplayer = 0;
 
 void ResetCheatSwitches() { std::memset(CheatSwitches, 0, sizeof CheatSwitches); }
+
+bool CheatsAllowed(bool networkGame) { return !networkGame || cheatsInMultiplayer != 0; }

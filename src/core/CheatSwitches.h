@@ -23,6 +23,8 @@ extern uint8_t cheatShowId;
 extern uint8_t cheatShowXY;
 /** db\misc.txt's mod number 48 equal to 1.0: the cheat commands work in a network game too. */
 extern uint8_t cheatsInMultiplayer;
+/** Whether the cheat commands work: always alone, in a network game only with cheatsInMultiplayer. */
+bool CheatsAllowed(bool networkGame);
 
 /** The whole block to 0: the database loading and every game start call it. */
 void ResetCheatSwitches();

@@ -574,6 +574,8 @@ public:
     float GetMinPositioning(uint32_t divisionType) const;
     void GetResearchSlot(CObjectId* out, int32_t slot) const;
     void SetResearchSlot(int32_t slot, const CObjectId& value);
+    /** Whether the slot is one of the country's and the team none (an emptied slot) or one of its own. */
+    bool MayPutTeamInSlot(const CObjectId& team, uint32_t slot) const;
     CDynamicReceiver* GetMinister(uint32_t position) const;
     int32_t GetLatestDivisionModel(uint32_t type) const;
     int32_t GetLatestBrigadeModel(uint32_t type) const;

@@ -282,7 +282,7 @@ int32_t CCountry::OnCreateCountry(CKVEvent* event)
     const uint32_t count = event->GetU16(26);
     // Refused unchanged: an id that is taken or not a real country, no source, or a list past the block.
     // The placeholder 163 is the console's cheat country: it comes only where cheats are allowed.
-    const bool cheatCountry = newId == kSpecialCountryId && (!IsMultiplayerGame() || cheatsInMultiplayer);
+    const bool cheatCountry = newId == kSpecialCountryId && CheatsAllowed(IsMultiplayerGame());
     if (newId >= uint32_t(kCountryTableSize) || (!IsRealCountryId(newId) && !cheatCountry) || CountryTable[newId] ||
         !source ||
         uint32_t(kCreationHeaderBytes) + 4u * count > uint32_t(event->blockSize)) {

@@ -358,7 +358,7 @@ const EventTypeInfo kEventCatalogue[kEventTypeCount] = {
     {"_CKVEVT_RESISTANCE_", 0, 0, 0, N, 337, nullptr, 0, A, 0},  // 337
     {"_CKVEVT_CIVIL_WAR_", 18, 0, 0, Y, 338, nullptr, 0, H, 0},  // 338
     {"_CKVEVT_CIVIL_WAR_SPLIT_", 18, 0, 0, Y, 339, "CKVEvent18D", 0, H, 0},  // 339
-    {"_CKVEVT_TRANSFER_DIVISION_", 24, 0, 0, Y, 340, "CKVEvent24H", 0, EventSender::Addressee, 0},  // 340
+    {"_CKVEVT_TRANSFER_DIVISION_", 24, 0, 0, Y, 340, "CKVEvent24H", 0, H, 0},  // 340
     {"_CKVEVT_HOLD_ELECTION_", 14, 0, 0, Y, 341, nullptr, 0, H, 0},  // 341
     {"_CKVEVT_STEAL_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 342
     {"_CKVEVT_GAIN_TECH_", 18, 0, 0, Y, 66, "CKVEvent18", 0, H, 0},  // 343

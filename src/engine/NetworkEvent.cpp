@@ -6,6 +6,7 @@
 #include <string>
 #include <strings.h>
 
+#include "core/CheatSwitches.h"
 #include "core/Log.h"
 #include "core/NewObjectCountries.h"
 #include "core/ObjectRegistry.h"
@@ -495,7 +496,6 @@ COwnedIds OwnedIdsOf(uint16_t type)
     switch (type) {
     case _CKVEVT_REDEPLOY_UNIT_:
     case _CKVEVT_SEND_TO_CONVOYS_:
-    case _CKVEVT_TRANSFER_DIVISION_:
     case _CKVEVT_PROMOTE_LEADER_:
     case _CKVEVT_PRIO_UNIT_:
     case _CKVEVT_CAN_REINFORCE_UNIT_:
@@ -564,6 +564,19 @@ const char* ForeignObjectInOrder(uint16_t type, const CNetworkEvent& form, const
             return "a disbanding with a killer";
         break;
     }
+    case _CKVEVT_ACTIVATE_TEAM_: {
+        // The computer's rule for the country's slots: an own team, or none, into an own slot.
+        const CCountry* c = GetCountry(country);
+        if (!c || !c->MayPutTeamInSlot(CObjectId(form.GetU16(14), form.GetU32(16)), form.GetU32(20)))
+            return "a team or research slot not the country's";
+        break;
+    }
+    case _CKVEVT_ENABLE_GODMODE_:
+    case _CKVEVT_DISABLE_GODMODE_:
+        // The console's cheat rule, with the host's switch: a client's own switch counts for nothing.
+        if (!CheatsAllowed(true))
+            return "a cheat the host does not allow";
+        break;
     case _CKVEVT_CHANGE_MINISTER_: {
         const CCountry* c = GetCountry(country);
         const CMinisterRecord* record =

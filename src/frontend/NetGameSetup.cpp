@@ -9,6 +9,8 @@
 
 #include "core/Format.h"
 #include "core/Log.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
@@ -227,6 +229,28 @@ void CNetGameSetup::TakeOptions(const uint8_t* options, uint32_t size)
     PutWord(block + kUserConfigEquipmentStyleOffset,
             std::clamp(static_cast<int32_t>(Word(block + kUserConfigEquipmentStyleOffset)), 0, 2));
     settings->Changed();
+}
+
+const char* CountryChoiceFault(const CDirectPlaySession& session, uint32_t playerId, int32_t chosen,
+                               const std::vector<uint32_t>& inGame, const std::vector<uint32_t>& offered,
+                               bool mayShare)
+{
+    if (chosen < 0 || chosen >= kCountryTableSize)
+        return "no such country";
+    const uint32_t country = uint32_t(chosen);
+    if (country == 0 || !IsRealCountryId(country))
+        return "no country a player may lead";
+    if (std::find(inGame.begin(), inGame.end(), country) == inGame.end())
+        return "the country is not in the game";
+    if (playerId != session.localPlayerId && std::find(offered.begin(), offered.end(), country) == offered.end())
+        return "the scenario offers no player that country";
+    if (!mayShare) {
+        const int32_t slot = session.FindSlot(playerId);
+        for (int32_t i = 0; i < std::min(session.playerCount, kSessionPlayerSlots); ++i)
+            if (i != slot && session.players[i].country == chosen)
+                return "the country is taken";
+    }
+    return nullptr;
 }
 
 bool CNetGameSetup::CanStart() const

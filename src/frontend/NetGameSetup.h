@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/SaveGameTransfer.h"
 
@@ -18,6 +19,13 @@ struct NetOptionTable {
     int32_t count;
 };
 extern const NetOptionTable kNetOptionTables[9];
+
+/** The host's judgement of a player's choice of country at set-up: why it may not lead it, null
+ *  when it may. A country of the table a player may lead, one the scenario makes (`inGame`), for a
+ *  joiner one the scenario's header offers (`offered`), and another player's only when `mayShare`. */
+const char* CountryChoiceFault(const CDirectPlaySession& session, uint32_t playerId, int32_t chosen,
+                               const std::vector<uint32_t>& inGame, const std::vector<uint32_t>& offered,
+                               bool mayShare);
 
 class CNetGameSetup {
 public:

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/CheatSwitches.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
+#include "database/MiscConstants.h"
+#include "database/TechTeam.h"
 #include "engine/EventCatalogue.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
@@ -70,6 +73,11 @@ protected:
         blueLeader = Leader(C(2), 32);
         minister = CObjectId(kKindDatabaseObject, 77);
         C(1)->minister_pool.AddTail(new CMinisterRecord{minister, 3});
+        redTeam = Team(C(1));
+        blueTeam = Team(C(2));
+        savedConstants = GameConstants;
+        GameConstants.research.integer[8] = 2;
+        GameConstants.research.integer[9] = 0;
     }
     void TearDown() override
     {
@@ -81,6 +89,12 @@ protected:
             }
         DirectPlaySession = nullptr;
         GameSession = nullptr;
+        GameConstants = savedConstants;
+        cheatsInMultiplayer = 0;
+        C(1)->tech_teams.RemoveAll();
+        C(2)->tech_teams.RemoveAll();
+        delete redTeam;
+        delete blueTeam;
         delete redLeader;
         delete blueLeader;
         delete redDivision;
@@ -101,6 +115,14 @@ protected:
         auto* l = new CLeader(CObjectId(kKindLeader, id));
         l->country = country;
         return l;
+    }
+    static CTechTeam* Team(CCountry* country)
+    {
+        auto* t = new CTechTeam;
+        t->AssignNewId();
+        t->country = int32_t(country->GetIndex());
+        country->tech_teams.AddTail(t);
+        return t;
     }
     // A running game hosted here, so a client's orders to every machine come back from the host.
     void HostARunningGame()
@@ -154,6 +176,8 @@ protected:
         case 'L': return blueLeader->GetId();
         case 'm': return minister;
         case 'M': return CObjectId(kKindDatabaseObject, 78);
+        case 't': return redTeam->GetId();
+        case 'T': return blueTeam->GetId();
         default: return CObjectId();
         }
     }
@@ -187,7 +211,10 @@ protected:
     CDivision* blueDivision = nullptr;
     CLeader* redLeader = nullptr;
     CLeader* blueLeader = nullptr;
+    CTechTeam* redTeam = nullptr;
+    CTechTeam* blueTeam = nullptr;
     CObjectId minister;
+    CGameConstants savedConstants;
 };
 
 struct Row {
@@ -208,7 +235,7 @@ const Row kRows[] = {
     // Unit orders: whoever may order the unit.
     {50, Rule::Unit, "14u"}, {63, Rule::Unit, "14u"}, {67, Rule::Unit, "14u"}, {68, Rule::Unit, "14u"},
     // The world's changes that scripted events, the economy and the computer make on the host.
-    {59, Rule::Host, ""}, {61, Rule::Host, ""}, {62, Rule::Host, ""}, {83, Rule::Host, ""}, {84, Rule::Host, ""},
+    {59, Rule::Host, ""}, {340, Rule::Host, ""}, {61, Rule::Host, ""}, {62, Rule::Host, ""}, {83, Rule::Host, ""}, {84, Rule::Host, ""},
     {89, Rule::Host, ""}, {90, Rule::Host, ""}, {92, Rule::Host, ""}, {93, Rule::Host, ""}, {94, Rule::Host, ""},
     {95, Rule::Host, ""}, {100, Rule::Host, ""}, {101, Rule::Host, ""}, {110, Rule::Host, ""},
     {111, Rule::Host, ""}, {123, Rule::Host, ""}, {131, Rule::Host, ""}, {138, Rule::Host, ""},
@@ -230,13 +257,15 @@ const Row kRows[] = {
     // The player's orders to its own forces.
     {54, Rule::Own, "14u"}, {88, Rule::Own, "14u 20u 26l"}, {107, Rule::Own, "14u 20d"},
     {108, Rule::Own, "14d"}, {109, Rule::Own, "14d 20d"}, {112, Rule::Own, "14d 20d"}, {113, Rule::Own, "20d"},
-    {231, Rule::Own, "14d"}, {267, Rule::Own, "14u 20l"}, {321, Rule::Own, "14l"}, {340, Rule::Own, "14d"},
+    {231, Rule::Own, "14d"}, {267, Rule::Own, "14u 20l"}, {321, Rule::Own, "14l"},
     {430, Rule::Own, "14u"}, {431, Rule::Own, "14u"}, {432, Rule::Own, "14u"}, {442, Rule::Own, "14u"},
     {510, Rule::Own, "14d"},
+    // The player's research: an own team into an own slot.
+    {246, Rule::Own, "14t"},
     // The player's government: a minister of the country's pool for the post.
     {295, Rule::Own, "18m"},
     // The player's own government, production, trade and claims, without ids of other countries.
-    {135, Rule::Own, ""}, {170, Rule::Own, ""}, {171, Rule::Own, ""}, {183, Rule::Own, ""}, {246, Rule::Own, ""},
+    {135, Rule::Own, ""}, {183, Rule::Own, ""},
     {285, Rule::Own, ""}, {286, Rule::Own, ""}, {349, Rule::Own, ""}, {350, Rule::Own, ""}, {384, Rule::Own, ""},
     {433, Rule::Own, ""}, {434, Rule::Own, ""}, {465, Rule::Own, ""}, {466, Rule::Own, ""}, {467, Rule::Own, ""},
     {468, Rule::Own, ""}, {469, Rule::Own, ""}, {470, Rule::Own, ""}, {471, Rule::Own, ""}, {472, Rule::Own, ""},
@@ -392,6 +421,99 @@ TEST_F(ClientOrdersIntakeTest, AUnitTheCountryMayOrderIsItsOwnForTheseOrders)
     EXPECT_TRUE(Takes(*replace(blue), Client()));
     C(2)->military_control[1] = 0;
     EXPECT_FALSE(Takes(*replace(blue), Client()));
+}
+
+TEST_F(ClientOrdersIntakeTest, AResearchSlotOrderNamesAnOwnTeamAndAnOwnSlot)
+{
+    HostARunningGame();
+    ASSERT_EQ(C(1)->GetResearchSlotCount(), 2);
+    auto activate = [&](const CObjectId& team, uint32_t slot) {
+        auto e = std::make_unique<CKVEvent24>(_CKVEVT_ACTIVATE_TEAM_, CObjectId(kKindCountry, 1));
+        e->SetId(14, team);
+        e->SetU32(20, slot);
+        return e;
+    };
+    struct Case {
+        const char* what;
+        CObjectId team;
+        uint32_t slot;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"an own team, the last slot", redTeam->GetId(), 1, true},
+        {"an emptied slot", kNullId, 0, true},
+        {"another country's team", blueTeam->GetId(), 0, false},
+        {"a team of nobody", CObjectId(uint16_t(kKindDynamicBase), 0xFFFFFFF0u), 0, false},
+        {"a slot past the country's", redTeam->GetId(), 2, false},
+        {"a slot of 2^32-1", kNullId, 0xFFFFFFFFu, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Takes(*activate(c.team, c.slot), Client()), c.taken) << c.what;
+        EXPECT_TRUE(Takes(*activate(c.team, c.slot), Host())) << c.what << ": the host's own pass";
+    }
+    // A refused order leaves the slots as they were; the genuine one fills its slot.
+    CObjectId held;
+    C(1)->GetResearchSlot(&held, 0);
+    EXPECT_TRUE(held.IsNull());
+    auto taken = Arrive(*activate(redTeam->GetId(), 0), Client());
+    ASSERT_NE(taken, nullptr);
+    taken->Route();
+    C(1)->GetResearchSlot(&held, 0);
+    EXPECT_EQ(held, redTeam->GetId());
+}
+
+TEST_F(ClientOrdersIntakeTest, APoolDivisionChangesCountryOnlyByTheHostsCivilWar)
+{
+    HostARunningGame();
+    redDivision->keep_model = 1;
+    C(1)->division_pool.AddTail(redDivision);
+    for (int32_t receiver : {1, 2, 3}) {
+        CKVEvent24H transfer(_CKVEVT_TRANSFER_DIVISION_, CObjectId(kKindCountry, 1));
+        transfer.SetId(14, redDivision->GetId());
+        transfer.SetU32(20, uint32_t(receiver));
+        EXPECT_FALSE(Takes(transfer, Client())) << receiver;
+        EXPECT_FALSE(Takes(transfer, Client(2))) << receiver;
+    }
+    EXPECT_EQ(redDivision->owner, C(1));
+    EXPECT_TRUE(C(1)->division_pool.Contains(redDivision));
+    CKVEvent24H split(_CKVEVT_TRANSFER_DIVISION_, CObjectId(kKindCountry, 1));
+    split.SetId(14, redDivision->GetId());
+    split.SetU32(20, 2);
+    auto taken = Arrive(split, Host());
+    ASSERT_NE(taken, nullptr);
+    taken->Route();
+    EXPECT_EQ(redDivision->owner, C(2));
+    EXPECT_TRUE(C(2)->division_pool.Contains(redDivision));
+    C(2)->division_pool.Remove(redDivision);
+}
+
+TEST_F(ClientOrdersIntakeTest, AClientsGodModeNeedsTheHostsCheatSwitch)
+{
+    HostARunningGame();
+    struct Case {
+        const char* what;
+        uint8_t hostAllows;
+        int32_t sender;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"cheats off on the host", 0, 1, false},
+        {"cheats on, the player's own country", 1, 1, true},
+        {"cheats on, another country", 1, 2, false},
+        {"cheats on, a watcher", 1, kWatchesNoCountry, false},
+    };
+    for (uint16_t type : {_CKVEVT_ENABLE_GODMODE_, _CKVEVT_DISABLE_GODMODE_}) {
+        for (const Case& c : cases) {
+            cheatsInMultiplayer = c.hostAllows;
+            CKVEvent14 god(type, CObjectId(kKindCountry, 1));
+            EXPECT_EQ(Takes(god, Client(c.sender)), c.taken) << type << " " << c.what;
+            EXPECT_TRUE(Takes(god, Host())) << type << " " << c.what;
+        }
+    }
+    cheatsInMultiplayer = 0;
+    EXPECT_FALSE(CheatsAllowed(true)) << "the console offers no cheat in a network game either";
+    EXPECT_TRUE(CheatsAllowed(false));
+    EXPECT_EQ(C(1)->god_mode, 0);
 }
 
 }  // namespace client_orders

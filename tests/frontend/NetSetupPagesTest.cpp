@@ -1,5 +1,6 @@
 // The network set-up pages over loopback: the host bans a picked player and that client sees the
-// ban box; a client lists the host's changed options; a chat line keeps the rows the reader sees.
+// ban box; the host refuses a nation its file does not offer, telling the joiner why; a client lists
+// the host's changed options; a chat line keeps the rows the reader sees.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/TextDB.h"
+#include "country/CountryTags.h"
 #include "engine/EventClasses.h"
 #include "engine/EventTypes.h"
 #include "engine/Scheduler.h"
@@ -229,6 +231,62 @@ TEST_F(NetSetupPagesTest, AChatLineKeepsTheFirstRowTheReaderSees)
     EXPECT_EQ(client->HandleNetworkEvent(&more), 3);
     EXPECT_EQ(chat->first_visible, shown);
     EXPECT_EQ(Line(chat, chat->tail), "one more");
+}
+
+TEST_F(NetSetupPagesTest, TheHostRefusesANationItsFileDoesNotOfferAndTellsTheJoinerWhy)
+{
+    config_.SetWord(kUserConfigSharedCountriesOffset, 0);
+    auto client = OpenClient();
+    const uint32_t guest = client_->localPlayerId;
+    DirectPlaySession = host_.get();
+    CHostSetupScreen host(nullptr);
+    host.ignoreCount = 0;
+    // The chosen file, written after the page listed the folder: its row is not needed.
+    std::filesystem::create_directories("scenarios");
+    std::ofstream("scenarios/net.kvg") << "header = { selectable = { ENG GER } }\n"
+                                       << "country = { tag = ENG }\ncountry = { tag = GER }\ncountry = { tag = FRA }\n";
+    std::snprintf(host.gameFile, sizeof host.gameFile, "%s", "scenarios\\net.kvg");
+    const int32_t eng = int32_t(GetCountryIdByTag("ENG"));
+    const int32_t ger = int32_t(GetCountryIdByTag("GER"));
+    host_->players[host_->FindSlot(host_->localPlayerId)].country = ger;
+    struct Case {
+        const char* what;
+        int32_t asked;
+        const char* why;  // null: taken
+    };
+    const Case cases[] = {
+        {"offered", eng, nullptr},
+        {"in the game, not offered", int32_t(GetCountryIdByTag("FRA")), "the scenario offers no player that country"},
+        {"not in the game", int32_t(GetCountryIdByTag("ITA")), "the country is not in the game"},
+        {"the host's", ger, "the country is taken"},
+        {"9999", 9999, "no such country"},
+        {"-5", -5, "no such country"},
+        {"watching", -2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DirectPlaySession = host_.get();
+        const int32_t before = host_->players[host_->FindSlot(guest)].country;
+        CCatalogueEvent ask(APPMSG_COUNTRY, kSystemReceiver);
+        ask.SetU32(14, guest);
+        ask.SetI32(18, c.asked);
+        EXPECT_EQ(host.HandleNetworkEvent(&ask), 3);
+        EXPECT_EQ(host_->players[host_->FindSlot(guest)].country, c.why ? before : c.asked);
+        // The joiner reads the reason and gets the host's word on its nation.
+        DirectPlaySession = client_.get();
+        bool told = false, answered = false;
+        for (CKVEvent* e : client_->TakeReceived()) {
+            if (e->GetType() == APPMSG_CHATSTRING && c.why) {
+                const std::string text(reinterpret_cast<const char*>(e->data) + 28);
+                told = told || text == c.why;
+            }
+            answered = answered || (e->GetType() == APPMSG_COUNTRY && e->GetU32(14) == guest);
+            client->HandleEvent(e);
+            delete e;
+        }
+        EXPECT_EQ(told, c.why != nullptr);
+        EXPECT_TRUE(answered);
+    }
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ void CAIResearchMinister::ChooseResearch()
         if (!team || !team->project) {
             freeSlots.push_back(i);
             // Emptied as the player's own slot order would: every machine's slot follows.
-            if (team)
+            if (team && c->MayPutTeamInSlot(CObjectId(), uint32_t(i)))
                 c->SendActivateTeam(CObjectId(), uint32_t(i));
         }
     }
@@ -198,6 +198,8 @@ void CAIResearchMinister::ChooseResearch()
         candidates.erase(std::find(candidates.begin(), candidates.end(), chosen));
         known[chosen->category >= 0 && chosen->category < kTechAreaCount ? chosen->category : 0] *= 2.0f;
     }
+    // The host's intake holds a player's slot orders to the same rule.
+    std::erase_if(choices, [c](const Choice& choice) { return !c->MayPutTeamInSlot(choice.team, uint32_t(choice.slot)); });
     for (const Choice& choice : choices)
         c->SendActivateTeam(choice.team, uint32_t(choice.slot));
     for (const Choice& choice : choices)

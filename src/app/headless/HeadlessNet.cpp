@@ -292,22 +292,11 @@ bool CHeadlessNetGame::OnSetUpEvent(CKVEvent* event)
             return true;
         // Any number of players may watch.
         if (IsHost() && chosen != kWatchesNoCountry) {
-            // One player to a country, and only one a country could lead.
-            const char* why = !inTable ? "no such country" : nullptr;
-            if (!why && (chosen == 0 || !IsRealCountryId(uint32_t(chosen))))
-                why = "no country a player may lead";
-            if (!why && !InGame(uint32_t(chosen)))
-                why = "the country is not in the game";
-            // A joiner leads only a country the scenario offers for selection.
-            if (!why && event->GetU32(14) != session->localPlayerId &&
-                std::find(offered.begin(), offered.end(), uint32_t(chosen)) == offered.end())
-                why = "the scenario offers no player that country";
+            // One player to a country, and only one the scenario offers, as the windowed host judges.
+            const char* why = CountryChoiceFault(*session, event->GetU32(14), chosen, gameCountries, offered, false);
             // The host's own country is its before the host's slot shows it.
             if (!why && country != 0 && uint32_t(chosen) == country && event->GetU32(14) != session->localPlayerId)
                 why = "the country is taken";
-            for (int32_t i = 0; !why && i < std::min(session->playerCount, kSessionPlayerSlots); ++i)
-                if (i != slot && session->players[i].country == chosen)
-                    why = "the country is taken";
             if (why) {
                 Log(Printed("player %u may not lead country %u: ", event->GetU32(14), uint32_t(chosen)) + why);
                 CKVTextEvent reason(why, session->localPlayerId, event->GetU32(14), 0);

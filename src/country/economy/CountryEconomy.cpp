@@ -1,4 +1,5 @@
 // A country's industry, resource, research and unit-model queries.
+#include <algorithm>
 #include <cmath>
 
 #include "core/ObjectRegistry.h"
@@ -6,6 +7,7 @@
 #include "country/Country.h"
 #include "database/DomesticPolicy.h"
 #include "database/GlobalData.h"
+#include "database/TechTeam.h"
 #include "map/Convoy.h"
 #include "units/Development.h"
 #include "units/Division.h"
@@ -140,6 +142,19 @@ void CCountry::GetResearchSlot(CObjectId* out, int32_t slot) const
 }
 
 void CCountry::SetResearchSlot(int32_t slot, const CObjectId& value) { research_slots[ClampSlot(slot)] = value; }
+
+bool CCountry::MayPutTeamInSlot(const CObjectId& team, uint32_t slot) const
+{
+    const int32_t slots = std::min(GetResearchSlotCount(), int32_t(kResearchSlotCount));
+    if (slots <= 0 || slot >= uint32_t(slots))
+        return false;
+    if (team.IsNull())
+        return true;
+    for (const CLinkedListNode<CTechTeam*>* n = tech_teams.head; n; n = n->next)
+        if (!n->removed && n->value && n->value->GetId() == team)
+            return true;
+    return false;
+}
 
 CDynamicReceiver* CCountry::GetMinister(uint32_t position) const
 {

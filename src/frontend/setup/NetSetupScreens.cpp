@@ -7,11 +7,13 @@
 #include <string>
 
 #include "core/Format.h"
+#include "core/Log.h"
 #include "core/TextDB.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/KVEvent.h"
+#include "engine/NetworkEvent.h"
 #include "engine/Scheduler.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/setup/CountryInfoPanel.h"
@@ -23,6 +25,7 @@
 #include "graphics/BitmapFont.h"
 #include "graphics/Screen.h"
 #include "net/DirectPlaySession.h"
+#include "scenario/ScenarioReader.h"
 #include "ui/Button.h"
 #include "ui/ListBox.h"
 #include "ui/WindowManager.h"
@@ -212,6 +215,22 @@ int32_t CHostSetupScreen::OfferToBanButton(CKVEvent* event)
 
 void CHostSetupScreen::OnCountryChosen(int32_t country) { SetLocalCountry(country); }
 
+const char* CHostSetupScreen::ChoiceFault(uint32_t playerId, int32_t wanted)
+{
+    // None (-1) and watching (-2) lead nothing.
+    if (wanted == -1 || wanted == -2)
+        return nullptr;
+    if (countriesOf != gameFile) {
+        countriesOf = gameFile;
+        countriesRead = gameFile[0] && ListScenarioCountries(gameFile, gameCountries, &offered);
+    }
+    if (!countriesRead)
+        return gameFile[0] ? "the game file's countries cannot be read" : "no game file is chosen";
+    // Shared nations let a held one be led by another player too.
+    const bool mayShare = !(UserConfig && UserConfig->GetWord(kUserConfigSharedCountriesOffset) == 0);
+    return CountryChoiceFault(*DirectPlaySession, playerId, wanted, gameCountries, offered, mayShare);
+}
+
 int32_t CHostSetupScreen::HandleNetworkEvent(CKVEvent* event)
 {
     CDirectPlaySession* session = DirectPlaySession;
@@ -224,17 +243,23 @@ int32_t CHostSetupScreen::HandleNetworkEvent(CKVEvent* event)
         session->AssignControllerKinds();
         return 1;
     case APPMSG_COUNTRY: {
-        const int32_t slot = session->FindSlot(event->GetU32(14));
+        const uint32_t player = event->GetU32(14);
+        const int32_t slot = session->FindSlot(player);
         if (slot < 0)
             return 3;
         const int32_t wanted = event->GetI32(18);
-        bool held = false;
-        for (int32_t i = 0; i < std::min(session->playerCount, kSessionPlayerSlots); ++i)
-            held = held || (i != slot && session->players[i].country == wanted);
-        // Without shared nations a held nation is refused: the player's own goes out again.
-        if (!(UserConfig && UserConfig->GetWord(kUserConfigSharedCountriesOffset) == 0 && held))
+        // A refused nation: the player's own goes out again, and the joiner reads why.
+        if (const char* why = ChoiceFault(player, wanted)) {
+            LogDebug("player %u may not lead country %d: %s\n", player, wanted, why);
+            if (player != session->localPlayerId) {
+                CKVTextEvent reason(why, session->localPlayerId, player, 0);
+                CNetworkEvent form(reason);
+                session->SendEventToNetworkTo(&form, player);
+            }
+        } else {
             session->players[slot].country = wanted;
-        session->SendCountryOfPlayer(event->GetU32(14));
+        }
+        session->SendCountryOfPlayer(player);
         return 3;
     }
     case _CKVEVT_PLAYER_DATA_:

@@ -3,6 +3,8 @@
 // Both drive the one network set-up that the windowless machines drive too.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "frontend/NetGameSetup.h"
 #include "frontend/setup/SetupScreen.h"
@@ -57,6 +59,14 @@ public:
 
     CListBox* scenarioList = nullptr;  // owned through the base's scenario lists
     CButton* banButton = nullptr;
+
+private:
+    /** Why the player may not lead the country it asks for, null when it may. */
+    const char* ChoiceFault(uint32_t playerId, int32_t wanted);
+    std::string countriesOf;  // the file the lists below were read from
+    bool countriesRead = false;
+    std::vector<uint32_t> gameCountries;  // the countries the chosen file makes
+    std::vector<uint32_t> offered;        // those its header offers the players
 };
 
 class CClientSetupScreen : public CNetSetupScreen {

@@ -34,7 +34,7 @@ uint32_t PlayerOfCountry(uint32_t country)
 
 void CConsole::Execute()
 {
-    const bool cheats = !IsMultiplayerGame() || cheatsInMultiplayer;
+    const bool cheats = CheatsAllowed(IsMultiplayerGame());
     CCountry* player = nullptr;
     for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c)
         if (CountryControllerKind[c] == kControllerLocalHuman) {

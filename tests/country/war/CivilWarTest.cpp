@@ -661,11 +661,12 @@ TEST_F(PortTakeoverTest, ANuclearStrikeIsRecordedEvenWithoutItsCountries)
 
 TEST(CountryEventIntake, HostOnlyAndLeaderRows)
 {
-    for (int type : {142, 161, 338, 339, 394, 509, 511, 512, 516})
+    // A pool division changes country only in the host's civil war (340).
+    for (int type : {142, 161, 338, 339, 340, 394, 509, 511, 512, 516})
         EXPECT_EQ(kEventCatalogue[type].sender, EventSender::Host) << type;
     // The player's own orders: the player leading the receiving country (the upgrade path is set in the
     // division window, so it stays the player's).
-    for (int type : {88, 102, 103, 105, 340, 442, 510})
+    for (int type : {88, 102, 103, 105, 442, 510})
         EXPECT_EQ(kEventCatalogue[type].sender, EventSender::Addressee) << type;
     EXPECT_EQ(kEventCatalogue[58].sender, EventSender::AddressedOrder);
 }

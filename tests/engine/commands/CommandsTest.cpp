@@ -858,9 +858,12 @@ TEST_F(CommandsTest, TheHostTakesEveryClientOrderOnlyFromItsActingCountry)
             // The offer waits are the host's to set: a client must not shorten its own. Divisions
             // and ministers are made by the host alone, and a new unit only under the id the host
             // draws in a running game.
+            // The slot order here names no team of the country, and god mode waits for the host's
+            // cheat switch (the intake's own tests take the genuine ones).
             if (m.Type() == _CKVEVT_SET_SEND_DATE_ || m.Type() == _CKVEVT_CREATE_DIVISION_ ||
                 m.Type() == _CKVEVT_ADD_MINISTER_ || m.Type() == _CKVEVT_CREATE_ARMY_ ||
-                m.Type() == _CKVEVT_CREATE_AIR_ || m.Type() == _CKVEVT_CREATE_FLEET_) {
+                m.Type() == _CKVEVT_CREATE_AIR_ || m.Type() == _CKVEVT_CREATE_FLEET_ ||
+                m.Type() == _CKVEVT_ACTIVATE_TEAM_ || m.Type() == _CKVEVT_ENABLE_GODMODE_) {
                 EXPECT_FALSE(HostTakes(m.data, 1));
                 continue;
             }
