@@ -198,6 +198,10 @@ int32_t Combat::HandleEvent(CKVEvent* event)
     case _CKVEVT_COMBAT_RETREAT_:
         Retreat(BattleFindUnit(event->GetId(14)), event->GetU32(20), event->GetU8(24) != 0);
         break;
+    case _CKVEVT_COMBAT_RETREAT_NOW_:
+        if (CUnit* unit = BattleFindUnit(event->GetId(14)))
+            unit->StartRetreat(event->GetU32(20));
+        break;
     case _CKVEVT_SET_COMBAT_EVENT_: {
         delete combatEvent;
         combatEvent = new CombatEventRecord;

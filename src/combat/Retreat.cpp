@@ -14,6 +14,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/HostOnlySection.h"
+#include "scenario/GameSession.h"
 #include "units/Mission.h"
 #include "units/Unit.h"
 #include "units/UnitList.h"
@@ -40,6 +41,32 @@ void RetreatUnlock(CUnit* unit)
 {
     if (unit->HasLockedDivision())
         SendEventNow(new CKVEvent14(_CKVEVT_LOCK_DIVISION_, unit->GetId()));
+}
+
+// The stop before a retreat travels: a client's unit must stop, and drop its retreat mark, where the
+// host's does, or a later retreat order finds it still marked and keeps its mission.
+void RetreatStop(CUnit* unit)
+{
+    auto* stop = new CKVEvent32(_CKVEVT_UNITMOVECANCEL_, unit->GetId());
+    stop->SetId(14, unit->GetId());
+    stop->SetU8(20, 1);
+    stop->SetU8(21, 0);
+    stop->SetU32(22, 0);
+    stop->SetId(26, kNullId);
+    SendEventNow(stop);
+}
+
+// A retreat begun again after the host's own part of it (its stop clears the mark): sent, so a
+// client begins it again after taking that part too, not before.
+void RetreatBeginAgain(const Combat* battle, CUnit* unit, uint32_t province, bool isAttacker)
+{
+    if (!IsHost())
+        return;
+    auto* again = new CKVEvent26(_CKVEVT_COMBAT_RETREAT_NOW_, battle->GetId());
+    again->SetId(14, unit->GetId());
+    again->SetU32(20, province);
+    again->SetU8(24, isAttacker ? 1 : 0);
+    SendEventNow(again);
 }
 
 // The move out of the battle: an army by an attack order into the province, fleets and air
@@ -90,7 +117,7 @@ void CCombatSide::OnRetreatRequest(CUnit* unit, uint32_t province)
         unit->StartRetreat(province);
         RetreatNow(unit);
         if (unit->IsNavalUnit())
-            unit->StartRetreat(province);
+            RetreatBeginAgain(battle, unit, province, isAttacker != 0);
         return;
     }
     // A second request while retreating only changes where to.
@@ -106,7 +133,7 @@ void CCombatSide::OnRetreatRequest(CUnit* unit, uint32_t province)
         retreatProvince = static_cast<int32_t>(province);
         u->StartRetreat(province);
         RetreatNow(u);
-        u->StartRetreat(province);
+        RetreatBeginAgain(battle, u, province, isAttacker != 0);
     }
 }
 
@@ -145,7 +172,7 @@ void CCombatSide::RetreatNow(CUnit* unit)
             const bool underWay = unit->retreating && unit->GetNextProvince() == to;
             if (to != unit->province && !underWay) {
                 if (unit->IsMoving()) {
-                    unit->StopAllMovement();
+                    RetreatStop(unit);
                     if (unit->IsLandUnit())
                         if (CNavalUnit* fleet = unit->GetCarryingFleet();
                             fleet && fleet->mission.type == MISSION_AMPHIBOUS_ASSAULT)
@@ -201,7 +228,7 @@ void CCombatSide::WithdrawAttackers(bool whole)
             UnitServer::CancelPendingMoveUpdate(unit);
             CCombatServer::PostRemoveUnit(other, unit, true);
             CMission::Cancel(unit);
-            unit->StopAllMovement();
+            RetreatStop(unit);
             unit->CombatEnded(otherId);
             n = unit->combats.head;
         }

@@ -2,6 +2,7 @@
 // and a side's retreat: where each unit goes, how it is ordered there, and when it dies instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -412,6 +413,78 @@ TEST_F(CombatServerTest, Retreats)
         ASSERT_EQ(orders.size(), 1u);
         EXPECT_EQ(orders[0].U16(16), 3);
     }
+}
+
+// A retreating army that was on the move: the host stops it and begins its retreat again after
+// the order out, each by a message, so a client that takes the host's messages after the request
+// (as it does) ends where the host does: retreating, without a mission.
+TEST_F(CombatServerTest, ARetreatsStopAndNewBeginningTravelInTheHostsOrder)
+{
+    auto moving = [this](uint32_t where) {
+        CScriptedArmy* blue = Army(kBlue, where);
+        blue->enterable = {4};
+        blue->ownChoice = 4;
+        blue->movePath.AddTail(2);
+        blue->mission.type = MISSION_ATTACK;
+        blue->mission.target = 2;
+        return blue;
+    };
+    CScriptedArmy* red = Army(kRed, 3);
+    CScriptedArmy* blue = moving(3);
+    Combat* b = Open(kCombatLand, 3, red, blue);
+    ASSERT_NE(b, nullptr);
+    ServerRouted.clear();
+    SendRetreat(b, nullptr, 4, false);
+    EXPECT_TRUE(blue->retreating);
+    EXPECT_EQ(blue->mission.type, MISSION_NONE);
+    EXPECT_FALSE(blue->IsMoving());
+    // The stop, the order out and the new beginning, in that order, each to every machine.
+    std::vector<ServerHeard> sent;
+    for (const ServerHeard& h : ServerRouted)
+        if (h.type == _CKVEVT_UNITMOVECANCEL_ || h.type == _CKVEVT_SET_MISSION_ || h.type == _CKVEVT_COMBAT_RETREAT_NOW_)
+            sent.push_back(h);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].type, _CKVEVT_UNITMOVECANCEL_);
+    EXPECT_EQ(sent[1].type, _CKVEVT_SET_MISSION_);
+    EXPECT_EQ(sent[2].type, _CKVEVT_COMBAT_RETREAT_NOW_);
+    EXPECT_EQ(sent[2].receiver, b->GetId());
+    EXPECT_EQ(sent[2].Id(14), blue->GetId());
+
+    // A client: the request alone begins the retreat; the host's messages, taken after it, end it
+    // where the host's did. Begun again at once, it would keep the order's attack mission.
+    CScriptedArmy* red2 = Army(kRed, 6);
+    CScriptedArmy* blue2 = moving(6);
+    Combat* b2 = Open(kCombatLand, 6, red2, blue2);
+    ASSERT_NE(b2, nullptr);
+    CNetworkInterface net(0);
+    NetworkInterface = &net;
+    CDirectPlaySession session;
+    session.isOpen = 1;
+    session.playerCount = 2;
+    session.isHost = 0;
+    DirectPlaySession = &session;
+    SendRetreat(b2, nullptr, 4, false);
+    EXPECT_TRUE(blue2->retreating);
+    for (const ServerHeard& h : sent) {
+        auto* block = new uint8_t[h.data.size()];
+        std::copy(h.data.begin(), h.data.end(), block);
+        CKVEvent* e = CreateEventOfClass(h.type, block, static_cast<uint16_t>(h.data.size()));
+        ASSERT_NE(e, nullptr);
+        e->ownsData = 1;
+        e->network = 0;
+        e->local = 1;
+        e->SetReceiver(h.receiver == b->GetId() ? b2->GetId() : blue2->GetId());
+        if (h.Id(14) == blue->GetId())
+            e->SetId(14, blue2->GetId());
+        if (h.Id(18) == blue->GetId())
+            e->SetId(18, blue2->GetId());
+        RouteEventNow(e);
+    }
+    DirectPlaySession = nullptr;
+    NetworkInterface = nullptr;
+    EXPECT_TRUE(blue2->retreating);
+    EXPECT_EQ(blue2->mission.type, MISSION_NONE);
+    EXPECT_FALSE(blue2->IsMoving());
 }
 
 // Whether a province holds one owner's units only is kept between questions: it must follow the
