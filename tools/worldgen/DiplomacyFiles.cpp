@@ -69,6 +69,15 @@ bool WriteDiplomacyPictures()
         {"dip_cancel_nonagression.bmp", {130, 90, 60}},   {"dip_offer_trade.bmp", {140, 120, 50}},
         {"break_trade_agreement.bmp", {130, 70, 50}},
     };
+    {
+        // The small relation icons, eight frames of 16 by 16.
+        Canvas c(128, 16, {0, 255, 0});
+        const Rgb marks[8] = {{0, 255, 0}, {60, 120, 200}, {100, 160, 60}, {220, 190, 60},
+                              {200, 50, 40}, {150, 100, 180}, {120, 120, 120}, {230, 140, 40}};
+        for (int32_t k = 1; k < 8; ++k)
+            c.Rect(k * 16 + 3, 3, k * 16 + 13, 13, marks[k]);
+        ok = c.SaveAs(kDiploDir + "small_diplomatic_icons_24_bit.bmp") && ok;
+    }
     for (const auto& p : kPictures)
         ok = DiploDialogPicture(p.file, 280, p.band) && ok;
     return ok;
@@ -157,5 +166,17 @@ std::vector<std::pair<const char*, const char*>> DiplomacyTextRows()
         {"DIPROL_PUP_0", "Set up a puppet regime in %s."},
         {"DIPROL_NONAGG", "Offer %s a non-aggression pact."},
         {"DIPROL_RPUP_0", "Release %s from our rule."},
+        {"DIAND", " and "},
+        {"DIP_PUPPET", "%s is a puppet of %s."},
+        {"DIP_PURPUPPET", "%s rules %s as a puppet."},
+        {"DIPEACETREATY", "Peace with %s until %s."},
+        {"DIP_NON_AGGRESSION", "%s and %s keep a non-aggression pact."},
+        {"TRADE_EXPIRATION_DATE", "It runs until %s."},
+        {"DIMIL", "In an alliance with "},
+        {"DIMIL_LONE", "leads"},
+        {"DIPLOMACY_UNDER_TRADE_EMBARGO", "Under a trade embargo by "},
+        {"DIPLOMACY_UNDER_TECH_EMBARGO", "Under a technology embargo by "},
+        {"DIPLOMACY_TRADE_EMBARGO_TO", "Trade embargo against "},
+        {"DIPLOMACY_TECH_EMBARGO_TO", "Technology embargo against "},
     };
 }

@@ -26,6 +26,7 @@
 #include "ui/SidebarPageMakers.h"
 #include "ui/TextButton.h"
 #include "windows/diplomacy/DiplomaticActionDialog.h"
+#include "windows/diplomacy/RelationRows.h"
 #include "windows/units/PopupMenu.h"
 
 namespace {
@@ -221,6 +222,7 @@ CDiplomacyWindow::~CDiplomacyWindow()
         delete tab;
     delete ok_button;
     delete cancel_button;
+    delete relation_list;
     delete own_shield;
     delete selected_shield;
     delete background;
@@ -296,6 +298,8 @@ void CDiplomacyWindow::SelectCountry(CCountry* country)
     if (owner && owner->sidebar_page == 22)
         if (CSidebarWindow* intelligence = owner->GetSidebarWindow(23); intelligence && intelligence != this)
             intelligence->SetCountry(country);
+    delete relation_list;
+    relation_list = BuildRelationSummary(selected_country);
     RefillActionList();
 }
 
@@ -575,6 +579,7 @@ int32_t CDiplomacyWindow::HandleEvent(CKVEvent* event)
     auto* row = static_cast<CDiplomaticActionRow*>(action_list->selected);
     if (!row) {
         CloseDialog();
+        offer(relation_list);
         offer(action_list);
     } else if (!row->available) {
         CloseDialog();
@@ -631,7 +636,6 @@ int32_t CDiplomacyWindow::HandleEvent(CKVEvent* event)
 
 int32_t CDiplomacyWindow::Draw(int32_t argument)
 {
-    (void)argument;
     if (!GetSelectedCountry())
         Activate();
     const bool own = Player() && selected_country == Player()->GetIndex();
@@ -658,8 +662,14 @@ int32_t CDiplomacyWindow::Draw(int32_t argument)
             ok_button->DrawAt(okX, rowY);
             cancel_button->DrawAt(cancelX, rowY);
         }
-    } else if (selected_shield) {
-        selected_shield->DrawAt(384, 112);
+    } else {
+        if (selected_shield)
+            selected_shield->DrawAt(384, 112);
+        if (relation_list) {
+            relation_list->SetTarget(CScreen::backBuffer);
+            relation_list->SetPosition(384, 212);
+            relation_list->Draw(argument);
+        }
     }
     return 0;
 }

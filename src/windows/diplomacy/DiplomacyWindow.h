@@ -10,6 +10,7 @@
 
 class CCountry;
 class CDiplomaticActionDialog;
+class CRelationList;
 class CTextButton;
 
 /** A country's shield as a button, with its name, ideology, our relation and its belligerence. */
@@ -98,6 +99,7 @@ public:
     CDiplomaticActionDialog* action_dialog = nullptr;
     CTextButton* ok_button = nullptr;
     CTextButton* cancel_button = nullptr;
+    CRelationList* relation_list = nullptr;
 
 private:
     void BuildTab(int32_t tab);
