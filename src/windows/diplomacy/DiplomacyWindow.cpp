@@ -31,6 +31,8 @@
 
 namespace {
 
+/** An alliance's name was set; the catalogue gives the type no name. */
+constexpr uint16_t kAllianceRenamedType = 216;
 constexpr const char* kDiploFont = "eurostilecond14.bmp";
 constexpr const char* kDiploBoldFont = "eurostilecond14bold.bmp";
 
@@ -236,6 +238,7 @@ void CDiplomacyWindow::BuildTab(int32_t tab)
     const char* label = kDiploTabs[tab].key ? TextDB.GetText(kDiploTabs[tab].key) : "";
     if (CAlliance* faction = DiploFaction(tab))
         label = faction->GetDisplayName();
+    tab_labels[tab] = label ? label : "";
     filter_tabs[tab] = new CButton("gfx\\interface\\tab_diplomacy.bmp", label ? label : "", CFontRegistry::GetFont(kDiploFont),
                                    0, -1, DiploOrange());
     filter_tabs[tab]->SetTarget(CScreen::backBuffer);
@@ -550,6 +553,14 @@ int32_t CDiplomacyWindow::HandleEvent(CKVEvent* event)
 {
     if (!event)
         return 0;
+    if (event->GetType() == kAllianceRenamedType) {
+        // The faction tabs take the new name; a rebuilt tab is up even when it was chosen.
+        if (const CAlliance* renamed = FindAlliance(event->GetId(78)))
+            for (int32_t tab = 1; tab <= 3; ++tab)
+                if (DiploFaction(tab) == renamed)
+                    BuildTab(tab);
+        return 0;
+    }
     if (!GetSelectedCountry())
         SelectCountry(nullptr);
     int32_t r = 0;

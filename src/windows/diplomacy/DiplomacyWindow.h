@@ -2,6 +2,7 @@
 // diplomatic actions toward it, open or grey, and the confirmation dialog of the chosen action.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ui/Button.h"
@@ -93,6 +94,7 @@ public:
     CCountryShieldPlate* selected_shield = nullptr;
     CListBox* country_list = nullptr;
     CButton* filter_tabs[12] = {};
+    std::string tab_labels[12];
     int32_t chosen_tab = 0;
     CCountryShieldPlate* own_shield = nullptr;
     CListBox* action_list = nullptr;

@@ -13,7 +13,10 @@
 #include "core/TextDB.h"
 #include "country/ResourceIndex.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "database/GlobalData.h"
 #include "database/MiscConstants.h"
+#include "country/diplomacy/Alliance.h"
+#include "engine/KVEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "map/Province.h"
@@ -272,6 +275,28 @@ TEST_F(DiplomacyWindowTest, TheOpeningRuleFollowsTheSelectedProvince)
     MapSelectedProvince = 0;
     human->ShowSidebarWindow(22);
     EXPECT_EQ(page->selected_country, u02);
+}
+
+TEST_F(DiplomacyWindowTest, AnAllianceRenamedRelabelsItsTabWhileThePageIsHidden)
+{
+    CHumanCountry* human = StartSampleAs("U00", nullptr, false);
+    ASSERT_NE(human, nullptr);
+    auto* page = dynamic_cast<CDiplomacyWindow*>(human->GetSidebarWindow(22));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(GlobalData.axis, nullptr);
+    human->ShowSidebarWindow(0);
+    const std::string before = page->tab_labels[1];
+    std::vector<uint8_t> block(84);
+    CKVEvent event(block.data(), uint16_t(block.size()));
+    event.SetType(216);
+    event.SetText(14, 64, "Iron Pact");
+    event.SetId(78, GlobalData.axis->GetId());
+    human->HandleEvent(&event);
+    EXPECT_EQ(page->tab_labels[1], GlobalData.axis->GetDisplayName()) << "tab 1 follows the first faction";
+    EXPECT_NE(page->tab_labels[1], before);
+    EXPECT_NE(page->tab_labels[1], page->tab_labels[2]);
+    EXPECT_TRUE(page->filter_tabs[1]->IsUp()) << "a rebuilt tab is up";
+    EXPECT_EQ(human->sidebar_page, 0u) << "the hidden page stays hidden";
 }
 
 TEST(DiplomaticDialogsTest, TheFactoryNullsPicturesAndChanceColours)
