@@ -222,6 +222,8 @@ public:
     virtual int32_t OnExecLeaveAlliance(CKVEvent* event);
     virtual int32_t OnExecAllianceLeader(CKVEvent* event);
     virtual int32_t OnSetAlliancePicture(CKVEvent* event);
+    /** The local player's diplomacy and intelligence pages relabel their faction tabs, shown or not. */
+    void OnAllianceRenamed(CKVEvent* event);
     virtual int32_t OnExecInviteAlliance(CKVEvent* event);
     virtual int32_t OnExecAskjoinAlliance(CKVEvent* event);
     virtual int32_t OnExecDeclineAllianceOffer(CKVEvent* event);

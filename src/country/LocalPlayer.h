@@ -33,6 +33,8 @@ void RegisterPlayerLedgerMaker(PlayerLedgerMaker maker);
 std::unique_ptr<CPlayerLedger> MakePlayerLedger();
 
 /** What the world reads of, or tells, the local player's screen. */
+class CKVEvent;
+
 class CPlayerView {
 public:
     /** The sidebar's decisions page. */
@@ -69,6 +71,8 @@ public:
     virtual bool ValidateDecisions(std::string& text) = 0;
     virtual uint32_t ShownSidebarPage() const = 0;
     virtual void ShowSidebarWindow(int32_t page) = 0;
+    /** Hands an event straight to a sidebar page, shown or not; a screen without pages drops it. */
+    virtual void OfferToSidebarPage(int32_t page, CKVEvent* event) { (void)page, (void)event; }
 };
 
 /** The country this machine's player leads through the screen; null when there is none. A rule of the

@@ -220,6 +220,7 @@ public:
      *  clears the page titles, lays the buttons out and activates the new page. */
     void ShowSidebarWindow(int32_t page) override;
     uint32_t ShownSidebarPage() const override { return sidebar_page; }
+    void OfferToSidebarPage(int32_t page, CKVEvent* event) override;
     void ShowPreviousSidebarWindow() { ShowSidebarWindow(previous_page); }
     void RestoreSidebarWindow() { ShowSidebarWindow(int32_t(sidebar_page)); }
     /** Null outside 0..23. */

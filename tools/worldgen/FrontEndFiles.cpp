@@ -153,6 +153,7 @@ std::string GameMessageTexts();
 
 std::vector<std::pair<const char*, const char*>> GameScreenTextRows();
 std::vector<std::pair<const char*, const char*>> TooltipTextRows();
+std::vector<std::pair<const char*, const char*>> DiplomacyTextRows();
 std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
 std::vector<std::pair<const char*, const char*>> MenuTextRows();
 std::vector<std::pair<const char*, const char*>> InGameMenuTextRows();
@@ -206,6 +207,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : GameScreenTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : TooltipTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : DiplomacyTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : MapOrderTextRows())
         texts += TextRow(key, text);

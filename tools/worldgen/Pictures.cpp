@@ -306,6 +306,7 @@ bool WriteMapOrderPictures();
 bool WriteMenuPictures();
 bool WriteInGameMenuPictures();
 bool WriteUnitListPictures();
+bool WriteDiplomacyPictures();
 
 bool WritePictures()
 {
@@ -318,6 +319,7 @@ bool WritePictures()
     ok = WriteMenuPictures() && ok;
     ok = WriteInGameMenuPictures() && ok;
     ok = WriteUnitListPictures() && ok;
+    ok = WriteDiplomacyPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;

@@ -4,6 +4,7 @@
 #include "country/diplomacy/Alliance.h"
 #include "country/CountryTable.h"
 #include "country/Country.h"
+#include "country/LocalPlayer.h"
 #include "country/diplomacy/Treaty.h"
 #include "database/GlobalData.h"
 #include "engine/KVEvent.h"
@@ -73,5 +74,16 @@ int32_t CCountry::OnSetAlliancePicture(CKVEvent* event)
     const char* name = event->GetText(14, 64);
     if (CAlliance* alliance = FindAlliance(event->GetId(78)))
         alliance->SetKeys(name);
+    OnAllianceRenamed(event);
     return 0;
+}
+
+void CCountry::OnAllianceRenamed(CKVEvent* event)
+{
+    if (this != LocalPlayerCountry())
+        return;
+    if (CPlayerView* view = LocalPlayerView()) {
+        view->OfferToSidebarPage(22, event);
+        view->OfferToSidebarPage(23, event);
+    }
 }

@@ -247,6 +247,12 @@ const char* CHumanCountry::FullScreenPageTitleKey(int32_t page)
     }
 }
 
+void CHumanCountry::OfferToSidebarPage(int32_t page, CKVEvent* event)
+{
+    if (CSidebarWindow* window = GetSidebarWindow(page); window && event)
+        window->HandleEvent(event);
+}
+
 void CHumanCountry::ShowSidebarWindow(int32_t page)
 {
     if (page < 0 || page >= kSidebarPageCount)
