@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "frontend/UserConfig.h"
 #include "gamescreen/tutorial/TutorialCountry.h"
 #include "support/GameStartFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -47,6 +49,29 @@ TEST_F(GameStartFlowTest, ChapterSixStartsWithCountryEleven)
         ASSERT_TRUE(RunMainLoopTurn());
     }
     EXPECT_LT(PixelsOffTheViewImage(), 1024 * 768 / 200);
+}
+
+// A chapter's game file that is a link to a device is refused at once: the page's start ends in
+// the main menu with its reason, and the refusal is in the log (a read of it would never end).
+TEST_F(GameStartFlowTest, AChapterThatIsALinkToADeviceIsRefusedAtOnce)
+{
+    if (!std::filesystem::exists("/dev/zero"))
+        GTEST_SKIP() << "no /dev/zero here";
+    std::filesystem::remove("Tutorial/Chapter1.kvg");
+    std::filesystem::create_symlink("/dev/zero", "Tutorial/Chapter1.kvg");
+    FrontEnd->SwitchScreen(1);
+    // Chapter 1 is the page's first row, at (536, 72).
+    const auto started = std::chrono::steady_clock::now();
+    PlayUntilTheGameRuns("8 move 600 80\n9 down left\n10 up left\n", 30);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+    EXPECT_EQ(GameSession, nullptr);
+    EXPECT_FALSE(GameFrameStarted);
+    EXPECT_EQ(FrontEnd->CurrentScreenNumber(), 0) << "back to the main menu";
+    ASSERT_NE(OpenMessageBox, nullptr) << "the reason is shown";
+    EXPECT_NE(OpenMessageBox->text.find("Chapter1"), std::string::npos) << OpenMessageBox->text;
+    const std::string log = qvtest::ReadFile("savedebug.txt");
+    EXPECT_NE(log.find("Refused to read 'Tutorial\\Chapter1.kvg' (not a regular file)"), std::string::npos)
+        << log.substr(0, 4000);
 }
 
 TEST_F(GameStartFlowTest, SinglePlayerSampleNationOptionsAndStart)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "country/ResourceIndex.h"
 #include "frontend/UserConfig.h"
 #include "gamescreen/InterfaceButtonSet.h"
 #include "graphics/BitmapFont.h"
@@ -278,6 +279,34 @@ TEST_F(GameScreenFramesTest, AutosaveBannerShowsInOneFrame)
     EXPECT_TRUE(std::filesystem::exists("scenarios/save games/autosave.kvg")) << "saved at the end of that frame";
     Turns(1);
     EXPECT_LT(WhiteIn(540, 76, 740, 100), before + 10) << "and in no later frame";
+}
+
+// A stock no file can give (the readers hold them in range) still draws: the top bar's figure
+// is held at the largest it shows, in thousands, and nothing overflows on the way.
+TEST_F(GameScreenFramesTest, TheTopBarDrawsAStockBeyondTheIntegerRange)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CBitmapFont* font = CFontRegistry::GetFont("eurostilecond14.bmp");
+    ASSERT_NE(font, nullptr);
+    const auto figure = [&] { return Pixels(424, 8, 424 + 60, 8 + font->line_height); };
+    human->stockpile[kResourceOil] = 1.0f;
+    Turns(1);
+    const std::vector<uint16_t> small = figure();
+    for (const float stock : {2147483648.0f, 1e30f}) {
+        SCOPED_TRACE(stock);
+        human->stockpile[kResourceOil] = stock;
+        Turns(1);
+        ASSERT_TRUE(plat::SaveSurfacePng(*CScreen::backBuffer->surface, "oil.png"));
+        std::filesystem::copy_file("oil.png", std::string(QV_BINARY_DIR) + "/oil.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        const std::vector<uint16_t> big = figure();
+        EXPECT_NE(big, small) << "a figure is drawn";
+        int32_t lit = 0;
+        for (const uint16_t p : big)
+            lit += p == RgbToPixel16(100, 255, 100) || p == RgbToPixel16(255, 100, 100) ? 1 : 0;
+        EXPECT_GT(lit, font->GetTextWidth("2147483")) << "the held figure's digits";
+    }
 }
 
 // The top bar's dissent figure ends in its percent sign, drawn in the figure's colour right after

@@ -243,6 +243,8 @@ TEST_F(HostileTablesTest, NumbersNoGameHoldsAreHeldInRangeAndSaid)
          "infantry_tech.txt"},
         {"technology year -2^31-1", "db/tech/infantry_tech.txt", "year = 1940", "year = -2147483649",
          "infantry_tech.txt"},
+        {"minister command value 10^30", "db/ministers/minister_personalities.txt",
+         "which = money value = 0.05", "which = money value = 1e30", "minister_personalities.txt"},
         {"oil stock 2^31", "scenarios/sample.kvg", "oil = 10000 supplies", "oil = 2147483648 supplies", "sample.kvg"},
         {"metal stock 10^20", "scenarios/sample.kvg", "metal = 4000", "metal = 1e20", "sample.kvg"},
         {"unit id 2^32", "scenarios/world.inc", "id = { type = 4712 id = 1001 }", "id = { type = 4712 id = 4294967296 }",
