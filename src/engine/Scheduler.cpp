@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "country/CountryTable.h"
+#include "engine/EventCatalogue.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"

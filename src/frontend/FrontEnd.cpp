@@ -16,6 +16,7 @@
 #include "frontend/UserConfig.h"
 #include "frontend/lobby/LobbyScreen.h"
 #include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
 #include "scenario/SessionScreens.h"
 
 CFrontEnd* FrontEnd = nullptr;

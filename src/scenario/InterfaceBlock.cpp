@@ -3,6 +3,7 @@
 #include "core/ObjectId.h"
 #include "core/ObjectRegistry.h"
 #include "core/Point.h"
+#include "country/Country.h"
 #include "engine/InputEvent.h"
 #include "country/LocalPlayer.h"
 #include "map/WorldMap.h"

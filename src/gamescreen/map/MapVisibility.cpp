@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gamescreen/HumanCountry.h"
+#include "units/Unit.h"
 #include "map/CountrySight.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
