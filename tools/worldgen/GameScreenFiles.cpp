@@ -99,6 +99,18 @@ std::vector<std::pair<const char*, const char*>> GameScreenTextRows()
         // The base victory points' categories.
         {"BVPECO", "Economy"}, {"BVPPEACE", "Peace"}, {"BVPBATTLE", "Battles"}, {"BVPDIP", "Diplomacy"},
         {"BVPEST", "Espionage"}, {"BVPEVENTS", "Events"}, {"NONE", "None"}};
+    // The fleets' and air units' mission settings.
+    rows.insert(rows.end(),
+                {{"DAY_MISSION", "Day"}, {"NIGHT_MISSION", "Night"}, {"BOTH_MISSION", "Both"},
+                 {"INFINITE_MISSION_TIME_TEXT", "No end date"},
+                 {"INFINITE_MISSION_TIME_TOOLTIP", "The mission goes on until it is called off."},
+                 {"ATTACK_CONVOYS_TEXT", "Attack convoys"},
+                 {"ATTACK_CONVOYS_TOOLTIP", "The fleet also attacks the enemy convoys it meets."},
+                 {"AUTO_RETURN_TO_BASE_TEXT", "Return to base"},
+                 {"AUTO_RETURN_TO_BASE_TOOLTIP", "The fleet sails home once the troops are ashore."},
+                 {"DISENGAGE_FROM_COMBAT_TEXT", "Avoid battle"},
+                 {"MISSION_DISENGAGE_FROM_COMBAT_TOOLTIP", "The fleet breaks off a battle it cannot win."},
+                 {"TARGET_PROVINCE_TEXT", "Prov."}, {"TARGET_AREA_TEXT", "Area"}, {"TARGET_REGION_TEXT", "Region"}});
     // The intelligence page's estimates: each kind in four bands of our spies' level.
     static const char* const kSpyEstimates[][5] = {
         {"SPY_INF", "Infantry: unknown", "Infantry: a rough guess", "Infantry: a fair count", "Infantry: exact"},

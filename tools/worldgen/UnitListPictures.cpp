@@ -119,6 +119,28 @@ bool WriteUnitListPictures()
         panel.Outline(6, 104, 218, 182, {150, 140, 104});
         ok = panel.SaveAs(kDir + "image_air_mission_detail.bmp") && ok;
     }
+    // The detail panel's radio buttons (a ring, filled while pressed) and the target rows' colour
+    // swatch: a dark frame round a field of the key colour, which the row fills with the map's colour.
+    {
+        Canvas radio(64, 16, kKey);
+        for (int k = 0; k < 4; ++k)
+            for (int32_t y = 0; y < 16; ++y)
+                for (int32_t x = 0; x < 16; ++x) {
+                    const int32_t dx = 2 * x - 15, dy = 2 * y - 15, d = dx * dx + dy * dy;
+                    if (d <= 169 && d >= 100)
+                        radio.Set(k * 16 + x, y, k == 3 ? Rgb{120, 120, 120} : k == 1 ? Rgb{250, 236, 190} : Rgb{60, 54, 40});
+                    else if (d < 100)
+                        radio.Set(k * 16 + x, y, k == 2 ? Rgb{40, 60, 30} : Rgb{236, 228, 200});
+                    if (k == 2 && d < 36)
+                        radio.Set(k * 16 + x, y, Rgb{120, 230, 90});
+                }
+        ok = radio.SaveAs(kDir + "btn_radio.bmp") && ok;
+        Canvas swatch(8, 10, kKey);
+        swatch.Rect(1, 0, 7, 10, {30, 30, 30});
+        swatch.Rect(0, 1, 8, 9, {30, 30, 30});
+        swatch.Rect(1, 1, 7, 9, kKey);
+        ok = swatch.SaveAs(kDir + "color.bmp") && ok;
+    }
     ok = Meter("mor_meter.bmp", {200, 48, 40}) && ok;
     ok = Meter("org_meter.bmp", {70, 170, 60}) && ok;
     // The rank insignia: frame f shows f + 1 stars.
