@@ -12,12 +12,18 @@
 #include "engine/KVEvent.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Screen.h"
+#include "gamescreen/HumanCountry.h"
+#include "map/Geography.h"
+#include "map/Province.h"
+#include "map/WorldMap.h"
 #include "ui/Button.h"
+#include "ui/ButtonGroup.h"
 #include "ui/TextButton.h"
 #include "ui/input/Slider.h"
 #include "units/Mission.h"
 #include "units/MissionTexts.h"
 #include "units/Unit.h"
+#include "windows/units/NavalAirMenus.h"
 
 namespace {
 constexpr int32_t kPlannedDefense = 8;
@@ -53,6 +59,52 @@ CGameDate Stepped(CGameDate d, int32_t part, int32_t by)
 }
 
 int32_t DurationHours(const CGameDate& start, const CGameDate& end) { return end.TotalHours() - start.TotalHours(); }
+
+constexpr const char* kRadio = "gfx\\interface\\btn_radio.bmp";
+constexpr const char* kCheckBox = "gfx\\interface\\btn_kryssruta_small.bmp";
+constexpr int32_t kScopeProvince = 1, kScopeArea = 2, kScopeRegion = 3;
+
+CButton* CheckBox()
+{
+    auto* b = new CButton(kCheckBox, 0, -1);
+    b->springs_back = 0;
+    b->SetPosition(-100, -100);
+    return b;
+}
+
+/** Pressed when the field is set. */
+void ShowState(CButton* box, uint8_t state)
+{
+    if (state)
+        box->SetDown();
+    else
+        box->SetUp();
+}
+
+/** The box takes the event with its field's state and gives its state back. */
+int32_t PassToBox(CButton* box, uint8_t& state, CKVEvent* event)
+{
+    ShowState(box, state);
+    const int32_t result = box->HandleEvent(event);
+    state = box->IsDown() ? 1 : 0;
+    return result;
+}
+
+int32_t TimeOfDayId(uint8_t day, uint8_t night) { return night && day ? 3 : night ? 2 : 1; }
+
+CButton* GroupButton(CButtonGroup* group, int32_t id)
+{
+    for (auto* n = group->buttons.children.head; n; n = n->next)
+        if (auto* b = static_cast<CButton*>(n->value); b->id == id)
+            return b;
+    return nullptr;
+}
+
+void PlaceInGroup(CButton* b, int32_t sx, int32_t sy)
+{
+    CButtonGroup::SetBase(b, sx, sy);
+    b->SetPosition(sx, sy);
+}
 }  // namespace
 
 MissionSettingsTable& MissionSettingsTable::Run()
@@ -103,6 +155,18 @@ CMissionDetailPanel::CMissionDetailPanel() : CVisual("gfx\\interface\\image_air_
     strength_slider = MakeSlider();
     organisation_slider = MakeSlider();
     organisation_slider->DisableKnob();
+    time_group = new CButtonGroup();
+    for (int32_t id = 1; id <= 3; ++id)
+        PlaceInGroup(time_group->AddButton(kRadio, id, false), -100, -100);
+    time_group->SelectFirst();
+    scope_group = new CButtonGroup();
+    for (int32_t id = kScopeProvince; id <= kScopeRegion; ++id)
+        PlaceInGroup(scope_group->AddButton(kRadio, id, false), -100, -100);
+    scope_group->SelectFirst();
+    unlimited_box = CheckBox();
+    convoys_box = CheckBox();
+    return_box = CheckBox();
+    disengage_box = CheckBox();
     for (int32_t part = 0; part < 4; ++part)
         for (int32_t row = 0; row < 2; ++row) {
             plus[part][row] = new CButton("gfx\\interface\\button area\\btn_plus.bmp", 0, -1);
@@ -117,6 +181,12 @@ CMissionDetailPanel::~CMissionDetailPanel()
     delete reset_button;
     delete strength_slider;
     delete organisation_slider;
+    delete time_group;
+    delete scope_group;
+    delete unlimited_box;
+    delete convoys_box;
+    delete return_box;
+    delete disengage_box;
     for (auto& part : plus)
         for (CButton* b : part)
             delete b;
@@ -131,6 +201,10 @@ CUnit* CMissionDetailPanel::GetUnit() const
 }
 
 bool CMissionDetailPanel::ShowsSliders() const { return !land || kind == kPlannedDefense; }
+
+bool CMissionDetailPanel::ScopesOffered() { return GameConstants.combat.value[197] == 1.0f; }
+bool CMissionDetailPanel::RegionsOffered() { return GameConstants.combat.value[214] > 0.0f; }
+bool CMissionDetailPanel::ShowsScopes() const { return !land && ScopesOffered() && default_scope >= kScopeArea; }
 
 void CMissionDetailPanel::ApplySettings(const MissionSettings& s)
 {
@@ -176,6 +250,10 @@ void CMissionDetailPanel::Setup(CUnit* unit, int32_t missionKind, int32_t target
         end = now;
         end.AddYears(100);
     }
+    naval = unit->IsNavalUnit();
+    scope_group->Select(shown.scope);
+    time_group->Select(TimeOfDayId(shown.day, shown.night));
+    marks_wanted = true;
 }
 
 int32_t CMissionDetailPanel::Draw(int32_t)
@@ -211,6 +289,8 @@ int32_t CMissionDetailPanel::Draw(int32_t)
         FormatText(text, sizeof text, TextDB.GetText("MISSION_MIN_ORG"), int32_t(organisation_slider->value));
         normal->DrawText(text, px + 80, py + 60, back, black);
     }
+    if (!land)
+        DrawFleetAndAirControls(px, py);
     const int32_t rows = land ? 1 : 2;
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t x0 = px + 10 + 96 * r;
@@ -272,6 +352,13 @@ int32_t CMissionDetailPanel::HandleEvent(CKVEvent* event)
         }
         if (kind == kPlannedDefense)
             organisation = std::max(organisation, kPlannedDefenseFloor);
+    }
+    if (!land) {
+        if (result == 0)
+            result = time_group->HandleEvent(event);
+        const int32_t when = time_group->selected_id;
+        shown.day = when == 1 || when == 3 ? 1 : 0;
+        shown.night = when == 2 || when == 3 ? 1 : 0;
     }
     MissionSettingsTable::Record& record = MissionSettingsTable::Run().records[size_t(kind)];
     if (ok_button->clicked && !ok_button->disabled) {
@@ -340,12 +427,214 @@ int32_t CMissionDetailPanel::HandleEvent(CKVEvent* event)
         for (int32_t i = 0; i < 4; ++i)
             if (!Before(Stepped(start, i, 1), end))
                 plus[i][0]->Disable();
+    if (!land)
+        result = HandleFleetAndAirControls(event, unit, result);
     return result;
+}
+
+int32_t CMissionDetailPanel::HandleFleetAndAirControls(CKVEvent* event, CUnit* unit, int32_t result)
+{
+    if (result != 0)
+        return result;
+    const uint8_t wasUnlimited = shown.unlimited;
+    result = PassToBox(unlimited_box, shown.unlimited, event);
+    if (shown.unlimited) {
+        for (int32_t i = 0; i < 4; ++i) {
+            plus[i][1]->Disable();
+            minus[i][1]->Disable();
+        }
+        end = start;
+        end.AddYears(100);
+    } else if (wasUnlimited) {
+        for (int32_t i = 0; i < 4; ++i) {
+            plus[i][1]->Enable();
+            minus[i][1]->Enable();
+        }
+        end = start;
+        end.AddHours(MissionSettingsTable::Run().records[size_t(kind)].defaults.duration);
+        minus[3][1]->Disable();
+    }
+    if (result != 0)
+        return result;
+    if (naval) {
+        result = PassToBox(convoys_box, shown.attackConvoys, event);
+        if (result == 0)
+            result = PassToBox(return_box, shown.autoReturn, event);
+        if (result == 0)
+            result = PassToBox(disengage_box, shown.disengage, event);
+        if (result != 0)
+            return result;
+    }
+    if (ShowsScopes()) {
+        result = scope_group->HandleEvent(event);
+        if (scope_group->selected_id != shown.scope)
+            marks_wanted = true;
+        shown.scope = scope_group->selected_id;
+        // A fleet never covers a single province, an air unit a region only where the game allows it.
+        if ((!naval && shown.scope == kScopeRegion && !RegionsOffered()) || (naval && shown.scope == kScopeProvince))
+            shown.scope = default_scope;
+        if (result != 0)
+            return result;
+    }
+    if (ScopesOffered() && marks_wanted && target > 0) {
+        marks_wanted = false;
+        MarkCoveredProvinces(unit);
+    }
+    return result;
+}
+
+void CMissionDetailPanel::MarkCoveredProvinces(CUnit* unit)
+{
+    SizeProvinceMarks();
+    for (int32_t id = 1; id < GetProvinceCount(); ++id)
+        MarkProvince(id, 0);
+    const bool regions = RegionsOffered();
+    auto code = [&](int32_t id) { return !regions || CheckMissionOrder(unit, kind, id) ? 1 : 17; };
+    auto markAll = [&](const CLinkedList<CProvince*>& provinces) {
+        for (auto* n = provinces.head; n; n = n->next)
+            if (n->value && !n->value->ignored) {
+                const int32_t id = int32_t(n->value - ProvinceArray);
+                MarkProvince(id, code(id));
+            }
+    };
+    if (const CProvince* t = ProvinceAt(target)) {
+        const bool areaKnown = t->area >= 0 && t->area < kAreaCount;
+        if (shown.scope == kScopeRegion && t->region >= 0 && t->region < kRegionCount) {
+            markAll(RegionProvinces[t->region]);
+        } else if (shown.scope == kScopeArea && areaKnown) {
+            markAll(AreaProvinces[t->area]);
+        } else if (shown.scope == kScopeProvince) {
+            if (CheckMissionOrder(unit, kind, target)) {
+                MarkProvince(target, 1);
+            } else if (areaKnown) {
+                // The first province of the area the mission can take becomes the target.
+                for (auto* n = AreaProvinces[t->area].head; n; n = n->next) {
+                    if (!n->value || n->value->ignored)
+                        continue;
+                    const int32_t id = int32_t(n->value - ProvinceArray);
+                    if (CheckMissionOrder(unit, kind, id)) {
+                        MarkProvince(id, 1);
+                        target = id;
+                        break;
+                    }
+                }
+            }
+            const int32_t baseId = int32_t(unit->base);
+            if (const CProvince* base = ProvinceAt(baseId); base && kind == MISSION_AIR_SCRAMBLE) {
+                MarkProvince(baseId, 1);
+                for (const CNeighbourRecord& link : base->neighbours)
+                    if (const CProvince* n = NeighbourOf(link); n && !n->ignored && link.id > 0)
+                        MarkProvince(link.id, CheckMissionOrder(unit, MISSION_AIR_SCRAMBLE, link.id) ? 1 : 17);
+            } else if (base && kind == MISSION_NAVAL_SCRAMBLE) {
+                for (const CNeighbourRecord& link : base->neighbours)
+                    if (const CProvince* n = NeighbourOf(link);
+                        n && n->IsOcean() && !n->ignored && n->area >= 0 && n->area < kAreaCount)
+                        markAll(AreaProvinces[n->area]);
+            }
+        }
+    }
+    if (HumanCountry)
+        RecolorMap(HumanCountry->GetIndex(), 16);
+}
+
+void CMissionDetailPanel::PlaceScopes(int32_t px, int32_t py)
+{
+    const bool shownScopes = ShowsScopes();
+    bool offered[3] = {shownScopes, shownScopes, shownScopes};
+    if (naval) {
+        offered[0] = false;
+        offered[2] = shownScopes && (RegionsOffered() || kind == MISSION_NAVAL_COMBAT_PATROL);
+    } else {
+        offered[0] = shownScopes && kind != MISSION_AIR_SUPERIORITY;
+        offered[2] = shownScopes && RegionsOffered();
+    }
+    static const char* const kLabels[3] = {"TARGET_PROVINCE_TEXT", "TARGET_AREA_TEXT", "TARGET_REGION_TEXT"};
+    CBitmapFont* normal = CFontRegistry::GetFont("eurostilecond14.bmp");
+    int32_t n = 0;
+    for (int32_t id = kScopeProvince; id <= kScopeRegion; ++id) {
+        CButton* b = GroupButton(scope_group, id);
+        if (!b)
+            continue;
+        if (!offered[id - 1]) {
+            PlaceInGroup(b, -100, -100);
+            continue;
+        }
+        PlaceInGroup(b, px + 16 + 64 * n, py + 88);
+        if (normal)
+            normal->DrawText(TextDB.GetText(kLabels[id - 1]), px + 36 + 64 * n, py + 90, CScreen::backBuffer,
+                             RgbToPixel16(0, 0, 0));
+        ++n;
+    }
+    if (!shownScopes)
+        return;
+    scope_group->Select(shown.scope);
+    scope_group->Draw(CScreen::backBuffer);
+}
+
+void CMissionDetailPanel::PlaceOptionBoxes(int32_t px, int32_t py)
+{
+    for (CButton* box : {convoys_box, return_box, disengage_box})
+        box->SetPosition(-100, -100);
+    if (!naval)
+        return;
+    CBitmapFont* normal = CFontRegistry::GetFont("eurostilecond14.bmp");
+    auto place = [&](CButton* box, uint8_t state, const char* key, int32_t bx, int32_t by) {
+        ShowState(box, state);
+        box->SetPosition(bx, by);
+        box->Draw(0);
+        if (normal)
+            normal->DrawText(TextDB.GetText(key), bx + 20, by + 2, CScreen::backBuffer, RgbToPixel16(0, 0, 0));
+    };
+    const int32_t a = int32_t(GameConstants.combat.value[195]);
+    const int32_t b = int32_t(GameConstants.combat.value[196]);
+    const bool landing = kind == MISSION_AMPHIBOUS_ASSAULT || kind == MISSION_SEA_TRANSPORT;
+    if ((kind == MISSION_ASW || kind == MISSION_NAVAL_INTERDICTION || kind == MISSION_SHORE_BOMBARDMENT ||
+         kind == MISSION_NAVAL_COMBAT_PATROL) &&
+        a != 0)
+        place(convoys_box, shown.attackConvoys, "ATTACK_CONVOYS_TEXT", px + 20, py + 202);
+    else if (landing && b != 0)
+        place(return_box, shown.autoReturn, "AUTO_RETURN_TO_BASE_TEXT", px + 20, py + 202);
+    if (kind == MISSION_ATTACK || kind == MISSION_CONVOY_RAIDING || kind == MISSION_SNEAK_MOVE)
+        place(disengage_box, shown.disengage, "DISENGAGE_FROM_COMBAT_TEXT", px + 20, py + 202);
+    else if (landing)
+        place(disengage_box, shown.disengage, "DISENGAGE_FROM_COMBAT_TEXT", px + 20, py + 86);
+}
+
+void CMissionDetailPanel::DrawFleetAndAirControls(int32_t px, int32_t py)
+{
+    CBitmapFont* normal = CFontRegistry::GetFont("eurostilecond14.bmp");
+    const uint16_t black = RgbToPixel16(0, 0, 0);
+    time_group->Select(TimeOfDayId(shown.day, shown.night));
+    for (int32_t id = 1; id <= 3; ++id)
+        if (CButton* b = GroupButton(time_group, id))
+            PlaceInGroup(b, px + 16, py + 37 + 16 * (id - 1));
+    time_group->Draw(CScreen::backBuffer);
+    static const char* const kTimes[3] = {"DAY_MISSION", "NIGHT_MISSION", "BOTH_MISSION"};
+    for (int32_t i = 0; i < 3; ++i)
+        if (normal)
+            normal->DrawText(TextDB.GetText(kTimes[i]), px + 36, py + 37 + 16 * i, CScreen::backBuffer, black);
+    ShowState(unlimited_box, shown.unlimited);
+    unlimited_box->SetPosition(px + 20, py + 182);
+    unlimited_box->Draw(0);
+    if (normal)
+        normal->DrawText(TextDB.GetText("INFINITE_MISSION_TIME_TEXT"), px + 40, py + 184, CScreen::backBuffer, black);
+    PlaceScopes(px, py);
+    PlaceOptionBoxes(px, py);
 }
 
 const char* CMissionDetailPanel::GetTooltipText1(int32_t px, int32_t py)
 {
+    // Boxes not shown are parked off the screen and so answer no point.
+    auto over = [&](CButton* box) { return box->x >= 0 && box->y >= 0 && box->HitTestPixel(px, py); };
+    if (over(unlimited_box))
+        return TextDB.GetText("INFINITE_MISSION_TIME_TOOLTIP");
+    if (over(convoys_box))
+        return TextDB.GetText("ATTACK_CONVOYS_TOOLTIP");
+    if (over(return_box))
+        return TextDB.GetText("AUTO_RETURN_TO_BASE_TOOLTIP");
     if (reset_button->HitTestPixel(px, py))
         return TextDB.GetText("MISSION_RESET_BUTTON_TOOLTIP");
+    if (over(disengage_box))
+        return TextDB.GetText("MISSION_DISENGAGE_FROM_COMBAT_TOOLTIP");
     return nullptr;
 }

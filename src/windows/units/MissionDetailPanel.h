@@ -10,6 +10,7 @@
 #include "graphics/Visual.h"
 
 class CButton;
+class CButtonGroup;
 class CSlider;
 class CTextButton;
 class CUnit;
@@ -58,6 +59,12 @@ public:
     CUnit* GetUnit() const;
     /** The kind's sliders: every unit but an army, and an army's planned defence. */
     bool ShowsSliders() const;
+    /** Whether the game offers a choice of target scope (and the map marks that show it). */
+    static bool ScopesOffered();
+    /** Whether the region scope is allowed. */
+    static bool RegionsOffered();
+    /** The scope row is shown: scopes offered and the kind's default scope area or region. */
+    bool ShowsScopes() const;
 
     CObjectId unit_id;
     int32_t kind = 0;
@@ -77,8 +84,24 @@ public:
     MissionSettings shown;
     int32_t default_scope = -1;
     bool land = true;
+    bool naval = false;
     bool linked = true;
+    // A fleet's and an air unit's: day, night or both; unlimited; the scope; a fleet's options.
+    CButtonGroup* time_group = nullptr;
+    CButtonGroup* scope_group = nullptr;
+    CButton* unlimited_box = nullptr;
+    CButton* convoys_box = nullptr;
+    CButton* return_box = nullptr;
+    CButton* disengage_box = nullptr;
+    /** The map's marks of the covered provinces are to be drawn again; one flag for all panels. */
+    static inline bool marks_wanted = true;
 
 private:
     void ApplySettings(const MissionSettings& s);
+    void DrawFleetAndAirControls(int32_t px, int32_t py);
+    void PlaceScopes(int32_t px, int32_t py);
+    void PlaceOptionBoxes(int32_t px, int32_t py);
+    /** The scope's covered provinces marked on the map (1, or 17 where the mission cannot go). */
+    void MarkCoveredProvinces(CUnit* unit);
+    int32_t HandleFleetAndAirControls(CKVEvent* event, CUnit* unit, int32_t result);
 };

@@ -1,9 +1,12 @@
 #include "windows/units/MissionRows.h"
 
+#include <algorithm>
+
 #include "core/TextDB.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Screen.h"
 #include "map/Geography.h"
+#include "map/MapRenderer.h"
 #include "map/Province.h"
 #include "ui/Button.h"
 #include "units/Mission.h"
@@ -12,6 +15,7 @@
 namespace {
 constexpr const char* kPlate = "gfx\\interface\\plate_task.bmp";
 constexpr const char* kFont = "eurostilecond14.bmp";
+constexpr const char* kSwatch = "gfx\\interface\\color.bmp";
 
 const CLinkedList<CProvince*>* ProvincesOf(const CMissionTargetRow& row)
 {
@@ -71,9 +75,34 @@ CMissionTargetRow::CMissionTargetRow(Scope scope, int32_t index)
     }
     plate = new CButton(kPlate, 0, -1);
     marked = 1;
+    swatch = new CVisual(kSwatch);
+    swatch->MakeImagePrivate();
+    swatch_template = new CVisual(kSwatch);
+    swatch_template->SetTarget(swatch->image);
+    if (swatch->image)
+        swatch->image->has_key = 1;
+    if (swatch_template->image)
+        swatch_template->image->has_key = 0;
 }
 
-CMissionTargetRow::~CMissionTargetRow() { delete plate; }
+CMissionTargetRow::~CMissionTargetRow()
+{
+    delete plate;
+    delete swatch;
+    delete swatch_template;
+}
+
+uint16_t CMissionTargetRow::SwatchColour() const
+{
+    uint32_t index = 0;
+    if (province == 0 && area >= 0 && area < kAreaCount)
+        index = AreaColours[area];
+    else if (province < 0 && region >= 0 && region < kRegionCount)
+        index = RegionColours[region];
+    const MapColorStop& c = MapColorScales[index < uint32_t(kMapColorScales) ? index : 0].stops[0];
+    auto channel = [](double v) { return uint8_t(std::clamp(int32_t(v), 0, 255)); };
+    return RgbToPixel16(channel(c.red), channel(c.green), channel(c.blue));
+}
 
 int32_t CMissionTargetRow::HandleEvent(CKVEvent* event)
 {
@@ -120,6 +149,12 @@ int32_t CMissionTargetRow::Draw(int32_t)
             font->DrawText(GetProvince(uint32_t(province))->GetName(), x + 4, y + 3, CScreen::backBuffer, black);
         return 0;
     }
+    // The clean picture first, so each row shows its own colour and not the last row's.
+    swatch_template->DrawAt(0, 0);
+    swatch->SetPosition(x + 4, y + 5);
+    if (swatch->image)
+        swatch->image->FloodFill(2, 2, SwatchColour());
+    swatch->Draw(0);
     const char* name = province == 0 ? (area >= 0 && area < kAreaCount ? GetAreaName(area) : nullptr)
                                      : (region >= 0 && region < kRegionCount ? GetRegionName(region) : nullptr);
     font->DrawText(name ? name : "", x + 14, y + 3, CScreen::backBuffer, black);

@@ -48,8 +48,13 @@ public:
     bool MatchesProvince(int32_t provinceId) const;
     /** The name the list is sorted by: the target province's. */
     const char* SortName() const;
+    /** The map's colour of the row's area or region as a screen pixel. */
+    uint16_t SwatchColour() const;
 
     CButton* plate = nullptr;
+    /** The area's or region's colour shown in a small picture filled anew from its clean template. */
+    CVisual* swatch = nullptr;
+    CVisual* swatch_template = nullptr;
     /** A province id above 0, 0 for an area row, -1 for a region row. */
     int32_t province = 0;
     int32_t area = 0;

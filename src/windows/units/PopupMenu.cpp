@@ -11,6 +11,7 @@
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/messages/HistoryLog.h"
 #include "graphics/Screen.h"
+#include "map/Geography.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
 #include "ui/InputState.h"
@@ -47,8 +48,8 @@ CPopupMenu::CPopupMenu(CUnit* unit, int32_t startMode, int32_t targetProvince) :
     list = new CListBox(kListWidth, kListHeight, 0, 0);
     list->SetTarget(CScreen::backBuffer);
     list->click_clears_selection = 0;
-    std::fill(std::begin(MapMarkedAreas), std::end(MapMarkedAreas), uint8_t(0));
-    std::fill(std::begin(MapMarkedRegions), std::end(MapMarkedRegions), uint8_t(0));
+    MapMarkedAreas.assign(size_t(kAreaCount), 0);
+    MapMarkedRegions.assign(size_t(kRegionCount), 0);
     top = new CVisual("gfx\\interface\\bg_mission_top.bmp");
     middle = new CVisual("gfx\\interface\\bg_mission_middle.bmp");
     bottom = new CVisual("gfx\\interface\\bg_mission_bottom.bmp");

@@ -20,6 +20,7 @@
 #include "units/Leader.h"
 #include "units/MissionTexts.h"
 #include "units/Unit.h"
+#include "windows/units/NavalAirMenus.h"
 #include "windows/units/PopupMenu.h"
 
 namespace {
@@ -476,16 +477,15 @@ int32_t CUnitRow::HandleEvent(CKVEvent* event)
         return 3;
     }
     mission_plate->Enable();
-    // Only the army's menu is built so far: the fleets' and air units' plates stay shut.
     if (!unit->IsReadyToAttack() || unit->HasLockedDivision() || page == 7 || unit->province == 0 ||
-        unit->IsInBattle() || unit->currentCombat || !unit->IsLandUnit())
+        unit->IsInBattle() || unit->currentCombat)
         mission_plate->Disable();
     int32_t answer = mission_plate->HandleEvent(event);
     if (mission_plate->clicked && event && event->GetType() == _CKVEVT_MOUSELBUP_) {
         mission_plate->clicked = 0;
         if (owner_list_)
             owner_list_->ReleaseActiveRow();
-        menu = new CLandUnitPopupMenu(unit, 1, 0);
+        menu = MakeUnitPopupMenu(unit, 1, 0);
         menu->SetPosition(x, y);
         if (owner_list_)
             owner_list_->active = this;
