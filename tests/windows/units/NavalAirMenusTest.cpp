@@ -18,6 +18,10 @@
 #include "support/Heard.h"
 #include "ui/ListBox.h"
 #include "ui/TextButton.h"
+#include "core/TextDB.h"
+#include "database/MiscConstants.h"
+#include "ui/Button.h"
+#include "ui/ButtonGroup.h"
 #include "units/Division.h"
 #include "units/Mission.h"
 #include "units/Unit.h"
@@ -440,6 +444,151 @@ TEST_F(NavalAirMenusTest, FlyingBombsRedeployByTheControllersRequestAndOthersGet
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->Id(14), id);
     EXPECT_EQ(request->U16(20), menu.target);
+}
+
+/** Two combat constants set for one test and put back after it. */
+struct KeptConstants {
+    float scopes = GameConstants.combat.value[197], returns = GameConstants.combat.value[196];
+    ~KeptConstants()
+    {
+        GameConstants.combat.value[197] = scopes;
+        GameConstants.combat.value[196] = returns;
+        MissionSettingsTable::Run() = MissionSettingsTable{};
+    }
+};
+
+/** A left press and release at the button's centre, handed to the panel as the menu hands it events. */
+void PressOn(CMissionDetailPanel& panel, const CButton& button)
+{
+    const int32_t x = button.x + button.GetWidth() / 2, y = button.y + button.GetHeight() / 2;
+    for (const uint16_t type : {uint16_t(_CKVEVT_MOUSELBDOWN_), uint16_t(_CKVEVT_MOUSELBUP_)}) {
+        CInputEvent event(type, kSystemReceiverId);
+        event.Fill(0, 0, x, y);
+        panel.HandleEvent(&event);
+    }
+}
+
+CButton* ScopeButton(CMissionDetailPanel& panel, int32_t id)
+{
+    for (auto* n = panel.scope_group->buttons.children.head; n; n = n->next)
+        if (auto* b = static_cast<CButton*>(n->value); b->id == id)
+            return b;
+    return nullptr;
+}
+
+TEST_F(NavalAirMenusTest, TheFleetPanelShowsItsOptionsByKindAndTheUnlimitedBoxMovesTheEnd)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CUnit* fleet = UnitNamed(human, "Baltic Fleet");
+    ASSERT_NE(fleet, nullptr);
+    KeptConstants kept;
+    MissionSettingsTable::Run() = MissionSettingsTable{};
+    GameConstants.combat.value[196] = 0.0f;
+    {
+        // A landing without the auto-return option: the disengage box takes the upper place.
+        CMissionDetailPanel panel;
+        panel.Setup(fleet, MISSION_AMPHIBOUS_ASSAULT, 7);
+        panel.SetPosition(300, 100);
+        panel.Draw(0);
+        EXPECT_LT(panel.return_box->x, 0);
+        EXPECT_LT(panel.convoys_box->x, 0);
+        EXPECT_EQ(panel.disengage_box->x, 320);
+        EXPECT_EQ(panel.disengage_box->y, 186);
+        EXPECT_FALSE(panel.ShowsScopes()) << "no scope row while the game offers none";
+    }
+    {
+        CMissionDetailPanel panel;
+        panel.Setup(fleet, MISSION_CONVOY_RAIDING, 16);
+        panel.SetPosition(300, 100);
+        panel.Draw(0);
+        EXPECT_EQ(panel.disengage_box->y, 302);
+        EXPECT_TRUE(panel.disengage_box->IsDown()) << "convoy raiding avoids battle by default";
+        const CButton& box = *panel.unlimited_box;
+        EXPECT_STREQ(panel.GetTooltipText1(box.x + 2, box.y + 2), TextDB.GetText("INFINITE_MISSION_TIME_TOOLTIP"));
+        // Set: the end a hundred years after the start, its row shut.
+        PressOn(panel, box);
+        EXPECT_EQ(panel.shown.unlimited, 1);
+        CGameDate far = panel.start;
+        far.AddYears(100);
+        EXPECT_EQ(panel.end.TotalHours(), far.TotalHours());
+        EXPECT_TRUE(panel.plus[0][1]->disabled);
+        EXPECT_TRUE(panel.minus[2][1]->disabled);
+        panel.Draw(0);
+        // Cleared: the kind's 720 hours after the start, the end's year-minus shut.
+        PressOn(panel, box);
+        EXPECT_EQ(panel.shown.unlimited, 0);
+        EXPECT_EQ(panel.end.TotalHours() - panel.start.TotalHours(), 720);
+        EXPECT_TRUE(panel.minus[3][1]->disabled);
+        EXPECT_FALSE(panel.plus[0][1]->disabled);
+    }
+}
+
+TEST_F(NavalAirMenusTest, WithScopesOfferedTheFleetPanelMarksTheTargetsArea)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CUnit* fleet = UnitNamed(human, "Baltic Fleet");
+    ASSERT_NE(fleet, nullptr);
+    KeptConstants kept;
+    GameConstants.combat.value[197] = 1.0f;
+    MissionSettingsTable::Run() = MissionSettingsTable{};
+    OneBalticArea();
+    fleet->base = kEastPrussia;
+    CMissionDetailPanel panel;
+    panel.Setup(fleet, MISSION_NAVAL_INTERDICTION, kSouthernBaltic);
+    EXPECT_EQ(panel.default_scope, 2) << "an area mission";
+    ASSERT_TRUE(panel.ShowsScopes());
+    panel.SetPosition(300, 100);
+    panel.Draw(0);
+    // A fleet never covers a single province; the region only where the game allows it.
+    EXPECT_LT(ScopeButton(panel, 1)->x, 0);
+    EXPECT_EQ(ScopeButton(panel, 2)->x, 316);
+    EXPECT_EQ(ScopeButton(panel, 2)->y, 188);
+    const bool regions = GameConstants.combat.value[214] > 0.0f;
+    EXPECT_EQ(ScopeButton(panel, 3)->x >= 0, regions);
+    CInputEvent move(_CKVEVT_MOUSEMOVE_, kSystemReceiverId);
+    move.Fill(0, 0, 1, 1);
+    panel.HandleEvent(&move);
+    EXPECT_EQ(CurrentMapMode, 16);
+    for (int32_t id = 1; id < GetProvinceCount(); ++id) {
+        const bool inArea = GetProvince(uint32_t(id))->area == GetProvince(kSouthernBaltic)->area;
+        EXPECT_EQ(MapCustomColors.at(size_t(id)) != 0, inArea) << id;
+    }
+    EXPECT_EQ(MapCustomColors.at(kNorthernBaltic), 1);
+    // Drawn once per change: the next event leaves the marks alone.
+    MapCustomColors.at(kNorthernBaltic) = 5;
+    panel.HandleEvent(&move);
+    EXPECT_EQ(MapCustomColors.at(kNorthernBaltic), 5);
+}
+
+TEST_F(NavalAirMenusTest, EachAreaRowShowsItsOwnColourAndARegionRowAnyOfItsProvinces)
+{
+    ASSERT_NE(StartSampleAs("U00"), nullptr);
+    // Two areas of different map colours, drawn one after the other.
+    std::vector<int32_t> areas;
+    for (int32_t a = 1; a < kAreaCount && areas.size() < 2; ++a)
+        if (!AreaProvinces[a].IsEmpty() && a != kLakeAreaIndex &&
+            (areas.empty() ||
+             CMissionTargetRow(CMissionTargetRow::Scope::Area, a).SwatchColour() !=
+                 CMissionTargetRow(CMissionTargetRow::Scope::Area, areas[0]).SwatchColour()))
+            areas.push_back(a);
+    ASSERT_EQ(areas.size(), 2u);
+    CMissionTargetRow first(CMissionTargetRow::Scope::Area, areas[0]), second(CMissionTargetRow::Scope::Area, areas[1]);
+    first.SetPosition(300, 200);
+    second.SetPosition(300, 230);
+    first.Draw(0);
+    second.Draw(0);
+    const plat::Surface& back = *CScreen::backBuffer->surface;
+    EXPECT_EQ(back.PixelAt(300 + 4 + 3, 200 + 5 + 3), first.SwatchColour());
+    EXPECT_EQ(back.PixelAt(300 + 4 + 3, 230 + 5 + 3), second.SwatchColour());
+    // A region row: its first province is the target, and any of its provinces matches.
+    const int32_t region = GetProvince(kSouthernBaltic)->region;
+    CMissionTargetRow row(CMissionTargetRow::Scope::Region, region);
+    EXPECT_EQ(row.GetTargetProvince(), int32_t(RegionProvinces[region].head->value - ProvinceArray));
+    for (auto* n = RegionProvinces[region].head; n; n = n->next)
+        EXPECT_TRUE(row.MatchesProvince(int32_t(n->value - ProvinceArray)));
+    EXPECT_FALSE(row.MatchesProvince(kEastPrussia));
 }
 
 }  // namespace
