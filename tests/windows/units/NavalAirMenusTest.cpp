@@ -157,6 +157,9 @@ protected:
         EXPECT_EQ(order->U8(28), day);
         EXPECT_EQ(order->U8(29), night);
         EXPECT_EQ(order->I32(42), -1) << "the kind's own scope travels as -1";
+        EXPECT_EQ(order->U8(46), 0) << "no convoy attacks";
+        EXPECT_EQ(order->U8(47), 1) << "back to base";
+        EXPECT_EQ(order->U8(48), 0) << "no disengaging";
         EXPECT_FLOAT_EQ(order->F32(50), strength) << "the organisation linked to the strength";
         EXPECT_EQ(order->U8(54), 1);
     }
