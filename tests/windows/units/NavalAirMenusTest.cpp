@@ -405,6 +405,10 @@ TEST_F(NavalAirMenusTest, OnlyTheFleetAndAirMenusKeepTheMapModeAndMarksStayInsid
     EXPECT_EQ(MapCustomColors, provinces);
     MarkArea(kAreaCount - 1);
     EXPECT_EQ(MapMarkedAreas.back(), 1) << "the last entry is inside";
+    // A menu still open when the game ends goes with its page.
+    CUnitRow* row = nullptr;
+    ASSERT_NE(OpenMenu(human, BUTTON_VIEW_NAVY, "Baltic Fleet", &row), nullptr);
+    EXPECT_EQ(human->map_mode_stack.GetCount(), depth + 1);
 }
 
 TEST_F(NavalAirMenusTest, FlyingBombsRedeployByTheControllersRequestAndOthersGetNoSearch)
