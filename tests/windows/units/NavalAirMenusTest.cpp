@@ -322,6 +322,20 @@ TEST_F(NavalAirMenusTest, SearchesListEachSeaAreaOnceAndNeverTheLakes)
         for (CMissionTargetRow* r : Targets(menu))
             EXPECT_TRUE(listed.insert(r->area).second) << "area " << r->area << " twice";
         EXPECT_EQ(listed, expected);
+        // At peace a port strike finds nothing: the map keeps its mode, the examined marks are cleared.
+        RecolorMap(human->GetIndex(), 3);
+        MapCustomColors.at(size_t(kEastPrussia)) = 5;
+        menu.chosen_kind = MISSION_NAVAL_PORT_STRIKE;
+        EXPECT_EQ(menu.FillTargetList(), 3);
+        EXPECT_EQ(menu.list->head, nullptr);
+        EXPECT_EQ(CurrentMapMode, 3);
+        EXPECT_EQ(MapCustomColors.at(size_t(kEastPrussia)), 0);
+        // Without a base the scramble has no sea beside it.
+        fleet->base = 0;
+        menu.chosen_kind = MISSION_NAVAL_SCRAMBLE;
+        menu.FillTargetList();
+        EXPECT_EQ(menu.list->head, nullptr);
+        fleet->base = eastPrussia;
         // The lakes are never a target: not as a sea area, not as a sea region.
         for (int32_t kind : {MISSION_CONVOY_RAIDING, MISSION_ASW, MISSION_NAVAL_INTERDICTION, MISSION_NAVAL_COMBAT_PATROL}) {
             menu.chosen_kind = kind;
