@@ -375,6 +375,9 @@ bool CheckByKind(const CCheckContext& x)
         }
         return false;
     }
+    case MISSION_NAVAL_COMBAT_PATROL:
+        // A fleet's patrol: no army or air unit takes it.
+        return u->IsNavalUnit();
     default:
         return true;
     }

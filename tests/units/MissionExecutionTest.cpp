@@ -602,6 +602,11 @@ TEST_F(MissionExecutionTest, OrderChecks)
         EXPECT_EQ(kind == 0, CheckMissionOrder(army, kind, 3)) << kind;
         EXPECT_EQ(kind == 0, CheckMissionOrder(air, kind, 3)) << kind;
     }
+    provinces[3].ignored = 0;
+    // The combat patrol is a fleet's alone.
+    EXPECT_FALSE(CheckMissionOrder(army, MISSION_NAVAL_COMBAT_PATROL, 0));
+    EXPECT_FALSE(CheckMissionOrder(air, MISSION_NAVAL_COMBAT_PATROL, 0));
+    provinces[3].ignored = 1;
     EXPECT_TRUE(CheckMissionOrder(army, 40, 0));  // past the last kind
     EXPECT_FALSE(CheckMissionOrder(army, -1, 0));
     CountryTable[1]->mission_allowed[MISSION_ANTI_PARTISAN_DUTY] = 0;
