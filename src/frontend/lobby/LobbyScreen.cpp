@@ -509,6 +509,18 @@ bool CLobbyScreen::SelectedGameNeedsPassword()
     return false;
 }
 
+std::string CLobbyScreen::SelectedGameSeal()
+{
+    std::lock_guard<plat::RecursiveMutex> lock(clientLock);
+    if (!client || selectedGameId == -1)
+        return {};
+    plat::MutexLock copy(client->Lobby().mutex);
+    for (const auto& [id, game] : client->Lobby().Games())
+        if (game.name == selectedName)
+            return PasswordPart(game.info);
+    return {};
+}
+
 bool CLobbyScreen::CheckSelectedGame()
 {
     std::lock_guard<plat::RecursiveMutex> lock(clientLock);
@@ -541,7 +553,13 @@ void CLobbyScreen::StartHosting()
     if (!client)
         return;
     const std::string name = client->UserName();
-    if (!DirectPlaySession || !DirectPlaySession->HostSession(name.c_str())) {
+    // The channel sees a salted hash of the password, never the password; the session asks joiners
+    // to prove that hash.
+    const std::string sealed = lobby::SealPassword(gamePassword);
+    const std::vector<uint8_t> joinKey = lobby::JoinKey(sealed, gamePassword);
+    if (!gamePassword.empty() && joinKey.empty())
+        return;  // no hash: a game with a password nobody could join
+    if (!DirectPlaySession || !DirectPlaySession->HostSession(name.c_str(), joinKey)) {
         RenewNetworkSession();
         return;
     }
@@ -551,8 +569,7 @@ void CLobbyScreen::StartHosting()
         UserConfig->SetPlayerName(name.c_str());
     }
     nextScreen = 7;
-    // The channel sees a salted hash of the password, never the password.
-    const std::string info = InfoText(versionText, lobby::SealPassword(gamePassword));
+    const std::string info = InfoText(versionText, sealed);
     const std::string gameName = name + Text("KN_HOST_GAME_NAME");
     client->HostGame(gameName, info, 32, info);
     client->SendChat(Text("KN_GAME_STARTED_WITH_NAME") + gameName);
@@ -593,7 +610,9 @@ void CLobbyScreen::StartJoining()
         OpenBox(Text("FETCP_FAIL"), text, 4);
         return;
     }
-    if (DirectPlaySession->JoinSession(PlayerName().c_str(), 0) != 0) {
+    if (DirectPlaySession->JoinSession(PlayerName().c_str(), 0, lobby::JoinKey(SelectedGameSeal(), gamePassword)) != 0) {
+        if (DirectPlaySession->lastJoin == plat::NetJoinResult::Refused)
+            ShowBox("KN_WRONG_PASSWORD");
         DirectPlaySession->CloseSession();
         return;
     }

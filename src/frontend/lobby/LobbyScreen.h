@@ -86,6 +86,7 @@ private:
     void ShowGameInfo();
     void SendChatLine();
     bool SelectedGameNeedsPassword();
+    std::string SelectedGameSeal();
     bool CheckSelectedGame();
     void StartHosting();
     void StartJoining();
