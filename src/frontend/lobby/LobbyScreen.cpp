@@ -247,9 +247,11 @@ void CLobbyScreen::Connect()
     }
     connecting = false;
     Later([this, names] {
-        channelDropDown->AddEntry(noChannelText.c_str(), uint32_t(-1), true);
-        for (const std::string& n : names)
-            channelDropDown->AddEntry(n.c_str(), uint32_t(-1), true);
+        // The drop-down shows its entries in capitals: a row's id leads back to the channel's name.
+        channelNames = names;
+        channelDropDown->AddEntry(noChannelText.c_str(), 0, true);
+        for (size_t i = 0; i < names.size(); ++i)
+            channelDropDown->AddEntry(names[i].c_str(), uint32_t(i + 1), true);
         // No channel at all is as good as no name server.
         if (names.empty()) {
             ShowBox("KN_NO_NAME_SERVER");
@@ -719,11 +721,15 @@ int32_t CLobbyScreen::HandleEvent(CKVEvent* event)
     }
     if (const int32_t answer = chatField->HandleEvent(event))
         return answer;
+    // Only a row picked in the drop-down changes the channel, not the click that opens it.
+    const int64_t before = channelDropDown->GetSelectedId();
     const int32_t answer = channelDropDown->HandleEvent(event);
     if (answer == 0)
         return 0;
-    if (type == _CKVEVT_MOUSELBUP_)
-        ChooseChannel(channelDropDown->GetSelectedText());
+    const int64_t picked = channelDropDown->GetSelectedId();
+    if (type == _CKVEVT_MOUSELBUP_ && picked != before && picked >= 0)
+        ChooseChannel(picked >= 1 && size_t(picked) <= channelNames.size() ? channelNames[size_t(picked - 1)].c_str()
+                                                                           : noChannelText.c_str());
     return 3;
 }
 

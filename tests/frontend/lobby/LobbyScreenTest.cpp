@@ -223,7 +223,32 @@ TEST_F(LobbyScreenTest, AChannelListsItsPlayersAndGamesAndChecksAJoin)
     lobby::ClientLobby& cleo = Other("Cleo", "Europe");
     cleo.HostGame("Old game", CLobbyScreen::InfoText("Quorvane v 0.9", ""), 32, "");
 
-    page->ChooseChannel("Europe");
+    // The channel picked with the mouse: the drop-down's button opens its list of the service's
+    // channels (shown in capitals), whose second row is Europe; opening it changes nothing.
+    delete OpenMessageBox;
+    for (int i = 0; i < 5; ++i) {
+        auto e = Input(_CKVEVT_MOUSEMOVE_, 0, 0);
+        frontEnd_->HandleEvent(e.get());
+    }
+    auto clickAt = [&](int32_t x, int32_t y) {
+        for (uint16_t type :
+             {uint16_t(_CKVEVT_MOUSEMOVE_), uint16_t(_CKVEVT_MOUSELBDOWN_), uint16_t(_CKVEVT_MOUSELBUP_)}) {
+            Mouse(x, y, type == _CKVEVT_MOUSELBDOWN_);
+            auto e = Input(type, x, y);
+            frontEnd_->HandleEvent(e.get());
+        }
+    };
+    CDropDown* channels = page->channelDropDown;
+    clickAt(channels->open_button->x + 4, channels->open_button->y + 4);
+    ASSERT_FALSE(channels->IsCollapsed());
+    EXPECT_TRUE(page->WaitForThreads(100));
+    EXPECT_NE(page->joinedChannel, "Europe");
+    ClearChat(page);
+    qvtest::ExpectFrameGolden(Frame("lobby-channel-list.png"), "lobby-channel-list.png", 40);
+    const int32_t row = channels->list->GetContentHeight() / 3;
+    clickAt(channels->list->x + 20, channels->list->y + row + row / 2);
+    EXPECT_TRUE(channels->IsCollapsed());
+    EXPECT_STREQ(channels->GetSelectedText(), "EUROPE");
     ASSERT_TRUE(page->WaitForThreads(12000));
     ASSERT_TRUE(Pump(page, [&] { return Rows(page->playerList) == 3 && Rows(page->gameList) == 2; }));
     EXPECT_EQ(page->joinedChannel, "Europe");
