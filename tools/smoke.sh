@@ -16,6 +16,8 @@
 # speed), the save starts again from the single-player list with the army where it
 # was moved, and the saved file equals qvheadless's load and save of it; the window's close ends
 # it. Every wait is bounded.
+# Before the exit, Multiplayer and the connection page's lobby button open the lobby page of a
+# qvlobby (beside the binary) on a free loopback port named in settings.cfg: its channels show.
 # Usage: tools/smoke.sh <quorvane binary> [screenshot.png]
 set -euo pipefail
 binary=$(realpath "$1")
@@ -32,9 +34,24 @@ sound=$(mktemp -d)
 trap 'rm -rf "$game" "$sound"' EXIT
 if [ -d "$here/../data" ]; then cp -r "$here/../data/." "$game/"; fi
 
+lobbybin=$(dirname "$binary")/qvlobby
+[ -x "$lobbybin" ] || { echo "smoke: $lobbybin missing (the qvlobby target builds it)"; exit 1; }
+
 cat >"$game/run.sh" <<INNER
 set -u
 cd "$game"
+# The lobby service on a free loopback port, named on the lobby line of the copy's settings.cfg.
+"$lobbybin" --port 0 --channel Europe --channel Pacific --seconds 120 >"$sound/lobby.log" 2>&1 &
+lobbypid=\$!
+lobbyport=""
+for i in \$(seq 1 50); do
+  lobbyport=\$(sed -nE 's/^qvlobby: name server at 127.0.0.1:([0-9]+)\$/\1/p' "$sound/lobby.log")
+  [ -n "\$lobbyport" ] && break
+  sleep 0.1
+done
+[ -n "\$lobbyport" ] || { echo "smoke: qvlobby printed no port"; cat "$sound/lobby.log"; exit 1; }
+# Every line given: a line left out reads as 0 and switches its option off.
+printf '0\n1\n127.0.0.1:%s\n0\n0\n0\n1\n1\n0\n1\n1\n1\n1\n' "\$lobbyport" >settings.cfg
 QV_BACKEND=sdl SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound/out.raw" QV_MESSAGEBOX_ANSWERS=ignore \
   timeout 60 "$binary" WINDOWED >"$game/out.log" 2>&1 &
 pid=\$!
@@ -88,6 +105,34 @@ import -window "\$window" back.png
 got=\$(pixel back.png 400 576)
 near "\$got" "176 164 128" || { echo "smoke: the main menu did not come back: \$got"; kill \$pid; exit 1; }
 rm -f credits.png back.png
+# Multiplayer, the connection page's lobby button, and the lobby page: its channel drop-down opened
+# lists the service's channels in grey rows (the box asking for a channel gone after two seconds).
+xdotool mousemove --window "\$window" 512 496 click 1
+sleep 1.5
+xdotool mousemove --window "\$window" 512 450 click 1
+listed=""
+for i in \$(seq 1 10); do
+  sleep 3
+  xdotool mousemove --window "\$window" 727 141 click 1
+  sleep 0.5
+  import -window "\$window" lobby.png
+  rows=\$(convert lobby.png -crop 160x40+540+156 +repage -fuzz 10% -fill white -opaque "rgb(160,160,160)" -fill black +opaque white -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0)
+  if [ "\$rows" -gt 150 ]; then listed=yes; break; fi
+  xdotool mousemove --window "\$window" 727 141 click 1
+done
+[ -n "\$listed" ] || { echo "smoke: the lobby page shows no channel list (\$rows)"; cp lobby.png "$shot"; cat "$sound/lobby.log"; kill \$pid; exit 1; }
+mv lobby.png "${shot%.png}-lobby.png"
+# The drop-down closed, the lobby's Back and the connection page's Back lead to the main menu.
+xdotool mousemove --window "\$window" 727 141 click 1
+sleep 0.5
+xdotool mousemove --window "\$window" 900 690 click 1
+sleep 1.5
+xdotool mousemove --window "\$window" 512 490 click 1
+sleep 1.5
+import -window "\$window" back.png
+got=\$(pixel back.png 400 576)
+near "\$got" "176 164 128" || { echo "smoke: the main menu did not come back from the lobby: \$got"; kill \$pid; exit 1; }
+rm -f back.png
 find . -type f ! -name out.log ! -name run.sh ! -name before.txt ! -name after.txt -printf '%p %T@ %s\n' | sort >before.txt
 # The exit button ends the program.
 xdotool mousemove --window "\$window" 512 576 click 1
@@ -103,6 +148,8 @@ if grep -q "didnt find FONT" savedebug.txt out.log; then echo "smoke: a font is 
 find . -type f ! -name out.log ! -name run.sh ! -name before.txt ! -name after.txt -printf '%p %T@ %s\n' | sort >after.txt
 changed=\$(diff before.txt after.txt | grep '^[<>]' | awk '{print \$2}' | sort -u | tr '\n' ' ')
 if [ "\$changed" != "./config.kv " ]; then echo "smoke: closing changed [\$changed], expected only config.kv"; exit 1; fi
+kill \$lobbypid 2>/dev/null
+rm -f settings.cfg
 
 # Single player: the sample, a nation, Start, and the sample world's map.
 QV_BACKEND=sdl SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy QV_MESSAGEBOX_ANSWERS=ignore \

@@ -96,7 +96,7 @@ int32_t CDirectPlaySession::EnumerateSessions()
     return 0;
 }
 
-bool CDirectPlaySession::HostSession(const char* playerName)
+bool CDirectPlaySession::HostSession(const char* playerName, const plat::NetJoinKey& joinKey)
 {
     if (!directPlay)
         return false;
@@ -107,6 +107,7 @@ bool CDirectPlaySession::HostSession(const char* playerName)
     sessionDesc.name = playerName && *playerName ? playerName : "ORV2";
     sessionDesc.user1 = databaseCheckSum;
     sessionDesc.user2 = kCheckVersionWord;
+    directPlay->SetJoinKey(joinKey);
     if (!directPlay->Host(sessionDesc))
         return false;
     if (!directPlay->CreatePlayer(playerName ? playerName : "", localPlayerId)) {
@@ -122,7 +123,7 @@ bool CDirectPlaySession::HostSession(const char* playerName)
     return true;
 }
 
-int32_t CDirectPlaySession::JoinSession(const char* playerName, int32_t index)
+int32_t CDirectPlaySession::JoinSession(const char* playerName, int32_t index, const plat::NetJoinKey& joinKey)
 {
     if (!directPlay)
         return 0;
@@ -134,7 +135,8 @@ int32_t CDirectPlaySession::JoinSession(const char* playerName, int32_t index)
     sessionDesc.instance = sessions[index].desc.instance;
     sessionDesc.user1 = databaseCheckSum;
     sessionDesc.user2 = kCheckVersionWord;
-    if (directPlay->Join(sessionDesc.instance) != plat::NetJoinResult::Joined)
+    lastJoin = directPlay->Join(sessionDesc.instance, joinKey);
+    if (lastJoin != plat::NetJoinResult::Joined)
         return kJoinFailed;
     // The host's player came first into the session.
     std::vector<plat::NetPlayerInfo> others = directPlay->EnumeratePlayers(false, true);

@@ -53,8 +53,9 @@ public:
     bool EnumerateConnections();
     bool InitializeConnection(int32_t provider, uint32_t command, const char* address);
     int32_t EnumerateSessions();
-    bool HostSession(const char* playerName);
-    int32_t JoinSession(const char* playerName, int32_t index);
+    /** `joinKey`: what joiners must prove (a game with a password), empty for none. */
+    bool HostSession(const char* playerName, const plat::NetJoinKey& joinKey = {});
+    int32_t JoinSession(const char* playerName, int32_t index, const plat::NetJoinKey& joinKey = {});
     void CloseSession();
     bool DestroyPlayer(uint32_t playerId);
     void ResetPlayers();
@@ -123,6 +124,7 @@ public:
     uint8_t waitingForPlayers = 0;
     uint8_t isOpen = 0;            // a session was created or joined
     uint8_t isHost = 0;
+    plat::NetJoinResult lastJoin = plat::NetJoinResult::Joined;  // the session's answer to the last join
     uint32_t localPlayerId = 0;    // the sender of every message
     int32_t localSlot = 0;         // gives the dynamic kind 4712 + slot
     CPlayerSlot players[kSessionPlayerSlots];

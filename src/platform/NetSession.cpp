@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <deque>
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+
 #include "platform/Process.h"
 
 namespace plat {
@@ -24,8 +29,34 @@ struct LoopbackSession {
     std::vector<uint32_t> groups;
     uint32_t nextId = 0x100;  // ids are never 0 or 0xFFFFFFFF and never come back in a session
     bool open = true;
+    NetJoinKey key;
 };
 }  // namespace
+
+NetJoinMac NetJoinAuthenticator(const NetJoinKey& key, const NetGuid& instance, const NetJoinNonce& nonce)
+{
+    uint8_t message[32];
+    std::copy(instance.begin(), instance.end(), message);
+    std::copy(nonce.begin(), nonce.end(), message + 16);
+    NetJoinMac mac{};
+    unsigned int length = 0;
+    static const uint8_t kNoKey = 0;
+    if (!HMAC(EVP_sha256(), key.empty() ? &kNoKey : key.data(), static_cast<int>(key.size()), message,
+              sizeof message, mac.data(), &length) ||
+        length != mac.size())
+        mac.fill(0);
+    return mac;
+}
+
+NetJoinNonce NewNetJoinNonce()
+{
+    NetJoinNonce nonce{};
+    if (RAND_bytes(nonce.data(), static_cast<int>(nonce.size())) != 1)
+        nonce.fill(0);
+    return nonce;
+}
+
+bool NetJoinMacsEqual(const NetJoinMac& a, const NetJoinMac& b) { return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0; }
 
 bool NetPeer::WaitForMessage(uint32_t)
 {
@@ -71,19 +102,34 @@ public:
             s->desc.instance[i] = static_cast<uint8_t>(n >> (8 * i));
         s->desc.instance[15] = 0x51;
         s->host = this;
+        s->key = nextKey;
         s->peers.push_back(this);
         fabric.sessions.push_back(s);
         session = s;
         return true;
     }
 
-    NetJoinResult Join(const NetGuid& instance) override
+    void SetJoinKey(const NetJoinKey& key) override
+    {
+        nextKey = key;
+        if (session && session->host == this)
+            session->key = key;
+    }
+
+    NetJoinResult Join(const NetGuid& instance, const NetJoinKey& key = {}) override
     {
         if (session)
             return NetJoinResult::NotConnected;
         for (const auto& s : fabric.sessions) {
             if (!s->open || s->desc.instance != instance)
                 continue;
+            if (!s->key.empty()) {
+                // The same exchange as over TCP: the host's nonce, the joiner's answer under its key.
+                const NetJoinNonce nonce = NewNetJoinNonce();
+                if (!NetJoinMacsEqual(NetJoinAuthenticator(key, instance, nonce),
+                                      NetJoinAuthenticator(s->key, instance, nonce)))
+                    return NetJoinResult::Refused;
+            }
             if (s->desc.flags & (kSessionJoinDisabled | kSessionNewPlayersDisabled))
                 return NetJoinResult::Closed;
             uint32_t most = std::min<uint32_t>(s->desc.maxPlayers ? s->desc.maxPlayers : 32u, 32u);
@@ -307,6 +353,7 @@ private:
 
     LoopbackFabric& fabric;
     std::shared_ptr<LoopbackSession> session;
+    NetJoinKey nextKey;  // the key of the session this peer hosts
     std::deque<NetMessage> queue;
 };
 }  // namespace

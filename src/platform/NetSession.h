@@ -51,7 +51,19 @@ struct NetPlayerInfo {
     bool local = false;
 };
 
-enum class NetJoinResult : uint8_t { Joined, NoSuchSession, Closed, Full, NotConnected };
+enum class NetJoinResult : uint8_t { Joined, NoSuchSession, Closed, Full, NotConnected, Refused };
+
+/** The secret of a session with a password: a key the host and a joiner derive from it; empty for none.
+ *  It never travels: a joiner answers the host's nonce with NetJoinAuthenticator under it. */
+using NetJoinKey = std::vector<uint8_t>;
+using NetJoinNonce = std::array<uint8_t, 16>;
+using NetJoinMac = std::array<uint8_t, 32>;
+/** HMAC-SHA256 under `key` of the session's instance followed by the host's nonce. */
+NetJoinMac NetJoinAuthenticator(const NetJoinKey& key, const NetGuid& instance, const NetJoinNonce& nonce);
+/** A fresh random nonce (all zero only when the system has no randomness). */
+NetJoinNonce NewNetJoinNonce();
+/** Constant-time equality of two authenticators. */
+bool NetJoinMacsEqual(const NetJoinMac& a, const NetJoinMac& b);
 
 /** One machine's end of a session. */
 class NetPeer {
@@ -64,7 +76,10 @@ public:
     /** Non-blocking: the sessions known so far, closed ones included. */
     virtual std::vector<NetSessionDesc> EnumerateSessions(const NetGuid& application) = 0;
     virtual bool Host(const NetSessionDesc& desc) = 0;
-    virtual NetJoinResult Join(const NetGuid& instance) = 0;
+    /** Joins; a session with a key refuses a joiner whose key differs, before it has any player. */
+    virtual NetJoinResult Join(const NetGuid& instance, const NetJoinKey& key = {}) = 0;
+    /** The key joins must prove, for the session this peer hosts next or hosts now; empty: none. */
+    virtual void SetJoinKey(const NetJoinKey& key) = 0;
     /** A player of this machine; its id comes from the host. */
     virtual bool CreatePlayer(const std::string& name, uint32_t& id) = 0;
     /** The host may destroy any player (a kick); others only their own. */

@@ -70,6 +70,8 @@ enum Kind : uint8_t {
     kHeartbeat,
     kDesc,             // host: the description
     kLost,             // host: the session is over for this machine
+    kJoinChallenge,    // host, to a join of a session with a key: its nonce
+    kJoinProof,        // client: the authenticator of the instance and that nonce under its key
 };
 
 uint64_t NowMs()
@@ -186,6 +188,9 @@ struct Conn {
     std::vector<uint8_t> out;
     std::vector<uint32_t> ids;  // the players bound to this connection (host side)
     bool joined = false;
+    bool challenged = false;  // host side: a nonce went out, the proof is due
+    NetJoinNonce nonce{};
+    NetGuid asked{};          // the instance the join asked for
     bool closing = false;  // closes once its output is written
     bool dead = false;
     uint32_t address = 0;     // the peer's IPv4 address (host side)
@@ -345,7 +350,13 @@ public:
         return StartIo();
     }
 
-    NetJoinResult Join(const NetGuid& instance) override
+    void SetJoinKey(const NetJoinKey& key) override
+    {
+        MutexLock lock(mu);
+        hostKey = key;
+    }
+
+    NetJoinResult Join(const NetGuid& instance, const NetJoinKey& key = {}) override
     {
         sockaddr_in at{};
         {
@@ -387,6 +398,8 @@ public:
             conns.push_back(std::move(c));
             role = Role::Client;
             joinAnswer = -1;
+            joinKey = key;
+            joinInstance = instance;
             lastHeard = NowMs();
             Frame(*hostConn, kJoinAsk, 0, 0, instance.data(), 16);
             if (!StartIo())
@@ -964,19 +977,38 @@ private:
     {
         Reader r{data, size};
         if (!c.joined) {
-            if (kind != kJoinAsk || size != 16) {
+            if (c.closing)
+                return;  // answered already: one proof per connection
+            NetGuid instance;
+            NetJoinResult result = NetJoinResult::Joined;
+            if (!c.challenged && kind == kJoinAsk && size == 16) {
+                std::memcpy(instance.data(), data, 16);
+                if (!hostKey.empty() && instance == desc.instance) {
+                    // The proof comes before anything of the session: no roster, no player.
+                    c.nonce = NewNetJoinNonce();
+                    c.asked = instance;
+                    c.challenged = true;
+                    Frame(c, kJoinChallenge, 0, 0, c.nonce.data(), static_cast<uint32_t>(c.nonce.size()));
+                    return;
+                }
+            } else if (c.challenged && kind == kJoinProof && size == sizeof(NetJoinMac)) {
+                instance = c.asked;
+                NetJoinMac mac;
+                std::memcpy(mac.data(), data, mac.size());
+                if (!NetJoinMacsEqual(mac, NetJoinAuthenticator(hostKey, instance, c.nonce)))
+                    result = NetJoinResult::Refused;
+            } else {
                 LostConn(c);
                 return;
             }
-            NetGuid instance;
-            std::memcpy(instance.data(), data, 16);
-            NetJoinResult result = NetJoinResult::Joined;
-            if (instance != desc.instance)
-                result = NetJoinResult::NoSuchSession;
-            else if (desc.flags & (kSessionJoinDisabled | kSessionNewPlayersDisabled))
-                result = NetJoinResult::Closed;
-            else if (PlayerCount() >= MostPlayers())
-                result = NetJoinResult::Full;
+            if (result == NetJoinResult::Joined) {
+                if (instance != desc.instance)
+                    result = NetJoinResult::NoSuchSession;
+                else if (desc.flags & (kSessionJoinDisabled | kSessionNewPlayersDisabled))
+                    result = NetJoinResult::Closed;
+                else if (PlayerCount() >= MostPlayers())
+                    result = NetJoinResult::Full;
+            }
             if (result == NetJoinResult::Joined) {
                 for (const Player& p : players) {
                     std::vector<uint8_t> b;
@@ -1054,10 +1086,19 @@ private:
         lastHeard = NowMs();
         Reader r{data, size};
         switch (kind) {
+        case kJoinChallenge: {
+            if (size != sizeof(NetJoinNonce) || joinAnswer >= 0 || !hostConn)
+                return;
+            NetJoinNonce nonce;
+            std::memcpy(nonce.data(), data, nonce.size());
+            const NetJoinMac mac = NetJoinAuthenticator(joinKey, joinInstance, nonce);
+            Frame(*hostConn, kJoinProof, 0, 0, mac.data(), static_cast<uint32_t>(mac.size()));
+            return;
+        }
         case kJoinAnswer: {
             uint8_t result = r.U8();
             NetSessionDesc d;
-            if (!GetDesc(r, d) || result > static_cast<uint8_t>(NetJoinResult::NotConnected)) {
+            if (!GetDesc(r, d) || result > static_cast<uint8_t>(NetJoinResult::Refused)) {
                 joinAnswer = static_cast<int>(NetJoinResult::NotConnected);
                 return;
             }
@@ -1193,6 +1234,9 @@ private:
     std::deque<NetMessage> inbox;
     std::condition_variable_any arrived;  // the inbox gained a message
     int joinAnswer = -1;
+    NetJoinKey joinKey;    // client: what the join proves
+    NetGuid joinInstance{};
+    NetJoinKey hostKey;    // host: what joins must prove
     uint32_t created = 0;
     bool createdAnswered = false;
     uint64_t lastHeard = 0;

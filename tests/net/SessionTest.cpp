@@ -646,3 +646,20 @@ TEST_F(SessionTest, GoldenBytesOfTheSessionMessages)
         EXPECT_EQ(got[0], c.want) << c.what;
     }
 }
+
+TEST_F(SessionTest, TheFabricRefusesAJoinWhoseKeyDiffersFromTheHosts)
+{
+    const plat::NetJoinKey key(32, 0x3C);
+    auto host = plat::CreateLoopbackPeer(*fabric);
+    host->SetJoinKey(key);
+    plat::NetSessionDesc desc;
+    desc.application = kApplicationGuid;
+    ASSERT_TRUE(host->Host(desc));
+    const auto sessions = host->EnumerateSessions(kApplicationGuid);
+    ASSERT_EQ(sessions.size(), 1u);
+    auto wrong = plat::CreateLoopbackPeer(*fabric);
+    EXPECT_EQ(wrong->Join(sessions[0].instance, plat::NetJoinKey(32, 0x3D)), plat::NetJoinResult::Refused);
+    EXPECT_EQ(wrong->Join(sessions[0].instance), plat::NetJoinResult::Refused);
+    auto right = plat::CreateLoopbackPeer(*fabric);
+    EXPECT_EQ(right->Join(sessions[0].instance, key), plat::NetJoinResult::Joined);
+}

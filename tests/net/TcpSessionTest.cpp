@@ -574,3 +574,57 @@ TEST_F(TcpSessionTest, ACountryChoiceNamingNoCountryIsRefusedWithItsReason)
 }
 
 }  // namespace
+
+TEST_F(TcpSessionTest, ASessionWithAJoinKeyRefusesAnyOtherKeyBeforeItHasAPlayer)
+{
+    const plat::NetJoinKey key(32, 0xA7);
+    CTcpMachine host;
+    ASSERT_TRUE(host.HostSession("Host", key));
+    struct Case {
+        plat::NetJoinKey key;
+        plat::NetJoinResult result;
+    };
+    plat::NetJoinKey nearly = key;
+    nearly.back() ^= 1;
+    for (const Case& c : {Case{{}, plat::NetJoinResult::Refused}, Case{nearly, plat::NetJoinResult::Refused},
+                          Case{plat::NetJoinKey(31, 0xA7), plat::NetJoinResult::Refused},
+                          Case{key, plat::NetJoinResult::Joined}}) {
+        CTcpMachine joiner;
+        ASSERT_TRUE(joiner.Find(host.Port(), 1));
+        EXPECT_EQ(joiner.JoinSession("Guest", 0, c.key), c.result == plat::NetJoinResult::Joined ? 0 : kJoinFailed);
+        EXPECT_EQ(joiner.lastJoin, c.result) << c.key.size();
+        // A refused joiner never became a player: the host sees only its own and the one that proved.
+        const size_t expected = c.result == plat::NetJoinResult::Joined ? 2 : 1;
+        EXPECT_TRUE(Until([&] { return host.directPlay->EnumeratePlayers(true, true).size() == expected; }))
+            << c.key.size();
+        EXPECT_EQ(host.directPlay->EnumeratePlayers(true, true).size(), expected);
+    }
+    // A host without a key lets any key join, as before.
+    CTcpMachine open;
+    ASSERT_TRUE(open.HostSession("Open"));
+    CTcpMachine guest;
+    ASSERT_TRUE(guest.Find(open.Port(), 1));
+    EXPECT_EQ(guest.JoinSession("Guest", 0, key), 0);
+}
+
+TEST_F(TcpSessionTest, AProofWithoutTheHostsNonceClosesTheConnection)
+{
+    CTcpMachine host;
+    ASSERT_TRUE(host.HostSession("Host", plat::NetJoinKey(32, 1)));
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(host.Port());
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    // A proof (kind 14) sent straight away, with no join asked: the host hangs up, nothing joins.
+    std::vector<uint8_t> proof = Frame(14, 0, 0, std::vector<uint8_t>(32, 0), 32);
+    ASSERT_EQ(send(fd, proof.data(), proof.size(), MSG_NOSIGNAL), ssize_t(proof.size()));
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 3000), 1);
+    uint8_t b[64];
+    EXPECT_EQ(recv(fd, b, sizeof b, 0), 0);
+    close(fd);
+    EXPECT_EQ(host.directPlay->EnumeratePlayers(true, true).size(), 1u);
+}

@@ -247,9 +247,11 @@ void CLobbyScreen::Connect()
     }
     connecting = false;
     Later([this, names] {
-        channelDropDown->AddEntry(noChannelText.c_str(), uint32_t(-1), true);
-        for (const std::string& n : names)
-            channelDropDown->AddEntry(n.c_str(), uint32_t(-1), true);
+        // The drop-down shows its entries in capitals: a row's id leads back to the channel's name.
+        channelNames = names;
+        channelDropDown->AddEntry(noChannelText.c_str(), 0, true);
+        for (size_t i = 0; i < names.size(); ++i)
+            channelDropDown->AddEntry(names[i].c_str(), uint32_t(i + 1), true);
         // No channel at all is as good as no name server.
         if (names.empty()) {
             ShowBox("KN_NO_NAME_SERVER");
@@ -509,6 +511,18 @@ bool CLobbyScreen::SelectedGameNeedsPassword()
     return false;
 }
 
+std::string CLobbyScreen::SelectedGameSeal()
+{
+    std::lock_guard<plat::RecursiveMutex> lock(clientLock);
+    if (!client || selectedGameId == -1)
+        return {};
+    plat::MutexLock copy(client->Lobby().mutex);
+    for (const auto& [id, game] : client->Lobby().Games())
+        if (game.name == selectedName)
+            return PasswordPart(game.info);
+    return {};
+}
+
 bool CLobbyScreen::CheckSelectedGame()
 {
     std::lock_guard<plat::RecursiveMutex> lock(clientLock);
@@ -541,7 +555,13 @@ void CLobbyScreen::StartHosting()
     if (!client)
         return;
     const std::string name = client->UserName();
-    if (!DirectPlaySession || !DirectPlaySession->HostSession(name.c_str())) {
+    // The channel sees a salted hash of the password, never the password; the session asks joiners
+    // to prove that hash.
+    const std::string sealed = lobby::SealPassword(gamePassword);
+    const std::vector<uint8_t> joinKey = lobby::JoinKey(sealed, gamePassword);
+    if (!gamePassword.empty() && joinKey.empty())
+        return;  // no hash: a game with a password nobody could join
+    if (!DirectPlaySession || !DirectPlaySession->HostSession(name.c_str(), joinKey)) {
         RenewNetworkSession();
         return;
     }
@@ -551,8 +571,7 @@ void CLobbyScreen::StartHosting()
         UserConfig->SetPlayerName(name.c_str());
     }
     nextScreen = 7;
-    // The channel sees a salted hash of the password, never the password.
-    const std::string info = InfoText(versionText, lobby::SealPassword(gamePassword));
+    const std::string info = InfoText(versionText, sealed);
     const std::string gameName = name + Text("KN_HOST_GAME_NAME");
     client->HostGame(gameName, info, 32, info);
     client->SendChat(Text("KN_GAME_STARTED_WITH_NAME") + gameName);
@@ -593,7 +612,9 @@ void CLobbyScreen::StartJoining()
         OpenBox(Text("FETCP_FAIL"), text, 4);
         return;
     }
-    if (DirectPlaySession->JoinSession(PlayerName().c_str(), 0) != 0) {
+    if (DirectPlaySession->JoinSession(PlayerName().c_str(), 0, lobby::JoinKey(SelectedGameSeal(), gamePassword)) != 0) {
+        if (DirectPlaySession->lastJoin == plat::NetJoinResult::Refused)
+            ShowBox("KN_WRONG_PASSWORD");
         DirectPlaySession->CloseSession();
         return;
     }
@@ -700,11 +721,15 @@ int32_t CLobbyScreen::HandleEvent(CKVEvent* event)
     }
     if (const int32_t answer = chatField->HandleEvent(event))
         return answer;
+    // Only a row picked in the drop-down changes the channel, not the click that opens it.
+    const int64_t before = channelDropDown->GetSelectedId();
     const int32_t answer = channelDropDown->HandleEvent(event);
     if (answer == 0)
         return 0;
-    if (type == _CKVEVT_MOUSELBUP_)
-        ChooseChannel(channelDropDown->GetSelectedText());
+    const int64_t picked = channelDropDown->GetSelectedId();
+    if (type == _CKVEVT_MOUSELBUP_ && picked != before && picked >= 0)
+        ChooseChannel(picked >= 1 && size_t(picked) <= channelNames.size() ? channelNames[size_t(picked - 1)].c_str()
+                                                                           : noChannelText.c_str());
     return 3;
 }
 

@@ -86,6 +86,7 @@ private:
     void ShowGameInfo();
     void SendChatLine();
     bool SelectedGameNeedsPassword();
+    std::string SelectedGameSeal();
     bool CheckSelectedGame();
     void StartHosting();
     void StartJoining();
@@ -100,6 +101,7 @@ private:
     std::string selectedName;       // the full name of the selected game
     std::string selectedHostAddress;
     std::vector<GameRow> gameRows;  // the rows of gameList
+    std::vector<std::string> channelNames;  // the drop-down's rows after its first, by id
 
     std::atomic<bool> connecting{false};
     std::atomic<bool> stopping{false};

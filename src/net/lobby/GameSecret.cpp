@@ -71,10 +71,19 @@ bool PasswordMatches(const std::string& sealed, const std::string& password)
     std::vector<uint8_t> bytes;
     if (!FromHex(sealed, bytes) || bytes.size() != kSaltBytes + kHashBytes)
         return false;
-    uint8_t hash[kHashBytes];
-    if (!Derive(password, bytes.data(), hash))
-        return false;
-    return CRYPTO_memcmp(hash, bytes.data() + kSaltBytes, kHashBytes) == 0;
+    const std::vector<uint8_t> hash = JoinKey(sealed, password);
+    return hash.size() == kHashBytes && CRYPTO_memcmp(hash.data(), bytes.data() + kSaltBytes, kHashBytes) == 0;
+}
+
+std::vector<uint8_t> JoinKey(const std::string& sealed, const std::string& password)
+{
+    std::vector<uint8_t> bytes;
+    if (sealed.empty() || !FromHex(sealed, bytes) || bytes.size() != kSaltBytes + kHashBytes)
+        return {};
+    std::vector<uint8_t> hash(kHashBytes);
+    if (!Derive(password, bytes.data(), hash.data()))
+        return {};
+    return hash;
 }
 
 }  // namespace lobby

@@ -18,6 +18,7 @@
 #include "frontend/UserConfig.h"
 #include "frontend/lobby/LobbyScreen.h"
 #include "graphics/Screen.h"
+#include "net/DirectPlaySession.h"
 #include "net/NetworkInterface.h"
 #include "net/lobby/ClientLobby.h"
 #include "net/lobby/GameSecret.h"
@@ -64,6 +65,7 @@ protected:
         if (service_)
             service_->Stop();
         DeleteNetworkSession();
+        plat::SetNetGamePort(plat::kNetDefaultPort);
         UserConfig = previous_;
         std::snprintf(LobbyServerHost, sizeof LobbyServerHost, "%s", hostBefore_);
         LobbyServerPort = portBefore_;
@@ -122,6 +124,14 @@ protected:
         fs::create_directories(fs::path(QV_BINARY_DIR) / "lobby-frames");
         fs::copy_file(name, fs::path(QV_BINARY_DIR) / "lobby-frames" / name, fs::copy_options::overwrite_existing);
         return name;
+    }
+    static void ClearChat(CLobbyScreen* page)
+    {
+        page->ApplyPending();
+        for (auto* node = page->chatList->head; node; node = node->next)
+            delete node->value;
+        page->chatList->RemoveAll();
+        page->chatList->first_visible = nullptr;
     }
     static int32_t Rows(const CListBox* list)
     {
@@ -185,7 +195,9 @@ TEST_F(LobbyScreenTest, WithoutANameServerOnlyTheNoChannelEntryIsOffered)
     EXPECT_STREQ(page->chatField->GetText(), "");
     ASSERT_NE(OpenMessageBox, nullptr);
     EXPECT_EQ(OpenMessageBox->text, TextDB.GetText("KN_CHOOSE_CHANNEL"));
-    Frame("lobby-no-name-server.png");
+    // The connection's status lines come as fast as its failure: the golden leaves out the chat.
+    ClearChat(page);
+    qvtest::ExpectFrameGolden(Frame("lobby-no-name-server.png"), "lobby-no-name-server.png", 40);
     // Back leaves the page for the connection page.
     CButton* back = page->backButton;
     for (uint16_t type : {uint16_t(_CKVEVT_MOUSEMOVE_), uint16_t(_CKVEVT_MOUSELBDOWN_), uint16_t(_CKVEVT_MOUSELBUP_)}) {
@@ -211,7 +223,32 @@ TEST_F(LobbyScreenTest, AChannelListsItsPlayersAndGamesAndChecksAJoin)
     lobby::ClientLobby& cleo = Other("Cleo", "Europe");
     cleo.HostGame("Old game", CLobbyScreen::InfoText("Quorvane v 0.9", ""), 32, "");
 
-    page->ChooseChannel("Europe");
+    // The channel picked with the mouse: the drop-down's button opens its list of the service's
+    // channels (shown in capitals), whose second row is Europe; opening it changes nothing.
+    delete OpenMessageBox;
+    for (int i = 0; i < 5; ++i) {
+        auto e = Input(_CKVEVT_MOUSEMOVE_, 0, 0);
+        frontEnd_->HandleEvent(e.get());
+    }
+    auto clickAt = [&](int32_t x, int32_t y) {
+        for (uint16_t type :
+             {uint16_t(_CKVEVT_MOUSEMOVE_), uint16_t(_CKVEVT_MOUSELBDOWN_), uint16_t(_CKVEVT_MOUSELBUP_)}) {
+            Mouse(x, y, type == _CKVEVT_MOUSELBDOWN_);
+            auto e = Input(type, x, y);
+            frontEnd_->HandleEvent(e.get());
+        }
+    };
+    CDropDown* channels = page->channelDropDown;
+    clickAt(channels->open_button->x + 4, channels->open_button->y + 4);
+    ASSERT_FALSE(channels->IsCollapsed());
+    EXPECT_TRUE(page->WaitForThreads(100));
+    EXPECT_NE(page->joinedChannel, "Europe");
+    ClearChat(page);
+    qvtest::ExpectFrameGolden(Frame("lobby-channel-list.png"), "lobby-channel-list.png", 40);
+    const int32_t row = channels->list->GetContentHeight() / 3;
+    clickAt(channels->list->x + 20, channels->list->y + row + row / 2);
+    EXPECT_TRUE(channels->IsCollapsed());
+    EXPECT_STREQ(channels->GetSelectedText(), "EUROPE");
     ASSERT_TRUE(page->WaitForThreads(12000));
     ASSERT_TRUE(Pump(page, [&] { return Rows(page->playerList) == 3 && Rows(page->gameList) == 2; }));
     EXPECT_EQ(page->joinedChannel, "Europe");
@@ -239,10 +276,7 @@ TEST_F(LobbyScreenTest, AChannelListsItsPlayersAndGamesAndChecksAJoin)
         return false;
     }));
     // The status lines of the channel list come as fast as the list: the golden leaves out the chat.
-    for (auto* node = page->chatList->head; node; node = node->next)
-        delete node->value;
-    page->chatList->RemoveAll();
-    page->chatList->first_visible = nullptr;
+    ClearChat(page);
     std::string taken = Frame("lobby-channel.png");
     // The own name in (255, 189, 0) in the player list, a player in a game grey; the banner's rows,
     // which carry the database's check code, are left out of the golden.
@@ -275,7 +309,8 @@ TEST_F(LobbyScreenTest, AChannelListsItsPlayersAndGamesAndChecksAJoin)
     EXPECT_NE(page->selectedGameId, -1);
     EXPECT_FALSE(page->joinButton->disabled);
     EXPECT_GE(Rows(page->gameInfoList), 4);
-    Frame("lobby-game-selected.png");
+    ClearChat(page);
+    qvtest::ExpectFrameGolden(Frame("lobby-game-selected.png"), "lobby-game-selected.png", 40);
 
     // The game carries a password: Join asks for it; a wrong one is refused before any connection.
     auto click = [&](CButton* b) {
@@ -288,7 +323,8 @@ TEST_F(LobbyScreenTest, AChannelListsItsPlayersAndGamesAndChecksAJoin)
     };
     click(page->joinButton);
     ASSERT_NE(page->passwordBox, nullptr);
-    Frame("lobby-password.png");
+    ClearChat(page);
+    qvtest::ExpectFrameGolden(Frame("lobby-password.png"), "lobby-password.png", 40);
     delete OpenMessageBox;
     for (const char* c = "nope"; *c; ++c) {
         auto key = Input(_CKVEVT_KEYUP_, 0, 0, *c);
@@ -334,6 +370,88 @@ TEST_F(LobbyScreenTest, TheSetUpPageKeepsTheLobbyAndTellsItOnceWhenItGoes)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(gone);
+}
+
+TEST_F(LobbyScreenTest, AHostedGamesSessionRefusesAJoinerWithoutItsPassword)
+{
+    fs::copy(fs::path(QV_DATA_DIR) / "scenarios", "scenarios", fs::copy_options::recursive);
+    fs::copy(fs::path(QV_DATA_DIR) / "db", "db", fs::copy_options::recursive);
+    plat::SetNetGamePort(0);  // the hosted session takes a free port
+    StartService();
+    CLobbyScreen* page = Open();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->WaitForThreads(5000));
+    page->ChooseChannel("Europe");
+    ASSERT_TRUE(page->WaitForThreads(12000));
+    lobby::ClientLobby& cleo = Other("Cleo", "Europe");
+    ASSERT_TRUE(Pump(page, [&] { return Rows(page->playerList) == 2 && !page->hostButton->disabled; }));
+    // Host, the password typed into its box, as the player does (the box asking for a channel gone).
+    delete OpenMessageBox;
+    for (int i = 0; i < 5; ++i) {
+        auto e = Input(_CKVEVT_MOUSEMOVE_, 0, 0);
+        frontEnd_->HandleEvent(e.get());
+    }
+    CButton* host = page->hostButton;
+    for (uint16_t type : {uint16_t(_CKVEVT_MOUSEMOVE_), uint16_t(_CKVEVT_MOUSELBDOWN_), uint16_t(_CKVEVT_MOUSELBUP_)}) {
+        Mouse(host->x + 20, host->y + 10, type == _CKVEVT_MOUSELBDOWN_);
+        auto e = Input(type, host->x + 20, host->y + 10);
+        frontEnd_->HandleEvent(e.get());
+    }
+    ASSERT_NE(page->passwordBox, nullptr);
+    for (const char* c = "secret"; *c; ++c) {
+        auto key = Input(_CKVEVT_KEYUP_, 0, 0, *c);
+        frontEnd_->HandleEvent(key.get());
+    }
+    auto enter = Input(_CKVEVT_KEYUP_, 0, 0, 13);
+    frontEnd_->HandleEvent(enter.get());
+    ASSERT_EQ(frontEnd_->CurrentScreenNumber(), 7);
+    ASSERT_TRUE(DirectPlaySession && DirectPlaySession->isHost);
+    const uint16_t port = DirectPlaySession->directPlay->BoundPort();
+    ASSERT_NE(port, 0);
+
+    // The third client's copy of the game: a salted hash, never the password.
+    std::string info;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (info.empty() && std::chrono::steady_clock::now() < until) {
+        {
+            plat::MutexLock lock(cleo.Lobby().mutex);
+            for (const auto& [id, game] : cleo.Lobby().Games())
+                info = game.info;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(info.empty());
+    EXPECT_EQ(info.find("secret"), std::string::npos);
+    const std::string sealed = CLobbyScreen::PasswordPart(info);
+    EXPECT_EQ(sealed.size(), 96u);
+    EXPECT_TRUE(lobby::PasswordMatches(sealed, "secret"));
+
+    // Joiners that skip the page's check: the session itself refuses a wrong password, and no
+    // player of theirs reaches the host; the right one joins.
+    struct Case {
+        const char* password;
+        plat::NetJoinResult result;
+    };
+    for (const Case& c : {Case{"nope", plat::NetJoinResult::Refused}, Case{"", plat::NetJoinResult::Refused},
+                          Case{"secret", plat::NetJoinResult::Joined}}) {
+        CDirectPlaySession joiner(plat::CreateTcpPeer());
+        joiner.EnumerateConnections();
+        const std::string at = "127.0.0.1:" + std::to_string(port);
+        ASSERT_TRUE(joiner.InitializeConnection(1, 0x10001, at.c_str()));
+        auto searchUntil = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (joiner.sessionsFound < 1 && std::chrono::steady_clock::now() < searchUntil) {
+            joiner.sessionsFound = 0;
+            joiner.EnumerateSessions();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_GE(joiner.sessionsFound, 1);
+        const int32_t answer = joiner.JoinSession("Skipper", 0, lobby::JoinKey(sealed, c.password));
+        EXPECT_EQ(joiner.lastJoin, c.result) << c.password;
+        EXPECT_EQ(answer == 0, c.result == plat::NetJoinResult::Joined) << c.password;
+        const size_t players = DirectPlaySession->directPlay->EnumeratePlayers(true, true).size();
+        EXPECT_EQ(players, c.result == plat::NetJoinResult::Joined ? 2u : 1u) << c.password;
+        joiner.CloseSession();
+    }
 }
 
 TEST(LobbyInfoTextTest, VersionAndPasswordParts)
