@@ -8,6 +8,8 @@
 
 #include "core/Log.h"
 #include "country/Country.h"
+#include "country/automation/AutoLeaders.h"
+#include "country/automation/AutomationObserver.h"
 #include "country/automation/LeaderRating.h"
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"
@@ -309,6 +311,26 @@ bool AlPoolCommands(uint32_t kinds, const CUnit* u)
     return ((kinds & 1u) && u->IsLandUnit()) || ((kinds & 2u) && u->IsNavalUnit()) || ((kinds & 4u) && u->IsAirUnit());
 }
 
+/** What the promotions weigh: the active commanders by category and rank, and the divisions by
+ *  unit kind. Integer counts, whatever order the units are met in. */
+struct CLeaderRankCounts {
+    int32_t held[3][4] = {};
+    int32_t divisions[3] = {0, 0, 0};
+
+    void Leader(const CLeader* l)
+    {
+        if (l && l->category >= 0 && l->category <= 2 && l->IsActiveCommander() && l->rank >= 0 && l->rank <= 3)
+            ++held[l->category][l->rank];
+    }
+    void Unit(const CUnit* u)
+    {
+        Leader(u->leader);
+        const int32_t kind = u->IsLandUnit() ? 0 : u->IsNavalUnit() ? 1 : u->IsAirUnit() ? 2 : -1;
+        if (kind >= 0)
+            divisions[kind] += u->GetDivisionCount();
+    }
+};
+
 }  // namespace
 
 float RateLeaderForUnit(CLeader* leader, CUnit* unit)
@@ -330,23 +352,44 @@ float RateLeaderForUnit(CLeader* leader, CUnit* unit)
     return AlRateNaval(leader, unit, base, limit, n);
 }
 
-void CCountry::AutoAssignLeaders()
+namespace {
+void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts);
+void AlPromoteShortRanks(CCountry& country, CLeaderRankCounts& counts);
+}  // namespace
+
+void CCountry::AutoAssignLeaders() { AlAssignLeaders(*this, nullptr); }
+
+void AutoAssignAndPromoteLeaders(CCountry& country)
 {
-    const bool computer = IsComputerControlled();
+    // The assignment only queues its events and writes the units' own weights, none of which the
+    // promotions read: the counts taken on its walk of the units are those a walk of their own takes.
+    NoteAutomationTask(country, "AutoAssignLeaders");
+    CLeaderRankCounts counts;
+    AlAssignLeaders(country, &counts);
+    NoteAutomationTask(country, "AutoPromoteLeaders");
+    AlPromoteShortRanks(country, counts);
+}
+
+namespace {
+
+void AlAssignLeaders(CCountry& country, CLeaderRankCounts* counts)
+{
+    CCountry* const self = &country;
+    const bool computer = country.IsComputerControlled();
 
     // Only the events sent matter, so only the units that can send one are weighed and sorted: one
     // of its own whose kind a free leader of the pool commands (the pool only shrinks in the pass),
     // one another country controls, and a headquarters of a computer country. A stable sort of
     // these keeps them in the order the sort of every candidate gave them.
     std::vector<CLeader*> pool;
-    for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next)
+    for (CLinkedListNode<CLeader*>* node = country.leaders.head; node; node = node->next)
         if (!node->removed && AlFree(node->value))
             pool.push_back(node->value);
     const uint32_t poolKinds = AlPoolKinds(pool);
 
     std::vector<CUnit*> candidates;
-    unit_nodes.Walk<kLightWalkAhead>(
-        units,
+    country.unit_nodes.Walk<kLightWalkAhead>(
+        country.units,
         [](const CUnit* v) {
             __builtin_prefetch(&v->divisions.count);
             __builtin_prefetch(&v->assignScore, 1);
@@ -365,6 +408,8 @@ void CCountry::AutoAssignLeaders()
             CUnit* u = node->removed ? nullptr : node->value;
             if (!u)
                 return false;
+            if (counts)
+                counts->Unit(u);
             u->assignScore = 0.0f;
             const int32_t n = u->divisions.GetCount();
             if (n == 0)
@@ -377,9 +422,9 @@ void CCountry::AutoAssignLeaders()
                     return false;
             }
             const CCountry* controller = u->GetController();
-            const bool acts = (controller == this && AlPoolCommands(poolKinds, u)) ||
-                              (controller && controller != this) ||
-                              (computer && controller == this && u->IsLandUnit() && u->HasHQDivision() && !u->IsHQUnit());
+            const bool acts = (controller == self && AlPoolCommands(poolKinds, u)) ||
+                              (controller && controller != self) ||
+                              (computer && controller == self && u->IsLandUnit() && u->HasHQDivision() && !u->IsHQUnit());
             if (!acts)
                 return false;
             // The present commander's rating, a little raised, is what a new one must beat.
@@ -397,7 +442,7 @@ void CCountry::AutoAssignLeaders()
         float best = u->assignScore;
         CLeader* choice = nullptr;
         CCountry* controller = u->GetController();
-        if (controller == this) {
+        if (controller == self) {
             size_t chosen = 0;
             for (size_t i = 0; i < pool.size(); ++i) {
                 if (!pool[i]->CanCommand(u))
@@ -410,7 +455,7 @@ void CCountry::AutoAssignLeaders()
                 }
             }
             if (choice) {
-                SendReplaceLeader(u->GetId(), choice->GetId());
+                country.SendReplaceLeader(u->GetId(), choice->GetId());
                 pool.erase(pool.begin() + std::ptrdiff_t(chosen));
             }
         } else if (controller) {
@@ -435,13 +480,13 @@ void CCountry::AutoAssignLeaders()
     // Headquarters take a senior commander away from an ordinary unit, which gets a new one later.
     std::vector<CLeader*> moved;
     for (CUnit* h : candidates) {
-        if (!h->IsLandUnit() || !h->HasHQDivision() || h->IsHQUnit() || h->GetController() != this)
+        if (!h->IsLandUnit() || !h->HasHQDivision() || h->IsHQUnit() || h->GetController() != self)
             continue;
         float best = 0.0f;
         CLeader* choice = nullptr;
-        for (CLinkedListNode<CUnit*>* node = units.head; node; node = node->next) {
+        for (CLinkedListNode<CUnit*>* node = country.units.head; node; node = node->next) {
             CUnit* v = node->removed ? nullptr : node->value;
-            if (!v || !v->IsLandUnit() || v->GetController() != this || v->HasHQDivision() || !AlSenior(v->leader))
+            if (!v || !v->IsLandUnit() || v->GetController() != self || v->HasHQDivision() || !AlSenior(v->leader))
                 continue;
             const float rating = RateLeaderForUnit(v->leader, h);
             bool already = false;
@@ -453,13 +498,11 @@ void CCountry::AutoAssignLeaders()
             }
         }
         if (choice) {
-            SendReplaceLeader(h->GetId(), choice->GetId());
+            country.SendReplaceLeader(h->GetId(), choice->GetId());
             moved.push_back(choice);
         }
     }
 }
-
-namespace {
 
 // The leader to promote into each wanted rank (bit 3 x category + rank) as a walk per rank would
 // choose it: unit commanders first, then the leaders list, the later of equal keys winning.
@@ -511,23 +554,7 @@ void AlChoosePromotions(CCountry& country, uint32_t ranks, CLeader* choices[9])
 
 void CCountry::AutoPromoteLeaders()
 {
-    const CAILeaderRatioPrefs& r = ai_prefs.leader_ratio;
-    const float ratios[3][3] = {
-        {r.land_field_marshal, r.land_general, r.land_lt_general},
-        {r.sea_grand_admiral, r.sea_admiral, r.sea_vice_admiral},
-        {r.air_marshal, r.air_general, r.air_lt_general},
-    };
-    // One walk counts the three categories: a promotion changes the rank of one leader of its own
-    // category, so the counts of the categories after it stand as they were before it.
-    int32_t held[3][4] = {};
-    int32_t divisions[3] = {0, 0, 0};
-    const auto count = [&held](const CLeader* l) {
-        if (l && l->category >= 0 && l->category <= 2 && l->IsActiveCommander() && l->rank >= 0 && l->rank <= 3)
-            ++held[l->category][l->rank];
-    };
-    for (CLinkedListNode<CLeader*>* node = leaders.head; node; node = node->next)
-        if (!node->removed)
-            count(node->value);
+    CLeaderRankCounts counts;
     unit_nodes.Walk<kLightWalkAhead>(
         units,
         [](const CUnit* v) {
@@ -542,15 +569,30 @@ void CCountry::AutoPromoteLeaders()
             }
         },
         [&](CLinkedListNode<CUnit*>* node) {
-            CUnit* u = node->removed ? nullptr : node->value;
-            if (!u)
-                return false;
-            count(u->leader);
-            const int32_t kind = u->IsLandUnit() ? 0 : u->IsNavalUnit() ? 1 : u->IsAirUnit() ? 2 : -1;
-            if (kind >= 0)
-                divisions[kind] += u->GetDivisionCount();
+            if (CUnit* u = node->removed ? nullptr : node->value)
+                counts.Unit(u);
             return false;
         });
+    AlPromoteShortRanks(*this, counts);
+}
+
+namespace {
+
+void AlPromoteShortRanks(CCountry& country, CLeaderRankCounts& counts)
+{
+    const CAILeaderRatioPrefs& r = country.ai_prefs.leader_ratio;
+    const float ratios[3][3] = {
+        {r.land_field_marshal, r.land_general, r.land_lt_general},
+        {r.sea_grand_admiral, r.sea_admiral, r.sea_vice_admiral},
+        {r.air_marshal, r.air_general, r.air_lt_general},
+    };
+    // One count of the three categories: a promotion changes the rank of one leader of its own
+    // category, so the counts of the categories after it stand as they were before it.
+    for (CLinkedListNode<CLeader*>* node = country.leaders.head; node; node = node->next)
+        if (!node->removed)
+            counts.Leader(node->value);
+    const auto& held = counts.held;
+    const auto& divisions = counts.divisions;
     // The counts stay as they were: one promotion per short rank and call.
     uint32_t short_ranks = 0;
     for (int32_t c = 0; c < 3; ++c)
@@ -563,11 +605,13 @@ void CCountry::AutoPromoteLeaders()
     // k of its category, and the ranks are filled top-down, so no later rank's candidates (rank
     // k' + 1 > k, or another category) change; the keep-skill promotion leaves every key as it was.
     CLeader* choices[9] = {};
-    AlChoosePromotions(*this, short_ranks, choices);
+    AlChoosePromotions(country, short_ranks, choices);
     for (int32_t p = 0; p < 9; ++p)
         if ((short_ranks >> p & 1u) && choices[p] && choices[p]->CanBePromoted())
-            SendPromoteLeader(choices[p], 1);
+            country.SendPromoteLeader(choices[p], 1);
 }
+
+}  // namespace
 
 void CCountry::PromoteBestLeader(int32_t rank, int32_t category)
 {

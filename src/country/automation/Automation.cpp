@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "country/automation/AutomationObserver.h"
+#include "country/automation/AutoLeaders.h"
 #include "country/automation/AutomationOptions.h"
 #include "country/Country.h"
 #include "database/DomesticPolicy.h"
@@ -55,8 +56,7 @@ void CCountry::RunAutomation(bool at_game_start)
             RunAutomationTask(*this, &CCountry::AutoResourceConvoys, "AutoResourceConvoys");
         if (AutomationRule(kRuleConvoy))
             RunAutomationTask(*this, &CCountry::BalanceConvoyShips, "BalanceConvoyShips");
-        RunAutomationTask(*this, &CCountry::AutoAssignLeaders, "AutoAssignLeaders");
-        RunAutomationTask(*this, &CCountry::AutoPromoteLeaders, "AutoPromoteLeaders");
+        AutoAssignAndPromoteLeaders(*this);
         RunAutomationTask(*this, &CCountry::CancelInvalidConvoys, "CancelInvalidConvoys");
         AutomationAttachBrigades(*this, true, true, true);
         return;

@@ -15,6 +15,7 @@
 #include "combat/BattleWorld.h"
 #include "combat/CombatServer.h"
 #include "core/ScriptKeywords.h"
+#include "country/automation/AutoLeaders.h"
 #include "country/automation/AutomationOptions.h"
 #include "country/automation/LeaderRating.h"
 #include "database/GlobalData.h"
@@ -761,5 +762,53 @@ TEST_F(AutoLeadersTest, UnitsLeavingTheListDuringAWalkAreSkipped)
     a->units.iterating = 0;
     a->units.RemoveMarkedNodes();
     EXPECT_EQ(a->units.GetCount(), 21);
+    a->ai_prefs.leader_ratio = CAILeaderRatioPrefs();
+}
+
+TEST_F(AutoLeadersTest, TheComputersOnePassGivesWhatTheTwoTasksGive)
+{
+    // Assignments, a headquarters step and promotions of every category at once: the one walk of the
+    // units for both tasks must count what the promotions' own walk counts.
+    CCountry* a = CountryTable[1];
+    auto build = [&] {
+        ClearWorld();
+        a->ai_prefs.leader_ratio = CAILeaderRatioPrefs();
+        a->ai_prefs.leader_ratio.land_field_marshal = 0.5f;
+        a->ai_prefs.leader_ratio.land_general = 0.5f;
+        a->ai_prefs.leader_ratio.sea_grand_admiral = 1.0f;
+        a->ai_prefs.leader_ratio.air_marshal = 1.0f;
+        Unit(a, "Army", 'L', {0, 0, 0});
+        Command(Unit(a, "Corps", 'L', {0}), Leader(a, "Holder", 0, 1, 3));
+        Unit(a, "Fleet", 'N', {25});
+        Unit(a, "Wing", 'A', {13});
+        Leader(a, "Able", 0, 3, 4);
+        Leader(a, "Sailor", 1, 1, 2);
+        Leader(a, "Flyer", 2, 1, 3);
+    };
+    build();
+    a->AutoAssignLeaders();
+    a->AutoPromoteLeaders();
+    const std::vector<std::string> assigned = Queued();
+    const std::vector<std::string> promoted = RoutedLeaderEvents;
+    ASSERT_FALSE(assigned.empty());
+    ASSERT_FALSE(promoted.empty());
+    build();
+    AutoAssignAndPromoteLeaders(*a);
+    EXPECT_EQ(Queued(), assigned);
+    EXPECT_EQ(RoutedLeaderEvents, promoted);
+
+    // Nothing is kept from one hour to the next: a unit that grew since the last pass makes a rank
+    // short in the very next one.
+    ClearWorld();
+    a->ai_prefs.leader_ratio = CAILeaderRatioPrefs();
+    a->ai_prefs.leader_ratio.land_field_marshal = 0.25f;
+    CUnit* army = Unit(a, "Army", 'L', {0, 0, 0});
+    Leader(a, "Waiting", 0, 1, 3);
+    AutoAssignAndPromoteLeaders(*a);
+    Scheduler.DeleteAll();
+    EXPECT_TRUE(RoutedLeaderEvents.empty());  // three divisions: no field marshal wanted
+    army->divisions.AddTail(new CDivision);
+    AutoAssignAndPromoteLeaders(*a);
+    EXPECT_EQ(RoutedLeaderEvents, (std::vector<std::string>{"1:promote Waiting"}));
     a->ai_prefs.leader_ratio = CAILeaderRatioPrefs();
 }
