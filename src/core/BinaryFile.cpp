@@ -56,6 +56,29 @@ uint8_t CBinaryFile::Open(const char* newPath)
     return error;
 }
 
+uint8_t CBinaryFile::OpenBytes(const void* bytes, size_t count, const char* name)
+{
+    if (file) {
+        std::fclose(file);
+        file = nullptr;
+    }
+    error = 1;
+    position = 0;
+    size = 0;
+    path[0] = '\0';
+    if (!bytes || count == 0 || count > size_t(INT32_MAX) || !name || !PutPlain(path, sizeof path, name)) {
+        path[0] = '\0';
+        return error;
+    }
+    bytes_.assign(static_cast<const char*>(bytes), count);
+    file = ::fmemopen(bytes_.data(), bytes_.size(), "rb");
+    if (!file)
+        return error;
+    error = 0;
+    size = static_cast<int32_t>(count);
+    return error;
+}
+
 void CBinaryFile::SetError(const char* format)
 {
     std::snprintf(errorText, sizeof errorText, format, path);

@@ -22,6 +22,9 @@ public:
 
     /** Closes the open file and opens the path with "rb"; returns the new error flag. */
     uint8_t Open(const char* path);
+    /** Closes the open file and reads a copy of the bytes as the file of that name; returns the
+     *  new error flag. */
+    uint8_t OpenBytes(const void* bytes, size_t count, const char* name);
 
     bool Read(void* buffer, size_t n);
     bool ReadItems(void* buffer, size_t itemSize, size_t count);
@@ -62,6 +65,7 @@ public:
 
 private:
     void OpenWith(const char* path, const char* mode);
+    std::string bytes_;  // what a file opened from memory reads
     void SetError(const char* format);
     int32_t ReadUntil(char* buffer, size_t bufferSize, char end);
 };

@@ -21,6 +21,7 @@
 #include "country/ResourceIndex.h"
 #include "country/SupplyRoute.h"
 #include "country/trade/TradeOffer.h"
+#include "country/UpgradeTemplates.h"
 #include "database/UnitDatabase.h"
 #include "engine/commands/CountryCommands.h"
 #include "platform/RandomSource.h"
@@ -950,8 +951,8 @@ public:
     CLinkedList<uint16_t> brigade_models[kUnitTypeSlots];
     CLinkedList<uint16_t> obsolete_division_models[kUnitTypeSlots];
     CLinkedList<uint16_t> obsolete_brigade_models[kUnitTypeSlots];
-    int16_t division_upgrade_templates[kUnitTypeSlots][kModifierSlots] = {};
-    int16_t brigade_upgrade_templates[kUnitTypeSlots][kModifierSlots] = {};
+    CUpgradeTemplates division_upgrade_templates;
+    CUpgradeTemplates brigade_upgrade_templates;
     uint8_t unit_modifiers_loaded = 1;
     float combat_event_chance[7] = {};
     float hq_supply_eff = 1.0f, sce_frequency = 1.0f, land_fort_eff = 1.0f, coast_fort_eff = 1.0f,

@@ -2,6 +2,7 @@
 // modifiers, positioning, strength caps, model lists, model records and unit modifier records.
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/Format.h"
 #include "core/ScriptKeywords.h"
@@ -275,12 +276,12 @@ int32_t CCountry::ReadUnitModels(CStatementReader& reader, int32_t flag)
 // Unit modifier records.
 CScriptNode* CCountry::WriteDivisionModifierRecord(uint32_t type)
 {
-    return WriteModifierRecord(division_upgrade_templates[type < uint32_t(kUnitTypeSlots) ? type : 0]);
+    return WriteModifierRecord(std::as_const(division_upgrade_templates)[type < uint32_t(kUnitTypeSlots) ? type : 0]);
 }
 
 CScriptNode* CCountry::WriteBrigadeModifierRecord(uint32_t type)
 {
-    return WriteModifierRecord(brigade_upgrade_templates[type < uint32_t(kUnitTypeSlots) ? type : 0]);
+    return WriteModifierRecord(std::as_const(brigade_upgrade_templates)[type < uint32_t(kUnitTypeSlots) ? type : 0]);
 }
 
 int32_t CCountry::ReadDivisionModifierRecord(CStatementReader& reader, uint32_t type)

@@ -126,9 +126,21 @@ uint32_t GetCountryIdByTag(const char* tag)
 {
     if (!tag)
         return 0;
-    for (uint32_t id = 0; id < uint32_t(kCountryTagSlots); ++id)
-        if (AsciiEqualNoCase(CountryTagRegistry[id].Tag, tag))
+    // Asked for tens of thousands of times at a start: the first two letters sort out nearly
+    // every slot before the whole tag is compared.
+    const auto upper = [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+    };
+    const unsigned char first = upper(tag[0]);
+    const unsigned char second = first ? upper(tag[1]) : 0;
+    for (uint32_t id = 0; id < uint32_t(kCountryTagSlots); ++id) {
+        const char* slot = CountryTagRegistry[id].Tag;
+        if (upper(slot[0]) != first || (first && upper(slot[1]) != second))
+            continue;
+        if (AsciiEqualNoCase(slot, tag))
             return id;
+    }
     return 0;
 }
 

@@ -2,18 +2,66 @@
 
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 #include "core/BinaryFile.h"
 #include "core/Format.h"
 #include "core/Log.h"
+#include "core/ModFolder.h"
 #include "graphics/DirectDraw.h"
 #include "graphics/Image.h"
 #include "graphics/RunLength.h"
 #include "platform/Display.h"
+#include "platform/Files.h"
 
 namespace {
 
 constexpr const char* kDummyPath = "gfx\\dummy.bmp";
+
+/**
+ * The stand-in picture's bytes, read again only when its file is another one or changed: a world
+ * short of its pictures stands it in hundreds of times at the start. Empty when it could not be read.
+ */
+struct DummyBytes {
+    std::string native;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec mtime{};
+    off_t size = -1;
+    std::string bytes;
+};
+
+const std::string& ReadDummyBytes()
+{
+    static DummyBytes kept;
+    // The file a read would open: the mod folder's first.
+    std::string native;
+    if (ModFolder[0])
+        native = plat::ResolvePath((std::string(ModFolder) + "\\" + kDummyPath).c_str(), false);
+    if (native.empty())
+        native = plat::ResolvePath(kDummyPath, false);
+    struct stat st {};
+    if (native.empty() || ::stat(native.c_str(), &st) != 0) {
+        kept = DummyBytes{};
+        return kept.bytes;
+    }
+    if (native == kept.native && st.st_dev == kept.dev && st.st_ino == kept.ino && st.st_size == kept.size &&
+        st.st_mtim.tv_sec == kept.mtime.tv_sec && st.st_mtim.tv_nsec == kept.mtime.tv_nsec)
+        return kept.bytes;
+    kept = DummyBytes{};
+    CBinaryFile file(kDummyPath);
+    if (!file.error && file.size > 0 && file.size <= kMaxBitmapBytes) {
+        kept.bytes.resize(size_t(file.size));
+        if (!file.Read(kept.bytes.data(), kept.bytes.size()))
+            kept.bytes.clear();
+    }
+    kept.native = native;
+    kept.dev = st.st_dev;
+    kept.ino = st.st_ino;
+    kept.mtime = st.st_mtim;
+    kept.size = st.st_size;
+    return kept.bytes;
+}
 
 /** The debug trace: texts of failures nobody reads. */
 void Trace(const char*) {}
@@ -76,12 +124,8 @@ CImageBase::CImageBase(const char* path, int32_t placement, bool compressedFlag)
     }
     if (loaded)
         return;
-    if (placement == kVideo) {
-        if (!LoadVideo(kDummyPath) && !LoadSystem(kDummyPath))
-            Trace("VideoImage could not be allocated!!!");
-    } else {
-        LoadSystem(kDummyPath);
-    }
+    if (!LoadDummy(placement == kVideo) && placement == kVideo)
+        Trace("VideoImage could not be allocated!!!");
     char text[600];
     FormatText(text, sizeof text, " \nCImageBase FAILED to created surface %s \n", name);
     Trace(text);
@@ -129,7 +173,7 @@ CImageBase::CImageBase(int32_t newWidth, int32_t newHeight, int32_t bits, int32_
         return;
     }
     if (placement == kVideo) {
-        LoadSystem(kDummyPath);
+        LoadDummy(false);
         Trace(" \nCImageBase FAILED to created sized surface \n");
         SetName(kDummyPath);
     } else if (placement == kVideoSoftware) {
@@ -179,6 +223,32 @@ uint8_t* CImageBase::LockSurfaceLoop(bool writeOnly)
 bool CImageBase::LoadVideo(const char* path)
 {
     CBinaryFile file(path);
+    return LoadVideoFrom(file);
+}
+
+bool CImageBase::LoadSystem(const char* path)
+{
+    CBinaryFile file(path);
+    return LoadSystemFrom(file, path);
+}
+
+bool CImageBase::LoadDummy(bool video)
+{
+    const std::string& bytes = ReadDummyBytes();
+    if (bytes.empty())
+        return false;
+    CBinaryFile file(nullptr);
+    if (video) {
+        file.OpenBytes(bytes.data(), bytes.size(), kDummyPath);
+        if (LoadVideoFrom(file))
+            return true;
+    }
+    file.OpenBytes(bytes.data(), bytes.size(), kDummyPath);
+    return LoadSystemFrom(file, kDummyPath);
+}
+
+bool CImageBase::LoadVideoFrom(CBinaryFile& file)
+{
     BmpInfoHeader info;
     if (!ReadBmpHeaders(file, &info))
         return false;
@@ -211,10 +281,9 @@ bool CImageBase::LoadVideo(const char* path)
     return true;
 }
 
-bool CImageBase::LoadSystem(const char* path)
+bool CImageBase::LoadSystemFrom(CBinaryFile& file, const char* path)
 {
     width = height = pitch = 0;
-    CBinaryFile file(path);
     BmpInfoHeader info;
     if (!ReadBmpHeaders(file, &info))
         return false;

@@ -12,6 +12,7 @@
 namespace plat {
 class Surface;
 }
+class CBinaryFile;
 class CPalette;
 struct CRunLengthHeader;
 struct SurfaceDesc;
@@ -74,6 +75,12 @@ protected:
     bool LoadVideo(const char* path);
     bool LoadSystem(const char* path);
     void SetName(const char* text);
+
+private:
+    bool LoadVideoFrom(CBinaryFile& file);
+    bool LoadSystemFrom(CBinaryFile& file, const char* path);
+    /** Loads the stand-in picture, in video memory first when asked. */
+    bool LoadDummy(bool video);
 
 private:
     /** Restores and retries a lost surface, a bounded number of times. */

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <climits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 
 namespace plat {
@@ -41,19 +43,62 @@ std::map<std::pair<dev_t, ino_t>, CachedListing> gCache;
 
 RefusedFileReporter gRefusalReporter = nullptr;
 
-// Whether a real path, links followed, lies under the current folder (the game folder).
+// The current folder's real path, kept while "." stays the same folder: a start opens thousands of
+// files, and finding it anew walks every folder above the game's.
+std::string GameFolderRealPath(bool fresh)
+{
+    static std::mutex mutex;
+    static dev_t dev = 0;
+    static ino_t ino = 0;
+    static std::string real;
+    struct stat st;
+    if (::stat(".", &st) != 0)
+        return {};
+    std::lock_guard<std::mutex> lock(mutex);
+    if (fresh || real.empty() || st.st_dev != dev || st.st_ino != ino) {
+        char* found = ::realpath(".", nullptr);
+        real = found ? found : "";
+        std::free(found);
+        dev = st.st_dev;
+        ino = st.st_ino;
+    }
+    return real;
+}
+
+bool LiesUnder(const std::string& real, const std::string& folder)
+{
+    const size_t n = folder.size();
+    return n > 0 && real.compare(0, n, folder) == 0 && (real[n] == '/' || (n == 1 && folder[0] == '/'));
+}
+
+// Whether a real path, links followed, lies under the current folder (the game folder). A folder
+// renamed since its path was kept is looked up again before a file is refused.
+bool RealPathInsideGameFolder(const std::string& real)
+{
+    if (real.empty())
+        return false;
+    return LiesUnder(real, GameFolderRealPath(false)) || LiesUnder(real, GameFolderRealPath(true));
+}
+
 bool InsideGameFolder(const std::string& path)
 {
     char* real = ::realpath(path.c_str(), nullptr);
-    char* folder = ::realpath(".", nullptr);
-    bool inside = false;
-    if (real && folder) {
-        const size_t n = std::strlen(folder);
-        inside = std::strncmp(real, folder, n) == 0 && (real[n] == '/' || (n == 1 && folder[0] == '/'));
-    }
+    const bool inside = real && RealPathInsideGameFolder(real);
     std::free(real);
-    std::free(folder);
     return inside;
+}
+
+// The same for a file already open: the system's record of what was opened, so that a link
+// changed between the lookup and the open cannot pass.
+bool OpenFileInsideGameFolder(int fd, const std::string& path)
+{
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char real[PATH_MAX];
+    const ssize_t n = ::readlink(link, real, sizeof real - 1);
+    if (n <= 0 || real[0] != '/')
+        return InsideGameFolder(path);
+    return RealPathInsideGameFolder(std::string(real, size_t(n)));
 }
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
@@ -156,6 +201,104 @@ std::vector<std::string> SplitGamePath(const std::string& path)
     return parts;
 }
 
+// A game folder resolved before, with its listing, kept while the folder is the same one and
+// unchanged: a lookup in it then costs one stat of the folder, not one of every folder on the way.
+// An entry's change renews the folder's modification time; listings younger than that time's
+// granularity are never kept (see ListFolder).
+struct KnownFolder {
+    std::string native;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec mtime{};
+    Listing entries;
+    std::unordered_map<std::string, const DirEntry*> byDisk;    // the stored names
+    std::unordered_map<std::string, const DirEntry*> byFolded;  // the first in byte order of each folded name
+};
+std::unordered_map<std::string, std::shared_ptr<const KnownFolder>> gKnownFolders;  // by game folder path
+
+std::string FoldedName(const std::string& name)
+{
+    std::string folded = name;
+    for (char& c : folded)
+        c = static_cast<char>(FoldCp1252(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+bool PlainPart(const std::string& part) { return part != "." && part != ".."; }
+
+std::string FolderKey(const std::vector<std::string>& parts)
+{
+    std::string key;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        if (i)
+            key += '\\';
+        key += parts[i];
+    }
+    return key;
+}
+
+// Keeps a folder a lookup walked to, once its listing is old enough to be kept.
+void RememberFolder(const std::string& key, const std::string& native)
+{
+    struct stat st;
+    if (::stat(native.empty() ? "." : native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec - st.st_mtim.tv_sec <= 2)
+        return;
+    auto known = std::make_shared<KnownFolder>();
+    known->native = native;
+    known->dev = st.st_dev;
+    known->ino = st.st_ino;
+    known->mtime = st.st_mtim;
+    known->entries = ListFolder(native);
+    for (const DirEntry& e : *known->entries) {
+        known->byDisk.emplace(e.disk, &e);
+        known->byFolded.emplace(FoldedName(e.game), &e);  // sorted: the first one stays
+    }
+    std::lock_guard<std::mutex> lock(gCacheMutex);
+    gKnownFolders[key] = std::move(known);
+}
+
+// The lookup of a path's last part in its known folder: false when the folder is not known or
+// changed, and the walk must be made.
+bool ResolveInKnownFolder(const std::vector<std::string>& parts, bool forWriting, std::string& out)
+{
+    for (const std::string& part : parts)
+        if (!PlainPart(part))
+            return false;
+    const std::string key = FolderKey(parts);
+    std::shared_ptr<const KnownFolder> known;
+    {
+        std::lock_guard<std::mutex> lock(gCacheMutex);
+        auto it = gKnownFolders.find(key);
+        if (it == gKnownFolders.end())
+            return false;
+        known = it->second;
+    }
+    struct stat st;
+    if (::stat(known->native.empty() ? "." : known->native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_dev != known->dev || st.st_ino != known->ino || !SameTime(st.st_mtim, known->mtime)) {
+        std::lock_guard<std::mutex> lock(gCacheMutex);
+        auto it = gKnownFolders.find(key);
+        if (it != gKnownFolders.end() && it->second == known)
+            gKnownFolders.erase(it);
+        return false;
+    }
+    const std::string exact = Cp1252ToUtf8(parts.back());
+    if (known->byDisk.count(exact)) {
+        out = Join(known->native, exact);
+        return true;
+    }
+    auto folded = known->byFolded.find(FoldedName(parts.back()));
+    if (folded != known->byFolded.end())
+        out = Join(known->native, folded->second->disk);
+    else
+        out = forWriting ? Join(known->native, exact) : std::string();
+    return true;
+}
+
 // Resolves a game path to a native one; empty when it cannot (for reading: when nothing exists).
 std::string Resolve(const char* gamePath, bool forWriting)
 {
@@ -168,15 +311,24 @@ std::string Resolve(const char* gamePath, bool forWriting)
     const std::vector<std::string> parts = SplitGamePath(gamePath);
     if (parts.empty())
         return {};
+    std::string known;
+    if (ResolveInKnownFolder(parts, forWriting, known))
+        return known;
 
     std::string base;
     bool missing = false;  // a folder on the way does not exist: keep the given spelling
+    bool plain = true;     // no "." or ".." so far
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string& part = parts[i];
         const bool last = i + 1 == parts.size();
-        if (part == "." && !last)
+        if (last && plain && !missing && PlainPart(part))
+            RememberFolder(FolderKey(parts), base);
+        if (part == "." && !last) {
+            plain = false;
             continue;
+        }
         if (part == "." || part == "..") {
+            plain = false;
             base = Join(base.empty() ? "." : base, part);
             continue;
         }
@@ -580,7 +732,7 @@ FILE* OpenFile(const char* gamePath, const char* mode)
             why = EISDIR;
         } else if (!S_ISREG(st.st_mode)) {
             refusal = "not a regular file";
-        } else if (gamePath[0] != '/' && !InsideGameFolder(path)) {
+        } else if (gamePath[0] != '/' && !OpenFileInsideGameFolder(fd, path)) {
             refusal = "a link out of the game folder";
         }
         if (refusal) {
@@ -771,6 +923,7 @@ void InvalidateLookupCache()
 {
     std::lock_guard<std::mutex> lock(gCacheMutex);
     gCache.clear();
+    gKnownFolders.clear();
 }
 
 }  // namespace plat

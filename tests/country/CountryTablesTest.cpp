@@ -273,4 +273,28 @@ TEST_F(CountryTablesTest, WriteReadWriteIsIdentical)
     }
 }
 
+// Rows are kept only up to the highest type written; the others read as zeros, and a type past
+// the slots is never kept.
+TEST(UpgradeTemplates, RowsPastTheKeptOnesReadAsZeros)
+{
+    CUpgradeTemplates t;
+    const CUpgradeTemplates& read = t;
+    EXPECT_EQ(read[0][0], 0);
+    EXPECT_EQ(read[kUnitTypeSlots - 1][kModifierSlots - 1], 0);
+    EXPECT_EQ(t.KeptRows(), 0u) << "reading keeps nothing";
+    t[3][50] = -7;
+    EXPECT_EQ(t.KeptRows(), 4u);
+    EXPECT_EQ(read[3][50], -7);
+    EXPECT_EQ(read[2][50], 0);
+    EXPECT_EQ(read[4][50], 0);
+    t[kUnitTypeSlots - 1][0] = 9;
+    EXPECT_EQ(read[kUnitTypeSlots - 1][0], 9);
+    EXPECT_EQ(read[3][50], -7) << "growing keeps the rows written";
+    t[kUnitTypeSlots][1] = 5;
+    EXPECT_EQ(t.KeptRows(), size_t(kUnitTypeSlots));
+    EXPECT_EQ(read[kUnitTypeSlots][1], 0);
+    t.Clear();
+    EXPECT_EQ(read[3][50], 0);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "CountryFixture.h"
@@ -18,6 +19,28 @@ TEST_F(CountryTags, RegistryLookups)
     EXPECT_EQ(GetCountryIdByTag("XYZ"), 0u);
     EXPECT_EQ(GetCountryIdByTag("---"), 0u);
     EXPECT_EQ(GetCountryIdByTag("UA0"), 265u);
+    // Every slot's tag in any letter case, and its cut and lengthened forms, give the first slot
+    // whose tag equals it ignoring case, as a plain walk does.
+    const auto upper = [](const std::string& text) {
+        std::string u = text;
+        for (char& c : u)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        return u;
+    };
+    const auto walk = [&](const std::string& tag) {
+        for (uint32_t id = 0; id < uint32_t(kCountryTagSlots); ++id)
+            if (upper(CountryTagRegistry[id].Tag) == upper(tag))
+                return id;
+        return 0u;
+    };
+    for (uint32_t id = 0; id < uint32_t(kCountryTagSlots); ++id) {
+        const std::string tag = CountryTagRegistry[id].Tag;
+        std::string lower = tag;
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (const std::string& asked : {tag, lower, tag.substr(0, 1), tag.substr(0, 2), tag + "X", std::string()})
+            EXPECT_EQ(GetCountryIdByTag(asked.c_str()), walk(asked)) << asked;
+    }
     EXPECT_STREQ(GetCountryTag(0), "---");
     EXPECT_STREQ(GetCountryTag(163), "ALI");
     EXPECT_STREQ(GetCountryTag(165), "U00");

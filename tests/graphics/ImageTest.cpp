@@ -22,6 +22,17 @@ TEST_F(ScreenTest, ImagesFromFilesReportTheirDepthAndFallBackToTheDummy)
     EXPECT_TRUE(missing.IsDummy());
     EXPECT_EQ(missing.width, 6);
     EXPECT_EQ(missing.height, 4);
+    // The stand-in is kept in memory, but a changed file is read again.
+    CImage again("gfx\\nothing.bmp", CImageBase::kSystem, false);
+    EXPECT_EQ(again.width, 6);
+    qvtest::WriteFile("gfx/dummy.bmp", qvtest::MakeBmp24(7, 5, 0x808080));
+    CImage changed("gfx\\other.bmp", CImageBase::kSystem, false);
+    EXPECT_TRUE(changed.IsDummy());
+    EXPECT_EQ(changed.width, 7);
+    EXPECT_EQ(changed.height, 5);
+    CImage video("gfx\\other.bmp", CImageBase::kVideo, false);
+    EXPECT_TRUE(video.IsDummy());
+    EXPECT_EQ(video.width, 7);
 
     qvtest::WriteFile("rgb.bmp", qvtest::MakeBmp24(3, 2, 0xFF0000));
     CImage rgb("rgb.bmp", CImageBase::kSystem, false);

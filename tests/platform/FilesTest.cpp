@@ -157,6 +157,61 @@ TEST_F(Files, CachedListingsFollowOurOwnChanges)
     EXPECT_FALSE(plat::RenameFile("db\\none.txt", "db\\other.txt"));
 }
 
+// A folder walked to once is looked up in its kept listing while it stays the same folder with
+// the same time: every change that renews the time, or a folder put in its place, is seen.
+TEST_F(Files, KnownFoldersFollowChangesThatRenewTheirTime)
+{
+    WriteFile("gfx/models/a.bmp", "a");
+    AgeFolder("gfx/models", 1000000000);
+    EXPECT_EQ("gfx/models/a.bmp", plat::ResolvePath("GFX\\Models\\A.BMP", false));  // kept
+    EXPECT_EQ("", plat::ResolvePath("gfx\\models\\b.bmp", false));
+    EXPECT_EQ("gfx/models/b.bmp", plat::ResolvePath("gfx\\models\\b.bmp", true));
+
+    WriteFile("gfx/models/B.bmp", "b");
+    AgeFolder("gfx/models", 1000000100);
+    EXPECT_EQ("gfx/models/B.bmp", plat::ResolvePath("gfx\\models\\b.bmp", false));
+    EXPECT_EQ("b", ReadGame("gfx\\MODELS\\b.bmp", "rb"));
+    WriteFile("gfx/models/b.bmp", "exact");
+    AgeFolder("gfx/models", 1000000200);
+    EXPECT_EQ("gfx/models/b.bmp", plat::ResolvePath("gfx\\models\\b.bmp", false)) << "the exact spelling first";
+    EXPECT_EQ("gfx/models/B.bmp", plat::ResolvePath("gfx\\models\\B.bmp", false));
+
+    fs::remove("gfx/models/a.bmp");
+    AgeFolder("gfx/models", 1000000300);
+    EXPECT_EQ("", plat::ResolvePath("gfx\\models\\a.bmp", false));
+
+    // Another folder under the same name, even with the same time.
+    fs::rename("gfx/models", "gfx/old");
+    WriteFile("gfx/models/a.bmp", "new a");
+    AgeFolder("gfx/models", 1000000300);
+    EXPECT_EQ("gfx/models/a.bmp", plat::ResolvePath("gfx\\models\\a.bmp", false));
+    EXPECT_EQ("new a", ReadGame("gfx\\models\\A.bmp", "rb"));
+    EXPECT_EQ("", plat::ResolvePath("gfx\\models\\b.bmp", false));
+}
+
+// The check that an opened file lies in the game folder follows the file actually opened.
+TEST_F(Files, LinksOutOfTheGameFolderAreRefusedAndLinksWithinItRead)
+{
+    const std::string outside = dir_.parent_path() / ("outside-" + std::to_string(::getpid()));
+    fs::create_directories(outside);
+    {
+        FILE* f = std::fopen((outside + "/secret.txt").c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fputs("secret", f);
+        std::fclose(f);
+    }
+    WriteFile("db/inside.txt", "inside");
+    fs::create_symlink(outside + "/secret.txt", "db/out.txt");
+    fs::create_symlink("inside.txt", "db/in.txt");
+    AgeFolder("db", 1000000000);
+    for (int pass = 0; pass < 2; ++pass) {  // the walk, then the kept folder
+        EXPECT_EQ("<none>", ReadGame("db\\OUT.txt", "rb"));
+        EXPECT_EQ("inside", ReadGame("db\\IN.txt", "rb"));
+        EXPECT_EQ("inside", ReadGame("db\\inside.txt", "r"));
+    }
+    fs::remove_all(outside);
+}
+
 TEST_F(Files, TextModeReadsCrLfAsLfAndBinaryIsUntouched)
 {
     const std::string raw = "a\r\nb\rc\r\n\r\nd\r";

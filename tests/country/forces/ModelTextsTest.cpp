@@ -71,8 +71,8 @@ protected:
         BrigadeKinds[kAirWing] = 1;
         BrigadeKinds[kLandPlain] = 0;
         country = new CCountry(9);
-        std::memset(country->division_upgrade_templates, 0, sizeof country->division_upgrade_templates);
-        std::memset(country->brigade_upgrade_templates, 0, sizeof country->brigade_upgrade_templates);
+        country->division_upgrade_templates.Clear();
+        country->brigade_upgrade_templates.Clear();
         country->AddBrigadeModel(kArtillery, 0);
         country->AddBrigadeModel(kAirWing, 0);
         country->AddBrigadeModel(kLandPlain, 0);
