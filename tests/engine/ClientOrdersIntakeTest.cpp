@@ -516,4 +516,22 @@ TEST_F(ClientOrdersIntakeTest, AClientsGodModeNeedsTheHostsCheatSwitch)
     EXPECT_EQ(C(1)->god_mode, 0);
 }
 
+TEST_F(ClientOrdersIntakeTest, APolicyStepAndAnAppointmentComeFromTheirOwnCountry)
+{
+    HostARunningGame();
+    // The policy step names its country at +22; the appointment goes to the country itself.
+    auto step = [](uint32_t country) {
+        auto e = std::make_unique<CKVEvent28>(_CKVEVT_REQ_CHANGE_POLICY_, kCountryServerId, country, 2u, 5u, 0);
+        return e;
+    };
+    EXPECT_TRUE(Takes(*step(1), Client()));
+    EXPECT_FALSE(Takes(*step(2), Client())) << "a step for another country's policy";
+    EXPECT_FALSE(Takes(*step(1), Client(2)));
+    EXPECT_TRUE(Takes(*step(2), Host()));
+    CKVEvent26B appoint(_CKVEVT_CHANGE_MINISTER_, CObjectId(kKindCountry, 2));
+    appoint.SetU32(14, 3);
+    appoint.SetId(18, minister);
+    EXPECT_FALSE(Takes(appoint, Client())) << "another country's government";
+}
+
 }  // namespace client_orders
