@@ -13,6 +13,8 @@
 #include "core/CheatSwitches.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
+#include "database/Minister.h"
+#include "database/MinisterPersonality.h"
 #include "database/MiscConstants.h"
 #include "database/TechTeam.h"
 #include "engine/EventCatalogue.h"
@@ -532,6 +534,22 @@ TEST_F(ClientOrdersIntakeTest, APolicyStepAndAnAppointmentComeFromTheirOwnCountr
     appoint.SetU32(14, 3);
     appoint.SetId(18, minister);
     EXPECT_FALSE(Takes(appoint, Client())) << "another country's government";
+
+    // A pool minister whose personality serves every post may be named for a post not its own.
+    MinisterPersonality anyPost;
+    anyPost.post = kAnyGovernmentPosition;
+    CMinister untied;
+    untied.AssignNewId();
+    untied.personality = &anyPost;
+    untied.position = 2;
+    C(1)->minister_pool.AddTail(new CMinisterRecord{untied.GetId(), 2});
+    CKVEvent26B own(_CKVEVT_CHANGE_MINISTER_, CObjectId(kKindCountry, 1));
+    own.SetU32(14, 5);
+    own.SetId(18, untied.GetId());
+    EXPECT_TRUE(Takes(own, Client()));
+    anyPost.post = 2;
+    EXPECT_FALSE(Takes(own, Client())) << "tied to its own post";
+    untied.personality = nullptr;
 }
 
 }  // namespace client_orders

@@ -517,6 +517,17 @@ std::vector<CMinister*> CCountry::ReplacementCandidates(uint32_t position) const
     return out;
 }
 
+bool CCountry::PoolServesPost(const CObjectId& minister, uint32_t position) const
+{
+    const CMinisterRecord* record = FindPoolRecord(minister);
+    if (!record)
+        return false;
+    if (record->value == position)
+        return true;
+    const CMinister* m = MinisterById(minister);
+    return m && IsUntied(m);
+}
+
 bool CCountry::CanReplaceMinister(uint32_t position) const
 {
     const int32_t rule = MiscTruncate(GameConstants.diplomacy.value[12]);
