@@ -15,6 +15,7 @@
 # NETGAME_VARIANT=mouse: the players' move orders (--click in the ARGS) must have been given with the
 # mouse on each machine and the two armies must stand where they were sent.
 # NETGAME_VARIANT=missions checks the mission the client's --input gives (see below).
+# NETGAME_VARIANT=diplomacypage checks the slider and the war the players' --input give.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -316,6 +317,16 @@ if [ -n "$war_log" ]; then
   grep -q "province 12 controller REB -> U00$" "$war_log" && grep -q "province 12 controller U00 -> U03$" "$war_log" &&
     grep -q "province 12 controller U03 -> REB$" "$war_log" ||
     fail "Albania did not pass from the rising to the marines, to its owner and back to the rising: $(cat "$war_log")"
+fi
+# The diplomacy page's clicks: U01's Democratic slider one step up from 5, U00 and U01 at war with U07.
+if [ "${NETGAME_VARIANT:-}" = diplomacypage ]; then
+  for side in host client; do
+    awk '/^\ttag = / { inside = ($0 == "\ttag = U01 ") } inside && /^\t\tdemocratic = / { print; exit }' "$work/$side/mp" |
+      grep -q "democratic = 6 $" || fail "the $side's save lacks U01's raised slider"
+    grep -q "attackers = { .* participant = { U00 U01 } } $" "$work/$side/mp" &&
+      grep -A0 "attackers = { .* participant = { U00 U01 } } $" -A1 "$work/$side/mp" | grep -q "participant = { U07 }" ||
+      fail "the $side's save lacks U00's war on U07"
+  done
 fi
 # The rising must have been released on both machines.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then

@@ -10,7 +10,8 @@
 # it clicks three page buttons and checks each page's title and the map beside it; it selects the
 # Reserve Army, right-clicks its neighbour and sees the order's arrow and, while the clock runs (the
 # pausing policy reminder of the second day sent to the history log by its settings and closed), the
-# army's picture arrive there; then the in-game menu saves with Enter on the proposed name, its
+# army's picture arrive there; the diplomacy page declares war in its dialog and lists the enemy
+# under its Enemies tab; then the in-game menu saves with Enter on the proposed name, its
 # Options open the message settings page (its buttons as wide as their words) and cancel back, Quit
 # leads to the main menu (the save's date at least a day after the start, played at the fastest
 # speed), the save starts again from the single-player list with the army where it
@@ -295,6 +296,29 @@ else
   cp "$game/arrived.png" "${shot%.png}-not-arrived.png"
   echo "smoke: the clock ran but the army's picture is not in its neighbour: \$(pixel "$game/arrived.png" 294 241)"; cat "$game/game.log"; kill \$pid; exit 1
 fi
+# The diplomacy page: its button (the top bar's Diplomacy), Memelland's row (U07, the fourth by name;
+# the sample's pact keeps U00 from declaring war on U02), Declare war, the dialog's OK; then the
+# Enemies tab lists that one country: a flag in its first row, the page's ground in the second.
+xdotool mousemove --window "\$window" 775 34 click 1
+sleep 1
+xdotool mousemove --window "\$window" 160 339 click 1
+sleep 1
+xdotool mousemove --window "\$window" 790 121 click 1
+sleep 1
+import -window "\$window" "${shot%.png}-declare-war.png" 2>/dev/null || true
+xdotool mousemove --window "\$window" 690 365 click 1
+sleep 1.5
+xdotool mousemove --window "\$window" 256 208 click 1
+xdotool mousemove --window "\$window" 600 700
+sleep 1
+import -window "\$window" "$game/enemies.png" 2>/dev/null || true
+cp "$game/enemies.png" "${shot%.png}-enemies.png"
+first=\$(pixel "$game/enemies.png" 120 262)
+second=\$(pixel "$game/enemies.png" 120 286)
+if near "\$first" "57 60 49" || ! near "\$second" "57 60 49"; then
+  echo "smoke: the Enemies tab does not list the one country at war (first row \$first, second \$second)"; cat "$game/game.log"; kill \$pid; exit 1
+fi
+war="war declared on Memelland in the diplomacy page, which its Enemies tab lists"
 # The in-game menu (its button at the top bar's right end, the menu's gold rim around the middle):
 # Save, Enter on the proposed name, the file in "save games"; then Quit, Enter on the question and on
 # the end page, the main menu again; single player, the saved game in its list, the nation, Start;
@@ -416,6 +440,6 @@ for i in \$(seq 1 100); do
   sleep 0.1
 done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
-echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
+echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), \$war, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
 INNER
 timeout 280 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"

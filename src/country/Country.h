@@ -709,6 +709,14 @@ public:
     /** A pool record for the position (any record when untied), then the serve tests. */
     bool CanMinisterStay(const CMinister* minister, uint32_t position) const;
     bool CanMinisterServe(const CMinister* minister, uint32_t position) const;
+    /** The pool's ministers that may take the post, in pool order: the post's own or one for any
+     *  post, allowed to serve and not its holder. */
+    std::vector<CMinister*> ReplacementCandidates(uint32_t position) const;
+    /** Whether the player may choose a new holder: the two heads as diplomacy value 13 says (1 the
+     *  head of government, 2 the head of state, 3 both), the others while a candidate exists. */
+    bool CanReplaceMinister(uint32_t position) const;
+    /** The pool holds the minister for that post: its own post, or any post for a personality of all. */
+    bool PoolServesPost(const CObjectId& minister, uint32_t position) const;
 
     // The day's balance lines (six goods each, by resource index) and the stocks' rules.
     enum BalanceLine {

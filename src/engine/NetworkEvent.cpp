@@ -578,10 +578,9 @@ const char* ForeignObjectInOrder(uint16_t type, const CNetworkEvent& form, const
             return "a cheat the host does not allow";
         break;
     case _CKVEVT_CHANGE_MINISTER_: {
+        // A personality for all posts may take any post the player chose for it.
         const CCountry* c = GetCountry(country);
-        const CMinisterRecord* record =
-            c ? c->FindPoolRecord(CObjectId(form.GetU16(18), form.GetU32(20))) : nullptr;
-        if (!record || record->value != form.GetU32(14))
+        if (!c || !c->PoolServesPost(CObjectId(form.GetU16(18), form.GetU32(20)), form.GetU32(14)))
             return "a minister not in the country's pool for that post";
         break;
     }

@@ -13,6 +13,8 @@
 #include "core/CheatSwitches.h"
 #include "core/ObjectRegistry.h"
 #include "country/Country.h"
+#include "database/Minister.h"
+#include "database/MinisterPersonality.h"
 #include "database/MiscConstants.h"
 #include "database/TechTeam.h"
 #include "engine/EventCatalogue.h"
@@ -514,6 +516,40 @@ TEST_F(ClientOrdersIntakeTest, AClientsGodModeNeedsTheHostsCheatSwitch)
     EXPECT_FALSE(CheatsAllowed(true)) << "the console offers no cheat in a network game either";
     EXPECT_TRUE(CheatsAllowed(false));
     EXPECT_EQ(C(1)->god_mode, 0);
+}
+
+TEST_F(ClientOrdersIntakeTest, APolicyStepAndAnAppointmentComeFromTheirOwnCountry)
+{
+    HostARunningGame();
+    // The policy step names its country at +22; the appointment goes to the country itself.
+    auto step = [](uint32_t country) {
+        auto e = std::make_unique<CKVEvent28>(_CKVEVT_REQ_CHANGE_POLICY_, kCountryServerId, country, 2u, 5u, 0);
+        return e;
+    };
+    EXPECT_TRUE(Takes(*step(1), Client()));
+    EXPECT_FALSE(Takes(*step(2), Client())) << "a step for another country's policy";
+    EXPECT_FALSE(Takes(*step(1), Client(2)));
+    EXPECT_TRUE(Takes(*step(2), Host()));
+    CKVEvent26B appoint(_CKVEVT_CHANGE_MINISTER_, CObjectId(kKindCountry, 2));
+    appoint.SetU32(14, 3);
+    appoint.SetId(18, minister);
+    EXPECT_FALSE(Takes(appoint, Client())) << "another country's government";
+
+    // A pool minister whose personality serves every post may be named for a post not its own.
+    MinisterPersonality anyPost;
+    anyPost.post = kAnyGovernmentPosition;
+    CMinister untied;
+    untied.AssignNewId();
+    untied.personality = &anyPost;
+    untied.position = 2;
+    C(1)->minister_pool.AddTail(new CMinisterRecord{untied.GetId(), 2});
+    CKVEvent26B own(_CKVEVT_CHANGE_MINISTER_, CObjectId(kKindCountry, 1));
+    own.SetU32(14, 5);
+    own.SetId(18, untied.GetId());
+    EXPECT_TRUE(Takes(own, Client()));
+    anyPost.post = 2;
+    EXPECT_FALSE(Takes(own, Client())) << "tied to its own post";
+    untied.personality = nullptr;
 }
 
 }  // namespace client_orders

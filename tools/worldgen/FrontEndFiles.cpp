@@ -154,6 +154,7 @@ std::string GameMessageTexts();
 std::vector<std::pair<const char*, const char*>> GameScreenTextRows();
 std::vector<std::pair<const char*, const char*>> TooltipTextRows();
 std::vector<std::pair<const char*, const char*>> DiplomacyTextRows();
+std::vector<std::pair<const char*, const char*>> PoliticsTextRows();
 std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
 std::vector<std::pair<const char*, const char*>> MenuTextRows();
 std::vector<std::pair<const char*, const char*>> InGameMenuTextRows();
@@ -209,6 +210,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : TooltipTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : DiplomacyTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : PoliticsTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : MapOrderTextRows())
         texts += TextRow(key, text);

@@ -169,6 +169,10 @@ std::string MinisterFileText(const std::string& tag, int index)
             ";military entrepreneur;Very High;M" + std::to_string(base + 80) + ";\n";
     text += std::to_string(base + 81) + ";Minister of Security;" + tag + " Replacement 2;1936;3000;3000;" + ideology +
             ";Iron-Fisted Brute;Undying;M" + std::to_string(base + 81) + ";\n";
+    // The first country's candidate whose personality serves any post.
+    if (index == 0)
+        text += std::to_string(base + 83) + ";Chief of Staff;" + tag + " Replacement 4;1930;3000;3000;" + ideology +
+                ";undistinguished suit;Medium;M" + std::to_string(base + 83) + ";\n";
     // Not in play before 1938.
     text += std::to_string(base + 82) + ";Chief of Navy;" + tag + " Replacement 3;1938;3000;3000;" + ideology +
             ";decisive naval battle doctrine;Low;M" + std::to_string(base + 82) + ";\n";

@@ -307,6 +307,7 @@ bool WriteMenuPictures();
 bool WriteInGameMenuPictures();
 bool WriteUnitListPictures();
 bool WriteDiplomacyPictures();
+bool WritePoliticsPictures();
 
 bool WritePictures()
 {
@@ -320,6 +321,7 @@ bool WritePictures()
     ok = WriteInGameMenuPictures() && ok;
     ok = WriteUnitListPictures() && ok;
     ok = WriteDiplomacyPictures() && ok;
+    ok = WritePoliticsPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;

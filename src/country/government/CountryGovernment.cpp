@@ -12,6 +12,7 @@
 #include "database/GlobalData.h"
 #include "database/Minister.h"
 #include "database/MinisterPersonality.h"
+#include "database/MiscConstants.h"
 #include "engine/EventClasses.h"
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
@@ -496,6 +497,45 @@ bool CCountry::CanMinisterServe(const CMinister* m, uint32_t position) const
     if (IsLeftCategory(own))
         return IsLeftCategory(country) || (own == 7 && country == 6);
     return IsRightCategory(country) || (own == 2 && country == 3);
+}
+
+std::vector<CMinister*> CCountry::ReplacementCandidates(uint32_t position) const
+{
+    std::vector<CMinister*> out;
+    if (position >= uint32_t(kMinisterPositions))
+        return out;
+    const CMinister* holder = GetMinisterRecord(position);
+    for (auto* n = minister_pool.head; n; n = n->next) {
+        if (n->removed || !n->value)
+            continue;
+        CMinister* m = MinisterById(n->value->minister);
+        if (!m || m == holder)
+            continue;
+        if ((n->value->value == position || IsUntied(m)) && CanMinisterServe(m, position))
+            out.push_back(m);
+    }
+    return out;
+}
+
+bool CCountry::PoolServesPost(const CObjectId& minister, uint32_t position) const
+{
+    const CMinisterRecord* record = FindPoolRecord(minister);
+    if (!record)
+        return false;
+    if (record->value == position)
+        return true;
+    const CMinister* m = MinisterById(minister);
+    return m && IsUntied(m);
+}
+
+bool CCountry::CanReplaceMinister(uint32_t position) const
+{
+    const int32_t rule = MiscTruncate(GameConstants.diplomacy.value[12]);
+    if (position == 0)
+        return rule == 2 || rule == 3;
+    if (position == 1)
+        return rule == 1 || rule == 3;
+    return !ReplacementCandidates(position).empty();
 }
 
 bool CCountry::CanMinisterStay(const CMinister* m, uint32_t position) const

@@ -26,6 +26,8 @@
 #include "ui/SidebarPageMakers.h"
 #include "ui/TextButton.h"
 #include "windows/diplomacy/DiplomaticActionDialog.h"
+#include "windows/diplomacy/MinisterDialog.h"
+#include "windows/diplomacy/PoliticsTab.h"
 #include "windows/diplomacy/RelationRows.h"
 #include "windows/units/PopupMenu.h"
 
@@ -194,6 +196,8 @@ int32_t CDiplomaticActionRow::Draw(int32_t argument)
 
 CDiplomacyWindow::CDiplomacyWindow(CHumanCountry* newOwner) : CSidebarWindow(newOwner)
 {
+    politics = new CPoliticsTab();
+    government = new CGovernmentPlates();
     background = new CVisual("gfx\\interface\\bg_diplomacy.bmp");
     action_list = new CListBox(152, 264, 0, 0);
     action_list->SetTarget(CScreen::backBuffer);
@@ -216,6 +220,8 @@ CDiplomacyWindow::CDiplomacyWindow(CHumanCountry* newOwner) : CSidebarWindow(new
 CDiplomacyWindow::~CDiplomacyWindow()
 {
     CloseDialog();
+    delete government;
+    delete politics;
     DeleteRows(action_list);
     DeleteRows(country_list);
     delete action_list;
@@ -293,6 +299,7 @@ void CDiplomacyWindow::SelectCountry(CCountry* country)
     selected_country = country ? country->GetIndex() : 0;
     delete selected_shield;
     selected_shield = country ? new CCountryShieldPlate(selected_country) : nullptr;
+    government->CloseDialog();
     // The list's selection follows, so that the next event does not show its old row again.
     country_list->ForgetSelection();
     for (auto* n = country_list->head; n; n = n->next)
@@ -301,6 +308,8 @@ void CDiplomacyWindow::SelectCountry(CCountry* country)
     if (owner && owner->sidebar_page == 22)
         if (CSidebarWindow* intelligence = owner->GetSidebarWindow(23); intelligence && intelligence != this)
             intelligence->SetCountry(country);
+    politics->ShowValues(country);
+    government->Build(country);
     delete relation_list;
     relation_list = BuildRelationSummary(selected_country);
     RefillActionList();
@@ -571,7 +580,16 @@ int32_t CDiplomacyWindow::HandleEvent(CKVEvent* event)
                 r = answer;
         }
     };
-    offer(country_list);
+    if (government->dialog) {
+        // An appointment or a closing shows the country again, which rebuilds the portraits.
+        r = government->HandleDialog(event);
+        if (r == 1)
+            SelectCountry(GetSelectedCountry());
+        else if (r == 0)
+            offer(country_list);
+    } else {
+        offer(country_list);
+    }
     if (country_list->selected) {
         const uint32_t id = static_cast<CCountryPlate*>(country_list->selected)->country_id;
         if (id != selected_country)
@@ -642,6 +660,11 @@ int32_t CDiplomacyWindow::HandleEvent(CKVEvent* event)
             }
         }
     }
+    if (Player() && selected_country == Player()->GetIndex()) {
+        government->HandlePortraits(event, r, Player());
+        if (politics->HandleEvent(event, r, Player()))
+            Activate();
+    }
     return CSidebarWindow::HandleEvent(event);
 }
 
@@ -662,6 +685,8 @@ int32_t CDiplomacyWindow::Draw(int32_t argument)
     country_list->Draw(0);
     for (int32_t tab = 0; tab < 12; ++tab)
         filter_tabs[tab]->DrawAt(kDiploTabs[tab].x, kDiploTabs[tab].y);
+    government->Draw(GetSelectedCountry());
+    politics->Draw(GetSelectedCountry(), own);
     action_list->SetTarget(CScreen::backBuffer);
     action_list->SetPosition(760, 112);
     action_list->Draw(0);
@@ -682,6 +707,7 @@ int32_t CDiplomacyWindow::Draw(int32_t argument)
             relation_list->Draw(argument);
         }
     }
+    government->DrawDialog(argument);
     return 0;
 }
 
@@ -691,14 +717,37 @@ const char* CDiplomacyWindow::GetTooltipText1(int32_t px, int32_t py)
         return nullptr;
     if (action_dialog && action_dialog->HitTestPixel(px, py))
         return action_dialog->GetTooltip(px, py);
+    if (government->dialog && government->dialog->HitTestPixel(px, py))
+        return government->GetDialogTooltip(px, py, false);
+    if (const char* text = government->GetPortraitTooltip(px, py, GetSelectedCountry(), false))
+        return text;
     if (action_list->ContainsPoint(px, py)) {
         for (auto* n = action_list->head; n; n = n->next)
             if (n->value->selected)
                 return GetActionExplanation(static_cast<CDiplomaticActionRow*>(n->value)->action_code);
     }
+    if (const char* text = politics->GetTooltip(px, py, GetSelectedCountry()))
+        return text;
+    if (politics->OnReminder(px, py))
+        return TextDB.GetText("POLICY_SLIDER_REMINDER_TOOLTIP");
     if (country_list->ContainsPoint(px, py))
         return country_list->GetTooltipText1(px, py);
     return nullptr;
+}
+
+const char* CDiplomacyWindow::GetTooltipText2(int32_t px, int32_t py)
+{
+    if (action_dialog && action_dialog->HitTestPixel(px, py))
+        return action_dialog->GetSecondTooltip(px, py);
+    if (!GetSelectedCountry())
+        return nullptr;
+    if (const char* text = politics->GetSecondTooltip(px, py, GetSelectedCountry()))
+        return text;
+    if (government->dialog && government->dialog->HitTestPixel(px, py))
+        return government->GetDialogTooltip(px, py, true);
+    if (country_list->ContainsPoint(px, py))
+        return country_list->GetTooltipText2(px, py);
+    return government->GetPortraitTooltip(px, py, GetSelectedCountry(), true);
 }
 
 void RegisterDiplomacyPage()

@@ -11,6 +11,8 @@
 
 class CCountry;
 class CDiplomaticActionDialog;
+class CGovernmentPlates;
+class CPoliticsTab;
 class CRelationList;
 class CTextButton;
 
@@ -70,6 +72,7 @@ public:
     void SetCountry(CCountry* country) override { SelectCountry(country); }
     bool TakesClickAt(int32_t px, int32_t py) override { return (void)px, (void)py, true; }
     const char* GetTooltipText1(int32_t px, int32_t py) override;
+    const char* GetTooltipText2(int32_t px, int32_t py) override;
 
     /** Null shows the player's own country. */
     void SelectCountry(CCountry* country);
@@ -102,6 +105,8 @@ public:
     CTextButton* ok_button = nullptr;
     CTextButton* cancel_button = nullptr;
     CRelationList* relation_list = nullptr;
+    CPoliticsTab* politics = nullptr;
+    CGovernmentPlates* government = nullptr;
 
 private:
     void BuildTab(int32_t tab);
