@@ -270,6 +270,17 @@ TEST_F(PickingDialogsTest, ChanceLinesDrawNoWorldRandomNumbers)
     EXPECT_LE(chance, 100);
     EXPECT_TRUE(DiplomaticDialogChance(7, u02, chance));
     CountryControllerKind[u02] = kind;
+    // Influence alone is held to 0..100: a target in deep dissent, and one at peace with itself.
+    CCountry* other = CountryTable[u02];
+    const float dissent = other->dissent;
+    for (const float d : {500.0f, -500.0f}) {
+        other->dissent = d;
+        const int32_t raw = human->GetInfluenceChance(u02);
+        ASSERT_TRUE(d > 0 ? raw > 100 : raw < 0) << raw;
+        EXPECT_TRUE(DiplomaticDialogChance(6, u02, chance));
+        EXPECT_EQ(chance, d > 0 ? 100 : 0);
+    }
+    other->dissent = dissent;
 }
 
 TEST_F(PickingDialogsTest, AnExpeditionaryForceIsPickedByClicksAndSentOnOk)
