@@ -238,7 +238,6 @@ TEST_F(PickingDialogsTest, ConfirmingSendsWhatEachCodeSends)
     // No pick: neither the force nor the liberation sends anything.
     EXPECT_TRUE(confirm(CreateDiplomaticActionDialog(13, u01), u01).empty());
     EXPECT_TRUE(confirm(CreateDiplomaticActionDialog(26, self), self).empty());
-    page->action_dialog = nullptr;
     page->SelectCountry(nullptr);
 }
 
