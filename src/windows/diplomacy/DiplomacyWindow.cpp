@@ -11,6 +11,7 @@
 #include "country/CountryTags.h"
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/DiplomaticCosts.h"
+#include "country/diplomacy/Treaty.h"
 #include "database/GlobalData.h"
 #include "database/Minister.h"
 #include "country/ResourceIndex.h"
@@ -23,6 +24,7 @@
 #include "graphics/Screen.h"
 #include "map/Province.h"
 #include "map/WorldMap.h"
+#include "units/Unit.h"
 #include "ui/SidebarPageMakers.h"
 #include "ui/TextButton.h"
 #include "windows/diplomacy/DiplomaticActionDialog.h"
@@ -505,6 +507,22 @@ void CDiplomacyWindow::PerformAction(uint32_t code)
         break;
     case 4: case 5: case 6: case 7: case 11: case 12: case 16: case 17: case 19: case 20: case 25:
         o->SendDiplomaticAction(code, 0, target, 0, 0, kNullId);
+        break;
+    case 13:
+        if (CUnit* unit = action_dialog->GetExpeditionaryUnit())
+            o->SendGiveUnitControl(unit, target);
+        break;
+    case 22:
+        if (const CTreaty* treaty = action_dialog->GetSelectedTreaty())
+            o->SendDiplomaticAction(22, 0, target, 0, 0, treaty->GetId());
+        break;
+    case 26:
+        // The nation picked, not the shown country.
+        if (const uint32_t nation = action_dialog->target_country; nation != 0 && nation < uint32_t(kCountryTableSize))
+            o->SendLiberateVassal(nation, 0, 0, 0);
+        break;
+    case 27:
+        o->expeditionary_refusals[target] = o->expeditionary_refusals[target] ? 0 : 1;
         break;
     default: break;  // the dialogs of the other codes are not built
     }

@@ -1,4 +1,6 @@
 #include "windows/diplomacy/DiplomaticActionDialog.h"
+#include "windows/diplomacy/ExpeditionaryForceDialog.h"
+#include "windows/diplomacy/LiberateNationDialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,8 +65,9 @@ const DiploDialogRow kDiploDialogRows[28] = {
 
 CCountry* DialogPlayer() { return HumanCountry ? static_cast<CCountry*>(HumanCountry.get()) : nullptr; }
 
-/** A temporary wrapped box of 320 by 140, drawn once. */
-void DrawDialogTextBox(const char* text, const char* font, uint16_t colour, bool centred, int32_t x, int32_t y)
+}  // namespace
+
+void DrawDiplomaticTextBox(const char* text, const char* font, uint16_t colour, bool centred, int32_t x, int32_t y)
 {
     CListBox box(320, 140, 0, 0);
     if (CBitmapFont* f = CFontRegistry::GetFont(font))
@@ -75,6 +78,13 @@ void DrawDialogTextBox(const char* text, const char* font, uint16_t colour, bool
     box.SetPosition(x, y);
     box.AddWrappedText(text);
     box.Draw(0);
+}
+
+namespace {
+
+void DrawDialogTextBox(const char* text, const char* font, uint16_t colour, bool centred, int32_t x, int32_t y)
+{
+    DrawDiplomaticTextBox(text, font, colour, centred, x, y);
 }
 
 /** The dialogs that only inform: a title, for some a chance line, for war the notes box. */
@@ -182,6 +192,12 @@ const char* DiplomaticDialogPicture(uint32_t code) { return code < 28 ? kDiploDi
 
 CDiplomaticActionDialog* CreateDiplomaticActionDialog(uint32_t code, uint32_t target)
 {
+    switch (code) {
+    case 13: return new CExpeditionaryForceDialog(code, target, kDiploDialogRows[code].picture);
+    case 26: return new CLiberateNationDialog(code, target, kDiploDialogRows[code].picture);
+    case 27: return new CRefuseForcesDialog(code, target, kDiploDialogRows[code].picture);
+    default: break;
+    }
     if (code >= 28 || !kDiploDialogRows[code].picture || !kDiploDialogRows[code].title)
         return nullptr;
     return new CInformationDialog(code, target, kDiploDialogRows[code].picture);

@@ -7,6 +7,7 @@
 #include "graphics/Visual.h"
 
 class CCountry;
+class CTreaty;
 class CUnit;
 
 class CDiplomaticActionDialog : public CVisual {
@@ -23,6 +24,8 @@ public:
     virtual bool UsesWindowButtons() { return true; }
     virtual bool UsesWideButtonLayout() { return false; }
     virtual CUnit* GetExpeditionaryUnit() { return nullptr; }
+    /** The trade agreement picked to be cancelled. */
+    virtual CTreaty* GetSelectedTreaty() { return nullptr; }
 
     /** Null when the target's slot is empty. */
     CCountry* GetTargetCountry() const;
@@ -38,5 +41,8 @@ const char* DiplomaticDialogPicture(uint32_t code);
 
 /** The chance line's colour: red 250 - 2.5 c, green 2.5 c, each truncated, blue 0. */
 void DiplomaticChanceColour(int32_t chance, int32_t& red, int32_t& green);
+/** A temporary wrapped box of 320 by 140 at (x, y), drawn once: titles and questions. */
+void DrawDiplomaticTextBox(const char* text, const char* font, uint16_t colour, bool centred, int32_t x, int32_t y);
+
 /** The chance a dialog shows for its target; false when it shows no chance line. */
 bool DiplomaticDialogChance(uint32_t code, uint32_t target, int32_t& chance);

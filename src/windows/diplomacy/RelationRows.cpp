@@ -7,7 +7,9 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "country/diplomacy/Alliance.h"
+#include "country/diplomacy/Diplomacy.h"
 #include "country/diplomacy/Treaty.h"
+#include "country/war/War.h"
 #include "database/GlobalData.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/BitmapFont.h"
@@ -174,6 +176,94 @@ void CRelationList::AddAllianceLine(uint32_t country)
     new CRelationIconRow(CFontRegistry::GetFont("eurostilecond14.bmp"), text.c_str(), 3, this);
 }
 
+void CRelationList::AddWarLine(uint32_t country, const CAlliance* side, const CLinkedList<uint32_t>& enemies)
+{
+    if (!side || !side->IsMember(country))
+        return;
+    int32_t count = 0;
+    for (auto* n = side->members.head; n; n = n->next)
+        ++count;
+    std::string text;
+    if (count > 1) {
+        text = TextDB.GetText("DIWAR");
+        AppendCountryNames(text, side->members, country, 99999);
+    } else {
+        text = TextDB.GetText("DIWARALONE");
+    }
+    text += TextDB.GetText("DIAGAINST");
+    AppendCountryNames(text, enemies, country, 99999);
+    new CRelationIconRow(CFontRegistry::GetFont("eurostilecond14.bmp"), text.c_str(), 4, this);
+}
+
+void CRelationList::AddNamesLine(const char* key, const CLinkedList<uint32_t>& ids, uint32_t country, int32_t frame)
+{
+    if (ids.IsEmpty())
+        return;
+    std::string text = TextDB.GetText(key);
+    AppendCountryNames(text, ids, country, 99999);
+    new CRelationIconRow(CFontRegistry::GetFont("eurostilecond14.bmp"), text.c_str(), frame, this);
+}
+
+void CRelationList::AddRelationLines(uint32_t country)
+{
+    const CCountry* c = RelationCountry(country);
+    if (!c)
+        return;
+    AddAllianceLine(country);
+    for (auto* n = GlobalData.wars.head; n; n = n->next) {
+        const CWar* war = n->value;
+        if (!war || !war->attackers || !war->defenders)
+            continue;
+        AddWarLine(country, war->attackers, war->defenders->members);
+        AddWarLine(country, war->defenders, war->attackers->members);
+    }
+    CLinkedList<uint32_t> granted, granting;
+    for (uint32_t i = 0; i < uint32_t(kCountryTableSize); ++i) {
+        const CCountry* other = CountryTable[i];
+        if (!other)
+            continue;
+        if (c->GetDiplomacy() && c->GetDiplomacy()->HasMilitaryAccess(i))
+            granted.AddTail(i);
+        if (other->GetDiplomacy() && other->GetDiplomacy()->HasMilitaryAccess(country))
+            granting.AddTail(i);
+    }
+    AddNamesLine("DIACCESS", granted, country, 2);
+    AddNamesLine("DIACCESS2", granting, country, 2);
+    granted.RemoveAll();
+    granting.RemoveAll();
+}
+
+void CRelationList::AddGuaranteeAndControlLines(uint32_t country)
+{
+    const CCountry* c = RelationCountry(country);
+    if (!c)
+        return;
+    CLinkedList<uint32_t> lists[5];
+    for (uint32_t i = 0; i < uint32_t(kCountryTableSize); ++i) {
+        const CCountry* other = CountryTable[i];
+        if (!other)
+            continue;
+        if (c->GetDiplomacy() && c->GetDiplomacy()->HasGuarantee(i))
+            lists[0].AddTail(i);
+        if (other->GetDiplomacy() && other->GetDiplomacy()->HasGuarantee(country))
+            lists[1].AddTail(i);
+        if (c->core_claim_marks[i])
+            lists[2].AddTail(i);
+        if (c->military_control[i])
+            lists[3].AddTail(i);
+        if (other->military_control[country])
+            lists[4].AddTail(i);
+    }
+    static const struct {
+        const char* key;
+        int32_t frame;
+    } kLines[5] = {{"DIGUAR", 1}, {"DIGUAR2", 1}, {"WECLAIMSON", 7}, {"CONTROLSBY", 1}, {"WECONTROLS", 1}};
+    for (int k = 0; k < 5; ++k) {
+        AddNamesLine(kLines[k].key, lists[k], country, kLines[k].frame);
+        lists[k].RemoveAll();
+    }
+}
+
 CRelationList* BuildRelationSummary(uint32_t id)
 {
     auto* list = new CRelationList(344, 166, 0, 0);
@@ -213,7 +303,8 @@ CRelationList* BuildRelationSummary(uint32_t id)
         }
     }
     list->text_colour = RgbToPixel16(255, 255, 255);
-    list->AddAllianceLine(id);
+    list->AddRelationLines(id);
+    list->AddGuaranteeAndControlLines(id);
     CLinkedList<uint32_t> lists[4];
     for (uint32_t c = 0; c < uint32_t(kCountryTableSize); ++c) {
         const CCountry* other = CountryTable[c];

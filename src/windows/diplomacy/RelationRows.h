@@ -8,6 +8,7 @@
 #include "core/LinkedList.h"
 #include "ui/ListBox.h"
 
+class CAlliance;
 class CBitmapFont;
 class CVisual;
 
@@ -45,6 +46,16 @@ public:
     const char* GetTooltipText2(int32_t px, int32_t py) override { return (void)px, (void)py, nullptr; }
     /** The alliance line of the country, icon 3, when it is a participant. */
     void AddAllianceLine(uint32_t country);
+    /** One war line, icon 4, when the country fights on that side. */
+    void AddWarLine(uint32_t country, const CAlliance* side, const CLinkedList<uint32_t>& enemies);
+    /** The alliance line, a line per war in the war list's order, the two access lines. */
+    void AddRelationLines(uint32_t country);
+    /** Guarantees both ways, claims, military control both ways. */
+    void AddGuaranteeAndControlLines(uint32_t country);
+
+private:
+    /** A key's text and the names of the ids, as a row; nothing for no ids. */
+    void AddNamesLine(const char* key, const CLinkedList<uint32_t>& ids, uint32_t country, int32_t frame);
 };
 
 /** Appends the listed countries' names but the excluded: ", §Y" between, "DIAND" before the last,
