@@ -194,6 +194,50 @@ xdotool mousemove --window "\$window" 384 475 click 1
 sleep 1
 import -window "\$window" "$game/map.png" 2>/dev/null || true
 land=\$(pixel "$game/map.png" 512 384)
+# A game message's box over the map, from (300, 100) to (619, 243): its frame in the message's
+# colour, the text's dark panel inside. As a player does, a right click on the box opens the
+# message's settings at the mouse (300 x 155), where the radio button "Show in the history log"
+# (16, 73) and OK (222, 127) keep the later ones in the log; then the box's own OK at (380, 216)
+# closes it and the clock runs on. U03's troops are the player's to command, and U02 attacks them
+# in Bosnia in the first hour: that battle's message comes first.
+messageBox() {
+  local k a f=\$1
+  for k in 0 8 16 24 32; do
+    a=\$(pixel "\$1" \$((305 + k)) \$((105 + k)))
+    [ "\$a" = "\$(pixel "\$1" \$((612 + k)) \$((200 + k)))" ] && [ "\$a" = "\$(pixel "\$1" \$((470 + k)) \$((236 + k)))" ] || continue
+    set -- \$(pixel "\$1" \$((330 + k)) \$((200 + k)))
+    if [ \$1 -lt 90 ] && [ \$2 -lt 90 ] && [ \$3 -lt 110 ]; then
+      # Its OK: left of a second button, or alone in the middle.
+      boxAt=\$k; okAt=\$((380 + k))
+      near "\$(pixel "\$f" \$okAt \$((216 + k)))" "197 181 139" || okAt=\$((460 + k))
+      return 0
+    fi
+  done
+  return 1
+}
+# A later box stands 8 pixels lower and further right for each one open.
+toLog() {
+  local k=\${boxAt:-0}
+  xdotool mousemove --window "\$window" \$((460 + k)) \$((160 + k)) click 3
+  sleep 1
+  xdotool mousemove --window "\$window" \$((484 + k)) \$((241 + k)) click 1
+  sleep 0.5
+  [ -n "\${1:-}" ] && import -window "\$window" "\$1" 2>/dev/null || true
+  xdotool mousemove --window "\$window" \$((682 + k)) \$((296 + k)) click 1
+  sleep 0.5
+  xdotool mousemove --window "\$window" \${okAt:-380} \$((216 + k)) click 1
+  # Off the box's place again, so the mouse's tooltip covers nothing the script looks at.
+  xdotool mousemove --window "\$window" 1000 660
+}
+# The pause button of the top bar: the look around, the pages and the order meet no more messages.
+pauseButton() { xdotool mousemove --window "\$window" 799 63 click 1; xdotool mousemove --window "\$window" 1000 660; }
+for i in \$(seq 1 8); do
+  sleep 0.5
+  import -window "\$window" "$game/first.png" 2>/dev/null || true
+  if messageBox "$game/first.png"; then cp "$game/first.png" "${shot%.png}-battle.png"; toLog; break; fi
+done
+pauseButton
+sleep 0.5
 # The capital is U00's, in U00's blue: land is what is neither the sea's colour nor black.
 if near "\$land" "\$water" || [ "\$land" = "0 0 0" ]; then echo "smoke: no land at the capital in the middle: \$land (the sea \$water)"; kill \$pid; exit 1; fi
 cp "$game/map.png" "${shot%.png}-game.png"
@@ -256,13 +300,11 @@ cp "$game/order.png" "${shot%.png}-order.png"
 dateBox() { convert "\$1" -crop 80x16+836+50 +repage -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
 dateBefore=\$(dateBox "$game/order.png")
 # The fastest speed (Ctrl and plus, four times from the default 3) lets the army walk in seconds.
+pauseButton
 for i in 1 2 3 4; do xdotool key --window "\$window" ctrl+KP_Add; done
 # From the second day the player's reminder that a domestic policy may be changed again ("PSALLOWED",
 # a message that pauses the game by default, posted every hour while a change is allowed) opens its
-# box over the map, its frame in the message's blue from (300, 100) to (619, 243). As a player does,
-# a right click on the box opens the message's settings at the mouse (300 x 155), where the radio
-# button "Show in the history log" (16, 73) and OK (222, 127) keep the later reminders in the log;
-# then the box's own OK at (380, 216) closes it and the clock runs on.
+# box over the map, its frame in the message's blue; it and any other message's box go to the log.
 policyBox() { near "\$(pixel "\$1" 305 105)" "32 153 222" && near "\$(pixel "\$1" 612 200)" "32 153 222"; }
 arrived=""
 closed=0
@@ -270,21 +312,10 @@ for i in \$(seq 1 80); do
   sleep 0.5
   import -window "\$window" "$game/arrived.png" 2>/dev/null || true
   if yellow "\$(pixel "$game/arrived.png" 294 241)"; then arrived=yes; break; fi
-  if policyBox "$game/arrived.png"; then
-    if [ \$closed -eq 0 ]; then
-      cp "$game/arrived.png" "${shot%.png}-policy.png"
-      xdotool mousemove --window "\$window" 460 160 click 3
-      sleep 1
-      xdotool mousemove --window "\$window" 484 241 click 1
-      sleep 0.5
-      import -window "\$window" "${shot%.png}-policy-settings.png" 2>/dev/null || true
-      xdotool mousemove --window "\$window" 682 296 click 1
-      sleep 0.5
-    fi
-    xdotool mousemove --window "\$window" 380 216 click 1
+  if policyBox "$game/arrived.png" || messageBox "$game/arrived.png"; then
+    if [ \$closed -eq 0 ]; then cp "$game/arrived.png" "${shot%.png}-policy.png"; fi
+    toLog "\$([ \$closed -eq 0 ] && echo "${shot%.png}-policy-settings.png")"
     closed=\$((closed + 1))
-    # Off the box's place again, so the mouse's tooltip covers nothing the script looks at.
-    xdotool mousemove --window "\$window" 1000 660
   fi
 done
 if [ -n "\$arrived" ]; then
@@ -296,6 +327,51 @@ else
   cp "$game/arrived.png" "${shot%.png}-not-arrived.png"
   echo "smoke: the clock ran but the army's picture is not in its neighbour: \$(pixel "$game/arrived.png" 294 241)"; cat "$game/game.log"; kill \$pid; exit 1
 fi
+# The army list (its button at (90, 71)): the Reserve Army's row follows the capital's group, which
+# holds the 2nd Army too once it has arrived there (a unit row's plate then covers (10, 250)). Its
+# mission plate opens the kinds; Support defence (no enemy borders the army at the start, so there is
+# nothing to attack) lists the friendly neighbours by name; the first, then OK, and the plate shows
+# the new mission where it said "No mission".
+plate() { set -- \$1; [ \$1 -gt 120 ] && [ \$2 -gt 100 ]; }
+for i in 1 2 3 4 5 6; do
+  import -window "\$window" "$game/boxes.png" 2>/dev/null || true
+  messageBox "$game/boxes.png" || break
+  toLog
+  sleep 0.3
+done
+# The clock stops here for good: the save below is of a paused game.
+pauseButton
+sleep 0.5
+xdotool mousemove --window "\$window" 90 71 click 1
+xdotool mousemove --window "\$window" 1000 660
+sleep 1
+import -window "\$window" "$game/army.png" 2>/dev/null || true
+if plate "\$(pixel "$game/army.png" 10 250)"; then row=298; else row=328; fi
+missionBox() { convert "\$1" -crop 130x14+72+\$((row + 20)) +repage -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+missionBefore=\$(missionBox "$game/army.png")
+cp "$game/army.png" "${shot%.png}-army-list.png"
+xdotool mousemove --window "\$window" 130 \$((row + 26)) click 1
+sleep 1
+import -window "\$window" "${shot%.png}-army-kinds.png" 2>/dev/null || true
+xdotool mousemove --window "\$window" 300 \$((row - 66 + 3 * 20 + 10)) click 1
+sleep 1
+import -window "\$window" "${shot%.png}-army-targets.png" 2>/dev/null || true
+# The targets' list, centred on the row like the kinds': its first row is the first light one.
+firstRow=\$(convert "${shot%.png}-army-targets.png" -crop 1x120+300+\$((row - 96)) +repage -depth 8 txt:- 2>/dev/null \
+  | python3 -c 'import sys, re
+for line in sys.stdin:
+    m = re.match(r"0,(\d+): \((\d+),(\d+),(\d+)", line)
+    if m and min(int(m.group(2)), int(m.group(3))) > 200: print(m.group(1)); break')
+[ -n "\$firstRow" ] || { echo "smoke: the Reserve Army's targets are not listed"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 300 \$((row - 96 + firstRow + 10)) click 1
+sleep 1
+import -window "\$window" "${shot%.png}-army-details.png" 2>/dev/null || true
+xdotool mousemove --window "\$window" 444 \$((row + 107)) click 1
+xdotool mousemove --window "\$window" 1000 660
+sleep 1
+import -window "\$window" "$game/mission.png" 2>/dev/null || true
+cp "$game/mission.png" "${shot%.png}-army-mission.png"
+[ "\$(missionBox "$game/mission.png")" != "\$missionBefore" ] || { echo "smoke: the Reserve Army's row shows no new mission (its row at \$row)"; cat "$game/game.log"; kill \$pid; exit 1; }
 # The diplomacy page: its button (the top bar's Diplomacy), Memelland's row (U07, the fourth by name;
 # the sample's pact keeps U00 from declaring war on U02), Declare war, the dialog's OK; then the
 # Enemies tab lists that one country: a flag in its first row, the page's ground in the second.

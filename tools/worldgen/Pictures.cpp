@@ -247,7 +247,7 @@ int ColourBand(const std::string& colour)
 }  // namespace
 
 /** Each country's shield (4 frames of 24 x 24) and its waving flag (25 frames of 16 x 12), 8-bit on
- *  index 0 (transparent), in the country's colour over white. */
+ *  index 0 (transparent), in the country's colour over white; and its still flag icon (14 x 12). */
 bool WriteCountryPictures(const std::vector<std::pair<std::string, std::string>>& tagsAndColours)
 {
     bool ok = true;
@@ -282,6 +282,16 @@ bool WriteCountryPictures(const std::vector<std::pair<std::string, std::string>>
             }
         ok = bmpwriter::Save("gfx/map/flags/flag_" + tag + ".bmp",
                              Bmp(fw * flagFrames, fh, 8, flag, PaletteColours({160, 128, 112}))) && ok;
+        // The still flag of a unit row that another country owns: 14 x 12, edged, beside the name.
+        constexpr int iw = 14, ih = 12;
+        std::vector<uint8_t> icon(size_t(iw * ih), 0);
+        for (int y = 1; y < ih - 1; ++y)
+            for (int x = 0; x < iw; ++x)
+                icon[size_t(y * iw + x)] = y == 1 || y == ih - 2 || x == 0 || x == iw - 1 ? uint8_t(1)
+                                           : y < ih / 2                                    ? strong
+                                                                                           : pale;
+        ok = bmpwriter::Save("gfx/map/flags/icon_" + tag + ".bmp", Bmp(iw, ih, 8, icon, PaletteColours({160, 128, 112}))) &&
+             ok;
     }
     return ok;
 }

@@ -184,6 +184,13 @@ bool WriteUnitListPictures()
     ok = Canvas(14, 12, kKey).SaveAs(kDir + "icon_unit_own.bmp") && ok;
     ok = Icon("icon_unit_MC.bmp", 14, 12, {200, 60, 160}, 2) && ok;
     ok = Icon("icon_unit_EF.bmp", 14, 12, {60, 160, 200}, 1) && ok;
+    // Drawn over a country's flag icon: a rim telling military control from an expeditionary force.
+    for (const auto& [file, rim] : {std::pair<const char*, Rgb>{"icon_unit_MC_shade.bmp", {200, 60, 160}},
+                                    std::pair<const char*, Rgb>{"icon_unit_EF_shade.bmp", {60, 160, 200}}}) {
+        Canvas shade(14, 12, kKey);
+        shade.Outline(0, 0, 14, 12, rim);
+        ok = shade.SaveAs(kDir + file) && ok;
+    }
     // The status column.
     ok = Icon("icon_combat.bmp", 12, 12, {210, 40, 30}, 3) && ok;
     ok = Icon("icon_disorganized.bmp", 12, 12, {230, 200, 40}, 5) && ok;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/BinaryFile.h"
 #include "core/Format.h"
 #include "core/ObjectRegistry.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
+#include "country/CountryPictures.h"
 #include "engine/InputEvent.h"
 #include "engine/EventTypes.h"
 #include "gamescreen/HumanCountry.h"
@@ -300,8 +302,16 @@ CUnitRow::CUnitRow(CUnit* unit, CListBox* ownerList) : owner_list_(ownerList)
         ownership_ = 2;
     else if (composition.divisions > 0 && controller != HumanCountry)
         ownership_ = 1;
-    flag_icon_ = MakeVisual(ownership_ == 2 ? "icon_unit_EF.bmp" : ownership_ == 1 ? "icon_unit_MC.bmp" : "icon_unit_own.bmp");
-    flag_shade_ = MakeVisual("icon_unit_own.bmp");
+    // Another country's unit shows the controller's flag under a rim of its kind; without the
+    // country's flag icon the stand-in of the kind takes its place.
+    const char* flag = ownership_ != 0 && controller ? GetCountryIconFile(controller->GetIndex()) : nullptr;
+    if (flag && FileExists(flag)) {
+        flag_icon_ = new CVisual(flag);
+        flag_shade_ = MakeVisual(ownership_ == 2 ? "icon_unit_EF_shade.bmp" : "icon_unit_MC_shade.bmp");
+    } else {
+        flag_icon_ = MakeVisual(ownership_ == 2 ? "icon_unit_EF.bmp" : ownership_ == 1 ? "icon_unit_MC.bmp" : "icon_unit_own.bmp");
+        flag_shade_ = MakeVisual("icon_unit_own.bmp");
+    }
 }
 
 CUnitRow::~CUnitRow()

@@ -150,49 +150,55 @@ TEST_F(UnitListsTest, ArmyListGroupsByProvinceAndAClickSelectsTheArmy)
     CUnitListWindow* page = OpenList(human, BUTTON_VIEW_ARMY, 12);
     ASSERT_NE(page, nullptr) << "page 12 is the army list";
     ExpectGroups(*page);
-    // Every land unit of the player that stands in a province is listed once, under its province.
-    int32_t listed = 0;
-    int32_t group = 0;
-    for (CListItem* row : Rows(*page)) {
-        if (auto* heading = dynamic_cast<CProvinceGroupRow*>(row))
-            group = heading->province;
-        if (auto* unitRow = dynamic_cast<CUnitRow*>(row)) {
-            CUnit* unit = unitRow->GetUnit();
-            ASSERT_NE(unit, nullptr);
-            EXPECT_TRUE(unit->IsLandUnit());
-            EXPECT_EQ(unit->GetOwner(), human);
-            EXPECT_EQ(int32_t(unit->province), group) << unit->GetName();
-            ++listed;
-        }
-    }
-    int32_t expected = 0;
-    for (auto* n = human->units.head; n; n = n->next)
-        if (n->value->IsLandUnit() && n->value->province != 0 &&
-            GetProvince(n->value->province)->units.Contains(n->value))
-            ++expected;
-    EXPECT_EQ(listed, expected);
-    EXPECT_GE(listed, 2);
-    ExpectWindowFrame("windows-army-list.png");
-
-    // A country that gives the player military control: its armies follow in groups of their own.
+    // Every land unit of the player, and of U03 which gives the player military control, that
+    // stands in a province is listed once, under its province; the player's own come first.
     CCountry* ally = GetCountry(GetCountryIdByTag("U03"));
     ASSERT_NE(ally, nullptr);
-    ally->military_control[human->GetIndex()] = 1;
+    ASSERT_TRUE(ally->GetPlayerMilitaryControl());
+    auto listedUnits = [&] {
+        std::vector<CUnit*> units;
+        int32_t group = 0;
+        for (CListItem* row : Rows(*page)) {
+            if (auto* heading = dynamic_cast<CProvinceGroupRow*>(row))
+                group = heading->province;
+            if (auto* unitRow = dynamic_cast<CUnitRow*>(row)) {
+                CUnit* unit = unitRow->GetUnit();
+                EXPECT_NE(unit, nullptr);
+                if (!unit)
+                    continue;
+                EXPECT_TRUE(unit->IsLandUnit());
+                EXPECT_EQ(int32_t(unit->province), group) << unit->GetName();
+                units.push_back(unit);
+            }
+        }
+        return units;
+    };
+    auto standing = [](const CCountry* c) {
+        int32_t n = 0;
+        for (auto* u = c->units.head; u; u = u->next)
+            if (u->value->IsLandUnit() && u->value->province != 0 && GetProvince(u->value->province)->units.Contains(u->value))
+                ++n;
+        return n;
+    };
+    std::vector<CUnit*> order = listedUnits();
+    const int32_t own = standing(human);
+    EXPECT_GE(own, 2);
+    ASSERT_EQ(int32_t(order.size()), own + standing(ally));
+    for (CUnit* unit : order)
+        EXPECT_TRUE(unit->GetOwner() == human || unit->GetOwner() == ally) << unit->GetName();
+    EXPECT_EQ(order.front()->GetOwner(), human);
+    EXPECT_EQ(order.back()->GetOwner(), ally) << "U03's groups follow the player's own";
+    ExpectWindowFrame("windows-army-list.png");
+
+    // Without military control only the player's own armies are listed.
+    ally->military_control[human->GetIndex()] = 0;
     page->Refill();
     ExpectGroups(*page);
-    std::vector<CUnit*> order;
-    for (CListItem* row : Rows(*page))
-        if (auto* unitRow = dynamic_cast<CUnitRow*>(row))
-            order.push_back(unitRow->GetUnit());
-    ASSERT_EQ(int32_t(order.size()), listed + ally->units.GetCount() - [&] {
-        int32_t unlisted = 0;
-        for (auto* n = ally->units.head; n; n = n->next)
-            unlisted += n->value->IsLandUnit() && n->value->province != 0 ? 0 : 1;
-        return unlisted;
-    }());
-    for (size_t i = 0; i < order.size(); ++i)
-        EXPECT_EQ(order[i]->GetOwner() == ally, i >= size_t(listed)) << order[i]->GetName();
-    ally->military_control[human->GetIndex()] = 0;
+    order = listedUnits();
+    ASSERT_EQ(int32_t(order.size()), own);
+    for (CUnit* unit : order)
+        EXPECT_EQ(unit->GetOwner(), human) << unit->GetName();
+    ally->military_control[human->GetIndex()] = 1;
     page->Refill();
     Turns(1);  // the rows take their places as they are drawn
 
