@@ -82,11 +82,6 @@ void DrawDiplomaticTextBox(const char* text, const char* font, uint16_t colour, 
 
 namespace {
 
-void DrawDialogTextBox(const char* text, const char* font, uint16_t colour, bool centred, int32_t x, int32_t y)
-{
-    DrawDiplomaticTextBox(text, font, colour, centred, x, y);
-}
-
 /** The dialogs that only inform: a title, for some a chance line, for war the notes box. */
 class CInformationDialog : public CDiplomaticActionDialog {
 public:
@@ -109,7 +104,7 @@ int32_t CInformationDialog::Draw(int32_t argument)
     char title[512];
     FormatText(title, sizeof title, TextDB.GetText(row.title), target->GetName());
     if (row.boxed) {
-        DrawDialogTextBox(title, kDialogBigFont, 0xFFFF, true, x + 16, y + 36);
+        DrawDiplomaticTextBox(title, kDialogBigFont, 0xFFFF, true, x + 16, y + 36);
     } else if (CBitmapFont* big = CFontRegistry::GetFont(kDialogBigFont)) {
         big->DrawTextCenteredAlt(title, x + w / 2, y + 36, CScreen::backBuffer, 0xFFFF);
     }
@@ -126,7 +121,7 @@ int32_t CInformationDialog::Draw(int32_t argument)
     }
     // The alliance offer's explanation lies over its chance line.
     if (action_code == 1)
-        DrawDialogTextBox(TextDB.GetText("NEWALL_EXPL"), kDialogFont, RgbToPixel16(255, 189, 0), false, x + 16, y + 68);
+        DrawDiplomaticTextBox(TextDB.GetText("NEWALL_EXPL"), kDialogFont, RgbToPixel16(255, 189, 0), false, x + 16, y + 68);
     return 0;
 }
 

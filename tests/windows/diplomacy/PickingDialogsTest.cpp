@@ -291,6 +291,13 @@ TEST_F(PickingDialogsTest, AnExpeditionaryForceIsPickedByClicksAndSentOnOk)
     const uint32_t u01 = GetCountryIdByTag("U01");
     page->SelectCountry(CountryTable[u01]);
     Turns(1);
+    // One of U00's land units commanded by U03: a force already sent.
+    CUnit* lent = nullptr;
+    for (auto* n = human->units.head; n && !lent; n = n->next)
+        if (n->value->IsLandUnit() && n != human->units.head)
+            lent = n->value;
+    ASSERT_NE(lent, nullptr);
+    lent->SetControllerId(GetCountryIdByTag("U03"));
     CListItem* row = ActionRow(*page, 13);
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(static_cast<CDiplomaticActionRow*>(row)->available) << "U00 may send its ally a force";
@@ -312,6 +319,11 @@ TEST_F(PickingDialogsTest, AnExpeditionaryForceIsPickedByClicksAndSentOnOk)
         EXPECT_FALSE(unit->IsNavalUnit()) << unit->GetName();
         EXPECT_EQ(unit->GetController(), human) << unit->GetName();
     }
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), lent), listed.end()) << lent->GetName();
+    bool naval = false;
+    for (auto* n = human->units.head; n; n = n->next)
+        naval = naval || n->value->IsNavalUnit();
+    EXPECT_TRUE(naval) << "the sample's U00 has fleets to leave out";
     for (auto* n = human->units.head; n; n = n->next) {
         if (n->value->GetController() != human) {
             EXPECT_EQ(std::find(listed.begin(), listed.end(), n->value), listed.end())
