@@ -5,7 +5,8 @@
 # chat. Anna hosts with the password "secret" and reaches the host's set-up page; Cleo sees her game
 # listed; Bert selects it, is turned back with a wrong password and stays on the lobby page, then
 # joins with the right one and reaches the client's set-up page, where both see the scenario Anna
-# picks. Every wait is bounded: the frames of each run and timeout(1).
+# picks. Every wait is bounded: the frames of each run and timeout(1) (generous: a sanitizer build
+# draws a few frames a second).
 # Usage: tools/lobbygame.sh <quorvane binary> <qvlobby binary> <data folder>
 set -euo pipefail
 game=$(realpath "$1")
@@ -23,7 +24,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-"$service" --port 0 --channel Europe --channel Pacific --seconds 280 >"$work/lobby.log" 2>&1 &
+"$service" --port 0 --channel Europe --channel Pacific --seconds 660 >"$work/lobby.log" 2>&1 &
 lobby_pid=$!
 port=""
 for i in $(seq 1 50); do
@@ -69,7 +70,7 @@ echo "460 shot games.png" >>"$work/Cleo/input.txt"
 pids=()
 for who in Anna Bert Cleo; do
   (cd "$work/$who" && QV_BACKEND=headless QV_HEADLESS_INPUT=input.txt QV_HEADLESS_FRAMES=960 \
-    QV_MESSAGEBOX_ANSWERS=ignore timeout 240 "$game" WINDOWED >run.log 2>&1) &
+    QV_MESSAGEBOX_ANSWERS=ignore timeout 600 "$game" WINDOWED >run.log 2>&1) &
   pids+=($!)
   sleep 0.3
 done
