@@ -303,11 +303,6 @@ bool CheckByKind(const CCheckContext& x)
         if (!u->IsNavalUnit() || (given && (!x.Sea() || !x.InNavalRange(25))))
             return false;
         return HasValue(u, kSeaAttack);
-    case MISSION_NAVAL_COMBAT_PATROL:
-        // A fleet's mission at sea: never an army's or an air unit's.
-        if (!u->IsNavalUnit() || (given && (!x.Sea() || !x.InNavalRange(29))))
-            return false;
-        return HasValue(u, kSeaAttack);
     case MISSION_SHORE_BOMBARDMENT:
         if (!u->IsNavalUnit() || (given && !x.InNavalRange(26)) || !HasValue(u, kShoreBombardment))
             return false;
