@@ -55,7 +55,8 @@ fi
 
 # NETGAME_VARIANT=rebels plays the sample with a rising in the Balkans (as tests/support/RebelVariant.h
 # writes it): Albania passes to U03, and the rebels hold it and Bulgaria with an army in each; U03's
-# garrison and armoured army in Bulgaria stand in Bosnia.
+# garrison and armoured army in Bulgaria stand in Bosnia; U03 keeps the command of its own troops
+# (the sample hands it to U00), as the rising's win back hands Albania to an owner that leads them.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then
   for side in host client; do
     dir="$work/$side/scenarios"
@@ -68,6 +69,7 @@ if [ "${NETGAME_VARIANT:-}" = rebels ]; then
         -e '0,/controlledprovinces = { 10 13 }/s//controlledprovinces = { 10 }/' \
         -e 's/name = "Sofia Garrison" location = 13 home = 13/name = "Sofia Garrison" location = 10 home = 10/' \
         -e 's/name = "Balkan Armoured Army" location = 13 home = 13/name = "Balkan Armoured Army" location = 10 home = 10/' \
+        -e '/^	control = U00 $/d' \
         "$dir/world.inc" >"$dir/rebels.inc"
     # Every change must have been made: a world that moved on leaves a pattern unmatched.
     [ "$(grep -c 'provinces = { 1 2 3 4 5 6 15 }\|provinces = { 1 2 3 4 5 6 8 15 22 }\|provinces = { 10 11 12 13 }\|controlledprovinces = { 10 }' "$dir/rebels.inc")" -eq 6 ] &&

@@ -10,8 +10,11 @@
 # it clicks three page buttons and checks each page's title and the map beside it; it selects the
 # Reserve Army, right-clicks its neighbour and sees the order's arrow and, while the clock runs (the
 # pausing policy reminder of the second day sent to the history log by its settings and closed), the
-# army's picture arrive there; the diplomacy page declares war in its dialog and lists the enemy
-# under its Enemies tab; then the in-game menu saves with Enter on the proposed name, its
+# army's picture arrive there (the messages of the player's U03 troops fighting from the first hour
+# sent to the log like the reminder; the clock paused while the script looks around); the army list
+# gives the Reserve Army a mission by its mission plate and its row shows it; the diplomacy page
+# declares war in its dialog and lists the enemy under its Enemies tab; then, the clock paused,
+# the in-game menu saves with Enter on the proposed name, its
 # Options open the message settings page (its buttons as wide as their words) and cancel back, Quit
 # leads to the main menu (the save's date at least a day after the start, played at the fastest
 # speed), the save starts again from the single-player list with the army where it
@@ -353,17 +356,22 @@ cp "$game/army.png" "${shot%.png}-army-list.png"
 xdotool mousemove --window "\$window" 130 \$((row + 26)) click 1
 sleep 1
 import -window "\$window" "${shot%.png}-army-kinds.png" 2>/dev/null || true
-xdotool mousemove --window "\$window" 300 \$((row - 66 + 3 * 20 + 10)) click 1
-sleep 1
-import -window "\$window" "${shot%.png}-army-targets.png" 2>/dev/null || true
-# The targets' list, centred on the row like the kinds': its first row is the first light one.
-firstRow=\$(convert "${shot%.png}-army-targets.png" -crop 1x120+300+\$((row - 96)) +repage -depth 8 txt:- 2>/dev/null \
-  | python3 -c 'import sys, re
+# The menus' lists stand centred on the row, their rows 20 high: the first is the first light one.
+firstLight() {
+  convert "\$1" -crop 1x160+300+\$((row - 80)) +repage -depth 8 txt:- 2>/dev/null | python3 -c 'import sys, re
 for line in sys.stdin:
     m = re.match(r"0,(\d+): \((\d+),(\d+),(\d+)", line)
-    if m and min(int(m.group(2)), int(m.group(3))) > 200: print(m.group(1)); break')
+    if m and min(int(m.group(2)), int(m.group(3))) > 200: print(int(m.group(1)) + int(sys.argv[1])); break' \$((row - 80))
+}
+firstRow=\$(firstLight "${shot%.png}-army-kinds.png")
+[ -n "\$firstRow" ] || { echo "smoke: the Reserve Army's mission kinds are not listed"; kill \$pid; exit 1; }
+# Support defence, the fourth kind.
+xdotool mousemove --window "\$window" 300 \$((firstRow + 3 * 20 + 10)) click 1
+sleep 1
+import -window "\$window" "${shot%.png}-army-targets.png" 2>/dev/null || true
+firstRow=\$(firstLight "${shot%.png}-army-targets.png")
 [ -n "\$firstRow" ] || { echo "smoke: the Reserve Army's targets are not listed"; kill \$pid; exit 1; }
-xdotool mousemove --window "\$window" 300 \$((row - 96 + firstRow + 10)) click 1
+xdotool mousemove --window "\$window" 300 \$((firstRow + 10)) click 1
 sleep 1
 import -window "\$window" "${shot%.png}-army-details.png" 2>/dev/null || true
 xdotool mousemove --window "\$window" 444 \$((row + 107)) click 1
@@ -516,6 +524,6 @@ for i in \$(seq 1 100); do
   sleep 0.1
 done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
-echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), \$war, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
+echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$war, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
 INNER
 timeout 280 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"

@@ -31,7 +31,8 @@ const char* const kWorldFiles[] = {"map/id.tbl",       "map/boundbox.tbl", "map/
                                    "gfx/map/units/bmp/unit.bmp", "gfx/map/shields/shield_U02.bmp",
                                    "gfx/map/flags/flag_U02.bmp", "db/ideology_matrix.csv", "db/policy_effects.csv",
                                    "db/ministers/minister_personalities.txt", "db/ministers/U00.csv",
-                                   "config/extra_text.csv", "config/messages.csv"};
+                                   "config/extra_text.csv", "config/messages.csv", "gfx/map/flags/icon_U03.bmp",
+                                   "gfx/interface/icon_unit_MC_shade.bmp"};
 
 class WorldGeneratorTest : public MapTablesFixture {
 protected:

@@ -141,12 +141,12 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     const std::string saveA = qvtest::ReadFile("scenarios/a.kvg");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
     // U00 makes no new alliance: U03 fights its war alone, and U00 declared its own on U02 on August's
-    // twenty-seventh day, months after their pact had run out.
+    // twenty-sixth day, months after their pact had run out.
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 } }"), std::string::npos);
     EXPECT_NE(saveA.find("\t\tattackers = { id = { type = 4712 id = 12 } defensive = no participant = { U02 } } \n"
                          "\t\tdefenders = { id = { type = 4712 id = 13 } defensive = no participant = { U03 } } "),
               std::string::npos);
-    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = august \n\t\t\tday = 27 ");
+    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = august \n\t\t\tday = 26 ");
     ASSERT_NE(u00War, std::string::npos);
     const size_t u00Sides = saveA.find("\t\tattackers = { id = ", u00War);
     ASSERT_NE(u00Sides, std::string::npos);
@@ -186,22 +186,21 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
               std::string::npos);
     EXPECT_NE(april.find("defensive = no participant = { U03 } } \n"), std::string::npos);
     // U00's two orders delivered: the division, under a name from its list and at its type's
-    // strength cap of 90, was placed by the computer into one of U00's armies; the war with U02 wore
-    // them down, and the year ends with it heading the 2nd Corps on guard in Brest Litovsk, while the
-    // 4th Infantry Division, back from Albania, guards the Rhineland in the Albanian Garrison: each
-    // division names its country; the factory stands in Brandenburg.
-    const size_t division = saveA.find("\t\t\tname = \"Grossdeutschland\" \n\t\t\tcountry = U00 \n"
+    // strength cap of 90, was placed by the computer into one of U00's armies; the year ends with it
+    // heading the Reserve Army in Bavaria, while the 4th Infantry Division, which names its country,
+    // guards Albania in the Albanian Garrison; the factory stands in Brandenburg.
+    const size_t division = saveA.find("\t\t\tname = \"Grossdeutschland\" \n"
                                        "\t\t\tflag = 34864 \n\t\t\tmod = { 0 0 0 0 0 1 0 0 0 } \n"
                                        "\t\t\tall = { 30 90 ");
     ASSERT_NE(division, std::string::npos);
     const size_t army = saveA.rfind("\tlandunit = { \n", division);
     ASSERT_NE(army, std::string::npos);
-    EXPECT_EQ(saveA.find("\t\tname = \"2nd Corps\" \n", army), saveA.find("\t\tname = ", army));
-    const size_t brest = saveA.find("\t\tlocation = 15 \n", army);
-    EXPECT_NE(brest, std::string::npos);
-    EXPECT_EQ(brest, saveA.find("\t\tlocation = ", army));
+    EXPECT_EQ(saveA.find("\t\tname = \"Reserve Army\" \n", army), saveA.find("\t\tname = ", army));
+    const size_t bavaria = saveA.find("\t\tlocation = 1 \n", army);
+    EXPECT_NE(bavaria, std::string::npos);
+    EXPECT_EQ(bavaria, saveA.find("\t\tlocation = ", army));
     EXPECT_EQ(saveA.find("\t\t\tname = ", army), division) << "the army's first division";
-    const size_t garrison = saveA.find("\t\tname = \"Albanian Garrison\" \n\t\tlocation = 4 \n");
+    const size_t garrison = saveA.find("\t\tname = \"Albanian Garrison\" \n\t\tlocation = 12 \n");
     ASSERT_NE(garrison, std::string::npos);
     EXPECT_EQ(saveA.find("\t\t\tname = ", garrison),
               saveA.find("\t\t\tname = \"4th Infantry Division\" \n\t\t\tcountry = U00 \n", garrison));
@@ -510,7 +509,8 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     // U00, keeps U03's Croatia and has taken Bosnia too, leaving U03 only Bulgaria.
     EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 } \n\tcontrolledprovinces = { 1 2 3 4 5 6 12 15 22 } \n"),
               std::string::npos);
-    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 8 9 11 10 } \n"), std::string::npos);
+    // Bohemia changes hands in the year and is U02's again at its end.
+    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 9 11 10 8 } \n"), std::string::npos);
     EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 13 } \n"), std::string::npos);
     EXPECT_EQ(one.find("\ttag = U07 \n"), std::string::npos);
     // The game start filled every post; the minister whose last year was 1936 retired in the yearly

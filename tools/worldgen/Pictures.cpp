@@ -282,16 +282,15 @@ bool WriteCountryPictures(const std::vector<std::pair<std::string, std::string>>
             }
         ok = bmpwriter::Save("gfx/map/flags/flag_" + tag + ".bmp",
                              Bmp(fw * flagFrames, fh, 8, flag, PaletteColours({160, 128, 112}))) && ok;
-        // The still flag of a unit row that another country owns: 14 x 12, edged, beside the name.
-        constexpr int iw = 14, ih = 12;
-        std::vector<uint8_t> icon(size_t(iw * ih), 0);
-        for (int y = 1; y < ih - 1; ++y)
-            for (int x = 0; x < iw; ++x)
-                icon[size_t(y * iw + x)] = y == 1 || y == ih - 2 || x == 0 || x == iw - 1 ? uint8_t(1)
-                                           : y < ih / 2                                    ? strong
-                                                                                           : pale;
-        ok = bmpwriter::Save("gfx/map/flags/icon_" + tag + ".bmp", Bmp(iw, ih, 8, icon, PaletteColours({160, 128, 112}))) &&
-             ok;
+        // The still flag of a unit row that another country owns: 14 x 12, edged, beside the name;
+        // in true colour like the row's other icons, the country's colour over white.
+        static const Rgb kCloth[8] = {{200, 200, 200}, {220, 40, 40}, {40, 170, 40}, {50, 80, 230},
+                                      {240, 210, 40},  {200, 120, 60}, {150, 70, 190}, {90, 190, 210}};
+        bmpwriter::Canvas icon(14, 12, {0, 255, 0});
+        icon.Rect(0, 1, 14, 11, {30, 30, 30});
+        icon.Rect(1, 2, 13, 6, kCloth[band]);
+        icon.Rect(1, 6, 13, 10, {235, 235, 235});
+        ok = icon.SaveAs("gfx/map/flags/icon_" + tag + ".bmp") && ok;
     }
     return ok;
 }

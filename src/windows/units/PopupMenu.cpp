@@ -293,7 +293,9 @@ void CLandUnitPopupMenu::FillMissionList()
     if (!unit)
         return;
     ClearRows();
-    for (int32_t kind = 0; kind <= 33; ++kind) {
+    // An army's kinds end with planned defence: the checks let a fleet's combat patrol through
+    // for any unit, and the menu never offers it to an army.
+    for (int32_t kind = 0; kind <= MISSION_PLANNED_DEFENSE; ++kind) {
         if (kind == MISSION_STRAT_REDEPLOY || !CheckMissionOrder(unit, kind, target))
             continue;
         bool somewhere = false;

@@ -87,6 +87,7 @@ TEST_F(MissionMenusTest, ThePlateOpensTheKindsATargetTheDetailsAndOkOrders)
     ASSERT_FALSE(kinds.empty());
     for (size_t i = 0; i < kinds.size(); ++i) {
         EXPECT_NE(kinds[i], MISSION_STRAT_REDEPLOY) << "never offered to an army";
+        EXPECT_LE(kinds[i], MISSION_PLANNED_DEFENSE) << "no air or naval kind for an army";
         EXPECT_TRUE(CheckMissionOrder(army, kinds[i], 0)) << kinds[i];
         if (i > 0) {
             EXPECT_LT(kinds[i - 1], kinds[i]);
