@@ -15,8 +15,11 @@
 #include "database/DomesticPolicy.h"
 #include "database/Minister.h"
 #include "database/MiscConstants.h"
+#include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "engine/KVEvent.h"
 #include "gamescreen/HumanCountry.h"
+#include "support/Heard.h"
 #include "ui/Button.h"
 #include "ui/input/Slider.h"
 #include "windows/WindowsFixture.h"
@@ -25,6 +28,16 @@
 #include "windows/diplomacy/PoliticsTab.h"
 
 namespace {
+
+/** The policy steps and appointments routed while a test watches. */
+std::vector<qvtest::CHeard> Routed;
+
+void RecordOrders(const CKVEvent& event)
+{
+    const uint16_t type = event.GetType();
+    if (type == _CKVEVT_REQ_CHANGE_POLICY_ || type == _CKVEVT_CHANGE_MINISTER_)
+        Routed.push_back(qvtest::HeardOf("route", event));
+}
 
 class PoliticsTabTest : public qvtest::WindowsFixture {
 protected:
@@ -41,6 +54,16 @@ protected:
     /** Slider moves allowed from today on (the sample's date may lie ahead). */
     static void AllowMovesNow(CCountry* c) { c->policy->nextChange = *GetCurrentGameDate(); }
     static int32_t Word(int offset) { return GameSettings->GetWord(offset); }
+    void Watch()
+    {
+        Routed.clear();
+        RouteObserver = RecordOrders;
+    }
+    void TearDown() override
+    {
+        RouteObserver = nullptr;
+        qvtest::WindowsFixture::TearDown();
+    }
 };
 
 TEST_F(PoliticsTabTest, AutomaticMovesAndTheReminderAreWrittenToTheSettings)
@@ -105,9 +128,16 @@ TEST_F(PoliticsTabTest, StepsAskTheHostAndWaitForTheSliderDate)
     EXPECT_EQ(tab.sliders[s]->value, float(9 - v)) << "the slider shows 9 - v";
     ExpectWindowFrame("windows-diplomacy-politics.png");
 
+    Watch();
     ClickButton(tab.left_buttons[s]);
     Turns(2);
     EXPECT_EQ(int32_t(human->GetPolicySlider(uint32_t(s))), v + 1) << "the left step raises the value";
+    ASSERT_EQ(Routed.size(), 1u) << "one request for one step";
+    EXPECT_EQ(Routed[0].Receiver(), kCountryServerId);
+    EXPECT_EQ(Routed[0].U32(14), uint32_t(s));
+    EXPECT_EQ(Routed[0].U32(18), uint32_t(v + 1));
+    EXPECT_EQ(Routed[0].U32(22), human->GetIndex());
+    EXPECT_EQ(Routed[0].U8(26), 0);
     MoveMouseTo(600, 300);
     EXPECT_EQ(tab.sliders[s]->value, float(8 - v));
 
@@ -115,6 +145,9 @@ TEST_F(PoliticsTabTest, StepsAskTheHostAndWaitForTheSliderDate)
     ClickButton(tab.right_buttons[s]);
     Turns(2);
     EXPECT_EQ(int32_t(human->GetPolicySlider(uint32_t(s))), v) << "the right step lowers it";
+    ASSERT_EQ(Routed.size(), 2u);
+    EXPECT_EQ(Routed[1].U32(14), uint32_t(s));
+    EXPECT_EQ(Routed[1].U32(18), uint32_t(v));
 
     // Before the slider date both steps are closed and say until when.
     CGameDate later = *GetCurrentGameDate();
@@ -140,6 +173,7 @@ TEST_F(PoliticsTabTest, StepsAskTheHostAndWaitForTheSliderDate)
     ClickButton(tab.left_buttons[s]);
     Turns(2);
     EXPECT_EQ(int32_t(human->GetPolicySlider(uint32_t(s))), v) << "a closed step asks nothing";
+    EXPECT_EQ(Routed.size(), 2u);
 }
 
 TEST_F(PoliticsTabTest, TheHeadRuleAndTheCandidatesDecideWhichPortraitsOpen)
@@ -195,9 +229,11 @@ TEST_F(PoliticsTabTest, ACandidateClickAppointsItAndAReleaseOutsideCloses)
     ExpectWindowFrame("windows-diplomacy-minister.png");
 
     // A release outside closes it and appoints nobody.
+    Watch();
     PlayInput("0 move 200 700\n1 up left\n", 3);
     EXPECT_EQ(gov.dialog, nullptr);
     EXPECT_EQ(human->GetMinisterRecord(kPost), before);
+    EXPECT_TRUE(Routed.empty()) << "nothing sent";
 
     ClickButton(gov.portraits[kPost]);
     ASSERT_NE(gov.dialog, nullptr);
@@ -207,6 +243,11 @@ TEST_F(PoliticsTabTest, ACandidateClickAppointsItAndAReleaseOutsideCloses)
     EXPECT_EQ(gov.dialog, nullptr) << "the appointment closes the dialog";
     Turns(2);
     EXPECT_EQ(human->GetMinisterRecord(kPost), chosen) << "the candidate holds the post";
+    ASSERT_EQ(Routed.size(), 1u) << "one appointment";
+    EXPECT_EQ(Routed[0].Receiver(), human->GetId());
+    EXPECT_EQ(Routed[0].U32(14), kPost);
+    EXPECT_EQ(Routed[0].Id(18), chosen->GetId());
+    EXPECT_EQ(Routed[0].U8(24), 1) << "the player's own choice";
     EXPECT_NE(human->FindPoolRecord(before->GetId()), nullptr) << "the former holder is back in the pool";
 }
 
