@@ -15,6 +15,7 @@
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "engine/TimeServer.h"
+#include "map/WeatherPattern.h"
 #include "scenario/GameSession.h"
 #include "units/SmallWorldFixture.h"
 
@@ -55,6 +56,7 @@ protected:
     void TearDown() override
     {
         Scheduler.DeleteAll();
+        ClearWeatherPatterns();  // the hours made some
         // The table's countries are the fixture's to delete.
         CountryList.RemoveAll();
         BroadcastScreens.windowManager = savedWindows;
