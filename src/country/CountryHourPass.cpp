@@ -20,6 +20,7 @@
 #include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "engine/HostOnlySection.h"
 #include "engine/KVEvent.h"
 #include "map/Convoy.h"
 #include "map/Province.h"
@@ -304,10 +305,13 @@ int32_t CCountry::OnTimerHour(CKVEvent* event)
     return 0;
 }
 
-// Every frame: the effective capital, a puppet's belligerence, the end of a country without land, a
-// lost capital moved, then the units until one answers. The peace and war dates moved to the hour.
+// Before every hour (the world's tick, never a frame's): the effective capital, a puppet's
+// belligerence, the end of a country without land, a lost capital moved, then the units until one
+// answers. The peace and war dates moved to the hour.
 int32_t CCountry::OnTimerTickLoop(CKVEvent* event)
 {
+    if (!IsWorldTick(event))
+        return 0;
     UpdateEffectiveCapital();
     if (diplomacy && diplomacy->puppet_master != 0) {
         const uint32_t master = diplomacy->puppet_master;
@@ -318,6 +322,7 @@ int32_t CCountry::OnTimerTickLoop(CKVEvent* event)
     const bool real = IsRealCountryId(GetIndex());
     if (owned_provinces.IsEmpty() && real) {
         if (IsHost() && IsValidProvinceId(capital)) {
+            const CHostOnlySection hostOnly;
             CCountry* annexer = GetProvince(uint32_t(capital))->owner;
             if (annexer && annexer != this)
                 annexer->SendDiplomaticAction(kHourPassAnnexAction, kHourPassAnnexParameter, GetIndex(), 0, 0,

@@ -2,6 +2,7 @@
 // broadcast in its fixed order.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "combat/GameServer.h"
 #include "core/DynamicReceiver.h"
@@ -36,10 +37,34 @@ int32_t CKVEvent::DispatchToRegistered(CRegisteredReceiver* receiver) { return r
 
 namespace {
 
+// The world's tick for each country, from the tail to the head as the countries' broadcast goes;
+// one that leaves meanwhile is passed over.
+void RouteWorldTickToCountries(CKVEvent* event)
+{
+    std::vector<CCountry*> order;
+    for (CLinkedListNode<CCountry*>* node = CountryList.tail; node; node = node->prev)
+        if (!node->removed && node->value)
+            order.push_back(node->value);
+    const uint32_t removalsBefore = CountryList.removals;
+    for (CCountry* country : order)
+        if (CountryList.removals == removalsBefore || CountryList.Contains(country))
+            country->OnTimerTickLoop(event);
+}
+
 // The system broadcast; `ended` says the routing stops with that result.
 int32_t Broadcast(CKVEvent* event, bool& ended)
 {
     ended = false;
+    // The world's tick reaches the world alone: a screen that answers a tick (a menu, a window,
+    // the player's own country) would end the walk on one machine only.
+    if (IsWorldTick(event)) {
+        if (IsInGame() && GameSession && GameSession->gameStarted) {
+            if (WorldMap)
+                WorldMap->HandleEvent(event);
+            RouteWorldTickToCountries(event);
+        }
+        return 0;
+    }
     if (BroadcastScreens.inGameMenu) {
         int32_t result = BroadcastScreens.inGameMenu(event);
         if (result != 0) {
@@ -278,7 +303,7 @@ int32_t CKVEvent::Route()
     if (receiver.IsNull())
         return 0;
     const uint16_t type = GetType();
-    if (type == _CKVEVT_TIMER_TICK_LOOP_ && BroadcastScreens.tickLoop)
+    if (type == _CKVEVT_TIMER_TICK_LOOP_ && BroadcastScreens.tickLoop && !IsWorldTick(this))
         BroadcastScreens.tickLoop();
     if (network) {
         // Without an open session nothing goes out: the frame's flush would only delete the copy,

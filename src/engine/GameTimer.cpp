@@ -16,6 +16,16 @@
 
 CGameTimer* GameTimer = nullptr;
 CClockHooks ClockHooks;
+const CKVEvent* WorldTickEvent = nullptr;
+
+void RouteWorldTick()
+{
+    auto* tick = new CKVEvent14(_CKVEVT_TIMER_TICK_LOOP_, kSystemReceiverId);
+    tick->network = 0;
+    tick->local = 1;
+    const CWorldTickMark mark(*tick);
+    RouteEventNow(tick);
+}
 
 CGameDate* GetCurrentGameDate() { return GameTimer ? &GameTimer->date : nullptr; }
 

@@ -78,6 +78,29 @@ void DestroyGameTimer();
 /** The clock step of every frame: the animation tick, and on the host the game hours. */
 void GameClockStep(CGameTimer* timer);
 
+/**
+ * The tick loop's world part (dates stamped from the clock, capitals, owners taken over) runs once
+ * before each hour, where every machine has carried out the same messages of the host: a frame's
+ * tick comes wherever the frame ends, and a client may run several hours, or the host's messages of
+ * one hour in several parts, in one frame. The frame's tick only draws and answers the screens.
+ */
+extern const CKVEvent* WorldTickEvent;
+/** The event is the world's tick of the hour, not a frame's. */
+inline bool IsWorldTick(const CKVEvent* event) { return event && event == WorldTickEvent; }
+/** Marks an event as the world's tick while the mark lives. */
+class CWorldTickMark {
+public:
+    explicit CWorldTickMark(const CKVEvent& event) : outer(WorldTickEvent) { WorldTickEvent = &event; }
+    ~CWorldTickMark() { WorldTickEvent = outer; }
+    CWorldTickMark(const CWorldTickMark&) = delete;
+    CWorldTickMark& operator=(const CWorldTickMark&) = delete;
+
+private:
+    const CKVEvent* outer;
+};
+/** Routes the world's tick; the time server's date event calls it before each hour. */
+void RouteWorldTick();
+
 /** The clock's current date, or null while no timer exists. */
 CGameDate* GetCurrentGameDate();
 /** The running clock's date, or the zero date without one. */

@@ -51,6 +51,8 @@ void CTimeServer::AdvanceClock(CKVEvent* event)
         return;
     const int32_t hours = count > kMaxHoursPerDateEvent ? kMaxHoursPerDateEvent : count;
     for (int32_t i = 0; i < hours; ++i) {
+        // The last hour's tick, at its date: the frames' ticks write nothing into the world.
+        RouteWorldTick();
         if (GameTimer)
             GameTimer->AdvanceHours(1);
         // Every hour of the run carries the whole count and the same number.

@@ -123,10 +123,13 @@ int32_t CProvince::HandleEventOfType(CKVEvent* event, uint16_t type)
         ClampRevoltRisk(revolt_risk);
         return 0;
     case _CKVEVT_TIMER_TICK_LOOP_:
+        if (!IsWorldTick(event)) {
+            constructions.BroadcastEvent(event);
+            return 0;
+        }
         if (const CGameDate* now = GetCurrentGameDate())
             if (control_date.IsAfter(*now))
                 control_date = *now;
-        constructions.BroadcastEvent(event);
         return 0;
     case _CKVEVT_TICK_ANIMATIONS_:
         // Most provinces have no orders: nothing to walk.

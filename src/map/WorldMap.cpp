@@ -161,13 +161,15 @@ int32_t CWorldMap::HandleEvent(CKVEvent* event)
         // when its turn comes, as an earlier province's handling may change it.
         const uint16_t type = event->GetType();
         ProvinceEventReach reach = GetProvinceEventReach(type);
-        // The tick clamps the control dates that lie after the clock, then runs the orders. While
-        // no control date written since the last full walk lies after the clock (each write notes
-        // its date), the clamp has nothing to do: only the provinces with orders act.
-        const CGameDate* now = type == _CKVEVT_TIMER_TICK_LOOP_ ? GetCurrentGameDate() : nullptr;
-        const bool clampsNothing = type == _CKVEVT_TIMER_TICK_LOOP_ && (!now || !LatestControlDate.IsAfter(*now));
-        if (clampsNothing)
-            reach = ProvinceEventReach::kBuilding;
+        // The world's tick clamps the control dates that lie after the clock; a frame's tick runs
+        // the orders' bars. While no control date written since the last full walk lies after the
+        // clock (each write notes its date), the clamp has nothing to do.
+        const bool worldTick = IsWorldTick(event);
+        const CGameDate* now = worldTick ? GetCurrentGameDate() : nullptr;
+        const bool clampsNothing = worldTick && (!now || !LatestControlDate.IsAfter(*now));
+        if (type == _CKVEVT_TIMER_TICK_LOOP_)
+            reach = worldTick ? (clampsNothing ? ProvinceEventReach::kNone : ProvinceEventReach::kAll)
+                              : ProvinceEventReach::kBuilding;
         // Those provinces act only on their orders: with no order in the world, none acts.
         if (reach == ProvinceEventReach::kBuilding && CConstruction::GetLiveCount() == 0)
             reach = ProvinceEventReach::kNone;
@@ -186,8 +188,10 @@ int32_t CWorldMap::HandleEvent(CKVEvent* event)
             }
         // A full walk brought every control date to the clock at the latest; with no date written
         // meanwhile, the clock's date is the latest one.
-        if (type == _CKVEVT_TIMER_TICK_LOOP_ && !clampsNothing && now && ControlDateNotes == notesBefore)
+        if (worldTick && !clampsNothing && now && ControlDateNotes == notesBefore)
             LatestControlDate = *now;
+        if (worldTick)
+            return 0;
     }
     switch (event->GetType()) {
     case _CKVEVT_TIMER_HOUR_:
@@ -208,7 +212,8 @@ int32_t CWorldMap::HandleEvent(CKVEvent* event)
         dayOverlay = new CVisual("gfx\\interface\\minimap_day.bmp");
         break;
     case _CKVEVT_TIMER_TICK_LOOP_:
-        EdgeScroll();
+        if (!IsWorldTick(event))
+            EdgeScroll();
         break;
     default:
         break;

@@ -19,6 +19,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
+#include "engine/HostOnlySection.h"
 #include "map/Building.h"
 #include "map/PortUnitHolder.h"
 #include "map/Province.h"
@@ -111,6 +112,7 @@ int32_t CNavalUnit::HandleEvent(CKVEvent* event)
     switch (type) {
     case _CKVEVT_TIMER_TICK_LOOP_:
         if (IsHost() && IsRaidDue()) {
+            const CHostOnlySection hostOnly;
             CGameDate next = Today();
             next.AddHours(24 + plat::Random() % 5 - GetLeader()->skill);
             raidTime = next;

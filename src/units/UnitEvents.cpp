@@ -18,6 +18,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
+#include "engine/HostOnlySection.h"
 #include "engine/Scheduler.h"
 #include "graphics/ArrowPath.h"
 #include "graphics/MapSprite.h"
@@ -767,10 +768,12 @@ int32_t CUnit::CommonTail(CKVEvent* event)
 void CUnit::TickLoop()
 {
     // A fleet under way takes its cargo's own orders away.
-    if (IsNavalUnit() && IsMoving() && IsHost())
+    if (IsNavalUnit() && IsMoving() && IsHost()) {
+        const CHostOnlySection hostOnly;
         for (CUnit* cargo : std::vector<CUnit*>(CarriedSnapshot()))
             if (cargo->mission.type != MISSION_NONE || cargo->IsMoving())
                 cargo->CancelMissionAndHalt();
+    }
     // The combats' count lies on a line the tick reads anyway; the path's, on one it does not.
     if (IsLandUnit() && !combats.IsEmpty() && IsMoving())
         lastActiveDate = UnitToday();

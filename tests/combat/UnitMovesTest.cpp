@@ -372,6 +372,7 @@ TEST_F(UnitMovesTest, AFleetUnderWayHaltsItsMovingCargoOnce)
     for (int frame = 0; frame < 2; ++frame) {
         lines.clear();
         CCatalogueEvent tick(_CKVEVT_TIMER_TICK_LOOP_, fleet->GetId());
+        const CWorldTickMark world(tick);
         EXPECT_EQ(fleet->HandleEvent(&tick), 0);
         Scheduler.RunDue();
         sent.push_back(std::to_string(lines.size()));

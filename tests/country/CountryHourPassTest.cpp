@@ -229,6 +229,7 @@ TEST_F(CountryHourPass, CountryWithoutProvincesIsAnnexedByItsCapitalsOwner)
     lost->capital = 3;
     ProvinceArray[3].owner = taker;
     CCatalogueEvent event(_CKVEVT_TIMER_TICK_LOOP_, lost->GetId());
+    const CWorldTickMark world(event);
     EXPECT_EQ(lost->OnTimerTickLoop(&event), 0);
     CKVEvent* sent = Scheduler.Pop();
     ASSERT_NE(sent, nullptr);

@@ -7,6 +7,7 @@
 #include "combat/Combat.h"
 #include "database/MiscConstants.h"
 #include "engine/EventTypes.h"
+#include "engine/GameTimer.h"
 #include "engine/KVEvent.h"
 #include "gamescreen/GameMessages.h"
 #include "support/PostedMessages.h"
@@ -466,6 +467,7 @@ TEST_F(ProvinceEvents, IsolatedLandAndTheControlDate)
     for (const auto& d : dates) {
         P(4).control_date = d.control;
         TestEvent tick(_CKVEVT_TIMER_TICK_LOOP_);
+        const CWorldTickMark world(tick.event);
         Send(4, tick);
         EXPECT_EQ(P(4).control_date.TotalHours(), d.expected.TotalHours()) << d.control.TotalHours();
     }

@@ -174,6 +174,7 @@ TEST_F(WorldMapTest, TheTickClampsControlDatesAfterTheClockWhereverOneWasWritten
     timer.date = CGameDate(0, 3, 3, 1940);
     const CGameDate now = timer.date;
     CKVEvent14 tick(_CKVEVT_TIMER_TICK_LOOP_, kSystemReceiverId);
+    const CWorldTickMark world(tick);
     map->HandleEvent(&tick);
     EXPECT_FALSE(LatestControlDate.IsAfter(now));
 

@@ -406,6 +406,7 @@ TEST_F(FleetAndAirGroupTest, FleetEventsTheRaidClockAndTheCargoChoice)
     CNavalUnit* empty = Fleet(5, {});
     empty->development = 0;
     CCatalogueEvent tick(_CKVEVT_TIMER_TICK_LOOP_, empty->GetId());
+    const CWorldTickMark world(tick);
     EXPECT_EQ(empty->HandleEvent(&tick), 0) << "no ships: the tick goes no further";
 
     CNavalUnit* fleet = Fleet(5, {21, 30});
