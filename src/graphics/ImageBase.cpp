@@ -111,7 +111,11 @@ CImageBase::CImageBase(const char* path, int32_t placement, bool compressedFlag)
     palette = CScreen::defaultPalette;
     compressed = compressedFlag ? 1 : 0;
     bool loaded = false;
-    if (placement == kVideo) {
+    // The stand-in asked for by its name (an empty visual's picture) comes from its kept bytes too.
+    const bool dummy = path && std::strcmp(path, kDummyPath) == 0;
+    if (dummy && (placement == kVideo || placement == kSystem)) {
+        loaded = LoadDummy(placement == kVideo);
+    } else if (placement == kVideo) {
         loaded = LoadVideo(path) || LoadSystem(path);
         if (!loaded)
             Trace("VideoImage could not be allocated!!!");

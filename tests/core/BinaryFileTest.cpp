@@ -204,6 +204,32 @@ TEST_F(BinaryFiles, PathsThatDoNotFitTheFieldCannotBeOpened)
 
 int gPumped = 0;
 
+// Bytes in memory read as a file of that name: measured, seekable, bounded; nothing to read fails.
+TEST_F(BinaryFiles, BytesInMemoryReadAsAFile)
+{
+    WriteFile("on-disk.bin", "disk");
+    CBinaryFile file("on-disk.bin");
+    const char bytes[] = {'a', 'b', 0, 'c', 'd'};
+    EXPECT_EQ(file.OpenBytes(bytes, sizeof bytes, "gfx\\kept.bmp"), 0);
+    EXPECT_STREQ(file.path, "gfx\\kept.bmp");
+    EXPECT_EQ(file.size, 5);
+    char text[8] = {};
+    EXPECT_EQ(file.ReadString(text, sizeof text), 3);
+    EXPECT_STREQ(text, "ab");
+    EXPECT_TRUE(file.Seek(3));
+    char two[2] = {};
+    EXPECT_TRUE(file.Read(two, 2));
+    EXPECT_EQ(std::string(two, 2), "cd");
+    EXPECT_FALSE(file.Read(two, 1)) << "past the end";
+    EXPECT_TRUE(file.TakeError());
+
+    for (size_t count : {size_t(0), size_t(1)}) {
+        CBinaryFile none(nullptr);
+        EXPECT_EQ(none.OpenBytes(count ? nullptr : bytes, count, "x"), 1) << count;
+        EXPECT_EQ(none.file, nullptr);
+    }
+}
+
 TEST_F(BinaryFiles, OpenReopensAndTheDestructorPumpsOneMessage)
 {
     WriteFile("a.bin", "aa");
