@@ -141,12 +141,12 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     const std::string saveA = qvtest::ReadFile("scenarios/a.kvg");
     EXPECT_NE(saveA.find("saved = yes"), std::string::npos);
     // U00 makes no new alliance: U03 fights its war alone, and U00 declared its own on U02 on August's
-    // twenty-sixth day, months after their pact had run out.
+    // twelfth day, months after their pact had run out.
     EXPECT_NE(saveA.find("defensive = no participant = { U00 U01 } }"), std::string::npos);
     EXPECT_NE(saveA.find("\t\tattackers = { id = { type = 4712 id = 12 } defensive = no participant = { U02 } } \n"
                          "\t\tdefenders = { id = { type = 4712 id = 13 } defensive = no participant = { U03 } } "),
               std::string::npos);
-    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = august \n\t\t\tday = 26 ");
+    const size_t u00War = saveA.find("\t\tdate = { \n\t\t\tyear = 1936 \n\t\t\tmonth = august \n\t\t\tday = 12 ");
     ASSERT_NE(u00War, std::string::npos);
     const size_t u00Sides = saveA.find("\t\tattackers = { id = ", u00War);
     ASSERT_NE(u00Sides, std::string::npos);
@@ -188,7 +188,8 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     // U00's two orders delivered: the division, under a name from its list and at its type's
     // strength cap of 90, was placed by the computer into one of U00's armies; the year ends with it
     // heading the Reserve Army in Bavaria, while the 4th Infantry Division, which names its country,
-    // guards Albania in the Albanian Garrison; the factory stands in Brandenburg.
+    // leads the Albanian Garrison, back in Hannover-Magdeburg, its port home; the factory stands in
+    // Brandenburg.
     const size_t division = saveA.find("\t\t\tname = \"Grossdeutschland\" \n"
                                        "\t\t\tflag = 34864 \n\t\t\tmod = { 0 0 0 0 0 1 0 0 0 } \n"
                                        "\t\t\tall = { 30 90 ");
@@ -200,7 +201,7 @@ TEST_F(HeadlessRunTest, SampleScenarioRunsAYearAndItsSaveLoadsAgain)
     EXPECT_NE(bavaria, std::string::npos);
     EXPECT_EQ(bavaria, saveA.find("\t\tlocation = ", army));
     EXPECT_EQ(saveA.find("\t\t\tname = ", army), division) << "the army's first division";
-    const size_t garrison = saveA.find("\t\tname = \"Albanian Garrison\" \n\t\tlocation = 12 \n");
+    const size_t garrison = saveA.find("\t\tname = \"Albanian Garrison\" \n\t\tlocation = 3 \n");
     ASSERT_NE(garrison, std::string::npos);
     EXPECT_EQ(saveA.find("\t\t\tname = ", garrison),
               saveA.find("\t\t\tname = \"4th Infantry Division\" \n\t\t\tcountry = U00 \n", garrison));
@@ -367,12 +368,12 @@ bool SameButWholeReals(const std::string& a, const std::string& b)
 }
 
 // The sample's year under seed 1 ends with a leader handed between the allies' units, under seed
-// 3 (the computer's war) with an army marching to its port for the transport minister: each year's
+// 4 (the computer's war) with an army marching to its port for the transport minister: each year's
 // save, loaded and saved, keeps every line (the march, its mission and every leader list), and the
 // second load gives the first one's text back.
 TEST_F(HeadlessRunTest, AYearsSaveLoadedTwiceKeepsEveryLine)
 {
-    for (const uint32_t seed : {1u, 3u}) {
+    for (const uint32_t seed : {1u, 4u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         HeadlessOptions year = RunOptions("scenarios\\sample.kvg", 360, "scenarios\\y0.kvg");
         year.seed = seed;
@@ -382,7 +383,7 @@ TEST_F(HeadlessRunTest, AYearsSaveLoadedTwiceKeepsEveryLine)
         const std::vector<std::string> y0 = Lines(qvtest::ReadFile("scenarios/y0.kvg"));
         const std::vector<std::string> y1 = Lines(qvtest::ReadFile("scenarios/y1.kvg"));
         const std::vector<std::string> y2 = Lines(qvtest::ReadFile("scenarios/y2.kvg"));
-        if (seed == 3) {  // the march the save holds
+        if (seed == 4) {  // the march the save holds
             EXPECT_NE(std::find(y0.begin(), y0.end(), "\t\tmission = { task = 1 location = 3 } "), y0.end());
         }
         ASSERT_EQ(y0.size(), y1.size());
@@ -506,12 +507,12 @@ TEST_F(HeadlessRunTest, TwoYearsFromOneSeedSaveTheSameBytes)
     EXPECT_NE(one.find("\tweather = { \n\t\tpattern = { \n\t\t\tid = { type = 9424 id = 1 } "), std::string::npos);
     EXPECT_NE(one.find("\t\tpattern = { \n\t\t\tid = { type = 9424 id = 2 } "), std::string::npos);
     // U00's computer annexed Memel and keeps all its land; U02 holds its mountains against U03 and
-    // U00, keeps U03's Croatia and has taken Bosnia too, leaving U03 only Bulgaria.
+    // U00 and keeps U03's Croatia, while U03, its troops led by U00's player, holds Bosnia and Bulgaria.
     EXPECT_NE(one.find("\townedprovinces = { 1 2 3 4 5 6 12 15 22 } \n\tcontrolledprovinces = { 1 2 3 4 5 6 12 15 22 } \n"),
               std::string::npos);
     // Bohemia changes hands in the year and is U02's again at its end.
-    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 9 11 10 8 } \n"), std::string::npos);
-    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 13 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 8 9 } \n\tcontrolledprovinces = { 9 11 8 } \n"), std::string::npos);
+    EXPECT_NE(one.find("\townedprovinces = { 10 11 13 } \n\tcontrolledprovinces = { 13 10 } \n"), std::string::npos);
     EXPECT_EQ(one.find("\ttag = U07 \n"), std::string::npos);
     // The game start filled every post; the minister whose last year was 1936 retired in the yearly
     // pass and the review gave his post to the replacement.
