@@ -53,9 +53,10 @@ bool SliderPictures()
     for (int32_t k = 0; k < 4; ++k)
         knob.Rect(k * 10 + 1, 0, k * 10 + 9, 16, k == 3 ? Rgb{120, 120, 120} : Rgb{230, 210, 157});
     ok = knob.SaveAs("gfx/interface/button area/btn_slider.bmp") && ok;
-    Canvas bar(200, 16, kMenuPictureKey);
-    bar.Rect(0, 6, 200, 10, Rgb{90, 96, 110});
-    bar.Rect(0, 6, 200, 7, Rgb{150, 160, 176});
+    // 128 wide: the narrowest of the places that draw it, between a policy's step buttons, holds it.
+    Canvas bar(128, 16, kMenuPictureKey);
+    bar.Rect(0, 6, 128, 10, Rgb{90, 96, 110});
+    bar.Rect(0, 6, 128, 7, Rgb{150, 160, 176});
     return bar.SaveAs("gfx/interface/sprite_slider.bmp") && ok;
 }
 
