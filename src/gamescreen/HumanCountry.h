@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/CheatSwitches.h"
 #include "core/LinkedList.h"
@@ -35,6 +36,7 @@ class CVisual;
 class CListBox;
 class CUnit;
 class CWindowFrameImage;
+class CImage;
 class CTooltipText;
 class CProvince;
 class CDynamicReceiver;
@@ -312,6 +314,8 @@ public:
     void BuildProvinceTooltipAt(int32_t sx, int32_t sy);
     /** Pass 5: the frame and the box of the two texts beside the mouse. */
     void DrawTooltip();
+    void RestoreUnderTooltip();
+    void KeepUnderTooltip(CImage* back, int32_t x, int32_t y, int32_t w, int32_t h);
     void FreeTooltip();
     /** The "ALR_WAR" line when a (null: this country) is at war with b, else an empty text. */
     const char* GetAtWarText(const CCountry* a, const CCountry* b);
@@ -324,6 +328,9 @@ public:
     CListBox* tooltip_box = nullptr;
     /** Where the last frame drew the tooltip's frame: x, y, width, height; all 0 when it drew none. */
     int32_t tooltip_drawn[4] = {};
+    // What the tooltip covered, put back before the next frame's windows where the map does not draw.
+    std::vector<uint8_t> tooltip_under;
+    int32_t tooltip_under_rect[4] = {};
     char at_war_text[4096] = {};
     // Confirmations, status texts, the context menu and the unit markers
     /** Kinds 0 disband, 1 load paratroopers, 2 ships to convoys, 3 cancel a production item. */

@@ -253,10 +253,15 @@ int32_t CWorldMap::OnMouseButton(CKVEvent* event)
     return minimap && event ? minimap->HandleEvent(event) : 0;
 }
 
-int32_t CWorldMap::Draw(int32_t pass)
+bool MapDrawnThisFrame()
 {
     static const bool behindPages = MapBehindPagesEnabled && !(ScreenW() == 1024 && ScreenH() == 768);
-    if (!behindPages && !MapViewSettings.standard_page)
+    return behindPages || MapViewSettings.standard_page;
+}
+
+int32_t CWorldMap::Draw(int32_t pass)
+{
+    if (!MapDrawnThisFrame())
         return 0;
     if (pass == 0) {
         RefreshOrigin();

@@ -71,6 +71,9 @@ void RecolorMap(uint32_t viewerId, int32_t mapMode);
 void ResetMapModes();
 
 
+/** Whether the map draws itself: not behind a page that hides it, whose margins then keep their pixels. */
+bool MapDrawnThisFrame();
+
 class CWorldMap : public CDrawable {
 public:
     CWorldMap();

@@ -88,6 +88,9 @@ int32_t CHumanCountry::DrawInterface(int32_t pass)
         DrawTopBar();
         break;
     case 3:
+        // The lowest pass: under a page that hides the map, last frame's tooltip goes before anything
+        // draws again, or its picture would stay in the page's margins.
+        RestoreUnderTooltip();
         DrawSelectionMarkers();
         break;
     case 4:

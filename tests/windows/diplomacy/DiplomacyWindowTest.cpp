@@ -348,3 +348,32 @@ TEST_F(DiplomacyWindowTest, ButtonRowsFollowThePictureHeight)
 }
 
 }  // namespace
+
+// The page hides the map, which then keeps its pixels in the page's margins: a tooltip that reached
+// into them leaves no picture behind once the mouse moves on.
+TEST_F(DiplomacyWindowTest, ATooltipInThePagesMarginLeavesNoPictureBehind)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    ASSERT_NE(OpenPage(human), nullptr);
+    MoveMouseTo(600, 300);
+    Turns(2);
+    plat::Surface& back = *CScreen::backBuffer->surface;
+    // The margin below the page, where the reminder toggle's tooltip reaches.
+    auto margin = [&back] {
+        std::vector<uint16_t> pixels;
+        const uint8_t* p = back.Lock();
+        for (int32_t y = 680; y < 768; ++y)
+            for (int32_t x = 300; x < 1024; ++x)
+                pixels.push_back(reinterpret_cast<const uint16_t*>(p + size_t(y) * size_t(back.Pitch()))[x]);
+        back.Unlock();
+        return pixels;
+    };
+    const std::vector<uint16_t> before = margin();
+    MoveMouseTo(726, 653);
+    Turns(2);
+    EXPECT_NE(margin(), before) << "the toggle's tooltip reaches below the page";
+    MoveMouseTo(600, 300);
+    Turns(2);
+    EXPECT_EQ(margin(), before);
+}
