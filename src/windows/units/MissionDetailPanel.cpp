@@ -18,6 +18,7 @@
 #include "map/WorldMap.h"
 #include "ui/Button.h"
 #include "ui/ButtonGroup.h"
+#include "ui/InputState.h"
 #include "ui/TextButton.h"
 #include "ui/input/Slider.h"
 #include "units/Mission.h"
@@ -429,6 +430,22 @@ int32_t CMissionDetailPanel::HandleEvent(CKVEvent* event)
                 plus[i][0]->Disable();
     if (!land)
         result = HandleFleetAndAirControls(event, unit, result);
+    return KeepEventsOverThePanel(event, result);
+}
+
+int32_t CMissionDetailPanel::KeepEventsOverThePanel(CKVEvent* event, int32_t result)
+{
+    // Nothing beneath the panel lights up, takes its clicks or sees a knob being dragged.
+    const CPoint mouse = ui::MouseNow();
+    const bool over = HitTestPixel(mouse.x, mouse.y);
+    const uint32_t type = event->GetType();
+    if (type == _CKVEVT_TIMER_TICK_LOOP_ && over)
+        ui::TakeHoverToken();
+    if (result == 0 && over && (type == _CKVEVT_MOUSELBUP_ || type == _CKVEVT_MOUSELBDOWN_))
+        result = 3;
+    if (result == 0 && ((strength_slider && strength_slider->dragging) ||
+                        (organisation_slider && organisation_slider->dragging)))
+        result = 3;
     return result;
 }
 

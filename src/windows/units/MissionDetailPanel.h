@@ -104,4 +104,5 @@ private:
     /** The scope's covered provinces marked on the map (1, or 17 where the mission cannot go). */
     void MarkCoveredProvinces(CUnit* unit);
     int32_t HandleFleetAndAirControls(CKVEvent* event, CUnit* unit, int32_t result);
+    int32_t KeepEventsOverThePanel(CKVEvent* event, int32_t result);
 };

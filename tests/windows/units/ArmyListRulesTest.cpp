@@ -269,3 +269,26 @@ TEST_F(ArmyListRulesTest, ConfirmedSettingsPresetTheNextPanelAlsoInALaterGameAnd
 }
 
 }  // namespace
+
+// A click on the panel's own ground belongs to the panel: it neither closes the menu nor reaches
+// anything beneath.
+TEST_F(ArmyListRulesTest, AClickOnThePanelsGroundKeepsTheMenuOpen)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CUnitListWindow* page = OpenArmyList(human);
+    ASSERT_NE(page, nullptr);
+    CUnitRow* row = nullptr;
+    CMissionDetailPanel* panel = OpenPlannedDefence(*page, row);
+    ASSERT_NE(panel, nullptr);
+    // A pixel of the panel away from its controls: its left edge, half-way down.
+    int32_t px = -1, py = panel->y + panel->GetHeight() / 2;
+    for (int32_t x = panel->x; x < panel->x + 8 && px < 0; ++x)
+        if (panel->HitTestPixel(x, py))
+            px = x;
+    ASSERT_GE(px, 0);
+    const int32_t selected = MapSelectedProvince;
+    ClickAt(px, py, true);
+    EXPECT_NE(row->menu, nullptr) << "the menu stays open";
+    EXPECT_EQ(MapSelectedProvince, selected);
+}
