@@ -44,6 +44,8 @@ common() {
   click 60 360 566
   typed 68 "$1"
   click 80 512 456
+  # The "choose a channel" box stays two seconds, holding the clicks: its OK first.
+  click 160 490 190
   click 170 727 141
   click 180 560 176
   echo "240 shot channel.png"
@@ -61,9 +63,10 @@ done
 # Anna: Host, the password, Enter; the host's set-up page; the sample's plate once Bert is in.
 { click 320 900 612; typed 340 secret; echo "350 key 13"; echo "420 shot setup.png"
   click 820 130 130; echo "900 shot plate.png"; } >>"$work/Anna/input.txt"
-# Bert: the game's row, Join, a wrong password (the page says so and stays), then the right one.
+# Bert: the game's row, Join, a wrong password (the page says so and stays; its box's OK), then the
+# right one.
 { echo "460 shot games.png"; click 470 800 159; click 480 900 652; typed 490 nope; echo "495 key 13"
-  echo "540 shot refused.png"; click 620 900 652; typed 640 secret; echo "650 key 13"
+  echo "540 shot refused.png"; click 600 483 183; click 620 900 652; typed 640 secret; echo "650 key 13"
   echo "760 shot setup.png"; echo "900 shot plate.png"; } >>"$work/Bert/input.txt"
 echo "460 shot games.png" >>"$work/Cleo/input.txt"
 
