@@ -44,6 +44,8 @@ common() {
   click 60 360 566
   typed 68 "$1"
   click 80 512 456
+  # The "choose a channel" box stays two seconds, holding the clicks: its OK first.
+  click 160 490 190
   click 170 727 141
   click 180 560 176
   echo "240 shot channel.png"
@@ -60,16 +62,25 @@ for who in Anna Bert Cleo; do
 done
 # Anna: Host, the password, Enter; the host's set-up page; the sample's plate once Bert is in.
 { click 320 900 612; typed 340 secret; echo "350 key 13"; echo "420 shot setup.png"
-  click 820 130 130; echo "900 shot plate.png"; } >>"$work/Anna/input.txt"
-# Bert: the game's row, Join, a wrong password (the page says so and stays), then the right one.
+  click 820 130 130; echo "900 shot plate.png"
+  # Her own nation (the first shield) well after Bert took his (the runs' frames drift apart), Start;
+  # the map, and the save.
+  echo "1100 shot chosen.png"; click 1110 300 95; click 1130 944 718; echo "1900 shot map.png"; echo "1900 save lobby"
+} >>"$work/Anna/input.txt"
+# Bert: the game's row, Join, a wrong password (the page says so and stays; its box's OK), then the
+# right one.
 { echo "460 shot games.png"; click 470 800 159; click 480 900 652; typed 490 nope; echo "495 key 13"
-  echo "540 shot refused.png"; click 620 900 652; typed 640 secret; echo "650 key 13"
-  echo "760 shot setup.png"; echo "900 shot plate.png"; } >>"$work/Bert/input.txt"
-echo "460 shot games.png" >>"$work/Cleo/input.txt"
+  echo "540 shot refused.png"; click 600 483 183; click 620 900 652; typed 640 secret; echo "650 key 13"
+  echo "760 shot setup.png"; echo "900 shot plate.png"
+  # The fourth shield (Dunmere), which the host takes; the map, and the save.
+  click 920 884 95; echo "990 shot chosen.png"; echo "1900 shot map.png"; echo "1900 save lobby"
+} >>"$work/Bert/input.txt"
+# Cleo: the game listed, and gone once it was launched.
+{ echo "460 shot games.png"; echo "1600 shot launched.png"; } >>"$work/Cleo/input.txt"
 
 pids=()
 for who in Anna Bert Cleo; do
-  (cd "$work/$who" && QV_BACKEND=headless QV_HEADLESS_INPUT=input.txt QV_HEADLESS_FRAMES=960 \
+  (cd "$work/$who" && QV_BACKEND=headless QV_HEADLESS_INPUT=input.txt QV_HEADLESS_FRAMES=1920 \
     QV_MESSAGEBOX_ANSWERS=ignore timeout 600 "$game" WINDOWED >run.log 2>&1) &
   pids+=($!)
   sleep 0.3
@@ -109,4 +120,20 @@ for who in Anna Bert; do
   expect_page "$who/plate.png" setup
   [ "$(count "$work/$who/plate.png" 160x24+286+32 'rgb(255,255,255)')" -gt 40 ] || { echo "lobbygame: $who's set-up page shows no scenario"; show; exit 1; }
 done
-echo "lobbygame: three players logged in and chatted in Europe; Anna hosted with a password and Bert, turned back once by a wrong one, joined; both set-up pages show the sample"
+# Bert's nation on both set-up pages: white beside his name in the players' list, not "No nation".
+for who in Anna Bert; do
+  expect_page "$who/chosen.png" setup
+  [ "$(count "$work/$who/chosen.png" 80x12+200+519 'rgb(255,255,255)')" -gt 20 ] || { echo "lobbygame: $who's list shows no nation for Bert"; show; exit 1; }
+done
+# The launched game has left the channel's list.
+[ "$(count "$work/Cleo/launched.png" 160x14+788+152 'rgb(255,255,255)')" -lt 20 ] || { echo "lobbygame: Cleo still sees the launched game"; show; exit 1; }
+# Both played the game and saved it alike, but for each player's screen (the interface block).
+for who in Anna Bert; do
+  [ -s "$work/$who/lobby" ] || { echo "lobbygame: $who saved no game"; show; exit 1; }
+  awk '/^[ \t]*interface = \{ *$/ { skip = 1; depth = 0 }
+       skip { depth += gsub(/\{/, "{"); depth -= gsub(/\}/, "}"); if (depth <= 0) { skip = 0; after = 1 }; next }
+       after && /^[ \t]*$/ { after = 0; next }
+       { after = 0; print }' "$work/$who/lobby" >"$work/$who/lobby.game"
+done
+"$(dirname "$(realpath "$0")")/savecompare.sh" "$work/Anna/lobby.game" "$work/Bert/lobby.game" || { echo "lobbygame: the two saves differ"; exit 1; }
+echo "lobbygame: three players logged in and chatted in Europe; Anna hosted with a password and Bert, turned back once by a wrong one, joined; both set-up pages show the sample, the host took Bert's nation, started, and both saved the same game; the launch closed it in the lobby"

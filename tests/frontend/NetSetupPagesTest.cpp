@@ -21,6 +21,7 @@
 #include "frontend/setup/ScenarioPlate.h"
 #include "net/DirectPlaySession.h"
 #include "platform/NetSession.h"
+#include "scenario/ScenarioReader.h"
 #include "ui/Button.h"
 #include "ui/ListBox.h"
 #include "ui/MessageBox.h"
@@ -245,7 +246,8 @@ TEST_F(NetSetupPagesTest, TheHostRefusesANationItsFileDoesNotOfferAndTellsTheJoi
     std::filesystem::create_directories("scenarios");
     std::ofstream("scenarios/net.kvg") << "header = { selectable = { ENG GER } }\n"
                                        << "country = { tag = ENG }\ncountry = { tag = GER }\ncountry = { tag = FRA }\n";
-    std::snprintf(host.gameFile, sizeof host.gameFile, "%s", "scenarios\\net.kvg");
+    // As the page's list names it: the folder and the name without its extension.
+    std::snprintf(host.gameFile, sizeof host.gameFile, "%s", "scenarios\\net");
     const int32_t eng = int32_t(GetCountryIdByTag("ENG"));
     const int32_t ger = int32_t(GetCountryIdByTag("GER"));
     host_->players[host_->FindSlot(host_->localPlayerId)].country = ger;
@@ -287,6 +289,42 @@ TEST_F(NetSetupPagesTest, TheHostRefusesANationItsFileDoesNotOfferAndTellsTheJoi
         EXPECT_EQ(told, c.why != nullptr);
         EXPECT_TRUE(answered);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sample scenario picked by a click on the host's list: a joiner's nation of it is taken, a
+// file that cannot be read still refuses it.
+TEST_F(NetSetupPagesTest, TheHostTakesAJoinersNationOfTheScenarioItsListChose)
+{
+    std::filesystem::copy(std::filesystem::path(QV_DATA_DIR) / "scenarios", "scenarios",
+                          std::filesystem::copy_options::recursive);
+    auto client = OpenClient();
+    const uint32_t guest = client_->localPlayerId;
+    DirectPlaySession = host_.get();
+    CHostSetupScreen host(nullptr);
+    host.ignoreCount = 0;
+    Click(host, 130, 130);
+    ASSERT_STREQ(host.gameFile, "scenarios\\sample");
+    const int32_t u02 = int32_t(GetCountryIdByTag("U02"));
+    ASSERT_NE(u02, 0);
+    auto ask = [&](int32_t wanted) {
+        CCatalogueEvent event(APPMSG_COUNTRY, kSystemReceiver);
+        event.SetU32(14, guest);
+        event.SetI32(18, wanted);
+        EXPECT_EQ(host.HandleNetworkEvent(&event), 3);
+        for (CKVEvent* e : client_->TakeReceived())
+            delete e;
+        return host_->players[host_->FindSlot(guest)].country;
+    };
+    EXPECT_EQ(ask(u02), u02);
+    // The same game file cut inside a block: its countries cannot be read, the choice stays.
+    std::ofstream("scenarios/cut.kvg") << "header = { selectable = { U02 }\ncountry = { tag = U02\n";
+    std::snprintf(host.gameFile, sizeof host.gameFile, "%s", "scenarios\\cut");
+    EXPECT_EQ(ask(-1), -1);
+    EXPECT_EQ(ask(u02), -1);
 }
 
 }  // namespace

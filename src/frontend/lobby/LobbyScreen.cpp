@@ -278,10 +278,18 @@ void CLobbyScreen::ChooseChannel(const char* chosen)
 {
     if (chosen && std::strncmp(chosen, noChannelText.c_str(), 5) != 0) {
         requestedChannel = chosen;
-        if (requestedChannel == joinedChannel || busyThreads.load() > 0)
-            return;  // a change under way finishes first
+        const bool busy = busyThreads.load() > 0;
+        // The channel joined, or the one being joined, is picked again: nothing to do.
+        channelWaiting = false;
+        if (requestedChannel == joinedChannel || (busy && requestedChannel == changingTo))
+            return;
+        // A change under way (or the channel list's threads winding down) finishes first.
+        channelWaiting = busy;
+        if (channelWaiting)
+            return;
         channelThread.Join();
         std::string name = requestedChannel;
+        changingTo = name;
         busyThreads += 1;
         if (!channelThread.Start([this, name] {
                 ChangeChannel(name);
@@ -290,6 +298,7 @@ void CLobbyScreen::ChooseChannel(const char* chosen)
             busyThreads -= 1;
         return;
     }
+    channelWaiting = false;
     joinedChannel = noChannelText;
     hostButton->Disable();
     {
@@ -631,6 +640,11 @@ void CLobbyScreen::StartJoining()
 int32_t CLobbyScreen::HandleEvent(CKVEvent* event)
 {
     ApplyPending();
+    if (channelWaiting && busyThreads.load() == 0) {
+        channelWaiting = false;
+        const std::string name = requestedChannel;
+        ChooseChannel(name.c_str());
+    }
     plat::SleepMs(1);
     // The replies and the last chat line; skipped while a thread holds the client.
     if (clientLock.TryLock()) {

@@ -110,6 +110,8 @@ private:
     plat::Thread statusThread;
     plat::Thread channelThread;
     std::string requestedChannel;
+    std::string changingTo;  // the channel the last change went for
+    bool channelWaiting = false;  // picked while a thread was busy: joined once none is
 
     plat::Mutex pendingMutex;
     std::vector<std::function<void()>> pending;

@@ -222,7 +222,9 @@ const char* CHostSetupScreen::ChoiceFault(uint32_t playerId, int32_t wanted)
         return nullptr;
     if (countriesOf != gameFile) {
         countriesOf = gameFile;
-        countriesRead = gameFile[0] && ListScenarioCountries(gameFile, gameCountries, &offered);
+        // The list names a game without its extension, as every reader of the chosen file takes it.
+        countriesRead = gameFile[0] && ListScenarioCountries((std::string(gameFile) + ".kvg").c_str(),
+                                                             gameCountries, &offered);
     }
     if (!countriesRead)
         return gameFile[0] ? "the game file's countries cannot be read" : "no game file is chosen";
