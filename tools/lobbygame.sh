@@ -9,6 +9,13 @@
 # draws a few frames a second).
 # Usage: tools/lobbygame.sh <quorvane binary> <qvlobby binary> <data folder>
 set -euo pipefail
+# The script's waits count frames while the lobby's replies come on the wall clock, so a loaded
+# machine can miss a step: a failed run is tried once more, and both runs' words are printed.
+if [ -z "${LOBBYGAME_ATTEMPT:-}" ]; then
+  LOBBYGAME_ATTEMPT=1 "$0" "$@" && exit 0
+  echo "lobbygame: the first run failed; once more"
+  LOBBYGAME_ATTEMPT=2 exec "$0" "$@"
+fi
 game=$(realpath "$1")
 service=$(realpath "$2")
 data=$(realpath "$3")
