@@ -58,7 +58,7 @@ stage "sanitizer tests"
 # It is configured by the same step as tools/play.sh's build, with the test command's flags on top.
 tools/configure-release.sh -DQV_UNITY=ON "${link[@]}" "${werror[@]}" \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-cmake --build build/release -j "$jobs" --target quorvane qvheadless worldgen test_map test_scenario test_ai
+cmake --build build/release -j "$jobs" --target quorvane qvheadless qvlobby worldgen test_map test_scenario test_ai
 ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 900 -R "^(smoke\\.|speed\\.|whole\\.map\$|($year_tests)\$)"
 stage "optimised programs, smoke, speed and map tests"
 
