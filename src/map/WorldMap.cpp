@@ -253,10 +253,18 @@ int32_t CWorldMap::OnMouseButton(CKVEvent* event)
     return minimap && event ? minimap->HandleEvent(event) : 0;
 }
 
+namespace {
+// Set when a page that hides the map opens: the map draws one more frame, so the page's margins show
+// it as it is and not the page that was open before.
+bool MapDrawsOnceMore = false;
+}  // namespace
+
+void DrawMapOnceBehindPage() { MapDrawsOnceMore = true; }
+
 bool MapDrawnThisFrame()
 {
     static const bool behindPages = MapBehindPagesEnabled && !(ScreenW() == 1024 && ScreenH() == 768);
-    return behindPages || MapViewSettings.standard_page;
+    return behindPages || MapViewSettings.standard_page || MapDrawsOnceMore;
 }
 
 int32_t CWorldMap::Draw(int32_t pass)
@@ -317,6 +325,7 @@ int32_t CWorldMap::Draw(int32_t pass)
         MapDrawnSelection = MapSelectedProvince;
         if (ShowsStandardPage() && minimap)
             DrawMinimapWithView();
+        MapDrawsOnceMore = false;
     }
     return 0;
 }

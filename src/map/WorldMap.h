@@ -73,6 +73,8 @@ void ResetMapModes();
 
 /** Whether the map draws itself: not behind a page that hides it, whose margins then keep their pixels. */
 bool MapDrawnThisFrame();
+/** The map draws in the next frame although the page hides it. */
+void DrawMapOnceBehindPage();
 
 class CWorldMap : public CDrawable {
 public:

@@ -272,6 +272,8 @@ void CHumanCountry::ShowSidebarWindow(int32_t page)
         markers->SetMode(0);
     sidebar_page = uint32_t(page);
     MapViewSettings.standard_page = IsStandardPageNumber(page) ? 1 : 0;
+    if (!MapViewSettings.standard_page)
+        DrawMapOnceBehindPage();
     // The province and sea-zone pages measure the tooltip's distances from the province they show.
     if (page == 1 || page == 4)
         saved_selected_province = MapSelectedProvince;

@@ -377,3 +377,34 @@ TEST_F(DiplomacyWindowTest, ATooltipInThePagesMarginLeavesNoPictureBehind)
     Turns(2);
     EXPECT_EQ(margin(), before);
 }
+
+// The page hides the map but not the whole screen: its margins show the map, not the army list
+// that was open before.
+TEST_F(DiplomacyWindowTest, ThePagesMarginsShowTheMapAndNotThePageBefore)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    ClickInterfaceButton(human, BUTTON_VIEW_ARMY);
+    MoveMouseTo(600, 300);
+    Turns(2);
+    ASSERT_TRUE(human->IsStandardSidebarPage());
+    // The strip left of where the page will stand, over the army list's rows.
+    auto strip = [] {
+        plat::Surface& back = *CScreen::backBuffer->surface;
+        std::vector<uint16_t> pixels;
+        const uint8_t* p = back.Lock();
+        for (int32_t y = 140; y < 600; ++y)
+            for (int32_t x = 10; x < 90; ++x)
+                pixels.push_back(reinterpret_cast<const uint16_t*>(p + size_t(y) * size_t(back.Pitch()))[x]);
+        back.Unlock();
+        return pixels;
+    };
+    const std::vector<uint16_t> list = strip();
+    ASSERT_NE(OpenPage(human), nullptr);
+    Turns(2);
+    const std::vector<uint16_t> page = strip();
+    size_t same = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+        same += list[i] == page[i] ? 1 : 0;
+    EXPECT_LT(same, list.size() / 2) << "the list's rows stayed in the margin";
+}
