@@ -263,8 +263,9 @@ void DrawMapOnceBehindPage() { MapDrawsOnceMore = true; }
 
 bool MapDrawnThisFrame()
 {
-    static const bool behindPages = MapBehindPagesEnabled && !(ScreenW() == 1024 && ScreenH() == 768);
-    return behindPages || MapViewSettings.standard_page || MapDrawsOnceMore;
+    // Behind pages at every screen size: this game's pages leave margins (and the top bar's date)
+    // over the map, which would keep stale pixels if it stood still.
+    return MapBehindPagesEnabled || MapViewSettings.standard_page || MapDrawsOnceMore;
 }
 
 int32_t CWorldMap::Draw(int32_t pass)

@@ -10,6 +10,7 @@
 #include "country/CountryTable.h"
 #include "country/CountryTags.h"
 #include "core/Format.h"
+#include "core/StartupSettings.h"
 #include "core/TextDB.h"
 #include "country/ResourceIndex.h"
 #include "country/diplomacy/Diplomacy.h"
@@ -349,10 +350,18 @@ TEST_F(DiplomacyWindowTest, ButtonRowsFollowThePictureHeight)
 
 }  // namespace
 
-// The page hides the map, which then keeps its pixels in the page's margins: a tooltip that reached
-// into them leaves no picture behind once the mouse moves on.
+/** The settings' switch that keeps the map still behind pages, for one test. */
+struct MapStillBehindPages {
+    uint8_t was = MapBehindPagesEnabled;
+    MapStillBehindPages() { MapBehindPagesEnabled = 0; }
+    ~MapStillBehindPages() { MapBehindPagesEnabled = was; }
+};
+
+// With the map behind pages switched off in settings.cfg, the page's margins keep their pixels: a
+// tooltip that reached into them leaves no picture behind once the mouse moves on.
 TEST_F(DiplomacyWindowTest, ATooltipInThePagesMarginLeavesNoPictureBehind)
 {
+    const MapStillBehindPages still;
     CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
     ASSERT_NE(OpenPage(human), nullptr);
@@ -378,10 +387,11 @@ TEST_F(DiplomacyWindowTest, ATooltipInThePagesMarginLeavesNoPictureBehind)
     EXPECT_EQ(margin(), before);
 }
 
-// The page hides the map but not the whole screen: its margins show the map, not the army list
-// that was open before.
+// With the map behind pages switched off, the map draws once more as the page opens: its margins
+// show the map, not the army list that was open before.
 TEST_F(DiplomacyWindowTest, ThePagesMarginsShowTheMapAndNotThePageBefore)
 {
+    const MapStillBehindPages still;
     CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
     ClickInterfaceButton(human, BUTTON_VIEW_ARMY);
