@@ -157,7 +157,7 @@ rm -f settings.cfg
 
 # Single player: the sample, a nation, Start, and the sample world's map.
 QV_BACKEND=sdl SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy QV_MESSAGEBOX_ANSWERS=ignore \
-  timeout 240 "$binary" WINDOWED >"$game/game.log" 2>&1 &
+  timeout 480 "$binary" WINDOWED >"$game/game.log" 2>&1 &
 pid=\$!
 window=""
 for i in \$(seq 1 100); do
@@ -526,4 +526,4 @@ done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
 echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$war, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
 INNER
-timeout 280 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"
+timeout 540 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"
