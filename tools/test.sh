@@ -40,26 +40,29 @@ CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug 
   "${link[@]}" "${werror[@]}" -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 cmake --build build/asan -j "$jobs"
 stage "sanitizer build"
-# The window smoke test runs the real program under X; its libraries are not ours to check. The
-# speed. tests play large worlds: they run in the optimised stage. So does the map program whole
-# (each of its tests still runs alone here), and the light maps' built-table test, which needs only
-# speed, runs there alone, within the whole program.
+# Each test program runs whole here, one process for all its tests (a test's start under the
+# sanitizers costs more than most tests: run alone, the tests took twice the processor time), with
+# the scripted runs (the two-machine games, the joins). The window smoke test runs the real program
+# under X; its libraries are not ours to check. The speed. tests play large worlds: they run in the
+# optimised stage, as does the map program whole with its tests that need only speed.
 # Two tests more than cores: the two-machine games and the joins spend seconds waiting on a peer or
 # on a timeout, and the cores would stand idle meanwhile.
 # The tests that play a game year or more (tests/year-tests.txt) run in the optimised stage too.
 year_tests=$(awk '/^[a-z]+ / { printf "%s%s.%s", sep, $1, $2; sep = "|" }' tests/year-tests.txt | sed 's/\./\\./g')
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan -j "$((jobs + 2))" --output-on-failure --timeout 900 \
-  -E "^(smoke|speed)\\.|^whole\\.map\$|^map\\.LightMapTest\\.BuiltTablesKeepTheirBytes\$|^($year_tests)\$"
+  -LE alone -E "^(smoke|speed)\\.|^($year_tests)\$"
 stage "sanitizer tests"
 
-# The map test program runs whole here too: its naval-table tests on a large generated world
-# need an optimised build (the sanitizer build skips them); so do the speed. tests' large worlds.
+# The map's naval-table tests on a large generated world need an optimised build (the sanitizer
+# build skips them); so do the speed. tests' large worlds.
 # It is configured by the same step as tools/play.sh's build, with the test command's flags on top.
 tools/configure-release.sh -DQV_UNITY=ON "${link[@]}" "${werror[@]}" \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 cmake --build build/release -j "$jobs" --target quorvane qvheadless qvlobby worldgen test_map test_scenario test_ai
-ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 900 -R "^(smoke\\.|speed\\.|whole\\.map\$|($year_tests)\$)"
+# Of the map program only the tests that skip themselves under the sanitizers, or need only speed.
+map_speed_tests='map\.NavalTableTest\..*OnTwoThousandSixHundredProvinces|map\.WorldGeneratorTest\.RemakesTheSampleWorldAndItsTables|map\.LightMapTest\.BuiltTablesKeepTheirBytes'
+ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 900 -R "^(smoke\\.|speed\\.|$map_speed_tests|($year_tests)\$)"
 stage "optimised programs, smoke, speed and map tests"
 
 # The lobby's sockets, threads and locks under ThreadSanitizer: the lobby and its tests alone.
