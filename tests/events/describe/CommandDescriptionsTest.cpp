@@ -43,7 +43,10 @@ protected:
         ASSERT_NE(player, nullptr);
         ASSERT_NE(other, nullptr);
         SetLocalPlayer(player, nullptr);
+        // Making a country in an empty folder reports its missing pictures and leaves the dialogs
+        // switched off: the reports these tests count come after.
         plat::TakeShownMessageBoxes();
+        detail::ResetLogState();
     }
     void TearDown() override
     {
@@ -89,6 +92,8 @@ TEST_F(CommandDescriptionsTest, GoldenTable)
     SetText("EE_N_CONVOY", "[%s] %s-%s");
     SetText("EE_DELETE_UNIT", "%s is gone");
     SetText("EE_VP", "VP %s%d");
+    SetText("EE_SECEDE_AREA_1", "Area [%s] handed over");
+    SetText("EE_BUILD_DIVISION", "Build [%s]");
     player->tc_mod = 0.03f;
 
     const Case cases[] = {
@@ -112,6 +117,8 @@ TEST_F(CommandDescriptionsTest, GoldenTable)
         {"relative manpower", 8, 0, 0.25f, 1, 0, "Manpower +25%"},
         {"cargo", 79, 0, 0.0f, 5, 0, ""},  // no provinces: the convoy's places are missing
         {"unit -1", 104, -1, 7.0f, 0, 0, "-1 is gone"},
+        {"area past its table", 28, -1, 9999.0f, 0, 0, "Area [] handed over"},
+        {"division type past its table", 217, 9999, 0.0f, 0, 0, "Build []"},
     };
     for (const Case& k : cases) {
         CEventCommand c(k.type, k.which, k.value);
