@@ -14,6 +14,7 @@
 #include "core/TextDB.h"
 #include "country/CountryFixture.h"
 #include "country/LocalPlayer.h"
+#include "database/MiscConstants.h"
 #include "events/EventCommand.h"
 #include "events/Trigger.h"
 #include "events/describe/CommandDescriptions.h"
@@ -130,6 +131,52 @@ TEST_F(CommandDescriptionsTest, GoldenTable)
     // A mod's text whose conversions do not fit the row's arguments shows its key.
     SetText("EE_COUNTERATTACK", "%d%s");
     EXPECT_EQ(Describe(CEventCommand(225, 0, 2.0f)), "EE_COUNTERATTACK");
+}
+
+TEST_F(CommandDescriptionsTest, UnitModelAndCountryModifierForms)
+{
+    const std::pair<const char*, const char*> texts[] = {
+        {"WHICH_TYPE_LAND", "Land"}, {"EE_NOW", "now"},       {"EE_ON_UPGRADE", "later"}, {"EE_SOFT_ATTACK", "Soft"},
+        {"EE_MORALE", "Morale"},     {"EE_WEIGHT", "Weight"}, {"EE_OUT_OF_FUEL_COMBAT_MOD", "Dry"},
+        {"EE_SNOW_ATTACK", "Snow"},  {"BINFO_TD", "Tough"},   {"UIW_2_TOUGHNESS", "Tough2"}, {"EE_BUILD_COST", "Cost"},
+        {"T_IC", "IC"},              {"EE_HQ_SUPPLY_EFF_NEW", "HQ"}, {"EE_GROUND_DEF_EFF", "Ground"},
+        {"EE_HQ_COMBAT_EVENT_CHANCE_NEW", "Chance"}, {"EE_TC_MOD_NEW", "TC"},
+    };
+    for (const auto& [key, text] : texts)
+        SetText(key, text);
+    struct Form {
+        const char* what;
+        int32_t type;
+        float value;
+        int32_t when, where;
+        bool toughnessRule;
+        const char* expected;
+    } forms[] = {
+        {"attribute now", 105, 1.5f, 0, 0, false, "Land: Soft +1.50 now"},
+        {"attribute on upgrade", 105, 1.5f, 1, 0, false, "Land: Soft +1.50 later"},
+        {"percent by rsign", 116, 2.5f, 0, 0, false, "Land: Morale +2(\\%) now"},
+        {"whole number", 124, -3.0f, 0, 0, false, "Land: Weight -3 now"},
+        {"hundredths", 139, 0.25f, 0, 0, false, "Land: Dry +25% now"},
+        {"terrain without when", 170, 5.0f, 1, 0, false, "Land: Snow +5.0\\%"},
+        {"toughness rule off", 113, 1.0f, 0, 0, false, "Land: Tough +1.00 now"},
+        {"toughness rule on", 113, 1.0f, 0, 0, true, "Land: Tough2 +1.00 now"},
+        {"cost in percent", 119, 10.0f, 0, 1, false, "Land: Cost +10.0% now"},
+        {"cost in IC", 119, 10.0f, 0, 0, false, "Land: Cost +10.00 IC now"},
+        {"HQ supply added", 165, 2.0f, 0, 0, false, "HQ : +2.0\\% (102.0\\%)\n"},
+        {"ground defence set", 164, 0.1f, 1, 0, false, "Ground : +10.0\\% (110.0\\%)"},
+        {"chance added", 166, 0.5f, 0, 0, false, "Chance : +0.50 (1.50)\n"},
+        {"floored when set", 258, 0.5f, 1, 0, false, "TC : 1.0\\%\n"},
+    };
+    const uint8_t rule = GameConstants.combat.on[262];
+    for (const Form& f : forms) {
+        CEventCommand c(f.type, 0, f.value);
+        c.unitKind = 1;
+        c.when = c.whenAsRead = f.when;
+        c.where = c.whereAsRead = f.where;
+        GameConstants.combat.on[262] = f.toughnessRule ? 1 : 0;
+        EXPECT_EQ(Describe(c), f.expected) << f.what;
+    }
+    GameConstants.combat.on[262] = rule;
 }
 
 TEST_F(CommandDescriptionsTest, RowsThatReadTheWorld)
