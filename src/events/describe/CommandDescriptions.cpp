@@ -404,8 +404,9 @@ void DescribeModifier(Context& x, const ModifierRow& row)
         else if (x.wh0 == 2)
             x.Literal("%s : %d\n", label, TruncateToInt(fallback) > 0 ? TruncateToInt(fallback) : 0);
         else {
-            const int32_t total = n + int32_t(current);
-            x.Literal("%s : %s%d (%d)\n", label, x.v >= 0.0 ? "+" : "", n, total > 0 ? total : 0);
+            const int64_t total = int64_t(n) + int64_t(current);
+            const int32_t shown = total > INT32_MAX ? INT32_MAX : (total > 0 ? int32_t(total) : 0);
+            x.Literal("%s : %s%d (%d)\n", label, x.v >= 0.0 ? "+" : "", n, shown);
         }
         return;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -256,6 +257,23 @@ TEST_F(CommandDescriptionsTest, BuffersCutAtTheirEnd)
             EXPECT_EQ(out, longText.substr(0, capacity - 1)) << type << " in " << capacity;
         }
     }
+}
+
+TEST_F(CommandDescriptionsTest, HostileNumbersNeverCrash)
+{
+    // Every field straight from a file: ids, kinds and counts far outside their tables.
+    const int32_t ints[] = {INT32_MIN, -4, -1, 0, 7, 344, 65536, INT32_MAX};
+    const float values[] = {-3.0e38f, -0.5f, 0.0f, 1.0e9f, std::numeric_limits<float>::quiet_NaN()};
+    for (int32_t code = -1; code <= 317; ++code)
+        for (int32_t n : ints)
+            for (float v : values) {
+                CEventCommand c(code, n, v);
+                c.when = c.whenAsRead = n;
+                c.where = c.whereAsRead = n == INT32_MIN ? INT32_MAX : -n;
+                c.unitKind = uint8_t(n & 1);
+                c.whichIsBrigade = uint8_t(n < 0);
+                EXPECT_LT(Describe(c, 64).size(), 64u) << code;
+            }
 }
 
 TEST_F(CommandDescriptionsTest, ScenarioNameIsReadForEachCommand)
