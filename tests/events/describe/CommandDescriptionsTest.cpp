@@ -195,6 +195,14 @@ TEST_F(CommandDescriptionsTest, RowsThatReadTheWorld)
     SetText("DOMNAME_DEM_L", "Democratic");
     SetText("DOMNAME_DEM_R", "Authoritarian");
     SetText("EE_BELLIGERENCE", "%s %s%.1f");
+    SetText("EE_NO_EFFECT", "No effect");
+    SetText("AUTO_TRADE_EXPORT", "Export");
+    SetText("FEOPT_ON", "on");
+    SetText("FEOPT_OFF", "off");
+    SetText("EE_AUTO_TRADE_OPTION_CHANGE", "%s of %s: %s");
+    SetText("EE_ADD_PROV_RESOURCE", "%s at [%s] %+.0f");
+    SetText("ORVPP_NUCLEAR_REACTOR", "the reactor");
+    player->export_allowed[0] = 1;
     const std::string a = player->GetName(), b = other->GetName(), cn = GetCountryName(int32_t(kPlayer));
     const std::string now = std::to_string(player->GetPolicySlider(0) + 1);
 
@@ -214,6 +222,11 @@ TEST_F(CommandDescriptionsTest, RowsThatReadTheWorld)
          a + " sets both against " + b},
         {"domestic to the right", 233, 0, -3.0f, 0, 0, 0, "3 towards Authoritarian (now " + now + ")"},
         {"domestic to the left", 233, 0, 3.0f, 0, 0, 0, "3 towards Democratic (now " + now + ")"},
+        {"export already on", 289, 0, 1.0f, 6, 0, 0, "No effect"},
+        {"export to switch off", 289, 0, 0.0f, 6, 0, 0, "Export of Oil: off"},
+        {"import on from the start", 289, 0, 1.0f, 5, 0, 0, "No effect"},
+        {"reactor as the place", 273, -4, 2.0f, 0, 0, -4, "Oil at [the reactor] +2"},
+        {"no place", 273, 0, 2.0f, 0, 0, 0, "Oil at [] +2"},
         {"belligerence of the player", 56, int32_t(kOther), 1.5f, 0, 0, 0, cn + " +1.5"},
     };
     for (const World& k : cases) {
