@@ -978,6 +978,21 @@ public:
     float min_positioning[kUnitTypeSlots];
     float tc_mod = 1.0f, tc_occupied_mod = 1.0f, attrition_mod = 1.0f, trickleback_mod = 1.0f,
           supply_dist_mod = 1.0f, repair_mod = 1.0f, research_mod = 1.0f, radar_eff = 1.0f;
+    // The modifiers as the player's screen reads them.
+    float GetPeacetimeICModifier() const { return peacetime_ic_mod; }
+    float GetWartimeICModifier() const { return wartime_ic_mod; }
+    float GetTCModifier() const { return tc_mod; }
+    float GetTCOccupiedModifier() const { return tc_occupied_mod; }
+    float GetAttritionModifier() const { return attrition_mod; }
+    float GetTricklebackModifier() const { return trickleback_mod; }
+    float GetSupplyDistanceModifier() const { return supply_dist_mod; }
+    float GetRepairModifier() const { return repair_mod; }
+    float GetResearchModifier() const { return research_mod; }
+    float GetRadarEfficiency() const { return radar_eff; }
+    float GetGroundDefenceEfficiency() const { return ground_def_eff; }
+    float GetHQSupplyEfficiency() const { return hq_supply_eff; }
+    float GetCombatEventChance() const { return sce_frequency; }
+    int32_t GetMaxAmphibious() const { return max_amphib_mod; }
     uint8_t gas_attack = 0, gas_protection = 0;
     // Land battle round: the factors of an air drop, an amphibious landing and fleets' shore fire
     float paratrooper_factor = 1.0f;

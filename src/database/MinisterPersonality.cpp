@@ -675,7 +675,7 @@ const char* GetResearchAreaName(int32_t w)
     return nullptr;
 }
 
-const char* GetResourceName(int32_t w)
+const char* GetMinisterResourceName(int32_t w)
 {
     static const char* const keys[] = {"RESOURCE_OIL", "RESOURCE_ENERGY", "RESOURCE_METAL", "RESOURCE_RARE_MATERIALS",
                                        "RESOURCE_MONEY"};
@@ -826,7 +826,7 @@ void BuildPersonalityEffectsText(MinisterPersonality& personality)
             if (w == kWAll)
                 EffectLine(line, L, "MIN_RESOURCE_ALL", Judgement(x > 0), x);
             else
-                EffectLine(line, L, "MIN_RESOURCE_ONE", GetResourceName(w), Judgement(x > 0), x);
+                EffectLine(line, L, "MIN_RESOURCE_ONE", GetMinisterResourceName(w), Judgement(x > 0), x);
             break;
         }
         case 2: {
