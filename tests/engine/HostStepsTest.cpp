@@ -75,6 +75,7 @@ protected:
         SmallWorldFixture::SetUp();
         game.gameStarted = 1;
         GameSession = &game;
+        atOnceBefore = HostCarriesOutAtOnce;
         HostCarriesOutAtOnce = true;
     }
     void TearDown() override
@@ -82,7 +83,7 @@ protected:
         Scheduler.DeleteAll();
         DirectPlaySession = nullptr;
         GameSession = nullptr;
-        HostCarriesOutAtOnce = false;
+        HostCarriesOutAtOnce = atOnceBefore;
         SmallWorldFixture::TearDown();
     }
     // A division of country 1's pool, ready to join a unit.
@@ -106,6 +107,7 @@ protected:
     }
     void PlayAComputersPass(uint16_t opener);
     CGameSession game;
+    bool atOnceBefore = false;
 };
 
 }  // namespace
