@@ -4,13 +4,15 @@
 # provinces and 100 countries (`worldgen random 2600 100 1`), on one machine or on two over the
 # loopback address (tools/netgame.sh: a host and a client that lead no country; their saves must
 # be the same after each year, the second year starting both from the host's first-year save, and
-# the host's intake must refuse nothing).
+# the host's intake must refuse nothing). Two machines also play the seed on one machine: each
+# year's host save must equal the one-machine save (the first differing block is named).
 # What the computer was seen to do is read from the saves and logs against the start and printed
 # as a table; the run fails when the agent-tree check (qvheadless --agentcheck) found a fault at
 # any month end, on one machine when a row is below its minimum, on two when the saves differ.
 # Usage: tools/computergame.sh <qvheadless> <worldgen> <data folder> sample|generated [one|two [seed]]
-# COMPUTERGAME_DAYS (default 360) the days of each year; COMPUTERGAME_KEEP a folder that keeps the
-# saves, logs and outputs for a look afterwards.
+# COMPUTERGAME_DAYS (default 360) the days of each year: the rows' minimums hold only for whole
+# years; COMPUTERGAME_KEEP a folder that keeps the saves, logs and outputs for a look afterwards;
+# COMPUTERGAME_GENERATED the generated world's provinces and countries (default "2600 100").
 set -euo pipefail
 binary=$(realpath "$1")
 worldgen=$(realpath "$2")
@@ -51,7 +53,8 @@ cp -r "$data/." "$work/world/"
 # A table a game left in data/ belongs to the sample's map: the world makes its own.
 rm -f "$work/world/map/airdist.tbl"
 if [ "$world" = generated ]; then
-  "$worldgen" random 2600 100 1 "$work/gen" --no-light-maps >"$work/worldgen.out" 2>&1 ||
+  # shellcheck disable=SC2086
+  "$worldgen" random ${COMPUTERGAME_GENERATED:-2600 100} 1 "$work/gen" --no-light-maps >"$work/worldgen.out" 2>&1 ||
     { cat "$work/worldgen.out"; fail "the world generator failed"; }
   cp -r "$work/gen/." "$work/world/"
   rm -rf "$work/gen"
@@ -131,8 +134,8 @@ else
   rm -rf "$work/net2" "$work/world2"
 
   # The same seed on one machine: the network game must be the same game. The first differing
-  # block is named; until the host carries out its requests at once (QV_NET_HOST_AT_ONCE=1) the
-  # games differ, and only then does a difference fail the run.
+  # block is named; only with the host's own requests carried out after the event being handled
+  # (QV_NET_HOST_AT_ONCE=0, for comparison) do the games differ without failing the run.
   netresults=$results
   results=$work/one
   mkdir "$results"
@@ -143,15 +146,17 @@ else
   for year in 1 2; do
     python3 "$here/savefirstdiff.py" "$results/one/year$year.kvg" "$results/year$year.kvg" "year $year" || differs=1
   done
-  if [ "$differs" = 1 ] && [ "${QV_NET_HOST_AT_ONCE:-}" = 1 ]; then
+  if [ "$differs" = 1 ] && [ "${QV_NET_HOST_AT_ONCE:-}" != 0 ]; then
     fail "the network game is not the one-machine game of the same seed"
   fi
 fi
 
 # The table.
-python3 - "$results" "$world" "$machines" <<'EOF'
+python3 - "$results" "$world" "$machines" "$days" "QV_NET_HOST_AT_ONCE=${QV_NET_HOST_AT_ONCE:-}" <<'EOF'
 import re, sys
-results, world, machines = sys.argv[1:4]
+results, world, machines, days = sys.argv[1:5]
+# The minimums are a year's: a shorter run only shows its rows.
+whole_years = int(days) >= 360
 # The sample's battles last days since its divisions' organisation rose, and its wars outlast the
 # two years: no peace is asked of it.
 minimums = {"sample": [1, 1, 5, 2, 1, 0], "generated": [5, 10, 50, 30, 2, 1]}[world]
@@ -255,18 +260,19 @@ print("|---|---|---|---|---|")
 short = []
 for (name, count, evidence), minimum in zip(rows, minimums):
     ok = count >= minimum
-    # On two machines what must hold is that both saved the same game; a network host carries out
-    # its own requests only after the computer's pass, so the computer plays another game there
-    # and the rows are shown, not required.
-    if not ok and machines == "one":
+    # Two machines play the one-machine game, which the run compared above; with the older order of
+    # the host's requests (QV_NET_HOST_AT_ONCE=0) the computer plays another game and the rows are
+    # only shown.
+    required = whole_years and (machines == "one" or "QV_NET_HOST_AT_ONCE=0" not in sys.argv[5:])
+    if not ok and required:
         short.append(name)
-    verdict = "reached" if ok else ("NOT REACHED" if machines == "one" else "not reached (shown only)")
+    verdict = "reached" if ok else ("NOT REACHED" if required else "not reached (shown only)")
     print(f"| {name} | {evidence} | {count} | {minimum} | {verdict} |")
 print(f"| agent trees sound | {len(checked)} month-end checks, {sum(checked)} faults | {sum(checked)} | 0 faults | "
       f"{'holds' if checked and not tree_faults else 'FAILS'} |")
 for l in tree_faults[:20]:
     print(l)
-if not checked:
+if not checked and whole_years:
     short.append("the agent-tree check (it never ran)")
 if tree_faults:
     short.append("the agent-tree check")

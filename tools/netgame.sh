@@ -415,11 +415,18 @@ if [ "${NETGAME_VARIANT:-}" = automation ]; then
   computer() { [ "$1" != "$host_tag" ] && [ "$1" != "$client_tag" ]; }
   checked=0
   # A computer U01 puts a senior leader (rank 0 or 1) in command of its headquarters. U01 may have
-  # handed the headquarters to the country leading its land mass: then it stands in that one's block.
+  # handed the headquarters to the country leading its land mass: then it stands in that one's block,
+  # or its division waits in that one's pool to be set down again under the leader named there.
   if computer U01; then
     hq=$(blocks_of landunit <"$work/host/mp" | grep 'name = "Danish Headquarters"' || true)
-    grep -Eq "leader = \{ .*	rank = [01] " <<<"$hq" ||
-      fail "U01's headquarters has no senior leader"
+    if [ -z "$hq" ]; then
+      waiting=$(blocks_of landdivision <"$work/host/mp" | grep 'redep_unit_name = "Danish Headquarters"' || true)
+      named=$(grep -Eo "redep_unit_leader = \{ type = 6 id = [0-9]+ \}" <<<"$waiting" | grep -Eo "[0-9]+ \}$" | grep -Eo "[0-9]+" || true)
+      [ -n "$named" ] && grep -A6 "id = { type = 6 id = $named }" "$work/host/mp" | grep -Eq "^			rank = [01] $" ||
+        fail "U01's headquarters has no senior leader"
+    else
+      grep -Eq "leader = \{ .*	rank = [01] " <<<"$hq" || fail "U01's headquarters has no senior leader"
+    fi
     checked=$((checked + 1))
   fi
   # A computer U00 sends supplies to its far port, Albania (12).

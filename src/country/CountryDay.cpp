@@ -172,6 +172,10 @@ void CCountry::UpdateNuclearStockpile()
 
 int32_t CCountry::OnTimerDay(CKVEvent*)
 {
+    // Each country's day is a step of the hour on every machine, and so are its rebel checks: a
+    // client first carries out what the host did for the countries before (the endless-war
+    // country's grants) and then what the checks asked for.
+    HourStepPoint();
     const CGameDate now = Today();
     const int32_t day = now.GetDay();
     daily_expense[0] = daily_expense[1] = daily_expense[2] = 0.0f;
@@ -179,6 +183,7 @@ int32_t CCountry::OnTimerDay(CKVEvent*)
     ApplyTradeGoodwill();
     if (IsHost() && IsRebelCheckDay(day, GetIndex()))
         RunRebelChecks();
+    HourStepPoint();
     // Every day, so the judgements of war and the chances read today's forces.
     RecountMilitaryScores();
     if (day % 7 == 0) {

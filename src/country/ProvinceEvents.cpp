@@ -14,6 +14,7 @@
 #include "engine/EventTypes.h"
 #include "engine/GameMessages.h"
 #include "engine/GameTimer.h"
+#include "engine/HostOnlySection.h"
 #include "country/LocalPlayer.h"
 #include "map/Building.h"
 #include "map/Construction.h"
@@ -42,6 +43,8 @@ void SendPortTakeover(const CProvince* province, const CCountry* oldController, 
 {
     if (!oldController || !province->port_units || province->port_units->units.IsEmpty() || !IsHost())
         return;
+    // The host's alone: no step of the hour, which a client would not count.
+    const CHostOnlySection hostOnly;
     auto* event = new CKVEvent24G(_CKVEVT_PORT_TAKEOVER_, oldController->GetId());
     event->SetU32(14, province->identifier);
     event->SetU32(18, taker);

@@ -15,10 +15,9 @@ bool HostOwnBroadcastsWait();
 
 /**
  * Whether the host of a network game carries out its own requests within an hour at once and marks
- * them with their steps (below), rather than after the event being handled. Off until a client
- * takes every host message at the host's point (battles' phases change the host's world under its
- * own messages): QV_NET_HOST_AT_ONCE=1 in the environment at start-up turns it on, for the host and
- * the clients alike.
+ * them with their steps (below), rather than after the event being handled. On: the computer reads
+ * back at once what it asked for, as on one machine. QV_NET_HOST_AT_ONCE=0 in the environment at
+ * start-up turns it off, on every machine of the game, to compare with that older order.
  */
 extern bool HostCarriesOutAtOnce;
 

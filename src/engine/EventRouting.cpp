@@ -124,10 +124,11 @@ bool InNetworkGameOrItsStart(const CKVEvent& event)
 }
 
 // The hour's steps (see HourStep in EventPosting.h).
+// On unless QV_NET_HOST_AT_ONCE=0, which only serves to compare with the older order.
 bool AtOnceFromEnvironment()
 {
     const char* value = std::getenv("QV_NET_HOST_AT_ONCE");
-    return value && value[0] == '1' && value[1] == 0;
+    return !(value && value[0] == '0' && value[1] == 0);
 }
 uint32_t StepCount = 0;
 bool StepsCounted = false;

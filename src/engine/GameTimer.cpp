@@ -216,6 +216,11 @@ void GameClockStep(CGameTimer* timer)
     timer->lastGameTicks = snapshot;
     if (!(timer->hourFraction >= 1.0f))
         return;
+    // The first hour comes after the start and what the start queued (the computer's first
+    // requests), as on a network host, whose clock waits for its players: a loaded game's running
+    // clock would otherwise post it in the frame that queues the start.
+    if (ClockHooks.started && !ClockHooks.started())
+        return;
     // Every whole hour is taken out, without a cast that a huge fraction would overflow.
     timer->hourFraction -= std::trunc(timer->hourFraction);
     const int32_t hours = 1;

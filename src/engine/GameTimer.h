@@ -61,6 +61,7 @@ struct CClockHooks {
     bool (*pauseDialogShowing)() = nullptr;        // a pause dialog keeps the clock stopped
     bool (*clockHeld)() = nullptr;                 // the game session holds the clock
     bool (*inGame)() = nullptr;                    // a game runs
+    bool (*started)() = nullptr;                   // no game waits for its start to be carried out
     bool (*isHost)() = nullptr;                    // this machine decides the game hours
     int32_t (*animationTick)(CKVEvent*) = nullptr; // the draw list takes the animation tick
     void (*tickThreadStep)() = nullptr;            // the sound patterns' step on the tick thread

@@ -287,9 +287,17 @@ void CScheduler::RunDue()
     for (;;) {
         while (CKVEvent* event = Pop())
             RouteEventNow(event);
-        // A nested run leaves the next received event to the run outside it.
-        if (runDepth > 1)
+        // A nested run leaves the next received event to the run outside it. A client's nested run
+        // (an annexation runs one inside its handling) first takes the host's messages of the steps
+        // it reached: the host's own run there carried out its computer's due requests.
+        if (runDepth > 1) {
+            if (HourStepsCounted() && DirectPlaySession && !DirectPlaySession->isHost && !hostMarked.IsEmpty() &&
+                hostMarked.GetHeadValue()->hostMark <= HourStep()) {
+                RunHostMarked(nullptr);
+                continue;
+            }
             break;
+        }
         // The host's messages of the hour not yet taken: the next one, then what it queued.
         if (!hostMarked.IsEmpty()) {
             CKVEvent* event = hostMarked.GetHeadValue();

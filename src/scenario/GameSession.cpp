@@ -79,6 +79,7 @@ namespace {
 const bool kGameSessionHooked = [] {
     ClockHooks.clockHeld = [] { return GameSession && GameSession->holdClock != 0; };
     ClockHooks.inGame = IsInGame;
+    ClockHooks.started = [] { return !GameSession || GameSession->gameStarted != 0; };
     ClockHooks.isHost = IsHost;
     return true;
 }();

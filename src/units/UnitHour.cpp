@@ -274,7 +274,12 @@ bool CUnit::OnHour()
     PrefetchOrganisationDivisions(*this);
     PrefetchOrganisationProvince(*this);
     PrefetchOrganisationHomeDistance(*this);
+    // The mission is a step of the hour of its own on every machine: what the host's part of it
+    // asked for (a path, its first step's dates) a client carries out before the organisation reads
+    // whether the unit moves.
+    HourStepPoint();
     mission.Execute(this);
+    HourStepPoint();
     // 12. Controller.
     if (!owner && !GetCountry(controllerId))
         controllerId = kNoCountryId;

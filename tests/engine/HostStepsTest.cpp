@@ -75,6 +75,7 @@ protected:
         SmallWorldFixture::SetUp();
         game.gameStarted = 1;
         GameSession = &game;
+        atOnceBefore = HostCarriesOutAtOnce;
         HostCarriesOutAtOnce = true;
     }
     void TearDown() override
@@ -82,7 +83,7 @@ protected:
         Scheduler.DeleteAll();
         DirectPlaySession = nullptr;
         GameSession = nullptr;
-        HostCarriesOutAtOnce = false;
+        HostCarriesOutAtOnce = atOnceBefore;
         SmallWorldFixture::TearDown();
     }
     // A division of country 1's pool, ready to join a unit.
@@ -106,6 +107,7 @@ protected:
     }
     void PlayAComputersPass(uint16_t opener);
     CGameSession game;
+    bool atOnceBefore = false;
 };
 
 }  // namespace
@@ -238,4 +240,81 @@ TEST_F(HostStepsTest, AComputersNewArmyAndTransferAreThereAtOnceOnTheHostAndAtTh
 TEST_F(HostStepsTest, TheSameInTheGamesStart)
 {
     PlayAComputersPass(_CKVEVT_GAME_STARTED_);
+}
+
+namespace {
+// An hour whose one step runs the scheduler inside its own handling, as an annexation does: on the
+// host that run carries out the computer's due pass, whose army the handling reads right after it.
+class CNestedRunWork : public CRegisteredReceiver {
+public:
+    CNestedRunWork() : CRegisteredReceiver(CObjectId(kKindDynamicBase, 9101)) {}
+    int32_t HandleEvent(CKVEvent* event) override
+    {
+        if (event->GetType() == _CKVEVT_TIMER_DATE_) {
+            RouteEventNow(new CKVEvent18(_CKVEVT_UNIT_PATROL_, GetId()));
+        } else if (event->GetType() == _CKVEVT_UNIT_PATROL_) {
+            if (computerPass)
+                QueueEvent(new CKVEvent14(_CKVEVT_AI_TICK_, GetId()));
+            Scheduler.RunDue();
+            armyAfterTheRun = FindDynamicObject(armyId) != nullptr;
+        } else if (event->GetType() == _CKVEVT_AI_TICK_ && computerPass) {
+            computerPass();
+        }
+        return 3;
+    }
+    CObjectId armyId;
+    std::function<void()> computerPass;
+    bool armyAfterTheRun = false;
+};
+}  // namespace
+
+TEST_F(HostStepsTest, AClientsRunInsideAStepTakesWhatTheHostsRunThereCarriedOut)
+{
+    const CObjectId armyId(kKindDynamicBase, 9201);
+    CWireSession host;
+    host.isOpen = 1;
+    host.isHost = 1;
+    DirectPlaySession = &host;
+    {
+        CNestedRunWork work;
+        work.armyId = armyId;
+        work.computerPass = [&] { CountryTable[1]->SendCreateArmy(armyId, 1, kNullId, "Army"); };
+        auto* hour = new CKVEvent22(_CKVEVT_TIMER_DATE_, work.GetId());
+        hour->SetI32(14, 1);
+        hour->network = 1;
+        Scheduler.Add(hour, true);
+        Scheduler.RunDue();
+        Scheduler.FlushOutgoing();
+        EXPECT_TRUE(work.armyAfterTheRun);
+    }
+    if (CUnit* army = dynamic_cast<CUnit*>(FindDynamicObject(armyId))) {
+        CountryTable[1]->units.Remove(army);
+        delete army;
+    }
+
+    CWireSession client;
+    client.isOpen = 1;
+    client.hostPlayerId = 1;
+    DirectPlaySession = &client;
+    CNestedRunWork work;
+    work.armyId = armyId;
+    for (const std::vector<uint8_t>& m : host.wire) {
+        CNetworkEvent form(m.data(), static_cast<uint32_t>(m.size()));
+        CNetworkSender sender;
+        sender.fromHost = true;
+        CKVEvent* event = CreateEventFromNetwork(form, sender);
+        ASSERT_NE(event, nullptr) << GetEventTypeName(form.GetType());
+        ReadHostMark(m.data(), static_cast<uint32_t>(m.size()), *event);
+        if (event->GetType() == _CKVEVT_TIMER_DATE_)
+            event->SetReceiver(work.GetId());
+        Scheduler.AddReceived(event);
+    }
+    Scheduler.RunDue();
+    EXPECT_TRUE(work.armyAfterTheRun);
+    EXPECT_EQ(Scheduler.GetHostMarkedLate(), 0u);
+    if (CUnit* army = dynamic_cast<CUnit*>(FindDynamicObject(armyId))) {
+        CountryTable[1]->units.Remove(army);
+        delete army;
+    }
+    DirectPlaySession = nullptr;
 }

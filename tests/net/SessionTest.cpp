@@ -11,6 +11,7 @@
 #include "country/CountryTable.h"
 #include "database/GlobalData.h"
 #include "engine/EventClasses.h"
+#include "engine/EventPosting.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
 #include "engine/NetworkEvent.h"
@@ -408,6 +409,13 @@ TEST_F(SessionTest, TheStartHandshakeAndTheLagWatch)
     CGameTimer timer;
     CGameTimer* saved = GameTimer;
     GameTimer = &timer;
+    // The start broadcast as the session sends it; carried out on the host first, it goes out with
+    // the frame's messages instead (HostStepsTest).
+    struct CBroadcastStart {
+        bool atOnce = HostCarriesOutAtOnce;
+        CBroadcastStart() { HostCarriesOutAtOnce = false; }
+        ~CBroadcastStart() { HostCarriesOutAtOnce = atOnce; }
+    } broadcastStart;
     {
         // A lone host marked ready starts at its first poll.
         CMachine host(*fabric);

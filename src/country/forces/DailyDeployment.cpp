@@ -165,6 +165,7 @@ void CCountry::PlaceDivisionPool()
                     unit = c;
             }
         }
+        bool made = false;
         if (!unit) {
             // A vanished unit's id is used again, so a later day finds the same unit.
             const CObjectId id = d->redeploy_id.IsNull() ? NewDynamicId() : d->redeploy_id;
@@ -186,8 +187,7 @@ void CCountry::PlaceDivisionPool()
                 SendCanReinforceUnit(unit);
             if (d->flags[kFlagPrioritized])
                 SendPrioUnit(unit);
-            if (unit->IsLandUnit())
-                unit->prevProvince = p->identifier;
+            made = unit->IsLandUnit();
         }
 
         d->redeploy_target = 0;
@@ -197,7 +197,11 @@ void CCountry::PlaceDivisionPool()
         const CCountry* controller = unit->GetController();
         if (d->original_owner != 0 && (!controller || controller->GetIndex() != d->original_owner))
             SendOriginalOwner(unit->GetId(), d->original_owner);
-        SendAddDivisionById(d, unit);
+        // A new army takes this province as its previous one with the division, on every machine.
+        if (made)
+            SendDeployIntoNewArmy(d, unit);
+        else
+            SendAddDivisionById(d, unit);
         if (unit->mission.GetKind() == MISSION_NONE && d->base_type == 9)
             CMission::Order(unit, 7, int32_t(unit->province), 1.0f, 1, 1, now, CGameDate(), 0, 0, 0, 0, 0, 0.0f, 0);
         d->flags[kFlagCanUpgrade] = 1;

@@ -166,6 +166,8 @@ int32_t CCountry::OnAddDivision(CKVEvent* event)
     }
     if (u->base == 0 && !u->IsLandUnit())
         u->SetBase(oldBase);
+    if (event->GetU16(26) == kAddDivisionArrivesHere && u->IsLandUnit())
+        u->prevProvince = u->province;
     u->divisions.AddTail(d);
     d->location = 0;
     // A redeployment ends here on every machine; the deciding machine cleared the rest before sending.

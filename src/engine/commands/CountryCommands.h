@@ -69,6 +69,10 @@ struct CPeaceOffer {
     uint8_t terms62[4] = {};
 };
 
+/** The value of an add-division request (u16 at 26) by which the land unit made for a pool
+ *  division's redeployment arrives where it stands. */
+inline constexpr uint16_t kAddDivisionArrivesHere = 1;
+
 /** Base of CCountry that holds its command builders; it adds no data. */
 class CCountryCommands {
 public:
@@ -104,6 +108,9 @@ public:
     /** The same by the division's id: a division requested now may not be there yet to point at. */
     void SendAddDivision(const CObjectId& unitId, const CObjectId& divisionId);
     void SendAddDivisionById(CDivision* division, CUnit* unit);
+    /** A pool division's redeployment into the land unit made for it: on every machine the unit
+     *  takes its location as its previous province as the division joins it. */
+    void SendDeployIntoNewArmy(CDivision* division, CUnit* unit);
     void SendRemoveDivision(CDivision* division, uint16_t value);
     /** The brigade is a stand-alone-brigade division of the country's pool. */
     void SendAddBrigade(const CObjectId& divisionId, CDivision* brigade);

@@ -411,6 +411,13 @@ void CCountryCommands::SendAddDivisionById(CDivision* division, CUnit* unit)
         SendDivisionChange(_CKVEVT_ADD_DIVISION_, Self()->GetId(), unit->GetId(), division->GetId(), 0);
 }
 
+void CCountryCommands::SendDeployIntoNewArmy(CDivision* division, CUnit* unit)
+{
+    if (division && unit)
+        SendDivisionChange(_CKVEVT_ADD_DIVISION_, Self()->GetId(), unit->GetId(), division->GetId(),
+                           kAddDivisionArrivesHere);
+}
+
 void CCountryCommands::SendRemoveDivision(CDivision* division, uint16_t value)
 {
     if (division)

@@ -261,6 +261,40 @@ TEST_F(DivisionEventsTest, ARedeployedDivisionThatJoinsAUnitKeepsNoRedeploymentO
     EXPECT_TRUE(d->redeploy_unit_name.empty());
 }
 
+TEST_F(DivisionEventsTest, TheArmyMadeForAPoolDivisionTakesItsProvinceAsItsPreviousOneWithTheDivision)
+{
+    // The daily deployment's join carries the mark, so a client that never ran the deployment gives
+    // the new army the same previous province; a plain join or a fleet leaves it as it was.
+    struct Case {
+        const char* what;
+        bool fleet;
+        uint16_t value;
+        uint32_t previous;
+    };
+    for (const Case& k : {Case{"the deployment's join", false, kAddDivisionArrivesHere, 6},
+                          Case{"a plain join", false, 0, 0}, Case{"a fleet", true, kAddDivisionArrivesHere, 0}}) {
+        SCOPED_TRACE(k.what);
+        CUnit* u = k.fleet ? static_cast<CUnit*>(Fleet(1, 6)) : Army(1, 6);
+        u->prevProvince = 0;
+        CDivision* d = k.fleet ? static_cast<CDivision*>(Division<CNavalDivision>(nullptr, C(1)))
+                               : Division(nullptr, C(1));
+        C(1)->division_pool.AddTail(d);
+        auto join = Event(_CKVEVT_ADD_DIVISION_, u->GetId(), d->GetId());
+        join->SetU16(26, k.value);
+        EXPECT_EQ(C(1)->OnAddDivision(join.get()), 3);
+        EXPECT_EQ(d->unit, u);
+        EXPECT_EQ(u->prevProvince, k.previous);
+    }
+    // The builder sends the mark: carried out here, it does the same.
+    CLandUnit* army = Army(1, 7);
+    army->prevProvince = 0;
+    CDivision* d = Division(nullptr, C(1));
+    C(1)->division_pool.AddTail(d);
+    C(1)->SendDeployIntoNewArmy(d, army);
+    EXPECT_EQ(d->unit, army);
+    EXPECT_EQ(army->prevProvince, 7u);
+}
+
 TEST_F(DivisionEventsTest, ADisbandedDivisionReturnsItsManpowerByTheRefundRule)
 {
     struct Case {
