@@ -159,6 +159,7 @@ std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
 std::vector<std::pair<const char*, const char*>> MenuTextRows();
 std::vector<std::pair<const char*, const char*>> InGameMenuTextRows();
 std::vector<std::pair<std::string, std::string>> TriggerTextRows();
+std::vector<std::pair<const char*, const char*>> EventWindowTextRows();
 
 bool WriteFrontEndFiles()
 {
@@ -220,6 +221,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : InGameMenuTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : TriggerTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : EventWindowTextRows())
         texts += TextRow(key, text);
     texts += GameMessageTexts();
     texts += "#EOF;;;;;;;;;;;\n";

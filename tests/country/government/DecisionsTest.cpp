@@ -26,8 +26,8 @@ namespace {
 
 // A decision whose trigger answers are set by the test.
 struct CAnsweredDecision : CScriptedEvent {
-    bool IsDecisionOffered(uint32_t) override { return !done && offered; }
-    bool IsDecisionTakeable(uint32_t) override { return takeable; }
+    bool IsDecisionOpen() override { return !done && offered; }
+    bool CanTakeDecision() override { return takeable; }
     bool offered = true;
     bool takeable = true;
 };
