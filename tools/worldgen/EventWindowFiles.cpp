@@ -1,6 +1,5 @@
-// The event window's and the decisions page's pictures and texts, and U00's decisions: one open
-// and takeable, one without any condition (its picture is missing), one that cannot be taken yet,
-// one that starts later and one whose time has passed.
+// The event window's and the decisions page's pictures and texts, with the texts of the decisions
+// the windows' tests read (events 9201 to 9205).
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -133,96 +132,4 @@ std::vector<std::pair<const char*, const char*>> EventWindowTextRows()
         {"EVT_9205_DESC", "An old treaty waits for a signature."},
         {"EVT_9205_A", "Sign it"},
     };
-}
-
-std::string DecisionEventsText()
-{
-    return R"(# U00's decisions, taken from the decisions page when it suits the player.
-
-event = {
-	id = 9201
-	country = U00
-	name = EVT_9201_NAME
-	desc = EVT_9201_DESC
-	style = 1
-	picture = "532"
-	date = { year = 1935 month = december day = 0 }
-	offset = 10
-	deathdate = { year = 1940 month = january day = 0 }
-	decision = { exists = U01 }
-	decision_trigger = { year = 1936 }
-	decision_desc = EVT_9201_DECISION
-	decision_picture = decision_reserves
-	action_a = {
-		name = EVT_9201_A
-		command = { type = manpowerpool value = 20 }
-		command = { type = money value = -10 }
-	}
-}
-
-event = {
-	id = 9202
-	country = U00
-	name = EVT_9202_NAME
-	desc = EVT_9202_DESC
-	style = 0
-	date = { year = 1935 month = december day = 20 }
-	offset = 10
-	deathdate = { year = 1940 month = january day = 0 }
-	decision = { }
-	decision_picture = decision_missing
-	action_a = {
-		name = EVT_9202_A
-		command = { type = relation which = U01 value = 5 }
-	}
-}
-
-event = {
-	id = 9203
-	country = U00
-	name = EVT_9203_NAME
-	desc = EVT_9203_DESC
-	date = { year = 1938 month = january day = 0 }
-	offset = 10
-	deathdate = { year = 1940 month = january day = 0 }
-	decision = { }
-	action_a = {
-		name = EVT_9203_A
-		command = { type = supplies value = 50 }
-	}
-}
-
-event = {
-	id = 9204
-	country = U00
-	name = EVT_9204_NAME
-	desc = EVT_9204_DESC
-	date = { year = 1935 month = january day = 0 }
-	offset = 10
-	deathdate = { year = 1935 month = december day = 0 }
-	decision = { }
-	action_a = {
-		name = EVT_9204_A
-		command = { type = money value = 10 }
-	}
-}
-
-event = {
-	id = 9205
-	country = U00
-	name = EVT_9205_NAME
-	desc = EVT_9205_DESC
-	style = 2
-	date = { year = 1935 month = november day = 10 }
-	offset = 10
-	deathdate = { year = 1940 month = january day = 0 }
-	decision = { }
-	decision_trigger = { technology = 1 }
-	decision_picture = decision_envoys
-	action_a = {
-		name = EVT_9205_A
-		command = { type = dissent value = -1 }
-	}
-}
-)";
 }

@@ -22,6 +22,7 @@
 #include "gamescreen/HumanCountry.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/Palette.h"
+#include "graphics/Screen.h"
 #include "map/Province.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
@@ -234,8 +235,9 @@ void CEventWindow::Build()
     paper_height = PaperHeight(h);
     const int32_t H = paper_height;
 
-    // 10 (first half). The frame, so that the buttons can take its surface.
-    CreateFrame(nullptr, kWidth, H, 8, 255, 0);
+    // 10 (first half). The frame, so that the buttons can take its surface; centred on the screen.
+    CPoint at{(GetScreenWidth() - kWidth) / 2, (GetScreenHeight() - H) / 2};
+    CreateFrame(&at, kWidth, H, 8, 255, 0);
     asked_height = H;
 
     // 8. Buttons, bottom up.

@@ -21,6 +21,7 @@
 #include "ui/PopupWindow.h"
 #include "ui/WindowManager.h"
 #include "windows/WindowsFixture.h"
+#include "windows/events/DecisionFixture.h"
 #include "windows/events/DecisionsWindow.h"
 #include "windows/events/EventWindow.h"
 
@@ -108,10 +109,8 @@ TEST_F(DecisionsWindowTest, AStartedGameListsItsPlayersOpenDecisionsInEachSort)
     CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
     CloseMessagePopups();
-    const Numbers held = Held(human);
-    for (uint32_t n : {9201u, 9202u, 9203u, 9205u})
-        EXPECT_TRUE(Has(held, n)) << "the game start hands " << n << " to the player";
-    EXPECT_FALSE(Has(held, 9003u)) << "U01's decision is not ours";
+    qvtest::AddFixtureDecisions(*GlobalData.eventDatabase, *human);
+    EXPECT_FALSE(Has(Held(human), 9003u)) << "U01's decision is not handed to U00";
     CDecisionsWindow* page = OpenPage(human);
     ASSERT_NE(page, nullptr) << "the decisions button shows page 10";
     EXPECT_EQ(human->sidebar_page, 10u);
@@ -161,6 +160,7 @@ TEST_F(DecisionsWindowTest, AClickOnAnAvailableDecisionSendsOneRequestAndItsWind
     CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
     CloseMessagePopups();
+    qvtest::AddFixtureDecisions(*GlobalData.eventDatabase, *human);
     CDecisionsWindow* page = OpenPage(human);
     ASSERT_NE(page, nullptr);
     CEventDatabase& store = *GlobalData.eventDatabase;
@@ -207,6 +207,7 @@ TEST_F(DecisionsWindowTest, TheIconFollowsAvailabilityAtTheNextTickAndAClosedDec
     CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
     CloseMessagePopups();
+    qvtest::AddFixtureDecisions(*GlobalData.eventDatabase, *human);
     CDecisionsWindow* page = OpenPage(human);
     ASSERT_NE(page, nullptr);
     CDecisionRow* row = Row(*page, 9205);
@@ -241,6 +242,7 @@ TEST_F(DecisionsWindowTest, TooltipsNameTheDecisionItsConditionsAndAreCutAtTheir
     CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
     CloseMessagePopups();
+    qvtest::AddFixtureDecisions(*GlobalData.eventDatabase, *human);
     CDecisionsWindow* page = OpenPage(human);
     ASSERT_NE(page, nullptr);
     CDecisionRow* row = Row(*page, 9201);

@@ -22,6 +22,7 @@
 #include "ui/PopupWindow.h"
 #include "ui/WindowManager.h"
 #include "windows/WindowsFixture.h"
+#include "windows/events/DecisionFixture.h"
 #include "windows/events/EventWindow.h"
 
 namespace {
@@ -112,8 +113,11 @@ TEST_F(EventWindowTest, AStyleZeroOfferOpensThePaperAndItsFirstButtonAnswersForT
     CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
     CloseMessagePopups();
+    qvtest::AddFixtureDecisions(*GlobalData.eventDatabase, *human);
     CScriptedEvent* reform = Event(9004);
     ASSERT_NE(reform, nullptr);
+    // The player paused the clock: the answer is carried out all the same.
+    human->RequestPause(true);
     const int32_t pausesBefore = human->pauseCount.load();
     CEventWindow* w = Offer(human, 9004);
     ASSERT_NE(w, nullptr) << "the offer to the local player opens the window";
@@ -140,6 +144,11 @@ TEST_F(EventWindowTest, AStyleZeroOfferOpensThePaperAndItsFirstButtonAnswersForT
     EXPECT_EQ(buttons[1]->id, 0);
     EXPECT_EQ(buttons[0]->y, w->paper_height - 31);
     EXPECT_EQ(buttons[1]->y, buttons[0]->y - buttons[0]->GetHeight() - 4);
+    // In the middle of the screen: the window smoke test clicks the first action at (512, 457).
+    EXPECT_EQ(w->x, 312);
+    EXPECT_EQ(w->y, (768 - w->paper_height) / 2);
+    EXPECT_EQ(w->x + buttons[1]->x + buttons[1]->GetWidth() / 2, 512);
+    EXPECT_EQ(w->y + buttons[1]->y + buttons[1]->GetHeight() / 2, 457);
     for (const CButton* b : buttons) {
         EXPECT_EQ(b->x + b->GetWidth() / 2, 200) << "centred";
         EXPECT_GE(b->y, w->panes[3]->y) << "below the effect line";
@@ -160,6 +169,7 @@ TEST_F(EventWindowTest, AStyleZeroOfferOpensThePaperAndItsFirstButtonAnswersForT
     EXPECT_EQ(human->pauseCount.load(), pausesBefore) << "and its pause ends";
     EXPECT_FALSE(reform->IsPendingFor(human->GetIndex())) << "the answer came back";
     EXPECT_TRUE(GlobalData.eventDatabase->HasFired(9004)) << "every machine applied the first action";
+    human->RequestPause(false);
 }
 
 TEST_F(EventWindowTest, ADecisionsWindowCancelsWithoutAnAnswerAndASingleButtonAnswersEnter)
@@ -167,6 +177,7 @@ TEST_F(EventWindowTest, ADecisionsWindowCancelsWithoutAnAnswerAndASingleButtonAn
     CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
     CloseMessagePopups();
+    qvtest::AddFixtureDecisions(*GlobalData.eventDatabase, *human);
     CScriptedEvent* reserves = Event(9201);
     ASSERT_NE(reserves, nullptr);
     ASSERT_TRUE(reserves->decision);
@@ -218,6 +229,7 @@ TEST_F(EventWindowTest, HandsOffNeverPausesAndClicksBehindTheWindowStopAtIt)
     CHumanCountry* human = StartSampleAs("U00");
     ASSERT_NE(human, nullptr);
     CloseMessagePopups();
+    qvtest::AddFixtureDecisions(*GlobalData.eventDatabase, *human);
     cheatHandsOff = 1;
     const int32_t pausesBefore = human->pauseCount.load();
     CEventWindow* w = Offer(human, 9004);
