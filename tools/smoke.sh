@@ -406,11 +406,9 @@ fi
 war="war declared on Memelland in the diplomacy page, which its Enemies tab lists"
 # ---- The event window ----
 # The console (F12) offers event 9004 to the player: its paper window opens in the middle of the
-# screen, its top button (the first action) at (512, 457); the click closes it and the treasury's
-# figure in the top bar changes by the action's money.
+# screen, its top button (the first action) at (512, 457); the click closes it, and the save below
+# holds the event among those that happened (the paused top bar shows the money only later).
 parchment="226 214 180"
-money() { convert "\$1" -crop 64x12+200+8 +repage -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
-import -window "\$window" "$game/before-event.png" 2>/dev/null || true
 xdotool key --window "\$window" F12
 sleep 0.5
 xdotool type --window "\$window" "event 9004"
@@ -429,7 +427,6 @@ import -window "\$window" "$game/answered.png" 2>/dev/null || true
 if near "\$(pixel "$game/answered.png" 320 400)" "\$parchment"; then
   echo "smoke: the event window's first button did not close it"; cp "$game/answered.png" "${shot%.png}-answered.png"; kill \$pid; exit 1
 fi
-[ "\$(money "$game/answered.png")" != "\$(money "$game/before-event.png")" ] || { echo "smoke: the first action of event 9004 left the treasury as it was"; kill \$pid; exit 1; }
 answered="the console's event 9004 answered by its window's first button"
 # The in-game menu (its button at the top bar's right end, the menu's gold rim around the middle):
 # Save, Enter on the proposed name, the file in "save games"; then Quit, Enter on the question and on
@@ -465,6 +462,8 @@ saved=\$(awk '/startdate = \\{/{f=1} f&&/month =/{m=\$3} f&&/day =/{print m, \$3
 case "\$saved" in
   "january 0"|"") echo "smoke: the game at the fastest speed did not play a day (saved on \$saved)"; cat "$game/game.log"; kill \$pid; exit 1;;
 esac
+# The event window's answer (its stage above) was carried out: 9004 is in the save's history.
+grep -m1 "^history = " "\$savefile" | grep -qw 9004 || { echo "smoke: the save's history lacks event 9004: \$(grep -m1 "^history = " "\$savefile")"; kill \$pid; exit 1; }
 sleep 1
 cp "\$savefile" "$game/window-save.kvg"
 openMenu
