@@ -8,6 +8,7 @@
 
 #include "core/CheatSwitches.h"
 #include "core/GameDate.h"
+#include "core/Log.h"
 #include "core/ModFolder.h"
 #include "core/TextDB.h"
 #include "country/Country.h"
@@ -344,5 +345,9 @@ bool OpenEventWindow(CScriptedEvent* event)
     event->FillDefaultTexts();
     auto* window = new CEventWindow(event);
     window->Build();
+    char date[64] = {};
+    FormatGameDate(date, sizeof date, Today());
+    LogDebug("event window: event %d offered to %s on %s\n", static_cast<int32_t>(event->GetNumber()),
+             HumanCountry ? GetCountryTag(HumanCountry->GetIndex()) : "", date);
     return true;
 }

@@ -2,6 +2,7 @@
 // its buttons, the tooltip of each, the pause it holds in single player and what a click sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -222,6 +223,25 @@ TEST_F(EventWindowTest, ADecisionsWindowCancelsWithoutAnAnswerAndASingleButtonAn
     Turns(2);
     EXPECT_TRUE(GlobalData.eventDatabase->HasFired(9202));
     envoys->decision = 1;
+}
+
+TEST_F(EventWindowTest, AStyleOneOfferPutsThePictureOnTopAndItsSecondButtonAtTheBottom)
+{
+    CHumanCountry* human = StartSampleAs("U01");
+    ASSERT_NE(human, nullptr);
+    CloseMessagePopups();
+    CEventWindow* w = Offer(human, 9005);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->picture_x, 0);
+    EXPECT_EQ(w->picture_y, 0);
+    EXPECT_EQ(w->panes[1]->y, std::max(w->picture_height + 8, 32)) << "the title under the picture";
+    const std::vector<CButton*> buttons = Buttons(*w);
+    ASSERT_EQ(buttons.size(), 2u);
+    ASSERT_EQ(buttons[0]->id, 1);
+    // The two-machine test's client answers by this button at (512, 485).
+    EXPECT_EQ(w->x + buttons[0]->x + buttons[0]->GetWidth() / 2, 512);
+    EXPECT_EQ(w->y + buttons[0]->y + buttons[0]->GetHeight() / 2, 485) << "paper " << w->paper_height;
+    ExpectWindowFrame("windows-event-style1.png", qvtest::Kept{w->x, w->y, w->width, w->height});
 }
 
 TEST_F(EventWindowTest, HandsOffNeverPausesAndClicksBehindTheWindowStopAtIt)
