@@ -31,6 +31,9 @@ event = {
 		name = EVT_9201_A
 		command = { type = manpowerpool value = 20 }
 		command = { type = money value = -10 }
+		command = { type = supplies value = 20 }
+		command = { type = dissent value = 1 }
+		command = { type = oilpool value = 10 }
 	}
 }
 

@@ -195,8 +195,9 @@ TEST_F(EventWindowTest, ADecisionsWindowCancelsWithoutAnAnswerAndASingleButtonAn
     EXPECT_EQ(buttons[0]->id, -1) << "cancel at the bottom";
     EXPECT_STREQ(static_cast<CTextButton*>(buttons[0])->GetLabel(), TextDB.GetText("CANCEL_DECISION_BTN"));
     EXPECT_EQ(buttons[1]->id, 0);
-    // One action of two commands: the effect line lists its commands.
-    EXPECT_EQ(w->panes[3]->GetCount(), 2);
+    // One action, but of five commands: the effect line sends the player to the tooltip.
+    ASSERT_EQ(w->panes[3]->GetCount(), 1);
+    EXPECT_STREQ(static_cast<CTextListItem*>(w->panes[3]->head->value)->full_text, TextDB.GetText("EVENTBUTTON_INFO"));
     ExpectWindowFrame("windows-event-decision.png", qvtest::Kept{w->x, w->y, w->width, w->height});
 
     const uint32_t taken = GlobalData.eventDatabase->requestsTaken;
@@ -216,6 +217,12 @@ TEST_F(EventWindowTest, ADecisionsWindowCancelsWithoutAnAnswerAndASingleButtonAn
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(Buttons(*w).size(), 1u);
     EXPECT_EQ(Buttons(*w)[0]->shortcut, 13) << "the only button answers Enter";
+    // One action of one command: the effect line is that command's description.
+    ASSERT_EQ(w->panes[3]->GetCount(), 1);
+    std::string effect = w->GetChoiceText(0);
+    ASSERT_FALSE(effect.empty());
+    effect.pop_back();  // its line end
+    EXPECT_EQ(static_cast<CTextListItem*>(w->panes[3]->head->value)->full_text, effect);
     CInputEvent enter(_CKVEVT_KEYUP_, kNullId);
     enter.Fill(13, 0, 0, 0);
     EXPECT_EQ(w->HandleEvent(&enter), 1) << "Enter answers: the window goes";
