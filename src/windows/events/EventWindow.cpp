@@ -130,6 +130,10 @@ void CEventWindow::Build()
     if (!event)
         return;
     CScriptedEvent& ev = *event;
+    // A second layout starts from no buttons.
+    for (auto* n = popup_buttons.children.head; n; n = n->next)
+        delete n->value;
+    popup_buttons.children.RemoveAll();
     // 1. The base's own picture stays empty; the event's comes from its plain name.
     SetPicture("gfx\\empty.bmp");
     char pictureFile[kEventTextSize + 32];

@@ -9,6 +9,9 @@
 
 #include "core/CheatSwitches.h"
 #include "core/TextDB.h"
+#include "platform/Random.h"
+#include "engine/GameTimer.h"
+#include "core/GameDate.h"
 #include "engine/EventTypes.h"
 #include "engine/InputEvent.h"
 #include "country/CountryTags.h"
@@ -249,6 +252,48 @@ TEST_F(EventWindowTest, AStyleOneOfferPutsThePictureOnTopAndItsSecondButtonAtThe
     EXPECT_EQ(w->x + buttons[0]->x + buttons[0]->GetWidth() / 2, 512);
     EXPECT_EQ(w->y + buttons[0]->y + buttons[0]->GetHeight() / 2, 485) << "paper " << w->paper_height;
     ExpectWindowFrame("windows-event-style1.png", qvtest::Kept{w->x, w->y, w->width, w->height});
+}
+
+TEST_F(EventWindowTest, TheNewspaperHeadCarriesTheDateLineAndOneActionShowsTheComputersPick)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CloseMessagePopups();
+    qvtest::AddFixtureDecisions(*GlobalData.eventDatabase, *human);
+    // 9205 (style 2) offered as a plain event: the header, the date and capital line, the picture.
+    CScriptedEvent* treaty = Event(9205);
+    ASSERT_NE(treaty, nullptr);
+    treaty->decision = 0;
+    CEventWindow* w = Offer(human, 9205);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->panes[0]->GetCount(), 1);
+    char date[64] = {};
+    FormatGameDate(date, sizeof date, Today());
+    const std::string line = static_cast<CTextListItem*>(w->panes[0]->head->value)->full_text;
+    EXPECT_EQ(line.rfind(date, 0), 0u) << line;
+    EXPECT_EQ(w->panes[0]->x, 20);
+    EXPECT_GT(w->panes[0]->y, 0) << "below the header";
+    EXPECT_EQ(w->picture_y, w->panes[0]->y + w->panes[0]->font->line_height);
+    EXPECT_EQ(w->panes[1]->y, w->picture_y + w->picture_height + 8);
+    EXPECT_GE(w->panes[2]->y, 116);
+    w->OnChoice(0);
+    delete w;
+    Turns(2);
+    treaty->decision = 1;
+    // one_action: a single button, the computer's pick, which leaves the world's generator as it was.
+    CScriptedEvent* reform = Event(9004);
+    reform->one_action = 1;
+    GlobalData.eventDatabase->FireEventFromConsole(human->GetIndex(), 9004);
+    MoveMouseTo(600, 700);
+    Turns(2);
+    w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+    const uint32_t before = plat::RandomState();
+    w->Build();
+    EXPECT_EQ(plat::RandomState(), before);
+    EXPECT_EQ(Buttons(*w).size(), 1u);
+    EXPECT_STREQ(static_cast<CTextListItem*>(w->panes[3]->head->value)->full_text, TextDB.GetText("EVENTBUTTON_INFO"));
+    reform->one_action = 0;
 }
 
 TEST_F(EventWindowTest, HandsOffNeverPausesAndClicksBehindTheWindowStopAtIt)
