@@ -296,6 +296,26 @@ TEST_F(EventWindowTest, TheNewspaperHeadCarriesTheDateLineAndOneActionShowsTheCo
     reform->one_action = 0;
 }
 
+TEST_F(EventWindowTest, EnterOnTheGameScreenAnswersTheWindowsOnlyButton)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CloseMessagePopups();
+    qvtest::AddFixtureDecisions(*GlobalData.eventDatabase, *human);
+    CScriptedEvent* envoys = Event(9202);
+    ASSERT_NE(envoys, nullptr);
+    envoys->decision = 0;
+    CEventWindow* w = Offer(human, 9202);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(Buttons(*w).size(), 1u);
+    // The Return key as the player presses it, through the window manager and the game screen.
+    PressKey(13);
+    Turns(2);
+    EXPECT_EQ(OpenWindow(), nullptr) << "Enter reached the window";
+    EXPECT_TRUE(GlobalData.eventDatabase->HasFired(9202));
+    envoys->decision = 1;
+}
+
 TEST_F(EventWindowTest, HandsOffNeverPausesAndClicksBehindTheWindowStopAtIt)
 {
     CHumanCountry* human = StartSampleAs("U00");
