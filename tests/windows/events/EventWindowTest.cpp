@@ -211,6 +211,14 @@ TEST_F(EventWindowTest, ADecisionsWindowCancelsWithoutAnAnswerAndASingleButtonAn
     EXPECT_EQ(GlobalData.eventDatabase->requestsTaken, taken);
     reserves->currentCountry = human;
     EXPECT_TRUE(reserves->IsDecisionOpen() && reserves->CanTakeDecision()) << "the decision stays open";
+    // The offer still waiting after cancel takes nothing from the next one: taken again, it is answered.
+    w = Offer(human, 9201);
+    ASSERT_NE(w, nullptr);
+    ClickButton(*w, *Buttons(*w)[1]);
+    Turns(3);
+    EXPECT_EQ(OpenWindow(), nullptr);
+    EXPECT_FALSE(reserves->IsPendingFor(human->GetIndex()));
+    EXPECT_TRUE(GlobalData.eventDatabase->HasFired(9201)) << "the second offer's answer is carried out";
 
     // A window of one button: 9202's single action offered as a plain event, without cancel.
     CScriptedEvent* envoys = Event(9202);
