@@ -349,10 +349,24 @@ fi
 if [ "${NETGAME_VARIANT:-}" = events ]; then
   fired=$(grep -m1 "^history = " "$work/host/mp" || true)
   for id in ${NETGAME_EVENTS:-9004 9005 9006}; do
-    n=$(grep -o "\b$id\b" <<<"$fired" | wc -l)
+    n=$(grep -o "\b$id\b" <<<"$fired" | wc -l || true)
     [ "$n" -eq 1 ] || fail "event $id fired $n times (history: $fired)"
   done
   echo "netgame: the events fired once each: $fired"
+  # With the client's hand (--input): every window its player got was answered, 9005 by its second
+  # button (id 1), and both saves hold the answers' flags.
+  if grep -q -- "--input" <<<"${NETGAME_CLIENT_ARGS:-}"; then
+    log="$work/client/savedebug.txt"
+    offered=$(grep -c "^event window: event .* offered to" "$log" || true)
+    answered=$(grep -c "^event window: event .* answered by button" "$log" || true)
+    [ "$offered" -gt 0 ] && [ "$offered" -eq "$answered" ] || fail "the client answered $answered of its $offered event windows"
+    grep -q "^event window: event 9005 answered by button 1$" "$log" || fail "the client did not answer 9005 by its second button"
+    for side in host client; do
+      grep -q "u01_answered" "$work/$side/mp" && grep -q "sample_renewed" "$work/$side/mp" ||
+        fail "the $side's save lacks the flags of the client's answers"
+    done
+    echo "netgame: the client answered its $answered event windows"
+  fi
 fi
 if [ "${NETGAME_VARIANT:-}" = events ] || [ "${NETGAME_VARIANT:-}" = inventions ]; then
   for side in host client; do

@@ -298,6 +298,7 @@ int32_t CEventWindow::OnChoice(int32_t id)
     if (!event)
         return 1;
     event->currentCountry = HumanCountry.get();
+    LogDebug("event window: event %d answered by button %d\n", static_cast<int32_t>(event->GetNumber()), id);
     if (id == -1)
         return 1;
     event->PostSelection(event->decision ? -1 - id : id);
