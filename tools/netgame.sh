@@ -89,6 +89,12 @@ fi
 # NETGAME_VARIANT=inventions makes the sample's invention event 9102 offered to every country on
 # every day it is not waiting for an answer: the host sends several offers in one hour, and each
 # answer must reach the offer it belongs to on both machines.
+# NETGAME_EVENTS_EXTRA, an events file: both machines' sample reads it too (NETGAME_VARIANT=events).
+if [ -n "${NETGAME_EVENTS_EXTRA:-}" ]; then
+  for side in host client; do
+    cat "$NETGAME_EVENTS_EXTRA" >>"$work/$side/db/events/sample_more.txt"
+  done
+fi
 if [ "${NETGAME_VARIANT:-}" = inventions ]; then
   for side in host client; do
     dir="$work/$side"
@@ -353,20 +359,29 @@ if [ "${NETGAME_VARIANT:-}" = events ]; then
     [ "$n" -eq 1 ] || fail "event $id fired $n times (history: $fired)"
   done
   echo "netgame: the events fired once each: $fired"
-  # With the client's hand (--input): every window its player got was answered, 9005 by its second
-  # button (id 1), and both saves hold the answers' flags.
-  if grep -q -- "--input" <<<"${NETGAME_CLIENT_ARGS:-}"; then
-    log="$work/client/savedebug.txt"
+  # A player's hand (--input): every event window that player got was answered.
+  for side in host client; do
+    args=NETGAME_${side^^}_ARGS
+    grep -q -- "--input" <<<"${!args:-}" || continue
+    log="$work/$side/savedebug.txt"
     offered=$(grep -c "^event window: event .* offered to" "$log" || true)
     answered=$(grep -c "^event window: event .* answered by button" "$log" || true)
-    [ "$offered" -gt 0 ] && [ "$offered" -eq "$answered" ] || fail "the client answered $answered of its $offered event windows"
-    grep -q "^event window: event 9005 answered by button 1$" "$log" || fail "the client did not answer 9005 by its second button"
+    [ "$offered" -gt 0 ] && [ "$offered" -eq "$answered" ] || fail "the $side answered $answered of its $offered event windows"
+    echo "netgame: the $side answered its $answered event windows"
+  done
+  # NETGAME_EVENT_ANSWERS, "event:button" pairs: each was a window's answer on the machine that
+  # leads the event's country.
+  for pair in ${NETGAME_EVENT_ANSWERS:-}; do
+    cat "$work/host/savedebug.txt" "$work/client/savedebug.txt" 2>/dev/null |
+      grep -qx "event window: event ${pair%%:*} answered by button ${pair##*:}" ||
+      fail "no window answered event ${pair%%:*} by button ${pair##*:}"
+  done
+  # NETGAME_EVENT_FLAGS: flags the answers set, in both saves.
+  for flag in ${NETGAME_EVENT_FLAGS:-}; do
     for side in host client; do
-      grep -q "u01_answered" "$work/$side/mp" && grep -q "sample_renewed" "$work/$side/mp" ||
-        fail "the $side's save lacks the flags of the client's answers"
+      grep -q "\b$flag\b" "$work/$side/mp" || fail "the $side's save lacks the flag $flag"
     done
-    echo "netgame: the client answered its $answered event windows"
-  fi
+  done
 fi
 if [ "${NETGAME_VARIANT:-}" = events ] || [ "${NETGAME_VARIANT:-}" = inventions ]; then
   for side in host client; do
