@@ -86,15 +86,15 @@ if [ "${NETGAME_VARIANT:-}" = transfer ]; then
   cp "$work/host/scenarios/sample.kvg" "$work/host/scenarios/save games/fetched.kvg"
 fi
 
-# NETGAME_VARIANT=inventions makes the sample's invention event 9102 offered to every country on
-# every day it is not waiting for an answer: the host sends several offers in one hour, and each
-# answer must reach the offer it belongs to on both machines.
 # NETGAME_EVENTS_EXTRA, an events file: both machines' sample reads it too (NETGAME_VARIANT=events).
 if [ -n "${NETGAME_EVENTS_EXTRA:-}" ]; then
   for side in host client; do
     cat "$NETGAME_EVENTS_EXTRA" >>"$work/$side/db/events/sample_more.txt"
   done
 fi
+# NETGAME_VARIANT=inventions makes the sample's invention event 9102 offered to every country on
+# every day it is not waiting for an answer: the host sends several offers in one hour, and each
+# answer must reach the offer it belongs to on both machines.
 if [ "${NETGAME_VARIANT:-}" = inventions ]; then
   for side in host client; do
     dir="$work/$side"
@@ -372,8 +372,7 @@ if [ "${NETGAME_VARIANT:-}" = events ]; then
   # NETGAME_EVENT_ANSWERS, "event:button" pairs: each was a window's answer on the machine that
   # leads the event's country.
   for pair in ${NETGAME_EVENT_ANSWERS:-}; do
-    cat "$work/host/savedebug.txt" "$work/client/savedebug.txt" 2>/dev/null |
-      grep -qx "event window: event ${pair%%:*} answered by button ${pair##*:}" ||
+    grep -hqx "event window: event ${pair%%:*} answered by button ${pair##*:}" "$work/host/savedebug.txt" "$work/client/savedebug.txt" ||
       fail "no window answered event ${pair%%:*} by button ${pair##*:}"
   done
   # NETGAME_EVENT_FLAGS: flags the answers set, in both saves.
