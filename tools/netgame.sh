@@ -86,6 +86,12 @@ if [ "${NETGAME_VARIANT:-}" = transfer ]; then
   cp "$work/host/scenarios/sample.kvg" "$work/host/scenarios/save games/fetched.kvg"
 fi
 
+# NETGAME_EVENTS_EXTRA, an events file: both machines' sample reads it too (NETGAME_VARIANT=events).
+if [ -n "${NETGAME_EVENTS_EXTRA:-}" ]; then
+  for side in host client; do
+    cat "$NETGAME_EVENTS_EXTRA" >>"$work/$side/db/events/sample_more.txt"
+  done
+fi
 # NETGAME_VARIANT=inventions makes the sample's invention event 9102 offered to every country on
 # every day it is not waiting for an answer: the host sends several offers in one hour, and each
 # answer must reach the offer it belongs to on both machines.
@@ -349,10 +355,32 @@ fi
 if [ "${NETGAME_VARIANT:-}" = events ]; then
   fired=$(grep -m1 "^history = " "$work/host/mp" || true)
   for id in ${NETGAME_EVENTS:-9004 9005 9006}; do
-    n=$(grep -o "\b$id\b" <<<"$fired" | wc -l)
+    n=$(grep -o "\b$id\b" <<<"$fired" | wc -l || true)
     [ "$n" -eq 1 ] || fail "event $id fired $n times (history: $fired)"
   done
   echo "netgame: the events fired once each: $fired"
+  # A player's hand (--input): every event window that player got was answered.
+  for side in host client; do
+    args=NETGAME_${side^^}_ARGS
+    grep -q -- "--input" <<<"${!args:-}" || continue
+    log="$work/$side/savedebug.txt"
+    offered=$(grep -c "^event window: event .* offered to" "$log" || true)
+    answered=$(grep -c "^event window: event .* answered by button" "$log" || true)
+    [ "$offered" -gt 0 ] && [ "$offered" -eq "$answered" ] || fail "the $side answered $answered of its $offered event windows"
+    echo "netgame: the $side answered its $answered event windows"
+  done
+  # NETGAME_EVENT_ANSWERS, "event:button" pairs: each was a window's answer on the machine that
+  # leads the event's country.
+  for pair in ${NETGAME_EVENT_ANSWERS:-}; do
+    grep -hqx "event window: event ${pair%%:*} answered by button ${pair##*:}" "$work/host/savedebug.txt" "$work/client/savedebug.txt" ||
+      fail "no window answered event ${pair%%:*} by button ${pair##*:}"
+  done
+  # NETGAME_EVENT_FLAGS: flags the answers set, in both saves.
+  for flag in ${NETGAME_EVENT_FLAGS:-}; do
+    for side in host client; do
+      grep -q "\b$flag\b" "$work/$side/mp" || fail "the $side's save lacks the flag $flag"
+    done
+  done
 fi
 if [ "${NETGAME_VARIANT:-}" = events ] || [ "${NETGAME_VARIANT:-}" = inventions ]; then
   for side in host client; do

@@ -13,7 +13,8 @@
 # army's picture arrive there (the messages of the player's U03 troops fighting from the first hour
 # sent to the log like the reminder; the clock paused while the script looks around); the army list
 # gives the Reserve Army a mission by its mission plate and its row shows it; the diplomacy page
-# declares war in its dialog and lists the enemy under its Enemies tab; then, the clock paused,
+# declares war in its dialog and lists the enemy under its Enemies tab; the console offers an event
+# whose window's first button answers it; then, the clock paused,
 # the in-game menu saves with Enter on the proposed name, its
 # Options open the message settings page (its buttons as wide as their words) and cancel back, Quit
 # leads to the main menu (the save's date at least a day after the start, played at the fastest
@@ -403,6 +404,30 @@ if near "\$first" "57 60 49" || ! near "\$second" "57 60 49"; then
   echo "smoke: the Enemies tab does not list the one country at war (first row \$first, second \$second)"; cat "$game/game.log"; kill \$pid; exit 1
 fi
 war="war declared on Memelland in the diplomacy page, which its Enemies tab lists"
+# ---- The event window ----
+# The console (F12) offers event 9004 to the player: its paper window opens in the middle of the
+# screen, its top button (the first action) at (512, 457); the click closes it, and the save below
+# holds the event among those that happened (the paused top bar shows the money only later).
+parchment="226 214 180"
+xdotool key --window "\$window" F12
+sleep 0.5
+xdotool type --window "\$window" "event 9004"
+xdotool key --window "\$window" Return
+sleep 0.5
+xdotool key --window "\$window" F12
+xdotool mousemove --window "\$window" 1000 660
+sleep 1
+import -window "\$window" "$game/event.png" 2>/dev/null || true
+cp "$game/event.png" "${shot%.png}-event.png"
+near "\$(pixel "$game/event.png" 320 400)" "\$parchment" || { echo "smoke: the console's event 9004 opened no event window: \$(pixel "$game/event.png" 320 400)"; cat "$game/game.log"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 512 457 click 1
+xdotool mousemove --window "\$window" 1000 660
+sleep 1
+import -window "\$window" "$game/answered.png" 2>/dev/null || true
+if near "\$(pixel "$game/answered.png" 320 400)" "\$parchment"; then
+  echo "smoke: the event window's first button did not close it"; cp "$game/answered.png" "${shot%.png}-answered.png"; kill \$pid; exit 1
+fi
+answered="the console's event 9004 answered by its window's first button"
 # The in-game menu (its button at the top bar's right end, the menu's gold rim around the middle):
 # Save, Enter on the proposed name, the file in "save games"; then Quit, Enter on the question and on
 # the end page, the main menu again; single player, the saved game in its list, the nation, Start;
@@ -437,6 +462,8 @@ saved=\$(awk '/startdate = \\{/{f=1} f&&/month =/{m=\$3} f&&/day =/{print m, \$3
 case "\$saved" in
   "january 0"|"") echo "smoke: the game at the fastest speed did not play a day (saved on \$saved)"; cat "$game/game.log"; kill \$pid; exit 1;;
 esac
+# The event window's answer (its stage above) was carried out: 9004 is in the save's history.
+grep -m1 "^history = " "\$savefile" | grep -qw 9004 || { echo "smoke: the save's history lacks event 9004: \$(grep -m1 "^history = " "\$savefile")"; kill \$pid; exit 1; }
 sleep 1
 cp "\$savefile" "$game/window-save.kvg"
 openMenu
@@ -524,6 +551,6 @@ for i in \$(seq 1 100); do
   sleep 0.1
 done
 if [ -z "\$code" ]; then echo "smoke: the game did not end after the window's close"; kill -9 \$pid; exit 1; fi
-echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$war, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
+echo "smoke: main menu shown, sound heard, credits opened and left, screenshot $shot, exit button: code 0, only config.kv written at exit; single player started the sample (sea \$water, capital \$land), zoomed out it showed the four countries' colours (\$colours), three page buttons showed their titles beside the map, a click selected the army and a right click showed its order's arrow (\$arrival), the army list gave the Reserve Army its mission, \$war, \$answered, the in-game menu saved \$savename with Enter (on \$saved), its options' message settings page showed its buttons whole, quit to the main menu and the save started again from its list (\$reloaded; \$copied), the close ended it with code \$code"
 INNER
 timeout 540 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/run.sh"

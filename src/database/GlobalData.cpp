@@ -454,8 +454,8 @@ void CGlobalData::ScheduleScriptedEvents()
                 return;
             const int32_t kind = CountryControllerKind[countryId];
             if (kind == kControllerLocalHuman) {
-                if (LocalPlayerView())
-                    LocalPlayerView()->AddEventToCheck(scripted);
+                if (LocalPlayerView() && !LocalPlayerView()->DecisionList().Contains(scripted))
+                    LocalPlayerView()->DecisionList().AddTail(scripted);
                 return;
             }
             if (kind == kControllerRemoteHuman || !host)

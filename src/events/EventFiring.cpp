@@ -76,7 +76,8 @@ const char* ClientEventFault(uint16_t type, const CObjectId& address, uint32_t c
     if (!event->IsDecisionFor(countryId))
         return "a decision of another country";
     CCountry* const before = event->currentCountry;
-    const bool enabled = event->IsDecisionOffered(countryId) && event->IsDecisionTakeable(countryId);
+    event->currentCountry = countryId < static_cast<uint32_t>(kCountryTableSize) ? GetCountry(countryId) : nullptr;
+    const bool enabled = event->currentCountry && event->IsDecisionOpen() && event->CanTakeDecision();
     event->currentCountry = before;
     return enabled ? nullptr : "a decision its country may not take now";
 }
@@ -141,7 +142,7 @@ int32_t CEventDatabase::FireEvent(CKVEvent* request)
                              ? CountryControllerKind[countryAddress.id]
                              : 0;
     if (event->decision && (kind == 1 || kind == 2)) {
-        if (event->IsDecisionTakeable(country->GetIndex()))
+        if (event->CanTakeDecision())
             SendOffer(event, countryAddress);
         return 3;
     }
@@ -293,9 +294,10 @@ void CScriptedEvent::ReceiveOffer(CKVEvent* offer)
             window = local != nullptr;
     }
     if (window) {
-        // Until the event window exists its player answers as the computer would, for its own country.
         currentCountry = local;
-        PostSelection(ChooseActionForComputer());
+        // Without a screen to ask the player on, the machine answers as the computer would.
+        if (!EventWindowOpener || !EventWindowOpener(this))
+            PostSelection(ChooseActionForComputer());
         return;
     }
     if (!IsHost() || !currentCountry)

@@ -5,6 +5,7 @@
 #include <string>
 #include <strings.h>
 
+#include "core/Format.h"
 #include "core/Log.h"
 #include "core/ModFolder.h"
 #include "core/ScriptKeywords.h"
@@ -131,7 +132,7 @@ bool CScriptedEvent::HasEndgameCommand() const
 
 void CScriptedEvent::SetName(const char* text) { CopyBounded(name, sizeof name, text ? text : ""); }
 
-bool CScriptedEvent::IsDecisionOffered(uint32_t countryId)
+bool CScriptedEvent::IsDecisionOpen()
 {
     if (done)
         return false;
@@ -139,22 +140,40 @@ bool CScriptedEvent::IsDecisionOffered(uint32_t countryId)
     // The dates as read bound the time it is listed: a decision without deathdate never is.
     if (now.IsAfter(deathdate) || date.IsAfter(now))
         return false;
-    CCountry* country = countryId < static_cast<uint32_t>(kCountryTableSize) ? GetCountry(countryId) : nullptr;
-    return decisionCondition.Evaluate(country);
+    return decisionCondition.Evaluate(currentCountry);
 }
 
-bool CScriptedEvent::IsDecisionTakeable(uint32_t countryId)
+bool CScriptedEvent::CanTakeDecision()
 {
-    CCountry* country = countryId < static_cast<uint32_t>(kCountryTableSize) ? GetCountry(countryId) : nullptr;
-    if (!(hasDecisionTrigger ? decisionTrigger : trigger).Evaluate(country))
+    if (!(hasDecisionTrigger ? decisionTrigger : trigger).Evaluate(currentCountry))
         return false;
-    CCountry* const before = currentCountry;
-    currentCountry = country;
+    for (auto* n = actions.head; n; n = n->next)
+        if (!n->removed && n->value && IsActionAvailable(n->value))
+            return true;
+    return false;
+}
+
+bool (*EventWindowOpener)(CScriptedEvent* event) = nullptr;
+void (*EventTitleTokenHook)(char* text, size_t size) = nullptr;
+
+void CScriptedEvent::FillDefaultTexts()
+{
     bool available = false;
     for (auto* n = actions.head; n && !available; n = n->next)
         available = !n->removed && n->value && IsActionAvailable(n->value);
-    currentCountry = before;
-    return available;
+    if (!available)
+        return;
+    char key[32];
+    if (!name[0]) {
+        FormatText(key, sizeof key, "EVENTNAME%d", static_cast<int32_t>(GetNumber()));
+        SetName(TextDB.GetText(key));
+    }
+    if (!desc[0]) {
+        FormatText(key, sizeof key, "EVENTDESC%d", static_cast<int32_t>(GetNumber()));
+        CopyBounded(desc, sizeof desc, TextDB.GetText(key));
+        if (EventTitleTokenHook)
+            EventTitleTokenHook(desc, sizeof desc);
+    }
 }
 
 bool CScriptedEvent::IsPendingFor(uint32_t countryId) const

@@ -1,6 +1,7 @@
 // A scripted event of an events file (object kind 7, in the static registry): texts, picture, the
 // countries it concerns, its dates, trigger and actions; a decision when its decision block is read.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -63,12 +64,14 @@ public:
     void PrepareCommands(CEventAction* action);
     /** Whether the command applies for the event's country now; changes nothing. */
 
-    /** Whether the decision is open for the country now: not done, between its date and deathdate
-     *  as read, and its decision condition holds. */
-    virtual bool IsDecisionOffered(uint32_t countryId);
-    /** Whether the country may take it now: its decision_trigger (else its trigger) holds and an
-     *  action is available. */
-    virtual bool IsDecisionTakeable(uint32_t countryId);
+    /** For the current country: not done, between its date and deathdate as read, and its
+     *  decision condition holds (a decision without deathdate never is). */
+    virtual bool IsDecisionOpen();
+    /** For the current country: its decision_trigger (else its trigger) holds and an action is
+     *  available. */
+    virtual bool CanTakeDecision();
+    /** Empty texts of an offer that can be answered take "EVENTNAME%d" and "EVENTDESC%d". */
+    void FillDefaultTexts();
     /** The decision is handed to the country: its own, one of its list, or any real one. */
     bool IsDecisionFor(uint32_t countryId) const;
 
@@ -133,6 +136,12 @@ private:
 
 /** The last random target of any event's preparation; which = -3 reuses it. -1 at start, not saved. */
 extern int32_t EventLastRandomPick;
+
+/** Opens the event window for an offer the local player answers; set at start-up by the windows.
+ *  Null or false (no screen): the player's machine answers as the computer would. */
+extern bool (*EventWindowOpener)(CScriptedEvent* event);
+/** The game screen's title-token substitution of a text, in place; null leaves it as it is. */
+extern void (*EventTitleTokenHook)(char* text, size_t size);
 
 /** The decisions switch: mod 15 of db\misc.txt equals 1. */
 bool DecisionsSwitch();

@@ -30,8 +30,9 @@ bool CHumanCountry::ValidateDecisions(std::string& text)
             continue;
         }
         uint32_t state = 0;
-        if (decision->IsDecisionOffered(GetIndex())) {
-            if (decision->IsDecisionTakeable(GetIndex())) {
+        decision->currentCountry = this;
+        if (decision->IsDecisionOpen()) {
+            if (decision->CanTakeDecision()) {
                 state = 2;
                 ++active_decisions;
             } else {

@@ -388,8 +388,10 @@ TEST_F(GlobalDataTest, GameStartOfANewScenario)
     EXPECT_TRUE(FirstDaysFlag);
     EXPECT_FALSE(StartupPeriodFlag);
 
-    ASSERT_EQ(human.eventsToCheck.GetCount(), 1);
-    EXPECT_EQ(human.eventsToCheck.head->value, spread);
+    // The local player's decision joins the list its decisions page shows.
+    EXPECT_EQ(human.eventsToCheck.GetCount(), 0);
+    ASSERT_EQ(human.decisions.GetCount(), 1);
+    EXPECT_EQ(human.decisions.head->value, spread);
     ASSERT_EQ(Scheduler.GetCount(), 2u);  // "later" is for a remote human
     CGameDate spreadDate = timer->date;
     spreadDate.AddDays(expectedDays);

@@ -472,12 +472,14 @@ TEST_F(EventFiringTest, AClientMayAskOnlyForItsOwnOpenDecisionAndAnswerOnlyItsOw
         uint16_t type;
         uint32_t event;
         const char* refusal;  // null: taken
+        uint32_t country = kE;  // the country the message names
     };
     const Case cases[] = {
         {_CKVEVT_EXECUTE_EVENT_, 60, nullptr},                                      // its own open decision
         {_CKVEVT_EXECUTE_EVENT_, 63, "not a decision"},                              // another's dated event
         {_CKVEVT_EXECUTE_EVENT_, 64, "not a decision"},                              // a random event
         {_CKVEVT_EXECUTE_EVENT_, 61, "a decision of another country"},               // another's decision
+        {_CKVEVT_EXECUTE_EVENT_, 61, "sender may not send it", kOther},              // forged for its player
         {_CKVEVT_EXECUTE_EVENT_, 62, "a decision its country may not take now"},     // not open for it
         {_CKVEVT_EXECUTE_EVENT_, 99, "no such event"},
         {_CKVEVT_SET_EVENTSELECTION_, 61, "no offer of the event pending for its country"},  // another's offer
@@ -488,7 +490,7 @@ TEST_F(EventFiringTest, AClientMayAskOnlyForItsOwnOpenDecisionAndAnswerOnlyItsOw
         DroppedNetworkMessages = 0;
         const CObjectId event(kKindScriptedEvent, c.event);
         CKVEventExecution message(c.type, c.type == _CKVEVT_EXECUTE_EVENT_ ? EventEngineAddress : event);
-        message.Set(event, CObjectId(kKindCountry, kE), 5);
+        message.Set(event, CObjectId(kKindCountry, c.country), 5);
         std::unique_ptr<CKVEvent> taken = Received(message, CNetworkSender{false, static_cast<int32_t>(kE)});
         EXPECT_EQ(taken != nullptr, c.refusal == nullptr);
         if (c.refusal) {

@@ -160,6 +160,7 @@ std::vector<std::pair<const char*, const char*>> MenuTextRows();
 std::vector<std::pair<const char*, const char*>> InGameMenuTextRows();
 std::vector<std::pair<std::string, std::string>> TriggerTextRows();
 std::vector<std::pair<const char*, const char*>> CommandDescriptionTextRows();
+std::vector<std::pair<const char*, const char*>> EventWindowTextRows();
 
 bool WriteFrontEndFiles()
 {
@@ -223,6 +224,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : TriggerTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : CommandDescriptionTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : EventWindowTextRows())
         texts += TextRow(key, text);
     texts += GameMessageTexts();
     texts += "#EOF;;;;;;;;;;;\n";

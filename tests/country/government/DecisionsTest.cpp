@@ -26,8 +26,8 @@ namespace {
 
 // A decision whose trigger answers are set by the test.
 struct CAnsweredDecision : CScriptedEvent {
-    bool IsDecisionOffered(uint32_t) override { return !done && offered; }
-    bool IsDecisionTakeable(uint32_t) override { return takeable; }
+    bool IsDecisionOpen() override { return !done && offered; }
+    bool CanTakeDecision() override { return takeable; }
     bool offered = true;
     bool takeable = true;
 };
@@ -120,6 +120,14 @@ TEST_F(DecisionsTest, TheListIsRefilledForTheNewIdAndValidated)
     done->done = 1;
     CAnsweredDecision* inactive = AddDecision(16, "INACTIVE", 0);
     inactive->takeable = false;
+    // The decisions page shown refills as it goes and comes: it drops decisions without deathdate.
+    for (CScriptedEvent* d : {static_cast<CScriptedEvent*>(tagged), static_cast<CScriptedEvent*>(other),
+                              static_cast<CScriptedEvent*>(own), static_cast<CScriptedEvent*>(done),
+                              static_cast<CScriptedEvent*>(inactive)}) {
+        d->deathdate = d->date;
+        d->deathdate.AddDays(60);
+    }
+    database.FindEvent(11)->deathdate = Days(90);
 
     struct Case {
         const char* label;
