@@ -50,6 +50,8 @@ CVisual* NewShieldPicture(uint32_t country)
 {
     auto* shield = new CVisual(GetCountryShieldFile(country));
     shield->SetPalette(::GetPalette("shield palette.bmp"));
+    shield->SetFrameCount(4);
+    shield->SetFrame(0);
     shield->SetTarget(CScreen::backBuffer);
     return shield;
 }

@@ -24,6 +24,7 @@
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/HumanCountry.h"
+#include "gamescreen/InterfaceButtonSet.h"
 #include "map/Province.h"
 #include "net/DirectPlaySession.h"
 #include "support/Heard.h"
@@ -143,6 +144,9 @@ protected:
         for (auto [side, tag] : {std::pair{own, "U01"}, std::pair{theirs, "U03"}})
             if (!side->IsMember(GetCountryIdByTag(tag)))
                 side->members.AddTail(GetCountryIdByTag(tag));
+        // The declaration's wait before the next action toward U02 is over; Enter closes the war's box.
+        human->diplomatic_dates[u02] = CGameDate();
+        PressKey(13);
         return war;
     }
     CPeaceDialog* OpenPeace()
@@ -158,8 +162,86 @@ protected:
         Click(dialog, demand ? static_cast<CVisual&>(*dialog.demand_button) : *dialog.offer_button);
         dialog.DrawAt(376, 104);
     }
+    CDiplomacyWindow* OpenPage(CHumanCountry* human)
+    {
+        ClickInterfaceButton(human, BUTTON_VIEW_DIP);
+        MoveMouseTo(600, 650);
+        Turns(1);
+        return dynamic_cast<CDiplomacyWindow*>(ShownPage(human));
+    }
+    /** The country's row, then the action's row, by the mouse; the dialog it opened. */
+    CDiplomaticActionDialog* OpenByMouse(CDiplomacyWindow& page, uint32_t country, uint32_t code)
+    {
+        for (auto* n = page.country_list->head; n; n = n->next)
+            if (static_cast<CCountryPlate*>(n->value)->country_id == country)
+                ClickAt(n->value->x + 60, n->value->y + n->value->GetHeight() / 2, true);
+        for (auto* n = page.action_list->head; n; n = n->next)
+            if (static_cast<CDiplomaticActionRow*>(n->value)->action_code == code)
+                ClickAt(n->value->x + 60, n->value->y + n->value->GetHeight() / 2, true);
+        MoveMouseTo(600, 700);
+        Turns(1);
+        return page.action_dialog && page.action_dialog->action_code == code ? page.action_dialog : nullptr;
+    }
     uint32_t u02 = 0;
 };
+
+TEST_F(PeaceAndAgreementDialogsTest, TheDialogsOpenFromThePageAndDrawTheirSteps)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    ASSERT_NE(StartWarOnU02(human), nullptr);
+    human->core_provinces.AddTail(9);
+    CDiplomacyWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    auto* peace = dynamic_cast<CPeaceDialog*>(OpenByMouse(*page, u02, 24));
+    ASSERT_NE(peace, nullptr) << "sue for peace opens the peace dialog";
+    EXPECT_EQ(peace->step, 0);
+    ExpectWindowFrame("windows-diplomacy-peace-choice.png");
+    const CVisual& demand = *peace->demand_button;
+    ClickAt(demand.x + demand.GetWidth() / 2, demand.y + demand.GetHeight() / 2, true);
+    MoveMouseTo(600, 700);
+    Turns(1);
+    ASSERT_EQ(page->action_dialog, peace);
+    EXPECT_EQ(peace->step, 1);
+    EXPECT_EQ(peace->peace->provinces, (std::vector<uint32_t>{9})) << "U00's core Austria";
+    ExpectWindowFrame("windows-diplomacy-peace-terms.png");
+    // Austria's row in the terms list is drawn in the row colour at the list's top left.
+    {
+        CImage& back = *CScreen::backBuffer;
+        uint8_t* pixels = back.Lock();
+        ASSERT_NE(pixels, nullptr);
+        bool drawn = false;
+        for (int32_t y = 280; y < 292 && !drawn; ++y)
+            for (int32_t x = 544; x < 634 && !drawn; ++x)
+                drawn = reinterpret_cast<uint16_t*>(pixels + size_t(y) * size_t(back.pitch))[x] == 0xFFFF;
+        back.Unlock();
+        EXPECT_TRUE(drawn) << "a white row name in the selected list";
+    }
+
+    // Cancel, then U01's trade agreement offer.
+    int32_t okX = 0, cancelX = 0, rowY = 0;
+    CDiplomacyWindow::ButtonRowFor(*peace, okX, cancelX, rowY);
+    ClickAt(cancelX + 20, rowY + page->cancel_button->GetHeight() / 2, true);
+    EXPECT_EQ(page->action_dialog, nullptr);
+    // U01's trade waits till February: U03 is offered the agreement, the first days' wait set aside.
+    GlobalData.trade_agreements_available = 1;
+    auto* offer = dynamic_cast<COfferTradeAgreementDialog*>(OpenByMouse(*page, GetCountryIdByTag("U03"), 21));
+    ASSERT_NE(offer, nullptr) << "offer trade agreement opens its dialog";
+    offer->sliders[kResourceMoney]->value = 25.0f;
+    MoveMouseTo(600, 700);
+    Turns(1);
+    EXPECT_FALSE(page->ok_button->disabled);
+    ExpectWindowFrame("windows-diplomacy-agreement-offer.png");
+    // The money icon, the fifth, beside its slider.
+    {
+        CImage& back = *CScreen::backBuffer;
+        uint8_t* pixels = back.Lock();
+        ASSERT_NE(pixels, nullptr);
+        const uint16_t at = reinterpret_cast<uint16_t*>(pixels + size_t(104 + 42 + 28 * 4 + 12) * size_t(back.pitch))[376 + 62];
+        back.Unlock();
+        EXPECT_EQ(at, RgbToPixel16(220, 190, 60));
+    }
+}
 
 TEST_F(PeaceAndAgreementDialogsTest, NoTributePostsTheOfferAtOnce)
 {
