@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Format.h"
 #include "core/GameDate.h"
+#include "core/TextDB.h"
 #include "core/Rounding.h"
 #include "country/Country.h"
 #include "country/CountryTable.h"
@@ -271,6 +273,12 @@ TEST_F(PeaceAndAgreementDialogsTest, NoTributePostsTheOfferAtOnce)
     for (int at = 62; at < 66; ++at)
         EXPECT_EQ(sent[0].U8(at), 0u) << at;
     EXPECT_EQ(sent[0].U16(66), 0u) << "no provinces";
+
+    // Against a country it is not at war with, the dialog closes the page at its first event.
+    human->ShowSidebarWindow(22);
+    CPeaceDialog stray(24, GetCountryIdByTag("U01"), "gfx\\interface\\bg_peace.bmp");
+    EXPECT_EQ(Send(stray, _CKVEVT_MOUSEMOVE_, 1, 1), 0);
+    EXPECT_EQ(human->sidebar_page, 0u);
 }
 
 TEST_F(PeaceAndAgreementDialogsTest, ALeadersShieldSwitchesTheKindOfPeaceEverySecondClick)
@@ -451,6 +459,16 @@ TEST_F(PeaceAndAgreementDialogsTest, TheAgreementSlidersFollowBothBalancesAndThe
         EXPECT_NEAR(dialog->sliders[r.good]->value, r.got, 0.02f);
     }
     ASSERT_TRUE(dialog->CanConfirm());
+    // The oil knob's tooltip names both limits; a right release on a slider sets it back to 0.
+    SetDailyNet(*target, kResourceOil, 12.5f);
+    SetDailyNet(*human, kResourceOil, 300.0f);
+    dialog->DrawAt(376, 104);
+    const CVisual& knob = *dialog->sliders[kResourceOil]->knob;
+    char limits[512];
+    FormatText(limits, sizeof limits, TextDB.GetText("TRADE_SLIDE_LIMIT"), 12.5, 100.0);
+    const char* tip = dialog->GetTooltip(knob.x + knob.GetWidth() / 2, knob.y + knob.GetHeight() / 2);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_STREQ(tip, limits);
     const std::vector<CHeard> sent = SentBy([&] { page->PerformAction(21); });
     ASSERT_EQ(sent.size(), 1u);
     const CHeard& block = sent[0];
@@ -467,6 +485,9 @@ TEST_F(PeaceAndAgreementDialogsTest, TheAgreementSlidersFollowBothBalancesAndThe
         EXPECT_NEAR(block.F32(200 + 4 * i), amounts[i], 0.02f) << i;
     EXPECT_EQ(block.U8(224), 1u);
     EXPECT_EQ(block.U8(225), 1u);
+    CSlider& supplies = *dialog->sliders[kResourceSupplies];
+    EXPECT_EQ(Send(*dialog, _CKVEVT_MOUSERBUP_, supplies.x + 20, supplies.y + supplies.GetHeight() / 2), 3);
+    EXPECT_EQ(supplies.value, 0.0f) << "a right release sets the slider back";
 }
 
 TEST_F(PeaceAndAgreementDialogsTest, AnAgreementIsListedForCancellingByItsFlagOrItsDaysLeft)
