@@ -348,6 +348,17 @@ TEST_F(PeaceAndAgreementDialogsTest, TheListsLeaveOutTheCapitalAndPendingProvinc
     EXPECT_EQ(dialog->peace->provinces, (std::vector<uint32_t>{9}));
     EXPECT_EQ(dialog->peace->new_owners, (std::vector<uint32_t>{human->GetIndex()}));
 
+    // Tooltips: a row names its province and region; the band left of the lists the record's first.
+    const CPeaceProvinceRow* bosnia = RowOf(*dialog->available_list, 10);
+    ASSERT_NE(bosnia, nullptr);
+    const char* tip = dialog->GetTooltip(bosnia->x + 20, bosnia->y + 5);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NE(std::string(tip).find(ProvinceAt(10)->GetName()), std::string::npos) << tip;
+    tip = dialog->GetTooltip(dialog->x + 60, dialog->y + 262);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NE(std::string(tip).find(ProvinceAt(9)->GetName()), std::string::npos) << tip;
+    EXPECT_EQ(dialog->GetTooltip(dialog->x + 60, dialog->y + 265), nullptr) << "the record has one province";
+
     const std::vector<uint32_t> record = dialog->peace->provinces;
     CPeaceProvinceRow* bulgaria = RowOf(*dialog->available_list, 13);
     ASSERT_NE(bulgaria, nullptr);
