@@ -355,8 +355,16 @@ int32_t CDiplomacyServer::HandleAllianceRequest(CKVEvent* event)
             DropAllianceRequest(type, "no such war");
             return 0;
         }
-        if (event->GetU32(14) != o || !RequestCountry(o) || !RequestCountry(r)) {
+        CCountry* offering = RequestCountry(o);
+        if (event->GetU32(14) != o || !offering || !RequestCountry(r)) {
             DropAllianceRequest(type, "the offering country is not the one it names, or absent");
+            return 0;
+        }
+        const bool opposite = (war->attackers->IsMember(o) && war->defenders->IsMember(r)) ||
+                              (war->defenders->IsMember(o) && war->attackers->IsMember(r));
+        // The page's and the computer's rule: at war, and past the wait since the last act toward it.
+        if (!opposite || !offering->CanPerformDiploAction(24, 0, r, kNullId)) {
+            DropAllianceRequest(type, "the rules do not allow it now");
             return 0;
         }
         if (pairs > kPeaceOfferPairLimit || size > event->blockSize) {
