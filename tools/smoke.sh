@@ -407,7 +407,8 @@ war="war declared on Memelland in the diplomacy page, which its Enemies tab list
 # Suing for peace: a declaration makes every act toward that country wait, so Memelland's row is
 # selected and the clock runs at the fastest speed (the page open) until "Sue for peace", its first
 # action, turns from grey to gold; the clock paused, that row and the dialog's White peace post the
-# offer at once: the dialog is gone and the Enemies tab still lists the war (no answer while paused).
+# offer at once: the dialog is gone and the Enemies tab still lists the war (Memelland's computer
+# refuses at once; its box is closed afterwards).
 # Every message box over the page is closed first: the boxes stand where the dialog's buttons do.
 rowGold() {
   convert "\$1" -crop 90x12+758+114 +repage -depth 8 txt:- 2>/dev/null | python3 -c 'import sys, re
@@ -451,13 +452,14 @@ rowGold "$game/wait.png" && { echo "smoke: Sue for peace is offered right after 
 peaceStart=\$(date +%s)
 pauseButton
 waited=""
-for i in \$(seq 1 120); do
-  sleep 0.5
+# About 30 game days: under two minutes on an idle machine, bounded at 200 seconds for a busy one.
+while [ \$((\$(date +%s) - peaceStart)) -lt 200 ]; do
+  sleep 1
   import -window "\$window" "$game/wait.png" 2>/dev/null || true
   if rowGold "$game/wait.png"; then waited=yes; break; fi
 done
 pauseButton
-[ -n "\$waited" ] || { echo "smoke: Sue for peace stayed grey for a minute at the fastest speed"; cp "$game/wait.png" "${shot%.png}-peace-wait.png"; cat "$game/game.log"; kill \$pid; exit 1; }
+[ -n "\$waited" ] || { echo "smoke: Sue for peace stayed grey for 200 seconds at the fastest speed"; cp "$game/wait.png" "${shot%.png}-peace-wait.png"; cat "$game/game.log"; kill \$pid; exit 1; }
 peaceWait=\$((\$(date +%s) - peaceStart))
 sleep 0.5
 closeBoxes
