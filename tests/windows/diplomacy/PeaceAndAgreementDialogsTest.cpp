@@ -381,6 +381,37 @@ TEST_F(PeaceAndAgreementDialogsTest, TheListsLeaveOutTheCapitalAndPendingProvinc
     delete dialog;
 }
 
+TEST_F(PeaceAndAgreementDialogsTest, TheGainersCoresAndClaimsStartSelectedOnlyWhenItGainsThem)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    ASSERT_NE(StartWarOnU02(human), nullptr);
+    CCountry* enemy = GetCountry(u02);
+    for (int32_t id : {10, 13}) {
+        ProvinceAt(id)->SetOwnerQuiet(enemy);
+        ProvinceAt(id)->SetControllerQuiet(enemy);
+    }
+    human->claimed_provinces.AddTail(13);  // Bulgaria claimed, Austria a core, Bosnia neither
+    human->core_provinces.AddTail(9);
+    CPeaceDialog* dialog = OpenPeace();
+    ASSERT_NE(dialog, nullptr);
+    Choose(*dialog, true);
+    EXPECT_EQ(RowProvinces(*dialog->selected_list), (std::vector<uint32_t>{9, 13})) << "the core and the claim";
+    EXPECT_EQ(dialog->peace->provinces, (std::vector<uint32_t>{9, 13}));
+    EXPECT_EQ(RowProvinces(*dialog->available_list), (std::vector<uint32_t>{10}));
+    delete dialog;
+    // Offering, U00 gains nothing: U02's provinces, claimed or core, are in neither list.
+    dialog = OpenPeace();
+    ASSERT_NE(dialog, nullptr);
+    Choose(*dialog, false);
+    for (const CListBox* list : {dialog->available_list, dialog->selected_list})
+        for (uint32_t id : RowProvinces(*list))
+            EXPECT_TRUE(id != 9 && id != 10 && id != 13) << id;
+    for (uint32_t id : dialog->peace->provinces)
+        EXPECT_TRUE(id != 9 && id != 13) << id;
+    delete dialog;
+}
+
 TEST_F(PeaceAndAgreementDialogsTest, TheOfferCarriesTwoProvincesAccessAndPuppet)
 {
     CHumanCountry* human = StartSampleAs("U00");
