@@ -16,6 +16,7 @@
 # mouse on each machine and the two armies must stand where they were sent.
 # NETGAME_VARIANT=missions checks the mission the client's --input gives (see below).
 # NETGAME_VARIANT=diplomacypage checks the slider and the war the players' --input give.
+# NETGAME_VARIANT=peace checks the province the host's --input offered U07 for peace (see below).
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -335,6 +336,21 @@ if [ "${NETGAME_VARIANT:-}" = diplomacypage ]; then
       grep -A0 "attackers = { .* participant = { U00 U01 } } $" -A1 "$work/$side/mp" | grep -q "participant = { U07 }" ||
       fail "the $side's save lacks U00's war on U07"
   done
+fi
+# The peace conference by the host's hand: U00 offered U07 Albania (12) to end their war; whatever
+# U07 answered, both saves show the same owner of Albania and the war ended or not alike.
+if [ "${NETGAME_VARIANT:-}" = peace ]; then
+  owned() { awk -v want="	tag = $1 " '/^\ttag = / { inside = ($0 == want) } inside && /^\townedprovinces = / { print; exit }' "$2"; }
+  for side in host client; do
+    owned U00 "$work/$side/mp" | grep -q " 12 " && answer=declined || answer=accepted
+    [ "$answer" = accepted ] && ! owned U07 "$work/$side/mp" | grep -q " 12 " && fail "the $side's save gives Albania to no one"
+    war=no
+    grep -A1 "attackers = { .* participant = { U00 U01 } } $" "$work/$side/mp" | grep -q "participant = { U07 }" && war=yes
+    echo "netgame: $side: the offer of Albania $answer, the war on U07 goes on: $war"
+    [ "$answer/$war" != "accepted/yes" ] || fail "the $side's save gave Albania away and kept the war"
+    eval "seen_$side=\$answer/\$war"
+  done
+  [ "$seen_host" = "$seen_client" ] || fail "the machines disagree on the peace: host $seen_host, client $seen_client"
 fi
 # The rising must have been released on both machines.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then

@@ -13,8 +13,9 @@
 # army's picture arrive there (the messages of the player's U03 troops fighting from the first hour
 # sent to the log like the reminder; the clock paused while the script looks around); the army list
 # gives the Reserve Army a mission by its mission plate and its row shows it; the diplomacy page
-# declares war in its dialog and lists the enemy under its Enemies tab; the console offers an event
-# whose window's first button answers it; then, the clock paused,
+# declares war in its dialog and lists the enemy under its Enemies tab. Once the clock has run out the
+# wait that follows a declaration, the page sues that enemy for a white peace; the console offers an
+# event whose window's first button answers it; then, the clock paused,
 # the in-game menu saves with Enter on the proposed name, its
 # Options open the message settings page (its buttons as wide as their words) and cancel back, Quit
 # leads to the main menu (the save's date at least a day after the start, played at the fastest
@@ -404,6 +405,84 @@ if near "\$first" "57 60 49" || ! near "\$second" "57 60 49"; then
   echo "smoke: the Enemies tab does not list the one country at war (first row \$first, second \$second)"; cat "$game/game.log"; kill \$pid; exit 1
 fi
 war="war declared on Memelland in the diplomacy page, which its Enemies tab lists"
+# Suing for peace: a declaration makes every act toward that country wait, so Memelland's row is
+# selected and the clock runs at the fastest speed (the page open) until "Sue for peace", its first
+# action, turns from grey to gold; the clock paused, that row and the dialog's White peace post the
+# offer at once: the dialog is gone and the Enemies tab still lists the war (Memelland's computer
+# refuses at once; its box is closed afterwards).
+# Every message box over the page is closed first: the boxes stand where the dialog's buttons do.
+rowGold() {
+  convert "\$1" -crop 90x12+758+114 +repage -depth 8 txt:- 2>/dev/null | python3 -c 'import sys, re
+for line in sys.stdin:
+    m = re.match(r"\d+,\d+: \((\d+),(\d+),(\d+)", line)
+    if m and int(m.group(1)) > 200 and 150 < int(m.group(2)) < 230 and int(m.group(3)) < 80: sys.exit(0)
+sys.exit(1)'
+}
+# Message boxes over the page (the declaration's own among them) are closed by their OK buttons, in
+# the left part of each box: the first of the buttons' face found, top down.
+okOnPage() {
+  convert "\$1" -crop 70x300+390+130 +repage -depth 8 txt:- 2>/dev/null | python3 -c 'import sys, re
+for line in sys.stdin:
+    m = re.match(r"(\d+),(\d+): \((\d+),(\d+),(\d+)", line)
+    if m and (int(m.group(3)), int(m.group(4)), int(m.group(5))) == (197, 181, 139):
+        print(int(m.group(1)) + 392, int(m.group(2)) + 132); break'
+}
+closeBoxes() {
+  local at
+  for i in 1 2 3 4 5 6 7 8; do
+    import -window "\$window" "$game/boxes.png" 2>/dev/null || true
+    at=\$(okOnPage "$game/boxes.png")
+    [ -n "\$at" ] || return 0
+    xdotool mousemove --window "\$window" \$at click 1
+    xdotool mousemove --window "\$window" 600 700
+    sleep 0.5
+  done
+}
+# The page shows the actions of peace once the country is chosen again (Brevonia, then Memelland
+# under the All tab).
+closeBoxes
+xdotool mousemove --window "\$window" 127 224 click 1
+sleep 0.5
+xdotool mousemove --window "\$window" 160 267 click 1
+sleep 0.5
+xdotool mousemove --window "\$window" 160 339 click 1
+xdotool mousemove --window "\$window" 600 700
+sleep 1
+import -window "\$window" "$game/wait.png" 2>/dev/null || true
+rowGold "$game/wait.png" && { echo "smoke: Sue for peace is offered right after the declaration"; cp "$game/wait.png" "${shot%.png}-peace-wait.png"; kill \$pid; exit 1; }
+peaceStart=\$(date +%s)
+pauseButton
+waited=""
+# About 30 game days: under two minutes on an idle machine, bounded at 200 seconds for a busy one.
+while [ \$((\$(date +%s) - peaceStart)) -lt 200 ]; do
+  sleep 1
+  import -window "\$window" "$game/wait.png" 2>/dev/null || true
+  if rowGold "$game/wait.png"; then waited=yes; break; fi
+done
+pauseButton
+[ -n "\$waited" ] || { echo "smoke: Sue for peace stayed grey for 200 seconds at the fastest speed"; cp "$game/wait.png" "${shot%.png}-peace-wait.png"; cat "$game/game.log"; kill \$pid; exit 1; }
+peaceWait=\$((\$(date +%s) - peaceStart))
+sleep 0.5
+closeBoxes
+xdotool mousemove --window "\$window" 790 121 click 1
+xdotool mousemove --window "\$window" 600 700
+sleep 1
+import -window "\$window" "${shot%.png}-peace-choice.png" 2>/dev/null || true
+xdotool mousemove --window "\$window" 652 268 click 1
+sleep 1
+xdotool mousemove --window "\$window" 256 208 click 1
+xdotool mousemove --window "\$window" 600 700
+sleep 1
+import -window "\$window" "$game/peace.png" 2>/dev/null || true
+cp "$game/peace.png" "${shot%.png}-peace.png"
+first=\$(pixel "$game/peace.png" 120 262)
+second=\$(pixel "$game/peace.png" 120 286)
+button=\$(pixel "${shot%.png}-peace-choice.png" 620 268)
+if near "\$(pixel "$game/peace.png" 620 268)" "\$button" || near "\$first" "57 60 49" || ! near "\$second" "57 60 49"; then
+  echo "smoke: after White peace a dialog stays (\$(pixel "$game/peace.png" 620 268), its button \$button) or the war's row is gone (\$first, \$second)"; cat "$game/game.log"; kill \$pid; exit 1
+fi
+closeBoxes
+war="\$war; peace sued for (white) once the wait had passed, \$peaceWait s at the fastest speed"
 # ---- The event window ----
 # The console (F12) offers event 9004 to the player: its paper window opens in the middle of the
 # screen, its top button (the first action) at (512, 457); the click closes it, and the save below
@@ -501,8 +580,11 @@ done
 xdotool mousemove --window "\$window" 512 456 click 1
 sleep 1.5
 import -window "\$window" "${shot%.png}-saved-list.png" 2>/dev/null || true
-# The saved games' list from (40, 504): the sample's "Sample saved" first, the new save below it.
-xdotool mousemove --window "\$window" 60 524 click 1
+# The saved games' list from (40, 504), rows 14 high by name, case folded: the sample's "Sample
+# saved", the new save and, once a month has passed, the autosave.
+savedRow=\$(cd "$game/scenarios/save games" && ls -- *.kvg | sed 's/[.]kvg\$//' | sort -f | grep -nxF -- "\$savename" | cut -d: -f1)
+[ -n "\$savedRow" ] || { echo "smoke: \$savename is not among the saved games"; kill \$pid; exit 1; }
+xdotool mousemove --window "\$window" 60 \$((496 + 14 * savedRow)) click 1
 sleep 1
 xdotool mousemove --window "\$window" 300 92 click 1
 sleep 1

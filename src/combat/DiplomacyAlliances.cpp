@@ -340,6 +340,8 @@ int32_t CDiplomacyServer::HandleAllianceRequest(CKVEvent* event)
         }
         const uint16_t answer =
             type == _CKVEVT_REQ_ACCEPT_PEACE_ ? uint16_t(_CKVEVT_EXEC_ACCEPT_PEACE_) : uint16_t(_CKVEVT_EXEC_DECLINE_PEACE_);
+        LogDebug("DiplomacyServer: peace offer of %u to %u %s\n", unsigned(a), unsigned(b),
+                 type == _CKVEVT_REQ_ACCEPT_PEACE_ ? "accepted" : "declined");
         SendEventNow(new CKVEvent28B(answer, answered->GetId(), event->GetId(18), b));
         return 0;
     }
@@ -353,8 +355,16 @@ int32_t CDiplomacyServer::HandleAllianceRequest(CKVEvent* event)
             DropAllianceRequest(type, "no such war");
             return 0;
         }
-        if (event->GetU32(14) != o || !RequestCountry(o) || !RequestCountry(r)) {
+        CCountry* offering = RequestCountry(o);
+        if (event->GetU32(14) != o || !offering || !RequestCountry(r)) {
             DropAllianceRequest(type, "the offering country is not the one it names, or absent");
+            return 0;
+        }
+        const bool opposite = (war->attackers->IsMember(o) && war->defenders->IsMember(r)) ||
+                              (war->defenders->IsMember(o) && war->attackers->IsMember(r));
+        // The page's and the computer's rule: at war, and past the wait since the last act toward it.
+        if (!opposite || !offering->CanPerformDiploAction(24, 0, r, kNullId)) {
+            DropAllianceRequest(type, "the rules do not allow it now");
             return 0;
         }
         if (pairs > kPeaceOfferPairLimit || size > event->blockSize) {
@@ -377,6 +387,8 @@ int32_t CDiplomacyServer::HandleAllianceRequest(CKVEvent* event)
         // The offer's id is the host's, drawn once the request passed its checks.
         const CObjectId offerId = NewDynamicId();
         offer->SetId(18, offerId);
+        LogDebug("DiplomacyServer: peace offer of %u to %u with %u provinces posted\n", unsigned(o), unsigned(r),
+                 unsigned(pairs));
         SendEventNow(offer);
         // The asked country hears of the offer, with the offering country beside its id.
         QueueEventBroadcast(new CKVEvent28B(_CKVEVT_OFFER_PEACE_, CountryAddress(r), offerId, o));

@@ -521,6 +521,37 @@ TEST_F(AllianceRequestsTest, APeaceOfferTravelsAsReceivedWithItsWholeSideFlagsRe
     EXPECT_TRUE(Handle(overlong).empty());
 }
 
+TEST_F(AllianceRequestsTest, APeaceOfferPassesOnlyByThePagesRule)
+{
+    AllianceHandlersRun = false;
+    CWar* war = AddWar({1}, {2, 3});
+    C(4);
+    C(1)->diplomatic_dates[3] = InDays(2);  // 1 acted toward 3 lately
+    const struct {
+        const char* what;
+        uint32_t at14, offering, asked;
+        bool posted;
+    } cases[] = {
+        {"allowed", 1, 1, 2, true},
+        {"not at war", 4, 4, 2, false},
+        {"within the wait", 1, 1, 3, false},
+        {"the same side", 2, 2, 3, false},
+        {"not the sender's country", 2, 1, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRequest r(_CKVEVT_REQ_CREATE_PEACE_OFFER_, 78);
+        r.U32(14, c.at14).Id(24, war->GetId()).U32(30, c.offering).U32(34, c.asked);
+        const auto made = OfTypes(Handle(r), {_CKVEVT_EXEC_CREATE_PEACE_OFFER_});
+        EXPECT_EQ(c.posted ? 1u : 0u, made.size());
+    }
+    // Past the wait the same offer passes.
+    GameTimer->date = InDays(3);
+    CRequest later(_CKVEVT_REQ_CREATE_PEACE_OFFER_, 78);
+    later.U32(14, 1).Id(24, war->GetId()).U32(30, 1).U32(34, 3);
+    EXPECT_EQ(1u, OfTypes(Handle(later), {_CKVEVT_EXEC_CREATE_PEACE_OFFER_}).size());
+}
+
 TEST_F(AllianceRequestsTest, PeaceAnswersAndTheSplitWar)
 {
     AllianceHandlersRun = false;

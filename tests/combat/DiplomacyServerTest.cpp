@@ -370,6 +370,22 @@ TEST_F(DiplomacyServerTest, OffersGoToTheRecipientAndTheSenderWaits)
     EXPECT_EQ(plat::RandomState(), state);
 }
 
+TEST_F(DiplomacyServerTest, ATradeAgreementOfferPassesOnlyByThePagesRule)
+{
+    SetAtWar(kS, kT);
+    C(kS).trade_dates[kU] = InDays(2);  // kS offered kU a trade lately
+    const struct {
+        const char* what;
+        uint32_t asked;
+        bool forwarded;
+    } cases[] = {{"allowed", kR, true}, {"at war", kT, false}, {"within the wait", kU, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto heard = Handle(Diplomatic(21, 0, kS, c.asked).get());
+        EXPECT_EQ(c.forwarded ? 1u : 0u, OfType(heard, _CKVEVT_DIPLOMATIC_EVENT_).size());
+    }
+}
+
 TEST_F(DiplomacyServerTest, MessageRequestsBecomeTheirExecutionsAndOnlyAccessAnswersSetNoDate)
 {
     struct Case {

@@ -318,6 +318,7 @@ bool WriteUnitListPictures();
 bool WriteDiplomacyPictures();
 bool WritePoliticsPictures();
 bool WriteEventWindowPictures();
+bool WriteAgreementPictures();
 
 bool WritePictures()
 {
@@ -333,6 +334,7 @@ bool WritePictures()
     ok = WriteDiplomacyPictures() && ok;
     ok = WritePoliticsPictures() && ok;
     ok = WriteEventWindowPictures() && ok;
+    ok = WriteAgreementPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;

@@ -6,6 +6,7 @@
 #include "country/Country.h"
 #include "country/CountryTable.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "country/war/PeaceConference.h"
 #include "country/war/War.h"
 #include "database/GlobalData.h"
 #include "map/Province.h"
@@ -35,6 +36,13 @@ void CPeace::ComputePoints()
         points += 70;
     if (disarm_term)
         points += 50;
+}
+
+CLinkedList<uint32_t>* CPeace::ListCandidateProvinces(uint32_t loser) const
+{
+    CPeaceChoice choice;
+    choice.country = loser;
+    return GetAvailableDemandProvinces(this, choice);
 }
 
 namespace {

@@ -23,6 +23,9 @@ public:
     /** Each province's worth truncated, then the terms; provinces off the map add nothing. */
     void ComputePoints();
     bool HasNoPoints() const { return points == 0; }
+    /** A new list, the caller's: the loser's own provinces in its order, without its capital, those
+     *  of this record and those of any offer still waiting for an answer. */
+    CLinkedList<uint32_t>* ListCandidateProvinces(uint32_t loser) const;
 
     uint32_t type = 0;
     CObjectId war;

@@ -12,11 +12,13 @@
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/DiplomaticCosts.h"
 #include "country/diplomacy/Treaty.h"
+#include "country/war/Peace.h"
 #include "database/GlobalData.h"
 #include "database/Minister.h"
 #include "country/ResourceIndex.h"
 #include "database/MiscConstants.h"
 #include "engine/EventTypes.h"
+#include "engine/commands/CountryCommands.h"
 #include "engine/InputEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "graphics/BitmapFont.h"
@@ -29,8 +31,10 @@
 #include "ui/TextButton.h"
 #include "windows/diplomacy/DiplomaticActionDialog.h"
 #include "windows/diplomacy/MinisterDialog.h"
+#include "windows/diplomacy/PeaceConferenceDialog.h"
 #include "windows/diplomacy/PoliticsTab.h"
 #include "windows/diplomacy/RelationRows.h"
+#include "windows/diplomacy/TradeAgreementDialogs.h"
 #include "windows/units/PopupMenu.h"
 
 namespace {
@@ -511,6 +515,14 @@ void CDiplomacyWindow::PerformAction(uint32_t code)
     case 13:
         if (CUnit* unit = action_dialog->GetExpeditionaryUnit())
             o->SendGiveUnitControl(unit, target);
+        break;
+    case 21:
+        if (const CTradeOffer* deal = action_dialog->GetTradeOffer())
+            o->SendDiplomaticEvent(target, 21, DiplomaticOfferFrom(*deal));
+        break;
+    case 24:
+        if (const CPeace* terms = action_dialog->GetPeaceOffer())
+            o->SendPeaceOffer(PeaceOfferOf(*terms));
         break;
     case 22:
         if (const CTreaty* treaty = action_dialog->GetSelectedTreaty())

@@ -1,6 +1,8 @@
 #include "windows/diplomacy/DiplomaticActionDialog.h"
 #include "windows/diplomacy/ExpeditionaryForceDialog.h"
 #include "windows/diplomacy/LiberateNationDialog.h"
+#include "windows/diplomacy/PeaceConferenceDialog.h"
+#include "windows/diplomacy/TradeAgreementDialogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,6 +191,9 @@ CDiplomaticActionDialog* CreateDiplomaticActionDialog(uint32_t code, uint32_t ta
 {
     switch (code) {
     case 13: return new CExpeditionaryForceDialog(code, target, kDiploDialogRows[code].picture);
+    case 21: return new COfferTradeAgreementDialog(code, target, kDiploDialogRows[code].picture);
+    case 22: return new CCancelTradeAgreementDialog(code, target, kDiploDialogRows[code].picture);
+    case 24: return new CPeaceDialog(code, target, kDiploDialogRows[code].picture);
     case 26: return new CLiberateNationDialog(code, target, kDiploDialogRows[code].picture);
     case 27: return new CRefuseForcesDialog(code, target, kDiploDialogRows[code].picture);
     default: break;

@@ -7,6 +7,8 @@
 #include "graphics/Visual.h"
 
 class CCountry;
+class CPeace;
+class CTradeOffer;
 class CTreaty;
 class CUnit;
 
@@ -26,6 +28,10 @@ public:
     virtual CUnit* GetExpeditionaryUnit() { return nullptr; }
     /** The trade agreement picked to be cancelled. */
     virtual CTreaty* GetSelectedTreaty() { return nullptr; }
+    /** The peace terms composed; the dialog keeps them. */
+    virtual CPeace* GetPeaceOffer() { return nullptr; }
+    /** The deal as it would be sent, refilled from the dialog. */
+    virtual CTradeOffer* GetTradeOffer() { return nullptr; }
 
     /** Null when the target's slot is empty. */
     CCountry* GetTargetCountry() const;

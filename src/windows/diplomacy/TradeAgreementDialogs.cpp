@@ -1,0 +1,368 @@
+#include "windows/diplomacy/TradeAgreementDialogs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/Format.h"
+#include "core/ObjectRegistry.h"
+#include "core/TextDB.h"
+#include "country/Country.h"
+#include "country/CountryPictures.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
+#include "country/diplomacy/Treaty.h"
+#include "database/GlobalData.h"
+#include "engine/GameTimer.h"
+#include "engine/commands/CountryCommands.h"
+#include "gamescreen/HumanCountry.h"
+#include "graphics/BitmapFont.h"
+#include "graphics/Palette.h"
+#include "graphics/Screen.h"
+#include "ui/InputState.h"
+#include "ui/input/Slider.h"
+
+namespace {
+
+constexpr const char* kTradeFont = "eurostilecond14.bmp";
+constexpr int32_t kGoods = 6;
+constexpr const char* kGoodIcons[kGoods] = {
+    "gfx\\interface\\icon_large_oil.bmp",   "gfx\\interface\\icon_large_energy.bmp",
+    "gfx\\interface\\icon_large_metal.bmp", "gfx\\interface\\icon_large_rubber.bmp",
+    "gfx\\interface\\icon_large_money.bmp", "gfx\\interface\\icon_large_supplies.bmp",
+};
+/** The resource bar's item of each good, for its tooltip. */
+constexpr int32_t kGoodBarItems[kGoods] = {0, 5, 1, 2, 3, 7};
+
+CCountry* TradePlayer() { return HumanCountry ? static_cast<CCountry*>(HumanCountry.get()) : nullptr; }
+
+CCountry* TradeCountry(uint32_t id) { return id < uint32_t(kCountryTableSize) ? CountryTable[id] : nullptr; }
+
+/** What one side may give of a good a day: its surplus up to 100; money and supplies always 100. */
+double GivingLimit(const CCountry* country, int32_t good)
+{
+    if (good == kResourceMoney || good == kResourceSupplies)
+        return 100.0;
+    return country ? std::clamp(double(country->GetDailyNet(good)), 0.0, 100.0) : 0.0;
+}
+
+CVisual* NewShieldPicture(uint32_t country)
+{
+    auto* shield = new CVisual(GetCountryShieldFile(country));
+    shield->SetPalette(::GetPalette("shield palette.bmp"));
+    shield->SetFrameCount(4);
+    shield->SetFrame(0);
+    shield->SetTarget(CScreen::backBuffer);
+    return shield;
+}
+
+}  // namespace
+
+CDiplomaticOffer DiplomaticOfferFrom(const CTradeOffer& offer)
+{
+    CDiplomaticOffer block;
+    for (int32_t l = 0; l < kTradeOfferListCount; ++l)
+        for (int32_t e = 0; e < kTradeOfferListLength; ++e)
+            block.block[l * kTradeOfferListLength + e] = uint32_t(offer.id_lists[l][e]);
+    const int32_t order[kGoods] = {kResourceSupplies, kResourceOil,   kResourceEnergy,
+                                   kResourceRareMaterials, kResourceMetal, kResourceMoney};
+    for (int32_t i = 0; i < kGoods; ++i)
+        block.amounts[i] = offer.GetResource(order[i]);
+    block.byte224 = offer.flag;
+    block.byte225 = offer.flag;
+    return block;
+}
+
+// --- An agreement row ---
+
+CTradeAgreementRow::CTradeAgreementRow(CTreaty& treaty) : treaty_id(treaty.GetId())
+{
+    const uint32_t player = TradePlayer() ? TradePlayer()->GetIndex() : 0;
+    const uint32_t partner = treaty.GetFirstCountry() == player ? treaty.GetSecondCountry() : treaty.GetFirstCountry();
+    flag = new CVisual(GetCountryFlagFile(partner));
+    flag->SetFrameCount(25);
+    flag->SetPalette(::GetPalette("flag palette.bmp"));
+    flag->SetFrame(0);
+}
+
+CTradeAgreementRow::~CTradeAgreementRow() { delete flag; }
+
+CTreaty* CTradeAgreementRow::GetTreaty() const
+{
+    for (auto* n = GlobalData.treaties.head; n; n = n->next)
+        if (n->value && n->value->GetId() == treaty_id)
+            return n->value;
+    return nullptr;
+}
+
+int32_t CTradeAgreementRow::Draw(int32_t argument)
+{
+    const CTreaty* treaty = GetTreaty();
+    CBitmapFont* font = CFontRegistry::GetFont(kTradeFont);
+    flag->SetTarget(CScreen::backBuffer);
+    flag->SetPosition(x + 2, y + 2);
+    flag->Draw(argument);
+    if (!treaty || !font)
+        return 0;
+    const uint32_t player = TradePlayer() ? TradePlayer()->GetIndex() : 0;
+    const uint32_t partner = treaty->GetFirstCountry() == player ? treaty->GetSecondCountry() : treaty->GetFirstCountry();
+    const char* name = GetCountryName(int32_t(partner));
+    char line[256];
+    FormatText(line, sizeof line, "%s %d\\%%", name ? name : "", int32_t(std::trunc(double(treaty->efficiency) * 100.0)));
+    font->DrawTextAlt(line, x + 32, y + 6, CScreen::backBuffer, 0xFFFF);
+    if (marked) {
+        // The cross over the flag of the agreement picked to end.
+        font->DrawTextAlt("X", x + 10, y + 6, CScreen::backBuffer, RgbToPixel16(255, 0, 0));
+    }
+    return 0;
+}
+
+const char* CTradeAgreementRow::GetTooltipText1(int32_t px, int32_t py)
+{
+    (void)px, (void)py;
+    const CTreaty* treaty = GetTreaty();
+    if (!treaty)
+        return TextDB.GetText("NEG_TA_INACTIVE");
+    static std::string text;
+    CTradeOffer goods;
+    goods.flag = 1;
+    for (int32_t i = 0; i < kGoods; ++i)
+        goods.SetResource(i, -treaty->goods[i]);
+    text = goods.GetDescription();
+    return text.c_str();
+}
+
+const char* CTradeAgreementRow::GetTooltipText2(int32_t px, int32_t py)
+{
+    (void)px, (void)py;
+    const CTreaty* treaty = GetTreaty();
+    if (!treaty)
+        return nullptr;
+    static char text[512];
+    char date[128];
+    FormatGameDate(date, sizeof date, treaty->expiry);
+    FormatText(text, sizeof text, TextDB.GetText("TRADE_EXPIRATION_DATE"), date);
+    return text;
+}
+
+void CTradeAgreementList::OnRowClicked(CListItem* row)
+{
+    if (selected)
+        selected->SetMark(0);
+    selected = row;
+    if (row)
+        row->SetMark(1);
+}
+
+int32_t TradeAgreementDaysLeft(const CGameDate& expiry, const CGameDate& today)
+{
+    return ((int32_t(expiry.year) - today.year) * 12 - today.month + expiry.month) * 30 - today.day + expiry.day;
+}
+
+bool IsCancellableTradeAgreement(const CTreaty& treaty, uint32_t player, uint32_t target, const CGameDate& today)
+{
+    if (!TradeCountry(treaty.GetFirstCountry()) || !TradeCountry(treaty.GetSecondCountry()))
+        return false;
+    if (treaty.GetType() != kTreatyTrade || !treaty.IsBetween(player, target) || player == target)
+        return false;
+    if (treaty.cancellable)
+        return true;
+    if (GlobalData.GetDiplomacyConstant(5) == -1.0f)
+        return false;
+    return TradeAgreementDaysLeft(treaty.expiry, today) > int32_t(std::trunc(double(GlobalData.misc.trade[16])));
+}
+
+// --- The offer ---
+
+COfferTradeAgreementDialog::COfferTradeAgreementDialog(uint32_t code, uint32_t target, const char* picture)
+    : CDiplomaticActionDialog(code, target, picture)
+{
+    for (int32_t i = 0; i < kGoods; ++i) {
+        sliders[i] = new CSlider(-100.0f, 100.0f, 0.0f, 0.1f, "gfx\\interface\\button area\\btn_minus_small.bmp",
+                                 "gfx\\interface\\button area\\btn_plus_small.bmp",
+                                 "gfx\\interface\\button area\\btn_slider.bmp", "gfx\\interface\\sprite_slider.bmp");
+        sliders[i]->accelerated = 1;
+        sliders[i]->SetTarget(CScreen::backBuffer);
+    }
+    UpdateSliderLimits();
+    player_shield = NewShieldPicture(TradePlayer() ? TradePlayer()->GetIndex() : 0);
+    target_shield = NewShieldPicture(target);
+    for (int32_t i = 0; i < kGoods; ++i) {
+        icons[i] = new CVisual(kGoodIcons[i]);
+        icons[i]->SetTarget(CScreen::backBuffer);
+    }
+}
+
+COfferTradeAgreementDialog::~COfferTradeAgreementDialog()
+{
+    for (int32_t i = 0; i < kGoods; ++i) {
+        delete sliders[i];
+        delete icons[i];
+    }
+    delete player_shield;
+    delete target_shield;
+}
+
+void COfferTradeAgreementDialog::UpdateSliderLimits()
+{
+    const CCountry* player = TradePlayer();
+    const CCountry* target = GetTargetCountry();
+    for (int32_t i = 0; i < kGoods; ++i) {
+        const double up = GivingLimit(player, i);
+        const double down = -(target ? std::clamp(double(target->GetDailyNet(i)), 0.0, 100.0) : 0.0);
+        sliders[i]->lower_limit = float(std::max((down + 100.0) * 0.005, 0.0001));
+        sliders[i]->upper_limit = float(std::min((up + 100.0) * 0.005, 0.9999));
+    }
+}
+
+bool COfferTradeAgreementDialog::CanConfirm()
+{
+    return std::any_of(std::begin(sliders), std::end(sliders), [](const CSlider* s) { return s->value != 0.0f; });
+}
+
+CTradeOffer* COfferTradeAgreementDialog::GetTradeOffer()
+{
+    offer.flag = 1;
+    for (auto& list : offer.id_lists)
+        for (int32_t& id : list)
+            id = -1;
+    for (int32_t i = 0; i < kGoods; ++i)
+        offer.SetResource(i, sliders[i]->value);
+    return &offer;
+}
+
+int32_t COfferTradeAgreementDialog::HandleEvent(CKVEvent* event)
+{
+    int32_t r = CVisual::HandleEvent(event);
+    UpdateSliderLimits();
+    const bool rightRelease = ui::EventType(event) == _CKVEVT_MOUSERBUP_;
+    for (CSlider* slider : sliders) {
+        if (rightRelease && slider->HitTestPixel(ui::EventX(event), ui::EventY(event))) {
+            slider->value = std::clamp(0.0f, slider->minimum, slider->maximum);
+            return 3;
+        }
+        if (r == 0)
+            r = slider->HandleEvent(event);
+    }
+    return r == 1 ? 0 : r;
+}
+
+const char* COfferTradeAgreementDialog::GetTooltip(int32_t px, int32_t py)
+{
+    for (int32_t i = 0; i < kGoods; ++i)
+        if (icons[i]->HitTestPixel(px, py))
+            return HumanCountry ? HumanCountry->GetResourceBarText(kGoodBarItems[i]) : nullptr;
+    const CCountry* target = GetTargetCountry();
+    for (int32_t i = 0; i < kGoods; ++i)
+        if (sliders[i]->knob && sliders[i]->knob->HitTestPixel(px, py)) {
+            static char text[512];
+            const double theirs = target ? std::clamp(double(target->GetDailyNet(i)), 0.0, 100.0) : 0.0;
+            FormatText(text, sizeof text, TextDB.GetText("TRADE_SLIDE_LIMIT"), theirs, GivingLimit(TradePlayer(), i));
+            return text;
+        }
+    return nullptr;
+}
+
+int32_t COfferTradeAgreementDialog::Draw(int32_t argument)
+{
+    SetTarget(CScreen::backBuffer);
+    CVisual::Draw(argument);
+    GetTradeOffer();
+    CImage* screen = CScreen::backBuffer;
+    player_shield->SetTarget(screen);
+    player_shield->DrawAt(382, 110);
+    target_shield->SetTarget(screen);
+    target_shield->DrawAt(682, 110);
+    CCountry* target = GetTargetCountry();
+    CCountry* player = TradePlayer();
+    if (!target)
+        return 0;
+    const int32_t w = GetWidth();
+    char line[512];
+    if (CBitmapFont* title = CFontRegistry::GetFont("eurostilecond20bold.bmp")) {
+        FormatText(line, sizeof line, TextDB.GetText("OFFER_TA_TITLE"), target->GetName());
+        title->DrawTextCenteredAlt(line, x + w / 2, y + 20, screen, 0xFFFF);
+    }
+    bool any = false;
+    for (int32_t i = 0; i < kGoods; ++i) {
+        sliders[i]->SetTarget(screen);
+        sliders[i]->SetPosition(x + 120, y + 54 + 28 * i);
+        sliders[i]->Draw(argument);
+        icons[i]->SetTarget(screen);
+        icons[i]->DrawAt(x + 50, y + 42 + 28 * i);
+        any = any || sliders[i]->value != 0.0f;
+    }
+    if (any)
+        DrawDiplomaticTextBox(offer.GetDescription().c_str(), kTradeFont, RgbToPixel16(255, 189, 0), false, x + 16,
+                              y + 224);
+    if (!player)
+        return 0;
+    if (CBitmapFont* font = CFontRegistry::GetFont(kTradeFont)) {
+        const double e = (double(player->GetTradeEfficiency(target_country)) +
+                          double(target->GetTradeEfficiency(player->GetIndex()))) * 0.5 * 100.0;
+        FormatText(line, sizeof line, TextDB.GetText("TA_EFF_EST"), e);
+        font->DrawTextCenteredAlt(line, x + w / 2, y + 211, screen, 0xFFFF);
+    }
+    const CTradeOffer copy = offer;
+    const int32_t chance = std::clamp(player->EvaluateTradeOffer(target, copy), 0, 100);
+    int32_t red = 0, green = 0;
+    DiplomaticChanceColour(chance, red, green);
+    if (CBitmapFont* big = CFontRegistry::GetFont("eurostilecond24bold.bmp")) {
+        FormatText(line, sizeof line, "%s: %d", TextDB.GetText("T_CHANCE"), chance);
+        big->DrawTextCenteredAlt(line, x + w / 2, 360, screen, RgbToPixel16(red, green, 0));
+    }
+    return 0;
+}
+
+// --- The cancellation ---
+
+CCancelTradeAgreementDialog::CCancelTradeAgreementDialog(uint32_t code, uint32_t target, const char* picture)
+    : CDiplomaticActionDialog(code, target, picture)
+{
+    list = new CTradeAgreementList();
+    list->SetTarget(CScreen::backBuffer);
+    const CCountry* player = TradePlayer();
+    const CGameDate* now = GetCurrentGameDate();
+    if (!player || !now)
+        return;
+    for (auto* n = GlobalData.treaties.head; n; n = n->next)
+        if (n->value && IsCancellableTradeAgreement(*n->value, player->GetIndex(), target, *now))
+            list->AddTail(new CTradeAgreementRow(*n->value));
+    list->ScrollToTop();
+}
+
+CCancelTradeAgreementDialog::~CCancelTradeAgreementDialog() { delete list; }
+
+CTreaty* CCancelTradeAgreementDialog::GetSelectedTreaty()
+{
+    auto* row = static_cast<CTradeAgreementRow*>(list->selected);
+    return row ? row->GetTreaty() : nullptr;
+}
+
+int32_t CCancelTradeAgreementDialog::HandleEvent(CKVEvent* event) { return list->HandleEvent(event); }
+
+const char* CCancelTradeAgreementDialog::GetTooltip(int32_t px, int32_t py)
+{
+    return list->ContainsPoint(px, py) ? list->GetTooltipText1(px, py) : nullptr;
+}
+
+const char* CCancelTradeAgreementDialog::GetSecondTooltip(int32_t px, int32_t py)
+{
+    return list->ContainsPoint(px, py) ? list->GetTooltipText2(px, py) : nullptr;
+}
+
+int32_t CCancelTradeAgreementDialog::Draw(int32_t argument)
+{
+    CDiplomaticActionDialog::Draw(argument);
+    CCountry* target = GetTargetCountry();
+    if (!target)
+        return 0;
+    char title[512];
+    FormatText(title, sizeof title, TextDB.GetText("CANCEL_TA_TITLE"), target->GetName());
+    DrawDiplomaticTextBox(title, "eurostilecond24bold.bmp", 0xFFFF, true, x + 16, y + 36);
+    const int32_t h = list->font ? list->font->line_height : 14;
+    list->SetTarget(CScreen::backBuffer);
+    list->SetPosition(x + 20, y + 68 + std::max(0, 140 - list->GetCount() * h));
+    list->Draw(argument);
+    return 0;
+}
