@@ -32,7 +32,6 @@ constexpr int32_t kAutoTradeHumanWaitHours = 14 * 24;
 constexpr int kAutoTradeTechsForReceiver = 2;
 constexpr int kAutoTradeBlueprintCount = 5;
 /** Where each good sits among the offer block's amounts (+200 supplies, +204 oil, ...). */
-constexpr int kAutoTradeAmountSlot[kResourceCount] = {1, 2, 4, 3, 5, 0};
 
 bool AutoTradeAfterToday(const CGameDate& date) { return date.TotalHours() > Today().TotalHours(); }
 
@@ -64,17 +63,7 @@ float AutoTradeRelationValue(const CCountry* self, uint32_t other)
     return r ? r->GetValue() : 0.0f;
 }
 
-CDiplomaticOffer AutoTradeOfferBlock(const CTradeOffer& offer)
-{
-    CDiplomaticOffer block;
-    for (int l = 0; l < kTradeOfferListCount; ++l)
-        for (int e = 0; e < kTradeOfferListLength; ++e)
-            block.block[l * kTradeOfferListLength + e] = uint32_t(offer.id_lists[l][e]);
-    for (int32_t i = 0; i < kResourceCount; ++i)
-        block.amounts[kAutoTradeAmountSlot[i]] = offer.GetResource(i);
-    block.byte224 = offer.flag;
-    return block;
-}
+CDiplomaticOffer AutoTradeOfferBlock(const CTradeOffer& offer) { return DiplomaticOfferOfTrade(offer); }
 
 CTradeOffer AutoTradeEmptyOffer(uint8_t agreement)
 {

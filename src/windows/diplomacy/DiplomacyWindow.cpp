@@ -12,6 +12,7 @@
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/DiplomaticCosts.h"
 #include "country/diplomacy/Treaty.h"
+#include "country/trade/TradeOffer.h"
 #include "database/GlobalData.h"
 #include "database/Minister.h"
 #include "country/ResourceIndex.h"
@@ -30,6 +31,7 @@
 #include "windows/diplomacy/DiplomaticActionDialog.h"
 #include "windows/diplomacy/MinisterDialog.h"
 #include "windows/diplomacy/PoliticsTab.h"
+#include "windows/diplomacy/ProposalPopups.h"
 #include "windows/diplomacy/RelationRows.h"
 #include "windows/units/PopupMenu.h"
 
@@ -512,6 +514,10 @@ void CDiplomacyWindow::PerformAction(uint32_t code)
         if (CUnit* unit = action_dialog->GetExpeditionaryUnit())
             o->SendGiveUnitControl(unit, target);
         break;
+    case 18:
+        if (const CTradeOffer* deal = action_dialog->GetTradeOffer())
+            o->SendDiplomaticEvent(target, 18, DiplomaticOfferOfTrade(*deal));
+        break;
     case 22:
         if (const CTreaty* treaty = action_dialog->GetSelectedTreaty())
             o->SendDiplomaticAction(22, 0, target, 0, 0, treaty->GetId());
@@ -771,4 +777,5 @@ const char* CDiplomacyWindow::GetTooltipText2(int32_t px, int32_t py)
 void RegisterDiplomacyPage()
 {
     RegisterSidebarPageMaker(22, [](CHumanCountry* o) -> CSidebarWindow* { return new CDiplomacyWindow(o); });
+    RegisterProposalPopups();
 }

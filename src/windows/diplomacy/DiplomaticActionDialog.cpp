@@ -1,6 +1,7 @@
 #include "windows/diplomacy/DiplomaticActionDialog.h"
 #include "windows/diplomacy/ExpeditionaryForceDialog.h"
 #include "windows/diplomacy/LiberateNationDialog.h"
+#include "windows/diplomacy/NegotiationDialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,6 +189,7 @@ const char* DiplomaticDialogPicture(uint32_t code) { return code < 28 ? kDiploDi
 CDiplomaticActionDialog* CreateDiplomaticActionDialog(uint32_t code, uint32_t target)
 {
     switch (code) {
+    case 18: return new CNegotiationDialog(code, target, kDiploDialogRows[code].picture);
     case 13: return new CExpeditionaryForceDialog(code, target, kDiploDialogRows[code].picture);
     case 26: return new CLiberateNationDialog(code, target, kDiploDialogRows[code].picture);
     case 27: return new CRefuseForcesDialog(code, target, kDiploDialogRows[code].picture);

@@ -7,6 +7,7 @@
 #include "graphics/Visual.h"
 
 class CCountry;
+class CTradeOffer;
 class CTreaty;
 class CUnit;
 
@@ -26,6 +27,8 @@ public:
     virtual CUnit* GetExpeditionaryUnit() { return nullptr; }
     /** The trade agreement picked to be cancelled. */
     virtual CTreaty* GetSelectedTreaty() { return nullptr; }
+    /** The deal built in the dialog; null where the action carries none. */
+    virtual CTradeOffer* GetTradeOffer() { return nullptr; }
 
     /** Null when the target's slot is empty. */
     CCountry* GetTargetCountry() const;
