@@ -50,6 +50,11 @@ struct CProposalPopupMakers {
     void (*trade)(CHumanCountry* owner, const uint8_t* block) = nullptr;
     void (*demand)(CHumanCountry* owner, uint32_t demander) = nullptr;
     void (*pact)(CHumanCountry* owner, uint32_t proposer) = nullptr;
+    void (*invitation)(CHumanCountry* owner, const CObjectId& alliance, uint32_t unused) = nullptr;
+    void (*join)(CHumanCountry* owner, const CObjectId& alliance, uint32_t asker) = nullptr;
+    void (*peace)(CHumanCountry* owner, const CObjectId& offer, uint32_t proposer) = nullptr;
+    void (*annexation)(CHumanCountry* owner, uint32_t proposer) = nullptr;
+    void (*access)(CHumanCountry* owner, uint32_t proposer) = nullptr;
 };
 extern CProposalPopupMakers ProposalPopupMakers;
 
@@ -110,6 +115,10 @@ public:
     // Proposals and leader news for the local player (the country's own handlers run too)
     int32_t OnDiplomaticEvent(CKVEvent* event) override;
     int32_t OnOfferPeace(CKVEvent* event) override;
+    int32_t OnExecInviteAlliance(CKVEvent* event) override;
+    int32_t OnExecAskjoinAlliance(CKVEvent* event) override;
+    int32_t OnExecOfferAnnexation(CKVEvent* event) override;
+    int32_t OnExecOfferMilitaryAccess(CKVEvent* event) override;
     int32_t OnKillLeader(CKVEvent* event) override;
     int32_t OnActivateLeader(CKVEvent* event) override;
     /** The diplomacy windows' answer dialog for a proposal (its action code, or kPeaceProposal). */

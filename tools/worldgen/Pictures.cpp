@@ -316,6 +316,7 @@ bool WriteMenuPictures();
 bool WriteInGameMenuPictures();
 bool WriteUnitListPictures();
 bool WriteDiplomacyPictures();
+bool WriteDealPictures();
 bool WritePoliticsPictures();
 
 bool WritePictures()
@@ -330,6 +331,7 @@ bool WritePictures()
     ok = WriteInGameMenuPictures() && ok;
     ok = WriteUnitListPictures() && ok;
     ok = WriteDiplomacyPictures() && ok;
+    ok = WriteDealPictures() && ok;
     ok = WritePoliticsPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;

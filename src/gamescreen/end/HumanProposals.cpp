@@ -134,11 +134,43 @@ int32_t CHumanCountry::OnOfferPeace(CKVEvent* event)
     const CObjectId offer = event->GetId(18);
     const uint32_t offerer = event->GetU32(24);
     // Nothing left to hold out for: the peace is taken without asking.
-    if (controlled_provinces.IsEmpty())
+    if (controlled_provinces.IsEmpty()) {
         SendAcceptPeace(offerer, offer);
-    else
+    } else {
         OpenAnswerDialog(kPeaceProposal, offerer);
+        if (ProposalPopupMakers.peace)
+            ProposalPopupMakers.peace(this, offer, offerer);
+    }
     return result;
+}
+
+// The pop-up comes first; the country's own handler then does its part.
+int32_t CHumanCountry::OnExecInviteAlliance(CKVEvent* event)
+{
+    if (event && IsLocalHuman() && ProposalPopupMakers.invitation)
+        ProposalPopupMakers.invitation(this, event->GetId(18), 0);
+    return CCountry::OnExecInviteAlliance(event);
+}
+
+int32_t CHumanCountry::OnExecAskjoinAlliance(CKVEvent* event)
+{
+    if (event && IsLocalHuman() && ProposalPopupMakers.join)
+        ProposalPopupMakers.join(this, event->GetId(18), event->GetU32(24));
+    return CCountry::OnExecAskjoinAlliance(event);
+}
+
+int32_t CHumanCountry::OnExecOfferAnnexation(CKVEvent* event)
+{
+    if (event && IsLocalHuman() && ProposalPopupMakers.annexation)
+        ProposalPopupMakers.annexation(this, event->GetU32(14));
+    return CCountry::OnExecOfferAnnexation(event);
+}
+
+int32_t CHumanCountry::OnExecOfferMilitaryAccess(CKVEvent* event)
+{
+    if (event && IsLocalHuman() && ProposalPopupMakers.access)
+        ProposalPopupMakers.access(this, event->GetU32(18));
+    return CCountry::OnExecOfferMilitaryAccess(event);
 }
 
 int32_t CHumanCountry::OnKillLeader(CKVEvent* event)

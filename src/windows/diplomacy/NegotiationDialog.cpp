@@ -39,20 +39,20 @@ uint32_t DealPlayerId() { return HumanCountry ? HumanCountry->GetIndex() : 0; }
 CCountry* DealCountry(uint32_t id) { return id < uint32_t(kCountryTableSize) ? CountryTable[id] : nullptr; }
 
 /** Economy constants are compared exactly with 1 and 2: any other value is neither. */
-bool EconomyIs(uint32_t index, float value) { return GlobalData.GetEconomyConstant(index) == value; }
+bool DealEconomyIs(uint32_t index, float value) { return GlobalData.GetEconomyConstant(index) == value; }
 
 /** Either country embargoes the other. */
-bool TradeEmbargo(const CCountry& a, const CCountry& b)
+bool DealTradeEmbargo(const CCountry& a, const CCountry& b)
 {
     return a.HasTradeEmbargoAgainst(b.GetIndex()) || b.HasTradeEmbargoAgainst(a.GetIndex());
 }
-bool TechEmbargo(const CCountry& a, const CCountry& b)
+bool DealTechEmbargo(const CCountry& a, const CCountry& b)
 {
     return a.HasTechEmbargoAgainst(b.GetIndex()) || b.HasTechEmbargoAgainst(a.GetIndex());
 }
 
 /** Allied, or one the other's puppet. */
-bool CloseTies(const CCountry& own, const CCountry& other)
+bool DealCloseTies(const CCountry& own, const CCountry& other)
 {
     return other.IsAlliedWith(own.GetIndex()) || MasterIdOf(&other) == own.GetIndex() ||
            MasterIdOf(&own) == other.GetIndex();
@@ -61,12 +61,12 @@ bool CloseTies(const CCountry& own, const CCountry& other)
 /** Items of the economy constant's kind may go from own to other. */
 bool DealPermitted(uint32_t constant, const CCountry& own, const CCountry& other)
 {
-    return (own.GetIndex() == DealPlayerId() && EconomyIs(constant, 1.0f)) || EconomyIs(constant, 2.0f) ||
-           CloseTies(own, other);
+    return (own.GetIndex() == DealPlayerId() && DealEconomyIs(constant, 1.0f)) || DealEconomyIs(constant, 2.0f) ||
+           DealCloseTies(own, other);
 }
 
 /** Not the capital, controlled by the own country and not one of its cores. */
-bool TradableProvince(const CProvince& p, const CCountry& own)
+bool DealTradableProvince(const CProvince& p, const CCountry& own)
 {
     return int32_t(p.GetId().id) != own.GetCapitalId() && p.controller == &own && !p.IsCoreOf(&own);
 }
@@ -82,7 +82,7 @@ CTechApplication* DealTechnology(const CObjectId& id)
     return dynamic_cast<CTechApplication*>(FindRegisteredObject(id));
 }
 
-bool CanReceiveTechnology(CCountry& country, const CObjectId& id, const CTechApplication& tech)
+bool DealCanReceiveTechnology(CCountry& country, const CObjectId& id, const CTechApplication& tech)
 {
     for (auto* n = country.GetBlueprints()->head; n; n = n->next)
         if (n->value == id)
@@ -91,18 +91,18 @@ bool CanReceiveTechnology(CCountry& country, const CObjectId& id, const CTechApp
     return state == 0 || state == 6;
 }
 
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char DealFoldAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-int FoldedCompare(const char* a, const char* b)
+int DealFoldedCompare(const char* a, const char* b)
 {
     for (;; ++a, ++b) {
-        const char x = FoldAscii(*a), y = FoldAscii(*b);
+        const char x = DealFoldAscii(*a), y = DealFoldAscii(*b);
         if (x != y || x == 0)
             return int(static_cast<unsigned char>(x)) - int(static_cast<unsigned char>(y));
     }
 }
 
-CSlider* NewGoodSlider(float stock)
+CSlider* DealGoodSlider(float stock)
 {
     auto* slider = new CSlider(0.0f, 5000.0f, 0.0f, 1.0f, "gfx\\interface\\button area\\btn_minus_small.bmp",
                                "gfx\\interface\\button area\\btn_plus_small.bmp",
@@ -115,7 +115,7 @@ CSlider* NewGoodSlider(float stock)
     return slider;
 }
 
-CButton* NewDealTab(const char* key)
+CButton* DealTab(const char* key)
 {
     auto* tab = new CButton("gfx\\interface\\tab_diplomacy.bmp", TextDB.GetText(key), CFontRegistry::GetFont(kDealFont),
                             0, -1, RgbToPixel16(190, 189, 190));
@@ -125,7 +125,7 @@ CButton* NewDealTab(const char* key)
     return tab;
 }
 
-void DisableTab(CButton* tab)
+void DealDisableTab(CButton* tab)
 {
     if (tab->IsDown())
         tab->SetUp();
@@ -168,7 +168,7 @@ void InsertNegotiationRowSorted(CNegotiationRow* row, CListBox* list)
     for (auto* n = list->head; n; n = n->next) {
         const auto* other = static_cast<CNegotiationRow*>(n->value);
         if (other->item_kind > row->item_kind ||
-            (other->item_kind == row->item_kind && FoldedCompare(other->name, row->name) > 0)) {
+            (other->item_kind == row->item_kind && DealFoldedCompare(other->name, row->name) > 0)) {
             list->InsertBefore(row, n);
             return;
         }
@@ -241,10 +241,10 @@ CNegotiationPanel::CNegotiationPanel(uint32_t own, uint32_t other, bool leftSide
     deal_list = new CListBox(222, 110, 0, 0);
     available_list->SetTarget(CScreen::backBuffer);
     deal_list->SetTarget(CScreen::backBuffer);
-    provinces_tab = NewDealTab("NEG_PROV");
-    technologies_tab = NewDealTab("NEG_TECH");
-    units_tab = NewDealTab("SHARE_UNITS");
-    resources_tab = NewDealTab("NEG_RES");
+    provinces_tab = DealTab("NEG_PROV");
+    technologies_tab = DealTab("NEG_TECH");
+    units_tab = DealTab("SHARE_UNITS");
+    resources_tab = DealTab("NEG_RES");
     UpdateTabs();
     FillAvailableList();
     available_list->ScrollToTop();
@@ -254,7 +254,7 @@ CNegotiationPanel::CNegotiationPanel(uint32_t own, uint32_t other, bool leftSide
     shield->SetTarget(CScreen::backBuffer);
     const CCountry* owner = DealCountry(own);
     for (int32_t i = 0; i < kGoodCount; ++i) {
-        sliders[i] = NewGoodSlider(owner ? owner->GetStockpile(kSliderGoods[i]) : 0.0f);
+        sliders[i] = DealGoodSlider(owner ? owner->GetStockpile(kSliderGoods[i]) : 0.0f);
         sliders[i]->SetTarget(CScreen::backBuffer);
         icons[i] = new CVisual(kGoodIcons[i]);
         icons[i]->SetTarget(CScreen::backBuffer);
@@ -312,15 +312,15 @@ void CNegotiationPanel::UpdateTabs()
     CCountry* r = GetOtherCountry();
     if (!o || !r) {
         for (uint32_t k = 0; k < 4; ++k)
-            DisableTab(Tab(k));
+            DealDisableTab(Tab(k));
         return;
     }
     bool province = false;
     for (auto* n = o->controlled_provinces.head; n && !province; n = n->next)
         if (const CProvince* p = DealProvince(n->value))
-            province = TradableProvince(*p, *o);
+            province = DealTradableProvince(*p, *o);
     if (!province || !DealPermitted(50, *o, *r))
-        DisableTab(provinces_tab);
+        DealDisableTab(provinces_tab);
 
     bool technology = false;
     for (auto* n = o->GetKnownTechnologies()->head; n && !technology; n = n->next) {
@@ -331,15 +331,15 @@ void CNegotiationPanel::UpdateTabs()
             known = m->value == n->value;
         technology = !known;
     }
-    if (!technology || !DealPermitted(49, *o, *r) || TechEmbargo(*o, *r))
-        DisableTab(technologies_tab);
+    if (!technology || !DealPermitted(49, *o, *r) || DealTechEmbargo(*o, *r))
+        DealDisableTab(technologies_tab);
 
-    const bool units = (o->GetIndex() == DealPlayerId() && EconomyIs(48, 1.0f)) || EconomyIs(48, 2.0f) ||
+    const bool units = (o->GetIndex() == DealPlayerId() && DealEconomyIs(48, 1.0f)) || DealEconomyIs(48, 2.0f) ||
                        (o->GetDiplomacy() && o->GetDiplomacy()->IsAlliedWith(r->GetIndex()));
-    if (!units || TradeEmbargo(*o, *r))
-        DisableTab(units_tab);
-    if (!ResourceTradesEnabled() || TradeEmbargo(*o, *r))
-        DisableTab(resources_tab);
+    if (!units || DealTradeEmbargo(*o, *r))
+        DealDisableTab(units_tab);
+    if (!ResourceTradesEnabled() || DealTradeEmbargo(*o, *r))
+        DealDisableTab(resources_tab);
 }
 
 bool CNegotiationPanel::InDeal(uint32_t kind, uint32_t item, uint32_t objectKind) const
@@ -360,11 +360,11 @@ void CNegotiationPanel::AddAvailable(const char* text, uint32_t item, uint32_t k
 
 void CNegotiationPanel::ListProvinces(CCountry& own, CCountry& other)
 {
-    const bool controlled = EconomyIs(51, 1.0f) && CloseTies(own, other);
+    const bool controlled = DealEconomyIs(51, 1.0f) && DealCloseTies(own, other);
     const CLinkedList<uint32_t>& candidates = controlled ? own.controlled_provinces : own.owned_provinces;
     for (auto* n = candidates.head; n; n = n->next) {
         CProvince* p = DealProvince(n->value);
-        if (!p || !TradableProvince(*p, own))
+        if (!p || !DealTradableProvince(*p, own))
             continue;
         if (!(p->owner == &own || p->IsCoreOf(&other) || p->owner == &other))
             continue;
@@ -377,7 +377,7 @@ void CNegotiationPanel::ListTechnologies(CCountry& own, CCountry& other)
 {
     for (auto* n = own.GetKnownTechnologies()->head; n; n = n->next) {
         CTechApplication* tech = DealTechnology(n->value);
-        if (!tech || !CanReceiveTechnology(other, n->value, *tech) || InDeal(kNegotiationTechnology, n->value.id, 0))
+        if (!tech || !DealCanReceiveTechnology(other, n->value, *tech) || InDeal(kNegotiationTechnology, n->value.id, 0))
             continue;
         AddAvailable(tech->GetName(), n->value.id, kNegotiationTechnology, 0);
     }
@@ -582,12 +582,12 @@ const char* CNegotiationDialog::GetTooltip(int32_t px, int32_t py)
     if (!a || !b)
         return nullptr;
     if ((player_panel->technologies_tab->HitTestPixel(px, py) || target_panel->technologies_tab->HitTestPixel(px, py)) &&
-        TechEmbargo(*a, *b))
+        DealTechEmbargo(*a, *b))
         return TextDB.GetText("DIPROL_TECH_EMBARGO");
     if (player_panel->resources_tab->HitTestPixel(px, py) || target_panel->resources_tab->HitTestPixel(px, py)) {
         if (!ResourceTradesEnabled())
             return TextDB.GetText("RESOURCE_TRADES_NOT_ENABLED");
-        if (TradeEmbargo(*a, *b))
+        if (DealTradeEmbargo(*a, *b))
             return TextDB.GetText("DIPROL_TRADE_EMBARGO");
     }
     return nullptr;

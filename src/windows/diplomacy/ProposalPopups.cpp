@@ -10,7 +10,11 @@
 #include "country/Country.h"
 #include "country/CountryPictures.h"
 #include "country/CountryTable.h"
+#include "country/CountryNameList.h"
+#include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/Diplomacy.h"
+#include "country/war/Peace.h"
+#include "database/GlobalData.h"
 #include "country/trade/TradeOffer.h"
 #include "database/Technology.h"
 #include "engine/EventTypes.h"
@@ -44,26 +48,52 @@ char ProposalTooltip[1024];
 
 CCountry* ProposalCountry(uint32_t id) { return ProposalCountryIdValid(int32_t(id)) ? CountryTable[id] : nullptr; }
 
-uint32_t LoadU32(const uint8_t* p)
+uint32_t ProposalLoadU32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-float LoadF32(const uint8_t* p)
+float ProposalLoadF32(const uint8_t* p)
 {
-    const uint32_t bits = LoadU32(p);
+    const uint32_t bits = ProposalLoadU32(p);
     float out;
     std::memcpy(&out, &bits, sizeof out);
     return out;
 }
 
 /** The tooltip key formatted with the country's name; empty when the country is gone. */
-const char* NamedTooltip(const char* key, uint32_t country)
+const char* ProposalNamedTooltip(const char* key, uint32_t country)
 {
     ProposalTooltip[0] = 0;
     if (CCountry* c = ProposalCountry(country))
         FormatText(ProposalTooltip, sizeof ProposalTooltip, TextDB.GetText(key), c->GetName());
     return ProposalTooltip;
+}
+
+/** The key's text with its forms of address expanded, then formatted with the name. */
+std::string ProposalExpandedText(const char* key, const char* name)
+{
+    char text[2048];
+    FormatText(text, sizeof text, "%s", TextDB.GetText(key));
+    ExpandMasterCall(text, sizeof text);
+    char out[2048];
+    FormatText(out, sizeof out, text, name ? name : "");
+    return out;
+}
+
+/** The relation of a toward b carries the at-war mark. */
+bool ProposalAtWar(CCountry* a, uint32_t b)
+{
+    CRelation* r = a && a->GetDiplomacy() ? a->GetDiplomacy()->GetRelation(b) : nullptr;
+    return r && r->at_war != 0;
+}
+
+CPeace* ProposalPeaceOffer(const CObjectId& id)
+{
+    for (auto* n = GlobalData.peaceOffers.head; n; n = n->next)
+        if (n->value && n->value->GetId() == id)
+            return n->value;
+    return nullptr;
 }
 
 }  // namespace
@@ -81,9 +111,16 @@ CProposalPopup::CProposalPopup(int32_t messageType, CHumanCountry* popupOwner)
     expiry = now ? *now : CGameDate();
     expiry.AddDays(7);
     CBitmapFont* font = CFontRegistry::GetFont(kPopupButtonFont);
-    accept_button = new CTextButton(TextDB.GetText("INVACCEPT"), font, 0);
+    // Wide enough for the word, whether or not the skins measured it.
+    auto button = [font](const char* key) {
+        const char* text = TextDB.GetText(key);
+        const int32_t needed = CTextButton::NeededWidth(font, text, nullptr);
+        const int32_t words = font ? font->GetTextWidth(text) + 24 : 0;
+        return new CTextButton(text, font, needed > words ? needed : words);
+    };
+    accept_button = button("INVACCEPT");
     accept_button->shortcut = kEnterKey;
-    decline_button = new CTextButton(TextDB.GetText("INVDECLINE"), font, 0);
+    decline_button = button("INVDECLINE");
     decline_button->shortcut = kEscapeKey;
     flag = new CVisual();
     kind_strip = new CVisual("gfx\\interface\\dipstrip.bmp");
@@ -250,14 +287,8 @@ CTerritoryDemandPopup::CTerritoryDemandPopup(CHumanCountry* popupOwner, uint32_t
     : CProposalPopup(59, popupOwner), demanding_country(demander)
 {
     PlayEffect(kProposalSound);
-    if (CCountry* c = ProposalCountry(demander)) {
-        char text[2048];
-        FormatText(text, sizeof text, "%s", TextDB.GetText("ANSWERDEMAND1"));
-        ExpandMasterCall(text, sizeof text);
-        char pane[2048];
-        FormatText(pane, sizeof pane, text, c->GetName());
-        SetPane(2, pane);
-    }
+    if (CCountry* c = ProposalCountry(demander))
+        SetPane(2, ProposalExpandedText("ANSWERDEMAND1", c->GetName()).c_str());
     SetPane(3, TextDB.GetText("ANSWERDEMAND2"));
     SetPane(4, TextDB.GetText("ANSWERDEMAND3"));
     kind_strip->SetFrame(0);
@@ -280,7 +311,7 @@ void CTerritoryDemandPopup::Decline()
         owner->SendDeclineTerritoryDemand(ProposalCountry(demanding_country));
 }
 
-const char* CTerritoryDemandPopup::GetTooltip() { return NamedTooltip("INV_DEM", demanding_country); }
+const char* CTerritoryDemandPopup::GetTooltip() { return ProposalNamedTooltip("INV_DEM", demanding_country); }
 
 bool CTerritoryDemandPopup::IsStillValid()
 {
@@ -294,14 +325,8 @@ CNonAggressionPopup::CNonAggressionPopup(CHumanCountry* popupOwner, uint32_t pro
     : CProposalPopup(82, popupOwner), proposing_country(proposer)
 {
     PlayEffect(kProposalSound);
-    if (CCountry* c = ProposalCountry(proposer)) {
-        char text[2048];
-        FormatText(text, sizeof text, "%s", TextDB.GetText("ANSWERNAP1"));
-        ExpandMasterCall(text, sizeof text);
-        char pane[2048];
-        FormatText(pane, sizeof pane, text, c->GetName());
-        SetPane(2, pane);
-    }
+    if (CCountry* c = ProposalCountry(proposer))
+        SetPane(2, ProposalExpandedText("ANSWERNAP1", c->GetName()).c_str());
     SetPane(3, TextDB.GetText("ANSWERNAP2"));
     kind_strip->SetFrame(6);
     SetHeader(int32_t(proposer));
@@ -321,12 +346,282 @@ void CNonAggressionPopup::Decline()
         owner->SendDeclineNonAggression(proposing_country);
 }
 
-const char* CNonAggressionPopup::GetTooltip() { return NamedTooltip("NAP_ROLL", proposing_country); }
+const char* CNonAggressionPopup::GetTooltip() { return ProposalNamedTooltip("NAP_ROLL", proposing_country); }
 
 bool CNonAggressionPopup::IsStillValid()
 {
     CCountry* c = ProposalCountry(proposing_country);
     return c && owner && !(c->GetDiplomacy() && c->GetDiplomacy()->HasNonAggressionPact(owner->GetIndex()));
+}
+
+// --- Alliance invitation ---
+
+CAllianceInvitationPopup::CAllianceInvitationPopup(CHumanCountry* popupOwner, const CObjectId& alliance)
+    : CProposalPopup(22, popupOwner), alliance_id(alliance)
+{
+    PlayEffect(kProposalSound);
+    CAlliance* a = FindAlliance(alliance);
+    // Without participants there is nobody to join: it waits unseen and is declined at its first event.
+    if (!a || a->GetParticipantList().IsEmpty())
+        return;
+    const uint32_t leader = a->GetLeader();
+    CCountry* lead = ProposalCountry(leader);
+    SetPane(2, ProposalExpandedText("ANSWERINVITATION", lead ? lead->GetName() : "").c_str());
+    SetPane(3, TextDB.GetText("INVMIL"));
+    kind_strip->SetFrame(0);
+    if (a->GetParticipantList().GetCount() > 1) {
+        std::string text = TextDB.GetText("INVALONG");
+        AppendCountryNameList(text, a->GetParticipantList(), 0, 0);
+        SetPane(4, text.c_str());
+    }
+    if (lead && lead->IsAtWar()) {
+        CLinkedList<uint32_t> enemies;
+        for (uint32_t c = 1; c < uint32_t(kCountryTableSize); ++c)
+            if (CountryTable[c] && ProposalAtWar(lead, c))
+                enemies.AddTail(c);
+        std::string text = TextDB.GetText("INWARWITH");
+        AppendCountryNameList(text, enemies, 0, 0);
+        SetPane(4, text.c_str());
+    }
+    if (owner && owner->GetAlliance())
+        SetPane(5, TextDB.GetText("LEAVECURRENT"));
+    SetHeader(int32_t(leader));
+    Post();
+    SetShields(int32_t(leader));
+}
+
+void CAllianceInvitationPopup::Accept()
+{
+    CAlliance* a = FindAlliance(alliance_id);
+    if (owner && a && !a->GetParticipantList().IsEmpty())
+        owner->SendAllianceRequest(alliance_id, a->GetLeader());
+}
+
+void CAllianceInvitationPopup::Decline()
+{
+    CAlliance* a = FindAlliance(alliance_id);
+    if (owner && a && !a->GetParticipantList().IsEmpty())
+        owner->SendDeclineAllianceOffer(alliance_id, a->GetLeader());
+}
+
+const char* CAllianceInvitationPopup::GetTooltip()
+{
+    CAlliance* a = FindAlliance(alliance_id);
+    if (!a) {
+        ProposalTooltip[0] = 0;
+        return ProposalTooltip;
+    }
+    return ProposalNamedTooltip("INV_M_ROLL", a->GetLeader());
+}
+
+bool CAllianceInvitationPopup::IsStillValid()
+{
+    CAlliance* a = FindAlliance(alliance_id);
+    if (!a || !owner || a->GetParticipantList().IsEmpty())
+        return false;
+    if (CAlliance* mine = owner->GetAlliance()) {
+        if (mine->IsAxis() || mine->IsAllies() || mine->IsComintern() || mine == a)
+            return false;
+    }
+    for (auto* n = a->GetParticipantList().head; n; n = n->next)
+        if (ProposalAtWar(ProposalCountry(n->value), owner->GetIndex()))
+            return false;
+    return true;
+}
+
+// --- Request to join the player's alliance ---
+
+CAllianceJoinRequestPopup::CAllianceJoinRequestPopup(CHumanCountry* popupOwner, const CObjectId& alliance, uint32_t asker)
+    : CProposalPopup(26, popupOwner), alliance_id(alliance), asking_country(asker)
+{
+    PlayEffect(kProposalSound);
+    if (!FindAlliance(alliance))
+        return;
+    CCountry* c = ProposalCountry(asker);
+    SetPane(2, ProposalExpandedText("ANSWERJOIN1", c ? c->GetName() : "").c_str());
+    SetPane(3, TextDB.GetText("ANSWERJOIN2"));
+    kind_strip->SetFrame(3);
+    SetHeader(int32_t(asker));
+    Post();
+    SetShields(int32_t(asker));
+}
+
+void CAllianceJoinRequestPopup::Accept()
+{
+    if (owner && FindAlliance(alliance_id))
+        owner->SendAcceptJoinAlliance(alliance_id, asking_country);
+}
+
+void CAllianceJoinRequestPopup::Decline()
+{
+    if (owner && FindAlliance(alliance_id))
+        owner->SendDeclineAllianceJoin(alliance_id, asking_country);
+}
+
+const char* CAllianceJoinRequestPopup::GetTooltip()
+{
+    if (!FindAlliance(alliance_id)) {
+        ProposalTooltip[0] = 0;
+        return ProposalTooltip;
+    }
+    return ProposalNamedTooltip("JOIN_ROLL", asking_country);
+}
+
+bool CAllianceJoinRequestPopup::IsStillValid()
+{
+    CCountry* c = ProposalCountry(asking_country);
+    return FindAlliance(alliance_id) && c && !(c->GetDiplomacy() && c->GetDiplomacy()->IsInAlliance());
+}
+
+// --- Peace ---
+
+CPeaceProposalPopup::CPeaceProposalPopup(CHumanCountry* popupOwner, const CObjectId& offer, uint32_t proposer)
+    : CProposalPopup(19, popupOwner), offer_id(offer), proposing_country(proposer)
+{
+    PlayEffect(kProposalSound);
+    CPeace* peace = ProposalPeaceOffer(offer);
+    if (!peace)
+        return;
+    CCountry* c = ProposalCountry(proposer);
+    SetPane(2, ProposalExpandedText("ANSWERPEACE1", c ? c->GetName() : "").c_str());
+    SetPane(3, TextDB.GetText("ANSWERPEACE2"));
+    if (peace->value == 0.0f) {
+        SetPane(4, TextDB.GetText("ANSWERPEACEOFF"));
+        SetPane(5, TextDB.GetText("ANSWERPEACEWHI"));
+    } else {
+        SetPane(4, TextDB.GetText(peace->demanding == 1 ? "ANSWERPEACEDEM" : "ANSWERPEACEOFF"));
+        std::string terms;
+        const size_t count = peace->provinces.size();
+        for (size_t i = 0; i < count; ++i) {
+            const int32_t id = int32_t(peace->provinces[i]);
+            CProvince* p = ProposalProvinceIdValid(id) ? GetProvince(uint32_t(id)) : nullptr;
+            const uint32_t receiver = i < peace->new_owners.size() ? peace->new_owners[i] : 0;
+            CCountry* gets = ProposalCountry(receiver);
+            char item[1024];
+            FormatText(item, sizeof item, TextDB.GetText("PEACETERM_PROV2"), p ? p->GetName() : "",
+                       gets ? gets->GetName() : "");
+            terms += item;
+            if (i + 1 < count) {
+                terms += " ";
+                terms += TextDB.GetText("INVAND");
+                terms += " ";
+            }
+        }
+        if (count > 0)
+            terms += ". ";
+        if (peace->access_term)
+            terms += TextDB.GetText("PEACE_ACCESS");
+        if (peace->puppet_term)
+            terms += TextDB.GetText("PEACE_PUPPET");
+        if (peace->disarm_term)
+            terms += TextDB.GetText("PEACE_DISARM");
+        char side[512];
+        terms += "\n(";
+        FormatText(side, sizeof side, TextDB.GetText(peace->separate_from ? "PONATION" : "POLEADER"), c ? c->GetName() : "");
+        terms += side;
+        terms += " / ";
+        FormatText(side, sizeof side, TextDB.GetText(peace->separate_to ? "PONATION" : "POLEADER"),
+                   owner ? owner->GetName() : "");
+        terms += side;
+        terms += ")";
+        SetPane(5, terms.c_str());
+    }
+    kind_strip->SetFrame(7);
+    SetHeader(int32_t(proposer));
+    Post();
+    SetShields(int32_t(proposer));
+    // A war is not ended by a stray Enter.
+    accept_button->shortcut = -1;
+}
+
+void CPeaceProposalPopup::Accept()
+{
+    if (owner && ProposalCountry(proposing_country))
+        owner->SendAcceptPeace(proposing_country, offer_id);
+}
+
+void CPeaceProposalPopup::Decline()
+{
+    if (owner && ProposalCountry(proposing_country))
+        owner->SendDeclinePeace(proposing_country, offer_id);
+}
+
+const char* CPeaceProposalPopup::GetTooltip() { return ProposalNamedTooltip("PEACE_ROLL", proposing_country); }
+
+bool CPeaceProposalPopup::IsStillValid()
+{
+    return ProposalPeaceOffer(offer_id) && ProposalCountry(proposing_country) && owner &&
+           ProposalAtWar(owner, proposing_country);
+}
+
+// --- Annexation ---
+
+CAnnexationPopup::CAnnexationPopup(CHumanCountry* popupOwner, uint32_t proposer)
+    : CProposalPopup(89, popupOwner), proposing_country(proposer)
+{
+    PlayEffect(kProposalSound);
+    CCountry* c = ProposalCountry(proposer);
+    SetPane(2, ProposalExpandedText("AOW_ANNEX", c ? c->GetName() : "").c_str());
+    SetPane(3, TextDB.GetText("AOW_ANNEX2"));
+    SetPane(4, TextDB.GetText("AOW_ANNEX3"));
+    kind_strip->SetFrame(7);
+    SetHeader(int32_t(proposer));
+    Post();
+    SetShields(int32_t(proposer));
+}
+
+void CAnnexationPopup::Accept()
+{
+    if (owner)
+        owner->SendAnnexationAccept(proposing_country);
+}
+
+void CAnnexationPopup::Decline()
+{
+    if (owner)
+        owner->SendAnnexationDecline(proposing_country);
+}
+
+const char* CAnnexationPopup::GetTooltip() { return ProposalNamedTooltip("ANNEX_ROLL", proposing_country); }
+
+bool CAnnexationPopup::IsStillValid() { return ProposalCountry(proposing_country) != nullptr; }
+
+// --- Military access ---
+
+CMilitaryAccessPopup::CMilitaryAccessPopup(CHumanCountry* popupOwner, uint32_t proposer)
+    : CProposalPopup(90, popupOwner), proposing_country(proposer)
+{
+    PlayEffect(kProposalSound);
+    CCountry* c = ProposalCountry(proposer);
+    SetPane(2, ProposalExpandedText("AOW_MILACC1", c ? c->GetName() : "").c_str());
+    // Both lines in one pane, without the gap between panes.
+    std::string both = TextDB.GetText("AOW_MILACC2");
+    both += TextDB.GetText("AOW_MILACC3");
+    SetPane(3, both.c_str());
+    kind_strip->SetFrame(9);
+    SetHeader(int32_t(proposer));
+    Post();
+    SetShields(int32_t(proposer));
+}
+
+void CMilitaryAccessPopup::Accept()
+{
+    if (owner)
+        owner->SendMilitaryAccessAccept(proposing_country);
+}
+
+void CMilitaryAccessPopup::Decline()
+{
+    if (owner)
+        owner->SendMilitaryAccessDecline(proposing_country);
+}
+
+const char* CMilitaryAccessPopup::GetTooltip() { return ProposalNamedTooltip("MILACC_ROLL", proposing_country); }
+
+bool CMilitaryAccessPopup::IsStillValid()
+{
+    CCountry* c = ProposalCountry(proposing_country);
+    return c && owner && !(c->GetDiplomacy() && c->GetDiplomacy()->HasMilitaryAccess(owner->GetIndex()));
 }
 
 // --- Trade offer ---
@@ -335,16 +630,12 @@ CTradeOfferPopup::CTradeOfferPopup(CHumanCountry* popupOwner, const uint8_t* blo
 {
     if (block)
         std::memcpy(offer_data, block, sizeof offer_data);
-    proposing_country = LoadU32(offer_data + 22);
+    proposing_country = ProposalLoadU32(offer_data + 22);
     PlayEffect(kTradeSound);
     const bool agreement = offer_data[224] != 0 || offer_data[225] != 0;
     CCountry* proposer = ProposalCountry(proposing_country);
-    char text[2048];
-    FormatText(text, sizeof text, "%s", TextDB.GetText(agreement ? "AOW_TA" : "AOW_DEAL"));
-    ExpandMasterCall(text, sizeof text);
+    SetPane(2, ProposalExpandedText(agreement ? "AOW_TA" : "AOW_DEAL", proposer ? proposer->GetName() : "").c_str());
     char pane[2048];
-    FormatText(pane, sizeof pane, text, proposer ? proposer->GetName() : "");
-    SetPane(2, pane);
     SetPane(3, DescribeSide(true).c_str());
     if (offer_data[224] != 0 && proposer && owner) {
         const double estimate = (double(owner->GetTradeEfficiency(proposing_country)) +
@@ -373,19 +664,19 @@ std::string CTradeOfferPopup::DescribeSide(bool given) const
         any = true;
     };
     for (int i = 0; i < 5; ++i) {
-        const int32_t id = int32_t(LoadU32(offer_data + provinces + 4 * i));
+        const int32_t id = int32_t(ProposalLoadU32(offer_data + provinces + 4 * i));
         if (ProposalProvinceIdValid(id))
             item(GetProvince(uint32_t(id))->GetName());
     }
     for (int i = 0; i < 5; ++i) {
-        const int32_t id = int32_t(LoadU32(offer_data + techs + 4 * i));
+        const int32_t id = int32_t(ProposalLoadU32(offer_data + techs + 4 * i));
         if (id > 0)
             if (auto* tech = dynamic_cast<CTechApplication*>(FindRegisteredObject(CObjectId(kTechnologyKind, uint32_t(id)))))
                 item(tech->GetName());
     }
     for (int i = 0; i < 5; ++i) {
-        const int32_t id = int32_t(LoadU32(offer_data + divisions + 4 * i));
-        const uint16_t kind = uint16_t(LoadU32(offer_data + divisions + 20 + 4 * i) & 0xFFFF);
+        const int32_t id = int32_t(ProposalLoadU32(offer_data + divisions + 4 * i));
+        const uint16_t kind = uint16_t(ProposalLoadU32(offer_data + divisions + 20 + 4 * i) & 0xFFFF);
         if (id > 0)
             if (auto* division = dynamic_cast<CDivision*>(FindDynamicObject(CObjectId(kind, uint32_t(id)))))
                 item(division->name.c_str());
@@ -397,7 +688,7 @@ std::string CTradeOfferPopup::DescribeSide(bool given) const
     static constexpr Good kGoods[] = {{216, "RESOURCE_METAL"},          {208, "RESOURCE_ENERGY"}, {204, "RESOURCE_OIL"},
                                       {212, "RESOURCE_RARE_MATERIALS"}, {200, "RESOURCE_SUPPLY"}, {220, "RESOURCE_MONEY"}};
     for (const Good& g : kGoods) {
-        const float amount = LoadF32(offer_data + g.offset);
+        const float amount = ProposalLoadF32(offer_data + g.offset);
         if (!std::isfinite(amount) || !(given ? amount > 0.0f : amount < 0.0f))
             continue;
         if (any) {
@@ -418,17 +709,17 @@ std::string CTradeOfferPopup::DescribeSide(bool given) const
 namespace {
 /** The offer as received, for the answer: the lists and amounts carried through, both flag bytes
  *  set when either was, the tail as it came. */
-CDiplomaticOffer ReceivedOffer(const uint8_t* data)
+CDiplomaticOffer ProposalReceivedOffer(const uint8_t* data)
 {
     CDiplomaticOffer offer;
     for (int i = 0; i < 40; ++i)
-        offer.block[i] = LoadU32(data + 40 + 4 * i);
+        offer.block[i] = ProposalLoadU32(data + 40 + 4 * i);
     for (int i = 0; i < 6; ++i)
-        offer.amounts[i] = LoadF32(data + 200 + 4 * i);
+        offer.amounts[i] = ProposalLoadF32(data + 200 + 4 * i);
     const uint8_t flag = (data[224] != 0 || data[225] != 0) ? 1 : 0;
     offer.byte224 = flag;
     offer.byte225 = flag;
-    offer.value226 = LoadU32(data + 226);
+    offer.value226 = ProposalLoadU32(data + 226);
     offer.byte230 = data[230];
     return offer;
 }
@@ -437,13 +728,13 @@ CDiplomaticOffer ReceivedOffer(const uint8_t* data)
 void CTradeOfferPopup::Accept()
 {
     if (owner)
-        owner->SendAcceptTrade(proposing_country, ReceivedOffer(offer_data));
+        owner->SendAcceptTrade(proposing_country, ProposalReceivedOffer(offer_data));
 }
 
 void CTradeOfferPopup::Decline()
 {
     if (owner)
-        owner->SendDeclineTrade(proposing_country, ReceivedOffer(offer_data));
+        owner->SendDeclineTrade(proposing_country, ProposalReceivedOffer(offer_data));
 }
 
 const char* CTradeOfferPopup::GetTooltip()
@@ -460,4 +751,15 @@ void RegisterProposalPopups()
     ProposalPopupMakers.trade = [](CHumanCountry* owner, const uint8_t* block) { new CTradeOfferPopup(owner, block); };
     ProposalPopupMakers.demand = [](CHumanCountry* owner, uint32_t demander) { new CTerritoryDemandPopup(owner, demander); };
     ProposalPopupMakers.pact = [](CHumanCountry* owner, uint32_t proposer) { new CNonAggressionPopup(owner, proposer); };
+    ProposalPopupMakers.invitation = [](CHumanCountry* owner, const CObjectId& alliance, uint32_t) {
+        new CAllianceInvitationPopup(owner, alliance);
+    };
+    ProposalPopupMakers.join = [](CHumanCountry* owner, const CObjectId& alliance, uint32_t asker) {
+        new CAllianceJoinRequestPopup(owner, alliance, asker);
+    };
+    ProposalPopupMakers.peace = [](CHumanCountry* owner, const CObjectId& offer, uint32_t proposer) {
+        new CPeaceProposalPopup(owner, offer, proposer);
+    };
+    ProposalPopupMakers.annexation = [](CHumanCountry* owner, uint32_t proposer) { new CAnnexationPopup(owner, proposer); };
+    ProposalPopupMakers.access = [](CHumanCountry* owner, uint32_t proposer) { new CMilitaryAccessPopup(owner, proposer); };
 }

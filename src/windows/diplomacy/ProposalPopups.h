@@ -86,6 +86,68 @@ public:
     uint32_t proposing_country = 0;
 };
 
+/** An invitation into an alliance, shown with its leader. */
+class CAllianceInvitationPopup : public CProposalPopup {
+public:
+    CAllianceInvitationPopup(CHumanCountry* owner, const CObjectId& alliance);
+    void Accept() override;
+    void Decline() override;
+    const char* GetTooltip() override;
+    bool IsStillValid() override;
+
+    CObjectId alliance_id;
+};
+
+/** Another country asks to join the player's alliance. */
+class CAllianceJoinRequestPopup : public CProposalPopup {
+public:
+    CAllianceJoinRequestPopup(CHumanCountry* owner, const CObjectId& alliance, uint32_t asker);
+    void Accept() override;
+    void Decline() override;
+    const char* GetTooltip() override;
+    bool IsStillValid() override;
+
+    CObjectId alliance_id;
+    uint32_t asking_country = 0;
+};
+
+/** A peace offer of a country at war with the player: Enter does not end a war. */
+class CPeaceProposalPopup : public CProposalPopup {
+public:
+    CPeaceProposalPopup(CHumanCountry* owner, const CObjectId& offer, uint32_t proposer);
+    void Accept() override;
+    void Decline() override;
+    const char* GetTooltip() override;
+    bool IsStillValid() override;
+
+    CObjectId offer_id;
+    uint32_t proposing_country = 0;
+};
+
+/** A country offers to join the player's country. */
+class CAnnexationPopup : public CProposalPopup {
+public:
+    CAnnexationPopup(CHumanCountry* owner, uint32_t proposer);
+    void Accept() override;
+    void Decline() override;
+    const char* GetTooltip() override;
+    bool IsStillValid() override;
+
+    uint32_t proposing_country = 0;
+};
+
+/** A country offers the player military access. */
+class CMilitaryAccessPopup : public CProposalPopup {
+public:
+    CMilitaryAccessPopup(CHumanCountry* owner, uint32_t proposer);
+    void Accept() override;
+    void Decline() override;
+    const char* GetTooltip() override;
+    bool IsStillValid() override;
+
+    uint32_t proposing_country = 0;
+};
+
 /** A deal (action 18) or a trade agreement (21): what the proposer gives and asks for. */
 class CTradeOfferPopup : public CProposalPopup {
 public:

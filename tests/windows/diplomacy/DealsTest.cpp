@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@
 #include "engine/KVEvent.h"
 #include "gamescreen/HumanCountry.h"
 #include "support/Heard.h"
+#include "support/NetworkIntake.h"
+#include "country/diplomacy/Alliance.h"
+#include "frontend/UserConfig.h"
+#include "graphics/Screen.h"
 #include "ui/TextButton.h"
 #include "ui/input/Slider.h"
 #include "windows/WindowsFixture.h"
@@ -55,6 +60,14 @@ void Release(CDrawable& target, int32_t x, int32_t y, uint16_t type = _CKVEVT_MO
     event.SetU32(22, uint32_t(x));
     event.SetU32(26, uint32_t(y));
     target.HandleEvent(&event);
+}
+
+/** An event over a copy of the bytes: the event owns its block. */
+CCatalogueEvent* EventOver(const std::vector<uint8_t>& bytes)
+{
+    auto* block = new uint8_t[bytes.size()];
+    std::memcpy(block, bytes.data(), bytes.size());
+    return new CCatalogueEvent(block, uint16_t(bytes.size()));
 }
 
 /** A 232-byte deal block from a peer: all lists empty, the goods as given. */
@@ -95,6 +108,31 @@ protected:
             y += n->value->GetHeight();
         Release(list, 420, y + 5);
     }
+    static CListItem* CountryRow(CDiplomacyWindow& page, uint32_t id)
+    {
+        for (auto* n = page.country_list->head; n; n = n->next)
+            if (static_cast<CCountryPlate*>(n->value)->country_id == id)
+                return n->value;
+        return nullptr;
+    }
+    static CListItem* ActionRow(CDiplomacyWindow& page, uint32_t code)
+    {
+        for (auto* n = page.action_list->head; n; n = n->next)
+            if (static_cast<CDiplomaticActionRow*>(n->value)->action_code == code)
+                return n->value;
+        return nullptr;
+    }
+    void ClickPageRow(const CListItem* row) { ClickAt(row->x + 60, row->y + row->GetHeight() / 2, true); }
+    /** Whether any pixel of the rectangle has the colour. */
+    static bool AnyPixel(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour)
+    {
+        plat::Surface& back = *CScreen::backBuffer->surface;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x)
+                if (back.PixelAt(x, y) == colour)
+                    return true;
+        return false;
+    }
     static std::vector<std::string> Names(const CListBox& list)
     {
         std::vector<std::string> names;
@@ -132,6 +170,82 @@ TEST_F(DealsTest, AnEmptyDealSendsEveryIdEmptyAndNoGoods)
     for (int at : {224, 225, 230})
         EXPECT_EQ(block.U8(at), 0u) << at;
     EXPECT_EQ(block.U32(226), 0u);
+
+    // The host takes the offer only from the player who leads the proposer.
+    std::unique_ptr<CCatalogueEvent> offer(EventOver(block.data));
+    EXPECT_TRUE(qvtest::IntakeTakes(*offer, int32_t(human->GetIndex())));
+    EXPECT_FALSE(qvtest::IntakeTakes(*offer, int32_t(u01))) << "another player may not offer for U00";
+}
+
+TEST_F(DealsTest, TheDealDialogOpensFromThePageAndTakesARowByClick)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CDiplomacyWindow* page = OpenPage(human);
+    ASSERT_NE(page, nullptr);
+    uint32_t partner = 0;
+    for (uint32_t id : page->ListedCountries())
+        if (partner == 0 && id != human->GetIndex() && human->CanPerformDiploAction(18, 0, id, kNullId))
+            partner = id;
+    ASSERT_NE(partner, 0u) << "U00 may offer somebody a deal";
+    CListItem* row = CountryRow(*page, partner);
+    ASSERT_NE(row, nullptr);
+    ClickPageRow(row);
+    ASSERT_EQ(page->selected_country, partner);
+    CListItem* trade = ActionRow(*page, 18);
+    ASSERT_NE(trade, nullptr) << "at peace a deal is offered";
+    ASSERT_TRUE(static_cast<CDiplomaticActionRow*>(trade)->available);
+    ClickPageRow(trade);
+    auto* dialog = dynamic_cast<CNegotiationDialog*>(page->action_dialog);
+    ASSERT_NE(dialog, nullptr);
+    MoveMouseTo(600, 650);
+    Turns(1);
+    // The player's available list lies at (396, 236): its first row goes into the deal below.
+    CListBox& available = *dialog->player_panel->available_list;
+    ASSERT_FALSE(available.IsEmpty()) << "U00 knows technologies U01 may receive";
+    const auto* first = static_cast<CNegotiationRow*>(available.head->value);
+    const uint32_t tech = first->item_id;
+    ClickAt(first->x + 20, first->y + 5, true);
+    ASSERT_EQ(dialog->player_panel->deal_list->GetCount(), 1);
+    EXPECT_EQ(dialog->GetTradeOffer()->id_lists[2][0], int32_t(tech)) << "the player gives it";
+    MoveMouseTo(600, 650);
+    Turns(1);
+    ExpectWindowFrame("windows-diplomacy-deal.png");
+    int32_t red = 0, green = 0;
+    DiplomaticChanceColour(dialog->chance, red, green);
+    EXPECT_TRUE(AnyPixel(560, 612, 740, 636, RgbToPixel16(red, green, 0))) << "the chance line in its colour";
+    EXPECT_TRUE(AnyPixel(396, 442, 618, 552, 0)) << "the deal row's black text";
+}
+
+TEST_F(DealsTest, ThreeOffersWaitAsIconsAndOneOpens)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    const uint32_t u01 = GetCountryIdByTag("U01");
+    const int32_t automatic = UserConfig->GetWord(kUserConfigTradeSingleOffset);
+    UserConfig->SetWord(kUserConfigTradeSingleOffset, 0);
+    for (int i = 0; i < 4; ++i) {
+        std::unique_ptr<CCatalogueEvent> offer(EventOver(DealBlock(u01, human->GetIndex(), 10.0f + float(i), -5.0f)));
+        human->OnDiplomaticEvent(offer.get());
+    }
+    ASSERT_EQ(human->children.children.GetCount(), 4) << "each offer its own pop-up";
+    MoveMouseTo(600, 650);
+    Turns(1);
+    const int32_t x = CScreen::backBuffer->width - 48;
+    ClickAt(x + 20, 78 + 12, true);
+    MoveMouseTo(600, 650);
+    Turns(1);
+    int32_t open = 0;
+    for (auto* n = human->children.children.head; n; n = n->next)
+        open += static_cast<CProposalPopup*>(n->value)->pending ? 0 : 1;
+    EXPECT_EQ(open, 1);
+    const uint16_t edge = RgbToPixel16(37, 154, 218);
+    for (int32_t y : {78, 104, 130})
+        EXPECT_TRUE(AnyPixel(x, y, x + 44, y + 1, edge)) << "an icon's edge at y " << y;
+    EXPECT_FALSE(AnyPixel(x, 156, x + 44, 157, edge)) << "no fourth icon";
+    // The icons and the open window lie over the map: kept as drawn.
+    ExpectWindowFrame("windows-proposals.png", qvtest::Kept{256, 64, 768, 600});
+    UserConfig->SetWord(kUserConfigTradeSingleOffset, automatic);
 }
 
 TEST_F(DealsTest, OneGoodMovesItsOwnOffsetAndTheStockBoundsTheSlider)
@@ -379,12 +493,14 @@ TEST_F(DealsTest, AnOfferReadBackNamesItsGoodsAndSkipsUntrustedIds)
     CHumanCountry* human = StartSampleAs("U00", nullptr, false);
     ASSERT_NE(human, nullptr);
     const uint32_t u01 = GetCountryIdByTag("U01");
-    std::vector<uint8_t> block = DealBlock(u01, human->GetIndex(), 10.0f, -5.0f);
-    CTradeOfferPopup popup(human, block.data());
-    const std::string given = popup.DescribeSide(true);
-    const std::string asked = popup.DescribeSide(false);
-    EXPECT_NE(given.find(std::string("10.0 ") + TextDB.GetText("RESOURCE_METAL")), std::string::npos) << given;
-    EXPECT_NE(asked.find(std::string("5.0 ") + TextDB.GetText("RESOURCE_OIL")), std::string::npos) << asked;
+    {
+        std::vector<uint8_t> block = DealBlock(u01, human->GetIndex(), 10.0f, -5.0f);
+        CTradeOfferPopup popup(human, block.data());
+        const std::string given = popup.DescribeSide(true);
+        const std::string asked = popup.DescribeSide(false);
+        EXPECT_NE(given.find(std::string("10.0 ") + TextDB.GetText("RESOURCE_METAL")), std::string::npos) << given;
+        EXPECT_NE(asked.find(std::string("5.0 ") + TextDB.GetText("RESOURCE_OIL")), std::string::npos) << asked;
+    }
 
     // A province off the map names nothing; a proposer id past the table makes the offer void.
     std::vector<uint8_t> bad = DealBlock(400, human->GetIndex(), 0.0f, 0.0f);
@@ -402,6 +518,26 @@ TEST_F(DealsTest, AnOfferReadBackNamesItsGoodsAndSkipsUntrustedIds)
         EXPECT_FALSE(human->children.children.Contains(voided));
     });
     EXPECT_TRUE(sent.empty()) << "no answer to a country that is none";
+}
+
+TEST_F(DealsTest, AnInvitationIntoAnAllianceWithoutMembersIsDeclinedUnseen)
+{
+    CHumanCountry* human = StartSampleAs("U00", nullptr, false);
+    ASSERT_NE(human, nullptr);
+    auto* empty = new CAlliance(CObjectId(4711, 990001));
+    ASSERT_EQ(FindAlliance(empty->GetId()), empty);
+    const std::vector<CHeard> sent = DiplomaticEventsOf([&] {
+        auto* popup = new CAllianceInvitationPopup(human, empty->GetId());
+        human->proposal_icon_y = 52;
+        human->children.Draw(2);
+        EXPECT_EQ(human->proposal_icon_y, 52) << "never shown";
+        EXPECT_TRUE(popup->pending);
+        CCatalogueEvent move(_CKVEVT_MOUSEMOVE_, kSystemReceiverId);
+        human->children.HandleEvent(&move);
+        EXPECT_FALSE(human->children.children.Contains(popup));
+    });
+    EXPECT_TRUE(sent.empty()) << "nobody to answer";
+    delete empty;
 }
 
 }  // namespace
