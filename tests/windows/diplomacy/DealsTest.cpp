@@ -285,6 +285,7 @@ TEST_F(DealsTest, RowsSortByKindThenFoldedNameAndASixthOfAKindIsRefused)
     for (auto* n = panel.available_list->head; n; n = n->next)
         delete n->value;
     panel.available_list->RemoveAll();
+    panel.available_list->first_visible = nullptr;
     panel.current_tab = kNegotiationProvince;
 
     AddRow(panel, "Beta", 11, kNegotiationProvince);
