@@ -291,6 +291,8 @@ CTerritoryDemandPopup::CTerritoryDemandPopup(CHumanCountry* popupOwner, uint32_t
         SetPane(2, ProposalExpandedText("ANSWERDEMAND1", c->GetName()).c_str());
     SetPane(3, TextDB.GetText("ANSWERDEMAND2"));
     SetPane(4, TextDB.GetText("ANSWERDEMAND3"));
+    if (CCountry* c = ProposalCountry(demander); c && owner)
+        SetPane(5, c->GetDemandedProvincesText(owner->GetIndex()));
     kind_strip->SetFrame(0);
     SetHeader(int32_t(demander));
     Post();
