@@ -22,6 +22,9 @@
 #include "support/Heard.h"
 #include "support/NetworkIntake.h"
 #include "country/diplomacy/Alliance.h"
+#include "country/diplomacy/Diplomacy.h"
+#include "country/war/Peace.h"
+#include "ui/ListBox.h"
 #include "frontend/UserConfig.h"
 #include "graphics/Screen.h"
 #include "ui/TextButton.h"
@@ -461,7 +464,7 @@ TEST_F(DealsTest, AWaitingProposalLapsesOnlyPastItsWeekAndTheTicks)
     }
 }
 
-TEST_F(DealsTest, EnterAcceptsAPactButNotADemand)
+TEST_F(DealsTest, EnterAcceptsAPactButNotADemandOrAPeace)
 {
     CHumanCountry* human = StartSampleAs("U00", nullptr, false);
     ASSERT_NE(human, nullptr);
@@ -480,6 +483,25 @@ TEST_F(DealsTest, EnterAcceptsAPactButNotADemand)
     EXPECT_TRUE(enter(demand).empty());
     EXPECT_TRUE(human->children.children.Contains(demand));
     delete demand;
+
+    // A white peace from a country at war with the player: Enter does not end the war, Escape declines.
+    auto* peace = new CPeace(CObjectId(4712, 990077));
+    peace->from = u01;
+    peace->to = human->GetIndex();
+    GlobalData.peaceOffers.AddTail(peace);
+    human->GetDiplomacy()->GetRelation(u01)->at_war = 1;
+    auto* offer = new CPeaceProposalPopup(human, peace->GetId(), u01);
+    ASSERT_TRUE(offer->IsStillValid());
+    EXPECT_NE(offer->panes[5]->head, nullptr) << "the white peace's line";
+    EXPECT_TRUE(enter(offer).empty());
+    ASSERT_TRUE(human->children.children.Contains(offer));
+    CCatalogueEvent escape(_CKVEVT_KEYUP_, kSystemReceiverId);
+    escape.SetU32(14, 14);
+    human->children.HandleEvent(&escape);
+    EXPECT_FALSE(human->children.children.Contains(offer)) << "declined and gone";
+    human->GetDiplomacy()->GetRelation(u01)->at_war = 0;
+    GlobalData.peaceOffers.Remove(peace);
+    delete peace;
     new CNonAggressionPopup(human, u01);
     const std::vector<CHeard> sent = enter(static_cast<CProposalPopup*>(human->children.children.tail->value));
     ASSERT_EQ(sent.size(), 1u);
