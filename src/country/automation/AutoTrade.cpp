@@ -13,6 +13,7 @@
 #include "country/diplomacy/Diplomacy.h"
 #include "country/ResourceIndex.h"
 #include "country/trade/TradeOffer.h"
+#include "country/trade/TradeOfferRule.h"
 #include "country/diplomacy/Treaty.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
@@ -84,6 +85,13 @@ bool AutoTradeHoldsGoods(const CTradeOffer& offer)
 }
 
 }  // namespace
+
+void CCountry::SendTradeIfAllowed(uint32_t target, uint32_t action, const CDiplomaticOffer& offer)
+{
+    // The host holds every deal to the same rule; one it would refuse is not sent.
+    if (!TradeOfferFault(*this, target, action, offer))
+        SendDiplomaticEvent(target, action, offer);
+}
 
 bool CCountry::CanTradeWith(uint32_t target) const
 {
@@ -328,7 +336,7 @@ void CCountry::AutoOfferTradeAgreement()
         if (U > 0.0f && desired_correction[i] < 0.0f && o->import_wanted[i])
             give(i, -desired_correction[i]);
     if (given)
-        SendDiplomaticEvent(o->GetIndex(), kAutoTradeActionOfferAgreement, AutoTradeOfferBlock(offer));
+        SendTradeIfAllowed(o->GetIndex(), kAutoTradeActionOfferAgreement, AutoTradeOfferBlock(offer));
 }
 
 void CCountry::AutoHelpAllies()
@@ -397,13 +405,13 @@ void CCountry::AutoHelpAllies()
                 }
             }
             if (any && W > 1000.0f) {
-                SendDiplomaticEvent(c, kAutoTradeActionTrade, AutoTradeOfferBlock(gift));
+                SendTradeIfAllowed(c, kAutoTradeActionTrade, AutoTradeOfferBlock(gift));
                 continue;
             }
         }
         if (!holdsAgreement)
             continue;
-        SendDiplomaticEvent(c, kAutoTradeActionOfferAgreement, AutoTradeOfferBlock(agreement));
+        SendTradeIfAllowed(c, kAutoTradeActionOfferAgreement, AutoTradeOfferBlock(agreement));
         // Later candidates see less to spare until tomorrow's plan.
         for (int32_t i = 0; i < kResourceCount; ++i) {
             const float amount = agreement.GetResource(i);
@@ -449,7 +457,7 @@ void CCountry::AutoGiveBlueprints()
             offer.id_lists[kAutoTradeTechsForReceiver][count++] = int32_t(n->value.id);
         }
         if (count > 0)
-            SendDiplomaticEvent(c, kAutoTradeActionTrade, AutoTradeOfferBlock(offer));
+            SendTradeIfAllowed(c, kAutoTradeActionTrade, AutoTradeOfferBlock(offer));
     };
 
     if (master != 0) {

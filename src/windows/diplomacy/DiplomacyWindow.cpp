@@ -31,6 +31,7 @@
 #include "windows/diplomacy/DiplomaticActionDialog.h"
 #include "windows/diplomacy/MinisterDialog.h"
 #include "windows/diplomacy/PoliticsTab.h"
+#include "country/trade/TradeOfferRule.h"
 #include "windows/diplomacy/ProposalPopups.h"
 #include "windows/diplomacy/RelationRows.h"
 #include "windows/units/PopupMenu.h"
@@ -515,8 +516,11 @@ void CDiplomacyWindow::PerformAction(uint32_t code)
             o->SendGiveUnitControl(unit, target);
         break;
     case 18:
-        if (const CTradeOffer* deal = action_dialog->GetTradeOffer())
-            o->SendDiplomaticEvent(target, 18, DiplomaticOfferOfTrade(*deal));
+        if (const CTradeOffer* deal = action_dialog->GetTradeOffer()) {
+            const CDiplomaticOffer block = DiplomaticOfferOfTrade(*deal);
+            if (!TradeOfferFault(*o, target, 18, block))
+                o->SendDiplomaticEvent(target, 18, block);
+        }
         break;
     case 22:
         if (const CTreaty* treaty = action_dialog->GetSelectedTreaty())

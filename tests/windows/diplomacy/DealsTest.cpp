@@ -151,20 +151,33 @@ TEST_F(DealsTest, AnEmptyDealSendsEveryIdEmptyAndNoGoods)
     ASSERT_NE(human, nullptr);
     CDiplomacyWindow* page = OpenPage(human);
     ASSERT_NE(page, nullptr);
+    // U01, U00's puppet, may not trade with it: the dialog holds to the host's rule and sends nothing.
     const uint32_t u01 = GetCountryIdByTag("U01");
     page->SelectCountry(CountryTable[u01]);
     delete page->action_dialog;
     page->action_dialog = CreateDiplomaticActionDialog(18, u01);
     ASSERT_NE(dynamic_cast<CNegotiationDialog*>(page->action_dialog), nullptr);
+    EXPECT_TRUE(DiplomaticEventsOf([&] { page->PerformAction(18); }).empty());
+
+    uint32_t partner = 0;
+    for (uint32_t id : page->ListedCountries())
+        if (partner == 0 && id != human->GetIndex() && human->CanPerformDiploAction(18, 0, id, kNullId))
+            partner = id;
+    ASSERT_NE(partner, 0u) << "U00 may offer somebody a deal";
+    page->SelectCountry(CountryTable[partner]);
+    delete page->action_dialog;
+    page->action_dialog = CreateDiplomaticActionDialog(18, partner);
+    ASSERT_NE(dynamic_cast<CNegotiationDialog*>(page->action_dialog), nullptr);
     EXPECT_TRUE(page->action_dialog->CanConfirm()) << "an empty deal can be offered";
+    // The request first; the host's forwarding and the computer's answer follow it.
     const std::vector<CHeard> sent = DiplomaticEventsOf([&] { page->PerformAction(18); });
-    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_GE(sent.size(), 1u);
     const CHeard& block = sent[0];
     EXPECT_EQ(block.Id(8), CObjectId(2, 9));
     EXPECT_EQ(block.U32(14), 18u);
     EXPECT_EQ(block.U32(18), 0u);
     EXPECT_EQ(block.U32(22), human->GetIndex());
-    EXPECT_EQ(block.U32(26), u01);
+    EXPECT_EQ(block.U32(26), partner);
     EXPECT_EQ(block.U32(30), 0u);
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(block.U32(40 + 4 * i), 0xFFFFFFFFu) << "entry " << i;
@@ -177,7 +190,7 @@ TEST_F(DealsTest, AnEmptyDealSendsEveryIdEmptyAndNoGoods)
     // The host takes the offer only from the player who leads the proposer.
     std::unique_ptr<CCatalogueEvent> offer(EventOver(block.data));
     EXPECT_TRUE(qvtest::IntakeTakes(*offer, int32_t(human->GetIndex())));
-    EXPECT_FALSE(qvtest::IntakeTakes(*offer, int32_t(u01))) << "another player may not offer for U00";
+    EXPECT_FALSE(qvtest::IntakeTakes(*offer, int32_t(partner))) << "another player may not offer for U00";
 }
 
 TEST_F(DealsTest, TheDealDialogOpensFromThePageAndTakesARowByClick)
@@ -564,3 +577,37 @@ TEST_F(DealsTest, AnInvitationIntoAnAllianceWithoutMembersIsDeclinedUnseen)
 }
 
 }  // namespace
+
+TEST_F(DealsTest, BothAnswersCarryTheOfferBackByteForByte)
+{
+    CHumanCountry* human = StartSampleAs("U00", nullptr, false);
+    ASSERT_NE(human, nullptr);
+    const uint32_t u01 = GetCountryIdByTag("U01");
+    std::vector<uint8_t> received = DealBlock(u01, human->GetIndex(), 10.0f, -5.0f);
+    const uint32_t entries[][2] = {{40, 7}, {84, 3}, {120, 55}, {140, 4}};
+    for (const auto& [at, id] : entries)
+        std::memcpy(received.data() + at, &id, 4);
+    const float money = -2.5f;
+    std::memcpy(received.data() + 220, &money, 4);
+    received[224] = 1;  // one flag byte set: the answer sets both
+    const uint32_t days = 0x01020304;
+    std::memcpy(received.data() + 226, &days, 4);
+    received[230] = 9;
+
+    for (const uint32_t answer : {2u, 1u}) {
+        std::vector<uint8_t> golden = received;
+        golden[18] = uint8_t(answer);
+        golden[225] = 1;
+        const std::vector<CHeard> sent = DiplomaticEventsOf([&] {
+            CTradeOfferPopup popup(human, received.data());
+            if (answer == 2)
+                popup.Accept();
+            else
+                popup.Decline();
+        });
+        ASSERT_EQ(sent.size(), 1u) << answer;
+        ASSERT_EQ(sent[0].data.size(), 232u);
+        for (size_t i = 8; i < 232; ++i)
+            EXPECT_EQ(sent[0].data[i], golden[i]) << "answer " << answer << " byte +" << i;
+    }
+}
