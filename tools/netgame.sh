@@ -17,6 +17,7 @@
 # NETGAME_VARIANT=missions checks the mission the client's --input gives (see below).
 # NETGAME_VARIANT=diplomacypage checks the slider and the war the players' --input give.
 # NETGAME_VARIANT=peace checks the province the host's --input offered U07 for peace (see below).
+# NETGAME_VARIANT=proposals checks the deal the players' --input make and accept.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -351,6 +352,12 @@ if [ "${NETGAME_VARIANT:-}" = peace ]; then
     eval "seen_$side=\$answer/\$war"
   done
   [ "$seen_host" = "$seen_client" ] || fail "the machines disagree on the peace: host $seen_host, client $seen_client"
+fi
+# The deal of the players' --input: Valdmark took Carvel's offer, and Carvel's oil went with it.
+if [ "${NETGAME_VARIANT:-}" = proposals ]; then
+  grep -q ": We have accepted the deal offered by Carvel\.$" "$work/host/history.txt" ||
+    fail "the host did not accept Carvel's deal"
+  grep -q ": Valdmark has accepted our deal\.$" "$work/client/history.txt" || fail "the client did not hear of the deal"
 fi
 # The rising must have been released on both machines.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then

@@ -13,6 +13,8 @@
 #include "country/espionage/Espionage.h"
 #include "country/war/RevoltDefinition.h"
 #include "country/diplomacy/Treaty.h"
+#include "country/trade/TradeOfferRule.h"
+#include "engine/commands/CountryCommands.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
 #include "engine/EventClasses.h"
@@ -241,6 +243,12 @@ void CDiplomacyServer::HandleDiplomaticEvent(CKVEvent* event)
             DropDiplomacyRequest(event, "no such offer open");
             return;
         }
+    } else if (const char* why = reply == 0 && (action == kDiplActionTrade || action == kDiplActionOfferTradeAgreement)
+                                     ? TradeOfferFault(*sender, recipientId, action, DiplomaticOfferOf(*event))
+                                     : nullptr) {
+        // The deal dialog and the computer hold to the same rule: only a forged block lands here.
+        DropDiplomacyRequest(event, why);
+        return;
     } else if (!DiplActionAllowed(sender, action, reply, recipientId, event->GetId(34))) {
         DropDiplomacyRequest(event, "the rules do not allow it now");
         return;

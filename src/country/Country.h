@@ -656,6 +656,8 @@ public:
     // Automatic trade diplomacy
     /** A real country other than this one whose trade waiting date has passed. */
     bool CanTradeWith(uint32_t target) const;
+    /** The offer sent only when the deal rule allows it. */
+    void SendTradeIfAllowed(uint32_t target, uint32_t action, const CDiplomaticOffer& offer);
     bool CanOfferAlliance(uint32_t target);
     bool CanInviteToAlliance(CAlliance* allianceToJoin, uint32_t target);
     bool CanJoinAlliance(CAlliance* allianceToJoin);

@@ -43,6 +43,21 @@ class CDynamicReceiver;
 class CWindowBase;
 class CPauseDisplay;
 
+/** The proposal pop-ups, set at start-up by the windows that make them; null: the proposal is
+ *  only recorded as waiting. */
+class CHumanCountry;
+struct CProposalPopupMakers {
+    void (*trade)(CHumanCountry* owner, const uint8_t* block) = nullptr;
+    void (*demand)(CHumanCountry* owner, uint32_t demander) = nullptr;
+    void (*pact)(CHumanCountry* owner, uint32_t proposer) = nullptr;
+    void (*invitation)(CHumanCountry* owner, const CObjectId& alliance, uint32_t unused) = nullptr;
+    void (*join)(CHumanCountry* owner, const CObjectId& alliance, uint32_t asker) = nullptr;
+    void (*peace)(CHumanCountry* owner, const CObjectId& offer, uint32_t proposer) = nullptr;
+    void (*annexation)(CHumanCountry* owner, uint32_t proposer) = nullptr;
+    void (*access)(CHumanCountry* owner, uint32_t proposer) = nullptr;
+};
+extern CProposalPopupMakers ProposalPopupMakers;
+
 class CHumanCountry : public CCountry, public CPlayerView, public CInputListener, public CButtonListener {
 public:
     /** Builds the whole game screen; with a window manager and a draw list it joins both. */
@@ -100,12 +115,17 @@ public:
     // Proposals and leader news for the local player (the country's own handlers run too)
     int32_t OnDiplomaticEvent(CKVEvent* event) override;
     int32_t OnOfferPeace(CKVEvent* event) override;
+    int32_t OnExecInviteAlliance(CKVEvent* event) override;
+    int32_t OnExecAskjoinAlliance(CKVEvent* event) override;
+    int32_t OnExecOfferAnnexation(CKVEvent* event) override;
+    int32_t OnExecOfferMilitaryAccess(CKVEvent* event) override;
     int32_t OnKillLeader(CKVEvent* event) override;
     int32_t OnActivateLeader(CKVEvent* event) override;
     /** The diplomacy windows' answer dialog for a proposal (its action code, or kPeaceProposal). */
     void OpenAnswerDialog(uint32_t action, uint32_t sender);
-    /** The settings' automatic answer to a trade offer: accepted at or above the threshold. */
-    void AnswerTradeAutomatically(CKVEvent* event, uint32_t sender);
+    /** The settings' automatic answer to a trade offer: accepted at or above the threshold; the
+     *  single deal's answer is told in a message. */
+    void AnswerTradeAutomatically(CKVEvent* event, uint32_t sender, bool withMessage);
     static constexpr uint32_t kPeaceProposal = 192;
     /** The last proposal that waits for an answer dialog, and its sender. */
     uint32_t last_answer_dialog = 0;
@@ -299,6 +319,9 @@ public:
     CSprite* status_bar_select = nullptr;
     /** Child visuals (the proposal pop-ups); they take input first. */
     CVisualContainer children;
+    /** The column of the waiting proposals' icons, reset every frame; each icon moves y on by 26. */
+    int32_t proposal_icon_x = 0;
+    int32_t proposal_icon_y = 52;
     uint8_t swallow_until_left_up = 0;
     uint8_t refresh_requested = 0;
     /** The arrow switch: every moving unit of the player shows its path. */

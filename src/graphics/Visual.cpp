@@ -309,9 +309,12 @@ CSharedImage* CVisual::SetPalette(CPalette* newPalette)
 
 CVisualContainer::~CVisualContainer()
 {
-    for (auto* n = children.head; n; n = n->next)
-        delete n->value;
-    children.RemoveAll();
+    // Unlinked before it goes: a child may take itself out of the list as it is deleted.
+    while (children.head) {
+        CDrawable* child = children.head->value;
+        children.RemoveNode(children.head);
+        delete child;
+    }
 }
 
 int32_t CVisualContainer::HandleEvent(CKVEvent* event)

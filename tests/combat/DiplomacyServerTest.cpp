@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -313,8 +314,9 @@ TEST_F(DiplomacyServerTest, OffersGoToTheRecipientAndTheSenderWaits)
 {
     // A trade offer travels whole under a new id, without the response value; the trade delay.
     auto trade = Diplomatic(18, 0, kS, kR, 9);
+    // Entries of 0 or less are empty slots: the block still travels as it came.
     for (int i = 0; i < 40; ++i)
-        trade->SetU32(40 + 4 * i, 1000u + uint32_t(i));
+        trade->SetU32(40 + 4 * i, 0x80000000u + uint32_t(i));
     trade->SetF32(200, 2.5f);
     trade->SetU8(224, 3);
     trade->SetU32(226, 44);
@@ -991,4 +993,61 @@ TEST_F(DiplomacyServerTest, AnswersNeedTheOtherPartysOpenOfferAndAreTakenOnce)
     ASSERT_FALSE(Handle(pair(_CKVEVT_REQ_OFFER_ANNEXATION_, 24, kR, kS).get()).empty());
     server = CDiplomacyServer();
     EXPECT_TRUE(refused(*pair(_CKVEVT_REQ_SET_ANNEXATION_, 24, kR, kS))) << "made before the load";
+}
+
+TEST_F(DiplomacyServerTest, TheHostRefusesADealTheDealRuleRefuses)
+{
+    provinceCount = 6;
+    provinces = qvtest::InstallTestProvinces(provinceCount);
+    for (uint32_t p : {1u, 2u})
+        provinces[p].owner = &C(kS);
+    for (uint32_t p : {3u, 4u})
+        provinces[p].owner = &C(kR);
+    struct Case {
+        const char* what;
+        int at;  // 0: no entry
+        uint32_t entry;
+        int goodAt;
+        float amount;
+        bool war;
+        bool forwarded;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"the proposer's province for goods", 40, 2, 204, 100.0f, false, true},
+        {"the target's province asked for", 60, 3, 220, -50.0f, false, true},
+        {"the cap itself", 0, 0, 204, 5000.0f, false, true},
+        {"over the cap given", 0, 0, 204, 5000.5f, false, false},
+        {"over the cap asked", 0, 0, 220, -5001.0f, false, false},
+        {"not a number reads as none", 0, 0, 208, nan, false, true},
+        {"a province the proposer does not own", 40, 3, 0, 0.0f, false, false},
+        {"a province the target does not own", 60, 2, 0, 0.0f, false, false},
+        {"a province off the map", 40, 0xFFFF, 0, 0.0f, false, false},
+        {"an unknown technology", 80, 999, 0, 0.0f, false, false},
+        {"a division nobody holds", 120, 7, 0, 0.0f, false, false},
+        {"between countries at war", 0, 0, 204, 10.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        C(kS).diplomacy->relations[kR].at_war = C(kR).diplomacy->relations[kS].at_war = c.war ? 1 : 0;
+        auto deal = Diplomatic(18, 0, kS, kR);
+        if (c.at)
+            deal->SetU32(c.at, c.entry);
+        if (c.goodAt)
+            deal->SetF32(c.goodAt, c.amount);
+        const uint32_t state = plat::RandomState();
+        const auto heard = Handle(deal.get());
+        EXPECT_EQ(!OfType(heard, _CKVEVT_DIPLOMATIC_EVENT_).empty(), c.forwarded) << c.what;
+        if (!c.forwarded) {
+            EXPECT_EQ(plat::RandomState(), state) << c.what;
+        }
+    }
+    C(kS).diplomacy->relations[kR].at_war = C(kR).diplomacy->relations[kS].at_war = 0;
+
+    // A province twice fills two slots with one gift.
+    auto twice = Diplomatic(18, 0, kS, kR);
+    twice->SetU32(40, 1);
+    twice->SetU32(44, 1);
+    EXPECT_TRUE(OfType(Handle(twice.get()), _CKVEVT_DIPLOMATIC_EVENT_).empty());
+    twice->SetU32(44, 2);
+    EXPECT_FALSE(OfType(Handle(twice.get()), _CKVEVT_DIPLOMATIC_EVENT_).empty());
 }

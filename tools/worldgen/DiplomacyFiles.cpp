@@ -53,9 +53,10 @@ bool WriteDiplomacyPictures()
     }
     ok = DiploPanel("hl_country.bmp", 224, 24, {96, 90, 60}, {150, 130, 70}) && ok;
     ok = DiploPanel("hl_diplomaticaction.bmp", 148, 24, {96, 90, 60}, {150, 130, 70}) && ok;
-    // Declare war is 350 high (the buttons on the picture), the big negotiations 351 (below it).
+    // Declare war is 350 high (the buttons on the picture); the big negotiations hold the deal's two
+    // panels down to its chance line, with the buttons below them.
     ok = DiploDialogPicture("dip_declare_war.bmp", 350, {150, 40, 30}) && ok;
-    ok = DiploDialogPicture("bg_action_big_negotiations.bmp", 351, {90, 90, 120}) && ok;
+    ok = DiploDialogPicture("bg_action_big_negotiations.bmp", 540, {90, 90, 120}) && ok;
     ok = DiploDialogPicture("bg_peace.bmp", 520, {200, 200, 200}) && ok;
     static const struct {
         const char* file;

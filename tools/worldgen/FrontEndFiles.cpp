@@ -154,6 +154,7 @@ std::string GameMessageTexts();
 std::vector<std::pair<const char*, const char*>> GameScreenTextRows();
 std::vector<std::pair<const char*, const char*>> TooltipTextRows();
 std::vector<std::pair<const char*, const char*>> DiplomacyTextRows();
+std::vector<std::pair<const char*, const char*>> DealTextRows();
 std::vector<std::pair<const char*, const char*>> PoliticsTextRows();
 std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
 std::vector<std::pair<const char*, const char*>> MenuTextRows();
@@ -212,6 +213,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : TooltipTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : DiplomacyTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : DealTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : PoliticsTextRows())
         texts += TextRow(key, text);

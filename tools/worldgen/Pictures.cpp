@@ -316,9 +316,9 @@ bool WriteMenuPictures();
 bool WriteInGameMenuPictures();
 bool WriteUnitListPictures();
 bool WriteDiplomacyPictures();
+bool WriteDealPictures();
 bool WritePoliticsPictures();
 bool WriteEventWindowPictures();
-bool WriteAgreementPictures();
 
 bool WritePictures()
 {
@@ -332,9 +332,9 @@ bool WritePictures()
     ok = WriteInGameMenuPictures() && ok;
     ok = WriteUnitListPictures() && ok;
     ok = WriteDiplomacyPictures() && ok;
+    ok = WriteDealPictures() && ok;
     ok = WritePoliticsPictures() && ok;
     ok = WriteEventWindowPictures() && ok;
-    ok = WriteAgreementPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;

@@ -22,6 +22,7 @@
 #include "map/GraphNode.h"
 #include "map/GraphSearch.h"
 #include "map/Province.h"
+#include "country/trade/TradeOfferRule.h"
 #include "platform/Random.h"
 #include "platform/RandomSource.h"
 #include "units/UnitList.h"
@@ -337,7 +338,9 @@ void CAIDiplomacyMinister::PerformBest(bool spyHeld)
             offer.amounts[4] = prepared_trade_offer.metal;
             offer.amounts[5] = prepared_trade_offer.money;
             offer.byte224 = prepared_trade_offer.flag;
-            us->SendDiplomaticEvent(uint32_t(best.target), 18, offer);
+            // A deal the host would refuse is not sent; the turn is spent all the same.
+            if (!TradeOfferFault(*us, uint32_t(best.target), 18, offer))
+                us->SendDiplomaticEvent(uint32_t(best.target), 18, offer);
             performed = true;
         }
     } else if (!spyHeld || best.cost == 0.0f) {

@@ -13,6 +13,7 @@
 #include "country/diplomacy/Diplomacy.h"
 #include "country/ResourceIndex.h"
 #include "country/trade/TradeOffer.h"
+#include "country/trade/TradeOfferRule.h"
 #include "country/diplomacy/Treaty.h"
 #include "database/GlobalData.h"
 #include "database/MiscConstants.h"
@@ -32,7 +33,6 @@ constexpr int32_t kAutoTradeHumanWaitHours = 14 * 24;
 constexpr int kAutoTradeTechsForReceiver = 2;
 constexpr int kAutoTradeBlueprintCount = 5;
 /** Where each good sits among the offer block's amounts (+200 supplies, +204 oil, ...). */
-constexpr int kAutoTradeAmountSlot[kResourceCount] = {1, 2, 4, 3, 5, 0};
 
 bool AutoTradeAfterToday(const CGameDate& date) { return date.TotalHours() > Today().TotalHours(); }
 
@@ -64,17 +64,7 @@ float AutoTradeRelationValue(const CCountry* self, uint32_t other)
     return r ? r->GetValue() : 0.0f;
 }
 
-CDiplomaticOffer AutoTradeOfferBlock(const CTradeOffer& offer)
-{
-    CDiplomaticOffer block;
-    for (int l = 0; l < kTradeOfferListCount; ++l)
-        for (int e = 0; e < kTradeOfferListLength; ++e)
-            block.block[l * kTradeOfferListLength + e] = uint32_t(offer.id_lists[l][e]);
-    for (int32_t i = 0; i < kResourceCount; ++i)
-        block.amounts[kAutoTradeAmountSlot[i]] = offer.GetResource(i);
-    block.byte224 = offer.flag;
-    return block;
-}
+CDiplomaticOffer AutoTradeOfferBlock(const CTradeOffer& offer) { return DiplomaticOfferOfTrade(offer); }
 
 CTradeOffer AutoTradeEmptyOffer(uint8_t agreement)
 {
@@ -95,6 +85,13 @@ bool AutoTradeHoldsGoods(const CTradeOffer& offer)
 }
 
 }  // namespace
+
+void CCountry::SendTradeIfAllowed(uint32_t target, uint32_t action, const CDiplomaticOffer& offer)
+{
+    // The host holds every deal to the same rule; one it would refuse is not sent.
+    if (!TradeOfferFault(*this, target, action, offer))
+        SendDiplomaticEvent(target, action, offer);
+}
 
 bool CCountry::CanTradeWith(uint32_t target) const
 {
@@ -339,7 +336,7 @@ void CCountry::AutoOfferTradeAgreement()
         if (U > 0.0f && desired_correction[i] < 0.0f && o->import_wanted[i])
             give(i, -desired_correction[i]);
     if (given)
-        SendDiplomaticEvent(o->GetIndex(), kAutoTradeActionOfferAgreement, AutoTradeOfferBlock(offer));
+        SendTradeIfAllowed(o->GetIndex(), kAutoTradeActionOfferAgreement, AutoTradeOfferBlock(offer));
 }
 
 void CCountry::AutoHelpAllies()
@@ -408,13 +405,13 @@ void CCountry::AutoHelpAllies()
                 }
             }
             if (any && W > 1000.0f) {
-                SendDiplomaticEvent(c, kAutoTradeActionTrade, AutoTradeOfferBlock(gift));
+                SendTradeIfAllowed(c, kAutoTradeActionTrade, AutoTradeOfferBlock(gift));
                 continue;
             }
         }
         if (!holdsAgreement)
             continue;
-        SendDiplomaticEvent(c, kAutoTradeActionOfferAgreement, AutoTradeOfferBlock(agreement));
+        SendTradeIfAllowed(c, kAutoTradeActionOfferAgreement, AutoTradeOfferBlock(agreement));
         // Later candidates see less to spare until tomorrow's plan.
         for (int32_t i = 0; i < kResourceCount; ++i) {
             const float amount = agreement.GetResource(i);
@@ -460,7 +457,7 @@ void CCountry::AutoGiveBlueprints()
             offer.id_lists[kAutoTradeTechsForReceiver][count++] = int32_t(n->value.id);
         }
         if (count > 0)
-            SendDiplomaticEvent(c, kAutoTradeActionTrade, AutoTradeOfferBlock(offer));
+            SendTradeIfAllowed(c, kAutoTradeActionTrade, AutoTradeOfferBlock(offer));
     };
 
     if (master != 0) {

@@ -6,6 +6,7 @@
 #include "core/TextDB.h"
 #include "core/TextUtilities.h"
 #include "database/GlobalData.h"
+#include "engine/commands/CountryCommands.h"
 #include "engine/GameTimer.h"
 #include "scenario/ScriptHelpers.h"
 
@@ -95,6 +96,20 @@ void CTradeOffer::SetFromActionData(const uint8_t* data)
     flag = (data[224] != 0 || data[225] != 0) ? 1 : 0;
     value = OfferLoadU32(data + 226);
     value_flag = data[230];
+}
+
+CDiplomaticOffer DiplomaticOfferOfTrade(const CTradeOffer& offer)
+{
+    // The block's goods slots, in resource index order: oil, energy, metal, rare materials, money, supplies.
+    static constexpr int kSlot[kResourceCount] = {1, 2, 4, 3, 5, 0};
+    CDiplomaticOffer block;
+    for (int l = 0; l < kTradeOfferListCount; ++l)
+        for (int e = 0; e < kTradeOfferListLength; ++e)
+            block.block[l * kTradeOfferListLength + e] = uint32_t(offer.id_lists[l][e]);
+    for (int32_t i = 0; i < kResourceCount; ++i)
+        block.amounts[kSlot[i]] = offer.GetResource(i);
+    block.byte224 = offer.flag;
+    return block;
 }
 
 std::string CTradeOffer::GetDescription() const

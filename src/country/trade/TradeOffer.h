@@ -9,6 +9,7 @@
 
 class CScriptNode;
 class CStatementReader;
+struct CDiplomaticOffer;
 
 inline constexpr int kTradeOfferListCount = 8;
 inline constexpr int kTradeOfferListLength = 5;
@@ -74,6 +75,10 @@ private:
         }
     }
 };
+
+/** The offer as the diplomatic event's block carries it: the lists as they stand, each good in
+ *  its own slot (supplies, oil, energy, rare materials, metal, money), the flag at +224. */
+CDiplomaticOffer DiplomaticOfferOfTrade(const CTradeOffer& offer);
 
 /** When the next policy change may come; kept by the domestic policy. */
 struct CPolicyChangeDate : CGameDate {

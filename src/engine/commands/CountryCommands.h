@@ -214,7 +214,7 @@ private:
     void SendTwoCountryRequest(uint16_t type, uint32_t other, uint8_t a, uint8_t b, uint8_t c);
     void SendAllianceEvent(uint16_t type, const CObjectId& alliance, bool writeCountry, uint32_t country,
                            uint32_t actor, uint8_t flag);
-    void SendTradeReply(uint32_t proposer, const CDiplomaticOffer& offer, uint32_t answer, bool withTail);
+    void SendTradeReply(uint32_t proposer, const CDiplomaticOffer& offer, uint32_t answer);
 };
 
 // Direct operations: they change the world at once on the machine that runs them.

@@ -119,8 +119,8 @@ void CCountryCommands::SendDiplomaticEvent(uint32_t target, uint32_t code, const
     SendEventNowHostOrClient(event);
 }
 
-void CCountryCommands::SendTradeReply(uint32_t proposer, const CDiplomaticOffer& offer, uint32_t answer,
-                                      bool withTail)
+// Either answer carries the offer back as received, its last two fields included.
+void CCountryCommands::SendTradeReply(uint32_t proposer, const CDiplomaticOffer& offer, uint32_t answer)
 {
     if (!IsCountryIndex(proposer))
         return;
@@ -130,8 +130,8 @@ void CCountryCommands::SendTradeReply(uint32_t proposer, const CDiplomaticOffer&
     event->SetU32(22, proposer);
     event->SetU32(26, Self()->GetIndex());
     WriteOffer(event, offer);
-    event->SetU32(226, withTail ? offer.value226 : 0);
-    event->SetU8(230, withTail ? offer.byte230 : 0);
+    event->SetU32(226, offer.value226);
+    event->SetU8(230, offer.byte230);
     SendEventNowHostOrClient(event);
 }
 
@@ -152,12 +152,12 @@ CDiplomaticOffer DiplomaticOfferOf(const CKVEvent& event)
 
 void CCountryCommands::SendAcceptTrade(uint32_t proposer, const CDiplomaticOffer& offer)
 {
-    SendTradeReply(proposer, offer, 2, true);
+    SendTradeReply(proposer, offer, 2);
 }
 
 void CCountryCommands::SendDeclineTrade(uint32_t proposer, const CDiplomaticOffer& offer)
 {
-    SendTradeReply(proposer, offer, 1, false);
+    SendTradeReply(proposer, offer, 1);
 }
 
 void CCountryCommands::SendAcceptNonAggression(uint32_t proposer)

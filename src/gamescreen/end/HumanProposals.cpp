@@ -53,15 +53,16 @@ std::string ProposalOfferText(const CTradeOffer& offer)
 }
 }  // namespace
 
+CProposalPopupMakers ProposalPopupMakers;
+
 void CHumanCountry::OpenAnswerDialog(uint32_t action, uint32_t sender)
 {
-    // The diplomacy windows' answer dialogs come with those windows; until then the proposal waits
-    // as the game message its type shows.
+    // Kept as the last proposal waiting; the pop-up, where its windows made one, answers it.
     last_answer_dialog = action;
     last_answer_sender = sender;
 }
 
-void CHumanCountry::AnswerTradeAutomatically(CKVEvent* event, uint32_t sender)
+void CHumanCountry::AnswerTradeAutomatically(CKVEvent* event, uint32_t sender, bool withMessage)
 {
     CCountry* proposer = GetCountry(sender);
     if (!proposer || event->blockSize < kDiplomaticActionBlockSize)
@@ -71,13 +72,14 @@ void CHumanCountry::AnswerTradeAutomatically(CKVEvent* event, uint32_t sender)
     const int32_t value = proposer->EvaluateTradeOffer(this, offer);
     const std::string text = ProposalOfferText(offer);
     const CDiplomaticOffer reply = DiplomaticOfferOf(*event);
-    if (value < ProposalConfigWord(kUserConfigTradeThresholdOffset)) {
-        SendDeclineTrade(sender, reply);
-        CGameMessages::Post2(kTradeAutoReject, GetIndex(), proposer->GetName(), text.c_str());
-    } else {
+    const bool accepted = value >= ProposalConfigWord(kUserConfigTradeThresholdOffset);
+    if (accepted)
         SendAcceptTrade(sender, reply);
-        CGameMessages::Post2(kTradeAutoAccept, GetIndex(), proposer->GetName(), text.c_str());
-    }
+    else
+        SendDeclineTrade(sender, reply);
+    if (withMessage)
+        CGameMessages::Post2(accepted ? kTradeAutoAccept : kTradeAutoReject, GetIndex(), proposer->GetName(),
+                             text.c_str());
 }
 
 int32_t CHumanCountry::OnDiplomaticEvent(CKVEvent* event)
@@ -95,16 +97,27 @@ int32_t CHumanCountry::OnDiplomaticEvent(CKVEvent* event)
         SendDiplomaticAction(kAssumeMilitaryControl, dp::kAccepted, sender, 0, 0, CObjectId());
         break;
     case kDemandTerritory:
+        OpenAnswerDialog(action, sender);
+        if (ProposalPopupMakers.demand)
+            ProposalPopupMakers.demand(this, sender);
+        break;
     case kNonAggression:
         OpenAnswerDialog(action, sender);
+        if (ProposalPopupMakers.pact)
+            ProposalPopupMakers.pact(this, sender);
         break;
     case kTrade:
     case kTradeAgreement: {
-        const int offset = action == kTrade ? kUserConfigTradeAnswerOffset : kUserConfigTradeSingleOffset;
-        if (ProposalConfigWord(offset) == 0)
+        // Single deals follow the single offers' switch and are told in a message; agreements
+        // follow the trade reply switch, silently.
+        const int offset = action == kTrade ? kUserConfigTradeSingleOffset : kUserConfigTradeAnswerOffset;
+        if (ProposalConfigWord(offset) != 0) {
+            AnswerTradeAutomatically(event, sender, action == kTrade);
+        } else {
             OpenAnswerDialog(action, sender);
-        else
-            AnswerTradeAutomatically(event, sender);
+            if (ProposalPopupMakers.trade && event->blockSize >= kDiplomaticActionBlockSize)
+                ProposalPopupMakers.trade(this, event->data);
+        }
         break;
     }
     default:
@@ -121,11 +134,43 @@ int32_t CHumanCountry::OnOfferPeace(CKVEvent* event)
     const CObjectId offer = event->GetId(18);
     const uint32_t offerer = event->GetU32(24);
     // Nothing left to hold out for: the peace is taken without asking.
-    if (controlled_provinces.IsEmpty())
+    if (controlled_provinces.IsEmpty()) {
         SendAcceptPeace(offerer, offer);
-    else
+    } else {
         OpenAnswerDialog(kPeaceProposal, offerer);
+        if (ProposalPopupMakers.peace)
+            ProposalPopupMakers.peace(this, offer, offerer);
+    }
     return result;
+}
+
+// The pop-up comes first; the country's own handler then does its part.
+int32_t CHumanCountry::OnExecInviteAlliance(CKVEvent* event)
+{
+    if (event && IsLocalHuman() && ProposalPopupMakers.invitation)
+        ProposalPopupMakers.invitation(this, event->GetId(18), 0);
+    return CCountry::OnExecInviteAlliance(event);
+}
+
+int32_t CHumanCountry::OnExecAskjoinAlliance(CKVEvent* event)
+{
+    if (event && IsLocalHuman() && ProposalPopupMakers.join)
+        ProposalPopupMakers.join(this, event->GetId(18), event->GetU32(24));
+    return CCountry::OnExecAskjoinAlliance(event);
+}
+
+int32_t CHumanCountry::OnExecOfferAnnexation(CKVEvent* event)
+{
+    if (event && IsLocalHuman() && ProposalPopupMakers.annexation)
+        ProposalPopupMakers.annexation(this, event->GetU32(14));
+    return CCountry::OnExecOfferAnnexation(event);
+}
+
+int32_t CHumanCountry::OnExecOfferMilitaryAccess(CKVEvent* event)
+{
+    if (event && IsLocalHuman() && ProposalPopupMakers.access)
+        ProposalPopupMakers.access(this, event->GetU32(18));
+    return CCountry::OnExecOfferMilitaryAccess(event);
 }
 
 int32_t CHumanCountry::OnKillLeader(CKVEvent* event)

@@ -155,6 +155,9 @@ void CHumanCountry::DrawTopBar()
 {
     CImage* back = CScreen::backBuffer;
     char text[1024];
+    // The waiting proposals' icons stack from y 78 down the right edge.
+    proposal_icon_x = back ? back->width - 48 : 0;
+    proposal_icon_y = 52;
     children.Draw(2);
     // The save banner shows in the frame in which the save is asked for.
     if (CBitmapFont* big = CFontRegistry::GetFont("eurostilecond24bold.bmp")) {

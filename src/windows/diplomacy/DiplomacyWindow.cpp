@@ -12,6 +12,7 @@
 #include "country/diplomacy/Alliance.h"
 #include "country/diplomacy/DiplomaticCosts.h"
 #include "country/diplomacy/Treaty.h"
+#include "country/trade/TradeOffer.h"
 #include "country/war/Peace.h"
 #include "database/GlobalData.h"
 #include "database/Minister.h"
@@ -33,6 +34,8 @@
 #include "windows/diplomacy/MinisterDialog.h"
 #include "windows/diplomacy/PeaceConferenceDialog.h"
 #include "windows/diplomacy/PoliticsTab.h"
+#include "country/trade/TradeOfferRule.h"
+#include "windows/diplomacy/ProposalPopups.h"
 #include "windows/diplomacy/RelationRows.h"
 #include "windows/diplomacy/TradeAgreementDialogs.h"
 #include "windows/units/PopupMenu.h"
@@ -517,12 +520,22 @@ void CDiplomacyWindow::PerformAction(uint32_t code)
             o->SendGiveUnitControl(unit, target);
         break;
     case 21:
-        if (const CTradeOffer* deal = action_dialog->GetTradeOffer())
-            o->SendDiplomaticEvent(target, 21, DiplomaticOfferFrom(*deal));
+        if (const CTradeOffer* deal = action_dialog->GetTradeOffer()) {
+            const CDiplomaticOffer block = DiplomaticOfferFrom(*deal);
+            if (!TradeOfferFault(*o, target, 21, block))
+                o->SendDiplomaticEvent(target, 21, block);
+        }
         break;
     case 24:
         if (const CPeace* terms = action_dialog->GetPeaceOffer())
             o->SendPeaceOffer(PeaceOfferOf(*terms));
+        break;
+    case 18:
+        if (const CTradeOffer* deal = action_dialog->GetTradeOffer()) {
+            const CDiplomaticOffer block = DiplomaticOfferOfTrade(*deal);
+            if (!TradeOfferFault(*o, target, 18, block))
+                o->SendDiplomaticEvent(target, 18, block);
+        }
         break;
     case 22:
         if (const CTreaty* treaty = action_dialog->GetSelectedTreaty())
@@ -783,4 +796,5 @@ const char* CDiplomacyWindow::GetTooltipText2(int32_t px, int32_t py)
 void RegisterDiplomacyPage()
 {
     RegisterSidebarPageMaker(22, [](CHumanCountry* o) -> CSidebarWindow* { return new CDiplomacyWindow(o); });
+    RegisterProposalPopups();
 }

@@ -1,6 +1,7 @@
 #include "windows/diplomacy/DiplomaticActionDialog.h"
 #include "windows/diplomacy/ExpeditionaryForceDialog.h"
 #include "windows/diplomacy/LiberateNationDialog.h"
+#include "windows/diplomacy/NegotiationDialog.h"
 #include "windows/diplomacy/PeaceConferenceDialog.h"
 #include "windows/diplomacy/TradeAgreementDialogs.h"
 
@@ -190,6 +191,7 @@ const char* DiplomaticDialogPicture(uint32_t code) { return code < 28 ? kDiploDi
 CDiplomaticActionDialog* CreateDiplomaticActionDialog(uint32_t code, uint32_t target)
 {
     switch (code) {
+    case 18: return new CNegotiationDialog(code, target, kDiploDialogRows[code].picture);
     case 13: return new CExpeditionaryForceDialog(code, target, kDiploDialogRows[code].picture);
     case 21: return new COfferTradeAgreementDialog(code, target, kDiploDialogRows[code].picture);
     case 22: return new CCancelTradeAgreementDialog(code, target, kDiploDialogRows[code].picture);

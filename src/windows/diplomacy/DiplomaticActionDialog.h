@@ -30,7 +30,7 @@ public:
     virtual CTreaty* GetSelectedTreaty() { return nullptr; }
     /** The peace terms composed; the dialog keeps them. */
     virtual CPeace* GetPeaceOffer() { return nullptr; }
-    /** The deal as it would be sent, refilled from the dialog. */
+    /** The deal built in the dialog, refilled from it; null where the action carries none. */
     virtual CTradeOffer* GetTradeOffer() { return nullptr; }
 
     /** Null when the target's slot is empty. */

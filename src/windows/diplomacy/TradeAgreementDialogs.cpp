@@ -60,15 +60,8 @@ CVisual* NewShieldPicture(uint32_t country)
 
 CDiplomaticOffer DiplomaticOfferFrom(const CTradeOffer& offer)
 {
-    CDiplomaticOffer block;
-    for (int32_t l = 0; l < kTradeOfferListCount; ++l)
-        for (int32_t e = 0; e < kTradeOfferListLength; ++e)
-            block.block[l * kTradeOfferListLength + e] = uint32_t(offer.id_lists[l][e]);
-    const int32_t order[kGoods] = {kResourceSupplies, kResourceOil,   kResourceEnergy,
-                                   kResourceRareMaterials, kResourceMetal, kResourceMoney};
-    for (int32_t i = 0; i < kGoods; ++i)
-        block.amounts[i] = offer.GetResource(order[i]);
-    block.byte224 = offer.flag;
+    // An agreement's block is a deal's with both flags set.
+    CDiplomaticOffer block = DiplomaticOfferOfTrade(offer);
     block.byte225 = offer.flag;
     return block;
 }

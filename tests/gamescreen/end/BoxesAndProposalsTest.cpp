@@ -166,20 +166,22 @@ TEST_F(BoxesAndProposalsTest, TradeOffersAreAnsweredByTheSettingsAtTheThreshold)
         uint32_t action;
         int32_t switchOffset;
         int32_t threshold;
-        int32_t post;  // 238 accepted, 239 refused, -1 the dialog
+        int32_t post;  // 238 accepted, 239 refused, 0 answered without a message, -1 the dialog
     };
+    // Single deals follow the single offers' switch (930), agreements the reply switch (926).
     const Row rows[] = {
-        {"switch off: the dialog", 18, kUserConfigTradeAnswerOffset, value, -1},
-        {"value equal to the threshold", 18, kUserConfigTradeAnswerOffset, value, 238},
-        {"threshold above the value", 18, kUserConfigTradeAnswerOffset, value + 1, 239},
-        {"the trade agreement's own switch", 21, kUserConfigTradeSingleOffset, value, 238},
+        {"switch off: the dialog", 18, kUserConfigTradeSingleOffset, value, -1},
+        {"value equal to the threshold", 18, kUserConfigTradeSingleOffset, value, 238},
+        {"threshold above the value", 18, kUserConfigTradeSingleOffset, value + 1, 239},
+        {"the reply switch leaves a deal to the dialog", 18, kUserConfigTradeAnswerOffset, value, -1},
+        {"the trade agreement's own switch, silently", 21, kUserConfigTradeAnswerOffset, value, 0},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
         SCOPED_TRACE(r.what);
         config_.SetWord(kUserConfigTradeAnswerOffset, 0);
         config_.SetWord(kUserConfigTradeSingleOffset, 0);
-        if (r.post != -1)
+        if (r.post != -1 || r.switchOffset == kUserConfigTradeAnswerOffset)
             config_.SetWord(r.switchOffset, 1);
         config_.SetWord(kUserConfigTradeThresholdOffset, r.threshold);
         ProposalPosts.clear();
@@ -190,6 +192,9 @@ TEST_F(BoxesAndProposalsTest, TradeOffersAreAnsweredByTheSettingsAtTheThreshold)
         if (r.post == -1) {
             EXPECT_EQ(human_->last_answer_dialog, r.action);
             EXPECT_TRUE(ProposalPosts.empty());
+        } else if (r.post == 0) {
+            EXPECT_TRUE(ProposalPosts.empty());
+            EXPECT_EQ(human_->last_answer_dialog, 0u) << "answered, nothing waits";
         } else {
             EXPECT_EQ(ProposalPosts, std::vector<int32_t>{r.post});
         }

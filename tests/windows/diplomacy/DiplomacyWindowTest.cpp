@@ -339,9 +339,9 @@ TEST_F(DiplomacyWindowTest, ButtonRowsFollowThePictureHeight)
         EXPECT_EQ(rowY, r.rowY);
         delete dialog;
     }
-    // A picture one pixel higher puts the row below it.
+    // A picture higher than 350 (the deal's, tall enough for its two panels) puts the row below it.
     CDiplomaticActionDialog tall(18, 1, "gfx\\interface\\bg_action_big_negotiations.bmp");
-    EXPECT_EQ(tall.GetHeight(), 351);
+    EXPECT_EQ(tall.GetHeight(), 540);
     int32_t okX = 0, cancelX = 0, rowY = 0;
     CDiplomacyWindow::ButtonRowFor(tall, okX, cancelX, rowY);
     EXPECT_EQ(okX, 844);
