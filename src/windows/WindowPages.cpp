@@ -2,11 +2,13 @@
 
 #include "ui/SidebarPageMakers.h"
 #include "windows/diplomacy/DiplomacyWindow.h"
+#include "windows/units/UnitInfoWindow.h"
 #include "windows/units/UnitListWindows.h"
 
 void RegisterWindowPages()
 {
     // Each window registers its page here as it comes; the rest stay base pages.
     RegisterUnitListPages();
+    RegisterUnitPages();
     RegisterDiplomacyPage();
 }

@@ -152,6 +152,7 @@ std::string ConnectionTexts();
 std::string GameMessageTexts();
 
 std::vector<std::pair<const char*, const char*>> GameScreenTextRows();
+std::vector<std::pair<const char*, const char*>> UnitPageTextRows();
 std::vector<std::pair<const char*, const char*>> TooltipTextRows();
 std::vector<std::pair<const char*, const char*>> DiplomacyTextRows();
 std::vector<std::pair<const char*, const char*>> PoliticsTextRows();
@@ -206,6 +207,8 @@ bool WriteFrontEndFiles()
     texts += SetupTexts();
     texts += ConnectionTexts();
     for (const auto& [key, text] : GameScreenTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : UnitPageTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : TooltipTextRows())
         texts += TextRow(key, text);

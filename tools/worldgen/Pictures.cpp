@@ -315,6 +315,7 @@ bool WriteMapOrderPictures();
 bool WriteMenuPictures();
 bool WriteInGameMenuPictures();
 bool WriteUnitListPictures();
+bool WriteUnitPagePictures();
 bool WriteDiplomacyPictures();
 bool WritePoliticsPictures();
 
@@ -329,6 +330,7 @@ bool WritePictures()
     ok = WriteMenuPictures() && ok;
     ok = WriteInGameMenuPictures() && ok;
     ok = WriteUnitListPictures() && ok;
+    ok = WriteUnitPagePictures() && ok;
     ok = WriteDiplomacyPictures() && ok;
     ok = WritePoliticsPictures() && ok;
     ok = WriteUnitSprites() && ok;

@@ -1,0 +1,501 @@
+// The unit page, its plates and the leader page: the plates' rules as a table, then the sample
+// world reached from the army list: the division order, navigation, the rename on leaving, the
+// reorganise button on the host and on a client, the leader page's sort, promotion and toggles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "combat/Battles.h"
+#include "combat/Combat.h"
+#include "core/Format.h"
+#include "core/GameSettings.h"
+#include "core/ObjectRegistry.h"
+#include "core/TextDB.h"
+#include "country/Country.h"
+#include "country/CountryTable.h"
+#include "country/CountryTags.h"
+#include "country/ResourceIndex.h"
+#include "database/UnitDatabase.h"
+#include "engine/EventClasses.h"
+#include "engine/EventTypes.h"
+#include "engine/KVEvent.h"
+#include "engine/Scheduler.h"
+#include "gamescreen/HumanCountry.h"
+#include "gamescreen/InterfaceButtonSet.h"
+#include "map/Province.h"
+#include "net/DirectPlaySession.h"
+#include "support/Heard.h"
+#include "support/NetworkIntake.h"
+#include "support/SentMessages.h"
+#include "ui/Button.h"
+#include "ui/ListBox.h"
+#include "ui/TextButton.h"
+#include "ui/input/EditBox.h"
+#include "units/Division.h"
+#include "units/Leader.h"
+#include "units/Unit.h"
+#include "windows/WindowsFixture.h"
+#include "windows/units/LeaderWindow.h"
+#include "windows/units/UnitInfoWindow.h"
+#include "windows/units/UnitListWindows.h"
+#include "windows/units/UnitPlates.h"
+#include "windows/units/UnitRow.h"
+
+namespace {
+
+using qvtest::CHeard;
+
+std::vector<CHeard> Routed;
+std::vector<const CKVEvent*> Queued;
+
+void KeepRouted(const CKVEvent& event)
+{
+    if (event.GetReceiver() != kSystemReceiverId)
+        Routed.push_back(qvtest::HeardOf("routed", event));
+}
+void KeepQueued(CKVEvent* event) { Queued.push_back(event); }
+
+/** What the player's machine sends while `act` runs: routed at once or queued. */
+template <typename Act>
+std::vector<CHeard> SentBy(Act act, bool asClient)
+{
+    qvtest::CSentMessagesSession client;
+    client.isOpen = 1;
+    client.isHost = 0;
+    CDirectPlaySession* saved = DirectPlaySession;
+    if (asClient)
+        DirectPlaySession = &client;
+    Queued.clear();
+    Scheduler.ForEach(KeepQueued);
+    const std::vector<const CKVEvent*> before = Queued;
+    Routed.clear();
+    RouteObserver = KeepRouted;
+    act();
+    RouteObserver = nullptr;
+    DirectPlaySession = saved;
+    std::vector<CHeard> sent = Routed;
+    Queued.clear();
+    Scheduler.ForEach(KeepQueued);
+    for (const CKVEvent* e : Queued)
+        if (std::find(before.begin(), before.end(), e) == before.end() && e->GetReceiver() != kSystemReceiverId)
+            sent.push_back(qvtest::HeardOf("queued", *e));
+    return sent;
+}
+
+std::vector<CHeard> OfType(const std::vector<CHeard>& all, uint16_t type)
+{
+    std::vector<CHeard> out;
+    for (const CHeard& h : all)
+        if (h.Type() == type)
+            out.push_back(h);
+    return out;
+}
+
+TEST(UnitPlatesTest, BarsStarsStrengthAndTheBattlePlatesRules)
+{
+    // value x 0.26 in single precision, truncated, within 0..25.
+    const std::pair<double, int32_t> bars[] = {{100.0, 25}, {90.0, 23}, {3.9, 1}, {0.0, 0}, {-5.0, 0}};
+    for (const auto& [value, frame] : bars)
+        EXPECT_EQ(UnitBarFrame(value), frame) << value;
+    // trunc(trunc(experience x 0.1f) x 0.5)
+    const std::pair<float, int32_t> stars[] = {{19.0f, 0}, {20.0f, 1}, {70.0f, 3}, {99.9f, 4}, {100.0f, 5}, {0.0f, 0}};
+    for (const auto& [experience, n] : stars)
+        EXPECT_EQ(PlateExperienceStars(experience), n) << experience;
+
+    const std::string strength = TextDB.GetText("UIW_STRENGTH");
+    char text[256];
+    FormatPlateStrength(87.0f, 90.0f, text, sizeof text);
+    EXPECT_EQ(std::string(text), strength + " : 87/90");
+    FormatPlateStrength(64.0f, 100.0f, text, sizeof text);
+    EXPECT_EQ(std::string(text), strength + " : 64") << "no maximum for a full establishment of 100";
+
+    char expected[256];
+    FormatBattleProgress(0.5, text, sizeof text);
+    FormatText(expected, sizeof expected, TextDB.GetText("BATTLE_APROGRESS"), 50.0);
+    EXPECT_STREQ(text, expected) << "a balance of one half is the attacker's";
+    FormatBattleProgress(0.25, text, sizeof text);
+    FormatText(expected, sizeof expected, TextDB.GetText("BATTLE_DPROGRESS"), 75.0);
+    EXPECT_STREQ(text, expected);
+
+    struct Mission {
+        int32_t battleKind, missionKind;
+        bool icon;
+        int32_t frame;
+    };
+    const Mission missions[] = {
+        {4, 12, true, 2}, {5, 10, true, 0}, {6, 21, true, 11}, {4, 25, false, 0}, {4, -1, true, 0},
+        {7, 0, true, 7},  {8, 0, true, 4},  {1, 12, false, 0}, {2, 12, false, 0}, {3, 12, false, 0},
+    };
+    for (const Mission& m : missions) {
+        int32_t frame = -9;
+        EXPECT_EQ(BattleMissionFrame(m.battleKind, m.missionKind, frame), m.icon) << m.battleKind << "/" << m.missionKind;
+        if (m.icon) {
+            EXPECT_EQ(frame, m.frame) << m.battleKind << "/" << m.missionKind;
+        }
+    }
+    // No battle behind a plate: nothing drawn, no tooltip, kind 4712 all the same.
+    CBattlePlate gone(nullptr);
+    EXPECT_EQ(gone.GetKind(), 4712);
+    EXPECT_NE(gone.GetKind(), CUnitRow::kKind);
+    EXPECT_EQ(gone.GetBattle(), nullptr);
+    EXPECT_EQ(gone.GetTooltipText1(gone.x + 110, gone.y + 40), nullptr);
+    EXPECT_EQ(gone.Draw(0), 0);
+}
+
+TEST(LeaderSortTest, RankSkillAndNameKeysAreStrictAndStable)
+{
+    auto make = [](const char* name, int32_t rank, int32_t skill) {
+        auto* l = new CLeader();
+        l->name = name;
+        l->rank = rank;
+        l->skill = skill;
+        return l;
+    };
+    std::vector<CLeader*> owned = {make("bertram", 2, 3), make("Adler", 1, 3), make("carsten", 2, 5),
+                                   make("Brandt", 1, 3),  make("anders", 3, 1)};
+    auto names = [](const std::vector<CLeader*>& v) {
+        std::string s;
+        for (const CLeader* l : v)
+            s += l->name + " ";
+        return s;
+    };
+    std::vector<CLeader*> v = owned;
+    SortLeaders(v, 0);
+    EXPECT_EQ(names(v), "Adler Brandt bertram carsten anders ") << "rank up, list order among equals";
+    v = owned;
+    SortLeaders(v, 1);
+    EXPECT_EQ(names(v).substr(0, 8), "carsten ") << "skill down";
+    EXPECT_EQ(names(v).back(), ' ');
+    EXPECT_EQ(v.back()->name, "anders");
+    v = owned;
+    SortLeaders(v, 2);
+    EXPECT_EQ(names(v), "Adler anders bertram Brandt carsten ") << "letters folded";
+    // The categories are converted, not copied: the page's 1 is air, a leader's 1 is navy.
+    const std::pair<int32_t, int32_t> categories[] = {{0, 0}, {1, 2}, {2, 1}};
+    for (const auto& [leader, page] : categories) {
+        EXPECT_EQ(LeaderPageCategoryOf(leader), page);
+        EXPECT_EQ(LeaderCategoryOfPage(page), leader);
+    }
+    for (CLeader* l : owned)
+        delete l;
+}
+
+class UnitPageTest : public qvtest::WindowsFixture {
+protected:
+    /** The army list's first own army clicked: page 5 shows it. */
+    CUnitInfoWindow* OpenFirstArmy(CHumanCountry* human)
+    {
+        ClickInterfaceButton(human, BUTTON_VIEW_ARMY);
+        MoveMouseTo(100, 700);
+        Turns(1);
+        auto* list = dynamic_cast<CUnitListWindow*>(ShownPage(human));
+        if (!list)
+            return nullptr;
+        for (auto* n = list->list->head; n; n = n->next)
+            if (auto* row = dynamic_cast<CUnitRow*>(n->value); row && row->GetUnit() && row->GetUnit()->GetOwner() == human) {
+                ClickAt(row->x + 120, row->y + 8, true);
+                break;
+            }
+        MoveMouseTo(600, 700);
+        Turns(1);
+        return dynamic_cast<CUnitInfoWindow*>(ShownPage(human));
+    }
+    static std::vector<CDivision*> PlateDivisions(const CUnitInfoWindow& page)
+    {
+        std::vector<CDivision*> out;
+        for (auto* n = page.plates->head; n; n = n->next)
+            if (auto* plate = dynamic_cast<CUnitPlate*>(n->value))
+                out.push_back(plate->GetDivision());
+        return out;
+    }
+    void ClickButton(CButton* b) { ClickAt(b->x + b->GetWidth() / 2, b->y + b->GetHeight() / 2, true); }
+};
+
+TEST_F(UnitPageTest, PlatesInTypeOrderNavigationWrapsAndTheNameIsSentOnLeaving)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CUnitInfoWindow* page = OpenFirstArmy(human);
+    ASSERT_NE(page, nullptr) << "one selected army shows page 5";
+    CUnit* unit = page->GetUnit();
+    ASSERT_NE(unit, nullptr);
+    ASSERT_GE(unit->divisions.GetCount(), 1);
+    ExpectWindowFrame("windows-unit-page.png");
+
+    // The plates follow the interface order of types, higher models first, stable among equals.
+    std::vector<CDivision*> original;
+    for (auto* n = unit->divisions.head; n; n = n->next)
+        original.push_back(n->value);
+    CDivision* first = original.front();
+    auto* twin = new CLandDivision();
+    twin->type = first->type;
+    twin->base_type = first->base_type;
+    twin->model = uint8_t(first->model + 1);
+    twin->name = "Twin";
+    auto* same = new CLandDivision();
+    same->type = first->type;
+    same->base_type = first->base_type;
+    same->model = first->model;
+    same->name = "Same";
+    unit->divisions.AddTail(twin);
+    unit->divisions.AddTail(same);
+    const std::vector<CDivision*> ordered = OrderDivisionsForPlates(*unit);
+    ASSERT_EQ(ordered.size(), original.size() + 2);
+    auto at = [&](CDivision* d) { return std::find(ordered.begin(), ordered.end(), d) - ordered.begin(); };
+    EXPECT_LT(at(twin), at(first)) << "the higher model first";
+    EXPECT_LT(at(first), at(same)) << "equal models keep the unit's order";
+    auto rankOf = [](int32_t type) {
+        for (int32_t i = 0; i < DivisionTypeCount; ++i)
+            if (UiSortedDivisionTypes[i] == type)
+                return i;
+        return 999;
+    };
+    for (size_t i = 1; i < ordered.size(); ++i)
+        EXPECT_LE(rankOf(ordered[i - 1]->type), rankOf(ordered[i]->type));
+    unit->divisions.Remove(twin);
+    unit->divisions.Remove(same);
+    delete twin;
+    delete same;
+
+    // Forward from the last unit wraps to the first; back from the first wraps to the last.
+    CUnit* firstOwn = human->units.head->value;
+    CUnit* lastOwn = human->units.tail->value;
+    ASSERT_NE(firstOwn, lastOwn);
+    human->DeselectAll();
+    human->SelectUnit(lastOwn);
+    human->ShowSidebarWindow(5);
+    page->OnForward();
+    EXPECT_EQ(page->GetUnit(), firstOwn);
+    page->OnBack();
+    EXPECT_EQ(page->GetUnit(), lastOwn);
+    // Not while the name is being edited.
+    page->name_box->focused = 1;
+    EXPECT_TRUE(page->IsNavigationLocked());
+    EXPECT_EQ(page->HandleNavigation(nullptr), 0);
+    EXPECT_EQ(page->GetUnit(), lastOwn);
+    page->name_box->focused = 0;
+
+    // A changed name is queued for the owner when the page is left; an unchanged one is not.
+    const std::string name = lastOwn->GetName();
+    std::vector<CHeard> sent = SentBy([&] { human->ShowSidebarWindow(12); }, false);
+    EXPECT_TRUE(OfType(sent, _CKVEVT_RENAME_OBJECT_).empty()) << "same name, no rename";
+    human->SelectUnit(lastOwn);
+    human->ShowSidebarWindow(5);
+    page->name_box->SetText("Northern Guard");
+    sent = SentBy([&] { human->ShowSidebarWindow(12); }, false);
+    const std::vector<CHeard> renames = OfType(sent, _CKVEVT_RENAME_OBJECT_);
+    ASSERT_EQ(renames.size(), 1u);
+    const CHeard& r = renames.front();
+    EXPECT_EQ(r.data.size(), 84u);
+    EXPECT_EQ(r.Receiver(), human->GetId()) << "to the owner";
+    EXPECT_EQ(CObjectId(r.U16(14), r.U32(16)), lastOwn->GetId());
+    EXPECT_STREQ(reinterpret_cast<const char*>(&r.data[20]), "Northern Guard");
+    EXPECT_EQ(r.data[83], 0);
+    Turns(3);
+    EXPECT_STREQ(lastOwn->GetName(), "Northern Guard") << "the owner renamed it";
+    EXPECT_NE(name, lastOwn->GetName());
+}
+
+TEST_F(UnitPageTest, ReorganiseOnTheHostOpensTheTwoUnitsAndOnAClientWaits)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CUnitInfoWindow* page = OpenFirstArmy(human);
+    ASSERT_NE(page, nullptr);
+    // An own army of two or more divisions standing in a province.
+    CUnit* unit = nullptr;
+    for (auto* n = human->units.head; n && !unit; n = n->next)
+        if (n->value->IsLandUnit() && n->value->divisions.GetCount() >= 2 && n->value->province != 0)
+            unit = n->value;
+    ASSERT_NE(unit, nullptr) << "the sample has an army to split";
+    human->DeselectAll();
+    human->SelectUnit(unit);
+    human->ShowSidebarWindow(5);
+    MoveMouseTo(600, 700);
+    ASSERT_EQ(page->GetUnit(), unit);
+    ASSERT_FALSE(page->reorganise_button->disabled);
+
+    // A client sends the create event and stays on page 5 with the old unit.
+    std::vector<CHeard> sent = SentBy([&] { ClickButton(page->reorganise_button); }, true);
+    std::vector<CHeard> creates = OfType(sent, _CKVEVT_CREATE_ARMY_);
+    ASSERT_EQ(creates.size(), 1u);
+    EXPECT_EQ(human->sidebar_page, 5u);
+    EXPECT_EQ(page->GetUnit(), unit);
+    const CHeard& c = creates.front();
+    EXPECT_EQ(c.data.size(), 100u);
+    EXPECT_EQ(c.Receiver(), unit->GetOwner()->GetId());
+    EXPECT_EQ(c.U32(14), unit->province);
+    EXPECT_TRUE(CObjectId(c.U16(18), c.U32(20)).IsNull());
+    EXPECT_FALSE(CObjectId(c.U16(24), c.U32(26)).IsNull()) << "a fresh dynamic id";
+    EXPECT_TRUE(CObjectId(c.U16(30), c.U32(32)).IsNull());
+    EXPECT_EQ(c.data[36], 0) << "an empty name";
+
+    // The host runs it inside the send: page 7 with the unit and the new empty one, at once
+    // (the world disbands an empty unit left standing in a stack at its next step).
+    const CButton* reorg = page->reorganise_button;
+    const std::string click = "0 move " + std::to_string(reorg->x + reorg->GetWidth() / 2) + " " +
+                              std::to_string(reorg->y + reorg->GetHeight() / 2) + "\n1 down left\n2 up left\n";
+    sent = SentBy([&] { PlayInput(click, 3); }, false);
+    creates = OfType(sent, _CKVEVT_CREATE_ARMY_);
+    ASSERT_EQ(creates.size(), 1u);
+    const CObjectId made(creates.front().U16(24), creates.front().U32(26));
+    // The new unit existed when the send returned and page 7 was shown with both units; this
+    // world then disbands a player's empty unit that stands in a stack of its kind, which takes
+    // the player back to the unit's page.
+    bool namedTheNewUnit = false;
+    for (const CHeard& h : OfType(sent, _CKVEVT_RENAME_OBJECT_))
+        namedTheNewUnit = namedTheNewUnit || CObjectId(h.U16(14), h.U32(16)) == made;
+    EXPECT_TRUE(namedTheNewUnit) << "made inside the send";
+    EXPECT_EQ(human->previous_page, 7) << "page 7 was opened";
+    ASSERT_FALSE(human->selection.IsEmpty());
+    EXPECT_EQ(human->selection.head->value, unit);
+
+    // One division or a battle disables it.
+    human->DeselectAll();
+    human->SelectUnit(unit);
+    human->ShowSidebarWindow(5);
+    CDivision* kept = unit->divisions.head->value;
+    std::vector<CDivision*> moved;
+    for (auto* n = unit->divisions.head->next; n; n = n->next)
+        moved.push_back(n->value);
+    for (CDivision* d : moved)
+        unit->divisions.Remove(d);
+    MoveMouseTo(600, 700);
+    EXPECT_TRUE(page->reorganise_button->disabled) << "one division";
+    for (CDivision* d : moved)
+        unit->divisions.AddTail(d);
+    (void)kept;
+    Combat* battle = CreateBattle(kCombatLand, unit->GetProvince(), NewDynamicId());
+    ASSERT_NE(battle, nullptr);
+    unit->combats.AddTail(battle);
+    MoveMouseTo(600, 701);
+    EXPECT_TRUE(page->reorganise_button->disabled) << "in battle";
+    // One battle keeps the plates at 280; a second moves them 48 px down.
+    ASSERT_EQ(page->battles->GetCount(), 1);
+    EXPECT_EQ(page->plate_list_y, 280);
+    Combat* second = CreateBattle(kCombatLand, unit->GetProvince(), NewDynamicId());
+    unit->combats.AddTail(second);
+    MoveMouseTo(600, 702);
+    EXPECT_EQ(page->battles->GetCount(), 2);
+    EXPECT_EQ(page->plate_list_y, 328);
+    ExpectWindowFrame("windows-battle-plate.png");
+    unit->combats.Remove(battle);
+    unit->combats.Remove(second);
+    MoveMouseTo(600, 703);
+    delete battle;
+    delete second;
+}
+
+TEST_F(UnitPageTest, OffensiveNeedsCostPlusAHundredAndTheTooltipNamesTheFirstFault)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CUnitInfoWindow* page = OpenFirstArmy(human);
+    ASSERT_NE(page, nullptr);
+    CUnit* unit = page->GetUnit();
+    ASSERT_NE(unit, nullptr);
+    const float supplyCost = human->GetOffensiveSuppliesNeed(&human->selection);
+    const float oilCost = human->GetOffensiveOilNeed(&human->selection);
+    const float savedSupplies = human->GetStockpile(kResourceSupplies);
+    const float savedOil = human->GetStockpile(kResourceOil);
+    auto stocks = [&](float supplies, float oil) {
+        human->AddToStockpile(kResourceSupplies, supplies - human->GetStockpile(kResourceSupplies));
+        human->AddToStockpile(kResourceOil, oil - human->GetStockpile(kResourceOil));
+        MoveMouseTo(600, 700);
+    };
+    stocks(supplyCost + 100.0f, oilCost + 100.0f);
+    if (unit->IsInSupply()) {
+        EXPECT_FALSE(page->offensive_button->disabled) << "cost + 100 of each is enough";
+    }
+    stocks(supplyCost + 99.0f, oilCost + 100.0f);
+    EXPECT_TRUE(page->offensive_button->disabled) << "below cost + 100";
+    // Both short: the fuel text replaces the supplies text.
+    stocks(supplyCost - 10.0f, oilCost - 20.0f);
+    char expected[256];
+    FormatText(expected, sizeof expected, TextDB.GetText("UIW_OFFENSIVE_NO_FUEL"), double(oilCost - (oilCost - 20.0f)));
+    if (unit->IsInSupply() && oilCost > 0.0f) {
+        EXPECT_STREQ(page->OffensiveAnalysis(), expected);
+    }
+    // A fleet in the selection is named before any shortfall.
+    CUnit* fleet = nullptr;
+    for (auto* n = human->units.head; n && !fleet; n = n->next)
+        if (n->value->IsNavalUnit())
+            fleet = n->value;
+    ASSERT_NE(fleet, nullptr);
+    human->selection.AddHead(fleet);
+    EXPECT_STREQ(page->OffensiveAnalysis(), TextDB.GetText("UIW_OFFENSIVE_NOT_LAND"));
+    human->selection.Remove(fleet);
+    stocks(savedSupplies, savedOil);
+}
+
+TEST_F(UnitPageTest, UnloadOrderIsAnAddressedOrderOfTheFleetsPlayer)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CUnit* fleet = nullptr;
+    for (auto* n = human->units.head; n && !fleet; n = n->next)
+        if (n->value->IsNavalUnit())
+            fleet = n->value;
+    ASSERT_NE(fleet, nullptr);
+    CKVEvent20 put(_CKVEVT_SET_IN_PROVINCE_, fleet->GetId());
+    put.SetU32(14, fleet->province);
+    put.SetU8(18, 0);
+    EXPECT_TRUE(qvtest::IntakeTakes(put, int32_t(human->GetIndex()))) << "the owner's player";
+    const int32_t other = int32_t(GetCountryIdByTag("U01"));
+    EXPECT_FALSE(qvtest::IntakeTakes(put, other)) << "a player who may not order the fleet";
+    EXPECT_TRUE(qvtest::IntakeTakes(put, other, true)) << "the host's own senders stay";
+}
+
+TEST_F(UnitPageTest, LeaderPageFromThePortraitPromotionRulesBackAndTheToggles)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CUnitInfoWindow* page = OpenFirstArmy(human);
+    ASSERT_NE(page, nullptr);
+    CUnit* unit = page->GetUnit();
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(page->portrait, nullptr);
+    ClickButton(page->portrait);
+    ASSERT_EQ(human->sidebar_page, 8u) << "the portrait opens the leader page";
+    auto* leaders = dynamic_cast<CLeaderWindow*>(ShownPage(human));
+    ASSERT_NE(leaders, nullptr);
+    CLeader* leader = leaders->GetReferenceLeader();
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader, unit->GetLeader());
+    MoveMouseTo(120, 520);
+    ExpectWindowFrame("windows-leader-page.png");
+
+    // Rank 0 disables promotion with its own reason.
+    const int32_t rank = leader->rank;
+    leader->rank = 0;
+    MoveMouseTo(600, 701);
+    EXPECT_TRUE(leaders->promote_button->disabled);
+    const CButton* promote = leaders->promote_button;
+    EXPECT_STREQ(leaders->GetTooltipText1(promote->x + promote->GetWidth() / 2, promote->y + promote->GetHeight() / 2),
+                 TextDB.GetText("LEADER_PROMOTE_IRO2"));
+    leader->rank = rank;
+
+    // The toggles write 1 or 0 into the settings at every event.
+    ASSERT_NE(GameSettings, nullptr);
+    const int32_t assign = GameSettings->GetWord(kUserConfigLeaderAssignOffset);
+    const int32_t promoteSetting = GameSettings->GetWord(kUserConfigPromotionOffset);
+    ClickButton(leaders->auto_assignment);
+    EXPECT_EQ(GameSettings->GetWord(kUserConfigLeaderAssignOffset), assign ? 0 : 1);
+    ClickButton(leaders->auto_promotion);
+    EXPECT_EQ(GameSettings->GetWord(kUserConfigPromotionOffset), promoteSetting ? 0 : 1);
+    ClickButton(leaders->auto_assignment);
+    ClickButton(leaders->auto_promotion);
+    EXPECT_EQ(GameSettings->GetWord(kUserConfigLeaderAssignOffset), assign);
+    EXPECT_EQ(GameSettings->GetWord(kUserConfigPromotionOffset), promoteSetting);
+
+    // Escape acts as BACK: the unit's page again.
+    PressKey(27);
+    EXPECT_EQ(human->sidebar_page, 5u);
+    ASSERT_EQ(human->selection.GetCount(), 1);
+    EXPECT_EQ(human->selection.head->value, unit);
+}
+
+}  // namespace
