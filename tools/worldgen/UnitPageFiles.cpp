@@ -208,7 +208,7 @@ std::vector<std::pair<const char*, const char*>> UnitPageTextRows()
         {"BASED_IN", "Based in %s"},
         {"ESE_TXT", "Supply efficiency: %.0f%%"},
         {"UIW_OFFENSIVE", "Start an offensive"},
-        {"UIW_OFFENSIVE_DELAYED_NEW", "For %.0f%% better supply over %d days; it costs %.0f supplies and %.0f fuel."},
+        {"UIW_OFFENSIVE_DELAYED_NEW", "For %.0f%% better supply over %d days, at a cost of %.0f supplies and %.0f fuel."},
         {"UIW_OFFENSIVE_NOT_LAND", "Only armies go on the offensive."},
         {"UIW_OFFENSIVE_OOS", "A unit is out of supply."},
         {"UIW_OFFENSIVE_RETREAT", "A unit is retreating."},

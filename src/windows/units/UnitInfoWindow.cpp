@@ -675,9 +675,10 @@ int32_t CUnitInfoWindow::Draw(int32_t argument)
     if (bold)
         if (const char* status = GetMissionStatusText(unit->mission, *unit))
             bold->DrawText(status, 74, 172, back, black, &clip);
-    if (regular && unit->IsMoving() && battles->IsEmpty() && !unit->currentCombat) {
+    // The next step's date: a path's later steps are dated only as they start.
+    if (regular && unit->IsMoving() && battles->IsEmpty() && !unit->currentCombat && unit->nextStepDate.year > 0) {
         char date[64];
-        FormatGameDateAlt(date, unit->path_date);
+        FormatGameDateAlt(date, unit->nextStepDate);
         FormatText(text, sizeof text, TextDB.GetText("UIW_ETA"), date);
         regular->DrawTextRight(text, 232, 204, back, black);
     }

@@ -39,6 +39,7 @@
 #include "units/Unit.h"
 #include "windows/WindowsFixture.h"
 #include "windows/units/LeaderWindow.h"
+#include "windows/units/PopupMenu.h"
 #include "windows/units/UnitInfoWindow.h"
 #include "windows/units/UnitListWindows.h"
 #include "windows/units/UnitPlates.h"
@@ -429,6 +430,16 @@ TEST_F(UnitPageTest, OffensiveNeedsCostPlusAHundredAndTheTooltipNamesTheFirstFau
     EXPECT_STREQ(page->OffensiveAnalysis(), TextDB.GetText("UIW_OFFENSIVE_NOT_LAND"));
     human->selection.Remove(fleet);
     stocks(savedSupplies, savedOil);
+
+    // The map order's hook opens the army's menu on page 5 with the clicked province as target.
+    const int32_t target = int32_t(unit->province);
+    human->OpenUnitMissionMenu(target);
+    ASSERT_NE(page->army_menu, nullptr);
+    EXPECT_EQ(page->army_menu->target, target);
+    EXPECT_EQ(page->navy_menu, nullptr);
+    EXPECT_EQ(page->air_menu, nullptr);
+    human->ShowSidebarWindow(12);
+    EXPECT_EQ(page->army_menu, nullptr) << "leaving the page closes it";
 }
 
 TEST_F(UnitPageTest, UnloadOrderIsAnAddressedOrderOfTheFleetsPlayer)
