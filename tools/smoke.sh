@@ -382,7 +382,7 @@ import -window "\$window" "$game/mission.png" 2>/dev/null || true
 cp "$game/mission.png" "${shot%.png}-army-mission.png"
 [ "\$(missionBox "$game/mission.png")" != "\$missionBefore" ] || { echo "smoke: the Reserve Army's row shows no new mission (its row at \$row)"; cat "$game/game.log"; kill \$pid; exit 1; }
 # ---- The unit page: the Reserve Army's row (its plate beside the mission plate) shows page 5 with
-# the army's name in its name box; a click at the box's end, the old name erased, a new one typed,
+# the army's name in its name box; a click in the box, End, the old name erased, a new one typed,
 # Enter, then the army list's button leaves the page, which sends the rename; the title band of the
 # page showed the new name, and the end's save holds it.
 titleBand() { convert "\$1" -crop 160x14+72+128 +repage -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
@@ -394,6 +394,7 @@ cp "$game/unitpage.png" "${shot%.png}-unit-page.png"
 nameBefore=\$(titleBand "$game/unitpage.png")
 xdotool mousemove --window "\$window" 228 135 click 1
 sleep 0.3
+xdotool key --window "\$window" End
 for i in \$(seq 1 40); do xdotool key --window "\$window" BackSpace; done
 xdotool type --window "\$window" --delay 60 "Guard of Honour"
 xdotool key --window "\$window" Return
@@ -467,7 +468,7 @@ esac
 sleep 1
 cp "\$savefile" "$game/window-save.kvg"
 # The unit page's rename is in the save.
-grep -q "Guard of Honour" "\$savefile" || { echo "smoke: the save does not hold the unit page's new name"; kill \$pid; exit 1; }
+grep -q '"Guard of Honour"' "\$savefile" || { echo "smoke: the save does not hold the unit page's new name"; kill \$pid; exit 1; }
 openMenu
 # Options, then its message settings page: the Cancel and Default plates are as wide as their words
 # (text buttons measure against the skins that start-up loads); both Cancels lead back to the menu.

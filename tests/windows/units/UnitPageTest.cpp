@@ -25,6 +25,7 @@
 #include "engine/Scheduler.h"
 #include "gamescreen/HumanCountry.h"
 #include "gamescreen/InterfaceButtonSet.h"
+#include "graphics/Screen.h"
 #include "map/Province.h"
 #include "net/DirectPlaySession.h"
 #include "support/Heard.h"
@@ -213,6 +214,11 @@ protected:
         return out;
     }
     void ClickButton(CButton* b) { ClickAt(b->x + b->GetWidth() / 2, b->y + b->GetHeight() / 2, true); }
+    /** The drawn frame's pixel against a colour of the generated pictures. */
+    static void ExpectPixel(int32_t x, int32_t y, uint8_t r, uint8_t g, uint8_t b, const char* what)
+    {
+        EXPECT_EQ(CScreen::backBuffer->surface->PixelAt(x, y), RgbToPixel16(r, g, b)) << what << " at " << x << "," << y;
+    }
 };
 
 TEST_F(UnitPageTest, PlatesInTypeOrderNavigationWrapsAndTheNameIsSentOnLeaving)
@@ -225,6 +231,9 @@ TEST_F(UnitPageTest, PlatesInTypeOrderNavigationWrapsAndTheNameIsSentOnLeaving)
     ASSERT_NE(unit, nullptr);
     ASSERT_GE(unit->divisions.GetCount(), 1);
     ExpectWindowFrame("windows-unit-page.png");
+    // The first division's plate at (16, 280), its face beside the name; the page's ground above.
+    ExpectPixel(16 + 150, 280 + 8, 196, 186, 140, "division plate");
+    ExpectPixel(200, 116, 214, 204, 170, "unit background");
 
     // The plates follow the interface order of types, higher models first, stable among equals.
     std::vector<CDivision*> original;
@@ -383,6 +392,9 @@ TEST_F(UnitPageTest, ReorganiseOnTheHostOpensTheTwoUnitsAndOnAClientWaits)
     EXPECT_EQ(page->battles->GetCount(), 2);
     EXPECT_EQ(page->plate_list_y, 328);
     ExpectWindowFrame("windows-battle-plate.png");
+    // The land battle's plate at (16, 208) and the plates 48 px lower.
+    ExpectPixel(16 + 140, 208 + 28, 190, 160, 120, "battle plate");
+    ExpectPixel(16 + 150, 328 + 8, 196, 186, 140, "division plate moved down");
     unit->combats.Remove(battle);
     unit->combats.Remove(second);
     MoveMouseTo(600, 703);
@@ -478,6 +490,9 @@ TEST_F(UnitPageTest, LeaderPageFromThePortraitPromotionRulesBackAndTheToggles)
     EXPECT_EQ(leader, unit->GetLeader());
     MoveMouseTo(120, 520);
     ExpectWindowFrame("windows-leader-page.png");
+    // The separators over the list and over the settings; the first listed leader's band.
+    ExpectPixel(100, 208, 150, 130, 80, "upper separator");
+    ExpectPixel(100, 576, 150, 130, 80, "lower separator");
 
     // Rank 0 disables promotion with its own reason.
     const int32_t rank = leader->rank;
