@@ -454,6 +454,80 @@ TEST_F(UnitPageTest, OffensiveNeedsCostPlusAHundredAndTheTooltipNamesTheFirstFau
     EXPECT_EQ(page->army_menu, nullptr) << "leaving the page closes it";
 }
 
+TEST_F(UnitPageTest, UnloadPutsTroopsAshoreInAPortSelectsThemAtSeaAndIsOffInOpenSea)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CUnitInfoWindow* page = OpenFirstArmy(human);
+    ASSERT_NE(page, nullptr);
+    CNavalUnit* fleet = nullptr;
+    CUnit* army = page->GetUnit();
+    for (auto* n = human->units.head; n && !fleet; n = n->next)
+        fleet = n->value->AsNavalUnit();
+    ASSERT_NE(fleet, nullptr);
+    ASSERT_NE(army, nullptr);
+    const uint32_t home = fleet->province;
+    // The troops aboard as the page reads them; nothing is carried out on this machine (a client).
+    fleet->carriedLand.AddTail(army);
+    auto findSea = [](bool coastal) -> int32_t {
+        for (int32_t id = 1; id < GetProvinceCount(); ++id) {
+            const CProvince* p = GetProvince(uint32_t(id));
+            if (!p->IsWater() || p->area <= kLakeArea)
+                continue;
+            bool land = false;
+            for (int32_t i = 0; i < p->GetNeighbourCount(); ++i) {
+                const int32_t n = p->GetNeighbourRecord(i).id;
+                land = land || (IsValidProvinceId(n) && !GetProvince(uint32_t(n))->IsWater());
+            }
+            if (land == coastal)
+                return id;
+        }
+        return 0;
+    };
+    struct Case {
+        const char* what;
+        uint32_t province;
+        bool enabled;
+        size_t puts;
+    };
+    std::vector<Case> cases = {{"a port", home, true, 1}};
+    if (const int32_t coast = findSea(true))
+        cases.push_back({"a coastal sea zone", uint32_t(coast), true, 0});
+    if (const int32_t open = findSea(false))
+        cases.push_back({"open sea", uint32_t(open), false, 0});
+    ASSERT_FALSE(GetProvince(home)->IsWater()) << "the sample's fleet lies in port";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fleet->province = c.province;
+        human->DeselectAll();
+        human->SelectUnit(fleet);
+        human->ShowSidebarWindow(5);
+        MoveMouseTo(600, 700);
+        ASSERT_EQ(page->GetUnit(), fleet);
+        EXPECT_EQ(page->unload_button->disabled != 0, !c.enabled);
+        if (!c.enabled)
+            continue;
+        const CButton* b = page->unload_button;
+        const std::string click = "0 move " + std::to_string(b->x + b->GetWidth() / 2) + " " +
+                                  std::to_string(b->y + b->GetHeight() / 2) + "\n1 down left\n2 up left\n";
+        const std::vector<CHeard> puts = OfType(SentBy([&] { PlayInput(click, 3); }, true), _CKVEVT_SET_IN_PROVINCE_);
+        ASSERT_EQ(puts.size(), c.puts);
+        if (c.puts) {
+            EXPECT_EQ(puts[0].data.size(), 20u);
+            EXPECT_EQ(puts[0].Receiver(), fleet->GetId()) << "to the fleet";
+            EXPECT_EQ(puts[0].U32(14), c.province);
+            EXPECT_EQ(puts[0].U8(18), 0);
+        }
+        // Every land unit aboard is selected, the fleet no more.
+        EXPECT_EQ(human->selection.GetCount(), fleet->carriedLand.GetCount());
+        for (auto* n = human->selection.head; n; n = n->next)
+            EXPECT_TRUE(fleet->carriedLand.Contains(n->value)) << n->value->GetName();
+        EXPECT_TRUE(human->selection.Contains(army));
+    }
+    fleet->carriedLand.Remove(army);
+    fleet->province = home;
+}
+
 TEST_F(UnitPageTest, UnloadOrderIsAnAddressedOrderOfTheFleetsPlayer)
 {
     CHumanCountry* human = StartSampleAs("U00");
