@@ -596,6 +596,39 @@ TEST_F(UnitPageTest, LeaderPageFromThePortraitPromotionRulesBackAndTheToggles)
     EXPECT_EQ(human->sidebar_page, 5u);
     ASSERT_EQ(human->selection.GetCount(), 1);
     EXPECT_EQ(human->selection.head->value, unit);
+    // Again to the leader page from the portrait.
+    ClickButton(page->portrait);
+    ASSERT_EQ(human->sidebar_page, 8u);
+    // Promotion (a rank to climb and skill to spend) and removal, as a client sends them.
+    const int32_t skill = leader->skill;
+    leader->rank = 2;
+    leader->skill = 3;
+    MoveMouseTo(120, 521);
+    ASSERT_FALSE(leaders->promote_button->disabled);
+    const CButton* promoteButton = leaders->promote_button;
+    const std::string promoteClick = "0 move " + std::to_string(promoteButton->x + promoteButton->GetWidth() / 2) + " " +
+                                     std::to_string(promoteButton->y + promoteButton->GetHeight() / 2) +
+                                     "\n1 down left\n2 up left\n";
+    const std::vector<CHeard> promotions =
+        OfType(SentBy([&] { PlayInput(promoteClick, 3); }, true), _CKVEVT_PROMOTE_LEADER_);
+    ASSERT_EQ(promotions.size(), 1u);
+    EXPECT_EQ(promotions[0].Type(), 321);
+    EXPECT_EQ(CObjectId(promotions[0].U16(14), promotions[0].U32(16)), leader->GetId());
+    EXPECT_EQ(promotions[0].U8(20), 0) << "the promotion costs a point of skill";
+    leader->rank = rank;
+    leader->skill = skill;
+    MoveMouseTo(120, 522);
+    const CButton* removeButton = leaders->remove_button;
+    const std::string removeClick = "0 move " + std::to_string(removeButton->x + removeButton->GetWidth() / 2) + " " +
+                                    std::to_string(removeButton->y + removeButton->GetHeight() / 2) +
+                                    "\n1 down left\n2 up left\n";
+    const std::vector<CHeard> removals =
+        OfType(SentBy([&] { PlayInput(removeClick, 3); }, true), _CKVEVT_REPLACE_LEADER_);
+    ASSERT_EQ(removals.size(), 1u);
+    EXPECT_EQ(removals[0].Type(), 267);
+    EXPECT_EQ(CObjectId(removals[0].U16(14), removals[0].U32(16)), unit->GetId());
+    EXPECT_TRUE(CObjectId(removals[0].U16(20), removals[0].U32(22)).IsNull()) << "no new commander";
+    EXPECT_EQ(human->sidebar_page, 5u) << "back to the unit's page";
 }
 
 }  // namespace
