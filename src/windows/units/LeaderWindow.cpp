@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "combat/BattleHistory.h"
 #include "core/Format.h"
 #include "core/GameSettings.h"
 #include "core/ObjectRegistry.h"
@@ -350,11 +351,21 @@ void CLeaderWindow::RefillLeaderList()
 
 void CLeaderWindow::OpenHistory(CLeader* leader)
 {
-    (void)leader;
     history_open = 1;
     delete history;
     history = new CListBox(200, 350, 0, 0);
     history->SetTarget(CScreen::backBuffer);
+    history->font = LwRegular();
+    history->text_colour = RgbToPixel16(255, 255, 255);
+    if (leader && BattleHistoryList) {
+        CLinkedList<CBattleHistoryEntry*> entries;
+        BattleHistoryList->CollectLeaderEntries(leader, entries);
+        for (auto* n = entries.head; n; n = n->next) {
+            if (const char* text = BattleHistoryList->GetEntryText(leader, n->value, true))
+                history->AddWrappedText(text);
+            history->AddWrappedText(" \n");
+        }
+    }
     history_button->springs_back = 0;
 }
 

@@ -591,6 +591,15 @@ TEST_F(UnitPageTest, LeaderPageFromThePortraitPromotionRulesBackAndTheToggles)
     EXPECT_EQ(GameSettings->GetWord(kUserConfigLeaderAssignOffset), assign);
     EXPECT_EQ(GameSettings->GetWord(kUserConfigPromotionOffset), promoteSetting);
 
+    // The history panel covers the list: no tooltips there while it is open; a second click closes it.
+    ClickButton(leaders->history_button);
+    ASSERT_TRUE(leaders->history_open);
+    ASSERT_NE(leaders->history, nullptr);
+    EXPECT_EQ(leaders->GetTooltipText1(120, 300), nullptr);
+    ClickButton(leaders->history_button);
+    EXPECT_FALSE(leaders->history_open);
+    EXPECT_EQ(leaders->history, nullptr);
+
     // Escape acts as BACK: the unit's page again.
     PressKey(27);
     EXPECT_EQ(human->sidebar_page, 5u);
