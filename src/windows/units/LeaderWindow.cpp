@@ -208,7 +208,12 @@ void CLeaderWindow::DeleteRows()
 
 CLeader* CLeaderWindow::GetReferenceLeader() const
 {
-    return reference_leader.IsNull() ? nullptr : FindLeaderById(reference_leader);
+    if (CLeader* leader = reference_leader.IsNull() ? nullptr : FindLeaderById(reference_leader))
+        return leader;
+    // A unit's built-in leader is registered nowhere: it is reached through its unit.
+    auto* unit = reference_unit.IsNull() ? nullptr : dynamic_cast<CUnit*>(FindDynamicObject(reference_unit));
+    CLeader* own = unit ? unit->GetLeader() : nullptr;
+    return own && own->IsPlaceholder() && own->GetId() == reference_leader ? own : nullptr;
 }
 
 int32_t CLeaderWindow::CategoryOfUnit(const CUnit* unit) const
@@ -245,9 +250,6 @@ void CLeaderWindow::Activate()
     if (!owner->selection.IsEmpty() && owner->selection.head->value) {
         leader = owner->selection.head->value->GetLeader();
         reference_leader = leader ? leader->GetId() : CObjectId();
-        // A unit's built-in leader is not registered: it is reached through its unit.
-        if (leader && leader->IsPlaceholder())
-            reference_unit = owner->selection.head->value->GetId();
     } else {
         leader = GetReferenceLeader();
     }

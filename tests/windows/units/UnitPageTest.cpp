@@ -640,4 +640,29 @@ TEST_F(UnitPageTest, LeaderPageFromThePortraitPromotionRulesBackAndTheToggles)
     EXPECT_EQ(human->sidebar_page, 5u) << "back to the unit's page";
 }
 
+TEST_F(UnitPageTest, AUnitWithoutACommanderShowsItsBuiltInLeaderOnTheLeaderPage)
+{
+    CHumanCountry* human = StartSampleAs("U00");
+    ASSERT_NE(human, nullptr);
+    CUnitInfoWindow* page = OpenFirstArmy(human);
+    ASSERT_NE(page, nullptr);
+    CUnit* unit = page->GetUnit();
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(unit->leader, nullptr) << "the sample's first army has no commander of its own";
+    ASSERT_NE(page->portrait, nullptr);
+    ClickButton(page->portrait);
+    ASSERT_EQ(human->sidebar_page, 8u);
+    auto* leaders = dynamic_cast<CLeaderWindow*>(ShownPage(human));
+    ASSERT_NE(leaders, nullptr);
+    EXPECT_EQ(leaders->GetReferenceLeader(), &unit->defaultLeader);
+    EXPECT_EQ(leaders->reference_unit, unit->GetId());
+    MoveMouseTo(120, 520);
+    EXPECT_EQ(human->sidebar_page, 8u) << "the built-in leader keeps the page";
+    EXPECT_FALSE(leaders->shown.empty()) << "the country's available army leaders are listed";
+    for (CLeader* l : leaders->shown) {
+        EXPECT_EQ(l->unit, nullptr);
+        EXPECT_TRUE(l->CanCommand(unit));
+    }
+}
+
 }  // namespace
