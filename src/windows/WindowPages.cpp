@@ -2,6 +2,9 @@
 
 #include "ui/SidebarPageMakers.h"
 #include "windows/diplomacy/DiplomacyWindow.h"
+#include "windows/units/MissionSettingsWindow.h"
+#include "windows/units/MultipleUnitsWindow.h"
+#include "windows/units/ReorganisationWindow.h"
 #include "windows/units/UnitListWindows.h"
 
 void RegisterWindowPages()
@@ -9,4 +12,7 @@ void RegisterWindowPages()
     // Each window registers its page here as it comes; the rest stay base pages.
     RegisterUnitListPages();
     RegisterDiplomacyPage();
+    RegisterMultipleUnitsPage();
+    RegisterReorganisationPage();
+    RegisterMissionSettingsWindow();
 }
