@@ -230,11 +230,17 @@ int32_t CReorganisationWindow::HandleEvent(CKVEvent* event)
         owner->ShowSelectionPage();
         return 0;
     }
-    bool gone = false;
-    for (CListBox* list : {first_list, second_list})
-        for (auto* n = list->head; n && !gone; n = n->next)
-            gone = !static_cast<CReorganisationRow*>(n->value)->GetDivision();
-    if (gone)
+    // A division gone, or moved by a transfer carried out since (a network game's host and
+    // clients carry it out when it comes round), makes the lists stale.
+    bool stale = false;
+    for (CListBox* list : {first_list, second_list}) {
+        const CUnit* own = ReorgUnitById(list == first_list ? first_id : second_id);
+        for (auto* n = list->head; n && !stale; n = n->next) {
+            const CDivision* d = static_cast<CReorganisationRow*>(n->value)->GetDivision();
+            stale = !d || d->unit != own;
+        }
+    }
+    if (stale)
         RebuildLists();
     if (const int32_t answer = owner->IssueMapOrder(event))
         return answer;

@@ -17,6 +17,7 @@
 #include "engine/Scheduler.h"
 #include "gamescreen/HumanCountry.h"
 #include "map/Province.h"
+#include "map/WorldMap.h"
 #include "net/DirectPlaySession.h"
 #include "support/Heard.h"
 #include "support/SentMessages.h"
