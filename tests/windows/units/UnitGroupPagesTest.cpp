@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/GameDate.h"
+#include "core/Format.h"
 #include "core/Rounding.h"
+#include "core/TextDB.h"
 #include "country/Country.h"
 #include "database/MiscConstants.h"
 #include "engine/EventTypes.h"
@@ -333,6 +335,63 @@ TEST_F(UnitGroupPagesTest, ConvoyBoardsEveryArmyOnThePortsFleetThenSelectsIt)
     ASSERT_EQ(human->selection.GetCount(), 1);
     EXPECT_EQ(human->selection.head->value, fleet);
     EXPECT_EQ(human->sidebar_page, 5u);
+}
+
+TEST_F(UnitGroupPagesTest, AnAirUnitAtItsCapTakesNoDivision)
+{
+    StartAsU00();
+    CUnit* fighters = Named(human, "1st Air Fleet");
+    CUnit* bombers = Named(human, "1st Bomber Wing");
+    CUnit* transports = Named(human, "1st Air Transport Wing");
+    ASSERT_NE(fighters, nullptr);
+    ASSERT_NE(bombers, nullptr);
+    ASSERT_NE(transports, nullptr);
+    const int32_t cap = GameConstants.combat.integer[57];
+    GameConstants.combat.integer[57] = bombers->GetDivisionCount();
+    Select(human, {fighters, bombers});
+    human->ShowSidebarWindow(7);
+    MoveMouseTo(600, 400);
+    auto* reorg = dynamic_cast<CReorganisationWindow*>(ShownPage(human));
+    ASSERT_NE(reorg, nullptr);
+    ASSERT_FALSE(reorg->first_list->IsEmpty());
+    auto* row = static_cast<CReorganisationRow*>(reorg->first_list->head->value);
+    EXPECT_TRUE(row->button->disabled) << "the bombers are at the cap";
+    char expected[256];
+    FormatText(expected, sizeof expected, TextDB.GetText("REORG_AIR_CAP_SIZE"), GameConstants.combat.integer[57]);
+    const char* tip = reorg->GetTooltipText1(row->button->x + 4, row->button->y + 8);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_STREQ(tip, expected);
+    EXPECT_TRUE(Sent([&] { Click(row->button); }, {_CKVEVT_ADD_DIVISION_}).empty());
+    // The other way the fighters have room: the minus sends.
+    auto* back = static_cast<CReorganisationRow*>(reorg->second_list->head->value);
+    GameConstants.combat.integer[57] = cap;
+    MoveMouseTo(600, 400);
+    EXPECT_FALSE(back->button->disabled);
+    EXPECT_EQ(Sent([&] { Click(back->button); }, {_CKVEVT_ADD_DIVISION_}).size(), 1u);
+
+    // A third unit selected: the page keeps the two of its last activation.
+    human->SelectUnit(transports);
+    reorg->Activate();
+    EXPECT_EQ(reorg->first_id, fighters->GetId());
+    EXPECT_EQ(reorg->second_id, bombers->GetId());
+}
+
+TEST_F(UnitGroupPagesTest, TheOffensiveCostsSuppliesAndOilThenStartsEachArmy)
+{
+    StartAsU00();
+    Select(human, {army, paras});
+    auto* page = dynamic_cast<CMultipleUnitsWindow*>(ShownPage(human));
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->offensive_button->disabled);
+    const std::vector<CHeard> sent = Sent([&] { Click(page->offensive_button); },
+                                          {_CKVEVT_SUPPLIES_, _CKVEVT_OIL_, _CKVEVT_START_OFFENSIVE_});
+    std::vector<uint16_t> types;
+    for (const CHeard& h : sent)
+        types.push_back(h.Type());
+    EXPECT_EQ(types, (std::vector<uint16_t>{_CKVEVT_SUPPLIES_, _CKVEVT_OIL_, _CKVEVT_START_OFFENSIVE_,
+                                            _CKVEVT_START_OFFENSIVE_}));
+    MoveMouseTo(600, 400);
+    EXPECT_TRUE(page->offensive_button->disabled) << "the divisions are on the offensive now";
 }
 
 class MissionSettingsTest : public UnitGroupPagesTest {
