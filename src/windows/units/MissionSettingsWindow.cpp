@@ -312,6 +312,7 @@ int32_t CMissionSettingsWindow::HandleEvent(CKVEvent* event)
     if (!AllAdjacent())
         sync_box->SetUp();
     const int32_t kind = ChosenKind();
+    cancel_button->clicked = 0;
     if (r == 0) {
         bool passed = false;
         if (ShowsSyncBox())
@@ -352,6 +353,9 @@ int32_t CMissionSettingsWindow::HandleEvent(CKVEvent* event)
     }
     if (sync_box->IsDown() && ChosenKind() == kSettingsAttack)
         holdDate();
+    // Only the clicks of this event count: a button not offered it has none.
+    for (int32_t i = 0; i < 4; ++i)
+        plus[i]->clicked = minus[i]->clicked = 0;
     for (int32_t i = 0; i < 4 && result == 0; ++i) {
         result = plus[i]->HandleEvent(event);
         if (result == 0)

@@ -181,6 +181,8 @@ void CMultipleUnitsWindow::SetButtonStates()
 
 int32_t CMultipleUnitsWindow::OfferConvoy(CKVEvent* event)
 {
+    // A click counts only in the event the button handled.
+    convoy_button->clicked = 0;
     if (!ShowsConvoy())
         return 0;
     CSelectionUnitList& chosen = owner->selection;
@@ -190,8 +192,9 @@ int32_t CMultipleUnitsWindow::OfferConvoy(CKVEvent* event)
         busy = busy || !n->value || n->value->IsMoving() || n->value->IsInBattle() || n->value->HasLockedDivision();
     CUnit* fleet = busy ? nullptr : FindConvoyFleet();
     if (!fleet) {
+        // Disabled, it still swallows a click over it.
         convoy_button->Disable();
-        return 0;
+        return convoy_button->HandleEvent(event);
     }
     const int32_t answer = convoy_button->HandleEvent(event);
     if (!convoy_button->clicked)
@@ -268,7 +271,7 @@ int32_t CMultipleUnitsWindow::HandleEvent(CKVEvent* event)
         return answer;
     if ((answer = list->HandleEvent(event)))
         return answer;
-    if ((answer = OfferConvoy(event)) || convoy_button->clicked)
+    if ((answer = OfferConvoy(event)))
         return answer;
     answer = reorganise_button->HandleEvent(event);
     if (reorganise_button->clicked) {
@@ -277,7 +280,7 @@ int32_t CMultipleUnitsWindow::HandleEvent(CKVEvent* event)
     }
     if (answer)
         return answer;
-    if ((answer = OfferMerge(event)) || merge_button->clicked)
+    if ((answer = OfferMerge(event)))
         return answer;
     answer = offensive_button->HandleEvent(event);
     if (offensive_button->clicked) {
