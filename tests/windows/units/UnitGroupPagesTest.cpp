@@ -15,6 +15,7 @@
 #include "database/MiscConstants.h"
 #include "engine/EventTypes.h"
 #include "engine/GameTimer.h"
+#include "engine/InputEvent.h"
 #include "engine/KVEvent.h"
 #include "engine/Scheduler.h"
 #include "gamescreen/HumanCountry.h"
@@ -422,6 +423,27 @@ protected:
         return 0;
     }
 };
+
+TEST_F(MissionSettingsTest, ACtrlRightClickOnTheMapAsksForTheMission)
+{
+    StartAsU00();
+    Select(human, {army, paras});
+    const CProvince* here = GetProvince(army->province);
+    CenterMapView(here->center_position[0], here->center_position[1]);
+    InvalidateMap();
+    Turns(2);
+    const CProvince* target = GetProvince(6);
+    ASSERT_TRUE(here->HasNeighbour(6));
+    CPoint at{};
+    ASSERT_TRUE(MapToScreenPosition(target->center_position[0], target->center_position[1], &at));
+    CtrlDown = 1;
+    PlayInput("0 move " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n1 down right\n2 up right\n", 5);
+    CtrlDown = 0;
+    auto* w = dynamic_cast<CMissionSettingsWindow*>(human->mission_window);
+    ASSERT_NE(w, nullptr) << "the map order opened the settings window";
+    EXPECT_EQ(w->target, 6);
+    EXPECT_GT(w->kind_group->GetButtonCount(), 0);
+}
 
 TEST_F(MissionSettingsTest, TheDateNeverFallsBelowTodayAndTheRunKeepsIt)
 {
