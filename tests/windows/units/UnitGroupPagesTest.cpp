@@ -29,6 +29,7 @@
 #include "ui/ListBox.h"
 #include "ui/TextButton.h"
 #include "ui/WindowManager.h"
+#include "ui/input/Slider.h"
 #include "units/Division.h"
 #include "units/Mission.h"
 #include "units/Unit.h"
@@ -524,6 +525,37 @@ TEST_F(MissionSettingsTest, SynchronisedAttackSendsEveryUnitItsArrivalDate)
     }
     Turns(1);
     EXPECT_EQ(human->mission_window, nullptr) << "OK closes the window";
+}
+
+TEST_F(MissionSettingsTest, PlannedDefenceKeepsItsThresholdAboveTheFloorForTheRun)
+{
+    StartAsU00();
+    Select(human, {army, paras});
+    const uint32_t here = army->province;
+    const int32_t target = AttackTarget();
+    ASSERT_NE(target, 0);
+    CMissionSettingsWindow* w = Open(target);
+    ASSERT_NE(w, nullptr);
+    // The path search cleared each unit's location for a moment; it is back.
+    EXPECT_EQ(army->province, here);
+    EXPECT_EQ(paras->province, here);
+    ASSERT_TRUE(Offers(*w, 8));
+    w->kind_group->Select(8);
+    w->threshold_slider->value = 0.01f;
+    MoveMouseTo(600, 210);
+    EXPECT_FLOAT_EQ(w->threshold_slider->value, 0.05f) << "raised to the floor";
+    const std::vector<CHeard> sent = Sent([&] { Click(w->ok_button); }, {_CKVEVT_SET_MISSION_});
+    ASSERT_EQ(sent.size(), 2u);
+    for (const CHeard& h : sent) {
+        EXPECT_EQ(h.U16(14), 8);
+        EXPECT_FLOAT_EQ(h.F32(24), 0.05f);
+        EXPECT_EQ(h.U8(54), 1);
+    }
+    EXPECT_FLOAT_EQ(CMissionSettingsWindow::Threshold(), 0.05f);
+    Turns(1);
+    CMissionSettingsWindow* again = Open(target);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FLOAT_EQ(again->threshold_slider->value, 0.05f) << "the next window starts from it";
 }
 
 TEST_F(MissionSettingsTest, NoMissionIsOfferedOnlyWhereASelectedUnitHasOne)
