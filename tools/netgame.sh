@@ -16,6 +16,7 @@
 # mouse on each machine and the two armies must stand where they were sent.
 # NETGAME_VARIANT=missions checks the mission the client's --input gives (see below).
 # NETGAME_VARIANT=diplomacypage checks the slider and the war the players' --input give.
+# NETGAME_VARIANT=unitpage checks the reorganisation the host's --input gives on pages 6 and 7.
 # NETGAME_MARINES=1: each machine's world also has U00's 2nd Marine Corps in Albania (with the
 # rebels variant it takes Albania from the rising at once, and the rising wins it back).
 set -euo pipefail
@@ -329,6 +330,16 @@ if [ "${NETGAME_VARIANT:-}" = diplomacypage ]; then
       grep -A0 "attackers = { .* participant = { U00 U01 } } $" -A1 "$work/$side/mp" | grep -q "participant = { U07 }" ||
       fail "the $side's save lacks U00's war on U07"
   done
+fi
+# The unit pages' clicks: the 1st Infantry Division moved from the 1st Army to the Parachute Corps.
+if [ "${NETGAME_VARIANT:-}" = unitpage ]; then
+  for side in host client; do
+    awk '$0 == "\t\tname = \"Parachute Corps\" " { on = 1; next } on && /^\t\tname = / { exit }
+         on && /name = "1st Infantry Division"/ { found = 1; exit } END { exit !found }' "$work/$side/mp" ||
+      fail "the $side's save lacks the 1st Infantry Division in the Parachute Corps"
+  done
+  grep -q "headless input: the scenario's information box pressed" "$work/host/savedebug.txt" ||
+    fail "the host's hand did not reach its game screen"
 fi
 # The rising must have been released on both machines.
 if [ "${NETGAME_VARIANT:-}" = rebels ]; then

@@ -2,6 +2,9 @@
 
 #include "ui/SidebarPageMakers.h"
 #include "windows/diplomacy/DiplomacyWindow.h"
+#include "windows/units/MissionSettingsWindow.h"
+#include "windows/units/MultipleUnitsWindow.h"
+#include "windows/units/ReorganisationWindow.h"
 #include "windows/units/UnitInfoWindow.h"
 #include "windows/units/UnitListWindows.h"
 
@@ -11,4 +14,7 @@ void RegisterWindowPages()
     RegisterUnitListPages();
     RegisterUnitPages();
     RegisterDiplomacyPage();
+    RegisterMultipleUnitsPage();
+    RegisterReorganisationPage();
+    RegisterMissionSettingsWindow();
 }

@@ -157,6 +157,7 @@ std::vector<std::pair<const char*, const char*>> TooltipTextRows();
 std::vector<std::pair<const char*, const char*>> DiplomacyTextRows();
 std::vector<std::pair<const char*, const char*>> PoliticsTextRows();
 std::vector<std::pair<const char*, const char*>> MapOrderTextRows();
+std::vector<std::pair<const char*, const char*>> UnitGroupTextRows();
 std::vector<std::pair<const char*, const char*>> MenuTextRows();
 std::vector<std::pair<const char*, const char*>> InGameMenuTextRows();
 std::vector<std::pair<std::string, std::string>> TriggerTextRows();
@@ -217,6 +218,8 @@ bool WriteFrontEndFiles()
     for (const auto& [key, text] : PoliticsTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : MapOrderTextRows())
+        texts += TextRow(key, text);
+    for (const auto& [key, text] : UnitGroupTextRows())
         texts += TextRow(key, text);
     for (const auto& [key, text] : MenuTextRows())
         texts += TextRow(key, text);

@@ -318,6 +318,7 @@ bool WriteUnitListPictures();
 bool WriteUnitPagePictures();
 bool WriteDiplomacyPictures();
 bool WritePoliticsPictures();
+bool WriteUnitGroupPictures();
 
 bool WritePictures()
 {
@@ -333,6 +334,7 @@ bool WritePictures()
     ok = WriteUnitPagePictures() && ok;
     ok = WriteDiplomacyPictures() && ok;
     ok = WritePoliticsPictures() && ok;
+    ok = WriteUnitGroupPictures() && ok;
     ok = WriteUnitSprites() && ok;
     ok = WriteLoadingPicture() && ok;
     ok = WriteCursor("gfx/interface/cursor_active.bmp", true) && ok;
