@@ -177,7 +177,8 @@ TEST_F(UnitGroupPagesTest, TwoArmiesOfOneProvinceReorganiseAndTheEmptiedOneMerge
     EXPECT_EQ(page->convoy_button->x, -1000) << "no port in Brandenburg";
     ExpectWindowFrame("windows-multiple-units.png");
     // The separator's rule runs above the order buttons.
-    EXPECT_EQ(CScreen::backBuffer->surface->PixelAt(128, 589), RgbToPixel16(200, 180, 120));
+    EXPECT_EQ(CScreen::backBuffer->surface->PixelAt(128, 586), RgbToPixel16(150, 130, 80));
+    EXPECT_EQ(CScreen::backBuffer->surface->PixelAt(128, 587), RgbToPixel16(70, 60, 36));
 
     Click(page->reorganise_button);
     ASSERT_EQ(human->sidebar_page, 7u);

@@ -41,6 +41,7 @@
 #include "windows/WindowsFixture.h"
 #include "windows/units/LeaderWindow.h"
 #include "windows/units/PopupMenu.h"
+#include "windows/units/ReorganisationWindow.h"
 #include "windows/units/UnitInfoWindow.h"
 #include "windows/units/UnitListWindows.h"
 #include "windows/units/UnitPlates.h"
@@ -343,25 +344,69 @@ TEST_F(UnitPageTest, ReorganiseOnTheHostOpensTheTwoUnitsAndOnAClientWaits)
     EXPECT_TRUE(CObjectId(c.U16(30), c.U32(32)).IsNull());
     EXPECT_EQ(c.data[36], 0) << "an empty name";
 
-    // The host runs it inside the send: page 7 with the unit and the new empty one, at once
-    // (the world disbands an empty unit left standing in a stack at its next step).
+    // The host runs it inside the send: page 7 with the unit and the new empty one, at once.
     const CButton* reorg = page->reorganise_button;
     const std::string click = "0 move " + std::to_string(reorg->x + reorg->GetWidth() / 2) + " " +
                               std::to_string(reorg->y + reorg->GetHeight() / 2) + "\n1 down left\n2 up left\n";
-    sent = SentBy([&] { PlayInput(click, 3); }, false);
-    creates = OfType(sent, _CKVEVT_CREATE_ARMY_);
-    ASSERT_EQ(creates.size(), 1u);
-    const CObjectId made(creates.front().U16(24), creates.front().U32(26));
-    // The new unit existed when the send returned and page 7 was shown with both units; this
-    // world then disbands a player's empty unit that stands in a stack of its kind, which takes
-    // the player back to the unit's page.
-    bool namedTheNewUnit = false;
-    for (const CHeard& h : OfType(sent, _CKVEVT_RENAME_OBJECT_))
-        namedTheNewUnit = namedTheNewUnit || CObjectId(h.U16(14), h.U32(16)) == made;
-    EXPECT_TRUE(namedTheNewUnit) << "made inside the send";
-    EXPECT_EQ(human->previous_page, 7) << "page 7 was opened";
-    ASSERT_FALSE(human->selection.IsEmpty());
+    const auto reorganise = [&] {
+        human->DeselectAll();
+        human->SelectUnit(unit);
+        human->ShowSidebarWindow(5);
+        MoveMouseTo(600, 700);
+        const std::vector<CHeard> made = OfType(SentBy([&] { PlayInput(click, 3); }, false), _CKVEVT_CREATE_ARMY_);
+        return made.size() == 1u ? CObjectId(made.front().U16(24), made.front().U32(26)) : CObjectId();
+    };
+    const auto live = [](const CObjectId& id) {
+        auto* u = dynamic_cast<CUnit*>(FindDynamicObject(id));
+        return u && !u->deleting ? u : nullptr;
+    };
+    const CObjectId made = reorganise();
+    ASSERT_FALSE(made.IsNull());
+    // The new empty unit stands in the stack of its kind and lives while page 7 is open.
+    ASSERT_EQ(human->sidebar_page, 7u);
+    ASSERT_EQ(human->selection.GetCount(), 2);
     EXPECT_EQ(human->selection.head->value, unit);
+    CUnit* fresh = live(made);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(human->selection.head->next->value, fresh);
+    Turns(2);
+    ASSERT_EQ(live(made), fresh) << "not disbanded by the stacking rule";
+    auto* pair = dynamic_cast<CReorganisationWindow*>(ShownPage(human));
+    ASSERT_NE(pair, nullptr);
+    ASSERT_GE(pair->first_list->GetCount(), 2);
+    const int32_t had = unit->GetDivisionCount();
+    ClickButton(static_cast<CReorganisationRow*>(pair->first_list->head->value)->button);
+    Turns(2);
+    EXPECT_EQ(fresh->GetDivisionCount(), 1);
+    EXPECT_EQ(unit->GetDivisionCount(), had - 1);
+    // Left with a division, both units live.
+    human->ShowSidebarWindow(0);
+    Turns(2);
+    EXPECT_EQ(live(made), fresh);
+    EXPECT_EQ(live(unit->GetId()), unit);
+    // Put back (a new pair, the old unit first) and left empty: the new unit is removed.
+    human->DeselectAll();
+    human->SelectUnit(unit);
+    human->SelectUnit(fresh);
+    human->ShowSidebarWindow(7);
+    MoveMouseTo(600, 700);
+    pair = dynamic_cast<CReorganisationWindow*>(ShownPage(human));
+    ASSERT_NE(pair, nullptr);
+    ASSERT_EQ(pair->second_list->GetCount(), 1);
+    ClickButton(static_cast<CReorganisationRow*>(pair->second_list->head->value)->button);
+    Turns(1);
+    EXPECT_EQ(fresh->GetDivisionCount(), 0);
+    EXPECT_EQ(unit->GetDivisionCount(), had);
+    human->ShowSidebarWindow(0);
+    Turns(2);
+    EXPECT_EQ(live(made), nullptr) << "left empty";
+    const CObjectId again = reorganise();
+    ASSERT_FALSE(again.IsNull());
+    ASSERT_NE(live(again), nullptr);
+    human->ShowSidebarWindow(0);
+    Turns(2);
+    EXPECT_EQ(live(again), nullptr) << "left at once";
+    EXPECT_EQ(unit->GetDivisionCount(), had);
 
     // One division or a battle disables it.
     human->DeselectAll();
