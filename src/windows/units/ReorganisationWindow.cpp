@@ -81,21 +81,14 @@ void ReorgKeepFirstVisible(CListBox* list, const CDivision* shown)
 // --- A division's row ---
 
 CReorganisationRow::CReorganisationRow(CDivision* division, const CObjectId& targetUnit, bool plusRow)
-    : target_id(targetUnit), plus(plusRow ? 1 : 0)
+    : CUnitPlate(division), target_id(targetUnit), plus(plusRow ? 1 : 0)
 {
-    if (division)
-        division_id = division->GetId();
     button = new CButton(plus ? "gfx\\interface\\button area\\btn_plus.bmp" : "gfx\\interface\\button area\\btn_minus.bmp",
                          0, -1);
     button->SetTarget(CScreen::backBuffer);
 }
 
 CReorganisationRow::~CReorganisationRow() { delete button; }
-
-CDivision* CReorganisationRow::GetDivision() const
-{
-    return division_id.IsNull() ? nullptr : dynamic_cast<CDivision*>(FindDynamicObject(division_id));
-}
 
 CUnit* CReorganisationRow::GetTarget() const { return ReorgUnitById(target_id); }
 
@@ -124,18 +117,9 @@ int32_t CReorganisationRow::HandleEvent(CKVEvent* event)
 
 int32_t CReorganisationRow::Draw(int32_t argument)
 {
-    (void)argument;
-    const CDivision* division = GetDivision();
-    if (!division)
+    CUnitPlate::Draw(argument);
+    if (!GetDivision())
         return 0;
-    // The division's name and type; the plate of a division comes with the unit page.
-    if (CBitmapFont* bold = CFontRegistry::GetFont("eurostilecond14bold.bmp"))
-        bold->DrawTextAlt(division->name.c_str(), x + 64, y + 8, CScreen::backBuffer, RgbToPixel16(255, 255, 255));
-    if (CBitmapFont* font = CFontRegistry::GetFont("eurostilecond14.bmp")) {
-        char line[96];
-        FormatText(line, sizeof line, "%s  %d%%", GetDivisionTypeName(division->type), int32_t(division->strength));
-        font->DrawTextAlt(line, x + 64, y + 26, CScreen::backBuffer, RgbToPixel16(200, 200, 200));
-    }
     button->SetPosition(x + 40, y + 16);
     button->Draw(0);
     return 0;
@@ -147,7 +131,7 @@ const char* CReorganisationRow::GetTooltipText1(int32_t px, int32_t py)
     if (!target || !GetDivision())
         return nullptr;
     if (!button->HitTestPixel(px, py))
-        return nullptr;
+        return CUnitPlate::GetTooltipText1(px, py);
     if (button->disabled)
         FormatText(ReorgRowTip, sizeof ReorgRowTip, TextDB.GetText("REORG_AIR_CAP_SIZE"), GameConstants.combat.integer[57]);
     else

@@ -7,14 +7,15 @@
 #include "core/ObjectId.h"
 #include "ui/ListBox.h"
 #include "ui/SidebarWindow.h"
+#include "windows/units/UnitPlates.h"
 
 class CButton;
 class CDivision;
 class CUnit;
 class CUnitRow;
 
-/** One division with its transfer button; inert once the division or its target unit is gone. */
-class CReorganisationRow : public CListItem {
+/** A division's plate with its transfer button; inert once the division or its target unit is gone. */
+class CReorganisationRow : public CUnitPlate {
 public:
     CReorganisationRow(CDivision* division, const CObjectId& targetUnit, bool plus);
     ~CReorganisationRow() override;
@@ -24,14 +25,10 @@ public:
     /** 2 after a transfer was sent, else the button's answer (0 once anything is gone). */
     int32_t HandleEvent(CKVEvent* event) override;
     int32_t Draw(int32_t argument) override;
-    int32_t GetHeight() const override { return 48; }
-    int32_t GetWidth() const override { return 220; }
     const char* GetTooltipText1(int32_t px, int32_t py) override;
 
-    CDivision* GetDivision() const;
     CUnit* GetTarget() const;
 
-    CObjectId division_id;
     CObjectId target_id;
     uint8_t plus = 1;
     CButton* button = nullptr;

@@ -190,6 +190,9 @@ TEST_F(UnitGroupPagesTest, TwoArmiesOfOneProvinceReorganiseAndTheEmptiedOneMerge
     ASSERT_EQ(reorg->first_list->GetCount(), 2);
     ASSERT_EQ(reorg->second_list->GetCount(), 1);
     ExpectWindowFrame("windows-reorganisation.png");
+    // Each row is a division plate, as on the unit page, with its button over the plate.
+    EXPECT_EQ(CScreen::backBuffer->surface->PixelAt(16 + 150, 160 + 8), RgbToPixel16(196, 186, 140));
+    EXPECT_EQ(CScreen::backBuffer->surface->PixelAt(16 + 150, 432 + 8), RgbToPixel16(196, 186, 140));
 
     // A plus click sends the division at once; the host moves it inside the send, and both lists
     // are rebuilt once the row's handler has returned.
